@@ -1,0 +1,585 @@
+#include "base/Application/EventSystem.h"
+
+#include "base/utils/BadAllocation.h"
+#include "base/utils/Singleton.h"
+#include "platform/win32/FileApi.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace
+{
+// Character codes the event system never passes on as text input.
+bool IsBlockedChar(std::int32_t code)
+{
+    switch (code)
+    {
+    case 33:
+    case 34:
+    case 47:
+    case 91:
+    case 92:
+    case 93:
+    case 94:
+    case 96:
+    case 123:
+    case 125:
+    case 126:
+    case 167:
+    case 176:
+    case 178:
+    case 179:
+    case 180:
+        return true;
+    default:
+        return (code >= 36 && code <= 42) || (code >= 58 && code <= 63);
+    }
+}
+
+const char* const kTypeNames[] = {
+    nullptr,
+    "evtChar            ,",
+    "evtTimer           ,",
+    "evtMouseMove       ,",
+    "evtMouseWheel      ,",
+    "evtKeyPress        ,",
+    "evtKeyRepeat       ,",
+    "evtKeyRelease      ,",
+    "evtDoubleClick     ,",
+    "evtDirectMouseMoveX,",
+    "evtDirectMouseMoveY,",
+    "evtDirectMouseMoveZ,",
+};
+
+bool IsTickDriven(std::int32_t type)
+{
+    return type == evtTimer || type == evtKeyRepeat;
+}
+} // namespace
+
+EventSystem* EVENTSYSTEM()
+{
+    return AccessSingleton<EventSystem>();
+}
+
+EventSystem::EventSystem() = default;
+
+EventSystem::~EventSystem()
+{
+    Reset();
+    ReleaseSingleton(this);
+}
+
+void EventSystem::SetTickInterval(float interval)
+{
+    if (interval > 0.0f)
+    {
+        m_tickInterval = interval;
+    }
+}
+
+bool EventSystem::AddListener(const std::string& name, EventCallback* callback, std::int32_t type, std::int32_t key,
+                              std::int32_t modifier, std::uint16_t interval, std::uint16_t priority)
+{
+    if (!callback)
+    {
+        return false;
+    }
+    if (type < 0 || type >= kEventTypeCount)
+    {
+        // No list exists for such a type; the callback is ours now, so release it.
+        FreeCallback(callback);
+        return false;
+    }
+    auto* listener = new EventListener;
+    listener->name = name;
+    listener->callback = callback;
+    listener->type = type;
+    listener->key = key;
+    listener->modifier = modifier;
+    listener->interval = interval;
+    listener->priority = priority;
+    listener->startTick = m_ticks;
+    listener->id = ++m_idCounter;
+
+    auto& list = m_listeners[type];
+    if (list.empty() || priority == 0)
+    {
+        list.push_back(listener);
+        return true;
+    }
+    for (auto it = list.begin(); it != list.end(); ++it)
+    {
+        if ((*it)->priority < priority)
+        {
+            list.insert(it, listener);
+            return true;
+        }
+    }
+    list.push_back(listener);
+    return true;
+}
+
+bool EventSystem::RemoveListener(std::int32_t type, const std::string& name)
+{
+    if (type < 0 || type >= kEventTypeCount)
+    {
+        return false;
+    }
+    bool any = false;
+    for (EventListener* listener : m_listeners[type])
+    {
+        if (listener->name == name && !listener->removed)
+        {
+            listener->removed = true;
+            any = true;
+        }
+    }
+    if (any)
+    {
+        m_removalPending = true;
+    }
+    return any;
+}
+
+void EventSystem::PushEvent(const EventData& event)
+{
+    if (m_replayFile)
+    {
+        return;
+    }
+    if (event.type == evtChar && IsBlockedChar(event.value & 0xFFFF))
+    {
+        return;
+    }
+    m_queue.push_back(new EventData(event));
+}
+
+void EventSystem::Update(float time)
+{
+    m_currentTime = time;
+    m_consumedKeys.clear();
+    const bool replaying = m_replayFile != nullptr;
+    if (!replaying && m_tickInterval > 0.0f && time >= m_nextTickTime)
+    {
+        do
+        {
+            EventData tick;
+            tick.type = evtTimer;
+            PushEvent(tick);
+            m_nextTickTime += m_tickInterval;
+        } while (time >= m_nextTickTime);
+    }
+    ProcessQueue();
+    if (!replaying)
+    {
+        if (time >= m_nextRepeatTime)
+        {
+            do
+            {
+                m_nextRepeatTime += m_tickInterval;
+                for (std::int32_t key : m_heldKeys)
+                {
+                    EventData repeat;
+                    repeat.type = evtKeyRepeat;
+                    repeat.key = key;
+                    PushEvent(repeat);
+                }
+            } while (time >= m_nextRepeatTime);
+        }
+        ProcessQueue();
+    }
+    if (m_callbackLevel == 0 && m_removalPending)
+    {
+        PurgeRemoved();
+    }
+}
+
+void EventSystem::ProcessQueue()
+{
+    EventData event;
+    bool stop = false;
+    while (NextEvent(event, stop))
+    {
+        if (event.type == evtTimer)
+        {
+            if (++m_ticks >= kTickWrap)
+            {
+                m_ticks -= kTickWrap;
+            }
+        }
+        if (!Filter(event))
+        {
+            continue;
+        }
+        Record(event);
+        Deliver(event);
+    }
+}
+
+bool EventSystem::NextEvent(EventData& event, bool& stop)
+{
+    if (stop)
+    {
+        return false;
+    }
+    if (m_replayFile)
+    {
+        EventData record;
+        if (std::fread(&record, 1, sizeof(record), m_replayFile) != sizeof(record))
+        {
+            CloseReplayFile();
+            return false;
+        }
+        if (record.time > m_currentTime)
+        {
+            std::fseek(m_replayFile, -static_cast<long>(sizeof(record)), SEEK_CUR);
+            return false;
+        }
+        if (record.key == 44 || record.key == 123)
+        {
+            stop = true;
+            return false;
+        }
+        event = record;
+        return true;
+    }
+    if (m_queue.empty())
+    {
+        return false;
+    }
+    EventData* queued = m_queue.front();
+    m_queue.pop_front();
+    if (!queued)
+    {
+        return false;
+    }
+    event = *queued;
+    event.time = m_currentTime;
+    delete queued;
+    return true;
+}
+
+bool EventSystem::Filter(const EventData& event)
+{
+    switch (event.type)
+    {
+    case evtMouseMove:
+    {
+        m_prevMouseX = m_mouseX;
+        m_prevMouseY = m_mouseY;
+        const auto x = static_cast<std::int16_t>(event.value & 0xFFFF);
+        const auto y = static_cast<std::int16_t>((static_cast<std::uint32_t>(event.value) >> 16) & 0xFFFF);
+        if (x == m_mouseX && y == m_mouseY)
+        {
+            return false;
+        }
+        m_mouseX = x;
+        m_mouseY = y;
+        return true;
+    }
+    case evtKeyPress:
+        return m_heldKeys.insert(event.key).second;
+    case evtKeyRelease:
+        return m_heldKeys.erase(event.key) > 0;
+    default:
+        return true;
+    }
+}
+
+void EventSystem::Record(const EventData& event)
+{
+    if (m_recordFile)
+    {
+        std::fwrite(&event, 1, sizeof(event), m_recordFile);
+        std::fflush(m_recordFile);
+    }
+    if (m_eventLog)
+    {
+        std::fprintf(m_eventLog, "%8.8f,", static_cast<double>(event.time));
+        if (event.type >= 1 && event.type < kEventTypeCount)
+        {
+            std::fputs(kTypeNames[event.type], m_eventLog);
+        }
+        std::fprintf(m_eventLog, "key=%10i     ,modifier=%10i,value=%10i\n", event.key, event.modifier, event.value);
+        std::fflush(m_eventLog);
+    }
+}
+
+void EventSystem::Deliver(EventData& event)
+{
+    if (event.type < 0 || event.type >= kEventTypeCount)
+    {
+        return;
+    }
+    auto& list = m_listeners[event.type];
+    if (list.empty())
+    {
+        return;
+    }
+    const bool tickDriven = IsTickDriven(event.type);
+    for (auto it = list.begin(); it != list.end();)
+    {
+        EventListener* listener = *it;
+        ++it; // remembered before the call: the listener may add or remove listeners
+        if (listener->removed)
+        {
+            continue;
+        }
+        if (tickDriven)
+        {
+            if (listener->priority < m_callbackLevel)
+            {
+                continue;
+            }
+            if (listener->interval > 1)
+            {
+                std::uint32_t elapsed = m_ticks >= listener->startTick ? m_ticks - listener->startTick
+                                                                       : m_ticks + kTickWrap - listener->startTick;
+                if (elapsed % listener->interval != 0)
+                {
+                    continue;
+                }
+            }
+            if (CallListener(*listener, event))
+            {
+                return;
+            }
+        }
+        else if (CallListener(*listener, event))
+        {
+            if (event.type == evtKeyPress)
+            {
+                m_consumedKeys.insert(event.key);
+            }
+            return;
+        }
+    }
+}
+
+bool EventSystem::CallListener(EventListener& listener, EventData& event)
+{
+    if (listener.modifier != 0)
+    {
+        if (m_consumedKeys.count(listener.modifier) || !m_heldKeys.count(listener.modifier))
+        {
+            return false;
+        }
+        event.modifier = listener.modifier;
+    }
+    else if ((event.type == evtKeyPress || event.type == evtKeyRepeat) &&
+             (m_heldKeys.count(16) || m_heldKeys.count(17)))
+    {
+        return false;
+    }
+    if (event.type >= evtKeyPress && listener.key != 0 && listener.key != event.key)
+    {
+        return false;
+    }
+    if (!listener.callback)
+    {
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const bool answer = listener.callback->Invoke(event);
+    // The listener may have removed itself, but its record lives until the end of the update.
+    const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    ++listener.callCount;
+    listener.totalCallTime += seconds;
+    if (seconds > listener.longestCall)
+    {
+        listener.longestCall = seconds;
+    }
+    return answer;
+}
+
+void EventSystem::PurgeRemoved()
+{
+    for (auto& list : m_listeners)
+    {
+        for (auto it = list.begin(); it != list.end();)
+        {
+            if ((*it)->removed)
+            {
+                FreeCallback((*it)->callback);
+                delete *it;
+                it = list.erase(it);
+            }
+            else
+            {
+                ++it;
+            }
+        }
+    }
+    m_removalPending = false;
+}
+
+void EventSystem::CloseFiles()
+{
+    for (std::FILE** file : {&m_eventLog, &m_recordFile, &m_replayFile})
+    {
+        if (*file)
+        {
+            std::fclose(*file);
+            *file = nullptr;
+        }
+    }
+}
+
+void EventSystem::Reset()
+{
+    CloseFiles();
+    for (EventData* event : m_queue)
+    {
+        delete event;
+    }
+    m_queue.clear();
+    for (auto& list : m_listeners)
+    {
+        for (EventListener* listener : list)
+        {
+            FreeCallback(listener->callback);
+            delete listener;
+        }
+        list.clear();
+    }
+    m_removalPending = false;
+    m_heldKeys.clear();
+    m_consumedKeys.clear();
+}
+
+bool EventSystem::IsKeyDown(std::int32_t key, bool ignoreConsumption) const
+{
+    if (!m_heldKeys.count(key))
+    {
+        return false;
+    }
+    return ignoreConsumption || !m_consumedKeys.count(key);
+}
+
+bool EventSystem::OpenEventLog(const std::wstring& path)
+{
+    if (m_eventLog)
+    {
+        std::fclose(m_eventLog);
+    }
+    m_eventLog = _wfopen(path.c_str(), L"w");
+    return m_eventLog != nullptr;
+}
+
+bool EventSystem::OpenRecordFile(const std::wstring& path)
+{
+    if (m_recordFile)
+    {
+        std::fclose(m_recordFile);
+    }
+    m_recordFile = _wfopen(path.c_str(), L"wb");
+    return m_recordFile != nullptr;
+}
+
+bool EventSystem::OpenReplayFile(const std::wstring& path)
+{
+    if (m_replayFile)
+    {
+        std::fclose(m_replayFile);
+    }
+    m_replayFile = _wfopen(path.c_str(), L"rb");
+    return m_replayFile != nullptr;
+}
+
+void EventSystem::CloseReplayFile()
+{
+    if (m_replayFile)
+    {
+        std::fclose(m_replayFile);
+        m_replayFile = nullptr;
+    }
+}
+
+void EventSystem::LogAction(const std::string& text)
+{
+    if (m_eventLog)
+    {
+        std::fprintf(m_eventLog, "action:%s\n", text.c_str());
+        std::fflush(m_eventLog);
+    }
+}
+
+void EventSystem::ResetListenerStatistics()
+{
+    for (auto& list : m_listeners)
+    {
+        for (EventListener* listener : list)
+        {
+            listener->callCount = 0;
+            listener->longestCall = 0.0f;
+            listener->totalCallTime = 0.0f;
+        }
+    }
+}
+
+std::string EventSystem::GetListenerReport(std::int32_t type) const
+{
+    std::ostringstream out;
+    if (type < 0 || type >= kEventTypeCount)
+    {
+        return out.str();
+    }
+    for (int level = 3; level >= 0; --level)
+    {
+        out << "\nLevel " << level << ":\n" << "-------\n";
+        for (const EventListener* listener : m_listeners[type])
+        {
+            if (listener->priority != level)
+            {
+                continue;
+            }
+            out << listener->name << ":\n\t\t\t\t";
+            float interval = 1.0f;
+            if (IsTickDriven(type))
+            {
+                interval = static_cast<float>(listener->interval);
+                out << "(interval = " << interval << " ticks)";
+                if (interval <= 0.0f)
+                {
+                    interval = 1.0f;
+                }
+            }
+            const float average =
+                listener->callCount ? listener->totalCallTime / static_cast<float>(listener->callCount)
+                                    : listener->totalCallTime;
+            out << "\t\t max/avg " << listener->longestCall * 1000.0f << " / " << average * 1000.0f / interval
+                << " ms\n";
+        }
+    }
+    return out.str();
+}
+
+std::wstring EventSystem::GetListenerTimeSummary(std::int32_t type) const
+{
+    float longest = 0.0f;
+    float averages = 0.0f;
+    if (type >= 0 && type < kEventTypeCount)
+    {
+        for (const EventListener* listener : m_listeners[type])
+        {
+            float interval = IsTickDriven(type) && listener->interval > 0 ? static_cast<float>(listener->interval)
+                                                                          : 1.0f;
+            const float average =
+                listener->callCount ? listener->totalCallTime / static_cast<float>(listener->callCount)
+                                    : listener->totalCallTime;
+            longest += listener->longestCall * 1000.0f;
+            averages += average * 1000.0f / interval;
+        }
+    }
+    std::wostringstream out;
+    out << longest << L" / " << averages << L" ms";
+    return out.str();
+}
+
+std::size_t EventSystem::GetListenerCount(std::int32_t type) const
+{
+    return (type >= 0 && type < kEventTypeCount) ? m_listeners[type].size() : 0;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The hub of input and periodic work. Input producers push events; once per frame Update
+// generates timer ticks (0.02 s) and key repeats, filters and records the queued events, and
+// delivers each to the listeners of its type in priority order. A listener answering true
+// consumes the event. During a replay the events come from a record file instead.
+#include "base/Application/EventData.h"
+#include "base/utils/Callback.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <list>
+#include <set>
+#include <string>
+
+using EventCallback = Callback1Param<bool, const EventData&>;
+
+constexpr std::uint32_t kTickWrap = 362880000u;
+
+struct EventListener
+{
+    std::string name;
+    EventCallback* callback = nullptr;
+    std::int32_t id = 0;
+    std::int32_t type = 0;
+    std::int32_t key = 0;
+    std::int32_t modifier = 0;
+    std::uint32_t interval = 0;
+    std::uint16_t priority = 0;
+    std::uint32_t startTick = 0;
+    bool removed = false;
+    std::uint32_t callCount = 0;
+    float longestCall = 0.0f;
+    float totalCallTime = 0.0f;
+};
+
+class EventSystem
+{
+public:
+    EventSystem();
+    virtual ~EventSystem();
+
+    bool AddListener(const std::string& name, EventCallback* callback, std::int32_t type, std::int32_t key,
+                     std::int32_t modifier, std::uint16_t interval, std::uint16_t priority);
+    bool RemoveListener(std::int32_t type, const std::string& name);
+    void PushEvent(const EventData& event);
+    void Update(float time);
+    void Reset();
+    bool IsKeyDown(std::int32_t key, bool ignoreConsumption) const;
+
+    bool OpenEventLog(const std::wstring& path);
+    bool OpenRecordFile(const std::wstring& path);
+    bool OpenReplayFile(const std::wstring& path);
+    void CloseReplayFile();
+    void LogAction(const std::string& text);
+    bool IsReplaying() const { return m_replayFile != nullptr; }
+
+    void ResetListenerStatistics();
+    std::string GetListenerReport(std::int32_t type) const;
+    std::wstring GetListenerTimeSummary(std::int32_t type) const;
+
+    std::uint32_t GetTicks() const { return m_ticks; }
+    void SetTicks(std::uint32_t ticks) { m_ticks = ticks % kTickWrap; }
+    float GetTickInterval() const { return m_tickInterval; }
+    void SetTickInterval(float interval);
+    float GetLongestFrame() const { return m_longestFrame; }
+    float GetCurrentTime() const { return m_currentTime; }
+    std::uint16_t GetCallbackLevel() const { return m_callbackLevel; }
+    void SetCallbackLevel(std::uint16_t level) { m_callbackLevel = level; }
+    std::int32_t GetMouseX() const { return m_mouseX; }
+    std::int32_t GetMouseY() const { return m_mouseY; }
+    std::int32_t GetPreviousMouseX() const { return m_prevMouseX; }
+    std::int32_t GetPreviousMouseY() const { return m_prevMouseY; }
+    std::size_t GetListenerCount(std::int32_t type) const;
+    std::size_t GetQueuedEventCount() const { return m_queue.size(); }
+
+private:
+    void ProcessQueue();
+    bool NextEvent(EventData& event, bool& stop);
+    bool Filter(const EventData& event);
+    void Record(const EventData& event);
+    void Deliver(EventData& event);
+    bool CallListener(EventListener& listener, EventData& event);
+    void PurgeRemoved();
+    void CloseFiles();
+
+    std::uint16_t m_callbackLevel = 0;
+    bool m_removalPending = false;
+    float m_currentTime = 0.0f;
+    float m_tickInterval = 0.02f;
+    float m_longestFrame = 0.06f;
+    float m_nextTickTime = 0.0f;
+    float m_nextRepeatTime = 0.0f;
+    std::uint32_t m_ticks = 0;
+    std::list<EventListener*> m_listeners[kEventTypeCount];
+    std::int32_t m_idCounter = 0;
+    std::list<EventData*> m_queue;
+    std::int32_t m_mouseX = 0;
+    std::int32_t m_mouseY = 0;
+    std::int32_t m_prevMouseX = -1;
+    std::int32_t m_prevMouseY = -1;
+    std::set<std::int32_t> m_heldKeys;
+    std::set<std::int32_t> m_consumedKeys;
+    std::FILE* m_eventLog = nullptr;
+    std::FILE* m_recordFile = nullptr;
+    std::FILE* m_replayFile = nullptr;
+};
+
+EventSystem* EVENTSYSTEM();

@@ -1,0 +1,83 @@
+#pragma once
+// Formatting log calls: each argument replaces the first remaining '#' of the message.
+// Debug and error formats are translated first; console formats are not. LOGSOURCE() sets the
+// caller's file and line on the log singleton and yields it.
+#include "base/utils/ErrorImpl.h"
+
+#include <cstdint>
+#include <string>
+
+#define LOGSOURCE() (ERROR()->SetSource(__FILE__, static_cast<std::uint32_t>(__LINE__)), ERROR())
+
+std::wstring LogArgText(const std::wstring& value);
+std::wstring LogArgText(const std::string& value);
+std::wstring LogArgText(const wchar_t* value);
+std::wstring LogArgText(const char* value);
+std::wstring LogArgText(float value);
+std::wstring LogArgText(double value);
+std::wstring LogArgText(std::int32_t value);
+std::wstring LogArgText(std::uint32_t value);
+std::wstring LogArgText(std::int64_t value);
+std::wstring LogArgText(std::uint64_t value);
+
+// Fills the '#' placeholders of `format` in order; surplus arguments are dropped and
+// placeholders without an argument stay.
+template <class... Args>
+std::wstring FormatLogText(ErrorImpl* log, std::wstring format, const Args&... args)
+{
+    (ReplaceLogPlaceholder(log, format, LogArgText(args)), ...);
+    return format;
+}
+void ReplaceLogPlaceholder(ErrorImpl* log, std::wstring& text, const std::wstring& value);
+
+template <class... Args>
+void LogConsoleFormat(ErrorImpl* log, const std::wstring& format, const Args&... args)
+{
+    if (log && log->consoleEnabled)
+    {
+        log->WriteConsoleLine(FormatLogText(log, format, args...));
+    }
+}
+
+template <class... Args>
+void LogDebugFormat(ErrorImpl* log, std::wstring format, const Args&... args)
+{
+    if (!log)
+    {
+        return;
+    }
+    TranslateLogText(format);
+    log->WriteDebugLine(FormatLogText(log, format, args...));
+}
+
+template <class... Args>
+void LogErrorFormat(ErrorImpl* log, bool ok, std::wstring format, const Args&... args)
+{
+    if (ok || !log)
+    {
+        return;
+    }
+    TranslateLogText(format);
+    log->WriteErrorLine(FormatLogText(log, format, args...));
+}
+
+// The named helpers the rest of the program calls.
+void LogConsoleString(ErrorImpl* log, const std::wstring& format, const std::string& value);
+void LogConsoleWString(ErrorImpl* log, const std::wstring& format, const std::wstring& value);
+void LogConsoleFloat(ErrorImpl* log, const std::wstring& format, float value);
+void LogConsoleULong(ErrorImpl* log, const std::wstring& format, std::uint32_t value);
+void LogConsoleUInt64(ErrorImpl* log, const std::wstring& format, std::uint64_t value);
+void LogConsoleInt2(ErrorImpl* log, const std::wstring& format, std::int32_t a, std::int32_t b);
+void LogConsoleUInt2(ErrorImpl* log, const std::wstring& format, std::uint32_t a, std::uint32_t b);
+void LogConsoleText(ErrorImpl* log, const wchar_t* value, const std::wstring& format);
+void LogDebugText(ErrorImpl* log, const wchar_t* value, const std::wstring& format);
+void LogDebugString(ErrorImpl* log, const std::wstring& format, const std::string& a, const std::wstring& b,
+                    const std::wstring& c);
+void LogDebugWString(ErrorImpl* log, const std::wstring& format, const std::wstring& value);
+void LogErrorWString(ErrorImpl* log, bool ok, const std::wstring& format, const std::wstring& value);
+void LogErrorInt(ErrorImpl* log, bool ok, const std::wstring& format, std::int32_t value);
+
+std::wstring FloatToWString(float value);
+std::wstring ULongToWString(std::uint32_t value);
+std::uint32_t StringToULong(const std::string& text);
+bool StringToBool(const std::string& text);

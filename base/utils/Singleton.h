@@ -1,0 +1,118 @@
+#pragma once
+// The shutdown registry and the accessor pattern of every framework and game system.
+// An accessor (written in capitals: ERROR, EVENTSYSTEM, ...) creates its object on first call
+// and registers a destroyer; DestroySingletons destroys what is left, newest first. Every
+// singleton's destructor calls ReleaseSingleton, so one deleted early is not deleted twice.
+#include "base/utils/BadAllocation.h"
+#include "base/utils/Callback.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+constexpr std::size_t kMaxSingletons = 255;
+
+// Takes ownership of the destroyer when it stores it; a duplicate or a full table leaves the
+// destroyer with the caller (RegisterSingleton then returns false).
+bool RegisterSingleton(const void* object, Callback<void>* destroyer);
+void UnregisterSingleton(const void* object);
+void DestroySingletons();
+
+// Used count of the registry (entries ever filled); for tests and reports.
+std::size_t RegisteredSingletonSlots();
+
+// Per-class instance pointer.
+template <class T>
+struct SingletonInstance
+{
+    static inline T* pointer = nullptr;
+};
+
+// Destroys a singleton made by AccessSingleton: runs its destructor and frees its memory.
+// Reads everything it needs before the destructor runs, which frees this destroyer.
+template <class T>
+class SingletonDestroyer : public Callback<void>
+{
+public:
+    explicit SingletonDestroyer(T* object) : m_object(object) {}
+    void Invoke() override { Destroy(m_object); }
+    void Execute() override { Destroy(m_object); }
+
+    static void Destroy(T* object)
+    {
+        if (object)
+        {
+            object->~T();
+            std::free(object);
+        }
+    }
+
+private:
+    T* m_object;
+};
+
+// At process exit, a singleton still alive is unregistered but not destroyed.
+template <class T>
+struct SingletonExitHolder
+{
+    ~SingletonExitHolder()
+    {
+        if (T* object = SingletonInstance<T>::pointer)
+        {
+            UnregisterSingleton(object);
+            SingletonInstance<T>::pointer = nullptr;
+        }
+    }
+};
+
+template <class T>
+T* AccessSingleton()
+{
+    static SingletonExitHolder<T> holder;
+    if (T* object = SingletonInstance<T>::pointer)
+    {
+        return object;
+    }
+    void* memory = AllocateOrThrow(sizeof(T));
+    T* object = nullptr;
+    try
+    {
+        object = new (memory) T();
+    }
+    catch (...)
+    {
+        std::free(memory);
+        throw;
+    }
+    SingletonInstance<T>::pointer = object;
+    auto* destroyer = NewCallback<SingletonDestroyer<T>>(object);
+    if (!RegisterSingleton(object, destroyer))
+    {
+        FreeCallback(destroyer);
+    }
+    return object;
+}
+
+// Called at the end of every singleton destructor.
+template <class T>
+void ReleaseSingleton(T* object)
+{
+    UnregisterSingleton(object);
+    if (SingletonInstance<T>::pointer == object)
+    {
+        SingletonInstance<T>::pointer = nullptr;
+    }
+}
+
+// Deletes a singleton directly (a system's own shutdown step); the registry then skips it.
+template <class T>
+void DeleteSingleton()
+{
+    SingletonDestroyer<T>::Destroy(SingletonInstance<T>::pointer);
+}
+
+template <class T>
+bool SingletonExists()
+{
+    return SingletonInstance<T>::pointer != nullptr;
+}

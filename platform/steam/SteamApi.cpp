@@ -1,0 +1,123 @@
+#include "platform/steam/SteamApi.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace
+{
+// The offline game's application number; there is no store behind it.
+constexpr AppId_t kAppId = 480;
+
+class OfflineClient final : public ISteamClient
+{
+public:
+    void SetWarningMessageHook(SteamAPIWarningMessageHook_t hook) override { m_hook.store(hook); }
+    SteamAPIWarningMessageHook_t Hook() const { return m_hook.load(); }
+
+private:
+    std::atomic<SteamAPIWarningMessageHook_t> m_hook{nullptr};
+};
+
+class OfflineUtils final : public ISteamUtils
+{
+public:
+    void SetOverlayNotificationPosition(ENotificationPosition position) override { m_position = position; }
+    AppId_t GetAppID() override { return kAppId; }
+
+private:
+    ENotificationPosition m_position = k_EPositionBottomRight;
+};
+
+class OfflineApps final : public ISteamApps
+{
+public:
+    // No downloadable content exists offline.
+    int GetDLCCount() override { return 0; }
+    bool BGetDLCDataByIndex(int, AppId_t* appId, bool* available, char* name, int nameSize) override
+    {
+        if (appId)
+        {
+            *appId = 0;
+        }
+        if (available)
+        {
+            *available = false;
+        }
+        if (name && nameSize > 0)
+        {
+            name[0] = '\0';
+        }
+        return false;
+    }
+    bool BIsDlcInstalled(AppId_t) override { return false; }
+};
+
+OfflineClient g_client;
+OfflineUtils g_utils;
+OfflineApps g_apps;
+std::atomic<bool> g_initialised{false};
+} // namespace
+
+bool SteamAPI_Init()
+{
+    g_initialised.store(true);
+    return true;
+}
+
+void SteamAPI_Shutdown()
+{
+    g_initialised.store(false);
+    g_client.SetWarningMessageHook(nullptr);
+}
+
+bool SteamAPI_IsInitialised()
+{
+    return g_initialised.load();
+}
+
+void* SteamAPI_GetInterface(const char* version)
+{
+    if (!g_initialised.load() || !version)
+    {
+        return nullptr;
+    }
+    if (std::strcmp(version, STEAMCLIENT_INTERFACE_VERSION) == 0)
+    {
+        return static_cast<ISteamClient*>(&g_client);
+    }
+    if (std::strcmp(version, STEAMUTILS_INTERFACE_VERSION) == 0)
+    {
+        return static_cast<ISteamUtils*>(&g_utils);
+    }
+    if (std::strcmp(version, STEAMAPPS_INTERFACE_VERSION) == 0)
+    {
+        return static_cast<ISteamApps*>(&g_apps);
+    }
+    return nullptr;
+}
+
+ISteamClient* SteamClient()
+{
+    return static_cast<ISteamClient*>(SteamAPI_GetInterface(STEAMCLIENT_INTERFACE_VERSION));
+}
+
+ISteamUtils* SteamUtils()
+{
+    return static_cast<ISteamUtils*>(SteamAPI_GetInterface(STEAMUTILS_INTERFACE_VERSION));
+}
+
+ISteamApps* SteamApps()
+{
+    return static_cast<ISteamApps*>(SteamAPI_GetInterface(STEAMAPPS_INTERFACE_VERSION));
+}
+
+namespace steam
+{
+void EmitWarning(int severity, const char* text)
+{
+    if (auto hook = g_client.Hook())
+    {
+        hook(severity, text);
+    }
+}
+} // namespace steam
