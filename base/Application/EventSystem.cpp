@@ -529,7 +529,8 @@ std::string EventSystem::GetListenerReport(std::int32_t type) const
     }
     for (int level = 3; level >= 0; --level)
     {
-        out << "\nLevel " << level << ":\n" << "-------\n";
+        out << "\nLevel " << level << ":\n"
+            << "-------\n";
         for (const EventListener* listener : m_listeners[type])
         {
             if (listener->priority != level)
@@ -547,9 +548,9 @@ std::string EventSystem::GetListenerReport(std::int32_t type) const
                     interval = 1.0f;
                 }
             }
-            const float average =
-                listener->callCount ? listener->totalCallTime / static_cast<float>(listener->callCount)
-                                    : listener->totalCallTime;
+            const float average = listener->callCount
+                                      ? listener->totalCallTime / static_cast<float>(listener->callCount)
+                                      : listener->totalCallTime;
             out << "\t\t max/avg " << listener->longestCall * 1000.0f << " / " << average * 1000.0f / interval
                 << " ms\n";
         }
@@ -565,11 +566,11 @@ std::wstring EventSystem::GetListenerTimeSummary(std::int32_t type) const
     {
         for (const EventListener* listener : m_listeners[type])
         {
-            float interval = IsTickDriven(type) && listener->interval > 0 ? static_cast<float>(listener->interval)
-                                                                          : 1.0f;
-            const float average =
-                listener->callCount ? listener->totalCallTime / static_cast<float>(listener->callCount)
-                                    : listener->totalCallTime;
+            float interval =
+                IsTickDriven(type) && listener->interval > 0 ? static_cast<float>(listener->interval) : 1.0f;
+            const float average = listener->callCount
+                                      ? listener->totalCallTime / static_cast<float>(listener->callCount)
+                                      : listener->totalCallTime;
             longest += listener->longestCall * 1000.0f;
             averages += average * 1000.0f / interval;
         }

@@ -9,8 +9,7 @@
 #include <new>
 #include <utility>
 
-template <class R>
-class Callback
+template <class R> class Callback
 {
 public:
     // Through the base nothing is ever equal, not even the same object.
@@ -19,8 +18,7 @@ public:
     virtual R Execute() = 0;
 };
 
-template <class R, class P1>
-class Callback1Param
+template <class R, class P1> class Callback1Param
 {
 public:
     virtual bool IsEqual(const Callback1Param&) const { return false; }
@@ -28,16 +26,14 @@ public:
     virtual R Execute(P1 a) = 0;
 };
 
-template <class R, class P1, class P2>
-class Callback2Param
+template <class R, class P1, class P2> class Callback2Param
 {
 public:
     virtual R Invoke(P1 a, P2 b) = 0;
     virtual R Execute(P1 a, P2 b) = 0;
 };
 
-template <class C, class R>
-class MethodCallback : public Callback<R>
+template <class C, class R> class MethodCallback : public Callback<R>
 {
 public:
     using Method = R (C::*)();
@@ -56,8 +52,7 @@ private:
     Method m_method;
 };
 
-template <class C, class R>
-class MethodCallbackConst : public Callback<R>
+template <class C, class R> class MethodCallbackConst : public Callback<R>
 {
 public:
     using Method = R (C::*)() const;
@@ -70,8 +65,7 @@ private:
     Method m_method;
 };
 
-template <class C, class R, class P1>
-class MethodCallback1Param : public Callback1Param<R, P1>
+template <class C, class R, class P1> class MethodCallback1Param : public Callback1Param<R, P1>
 {
 public:
     using Method = R (C::*)(P1);
@@ -89,8 +83,7 @@ private:
     Method m_method;
 };
 
-template <class C, class R, class P1, class P2>
-class MethodCallback2Param : public Callback2Param<R, P1, P2>
+template <class C, class R, class P1, class P2> class MethodCallback2Param : public Callback2Param<R, P1, P2>
 {
 public:
     using Method = R (C::*)(P1, P2);
@@ -103,8 +96,7 @@ private:
     Method m_method;
 };
 
-template <class R, class P1>
-class FunctionCallback1Param : public Callback1Param<R, P1>
+template <class R, class P1> class FunctionCallback1Param : public Callback1Param<R, P1>
 {
 public:
     using Function = R (*)(P1);
@@ -118,8 +110,7 @@ private:
     Function m_function;
 };
 
-template <class R, class P1, class P2>
-class FunctionCallback2Param : public Callback2Param<R, P1, P2>
+template <class R, class P1, class P2> class FunctionCallback2Param : public Callback2Param<R, P1, P2>
 {
 public:
     using Function = R (*)(P1, P2);
@@ -132,8 +123,7 @@ private:
 };
 
 // Allocates a callback in run-time library memory; throws BadAllocation on failure.
-template <class T, class... Args>
-T* NewCallback(Args&&... args)
+template <class T, class... Args> T* NewCallback(Args&&... args)
 {
     void* memory = AllocateOrThrow(sizeof(T));
     return new (memory) T(std::forward<Args>(args)...);

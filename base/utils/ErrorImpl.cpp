@@ -171,9 +171,7 @@ void LogError(ErrorImpl* log, bool ok, std::wstring text)
     }
 }
 
-void DiscardLogText(std::wstring)
-{
-}
+void DiscardLogText(std::wstring) {}
 
 void TranslateLogText(std::wstring& text)
 {

@@ -22,16 +22,15 @@ std::wstring LogArgText(std::uint64_t value);
 
 // Fills the '#' placeholders of `format` in order; surplus arguments are dropped and
 // placeholders without an argument stay.
-template <class... Args>
-std::wstring FormatLogText(ErrorImpl* log, std::wstring format, const Args&... args)
+template <class... Args> std::wstring FormatLogText(ErrorImpl* log, std::wstring format, const Args&... args)
 {
+    (void)log;
     (ReplaceLogPlaceholder(log, format, LogArgText(args)), ...);
     return format;
 }
 void ReplaceLogPlaceholder(ErrorImpl* log, std::wstring& text, const std::wstring& value);
 
-template <class... Args>
-void LogConsoleFormat(ErrorImpl* log, const std::wstring& format, const Args&... args)
+template <class... Args> void LogConsoleFormat(ErrorImpl* log, const std::wstring& format, const Args&... args)
 {
     if (log && log->consoleEnabled)
     {
@@ -39,8 +38,7 @@ void LogConsoleFormat(ErrorImpl* log, const std::wstring& format, const Args&...
     }
 }
 
-template <class... Args>
-void LogDebugFormat(ErrorImpl* log, std::wstring format, const Args&... args)
+template <class... Args> void LogDebugFormat(ErrorImpl* log, std::wstring format, const Args&... args)
 {
     if (!log)
     {
@@ -50,8 +48,7 @@ void LogDebugFormat(ErrorImpl* log, std::wstring format, const Args&... args)
     log->WriteDebugLine(FormatLogText(log, format, args...));
 }
 
-template <class... Args>
-void LogErrorFormat(ErrorImpl* log, bool ok, std::wstring format, const Args&... args)
+template <class... Args> void LogErrorFormat(ErrorImpl* log, bool ok, std::wstring format, const Args&... args)
 {
     if (ok || !log)
     {

@@ -13,8 +13,7 @@ namespace
 {
 // The access-right steps report each call on the process's standard output in the original;
 // that output is never seen by a player, so it goes to the debugger channel here.
-template <class... Args>
-void TracePrintf(const char* format, Args... args)
+template <class... Args> void TracePrintf(const char* format, Args... args)
 {
     char line[256];
     std::snprintf(line, sizeof(line), format, args...);
@@ -57,8 +56,7 @@ std::wstring Join(const std::wstring& folder, const std::wstring& name)
 }
 
 // _wsplitpath: drive, directory (with its trailing separator), title, extension (with its dot).
-void SplitPath(const std::wstring& path, std::wstring* drive, std::wstring* dir, std::wstring* title,
-               std::wstring* ext)
+void SplitPath(const std::wstring& path, std::wstring* drive, std::wstring* dir, std::wstring* title, std::wstring* ext)
 {
     std::size_t pos = 0;
     if (path.size() >= 2 && path[1] == L':')
@@ -176,9 +174,10 @@ bool InitBaseFolders(bool useDocuments)
     if (useDocuments)
     {
         wchar_t path[MAX_PATH] = {};
-        root = SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path))
-                   ? std::wstring(path)
-                   : std::wstring();
+        root =
+            SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path))
+                ? std::wstring(path)
+                : std::wstring();
         wchar_t common[MAX_PATH] = {};
         commonRoot = SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr,
                                                 SHGFP_TYPE_CURRENT, common))
@@ -362,7 +361,8 @@ bool MakePathRelative(std::wstring base, std::wstring& path)
     {
         return true;
     }
-    auto normalise = [](std::wstring& text) {
+    auto normalise = [](std::wstring& text)
+    {
         LowerCaseInPlace(text);
         for (auto& ch : text)
         {
@@ -540,9 +540,8 @@ bool GrantEveryoneAccess(const std::wstring& folder)
     else
     {
         TracePrintf("SetEntriesInAcl() Everyone and Administrators group is OK\n");
-        const DWORD code =
-            SetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, acl,
-                                  nullptr);
+        const DWORD code = SetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                                 nullptr, acl, nullptr);
         if (code == ERROR_SUCCESS)
         {
             TracePrintf("SetNamedSecurityInfo()-Modifying the DACL is OK, return value: %u\n\n", code);
@@ -655,8 +654,8 @@ int FindFilesByExtension(const std::wstring& folder, const std::wstring& extensi
                          std::vector<std::wstring>& out, bool lowerCase)
 {
     bool stop = false;
-    return WalkFolder(folder, extension, recursive, lowerCase, [&out](std::wstring path) { out.push_back(path); },
-                      stop);
+    return WalkFolder(
+        folder, extension, recursive, lowerCase, [&out](std::wstring path) { out.push_back(path); }, stop);
 }
 
 bool HasFileWithExtension(const std::wstring& folder, const std::wstring& extension, bool recursive, bool lowerCase)
@@ -665,7 +664,8 @@ bool HasFileWithExtension(const std::wstring& folder, const std::wstring& extens
     int found = 0;
     WalkFolder(
         folder, extension, recursive, lowerCase,
-        [&](const std::wstring&) {
+        [&](const std::wstring&)
+        {
             ++found;
             stop = true;
         },

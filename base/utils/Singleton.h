@@ -22,16 +22,14 @@ void DestroySingletons();
 std::size_t RegisteredSingletonSlots();
 
 // Per-class instance pointer.
-template <class T>
-struct SingletonInstance
+template <class T> struct SingletonInstance
 {
     static inline T* pointer = nullptr;
 };
 
 // Destroys a singleton made by AccessSingleton: runs its destructor and frees its memory.
 // Reads everything it needs before the destructor runs, which frees this destroyer.
-template <class T>
-class SingletonDestroyer : public Callback<void>
+template <class T> class SingletonDestroyer : public Callback<void>
 {
 public:
     explicit SingletonDestroyer(T* object) : m_object(object) {}
@@ -52,8 +50,7 @@ private:
 };
 
 // At process exit, a singleton still alive is unregistered but not destroyed.
-template <class T>
-struct SingletonExitHolder
+template <class T> struct SingletonExitHolder
 {
     ~SingletonExitHolder()
     {
@@ -65,8 +62,7 @@ struct SingletonExitHolder
     }
 };
 
-template <class T>
-T* AccessSingleton()
+template <class T> T* AccessSingleton()
 {
     static SingletonExitHolder<T> holder;
     if (T* object = SingletonInstance<T>::pointer)
@@ -94,8 +90,7 @@ T* AccessSingleton()
 }
 
 // Called at the end of every singleton destructor.
-template <class T>
-void ReleaseSingleton(T* object)
+template <class T> void ReleaseSingleton(T* object)
 {
     UnregisterSingleton(object);
     if (SingletonInstance<T>::pointer == object)
@@ -105,14 +100,12 @@ void ReleaseSingleton(T* object)
 }
 
 // Deletes a singleton directly (a system's own shutdown step); the registry then skips it.
-template <class T>
-void DeleteSingleton()
+template <class T> void DeleteSingleton()
 {
     SingletonDestroyer<T>::Destroy(SingletonInstance<T>::pointer);
 }
 
-template <class T>
-bool SingletonExists()
+template <class T> bool SingletonExists()
 {
     return SingletonInstance<T>::pointer != nullptr;
 }

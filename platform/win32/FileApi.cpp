@@ -65,7 +65,9 @@ bool FillFindData(const FindState& state, const std::string& name, WIN32_FIND_DA
 {
     std::memset(data, 0, sizeof(*data));
     const std::string full = state.folder + (state.folder.empty() || state.folder.back() == '/' ? "" : "/") + name;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (stat(full.c_str(), &st) != 0)
     {
         return false;
@@ -100,7 +102,9 @@ bool NextMatch(FindState& state, WIN32_FIND_DATAW* data)
 
 DWORD GetFileAttributesW(const wchar_t* path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (!path || stat(Host(path).c_str(), &st) != 0)
     {
         SetErrorFromErrno();
@@ -169,7 +173,9 @@ BOOL MoveFileExW(const wchar_t* from, const wchar_t* to, DWORD flags)
 BOOL CopyFileW(const wchar_t* from, const wchar_t* to, BOOL failIfExists)
 {
     const std::string target = Host(to);
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (failIfExists && stat(target.c_str(), &st) == 0)
     {
         SetLastError(ERROR_ALREADY_EXISTS);
@@ -277,7 +283,9 @@ HANDLE FindFirstFileW(const wchar_t* pattern, WIN32_FIND_DATAW* data)
     auto* state = new FindState;
     state->folder = win32::ResolvePath(folder);
     state->pattern = last;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (stat(state->folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     {
         delete state;

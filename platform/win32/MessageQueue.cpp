@@ -156,7 +156,9 @@ WNDPROC GetWindowProcedure(HWND window)
 
 void InstallTerminationHandler()
 {
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);

@@ -16,7 +16,9 @@ namespace
 {
 struct CachedListing
 {
-    struct timespec mtime{};
+    struct timespec mtime
+    {
+    };
     std::vector<std::string> names;
 };
 
@@ -61,13 +63,17 @@ std::wstring UpperUtf16Key(const std::string& name)
 bool FindEntry(const std::string& folder, const std::string& component, std::string& found)
 {
     const std::string probe = (folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/")) + component;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (lstat(probe.c_str(), &st) == 0)
     {
         found = component;
         return true;
     }
-    struct stat folderStat{};
+    struct stat folderStat
+    {
+    };
     const std::string statPath = folder.empty() ? std::string(".") : folder;
     if (stat(statPath.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode))
     {

@@ -16,8 +16,8 @@ public:
 PermanentObject g_processToken;
 } // namespace
 
-BOOL AllocateAndInitializeSid(const SID_IDENTIFIER_AUTHORITY*, BYTE, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
-                              DWORD, DWORD, PSID* sid)
+BOOL AllocateAndInitializeSid(const SID_IDENTIFIER_AUTHORITY*, BYTE, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
+                              DWORD, PSID* sid)
 {
     if (!sid)
     {

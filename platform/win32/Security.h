@@ -34,9 +34,8 @@ struct EXPLICIT_ACCESSW
     PSID sid;
 };
 
-BOOL AllocateAndInitializeSid(const SID_IDENTIFIER_AUTHORITY* authority, BYTE subAuthorityCount, DWORD sub0,
-                              DWORD sub1, DWORD sub2, DWORD sub3, DWORD sub4, DWORD sub5, DWORD sub6, DWORD sub7,
-                              PSID* sid);
+BOOL AllocateAndInitializeSid(const SID_IDENTIFIER_AUTHORITY* authority, BYTE subAuthorityCount, DWORD sub0, DWORD sub1,
+                              DWORD sub2, DWORD sub3, DWORD sub4, DWORD sub5, DWORD sub6, DWORD sub7, PSID* sid);
 void* FreeSid(PSID sid);
 DWORD SetEntriesInAclW(ULONG count, const EXPLICIT_ACCESSW* entries, PACL oldAcl, PACL* newAcl);
 DWORD SetNamedSecurityInfoW(const wchar_t* objectName, int objectType, DWORD securityInfo, PSID owner, PSID group,

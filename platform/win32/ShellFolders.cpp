@@ -76,7 +76,9 @@ bool MakeFolders(const std::string& path)
             mkdir(partial.c_str(), 0777);
         }
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 } // namespace

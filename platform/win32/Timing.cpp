@@ -31,8 +31,8 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency)
 
 DWORD timeGetTime()
 {
-    return static_cast<DWORD>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_start).count() & 0xFFFFFFFFu);
+    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_start).count() &
+                              0xFFFFFFFFu);
 }
 
 DWORD GetTickCount()

@@ -1,0 +1,430 @@
+#include "base/Application/Application.h"
+
+#include "base/Application/EventSystem.h"
+#include "base/Application/LanguageImpl.h"
+#include "base/utils/LogFormat.h"
+#include "base/utils/PathHelpers.h"
+#include "base/utils/StringConvert.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/MessageQueue.h"
+#include "platform/win32/Timing.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+namespace
+{
+Application* g_application = nullptr;
+
+class Stopwatch
+{
+public:
+    Stopwatch() : m_start(std::chrono::steady_clock::now()) {}
+    void Restart() { m_start = std::chrono::steady_clock::now(); }
+    float Seconds() const { return std::chrono::duration<float>(std::chrono::steady_clock::now() - m_start).count(); }
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+};
+
+// The bare words before the first section header of a start-options file.
+bool ReadTopSectionWords(const std::wstring& path, std::vector<std::string>& words)
+{
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file)
+    {
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    {
+        text.append(buffer, n);
+    }
+    std::fclose(file);
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        {
+            line.pop_back();
+        }
+        std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos)
+        {
+            continue;
+        }
+        line = line.substr(start);
+        if (line[0] == '[')
+        {
+            break;
+        }
+        if (line[0] == ';' || line[0] == '#')
+        {
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        words.push_back(equals == std::string::npos ? line : line.substr(0, equals));
+    }
+    return true;
+}
+
+struct StartWord
+{
+    const char* word;
+    std::uint32_t flag;
+};
+
+constexpr StartWord kStartWords[] = {
+    {"noaudio", kAppFlagNoAudio}, {"novideo", kAppFlagNoVideo}, {"nocompression", kAppFlagNoCompression},
+    {"nosync", kAppFlagNoSync},   {"server", kAppFlagServer},   {"lqv5836", kAppFlagDeveloper},
+};
+} // namespace
+
+Application* GetApplication()
+{
+    return g_application;
+}
+
+float ReadPerformanceTimer()
+{
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+}
+
+Application::Application(const std::wstring& windowTitle)
+    : StringStateMachine("init"), m_windowTitle(windowTitle), m_applicationName(GetExecutableTitle())
+{
+    m_versionFileName = m_applicationName + L".def";
+    g_application = this;
+}
+
+Application::~Application()
+{
+    if (g_application == this)
+    {
+        g_application = nullptr;
+    }
+}
+
+void Application::ReadStartOptionsFile(const std::wstring& path)
+{
+    std::vector<std::string> words;
+    if (!ReadTopSectionWords(path, words))
+    {
+        return;
+    }
+    for (const std::string& word : words)
+    {
+        for (const StartWord& entry : kStartWords)
+        {
+            if (word == entry.word)
+            {
+                m_appFlags |= entry.flag;
+            }
+        }
+    }
+    ReadStartOptions(words);
+}
+
+bool Application::ReadVersionDef()
+{
+    // The defaults of the bundled data's layout; the packed version file overrides them.
+    m_languageCode = L"en";
+    m_initFolders = {L"init"};
+    m_castFolders = {L"cast"};
+    m_audioFolders = {L"audio"};
+    m_textFolders = {L"text"};
+    m_levelFolders = {L"levels"};
+    m_saveFolders = {L"save"};
+    m_shaderFolders = {L"shader"};
+    m_objectSetFolders = {L"objectsets"};
+    m_appFlags |= kAppFlagUseDocuments;
+    return SetupUserFolders(true);
+}
+
+bool Application::SetupUserFolders(bool useDocuments)
+{
+    std::wstring company;
+    std::wstring application;
+    if (useDocuments)
+    {
+        company = ToWide(m_companyName);
+        application = m_windowTitle.empty() ? GetExecutableTitle() : m_windowTitle;
+    }
+    else if (m_saveFolders.empty())
+    {
+        return false;
+    }
+    SetBaseFolderName(L"log", kBaseFolderLog);
+    SetBaseFolderName(company, kBaseFolderCompany);
+    SetBaseFolderName(application, kBaseFolderUser);
+    SetBaseFolderName(L"Settings", kBaseFolderSettings);
+    SetBaseFolderName(L"Screenshots", kBaseFolderScreenshots);
+    if (!InitBaseFolders(useDocuments))
+    {
+        return false;
+    }
+    SetLogFolder(GetBaseFolder(kBaseFolderLog, true));
+    return true;
+}
+
+bool Application::Initialize()
+{
+    Stopwatch stopwatch;
+    ERROR()->consoleEnabled = true;
+    LogConsoleWString(LOGSOURCE(), L"Start #", m_applicationName);
+
+    ReadStartOptionsFile(L"settings/config.ini");
+    LogConsoleFormat(LOGSOURCE(), L"Checked Special Flags");
+
+    LogConsoleFormat(LOGSOURCE(), L"ReadVersionDef");
+    if (!ReadVersionDef())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"Error reading version.def!");
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"Reading Version.def succeed");
+    LogConsoleWString(LOGSOURCE(), L"Version #", GetVersion());
+
+    LogConsoleFormat(LOGSOURCE(), L"Init EventSystem");
+    EVENTSYSTEM()->Reset();
+
+    LogConsoleFormat(LOGSOURCE(), L"Setup Game Callbacks");
+    SetupGameCallbacks();
+
+    LogConsoleFormat(LOGSOURCE(), L"Init LANGUAGE");
+    if (!LANGUAGE()->SetLanguage(m_languageCode, m_textFolders, IsDeveloperMode()))
+    {
+        LogErrorFormat(LOGSOURCE(), false,
+                       L"Failed to initialize language system! Please check right working directory.");
+        return false;
+    }
+    LANGUAGE()->SelectFolder(L"Error");
+    LogConsoleFormat(LOGSOURCE(), L"LANGUAGE initialized");
+
+    // The state machine ticks once per timer tick, never consuming it.
+    EVENTSYSTEM()->AddListener("Application::DoStateTickWithEventSys",
+                               NewCallback<MethodCallback1Param<Application, bool, const EventData&>>(
+                                   this, &Application::DoStateTickWithEventSys),
+                               evtTimer, 0, 0, 1, 0);
+
+    stopwatch.Restart();
+    AddApplicationStates();
+
+    LogConsoleFormat(LOGSOURCE(), L"Init Game");
+    if (!InitializeGame())
+    {
+        LogConsoleFormat(LOGSOURCE(), L"InitializeGame() failed!");
+        LANGUAGE()->SelectFolder(L"Error");
+        const std::wstring caption = LANGUAGE()->GetText(L"Warning").textual;
+        const std::wstring text = LANGUAGE()->GetText(L"InitializationFailed").textual;
+        MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"InitializeGame succeeded");
+
+    const std::wstring logFolder = GetBaseFolder(kBaseFolderLog, true);
+    if (m_config.logging && NamesFile(m_config.eventLog))
+    {
+        EVENTSYSTEM()->OpenEventLog(logFolder + ToWide(m_config.eventLog));
+    }
+    if (NamesFile(m_config.replay))
+    {
+        EVENTSYSTEM()->OpenReplayFile(logFolder + ToWide(m_config.replay));
+    }
+    if (m_config.logging && NamesFile(m_config.record) &&
+        (!NamesFile(m_config.replay) || m_config.record != m_config.replay))
+    {
+        EVENTSYSTEM()->OpenRecordFile(logFolder + ToWide(m_config.record));
+    }
+
+    LogConsoleString(LOGSOURCE(), L"Application::Initialize succeeded, setting state: #", m_startState);
+    RequestState(m_startState, false);
+    if (!m_startLevel.empty())
+    {
+        if (ApplicationState* state = GetState(m_startState))
+        {
+            state->SetLocation(ToWide(m_startLevel));
+        }
+    }
+    return true;
+}
+
+bool Application::ProcessMessages()
+{
+    MSG msg{};
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        return false;
+    }
+    if (msg.message == WM_QUIT && !msg.hwnd)
+    {
+        // A quit posted to the thread (the termination signals) leaves like a destroyed window.
+        Exit(false, false, false);
+        return true;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    return true;
+}
+
+bool Application::TestDevice(bool& needsReset)
+{
+    needsReset = false;
+    // No renderer is part of the program yet: frames run their logic and draw nothing.
+    return false;
+}
+
+void Application::UpdateFrame()
+{
+    bool needsReset = false;
+    if (TestDevice(needsReset))
+    {
+        return;
+    }
+    EVENTSYSTEM()->Update(m_gameTime);
+    Update();
+    LimitFrameRate();
+    RenderFrame();
+}
+
+void Application::LimitFrameRate()
+{
+    EventSystem* events = EVENTSYSTEM();
+    const float interval = events->GetTickInterval();
+    const float longest = events->GetLongestFrame();
+    const bool limit = (m_appFlags & kAppFlagNoSync) == 0;
+    float now = 0.0f;
+    float elapsed = 0.0f;
+    for (int round = 0; round < 100; ++round)
+    {
+        now = ReadPerformanceTimer();
+        elapsed = now - m_previousFrameStamp;
+        if (elapsed > longest)
+        {
+            ++m_clampedFrames;
+            elapsed = longest;
+        }
+        else
+        {
+            m_clampedFrames = 0;
+        }
+        if (limit && interval > elapsed)
+        {
+            Sleep(static_cast<DWORD>((interval - elapsed) * 1000.0f));
+        }
+        else
+        {
+            Sleep(0);
+        }
+        if (elapsed >= interval || !limit)
+        {
+            break;
+        }
+    }
+    m_previousFrameStamp = now;
+    m_gameTime += elapsed * m_timeScale;
+}
+
+bool Application::DoStateTickWithEventSys(const EventData&)
+{
+    StringStateMachine::Update();
+    return false;
+}
+
+void Application::AddState(ApplicationState* state)
+{
+    if (state)
+    {
+        m_states[state->GetName()] = state;
+    }
+}
+
+ApplicationState* Application::GetState(const std::string& name) const
+{
+    auto it = m_states.find(name);
+    return it == m_states.end() ? nullptr : it->second;
+}
+
+void Application::UpdateState()
+{
+    if (ApplicationState* state = GetState(GetCurrentStateName()))
+    {
+        state->Update();
+        return;
+    }
+    LogConsoleString(LOGSOURCE(), L"Unknown State # ticked", GetCurrentStateName());
+}
+
+void Application::ExitState(const std::string& from, const std::string& to)
+{
+    if (ApplicationState* state = GetState(from))
+    {
+        state->Leave(to, true);
+    }
+}
+
+void Application::EnterState(const std::string& to, const std::string& from)
+{
+    if (ApplicationState* state = GetState(to))
+    {
+        state->Enter(from);
+    }
+}
+
+void Application::ShutdownStates()
+{
+    for (auto& entry : m_states)
+    {
+        entry.second->Shutdown();
+    }
+    m_states.clear();
+}
+
+std::wstring Application::SaveGame(bool)
+{
+    return std::wstring();
+}
+
+void Application::Exit(bool confirm, bool restart, bool offerSave)
+{
+    if (m_running && confirm)
+    {
+        if (offerSave && GetCurrentStateName() != "mainmenu")
+        {
+            // Yes: save and exit; No: exit; Cancel: keep playing.
+            const int answer = MessageBoxW(nullptr, LANGUAGE()->GetText(L"textquit").textual.c_str(),
+                                           LANGUAGE()->GetText(L"captionexitgame").textual.c_str(), MB_YESNOCANCEL);
+            if (answer == IDYES)
+            {
+                SaveGame(false);
+            }
+            else if (answer != IDNO)
+            {
+                return;
+            }
+        }
+    }
+    else if (offerSave)
+    {
+        SaveGame(false);
+    }
+    m_restart = restart;
+    m_running = false;
+}
+
+void Application::Shutdown()
+{
+    if (GetCurrentStateName() != "init")
+    {
+        LeaveCurrentState();
+    }
+    ShutdownGame();
+    EVENTSYSTEM()->Reset();
+    ShutdownStates();
+}

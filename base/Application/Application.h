@@ -1,0 +1,117 @@
+#pragma once
+// The shell of the whole program: owns the state machine, the start flags and configuration
+// and the folder lists, starts every system in a fixed order, runs the frame step and tears
+// everything down again. The game derives from it and supplies the game systems.
+#include "base/Application/AppConfig.h"
+#include "base/Application/ApplicationState.h"
+#include "base/Application/BaseApplication.h"
+#include "base/Application/EventData.h"
+#include "base/Application/StringStateMachine.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Start flags (AppFlags).
+constexpr std::uint32_t kAppFlagNoAudio = 0x1;
+constexpr std::uint32_t kAppFlagNoVideo = 0x2;
+constexpr std::uint32_t kAppFlagNoCompression = 0x4;
+constexpr std::uint32_t kAppFlagUseDocuments = 0x8;
+constexpr std::uint32_t kAppFlagNoSync = 0x10;
+constexpr std::uint32_t kAppFlagServer = 0x80;
+constexpr std::uint32_t kAppFlagDeveloper = 0x400;
+
+class Application : public BaseApplication, public StringStateMachine
+{
+public:
+    explicit Application(const std::wstring& windowTitle);
+    ~Application() override;
+
+    bool Initialize() override;
+    void Shutdown() override;
+    void UpdateFrame() override;
+    bool ProcessMessages() override;
+
+    virtual void SetupGameCallbacks() = 0;
+    virtual bool InitializeGame() = 0;
+    virtual void ShutdownGame() = 0;
+    virtual std::wstring GetVersion() = 0;
+    virtual int GetInitLoadSteps() { return 19; }
+    virtual void ReadStartOptions(const std::vector<std::string>& topSectionWords) = 0;
+    virtual bool IsDeveloperMode() { return (m_appFlags & kAppFlagDeveloper) != 0; }
+    virtual bool IsEditorDialogOpen() { return false; }
+    virtual bool IsDebugMode() { return m_config.debug; }
+    virtual void Update() {}
+    virtual void RenderFrame() = 0;
+    virtual void Exit(bool confirm, bool restart, bool offerSave);
+    virtual std::wstring SaveGame(bool quiet);
+    virtual bool GetCurrentLocationPath(std::wstring& out) = 0;
+    virtual void SetAutoSave(std::uint32_t minutes) { (void)minutes; }
+    virtual void AddApplicationStates() = 0;
+    virtual void ShutdownStates();
+
+    // StringStateMachine
+    void UpdateState() override;
+    void ExitState(const std::string& from, const std::string& to) override;
+    void EnterState(const std::string& to, const std::string& from) override;
+
+    bool DoStateTickWithEventSys(const EventData& event);
+    void AddState(ApplicationState* state);
+    ApplicationState* GetState(const std::string& name) const;
+
+    void ReadStartOptionsFile(const std::wstring& path);
+    bool SetupUserFolders(bool useDocuments);
+
+    std::uint32_t GetAppFlags() const { return m_appFlags; }
+    void AddAppFlags(std::uint32_t flags) { m_appFlags |= flags; }
+    AppConfig& GetConfig() { return m_config; }
+    const std::wstring& GetApplicationName() const { return m_applicationName; }
+    const std::wstring& GetWindowTitle() const { return m_windowTitle; }
+    float GetGameTime() const { return m_gameTime; }
+    float GetTimeScale() const { return m_timeScale; }
+    void SetTimeScale(float scale) { m_timeScale = scale; }
+    std::uint32_t GetClampedFrameCount() const { return m_clampedFrames; }
+    bool IsRestartRequested() const { return m_restart; }
+    const std::string& GetStartStateName() const { return m_startState; }
+    void SetStartStateName(const std::string& name) { m_startState = name; }
+
+    const std::vector<std::wstring>& GetInitFolders() const { return m_initFolders; }
+    const std::vector<std::wstring>& GetTextFolders() const { return m_textFolders; }
+
+protected:
+    virtual bool ReadVersionDef();
+    bool TestDevice(bool& needsReset);
+    void LimitFrameRate();
+
+    std::wstring m_windowTitle;
+    std::wstring m_applicationName;
+    std::wstring m_applicationVersion = L"v0.0";
+    std::wstring m_languageCode = L"en";
+    std::wstring m_versionFileName;
+    std::vector<std::wstring> m_initFolders;
+    std::vector<std::wstring> m_castFolders;
+    std::vector<std::wstring> m_audioFolders;
+    std::vector<std::wstring> m_textFolders;
+    std::vector<std::wstring> m_levelFolders;
+    std::vector<std::wstring> m_saveFolders;
+    std::vector<std::wstring> m_shaderFolders;
+    std::vector<std::wstring> m_objectSetFolders;
+    std::string m_companyName;
+    AppConfig m_config;
+    std::uint32_t m_appFlags = 0;
+    float m_gameTime = 0.0f;
+    float m_previousFrameStamp = 0.0f;
+    std::uint32_t m_clampedFrames = 0;
+    float m_timeScale = 1.0f;
+    bool m_restart = false;
+    std::string m_startState;
+    std::string m_startLevel;
+    std::unordered_map<std::string, ApplicationState*> m_states;
+};
+
+// The process-wide application pointer, set by the application's constructor.
+Application* GetApplication();
+
+// Engine-timer seconds since start, as the frame limiter reads them.
+float ReadPerformanceTimer();

@@ -1,0 +1,60 @@
+#pragma once
+// Every text the player sees, looked up by label in the language tables: one tab-separated
+// table file per text folder for the chosen language, grouped into named folders. Lookups
+// answer from the folder selected last.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct LanguageEntry
+{
+    std::wstring textual;
+    std::wstring textualplural;
+    std::wstring hint;
+    std::wstring audio;
+    std::wstring description;
+    std::wstring scope;
+};
+
+class LanguageImpl
+{
+public:
+    LanguageImpl();
+    virtual ~LanguageImpl();
+
+    bool SetLanguage(const std::wstring& language, const std::vector<std::wstring>& folders, bool developer);
+    bool SelectFolder(const std::wstring& folder);
+    // A missing label answers with the label itself (bracketed with its folder in developer
+    // mode) in a shared entry that the next miss overwrites: copy what you need at once.
+    const LanguageEntry& GetText(const wchar_t* label);
+    const LanguageEntry& GetText(const std::wstring& label) { return GetText(label.c_str()); }
+    // A missing label answers with empty texts.
+    const LanguageEntry& FindText(const std::wstring& label) const;
+    bool HasText(const std::wstring& label) const;
+
+    bool IsLoaded() const { return m_loaded; }
+    const std::wstring& GetLanguage() const { return m_language; }
+    const std::wstring& GetSelectedFolder() const { return m_selectedFolder; }
+
+    const std::wstring separator = L"\t";
+    const std::wstring lineBreak = L"<br>";
+    const std::wstring valuePlaceholder = L"<value>";
+
+private:
+    using Table = std::unordered_map<std::wstring, LanguageEntry>;
+
+    bool ReadFile(const std::wstring& path);
+    const LanguageEntry* Lookup(const std::wstring& label) const;
+
+    std::unordered_map<std::wstring, Table> m_tables;
+    Table* m_selected = nullptr;
+    std::wstring m_selectedFolder;
+    std::wstring m_language;
+    std::vector<std::wstring> m_folders;
+    bool m_loaded = false;
+    bool m_developer = false;
+    LanguageEntry m_fallback;
+    const LanguageEntry m_empty;
+};
+
+LanguageImpl* LANGUAGE();

@@ -1,0 +1,72 @@
+#include "game/shell/Game.h"
+
+#include "base/utils/LogFormat.h"
+#include "game/shell/MainMenuState.h"
+
+Application* CreateGame()
+{
+    return new Game();
+}
+
+Game::Game() : Application(L"Menagerie") {}
+
+Game::~Game() = default;
+
+void Game::SetupGameCallbacks() {}
+
+bool Game::InitializeGame()
+{
+    if (m_startState.empty())
+    {
+        if (m_appModeFlags & kAppModeClient)
+        {
+            m_startState = "login";
+        }
+        else if (m_appModeFlags & kAppModeLocationService)
+        {
+            m_startState = "locationservice";
+        }
+        else
+        {
+            m_startState = "mainmenu";
+        }
+    }
+    return true;
+}
+
+void Game::ShutdownGame() {}
+
+std::wstring Game::GetVersion()
+{
+    return m_applicationVersion;
+}
+
+void Game::ReadStartOptions(const std::vector<std::string>&)
+{
+    m_compress = (m_appFlags & kAppFlagNoCompression) == 0;
+}
+
+void Game::RenderFrame() {}
+
+bool Game::GetCurrentLocationPath(std::wstring& out)
+{
+    out.clear();
+    return false;
+}
+
+void Game::AddApplicationStates()
+{
+    auto mainMenu = std::make_unique<MainMenuState>();
+    AddState(mainMenu.get());
+    m_ownedStates.push_back(std::move(mainMenu));
+}
+
+bool Game::OnStateChanging(const std::string&, const std::string&)
+{
+    return true;
+}
+
+bool Game::OnStateChanged(const std::string&, const std::string&)
+{
+    return true;
+}

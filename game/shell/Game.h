@@ -1,0 +1,33 @@
+#pragma once
+// The game: the application with the game's systems, states and saving.
+#include "base/Application/Application.h"
+
+#include <memory>
+#include <vector>
+
+class Game : public Application
+{
+public:
+    Game();
+    ~Game() override;
+
+    void SetupGameCallbacks() override;
+    bool InitializeGame() override;
+    void ShutdownGame() override;
+    std::wstring GetVersion() override;
+    void ReadStartOptions(const std::vector<std::string>& topSectionWords) override;
+    void RenderFrame() override;
+    bool GetCurrentLocationPath(std::wstring& out) override;
+    void AddApplicationStates() override;
+    bool OnStateChanging(const std::string& to, const std::string& from) override;
+    bool OnStateChanged(const std::string& to, const std::string& from) override;
+
+    // Whether game files are written packed (the start option "nocompression" turns it off).
+    bool IsCompressing() const { return m_compress; }
+
+private:
+    std::vector<std::unique_ptr<ApplicationState>> m_ownedStates;
+    bool m_compress = true;
+};
+
+Application* CreateGame();
