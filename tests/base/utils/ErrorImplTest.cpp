@@ -1,0 +1,123 @@
+#include "base/utils/ErrorImpl.h"
+
+#include "TempFolder.h"
+#include "base/utils/LogFormat.h"
+#include "base/utils/Singleton.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class LogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ERROR()->consoleEnabled = true; // created first: construction picks its own folder
+        SetLogFolder(temp.ProgramPath() + L"\\log\\");
+        ERROR()->debugEnabled = true;
+    }
+    void TearDown() override
+    {
+        SetLogTranslator(nullptr);
+        DestroySingletons();
+    }
+    std::string Log(const char* name) const { return temp.Read(std::string("log/") + name); }
+
+    testsupport::TempFolder temp;
+};
+
+bool TranslateGreeting(std::wstring& text)
+{
+    if (text == L"Greeting")
+    {
+        text = L"Hello #";
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::wstring> g_hooked;
+void Hook(std::wstring line)
+{
+    g_hooked.push_back(line);
+}
+} // namespace
+
+TEST_F(LogTest, LineFormatNamesFileLineAndTextUnescaped)
+{
+    ErrorImpl* log = ERROR();
+    log->SetSource("game/x \"quoted\".cpp", 42);
+    log->LogConsole(L"say \"hi\"");
+    EXPECT_EQ(Log("console.log"), "FILE: \"game/x \"quoted\".cpp\", LINE: 42, COMMENT: \"say \"hi\"\"\n");
+}
+
+TEST_F(LogTest, SwitchesAndConditions)
+{
+    ErrorImpl* log = ERROR();
+    log->consoleEnabled = false;
+    log->LogConsole(L"hidden");
+    LogDebug(log, true, L"not written: the condition holds");
+    LogError(log, true, L"not written either");
+    log->debugEnabled = false;
+    LogDebug(log, false, L"debug off");
+    LogError(log, false, L"always");
+    EXPECT_EQ(Log("console.log"), "");
+    EXPECT_EQ(Log("debug.log"), "");
+    EXPECT_NE(Log("error.log").find("COMMENT: \"always\""), std::string::npos);
+}
+
+TEST_F(LogTest, DebugAndErrorTextsAreTranslatedConsoleTextsAreNot)
+{
+    SetLogTranslator(&TranslateGreeting);
+    LogConsoleFormat(LOGSOURCE(), L"Greeting");
+    LogDebugWString(LOGSOURCE(), L"Greeting", L"keeper");
+    LogErrorWString(LOGSOURCE(), false, L"Greeting", L"vet");
+    EXPECT_NE(Log("console.log").find("COMMENT: \"Greeting\""), std::string::npos);
+    EXPECT_NE(Log("debug.log").find("COMMENT: \"Hello keeper\""), std::string::npos);
+    EXPECT_NE(Log("error.log").find("COMMENT: \"Hello vet\""), std::string::npos);
+}
+
+TEST_F(LogTest, PlaceholdersAreFilledInOrder)
+{
+    struct Case
+    {
+        std::wstring expected;
+        std::wstring actual;
+    };
+    ErrorImpl* log = ERROR();
+    const Case cases[] = {
+        {L"Size of the hashkeycache (in bytes): 1234",
+         FormatLogText(log, L"Size of the hashkeycache (in bytes): #", std::uint32_t{1234})},
+        {L"a 1 b #", FormatLogText(log, L"a # b #", 1)},
+        {L"no placeholder", FormatLogText(log, L"no placeholder", 5)},
+        {L"x a#b y", FormatLogText(log, L"x # y", std::wstring(L"a#b"))},
+        {L"x acb y", FormatLogText(log, L"x # y", std::wstring(L"a#b"), std::wstring(L"c"))},
+        {L"t 1.5 s", FormatLogText(log, L"t # s", 1.5f)},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.actual, c.expected);
+    }
+}
+
+TEST_F(LogTest, HooksSeeEveryLineAndNewFolderStartsEmpty)
+{
+    g_hooked.clear();
+    ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&Hook));
+    LogError(LOGSOURCE(), false, L"boom");
+    ASSERT_EQ(g_hooked.size(), 1u);
+    EXPECT_NE(g_hooked[0].find(L"COMMENT: \"boom\""), std::wstring::npos);
+
+    // Pointing the log at another folder deletes that folder's old logs.
+    temp.Write("other/error.log", "old run\n");
+    SetLogFolder(temp.ProgramPath() + L"\\other\\");
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "other" / "error.log"));
+}
+
+TEST_F(LogTest, MissingLogFolderIsCreated)
+{
+    SetLogFolder(temp.ProgramPath() + L"\\not\\yet\\there\\");
+    ERROR()->LogConsole(L"kept");
+    EXPECT_NE(temp.Read("not/yet/there/console.log").find("kept"), std::string::npos);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A fresh host folder for one test, removed afterwards, with helpers to write files in it.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport
+{
+class TempFolder
+{
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    // The folder in the program's path form ("Z:\tmp\...").
+    std::wstring ProgramPath() const;
+    std::filesystem::path Write(const std::string& relative, const std::string& bytes) const;
+    // Writes text as UTF-16LE with a BOM.
+    std::filesystem::path WriteUtf16(const std::string& relative, const std::wstring& text, bool bom = true) const;
+    std::string Read(const std::string& relative) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+} // namespace testsupport
