@@ -13,8 +13,7 @@ std::vector<std::string>& DestructionOrder()
     return order;
 }
 
-template <int N>
-class Probe
+template <int N> class Probe
 {
 public:
     Probe() = default;
@@ -25,8 +24,7 @@ public:
     }
 };
 
-template <int N>
-Probe<N>* PROBE()
+template <int N> Probe<N>* PROBE()
 {
     return AccessSingleton<Probe<N>>();
 }

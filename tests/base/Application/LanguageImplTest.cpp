@@ -1,0 +1,97 @@
+#include "base/Application/LanguageImpl.h"
+
+#include "TempFolder.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/Singleton.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class LanguageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ERROR();
+        SetLogFolder(temp.ProgramPath() + L"\\log\\");
+        first = temp.ProgramPath() + L"\\first";
+        second = temp.ProgramPath() + L"\\second";
+        temp.WriteUtf16("first/en.txt", L"FOLDER\tLABEL\tTextual\ttextualplural\thint\taudio\tdescription\tscope\n"
+                                        L"Menu\tStart\tStart game\tStart games\tGo\tclick\tBegins\tbase\n"
+                                        L"menu\tlines\tone<br>two<br>three\t\t\t\t\t\n");
+        temp.WriteUtf16("second/en.txt", L"label\tfolder\ttextual\n"
+                                         L"start\tmenu\tLoser\n"
+                                         L"quit\tmenu\tQuit game\n"
+                                         L"only\tshop\tOnly here\n");
+    }
+    void TearDown() override { DestroySingletons(); }
+
+    testsupport::TempFolder temp;
+    std::wstring first;
+    std::wstring second;
+};
+} // namespace
+
+TEST_F(LanguageTest, FirstFolderWinsAndEveryLabelIsKept)
+{
+    LanguageImpl* language = LANGUAGE();
+    ASSERT_TRUE(language->SetLanguage(L"en", {first, second}, false));
+    ASSERT_TRUE(language->SelectFolder(L"MENU"));
+    const LanguageEntry& start = language->GetText(L"START");
+    EXPECT_EQ(start.textual, L"Start game");
+    EXPECT_EQ(start.textualplural, L"Start games");
+    EXPECT_EQ(start.scope, L"base");
+    EXPECT_EQ(language->GetText(L"Quit").textual, L"Quit game");
+    EXPECT_EQ(language->GetText(L"lines").textual, L"one\ntwo\nthree");
+    EXPECT_TRUE(language->SelectFolder(L"shop"));
+    EXPECT_EQ(language->GetText(L"only").textual, L"Only here");
+}
+
+TEST_F(LanguageTest, MissingColumnsFallBackToTheFirstColumn)
+{
+    LanguageImpl* language = LANGUAGE();
+    ASSERT_TRUE(language->SetLanguage(L"en", {second}, false));
+    language->SelectFolder(L"menu");
+    const LanguageEntry& quit = language->GetText(L"quit");
+    EXPECT_EQ(quit.hint, L"quit") << "a file without a hint column reads its first column";
+    EXPECT_EQ(quit.scope, L"") << "a file without a scope column has empty scopes";
+}
+
+TEST_F(LanguageTest, MissingLabels)
+{
+    LanguageImpl* language = LANGUAGE();
+    ASSERT_TRUE(language->SetLanguage(L"en", {first}, false));
+    language->SelectFolder(L"menu");
+    EXPECT_EQ(language->GetText(L"FooBar").textual, L"FooBar") << "the request keeps its case";
+    EXPECT_EQ(language->FindText(L"FooBar").textual, L"");
+    EXPECT_FALSE(language->HasText(L"FooBar"));
+    EXPECT_TRUE(language->HasText(L"START"));
+
+    EXPECT_FALSE(language->SelectFolder(L"shop"));
+    EXPECT_EQ(language->GetText(L"start").textual, L"Start game") << "the previous table stays selected";
+
+    ASSERT_TRUE(language->SetLanguage(L"en", {first}, true));
+    language->SelectFolder(L"shop");
+    EXPECT_EQ(language->GetText(L"Foo").textual, L"[shop/Foo]");
+}
+
+TEST_F(LanguageTest, NothingToReadFails)
+{
+    LanguageImpl* language = LANGUAGE();
+    EXPECT_FALSE(language->SetLanguage(L"en", {}, false));
+    EXPECT_FALSE(language->SetLanguage(L"de", {first, second}, false));
+    EXPECT_FALSE(language->IsLoaded());
+    temp.Write("broken/en.txt", "folder\tlabel\ttextual\nmenu\tx\ty\n"); // not UTF-16
+    EXPECT_FALSE(language->SetLanguage(L"en", {temp.ProgramPath() + L"\\broken"}, false));
+}
+
+TEST_F(LanguageTest, LogTextsAreTranslatedThroughTheSelectedFolder)
+{
+    LanguageImpl* language = LANGUAGE();
+    ASSERT_TRUE(language->SetLanguage(L"en", {first}, false));
+    language->SelectFolder(L"menu");
+    std::wstring text = L"Start";
+    TranslateLogText(text);
+    EXPECT_EQ(text, L"Start game");
+}

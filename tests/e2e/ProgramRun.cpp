@@ -1,0 +1,113 @@
+#include "ProgramRun.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e
+{
+std::filesystem::path Executable()
+{
+    return std::filesystem::path(MENAGERIE_RUN_DIR) / "menagerie";
+}
+
+ProgramRun::ProgramRun(const std::filesystem::path& home, const std::filesystem::path& workingFolder)
+    : m_home(home), m_workingFolder(workingFolder)
+{
+    m_env["HOME"] = home.string();
+    m_env["XDG_DOCUMENTS_DIR"] = (home / "Documents").string();
+    m_env["XDG_DATA_HOME"] = (home / "share").string();
+    m_env["XDG_CONFIG_HOME"] = (home / "config").string();
+    m_env["XDG_RUNTIME_DIR"] = home.string();
+    m_env["SDL_VIDEODRIVER"] = "offscreen";
+    m_env["SDL_AUDIODRIVER"] = "dummy";
+}
+
+bool ProgramRun::Start()
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+    {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (!m_env.count(name) && name != "DISPLAY" && name != "WAYLAND_DISPLAY")
+        {
+            env.push_back(entry);
+        }
+    }
+    for (const auto& [name, value] : m_env)
+    {
+        env.push_back(name + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (auto& entry : env)
+    {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    const std::string exe = Executable().string();
+    std::vector<char*> argv = {const_cast<char*>(exe.c_str()), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, m_workingFolder.c_str());
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+    {
+        return false;
+    }
+    m_pid = pid;
+    return true;
+}
+
+void ProgramRun::Pause()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+void ProgramRun::Signal(int signal)
+{
+    if (m_pid > 0 && !m_reaped)
+    {
+        kill(m_pid, signal);
+    }
+}
+
+bool ProgramRun::Running()
+{
+    if (m_pid <= 0 || m_reaped)
+    {
+        return false;
+    }
+    int status = 0;
+    const pid_t done = waitpid(m_pid, &status, WNOHANG);
+    if (done == m_pid)
+    {
+        m_reaped = true;
+        m_result.exited = WIFEXITED(status);
+        m_result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return false;
+    }
+    return true;
+}
+
+RunResult ProgramRun::Wait(std::chrono::milliseconds timeout)
+{
+    if (!WaitFor([this] { return !Running(); }, timeout))
+    {
+        kill(m_pid, SIGKILL);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_reaped = true;
+        return RunResult{};
+    }
+    return m_result;
+}
+} // namespace e2e

@@ -1,0 +1,57 @@
+#pragma once
+// Runs the staged program as a child process with its own home, documents and data folders.
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e
+{
+struct RunResult
+{
+    bool exited = false; // false: killed or timed out
+    int exitCode = -1;
+};
+
+class ProgramRun
+{
+public:
+    // home: a fresh folder that becomes HOME (and holds Documents and the XDG folders).
+    ProgramRun(const std::filesystem::path& home, const std::filesystem::path& workingFolder);
+
+    void SetEnv(const std::string& name, const std::string& value) { m_env[name] = value; }
+    bool Start();
+    // Waits until `predicate` holds or the timeout passes; polls every 20 ms.
+    template <class Predicate> bool WaitFor(Predicate predicate, std::chrono::milliseconds timeout)
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (predicate())
+            {
+                return true;
+            }
+            Pause();
+        }
+        return predicate();
+    }
+    void Signal(int signal);
+    RunResult Wait(std::chrono::milliseconds timeout);
+    bool Running();
+
+    std::filesystem::path LogFolder() const { return m_home / "Documents" / "Menagerie" / "log"; }
+
+private:
+    static void Pause();
+
+    std::filesystem::path m_home;
+    std::filesystem::path m_workingFolder;
+    std::map<std::string, std::string> m_env;
+    int m_pid = -1;
+    bool m_reaped = false;
+    RunResult m_result;
+};
+
+std::filesystem::path Executable();
+} // namespace e2e

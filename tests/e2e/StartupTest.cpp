@@ -1,0 +1,70 @@
+#include "ProgramRun.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+namespace
+{
+using namespace std::chrono_literals;
+
+bool Contains(const std::filesystem::path& file, const std::string& text)
+{
+    return testsupport::ReadFile(file).find(text) != std::string::npos;
+}
+} // namespace
+
+TEST(Startup, ReachesTheMainMenuAndExitsCleanlyWhenAskedToQuit)
+{
+    testsupport::TempFolder home;
+    e2e::ProgramRun run(home.Path(), MENAGERIE_RUN_DIR);
+    ASSERT_TRUE(run.Start());
+    const auto console = run.LogFolder() / "console.log";
+    ASSERT_TRUE(run.WaitFor([&] { return Contains(console, "Perform state change to state mainmenu succeed"); }, 20s))
+        << testsupport::ReadFile(console);
+    run.Signal(SIGTERM);
+    const e2e::RunResult result = run.Wait(20s);
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+
+    const std::string log = testsupport::ReadFile(console);
+    EXPECT_NE(log.find("COMMENT: \"LANGUAGE initialized\""), std::string::npos);
+    EXPECT_NE(log.find("Main menu left for state "), std::string::npos) << "shutdown leaves the current state";
+    EXPECT_EQ(testsupport::ReadFile(run.LogFolder() / "error.log"), "");
+}
+
+TEST(Startup, MissingLanguageFileIsLoggedAndEndsInOrder)
+{
+    testsupport::TempFolder home;
+    testsupport::TempFolder emptyWorkingFolder; // no text folder here
+    e2e::ProgramRun run(home.Path(), emptyWorkingFolder.Path());
+    ASSERT_TRUE(run.Start());
+    const e2e::RunResult result = run.Wait(20s);
+    ASSERT_TRUE(result.exited) << "the program must end by itself";
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(Contains(run.LogFolder() / "error.log",
+                         "Failed to initialize language system! Please check right working directory."));
+    EXPECT_FALSE(Contains(run.LogFolder() / "console.log", "mainmenu"));
+}
+
+TEST(Startup, SecondRunStartsWithEmptyLogs)
+{
+    testsupport::TempFolder home;
+    testsupport::TempFolder emptyWorkingFolder;
+    for (int i = 0; i < 2; ++i)
+    {
+        e2e::ProgramRun run(home.Path(), emptyWorkingFolder.Path());
+        ASSERT_TRUE(run.Start());
+        ASSERT_TRUE(run.Wait(20s).exited);
+    }
+    const std::string errors = testsupport::ReadFile(home.Path() / "Documents" / "Menagerie" / "log" / "error.log");
+    std::size_t count = 0;
+    for (std::size_t pos = errors.find("Failed to initialize"); pos != std::string::npos;
+         pos = errors.find("Failed to initialize", pos + 1))
+    {
+        ++count;
+    }
+    EXPECT_EQ(count, 1u);
+}
