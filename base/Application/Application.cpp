@@ -144,7 +144,16 @@ bool Application::ReadVersionDef()
     m_shaderFolders = {L"shader"};
     m_objectSetFolders = {L"objectsets"};
     m_appFlags |= kAppFlagUseDocuments;
-    return SetupUserFolders(true);
+    if (!SetupUserFolders(true))
+    {
+        MessageBoxW(nullptr,
+                    L"Unable to find or create the user data directory! Please check your user rights to access your "
+                    L"Windows user Documents directory.",
+                    L"PathManager Error!", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"Init path manager succeed");
+    return true;
 }
 
 bool Application::SetupUserFolders(bool useDocuments)

@@ -40,6 +40,8 @@ public:
     RunResult Wait(std::chrono::milliseconds timeout);
     bool Running();
 
+    // What the program wrote to its error stream (console message boxes among it).
+    std::filesystem::path StderrFile() const { return m_home / "stderr.txt"; }
     std::filesystem::path LogFolder() const { return m_home / "Documents" / "Menagerie" / "log"; }
 
 private:

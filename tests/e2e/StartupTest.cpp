@@ -68,3 +68,17 @@ TEST(Startup, SecondRunStartsWithEmptyLogs)
     }
     EXPECT_EQ(count, 1u);
 }
+
+TEST(Startup, UnwritableDocumentsFolderStopsTheStartWithAMessage)
+{
+    testsupport::TempFolder home;
+    // A file where the documents folder should be: no folder can be made below it.
+    home.Write("Documents", "not a folder");
+    e2e::ProgramRun run(home.Path(), MENAGERIE_RUN_DIR);
+    ASSERT_TRUE(run.Start());
+    const e2e::RunResult result = run.Wait(20s);
+    ASSERT_TRUE(result.exited) << "the program must end by itself";
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(Contains(run.StderrFile(), "[PathManager Error!] Unable to find or create the user data directory!"))
+        << testsupport::ReadFile(run.StderrFile());
+}
