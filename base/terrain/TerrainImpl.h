@@ -7,11 +7,6 @@ class TerrainImpl
 public:
     TerrainImpl();
     virtual ~TerrainImpl();
-
-    bool IsInitialized() const { return m_initialized; }
-
-private:
-    bool m_initialized = false;
 };
 
 TerrainImpl* TERRAIN();

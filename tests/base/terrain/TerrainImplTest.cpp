@@ -8,7 +8,6 @@ TEST(TerrainImpl, AccessorCreatesOnceAndRegistryDestroysIt)
 {
     TerrainImpl* terrain = TERRAIN();
     EXPECT_EQ(terrain, TERRAIN());
-    EXPECT_FALSE(terrain->IsInitialized());
     DestroySingletons();
     EXPECT_FALSE(SingletonExists<TerrainImpl>());
     EXPECT_NE(TERRAIN(), nullptr) << "an accessor called after destruction makes a new one";
