@@ -1,0 +1,61 @@
+#pragma once
+// One document of the framework's XML dialect as a tree: nested elements whose leaves are
+// typed values ("<name.code>text</name.code>"), children sorted by name. Reads plain and
+// "COMP"-packed files; writes through a temporary file that replaces the old one only when
+// complete.
+#include "base/utils/XMLTypes.h"
+
+#include <string>
+#include <string_view>
+
+class XML
+{
+public:
+    // Elements nested deeper than this are refused as damaged input.
+    static constexpr std::size_t kMaxDepth = 512;
+
+    XML() = default;
+    virtual ~XML();
+
+    XML(const XML&) = delete;
+    XML& operator=(const XML&) = delete;
+
+    // Adds what the file holds to the root. False (and the tree unchanged) when the file cannot
+    // be read, does not unpack, or is not a well-formed document.
+    bool Read(const std::wstring& fileName);
+    // Writes the whole tree (plain or packed) to the file; empties the tree when the
+    // release-while-writing flag is set.
+    bool Write(const std::wstring& fileName);
+
+    // Parses a document text (lower-cased first, as every read is) into the root. On failure the
+    // tree is unchanged and reason says why.
+    bool ReadText(std::string text, std::wstring* reason = nullptr);
+    // The text of the tree; releases the written children when the flag says so.
+    std::string WriteText();
+
+    static void Clear(XMLNodeMap& map);
+    void Clear() { Clear(m_root); }
+
+    XMLNodeMap* FindChildElement(XMLNodeMap* parent, std::string_view name, bool optional);
+    // None when the parent already has a child of that name.
+    XMLNodeMap* CreateChildElement(std::string_view name, XMLNodeMap* parent);
+
+    // Typed leaves. NodeGet and NodeSet return the parent map (the root when none was given),
+    // or none on failure; a missing name is logged unless optional, a type mismatch is not.
+    template <XMLType T>
+    XMLNodeMap* NodeGet(XMLNodeMap* parent, std::string_view name, XMLValueOf<T>& out, bool optional);
+    template <XMLType T> XMLNodeMap* NodeSet(std::string_view name, const XMLValueOf<T>& value, XMLNodeMap* parent);
+    // A new, empty vector leaf; none when the name is taken or the type has no vector form.
+    template <XMLType T> XMLValue* NewVector(XMLNodeMap* parent, std::string_view name);
+
+    XMLNodeMap& Root() { return m_root; }
+    const XMLNodeMap& Root() const { return m_root; }
+
+    bool compress = false;
+    bool releaseWhileWriting = true;
+
+private:
+    XMLNodeMap& MapOf(XMLNodeMap* parent) { return parent ? *parent : m_root; }
+
+    XMLNodeMap m_root;
+};

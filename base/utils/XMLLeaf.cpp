@@ -1,0 +1,449 @@
+#include "base/utils/XMLLeaf.h"
+
+#include "platform/win32/TextEncoding.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+namespace
+{
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+int HexValue(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+    {
+        return ch - '0';
+    }
+    if (ch >= 'a' && ch <= 'f')
+    {
+        return ch - 'a' + 10;
+    }
+    if (ch >= 'A' && ch <= 'F')
+    {
+        return ch - 'A' + 10;
+    }
+    return -1;
+}
+
+bool IsBlank(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
+}
+
+// The first white-space separated token, as a stream's string extraction takes it.
+std::string_view FirstToken(std::string_view text)
+{
+    std::size_t begin = 0;
+    while (begin < text.size() && IsBlank(text[begin]))
+    {
+        ++begin;
+    }
+    std::size_t end = begin;
+    while (end < text.size() && !IsBlank(text[end]))
+    {
+        ++end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+template <class V> std::uint64_t PackRaw(const V& value)
+{
+    std::uint64_t raw = 0;
+    std::memcpy(&raw, &value, sizeof(V));
+    return raw;
+}
+
+template <class V> V UnpackRaw(std::uint64_t raw)
+{
+    V value{};
+    std::memcpy(&value, &raw, sizeof(V));
+    return value;
+}
+
+template <class V> void AppendNumber(std::string& out, V value)
+{
+    char buffer[64];
+    std::to_chars_result result{};
+    if constexpr (std::is_same_v<V, bool>)
+    {
+        out.push_back(value ? '1' : '0');
+        return;
+    }
+    else if constexpr (std::is_floating_point_v<V>)
+    {
+        result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 6);
+    }
+    else
+    {
+        // Chars are written as numbers, not as characters.
+        using Wide = std::conditional_t<std::is_signed_v<V>, std::int64_t, std::uint64_t>;
+        result = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<Wide>(value));
+    }
+    out.append(buffer, result.ptr);
+}
+
+// A number as a stream's extraction reads it: leading white space, an optional sign, and as
+// many characters as form the number.
+template <class V> bool ParseNumber(std::string_view text, V& value)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+    {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const char* first = text.data() + i;
+    const char* last = text.data() + text.size();
+    if constexpr (std::is_same_v<V, bool>)
+    {
+        if (negative || first == last || (*first != '0' && *first != '1'))
+        {
+            return false;
+        }
+        value = *first == '1';
+        return true;
+    }
+    else if constexpr (std::is_floating_point_v<V>)
+    {
+        V parsed{};
+        const auto result = std::from_chars(first, last, parsed, std::chars_format::general);
+        if (result.ec != std::errc())
+        {
+            return false;
+        }
+        value = negative ? -parsed : parsed;
+        return true;
+    }
+    else
+    {
+        std::uint64_t magnitude = 0;
+        const auto result = std::from_chars(first, last, magnitude);
+        if (result.ec != std::errc())
+        {
+            return false;
+        }
+        if constexpr (std::is_signed_v<V>)
+        {
+            const auto limit = static_cast<std::uint64_t>(std::numeric_limits<V>::max()) + (negative ? 1 : 0);
+            if (magnitude > limit)
+            {
+                return false;
+            }
+            value = negative ? static_cast<V>(0 - magnitude) : static_cast<V>(magnitude);
+        }
+        else
+        {
+            if (magnitude > std::numeric_limits<V>::max())
+            {
+                return false;
+            }
+            // An unsigned extraction takes a minus sign as wrap-around.
+            value = negative ? static_cast<V>(0 - magnitude) : static_cast<V>(magnitude);
+        }
+        return true;
+    }
+}
+
+template <XMLType T> bool ParseScalar(std::string_view text, XMLValue& out)
+{
+    XMLValueOf<T> value{};
+    if (!ParseNumber(text, value))
+    {
+        return false;
+    }
+    StoreScalar<T>(out, value);
+    return true;
+}
+
+void AppendNarrow(std::string& out, const std::string& value)
+{
+    for (char ch : value)
+    {
+        if (ch == ' ')
+        {
+            out += "%20";
+        }
+        else
+        {
+            out.push_back(ch);
+        }
+    }
+}
+
+void AppendWide(std::string& out, const std::wstring& value)
+{
+    const std::vector<std::uint8_t> units = win32::WideToUtf16Le(value);
+    AppendHexBytes(out, units.data(), units.size());
+}
+
+void AppendRawScalar(std::string& out, XMLType type, std::uint64_t raw)
+{
+    switch (type)
+    {
+    case XMLType::Long:
+    case XMLType::Int:
+        AppendNumber(out, UnpackRaw<std::int32_t>(raw));
+        break;
+    case XMLType::Short:
+        AppendNumber(out, UnpackRaw<std::int16_t>(raw));
+        break;
+    case XMLType::Char:
+        AppendNumber(out, UnpackRaw<std::int8_t>(raw));
+        break;
+    case XMLType::Float:
+        AppendNumber(out, UnpackRaw<float>(raw));
+        break;
+    case XMLType::Double:
+        AppendNumber(out, UnpackRaw<double>(raw));
+        break;
+    case XMLType::Bool:
+        AppendNumber(out, (raw & 0xff) != 0);
+        break;
+    case XMLType::ULong:
+    case XMLType::UInt:
+        AppendNumber(out, UnpackRaw<std::uint32_t>(raw));
+        break;
+    case XMLType::UShort:
+        AppendNumber(out, UnpackRaw<std::uint16_t>(raw));
+        break;
+    case XMLType::UChar:
+        AppendNumber(out, UnpackRaw<std::uint8_t>(raw));
+        break;
+    case XMLType::Int64:
+        AppendNumber(out, UnpackRaw<std::int64_t>(raw));
+        break;
+    case XMLType::UInt64:
+        AppendNumber(out, UnpackRaw<std::uint64_t>(raw));
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
+std::string ByteToHex(std::uint8_t byte)
+{
+    return std::string{kHexDigits[byte >> 4], kHexDigits[byte & 0xf]};
+}
+
+void AppendHexBytes(std::string& out, const void* bytes, std::size_t count)
+{
+    const auto* in = static_cast<const std::uint8_t*>(bytes);
+    const std::size_t start = out.size();
+    out.resize(start + 2 * count);
+    char* target = out.data() + start;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        target[2 * i] = kHexDigits[in[i] >> 4];
+        target[2 * i + 1] = kHexDigits[in[i] & 0xf];
+    }
+}
+
+void AppendValueText(std::string& out, const XMLValue& value)
+{
+    if (const auto* elements = value.Elements())
+    {
+        AppendHexBytes(out, elements->data(), elements->size());
+    }
+    else if (const auto* text = std::get_if<std::string>(&value.data))
+    {
+        AppendNarrow(out, *text);
+    }
+    else if (const auto* wide = std::get_if<std::wstring>(&value.data))
+    {
+        AppendWide(out, *wide);
+    }
+    else if (const auto* raw = std::get_if<std::uint64_t>(&value.data))
+    {
+        AppendRawScalar(out, value.type, *raw);
+    }
+}
+
+void AppendLeafTag(std::string& out, std::string_view name, XMLType type, bool isVector)
+{
+    out.append(name);
+    out.push_back('.');
+    if (isVector)
+    {
+        out.push_back('v');
+    }
+    out.append(XMLTypeCodeText(type));
+}
+
+void AppendLeafLine(std::string& out, std::string_view name, const XMLValue& value)
+{
+    out.push_back('<');
+    AppendLeafTag(out, name, value.type, value.isVector);
+    out.push_back('>');
+    AppendValueText(out, value);
+    out += "</";
+    AppendLeafTag(out, name, value.type, value.isVector);
+    out += ">\n";
+}
+
+bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue& out)
+{
+    out.type = type;
+    out.isVector = isVector;
+    if (isVector)
+    {
+        const std::uint32_t size = XMLVectorElementSize(type);
+        if (size == 0)
+        {
+            return false;
+        }
+        const std::size_t count = text.size() / (2 * size);
+        std::vector<std::uint8_t> bytes(count * size);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+        {
+            const int high = HexValue(text[2 * i]);
+            const int low = HexValue(text[2 * i + 1]);
+            if (high < 0 || low < 0)
+            {
+                return false;
+            }
+            bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
+            if (type == XMLType::Bool)
+            {
+                bytes[i] = bytes[i] != 0 ? 1 : 0;
+            }
+        }
+        out.data = std::move(bytes);
+        return true;
+    }
+    switch (type)
+    {
+    case XMLType::String:
+    {
+        std::string value(FirstToken(text));
+        std::size_t at = 0;
+        while ((at = value.find("%20", at)) != std::string::npos)
+        {
+            value.replace(at, 3, " ");
+            ++at;
+        }
+        out.data = std::move(value);
+        return true;
+    }
+    case XMLType::WString:
+    {
+        const std::string_view token = FirstToken(text);
+        std::vector<std::uint8_t> units;
+        units.reserve(token.size() / 2);
+        for (std::size_t i = 0; i + 4 <= token.size(); i += 4)
+        {
+            for (std::size_t j = 0; j < 4; j += 2)
+            {
+                const int high = HexValue(token[i + j]);
+                const int low = HexValue(token[i + j + 1]);
+                if (high < 0 || low < 0)
+                {
+                    return false;
+                }
+                units.push_back(static_cast<std::uint8_t>(high * 16 + low));
+            }
+        }
+        out.data = win32::Utf16LeToWide(units.data(), units.size());
+        return true;
+    }
+#define MENAGERIE_PARSE_CASE(T)                                                                                        \
+    case XMLType::T:                                                                                                   \
+        return ParseScalar<XMLType::T>(text, out);
+        MENAGERIE_XML_NUMBER_TYPES(MENAGERIE_PARSE_CASE)
+#undef MENAGERIE_PARSE_CASE
+    default:
+        return false;
+    }
+}
+
+template <XMLType T> void StoreScalar(XMLValue& node, const XMLValueOf<T>& value)
+{
+    node.type = T;
+    node.isVector = false;
+    if constexpr (T == XMLType::String || T == XMLType::WString)
+    {
+        node.data = value;
+    }
+    else if constexpr (T == XMLType::Bool)
+    {
+        node.data = static_cast<std::uint64_t>(value ? 1 : 0);
+    }
+    else
+    {
+        node.data = PackRaw(value);
+    }
+}
+
+template <XMLType T> XMLValueOf<T> LoadScalar(const XMLValue& node)
+{
+    if constexpr (T == XMLType::String)
+    {
+        const auto* text = std::get_if<std::string>(&node.data);
+        return text ? *text : std::string();
+    }
+    else if constexpr (T == XMLType::WString)
+    {
+        const auto* text = std::get_if<std::wstring>(&node.data);
+        return text ? *text : std::wstring();
+    }
+    else
+    {
+        const auto* raw = std::get_if<std::uint64_t>(&node.data);
+        if (!raw)
+        {
+            return XMLValueOf<T>{};
+        }
+        if constexpr (T == XMLType::Bool)
+        {
+            return (*raw & 0xff) != 0;
+        }
+        else
+        {
+            return UnpackRaw<XMLValueOf<T>>(*raw);
+        }
+    }
+}
+
+template <XMLType T> void AppendTypedText(std::string& out, const XMLValueOf<T>& value)
+{
+    if constexpr (T == XMLType::String)
+    {
+        AppendNarrow(out, value);
+    }
+    else if constexpr (T == XMLType::WString)
+    {
+        AppendWide(out, value);
+    }
+    else
+    {
+        AppendNumber(out, value);
+    }
+}
+
+template <XMLType T> void AppendTypedHex(std::string& out, const XMLValueOf<T>& value)
+{
+    if constexpr (T == XMLType::Bool)
+    {
+        out += value ? "01" : "00";
+    }
+    else if constexpr (T != XMLType::String && T != XMLType::WString)
+    {
+        AppendHexBytes(out, &value, sizeof(value));
+    }
+}
+
+#define MENAGERIE_INSTANTIATE(T)                                                                                       \
+    template void StoreScalar<XMLType::T>(XMLValue&, const XMLValueOf<XMLType::T>&);                                   \
+    template XMLValueOf<XMLType::T> LoadScalar<XMLType::T>(const XMLValue&);                                           \
+    template void AppendTypedText<XMLType::T>(std::string&, const XMLValueOf<XMLType::T>&);                            \
+    template void AppendTypedHex<XMLType::T>(std::string&, const XMLValueOf<XMLType::T>&);
+MENAGERIE_XML_VALUE_TYPES(MENAGERIE_INSTANTIATE)
+#undef MENAGERIE_INSTANTIATE

@@ -1,0 +1,241 @@
+#include "base/utils/XMLSave.h"
+
+#include "base/utils/Compression.h"
+#include "base/utils/File.h"
+#include "base/utils/SafeSave.h"
+#include "base/utils/XMLLeaf.h"
+#include "platform/win32/FileApi.h"
+
+#include <cstring>
+#include <vector>
+
+XMLSave::XMLSave() = default;
+
+XMLSave::~XMLSave()
+{
+    Close();
+}
+
+bool XMLSave::Open(const std::wstring& fileName)
+{
+    Close();
+    m_fileName = fileName;
+    auto file = std::make_unique<File>(StreamingFileName(fileName), File::kWrite, 0);
+    if (!file->IsGood())
+    {
+        return false;
+    }
+    m_file = std::move(file);
+    m_count = 0;
+    m_ok = true;
+    m_openElements.clear();
+    m_openVectorTag.clear();
+    return true;
+}
+
+bool XMLSave::FlushBuffer()
+{
+    if (m_count == 0)
+    {
+        return true;
+    }
+    const bool ok = m_file && m_file->Write(m_buffer, static_cast<std::uint32_t>(m_count)) == m_count;
+    m_count = 0;
+    if (!ok)
+    {
+        m_ok = false;
+    }
+    return ok;
+}
+
+bool XMLSave::Write(std::string_view text)
+{
+    if (text.empty())
+    {
+        return true;
+    }
+    if (!m_file)
+    {
+        return false;
+    }
+    if (m_count > 0 && m_count + text.size() > kBufferSize && !FlushBuffer())
+    {
+        return false;
+    }
+    if (text.size() > kBufferSize)
+    {
+        const bool ok = m_file->Write(text.data(), static_cast<std::uint32_t>(text.size())) == text.size();
+        m_ok = m_ok && ok;
+        return ok;
+    }
+    std::memcpy(m_buffer + m_count, text.data(), text.size());
+    m_count += text.size();
+    return true;
+}
+
+bool XMLSave::WriteIndent()
+{
+    for (std::size_t i = 0; i < m_openElements.size(); ++i)
+    {
+        if (!Write(" "))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool XMLSave::ClosePendingValue()
+{
+    if (m_openVectorTag.empty())
+    {
+        return true;
+    }
+    m_line = "</";
+    m_line += m_openVectorTag;
+    m_line += '\n';
+    m_openVectorTag.clear();
+    return Write(m_line);
+}
+
+bool XMLSave::OpenTag(std::string_view name)
+{
+    if (!ClosePendingValue() || !WriteIndent())
+    {
+        return false;
+    }
+    m_line = "<";
+    m_line += name;
+    m_line += ">\n";
+    m_openElements.emplace_back(name);
+    return Write(m_line);
+}
+
+bool XMLSave::CloseTag()
+{
+    if (!ClosePendingValue())
+    {
+        return false;
+    }
+    if (m_openElements.empty())
+    {
+        return true;
+    }
+    std::string name = std::move(m_openElements.back());
+    m_openElements.pop_back();
+    if (!WriteIndent())
+    {
+        return false;
+    }
+    m_line = "</";
+    m_line += name;
+    m_line += ">\n";
+    return Write(m_line);
+}
+
+template <XMLType T> bool XMLSave::WriteValue(std::string_view name, const XMLValueOf<T>& value)
+{
+    if (!ClosePendingValue() || !WriteIndent())
+    {
+        return false;
+    }
+    m_line = "<";
+    AppendLeafTag(m_line, name, T, false);
+    m_line += '>';
+    AppendTypedText<T>(m_line, value);
+    m_line += "</";
+    AppendLeafTag(m_line, name, T, false);
+    m_line += ">\n";
+    return Write(m_line);
+}
+
+template <XMLType T> bool XMLSave::OpenVector(std::string_view name)
+{
+    if (!ClosePendingValue())
+    {
+        return false;
+    }
+    if (XMLVectorElementSize(T) == 0 || !WriteIndent())
+    {
+        return false;
+    }
+    m_openVectorTag.clear();
+    AppendLeafTag(m_openVectorTag, name, T, true);
+    m_openVectorTag += '>';
+    m_line = "<";
+    m_line += m_openVectorTag;
+    return Write(m_line);
+}
+
+template <XMLType T> bool XMLSave::WriteVectorElement(const XMLValueOf<T>& value, bool hexadecimal)
+{
+    m_line.clear();
+    if (hexadecimal)
+    {
+        AppendTypedHex<T>(m_line, value);
+    }
+    else
+    {
+        AppendTypedText<T>(m_line, value);
+    }
+    return Write(m_line);
+}
+
+#define MENAGERIE_INSTANTIATE(T)                                                                                       \
+    template bool XMLSave::WriteValue<XMLType::T>(std::string_view, const XMLValueOf<XMLType::T>&);                    \
+    template bool XMLSave::OpenVector<XMLType::T>(std::string_view);                                                   \
+    template bool XMLSave::WriteVectorElement<XMLType::T>(const XMLValueOf<XMLType::T>&, bool);
+MENAGERIE_XML_VALUE_TYPES(MENAGERIE_INSTANTIATE)
+#undef MENAGERIE_INSTANTIATE
+
+bool XMLSave::PackInto(const std::wstring& source, const std::wstring& target)
+{
+    std::vector<std::uint8_t> text;
+    if (!ReadPackedOrPlainFile(source, text, false) || text.empty())
+    {
+        return false;
+    }
+    // A text that begins with the tag itself would read back as a container; keep it plain.
+    if (HasCompressionTag(text.data(), text.size()))
+    {
+        return false;
+    }
+    Compression compression;
+    if (!compression.Compress(static_cast<std::uint32_t>(text.size()), text.data()))
+    {
+        return false;
+    }
+    return WriteFileSafely(target, "COMP", 4, compression.GetBuffer(), compression.GetSize());
+}
+
+bool XMLSave::Close()
+{
+    if (!m_file)
+    {
+        return true;
+    }
+    bool ok = ClosePendingValue();
+    ok = FlushBuffer() && ok;
+    ok = ok && m_ok && m_file->Sync();
+    m_file.reset();
+    m_count = 0;
+    const std::wstring streamed = StreamingFileName(m_fileName);
+    if (!ok)
+    {
+        // The old file stays as it was; the incomplete text goes.
+        DeleteFileW(streamed.c_str());
+        return false;
+    }
+    if (compress && PackInto(streamed, m_fileName))
+    {
+        DeleteFileW(streamed.c_str());
+        return true;
+    }
+    // Unpacked (by choice, or because packing did not pay): the plain text takes the place.
+    if (!ReplaceFileAtomically(streamed, m_fileName))
+    {
+        DeleteFileW(streamed.c_str());
+        return false;
+    }
+    return true;
+}
