@@ -1,10 +1,12 @@
 #include "base/Application/EventSystem.h"
 
 #include "base/utils/BadAllocation.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "platform/win32/FileApi.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -484,9 +486,61 @@ bool EventSystem::OpenReplayFile(const std::wstring& path)
     if (m_replayFile)
     {
         std::fclose(m_replayFile);
+        m_replayFile = nullptr;
     }
-    m_replayFile = _wfopen(path.c_str(), L"rb");
-    return m_replayFile != nullptr;
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file)
+    {
+        return false;
+    }
+    std::wstring reason;
+    if (!CheckReplayFile(file, reason))
+    {
+        std::fclose(file);
+        LogErrorFormat(LOGSOURCE(), false, L"Replay file # refused: #", path, reason);
+        return false;
+    }
+    m_replayFile = file;
+    return true;
+}
+
+bool EventSystem::CheckReplayFile(std::FILE* file, std::wstring& reason)
+{
+    // A replay drives the whole game, so a file that would feed it garbage is refused up front
+    // instead of being played until the damage shows.
+    EventData record;
+    std::uint32_t index = 0;
+    float previousTime = 0.0f;
+    std::size_t got = 0;
+    while ((got = std::fread(&record, 1, sizeof(record), file)) == sizeof(record))
+    {
+        if (record.type < evtChar || record.type >= kEventTypeCount)
+        {
+            reason = L"record " + std::to_wstring(index) + L" has the unknown event type " +
+                     std::to_wstring(record.type);
+            return false;
+        }
+        if (!std::isfinite(record.time) || record.time < 0.0f || record.time < previousTime)
+        {
+            reason = L"record " + std::to_wstring(index) + L" has an impossible time";
+            return false;
+        }
+        previousTime = record.time;
+        ++index;
+    }
+    if (got != 0)
+    {
+        reason = L"the file is truncated after record " + std::to_wstring(index) + L" (" + std::to_wstring(got) +
+                 L" bytes left over)";
+        return false;
+    }
+    if (index == 0)
+    {
+        reason = L"the file holds no events";
+        return false;
+    }
+    std::rewind(file);
+    return true;
 }
 
 void EventSystem::CloseReplayFile()

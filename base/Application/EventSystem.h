@@ -46,9 +46,13 @@ public:
     void Update(float time);
     void Reset();
     bool IsKeyDown(std::int32_t key, bool ignoreConsumption) const;
+    // Forgets every held key (focus changes), so no later repeat or release refers to them.
+    void ClearHeldKeys() { m_heldKeys.clear(); }
 
     bool OpenEventLog(const std::wstring& path);
     bool OpenRecordFile(const std::wstring& path);
+    // Refuses (false, with the reason in the error log) a file that is empty, ends in a partial
+    // record, or holds a record no recording can produce; live input then goes on.
     bool OpenReplayFile(const std::wstring& path);
     void CloseReplayFile();
     void LogAction(const std::string& text);
@@ -82,6 +86,7 @@ private:
     bool CallListener(EventListener& listener, EventData& event);
     void PurgeRemoved();
     void CloseFiles();
+    static bool CheckReplayFile(std::FILE* file, std::wstring& reason);
 
     std::uint16_t m_callbackLevel = 0;
     bool m_removalPending = false;

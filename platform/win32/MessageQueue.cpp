@@ -165,6 +165,13 @@ void InstallTerminationHandler()
     sigaction(SIGTERM, &action, nullptr);
 }
 
+void PostMessageToFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg{window, message, wParam, lParam, timeGetTime(), {0, 0}};
+    std::lock_guard<std::mutex> lock(g_queueMutex);
+    Queue().push_front(msg);
+}
+
 void ClearMessageQueue()
 {
     std::lock_guard<std::mutex> lock(g_queueMutex);

@@ -56,6 +56,10 @@ WNDPROC GetWindowProcedure(HWND window);
 // and shuts down in order instead of dying mid-frame.
 void InstallTerminationHandler();
 
+// Queues a message ahead of everything waiting: TranslateMessage's characters come before
+// input that arrived after their key, as Windows delivers posted messages before input.
+void PostMessageToFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Removes every queued message (tests and shutdown).
 void ClearMessageQueue();
 } // namespace win32
