@@ -1,0 +1,228 @@
+#include "base/GameObject/GameObject.h"
+
+#include "base/GameObject/GameObjectPtr.h"
+#include "base/GameObject/KeyRegistry.h"
+#include "base/utils/LogFormat.h"
+
+#include <algorithm>
+
+namespace
+{
+bool RegisterNothing(GameObject&)
+{
+    return true;
+}
+
+bool ReadNoParameters(GameObject&, bool)
+{
+    return true;
+}
+
+bool SetUpNoGraphics(GameObject&)
+{
+    return true;
+}
+
+VariableRegistrationHook g_registrationHook = RegisterNothing;
+DataParameterHook g_dataHook = ReadNoParameters;
+GraphicVariablesHook g_graphicHook = SetUpNoGraphics;
+
+void UseBackslashes(std::wstring& text)
+{
+    std::replace(text.begin(), text.end(), L'/', L'\\');
+}
+
+template <VariableMap M> void CopyMap(const GameObject& source, GameObject& target)
+{
+    KeyRegistry* registry = KEYREGISTRY();
+    for (const auto& [key, variable] : source.Maps().*VariableTraits<M>::table)
+    {
+        const std::string name = registry->GetKeyName(key);
+        target.AddVariable<M>(name.c_str(), variable.value);
+    }
+}
+
+template <int... I> void CopyAllMaps(const GameObject& source, GameObject& target, std::integer_sequence<int, I...>)
+{
+    (CopyMap<static_cast<VariableMap>(I)>(source, target), ...);
+}
+
+template <class T> std::size_t ValueExtra(const T&)
+{
+    return 0;
+}
+
+std::size_t ValueExtra(const std::string& value)
+{
+    return value.size();
+}
+
+std::size_t ValueExtra(const std::wstring& value)
+{
+    return 2 * value.size();
+}
+
+template <class T> std::size_t ValueExtra(const std::vector<T>& value)
+{
+    return value.capacity() * sizeof(T);
+}
+
+std::size_t ValueExtra(const std::vector<bool>& value)
+{
+    return value.capacity();
+}
+
+std::size_t ValueExtra(const std::vector<std::string>& value)
+{
+    std::size_t size = value.capacity() * sizeof(std::string);
+    for (const std::string& text : value)
+    {
+        size += text.size();
+    }
+    return size;
+}
+
+std::size_t ValueExtra(const std::vector<std::wstring>& value)
+{
+    std::size_t size = value.capacity() * sizeof(std::wstring);
+    for (const std::wstring& text : value)
+    {
+        size += 2 * text.size();
+    }
+    return size;
+}
+
+template <VariableMap M> std::size_t EstimateMap(const GameObject& object)
+{
+    const auto& table = object.Maps().*VariableTraits<M>::table;
+    std::size_t size = table.size() * (sizeof(KeyId) + 1 + sizeof(VariableValue<M>));
+    for (const auto& entry : table)
+    {
+        size += ValueExtra(entry.second.value);
+    }
+    return size;
+}
+
+template <int... I> std::size_t EstimateAllMaps(const GameObject& object, std::integer_sequence<int, I...>)
+{
+    return (EstimateMap<static_cast<VariableMap>(I)>(object) + ...);
+}
+} // namespace
+
+void GameObject::SetVariableRegistrationHook(VariableRegistrationHook hook)
+{
+    g_registrationHook = hook ? hook : RegisterNothing;
+}
+
+void GameObject::SetDataParameterHook(DataParameterHook hook)
+{
+    g_dataHook = hook ? hook : ReadNoParameters;
+}
+
+void GameObject::SetGraphicVariablesHook(GraphicVariablesHook hook)
+{
+    g_graphicHook = hook ? hook : SetUpNoGraphics;
+}
+
+GameObject::GameObject(const std::wstring& name, const std::wstring& folder) : m_name(name), m_folder(folder)
+{
+    UseBackslashes(m_name);
+    UseBackslashes(m_folder);
+    if (!Init(true, false))
+    {
+        LogDebugFormat(LOGSOURCE(), L"Could not initialize game object # of folder #", m_name, m_folder);
+    }
+}
+
+GameObject::GameObject(const GameObject& other)
+    : boundingCentre(other.boundingCentre), boundingRadius(other.boundingRadius), showDistance(other.showDistance),
+      nearDistance(other.nearDistance), farDistance(other.farDistance), hideDistance(other.hideDistance),
+      shadowCullDistance(other.shadowCullDistance), renderValue(other.renderValue),
+      visibilityMode(other.visibilityMode), m_name(other.m_name), m_folder(other.m_folder), m_id(other.m_id)
+{
+    CopyAllMaps(other, *this, std::make_integer_sequence<int, kVariableMapCount>());
+}
+
+GameObject::~GameObject()
+{
+    for (PathFindingObject*& handle : pathHandles)
+    {
+        if (handle)
+        {
+            handle->Destroy();
+            handle = nullptr;
+        }
+    }
+    SetPathInterpolator(nullptr);
+}
+
+bool GameObject::Init(bool fromData, bool loadFile)
+{
+    m_changedKeys.clear();
+    bool ok = true;
+    if (fromData)
+    {
+        ok = g_dataHook(*this, loadFile);
+    }
+    if (!loadFile)
+    {
+        ok = g_registrationHook(*this) && ok;
+    }
+    g_graphicHook(*this);
+    return ok;
+}
+
+bool GameObject::TestBool(KeyId key) const
+{
+    const auto& table = m_maps.BoolMap;
+    auto it = table.find(key);
+    return it != table.end() && it->second.value;
+}
+
+bool GameObject::GetBoolByName(const char* name) const
+{
+    return TestBool(KEYREGISTRY()->GetKeyId(name));
+}
+
+std::uint32_t GameObject::EstimateMemoryUsage() const
+{
+    std::size_t size = sizeof(GameObject);
+    size += EstimateAllMaps(*this, std::make_integer_sequence<int, kVariableMapCount>());
+    size += m_changedKeys.size() * sizeof(KeyId);
+    return static_cast<std::uint32_t>(size);
+}
+
+void GameObject::SetPath(PathFindingObject* path)
+{
+    if (pathHandles[3] && pathHandles[3] != path)
+    {
+        pathHandles[3]->Destroy();
+    }
+    pathHandles[3] = path;
+}
+
+void GameObject::SetPathInterpolator(SharedEngineObject* interpolator)
+{
+    if (interpolator == m_pathInterpolator)
+    {
+        return;
+    }
+    if (interpolator)
+    {
+        interpolator->IncRefCount();
+    }
+    SharedEngineObject* old = std::exchange(m_pathInterpolator, interpolator);
+    if (old)
+    {
+        old->DecRefCount();
+    }
+}
+
+void ReleaseObjectPath(GameObjectPtr object)
+{
+    if (object)
+    {
+        object->SetPath(nullptr);
+    }
+    object.Release();
+}

@@ -1,0 +1,218 @@
+#pragma once
+// The one data record of every thing in the game: a reference-counted bag of typed variables
+// addressed by KeyId, held in 36 maps (one per value type), plus the fields other systems keep
+// on the object. Objects are held through GameObjectPtr; the game-object manager owns the live
+// ones by id.
+//
+// Accessor families, each for every value type (Word = Long, ULong, Float, Vec3, FloatList ...):
+//   WordAt(key), GetWord(key, &found), GetWordByName(name, &found), WordAtByName(name):
+//       the value; a miss writes a debug line and hands back a per-thread fallback that is reset
+//       to the type's default on every miss, so writing through it never leaks to later misses;
+//   HasWord(key), HasWordByName(name), IsWordChanged(key): false on a miss, no log;
+//   SetWordChanged(key), FetchWordChanged(key): the variable's changed flag (a miss logs);
+//   AddWord(name, value): creates the variable (false and a log when it exists);
+//   AddWord(name, &added): creates it with the type's default for the caller to fill.
+// By-name accessors may register a new key name, never a variable.
+#include "base/GameObject/GameObjectHooks.h"
+#include "base/GameObject/KeyId.h"
+#include "base/GameObject/VariableMaps.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+class GameObject
+{
+public:
+    GameObject(const std::wstring& name, const std::wstring& folder);
+    // Copies identity and graphic fields, and every variable by key name with cleared flags.
+    GameObject(const GameObject& other);
+    GameObject& operator=(const GameObject&) = delete;
+    virtual ~GameObject();
+
+    // Re-reads the object's data (fromData), runs the variable-registration hook (unless the
+    // ini file is loaded) and the graphic set-up.
+    bool Init(bool fromData, bool loadFile);
+
+    const std::wstring& GetName() const { return m_name; }
+    const std::wstring& GetFolder() const { return m_folder; }
+    std::uint32_t GetId() const { return m_id; }
+    void SetId(std::uint32_t id) { m_id = id; }
+    std::int32_t GetRefCount() const { return m_refCount; }
+
+    void MarkVariableChanged(KeyId key) { m_changedKeys.insert(key); }
+    bool IsKeyMarked(KeyId key) const { return m_changedKeys.count(key) != 0; }
+    const std::unordered_set<KeyId>& GetChangedKeys() const { return m_changedKeys; }
+
+    GameObjectVariableMaps& Maps() { return m_maps; }
+    const GameObjectVariableMaps& Maps() const { return m_maps; }
+
+    // The generic families; the named accessors below forward to them.
+    template <VariableMap M> VariableValue<M>* VariableAt(KeyId key);
+    template <VariableMap M> VariableValue<M>* GetVariable(KeyId key, bool* found);
+    template <VariableMap M> VariableValue<M>* GetVariableByName(const char* name, bool* found);
+    template <VariableMap M> VariableValue<M>* VariableAtByName(const char* name);
+    template <VariableMap M> bool HasVariable(KeyId key) const;
+    template <VariableMap M> bool HasVariableByName(const char* name) const;
+    template <VariableMap M> bool AddVariable(const char* name, const VariableValue<M>& value);
+    template <VariableMap M> VariableValue<M>* AddVariable(const char* name, bool* added);
+    template <VariableMap M> void SetChanged(KeyId key);
+    template <VariableMap M> bool IsChanged(KeyId key) const;
+    template <VariableMap M> bool FetchChanged(KeyId key);
+
+#define MENAGERIE_GAMEOBJECT_FAMILY(word, type)                                                                        \
+    type* word##At(KeyId key)                                                                                          \
+    {                                                                                                                  \
+        return VariableAt<VariableMap::word>(key);                                                                     \
+    }                                                                                                                  \
+    type* Get##word(KeyId key, bool* found)                                                                            \
+    {                                                                                                                  \
+        return GetVariable<VariableMap::word>(key, found);                                                             \
+    }                                                                                                                  \
+    type* Get##word##ByName(const char* name, bool* found)                                                             \
+    {                                                                                                                  \
+        return GetVariableByName<VariableMap::word>(name, found);                                                      \
+    }                                                                                                                  \
+    type* word##AtByName(const char* name)                                                                             \
+    {                                                                                                                  \
+        return VariableAtByName<VariableMap::word>(name);                                                              \
+    }                                                                                                                  \
+    bool Has##word(KeyId key) const                                                                                    \
+    {                                                                                                                  \
+        return HasVariable<VariableMap::word>(key);                                                                    \
+    }                                                                                                                  \
+    bool Has##word##ByName(const char* name) const                                                                     \
+    {                                                                                                                  \
+        return HasVariableByName<VariableMap::word>(name);                                                             \
+    }                                                                                                                  \
+    bool Add##word(const char* name, const type& value)                                                                \
+    {                                                                                                                  \
+        return AddVariable<VariableMap::word>(name, value);                                                            \
+    }                                                                                                                  \
+    type* Add##word(const char* name, bool* added)                                                                     \
+    {                                                                                                                  \
+        return AddVariable<VariableMap::word>(name, added);                                                            \
+    }                                                                                                                  \
+    void Set##word##Changed(KeyId key)                                                                                 \
+    {                                                                                                                  \
+        SetChanged<VariableMap::word>(key);                                                                            \
+    }                                                                                                                  \
+    bool Is##word##Changed(KeyId key) const                                                                            \
+    {                                                                                                                  \
+        return IsChanged<VariableMap::word>(key);                                                                      \
+    }                                                                                                                  \
+    bool Fetch##word##Changed(KeyId key)                                                                               \
+    {                                                                                                                  \
+        return FetchChanged<VariableMap::word>(key);                                                                   \
+    }
+    MENAGERIE_VARIABLE_MAPS(MENAGERIE_GAMEOBJECT_FAMILY)
+#undef MENAGERIE_GAMEOBJECT_FAMILY
+
+    // The names other code knows some instances by.
+    bool TestBool(KeyId key) const;
+    bool GetBoolByName(const char* name) const;
+    bool* FindBoolByName(const char* name, bool* found)
+    {
+        return GetBoolByName(name, found);
+    }
+    bool HasStringKey(KeyId key) const
+    {
+        return HasString(key);
+    }
+    bool HasString(const char* name) const
+    {
+        return HasStringByName(name);
+    }
+    std::vector<std::int32_t>* CountListAt(KeyId key)
+    {
+        return LongListAt(key);
+    }
+    bool HasCountList(KeyId key) const
+    {
+        return HasLongList(key);
+    }
+    std::vector<std::uint32_t>* LongVectorAt(KeyId key)
+    {
+        return ULongListAt(key);
+    }
+    std::vector<float>* FloatVectorAt(KeyId key)
+    {
+        return FloatListAt(key);
+    }
+    std::vector<NeedCode>* NeedListAt(KeyId key)
+    {
+        return NeedCodeListAt(key);
+    }
+    std::vector<NeedCode>* AddNeedList(const char* name, bool* added)
+    {
+        return AddNeedCodeList(name, added);
+    }
+    void SetIdVariableChangedFlag(KeyId key)
+    {
+        SetULongChanged(key);
+    }
+    void SetListVariableChangedFlag(KeyId key)
+    {
+        SetULongListChanged(key);
+    }
+
+    // Bytes estimated for the memory report: the object, every variable's key, flag and value,
+    // text lengths, the room reserved by lists, and the changed-key set.
+    std::uint32_t EstimateMemoryUsage() const;
+
+    // The current path (owned); the old one is destroyed through its own operation.
+    void SetPath(PathFindingObject* path);
+    PathFindingObject* GetPath() const
+    {
+        return pathHandles[3];
+    }
+    // Counted assignment of the path animation's interpolator.
+    void SetPathInterpolator(SharedEngineObject* interpolator);
+    SharedEngineObject* GetPathInterpolator() const
+    {
+        return m_pathInterpolator;
+    }
+
+    // Installed once by the systems above at start-up; null restores the do-nothing default.
+    static void SetVariableRegistrationHook(VariableRegistrationHook hook);
+    static void SetDataParameterHook(DataParameterHook hook);
+    static void SetGraphicVariablesHook(GraphicVariablesHook hook);
+
+    // Fields other systems keep on the object.
+    std::string controllerName;         // the AI controller serving the object; empty when none
+    std::uint8_t systemByte = 0;        // reserved for other subsystems
+    std::int32_t systemWord = -1;       // reserved for other subsystems
+    float systemFloat = 0.0f;           // reserved for other subsystems
+    std::uint8_t navigationChanged = 0; // set by the navigation, cleared after synchronising
+    // Collision agent and obstacle objects (0-2) and the current path (3); owned.
+    PathFindingObject* pathHandles[4] = {nullptr, nullptr, nullptr, nullptr};
+    Vec3f boundingCentre;
+    float boundingRadius = 0.0f;
+    std::uint32_t renderState[4] = {0, 0, 0xFFFFFFFFu, 0};
+    float showDistance = 0.0f;
+    float nearDistance = 0.0f;
+    float farDistance = 0.0f;
+    float hideDistance = 0.0f;
+    float shadowCullDistance = 0.0f;
+    float renderValue = 0.0f;
+    std::int32_t visibilityMode = 0;
+
+private:
+    friend class GameObjectPtr;
+    template <VariableMap M> void ReportMissing(KeyId key, bool withFolder) const;
+    void ReportMissingByName(const char* name) const;
+    void ReportExisting(const char* name) const;
+
+    GameObjectVariableMaps m_maps;
+    std::int32_t m_refCount = 0;
+    std::wstring m_name;
+    std::wstring m_folder;
+    std::uint32_t m_id = 0;
+    SharedEngineObject* m_pathInterpolator = nullptr;
+    std::unordered_set<KeyId> m_changedKeys;
+};
+
+// Destroys the object's current path, clears it, and drops the handle it was given.
+class GameObjectPtr;
+void ReleaseObjectPath(GameObjectPtr object);

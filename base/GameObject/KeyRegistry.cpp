@@ -1,0 +1,118 @@
+#include "base/GameObject/KeyRegistry.h"
+
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
+
+#include <mutex>
+
+namespace
+{
+const std::string kNoName;
+
+// The registry exists from static initialisation on, so it is registered before every other
+// singleton and destroyed after all of them.
+[[maybe_unused]] const KeyRegistry* const g_startupRegistry = KEYREGISTRY();
+} // namespace
+
+KeyRegistry* KEYREGISTRY()
+{
+    return AccessSingleton<KeyRegistry>();
+}
+
+KeyRegistry::KeyRegistry() : KeyRegistry(true) {}
+
+KeyRegistry::KeyRegistry(bool withVocabulary)
+{
+    m_index.reserve(withVocabulary ? 2048 : 128);
+    if (withVocabulary)
+    {
+        for (std::size_t i = 0; i < kKeyVocabularySize; ++i)
+        {
+            Register(LowerCase(std::string(GetKeyVocabularyName(i))));
+        }
+    }
+}
+
+KeyRegistry::~KeyRegistry()
+{
+    ReleaseSingleton(this);
+}
+
+KeyId KeyRegistry::Register(const std::string& name)
+{
+    auto [it, inserted] = m_index.try_emplace(name, static_cast<KeyId>(m_names.size()));
+    if (inserted)
+    {
+        m_names.push_back(name);
+    }
+    return it->second;
+}
+
+KeyId KeyRegistry::GetKeyId(const std::string& name)
+{
+    {
+        std::shared_lock lock(m_mutex);
+        auto it = m_index.find(name);
+        if (it != m_index.end())
+        {
+            return it->second;
+        }
+    }
+    std::unique_lock lock(m_mutex);
+    return Register(name);
+}
+
+KeyId KeyRegistry::GetKeyId(const char* name)
+{
+    return GetKeyId(std::string(name ? name : ""));
+}
+
+const std::string& KeyRegistry::GetKeyName(KeyId id) const
+{
+    std::shared_lock lock(m_mutex);
+    if (id >= m_names.size())
+    {
+        return kNoName;
+    }
+    return m_names[id];
+}
+
+bool KeyRegistry::FindKeyId(const std::string& name, KeyId& id) const
+{
+    std::shared_lock lock(m_mutex);
+    auto it = m_index.find(name);
+    if (it == m_index.end())
+    {
+        return false;
+    }
+    id = it->second;
+    return true;
+}
+
+std::size_t KeyRegistry::GetKeyCount() const
+{
+    std::shared_lock lock(m_mutex);
+    return m_names.size();
+}
+
+std::size_t KeyRegistry::GetMemorySize() const
+{
+    std::shared_lock lock(m_mutex);
+    std::size_t size = 0;
+    for (const auto& entry : m_index)
+    {
+        size += entry.first.size() + 4;
+    }
+    for (const std::string& name : m_names)
+    {
+        size += name.size();
+    }
+    return size;
+}
+
+KeyId GetKeyIdLowerCase(std::string name)
+{
+    LowerCaseInPlace(name);
+    return KEYREGISTRY()->GetKeyId(name);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The one process-wide table between key names and their dense ids. Ids are handed out in the
+// order names are first asked for; the singleton starts with the attribute-key vocabulary, so
+// those names always hold the ids 0 to 1095 whatever code asks first. Names are stored exactly
+// as given (case-sensitive); GetKeyIdLowerCase folds A-Z first.
+#include "base/GameObject/KeyId.h"
+
+#include <cstddef>
+#include <deque>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+
+class KeyRegistry
+{
+public:
+    // The singleton is built with the vocabulary; an empty registry serves tests of the numbering.
+    KeyRegistry();
+    explicit KeyRegistry(bool withVocabulary);
+    virtual ~KeyRegistry();
+
+    KeyRegistry(const KeyRegistry&) = delete;
+    KeyRegistry& operator=(const KeyRegistry&) = delete;
+
+    // Registers a new name; never fails.
+    KeyId GetKeyId(const char* name);
+    KeyId GetKeyId(const std::string& name);
+    // The name of an id; the empty string for an id no name has. The reference stays valid for
+    // the registry's life (names are never moved), so callers may keep it across registrations.
+    const std::string& GetKeyName(KeyId id) const;
+    // Looks a name up without registering it.
+    bool FindKeyId(const std::string& name, KeyId& id) const;
+
+    std::size_t GetKeyCount() const;
+    // For the start-up report: per index entry the name's length plus 4, plus every name's length.
+    std::size_t GetMemorySize() const;
+
+private:
+    KeyId Register(const std::string& name);
+
+    // The AI and render threads reach the registry through the miss reports of the accessors.
+    mutable std::shared_mutex m_mutex;
+    std::unordered_map<std::string, KeyId> m_index;
+    std::deque<std::string> m_names;
+};
+
+KeyRegistry* KEYREGISTRY();
+
+// Lower-cases A-Z of its copy and asks the singleton for the id.
+KeyId GetKeyIdLowerCase(std::string name);

@@ -1,0 +1,29 @@
+#include "base/utils/FastLength.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(FastLengthTest, ExactWhereTheSquaredLengthHasFewMantissaBits)
+{
+    EXPECT_EQ(FastLength({0.0f, 0.0f, 0.0f}), 0.0f);
+    EXPECT_EQ(FastLength({3.0f, 4.0f, 0.0f}), 5.0f);
+    EXPECT_EQ(FastLength({1.0f, 0.0f, 0.0f}), 1.0f);
+    EXPECT_EQ(FastLength({0.0f, 0.0f, -2.0f}), 2.0f);
+}
+
+TEST(FastLengthTest, StaysWithinItsErrorBound)
+{
+    const smallmath::Point3 cases[] = {
+        {1.0f, 1.0f, 0.0f}, // odd power of two: upper half of the table
+        {0.5f, 0.5f, 0.0f}, // negative exponent
+        {123.4f, -56.7f, 8.9f}, {0.001f, 0.002f, 0.003f}, {1e5f, 2e5f, -3e5f}, {7.0f, 0.0f, 0.0f},
+    };
+    for (const auto& v : cases)
+    {
+        const float exact = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        EXPECT_NEAR(FastLength(v), exact, exact * 0.004f) << v.x << " " << v.y << " " << v.z;
+    }
+    EXPECT_EQ(FastSqrtTable()[0], 0u);
+    EXPECT_EQ(FastSqrtTable()[128], 0x3504F3u); // sqrt(2)
+}
