@@ -1,6 +1,7 @@
 #include "platform/win32/Threads.h"
 
 #include "platform/win32/KernelObject.h"
+#include "platform/win32/Security.h"
 
 #include <atomic>
 #include <chrono>
@@ -44,7 +45,6 @@ public:
 
 // The pseudo handle of GetCurrentThread.
 HANDLE const kCurrentThread = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-2));
-HANDLE const kCurrentProcess = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
 
 std::shared_ptr<ThreadState> CurrentState()
 {
@@ -214,11 +214,6 @@ HANDLE GetCurrentThread()
 DWORD GetCurrentThreadId()
 {
     return CurrentState()->id;
-}
-
-HANDLE GetCurrentProcess()
-{
-    return kCurrentProcess;
 }
 
 DWORD_PTR SetThreadAffinityMask(HANDLE thread, DWORD_PTR mask)

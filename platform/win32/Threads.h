@@ -4,6 +4,7 @@
 // A thread can only be stopped where it suspends itself; SuspendThread on another running
 // thread raises its count, which takes effect when that thread next suspends itself or
 // starts. Handles are kernel objects (CloseHandle).
+#include "platform/win32/Security.h"
 #include "platform/win32/Win32Types.h"
 
 using DWORD_PTR = std::uintptr_t;
@@ -38,7 +39,6 @@ DWORD SuspendThread(HANDLE thread);
 // A pseudo handle meaning "the calling thread" (valid for the calls here, never closed).
 HANDLE GetCurrentThread();
 DWORD GetCurrentThreadId();
-HANDLE GetCurrentProcess();
 DWORD_PTR SetThreadAffinityMask(HANDLE thread, DWORD_PTR mask);
 DWORD SetThreadIdealProcessor(HANDLE thread, DWORD processor);
 BOOL GetProcessAffinityMask(HANDLE process, DWORD_PTR* processMask, DWORD_PTR* systemMask);
