@@ -1,0 +1,51 @@
+#pragma once
+// Every font face the program can draw with, by family name: faces registered from memory
+// (the game's own TrueType files), then the system's. A family that is not there falls back to
+// DejaVu Sans, so "Arial" and "MS Shell Dlg" draw with it.
+#include "platform/win32/Win32Types.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace gdi
+{
+class FontFace;
+
+class FontRegistry
+{
+public:
+    static FontRegistry& Instance();
+
+    // Registers the faces of a TrueType or OpenType file held in memory; answers how many.
+    int AddMemoryFont(const void* data, std::size_t size);
+    // Registers every font file below a host folder.
+    int AddFolder(const std::string& hostFolder);
+    // The face of the family (ignoring case) nearest to the style; the fallback face when the
+    // family is unknown; null only when no face at all can be found.
+    std::shared_ptr<FontFace> Find(const std::wstring& family, bool bold, bool italic);
+    // Whether a face of this family (ignoring case) is registered or installed.
+    bool HasFamily(const std::wstring& family);
+
+    FontRegistry(const FontRegistry&) = delete;
+    FontRegistry& operator=(const FontRegistry&) = delete;
+
+private:
+    FontRegistry() = default;
+    struct Entry
+    {
+        std::wstring family;
+        bool bold;
+        bool italic;
+        std::shared_ptr<FontFace> face;
+    };
+    void ScanSystemFonts();
+    int AddFaces(std::shared_ptr<std::vector<std::uint8_t>> bytes, bool front);
+    std::shared_ptr<FontFace> Lookup(const std::wstring& family, bool bold, bool italic);
+
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+    bool m_scanned = false;
+};
+} // namespace gdi
