@@ -2,6 +2,7 @@
 
 #include "platform/win32/PathResolver.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -81,6 +82,9 @@ FARPROC GetProcAddress(HMODULE module, const char* procName)
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
+    // A value below 0x10000 is an ordinal (MAKEINTRESOURCE); modules export ordinal n as "#n".
+    const auto ordinal = reinterpret_cast<std::uintptr_t>(procName);
+    const std::string wanted = ordinal <= 0xFFFF ? "#" + std::to_string(ordinal) : std::string(procName);
     std::lock_guard<std::mutex> lock(g_mutex);
     for (const auto& entry : Modules())
     {
@@ -90,7 +94,7 @@ FARPROC GetProcAddress(HMODULE module, const char* procName)
         }
         for (const auto& [name, proc] : entry.second->exports)
         {
-            if (name == procName)
+            if (name == wanted)
             {
                 return proc;
             }

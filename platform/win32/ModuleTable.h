@@ -2,6 +2,7 @@
 // Libraries the program loads by name (LoadLibraryW/GetProcAddress) are linked in; `main`
 // registers each under its file name with its exported functions, and the loader finds them
 // here. A missing module fails with 126, a missing function with 127, as the program shows.
+// Exports by ordinal are registered under the name "#<ordinal>".
 #include "platform/win32/Win32Types.h"
 
 #include <string>

@@ -1,0 +1,141 @@
+#include "platform/pathfinding/AgentSet.h"
+
+#include <algorithm>
+
+namespace pathfinding
+{
+namespace
+{
+void RemoveOne(std::vector<AgentImpl*>& list, const AgentImpl* agent)
+{
+    auto it = std::find(list.begin(), list.end(), agent);
+    if (it != list.end())
+    {
+        *it = list.back();
+        list.pop_back();
+    }
+}
+} // namespace
+
+bool AgentSet::IsLarge(const Box& box)
+{
+    const std::int64_t w = (box.maxX >> kCellShift) - (box.minX >> kCellShift) + 1;
+    const std::int64_t h = (box.maxY >> kCellShift) - (box.minY >> kCellShift) + 1;
+    return w * h > kMaxCells;
+}
+
+void AgentSet::AddToCells(AgentImpl* agent, const Box& box)
+{
+    if (IsLarge(box))
+    {
+        m_large.push_back(agent);
+        return;
+    }
+    for (std::int64_t y = box.minY >> kCellShift; y <= box.maxY >> kCellShift; ++y)
+    {
+        for (std::int64_t x = box.minX >> kCellShift; x <= box.maxX >> kCellShift; ++x)
+        {
+            m_cells[Key(x, y)].push_back(agent);
+        }
+    }
+}
+
+void AgentSet::RemoveFromCells(AgentImpl* agent, const Box& box)
+{
+    if (IsLarge(box))
+    {
+        RemoveOne(m_large, agent);
+        return;
+    }
+    for (std::int64_t y = box.minY >> kCellShift; y <= box.maxY >> kCellShift; ++y)
+    {
+        for (std::int64_t x = box.minX >> kCellShift; x <= box.maxX >> kCellShift; ++x)
+        {
+            auto it = m_cells.find(Key(x, y));
+            if (it != m_cells.end())
+            {
+                RemoveOne(it->second, agent);
+                if (it->second.empty())
+                {
+                    m_cells.erase(it);
+                }
+            }
+        }
+    }
+}
+
+bool AgentSet::Insert(AgentImpl* agent)
+{
+    if (!agent || Includes(agent))
+    {
+        return false;
+    }
+    m_index.emplace(agent, m_members.size());
+    m_members.push_back(agent);
+    AddToCells(agent, agent->Bounds());
+    agent->Sets().push_back(this);
+    return true;
+}
+
+bool AgentSet::Erase(AgentImpl* agent)
+{
+    auto it = m_index.find(agent);
+    if (it == m_index.end())
+    {
+        return false;
+    }
+    const std::size_t slot = it->second;
+    m_index.erase(it);
+    if (slot + 1 != m_members.size())
+    {
+        m_members[slot] = m_members.back();
+        m_index[m_members[slot]] = slot;
+    }
+    m_members.pop_back();
+    RemoveFromCells(agent, agent->Bounds());
+    auto& sets = agent->Sets();
+    sets.erase(std::remove(sets.begin(), sets.end(), this), sets.end());
+    return true;
+}
+
+AgentImpl* AgentSet::At(int index) const
+{
+    if (index < 0 || index >= int(m_members.size()))
+    {
+        return nullptr;
+    }
+    return m_members[std::size_t(index)];
+}
+
+void AgentSet::Moved(AgentImpl* agent, const Box& oldBox)
+{
+    const Box& newBox = agent->Bounds();
+    const bool sameCells = !IsLarge(oldBox) && !IsLarge(newBox) &&
+                           (oldBox.minX >> kCellShift) == (newBox.minX >> kCellShift) &&
+                           (oldBox.maxX >> kCellShift) == (newBox.maxX >> kCellShift) &&
+                           (oldBox.minY >> kCellShift) == (newBox.minY >> kCellShift) &&
+                           (oldBox.maxY >> kCellShift) == (newBox.maxY >> kCellShift);
+    if (sameCells || (IsLarge(oldBox) && IsLarge(newBox)))
+    {
+        return;
+    }
+    RemoveFromCells(agent, oldBox);
+    AddToCells(agent, newBox);
+}
+
+void AgentSet::EraseAll()
+{
+    while (!m_members.empty())
+    {
+        Erase(m_members.back());
+    }
+}
+
+void AgentSet::Forget()
+{
+    m_members.clear();
+    m_index.clear();
+    m_cells.clear();
+    m_large.clear();
+}
+} // namespace pathfinding

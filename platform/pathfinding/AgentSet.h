@@ -1,0 +1,94 @@
+#pragma once
+// A set of agents (a context's direct agents, an obstacle group) with a spatial hash of the
+// boxes they cover, so queries visit only the agents near them.
+#include "platform/pathfinding/AgentImpl.h"
+#include "platform/pathfinding/Geometry.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace pathfinding
+{
+class AgentSet
+{
+public:
+    AgentSet() = default;
+    AgentSet(const AgentSet&) = delete;
+    AgentSet& operator=(const AgentSet&) = delete;
+
+    // Both keep the agent's own list of sets in step.
+    bool Insert(AgentImpl* agent);
+    bool Erase(AgentImpl* agent);
+    bool Includes(const AgentImpl* agent) const { return m_index.count(agent) != 0; }
+    int Count() const { return int(m_members.size()); }
+    AgentImpl* At(int index) const;
+    const std::vector<AgentImpl*>& Members() const { return m_members; }
+    // Called by the agent when it moved from oldBox.
+    void Moved(AgentImpl* agent, const Box& oldBox);
+    // Erases every member (keeping the agents' lists in step).
+    void EraseAll();
+    // Forgets every member without touching the agents (they die with the set).
+    void Forget();
+
+    // Calls f(agent) once for each member whose box may overlap `box`; agents already carrying
+    // `stamp` are skipped, so one stamp visits an agent once over several sets.
+    template <class F> void ForEachNear(const Box& box, std::uint64_t stamp, F&& f) const
+    {
+        const auto visit = [&](AgentImpl* agent)
+        {
+            if (agent->visitStamp != stamp)
+            {
+                agent->visitStamp = stamp;
+                if (agent->Bounds().Overlaps(box))
+                {
+                    f(agent);
+                }
+            }
+        };
+        for (AgentImpl* agent : m_large)
+        {
+            visit(agent);
+        }
+        const std::int64_t x0 = box.minX >> kCellShift;
+        const std::int64_t x1 = box.maxX >> kCellShift;
+        const std::int64_t y0 = box.minY >> kCellShift;
+        const std::int64_t y1 = box.maxY >> kCellShift;
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > std::int64_t(m_cells.size()))
+        {
+            for (AgentImpl* agent : m_members)
+            {
+                visit(agent);
+            }
+            return;
+        }
+        for (std::int64_t y = y0; y <= y1; ++y)
+        {
+            for (std::int64_t x = x0; x <= x1; ++x)
+            {
+                auto it = m_cells.find(Key(x, y));
+                if (it != m_cells.end())
+                {
+                    for (AgentImpl* agent : it->second)
+                    {
+                        visit(agent);
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    static constexpr int kCellShift = 8;
+    static constexpr std::int64_t kMaxCells = 64;
+    static std::int64_t Key(std::int64_t x, std::int64_t y) { return (x << 32) ^ (y & 0xffffffff); }
+    static bool IsLarge(const Box& box);
+    void AddToCells(AgentImpl* agent, const Box& box);
+    void RemoveFromCells(AgentImpl* agent, const Box& box);
+
+    std::vector<AgentImpl*> m_members;
+    std::unordered_map<const AgentImpl*, std::size_t> m_index;
+    std::unordered_map<std::int64_t, std::vector<AgentImpl*>> m_cells;
+    std::vector<AgentImpl*> m_large;
+};
+} // namespace pathfinding

@@ -1,0 +1,235 @@
+#include "platform/pathfinding/ClosestPoint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pathfinding
+{
+namespace
+{
+constexpr std::int64_t kExhaustiveRadius = 16;
+constexpr std::size_t kMaxEdgePairs = 40000;
+
+struct Best
+{
+    bool found = false;
+    Vec point;
+    std::int64_t distance2 = 0;
+
+    void Offer(Vec q, Vec p)
+    {
+        const Vec d = q - p;
+        const std::int64_t d2 = Dot(d, d);
+        if (!found || d2 < distance2 || (d2 == distance2 && (q.y < point.y || (q.y == point.y && q.x < point.x))))
+        {
+            found = true;
+            point = q;
+            distance2 = d2;
+        }
+    }
+};
+
+bool Usable(const CollisionWorld& world, Vec q, Vec p, std::int64_t maxDistance, const Box* area)
+{
+    const Vec d = q - p;
+    return Dot(d, d) <= maxDistance * maxDistance && (!area || area->Contains(q)) && world.PointFree(q);
+}
+} // namespace
+
+bool NearestFreePoint(const CollisionWorld& world, Vec p, std::int64_t maxDistance, const Box* area, Vec& out)
+{
+    if (maxDistance < 0 || !InCoordinateRange(p))
+    {
+        return false;
+    }
+    if ((!area || area->Contains(p)) && world.PointFree(p))
+    {
+        out = p;
+        return true;
+    }
+    Best best;
+    if (maxDistance <= kExhaustiveRadius)
+    {
+        for (std::int64_t y = p.y - maxDistance; y <= p.y + maxDistance; ++y)
+        {
+            for (std::int64_t x = p.x - maxDistance; x <= p.x + maxDistance; ++x)
+            {
+                const Vec q{x, y};
+                const Vec d = q - p;
+                if (Dot(d, d) > maxDistance * maxDistance || (best.found && Dot(d, d) > best.distance2))
+                {
+                    continue;
+                }
+                if (Usable(world, q, p, maxDistance, area))
+                {
+                    best.Offer(q, p);
+                }
+            }
+        }
+        if (best.found)
+        {
+            out = best.point;
+        }
+        return best.found;
+    }
+    // The nearest point of the free region lies on an obstacle edge: the foot of p on an edge, a
+    // corner, or where two edges cross. Whole-unit points next to those are tried.
+    std::vector<Obstacle> near;
+    world.Gather({p.x - maxDistance, p.y - maxDistance, p.x + maxDistance, p.y + maxDistance}, near);
+    struct Edge
+    {
+        Vec a;
+        Vec b;
+    };
+    std::vector<Edge> edges;
+    for (const Obstacle& o : near)
+    {
+        const auto& pts = o.polygon->points;
+        for (std::size_t i = 0; i < pts.size(); ++i)
+        {
+            edges.push_back({pts[i] + o.offset, pts[(i + 1) % pts.size()] + o.offset});
+        }
+    }
+    if (area)
+    {
+        const Vec c[4] = {
+            {area->minX, area->minY}, {area->minX, area->maxY}, {area->maxX, area->maxY}, {area->maxX, area->minY}};
+        for (int i = 0; i < 4; ++i)
+        {
+            edges.push_back({c[i], c[(i + 1) % 4]});
+        }
+    }
+    std::vector<std::pair<double, double>> candidates;
+    for (const Edge& e : edges)
+    {
+        candidates.emplace_back(double(e.a.x), double(e.a.y));
+        const Vec d = e.b - e.a;
+        const double len2 = double(Dot(d, d));
+        if (len2 > 0)
+        {
+            const double t = std::clamp(double(Dot(p - e.a, d)) / len2, 0.0, 1.0);
+            candidates.emplace_back(double(e.a.x) + t * double(d.x), double(e.a.y) + t * double(d.y));
+        }
+    }
+    if (edges.size() * edges.size() <= kMaxEdgePairs)
+    {
+        for (std::size_t i = 0; i < edges.size(); ++i)
+        {
+            for (std::size_t j = i + 1; j < edges.size(); ++j)
+            {
+                const Vec r = edges[i].b - edges[i].a;
+                const Vec s = edges[j].b - edges[j].a;
+                const std::int64_t denom = Cross(r, s);
+                if (denom == 0)
+                {
+                    continue;
+                }
+                const double t = double(Cross(edges[j].a - edges[i].a, s)) / double(denom);
+                const double u = double(Cross(edges[j].a - edges[i].a, r)) / double(denom);
+                if (t >= 0 && t <= 1 && u >= 0 && u <= 1)
+                {
+                    candidates.emplace_back(double(edges[i].a.x) + t * double(r.x),
+                                            double(edges[i].a.y) + t * double(r.y));
+                }
+            }
+        }
+    }
+    const double reach = double(maxDistance) + 2.0;
+    for (const auto& [cx, cy] : candidates)
+    {
+        if (std::hypot(cx - double(p.x), cy - double(p.y)) > reach)
+        {
+            continue;
+        }
+        const std::int64_t bx = std::int64_t(std::floor(cx));
+        const std::int64_t by = std::int64_t(std::floor(cy));
+        for (std::int64_t y = by - 1; y <= by + 2; ++y)
+        {
+            for (std::int64_t x = bx - 1; x <= bx + 2; ++x)
+            {
+                const Vec q{x, y};
+                const Vec d = q - p;
+                if (best.found && Dot(d, d) > best.distance2)
+                {
+                    continue;
+                }
+                if (Usable(world, q, p, maxDistance, area))
+                {
+                    best.Offer(q, p);
+                }
+            }
+        }
+    }
+    if (best.found)
+    {
+        out = best.point;
+    }
+    return best.found;
+}
+
+Vec LastFreePointAlong(const CollisionWorld& world, Vec a, Vec b, const Box* area)
+{
+    if (a == b)
+    {
+        return a;
+    }
+    double tEnd = 1.0;
+    Hit hit;
+    const bool blocked = world.FirstHit(a, b, hit);
+    if (blocked)
+    {
+        tEnd = ToDouble(hit.at);
+    }
+    const Vec d = b - a;
+    if (area)
+    {
+        // Leave the rectangle no further than its edge.
+        const auto clip = [&](double from, double delta, double low, double high)
+        {
+            if (delta > 0)
+            {
+                tEnd = std::min(tEnd, (high - from) / delta);
+            }
+            else if (delta < 0)
+            {
+                tEnd = std::min(tEnd, (low - from) / delta);
+            }
+        };
+        clip(double(a.x), double(d.x), double(area->minX), double(area->maxX));
+        clip(double(a.y), double(d.y), double(area->minY), double(area->maxY));
+    }
+    if (!blocked && tEnd >= 1.0 && world.OnMesh(b) && (!area || area->Contains(b)))
+    {
+        return b;
+    }
+    const double length = Length(d);
+    for (double back = 0.0; back < length; back = back == 0.0 ? 0.5 : back * 2.0)
+    {
+        const double t = tEnd - back / length;
+        if (t <= 0.0)
+        {
+            break;
+        }
+        const double qx = double(a.x) + t * double(d.x);
+        const double qy = double(a.y) + t * double(d.y);
+        Vec options[4] = {{std::int64_t(std::floor(qx)), std::int64_t(std::floor(qy))},
+                          {std::int64_t(std::ceil(qx)), std::int64_t(std::floor(qy))},
+                          {std::int64_t(std::floor(qx)), std::int64_t(std::ceil(qy))},
+                          {std::int64_t(std::ceil(qx)), std::int64_t(std::ceil(qy))}};
+        std::sort(std::begin(options), std::end(options),
+                  [&](const Vec& l, const Vec& r) { return Dot(l - b, l - b) < Dot(r - b, r - b); });
+        for (const Vec& q : options)
+        {
+            if (q == a || (area && !area->Contains(q)))
+            {
+                continue;
+            }
+            if (Dot(q - b, q - b) < Dot(a - b, a - b) && world.SegmentFree(a, q))
+            {
+                return q;
+            }
+        }
+    }
+    return a;
+}
+} // namespace pathfinding

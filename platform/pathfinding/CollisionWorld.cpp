@@ -1,0 +1,147 @@
+#include "platform/pathfinding/CollisionWorld.h"
+
+#include "platform/pathfinding/AgentImpl.h"
+#include "platform/pathfinding/ContextImpl.h"
+#include "platform/pathfinding/LibraryImpl.h"
+#include "platform/pathfinding/MeshImpl.h"
+#include "platform/pathfinding/ObstacleGroupImpl.h"
+#include "platform/pathfinding/ShapeImpl.h"
+
+#include <algorithm>
+
+namespace pathfinding
+{
+CollisionWorld::CollisionWorld(const MeshImpl& mesh, const ContextImpl* context, const ShapeImpl& moving,
+                               const AgentImpl* self)
+    : m_mesh(mesh), m_context(context), m_moving(moving), m_self(self)
+{
+}
+
+void CollisionWorld::Gather(const Box& region, std::vector<Obstacle>& out) const
+{
+    const std::vector<Polygon>& boundary = m_mesh.BoundaryFor(m_moving);
+    for (const Polygon& polygon : boundary)
+    {
+        if (polygon.box.Overlaps(region))
+        {
+            out.push_back({&polygon, {0, 0}, polygon.box, nullptr});
+        }
+    }
+    if (!m_context)
+    {
+        return;
+    }
+    // An agent's expansion overlaps the region only when its own box overlaps the region grown by
+    // the moving shape.
+    const Box& m = m_moving.Bounds();
+    const Box search{region.minX + m.minX, region.minY + m.minY, region.maxX + m.maxX, region.maxY + m.maxY};
+    LibraryImpl* library = m_mesh.Library();
+    MinkowskiCache& cache = library->Expansions();
+    const std::uint64_t stamp = library->NextStamp();
+    const auto visit = [&](AgentImpl* agent)
+    {
+        if (agent == m_self || !agent->Shape())
+        {
+            return;
+        }
+        const Polygon& polygon = cache.Get(*agent->Shape(), m_moving);
+        const Vec offset = agent->Position();
+        const Box box = polygon.box.Moved(offset);
+        if (box.Overlaps(region))
+        {
+            out.push_back({&polygon, offset, box, agent});
+        }
+    };
+    m_context->Direct().ForEachNear(search, stamp, visit);
+    for (const ObstacleGroupImpl* group : m_context->Groups())
+    {
+        group->Agents().ForEachNear(search, stamp, visit);
+    }
+}
+
+int CollisionWorld::FaceOf(Vec p) const
+{
+    return InCoordinateRange(p) ? m_mesh.Data().FaceOf(p) : -1;
+}
+
+bool CollisionWorld::PointFree(Vec p) const
+{
+    if (!OnMesh(p))
+    {
+        return false;
+    }
+    std::vector<Obstacle> near;
+    Gather({p.x, p.y, p.x, p.y}, near);
+    for (const Obstacle& o : near)
+    {
+        if (StrictlyInside(*o.polygon, o.offset, p))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CollisionWorld::SegmentFree(Vec a, Vec b) const
+{
+    if (!OnMesh(a) || !OnMesh(b))
+    {
+        return false;
+    }
+    std::vector<Obstacle> near;
+    Gather(Box::Around(a, b), near);
+    for (const Obstacle& o : near)
+    {
+        if (SegmentEnters(*o.polygon, o.offset, a, b))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CollisionWorld::FirstHit(Vec a, Vec b, Hit& hit) const
+{
+    std::vector<Obstacle> near;
+    Gather(Box::Around(a, b), near);
+    bool found = false;
+    for (const Obstacle& o : near)
+    {
+        Fraction at;
+        int edge = 0;
+        if (SegmentEnters(*o.polygon, o.offset, a, b, at, edge) && (!found || Less(at, hit.at)))
+        {
+            hit = {o, at, edge};
+            found = true;
+        }
+    }
+    return found;
+}
+
+void CollisionWorld::AllHits(Vec a, Vec b, std::vector<Obstacle>& out) const
+{
+    std::vector<Obstacle> near;
+    Gather(Box::Around(a, b), near);
+    for (const Obstacle& o : near)
+    {
+        if (SegmentEnters(*o.polygon, o.offset, a, b))
+        {
+            out.push_back(o);
+        }
+    }
+}
+
+void CollisionWorld::EdgeLine(const Obstacle& obstacle, int edge, std::int32_t line[4])
+{
+    const auto& points = obstacle.polygon->points;
+    const std::size_t n = points.size();
+    const Vec a = points[std::size_t(edge) % n] + obstacle.offset;
+    const Vec b = points[(std::size_t(edge) + 1) % n] + obstacle.offset;
+    const auto clamp = [](std::int64_t v)
+    { return std::int32_t(std::clamp<std::int64_t>(v, -kCoordinateLimit * 2, kCoordinateLimit * 2)); };
+    line[0] = clamp(a.x);
+    line[1] = clamp(a.y);
+    line[2] = clamp(b.x);
+    line[3] = clamp(b.y);
+}
+} // namespace pathfinding

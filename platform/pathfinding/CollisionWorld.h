@@ -1,0 +1,58 @@
+#pragma once
+// What obstructs one moving shape in one query: the context's agents (direct and through its
+// groups) expanded by the shape, and the mesh boundary expanded by it. Touching is not colliding.
+#include "platform/pathfinding/Geometry.h"
+
+#include <vector>
+
+namespace pathfinding
+{
+class AgentImpl;
+class ContextImpl;
+class MeshImpl;
+class ShapeImpl;
+
+struct Obstacle
+{
+    const Polygon* polygon = nullptr;
+    Vec offset;
+    Box box;
+    const AgentImpl* agent = nullptr; // null for the mesh boundary
+    // Identifies the obstacle across calls within one query.
+    const void* Key() const { return agent ? static_cast<const void*>(agent) : polygon; }
+};
+
+struct Hit
+{
+    Obstacle obstacle;
+    Fraction at;
+    int edge = 0;
+};
+
+class CollisionWorld
+{
+public:
+    CollisionWorld(const MeshImpl& mesh, const ContextImpl* context, const ShapeImpl& moving, const AgentImpl* self);
+
+    // The obstacles whose box overlaps `region`.
+    void Gather(const Box& region, std::vector<Obstacle>& out) const;
+    int FaceOf(Vec p) const;
+    bool OnMesh(Vec p) const { return FaceOf(p) >= 0; }
+    bool PointFree(Vec p) const;
+    bool SegmentFree(Vec a, Vec b) const;
+    // The first obstacle the segment a-b enters; false when it enters none.
+    bool FirstHit(Vec a, Vec b, Hit& hit) const;
+    // Every obstacle the segment a-b enters.
+    void AllHits(Vec a, Vec b, std::vector<Obstacle>& out) const;
+    // Line of the obstacle edge, (x1, y1, x2, y2).
+    static void EdgeLine(const Obstacle& obstacle, int edge, std::int32_t line[4]);
+
+    const MeshImpl& Mesh() const { return m_mesh; }
+
+private:
+    const MeshImpl& m_mesh;
+    const ContextImpl* m_context;
+    const ShapeImpl& m_moving;
+    const AgentImpl* m_self;
+};
+} // namespace pathfinding

@@ -1,0 +1,435 @@
+#include "platform/pathfinding/PathSearch.h"
+
+#include "platform/pathfinding/ClosestPoint.h"
+#include "platform/pathfinding/PathCallbacks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <queue>
+#include <unordered_set>
+
+namespace pathfinding
+{
+namespace
+{
+constexpr int kMaxRounds = 200;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+struct Node
+{
+    Vec p;
+    int obstacle = -1; // index into the known obstacles; -1 for the start and the goal
+    Vec prev;
+    Vec next;
+};
+
+bool OnEdgeNotCorner(const Polygon& polygon, Vec offset, Vec p)
+{
+    if (!InsideOrOn(polygon, offset, p) || StrictlyInside(polygon, offset, p))
+    {
+        return false;
+    }
+    for (const Vec& v : polygon.points)
+    {
+        if (v + offset == p)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A line through the node that would cut into its own obstacle cannot be part of a shortest path.
+bool TangentAt(const Node& node, Vec other)
+{
+    if (node.obstacle < 0)
+    {
+        return true;
+    }
+    const Vec d = other - node.p;
+    const std::int64_t s1 = Cross(d, node.prev - node.p);
+    const std::int64_t s2 = Cross(d, node.next - node.p);
+    return !((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0));
+}
+
+class Search
+{
+public:
+    Search(const CollisionWorld& world, const SearchRequest& request) : m_world(world), m_request(request)
+    {
+        if (request.callback)
+        {
+            m_frequency = std::max(1, request.callback->GetFrequency());
+        }
+    }
+
+    std::vector<Vec> Run()
+    {
+        const Vec start = m_request.start;
+        if (!m_world.OnMesh(start))
+        {
+            return {};
+        }
+        if (!m_world.PointFree(start))
+        {
+            return {start};
+        }
+        m_goal = m_request.goal;
+        m_goalUsable = false;
+        if (!m_request.away)
+        {
+            PrepareGoal();
+        }
+        for (int round = 0; round < kMaxRounds; ++round)
+        {
+            BuildNodes();
+            const bool found = AStar();
+            std::vector<int> chain = found ? Chain(m_goalIndex) : Chain(m_bestIndex);
+            std::vector<Vec> points = Points(chain, found);
+            if (m_stopped)
+            {
+                return Finish(Truncate(points), false);
+            }
+            if (AddObstaclesOn(points))
+            {
+                continue;
+            }
+            return found ? points : Finish(points, true);
+        }
+        return Finish(Truncate(Points(Chain(m_bestIndex), false)), false);
+    }
+
+private:
+    bool InArea(Vec p) const { return !m_request.area || m_request.area->Contains(p); }
+    bool Outside(Vec p) const
+    {
+        const Vec d = p - m_request.goal;
+        return std::max(std::abs(d.x), std::abs(d.y)) >= m_request.distance;
+    }
+    double Heuristic(Vec p) const
+    {
+        if (m_request.away)
+        {
+            const Vec d = p - m_request.goal;
+            return double(std::max<std::int64_t>(0, m_request.distance - std::max(std::abs(d.x), std::abs(d.y))));
+        }
+        return Length(m_goal - p);
+    }
+
+    void AddKnown(const Obstacle& o)
+    {
+        if (m_knownKeys.insert(o.Key()).second)
+        {
+            m_known.push_back(o);
+        }
+    }
+
+    // A goal inside an obstacle is replaced by the nearest free point around it; its obstacles
+    // are known from the start.
+    void PrepareGoal()
+    {
+        if (InArea(m_goal) && m_world.PointFree(m_goal))
+        {
+            m_goalUsable = true;
+            return;
+        }
+        std::vector<Obstacle> holding;
+        m_world.Gather({m_goal.x, m_goal.y, m_goal.x, m_goal.y}, holding);
+        std::int64_t reach = 64;
+        for (const Obstacle& o : holding)
+        {
+            if (InsideOrOn(*o.polygon, o.offset, m_goal))
+            {
+                AddKnown(o);
+                reach = std::max(reach, (o.box.maxX - o.box.minX) + (o.box.maxY - o.box.minY) + 2);
+            }
+        }
+        Vec free;
+        if (InCoordinateRange(m_goal) &&
+            NearestFreePoint(m_world, m_goal, std::min<std::int64_t>(reach, 4096), m_request.area, free))
+        {
+            m_goal = free;
+            m_goalUsable = true;
+        }
+    }
+
+    void BuildNodes()
+    {
+        m_nodes.clear();
+        m_nodes.push_back({m_request.start, -1, {}, {}});
+        m_goalIndex = -1;
+        if (!m_request.away && m_goalUsable)
+        {
+            m_goalIndex = 1;
+            m_nodes.push_back({m_goal, -1, {}, {}});
+        }
+        for (std::size_t i = 0; i < m_known.size(); ++i)
+        {
+            const Obstacle& o = m_known[i];
+            const auto& pts = o.polygon->points;
+            const std::size_t n = pts.size();
+            for (std::size_t j = 0; j < n; ++j)
+            {
+                const Vec p = pts[j] + o.offset;
+                if (!InArea(p) || !m_world.OnMesh(p))
+                {
+                    continue;
+                }
+                bool covered = false;
+                for (std::size_t k = 0; k < m_known.size() && !covered; ++k)
+                {
+                    if (k != i && m_known[k].box.Contains(p))
+                    {
+                        covered = StrictlyInside(*m_known[k].polygon, m_known[k].offset, p) ||
+                                  OnEdgeNotCorner(*m_known[k].polygon, m_known[k].offset, p);
+                    }
+                }
+                if (!covered)
+                {
+                    m_nodes.push_back({p, int(i), pts[(j + n - 1) % n] + o.offset, pts[(j + 1) % n] + o.offset});
+                }
+            }
+        }
+    }
+
+    bool Visible(Vec a, Vec b) const
+    {
+        const Box box = Box::Around(a, b);
+        for (const Obstacle& o : m_known)
+        {
+            if (o.box.Overlaps(box) && SegmentEnters(*o.polygon, o.offset, a, b))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool AStar()
+    {
+        const std::size_t n = m_nodes.size();
+        // The away search ends at a virtual node reached through an exit point.
+        const int exitNode = int(n);
+        m_g.assign(n + 1, kInfinity);
+        m_parent.assign(n + 1, -1);
+        m_exitPoint.assign(n + 1, Vec{});
+        std::vector<char> closed(n + 1, 0);
+        using Entry = std::pair<double, int>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+        m_g[0] = 0.0;
+        open.push({Heuristic(m_nodes[0].p) * m_request.weight, 0});
+        m_bestIndex = 0;
+        double bestH = kInfinity;
+        m_stopped = false;
+        while (!open.empty())
+        {
+            const int u = open.top().second;
+            open.pop();
+            if (closed[std::size_t(u)])
+            {
+                continue;
+            }
+            closed[std::size_t(u)] = 1;
+            if (u == exitNode)
+            {
+                m_goalIndex = exitNode;
+                return true;
+            }
+            const Vec up = m_nodes[std::size_t(u)].p;
+            const double h = Heuristic(up);
+            if (h < bestH || (h == bestH && m_g[std::size_t(u)] < m_g[std::size_t(m_bestIndex)]))
+            {
+                bestH = h;
+                m_bestIndex = u;
+            }
+            if (u == m_goalIndex)
+            {
+                return true;
+            }
+            if (m_request.away && Outside(up))
+            {
+                m_goalIndex = u;
+                return true;
+            }
+            if (m_request.callback && ++m_work % m_frequency == 0 && m_request.callback->ShouldStop())
+            {
+                m_stopped = true;
+                return false;
+            }
+            const Node& from = m_nodes[std::size_t(u)];
+            if (m_request.away)
+            {
+                const Vec c = m_request.goal;
+                const std::int64_t d = m_request.distance;
+                const Vec exits[4] = {{c.x + d, up.y}, {c.x - d, up.y}, {up.x, c.y + d}, {up.x, c.y - d}};
+                for (const Vec& e : exits)
+                {
+                    const double cost = m_g[std::size_t(u)] + Length(e - up);
+                    if (cost < m_g[std::size_t(exitNode)] && InArea(e) && m_world.OnMesh(e) && TangentAt(from, e) &&
+                        Visible(up, e))
+                    {
+                        m_g[std::size_t(exitNode)] = cost;
+                        m_parent[std::size_t(exitNode)] = u;
+                        m_exitPoint[std::size_t(exitNode)] = e;
+                        open.push({cost, exitNode});
+                    }
+                }
+            }
+            for (std::size_t v = 0; v < n; ++v)
+            {
+                if (closed[v])
+                {
+                    continue;
+                }
+                const Node& to = m_nodes[v];
+                const double cost = m_g[std::size_t(u)] + Length(to.p - up);
+                if (cost >= m_g[v] || !TangentAt(to, up) || !TangentAt(from, to.p) || !Visible(up, to.p))
+                {
+                    continue;
+                }
+                m_g[v] = cost;
+                m_parent[v] = u;
+                open.push({cost + Heuristic(to.p) * m_request.weight, int(v)});
+            }
+        }
+        return false;
+    }
+
+    std::vector<int> Chain(int end) const
+    {
+        std::vector<int> chain;
+        for (int i = end; i >= 0; i = m_parent[std::size_t(i)])
+        {
+            chain.push_back(i);
+        }
+        std::reverse(chain.begin(), chain.end());
+        return chain;
+    }
+
+    std::vector<Vec> Points(const std::vector<int>& chain, bool found) const
+    {
+        std::vector<Vec> points;
+        for (int i : chain)
+        {
+            const Vec p = i == int(m_nodes.size()) ? m_exitPoint[std::size_t(i)] : m_nodes[std::size_t(i)].p;
+            if (points.empty() || !(points.back() == p))
+            {
+                points.push_back(p);
+            }
+        }
+        (void)found;
+        return points;
+    }
+
+    // Adds the obstacles the path runs into; true when any was new.
+    bool AddObstaclesOn(const std::vector<Vec>& points)
+    {
+        bool added = false;
+        std::vector<Obstacle> hits;
+        for (std::size_t i = 1; i < points.size(); ++i)
+        {
+            hits.clear();
+            m_world.AllHits(points[i - 1], points[i], hits);
+            for (const Obstacle& o : hits)
+            {
+                if (!m_knownKeys.count(o.Key()))
+                {
+                    AddKnown(o);
+                    added = true;
+                }
+            }
+        }
+        return added;
+    }
+
+    // Cuts the path at its first obstruction.
+    std::vector<Vec> Truncate(const std::vector<Vec>& points) const
+    {
+        std::vector<Vec> result;
+        if (points.empty())
+        {
+            return result;
+        }
+        result.push_back(points[0]);
+        for (std::size_t i = 1; i < points.size(); ++i)
+        {
+            if (m_world.SegmentFree(points[i - 1], points[i]))
+            {
+                result.push_back(points[i]);
+                continue;
+            }
+            const Vec last = LastFreePointAlong(m_world, points[i - 1], points[i], m_request.area);
+            if (!(last == result.back()))
+            {
+                result.push_back(last);
+            }
+            break;
+        }
+        return result;
+    }
+
+    // A partial path: step on from its end straight toward the goal as far as is free.
+    std::vector<Vec> Finish(std::vector<Vec> points, bool extend) const
+    {
+        if (points.empty())
+        {
+            return {m_request.start};
+        }
+        if (!extend)
+        {
+            return points;
+        }
+        const Vec end = points.back();
+        Vec target = m_goal;
+        if (m_request.away)
+        {
+            // The nearest exit from the end.
+            const Vec c = m_request.goal;
+            const std::int64_t d = m_request.distance;
+            const Vec exits[4] = {{c.x + d, end.y}, {c.x - d, end.y}, {end.x, c.y + d}, {end.x, c.y - d}};
+            target = exits[0];
+            for (const Vec& e : exits)
+            {
+                if (Dot(e - end, e - end) < Dot(target - end, target - end))
+                {
+                    target = e;
+                }
+            }
+        }
+        if (!InCoordinateRange(target))
+        {
+            return points;
+        }
+        const Vec last = LastFreePointAlong(m_world, end, target, m_request.area);
+        if (!(last == end) && Heuristic(last) < Heuristic(end))
+        {
+            points.push_back(last);
+        }
+        return points;
+    }
+
+    const CollisionWorld& m_world;
+    const SearchRequest& m_request;
+    Vec m_goal;
+    bool m_goalUsable = false;
+    std::vector<Obstacle> m_known;
+    std::unordered_set<const void*> m_knownKeys;
+    std::vector<Node> m_nodes;
+    std::vector<double> m_g;
+    std::vector<int> m_parent;
+    std::vector<Vec> m_exitPoint;
+    int m_goalIndex = -1;
+    int m_bestIndex = 0;
+    bool m_stopped = false;
+    int m_frequency = 1;
+    long long m_work = 0;
+};
+} // namespace
+
+std::vector<Vec> FindPath(const CollisionWorld& world, const SearchRequest& request)
+{
+    Search search(world, request);
+    return search.Run();
+}
+} // namespace pathfinding
