@@ -1,0 +1,98 @@
+#include "engine/main/NiMainLibrary.h"
+
+#include "engine/main/ClassRegistry.h"
+#include "engine/main/NiAccumulator.h"
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiArrayExtraData.h"
+#include "engine/main/NiBinaryExtraData.h"
+#include "engine/main/NiCamera.h"
+#include "engine/main/NiFlagProperties.h"
+#include "engine/main/NiFogProperty.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiNode.h"
+#include "engine/main/NiRenderer.h"
+#include "engine/main/NiRendererSpecificProperty.h"
+#include "engine/main/NiStencilProperty.h"
+#include "engine/main/NiStringExtraData.h"
+#include "engine/main/NiValueExtraData.h"
+#include "engine/main/NiVertWeightsExtraData.h"
+#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/NiZBufferProperty.h"
+
+std::int32_t g_iNiMainRegistrations = 0;
+
+namespace
+{
+bool s_bMainStarted = false;
+
+// In the library's registration order. Old names map to their current classes.
+const MainClassEntry MainClasses[] = {
+    {"NiAlphaAccumulator", &NiAlphaAccumulator::CreateObject},
+    {"NiAlphaProperty", &NiAlphaProperty::CreateObject},
+    {"NiBinaryExtraData", &NiBinaryExtraData::CreateObject},
+    {"NiBooleanExtraData", &NiBooleanExtraData::CreateObject},
+    {"NiCamera", &NiCamera::CreateObject},
+    {"NiScreenSpaceCamera", &NiScreenSpaceCamera::CreateObject},
+    {"NiClusterAccumulator", &NiAlphaAccumulator::CreateObject},
+    {"NiCollisionSwitch", &NiNode::CreateObject},
+    {"NiColorExtraData", &NiColorExtraData::CreateObject},
+    {"NiDitherProperty", &NiDitherProperty::CreateObject},
+    {"NiExtraData", &NiExtraData::CreateObject},
+    {"NiFloatExtraData", &NiFloatExtraData::CreateObject},
+    {"NiFloatsExtraData", &NiFloatsExtraData::CreateObject},
+    {"NiFogProperty", &NiFogProperty::CreateObject},
+    {"NiIntegerExtraData", &NiIntegerExtraData::CreateObject},
+    {"NiIntegersExtraData", &NiIntegersExtraData::CreateObject},
+    {"NiMaterialProperty", &NiMaterialProperty::CreateObject},
+    {"NiNode", &NiNode::CreateObject},
+    {"NiRendererSpecificProperty", &NiRendererSpecificProperty::CreateObject},
+    {"NiShadeProperty", &NiShadeProperty::CreateObject},
+    {"NiSpecularProperty", &NiSpecularProperty::CreateObject},
+    {"NiStencilProperty", &NiStencilProperty::CreateObject},
+    {"NiStringExtraData", &NiStringExtraData::CreateObject},
+    {"NiStringsExtraData", &NiStringsExtraData::CreateObject},
+    {"NiSwitchStringExtraData", &NiSwitchStringExtraData::CreateObject},
+    {"NiVectorExtraData", &NiVectorExtraData::CreateObject},
+    {"NiVertexColorProperty", &NiVertexColorProperty::CreateObject},
+    {"NiVertWeightsExtraData", &NiVertWeightsExtraData::CreateObject},
+    {"NiWireframeProperty", &NiWireframeProperty::CreateObject},
+    {"NiZBufferProperty", &NiZBufferProperty::CreateObject},
+};
+} // namespace
+
+const MainClassEntry* GetMainClassTable(std::uint32_t& count)
+{
+    count = static_cast<std::uint32_t>(std::size(MainClasses));
+    return MainClasses;
+}
+
+void RegisterMainClasses()
+{
+    if (s_bMainStarted)
+    {
+        return;
+    }
+    s_bMainStarted = true;
+    CreateDefaultProperties();
+    CreateClassRegistry();
+    for (const MainClassEntry& entry : MainClasses)
+    {
+        RegisterCreateFunction(entry.m_pcName, entry.m_pfnCreate);
+    }
+}
+
+void ShutdownMainClasses()
+{
+    if (!s_bMainStarted)
+    {
+        return;
+    }
+    s_bMainStarted = false;
+    for (const MainClassEntry& entry : MainClasses)
+    {
+        UnregisterCreateFunction(entry.m_pcName);
+    }
+    ReleaseDefaultProperties();
+    DestroyClassRegistry();
+    NiRenderer::SetCurrent(nullptr);
+}
