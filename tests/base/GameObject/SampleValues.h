@@ -32,7 +32,7 @@ template <class T> T SampleOf(int seed)
     }
     else if constexpr (std::is_same_v<T, Color3f>)
     {
-        return Color3f{0.5f, 0.25f, 1.0f / (seed + 2)};
+        return Color3f{0.5f, 0.25f, 0.125f * seed};
     }
     else if constexpr (std::is_same_v<T, Color4f>)
     {
