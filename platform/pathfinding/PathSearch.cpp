@@ -85,19 +85,18 @@ public:
         {
             BuildNodes();
             const bool found = AStar();
-            std::vector<int> chain = found ? Chain(m_goalIndex) : Chain(m_bestIndex);
-            std::vector<Vec> points = Points(chain, found);
             if (m_stopped)
             {
-                return Finish(Truncate(points), false);
+                return Finish(Truncate(Points(Chain(m_bestIndex))), false);
             }
+            std::vector<Vec> points = found ? Points(Chain(m_goalIndex)) : Partial();
             if (AddObstaclesOn(points))
             {
                 continue;
             }
-            return found ? points : Finish(points, true);
+            return points;
         }
-        return Finish(Truncate(Points(Chain(m_bestIndex), false)), false);
+        return Finish(Truncate(Points(Chain(m_bestIndex))), false);
     }
 
 private:
@@ -214,7 +213,8 @@ private:
         m_g.assign(n + 1, kInfinity);
         m_parent.assign(n + 1, -1);
         m_exitPoint.assign(n + 1, Vec{});
-        std::vector<char> closed(n + 1, 0);
+        m_closed.assign(n + 1, 0);
+        std::vector<char>& closed = m_closed;
         using Entry = std::pair<double, int>;
         std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
         m_g[0] = 0.0;
@@ -307,7 +307,7 @@ private:
         return chain;
     }
 
-    std::vector<Vec> Points(const std::vector<int>& chain, bool found) const
+    std::vector<Vec> Points(const std::vector<int>& chain) const
     {
         std::vector<Vec> points;
         for (int i : chain)
@@ -318,7 +318,6 @@ private:
                 points.push_back(p);
             }
         }
-        (void)found;
         return points;
     }
 
@@ -367,6 +366,82 @@ private:
             break;
         }
         return result;
+    }
+
+    // The goal cannot be reached: the nearest place that can. Besides stepping on from the node
+    // nearest the goal, the feet of the goal on the known obstacles' edges are tried, reached
+    // straight from any node the search got to.
+    std::vector<Vec> Partial() const
+    {
+        std::vector<Vec> best = Finish(Points(Chain(m_bestIndex)), true);
+        if (m_request.away || best.empty())
+        {
+            return best;
+        }
+        const Vec goal = m_goal;
+        std::int64_t bestDistance = Dot(best.back() - goal, best.back() - goal);
+        std::vector<std::pair<std::int64_t, Vec>> feet;
+        for (const Obstacle& o : m_known)
+        {
+            const auto& pts = o.polygon->points;
+            for (std::size_t i = 0; i < pts.size(); ++i)
+            {
+                const Vec a = pts[i] + o.offset;
+                const Vec d = pts[(i + 1) % pts.size()] + o.offset - a;
+                const double len2 = double(Dot(d, d));
+                const double t = std::clamp(double(Dot(goal - a, d)) / len2, 0.0, 1.0);
+                const double fx = double(a.x) + t * double(d.x);
+                const double fy = double(a.y) + t * double(d.y);
+                for (int k = 0; k < 4; ++k)
+                {
+                    const Vec q{std::int64_t(k & 1 ? std::ceil(fx) : std::floor(fx)),
+                                std::int64_t(k & 2 ? std::ceil(fy) : std::floor(fy))};
+                    const std::int64_t distance = Dot(q - goal, q - goal);
+                    if (distance < bestDistance)
+                    {
+                        feet.emplace_back(distance, q);
+                    }
+                }
+            }
+        }
+        std::sort(feet.begin(), feet.end(),
+                  [](const auto& l, const auto& r)
+                  {
+                      return l.first < r.first ||
+                             (l.first == r.first &&
+                              (l.second.x < r.second.x || (l.second.x == r.second.x && l.second.y < r.second.y)));
+                  });
+        feet.erase(std::unique(feet.begin(), feet.end()), feet.end());
+        constexpr std::size_t kMaxFeet = 256;
+        for (std::size_t f = 0; f < feet.size() && f < kMaxFeet; ++f)
+        {
+            const Vec q = feet[f].second;
+            if (!InArea(q) || !m_world.PointFree(q))
+            {
+                continue;
+            }
+            int via = -1;
+            double viaCost = kInfinity;
+            for (std::size_t u = 0; u < m_nodes.size(); ++u)
+            {
+                const double cost = m_g[u] + Length(q - m_nodes[u].p);
+                if (m_closed[u] && cost < viaCost && Visible(m_nodes[u].p, q) && m_world.SegmentFree(m_nodes[u].p, q))
+                {
+                    via = int(u);
+                    viaCost = cost;
+                }
+            }
+            if (via >= 0)
+            {
+                std::vector<Vec> points = Points(Chain(via));
+                if (!(points.back() == q))
+                {
+                    points.push_back(q);
+                }
+                return points;
+            }
+        }
+        return best;
     }
 
     // A partial path: step on from its end straight toward the goal as far as is free.
@@ -419,6 +494,7 @@ private:
     std::vector<double> m_g;
     std::vector<int> m_parent;
     std::vector<Vec> m_exitPoint;
+    std::vector<char> m_closed;
     int m_goalIndex = -1;
     int m_bestIndex = 0;
     bool m_stopped = false;
