@@ -2,6 +2,7 @@
 
 #include "platform/win32/KeyTranslation.h"
 #include "platform/win32/MessageQueue.h"
+#include "platform/win32/SdlMessageBox.h"
 #include "platform/win32/WindowApi.h"
 #include "platform/win32/WindowObject.h"
 
@@ -341,6 +342,10 @@ bool InitHostVideo()
             const char* driver = SDL_GetCurrentVideoDriver();
             hub.headless = !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
             SDL_StartTextInput();
+            if (!hub.headless)
+            {
+                SetMessageBoxPresenter(&ShowSdlMessageBox);
+            }
         }
         else
         {

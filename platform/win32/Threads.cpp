@@ -1,6 +1,7 @@
 #include "platform/win32/Threads.h"
 
 #include "platform/win32/KernelObject.h"
+#include "platform/win32/Mutex.h"
 #include "platform/win32/Security.h"
 
 #include <atomic>
@@ -291,6 +292,11 @@ BOOL IsWow64Process(HANDLE, BOOL* wow64)
 
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds)
 {
+    DWORD mutexResult = WAIT_FAILED;
+    if (win32::WaitForMutex(object, milliseconds, mutexResult))
+    {
+        return mutexResult;
+    }
     auto state = StateOf(object);
     if (!state || state == t_self)
     {
