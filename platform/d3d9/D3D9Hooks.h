@@ -1,0 +1,20 @@
+#pragma once
+// Hooks into the Direct3D 9 layer for the window layer and for tests.
+#include "platform/d3d9/D3D9.h"
+
+struct SDL_Window;
+
+namespace d3d9
+{
+// The window layer maps a window handle to its SDL window (created with SDL_WINDOW_OPENGL).
+// Without a resolver, or when it answers null, each device draws into a hidden window of its own.
+using WindowResolver = SDL_Window* (*)(HWND window);
+void SetWindowResolver(WindowResolver resolver);
+
+// Makes the device behave as a lost device: TestCooperativeLevel answers D3DERR_DEVICELOST
+// `lostAnswers` times, then D3DERR_DEVICENOTRESET until Reset succeeds.
+void ForceDeviceLoss(IDirect3DDevice9* device, UINT lostAnswers = 1);
+
+// True when this process can create the GL 3.3 core context the devices need; `reason` tells why not.
+bool CanCreateDevice(const char** reason = nullptr);
+} // namespace d3d9

@@ -1,0 +1,139 @@
+#include "platform/d3d9/GLContext.h"
+
+#include "platform/d3d9/D3D9Hooks.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace d3d9
+{
+namespace
+{
+std::atomic<WindowResolver> g_windowResolver{nullptr};
+
+// SDL keeps one video subsystem; the layer holds a reference per live context.
+bool AcquireVideo(std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        error = std::string("SDL video could not start: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void SetContextAttributes()
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Everything draws into framebuffer objects; the window only receives the finished frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+} // namespace
+
+void SetWindowResolver(WindowResolver resolver)
+{
+    g_windowResolver.store(resolver);
+}
+
+std::unique_ptr<GLContext> GLContext::Create(HWND window, UINT width, UINT height, std::string& error)
+{
+    if (!AcquireVideo(error))
+    {
+        return nullptr;
+    }
+    std::unique_ptr<GLContext> context(new GLContext());
+    SetContextAttributes();
+    if (WindowResolver resolver = g_windowResolver.load())
+    {
+        context->m_window = resolver(window);
+    }
+    if (!context->m_window)
+    {
+        context->m_window = SDL_CreateWindow(
+            "Direct3D device", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, static_cast<int>(width ? width : 64),
+            static_cast<int>(height ? height : 64), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context->m_ownWindow = true;
+        if (!context->m_window)
+        {
+            error = std::string("no window for the GL context: ") + SDL_GetError();
+            return nullptr;
+        }
+    }
+    context->m_context = SDL_GL_CreateContext(context->m_window);
+    if (!context->m_context)
+    {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (epoxy_gl_version() < 33)
+    {
+        error = "the OpenGL context is older than 3.3";
+        return nullptr;
+    }
+    return context;
+}
+
+GLContext::~GLContext()
+{
+    if (m_context)
+    {
+        SDL_GL_MakeCurrent(m_window, m_context);
+        SDL_GL_MakeCurrent(m_window, nullptr);
+        SDL_GL_DeleteContext(m_context);
+    }
+    if (m_window && m_ownWindow)
+    {
+        SDL_DestroyWindow(m_window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GLContext::MakeCurrent()
+{
+    return SDL_GL_MakeCurrent(m_window, m_context) == 0;
+}
+
+void GLContext::ReleaseCurrent()
+{
+    SDL_GL_MakeCurrent(m_window, nullptr);
+}
+
+void GLContext::Swap()
+{
+    SDL_GL_SwapWindow(m_window);
+}
+
+void GLContext::DrawableSize(int& width, int& height) const
+{
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+}
+
+bool CanCreateDevice(const char** reason)
+{
+    static std::once_flag once;
+    static bool available = false;
+    static std::string why;
+    std::call_once(once,
+                   []
+                   {
+                       std::unique_ptr<GLContext> probe = GLContext::Create(nullptr, 16, 16, why);
+                       available = probe != nullptr;
+                       if (probe)
+                       {
+                           probe->ReleaseCurrent();
+                       }
+                   });
+    if (reason)
+    {
+        *reason = why.c_str();
+    }
+    return available;
+}
+} // namespace d3d9
