@@ -32,7 +32,7 @@ void DeviceTest::SetUp()
     ASSERT_NE(m_d3d, nullptr);
     m_params.BackBufferWidth = kSize;
     m_params.BackBufferHeight = kSize;
-    m_params.BackBufferFormat = D3DFMT_X8R8G8B8;
+    m_params.BackBufferFormat = D3DFMT_A8R8G8B8;
     m_params.BackBufferCount = 1;
     m_params.SwapEffect = D3DSWAPEFFECT_DISCARD;
     m_params.Windowed = TRUE;
