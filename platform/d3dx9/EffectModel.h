@@ -78,6 +78,8 @@ struct EffectSource
     std::vector<TechniqueDecl> techniques;
     // Functions, structures, typedefs and static globals, in file order, ready to be compiled.
     std::string code;
+    // Names of the functions defined in the code.
+    std::vector<std::string> functions;
 };
 
 // The numeric parameters (not objects or strings) that shaders read as constants.

@@ -206,9 +206,10 @@ private:
         {
             throw ParseError(Peek().line, "unexpected '" + Peek().text + "'");
         }
-        Next(); // the name; read again per declarator below
+        const std::string name = Next().text; // read again per declarator below
         if (IsSymbol("("))
         {
+            m_effect.functions.push_back(name);
             // A function: kept whole for the compiler.
             SkipGroup("(", ")");
             while (!IsSymbol("{") && !IsSymbol(";"))

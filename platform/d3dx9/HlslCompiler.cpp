@@ -7,6 +7,8 @@
 #include <glslang/SPIRV/GlslangToSpv.h>
 #include <spirv_cross/spirv_cross_c.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -283,7 +285,9 @@ bool Translate(const EffectSource& effect, const Layout& layout, const std::vect
         return false;
     }
     spvc_resources resources = nullptr;
-    spvc_compiler_create_shader_resources(compiler, &resources);
+    spvc_set active = nullptr;
+    spvc_compiler_get_active_interface_variables(compiler, &active);
+    spvc_compiler_create_shader_resources_for_active_variables(compiler, &resources, active);
     const spvc_reflected_resource* list = nullptr;
     size_t count = 0;
 
@@ -360,9 +364,19 @@ bool Translate(const EffectSource& effect, const Layout& layout, const std::vect
         c.registerSet = D3DXRS_SAMPLER;
         c.registerIndex = samplerRegister;
         c.registerCount = c.elements;
-        spvc_compiler_set_decoration(compiler, id, SpvDecorationBinding, samplerRegister);
         samplerRegister += c.elements;
         program.constants.push_back(std::move(c));
+    }
+
+    // Sampler units are set by the device from the constant table: declarations carry no binding,
+    // so a sampler that both stages declare never conflicts at link time.
+    spvc_resources allResources = nullptr;
+    spvc_compiler_create_shader_resources(compiler, &allResources);
+    spvc_resources_get_resource_list_for_type(allResources, SPVC_RESOURCE_TYPE_SAMPLED_IMAGE, &list, &count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationBinding);
+        spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationDescriptorSet);
     }
 
     // Inputs, varyings and outputs by semantic.
@@ -600,6 +614,11 @@ bool CompileEntryPoint(const EffectSource& effect, const std::string& preprocess
         return false;
     }
     const bool pixel = profile[0] == 'p';
+    if (std::find(effect.functions.begin(), effect.functions.end(), entry) == effect.functions.end())
+    {
+        error = "entry point '" + entry + "' not found";
+        return false;
+    }
     const std::string key = Sha1Hex(std::string(kCacheVersion) + '\0' + preprocessed + '\0' + entry + '\0' + profile);
     std::string folder;
     {

@@ -5,9 +5,9 @@
 //
 // What the device does with it: every float constant register c<i> of the stage is element i of
 // the uniform array "dx_vs_c" (vertex) or "dx_ps_c" (pixel), so SetVertexShaderConstantF /
-// SetPixelShaderConstantF upload straight into it; sampler s<i> is the sampler uniform of the
-// CTAB constant whose register is i; vertex inputs carry no location and are bound by the names
-// in "MNIN"; varyings link by name ("dx_v_<SEMANTIC><index>"); pixel outputs COLOR<n> use
+// SetPixelShaderConstantF upload straight into it; sampler s<i> is the sampler uniform named as
+// the CTAB constant whose register is i (the device sets its unit with glUniform1i); vertex inputs carry no location
+// and are bound by the names in "MNIN"; varyings link by name ("dx_v_<SEMANTIC><index>"); pixel outputs COLOR<n> use
 // location n. The vertex program already flips y and maps depth from 0..w to -w..w for rendering
 // into the device's y-flipped targets; the device sets the uniform "dx_HalfPixel" to
 // (-1/width, 1/height) of the viewport for Direct3D's pixel-centre convention.

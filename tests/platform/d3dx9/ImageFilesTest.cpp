@@ -123,9 +123,10 @@ TEST(ImageFiles, DdsKeepsMipsCubeFacesAndVolumes)
 
 TEST(ImageFiles, DxtEncodeDecodeStaysClose)
 {
-    const ImageLevel source = Gradient(32, 20);
     for (D3DFORMAT format : {D3DFMT_DXT1, D3DFMT_DXT3, D3DFMT_DXT5})
     {
+        // DXT1 alpha is one bit: its source is opaque so colours are compared everywhere.
+        const ImageLevel source = Gradient(32, 20, format != D3DFMT_DXT1);
         const UINT pitch = ((32 + 3) / 4) * DxtBlockBytes(format);
         std::vector<std::uint8_t> blocks(pitch * 5);
         EncodeDxt(format, source.bgra.data(), 32, 20, blocks.data(), pitch);
