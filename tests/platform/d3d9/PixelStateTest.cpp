@@ -1,0 +1,277 @@
+// Blending, alpha test, stencil, depth, culling and fog, checked on read-back pixels.
+#include "DeviceFixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace d3d9test
+{
+namespace
+{
+DWORD FloatBits(float value)
+{
+    DWORD bits;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+int To8(float v)
+{
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+constexpr D3DCOLOR kDest = 0x40C08040;   // a, r, g, b = 0.25, 0.75, 0.5, 0.25
+constexpr D3DCOLOR kSource = 0xC0408080; // a, r, g, b = 0.75, 0.25, 0.5, 0.5
+
+struct BlendCase
+{
+    const char* name;
+    DWORD src;
+    DWORD dst;
+    DWORD op;
+    // Result channel from source s, destination d, source alpha sa, destination alpha da.
+    float (*formula)(float s, float d, float sa, float da);
+};
+
+class BlendTest : public DeviceTest, public ::testing::WithParamInterface<BlendCase>
+{
+};
+
+TEST_P(BlendTest, FramebufferBlendFollowsTheFactors)
+{
+    const BlendCase& c = GetParam();
+    m_device->Clear(0, nullptr, D3DCLEAR_TARGET, kDest, 1.0f, 0);
+    m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    m_device->SetRenderState(D3DRS_SRCBLEND, c.src);
+    m_device->SetRenderState(D3DRS_DESTBLEND, c.dst);
+    m_device->SetRenderState(D3DRS_BLENDOP, c.op);
+    m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    m_device->BeginScene();
+    DrawQuad(0, 0, kSize, kSize, kSource);
+    m_device->EndScene();
+    const float s[4] = {0.25f, 128 / 255.0f, 128 / 255.0f, 0.75f};
+    const float d[4] = {0.75f, 128 / 255.0f, 64 / 255.0f, 0.25f};
+    // Exact channel values as bytes.
+    const float sb[4] = {0x40 / 255.0f, 0x80 / 255.0f, 0x80 / 255.0f, 0xC0 / 255.0f};
+    const float db[4] = {0xC0 / 255.0f, 0x80 / 255.0f, 0x40 / 255.0f, 0x40 / 255.0f};
+    (void)s;
+    (void)d;
+    const Rgba expected = {To8(c.formula(sb[0], db[0], sb[3], db[3])), To8(c.formula(sb[1], db[1], sb[3], db[3])),
+                           To8(c.formula(sb[2], db[2], sb[3], db[3])), To8(c.formula(sb[3], db[3], sb[3], db[3]))};
+    EXPECT_TRUE(Near(Pixel(3, 3), expected, 2)) << c.name;
+}
+
+const BlendCase kBlendCases[] = {
+    {"OneZero", D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD, [](float s, float, float, float) { return s; }},
+    {"AlphaBlend", D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD,
+     [](float s, float d, float sa, float) { return s * sa + d * (1 - sa); }},
+    {"Additive", D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_ADD, [](float s, float d, float, float) { return s + d; }},
+    {"Multiply", D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD, [](float s, float d, float, float) { return d * s; }},
+    {"DestColour", D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD,
+     [](float s, float d, float, float) { return s * d; }},
+    {"InvSourceColour", D3DBLEND_ONE, D3DBLEND_INVSRCCOLOR, D3DBLENDOP_ADD,
+     [](float s, float d, float, float) { return s + d * (1 - s); }},
+    {"DestAlpha", D3DBLEND_DESTALPHA, D3DBLEND_INVDESTALPHA, D3DBLENDOP_ADD,
+     [](float s, float d, float, float da) { return s * da + d * (1 - da); }},
+    {"InvDestColour", D3DBLEND_INVDESTCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD,
+     [](float s, float d, float, float) { return s * (1 - d); }},
+    {"BothSourceAlpha", D3DBLEND_BOTHSRCALPHA, D3DBLEND_ZERO, D3DBLENDOP_ADD,
+     [](float s, float d, float sa, float) { return s * sa + d * (1 - sa); }},
+    {"BothInvSourceAlpha", D3DBLEND_BOTHINVSRCALPHA, D3DBLEND_ZERO, D3DBLENDOP_ADD,
+     [](float s, float d, float sa, float) { return s * (1 - sa) + d * sa; }},
+    {"Subtract", D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_SUBTRACT, [](float s, float d, float, float) { return s - d; }},
+    {"ReverseSubtract", D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT,
+     [](float s, float d, float, float) { return d - s; }},
+    {"Min", D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MIN, [](float s, float d, float, float) { return std::min(s, d); }},
+    {"Max", D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MAX, [](float s, float d, float, float) { return std::max(s, d); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, BlendTest, ::testing::ValuesIn(kBlendCases),
+                         [](const ::testing::TestParamInfo<BlendCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceTest, SeparateAlphaBlendAndBlendFactor)
+{
+    m_device->Clear(0, nullptr, D3DCLEAR_TARGET, kDest, 1.0f, 0);
+    m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_BLENDFACTOR);
+    m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+    m_device->SetRenderState(D3DRS_BLENDFACTOR, 0x80808080);
+    m_device->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, TRUE);
+    m_device->SetRenderState(D3DRS_SRCBLENDALPHA, D3DBLEND_ZERO);
+    m_device->SetRenderState(D3DRS_DESTBLENDALPHA, D3DBLEND_ONE);
+    m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    m_device->BeginScene();
+    DrawQuad(0, 0, kSize, kSize, 0xFFFFFFFF);
+    m_device->EndScene();
+    EXPECT_TRUE(Near(Pixel(0, 0), {128, 128, 128, 0x40}, 1));
+}
+
+TEST_F(DeviceTest, AlphaTestComparesEightBitAlphaWithTheReference)
+{
+    struct Case
+    {
+        DWORD func;
+        DWORD ref;
+        bool drawn;
+    };
+    const Case cases[] = {{D3DCMP_GREATER, 0x80, false},      {D3DCMP_GREATEREQUAL, 0x80, true},
+                          {D3DCMP_EQUAL, 0x80, true},         {D3DCMP_LESS, 0x81, true},
+                          {D3DCMP_NOTEQUAL, 0x80, false},     {D3DCMP_NEVER, 0, false},
+                          {D3DCMP_LESSEQUAL, 0x7F, false},    {D3DCMP_ALWAYS, 0xFF, true}};
+    m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    m_device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    for (const Case& c : cases)
+    {
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        m_device->SetRenderState(D3DRS_ALPHAFUNC, c.func);
+        m_device->SetRenderState(D3DRS_ALPHAREF, c.ref);
+        m_device->BeginScene();
+        DrawQuad(0, 0, kSize, kSize, 0x80FFFFFF);
+        m_device->EndScene();
+        EXPECT_EQ(Pixel(8, 8).r, c.drawn ? 255 : 0) << "function " << c.func << " reference " << c.ref;
+    }
+}
+
+TEST_F(DeviceTest, StencilMasksASecondDraw)
+{
+    m_device->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+    m_device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+    m_device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+    m_device->SetRenderState(D3DRS_STENCILREF, 1);
+    m_device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+    m_device->BeginScene();
+    DrawQuad(0, 0, kSize / 2, kSize, 0xFFFFFFFF);
+    m_device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+    m_device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+    m_device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCRSAT);
+    DrawQuad(0, 0, kSize, kSize, 0xFF00FF00);
+    // Stencil is 2 on the left now: only an equal-to-2 test passes there.
+    m_device->SetRenderState(D3DRS_STENCILREF, 2);
+    m_device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+    DrawQuad(0, 0, kSize, kSize / 2, 0xFF0000FF);
+    m_device->EndScene();
+    EXPECT_TRUE(Near(Pixel(4, 4), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(Pixel(4, 40), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(40, 4), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(40, 40), {0, 0, 0, 255}));
+}
+
+TEST_F(DeviceTest, DepthTestKeepsTheNearerQuad)
+{
+    m_device->BeginScene();
+    DrawQuad(0, 0, kSize, kSize, 0xFFFF0000, 0.3f);
+    DrawQuad(0, 0, kSize / 2, kSize, 0xFF00FF00, 0.6f);
+    m_device->SetRenderState(D3DRS_ZFUNC, D3DCMP_GREATER);
+    DrawQuad(kSize / 2, 0, kSize, kSize, 0xFF0000FF, 0.6f);
+    m_device->EndScene();
+    EXPECT_TRUE(Near(Pixel(4, 4), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(40, 4), {0, 0, 255, 255}));
+}
+
+// Two triangles covering the left and right halves: the left one wound clockwise on screen.
+TEST_F(DeviceTest, CullingUsesDirect3DWinding)
+{
+    const ScreenVertex clockwise[3] = {{0, 0, 0.5f, 1, 0xFFFF0000, 0, 0},
+                                       {32, 0, 0.5f, 1, 0xFFFF0000, 0, 0},
+                                       {0, 64, 0.5f, 1, 0xFFFF0000, 0, 0}};
+    const ScreenVertex counter[3] = {{64, 0, 0.5f, 1, 0xFF00FF00, 0, 0},
+                                     {33, 0, 0.5f, 1, 0xFF00FF00, 0, 0},
+                                     {64, 64, 0.5f, 1, 0xFF00FF00, 0, 0}};
+    struct Case
+    {
+        DWORD cull;
+        bool left;
+        bool right;
+    };
+    for (const Case c : {Case{D3DCULL_CW, false, true}, Case{D3DCULL_CCW, true, false}, Case{D3DCULL_NONE, true, true}})
+    {
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        m_device->SetRenderState(D3DRS_CULLMODE, c.cull);
+        m_device->SetFVF(kScreenFvf);
+        m_device->BeginScene();
+        m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, clockwise, sizeof(ScreenVertex));
+        m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, counter, sizeof(ScreenVertex));
+        m_device->EndScene();
+        EXPECT_EQ(Pixel(2, 2).r, c.left ? 255 : 0) << "cull " << c.cull;
+        EXPECT_EQ(Pixel(62, 2).g, c.right ? 255 : 0) << "cull " << c.cull;
+    }
+}
+
+// A transformed quad at view depth 5 under an identity world and view, perspective projection.
+class FogTest : public DeviceTest
+{
+protected:
+    void DrawQuadAtDepth(float depth)
+    {
+        struct Vertex
+        {
+            float x, y, z;
+            D3DCOLOR colour;
+        };
+        const Vertex quad[4] = {{-100, 100, depth, 0xFFFFFFFF},
+                                {100, 100, depth, 0xFFFFFFFF},
+                                {-100, -100, depth, 0xFFFFFFFF},
+                                {100, -100, depth, 0xFFFFFFFF}};
+        D3DMATRIX projection{};
+        const float n = 1.0f;
+        const float f = 100.0f;
+        projection.m[0][0] = 1.0f;
+        projection.m[1][1] = 1.0f;
+        projection.m[2][2] = f / (f - n);
+        projection.m[2][3] = 1.0f;
+        projection.m[3][2] = -n * f / (f - n);
+        m_device->SetTransform(D3DTS_PROJECTION, &projection);
+        m_device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+        m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+        m_device->BeginScene();
+        m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+        m_device->EndScene();
+    }
+};
+
+TEST_F(FogTest, VertexAndTableFogBlendTowardsTheFogColour)
+{
+    struct Case
+    {
+        DWORD vertexMode;
+        DWORD tableMode;
+        bool range;
+        float expectedFactor;
+    };
+    const float density = 0.1f;
+    const Case cases[] = {
+        {D3DFOG_LINEAR, D3DFOG_NONE, false, (10.0f - 5.0f) / (10.0f - 2.0f)},
+        {D3DFOG_NONE, D3DFOG_LINEAR, false, (10.0f - 5.0f) / (10.0f - 2.0f)},
+        {D3DFOG_NONE, D3DFOG_EXP, false, std::exp(-density * 5.0f)},
+        {D3DFOG_NONE, D3DFOG_EXP2, false, std::exp(-(density * 5.0f) * (density * 5.0f))},
+        {D3DFOG_EXP, D3DFOG_NONE, false, std::exp(-density * 5.0f)},
+    };
+    m_device->SetRenderState(D3DRS_FOGENABLE, TRUE);
+    m_device->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FF);
+    m_device->SetRenderState(D3DRS_FOGSTART, FloatBits(2.0f));
+    m_device->SetRenderState(D3DRS_FOGEND, FloatBits(10.0f));
+    m_device->SetRenderState(D3DRS_FOGDENSITY, FloatBits(density));
+    for (const Case& c : cases)
+    {
+        m_device->SetRenderState(D3DRS_FOGVERTEXMODE, c.vertexMode);
+        m_device->SetRenderState(D3DRS_FOGTABLEMODE, c.tableMode);
+        DrawQuadAtDepth(5.0f);
+        const int white = To8(c.expectedFactor);
+        const int blue = To8(c.expectedFactor + (1.0f - c.expectedFactor));
+        EXPECT_TRUE(Near(Pixel(32, 32), {white, white, blue, 255}, 2))
+            << "vertex " << c.vertexMode << " table " << c.tableMode;
+    }
+    m_device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    DrawQuadAtDepth(5.0f);
+    EXPECT_TRUE(Near(Pixel(32, 32), {255, 255, 255, 255}));
+}
+} // namespace
+} // namespace d3d9test
