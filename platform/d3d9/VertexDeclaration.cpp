@@ -60,7 +60,7 @@ std::vector<D3DVERTEXELEMENT9> FvfElements(DWORD fvf)
         add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0);
         if (position >= D3DFVF_XYZB1 && position <= D3DFVF_XYZB5)
         {
-            UINT betas = (position - D3DFVF_XYZ) / 2;
+            const UINT betas = (position - D3DFVF_XYZRHW) / 2;
             const bool lastIsIndices = (fvf & (D3DFVF_LASTBETA_UBYTE4 | D3DFVF_LASTBETA_D3DCOLOR)) != 0;
             const UINT weights = lastIsIndices ? betas - 1 : betas;
             if (weights > 0)

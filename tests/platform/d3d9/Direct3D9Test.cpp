@@ -96,13 +96,13 @@ TEST_F(Direct3D9Test, DeviceTypeMultisampleAndDepthMatchChecks)
     EXPECT_EQ(m_d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, D3DFMT_A8R8G8B8, D3DFMT_A8R8G8B8, FALSE), D3DERR_NOTAVAILABLE);
     EXPECT_EQ(m_d3d->CheckDeviceType(0, D3DDEVTYPE_REF, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, TRUE), D3DERR_NOTAVAILABLE);
     DWORD quality = 0;
-    EXPECT_EQ(m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_NONE,
-                                                &quality),
-              D3D_OK);
+    EXPECT_EQ(
+        m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_NONE, &quality),
+        D3D_OK);
     EXPECT_EQ(quality, 1u);
-    EXPECT_EQ(m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_4_SAMPLES,
-                                                &quality),
-              D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(
+        m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_4_SAMPLES, &quality),
+        D3DERR_NOTAVAILABLE);
     EXPECT_EQ(m_d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_D24S8), D3D_OK);
     EXPECT_EQ(m_d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5),
               D3DERR_NOTAVAILABLE);
@@ -189,8 +189,8 @@ TEST_F(DeviceCreationTest, BehaviourFlagsAndBackBufferCountAreKept)
     D3DPRESENT_PARAMETERS params = m_params;
     params.BackBufferCount = 0;
     params.BackBufferFormat = D3DFMT_UNKNOWN;
-    const DWORD flags = D3DCREATE_PUREDEVICE | D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED |
-                        D3DCREATE_FPU_PRESERVE;
+    const DWORD flags =
+        D3DCREATE_PUREDEVICE | D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE;
     ASSERT_EQ(m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, flags, &params, &device), D3D_OK);
     EXPECT_EQ(params.BackBufferCount, 1u);
     EXPECT_EQ(params.BackBufferFormat, D3DFMT_X8R8G8B8);

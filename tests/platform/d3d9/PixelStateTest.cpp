@@ -69,7 +69,8 @@ const BlendCase kBlendCases[] = {
     {"AlphaBlend", D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD,
      [](float s, float d, float sa, float) { return s * sa + d * (1 - sa); }},
     {"Additive", D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_ADD, [](float s, float d, float, float) { return s + d; }},
-    {"Multiply", D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD, [](float s, float d, float, float) { return d * s; }},
+    {"Multiply", D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLENDOP_ADD,
+     [](float s, float d, float, float) { return d * s; }},
     {"DestColour", D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD,
      [](float s, float d, float, float) { return s * d; }},
     {"InvSourceColour", D3DBLEND_ONE, D3DBLEND_INVSRCCOLOR, D3DBLENDOP_ADD,
@@ -119,10 +120,10 @@ TEST_F(DeviceTest, AlphaTestComparesEightBitAlphaWithTheReference)
         DWORD ref;
         bool drawn;
     };
-    const Case cases[] = {{D3DCMP_GREATER, 0x80, false},      {D3DCMP_GREATEREQUAL, 0x80, true},
-                          {D3DCMP_EQUAL, 0x80, true},         {D3DCMP_LESS, 0x81, true},
-                          {D3DCMP_NOTEQUAL, 0x80, false},     {D3DCMP_NEVER, 0, false},
-                          {D3DCMP_LESSEQUAL, 0x7F, false},    {D3DCMP_ALWAYS, 0xFF, true}};
+    const Case cases[] = {{D3DCMP_GREATER, 0x80, false},   {D3DCMP_GREATEREQUAL, 0x80, true},
+                          {D3DCMP_EQUAL, 0x80, true},      {D3DCMP_LESS, 0x81, true},
+                          {D3DCMP_NOTEQUAL, 0x80, false},  {D3DCMP_NEVER, 0, false},
+                          {D3DCMP_LESSEQUAL, 0x7F, false}, {D3DCMP_ALWAYS, 0xFF, true}};
     m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
     m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
@@ -178,12 +179,10 @@ TEST_F(DeviceTest, DepthTestKeepsTheNearerQuad)
 // Two triangles covering the left and right halves: the left one wound clockwise on screen.
 TEST_F(DeviceTest, CullingUsesDirect3DWinding)
 {
-    const ScreenVertex clockwise[3] = {{0, 0, 0.5f, 1, 0xFFFF0000, 0, 0},
-                                       {32, 0, 0.5f, 1, 0xFFFF0000, 0, 0},
-                                       {0, 64, 0.5f, 1, 0xFFFF0000, 0, 0}};
-    const ScreenVertex counter[3] = {{64, 0, 0.5f, 1, 0xFF00FF00, 0, 0},
-                                     {33, 0, 0.5f, 1, 0xFF00FF00, 0, 0},
-                                     {64, 64, 0.5f, 1, 0xFF00FF00, 0, 0}};
+    const ScreenVertex clockwise[3] = {
+        {0, 0, 0.5f, 1, 0xFFFF0000, 0, 0}, {32, 0, 0.5f, 1, 0xFFFF0000, 0, 0}, {0, 64, 0.5f, 1, 0xFFFF0000, 0, 0}};
+    const ScreenVertex counter[3] = {
+        {64, 0, 0.5f, 1, 0xFF00FF00, 0, 0}, {33, 0, 0.5f, 1, 0xFF00FF00, 0, 0}, {64, 64, 0.5f, 1, 0xFF00FF00, 0, 0}};
     struct Case
     {
         DWORD cull;

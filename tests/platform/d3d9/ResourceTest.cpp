@@ -18,9 +18,9 @@ void SelectTexture(IDirect3DDevice9* device)
 TEST_F(DeviceTest, RenderToTextureKeepsTopRowsOnTop)
 {
     IDirect3DTexture9* target = nullptr;
-    ASSERT_EQ(m_device->CreateTexture(32, 32, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
-                                      nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        m_device->CreateTexture(32, 32, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr),
+        D3D_OK);
     IDirect3DSurface9* surface = nullptr;
     ASSERT_EQ(target->GetSurfaceLevel(0, &surface), D3D_OK);
     IDirect3DSurface9* backBuffer = nullptr;
@@ -105,10 +105,11 @@ TEST_F(DeviceTest, CubeMapFacesFollowTheLookupDirection)
 TEST_F(DeviceTest, DynamicBufferDiscardAndNoOverwriteLocksDrawBothParts)
 {
     IDirect3DVertexBuffer9* buffer = nullptr;
-    ASSERT_EQ(m_device->CreateVertexBuffer(8 * sizeof(ScreenVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
-                                           kScreenFvf, D3DPOOL_DEFAULT, &buffer, nullptr),
+    ASSERT_EQ(m_device->CreateVertexBuffer(8 * sizeof(ScreenVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kScreenFvf,
+                                           D3DPOOL_DEFAULT, &buffer, nullptr),
               D3D_OK);
-    auto quad = [](float left, float right, D3DCOLOR colour, ScreenVertex* out) {
+    auto quad = [](float left, float right, D3DCOLOR colour, ScreenVertex* out)
+    {
         out[0] = {left, 0, 0.5f, 1, colour, 0, 0};
         out[1] = {right, 0, 0.5f, 1, colour, 0, 0};
         out[2] = {left, 64, 0.5f, 1, colour, 0, 0};
@@ -140,9 +141,9 @@ TEST_F(DeviceTest, IndexedListsStripsFansAndLines)
 {
     IDirect3DVertexBuffer9* vertices = nullptr;
     IDirect3DIndexBuffer9* indices = nullptr;
-    ASSERT_EQ(m_device->CreateVertexBuffer(8 * sizeof(ScreenVertex), 0, kScreenFvf, D3DPOOL_MANAGED, &vertices,
-                                           nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        m_device->CreateVertexBuffer(8 * sizeof(ScreenVertex), 0, kScreenFvf, D3DPOOL_MANAGED, &vertices, nullptr),
+        D3D_OK);
     ASSERT_EQ(m_device->CreateIndexBuffer(16 * sizeof(WORD), 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices, nullptr),
               D3D_OK);
     ScreenVertex* v = nullptr;
@@ -176,8 +177,10 @@ TEST_F(DeviceTest, IndexedListsStripsFansAndLines)
         UINT primitives;
     };
     // The same quad as a list (indices 0-5), a strip (6-9) and a fan (10-13), on either half.
-    const Case cases[] = {{D3DPT_TRIANGLELIST, 0, 0, 2},  {D3DPT_TRIANGLESTRIP, 4, 6, 2},
-                          {D3DPT_TRIANGLEFAN, 0, 10, 2},  {D3DPT_TRIANGLELIST, 4, 0, 2}};
+    const Case cases[] = {{D3DPT_TRIANGLELIST, 0, 0, 2},
+                          {D3DPT_TRIANGLESTRIP, 4, 6, 2},
+                          {D3DPT_TRIANGLEFAN, 0, 10, 2},
+                          {D3DPT_TRIANGLELIST, 4, 0, 2}};
     for (const Case& c : cases)
     {
         m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
@@ -255,9 +258,9 @@ TEST_F(DeviceTest, LostDeviceResetsOnceDefaultPoolObjectsAreGone)
 {
     IDirect3DTexture9* managed = SolidTexture(0xFF204060);
     IDirect3DTexture9* target = nullptr;
-    ASSERT_EQ(m_device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
-                                      nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        m_device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr),
+        D3D_OK);
     m_device->SetTexture(0, managed);
     SelectTexture(m_device);
     m_device->BeginScene();

@@ -70,7 +70,8 @@ TEST_P(TextureStageTest, ColourAndAlphaFollowTheOperation)
                     c.formula(t.b, d.b, f.b, t.a, d.a, f.a), c.formula(t.a, d.a, f.a, t.a, d.a, f.a)};
     if (c.op == D3DTOP_DOTPRODUCT3)
     {
-        const float dot = 4.0f * ((t.r - 0.5f) * (d.r - 0.5f) + (t.g - 0.5f) * (d.g - 0.5f) + (t.b - 0.5f) * (d.b - 0.5f));
+        const float dot =
+            4.0f * ((t.r - 0.5f) * (d.r - 0.5f) + (t.g - 0.5f) * (d.g - 0.5f) + (t.b - 0.5f) * (d.b - 0.5f));
         expected = {dot, dot, dot, t.a};
     }
     EXPECT_TRUE(Near(Pixel(kSize / 2, kSize / 2), ToRgba(expected), 3)) << c.name;
@@ -150,7 +151,8 @@ TEST_F(DeviceTest, AlphaColourMixingOperations)
         m_device->BeginScene();
         DrawQuad(0, 0, kSize, kSize, kDiffuse);
         m_device->EndScene();
-        const Rgba expected = ToRgba({c.formula(t.r, d.r, t.a), c.formula(t.g, d.g, t.a), c.formula(t.b, d.b, t.a), t.a});
+        const Rgba expected =
+            ToRgba({c.formula(t.r, d.r, t.a), c.formula(t.g, d.g, t.a), c.formula(t.b, d.b, t.a), t.a});
         const Rgba actual = Pixel(1, 1);
         EXPECT_TRUE(Near({actual.r, actual.g, actual.b, 0}, {expected.r, expected.g, expected.b, 0}, 3)) << c.op;
     }
