@@ -35,11 +35,13 @@ void UseBackslashes(std::wstring& text)
 template <VariableMap M> void CopyMap(const GameObject& source, GameObject& target)
 {
     KeyRegistry* registry = KEYREGISTRY();
-    for (const auto& [key, variable] : source.Maps().*VariableTraits<M>::table)
-    {
-        const std::string name = registry->GetKeyName(key);
-        target.AddVariable<M>(name.c_str(), variable.value);
-    }
+    (source.Maps().*VariableTraits<M>::table)
+        .ForEach(
+            [&](KeyId key, const auto& variable)
+            {
+                const std::string name = registry->GetKeyName(key);
+                target.AddVariable<M>(name.c_str(), variable.value);
+            });
 }
 
 template <int... I> void CopyAllMaps(const GameObject& source, GameObject& target, std::integer_sequence<int, I...>)
@@ -96,10 +98,7 @@ template <VariableMap M> std::size_t EstimateMap(const GameObject& object)
 {
     const auto& table = object.Maps().*VariableTraits<M>::table;
     std::size_t size = table.size() * (sizeof(KeyId) + 1 + sizeof(VariableValue<M>));
-    for (const auto& entry : table)
-    {
-        size += ValueExtra(entry.second.value);
-    }
+    table.ForEach([&](KeyId, const auto& variable) { size += ValueExtra(variable.value); });
     return size;
 }
 
@@ -172,11 +171,24 @@ bool GameObject::Init(bool fromData, bool loadFile)
     return ok;
 }
 
+void GameObject::MarkVariableChanged(KeyId key)
+{
+    auto it = std::lower_bound(m_changedKeys.begin(), m_changedKeys.end(), key);
+    if (it == m_changedKeys.end() || *it != key)
+    {
+        m_changedKeys.insert(it, key);
+    }
+}
+
+bool GameObject::IsKeyMarked(KeyId key) const
+{
+    return std::binary_search(m_changedKeys.begin(), m_changedKeys.end(), key);
+}
+
 bool GameObject::TestBool(KeyId key) const
 {
-    const auto& table = m_maps.BoolMap;
-    auto it = table.find(key);
-    return it != table.end() && it->second.value;
+    const auto* variable = m_maps.BoolMap.Find(key);
+    return variable && variable->value;
 }
 
 bool GameObject::GetBoolByName(const char* name) const

@@ -20,7 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 class GameObject
 {
@@ -41,9 +41,10 @@ public:
     void SetId(std::uint32_t id) { m_id = id; }
     std::int32_t GetRefCount() const { return m_refCount; }
 
-    void MarkVariableChanged(KeyId key) { m_changedKeys.insert(key); }
-    bool IsKeyMarked(KeyId key) const { return m_changedKeys.count(key) != 0; }
-    const std::unordered_set<KeyId>& GetChangedKeys() const { return m_changedKeys; }
+    void MarkVariableChanged(KeyId key);
+    bool IsKeyMarked(KeyId key) const;
+    // Sorted, without duplicates.
+    const std::vector<KeyId>& GetChangedKeys() const { return m_changedKeys; }
 
     GameObjectVariableMaps& Maps() { return m_maps; }
     const GameObjectVariableMaps& Maps() const { return m_maps; }
@@ -210,7 +211,7 @@ private:
     std::wstring m_folder;
     std::uint32_t m_id = 0;
     SharedEngineObject* m_pathInterpolator = nullptr;
-    std::unordered_set<KeyId> m_changedKeys;
+    std::vector<KeyId> m_changedKeys; // a sorted set: a few dozen keys, one allocation
 };
 
 // Destroys the object's current path, clears it, and drops the handle it was given.

@@ -58,11 +58,9 @@ void GameObject::ReportExisting(const char* name) const
 
 template <VariableMap M> VariableValue<M>* GameObject::VariableAt(KeyId key)
 {
-    auto& table = m_maps.*VariableTraits<M>::table;
-    auto it = table.find(key);
-    if (it != table.end())
+    if (auto* variable = (m_maps.*VariableTraits<M>::table).Find(key))
     {
-        return &it->second.value;
+        return &variable->value;
     }
     ReportMissing<M>(key, false);
     return MissFallback<M>();
@@ -70,16 +68,14 @@ template <VariableMap M> VariableValue<M>* GameObject::VariableAt(KeyId key)
 
 template <VariableMap M> VariableValue<M>* GameObject::GetVariable(KeyId key, bool* found)
 {
-    auto& table = m_maps.*VariableTraits<M>::table;
-    auto it = table.find(key);
-    const bool hit = it != table.end();
+    auto* variable = (m_maps.*VariableTraits<M>::table).Find(key);
     if (found)
     {
-        *found = hit;
+        *found = variable != nullptr;
     }
-    if (hit)
+    if (variable)
     {
-        return &it->second.value;
+        return &variable->value;
     }
     ReportMissing<M>(key, true);
     return MissFallback<M>();
@@ -108,7 +104,7 @@ template <VariableMap M> VariableValue<M>* GameObject::VariableAtByName(const ch
 
 template <VariableMap M> bool GameObject::HasVariable(KeyId key) const
 {
-    return (m_maps.*VariableTraits<M>::table).count(key) != 0;
+    return (m_maps.*VariableTraits<M>::table).Contains(key);
 }
 
 template <VariableMap M> bool GameObject::HasVariableByName(const char* name) const
@@ -120,13 +116,13 @@ template <VariableMap M> bool GameObject::AddVariable(const char* name, const Va
 {
     const KeyId key = KEYREGISTRY()->GetKeyId(name);
     MarkVariableChanged(key);
-    auto& table = m_maps.*VariableTraits<M>::table;
-    if (table.count(key) != 0)
+    auto [variable, inserted] = (m_maps.*VariableTraits<M>::table).TryEmplace(key);
+    if (!inserted)
     {
         ReportExisting(name);
         return false;
     }
-    table.emplace(key, Variable<VariableValue<M>>{value, false});
+    variable->value = value;
     return true;
 }
 
@@ -135,17 +131,18 @@ template <VariableMap M> VariableValue<M>* GameObject::AddVariable(const char* n
     const KeyId key = KEYREGISTRY()->GetKeyId(name);
     bool created = false;
     VariableValue<M>* result = nullptr;
-    if (!m_changedKeys.insert(key).second)
+    if (IsKeyMarked(key))
     {
         ReportExisting(name);
     }
     else
     {
-        auto [it, inserted] = (m_maps.*VariableTraits<M>::table).try_emplace(key);
+        MarkVariableChanged(key);
+        auto [variable, inserted] = (m_maps.*VariableTraits<M>::table).TryEmplace(key);
         if (inserted)
         {
             created = true;
-            result = &it->second.value;
+            result = &variable->value;
         }
     }
     if (added)
@@ -157,33 +154,30 @@ template <VariableMap M> VariableValue<M>* GameObject::AddVariable(const char* n
 
 template <VariableMap M> void GameObject::SetChanged(KeyId key)
 {
-    auto& table = m_maps.*VariableTraits<M>::table;
-    auto it = table.find(key);
-    if (it == table.end())
+    auto* variable = (m_maps.*VariableTraits<M>::table).Find(key);
+    if (!variable)
     {
         ReportMissing<M>(key, false);
         return;
     }
-    it->second.changed = true;
+    variable->changed = true;
 }
 
 template <VariableMap M> bool GameObject::IsChanged(KeyId key) const
 {
-    const auto& table = m_maps.*VariableTraits<M>::table;
-    auto it = table.find(key);
-    return it != table.end() && it->second.changed;
+    const auto* variable = (m_maps.*VariableTraits<M>::table).Find(key);
+    return variable && variable->changed;
 }
 
 template <VariableMap M> bool GameObject::FetchChanged(KeyId key)
 {
-    auto& table = m_maps.*VariableTraits<M>::table;
-    auto it = table.find(key);
-    if (it == table.end())
+    auto* variable = (m_maps.*VariableTraits<M>::table).Find(key);
+    if (!variable)
     {
         ReportMissing<M>(key, false);
         return false;
     }
-    return std::exchange(it->second.changed, false);
+    return std::exchange(variable->changed, false);
 }
 
 #define MENAGERIE_INSTANTIATE_FAMILIES(word, type)                                                                     \

@@ -4,7 +4,10 @@
 #include "base/GameObject/KeyId.h"
 #include "base/GameObject/VariableTypes.h"
 
-#include <unordered_map>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <utility>
 
 template <class T> struct Variable
 {
@@ -12,7 +15,123 @@ template <class T> struct Variable
     bool changed = false;
 };
 
-template <class T> using VariableTable = std::unordered_map<KeyId, Variable<T>>;
+// One typed map: KeyId -> variable. Objects hold a handful of variables per type, so the map is
+// a chain of small slot blocks (1, 2, 4 ... slots) searched in order: no block ever moves, which
+// keeps the pointers the accessors hand out valid for the object's life (variables are only ever
+// added), and an empty map costs one pointer. Large hash maps per type would cost an object
+// kilobytes, which a park of many thousand objects pays in memory and creation time.
+template <class T> class VariableTable
+{
+public:
+    VariableTable() = default;
+    VariableTable(const VariableTable&) = delete;
+    VariableTable& operator=(const VariableTable&) = delete;
+    ~VariableTable()
+    {
+        while (m_first)
+        {
+            Block* next = m_first->next;
+            for (std::uint32_t i = 0; i < m_first->count; ++i)
+            {
+                m_first->Slots()[i].~Slot();
+            }
+            ::operator delete(m_first);
+            m_first = next;
+        }
+    }
+
+    Variable<T>* Find(KeyId key)
+    {
+        for (Block* block = m_first; block; block = block->next)
+        {
+            Slot* slots = block->Slots();
+            for (std::uint32_t i = 0; i < block->count; ++i)
+            {
+                if (slots[i].key == key)
+                {
+                    return &slots[i].variable;
+                }
+            }
+        }
+        return nullptr;
+    }
+    const Variable<T>* Find(KeyId key) const { return const_cast<VariableTable*>(this)->Find(key); }
+    bool Contains(KeyId key) const { return Find(key) != nullptr; }
+
+    // The variable of the key, made with the type's default when new (second: whether it was).
+    std::pair<Variable<T>*, bool> TryEmplace(KeyId key)
+    {
+        if (Variable<T>* existing = Find(key))
+        {
+            return {existing, false};
+        }
+        Block* last = m_first;
+        while (last && last->next)
+        {
+            last = last->next;
+        }
+        if (!last || last->count == last->capacity)
+        {
+            const std::uint32_t capacity = last ? last->capacity * 2 : 1;
+            void* memory = ::operator new(sizeof(Block) + capacity * sizeof(Slot));
+            Block* block = new (memory) Block{nullptr, 0, capacity};
+            (last ? last->next : m_first) = block;
+            last = block;
+        }
+        Slot* slot = new (last->Slots() + last->count) Slot{key, {}};
+        ++last->count;
+        return {&slot->variable, true};
+    }
+
+    std::size_t size() const
+    {
+        std::size_t count = 0;
+        for (const Block* block = m_first; block; block = block->next)
+        {
+            count += block->count;
+        }
+        return count;
+    }
+
+    // Calls f(key, variable) for every variable in the order they were added.
+    template <class F> void ForEach(F&& f)
+    {
+        for (Block* block = m_first; block; block = block->next)
+        {
+            for (std::uint32_t i = 0; i < block->count; ++i)
+            {
+                f(block->Slots()[i].key, block->Slots()[i].variable);
+            }
+        }
+    }
+    template <class F> void ForEach(F&& f) const
+    {
+        for (const Block* block = m_first; block; block = block->next)
+        {
+            for (std::uint32_t i = 0; i < block->count; ++i)
+            {
+                f(block->Slots()[i].key, static_cast<const Variable<T>&>(block->Slots()[i].variable));
+            }
+        }
+    }
+
+private:
+    struct Slot
+    {
+        KeyId key;
+        Variable<T> variable;
+    };
+    struct alignas(alignof(Slot) > 16 ? alignof(Slot) : 16) Block
+    {
+        Block* next;
+        std::uint32_t count;
+        std::uint32_t capacity;
+        Slot* Slots() { return reinterpret_cast<Slot*>(this + 1); }
+        const Slot* Slots() const { return reinterpret_cast<const Slot*>(this + 1); }
+    };
+
+    Block* m_first = nullptr;
+};
 
 struct GameObjectVariableMaps
 {

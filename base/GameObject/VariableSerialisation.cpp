@@ -313,19 +313,19 @@ template <VariableMap M> bool SaveMap(const GameObject& object, XMLDocument& doc
         return true;
     }
     KeyRegistry* registry = KEYREGISTRY();
-    for (const auto& [key, variable] : object.Maps().*VariableTraits<M>::table)
-    {
-        const std::string name = registry->GetKeyName(key);
-        if (!WrittenWithoutParameterTest(M) && IsDataStoreParameter(name.c_str()))
-        {
-            continue;
-        }
-        if (!WriteVariableValue<M>(document, name, variable.value))
-        {
-            return false;
-        }
-    }
-    return true;
+    bool ok = true;
+    (object.Maps().*VariableTraits<M>::table)
+        .ForEach(
+            [&](KeyId key, const auto& variable)
+            {
+                const std::string name = registry->GetKeyName(key);
+                if (!ok || (!WrittenWithoutParameterTest(M) && IsDataStoreParameter(name.c_str())))
+                {
+                    return;
+                }
+                ok = WriteVariableValue<M>(document, name, variable.value);
+            });
+    return ok;
 }
 
 template <VariableMap M> bool LoadMap(GameObject& object, XMLDocument& document)
@@ -335,19 +335,19 @@ template <VariableMap M> bool LoadMap(GameObject& object, XMLDocument& document)
         return true;
     }
     KeyRegistry* registry = KEYREGISTRY();
-    for (auto& [key, variable] : object.Maps().*VariableTraits<M>::table)
-    {
-        const std::string name = registry->GetKeyName(key);
-        if (IsDataStoreParameter(name.c_str()))
-        {
-            continue;
-        }
-        if (ReadValue<M>(document, name, variable.value) == ReadResult::Broken)
-        {
-            return false;
-        }
-    }
-    return true;
+    bool ok = true;
+    (object.Maps().*VariableTraits<M>::table)
+        .ForEach(
+            [&](KeyId key, auto& variable)
+            {
+                const std::string name = registry->GetKeyName(key);
+                if (!ok || IsDataStoreParameter(name.c_str()))
+                {
+                    return;
+                }
+                ok = ReadValue<M>(document, name, variable.value) != ReadResult::Broken;
+            });
+    return ok;
 }
 
 using MapSaver = bool (*)(const GameObject&, XMLDocument&);
