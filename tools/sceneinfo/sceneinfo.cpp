@@ -1,0 +1,39 @@
+// Prints scene files as indented trees (class, name, local transform, properties, extra data,
+// children), so generated assets can be checked by eye or by tests.
+#include "engine/main/LibraryLifecycleRegistry.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/SceneTreeText.h"
+
+#include <cstdio>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fprintf(stderr, "usage: sceneinfo <scene file>...\n");
+        return 2;
+    }
+    LibraryLifecycleRegistry::RunInits();
+    int failures = 0;
+    for (int i = 1; i < argc; ++i)
+    {
+        NiStream stream;
+        if (!stream.LoadFile(argv[i]))
+        {
+            std::fprintf(stderr, "%s: %s\n", argv[i], stream.GetLastErrorMessage().c_str());
+            ++failures;
+            continue;
+        }
+        const std::uint32_t version = stream.GetFileVersion();
+        std::cout << argv[i] << ": version " << (version >> 24) << '.' << ((version >> 16) & 0xFF) << '.'
+                  << ((version >> 8) & 0xFF) << '.' << (version & 0xFF) << ", " << stream.GetObjectCount()
+                  << " top object(s)\n";
+        for (std::uint32_t top = 0; top < stream.GetObjectCount(); ++top)
+        {
+            WriteSceneTree(stream.GetObjectAt(top), std::cout, 1);
+        }
+    }
+    LibraryLifecycleRegistry::RunShutdowns();
+    return failures == 0 ? 0 : 1;
+}
