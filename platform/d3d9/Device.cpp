@@ -171,6 +171,8 @@ void Device::RunPendingDeletes()
     }
     if (!m_pendingBuffers.empty())
     {
+        // A deleted buffer's name may come back for another buffer: point the attributes anew.
+        m_lastVertexSetup = VertexSetup{};
         glDeleteBuffers(static_cast<GLsizei>(m_pendingBuffers.size()), m_pendingBuffers.data());
         m_pendingBuffers.clear();
     }
@@ -413,6 +415,10 @@ void Device::Forget(VertexDeclaration* declaration)
     if (m_declaration == declaration)
     {
         m_declaration = nullptr;
+    }
+    if (m_lastVertexSetup.declaration == declaration)
+    {
+        m_lastVertexSetup = VertexSetup{};
     }
 }
 
@@ -724,8 +730,9 @@ bool Device::PrepareFramebuffer()
     {
         glDrawBuffers(static_cast<GLsizei>(std::max(count, 1u)), buffers);
         m_drawBufferCount = count;
+        m_framebufferComplete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
-    return glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return m_framebufferComplete;
 }
 
 HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil)

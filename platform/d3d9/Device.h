@@ -27,6 +27,22 @@ class PixelShader;
 class ProgramCache;
 class GLStateApplier;
 
+// What the GL vertex attributes were last pointed at, so that unchanged set-ups are not repeated.
+struct VertexSetup
+{
+    struct Stream
+    {
+        unsigned buffer = 0;
+        UINT offset = 0;
+        UINT stride = 0;
+        bool operator==(const Stream&) const = default;
+    };
+    const void* declaration = nullptr;
+    bool user = false;
+    Stream streams[kMaxStreams];
+    bool operator==(const VertexSetup&) const = default;
+};
+
 class Device final : public IDirect3DDevice9
 {
 public:
@@ -257,6 +273,8 @@ private:
     unsigned m_attachedColourTarget[kMaxRenderTargets] = {};
     unsigned m_attachedDepth = 0;
     unsigned m_drawBufferCount = 0;
+    bool m_framebufferComplete = false;
+    VertexSetup m_lastVertexSetup;
     std::unique_ptr<ProgramCache> m_programs;
     std::unique_ptr<GLStateApplier> m_glState;
 };

@@ -462,10 +462,11 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
         UploadTransforms(*program, m_state, key);
         program->transformSerial = m_state.transformSerial;
     }
-    if (transformsChanged || program->lightingSerial != m_state.lightingSerial)
+    if (program->viewSerial != m_state.viewSerial || program->lightingSerial != m_state.lightingSerial)
     {
         UploadLighting(*program, m_state);
         program->lightingSerial = m_state.lightingSerial;
+        program->viewSerial = m_state.viewSerial;
     }
     TargetInfo targets{};
     targets.depth = m_depthStencil != nullptr;
@@ -486,16 +487,42 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
                                 texture->VisibleLevels() > 1 || (texture->Usage() & D3DUSAGE_AUTOGENMIPMAP));
     }
 
-    // Vertex streams.
+    // Vertex streams; the attribute set-up is kept while layout and buffers stay the same.
     std::uint32_t enabled = 0;
+    VertexSetup setup;
+    setup.declaration = declaration;
+    setup.user = userVertices != nullptr;
     if (userVertices)
     {
         glBindBuffer(GL_ARRAY_BUFFER, m_userVertexBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(userVertexCount) * userStride, userVertices,
                      GL_STREAM_DRAW);
+        setup.streams[0] = {m_userVertexBuffer, 0, userStride};
     }
+    else
+    {
+        for (const VertexAttribute& attribute : declaration->Attributes())
+        {
+            VertexBuffer* buffer = m_streams[attribute.stream];
+            if (buffer && setup.streams[attribute.stream].buffer == 0)
+            {
+                setup.streams[attribute.stream] = {buffer->Data().PrepareForDraw(),
+                                                   m_state.streams[attribute.stream].offset,
+                                                   m_state.streams[attribute.stream].stride};
+            }
+        }
+    }
+    const bool sameSetup = !setup.user && setup == m_lastVertexSetup;
     for (const VertexAttribute& attribute : declaration->Attributes())
     {
+        if (sameSetup)
+        {
+            if (setup.streams[attribute.stream].buffer != 0)
+            {
+                enabled |= 1u << attribute.location;
+            }
+            continue;
+        }
         GLsizei stride = 0;
         std::uintptr_t offset = attribute.offset;
         if (userVertices)
@@ -513,7 +540,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
             {
                 continue;
             }
-            glBindBuffer(GL_ARRAY_BUFFER, buffer->Data().PrepareForDraw());
+            glBindBuffer(GL_ARRAY_BUFFER, setup.streams[attribute.stream].buffer);
             stride = static_cast<GLsizei>(m_state.streams[attribute.stream].stride);
             offset += m_state.streams[attribute.stream].offset;
         }
@@ -521,6 +548,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
         enabled |= 1u << attribute.location;
     }
     m_glState->EnableAttributes(enabled);
+    m_lastVertexSetup = setup.user ? VertexSetup{} : setup;
     // Elements the vertex lacks read as Direct3D's defaults.
     if (!(enabled & (1u << kAttribColor0)))
     {

@@ -149,5 +149,6 @@ void DeviceState::SetDefaults(bool depthEnabled, UINT width, UINT height)
     softwareVertexProcessing = false;
     ++transformSerial;
     ++lightingSerial;
+    ++viewSerial;
 }
 } // namespace d3d9

@@ -61,6 +61,7 @@ struct DeviceState
     // Bumped whenever the matching group changes, so programs upload it only then.
     std::uint64_t transformSerial = 1;
     std::uint64_t lightingSerial = 1;
+    std::uint64_t viewSerial = 1; // lights live in view space
 
     // Direct3D's initial values for a device whose back buffer is `width` x `height`.
     void SetDefaults(bool depthEnabled, UINT width, UINT height);

@@ -64,6 +64,10 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix
     }
     *slot = *matrix;
     ++m_state.transformSerial;
+    if (type == D3DTS_VIEW)
+    {
+        ++m_state.viewSerial;
+    }
     return D3D_OK;
 }
 
@@ -89,6 +93,10 @@ HRESULT Device::MultiplyTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* m
     }
     *slot = Multiply(*matrix, *slot);
     ++m_state.transformSerial;
+    if (type == D3DTS_VIEW)
+    {
+        ++m_state.viewSerial;
+    }
     return D3D_OK;
 }
 

@@ -36,6 +36,7 @@ struct FixedFunctionProgram
     // Serials of the device state last uploaded into this program.
     std::uint64_t transformSerial = 0;
     std::uint64_t lightingSerial = 0;
+    std::uint64_t viewSerial = 0;
 };
 
 class ProgramCache
