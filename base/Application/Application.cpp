@@ -1,6 +1,8 @@
 #include "base/Application/Application.h"
 
+#include "base/Application/Entry.h"
 #include "base/Application/EventSystem.h"
+#include "base/Application/PlatformSteps.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
@@ -97,10 +99,12 @@ float ReadPerformanceTimer()
 }
 
 Application::Application(const std::wstring& windowTitle)
-    : StringStateMachine("init"), m_windowTitle(windowTitle), m_applicationName(GetExecutableTitle())
+    : Window(windowTitle), StringStateMachine("init"), m_windowTitle(windowTitle),
+      m_applicationName(GetExecutableTitle())
 {
     m_versionFileName = m_applicationName + L".def";
     g_application = this;
+    SetInstance(GetInstanceHandle());
 }
 
 Application::~Application()
@@ -216,6 +220,12 @@ bool Application::Initialize()
     LANGUAGE()->SelectFolder(L"Error");
     LogConsoleFormat(LOGSOURCE(), L"LANGUAGE initialized");
 
+    PlatformSteps::CreateMainWindow(*this, m_config);
+    if (!PlatformSteps::InitInputSystem(*this, nullptr) || !PlatformSteps::InitJobsAndThreads())
+    {
+        return false;
+    }
+
     // The state machine ticks once per timer tick, never consuming it.
     EVENTSYSTEM()->AddListener("Application::DoStateTickWithEventSys",
                                NewCallback<MethodCallback1Param<Application, bool, const EventData&>>(
@@ -244,7 +254,10 @@ bool Application::Initialize()
     }
     if (NamesFile(m_config.replay))
     {
-        EVENTSYSTEM()->OpenReplayFile(logFolder + ToWide(m_config.replay));
+        if (EVENTSYSTEM()->OpenReplayFile(logFolder + ToWide(m_config.replay)))
+        {
+            PlatformSteps::OnReplayOpened();
+        }
     }
     if (m_config.logging && NamesFile(m_config.record) &&
         (!NamesFile(m_config.replay) || m_config.record != m_config.replay))
@@ -252,6 +265,7 @@ bool Application::Initialize()
         EVENTSYSTEM()->OpenRecordFile(logFolder + ToWide(m_config.record));
     }
 
+    PlatformSteps::SetInputEnabled(true);
     LogConsoleString(LOGSOURCE(), L"Application::Initialize succeeded, setting state: #", m_startState);
     RequestState(m_startState, false);
     if (!m_startLevel.empty())
@@ -266,6 +280,10 @@ bool Application::Initialize()
 
 bool Application::ProcessMessages()
 {
+    if (PlatformSteps::PollInput())
+    {
+        return true;
+    }
     MSG msg{};
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
     {
@@ -433,6 +451,7 @@ void Application::Shutdown()
     {
         LeaveCurrentState();
     }
+    PlatformSteps::Shutdown(*this);
     ShutdownGame();
     EVENTSYSTEM()->Reset();
     ShutdownStates();

@@ -7,6 +7,7 @@
 #include "base/Application/BaseApplication.h"
 #include "base/Application/EventData.h"
 #include "base/Application/StringStateMachine.h"
+#include "base/Application/Window.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +23,7 @@ constexpr std::uint32_t kAppFlagNoSync = 0x10;
 constexpr std::uint32_t kAppFlagServer = 0x80;
 constexpr std::uint32_t kAppFlagDeveloper = 0x400;
 
-class Application : public BaseApplication, public StringStateMachine
+class Application : public BaseApplication, public Window, public StringStateMachine
 {
 public:
     explicit Application(const std::wstring& windowTitle);

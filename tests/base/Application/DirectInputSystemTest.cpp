@@ -3,6 +3,7 @@
 #include "base/Application/InputDeviceSystem.h"
 #include "base/Application/InputSystemImpl.h"
 #include "base/utils/Callback.h"
+#include "base/utils/Singleton.h"
 #include "platform/win32/HostEvents.h"
 #include "platform/win32/WindowApi.h"
 
@@ -87,7 +88,7 @@ protected:
         DIRECTINPUTSYSTEM()->enabled = false;
         DIRECTINPUTSYSTEM()->ReleaseInputSystem();
         SetInputDeviceSystemFactory(nullptr);
-        EVENTSYSTEM()->Reset();
+        DestroySingletons();
     }
     std::vector<std::int32_t> Delivered()
     {

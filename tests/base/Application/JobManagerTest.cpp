@@ -1,5 +1,6 @@
 #include "base/Application/JobManager.h"
 #include "base/Application/EventSystem.h"
+#include "base/utils/Singleton.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ protected:
     void TearDown() override
     {
         JobManager::Clear();
-        EVENTSYSTEM()->Reset();
+        DestroySingletons();
     }
     // Advances the event system by whole ticks, one update per tick.
     void Ticks(int count)

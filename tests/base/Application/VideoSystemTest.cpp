@@ -1,6 +1,7 @@
 #include "base/Application/VideoSystem.h"
 #include "base/Application/Window.h"
 #include "base/Application/WindowProcHooks.h"
+#include "base/utils/Singleton.h"
 #include "platform/win32/WindowApi.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,11 @@ protected:
             std::ofstream(folder / name) << "not a video";
         }
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder);
+        DestroySingletons();
+    }
     std::wstring Program() const { return L"Z:" + folder.wstring(); }
     std::filesystem::path folder;
 };
@@ -99,5 +104,6 @@ TEST(VideoSkip, SkipRequestsHonourTheEntryFlag)
     SetIntroPlayerActive(false);
     video->Release();
     std::filesystem::remove_all(folder);
+    DestroySingletons();
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "base/Application/Window.h"
 #include "base/Application/WindowProcHooks.h"
 #include "base/utils/Callback.h"
+#include "base/utils/Singleton.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/WindowApi.h"
 
@@ -43,8 +44,8 @@ protected:
     }
     void TearDown() override
     {
-        EVENTSYSTEM()->Reset();
         GetWindowProcHooks() = WindowProcHooks{};
+        DestroySingletons(); // the next test starts with a fresh event system
     }
     void Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { MainWindowProc(nullptr, message, wParam, lParam); }
     std::vector<std::pair<int, int>> TypesAndKeys()

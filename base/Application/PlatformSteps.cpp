@@ -1,0 +1,122 @@
+#include "base/Application/PlatformSteps.h"
+
+#include "base/Application/AppConfig.h"
+#include "base/Application/Application.h"
+#include "base/Application/DirectInputSystemImpl.h"
+#include "base/Application/InputSystemImpl.h"
+#include "base/Application/JobManager.h"
+#include "base/Application/VideoSystem.h"
+#include "base/Application/Window.h"
+#include "base/Application/WindowProcHooks.h"
+#include "base/utils/LogFormat.h"
+#include "base/utils/ThreadManager.h"
+
+namespace
+{
+void ExitApplication(bool confirm, bool offerSave)
+{
+    if (Application* application = GetApplication())
+    {
+        application->Exit(confirm, false, offerSave);
+    }
+}
+
+float GetTimeScale()
+{
+    Application* application = GetApplication();
+    return application ? application->GetTimeScale() : 1.0f;
+}
+
+void SetTimeScale(float scale)
+{
+    if (Application* application = GetApplication())
+    {
+        application->SetTimeScale(scale);
+    }
+}
+} // namespace
+
+namespace PlatformSteps
+{
+void CreateMainWindow(Window& window, const AppConfig& config)
+{
+    LogConsoleFormat(LOGSOURCE(), L"Create Window");
+    WindowProcHooks& hooks = GetWindowProcHooks();
+    hooks.exitApplication = &ExitApplication;
+    hooks.getTimeScale = &GetTimeScale;
+    hooks.setTimeScale = &SetTimeScale;
+    window.SetClientSize(static_cast<std::int32_t>(config.screenWidth), static_cast<std::int32_t>(config.screenHeight));
+    window.SetFullScreen(config.fullscreen);
+    window.Create();
+    LogConsoleFormat(LOGSOURCE(), L"Window created (# x #)", window.GetWidth(), window.GetHeight());
+}
+
+bool InitInputSystem(Window& window, void* renderer)
+{
+    LogConsoleFormat(LOGSOURCE(), L"Init Inputsystem");
+    INPUTSYSTEM();
+    if (!DIRECTINPUTSYSTEM()->Initialize(window.GetWindowHandle(), window.GetInstance(), renderer))
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"DIRECTINPUTSYSTEM().Initialize() failed!");
+        return false;
+    }
+    return true;
+}
+
+bool InitJobsAndThreads()
+{
+    JobManager::Initialize();
+    if (!THREADMANAGER()->Start())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"Could not initialize ThreadManager");
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"ThreadManager started with # worker threads", THREADMANAGER()->GetWorkerCount());
+    return true;
+}
+
+void OnReplayOpened()
+{
+    if (auto setReplay = GetWindowProcHooks().setCursorReplay)
+    {
+        setReplay(true);
+    }
+}
+
+void SetInputEnabled(bool enabled)
+{
+    DIRECTINPUTSYSTEM()->enabled = enabled;
+    INPUTSYSTEM()->active = enabled;
+}
+
+bool PollInput()
+{
+    return DIRECTINPUTSYSTEM()->Poll();
+}
+
+void PlayVideoList(Window& window, const std::vector<std::wstring>& names, const std::vector<bool>& skip,
+                   bool fullScreen, int width, int height)
+{
+    CVideoSystem* video = VIDEOSYSTEM();
+    video->SetWindow(window.GetWindowHandle());
+    video->SetScreenSize(width, height);
+    video->SetFullScreen(fullScreen);
+    if (!video->Initialize())
+    {
+        return;
+    }
+    video->SetPlaylist(L"introextro", names, &skip);
+    SetIntroPlayerActive(true);
+    video->Play();
+    video->Release();
+    SetIntroPlayerActive(false);
+}
+
+void Shutdown(Window& window)
+{
+    window.ResetSize();
+    THREADMANAGER()->Stop();
+    SetInputEnabled(false);
+    DIRECTINPUTSYSTEM()->ReleaseInputSystem();
+}
+} // namespace PlatformSteps
