@@ -53,7 +53,8 @@ void NiExtraData::ReadFromStream(NiStream& stream)
         }
         // The binary form takes this object's place, so every link to it finds the bytes.
         NiExtraDataPtr keepAlive(this);
-        auto* binary = new NiBinaryExtraData(static_cast<std::uint32_t>(data.size()), std::move(data));
+        const auto size = static_cast<std::uint32_t>(data.size());
+        auto* binary = new NiBinaryExtraData(size, std::move(data));
         stream.ReplaceCurrentObject(binary);
     }
 }
