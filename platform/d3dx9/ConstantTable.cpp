@@ -1,5 +1,6 @@
 #include "platform/d3dx9/ConstantTable.h"
 
+#include "platform/d3dx9/ConstantLayout.h"
 #include "platform/d3dx9/D3DX9Math.h"
 
 #include <algorithm>
@@ -346,39 +347,15 @@ private:
         {
             return D3DERR_INVALIDCALL;
         }
-        const UINT perElement = c.registerCount / std::max(1u, c.elements);
-        const UINT valuesPerElement = c.rows * c.columns;
-        const UINT elements =
-            std::min<UINT>(entry.elementCount,
-                           static_cast<UINT>((values.size() + valuesPerElement - 1) / std::max(1u, valuesPerElement)));
+        const UINT perElement = RegistersPerElement(c);
+        const UINT valuesPerElement = std::max(1u, c.rows * c.columns);
+        const UINT elements = std::min<UINT>(
+            entry.elementCount, static_cast<UINT>((values.size() + valuesPerElement - 1) / valuesPerElement));
         if (elements == 0)
         {
             return D3D_OK;
         }
-        std::vector<float> registers(static_cast<std::size_t>(elements) * perElement * 4, 0.0f);
-        std::size_t source = 0;
-        for (UINT e = 0; e < elements; ++e)
-        {
-            for (UINT r = 0; r < c.rows && source < values.size(); ++r)
-            {
-                for (UINT col = 0; col < c.columns && source < values.size(); ++col, ++source)
-                {
-                    std::size_t reg;
-                    std::size_t component;
-                    if (c.cls == D3DXPC_MATRIX_COLUMNS)
-                    {
-                        reg = static_cast<std::size_t>(e) * perElement + col;
-                        component = r;
-                    }
-                    else
-                    {
-                        reg = static_cast<std::size_t>(e) * perElement + (c.cls == D3DXPC_MATRIX_ROWS ? r : 0);
-                        component = c.cls == D3DXPC_MATRIX_ROWS ? col : (r * c.columns + col) % 4;
-                    }
-                    registers[reg * 4 + component] = values[source];
-                }
-            }
-        }
+        const std::vector<float> registers = ConstantRegisters(c, values.data(), values.size(), elements);
         return WriteRegisters(device, c.registerIndex + entry.element * perElement, registers.data(),
                               elements * perElement);
     }

@@ -102,6 +102,17 @@ private:
     }
     void AppendCode(std::size_t begin, std::size_t end, const std::string& prefix = "")
     {
+        // Compiler messages then name the line of the effect text.
+        int line = 1;
+        for (const Token& t : m_tokens)
+        {
+            if (t.begin >= begin)
+            {
+                line = t.line;
+                break;
+            }
+        }
+        m_effect.code += "#line " + std::to_string(line) + "\n";
         m_effect.code += prefix;
         m_effect.code += m_source.substr(begin, end - begin);
         m_effect.code += "\n";

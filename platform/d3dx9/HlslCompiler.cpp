@@ -237,7 +237,7 @@ Layout BuildSource(const EffectSource& effect, bool pixel)
         }
         out << ";\n";
     }
-    out << "#line 1\n" << effect.code;
+    out << effect.code;
     layout.source = out.str();
     return layout;
 }
