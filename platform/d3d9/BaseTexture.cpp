@@ -104,6 +104,14 @@ unsigned BaseTexture::PrepareForDraw()
         GenerateMips();
     }
     m_mipsStale = false;
+    if (m_lod != m_appliedLod)
+    {
+        // The level of detail of a managed texture leaves its largest levels out.
+        glActiveTexture(GL_TEXTURE0 + kMaxSamplers);
+        glBindTexture(m_storage->Target(), m_storage->Name());
+        glTexParameteri(m_storage->Target(), GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(m_lod));
+        m_appliedLod = m_lod;
+    }
     return m_storage->Name();
 }
 
@@ -124,6 +132,7 @@ void BaseTexture::DropGpu()
     {
         m_storage->Drop();
     }
+    m_appliedLod = 0;
 }
 
 DWORD BaseTexture::SetLod(DWORD lod)

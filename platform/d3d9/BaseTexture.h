@@ -44,6 +44,7 @@ protected:
     D3DFORMAT m_format;
     D3DPOOL m_pool;
     DWORD m_lod = 0;
+    DWORD m_appliedLod = 0;
     DWORD m_autoGenFilter = D3DTEXF_LINEAR;
     DWORD m_priority = 0;
     bool m_mipsStale = false;

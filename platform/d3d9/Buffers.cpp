@@ -167,7 +167,43 @@ DWORD IndexBuffer::SetPriority(DWORD priority)
 
 HRESULT IndexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags)
 {
+    if (!(flags & D3DLOCK_READONLY))
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_device->Mutex());
+        m_cacheValid = false;
+    }
     return m_data.Lock(offset, size, data, flags);
+}
+
+UINT IndexBuffer::MaxIndex(UINT start, UINT count)
+{
+    if (m_cacheValid && m_cachedStart == start && m_cachedCount == count)
+    {
+        return m_cachedMax;
+    }
+    UINT highest = 0;
+    const std::uint8_t* bytes = m_data.Bytes();
+    if (m_desc.Format == D3DFMT_INDEX16)
+    {
+        const auto* indices = reinterpret_cast<const std::uint16_t*>(bytes) + start;
+        for (UINT i = 0; i < count; ++i)
+        {
+            highest = std::max<UINT>(highest, indices[i]);
+        }
+    }
+    else
+    {
+        const auto* indices = reinterpret_cast<const std::uint32_t*>(bytes) + start;
+        for (UINT i = 0; i < count; ++i)
+        {
+            highest = std::max<UINT>(highest, indices[i]);
+        }
+    }
+    m_cachedStart = start;
+    m_cachedCount = count;
+    m_cachedMax = highest;
+    m_cacheValid = true;
+    return highest;
 }
 
 HRESULT IndexBuffer::Unlock()

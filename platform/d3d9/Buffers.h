@@ -71,10 +71,17 @@ public:
 
     BufferData& Data() { return m_data; }
     D3DFORMAT Format() const { return m_desc.Format; }
+    // Largest index among `count` indices from `start` (the range must lie in the buffer).
+    UINT MaxIndex(UINT start, UINT count);
 
 private:
     BufferData m_data;
     D3DINDEXBUFFER_DESC m_desc;
+    // The last range asked about, kept until the next write lock.
+    UINT m_cachedStart = 0;
+    UINT m_cachedCount = 0;
+    UINT m_cachedMax = 0;
+    bool m_cacheValid = false;
     DWORD m_priority = 0;
 };
 } // namespace d3d9

@@ -426,18 +426,41 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
     {
         return D3DERR_INVALIDCALL;
     }
-    if (!indexed && !userVertices)
+    if (!userVertices)
     {
-        for (const VertexAttribute& attribute : declaration->Attributes())
+        // The last vertex the draw reads: from the count, or from the indices themselves.
+        std::int64_t lastVertex = static_cast<std::int64_t>(startVertex) + count - 1;
+        if (indexed)
         {
-            const VertexBuffer* buffer = m_streams[attribute.stream];
-            const StreamBinding& binding = m_state.streams[attribute.stream];
-            if (buffer && static_cast<std::uint64_t>(startVertex + count - 1) * binding.stride + binding.offset +
-                                  attribute.offset + DeclTypeSize(attribute.type) >
-                              const_cast<VertexBuffer*>(buffer)->Data().Length())
+            lastVertex = static_cast<std::int64_t>(baseVertex) + m_indices->MaxIndex(startIndex, count);
+            if (baseVertex < 0)
             {
                 return D3DERR_INVALIDCALL;
             }
+        }
+        for (const VertexAttribute& attribute : declaration->Attributes())
+        {
+            VertexBuffer* buffer = m_streams[attribute.stream];
+            const StreamBinding& binding = m_state.streams[attribute.stream];
+            if (buffer && static_cast<std::uint64_t>(lastVertex) * binding.stride + binding.offset + attribute.offset +
+                                  DeclTypeSize(attribute.type) >
+                              buffer->Data().Length())
+            {
+                return D3DERR_INVALIDCALL;
+            }
+        }
+    }
+    else if (userIndices)
+    {
+        UINT highest = 0;
+        for (UINT i = 0; i < count; ++i)
+        {
+            highest = std::max<UINT>(highest, indexSize == 2 ? static_cast<const std::uint16_t*>(userIndices)[i]
+                                                             : static_cast<const std::uint32_t*>(userIndices)[i]);
+        }
+        if (highest >= userVertexCount)
+        {
+            return D3DERR_INVALIDCALL;
         }
     }
     if (m_lost)

@@ -1,6 +1,8 @@
 // Render targets, cube maps, locks, buffers, copies and a device reset, checked on pixels.
 #include "DeviceFixture.h"
 
+#include "platform/d3d9/Formats.h"
+
 #include <cstring>
 
 namespace d3d9test
@@ -200,10 +202,70 @@ TEST_F(DeviceTest, IndexedListsStripsFansAndLines)
     m_device->EndScene();
     EXPECT_TRUE(Near(Pixel(16, 0), {0, 255, 0, 255}));
     EXPECT_TRUE(Near(Pixel(16, 2), {0, 0, 0, 255}));
+
+    // An index naming a vertex past the buffer's end is refused rather than read.
+    indices->Lock(0, 0, reinterpret_cast<void**>(&i), 0);
+    i[0] = 9;
+    indices->Unlock();
+    m_device->BeginScene();
+    EXPECT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 5, 0, 4, 3, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 0, 4, 3, 1), D3D_OK);
+    m_device->EndScene();
     m_device->SetStreamSource(0, nullptr, 0, 0);
     m_device->SetIndices(nullptr);
     indices->Release();
     vertices->Release();
+}
+
+TEST_F(DeviceTest, FloatRenderTargetsDrawAndReadBack)
+{
+    for (D3DFORMAT format : {D3DFMT_R16F, D3DFMT_R32F, D3DFMT_G16R16F, D3DFMT_G32R32F})
+    {
+        IDirect3DTexture9* target = nullptr;
+        ASSERT_EQ(m_device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, &target, nullptr),
+                  D3D_OK);
+        IDirect3DSurface9* surface = nullptr;
+        target->GetSurfaceLevel(0, &surface);
+        IDirect3DSurface9* backBuffer = nullptr;
+        m_device->GetRenderTarget(0, &backBuffer);
+        m_device->SetRenderTarget(0, surface);
+        m_device->SetDepthStencilSurface(nullptr);
+        m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+        m_device->BeginScene();
+        DrawQuad(0, 0, 8, 8, 0xFF336699);
+        m_device->EndScene();
+        IDirect3DSurface9* copy = nullptr;
+        ASSERT_EQ(m_device->CreateOffscreenPlainSurface(8, 8, format, D3DPOOL_SYSTEMMEM, &copy, nullptr), D3D_OK);
+        ASSERT_EQ(m_device->GetRenderTargetData(surface, copy), D3D_OK);
+        D3DLOCKED_RECT locked;
+        copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+        float red = 0.0f;
+        float green = 0.0f;
+        if (format == D3DFMT_R32F || format == D3DFMT_G32R32F)
+        {
+            red = static_cast<float*>(locked.pBits)[0];
+            green = format == D3DFMT_G32R32F ? static_cast<float*>(locked.pBits)[1] : 0.0f;
+        }
+        else
+        {
+            const auto* halves = static_cast<std::uint16_t*>(locked.pBits);
+            red = d3d9::HalfToFloat(halves[0]);
+            green = format == D3DFMT_G16R16F ? d3d9::HalfToFloat(halves[1]) : 0.0f;
+        }
+        copy->UnlockRect();
+        EXPECT_NEAR(red, 0x33 / 255.0f, 0.01f) << "format " << format;
+        if (format == D3DFMT_G32R32F || format == D3DFMT_G16R16F)
+        {
+            EXPECT_NEAR(green, 0x66 / 255.0f, 0.01f) << "format " << format;
+        }
+        m_device->SetRenderTarget(0, backBuffer);
+        backBuffer->Release();
+        copy->Release();
+        surface->Release();
+        target->Release();
+    }
 }
 
 TEST_F(DeviceTest, CopiesBetweenSystemMemoryAndTheDevice)
