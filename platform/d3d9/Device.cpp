@@ -276,6 +276,7 @@ HRESULT Device::Initialize(D3DPRESENT_PARAMETERS& parameters)
     m_programs = std::make_unique<ProgramCache>();
     m_glState = std::make_unique<GLStateApplier>();
     m_present = parameters;
+    m_gl->SetSwapInterval(parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
     result = CreateImplicitSurfaces(parameters);
     if (FAILED(result))
     {
@@ -585,6 +586,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters)
         texture->DropGpu();
     }
     m_present = next;
+    m_gl->SetSwapInterval(next.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
     result = CreateImplicitSurfaces(next);
     if (FAILED(result))
     {

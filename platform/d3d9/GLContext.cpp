@@ -110,6 +110,11 @@ void GLContext::Swap()
     SDL_GL_SwapWindow(m_window);
 }
 
+void GLContext::SetSwapInterval(int interval)
+{
+    SDL_GL_SetSwapInterval(interval);
+}
+
 void GLContext::DrawableSize(int& width, int& height) const
 {
     SDL_GL_GetDrawableSize(m_window, &width, &height);

@@ -22,6 +22,8 @@ public:
     bool MakeCurrent();
     void ReleaseCurrent();
     void Swap();
+    // 0 presents at once, 1 waits for the display's refresh (when the window system has one).
+    void SetSwapInterval(int interval);
     void DrawableSize(int& width, int& height) const;
     bool OwnsWindow() const { return m_ownWindow; }
 

@@ -316,6 +316,81 @@ TEST_F(DeviceTest, CopiesBetweenSystemMemoryAndTheDevice)
     staging->Release();
 }
 
+TEST_F(DeviceTest, UpdateSurfaceCopiesARectangleIntoADeviceSurface)
+{
+    IDirect3DSurface9* source = nullptr;
+    IDirect3DSurface9* dest = nullptr;
+    ASSERT_EQ(m_device->CreateOffscreenPlainSurface(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &source, nullptr),
+              D3D_OK);
+    ASSERT_EQ(m_device->CreateRenderTarget(8, 8, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &dest, nullptr),
+              D3D_OK);
+    ASSERT_EQ(m_device->ColorFill(dest, nullptr, 0xFF000000), D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(source->LockRect(&locked, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 8; ++y)
+    {
+        auto* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
+        for (int x = 0; x < 8; ++x)
+        {
+            row[x] = 0xFF000000u | static_cast<DWORD>(y * 16 + x);
+        }
+    }
+    source->UnlockRect();
+    const RECT rect = {2, 3, 4, 5};
+    const POINT at = {5, 6};
+    ASSERT_EQ(m_device->UpdateSurface(source, &rect, dest, &at), D3D_OK);
+    const RECT outside = {0, 0, 8, 8};
+    EXPECT_EQ(m_device->UpdateSurface(source, &outside, dest, &at), D3DERR_INVALIDCALL);
+    ASSERT_EQ(dest->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    auto at_ = [&](int x, int y)
+    { return reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x]; };
+    EXPECT_EQ(at_(5, 6), 0xFF000000u | (3 * 16 + 2));
+    EXPECT_EQ(at_(6, 7), 0xFF000000u | (4 * 16 + 3));
+    EXPECT_EQ(at_(4, 6), 0xFF000000u);
+    dest->UnlockRect();
+    source->Release();
+    dest->Release();
+}
+
+TEST_F(DeviceTest, ScissorAndViewportLimitDrawing)
+{
+    m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+    const RECT scissor = {10, 20, 30, 40};
+    m_device->SetScissorRect(&scissor);
+    m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    m_device->BeginScene();
+    DrawQuad(0, 0, kSize, kSize, 0xFFFFFFFF);
+    m_device->EndScene();
+    EXPECT_EQ(Pixel(10, 20).r, 255);
+    EXPECT_EQ(Pixel(29, 39).r, 255);
+    EXPECT_EQ(Pixel(9, 20).r, 0);
+    EXPECT_EQ(Pixel(10, 40).r, 0);
+    m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+
+    // A transformed full-view quad fills exactly the viewport, whose rows count from the top.
+    struct Vertex
+    {
+        float x, y, z;
+        D3DCOLOR colour;
+    };
+    const Vertex quad[4] = {
+        {-1, 1, 0.5f, 0xFF00FF00}, {1, 1, 0.5f, 0xFF00FF00}, {-1, -1, 0.5f, 0xFF00FF00}, {1, -1, 0.5f, 0xFF00FF00}};
+    const D3DVIEWPORT9 viewport = {40, 4, 16, 8, 0.0f, 1.0f};
+    ASSERT_EQ(m_device->SetViewport(&viewport), D3D_OK);
+    const D3DVIEWPORT9 tooLarge = {40, 4, 32, 8, 0.0f, 1.0f};
+    EXPECT_EQ(m_device->SetViewport(&tooLarge), D3DERR_INVALIDCALL);
+    m_device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    m_device->BeginScene();
+    m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+    m_device->EndScene();
+    EXPECT_EQ(Pixel(40, 4).g, 255);
+    EXPECT_EQ(Pixel(55, 11).g, 255);
+    EXPECT_EQ(Pixel(39, 4).g, 0);
+    EXPECT_EQ(Pixel(40, 12).g, 0);
+    EXPECT_EQ(Pixel(40, 3).g, 0);
+}
+
 TEST_F(DeviceTest, LostDeviceResetsOnceDefaultPoolObjectsAreGone)
 {
     IDirect3DTexture9* managed = SolidTexture(0xFF204060);
