@@ -1,32 +1,25 @@
 #pragma once
-// The value types of game-object variables, one per variable map, in map order. The math types
-// stand in for the engine's NiPoint3, NiColor, NiColorA and Matrix3x3 (same layouts), and
-// PathPosition for the path-finding layer's cPosition; they become aliases of those once the
-// lower layers provide them.
-#include "base/utils/SmallMath.h"
+// The value types of game-object variables, one per variable map, in map order: the engine's
+// math types and the path-finding layer's mesh position.
+#include "engine/main/Matrix3x3.h"
+#include "engine/main/NiColor.h"
+#include "engine/main/NiPoint3.h"
+#include "platform/pathfinding/PathPosition.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-using Vec3f = smallmath::Point3;
-using Color3f = smallmath::ColorRGB;
-using Color4f = smallmath::ColorRGBA;
-using Matrix3f = smallmath::Matrix3;
+using Vec3f = NiPoint3;
+using Color3f = NiColor;
+using Color4f = NiColorA;
+using Matrix3f = Matrix3x3;
+// Cell -1 means not on the mesh.
+using PathPosition = cPosition;
 
 // Codes of the AI's animation and need tables.
 using AnimCode = std::int32_t;
 using NeedCode = std::int32_t;
-
-// A position on the path-finding mesh; cell -1 means not on the mesh.
-struct PathPosition
-{
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t cell = -1;
-
-    friend bool operator==(const PathPosition&, const PathPosition&) = default;
-};
 
 // The rest of a position comparison once the x coordinates agreed (the navigation compares x
 // first): the y coordinates and the cells.
