@@ -37,13 +37,10 @@ public:
     {
         const auto visit = [&](AgentImpl* agent)
         {
-            if (agent->visitStamp != stamp)
+            if (agent->visitStamp != stamp && agent->Bounds().Overlaps(box))
             {
                 agent->visitStamp = stamp;
-                if (agent->Bounds().Overlaps(box))
-                {
-                    f(agent);
-                }
+                f(agent);
             }
         };
         for (AgentImpl* agent : m_large)

@@ -19,14 +19,48 @@ CollisionWorld::CollisionWorld(const MeshImpl& mesh, const ContextImpl* context,
 
 void CollisionWorld::Gather(const Box& region, std::vector<Obstacle>& out) const
 {
-    const std::vector<Polygon>& boundary = m_mesh.BoundaryFor(m_moving);
-    for (const Polygon& polygon : boundary)
+    for (const Polygon& polygon : m_mesh.BoundaryFor(m_moving))
     {
         if (polygon.box.Overlaps(region))
         {
             out.push_back({&polygon, {0, 0}, polygon.box, nullptr});
         }
     }
+    GatherAgents(region, m_mesh.Library()->NextStamp(), out);
+}
+
+void CollisionWorld::GatherAlong(Vec a, Vec b, std::vector<Obstacle>& out) const
+{
+    const Box whole = Box::Around(a, b);
+    constexpr std::int64_t kStep = 128;
+    if (whole.maxX - whole.minX <= 4 * kStep && whole.maxY - whole.minY <= 4 * kStep)
+    {
+        Gather(whole, out);
+        return;
+    }
+    for (const Polygon& polygon : m_mesh.BoundaryFor(m_moving))
+    {
+        if (polygon.box.Overlaps(whole))
+        {
+            out.push_back({&polygon, {0, 0}, polygon.box, nullptr});
+        }
+    }
+    // Squares of side 2 * kStep around samples kStep apart cover the segment; one stamp keeps
+    // each agent to one visit.
+    const std::uint64_t stamp = m_mesh.Library()->NextStamp();
+    const double length = Length(b - a);
+    const auto steps = std::int64_t(length / double(kStep)) + 1;
+    for (std::int64_t s = 0; s <= steps; ++s)
+    {
+        const double t = double(s) / double(steps);
+        const auto x = std::int64_t(double(a.x) + t * double(b.x - a.x));
+        const auto y = std::int64_t(double(a.y) + t * double(b.y - a.y));
+        GatherAgents({x - kStep, y - kStep, x + kStep, y + kStep}, stamp, out);
+    }
+}
+
+void CollisionWorld::GatherAgents(const Box& region, std::uint64_t stamp, std::vector<Obstacle>& out) const
+{
     if (!m_context)
     {
         return;
@@ -35,9 +69,7 @@ void CollisionWorld::Gather(const Box& region, std::vector<Obstacle>& out) const
     // the moving shape.
     const Box& m = m_moving.Bounds();
     const Box search{region.minX + m.minX, region.minY + m.minY, region.maxX + m.maxX, region.maxY + m.maxY};
-    LibraryImpl* library = m_mesh.Library();
-    MinkowskiCache& cache = library->Expansions();
-    const std::uint64_t stamp = library->NextStamp();
+    MinkowskiCache& cache = m_mesh.Library()->Expansions();
     const auto visit = [&](AgentImpl* agent)
     {
         if (agent == m_self || !agent->Shape())
@@ -50,6 +82,11 @@ void CollisionWorld::Gather(const Box& region, std::vector<Obstacle>& out) const
         if (box.Overlaps(region))
         {
             out.push_back({&polygon, offset, box, agent});
+        }
+        else
+        {
+            // Not near this sample; a later sample of the same walk may still need it.
+            agent->visitStamp = 0;
         }
     };
     m_context->Direct().ForEachNear(search, stamp, visit);
@@ -89,7 +126,7 @@ bool CollisionWorld::SegmentFree(Vec a, Vec b) const
         return false;
     }
     std::vector<Obstacle> near;
-    Gather(Box::Around(a, b), near);
+    GatherAlong(a, b, near);
     for (const Obstacle& o : near)
     {
         if (SegmentEnters(*o.polygon, o.offset, a, b))
@@ -103,7 +140,7 @@ bool CollisionWorld::SegmentFree(Vec a, Vec b) const
 bool CollisionWorld::FirstHit(Vec a, Vec b, Hit& hit) const
 {
     std::vector<Obstacle> near;
-    Gather(Box::Around(a, b), near);
+    GatherAlong(a, b, near);
     bool found = false;
     for (const Obstacle& o : near)
     {
@@ -121,7 +158,7 @@ bool CollisionWorld::FirstHit(Vec a, Vec b, Hit& hit) const
 void CollisionWorld::AllHits(Vec a, Vec b, std::vector<Obstacle>& out) const
 {
     std::vector<Obstacle> near;
-    Gather(Box::Around(a, b), near);
+    GatherAlong(a, b, near);
     for (const Obstacle& o : near)
     {
         if (SegmentEnters(*o.polygon, o.offset, a, b))

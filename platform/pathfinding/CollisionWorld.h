@@ -36,6 +36,9 @@ public:
 
     // The obstacles whose box overlaps `region`.
     void Gather(const Box& region, std::vector<Obstacle>& out) const;
+    // The obstacles whose box comes near the segment a-b (a long segment visits only the cells
+    // along it, not its whole bounding box).
+    void GatherAlong(Vec a, Vec b, std::vector<Obstacle>& out) const;
     int FaceOf(Vec p) const;
     bool OnMesh(Vec p) const { return FaceOf(p) >= 0; }
     bool PointFree(Vec p) const;
@@ -50,6 +53,8 @@ public:
     const MeshImpl& Mesh() const { return m_mesh; }
 
 private:
+    void GatherAgents(const Box& region, std::uint64_t stamp, std::vector<Obstacle>& out) const;
+
     const MeshImpl& m_mesh;
     const ContextImpl* m_context;
     const ShapeImpl& m_moving;

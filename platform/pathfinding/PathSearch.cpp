@@ -1,19 +1,22 @@
 #include "platform/pathfinding/PathSearch.h"
 
 #include "platform/pathfinding/ClosestPoint.h"
+#include "platform/pathfinding/KnownObstacles.h"
 #include "platform/pathfinding/PathCallbacks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <queue>
-#include <unordered_set>
 
 namespace pathfinding
 {
 namespace
 {
 constexpr int kMaxRounds = 200;
+constexpr std::size_t kMaxFlood = 4000;
+constexpr std::size_t kObstaclesPerUnit = 4;
+constexpr std::int64_t kFloodReach = 4000;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 struct Node
@@ -23,22 +26,6 @@ struct Node
     Vec prev;
     Vec next;
 };
-
-bool OnEdgeNotCorner(const Polygon& polygon, Vec offset, Vec p)
-{
-    if (!InsideOrOn(polygon, offset, p) || StrictlyInside(polygon, offset, p))
-    {
-        return false;
-    }
-    for (const Vec& v : polygon.points)
-    {
-        if (v + offset == p)
-        {
-            return false;
-        }
-    }
-    return true;
-}
 
 // A line through the node that would cut into its own obstacle cannot be part of a shortest path.
 bool TangentAt(const Node& node, Vec other)
@@ -92,6 +79,10 @@ public:
             std::vector<Vec> points = found ? Points(Chain(m_goalIndex)) : Partial();
             if (AddObstaclesOn(points))
             {
+                if (m_stopped)
+                {
+                    return Finish(Truncate(points), false);
+                }
                 continue;
             }
             return points;
@@ -116,12 +107,66 @@ private:
         return Length(m_goal - p);
     }
 
-    void AddKnown(const Obstacle& o)
+    // Adds the obstacle and, once the search has run into it, everything that touches it
+    // (transitively, up to a bound): walls of overlapping obstacles join in one round.
+    void AddKnown(const Obstacle& o, bool withNeighbours)
     {
-        if (m_knownKeys.insert(o.Key()).second)
+        if (!m_known.Add(o) || !withNeighbours)
         {
-            m_known.push_back(o);
+            return;
         }
+        std::vector<Obstacle> queue{o};
+        std::vector<Obstacle> near;
+        const Box reach{o.box.minX - kFloodReach, o.box.minY - kFloodReach, o.box.maxX + kFloodReach,
+                        o.box.maxY + kFloodReach};
+        for (std::size_t i = 0; i < queue.size() && m_known.Size() < kMaxFlood; ++i)
+        {
+            near.clear();
+            m_world.Gather(queue[i].box, near);
+            for (const Obstacle& n : near)
+            {
+                if (reach.Overlaps(n.box) && !m_known.Knows(n) && Touch(queue[i], n) && m_known.Add(n))
+                {
+                    queue.push_back(n);
+                    if (queue.size() % kObstaclesPerUnit == 0 && Work(1))
+                    {
+                        return;
+                    }
+                }
+            }
+        }
+    }
+
+    static bool Touch(const Obstacle& a, const Obstacle& b)
+    {
+        for (const Vec& v : b.polygon->points)
+        {
+            if (InsideOrOn(*a.polygon, a.offset, v + b.offset))
+            {
+                return true;
+            }
+        }
+        for (const Vec& v : a.polygon->points)
+        {
+            if (InsideOrOn(*b.polygon, b.offset, v + a.offset))
+            {
+                return true;
+            }
+        }
+        const auto& pa = a.polygon->points;
+        const auto& pb = b.polygon->points;
+        for (std::size_t i = 0; i < pa.size(); ++i)
+        {
+            for (std::size_t j = 0; j < pb.size(); ++j)
+            {
+                if (SegmentsCrossProperly(pa[i] + a.offset, pa[(i + 1) % pa.size()] + a.offset, pb[j] + b.offset,
+                                          pb[(j + 1) % pb.size()] + b.offset))
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     // A goal inside an obstacle is replaced by the nearest free point around it; its obstacles
@@ -140,7 +185,7 @@ private:
         {
             if (InsideOrOn(*o.polygon, o.offset, m_goal))
             {
-                AddKnown(o);
+                AddKnown(o, false);
                 reach = std::max(reach, (o.box.maxX - o.box.minX) + (o.box.maxY - o.box.minY) + 2);
             }
         }
@@ -163,7 +208,7 @@ private:
             m_goalIndex = 1;
             m_nodes.push_back({m_goal, -1, {}, {}});
         }
-        for (std::size_t i = 0; i < m_known.size(); ++i)
+        for (std::size_t i = 0; i < m_known.Size(); ++i)
         {
             const Obstacle& o = m_known[i];
             const auto& pts = o.polygon->points;
@@ -171,20 +216,7 @@ private:
             for (std::size_t j = 0; j < n; ++j)
             {
                 const Vec p = pts[j] + o.offset;
-                if (!InArea(p) || !m_world.OnMesh(p))
-                {
-                    continue;
-                }
-                bool covered = false;
-                for (std::size_t k = 0; k < m_known.size() && !covered; ++k)
-                {
-                    if (k != i && m_known[k].box.Contains(p))
-                    {
-                        covered = StrictlyInside(*m_known[k].polygon, m_known[k].offset, p) ||
-                                  OnEdgeNotCorner(*m_known[k].polygon, m_known[k].offset, p);
-                    }
-                }
-                if (!covered)
+                if (InArea(p) && m_world.OnMesh(p) && !m_known.Covers(p, i))
                 {
                     m_nodes.push_back({p, int(i), pts[(j + n - 1) % n] + o.offset, pts[(j + 1) % n] + o.offset});
                 }
@@ -192,19 +224,11 @@ private:
         }
     }
 
-    bool Visible(Vec a, Vec b) const
-    {
-        const Box box = Box::Around(a, b);
-        for (const Obstacle& o : m_known)
-        {
-            if (o.box.Overlaps(box) && SegmentEnters(*o.polygon, o.offset, a, b))
-            {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool Visible(Vec a, Vec b) const { return m_known.SegmentClear(a, b); }
 
+    // A* with lazy edges: a node is queued through its cheapest candidate parent without a
+    // visibility test; only when it comes out of the queue is that edge checked, and a blocked
+    // edge is replaced by the cheapest visible one from the closed nodes.
     bool AStar()
     {
         const std::size_t n = m_nodes.size();
@@ -214,31 +238,78 @@ private:
         m_parent.assign(n + 1, -1);
         m_exitPoint.assign(n + 1, Vec{});
         m_closed.assign(n + 1, 0);
+        std::vector<char> verified(n + 1, 0);
+        std::vector<int> closedList;
         std::vector<char>& closed = m_closed;
         using Entry = std::pair<double, int>;
         std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
         m_g[0] = 0.0;
+        verified[0] = 1;
+        verified[n] = 1;
         open.push({Heuristic(m_nodes[0].p) * m_request.weight, 0});
         m_bestIndex = 0;
         double bestH = kInfinity;
         m_stopped = false;
+        std::vector<std::pair<double, int>> candidates;
         while (!open.empty())
         {
-            const int u = open.top().second;
+            const auto [f, u] = open.top();
             open.pop();
             if (closed[std::size_t(u)])
             {
                 continue;
             }
-            closed[std::size_t(u)] = 1;
+            const std::size_t su = std::size_t(u);
+            if (u != exitNode && f != m_g[su] + Heuristic(m_nodes[su].p) * m_request.weight)
+            {
+                continue; // superseded
+            }
+            if (!verified[su])
+            {
+                const Vec p = m_nodes[su].p;
+                if (!Visible(m_nodes[std::size_t(m_parent[su])].p, p))
+                {
+                    candidates.clear();
+                    for (int w : closedList)
+                    {
+                        const Node& from = m_nodes[std::size_t(w)];
+                        if (w != m_parent[su] && TangentAt(m_nodes[su], from.p) && TangentAt(from, p))
+                        {
+                            candidates.emplace_back(m_g[std::size_t(w)] + Length(p - from.p), w);
+                        }
+                    }
+                    std::sort(candidates.begin(), candidates.end());
+                    m_g[su] = kInfinity;
+                    m_parent[su] = -1;
+                    for (const auto& [cost, w] : candidates)
+                    {
+                        if (Visible(m_nodes[std::size_t(w)].p, p))
+                        {
+                            m_g[su] = cost;
+                            m_parent[su] = w;
+                            break;
+                        }
+                    }
+                    if (m_parent[su] < 0)
+                    {
+                        continue;
+                    }
+                    verified[su] = 1;
+                    open.push({m_g[su] + Heuristic(p) * m_request.weight, u});
+                    continue;
+                }
+                verified[su] = 1;
+            }
+            closed[su] = 1;
             if (u == exitNode)
             {
                 m_goalIndex = exitNode;
                 return true;
             }
-            const Vec up = m_nodes[std::size_t(u)].p;
+            closedList.push_back(u);
+            const Vec up = m_nodes[su].p;
             const double h = Heuristic(up);
-            if (h < bestH || (h == bestH && m_g[std::size_t(u)] < m_g[std::size_t(m_bestIndex)]))
+            if (h < bestH || (h == bestH && m_g[su] < m_g[std::size_t(m_bestIndex)]))
             {
                 bestH = h;
                 m_bestIndex = u;
@@ -252,12 +323,11 @@ private:
                 m_goalIndex = u;
                 return true;
             }
-            if (m_request.callback && ++m_work % m_frequency == 0 && m_request.callback->ShouldStop())
+            if (Work(1))
             {
-                m_stopped = true;
                 return false;
             }
-            const Node& from = m_nodes[std::size_t(u)];
+            const Node& from = m_nodes[su];
             if (m_request.away)
             {
                 const Vec c = m_request.goal;
@@ -265,7 +335,7 @@ private:
                 const Vec exits[4] = {{c.x + d, up.y}, {c.x - d, up.y}, {up.x, c.y + d}, {up.x, c.y - d}};
                 for (const Vec& e : exits)
                 {
-                    const double cost = m_g[std::size_t(u)] + Length(e - up);
+                    const double cost = m_g[su] + Length(e - up);
                     if (cost < m_g[std::size_t(exitNode)] && InArea(e) && m_world.OnMesh(e) && TangentAt(from, e) &&
                         Visible(up, e))
                     {
@@ -283,13 +353,14 @@ private:
                     continue;
                 }
                 const Node& to = m_nodes[v];
-                const double cost = m_g[std::size_t(u)] + Length(to.p - up);
-                if (cost >= m_g[v] || !TangentAt(to, up) || !TangentAt(from, to.p) || !Visible(up, to.p))
+                const double cost = m_g[su] + Length(to.p - up);
+                if (cost >= m_g[v] || !TangentAt(to, up) || !TangentAt(from, to.p))
                 {
                     continue;
                 }
                 m_g[v] = cost;
                 m_parent[v] = u;
+                verified[v] = 0;
                 open.push({cost + Heuristic(to.p) * m_request.weight, int(v)});
             }
         }
@@ -322,6 +393,24 @@ private:
     }
 
     // Adds the obstacles the path runs into; true when any was new.
+    // Counts units of work (node expansions, obstacles taken in (kObstaclesPerUnit to a unit)
+    // and each new round) and asks the callback every `frequency` units; true once it said stop.
+    bool Work(long long units)
+    {
+        if (!m_request.callback)
+        {
+            return false;
+        }
+        for (long long i = 0; i < units && !m_stopped; ++i)
+        {
+            if (++m_work % m_frequency == 0 && m_request.callback->ShouldStop())
+            {
+                m_stopped = true;
+            }
+        }
+        return m_stopped;
+    }
+
     bool AddObstaclesOn(const std::vector<Vec>& points)
     {
         bool added = false;
@@ -332,12 +421,16 @@ private:
             m_world.AllHits(points[i - 1], points[i], hits);
             for (const Obstacle& o : hits)
             {
-                if (!m_knownKeys.count(o.Key()))
+                if (!m_known.Knows(o))
                 {
-                    AddKnown(o);
+                    AddKnown(o, true);
                     added = true;
                 }
             }
+        }
+        if (added && !m_stopped)
+        {
+            Work(1);
         }
         return added;
     }
@@ -381,7 +474,7 @@ private:
         const Vec goal = m_goal;
         std::int64_t bestDistance = Dot(best.back() - goal, best.back() - goal);
         std::vector<std::pair<std::int64_t, Vec>> feet;
-        for (const Obstacle& o : m_known)
+        for (const Obstacle& o : m_known.All())
         {
             const auto& pts = o.polygon->points;
             for (std::size_t i = 0; i < pts.size(); ++i)
@@ -488,8 +581,7 @@ private:
     const SearchRequest& m_request;
     Vec m_goal;
     bool m_goalUsable = false;
-    std::vector<Obstacle> m_known;
-    std::unordered_set<const void*> m_knownKeys;
+    KnownObstacles m_known;
     std::vector<Node> m_nodes;
     std::vector<double> m_g;
     std::vector<int> m_parent;
