@@ -1,0 +1,196 @@
+#include "PathTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace pathtest;
+
+namespace
+{
+class AgentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mesh = SquareMesh(400);
+        shape = SquareShape(10);
+        mesh->prepareCollision(shape, nullptr);
+        mesh->preparePaths(shape, nullptr);
+        context = mesh->newContext();
+    }
+    void TearDown() override { Root()->releaseEverything(); }
+    cPosition At(int x, int y) const { return mesh->positionFor3DPoint(x, y, 1000); }
+
+    iMesh* mesh = nullptr;
+    iAgentShape* shape = nullptr;
+    iQueryContext* context = nullptr;
+};
+} // namespace
+
+TEST_F(AgentTest, TouchingIsNotCollidingAndAnAgentNeverHitsItself)
+{
+    iAgent* a = mesh->placeAgent(shape, At(100, 100));
+    iAgent* b = mesh->placeAgent(shape, At(120, 100)); // edges touch at x = 110
+    context->insertAgent(a);
+    context->insertAgent(b);
+    EXPECT_FALSE(a->testCollisionAt(context, At(100, 100)));
+    EXPECT_TRUE(a->testCollisionAt(context, At(101, 100)));
+    EXPECT_FALSE(a->testCollisionAgainstShape(shape, At(120, 100)));
+    EXPECT_TRUE(a->testCollisionAgainstShape(shape, At(119, 119)));
+    EXPECT_FALSE(a->testCollisionAgainstShape(shape, At(120, 120))); // corners touch
+    iAgent* found[kMaxOverlappingAgents];
+    std::int32_t count = -1;
+    a->overlappingAgents(context, found, count);
+    EXPECT_EQ(count, 0);
+    b->moveTo(At(115, 105));
+    a->overlappingAgents(context, found, count);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(found[0], b);
+    // Sliding along b's side is free; moving into it is not, and the hit names b and the edge.
+    b->moveTo(At(120, 100));
+    EXPECT_FALSE(a->testCollisionTo(context, At(100, 150)));
+    std::int32_t cell = -1;
+    iCollisionHit* hit = a->firstCollisionTo(context, 140, 100, cell);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->getCollidingAgent(), b);
+    std::int32_t line[4];
+    hit->getCollidingLine(line);
+    EXPECT_EQ(line[0], 100);
+    EXPECT_EQ(line[2], 100);
+    EXPECT_LT(line[1], line[3]); // going up, the obstruction lies to the right: x > 100
+    hit->release();
+    // Not in the context: no obstruction.
+    context->eraseAgent(b);
+    EXPECT_FALSE(a->testCollisionTo(context, At(140, 100)));
+}
+
+TEST_F(AgentTest, GroupsObstructEveryContextTheyAreAttachedTo)
+{
+    iObstacleGroup* group = mesh->createObstacleGroup();
+    iQueryContext* other = mesh->newContext();
+    iAgent* wall = mesh->placeAgent(SquareShape(40), At(200, 200));
+    group->insertAgent(wall);
+    iAgent* walker = mesh->placeAgent(shape, At(100, 200));
+    EXPECT_FALSE(walker->testCollisionTo(context, At(300, 200)));
+    context->attachGroup(group);
+    other->attachGroup(group);
+    context->attachGroup(group); // twice changes nothing
+    EXPECT_EQ(context->groupCount(), 1);
+    EXPECT_EQ(context->groupAt(0), group);
+    EXPECT_TRUE(walker->testCollisionTo(context, At(300, 200)));
+    EXPECT_TRUE(walker->testCollisionTo(other, At(300, 200)));
+    // A moved wall is found where it went.
+    wall->moveTo(At(200, 330));
+    EXPECT_FALSE(walker->testCollisionTo(context, At(300, 200)));
+    EXPECT_TRUE(walker->testCollisionTo(context, At(200, 330)));
+    wall->moveTo(At(200, 200));
+    group->release();
+    EXPECT_EQ(context->groupCount(), 0);
+    EXPECT_FALSE(walker->testCollisionTo(other, At(300, 200)));
+}
+
+TEST_F(AgentTest, AdvancingAlongAPathKeepsTheRestAndTheFraction)
+{
+    iAgent* walker = mesh->placeAgent(shape, At(100, 100));
+    context->insertAgent(walker);
+    iMeshPath* path = walker->findShortestPathTo(context, At(100, 200), nullptr);
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->size(), 2);
+    float fx = -1.0f;
+    float fy = -1.0f;
+    EXPECT_EQ(walker->advanceAlongPathPrecise(path, 10.5f, context, fx, fy), nullptr);
+    EXPECT_EQ(walker->getPosition().x, 100);
+    EXPECT_EQ(walker->getPosition().y, 110);
+    EXPECT_FLOAT_EQ(fx, 0.0f);
+    EXPECT_FLOAT_EQ(fy, 0.5f);
+    ASSERT_EQ(path->size(), 2);
+    EXPECT_TRUE(path->pointAt(0) == walker->getPosition());
+    // Something steps into the way: nothing moves and the hit is reported.
+    iAgent* blocker = mesh->placeAgent(shape, At(100, 150));
+    context->insertAgent(blocker);
+    iCollisionHit* hit = walker->advanceAlongPathPrecise(path, 60.0f, context, fx, fy);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->getCollidingAgent(), blocker);
+    hit->release();
+    EXPECT_EQ(walker->getPosition().y, 110);
+    EXPECT_EQ(path->size(), 2);
+    blocker->release();
+    EXPECT_EQ(walker->advanceAlongPath(path, 500.0f, context), nullptr);
+    EXPECT_EQ(walker->getPosition().y, 200);
+    EXPECT_EQ(path->size(), 1);
+    path->release();
+}
+
+TEST_F(AgentTest, BadInputIsRefusedSafely)
+{
+    EXPECT_EQ(mesh->placeAgent(shape, {50, 10, 0}), nullptr) << "face 0 does not hold (50, 10)";
+    EXPECT_EQ(mesh->placeAgent(nullptr, At(5, 5)), nullptr);
+    EXPECT_EQ(mesh->placeAgent(shape, {5000, 5, -1}), nullptr);
+    iAgent* a = mesh->placeAgent(shape, At(100, 100));
+    a->moveTo({900, 900, 0});
+    EXPECT_TRUE(a->getPosition() == At(100, 100));
+    std::int32_t cell = 7;
+    EXPECT_TRUE(a->testCollisionTo_XY(context, 2000000000, -2000000000, cell));
+    EXPECT_EQ(cell, -1);
+    iCollisionHit* hit = a->firstCollisionTo(context, 2000000000, 100, cell);
+    ASSERT_NE(hit, nullptr); // the mesh edge
+    EXPECT_EQ(hit->getCollidingAgent(), nullptr);
+    hit->release();
+    EXPECT_EQ(mesh->findShortestPath(shape, context, {1, 1, 55}, At(5, 5), nullptr), nullptr);
+    const std::int32_t bad[6] = {0, 0, 10, 0, 20, 0};
+    EXPECT_FALSE(Root()->isValidOutline(3, bad));
+    EXPECT_EQ(Root()->newShape(3, bad), nullptr);
+    const std::int32_t offCentre[8] = {5, 5, 5, 10, 10, 10, 10, 5};
+    EXPECT_FALSE(Root()->isValidOutline(4, offCentre));
+    // Unprepared shapes find no paths.
+    iAgentShape* fresh = SquareShape(3);
+    EXPECT_EQ(mesh->findShortestPath(fresh, context, At(5, 5), At(50, 50), nullptr), nullptr);
+    EXPECT_EQ(mesh->findPathAway(fresh, context, At(5, 5), At(50, 50), 10, nullptr), nullptr);
+    // A start inside an obstacle gives just the start.
+    iAgent* b = mesh->placeAgent(shape, At(105, 100));
+    context->insertAgent(b);
+    iMeshPath* stuck = a->findShortestPathTo(context, At(300, 300), nullptr);
+    ASSERT_NE(stuck, nullptr);
+    EXPECT_EQ(stuck->size(), 1);
+    stuck->release();
+}
+
+TEST_F(AgentTest, ClosestUnobstructedPointMatchesBruteForce)
+{
+    iAgentShape* post = SquareShape(25);
+    std::vector<PlacedObstacle> placed;
+    for (const auto& [x, y] : {std::pair{200, 200}, std::pair{240, 215}, std::pair{190, 250}})
+    {
+        context->insertAgent(mesh->placeAgent(post, At(x, y)));
+        placed.push_back({ShapePoints(post), {x, y}});
+    }
+    const Oracle oracle(400, ShapePoints(shape), placed);
+    for (const auto& [x, y, d] : {std::tuple{210, 215, 60}, std::tuple{200, 200, 40}, std::tuple{5, 5, 12},
+                                  std::tuple{220, 230, 70}, std::tuple{215, 240, 14}})
+    {
+        const cPosition found = mesh->findClosestUnobstructedPoint(shape, context, At(x, y), d);
+        double best = -1.0;
+        for (int qy = y - d; qy <= y + d; ++qy)
+        {
+            for (int qx = x - d; qx <= x + d; ++qx)
+            {
+                const double dist = std::hypot(qx - x, qy - y);
+                if (dist <= d && oracle.PointFree({qx, qy}) && (best < 0 || dist < best))
+                {
+                    best = dist;
+                }
+            }
+        }
+        if (best < 0)
+        {
+            EXPECT_EQ(found.cell, -1) << x << "," << y;
+            continue;
+        }
+        ASSERT_NE(found.cell, -1) << x << "," << y;
+        EXPECT_TRUE(oracle.PointFree({found.x, found.y}));
+        const double dist = std::hypot(found.x - x, found.y - y);
+        EXPECT_LE(dist, d);
+        EXPECT_LE(dist, best + 1.5) << x << "," << y;
+    }
+}
