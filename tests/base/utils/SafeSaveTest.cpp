@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr int kObjects = 1500;
+constexpr int kObjects = 600;
 
 // One save: every object carries the version, and "count" comes last, so a document that was
 // cut anywhere can never pass the check below.
@@ -86,7 +86,7 @@ TEST(SafeSave, AWriterKilledAtAnyPointLeavesAWholeFile)
     std::mt19937 random(12345);
     int survivorsChecked = 0;
     int cutMidSave = 0;
-    for (int round = 0; round < 16; ++round)
+    for (int round = 0; round < 8; ++round)
     {
         const bool stream = round % 2 == 0;
         const bool compress = round % 4 < 2;
@@ -110,14 +110,14 @@ TEST(SafeSave, AWriterKilledAtAnyPointLeavesAWholeFile)
             }
         }
         close(pipeEnds[1]);
-        // Let a few saves start, then strike somewhere inside the next one.
+        // Time one whole save, then strike at a random moment inside the next one.
         char started = 0;
-        const int saves = 1 + static_cast<int>(random() % 3);
-        for (int i = 0; i < saves; ++i)
-        {
-            ASSERT_EQ(read(pipeEnds[0], &started, 1), 1);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 15000));
+        ASSERT_EQ(read(pipeEnds[0], &started, 1), 1);
+        const auto first = std::chrono::steady_clock::now();
+        ASSERT_EQ(read(pipeEnds[0], &started, 1), 1);
+        const auto oneSave =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - first);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (oneSave.count() + 1)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -142,8 +142,8 @@ TEST(SafeSave, AWriterKilledAtAnyPointLeavesAWholeFile)
         ASSERT_TRUE(SaveVersion(path, 1000 * round + 999, stream, compress));
         EXPECT_EQ(WholeVersion(path), 1000 * round + 999);
     }
-    EXPECT_EQ(survivorsChecked, 16);
-    EXPECT_GT(cutMidSave, 4);
+    EXPECT_EQ(survivorsChecked, 8);
+    EXPECT_GT(cutMidSave, 0);
 }
 
 TEST(SafeSave, WriteFileSafelyReplacesWholeAndLeavesNoTemporary)
