@@ -1,0 +1,503 @@
+// ID3DXFont over FreeType: glyphs are rendered once into atlas textures and drawn as sprites.
+#include "platform/d3dx9/D3DX9Core.h"
+#include "platform/d3dx9/EffectTypes.h"
+#include "platform/gdi/FontRegistry.h"
+#include "platform/gdi/TextRenderer.h"
+#include "platform/win32/TextEncoding.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <memory>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+const IID IID_ID3DXFont = {0xd79dbb70, 0x5f21, 0x4d36, {0xbb, 0xc2, 0xff, 0x52, 0x5c, 0x21, 0x3c, 0xdc}};
+
+struct GlyphSlot
+{
+    UINT page = 0;
+    RECT source{};
+    int left = 0;
+    int top = 0;
+    int advance = 0;
+};
+
+struct Line
+{
+    std::wstring text;
+    int width = 0;
+};
+
+class Font final : public win32::ComObject<ID3DXFont>
+{
+public:
+    Font(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, std::shared_ptr<gdi::FontFace> face)
+        : m_device(device), m_desc(desc),
+          m_renderer(std::move(face), desc.Height, static_cast<int>(desc.Weight), desc.Italic != FALSE)
+    {
+        m_device->AddRef();
+        const int line = std::max(1, m_renderer.Metrics().height);
+        m_pageSize = 256;
+        while (m_pageSize < static_cast<UINT>(line) * 4 && m_pageSize < 4096)
+        {
+            m_pageSize *= 2;
+        }
+    }
+    ~Font() override
+    {
+        if (m_sprite)
+        {
+            m_sprite->Release();
+        }
+        for (IDirect3DTexture9* page : m_pages)
+        {
+            page->Release();
+        }
+        m_device->Release();
+    }
+
+    HRESULT QueryInterface(REFIID iid, void** object) override
+    {
+        if (!object)
+        {
+            return E_POINTER;
+        }
+        if (iid == IID_IUnknown || iid == IID_ID3DXFont)
+        {
+            AddRef();
+            *object = static_cast<ID3DXFont*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    HRESULT GetDevice(IDirect3DDevice9** device) override
+    {
+        if (!device)
+        {
+            return D3DERR_INVALIDCALL;
+        }
+        m_device->AddRef();
+        *device = m_device;
+        return D3D_OK;
+    }
+    HRESULT GetDescW(D3DXFONT_DESCW* desc) override
+    {
+        if (!desc)
+        {
+            return D3DERR_INVALIDCALL;
+        }
+        *desc = m_desc;
+        return D3D_OK;
+    }
+    BOOL GetTextMetricsW(TEXTMETRICW* metrics) override
+    {
+        if (!metrics)
+        {
+            return FALSE;
+        }
+        const gdi::FontMetrics& m = m_renderer.Metrics();
+        *metrics = TEXTMETRICW{};
+        metrics->tmHeight = m.height;
+        metrics->tmAscent = m.ascent;
+        metrics->tmDescent = m.descent;
+        metrics->tmAveCharWidth = m.averageWidth;
+        metrics->tmMaxCharWidth = m.maxWidth;
+        metrics->tmWeight = static_cast<LONG>(m_desc.Weight);
+        metrics->tmItalic = m_desc.Italic ? 1 : 0;
+        metrics->tmFirstChar = 32;
+        metrics->tmLastChar = 0xFFFF;
+        metrics->tmDefaultChar = L'?';
+        metrics->tmBreakChar = L' ';
+        metrics->tmCharSet = m_desc.CharSet;
+        metrics->tmPitchAndFamily = m_desc.PitchAndFamily;
+        return TRUE;
+    }
+    HRESULT PreloadCharacters(UINT first, UINT last) override
+    {
+        for (UINT ch = first; ch <= last && ch <= 0xFFFF; ++ch)
+        {
+            if (!Glyph(static_cast<wchar_t>(ch)))
+            {
+                return E_FAIL;
+            }
+        }
+        return D3D_OK;
+    }
+    HRESULT PreloadTextW(const wchar_t* text, INT count) override
+    {
+        if (!text)
+        {
+            return D3DERR_INVALIDCALL;
+        }
+        const std::size_t length = count < 0 ? std::wcslen(text) : static_cast<std::size_t>(count);
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            if (!Glyph(text[i]))
+            {
+                return E_FAIL;
+            }
+        }
+        return D3D_OK;
+    }
+
+    INT DrawTextW(ID3DXSprite* sprite, const wchar_t* text, INT count, RECT* rect, DWORD format,
+                  D3DCOLOR colour) override
+    {
+        if (!text || !rect)
+        {
+            return 0;
+        }
+        const std::size_t length = count < 0 ? std::wcslen(text) : static_cast<std::size_t>(count);
+        const std::vector<Line> lines = Layout(std::wstring(text, length), *rect, format);
+        const int lineHeight = m_renderer.Metrics().height;
+        const int total = static_cast<int>(lines.size()) * lineHeight;
+        int widest = 0;
+        for (const Line& line : lines)
+        {
+            widest = std::max(widest, line.width);
+        }
+        if (format & DT_CALCRECT)
+        {
+            if (format & DT_CENTER)
+            {
+                const LONG middle = (rect->left + rect->right) / 2;
+                rect->left = middle - widest / 2;
+                rect->right = rect->left + widest;
+            }
+            else if (format & DT_RIGHT)
+            {
+                rect->left = rect->right - widest;
+            }
+            else
+            {
+                rect->right = rect->left + widest;
+            }
+            if (format & DT_BOTTOM)
+            {
+                rect->top = rect->bottom - total;
+            }
+            else if (format & DT_VCENTER)
+            {
+                const LONG middle = (rect->top + rect->bottom) / 2;
+                rect->top = middle - total / 2;
+                rect->bottom = rect->top + total;
+            }
+            else
+            {
+                rect->bottom = rect->top + total;
+            }
+            return total;
+        }
+        int y = rect->top;
+        if (format & DT_BOTTOM)
+        {
+            y = rect->bottom - total;
+        }
+        else if (format & DT_VCENTER)
+        {
+            y = rect->top + (rect->bottom - rect->top - total) / 2;
+        }
+        ID3DXSprite* target = sprite;
+        bool ownSprite = false;
+        if (!target)
+        {
+            if (!m_sprite && FAILED(D3DXCreateSprite(m_device, &m_sprite)))
+            {
+                return 0;
+            }
+            target = m_sprite;
+            ownSprite = SUCCEEDED(target->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE));
+        }
+        for (const Line& line : lines)
+        {
+            int x = rect->left;
+            if (format & DT_RIGHT)
+            {
+                x = rect->right - line.width;
+            }
+            else if (format & DT_CENTER)
+            {
+                x = rect->left + (rect->right - rect->left - line.width) / 2;
+            }
+            DrawLine(target, line.text, x, y + m_renderer.Metrics().ascent, *rect, (format & DT_NOCLIP) == 0, colour);
+            y += lineHeight;
+        }
+        if (ownSprite)
+        {
+            target->End();
+        }
+        return total;
+    }
+
+    INT DrawTextA(ID3DXSprite* sprite, const char* text, INT count, RECT* rect, DWORD format, D3DCOLOR colour) override
+    {
+        if (!text)
+        {
+            return 0;
+        }
+        const std::size_t length = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+        const std::wstring wide = win32::Cp1252ToWide(std::string(text, length));
+        return DrawTextW(sprite, wide.c_str(), static_cast<INT>(wide.size()), rect, format, colour);
+    }
+
+    HRESULT OnLostDevice() override
+    {
+        if (m_sprite)
+        {
+            m_sprite->OnLostDevice();
+        }
+        return D3D_OK;
+    }
+    HRESULT OnResetDevice() override
+    {
+        if (m_sprite)
+        {
+            m_sprite->OnResetDevice();
+        }
+        return D3D_OK;
+    }
+
+private:
+    int Advance(wchar_t ch)
+    {
+        const GlyphSlot* slot = Glyph(ch);
+        return slot ? slot->advance : 0;
+    }
+
+    std::vector<Line> Layout(const std::wstring& text, const RECT& rect, DWORD format)
+    {
+        std::vector<Line> lines;
+        const bool single = (format & DT_SINGLELINE) != 0;
+        const bool wrap = (format & DT_WORDBREAK) != 0 && !single;
+        const int limit = rect.right - rect.left;
+        Line current;
+        std::size_t lastSpace = std::wstring::npos;
+        for (std::size_t i = 0; i < text.size(); ++i)
+        {
+            wchar_t ch = text[i];
+            if (ch == L'\r')
+            {
+                continue;
+            }
+            if (ch == L'\n')
+            {
+                if (single)
+                {
+                    continue;
+                }
+                lines.push_back(current);
+                current = Line{};
+                lastSpace = std::wstring::npos;
+                continue;
+            }
+            if (ch == L'\t')
+            {
+                ch = L' ';
+            }
+            const int advance = Advance(ch);
+            if (wrap && current.width + advance > limit && !current.text.empty() && ch != L' ')
+            {
+                if (lastSpace != std::wstring::npos)
+                {
+                    // Break at the last space: the rest of the word moves down.
+                    Line next;
+                    next.text = current.text.substr(lastSpace + 1);
+                    current.text.erase(lastSpace);
+                    current.width = Measure(current.text);
+                    next.width = Measure(next.text);
+                    lines.push_back(current);
+                    current = next;
+                }
+                else
+                {
+                    lines.push_back(current);
+                    current = Line{};
+                }
+                lastSpace = std::wstring::npos;
+            }
+            if (ch == L' ')
+            {
+                lastSpace = current.text.size();
+            }
+            current.text += ch;
+            current.width += advance;
+        }
+        if (!current.text.empty() || lines.empty())
+        {
+            lines.push_back(current);
+        }
+        return lines;
+    }
+
+    int Measure(const std::wstring& text)
+    {
+        int width = 0;
+        for (wchar_t ch : text)
+        {
+            width += Advance(ch);
+        }
+        return width;
+    }
+
+    void DrawLine(ID3DXSprite* sprite, const std::wstring& text, int penX, int baseline, const RECT& clip,
+                  bool clipping, D3DCOLOR colour)
+    {
+        for (wchar_t ch : text)
+        {
+            const GlyphSlot* slot = Glyph(ch);
+            if (!slot)
+            {
+                continue;
+            }
+            RECT source = slot->source;
+            LONG x = penX + slot->left;
+            LONG y = baseline - slot->top;
+            penX += slot->advance;
+            if (source.right <= source.left || source.bottom <= source.top)
+            {
+                continue;
+            }
+            if (clipping)
+            {
+                const LONG w = source.right - source.left;
+                const LONG h = source.bottom - source.top;
+                const LONG cutLeft = std::max<LONG>(0, clip.left - x);
+                const LONG cutTop = std::max<LONG>(0, clip.top - y);
+                const LONG cutRight = std::max<LONG>(0, x + w - clip.right);
+                const LONG cutBottom = std::max<LONG>(0, y + h - clip.bottom);
+                if (cutLeft + cutRight >= w || cutTop + cutBottom >= h)
+                {
+                    continue;
+                }
+                source.left += cutLeft;
+                source.top += cutTop;
+                source.right -= cutRight;
+                source.bottom -= cutBottom;
+                x += cutLeft;
+                y += cutTop;
+            }
+            const D3DXVECTOR3 position(static_cast<float>(x), static_cast<float>(y), 0.0f);
+            sprite->Draw(m_pages[slot->page], &source, nullptr, &position, colour);
+        }
+    }
+
+    const GlyphSlot* Glyph(wchar_t ch)
+    {
+        auto found = m_glyphs.find(ch);
+        if (found != m_glyphs.end())
+        {
+            return &found->second;
+        }
+        const gdi::GlyphImage& image = m_renderer.Glyph(ch);
+        GlyphSlot slot;
+        slot.left = image.left;
+        slot.top = image.top;
+        slot.advance = image.advance;
+        if (image.width > 0 && image.height > 0)
+        {
+            const UINT w = static_cast<UINT>(image.width) + 1;
+            const UINT h = static_cast<UINT>(image.height) + 1;
+            if (w > m_pageSize || h > m_pageSize)
+            {
+                return nullptr;
+            }
+            if (m_pages.empty() || m_cursorX + w > m_pageSize)
+            {
+                m_cursorX = 0;
+                m_cursorY += m_rowHeight;
+                m_rowHeight = 0;
+            }
+            if (m_pages.empty() || m_cursorY + h > m_pageSize)
+            {
+                IDirect3DTexture9* page = nullptr;
+                if (FAILED(m_device->CreateTexture(m_pageSize, m_pageSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                   &page, nullptr)))
+                {
+                    return nullptr;
+                }
+                D3DLOCKED_RECT locked{};
+                if (SUCCEEDED(page->LockRect(0, &locked, nullptr, 0)))
+                {
+                    for (UINT y = 0; y < m_pageSize; ++y)
+                    {
+                        std::memset(static_cast<std::uint8_t*>(locked.pBits) +
+                                        static_cast<std::size_t>(y) * locked.Pitch,
+                                    0, m_pageSize * 4);
+                    }
+                    page->UnlockRect(0);
+                }
+                m_pages.push_back(page);
+                m_cursorX = 0;
+                m_cursorY = 0;
+                m_rowHeight = 0;
+            }
+            slot.page = static_cast<UINT>(m_pages.size() - 1);
+            slot.source = {static_cast<LONG>(m_cursorX), static_cast<LONG>(m_cursorY),
+                           static_cast<LONG>(m_cursorX) + image.width, static_cast<LONG>(m_cursorY) + image.height};
+            D3DLOCKED_RECT locked{};
+            if (FAILED(m_pages.back()->LockRect(0, &locked, &slot.source, 0)))
+            {
+                return nullptr;
+            }
+            for (int y = 0; y < image.height; ++y)
+            {
+                auto* row = static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::ptrdiff_t>(y) * locked.Pitch;
+                for (int x = 0; x < image.width; ++x)
+                {
+                    row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+                    row[x * 4 + 3] = image.coverage[static_cast<std::size_t>(y) * image.width + x];
+                }
+            }
+            m_pages.back()->UnlockRect(0);
+            m_cursorX += w;
+            m_rowHeight = std::max(m_rowHeight, h);
+        }
+        return &m_glyphs.emplace(ch, slot).first->second;
+    }
+
+    IDirect3DDevice9* m_device;
+    D3DXFONT_DESCW m_desc;
+    gdi::TextRenderer m_renderer;
+    std::unordered_map<wchar_t, GlyphSlot> m_glyphs;
+    std::vector<IDirect3DTexture9*> m_pages;
+    UINT m_pageSize = 256;
+    UINT m_cursorX = 0;
+    UINT m_cursorY = 0;
+    UINT m_rowHeight = 0;
+    ID3DXSprite* m_sprite = nullptr;
+};
+} // namespace
+
+HRESULT D3DXCreateFontW(IDirect3DDevice9* device, INT height, UINT width, UINT weight, UINT mipLevels, BOOL italic,
+                        DWORD charSet, DWORD outputPrecision, DWORD quality, DWORD pitchAndFamily,
+                        const wchar_t* faceName, ID3DXFont** font)
+{
+    if (!device || !font || !faceName)
+    {
+        return D3DERR_INVALIDCALL;
+    }
+    *font = nullptr;
+    D3DXFONT_DESCW desc{};
+    desc.Height = height;
+    desc.Width = width;
+    desc.Weight = weight == 0 ? FW_NORMAL : weight;
+    desc.MipLevels = mipLevels;
+    desc.Italic = italic;
+    desc.CharSet = static_cast<BYTE>(charSet);
+    desc.OutputPrecision = static_cast<BYTE>(outputPrecision);
+    desc.Quality = static_cast<BYTE>(quality);
+    desc.PitchAndFamily = static_cast<BYTE>(pitchAndFamily);
+    std::wcsncpy(desc.FaceName, faceName, 31);
+    auto face = gdi::FontRegistry::Instance().Find(faceName, desc.Weight >= 600, italic != FALSE);
+    if (!face)
+    {
+        return D3DXERR_INVALIDDATA;
+    }
+    *font = new (std::nothrow) Font(device, desc, std::move(face));
+    return *font ? D3D_OK : E_OUTOFMEMORY;
+}
