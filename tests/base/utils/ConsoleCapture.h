@@ -2,6 +2,7 @@
 // Collects console and error log lines while a test runs.
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
+#include "base/utils/Singleton.h"
 
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ public:
     {
         ERROR()->SetConsoleHook(nullptr);
         ERROR()->SetErrorHook(nullptr);
+        DestroySingletons(); // the log singleton would otherwise outlive the test
     }
     bool Contains(const std::wstring& part) const
     {
