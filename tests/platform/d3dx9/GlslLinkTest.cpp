@@ -1,5 +1,6 @@
 // The generated GLSL must compile and link in a real GL 3.3 core context (Mesa's software
 // rasteriser under SDL's offscreen driver), with the names the device binds by.
+#include "platform/d3dx9/D3DX9Effect.h"
 #include "platform/d3dx9/D3DX9Shader.h"
 #include "platform/d3dx9/ShaderProgram.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -102,6 +104,24 @@ protected:
         return shader;
     }
 
+    // Links the two stages; the GL log when it fails.
+    std::string Link(const d3dx9::ShaderProgram& vs, const d3dx9::ShaderProgram& ps)
+    {
+        const GLuint program = gl.CreateProgram();
+        gl.AttachShader(program, CompileStage(GL_VERTEX_SHADER, vs.glsl));
+        gl.AttachShader(program, CompileStage(GL_FRAGMENT_SHADER, ps.glsl));
+        for (std::size_t i = 0; i < vs.inputs.size(); ++i)
+        {
+            gl.BindAttribLocation(program, static_cast<GLuint>(i), vs.inputs[i].name.c_str());
+        }
+        gl.LinkProgram(program);
+        GLint linked = 0;
+        gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+        char log[2048] = {};
+        gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+        return linked ? std::string() : std::string(log) + " ";
+    }
+
     Gl gl{};
 
 private:
@@ -179,4 +199,43 @@ float4 PS(float2 uv : TEXCOORD0, float4 colour : COLOR0, float fog : TEXCOORD3) 
     {
         EXPECT_EQ(gl.GetAttribLocation(program, vs.inputs[i].name.c_str()), static_cast<GLint>(i));
     }
+}
+
+TEST_F(GlContext, BundledEffectPassesLink)
+{
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    const auto folder = std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "shader";
+    int linked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().extension() != ".fx")
+        {
+            continue;
+        }
+        std::string path = "Z:" + std::filesystem::weakly_canonical(entry.path()).string();
+        for (char& c : path)
+        {
+            c = c == '/' ? '\\' : c;
+        }
+        ID3DXEffectCompiler* compiler = nullptr;
+        ASSERT_EQ(D3DXCreateEffectCompilerFromFileA(path.c_str(), nullptr, nullptr, 0, &compiler, nullptr), D3D_OK)
+            << path;
+        D3DXEFFECT_DESC desc{};
+        compiler->GetDesc(&desc);
+        for (UINT t = 0; t < desc.Techniques; ++t)
+        {
+            D3DXPASS_DESC pass{};
+            compiler->GetPassDesc(compiler->GetPass(compiler->GetTechnique(t), 0), &pass);
+            d3dx9::ShaderProgram vs;
+            d3dx9::ShaderProgram ps;
+            ASSERT_TRUE(
+                d3dx9::ParseProgram(pass.pVertexShaderFunction, D3DXGetShaderSize(pass.pVertexShaderFunction) / 4, vs));
+            ASSERT_TRUE(
+                d3dx9::ParseProgram(pass.pPixelShaderFunction, D3DXGetShaderSize(pass.pPixelShaderFunction) / 4, ps));
+            EXPECT_EQ(Link(vs, ps), "") << path << " technique " << t;
+            ++linked;
+        }
+        compiler->Release();
+    }
+    EXPECT_GE(linked, 6);
 }
