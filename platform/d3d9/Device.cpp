@@ -53,10 +53,15 @@ Device::~Device()
     {
         GlScope scope(*this);
         ReleaseImplicitSurfaces();
-        m_programs.reset();
         m_glState.reset();
-        if (scope.Ready())
+        if (!scope.Ready())
         {
+            // Without the context the GL objects cannot be deleted; they go with the context.
+            static_cast<void>(m_programs.release());
+        }
+        else
+        {
+            m_programs.reset();
             RunPendingDeletes();
             glDeleteFramebuffers(1, &m_drawFramebuffer);
             glDeleteFramebuffers(1, &m_readFramebuffer);
@@ -100,6 +105,10 @@ Device::GlScope::GlScope(Device& device) : m_device(device), m_lock(device.m_mut
             return;
         }
         device.m_glThread = self;
+    }
+    else if (!device.m_gl->IsCurrent() && !device.m_gl->MakeCurrent())
+    {
+        return;
     }
     ++device.m_glDepth;
     m_ready = true;
@@ -658,7 +667,7 @@ HRESULT Device::EndScene()
         return D3DERR_INVALIDCALL;
     }
     m_inScene = false;
-    if (m_glThread == std::this_thread::get_id() && m_glDepth == 0)
+    if (m_glThread == std::this_thread::get_id() && m_glDepth == 0 && m_gl->IsCurrent())
     {
         glFlush();
         m_gl->ReleaseCurrent();

@@ -100,6 +100,11 @@ bool GLContext::MakeCurrent()
     return SDL_GL_MakeCurrent(m_window, m_context) == 0;
 }
 
+bool GLContext::IsCurrent() const
+{
+    return SDL_GL_GetCurrentContext() == m_context;
+}
+
 void GLContext::ReleaseCurrent()
 {
     SDL_GL_MakeCurrent(m_window, nullptr);

@@ -20,6 +20,8 @@ public:
     GLContext& operator=(const GLContext&) = delete;
 
     bool MakeCurrent();
+    // Whether this context is the calling thread's current one (another device may have taken it).
+    bool IsCurrent() const;
     void ReleaseCurrent();
     void Swap();
     // 0 presents at once, 1 waits for the display's refresh (when the window system has one).
