@@ -66,7 +66,7 @@ class TextureTest : public RealDeviceTest
 
 TEST_F(TextureTest, LoadsFilesAtTheirSizeOrRoundedWithMips)
 {
-    const Bytes png = Encode(Pattern(12, 8), D3DXIFF_PNG);
+    const Bytes png = Encode(Pattern(13, 7), D3DXIFF_PNG);
     IDirect3DTexture9* texture = nullptr;
     D3DXIMAGE_INFO info{};
     // GUI textures: the file's own size, full chain, DXT3 in the managed pool.
@@ -74,12 +74,12 @@ TEST_F(TextureTest, LoadsFilesAtTheirSizeOrRoundedWithMips)
                   m_device, png.data(), static_cast<UINT>(png.size()), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 0, 0,
                   D3DFMT_DXT3, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, &info, nullptr, &texture),
               D3D_OK);
-    EXPECT_EQ(info.Width, 12u);
+    EXPECT_EQ(info.Width, 13u);
     EXPECT_EQ(info.ImageFileFormat, D3DXIFF_PNG);
     D3DSURFACE_DESC desc{};
     texture->GetLevelDesc(0, &desc);
-    EXPECT_EQ(desc.Width, 12u);
-    EXPECT_EQ(desc.Height, 8u);
+    EXPECT_EQ(desc.Width, 13u);
+    EXPECT_EQ(desc.Height, 7u);
     EXPECT_EQ(desc.Format, D3DFMT_DXT3);
     EXPECT_EQ(texture->GetLevelCount(), 4u);
     const ImageLevel top = ReadLevel(texture, 0);
@@ -89,7 +89,7 @@ TEST_F(TextureTest, LoadsFilesAtTheirSizeOrRoundedWithMips)
     ASSERT_EQ(D3DXCreateTextureFromFileInMemory(m_device, png.data(), static_cast<UINT>(png.size()), &texture), D3D_OK);
     texture->GetLevelDesc(0, &desc);
     EXPECT_EQ(desc.Width, 16u);
-    EXPECT_EQ(desc.Height, 8u);
+    EXPECT_EQ(desc.Height, 8u); // rounded up to powers of two
     EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8); // the file has an alpha channel
     EXPECT_EQ(texture->GetLevelCount(), 5u);
     texture->Release();
