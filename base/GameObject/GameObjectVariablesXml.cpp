@@ -11,23 +11,22 @@ using M = VariableMap;
 
 // Order of writing: scalars, the three-float vector and the codes, the mesh position, the path,
 // the matrix, the colour, then the lists.
-constexpr VariableMap kSaveOrderBeforePath[] = {M::Long,   M::Short, M::Char,      M::Float,    M::Double, M::String,
-                                                M::WString, M::Bool, M::ULong,     M::UShort,   M::UChar,  M::Int64,
-                                                M::Vec3,   M::Int,   M::AnimCode,  M::NeedCode, M::Position};
+constexpr VariableMap kSaveOrderBeforePath[] = {M::Long,    M::Short, M::Char,     M::Float,    M::Double,  M::String,
+                                                M::WString, M::Bool,  M::ULong,    M::UShort,   M::UChar,   M::Int64,
+                                                M::Vec3,    M::Int,   M::AnimCode, M::NeedCode, M::Position};
 constexpr VariableMap kSaveOrderAfterPath[] = {
-    M::Matrix,    M::Color4,     M::LongList,  M::Int64List,     M::ShortList,    M::CharList,
-    M::FloatList, M::DoubleList, M::BoolList,  M::StringList,    M::WStringList,  M::ULongList,
-    M::UShortList, M::UCharList, M::IntList,   M::AnimCodeList,  M::NeedCodeList};
+    M::Matrix,     M::Color4,     M::LongList, M::Int64List,    M::ShortList,   M::CharList,
+    M::FloatList,  M::DoubleList, M::BoolList, M::StringList,   M::WStringList, M::ULongList,
+    M::UShortList, M::UCharList,  M::IntList,  M::AnimCodeList, M::NeedCodeList};
 
 // Order of reading; leaves are found by name, so it need not follow the writing.
-constexpr VariableMap kLoadOrderBeforePath[] = {M::Long,   M::Short,  M::Char,   M::Float,  M::Double,
-                                                M::String, M::WString, M::Bool,  M::ULong,  M::UShort,
-                                                M::UChar,  M::Int64,  M::Vec3,   M::Int,    M::AnimCode,
-                                                M::NeedCode, M::Matrix, M::Color4, M::Position};
-constexpr VariableMap kLoadOrderAfterPath[] = {
-    M::LongList,   M::Int64List,  M::ShortList, M::CharList,  M::FloatList,    M::DoubleList,
-    M::StringList, M::WStringList, M::BoolList, M::ULongList, M::UShortList,   M::UCharList,
-    M::IntList,    M::AnimCodeList, M::NeedCodeList};
+constexpr VariableMap kLoadOrderBeforePath[] = {
+    M::Long,  M::Short, M::Char, M::Float, M::Double,   M::String,   M::WString, M::Bool,   M::ULong,   M::UShort,
+    M::UChar, M::Int64, M::Vec3, M::Int,   M::AnimCode, M::NeedCode, M::Matrix,  M::Color4, M::Position};
+constexpr VariableMap kLoadOrderAfterPath[] = {M::LongList,  M::Int64List,    M::ShortList,   M::CharList,
+                                               M::FloatList, M::DoubleList,   M::StringList,  M::WStringList,
+                                               M::BoolList,  M::ULongList,    M::UShortList,  M::UCharList,
+                                               M::IntList,   M::AnimCodeList, M::NeedCodeList};
 
 const char kHexDigits[] = "0123456789abcdef";
 

@@ -1,0 +1,417 @@
+#include "base/data/DataImpl.h"
+
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/VariableSerialisation.h"
+#include "base/data/IniFile.h"
+#include "base/utils/LogFormat.h"
+#include "base/utils/PathHelpers.h"
+#include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
+#include "platform/win32/FileApi.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace
+{
+// The store whose parameters game objects take when they are built.
+DataImpl* g_hookedStore = nullptr;
+
+bool ReadDataParameters(GameObject& object, bool loadFile)
+{
+    DataImpl* store = g_hookedStore;
+    if (!store)
+    {
+        return true;
+    }
+    bool ok = true;
+    if (loadFile)
+    {
+        ok = store->LoadObjectFile(object.GetName(), object.GetFolder());
+    }
+    return store->ReadObjectParameters(object.GetName(), object, object.GetFolder()) && ok;
+}
+
+bool IsTypedParameter(const char* keyName)
+{
+    return g_hookedStore && g_hookedStore->HasParameterType(keyName);
+}
+
+bool IsAbsolutePath(const std::wstring& path)
+{
+    return (!path.empty() && (path[0] == L'\\' || path[0] == L'/')) || (path.size() > 1 && path[1] == L':');
+}
+
+std::int64_t CalendarSeconds(std::time_t seconds)
+{
+    std::tm local{};
+    if (!localtime_r(&seconds, &local))
+    {
+        return -1;
+    }
+    return static_cast<std::int64_t>(local.tm_year) * 31536000 + static_cast<std::int64_t>(local.tm_yday) * 86400 +
+           local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+std::int64_t FileTimeToCalendarSeconds(const FILETIME& time)
+{
+    const std::uint64_t ticks = (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    constexpr std::uint64_t kUnixEpoch = 116444736000000000ull;
+    if (ticks < kUnixEpoch)
+    {
+        return -1;
+    }
+    return CalendarSeconds(static_cast<std::time_t>((ticks - kUnixEpoch) / 10000000ull));
+}
+
+// Directories are refused before they reach the file reader (which would size one as huge).
+bool IsFolder(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool EndsWithIni(const std::wstring& name)
+{
+    return name.size() >= 4 && name.compare(name.size() - 4, 4, L".ini") == 0;
+}
+
+// Calls visit(name, data) for every entry of a folder but "." and "..".
+template <class Visit> void ListFolder(const std::wstring& folder, Visit visit)
+{
+    WIN32_FIND_DATAW data{};
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+    {
+        return;
+    }
+    do
+    {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..")
+        {
+            visit(name, data);
+        }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+}
+} // namespace
+
+DataImpl* DATA()
+{
+    return AccessSingleton<DataImpl>();
+}
+
+std::int64_t GetFileWriteTime(const std::wstring& path)
+{
+    WIN32_FIND_DATAW data{};
+    HANDLE find = FindFirstFileW(path.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+    {
+        return -1;
+    }
+    FindClose(find);
+    return FileTimeToCalendarSeconds(data.ftLastWriteTime);
+}
+
+bool DataObjectEntry::CreateObject()
+{
+    object = new GameObject(name, folder);
+    return true;
+}
+
+DataImpl::DataImpl()
+{
+    GetExecutableFolder(m_programFolder);
+    g_hookedStore = this;
+    GameObject::SetDataParameterHook(ReadDataParameters);
+    SetDataParameterTest(IsTypedParameter);
+}
+
+DataImpl::~DataImpl()
+{
+    if (g_hookedStore == this)
+    {
+        g_hookedStore = nullptr;
+        GameObject::SetDataParameterHook(nullptr);
+        SetDataParameterTest(nullptr);
+    }
+    // Data objects' game objects may read the store while they go.
+    m_catalogue.clear();
+    ReleaseSingleton(this);
+}
+
+std::wstring DataImpl::MakeDataPath(const std::wstring& base, const std::wstring& relative) const
+{
+    std::wstring path = IsAbsolutePath(base) ? base : m_programFolder + L"\\" + base;
+    if (!relative.empty())
+    {
+        path += L"\\" + relative;
+    }
+    return path;
+}
+
+bool DataImpl::Init()
+{
+    LogErrorFormat(LOGSOURCE(), !m_objectFolders.empty(), L"Kein Pfad angegeben");
+    LogErrorFormat(LOGSOURCE(), !m_typeFolders.empty(), L"Kein Pfad angegeben");
+    for (const std::wstring& folder : m_typeFolders)
+    {
+        if (!LoadDataTypes(folder))
+        {
+            return false;
+        }
+    }
+    for (auto& entry : m_folders)
+    {
+        entry.second.clear();
+    }
+    m_folderSelected = false;
+    for (const std::wstring& folder : m_objectFolders)
+    {
+        ScanObjectFiles(folder);
+    }
+    m_catalogue.clear();
+    for (const auto& [folder, names] : m_folders)
+    {
+        std::vector<DataObjectEntry>& list = m_catalogue[folder];
+        list.reserve(names.size());
+        for (const std::wstring& name : names)
+        {
+            list.push_back(DataObjectEntry{name, folder, GameObjectPtr()});
+        }
+    }
+    return true;
+}
+
+bool DataImpl::LoadDataTypes(const std::wstring& typeFolder)
+{
+    const std::wstring path = MakeDataPath(typeFolder, L"datatypes.ini");
+    if (!FileExists(path))
+    {
+        return true;
+    }
+    IniFile ini(false);
+    if (IsFolder(path) || !ini.Open(path, false, false, false))
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"Datei \"#\" kann nicht geöffnet werden", path);
+        return false;
+    }
+    ini.BeginKeys("");
+    std::string key;
+    while (ini.NextKey(key))
+    {
+        m_types[LowerCase(key)] = LowerCase(ini.GetValue(0));
+    }
+    return true;
+}
+
+void DataImpl::ScanFolder(const std::wstring& base, const std::wstring& relative)
+{
+    ListFolder(MakeDataPath(base, relative),
+               [&](const std::wstring& name, const WIN32_FIND_DATAW& data)
+               {
+                   if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                   {
+                       return;
+                   }
+                   const std::wstring child = relative.empty() ? LowerCase(name) : relative + L"\\" + LowerCase(name);
+                   ScanFolder(base, child);
+                   m_folders[child];
+               });
+}
+
+void DataImpl::ScanObjectFiles(const std::wstring& objectFolder)
+{
+    ScanFolder(objectFolder, L"");
+    m_folders[L".."];
+    m_folders[L"."];
+    for (auto& [folder, names] : m_folders)
+    {
+        ListFolder(MakeDataPath(objectFolder, folder),
+                   [&](const std::wstring& file, const WIN32_FIND_DATAW& data)
+                   {
+                       if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                       {
+                           return;
+                       }
+                       std::wstring name = LowerCase(file);
+                       if (!EndsWithIni(name))
+                       {
+                           return;
+                       }
+                       // The time of the file the scan found, wherever the working folder is.
+                       const std::int64_t time = FileTimeToCalendarSeconds(data.ftLastWriteTime);
+                       if (time > m_newestFileTime)
+                       {
+                           m_newestFileTime = time;
+                       }
+                       name.erase(name.find(L".ini"), 4);
+                       names.insert(name);
+                   });
+    }
+}
+
+bool DataImpl::ReadOwnParameters(const ObjectKey& key, ParameterMap& into, std::string& importValue)
+{
+    const std::wstring relative = key.first + L"\\" + key.second + L".ini";
+    for (const std::wstring& base : m_objectFolders)
+    {
+        const std::wstring path = MakeDataPath(base, relative);
+        IniFile ini(false);
+        if (IsFolder(path) || !ini.Open(path, false, false, false))
+        {
+            continue;
+        }
+        importValue = ini.GetImport();
+        ini.BeginKeys("");
+        std::string fileKey;
+        while (ini.NextKey(fileKey))
+        {
+            const std::string parameter = LowerCase(fileKey);
+            if (!HasParameterType(parameter))
+            {
+                LogDebugFormat(LOGSOURCE(), L"parameter \"#\" in \"#\" has no defined data type in \"datatypes.ini\".",
+                               parameter, key.second + L".ini");
+            }
+            ValueList& values = into[parameter];
+            values.clear();
+            const std::uint32_t count = ini.GetValueCount(fileKey);
+            for (std::uint32_t i = 0; i < count; ++i)
+            {
+                values.push_back(LowerCase(ini.GetValue(i)));
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+const DataImpl::ParameterMap& DataImpl::ImportSource(const ObjectKey& key)
+{
+    auto found = m_importSources.find(key);
+    if (found != m_importSources.end())
+    {
+        return found->second;
+    }
+    ParameterMap& own = m_importSources[key];
+    std::string nestedImport;
+    if (!ReadOwnParameters(key, own, nestedImport))
+    {
+        LogDebugFormat(LOGSOURCE(), L"import \"#\" not found in the data folders (folder \"#\")", key.second,
+                       key.first);
+    }
+    else if (!nestedImport.empty())
+    {
+        // One level only: an import inside an imported file is dropped, which also ends cycles.
+        LogDebugFormat(LOGSOURCE(), L"multiple import entries found in #, #!", key.second, nestedImport);
+    }
+    return own;
+}
+
+void DataImpl::ResolveImport(const ObjectKey& key, const std::string& importValue, ParameterMap& into)
+{
+    std::wstring target = LowerCase(ToWide(importValue));
+    if (target == key.second)
+    {
+        return;
+    }
+    ObjectKey source{key.first, target};
+    const std::size_t split = target.find_last_of(L"\\/");
+    if (split != std::wstring::npos)
+    {
+        source = ObjectKey{target.substr(0, split), target.substr(split + 1)};
+        for (wchar_t& ch : source.first)
+        {
+            ch = ch == L'/' ? L'\\' : ch;
+        }
+        if (source == key)
+        {
+            return;
+        }
+    }
+    for (const auto& [parameter, values] : ImportSource(source))
+    {
+        into[parameter] = values;
+    }
+}
+
+bool DataImpl::LoadEntry(const ObjectKey& key)
+{
+    ParameterMap& entry = m_contents[key];
+    ParameterMap own;
+    std::string importValue;
+    if (!ReadOwnParameters(key, own, importValue))
+    {
+        return false;
+    }
+    if (!importValue.empty())
+    {
+        ResolveImport(key, importValue, entry);
+    }
+    // The file's own parameters replace imported lists of the same name.
+    for (auto& [parameter, values] : own)
+    {
+        entry[parameter] = std::move(values);
+    }
+    return true;
+}
+
+bool DataImpl::SelectObjectParameters(const std::wstring& folder, const std::wstring& name)
+{
+    const ObjectKey key{LowerCase(folder), LowerCase(name)};
+    auto found = m_contents.find(key);
+    if (found == m_contents.end())
+    {
+        if (!LoadEntry(key))
+        {
+            m_currentEntry = nullptr;
+            return false;
+        }
+        found = m_contents.find(key);
+    }
+    m_currentEntry = &found->second;
+    m_currentParameter = m_currentEntry->begin();
+    return true;
+}
+
+bool DataImpl::NextParameter(std::string& name, const ValueList*& values)
+{
+    if (!m_currentEntry || m_currentParameter == m_currentEntry->cend())
+    {
+        return false;
+    }
+    name = m_currentParameter->first;
+    values = &m_currentParameter->second;
+    ++m_currentParameter;
+    return true;
+}
+
+bool DataImpl::LoadObjectFile(const std::wstring& name, const std::wstring& folder)
+{
+    const ObjectKey key{LowerCase(folder), LowerCase(name)};
+    if (m_currentEntry && m_contents.count(key) != 0 && m_currentEntry == &m_contents[key])
+    {
+        m_currentEntry = nullptr;
+    }
+    m_contents.erase(key);
+    m_importSources.erase(key);
+    if (!LoadEntry(key))
+    {
+        return false;
+    }
+    DataObjectEntry* entry = FindEntry(key.first, key.second);
+    return entry && entry->CreateObject();
+}
+
+DataObjectEntry* DataImpl::FindEntry(const std::wstring& folder, const std::wstring& name)
+{
+    auto list = m_catalogue.find(folder);
+    if (list == m_catalogue.end())
+    {
+        return nullptr;
+    }
+    auto it = std::lower_bound(list->second.begin(), list->second.end(), name,
+                               [](const DataObjectEntry& entry, const std::wstring& n) { return entry.name < n; });
+    return it != list->second.end() && it->name == name ? &*it : nullptr;
+}
