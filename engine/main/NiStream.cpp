@@ -416,13 +416,15 @@ bool NiStream::ReadHeader()
             return false;
         }
     }
-    Read(m_uiObjectCount);
+    std::uint32_t objectCount = 0;
+    Read(objectCount);
     if (m_bCorrupt)
     {
         return false;
     }
+    m_uiObjectCount = objectCount;
     m_kObjects.clear();
-    m_kObjects.reserve(std::min(m_uiObjectCount, MaxReservedObjects));
+    m_kObjects.reserve(std::min(objectCount, MaxReservedObjects));
     return true;
 }
 
@@ -563,9 +565,13 @@ bool NiStream::CheckPoint(bool allowCancel)
     if (state == PAUSING)
     {
         std::unique_lock<std::mutex> lock(m_kPauseMutex);
-        m_iBackgroundState = PAUSED;
-        m_kPauseSignal.notify_all();
-        m_kPauseSignal.wait(lock, [this] { return m_iBackgroundState.load() != PAUSED; });
+        // A cancel that arrived meanwhile wins over the pause.
+        std::int32_t expected = PAUSING;
+        if (m_iBackgroundState.compare_exchange_strong(expected, PAUSED))
+        {
+            m_kPauseSignal.notify_all();
+            m_kPauseSignal.wait(lock, [this] { return m_iBackgroundState.load() != PAUSED; });
+        }
     }
     return allowCancel && m_iBackgroundState.load() == CANCELLING;
 }
@@ -879,7 +885,8 @@ bool NiStream::BackgroundLoad(const char* path)
 NiStream::BackgroundState NiStream::PollBackgroundLoad(float* progress)
 {
     std::int32_t state = m_iBackgroundState.load();
-    if ((state == LOADING || state == CANCELLING) && m_bThreadDone.load() && m_kLoadThread.joinable())
+    if ((state == LOADING || state == CANCELLING || state == PAUSING) && m_bThreadDone.load() &&
+        m_kLoadThread.joinable())
     {
         m_kLoadThread.join();
         m_iBackgroundState = IDLE;
@@ -930,7 +937,8 @@ void NiStream::PauseBackgroundLoad()
 
 void NiStream::GetProgress(float& readShare, float& linkShare) const
 {
-    const float count = m_uiObjectCount ? static_cast<float>(m_uiObjectCount) : 1.0f;
+    const std::uint32_t objects = m_uiObjectCount.load();
+    const float count = objects ? static_cast<float>(objects) : 1.0f;
     readShare = static_cast<float>(m_uiObjectsRead.load()) / count;
     linkShare = static_cast<float>(m_uiObjectsLinked.load() + m_uiObjectsFixed.load()) / (2.0f * count);
 }

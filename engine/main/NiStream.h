@@ -213,7 +213,7 @@ private:
     std::size_t m_uiLinkCountCursor = 0;
     std::unordered_map<const NiObject*, std::uint32_t> m_kObjectIndex{37};
     NiPointer<NiTexturePalette> m_spTexturePalette;
-    std::uint32_t m_uiObjectCount = 0;
+    std::atomic<std::uint32_t> m_uiObjectCount{0};
     std::uint32_t m_uiCurrentObject = 0;
     bool m_bCorrupt = false;
 
