@@ -2,8 +2,10 @@
 
 #include "base/Application/Entry.h"
 #include "base/Application/EventSystem.h"
-#include "base/Application/PlatformSteps.h"
+#include "base/Application/IniReaders.h"
 #include "base/Application/LanguageImpl.h"
+#include "base/Application/PlatformSteps.h"
+#include "base/data/IniFile.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
@@ -30,50 +32,6 @@ public:
 private:
     std::chrono::steady_clock::time_point m_start;
 };
-
-// The bare words before the first section header of a start-options file.
-bool ReadTopSectionWords(const std::wstring& path, std::vector<std::string>& words)
-{
-    std::FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file)
-    {
-        return false;
-    }
-    std::string text;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-    {
-        text.append(buffer, n);
-    }
-    std::fclose(file);
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-        {
-            line.pop_back();
-        }
-        std::size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos)
-        {
-            continue;
-        }
-        line = line.substr(start);
-        if (line[0] == '[')
-        {
-            break;
-        }
-        if (line[0] == ';' || line[0] == '#')
-        {
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        words.push_back(equals == std::string::npos ? line : line.substr(0, equals));
-    }
-    return true;
-}
 
 struct StartWord
 {
@@ -117,12 +75,14 @@ Application::~Application()
 
 void Application::ReadStartOptionsFile(const std::wstring& path)
 {
-    std::vector<std::string> words;
-    if (!ReadTopSectionWords(path, words))
+    IniFile ini(true);
+    if (!ini.Open(path, false, true, false))
     {
         return;
     }
-    for (const std::string& word : words)
+    ini.BeginKeys(std::string());
+    std::string word;
+    while (ini.NextKey(word))
     {
         for (const StartWord& entry : kStartWords)
         {
@@ -132,32 +92,7 @@ void Application::ReadStartOptionsFile(const std::wstring& path)
             }
         }
     }
-    ReadStartOptions(words);
-}
-
-bool Application::ReadVersionDef()
-{
-    // The defaults of the bundled data's layout; the packed version file overrides them.
-    m_languageCode = L"en";
-    m_initFolders = {L"init"};
-    m_castFolders = {L"cast"};
-    m_audioFolders = {L"audio"};
-    m_textFolders = {L"text"};
-    m_levelFolders = {L"levels"};
-    m_saveFolders = {L"save"};
-    m_shaderFolders = {L"shader"};
-    m_objectSetFolders = {L"objectsets"};
-    m_appFlags |= kAppFlagUseDocuments;
-    if (!SetupUserFolders(true))
-    {
-        MessageBoxW(nullptr,
-                    L"Unable to find or create the user data directory! Please check your user rights to access your "
-                    L"Windows user Documents directory.",
-                    L"PathManager Error!", MB_OK | MB_ICONERROR);
-        return false;
-    }
-    LogConsoleFormat(LOGSOURCE(), L"Init path manager succeed");
-    return true;
+    ReadStartOptions(ini);
 }
 
 bool Application::SetupUserFolders(bool useDocuments)
@@ -166,7 +101,12 @@ bool Application::SetupUserFolders(bool useDocuments)
     std::wstring application;
     if (useDocuments)
     {
-        company = ToWide(m_companyName);
+        std::string companyName;
+        if (m_versionFile)
+        {
+            ReadIniText(*m_versionFile, "companyname", companyName);
+        }
+        company = ToWide(companyName);
         application = m_windowTitle.empty() ? GetExecutableTitle() : m_windowTitle;
     }
     else if (m_saveFolders.empty())
@@ -231,6 +171,13 @@ bool Application::Initialize()
                                NewCallback<MethodCallback1Param<Application, bool, const EventData&>>(
                                    this, &Application::DoStateTickWithEventSys),
                                evtTimer, 0, 0, 1, 0);
+
+    std::wstring scopes = L"|";
+    for (const std::wstring& pack : ActiveContentPacks())
+    {
+        scopes += pack + L"|";
+    }
+    LogConsoleWString(LOGSOURCE(), L"list of activated scopes: #", scopes);
 
     stopwatch.Restart();
     AddApplicationStates();
@@ -413,6 +360,13 @@ void Application::ShutdownStates()
     m_states.clear();
 }
 
+bool Application::IsInActiveScope(const std::wstring& label, const std::wstring& folder)
+{
+    LANGUAGE()->SelectFolder(folder);
+    const std::wstring& scope = LANGUAGE()->FindText(label).scope;
+    return scope.empty() || ActiveContentPacks().count(scope) > 0;
+}
+
 std::wstring Application::SaveGame(bool)
 {
     return std::wstring();
@@ -455,4 +409,5 @@ void Application::Shutdown()
     ShutdownGame();
     EVENTSYSTEM()->Reset();
     ShutdownStates();
+    ActiveContentPacks().clear();
 }

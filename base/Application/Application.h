@@ -8,11 +8,16 @@
 #include "base/Application/EventData.h"
 #include "base/Application/StringStateMachine.h"
 #include "base/Application/Window.h"
+#include "base/utils/FolderFileIndex.h"
 
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+class IniFile;
 
 // Start flags (AppFlags).
 constexpr std::uint32_t kAppFlagNoAudio = 0x1;
@@ -39,7 +44,8 @@ public:
     virtual void ShutdownGame() = 0;
     virtual std::wstring GetVersion() = 0;
     virtual int GetInitLoadSteps() { return 19; }
-    virtual void ReadStartOptions(const std::vector<std::string>& topSectionWords) = 0;
+    // The game reads its own keys from the open start-options file.
+    virtual void ReadStartOptions(IniFile& startOptions) = 0;
     virtual bool IsDeveloperMode() { return (m_appFlags & kAppFlagDeveloper) != 0; }
     virtual bool IsEditorDialogOpen() { return false; }
     virtual bool IsDebugMode() { return m_config.debug; }
@@ -50,6 +56,8 @@ public:
     virtual bool GetCurrentLocationPath(std::wstring& out) = 0;
     virtual void SetAutoSave(std::uint32_t minutes) { (void)minutes; }
     virtual void AddApplicationStates() = 0;
+    // Whether a content label belongs to no pack or to an active one.
+    virtual bool IsInActiveScope(const std::wstring& label, const std::wstring& folder);
     virtual void ShutdownStates();
 
     // StringStateMachine
@@ -79,6 +87,24 @@ public:
 
     const std::vector<std::wstring>& GetInitFolders() const { return m_initFolders; }
     const std::vector<std::wstring>& GetTextFolders() const { return m_textFolders; }
+    const std::vector<std::wstring>& GetCastFolders() const { return m_castFolders; }
+    const std::vector<std::wstring>& GetAudioFolders() const { return m_audioFolders; }
+    const std::vector<std::wstring>& GetLevelFolders() const { return m_levelFolders; }
+    const std::vector<std::wstring>& GetSaveFolders() const { return m_saveFolders; }
+    const std::vector<std::wstring>& GetShaderFolders() const { return m_shaderFolders; }
+    const std::vector<std::wstring>& GetObjectSetFolders() const { return m_objectSetFolders; }
+    const std::wstring& GetLanguageCode() const { return m_languageCode; }
+    const std::wstring& GetVersionFileName() const { return m_versionFileName; }
+    IniFile* GetVersionFile() const { return m_versionFile.get(); }
+    FolderFileIndex& GetTextIndex() { return m_textIndex; }
+    FolderFileIndex& GetLevelIndex() { return m_levelIndex; }
+    FolderFileIndex& GetInitIndex() { return m_initIndex; }
+    FolderFileIndex& GetSaveIndex() { return m_saveIndex; }
+    FolderFileIndex& GetGuiLayoutIndex() { return m_guiLayoutIndex; }
+    bool IsScrambling() const { return m_scramble; }
+    const std::string& GetScrambleKey() const { return m_scrambleKey; }
+    const std::vector<std::wstring>& GetScrambledFileTypes() const { return m_scrambledTypes; }
+    const std::string& GetStartLevelName() const { return m_startLevel; }
 
 protected:
     virtual bool ReadVersionDef();
@@ -98,7 +124,16 @@ protected:
     std::vector<std::wstring> m_saveFolders;
     std::vector<std::wstring> m_shaderFolders;
     std::vector<std::wstring> m_objectSetFolders;
-    std::string m_companyName;
+    std::vector<std::wstring> m_ancestors;
+    FolderFileIndex m_textIndex;
+    FolderFileIndex m_levelIndex;
+    FolderFileIndex m_initIndex;
+    FolderFileIndex m_saveIndex;
+    FolderFileIndex m_guiLayoutIndex;
+    bool m_scramble = false;
+    std::string m_scrambleKey;
+    std::vector<std::wstring> m_scrambledTypes;
+    std::unique_ptr<IniFile> m_versionFile;
     AppConfig m_config;
     std::uint32_t m_appFlags = 0;
     float m_gameTime = 0.0f;
@@ -113,6 +148,12 @@ protected:
 
 // The process-wide application pointer, set by the application's constructor.
 Application* GetApplication();
+
+// The content packs the version file names (lower-cased), emptied at shutdown.
+std::set<std::wstring>& ActiveContentPacks();
+void AddActiveContentPacks(const std::vector<std::wstring>& names);
+// The init-folder index of the running application, for the subsystems that look files up.
+FolderFileIndex* GetInitFolderIndex();
 
 // Engine-timer seconds since start, as the frame limiter reads them.
 float ReadPerformanceTimer();

@@ -41,7 +41,7 @@ std::wstring Game::GetVersion()
     return m_applicationVersion;
 }
 
-void Game::ReadStartOptions(const std::vector<std::string>&)
+void Game::ReadStartOptions(IniFile&)
 {
     m_compress = (m_appFlags & kAppFlagNoCompression) == 0;
 }

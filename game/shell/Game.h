@@ -15,7 +15,7 @@ public:
     bool InitializeGame() override;
     void ShutdownGame() override;
     std::wstring GetVersion() override;
-    void ReadStartOptions(const std::vector<std::string>& topSectionWords) override;
+    void ReadStartOptions(IniFile& startOptions) override;
     void RenderFrame() override;
     bool GetCurrentLocationPath(std::wstring& out) override;
     void AddApplicationStates() override;

@@ -1,8 +1,8 @@
 #include "ProgramRun.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -59,6 +59,9 @@ bool ProgramRun::Start()
     posix_spawn_file_actions_addchdir_np(&actions, m_workingFolder.c_str());
     const std::string errorFile = (m_home / "stderr.txt").string();
     posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    // The child must not hold the test runner's output pipe.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -68,6 +71,17 @@ bool ProgramRun::Start()
     }
     m_pid = pid;
     return true;
+}
+
+ProgramRun::~ProgramRun()
+{
+    // A failed assertion must not leave the program running behind the test.
+    if (Running())
+    {
+        kill(m_pid, SIGKILL);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+    }
 }
 
 void ProgramRun::Pause()

@@ -19,6 +19,9 @@ class ProgramRun
 public:
     // home: a fresh folder that becomes HOME (and holds Documents and the XDG folders).
     ProgramRun(const std::filesystem::path& home, const std::filesystem::path& workingFolder);
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
 
     void SetEnv(const std::string& name, const std::string& value) { m_env[name] = value; }
     bool Start();

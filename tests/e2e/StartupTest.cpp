@@ -38,7 +38,9 @@ TEST(Startup, ReachesTheMainMenuAndExitsCleanlyWhenAskedToQuit)
 TEST(Startup, MissingLanguageFileIsLoggedAndEndsInOrder)
 {
     testsupport::TempFolder home;
-    testsupport::TempFolder emptyWorkingFolder; // no text folder here
+    testsupport::TempFolder emptyWorkingFolder; // the version file, but no text folder
+    std::filesystem::copy_file(std::filesystem::path(MENAGERIE_RUN_DIR) / "menagerie.def",
+                               emptyWorkingFolder.Path() / "menagerie.def");
     e2e::ProgramRun run(home.Path(), emptyWorkingFolder.Path());
     ASSERT_TRUE(run.Start());
     const e2e::RunResult result = run.Wait(20s);
@@ -53,6 +55,8 @@ TEST(Startup, SecondRunStartsWithEmptyLogs)
 {
     testsupport::TempFolder home;
     testsupport::TempFolder emptyWorkingFolder;
+    std::filesystem::copy_file(std::filesystem::path(MENAGERIE_RUN_DIR) / "menagerie.def",
+                               emptyWorkingFolder.Path() / "menagerie.def");
     for (int i = 0; i < 2; ++i)
     {
         e2e::ProgramRun run(home.Path(), emptyWorkingFolder.Path());
@@ -81,4 +85,35 @@ TEST(Startup, UnwritableDocumentsFolderStopsTheStartWithAMessage)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(Contains(run.StderrFile(), "[PathManager Error!] Unable to find or create the user data directory!"))
         << testsupport::ReadFile(run.StderrFile());
+}
+
+TEST(Startup, MissingOrDamagedVersionFileIsReported)
+{
+    struct Case
+    {
+        const char* name;
+        std::string contents; // empty: no file at all
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", "", "[Error] menagerie.def not found! Please try to reinstall application menagerie."},
+        {"plain text", "lang=en\n", "[Version.Def] Version.def could not be opened!"},
+        {"damaged container", std::string("COMP\x05\x00\x00\x00\x00\x00\x00\x00garbage", 20),
+         "[Version.Def] Version.def could not be opened!"},
+    };
+    for (const auto& c : cases)
+    {
+        testsupport::TempFolder home;
+        testsupport::TempFolder work;
+        if (!c.contents.empty())
+        {
+            work.Write("menagerie.def", c.contents);
+        }
+        e2e::ProgramRun run(home.Path(), work.Path());
+        ASSERT_TRUE(run.Start()) << c.name;
+        const e2e::RunResult result = run.Wait(20s);
+        ASSERT_TRUE(result.exited) << c.name;
+        EXPECT_EQ(result.exitCode, 0) << c.name;
+        EXPECT_TRUE(Contains(run.StderrFile(), c.message)) << c.name << ": " << testsupport::ReadFile(run.StderrFile());
+    }
 }
