@@ -115,6 +115,11 @@ unsigned BaseTexture::PrepareForDraw()
     return m_storage->Name();
 }
 
+unsigned BaseTexture::GlTarget() const
+{
+    return m_cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+}
+
 void BaseTexture::GenerateMips()
 {
     glActiveTexture(GL_TEXTURE0 + kMaxSamplers);

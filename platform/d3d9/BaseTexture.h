@@ -1,5 +1,6 @@
 #pragma once
 // What 2D and cube textures share: their level surfaces and the GL texture behind them.
+#include "platform/d3d9/SampledTexture.h"
 #include "platform/d3d9/Surface.h"
 #include "platform/d3d9/TextureStorage.h"
 
@@ -8,12 +9,12 @@
 
 namespace d3d9
 {
-class BaseTexture
+class BaseTexture : public SampledTexture
 {
 public:
     BaseTexture(Device* device, IDirect3DBaseTexture9* self, bool cube, UINT width, UINT height, UINT levels,
                 DWORD usage, D3DFORMAT format, D3DPOOL pool);
-    virtual ~BaseTexture();
+    ~BaseTexture() override;
     BaseTexture(const BaseTexture&) = delete;
     BaseTexture& operator=(const BaseTexture&) = delete;
 
@@ -27,7 +28,11 @@ public:
     D3DFORMAT Format() const { return m_format; }
     bool OnGpu() const { return m_pool == D3DPOOL_DEFAULT || m_pool == D3DPOOL_MANAGED; }
     // GL thread: brings every level up to date and answers the GL texture.
-    unsigned PrepareForDraw();
+    unsigned PrepareForDraw() override;
+    unsigned GlTarget() const override;
+    bool Mipmapped() const override { return m_visibleLevels > 1 || (m_usage & D3DUSAGE_AUTOGENMIPMAP); }
+    Kind SampleKind() const override { return m_cube ? kCube : kPlanar; }
+    bool Bindable() const override { return OnGpu(); }
     // Keeps the pixels on the CPU and drops the GL texture (managed textures across a reset).
     void DropGpu();
     void NoteLevelWritten() { m_mipsStale = true; }

@@ -340,7 +340,7 @@ void Device::ResetStates()
     }
     m_renderTargets[0] = m_backBuffer;
     m_depthStencil = m_autoDepth;
-    for (BaseTexture*& texture : m_textures)
+    for (SampledTexture*& texture : m_textures)
     {
         texture = nullptr;
     }
@@ -379,16 +379,22 @@ void Device::Unbind(Surface* surface)
     }
 }
 
-void Device::Forget(BaseTexture* texture)
+void Device::Forget(SampledTexture* texture)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    for (BaseTexture*& bound : m_textures)
+    for (SampledTexture*& bound : m_textures)
     {
         if (bound == texture)
         {
             bound = nullptr;
         }
     }
+}
+
+void Device::Forget(BaseTexture* texture)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    Forget(static_cast<SampledTexture*>(texture));
     for (UINT face = 0; face < texture->FaceCount(); ++face)
     {
         for (UINT level = 0; level < texture->VisibleLevels(); ++level)

@@ -19,6 +19,7 @@ namespace d3d9
 class Direct3D9;
 class Surface;
 class BaseTexture;
+class SampledTexture;
 class VertexBuffer;
 class IndexBuffer;
 class VertexDeclaration;
@@ -70,6 +71,8 @@ public:
                           IDirect3DTexture9** texture, HANDLE* shared) override;
     HRESULT CreateCubeTexture(UINT edge, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                               IDirect3DCubeTexture9** texture, HANDLE* shared) override;
+    HRESULT CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage, D3DFORMAT format,
+                                D3DPOOL pool, IDirect3DVolumeTexture9** texture, HANDLE* shared) override;
     HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
                                HANDLE* shared) override;
     HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DIndexBuffer9** buffer,
@@ -175,6 +178,7 @@ public:
     void BindReadSurface(Surface& surface);
     void Forget(Surface* surface);
     void Forget(BaseTexture* texture);
+    void Forget(SampledTexture* texture);
     void Forget(VertexBuffer* buffer);
     void Forget(IndexBuffer* buffer);
     void Forget(VertexDeclaration* declaration);
@@ -253,7 +257,7 @@ private:
     DeviceState m_state;
     Surface* m_renderTargets[kMaxRenderTargets] = {};
     Surface* m_depthStencil = nullptr;
-    BaseTexture* m_textures[kMaxSamplers] = {};
+    SampledTexture* m_textures[kMaxSamplers] = {};
     VertexBuffer* m_streams[kMaxStreams] = {};
     IndexBuffer* m_indices = nullptr;
     VertexDeclaration* m_declaration = nullptr;

@@ -181,7 +181,7 @@ void AttributePointer(GLuint location, BYTE type, GLsizei stride, std::uintptr_t
     }
 }
 
-FixedFunctionKey BuildKey(const DeviceState& state, const VertexLayoutSummary& layout, BaseTexture* const* textures)
+FixedFunctionKey BuildKey(const DeviceState& state, const VertexLayoutSummary& layout, SampledTexture* const* textures)
 {
     FixedFunctionKey key;
     const DWORD* rs = state.renderStates;
@@ -242,9 +242,9 @@ FixedFunctionKey BuildKey(const DeviceState& state, const VertexLayoutSummary& l
         st.alphaArg[1] = static_cast<std::uint8_t>(ts[D3DTSS_ALPHAARG1]);
         st.alphaArg[2] = static_cast<std::uint8_t>(ts[D3DTSS_ALPHAARG2]);
         st.resultTemp = ts[D3DTSS_RESULTARG] == D3DTA_TEMP;
-        if (BaseTexture* texture = textures[i])
+        if (SampledTexture* texture = textures[i])
         {
-            st.texture = texture->IsCube() ? 2 : 1;
+            st.texture = texture->SampleKind();
             const DWORD index = ts[D3DTSS_TEXCOORDINDEX];
             st.coordSet = static_cast<std::uint8_t>(index & 7);
             st.coordMode = static_cast<std::uint8_t>((index >> 16) & 0xF);
@@ -503,11 +503,10 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
         {
             continue;
         }
-        BaseTexture* texture = m_textures[i];
+        SampledTexture* texture = m_textures[i];
         const unsigned name = texture->PrepareForDraw();
-        m_glState->BindTexture(i, texture->IsCube() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, name);
-        m_glState->ApplySampler(i, m_samplers[i], m_state.samplerStates[i],
-                                texture->VisibleLevels() > 1 || (texture->Usage() & D3DUSAGE_AUTOGENMIPMAP));
+        m_glState->BindTexture(i, texture->GlTarget(), name);
+        m_glState->ApplySampler(i, m_samplers[i], m_state.samplerStates[i], texture->Mipmapped());
     }
 
     // Vertex streams; the attribute set-up is kept while layout and buffers stay the same.

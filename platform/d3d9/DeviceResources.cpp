@@ -5,6 +5,7 @@
 #include "platform/d3d9/Surface.h"
 #include "platform/d3d9/Texture.h"
 #include "platform/d3d9/VertexDeclaration.h"
+#include "platform/d3d9/VolumeTexture.h"
 
 namespace d3d9
 {
@@ -69,6 +70,25 @@ HRESULT Device::CreateCubeTexture(UINT edge, UINT levels, DWORD usage, D3DFORMAT
         return result;
     }
     *texture = new CubeTexture(this, edge, levels, usage, format, pool);
+    return D3D_OK;
+}
+
+HRESULT Device::CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage, D3DFORMAT format,
+                                    D3DPOOL pool, IDirect3DVolumeTexture9** texture, HANDLE* shared)
+{
+    if (!texture || shared)
+    {
+        return D3DERR_INVALIDCALL;
+    }
+    *texture = nullptr;
+    const FormatInfo* info = FindFormat(format);
+    const HRESULT result = CheckTexture(width, height, usage, format, pool);
+    if (FAILED(result) || depth == 0 || depth > 2048 || info->compressed ||
+        (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_AUTOGENMIPMAP)))
+    {
+        return D3DERR_INVALIDCALL;
+    }
+    *texture = new VolumeTexture(this, width, height, depth, levels, usage, format, pool);
     return D3D_OK;
 }
 

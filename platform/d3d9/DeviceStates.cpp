@@ -267,8 +267,8 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture)
     {
         return D3DERR_INVALIDCALL;
     }
-    BaseTexture* bound = texture ? dynamic_cast<BaseTexture*>(texture) : nullptr;
-    if (bound && !bound->OnGpu())
+    SampledTexture* bound = texture ? dynamic_cast<SampledTexture*>(texture) : nullptr;
+    if (bound && !bound->Bindable())
     {
         return D3DERR_INVALIDCALL;
     }

@@ -131,7 +131,8 @@ HRESULT Direct3D9::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT ad
     {
         return D3DERR_INVALIDCALL;
     }
-    if (!ValidDevice(adapter, type) || !IsDisplayFormat(adapterFormat))
+    // Callers pass their back-buffer format as the adapter format; its alpha variants are accepted.
+    if (!ValidDevice(adapter, type) || !IsBackBufferFormat(adapterFormat))
     {
         return D3DERR_NOTAVAILABLE;
     }
@@ -159,6 +160,12 @@ HRESULT Direct3D9::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT ad
     case D3DRTYPE_SURFACE:
     case D3DRTYPE_TEXTURE:
     case D3DRTYPE_CUBETEXTURE:
+        break;
+    case D3DRTYPE_VOLUMETEXTURE:
+        if (info->compressed || (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_AUTOGENMIPMAP)))
+        {
+            return D3DERR_NOTAVAILABLE;
+        }
         break;
     default:
         return D3DERR_NOTAVAILABLE;

@@ -16,7 +16,7 @@ struct FixedFunctionStageKey
     std::uint8_t alphaOp;
     std::uint8_t alphaArg[3];
     std::uint8_t resultTemp;
-    std::uint8_t texture;        // 0 none, 1 2D, 2 cube
+    std::uint8_t texture;        // 0 none, 1 2D, 2 cube, 3 volume
     std::uint8_t coordSet;       // texture-coordinate set the stage reads
     std::uint8_t coordMode;      // texture-coordinate generation (D3DTSS_TCI_* >> 16)
     std::uint8_t transformCount; // D3DTTFF count, 0 without a transform

@@ -420,6 +420,10 @@ std::string FragmentShader(const FixedFunctionKey& key)
         {
             s += "uniform samplerCube uSampler" + N(i) + ";\n";
         }
+        else if (key.stages[i].texture == 3)
+        {
+            s += "uniform sampler3D uSampler" + N(i) + ";\n";
+        }
     }
     s += "void main()\n{\n    vec4 current = vDiffuse;\n    vec4 temp = vec4(0.0);\n"
          "    vec2 bumpOffset = vec2(0.0);\n    float bumpLuminance = 1.0;\n";
@@ -444,7 +448,7 @@ std::string FragmentShader(const FixedFunctionKey& key)
                 s += "        c.xy += bumpOffset;\n";
             }
             s += std::string("        tex") + n + " = texture(uSampler" + n + ", " +
-                 (st.texture == 2 ? "c.xyz" : "c.xy") + ");\n    }\n";
+                 (st.texture >= 2 ? "c.xyz" : "c.xy") + ");\n    }\n";
             if (afterBump && key.stages[i - 1].colorOp == D3DTOP_BUMPENVMAPLUMINANCE)
             {
                 s += "    tex" + n + ".rgb *= bumpLuminance;\n";

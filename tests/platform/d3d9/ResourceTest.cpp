@@ -104,6 +104,57 @@ TEST_F(DeviceTest, CubeMapFacesFollowTheLookupDirection)
     cube->Release();
 }
 
+TEST_F(DeviceTest, VolumeTextureSlicesAreSampledByTheThirdCoordinate)
+{
+    IDirect3DVolumeTexture9* volume = nullptr;
+    ASSERT_EQ(m_device->CreateVolumeTexture(2, 2, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &volume, nullptr), D3D_OK);
+    const D3DCOLOR slices[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    D3DLOCKED_BOX locked;
+    ASSERT_EQ(volume->LockBox(0, &locked, nullptr, 0), D3D_OK);
+    EXPECT_EQ(locked.RowPitch, 8);
+    EXPECT_EQ(locked.SlicePitch, 16);
+    for (int z = 0; z < 4; ++z)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + z * locked.SlicePitch)[i] =
+                slices[z] & 0x00FFFFFF;
+        }
+    }
+    volume->UnlockBox(0);
+    m_device->SetTexture(0, volume);
+    SelectTexture(m_device);
+    struct Vertex
+    {
+        float x, y, z, rhw;
+        float u, v, w;
+    };
+    m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0));
+    for (int z = 0; z < 4; ++z)
+    {
+        const float w = (z + 0.5f) / 4.0f;
+        const Vertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, 0, 0, w},
+                                {63.5f, -0.5f, 0.5f, 1, 1, 0, w},
+                                {-0.5f, 63.5f, 0.5f, 1, 0, 1, w},
+                                {63.5f, 63.5f, 0.5f, 1, 1, 1, w}};
+        m_device->BeginScene();
+        m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+        m_device->EndScene();
+        const D3DCOLOR c = slices[z];
+        EXPECT_TRUE(Near(Pixel(20, 20), {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                         static_cast<int>(c & 0xFF), 255}))
+            << "slice " << z;
+    }
+    IDirect3DVolume9* level = nullptr;
+    ASSERT_EQ(volume->GetVolumeLevel(0, &level), D3D_OK);
+    D3DVOLUME_DESC desc;
+    level->GetDesc(&desc);
+    EXPECT_EQ(desc.Depth, 4u);
+    level->Release();
+    m_device->SetTexture(0, nullptr);
+    EXPECT_EQ(volume->Release(), 0u);
+}
+
 TEST_F(DeviceTest, DynamicBufferDiscardAndNoOverwriteLocksDrawBothParts)
 {
     IDirect3DVertexBuffer9* buffer = nullptr;
