@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace
 {
@@ -84,6 +85,77 @@ TEST_F(VideoFolder, MissingOrDamagedSplashInFullScreenIsSkipped)
     EXPECT_TRUE(video->Play());
     EXPECT_FALSE(video->IsSplashShown());
     video->Release();
+}
+
+void WriteBitmap(const std::filesystem::path& path, int width, int height)
+{
+    // A 24-bit bottom-up BMP: file header, info header, rows padded to 4 bytes.
+    const int stride = (width * 3 + 3) & ~3;
+    const int size = 54 + stride * height;
+    std::vector<unsigned char> bytes(size, 0);
+    auto put32 = [&](int at, int value)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+        }
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    bytes[26] = 1;
+    bytes[28] = 24;
+    for (int i = 54; i < size; i += 3)
+    {
+        bytes[i] = 0x80;
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), size);
+}
+
+LRESULT PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(VideoFolder, StillPictureShowsInFullScreenUntilSkipped)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WriteBitmap(folder / "splash.bmp", 8, 6);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &PlainProc;
+    windowClass.lpszClassName = L"VideoSplashTest";
+    RegisterClassW(&windowClass);
+    HWND window =
+        CreateWindowExW(0, L"VideoSplashTest", L"t", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(window, SW_SHOW);
+    CVideoSystem* video = VIDEOSYSTEM();
+    video->SetWindow(window);
+    ASSERT_TRUE(video->Initialize());
+    video->SetScreenSize(64, 48);
+    video->SetFullScreen(true);
+    const std::vector<bool> skip{false, true};
+    video->SetPlaylist(Program(), {L"splash", L"logo"}, &skip);
+    ASSERT_EQ(video->GetPlaylist().size(), 2u);
+    if (!video->PlayNext())
+    {
+        video->Release();
+        DestroyWindow(window);
+        GTEST_SKIP() << "this display cannot paint the main window";
+    }
+    EXPECT_TRUE(video->IsSplashShown());
+    video->OnEvent(CVideoSystem::kSkipRequest); // not skippable: stays
+    EXPECT_TRUE(video->IsSplashShown());
+    video->OnEvent(CVideoSystem::kSplashTimer); // three seconds are up: the next entry (no video) is skipped
+    EXPECT_FALSE(video->IsSplashShown());
+    EXPECT_FALSE(video->IsPlaying());
+    EXPECT_EQ(video->GetPosition(), 2u);
+    video->Release();
+    DestroyWindow(window);
+    UnregisterClassW(L"VideoSplashTest", nullptr);
 }
 
 TEST(VideoSkip, SkipRequestsHonourTheEntryFlag)

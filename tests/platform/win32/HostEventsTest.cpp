@@ -134,6 +134,17 @@ TEST_F(HostEvents, ControlKeysAndCtrlLettersMakeTheirCharacters)
     EXPECT_EQ(g_seen[4].wParam, 0x23u);
 }
 
+TEST_F(HostEvents, KeypadWithNumLockTypesItsDigit)
+{
+    win32::TranslateHostEvent(Key(SDL_KEYDOWN, SDLK_KP_1, SDL_SCANCODE_KP_1, KMOD_NUM));
+    win32::TranslateHostEvent(Text("1"));
+    win32::TranslateHostEvent(Key(SDL_KEYUP, SDLK_KP_1, SDL_SCANCODE_KP_1, KMOD_NUM));
+    Drain();
+    ASSERT_EQ(Messages(), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+    EXPECT_EQ(g_seen[0].wParam, 0x61u);
+    EXPECT_EQ(g_seen[1].wParam, static_cast<WPARAM>(L'1'));
+}
+
 TEST_F(HostEvents, AltMakesSystemKeys)
 {
     win32::TranslateHostEvent(Key(SDL_KEYDOWN, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT));
