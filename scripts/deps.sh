@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config python3
     zlib1g-dev libjpeg-dev libpng-dev liblzma-dev libloki-dev
     libopenal-dev libvorbis-dev libsdl2-dev libepoxy-dev
-    glslang-dev libspirv-cross-c-shared-dev libmojoshader-dev
+    glslang-dev glslang-tools libspirv-cross-c-shared-dev libmojoshader-dev
     libfreetype-dev fonts-dejavu-core libimgui-dev bison flex
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libfuzzer-14-dev libclang-rt-14-dev
