@@ -780,8 +780,9 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     if (flags & D3DCLEAR_TARGET)
     {
         mask |= GL_COLOR_BUFFER_BIT;
+        const bool opaque = m_renderTargets[0] && !m_renderTargets[0]->Format().hasAlpha;
         glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
-                     ((color >> 24) & 0xFF) / 255.0f);
+                     opaque ? 1.0f : ((color >> 24) & 0xFF) / 255.0f);
     }
     if (flags & D3DCLEAR_ZBUFFER)
     {

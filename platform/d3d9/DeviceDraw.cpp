@@ -495,6 +495,10 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
     targets.depth = m_depthStencil != nullptr;
     targets.stencil = m_depthStencil && m_depthStencil->Format().stencilBits > 0;
     targets.depthBits = m_depthStencil ? m_depthStencil->Format().depthBits : 0;
+    for (UINT i = 0; i < kMaxRenderTargets; ++i)
+    {
+        targets.opaque[i] = m_renderTargets[i] && !m_renderTargets[i]->Format().hasAlpha;
+    }
     m_glState->Apply(m_state, targets);
 
     for (UINT i = 0; i < key.stageCount; ++i)

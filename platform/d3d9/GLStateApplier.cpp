@@ -350,7 +350,7 @@ void GLStateApplier::Apply(const DeviceState& state, const TargetInfo& targets)
                                                      D3DRS_COLORWRITEENABLE2, D3DRS_COLORWRITEENABLE3};
     for (GLuint i = 0; i < 4; ++i)
     {
-        const DWORD m = rs[kMasks[i]] & 0xF;
+        const DWORD m = (rs[kMasks[i]] & 0xF) & (targets.opaque[i] ? 0x7u : 0xFu);
         if (Changed(static_cast<Slot>(kColourMask0 + i), m))
         {
             glColorMaski(i, (m & 1) != 0, (m & 2) != 0, (m & 4) != 0, (m & 8) != 0);

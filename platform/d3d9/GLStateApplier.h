@@ -13,6 +13,8 @@ struct TargetInfo
     bool stencil;   // and it has stencil bits
     UINT depthBits; // for the depth-bias scale
     UINT colourTargets;
+    // Targets whose format has no alpha keep an alpha of one, as Direct3D reads it back.
+    bool opaque[kMaxRenderTargets];
 };
 
 class GLStateApplier

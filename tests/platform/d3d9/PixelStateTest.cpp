@@ -112,6 +112,32 @@ TEST_F(DeviceTest, SeparateAlphaBlendAndBlendFactor)
     EXPECT_TRUE(Near(Pixel(0, 0), {128, 128, 128, 0x40}, 1));
 }
 
+TEST_F(DeviceTest, TargetsWithoutAlphaBlendWithADestinationAlphaOfOne)
+{
+    IDirect3DSurface9* opaque = nullptr;
+    ASSERT_EQ(m_device->CreateRenderTarget(8, 8, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &opaque, nullptr),
+              D3D_OK);
+    IDirect3DSurface9* backBuffer = nullptr;
+    m_device->GetRenderTarget(0, &backBuffer);
+    m_device->SetRenderTarget(0, opaque);
+    m_device->SetDepthStencilSurface(nullptr);
+    m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
+    m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    m_device->BeginScene();
+    DrawQuad(0, 0, 8, 8, 0x00808080); // writes alpha 0, which the target does not keep
+    m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
+    m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+    DrawQuad(0, 0, 8, 8, 0xFF4080C0);
+    m_device->EndScene();
+    EXPECT_TRUE(Near(Pixel(2, 2, opaque), {0x40, 0x80, 0xC0, 255}, 1));
+    m_device->SetRenderTarget(0, backBuffer);
+    backBuffer->Release();
+    opaque->Release();
+}
+
 TEST_F(DeviceTest, AlphaTestComparesEightBitAlphaWithTheReference)
 {
     struct Case
