@@ -190,6 +190,39 @@ TEST_F(DeviceTest, StencilMasksASecondDraw)
     EXPECT_TRUE(Near(Pixel(40, 40), {0, 0, 0, 255}));
 }
 
+// Clockwise faces take the regular stencil operations, counter-clockwise ones the CCW set.
+TEST_F(DeviceTest, TwoSidedStencilTreatsEachWindingOnItsOwn)
+{
+    const ScreenVertex clockwise[3] = {
+        {0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {32, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {0, 64, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+    const ScreenVertex counter[3] = {
+        {64, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {33, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {64, 64, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+    m_device->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+    m_device->SetRenderState(D3DRS_TWOSIDEDSTENCILMODE, TRUE);
+    m_device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+    m_device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+    m_device->SetRenderState(D3DRS_CCW_STENCILFUNC, D3DCMP_ALWAYS);
+    m_device->SetRenderState(D3DRS_CCW_STENCILPASS, D3DSTENCILOP_INCR);
+    m_device->SetRenderState(D3DRS_STENCILREF, 5);
+    m_device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+    m_device->SetFVF(kScreenFvf);
+    m_device->BeginScene();
+    m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, clockwise, sizeof(ScreenVertex));
+    m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, counter, sizeof(ScreenVertex));
+    // Now the left corner holds 5 (replaced) and the right one 1 (incremented from 0).
+    m_device->SetRenderState(D3DRS_TWOSIDEDSTENCILMODE, FALSE);
+    m_device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+    m_device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+    m_device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+    DrawQuad(0, 0, kSize, kSize, 0xFFFF0000);
+    m_device->SetRenderState(D3DRS_STENCILREF, 1);
+    DrawQuad(0, 0, kSize, kSize, 0xFF00FF00);
+    m_device->EndScene();
+    EXPECT_TRUE(Near(Pixel(2, 2), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(62, 2), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(32, 60), {0, 0, 0, 255}));
+}
+
 TEST_F(DeviceTest, DepthTestKeepsTheNearerQuad)
 {
     m_device->BeginScene();
