@@ -1,5 +1,6 @@
 #include "engine/main/EngineMath.h"
 
+#include <bit>
 #include <cmath>
 
 const float EngineMathConstants::Pi = 4.0f * std::atan(1.0f);
@@ -52,4 +53,17 @@ float ApproxAtan2(float y, float x)
         result += pi;
     }
     return result;
+}
+
+std::unique_ptr<std::uint32_t[]> BuildSqrtTable()
+{
+    auto table = std::make_unique<std::uint32_t[]>(256);
+    for (std::uint32_t i = 0; i < 128; ++i)
+    {
+        const float low = std::sqrt(1.0f + static_cast<float>(i) / 128.0f);
+        const float high = std::sqrt(2.0f + static_cast<float>(i) / 64.0f);
+        table[i] = std::bit_cast<std::uint32_t>(low) & 0x007FFFFFu;
+        table[128 + i] = std::bit_cast<std::uint32_t>(high) & 0x007FFFFFu;
+    }
+    return table;
 }

@@ -21,6 +21,8 @@ constexpr std::uint32_t MaxHeaderLine = 128;
 constexpr std::uint32_t MaxClassNameLength = 255;
 // Room reserved up front for the objects a header announces; more comes as blocks arrive.
 constexpr std::uint32_t MaxReservedObjects = 65536;
+// Far beyond any skeleton or model hierarchy.
+constexpr std::uint32_t MaxNestingDepth = 1024;
 } // namespace
 
 NiStream::NiStream()
@@ -654,6 +656,7 @@ bool NiStream::LoadBody()
     {
         return FailLoad();
     }
+    CheckNestingDepth();
     for (std::size_t i = 0; i < m_kObjects.size(); ++i)
     {
         CheckPoint(false);
@@ -683,6 +686,44 @@ bool NiStream::LoadBody()
     FixOldUpdateFlags();
     ReleaseLoadedObjects();
     return true;
+}
+
+void NiStream::CheckNestingDepth()
+{
+    // Every pass over a scene recurses once per level; a damaged file must not be able to
+    // nest deep enough to exhaust the stack of whoever updates or draws it.
+    std::unordered_map<const NiAVObject*, std::uint32_t> depths;
+    for (const NiObjectPtr& object : m_kObjects)
+    {
+        const NiAVObject* start = NiDynamicCast<NiAVObject>(object.Get());
+        if (!start)
+        {
+            continue;
+        }
+        std::vector<const NiAVObject*> path;
+        const NiAVObject* walk = start;
+        std::uint32_t base = 0;
+        while (walk)
+        {
+            auto known = depths.find(walk);
+            if (known != depths.end())
+            {
+                base = known->second;
+                break;
+            }
+            path.push_back(walk);
+            walk = walk->GetParent();
+        }
+        for (auto it = path.rbegin(); it != path.rend(); ++it)
+        {
+            depths[*it] = ++base;
+        }
+        if (base > MaxNestingDepth)
+        {
+            MarkCorrupt("the scene is nested too deeply");
+            return;
+        }
+    }
 }
 
 void NiStream::FixOldUpdateFlags()

@@ -193,6 +193,7 @@ private:
     void WriteGroups();
     void ReleaseLoadedObjects();
     void FixOldUpdateFlags();
+    void CheckNestingDepth();
     bool FailLoad();
     void SetError(std::int32_t code, const std::string& text);
     // True when the load is to stop (cancel); pauses the loading thread when asked to.

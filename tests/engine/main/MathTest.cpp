@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 namespace
@@ -238,4 +239,15 @@ TEST(EngineMath, ApproximateArcTangent)
             EXPECT_NEAR(ApproxAtan2(y, x), std::atan2(y, x), 1e-4f) << y << "," << x;
         }
     }
+}
+
+TEST(EngineMath, SquareRootTable)
+{
+    const auto table = BuildSqrtTable();
+    // sqrt(1) has an empty mantissa; sqrt(2 + 127/64) lies just below 2.
+    EXPECT_EQ(table[0], 0u);
+    const float rebuilt = std::bit_cast<float>(0x3F800000u | table[64]);
+    EXPECT_FLOAT_EQ(rebuilt, std::sqrt(1.5f));
+    const float high = std::bit_cast<float>(0x3F800000u | table[128 + 32]);
+    EXPECT_FLOAT_EQ(high, std::sqrt(2.5f));
 }

@@ -194,6 +194,23 @@ TEST(SceneFileBadInput, CameraWhoseSceneHoldsItIsRefused)
     EXPECT_EQ(NiRefObject::GetTotalObjectCount(), before);
 }
 
+TEST(SceneFileBadInput, NestingDepthIsLimited)
+{
+    auto chain = [](std::uint32_t length)
+    {
+        std::vector<std::vector<std::uint32_t>> children;
+        for (std::uint32_t i = 0; i < length; ++i)
+        {
+            children.push_back(i + 1 < length ? std::vector<std::uint32_t>{i + 1} : std::vector<std::uint32_t>{});
+        }
+        return NodeFile(length, children);
+    };
+    EXPECT_TRUE(Load(chain(1000)).loaded);
+    const LoadOutcome deep = Load(chain(1100));
+    EXPECT_FALSE(deep.loaded);
+    EXPECT_EQ(deep.error, NiStream::ERROR_CORRUPT);
+}
+
 TEST(SceneFileBadInput, StreamIsReusableAfterAFailure)
 {
     NiStream stream;
