@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "engine/main/CloneContext.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
@@ -234,4 +235,37 @@ TEST(SceneGraphRenderer, OnlyTheFirstMaterialIsReleased)
     node->ReleaseRendererData(renderer);
     ASSERT_EQ(renderer->m_kReleasedMaterials.size(), 1u);
     EXPECT_EQ(renderer->m_kReleasedMaterials[0], a.Get());
+}
+
+namespace
+{
+class CloneableLight : public TestLight
+{
+public:
+    NiObject* CloneInstance(CloneContext& context) override
+    {
+        auto* clone = new CloneableLight;
+        CopyMembers(clone, context);
+        return clone;
+    }
+};
+} // namespace
+
+TEST(Node, ClonedEffectsFollowTheirClones)
+{
+    NiNodePtr root = new NiNode;
+    NiPointer<CloneableLight> light = new CloneableLight;
+    root->AttachChild(light);
+    root->AttachEffect(light);
+    NiNodePtr clone = static_cast<NiNode*>(root->CloneObject());
+    ASSERT_EQ(clone->GetEffectList().size(), 1u);
+    EXPECT_EQ(clone->GetEffectList().front(), clone->GetAt(0));
+    EXPECT_NE(clone->GetEffectList().front(), light.Get());
+
+    NiNodePtr lit = new NiNode;
+    lit->AttachEffect(light);
+    NiNodePtr litClone = static_cast<NiNode*>(lit->CloneObject());
+    ASSERT_EQ(litClone->GetEffectList().size(), 1u);
+    EXPECT_EQ(litClone->GetEffectList().front(), light.Get());
+    EXPECT_EQ(light->GetAffectedNodeList().size(), 3u);
 }
