@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace d3d9
 {
@@ -275,6 +276,7 @@ HRESULT Device::Initialize(D3DPRESENT_PARAMETERS& parameters)
     {
         return D3DERR_NOTAVAILABLE;
     }
+    m_checkErrors = std::getenv("MENAGERIE_GL_CHECK") != nullptr;
     glGenFramebuffers(1, &m_drawFramebuffer);
     glGenFramebuffers(1, &m_readFramebuffer);
     glGenVertexArrays(1, &m_vertexArray);
@@ -639,6 +641,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)
                       GL_LINEAR);
     m_gl->Swap();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_drawFramebuffer);
+    ReportGlErrors("Present");
     return D3D_OK;
 }
 
@@ -692,6 +695,18 @@ void Device::BindReadSurface(Surface& surface)
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, surface.GpuTarget(), surface.GpuTexture(),
                            static_cast<GLint>(surface.Level()));
     glReadBuffer(surface.IsDepth() ? GL_NONE : GL_COLOR_ATTACHMENT0);
+}
+
+void Device::ReportGlErrors(const char* where)
+{
+    if (!m_checkErrors)
+    {
+        return;
+    }
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+    {
+        std::fprintf(stderr, "Direct3D device: GL error 0x%04X after %s\n", error, where);
+    }
 }
 
 void Device::MarkTargetsWritten()
@@ -832,6 +847,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
             clearArea(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
         }
     }
+    ReportGlErrors("Clear");
     if (flags & D3DCLEAR_TARGET)
     {
         for (Surface* target : m_renderTargets)

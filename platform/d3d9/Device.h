@@ -278,6 +278,9 @@ private:
     unsigned m_attachedDepth = 0;
     unsigned m_drawBufferCount = 0;
     bool m_framebufferComplete = false;
+    // MENAGERIE_GL_CHECK set: GL errors are reported after every draw, clear and copy.
+    bool m_checkErrors = false;
+    void ReportGlErrors(const char* where);
     VertexSetup m_lastVertexSetup;
     std::unique_ptr<ProgramCache> m_programs;
     std::unique_ptr<GLStateApplier> m_glState;

@@ -608,6 +608,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
                                      baseVertex);
         }
     }
+    ReportGlErrors("a draw");
     MarkTargetsWritten();
     return D3D_OK;
 }

@@ -218,6 +218,7 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSu
         return D3DERR_INVALIDCALL;
     }
     source->ReadGpuPixels(pixels, dest->Pitch());
+    ReportGlErrors("GetRenderTargetData");
     dest->MarkCpuWritten();
     return D3D_OK;
 }
@@ -272,6 +273,7 @@ HRESULT Device::StretchRect(IDirect3DSurface9* sourceSurface, const RECT* source
                       glFilter);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_drawFramebuffer);
     glDeleteFramebuffers(1, &drawFramebuffer);
+    ReportGlErrors("StretchRect");
     dest->MarkGpuWritten();
     return D3D_OK;
 }
