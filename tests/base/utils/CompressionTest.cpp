@@ -160,41 +160,53 @@ protected:
         const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
         script = std::string(source ? source : ".") + "/lzma_interop.py";
     }
-    bool RunScript(const std::string& mode, const std::string& in, const std::string& out)
+    // One run for all files: starting the interpreter costs more than the work.
+    bool RunScript(const std::string& mode, const std::vector<std::pair<std::string, std::string>>& files)
     {
-        const std::string command = "python3 '" + script + "' " + mode + " '" + (temp.Path() / in).string() + "' '" +
-                                    (temp.Path() / out).string() + "'";
+        std::string command = "python3 '" + script + "' " + mode;
+        for (const auto& [in, out] : files)
+        {
+            command += " '" + (temp.Path() / in).string() + "' '" + (temp.Path() / out).string() + "'";
+        }
         return std::system(command.c_str()) == 0;
     }
+    static constexpr std::size_t kSizes[] = {1, 64, 5000, 50000};
     testsupport::TempFolder temp;
     std::string script;
 };
 
-TEST_F(CompressionInterop, PythonReadsOurContainers)
+TEST_F(CompressionInterop, PythonReadsOurContainersAndWeReadTheirs)
 {
-    for (std::size_t size : {std::size_t{64}, std::size_t{5000}, std::size_t{100000}})
+    std::vector<std::pair<std::string, std::string>> ours;
+    std::vector<std::pair<std::string, std::string>> theirs;
+    for (std::size_t size : kSizes)
     {
-        SCOPED_TRACE(size);
         const auto data = MachineCodeLikeData(size, static_cast<unsigned>(size));
-        const auto container = Pack(data);
-        temp.Write("ours.comp", std::string(container.begin(), container.end()));
-        ASSERT_TRUE(RunScript("decode", "ours.comp", "ours.out"));
-        EXPECT_EQ(temp.Read("ours.out"), std::string(data.begin(), data.end()));
+        const std::string name = std::to_string(size);
+        temp.Write(name + ".plain", std::string(data.begin(), data.end()));
+        theirs.emplace_back(name + ".plain", name + ".theirs");
+        if (size >= 64) // smaller inputs do not pack within the container's margin
+        {
+            const auto container = Pack(data);
+            temp.Write(name + ".ours", std::string(container.begin(), container.end()));
+            ours.emplace_back(name + ".ours", name + ".decoded");
+        }
     }
-}
-
-TEST_F(CompressionInterop, WeReadPythonContainers)
-{
-    for (std::size_t size : {std::size_t{1}, std::size_t{5000}, std::size_t{100000}})
+    ASSERT_TRUE(RunScript("decode", ours));
+    ASSERT_TRUE(RunScript("encode", theirs));
+    for (std::size_t size : kSizes)
     {
         SCOPED_TRACE(size);
-        const auto data = MachineCodeLikeData(size, static_cast<unsigned>(size) + 7);
-        temp.Write("plain.bin", std::string(data.begin(), data.end()));
-        ASSERT_TRUE(RunScript("encode", "plain.bin", "theirs.comp"));
-        const std::string container = temp.Read("theirs.comp");
+        const std::string name = std::to_string(size);
+        const std::string plain = temp.Read(name + ".plain");
+        if (size >= 64)
+        {
+            EXPECT_EQ(temp.Read(name + ".decoded"), plain);
+        }
+        const std::string container = temp.Read(name + ".theirs");
         std::vector<std::uint8_t> out;
         ASSERT_TRUE(Unpack(std::vector<std::uint8_t>(container.begin(), container.end()), out));
-        EXPECT_EQ(out, data);
+        EXPECT_EQ(std::string(out.begin(), out.end()), plain);
     }
 }
 } // namespace

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Independent side of the "COMP" container test, written on Python's lzma module.
 
-encode IN OUT: packs IN the way the LZMA SDK's one-call x86 coder lays it out
+encode IN OUT [IN OUT ...]: packs each IN the way the LZMA SDK's one-call x86 coder lays it out
                (filter byte 1, five property bytes, 64-bit size, raw LZMA1 of the x86-filtered data).
-decode IN OUT: unpacks such a container (with or without an end marker) into OUT.
+decode IN OUT [IN OUT ...]: unpacks such containers (with or without an end marker).
 """
 import lzma
 import struct
@@ -21,9 +21,9 @@ def encode(data):
 def x86_decode(filtered):
     # Python has no stand-alone branch filter, so the filtered bytes take a detour through a
     # plain LZMA1 stream that is then decoded with the x86 filter in the chain.
-    plain = lzma.compress(filtered, format=lzma.FORMAT_RAW, filters=[{"id": lzma.FILTER_LZMA1}])
-    return lzma.decompress(plain, format=lzma.FORMAT_RAW,
-                           filters=[{"id": lzma.FILTER_X86}, {"id": lzma.FILTER_LZMA1}])
+    detour = {"id": lzma.FILTER_LZMA1, "preset": 0}
+    plain = lzma.compress(filtered, format=lzma.FORMAT_RAW, filters=[detour])
+    return lzma.decompress(plain, format=lzma.FORMAT_RAW, filters=[{"id": lzma.FILTER_X86}, detour])
 
 
 def decode(container):
@@ -44,12 +44,13 @@ def decode(container):
 
 
 def main():
-    mode, source, target = sys.argv[1:4]
-    with open(source, "rb") as f:
-        data = f.read()
-    result = encode(data) if mode == "encode" else decode(data)
-    with open(target, "wb") as f:
-        f.write(result)
+    mode, files = sys.argv[1], sys.argv[2:]
+    for source, target in zip(files[0::2], files[1::2]):
+        with open(source, "rb") as f:
+            data = f.read()
+        result = encode(data) if mode == "encode" else decode(data)
+        with open(target, "wb") as f:
+            f.write(result)
 
 
 if __name__ == "__main__":
