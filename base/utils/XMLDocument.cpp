@@ -20,31 +20,32 @@ bool XMLDocument::Open(const std::wstring& fileName, std::int32_t mode)
     m_fileName = fileName;
     m_mode = mode;
     m_foundVector = nullptr;
+    m_current = nullptr;
+    bool opened = false;
     switch (mode)
     {
     case kRead:
-        if (!m_tree.Read(fileName))
-        {
-            return false;
-        }
-        m_readMode = true;
-        m_current = nullptr;
-        return true;
-    case kCreate:
-        return true;
     case kUpdate:
-        if (!m_tree.Read(fileName))
-        {
-            return false;
-        }
-        m_readMode = false;
-        m_current = nullptr;
-        return true;
+        opened = m_tree.Read(fileName);
+        m_readMode = opened && mode == kRead;
+        break;
+    case kCreate:
+        opened = true;
+        break;
     case kStream:
-        return m_stream.Open(fileName);
+        opened = m_stream.Open(fileName);
+        break;
     default:
-        return false;
+        break;
     }
+    if (!opened)
+    {
+        // A document that did not open stays closed, so closing it later cannot write an empty
+        // tree over a file that merely failed to read.
+        m_mode = kClosed;
+        m_fileName.clear();
+    }
+    return opened;
 }
 
 bool XMLDocument::Close()

@@ -164,6 +164,18 @@ TEST_F(XMLDocumentTest, StreamClosesVectorsBeforeNewLinesAndLeavesUnclosedElemen
     EXPECT_FALSE(tree.Read(PathOf("s.xml"))); // the missing closing lines make it incomplete
 }
 
+TEST_F(XMLDocumentTest, AFileThatFailsToOpenForUpdateIsNeverOverwritten)
+{
+    temp.Write("damaged.xml", "<game>\n <a.l>1</a.l>\n");
+    {
+        XMLDocument doc;
+        EXPECT_FALSE(doc.Open(PathOf("damaged.xml"), XMLDocument::kUpdate));
+        EXPECT_EQ(doc.GetMode(), XMLDocument::kClosed);
+        EXPECT_TRUE(doc.Close());
+    }
+    EXPECT_EQ(temp.Read("damaged.xml"), "<game>\n <a.l>1</a.l>\n");
+}
+
 TEST_F(XMLDocumentTest, FailedSaveKeepsTheOldFile)
 {
     temp.Write("keep.xml", "<old.l>1</old.l>\n");
