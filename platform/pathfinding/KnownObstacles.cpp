@@ -41,34 +41,63 @@ bool KnownObstacles::Add(const Obstacle& obstacle)
 
 template <class F> void KnownObstacles::ForCellsAlong(Vec a, Vec b, F&& f) const
 {
-    // Every cell the segment touches lies within one cell of a sample taken every half cell.
-    const std::int64_t cell = std::int64_t(1) << kShift;
-    const double length = Length(b - a);
-    const auto steps = std::int64_t(std::ceil(length / double(cell / 2))) + 1;
-    std::int64_t lastX = INT64_MIN;
-    std::int64_t lastY = INT64_MIN;
-    for (std::int64_t s = 0; s <= steps; ++s)
+    // The cells the segment passes through, walked cell by cell; where it passes a cell corner
+    // both side cells are visited too, so rounding cannot skip one.
+    const auto visit = [&](std::int64_t x, std::int64_t y)
     {
-        const double t = double(s) / double(steps);
-        const auto cx = std::int64_t(std::floor(double(a.x) + t * double(b.x - a.x))) >> kShift;
-        const auto cy = std::int64_t(std::floor(double(a.y) + t * double(b.y - a.y))) >> kShift;
-        if (cx == lastX && cy == lastY)
+        auto it = m_cells.find(Key(x, y));
+        return it == m_cells.end() || f(it->second);
+    };
+    std::int64_t cx = a.x >> kShift;
+    std::int64_t cy = a.y >> kShift;
+    const std::int64_t ex = b.x >> kShift;
+    const std::int64_t ey = b.y >> kShift;
+    const double dx = double(b.x - a.x);
+    const double dy = double(b.y - a.y);
+    const double cell = double(std::int64_t(1) << kShift);
+    const int stepX = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+    const int stepY = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+    const double inf = 1e300;
+    double tMaxX = stepX == 0 ? inf : ((double((cx + (stepX > 0)) << kShift) - double(a.x)) / dx);
+    double tMaxY = stepY == 0 ? inf : ((double((cy + (stepY > 0)) << kShift) - double(a.y)) / dy);
+    const double tDeltaX = stepX == 0 ? inf : cell / std::fabs(dx);
+    const double tDeltaY = stepY == 0 ? inf : cell / std::fabs(dy);
+    if (!visit(cx, cy))
+    {
+        return;
+    }
+    const std::int64_t limit = std::abs(ex - cx) + std::abs(ey - cy) + 2;
+    for (std::int64_t n = 0; n < limit && (cx != ex || cy != ey); ++n)
+    {
+        if (std::fabs(tMaxX - tMaxY) < 1e-9)
         {
-            continue;
-        }
-        lastX = cx;
-        lastY = cy;
-        for (std::int64_t y = cy - 1; y <= cy + 1; ++y)
-        {
-            for (std::int64_t x = cx - 1; x <= cx + 1; ++x)
+            if (!visit(cx + stepX, cy) || !visit(cx, cy + stepY))
             {
-                auto it = m_cells.find(Key(x, y));
-                if (it != m_cells.end() && !f(it->second))
-                {
-                    return;
-                }
+                return;
             }
+            cx += stepX;
+            cy += stepY;
+            tMaxX += tDeltaX;
+            tMaxY += tDeltaY;
         }
+        else if (tMaxX < tMaxY)
+        {
+            cx += stepX;
+            tMaxX += tDeltaX;
+        }
+        else
+        {
+            cy += stepY;
+            tMaxY += tDeltaY;
+        }
+        if (!visit(cx, cy))
+        {
+            return;
+        }
+    }
+    if ((cx != ex || cy != ey) && !visit(ex, ey))
+    {
+        return;
     }
     f(m_large);
 }
