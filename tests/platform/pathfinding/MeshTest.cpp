@@ -195,3 +195,21 @@ TEST_F(MeshTest, LinesThatLeaveTheMeshEndNowhere)
         EXPECT_FALSE(mesh->testLineCollision(shape, nullptr, path->pointAt(i - 1), path->pointAt(i)));
     }
 }
+
+TEST_F(MeshTest, TheProgramsBaseMeshTextLoads)
+{
+    const std::string text =
+        "<mesh><mesh3D><verts><vert x=\"0\" y=\"49600\"/><vert x=\"49600\" y=\"49600\"/><vert x=\"0\" y=\"0\"/>"
+        "<vert x=\"49600\" y=\"0\"/></verts><tris><tri edge0StartVert=\"0\" edge1StartVert=\"1\" "
+        "edge2StartVert=\"2\"/><tri edge0StartVert=\"1\" edge1StartVert=\"3\" edge2StartVert=\"2\" "
+        "edge2Connection=\"0\"/></tris></mesh3D></mesh>";
+    ASSERT_EQ(text.size(), 296u);
+    const char* const options[] = {"useIdentityMapping", "true", nullptr};
+    iMesh* mesh = Root()->loadMeshFromBuffer("xml", text.data(), std::uint32_t(text.size()), options);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->getNumberOf3DFaces(), 2);
+    EXPECT_EQ(mesh->positionFor3DPoint(2, 1, 10000000).cell, 1);
+    EXPECT_EQ(mesh->positionFor3DPoint(1, 1, 10000000).cell, 0); // on the shared edge: the lower face
+    EXPECT_EQ(mesh->positionFor3DPoint(49600, 49600, 10000000).cell, 0);
+    EXPECT_EQ(mesh->positionFor3DPoint(49601, 0, 10000000).cell, -1);
+}
