@@ -2,6 +2,7 @@
 // D3DX sprites, fonts and lines.
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3dx9/D3DX9Math.h"
+#include "platform/gdi/GdiText.h"
 #include "platform/win32/Com.h"
 
 constexpr DWORD D3DXSPRITE_DONOTSAVESTATE = 0x1;
@@ -13,22 +14,6 @@ constexpr DWORD D3DXSPRITE_SORT_TEXTURE = 0x20;
 constexpr DWORD D3DXSPRITE_SORT_DEPTH_FRONTTOBACK = 0x40;
 constexpr DWORD D3DXSPRITE_SORT_DEPTH_BACKTOFRONT = 0x80;
 constexpr DWORD D3DXSPRITE_DO_NOT_ADDREF_TEXTURE = 0x100;
-
-// DrawText format flags.
-constexpr DWORD DT_TOP = 0x0;
-constexpr DWORD DT_LEFT = 0x0;
-constexpr DWORD DT_CENTER = 0x1;
-constexpr DWORD DT_RIGHT = 0x2;
-constexpr DWORD DT_VCENTER = 0x4;
-constexpr DWORD DT_BOTTOM = 0x8;
-constexpr DWORD DT_WORDBREAK = 0x10;
-constexpr DWORD DT_SINGLELINE = 0x20;
-constexpr DWORD DT_EXPANDTABS = 0x40;
-constexpr DWORD DT_NOCLIP = 0x100;
-constexpr DWORD DT_CALCRECT = 0x400;
-
-constexpr INT FW_NORMAL = 400;
-constexpr INT FW_BOLD = 700;
 
 class ID3DXSprite : public IUnknown
 {

@@ -9,10 +9,12 @@ namespace gdi
 {
 namespace
 {
+// Both live until the process ends: faces owned by other static objects are released during
+// static destruction, in an order nothing here controls.
 std::recursive_mutex& LibraryMutex()
 {
-    static std::recursive_mutex mutex;
-    return mutex;
+    static auto* mutex = new std::recursive_mutex;
+    return *mutex;
 }
 
 struct Library
@@ -25,20 +27,13 @@ struct Library
             handle = nullptr;
         }
     }
-    ~Library()
-    {
-        if (handle)
-        {
-            FT_Done_FreeType(handle);
-        }
-    }
 };
 } // namespace
 
 void* FreeTypeHandle()
 {
-    static Library library;
-    return library.handle;
+    static auto* library = new Library;
+    return library->handle;
 }
 
 FreeTypeLock::FreeTypeLock()

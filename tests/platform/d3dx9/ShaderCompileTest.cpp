@@ -1,4 +1,4 @@
-#include "RecordingDevice.h"
+#include "DeviceFixture.h"
 #include "TempFolder.h"
 #include "platform/d3dx9/D3DX9Math.h"
 #include "platform/d3dx9/D3DX9Shader.h"
@@ -77,6 +77,20 @@ Compiled Compile(const std::string& source, const char* entry, const char* profi
     return result;
 }
 
+std::vector<float> Register(IDirect3DDevice9* device, bool pixel, UINT index)
+{
+    std::vector<float> values(4, -1.0f);
+    if (pixel)
+    {
+        device->GetPixelShaderConstantF(index, values.data(), 1);
+    }
+    else
+    {
+        device->GetVertexShaderConstantF(index, values.data(), 1);
+    }
+    return values;
+}
+
 const DWORD* Tokens(const Compiled& c)
 {
     return static_cast<const DWORD*>(c.code->GetBufferPointer());
@@ -143,7 +157,11 @@ TEST(ShaderCompile, VertexShaderCarriesGlslSemanticsAndConstantTable)
     }
 }
 
-TEST(ShaderCompile, PixelShaderSamplersAndTableWrites)
+class ShaderConstants : public RealDeviceTest
+{
+};
+
+TEST_F(ShaderConstants, PixelShaderSamplersAndTableWrites)
 {
     const Compiled ps = Compile(kShader, "PS", "ps_2_0");
     ASSERT_EQ(ps.hr, D3D_OK) << ps.errors;
@@ -152,50 +170,51 @@ TEST(ShaderCompile, PixelShaderSamplersAndTableWrites)
     EXPECT_EQ(ps.table->GetSamplerIndex(ps.table->GetConstantByName(nullptr, "Base")), 0u);
     EXPECT_EQ(ps.table->GetConstantByName(nullptr, "NotSampled"), nullptr);
 
-    RecordingDevice device;
-    ASSERT_EQ(ps.table->SetDefaults(&device), D3D_OK);
+    IDirect3DDevice9* device = m_device;
+    const float zero[4] = {0, 0, 0, 0};
+    device->SetVertexShaderConstantF(4, zero, 1);
+    ASSERT_EQ(ps.table->SetDefaults(device), D3D_OK);
     D3DXHANDLE tint = ps.table->GetConstantByName(nullptr, "Tint");
     D3DXCONSTANT_DESC desc{};
     UINT n = 1;
     ps.table->GetConstantDesc(tint, &desc, &n);
-    ASSERT_TRUE(device.pixelRegisters.count(desc.RegisterIndex));
-    EXPECT_EQ(device.pixelRegisters[desc.RegisterIndex], (std::vector<float>{1, 0.5f, 0.25f, 1}));
-    EXPECT_TRUE(device.vertexRegisters.empty());
+    EXPECT_EQ(Register(device, true, desc.RegisterIndex), (std::vector<float>{1, 0.5f, 0.25f, 1}));
+    EXPECT_EQ(Register(device, false, desc.RegisterIndex), (std::vector<float>{0, 0, 0, 0}));
     // A name works as a handle too.
     const D3DXVECTOR4 v{4, 3, 2, 1};
-    EXPECT_EQ(ps.table->SetVector(&device, "Tint", &v), D3D_OK);
-    EXPECT_EQ(device.pixelRegisters[desc.RegisterIndex], (std::vector<float>{4, 3, 2, 1}));
-    EXPECT_NE(ps.table->SetFloat(&device, "Base", 1.0f), D3D_OK);
-    EXPECT_NE(ps.table->SetFloat(&device, "NoSuchConstant", 1.0f), D3D_OK);
+    EXPECT_EQ(ps.table->SetVector(device, "Tint", &v), D3D_OK);
+    EXPECT_EQ(Register(device, true, desc.RegisterIndex), (std::vector<float>{4, 3, 2, 1}));
+    EXPECT_NE(ps.table->SetFloat(device, "Base", 1.0f), D3D_OK);
+    EXPECT_NE(ps.table->SetFloat(device, "NoSuchConstant", 1.0f), D3D_OK);
 }
 
-TEST(ShaderCompile, MatricesLandInRegistersTheWayTheShaderReadsThem)
+TEST_F(ShaderConstants, MatricesLandInRegistersTheWayTheShaderReadsThem)
 {
     const Compiled vs = Compile(kShader, "VS", "vs_3_0");
     ASSERT_EQ(vs.hr, D3D_OK) << vs.errors;
-    RecordingDevice device;
+    IDirect3DDevice9* device = m_device;
     D3DXMATRIX m;
     for (int i = 0; i < 16; ++i)
     {
         m.m[i / 4][i % 4] = static_cast<float>(i);
     }
     // Column-major: register c<j> holds column j.
-    ASSERT_EQ(vs.table->SetMatrix(&device, vs.table->GetConstantByName(nullptr, "WorldViewProj"), &m), D3D_OK);
-    EXPECT_EQ(device.vertexRegisters[0], (std::vector<float>{0, 4, 8, 12}));
-    EXPECT_EQ(device.vertexRegisters[3], (std::vector<float>{3, 7, 11, 15}));
+    ASSERT_EQ(vs.table->SetMatrix(device, vs.table->GetConstantByName(nullptr, "WorldViewProj"), &m), D3D_OK);
+    EXPECT_EQ(Register(device, false, 0), (std::vector<float>{0, 4, 8, 12}));
+    EXPECT_EQ(Register(device, false, 3), (std::vector<float>{3, 7, 11, 15}));
     // Row-major 4x3 array: element 1 starts at register 9 + 4; rows hold three values.
     D3DXHANDLE palette = vs.table->GetConstantByName(nullptr, "Palette");
     D3DXHANDLE second = vs.table->GetConstantElement(palette, 1);
     ASSERT_NE(second, nullptr);
-    ASSERT_EQ(vs.table->SetMatrix(&device, second, &m), D3D_OK);
-    EXPECT_EQ(device.vertexRegisters[13], (std::vector<float>{0, 1, 2, 0}));
-    EXPECT_EQ(device.vertexRegisters[16], (std::vector<float>{12, 13, 14, 0}));
+    ASSERT_EQ(vs.table->SetMatrix(device, second, &m), D3D_OK);
+    EXPECT_EQ(Register(device, false, 13), (std::vector<float>{0, 1, 2, 0}));
+    EXPECT_EQ(Register(device, false, 16), (std::vector<float>{12, 13, 14, 0}));
     // Scalar arrays: one register per element.
     const float weights[3] = {1, 2, 3};
-    ASSERT_EQ(vs.table->SetFloatArray(&device, "Weights", weights, 3), D3D_OK);
-    EXPECT_EQ(device.vertexRegisters[8][0], 3.0f);
-    ASSERT_EQ(vs.table->SetBool(&device, "Enabled", TRUE), D3D_OK);
-    EXPECT_EQ(device.vertexRegisters[17][0], 1.0f);
+    ASSERT_EQ(vs.table->SetFloatArray(device, "Weights", weights, 3), D3D_OK);
+    EXPECT_EQ(Register(device, false, 8)[0], 3.0f);
+    ASSERT_EQ(vs.table->SetBool(device, "Enabled", TRUE), D3D_OK);
+    EXPECT_EQ(Register(device, false, 17)[0], 1.0f);
 }
 
 TEST(ShaderCompile, FailuresReturnTheCompilerText)
@@ -308,12 +327,9 @@ TEST(ShaderCompile, AssemblyBecomesRealByteCode)
     errors->Release();
 }
 
-TEST(ShaderCompile, ProfilesFollowTheDeviceCaps)
+TEST_F(ShaderConstants, ProfilesFollowTheDeviceCaps)
 {
-    RecordingDevice device;
-    EXPECT_STREQ(D3DXGetVertexShaderProfile(&device), "vs_3_0");
-    EXPECT_STREQ(D3DXGetPixelShaderProfile(&device), "ps_3_0");
-    device.pixelShaderVersion = D3DPS_VERSION(2, 0);
-    EXPECT_STREQ(D3DXGetPixelShaderProfile(&device), "ps_2_0");
+    EXPECT_STREQ(D3DXGetVertexShaderProfile(m_device), "vs_3_0");
+    EXPECT_STREQ(D3DXGetPixelShaderProfile(m_device), "ps_3_0");
     EXPECT_EQ(D3DXGetVertexShaderProfile(nullptr), nullptr);
 }

@@ -89,7 +89,7 @@ TEST_F(TextureTest, LoadsFilesAtTheirSizeOrRoundedWithMips)
     ASSERT_EQ(D3DXCreateTextureFromFileInMemory(m_device, png.data(), static_cast<UINT>(png.size()), &texture), D3D_OK);
     texture->GetLevelDesc(0, &desc);
     EXPECT_EQ(desc.Width, 16u);
-    EXPECT_EQ(desc.Height, 8u); // rounded up to powers of two
+    EXPECT_EQ(desc.Height, 8u);              // rounded up to powers of two
     EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8); // the file has an alpha channel
     EXPECT_EQ(texture->GetLevelCount(), 5u);
     texture->Release();

@@ -1,0 +1,81 @@
+#pragma once
+// GDI text drawing over FreeType: memory device contexts, fonts, bitmaps, DrawTextW and the
+// text measuring calls. Device contexts can also draw into a caller's pixels (a locked
+// Direct3D surface).
+#include "platform/win32/ImageObjects.h"
+#include "platform/win32/Win32Types.h"
+
+struct HDC__;
+using HDC = HDC__*;
+struct HFONT__;
+using HFONT = HFONT__*;
+using HGDIOBJ = void*;
+using COLORREF = DWORD;
+
+struct SIZE
+{
+    LONG cx;
+    LONG cy;
+};
+
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
+{
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+}
+
+// DrawText format flags (shared with ID3DXFont::DrawTextW).
+constexpr DWORD DT_TOP = 0x0;
+constexpr DWORD DT_LEFT = 0x0;
+constexpr DWORD DT_CENTER = 0x1;
+constexpr DWORD DT_RIGHT = 0x2;
+constexpr DWORD DT_VCENTER = 0x4;
+constexpr DWORD DT_BOTTOM = 0x8;
+constexpr DWORD DT_WORDBREAK = 0x10;
+constexpr DWORD DT_SINGLELINE = 0x20;
+constexpr DWORD DT_EXPANDTABS = 0x40;
+constexpr DWORD DT_NOCLIP = 0x100;
+constexpr DWORD DT_CALCRECT = 0x400;
+
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+constexpr int FW_NORMAL = 400;
+constexpr int FW_BOLD = 700;
+constexpr DWORD DEFAULT_CHARSET = 1;
+constexpr DWORD OUT_DEFAULT_PRECIS = 0;
+constexpr DWORD CLIP_DEFAULT_PRECIS = 0;
+constexpr DWORD DEFAULT_QUALITY = 0;
+constexpr DWORD NONANTIALIASED_QUALITY = 3;
+constexpr DWORD ANTIALIASED_QUALITY = 4;
+constexpr DWORD DEFAULT_PITCH = 0;
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+
+// A memory device context with a 1 x 1 bitmap selected; `compatible` is ignored.
+HDC CreateCompatibleDC(HDC compatible);
+BOOL DeleteDC(HDC dc);
+// 32-bit B, G, R, A bitmap, top row first, cleared to zero.
+HGDIOBJ CreateBitmap32(int width, int height);
+// The pixels of a bitmap from CreateBitmap32 (null for anything else).
+std::uint32_t* BitmapPixels(HGDIOBJ bitmap, int* width, int* height);
+// Height as GDI's: negative is the character height, positive the cell height. The face is
+// looked up in the font registry (fallback faces included). Null when no face exists at all.
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outputPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, const wchar_t* face);
+// Selects a font or a bitmap from this layer; answers the previous one of that kind, null on error.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+BOOL DeleteObject(HGDIOBJ object);
+int SetBkMode(HDC dc, int mode);
+COLORREF SetTextColor(HDC dc, COLORREF colour);
+COLORREF SetBkColor(HDC dc, COLORREF colour);
+// Draws (or with DT_CALCRECT measures) text with the selected font; answers the text height.
+int DrawTextW(HDC dc, const wchar_t* text, int count, RECT* rect, UINT format);
+BOOL GetTextExtentPoint32W(HDC dc, const wchar_t* text, int count, SIZE* size);
+int GetDeviceCaps(HDC dc, int index);
+
+namespace gdi
+{
+// A device context that draws into caller-owned 32-bit B, G, R, A pixels (for example a locked
+// surface); the pixels must outlive the context. Free it with DeleteDC.
+HDC CreatePixelDC(void* pixels, int width, int height, int pitch);
+} // namespace gdi
