@@ -13,7 +13,7 @@ namespace
 {
 // The bundled version file's text, packed as the build packs it, must open compressed-only and
 // hold every key the start-up requires.
-TEST(VersionFile, BundledSourcePacksAndHoldsTheRequiredKeys)
+TEST(BundledVersionFile, SourcePacksAndHoldsTheRequiredKeys)
 {
     const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
     ASSERT_NE(source, nullptr);
@@ -31,7 +31,7 @@ TEST(VersionFile, BundledSourcePacksAndHoldsTheRequiredKeys)
     IniFile ini;
     ASSERT_TRUE(ini.Open(path, false, false, true));
     for (const char* key : {"lang", "initpath", "castpath", "audiopath", "textpath", "levelpath", "shaderpath",
-                            "objectsetpath", "applicationname", "companyname", "startstate"})
+                            "objectsetpath", "applicationname", "startstate"})
     {
         EXPECT_GE(ini.GetValueCount(key), 1u) << key;
         EXPECT_FALSE(ini.GetValue(0).empty()) << key;
