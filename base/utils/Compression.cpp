@@ -31,6 +31,10 @@ bool Compression::Compress(std::uint32_t size, const std::uint8_t* input)
 {
     m_size = 0;
     m_buffer.clear();
+    if (size > kMaxUnpackedSize)
+    {
+        return false;
+    }
     const auto capacity = static_cast<std::uint32_t>(static_cast<float>(size) * 1.05f);
     if (capacity < kHeaderSize)
     {
@@ -159,7 +163,8 @@ bool Compression::Decompress(std::uint32_t size, const std::uint8_t* container)
     }
     // The output grows with what the stream really yields, so a size field that lies costs no
     // more memory than the data behind it.
-    std::vector<std::uint8_t> out(std::min<std::uint32_t>(unpacked, std::max<std::uint32_t>(65536, size * 4)));
+    std::vector<std::uint8_t> out(
+        std::min<std::uint64_t>(unpacked, std::max<std::uint64_t>(65536, std::uint64_t{size} * 4)));
     coder.stream.next_in = container + kHeaderSize;
     coder.stream.avail_in = size - kHeaderSize;
     coder.stream.next_out = out.data();
