@@ -17,6 +17,7 @@
 #include "base/GameObject/KeyId.h"
 #include "base/GameObject/VariableMaps.h"
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,7 +58,10 @@ public:
     template <VariableMap M> bool HasVariable(KeyId key) const;
     template <VariableMap M> bool HasVariableByName(const char* name) const;
     template <VariableMap M> bool AddVariable(const char* name, const VariableValue<M>& value);
-    template <VariableMap M> VariableValue<M>* AddVariable(const char* name, bool* added);
+    // The filling form takes exactly a bool pointer, so a literal 0 given as a value is a value.
+    template <VariableMap M, class Flag>
+    requires std::same_as<Flag, bool*> VariableValue<M>
+    *AddVariable(const char* name, Flag added);
     template <VariableMap M> void SetChanged(KeyId key);
     template <VariableMap M> bool IsChanged(KeyId key) const;
     template <VariableMap M> bool FetchChanged(KeyId key);
@@ -91,7 +95,8 @@ public:
     {                                                                                                                  \
         return AddVariable<VariableMap::word>(name, value);                                                            \
     }                                                                                                                  \
-    type* Add##word(const char* name, bool* added)                                                                     \
+    template <class Flag>                                                                                              \
+    requires std::same_as<Flag, bool*> type* Add##word(const char* name, Flag added)                                   \
     {                                                                                                                  \
         return AddVariable<VariableMap::word>(name, added);                                                            \
     }                                                                                                                  \

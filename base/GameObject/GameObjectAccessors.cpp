@@ -126,7 +126,9 @@ template <VariableMap M> bool GameObject::AddVariable(const char* name, const Va
     return true;
 }
 
-template <VariableMap M> VariableValue<M>* GameObject::AddVariable(const char* name, bool* added)
+template <VariableMap M, class Flag>
+requires std::same_as<Flag, bool*> VariableValue<M>
+*GameObject::AddVariable(const char* name, Flag added)
 {
     const KeyId key = KEYREGISTRY()->GetKeyId(name);
     bool created = false;
@@ -188,7 +190,7 @@ template <VariableMap M> bool GameObject::FetchChanged(KeyId key)
     template bool GameObject::HasVariable<VariableMap::word>(KeyId) const;                                             \
     template bool GameObject::HasVariableByName<VariableMap::word>(const char*) const;                                 \
     template bool GameObject::AddVariable<VariableMap::word>(const char*, const type&);                                \
-    template type* GameObject::AddVariable<VariableMap::word>(const char*, bool*);                                     \
+    template type* GameObject::AddVariable<VariableMap::word, bool*>(const char*, bool*);                              \
     template void GameObject::SetChanged<VariableMap::word>(KeyId);                                                    \
     template bool GameObject::IsChanged<VariableMap::word>(KeyId) const;                                               \
     template bool GameObject::FetchChanged<VariableMap::word>(KeyId);

@@ -121,7 +121,9 @@ private:
         KeyId key;
         Variable<T> variable;
     };
-    struct alignas(alignof(Slot) > 16 ? alignof(Slot) : 16) Block
+    // Slots follow the block header in the same allocation (new memory is 16-byte aligned).
+    static_assert(alignof(Slot) <= 16);
+    struct alignas(16) Block
     {
         Block* next;
         std::uint32_t count;

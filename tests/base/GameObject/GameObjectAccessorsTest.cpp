@@ -107,6 +107,9 @@ TEST(GameObjectAccessorsTest, NamedAccessorsReachTheirMaps)
     EXPECT_TRUE(object.AddVec3("translation", Vec3f{1.0f, 2.0f, 3.0f}));
     EXPECT_TRUE(object.AddULongList("linkedobjects", std::vector<std::uint32_t>{3, 9}));
     EXPECT_TRUE(object.AddString("objectname", std::string("Zeb")));
+    // A literal 0 is a value, not a missing flag pointer.
+    EXPECT_TRUE(object.AddULong("ownerid", 0));
+    EXPECT_TRUE(object.AddDouble("accessortestzero", 0));
     bool added = false;
     *object.AddNeedList("needlist", &added) = {1, 2};
     EXPECT_TRUE(added);
