@@ -4,14 +4,13 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/SceneTreeText.h"
 
-#include <cstdio>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: sceneinfo <scene file>...\n");
+        std::cerr << "usage: sceneinfo <scene file>...\n";
         return 2;
     }
     LibraryLifecycleRegistry::RunInits();
@@ -21,7 +20,8 @@ int main(int argc, char** argv)
         NiStream stream;
         if (!stream.LoadFile(argv[i]))
         {
-            std::fprintf(stderr, "%s: %s\n", argv[i], stream.GetLastErrorMessage().c_str());
+            std::cout.flush();
+            std::cerr << argv[i] << ": " << stream.GetLastErrorMessage() << std::endl;
             ++failures;
             continue;
         }
