@@ -140,15 +140,27 @@ void BM_VariableLookupByName(benchmark::State& state)
 }
 BENCHMARK(BM_VariableLookupByName);
 
-std::wstring TemporaryDocument()
+// A host folder for the saved documents, removed when the program ends.
+struct BenchFolder
 {
-    static const std::string folder = []
+    std::filesystem::path path;
+    BenchFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "menagerie-gobench-XXXXXX").string();
-        return std::string(mkdtemp(pattern.data()));
-    }();
+        path = mkdtemp(pattern.data());
+    }
+    ~BenchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+std::wstring TemporaryDocument()
+{
+    static const BenchFolder folder;
     std::wstring path = L"Z:";
-    for (char ch : folder + "/objects.xml")
+    for (char ch : (folder.path / "objects.xml").string())
     {
         path.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
     }

@@ -22,14 +22,29 @@ void RecordConsole(std::wstring line)
     g_console.push_back(std::move(line));
 }
 
-const std::wstring& PrivateLogFolder()
+// A host folder made on first use and removed when the test program ends.
+struct HostFolder
 {
-    static const std::wstring folder = []
+    std::filesystem::path path;
+    HostFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "menagerie-golog-XXXXXX").string();
-        const std::string made = mkdtemp(pattern.data());
+        path = mkdtemp(pattern.data());
+    }
+    ~HostFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+const std::wstring& PrivateLogFolder()
+{
+    static const HostFolder host;
+    static const std::wstring folder = []
+    {
         std::wstring program = L"Z:";
-        for (char ch : made)
+        for (char ch : host.path.string())
         {
             program.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
         }
