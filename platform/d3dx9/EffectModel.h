@@ -49,7 +49,9 @@ struct ParameterDecl
     D3DXPARAMETER_TYPE type = D3DXPT_FLOAT;
     UINT rows = 1;
     UINT columns = 1;
-    UINT elements = 0; // 0: not an array
+    UINT elements = 0;         // 0: not an array
+    int explicitRegister = -1; // register(cN)
+    int explicitSampler = -1;  // register(sN)
     bool shared = false;
     std::vector<Annotation> annotations;
     std::vector<float> defaults; // numeric values, element after element, row after row

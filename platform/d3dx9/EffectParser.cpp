@@ -277,7 +277,24 @@ private:
             {
                 Next();
                 const std::string word = ExpectIdentifier();
-                if ((word == "register" || word == "packoffset") && IsSymbol("("))
+                if (word == "register" && IsSymbol("("))
+                {
+                    // register(c5), register(s0) or register(vs, c5): the last register name counts.
+                    Next();
+                    while (!IsSymbol(")"))
+                    {
+                        const Token& t = Next();
+                        if (t.kind == TokenKind::Identifier && t.text.size() > 1 &&
+                            (t.text[0] == 'c' || t.text[0] == 's') &&
+                            t.text.find_first_not_of("0123456789", 1) == std::string::npos)
+                        {
+                            const int index = std::atoi(t.text.c_str() + 1);
+                            (t.text[0] == 'c' ? p.explicitRegister : p.explicitSampler) = index;
+                        }
+                    }
+                    Next();
+                }
+                else if (word == "packoffset" && IsSymbol("("))
                 {
                     SkipGroup("(", ")");
                 }

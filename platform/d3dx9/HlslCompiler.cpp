@@ -22,7 +22,7 @@ namespace d3dx9
 namespace
 {
 // Bumped whenever the generated GLSL changes shape, so old disk entries are not reused.
-constexpr const char* kCacheVersion = "menagerie-glsl-1";
+constexpr const char* kCacheVersion = "menagerie-glsl-2";
 
 struct GlslangProcess
 {
@@ -184,7 +184,8 @@ std::vector<float> DefaultRegisters(const ParameterDecl& p, UINT registers)
 struct Layout
 {
     std::string source;
-    std::vector<UINT> registerOf; // per parameter; UINT(-1) when not a constant
+    std::vector<UINT> registerOf;  // per parameter; UINT(-1) when not a constant
+    std::vector<unsigned> members; // parameter indices in the order of the register block
 };
 
 Layout BuildSource(const EffectSource& effect, bool pixel)
@@ -192,29 +193,82 @@ Layout BuildSource(const EffectSource& effect, bool pixel)
     Layout layout;
     std::ostringstream out;
     const char* block = pixel ? "dx_ps_c" : "dx_vs_c";
-    UINT next = 0;
     layout.registerOf.assign(effect.parameters.size(), static_cast<UINT>(-1));
-    bool any = false;
+    // Registers named with register(cN) are kept; the others fill the gaps in declaration order.
+    std::vector<bool> taken;
+    auto occupy = [&taken](UINT first, UINT count)
+    {
+        if (taken.size() < first + count)
+        {
+            taken.resize(first + count, false);
+        }
+        for (UINT r = first; r < first + count; ++r)
+        {
+            taken[r] = true;
+        }
+    };
+    auto isFree = [&taken](UINT first, UINT count)
+    {
+        for (UINT r = first; r < first + count; ++r)
+        {
+            if (r < taken.size() && taken[r])
+            {
+                return false;
+            }
+        }
+        return true;
+    };
     for (std::size_t i = 0; i < effect.parameters.size(); ++i)
     {
         const ParameterDecl& p = effect.parameters[i];
-        if (!IsConstantParameter(p))
+        const UINT count = RegistersPerElement(p) * std::max(1u, p.elements);
+        if (IsConstantParameter(p) && p.explicitRegister >= 0 && isFree(static_cast<UINT>(p.explicitRegister), count))
+        {
+            layout.registerOf[i] = static_cast<UINT>(p.explicitRegister);
+            occupy(layout.registerOf[i], count);
+        }
+    }
+    UINT next = 0;
+    for (std::size_t i = 0; i < effect.parameters.size(); ++i)
+    {
+        const ParameterDecl& p = effect.parameters[i];
+        if (!IsConstantParameter(p) || layout.registerOf[i] != static_cast<UINT>(-1))
         {
             continue;
         }
+        const UINT count = RegistersPerElement(p) * std::max(1u, p.elements);
+        while (!isFree(next, count))
+        {
+            ++next;
+        }
+        layout.registerOf[i] = next;
+        occupy(next, count);
+        next += count;
+    }
+    for (std::size_t i = 0; i < effect.parameters.size(); ++i)
+    {
+        if (layout.registerOf[i] != static_cast<UINT>(-1))
+        {
+            layout.members.push_back(static_cast<unsigned>(i));
+        }
+    }
+    std::sort(layout.members.begin(), layout.members.end(),
+              [&layout](unsigned a, unsigned b) { return layout.registerOf[a] < layout.registerOf[b]; });
+    bool any = false;
+    for (unsigned i : layout.members)
+    {
+        const ParameterDecl& p = effect.parameters[i];
         if (!any)
         {
             out << "cbuffer " << block << "\n{\n";
             any = true;
         }
-        layout.registerOf[i] = next;
         out << "    " << TypeText(p) << " " << p.name;
         if (p.elements)
         {
             out << "[" << p.elements << "]";
         }
-        out << " : packoffset(c" << next << ");\n";
-        next += RegistersPerElement(p) * std::max(1u, p.elements);
+        out << " : packoffset(c" << layout.registerOf[i] << ");\n";
     }
     if (any)
     {
@@ -301,14 +355,7 @@ bool Translate(const EffectSource& effect, const Layout& layout, const std::vect
         const spvc_buffer_range* ranges = nullptr;
         size_t rangeCount = 0;
         spvc_compiler_get_active_buffer_ranges(compiler, list[i].id, &ranges, &rangeCount);
-        std::vector<unsigned> memberToParameter;
-        for (std::size_t p = 0; p < effect.parameters.size(); ++p)
-        {
-            if (layout.registerOf[p] != static_cast<UINT>(-1))
-            {
-                memberToParameter.push_back(static_cast<unsigned>(p));
-            }
-        }
+        const std::vector<unsigned>& memberToParameter = layout.members;
         for (size_t r = 0; r < rangeCount; ++r)
         {
             if (ranges[r].index < memberToParameter.size())
@@ -352,6 +399,18 @@ bool Translate(const EffectSource& effect, const Layout& layout, const std::vect
         }
     }
     std::sort(samplers.begin(), samplers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // register(sN) is kept; other samplers take the lowest free registers.
+    std::vector<bool> samplerTaken;
+    for (const auto& [p, id] : samplers)
+    {
+        const ParameterDecl& decl = effect.parameters[p];
+        if (decl.explicitSampler >= 0)
+        {
+            const UINT last = static_cast<UINT>(decl.explicitSampler) + std::max(1u, decl.elements);
+            samplerTaken.resize(std::max<std::size_t>(samplerTaken.size(), last), false);
+            std::fill(samplerTaken.begin() + decl.explicitSampler, samplerTaken.begin() + last, true);
+        }
+    }
     UINT samplerRegister = 0;
     for (const auto& [p, id] : samplers)
     {
@@ -362,9 +421,20 @@ bool Translate(const EffectSource& effect, const Layout& layout, const std::vect
         c.type = decl.type == D3DXPT_SAMPLER ? D3DXPT_SAMPLER2D : decl.type;
         c.elements = std::max(1u, decl.elements);
         c.registerSet = D3DXRS_SAMPLER;
-        c.registerIndex = samplerRegister;
         c.registerCount = c.elements;
-        samplerRegister += c.elements;
+        if (decl.explicitSampler >= 0)
+        {
+            c.registerIndex = static_cast<UINT>(decl.explicitSampler);
+        }
+        else
+        {
+            while (samplerRegister < samplerTaken.size() && samplerTaken[samplerRegister])
+            {
+                ++samplerRegister;
+            }
+            c.registerIndex = samplerRegister;
+            samplerRegister += c.elements;
+        }
         program.constants.push_back(std::move(c));
     }
 
@@ -532,32 +602,23 @@ void SaveToDisk(const std::string& folder, const std::string& key, const std::ve
 
 DWORD ProfileVersion(const std::string& profile)
 {
-    if (profile.size() < 6 || profile[2] != '_' || (profile[0] != 'v' && profile[0] != 'p') || profile[1] != 's')
+    // vs_1_1, vs_2_0, vs_2_a, vs_3_0, ps_1_1 ... ps_1_4, ps_2_0, ps_2_a, ps_2_b, ps_3_0; the lettered
+    // and software variants compile as their base model.
+    if (profile.size() < 6 || (profile[0] != 'v' && profile[0] != 'p') || profile[1] != 's' || profile[2] != '_' ||
+        profile[4] != '_' || profile[3] < '1' || profile[3] > '3')
     {
         return 0;
     }
     const DWORD major = static_cast<DWORD>(profile[3] - '0');
     const std::string minorText = profile.substr(5);
     DWORD minor = 0;
-    if (minorText == "0" || minorText == "1" || minorText == "2" || minorText == "3" || minorText == "4")
+    if (minorText.size() == 1 && minorText[0] >= '0' && minorText[0] <= '4')
     {
         minor = static_cast<DWORD>(minorText[0] - '0');
     }
-    else if (minorText == "a" || minorText == "b" || minorText == "sw")
-    {
-        minor = 1; // 2_a, 2_b, 3_sw compile as their base model here
-    }
-    else
+    else if (minorText != "a" && minorText != "b" && minorText != "sw")
     {
         return 0;
-    }
-    if (major < 1 || major > 3 || profile[4] != '_')
-    {
-        return 0;
-    }
-    if (minorText == "a" || minorText == "b" || minorText == "sw")
-    {
-        minor = 0;
     }
     return profile[0] == 'v' ? D3DVS_VERSION(major, minor) : D3DPS_VERSION(major, minor);
 }

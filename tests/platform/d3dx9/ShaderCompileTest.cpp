@@ -333,3 +333,39 @@ TEST_F(ShaderConstants, ProfilesFollowTheDeviceCaps)
     EXPECT_STREQ(D3DXGetPixelShaderProfile(m_device), "ps_3_0");
     EXPECT_EQ(D3DXGetVertexShaderProfile(nullptr), nullptr);
 }
+
+TEST(ShaderCompile, ExplicitRegistersAreKept)
+{
+    const char* source = R"(
+float4 Late : register(c10);
+float4 Free;
+float4x4 Early : register(vs, c0);
+sampler2D Second;
+sampler2D Pinned : register(s3);
+float4 VS(float4 p : POSITION) : POSITION { return mul(p, Early) + Late + Free; }
+float4 PS(float2 uv : TEXCOORD0) : COLOR { return tex2D(Second, uv) + tex2D(Pinned, uv); }
+)";
+    const Compiled vs = Compile(source, "VS", "vs_2_0");
+    ASSERT_EQ(vs.hr, D3D_OK) << vs.errors;
+    const Compiled ps = Compile(source, "PS", "ps_2_0");
+    ASSERT_EQ(ps.hr, D3D_OK) << ps.errors;
+    struct Expected
+    {
+        ID3DXConstantTable* table;
+        const char* name;
+        UINT index;
+    };
+    const Expected expected[] = {{vs.table.get(), "Late", 10},
+                                 {vs.table.get(), "Early", 0},
+                                 {vs.table.get(), "Free", 4},
+                                 {ps.table.get(), "Pinned", 3},
+                                 {ps.table.get(), "Second", 0}};
+    for (const Expected& e : expected)
+    {
+        D3DXCONSTANT_DESC desc{};
+        UINT count = 1;
+        ASSERT_EQ(e.table->GetConstantDesc(e.table->GetConstantByName(nullptr, e.name), &desc, &count), D3D_OK)
+            << e.name;
+        EXPECT_EQ(desc.RegisterIndex, e.index) << e.name;
+    }
+}
