@@ -7,7 +7,8 @@
 template <class T> class NiTArray
 {
 public:
-    explicit NiTArray(std::uint32_t allocated = 0, std::uint32_t growBy = 1) : m_kItems(allocated), m_uiGrowBy(growBy)
+    explicit NiTArray(std::uint32_t allocated = 0, std::uint32_t growBy = 1)
+        : m_kItems(allocated), m_uiGrowBy(growBy == 0 ? 1 : growBy)
     {
     }
     ~NiTArray() { RemoveAll(); }
