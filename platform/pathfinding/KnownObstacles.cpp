@@ -133,7 +133,7 @@ bool KnownObstacles::SegmentClear(Vec a, Vec b) const
     return clear;
 }
 
-bool KnownObstacles::Covers(Vec p, std::size_t except) const
+bool KnownObstacles::Covers(Vec p, std::size_t except, Vec prev, Vec next) const
 {
     const auto test = [&](std::uint32_t i)
     {
@@ -150,14 +150,26 @@ bool KnownObstacles::Covers(Vec p, std::size_t except) const
         {
             return true;
         }
-        for (const Vec& v : o.polygon->points)
+        const auto& pts = o.polygon->points;
+        for (std::size_t k = 0; k < pts.size(); ++k)
         {
-            if (v + o.offset == p)
+            if (pts[k] + o.offset == p)
             {
                 return false;
             }
         }
-        return true;
+        // On an edge: covered only when the corner's own obstacle stays on that edge's inner side
+        // there. Were it to reach across, the two would meet along a seam that paths may follow.
+        for (std::size_t k = 0; k < pts.size(); ++k)
+        {
+            const Vec e0 = pts[k] + o.offset;
+            const Vec e = pts[(k + 1) % pts.size()] + o.offset - e0;
+            if (Cross(e, p - e0) == 0)
+            {
+                return Cross(e, prev - e0) <= 0 && Cross(e, next - e0) <= 0;
+            }
+        }
+        return false;
     };
     auto it = m_cells.find(Key(p.x >> kShift, p.y >> kShift));
     if (it != m_cells.end())

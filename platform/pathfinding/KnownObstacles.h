@@ -22,9 +22,10 @@ public:
 
     // Whether the segment a-b stays out of every known obstacle's inside.
     bool SegmentClear(Vec a, Vec b) const;
-    // Whether p lies inside, or on an edge but not at a corner, of a known obstacle other than
-    // `except`.
-    bool Covers(Vec p, std::size_t except) const;
+    // Whether the corner p (of obstacle `except`, between its corners prev and next) lies inside
+    // another known obstacle, or on another's edge with its own obstacle on that edge's inner
+    // side: then no shortest path bends there.
+    bool Covers(Vec p, std::size_t except, Vec prev, Vec next) const;
 
 private:
     static constexpr int kShift = 9;

@@ -216,9 +216,11 @@ private:
             for (std::size_t j = 0; j < n; ++j)
             {
                 const Vec p = pts[j] + o.offset;
-                if (InArea(p) && m_world.OnMesh(p) && !m_known.Covers(p, i))
+                const Vec prev = pts[(j + n - 1) % n] + o.offset;
+                const Vec next = pts[(j + 1) % n] + o.offset;
+                if (InArea(p) && m_world.OnMesh(p) && !m_known.Covers(p, i, prev, next))
                 {
-                    m_nodes.push_back({p, int(i), pts[(j + n - 1) % n] + o.offset, pts[(j + 1) % n] + o.offset});
+                    m_nodes.push_back({p, int(i), prev, next});
                 }
             }
         }
@@ -346,6 +348,16 @@ private:
                     }
                 }
             }
+            // A shortest path only bends at a corner around that corner's own obstacle: the turn
+            // must go toward the side the obstacle lies on.
+            int obstacleSide = 0;
+            const Vec incoming = m_parent[su] >= 0 ? up - m_nodes[std::size_t(m_parent[su])].p : Vec{};
+            if (from.obstacle >= 0 && !(incoming == Vec{}))
+            {
+                const std::int64_t a = Cross(incoming, from.prev - up);
+                const std::int64_t b = Cross(incoming, from.next - up);
+                obstacleSide = (a > 0 || b > 0) ? 1 : ((a < 0 || b < 0) ? -1 : 0);
+            }
             for (std::size_t v = 0; v < n; ++v)
             {
                 if (closed[v])
@@ -353,8 +365,20 @@ private:
                     continue;
                 }
                 const Node& to = m_nodes[v];
+                if (obstacleSide != 0)
+                {
+                    const std::int64_t turn = Cross(incoming, to.p - up);
+                    if ((turn > 0 && obstacleSide < 0) || (turn < 0 && obstacleSide > 0))
+                    {
+                        continue;
+                    }
+                }
+                if (!TangentAt(to, up) || !TangentAt(from, to.p))
+                {
+                    continue;
+                }
                 const double cost = m_g[su] + Length(to.p - up);
-                if (cost >= m_g[v] || !TangentAt(to, up) || !TangentAt(from, to.p))
+                if (cost >= m_g[v])
                 {
                     continue;
                 }

@@ -96,40 +96,48 @@ TEST(PathQuery, RandomFieldsGiveFreeNearOptimalPathsEndingOnTheTarget)
 {
     int reached = 0;
     int unreachable = 0;
-    for (unsigned seed = 1; seed <= 12; ++seed)
+    // Sparse fields, and dense ones where obstacles abut along seams that paths may follow.
+    struct Kind
     {
-        Field field(seed, 14, 6);
-        const Oracle oracle = field.MakeOracle();
-        std::mt19937 rng(seed * 977);
-        for (int q = 0; q < 6; ++q)
+        unsigned firstSeed;
+        unsigned lastSeed;
+        int obstacles;
+    };
+    for (const Kind& kind : {Kind{1, 12, 14}, Kind{30, 40, 35}})
+        for (unsigned seed = kind.firstSeed; seed <= kind.lastSeed; ++seed)
         {
-            const cPosition from = field.FreePoint(rng, oracle);
-            const cPosition to = field.FreePoint(rng, oracle);
-            iMeshPath* path = field.mesh->findShortestPath(field.moving, field.context, from, to, nullptr);
-            ASSERT_NE(path, nullptr);
-            ASSERT_GE(path->size(), 1);
-            EXPECT_TRUE(path->pointAt(0) == from);
-            ExpectFree(oracle, path);
-            const double best = oracle.ShortestDistance({from.x, from.y}, {to.x, to.y});
-            const cPosition end = path->pointAt(path->size() - 1);
-            if (best >= 0.0)
+            Field field(seed, kind.obstacles, 6);
+            const Oracle oracle = field.MakeOracle();
+            std::mt19937 rng(seed * 977);
+            for (int q = 0; q < 6; ++q)
             {
-                ++reached;
-                EXPECT_EQ(end.x, to.x) << "seed " << seed << " query " << q;
-                EXPECT_EQ(end.y, to.y) << "seed " << seed << " query " << q;
-                EXPECT_LE(PathLength(path), best * 1.05 + 1e-6) << "seed " << seed << " query " << q;
-                EXPECT_GE(PathLength(path), best - 1e-6);
-                EXPECT_EQ(path->pathLength(), std::uint32_t(std::floor(PathLength(path) + 1e-9)));
+                const cPosition from = field.FreePoint(rng, oracle);
+                const cPosition to = field.FreePoint(rng, oracle);
+                iMeshPath* path = field.mesh->findShortestPath(field.moving, field.context, from, to, nullptr);
+                ASSERT_NE(path, nullptr);
+                ASSERT_GE(path->size(), 1);
+                EXPECT_TRUE(path->pointAt(0) == from);
+                ExpectFree(oracle, path);
+                const double best = oracle.ShortestDistance({from.x, from.y}, {to.x, to.y});
+                const cPosition end = path->pointAt(path->size() - 1);
+                if (best >= 0.0)
+                {
+                    ++reached;
+                    EXPECT_EQ(end.x, to.x) << "seed " << seed << " query " << q;
+                    EXPECT_EQ(end.y, to.y) << "seed " << seed << " query " << q;
+                    EXPECT_LE(PathLength(path), best * 1.05 + 1e-6) << "seed " << seed << " query " << q;
+                    EXPECT_GE(PathLength(path), best - 1e-6);
+                    EXPECT_EQ(path->pathLength(), std::uint32_t(std::floor(PathLength(path) + 1e-9)));
+                }
+                else
+                {
+                    ++unreachable;
+                    EXPECT_FALSE(end.x == to.x && end.y == to.y);
+                }
+                path->release();
             }
-            else
-            {
-                ++unreachable;
-                EXPECT_FALSE(end.x == to.x && end.y == to.y);
-            }
-            path->release();
         }
-    }
-    EXPECT_GT(reached, 50);
+    EXPECT_GT(reached, 100);
 }
 
 TEST(PathQuery, AnEnclosedTargetGivesAPartialPathToTheNearestReachablePlace)
