@@ -352,25 +352,114 @@ HRESULT D3DXCreateCubeTextureFromFileExA(IDirect3DDevice9* device, const char* p
                                                    sourceInfo, palette, texture);
 }
 
-HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, UINT size,
-                                                IDirect3DVolumeTexture9** texture)
+HRESULT D3DXCreateVolumeTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT size, UINT width,
+                                                  UINT height, UINT depth, UINT mipLevels, DWORD usage,
+                                                  D3DFORMAT format, D3DPOOL pool, DWORD /*filter*/, DWORD /*mipFilter*/,
+                                                  D3DCOLOR colourKey, D3DXIMAGE_INFO* sourceInfo,
+                                                  PALETTEENTRY* /*palette*/, IDirect3DVolumeTexture9** texture)
 {
-    if (texture)
-    {
-        *texture = nullptr;
-    }
-    ImageData image;
-    if (!device || !texture || !Decode(data, size, image, "D3DXCreateVolumeTextureFromFileInMemory"))
+    if (!device || !texture)
     {
         return D3DERR_INVALIDCALL;
     }
-    d3dx9::LogImageError("D3DXCreateVolumeTextureFromFileInMemory", "volume textures are not available");
-    return D3DERR_NOTAVAILABLE;
+    *texture = nullptr;
+    const char* call = "D3DXCreateVolumeTextureFromFileInMemoryEx";
+    ImageData image;
+    if (!Decode(data, size, image, call))
+    {
+        return D3DXERR_INVALIDDATA;
+    }
+    if (image.faces != 1)
+    {
+        d3dx9::LogImageError(call, "a cube map is not a volume");
+        return D3DXERR_INVALIDDATA;
+    }
+    if (sourceInfo)
+    {
+        *sourceInfo = image.info;
+    }
+    const UINT fileDepth = std::max(1u, image.info.Depth);
+    // Volumes keep the file's size; an explicit other size cannot be met.
+    auto keep = [](UINT requested, UINT fromFile)
+    { return requested == 0 || requested >= D3DX_FROM_FILE ? fromFile : requested; };
+    width = keep(width, image.info.Width);
+    height = keep(height, image.info.Height);
+    depth = keep(depth, fileDepth);
+    if (width != image.info.Width || height != image.info.Height || depth != fileDepth)
+    {
+        d3dx9::LogImageError(call, "volumes are loaded at the file's own size only");
+        return D3DERR_INVALIDCALL;
+    }
+    UINT full = 1;
+    for (UINT s = std::max({width, height, depth}); s > 1; s /= 2)
+    {
+        ++full;
+    }
+    UINT levels = mipLevels == D3DX_FROM_FILE                     ? image.info.MipLevels
+                  : (mipLevels == 0 || mipLevels == D3DX_DEFAULT) ? full
+                                                                  : mipLevels;
+    levels = std::min(levels, full);
+    const D3DFORMAT target = LoadFormat(format, image.info);
+    if (!d3dx9::IsConvertibleFormat(target) || d3dx9::IsDxtFormat(target))
+    {
+        d3dx9::LogImageError(call, "volume format cannot be written");
+        return D3DERR_INVALIDCALL;
+    }
+    IDirect3DVolumeTexture9* created = nullptr;
+    const HRESULT hr =
+        device->CreateVolumeTexture(width, height, depth, levels, usage, target, pool, &created, nullptr);
+    if (FAILED(hr))
+    {
+        d3dx9::LogImageError(call, "the device refused the volume texture");
+        return hr;
+    }
+    std::vector<ImageLevel> chain;
+    for (UINT level = 0; level < levels; ++level)
+    {
+        if (level < image.levels.size())
+        {
+            chain.push_back(image.levels[level]);
+        }
+        else
+        {
+            chain.push_back(d3dx9::BoxDownsample(chain.back()));
+        }
+        d3dx9::ApplyColourKey(chain.back(), colourKey);
+        const ImageLevel& pixels = chain.back();
+        D3DLOCKED_BOX locked{};
+        if (FAILED(created->LockBox(level, &locked, nullptr, 0)))
+        {
+            d3dx9::LogImageError(call, "the volume cannot be locked");
+            created->Release();
+            return D3DERR_INVALIDCALL;
+        }
+        for (UINT slice = 0; slice < pixels.depth; ++slice)
+        {
+            d3dx9::ConvertFromBgra(
+                target, pixels.bgra.data() + static_cast<std::size_t>(slice) * pixels.width * pixels.height * 4,
+                pixels.width, pixels.height,
+                static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::ptrdiff_t>(slice) * locked.SlicePitch,
+                static_cast<UINT>(locked.RowPitch));
+        }
+        created->UnlockBox(level);
+    }
+    *texture = created;
+    return D3D_OK;
 }
 
-HRESULT D3DXCreateVolumeTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT, UINT, UINT, UINT, DWORD,
-                                           D3DFORMAT, D3DPOOL, DWORD, DWORD, D3DCOLOR, D3DXIMAGE_INFO* sourceInfo,
-                                           PALETTEENTRY*, IDirect3DVolumeTexture9** texture)
+HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, UINT size,
+                                                IDirect3DVolumeTexture9** texture)
+{
+    return D3DXCreateVolumeTextureFromFileInMemoryEx(
+        device, data, size, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT, 0,
+        D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, texture);
+}
+
+HRESULT D3DXCreateVolumeTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT width, UINT height,
+                                           UINT depth, UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                           DWORD filter, DWORD mipFilter, D3DCOLOR colourKey,
+                                           D3DXIMAGE_INFO* sourceInfo, PALETTEENTRY* palette,
+                                           IDirect3DVolumeTexture9** texture)
 {
     std::vector<std::uint8_t> bytes;
     if (!ReadHostFile(path, bytes))
@@ -383,11 +472,9 @@ HRESULT D3DXCreateVolumeTextureFromFileExA(IDirect3DDevice9* device, const char*
         }
         return D3DERR_INVALIDCALL;
     }
-    if (sourceInfo)
-    {
-        D3DXGetImageInfoFromFileInMemory(bytes.data(), static_cast<UINT>(bytes.size()), sourceInfo);
-    }
-    return D3DXCreateVolumeTextureFromFileInMemory(device, bytes.data(), static_cast<UINT>(bytes.size()), texture);
+    return D3DXCreateVolumeTextureFromFileInMemoryEx(device, bytes.data(), static_cast<UINT>(bytes.size()), width,
+                                                     height, depth, mipLevels, usage, format, pool, filter, mipFilter,
+                                                     colourKey, sourceInfo, palette, texture);
 }
 
 HRESULT D3DXFilterTexture(IDirect3DBaseTexture9* texture, const PALETTEENTRY* /*palette*/, UINT sourceLevel,

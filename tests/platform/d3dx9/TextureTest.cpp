@@ -131,8 +131,8 @@ TEST_F(TextureTest, LoadsCubeMapsAndRefusesDamagedOrVolumeFiles)
     EXPECT_EQ(D3DXCreateTextureFromFileInMemory(m_device, png.data(), 40, &flat), D3DXERR_INVALIDDATA);
     EXPECT_EQ(flat, nullptr);
     IDirect3DVolumeTexture9* volume = nullptr;
-    EXPECT_EQ(D3DXCreateVolumeTextureFromFileInMemory(m_device, png.data(), static_cast<UINT>(png.size()), &volume),
-              D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(D3DXCreateVolumeTextureFromFileInMemory(m_device, bytes.data(), static_cast<UINT>(bytes.size()), &volume),
+              D3DXERR_INVALIDDATA); // the cube map
     EXPECT_EQ(D3DXCreateTextureFromFileA(m_device, "Z:\\no\\such\\picture.png", &flat), D3DERR_INVALIDCALL);
 }
 
@@ -224,4 +224,41 @@ TEST_F(TextureTest, RenderTargetsAreSavedThroughAReadBack)
     }
     surface->Release();
     target->Release();
+}
+
+TEST_F(TextureTest, LoadsVolumesWithTheirSlicesAndMips)
+{
+    ImageData volume;
+    volume.levels.push_back(MakeLevel(4, 4, 4));
+    for (UINT slice = 0; slice < 4; ++slice)
+    {
+        volume.levels[0].bgra[slice * 4 * 4 * 4 + 2] = static_cast<std::uint8_t>(50 * (slice + 1));
+    }
+    BuildMipChain(volume.levels, 0);
+    Bytes bytes;
+    std::string error;
+    ASSERT_TRUE(WriteDds(volume, D3DFMT_A8R8G8B8, bytes, error)) << error;
+    IDirect3DVolumeTexture9* texture = nullptr;
+    D3DXIMAGE_INFO info{};
+    ASSERT_EQ(D3DXCreateVolumeTextureFromFileInMemoryEx(m_device, bytes.data(), static_cast<UINT>(bytes.size()),
+                                                        D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                        D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                        &info, nullptr, &texture),
+              D3D_OK);
+    EXPECT_EQ(info.ResourceType, D3DRTYPE_VOLUMETEXTURE);
+    EXPECT_EQ(texture->GetLevelCount(), 3u);
+    D3DVOLUME_DESC desc{};
+    texture->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Depth, 4u);
+    D3DLOCKED_BOX locked{};
+    ASSERT_EQ(texture->LockBox(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(static_cast<const std::uint8_t*>(locked.pBits)[3 * locked.SlicePitch + 2], 200);
+    texture->UnlockBox(0);
+    texture->Release();
+
+    // An explicit size the file does not have cannot be met.
+    EXPECT_EQ(D3DXCreateVolumeTextureFromFileInMemoryEx(m_device, bytes.data(), static_cast<UINT>(bytes.size()), 8, 8,
+                                                        8, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                        D3DX_DEFAULT, 0, nullptr, nullptr, &texture),
+              D3DERR_INVALIDCALL);
 }
