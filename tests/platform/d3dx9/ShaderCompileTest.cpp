@@ -369,3 +369,39 @@ float4 PS(float2 uv : TEXCOORD0) : COLOR { return tex2D(Second, uv) + tex2D(Pinn
         EXPECT_EQ(desc.RegisterIndex, e.index) << e.name;
     }
 }
+
+TEST(ShaderCompile, DamagedTokenStreamsAreRefusedWithoutReadingPastThem)
+{
+    const Compiled vs = Compile(kShader, "VS", "vs_2_0");
+    ASSERT_EQ(vs.hr, D3D_OK) << vs.errors;
+    const auto* tokens = Tokens(vs);
+    const std::size_t count = vs.code->GetBufferSize() / 4;
+    // Every single-word corruption of the comment blocks either parses or is refused; constant
+    // table offsets pointing outside their block are caught by the bounds checks.
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 400; ++round)
+    {
+        std::vector<DWORD> damaged(tokens, tokens + count);
+        seed = seed * 1103515245u + 12345u;
+        const std::size_t at = 1 + seed % (count - 2);
+        seed = seed * 1103515245u + 12345u;
+        damaged[at] ^= seed | 1u;
+        d3dx9::ShaderProgram program;
+        d3dx9::ParseProgram(damaged.data(), damaged.size(), program);
+        std::vector<std::uint8_t> block;
+        if (d3dx9::FindCommentBlock(damaged.data(), damaged.size(), MakeFourCC('C', 'T', 'A', 'B'), block))
+        {
+            std::vector<d3dx9::ShaderConstant> constants;
+            std::string target;
+            d3dx9::ParseConstantTable(block.data(), block.size(), constants, target);
+        }
+    }
+    d3dx9::ShaderProgram program;
+    EXPECT_FALSE(d3dx9::ParseProgram(tokens, 1, program));
+    EXPECT_FALSE(d3dx9::ParseProgram(nullptr, 0, program));
+    const DWORD noGlsl[] = {D3DVS_VERSION(2, 0), 0x0000FFFFu};
+    EXPECT_FALSE(d3dx9::ParseProgram(noGlsl, 2, program));
+    ID3DXConstantTable* table = nullptr;
+    EXPECT_EQ(D3DXGetShaderConstantTable(noGlsl, &table), D3DXERR_INVALIDDATA);
+    EXPECT_EQ(table, nullptr);
+}
