@@ -59,7 +59,10 @@ const DistanceFactors* LoadDistances()
 {
     std::wstring folder;
     g_pathIndex->FindFolderOfFile(folder, L"distance.ini");
-    const std::wstring path = folder + L"\\distance.ini";
+    // The index keeps its folders as listed: relative ones lie below its base.
+    const bool absolute =
+        (!folder.empty() && (folder[0] == L'\\' || folder[0] == L'/')) || (folder.size() > 1 && folder[1] == L':');
+    const std::wstring path = (absolute ? folder : g_pathIndex->GetBase() + L"\\" + folder) + L"\\distance.ini";
     DistanceFactors& factors = Distances();
     if (factors.loaded && factors.path == path)
     {

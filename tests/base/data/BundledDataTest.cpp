@@ -1,0 +1,192 @@
+// The bundled data tree under data/init loads cleanly, and holds the parameter types the code
+// reads from the data store.
+#include "DataStoreFixture.h"
+
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/data/AttachmentItem.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataObjectRef.h"
+#include "base/data/GraphicVariables.h"
+#include "base/utils/FolderFileIndex.h"
+#include "base/utils/Singleton.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+namespace
+{
+std::wstring BundledDataFolder()
+{
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    const std::filesystem::path data =
+        std::filesystem::weakly_canonical(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data");
+    std::wstring path = L"Z:";
+    for (char ch : data.string())
+    {
+        path.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
+    }
+    return path;
+}
+
+class BundledDataTest : public DataStoreFixture
+{
+protected:
+    DataImpl* StartBundled()
+    {
+        DeleteSingleton<DataImpl>();
+        DataImpl* store = DATA();
+        store->SetProgramFolder(BundledDataFolder());
+        store->AddObjectFolder(L"init");
+        store->AddTypeFolder(L"init");
+        EXPECT_TRUE(store->Init());
+        return store;
+    }
+};
+} // namespace
+
+TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
+{
+    DataImpl* store = StartBundled();
+    std::set<std::wstring> folders;
+    store->GetFolderNames(folders);
+    int objects = 0;
+    for (const std::wstring& folder : folders)
+    {
+        if (folder == L"." || folder == L"..")
+        {
+            continue; // the data folder's own settings files ("datatypes.ini", "distance.ini")
+        }
+        const std::uint32_t count = store->GetObjectCount(folder);
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            GameObjectPtr object;
+            ASSERT_TRUE(store->GetObject(object, store->GetObjectName(i, folder), folder));
+            ++objects;
+        }
+    }
+    EXPECT_EQ(objects, 7);
+    EXPECT_TRUE(ErrorLines().empty());
+    EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
+    EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
+    EXPECT_EQ(CountDebug(L"does not read as"), 0);
+    EXPECT_EQ(CountDebug(L"not found"), 0);
+}
+
+TEST_F(BundledDataTest, AnimalPlantAndBuildingTakeTheirImports)
+{
+    StartBundled();
+    DataObjectRef lion(L"lion", L"animal");
+    ASSERT_TRUE(lion);
+    EXPECT_TRUE(*lion->BoolAt(ANIMAL));
+    EXPECT_EQ(*lion->StringAt(KIND), "lion");
+    EXPECT_EQ(*lion->LongAt(PRICE), 4500);
+    EXPECT_FLOAT_EQ(*lion->FloatAt(SPEED), 1.2f);     // from biganimal
+    EXPECT_FLOAT_EQ(*lion->FloatAt(MAXSPEED), 16.0f); // its own value wins
+    EXPECT_EQ(*lion->StringListAt(GRAPHICARRAY), (std::vector<std::string>{"adult", "baby"}));
+
+    DataObjectRef oak(L"oak", L"plant");
+    ASSERT_TRUE(oak);
+    EXPECT_TRUE(*oak->BoolAt(PLANT));
+    EXPECT_FLOAT_EQ(*oak->FloatAt(DECAYSPEED), 0.01f);
+    EXPECT_EQ(*oak->Vec3AtByName("size"), Vec3f(6, 6, 14));
+
+    DataObjectRef kiosk(L"kiosk", L"building");
+    ASSERT_TRUE(kiosk);
+    EXPECT_TRUE(*kiosk->BoolAt(BUILDING));
+    EXPECT_FLOAT_EQ(*kiosk->FloatAt(INFLUENCERADIUS), 12.0f);
+    EXPECT_EQ(*kiosk->StringAt(CONTROLLER), "marketai");
+
+    // The collar fits every big animal through its cast reference.
+    DataObjectRef collar;
+    EXPECT_TRUE(ResolveAttachmentItem(L"animal", lion.GetObject().Get(), collar, L"biganimal_collar"));
+    EXPECT_FALSE(ResolveAttachmentItem(L"animal", lion.GetObject().Get(), collar, L"lion"));
+    EXPECT_FALSE(ResolveAttachmentItem(L"plant", lion.GetObject().Get(), collar, L"biganimal_collar"));
+}
+
+TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
+{
+    DataImpl* store = StartBundled();
+    // Parameters the data-store code reads only when they hold exactly this type.
+    const std::pair<const char*, const char*> read[] = {
+        {"graphicarray", "string_vector"},
+        {"graphiccast", "string_vector"},
+        {"sourcenodenamearray", "string_vector"},
+        {"normalmaparray", "string_vector"},
+        {"defaulttexturearray", "string_vector"},
+        {"graphictexture", "string_vector"},
+        {"graphicsizex", "float_vector"},
+        {"graphicsizey", "float_vector"},
+        {"graphicsizez", "float_vector"},
+        {"graphicscale", "float_vector"},
+        {"graphictimescale", "float_vector"},
+        {"graphicfurlength", "float_vector"},
+        {"graphicfurbrightness", "float_vector"},
+        {"graphictexpagecount", "long_vector"},
+        {"size", "vec3float"},
+        {"morphscale", "float"},
+        {"morphtimescale", "float"},
+        {"showdistance", "float"},
+        {"neardistance", "float"},
+        {"fardistance", "float"},
+        {"hidedistance", "float"},
+        {"shadowculldistance", "float"},
+        {"cast", "string"},
+        {"kind", "string"},
+        {"staff", "bool"},
+        {"fence", "bool"},
+        {"jamb", "bool"},
+        {"jamblessrail", "bool"},
+        {"rail", "bool"},
+        {"gate", "bool"},
+        {"influenceradius", "float"},
+        {"maxinfluenceradius", "float"},
+        {"influencerectwidth", "float"},
+        {"influencerectheight", "float"},
+        {"sourcenodename", "string"},
+        {"parentnodename", "string"},
+        {"texturelayer", "string"},
+        {"parentmorphstate", "string"},
+        {"parentslotlist", "string_vector"},
+        {"texturesetindex", "ulong"},
+        {"attachmentcastreference", "string_vector"},
+        {"additionalattachmentfolderlist", "string_vector"},
+    };
+    for (const auto& [name, type] : read)
+    {
+        EXPECT_EQ(store->GetParameterType(name), type) << name;
+    }
+    // Run-time state is never typed: typed keys are left out of saved games.
+    for (const char* state : {"translation", "rotation", "active", "objectname", "open", "morphstate", "dimension",
+                              "parentid", "linkedobjects", "objectsetidlist"})
+    {
+        EXPECT_EQ(store->GetParameterType(state), "") << state;
+    }
+}
+
+TEST_F(BundledDataTest, GraphicVariablesComeFromTheTypeAndDistanceData)
+{
+    StartBundled();
+    FolderFileIndex index(BundledDataFolder());
+    index.folders = {L"init"};
+    index.Rebuild();
+    UseGraphicVariables(&index);
+    GameObjectPtr lion(new GameObject(L"lion", L"animal"));
+    UseGraphicVariables(nullptr);
+
+    EXPECT_EQ(*lion->StringAt(CAST), "lion");
+    EXPECT_EQ(*lion->Vec3At(DIMENSION), Vec3f(1.1f, 0.4f, 0.6f));
+    const double base = std::cbrt(1.1 * 0.4 * 0.6);
+    EXPECT_NEAR(lion->nearDistance, 20.0 * base, 1e-3);
+    EXPECT_NEAR(lion->farDistance, 60.0 * base, 1e-3);
+    EXPECT_NEAR(lion->hideDistance, 120.0 * base, 1e-3);
+    EXPECT_NEAR(lion->shadowCullDistance, 40.0 * base, 1e-3);
+    EXPECT_FLOAT_EQ(lion->showDistance, 250.0f);
+    EXPECT_EQ(lion->visibilityMode, 1);
+    EXPECT_FLOAT_EQ(*lion->FloatAt(SCALE), 1.0f);
+    EXPECT_EQ(*lion->StringAt(DEFAULTTEXTURE), "lion_tan");
+    EXPECT_EQ(*lion->LongAt(TEXTUREINDEX), 0);
+    EXPECT_GT(lion->boundingRadius, 1.2f);
+}
