@@ -14,10 +14,14 @@
 #include "engine/main/NiRendererSpecificProperty.h"
 #include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiStringExtraData.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeDynamicData.h"
+#include "engine/main/NiTriStrips.h"
 #include "engine/main/NiValueExtraData.h"
 #include "engine/main/NiVertWeightsExtraData.h"
 #include "engine/main/NiVertexColorProperty.h"
 #include "engine/main/NiZBufferProperty.h"
+#include "engine/main/VectorRoutines.h"
 
 std::int32_t g_iNiMainRegistrations = 0;
 
@@ -52,6 +56,11 @@ const MainClassEntry MainClasses[] = {
     {"NiStringExtraData", &NiStringExtraData::CreateObject},
     {"NiStringsExtraData", &NiStringsExtraData::CreateObject},
     {"NiSwitchStringExtraData", &NiSwitchStringExtraData::CreateObject},
+    {"NiTriShape", &NiTriShape::CreateObject},
+    {"NiTriShapeData", &NiTriShapeData::CreateObject},
+    {"NiTriShapeDynamicData", &NiTriShapeDynamicData::CreateObject},
+    {"NiTriStrips", &NiTriStrips::CreateObject},
+    {"NiTriStripsData", &NiTriStripsData::CreateObject},
     {"NiVectorExtraData", &NiVectorExtraData::CreateObject},
     {"NiVertexColorProperty", &NiVertexColorProperty::CreateObject},
     {"NiVertWeightsExtraData", &NiVertWeightsExtraData::CreateObject},
@@ -74,6 +83,7 @@ void RegisterMainClasses()
     }
     s_bMainStarted = true;
     CreateDefaultProperties();
+    SelectVectorRoutines();
     CreateClassRegistry();
     for (const MainClassEntry& entry : MainClasses)
     {

@@ -11,6 +11,14 @@
 
 class NiDynamicEffect;
 class NiDynamicEffectState;
+class NiGeometryData;
+class NiSkinInstance;
+class NiSkinPartition;
+class NiTriShape;
+class NiTriStrips;
+class NiParticles;
+class NiLines;
+class NiTexture;
 class NiMaterialProperty;
 class NiPropertyState;
 class NiScreenPolygon;
@@ -65,6 +73,16 @@ public:
     virtual void ReleaseLightData(NiDynamicEffect* effect);
     virtual void ReleaseScreenPolygonData(NiScreenPolygon* polygon);
     virtual void ReleaseScreenTextureData(NiScreenTexture* texture);
+
+    // Geometry, skinning and texture hooks; the base draws and caches nothing.
+    virtual void DrawTriangleList(NiTriShape*) {}
+    virtual void DrawTriangleStrips(NiTriStrips*) {}
+    virtual void DrawParticles(NiParticles*) {}
+    virtual void DrawLines(NiLines*) {}
+    virtual void ReleaseGeometryData(NiGeometryData*) {}
+    virtual void ReleaseSkinInstanceData(NiSkinInstance*) {}
+    virtual void ReleaseSkinPartitionData(NiSkinPartition*) {}
+    virtual void ReleaseTextureData(NiTexture*) {}
 
 private:
     NiPointer<NiAccumulator> m_spAccumulator;
