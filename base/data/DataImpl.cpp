@@ -208,6 +208,14 @@ bool DataImpl::LoadDataTypes(const std::wstring& typeFolder)
 
 void DataImpl::ScanFolder(const std::wstring& base, const std::wstring& relative)
 {
+    // A folder linked into itself must not send the scan down for ever.
+    constexpr std::size_t kMaxDepth = 32;
+    if (std::count(relative.begin(), relative.end(), L'\\') >= static_cast<std::ptrdiff_t>(kMaxDepth))
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"Data folder \"#\" is nested too deeply; its subfolders are left out",
+                       MakeDataPath(base, relative));
+        return;
+    }
     ListFolder(MakeDataPath(base, relative),
                [&](const std::wstring& name, const WIN32_FIND_DATAW& data)
                {

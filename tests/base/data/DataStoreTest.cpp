@@ -255,3 +255,14 @@ TEST_F(DataStoreTest, AFailedSaveLeavesTheFileAndItsBackup)
     EXPECT_EQ(CountErrors(L"kann nicht gespeichert werden, da keine Daten existieren"), 1);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "init/animal/tiger.ini"));
 }
+
+TEST_F(DataStoreTest, AFolderLinkedIntoItselfEndsTheScan)
+{
+    WriteData("animal/lion.ini", "speed=2\n");
+    std::filesystem::create_directory_symlink(folder.Path() / "init" / "animal",
+                                              folder.Path() / "init" / "animal" / "loop");
+    DataImpl* store = StartStore();
+    EXPECT_TRUE(store->SelectObject(L"animal", L"lion"));
+    EXPECT_TRUE(store->SelectObject(L"animal\\loop", L"lion"));
+    EXPECT_EQ(CountErrors(L"is nested too deeply"), 1);
+}
