@@ -4,6 +4,7 @@
 #include "TempFolder.h"
 #include "base/Application/AppConfig.h"
 #include "base/Application/AudioSystem.h"
+#include "base/Application/StartSwitches.h"
 #include "base/Application/ToolTip.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
@@ -323,4 +324,32 @@ TEST_F(OptionsTest, BundledDescriptorsAndPresets)
         }
     }
     EXPECT_EQ(Value("TextureQuality"), "high");
+}
+
+TEST_F(OptionsTest, StartSwitchesComeFromTheOptions)
+{
+    temp.Write("init/options.ini", "[Fullscreen]\nDefaultvalue=1\n[Debug]\nDefaultvalue=1\n[Logging]\nDefaultvalue=1\n"
+                                   "[TextureQuality]\nDefaultvalue=High\n[ScreenResolution]\nDefaultvalue=1280x1024\n"
+                                   "[Record]\nDefaultvalue=rec.bin\n[NoNPC]\nDefaultvalue=1\n");
+    Options* options = Start();
+    AppConfig config;
+    config.multisampleType = 4;
+    ReadStartSwitches(*options, config);
+    EXPECT_FALSE(config.fullscreen);
+    EXPECT_TRUE(config.debug);
+    EXPECT_TRUE(config.logging);
+    EXPECT_EQ(config.textureQuality, "high");
+    EXPECT_EQ(config.screenWidth, 1280u);
+    EXPECT_EQ(config.screenHeight, 1024u);
+    EXPECT_EQ(config.record, "rec.bin");
+    EXPECT_EQ(config.replay, "");
+    EXPECT_TRUE(config.noNpc);
+    EXPECT_FALSE(config.noPreload);
+    EXPECT_EQ(config.multisampleType, 0u);
+
+    // A size without "x" leaves the previous one.
+    options->FindOption("ScreenResolution")->value = "1024";
+    ReadStartSwitches(*options, config);
+    EXPECT_EQ(config.screenWidth, 1280u);
+    ERROR()->debugEnabled = false;
 }
