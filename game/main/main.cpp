@@ -1,4 +1,5 @@
 // Linux entry: prepares the platform layers, then runs the program entry with the game.
+#include "base/Application/EngineInputDeviceSystem.h"
 #include "base/Application/Entry.h"
 #include "game/shell/Game.h"
 #include "platform/win32/MessageQueue.h"
@@ -6,5 +7,6 @@
 int main(int, char**)
 {
     win32::InstallTerminationHandler();
+    SetInputDeviceSystemFactory(&CreateEngineInputDeviceSystem);
     return WinMain(nullptr, nullptr, nullptr, 0, &CreateGame);
 }
