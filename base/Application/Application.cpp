@@ -7,6 +7,7 @@
 #include "base/Application/PlatformSteps.h"
 #include "base/data/IniFile.h"
 #include "base/utils/LogFormat.h"
+#include "engine/main/LibraryLifecycleRegistry.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
 #include "platform/win32/FileApi.h"
@@ -143,6 +144,10 @@ bool Application::Initialize()
     }
     LogConsoleFormat(LOGSOURCE(), L"Reading Version.def succeed");
     LogConsoleWString(LOGSOURCE(), L"Version #", GetVersion());
+
+    LogConsoleFormat(LOGSOURCE(), L"Init Vantrelo");
+    LibraryLifecycleRegistry::RunInits();
+    m_engineLibrariesStarted = true;
 
     LogConsoleFormat(LOGSOURCE(), L"Init EventSystem");
     EVENTSYSTEM()->Reset();
@@ -410,4 +415,10 @@ void Application::Shutdown()
     EVENTSYSTEM()->Reset();
     ShutdownStates();
     ActiveContentPacks().clear();
+    // A start that failed before the engine libraries came up has nothing to shut down there.
+    if (m_engineLibrariesStarted)
+    {
+        LibraryLifecycleRegistry::RunShutdowns();
+        m_engineLibrariesStarted = false;
+    }
 }

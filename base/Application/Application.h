@@ -141,6 +141,7 @@ protected:
     std::uint32_t m_clampedFrames = 0;
     float m_timeScale = 1.0f;
     bool m_restart = false;
+    bool m_engineLibrariesStarted = false;
     std::string m_startState;
     std::string m_startLevel;
     std::unordered_map<std::string, ApplicationState*> m_states;

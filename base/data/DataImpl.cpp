@@ -167,6 +167,7 @@ bool DataImpl::Init()
         entry.second.clear();
     }
     m_folderSelected = false;
+    m_scannedFiles.clear();
     for (const std::wstring& folder : m_objectFolders)
     {
         ScanObjectFiles(folder);
@@ -255,14 +256,49 @@ void DataImpl::ScanObjectFiles(const std::wstring& objectFolder)
                            m_newestFileTime = time;
                        }
                        name.erase(name.find(L".ini"), 4);
+                       m_scannedFiles.emplace(ObjectKey{folder, name}, objectFolder);
                        names.insert(name);
                    });
+    }
+}
+
+void DataImpl::TakeParameters(IniFile& ini, const ObjectKey& key, ParameterMap& into, std::string& importValue)
+{
+    importValue = ini.GetImport();
+    ini.BeginKeys("");
+    std::string fileKey;
+    while (ini.NextKey(fileKey))
+    {
+        const std::string parameter = LowerCase(fileKey);
+        if (!HasParameterType(parameter))
+        {
+            LogDebugFormat(LOGSOURCE(), L"parameter \"#\" in \"#\" has no defined data type in \"datatypes.ini\".",
+                           parameter, key.second + L".ini");
+        }
+        ValueList& values = into[parameter];
+        values.clear();
+        const std::uint32_t count = ini.GetValueCount(fileKey);
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            values.push_back(LowerCase(ini.GetValue(i)));
+        }
     }
 }
 
 bool DataImpl::ReadOwnParameters(const ObjectKey& key, ParameterMap& into, std::string& importValue)
 {
     const std::wstring relative = key.first + L"\\" + key.second + L".ini";
+    auto scanned = m_scannedFiles.find(key);
+    if (scanned != m_scannedFiles.end())
+    {
+        // The scan saw the file there: the earlier folders do not hold it, and it is no folder.
+        IniFile ini(false);
+        if (ini.Open(MakeDataPath(scanned->second, relative), false, false, false))
+        {
+            TakeParameters(ini, key, into, importValue);
+            return true;
+        }
+    }
     for (const std::wstring& base : m_objectFolders)
     {
         const std::wstring path = MakeDataPath(base, relative);
@@ -271,25 +307,7 @@ bool DataImpl::ReadOwnParameters(const ObjectKey& key, ParameterMap& into, std::
         {
             continue;
         }
-        importValue = ini.GetImport();
-        ini.BeginKeys("");
-        std::string fileKey;
-        while (ini.NextKey(fileKey))
-        {
-            const std::string parameter = LowerCase(fileKey);
-            if (!HasParameterType(parameter))
-            {
-                LogDebugFormat(LOGSOURCE(), L"parameter \"#\" in \"#\" has no defined data type in \"datatypes.ini\".",
-                               parameter, key.second + L".ini");
-            }
-            ValueList& values = into[parameter];
-            values.clear();
-            const std::uint32_t count = ini.GetValueCount(fileKey);
-            for (std::uint32_t i = 0; i < count; ++i)
-            {
-                values.push_back(LowerCase(ini.GetValue(i)));
-            }
-        }
+        TakeParameters(ini, key, into, importValue);
         return true;
     }
     return false;

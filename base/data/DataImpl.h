@@ -17,6 +17,7 @@
 #include <vector>
 
 class GameObject;
+class IniFile;
 
 // One catalogued data object and, once asked for, its game object.
 class DataObjectEntry
@@ -99,6 +100,7 @@ public:
 
 private:
     bool ReadOwnParameters(const ObjectKey& key, ParameterMap& into, std::string& importValue);
+    void TakeParameters(IniFile& ini, const ObjectKey& key, ParameterMap& into, std::string& importValue);
     void ResolveImport(const ObjectKey& key, const std::string& importValue, ParameterMap& into);
     const ParameterMap& ImportSource(const ObjectKey& key);
     bool LoadEntry(const ObjectKey& key);
@@ -119,6 +121,8 @@ private:
     // The file's own parameters of every object read as an import source: an import takes only
     // these, whichever of the two objects was used first.
     std::map<ObjectKey, ParameterMap> m_importSources;
+    // The first data folder in which the scan saw each object's file, so loading opens it at once.
+    std::map<ObjectKey, std::wstring> m_scannedFiles;
     std::int64_t m_newestFileTime = -1;
 
     // Positions the queries leave behind.

@@ -10,6 +10,7 @@
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiPixelData.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiRendererSpecificProperty.h"
 #include "engine/main/NiStencilProperty.h"
@@ -49,6 +50,8 @@ const MainClassEntry MainClasses[] = {
     {"NiIntegersExtraData", &NiIntegersExtraData::CreateObject},
     {"NiMaterialProperty", &NiMaterialProperty::CreateObject},
     {"NiNode", &NiNode::CreateObject},
+    {"NiPalette", &NiPalette::CreateObject},
+    {"NiPixelData", &NiPixelData::CreateObject},
     {"NiRendererSpecificProperty", &NiRendererSpecificProperty::CreateObject},
     {"NiShadeProperty", &NiShadeProperty::CreateObject},
     {"NiSpecularProperty", &NiSpecularProperty::CreateObject},

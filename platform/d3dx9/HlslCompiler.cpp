@@ -22,7 +22,7 @@ namespace d3dx9
 namespace
 {
 // Bumped whenever the generated GLSL changes shape, so old disk entries are not reused.
-constexpr const char* kCacheVersion = "menagerie-glsl-2";
+constexpr const char* kCacheVersion = "menagerie-glsl-3";
 
 struct GlslangProcess
 {
@@ -451,6 +451,7 @@ bool Translate(const EffectSource& effect, const Layout& layout, const std::vect
 
     // Inputs, varyings and outputs by semantic.
     bool positionOutput = false;
+    std::vector<std::pair<unsigned, ShaderInput>> inputs; // by the location glslang gave: declaration order
     spvc_resources_get_resource_list_for_type(resources, SPVC_RESOURCE_TYPE_STAGE_INPUT, &list, &count);
     for (size_t i = 0; i < count; ++i)
     {
@@ -465,11 +466,17 @@ bool Translate(const EffectSource& effect, const Layout& layout, const std::vect
         const std::string tag = semantic.substr(0, semantic.find_last_not_of("0123456789") + 1) + std::to_string(index);
         const std::string name = (pixel ? "dx_v_" : "dx_in_") + tag;
         spvc_compiler_set_name(compiler, list[i].id, name.c_str());
+        const unsigned location = spvc_compiler_get_decoration(compiler, list[i].id, SpvDecorationLocation);
         spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationLocation);
         if (!pixel)
         {
-            program.inputs.push_back({usage, index, name});
+            inputs.push_back({location, ShaderInput{usage, index, name}});
         }
+    }
+    std::stable_sort(inputs.begin(), inputs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& input : inputs)
+    {
+        program.inputs.push_back(std::move(input.second));
     }
     spvc_resources_get_resource_list_for_type(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT, &list, &count);
     for (size_t i = 0; i < count; ++i)

@@ -65,6 +65,7 @@ bool ReadPng(const std::uint8_t* data, std::size_t size, ImageData& image, std::
     // Everything that must be cleaned up after a longjmp lives outside this frame's automatic
     // variables that change after setjmp.
     ImageLevel level;
+    std::vector<png_bytep> rows;
     bool hasAlpha = false;
     if (!info || setjmp(png_jmpbuf(png)))
     {
@@ -90,7 +91,7 @@ bool ReadPng(const std::uint8_t* data, std::size_t size, ImageData& image, std::
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     level = MakeLevel(width, height);
-    std::vector<png_bytep> rows(height);
+    rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
     {
         rows[y] = level.bgra.data() + static_cast<std::size_t>(y) * width * 4;

@@ -115,12 +115,12 @@ TEST(ShaderCompile, VertexShaderCarriesGlslSemanticsAndConstantTable)
     UINT count = 0;
     ASSERT_EQ(D3DXGetShaderInputSemantics(Tokens(vs), semantics, &count), D3D_OK);
     ASSERT_EQ(count, 3u);
+    // In declaration order.
     std::vector<std::pair<UINT, UINT>> got;
     for (UINT i = 0; i < count; ++i)
     {
         got.emplace_back(semantics[i].Usage, semantics[i].UsageIndex);
     }
-    std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (std::vector<std::pair<UINT, UINT>>{
                        {D3DDECLUSAGE_POSITION, 0}, {D3DDECLUSAGE_NORMAL, 0}, {D3DDECLUSAGE_TEXCOORD, 0}}));
 

@@ -1,0 +1,65 @@
+#include "LogLines.h"
+
+#include "base/utils/Callback.h"
+#include "base/utils/ErrorImpl.h"
+
+namespace
+{
+std::vector<std::wstring> g_console;
+std::vector<std::wstring> g_errors;
+
+void RecordConsole(std::wstring line)
+{
+    g_console.push_back(std::move(line));
+}
+
+void RecordError(std::wstring line)
+{
+    g_errors.push_back(std::move(line));
+}
+
+int Count(const std::vector<std::wstring>& lines, const std::wstring& text)
+{
+    int count = 0;
+    for (const std::wstring& line : lines)
+    {
+        count += line.find(text) != std::wstring::npos ? 1 : 0;
+    }
+    return count;
+}
+} // namespace
+
+LogLines::LogLines(const std::wstring& logFolder)
+{
+    SetLogFolder(logFolder);
+    ErrorImpl* log = ERROR();
+    log->consoleEnabled = true;
+    log->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordConsole));
+    log->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordError));
+    Clear();
+}
+
+LogLines::~LogLines()
+{
+    ErrorImpl* log = ERROR();
+    log->SetConsoleHook(nullptr);
+    log->SetErrorHook(nullptr);
+    log->consoleEnabled = true;
+    Clear();
+}
+
+int LogLines::Console(const std::wstring& text) const
+{
+    return Count(g_console, text);
+}
+
+int LogLines::Errors(const std::wstring& text) const
+{
+    return Count(g_errors, text);
+}
+
+void LogLines::Clear()
+{
+    g_console.clear();
+    g_errors.clear();
+}
