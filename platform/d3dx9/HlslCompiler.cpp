@@ -1,6 +1,8 @@
 #include "platform/d3dx9/HlslCompiler.h"
 
 #include "platform/d3dx9/Sha1.h"
+#include "platform/win32/PathResolver.h"
+#include "platform/win32/TextEncoding.h"
 
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
@@ -95,11 +97,17 @@ private:
         {
             base = std::filesystem::path(includerName).parent_path();
         }
-        std::filesystem::path path = base / name;
+        // Effect files were written for a file system that ignores case: names resolve the same way.
+        auto resolve = [&name](const std::filesystem::path& folder)
+        {
+            std::wstring programPath = win32::ToProgramPath(folder.string()) + L"\\" + win32::Utf8ToWide(name);
+            return std::filesystem::path(win32::ResolvePath(programPath));
+        };
+        std::filesystem::path path = resolve(base);
         std::ifstream in(path, std::ios::binary);
         if (!in && !m_folder.empty())
         {
-            path = std::filesystem::path(m_folder) / name;
+            path = resolve(m_folder);
             in.open(path, std::ios::binary);
         }
         if (!in)

@@ -11,7 +11,7 @@
 namespace
 {
 const char* const kEffect = R"(
-#include "common.fxh"
+#include "COMMON.FXH"
 float4x4 WorldViewProj : WorldViewProjection;
 float4 Tint <string uiwidget = "color";> = {1, 1, 1, 1};
 float3 LightDir = {0, 0, 1};
