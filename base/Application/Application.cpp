@@ -5,6 +5,8 @@
 #include "base/Application/IniReaders.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/Application/PlatformSteps.h"
+#include "base/data/DataStart.h"
+#include "base/data/GraphicVariables.h"
 #include "base/data/IniFile.h"
 #include "base/utils/LogFormat.h"
 #include "engine/main/LibraryLifecycleRegistry.h"
@@ -164,6 +166,15 @@ bool Application::Initialize()
     }
     LANGUAGE()->SelectFolder(L"Error");
     LogConsoleFormat(LOGSOURCE(), L"LANGUAGE initialized");
+
+    LogConsoleFormat(LOGSOURCE(), L"Init DATA");
+    UseGraphicVariables(&m_initIndex);
+    if (!StartDataStore(m_initFolders))
+    {
+        // The start goes on without the data that failed to load.
+        LogErrorFormat(LOGSOURCE(), false, L"DATA().Init() failed!");
+    }
+    LogConsoleFormat(LOGSOURCE(), L"DATA initialized");
 
     PlatformSteps::CreateMainWindow(*this, m_config);
     if (!PlatformSteps::InitInputSystem(*this, nullptr) || !PlatformSteps::InitJobsAndThreads())

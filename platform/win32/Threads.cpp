@@ -79,7 +79,7 @@ void WaitWhileSuspended(ThreadState& state)
     state.changed.wait(lock, [&] { return state.suspendCount == 0; });
 }
 
-std::vector<int> ProcessProcessors()
+std::vector<int> ReadProcessProcessors()
 {
     std::vector<int> cpus;
     cpu_set_t set;
@@ -99,6 +99,15 @@ std::vector<int> ProcessProcessors()
         cpus.push_back(0);
     }
     return cpus;
+}
+
+// Linux keeps affinity per thread; the process's mask is the one the program started with, read
+// before any thread (the main thread included) narrows its own.
+const std::vector<int> g_processProcessors = ReadProcessProcessors();
+
+const std::vector<int>& ProcessProcessors()
+{
+    return g_processProcessors;
 }
 
 void FillSystemInfo(SYSTEM_INFO* info)
