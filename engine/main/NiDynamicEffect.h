@@ -42,8 +42,20 @@ public:
     bool IsUnaffectedNode(const NiNode* node) const;
 
     void ReleaseRendererData(NiRenderer* renderer) override;
+    // Effects are never drawn and bound nothing.
+    void RecomputeWorldBound() override {}
+    void CollectVisible(NiCamera&) override {}
+
+    void ReadFromStream(NiStream& stream) override;
+    void ResolveLinks(NiStream& stream) override;
+    void WriteToStream(NiStream& stream) override;
+    bool IsEqualTo(const NiObject* other) const override;
+    void AddViewerStrings(NiViewerStringsArray& strings) const override;
 
 protected:
+    // Switch and revision; the clone keeps its own index and empty node lists.
+    void CopyMembers(NiDynamicEffect* clone, CloneContext& context);
+
     bool m_bOn = true;
     std::int32_t m_iIndex;
     std::uint32_t m_uiRevision = 1;

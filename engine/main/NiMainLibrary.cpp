@@ -3,14 +3,17 @@
 #include "engine/main/ClassRegistry.h"
 #include "engine/main/NiAccumulator.h"
 #include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiArrayExtraData.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiCamera.h"
+#include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiFlagProperties.h"
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPixelData.h"
+#include "engine/main/NiSpotLight.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiRendererSpecificProperty.h"
 #include "engine/main/NiStencilProperty.h"
@@ -34,6 +37,7 @@ bool s_bMainStarted = false;
 const MainClassEntry MainClasses[] = {
     {"NiAlphaAccumulator", &NiAlphaAccumulator::CreateObject},
     {"NiAlphaProperty", &NiAlphaProperty::CreateObject},
+    {"NiAmbientLight", &NiAmbientLight::CreateObject},
     {"NiBinaryExtraData", &NiBinaryExtraData::CreateObject},
     {"NiBooleanExtraData", &NiBooleanExtraData::CreateObject},
     {"NiCamera", &NiCamera::CreateObject},
@@ -41,6 +45,7 @@ const MainClassEntry MainClasses[] = {
     {"NiClusterAccumulator", &NiAlphaAccumulator::CreateObject},
     {"NiCollisionSwitch", &NiNode::CreateObject},
     {"NiColorExtraData", &NiColorExtraData::CreateObject},
+    {"NiDirectionalLight", &NiDirectionalLight::CreateObject},
     {"NiDitherProperty", &NiDitherProperty::CreateObject},
     {"NiExtraData", &NiExtraData::CreateObject},
     {"NiFloatExtraData", &NiFloatExtraData::CreateObject},
@@ -52,9 +57,11 @@ const MainClassEntry MainClasses[] = {
     {"NiNode", &NiNode::CreateObject},
     {"NiPalette", &NiPalette::CreateObject},
     {"NiPixelData", &NiPixelData::CreateObject},
+    {"NiPointLight", &NiPointLight::CreateObject},
     {"NiRendererSpecificProperty", &NiRendererSpecificProperty::CreateObject},
     {"NiShadeProperty", &NiShadeProperty::CreateObject},
     {"NiSpecularProperty", &NiSpecularProperty::CreateObject},
+    {"NiSpotLight", &NiSpotLight::CreateObject},
     {"NiStencilProperty", &NiStencilProperty::CreateObject},
     {"NiStringExtraData", &NiStringExtraData::CreateObject},
     {"NiStringsExtraData", &NiStringsExtraData::CreateObject},
