@@ -188,7 +188,9 @@ bool DataImpl::Init()
 bool DataImpl::LoadDataTypes(const std::wstring& typeFolder)
 {
     const std::wstring path = MakeDataPath(typeFolder, L"datatypes.ini");
-    if (!FileExists(path))
+    // Something of that name that is not a readable file (a folder, say) is an error; only a
+    // type file that is not there at all is fine.
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
     {
         return true;
     }
@@ -235,8 +237,11 @@ void DataImpl::ScanObjectFiles(const std::wstring& objectFolder)
     ScanFolder(objectFolder, L"");
     m_folders[L".."];
     m_folders[L"."];
-    for (auto& [folder, names] : m_folders)
+    for (auto& entry : m_folders)
     {
+        // Named references rather than a structured binding: the lambda below captures them.
+        const std::wstring& folder = entry.first;
+        auto& names = entry.second;
         ListFolder(MakeDataPath(objectFolder, folder),
                    [&](const std::wstring& file, const WIN32_FIND_DATAW& data)
                    {

@@ -67,3 +67,13 @@ TEST(PathResolver, MoveWithoutReplaceNeverOverwrites)
     EXPECT_EQ(temp.Read("old.sav"), "new");
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "new.sav"));
 }
+
+TEST(PathResolver, FoldersDoNotOpenAsFiles)
+{
+    testsupport::TempFolder temp;
+    temp.Write("folder/file.txt", "x");
+    EXPECT_EQ(_wfopen((temp.ProgramPath() + L"\\folder").c_str(), L"rb"), nullptr);
+    std::FILE* file = _wfopen((temp.ProgramPath() + L"\\FOLDER\\file.txt").c_str(), L"rb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+}
