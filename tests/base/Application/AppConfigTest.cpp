@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace
 {
 DisplayMode Mode(std::int32_t width, std::int32_t height, bool usable = false)
@@ -127,4 +130,27 @@ TEST(AppConfigNames, FallbackAndNameTables)
     EXPECT_EQ(TextureFilterFromName("TriLinear"), 2u);
     EXPECT_EQ(TextureFilterFromName("None"), 0u);
     EXPECT_EQ(TextureFilterFromName("anisotropic"), 1u);
+}
+
+TEST_F(AppConfigTest, BundledResolutionList)
+{
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    ASSERT_NE(source, nullptr);
+    const std::filesystem::path data =
+        std::filesystem::weakly_canonical(std::filesystem::path(source) / "../../../data");
+    std::wstring program = L"Z:";
+    for (char ch : data.string())
+    {
+        program.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
+    }
+    DeleteSingleton<DataImpl>();
+    DataImpl* store = DATA();
+    store->SetProgramFolder(program);
+    store->AddObjectFolder(L"init");
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->Init());
+    config.availableModes = {Mode(640, 480), Mode(1024, 768), Mode(1920, 1080)};
+    EXPECT_TRUE(config.ReadResolutions());
+    EXPECT_EQ(Accepted(), (Sizes{{1024, 768}, {1920, 1080}}));
+    EXPECT_EQ(logs.Errors(L"Resolution.ini"), 0);
 }
