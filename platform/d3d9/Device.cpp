@@ -6,6 +6,7 @@
 #include "platform/d3d9/GLStateApplier.h"
 #include "platform/d3d9/ProgramCache.h"
 #include "platform/d3d9/ShaderObjects.h"
+#include "platform/d3d9/ShaderPairCache.h"
 #include "platform/d3d9/Surface.h"
 #include "platform/d3d9/VertexDeclaration.h"
 
@@ -59,10 +60,12 @@ Device::~Device()
         {
             // Without the context the GL objects cannot be deleted; they go with the context.
             static_cast<void>(m_programs.release());
+            static_cast<void>(m_shaderPrograms.release());
         }
         else
         {
             m_programs.reset();
+            m_shaderPrograms.reset();
             RunPendingDeletes();
             glDeleteFramebuffers(1, &m_drawFramebuffer);
             glDeleteFramebuffers(1, &m_readFramebuffer);
@@ -285,6 +288,7 @@ HRESULT Device::Initialize(D3DPRESENT_PARAMETERS& parameters)
     glGenBuffers(1, &m_userIndexBuffer);
     glGenSamplers(static_cast<GLsizei>(kMaxSamplers), m_samplers);
     m_programs = std::make_unique<ProgramCache>();
+    m_shaderPrograms = std::make_unique<ShaderPairCache>();
     m_glState = std::make_unique<GLStateApplier>();
     m_present = parameters;
     m_gl->SetSwapInterval(parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
@@ -447,6 +451,12 @@ void Device::Forget(VertexShader* shader)
     {
         m_vertexShader = nullptr;
     }
+    // A later shader may reuse the address: its pairs must not find this one's programs.
+    if (m_shaderPrograms && m_shaderPrograms->Size() > 0)
+    {
+        GlScope scope(*this);
+        m_shaderPrograms->Forget(shader, scope.Ready());
+    }
 }
 
 void Device::Forget(PixelShader* shader)
@@ -455,6 +465,12 @@ void Device::Forget(PixelShader* shader)
     if (m_pixelShader == shader)
     {
         m_pixelShader = nullptr;
+    }
+    // A later shader may reuse the address: its pairs must not find this one's programs.
+    if (m_shaderPrograms && m_shaderPrograms->Size() > 0)
+    {
+        GlScope scope(*this);
+        m_shaderPrograms->Forget(shader, scope.Ready());
     }
 }
 

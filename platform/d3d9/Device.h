@@ -26,6 +26,8 @@ class VertexDeclaration;
 class VertexShader;
 class PixelShader;
 class ProgramCache;
+class ShaderPairCache;
+struct ShaderPairProgram;
 class GLStateApplier;
 
 // What the GL vertex attributes were last pointed at, so that unchanged set-ups are not repeated.
@@ -223,6 +225,10 @@ private:
     bool PrepareFramebuffer();
     VertexDeclaration* CurrentDeclaration();
     void MarkTargetsWritten();
+    // The linked program of the current shader pair, or null when the draw goes through the
+    // fixed-function path (no pair, byte code it cannot run, or a pair GL refused).
+    ShaderPairProgram* CurrentShaderProgram();
+    void UploadShaderConstants(ShaderPairProgram& program);
 
     std::atomic<ULONG> m_refs{1};
     Direct3D9* m_direct3D;
@@ -283,6 +289,7 @@ private:
     void ReportGlErrors(const char* where);
     VertexSetup m_lastVertexSetup;
     std::unique_ptr<ProgramCache> m_programs;
+    std::unique_ptr<ShaderPairCache> m_shaderPrograms;
     std::unique_ptr<GLStateApplier> m_glState;
 };
 } // namespace d3d9

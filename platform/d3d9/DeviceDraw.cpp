@@ -4,14 +4,18 @@
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/GLStateApplier.h"
 #include "platform/d3d9/ProgramCache.h"
+#include "platform/d3d9/ShaderObjects.h"
+#include "platform/d3d9/ShaderPairCache.h"
 #include "platform/d3d9/Surface.h"
 #include "platform/d3d9/VertexDeclaration.h"
+#include "platform/win32/DebugOutput.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace d3d9
@@ -355,6 +359,58 @@ void UploadLighting(FixedFunctionProgram& program, const DeviceState& state)
 }
 } // namespace
 
+ShaderPairProgram* Device::CurrentShaderProgram()
+{
+    if (!m_vertexShader && !m_pixelShader)
+    {
+        return nullptr;
+    }
+    // Byte code without our GLSL cannot run here; say so once per shader and draw fixed-function.
+    const auto usable = [](TranslatedShader& shader, const char* stage)
+    {
+        if (!shader.usable && !shader.fallbackReported)
+        {
+            shader.fallbackReported = true;
+            OutputDebugStringA((std::string("Direct3D: a ") + stage +
+                                " shader without translated GLSL is drawn through the fixed-function pipeline\n")
+                                   .c_str());
+        }
+        return shader.usable;
+    };
+    const bool vertexUsable = m_vertexShader && usable(m_vertexShader->Translated(), "vertex");
+    const bool pixelUsable = m_pixelShader && usable(m_pixelShader->Translated(), "pixel");
+    // The translated stages share varyings only with each other, so a shader paired with a
+    // fixed-function half draws wholly through the fixed-function pipeline.
+    if (!vertexUsable || !pixelUsable)
+    {
+        return nullptr;
+    }
+    return m_shaderPrograms->Get(m_vertexShader, m_vertexShader->Translated().program, m_pixelShader,
+                                 m_pixelShader->Translated().program);
+}
+
+void Device::UploadShaderConstants(ShaderPairProgram& program)
+{
+    if (program.vertexConstants >= 0 && program.vertexConstantCount > 0)
+    {
+        glUniform4fv(program.vertexConstants,
+                     static_cast<GLsizei>(std::min<UINT>(program.vertexConstantCount, kVertexFloatConstants)),
+                     m_state.vertexFloats);
+    }
+    if (program.pixelConstants >= 0 && program.pixelConstantCount > 0)
+    {
+        glUniform4fv(program.pixelConstants,
+                     static_cast<GLsizei>(std::min<UINT>(program.pixelConstantCount, kPixelFloatConstants)),
+                     m_state.pixelFloats);
+    }
+    if (program.halfPixel >= 0)
+    {
+        const float width = m_state.viewport.Width > 0 ? static_cast<float>(m_state.viewport.Width) : 1.0f;
+        const float height = m_state.viewport.Height > 0 ? static_cast<float>(m_state.viewport.Height) : 1.0f;
+        glUniform2f(program.halfPixel, -1.0f / width, 1.0f / height);
+    }
+}
+
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount)
 {
     return Draw(type, primitiveCount, startVertex, false, 0, 0, nullptr, 0, nullptr, D3DFMT_UNKNOWN, 0);
@@ -472,24 +528,34 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
     {
         return D3DERR_INVALIDCALL;
     }
-    const FixedFunctionKey key = BuildKey(m_state, declaration->Summary(), m_textures);
-    FixedFunctionProgram* program = m_programs->Get(key);
-    if (!program)
+    ShaderPairProgram* shaderProgram = CurrentShaderProgram();
+    FixedFunctionKey key{};
+    if (shaderProgram)
     {
-        return D3DERR_DRIVERINTERNALERROR;
+        m_glState->UseProgram(shaderProgram->program);
+        UploadShaderConstants(*shaderProgram);
     }
-    m_glState->UseProgram(program->program);
-    const bool transformsChanged = program->transformSerial != m_state.transformSerial;
-    if (transformsChanged)
+    else
     {
-        UploadTransforms(*program, m_state, key);
-        program->transformSerial = m_state.transformSerial;
-    }
-    if (program->viewSerial != m_state.viewSerial || program->lightingSerial != m_state.lightingSerial)
-    {
-        UploadLighting(*program, m_state);
-        program->lightingSerial = m_state.lightingSerial;
-        program->viewSerial = m_state.viewSerial;
+        key = BuildKey(m_state, declaration->Summary(), m_textures);
+        FixedFunctionProgram* program = m_programs->Get(key);
+        if (!program)
+        {
+            return D3DERR_DRIVERINTERNALERROR;
+        }
+        m_glState->UseProgram(program->program);
+        const bool transformsChanged = program->transformSerial != m_state.transformSerial;
+        if (transformsChanged)
+        {
+            UploadTransforms(*program, m_state, key);
+            program->transformSerial = m_state.transformSerial;
+        }
+        if (program->viewSerial != m_state.viewSerial || program->lightingSerial != m_state.lightingSerial)
+        {
+            UploadLighting(*program, m_state);
+            program->lightingSerial = m_state.lightingSerial;
+            program->viewSerial = m_state.viewSerial;
+        }
     }
     TargetInfo targets{};
     targets.depth = m_depthStencil != nullptr;
@@ -501,16 +567,29 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
     }
     m_glState->Apply(m_state, targets);
 
-    for (UINT i = 0; i < key.stageCount; ++i)
+    const auto bindSampler = [this](UINT i)
     {
-        if (!key.stages[i].texture)
-        {
-            continue;
-        }
         SampledTexture* texture = m_textures[i];
         const unsigned name = texture->PrepareForDraw();
         m_glState->BindTexture(i, texture->GlTarget(), name);
         m_glState->ApplySampler(i, m_samplers[i], m_state.samplerStates[i], texture->Mipmapped());
+    };
+    if (shaderProgram)
+    {
+        for (const UINT i : shaderProgram->samplers)
+        {
+            if (i < kMaxSamplers && m_textures[i])
+            {
+                bindSampler(i);
+            }
+        }
+    }
+    for (UINT i = 0; !shaderProgram && i < key.stageCount; ++i)
+    {
+        if (key.stages[i].texture)
+        {
+            bindSampler(i);
+        }
     }
 
     // Vertex streams; the attribute set-up is kept while layout and buffers stay the same.

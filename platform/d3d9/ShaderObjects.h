@@ -1,7 +1,8 @@
 #pragma once
-// Programmable shader objects hold their DX9 token stream (running them is the shader
-// translator's work) and queries the renderer creates.
+// Programmable shader objects hold their DX9 token stream and, when the stream carries the
+// GLSL the effect/HLSL compiler produced, its parsed program; and queries the renderer creates.
 #include "platform/d3d9/DeviceChild.h"
+#include "platform/d3dx9/ShaderProgram.h"
 
 #include <vector>
 
@@ -10,6 +11,15 @@ namespace d3d9
 // Token count of a shader program up to and including its end token; 0 when it is malformed.
 UINT ShaderTokenCount(const DWORD* function);
 
+// What the device can run of a shader: the parsed GLSL program, or nothing for byte code it cannot
+// translate (those draws go through the fixed-function path, reported once per shader).
+struct TranslatedShader
+{
+    bool usable = false;
+    bool fallbackReported = false;
+    d3dx9::ShaderProgram program;
+};
+
 class VertexShader final : public DeviceChild<IDirect3DVertexShader9>
 {
 public:
@@ -17,9 +27,11 @@ public:
     ~VertexShader() override;
     HRESULT GetFunction(void* data, UINT* size) override;
     const std::vector<DWORD>& Tokens() const { return m_tokens; }
+    TranslatedShader& Translated() { return m_translated; }
 
 private:
     std::vector<DWORD> m_tokens;
+    TranslatedShader m_translated;
 };
 
 class PixelShader final : public DeviceChild<IDirect3DPixelShader9>
@@ -29,9 +41,11 @@ public:
     ~PixelShader() override;
     HRESULT GetFunction(void* data, UINT* size) override;
     const std::vector<DWORD>& Tokens() const { return m_tokens; }
+    TranslatedShader& Translated() { return m_translated; }
 
 private:
     std::vector<DWORD> m_tokens;
+    TranslatedShader m_translated;
 };
 
 // Event queries (signalled once the GL commands before them ran) and occlusion queries.

@@ -11,7 +11,7 @@ namespace
 constexpr UINT kTypeSizes[17] = {4, 8, 12, 16, 4, 4, 4, 8, 4, 4, 8, 4, 8, 4, 4, 4, 8};
 constexpr UINT kTypeComponents[17] = {1, 2, 3, 4, 4, 4, 2, 4, 4, 2, 4, 2, 4, 3, 3, 2, 4};
 
-int LocationOf(BYTE usage, BYTE index)
+int LocationOfUsage(BYTE usage, BYTE index)
 {
     switch (usage)
     {
@@ -171,7 +171,7 @@ VertexDeclaration::VertexDeclaration(Device* device, std::vector<D3DVERTEXELEMEN
         {
             break;
         }
-        const int location = LocationOf(element.Usage, element.UsageIndex);
+        const int location = LocationOfUsage(element.Usage, element.UsageIndex);
         if (location < 0)
         {
             continue;
@@ -239,5 +239,9 @@ UINT VertexDeclaration::StreamStride(UINT stream) const
         }
     }
     return stride;
+}
+int AttributeLocation(BYTE usage, BYTE usageIndex)
+{
+    return LocationOfUsage(usage, usageIndex);
 }
 } // namespace d3d9

@@ -66,6 +66,8 @@ private:
 // Size in bytes and component count of a declaration type.
 UINT DeclTypeSize(BYTE type);
 UINT DeclTypeComponents(BYTE type);
+// GL attribute location of a declaration usage and index; -1 when the device has none for it.
+int AttributeLocation(BYTE usage, BYTE usageIndex);
 // Stride of an FVF vertex.
 UINT FvfStride(DWORD fvf);
 } // namespace d3d9

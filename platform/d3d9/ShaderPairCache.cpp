@@ -1,0 +1,166 @@
+#include "platform/d3d9/ShaderPairCache.h"
+
+#include "platform/d3d9/VertexDeclaration.h"
+#include "platform/d3dx9/ShaderProgram.h"
+#include "platform/win32/DebugOutput.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <string>
+
+namespace d3d9
+{
+namespace
+{
+constexpr UINT kMaxColorOutputs = 4;
+
+GLuint Compile(GLenum type, const std::string& source, const std::string& target)
+{
+    const GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        OutputDebugStringA(("Direct3D: the GLSL of a " + target + " shader did not compile:\n" + log + "\n").c_str());
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// Location and element count of a uniform array; the count is what the GLSL indexes at most.
+void FindArray(GLuint program, const char* name, int& location, UINT& count)
+{
+    location = glGetUniformLocation(program, name);
+    count = 0;
+    if (location < 0)
+    {
+        return;
+    }
+    GLint active = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &active);
+    const std::string base = name;
+    for (GLint i = 0; i < active; ++i)
+    {
+        char uniformName[256] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(uniformName), nullptr, &size, &type, uniformName);
+        const std::string found = uniformName;
+        if (found == base || found == base + "[0]")
+        {
+            count = static_cast<UINT>(std::max(size, 0));
+            return;
+        }
+    }
+}
+} // namespace
+
+ShaderPairCache::~ShaderPairCache()
+{
+    for (auto& entry : m_programs)
+    {
+        if (entry.second)
+        {
+            glDeleteProgram(entry.second->program);
+        }
+    }
+}
+
+ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const d3dx9::ShaderProgram& vertex, const void* pixelKey,
+                                        const d3dx9::ShaderProgram& pixel)
+{
+    const auto key = std::make_pair(vertexKey, pixelKey);
+    const auto found = m_programs.find(key);
+    if (found != m_programs.end())
+    {
+        return found->second.get();
+    }
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex.glsl, vertex.target);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, pixel.glsl, pixel.target);
+    std::unique_ptr<ShaderPairProgram> result;
+    if (vs && fs)
+    {
+        const GLuint name = glCreateProgram();
+        glAttachShader(name, vs);
+        glAttachShader(name, fs);
+        // Inputs read the attributes the vertex declaration already feeds by usage and index.
+        for (const d3dx9::ShaderInput& input : vertex.inputs)
+        {
+            const int location = AttributeLocation(input.usage, input.usageIndex);
+            if (location >= 0)
+            {
+                glBindAttribLocation(name, static_cast<GLuint>(location), input.name.c_str());
+            }
+        }
+        for (UINT i = 0; i < kMaxColorOutputs; ++i)
+        {
+            glBindFragDataLocation(name, i, ("dx_out_COLOR" + std::to_string(i)).c_str());
+        }
+        glLinkProgram(name);
+        GLint ok = 0;
+        glGetProgramiv(name, GL_LINK_STATUS, &ok);
+        if (ok)
+        {
+            result = std::make_unique<ShaderPairProgram>();
+            result->program = name;
+            FindArray(name, "dx_vs_c", result->vertexConstants, result->vertexConstantCount);
+            FindArray(name, "dx_ps_c", result->pixelConstants, result->pixelConstantCount);
+            result->halfPixel = glGetUniformLocation(name, "dx_HalfPixel");
+            glUseProgram(name);
+            for (const d3dx9::ShaderConstant& constant : pixel.constants)
+            {
+                if (constant.registerSet != D3DXRS_SAMPLER)
+                {
+                    continue;
+                }
+                const GLint location = glGetUniformLocation(name, constant.name.c_str());
+                if (location >= 0)
+                {
+                    glUniform1i(location, static_cast<GLint>(constant.registerIndex));
+                    result->samplers.push_back(constant.registerIndex);
+                }
+            }
+        }
+        else
+        {
+            char log[2048] = {};
+            glGetProgramInfoLog(name, sizeof(log), nullptr, log);
+            OutputDebugStringA(
+                ("Direct3D: a " + vertex.target + "/" + pixel.target + " shader pair did not link:\n" + log + "\n")
+                    .c_str());
+            glDeleteProgram(name);
+        }
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    ShaderPairProgram* program = result.get();
+    m_programs.emplace(key, std::move(result));
+    return program;
+}
+
+void ShaderPairCache::Forget(const void* shader, bool glReady)
+{
+    for (auto it = m_programs.begin(); it != m_programs.end();)
+    {
+        if (it->first.first == shader || it->first.second == shader)
+        {
+            if (it->second && glReady)
+            {
+                glDeleteProgram(it->second->program);
+            }
+            it = m_programs.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+} // namespace d3d9

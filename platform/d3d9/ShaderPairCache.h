@@ -1,0 +1,48 @@
+#pragma once
+// Linked GL programs of programmable draws, one per vertex/pixel shader pair, kept until either
+// shader goes away.
+#include "platform/d3d9/D3D9Types.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace d3dx9
+{
+struct ShaderProgram;
+}
+
+namespace d3d9
+{
+struct ShaderPairProgram
+{
+    unsigned program = 0;
+    int vertexConstants = -1; // location of dx_vs_c
+    UINT vertexConstantCount = 0;
+    int pixelConstants = -1; // location of dx_ps_c
+    UINT pixelConstantCount = 0;
+    int halfPixel = -1;
+    std::vector<UINT> samplers; // pixel sampler registers the program reads
+};
+
+class ShaderPairCache
+{
+public:
+    ShaderPairCache() = default;
+    ~ShaderPairCache();
+    ShaderPairCache(const ShaderPairCache&) = delete;
+    ShaderPairCache& operator=(const ShaderPairCache&) = delete;
+
+    // GL thread: the linked program of the pair, built on first use; null when GL refused it (the
+    // refusal is remembered, so a broken pair is compiled and reported only once).
+    ShaderPairProgram* Get(const void* vertexKey, const d3dx9::ShaderProgram& vertex, const void* pixelKey,
+                           const d3dx9::ShaderProgram& pixel);
+    // Drops the programs that use the shader; their GL objects are deleted when the context is current.
+    void Forget(const void* shader, bool glReady);
+    std::size_t Size() const { return m_programs.size(); }
+
+private:
+    std::map<std::pair<const void*, const void*>, std::unique_ptr<ShaderPairProgram>> m_programs;
+};
+} // namespace d3d9
