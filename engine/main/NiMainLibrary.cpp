@@ -10,9 +10,11 @@
 #include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiFlagProperties.h"
 #include "engine/main/NiFogProperty.h"
+#include "engine/main/NiLODNode.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPixelData.h"
+#include "engine/main/NiRangeLODData.h"
 #include "engine/main/NiSpotLight.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiRendererSpecificProperty.h"
@@ -53,11 +55,13 @@ const MainClassEntry MainClasses[] = {
     {"NiFogProperty", &NiFogProperty::CreateObject},
     {"NiIntegerExtraData", &NiIntegerExtraData::CreateObject},
     {"NiIntegersExtraData", &NiIntegersExtraData::CreateObject},
+    {"NiLODNode", &NiLODNode::CreateObject},
     {"NiMaterialProperty", &NiMaterialProperty::CreateObject},
     {"NiNode", &NiNode::CreateObject},
     {"NiPalette", &NiPalette::CreateObject},
     {"NiPixelData", &NiPixelData::CreateObject},
     {"NiPointLight", &NiPointLight::CreateObject},
+    {"NiRangeLODData", &NiRangeLODData::CreateObject},
     {"NiRendererSpecificProperty", &NiRendererSpecificProperty::CreateObject},
     {"NiShadeProperty", &NiShadeProperty::CreateObject},
     {"NiSpecularProperty", &NiSpecularProperty::CreateObject},
@@ -65,6 +69,7 @@ const MainClassEntry MainClasses[] = {
     {"NiStencilProperty", &NiStencilProperty::CreateObject},
     {"NiStringExtraData", &NiStringExtraData::CreateObject},
     {"NiStringsExtraData", &NiStringsExtraData::CreateObject},
+    {"NiSwitchNode", &NiSwitchNode::CreateObject},
     {"NiSwitchStringExtraData", &NiSwitchStringExtraData::CreateObject},
     {"NiTriShape", &NiTriShape::CreateObject},
     {"NiTriShapeData", &NiTriShapeData::CreateObject},

@@ -1,0 +1,160 @@
+#include "EngineTestSupport.h"
+
+#include "engine/main/NiCamera.h"
+#include "engine/main/NiLODNode.h"
+#include "engine/main/NiRangeLODData.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Scene
+{
+    std::vector<const TestGeometry*> log;
+    NiPointer<TestRenderer> renderer = new TestRenderer(640, 480);
+    NiPointer<NiCamera> camera = new NiCamera;
+
+    Scene()
+    {
+        camera->SetRenderer(renderer);
+        camera->SetViewFrustum(Frustum(-1, 1, 1, -1, 0.5f, 5000.0f, false));
+        camera->UpdateTree(0.0f);
+    }
+    void Draw(NiNode* root)
+    {
+        log.clear();
+        root->RefreshPropertyStates();
+        camera->SetScene(root);
+        camera->Render();
+    }
+};
+
+NiPointer<NiRangeLODData> Ranges(std::initializer_list<std::pair<float, float>> ranges)
+{
+    NiPointer<NiRangeLODData> data = new NiRangeLODData;
+    data->SetRangeCount(static_cast<std::uint32_t>(ranges.size()));
+    std::uint32_t i = 0;
+    for (const auto& [nearValue, farValue] : ranges)
+    {
+        data->SetRange(i++, nearValue, farValue);
+    }
+    return data;
+}
+} // namespace
+
+TEST(SwitchNode, OnlyTheActiveChildIsUpdatedAndDrawn)
+{
+    Scene scene;
+    NiSwitchNodePtr node = new NiSwitchNode;
+    NiPointer<TestGeometry> children[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        children[i] = new TestGeometry(NiPoint3(10.0f + i, 0, 0), 0.5f, &scene.log);
+        node->AttachChild(children[i]);
+    }
+    node->SetIndex(1);
+    node->UpdateTree(1.0f);
+    EXPECT_EQ(children[0]->GetWorldBound().m_fRadius, 0.0f);
+    EXPECT_EQ(children[1]->GetWorldBound().m_kCenter.x, 11.0f);
+    EXPECT_EQ(node->GetWorldBound().m_kCenter.x, 11.0f);
+    scene.Draw(node);
+    EXPECT_EQ(scene.log, (std::vector<const TestGeometry*>{children[1]}));
+
+    // A child made active between updates is brought up to date before it is drawn.
+    node->SetIndex(2);
+    scene.Draw(node);
+    EXPECT_EQ(children[2]->GetWorldBound().m_kCenter.x, 12.0f);
+    EXPECT_EQ(node->GetChildStamp(2), node->GetUpdateStamp());
+    EXPECT_EQ(scene.log, (std::vector<const TestGeometry*>{children[2]}));
+
+    node->RemoveChild(children[2]);
+    EXPECT_EQ(node->GetIndex(), -1);
+    scene.Draw(node);
+    EXPECT_TRUE(scene.log.empty());
+}
+
+TEST(LODNode, RangesChooseByDepthAlongTheView)
+{
+    NiPointer<NiRangeLODData> data = Ranges({{0, 10}, {10, 50}, {50, 1000}});
+    NiPointer<NiLODNode> node = new NiLODNode;
+    node->SetLODData(data);
+    node->UpdateTree(0.0f);
+    NiPointer<NiCamera> camera = new NiCamera;
+    const struct
+    {
+        float x;
+        std::int32_t level;
+    } cases[] = {{-5, 0}, {-10, 1}, {-999, 2}, {-1000, -1}, {10, 1}};
+    for (const auto& c : cases)
+    {
+        // The camera looks along +X from x, so the centre's depth is |x| (behind counts the same).
+        camera->SetTranslate(NiPoint3(c.x, 0, 0));
+        camera->UpdateTree(0.0f);
+        EXPECT_EQ(data->GetLODLevel(*camera, *node), c.level) << c.x;
+    }
+    node->SetScale(2.0f);
+    node->UpdateTree(0.0f);
+    EXPECT_EQ(data->GetRange(2).m_fWorldFar, 2000.0f);
+
+    EXPECT_EQ(Ranges({{50, 60}, {0, 10}, {10, 50}})->IndexForLevel(1), 2);
+    EXPECT_EQ(Ranges({{0, 10}, {10, 50}, {50, 60}})->IndexForLevel(1), 1);
+    EXPECT_EQ(Ranges({{0, 10}, {0, 50}, {10, 60}})->IndexForLevel(0), 1);
+    EXPECT_EQ(Ranges({})->IndexForLevel(0), -1);
+}
+
+TEST(LODNode, SwitchesChildrenByDistanceAndFallsBack)
+{
+    Scene scene;
+    NiPointer<NiLODNode> node = new NiLODNode;
+    NiPointer<TestGeometry> detailed = new TestGeometry(NiPoint3(), 1.0f, &scene.log);
+    NiPointer<TestGeometry> coarse = new TestGeometry(NiPoint3(), 1.0f, &scene.log);
+    node->AttachChild(detailed);
+    node->AttachChild(coarse);
+    node->SetLODData(Ranges({{0, 20}, {20, 100}, {100, 1000}}));
+    const struct
+    {
+        float distance;
+        const TestGeometry* drawn;
+    } cases[] = {{10, detailed}, {50, coarse}, {500, coarse}}; // level 2 has no child: falls back to 1
+    for (const auto& c : cases)
+    {
+        node->SetTranslate(NiPoint3(c.distance, 0, 0));
+        node->UpdateTree(0.0f);
+        scene.Draw(node);
+        EXPECT_EQ(scene.log, (std::vector<const TestGeometry*>{c.drawn})) << c.distance;
+    }
+    SetGlobalLODLevel(0);
+    scene.Draw(node);
+    SetGlobalLODLevel(-1);
+    EXPECT_EQ(scene.log, (std::vector<const TestGeometry*>{detailed}));
+}
+
+TEST(LODNode, RoundTripsWithItsData)
+{
+    NiPointer<NiLODNode> node = new NiLODNode;
+    node->AttachChild(new NiNode);
+    node->AttachChild(new NiNode);
+    node->SetLODData(Ranges({{0, 20}, {20, 100}}));
+    NiSwitchNodePtr sw = new NiSwitchNode;
+    sw->SetUpdateOnlyActive(false);
+    sw->AttachChild(new NiNode);
+    sw->SetIndex(0);
+    node->AttachChild(sw);
+
+    const std::vector<std::uint8_t> bytes = SaveToBytes({node});
+    NiStream stream;
+    ASSERT_TRUE(
+        stream.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size())))
+        << stream.GetLastErrorMessage();
+    EXPECT_TRUE(stream.GetObjectAt(0)->IsEqualTo(node));
+    auto* loaded = NiDynamicCast<NiLODNode>(stream.GetObjectAt(0));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(NiDynamicCast<NiRangeLODData>(loaded->GetLODData()), nullptr);
+    EXPECT_FALSE(NiDynamicCast<NiSwitchNode>(loaded->GetAt(2))->GetUpdateOnlyActive());
+
+    NiObjectPtr clone = node->CloneObject();
+    auto* lodClone = NiDynamicCast<NiLODNode>(clone);
+    ASSERT_NE(lodClone, nullptr);
+    EXPECT_NE(lodClone->GetLODData(), node->GetLODData());
+    EXPECT_TRUE(lodClone->IsEqualTo(node));
+}
