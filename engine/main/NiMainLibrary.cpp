@@ -15,6 +15,7 @@
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiRangeLODData.h"
+#include "engine/main/NiScreenLODData.h"
 #include "engine/main/NiSpotLight.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiRendererSpecificProperty.h"
@@ -43,6 +44,7 @@ const MainClassEntry MainClasses[] = {
     {"NiBinaryExtraData", &NiBinaryExtraData::CreateObject},
     {"NiBooleanExtraData", &NiBooleanExtraData::CreateObject},
     {"NiCamera", &NiCamera::CreateObject},
+    {"NiScreenLODData", &NiScreenLODData::CreateObject},
     {"NiScreenSpaceCamera", &NiScreenSpaceCamera::CreateObject},
     {"NiClusterAccumulator", &NiAlphaAccumulator::CreateObject},
     {"NiCollisionSwitch", &NiNode::CreateObject},

@@ -83,7 +83,7 @@ NiAVObjectPtr NiSwitchNode::RemoveChildAt(std::uint32_t index)
     return removed;
 }
 
-void NiSwitchNode::BringUpToDate(std::uint32_t index)
+void NiSwitchNode::BringChildUpToDate(std::uint32_t index)
 {
     if (index >= m_kChildStamps.size())
     {
@@ -119,7 +119,7 @@ void NiSwitchNode::RecomputeModelBound()
 {
     for (std::uint32_t i = 0; i < m_kChildren.GetSize(); ++i)
     {
-        BringUpToDate(i);
+        BringChildUpToDate(i);
         if (NiAVObject* child = m_kChildren.GetAt(i))
         {
             child->RecomputeModelBound();
@@ -230,7 +230,7 @@ void NiSwitchNode::CollectVisible(NiCamera& camera)
     {
         return;
     }
-    BringUpToDate(static_cast<std::uint32_t>(m_iIndex));
+    BringChildUpToDate(static_cast<std::uint32_t>(m_iIndex));
     child->CullAndCollect(camera);
 }
 

@@ -28,6 +28,9 @@ public:
         return index < m_kChildStamps.size() ? m_kChildStamps[index] : 0;
     }
 
+    // Runs the child's downward update (with the last update's time) when it missed one.
+    void BringChildUpToDate(std::uint32_t index);
+
     void InsertChild(NiAVObject* child, bool firstFreeSlot = false) override;
     NiAVObjectPtr RemoveChild(NiAVObject* child) override;
     NiAVObjectPtr RemoveChildAt(std::uint32_t index) override;
@@ -49,8 +52,6 @@ public:
 
 protected:
     void CopyMembers(NiSwitchNode* clone, CloneContext& context);
-    // Runs the child's downward update when it missed one.
-    void BringUpToDate(std::uint32_t index);
     void UpdateActiveSelectively(float time, bool alwaysRigid);
     void ClearIndexWhenGone();
 

@@ -3,6 +3,7 @@
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiLODNode.h"
 #include "engine/main/NiRangeLODData.h"
+#include "engine/main/NiScreenLODData.h"
 
 #include <gtest/gtest.h>
 
@@ -157,4 +158,37 @@ TEST(LODNode, RoundTripsWithItsData)
     ASSERT_NE(lodClone, nullptr);
     EXPECT_NE(lodClone->GetLODData(), node->GetLODData());
     EXPECT_TRUE(lodClone->IsEqualTo(node));
+}
+
+TEST(LODNode, ScreenProportionsChooseBySize)
+{
+    NiPointer<NiScreenLODData> data = new NiScreenLODData;
+    BoundSphere bound;
+    bound.Set(NiPoint3(), 1.0f);
+    data->SetBound(bound);
+    data->SetProportions({0.5f, 0.2f, 0.05f});
+    NiPointer<NiLODNode> node = new NiLODNode;
+    node->SetLODData(data);
+    node->UpdateTree(0.0f);
+    NiPointer<NiCamera> camera = new NiCamera;
+    camera->SetViewFrustum(Frustum(-1, 1, 1, -1, 0.5f, 5000.0f, false)); // k = 1
+    const struct
+    {
+        float distance;
+        std::int32_t level;
+    } cases[] = {{0.5f, 0}, {1.0f / 0.3f, 1}, {100.0f, 3}};
+    for (const auto& c : cases)
+    {
+        camera->SetTranslate(NiPoint3(-c.distance, 0, 0));
+        camera->UpdateTree(0.0f);
+        EXPECT_EQ(data->GetLODLevel(*camera, *node), c.level) << c.distance;
+    }
+    EXPECT_EQ(data->IndexForLevel(7), 3);
+    EXPECT_EQ(data->IndexForLevel(-2), 0);
+
+    const std::vector<std::uint8_t> bytes = SaveToBytes({node});
+    NiStream stream;
+    ASSERT_TRUE(
+        stream.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size())));
+    EXPECT_TRUE(stream.GetObjectAt(0)->IsEqualTo(node));
 }
