@@ -2,6 +2,7 @@
 
 #include "base/Application/Entry.h"
 #include "base/Application/EventSystem.h"
+#include "base/Application/FrameworkStartup.h"
 #include "base/Application/IniReaders.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/Application/PlatformSteps.h"
@@ -12,6 +13,7 @@
 #include "engine/main/LibraryLifecycleRegistry.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
+#include "platform/win32/DisplayModes.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/MessageQueue.h"
@@ -150,6 +152,7 @@ bool Application::Initialize()
     LogConsoleFormat(LOGSOURCE(), L"Init Vantrelo");
     LibraryLifecycleRegistry::RunInits();
     m_engineLibrariesStarted = true;
+    FrameworkStartup::ConfigureResourceFiles(*this);
 
     LogConsoleFormat(LOGSOURCE(), L"Init EventSystem");
     EVENTSYSTEM()->Reset();
@@ -167,6 +170,8 @@ bool Application::Initialize()
     LANGUAGE()->SelectFolder(L"Error");
     LogConsoleFormat(LOGSOURCE(), L"LANGUAGE initialized");
 
+    FrameworkStartup::InitObjectFolders(*this);
+
     LogConsoleFormat(LOGSOURCE(), L"Init DATA");
     UseGraphicVariables(&m_initIndex);
     if (!StartDataStore(m_initFolders))
@@ -175,6 +180,20 @@ bool Application::Initialize()
         LogErrorFormat(LOGSOURCE(), false, L"DATA().Init() failed!");
     }
     LogConsoleFormat(LOGSOURCE(), L"DATA initialized");
+
+    if (!FrameworkStartup::InitOptions(*this))
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"OPTIONS().Initialize() failed!");
+    }
+    LogConsoleFormat(LOGSOURCE(), L"OPTIONS initialized");
+
+    LogConsoleFormat(LOGSOURCE(), L"Load Config File");
+    if (!LoadConfig())
+    {
+        MessageBoxW(nullptr, L"Error in loading the config file", L"Config file", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"Config loaded");
 
     PlatformSteps::CreateMainWindow(*this, m_config);
     if (!PlatformSteps::InitInputSystem(*this, nullptr) || !PlatformSteps::InitJobsAndThreads())
@@ -210,6 +229,8 @@ bool Application::Initialize()
     }
     LogConsoleFormat(LOGSOURCE(), L"InitializeGame succeeded");
 
+    FrameworkStartup::ApplyOptions();
+
     const std::wstring logFolder = GetBaseFolder(kBaseFolderLog, true);
     if (m_config.logging && NamesFile(m_config.eventLog))
     {
@@ -239,6 +260,26 @@ bool Application::Initialize()
         }
     }
     return true;
+}
+
+bool Application::LoadConfig()
+{
+    // The sizes the display offers at the configured depth, then the accepted sizes and the
+    // start switches from the options.
+    m_config.availableModes.clear();
+    DEVMODEW mode{};
+    mode.dmSize = sizeof(mode);
+    for (DWORD index = 0; EnumDisplaySettingsW(nullptr, index, &mode); ++index)
+    {
+        if (static_cast<std::int32_t>(mode.dmBitsPerPel) == m_config.colourDepth)
+        {
+            DisplayMode available;
+            available.width = static_cast<std::int32_t>(mode.dmPelsWidth);
+            available.height = static_cast<std::int32_t>(mode.dmPelsHeight);
+            m_config.availableModes.push_back(available);
+        }
+    }
+    return FrameworkStartup::ReadDisplayConfig(*this);
 }
 
 bool Application::ProcessMessages()

@@ -108,6 +108,8 @@ public:
 
 protected:
     virtual bool ReadVersionDef();
+    // Reads the display configuration and the start switches.
+    virtual bool LoadConfig();
     bool TestDevice(bool& needsReset);
     void LimitFrameRate();
 
