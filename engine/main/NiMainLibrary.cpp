@@ -7,6 +7,7 @@
 #include "engine/main/NiArrayExtraData.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiCamera.h"
+#include "engine/main/NiDefaultAVObjectPalette.h"
 #include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiFlagProperties.h"
 #include "engine/main/NiFogProperty.h"
@@ -49,6 +50,7 @@ const MainClassEntry MainClasses[] = {
     {"NiClusterAccumulator", &NiAlphaAccumulator::CreateObject},
     {"NiCollisionSwitch", &NiNode::CreateObject},
     {"NiColorExtraData", &NiColorExtraData::CreateObject},
+    {"NiDefaultAVObjectPalette", &NiDefaultAVObjectPalette::CreateObject},
     {"NiDirectionalLight", &NiDirectionalLight::CreateObject},
     {"NiDitherProperty", &NiDitherProperty::CreateObject},
     {"NiExtraData", &NiExtraData::CreateObject},
