@@ -407,7 +407,10 @@ void Device::UploadShaderConstants(ShaderPairProgram& program)
     {
         const float width = m_state.viewport.Width > 0 ? static_cast<float>(m_state.viewport.Width) : 1.0f;
         const float height = m_state.viewport.Height > 0 ? static_cast<float>(m_state.viewport.Height) : 1.0f;
-        glUniform2f(program.halfPixel, -1.0f / width, 1.0f / height);
+        // The shift is added before the program flips y, and Direct3D's pixel centres sit half a pixel
+        // left of and above GL's: in GL's flipped space that is +half a pixel on both axes, the same
+        // shift the fixed-function path applies.
+        glUniform2f(program.halfPixel, 1.0f / width, -1.0f / height);
     }
 }
 

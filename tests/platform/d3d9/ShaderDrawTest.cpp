@@ -1,0 +1,279 @@
+// Programmable draws: HLSL compiled by the d3dx9 layer, drawn by the device, checked against the
+// same picture drawn through the fixed-function pipeline.
+#include "DeviceFixture.h"
+
+#include "platform/d3dx9/D3DX9Math.h"
+#include "platform/d3dx9/D3DX9Shader.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace d3d9test
+{
+namespace
+{
+struct ModelVertex
+{
+    float x, y, z;
+    float u, v;
+};
+constexpr DWORD kModelFvf = D3DFVF_XYZ | D3DFVF_TEX1;
+
+constexpr char kVertexSource[] = R"(
+float4x4 Transform;
+struct VsOut
+{
+    float4 position : POSITION;
+    float2 uv : TEXCOORD0;
+};
+VsOut main(float4 position : POSITION, float2 uv : TEXCOORD0)
+{
+    VsOut o;
+    o.position = mul(position, Transform);
+    o.uv = uv;
+    return o;
+}
+)";
+
+constexpr char kPixelSource[] = R"(
+float4 Tint;
+sampler2D Picture;
+float4 main(float2 uv : TEXCOORD0) : COLOR
+{
+    return tex2D(Picture, uv) * Tint;
+}
+)";
+
+class ShaderDrawTest : public DeviceTest
+{
+protected:
+    void TearDown() override
+    {
+        for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it)
+        {
+            (*it)();
+        }
+        DeviceTest::TearDown();
+    }
+
+    template <class T> T* Own(T* object)
+    {
+        if (object)
+        {
+            m_owned.push_back([object] { object->Release(); });
+        }
+        return object;
+    }
+
+    // Compiles `source` for `profile`; the token stream and its constant table.
+    ID3DXBuffer* Compile(const char* source, const char* profile, ID3DXConstantTable** table)
+    {
+        ID3DXBuffer* code = nullptr;
+        ID3DXBuffer* errors = nullptr;
+        const HRESULT result = D3DXCompileShader(source, static_cast<UINT>(std::strlen(source)), nullptr, nullptr,
+                                                 "main", profile, 0, &code, &errors, table);
+        std::string message;
+        if (errors)
+        {
+            message.assign(static_cast<const char*>(errors->GetBufferPointer()), errors->GetBufferSize());
+            errors->Release();
+        }
+        EXPECT_EQ(result, D3D_OK) << message;
+        if (table)
+        {
+            Own(*table);
+        }
+        return Own(code);
+    }
+
+    void CreateShaders()
+    {
+        ID3DXBuffer* vs = Compile(kVertexSource, "vs_3_0", &m_vsTable);
+        ID3DXBuffer* ps = Compile(kPixelSource, "ps_3_0", &m_psTable);
+        ASSERT_TRUE(vs && ps && m_vsTable && m_psTable);
+        ASSERT_EQ(m_device->CreateVertexShader(static_cast<const DWORD*>(vs->GetBufferPointer()), &m_vs), D3D_OK);
+        Own(m_vs);
+        ASSERT_EQ(m_device->CreatePixelShader(static_cast<const DWORD*>(ps->GetBufferPointer()), &m_ps), D3D_OK);
+        Own(m_ps);
+    }
+
+    // A 2x2 point-sampled picture with a different colour in each quarter.
+    void BindQuarters()
+    {
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(m_device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+        Own(texture);
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        const std::uint32_t colours[2][2] = {{0xFFFF0000, 0xFF00FF00}, {0xFF0000FF, 0xFFFFFFFF}};
+        for (int y = 0; y < 2; ++y)
+        {
+            std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch, colours[y], 8);
+        }
+        texture->UnlockRect(0);
+        m_device->SetTexture(0, texture);
+        m_device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        m_device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    }
+
+    static D3DXMATRIX Placement(float scale, float x, float y)
+    {
+        D3DXMATRIX scaling;
+        D3DXMATRIX translation;
+        D3DXMATRIX result;
+        D3DXMatrixScaling(&scaling, scale, scale, 1.0f);
+        D3DXMatrixTranslation(&translation, x, y, 0.0f);
+        D3DXMatrixMultiply(&result, &scaling, &translation);
+        return result;
+    }
+
+    void SetShaderInputs(const D3DXMATRIX& transform, D3DCOLOR tint)
+    {
+        ASSERT_EQ(m_vsTable->SetMatrix(m_device, m_vsTable->GetConstantByName(nullptr, "Transform"), &transform),
+                  D3D_OK);
+        const D3DXVECTOR4 colour = {((tint >> 16) & 0xFF) / 255.0f, ((tint >> 8) & 0xFF) / 255.0f,
+                                    (tint & 0xFF) / 255.0f, ((tint >> 24) & 0xFF) / 255.0f};
+        ASSERT_EQ(m_psTable->SetVector(m_device, m_psTable->GetConstantByName(nullptr, "Tint"), &colour), D3D_OK);
+    }
+
+    // The same picture through texture stage 0: texture times the texture factor.
+    void SetFixedFunctionInputs(const D3DXMATRIX& transform, D3DCOLOR tint)
+    {
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        m_device->SetTransform(D3DTS_WORLD, &transform);
+        m_device->SetTransform(D3DTS_VIEW, &identity);
+        m_device->SetTransform(D3DTS_PROJECTION, &identity);
+        m_device->SetRenderState(D3DRS_TEXTUREFACTOR, tint);
+        m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        m_device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+        m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        m_device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
+    }
+
+    void DrawModelQuad()
+    {
+        const ModelVertex quad[4] = {{-1.0f, 1.0f, 0.5f, 0.0f, 0.0f},
+                                     {1.0f, 1.0f, 0.5f, 1.0f, 0.0f},
+                                     {-1.0f, -1.0f, 0.5f, 0.0f, 1.0f},
+                                     {1.0f, -1.0f, 0.5f, 1.0f, 1.0f}};
+        m_device->SetFVF(kModelFvf);
+        ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ModelVertex)), D3D_OK);
+    }
+
+    void ClearTarget() { m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF202020, 1.0f, 0); }
+
+    std::vector<std::function<void()>> m_owned;
+    ID3DXConstantTable* m_vsTable = nullptr;
+    ID3DXConstantTable* m_psTable = nullptr;
+    IDirect3DVertexShader9* m_vs = nullptr;
+    IDirect3DPixelShader9* m_ps = nullptr;
+};
+
+TEST_F(ShaderDrawTest, ShaderPairMatchesFixedFunctionPicture)
+{
+    CreateShaders();
+    BindQuarters();
+    const D3DXMATRIX transform = Placement(0.5f, 0.25f, -0.25f);
+    const D3DCOLOR tint = 0xFFFF80FF;
+
+    ClearTarget();
+    SetFixedFunctionInputs(transform, tint);
+    DrawModelQuad();
+    const std::vector<std::uint8_t> fixed = ReadBack();
+
+    ClearTarget();
+    m_device->SetVertexShader(m_vs);
+    m_device->SetPixelShader(m_ps);
+    SetShaderInputs(transform, tint);
+    DrawModelQuad();
+    const std::vector<std::uint8_t> programmable = ReadBack();
+
+    ASSERT_EQ(fixed.size(), programmable.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < fixed.size(); ++i)
+    {
+        differing += std::abs(int(fixed[i]) - int(programmable[i])) > 2;
+    }
+    EXPECT_EQ(differing, 0) << "bytes that differ from the fixed-function picture";
+    // The quad spans pixels 24..56 both ways; its quarters show the picture's four colours.
+    EXPECT_TRUE(Near(Pixel(28, 28), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(52, 28), {0, 128, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(28, 52), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(Pixel(52, 52), {255, 128, 255, 255}));
+    EXPECT_TRUE(Near(Pixel(10, 10), {32, 32, 32, 255}));
+}
+
+TEST_F(ShaderDrawTest, ConstantsChangedBetweenDrawsReachTheNextDraw)
+{
+    CreateShaders();
+    IDirect3DTexture9* white = Own(SolidTexture(0xFFFFFFFF));
+    m_device->SetTexture(0, white);
+    m_device->SetVertexShader(m_vs);
+    m_device->SetPixelShader(m_ps);
+    ClearTarget();
+    SetShaderInputs(Placement(0.25f, -0.5f, 0.0f), 0xFFFF0000);
+    DrawModelQuad();
+    SetShaderInputs(Placement(0.25f, 0.5f, 0.0f), 0xFF00FF00);
+    DrawModelQuad();
+    // Raw register writes between draws count as much as the constant table's.
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    D3DXCONSTANT_DESC desc{};
+    UINT count = 1;
+    ASSERT_EQ(m_psTable->GetConstantDesc(m_psTable->GetConstantByName(nullptr, "Tint"), &desc, &count), D3D_OK);
+    ASSERT_EQ(m_device->SetPixelShaderConstantF(desc.RegisterIndex, blue, 1), D3D_OK);
+    const D3DXMATRIX bottom = Placement(0.25f, 0.0f, -0.5f);
+    ASSERT_EQ(m_vsTable->SetMatrix(m_device, m_vsTable->GetConstantByName(nullptr, "Transform"), &bottom), D3D_OK);
+    DrawModelQuad();
+
+    EXPECT_TRUE(Near(Pixel(16, 32), {255, 0, 0, 255})) << "first draw, left";
+    EXPECT_TRUE(Near(Pixel(48, 32), {0, 255, 0, 255})) << "second draw, right";
+    EXPECT_TRUE(Near(Pixel(32, 48), {0, 0, 255, 255})) << "third draw, bottom";
+    EXPECT_TRUE(Near(Pixel(32, 32), {32, 32, 32, 255})) << "nothing drawn in the middle";
+}
+
+TEST_F(ShaderDrawTest, ShadersTheDeviceCannotRunDrawThroughFixedFunction)
+{
+    CreateShaders();
+    // Version and end tokens only: valid DX9 byte code without the GLSL block.
+    const DWORD foreignVertex[] = {0xFFFE0300, 0x0000FFFF};
+    const DWORD foreignPixel[] = {0xFFFF0300, 0x0000FFFF};
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    ASSERT_EQ(m_device->CreateVertexShader(foreignVertex, &vs), D3D_OK);
+    Own(vs);
+    ASSERT_EQ(m_device->CreatePixelShader(foreignPixel, &ps), D3D_OK);
+    Own(ps);
+    UINT size = 0;
+    ASSERT_EQ(vs->GetFunction(nullptr, &size), D3D_OK);
+    EXPECT_EQ(size, sizeof(foreignVertex));
+
+    struct Case
+    {
+        const char* name;
+        IDirect3DVertexShader9* vertex;
+        IDirect3DPixelShader9* pixel;
+    };
+    const Case cases[] = {{"foreign vertex, our pixel", vs, m_ps},
+                          {"our vertex, foreign pixel", m_vs, ps},
+                          {"both foreign", vs, ps},
+                          {"our vertex alone", m_vs, nullptr}};
+    for (const Case& c : cases)
+    {
+        ClearTarget();
+        m_device->SetVertexShader(c.vertex);
+        m_device->SetPixelShader(c.pixel);
+        // Twice: the second draw must not report again or behave differently.
+        DrawQuad(8, 8, 24, 24, 0xFFFFFF00);
+        DrawQuad(40, 40, 56, 56, 0xFF00FFFF);
+        EXPECT_TRUE(Near(Pixel(16, 16), {255, 255, 0, 255})) << c.name;
+        EXPECT_TRUE(Near(Pixel(48, 48), {0, 255, 255, 255})) << c.name;
+        EXPECT_TRUE(Near(Pixel(32, 32), {32, 32, 32, 255})) << c.name;
+    }
+}
+} // namespace
+} // namespace d3d9test
