@@ -5,6 +5,7 @@
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiArrayExtraData.h"
+#include "engine/main/NiBSPNode.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiDefaultAVObjectPalette.h"
@@ -17,6 +18,7 @@
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiRangeLODData.h"
 #include "engine/main/NiScreenLODData.h"
+#include "engine/main/NiSortAdjustNode.h"
 #include "engine/main/NiSpotLight.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiRendererSpecificProperty.h"
@@ -43,6 +45,7 @@ const MainClassEntry MainClasses[] = {
     {"NiAlphaProperty", &NiAlphaProperty::CreateObject},
     {"NiAmbientLight", &NiAmbientLight::CreateObject},
     {"NiBinaryExtraData", &NiBinaryExtraData::CreateObject},
+    {"NiBSPNode", &NiBSPNode::CreateObject},
     {"NiBooleanExtraData", &NiBooleanExtraData::CreateObject},
     {"NiCamera", &NiCamera::CreateObject},
     {"NiScreenLODData", &NiScreenLODData::CreateObject},
@@ -68,6 +71,7 @@ const MainClassEntry MainClasses[] = {
     {"NiRangeLODData", &NiRangeLODData::CreateObject},
     {"NiRendererSpecificProperty", &NiRendererSpecificProperty::CreateObject},
     {"NiShadeProperty", &NiShadeProperty::CreateObject},
+    {"NiSortAdjustNode", &NiSortAdjustNode::CreateObject},
     {"NiSpecularProperty", &NiSpecularProperty::CreateObject},
     {"NiSpotLight", &NiSpotLight::CreateObject},
     {"NiStencilProperty", &NiStencilProperty::CreateObject},

@@ -1,9 +1,11 @@
 #include "EngineTestSupport.h"
 
+#include "engine/main/NiBSPNode.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiLODNode.h"
 #include "engine/main/NiRangeLODData.h"
 #include "engine/main/NiScreenLODData.h"
+#include "engine/main/NiSortAdjustNode.h"
 
 #include <gtest/gtest.h>
 
@@ -191,4 +193,46 @@ TEST(LODNode, ScreenProportionsChooseBySize)
     ASSERT_TRUE(
         stream.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size())));
     EXPECT_TRUE(stream.GetObjectAt(0)->IsEqualTo(node));
+}
+
+TEST(BSPNode, CullsTheCameraSideFirstAndRoundTrips)
+{
+    Scene scene;
+    NiPointer<NiBSPNode> node = new NiBSPNode;
+    NiPointer<TestGeometry> left = new TestGeometry(NiPoint3(10, 1, 0), 0.5f, &scene.log);
+    NiPointer<TestGeometry> right = new TestGeometry(NiPoint3(10, -1, 0), 0.5f, &scene.log);
+    node->ReplaceChildAt(0, left);
+    node->ReplaceChildAt(1, right);
+    node->SetModelPlane(Plane(NiPoint3(0, 1, 0), 0.0f));
+    NiPointer<NiSortAdjustNode> unsorted = new NiSortAdjustNode;
+    unsorted->SetSortingMode(NiSortAdjustNode::SORTING_OFF);
+    unsorted->AttachChild(node);
+    for (float y : {2.0f, -2.0f})
+    {
+        scene.camera->SetTranslate(NiPoint3(0, y, 0));
+        scene.camera->UpdateTree(0.0f);
+        unsorted->UpdateTree(0.0f);
+        scene.Draw(unsorted);
+        const std::vector<const TestGeometry*> expected =
+            y > 0 ? std::vector<const TestGeometry*>{left, right} : std::vector<const TestGeometry*>{right, left};
+        EXPECT_EQ(scene.log, expected) << y;
+    }
+
+    // The stand-in leaves do not stream; plain nodes take their places.
+    node->ReplaceChildAt(0, new NiNode);
+    node->ReplaceChildAt(1, new NiNode);
+    const std::vector<std::uint8_t> bytes = SaveToBytes({unsorted});
+    NiStream stream;
+    ASSERT_TRUE(
+        stream.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size())))
+        << stream.GetLastErrorMessage();
+    NiObject* loaded = stream.GetObjectAt(0);
+    auto* loadedSort = NiDynamicCast<NiSortAdjustNode>(loaded);
+    ASSERT_NE(loadedSort, nullptr);
+    EXPECT_EQ(loadedSort->GetSortingMode(), NiSortAdjustNode::SORTING_OFF);
+    auto* loadedBsp = NiDynamicCast<NiBSPNode>(loadedSort->GetAt(0));
+    ASSERT_NE(loadedBsp, nullptr);
+    EXPECT_EQ(loadedBsp->GetModelPlane().m_kNormal.y, 1.0f);
+    NiObjectPtr clone = node->CloneObject();
+    EXPECT_TRUE(clone->IsEqualTo(node));
 }
