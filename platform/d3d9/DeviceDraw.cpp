@@ -412,6 +412,12 @@ void Device::UploadShaderConstants(ShaderPairProgram& program)
         // shift the fixed-function path applies.
         glUniform2f(program.halfPixel, 1.0f / width, -1.0f / height);
     }
+    if (program.alphaFunc >= 0)
+    {
+        const DWORD* rs = m_state.renderStates;
+        glUniform1i(program.alphaFunc, rs[D3DRS_ALPHATESTENABLE] ? static_cast<GLint>(rs[D3DRS_ALPHAFUNC]) : 0);
+        glUniform1f(program.alphaRef, static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
+    }
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount)

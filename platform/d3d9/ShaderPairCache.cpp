@@ -34,6 +34,38 @@ GLuint Compile(GLenum type, const std::string& source, const std::string& target
     return shader;
 }
 
+// Direct3D's alpha test applies to pixel shaders too; GL has none left in the core profile, so the
+// shader's main is wrapped with the comparison (D3DCMP_* in dx_AlphaFunc, 0 when the test is off).
+std::string WithAlphaTest(const std::string& glsl)
+{
+    const std::string entry = "void main()";
+    const std::size_t at = glsl.find(entry);
+    if (at == std::string::npos || glsl.find("dx_out_COLOR0") == std::string::npos)
+    {
+        return glsl;
+    }
+    std::string text = glsl;
+    text.replace(at, entry.size(), "void dx_shader_main()");
+    text +=
+        "\nuniform int dx_AlphaFunc;\n"
+        "uniform float dx_AlphaRef;\n"
+        "void main()\n"
+        "{\n"
+        "    dx_shader_main();\n"
+        "    if (dx_AlphaFunc != 0)\n"
+        "    {\n"
+        "        float a = floor(clamp(dx_out_COLOR0.a, 0.0, 1.0) * 255.0 + 0.5);\n"
+        "        bool pass = dx_AlphaFunc == 8 || (dx_AlphaFunc == 2 && a < dx_AlphaRef) ||\n"
+        "                    (dx_AlphaFunc == 3 && a == dx_AlphaRef) || (dx_AlphaFunc == 4 && a <= dx_AlphaRef) ||\n"
+        "                    (dx_AlphaFunc == 5 && a > dx_AlphaRef) || (dx_AlphaFunc == 6 && a != dx_AlphaRef) ||\n"
+        "                    (dx_AlphaFunc == 7 && a >= dx_AlphaRef);\n"
+        "        if (!pass)\n"
+        "            discard;\n"
+        "    }\n"
+        "}\n";
+    return text;
+}
+
 // Location and element count of a uniform array; the count is what the GLSL indexes at most.
 void FindArray(GLuint program, const char* name, int& location, UINT& count)
 {
@@ -83,7 +115,7 @@ ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const d3dx9::Shad
         return found->second.get();
     }
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex.glsl, vertex.target);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, pixel.glsl, pixel.target);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, WithAlphaTest(pixel.glsl), pixel.target);
     std::unique_ptr<ShaderPairProgram> result;
     if (vs && fs)
     {
@@ -113,6 +145,8 @@ ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const d3dx9::Shad
             FindArray(name, "dx_vs_c", result->vertexConstants, result->vertexConstantCount);
             FindArray(name, "dx_ps_c", result->pixelConstants, result->pixelConstantCount);
             result->halfPixel = glGetUniformLocation(name, "dx_HalfPixel");
+            result->alphaFunc = glGetUniformLocation(name, "dx_AlphaFunc");
+            result->alphaRef = glGetUniformLocation(name, "dx_AlphaRef");
             glUseProgram(name);
             for (const d3dx9::ShaderConstant& constant : pixel.constants)
             {

@@ -23,6 +23,8 @@ struct ShaderPairProgram
     int pixelConstants = -1; // location of dx_ps_c
     UINT pixelConstantCount = 0;
     int halfPixel = -1;
+    int alphaFunc = -1; // alpha test added around the pixel shader
+    int alphaRef = -1;
     std::vector<UINT> samplers; // pixel sampler registers the program reads
 };
 

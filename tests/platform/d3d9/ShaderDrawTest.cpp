@@ -236,6 +236,37 @@ TEST_F(ShaderDrawTest, ConstantsChangedBetweenDrawsReachTheNextDraw)
     EXPECT_TRUE(Near(Pixel(32, 32), {32, 32, 32, 255})) << "nothing drawn in the middle";
 }
 
+TEST_F(ShaderDrawTest, AlphaTestAppliesToShaderOutput)
+{
+    CreateShaders();
+    IDirect3DTexture9* white = Own(SolidTexture(0xFFFFFFFF));
+    m_device->SetTexture(0, white);
+    m_device->SetVertexShader(m_vs);
+    m_device->SetPixelShader(m_ps);
+    struct Case
+    {
+        BOOL enabled;
+        DWORD func;
+        D3DCOLOR tint;
+        bool drawn;
+    };
+    const Case cases[] = {{FALSE, D3DCMP_GREATER, 0x40FF0000, true},  {TRUE, D3DCMP_GREATER, 0x40FF0000, false},
+                          {TRUE, D3DCMP_GREATER, 0xC0FF0000, true},   {TRUE, D3DCMP_EQUAL, 0x80FF0000, true},
+                          {TRUE, D3DCMP_NOTEQUAL, 0x80FF0000, false}, {TRUE, D3DCMP_NEVER, 0xFFFF0000, false}};
+    for (const Case& c : cases)
+    {
+        ClearTarget();
+        m_device->SetRenderState(D3DRS_ALPHATESTENABLE, c.enabled);
+        m_device->SetRenderState(D3DRS_ALPHAFUNC, c.func);
+        m_device->SetRenderState(D3DRS_ALPHAREF, 0x80);
+        SetShaderInputs(Placement(1.0f, 0.0f, 0.0f), c.tint);
+        DrawModelQuad();
+        const int red = c.drawn ? 255 : 32;
+        EXPECT_TRUE(Near(Pixel(32, 32), {red, 32 * !c.drawn, 32 * !c.drawn, c.drawn ? int(c.tint >> 24) : 255}, 2))
+            << "enabled " << c.enabled << " func " << c.func << " tint " << std::hex << c.tint;
+    }
+}
+
 TEST_F(ShaderDrawTest, ShadersTheDeviceCannotRunDrawThroughFixedFunction)
 {
     CreateShaders();
