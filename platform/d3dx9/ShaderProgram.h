@@ -10,7 +10,7 @@
 // and are bound by the names in "MNIN"; varyings link by name ("dx_v_<SEMANTIC><index>"); pixel outputs COLOR<n> use
 // location n. The vertex program already flips y and maps depth from 0..w to -w..w for rendering
 // into the device's y-flipped targets; the device sets the uniform "dx_HalfPixel" to
-// (-1/width, 1/height) of the viewport for Direct3D's pixel-centre convention.
+// (1/width, -1/height) of the viewport for Direct3D's pixel-centre convention (it is added before the y flip).
 #include "platform/d3dx9/EffectTypes.h"
 
 #include <cstdint>
