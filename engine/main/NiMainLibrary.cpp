@@ -6,6 +6,7 @@
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiArrayExtraData.h"
 #include "engine/main/NiBSPNode.h"
+#include "engine/main/NiBillboardNode.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiDefaultAVObjectPalette.h"
@@ -44,6 +45,7 @@ const MainClassEntry MainClasses[] = {
     {"NiAlphaAccumulator", &NiAlphaAccumulator::CreateObject},
     {"NiAlphaProperty", &NiAlphaProperty::CreateObject},
     {"NiAmbientLight", &NiAmbientLight::CreateObject},
+    {"NiBillboardNode", &NiBillboardNode::CreateObject},
     {"NiBinaryExtraData", &NiBinaryExtraData::CreateObject},
     {"NiBSPNode", &NiBSPNode::CreateObject},
     {"NiBooleanExtraData", &NiBooleanExtraData::CreateObject},

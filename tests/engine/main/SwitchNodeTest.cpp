@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "engine/main/NiBSPNode.h"
+#include "engine/main/NiBillboardNode.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiLODNode.h"
 #include "engine/main/NiRangeLODData.h"
@@ -235,4 +236,55 @@ TEST(BSPNode, CullsTheCameraSideFirstAndRoundTrips)
     EXPECT_EQ(loadedBsp->GetModelPlane().m_kNormal.y, 1.0f);
     NiObjectPtr clone = node->CloneObject();
     EXPECT_TRUE(clone->IsEqualTo(node));
+}
+
+TEST(BillboardNode, TurnsAboutUpAndCoversEveryOrientation)
+{
+    NiPointer<NiBillboardNode> node = new NiBillboardNode;
+    NiPointer<TestGeometry> child = new TestGeometry(NiPoint3(), 1.0f);
+    child->SetTranslate(NiPoint3(2, 0, 0));
+    node->AttachChild(child);
+    node->UpdateTree(0.0f);
+    EXPECT_EQ(node->GetWorldBound().m_fRadius, 3.0f);
+    EXPECT_EQ(node->GetWorldBound().m_kCenter.x, 0.0f);
+
+    NiPointer<NiCamera> camera = new NiCamera;
+    const struct
+    {
+        NiPoint3 position;
+        Matrix3x3 expected;
+    } cases[] = {
+        {NiPoint3(0, 0, 10), Matrix3x3()},
+        {NiPoint3(10, 0, 0), Matrix3x3(0, 0, 1, 0, 1, 0, -1, 0, 0)},
+        {NiPoint3(0, 10, 0), Matrix3x3()}, // straight above: unturned
+    };
+    for (const auto& c : cases)
+    {
+        camera->SetTranslate(c.position);
+        camera->UpdateTree(0.0f);
+        node->RotateToCamera(*camera);
+        EXPECT_TRUE(node->GetWorldRotate() == c.expected) << c.position.x << "," << c.position.z;
+    }
+    // The child follows the turned node: its world position swings to (0, 0, -2).
+    camera->SetTranslate(NiPoint3(10, 0, 0));
+    camera->UpdateTree(0.0f);
+    node->RotateToCamera(*camera);
+    EXPECT_NEAR(child->GetWorldTranslate().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(child->GetWorldTranslate().z, -2.0f, 1e-6f);
+
+    node->SetMode(NiBillboardNode::ALWAYS_FACE_CENTER);
+    camera->SetTranslate(NiPoint3(0.01f, 0, 0));
+    camera->UpdateTree(0.0f);
+    node->RotateToCamera(*camera);
+    EXPECT_TRUE(node->GetWorldRotate() == Matrix3x3());
+
+    node->ReplaceChildAt(0, new NiNode);
+    const std::vector<std::uint8_t> bytes = SaveToBytes({node});
+    NiStream stream;
+    ASSERT_TRUE(
+        stream.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size())));
+    auto* loaded = NiDynamicCast<NiBillboardNode>(stream.GetObjectAt(0));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetMode(), NiBillboardNode::ALWAYS_FACE_CENTER);
+    EXPECT_TRUE(loaded->IsEqualTo(node));
 }
