@@ -3,6 +3,7 @@
 #include "engine/main/NiBMPReader.h"
 #include "engine/main/NiDDSReader.h"
 #include "engine/main/NiPNGReader.h"
+#include "engine/main/NiSGIReader.h"
 #include "engine/main/NiTGAReader.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,10 @@ protected:
             {"d.png", "grey.pam", "-type grayscale", "PNG:"},
             {"e.png", "greyalpha.pam", "-type grayscalealpha", "PNG:"},
             {"f.png", "colour.pam", "-depth 16", "PNG64:"},
+            {"a.sgi", "colour.pam", "-compress RLE", ""},
+            {"b.sgi", "opaque.pam", "-alpha off -compress None", ""},
+            {"c.sgi", "greyalpha.pam", "-type grayscalealpha -compress RLE", ""},
+            {"d.sgi", "grey.pam", "-type grayscale -compress None", ""},
             {"dxt1.dds", "blocks.pam", "-alpha off -define dds:compression=dxt1", ""},
             {"dxt5.dds", "blocks.pam", "-define dds:compression=dxt5", ""},
         };
@@ -201,7 +206,8 @@ enum ReaderKind
     TGA,
     BMP,
     DDS,
-    PNG
+    PNG,
+    SGI
 };
 
 std::unique_ptr<NiPixelData, void (*)(NiPixelData*)> ReadWith(int reader, const std::vector<std::uint8_t>& bytes,
@@ -210,6 +216,7 @@ std::unique_ptr<NiPixelData, void (*)(NiPixelData*)> ReadWith(int reader, const 
     return reader == TGA   ? Read<NiTGAReader>(bytes, error)
            : reader == BMP ? Read<NiBMPReader>(bytes, error)
            : reader == DDS ? Read<NiDDSReader>(bytes, error)
+           : reader == SGI ? Read<NiSGIReader>(bytes, error)
                            : Read<NiPNGReader>(bytes, error);
 }
 } // namespace
@@ -242,6 +249,10 @@ TEST_F(ImageReaderTest, ToolWrittenFilesReadPixelExact)
         {"d.png", true, true, PNG, PixelFormat::STD_RGBA32},   // grey
         {"e.png", false, true, PNG, PixelFormat::STD_RGBA32},  // grey with alpha
         {"f.png", false, false, PNG, PixelFormat::STD_RGBA32}, // 16-bit samples
+        {"a.sgi", false, false, SGI, PixelFormat::STD_RGBA32}, // run-length, 4 channels
+        {"b.sgi", true, false, SGI, PixelFormat::STD_RGB24},   // verbatim, 3 channels
+        {"c.sgi", false, true, SGI, PixelFormat::STD_RGBA32},  // grey with alpha, 2 channels
+        {"d.sgi", true, true, SGI, PixelFormat::STD_RGB24},    // grey, 1 channel
     };
     for (const Case& c : cases)
     {
@@ -291,8 +302,8 @@ TEST_F(ImageReaderTest, TruncatedFilesAreRefusedWithAReason)
     {
         const char* file;
         int reader;
-    } files[] = {{"c.tga", TGA}, {"f.tga", TGA},    {"c.bmp", BMP}, {"b.bmp", BMP},
-                 {"a.dds", DDS}, {"dxt5.dds", DDS}, {"c.png", PNG}, {"b.png", PNG}};
+    } files[] = {{"c.tga", TGA},    {"f.tga", TGA}, {"c.bmp", BMP}, {"b.bmp", BMP}, {"a.dds", DDS},
+                 {"dxt5.dds", DDS}, {"c.png", PNG}, {"b.png", PNG}, {"a.sgi", SGI}, {"b.sgi", SGI}};
     for (const auto& f : files)
     {
         const std::vector<std::uint8_t> file = File(f.file);
