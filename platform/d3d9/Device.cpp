@@ -72,7 +72,7 @@ Device::~Device()
             glDeleteVertexArrays(1, &m_vertexArray);
             glDeleteBuffers(1, &m_userVertexBuffer);
             glDeleteBuffers(1, &m_userIndexBuffer);
-            glDeleteSamplers(static_cast<GLsizei>(kMaxSamplers), m_samplers);
+            glDeleteSamplers(static_cast<GLsizei>(kSamplerSlots), m_samplers);
         }
     }
     m_gl.reset();
@@ -286,7 +286,7 @@ HRESULT Device::Initialize(D3DPRESENT_PARAMETERS& parameters)
     glBindVertexArray(m_vertexArray);
     glGenBuffers(1, &m_userVertexBuffer);
     glGenBuffers(1, &m_userIndexBuffer);
-    glGenSamplers(static_cast<GLsizei>(kMaxSamplers), m_samplers);
+    glGenSamplers(static_cast<GLsizei>(kSamplerSlots), m_samplers);
     m_programs = std::make_unique<ProgramCache>();
     m_shaderPrograms = std::make_unique<ShaderPairCache>();
     m_glState = std::make_unique<GLStateApplier>();

@@ -263,7 +263,7 @@ private:
     DeviceState m_state;
     Surface* m_renderTargets[kMaxRenderTargets] = {};
     Surface* m_depthStencil = nullptr;
-    SampledTexture* m_textures[kMaxSamplers] = {};
+    SampledTexture* m_textures[kSamplerSlots] = {};
     VertexBuffer* m_streams[kMaxStreams] = {};
     IndexBuffer* m_indices = nullptr;
     VertexDeclaration* m_declaration = nullptr;
@@ -277,7 +277,7 @@ private:
     unsigned m_vertexArray = 0;
     unsigned m_userVertexBuffer = 0;
     unsigned m_userIndexBuffer = 0;
-    unsigned m_samplers[kMaxSamplers] = {};
+    unsigned m_samplers[kSamplerSlots] = {};
     unsigned m_attachedColour[kMaxRenderTargets] = {};
     unsigned m_attachedColourLevel[kMaxRenderTargets] = {};
     unsigned m_attachedColourTarget[kMaxRenderTargets] = {};

@@ -587,7 +587,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
     {
         for (const UINT i : shaderProgram->samplers)
         {
-            if (i < kMaxSamplers && m_textures[i])
+            if (i < kSamplerSlots && m_textures[i])
             {
                 bindSampler(i);
             }

@@ -112,7 +112,7 @@ void DeviceState::SetDefaults(bool depthEnabled, UINT width, UINT height)
         ts[D3DTSS_RESULTARG] = D3DTA_CURRENT;
     }
     std::memset(samplerStates, 0, sizeof(samplerStates));
-    for (UINT s = 0; s < kMaxSamplers; ++s)
+    for (UINT s = 0; s < kSamplerSlots; ++s)
     {
         DWORD* ss = samplerStates[s];
         ss[D3DSAMP_ADDRESSU] = D3DTADDRESS_WRAP;

@@ -10,6 +10,19 @@ namespace d3d9
 {
 constexpr UINT kMaxRenderTargets = 4;
 constexpr UINT kMaxSamplers = 16;
+// Vertex texture samplers (D3DVERTEXTEXTURESAMPLER0..3 = 257..260) live in the slots after the
+// pixel samplers; slots are also the GL texture units they are bound to.
+constexpr DWORD kVertexSamplerBase = D3DVERTEXTEXTURESAMPLER0;
+constexpr UINT kVertexSamplers = 4;
+constexpr UINT kSamplerSlots = kMaxSamplers + kVertexSamplers;
+// Slot of a Direct3D sampler number; kSamplerSlots for numbers that name no sampler.
+constexpr UINT SamplerSlot(DWORD sampler)
+{
+    return sampler < kMaxSamplers ? sampler
+           : sampler >= kVertexSamplerBase && sampler < kVertexSamplerBase + kVertexSamplers
+               ? kMaxSamplers + (sampler - kVertexSamplerBase)
+               : kSamplerSlots;
+}
 constexpr UINT kMaxStreams = 16;
 constexpr UINT kMaxStages = 8;
 constexpr UINT kMaxActiveLights = 8;
@@ -38,7 +51,7 @@ struct DeviceState
 {
     DWORD renderStates[256];
     DWORD stageStates[kMaxStages][kStageStateCount];
-    DWORD samplerStates[kMaxSamplers][kSamplerStateCount];
+    DWORD samplerStates[kSamplerSlots][kSamplerStateCount];
     D3DMATRIX view;
     D3DMATRIX projection;
     D3DMATRIX texture[kMaxStages];

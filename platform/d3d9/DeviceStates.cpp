@@ -261,9 +261,10 @@ HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value)
     return D3D_OK;
 }
 
-HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture)
+HRESULT Device::SetTexture(DWORD sampler, IDirect3DBaseTexture9* texture)
 {
-    if (stage >= kMaxSamplers)
+    const UINT stage = SamplerSlot(sampler);
+    if (stage >= kSamplerSlots)
     {
         return D3DERR_INVALIDCALL;
     }
@@ -277,9 +278,10 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture)
     return D3D_OK;
 }
 
-HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture)
+HRESULT Device::GetTexture(DWORD sampler, IDirect3DBaseTexture9** texture)
 {
-    if (stage >= kMaxSamplers || !texture)
+    const UINT stage = SamplerSlot(sampler);
+    if (stage >= kSamplerSlots || !texture)
     {
         return D3DERR_INVALIDCALL;
     }
@@ -317,23 +319,25 @@ HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 
 HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value)
 {
-    if (sampler >= kMaxSamplers || type >= kSamplerStateCount)
+    const UINT slot = SamplerSlot(sampler);
+    if (slot >= kSamplerSlots || type >= kSamplerStateCount)
     {
         return D3DERR_INVALIDCALL;
     }
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    m_state.samplerStates[sampler][type] = value;
+    m_state.samplerStates[slot][type] = value;
     return D3D_OK;
 }
 
 HRESULT Device::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value)
 {
-    if (sampler >= kMaxSamplers || type >= kSamplerStateCount || !value)
+    const UINT slot = SamplerSlot(sampler);
+    if (slot >= kSamplerSlots || type >= kSamplerStateCount || !value)
     {
         return D3DERR_INVALIDCALL;
     }
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    *value = m_state.samplerStates[sampler][type];
+    *value = m_state.samplerStates[slot][type];
     return D3D_OK;
 }
 

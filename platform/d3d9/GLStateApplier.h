@@ -91,11 +91,11 @@ private:
 
     std::uint32_t m_values[kSlotCount];
     bool m_known[kSlotCount];
-    unsigned m_textureTarget[kMaxSamplers];
-    unsigned m_textureName[kMaxSamplers];
-    DWORD m_samplerStates[kMaxSamplers][kSamplerStateCount];
-    bool m_samplerMipmapped[kMaxSamplers];
-    bool m_samplerKnown[kMaxSamplers];
+    unsigned m_textureTarget[kSamplerSlots];
+    unsigned m_textureName[kSamplerSlots];
+    DWORD m_samplerStates[kSamplerSlots][kSamplerStateCount];
+    bool m_samplerMipmapped[kSamplerSlots];
+    bool m_samplerKnown[kSamplerSlots];
     std::uint32_t m_attributes = 0;
     bool m_attributesKnown = false;
 };

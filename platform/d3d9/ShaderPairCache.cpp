@@ -1,5 +1,6 @@
 #include "platform/d3d9/ShaderPairCache.h"
 
+#include "platform/d3d9/DeviceState.h"
 #include "platform/d3d9/VertexDeclaration.h"
 #include "platform/d3dx9/ShaderProgram.h"
 #include "platform/win32/DebugOutput.h"
@@ -148,19 +149,26 @@ ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const d3dx9::Shad
             result->alphaFunc = glGetUniformLocation(name, "dx_AlphaFunc");
             result->alphaRef = glGetUniformLocation(name, "dx_AlphaRef");
             glUseProgram(name);
-            for (const d3dx9::ShaderConstant& constant : pixel.constants)
+            // Pixel sampler s<i> reads unit i; vertex sampler s<i> is D3DVERTEXTEXTURESAMPLER<i>'s slot.
+            const auto bindSamplers = [&](const d3dx9::ShaderProgram& stage, UINT firstSlot, UINT slots)
             {
-                if (constant.registerSet != D3DXRS_SAMPLER)
+                for (const d3dx9::ShaderConstant& constant : stage.constants)
                 {
-                    continue;
+                    if (constant.registerSet != D3DXRS_SAMPLER || constant.registerIndex >= slots)
+                    {
+                        continue;
+                    }
+                    const UINT slot = firstSlot + constant.registerIndex;
+                    const GLint location = glGetUniformLocation(name, constant.name.c_str());
+                    if (location >= 0)
+                    {
+                        glUniform1i(location, static_cast<GLint>(slot));
+                        result->samplers.push_back(slot);
+                    }
                 }
-                const GLint location = glGetUniformLocation(name, constant.name.c_str());
-                if (location >= 0)
-                {
-                    glUniform1i(location, static_cast<GLint>(constant.registerIndex));
-                    result->samplers.push_back(constant.registerIndex);
-                }
-            }
+            };
+            bindSamplers(pixel, 0, kMaxSamplers);
+            bindSamplers(vertex, kMaxSamplers, kVertexSamplers);
         }
         else
         {

@@ -25,7 +25,7 @@ struct ShaderPairProgram
     int halfPixel = -1;
     int alphaFunc = -1; // alpha test added around the pixel shader
     int alphaRef = -1;
-    std::vector<UINT> samplers; // pixel sampler registers the program reads
+    std::vector<UINT> samplers; // sampler slots (GL units) the program reads
 };
 
 class ShaderPairCache

@@ -13,7 +13,7 @@ namespace d3d9
 {
 namespace
 {
-constexpr GLenum kWorkUnit = GL_TEXTURE0 + kMaxSamplers;
+constexpr GLenum kWorkUnit = GL_TEXTURE0 + kSamplerSlots;
 }
 
 Surface::Surface(Device* device, const D3DSURFACE_DESC& desc, Owner owner, IDirect3DBaseTexture9* container,

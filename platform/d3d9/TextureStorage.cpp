@@ -9,7 +9,7 @@
 namespace d3d9
 {
 // Texture unit the layer uses for its own uploads, above those the samplers use.
-constexpr GLenum kWorkUnit = GL_TEXTURE0 + kMaxSamplers;
+constexpr GLenum kWorkUnit = GL_TEXTURE0 + kSamplerSlots;
 
 TextureStorage::TextureStorage(Device* device, const FormatInfo& format, bool cube, UINT width, UINT height,
                                UINT levels)

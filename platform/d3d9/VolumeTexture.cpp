@@ -226,7 +226,7 @@ unsigned VolumeTexture::GlTarget() const
 
 unsigned VolumeTexture::PrepareForDraw()
 {
-    glActiveTexture(GL_TEXTURE0 + kMaxSamplers);
+    glActiveTexture(GL_TEXTURE0 + kSamplerSlots);
     if (m_name == 0)
     {
         glGenTextures(1, &m_name);

@@ -267,6 +267,65 @@ TEST_F(ShaderDrawTest, AlphaTestAppliesToShaderOutput)
     }
 }
 
+TEST_F(ShaderDrawTest, VertexShaderReadsTheVertexTextureSampler)
+{
+    // The vertex colour comes from a texture bound to D3DVERTEXTEXTURESAMPLER0, the pixel colour from
+    // the pixel sampler 0: both must read their own texture.
+    constexpr char vertexSource[] = R"(
+float4x4 Transform;
+sampler2D Heights;
+struct VsOut
+{
+    float4 position : POSITION;
+    float4 colour : COLOR0;
+    float2 uv : TEXCOORD0;
+};
+VsOut main(float4 position : POSITION, float2 uv : TEXCOORD0)
+{
+    VsOut o;
+    o.position = mul(position, Transform);
+    o.colour = tex2Dlod(Heights, float4(0.5, 0.5, 0.0, 0.0));
+    o.uv = uv;
+    return o;
+}
+)";
+    constexpr char pixelSource[] = R"(
+sampler2D Picture;
+float4 main(float4 colour : COLOR0, float2 uv : TEXCOORD0) : COLOR
+{
+    return colour * tex2D(Picture, uv);
+}
+)";
+    ID3DXConstantTable* vsTable = nullptr;
+    ID3DXBuffer* vsCode = Compile(vertexSource, "vs_3_0", &vsTable);
+    ID3DXBuffer* psCode = Compile(pixelSource, "ps_3_0", nullptr);
+    ASSERT_TRUE(vsCode && psCode && vsTable);
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    ASSERT_EQ(m_device->CreateVertexShader(static_cast<const DWORD*>(vsCode->GetBufferPointer()), &vs), D3D_OK);
+    Own(vs);
+    ASSERT_EQ(m_device->CreatePixelShader(static_cast<const DWORD*>(psCode->GetBufferPointer()), &ps), D3D_OK);
+    Own(ps);
+    const UINT vertexSampler =
+        D3DVERTEXTEXTURESAMPLER0 + vsTable->GetSamplerIndex(vsTable->GetConstantByName(nullptr, "Heights"));
+    IDirect3DTexture9* yellow = Own(SolidTexture(0xFFFFFF00));
+    IDirect3DTexture9* magenta = Own(SolidTexture(0xFFFF00FF));
+    ASSERT_EQ(m_device->SetTexture(vertexSampler, yellow), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, magenta), D3D_OK);
+    IDirect3DBaseTexture9* bound = nullptr;
+    ASSERT_EQ(m_device->GetTexture(vertexSampler, &bound), D3D_OK);
+    EXPECT_EQ(bound, yellow);
+    bound->Release();
+    EXPECT_EQ(m_device->SetTexture(D3DVERTEXTEXTURESAMPLER0 + 4, yellow), D3DERR_INVALIDCALL);
+    m_device->SetVertexShader(vs);
+    m_device->SetPixelShader(ps);
+    const D3DXMATRIX whole = Placement(1.0f, 0.0f, 0.0f);
+    ASSERT_EQ(vsTable->SetMatrix(m_device, vsTable->GetConstantByName(nullptr, "Transform"), &whole), D3D_OK);
+    ClearTarget();
+    DrawModelQuad();
+    EXPECT_TRUE(Near(Pixel(32, 32), {255, 0, 0, 255})) << "yellow from the vertex texture times magenta";
+}
+
 TEST_F(ShaderDrawTest, ShadersTheDeviceCannotRunDrawThroughFixedFunction)
 {
     CreateShaders();
