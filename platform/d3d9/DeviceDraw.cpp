@@ -1,4 +1,5 @@
-// Draw calls: the fixed-function key, its uniforms, vertex streams and the GL draw.
+// Draw calls: the fixed-function key and its uniforms or the shader pair and its registers, vertex streams and the GL
+// draw.
 #include "platform/d3d9/BaseTexture.h"
 #include "platform/d3d9/Buffers.h"
 #include "platform/d3d9/Device.h"
