@@ -20,6 +20,7 @@
 #include "engine/main/NiRangeLODData.h"
 #include "engine/main/NiScreenLODData.h"
 #include "engine/main/NiSortAdjustNode.h"
+#include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiSpotLight.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiRendererSpecificProperty.h"
@@ -74,6 +75,7 @@ const MainClassEntry MainClasses[] = {
     {"NiRendererSpecificProperty", &NiRendererSpecificProperty::CreateObject},
     {"NiShadeProperty", &NiShadeProperty::CreateObject},
     {"NiSortAdjustNode", &NiSortAdjustNode::CreateObject},
+    {"NiSourceTexture", &NiSourceTexture::CreateObject},
     {"NiSpecularProperty", &NiSpecularProperty::CreateObject},
     {"NiSpotLight", &NiSpotLight::CreateObject},
     {"NiStencilProperty", &NiStencilProperty::CreateObject},

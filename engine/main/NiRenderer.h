@@ -19,6 +19,8 @@ class NiTriStrips;
 class NiParticles;
 class NiLines;
 class NiTexture;
+class NiSourceTexture;
+class NiRenderedTexture;
 class NiMaterialProperty;
 class NiPropertyState;
 class NiScreenPolygon;
@@ -83,6 +85,10 @@ public:
     virtual void ReleaseSkinInstanceData(NiSkinInstance*) {}
     virtual void ReleaseSkinPartitionData(NiSkinPartition*) {}
     virtual void ReleaseTextureData(NiTexture*) {}
+    // Called when a texture is created or loaded; false refuses the texture. The base keeps no
+    // data and accepts every texture.
+    virtual bool CreateSourceTextureData(NiSourceTexture*) { return true; }
+    virtual bool CreateRenderedTextureData(NiRenderedTexture*) { return true; }
 
 private:
     NiPointer<NiAccumulator> m_spAccumulator;
