@@ -26,6 +26,7 @@
 #include "engine/main/NiRendererSpecificProperty.h"
 #include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiStringExtraData.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeDynamicData.h"
 #include "engine/main/NiTriStrips.h"
@@ -83,6 +84,7 @@ const MainClassEntry MainClasses[] = {
     {"NiStringsExtraData", &NiStringsExtraData::CreateObject},
     {"NiSwitchNode", &NiSwitchNode::CreateObject},
     {"NiSwitchStringExtraData", &NiSwitchStringExtraData::CreateObject},
+    {"NiTexturingProperty", &NiTexturingProperty::CreateObject},
     {"NiTriShape", &NiTriShape::CreateObject},
     {"NiTriShapeData", &NiTriShapeData::CreateObject},
     {"NiTriShapeDynamicData", &NiTriShapeDynamicData::CreateObject},
