@@ -26,6 +26,7 @@
 #include "engine/main/NiRendererSpecificProperty.h"
 #include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiStringExtraData.h"
+#include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeDynamicData.h"
@@ -84,6 +85,7 @@ const MainClassEntry MainClasses[] = {
     {"NiStringsExtraData", &NiStringsExtraData::CreateObject},
     {"NiSwitchNode", &NiSwitchNode::CreateObject},
     {"NiSwitchStringExtraData", &NiSwitchStringExtraData::CreateObject},
+    {"NiTextureEffect", &NiTextureEffect::CreateObject},
     {"NiTexturingProperty", &NiTexturingProperty::CreateObject},
     {"NiTriShape", &NiTriShape::CreateObject},
     {"NiTriShapeData", &NiTriShapeData::CreateObject},
