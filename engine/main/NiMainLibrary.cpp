@@ -35,6 +35,7 @@
 #include "engine/main/NiVertWeightsExtraData.h"
 #include "engine/main/NiVertexColorProperty.h"
 #include "engine/main/NiZBufferProperty.h"
+#include "engine/main/ReplacementImages.h"
 #include "engine/main/VectorRoutines.h"
 
 std::int32_t g_iNiMainRegistrations = 0;
@@ -114,6 +115,7 @@ void RegisterMainClasses()
     }
     s_bMainStarted = true;
     CreateDefaultProperties();
+    SetReplacementFormat(PixelFormat::STD_RGBA32);
     SelectVectorRoutines();
     CreateClassRegistry();
     for (const MainClassEntry& entry : MainClasses)
@@ -134,6 +136,7 @@ void ShutdownMainClasses()
         UnregisterCreateFunction(entry.m_pcName);
     }
     ReleaseDefaultProperties();
+    ReleaseReplacementImages();
     DestroyClassRegistry();
     NiRenderer::SetCurrent(nullptr);
 }
