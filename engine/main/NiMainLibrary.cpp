@@ -20,6 +20,7 @@
 #include "engine/main/NiRangeLODData.h"
 #include "engine/main/NiScreenLODData.h"
 #include "engine/main/NiSortAdjustNode.h"
+#include "engine/main/NiSourceCubeMap.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiSpotLight.h"
 #include "engine/main/NiRenderer.h"
@@ -78,6 +79,7 @@ const MainClassEntry MainClasses[] = {
     {"NiRendererSpecificProperty", &NiRendererSpecificProperty::CreateObject},
     {"NiShadeProperty", &NiShadeProperty::CreateObject},
     {"NiSortAdjustNode", &NiSortAdjustNode::CreateObject},
+    {"NiSourceCubeMap", &NiSourceCubeMap::CreateObject},
     {"NiSourceTexture", &NiSourceTexture::CreateObject},
     {"NiSpecularProperty", &NiSpecularProperty::CreateObject},
     {"NiSpotLight", &NiSpotLight::CreateObject},

@@ -21,6 +21,7 @@ class NiLines;
 class NiTexture;
 class NiSourceTexture;
 class NiRenderedTexture;
+class NiSourceCubeMap;
 class NiMaterialProperty;
 class NiPropertyState;
 class NiScreenPolygon;
@@ -89,6 +90,7 @@ public:
     // data and accepts every texture.
     virtual bool CreateSourceTextureData(NiSourceTexture*) { return true; }
     virtual bool CreateRenderedTextureData(NiRenderedTexture*) { return true; }
+    virtual bool CreateSourceCubeMapData(NiSourceCubeMap*) { return true; }
 
 private:
     NiPointer<NiAccumulator> m_spAccumulator;
