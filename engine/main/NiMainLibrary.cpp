@@ -22,6 +22,7 @@
 #include "engine/main/NiSortAdjustNode.h"
 #include "engine/main/NiSourceCubeMap.h"
 #include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTexturePalette.h"
 #include "engine/main/NiSpotLight.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiRendererSpecificProperty.h"
@@ -118,6 +119,7 @@ void RegisterMainClasses()
     s_bMainStarted = true;
     CreateDefaultProperties();
     SetReplacementFormat(PixelFormat::STD_RGBA32);
+    NiDefaultTexturePalette::SetGlobalSearchFunction(&FindSourceTextureByName);
     SelectVectorRoutines();
     CreateClassRegistry();
     for (const MainClassEntry& entry : MainClasses)

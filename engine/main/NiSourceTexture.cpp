@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <strings.h>
 
 NI_IMPLEMENT_TYPE_RECORD(NiSourceTexture, NiTexture)
 
@@ -84,6 +85,24 @@ NiPixelData* ReadTextureImageFile(const char* path, NiPixelData* reuse)
         std::fprintf(stderr, "Texture: \"%s\" refused: %s\n", path, reader->GetLastError().c_str());
     }
     return pixels;
+}
+
+NiObject* FindSourceTextureByName(const char* name, const NiObject* skip)
+{
+    if (!name)
+    {
+        return nullptr;
+    }
+    std::lock_guard<std::recursive_mutex> lock(TextureListLock());
+    for (NiTexture* texture = NiTexture::GetListHead(); texture; texture = texture->GetListNext())
+    {
+        auto* source = NiDynamicCast<NiSourceTexture>(static_cast<NiObject*>(texture));
+        if (source && source != skip && source->GetFileName() && strcasecmp(source->GetFileName(), name) == 0)
+        {
+            return source;
+        }
+    }
+    return nullptr;
 }
 
 NiObject* NiSourceTexture::CreateObject()

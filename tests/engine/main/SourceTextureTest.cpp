@@ -418,3 +418,18 @@ TEST(SourceTexture, SceneTexturesGetRendererDataAfterLoading)
     EXPECT_TRUE(texture->GetRendererData());
     EXPECT_EQ(renderer.m_iCreated, 1);
 }
+
+TEST(SourceTexture, GlobalSearchFindsLiveTexturesByNameIgnoringCase)
+{
+    NiSourceTexturePtr first = NiSourceTexture::CreateFromFile("Art\\Lion.TGA", {});
+    NiSourceTexturePtr second = NiSourceTexture::CreateFromFile("art\\lion.tga", {});
+    EXPECT_EQ(FindSourceTextureByName("ART\\LION.tga", nullptr), first.Get());
+    EXPECT_EQ(FindSourceTextureByName("art\\lion.tga", first), second.Get());
+    EXPECT_EQ(FindSourceTextureByName("art\\zebra.tga", nullptr), nullptr);
+
+    NiPointer<NiDefaultTexturePalette> palette = new NiDefaultTexturePalette(true);
+    EXPECT_EQ(palette->GetTexture("art\\LION.tga", nullptr), first.Get()) << "installed at library start";
+    NiTexture* gone = second;
+    second = nullptr;
+    EXPECT_NE(FindSourceTextureByName("art\\lion.tga", first), gone);
+}
