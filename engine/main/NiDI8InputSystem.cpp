@@ -480,6 +480,29 @@ NiInputGamePad* NiDI8InputSystem::OpenGamePad(std::int32_t port, std::uint32_t)
     return nullptr;
 }
 
+NiInputDevice::DescriptionPtr NiDI8InputSystem::CreateFirstDeviceOfKind(std::uint32_t kind,
+                                                                        IDirectInputDevice8A*& device)
+{
+    device = nullptr;
+    for (const auto& description : m_kDescriptions)
+    {
+        if (description->m_uiKind != kind)
+        {
+            continue;
+        }
+        const GUID& guid = static_cast<DI8Description*>(description.Get())->m_kGuidInstance;
+        if (FAILED(m_pkDirectInput->CreateDevice(guid, &device, nullptr)) || !device)
+        {
+            device = nullptr;
+            m_iLastStatus = NiInputStatus::DEVICE_CREATE_FAILED;
+            return nullptr;
+        }
+        return description;
+    }
+    m_iLastStatus = NiInputStatus::NO_DEVICE;
+    return nullptr;
+}
+
 NiInputMouse* NiDI8InputSystem::OpenMouse()
 {
     if (!m_pkDirectInput)
@@ -491,30 +514,20 @@ NiInputMouse* NiDI8InputSystem::OpenMouse()
     {
         return GetMouse();
     }
-    for (const auto& description : m_kDescriptions)
+    IDirectInputDevice8A* device = nullptr;
+    NiInputDevice::DescriptionPtr description = CreateFirstDeviceOfKind(NiInputDevice::KIND_MOUSE, device);
+    if (!description)
     {
-        if (description->m_uiKind != NiInputDevice::KIND_MOUSE)
-        {
-            continue;
-        }
-        IDirectInputDevice8A* device = nullptr;
-        const GUID& guid = static_cast<DI8Description*>(description.Get())->m_kGuidInstance;
-        if (FAILED(m_pkDirectInput->CreateDevice(guid, &device, nullptr)) || !device)
-        {
-            m_iLastStatus = NiInputStatus::DEVICE_CREATE_FAILED;
-            return nullptr;
-        }
-        auto* mouse = new NiInputDI8Mouse(description, device, m_uiMouseMode);
-        mouse->SetStatus(NiInputStatus::OK);
-        m_spMouse = mouse;
-        if (m_spActionMap)
-        {
-            MapMouseActions();
-        }
-        return mouse;
+        return nullptr;
     }
-    m_iLastStatus = NiInputStatus::NO_DEVICE;
-    return nullptr;
+    auto* mouse = new NiInputDI8Mouse(description, device, m_uiMouseMode);
+    mouse->SetStatus(NiInputStatus::OK);
+    m_spMouse = mouse;
+    if (m_spActionMap)
+    {
+        MapMouseActions();
+    }
+    return mouse;
 }
 
 NiInputKeyboard* NiDI8InputSystem::OpenKeyboard()
@@ -528,30 +541,20 @@ NiInputKeyboard* NiDI8InputSystem::OpenKeyboard()
     {
         return GetKeyboard();
     }
-    for (const auto& description : m_kDescriptions)
+    IDirectInputDevice8A* device = nullptr;
+    NiInputDevice::DescriptionPtr description = CreateFirstDeviceOfKind(NiInputDevice::KIND_KEYBOARD, device);
+    if (!description)
     {
-        if (description->m_uiKind != NiInputDevice::KIND_KEYBOARD)
-        {
-            continue;
-        }
-        IDirectInputDevice8A* device = nullptr;
-        const GUID& guid = static_cast<DI8Description*>(description.Get())->m_kGuidInstance;
-        if (FAILED(m_pkDirectInput->CreateDevice(guid, &device, nullptr)) || !device)
-        {
-            m_iLastStatus = NiInputStatus::DEVICE_CREATE_FAILED;
-            return nullptr;
-        }
-        auto* keyboard = new NiInputDI8Keyboard(description, device, m_uiKeyboardMode);
-        keyboard->SetStatus(NiInputStatus::OK);
-        m_spKeyboard = keyboard;
-        if (m_spActionMap)
-        {
-            MapKeyboardActions();
-        }
-        return keyboard;
+        return nullptr;
     }
-    m_iLastStatus = NiInputStatus::NO_DEVICE;
-    return nullptr;
+    auto* keyboard = new NiInputDI8Keyboard(description, device, m_uiKeyboardMode);
+    keyboard->SetStatus(NiInputStatus::OK);
+    m_spKeyboard = keyboard;
+    if (m_spActionMap)
+    {
+        MapKeyboardActions();
+    }
+    return keyboard;
 }
 
 std::int32_t NiDI8InputSystem::ReacquireDevices()

@@ -74,6 +74,9 @@ private:
     static BOOL EnumControlsCallback(const DIDEVICEOBJECTINSTANCEA* object, void* reference);
     void AddDefaultActionMappedDevice(const DIDEVICEINSTANCEA* instance, IDirectInputDevice8A* device);
     void BuildDefaultActionFormat();
+    // Creates the DirectInput device of the first enumerated description of a kind; null (with
+    // the last status set) when there is none or the creation fails.
+    NiInputDevice::DescriptionPtr CreateFirstDeviceOfKind(std::uint32_t kind, IDirectInputDevice8A*& device);
 
     IDirectInput8A* m_pkDirectInput = nullptr;
     std::uint32_t m_uiDefaultActionCount = DEFAULT_ACTION_COUNT;
