@@ -3,8 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-# Let ccache share results between clones of the project (paths inside it are relative).
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 build_dir=${MENAGERIE_BUILD_DIR:-build}
 jobs=$(nproc)
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${MENAGERIE_BUILD_TYPE:-RelWithDebInfo}
