@@ -2,6 +2,7 @@
 
 #include "engine/main/NiAction.h"
 #include "engine/main/NiInputStatus.h"
+#include "engine/main/NiInputSystem.h"
 
 const ClassTypeRecord NiInputDevice::ms_kTypeRecord{"NiInputDevice", nullptr};
 
@@ -147,4 +148,24 @@ bool NiInputDevice::ButtonReleasedNow(const ButtonRecord& button, std::uint32_t&
 {
     modifiers = button.m_uiModifiers;
     return !button.m_ucPressed && button.m_ucPrevPressed;
+}
+
+void NiInputDevice::ReportAxisAction(NiInputSystem& system, const NiAction& action, const AxisRecord& axis)
+{
+    if (!action.IsContinuous() && axis.m_iValue == axis.m_iPrevValue)
+    {
+        return;
+    }
+    bool booleanForm = axis.m_iValue != 0;
+    if (action.HasRange())
+    {
+        booleanForm = action.InRange(axis.m_iValue);
+        if (!action.IsContinuous() && booleanForm == action.InRange(axis.m_iPrevValue))
+        {
+            return;
+        }
+    }
+    const std::uint32_t value =
+        action.IsBoolean() ? (booleanForm ? 1u : 0u) : static_cast<std::uint32_t>(axis.m_iValue);
+    system.ReportAction(this, action.m_uiAppData, 0, value, action.m_uiContext);
 }

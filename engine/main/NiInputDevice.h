@@ -131,6 +131,9 @@ public:
     bool ActionMatchesDevice(const NiAction& action, std::uint32_t requiredModifiers) const;
     static bool ButtonPressedNow(const ButtonRecord& button, std::uint32_t& modifiers);
     static bool ButtonReleasedNow(const ButtonRecord& button, std::uint32_t& modifiers);
+    // Reports an action mapped to an axis when it fires: continuous actions every update, the
+    // others when the value (or, with a range, being in the range) changed.
+    void ReportAxisAction(NiInputSystem& system, const NiAction& action, const AxisRecord& axis);
 
     Description* GetDescription() const { return m_spDescription; }
     std::uint32_t GetDeviceId() const { return m_spDescription ? m_spDescription->GetDeviceId() : 0; }

@@ -134,22 +134,7 @@ bool NiInputMouse::ReportAxisActions(NiInputSystem& system)
             continue;
         }
         const AxisRecord& axis = m_akAxes[action->m_iControl];
-        if (!action->IsContinuous() && axis.m_iValue == axis.m_iPrevValue)
-        {
-            continue;
-        }
-        bool booleanForm = axis.m_iValue != 0;
-        if (action->HasRange())
-        {
-            booleanForm = action->InRange(axis.m_iValue);
-            if (!action->IsContinuous() && booleanForm == action->InRange(axis.m_iPrevValue))
-            {
-                continue;
-            }
-        }
-        const std::uint32_t value =
-            action->IsBoolean() ? (booleanForm ? 1u : 0u) : static_cast<std::uint32_t>(axis.m_iValue);
-        system.ReportAction(this, action->m_uiAppData, 0, value, action->m_uiContext);
+        ReportAxisAction(system, *action, axis);
     }
     return true;
 }
