@@ -471,7 +471,11 @@ iMeshPath* MeshImpl::ShortestPath(const ShapeImpl& shape, const ContextImpl* con
     request.area = context && context->HasArea() ? &context->Area() : nullptr;
     request.callback = callback;
     request.weight = Library()->HeuristicWeight();
-    const std::vector<Vec> points = FindPath(world, request);
+    return PathFromSearch(FindPath(world, request), from);
+}
+
+iMeshPath* MeshImpl::PathFromSearch(const std::vector<Vec>& points, const cPosition& from) const
+{
     if (points.empty())
     {
         return nullptr;
@@ -481,6 +485,7 @@ iMeshPath* MeshImpl::ShortestPath(const ShapeImpl& shape, const ContextImpl* con
     {
         positions.push_back(PositionOf(p));
     }
+    // The search works on clamped points; the path starts exactly where the caller stands.
     positions.front() = from;
     return NewPath(std::move(positions));
 }
@@ -508,18 +513,7 @@ iMeshPath* MeshImpl::PathAway(const ShapeImpl& shape, const ContextImpl* context
     request.area = context && context->HasArea() ? &context->Area() : nullptr;
     request.callback = callback;
     request.weight = Library()->HeuristicWeight();
-    const std::vector<Vec> points = FindPath(world, request);
-    if (points.empty())
-    {
-        return nullptr;
-    }
-    std::vector<cPosition> positions;
-    for (const Vec& p : points)
-    {
-        positions.push_back(PositionOf(p));
-    }
-    positions.front() = from;
-    return NewPath(std::move(positions));
+    return PathFromSearch(FindPath(world, request), from);
 }
 
 bool MeshImpl::testPointCollision(iAgentShape* shape, iQueryContext* context, const cPosition& position) const

@@ -87,6 +87,8 @@ public:
     cPosition PositionOf(Vec p) const;
     bool Valid(const cPosition& position) const;
     iMeshPath* NewPath(std::vector<cPosition> points) const;
+    // A path over the points a search found, starting at `from`; null for an empty result.
+    iMeshPath* PathFromSearch(const std::vector<Vec>& points, const cPosition& from) const;
 
     void ForgetShape(int shapeId);
     void ForgetChild(AgentImpl* agent) { m_agents.erase(agent); }
