@@ -18,17 +18,17 @@
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiRangeLODData.h"
+#include "engine/main/NiRenderer.h"
+#include "engine/main/NiRendererSpecificProperty.h"
 #include "engine/main/NiScreenLODData.h"
 #include "engine/main/NiSortAdjustNode.h"
 #include "engine/main/NiSourceCubeMap.h"
 #include "engine/main/NiSourceTexture.h"
-#include "engine/main/NiTexturePalette.h"
 #include "engine/main/NiSpotLight.h"
-#include "engine/main/NiRenderer.h"
-#include "engine/main/NiRendererSpecificProperty.h"
 #include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiTextureEffect.h"
+#include "engine/main/NiTexturePalette.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeDynamicData.h"
@@ -39,6 +39,8 @@
 #include "engine/main/NiZBufferProperty.h"
 #include "engine/main/ReplacementImages.h"
 #include "engine/main/VectorRoutines.h"
+
+#include <array>
 
 std::int32_t g_iNiMainRegistrations = 0;
 
@@ -102,6 +104,11 @@ const MainClassEntry MainClasses[] = {
     {"NiWireframeProperty", &NiWireframeProperty::CreateObject},
     {"NiZBufferProperty", &NiZBufferProperty::CreateObject},
 };
+
+std::array<MainClassTable, 3> AreaTables()
+{
+    return {GetSkinningClassTable(), GetParticleClassTable(), GetScreenOverlayClassTable()};
+}
 } // namespace
 
 const MainClassEntry* GetMainClassTable(std::uint32_t& count)
@@ -126,6 +133,13 @@ void RegisterMainClasses()
     {
         RegisterCreateFunction(entry.m_pcName, entry.m_pfnCreate);
     }
+    for (const MainClassTable& table : AreaTables())
+    {
+        for (std::uint32_t i = 0; i < table.m_uiCount; ++i)
+        {
+            RegisterCreateFunction(table.m_pkEntries[i].m_pcName, table.m_pkEntries[i].m_pfnCreate);
+        }
+    }
 }
 
 void ShutdownMainClasses()
@@ -138,6 +152,13 @@ void ShutdownMainClasses()
     for (const MainClassEntry& entry : MainClasses)
     {
         UnregisterCreateFunction(entry.m_pcName);
+    }
+    for (const MainClassTable& table : AreaTables())
+    {
+        for (std::uint32_t i = 0; i < table.m_uiCount; ++i)
+        {
+            UnregisterCreateFunction(table.m_pkEntries[i].m_pcName);
+        }
     }
     ReleaseDefaultProperties();
     ReleaseReplacementImages();

@@ -20,6 +20,17 @@ struct MainClassEntry
 };
 const MainClassEntry* GetMainClassTable(std::uint32_t& count);
 
+// Each area of the library keeps its table beside its classes, so areas grow apart without
+// touching one shared list. Registered after the main table, in this order.
+struct MainClassTable
+{
+    const MainClassEntry* m_pkEntries;
+    std::uint32_t m_uiCount;
+};
+MainClassTable GetSkinningClassTable();      // NiSkinningClasses.cpp
+MainClassTable GetParticleClassTable();      // NiParticleClasses.cpp
+MainClassTable GetScreenOverlayClassTable(); // NiScreenOverlayClasses.cpp
+
 extern std::int32_t g_iNiMainRegistrations;
 
 namespace
