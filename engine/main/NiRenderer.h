@@ -26,6 +26,7 @@ class NiMaterialProperty;
 class NiPropertyState;
 class NiScreenPolygon;
 class NiScreenTexture;
+class NiBltSource;
 
 class NiRenderer : public NiObject
 {
@@ -91,6 +92,8 @@ public:
     virtual bool CreateSourceTextureData(NiSourceTexture*) { return true; }
     virtual bool CreateRenderedTextureData(NiRenderedTexture*) { return true; }
     virtual bool CreateSourceCubeMapData(NiSourceCubeMap*) { return true; }
+    // Makes the renderer's data of a blit source when it has none; true when it has data then.
+    virtual bool CreateBltSourceData(NiBltSource*) { return false; }
 
 private:
     NiPointer<NiAccumulator> m_spAccumulator;
