@@ -228,9 +228,9 @@ private:
 
     bool Visible(Vec a, Vec b) const { return m_known.SegmentClear(a, b); }
 
-    // A* with lazy edges: a node is queued through its cheapest candidate parent without a
-    // visibility test; only when it comes out of the queue is that edge checked, and a blocked
-    // edge is replaced by the cheapest visible one from the closed nodes.
+    // A* over the corners. An edge is tested for visibility only once it would improve its end
+    // node: testing when a node is taken from the queue instead means, for every blocked edge,
+    // searching the closed nodes for another parent, which costs far more visibility tests.
     bool AStar()
     {
         const std::size_t n = m_nodes.size();
@@ -240,19 +240,14 @@ private:
         m_parent.assign(n + 1, -1);
         m_exitPoint.assign(n + 1, Vec{});
         m_closed.assign(n + 1, 0);
-        std::vector<char> verified(n + 1, 0);
-        std::vector<int> closedList;
         std::vector<char>& closed = m_closed;
         using Entry = std::pair<double, int>;
         std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
         m_g[0] = 0.0;
-        verified[0] = 1;
-        verified[n] = 1;
         open.push({Heuristic(m_nodes[0].p) * m_request.weight, 0});
         m_bestIndex = 0;
         double bestH = kInfinity;
         m_stopped = false;
-        std::vector<std::pair<double, int>> candidates;
         while (!open.empty())
         {
             const auto [f, u] = open.top();
@@ -266,49 +261,12 @@ private:
             {
                 continue; // superseded
             }
-            if (!verified[su])
-            {
-                const Vec p = m_nodes[su].p;
-                if (!Visible(m_nodes[std::size_t(m_parent[su])].p, p))
-                {
-                    candidates.clear();
-                    for (int w : closedList)
-                    {
-                        const Node& from = m_nodes[std::size_t(w)];
-                        if (w != m_parent[su] && TangentAt(m_nodes[su], from.p) && TangentAt(from, p))
-                        {
-                            candidates.emplace_back(m_g[std::size_t(w)] + Length(p - from.p), w);
-                        }
-                    }
-                    std::sort(candidates.begin(), candidates.end());
-                    m_g[su] = kInfinity;
-                    m_parent[su] = -1;
-                    for (const auto& [cost, w] : candidates)
-                    {
-                        if (Visible(m_nodes[std::size_t(w)].p, p))
-                        {
-                            m_g[su] = cost;
-                            m_parent[su] = w;
-                            break;
-                        }
-                    }
-                    if (m_parent[su] < 0)
-                    {
-                        continue;
-                    }
-                    verified[su] = 1;
-                    open.push({m_g[su] + Heuristic(p) * m_request.weight, u});
-                    continue;
-                }
-                verified[su] = 1;
-            }
             closed[su] = 1;
             if (u == exitNode)
             {
                 m_goalIndex = exitNode;
                 return true;
             }
-            closedList.push_back(u);
             const Vec up = m_nodes[su].p;
             const double h = Heuristic(up);
             if (h < bestH || (h == bestH && m_g[su] < m_g[std::size_t(m_bestIndex)]))
@@ -382,9 +340,12 @@ private:
                 {
                     continue;
                 }
+                if (!Visible(up, to.p))
+                {
+                    continue;
+                }
                 m_g[v] = cost;
                 m_parent[v] = u;
-                verified[v] = 0;
                 open.push({cost + Heuristic(to.p) * m_request.weight, int(v)});
             }
         }
