@@ -1,7 +1,27 @@
+#include "engine/main/NiLines.h"
 #include "engine/main/NiMainLibrary.h"
+#include "engine/main/NiParticleMeshes.h"
+
+#include <iterator>
+
+namespace
+{
+// Old names of particle kinds that became one class.
+const MainClassEntry ParticleClasses[] = {
+    {"NiAutoNormalParticles", &NiParticles::CreateObject},
+    {"NiAutoNormalParticlesData", &NiParticlesData::CreateObject},
+    {"NiLines", &NiLines::CreateObject},
+    {"NiLinesData", &NiLinesData::CreateObject},
+    {"NiParticleMeshes", &NiParticleMeshes::CreateObject},
+    {"NiParticleMeshesData", &NiParticleMeshesData::CreateObject},
+    {"NiParticles", &NiParticles::CreateObject},
+    {"NiParticlesData", &NiParticlesData::CreateObject},
+    {"NiRotatingParticles", &NiParticles::CreateObject},
+    {"NiRotatingParticlesData", &NiParticlesData::CreateRotatingObject},
+};
+} // namespace
 
 MainClassTable GetParticleClassTable()
 {
-    // Filled as the area's streamable classes land.
-    return {nullptr, 0};
+    return {ParticleClasses, static_cast<std::uint32_t>(std::size(ParticleClasses))};
 }
