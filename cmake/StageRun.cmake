@@ -1,4 +1,4 @@
-# cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... -P StageRun.cmake
+# cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] -P StageRun.cmake
 file(MAKE_DIRECTORY ${RUN_DIR})
 file(GLOB_RECURSE data_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(rel ${data_files})
@@ -34,3 +34,12 @@ foreach(rel ${data_files})
         endif()
     endif()
 endforeach()
+
+# Generated scene files and their pictures. The tool rewrites only files whose bytes changed, so
+# running it on every staging keeps the tree incremental.
+if(DEFINED SCENEGEN)
+    execute_process(COMMAND ${SCENEGEN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "generating the scene files failed")
+    endif()
+endif()

@@ -1,0 +1,278 @@
+// Every generated scene file loads back through the engine's reader with the tree the game
+// relies on: node names, triangle counts, the pictures it names (present next to it and
+// readable), and faces that look the way their normals say.
+#include "TempFolder.h"
+
+#include "engine/main/LibraryLifecycleRegistry.h"
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiStencilProperty.h"
+#include "engine/main/NiStream.h"
+#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/NiTriShape.h"
+#include "tools/scenegen/SceneSet.h"
+#include "tools/scenegen/SceneWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct ShapeExpectation
+{
+    std::string m_kName;
+    std::uint16_t m_usTriangles;
+    std::string m_kTexture;
+};
+
+struct SceneExpectation
+{
+    std::string m_kPath; // below the cast folder, without extension
+    std::string m_kRoot;
+    std::vector<ShapeExpectation> m_kShapes;
+};
+
+const std::vector<SceneExpectation>& Expectations()
+{
+    static const std::vector<SceneExpectation> table = {
+        {"ground/groundtile", "groundtile", {{"ground", 32, "ground_grass.tga"}}},
+        {"building/kiosk",
+         "kiosk",
+         {{"walls", 12, "kiosk_wall.tga"}, {"counter", 12, "kiosk_wall.tga"}, {"roof", 6, "kiosk_roof.tga"}}},
+        {"plant/oak", "oak", {{"trunk", 12, "oak_bark.tga"}, {"leaves", 8, "oak_leaves.tga"}}},
+    };
+    return table;
+}
+
+struct PictureExpectation
+{
+    std::string m_kPath;
+    std::uint32_t m_uiWidth;
+    std::uint32_t m_uiHeight;
+    bool m_bAlpha;
+};
+
+class SceneSetTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        LibraryLifecycleRegistry::RunInits();
+        s_pkFolder = new testsupport::TempFolder;
+        SceneWriteReport report;
+        std::string error;
+        for (const GeneratedScene& scene : BuildSceneSet())
+        {
+            ASSERT_TRUE(WriteScene(scene, CastFolder(), report, error)) << error;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pkFolder;
+        s_pkFolder = nullptr;
+        LibraryLifecycleRegistry::RunShutdowns();
+    }
+    static std::filesystem::path CastFolder() { return s_pkFolder->Path() / "cast"; }
+
+    static testsupport::TempFolder* s_pkFolder;
+};
+
+testsupport::TempFolder* SceneSetTest::s_pkFolder = nullptr;
+
+const char* BaseTextureName(const NiAVObject& object)
+{
+    auto* texturing = static_cast<NiTexturingProperty*>(object.FindPropertyOfType(NiProperty::TEXTURING));
+    if (!texturing || !texturing->GetBaseMap())
+    {
+        return nullptr;
+    }
+    auto* texture = NiDynamicCast<NiSourceTexture>(static_cast<NiObject*>(texturing->GetBaseMap()->m_spTexture));
+    return texture ? texture->GetFileName() : nullptr;
+}
+} // namespace
+
+TEST_F(SceneSetTest, EveryFileLoadsBackWithItsTree)
+{
+    ASSERT_EQ(BuildSceneSet().size(), Expectations().size());
+    for (const SceneExpectation& expected : Expectations())
+    {
+        SCOPED_TRACE(expected.m_kPath);
+        const std::filesystem::path path = CastFolder() / (expected.m_kPath + ".nif");
+        NiStream stream;
+        ASSERT_TRUE(stream.LoadFile(path.string().c_str())) << stream.GetLastErrorMessage();
+        EXPECT_EQ(stream.GetFileVersion(), NiStream::CurrentVersion);
+        ASSERT_EQ(stream.GetObjectCount(), 1u);
+        auto* root = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+        ASSERT_NE(root, nullptr);
+        ASSERT_NE(root->GetName(), nullptr);
+        EXPECT_STREQ(root->GetName(), expected.m_kRoot.c_str());
+        // The game whitens the ambient colour of the root's material after loading.
+        EXPECT_NE(root->FindPropertyOfType(NiProperty::MATERIAL), nullptr);
+
+        ASSERT_EQ(root->GetChildCount(), expected.m_kShapes.size());
+        for (std::uint32_t i = 0; i < expected.m_kShapes.size(); ++i)
+        {
+            const ShapeExpectation& shapeExpected = expected.m_kShapes[i];
+            SCOPED_TRACE(shapeExpected.m_kName);
+            auto* shape = NiDynamicCast<NiTriShape>(root->GetAt(i));
+            ASSERT_NE(shape, nullptr);
+            EXPECT_EQ(root->FindObjectByName(shapeExpected.m_kName.c_str()), shape);
+            EXPECT_EQ(shape->GetTriangleCount(), shapeExpected.m_usTriangles);
+            const char* texture = BaseTextureName(*shape);
+            ASSERT_NE(texture, nullptr);
+            EXPECT_STREQ(texture, shapeExpected.m_kTexture.c_str());
+            EXPECT_TRUE(std::filesystem::is_regular_file(path.parent_path() / texture)) << texture;
+            EXPECT_GT(shape->GetModelData()->GetBound().m_fRadius, 0.0f);
+        }
+    }
+}
+
+TEST_F(SceneSetTest, PicturesAreReadableAtTheirSizes)
+{
+    const PictureExpectation pictures[] = {
+        {"ground/ground_grass.tga", 64, 64, false}, {"building/kiosk_wall.tga", 64, 64, false},
+        {"building/kiosk_roof.tga", 64, 64, false}, {"plant/oak_bark.tga", 32, 32, false},
+        {"plant/oak_leaves.tga", 64, 128, true},
+    };
+    for (const PictureExpectation& picture : pictures)
+    {
+        SCOPED_TRACE(picture.m_kPath);
+        NiPixelDataPtr pixels = ReadTextureImageFile((CastFolder() / picture.m_kPath).string().c_str(), nullptr);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(pixels->GetWidth(), picture.m_uiWidth);
+        EXPECT_EQ(pixels->GetHeight(), picture.m_uiHeight);
+        EXPECT_EQ(pixels->GetPixelFormat() == PixelFormat::STD_RGBA32, picture.m_bAlpha);
+    }
+}
+
+// The crown is cut out of its cards: alpha test without blending, both faces drawn, and a
+// picture that has both kept and dropped pixels.
+TEST_F(SceneSetTest, OakLeavesAreAlphaTestedCardsSeenFromBothSides)
+{
+    NiStream stream;
+    ASSERT_TRUE(stream.LoadFile((CastFolder() / "plant/oak.nif").string().c_str()));
+    auto* root = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+    ASSERT_NE(root, nullptr);
+    NiAVObject* leaves = root->FindObjectByName("leaves");
+    ASSERT_NE(leaves, nullptr);
+    auto* alpha = static_cast<NiAlphaProperty*>(leaves->FindPropertyOfType(NiProperty::ALPHA));
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_TRUE(alpha->GetAlphaTesting());
+    EXPECT_FALSE(alpha->GetAlphaBlending());
+    EXPECT_EQ(alpha->GetTestMode(), NiAlphaProperty::TEST_GREATEREQUAL);
+    EXPECT_EQ(alpha->GetTestRef(), 128);
+    auto* stencil = static_cast<NiStencilProperty*>(leaves->FindPropertyOfType(NiProperty::STENCIL));
+    ASSERT_NE(stencil, nullptr);
+    EXPECT_EQ(stencil->GetDrawMode(), NiStencilProperty::DRAW_BOTH);
+    // The trunk is solid.
+    EXPECT_EQ(root->FindObjectByName("trunk")->FindPropertyOfType(NiProperty::ALPHA), nullptr);
+
+    NiPixelDataPtr pixels = ReadTextureImageFile((CastFolder() / "plant/oak_leaves.tga").string().c_str(), nullptr);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(pixels->GetPixelFormat(), PixelFormat::STD_RGBA32);
+    std::map<std::uint8_t, int> alphas;
+    const std::uint8_t* p = pixels->GetPixels();
+    for (std::uint32_t i = 0; i < pixels->GetWidth() * pixels->GetHeight(); ++i)
+    {
+        ++alphas[p[4 * i + 3]];
+    }
+    EXPECT_EQ(alphas.size(), 2u);
+    EXPECT_GT(alphas[0], 0);
+    EXPECT_GT(alphas[255], alphas[0]);
+    // The card's corners lie outside the crown.
+    EXPECT_EQ(p[3], 0);
+}
+
+// Shapes that share a picture share one property object, and the link survives the file.
+TEST_F(SceneSetTest, KioskWallsAndCounterShareOneTexturingProperty)
+{
+    NiStream stream;
+    ASSERT_TRUE(stream.LoadFile((CastFolder() / "building/kiosk.nif").string().c_str()));
+    auto* root = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+    ASSERT_NE(root, nullptr);
+    NiProperty* walls = root->FindObjectByName("walls")->FindPropertyOfType(NiProperty::TEXTURING);
+    NiProperty* counter = root->FindObjectByName("counter")->FindPropertyOfType(NiProperty::TEXTURING);
+    ASSERT_NE(walls, nullptr);
+    EXPECT_EQ(walls, counter);
+    EXPECT_NE(root->FindObjectByName("roof")->FindPropertyOfType(NiProperty::TEXTURING), walls);
+}
+
+// A face wound the wrong way would be culled from the outside; every triangle's winding must
+// agree with the normals stored at its corners.
+TEST_F(SceneSetTest, TriangleWindingsAgreeWithTheirNormals)
+{
+    for (const GeneratedScene& scene : BuildSceneSet())
+    {
+        for (std::uint32_t c = 0; c < scene.m_spRoot->GetArrayCount(); ++c)
+        {
+            auto* shape = NiDynamicCast<NiTriShape>(scene.m_spRoot->GetAt(c));
+            if (!shape)
+            {
+                continue;
+            }
+            SCOPED_TRACE(scene.m_kName + "/" + shape->GetName());
+            auto* data = static_cast<NiTriShapeData*>(shape->GetModelData());
+            const NiPoint3* positions = data->GetVertices();
+            const NiPoint3* normals = data->GetNormals();
+            ASSERT_NE(normals, nullptr);
+            for (std::uint16_t t = 0; t < data->GetTriangleCount(); ++t)
+            {
+                std::uint16_t a = 0, b = 0, d = 0;
+                data->GetTriangleIndices(t, a, b, d);
+                const NiPoint3 face = (positions[b] - positions[a]).Cross(positions[d] - positions[a]);
+                EXPECT_GT(face.SqrLength(), 0.0f) << "triangle " << t << " is degenerate";
+                for (std::uint16_t corner : {a, b, d})
+                {
+                    EXPECT_GT(face * normals[corner], 0.0f) << "triangle " << t;
+                }
+            }
+        }
+    }
+}
+
+// The sizes follow the bundled types: the kiosk's 4 x 4 x 3.5, the oak's 6 x 6 x 14, all
+// standing on the ground at z = 0.
+TEST_F(SceneSetTest, ScenesFitTheirTypesFootprints)
+{
+    struct Extent
+    {
+        std::string m_kName;
+        float m_fSizeX, m_fSizeY, m_fSizeZ;
+    };
+    const Extent extents[] = {
+        {"groundtile", 4.0f, 4.0f, 0.0f}, {"kiosk", 4.0f, 4.0f, 3.5f}, {"oak", 6.0f, 6.0f, 14.0f}};
+    const std::vector<GeneratedScene> scenes = BuildSceneSet();
+    for (const Extent& extent : extents)
+    {
+        SCOPED_TRACE(extent.m_kName);
+        NiPoint3 lo(1e9f, 1e9f, 1e9f);
+        NiPoint3 hi(-1e9f, -1e9f, -1e9f);
+        for (const GeneratedScene& scene : scenes)
+        {
+            if (scene.m_kName != extent.m_kName)
+            {
+                continue;
+            }
+            for (std::uint32_t c = 0; c < scene.m_spRoot->GetArrayCount(); ++c)
+            {
+                auto* shape = NiDynamicCast<NiTriShape>(scene.m_spRoot->GetAt(c));
+                ASSERT_NE(shape, nullptr);
+                const NiGeometryData* data = shape->GetModelData();
+                for (std::uint16_t v = 0; v < data->GetVertexCount(); ++v)
+                {
+                    const NiPoint3& p = data->GetVertices()[v];
+                    lo = NiPoint3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+                    hi = NiPoint3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+                }
+            }
+        }
+        EXPECT_NEAR(hi.x - lo.x, extent.m_fSizeX, 1e-4f);
+        EXPECT_NEAR(hi.y - lo.y, extent.m_fSizeY, 1e-4f);
+        EXPECT_NEAR(hi.z - lo.z, extent.m_fSizeZ, 1e-4f);
+        EXPECT_NEAR(lo.z, 0.0f, 1e-6f);
+    }
+}

@@ -1,0 +1,107 @@
+#include "tools/scenegen/MeshBuilder.h"
+#include "tools/scenegen/SceneBuilders.h"
+#include "tools/scenegen/SceneParts.h"
+#include "tools/scenegen/TextureNoise.h"
+
+namespace
+{
+// The type's footprint is 4 x 4 and its height 3.5; the roof overhangs the walls.
+constexpr float HalfWidth = 2.0f;
+constexpr float WallHalf = 1.8f;
+constexpr float WallHeight = 2.6f;
+constexpr float RoofTop = 3.5f;
+
+RgbaImage MakePlanks()
+{
+    constexpr std::uint32_t Size = 64;
+    RgbaImage image(Size, Size, false);
+    for (std::uint32_t y = 0; y < Size; ++y)
+    {
+        for (std::uint32_t x = 0; x < Size; ++x)
+        {
+            const std::uint32_t plank = x / 8;
+            const float grain = TileableFractalNoise(21 + plank, x / 32.0f, y / 4.0f, 2, 2);
+            const float tint = LatticeValue(22, static_cast<std::int32_t>(plank), 0);
+            const float edge = (x % 8 == 0) ? 0.55f : 1.0f;
+            const float shade = edge * (0.7f + 0.2f * grain + 0.1f * tint);
+            image.Set(x, y, {ToByte(200 * shade), ToByte(150 * shade), ToByte(95 * shade), 255});
+        }
+    }
+    return image;
+}
+
+RgbaImage MakeRoofTiles()
+{
+    constexpr std::uint32_t Size = 64;
+    RgbaImage image(Size, Size, false);
+    for (std::uint32_t y = 0; y < Size; ++y)
+    {
+        const std::uint32_t row = y / 8;
+        for (std::uint32_t x = 0; x < Size; ++x)
+        {
+            // Each row of tiles is shifted by half a tile.
+            const std::uint32_t column = (x + (row % 2) * 4) / 8;
+            const float tint = LatticeValue(31, static_cast<std::int32_t>(column), static_cast<std::int32_t>(row));
+            const bool joint = (y % 8 == 7) || ((x + (row % 2) * 4) % 8 == 0);
+            const float shade = joint ? 0.45f : 0.8f + 0.2f * tint;
+            image.Set(x, y, {ToByte(185 * shade), ToByte(60 * shade), ToByte(40 * shade), 255});
+        }
+    }
+    return image;
+}
+
+void AddRoof(MeshBuilder& mesh)
+{
+    const NiPoint3 apex(0.0f, 0.0f, RoofTop);
+    const NiPoint3 corners[4] = {{HalfWidth, -HalfWidth, WallHeight},
+                                 {HalfWidth, HalfWidth, WallHeight},
+                                 {-HalfWidth, HalfWidth, WallHeight},
+                                 {-HalfWidth, -HalfWidth, WallHeight}};
+    for (int side = 0; side < 4; ++side)
+    {
+        const NiPoint3& a = corners[side];
+        const NiPoint3& b = corners[(side + 1) % 4];
+        NiPoint3 normal = (b - a).Cross(apex - a);
+        Point3Unitize(normal);
+        const std::uint16_t first = mesh.AddVertex(a, normal, TexCoord(0.0f, 2.0f));
+        mesh.AddVertex(b, normal, TexCoord(2.0f, 2.0f));
+        mesh.AddVertex(apex, normal, TexCoord(1.0f, 0.0f));
+        mesh.AddTriangle(first, static_cast<std::uint16_t>(first + 1), static_cast<std::uint16_t>(first + 2));
+    }
+    // The underside of the overhang, seen from below.
+    const NiPoint3 under[4] = {corners[3], corners[2], corners[1], corners[0]};
+    const TexCoord uvs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    mesh.AddQuad(under, uvs);
+}
+} // namespace
+
+GeneratedScene BuildKioskScene()
+{
+    GeneratedScene scene{"building", "kiosk", new NiNode, {}};
+    scene.m_spRoot->SetName("kiosk");
+    scene.m_spRoot->AttachProperty(MakeMaterial());
+
+    NiTexturingProperty* planks = MakeBaseTexture("kiosk_wall.tga");
+    MeshBuilder walls;
+    walls.AddBox(NiPoint3(-WallHalf, -WallHalf, 0.0f), NiPoint3(WallHalf, WallHalf, WallHeight), 0.5f);
+    NiTriShape* wallShape = walls.Build("walls");
+    wallShape->AttachProperty(planks);
+    scene.m_spRoot->AttachChild(wallShape);
+
+    // The counter stands in front (+x), where visitors are served; it shares the wall picture.
+    MeshBuilder counter;
+    counter.AddBox(NiPoint3(WallHalf, -1.2f, 0.0f), NiPoint3(HalfWidth, 1.2f, 1.1f), 0.5f);
+    NiTriShape* counterShape = counter.Build("counter");
+    counterShape->AttachProperty(planks);
+    scene.m_spRoot->AttachChild(counterShape);
+
+    MeshBuilder roof;
+    AddRoof(roof);
+    NiTriShape* roofShape = roof.Build("roof");
+    roofShape->AttachProperty(MakeBaseTexture("kiosk_roof.tga"));
+    scene.m_spRoot->AttachChild(roofShape);
+
+    scene.m_kTextures.push_back({"kiosk_wall.tga", MakePlanks()});
+    scene.m_kTextures.push_back({"kiosk_roof.tga", MakeRoofTiles()});
+    return scene;
+}

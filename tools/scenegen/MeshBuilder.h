@@ -1,0 +1,36 @@
+#pragma once
+// Collects the vertices and triangles of one generated mesh and turns them into an engine
+// triangle shape. Faces are given counter-clockwise as seen from the side they face.
+#include "engine/main/NiColor.h"
+#include "engine/main/NiPoint3.h"
+#include "engine/main/NiTriShape.h"
+
+#include <cstdint>
+#include <vector>
+
+class MeshBuilder
+{
+public:
+    // Returns the new vertex's index.
+    std::uint16_t AddVertex(const NiPoint3& position, const NiPoint3& normal, const TexCoord& uv);
+    void AddTriangle(std::uint16_t a, std::uint16_t b, std::uint16_t c);
+    // Four corners in counter-clockwise order with their texture coordinates; the normal follows
+    // from the winding. Returns the first of its four vertices.
+    std::uint16_t AddQuad(const NiPoint3 (&corners)[4], const TexCoord (&uvs)[4]);
+    // An axis-aligned box from its lower to its upper corner, all six faces, texture
+    // coordinates scaled by the face size in world units times `uvScale`.
+    void AddBox(const NiPoint3& lower, const NiPoint3& upper, float uvScale);
+
+    std::uint16_t GetVertexCount() const { return static_cast<std::uint16_t>(m_kPositions.size()); }
+    std::uint16_t GetTriangleCount() const { return static_cast<std::uint16_t>(m_kTriangles.size() / 3); }
+    const std::vector<NiPoint3>& GetPositions() const { return m_kPositions; }
+
+    // A named shape with positions, normals and one texture set; the model bound is computed.
+    NiTriShape* Build(const char* name) const;
+
+private:
+    std::vector<NiPoint3> m_kPositions;
+    std::vector<NiPoint3> m_kNormals;
+    std::vector<TexCoord> m_kUVs;
+    std::vector<std::uint16_t> m_kTriangles;
+};

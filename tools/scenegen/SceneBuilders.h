@@ -1,0 +1,11 @@
+#pragma once
+// The generated scenes, one builder each. Sizes follow the bundled types' data (x forward,
+// y left, z up, one unit a metre).
+#include "tools/scenegen/GeneratedScene.h"
+
+// A square ground tile of 4 x 4 quads with a grass picture (ground/groundtile).
+GeneratedScene BuildGroundTileScene();
+// The kiosk building: walls, a counter in front and a pyramid roof (building/kiosk).
+GeneratedScene BuildKioskScene();
+// The oak: a square trunk and four crossed leaf cards with cut-out alpha (plant/oak).
+GeneratedScene BuildOakScene();

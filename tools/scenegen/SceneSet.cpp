@@ -1,0 +1,12 @@
+#include "tools/scenegen/SceneSet.h"
+
+#include "tools/scenegen/SceneBuilders.h"
+
+std::vector<GeneratedScene> BuildSceneSet()
+{
+    std::vector<GeneratedScene> scenes;
+    scenes.push_back(BuildGroundTileScene());
+    scenes.push_back(BuildKioskScene());
+    scenes.push_back(BuildOakScene());
+    return scenes;
+}

@@ -1,0 +1,39 @@
+// scenegen <run folder>: generates the bundled scene files and their pictures into the cast
+// folder ("cast") of the staged run tree. Unchanged files are left as they are.
+#include "engine/main/LibraryLifecycleRegistry.h"
+#include "tools/scenegen/SceneSet.h"
+#include "tools/scenegen/SceneWriter.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: scenegen <run folder>\n");
+        return 2;
+    }
+    const std::filesystem::path castFolder = std::filesystem::path(argv[1]) / "cast";
+    LibraryLifecycleRegistry::RunInits();
+    SceneWriteReport report;
+    std::string error;
+    bool ok = true;
+    for (const GeneratedScene& scene : BuildSceneSet())
+    {
+        if (!WriteScene(scene, castFolder, report, error))
+        {
+            std::fprintf(stderr, "scenegen: %s\n", error.c_str());
+            ok = false;
+            break;
+        }
+    }
+    LibraryLifecycleRegistry::RunShutdowns();
+    if (ok)
+    {
+        std::printf("scenegen: %zu file(s) written, %zu unchanged\n", report.m_kWritten.size(),
+                    report.m_kUnchanged.size());
+    }
+    return ok ? 0 : 1;
+}
