@@ -9,6 +9,7 @@
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiTGAReader.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "tools/scenegen/SceneSet.h"
@@ -93,6 +94,33 @@ const char* BaseTextureName(const NiAVObject& object)
     auto* texture = NiDynamicCast<NiSourceTexture>(static_cast<NiObject*>(texturing->GetBaseMap()->m_spTexture));
     return texture ? texture->GetFileName() : nullptr;
 }
+
+// The picture as the engine's TGA reader takes it.
+NiPixelDataPtr ReadPicture(const std::filesystem::path& path)
+{
+    const std::string bytes = testsupport::ReadFile(path);
+    NiTGAReader reader;
+    return reader.ReadBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+// Every triangle shape below the object, depth first.
+void CollectShapes(NiAVObject* object, std::vector<NiTriShape*>& shapes)
+{
+    if (auto* shape = NiDynamicCast<NiTriShape>(object))
+    {
+        shapes.push_back(shape);
+    }
+    if (auto* node = NiDynamicCast<NiNode>(object))
+    {
+        for (std::uint32_t i = 0; i < node->GetArrayCount(); ++i)
+        {
+            if (node->GetAt(i))
+            {
+                CollectShapes(node->GetAt(i), shapes);
+            }
+        }
+    }
+}
 } // namespace
 
 TEST_F(SceneSetTest, EveryFileLoadsBackWithItsTree)
@@ -113,13 +141,16 @@ TEST_F(SceneSetTest, EveryFileLoadsBackWithItsTree)
         // The game whitens the ambient colour of the root's material after loading.
         EXPECT_NE(root->FindPropertyOfType(NiProperty::MATERIAL), nullptr);
 
-        ASSERT_EQ(root->GetChildCount(), expected.m_kShapes.size());
+        std::vector<NiTriShape*> shapes;
+        CollectShapes(root, shapes);
+        ASSERT_EQ(shapes.size(), expected.m_kShapes.size());
         for (std::uint32_t i = 0; i < expected.m_kShapes.size(); ++i)
         {
             const ShapeExpectation& shapeExpected = expected.m_kShapes[i];
             SCOPED_TRACE(shapeExpected.m_kName);
-            auto* shape = NiDynamicCast<NiTriShape>(root->GetAt(i));
-            ASSERT_NE(shape, nullptr);
+            NiTriShape* shape = shapes[i];
+            ASSERT_NE(shape->GetName(), nullptr);
+            EXPECT_STREQ(shape->GetName(), shapeExpected.m_kName.c_str());
             EXPECT_EQ(root->FindObjectByName(shapeExpected.m_kName.c_str()), shape);
             EXPECT_EQ(shape->GetTriangleCount(), shapeExpected.m_usTriangles);
             const char* texture = BaseTextureName(*shape);
@@ -141,7 +172,7 @@ TEST_F(SceneSetTest, PicturesAreReadableAtTheirSizes)
     for (const PictureExpectation& picture : pictures)
     {
         SCOPED_TRACE(picture.m_kPath);
-        NiPixelDataPtr pixels = ReadTextureImageFile((CastFolder() / picture.m_kPath).string().c_str(), nullptr);
+        NiPixelDataPtr pixels = ReadPicture(CastFolder() / picture.m_kPath);
         ASSERT_NE(pixels, nullptr);
         EXPECT_EQ(pixels->GetWidth(), picture.m_uiWidth);
         EXPECT_EQ(pixels->GetHeight(), picture.m_uiHeight);
@@ -171,7 +202,7 @@ TEST_F(SceneSetTest, OakLeavesAreAlphaTestedCardsSeenFromBothSides)
     // The trunk is solid.
     EXPECT_EQ(root->FindObjectByName("trunk")->FindPropertyOfType(NiProperty::ALPHA), nullptr);
 
-    NiPixelDataPtr pixels = ReadTextureImageFile((CastFolder() / "plant/oak_leaves.tga").string().c_str(), nullptr);
+    NiPixelDataPtr pixels = ReadPicture(CastFolder() / "plant/oak_leaves.tga");
     ASSERT_NE(pixels, nullptr);
     ASSERT_EQ(pixels->GetPixelFormat(), PixelFormat::STD_RGBA32);
     std::map<std::uint8_t, int> alphas;
@@ -207,13 +238,10 @@ TEST_F(SceneSetTest, TriangleWindingsAgreeWithTheirNormals)
 {
     for (const GeneratedScene& scene : BuildSceneSet())
     {
-        for (std::uint32_t c = 0; c < scene.m_spRoot->GetArrayCount(); ++c)
+        std::vector<NiTriShape*> shapes;
+        CollectShapes(scene.m_spRoot, shapes);
+        for (NiTriShape* shape : shapes)
         {
-            auto* shape = NiDynamicCast<NiTriShape>(scene.m_spRoot->GetAt(c));
-            if (!shape)
-            {
-                continue;
-            }
             SCOPED_TRACE(scene.m_kName + "/" + shape->GetName());
             auto* data = static_cast<NiTriShapeData*>(shape->GetModelData());
             const NiPoint3* positions = data->GetVertices();
@@ -257,10 +285,10 @@ TEST_F(SceneSetTest, ScenesFitTheirTypesFootprints)
             {
                 continue;
             }
-            for (std::uint32_t c = 0; c < scene.m_spRoot->GetArrayCount(); ++c)
+            std::vector<NiTriShape*> shapes;
+            CollectShapes(scene.m_spRoot, shapes);
+            for (NiTriShape* shape : shapes)
             {
-                auto* shape = NiDynamicCast<NiTriShape>(scene.m_spRoot->GetAt(c));
-                ASSERT_NE(shape, nullptr);
                 const NiGeometryData* data = shape->GetModelData();
                 for (std::uint16_t v = 0; v < data->GetVertexCount(); ++v)
                 {
