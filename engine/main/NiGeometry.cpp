@@ -75,9 +75,18 @@ void NiGeometry::ChooseConsistency(bool hardwareSkinning)
     }
     if (m_spSkinInstance)
     {
-        // Skins are deformed on the processor until a skin partition lets the device do it.
-        (void)hardwareSkinning;
-        consistency = NiGeometryData::CONSISTENCY_PER_DRAW;
+        // Without partitions, or without a device that skins, the processor deforms every draw.
+        const bool partitioned = m_spSkinInstance->GetSkinPartition() != nullptr;
+        bool deviceSkins = hardwareSkinning;
+        if (!hardwareSkinning)
+        {
+            const NiRenderer* renderer = NiRenderer::GetCurrent();
+            deviceSkins = renderer && (renderer->GetFeatureFlags() & NiRenderer::FEATURE_HARDWARE_SKINNING);
+        }
+        if (!partitioned || !deviceSkins)
+        {
+            consistency = NiGeometryData::CONSISTENCY_PER_DRAW;
+        }
     }
     m_spModelData->SetConsistency(consistency);
 }
@@ -113,6 +122,12 @@ void NiGeometry::RecomputeWorldBound()
 {
     if (m_spModelData)
     {
+        if (m_spSkinInstance)
+        {
+            BoundSphere bound = m_spModelData->GetBound();
+            m_spSkinInstance->UpdateModelBound(bound);
+            m_spModelData->SetBound(bound);
+        }
         m_kWorldBound.Transform(m_spModelData->GetBound(), m_kWorld);
     }
 }
@@ -176,6 +191,14 @@ void NiGeometry::ReleaseRendererData(NiRenderer* renderer)
     {
         renderer->ReleaseGeometryData(m_spModelData);
     }
+    if (renderer && m_spSkinInstance)
+    {
+        renderer->ReleaseSkinInstanceData(m_spSkinInstance);
+        if (NiSkinPartition* partition = m_spSkinInstance->GetSkinPartition())
+        {
+            renderer->ReleaseSkinPartitionData(partition);
+        }
+    }
 }
 
 void NiGeometry::ReadFromStream(NiStream& stream)
@@ -201,7 +224,7 @@ void NiGeometry::ResolveLinks(NiStream& stream)
 {
     NiAVObject::ResolveLinks(stream);
     m_spModelData = stream.NextLinkedObjectAs<NiGeometryData>();
-    m_spSkinInstance = stream.NextLinkedObject();
+    m_spSkinInstance = stream.NextLinkedObjectAs<NiSkinInstance>();
 }
 
 bool NiGeometry::RegisterForWrite(NiStream& stream)
@@ -283,11 +306,11 @@ void NiGeometry::FinishClone(CloneContext& context)
         auto skin = context.m_kCloneMap.find(m_spSkinInstance);
         if (skin != context.m_kCloneMap.end())
         {
-            clone->m_spSkinInstance = skin->second;
+            clone->m_spSkinInstance = static_cast<NiSkinInstance*>(skin->second);
         }
         else
         {
-            clone->m_spSkinInstance = m_spSkinInstance->CloneInstance(context);
+            clone->m_spSkinInstance = static_cast<NiSkinInstance*>(m_spSkinInstance->CloneInstance(context));
             m_spSkinInstance->FinishClone(context);
         }
     }
@@ -310,6 +333,12 @@ void NiGeometry::FinishClone(CloneContext& context)
 void NiGeometry::AfterLinkFixup(NiStream& stream)
 {
     NiAVObject::AfterLinkFixup(stream);
+    // Deformation writes one output vertex per weight, so a skin may only name vertices the data has.
+    if (m_spSkinInstance && m_spModelData && !m_spSkinInstance->FitsVertexCount(m_spModelData->GetVertexCount()))
+    {
+        stream.MarkCorrupt("a skin weights vertices its geometry does not have");
+        return;
+    }
     if (m_spShader && NiShaderFactory::GetInstance())
     {
         NiShaderPtr keep = m_spShader;

@@ -7,6 +7,7 @@
 #include "engine/main/NiGeometryData.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiShader.h"
+#include "engine/main/NiSkinInstance.h"
 
 class NiGeometry : public NiAVObject
 {
@@ -25,9 +26,8 @@ public:
     std::uint32_t GetCullPlaneMask() const { return m_uiCullPlaneMask; }
 
     NiGeometryData* GetModelData() const { return m_spModelData; }
-    // The skin binding; held as an engine object until skinning brings its own class.
-    NiObject* GetSkinInstance() const { return m_spSkinInstance; }
-    void SetSkinInstance(NiObject* skin) { m_spSkinInstance = skin; }
+    NiSkinInstance* GetSkinInstance() const { return m_spSkinInstance; }
+    void SetSkinInstance(NiSkinInstance* skin) { m_spSkinInstance = skin; }
     NiShader* GetShader() const { return m_spShader; }
     void SetShader(NiShader* shader) { m_spShader = shader; }
 
@@ -62,7 +62,7 @@ protected:
     NiPropertyStatePtr m_spPropState;
     NiPointer<NiDynamicEffectState> m_spEffectState;
     NiGeometryDataPtr m_spModelData;
-    NiPointer<NiObject> m_spSkinInstance;
+    NiSkinInstancePtr m_spSkinInstance;
     std::uint32_t m_uiCullPlaneMask = 0;
     NiShaderPtr m_spShader;
 };
