@@ -13,6 +13,7 @@
 #include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiFlagProperties.h"
 #include "engine/main/NiFogProperty.h"
+#include "engine/main/NiImageConverter.h"
 #include "engine/main/NiLODNode.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
@@ -126,6 +127,7 @@ void RegisterMainClasses()
     s_bMainStarted = true;
     CreateDefaultProperties();
     SetReplacementFormat(PixelFormat::STD_RGBA32);
+    NiImageConverter::CreateDefault();
     NiDefaultTexturePalette::SetGlobalSearchFunction(&FindSourceTextureByName);
     SelectVectorRoutines();
     CreateClassRegistry();
@@ -162,6 +164,7 @@ void ShutdownMainClasses()
     }
     ReleaseDefaultProperties();
     ReleaseReplacementImages();
+    NiImageConverter::ReleaseDefault();
     DestroyClassRegistry();
     NiRenderer::SetCurrent(nullptr);
 }

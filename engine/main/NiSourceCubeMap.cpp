@@ -1,6 +1,7 @@
 #include "engine/main/NiSourceCubeMap.h"
 
 #include "engine/main/NiFile.h"
+#include "engine/main/NiImageConverter.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/ViewerStrings.h"
@@ -74,7 +75,9 @@ void NiSourceCubeMap::LoadPixelDataFromFile()
     const std::uint32_t face = m_uiCurrentFace;
     if (m_kFaceNames[face])
     {
-        m_kFacePixels[face] = ReadTextureImageFile(GetFacePlatformFileName(face), m_kFacePixels[face]);
+        NiImageConverter* converter = NiImageConverter::GetImageConverter();
+        m_kFacePixels[face] =
+            converter ? converter->LoadImageFile(GetFacePlatformFileName(face), m_kFacePixels[face]) : nullptr;
         m_spPixelData = m_kFacePixels[face];
     }
 }

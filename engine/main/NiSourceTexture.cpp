@@ -1,14 +1,10 @@
 #include "engine/main/NiSourceTexture.h"
 
 #include "engine/main/EngineLocks.h"
-#include "engine/main/NiBMPReader.h"
-#include "engine/main/NiDDSReader.h"
 #include "engine/main/NiFile.h"
-#include "engine/main/NiPNGReader.h"
+#include "engine/main/NiImageConverter.h"
 #include "engine/main/NiRenderer.h"
-#include "engine/main/NiSGIReader.h"
 #include "engine/main/NiStream.h"
-#include "engine/main/NiTGAReader.h"
 #include "engine/main/PathParts.h"
 #include "engine/main/ViewerStrings.h"
 
@@ -28,21 +24,6 @@ std::optional<std::string> CopyName(const char* name)
     return name ? std::optional<std::string>(name) : std::nullopt;
 }
 
-std::unique_ptr<NiImageReader> ReaderForExtension(const std::string& extension)
-{
-    std::unique_ptr<NiImageReader> readers[] = {std::make_unique<NiTGAReader>(), std::make_unique<NiBMPReader>(),
-                                                std::make_unique<NiDDSReader>(), std::make_unique<NiPNGReader>(),
-                                                std::make_unique<NiSGIReader>()};
-    for (auto& reader : readers)
-    {
-        if (reader->CanReadFile(extension.c_str()))
-        {
-            return std::move(reader);
-        }
-    }
-    return nullptr;
-}
-
 // Files older than these stored their own value for "no preference" in the layout field.
 std::uint32_t MapOldLayout(std::uint32_t layout, std::uint32_t version)
 {
@@ -58,34 +39,6 @@ std::uint32_t MapOldLayout(std::uint32_t layout, std::uint32_t version)
     return layout;
 }
 } // namespace
-
-NiPixelData* ReadTextureImageFile(const char* path, NiPixelData* reuse)
-{
-    if (!path)
-    {
-        return nullptr;
-    }
-    PathParts parts;
-    SplitPathIntoParts(path, parts);
-    std::unique_ptr<NiImageReader> reader = ReaderForExtension(parts.m_kExt);
-    if (!reader)
-    {
-        std::fprintf(stderr, "Texture: no image reader for \"%s\"\n", path);
-        return nullptr;
-    }
-    std::unique_ptr<NiFile> file(CreateNiFile(path, NiFile::READ_ONLY, 32768));
-    if (!file || !file->IsGood())
-    {
-        std::fprintf(stderr, "Texture: cannot open \"%s\"\n", path);
-        return nullptr;
-    }
-    NiPixelData* pixels = reader->ReadFile(*file, reuse);
-    if (!pixels)
-    {
-        std::fprintf(stderr, "Texture: \"%s\" refused: %s\n", path, reader->GetLastError().c_str());
-    }
-    return pixels;
-}
 
 NiObject* FindSourceTextureByName(const char* name, const NiObject* skip)
 {
@@ -209,7 +162,14 @@ void NiSourceTexture::LoadPixelDataFromFile()
 {
     if (m_kFileName && !m_spPixelData)
     {
-        m_spPixelData = ReadTextureImageFile(GetPlatformFileName(), nullptr);
+        if (NiImageConverter* converter = NiImageConverter::GetImageConverter())
+        {
+            m_spPixelData = converter->LoadImageFile(GetPlatformFileName(), nullptr);
+        }
+        else
+        {
+            std::fprintf(stderr, "Texture: no image converter to read \"%s\"\n", GetPlatformFileName());
+        }
     }
 }
 

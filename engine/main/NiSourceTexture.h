@@ -62,7 +62,3 @@ using NiSourceTexturePtr = NiPointer<NiSourceTexture>;
 // The first live source texture other than the one to skip whose file name matches without regard
 // to case; the texture palettes' global search.
 NiObject* FindSourceTextureByName(const char* name, const NiObject* skip);
-
-// Reads an image file with the reader its extension names; null (with a logged reason) when no
-// reader takes it or the file is refused.
-NiPixelData* ReadTextureImageFile(const char* path, NiPixelData* reuse);

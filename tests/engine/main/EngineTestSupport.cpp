@@ -1,6 +1,8 @@
 #include "EngineTestSupport.h"
 
 #include "engine/main/LibraryLifecycleRegistry.h"
+#include "engine/main/NiDevImageConverter.h"
+#include "engine/main/NiPNGReader.h"
 
 #include <gtest/gtest.h>
 
@@ -30,4 +32,11 @@ std::vector<std::uint8_t> SaveToBytes(const std::vector<NiObject*>& tops)
     std::vector<std::uint8_t> bytes(buffer, buffer + size);
     delete[] buffer;
     return bytes;
+}
+
+void InstallFullImageConverter()
+{
+    NiDevImageConverter* converter = new NiDevImageConverter;
+    converter->AddReader(new NiPNGReader);
+    NiImageConverter::SetImageConverter(converter);
 }

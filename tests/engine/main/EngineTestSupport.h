@@ -135,3 +135,7 @@ public:
 
 // Saves the objects as top objects and returns the file's bytes.
 std::vector<std::uint8_t> SaveToBytes(const std::vector<NiObject*>& tops);
+
+// Makes the full image converter with the PNG reader current, as the graphics framework does at
+// start-up; the engine's own start installs one that reads only scene files.
+void InstallFullImageConverter();

@@ -51,6 +51,7 @@ TEST(SourceCubeMap, FacesOfPixelDataRoundTrip)
 
 TEST(SourceCubeMap, ExternalFacesAreReadFromFiles)
 {
+    InstallFullImageConverter();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "menagerie-cube-test";
     std::filesystem::create_directories(folder);
     const std::string right = (folder / "right.png").string();

@@ -290,6 +290,7 @@ TEST(SourceTexture, DirectLoadByteFromVersion10_1_0_103)
 
 TEST(SourceTexture, LoadsImageFilesMadeByConvert)
 {
+    InstallFullImageConverter();
     ImageFolder folder;
     if (!folder.Convert("-size 8x4 xc:red -define png:color-type=6", "red.png") ||
         !folder.Convert("-size 16x2 gradient:blue-yellow", "g.tga"))
@@ -329,6 +330,7 @@ TEST(SourceTexture, LoadsImageFilesMadeByConvert)
 
 TEST(SourceTexture, DamagedOrMissingImagesLeaveNoPixels)
 {
+    InstallFullImageConverter();
     ImageFolder folder;
     if (!folder.Convert("-size 64x64 xc:green", "big.png"))
     {

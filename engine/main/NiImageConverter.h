@@ -1,0 +1,48 @@
+#pragma once
+// The engine's one entry point for reading image files into pixel data and converting pixel data
+// between formats. One converter is current in the process; the plain one installed at engine
+// start-up reads only images stored in scene files and copies pixel data whose format already
+// matches.
+#include "engine/main/NiNIFImageReader.h"
+#include "engine/main/NiPixelData.h"
+#include "engine/main/NiRefObject.h"
+
+#include <cstdint>
+#include <string>
+
+class NiImageConverter : public NiRefObject
+{
+public:
+    NiImageConverter();
+    // Clears the platform subdirectory of texture file names, whichever converter goes.
+    ~NiImageConverter() override;
+
+    static NiImageConverter* GetImageConverter();
+    // The old converter is released.
+    static void SetImageConverter(NiImageConverter* converter);
+    static void CreateDefault();
+    static void ReleaseDefault();
+
+    virtual bool ReadImageFileInfo(const char* fileName, PixelFormat& format, bool& mipmapped, std::uint32_t& width,
+                                   std::uint32_t& height);
+    // Null (with a logged reason) when no reader takes the file or it cannot be read.
+    virtual NiPixelDataPtr LoadImageFile(const char* fileName, NiPixelData* reuse);
+    virtual bool CanConvertPixelData(const PixelFormat& source, const PixelFormat& destination) const;
+    virtual NiPixelDataPtr ConvertPixelData(NiPixelData& source, const PixelFormat& destination, NiPixelData* reuse,
+                                            bool mipmap);
+
+    // Why the last operation failed; empty after a success.
+    const std::string& GetLastError() const { return m_kLastError; }
+
+protected:
+    // Logs the reason and keeps it for GetLastError; returns false so callers can return it.
+    bool Fail(const std::string& reason);
+    void ClearError() { m_kLastError.clear(); }
+
+    NiNIFImageReader m_kNIFReader;
+
+private:
+    std::string m_kLastError;
+};
+
+using NiImageConverterPtr = NiPointer<NiImageConverter>;
