@@ -70,6 +70,7 @@ bool AgentSet::Insert(AgentImpl* agent)
     {
         return false;
     }
+    ++m_version;
     m_index.emplace(agent, m_members.size());
     m_members.push_back(agent);
     AddToCells(agent, agent->Bounds());
@@ -84,6 +85,7 @@ bool AgentSet::Erase(AgentImpl* agent)
     {
         return false;
     }
+    ++m_version;
     const std::size_t slot = it->second;
     m_index.erase(it);
     if (slot + 1 != m_members.size())
@@ -109,6 +111,7 @@ AgentImpl* AgentSet::At(int index) const
 
 void AgentSet::Moved(AgentImpl* agent, const Box& oldBox)
 {
+    ++m_version;
     const Box& newBox = agent->Bounds();
     const bool sameCells = !IsLarge(oldBox) && !IsLarge(newBox) &&
                            (oldBox.minX >> kCellShift) == (newBox.minX >> kCellShift) &&
@@ -133,6 +136,7 @@ void AgentSet::EraseAll()
 
 void AgentSet::Forget()
 {
+    ++m_version;
     m_members.clear();
     m_index.clear();
     m_cells.clear();

@@ -24,6 +24,8 @@ public:
     int Count() const { return int(m_members.size()); }
     AgentImpl* At(int index) const;
     const std::vector<AgentImpl*>& Members() const { return m_members; }
+    // Changes whenever a member comes, goes or moves.
+    std::uint64_t Version() const { return m_version; }
     // Called by the agent when it moved from oldBox.
     void Moved(AgentImpl* agent, const Box& oldBox);
     // Erases every member (keeping the agents' lists in step).
@@ -87,5 +89,6 @@ private:
     std::unordered_map<const AgentImpl*, std::size_t> m_index;
     std::unordered_map<std::int64_t, std::vector<AgentImpl*>> m_cells;
     std::vector<AgentImpl*> m_large;
+    std::uint64_t m_version = 0;
 };
 } // namespace pathfinding

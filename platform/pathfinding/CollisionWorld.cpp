@@ -1,6 +1,7 @@
 #include "platform/pathfinding/CollisionWorld.h"
 
 #include "platform/pathfinding/AgentImpl.h"
+#include "platform/pathfinding/BlockedCells.h"
 #include "platform/pathfinding/ContextImpl.h"
 #include "platform/pathfinding/LibraryImpl.h"
 #include "platform/pathfinding/MeshImpl.h"
@@ -94,6 +95,29 @@ void CollisionWorld::GatherAgents(const Box& region, std::uint64_t stamp, std::v
     {
         group->Agents().ForEachNear(search, stamp, visit);
     }
+}
+
+CellGrid CollisionWorld::Grid() const
+{
+    return CellGrid::Over(m_mesh.Data().Bounds());
+}
+
+std::vector<const BlockedCells*> CollisionWorld::GroupCells(const CellGrid& grid) const
+{
+    std::vector<const BlockedCells*> layers;
+    if (!m_context || !grid.Valid())
+    {
+        return layers;
+    }
+    for (const ObstacleGroupImpl* group : m_context->Groups())
+    {
+        if (m_self && group->Agents().Includes(m_self))
+        {
+            continue;
+        }
+        layers.push_back(&group->CellsFor(m_moving, grid));
+    }
+    return layers;
 }
 
 int CollisionWorld::FaceOf(Vec p) const

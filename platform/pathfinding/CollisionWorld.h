@@ -1,6 +1,7 @@
 #pragma once
 // What obstructs one moving shape in one query: the context's agents (direct and through its
 // groups) expanded by the shape, and the mesh boundary expanded by it. Touching is not colliding.
+#include "platform/pathfinding/CellGrid.h"
 #include "platform/pathfinding/Geometry.h"
 
 #include <vector>
@@ -8,6 +9,7 @@
 namespace pathfinding
 {
 class AgentImpl;
+class BlockedCells;
 class ContextImpl;
 class MeshImpl;
 class ShapeImpl;
@@ -51,6 +53,11 @@ public:
     static void EdgeLine(const Obstacle& obstacle, int edge, std::int32_t line[4]);
 
     const MeshImpl& Mesh() const { return m_mesh; }
+    // The grid over the mesh and the cells blocked by the context's obstacle groups (kept by the
+    // groups between queries). A group holding the moving agent itself is left out, as the agent
+    // does not obstruct itself.
+    CellGrid Grid() const;
+    std::vector<const BlockedCells*> GroupCells(const CellGrid& grid) const;
 
 private:
     void GatherAgents(const Box& region, std::uint64_t stamp, std::vector<Obstacle>& out) const;

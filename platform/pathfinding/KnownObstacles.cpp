@@ -102,7 +102,7 @@ template <class F> void KnownObstacles::ForCellsAlong(Vec a, Vec b, F&& f) const
     f(m_large);
 }
 
-bool KnownObstacles::SegmentClear(Vec a, Vec b) const
+bool KnownObstacles::SegmentClear(Vec a, Vec b, std::size_t first) const
 {
     if (++m_stamp == 0)
     {
@@ -116,7 +116,7 @@ bool KnownObstacles::SegmentClear(Vec a, Vec b) const
                   {
                       for (std::uint32_t i : list)
                       {
-                          if (m_seen[i] == m_stamp)
+                          if (m_seen[i] == m_stamp || i < first)
                           {
                               continue;
                           }
@@ -133,11 +133,11 @@ bool KnownObstacles::SegmentClear(Vec a, Vec b) const
     return clear;
 }
 
-bool KnownObstacles::Covers(Vec p, std::size_t except, Vec prev, Vec next) const
+bool KnownObstacles::Covers(Vec p, std::size_t except, Vec prev, Vec next, std::size_t first) const
 {
     const auto test = [&](std::uint32_t i)
     {
-        if (i == except)
+        if (i == except || i < first)
         {
             return false;
         }

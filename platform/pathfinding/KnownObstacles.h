@@ -20,12 +20,13 @@ public:
     const Obstacle& operator[](std::size_t i) const { return m_list[i]; }
     const std::vector<Obstacle>& All() const { return m_list; }
 
-    // Whether the segment a-b stays out of every known obstacle's inside.
-    bool SegmentClear(Vec a, Vec b) const;
+    // Whether the segment a-b stays out of the inside of every known obstacle from index
+    // `first` on.
+    bool SegmentClear(Vec a, Vec b, std::size_t first = 0) const;
     // Whether the corner p (of obstacle `except`, between its corners prev and next) lies inside
     // another known obstacle, or on another's edge with its own obstacle on that edge's inner
-    // side: then no shortest path bends there.
-    bool Covers(Vec p, std::size_t except, Vec prev, Vec next) const;
+    // side: then no shortest path bends there. Only obstacles from index `first` on are asked.
+    bool Covers(Vec p, std::size_t except, Vec prev, Vec next, std::size_t first = 0) const;
 
 private:
     static constexpr int kShift = 9;

@@ -368,6 +368,10 @@ void MeshImpl::ForgetShape(int shapeId)
 {
     m_prepared.erase(shapeId);
     m_boundaries.erase(shapeId);
+    for (ObstacleGroupImpl* group : m_groups)
+    {
+        group->ForgetShape(shapeId);
+    }
 }
 
 cPosition MeshImpl::PositionOf(Vec p) const

@@ -3,6 +3,7 @@
 #include "platform/pathfinding/ContextImpl.h"
 #include "platform/pathfinding/LibraryImpl.h"
 #include "platform/pathfinding/MeshImpl.h"
+#include "platform/pathfinding/ShapeImpl.h"
 
 namespace pathfinding
 {
@@ -59,8 +60,20 @@ iAgent* ObstacleGroupImpl::getAgent(int index) const
     return Alive() ? m_agents.At(index) : nullptr;
 }
 
+const BlockedCells& ObstacleGroupImpl::CellsFor(const ShapeImpl& moving, const CellGrid& grid) const
+{
+    CachedCells& cached = m_cells[moving.Id()];
+    if (cached.version != m_agents.Version() + 1 || !(cached.cells.Grid() == grid))
+    {
+        cached.cells = BlockedCells(grid, m_agents.Members(), moving, Library()->Expansions());
+        cached.version = m_agents.Version() + 1;
+    }
+    return cached.cells;
+}
+
 void ObstacleGroupImpl::Kill()
 {
+    m_cells.clear();
     m_agents.Forget();
     m_contexts.clear();
     m_mesh = nullptr;

@@ -1,13 +1,16 @@
 #include "platform/pathfinding/PathSearch.h"
 
 #include "platform/pathfinding/ClosestPoint.h"
+#include "platform/pathfinding/GridDistance.h"
 #include "platform/pathfinding/KnownObstacles.h"
 #include "platform/pathfinding/PathCallbacks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <queue>
+#include <unordered_map>
 
 namespace pathfinding
 {
@@ -40,6 +43,11 @@ bool TangentAt(const Node& node, Vec other)
     return !((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0));
 }
 
+bool Opposite(std::int64_t a, std::int64_t b)
+{
+    return (a > 0 && b < 0) || (a < 0 && b > 0);
+}
+
 class Search
 {
 public:
@@ -68,6 +76,10 @@ public:
         {
             PrepareGoal();
         }
+        if (!m_request.away && m_goalUsable)
+        {
+            UseGroupCells();
+        }
         for (int round = 0; round < kMaxRounds; ++round)
         {
             BuildNodes();
@@ -77,7 +89,8 @@ public:
                 return Finish(Truncate(Points(Chain(m_bestIndex))), false);
             }
             std::vector<Vec> points = found ? Points(Chain(m_goalIndex)) : Partial();
-            if (AddObstaclesOn(points))
+            const bool addedSome = AddObstaclesOn(points);
+            if (addedSome)
             {
                 if (m_stopped)
                 {
@@ -105,6 +118,41 @@ private:
             return double(std::max<std::int64_t>(0, m_request.distance - std::max(std::abs(d.x), std::abs(d.y))));
         }
         return Length(m_goal - p);
+    }
+
+    // The static obstacles' grid cells sharpen the estimates where the straight line to the goal
+    // is far too short (around long walls). When the grid says the goal cannot be reached at
+    // all, the search has to look everywhere for the nearest place instead, so it goes without.
+    void UseGroupCells()
+    {
+        const CellGrid grid = m_world.Grid();
+        std::vector<const BlockedCells*> layers = m_world.GroupCells(grid);
+        if (layers.empty())
+        {
+            return;
+        }
+        m_grid.emplace(grid, std::move(layers), m_goal, m_request.start);
+        if (!m_grid->Usable() || std::isinf(m_grid->LowerBound(m_request.start)))
+        {
+            m_grid.reset();
+        }
+    }
+
+    // The A* estimate of the node: never more than its true distance (times the weight), but
+    // not consistent along edges, so closed nodes may be reopened.
+    double Estimate(std::size_t node)
+    {
+        if (m_h[node] < 0.0)
+        {
+            const Vec p = m_nodes[node].p;
+            double h = Heuristic(p);
+            if (m_grid)
+            {
+                h = std::max(h, m_grid->LowerBound(p));
+            }
+            m_h[node] = h * m_request.weight;
+        }
+        return m_h[node];
     }
 
     // Adds the obstacle and, once the search has run into it, everything that touches it
@@ -198,17 +246,18 @@ private:
         }
     }
 
+    // The corners of the known obstacles where a path may bend. They are kept between rounds:
+    // each round only the new obstacles' corners are made, and the older ones are checked
+    // against the new obstacles.
     void BuildNodes()
     {
-        m_nodes.clear();
-        m_nodes.push_back({m_request.start, -1, {}, {}});
-        m_goalIndex = -1;
-        if (!m_request.away && m_goalUsable)
+        const std::size_t first = m_cornersUpTo;
+        if (first > 0)
         {
-            m_goalIndex = 1;
-            m_nodes.push_back({m_goal, -1, {}, {}});
+            std::erase_if(m_corners, [&](const Node& c)
+                          { return m_known.Covers(c.p, std::size_t(c.obstacle), c.prev, c.next, first); });
         }
-        for (std::size_t i = 0; i < m_known.Size(); ++i)
+        for (std::size_t i = first; i < m_known.Size(); ++i)
         {
             const Obstacle& o = m_known[i];
             const auto& pts = o.polygon->points;
@@ -220,13 +269,43 @@ private:
                 const Vec next = pts[(j + 1) % n] + o.offset;
                 if (InArea(p) && m_world.OnMesh(p) && !m_known.Covers(p, i, prev, next))
                 {
-                    m_nodes.push_back({p, int(i), prev, next});
+                    m_corners.push_back({p, int(i), prev, next});
                 }
             }
         }
+        m_cornersUpTo = m_known.Size();
+        m_nodes.clear();
+        m_nodes.push_back({m_request.start, -1, {}, {}});
+        m_goalIndex = -1;
+        if (!m_request.away && m_goalUsable)
+        {
+            m_goalIndex = 1;
+            m_nodes.push_back({m_goal, -1, {}, {}});
+        }
+        m_nodes.insert(m_nodes.end(), m_corners.begin(), m_corners.end());
     }
 
-    bool Visible(Vec a, Vec b) const { return m_known.SegmentClear(a, b); }
+    // Obstacles are only ever added, so a blocked line stays blocked and a clear one need only be
+    // checked against the obstacles learnt since.
+    bool Visible(Vec a, Vec b) const
+    {
+        if (b.x < a.x || (b.x == a.x && b.y < a.y))
+        {
+            std::swap(a, b);
+        }
+        const auto [it, fresh] = m_lines.try_emplace({a, b}, 0);
+        std::int64_t& clearUpTo = it->second;
+        if (!fresh && clearUpTo < 0)
+        {
+            return false;
+        }
+        const auto known = std::int64_t(m_known.Size());
+        if (fresh || clearUpTo < known)
+        {
+            clearUpTo = m_known.SegmentClear(a, b, std::size_t(fresh ? 0 : clearUpTo)) ? known : -1;
+        }
+        return clearUpTo >= 0;
+    }
 
     // A* over the corners. An edge is tested for visibility only once it would improve its end
     // node: testing when a node is taken from the queue instead means, for every blocked edge,
@@ -240,11 +319,20 @@ private:
         m_parent.assign(n + 1, -1);
         m_exitPoint.assign(n + 1, Vec{});
         m_closed.assign(n + 1, 0);
+        m_h.assign(n + 1, -1.0);
+        m_soa.resize(n);
+        for (std::size_t v = 0; v < n; ++v)
+        {
+            const Node& node = m_nodes[v];
+            const Vec a = node.obstacle >= 0 ? node.prev - node.p : Vec{};
+            const Vec b = node.obstacle >= 0 ? node.next - node.p : Vec{};
+            m_soa[v] = {node.p.x, node.p.y, a.x, a.y, b.x, b.y};
+        }
         std::vector<char>& closed = m_closed;
         using Entry = std::pair<double, int>;
         std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
         m_g[0] = 0.0;
-        open.push({Heuristic(m_nodes[0].p) * m_request.weight, 0});
+        open.push({Estimate(0), 0});
         m_bestIndex = 0;
         double bestH = kInfinity;
         m_stopped = false;
@@ -257,7 +345,7 @@ private:
                 continue;
             }
             const std::size_t su = std::size_t(u);
-            if (u != exitNode && f != m_g[su] + Heuristic(m_nodes[su].p) * m_request.weight)
+            if (u != exitNode && f != m_g[su] + Estimate(su))
             {
                 continue; // superseded
             }
@@ -308,7 +396,7 @@ private:
             }
             // A shortest path only bends at a corner around that corner's own obstacle: the turn
             // must go toward the side the obstacle lies on.
-            int obstacleSide = 0;
+            std::int64_t obstacleSide = 0;
             const Vec incoming = m_parent[su] >= 0 ? up - m_nodes[std::size_t(m_parent[su])].p : Vec{};
             if (from.obstacle >= 0 && !(incoming == Vec{}))
             {
@@ -316,37 +404,43 @@ private:
                 const std::int64_t b = Cross(incoming, from.next - up);
                 obstacleSide = (a > 0 || b > 0) ? 1 : ((a < 0 || b < 0) ? -1 : 0);
             }
+            const Vec ua = from.obstacle >= 0 ? from.prev - up : Vec{};
+            const Vec ub = from.obstacle >= 0 ? from.next - up : Vec{};
+            const double gu = m_g[su];
+            const bool skipClosed = !m_grid;
+            const Corner* corners = m_soa.data();
             for (std::size_t v = 0; v < n; ++v)
             {
-                if (closed[v])
+                if (skipClosed && closed[v])
                 {
                     continue;
                 }
-                const Node& to = m_nodes[v];
-                if (obstacleSide != 0)
-                {
-                    const std::int64_t turn = Cross(incoming, to.p - up);
-                    if ((turn > 0 && obstacleSide < 0) || (turn < 0 && obstacleSide > 0))
-                    {
-                        continue;
-                    }
-                }
-                if (!TangentAt(to, up) || !TangentAt(from, to.p))
+                const Corner& c = corners[v];
+                const std::int64_t dx = c.x - up.x;
+                const std::int64_t dy = c.y - up.y;
+                if ((dx * incoming.y - dy * incoming.x) * obstacleSide > 0)
                 {
                     continue;
                 }
-                const double cost = m_g[su] + Length(to.p - up);
+                // Both ends tangent: the line may not cut into the obstacle of either corner.
+                if (Opposite(dx * ua.y - dy * ua.x, dx * ub.y - dy * ub.x) ||
+                    Opposite(dx * c.ay - dy * c.ax, dx * c.by - dy * c.bx))
+                {
+                    continue;
+                }
+                const double cost = gu + std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
                 if (cost >= m_g[v])
                 {
                     continue;
                 }
-                if (!Visible(up, to.p))
+                if (!Visible(up, {c.x, c.y}))
                 {
                     continue;
                 }
                 m_g[v] = cost;
                 m_parent[v] = u;
-                open.push({cost + Heuristic(to.p) * m_request.weight, int(v)});
+                closed[v] = 0;
+                open.push({cost + Estimate(v), int(v)});
             }
         }
         return false;
@@ -567,11 +661,37 @@ private:
     Vec m_goal;
     bool m_goalUsable = false;
     KnownObstacles m_known;
+    struct Line
+    {
+        Vec a;
+        Vec b;
+        bool operator==(const Line&) const = default;
+    };
+    struct LineHash
+    {
+        std::size_t operator()(const Line& l) const
+        {
+            const auto h = [](std::int64_t v) { return std::uint64_t(v) * 0x9e3779b97f4a7c15ull; };
+            return std::size_t(h(l.a.x) ^ (h(l.a.y) >> 7) ^ (h(l.b.x) << 13) ^ (h(l.b.y) >> 21));
+        }
+    };
+    // Lines tested so far: -1 when blocked, otherwise the count of obstacles they were clear of.
+    mutable std::unordered_map<Line, std::int64_t, LineHash> m_lines;
+    std::vector<Node> m_corners;
+    std::size_t m_cornersUpTo = 0;
     std::vector<Node> m_nodes;
+    // The nodes laid out for the neighbour scan: position and the two edge directions.
+    struct Corner
+    {
+        std::int64_t x, y, ax, ay, bx, by;
+    };
+    std::vector<Corner> m_soa;
     std::vector<double> m_g;
     std::vector<int> m_parent;
     std::vector<Vec> m_exitPoint;
     std::vector<char> m_closed;
+    std::vector<double> m_h;
+    std::optional<GridDistance> m_grid;
     int m_goalIndex = -1;
     int m_bestIndex = 0;
     bool m_stopped = false;
