@@ -439,7 +439,23 @@ TEST(ParticleSceneFile, ParticleMeshesSharingDataAcrossTheSceneAreAccepted)
     NiNodePtr root = new NiNode;
     root->AttachChild(MeshesWithData(outer));
     root->AttachChild(MeshesWithData(outer));
+    // Data whose container link is empty keeps no container; its mesh draws nothing.
+    NiParticleMeshesDataPtr bare = filled();
+    bare->SetContainer(nullptr);
+    root->AttachChild(MeshesWithData(bare));
     NiObjectPtr loaded = RoundTrip(root);
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(loaded->IsEqualTo(root));
+    auto* loadedRoot = static_cast<NiNode*>(loaded.Get());
+    auto* loadedBare = NiDynamicCast<NiParticleMeshes>(loadedRoot->GetAt(2));
+    ASSERT_NE(loadedBare, nullptr);
+    ASSERT_NE(loadedBare->GetMeshesData(), nullptr);
+    EXPECT_EQ(loadedBare->GetMeshesData()->GetContainer(), nullptr);
+    loadedRoot->UpdateTree(1.0f);
+    loadedRoot->RefreshPropertyStates();
+    loadedRoot->RefreshEffectStates();
+    // Both outer meshes place the one shared set of instances.
+    auto* first = static_cast<NiParticleMeshes*>(loadedRoot->GetAt(0));
+    auto* second = static_cast<NiParticleMeshes*>(loadedRoot->GetAt(1));
+    EXPECT_EQ(first->GetMeshesData(), second->GetMeshesData());
 }

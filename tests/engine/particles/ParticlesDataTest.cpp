@@ -15,7 +15,8 @@ TEST(ParticlesData, NewDataIsEmptyAndRepackedEveryDraw)
     EXPECT_EQ(data->GetRotations(), nullptr);
     EXPECT_FALSE(data->HasRotations());
     EXPECT_EQ(data->GetConsistency(), NiGeometryData::CONSISTENCY_PER_DRAW);
-    EXPECT_TRUE(static_cast<NiParticlesData*>(NiParticlesData::CreateRotatingObject())->HasRotations());
+    NiParticlesDataPtr rotating = static_cast<NiParticlesData*>(NiParticlesData::CreateRotatingObject());
+    EXPECT_TRUE(rotating->HasRotations());
 
     // Whatever the caller asks, particles stay per-draw.
     NiParticlesPtr particles = new NiParticles;
