@@ -6,7 +6,7 @@
 
 namespace
 {
-// Old names of particle kinds that became one class.
+// The particle and line classes; old particle kinds that became one class keep their names.
 const MainClassEntry ParticleClasses[] = {
     {"NiAutoNormalParticles", &NiParticles::CreateObject},
     {"NiAutoNormalParticlesData", &NiParticlesData::CreateObject},
