@@ -9,3 +9,6 @@ GeneratedScene BuildGroundTileScene();
 GeneratedScene BuildKioskScene();
 // The oak: a square trunk and four crossed leaf cards with cut-out alpha (plant/oak).
 GeneratedScene BuildOakScene();
+// The lion: a skinned figure of a torso, legs and head on two bones, "body" and "neck", below
+// the "base" node (animal/lion).
+GeneratedScene BuildLionScene();

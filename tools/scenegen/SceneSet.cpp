@@ -8,5 +8,6 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildGroundTileScene());
     scenes.push_back(BuildKioskScene());
     scenes.push_back(BuildOakScene());
+    scenes.push_back(BuildLionScene());
     return scenes;
 }

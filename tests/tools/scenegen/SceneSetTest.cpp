@@ -45,6 +45,7 @@ const std::vector<SceneExpectation>& Expectations()
          "kiosk",
          {{"walls", 12, "kiosk_wall.tga"}, {"counter", 12, "kiosk_wall.tga"}, {"roof", 6, "kiosk_roof.tga"}}},
         {"plant/oak", "oak", {{"trunk", 12, "oak_bark.tga"}, {"leaves", 8, "oak_leaves.tga"}}},
+        {"animal/lion", "lion", {{"skin", 72, "lion_tan.tga"}}},
     };
     return table;
 }
@@ -167,7 +168,7 @@ TEST_F(SceneSetTest, PicturesAreReadableAtTheirSizes)
     const PictureExpectation pictures[] = {
         {"ground/ground_grass.tga", 64, 64, false}, {"building/kiosk_wall.tga", 64, 64, false},
         {"building/kiosk_roof.tga", 64, 64, false}, {"plant/oak_bark.tga", 32, 32, false},
-        {"plant/oak_leaves.tga", 64, 128, true},
+        {"plant/oak_leaves.tga", 64, 128, true},    {"animal/lion_tan.tga", 64, 64, false},
     };
     for (const PictureExpectation& picture : pictures)
     {
@@ -262,8 +263,8 @@ TEST_F(SceneSetTest, TriangleWindingsAgreeWithTheirNormals)
     }
 }
 
-// The sizes follow the bundled types: the kiosk's 4 x 4 x 3.5, the oak's 6 x 6 x 14, all
-// standing on the ground at z = 0.
+// The sizes follow the bundled types: the kiosk's 4 x 4 x 3.5, the oak's 6 x 6 x 14, the lion's
+// 2.2 x 0.8 x 1.2, all standing on the ground at z = 0.
 TEST_F(SceneSetTest, ScenesFitTheirTypesFootprints)
 {
     struct Extent
@@ -271,8 +272,10 @@ TEST_F(SceneSetTest, ScenesFitTheirTypesFootprints)
         std::string m_kName;
         float m_fSizeX, m_fSizeY, m_fSizeZ;
     };
-    const Extent extents[] = {
-        {"groundtile", 4.0f, 4.0f, 0.0f}, {"kiosk", 4.0f, 4.0f, 3.5f}, {"oak", 6.0f, 6.0f, 14.0f}};
+    const Extent extents[] = {{"groundtile", 4.0f, 4.0f, 0.0f},
+                              {"kiosk", 4.0f, 4.0f, 3.5f},
+                              {"oak", 6.0f, 6.0f, 14.0f},
+                              {"lion", 2.2f, 0.8f, 1.2f}};
     const std::vector<GeneratedScene> scenes = BuildSceneSet();
     for (const Extent& extent : extents)
     {

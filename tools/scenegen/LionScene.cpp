@@ -1,0 +1,133 @@
+#include "engine/main/NiSkinData.h"
+#include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSkinPartition.h"
+#include "tools/scenegen/MeshBuilder.h"
+#include "tools/scenegen/SceneBuilders.h"
+#include "tools/scenegen/SceneParts.h"
+#include "tools/scenegen/TextureNoise.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// The type is 2.2 long, 0.8 wide and 1.2 high; it faces +x.
+constexpr float HeadStart = 0.5f;
+constexpr float HeadEnd = 1.1f;
+constexpr float TailEnd = -1.1f;
+
+// Where the bones sit in the root's space at bind time: the body in the middle of the torso,
+// the neck where the head meets it.
+const NiPoint3 BodyInBase(-0.3f, 0.0f, 0.7f);
+const NiPoint3 NeckInBody(0.8f, 0.0f, 0.25f);
+
+RgbaImage MakeFur()
+{
+    constexpr std::uint32_t Size = 64;
+    RgbaImage image(Size, Size, false);
+    for (std::uint32_t y = 0; y < Size; ++y)
+    {
+        for (std::uint32_t x = 0; x < Size; ++x)
+        {
+            const float tufts = TileableFractalNoise(61, x / 4.0f, y / 12.0f, 16, 2);
+            const float patches = TileableFractalNoise(62, x / 16.0f, y / 16.0f, 4, 2);
+            const float shade = 0.7f + 0.2f * tufts + 0.1f * patches;
+            image.Set(x, y, {ToByte(215 * shade), ToByte(165 * shade), ToByte(95 * shade), 255});
+        }
+    }
+    return image;
+}
+
+Transform Translation(const NiPoint3& offset)
+{
+    Transform transform;
+    transform.SetIdentity();
+    transform.m_Translate = offset;
+    return transform;
+}
+
+NiNode* MakeNode(const char* name, const NiPoint3& translate)
+{
+    auto* node = new NiNode;
+    node->SetName(name);
+    node->SetTranslate(translate);
+    return node;
+}
+} // namespace
+
+GeneratedScene BuildLionScene()
+{
+    // The body bone moves the torso and the legs, the neck bone the head; the back of the head
+    // follows both so the seam bends instead of tearing.
+    MeshBuilder mesh;
+    mesh.AddBox(NiPoint3(TailEnd, -0.35f, 0.45f), NiPoint3(HeadStart, 0.35f, 0.95f), 1.0f);
+    for (float x : {-0.95f, 0.2f})
+    {
+        for (float y : {-0.35f, 0.19f})
+        {
+            mesh.AddBox(NiPoint3(x, y, 0.0f), NiPoint3(x + 0.16f, y + 0.16f, 0.5f), 1.0f);
+        }
+    }
+    const std::uint16_t headFirst = mesh.GetVertexCount();
+    mesh.AddBox(NiPoint3(HeadStart, -0.4f, 0.6f), NiPoint3(HeadEnd, 0.4f, 1.2f), 1.0f);
+
+    std::vector<SkinVertexWeight> bodyWeights;
+    std::vector<SkinVertexWeight> neckWeights;
+    const std::vector<NiPoint3>& positions = mesh.GetPositions();
+    for (std::uint16_t v = 0; v < mesh.GetVertexCount(); ++v)
+    {
+        if (v < headFirst)
+        {
+            bodyWeights.push_back({v, 1.0f});
+        }
+        else if (positions[v].x == HeadStart)
+        {
+            bodyWeights.push_back({v, 0.5f});
+            neckWeights.push_back({v, 0.5f});
+        }
+        else
+        {
+            neckWeights.push_back({v, 1.0f});
+        }
+    }
+
+    GeneratedScene scene{"animal", "lion", new NiNode, {}};
+    NiNode* root = scene.m_spRoot;
+    root->SetName("lion");
+    root->AttachProperty(MakeMaterial());
+    // "base" is the node the game's actor files move the figure by.
+    NiNode* base = MakeNode("base", NiPoint3(0.0f, 0.0f, 0.0f));
+    NiNode* body = MakeNode("body", BodyInBase);
+    // The collar types attach at "neck".
+    NiNode* neck = MakeNode("neck", NeckInBody);
+    root->AttachChild(base);
+    base->AttachChild(body);
+    body->AttachChild(neck);
+
+    NiTriShape* skin = mesh.Build("skin");
+    skin->AttachProperty(MakeBaseTexture("lion_tan.tga"));
+    root->AttachChild(skin);
+
+    // The skin lies in the root's space, so the root-to-skin transform is the identity and each
+    // bone's bind transform is the inverse of where the bone sits in the root.
+    Transform identity;
+    identity.SetIdentity();
+    NiSkinDataPtr data = new NiSkinData(2, identity);
+    data->SetBone(0, Translation(BodyInBase).InvertedCopy(), BoundSphere(), bodyWeights.data(),
+                  static_cast<std::uint16_t>(bodyWeights.size()));
+    data->SetBone(1, Translation(BodyInBase + NeckInBody).InvertedCopy(), BoundSphere(), neckWeights.data(),
+                  static_cast<std::uint16_t>(neckWeights.size()));
+    data->ComputeBoneBounds(positions.data(), static_cast<std::uint32_t>(positions.size()));
+
+    NiAVObject* bones[2] = {body, neck};
+    auto* instance = new NiSkinInstance(data, root, bones);
+    NiSkinPartitionPtr partition = new NiSkinPartition;
+    if (partition->MakePartitions(*static_cast<NiTriBasedGeomData*>(skin->GetModelData()), *data, 4, 4, false))
+    {
+        instance->SetSkinPartition(partition);
+    }
+    skin->SetSkinInstance(instance);
+
+    scene.m_kTextures.push_back({"lion_tan.tga", MakeFur()});
+    return scene;
+}
