@@ -5,6 +5,7 @@
 
 #include "engine/main/LibraryLifecycleRegistry.h"
 #include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiDevImageConverter.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStencilProperty.h"
@@ -306,4 +307,32 @@ TEST_F(SceneSetTest, ScenesFitTheirTypesFootprints)
         EXPECT_NEAR(hi.z - lo.z, extent.m_fSizeZ, 1e-4f);
         EXPECT_NEAR(lo.z, 0.0f, 1e-6f);
     }
+}
+
+// With the full image converter the game installs, every texture of a loaded scene finds and
+// reads its picture next to the scene file.
+TEST_F(SceneSetTest, LoadedTexturesReadTheirPicturesThroughTheConverter)
+{
+    NiPointer<NiImageConverter> previous = NiImageConverter::GetImageConverter();
+    NiImageConverter::SetImageConverter(new NiDevImageConverter);
+    for (const SceneExpectation& expected : Expectations())
+    {
+        SCOPED_TRACE(expected.m_kPath);
+        NiStream stream;
+        ASSERT_TRUE(stream.LoadFile((CastFolder() / (expected.m_kPath + ".nif")).string().c_str()));
+        std::vector<NiTriShape*> shapes;
+        CollectShapes(static_cast<NiAVObject*>(stream.GetObjectAt(0)), shapes);
+        for (NiTriShape* shape : shapes)
+        {
+            auto* texturing = static_cast<NiTexturingProperty*>(shape->FindPropertyOfType(NiProperty::TEXTURING));
+            ASSERT_NE(texturing, nullptr);
+            auto* texture =
+                NiDynamicCast<NiSourceTexture>(static_cast<NiObject*>(texturing->GetBaseMap()->m_spTexture));
+            ASSERT_NE(texture, nullptr);
+            texture->LoadPixelDataFromFile();
+            ASSERT_NE(texture->GetSourcePixelData(), nullptr) << texture->GetPlatformFileName();
+            EXPECT_GE(texture->GetWidth(), 32u);
+        }
+    }
+    NiImageConverter::SetImageConverter(previous);
 }
