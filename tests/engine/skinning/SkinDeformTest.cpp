@@ -222,6 +222,10 @@ TEST(SkinInstance, RendererHearsOfReleasedSkins)
 TEST(SkinInstance, CloningFollowsClonedBones)
 {
     SkinTestFigure figure = MakeSkinTestFigure();
+    // A second mesh on the same skin.
+    NiPointer<NiTriShape> second = new NiTriShape(static_cast<NiTriShapeData*>(figure.m_pkShape->GetModelData()));
+    second->SetSkinInstance(figure.m_pkSkin);
+    figure.m_spRoot->AttachChild(second);
     // Only the mesh: the bones have no clones, so the clone shares the instance.
     {
         CloneContext context;
@@ -243,6 +247,10 @@ TEST(SkinInstance, CloningFollowsClonedBones)
     EXPECT_EQ(skin->GetBones()[0], root->GetAt(0));
     EXPECT_EQ(skin->GetBones()[1], root->GetAt(1));
     EXPECT_NE(skin->GetBones()[1], figure.m_pkBone1);
+    // Meshes that shared a skin share its one clone.
+    auto* secondClone = NiDynamicCast<NiGeometry>(root->GetAt(3));
+    ASSERT_NE(secondClone, nullptr);
+    EXPECT_EQ(secondClone->GetSkinInstance(), skin);
 }
 
 TEST(SkinInstance, ViewerListsBonesSortedWithUnnamedLast)

@@ -421,3 +421,82 @@ TEST(SkinStream, OldFilesMoveThePartitionFromTheDataToTheInstance)
     EXPECT_EQ(skin->GetSkinPartition()->GetPartitions()[0].m_pusIndexList[0], 2u);
     EXPECT_EQ(skin->GetSkinData()->GetLegacyPartition(), nullptr);
 }
+
+TEST(SkinStream, OldSkinDataAndPartitionLayouts)
+{
+    const std::uint32_t versions[] = {NiStream::Version(10, 1, 0, 100), NiStream::Version(10, 0, 1, 0),
+                                      NiStream::Version(4, 1, 0, 12), NiStream::Version(4, 1, 0, 9)};
+    for (std::uint32_t version : versions)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << version);
+        const bool classTable = version >= NiStream::Version(5, 0, 0, 1);
+        const bool groups = version >= NiStream::Version(5, 0, 0, 6);
+        const bool presence = version >= NiStream::Version(10, 0, 1, 18);
+        auto blockStart = [&](SceneBytes& b, const char* name)
+        {
+            if (!classTable)
+            {
+                b.String(name);
+            }
+            if (groups)
+            {
+                b.U32(0);
+            }
+        };
+        SceneBytes b;
+        b.Header(version, 2);
+        if (classTable)
+        {
+            b.U16(2).String("NiSkinData").String("NiSkinPartition").U16(0).U16(1);
+        }
+        if (groups)
+        {
+            b.U32(0);
+        }
+        blockStart(b, "NiSkinData");
+        b.Identity().F32(0).F32(0).F32(0).F32(1).U32(1).U32(1);
+        if (version >= NiStream::Version(4, 1, 0, 13))
+        {
+            b.U8(1);
+        }
+        b.Identity().F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(2);
+        b.U16(2).U16(0).F32(0.25f).U16(2).F32(0.75f);
+        if (version == NiStream::Version(4, 1, 0, 9))
+        {
+            b.U8(0x5A);
+        }
+        blockStart(b, "NiSkinPartition");
+        b.U32(1).U16(3).U16(1).U16(1).U16(0).U16(1).U16(0);
+        if (presence)
+        {
+            b.U8(1);
+        }
+        b.U16(0).U16(1).U16(2);
+        if (presence)
+        {
+            b.U8(1);
+        }
+        b.F32(1).F32(1).F32(1);
+        if (presence)
+        {
+            b.U8(1);
+        }
+        b.U16(2).U16(1).U16(0).U8(0);
+        b.U32(1).U32(0);
+
+        NiStream stream;
+        ASSERT_TRUE(stream.LoadFromBuffer(b.Data(), b.Size())) << stream.GetLastErrorMessage();
+        auto* skin = NiDynamicCast<NiSkinData>(stream.GetObjectAt(0));
+        ASSERT_NE(skin, nullptr);
+        ASSERT_EQ(skin->GetBoneCount(), 1u);
+        ASSERT_TRUE(skin->HasWeights());
+        EXPECT_EQ(skin->GetBone(0).m_kBoneBound.m_fRadius, 2.0f);
+        EXPECT_EQ(skin->GetBone(0).m_pkWeights[1].m_usVertex, 2u);
+        EXPECT_EQ(skin->GetBone(0).m_pkWeights[1].m_fWeight, 0.75f);
+        // Without an instance to take it, the partition stays with the data.
+        ASSERT_NE(skin->GetLegacyPartition(), nullptr);
+        const NiSkinPartition::Partition& piece = skin->GetLegacyPartition()->GetPartitions()[0];
+        EXPECT_EQ(piece.m_pusIndexList[0], 2u);
+        EXPECT_EQ(piece.m_pucBonePalette, nullptr);
+    }
+}
