@@ -7,6 +7,7 @@
 #include "tools/scenegen/TextureNoise.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace
@@ -38,6 +39,24 @@ RgbaImage MakeFur()
     return image;
 }
 
+// Cubs are paler and spotted.
+RgbaImage MakeCubFur()
+{
+    constexpr std::uint32_t Size = 64;
+    RgbaImage image(Size, Size, false);
+    for (std::uint32_t y = 0; y < Size; ++y)
+    {
+        for (std::uint32_t x = 0; x < Size; ++x)
+        {
+            const float tufts = TileableFractalNoise(63, x / 4.0f, y / 12.0f, 16, 2);
+            const float spots = TileableNoise(64, x / 6.0f, y / 6.0f, 11);
+            const float shade = (0.8f + 0.2f * tufts) * (spots > 0.72f ? 0.7f : 1.0f);
+            image.Set(x, y, {ToByte(230 * shade), ToByte(190 * shade), ToByte(130 * shade), 255});
+        }
+    }
+    return image;
+}
+
 Transform Translation(const NiPoint3& offset)
 {
     Transform transform;
@@ -53,9 +72,7 @@ NiNode* MakeNode(const char* name, const NiPoint3& translate)
     node->SetTranslate(translate);
     return node;
 }
-} // namespace
-
-GeneratedScene BuildLionScene()
+GeneratedScene BuildLion(const char* name, const char* picture, RgbaImage image)
 {
     // The body bone moves the torso and the legs, the neck bone the head; the back of the head
     // follows both so the seam bends instead of tearing.
@@ -91,9 +108,9 @@ GeneratedScene BuildLionScene()
         }
     }
 
-    GeneratedScene scene{"animal", "lion", new NiNode, {}};
+    GeneratedScene scene{"animal", name, new NiNode, {}};
     NiNode* root = scene.m_spRoot;
-    root->SetName("lion");
+    root->SetName(name);
     root->AttachProperty(MakeMaterial());
     // "base" is the node the game's actor files move the figure by.
     NiNode* base = MakeNode("base", NiPoint3(0.0f, 0.0f, 0.0f));
@@ -105,7 +122,7 @@ GeneratedScene BuildLionScene()
     body->AttachChild(neck);
 
     NiTriShape* skin = mesh.Build("skin");
-    skin->AttachProperty(MakeBaseTexture("lion_tan.tga"));
+    skin->AttachProperty(MakeBaseTexture(picture));
     root->AttachChild(skin);
 
     // The skin lies in the root's space, so the root-to-skin transform is the identity and each
@@ -128,6 +145,18 @@ GeneratedScene BuildLionScene()
     }
     skin->SetSkinInstance(instance);
 
-    scene.m_kTextures.push_back({"lion_tan.tga", MakeFur()});
+    scene.m_kTextures.push_back({picture, std::move(image)});
     return scene;
+}
+} // namespace
+
+GeneratedScene BuildLionScene()
+{
+    return BuildLion("lion", "lion_tan.tga", MakeFur());
+}
+
+// The game draws the cub at half size, so it shares the adult's figure.
+GeneratedScene BuildLionCubScene()
+{
+    return BuildLion("lion_cub", "lion_cub_fur.tga", MakeCubFur());
 }

@@ -4,6 +4,7 @@
 #include "tools/scenegen/TextureNoise.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -55,6 +56,45 @@ RgbaImage MakeLeaves()
     return image;
 }
 
+// Bare branches for the winter tree: dark twigs forking up from the bottom, the rest cut out.
+RgbaImage MakeTwigs()
+{
+    constexpr std::uint32_t Width = 64;
+    constexpr std::uint32_t Height = 128;
+    RgbaImage image(Width, Height, true);
+    for (std::uint32_t y = 0; y < Height; ++y)
+    {
+        for (std::uint32_t x = 0; x < Width; ++x)
+        {
+            image.Set(x, y, {0, 0, 0, 0});
+        }
+    }
+    // Each twig leans outwards as it climbs; its lean and start come from the lattice hash.
+    constexpr int Twigs = 24;
+    for (int twig = 0; twig < Twigs; ++twig)
+    {
+        const float start = 20.0f + 24.0f * LatticeValue(71, twig, 0);
+        const float lean = (LatticeValue(72, twig, 0) - 0.5f) * 1.6f;
+        const auto bottom = static_cast<std::uint32_t>(Height - 1 - 60.0f * LatticeValue(73, twig, 0));
+        for (std::uint32_t y = 8; y <= bottom; ++y)
+        {
+            const float climbed = static_cast<float>(bottom - y);
+            const float x = start + lean * climbed;
+            if (x < 0.0f || x >= Width)
+            {
+                break;
+            }
+            const float shade = 0.7f + 0.3f * LatticeValue(74, twig, static_cast<std::int32_t>(y));
+            const Rgba8 bark{ToByte(90 * shade), ToByte(70 * shade), ToByte(50 * shade), 255};
+            // Two texels wide, so the twigs survive the smaller mipmap levels.
+            const auto column = static_cast<std::uint32_t>(x);
+            image.Set(column, y, bark);
+            image.Set(column + 1 < Width ? column + 1 : column, y, bark);
+        }
+    }
+    return image;
+}
+
 void AddCards(MeshBuilder& mesh)
 {
     const float pi = std::acos(-1.0f);
@@ -69,12 +109,11 @@ void AddCards(MeshBuilder& mesh)
         mesh.AddQuad(corners, uvs);
     }
 }
-} // namespace
 
-GeneratedScene BuildOakScene()
+GeneratedScene BuildOak(const char* name, const char* cardName, const char* cardPicture, RgbaImage cardImage)
 {
-    GeneratedScene scene{"plant", "oak", new NiNode, {}};
-    scene.m_spRoot->SetName("oak");
+    GeneratedScene scene{"plant", name, new NiNode, {}};
+    scene.m_spRoot->SetName(name);
     scene.m_spRoot->AttachProperty(MakeMaterial());
 
     MeshBuilder trunk;
@@ -85,15 +124,26 @@ GeneratedScene BuildOakScene()
 
     MeshBuilder crown;
     AddCards(crown);
-    NiTriShape* crownShape = crown.Build("leaves");
-    NiTexturingProperty* leaves = MakeBaseTexture("oak_leaves.tga");
-    leaves->SetBaseClampMode(NiTexturingProperty::CLAMP_S_CLAMP_T);
-    crownShape->AttachProperty(leaves);
+    NiTriShape* crownShape = crown.Build(cardName);
+    NiTexturingProperty* cards = MakeBaseTexture(cardPicture);
+    cards->SetBaseClampMode(NiTexturingProperty::CLAMP_S_CLAMP_T);
+    crownShape->AttachProperty(cards);
     crownShape->AttachProperty(MakeAlphaTest());
     crownShape->AttachProperty(MakeTwoSided());
     scene.m_spRoot->AttachChild(crownShape);
 
     scene.m_kTextures.push_back({"oak_bark.tga", MakeBark()});
-    scene.m_kTextures.push_back({"oak_leaves.tga", MakeLeaves()});
+    scene.m_kTextures.push_back({cardPicture, std::move(cardImage)});
     return scene;
+}
+} // namespace
+
+GeneratedScene BuildOakScene()
+{
+    return BuildOak("oak", "leaves", "oak_leaves.tga", MakeLeaves());
+}
+
+GeneratedScene BuildOakBareScene()
+{
+    return BuildOak("oak_bare", "twigs", "oak_twigs.tga", MakeTwigs());
 }

@@ -9,6 +9,10 @@ GeneratedScene BuildGroundTileScene();
 GeneratedScene BuildKioskScene();
 // The oak: a square trunk and four crossed leaf cards with cut-out alpha (plant/oak).
 GeneratedScene BuildOakScene();
+// The oak's winter form: the same trunk with bare twig cards (plant/oak_bare).
+GeneratedScene BuildOakBareScene();
 // The lion: a skinned figure of a torso, legs and head on two bones, "body" and "neck", below
 // the "base" node (animal/lion).
 GeneratedScene BuildLionScene();
+// The cub (animal/lion_cub): the same figure with its own picture; the game scales it down.
+GeneratedScene BuildLionCubScene();

@@ -8,6 +8,8 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildGroundTileScene());
     scenes.push_back(BuildKioskScene());
     scenes.push_back(BuildOakScene());
+    scenes.push_back(BuildOakBareScene());
     scenes.push_back(BuildLionScene());
+    scenes.push_back(BuildLionCubScene());
     return scenes;
 }

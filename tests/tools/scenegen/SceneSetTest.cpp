@@ -46,7 +46,9 @@ const std::vector<SceneExpectation>& Expectations()
          "kiosk",
          {{"walls", 12, "kiosk_wall.tga"}, {"counter", 12, "kiosk_wall.tga"}, {"roof", 6, "kiosk_roof.tga"}}},
         {"plant/oak", "oak", {{"trunk", 12, "oak_bark.tga"}, {"leaves", 8, "oak_leaves.tga"}}},
+        {"plant/oak_bare", "oak_bare", {{"trunk", 12, "oak_bark.tga"}, {"twigs", 8, "oak_twigs.tga"}}},
         {"animal/lion", "lion", {{"skin", 72, "lion_tan.tga"}}},
+        {"animal/lion_cub", "lion_cub", {{"skin", 72, "lion_cub_fur.tga"}}},
     };
     return table;
 }
@@ -170,6 +172,7 @@ TEST_F(SceneSetTest, PicturesAreReadableAtTheirSizes)
         {"ground/ground_grass.tga", 64, 64, false}, {"building/kiosk_wall.tga", 64, 64, false},
         {"building/kiosk_roof.tga", 64, 64, false}, {"plant/oak_bark.tga", 32, 32, false},
         {"plant/oak_leaves.tga", 64, 128, true},    {"animal/lion_tan.tga", 64, 64, false},
+        {"plant/oak_twigs.tga", 64, 128, true},     {"animal/lion_cub_fur.tga", 64, 64, false},
     };
     for (const PictureExpectation& picture : pictures)
     {
@@ -273,10 +276,9 @@ TEST_F(SceneSetTest, ScenesFitTheirTypesFootprints)
         std::string m_kName;
         float m_fSizeX, m_fSizeY, m_fSizeZ;
     };
-    const Extent extents[] = {{"groundtile", 4.0f, 4.0f, 0.0f},
-                              {"kiosk", 4.0f, 4.0f, 3.5f},
-                              {"oak", 6.0f, 6.0f, 14.0f},
-                              {"lion", 2.2f, 0.8f, 1.2f}};
+    const Extent extents[] = {{"groundtile", 4.0f, 4.0f, 0.0f}, {"kiosk", 4.0f, 4.0f, 3.5f},
+                              {"oak", 6.0f, 6.0f, 14.0f},       {"oak_bare", 6.0f, 6.0f, 14.0f},
+                              {"lion", 2.2f, 0.8f, 1.2f},       {"lion_cub", 2.2f, 0.8f, 1.2f}};
     const std::vector<GeneratedScene> scenes = BuildSceneSet();
     for (const Extent& extent : extents)
     {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 namespace
 {
@@ -61,8 +62,15 @@ TEST_F(SceneWriterTest, SecondRunLeavesEveryFileAlone)
     SceneWriteReport first;
     std::string error;
     ASSERT_TRUE(WriteAll(cast, first, error)) << error;
-    EXPECT_TRUE(first.m_kUnchanged.empty());
     ASSERT_FALSE(first.m_kWritten.empty());
+    const std::set<std::filesystem::path> written(first.m_kWritten.begin(), first.m_kWritten.end());
+    EXPECT_EQ(written.size(), first.m_kWritten.size());
+    // Only pictures that two scenes share (the oak's bark) are met again in the first run.
+    for (const auto& path : first.m_kUnchanged)
+    {
+        EXPECT_TRUE(written.count(path)) << path;
+        EXPECT_EQ(path.extension(), ".tga") << path;
+    }
 
     // Back-date the files so a rewrite would show in their times.
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
@@ -73,7 +81,7 @@ TEST_F(SceneWriterTest, SecondRunLeavesEveryFileAlone)
     SceneWriteReport second;
     ASSERT_TRUE(WriteAll(cast, second, error)) << error;
     EXPECT_TRUE(second.m_kWritten.empty());
-    EXPECT_EQ(second.m_kUnchanged, first.m_kWritten);
+    EXPECT_EQ(std::set<std::filesystem::path>(second.m_kUnchanged.begin(), second.m_kUnchanged.end()), written);
     for (const auto& path : first.m_kWritten)
     {
         EXPECT_EQ(std::filesystem::last_write_time(path), old) << path;
