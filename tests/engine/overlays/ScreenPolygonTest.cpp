@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -43,6 +44,14 @@ TEST(ScreenPolygon, CreationCopiesTheArraysAndGivesADefaultState)
     EXPECT_EQ(polygon->GetRendererData(), nullptr);
     ASSERT_NE(polygon->GetPropertyState(), nullptr);
     EXPECT_EQ(polygon->GetPropertyState()->GetProperty(NiProperty::ALPHA), GetDefaultProperty(NiProperty::ALPHA));
+
+    NiViewerStringsArray strings;
+    polygon->AddViewerStrings(strings);
+    const auto header = std::find(strings.begin(), strings.end(), MakeViewerHeaderString("NiScreenPolygon"));
+    ASSERT_NE(header, strings.end());
+    ASSERT_EQ(strings.end() - header, 5 + NiProperty::MAX_TYPES);
+    EXPECT_EQ(header[1], MakeUShortViewerString("m_usVertices", 4));
+    EXPECT_EQ(header[5], MakePointerViewerString("NiAlphaProperty", GetDefaultProperty(NiProperty::ALPHA)));
 
     NiScreenPolygonPtr empty = NiDynamicCast<NiScreenPolygon>(NiScreenPolygon::CreateObject());
     EXPECT_EQ(empty->GetVertexCount(), 0);
