@@ -1,6 +1,11 @@
 #include "engine/main/NiCursor.h"
 
-#include "engine/main/ViewerStrings.h"
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiCamera.h"
+#include "engine/main/NiRenderer.h"
+#include "engine/main/NiScreenGeometry.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTexturingProperty.h"
 
 const ClassTypeRecord NiCursor::ms_kTypeRecord{"NiCursor", nullptr};
 

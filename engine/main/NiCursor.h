@@ -4,15 +4,18 @@
 // inside a bounding rectangle (minimum <= position < maximum) that the owner sets; until then no
 // position is accepted.
 #include "engine/main/ClassTypeRecord.h"
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiCamera.h"
+#include "engine/main/NiPointer.h"
 #include "engine/main/NiRefObject.h"
-#include "engine/main/NiRenderer.h"
-#include "engine/main/NiScreenGeometry.h"
-#include "engine/main/NiSourceTexture.h"
-#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/ViewerStrings.h"
 
 #include <cstdint>
+
+class NiAlphaProperty;
+class NiRenderer;
+class NiScreenGeometry;
+class NiScreenSpaceCamera;
+class NiSourceTexture;
+class NiTexturingProperty;
 
 class NiCursor : public NiRefObject
 {
@@ -67,7 +70,7 @@ public:
 private:
     void MakeQuad();
 
-    NiRendererPtr m_spRenderer;
+    NiPointer<NiRenderer> m_spRenderer;
     NiPointer<NiScreenSpaceCamera> m_spCamera;
     std::uint32_t m_uiFlags = 0;
     std::uint32_t m_uiHotSpotX = 0;
@@ -75,9 +78,9 @@ private:
     std::uint32_t m_uiImageWidth = 0;
     std::uint32_t m_uiImageHeight = 0;
     NiPointer<NiAlphaProperty> m_spAlphaProperty;
-    NiSourceTexturePtr m_spTexture;
+    NiPointer<NiSourceTexture> m_spTexture;
     NiPointer<NiTexturingProperty> m_spTexturingProperty;
-    NiScreenGeometryPtr m_spQuad;
+    NiPointer<NiScreenGeometry> m_spQuad;
     std::int32_t m_iX = 0;
     std::int32_t m_iY = 0;
     std::int32_t m_iShowCount = 0;

@@ -1,9 +1,13 @@
 #include "InputTestSupport.h"
 #include "OverlayTestSupport.h"
 
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiCamera.h"
 #include "engine/main/NiCursor.h"
 #include "engine/main/NiInputMouse.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiScreenGeometry.h"
+#include "engine/main/NiTexturingProperty.h"
 
 #include <gtest/gtest.h>
 
