@@ -205,7 +205,7 @@ NiPixelDataPtr NiDevImageConverter::ConvertPixelData(NiPixelData& sourceData, co
         }
     }
     const bool packedDestination = LevelConversion::IsColour(destination) || LevelConversion::IsBump(destination);
-    if (mipmap && source->GetNumMipmapLevels() < 2 && packedDestination)
+    if (mipmap && source->GetNumMipmapLevels() < 2 && packedDestination && CanGenerateMipmaps(source->GetPixelFormat()))
     {
         if (NiPixelDataPtr chain = GenerateMipmaps(*source, reuse))
         {
@@ -224,7 +224,8 @@ NiPixelDataPtr NiDevImageConverter::ConvertPixelData(NiPixelData& sourceData, co
             return reuse;
         }
     }
-    if (LevelConversion::IsBump(destination))
+    const PixelFormat& height = source->GetPixelFormat();
+    if (LevelConversion::IsBump(destination) && (height == PixelFormat::STD_RGB24 || height == PixelFormat::STD_RGBA32))
     {
         if (NiPixelDataPtr bump = MakeBumpMap(*source, destination))
         {
