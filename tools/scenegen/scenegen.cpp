@@ -5,6 +5,7 @@
 #include "tools/scenegen/SceneWriter.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -20,14 +21,23 @@ int main(int argc, char** argv)
     SceneWriteReport report;
     std::string error;
     bool ok = true;
-    for (const GeneratedScene& scene : BuildSceneSet())
+    try
     {
-        if (!WriteScene(scene, castFolder, report, error))
+        for (const GeneratedScene& scene : BuildSceneSet())
         {
-            std::fprintf(stderr, "scenegen: %s\n", error.c_str());
-            ok = false;
-            break;
+            if (!WriteScene(scene, castFolder, report, error))
+            {
+                std::fprintf(stderr, "scenegen: %s\n", error.c_str());
+                ok = false;
+                break;
+            }
         }
+    }
+    catch (const std::exception& e)
+    {
+        // A builder outgrew what the engine's meshes hold, or the file system failed.
+        std::fprintf(stderr, "scenegen: %s\n", e.what());
+        ok = false;
     }
     LibraryLifecycleRegistry::RunShutdowns();
     if (ok)
