@@ -6,7 +6,6 @@
 #include "tools/scenegen/SceneParts.h"
 #include "tools/scenegen/TextureNoise.h"
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -72,6 +71,7 @@ NiNode* MakeNode(const char* name, const NiPoint3& translate)
     node->SetTranslate(translate);
     return node;
 }
+
 GeneratedScene BuildLion(const char* name, const char* picture, RgbaImage image)
 {
     // The body bone moves the torso and the legs, the neck bone the head; the back of the head
