@@ -238,6 +238,11 @@ NiPixelDataPtr NiDevImageConverter::ConvertPixelData(NiPixelData& sourceData, co
         Fail("the pixel data holds no levels");
         return nullptr;
     }
+    // An intermediate image made above already in the destination format is the result itself.
+    if (source != &sourceData && source->GetPixelFormat() == destination)
+    {
+        return source;
+    }
     NiPixelDataPtr result =
         new NiPixelData(source->GetWidth(0), source->GetHeight(0), destination, source->GetNumMipmapLevels());
     if (!ConvertLevels(*result, *source, -1))
