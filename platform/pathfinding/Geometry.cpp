@@ -247,6 +247,18 @@ bool SegmentEnters(const Polygon& polygon, Vec offset, Vec a, Vec b, Fraction& e
 
 bool SegmentEnters(const Polygon& polygon, Vec offset, Vec a, Vec b)
 {
+    // Most obstacles near a long line lie wholly to one side of it: then its box does too.
+    const Box& box = polygon.box;
+    const Vec d = b - a;
+    const Vec la = a - offset;
+    const std::int64_t s0 = Cross(d, Vec{box.minX, box.minY} - la);
+    const std::int64_t s1 = Cross(d, Vec{box.maxX, box.minY} - la);
+    const std::int64_t s2 = Cross(d, Vec{box.minX, box.maxY} - la);
+    const std::int64_t s3 = Cross(d, Vec{box.maxX, box.maxY} - la);
+    if ((s0 >= 0 && s1 >= 0 && s2 >= 0 && s3 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0 && s3 <= 0))
+    {
+        return false;
+    }
     Fraction enter;
     int edge = 0;
     return SegmentEnters(polygon, offset, a, b, enter, edge);
