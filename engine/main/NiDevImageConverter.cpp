@@ -273,7 +273,8 @@ bool NiDevImageConverter::ConvertPalettised(NiPixelData& destination, const NiPi
         }
         for (std::uint32_t i = first; i <= last; ++i)
         {
-            std::memcpy(destination.GetPixels(i), source.GetPixels(i), destination.GetSizeInBytes(i));
+            std::memcpy(destination.GetPixels(i), source.GetPixels(i),
+                        std::min(source.GetSizeInBytes(i), destination.GetSizeInBytes(i)));
         }
         if (sourceAlpha)
         {

@@ -44,9 +44,24 @@ void NiImageConverter::ReleaseDefault()
 
 bool NiImageConverter::Fail(const std::string& reason)
 {
-    m_kLastError = reason;
+    {
+        std::lock_guard<std::mutex> guard(m_kErrorLock);
+        m_kLastError = reason;
+    }
     std::fprintf(stderr, "Image converter: %s\n", reason.c_str());
     return false;
+}
+
+void NiImageConverter::ClearError()
+{
+    std::lock_guard<std::mutex> guard(m_kErrorLock);
+    m_kLastError.clear();
+}
+
+std::string NiImageConverter::GetLastError() const
+{
+    std::lock_guard<std::mutex> guard(m_kErrorLock);
+    return m_kLastError;
 }
 
 bool NiImageConverter::ReadImageFileInfo(const char* fileName, PixelFormat& format, bool& mipmapped,

@@ -8,6 +8,7 @@
 #include "engine/main/NiRefObject.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 class NiImageConverter : public NiRefObject
@@ -31,17 +32,19 @@ public:
     virtual NiPixelDataPtr ConvertPixelData(NiPixelData& source, const PixelFormat& destination, NiPixelData* reuse,
                                             bool mipmap);
 
-    // Why the last operation failed; empty after a success.
-    const std::string& GetLastError() const { return m_kLastError; }
+    // Why the last operation failed; empty after a success. The renderer and the background
+    // scene loader may use one converter at once, so the text is kept under a lock.
+    std::string GetLastError() const;
 
 protected:
     // Logs the reason and keeps it for GetLastError; returns false so callers can return it.
     bool Fail(const std::string& reason);
-    void ClearError() { m_kLastError.clear(); }
+    void ClearError();
 
     NiNIFImageReader m_kNIFReader;
 
 private:
+    mutable std::mutex m_kErrorLock;
     std::string m_kLastError;
 };
 

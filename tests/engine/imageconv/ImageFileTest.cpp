@@ -8,6 +8,7 @@
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPNGReader.h"
 #include "engine/main/NiSGIReader.h"
+#include "engine/main/NiSourceCubeMap.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTGAReader.h"
@@ -301,6 +302,19 @@ TEST(ImageConverterProcess, CurrentConverterServesTextures)
     nif->LoadPixelDataFromFile();
     ASSERT_TRUE(nif->GetSourcePixelData());
     EXPECT_EQ(LevelBytes(*nif->GetSourcePixelData()), (Bytes{1, 2, 3, 4, 5, 6}));
+    // A cube face stored as a scene file is read while the scene that names it is being read.
+    NiPointer<NiSourceCubeMap> cube = static_cast<NiSourceCubeMap*>(NiSourceCubeMap::CreateObject());
+    cube->SetFaceFileName(0, folder.Path("image.nif").c_str());
+    const Bytes scene = SaveSceneBytes(cube);
+    NiStream stream;
+    ASSERT_TRUE(
+        stream.LoadFromBuffer(reinterpret_cast<const char*>(scene.data()), static_cast<std::uint32_t>(scene.size())))
+        << stream.GetLastErrorMessage();
+    auto* readCube = NiDynamicCast<NiSourceCubeMap>(stream.GetObjectAt(0));
+    ASSERT_TRUE(readCube);
+    ASSERT_TRUE(readCube->GetFacePixelData(0));
+    EXPECT_EQ(LevelBytes(*readCube->GetFacePixelData(0)), (Bytes{1, 2, 3, 4, 5, 6}));
+
     NiSourceTexturePtr tga = NiSourceTexture::CreateFromFile(folder.Path("image.tga").c_str(), {});
     testing::internal::CaptureStderr();
     tga->LoadPixelDataFromFile();
