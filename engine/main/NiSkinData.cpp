@@ -30,16 +30,18 @@ void NiSkinData::SetBone(std::uint32_t bone, const Transform& skinToBone, const 
     {
         return;
     }
+    // Even an empty array is allocated, so every bone of a skin with weights reports them. The
+    // copy is made before the old array goes, as the caller may pass the bone's own weights.
+    auto copy = std::make_unique<SkinVertexWeight[]>(weightCount);
+    if (weights)
+    {
+        std::copy(weights, weights + weightCount, copy.get());
+    }
     SkinBoneRecord& record = m_kBones[bone];
     record.m_kSkinToBoneTransform = skinToBone;
     record.m_kBoneBound = bound;
     record.m_usWeightCount = weightCount;
-    // Even an empty array is allocated, so every bone of a skin with weights reports them.
-    record.m_pkWeights = std::make_unique<SkinVertexWeight[]>(weightCount);
-    if (weights)
-    {
-        std::copy(weights, weights + weightCount, record.m_pkWeights.get());
-    }
+    record.m_pkWeights = std::move(copy);
 }
 
 void NiSkinData::ComputeBoneBounds(const NiPoint3* positions, std::uint32_t vertexCount)
