@@ -3,6 +3,7 @@
 #include "platform/pathfinding/ClosestPoint.h"
 #include "platform/pathfinding/GridDistance.h"
 #include "platform/pathfinding/KnownObstacles.h"
+#include "platform/pathfinding/LineMemo.h"
 #include "platform/pathfinding/PathCallbacks.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <limits>
 #include <optional>
 #include <queue>
-#include <unordered_map>
 
 namespace pathfinding
 {
@@ -267,7 +267,7 @@ private:
                 const Vec p = pts[j] + o.offset;
                 const Vec prev = pts[(j + n - 1) % n] + o.offset;
                 const Vec next = pts[(j + 1) % n] + o.offset;
-                if (InArea(p) && m_world.OnMesh(p) && !m_known.Covers(p, i, prev, next))
+                if (InArea(p) && !m_known.Covers(p, i, prev, next) && m_world.OnMesh(p))
                 {
                     m_corners.push_back({p, int(i), prev, next});
                 }
@@ -289,22 +289,18 @@ private:
     // checked against the obstacles learnt since.
     bool Visible(Vec a, Vec b) const
     {
-        if (b.x < a.x || (b.x == a.x && b.y < a.y))
-        {
-            std::swap(a, b);
-        }
-        const auto [it, fresh] = m_lines.try_emplace({a, b}, 0);
-        std::int64_t& clearUpTo = it->second;
-        if (!fresh && clearUpTo < 0)
+        std::int32_t& clearUpTo = m_lines.At(a, b);
+        if (clearUpTo == -1)
         {
             return false;
         }
-        const auto known = std::int64_t(m_known.Size());
-        if (fresh || clearUpTo < known)
+        const auto known = std::int32_t(m_known.Size());
+        if (clearUpTo == LineMemo::kUnknown || clearUpTo < known)
         {
-            clearUpTo = m_known.SegmentClear(a, b, std::size_t(fresh ? 0 : clearUpTo)) ? known : -1;
+            const std::size_t first = clearUpTo == LineMemo::kUnknown ? 0 : std::size_t(clearUpTo);
+            clearUpTo = m_known.SegmentClear(a, b, first) ? known : -1;
         }
-        return clearUpTo >= 0;
+        return clearUpTo != -1;
     }
 
     // A* over the corners. An edge is tested for visibility only once it would improve its end
@@ -661,22 +657,8 @@ private:
     Vec m_goal;
     bool m_goalUsable = false;
     KnownObstacles m_known;
-    struct Line
-    {
-        Vec a;
-        Vec b;
-        bool operator==(const Line&) const = default;
-    };
-    struct LineHash
-    {
-        std::size_t operator()(const Line& l) const
-        {
-            const auto h = [](std::int64_t v) { return std::uint64_t(v) * 0x9e3779b97f4a7c15ull; };
-            return std::size_t(h(l.a.x) ^ (h(l.a.y) >> 7) ^ (h(l.b.x) << 13) ^ (h(l.b.y) >> 21));
-        }
-    };
     // Lines tested so far: -1 when blocked, otherwise the count of obstacles they were clear of.
-    mutable std::unordered_map<Line, std::int64_t, LineHash> m_lines;
+    mutable LineMemo m_lines;
     std::vector<Node> m_corners;
     std::size_t m_cornersUpTo = 0;
     std::vector<Node> m_nodes;
