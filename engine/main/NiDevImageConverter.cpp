@@ -195,21 +195,25 @@ NiPixelDataPtr NiDevImageConverter::ConvertPixelData(NiPixelData& sourceData, co
                                                      NiPixelData* reuse, bool mipmap)
 {
     ClearError();
-    NiPixelDataPtr source = &sourceData;
+    // The caller's object is never held here: one nobody holds yet would be deleted on release.
+    NiPixelData* source = &sourceData;
+    NiPixelDataPtr intermediate;
     if (source->GetPixelFormat().IsCompressed() && destination.GetKind() != source->GetPixelFormat().GetKind())
     {
-        source = DecodeCompressed(*source);
-        if (!source)
+        intermediate = DecodeCompressed(*source);
+        if (!intermediate)
         {
             return nullptr;
         }
+        source = intermediate;
     }
     const bool packedDestination = LevelConversion::IsColour(destination) || LevelConversion::IsBump(destination);
     if (mipmap && source->GetNumMipmapLevels() < 2 && packedDestination && CanGenerateMipmaps(source->GetPixelFormat()))
     {
         if (NiPixelDataPtr chain = GenerateMipmaps(*source, reuse))
         {
-            source = chain;
+            intermediate = chain;
+            source = intermediate;
         }
         ClearError();
     }
@@ -229,7 +233,8 @@ NiPixelDataPtr NiDevImageConverter::ConvertPixelData(NiPixelData& sourceData, co
     {
         if (NiPixelDataPtr bump = MakeBumpMap(*source, destination))
         {
-            source = bump;
+            intermediate = bump;
+            source = intermediate;
         }
         ClearError();
     }
@@ -239,9 +244,9 @@ NiPixelDataPtr NiDevImageConverter::ConvertPixelData(NiPixelData& sourceData, co
         return nullptr;
     }
     // An intermediate image made above already in the destination format is the result itself.
-    if (source != &sourceData && source->GetPixelFormat() == destination)
+    if (source == intermediate && source->GetPixelFormat() == destination)
     {
-        return source;
+        return intermediate;
     }
     NiPixelDataPtr result =
         new NiPixelData(source->GetWidth(0), source->GetHeight(0), destination, source->GetNumMipmapLevels());
@@ -446,14 +451,12 @@ NiPixelDataPtr NiDevImageConverter::GenerateMipmaps(NiPixelData& source, NiPixel
         Fail("the pixel data holds no levels");
         return nullptr;
     }
-    NiPixelDataPtr chain;
-    if (reuse && reuse->GetPixelFormat() == target && reuse->GetNumMipmapLevels() >= 2)
+    NiPixelDataPtr made;
+    NiPixelData* chain = reuse;
+    if (!reuse || reuse->GetPixelFormat() != target || reuse->GetNumMipmapLevels() < 2)
     {
-        chain = reuse;
-    }
-    else
-    {
-        chain = new NiPixelData(source.GetWidth(0), source.GetHeight(0), target, 0);
+        made = new NiPixelData(source.GetWidth(0), source.GetHeight(0), target, 0);
+        chain = made;
     }
     if (chain != &source && !ConvertLevels(*chain, source, 0))
     {
@@ -605,14 +608,16 @@ bool NiDevImageConverter::ScaleAlpha(NiPixelData* pixels, std::uint8_t factor)
 NiPixelDataPtr NiDevImageConverter::ConvertToPlanarRGB(NiPixelData& source, std::uint8_t factor)
 {
     ClearError();
-    NiPixelDataPtr rgb = &source;
+    const NiPixelData* rgb = &source;
+    NiPixelDataPtr converted;
     if (source.GetPixelFormat() != PixelFormat::STD_RGB24)
     {
-        rgb = ConvertPixelData(source, PixelFormat::STD_RGB24, nullptr, false);
-        if (!rgb)
+        converted = ConvertPixelData(source, PixelFormat::STD_RGB24, nullptr, false);
+        if (!converted)
         {
             return nullptr;
         }
+        rgb = converted;
     }
     const std::uint32_t levels = rgb->GetNumMipmapLevels();
     if (levels == 0)
@@ -676,7 +681,8 @@ NiPixelDataPtr NiDevImageConverter::LoadMipmapFiles(const char* const* fileNames
             Fail("no file named for mipmap level " + std::to_string(i));
             return nullptr;
         }
-        NiPixelDataPtr image = i == 0 && levelZero ? NiPixelDataPtr(levelZero) : LoadImageFile(fileNames[i], nullptr);
+        NiPixelDataPtr loaded = i == 0 && levelZero ? nullptr : LoadImageFile(fileNames[i], nullptr);
+        const NiPixelData* image = loaded ? loaded.Get() : (i == 0 ? levelZero : nullptr);
         if (!image)
         {
             return nullptr;

@@ -340,3 +340,32 @@ TEST(ImageConverterProcess, CurrentConverterServesTextures)
     EXPECT_EQ(none->GetSourcePixelData(), nullptr);
     NiImageConverter::CreateDefault();
 }
+
+// Readers hand out pixel data nobody holds yet; converting it must not release it under its owner.
+TEST(ImageConverterProcess, UnheldSourcesSurviveConversion)
+{
+    NiDevImageConverterPtr converter = new NiDevImageConverter;
+    auto* blocks = new NiPixelData(4, 4, PF::STD_DXT1, 1);
+    auto* rgb = new NiPixelData(4, 4, PF::STD_RGB24, 1);
+    auto* levelZero = new NiPixelData(4, 4, PF::STD_RGBA32, 1);
+    {
+        NiPixelDataPtr decoded = converter->ConvertPixelData(*blocks, PF::STD_RGBA32, nullptr, true);
+        EXPECT_TRUE(decoded);
+        NiPixelDataPtr planar = converter->ConvertToPlanarRGB(*rgb, 255);
+        EXPECT_TRUE(planar);
+        NiPixelDataPtr bump = converter->ConvertPixelData(*rgb, PF::STD_BUMP16, nullptr, false);
+        EXPECT_TRUE(bump);
+        ScratchFolder folder("unheld");
+        folder.Write("level0.nif", SaveSceneBytes(MakePixels(4, 4, PF::STD_RGBA32, Bytes(64, 3))));
+        const std::string name = folder.Path("level0.nif");
+        const char* names[] = {name.c_str()};
+        NiPixelDataPtr chain = converter->LoadMipmapFiles(names, 1, levelZero);
+        EXPECT_TRUE(chain) << converter->GetLastError();
+    }
+    EXPECT_EQ(blocks->GetRefCount(), 0u);
+    EXPECT_EQ(rgb->GetWidth(), 4u);
+    EXPECT_EQ(levelZero->GetHeight(), 4u);
+    delete blocks;
+    delete rgb;
+    delete levelZero;
+}
