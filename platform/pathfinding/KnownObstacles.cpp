@@ -8,6 +8,41 @@ namespace pathfinding
 namespace
 {
 constexpr std::int64_t kMaxCellsPerObstacle = 256;
+constexpr std::int64_t kMaxCells = 1 << 16;
+} // namespace
+
+KnownObstacles::KnownObstacles(const Box& area)
+{
+    if (area.maxX < area.minX || area.maxY < area.minY)
+    {
+        m_cells.resize(1);
+        return;
+    }
+    for (;;)
+    {
+        m_originX = area.minX >> m_shift;
+        m_originY = area.minY >> m_shift;
+        m_width = (area.maxX >> m_shift) - m_originX + 1;
+        m_height = (area.maxY >> m_shift) - m_originY + 1;
+        if (m_width * m_height <= kMaxCells)
+        {
+            break;
+        }
+        ++m_shift;
+    }
+    m_cells.resize(std::size_t(m_width * m_height));
+}
+
+std::vector<std::uint32_t>& KnownObstacles::Cell(std::int64_t x, std::int64_t y)
+{
+    x = std::clamp<std::int64_t>(x - m_originX, 0, m_width - 1);
+    y = std::clamp<std::int64_t>(y - m_originY, 0, m_height - 1);
+    return m_cells[std::size_t(x + y * m_width)];
+}
+
+const std::vector<std::uint32_t>& KnownObstacles::Cell(std::int64_t x, std::int64_t y) const
+{
+    return const_cast<KnownObstacles*>(this)->Cell(x, y);
 }
 
 bool KnownObstacles::Add(const Obstacle& obstacle)
@@ -20,10 +55,13 @@ bool KnownObstacles::Add(const Obstacle& obstacle)
     m_list.push_back(obstacle);
     m_seen.push_back(0);
     const Box& b = obstacle.box;
-    const std::int64_t x0 = b.minX >> kShift;
-    const std::int64_t x1 = b.maxX >> kShift;
-    const std::int64_t y0 = b.minY >> kShift;
-    const std::int64_t y1 = b.maxY >> kShift;
+    // Cells beyond the area fold onto its border cells.
+    const auto clampX = [&](std::int64_t x) { return std::clamp(x, m_originX, m_originX + m_width - 1); };
+    const auto clampY = [&](std::int64_t y) { return std::clamp(y, m_originY, m_originY + m_height - 1); };
+    const std::int64_t x0 = clampX(b.minX >> m_shift);
+    const std::int64_t x1 = clampX(b.maxX >> m_shift);
+    const std::int64_t y0 = clampY(b.minY >> m_shift);
+    const std::int64_t y1 = clampY(b.maxY >> m_shift);
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerObstacle)
     {
         m_large.push_back(index);
@@ -33,7 +71,7 @@ bool KnownObstacles::Add(const Obstacle& obstacle)
     {
         for (std::int64_t x = x0; x <= x1; ++x)
         {
-            m_cells[Key(x, y)].push_back(index);
+            Cell(x, y).push_back(index);
         }
     }
     return true;
@@ -45,21 +83,21 @@ template <class F> void KnownObstacles::ForCellsAlong(Vec a, Vec b, F&& f) const
     // both side cells are visited too, so rounding cannot skip one.
     const auto visit = [&](std::int64_t x, std::int64_t y)
     {
-        auto it = m_cells.find(Key(x, y));
-        return it == m_cells.end() || f(it->second);
+        const auto& list = Cell(x, y);
+        return list.empty() || f(list);
     };
-    std::int64_t cx = a.x >> kShift;
-    std::int64_t cy = a.y >> kShift;
-    const std::int64_t ex = b.x >> kShift;
-    const std::int64_t ey = b.y >> kShift;
+    std::int64_t cx = a.x >> m_shift;
+    std::int64_t cy = a.y >> m_shift;
+    const std::int64_t ex = b.x >> m_shift;
+    const std::int64_t ey = b.y >> m_shift;
     const double dx = double(b.x - a.x);
     const double dy = double(b.y - a.y);
-    const double cell = double(std::int64_t(1) << kShift);
+    const double cell = double(std::int64_t(1) << m_shift);
     const int stepX = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
     const int stepY = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
     const double inf = 1e300;
-    double tMaxX = stepX == 0 ? inf : ((double((cx + (stepX > 0)) << kShift) - double(a.x)) / dx);
-    double tMaxY = stepY == 0 ? inf : ((double((cy + (stepY > 0)) << kShift) - double(a.y)) / dy);
+    double tMaxX = stepX == 0 ? inf : ((double((cx + (stepX > 0)) << m_shift) - double(a.x)) / dx);
+    double tMaxY = stepY == 0 ? inf : ((double((cy + (stepY > 0)) << m_shift) - double(a.y)) / dy);
     const double tDeltaX = stepX == 0 ? inf : cell / std::fabs(dx);
     const double tDeltaY = stepY == 0 ? inf : cell / std::fabs(dy);
     if (!visit(cx, cy))
@@ -171,10 +209,8 @@ bool KnownObstacles::Covers(Vec p, std::size_t except, Vec prev, Vec next, std::
         }
         return false;
     };
-    auto it = m_cells.find(Key(p.x >> kShift, p.y >> kShift));
-    if (it != m_cells.end())
     {
-        for (std::uint32_t i : it->second)
+        for (std::uint32_t i : Cell(p.x >> m_shift, p.y >> m_shift))
         {
             if (test(i))
             {

@@ -4,7 +4,6 @@
 #include "platform/pathfinding/CollisionWorld.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +12,9 @@ namespace pathfinding
 class KnownObstacles
 {
 public:
+    // Cells cover `area` (obstacles reaching beyond it are filed in its border cells).
+    explicit KnownObstacles(const Box& area);
+
     // False when the obstacle was known already.
     bool Add(const Obstacle& obstacle);
     bool Knows(const Obstacle& obstacle) const { return m_keys.count(obstacle.Key()) != 0; }
@@ -29,13 +31,18 @@ public:
     bool Covers(Vec p, std::size_t except, Vec prev, Vec next, std::size_t first = 0) const;
 
 private:
-    static constexpr int kShift = 9;
-    static std::int64_t Key(std::int64_t x, std::int64_t y) { return (x << 32) ^ (y & 0xffffffff); }
+    std::vector<std::uint32_t>& Cell(std::int64_t x, std::int64_t y);
+    const std::vector<std::uint32_t>& Cell(std::int64_t x, std::int64_t y) const;
     template <class F> void ForCellsAlong(Vec a, Vec b, F&& f) const;
 
     std::vector<Obstacle> m_list;
     std::unordered_set<const void*> m_keys;
-    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> m_cells;
+    int m_shift = 9;
+    std::int64_t m_originX = 0;
+    std::int64_t m_originY = 0;
+    std::int64_t m_width = 1;
+    std::int64_t m_height = 1;
+    std::vector<std::vector<std::uint32_t>> m_cells;
     std::vector<std::uint32_t> m_large;
     mutable std::vector<std::uint32_t> m_seen;
     mutable std::uint32_t m_stamp = 0;

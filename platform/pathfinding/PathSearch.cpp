@@ -4,6 +4,7 @@
 #include "platform/pathfinding/GridDistance.h"
 #include "platform/pathfinding/KnownObstacles.h"
 #include "platform/pathfinding/LineMemo.h"
+#include "platform/pathfinding/MeshImpl.h"
 #include "platform/pathfinding/PathCallbacks.h"
 
 #include <algorithm>
@@ -51,7 +52,8 @@ bool Opposite(std::int64_t a, std::int64_t b)
 class Search
 {
 public:
-    Search(const CollisionWorld& world, const SearchRequest& request) : m_world(world), m_request(request)
+    Search(const CollisionWorld& world, const SearchRequest& request)
+        : m_world(world), m_request(request), m_known(world.Mesh().Data().Bounds())
     {
         if (request.callback)
         {
