@@ -406,6 +406,7 @@ private:
             const Vec ub = from.obstacle >= 0 ? from.next - up : Vec{};
             const double gu = m_g[su];
             const bool skipClosed = !m_grid;
+            const double goalCost = m_goalIndex >= 0 ? m_g[std::size_t(m_goalIndex)] : kInfinity;
             const Corner* corners = m_soa.data();
             for (std::size_t v = 0; v < n; ++v)
             {
@@ -427,7 +428,8 @@ private:
                     continue;
                 }
                 const double cost = gu + std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
-                if (cost >= m_g[v])
+                // Nor is a node worth a line test when no way through it can beat the goal's.
+                if (cost >= m_g[v] || (goalCost < kInfinity && cost + Estimate(v) >= goalCost))
                 {
                     continue;
                 }
