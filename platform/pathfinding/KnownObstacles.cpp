@@ -1,5 +1,7 @@
 #include "platform/pathfinding/KnownObstacles.h"
 
+#include "platform/pathfinding/ObstacleRelations.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -174,41 +176,7 @@ bool KnownObstacles::SegmentClear(Vec a, Vec b, std::size_t first) const
 bool KnownObstacles::Covers(Vec p, std::size_t except, Vec prev, Vec next, std::size_t first) const
 {
     const auto test = [&](std::uint32_t i)
-    {
-        if (i == except || i < first)
-        {
-            return false;
-        }
-        const Obstacle& o = m_list[i];
-        if (!o.box.Contains(p) || !InsideOrOn(*o.polygon, o.offset, p))
-        {
-            return false;
-        }
-        if (StrictlyInside(*o.polygon, o.offset, p))
-        {
-            return true;
-        }
-        const auto& pts = o.polygon->points;
-        for (std::size_t k = 0; k < pts.size(); ++k)
-        {
-            if (pts[k] + o.offset == p)
-            {
-                return false;
-            }
-        }
-        // On an edge: covered only when the corner's own obstacle stays on that edge's inner side
-        // there. Were it to reach across, the two would meet along a seam that paths may follow.
-        for (std::size_t k = 0; k < pts.size(); ++k)
-        {
-            const Vec e0 = pts[k] + o.offset;
-            const Vec e = pts[(k + 1) % pts.size()] + o.offset - e0;
-            if (Cross(e, p - e0) == 0)
-            {
-                return Cross(e, prev - e0) <= 0 && Cross(e, next - e0) <= 0;
-            }
-        }
-        return false;
-    };
+    { return i != except && i >= first && CornerCovered(m_list[i], p, prev, next); };
     {
         for (std::uint32_t i : Cell(p.x >> m_shift, p.y >> m_shift))
         {

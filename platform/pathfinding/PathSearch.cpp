@@ -5,6 +5,7 @@
 #include "platform/pathfinding/KnownObstacles.h"
 #include "platform/pathfinding/LineMemo.h"
 #include "platform/pathfinding/MeshImpl.h"
+#include "platform/pathfinding/ObstacleRelations.h"
 #include "platform/pathfinding/PathCallbacks.h"
 
 #include <algorithm>
@@ -175,7 +176,7 @@ private:
             m_world.Gather(queue[i].box, near);
             for (const Obstacle& n : near)
             {
-                if (reach.Overlaps(n.box) && !m_known.Knows(n) && Touch(queue[i], n) && m_known.Add(n))
+                if (reach.Overlaps(n.box) && !m_known.Knows(n) && ObstaclesTouch(queue[i], n) && m_known.Add(n))
                 {
                     queue.push_back(n);
                     if (queue.size() % kObstaclesPerUnit == 0 && Work(1))
@@ -185,38 +186,6 @@ private:
                 }
             }
         }
-    }
-
-    static bool Touch(const Obstacle& a, const Obstacle& b)
-    {
-        for (const Vec& v : b.polygon->points)
-        {
-            if (InsideOrOn(*a.polygon, a.offset, v + b.offset))
-            {
-                return true;
-            }
-        }
-        for (const Vec& v : a.polygon->points)
-        {
-            if (InsideOrOn(*b.polygon, b.offset, v + a.offset))
-            {
-                return true;
-            }
-        }
-        const auto& pa = a.polygon->points;
-        const auto& pb = b.polygon->points;
-        for (std::size_t i = 0; i < pa.size(); ++i)
-        {
-            for (std::size_t j = 0; j < pb.size(); ++j)
-            {
-                if (SegmentsCrossProperly(pa[i] + a.offset, pa[(i + 1) % pa.size()] + a.offset, pb[j] + b.offset,
-                                          pb[(j + 1) % pb.size()] + b.offset))
-                {
-                    return true;
-                }
-            }
-        }
-        return false;
     }
 
     // A goal inside an obstacle is replaced by the nearest free point around it; its obstacles
