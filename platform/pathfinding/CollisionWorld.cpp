@@ -3,6 +3,7 @@
 #include "platform/pathfinding/AgentImpl.h"
 #include "platform/pathfinding/BlockedCells.h"
 #include "platform/pathfinding/ContextImpl.h"
+#include "platform/pathfinding/GroupLayout.h"
 #include "platform/pathfinding/LibraryImpl.h"
 #include "platform/pathfinding/MeshImpl.h"
 #include "platform/pathfinding/ObstacleGroupImpl.h"
@@ -115,9 +116,32 @@ std::vector<const BlockedCells*> CollisionWorld::GroupCells(const CellGrid& grid
         {
             continue;
         }
-        layers.push_back(&group->CellsFor(m_moving, grid));
+        layers.push_back(&group->LayoutFor(m_moving, grid).Cells());
     }
     return layers;
+}
+
+const GroupFacts* CollisionWorld::FactsOf(const AgentImpl* agent) const
+{
+    if (!m_context || !agent || !agent->Shape())
+    {
+        return nullptr;
+    }
+    for (const ObstacleGroupImpl* group : m_context->Groups())
+    {
+        const AgentSet& agents = group->Agents();
+        if (agents.Includes(agent))
+        {
+            if (m_self && agents.Includes(m_self))
+            {
+                return nullptr;
+            }
+            GroupLayout& layout = group->LayoutFor(m_moving, Grid());
+            return &layout.FactsOf(*agent, agents, m_moving, m_mesh.Library()->Expansions(), m_mesh.Data(),
+                                   m_mesh.Library()->NextStamp());
+        }
+    }
+    return nullptr;
 }
 
 int CollisionWorld::FaceOf(Vec p) const

@@ -10,6 +10,7 @@ namespace pathfinding
 {
 class AgentImpl;
 class BlockedCells;
+struct GroupFacts;
 class ContextImpl;
 class MeshImpl;
 class ShapeImpl;
@@ -58,6 +59,9 @@ public:
     // does not obstruct itself.
     CellGrid Grid() const;
     std::vector<const BlockedCells*> GroupCells(const CellGrid& grid) const;
+    // The corner cover, touch and mesh facts of an obstacle that belongs to one of the context's
+    // obstacle groups (the group's kept knowledge); null for any other obstacle.
+    const GroupFacts* FactsOf(const AgentImpl* agent) const;
 
 private:
     void GatherAgents(const Box& region, std::uint64_t stamp, std::vector<Obstacle>& out) const;

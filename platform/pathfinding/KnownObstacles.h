@@ -18,6 +18,7 @@ public:
     // False when the obstacle was known already.
     bool Add(const Obstacle& obstacle);
     bool Knows(const Obstacle& obstacle) const { return m_keys.count(obstacle.Key()) != 0; }
+    bool Knows(const AgentImpl* agent) const { return m_keys.count(agent) != 0; }
     std::size_t Size() const { return m_list.size(); }
     const Obstacle& operator[](std::size_t i) const { return m_list[i]; }
     const std::vector<Obstacle>& All() const { return m_list; }

@@ -60,20 +60,21 @@ iAgent* ObstacleGroupImpl::getAgent(int index) const
     return Alive() ? m_agents.At(index) : nullptr;
 }
 
-const BlockedCells& ObstacleGroupImpl::CellsFor(const ShapeImpl& moving, const CellGrid& grid) const
+GroupLayout& ObstacleGroupImpl::LayoutFor(const ShapeImpl& moving, const CellGrid& grid) const
 {
-    CachedCells& cached = m_cells[moving.Id()];
-    if (cached.version != m_agents.Version() + 1 || !(cached.cells.Grid() == grid))
+    CachedLayout& cached = m_layouts[moving.Id()];
+    if (!cached.layout || cached.version != m_agents.Version() || !(cached.grid == grid))
     {
-        cached.cells = BlockedCells(grid, m_agents.Members(), moving, Library()->Expansions());
-        cached.version = m_agents.Version() + 1;
+        cached.layout = std::make_unique<GroupLayout>(grid, m_agents, moving, Library()->Expansions());
+        cached.version = m_agents.Version();
+        cached.grid = grid;
     }
-    return cached.cells;
+    return *cached.layout;
 }
 
 void ObstacleGroupImpl::Kill()
 {
-    m_cells.clear();
+    m_layouts.clear();
     m_agents.Forget();
     m_contexts.clear();
     m_mesh = nullptr;

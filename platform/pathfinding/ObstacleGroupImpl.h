@@ -1,10 +1,11 @@
 #pragma once
 // A set of agents that obstructs every context the group is attached to.
 #include "platform/pathfinding/AgentSet.h"
-#include "platform/pathfinding/BlockedCells.h"
+#include "platform/pathfinding/GroupLayout.h"
 #include "platform/pathfinding/Handle.h"
 #include "platform/pathfinding/PathInterfaces.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -29,21 +30,22 @@ public:
     MeshImpl* Mesh() const { return m_mesh; }
     const AgentSet& Agents() const { return m_agents; }
     std::vector<ContextImpl*>& Contexts() { return m_contexts; }
-    // The grid cells the group's agents block for the moving shape; kept until the group
+    // What searches of the moving shape learnt about the group's agents; kept until the group
     // changes.
-    const BlockedCells& CellsFor(const ShapeImpl& moving, const CellGrid& grid) const;
-    void ForgetShape(int shapeId) { m_cells.erase(shapeId); }
+    GroupLayout& LayoutFor(const ShapeImpl& moving, const CellGrid& grid) const;
+    void ForgetShape(int shapeId) { m_layouts.erase(shapeId); }
 
 private:
     MeshImpl* m_mesh;
     AgentSet m_agents;
     std::vector<ContextImpl*> m_contexts;
-    struct CachedCells
+    struct CachedLayout
     {
         std::uint64_t version = 0;
-        BlockedCells cells;
+        CellGrid grid;
+        std::unique_ptr<GroupLayout> layout;
     };
-    mutable std::unordered_map<int, CachedCells> m_cells;
+    mutable std::unordered_map<int, CachedLayout> m_layouts;
 };
 
 ObstacleGroupImpl* AsGroup(const iObstacleGroup* group);

@@ -2,6 +2,7 @@
 
 #include "platform/pathfinding/ClosestPoint.h"
 #include "platform/pathfinding/GridDistance.h"
+#include "platform/pathfinding/GroupLayout.h"
 #include "platform/pathfinding/KnownObstacles.h"
 #include "platform/pathfinding/LineMemo.h"
 #include "platform/pathfinding/MeshImpl.h"
@@ -170,19 +171,38 @@ private:
         std::vector<Obstacle> near;
         const Box reach{o.box.minX - kFloodReach, o.box.minY - kFloodReach, o.box.maxX + kFloodReach,
                         o.box.maxY + kFloodReach};
+        const auto take = [&](const Obstacle& n)
+        {
+            if (reach.Overlaps(n.box) && !m_known.Knows(n) && m_known.Add(n))
+            {
+                queue.push_back(n);
+                return !(queue.size() % kObstaclesPerUnit == 0 && Work(1));
+            }
+            return true;
+        };
         for (std::size_t i = 0; i < queue.size() && m_known.Size() < kMaxFlood; ++i)
         {
+            // A member of an obstacle group has its touching members at hand.
+            if (const GroupFacts* facts = m_world.FactsOf(queue[i].agent))
+            {
+                const std::vector<const AgentImpl*> touching = facts->touching;
+                for (const AgentImpl* agent : touching)
+                {
+                    const GroupFacts* other = m_world.FactsOf(agent);
+                    if (other && !take(other->obstacle))
+                    {
+                        return;
+                    }
+                }
+                continue;
+            }
             near.clear();
             m_world.Gather(queue[i].box, near);
             for (const Obstacle& n : near)
             {
-                if (reach.Overlaps(n.box) && !m_known.Knows(n) && ObstaclesTouch(queue[i], n) && m_known.Add(n))
+                if (!m_known.Knows(n) && ObstaclesTouch(queue[i], n) && !take(n))
                 {
-                    queue.push_back(n);
-                    if (queue.size() % kObstaclesPerUnit == 0 && Work(1))
-                    {
-                        return;
-                    }
+                    return;
                 }
             }
         }
@@ -233,12 +253,18 @@ private:
             const Obstacle& o = m_known[i];
             const auto& pts = o.polygon->points;
             const std::size_t n = pts.size();
+            // A corner a known member of the same group covers needs no further look.
+            const GroupFacts* facts = m_world.FactsOf(o.agent);
             for (std::size_t j = 0; j < n; ++j)
             {
+                if (facts && (!facts->onMesh[j] || (facts->coveredBy[j] && m_known.Knows(facts->coveredBy[j]))))
+                {
+                    continue;
+                }
                 const Vec p = pts[j] + o.offset;
                 const Vec prev = pts[(j + n - 1) % n] + o.offset;
                 const Vec next = pts[(j + 1) % n] + o.offset;
-                if (InArea(p) && !m_known.Covers(p, i, prev, next) && m_world.OnMesh(p))
+                if (InArea(p) && !m_known.Covers(p, i, prev, next) && (facts || m_world.OnMesh(p)))
                 {
                     m_corners.push_back({p, int(i), prev, next});
                 }
