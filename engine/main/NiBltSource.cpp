@@ -1,5 +1,6 @@
 #include "engine/main/NiBltSource.h"
 
+#include "engine/main/InstanceList.h"
 #include "engine/main/NiFile.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiSourceTexture.h"
@@ -36,38 +37,14 @@ NiObject* NiBltSource::CreateObject()
 NiBltSource::NiBltSource()
 {
     std::lock_guard<std::recursive_mutex> lock(ListLock());
-    m_pkPrev = s_pkListTail;
-    if (s_pkListTail)
-    {
-        s_pkListTail->m_pkNext = this;
-    }
-    else
-    {
-        s_pkListHead = this;
-    }
-    s_pkListTail = this;
+    LinkAtTail(this, s_pkListHead, s_pkListTail);
 }
 
 NiBltSource::~NiBltSource()
 {
     delete m_pkRendererData;
     std::lock_guard<std::recursive_mutex> lock(ListLock());
-    if (m_pkPrev)
-    {
-        m_pkPrev->m_pkNext = m_pkNext;
-    }
-    else
-    {
-        s_pkListHead = m_pkNext;
-    }
-    if (m_pkNext)
-    {
-        m_pkNext->m_pkPrev = m_pkPrev;
-    }
-    else
-    {
-        s_pkListTail = m_pkPrev;
-    }
+    Unlink(this, s_pkListHead, s_pkListTail);
 }
 
 NiBltSource* NiBltSource::GetListHead()

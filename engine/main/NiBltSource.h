@@ -58,6 +58,8 @@ private:
     std::optional<std::string> m_kPlatformFileName;
     NiPixelDataPtr m_spPixelData;
     RendererData* m_pkRendererData = nullptr;
+    template <class T> friend void LinkAtTail(T* item, T*& head, T*& tail);
+    template <class T> friend void Unlink(T* item, T*& head, T*& tail);
     NiBltSource* m_pkPrev = nullptr;
     NiBltSource* m_pkNext = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "engine/main/NiGeometryData.h"
+#include "engine/main/StreamArrays.h"
 
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiStream.h"
@@ -20,18 +21,6 @@ std::uint16_t NextDataSerial()
     return counter++;
 }
 
-// Files before 4.1.0.0 store an old pointer value in place of the presence byte.
-bool ReadPresence(NiStream& stream)
-{
-    if (stream.GetFileVersion() >= NiStream::Version(4, 1, 0, 0))
-    {
-        return stream.ReadBool8();
-    }
-    std::uint32_t pointer = 0;
-    stream.Read(pointer);
-    return pointer != 0;
-}
-
 template <class T> T* ReadArrayOf(NiStream& stream, std::uint32_t count)
 {
     T* values = new T[count]();
@@ -47,18 +36,6 @@ template <class T> void WriteArrayOf(NiStream& stream, const T* values, std::uin
 template <class T> bool EqualArrays(const T* a, const T* b, std::uint32_t count)
 {
     return count == 0 || std::memcmp(a, b, count * sizeof(T)) == 0;
-}
-
-bool EqualFloats(const float* a, const float* b, std::uint32_t count)
-{
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        if (a[i] != b[i])
-        {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::int32_t CompareFloats(const float* a, const float* b, std::uint32_t count)
@@ -327,7 +304,7 @@ void NiGeometryData::ReadFromStream(NiStream& stream)
         stream.Read(m_ucKeepFlags);
         stream.Read(m_ucCompressFlags);
     }
-    if (ReadPresence(stream))
+    if (ReadArrayPresence(stream))
     {
         m_pkVertex = ReadArrayOf<NiPoint3>(stream, m_usVertices);
     }
@@ -335,12 +312,12 @@ void NiGeometryData::ReadFromStream(NiStream& stream)
     {
         stream.Read(m_usArrayFlags);
     }
-    if (ReadPresence(stream))
+    if (ReadArrayPresence(stream))
     {
         m_pkNormal = ReadArrayOf<NiPoint3>(stream, GetNormalCount());
     }
     m_kBound.ReadFromStream(stream);
-    if (ReadPresence(stream))
+    if (ReadArrayPresence(stream))
     {
         m_pkColor = ReadArrayOf<NiColorA>(stream, m_usVertices);
     }
@@ -424,7 +401,7 @@ bool NiGeometryData::IsEqualTo(const NiObject* other) const
     {
         return false;
     }
-    if (m_pkVertex && !EqualFloats(&m_pkVertex[0].x, &d->m_pkVertex[0].x, 3u * m_usVertices))
+    if (m_pkVertex && !EqualFloatArrays(&m_pkVertex[0].x, &d->m_pkVertex[0].x, 3u * m_usVertices))
     {
         return false;
     }
@@ -433,7 +410,7 @@ bool NiGeometryData::IsEqualTo(const NiObject* other) const
         return false;
     }
     if (m_pkNormal && (GetNormalSetBits() != d->GetNormalSetBits() ||
-                       !EqualFloats(&m_pkNormal[0].x, &d->m_pkNormal[0].x, 3u * GetNormalCount())))
+                       !EqualFloatArrays(&m_pkNormal[0].x, &d->m_pkNormal[0].x, 3u * GetNormalCount())))
     {
         return false;
     }
@@ -442,7 +419,7 @@ bool NiGeometryData::IsEqualTo(const NiObject* other) const
         return false;
     }
     if ((m_pkColor == nullptr) != (d->m_pkColor == nullptr) ||
-        (m_pkColor && !EqualFloats(&m_pkColor[0].r, &d->m_pkColor[0].r, 4u * m_usVertices)))
+        (m_pkColor && !EqualFloatArrays(&m_pkColor[0].r, &d->m_pkColor[0].r, 4u * m_usVertices)))
     {
         return false;
     }
@@ -450,8 +427,9 @@ bool NiGeometryData::IsEqualTo(const NiObject* other) const
     {
         return false;
     }
-    if (m_pkTexture && (GetTextureSets() != d->GetTextureSets() ||
-                        !EqualFloats(&m_pkTexture[0].u, &d->m_pkTexture[0].u, 2u * m_usVertices * GetTextureSets())))
+    if (m_pkTexture &&
+        (GetTextureSets() != d->GetTextureSets() ||
+         !EqualFloatArrays(&m_pkTexture[0].u, &d->m_pkTexture[0].u, 2u * m_usVertices * GetTextureSets())))
     {
         return false;
     }

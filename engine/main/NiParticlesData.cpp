@@ -1,6 +1,7 @@
 #include "engine/main/NiParticlesData.h"
 
 #include "engine/main/NiStream.h"
+#include "engine/main/StreamArrays.h"
 
 #include <algorithm>
 
@@ -10,30 +11,6 @@ static_assert(sizeof(Quaternion) == 16, "rotations are streamed as four packed f
 
 namespace
 {
-// Files before the given version store an old pointer value in place of the presence byte.
-bool ReadPresenceSince(NiStream& stream, std::uint32_t byteVersion)
-{
-    if (stream.GetFileVersion() >= byteVersion)
-    {
-        return stream.ReadBool8();
-    }
-    std::uint32_t pointer = 0;
-    stream.Read(pointer);
-    return pointer != 0;
-}
-
-bool EqualFloats(const float* a, const float* b, std::uint32_t count)
-{
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        if (a[i] != b[i])
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 template <class T> bool SamePresence(const T* a, const T* b)
 {
     return (a == nullptr) == (b == nullptr);
@@ -188,7 +165,7 @@ void NiParticlesData::ReadFromStream(NiStream& stream)
         return;
     }
 
-    const bool sizes = ReadPresenceSince(stream, NiStream::Version(4, 1, 0, 7));
+    const bool sizes = ReadArrayPresence(stream, NiStream::Version(4, 1, 0, 7));
     m_pfSizes = new float[count];
     if (sizes)
     {
@@ -205,7 +182,7 @@ void NiParticlesData::ReadFromStream(NiStream& stream)
     if (m_bHasRotations)
     {
         hasPresence = true;
-        rotations = ReadPresenceSince(stream, NiStream::Version(4, 1, 0, 0));
+        rotations = ReadArrayPresence(stream, NiStream::Version(4, 1, 0, 0));
     }
     else if (version >= NiStream::Version(5, 0, 0, 8))
     {
@@ -264,15 +241,15 @@ bool NiParticlesData::IsEqualTo(const NiObject* other) const
     {
         return false;
     }
-    if (m_pfRadii && !EqualFloats(m_pfRadii, d->m_pfRadii, m_usVertices))
+    if (m_pfRadii && !EqualFloatArrays(m_pfRadii, d->m_pfRadii, m_usVertices))
     {
         return false;
     }
-    if (m_pfSizes && !EqualFloats(m_pfSizes, d->m_pfSizes, m_usVertices))
+    if (m_pfSizes && !EqualFloatArrays(m_pfSizes, d->m_pfSizes, m_usVertices))
     {
         return false;
     }
-    if (m_pkRotations && !EqualFloats(&m_pkRotations[0].w, &d->m_pkRotations[0].w, 4u * m_usVertices))
+    if (m_pkRotations && !EqualFloatArrays(&m_pkRotations[0].w, &d->m_pkRotations[0].w, 4u * m_usVertices))
     {
         return false;
     }

@@ -1,4 +1,5 @@
 #include "engine/main/NiScreenGeometryData.h"
+#include "engine/main/StreamArrays.h"
 
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiStream.h"
@@ -53,22 +54,6 @@ void ReturnElement(ScreenElement* element)
     pool.m_kPool.Return(element);
 }
 
-bool EqualFloats(const float* a, const float* b, std::uint32_t count)
-{
-    if (!a || !b)
-    {
-        return a == b;
-    }
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        if (a[i] != b[i])
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool SameElement(const ScreenElement* a, const ScreenElement* b)
 {
     if (!a || !b)
@@ -80,12 +65,12 @@ bool SameElement(const ScreenElement* a, const ScreenElement* b)
         return false;
     }
     const std::uint32_t count = a->m_usVertices;
-    return EqualFloats(a->m_pkVertex ? &a->m_pkVertex[0].x : nullptr, b->m_pkVertex ? &b->m_pkVertex[0].x : nullptr,
-                       2 * count) &&
-           EqualFloats(a->m_pkColor ? &a->m_pkColor[0].r : nullptr, b->m_pkColor ? &b->m_pkColor[0].r : nullptr,
-                       4 * count) &&
-           EqualFloats(a->m_pkTexture ? &a->m_pkTexture[0].u : nullptr, b->m_pkTexture ? &b->m_pkTexture[0].u : nullptr,
-                       2 * count * a->m_usTextureSets);
+    return EqualFloatArrays(a->m_pkVertex ? &a->m_pkVertex[0].x : nullptr,
+                            b->m_pkVertex ? &b->m_pkVertex[0].x : nullptr, 2 * count) &&
+           EqualFloatArrays(a->m_pkColor ? &a->m_pkColor[0].r : nullptr, b->m_pkColor ? &b->m_pkColor[0].r : nullptr,
+                            4 * count) &&
+           EqualFloatArrays(a->m_pkTexture ? &a->m_pkTexture[0].u : nullptr,
+                            b->m_pkTexture ? &b->m_pkTexture[0].u : nullptr, 2 * count * a->m_usTextureSets);
 }
 
 template <class T> T* ReadArray(NiStream& stream, std::uint32_t count)

@@ -1,4 +1,5 @@
 #include "engine/main/NiScreenPolygon.h"
+#include "engine/main/StreamArrays.h"
 
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiStream.h"
@@ -22,29 +23,6 @@ template <class T> T* CopyArray(const T* source, std::uint16_t count)
     return copy;
 }
 
-// Files before 4.1.0.0 kept the array's old address here; any non-zero value meant present.
-bool ReadPresence(NiStream& stream)
-{
-    if (stream.GetFileVersion() >= NiStream::Version(4, 1, 0, 0))
-    {
-        return stream.ReadBool8();
-    }
-    std::uint32_t pointer = 0;
-    stream.Read(pointer);
-    return pointer != 0;
-}
-
-bool EqualFloats(const float* a, const float* b, std::uint32_t count)
-{
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        if (a[i] != b[i])
-        {
-            return false;
-        }
-    }
-    return true;
-}
 } // namespace
 
 NiObject* NiScreenPolygon::CreateObject()
@@ -114,12 +92,12 @@ void NiScreenPolygon::ReadFromStream(NiStream& stream)
         m_pkVertex = new NiPoint3[m_usVertices];
         stream.ReadBytes(m_pkVertex, static_cast<std::uint32_t>(m_usVertices * sizeof(NiPoint3)));
     }
-    if (ReadPresence(stream))
+    if (ReadArrayPresence(stream))
     {
         m_pkTexture = new TexCoord[m_usVertices];
         stream.ReadBytes(m_pkTexture, static_cast<std::uint32_t>(m_usVertices * sizeof(TexCoord)));
     }
-    if (ReadPresence(stream))
+    if (ReadArrayPresence(stream))
     {
         m_pkColor = new NiColorA[m_usVertices];
         stream.ReadBytes(m_pkColor, static_cast<std::uint32_t>(m_usVertices * sizeof(NiColorA)));
@@ -198,7 +176,7 @@ bool NiScreenPolygon::IsEqualTo(const NiObject* other) const
         return false;
     }
     const auto sameArray = [this](const float* a, const float* b, std::uint32_t perVertex)
-    { return (a == nullptr) == (b == nullptr) && (!a || EqualFloats(a, b, perVertex * m_usVertices)); };
+    { return (a == nullptr) == (b == nullptr) && (!a || EqualFloatArrays(a, b, perVertex * m_usVertices)); };
     if (!sameArray(m_pkVertex ? &m_pkVertex[0].x : nullptr, polygon->m_pkVertex ? &polygon->m_pkVertex[0].x : nullptr,
                    3) ||
         !sameArray(m_pkTexture ? &m_pkTexture[0].u : nullptr,

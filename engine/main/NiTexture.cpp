@@ -1,6 +1,7 @@
 #include "engine/main/NiTexture.h"
 
 #include "engine/main/EngineLocks.h"
+#include "engine/main/InstanceList.h"
 #include "engine/main/ViewerStrings.h"
 
 #include <mutex>
@@ -16,38 +17,14 @@ NiTexture* s_pkListTail = nullptr;
 NiTexture::NiTexture()
 {
     std::lock_guard<std::recursive_mutex> lock(TextureListLock());
-    m_pkPrev = s_pkListTail;
-    if (s_pkListTail)
-    {
-        s_pkListTail->m_pkNext = this;
-    }
-    else
-    {
-        s_pkListHead = this;
-    }
-    s_pkListTail = this;
+    LinkAtTail(this, s_pkListHead, s_pkListTail);
 }
 
 NiTexture::~NiTexture()
 {
     delete m_pkRendererData;
     std::lock_guard<std::recursive_mutex> lock(TextureListLock());
-    if (m_pkPrev)
-    {
-        m_pkPrev->m_pkNext = m_pkNext;
-    }
-    else
-    {
-        s_pkListHead = m_pkNext;
-    }
-    if (m_pkNext)
-    {
-        m_pkNext->m_pkPrev = m_pkPrev;
-    }
-    else
-    {
-        s_pkListTail = m_pkPrev;
-    }
+    Unlink(this, s_pkListHead, s_pkListTail);
 }
 
 NiTexture* NiTexture::GetListHead()

@@ -82,6 +82,8 @@ protected:
 
 private:
     RendererData* m_pkRendererData = nullptr;
+    template <class T> friend void LinkAtTail(T* item, T*& head, T*& tail);
+    template <class T> friend void Unlink(T* item, T*& head, T*& tail);
     NiTexture* m_pkPrev = nullptr;
     NiTexture* m_pkNext = nullptr;
 };
