@@ -17,7 +17,6 @@ KnownObstacles::KnownObstacles(const Box& area)
 {
     if (area.maxX < area.minX || area.maxY < area.minY)
     {
-        m_cells.resize(1);
         return;
     }
     for (;;)
@@ -32,11 +31,15 @@ KnownObstacles::KnownObstacles(const Box& area)
         }
         ++m_shift;
     }
-    m_cells.resize(std::size_t(m_width * m_height));
 }
 
 std::vector<std::uint32_t>& KnownObstacles::Cell(std::int64_t x, std::int64_t y)
 {
+    // Made on first use: a search that meets no obstacle needs none.
+    if (m_cells.empty())
+    {
+        m_cells.resize(std::size_t(m_width * m_height));
+    }
     x = std::clamp<std::int64_t>(x - m_originX, 0, m_width - 1);
     y = std::clamp<std::int64_t>(y - m_originY, 0, m_height - 1);
     return m_cells[std::size_t(x + y * m_width)];
@@ -44,7 +47,14 @@ std::vector<std::uint32_t>& KnownObstacles::Cell(std::int64_t x, std::int64_t y)
 
 const std::vector<std::uint32_t>& KnownObstacles::Cell(std::int64_t x, std::int64_t y) const
 {
-    return const_cast<KnownObstacles*>(this)->Cell(x, y);
+    static const std::vector<std::uint32_t> none;
+    if (m_cells.empty())
+    {
+        return none;
+    }
+    x = std::clamp<std::int64_t>(x - m_originX, 0, m_width - 1);
+    y = std::clamp<std::int64_t>(y - m_originY, 0, m_height - 1);
+    return m_cells[std::size_t(x + y * m_width)];
 }
 
 bool KnownObstacles::Add(const Obstacle& obstacle)

@@ -24,6 +24,7 @@ constexpr std::size_t kMaxFlood = 4000;
 constexpr std::size_t kObstaclesPerUnit = 4;
 constexpr std::int64_t kFloodReach = 4000;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr std::int64_t kGridTripCells = 8;
 
 struct Node
 {
@@ -80,12 +81,13 @@ public:
         {
             PrepareGoal();
         }
-        if (!m_request.away && m_goalUsable)
-        {
-            UseGroupCells();
-        }
         for (int round = 0; round < kMaxRounds; ++round)
         {
+            // The first round only tries the straight line (and whatever the goal lies in).
+            if (round == 1 && !m_request.away && m_goalUsable)
+            {
+                UseGroupCells();
+            }
             BuildNodes();
             const bool found = AStar();
             if (m_stopped)
@@ -130,6 +132,11 @@ private:
     void UseGroupCells()
     {
         const CellGrid grid = m_world.Grid();
+        // Over a few cells the straight line is about as good, and setting the grid up costs more.
+        if (!grid.Valid() || Length(m_goal - m_request.start) < double(kGridTripCells * grid.cell))
+        {
+            return;
+        }
         std::vector<const BlockedCells*> layers = m_world.GroupCells(grid);
         if (layers.empty())
         {
