@@ -118,8 +118,15 @@ bool NiImageReader::CanReadFile(const char* extension) const
     return false;
 }
 
+std::string NiImageReader::GetLastError() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    return m_kLastError;
+}
+
 bool NiImageReader::Refuse(const char* reason)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
     m_kLastError = reason;
     std::fprintf(stderr, "Image reader (%s): %s\n", m_kExtensions.empty() ? "?" : m_kExtensions.front(), reason);
     return false;

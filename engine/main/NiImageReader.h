@@ -66,7 +66,8 @@ public:
                     bool& mipmapped);
     // The same over bytes in memory.
     NiPixelData* ReadBuffer(const std::uint8_t* data, std::size_t size, NiPixelData* reuse = nullptr);
-    const std::string& GetLastError() const { return m_kLastError; }
+    // A copy taken under the reader's lock: the renderer and the background loader share readers.
+    std::string GetLastError() const;
 
 protected:
     explicit NiImageReader(std::initializer_list<const char*> extensions) : m_kExtensions(extensions) {}
@@ -79,7 +80,7 @@ protected:
 
 private:
     std::vector<const char*> m_kExtensions;
-    std::recursive_mutex m_kLock;
+    mutable std::recursive_mutex m_kLock;
     std::string m_kLastError;
 };
 
