@@ -3,8 +3,13 @@
 #include "engine/main/NiAVObject.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiExtraData.h"
+#include "engine/main/NiGeometry.h"
+#include "engine/main/NiGeometryData.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiProperty.h"
+#include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSkinPartition.h"
+#include "engine/main/NiTriBasedGeomData.h"
 
 #include <string>
 
@@ -33,6 +38,39 @@ void WriteTransform(std::ostream& out, const Transform& t)
             << m[1][2] << "),(" << m[2][0] << ',' << m[2][1] << ',' << m[2][2] << "))";
     }
     out << " S=" << t.m_fScale;
+}
+// The model data in one line, and the skin binding: which nodes move the mesh and in how many
+// partitions the renderer draws it.
+void WriteGeometry(std::ostream& out, const NiGeometry& geometry, int depth)
+{
+    if (const NiGeometryData* data = geometry.GetModelData())
+    {
+        Indent(out, depth);
+        out << "data " << data->GetClassName() << " vertices=" << data->GetVertexCount();
+        if (const auto* triangles = NiDynamicCast<NiTriBasedGeomData>(data))
+        {
+            out << " triangles=" << triangles->GetTriangleCount();
+        }
+        out << '\n';
+    }
+    const NiSkinInstance* skin = geometry.GetSkinInstance();
+    if (!skin)
+    {
+        return;
+    }
+    Indent(out, depth);
+    out << "skin bones=" << skin->GetBoneCount() << " (";
+    for (std::uint32_t i = 0; i < skin->GetBoneCount(); ++i)
+    {
+        const NiAVObject* bone = skin->GetBones()[i];
+        out << (i ? ", " : "") << (bone && bone->GetName() ? bone->GetName() : "<noname>");
+    }
+    out << ')';
+    if (const NiSkinPartition* partition = skin->GetSkinPartition())
+    {
+        out << " partitions=" << partition->GetPartitionCount();
+    }
+    out << '\n';
 }
 } // namespace
 
@@ -87,6 +125,10 @@ void WriteSceneTree(const NiObject* object, std::ostream& out, int depth)
             WriteName(out, extra->GetName());
             out << '\n';
         }
+    }
+    if (const auto* geometry = NiDynamicCast<NiGeometry>(object))
+    {
+        WriteGeometry(out, *geometry, depth + 1);
     }
     if (const auto* camera = NiDynamicCast<NiCamera>(object))
     {
