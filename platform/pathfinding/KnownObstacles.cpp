@@ -47,10 +47,9 @@ std::vector<std::uint32_t>& KnownObstacles::Cell(std::int64_t x, std::int64_t y)
 
 const std::vector<std::uint32_t>& KnownObstacles::Cell(std::int64_t x, std::int64_t y) const
 {
-    static const std::vector<std::uint32_t> none;
     if (m_cells.empty())
     {
-        return none;
+        return m_none;
     }
     x = std::clamp<std::int64_t>(x - m_originX, 0, m_width - 1);
     y = std::clamp<std::int64_t>(y - m_originY, 0, m_height - 1);

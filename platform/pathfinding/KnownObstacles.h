@@ -44,6 +44,7 @@ private:
     std::int64_t m_width = 1;
     std::int64_t m_height = 1;
     std::vector<std::vector<std::uint32_t>> m_cells;
+    std::vector<std::uint32_t> m_none;
     std::vector<std::uint32_t> m_large;
     mutable std::vector<std::uint32_t> m_seen;
     mutable std::uint32_t m_stamp = 0;
