@@ -21,6 +21,12 @@ public:
     bool Insert(AgentImpl* agent);
     bool Erase(AgentImpl* agent);
     bool Includes(const AgentImpl* agent) const { return m_index.count(agent) != 0; }
+    // The member's index in Members(), or -1.
+    int SlotOf(const AgentImpl* agent) const
+    {
+        auto it = m_index.find(agent);
+        return it == m_index.end() ? -1 : int(it->second);
+    }
     int Count() const { return int(m_members.size()); }
     AgentImpl* At(int index) const;
     const std::vector<AgentImpl*>& Members() const { return m_members; }

@@ -103,42 +103,48 @@ CellGrid CollisionWorld::Grid() const
     return CellGrid::Over(m_mesh.Data().Bounds());
 }
 
+const std::vector<std::pair<const ObstacleGroupImpl*, GroupLayout*>>& CollisionWorld::Layouts() const
+{
+    if (!m_layoutsReady)
+    {
+        m_layoutsReady = true;
+        const CellGrid grid = Grid();
+        for (const ObstacleGroupImpl* group : m_context ? m_context->Groups() : std::vector<ObstacleGroupImpl*>{})
+        {
+            const bool holdsSelf = m_self && group->Agents().Includes(m_self);
+            m_layouts.emplace_back(group, holdsSelf || !grid.Valid() ? nullptr : &group->LayoutFor(m_moving, grid));
+        }
+    }
+    return m_layouts;
+}
+
 std::vector<const BlockedCells*> CollisionWorld::GroupCells(const CellGrid& grid) const
 {
     std::vector<const BlockedCells*> layers;
-    if (!m_context || !grid.Valid())
+    for (const auto& [group, layout] : Layouts())
     {
-        return layers;
-    }
-    for (const ObstacleGroupImpl* group : m_context->Groups())
-    {
-        if (m_self && group->Agents().Includes(m_self))
+        if (layout && layout->Cells().Grid() == grid)
         {
-            continue;
+            layers.push_back(&layout->Cells());
         }
-        layers.push_back(&group->LayoutFor(m_moving, grid).Cells());
     }
     return layers;
 }
 
 const GroupFacts* CollisionWorld::FactsOf(const AgentImpl* agent) const
 {
-    if (!m_context || !agent || !agent->Shape())
+    if (!agent || !agent->Shape())
     {
         return nullptr;
     }
-    for (const ObstacleGroupImpl* group : m_context->Groups())
+    for (const auto& [group, layout] : Layouts())
     {
-        const AgentSet& agents = group->Agents();
-        if (agents.Includes(agent))
+        const int slot = group->Agents().SlotOf(agent);
+        if (slot >= 0)
         {
-            if (m_self && agents.Includes(m_self))
-            {
-                return nullptr;
-            }
-            GroupLayout& layout = group->LayoutFor(m_moving, Grid());
-            return &layout.FactsOf(*agent, agents, m_moving, m_mesh.Library()->Expansions(), m_mesh.Data(),
-                                   m_mesh.Library()->NextStamp());
+            return layout ? &layout->FactsOf(slot, group->Agents(), m_moving, m_mesh.Library()->Expansions(),
+                                             m_mesh.Data(), m_mesh.Library()->NextStamp())
+                          : nullptr;
         }
     }
     return nullptr;

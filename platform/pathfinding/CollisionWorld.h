@@ -4,12 +4,15 @@
 #include "platform/pathfinding/CellGrid.h"
 #include "platform/pathfinding/Geometry.h"
 
+#include <utility>
 #include <vector>
 
 namespace pathfinding
 {
 class AgentImpl;
 class BlockedCells;
+class GroupLayout;
+class ObstacleGroupImpl;
 struct GroupFacts;
 class ContextImpl;
 class MeshImpl;
@@ -65,10 +68,15 @@ public:
 
 private:
     void GatherAgents(const Box& region, std::uint64_t stamp, std::vector<Obstacle>& out) const;
+    // The context's groups with their layouts for the moving shape (null for a group holding the
+    // moving agent itself), looked up once per query.
+    const std::vector<std::pair<const ObstacleGroupImpl*, GroupLayout*>>& Layouts() const;
 
     const MeshImpl& m_mesh;
     const ContextImpl* m_context;
     const ShapeImpl& m_moving;
     const AgentImpl* m_self;
+    mutable std::vector<std::pair<const ObstacleGroupImpl*, GroupLayout*>> m_layouts;
+    mutable bool m_layoutsReady = false;
 };
 } // namespace pathfinding

@@ -20,19 +20,21 @@ Obstacle ObstacleOf(const AgentImpl& agent, const ShapeImpl& moving, MinkowskiCa
 
 GroupLayout::GroupLayout(const CellGrid& grid, const AgentSet& agents, const ShapeImpl& moving,
                          MinkowskiCache& expansions)
-    : m_cells(grid, agents.Members(), moving, expansions)
+    : m_cells(grid, agents.Members(), moving, expansions), m_facts(std::size_t(agents.Count()))
 {
 }
 
-const GroupFacts& GroupLayout::FactsOf(const AgentImpl& agent, const AgentSet& agents, const ShapeImpl& moving,
+const GroupFacts& GroupLayout::FactsOf(int slot, const AgentSet& agents, const ShapeImpl& moving,
                                        MinkowskiCache& expansions, const MeshData& mesh, std::uint64_t stamp)
 {
-    auto [it, fresh] = m_facts.try_emplace(&agent);
-    GroupFacts& facts = it->second;
-    if (!fresh)
+    std::unique_ptr<GroupFacts>& known = m_facts[std::size_t(slot)];
+    if (known)
     {
-        return facts;
+        return *known;
     }
+    known = std::make_unique<GroupFacts>();
+    GroupFacts& facts = *known;
+    const AgentImpl& agent = *agents.At(slot);
     facts.obstacle = ObstacleOf(agent, moving, expansions);
     const Obstacle& o = facts.obstacle;
     const auto& pts = o.polygon->points;

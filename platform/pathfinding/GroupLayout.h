@@ -7,7 +7,7 @@
 #include "platform/pathfinding/CollisionWorld.h"
 
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace pathfinding
@@ -31,13 +31,13 @@ public:
     GroupLayout(const CellGrid& grid, const AgentSet& agents, const ShapeImpl& moving, MinkowskiCache& expansions);
 
     const BlockedCells& Cells() const { return m_cells; }
-    // The facts of a member of `agents` (the group the layout was made for); `stamp` is a fresh
-    // visit stamp of the library.
-    const GroupFacts& FactsOf(const AgentImpl& agent, const AgentSet& agents, const ShapeImpl& moving,
-                              MinkowskiCache& expansions, const MeshData& mesh, std::uint64_t stamp);
+    // The facts of the member in `slot` of `agents` (the group the layout was made for); `stamp`
+    // is a fresh visit stamp of the library.
+    const GroupFacts& FactsOf(int slot, const AgentSet& agents, const ShapeImpl& moving, MinkowskiCache& expansions,
+                              const MeshData& mesh, std::uint64_t stamp);
 
 private:
     BlockedCells m_cells;
-    std::unordered_map<const AgentImpl*, GroupFacts> m_facts;
+    std::vector<std::unique_ptr<GroupFacts>> m_facts;
 };
 } // namespace pathfinding

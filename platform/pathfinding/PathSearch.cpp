@@ -498,8 +498,15 @@ private:
         std::vector<Obstacle> hits;
         for (std::size_t i = 1; i < points.size(); ++i)
         {
+            // A line found free once stays free: the world does not change during a search.
+            std::int32_t& free = m_freeLines.At(points[i - 1], points[i]);
+            if (free == 1)
+            {
+                continue;
+            }
             hits.clear();
             m_world.AllHits(points[i - 1], points[i], hits);
+            free = hits.empty() ? 1 : 0;
             for (const Obstacle& o : hits)
             {
                 if (!m_known.Knows(o))
@@ -665,6 +672,8 @@ private:
     KnownObstacles m_known;
     // Lines tested so far: -1 when blocked, otherwise the count of obstacles they were clear of.
     mutable LineMemo m_lines;
+    // Path lines checked against the whole world: 1 when free.
+    LineMemo m_freeLines;
     std::vector<Node> m_corners;
     std::size_t m_cornersUpTo = 0;
     std::vector<Node> m_nodes;
