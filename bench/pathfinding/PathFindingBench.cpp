@@ -176,7 +176,9 @@ std::vector<std::pair<cPosition, cPosition>> Trips(const World& world, double ma
     return trips;
 }
 
-void RunPaths(benchmark::State& state, double maxDistance, bool gameCallback)
+// `changeGroup`: before each search one obstacle of the group steps aside and back, so the
+// group's kept knowledge (blocked cells, member facts) has to be worked out again.
+void RunPaths(benchmark::State& state, double maxDistance, bool gameCallback, bool changeGroup = false)
 {
     World& world = TheWorld();
     const auto trips = Trips(world, maxDistance);
@@ -189,6 +191,13 @@ void RunPaths(benchmark::State& state, double maxDistance, bool gameCallback)
     {
         const auto& [from, to] = trips[i++ % trips.size()];
         callback.countdown = 10;
+        if (changeGroup)
+        {
+            iAgent* moved = world.obstacles[i % world.obstacles.size()];
+            const cPosition at = moved->getPosition();
+            moved->moveTo(world.mesh->positionFor3DPoint(at.x + 1, at.y, 10000000));
+            moved->moveTo(at);
+        }
         const auto start = std::chrono::steady_clock::now();
         iMeshPath* path =
             world.mesh->findShortestPath(world.walker, world.context, from, to, gameCallback ? &callback : nullptr);
@@ -217,6 +226,12 @@ void BM_ShortestPathAnywhere(benchmark::State& state)
     RunPaths(state, 0.0, false);
 }
 BENCHMARK(BM_ShortestPathAnywhere)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_ShortestPathAnywhereAfterGroupChange(benchmark::State& state)
+{
+    RunPaths(state, 0.0, false, true);
+}
+BENCHMARK(BM_ShortestPathAnywhereAfterGroupChange)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_ShortestPathGameBudget(benchmark::State& state)
 {
