@@ -52,7 +52,7 @@ std::int32_t& LineMemo::At(Vec a, Vec b)
 void LineMemo::Grow()
 {
     std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
     const std::size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old)
     {
