@@ -95,8 +95,7 @@ public:
                 return Finish(Truncate(Points(Chain(m_bestIndex))), false);
             }
             std::vector<Vec> points = found ? Points(Chain(m_goalIndex)) : Partial();
-            const bool addedSome = AddObstaclesOn(points);
-            if (addedSome)
+            if (AddObstaclesOn(points))
             {
                 if (m_stopped)
                 {
@@ -192,8 +191,7 @@ private:
             // A member of an obstacle group has its touching members at hand.
             if (const GroupFacts* facts = m_world.FactsOf(queue[i].agent))
             {
-                const std::vector<const AgentImpl*> touching = facts->touching;
-                for (const AgentImpl* agent : touching)
+                for (const AgentImpl* agent : facts->touching)
                 {
                     const GroupFacts* other = m_world.FactsOf(agent);
                     if (other && !take(other->obstacle))
