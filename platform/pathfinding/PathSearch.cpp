@@ -88,7 +88,17 @@ public:
             {
                 UseGroupCells();
             }
+            const std::size_t before = m_nodes.size();
             BuildNodes();
+            // The grid estimates come in with the second round, and every queued cost with them.
+            if (round <= 1 || m_request.away)
+            {
+                Restart();
+            }
+            else
+            {
+                Repair(before);
+            }
             const bool found = AStar();
             if (m_stopped)
             {
@@ -242,16 +252,32 @@ private:
         }
     }
 
-    // The corners of the known obstacles where a path may bend. They are kept between rounds:
-    // each round only the new obstacles' corners are made, and the older ones are checked
-    // against the new obstacles.
+    // The corners of the known obstacles where a path may bend. Nodes keep their index for the
+    // whole search: each round only the new obstacles' corners are added, and older corners the
+    // new obstacles cover are marked dead (they are no longer bent around, but paths already
+    // found through them stay free).
     void BuildNodes()
     {
+        if (m_nodes.empty())
+        {
+            m_nodes.push_back({m_request.start, -1, {}, {}});
+            if (!m_request.away && m_goalUsable)
+            {
+                m_nodes.push_back({m_goal, -1, {}, {}});
+            }
+            m_dead.assign(m_nodes.size(), 0);
+        }
         const std::size_t first = m_cornersUpTo;
         if (first > 0)
         {
-            std::erase_if(m_corners, [&](const Node& c)
-                          { return m_known.Covers(c.p, std::size_t(c.obstacle), c.prev, c.next, first); });
+            for (const std::uint32_t v : m_live)
+            {
+                const Node& c = m_nodes[v];
+                if (c.obstacle >= 0 && m_known.Covers(c.p, std::size_t(c.obstacle), c.prev, c.next, first))
+                {
+                    m_dead[v] = 1;
+                }
+            }
         }
         for (std::size_t i = first; i < m_known.Size(); ++i)
         {
@@ -271,20 +297,27 @@ private:
                 const Vec next = pts[(j + 1) % n] + o.offset;
                 if (InArea(p) && !m_known.Covers(p, i, prev, next) && (facts || m_world.OnMesh(p)))
                 {
-                    m_corners.push_back({p, int(i), prev, next});
+                    m_nodes.push_back({p, int(i), prev, next});
+                    m_dead.push_back(0);
                 }
             }
         }
         m_cornersUpTo = m_known.Size();
-        m_nodes.clear();
-        m_nodes.push_back({m_request.start, -1, {}, {}});
-        m_goalIndex = -1;
-        if (!m_request.away && m_goalUsable)
+        m_live.clear();
+        for (std::size_t v = 0; v < m_nodes.size(); ++v)
         {
-            m_goalIndex = 1;
-            m_nodes.push_back({m_goal, -1, {}, {}});
+            if (!m_dead[v])
+            {
+                m_live.push_back(std::uint32_t(v));
+            }
         }
-        m_nodes.insert(m_nodes.end(), m_corners.begin(), m_corners.end());
+        for (std::size_t v = m_soa.size(); v < m_nodes.size(); ++v)
+        {
+            const Node& node = m_nodes[v];
+            const Vec a = node.obstacle >= 0 ? node.prev - node.p : Vec{};
+            const Vec b = node.obstacle >= 0 ? node.next - node.p : Vec{};
+            m_soa.push_back({node.p.x, node.p.y, a.x, a.y, b.x, b.y});
+        }
     }
 
     // Obstacles are only ever added, so a blocked line stays blocked and a clear one need only be
@@ -305,6 +338,193 @@ private:
         return clearUpTo != -1;
     }
 
+    void Restart()
+    {
+        const std::size_t n = m_nodes.size();
+        m_goalIndex = !m_request.away && m_goalUsable ? 1 : -1;
+        m_g.assign(n + 1, kInfinity);
+        m_parent.assign(n + 1, -1);
+        m_exitPoint.assign(n + 1, Vec{});
+        m_closed.assign(n + 1, 0);
+        m_goalPruned.assign(n + 1, 0);
+        m_h.assign(n + 1, -1.0);
+        m_open = {};
+        m_g[0] = 0.0;
+        m_open.push({Estimate(0), 0});
+        m_bestIndex = 0;
+        m_bestH = kInfinity;
+    }
+
+    // Carries the last round's search over to the grown obstacle set instead of starting again.
+    // Obstacles were only added, so no way got shorter: a node whose way from the start is still
+    // clear keeps its cost, and a closed one stays final. Nodes whose way is now blocked, and the
+    // new corners, get their best way from the closed nodes; closed nodes that skipped a
+    // neighbour because it could not beat the old goal cost are opened again, as the goal may now
+    // cost more.
+    void Repair(std::size_t before)
+    {
+        const std::size_t n = m_nodes.size();
+        m_g.resize(n + 1);
+        m_parent.resize(n + 1);
+        m_exitPoint.resize(n + 1);
+        m_closed.resize(n + 1);
+        m_goalPruned.resize(n + 1);
+        m_h.resize(n + 1);
+        for (std::size_t v = before; v <= n; ++v)
+        {
+            m_g[v] = kInfinity;
+            m_parent[v] = -1;
+            m_closed[v] = 0;
+            m_goalPruned[v] = 0;
+            m_h[v] = -1.0;
+        }
+        // 1: the way from the start is clear; 2: it is not; 3: the node was never reached (no
+        // closed node's way to it was left untried for a reason that could have changed).
+        std::vector<char>& state = m_state;
+        state.assign(n, 0);
+        state[0] = 1;
+        std::vector<std::size_t> chain;
+        for (std::size_t v = 1; v < before; ++v)
+        {
+            std::size_t w = v;
+            chain.clear();
+            while (state[w] == 0 && m_parent[w] >= 0)
+            {
+                chain.push_back(w);
+                w = std::size_t(m_parent[w]);
+            }
+            char result = state[w] == 0 ? 3 : state[w];
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            {
+                const std::size_t x = *it;
+                if (result == 1 && !Visible(m_nodes[std::size_t(m_parent[x])].p, m_nodes[x].p))
+                {
+                    result = 2;
+                }
+                state[x] = result;
+            }
+            if (chain.empty())
+            {
+                state[w] = result;
+            }
+        }
+        std::vector<std::uint32_t>& targets = m_targets;
+        targets.clear();
+        for (const std::uint32_t v : m_live)
+        {
+            if (v >= before || state[v] == 2)
+            {
+                targets.push_back(v);
+            }
+        }
+        for (std::size_t v = 1; v < before; ++v)
+        {
+            if (state[v] == 2)
+            {
+                m_g[v] = kInfinity;
+                m_parent[v] = -1;
+                m_closed[v] = 0;
+            }
+        }
+        m_bestIndex = 0;
+        m_bestH = kInfinity;
+        for (const std::uint32_t u : m_live)
+        {
+            if (u >= before || state[u] != 1 || !m_closed[u])
+            {
+                continue;
+            }
+            if (m_goalPruned[u])
+            {
+                m_closed[u] = 0;
+                m_open.push({m_g[u] + Estimate(u), int(u)});
+                continue;
+            }
+            NoteBest(u);
+            Relax(u, targets.data(), targets.size());
+        }
+        // A goal whose way stayed clear is taken again (the path found then had missed nothing).
+        if (m_goalIndex >= 0 && m_closed[std::size_t(m_goalIndex)])
+        {
+            m_closed[std::size_t(m_goalIndex)] = 0;
+            m_open.push({m_g[std::size_t(m_goalIndex)], m_goalIndex});
+        }
+    }
+
+    void NoteBest(std::size_t u)
+    {
+        const double h = Heuristic(m_nodes[u].p);
+        if (h < m_bestH || (h == m_bestH && m_g[u] < m_g[std::size_t(m_bestIndex)]))
+        {
+            m_bestH = h;
+            m_bestIndex = int(u);
+        }
+    }
+
+    // Tries the ways from the closed node u to the nodes listed.
+    void Relax(std::size_t su, const std::uint32_t* targets, std::size_t count)
+    {
+        const Node& from = m_nodes[su];
+        const Vec up = from.p;
+        // A shortest path only bends at a corner around that corner's own obstacle: the turn
+        // must go toward the side the obstacle lies on.
+        std::int64_t obstacleSide = 0;
+        const Vec incoming = m_parent[su] >= 0 ? up - m_nodes[std::size_t(m_parent[su])].p : Vec{};
+        if (from.obstacle >= 0 && !(incoming == Vec{}))
+        {
+            const std::int64_t a = Cross(incoming, from.prev - up);
+            const std::int64_t b = Cross(incoming, from.next - up);
+            obstacleSide = (a > 0 || b > 0) ? 1 : ((a < 0 || b < 0) ? -1 : 0);
+        }
+        const Vec ua = from.obstacle >= 0 ? from.prev - up : Vec{};
+        const Vec ub = from.obstacle >= 0 ? from.next - up : Vec{};
+        const double gu = m_g[su];
+        const bool skipClosed = !m_grid;
+        const double goalCost = m_goalIndex >= 0 ? m_g[std::size_t(m_goalIndex)] : kInfinity;
+        const Corner* corners = m_soa.data();
+        std::vector<char>& closed = m_closed;
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            const std::size_t v = targets[k];
+            if (skipClosed && closed[v])
+            {
+                continue;
+            }
+            const Corner& c = corners[v];
+            const std::int64_t dx = c.x - up.x;
+            const std::int64_t dy = c.y - up.y;
+            if ((dx * incoming.y - dy * incoming.x) * obstacleSide > 0)
+            {
+                continue;
+            }
+            // Both ends tangent: the line may not cut into the obstacle of either corner.
+            if (Opposite(dx * ua.y - dy * ua.x, dx * ub.y - dy * ub.x) ||
+                Opposite(dx * c.ay - dy * c.ax, dx * c.by - dy * c.bx))
+            {
+                continue;
+            }
+            const double cost = gu + std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
+            if (cost >= m_g[v])
+            {
+                continue;
+            }
+            // Nor is a node worth a line test when no way through it can beat the goal's.
+            if (goalCost < kInfinity && cost + Estimate(v) >= goalCost)
+            {
+                m_goalPruned[su] = 1;
+                continue;
+            }
+            if (!Visible(up, {c.x, c.y}))
+            {
+                continue;
+            }
+            m_g[v] = cost;
+            m_parent[v] = int(su);
+            closed[v] = 0;
+            m_open.push({cost + Estimate(v), int(v)});
+        }
+    }
+
     // A* over the corners. An edge is tested for visibility only once it would improve its end
     // node: testing when a node is taken from the queue instead means, for every blocked edge,
     // searching the closed nodes for another parent, which costs far more visibility tests.
@@ -312,37 +532,18 @@ private:
     {
         const std::size_t n = m_nodes.size();
         // The away search ends at a virtual node reached through an exit point.
-        const int exitNode = int(n);
-        m_g.assign(n + 1, kInfinity);
-        m_parent.assign(n + 1, -1);
-        m_exitPoint.assign(n + 1, Vec{});
-        m_closed.assign(n + 1, 0);
-        m_h.assign(n + 1, -1.0);
-        m_soa.resize(n);
-        for (std::size_t v = 0; v < n; ++v)
-        {
-            const Node& node = m_nodes[v];
-            const Vec a = node.obstacle >= 0 ? node.prev - node.p : Vec{};
-            const Vec b = node.obstacle >= 0 ? node.next - node.p : Vec{};
-            m_soa[v] = {node.p.x, node.p.y, a.x, a.y, b.x, b.y};
-        }
+        const int exitNode = m_request.away ? int(n) : -1;
         std::vector<char>& closed = m_closed;
-        using Entry = std::pair<double, int>;
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-        m_g[0] = 0.0;
-        open.push({Estimate(0), 0});
-        m_bestIndex = 0;
-        double bestH = kInfinity;
         m_stopped = false;
-        while (!open.empty())
+        while (!m_open.empty())
         {
-            const auto [f, u] = open.top();
-            open.pop();
-            if (closed[std::size_t(u)])
+            const auto [f, u] = m_open.top();
+            m_open.pop();
+            const std::size_t su = std::size_t(u);
+            if (closed[su] || (u != exitNode && m_dead[su]))
             {
                 continue;
             }
-            const std::size_t su = std::size_t(u);
             if (u != exitNode && f != m_g[su] + Estimate(su))
             {
                 continue; // superseded
@@ -354,12 +555,7 @@ private:
                 return true;
             }
             const Vec up = m_nodes[su].p;
-            const double h = Heuristic(up);
-            if (h < bestH || (h == bestH && m_g[su] < m_g[std::size_t(m_bestIndex)]))
-            {
-                bestH = h;
-                m_bestIndex = u;
-            }
+            NoteBest(su);
             if (u == m_goalIndex)
             {
                 return true;
@@ -388,60 +584,12 @@ private:
                         m_g[std::size_t(exitNode)] = cost;
                         m_parent[std::size_t(exitNode)] = u;
                         m_exitPoint[std::size_t(exitNode)] = e;
-                        open.push({cost, exitNode});
+                        m_open.push({cost, exitNode});
                     }
                 }
             }
-            // A shortest path only bends at a corner around that corner's own obstacle: the turn
-            // must go toward the side the obstacle lies on.
-            std::int64_t obstacleSide = 0;
-            const Vec incoming = m_parent[su] >= 0 ? up - m_nodes[std::size_t(m_parent[su])].p : Vec{};
-            if (from.obstacle >= 0 && !(incoming == Vec{}))
-            {
-                const std::int64_t a = Cross(incoming, from.prev - up);
-                const std::int64_t b = Cross(incoming, from.next - up);
-                obstacleSide = (a > 0 || b > 0) ? 1 : ((a < 0 || b < 0) ? -1 : 0);
-            }
-            const Vec ua = from.obstacle >= 0 ? from.prev - up : Vec{};
-            const Vec ub = from.obstacle >= 0 ? from.next - up : Vec{};
-            const double gu = m_g[su];
-            const bool skipClosed = !m_grid;
-            const double goalCost = m_goalIndex >= 0 ? m_g[std::size_t(m_goalIndex)] : kInfinity;
-            const Corner* corners = m_soa.data();
-            for (std::size_t v = 0; v < n; ++v)
-            {
-                if (skipClosed && closed[v])
-                {
-                    continue;
-                }
-                const Corner& c = corners[v];
-                const std::int64_t dx = c.x - up.x;
-                const std::int64_t dy = c.y - up.y;
-                if ((dx * incoming.y - dy * incoming.x) * obstacleSide > 0)
-                {
-                    continue;
-                }
-                // Both ends tangent: the line may not cut into the obstacle of either corner.
-                if (Opposite(dx * ua.y - dy * ua.x, dx * ub.y - dy * ub.x) ||
-                    Opposite(dx * c.ay - dy * c.ax, dx * c.by - dy * c.bx))
-                {
-                    continue;
-                }
-                const double cost = gu + std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
-                // Nor is a node worth a line test when no way through it can beat the goal's.
-                if (cost >= m_g[v] || (goalCost < kInfinity && cost + Estimate(v) >= goalCost))
-                {
-                    continue;
-                }
-                if (!Visible(up, {c.x, c.y}))
-                {
-                    continue;
-                }
-                m_g[v] = cost;
-                m_parent[v] = u;
-                closed[v] = 0;
-                open.push({cost + Estimate(v), int(v)});
-            }
+            m_goalPruned[su] = 0;
+            Relax(su, m_live.data(), m_live.size());
         }
         return false;
     }
@@ -672,9 +820,12 @@ private:
     mutable LineMemo m_lines;
     // Path lines checked against the whole world: 1 when free.
     LineMemo m_freeLines;
-    std::vector<Node> m_corners;
     std::size_t m_cornersUpTo = 0;
     std::vector<Node> m_nodes;
+    std::vector<char> m_dead;
+    std::vector<std::uint32_t> m_live;
+    std::vector<char> m_state;
+    std::vector<std::uint32_t> m_targets;
     // The nodes laid out for the neighbour scan: position and the two edge directions.
     struct Corner
     {
@@ -685,6 +836,11 @@ private:
     std::vector<int> m_parent;
     std::vector<Vec> m_exitPoint;
     std::vector<char> m_closed;
+    // Closed nodes that left a neighbour out because it could not beat the goal cost of then.
+    std::vector<char> m_goalPruned;
+    using Entry = std::pair<double, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> m_open;
+    double m_bestH = kInfinity;
     std::vector<double> m_h;
     std::optional<GridDistance> m_grid;
     int m_goalIndex = -1;
