@@ -22,6 +22,8 @@ public:
 
     const CellGrid& Grid() const { return m_grid; }
     bool Blocked(std::int64_t index) const { return m_blocked[std::size_t(index)] != 0; }
+    // One byte per cell of the grid, nonzero where blocked.
+    const std::uint8_t* Data() const { return m_blocked.data(); }
 
 private:
     CellGrid m_grid;

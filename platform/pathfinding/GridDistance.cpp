@@ -10,7 +10,28 @@ GridDistance::GridDistance(const CellGrid& grid, std::vector<const BlockedCells*
     : m_grid(grid), m_layers(std::move(layers))
 {
     const std::int64_t goalIndex = grid.IndexOf(goal);
-    if (!grid.Valid() || goalIndex < 0 || Blocked(goalIndex))
+    if (!grid.Valid() || goalIndex < 0)
+    {
+        return;
+    }
+    if (m_layers.size() == 1)
+    {
+        m_blocked = m_layers.front()->Data();
+    }
+    else
+    {
+        m_merged.assign(std::size_t(grid.Count()), 0);
+        for (const BlockedCells* layer : m_layers)
+        {
+            const std::uint8_t* cells = layer->Data();
+            for (std::size_t i = 0; i < m_merged.size(); ++i)
+            {
+                m_merged[i] |= cells[i];
+            }
+        }
+        m_blocked = m_merged.data();
+    }
+    if (m_blocked[goalIndex])
     {
         return;
     }
@@ -28,44 +49,35 @@ GridDistance::GridDistance(const CellGrid& grid, std::vector<const BlockedCells*
     m_usable = true;
     m_steps.assign(std::size_t(grid.Count()), std::numeric_limits<std::int32_t>::max());
     m_settled.assign(std::size_t(grid.Count()), 0);
-    Push(goalIndex, 0);
+    Push(goalIndex, goalIndex % grid.width, goalIndex / grid.width, 0);
 }
 
-bool GridDistance::Blocked(std::int64_t index) const
+std::int64_t GridDistance::Estimate(std::int64_t x, std::int64_t y) const
 {
-    for (const BlockedCells* layer : m_layers)
-    {
-        if (layer->Blocked(index))
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::int64_t GridDistance::Estimate(std::int64_t index) const
-{
-    const std::int64_t x = index % m_grid.width;
-    const std::int64_t y = index / m_grid.width;
     return std::max(std::abs(x - m_startX), std::abs(y - m_startY));
 }
 
-void GridDistance::Push(std::int64_t index, std::int32_t steps)
+void GridDistance::Push(std::int64_t index, std::int64_t x, std::int64_t y, std::int32_t steps)
 {
     m_steps[std::size_t(index)] = steps;
-    const auto f = std::size_t(steps + Estimate(index));
+    const auto f = std::size_t(steps + Estimate(x, y));
     if (f >= m_buckets.size())
     {
         m_buckets.resize(f + 1);
     }
-    m_buckets[f].push_back(index);
+    m_buckets[f].push_back(std::int32_t(index));
     m_lowest = std::min(m_lowest, f);
     ++m_open;
 }
 
 void GridDistance::SettleUntil(std::int64_t target)
 {
-    while (!m_settled[std::size_t(target)] && m_open > 0)
+    const std::int64_t width = m_grid.width;
+    const std::int64_t height = m_grid.height;
+    std::int32_t* steps = m_steps.data();
+    std::uint8_t* settled = m_settled.data();
+    const std::uint8_t* blocked = m_blocked;
+    while (!settled[target] && m_open > 0)
     {
         while (m_buckets[m_lowest].empty())
         {
@@ -75,28 +87,36 @@ void GridDistance::SettleUntil(std::int64_t target)
         const std::int64_t index = m_buckets[m_lowest].back();
         m_buckets[m_lowest].pop_back();
         --m_open;
-        if (m_settled[std::size_t(index)] || std::size_t(m_steps[std::size_t(index)] + Estimate(index)) != m_lowest)
+        if (settled[index])
+        {
+            continue;
+        }
+        const std::int64_t x = index % width;
+        const std::int64_t y = index / width;
+        if (std::size_t(steps[index] + Estimate(x, y)) != m_lowest)
         {
             continue; // reached more cheaply since
         }
-        m_settled[std::size_t(index)] = 1;
-        const std::int64_t x = index % m_grid.width;
-        const std::int64_t y = index / m_grid.width;
-        const std::int32_t next = m_steps[std::size_t(index)] + 1;
+        settled[index] = 1;
+        const std::int32_t next = steps[index] + 1;
         for (std::int64_t dy = -1; dy <= 1; ++dy)
         {
+            const std::int64_t ny = y + dy;
+            if (ny < 0 || ny >= height)
+            {
+                continue;
+            }
             for (std::int64_t dx = -1; dx <= 1; ++dx)
             {
                 const std::int64_t nx = x + dx;
-                const std::int64_t ny = y + dy;
-                if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= m_grid.width || ny >= m_grid.height)
+                if ((dx == 0 && dy == 0) || nx < 0 || nx >= width)
                 {
                     continue;
                 }
-                const std::int64_t n = nx + ny * m_grid.width;
-                if (next < m_steps[std::size_t(n)] && !m_settled[std::size_t(n)] && !Blocked(n))
+                const std::int64_t n = nx + ny * width;
+                if (next < steps[n] && !settled[n] && !blocked[n])
                 {
-                    Push(n, next);
+                    Push(n, nx, ny, next);
                 }
             }
         }

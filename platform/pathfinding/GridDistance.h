@@ -23,21 +23,23 @@ public:
     double LowerBound(Vec p);
 
 private:
-    bool Blocked(std::int64_t index) const;
-    std::int64_t Estimate(std::int64_t index) const;
-    void Push(std::int64_t index, std::int32_t steps);
+    std::int64_t Estimate(std::int64_t x, std::int64_t y) const;
+    void Push(std::int64_t index, std::int64_t x, std::int64_t y, std::int32_t steps);
     // Settles cells until `index` is settled or nothing is left.
     void SettleUntil(std::int64_t index);
 
     CellGrid m_grid;
     std::vector<const BlockedCells*> m_layers;
+    // The cells blocked in any layer: the single layer's own, or merged here.
+    const std::uint8_t* m_blocked = nullptr;
+    std::vector<std::uint8_t> m_merged;
     std::int64_t m_startX = 0;
     std::int64_t m_startY = 0;
     bool m_usable = false;
     std::vector<std::int32_t> m_steps;
     std::vector<std::uint8_t> m_settled;
     // Open cells by estimated total steps.
-    std::vector<std::vector<std::int64_t>> m_buckets;
+    std::vector<std::vector<std::int32_t>> m_buckets;
     std::size_t m_lowest = 0;
     std::size_t m_open = 0;
 };
