@@ -150,6 +150,21 @@ const GroupFacts* CollisionWorld::FactsOf(const AgentImpl* agent) const
     return nullptr;
 }
 
+const GroupFacts* CollisionWorld::MemberFacts(const GroupFacts& facts, int slot) const
+{
+    for (const auto& [group, layout] : Layouts())
+    {
+        if (&group->Agents() == facts.members)
+        {
+            return layout && slot >= 0
+                       ? &layout->FactsOf(slot, group->Agents(), m_moving, m_mesh.Library()->Expansions(),
+                                          m_mesh.Data(), m_mesh.Library()->NextStamp())
+                       : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 int CollisionWorld::FaceOf(Vec p) const
 {
     return InCoordinateRange(p) ? m_mesh.Data().FaceOf(p) : -1;

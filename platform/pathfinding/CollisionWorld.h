@@ -65,6 +65,8 @@ public:
     // The corner cover, touch and mesh facts of an obstacle that belongs to one of the context's
     // obstacle groups (the group's kept knowledge); null for any other obstacle.
     const GroupFacts* FactsOf(const AgentImpl* agent) const;
+    // The facts of the member in `slot` of the group `facts` came from.
+    const GroupFacts* MemberFacts(const GroupFacts& facts, int slot) const;
 
 private:
     void GatherAgents(const Box& region, std::uint64_t stamp, std::vector<Obstacle>& out) const;

@@ -36,6 +36,7 @@ const GroupFacts& GroupLayout::FactsOf(int slot, const AgentSet& agents, const S
     GroupFacts& facts = *known;
     const AgentImpl& agent = *agents.At(slot);
     facts.obstacle = ObstacleOf(agent, moving, expansions);
+    facts.members = &agents;
     const Obstacle& o = facts.obstacle;
     const auto& pts = o.polygon->points;
     facts.coveredBy.assign(pts.size(), nullptr);
@@ -62,7 +63,7 @@ const GroupFacts& GroupLayout::FactsOf(int slot, const AgentSet& agents, const S
             {
                 return;
             }
-            facts.touching.push_back(other);
+            facts.touching.push_back(agents.SlotOf(other));
             for (std::size_t j = 0; j < pts.size(); ++j)
             {
                 const std::size_t k = pts.size();

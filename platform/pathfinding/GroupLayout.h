@@ -19,7 +19,9 @@ class MinkowskiCache;
 struct GroupFacts
 {
     Obstacle obstacle;
-    std::vector<const AgentImpl*> touching;
+    // The group's members, and the slots there of the members this one touches.
+    const AgentSet* members = nullptr;
+    std::vector<int> touching;
     // Per corner: the member covering it (null when none), and whether it lies on the mesh.
     std::vector<const AgentImpl*> coveredBy;
     std::vector<char> onMesh;

@@ -58,7 +58,7 @@ const std::vector<std::uint32_t>& KnownObstacles::Cell(std::int64_t x, std::int6
 
 bool KnownObstacles::Add(const Obstacle& obstacle)
 {
-    if (!m_keys.insert(obstacle.Key()).second)
+    if (!m_keys.Insert(obstacle.Key()))
     {
         return false;
     }

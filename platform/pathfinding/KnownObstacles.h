@@ -2,9 +2,9 @@
 // The obstacles a search knows of, with a grid over their boxes so segment and point tests look
 // only at the obstacles near them.
 #include "platform/pathfinding/CollisionWorld.h"
+#include "platform/pathfinding/PointerSet.h"
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 namespace pathfinding
@@ -17,8 +17,8 @@ public:
 
     // False when the obstacle was known already.
     bool Add(const Obstacle& obstacle);
-    bool Knows(const Obstacle& obstacle) const { return m_keys.count(obstacle.Key()) != 0; }
-    bool Knows(const AgentImpl* agent) const { return m_keys.count(agent) != 0; }
+    bool Knows(const Obstacle& obstacle) const { return m_keys.Contains(obstacle.Key()); }
+    bool Knows(const AgentImpl* agent) const { return m_keys.Contains(agent); }
     std::size_t Size() const { return m_list.size(); }
     const Obstacle& operator[](std::size_t i) const { return m_list[i]; }
     const std::vector<Obstacle>& All() const { return m_list; }
@@ -37,7 +37,7 @@ private:
     template <class F> void ForCellsAlong(Vec a, Vec b, F&& f) const;
 
     std::vector<Obstacle> m_list;
-    std::unordered_set<const void*> m_keys;
+    PointerSet m_keys;
     int m_shift = 9;
     std::int64_t m_originX = 0;
     std::int64_t m_originY = 0;

@@ -183,15 +183,16 @@ private:
         {
             return;
         }
-        std::vector<Obstacle> queue{o};
+        // Each obstacle with its group facts (null when it has none).
+        std::vector<std::pair<Obstacle, const GroupFacts*>> queue{{o, m_world.FactsOf(o.agent)}};
         std::vector<Obstacle> near;
         const Box reach{o.box.minX - kFloodReach, o.box.minY - kFloodReach, o.box.maxX + kFloodReach,
                         o.box.maxY + kFloodReach};
-        const auto take = [&](const Obstacle& n)
+        const auto take = [&](const Obstacle& n, const GroupFacts* facts)
         {
-            if (reach.Overlaps(n.box) && !m_known.Knows(n) && m_known.Add(n))
+            if (reach.Overlaps(n.box) && m_known.Add(n))
             {
-                queue.push_back(n);
+                queue.emplace_back(n, facts);
                 return !(queue.size() % kObstaclesPerUnit == 0 && Work(1));
             }
             return true;
@@ -199,12 +200,12 @@ private:
         for (std::size_t i = 0; i < queue.size() && m_known.Size() < kMaxFlood; ++i)
         {
             // A member of an obstacle group has its touching members at hand.
-            if (const GroupFacts* facts = m_world.FactsOf(queue[i].agent))
+            if (const GroupFacts* facts = queue[i].second)
             {
-                for (const AgentImpl* agent : facts->touching)
+                for (const int slot : facts->touching)
                 {
-                    const GroupFacts* other = m_world.FactsOf(agent);
-                    if (other && !take(other->obstacle))
+                    const GroupFacts* other = m_world.MemberFacts(*facts, slot);
+                    if (other && !take(other->obstacle, other))
                     {
                         return;
                     }
@@ -212,10 +213,10 @@ private:
                 continue;
             }
             near.clear();
-            m_world.Gather(queue[i].box, near);
+            m_world.Gather(queue[i].first.box, near);
             for (const Obstacle& n : near)
             {
-                if (!m_known.Knows(n) && ObstaclesTouch(queue[i], n) && !take(n))
+                if (!m_known.Knows(n) && ObstaclesTouch(queue[i].first, n) && !take(n, m_world.FactsOf(n.agent)))
                 {
                     return;
                 }
