@@ -21,6 +21,9 @@ public:
     // A lower bound of any free path from p to the goal (0 where nothing is known); infinity
     // when no free path can reach it.
     double LowerBound(Vec p);
+    // A lower bound from what the grid search has settled so far, without searching on: exact
+    // (true) once p's cell is settled, otherwise from the least estimate still open.
+    bool BoundSoFar(Vec p, double& bound) const;
 
 private:
     std::int64_t Estimate(std::int64_t x, std::int64_t y) const;

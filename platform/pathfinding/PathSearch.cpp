@@ -159,20 +159,44 @@ private:
     }
 
     // The A* estimate of the node: never more than its true distance (times the weight), but
-    // not consistent along edges, so closed nodes may be reopened.
+    // not consistent along edges, so closed nodes may be reopened. Where the grid has not got as
+    // far as the node yet, the estimate stays the bound the grid search gives without going on
+    // (provisional); it is made exact only when the node comes up for expansion, so nodes off
+    // the way never make the grid search spread to them.
     double Estimate(std::size_t node)
     {
         if (m_h[node] < 0.0)
         {
             const Vec p = m_nodes[node].p;
             double h = Heuristic(p);
+            bool exact = true;
             if (m_grid)
             {
-                h = std::max(h, m_grid->LowerBound(p));
+                double bound = 0.0;
+                exact = m_grid->BoundSoFar(p, bound);
+                h = std::max(h, bound);
             }
             m_h[node] = h * m_request.weight;
+            m_provisional[node] = !exact;
         }
         return m_h[node];
+    }
+
+    // True when the node's estimate grew on being made exact.
+    bool Sharpen(std::size_t node)
+    {
+        if (!m_provisional[node])
+        {
+            return false;
+        }
+        m_provisional[node] = 0;
+        const double h = std::max(Heuristic(m_nodes[node].p), m_grid->LowerBound(m_nodes[node].p)) * m_request.weight;
+        if (h > m_h[node])
+        {
+            m_h[node] = h;
+            return true;
+        }
+        return false;
     }
 
     // Adds the obstacle and, once the search has run into it, everything that touches it
@@ -349,6 +373,7 @@ private:
         m_closed.assign(n + 1, 0);
         m_goalPruned.assign(n + 1, 0);
         m_h.assign(n + 1, -1.0);
+        m_provisional.assign(n + 1, 0);
         m_open = {};
         m_g[0] = 0.0;
         m_open.push({Estimate(0), 0});
@@ -371,6 +396,7 @@ private:
         m_closed.resize(n + 1);
         m_goalPruned.resize(n + 1);
         m_h.resize(n + 1);
+        m_provisional.resize(n + 1);
         for (std::size_t v = before; v <= n; ++v)
         {
             m_g[v] = kInfinity;
@@ -378,6 +404,7 @@ private:
             m_closed[v] = 0;
             m_goalPruned[v] = 0;
             m_h[v] = -1.0;
+            m_provisional[v] = 0;
         }
         // 1: the way from the start is clear; 2: it is not; 3: the node was never reached (no
         // closed node's way to it was left untried for a reason that could have changed).
@@ -548,6 +575,11 @@ private:
             if (u != exitNode && f != m_g[su] + Estimate(su))
             {
                 continue; // superseded
+            }
+            if (u != exitNode && Sharpen(su))
+            {
+                m_open.push({m_g[su] + m_h[su], u});
+                continue;
             }
             closed[su] = 1;
             if (u == exitNode)
@@ -843,6 +875,7 @@ private:
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> m_open;
     double m_bestH = kInfinity;
     std::vector<double> m_h;
+    std::vector<char> m_provisional;
     std::optional<GridDistance> m_grid;
     int m_goalIndex = -1;
     int m_bestIndex = 0;
