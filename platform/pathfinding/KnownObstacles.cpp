@@ -33,27 +33,15 @@ KnownObstacles::KnownObstacles(const Box& area)
     }
 }
 
-std::vector<std::uint32_t>& KnownObstacles::Cell(std::int64_t x, std::int64_t y)
+std::int32_t KnownObstacles::Head(std::int64_t x, std::int64_t y) const
 {
-    // Made on first use: a search that meets no obstacle needs none.
-    if (m_cells.empty())
+    if (m_heads.empty())
     {
-        m_cells.resize(std::size_t(m_width * m_height));
+        return -1;
     }
     x = std::clamp<std::int64_t>(x - m_originX, 0, m_width - 1);
     y = std::clamp<std::int64_t>(y - m_originY, 0, m_height - 1);
-    return m_cells[std::size_t(x + y * m_width)];
-}
-
-const std::vector<std::uint32_t>& KnownObstacles::Cell(std::int64_t x, std::int64_t y) const
-{
-    if (m_cells.empty())
-    {
-        return m_none;
-    }
-    x = std::clamp<std::int64_t>(x - m_originX, 0, m_width - 1);
-    y = std::clamp<std::int64_t>(y - m_originY, 0, m_height - 1);
-    return m_cells[std::size_t(x + y * m_width)];
+    return m_heads[std::size_t(x + y * m_width)];
 }
 
 bool KnownObstacles::Add(const Obstacle& obstacle)
@@ -78,24 +66,31 @@ bool KnownObstacles::Add(const Obstacle& obstacle)
         m_large.push_back(index);
         return true;
     }
+    // Made on first use: a search that meets no obstacle needs none.
+    if (m_heads.empty())
+    {
+        m_heads.assign(std::size_t(m_width * m_height), -1);
+    }
     for (std::int64_t y = y0; y <= y1; ++y)
     {
         for (std::int64_t x = x0; x <= x1; ++x)
         {
-            Cell(x, y).push_back(index);
+            std::int32_t& head = m_heads[std::size_t((x - m_originX) + (y - m_originY) * m_width)];
+            m_entries.push_back({index, head});
+            head = std::int32_t(m_entries.size() - 1);
         }
     }
     return true;
 }
 
-template <class F> void KnownObstacles::ForCellsAlong(Vec a, Vec b, F&& f) const
+template <class F> bool KnownObstacles::ForCellsAlong(Vec a, Vec b, F&& f) const
 {
     // The cells the segment passes through, walked cell by cell; where it passes a cell corner
     // both side cells are visited too, so rounding cannot skip one.
     const auto visit = [&](std::int64_t x, std::int64_t y)
     {
-        const auto& list = Cell(x, y);
-        return list.empty() || f(list);
+        const std::int32_t head = Head(x, y);
+        return head < 0 || f(head);
     };
     std::int64_t cx = a.x >> m_shift;
     std::int64_t cy = a.y >> m_shift;
@@ -113,7 +108,7 @@ template <class F> void KnownObstacles::ForCellsAlong(Vec a, Vec b, F&& f) const
     const double tDeltaY = stepY == 0 ? inf : cell / std::fabs(dy);
     if (!visit(cx, cy))
     {
-        return;
+        return false;
     }
     const std::int64_t limit = std::abs(ex - cx) + std::abs(ey - cy) + 2;
     for (std::int64_t n = 0; n < limit && (cx != ex || cy != ey); ++n)
@@ -122,7 +117,7 @@ template <class F> void KnownObstacles::ForCellsAlong(Vec a, Vec b, F&& f) const
         {
             if (!visit(cx + stepX, cy) || !visit(cx, cy + stepY))
             {
-                return;
+                return false;
             }
             cx += stepX;
             cy += stepY;
@@ -141,14 +136,14 @@ template <class F> void KnownObstacles::ForCellsAlong(Vec a, Vec b, F&& f) const
         }
         if (!visit(cx, cy))
         {
-            return;
+            return false;
         }
     }
     if ((cx != ex || cy != ey) && !visit(ex, ey))
     {
-        return;
+        return false;
     }
-    f(m_large);
+    return true;
 }
 
 bool KnownObstacles::SegmentClear(Vec a, Vec b, std::size_t first) const
@@ -159,40 +154,51 @@ bool KnownObstacles::SegmentClear(Vec a, Vec b, std::size_t first) const
         m_stamp = 1;
     }
     const Box box = Box::Around(a, b);
-    bool clear = true;
-    ForCellsAlong(a, b,
-                  [&](const std::vector<std::uint32_t>& list)
-                  {
-                      for (std::uint32_t i : list)
-                      {
-                          if (m_seen[i] == m_stamp || i < first)
-                          {
-                              continue;
-                          }
-                          m_seen[i] = m_stamp;
-                          const Obstacle& o = m_list[i];
-                          if (o.box.Overlaps(box) && SegmentEnters(*o.polygon, o.offset, a, b))
-                          {
-                              clear = false;
-                              return false;
-                          }
-                      }
-                      return true;
-                  });
-    return clear;
+    const auto enters = [&](std::uint32_t i)
+    {
+        if (m_seen[i] == m_stamp || i < first)
+        {
+            return false;
+        }
+        m_seen[i] = m_stamp;
+        const Obstacle& o = m_list[i];
+        return o.box.Overlaps(box) && SegmentEnters(*o.polygon, o.offset, a, b);
+    };
+    const bool clear = ForCellsAlong(a, b,
+                                     [&](std::int32_t e)
+                                     {
+                                         for (; e >= 0; e = m_entries[std::size_t(e)].next)
+                                         {
+                                             if (enters(m_entries[std::size_t(e)].obstacle))
+                                             {
+                                                 return false;
+                                             }
+                                         }
+                                         return true;
+                                     });
+    if (!clear)
+    {
+        return false;
+    }
+    for (std::uint32_t i : m_large)
+    {
+        if (enters(i))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool KnownObstacles::Covers(Vec p, std::size_t except, Vec prev, Vec next, std::size_t first) const
 {
     const auto test = [&](std::uint32_t i)
     { return i != except && i >= first && CornerCovered(m_list[i], p, prev, next); };
+    for (std::int32_t e = Head(p.x >> m_shift, p.y >> m_shift); e >= 0; e = m_entries[std::size_t(e)].next)
     {
-        for (std::uint32_t i : Cell(p.x >> m_shift, p.y >> m_shift))
+        if (test(m_entries[std::size_t(e)].obstacle))
         {
-            if (test(i))
-            {
-                return true;
-            }
+            return true;
         }
     }
     for (std::uint32_t i : m_large)

@@ -32,9 +32,10 @@ public:
     bool Covers(Vec p, std::size_t except, Vec prev, Vec next, std::size_t first = 0) const;
 
 private:
-    std::vector<std::uint32_t>& Cell(std::int64_t x, std::int64_t y);
-    const std::vector<std::uint32_t>& Cell(std::int64_t x, std::int64_t y) const;
-    template <class F> void ForCellsAlong(Vec a, Vec b, F&& f) const;
+    // The first entry of the cell's list; -1 when it holds none.
+    std::int32_t Head(std::int64_t x, std::int64_t y) const;
+    // Calls f(head) for the cells along a-b until f returns false; false then.
+    template <class F> bool ForCellsAlong(Vec a, Vec b, F&& f) const;
 
     std::vector<Obstacle> m_list;
     PointerSet m_keys;
@@ -43,8 +44,14 @@ private:
     std::int64_t m_originY = 0;
     std::int64_t m_width = 1;
     std::int64_t m_height = 1;
-    std::vector<std::vector<std::uint32_t>> m_cells;
-    std::vector<std::uint32_t> m_none;
+    // Per cell a list threaded through m_entries (no allocation per cell).
+    struct Entry
+    {
+        std::uint32_t obstacle;
+        std::int32_t next;
+    };
+    std::vector<std::int32_t> m_heads;
+    std::vector<Entry> m_entries;
     std::vector<std::uint32_t> m_large;
     mutable std::vector<std::uint32_t> m_seen;
     mutable std::uint32_t m_stamp = 0;
