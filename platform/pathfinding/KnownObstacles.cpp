@@ -156,7 +156,7 @@ bool KnownObstacles::SegmentClear(Vec a, Vec b, std::size_t first) const
     const Box box = Box::Around(a, b);
     const auto enters = [&](std::uint32_t i)
     {
-        if (m_seen[i] == m_stamp || i < first)
+        if (m_seen[i] == m_stamp)
         {
             return false;
         }
@@ -167,7 +167,9 @@ bool KnownObstacles::SegmentClear(Vec a, Vec b, std::size_t first) const
     const bool clear = ForCellsAlong(a, b,
                                      [&](std::int32_t e)
                                      {
-                                         for (; e >= 0; e = m_entries[std::size_t(e)].next)
+                                         // Newest first: the rest of the list is older.
+                                         for (; e >= 0 && m_entries[std::size_t(e)].obstacle >= first;
+                                              e = m_entries[std::size_t(e)].next)
                                          {
                                              if (enters(m_entries[std::size_t(e)].obstacle))
                                              {
@@ -180,9 +182,9 @@ bool KnownObstacles::SegmentClear(Vec a, Vec b, std::size_t first) const
     {
         return false;
     }
-    for (std::uint32_t i : m_large)
+    for (auto it = m_large.rbegin(); it != m_large.rend() && *it >= first; ++it)
     {
-        if (enters(i))
+        if (enters(*it))
         {
             return false;
         }
@@ -192,18 +194,19 @@ bool KnownObstacles::SegmentClear(Vec a, Vec b, std::size_t first) const
 
 bool KnownObstacles::Covers(Vec p, std::size_t except, Vec prev, Vec next, std::size_t first) const
 {
-    const auto test = [&](std::uint32_t i)
-    { return i != except && i >= first && CornerCovered(m_list[i], p, prev, next); };
-    for (std::int32_t e = Head(p.x >> m_shift, p.y >> m_shift); e >= 0; e = m_entries[std::size_t(e)].next)
+    const auto test = [&](std::uint32_t i) { return i != except && CornerCovered(m_list[i], p, prev, next); };
+    // Lists run newest first, so the obstacles before `first` end them.
+    for (std::int32_t e = Head(p.x >> m_shift, p.y >> m_shift); e >= 0 && m_entries[std::size_t(e)].obstacle >= first;
+         e = m_entries[std::size_t(e)].next)
     {
         if (test(m_entries[std::size_t(e)].obstacle))
         {
             return true;
         }
     }
-    for (std::uint32_t i : m_large)
+    for (auto it = m_large.rbegin(); it != m_large.rend() && *it >= first; ++it)
     {
-        if (test(i))
+        if (test(*it))
         {
             return true;
         }

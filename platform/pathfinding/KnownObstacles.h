@@ -44,7 +44,7 @@ private:
     std::int64_t m_originY = 0;
     std::int64_t m_width = 1;
     std::int64_t m_height = 1;
-    // Per cell a list threaded through m_entries (no allocation per cell).
+    // Per cell a list threaded through m_entries (no allocation per cell), newest obstacle first.
     struct Entry
     {
         std::uint32_t obstacle;

@@ -203,18 +203,19 @@ private:
     // (transitively, up to a bound): walls of overlapping obstacles join in one round.
     void AddKnown(const Obstacle& o, bool withNeighbours)
     {
-        if (!m_known.Add(o) || !withNeighbours)
+        const GroupFacts* own = m_world.FactsOf(o.agent);
+        if (!Know(o, own) || !withNeighbours)
         {
             return;
         }
         // Each obstacle with its group facts (null when it has none).
-        std::vector<std::pair<Obstacle, const GroupFacts*>> queue{{o, m_world.FactsOf(o.agent)}};
+        std::vector<std::pair<Obstacle, const GroupFacts*>> queue{{o, own}};
         std::vector<Obstacle> near;
         const Box reach{o.box.minX - kFloodReach, o.box.minY - kFloodReach, o.box.maxX + kFloodReach,
                         o.box.maxY + kFloodReach};
         const auto take = [&](const Obstacle& n, const GroupFacts* facts)
         {
-            if (reach.Overlaps(n.box) && m_known.Add(n))
+            if (reach.Overlaps(n.box) && Know(n, facts))
             {
                 queue.emplace_back(n, facts);
                 return !(queue.size() % kObstaclesPerUnit == 0 && Work(1));
@@ -246,6 +247,17 @@ private:
                 }
             }
         }
+    }
+
+    // Adds the obstacle to the known ones with its group facts; false when it was known.
+    bool Know(const Obstacle& o, const GroupFacts* facts)
+    {
+        if (!m_known.Add(o))
+        {
+            return false;
+        }
+        m_knownFacts.push_back(facts);
+        return true;
     }
 
     // A goal inside an obstacle is replaced by the nearest free point around it; its obstacles
@@ -310,7 +322,7 @@ private:
             const auto& pts = o.polygon->points;
             const std::size_t n = pts.size();
             // A corner a known member of the same group covers needs no further look.
-            const GroupFacts* facts = m_world.FactsOf(o.agent);
+            const GroupFacts* facts = m_knownFacts[i];
             for (std::size_t j = 0; j < n; ++j)
             {
                 if (facts && (!facts->onMesh[j] || (facts->coveredBy[j] && m_known.Knows(facts->coveredBy[j]))))
@@ -849,6 +861,8 @@ private:
     Vec m_goal;
     bool m_goalUsable = false;
     KnownObstacles m_known;
+    // The group facts of each known obstacle (null for one outside the context's groups).
+    std::vector<const GroupFacts*> m_knownFacts;
     // Lines tested so far: -1 when blocked, otherwise the count of obstacles they were clear of.
     mutable LineMemo m_lines;
     // Path lines checked against the whole world: 1 when free.
