@@ -29,7 +29,7 @@ std::int32_t& LineMemo::At(Vec a, Vec b)
     }
     if ((m_used + 1) * 2 > m_slots.size())
     {
-        Grow();
+        Grow(m_slots.empty() ? 64 : m_slots.size() * 2);
     }
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = Mix(ka, kb) & mask;; i = (i + 1) & mask)
@@ -49,10 +49,23 @@ std::int32_t& LineMemo::At(Vec a, Vec b)
     }
 }
 
-void LineMemo::Grow()
+void LineMemo::Reserve(std::size_t lines)
+{
+    std::size_t slots = 64;
+    while (slots < lines * 2)
+    {
+        slots *= 2;
+    }
+    if (slots > m_slots.size())
+    {
+        Grow(slots);
+    }
+}
+
+void LineMemo::Grow(std::size_t slots)
 {
     std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    m_slots.assign(slots, Slot{});
     const std::size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old)
     {

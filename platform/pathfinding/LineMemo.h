@@ -17,6 +17,8 @@ public:
     // The value kept for the line a-b (either way round); kUnknown for a line not seen before,
     // which the caller then sets.
     std::int32_t& At(Vec a, Vec b);
+    // Makes room for about `lines` lines at once, sparing the table its step-by-step growth.
+    void Reserve(std::size_t lines);
 
 private:
     struct Slot
@@ -25,7 +27,7 @@ private:
         std::uint64_t b = 0;
         std::int32_t value = kUnknown;
     };
-    void Grow();
+    void Grow(std::size_t slots);
 
     std::vector<Slot> m_slots;
     std::size_t m_used = 0;

@@ -387,6 +387,8 @@ private:
         m_h.assign(n + 1, -1.0);
         m_provisional.assign(n + 1, 0);
         m_open = {};
+        // A search past its first round asks about several lines per node.
+        m_lines.Reserve(8 * n);
         m_g[0] = 0.0;
         m_open.push({Estimate(0), 0});
         m_bestIndex = 0;
