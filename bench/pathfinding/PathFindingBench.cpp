@@ -185,6 +185,8 @@ void RunPaths(benchmark::State& state, double maxDistance, bool gameCallback, bo
     std::vector<double> times;
     std::size_t i = 0;
     double points = 0;
+    // The summed length shows at a glance whether a change altered any path.
+    double length = 0;
     cPathQueryCallBack callback;
     callback.frequency = 5;
     for (auto _ : state)
@@ -203,6 +205,7 @@ void RunPaths(benchmark::State& state, double maxDistance, bool gameCallback, bo
             world.mesh->findShortestPath(world.walker, world.context, from, to, gameCallback ? &callback : nullptr);
         times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         points += path ? path->size() : 0;
+        length += path ? path->pathLength() : 0;
         benchmark::DoNotOptimize(path);
         if (path)
         {
@@ -213,6 +216,7 @@ void RunPaths(benchmark::State& state, double maxDistance, bool gameCallback, bo
     state.counters["median_us"] = times[times.size() / 2];
     state.counters["p90_us"] = times[times.size() * 9 / 10];
     state.counters["points"] = benchmark::Counter(points, benchmark::Counter::kAvgIterations);
+    state.counters["length"] = benchmark::Counter(length, benchmark::Counter::kAvgIterations);
 }
 
 void BM_ShortestPathLocal(benchmark::State& state)

@@ -9,8 +9,7 @@ namespace pathfinding
 GridDistance::GridDistance(const CellGrid& grid, std::vector<const BlockedCells*> layers, Vec goal, Vec start)
     : m_grid(grid), m_layers(std::move(layers))
 {
-    const std::int64_t goalIndex = grid.IndexOf(goal);
-    if (!grid.Valid() || goalIndex < 0)
+    if (!grid.Valid())
     {
         return;
     }
@@ -31,7 +30,23 @@ GridDistance::GridDistance(const CellGrid& grid, std::vector<const BlockedCells*
         }
         m_blocked = m_merged.data();
     }
-    if (m_blocked[goalIndex])
+    Start(goal, start);
+}
+
+GridDistance::GridDistance(const CellGrid& grid, const std::uint8_t* blocked, Vec goal, Vec start)
+    : m_grid(grid), m_blocked(blocked)
+{
+    if (grid.Valid())
+    {
+        Start(goal, start);
+    }
+}
+
+void GridDistance::Start(Vec goal, Vec start)
+{
+    const CellGrid& grid = m_grid;
+    const std::int64_t goalIndex = grid.IndexOf(goal);
+    if (goalIndex < 0 || m_blocked[goalIndex])
     {
         return;
     }

@@ -15,6 +15,8 @@ class GridDistance
 public:
     // Every layer uses `grid`.
     GridDistance(const CellGrid& grid, std::vector<const BlockedCells*> layers, Vec goal, Vec start);
+    // Over one byte per cell (nonzero: blocked), which must outlive this.
+    GridDistance(const CellGrid& grid, const std::uint8_t* blocked, Vec goal, Vec start);
 
     // False when the goal's cell is blocked or off the grid; then nothing is bounded.
     bool Usable() const { return m_usable; }
@@ -26,6 +28,7 @@ public:
     bool BoundSoFar(Vec p, double& bound) const;
 
 private:
+    void Start(Vec goal, Vec start);
     std::int64_t Estimate(std::int64_t x, std::int64_t y) const;
     void Push(std::int64_t index, std::int64_t x, std::int64_t y, std::int32_t steps);
     // Settles cells until `index` is settled or nothing is left.

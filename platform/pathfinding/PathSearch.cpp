@@ -90,6 +90,7 @@ public:
             }
             const std::size_t before = m_nodes.size();
             BuildNodes();
+            RefreshGrid();
             // The grid estimates come in with the second round, and every queued cost with them.
             if (round <= 1 || m_request.away)
             {
@@ -135,9 +136,12 @@ private:
         return Length(m_goal - p);
     }
 
-    // The static obstacles' grid cells sharpen the estimates where the straight line to the goal
-    // is far too short (around long walls). When the grid says the goal cannot be reached at
-    // all, the search has to look everywhere for the nearest place instead, so it goes without.
+    // The grid cells wholly inside the known group obstacles sharpen the estimates where the
+    // straight line to the goal is far too short (around long walls). Only known obstacles may
+    // count: the search finds the shortest way among the obstacles it knows, and a bound from
+    // obstacles it does not know yet could exceed that way's length and hide it. When the grid
+    // says the goal cannot be reached at all, the search has to look everywhere for the nearest
+    // place instead, so it goes without.
     void UseGroupCells()
     {
         const CellGrid grid = m_world.Grid();
@@ -146,16 +150,67 @@ private:
         {
             return;
         }
-        std::vector<const BlockedCells*> layers = m_world.GroupCells(grid);
-        if (layers.empty())
+        m_layers = m_world.GroupCells(grid);
+        if (m_layers.empty())
         {
             return;
         }
-        m_grid.emplace(grid, std::move(layers), m_goal, m_request.start);
+        m_cellGrid = grid;
+        m_knownCells.assign(std::size_t(grid.Count()), 0);
+        m_cellsUpTo = 0;
+        m_useGrid = true;
+    }
+
+    // Blocks the cells of the obstacles learnt since the last round and, when that blocked any,
+    // starts the grid search over.
+    void RefreshGrid()
+    {
+        if (!m_useGrid)
+        {
+            return;
+        }
+        const CellGrid& grid = m_cellGrid;
+        bool changed = !m_grid;
+        for (std::size_t i = m_cellsUpTo; i < m_known.Size(); ++i)
+        {
+            const Obstacle& o = m_known[i];
+            if (!m_knownFacts[i])
+            {
+                continue;
+            }
+            const auto cellX = [&](std::int64_t x)
+            { return std::clamp<std::int64_t>((x - grid.origin.x) / grid.cell, 0, grid.width - 1); };
+            const auto cellY = [&](std::int64_t y)
+            { return std::clamp<std::int64_t>((y - grid.origin.y) / grid.cell, 0, grid.height - 1); };
+            for (std::int64_t y = cellY(o.box.minY); y <= cellY(o.box.maxY); ++y)
+            {
+                for (std::int64_t x = cellX(o.box.minX); x <= cellX(o.box.maxX); ++x)
+                {
+                    const std::int64_t index = x + y * grid.width;
+                    for (const BlockedCells* layer : m_layers)
+                    {
+                        if (layer->Blocker(index) == o.agent && !m_knownCells[std::size_t(index)])
+                        {
+                            m_knownCells[std::size_t(index)] = 1;
+                            changed = true;
+                        }
+                    }
+                }
+            }
+        }
+        m_cellsUpTo = m_known.Size();
+        if (!changed)
+        {
+            return;
+        }
+        m_grid.emplace(grid, m_knownCells.data(), m_goal, m_request.start);
         if (!m_grid->Usable() || std::isinf(m_grid->LowerBound(m_request.start)))
         {
             m_grid.reset();
+            m_useGrid = false;
+            return;
         }
+        m_gridUsed = true;
     }
 
     // The A* estimate of the node: never more than its true distance (times the weight), but
@@ -190,6 +245,10 @@ private:
             return false;
         }
         m_provisional[node] = 0;
+        if (!m_grid)
+        {
+            return false;
+        }
         const double h = std::max(Heuristic(m_nodes[node].p), m_grid->LowerBound(m_nodes[node].p)) * m_request.weight;
         if (h > m_h[node])
         {
@@ -521,7 +580,8 @@ private:
         const Vec ua = from.obstacle >= 0 ? from.prev - up : Vec{};
         const Vec ub = from.obstacle >= 0 ? from.next - up : Vec{};
         const double gu = m_g[su];
-        const bool skipClosed = !m_grid;
+        // Grid estimates are not consistent along edges: closed nodes may improve once any was used.
+        const bool skipClosed = !m_gridUsed;
         const double goalCost = m_goalIndex >= 0 ? m_g[std::size_t(m_goalIndex)] : kInfinity;
         const Corner* corners = m_soa.data();
         std::vector<char>& closed = m_closed;
@@ -893,6 +953,13 @@ private:
     std::vector<double> m_h;
     std::vector<char> m_provisional;
     std::optional<GridDistance> m_grid;
+    std::vector<const BlockedCells*> m_layers;
+    CellGrid m_cellGrid;
+    // Per grid cell: wholly inside a known group obstacle.
+    std::vector<std::uint8_t> m_knownCells;
+    std::size_t m_cellsUpTo = 0;
+    bool m_useGrid = false;
+    bool m_gridUsed = false;
     int m_goalIndex = -1;
     int m_bestIndex = 0;
     bool m_stopped = false;
