@@ -17,6 +17,40 @@ void RemoveOne(std::vector<AgentImpl*>& list, const AgentImpl* agent)
 }
 } // namespace
 
+void AgentSet::CellsAlong(Vec a, Vec b, const Box& grow, std::vector<const std::vector<AgentImpl*>*>& out) const
+{
+    // Samples half a cell apart; each covers the segment within a quarter cell of it.
+    constexpr std::int64_t kStep = (std::int64_t(1) << kCellShift) / 2;
+    constexpr std::int64_t kReach = kStep / 2 + 1;
+    const std::int64_t steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)) / kStep + 1;
+    std::vector<std::int64_t> keys;
+    for (std::int64_t s = 0; s <= steps; ++s)
+    {
+        const double t = double(s) / double(steps);
+        const auto x = std::int64_t(double(a.x) + t * double(b.x - a.x));
+        const auto y = std::int64_t(double(a.y) + t * double(b.y - a.y));
+        for (std::int64_t cy = (y + grow.minY - kReach) >> kCellShift; cy <= (y + grow.maxY + kReach) >> kCellShift;
+             ++cy)
+        {
+            for (std::int64_t cx = (x + grow.minX - kReach) >> kCellShift; cx <= (x + grow.maxX + kReach) >> kCellShift;
+                 ++cx)
+            {
+                keys.push_back(Key(cx, cy));
+            }
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const std::int64_t key : keys)
+    {
+        const auto it = m_cells.find(key);
+        if (it != m_cells.end())
+        {
+            out.push_back(&it->second);
+        }
+    }
+}
+
 bool AgentSet::IsLarge(const Box& box)
 {
     const std::int64_t w = (box.maxX >> kCellShift) - (box.minX >> kCellShift) + 1;

@@ -4,6 +4,7 @@
 #include "platform/pathfinding/AgentImpl.h"
 #include "platform/pathfinding/Geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -83,7 +84,39 @@ public:
         }
     }
 
+    // Calls f(agent) once for each member whose box may overlap the segment a-b swept by `grow`
+    // (a box around the origin), visiting only the cells along the segment.
+    template <class F> void ForEachAlong(Vec a, Vec b, const Box& grow, std::uint64_t stamp, F&& f) const
+    {
+        const Box whole{std::min(a.x, b.x) + grow.minX, std::min(a.y, b.y) + grow.minY, std::max(a.x, b.x) + grow.maxX,
+                        std::max(a.y, b.y) + grow.maxY};
+        const auto visit = [&](AgentImpl* agent)
+        {
+            if (agent->visitStamp != stamp && agent->Bounds().Overlaps(whole))
+            {
+                agent->visitStamp = stamp;
+                f(agent);
+            }
+        };
+        for (AgentImpl* agent : m_large)
+        {
+            visit(agent);
+        }
+        std::vector<const std::vector<AgentImpl*>*> cells;
+        CellsAlong(a, b, grow, cells);
+        for (const std::vector<AgentImpl*>* cell : cells)
+        {
+            for (AgentImpl* agent : *cell)
+            {
+                visit(agent);
+            }
+        }
+    }
+
 private:
+    // The filled cells that the segment a-b swept by `grow` passes, each once.
+    void CellsAlong(Vec a, Vec b, const Box& grow, std::vector<const std::vector<AgentImpl*>*>& out) const;
+
     static constexpr int kCellShift = 8;
     static constexpr std::int64_t kMaxCells = 64;
     static std::int64_t Key(std::int64_t x, std::int64_t y) { return (x << 32) ^ (y & 0xffffffff); }

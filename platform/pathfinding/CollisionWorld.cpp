@@ -47,17 +47,31 @@ void CollisionWorld::GatherAlong(Vec a, Vec b, std::vector<Obstacle>& out) const
             out.push_back({&polygon, {0, 0}, polygon.box, nullptr});
         }
     }
-    // Squares of side 2 * kStep around samples kStep apart cover the segment; one stamp keeps
-    // each agent to one visit.
-    const std::uint64_t stamp = m_mesh.Library()->NextStamp();
-    const double length = Length(b - a);
-    const auto steps = std::int64_t(length / double(kStep)) + 1;
-    for (std::int64_t s = 0; s <= steps; ++s)
+    // One stamp keeps each agent to one visit over all the sets.
+    if (!m_context)
     {
-        const double t = double(s) / double(steps);
-        const auto x = std::int64_t(double(a.x) + t * double(b.x - a.x));
-        const auto y = std::int64_t(double(a.y) + t * double(b.y - a.y));
-        GatherAgents({x - kStep, y - kStep, x + kStep, y + kStep}, stamp, out);
+        return;
+    }
+    const std::uint64_t stamp = m_mesh.Library()->NextStamp();
+    MinkowskiCache& cache = m_mesh.Library()->Expansions();
+    const auto visit = [&](AgentImpl* agent)
+    {
+        if (agent == m_self || !agent->Shape())
+        {
+            return;
+        }
+        const Polygon& polygon = cache.Get(*agent->Shape(), m_moving);
+        const Vec offset = agent->Position();
+        const Box box = polygon.box.Moved(offset);
+        if (box.Overlaps(whole))
+        {
+            out.push_back({&polygon, offset, box, agent});
+        }
+    };
+    m_context->Direct().ForEachAlong(a, b, m_moving.Bounds(), stamp, visit);
+    for (const ObstacleGroupImpl* group : m_context->Groups())
+    {
+        group->Agents().ForEachAlong(a, b, m_moving.Bounds(), stamp, visit);
     }
 }
 
