@@ -137,9 +137,14 @@ std::vector<const BlockedCells*> CollisionWorld::GroupCells(const CellGrid& grid
     std::vector<const BlockedCells*> layers;
     for (const auto& [group, layout] : Layouts())
     {
-        if (layout && layout->Cells().Grid() == grid)
+        if (!layout)
         {
-            layers.push_back(&layout->Cells());
+            continue;
+        }
+        const BlockedCells& cells = layout->Cells(group->Agents(), m_moving, m_mesh.Library()->Expansions());
+        if (cells.Grid() == grid)
+        {
+            layers.push_back(&cells);
         }
     }
     return layers;

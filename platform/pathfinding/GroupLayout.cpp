@@ -18,10 +18,18 @@ Obstacle ObstacleOf(const AgentImpl& agent, const ShapeImpl& moving, MinkowskiCa
 }
 } // namespace
 
-GroupLayout::GroupLayout(const CellGrid& grid, const AgentSet& agents, const ShapeImpl& moving,
-                         MinkowskiCache& expansions)
-    : m_cells(grid, agents.Members(), moving, expansions), m_facts(std::size_t(agents.Count()))
+GroupLayout::GroupLayout(const CellGrid& grid, const AgentSet& agents)
+    : m_grid(grid), m_facts(std::size_t(agents.Count()))
 {
+}
+
+const BlockedCells& GroupLayout::Cells(const AgentSet& agents, const ShapeImpl& moving, MinkowskiCache& expansions)
+{
+    if (!m_cells)
+    {
+        m_cells = std::make_unique<BlockedCells>(m_grid, agents.Members(), moving, expansions);
+    }
+    return *m_cells;
 }
 
 const GroupFacts& GroupLayout::FactsOf(int slot, const AgentSet& agents, const ShapeImpl& moving,

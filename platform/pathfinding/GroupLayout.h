@@ -1,8 +1,8 @@
 #pragma once
 // What the searches of one moving shape learn about the agents of one obstacle group, kept until
-// the group changes: the grid cells they block, and per agent (worked out when first asked for)
-// its expanded obstacle, the members it touches, and which of its corners another member covers
-// or the mesh leaves out. Searches then need not work these out again.
+// the group changes: the grid cells they block, and per agent its expanded obstacle, the members
+// it touches, and which of its corners another member covers or the mesh leaves out; each worked
+// out when first asked for. Searches then need not work these out again.
 #include "platform/pathfinding/BlockedCells.h"
 #include "platform/pathfinding/CollisionWorld.h"
 
@@ -30,16 +30,18 @@ struct GroupFacts
 class GroupLayout
 {
 public:
-    GroupLayout(const CellGrid& grid, const AgentSet& agents, const ShapeImpl& moving, MinkowskiCache& expansions);
+    GroupLayout(const CellGrid& grid, const AgentSet& agents);
 
-    const BlockedCells& Cells() const { return m_cells; }
+    // The blocked cells, worked out on first use (`agents` being the group the layout was made for).
+    const BlockedCells& Cells(const AgentSet& agents, const ShapeImpl& moving, MinkowskiCache& expansions);
     // The facts of the member in `slot` of `agents` (the group the layout was made for); `stamp`
     // is a fresh visit stamp of the library.
     const GroupFacts& FactsOf(int slot, const AgentSet& agents, const ShapeImpl& moving, MinkowskiCache& expansions,
                               const MeshData& mesh, std::uint64_t stamp);
 
 private:
-    BlockedCells m_cells;
+    CellGrid m_grid;
+    std::unique_ptr<BlockedCells> m_cells;
     std::vector<std::unique_ptr<GroupFacts>> m_facts;
 };
 } // namespace pathfinding

@@ -65,7 +65,7 @@ GroupLayout& ObstacleGroupImpl::LayoutFor(const ShapeImpl& moving, const CellGri
     CachedLayout& cached = m_layouts[moving.Id()];
     if (!cached.layout || cached.version != m_agents.Version() || !(cached.grid == grid))
     {
-        cached.layout = std::make_unique<GroupLayout>(grid, m_agents, moving, Library()->Expansions());
+        cached.layout = std::make_unique<GroupLayout>(grid, m_agents);
         cached.version = m_agents.Version();
         cached.grid = grid;
     }

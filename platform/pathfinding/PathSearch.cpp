@@ -1,7 +1,6 @@
 #include "platform/pathfinding/PathSearch.h"
 
 #include "platform/pathfinding/ClosestPoint.h"
-#include "platform/pathfinding/GridDistance.h"
 #include "platform/pathfinding/GroupLayout.h"
 #include "platform/pathfinding/KnownObstacles.h"
 #include "platform/pathfinding/LineMemo.h"
@@ -12,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <queue>
 
 namespace pathfinding
@@ -24,7 +22,6 @@ constexpr std::size_t kMaxFlood = 4000;
 constexpr std::size_t kObstaclesPerUnit = 4;
 constexpr std::int64_t kFloodReach = 4000;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr std::int64_t kGridTripCells = 8;
 
 struct Node
 {
@@ -84,15 +81,9 @@ public:
         for (int round = 0; round < kMaxRounds; ++round)
         {
             // The first round only tries the straight line (and whatever the goal lies in).
-            if (round == 1 && !m_request.away && m_goalUsable)
-            {
-                UseGroupCells();
-            }
             const std::size_t before = m_nodes.size();
             BuildNodes();
-            RefreshGrid();
-            // The grid estimates come in with the second round, and every queued cost with them.
-            if (round <= 1 || m_request.away)
+            if (round == 0 || m_request.away)
             {
                 Restart();
             }
@@ -136,126 +127,16 @@ private:
         return Length(m_goal - p);
     }
 
-    // The grid cells wholly inside the known group obstacles sharpen the estimates where the
-    // straight line to the goal is far too short (around long walls). Only known obstacles may
-    // count: the search finds the shortest way among the obstacles it knows, and a bound from
-    // obstacles it does not know yet could exceed that way's length and hide it. When the grid
-    // says the goal cannot be reached at all, the search has to look everywhere for the nearest
-    // place instead, so it goes without.
-    void UseGroupCells()
-    {
-        const CellGrid grid = m_world.Grid();
-        // Over a few cells the straight line is about as good, and setting the grid up costs more.
-        if (!grid.Valid() || Length(m_goal - m_request.start) < double(kGridTripCells * grid.cell))
-        {
-            return;
-        }
-        m_layers = m_world.GroupCells(grid);
-        if (m_layers.empty())
-        {
-            return;
-        }
-        m_cellGrid = grid;
-        m_knownCells.assign(std::size_t(grid.Count()), 0);
-        m_cellsUpTo = 0;
-        m_useGrid = true;
-    }
-
-    // Blocks the cells of the obstacles learnt since the last round and, when that blocked any,
-    // starts the grid search over.
-    void RefreshGrid()
-    {
-        if (!m_useGrid)
-        {
-            return;
-        }
-        const CellGrid& grid = m_cellGrid;
-        bool changed = !m_grid;
-        for (std::size_t i = m_cellsUpTo; i < m_known.Size(); ++i)
-        {
-            const Obstacle& o = m_known[i];
-            if (!m_knownFacts[i])
-            {
-                continue;
-            }
-            const auto cellX = [&](std::int64_t x)
-            { return std::clamp<std::int64_t>((x - grid.origin.x) / grid.cell, 0, grid.width - 1); };
-            const auto cellY = [&](std::int64_t y)
-            { return std::clamp<std::int64_t>((y - grid.origin.y) / grid.cell, 0, grid.height - 1); };
-            for (std::int64_t y = cellY(o.box.minY); y <= cellY(o.box.maxY); ++y)
-            {
-                for (std::int64_t x = cellX(o.box.minX); x <= cellX(o.box.maxX); ++x)
-                {
-                    const std::int64_t index = x + y * grid.width;
-                    for (const BlockedCells* layer : m_layers)
-                    {
-                        if (layer->Blocker(index) == o.agent && !m_knownCells[std::size_t(index)])
-                        {
-                            m_knownCells[std::size_t(index)] = 1;
-                            changed = true;
-                        }
-                    }
-                }
-            }
-        }
-        m_cellsUpTo = m_known.Size();
-        if (!changed)
-        {
-            return;
-        }
-        m_grid.emplace(grid, m_knownCells.data(), m_goal, m_request.start);
-        if (!m_grid->Usable() || std::isinf(m_grid->LowerBound(m_request.start)))
-        {
-            m_grid.reset();
-            m_useGrid = false;
-            return;
-        }
-        m_gridUsed = true;
-    }
-
-    // The A* estimate of the node: never more than its true distance (times the weight), but
-    // not consistent along edges, so closed nodes may be reopened. Where the grid has not got as
-    // far as the node yet, the estimate stays the bound the grid search gives without going on
-    // (provisional); it is made exact only when the node comes up for expansion, so nodes off
-    // the way never make the grid search spread to them.
+    // The A* estimate of the node: the straight line (times the weight). Every path through the
+    // known obstacles is at least that long, however few of them are known; estimates from
+    // obstacles not known yet could exceed the shortest way among the known ones and hide it.
     double Estimate(std::size_t node)
     {
         if (m_h[node] < 0.0)
         {
-            const Vec p = m_nodes[node].p;
-            double h = Heuristic(p);
-            bool exact = true;
-            if (m_grid)
-            {
-                double bound = 0.0;
-                exact = m_grid->BoundSoFar(p, bound);
-                h = std::max(h, bound);
-            }
-            m_h[node] = h * m_request.weight;
-            m_provisional[node] = !exact;
+            m_h[node] = Heuristic(m_nodes[node].p) * m_request.weight;
         }
         return m_h[node];
-    }
-
-    // True when the node's estimate grew on being made exact.
-    bool Sharpen(std::size_t node)
-    {
-        if (!m_provisional[node])
-        {
-            return false;
-        }
-        m_provisional[node] = 0;
-        if (!m_grid)
-        {
-            return false;
-        }
-        const double h = std::max(Heuristic(m_nodes[node].p), m_grid->LowerBound(m_nodes[node].p)) * m_request.weight;
-        if (h > m_h[node])
-        {
-            m_h[node] = h;
-            return true;
-        }
-        return false;
     }
 
     // Adds the obstacle and, once the search has run into it, everything that touches it
@@ -444,7 +325,6 @@ private:
         m_closed.assign(n + 1, 0);
         m_goalPruned.assign(n + 1, 0);
         m_h.assign(n + 1, -1.0);
-        m_provisional.assign(n + 1, 0);
         m_open = {};
         // A search past its first round asks about several lines per node.
         m_lines.Reserve(8 * n);
@@ -469,7 +349,6 @@ private:
         m_closed.resize(n + 1);
         m_goalPruned.resize(n + 1);
         m_h.resize(n + 1);
-        m_provisional.resize(n + 1);
         for (std::size_t v = before; v <= n; ++v)
         {
             m_g[v] = kInfinity;
@@ -477,7 +356,6 @@ private:
             m_closed[v] = 0;
             m_goalPruned[v] = 0;
             m_h[v] = -1.0;
-            m_provisional[v] = 0;
         }
         // 1: the way from the start is clear; 2: it is not; 3: the node was never reached (no
         // closed node's way to it was left untried for a reason that could have changed).
@@ -580,15 +458,14 @@ private:
         const Vec ua = from.obstacle >= 0 ? from.prev - up : Vec{};
         const Vec ub = from.obstacle >= 0 ? from.next - up : Vec{};
         const double gu = m_g[su];
-        // Grid estimates are not consistent along edges: closed nodes may improve once any was used.
-        const bool skipClosed = !m_gridUsed;
         const double goalCost = m_goalIndex >= 0 ? m_g[std::size_t(m_goalIndex)] : kInfinity;
         const Corner* corners = m_soa.data();
         std::vector<char>& closed = m_closed;
         for (std::size_t k = 0; k < count; ++k)
         {
             const std::size_t v = targets[k];
-            if (skipClosed && closed[v])
+            // The straight line is a consistent estimate: a closed node's cost is final.
+            if (closed[v])
             {
                 continue;
             }
@@ -649,11 +526,6 @@ private:
             if (u != exitNode && f != m_g[su] + Estimate(su))
             {
                 continue; // superseded
-            }
-            if (u != exitNode && Sharpen(su))
-            {
-                m_open.push({m_g[su] + m_h[su], u});
-                continue;
             }
             closed[su] = 1;
             if (u == exitNode)
@@ -951,15 +823,6 @@ private:
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> m_open;
     double m_bestH = kInfinity;
     std::vector<double> m_h;
-    std::vector<char> m_provisional;
-    std::optional<GridDistance> m_grid;
-    std::vector<const BlockedCells*> m_layers;
-    CellGrid m_cellGrid;
-    // Per grid cell: wholly inside a known group obstacle.
-    std::vector<std::uint8_t> m_knownCells;
-    std::size_t m_cellsUpTo = 0;
-    bool m_useGrid = false;
-    bool m_gridUsed = false;
     int m_goalIndex = -1;
     int m_bestIndex = 0;
     bool m_stopped = false;

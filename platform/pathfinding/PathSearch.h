@@ -2,8 +2,7 @@
 // Shortest paths for one moving shape: A* over the corners of the expanded obstacles that are
 // visible from each other. Obstacles join the search only once a candidate path runs into them,
 // so a search looks at what lies near the way; the result is then checked against everything.
-// Distances through the grid cells the obstacle groups block wholly bound the estimates from
-// below, which keeps searches around long walls from spreading.
+// Each round goes on from the last one's costs rather than starting again.
 #include "platform/pathfinding/CollisionWorld.h"
 
 #include <vector>
