@@ -18,8 +18,7 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 
 BlockedCells::BlockedCells(const CellGrid& grid, const std::vector<AgentImpl*>& agents, const ShapeImpl& moving,
                            MinkowskiCache& expansions)
-    : m_grid(grid), m_blocked(std::size_t(std::max<std::int64_t>(0, grid.Count())), 0),
-      m_blocker(m_blocked.size(), nullptr)
+    : m_grid(grid), m_blocked(std::size_t(std::max<std::int64_t>(0, grid.Count())), 0)
 {
     const std::int64_t s = grid.cell;
     for (const AgentImpl* agent : agents)
@@ -49,7 +48,6 @@ BlockedCells::BlockedCells(const CellGrid& grid, const std::vector<AgentImpl*>& 
                     InsideOrOn(polygon, offset, {hx, ly}) && InsideOrOn(polygon, offset, {hx, hy}))
                 {
                     m_blocked[std::size_t(x + y * grid.width)] = 1;
-                    m_blocker[std::size_t(x + y * grid.width)] = agent;
                 }
             }
         }

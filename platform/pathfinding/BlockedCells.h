@@ -24,12 +24,9 @@ public:
     bool Blocked(std::int64_t index) const { return m_blocked[std::size_t(index)] != 0; }
     // One byte per cell of the grid, nonzero where blocked.
     const std::uint8_t* Data() const { return m_blocked.data(); }
-    // The agent whose expanded obstacle holds the cell wholly (one of them); null when none.
-    const AgentImpl* Blocker(std::int64_t index) const { return m_blocker[std::size_t(index)]; }
 
 private:
     CellGrid m_grid;
     std::vector<std::uint8_t> m_blocked;
-    std::vector<const AgentImpl*> m_blocker;
 };
 } // namespace pathfinding

@@ -33,15 +33,6 @@ GridDistance::GridDistance(const CellGrid& grid, std::vector<const BlockedCells*
     Start(goal, start);
 }
 
-GridDistance::GridDistance(const CellGrid& grid, const std::uint8_t* blocked, Vec goal, Vec start)
-    : m_grid(grid), m_blocked(blocked)
-{
-    if (grid.Valid())
-    {
-        Start(goal, start);
-    }
-}
-
 void GridDistance::Start(Vec goal, Vec start)
 {
     const CellGrid& grid = m_grid;
@@ -136,34 +127,6 @@ void GridDistance::SettleUntil(std::int64_t target)
             }
         }
     }
-}
-
-bool GridDistance::BoundSoFar(Vec p, double& bound) const
-{
-    const std::int64_t index = m_usable ? m_grid.IndexOf(p) : -1;
-    bound = 0.0;
-    if (index < 0)
-    {
-        return true;
-    }
-    std::int64_t steps = 0;
-    if (m_settled[std::size_t(index)])
-    {
-        steps = m_steps[std::size_t(index)];
-    }
-    else if (m_open == 0)
-    {
-        bound = std::numeric_limits<double>::infinity();
-        return true;
-    }
-    else
-    {
-        // Cells settle in order of steps plus the estimate to the start, and every cell whose sum
-        // lies below the lowest open one is settled already.
-        steps = std::int64_t(m_lowest) - Estimate(index % m_grid.width, index / m_grid.width);
-    }
-    bound = double(std::max<std::int64_t>(0, steps - 1)) * double(m_grid.cell);
-    return m_settled[std::size_t(index)] != 0;
 }
 
 double GridDistance::LowerBound(Vec p)

@@ -15,17 +15,12 @@ class GridDistance
 public:
     // Every layer uses `grid`.
     GridDistance(const CellGrid& grid, std::vector<const BlockedCells*> layers, Vec goal, Vec start);
-    // Over one byte per cell (nonzero: blocked), which must outlive this.
-    GridDistance(const CellGrid& grid, const std::uint8_t* blocked, Vec goal, Vec start);
 
     // False when the goal's cell is blocked or off the grid; then nothing is bounded.
     bool Usable() const { return m_usable; }
     // A lower bound of any free path from p to the goal (0 where nothing is known); infinity
     // when no free path can reach it.
     double LowerBound(Vec p);
-    // A lower bound from what the grid search has settled so far, without searching on: exact
-    // (true) once p's cell is settled, otherwise from the least estimate still open.
-    bool BoundSoFar(Vec p, double& bound) const;
 
 private:
     void Start(Vec goal, Vec start);
