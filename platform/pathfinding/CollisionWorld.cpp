@@ -1,7 +1,6 @@
 #include "platform/pathfinding/CollisionWorld.h"
 
 #include "platform/pathfinding/AgentImpl.h"
-#include "platform/pathfinding/BlockedCells.h"
 #include "platform/pathfinding/ContextImpl.h"
 #include "platform/pathfinding/GroupLayout.h"
 #include "platform/pathfinding/LibraryImpl.h"
@@ -130,24 +129,6 @@ const std::vector<std::pair<const ObstacleGroupImpl*, GroupLayout*>>& CollisionW
         }
     }
     return m_layouts;
-}
-
-std::vector<const BlockedCells*> CollisionWorld::GroupCells(const CellGrid& grid) const
-{
-    std::vector<const BlockedCells*> layers;
-    for (const auto& [group, layout] : Layouts())
-    {
-        if (!layout)
-        {
-            continue;
-        }
-        const BlockedCells& cells = layout->Cells(group->Agents(), m_moving, m_mesh.Library()->Expansions());
-        if (cells.Grid() == grid)
-        {
-            layers.push_back(&cells);
-        }
-    }
-    return layers;
 }
 
 const GroupFacts* CollisionWorld::FactsOf(const AgentImpl* agent) const

@@ -10,7 +10,6 @@
 namespace pathfinding
 {
 class AgentImpl;
-class BlockedCells;
 class GroupLayout;
 class ObstacleGroupImpl;
 struct GroupFacts;
@@ -57,11 +56,8 @@ public:
     static void EdgeLine(const Obstacle& obstacle, int edge, std::int32_t line[4]);
 
     const MeshImpl& Mesh() const { return m_mesh; }
-    // The grid over the mesh and the cells blocked by the context's obstacle groups (kept by the
-    // groups between queries). A group holding the moving agent itself is left out, as the agent
-    // does not obstruct itself.
+    // The grid over the mesh that keys the groups' kept knowledge.
     CellGrid Grid() const;
-    std::vector<const BlockedCells*> GroupCells(const CellGrid& grid) const;
     // The corner cover, touch and mesh facts of an obstacle that belongs to one of the context's
     // obstacle groups (the group's kept knowledge); null for any other obstacle.
     const GroupFacts* FactsOf(const AgentImpl* agent) const;

@@ -23,15 +23,6 @@ GroupLayout::GroupLayout(const CellGrid& grid, const AgentSet& agents)
 {
 }
 
-const BlockedCells& GroupLayout::Cells(const AgentSet& agents, const ShapeImpl& moving, MinkowskiCache& expansions)
-{
-    if (!m_cells)
-    {
-        m_cells = std::make_unique<BlockedCells>(m_grid, agents.Members(), moving, expansions);
-    }
-    return *m_cells;
-}
-
 const GroupFacts& GroupLayout::FactsOf(int slot, const AgentSet& agents, const ShapeImpl& moving,
                                        MinkowskiCache& expansions, const MeshData& mesh, std::uint64_t stamp)
 {

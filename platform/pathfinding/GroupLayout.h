@@ -1,9 +1,9 @@
 #pragma once
 // What the searches of one moving shape learn about the agents of one obstacle group, kept until
-// the group changes: the grid cells they block, and per agent its expanded obstacle, the members
+// the group changes: per agent its expanded obstacle, the members
 // it touches, and which of its corners another member covers or the mesh leaves out; each worked
 // out when first asked for. Searches then need not work these out again.
-#include "platform/pathfinding/BlockedCells.h"
+#include "platform/pathfinding/CellGrid.h"
 #include "platform/pathfinding/CollisionWorld.h"
 
 #include <cstdint>
@@ -32,8 +32,6 @@ class GroupLayout
 public:
     GroupLayout(const CellGrid& grid, const AgentSet& agents);
 
-    // The blocked cells, worked out on first use (`agents` being the group the layout was made for).
-    const BlockedCells& Cells(const AgentSet& agents, const ShapeImpl& moving, MinkowskiCache& expansions);
     // The facts of the member in `slot` of `agents` (the group the layout was made for); `stamp`
     // is a fresh visit stamp of the library.
     const GroupFacts& FactsOf(int slot, const AgentSet& agents, const ShapeImpl& moving, MinkowskiCache& expansions,
@@ -41,7 +39,6 @@ public:
 
 private:
     CellGrid m_grid;
-    std::unique_ptr<BlockedCells> m_cells;
     std::vector<std::unique_ptr<GroupFacts>> m_facts;
 };
 } // namespace pathfinding

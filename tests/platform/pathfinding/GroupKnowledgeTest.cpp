@@ -3,8 +3,6 @@
 #include "PathTestWorld.h"
 
 #include "platform/pathfinding/AgentImpl.h"
-#include "platform/pathfinding/BlockedCells.h"
-#include "platform/pathfinding/GridDistance.h"
 #include "platform/pathfinding/LibraryImpl.h"
 #include "platform/pathfinding/ObstacleGroupImpl.h"
 #include "platform/pathfinding/ShapeImpl.h"
@@ -94,57 +92,6 @@ public:
     std::vector<Box> boxes;
 };
 } // namespace
-
-TEST(GroupKnowledge, GridBoundsNeverExceedTheShortestWayAndFreePointsAreNeverBlocked)
-{
-    using namespace pathfinding;
-    int bounded = 0;
-    for (unsigned seed = 1; seed <= 4; ++seed)
-    {
-        Scene scene(6);
-        std::mt19937 rng(seed);
-        std::uniform_int_distribution<int> coord(60, kMeshSize - 60);
-        std::uniform_int_distribution<int> half(8, 90);
-        for (int i = 0; i < 30; ++i)
-        {
-            scene.AddBox(coord(rng), coord(rng), half(rng), half(rng));
-        }
-        const Oracle oracle = scene.MakeOracle();
-        const auto freePoint = [&]
-        {
-            std::uniform_int_distribution<int> any(0, kMeshSize);
-            for (;;)
-            {
-                const Vec p{any(rng), any(rng)};
-                if (oracle.PointFree(p))
-                {
-                    return p;
-                }
-            }
-        };
-        const CellGrid grid = CellGrid::Over({0, 0, kMeshSize, kMeshSize});
-        const ShapeImpl& moving = *AsShape(scene.moving);
-        const BlockedCells cells(grid, AsGroup(scene.group)->Agents().Members(), moving,
-                                 moving.Library()->Expansions());
-        const Vec goal = freePoint();
-        GridDistance distance(grid, {&cells}, goal, freePoint());
-        ASSERT_TRUE(distance.Usable());
-        for (int q = 0; q < 25; ++q)
-        {
-            const Vec p = freePoint();
-            EXPECT_FALSE(cells.Blocked(grid.IndexOf(p))) << p.x << "," << p.y;
-            const double best = oracle.ShortestDistance(p, goal);
-            const double bound = distance.LowerBound(p);
-            if (best >= 0.0)
-            {
-                EXPECT_LE(bound, best + 1e-6) << "seed " << seed << " from " << p.x << "," << p.y;
-                bounded += bound > Length(goal - p);
-            }
-        }
-    }
-    // The bound is worth having: around walls it beats the straight line now and then.
-    EXPECT_GT(bounded, 0);
-}
 
 TEST(GroupKnowledge, PathsFollowMembersInsertedMovedAndErased)
 {
