@@ -1,6 +1,6 @@
 #include "platform/d3d9/Formats.h"
 
-#include "platform/d3d9/DxtDecoder.h"
+#include "platform/d3dx9/Dxt.h"
 
 #include <epoxy/gl.h>
 
@@ -367,7 +367,7 @@ void DecodeToBgra8(const FormatInfo& info, const std::uint8_t* source, UINT pitc
 {
     if (info.compressed)
     {
-        DecodeDxt(info.format, source, pitch, width, height, bgra);
+        d3dx9::DecodeDxt(info.format, source, pitch, width, height, bgra);
         return;
     }
     const FormatEntry* entry = FindEntry(info.format);

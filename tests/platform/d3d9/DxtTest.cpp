@@ -1,7 +1,7 @@
 // DXT decoding against DDS files ImageMagick makes at test time, and DXT textures drawn.
 #include "DeviceFixture.h"
 
-#include "platform/d3d9/DxtDecoder.h"
+#include "platform/d3dx9/Dxt.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,7 +89,7 @@ void ExpectMatches(const DdsImage& image, int tolerance)
     ASSERT_EQ(image.reference.size(), static_cast<std::size_t>(image.width) * image.height * 4);
     std::vector<std::uint8_t> bgra(image.reference.size());
     const unsigned pitch = ((image.width + 3) / 4) * (image.fourCC == D3DFMT_DXT1 ? 8 : 16);
-    d3d9::DecodeDxt(image.fourCC, image.blocks.data(), pitch, image.width, image.height, bgra.data());
+    d3dx9::DecodeDxt(static_cast<D3DFORMAT>(image.fourCC), image.blocks.data(), pitch, image.width, image.height, bgra.data());
     int worst = 0;
     for (std::size_t i = 0; i < bgra.size(); i += 4)
     {
