@@ -35,18 +35,8 @@ public:
 
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
-        if (!object)
-        {
-            return E_POINTER;
-        }
-        if (iid == IID_IUnknown || iid == IID_ID3DXConstantTable)
-        {
-            AddRef();
-            *object = static_cast<ID3DXConstantTable*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return win32::AnswerQuery(iid, iid == IID_ID3DXConstantTable, this, static_cast<ID3DXConstantTable*>(this),
+                                  object);
     }
     void* GetBufferPointer() override { return m_raw.data(); }
     DWORD GetBufferSize() override { return static_cast<DWORD>(m_raw.size()); }

@@ -14,18 +14,7 @@ public:
     explicit Buffer(DWORD size) : m_bytes(size) {}
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
-        if (!object)
-        {
-            return E_POINTER;
-        }
-        if (iid == IID_IUnknown || iid == IID_ID3DXBuffer)
-        {
-            AddRef();
-            *object = static_cast<ID3DXBuffer*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return win32::AnswerQuery(iid, iid == IID_ID3DXBuffer, this, static_cast<ID3DXBuffer*>(this), object);
     }
     void* GetBufferPointer() override { return m_bytes.data(); }
     DWORD GetBufferSize() override { return static_cast<DWORD>(m_bytes.size()); }

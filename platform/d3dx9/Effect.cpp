@@ -1,4 +1,5 @@
 #include "platform/d3dx9/Effect.h"
+#include "platform/d3dx9/HandOutDevice.h"
 
 #include "platform/d3dx9/ConstantLayout.h"
 
@@ -85,18 +86,8 @@ void Effect::RegisterParam(EffectParam* param)
 
 HRESULT Effect::QueryInterface(REFIID iid, void** object)
 {
-    if (!object)
-    {
-        return E_POINTER;
-    }
-    if (iid == IID_IUnknown || iid == IID_ID3DXBaseEffect || (m_offersEffect && iid == IID_ID3DXEffect))
-    {
-        AddRef();
-        *object = static_cast<ID3DXEffect*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return win32::AnswerQuery(iid, iid == IID_ID3DXBaseEffect || (m_offersEffect && iid == IID_ID3DXEffect), this,
+                              static_cast<ID3DXEffect*>(this), object);
 }
 
 ULONG Effect::AddRef()
@@ -819,13 +810,7 @@ HRESULT Effect::GetTexture(D3DXHANDLE parameter, IDirect3DBaseTexture9** texture
 
 HRESULT Effect::GetDevice(IDirect3DDevice9** device)
 {
-    if (!device || !m_device)
-    {
-        return D3DERR_INVALIDCALL;
-    }
-    m_device->AddRef();
-    *device = m_device;
-    return D3D_OK;
+    return HandOutDevice(m_device, device);
 }
 
 HRESULT Effect::SetTechnique(D3DXHANDLE technique)

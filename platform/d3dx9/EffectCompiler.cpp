@@ -20,18 +20,8 @@ public:
 
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
-        if (!object)
-        {
-            return E_POINTER;
-        }
-        if (iid == IID_IUnknown || iid == IID_ID3DXBaseEffect || iid == IID_ID3DXEffectCompiler)
-        {
-            AddRef();
-            *object = static_cast<ID3DXEffectCompiler*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return win32::AnswerQuery(iid, iid == IID_ID3DXBaseEffect || iid == IID_ID3DXEffectCompiler, this,
+                                  static_cast<ID3DXEffectCompiler*>(this), object);
     }
 
     HRESULT CompileEffect(DWORD /*flags*/, ID3DXBuffer** effect, ID3DXBuffer** errors) override

@@ -1,6 +1,7 @@
 // ID3DXFont over FreeType: glyphs are rendered once into atlas textures and drawn as sprites.
 #include "platform/d3dx9/D3DX9Core.h"
 #include "platform/d3dx9/EffectTypes.h"
+#include "platform/d3dx9/HandOutDevice.h"
 #include "platform/gdi/FontRegistry.h"
 #include "platform/gdi/TextRenderer.h"
 #include "platform/win32/TextEncoding.h"
@@ -62,29 +63,9 @@ public:
 
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
-        if (!object)
-        {
-            return E_POINTER;
-        }
-        if (iid == IID_IUnknown || iid == IID_ID3DXFont)
-        {
-            AddRef();
-            *object = static_cast<ID3DXFont*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return win32::AnswerQuery(iid, iid == IID_ID3DXFont, this, static_cast<ID3DXFont*>(this), object);
     }
-    HRESULT GetDevice(IDirect3DDevice9** device) override
-    {
-        if (!device)
-        {
-            return D3DERR_INVALIDCALL;
-        }
-        m_device->AddRef();
-        *device = m_device;
-        return D3D_OK;
-    }
+    HRESULT GetDevice(IDirect3DDevice9** device) override { return d3dx9::HandOutDevice(m_device, device); }
     HRESULT GetDescW(D3DXFONT_DESCW* desc) override
     {
         if (!desc)

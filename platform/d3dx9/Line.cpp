@@ -1,6 +1,7 @@
 // ID3DXLine: connected lines in screen pixels; wide lines become quads per segment.
 #include "platform/d3dx9/D3DX9Core.h"
 #include "platform/d3dx9/DeviceStateBlock.h"
+#include "platform/d3dx9/HandOutDevice.h"
 
 #include <cmath>
 #include <new>
@@ -32,29 +33,9 @@ public:
 
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
-        if (!object)
-        {
-            return E_POINTER;
-        }
-        if (iid == IID_IUnknown || iid == IID_ID3DXLine)
-        {
-            AddRef();
-            *object = static_cast<ID3DXLine*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return win32::AnswerQuery(iid, iid == IID_ID3DXLine, this, static_cast<ID3DXLine*>(this), object);
     }
-    HRESULT GetDevice(IDirect3DDevice9** device) override
-    {
-        if (!device)
-        {
-            return D3DERR_INVALIDCALL;
-        }
-        m_device->AddRef();
-        *device = m_device;
-        return D3D_OK;
-    }
+    HRESULT GetDevice(IDirect3DDevice9** device) override { return d3dx9::HandOutDevice(m_device, device); }
     HRESULT Begin() override
     {
         if (m_begun)

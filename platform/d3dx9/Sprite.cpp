@@ -1,6 +1,7 @@
 // ID3DXSprite: textured screen quads, queued between Begin and End and drawn in batches.
 #include "platform/d3dx9/D3DX9Core.h"
 #include "platform/d3dx9/DeviceStateBlock.h"
+#include "platform/d3dx9/HandOutDevice.h"
 
 #include <algorithm>
 #include <new>
@@ -45,29 +46,9 @@ public:
 
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
-        if (!object)
-        {
-            return E_POINTER;
-        }
-        if (iid == IID_IUnknown || iid == IID_ID3DXSprite)
-        {
-            AddRef();
-            *object = static_cast<ID3DXSprite*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return win32::AnswerQuery(iid, iid == IID_ID3DXSprite, this, static_cast<ID3DXSprite*>(this), object);
     }
-    HRESULT GetDevice(IDirect3DDevice9** device) override
-    {
-        if (!device)
-        {
-            return D3DERR_INVALIDCALL;
-        }
-        m_device->AddRef();
-        *device = m_device;
-        return D3D_OK;
-    }
+    HRESULT GetDevice(IDirect3DDevice9** device) override { return d3dx9::HandOutDevice(m_device, device); }
     HRESULT GetTransform(D3DXMATRIX* transform) override
     {
         if (!transform)

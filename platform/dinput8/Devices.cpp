@@ -82,18 +82,8 @@ bool Device::OpenController(int joystickInstance)
 
 HRESULT Device::QueryInterface(REFIID iid, void** object)
 {
-    if (!object)
-    {
-        return E_POINTER;
-    }
-    if (iid == IID_IUnknown || iid == IID_IDirectInputDevice8A)
-    {
-        AddRef();
-        *object = static_cast<IDirectInputDevice8A*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return win32::AnswerQuery(iid, iid == IID_IDirectInputDevice8A, this, static_cast<IDirectInputDevice8A*>(this),
+                              object);
 }
 
 ULONG Device::AddRef()

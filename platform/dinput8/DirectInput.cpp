@@ -82,18 +82,7 @@ class DirectInput final : public win32::ComObject<IDirectInput8A>
 public:
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
-        if (!object)
-        {
-            return E_POINTER;
-        }
-        if (iid == IID_IUnknown || iid == IID_IDirectInput8A)
-        {
-            AddRef();
-            *object = static_cast<IDirectInput8A*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return win32::AnswerQuery(iid, iid == IID_IDirectInput8A, this, static_cast<IDirectInput8A*>(this), object);
     }
 
     HRESULT CreateDevice(REFGUID instance, IDirectInputDevice8A** device, IUnknown* outer) override

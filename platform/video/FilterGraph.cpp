@@ -37,18 +37,7 @@ public:
     SourceFilter(std::wstring file, std::wstring name) : m_file(std::move(file)), m_name(std::move(name)) {}
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
-        if (!object)
-        {
-            return E_POINTER;
-        }
-        if (iid == IID_IUnknown || iid == IID_IBaseFilter)
-        {
-            AddRef();
-            *object = static_cast<IBaseFilter*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return win32::AnswerQuery(iid, iid == IID_IBaseFilter, this, static_cast<IBaseFilter*>(this), object);
     }
     HRESULT FindPin(const wchar_t* id, IPin** pin) override
     {
@@ -79,18 +68,7 @@ OutputPin::~OutputPin()
 
 HRESULT OutputPin::QueryInterface(REFIID iid, void** object)
 {
-    if (!object)
-    {
-        return E_POINTER;
-    }
-    if (iid == IID_IUnknown || iid == IID_IPin)
-    {
-        AddRef();
-        *object = static_cast<IPin*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return win32::AnswerQuery(iid, iid == IID_IPin, this, static_cast<IPin*>(this), object);
 }
 
 class FilterEnumerator final : public win32::ComObject<IEnumFilters>

@@ -25,6 +25,22 @@ thread_local int t_comInitCount = 0;
 
 namespace win32
 {
+HRESULT AnswerQuery(REFIID iid, bool offered, IUnknown* self, void* asInterface, void** object)
+{
+    if (!object)
+    {
+        return E_POINTER;
+    }
+    if (iid == IID_IUnknown || offered)
+    {
+        self->AddRef();
+        *object = asInterface;
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
 void RegisterComClass(REFCLSID clsid, ComClassFactory factory)
 {
     std::lock_guard<std::mutex> lock(g_classMutex);

@@ -57,6 +57,10 @@ protected:
 
 namespace win32
 {
+// The common QueryInterface of an object that offers IUnknown and its own interfaces: `offered`
+// tells whether `iid` names one of its own; the answer is `asInterface` with one more reference.
+HRESULT AnswerQuery(REFIID iid, bool offered, IUnknown* self, void* asInterface, void** object);
+
 // Reference counting shared by the layers' COM objects; Release deletes at zero.
 template <class Interface> class ComObject : public Interface
 {
