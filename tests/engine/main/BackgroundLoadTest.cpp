@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/NiNode.h"
-#include "engine/main/SceneTreeText.h"
+#include "engine/main/debug/SceneTreeText.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

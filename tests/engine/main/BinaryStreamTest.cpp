@@ -1,7 +1,7 @@
-#include "engine/main/NiFile.h"
-#include "engine/main/NiMemStream.h"
-#include "engine/main/NiSearchPath.h"
-#include "engine/main/PathParts.h"
+#include "engine/main/core/NiFile.h"
+#include "engine/main/core/NiMemStream.h"
+#include "engine/main/core/NiSearchPath.h"
+#include "engine/main/core/PathParts.h"
 
 #include <gtest/gtest.h>
 

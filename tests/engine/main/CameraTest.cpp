@@ -1,9 +1,9 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/NiAccumulator.h"
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/render/NiAccumulator.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

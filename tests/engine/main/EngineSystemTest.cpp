@@ -1,9 +1,9 @@
-#include "engine/main/EngineSystem.h"
+#include "engine/main/core/EngineSystem.h"
 #include "EngineTestSupport.h"
-#include "engine/main/EngineLog.h"
-#include "engine/main/LibraryLifecycleRegistry.h"
-#include "engine/main/NiShader.h"
-#include "engine/main/NiShaderFactory.h"
+#include "engine/main/core/EngineLog.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/main/render/NiShader.h"
+#include "engine/main/render/NiShaderFactory.h"
 
 #include <gtest/gtest.h>
 

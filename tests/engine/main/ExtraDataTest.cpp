@@ -1,10 +1,10 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/CloneContext.h"
-#include "engine/main/NiArrayExtraData.h"
-#include "engine/main/NiExtraData.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiStringExtraData.h"
+#include "engine/main/core/CloneContext.h"
+#include "engine/main/core/NiExtraData.h"
+#include "engine/main/scene/NiArrayExtraData.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiStringExtraData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "InputTestSupport.h"
 
-#include "engine/main/NiInputDI8GamePad.h"
-#include "engine/main/NiInputMouse.h"
+#include "engine/main/input/NiInputDI8GamePad.h"
+#include "engine/main/input/NiInputMouse.h"
 #include "platform/win32/HostEvents.h"
 
 namespace

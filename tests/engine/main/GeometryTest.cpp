@@ -1,10 +1,10 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/NiNode.h"
-#include "engine/main/NiTriShape.h"
-#include "engine/main/NiTriShapeDynamicData.h"
-#include "engine/main/NiTriStrips.h"
-#include "engine/main/VectorRoutines.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/geometry/NiTriShapeDynamicData.h"
+#include "engine/main/geometry/NiTriStrips.h"
+#include "engine/main/math/VectorRoutines.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

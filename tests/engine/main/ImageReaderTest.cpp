@@ -1,10 +1,10 @@
 // The image readers against files written by an independent tool (ImageMagick), compared pixel
 // for pixel with the source image.
-#include "engine/main/NiBMPReader.h"
-#include "engine/main/NiDDSReader.h"
-#include "engine/main/NiPNGReader.h"
-#include "engine/main/NiSGIReader.h"
-#include "engine/main/NiTGAReader.h"
+#include "engine/main/images/NiBMPReader.h"
+#include "engine/main/images/NiDDSReader.h"
+#include "engine/main/images/NiPNGReader.h"
+#include "engine/main/images/NiSGIReader.h"
+#include "engine/main/images/NiTGAReader.h"
 
 #include <gtest/gtest.h>
 

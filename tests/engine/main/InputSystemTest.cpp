@@ -1,8 +1,8 @@
 #include "InputTestSupport.h"
 
-#include "engine/main/NiInputGamePad.h"
-#include "engine/main/NiInputKeyboard.h"
-#include "engine/main/NiInputMouse.h"
+#include "engine/main/input/NiInputGamePad.h"
+#include "engine/main/input/NiInputKeyboard.h"
+#include "engine/main/input/NiInputMouse.h"
 #include "platform/win32/WindowApi.h"
 #include "platform/win32/WindowObject.h"
 

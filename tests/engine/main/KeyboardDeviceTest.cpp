@@ -1,6 +1,6 @@
-#include "engine/main/NiInputDI8Keyboard.h"
-#include "engine/main/NiInputStatus.h"
-#include "engine/main/NiInputTrace.h"
+#include "engine/main/input/NiInputDI8Keyboard.h"
+#include "engine/main/input/NiInputStatus.h"
+#include "engine/main/input/NiInputTrace.h"
 #include "platform/dinput8/DInput.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/ClassRegistry.h"
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiBinaryExtraData.h"
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiCollisionObject.h"
-#include "engine/main/NiFogProperty.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiStringExtraData.h"
-#include "engine/main/NiValueExtraData.h"
-#include "engine/main/NiZBufferProperty.h"
+#include "engine/main/core/ClassRegistry.h"
+#include "engine/main/core/NiBinaryExtraData.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiCollisionObject.h"
+#include "engine/main/scene/NiFogProperty.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiStringExtraData.h"
+#include "engine/main/scene/NiValueExtraData.h"
+#include "engine/main/scene/NiZBufferProperty.h"
 
 #include <gtest/gtest.h>
 

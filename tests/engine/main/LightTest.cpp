@@ -1,10 +1,10 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/EngineMath.h"
-#include "engine/main/NiAmbientLight.h"
-#include "engine/main/NiDirectionalLight.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiSpotLight.h"
+#include "engine/main/math/EngineMath.h"
+#include "engine/main/scene/NiAmbientLight.h"
+#include "engine/main/scene/NiDirectionalLight.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiSpotLight.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "engine/main/BoundSphere.h"
-#include "engine/main/EngineMath.h"
-#include "engine/main/Matrix3x3.h"
-#include "engine/main/NiMemStream.h"
-#include "engine/main/NiStream.h"
-#include "engine/main/Quaternion.h"
-#include "engine/main/Transform.h"
+#include "engine/main/core/NiMemStream.h"
+#include "engine/main/core/NiStream.h"
+#include "engine/main/math/BoundSphere.h"
+#include "engine/main/math/EngineMath.h"
+#include "engine/main/math/Matrix3x3.h"
+#include "engine/main/math/Quaternion.h"
+#include "engine/main/math/Transform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/ClassRegistry.h"
-#include "engine/main/CloneContext.h"
-#include "engine/main/LibraryLifecycleRegistry.h"
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiExtraData.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiShader.h"
-#include "engine/main/NiStringExtraData.h"
-#include "engine/main/NiTArray.h"
+#include "engine/main/core/ClassRegistry.h"
+#include "engine/main/core/CloneContext.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/main/core/NiExtraData.h"
+#include "engine/main/core/NiTArray.h"
+#include "engine/main/render/NiShader.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiStringExtraData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/CloneContext.h"
-#include "engine/main/NiDefaultAVObjectPalette.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/core/CloneContext.h"
+#include "engine/main/scene/NiDefaultAVObjectPalette.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

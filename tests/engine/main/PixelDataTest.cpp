@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/NiPixelData.h"
+#include "engine/main/images/NiPixelData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiStencilProperty.h"
-#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiStencilProperty.h"
+#include "engine/main/scene/NiVertexColorProperty.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/main/ReplacementImages.h"
+#include "engine/main/images/ReplacementImages.h"
 
 #include <gtest/gtest.h>
 

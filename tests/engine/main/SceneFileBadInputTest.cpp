@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

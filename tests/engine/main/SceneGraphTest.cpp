@@ -1,10 +1,10 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/CloneContext.h"
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiPropertyState.h"
+#include "engine/main/core/CloneContext.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiPropertyState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/NiSourceCubeMap.h"
+#include "engine/main/textures/NiSourceCubeMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/EngineLocks.h"
-#include "engine/main/NiRenderedTexture.h"
-#include "engine/main/NiSourceTexture.h"
+#include "engine/main/core/EngineLocks.h"
+#include "engine/main/textures/NiRenderedTexture.h"
+#include "engine/main/textures/NiSourceTexture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/NiBSPNode.h"
-#include "engine/main/NiBillboardNode.h"
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiLODNode.h"
-#include "engine/main/NiRangeLODData.h"
-#include "engine/main/NiScreenLODData.h"
-#include "engine/main/NiSortAdjustNode.h"
+#include "engine/main/scene/NiBSPNode.h"
+#include "engine/main/scene/NiBillboardNode.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiLODNode.h"
+#include "engine/main/scene/NiRangeLODData.h"
+#include "engine/main/scene/NiScreenLODData.h"
+#include "engine/main/scene/NiSortAdjustNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/NiSourceTexture.h"
-#include "engine/main/NiTextureEffect.h"
+#include "engine/main/scene/NiTextureEffect.h"
+#include "engine/main/textures/NiSourceTexture.h"
 
 #include <gtest/gtest.h>
 

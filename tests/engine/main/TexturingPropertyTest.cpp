@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/CloneContext.h"
-#include "engine/main/NiSourceTexture.h"
-#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/core/CloneContext.h"
+#include "engine/main/scene/NiTexturingProperty.h"
+#include "engine/main/textures/NiSourceTexture.h"
 
 #include <gtest/gtest.h>
 
