@@ -1,6 +1,8 @@
 #pragma once
 // The main engine library's init and shutdown, and the registration object that every module
 // using the library carries: the first one created enters the pair as the registry's main pair.
+// The pair and the class tables are defined by library/NiMainLibrary.cpp, the one file that
+// knows every area.
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 
 #include <cstdint>
@@ -20,16 +22,13 @@ struct MainClassEntry
 };
 const MainClassEntry* GetMainClassTable(std::uint32_t& count);
 
-// Each area of the library keeps its table beside its classes, so areas grow apart without
-// touching one shared list. Registered after the main table, in this order.
+// Each area of the library keeps its table beside its classes (NiSkinningClasses.h, ...), so
+// areas grow apart without touching one shared list. Registered after the main table.
 struct MainClassTable
 {
     const MainClassEntry* m_pkEntries;
     std::uint32_t m_uiCount;
 };
-MainClassTable GetSkinningClassTable();      // NiSkinningClasses.cpp
-MainClassTable GetParticleClassTable();      // NiParticleClasses.cpp
-MainClassTable GetScreenOverlayClassTable(); // NiScreenOverlayClasses.cpp
 
 extern std::int32_t g_iNiMainRegistrations;
 

@@ -70,6 +70,13 @@ NiObjectGroup* NiObject::GetGroup() const
 
 void NiObject::SetGroup(NiObjectGroup*) {}
 
+NiObject* NiObject::GetSceneParent() const
+{
+    return nullptr;
+}
+
+void NiObject::SetOldUpdateFlagsRecursive() {}
+
 NiObject* NiObject::AsKindOf(const ClassTypeRecord* record)
 {
     return ObjectIsKindOf(record, this) ? this : nullptr;

@@ -32,6 +32,12 @@ public:
     virtual std::uint32_t GetDataByteSize() const;
     virtual NiObjectGroup* GetGroup() const;
     virtual void SetGroup(NiObjectGroup* group);
+    // What the loader asks of scene objects without knowing their classes: the object this one
+    // hangs below (null for a root and for objects outside a scene graph), and the update flags
+    // that files older than 4.1.0.12 imply, set over a loaded root's subtree. Only scene objects
+    // answer; for every other object both do nothing.
+    virtual NiObject* GetSceneParent() const;
+    virtual void SetOldUpdateFlagsRecursive();
 
     NiObject* AsKindOf(const ClassTypeRecord* record);
     const char* GetClassName() const { return GetTypeRecord()->m_pcName; }

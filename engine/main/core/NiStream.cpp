@@ -4,8 +4,6 @@
 #include "engine/main/core/EngineLocks.h"
 #include "engine/main/core/NiFile.h"
 #include "engine/main/core/NiMemStream.h"
-#include "engine/main/scene/NiAVObject.h"
-#include "engine/main/scene/NiNode.h"
 
 #include "platform/win32/DebugOutput.h"
 
@@ -691,17 +689,17 @@ bool NiStream::LoadBody()
 void NiStream::CheckNestingDepth()
 {
     // Every pass over a scene recurses once per level; a damaged file must not be able to
-    // nest deep enough to exhaust the stack of whoever updates or draws it.
-    std::unordered_map<const NiAVObject*, std::uint32_t> depths;
+    // nest deep enough to exhaust the stack of whoever updates or draws it. Roots and objects
+    // outside a scene graph sit at depth 1 and need no walk of their own.
+    std::unordered_map<const NiObject*, std::uint32_t> depths;
     for (const NiObjectPtr& object : m_kObjects)
     {
-        const NiAVObject* start = NiDynamicCast<NiAVObject>(object.Get());
-        if (!start)
+        if (!object || !object->GetSceneParent())
         {
             continue;
         }
-        std::vector<const NiAVObject*> path;
-        const NiAVObject* walk = start;
+        std::vector<const NiObject*> path;
+        const NiObject* walk = object.Get();
         std::uint32_t base = 0;
         while (walk)
         {
@@ -712,7 +710,7 @@ void NiStream::CheckNestingDepth()
                 break;
             }
             path.push_back(walk);
-            walk = walk->GetParent();
+            walk = walk->GetSceneParent();
         }
         for (auto it = path.rbegin(); it != path.rend(); ++it)
         {
@@ -734,10 +732,9 @@ void NiStream::FixOldUpdateFlags()
     }
     for (const NiObjectPtr& object : m_kObjects)
     {
-        NiAVObject* avObject = NiDynamicCast<NiAVObject>(object.Get());
-        if (avObject && !avObject->GetParent())
+        if (object && !object->GetSceneParent())
         {
-            avObject->SetOldUpdateFlagsRecursive();
+            object->SetOldUpdateFlagsRecursive();
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/main/overlays/NiCursor.h"
 
 #include "engine/main/overlays/NiScreenGeometry.h"
+#include "engine/main/overlays/NiScreenSpaceCamera.h"
 #include "engine/main/render/NiRenderer.h"
 #include "engine/main/scene/NiAlphaProperty.h"
 #include "engine/main/scene/NiCamera.h"

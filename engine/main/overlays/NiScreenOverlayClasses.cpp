@@ -1,7 +1,10 @@
-#include "engine/main/core/NiMainLibrary.h"
+#include "engine/main/overlays/NiScreenOverlayClasses.h"
+
 #include "engine/main/overlays/NiBltSource.h"
 #include "engine/main/overlays/NiScreenGeometry.h"
 #include "engine/main/scene/NiScreenElements.h"
+
+#include <iterator>
 
 namespace
 {

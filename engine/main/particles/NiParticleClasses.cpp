@@ -1,4 +1,5 @@
-#include "engine/main/core/NiMainLibrary.h"
+#include "engine/main/particles/NiParticleClasses.h"
+
 #include "engine/main/particles/NiLines.h"
 #include "engine/main/particles/NiParticleMeshes.h"
 

@@ -319,6 +319,11 @@ void NiAVObject::ReleaseRendererData(NiRenderer* renderer)
     }
 }
 
+NiObject* NiAVObject::GetSceneParent() const
+{
+    return m_pkParent;
+}
+
 void NiAVObject::SetOldUpdateFlagsRecursive()
 {
     m_usFlags = static_cast<std::uint16_t>((m_usFlags & 0xFFEF) | 0x000E);

@@ -105,10 +105,12 @@ public:
     bool IsEqualTo(const NiObject* other) const override;
     void AddViewerStrings(NiViewerStringsArray& strings) const override;
     void FinishClone(CloneContext& context) override;
+    // The parent node.
+    NiObject* GetSceneParent() const override;
 
     // Files older than 4.1.0.12: the selective-update bits are set, the rigid bit cleared, over
     // the whole subtree.
-    void SetOldUpdateFlagsRecursive();
+    void SetOldUpdateFlagsRecursive() override;
 
 protected:
     void CopyMembers(NiAVObject* clone, CloneContext& context);

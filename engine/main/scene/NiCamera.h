@@ -120,19 +120,3 @@ bool WorldToScreenPoint(const NiCamera& camera, const NiPoint3& point, float& x,
 // Sets the frustum with the near distance raised to the limits; the planes follow at the next
 // world-transform update.
 void ApplyFrustumToCamera(const Frustum& frustum, NiCamera& camera);
-
-class NiScreenSpaceCamera : public NiCamera
-{
-    NI_DECLARE_TYPE_RECORD
-
-public:
-    static NiObject* CreateObject();
-    NiScreenSpaceCamera();
-
-    void UpdateWorldTransform() override;
-    void Render() override;
-    void ReleaseRendererData(NiRenderer* renderer) override;
-    void FinishClone(CloneContext& context) override;
-    NiObject* CloneInstance(CloneContext& context) override;
-    void AddViewerStrings(NiViewerStringsArray& strings) const override;
-};

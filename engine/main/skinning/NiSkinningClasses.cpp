@@ -1,4 +1,4 @@
-#include "engine/main/core/NiMainLibrary.h"
+#include "engine/main/skinning/NiSkinningClasses.h"
 
 #include "engine/main/skinning/NiSkinData.h"
 #include "engine/main/skinning/NiSkinInstance.h"

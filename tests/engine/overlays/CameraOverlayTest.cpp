@@ -2,6 +2,7 @@
 
 #include "engine/main/images/NiPixelData.h"
 #include "engine/main/overlays/NiScreenGeometry.h"
+#include "engine/main/overlays/NiScreenSpaceCamera.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/main/scene/NiNode.h"
 

@@ -4,6 +4,7 @@
 #include "engine/main/input/NiInputMouse.h"
 #include "engine/main/overlays/NiCursor.h"
 #include "engine/main/overlays/NiScreenGeometry.h"
+#include "engine/main/overlays/NiScreenSpaceCamera.h"
 #include "engine/main/scene/NiAlphaProperty.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/main/scene/NiNode.h"

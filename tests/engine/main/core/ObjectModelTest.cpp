@@ -5,6 +5,7 @@
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/core/NiExtraData.h"
 #include "engine/main/core/NiTArray.h"
+#include "engine/main/overlays/NiScreenSpaceCamera.h"
 #include "engine/main/render/NiShader.h"
 #include "engine/main/scene/NiAlphaProperty.h"
 #include "engine/main/scene/NiCamera.h"

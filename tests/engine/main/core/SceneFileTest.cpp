@@ -2,6 +2,7 @@
 
 #include "engine/main/core/ClassRegistry.h"
 #include "engine/main/core/NiBinaryExtraData.h"
+#include "engine/main/overlays/NiScreenSpaceCamera.h"
 #include "engine/main/scene/NiAlphaProperty.h"
 #include "engine/main/scene/NiArrayExtraData.h"
 #include "engine/main/scene/NiCamera.h"

@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/render/NiAccumulator.h"
+#include "engine/main/geometry/NiAlphaAccumulator.h"
+#include "engine/main/overlays/NiScreenSpaceCamera.h"
 #include "engine/main/scene/NiAlphaProperty.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/main/scene/NiNode.h"
