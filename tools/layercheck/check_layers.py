@@ -19,7 +19,7 @@ LAYERS = ["platform", "engine", "base", "game"]
 
 # Lowest first. A module may include the modules to its left, never those to its right.
 MODULES = {
-    "platform": ["win32", "gdi", "dinput8", "pathfinding", "steam", "video", "d3d9", "d3dx9"],
+    "platform": ["win32", "gdi", "dinput8", "pathfinding", "steam", "video", "gpucodec", "d3d9", "d3dx9"],
     "engine": ["main"],
     "base": ["utils", "collision", "fonts", "terrain", "GameObject", "data", "Application"],
     "game": ["shell", "main"],
@@ -32,13 +32,9 @@ ENGINE_MAIN_AREAS = [
 ]
 
 # Known upward includes still waiting for their fix, one entry per include: (file, included
-# header). An entry that no longer matches fails as well, so the list only shrinks.
-ALLOWED_UPWARD = {
-    # The Direct3D device still reaches into D3DX: removed by the platform split.
-    ("platform/d3d9/Formats.cpp", "platform/d3dx9/Dxt.h"),
-    ("platform/d3d9/ShaderObjects.h", "platform/d3dx9/ShaderProgram.h"),
-    ("platform/d3d9/ShaderPairCache.cpp", "platform/d3dx9/ShaderProgram.h"),
-}
+# header). An entry that no longer matches fails as well, so the list only shrinks. Empty since
+# the platform split moved what the Direct3D device took from D3DX into gpucodec.
+ALLOWED_UPWARD = set()
 
 TABLES = "tools/layercheck/check_layers.py"
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
