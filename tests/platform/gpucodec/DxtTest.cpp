@@ -1,8 +1,10 @@
-// DXT decoding against DDS files ImageMagick makes at test time, and DXT textures drawn.
-#include "DeviceFixture.h"
+// DXT decoding against DDS files ImageMagick makes at test time.
+#include "platform/gpucodec/Dxt.h"
 
-#include "platform/d3dx9/Dxt.h"
+#include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace d3d9test
+namespace gpucodec
 {
 namespace
 {
@@ -42,7 +44,7 @@ protected:
         {
             GTEST_SKIP() << "ImageMagick's convert is not installed";
         }
-        char pattern[] = "/tmp/d3d9-dxt-XXXXXX";
+        char pattern[] = "/tmp/gpucodec-dxt-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_folder = pattern;
     }
@@ -74,7 +76,7 @@ protected:
         std::memcpy(&image.height, &file[12], 4);
         std::memcpy(&image.width, &file[16], 4);
         std::memcpy(&image.fourCC, &file[84], 4);
-        const std::size_t blockBytes = image.fourCC == D3DFMT_DXT1 ? 8 : 16;
+        const std::size_t blockBytes = image.fourCC == kDxt1 ? 8 : 16;
         const std::size_t size = ((image.width + 3) / 4) * ((image.height + 3) / 4) * blockBytes;
         image.blocks.assign(file.begin() + 128, file.begin() + 128 + static_cast<std::ptrdiff_t>(size));
         image.reference = ReadFile(raw);
@@ -88,8 +90,8 @@ void ExpectMatches(const DdsImage& image, int tolerance)
 {
     ASSERT_EQ(image.reference.size(), static_cast<std::size_t>(image.width) * image.height * 4);
     std::vector<std::uint8_t> bgra(image.reference.size());
-    const unsigned pitch = ((image.width + 3) / 4) * (image.fourCC == D3DFMT_DXT1 ? 8 : 16);
-    d3dx9::DecodeDxt(static_cast<D3DFORMAT>(image.fourCC), image.blocks.data(), pitch, image.width, image.height, bgra.data());
+    const unsigned pitch = ((image.width + 3) / 4) * (image.fourCC == kDxt1 ? 8 : 16);
+    DecodeDxt(image.fourCC, image.blocks.data(), pitch, image.width, image.height, bgra.data());
     int worst = 0;
     for (std::size_t i = 0; i < bgra.size(); i += 4)
     {
@@ -103,7 +105,7 @@ void ExpectMatches(const DdsImage& image, int tolerance)
 TEST_F(DxtTest, Dxt1MatchesImageMagick)
 {
     const DdsImage image = Make("dxt1", "-size 16x16 -seed 11 plasma:red-blue");
-    EXPECT_EQ(image.fourCC, D3DFMT_DXT1);
+    EXPECT_EQ(image.fourCC, kDxt1);
     ExpectMatches(image, 1);
 }
 
@@ -112,35 +114,64 @@ TEST_F(DxtTest, Dxt5AlphaMatchesImageMagick)
     const DdsImage image =
         Make("dxt5", "-size 16x16 -seed 5 plasma:green-yellow \\( -size 16x16 gradient:white-black \\) -alpha off "
                      "-compose CopyOpacity -composite");
-    EXPECT_EQ(image.fourCC, D3DFMT_DXT5);
+    EXPECT_EQ(image.fourCC, kDxt5);
     ExpectMatches(image, 1);
 }
 
-class DxtDrawTest : public DeviceTest
+// B, G, R, A of a w x h gradient; the alpha falls from left to right unless the image is opaque.
+std::vector<std::uint8_t> Gradient(UINT w, UINT h, bool alpha)
 {
-};
+    std::vector<std::uint8_t> bgra(static_cast<std::size_t>(w) * h * 4);
+    for (UINT y = 0; y < h; ++y)
+    {
+        for (UINT x = 0; x < w; ++x)
+        {
+            std::uint8_t* p = &bgra[(y * w + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 255 / std::max(1u, w - 1));
+            p[1] = static_cast<std::uint8_t>(y * 255 / std::max(1u, h - 1));
+            p[2] = static_cast<std::uint8_t>((x + y) * 8);
+            p[3] = alpha ? static_cast<std::uint8_t>(255 - x * 7) : 255;
+        }
+    }
+    return bgra;
+}
 
-TEST_F(DxtDrawTest, CompressedTextureDrawsItsDecodedPixels)
+TEST(ImageFiles, DxtEncodeDecodeStaysClose)
 {
-    // One DXT1 block: colour 0 pure red, colour 1 pure blue, indices 0 on the top row, 1 below.
-    const std::uint8_t block[8] = {0x00, 0xF8, 0x1F, 0x00, 0x00, 0x55, 0x55, 0x55};
-    IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(m_device->CreateTexture(4, 4, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
-    D3DLOCKED_RECT locked;
-    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    EXPECT_EQ(locked.Pitch, 8);
-    std::memcpy(locked.pBits, block, sizeof(block));
-    texture->UnlockRect(0);
-    m_device->SetTexture(0, texture);
-    m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    m_device->BeginScene();
-    DrawQuad(0, 0, kSize, kSize, 0xFFFFFFFF);
-    m_device->EndScene();
-    EXPECT_TRUE(Near(Pixel(30, 4), {255, 0, 0, 255}, 0));
-    EXPECT_TRUE(Near(Pixel(30, 40), {0, 0, 255, 255}, 0));
-    m_device->SetTexture(0, nullptr);
-    texture->Release();
+    for (DWORD format : {kDxt1, kDxt3, kDxt5})
+    {
+        // DXT1 alpha is one bit: its source is opaque so colours are compared everywhere.
+        const std::vector<std::uint8_t> source = Gradient(32, 20, format != kDxt1);
+        const UINT pitch = ((32 + 3) / 4) * DxtBlockBytes(format);
+        std::vector<std::uint8_t> blocks(pitch * 5);
+        EncodeDxt(format, source.data(), 32, 20, blocks.data(), pitch);
+        std::vector<std::uint8_t> decoded(source.size());
+        DecodeDxt(format, blocks.data(), pitch, 32, 20, decoded.data());
+        double colourError = 0;
+        int worstAlpha = 0;
+        for (std::size_t i = 0; i < decoded.size(); i += 4)
+        {
+            for (int c = 0; c < 3; ++c)
+            {
+                colourError += std::abs(decoded[i + c] - source[i + c]);
+            }
+            if (format != kDxt1)
+            {
+                worstAlpha = std::max(worstAlpha, std::abs(decoded[i + 3] - source[i + 3]));
+            }
+        }
+        EXPECT_LT(colourError / (32 * 20 * 3), 10.0) << format;
+        EXPECT_LE(worstAlpha, 9) << format;
+    }
+    // DXT1 keeps punch-through transparency.
+    std::vector<std::uint8_t> holes = Gradient(4, 4, false);
+    holes[3] = 0;
+    std::uint8_t block[8];
+    EncodeDxt(kDxt1, holes.data(), 4, 4, block, 8);
+    std::vector<std::uint8_t> decoded(64);
+    DecodeDxt(kDxt1, block, 8, 4, 4, decoded.data());
+    EXPECT_EQ(decoded[3], 0);
+    EXPECT_EQ(decoded[7], 255);
 }
 } // namespace
-} // namespace d3d9test
+} // namespace gpucodec

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace d3dx9
+namespace gpucodec
 {
 class ByteReader
 {
@@ -72,4 +72,4 @@ inline void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
     PutU16(out, v & 0xFFFF);
     PutU16(out, v >> 16);
 }
-} // namespace d3dx9
+} // namespace gpucodec

@@ -1,10 +1,10 @@
-#include "platform/d3dx9/Dxt.h"
+#include "platform/gpucodec/Dxt.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-namespace d3dx9
+namespace gpucodec
 {
 namespace
 {
@@ -267,30 +267,30 @@ void EncodeInterpolatedAlpha(const Pixel block[16], std::uint8_t* out)
     }
 }
 
-bool IsDxt1(D3DFORMAT format)
+bool IsDxt1(DWORD format)
 {
-    return format == D3DFMT_DXT1;
+    return format == kDxt1;
 }
-bool IsExplicitAlpha(D3DFORMAT format)
+bool IsExplicitAlpha(DWORD format)
 {
-    return format == D3DFMT_DXT2 || format == D3DFMT_DXT3;
+    return format == kDxt2 || format == kDxt3;
 }
 } // namespace
 
-UINT DxtBlockBytes(D3DFORMAT format)
+UINT DxtBlockBytes(DWORD format)
 {
-    if (format == D3DFMT_DXT1)
+    if (format == kDxt1)
     {
         return 8;
     }
-    if (format == D3DFMT_DXT2 || format == D3DFMT_DXT3 || format == D3DFMT_DXT4 || format == D3DFMT_DXT5)
+    if (format == kDxt2 || format == kDxt3 || format == kDxt4 || format == kDxt5)
     {
         return 16;
     }
     return 0;
 }
 
-void EncodeDxt(D3DFORMAT format, const std::uint8_t* bgra, UINT width, UINT height, std::uint8_t* blocks, UINT pitch)
+void EncodeDxt(DWORD format, const std::uint8_t* bgra, UINT width, UINT height, std::uint8_t* blocks, UINT pitch)
 {
     const UINT blockBytes = DxtBlockBytes(format);
     if (blockBytes == 0 || width == 0 || height == 0)
@@ -324,7 +324,7 @@ void EncodeDxt(D3DFORMAT format, const std::uint8_t* bgra, UINT width, UINT heig
     }
 }
 
-void DecodeDxt(D3DFORMAT format, const std::uint8_t* blocks, UINT pitch, UINT width, UINT height, std::uint8_t* bgra)
+void DecodeDxt(DWORD format, const std::uint8_t* blocks, UINT pitch, UINT width, UINT height, std::uint8_t* bgra)
 {
     const UINT blockBytes = DxtBlockBytes(format);
     if (blockBytes == 0)
@@ -397,4 +397,4 @@ void DecodeDxt(D3DFORMAT format, const std::uint8_t* blocks, UINT pitch, UINT wi
         }
     }
 }
-} // namespace d3dx9
+} // namespace gpucodec

@@ -1,23 +1,18 @@
-#include "platform/d3dx9/ShaderProgram.h"
+#include "platform/gpucodec/ShaderProgram.h"
 
-#include "platform/d3dx9/ByteReader.h"
+#include "platform/gpucodec/ByteReader.h"
+#include "platform/gpucodec/FourCC.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
-namespace d3dx9
+namespace gpucodec
 {
 namespace
 {
 constexpr DWORD kEndToken = 0x0000FFFFu;
 constexpr DWORD kCommentOpcode = 0xFFFEu;
-
-constexpr DWORD FourCC(char a, char b, char c, char d)
-{
-    return MakeFourCC(a, b, c, d);
-}
 
 void AppendComment(std::vector<DWORD>& out, DWORD fourCC, const std::vector<std::uint8_t>& data)
 {
@@ -70,46 +65,6 @@ std::string ReadString(const std::uint8_t* data, std::size_t size, std::uint32_t
     return std::string(begin, strnlen(begin, size - offset));
 }
 } // namespace
-
-bool ParseSemantic(const std::string& semantic, BYTE& usage, BYTE& usageIndex)
-{
-    std::string upper = semantic;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    std::size_t digits = upper.size();
-    while (digits > 0 && std::isdigit(static_cast<unsigned char>(upper[digits - 1])))
-    {
-        --digits;
-    }
-    const std::string base = upper.substr(0, digits);
-    const int index = digits < upper.size() ? std::atoi(upper.c_str() + digits) : 0;
-    static const std::pair<const char*, BYTE> kUsages[] = {
-        {"POSITION", D3DDECLUSAGE_POSITION},
-        {"BLENDWEIGHT", D3DDECLUSAGE_BLENDWEIGHT},
-        {"BLENDINDICES", D3DDECLUSAGE_BLENDINDICES},
-        {"NORMAL", D3DDECLUSAGE_NORMAL},
-        {"PSIZE", D3DDECLUSAGE_PSIZE},
-        {"TEXCOORD", D3DDECLUSAGE_TEXCOORD},
-        {"TANGENT", D3DDECLUSAGE_TANGENT},
-        {"BINORMAL", D3DDECLUSAGE_BINORMAL},
-        {"TESSFACTOR", D3DDECLUSAGE_TESSFACTOR},
-        {"POSITIONT", D3DDECLUSAGE_POSITIONT},
-        {"COLOR", D3DDECLUSAGE_COLOR},
-        {"FOG", D3DDECLUSAGE_FOG},
-        {"DEPTH", D3DDECLUSAGE_DEPTH},
-        {"SAMPLE", D3DDECLUSAGE_SAMPLE},
-    };
-    for (const auto& u : kUsages)
-    {
-        if (base == u.first && index >= 0 && index < 16)
-        {
-            usage = u.second;
-            usageIndex = static_cast<BYTE>(index);
-            return true;
-        }
-    }
-    return false;
-}
 
 std::vector<std::uint8_t> BuildConstantTable(const std::vector<ShaderConstant>& constants, const std::string& target)
 {
@@ -316,4 +271,4 @@ bool ParseProgram(const DWORD* tokens, std::size_t count, ShaderProgram& program
     }
     return true;
 }
-} // namespace d3dx9
+} // namespace gpucodec

@@ -1,5 +1,5 @@
 #pragma once
-// A compiled shader as this layer hands it to the device: the DX9-shaped token stream holds a
+// A compiled shader as the D3DX layer hands it to the device: the DX9-shaped token stream holds a
 // version token, comment blocks ("CTAB" with a real constant table, "GLSL" with the GLSL 330
 // source, "MNIN" with the vertex inputs by semantic) and the end token.
 //
@@ -11,13 +11,14 @@
 // location n. The vertex program already flips y and maps depth from 0..w to -w..w for rendering
 // into the device's y-flipped targets; the device sets the uniform "dx_HalfPixel" to
 // (1/width, -1/height) of the viewport for Direct3D's pixel-centre convention (it is added before the y flip).
-#include "platform/d3dx9/EffectTypes.h"
+#include "platform/gpucodec/ShaderConstantTypes.h"
+#include "platform/win32/Win32Types.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace d3dx9
+namespace gpucodec
 {
 struct ShaderConstant
 {
@@ -60,7 +61,4 @@ bool FindCommentBlock(const DWORD* tokens, std::size_t count, DWORD fourCC, std:
 bool ParseConstantTable(const std::uint8_t* data, std::size_t size, std::vector<ShaderConstant>& constants,
                         std::string& target);
 std::vector<std::uint8_t> BuildConstantTable(const std::vector<ShaderConstant>& constants, const std::string& target);
-
-// Semantic name ("TEXCOORD3", "POSITION") to declaration usage and index; false when unknown.
-bool ParseSemantic(const std::string& semantic, BYTE& usage, BYTE& usageIndex);
-} // namespace d3dx9
+} // namespace gpucodec
