@@ -12,7 +12,6 @@
 #include "base/utils/BitStream.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <memory>
 
 namespace
@@ -146,11 +145,11 @@ TEST(NetConnection, HandlerSlotsEndAtTheLastId)
     EXPECT_EQ(log.Count(L"No handler slot for netmessage [MID_NUM_IDS]!"), 1);
 }
 
+// The connection owns its handlers and its statistics: replacing one frees the old, destroying the
+// connection frees the rest, each once (run under AddressSanitizer, whose leak check at exit and
+// double-free check count the frees).
 TEST(NetConnection, HandlersByIdAndTheirRelease)
 {
-    // The process's creator table lives until exit; build it before counting.
-    NetMessageFactory::Instance().Initialize();
-    const std::size_t before = mallinfo2().uordblks;
     {
         auto* connection = new NetConnection();
         for (int id : {1, 2, 9})
@@ -177,9 +176,6 @@ TEST(NetConnection, HandlersByIdAndTheirRelease)
         connection->SetStatistics(new NetStatistics([] { return std::int64_t{0}; }, 1));
         delete connection;
     }
-    // Everything the connection held is gone again (under AddressSanitizer the figure is 0 and
-    // the sanitizer checks the frees instead).
-    EXPECT_EQ(mallinfo2().uordblks, before);
 }
 
 TEST(NetConnection, ConnectedWhileTheReplayFileIsOpen)
