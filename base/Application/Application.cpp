@@ -7,6 +7,7 @@
 #include "base/Application/IniReaders.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/Application/PlatformSteps.h"
+#include "base/Application/VersionDef.h"
 #include "base/data/DataStart.h"
 #include "base/data/GraphicVariables.h"
 #include "base/data/IniFile.h"
@@ -168,7 +169,7 @@ bool Application::Initialize()
     LogConsoleFormat(LOGSOURCE(), L"Checked Special Flags");
 
     LogConsoleFormat(LOGSOURCE(), L"ReadVersionDef");
-    if (!ReadVersionDef())
+    if (!ApplyVersionDef(ReadVersionDef()))
     {
         LogErrorFormat(LOGSOURCE(), false, L"Error reading version.def!");
         return false;
