@@ -307,7 +307,7 @@ TEST_F(WindowProcFixture, RecordedRunReplaysToTheSameEvents)
     std::vector<std::pair<int, int>> a, b;
     for (const EventData& e : live)
     {
-        if (e.key != 44)
+        if (e.key != kReplayStopKeyPrintScreen)
         {
             a.emplace_back(e.type, e.key * 100000 + e.value);
         }
