@@ -150,7 +150,7 @@ std::vector<int> Range(int first, int last)
     return out;
 }
 
-std::string Pack(std::string text)
+std::string PackedVersionFile(std::string text)
 {
     Compression compression;
     while (!compression.Compress(static_cast<std::uint32_t>(text.size()),
@@ -174,8 +174,9 @@ protected:
         ResetBaseFolders();
         const std::wstring title = GetExecutableTitle();
         work.Write(std::string(title.begin(), title.end()) + ".def",
-                   Pack("lang=en\nusewindocuments=1\ninitpath=init\ncastpath=cast\naudiopath=audio\ntextpath=text\n"
-                        "levelpath=levels\nshaderpath=shader\nobjectsetpath=objectsets\n"));
+                   PackedVersionFile(
+                       "lang=en\nusewindocuments=1\ninitpath=init\ncastpath=cast\naudiopath=audio\ntextpath=text\n"
+                       "levelpath=levels\nshaderpath=shader\nobjectsetpath=objectsets\n"));
         work.WriteUtf16("text/en.txt", L"folder\tlabel\ttextual\nerror\tWarning\tWarning\n");
         // Logging on, so the console shows where the entries ran.
         work.Write("init/options.ini", "[Logging]\nOrdner=system\nDefaultvalue=1\nValues=0,1\n");
