@@ -13,6 +13,12 @@ constexpr std::uint32_t kDictionarySize = 4096;
 constexpr std::uint32_t kFastBytes = 64;
 constexpr std::uint32_t kOffsetProperties = 1;
 constexpr std::uint32_t kOffsetSize = 6;
+// The decoder fills the output this many bytes at a time.
+constexpr std::size_t kChunkSize = 256 * 1024;
+// No LZMA stream yields more per byte: a byte of range-coded input decides at most ~363 bits
+// (the likeliest bit still costs 0.022 bits), and the cheapest symbol, a repeated match of 273
+// bytes, takes 14 of them.
+constexpr std::uint64_t kMaxBytesPerPackedByte = 8192;
 
 // Releases the coder however the operation ends.
 struct LzmaStream
@@ -95,6 +101,7 @@ bool Compression::Compress(std::uint32_t size, const std::uint8_t* input)
 bool Compression::Decompress(std::uint32_t size, const std::uint8_t* container)
 {
     m_buffer.clear();
+    m_size = 0;
     m_error.clear();
     if (size < kHeaderSize || !container)
     {
@@ -161,16 +168,28 @@ bool Compression::Decompress(std::uint32_t size, const std::uint8_t* container)
     {
         return true;
     }
-    // The output grows with what the stream really yields, so a size field that lies costs no
-    // more memory than the data behind it.
-    std::vector<std::uint8_t> out(
-        std::min<std::uint64_t>(unpacked, std::max<std::uint64_t>(65536, std::uint64_t{size} * 4)));
+    // The output is reserved once at the size the header gives, but never beyond what the
+    // stream's bytes could yield, so a size field that lies costs no more memory than the data
+    // behind it; pages are only touched as the decoder fills them, a chunk at a time.
+    std::vector<std::uint8_t> out;
+    const std::uint64_t payload = size - kHeaderSize;
+    out.reserve(std::min<std::uint64_t>(unpacked, payload * kMaxBytesPerPackedByte + kChunkSize));
     coder.stream.next_in = container + kHeaderSize;
-    coder.stream.avail_in = size - kHeaderSize;
-    coder.stream.next_out = out.data();
-    coder.stream.avail_out = out.size();
+    coder.stream.avail_in = payload;
     while (true)
     {
+        if (coder.stream.avail_out == 0)
+        {
+            const std::size_t done = out.size();
+            if (done >= unpacked)
+            {
+                m_error = L"damaged stream";
+                return false;
+            }
+            out.resize(done + std::min<std::size_t>(unpacked - done, kChunkSize));
+            coder.stream.next_out = out.data() + done;
+            coder.stream.avail_out = out.size() - done;
+        }
         const lzma_ret result = lzma_code(&coder.stream, LZMA_FINISH);
         if (result == LZMA_STREAM_END)
         {
@@ -181,18 +200,6 @@ bool Compression::Decompress(std::uint32_t size, const std::uint8_t* container)
             m_error = result == LZMA_BUF_ERROR ? L"stream ends early" : L"damaged stream";
             return false;
         }
-        if (coder.stream.avail_out == 0)
-        {
-            const std::size_t done = out.size();
-            if (done >= unpacked)
-            {
-                m_error = L"damaged stream";
-                return false;
-            }
-            out.resize(std::min<std::size_t>(unpacked, done * 2));
-            coder.stream.next_out = out.data() + done;
-            coder.stream.avail_out = out.size() - done;
-        }
     }
     if (coder.stream.total_out != unpacked)
     {
@@ -201,6 +208,7 @@ bool Compression::Decompress(std::uint32_t size, const std::uint8_t* container)
     }
     out.resize(unpacked);
     m_buffer = std::move(out);
+    m_size = unpacked;
     return true;
 }
 
