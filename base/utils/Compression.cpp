@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <lzma.h>
+#include <new>
 
 namespace
 {
@@ -141,9 +142,13 @@ bool Compression::Decompress(std::uint32_t size, const std::uint8_t* container)
     }
     auto* options = static_cast<lzma_options_lzma*>(propertyFilter.options);
     // A stream never reaches further back than its own length, so a larger dictionary than the
-    // content is never needed; this keeps a damaged header from asking for gigabytes.
-    options->dict_size = std::clamp<std::uint32_t>(options->dict_size, LZMA_DICT_SIZE_MIN,
-                                                   std::max<std::uint32_t>(unpacked, LZMA_DICT_SIZE_MIN));
+    // content is never needed, nor more than the stream's bytes can yield; this keeps a damaged
+    // header from asking for gigabytes.
+    const std::uint64_t payload = size - kHeaderSize;
+    const std::uint64_t yield = std::min<std::uint64_t>(unpacked, payload * kMaxBytesPerPackedByte + kChunkSize);
+    options->dict_size =
+        std::clamp<std::uint32_t>(options->dict_size, LZMA_DICT_SIZE_MIN,
+                                  std::max<std::uint32_t>(static_cast<std::uint32_t>(yield), LZMA_DICT_SIZE_MIN));
     options->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     lzma_set_ext_size(*options, unpacked);
     lzma_options_bcj x86{};
@@ -172,8 +177,14 @@ bool Compression::Decompress(std::uint32_t size, const std::uint8_t* container)
     // stream's bytes could yield, so a size field that lies costs no more memory than the data
     // behind it; pages are only touched as the decoder fills them, a chunk at a time.
     std::vector<std::uint8_t> out;
-    const std::uint64_t payload = size - kHeaderSize;
-    out.reserve(std::min<std::uint64_t>(unpacked, payload * kMaxBytesPerPackedByte + kChunkSize));
+    try
+    {
+        out.reserve(yield);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // No room for the whole at once: the output grows with what the stream yields.
+    }
     coder.stream.next_in = container + kHeaderSize;
     coder.stream.avail_in = payload;
     while (true)

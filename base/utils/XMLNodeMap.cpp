@@ -144,9 +144,22 @@ XMLNodeMap& XMLNodeMap::operator=(XMLNodeMap&& other) noexcept
     clear();
     if (m_pool != other.m_pool)
     {
+        // Every entry and child map below moves into this map's pool, so the other pool may go.
         for (XMLNodeEntry& entry : other)
         {
-            emplace(entry.Name(), std::move(entry.value));
+            XMLValue& mine = emplace(entry.Name()).first->value;
+            if (XMLNodeMap* children = entry.value.Children())
+            {
+                XMLChildMap moved = MakeXMLChildMap(m_pool);
+                *moved = std::move(*children);
+                mine.type = entry.value.type;
+                mine.isVector = entry.value.isVector;
+                mine.data = std::move(moved);
+            }
+            else
+            {
+                mine = std::move(entry.value);
+            }
         }
         other.clear();
         return *this;

@@ -79,7 +79,7 @@ class XMLNodePool;
 // are while others come and go, so pointers to values and child maps remain valid. Large maps
 // keep a hash index for lookups. All maps of one tree take their entries from the tree's pool
 // (none: from the heap); a child map always uses its parent's, and a map keeps its pool for
-// life (moving from a map of another pool moves the values into entries of its own).
+// life (moving from a map of another pool moves every entry and child map below into its own).
 class XMLNodeMap
 {
 public:
