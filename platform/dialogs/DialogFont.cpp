@@ -18,8 +18,9 @@ namespace dialogs
 {
 std::shared_ptr<DialogFont> DialogFont::Get(const std::wstring& face, int pointSize, bool bold)
 {
+    // Kept for the process (never destroyed, so no font outlives the GDI objects at exit).
     static std::mutex mutex;
-    static std::map<std::tuple<std::wstring, int, bool>, std::shared_ptr<DialogFont>> fonts;
+    static auto* const fonts = new std::map<std::tuple<std::wstring, int, bool>, std::shared_ptr<DialogFont>>();
     std::wstring key = face.empty() ? L"MS Shell Dlg" : face;
     for (wchar_t& ch : key)
     {
@@ -27,7 +28,7 @@ std::shared_ptr<DialogFont> DialogFont::Get(const std::wstring& face, int pointS
     }
     pointSize = pointSize <= 0 || pointSize > 72 ? 8 : pointSize;
     std::lock_guard<std::mutex> lock(mutex);
-    auto& font = fonts[{key, pointSize, bold}];
+    auto& font = (*fonts)[{key, pointSize, bold}];
     if (!font)
     {
         font = std::make_shared<DialogFont>(face.empty() ? L"MS Shell Dlg" : face, pointSize, bold);

@@ -1,7 +1,7 @@
 #pragma once
 // How dialog windows are drawn: each top-level dialog (and pop-up of the dialog layer) is drawn
 // with Dear ImGui into a software SDL renderer of its own, from the message pump, when something
-// it shows changed and at most about 60 times a second. What device contexts drew on a window's
+// it shows changed and at most about 30 times a second. What device contexts drew on a window's
 // canvas (swatches, previews) stays until it is drawn over.
 #include "platform/win32/Win32Types.h"
 

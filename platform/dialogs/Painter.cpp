@@ -1,6 +1,6 @@
 // Draws the dialog layer's top-level windows: one software SDL renderer and one Dear ImGui
 // context per window (sharing one font atlas), drawn from the message pump when something the
-// window shows changed, at most every 16 ms.
+// window shows changed, at most every 33 ms.
 #include "platform/dialogs/ControlState.h"
 #include "platform/dialogs/DialogPainting.h"
 #include "platform/dialogs/Painting.h"
@@ -16,7 +16,9 @@ namespace dialogs
 {
 namespace
 {
-constexpr Uint32 kShortestFrameMs = 16;
+// Tool windows redraw at most 30 times a second: a redraw of a large dialog costs a few
+// milliseconds of the main thread in software.
+constexpr Uint32 kShortestFrameMs = 33;
 
 // What the font atlas texture is called in draw commands; every renderer has its own copy.
 char g_fontTextureMarker;

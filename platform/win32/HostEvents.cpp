@@ -378,6 +378,10 @@ bool InitHostVideo()
         // The message queue handles SIGINT and SIGTERM itself (WM_QUIT).
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // Window surfaces (the dialogs' software drawing, the intro's still pictures) are plain
+        // memory: SDL must not back them with a GL renderer of its own, whose context would
+        // come and go on the thread beside the Direct3D layer's.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
         {
             hub.video = VideoState::Available;

@@ -149,6 +149,11 @@ TEST_F(Lifecycle, AHandlerMayDestroyItsWindowFromInsideAControlsNotification)
     EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(SendMessageW(window, WM_COMMAND, kClose, 0), 0);
     EXPECT_EQ(SendMessageW(nullptr, WM_CLOSE, 0, 0), 0);
+    HWND madeUp = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1234));
+    EXPECT_EQ(SendMessageW(madeUp, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(GetDlgItem(madeUp, kList), nullptr);
+    EXPECT_FALSE(ShowWindow(madeUp, SW_SHOWNA));
+    EXPECT_EQ(GetWindowLongPtrW(madeUp, GWLP_WNDPROC), 0);
     EXPECT_FALSE(PostMessageW(list, WM_USER, 0, 0));
     EXPECT_EQ(GetDlgItem(window, kList), nullptr);
     EXPECT_FALSE(SetDlgItemTextW(window, kEdit, L"x"));
