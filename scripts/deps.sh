@@ -9,7 +9,7 @@ packages=(
     glslang-dev glslang-tools libspirv-cross-c-shared-dev libmojoshader-dev
     libfreetype-dev fonts-dejavu-core libimgui-dev bison flex
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    clang libfuzzer-14-dev libclang-rt-14-dev
+    clang clang-format libfuzzer-14-dev libclang-rt-14-dev
     libgl1-mesa-dri libegl-mesa0 xvfb xauth imagemagick sox espeak-ng
 )
 

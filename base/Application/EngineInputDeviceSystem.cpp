@@ -2,10 +2,10 @@
 
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
-#include "engine/main/NiDI8InputSystem.h"
-#include "engine/main/NiInputMouse.h"
-#include "engine/main/NiInputTrace.h"
-#include "engine/main/NiRenderer.h"
+#include "engine/main/input/NiDI8InputSystem.h"
+#include "engine/main/input/NiInputMouse.h"
+#include "engine/main/input/NiInputTrace.h"
+#include "engine/main/render/NiRenderer.h"
 
 #include <string>
 

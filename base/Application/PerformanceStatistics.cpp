@@ -41,8 +41,7 @@ bool CPerformanceStatistics::Initialize()
     }
     // A device without the resource-manager query leaves the slot empty and the figures zero.
     m_resourceQuery = m_sources.createResourceQuery ? m_sources.createResourceQuery() : nullptr;
-    delete m_graphicStatistics;
-    m_graphicStatistics = new GraphicStatistics();
+    CreateBlock();
     m_sections = &ProfileSections();
     m_enabled = true;
     return true;
@@ -79,14 +78,7 @@ void CPerformanceStatistics::UpdatePeaks()
             {
                 now.totalBytes += stats[type][8];
             }
-            VideoMemoryStats& peak = m_peakVideoMemory;
-            peak.textureCount = std::max(peak.textureCount, now.textureCount);
-            peak.textureBytes = std::max(peak.textureBytes, now.textureBytes);
-            peak.vertexBufferCount = std::max(peak.vertexBufferCount, now.vertexBufferCount);
-            peak.vertexBufferBytes = std::max(peak.vertexBufferBytes, now.vertexBufferBytes);
-            peak.indexBufferCount = std::max(peak.indexBufferCount, now.indexBufferCount);
-            peak.indexBufferBytes = std::max(peak.indexBufferBytes, now.indexBufferBytes);
-            peak.totalBytes = std::max(peak.totalBytes, now.totalBytes);
+            MergePeaks(m_peakVideoMemory, now);
         }
     }
     if (m_sources.collectGraphicStatistics)
@@ -105,6 +97,38 @@ void CPerformanceStatistics::UpdatePeaks()
     maxBytesTextureGUI = std::max(maxBytesTextureGUI, g.textureBytesGui);
     maxBytesTextureRT = std::max(maxBytesTextureRT, g.textureBytesRenderTarget);
     maxBytesBatchGeometries = std::max(maxBytesBatchGeometries, g.batchGeometryBytes);
+}
+
+void CPerformanceStatistics::Clear()
+{
+    maxNumGameObjs = maxNumGraphObjs = maxNumGraphic = maxNumMeshes = maxNumTris = maxNumVerts = 0;
+    maxBytesTextureGraphic = maxBytesTextureGUI = maxBytesTextureRT = maxBytesBatchGeometries = 0;
+    maxNumLoadedCasts = 0;
+    trackApplicationTimeFailedCount = 0;
+    m_currentVideoMemory = VideoMemoryStats();
+    m_peakVideoMemory = VideoMemoryStats();
+}
+
+void CPerformanceStatistics::CreateBlock()
+{
+    delete m_graphicStatistics;
+    m_graphicStatistics = new GraphicStatistics();
+}
+
+float CPerformanceStatistics::AverageTime(std::size_t index, const ProfileSectionTable& records)
+{
+    return records[index].Average();
+}
+
+void CPerformanceStatistics::MergePeaks(VideoMemoryStats& peak, const VideoMemoryStats& sample)
+{
+    peak.textureCount = std::max(peak.textureCount, sample.textureCount);
+    peak.textureBytes = std::max(peak.textureBytes, sample.textureBytes);
+    peak.vertexBufferCount = std::max(peak.vertexBufferCount, sample.vertexBufferCount);
+    peak.vertexBufferBytes = std::max(peak.vertexBufferBytes, sample.vertexBufferBytes);
+    peak.indexBufferCount = std::max(peak.indexBufferCount, sample.indexBufferCount);
+    peak.indexBufferBytes = std::max(peak.indexBufferBytes, sample.indexBufferBytes);
+    peak.totalBytes = std::max(peak.totalBytes, sample.totalBytes);
 }
 
 void CPerformanceStatistics::Reset()
@@ -304,7 +328,7 @@ std::string CPerformanceStatistics::BuildStatisticsReport()
     const std::uint32_t mirror = interval(m_sources.mirrorUpdateInterval);
     const std::uint32_t shadow = interval(m_sources.shadowUpdateInterval);
     const auto max = [&](int i) { return s[static_cast<std::size_t>(i)].max; };
-    const auto avg = [&](int i) { return s[static_cast<std::size_t>(i)].Average(); };
+    const auto avg = [&](int i) { return AverageTime(static_cast<std::size_t>(i), s); };
     const float sumUpdatesMax = (max(131) + max(1) + max(0)) * 1000;
     const float sumUpdatesAvg = (avg(1) * 0.5f + avg(131) + avg(0)) * 1000;
     const float sumDrawsMax = (max(132) + max(2) + max(136) + max(20) + max(3)) * 1000;

@@ -1,9 +1,9 @@
 #pragma once
 // The value types of game-object variables, one per variable map, in map order: the engine's
 // math types and the path-finding layer's mesh position.
-#include "engine/main/Matrix3x3.h"
-#include "engine/main/NiColor.h"
-#include "engine/main/NiPoint3.h"
+#include "engine/main/math/Matrix3x3.h"
+#include "engine/main/math/NiColor.h"
+#include "engine/main/math/NiPoint3.h"
 #include "platform/pathfinding/PathPosition.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // DXT3 encoding (every GUI texture is loaded through it) and PNG decoding of a 512 x 512 image.
-#include "platform/d3dx9/Dxt.h"
 #include "platform/d3dx9/ImageCodecs.h"
+#include "platform/gpucodec/Dxt.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,7 @@ void BM_EncodeDxt3(benchmark::State& state)
     std::vector<std::uint8_t> blocks(128 * 128 * 16);
     for (auto _ : state)
     {
-        d3dx9::EncodeDxt(D3DFMT_DXT3, level.bgra.data(), 512, 512, blocks.data(), 128 * 16);
+        gpucodec::EncodeDxt(D3DFMT_DXT3, level.bgra.data(), 512, 512, blocks.data(), 128 * 16);
         benchmark::DoNotOptimize(blocks.data());
     }
 }

@@ -1,9 +1,9 @@
 // Loading, saving and updating a scene of 20,000 nodes.
-#include "engine/main/LibraryLifecycleRegistry.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiStream.h"
-#include "engine/main/NiValueExtraData.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/main/core/NiStream.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiValueExtraData.h"
 
 #include <benchmark/benchmark.h>
 

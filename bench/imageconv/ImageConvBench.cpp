@@ -1,6 +1,6 @@
 // The image converter's heavy paths: a full mipmap chain of a 1024 x 1024 RGBA32 image, DXT5
 // decoding of the same size, and palette expansion and channel packing of one level.
-#include "engine/main/NiDevImageConverter.h"
+#include "engine/main/textures/NiDevImageConverter.h"
 
 #include <benchmark/benchmark.h>
 

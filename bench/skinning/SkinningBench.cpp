@@ -1,8 +1,8 @@
 // Software skinning of a 10,000-vertex mesh with four weights per vertex, and partitioning it.
-#include "engine/main/LibraryLifecycleRegistry.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiSkinInstance.h"
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/main/geometry/NiTriShapeData.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/skinning/NiSkinInstance.h"
 
 #include <benchmark/benchmark.h>
 

@@ -17,6 +17,7 @@
 namespace d3d9
 {
 class Direct3D9;
+struct DrawCall;
 class Surface;
 class BaseTexture;
 class SampledTexture;
@@ -219,9 +220,7 @@ private:
     void Unbind(Surface* surface);
 
     // Drawing (DeviceDraw.cpp).
-    HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVertex, bool indexed, INT baseVertex,
-                 UINT startIndex, const void* userVertices, UINT userStride, const void* userIndices,
-                 D3DFORMAT userIndexFormat, UINT userVertexCount);
+    HRESULT Draw(const DrawCall& call);
     bool PrepareFramebuffer();
     VertexDeclaration* CurrentDeclaration();
     void MarkTargetsWritten();

@@ -3,6 +3,7 @@
 #include "platform/d3d9/BaseTexture.h"
 #include "platform/d3d9/Buffers.h"
 #include "platform/d3d9/Device.h"
+#include "platform/d3d9/DrawCall.h"
 #include "platform/d3d9/GLStateApplier.h"
 #include "platform/d3d9/ProgramCache.h"
 #include "platform/d3d9/ShaderObjects.h"
@@ -423,7 +424,7 @@ void Device::UploadShaderConstants(ShaderPairProgram& program)
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount)
 {
-    return Draw(type, primitiveCount, startVertex, false, 0, 0, nullptr, 0, nullptr, D3DFMT_UNKNOWN, 0);
+    return Draw({.type = type, .primitiveCount = primitiveCount, .startVertex = startVertex});
 }
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT vertexCount,
@@ -431,7 +432,11 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT
 {
     (void)minIndex;
     (void)vertexCount;
-    return Draw(type, primitiveCount, 0, true, baseVertex, startIndex, nullptr, 0, nullptr, D3DFMT_UNKNOWN, 0);
+    return Draw({.type = type,
+                 .primitiveCount = primitiveCount,
+                 .indexed = true,
+                 .baseVertex = baseVertex,
+                 .startIndex = startIndex});
 }
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride)
@@ -440,8 +445,11 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
     {
         return D3DERR_INVALIDCALL;
     }
-    const HRESULT result = Draw(type, primitiveCount, 0, false, 0, 0, vertices, stride, nullptr, D3DFMT_UNKNOWN,
-                                VertexCount(type, primitiveCount));
+    const HRESULT result = Draw({.type = type,
+                                 .primitiveCount = primitiveCount,
+                                 .userVertices = vertices,
+                                 .userStride = stride,
+                                 .userVertexCount = VertexCount(type, primitiveCount)});
     // Direct3D forgets stream 0 and the indices after a user-pointer draw.
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     m_streams[0] = nullptr;
@@ -456,8 +464,14 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
     {
         return D3DERR_INVALIDCALL;
     }
-    const HRESULT result =
-        Draw(type, primitiveCount, 0, true, 0, 0, vertices, stride, indices, indexFormat, minIndex + vertexCount);
+    const HRESULT result = Draw({.type = type,
+                                 .primitiveCount = primitiveCount,
+                                 .indexed = true,
+                                 .userVertices = vertices,
+                                 .userStride = stride,
+                                 .userIndices = indices,
+                                 .userIndexFormat = indexFormat,
+                                 .userVertexCount = minIndex + vertexCount});
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     m_streams[0] = nullptr;
     m_state.streams[0] = StreamBinding{};
@@ -465,41 +479,39 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
     return result;
 }
 
-HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVertex, bool indexed, INT baseVertex,
-                     UINT startIndex, const void* userVertices, UINT userStride, const void* userIndices,
-                     D3DFORMAT userIndexFormat, UINT userVertexCount)
+HRESULT Device::Draw(const DrawCall& call)
 {
-    const UINT count = VertexCount(type, primitiveCount);
-    if (count == 0 && type >= D3DPT_POINTLIST && type <= D3DPT_TRIANGLEFAN)
+    const UINT count = VertexCount(call.type, call.primitiveCount);
+    if (count == 0 && call.type >= D3DPT_POINTLIST && call.type <= D3DPT_TRIANGLEFAN)
     {
         return D3D_OK;
     }
-    if (type < D3DPT_POINTLIST || type > D3DPT_TRIANGLEFAN)
+    if (call.type < D3DPT_POINTLIST || call.type > D3DPT_TRIANGLEFAN)
     {
         return D3DERR_INVALIDCALL;
     }
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     VertexDeclaration* declaration = m_declaration;
-    if (!declaration || (indexed && !userIndices && !m_indices))
+    if (!declaration || (call.indexed && !call.userIndices && !m_indices))
     {
         return D3DERR_INVALIDCALL;
     }
     // Reads past the end of a buffer are refused here: GL would read arbitrary memory.
-    const UINT indexSize = userIndices ? (userIndexFormat == D3DFMT_INDEX16 ? 2 : 4)
-                                       : (indexed && m_indices->Format() == D3DFMT_INDEX16 ? 2 : 4);
-    if (indexed && !userIndices &&
-        static_cast<std::uint64_t>(startIndex + count) * indexSize > m_indices->Data().Length())
+    const UINT indexSize = call.userIndices ? (call.userIndexFormat == D3DFMT_INDEX16 ? 2 : 4)
+                                            : (call.indexed && m_indices->Format() == D3DFMT_INDEX16 ? 2 : 4);
+    if (call.indexed && !call.userIndices &&
+        static_cast<std::uint64_t>(call.startIndex + count) * indexSize > m_indices->Data().Length())
     {
         return D3DERR_INVALIDCALL;
     }
-    if (!userVertices)
+    if (!call.userVertices)
     {
         // The last vertex the draw reads: from the count, or from the indices themselves.
-        std::int64_t lastVertex = static_cast<std::int64_t>(startVertex) + count - 1;
-        if (indexed)
+        std::int64_t lastVertex = static_cast<std::int64_t>(call.startVertex) + count - 1;
+        if (call.indexed)
         {
-            lastVertex = static_cast<std::int64_t>(baseVertex) + m_indices->MaxIndex(startIndex, count);
-            if (baseVertex < 0)
+            lastVertex = static_cast<std::int64_t>(call.baseVertex) + m_indices->MaxIndex(call.startIndex, count);
+            if (call.baseVertex < 0)
             {
                 return D3DERR_INVALIDCALL;
             }
@@ -516,15 +528,15 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
             }
         }
     }
-    else if (userIndices)
+    else if (call.userIndices)
     {
         UINT highest = 0;
         for (UINT i = 0; i < count; ++i)
         {
-            highest = std::max<UINT>(highest, indexSize == 2 ? static_cast<const std::uint16_t*>(userIndices)[i]
-                                                             : static_cast<const std::uint32_t*>(userIndices)[i]);
+            highest = std::max<UINT>(highest, indexSize == 2 ? static_cast<const std::uint16_t*>(call.userIndices)[i]
+                                                             : static_cast<const std::uint32_t*>(call.userIndices)[i]);
         }
-        if (highest >= userVertexCount)
+        if (highest >= call.userVertexCount)
         {
             return D3DERR_INVALIDCALL;
         }
@@ -606,13 +618,13 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
     std::uint32_t enabled = 0;
     VertexSetup setup;
     setup.declaration = declaration;
-    setup.user = userVertices != nullptr;
-    if (userVertices)
+    setup.user = call.userVertices != nullptr;
+    if (call.userVertices)
     {
         glBindBuffer(GL_ARRAY_BUFFER, m_userVertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(userVertexCount) * userStride, userVertices,
-                     GL_STREAM_DRAW);
-        setup.streams[0] = {m_userVertexBuffer, 0, userStride};
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.userVertexCount) * call.userStride,
+                     call.userVertices, GL_STREAM_DRAW);
+        setup.streams[0] = {m_userVertexBuffer, 0, call.userStride};
     }
     else
     {
@@ -640,13 +652,13 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
         }
         GLsizei stride = 0;
         std::uintptr_t offset = attribute.offset;
-        if (userVertices)
+        if (call.userVertices)
         {
             if (attribute.stream != 0)
             {
                 continue;
             }
-            stride = static_cast<GLsizei>(userStride);
+            stride = static_cast<GLsizei>(call.userStride);
         }
         else
         {
@@ -674,27 +686,28 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT startVerte
         glVertexAttrib4f(kAttribColor1, 0.0f, 0.0f, 0.0f, 1.0f);
     }
 
-    const GLenum mode = PrimitiveMode(type);
-    if (!indexed)
+    const GLenum mode = PrimitiveMode(call.type);
+    if (!call.indexed)
     {
-        glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(count));
+        glDrawArrays(mode, static_cast<GLint>(call.startVertex), static_cast<GLsizei>(count));
     }
     else
     {
         const GLenum glIndexType = indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-        if (userIndices)
+        if (call.userIndices)
         {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_userIndexBuffer);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * indexSize, userIndices,
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * indexSize, call.userIndices,
                          GL_STREAM_DRAW);
             glDrawElements(mode, static_cast<GLsizei>(count), glIndexType, nullptr);
         }
         else
         {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices->Data().PrepareForDraw());
-            glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), glIndexType,
-                                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * indexSize),
-                                     baseVertex);
+            glDrawElementsBaseVertex(
+                mode, static_cast<GLsizei>(count), glIndexType,
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(call.startIndex) * indexSize),
+                call.baseVertex);
         }
     }
     ReportGlErrors("a draw");

@@ -1,6 +1,6 @@
 #include "platform/d3d9/Formats.h"
 
-#include "platform/d3dx9/Dxt.h"
+#include "platform/gpucodec/Dxt.h"
 
 #include <epoxy/gl.h>
 
@@ -13,6 +13,10 @@ namespace d3d9
 {
 namespace
 {
+// The block codec names its formats by FourCC, as the format codes here do.
+static_assert(D3DFMT_DXT1 == gpucodec::kDxt1 && D3DFMT_DXT2 == gpucodec::kDxt2 && D3DFMT_DXT3 == gpucodec::kDxt3 &&
+              D3DFMT_DXT4 == gpucodec::kDxt4 && D3DFMT_DXT5 == gpucodec::kDxt5);
+
 // Bit masks of packed unsigned-normalised formats (luminance formats keep L in `r`).
 struct Masks
 {
@@ -367,7 +371,7 @@ void DecodeToBgra8(const FormatInfo& info, const std::uint8_t* source, UINT pitc
 {
     if (info.compressed)
     {
-        d3dx9::DecodeDxt(info.format, source, pitch, width, height, bgra);
+        gpucodec::DecodeDxt(info.format, source, pitch, width, height, bgra);
         return;
     }
     const FormatEntry* entry = FindEntry(info.format);

@@ -55,7 +55,7 @@ UINT ShaderTokenCount(const DWORD* function)
 VertexShader::VertexShader(Device* device, const DWORD* function, UINT tokens)
     : DeviceChild<IDirect3DVertexShader9>(device), m_tokens(function, function + tokens)
 {
-    m_translated.usable = d3dx9::ParseProgram(m_tokens.data(), m_tokens.size(), m_translated.program);
+    m_translated.usable = gpucodec::ParseProgram(m_tokens.data(), m_tokens.size(), m_translated.program);
 }
 
 VertexShader::~VertexShader()
@@ -85,7 +85,7 @@ HRESULT VertexShader::GetFunction(void* data, UINT* size)
 PixelShader::PixelShader(Device* device, const DWORD* function, UINT tokens)
     : DeviceChild<IDirect3DPixelShader9>(device), m_tokens(function, function + tokens)
 {
-    m_translated.usable = d3dx9::ParseProgram(m_tokens.data(), m_tokens.size(), m_translated.program);
+    m_translated.usable = gpucodec::ParseProgram(m_tokens.data(), m_tokens.size(), m_translated.program);
 }
 
 PixelShader::~PixelShader()

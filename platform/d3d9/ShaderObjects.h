@@ -2,7 +2,7 @@
 // Programmable shader objects hold their DX9 token stream and, when the stream carries the
 // GLSL the effect/HLSL compiler produced, its parsed program; and queries the renderer creates.
 #include "platform/d3d9/DeviceChild.h"
-#include "platform/d3dx9/ShaderProgram.h"
+#include "platform/gpucodec/ShaderProgram.h"
 
 #include <vector>
 
@@ -17,7 +17,7 @@ struct TranslatedShader
 {
     bool usable = false;
     bool fallbackReported = false;
-    d3dx9::ShaderProgram program;
+    gpucodec::ShaderProgram program;
 };
 
 class VertexShader final : public DeviceChild<IDirect3DVertexShader9>

@@ -2,7 +2,7 @@
 
 #include "platform/d3d9/DeviceState.h"
 #include "platform/d3d9/VertexDeclaration.h"
-#include "platform/d3dx9/ShaderProgram.h"
+#include "platform/gpucodec/ShaderProgram.h"
 #include "platform/win32/DebugOutput.h"
 
 #include <epoxy/gl.h>
@@ -106,8 +106,8 @@ ShaderPairCache::~ShaderPairCache()
     }
 }
 
-ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const d3dx9::ShaderProgram& vertex, const void* pixelKey,
-                                        const d3dx9::ShaderProgram& pixel)
+ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const gpucodec::ShaderProgram& vertex,
+                                        const void* pixelKey, const gpucodec::ShaderProgram& pixel)
 {
     const auto key = std::make_pair(vertexKey, pixelKey);
     const auto found = m_programs.find(key);
@@ -124,7 +124,7 @@ ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const d3dx9::Shad
         glAttachShader(name, vs);
         glAttachShader(name, fs);
         // Inputs read the attributes the vertex declaration already feeds by usage and index.
-        for (const d3dx9::ShaderInput& input : vertex.inputs)
+        for (const gpucodec::ShaderInput& input : vertex.inputs)
         {
             const int location = AttributeLocation(input.usage, input.usageIndex);
             if (location >= 0)
@@ -150,9 +150,9 @@ ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const d3dx9::Shad
             result->alphaRef = glGetUniformLocation(name, "dx_AlphaRef");
             glUseProgram(name);
             // Pixel sampler s<i> reads unit i; vertex sampler s<i> is D3DVERTEXTEXTURESAMPLER<i>'s slot.
-            const auto bindSamplers = [&](const d3dx9::ShaderProgram& stage, UINT firstSlot, UINT slots)
+            const auto bindSamplers = [&](const gpucodec::ShaderProgram& stage, UINT firstSlot, UINT slots)
             {
-                for (const d3dx9::ShaderConstant& constant : stage.constants)
+                for (const gpucodec::ShaderConstant& constant : stage.constants)
                 {
                     if (constant.registerSet != D3DXRS_SAMPLER || constant.registerIndex >= slots)
                     {

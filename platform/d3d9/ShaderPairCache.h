@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace d3dx9
+namespace gpucodec
 {
 struct ShaderProgram;
 }
@@ -38,8 +38,8 @@ public:
 
     // GL thread: the linked program of the pair, built on first use; null when GL refused it (the
     // refusal is remembered, so a broken pair is compiled and reported only once).
-    ShaderPairProgram* Get(const void* vertexKey, const d3dx9::ShaderProgram& vertex, const void* pixelKey,
-                           const d3dx9::ShaderProgram& pixel);
+    ShaderPairProgram* Get(const void* vertexKey, const gpucodec::ShaderProgram& vertex, const void* pixelKey,
+                           const gpucodec::ShaderProgram& pixel);
     // Drops the programs that use the shader; their GL objects are deleted when the context is current.
     void Forget(const void* shader, bool glReady);
     std::size_t Size() const { return m_programs.size(); }

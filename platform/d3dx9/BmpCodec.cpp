@@ -1,13 +1,17 @@
 // Windows bitmaps: 1, 4, 8 (paletted), 16, 24 and 32 bits, uncompressed or with bit fields,
 // bottom-up or top-down.
-#include "platform/d3dx9/ByteReader.h"
 #include "platform/d3dx9/ImageCodecs.h"
+#include "platform/gpucodec/ByteReader.h"
 
 #include <bit>
 #include <cstdlib>
 
 namespace d3dx9
 {
+using gpucodec::ByteReader;
+using gpucodec::PutU16;
+using gpucodec::PutU32;
+
 namespace
 {
 constexpr std::uint32_t kMaxSide = 16384;

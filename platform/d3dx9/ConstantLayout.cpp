@@ -4,12 +4,13 @@
 
 namespace d3dx9
 {
-UINT RegistersPerElement(const ShaderConstant& constant)
+UINT RegistersPerElement(const gpucodec::ShaderConstant& constant)
 {
     return std::max(1u, constant.registerCount / std::max(1u, constant.elements));
 }
 
-std::vector<float> ConstantRegisters(const ShaderConstant& c, const float* values, std::size_t count, UINT elements)
+std::vector<float> ConstantRegisters(const gpucodec::ShaderConstant& c, const float* values, std::size_t count,
+                                     UINT elements)
 {
     const UINT perElement = RegistersPerElement(c);
     std::vector<float> registers(static_cast<std::size_t>(elements) * perElement * 4, 0.0f);

@@ -15,7 +15,7 @@ const IID IID_ID3DXConstantTable = {0xab3c758f, 0x093e, 0x4356, {0xb7, 0x62, 0x4
 
 struct Entry
 {
-    const ShaderConstant* constant = nullptr;
+    const gpucodec::ShaderConstant* constant = nullptr;
     UINT element = 0;      // first element this handle addresses
     UINT elementCount = 0; // elements it covers
 };
@@ -23,11 +23,11 @@ struct Entry
 class ConstantTable final : public win32::ComObject<ID3DXConstantTable>
 {
 public:
-    ConstantTable(const std::vector<ShaderConstant>& constants, const std::string& target,
+    ConstantTable(const std::vector<gpucodec::ShaderConstant>& constants, const std::string& target,
                   const std::vector<std::uint8_t>& raw)
         : m_constants(constants), m_target(target), m_raw(raw), m_pixel(!target.empty() && target[0] == 'p')
     {
-        for (const ShaderConstant& c : m_constants)
+        for (const gpucodec::ShaderConstant& c : m_constants)
         {
             m_entries.push_back(std::make_unique<Entry>(Entry{&c, 0, c.elements}));
         }
@@ -69,7 +69,7 @@ public:
         {
             return D3DERR_INVALIDCALL;
         }
-        const ShaderConstant& c = *entry->constant;
+        const gpucodec::ShaderConstant& c = *entry->constant;
         const UINT perElement = c.registerCount / std::max(1u, c.elements);
         desc->Name = c.name.c_str();
         desc->RegisterSet = c.registerSet;
@@ -149,7 +149,7 @@ public:
         {
             return D3DERR_INVALIDCALL;
         }
-        for (const ShaderConstant& c : m_constants)
+        for (const gpucodec::ShaderConstant& c : m_constants)
         {
             if (c.registerSet == D3DXRS_FLOAT4 && !c.defaults.empty())
             {
@@ -235,7 +235,7 @@ public:
         {
             return D3DERR_INVALIDCALL;
         }
-        const ShaderConstant& c = *entry->constant;
+        const gpucodec::ShaderConstant& c = *entry->constant;
         // Each vector fills one row of the constant (the first `columns` components).
         std::vector<float> values;
         for (UINT i = 0; i < count; ++i)
@@ -309,7 +309,7 @@ private:
         {
             return D3DERR_INVALIDCALL;
         }
-        const ShaderConstant& c = *entry->constant;
+        const gpucodec::ShaderConstant& c = *entry->constant;
         std::vector<float> values;
         for (UINT i = 0; i < count; ++i)
         {
@@ -332,7 +332,7 @@ private:
     // Lays row-major values out in the constant's registers and uploads the registers touched.
     HRESULT Write(IDirect3DDevice9* device, const Entry& entry, const std::vector<float>& values)
     {
-        const ShaderConstant& c = *entry.constant;
+        const gpucodec::ShaderConstant& c = *entry.constant;
         if (!device || c.registerSet != D3DXRS_FLOAT4)
         {
             return D3DERR_INVALIDCALL;
@@ -356,7 +356,7 @@ private:
                        : device->SetVertexShaderConstantF(start, data, count);
     }
 
-    std::vector<ShaderConstant> m_constants;
+    std::vector<gpucodec::ShaderConstant> m_constants;
     std::string m_target;
     std::vector<std::uint8_t> m_raw;
     bool m_pixel;
@@ -365,8 +365,8 @@ private:
 };
 } // namespace
 
-ID3DXConstantTable* CreateConstantTable(const std::vector<ShaderConstant>& constants, const std::string& target,
-                                        const std::vector<std::uint8_t>& rawTable)
+ID3DXConstantTable* CreateConstantTable(const std::vector<gpucodec::ShaderConstant>& constants,
+                                        const std::string& target, const std::vector<std::uint8_t>& rawTable)
 {
     return new (std::nothrow) ConstantTable(constants, target, rawTable);
 }

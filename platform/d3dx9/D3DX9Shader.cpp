@@ -252,15 +252,15 @@ HRESULT D3DXGetShaderConstantTable(const DWORD* function, ID3DXConstantTable** t
         return D3DERR_INVALIDCALL;
     }
     *table = nullptr;
-    const std::size_t count = d3dx9::ShaderTokenCount(function);
+    const std::size_t count = gpucodec::ShaderTokenCount(function);
     std::vector<std::uint8_t> raw;
-    if (count == 0 || !d3dx9::FindCommentBlock(function, count, MakeFourCC('C', 'T', 'A', 'B'), raw))
+    if (count == 0 || !gpucodec::FindCommentBlock(function, count, MakeFourCC('C', 'T', 'A', 'B'), raw))
     {
         return D3DXERR_INVALIDDATA;
     }
-    std::vector<d3dx9::ShaderConstant> constants;
+    std::vector<gpucodec::ShaderConstant> constants;
     std::string target;
-    if (!d3dx9::ParseConstantTable(raw.data(), raw.size(), constants, target))
+    if (!gpucodec::ParseConstantTable(raw.data(), raw.size(), constants, target))
     {
         return D3DXERR_INVALIDDATA;
     }
@@ -279,7 +279,7 @@ DWORD D3DXGetShaderVersion(const DWORD* function)
 
 UINT D3DXGetShaderSize(const DWORD* function)
 {
-    return static_cast<UINT>(d3dx9::ShaderTokenCount(function) * 4);
+    return static_cast<UINT>(gpucodec::ShaderTokenCount(function) * 4);
 }
 
 HRESULT D3DXGetShaderInputSemantics(const DWORD* function, D3DXSEMANTIC* semantics, UINT* count)
@@ -288,16 +288,16 @@ HRESULT D3DXGetShaderInputSemantics(const DWORD* function, D3DXSEMANTIC* semanti
     {
         return D3DERR_INVALIDCALL;
     }
-    const std::size_t tokens = d3dx9::ShaderTokenCount(function);
+    const std::size_t tokens = gpucodec::ShaderTokenCount(function);
     if (tokens == 0)
     {
         return D3DXERR_INVALIDDATA;
     }
     std::vector<D3DXSEMANTIC> found;
-    d3dx9::ShaderProgram program;
-    if (d3dx9::ParseProgram(function, tokens, program))
+    gpucodec::ShaderProgram program;
+    if (gpucodec::ParseProgram(function, tokens, program))
     {
-        for (const d3dx9::ShaderInput& input : program.inputs)
+        for (const gpucodec::ShaderInput& input : program.inputs)
         {
             found.push_back({input.usage, input.usageIndex});
         }

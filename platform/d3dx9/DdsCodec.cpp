@@ -1,13 +1,16 @@
 // DirectDraw surface files: 2D textures, cube maps and volumes with their mip chains, in the
 // uncompressed formats with known masks, the float formats and DXT1 to DXT5.
-#include "platform/d3dx9/ByteReader.h"
 #include "platform/d3dx9/ImageCodecs.h"
 #include "platform/d3dx9/PixelFormats.h"
+#include "platform/gpucodec/ByteReader.h"
 
 #include <algorithm>
 
 namespace d3dx9
 {
+using gpucodec::ByteReader;
+using gpucodec::PutU32;
+
 namespace
 {
 constexpr std::uint32_t kMagic = 0x20534444u; // "DDS "

@@ -976,9 +976,9 @@ void Effect::ApplySampler(const EffectParam& sampler, DWORD slot)
     }
 }
 
-void Effect::ApplyConstants(const ShaderProgram& program, bool pixel)
+void Effect::ApplyConstants(const gpucodec::ShaderProgram& program, bool pixel)
 {
-    for (const ShaderConstant& c : program.constants)
+    for (const gpucodec::ShaderConstant& c : program.constants)
     {
         const EffectParam* p = m_data.FindParameter(c.name);
         if (!p)

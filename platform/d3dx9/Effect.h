@@ -104,7 +104,7 @@ private:
     // State routing: the state manager when there is one, else the device.
     void ApplyState(const ResolvedState& state, DWORD samplerOverride, bool inSampler);
     void ApplySampler(const EffectParam& sampler, DWORD slot);
-    void ApplyConstants(const ShaderProgram& program, bool pixel);
+    void ApplyConstants(const gpucodec::ShaderProgram& program, bool pixel);
     DWORD StateValue(const ResolvedState& state) const;
     void SaveStates(const EffectTechnique& technique, DWORD flags);
     void RestoreStates();

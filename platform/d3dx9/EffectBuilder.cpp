@@ -205,10 +205,10 @@ bool BuildEffect(const std::string& source, const std::string& includeFolder, co
                         continue;
                     }
                     std::vector<DWORD>& code = vertex ? pass->vertexCode : pass->pixelCode;
-                    ShaderProgram& program = vertex ? pass->vertexProgram : pass->pixelProgram;
+                    gpucodec::ShaderProgram& program = vertex ? pass->vertexProgram : pass->pixelProgram;
                     code = found->second;
-                    ParseProgram(code.data(), code.size(), program);
-                    for (const ShaderConstant& c : program.constants)
+                    gpucodec::ParseProgram(code.data(), code.size(), program);
+                    for (const gpucodec::ShaderConstant& c : program.constants)
                     {
                         technique->usedParameters.insert(c.name);
                         if (c.registerSet != D3DXRS_SAMPLER)

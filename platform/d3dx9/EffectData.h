@@ -3,7 +3,7 @@
 // with its values, the techniques and passes with their resolved states and shader code.
 #include "platform/d3dx9/D3DX9Effect.h"
 #include "platform/d3dx9/EffectStates.h"
-#include "platform/d3dx9/ShaderProgram.h"
+#include "platform/gpucodec/ShaderProgram.h"
 
 #include <memory>
 #include <set>
@@ -41,8 +41,8 @@ struct EffectPass
     std::vector<ResolvedState> states;
     std::vector<DWORD> vertexCode;
     std::vector<DWORD> pixelCode;
-    ShaderProgram vertexProgram;
-    ShaderProgram pixelProgram;
+    gpucodec::ShaderProgram vertexProgram;
+    gpucodec::ShaderProgram pixelProgram;
     IDirect3DVertexShader9* vertexShader = nullptr;
     IDirect3DPixelShader9* pixelShader = nullptr;
     bool setsVertexShader = false;

@@ -1,5 +1,6 @@
 #include "platform/d3dx9/HlslCompiler.h"
 
+#include "platform/d3dx9/SemanticNames.h"
 #include "platform/d3dx9/Sha1.h"
 #include "platform/win32/PathResolver.h"
 #include "platform/win32/TextEncoding.h"
@@ -333,7 +334,7 @@ struct SpvcContext
 };
 
 bool Translate(const EffectSource& effect, const Layout& layout, const std::vector<unsigned>& spirv, bool pixel,
-               ShaderProgram& program, std::string& error)
+               gpucodec::ShaderProgram& program, std::string& error)
 {
     SpvcContext ctx;
     spvc_parsed_ir ir = nullptr;
@@ -379,7 +380,7 @@ bool Translate(const EffectSource& effect, const Layout& layout, const std::vect
             continue;
         }
         const ParameterDecl& decl = effect.parameters[p];
-        ShaderConstant c;
+        gpucodec::ShaderConstant c;
         c.name = decl.name;
         c.cls = decl.cls;
         c.type = decl.type;
@@ -423,7 +424,7 @@ bool Translate(const EffectSource& effect, const Layout& layout, const std::vect
     for (const auto& [p, id] : samplers)
     {
         const ParameterDecl& decl = effect.parameters[p];
-        ShaderConstant c;
+        gpucodec::ShaderConstant c;
         c.name = decl.name;
         c.cls = D3DXPC_OBJECT;
         c.type = decl.type == D3DXPT_SAMPLER ? D3DXPT_SAMPLER2D : decl.type;
@@ -459,7 +460,7 @@ bool Translate(const EffectSource& effect, const Layout& layout, const std::vect
 
     // Inputs, varyings and outputs by semantic.
     bool positionOutput = false;
-    std::vector<std::pair<unsigned, ShaderInput>> inputs; // by the location glslang gave: declaration order
+    std::vector<std::pair<unsigned, gpucodec::ShaderInput>> inputs; // by the location glslang gave: declaration order
     spvc_resources_get_resource_list_for_type(resources, SPVC_RESOURCE_TYPE_STAGE_INPUT, &list, &count);
     for (size_t i = 0; i < count; ++i)
     {
@@ -478,7 +479,7 @@ bool Translate(const EffectSource& effect, const Layout& layout, const std::vect
         spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationLocation);
         if (!pixel)
         {
-            inputs.push_back({location, ShaderInput{usage, index, name}});
+            inputs.push_back({location, gpucodec::ShaderInput{usage, index, name}});
         }
     }
     std::stable_sort(inputs.begin(), inputs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -587,9 +588,9 @@ bool LoadFromDisk(const std::string& folder, const std::string& key, std::vector
     tokens.resize(bytes.size() / 4);
     std::memcpy(tokens.data(), bytes.data(), bytes.size());
     // A damaged entry is ignored and compiled again.
-    ShaderProgram check;
-    return ShaderTokenCount(tokens.data(), tokens.size()) == tokens.size() &&
-           ParseProgram(tokens.data(), tokens.size(), check);
+    gpucodec::ShaderProgram check;
+    return gpucodec::ShaderTokenCount(tokens.data(), tokens.size()) == tokens.size() &&
+           gpucodec::ParseProgram(tokens.data(), tokens.size(), check);
 }
 
 void SaveToDisk(const std::string& folder, const std::string& key, const std::vector<DWORD>& tokens)
@@ -745,7 +746,7 @@ bool CompileEntryPoint(const EffectSource& effect, const std::string& preprocess
     glslang::SpvOptions spvOptions;
     spvOptions.validate = false;
     glslang::GlslangToSpv(*linker.getIntermediate(stage), spirv, &spvOptions);
-    ShaderProgram program;
+    gpucodec::ShaderProgram program;
     program.version = version;
     program.target = profile;
     if (!Translate(effect, layout, spirv, pixel, program, error))
@@ -753,7 +754,7 @@ bool CompileEntryPoint(const EffectSource& effect, const std::string& preprocess
         error = entry + ": " + error;
         return false;
     }
-    tokens = SerializeProgram(program);
+    tokens = gpucodec::SerializeProgram(program);
     SaveToDisk(folder, key, tokens);
     std::lock_guard<std::mutex> lock(CacheMutex());
     Cache().memory[key] = tokens;

@@ -5,7 +5,7 @@
 // SHA-1 of the preprocessed source, entry point and profile, in memory and, when a cache folder
 // is set, on disk.
 #include "platform/d3dx9/EffectModel.h"
-#include "platform/d3dx9/ShaderProgram.h"
+#include "platform/gpucodec/ShaderProgram.h"
 
 #include <string>
 #include <utility>

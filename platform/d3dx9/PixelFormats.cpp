@@ -1,6 +1,6 @@
 #include "platform/d3dx9/PixelFormats.h"
 
-#include "platform/d3dx9/Dxt.h"
+#include "platform/gpucodec/Dxt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -313,7 +313,7 @@ void PixelToBgra(D3DFORMAT format, const std::uint8_t* in, std::uint8_t* p)
 
 bool IsDxtFormat(D3DFORMAT format)
 {
-    return DxtBlockBytes(format) != 0;
+    return gpucodec::DxtBlockBytes(format) != 0;
 }
 
 bool IsConvertibleFormat(D3DFORMAT format)
@@ -325,7 +325,7 @@ UINT FormatPitch(D3DFORMAT format, UINT width)
 {
     if (IsDxtFormat(format))
     {
-        return std::max(1u, (width + 3) / 4) * DxtBlockBytes(format);
+        return std::max(1u, (width + 3) / 4) * gpucodec::DxtBlockBytes(format);
     }
     return width * PixelBytes(format);
 }
@@ -363,7 +363,7 @@ void ConvertFromBgra(D3DFORMAT format, const std::uint8_t* bgra, UINT width, UIN
 {
     if (IsDxtFormat(format))
     {
-        EncodeDxt(format, bgra, width, height, dest, pitch);
+        gpucodec::EncodeDxt(format, bgra, width, height, dest, pitch);
         return;
     }
     const UINT bytes = PixelBytes(format);
@@ -383,7 +383,7 @@ void ConvertToBgra(D3DFORMAT format, const std::uint8_t* source, UINT pitch, UIN
 {
     if (IsDxtFormat(format))
     {
-        DecodeDxt(format, source, pitch, width, height, bgra);
+        gpucodec::DecodeDxt(format, source, pitch, width, height, bgra);
         return;
     }
     const UINT bytes = PixelBytes(format);

@@ -1,9 +1,11 @@
 // Targa files: true colour (16, 24, 32 bits), grey and colour-mapped, raw or run-length encoded.
-#include "platform/d3dx9/ByteReader.h"
 #include "platform/d3dx9/ImageCodecs.h"
+#include "platform/gpucodec/ByteReader.h"
 
 namespace d3dx9
 {
+using gpucodec::ByteReader;
+
 namespace
 {
 constexpr std::uint32_t kMaxSide = 16384;

@@ -269,7 +269,7 @@ std::FILE* _wfopen(const wchar_t* path, const wchar_t* mode)
     }
     // Linux opens folders for reading; Windows refuses them, and readers would take a folder's
     // bogus size for a file's.
-    struct stat st{};
+    struct stat st = {};
     if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode))
     {
         std::fclose(file);

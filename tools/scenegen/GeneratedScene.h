@@ -2,7 +2,7 @@
 // One generated scene file with the pictures it names. The game finds a scene by folder key and
 // file title below a cast folder (a type's CAST, or its own name, in its data folder), and the
 // pictures named inside a scene next to the scene file, so both are written into one folder.
-#include "engine/main/NiNode.h"
+#include "engine/main/scene/NiNode.h"
 #include "tools/scenegen/RgbaImage.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 // Collects the vertices and triangles of one generated mesh and turns them into an engine
 // triangle shape. Faces are given counter-clockwise as seen from the side they face.
-#include "engine/main/NiColor.h"
-#include "engine/main/NiPoint3.h"
-#include "engine/main/NiTriShape.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/math/NiColor.h"
+#include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "tools/scenegen/SceneParts.h"
 
-#include "engine/main/NiSourceTexture.h"
+#include "engine/main/textures/NiSourceTexture.h"
 
 NiTexturingProperty* MakeBaseTexture(const char* fileName)
 {

@@ -1,9 +1,9 @@
 #pragma once
 // Properties the generated scenes share.
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiStencilProperty.h"
-#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiStencilProperty.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 
 // A base map showing the picture file next to the scene file, repeating in both directions.
 NiTexturingProperty* MakeBaseTexture(const char* fileName);

@@ -1,6 +1,6 @@
 #include "tools/scenegen/SceneWriter.h"
 
-#include "engine/main/NiStream.h"
+#include "engine/main/core/NiStream.h"
 #include "tools/scenegen/TgaFile.h"
 
 #include <fstream>

@@ -1,6 +1,6 @@
 // scenegen <run folder>: generates the bundled scene files and their pictures into the cast
 // folder ("cast") of the staged run tree. Unchanged files are left as they are.
-#include "engine/main/LibraryLifecycleRegistry.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "tools/scenegen/SceneSet.h"
 #include "tools/scenegen/SceneWriter.h"
 

@@ -1,8 +1,8 @@
 // Prints scene files as indented trees (class, name, local transform, properties, extra data,
 // children), so generated assets can be checked by eye or by tests.
-#include "engine/main/LibraryLifecycleRegistry.h"
-#include "engine/main/NiStream.h"
-#include "engine/main/SceneTreeText.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/main/core/NiStream.h"
+#include "engine/main/debug/SceneTreeText.h"
 
 #include <iostream>
 

@@ -4,7 +4,7 @@
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
-#include "engine/main/NiInputTrace.h"
+#include "engine/main/input/NiInputTrace.h"
 #include "platform/win32/HostEvents.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/WindowApi.h"

@@ -151,3 +151,29 @@ TEST_F(StatisticsTest, StatisticsReportLayout)
     EXPECT_NE(report.find("\nSum of Textures:           6 kB"), std::string::npos);
     EXPECT_NE(report.find("other Profilers:\n----"), std::string::npos);
 }
+
+TEST_F(StatisticsTest, OneObjectOneDeleter)
+{
+    const std::size_t slots = RegisteredSingletonSlots();
+    CPerformanceStatistics* first = PERFORMANCESTATISTICS();
+    EXPECT_EQ(PERFORMANCESTATISTICS(), first);
+    EXPECT_EQ(RegisteredSingletonSlots(), slots + 1);
+    EXPECT_EQ(first->maxNumGameObjs, 0u);
+    EXPECT_EQ(first->GetPeakVideoMemory().totalBytes, 0u);
+}
+
+TEST(PerformanceStatisticsHelpers, AverageTimeAndMergePeaks)
+{
+    ProfileSectionTable records{};
+    records[4].sum = 10.0;
+    records[4].count = 4;
+    records[5].sum = 10.0;
+    EXPECT_EQ(CPerformanceStatistics::AverageTime(4, records), 2.5f);
+    EXPECT_EQ(CPerformanceStatistics::AverageTime(5, records), 0.0f);
+
+    VideoMemoryStats peaks{5, 0, 9, 1, 0xFFFFFFFFu, 2, 3};
+    const VideoMemoryStats sample{3, 7, 9, 2, 1, 0x80000000u, 3};
+    CPerformanceStatistics::MergePeaks(peaks, sample);
+    const VideoMemoryStats expected{5, 7, 9, 2, 0xFFFFFFFFu, 0x80000000u, 3};
+    EXPECT_EQ(std::memcmp(&peaks, &expected, sizeof(peaks)), 0);
+}

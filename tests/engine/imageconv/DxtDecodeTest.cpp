@@ -2,9 +2,9 @@
 // compared pixel for pixel with ImageMagick's own decoding of them.
 #include "ImageConvTestSupport.h"
 
-#include "engine/main/DxtDecoder.h"
-#include "engine/main/NiDDSReader.h"
-#include "engine/main/NiDevImageConverter.h"
+#include "engine/main/images/DxtDecoder.h"
+#include "engine/main/images/NiDDSReader.h"
+#include "engine/main/textures/NiDevImageConverter.h"
 
 #include <gtest/gtest.h>
 

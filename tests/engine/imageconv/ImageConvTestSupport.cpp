@@ -1,7 +1,7 @@
 #include "ImageConvTestSupport.h"
 
-#include "engine/main/NiMainLibrary.h"
-#include "engine/main/NiStream.h"
+#include "engine/main/core/NiMainLibrary.h"
+#include "engine/main/core/NiStream.h"
 
 #include <gtest/gtest.h>
 

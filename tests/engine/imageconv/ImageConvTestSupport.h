@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the image converter tests: pixel data from literal bytes, a scratch folder, and
 // ImageMagick runs for independent fixtures.
-#include "engine/main/NiPixelData.h"
+#include "engine/main/images/NiPixelData.h"
 
 #include <cstdint>
 #include <filesystem>

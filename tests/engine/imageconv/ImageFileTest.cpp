@@ -2,16 +2,16 @@
 // scene files, mipmap levels from several files, and files that lie about their sizes.
 #include "ImageConvTestSupport.h"
 
-#include "engine/main/NiBMPReader.h"
-#include "engine/main/NiDDSReader.h"
-#include "engine/main/NiDevImageConverter.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiPNGReader.h"
-#include "engine/main/NiSGIReader.h"
-#include "engine/main/NiSourceCubeMap.h"
-#include "engine/main/NiSourceTexture.h"
-#include "engine/main/NiStream.h"
-#include "engine/main/NiTGAReader.h"
+#include "engine/main/core/NiStream.h"
+#include "engine/main/images/NiBMPReader.h"
+#include "engine/main/images/NiDDSReader.h"
+#include "engine/main/images/NiPNGReader.h"
+#include "engine/main/images/NiSGIReader.h"
+#include "engine/main/images/NiTGAReader.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/textures/NiDevImageConverter.h"
+#include "engine/main/textures/NiSourceCubeMap.h"
+#include "engine/main/textures/NiSourceTexture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Box-filtered mipmap chains and bump maps made from height images.
 #include "ImageConvTestSupport.h"
 
-#include "engine/main/NiDevImageConverter.h"
+#include "engine/main/textures/NiDevImageConverter.h"
 
 #include <gtest/gtest.h>
 

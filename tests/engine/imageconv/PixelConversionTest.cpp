@@ -2,7 +2,7 @@
 // unpacked (truncated, never rounded or bit-replicated), and palettes.
 #include "ImageConvTestSupport.h"
 
-#include "engine/main/NiDevImageConverter.h"
+#include "engine/main/textures/NiDevImageConverter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/LibraryLifecycleRegistry.h"
-#include "engine/main/NiDevImageConverter.h"
-#include "engine/main/NiPNGReader.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/main/images/NiPNGReader.h"
+#include "engine/main/textures/NiDevImageConverter.h"
 
 #include <gtest/gtest.h>
 

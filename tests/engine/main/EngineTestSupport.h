@@ -1,11 +1,11 @@
 #pragma once
 // Small stand-ins for the engine classes later libraries bring (controllers, lights, drawable
 // geometry, a renderer) and a writer for hand-made scene-file bytes.
-#include "engine/main/NiDynamicEffect.h"
-#include "engine/main/NiGeometry.h"
-#include "engine/main/NiRenderer.h"
-#include "engine/main/NiStream.h"
-#include "engine/main/NiTimeController.h"
+#include "engine/main/core/NiStream.h"
+#include "engine/main/core/NiTimeController.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/scene/NiDynamicEffect.h"
 
 #include <cstring>
 #include <string>

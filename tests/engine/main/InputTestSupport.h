@@ -1,8 +1,8 @@
 #pragma once
 // A headless main window, the trace lines the input code wrote, and SDL events pushed the way the
 // platform's event hub receives them.
-#include "engine/main/NiDI8InputSystem.h"
-#include "engine/main/NiInputTrace.h"
+#include "engine/main/input/NiDI8InputSystem.h"
+#include "engine/main/input/NiInputTrace.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

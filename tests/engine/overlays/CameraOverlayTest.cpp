@@ -1,9 +1,10 @@
 #include "OverlayTestSupport.h"
 
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiPixelData.h"
-#include "engine/main/NiScreenGeometry.h"
+#include "engine/main/images/NiPixelData.h"
+#include "engine/main/overlays/NiScreenGeometry.h"
+#include "engine/main/overlays/NiScreenSpaceCamera.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,14 @@
 #include "InputTestSupport.h"
 #include "OverlayTestSupport.h"
 
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiCursor.h"
-#include "engine/main/NiInputMouse.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiScreenGeometry.h"
-#include "engine/main/NiTexturingProperty.h"
+#include "engine/main/input/NiInputMouse.h"
+#include "engine/main/overlays/NiCursor.h"
+#include "engine/main/overlays/NiScreenGeometry.h"
+#include "engine/main/overlays/NiScreenSpaceCamera.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 
 #include <gtest/gtest.h>
 

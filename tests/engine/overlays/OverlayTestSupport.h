@@ -3,10 +3,10 @@
 // for saving, loading and damaging scene files.
 #include "EngineTestSupport.h"
 
-#include "engine/main/NiBltSource.h"
-#include "engine/main/NiScreenElements.h"
-#include "engine/main/NiSourceTexture.h"
-#include "engine/main/NiTriShape.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/overlays/NiBltSource.h"
+#include "engine/main/scene/NiScreenElements.h"
+#include "engine/main/textures/NiSourceTexture.h"
 
 #include <cstdint>
 #include <string>

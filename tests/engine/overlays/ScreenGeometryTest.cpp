@@ -1,7 +1,7 @@
 #include "OverlayTestSupport.h"
 
-#include "engine/main/CloneContext.h"
-#include "engine/main/NiScreenGeometry.h"
+#include "engine/main/core/CloneContext.h"
+#include "engine/main/overlays/NiScreenGeometry.h"
 
 #include <gtest/gtest.h>
 

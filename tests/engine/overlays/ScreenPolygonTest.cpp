@@ -1,10 +1,10 @@
 #include "OverlayTestSupport.h"
 
-#include "engine/main/CloneContext.h"
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiMaterialProperty.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiZBufferProperty.h"
+#include "engine/main/core/CloneContext.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/scene/NiZBufferProperty.h"
 
 #include <gtest/gtest.h>
 

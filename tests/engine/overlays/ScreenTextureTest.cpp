@@ -1,7 +1,7 @@
 #include "OverlayTestSupport.h"
 
-#include "engine/main/CloneContext.h"
-#include "engine/main/NiPixelData.h"
+#include "engine/main/core/CloneContext.h"
+#include "engine/main/images/NiPixelData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ParticleTestSupport.h"
 
-#include "engine/main/NiAlphaProperty.h"
-#include "engine/main/NiCamera.h"
-#include "engine/main/NiParticleMeshes.h"
+#include "engine/main/particles/NiParticleMeshes.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiCamera.h"
 
 #include <gtest/gtest.h>
 

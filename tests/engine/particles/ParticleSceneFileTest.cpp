@@ -1,8 +1,8 @@
 #include "ParticleTestSupport.h"
 
-#include "engine/main/NiLines.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiParticleMeshes.h"
+#include "engine/main/particles/NiLines.h"
+#include "engine/main/particles/NiParticleMeshes.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 

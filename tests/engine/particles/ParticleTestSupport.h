@@ -2,7 +2,7 @@
 // Small builders for particle and line tests and a renderer that records its draw calls.
 #include "EngineTestSupport.h"
 
-#include "engine/main/NiParticlesData.h"
+#include "engine/main/particles/NiParticlesData.h"
 
 #include <initializer_list>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "ParticleTestSupport.h"
 
-#include "engine/main/NiDynamicEffectState.h"
-#include "engine/main/NiLines.h"
-#include "engine/main/NiParticles.h"
+#include "engine/main/particles/NiLines.h"
+#include "engine/main/particles/NiParticles.h"
+#include "engine/main/scene/NiDynamicEffectState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ParticleTestSupport.h"
 
-#include "engine/main/NiParticles.h"
+#include "engine/main/particles/NiParticles.h"
 
 #include <gtest/gtest.h>
 

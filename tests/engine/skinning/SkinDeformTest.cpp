@@ -1,9 +1,9 @@
 #include "EngineTestSupport.h"
 #include "SkinTestFigure.h"
 
-#include "engine/main/CloneContext.h"
-#include "engine/main/EngineMath.h"
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/core/CloneContext.h"
+#include "engine/main/geometry/NiTriShapeData.h"
+#include "engine/main/math/EngineMath.h"
 
 #include <gtest/gtest.h>
 

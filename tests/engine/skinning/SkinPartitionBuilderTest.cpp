@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
 
-#include "engine/main/NiSkinData.h"
-#include "engine/main/NiSkinPartition.h"
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/geometry/NiTriShapeData.h"
+#include "engine/main/skinning/NiSkinData.h"
+#include "engine/main/skinning/NiSkinPartition.h"
 
 #include <gtest/gtest.h>
 

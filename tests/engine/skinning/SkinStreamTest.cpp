@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 #include "SkinTestFigure.h"
 
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/geometry/NiTriShapeData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "SkinTestFigure.h"
 
-#include "engine/main/NiTriShapeData.h"
+#include "engine/main/geometry/NiTriShapeData.h"
 
 SkinTestFigure MakeSkinTestFigure()
 {

@@ -1,8 +1,8 @@
 #pragma once
 // A small skinned figure: a root node with two bones and one triangle mesh weighted to them.
-#include "engine/main/NiNode.h"
-#include "engine/main/NiSkinInstance.h"
-#include "engine/main/NiTriShape.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/skinning/NiSkinInstance.h"
 
 struct SkinTestFigure
 {

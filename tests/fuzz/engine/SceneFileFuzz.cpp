@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the scene-file reader: every input must load or be refused, without
 // reading past the buffer and without leaking a partly built graph.
-#include "engine/main/LibraryLifecycleRegistry.h"
-#include "engine/main/NiNode.h"
-#include "engine/main/NiStream.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/main/core/NiStream.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <cstddef>
 #include <cstdint>

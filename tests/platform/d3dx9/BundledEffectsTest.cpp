@@ -1,6 +1,6 @@
 // The effect files the game ships compile, describe their shaders and link in GL.
 #include "platform/d3dx9/D3DX9Effect.h"
-#include "platform/d3dx9/ShaderProgram.h"
+#include "platform/gpucodec/ShaderProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +60,9 @@ TEST(BundledEffects, EveryEffectCompilesWithItsShaderNames)
             ASSERT_EQ(compiler->GetPassDesc(compiler->GetPass(technique, 0), &pass), D3D_OK);
             ASSERT_NE(pass.pVertexShaderFunction, nullptr);
             ASSERT_NE(pass.pPixelShaderFunction, nullptr);
-            d3dx9::ShaderProgram program;
-            ASSERT_TRUE(d3dx9::ParseProgram(pass.pVertexShaderFunction,
-                                            D3DXGetShaderSize(pass.pVertexShaderFunction) / 4, program));
+            gpucodec::ShaderProgram program;
+            ASSERT_TRUE(gpucodec::ParseProgram(pass.pVertexShaderFunction,
+                                               D3DXGetShaderSize(pass.pVertexShaderFunction) / 4, program));
             EXPECT_FALSE(program.constants.empty()) << name;
         }
         compiler->Release();

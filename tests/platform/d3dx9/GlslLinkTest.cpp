@@ -2,7 +2,7 @@
 // rasteriser under SDL's offscreen driver), with the names the device binds by.
 #include "platform/d3dx9/D3DX9Effect.h"
 #include "platform/d3dx9/D3DX9Shader.h"
-#include "platform/d3dx9/ShaderProgram.h"
+#include "platform/gpucodec/ShaderProgram.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -105,7 +105,7 @@ protected:
     }
 
     // Links the two stages; the GL log when it fails.
-    std::string Link(const d3dx9::ShaderProgram& vs, const d3dx9::ShaderProgram& ps)
+    std::string Link(const gpucodec::ShaderProgram& vs, const gpucodec::ShaderProgram& ps)
     {
         const GLuint program = gl.CreateProgram();
         gl.AttachShader(program, CompileStage(GL_VERTEX_SHADER, vs.glsl));
@@ -129,17 +129,17 @@ private:
     SDL_GLContext m_context = nullptr;
 };
 
-d3dx9::ShaderProgram CompileToProgram(const char* source, const char* entry, const char* profile)
+gpucodec::ShaderProgram CompileToProgram(const char* source, const char* entry, const char* profile)
 {
     ID3DXBuffer* code = nullptr;
     ID3DXBuffer* errors = nullptr;
     const HRESULT hr = D3DXCompileShader(source, static_cast<UINT>(std::strlen(source)), nullptr, nullptr, entry,
                                          profile, 0, &code, &errors, nullptr);
     EXPECT_EQ(hr, D3D_OK) << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
-    d3dx9::ShaderProgram program;
+    gpucodec::ShaderProgram program;
     if (code)
     {
-        d3dx9::ParseProgram(static_cast<const DWORD*>(code->GetBufferPointer()), code->GetBufferSize() / 4, program);
+        gpucodec::ParseProgram(static_cast<const DWORD*>(code->GetBufferPointer()), code->GetBufferSize() / 4, program);
         code->Release();
     }
     return program;
@@ -168,8 +168,8 @@ float4 PS(float2 uv : TEXCOORD0, float4 colour : COLOR0, float fog : TEXCOORD3) 
     return tex2D(Base, uv) * tex2D(Detail, uv * 4) * colour * Tint + fog;
 }
 )";
-    const d3dx9::ShaderProgram vs = CompileToProgram(source, "VS", "vs_2_0");
-    const d3dx9::ShaderProgram ps = CompileToProgram(source, "PS", "ps_2_0");
+    const gpucodec::ShaderProgram vs = CompileToProgram(source, "VS", "vs_2_0");
+    const gpucodec::ShaderProgram ps = CompileToProgram(source, "PS", "ps_2_0");
     ASSERT_FALSE(vs.glsl.empty());
     ASSERT_FALSE(ps.glsl.empty());
     const GLuint program = gl.CreateProgram();
@@ -188,7 +188,7 @@ float4 PS(float2 uv : TEXCOORD0, float4 colour : COLOR0, float fog : TEXCOORD3) 
     EXPECT_GE(gl.GetUniformLocation(program, "dx_vs_c"), 0);
     EXPECT_GE(gl.GetUniformLocation(program, "dx_ps_c"), 0);
     EXPECT_GE(gl.GetUniformLocation(program, "dx_HalfPixel"), 0);
-    for (const d3dx9::ShaderConstant& c : ps.constants)
+    for (const gpucodec::ShaderConstant& c : ps.constants)
     {
         if (c.registerSet == D3DXRS_SAMPLER)
         {
@@ -226,12 +226,12 @@ TEST_F(GlContext, BundledEffectPassesLink)
         {
             D3DXPASS_DESC pass{};
             compiler->GetPassDesc(compiler->GetPass(compiler->GetTechnique(t), 0), &pass);
-            d3dx9::ShaderProgram vs;
-            d3dx9::ShaderProgram ps;
-            ASSERT_TRUE(
-                d3dx9::ParseProgram(pass.pVertexShaderFunction, D3DXGetShaderSize(pass.pVertexShaderFunction) / 4, vs));
-            ASSERT_TRUE(
-                d3dx9::ParseProgram(pass.pPixelShaderFunction, D3DXGetShaderSize(pass.pPixelShaderFunction) / 4, ps));
+            gpucodec::ShaderProgram vs;
+            gpucodec::ShaderProgram ps;
+            ASSERT_TRUE(gpucodec::ParseProgram(pass.pVertexShaderFunction,
+                                               D3DXGetShaderSize(pass.pVertexShaderFunction) / 4, vs));
+            ASSERT_TRUE(gpucodec::ParseProgram(pass.pPixelShaderFunction,
+                                               D3DXGetShaderSize(pass.pPixelShaderFunction) / 4, ps));
             EXPECT_EQ(Link(vs, ps), "") << path << " technique " << t;
             ++linked;
         }

@@ -1,5 +1,4 @@
 #include "TempFolder.h"
-#include "platform/d3dx9/Dxt.h"
 #include "platform/d3dx9/ImageCodecs.h"
 #include "platform/d3dx9/ImageFilter.h"
 
@@ -119,44 +118,6 @@ TEST(ImageFiles, DdsKeepsMipsCubeFacesAndVolumes)
     ASSERT_TRUE(WriteDds(Single(Gradient(16, 16)), D3DFMT_DXT5, bytes, error)) << error;
     ASSERT_TRUE(ReadDds(bytes.data(), bytes.size(), back, error)) << error;
     EXPECT_EQ(back.info.Format, D3DFMT_DXT5);
-}
-
-TEST(ImageFiles, DxtEncodeDecodeStaysClose)
-{
-    for (D3DFORMAT format : {D3DFMT_DXT1, D3DFMT_DXT3, D3DFMT_DXT5})
-    {
-        // DXT1 alpha is one bit: its source is opaque so colours are compared everywhere.
-        const ImageLevel source = Gradient(32, 20, format != D3DFMT_DXT1);
-        const UINT pitch = ((32 + 3) / 4) * DxtBlockBytes(format);
-        std::vector<std::uint8_t> blocks(pitch * 5);
-        EncodeDxt(format, source.bgra.data(), 32, 20, blocks.data(), pitch);
-        std::vector<std::uint8_t> decoded(source.bgra.size());
-        DecodeDxt(format, blocks.data(), pitch, 32, 20, decoded.data());
-        double colourError = 0;
-        int worstAlpha = 0;
-        for (std::size_t i = 0; i < decoded.size(); i += 4)
-        {
-            for (int c = 0; c < 3; ++c)
-            {
-                colourError += std::abs(decoded[i + c] - source.bgra[i + c]);
-            }
-            if (format != D3DFMT_DXT1)
-            {
-                worstAlpha = std::max(worstAlpha, std::abs(decoded[i + 3] - source.bgra[i + 3]));
-            }
-        }
-        EXPECT_LT(colourError / (32 * 20 * 3), 10.0) << format;
-        EXPECT_LE(worstAlpha, 9) << format;
-    }
-    // DXT1 keeps punch-through transparency.
-    ImageLevel holes = Gradient(4, 4, false);
-    holes.bgra[3] = 0;
-    std::uint8_t block[8];
-    EncodeDxt(D3DFMT_DXT1, holes.bgra.data(), 4, 4, block, 8);
-    std::vector<std::uint8_t> decoded(64);
-    DecodeDxt(D3DFMT_DXT1, block, 8, 4, 4, decoded.data());
-    EXPECT_EQ(decoded[3], 0);
-    EXPECT_EQ(decoded[7], 255);
 }
 
 TEST(ImageFiles, BoxFilterAndColourKey)

@@ -3,7 +3,7 @@
 #include "platform/d3dx9/D3DX9Math.h"
 #include "platform/d3dx9/D3DX9Shader.h"
 #include "platform/d3dx9/HlslCompiler.h"
-#include "platform/d3dx9/ShaderProgram.h"
+#include "platform/gpucodec/ShaderProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -104,8 +104,8 @@ TEST(ShaderCompile, VertexShaderCarriesGlslSemanticsAndConstantTable)
     EXPECT_EQ(D3DXGetShaderVersion(Tokens(vs)), D3DVS_VERSION(2, 0));
     EXPECT_EQ(D3DXGetShaderSize(Tokens(vs)), vs.code->GetBufferSize());
 
-    d3dx9::ShaderProgram program;
-    ASSERT_TRUE(d3dx9::ParseProgram(Tokens(vs), vs.code->GetBufferSize() / 4, program));
+    gpucodec::ShaderProgram program;
+    ASSERT_TRUE(gpucodec::ParseProgram(Tokens(vs), vs.code->GetBufferSize() / 4, program));
     EXPECT_NE(program.glsl.find("#version 330"), std::string::npos);
     EXPECT_NE(program.glsl.find("uniform vec4 dx_vs_c["), std::string::npos);
     EXPECT_NE(program.glsl.find("gl_Position = dx_out_position;"), std::string::npos);
@@ -260,9 +260,9 @@ TEST(ShaderCompile, IncludesAndDefinesFromFiles)
         D3DXCompileShaderFromFileA(programPath.c_str(), defines, nullptr, "PS", "ps_3_0", 0, &code, &errors, nullptr),
         D3D_OK)
         << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
-    d3dx9::ShaderProgram program;
-    ASSERT_TRUE(
-        d3dx9::ParseProgram(static_cast<const DWORD*>(code->GetBufferPointer()), code->GetBufferSize() / 4, program));
+    gpucodec::ShaderProgram program;
+    ASSERT_TRUE(gpucodec::ParseProgram(static_cast<const DWORD*>(code->GetBufferPointer()), code->GetBufferSize() / 4,
+                                       program));
     EXPECT_NE(program.glsl.find("0.25"), std::string::npos);
     code->Release();
 }
@@ -386,21 +386,21 @@ TEST(ShaderCompile, DamagedTokenStreamsAreRefusedWithoutReadingPastThem)
         const std::size_t at = 1 + seed % (count - 2);
         seed = seed * 1103515245u + 12345u;
         damaged[at] ^= seed | 1u;
-        d3dx9::ShaderProgram program;
-        d3dx9::ParseProgram(damaged.data(), damaged.size(), program);
+        gpucodec::ShaderProgram program;
+        gpucodec::ParseProgram(damaged.data(), damaged.size(), program);
         std::vector<std::uint8_t> block;
-        if (d3dx9::FindCommentBlock(damaged.data(), damaged.size(), MakeFourCC('C', 'T', 'A', 'B'), block))
+        if (gpucodec::FindCommentBlock(damaged.data(), damaged.size(), MakeFourCC('C', 'T', 'A', 'B'), block))
         {
-            std::vector<d3dx9::ShaderConstant> constants;
+            std::vector<gpucodec::ShaderConstant> constants;
             std::string target;
-            d3dx9::ParseConstantTable(block.data(), block.size(), constants, target);
+            gpucodec::ParseConstantTable(block.data(), block.size(), constants, target);
         }
     }
-    d3dx9::ShaderProgram program;
-    EXPECT_FALSE(d3dx9::ParseProgram(tokens, 1, program));
-    EXPECT_FALSE(d3dx9::ParseProgram(nullptr, 0, program));
+    gpucodec::ShaderProgram program;
+    EXPECT_FALSE(gpucodec::ParseProgram(tokens, 1, program));
+    EXPECT_FALSE(gpucodec::ParseProgram(nullptr, 0, program));
     const DWORD noGlsl[] = {D3DVS_VERSION(2, 0), 0x0000FFFFu};
-    EXPECT_FALSE(d3dx9::ParseProgram(noGlsl, 2, program));
+    EXPECT_FALSE(gpucodec::ParseProgram(noGlsl, 2, program));
     ID3DXConstantTable* table = nullptr;
     EXPECT_EQ(D3DXGetShaderConstantTable(noGlsl, &table), D3DXERR_INVALIDDATA);
     EXPECT_EQ(table, nullptr);

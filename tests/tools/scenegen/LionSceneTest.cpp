@@ -2,10 +2,10 @@
 // bends at the neck when the neck bone turns.
 #include "TempFolder.h"
 
-#include "engine/main/LibraryLifecycleRegistry.h"
-#include "engine/main/NiSkinInstance.h"
-#include "engine/main/NiStream.h"
-#include "engine/main/NiTriShape.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/main/core/NiStream.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/skinning/NiSkinInstance.h"
 #include "tools/scenegen/SceneBuilders.h"
 #include "tools/scenegen/SceneWriter.h"
 

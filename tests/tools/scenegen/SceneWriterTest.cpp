@@ -2,7 +2,7 @@
 // cannot happen is reported without leaving a cut-off file behind.
 #include "TempFolder.h"
 
-#include "engine/main/LibraryLifecycleRegistry.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "tools/scenegen/SceneSet.h"
 #include "tools/scenegen/SceneWriter.h"
 #include "tools/scenegen/TgaFile.h"

@@ -1,6 +1,6 @@
 // The picture files read back through the engine's TGA reader pixel for pixel.
 #include "tools/scenegen/TgaFile.h"
-#include "engine/main/NiTGAReader.h"
+#include "engine/main/images/NiTGAReader.h"
 
 #include <gtest/gtest.h>
 

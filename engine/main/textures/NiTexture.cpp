@@ -1,0 +1,53 @@
+#include "engine/main/textures/NiTexture.h"
+
+#include "engine/main/core/EngineLocks.h"
+#include "engine/main/core/InstanceList.h"
+#include "engine/main/core/ViewerStrings.h"
+
+#include <mutex>
+
+NI_IMPLEMENT_TYPE_RECORD(NiTexture, NiObjectNET)
+
+namespace
+{
+NiTexture* s_pkListHead = nullptr;
+NiTexture* s_pkListTail = nullptr;
+} // namespace
+
+NiTexture::NiTexture()
+{
+    std::lock_guard<std::recursive_mutex> lock(TextureListLock());
+    LinkAtTail(this, s_pkListHead, s_pkListTail);
+}
+
+NiTexture::~NiTexture()
+{
+    delete m_pkRendererData;
+    std::lock_guard<std::recursive_mutex> lock(TextureListLock());
+    Unlink(this, s_pkListHead, s_pkListTail);
+}
+
+NiTexture* NiTexture::GetListHead()
+{
+    return s_pkListHead;
+}
+
+void NiTexture::SetRendererData(RendererData* data)
+{
+    if (data != m_pkRendererData)
+    {
+        delete m_pkRendererData;
+        m_pkRendererData = data;
+    }
+}
+
+bool NiTexture::SameTexturePart(const NiTexture* other) const
+{
+    return NiObjectNET::IsEqualTo(other) && other->m_kPrefs == m_kPrefs;
+}
+
+void NiTexture::AddViewerStrings(NiViewerStringsArray& strings) const
+{
+    NiObjectNET::AddViewerStrings(strings);
+    strings.push_back(MakeViewerHeaderString("NiTexture"));
+}

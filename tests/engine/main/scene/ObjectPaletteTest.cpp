@@ -1,0 +1,74 @@
+#include "EngineTestSupport.h"
+
+#include "engine/main/core/CloneContext.h"
+#include "engine/main/scene/NiDefaultAVObjectPalette.h"
+#include "engine/main/scene/NiNode.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+NiNodePtr NamedScene(NiNode*& a, NiNode*& b)
+{
+    NiNodePtr root = new NiNode;
+    root->SetName("root");
+    a = new NiNode;
+    a->SetName("A");
+    b = new NiNode;
+    b->SetName("B");
+    root->AttachChild(a);
+    a->AttachChild(b);
+    return root;
+}
+} // namespace
+
+TEST(ObjectPalette, SearchesOnceThenAnswersFromTheMap)
+{
+    NiNode *a, *b;
+    NiNodePtr root = NamedScene(a, b);
+    NiPointer<NiDefaultAVObjectPalette> palette = new NiDefaultAVObjectPalette(root);
+    EXPECT_EQ(palette->GetAVObject("B"), b);
+    EXPECT_EQ(palette->GetEntryCount(), 1u);
+    EXPECT_EQ(palette->GetAVObject("missing"), nullptr);
+    EXPECT_EQ(palette->GetEntryCount(), 1u);
+    palette->SetAVObject("B", nullptr);
+    palette->SetAVObject("nothing", nullptr);
+    EXPECT_EQ(palette->GetEntryCount(), 0u);
+}
+
+TEST(ObjectPalette, RoundTripsAndFollowsClones)
+{
+    NiNode *a, *b;
+    NiNodePtr root = NamedScene(a, b);
+    NiPointer<NiDefaultAVObjectPalette> palette = new NiDefaultAVObjectPalette(root);
+    palette->GetAVObject("A");
+    palette->GetAVObject("B");
+    palette->GetAVObject("root");
+
+    // The palette is written before the scene, so its links point forward in the file.
+    const std::vector<std::uint8_t> bytes = SaveToBytes({palette, root});
+    NiStream stream;
+    ASSERT_TRUE(
+        stream.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size())))
+        << stream.GetLastErrorMessage();
+    auto* loaded = NiDynamicCast<NiDefaultAVObjectPalette>(stream.GetObjectAt(0));
+    auto* loadedRoot = NiDynamicCast<NiNode>(stream.GetObjectAt(1));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetScene(), loadedRoot);
+    EXPECT_EQ(loaded->GetEntryCount(), 3u);
+    EXPECT_EQ(loaded->GetAVObject("B"),
+              loadedRoot->GetAt(0) ? static_cast<NiNode*>(loadedRoot->GetAt(0))->GetAt(0) : nullptr);
+    EXPECT_TRUE(loaded->IsEqualTo(palette));
+
+    CloneContext context;
+    NiObjectPtr rootClone = root->Clone(context);
+    NiObjectPtr paletteClone = palette->Clone(context);
+    auto* clonedPalette = NiDynamicCast<NiDefaultAVObjectPalette>(paletteClone);
+    ASSERT_NE(clonedPalette, nullptr);
+    EXPECT_EQ(clonedPalette->GetScene(), rootClone);
+    NiAVObject* clonedB = clonedPalette->GetAVObject("B");
+    ASSERT_NE(clonedB, nullptr);
+    EXPECT_NE(clonedB, b);
+    auto* clonedRoot = NiDynamicCast<NiNode>(rootClone);
+    EXPECT_EQ(clonedB, static_cast<NiNode*>(clonedRoot->GetAt(0))->GetAt(0));
+}
