@@ -28,13 +28,13 @@ constexpr std::array<COLORREF, 16> kBasicColours = {
     RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0),    RGB(0, 255, 0), RGB(255, 255, 0),
     RGB(0, 0, 255),   RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255)};
 
-ColourChooserPresenter& Presenter()
+ColourChooserPresenter& ColourPresenter()
 {
     static ColourChooserPresenter presenter;
     return presenter;
 }
 
-struct Session
+struct ColourSession
 {
     COLORREF colour = 0;
     std::array<COLORREF, 16> custom{};
@@ -63,7 +63,7 @@ BYTE Component(COLORREF colour, int index)
     return index == 0 ? GetRValue(colour) : (index == 1 ? GetGValue(colour) : GetBValue(colour));
 }
 
-void Show(HWND dialog, Session& session)
+void Show(HWND dialog, ColourSession& session)
 {
     session.updating = true;
     for (int i = 0; i < 3; ++i)
@@ -75,7 +75,7 @@ void Show(HWND dialog, Session& session)
     Paint(dialog, kPreview, session.colour);
 }
 
-void SetComponent(Session& session, int index, int value)
+void SetComponent(ColourSession& session, int index, int value)
 {
     const BYTE v = static_cast<BYTE>(std::clamp(value, 0, 255));
     BYTE rgb[3] = {GetRValue(session.colour), GetGValue(session.colour), GetBValue(session.colour)};
@@ -83,13 +83,13 @@ void SetComponent(Session& session, int index, int value)
     session.colour = RGB(rgb[0], rgb[1], rgb[2]);
 }
 
-INT_PTR ChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR ColourChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* session = reinterpret_cast<Session*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    auto* session = reinterpret_cast<ColourSession*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message)
     {
     case WM_INITDIALOG:
-        session = reinterpret_cast<Session*>(lParam);
+        session = reinterpret_cast<ColourSession*>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         for (int i = 0; i < 3; ++i)
         {
@@ -174,7 +174,7 @@ INT_PTR ChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-DialogTemplate ChooserTemplate()
+DialogTemplate ColourChooserTemplate()
 {
     DialogTemplate dialog = MakeChooserTemplate(L"Color", 226, 156);
     const DWORD swatch = SS_NOTIFY | SS_BLACKFRAME;
@@ -213,7 +213,7 @@ DialogTemplate ChooserTemplate()
 
 void SetColourChooserPresenter(ColourChooserPresenter presenter)
 {
-    Presenter() = std::move(presenter);
+    ColourPresenter() = std::move(presenter);
 }
 } // namespace dialogs
 
@@ -231,7 +231,7 @@ BOOL ChooseColorW(CHOOSECOLORW* request)
         SetChooserError(CDERR_INITIALIZATION);
         return FALSE;
     }
-    if (const ColourChooserPresenter presenter = Presenter())
+    if (const ColourChooserPresenter presenter = ColourPresenter())
     {
         const ColourChooserAnswer answer = presenter(*request);
         if (!answer.chosen)
@@ -246,10 +246,10 @@ BOOL ChooseColorW(CHOOSECOLORW* request)
         return FALSE;
     }
     EnsureDialogLayer();
-    Session session;
+    ColourSession session;
     session.colour = (request->Flags & CC_RGBINIT) ? request->rgbResult & 0xFFFFFF : 0;
     std::copy_n(request->lpCustColors, 16, session.custom.begin());
-    const INT_PTR result = RunModalDialog(ChooserTemplate(), nullptr, request->hwndOwner, &ChooserProc,
+    const INT_PTR result = RunModalDialog(ColourChooserTemplate(), nullptr, request->hwndOwner, &ColourChooserProc,
                                           reinterpret_cast<LPARAM>(&session), "colour chooser");
     if (result != IDOK)
     {

@@ -12,26 +12,11 @@ namespace dialogs
 namespace
 {
 constexpr int kArrowWidth = 16;
-constexpr int kTextMargin = 3;
-
-DWORD StyleOf(HWND window)
-{
-    return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-}
+constexpr int kComboTextMargin = 3;
 
 bool Editable(HWND window)
 {
-    return (StyleOf(window) & 0x3) == CBS_DROPDOWN || (StyleOf(window) & 0x3) == CBS_SIMPLE;
-}
-
-int PointX(LPARAM point)
-{
-    return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(point)));
-}
-
-int PointY(LPARAM point)
-{
-    return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(point)));
+    return (WindowStyle(window) & 0x3) == CBS_DROPDOWN || (WindowStyle(window) & 0x3) == CBS_SIMPLE;
 }
 
 int RowHeight(const ComboBoxState& state)
@@ -47,7 +32,7 @@ void ShowSelection(ComboBoxState& state)
     state.edit.SetSelection(0, -1);
 }
 
-void EnsureVisible(HWND combo, ComboBoxState& state, int index)
+void EnsureComboRowVisible(HWND combo, ComboBoxState& state, int index)
 {
     const int rows = ComboDropRows(combo);
     if (index < 0)
@@ -77,7 +62,7 @@ void Drop(HWND combo, ComboBoxState& state)
     }
     state.dropped = true;
     state.hot = state.items.Selection();
-    EnsureVisible(combo, state, state.hot);
+    EnsureComboRowVisible(combo, state, state.hot);
     SetCapture(combo);
     win32::NoteVisualChange(combo);
 }
@@ -137,7 +122,7 @@ void EditChanged(HWND combo)
     }
 }
 
-LRESULT Added(HWND combo, int result)
+LRESULT AddedToCombo(HWND combo, int result)
 {
     if (result == ItemList::kNoSpace)
     {
@@ -197,7 +182,7 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CREATE)
     {
-        auto state = std::make_unique<ComboBoxState>((StyleOf(window) & CBS_SORT) != 0);
+        auto state = std::make_unique<ComboBoxState>((WindowStyle(window) & CBS_SORT) != 0);
         if (auto* parent = StateOf(GetParent(window)))
         {
             state->metrics = parent->metrics;
@@ -223,9 +208,9 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case CB_ADDSTRING:
-        return text ? Added(window, items.Add(text)) : CB_ERR;
+        return text ? AddedToCombo(window, items.Add(text)) : CB_ERR;
     case CB_INSERTSTRING:
-        return text ? Added(window, items.Insert(index, text)) : CB_ERR;
+        return text ? AddedToCombo(window, items.Insert(index, text)) : CB_ERR;
     case CB_DELETESTRING:
         if (!items.Delete(index))
         {
@@ -248,7 +233,7 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return CB_ERR;
         }
         ShowSelection(*state);
-        EnsureVisible(window, *state, index);
+        EnsureComboRowVisible(window, *state, index);
         win32::NoteVisualChange(window);
         return index < 0 ? CB_ERR : index;
     case CB_GETLBTEXT:
@@ -287,7 +272,7 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         items.Select(found);
         ShowSelection(*state);
-        EnsureVisible(window, *state, found);
+        EnsureComboRowVisible(window, *state, found);
         win32::NoteVisualChange(window);
         return found;
     }
@@ -425,7 +410,7 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (Editable(window) && x < width - kArrowWidth)
         {
             const std::vector<int> offsets = state->metrics->Offsets(state->edit.Text());
-            const int target = x - kTextMargin + state->edit.scroll;
+            const int target = x - kComboTextMargin + state->edit.scroll;
             std::size_t best = 0;
             for (std::size_t i = 1; i < offsets.size(); ++i)
             {
@@ -490,12 +475,12 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             {
             case VK_UP:
                 state->hot = std::max(0, state->hot - 1);
-                EnsureVisible(window, *state, state->hot);
+                EnsureComboRowVisible(window, *state, state->hot);
                 win32::NoteVisualChange(window);
                 return 0;
             case VK_DOWN:
                 state->hot = std::min(items.Count() - 1, state->hot + 1);
-                EnsureVisible(window, *state, state->hot);
+                EnsureComboRowVisible(window, *state, state->hot);
                 win32::NoteVisualChange(window);
                 return 0;
             case VK_RETURN:

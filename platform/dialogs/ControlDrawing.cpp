@@ -135,14 +135,9 @@ struct Painter
     }
 };
 
-DWORD StyleOf(HWND window)
-{
-    return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-}
-
 void DrawStatic(Painter& p, HWND window, const Box& box)
 {
-    const DWORD style = StyleOf(window);
+    const DWORD style = WindowStyle(window);
     const ImU32 text = IsWindowEnabled(window) ? kText : kTextDisabled;
     switch (style & SS_TYPEMASK)
     {
@@ -207,7 +202,7 @@ void DrawCheckMark(Painter& p, const Box& box)
 void DrawButton(Painter& p, HWND window, const Box& box)
 {
     const auto* state = StateAs<ButtonState>(window, ControlKind::Button);
-    const DWORD style = StyleOf(window);
+    const DWORD style = WindowStyle(window);
     const DWORD type = style & BS_TYPEMASK;
     const bool enabled = IsWindowEnabled(window) != FALSE;
     const ImU32 text = enabled ? kText : kTextDisabled;
@@ -343,7 +338,7 @@ void DrawEdit(Painter& p, HWND window, const Box& box)
     {
         return;
     }
-    const DWORD style = StyleOf(window);
+    const DWORD style = WindowStyle(window);
     const bool enabled = IsWindowEnabled(window) != FALSE;
     p.Fill(box, enabled && !(style & ES_READONLY) ? kField : kFieldDisabled);
     const bool bordered = (style & WS_BORDER) || (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
@@ -429,7 +424,7 @@ void DrawComboBox(Painter& p, HWND window, const Box& box)
     {
         return;
     }
-    const DWORD style = StyleOf(window);
+    const DWORD style = WindowStyle(window);
     const bool enabled = IsWindowEnabled(window) != FALSE;
     const bool focused = GetFocus() == window;
     const bool editable = (style & 0x3) == CBS_DROPDOWN || (style & 0x3) == CBS_SIMPLE;

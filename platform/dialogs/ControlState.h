@@ -119,6 +119,21 @@ template <class T> T* StateAs(HWND window, ControlKind kind)
     return state && state->kind == kind ? static_cast<T*>(state) : nullptr;
 }
 
+// A window's style (with WS_VISIBLE and WS_DISABLED as they stand).
+inline DWORD WindowStyle(HWND window)
+{
+    return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+}
+// The point of a mouse message, in the window's client coordinates.
+inline int PointX(LPARAM point)
+{
+    return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(point)));
+}
+inline int PointY(LPARAM point)
+{
+    return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(point)));
+}
+
 // WM_COMMAND to the parent: the control's id and a notification code.
 void NotifyParent(HWND control, WORD code);
 // Shared default processing of the controls: fonts, Alt+F4, then DefWindowProcW.

@@ -12,17 +12,12 @@ namespace dialogs
 {
 namespace
 {
-constexpr int kTextMargin = 2;
-
-DWORD StyleOf(HWND window)
-{
-    return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-}
+constexpr int kEditTextMargin = 2;
 
 std::size_t CharacterAt(HWND window, const EditState& state, int x)
 {
     const std::vector<int> offsets = state.metrics->Offsets(state.edit.Text());
-    const int target = x - kTextMargin + state.edit.scroll;
+    const int target = x - kEditTextMargin + state.edit.scroll;
     std::size_t best = 0;
     for (std::size_t i = 1; i < offsets.size(); ++i)
     {
@@ -45,7 +40,7 @@ void Changed(HWND window, EditState& state)
 // Inserts typed or pasted text as the field's style allows.
 void Type(HWND window, EditState& state, std::wstring text)
 {
-    const DWORD style = StyleOf(window);
+    const DWORD style = WindowStyle(window);
     if (style & ES_READONLY)
     {
         return;
@@ -231,7 +226,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             edit.End(shift);
             break;
         case VK_DELETE:
-            if (!(StyleOf(window) & ES_READONLY) && edit.DeleteForward())
+            if (!(WindowStyle(window) & ES_READONLY) && edit.DeleteForward())
             {
                 Changed(window, *state);
                 return 0;
@@ -246,7 +241,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CHAR:
     {
         const auto ch = static_cast<wchar_t>(wParam);
-        const bool readOnly = (StyleOf(window) & ES_READONLY) != 0;
+        const bool readOnly = (WindowStyle(window) & ES_READONLY) != 0;
         switch (ch)
         {
         case 1: // Ctrl+A
@@ -285,7 +280,7 @@ LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         {
             return 0; // a single-line field takes no Tab, Enter or Escape
         }
-        if ((StyleOf(window) & ES_NUMBER) && (ch < L'0' || ch > L'9'))
+        if ((WindowStyle(window) & ES_NUMBER) && (ch < L'0' || ch > L'9'))
         {
             return 0;
         }

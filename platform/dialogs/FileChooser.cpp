@@ -29,7 +29,7 @@ constexpr LPARAM kFileEntry = 0;
 constexpr LPARAM kFolderEntry = 1;
 constexpr LPARAM kParentEntry = 2;
 
-FileChooserPresenter& Presenter()
+FileChooserPresenter& FilePresenter()
 {
     static FileChooserPresenter presenter;
     return presenter;
@@ -41,7 +41,7 @@ struct Filter
     std::vector<std::wstring> patterns;
 };
 
-struct Session
+struct FileSession
 {
     const OPENFILENAMEW* request = nullptr;
     bool save = false;
@@ -165,7 +165,7 @@ std::wstring CurrentFolder()
     return Normalised(folder);
 }
 
-std::vector<std::wstring> ActivePatterns(const Session& session)
+std::vector<std::wstring> ActivePatterns(const FileSession& session)
 {
     if (!session.pattern.empty())
     {
@@ -178,7 +178,7 @@ std::vector<std::wstring> ActivePatterns(const Session& session)
     return {L"*.*"};
 }
 
-void Fill(HWND dialog, Session& session)
+void Fill(HWND dialog, FileSession& session)
 {
     SetDlgItemTextW(dialog, kFolderField, session.folder.c_str());
     HWND list = GetDlgItem(dialog, kList);
@@ -252,7 +252,7 @@ std::wstring EntryName(HWND list, int index)
 
 // The checks a typed name goes through: a full path or a name in the folder, the default
 // extension, a file that must exist, a file that may be replaced.
-bool Accept(Session& session, HWND owner, const std::wstring& typed, std::wstring& full)
+bool Accept(FileSession& session, HWND owner, const std::wstring& typed, std::wstring& full)
 {
     std::wstring name = typed;
     name.erase(0, name.find_first_not_of(L' '));
@@ -297,7 +297,7 @@ bool Accept(Session& session, HWND owner, const std::wstring& typed, std::wstrin
 }
 
 // OK on what the name field holds: a pattern filters, a folder is entered, a name is checked.
-void Confirm(HWND dialog, Session& session)
+void Confirm(HWND dialog, FileSession& session)
 {
     wchar_t buffer[MAX_PATH * 2] = {};
     GetDlgItemTextW(dialog, kNameField, buffer, static_cast<int>(std::size(buffer)));
@@ -325,7 +325,7 @@ void Confirm(HWND dialog, Session& session)
     }
 }
 
-void OpenEntry(HWND dialog, Session& session, int index)
+void OpenEntry(HWND dialog, FileSession& session, int index)
 {
     HWND list = GetDlgItem(dialog, kList);
     const LRESULT kind = SendMessageW(list, LB_GETITEMDATA, index, 0);
@@ -350,12 +350,12 @@ void OpenEntry(HWND dialog, Session& session, int index)
     }
 }
 
-INT_PTR ChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR FileChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* session = reinterpret_cast<Session*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    auto* session = reinterpret_cast<FileSession*>(GetWindowLongPtrW(dialog, DWLP_USER));
     if (message == WM_INITDIALOG)
     {
-        session = reinterpret_cast<Session*>(lParam);
+        session = reinterpret_cast<FileSession*>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         HWND types = GetDlgItem(dialog, kTypeCombo);
         for (const Filter& filter : session->filters)
@@ -416,7 +416,7 @@ INT_PTR ChooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-DialogTemplate ChooserTemplate(const Session& session)
+DialogTemplate FileChooserTemplate(const FileSession& session)
 {
     const OPENFILENAMEW& request = *session.request;
     DialogTemplate dialog =
@@ -478,7 +478,7 @@ BOOL Choose(OPENFILENAMEW* request, bool save)
         SetChooserError(CDERR_INITIALIZATION);
         return FALSE;
     }
-    Session session;
+    FileSession session;
     session.request = request;
     session.save = save;
     session.filters = ReadFilters(request->lpstrFilter);
@@ -498,7 +498,7 @@ BOOL Choose(OPENFILENAMEW* request, bool save)
     session.folder = request->lpstrInitialDir && IsFolder(request->lpstrInitialDir)
                          ? Normalised(request->lpstrInitialDir)
                          : CurrentFolder();
-    if (const FileChooserPresenter presenter = Presenter())
+    if (const FileChooserPresenter presenter = FilePresenter())
     {
         const FileChooserAnswer answer = presenter(*request, save);
         std::wstring full;
@@ -517,7 +517,7 @@ BOOL Choose(OPENFILENAMEW* request, bool save)
         return FALSE;
     }
     EnsureDialogLayer();
-    const INT_PTR result = RunModalDialog(ChooserTemplate(session), nullptr, request->hwndOwner, &ChooserProc,
+    const INT_PTR result = RunModalDialog(FileChooserTemplate(session), nullptr, request->hwndOwner, &FileChooserProc,
                                           reinterpret_cast<LPARAM>(&session), save ? "save chooser" : "open chooser");
     if (result != IDOK || session.chosen.empty())
     {
@@ -530,7 +530,7 @@ BOOL Choose(OPENFILENAMEW* request, bool save)
 
 void SetFileChooserPresenter(FileChooserPresenter presenter)
 {
-    Presenter() = std::move(presenter);
+    FilePresenter() = std::move(presenter);
 }
 } // namespace dialogs
 

@@ -11,22 +11,8 @@ namespace dialogs
 {
 namespace
 {
-DWORD StyleOf(HWND window)
-{
-    return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-}
 
-int PointX(LPARAM point)
-{
-    return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(point)));
-}
-
-int PointY(LPARAM point)
-{
-    return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(point)));
-}
-
-void EnsureVisible(HWND list, ListBoxState& state, int index)
+void EnsureListRowVisible(HWND list, ListBoxState& state, int index)
 {
     const int visible = VisibleRows(list);
     ItemList& items = state.items;
@@ -43,21 +29,21 @@ void EnsureVisible(HWND list, ListBoxState& state, int index)
 // A selection made by the user: shown, and told to the parent when it changed.
 void UserSelect(HWND list, ListBoxState& state, int index)
 {
-    if (StyleOf(list) & LBS_NOSEL)
+    if (WindowStyle(list) & LBS_NOSEL)
     {
         return;
     }
     const bool changed = state.items.Selection() != index;
     state.items.Select(index);
-    EnsureVisible(list, state, index);
+    EnsureListRowVisible(list, state, index);
     win32::NoteVisualChange(list);
-    if (changed && (StyleOf(list) & LBS_NOTIFY))
+    if (changed && (WindowStyle(list) & LBS_NOTIFY))
     {
         NotifyParent(list, LBN_SELCHANGE);
     }
 }
 
-LRESULT Added(HWND list, int result)
+LRESULT AddedToList(HWND list, int result)
 {
     if (result == ItemList::kNoSpace)
     {
@@ -136,15 +122,15 @@ int VisibleRows(HWND list)
 bool HasListScrollBar(HWND list)
 {
     const auto* state = StateAs<ListBoxState>(list, ControlKind::ListBox);
-    return state && (StyleOf(list) & WS_VSCROLL) &&
-           (state->items.Count() > VisibleRows(list) || (StyleOf(list) & LBS_DISABLENOSCROLL));
+    return state && (WindowStyle(list) & WS_VSCROLL) &&
+           (state->items.Count() > VisibleRows(list) || (WindowStyle(list) & LBS_DISABLENOSCROLL));
 }
 
 LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CREATE)
     {
-        auto state = std::make_unique<ListBoxState>((StyleOf(window) & LBS_SORT) != 0);
+        auto state = std::make_unique<ListBoxState>((WindowStyle(window) & LBS_SORT) != 0);
         if (auto* parent = StateOf(GetParent(window)))
         {
             state->metrics = parent->metrics;
@@ -163,9 +149,9 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case LB_ADDSTRING:
-        return text ? Added(window, items.Add(text)) : LB_ERR;
+        return text ? AddedToList(window, items.Add(text)) : LB_ERR;
     case LB_INSERTSTRING:
-        return text ? Added(window, items.Insert(index, text)) : LB_ERR;
+        return text ? AddedToList(window, items.Insert(index, text)) : LB_ERR;
     case LB_DELETESTRING:
         if (!items.Delete(index))
         {
@@ -178,7 +164,7 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         win32::NoteVisualChange(window);
         return LB_OKAY;
     case LB_SETCURSEL:
-        if ((StyleOf(window) & LBS_NOSEL) || !items.Select(index))
+        if ((WindowStyle(window) & LBS_NOSEL) || !items.Select(index))
         {
             return LB_ERR;
         }
@@ -187,7 +173,7 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         {
             return LB_ERR; // clearing the selection answers LB_ERR, as on Windows
         }
-        EnsureVisible(window, *state, index);
+        EnsureListRowVisible(window, *state, index);
         return index;
     case LB_GETCURSEL:
     case LB_GETCARETINDEX:
@@ -220,12 +206,12 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case LB_SELECTSTRING:
     {
         const int found = text ? items.FindPrefix(index, text) : -1;
-        if (found < 0 || (StyleOf(window) & LBS_NOSEL))
+        if (found < 0 || (WindowStyle(window) & LBS_NOSEL))
         {
             return LB_ERR;
         }
         items.Select(found);
-        EnsureVisible(window, *state, found);
+        EnsureListRowVisible(window, *state, found);
         win32::NoteVisualChange(window);
         return found;
     }
@@ -311,7 +297,7 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         state->tracking = true;
         SetCapture(window);
         UserSelect(window, *state, row);
-        if (message == WM_LBUTTONDBLCLK && IsWindow(window) && (StyleOf(window) & LBS_NOTIFY))
+        if (message == WM_LBUTTONDBLCLK && IsWindow(window) && (WindowStyle(window) & LBS_NOTIFY))
         {
             NotifyParent(window, LBN_DBLCLK);
         }

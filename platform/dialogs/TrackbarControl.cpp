@@ -18,16 +18,6 @@ namespace
 constexpr int kThumbThickness = 10;
 constexpr int kChannelMargin = 2;
 
-int PointX(LPARAM point)
-{
-    return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(point)));
-}
-
-int PointY(LPARAM point)
-{
-    return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(point)));
-}
-
 void Report(HWND trackbar, WORD code, int position)
 {
     HWND parent = GetParent(trackbar);

@@ -11,12 +11,6 @@ using win32::detail::Alive;
 using win32::detail::L;
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-void ScreenSize(int& width, int& height)
-{
-    width = GetSystemMetrics(SM_CXSCREEN);
-    height = GetSystemMetrics(SM_CYSCREEN);
-}
-
 void ApplyClip()
 {
     Lock lock(L().mutex);
@@ -169,9 +163,7 @@ BOOL GetClipCursor(RECT* rect)
     }
     else
     {
-        int width = 0, height = 0;
-        ScreenSize(width, height);
-        *rect = {0, 0, width, height};
+        *rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
     return TRUE;
 }

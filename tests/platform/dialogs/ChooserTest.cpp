@@ -59,7 +59,6 @@ protected:
     std::wstring initialFolder;
     wchar_t file[512] = {};
 };
-} // namespace
 
 TEST_F(Chooser, WithoutADisplayOrAnAnswerTheyCancelAtOnce)
 {
@@ -235,3 +234,4 @@ TEST_F(Chooser, NamesThatAreNotTextAreListedAsTheResolverReadsThemOrLeftOut)
         std::fclose(opened);
     }
 }
+} // namespace

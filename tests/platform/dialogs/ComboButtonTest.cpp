@@ -39,7 +39,6 @@ protected:
     HWND camera = nullptr;
     HWND target = nullptr;
 };
-} // namespace
 
 TEST_F(Combo, SortsSelectsByPrefixAndKeepsItsSelectionOnAMiss)
 {
@@ -93,8 +92,6 @@ TEST_F(Combo, AnEditableComboTakesTypedText)
     EXPECT_EQ(Text(target), L"12,Cam");
 }
 
-namespace
-{
 constexpr int kPortal = 1226;
 constexpr int kSpawn = 1227;
 constexpr int kSpawnAny = 1228;
@@ -124,7 +121,6 @@ protected:
         seen.clear();
     }
 };
-} // namespace
 
 TEST_F(Buttons, RadioGroupsRunFromOneWsGroupControlToTheNext)
 {
@@ -169,3 +165,4 @@ TEST_F(Buttons, CheckBoxesToggleAndStaticsLetClicksThroughUnlessTheyNotify)
     EXPECT_EQ(IsDlgButtonChecked(dialog, kAuto), BST_UNCHECKED);
     EXPECT_TRUE(Commands().empty());
 }
+} // namespace

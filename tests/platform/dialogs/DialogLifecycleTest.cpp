@@ -18,9 +18,9 @@ using namespace dialogtest;
 
 namespace
 {
-constexpr int kList = 1112;
-constexpr int kEdit = 1038;
-constexpr int kClose = 8;
+constexpr int kLauncherList = 1112;
+constexpr int kNameField = 1038;
+constexpr int kCloseButton = 8;
 
 // What the editor's dialog base does: a close callback that deletes the dialog object while
 // the dialog's own procedure is still running.
@@ -63,12 +63,12 @@ INT_PTR EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM)
         }
         return FALSE;
     case WM_COMMAND:
-        if (LOWORD(wParam) == kClose)
+        if (LOWORD(wParam) == kCloseButton)
         {
             close();
             return TRUE;
         }
-        if (LOWORD(wParam) == kList && HIWORD(wParam) == LBN_SELCHANGE)
+        if (LOWORD(wParam) == kLauncherList && HIWORD(wParam) == LBN_SELCHANGE)
         {
             self->log->push_back("LBN_SELCHANGE");
             close(); // the list's own procedure is still running below this
@@ -95,12 +95,12 @@ protected:
         };
         g_editor = editor;
         const auto bytes = dialogs::EncodeDialogTemplate(
-            Dialog({Item(L"LISTBOX", kList, LBS_NOTIFY | WS_BORDER, 5, 5, 80, 60),
-                    Item(L"EDIT", kEdit, WS_BORDER | WS_TABSTOP, 5, 70, 80, 12),
-                    Item(L"BUTTON", kClose, BS_DEFPUSHBUTTON, 100, 5, 50, 14, L"Close")}));
+            Dialog({Item(L"LISTBOX", kLauncherList, LBS_NOTIFY | WS_BORDER, 5, 5, 80, 60),
+                    Item(L"EDIT", kNameField, WS_BORDER | WS_TABSTOP, 5, 70, 80, 12),
+                    Item(L"BUTTON", kCloseButton, BS_DEFPUSHBUTTON, 100, 5, 50, 14, L"Close")}));
         HWND window = CreateDialogIndirectParamW(nullptr, reinterpret_cast<const DLGTEMPLATE*>(bytes.data()),
                                                  bytes.size(), nullptr, &EditorProc, 0);
-        SendDlgItemMessageW(window, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Anim"));
+        SendDlgItemMessageW(window, kLauncherList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Anim"));
         ShowWindow(window, SW_SHOWNA);
         return window;
     }
@@ -112,7 +112,6 @@ protected:
     }
     std::vector<std::string> log;
 };
-} // namespace
 
 TEST_F(Lifecycle, TheCloseBoxDestroysTheWindowBeforeTheCallbackDeletesTheDialog)
 {
@@ -127,7 +126,7 @@ TEST_F(Lifecycle, TheCloseBoxDestroysTheWindowBeforeTheCallbackDeletesTheDialog)
         }
         else
         {
-            AltF4(GetDlgItem(window, kEdit)); // Alt+F4 on a control closes its dialog the same way
+            AltF4(GetDlgItem(window, kNameField)); // Alt+F4 on a control closes its dialog the same way
         }
         EXPECT_EQ(log, (std::vector<std::string>{"SC_CLOSE", "WM_DESTROY", "callback", "deleted"})) << "way " << way;
         EXPECT_FALSE(IsWindow(window));
@@ -138,7 +137,7 @@ TEST_F(Lifecycle, TheCloseBoxDestroysTheWindowBeforeTheCallbackDeletesTheDialog)
 TEST_F(Lifecycle, AHandlerMayDestroyItsWindowFromInsideAControlsNotification)
 {
     HWND window = OpenEditor();
-    HWND list = GetDlgItem(window, kList);
+    HWND list = GetDlgItem(window, kLauncherList);
     // The double click's first press selects and the handler closes everything; the list's
     // procedure returns into a destroyed window, whose memory stays until then.
     DoubleClickListItem(list, 0);
@@ -147,17 +146,17 @@ TEST_F(Lifecycle, AHandlerMayDestroyItsWindowFromInsideAControlsNotification)
     EXPECT_FALSE(IsWindow(list));
     // Messages to dead or made-up handles are answered with 0.
     EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 0);
-    EXPECT_EQ(SendMessageW(window, WM_COMMAND, kClose, 0), 0);
+    EXPECT_EQ(SendMessageW(window, WM_COMMAND, kCloseButton, 0), 0);
     EXPECT_EQ(SendMessageW(nullptr, WM_CLOSE, 0, 0), 0);
     HWND madeUp = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1234));
     EXPECT_EQ(SendMessageW(madeUp, LB_GETCOUNT, 0, 0), 0);
-    EXPECT_EQ(GetDlgItem(madeUp, kList), nullptr);
+    EXPECT_EQ(GetDlgItem(madeUp, kLauncherList), nullptr);
     EXPECT_FALSE(ShowWindow(madeUp, SW_SHOWNA));
     EXPECT_EQ(GetWindowLongPtrW(madeUp, GWLP_WNDPROC), 0);
     EXPECT_FALSE(PostMessageW(list, WM_USER, 0, 0));
-    EXPECT_EQ(GetDlgItem(window, kList), nullptr);
-    EXPECT_FALSE(SetDlgItemTextW(window, kEdit, L"x"));
-    EXPECT_EQ(SendDlgItemMessageW(nullptr, kList, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(GetDlgItem(window, kLauncherList), nullptr);
+    EXPECT_FALSE(SetDlgItemTextW(window, kNameField, L"x"));
+    EXPECT_EQ(SendDlgItemMessageW(nullptr, kLauncherList, LB_GETCOUNT, 0, 0), 0);
     EXPECT_FALSE(EndDialog(window, 1));
     EXPECT_FALSE(DestroyWindow(window));
     Pump();
@@ -206,11 +205,11 @@ TEST_F(Lifecycle, TimersArriveThroughTheQueueAfterOtherMessages)
 
 TEST_F(Lifecycle, FontFirstThenInitialisationThenRegisteredTemplates)
 {
-    ASSERT_NE(Open(Dialog({Item(L"EDIT", kEdit, WS_BORDER | WS_TABSTOP, 5, 5, 80, 12)})), nullptr);
+    ASSERT_NE(Open(Dialog({Item(L"EDIT", kNameField, WS_BORDER | WS_TABSTOP, 5, 5, 80, 12)})), nullptr);
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen[0].message, static_cast<UINT>(WM_SETFONT));
     EXPECT_EQ(seen[1].message, static_cast<UINT>(WM_INITDIALOG));
-    EXPECT_EQ(reinterpret_cast<HWND>(seen[1].wParam), GetDlgItem(dialog, kEdit));
+    EXPECT_EQ(reinterpret_cast<HWND>(seen[1].wParam), GetDlgItem(dialog, kNameField));
     // The template sizes in dialog units of "MS Shell Dlg" 8 pt.
     RECT rect{0, 0, 4, 8};
     ASSERT_TRUE(MapDialogRect(dialog, &rect));
@@ -221,7 +220,7 @@ TEST_F(Lifecycle, FontFirstThenInitialisationThenRegisteredTemplates)
     DestroyWindow(dialog);
 
     dialogs::RegisterDialogTemplate(
-        117, Dialog({Item(L"LISTBOX", kList, LBS_SORT | LBS_NOTIFY, 5, 5, 80, 60)}, L"DialogSystem"));
+        117, Dialog({Item(L"LISTBOX", kLauncherList, LBS_SORT | LBS_NOTIFY, 5, 5, 80, 60)}, L"DialogSystem"));
     dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(117), nullptr, &DialogTest::Procedure, 0);
     ASSERT_NE(dialog, nullptr);
     wchar_t title[32] = {};
@@ -236,13 +235,13 @@ TEST_F(Lifecycle, FontFirstThenInitialisationThenRegisteredTemplates)
 TEST_F(Lifecycle, UnknownControlClassesAreSkippedWithALogLine)
 {
     const dialogs::DialogTemplate dialogTemplate =
-        Dialog({Item(L"SysListView32", 5, 0, 5, 5, 50, 50), Item(L"EDIT", kEdit, WS_BORDER, 5, 60, 80, 12)});
+        Dialog({Item(L"SysListView32", 5, 0, 5, 5, 50, 50), Item(L"EDIT", kNameField, WS_BORDER, 5, 60, 80, 12)});
     testing::internal::CaptureStderr();
     ASSERT_NE(Open(dialogTemplate), nullptr);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("SysListView32"), std::string::npos) << errors;
     EXPECT_EQ(GetDlgItem(dialog, 5), nullptr);
-    EXPECT_NE(GetDlgItem(dialog, kEdit), nullptr);
+    EXPECT_NE(GetDlgItem(dialog, kNameField), nullptr);
 }
 
 TEST_F(Lifecycle, KeysAndClicksInADialogNeverReachTheGame)
@@ -268,7 +267,7 @@ TEST_F(Lifecycle, KeysAndClicksInADialogNeverReachTheGame)
     ShowWindow(game, SW_SHOW);
     auto sink = +[](const SDL_Event&, void*) { ++sinkEvents; };
     win32::AddHostEventSink(sink, nullptr);
-    ASSERT_NE(Open(Dialog({Item(L"EDIT", kEdit, WS_BORDER | WS_TABSTOP, 5, 5, 80, 12)})), nullptr);
+    ASSERT_NE(Open(Dialog({Item(L"EDIT", kNameField, WS_BORDER | WS_TABSTOP, 5, 5, 80, 12)})), nullptr);
     ShowWindow(dialog, SW_SHOWNA);
     SetForegroundWindow(game);
     Pump();
@@ -301,7 +300,7 @@ TEST_F(Lifecycle, KeysAndClicksInADialogNeverReachTheGame)
     EXPECT_EQ(gameMessages, 0);
     EXPECT_EQ(sinkEvents, 0);
     wchar_t typed[8] = {};
-    GetDlgItemTextW(dialog, kEdit, typed, 8);
+    GetDlgItemTextW(dialog, kNameField, typed, 8);
     EXPECT_EQ(std::wstring(typed), L"a") << "the key went to the dialog's focused field";
     win32::RemoveHostEventSink(sink, nullptr);
     DestroyWindow(game);
@@ -320,7 +319,7 @@ TEST_F(Lifecycle, ModalDialogsMapEnterAndEscapeAndCancelWithoutADisplay)
         return message == WM_INITDIALOG;
     };
     const auto bytes = dialogs::EncodeDialogTemplate(
-        Dialog({Item(L"EDIT", kEdit, WS_BORDER | WS_TABSTOP, 5, 5, 80, 12),
+        Dialog({Item(L"EDIT", kNameField, WS_BORDER | WS_TABSTOP, 5, 5, 80, 12),
                 Item(L"BUTTON", IDOK, BS_PUSHBUTTON | WS_TABSTOP, 5, 30, 50, 14, L"OK"),
                 Item(L"BUTTON", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 60, 30, 50, 14, L"Cancel")}));
     const auto* data = reinterpret_cast<const DLGTEMPLATE*>(bytes.data());
@@ -329,7 +328,7 @@ TEST_F(Lifecycle, ModalDialogsMapEnterAndEscapeAndCancelWithoutADisplay)
     for (const auto& [key, expected] : std::vector<std::pair<int, INT_PTR>>{{VK_RETURN, 11}, {VK_ESCAPE, 22}})
     {
         dialogs::driver::SetModalScript([key = key](HWND modal)
-                                        { dialogs::driver::PressKey(GetDlgItem(modal, kEdit), key); });
+                                        { dialogs::driver::PressKey(GetDlgItem(modal, kNameField), key); });
         EXPECT_EQ(DialogBoxIndirectParamW(nullptr, data, bytes.size(), nullptr, &DialogTest::Procedure, 0), expected);
     }
     // The owner is disabled while the dialog runs and enabled afterwards.
@@ -346,3 +345,4 @@ TEST_F(Lifecycle, ModalDialogsMapEnterAndEscapeAndCancelWithoutADisplay)
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
+} // namespace

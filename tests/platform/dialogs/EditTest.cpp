@@ -30,7 +30,6 @@ protected:
     }
     std::vector<dialogs::DialogItemTemplate> items;
 };
-} // namespace
 
 TEST_F(Edit, EveryTypedCharacterSendsEnChange)
 {
@@ -174,3 +173,4 @@ TEST_F(Edit, ASubclassedEditSeesEnterFirst)
         EXPECT_NE(command.id, IDOK);
     }
 }
+} // namespace

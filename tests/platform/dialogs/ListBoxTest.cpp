@@ -35,7 +35,6 @@ protected:
     HWND list = nullptr;
     HWND plain = nullptr;
 };
-} // namespace
 
 TEST_F(ListBox, SortedInsertionOrdersTextWithoutRegardToCase)
 {
@@ -187,3 +186,4 @@ TEST_F(ListBox, ScrollsToShowEntriesAndAScrollBarSendsWmVscrollToTheList)
     EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), top + 1);
     SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
 }
+} // namespace

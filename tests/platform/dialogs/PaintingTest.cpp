@@ -10,7 +10,7 @@ using namespace dialogtest;
 
 namespace
 {
-constexpr int kSwatch = 1011;
+constexpr int kPaintedSwatch = 1011;
 
 class Painting : public DialogTest
 {
@@ -20,7 +20,6 @@ protected:
         return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
     }
 };
-} // namespace
 
 TEST_F(Painting, ADialogIsDrawnOffscreenWithItsControlsAndCanvases)
 {
@@ -30,7 +29,7 @@ TEST_F(Painting, ADialogIsDrawnOffscreenWithItsControlsAndCanvases)
                            Item(TRACKBAR_CLASSW, 4, TBS_NOTICKS, 5, 40, 90, 15),
                            Item(L"EDIT", 5, WS_BORDER, 5, 60, 60, 12, L"0.25"),
                            Item(L"COMBOBOX", 6, CBS_DROPDOWNLIST, 100, 70, 90, 50),
-                           Item(L"STATIC", kSwatch, SS_NOTIFY | SS_BLACKFRAME, 5, 80, 30, 15)})),
+                           Item(L"STATIC", kPaintedSwatch, SS_NOTIFY | SS_BLACKFRAME, 5, 80, 30, 15)})),
               nullptr);
     SendDlgItemMessageW(dialog, 3, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Anim"));
     ShowWindow(dialog, SW_SHOWNA);
@@ -39,7 +38,7 @@ TEST_F(Painting, ADialogIsDrawnOffscreenWithItsControlsAndCanvases)
         GTEST_SKIP() << "no video driver at all";
     }
     // A swatch painted through its device context, as the colour dialog does every 25 ms.
-    HWND swatch = GetDlgItem(dialog, kSwatch);
+    HWND swatch = GetDlgItem(dialog, kPaintedSwatch);
     HDC dc = GetDC(swatch);
     ASSERT_NE(dc, nullptr);
     RECT client{};
@@ -122,3 +121,4 @@ TEST_F(Painting, APopUpShowsABitmapThroughAPatternBrush)
     }
     DestroyWindow(preview);
 }
+} // namespace

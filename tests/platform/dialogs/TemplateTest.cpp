@@ -122,7 +122,6 @@ INT_PTR DisplayDeviceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 class Template : public DialogTest
 {
 };
-} // namespace
 
 TEST_F(Template, TheDisplayDeviceTemplateIsReadFromItsBytes)
 {
@@ -242,3 +241,4 @@ TEST_F(Template, ExtendedTemplatesKeepEverythingTheyHold)
     ASSERT_TRUE(dialogs::ParseDialogTemplate(bytes.data(), bytes.size(), parsed));
     EXPECT_EQ(parsed, dialogTemplate);
 }
+} // namespace

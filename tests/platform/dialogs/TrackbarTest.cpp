@@ -32,7 +32,6 @@ protected:
     LRESULT Position() { return SendMessageW(slider, TBM_GETPOS, 0, 0); }
     HWND slider = nullptr;
 };
-} // namespace
 
 TEST_F(Trackbar, PositionsStayInsideTheRange)
 {
@@ -136,3 +135,4 @@ TEST_F(Trackbar, DraggingReportsScrollsToTheParent)
     EXPECT_EQ(Position(), 151);
     EXPECT_EQ(LOWORD(Of(WM_HSCROLL).front().wParam), TB_LINEDOWN);
 }
+} // namespace

@@ -152,7 +152,6 @@ protected:
                     static_cast<long>(origin.y), colours.size());
     }
 };
-} // namespace
 
 TEST_F(DialogUnderXvfb, AScreenshotFindsTheDialogDrawn)
 {
@@ -176,3 +175,4 @@ TEST_F(DialogUnderXvfb, AScreenshotFindsTheDialogDrawn)
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
+} // namespace

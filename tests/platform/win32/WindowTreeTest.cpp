@@ -15,18 +15,18 @@
 
 namespace
 {
-struct Seen
+struct TreeSeen
 {
     HWND window;
     UINT message;
     LPARAM lParam;
 };
-std::vector<Seen> g_seen;
+std::vector<TreeSeen> g_treeSeen;
 bool g_destroyOnClick = false;
 
-LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TreeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    g_seen.push_back({window, message, lParam});
+    g_treeSeen.push_back({window, message, lParam});
     if (message == WM_LBUTTONDOWN && g_destroyOnClick)
     {
         DestroyWindow(GetAncestor(window, GA_ROOT));
@@ -51,7 +51,7 @@ protected:
         win32::InitHostVideo();
         WNDCLASSW windowClass{};
         windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = &Procedure;
+        windowClass.lpfnWndProc = &TreeProcedure;
         windowClass.lpszClassName = L"WindowTreeTest";
         RegisterClassW(&windowClass);
         top = CreateWindowExW(0, L"WindowTreeTest", L"top", WS_POPUP | WS_CAPTION, 100, 50, 300, 200, nullptr, nullptr,
@@ -63,7 +63,7 @@ protected:
         SetWindowLongPtrW(cover, GWLP_USERDATA, 5); // lets clicks through
         ShowWindow(top, SW_SHOWNA);
         win32::ClearMessageQueue();
-        g_seen.clear();
+        g_treeSeen.clear();
         g_destroyOnClick = false;
     }
     void TearDown() override
@@ -80,10 +80,10 @@ protected:
             DispatchMessageW(&msg);
         }
     }
-    std::vector<Seen> Of(UINT message)
+    std::vector<TreeSeen> Of(UINT message)
     {
-        std::vector<Seen> found;
-        for (const Seen& seen : g_seen)
+        std::vector<TreeSeen> found;
+        for (const TreeSeen& seen : g_treeSeen)
         {
             if (seen.message == message)
             {
@@ -96,7 +96,6 @@ protected:
     HWND child = nullptr;
     HWND cover = nullptr;
 };
-} // namespace
 
 TEST_F(WindowTree, ChildrenLiveInTheirParentsClientArea)
 {
@@ -124,14 +123,14 @@ TEST_F(WindowTree, InputGoesToTheChildUnderThePointerOrTheCapture)
     win32::PostMouseInput(top, WM_LBUTTONDOWN, 15, 25, MK_LBUTTON, true);
     win32::PostMouseInput(top, WM_LBUTTONDOWN, 200, 150, MK_LBUTTON);
     Drain();
-    const std::vector<Seen> presses = Of(WM_LBUTTONDOWN);
+    const std::vector<TreeSeen> presses = Of(WM_LBUTTONDOWN);
     ASSERT_EQ(presses.size(), 2u);
     EXPECT_EQ(presses[0].window, child) << "the transparent cover lets the click through";
     EXPECT_EQ(presses[0].lParam, MAKELPARAM(5, 5));
     EXPECT_EQ(presses[1].window, top);
     ASSERT_EQ(Of(WM_LBUTTONDBLCLK).size(), 1u);
     SetCapture(child);
-    g_seen.clear();
+    g_treeSeen.clear();
     win32::PostMouseInput(top, WM_MOUSEMOVE, 200, 150, 0);
     Drain();
     ASSERT_EQ(Of(WM_MOUSEMOVE).size(), 1u);
@@ -139,7 +138,7 @@ TEST_F(WindowTree, InputGoesToTheChildUnderThePointerOrTheCapture)
     EXPECT_EQ(Of(WM_MOUSEMOVE)[0].lParam, MAKELPARAM(190, 130));
     ReleaseCapture();
     EnableWindow(child, FALSE);
-    g_seen.clear();
+    g_treeSeen.clear();
     win32::PostMouseInput(top, WM_LBUTTONDOWN, 15, 25, MK_LBUTTON);
     Drain();
     EXPECT_EQ(Of(WM_LBUTTONDOWN)[0].window, top) << "a disabled child takes no clicks";
@@ -168,7 +167,7 @@ TEST_F(WindowTree, PaintComesAfterPostedMessagesAndBeforeTimers)
     PostMessageW(top, WM_USER, 0, 0);
     Drain();
     std::vector<UINT> order;
-    for (const Seen& seen : g_seen)
+    for (const TreeSeen& seen : g_treeSeen)
     {
         if (seen.message == WM_USER || seen.message == WM_PAINT || seen.message == WM_TIMER)
         {
@@ -188,7 +187,7 @@ TEST_F(WindowTree, AWindowDestroyedByItsOwnProcedureStaysUntilTheCallReturns)
     EXPECT_FALSE(IsWindow(child));
     // Parents hear WM_DESTROY before their children, children WM_NCDESTROY before parents.
     std::vector<std::pair<HWND, UINT>> destroyed;
-    for (const Seen& seen : g_seen)
+    for (const TreeSeen& seen : g_treeSeen)
     {
         if (seen.message == WM_DESTROY || seen.message == WM_NCDESTROY)
         {
@@ -202,3 +201,4 @@ TEST_F(WindowTree, AWindowDestroyedByItsOwnProcedureStaysUntilTheCallReturns)
     EXPECT_FALSE(PostMessageW(child, WM_USER, 0, 0));
     top = nullptr;
 }
+} // namespace
