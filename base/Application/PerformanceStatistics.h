@@ -1,7 +1,7 @@
 #pragma once
 // The program's performance and memory statistics. The memory report lists the memory
 // estimates of the large systems; systems outside the framework hand over their figures as
-// sources once they exist (a system without a source counts 0).
+// sources (ApplicationHooks::memoryReport; a system without a source counts 0).
 #include "base/Application/Profiler.h"
 
 #include <cstdint>
@@ -122,10 +122,7 @@ public:
     // The report's text.
     std::string BuildMemoryReport();
 
-    void SetMemorySources(MemoryReportSources sources) { m_sources = std::move(sources); }
-
 private:
-    MemoryReportSources m_sources;
     IDirect3DQuery9* m_resourceQuery = nullptr;
     VideoMemoryStats m_currentVideoMemory;
     VideoMemoryStats m_peakVideoMemory;
