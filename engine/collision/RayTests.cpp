@@ -9,50 +9,23 @@ bool RayTriangleIntersect(const NiPoint3& origin, const NiPoint3& direction, con
     const NiPoint3 edge2 = v2 - v0;
     const NiPoint3 p = direction.Cross(edge2);
     const float det = edge1 * p;
-    float hitU;
-    float hitV;
-    float hitT;
-    if (det >= 1e-5f)
+    const bool front = det >= 1e-5f;
+    if (!front && (frontOnly || det > -1e-5f))
     {
-        const NiPoint3 w = origin - v0;
-        hitU = w * p;
-        if (hitU < 0.0f || hitU > det)
-        {
-            return false;
-        }
-        const NiPoint3 q = w.Cross(edge1);
-        hitV = direction * q;
-        if (hitV < 0.0f || hitU + hitV > det)
-        {
-            return false;
-        }
-        hitT = edge2 * q;
-        if (hitT < 0.0f)
-        {
-            return false;
-        }
+        return false;
     }
-    else if (det <= -1e-5f && !frontOnly)
-    {
-        const NiPoint3 w = origin - v0;
-        hitU = w * p;
-        if (hitU > 0.0f || hitU < det)
-        {
-            return false;
-        }
-        const NiPoint3 q = w.Cross(edge1);
-        hitV = direction * q;
-        if (hitV > 0.0f || hitU + hitV < det)
-        {
-            return false;
-        }
-        hitT = edge2 * q;
-        if (hitT > 0.0f)
-        {
-            return false;
-        }
-    }
-    else
+    // All three tests are taken together: on rays that hit or miss at random one combined
+    // branch costs less than a branch per test.
+    const NiPoint3 w = origin - v0;
+    const float hitU = w * p;
+    const NiPoint3 q = w.Cross(edge1);
+    const float hitV = direction * q;
+    const float hitT = edge2 * q;
+    // A back face (det <= -1e-5) passes the same tests with the inequalities reversed.
+    const bool inside = front
+                            ? ((hitU >= 0.0f) & (hitU <= det) & (hitV >= 0.0f) & (hitU + hitV <= det) & (hitT >= 0.0f))
+                            : ((hitU <= 0.0f) & (hitU >= det) & (hitV <= 0.0f) & (hitU + hitV >= det) & (hitT <= 0.0f));
+    if (!inside)
     {
         return false;
     }
