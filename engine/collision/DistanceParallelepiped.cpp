@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -174,40 +175,44 @@ float SqrDistSegmentParallelepiped(const GeomSegment& segment, const GeomParalle
     const std::array<float, 3> start = coordinates.Unnormalised(segment.m_kOrigin - box.m_kOrigin);
     const std::array<float, 3> end = coordinates.Unnormalised(segment.m_kOrigin + segment.m_kDirection - box.m_kOrigin);
     const float margin = 1e-4f * det;
-    bool reaches[6];
-    bool anyReaches = false;
-    for (int i = 0; i < 6; ++i)
+    unsigned reached = 0;
+    for (unsigned i = 0; i < 6; ++i)
     {
         const int axis = faces[i].m_iFixedAxis;
-        reaches[i] = faces[i].m_bFromCorner ? std::max(start[axis], end[axis]) > det - margin
-                                            : std::min(start[axis], end[axis]) < margin;
-        anyReaches = anyReaches || reaches[i];
+        const bool reaches = faces[i].m_bFromCorner ? std::max(start[axis], end[axis]) > det - margin
+                                                    : std::min(start[axis], end[axis]) < margin;
+        reached |= static_cast<unsigned>(reaches) << i;
     }
-    const bool measureAll = det < 1e-5f || !anyReaches;
+    // A flat box, or a segment wholly inside: every face.
+    const bool flat = det < 1e-5f;
+    if (flat || reached == 0)
+    {
+        reached = 0x3Fu;
+    }
 
     // A face also cannot beat the best so far when the segment lies wholly beyond the face's
-    // plane, further from it than the best distance.
-    const NiPoint3* normals[3] = {&coordinates.m_kCross12, &coordinates.m_kCross20, &coordinates.m_kCross01};
-    const auto planeBound = [&](int axis, bool far)
+    // plane, further from it than the best distance (not used on a flat box, whose coordinates
+    // mean little).
+    const float normalLength2[3] = {coordinates.m_kCross12.SqrLength(), coordinates.m_kCross20.SqrLength(),
+                                    coordinates.m_kCross01.SqrLength()};
+    float planeBound[6];
+    for (unsigned i = 0; i < 6; ++i)
     {
-        const float length2 = normals[axis]->SqrLength();
-        const float a = far ? start[axis] - det : -start[axis];
-        const float b = far ? end[axis] - det : -end[axis];
-        if (a <= 0.0f || b <= 0.0f || length2 <= 0.0f)
-        {
-            return 0.0f;
-        }
+        const int axis = faces[i].m_iFixedAxis;
+        const float length2 = normalLength2[axis];
+        const float a = faces[i].m_bFromCorner ? start[axis] - det : -start[axis];
+        const float b = faces[i].m_bFromCorner ? end[axis] - det : -end[axis];
         const float nearer = std::min(a, b);
-        return nearer * nearer / (det * length2);
-    };
+        planeBound[i] = !flat && nearer > 0.0f && length2 > 0.0f ? nearer * nearer / (det * length2) : 0.0f;
+    }
 
     ClosestCandidate<4> best;
     bool measured = false;
-    for (int i = 0; i < 6; ++i)
+    for (; reached != 0; reached &= reached - 1)
     {
+        const unsigned i = static_cast<unsigned>(std::countr_zero(reached));
         const SegmentBoxFace& face = faces[i];
-        if (!measureAll &&
-            (!reaches[i] || (measured && planeBound(face.m_iFixedAxis, face.m_bFromCorner) > best.Distance() * 1.001f)))
+        if (measured && planeBound[i] > best.Distance() * 1.001f)
         {
             continue;
         }
