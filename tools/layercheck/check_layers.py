@@ -1,13 +1,12 @@
-#!/ usr / bin / env python3
-""
-    "Checks that every include of the program's code points down.
+#!/usr/bin/env python3
+"""Checks that every include of the program's code points down.
 
-    Three rules,
-    each an order written once below : *layers : platform < engine < base < game;
-*modules inside a layer : a module includes only itself and the modules before it;
-*areas inside engine / main : an area includes only itself and the areas before it.A module or
-    area folder that is not in its table fails too,
-    so a new folder is placed on purpose.Every offending include is printed as path : line; the exit status is 1 when there is one.
+Three rules, each an order written once below:
+  * layers: platform < engine < base < game;
+  * modules inside a layer: a module includes only itself and the modules before it;
+  * areas inside engine/main: an area includes only itself and the areas before it.
+A module or area folder that is not in its table fails too, so a new folder is placed on
+purpose. Every offending include is printed as path:line; the exit status is 1 when there is one.
 
 Usage: check_layers.py [project root]   (default: two folders above this script)
 """
@@ -18,7 +17,7 @@ import sys
 
 LAYERS = ["platform", "engine", "base", "game"]
 
-#Lowest first.A module may include the modules to its left, never those to its right.
+# Lowest first. A module may include the modules to its left, never those to its right.
 MODULES = {
     "platform": ["win32", "gdi", "dinput8", "pathfinding", "steam", "video", "gpucodec", "d3d9", "d3dx9"],
     "engine": ["main", "renderer"],
@@ -26,15 +25,15 @@ MODULES = {
     "game": ["shell", "main"],
 }
 
-#The areas of engine / main, lowest first(engine / main / README.md says what each holds).
+# The areas of engine/main, lowest first (engine/main/README.md says what each holds).
 ENGINE_MAIN_AREAS = [
     "core", "math", "images", "render", "input", "textures", "scene",
     "skinning", "geometry", "particles", "overlays", "debug", "library",
 ]
 
-#Known upward includes still waiting for their fix, one entry per include : (file, included
-#header).An entry that no longer matches fails as well, so the list only shrinks.Empty since
-#the platform split moved what the Direct3D device took from D3DX into gpucodec.
+# Known upward includes still waiting for their fix, one entry per include: (file, included
+# header). An entry that no longer matches fails as well, so the list only shrinks. Empty since
+# the platform split moved what the Direct3D device took from D3DX into gpucodec.
 ALLOWED_UPWARD = set()
 
 TABLES = "tools/layercheck/check_layers.py"
@@ -132,8 +131,8 @@ def check_sources(root):
                         if not match:
                             continue
                         delimiter, target = match.groups()
-#Angle brackets are for the system and the installed libraries; the
-#project's own headers are checked whichever form names them.
+                        # Angle brackets are for the system and the installed libraries; the
+                        # project's own headers are checked whichever form names them.
                         if delimiter == "<" and target.split("/")[0] not in LAYERS:
                             continue
                         reason = check_include(source, target)
