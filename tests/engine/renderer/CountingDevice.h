@@ -63,7 +63,10 @@ public:
     HRESULT SetSoftwareVertexProcessing(BOOL software) override { return Note("SWVP", software ? 1u : 0u); }
     HRESULT SetVertexShaderConstantF(UINT start, const float* data, UINT count) override
     {
-        m_kLastFloats.assign(data, data + 4 * count);
+        if (m_bKeep)
+        {
+            m_kLastFloats.assign(data, data + 4 * count);
+        }
         return Note("VSF", start, count);
     }
     HRESULT SetPixelShaderConstantF(UINT start, const float*, UINT count) override { return Note("PSF", start, count); }
@@ -85,7 +88,7 @@ public:
         }
         return calls;
     }
-    // While counting is off calls are only counted, not kept (for benchmarks).
+    // With keeping off calls are only counted, not kept (for benchmarks).
     void KeepCalls(bool keep) { m_bKeep = keep; }
 
     std::vector<Call> m_kCalls;
