@@ -3,7 +3,6 @@
 // folder and by the bool flags the game registers. Data-store objects live outside it.
 // Ids: 0 means no object; automatic ids follow the largest id seen so far; explicit ids in the
 // top 10,000 values are reserved and never move the counter.
-#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyId.h"
 
@@ -40,6 +39,7 @@ public:
     const std::vector<KeyId>& GetIndexFlags() const { return m_indexFlags; }
     bool GetFirstFlaggedObject(KeyId flag, GameObjectPtr& out);
 
+    // Both tell GameObjectHooks::objectRemoved of each id before its object leaves.
     void RemoveObject(std::uint32_t id);
     void Clear();
 
@@ -52,8 +52,6 @@ public:
 
     std::uint32_t EstimateMemory() const;
 
-    // The removal hook runs with an object's id before the object leaves the manager.
-    void SetRemovalHook(ObjectRemovalHook hook);
     // In network client mode the game must not make its own ids (reported, not refused).
     void SetClientMode(bool client) { m_clientMode = client; }
 
@@ -68,7 +66,6 @@ private:
     void IndexObjectFolder(const GameObjectPtr& object);
     void UnindexObjectFolder(std::uint32_t id, const std::wstring& folder);
 
-    ObjectRemovalHook m_removalHook;
     ObjectMap m_objects;
     std::unordered_map<KeyId, ObjectMap> m_flagIndex;
     std::unordered_map<std::wstring, ObjectMap> m_folderIndex;

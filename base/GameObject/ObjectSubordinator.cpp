@@ -1,6 +1,7 @@
 #include "base/GameObject/ObjectSubordinator.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/utils/LogFormat.h"
@@ -116,9 +117,9 @@ void ObjectSubordinator::AddDetachCallback(AttachmentCallback* callback)
 
 void ObjectSubordinator::Place(GameObject& object, const Vec3f& position, float heading) const
 {
-    if (m_hooks.place)
+    if (auto place = GetGameObjectHooks().place)
     {
-        m_hooks.place(object, position, heading);
+        place(object, position, heading);
         return;
     }
     *object.Vec3At(TRANSLATION) = position;
@@ -132,7 +133,8 @@ void ObjectSubordinator::PlaceNodeChild(const GameObject& parent, GameObject& ch
     float heading = source.Vec3At(ROTATION)->z;
     Vec3f nodePosition;
     Vec3f nodeRotation;
-    if (m_hooks.findNode && m_hooks.findNode(parent, *child.StringAt(PARENTNODENAME), nodePosition, nodeRotation))
+    auto findNode = GetGameObjectHooks().findNode;
+    if (findNode && findNode(parent, *child.StringAt(PARENTNODENAME), nodePosition, nodeRotation))
     {
         position = nodePosition;
         *child.Vec3At(ROTATION) = nodeRotation;
@@ -173,9 +175,10 @@ bool ObjectSubordinator::Attach(std::uint32_t parentId, std::uint32_t childId)
     if (child->HasString(PARENTMORPHSTATE))
     {
         *parent->StringAt(MORPHSTATE) = *child->StringAt(PARENTMORPHSTATE);
-        if (m_graphicSetUp && m_graphicSetUp(*parent) && m_hooks.graphicsChanged)
+        const GameObjectHooks& hooks = GetGameObjectHooks();
+        if (hooks.setUpGraphics && hooks.setUpGraphics(*parent) && hooks.graphicsChanged)
         {
-            m_hooks.graphicsChanged(*parent);
+            hooks.graphicsChanged(*parent);
         }
     }
     if (child->HasString(TEXTURELAYER))

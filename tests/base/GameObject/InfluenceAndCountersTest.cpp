@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectVariablesXml.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -22,7 +23,7 @@ class InfluenceTest : public ::testing::Test
 protected:
     void TearDown() override
     {
-        SetInfluenceControllerLookup(nullptr);
+        InstallGameObjectHooks(GameObjectHooks{});
         GAMEOBJECTMANAGER()->Clear();
     }
 
@@ -126,7 +127,9 @@ TEST_F(InfluenceTest, StaffAnswerWithTheirFirstLinkedObject)
 
 TEST_F(InfluenceTest, TheControllerAnswersFirst)
 {
-    SetInfluenceControllerLookup(FindController);
+    GameObjectHooks hooks;
+    hooks.findInfluenceController = FindController;
+    InstallGameObjectHooks(hooks);
     GameObjectPtr feeder = Make(L"feeder", false);
     feeder->AddFloat("influenceradius", 3.0f);
     feeder->AddFloat("maxinfluenceradius", 9.0f);
@@ -211,8 +214,11 @@ bool NameIsParameter(const char* name)
 
 TEST(GameObjectVariablesXmlTest, VariablesAndPathRoundTripThroughADocument)
 {
-    SetPathSerialisationHooks({SavePathBytes, LoadPathBytes});
-    SetDataParameterTest(NameIsParameter);
+    GameObjectHooks hooks;
+    hooks.savePath = SavePathBytes;
+    hooks.loadPath = LoadPathBytes;
+    hooks.isDataParameter = NameIsParameter;
+    InstallGameObjectHooks(hooks);
     testsupport::TempFolder folder;
     const std::wstring file = ProgramPath(folder.Path() / "object.xml");
 
@@ -273,6 +279,5 @@ TEST(GameObjectVariablesXmlTest, VariablesAndPathRoundTripThroughADocument)
             EXPECT_EQ(loaded->bytes, (std::vector<std::uint8_t>{0x00, 0xab, 0x7f}));
         }
     }
-    SetPathSerialisationHooks({});
-    SetDataParameterTest(nullptr);
+    InstallGameObjectHooks(GameObjectHooks{});
 }

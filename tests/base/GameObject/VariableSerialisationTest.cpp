@@ -2,6 +2,7 @@
 #include "SampleValues.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/VariableSerialisation.h"
 #include "base/utils/XMLDocument.h"
@@ -28,7 +29,7 @@ protected:
 
     void TearDown() override
     {
-        SetDataParameterTest(nullptr);
+        InstallGameObjectHooks(GameObjectHooks{});
         std::filesystem::remove_all(m_root);
     }
 
@@ -236,7 +237,9 @@ TEST_F(VariableSerialisationTest, FormsInTheFile)
 
 TEST_F(VariableSerialisationTest, DataStoreParametersStayOutOfFiles)
 {
-    SetDataParameterTest([](const char* name) { return std::strncmp(name, "param", 5) == 0; });
+    GameObjectHooks hooks;
+    hooks.isDataParameter = [](const char* name) { return std::strncmp(name, "param", 5) == 0; };
+    InstallGameObjectHooks(hooks);
     GameObject source(L"lion", L"animals");
     source.AddLong("paramprice", 10);
     source.AddInt("paramcode", 11); // ints are written all the same, never read

@@ -3,6 +3,7 @@
 #include "TempFolder.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/UtilsHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ protected:
     }
     void TearDown() override
     {
-        SetLogTranslator(nullptr);
+        InstallUtilsHooks(UtilsHooks{});
         DestroySingletons();
     }
     std::string Log(const char* name) const { return temp.Read(std::string("log/") + name); }
@@ -69,7 +70,9 @@ TEST_F(LogTest, SwitchesAndConditions)
 
 TEST_F(LogTest, DebugAndErrorTextsAreTranslatedConsoleTextsAreNot)
 {
-    SetLogTranslator(&TranslateGreeting);
+    UtilsHooks hooks;
+    hooks.translateLogText = &TranslateGreeting;
+    InstallUtilsHooks(hooks);
     LogConsoleFormat(LOGSOURCE(), L"Greeting");
     LogDebugWString(LOGSOURCE(), L"Greeting", L"keeper");
     LogErrorWString(LOGSOURCE(), false, L"Greeting", L"vet");
