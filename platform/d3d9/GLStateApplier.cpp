@@ -142,14 +142,14 @@ GLenum AddressMode(DWORD mode)
     }
 }
 
-float AsFloat(DWORD bits)
+float ApplierAsFloat(DWORD bits)
 {
     float value;
     std::memcpy(&value, &bits, 4);
     return value;
 }
 
-std::uint32_t FloatBits(float value)
+std::uint32_t ApplierFloatBits(float value)
 {
     std::uint32_t bits;
     std::memcpy(&bits, &value, 4);
@@ -323,7 +323,7 @@ void GLStateApplier::Apply(const DeviceState& state, const TargetInfo& targets)
         glViewport(static_cast<GLint>(vp.X), static_cast<GLint>(vp.Y), static_cast<GLsizei>(vp.Width),
                    static_cast<GLsizei>(vp.Height));
     }
-    if (Changed(kDepthNear, FloatBits(vp.MinZ)) | Changed(kDepthFar, FloatBits(vp.MaxZ)))
+    if (Changed(kDepthNear, ApplierFloatBits(vp.MinZ)) | Changed(kDepthFar, ApplierFloatBits(vp.MaxZ)))
     {
         glDepthRange(vp.MinZ, vp.MaxZ);
     }
@@ -358,8 +358,8 @@ void GLStateApplier::Apply(const DeviceState& state, const TargetInfo& targets)
     }
 
     // Depth bias: Direct3D's bias is in depth-range units, GL's in steps of the depth buffer.
-    const float bias = AsFloat(rs[D3DRS_DEPTHBIAS]);
-    const float slope = AsFloat(rs[D3DRS_SLOPESCALEDEPTHBIAS]);
+    const float bias = ApplierAsFloat(rs[D3DRS_DEPTHBIAS]);
+    const float slope = ApplierAsFloat(rs[D3DRS_SLOPESCALEDEPTHBIAS]);
     const bool offset = bias != 0.0f || slope != 0.0f;
     if (Changed(kPolygonOffset, offset))
     {
@@ -368,7 +368,7 @@ void GLStateApplier::Apply(const DeviceState& state, const TargetInfo& targets)
     if (offset)
     {
         const float steps = bias * static_cast<float>(1u << std::min(targets.depthBits ? targets.depthBits : 24u, 24u));
-        if (Changed(kOffsetFactor, FloatBits(slope)) | Changed(kOffsetUnits, FloatBits(steps)))
+        if (Changed(kOffsetFactor, ApplierFloatBits(slope)) | Changed(kOffsetUnits, ApplierFloatBits(steps)))
         {
             glPolygonOffset(slope, steps);
         }
@@ -461,7 +461,7 @@ void GLStateApplier::ApplySampler(UINT unit, unsigned sampler, const DWORD* stat
     const float colour[4] = {((border >> 16) & 0xFF) / 255.0f, ((border >> 8) & 0xFF) / 255.0f,
                              (border & 0xFF) / 255.0f, ((border >> 24) & 0xFF) / 255.0f};
     glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, colour);
-    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, AsFloat(states[D3DSAMP_MIPMAPLODBIAS]));
+    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, ApplierAsFloat(states[D3DSAMP_MIPMAPLODBIAS]));
     glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(states[D3DSAMP_MAXMIPLEVEL]));
 }
 

@@ -15,7 +15,6 @@ protected:
     void SetUp() override { InstallSqrtTable(); }
     void TearDown() override { FreeSqrtTable(); }
 };
-} // namespace
 
 TEST_F(FastLengthTest, ExactWhereTheSquaredLengthHasFewMantissaBits)
 {
@@ -47,3 +46,4 @@ TEST(FastLengthWithoutEngine, GivesTheExactLengthBeforeTheEngineStarts)
     EXPECT_EQ(FastLength({1.0f, 1.0f, 1.0f}), std::sqrt(3.0f));
     EXPECT_EQ(FastLength({0.0f, 0.0f, 0.0f}), 0.0f);
 }
+} // namespace

@@ -25,7 +25,6 @@ protected:
         DX9LibraryInit();
     }
 };
-} // namespace
 
 TEST_F(AdapterListTest, TheLibraryStartsWithThreeCandidateDisplayFormats)
 {
@@ -124,3 +123,4 @@ TEST_F(AdapterListTest, AMissingModuleGivesNoList)
     RegisterD3D9Module();
     EXPECT_NE(GetAdapterList(), nullptr) << "found once registered";
 }
+} // namespace

@@ -65,7 +65,6 @@ Call RS(std::uint32_t state, std::uint32_t value)
 {
     return {"RS", state, value, 0};
 }
-} // namespace
 
 TEST_F(RenderStateTest, EveryEntryStartsUnsetAndBuildFollowsItsFlags)
 {
@@ -296,15 +295,12 @@ TEST_F(RenderStateTest, SoftwareProcessingChangesOnlyOnMixedDevices)
     EXPECT_TRUE(Sent().empty());
 }
 
-namespace
-{
 struct TranslationCase
 {
     const char* name;
     std::function<NiProperty*()> make;
     std::vector<Call> sent;
 };
-} // namespace
 
 TEST_F(RenderStateTest, PropertiesBecomeDeviceStates)
 {
@@ -587,3 +583,4 @@ TEST_F(RenderStateTest, MaterialsReachTheDeviceOnlyWhenTheyChange)
     m_spState = nullptr;
     EXPECT_EQ(second->GetRendererData(), nullptr);
 }
+} // namespace

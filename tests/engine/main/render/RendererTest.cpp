@@ -65,7 +65,6 @@ protected:
 private:
     NiRendererPtr m_spKeep;
 };
-} // namespace
 
 TEST_F(RendererTest, TheNewestRendererIsCurrentAndOnlyTheCurrentOneIsForgotten)
 {
@@ -294,3 +293,4 @@ TEST_F(RendererTest, RenderedCubeMapsAreMadeByTheRenderer)
     cube->SetCurrentFace(static_cast<NiRenderedCubeMap::FaceID>(6));
     EXPECT_EQ(cube->GetCurrentFace(), NiRenderedCubeMap::FACE_NEG_Z);
 }
+} // namespace

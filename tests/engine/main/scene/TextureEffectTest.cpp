@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr std::uint32_t Null = NiStream::NullLink;
+constexpr std::uint32_t EffectNull = NiStream::NullLink;
 
 void ExpectMatrix(const Matrix3x3& matrix, const float (&expected)[3][3])
 {
@@ -31,7 +31,7 @@ SceneBytes OldEffectFile(std::uint32_t version)
     SceneBytes b;
     b.Header(version, 1);
     b.String("NiTextureEffect");
-    b.U32(0).U32(Null).U32(Null);                       // name, extra data, controller
+    b.U32(0).U32(EffectNull).U32(EffectNull);           // name, extra data, controller
     b.U16(0).F32(0).F32(0).F32(0).Identity().F32(1.0f); // flags, transform
     b.F32(0).F32(0).F32(0).U32(0).U8(0);                // velocity, properties, no bound
     return b;
@@ -102,7 +102,7 @@ TEST(TextureEffect, OldFilesCarryATrailingValue)
     {
         SceneBytes b = OldEffectFile(version);
         b.Identity().F32(0).F32(0).F32(0);
-        b.U32(1).U32(2).U32(1).U32(2).U32(Null);
+        b.U32(1).U32(2).U32(1).U32(2).U32(EffectNull);
         b.U8(1).F32(0).F32(0).F32(1).F32(4).U16(3).U16(7);
         if (version <= NiStream::Version(4, 1, 0, 15))
         {

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr std::uint32_t Null = NiStream::NullLink;
+constexpr std::uint32_t TexturingNull = NiStream::NullLink;
 using Prop = NiTexturingProperty;
 
 NiSourceTexture* PixelTexture(std::uint8_t fill)
@@ -44,12 +44,12 @@ SceneBytes PropertyFile(std::uint32_t version, std::uint32_t applyMode, std::uin
         {
             b.U32(0);
         }
-        b.U32(0).U32(0).U32(Null);
+        b.U32(0).U32(0).U32(TexturingNull);
     }
     else
     {
         b.String("NiTexturingProperty");
-        b.U32(0).U32(Null).U32(Null);
+        b.U32(0).U32(TexturingNull).U32(TexturingNull);
     }
     if (version < NiStream::Version(10, 0, 1, 2))
     {
@@ -61,7 +61,7 @@ SceneBytes PropertyFile(std::uint32_t version, std::uint32_t applyMode, std::uin
 // A map record with an empty texture link.
 void MapRecord(SceneBytes& b, std::uint32_t version, std::uint32_t clamp, std::uint32_t texCoord)
 {
-    b.U32(Null).U32(clamp).U32(1).U32(texCoord).U16(0).U16(static_cast<std::uint16_t>(-75));
+    b.U32(TexturingNull).U32(clamp).U32(1).U32(texCoord).U16(0).U16(static_cast<std::uint16_t>(-75));
     if (version < NiStream::Version(4, 1, 0, 16))
     {
         b.U16(0);

@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr std::uint32_t Null = NiStream::NullLink;
+constexpr std::uint32_t SourceNull = NiStream::NullLink;
 
 class RefusingRenderer : public TestRenderer
 {
@@ -109,12 +109,12 @@ SceneBytes OldTextureFile(std::uint32_t version)
     {
         b.U16(1).String("NiSourceTexture").U16(0).U32(0); // class table, no groups
         b.U32(0);                                         // block size word of these versions
-        b.U32(0).U32(0).U32(Null);                        // name, extra data count, controller
+        b.U32(0).U32(0).U32(SourceNull);                  // name, extra data count, controller
     }
     else
     {
         b.String("NiSourceTexture");
-        b.U32(0).U32(Null).U32(Null); // name, extra data link, controller
+        b.U32(0).U32(SourceNull).U32(SourceNull); // name, extra data link, controller
     }
     return b;
 }
@@ -272,8 +272,8 @@ TEST(SourceTexture, DirectLoadByteFromVersion10_1_0_103)
         b.U16(1).String("NiSourceTexture").U16(0);
         b.U32(0); // groups
         b.U32(0); // block size word of these versions
-        b.U32(0).U32(0).U32(Null);
-        b.U8(0).U32(0).U32(Null); // internal, no name, no pixel data
+        b.U32(0).U32(0).U32(SourceNull);
+        b.U8(0).U32(0).U32(SourceNull); // internal, no name, no pixel data
         b.U32(6).U32(2).U32(3).U8(1);
         if (hasByte)
         {
@@ -397,7 +397,7 @@ TEST(SourceTexture, DamagedSceneBlocksAreRefused)
     SceneBytes b;
     b.Header(NiStream::CurrentVersion, 1);
     b.U16(1).String("NiSourceTexture").U16(0).U32(0);
-    b.U32(0).U32(0).U32(Null);
+    b.U32(0).U32(0).U32(SourceNull);
     b.U8(0).U32(0).U32(0);
     b.U32(6).U32(2).U32(3).U8(1).U8(0);
     b.U32(1).U32(0);
