@@ -14,6 +14,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
+#include "engine/main/core/EngineSystem.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "platform/win32/DisplayModes.h"
 #include "platform/win32/FileApi.h"
@@ -80,12 +81,6 @@ void RunShutdownSteps(Application& application, std::initializer_list<ShutdownSt
 Application* GetApplication()
 {
     return g_application;
-}
-
-float ReadPerformanceTimer()
-{
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
 }
 
 Application::Application(const std::wstring& windowTitle)

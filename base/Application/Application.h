@@ -164,6 +164,3 @@ std::set<std::wstring>& ActiveContentPacks();
 void AddActiveContentPacks(const std::vector<std::wstring>& names);
 // The init-folder index of the running application, for the subsystems that look files up.
 FolderFileIndex* GetInitFolderIndex();
-
-// Engine-timer seconds since start, as the frame limiter reads them.
-float ReadPerformanceTimer();

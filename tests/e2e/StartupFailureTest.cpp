@@ -61,17 +61,17 @@ private:
     testsupport::TempFolder m_root;
 };
 
-std::string Log(const e2e::ProgramRun& run, const char* name)
+std::string LogOfRun(const e2e::ProgramRun& run, const char* name)
 {
     return testsupport::ReadFile(run.LogFolder() / name);
 }
 
-bool Contains(const std::string& text, const std::string& part)
+bool TextHolds(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
 
-std::size_t CountOf(const std::string& text, const std::string& part)
+std::size_t OccurrencesOf(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -86,7 +86,7 @@ std::size_t CountOf(const std::string& text, const std::string& part)
 bool RunsToTheMainMenu(e2e::ProgramRun& run)
 {
     const bool reached = run.WaitFor(
-        [&] { return Contains(Log(run, "console.log"), "Perform state change to state mainmenu succeed"); }, 20s);
+        [&] { return TextHolds(LogOfRun(run, "console.log"), "Perform state change to state mainmenu succeed"); }, 20s);
     run.Signal(SIGTERM);
     const e2e::RunResult result = run.Wait(20s);
     return reached && result.exited && result.exitCode == 0;
@@ -124,9 +124,9 @@ TEST(StartupFailure, ADamagedLanguageTableIsNamedAndTheStartEndsAsAFailure)
         const e2e::RunResult result = run->Wait(20s);
         ASSERT_TRUE(result.exited) << "the program must end by itself";
         EXPECT_EQ(result.exitCode, 1);
-        const std::string errors = Log(*run, "error.log");
-        EXPECT_TRUE(Contains(errors, "Language file \"text\\en.txt\" cannot be used: ")) << errors;
-        EXPECT_TRUE(Contains(errors, c.reason)) << errors;
+        const std::string errors = LogOfRun(*run, "error.log");
+        EXPECT_TRUE(TextHolds(errors, "Language file \"text\\en.txt\" cannot be used: ")) << errors;
+        EXPECT_TRUE(TextHolds(errors, c.reason)) << errors;
         EXPECT_LT(errors.find("Language file"), errors.find("Failed to initialize language system!")) << errors;
     }
 }
@@ -155,15 +155,15 @@ TEST(StartupFailure, ADamagedDataTypeFileIsNamedAsSuch)
         RunCopy copy;
         copy.Write("init/datatypes.ini", c.contents);
         auto run = copy.Start();
-        EXPECT_TRUE(RunsToTheMainMenu(*run)) << Log(*run, "console.log");
-        const std::string errors = Log(*run, "error.log");
+        EXPECT_TRUE(RunsToTheMainMenu(*run)) << LogOfRun(*run, "console.log");
+        const std::string errors = LogOfRun(*run, "error.log");
         const std::string first = errors.substr(0, errors.find('\n'));
-        EXPECT_TRUE(Contains(first, "datatypes.ini")) << errors;
-        EXPECT_TRUE(Contains(first, c.named)) << errors;
-        if (Contains(errors, "Resolution.ini: The number of resolution arguments"))
+        EXPECT_TRUE(TextHolds(first, "datatypes.ini")) << errors;
+        EXPECT_TRUE(TextHolds(first, c.named)) << errors;
+        if (TextHolds(errors, "Resolution.ini: The number of resolution arguments"))
         {
             // Where the screen sizes suffer from it, the type file is named as the cause.
-            EXPECT_TRUE(Contains(errors, "\"datatypes.ini\" gives the parameter \"resolutions\" no data type"))
+            EXPECT_TRUE(TextHolds(errors, "\"datatypes.ini\" gives the parameter \"resolutions\" no data type"))
                 << errors;
         }
     }
@@ -194,13 +194,13 @@ TEST(StartupFailure, ADamagedOptionFileKeepsEveryOptionAtItsDefaultLoggingInclud
         copy.Write("init/options.ini", c.contents);
         auto run = copy.Start();
         // The console log goes on to the end: the lost "Logging" option reads as its default, on.
-        EXPECT_TRUE(RunsToTheMainMenu(*run)) << Log(*run, "console.log");
-        EXPECT_TRUE(Contains(Log(*run, "console.log"), "Main menu left for state "));
-        const std::string errors = Log(*run, "error.log");
+        EXPECT_TRUE(RunsToTheMainMenu(*run)) << LogOfRun(*run, "console.log");
+        EXPECT_TRUE(TextHolds(LogOfRun(*run, "console.log"), "Main menu left for state "));
+        const std::string errors = LogOfRun(*run, "error.log");
         if (c.reason)
         {
-            EXPECT_TRUE(Contains(errors, "Options file \"init\\options.ini\" is damaged (")) << errors;
-            EXPECT_TRUE(Contains(errors, c.reason)) << errors;
+            EXPECT_TRUE(TextHolds(errors, "Options file \"init\\options.ini\" is damaged (")) << errors;
+            EXPECT_TRUE(TextHolds(errors, c.reason)) << errors;
         }
     }
 }
@@ -218,11 +218,12 @@ TEST(StartupFailure, AnUnknownStartStateIsReportedOnce)
     ASSERT_EQ(std::system(pack.c_str()), 0);
 
     auto run = copy.Start();
-    ASSERT_TRUE(run->WaitFor([&] { return Contains(Log(*run, "console.log"), "Unknown State nowhere ticked"); }, 20s));
+    ASSERT_TRUE(
+        run->WaitFor([&] { return TextHolds(LogOfRun(*run, "console.log"), "Unknown State nowhere ticked"); }, 20s));
     // Fifty ticks a second for a while: still one line.
     std::this_thread::sleep_for(1s);
     run->Signal(SIGTERM);
     const e2e::RunResult result = run->Wait(20s);
     ASSERT_TRUE(result.exited);
-    EXPECT_EQ(CountOf(Log(*run, "console.log"), "Unknown State nowhere ticked"), 1u);
+    EXPECT_EQ(OccurrencesOf(LogOfRun(*run, "console.log"), "Unknown State nowhere ticked"), 1u);
 }
