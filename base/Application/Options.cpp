@@ -100,7 +100,7 @@ std::vector<std::string> FindDamagedOptionSections(IniSections& ini, const std::
     }
     if (reason.empty() && !damaged.empty())
     {
-        reason = L"the option \"" + Widen(damaged.front()) + L"\" has no default value";
+        reason = L"the option \"" + WidenBytes(damaged.front()) + L"\" has no default value";
     }
     if (reason.empty())
     {
@@ -109,7 +109,7 @@ std::vector<std::string> FindDamagedOptionSections(IniSections& ini, const std::
         std::string key;
         if (ini.NextKey(key))
         {
-            reason = L"the line \"" + Widen(key) + L"\" stands outside every option";
+            reason = L"the line \"" + WidenBytes(key) + L"\" stands outside every option";
         }
     }
     if (!reason.empty())
