@@ -151,6 +151,8 @@ protected:
     bool m_engineLibrariesStarted = false;
     std::string m_startState;
     std::string m_startLevel;
+    // The unknown state whose tick was reported last; empty while a known state runs.
+    std::string m_reportedUnknownState;
     std::unordered_map<std::string, ApplicationState*> m_states;
 };
 
@@ -162,6 +164,3 @@ std::set<std::wstring>& ActiveContentPacks();
 void AddActiveContentPacks(const std::vector<std::wstring>& names);
 // The init-folder index of the running application, for the subsystems that look files up.
 FolderFileIndex* GetInitFolderIndex();
-
-// Engine-timer seconds since start, as the frame limiter reads them.
-float ReadPerformanceTimer();

@@ -100,6 +100,16 @@ void GameObjectManager::Enter(const GameObjectPtr& object)
     ++m_nameCounts[object->GetName()];
 }
 
+GameObjectPtr GameObjectManager::ObjectOrNull(std::uint32_t id) const
+{
+    GameObjectPtr object;
+    if (id != 0)
+    {
+        GetObject(id, object);
+    }
+    return object;
+}
+
 bool GameObjectManager::GetObject(std::uint32_t id, GameObjectPtr& out) const
 {
     auto it = m_objects.find(id);

@@ -13,16 +13,6 @@
 
 namespace
 {
-GameObjectPtr Resolve(std::uint32_t id)
-{
-    GameObjectPtr object;
-    if (id != 0)
-    {
-        GAMEOBJECTMANAGER()->GetObject(id, object);
-    }
-    return object;
-}
-
 bool Lists(GameObject& parent, KeyId list, std::uint32_t id)
 {
     if (!parent.HasULongList(list))
@@ -40,11 +30,6 @@ void Enter(GameObject& parent, GameObject& child, KeyId list)
     parent.ULongListAt(list)->push_back(child.GetId());
     child.SetULongChanged(PARENTID);
     parent.SetULongListChanged(list);
-}
-
-bool StartsWith(const std::wstring& text, const std::wstring& prefix)
-{
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
 std::wstring DropLast(const std::wstring& text, std::size_t count)
@@ -149,8 +134,8 @@ bool ObjectSubordinator::Attach(std::uint32_t parentId, std::uint32_t childId)
     {
         return false;
     }
-    GameObjectPtr parent = Resolve(parentId);
-    GameObjectPtr child = Resolve(childId);
+    GameObjectPtr parent = GAMEOBJECTMANAGER()->ObjectOrNull(parentId);
+    GameObjectPtr child = GAMEOBJECTMANAGER()->ObjectOrNull(childId);
     if (!parent || !child)
     {
         return false;
@@ -187,7 +172,7 @@ bool ObjectSubordinator::Attach(std::uint32_t parentId, std::uint32_t childId)
         {
             for (std::uint32_t id : *parent->ULongListAt(LAYERIDLIST))
             {
-                GameObjectPtr layer = Resolve(id);
+                GameObjectPtr layer = GAMEOBJECTMANAGER()->ObjectOrNull(id);
                 if (layer && layer->GetName() == child->GetName() && layer->GetFolder() == child->GetFolder())
                 {
                     return false;
@@ -213,8 +198,8 @@ bool ObjectSubordinator::Attach(std::uint32_t parentId, std::uint32_t childId)
 bool ObjectSubordinator::Detach(std::uint32_t childId)
 {
     const std::uint32_t parentId = GetParentId(childId);
-    GameObjectPtr parent = Resolve(parentId);
-    GameObjectPtr child = Resolve(childId);
+    GameObjectPtr parent = GAMEOBJECTMANAGER()->ObjectOrNull(parentId);
+    GameObjectPtr child = GAMEOBJECTMANAGER()->ObjectOrNull(childId);
     if (!parent || !child)
     {
         return false;
@@ -264,7 +249,7 @@ void ObjectSubordinator::UpdateChildTransforms(const GameObjectPtr& parent)
     const std::vector<std::uint32_t> children = *parent->ULongListAt(CHILDIDLIST);
     for (std::uint32_t id : children)
     {
-        GameObjectPtr child = Resolve(id);
+        GameObjectPtr child = GAMEOBJECTMANAGER()->ObjectOrNull(id);
         if (!child)
         {
             continue;
@@ -282,14 +267,14 @@ void ObjectSubordinator::UpdateChildTransforms(const GameObjectPtr& parent)
 
 std::uint32_t ObjectSubordinator::GetParentId(std::uint32_t objectId) const
 {
-    GameObjectPtr object = Resolve(objectId);
+    GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(objectId);
     return object && object->HasULong(PARENTID) ? *object->ULongAt(PARENTID) : 0;
 }
 
 bool ObjectSubordinator::IsChildOf(std::uint32_t parentId, std::uint32_t childId) const
 {
-    GameObjectPtr parent = Resolve(parentId);
-    GameObjectPtr child = Resolve(childId);
+    GameObjectPtr parent = GAMEOBJECTMANAGER()->ObjectOrNull(parentId);
+    GameObjectPtr child = GAMEOBJECTMANAGER()->ObjectOrNull(childId);
     if (!parent || !child)
     {
         return false;
@@ -316,7 +301,7 @@ bool ObjectSubordinator::IsChildOf(std::uint32_t parentId, std::uint32_t childId
 
 std::uint32_t ObjectSubordinator::FindChildInSlot(std::uint32_t parentId, const std::string& slot) const
 {
-    GameObjectPtr parent = Resolve(parentId);
+    GameObjectPtr parent = GAMEOBJECTMANAGER()->ObjectOrNull(parentId);
     if (!parent)
     {
         return 0;
@@ -329,7 +314,7 @@ std::uint32_t ObjectSubordinator::FindChildInSlot(std::uint32_t parentId, const 
         }
         for (std::uint32_t id : *parent->ULongListAt(list))
         {
-            GameObjectPtr child = Resolve(id);
+            GameObjectPtr child = GAMEOBJECTMANAGER()->ObjectOrNull(id);
             if (!child || !child->HasStringList(PARENTSLOTLIST) ||
                 (list == LAYERIDLIST && !child->HasULong(TEXTURESETINDEX)))
             {
@@ -347,13 +332,13 @@ std::uint32_t ObjectSubordinator::FindChildInSlot(std::uint32_t parentId, const 
 
 const std::vector<std::string>& ObjectSubordinator::GetChildSlots(std::uint32_t objectId) const
 {
-    GameObjectPtr object = Resolve(objectId);
+    GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(objectId);
     return object && object->HasStringList(PARENTSLOTLIST) ? *object->StringListAt(PARENTSLOTLIST) : EmptySlots();
 }
 
 const std::string& ObjectSubordinator::GetAttachmentNodeName(std::uint32_t objectId) const
 {
-    GameObjectPtr object = Resolve(objectId);
+    GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(objectId);
     if (object && object->HasString(SOURCENODENAME))
     {
         return *object->StringAt(SOURCENODENAME);
@@ -367,7 +352,7 @@ const std::string& ObjectSubordinator::GetAttachmentNodeName(std::uint32_t objec
 
 bool ObjectSubordinator::CollectChildren(std::uint32_t objectId, std::set<std::uint32_t>& ids) const
 {
-    return CollectChildrenOf(Resolve(objectId), ids);
+    return CollectChildrenOf(GAMEOBJECTMANAGER()->ObjectOrNull(objectId), ids);
 }
 
 bool ObjectSubordinator::CollectChildrenOf(const GameObjectPtr& object, std::set<std::uint32_t>& ids) const
@@ -390,7 +375,7 @@ bool ObjectSubordinator::CollectChildrenWithFlag(const GameObjectPtr& object, Ke
     ids.clear();
     for (std::uint32_t id : children)
     {
-        GameObjectPtr child = Resolve(id);
+        GameObjectPtr child = GAMEOBJECTMANAGER()->ObjectOrNull(id);
         if (child && child->TestBool(flag))
         {
             ids.insert(id);
@@ -432,7 +417,7 @@ bool ObjectSubordinator::MatchesAttachmentName(const GameObject& parent, const s
     {
         for (const std::string& reference : *object.StringListAt(ATTACHMENTCASTREFERENCE))
         {
-            if (StartsWith(itemName, ToWide(reference) + L"_"))
+            if (itemName.starts_with(ToWide(reference) + L"_"))
             {
                 return true;
             }
@@ -442,7 +427,7 @@ bool ObjectSubordinator::MatchesAttachmentName(const GameObject& parent, const s
     const std::wstring cast = object.HasString(CAST) ? ToWide(*object.StringAt(CAST)) : parent.GetName();
     std::wstring prefix;
     GetFileTitle(prefix, cast + L"_", true);
-    return StartsWith(itemName, prefix);
+    return itemName.starts_with(prefix);
 }
 
 int ParseComparisonOperator(const std::string& text)

@@ -66,7 +66,7 @@ InfluenceController* FindController(const std::string& name)
     return name == "fixed" ? &g_controller : nullptr;
 }
 
-std::wstring ProgramPath(const std::filesystem::path& path)
+std::wstring InfluenceProgramPath(const std::filesystem::path& path)
 {
     std::wstring out = L"Z:";
     for (char ch : path.string())
@@ -151,7 +151,7 @@ TEST(ObjectCountersTest, NumbersPerKindAndSurviveADocument)
     EXPECT_EQ(NextObjectCounterText(*tiger), L"1");
 
     testsupport::TempFolder folder;
-    const std::wstring path = ProgramPath(folder.Path() / "counters.xml");
+    const std::wstring path = InfluenceProgramPath(folder.Path() / "counters.xml");
     {
         XMLDocument document;
         document.SetCompress(false);
@@ -173,7 +173,8 @@ TEST(ObjectCountersTest, NumbersPerKindAndSurviveADocument)
     ObjectCounters()[L"lion"] = 7;
     {
         XMLDocument document;
-        ASSERT_TRUE(document.Open(ProgramPath(folder.Write("other.xml", "<x><y.l>1</y.l></x>\n")), XMLDocument::kRead));
+        ASSERT_TRUE(document.Open(InfluenceProgramPath(folder.Write("other.xml", "<x><y.l>1</y.l></x>\n")),
+                                  XMLDocument::kRead));
         EXPECT_FALSE(LoadObjectCounters(document));
     }
     EXPECT_EQ(NextObjectCounterText(*lion), L"8");
@@ -220,7 +221,7 @@ TEST(GameObjectVariablesXmlTest, VariablesAndPathRoundTripThroughADocument)
     hooks.isDataParameter = NameIsParameter;
     InstallGameObjectHooks(hooks);
     testsupport::TempFolder folder;
-    const std::wstring file = ProgramPath(folder.Path() / "object.xml");
+    const std::wstring file = InfluenceProgramPath(folder.Path() / "object.xml");
 
     GameObjectPtr source(new GameObject(L"lion", L"animals"));
     source->AddLong("price", 250);
