@@ -8,6 +8,7 @@
 #include "base/utils/XMLBytes.h"
 #include "base/utils/XMLLeaf.h"
 #include "platform/win32/LargeMemory.h"
+#include "platform/win32/SafeFileWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -79,25 +80,34 @@ private:
     bool m_large = false;
 };
 
-// Where the writer's text goes: kept in one string, or moved into a large text a chunk at a
-// time.
+// Where the writer's text goes: kept in one string, or handed on a chunk at a time to a large
+// text or straight to the file.
 struct TextSink
 {
     static constexpr std::size_t kChunk = 256 * 1024;
 
     std::string text;
     LargeText* whole = nullptr;
+    win32::SafeFileWriter* file = nullptr;
+    bool ok = true;
 
     void LineDone()
     {
-        if (whole && text.size() >= kChunk)
+        if ((whole || file) && text.size() >= kChunk)
         {
             Flush();
         }
     }
     void Flush()
     {
-        whole->Append(text);
+        if (whole)
+        {
+            whole->Append(text);
+        }
+        else if (file)
+        {
+            ok = file->Write(text.data(), text.size()) && ok;
+        }
         text.clear();
     }
 };
@@ -642,16 +652,16 @@ std::string XML::WriteText()
 
 bool XML::Write(const std::wstring& fileName)
 {
-    // Lines are some thirty bytes; twice that per entry or map leaves room for long names.
-    constexpr std::size_t kBytesPerBlock = 64;
-    LargeText text(m_pool.LiveBlocks() * kBytesPerBlock);
     TextSink sink;
-    sink.whole = &text;
-    sink.text.reserve(TextSink::kChunk + 4096);
-    WriteNodes(sink, m_root, 0, releaseWhileWriting);
-    sink.Flush();
     if (compress)
     {
+        // Lines are some thirty bytes; twice that per entry or map leaves room for long names.
+        constexpr std::size_t kBytesPerBlock = 64;
+        LargeText text(m_pool.LiveBlocks() * kBytesPerBlock);
+        sink.whole = &text;
+        sink.text.reserve(TextSink::kChunk + 4096);
+        WriteNodes(sink, m_root, 0, releaseWhileWriting);
+        sink.Flush();
         Compression compression;
         if (!compression.Compress(static_cast<std::uint32_t>(text.size()),
                                   reinterpret_cast<const std::uint8_t*>(text.data())))
@@ -666,7 +676,25 @@ bool XML::Write(const std::wstring& fileName)
         }
         return true;
     }
-    if (!WriteFileSafely(fileName, nullptr, 0, text.data(), text.size()))
+    // Plain text goes to the file as it is made.
+    win32::SafeFileWriter file(fileName);
+    sink.file = &file;
+    if (file.Open(true))
+    {
+        sink.text.reserve(TextSink::kChunk + 4096);
+        WriteNodes(sink, m_root, 0, releaseWhileWriting);
+        sink.Flush();
+        sink.ok = sink.ok && file.Commit();
+    }
+    else
+    {
+        sink.ok = false;
+        if (releaseWhileWriting)
+        {
+            m_root.clear(); // as when the whole text was made before the file failed to open
+        }
+    }
+    if (!sink.ok)
     {
         LogConsoleFormat(LOGSOURCE(), L"File \"#\" cannot be opened to write", fileName);
         return false;
