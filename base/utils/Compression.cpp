@@ -15,7 +15,7 @@ constexpr std::uint32_t kFastBytes = 64;
 constexpr std::uint32_t kOffsetProperties = 1;
 constexpr std::uint32_t kOffsetSize = 6;
 // The decoder fills the output this many bytes at a time.
-constexpr std::size_t kChunkSize = 256 * 1024;
+constexpr std::size_t kUnpackChunkSize = 256 * 1024;
 // No LZMA stream yields more per byte: a byte of range-coded input decides at most ~363 bits
 // (the likeliest bit still costs 0.022 bits), and the cheapest symbol, a repeated match of 273
 // bytes, takes 14 of them.
@@ -145,7 +145,7 @@ bool Compression::Decompress(std::uint32_t size, const std::uint8_t* container)
     // content is never needed, nor more than the stream's bytes can yield; this keeps a damaged
     // header from asking for gigabytes.
     const std::uint64_t payload = size - kHeaderSize;
-    const std::uint64_t yield = std::min<std::uint64_t>(unpacked, payload * kMaxBytesPerPackedByte + kChunkSize);
+    const std::uint64_t yield = std::min<std::uint64_t>(unpacked, payload * kMaxBytesPerPackedByte + kUnpackChunkSize);
     options->dict_size =
         std::clamp<std::uint32_t>(options->dict_size, LZMA_DICT_SIZE_MIN,
                                   std::max<std::uint32_t>(static_cast<std::uint32_t>(yield), LZMA_DICT_SIZE_MIN));
@@ -197,7 +197,7 @@ bool Compression::Decompress(std::uint32_t size, const std::uint8_t* container)
                 m_error = L"damaged stream";
                 return false;
             }
-            out.resize(done + std::min<std::size_t>(unpacked - done, kChunkSize));
+            out.resize(done + std::min<std::size_t>(unpacked - done, kUnpackChunkSize));
             coder.stream.next_out = out.data() + done;
             coder.stream.avail_out = out.size() - done;
         }
