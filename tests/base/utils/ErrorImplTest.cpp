@@ -43,7 +43,6 @@ void Hook(std::wstring line)
 {
     g_hooked.push_back(line);
 }
-} // namespace
 
 TEST_F(LogTest, LineFormatNamesFileLineAndTextUnescaped)
 {
@@ -124,3 +123,4 @@ TEST_F(LogTest, MissingLogFolderIsCreated)
     ERROR()->LogConsole(L"kept");
     EXPECT_NE(temp.Read("not/yet/there/console.log").find("kept"), std::string::npos);
 }
+} // namespace

@@ -20,8 +20,8 @@ class RefusingRenderer : public TestRenderer
 {
 public:
     RefusingRenderer() : TestRenderer(64, 64) {}
-    bool CreateSourceTextureData(NiSourceTexture*) override { return false; }
-    bool CreateRenderedTextureData(NiRenderedTexture*) override { return false; }
+    bool MakeSourceTextureData(NiSourceTexture*) override { return false; }
+    bool MakeRenderedTextureData(NiRenderedTexture*) override { return false; }
 };
 
 // Gives every source texture renderer data of a fixed size.
@@ -29,7 +29,7 @@ class SizingRenderer : public TestRenderer
 {
 public:
     SizingRenderer() : TestRenderer(64, 64) {}
-    bool CreateSourceTextureData(NiSourceTexture* texture) override
+    bool MakeSourceTextureData(NiSourceTexture* texture) override
     {
         texture->SetRendererData(new NiTexture::RendererData(32, 16));
         ++m_iCreated;
