@@ -1,0 +1,519 @@
+#include "platform/pathfinding/CornerGraph.h"
+
+#include "platform/pathfinding/AgentSet.h"
+#include "platform/pathfinding/MeshImpl.h"
+#include "platform/pathfinding/MinkowskiCache.h"
+#include "platform/pathfinding/ObstacleRelations.h"
+#include "platform/pathfinding/ShapeImpl.h"
+
+#include <algorithm>
+
+namespace pathfinding
+{
+namespace
+{
+// A corner looks afresh rather than mend its sight once this many corners came after its look,
+// or this many changes since it was last mended.
+constexpr std::size_t kMaxNewerCorners = 64;
+constexpr std::size_t kMaxChangesToMend = 256;
+// The graph starts over when one batch changes more members than this (or a quarter of them),
+// or when dead corners outnumber the live ones by this many.
+constexpr std::size_t kMaxChangedMembers = 64;
+constexpr std::size_t kMaxDeadCorners = 4096;
+
+// About 64 cells along the longer side of the mesh, at least 32 units wide.
+int CellShiftFor(const Box& bounds)
+{
+    const std::int64_t side = std::max(bounds.maxX - bounds.minX, bounds.maxY - bounds.minY) + 1;
+    int shift = 5;
+    while (shift < 24 && (std::int64_t(1) << shift) * 64 < side)
+    {
+        ++shift;
+    }
+    return shift;
+}
+
+void EraseOne(std::vector<std::uint32_t>& list, std::uint32_t value)
+{
+    const auto it = std::find(list.begin(), list.end(), value);
+    if (it != list.end())
+    {
+        *it = list.back();
+        list.pop_back();
+    }
+}
+
+template <class T> void Release(std::vector<T>& list)
+{
+    std::vector<T>().swap(list);
+}
+} // namespace
+
+CornerGraph::CornerGraph(const MeshImpl& mesh, const ShapeImpl& moving) : m_mesh(mesh), m_moving(moving) {}
+
+void CornerGraph::Reset(const AgentSet& members, MinkowskiCache& expansions)
+{
+    m_obstacles.clear();
+    m_byAgent.clear();
+    m_liveObstacles = 0;
+    m_corners.clear();
+    m_live.clear();
+    m_liveCorners = 0;
+    m_sights.clear();
+    m_changes.clear();
+    m_created.clear();
+    const Box& bounds = m_mesh.Data().Bounds();
+    const int shift = CellShiftFor(bounds);
+    m_obstacleCells = CellLists(bounds, shift);
+    m_cornerCells = CellLists(bounds, shift);
+    m_cellCorners.assign(std::size_t(m_cornerCells.Width() * m_cornerCells.Height()), {});
+    for (const Polygon& polygon : m_mesh.BoundaryFor(m_moving))
+    {
+        AddObstacle(&polygon, {0, 0}, nullptr, 0);
+    }
+    for (const AgentImpl* agent : members.Members())
+    {
+        if (agent->Shape())
+        {
+            AddObstacle(&expansions.Get(*agent->Shape(), m_moving), agent->Position(), agent, agent->Shape()->Id());
+        }
+    }
+    // Corners only once every obstacle is in: one cover test each.
+    for (std::uint32_t o = 0; o < m_obstacles.size(); ++o)
+    {
+        const GraphObstacle& obstacle = m_obstacles[o];
+        const auto& points = obstacle.polygon->points;
+        const std::size_t n = points.size();
+        for (std::uint32_t j = 0; j < n; ++j)
+        {
+            if (obstacle.onMesh[j] && !Covered(points[j] + obstacle.offset, points[(j + n - 1) % n] + obstacle.offset,
+                                               points[(j + 1) % n] + obstacle.offset, o))
+            {
+                MakeCorner(o, j);
+            }
+        }
+    }
+    m_changes.clear();
+    m_version = members.Version();
+    m_made = true;
+}
+
+void CornerGraph::Follow(const AgentSet& members, MinkowskiCache& expansions)
+{
+    if (!m_made || m_version < members.ChangesKeptAfter())
+    {
+        Reset(members, expansions);
+        return;
+    }
+    if (members.Version() == m_version)
+    {
+        return;
+    }
+    std::vector<const AgentImpl*> changed;
+    const auto& log = members.Changes();
+    for (auto it = log.rbegin(); it != log.rend() && it->version > m_version; ++it)
+    {
+        changed.push_back(it->agent);
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    if (changed.size() > std::max(kMaxChangedMembers, m_liveObstacles / 4))
+    {
+        Reset(members, expansions);
+        return;
+    }
+    // Everything that went, first: the shapes of obstacles that went may be gone, and every
+    // later test reads the live obstacles only.
+    std::vector<Box> gone;
+    std::vector<const AgentImpl*> came;
+    for (const AgentImpl* agent : changed)
+    {
+        // The set knows its members without reading them; only a member is read (an agent that
+        // went may be gone, and another may have come at its address).
+        const bool member = members.Includes(agent) && agent->Shape();
+        const int shape = member ? agent->Shape()->Id() : 0;
+        const Vec offset = member ? agent->Position() : Vec{};
+        const auto it = m_byAgent.find(agent);
+        if (it != m_byAgent.end())
+        {
+            const GraphObstacle& held = m_obstacles[it->second];
+            if (member && held.shape == shape && held.offset == offset)
+            {
+                continue;
+            }
+            gone.push_back(held.box);
+            RemoveObstacle(it->second);
+        }
+        if (member)
+        {
+            came.push_back(agent);
+        }
+    }
+    for (const Box& box : gone)
+    {
+        Uncover(box);
+    }
+    for (const AgentImpl* agent : came)
+    {
+        const std::uint32_t o =
+            AddObstacle(&expansions.Get(*agent->Shape(), m_moving), agent->Position(), agent, agent->Shape()->Id());
+        CoverBy(o);
+        const GraphObstacle& obstacle = m_obstacles[o];
+        const auto& points = obstacle.polygon->points;
+        const std::size_t n = points.size();
+        for (std::uint32_t j = 0; j < n; ++j)
+        {
+            if (obstacle.onMesh[j] && !Covered(points[j] + obstacle.offset, points[(j + n - 1) % n] + obstacle.offset,
+                                               points[(j + 1) % n] + obstacle.offset, o))
+            {
+                MakeCorner(o, j);
+            }
+        }
+        m_changes.push_back({false, o});
+    }
+    m_version = members.Version();
+    if (m_corners.size() > 2 * m_liveCorners + kMaxDeadCorners)
+    {
+        Reset(members, expansions);
+    }
+}
+
+std::uint32_t CornerGraph::AddObstacle(const Polygon* polygon, Vec offset, const AgentImpl* agent, int shape)
+{
+    const auto o = std::uint32_t(m_obstacles.size());
+    GraphObstacle& obstacle = m_obstacles.emplace_back();
+    obstacle.polygon = polygon;
+    obstacle.offset = offset;
+    obstacle.box = polygon->box.Moved(offset);
+    obstacle.agent = agent;
+    obstacle.shape = shape;
+    const std::size_t n = polygon->points.size();
+    obstacle.onMesh.resize(n);
+    obstacle.corners.assign(n, kNoCorner);
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        const Vec p = polygon->points[j] + offset;
+        obstacle.onMesh[j] = InCoordinateRange(p) && m_mesh.Data().FaceOf(p) >= 0;
+    }
+    m_obstacleCells.Insert(o, obstacle.box);
+    if (agent)
+    {
+        m_byAgent[agent] = o;
+    }
+    ++m_liveObstacles;
+    return o;
+}
+
+void CornerGraph::RemoveObstacle(std::uint32_t o)
+{
+    GraphObstacle& obstacle = m_obstacles[o];
+    for (const std::uint32_t corner : obstacle.corners)
+    {
+        if (corner != kNoCorner)
+        {
+            KillCorner(corner);
+        }
+    }
+    m_obstacleCells.Remove(o, obstacle.box);
+    if (obstacle.agent)
+    {
+        m_byAgent.erase(obstacle.agent);
+    }
+    obstacle.alive = false;
+    obstacle.polygon = nullptr;
+    Release(obstacle.onMesh);
+    Release(obstacle.corners);
+    --m_liveObstacles;
+    m_changes.push_back({true, o});
+}
+
+void CornerGraph::Uncover(const Box& box)
+{
+    std::vector<std::uint32_t> near;
+    ForObstaclesNear(box, [&](std::uint32_t o) { near.push_back(o); });
+    for (const std::uint32_t o : near)
+    {
+        const GraphObstacle& obstacle = m_obstacles[o];
+        const auto& points = obstacle.polygon->points;
+        const std::size_t n = points.size();
+        for (std::uint32_t j = 0; j < n; ++j)
+        {
+            const Vec p = points[j] + obstacle.offset;
+            if (obstacle.corners[j] == kNoCorner && obstacle.onMesh[j] && box.Contains(p) &&
+                !Covered(p, points[(j + n - 1) % n] + obstacle.offset, points[(j + 1) % n] + obstacle.offset, o))
+            {
+                MakeCorner(o, j);
+            }
+        }
+    }
+}
+
+void CornerGraph::CoverBy(std::uint32_t o)
+{
+    const Obstacle cover = m_obstacles[o].AsObstacle();
+    std::vector<std::uint32_t> covered;
+    ForCornersIn(cover.box,
+                 [&](std::uint32_t c)
+                 {
+                     const GraphCorner& corner = m_corners[c];
+                     if (corner.obstacle != o && CornerCovered(cover, corner.p, corner.prev, corner.next))
+                     {
+                         covered.push_back(c);
+                     }
+                 });
+    for (const std::uint32_t c : covered)
+    {
+        KillCorner(c);
+    }
+}
+
+void CornerGraph::MakeCorner(std::uint32_t o, std::uint32_t vertex)
+{
+    GraphObstacle& obstacle = m_obstacles[o];
+    const auto& points = obstacle.polygon->points;
+    const std::size_t n = points.size();
+    const auto c = std::uint32_t(m_corners.size());
+    GraphCorner& corner = m_corners.emplace_back();
+    corner.p = points[vertex] + obstacle.offset;
+    corner.prev = points[(vertex + n - 1) % n] + obstacle.offset;
+    corner.next = points[(vertex + 1) % n] + obstacle.offset;
+    corner.obstacle = o;
+    corner.vertex = vertex;
+    m_live.push_back(1);
+    m_sights.emplace_back();
+    ++m_liveCorners;
+    obstacle.corners[vertex] = c;
+    m_cellCorners[CellOf(corner.p)].push_back(
+        {std::int32_t(corner.p.x), std::int32_t(corner.p.y), std::int32_t(corner.prev.x - corner.p.x),
+         std::int32_t(corner.prev.y - corner.p.y), std::int32_t(corner.next.x - corner.p.x),
+         std::int32_t(corner.next.y - corner.p.y), c});
+    m_created.push_back(c);
+}
+
+void CornerGraph::KillCorner(std::uint32_t c)
+{
+    const GraphCorner& corner = m_corners[c];
+    m_live[c] = 0;
+    --m_liveCorners;
+    std::vector<CellCorner>& cell = m_cellCorners[CellOf(corner.p)];
+    const auto it = std::find_if(cell.begin(), cell.end(), [c](const CellCorner& k) { return k.id == c; });
+    if (it != cell.end())
+    {
+        *it = cell.back();
+        cell.pop_back();
+    }
+    m_obstacles[corner.obstacle].corners[corner.vertex] = kNoCorner;
+    Sight& sight = m_sights[c];
+    for (const std::uint32_t n : sight.seen)
+    {
+        EraseOne(m_sights[n].seen, c);
+    }
+    Release(sight.seen);
+    Release(sight.blockers);
+    sight.built = false;
+}
+
+void CornerGraph::Link(std::uint32_t a, std::uint32_t b)
+{
+    std::vector<std::uint32_t>& fromA = m_sights[a].seen;
+    if (std::find(fromA.begin(), fromA.end(), b) == fromA.end())
+    {
+        fromA.push_back(b);
+    }
+    std::vector<std::uint32_t>& fromB = m_sights[b].seen;
+    if (std::find(fromB.begin(), fromB.end(), a) == fromB.end())
+    {
+        fromB.push_back(a);
+    }
+}
+
+void CornerGraph::Unlink(std::uint32_t a, std::uint32_t b)
+{
+    EraseOne(m_sights[a].seen, b);
+    EraseOne(m_sights[b].seen, a);
+}
+
+void CornerGraph::AddBlocker(Sight& sight, std::uint32_t obstacle)
+{
+    const auto it = std::lower_bound(sight.blockers.begin(), sight.blockers.end(), obstacle);
+    if (it == sight.blockers.end() || *it != obstacle)
+    {
+        sight.blockers.insert(it, obstacle);
+    }
+}
+
+void CornerGraph::Look(std::uint32_t c)
+{
+    Sight& sight = m_sights[c];
+    for (const std::uint32_t n : sight.seen)
+    {
+        EraseOne(m_sights[n].seen, c);
+    }
+    sight.seen.clear();
+    m_sweep.Start(*this, m_corners[c].p, c);
+    m_sweep.Finish();
+    for (const std::uint32_t n : m_sweep.Seen())
+    {
+        Link(c, n);
+    }
+    sight.blockers = m_sweep.Blockers();
+    std::sort(sight.blockers.begin(), sight.blockers.end());
+    sight.built = true;
+    sight.validAt = m_changes.size();
+    sight.knownCorners = m_created.size();
+}
+
+void CornerGraph::LookBehind(std::uint32_t c, const Box& gone)
+{
+    m_sweep.Start(*this, m_corners[c].p, c, &gone);
+    m_sweep.Finish();
+    for (const std::uint32_t n : m_sweep.Seen())
+    {
+        Link(c, n);
+    }
+    for (const std::uint32_t b : m_sweep.Blockers())
+    {
+        AddBlocker(m_sights[c], b);
+    }
+}
+
+const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
+{
+    Sight& sight = m_sights[c];
+    if (!sight.built || m_created.size() - sight.knownCorners > kMaxNewerCorners ||
+        m_changes.size() - sight.validAt > kMaxChangesToMend)
+    {
+        Look(c);
+        return sight.seen;
+    }
+    const Vec p = m_corners[c].p;
+    for (std::size_t k = sight.validAt; k < m_changes.size(); ++k)
+    {
+        const Change change = m_changes[k];
+        const GraphObstacle& obstacle = m_obstacles[change.obstacle];
+        if (change.erased)
+        {
+            const auto it = std::lower_bound(sight.blockers.begin(), sight.blockers.end(), change.obstacle);
+            if (it != sight.blockers.end() && *it == change.obstacle)
+            {
+                sight.blockers.erase(it);
+                LookBehind(c, obstacle.box);
+            }
+            continue;
+        }
+        // An obstacle that came (and is still there) cuts the lines crossing it.
+        if (!obstacle.alive)
+        {
+            continue;
+        }
+        for (std::size_t i = 0; i < sight.seen.size();)
+        {
+            const std::uint32_t n = sight.seen[i];
+            const Vec q = m_corners[n].p;
+            if (m_live[n] && Box::Around(p, q).Overlaps(obstacle.box) &&
+                SegmentEnters(*obstacle.polygon, obstacle.offset, p, q))
+            {
+                Unlink(c, n);
+                AddBlocker(sight, change.obstacle);
+                continue;
+            }
+            ++i;
+        }
+    }
+    sight.validAt = m_changes.size();
+    return sight.seen;
+}
+
+std::span<const std::uint32_t> CornerGraph::Newer(std::uint32_t c) const
+{
+    return std::span<const std::uint32_t>(m_created).subspan(std::min(m_sights[c].knownCorners, m_created.size()));
+}
+
+std::uint32_t CornerGraph::Blocker(Vec a, Vec b) const
+{
+    if (++m_testStamp == 0)
+    {
+        std::fill(m_tested.begin(), m_tested.end(), 0);
+        m_testStamp = 1;
+    }
+    m_tested.resize(m_obstacles.size(), 0);
+    const Box box = Box::Around(a, b);
+    const auto enters = [&](std::uint32_t o)
+    {
+        if (m_tested[o] == m_testStamp)
+        {
+            return false;
+        }
+        m_tested[o] = m_testStamp;
+        const GraphObstacle& obstacle = m_obstacles[o];
+        return obstacle.box.Overlaps(box) && SegmentEnters(*obstacle.polygon, obstacle.offset, a, b);
+    };
+    for (const std::uint32_t o : m_obstacleCells.Large())
+    {
+        if (enters(o))
+        {
+            return o;
+        }
+    }
+    std::uint32_t found = kNoObstacle;
+    m_obstacleCells.ForCellsAlong(a, b,
+                                  [&](const std::vector<std::uint32_t>& ids)
+                                  {
+                                      for (const std::uint32_t o : ids)
+                                      {
+                                          if (enters(o))
+                                          {
+                                              found = o;
+                                              return false;
+                                          }
+                                      }
+                                      return true;
+                                  });
+    return found;
+}
+
+std::size_t CornerGraph::CellOf(Vec p) const
+{
+    return std::size_t(m_cornerCells.Column(p.x) + m_cornerCells.Row(p.y) * m_cornerCells.Width());
+}
+
+std::unique_ptr<SightSweep> CornerGraph::TakeSweep()
+{
+    if (m_sweeps.empty())
+    {
+        return std::make_unique<SightSweep>();
+    }
+    std::unique_ptr<SightSweep> sweep = std::move(m_sweeps.back());
+    m_sweeps.pop_back();
+    return sweep;
+}
+
+void CornerGraph::ReturnSweep(std::unique_ptr<SightSweep> sweep)
+{
+    // A search seldom walks more sights than this at once.
+    constexpr std::size_t kKeptSweeps = 64;
+    if (sweep && m_sweeps.size() < kKeptSweeps)
+    {
+        m_sweeps.push_back(std::move(sweep));
+    }
+}
+
+std::uint32_t CornerGraph::NewStamp()
+{
+    if (++m_markStamp == 0)
+    {
+        std::fill(m_marks.begin(), m_marks.end(), SearchMark{});
+        m_markStamp = 1;
+    }
+    return m_markStamp;
+}
+
+bool CornerGraph::Covered(Vec p, Vec prev, Vec next, std::uint32_t except) const
+{
+    bool covered = false;
+    ForObstaclesNear(
+        {p.x, p.y, p.x, p.y}, [&](std::uint32_t o)
+        { covered = covered || (o != except && CornerCovered(m_obstacles[o].AsObstacle(), p, prev, next)); });
+    return covered;
+}
+} // namespace pathfinding
