@@ -7,15 +7,17 @@
 #include "platform/pathfinding/ShapeImpl.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace pathfinding
 {
 namespace
 {
-// A corner looks afresh rather than mend its sight once this many corners came after its look,
-// or this many changes since it was last mended.
-constexpr std::size_t kMaxNewerCorners = 64;
-constexpr std::size_t kMaxChangesToMend = 256;
+// A corner looks afresh rather than mend its sight once this many corners came since it was last
+// brought up to date, or this many changes.
+constexpr std::size_t kMaxNewerRuns = 2048;
+constexpr std::size_t kMaxChangesToMend = 4096;
 // The graph starts over when one batch changes more members than this (or a quarter of them),
 // or when dead corners outnumber the live ones by this many.
 constexpr std::size_t kMaxChangedMembers = 64;
@@ -43,6 +45,26 @@ void EraseOne(std::vector<std::uint32_t>& list, std::uint32_t value)
     }
 }
 
+// A line from the corner in direction d (the other way round too) cuts into its own obstacle:
+// no shortest path takes it.
+bool CutsOwn(Vec d, const GraphCorner& corner)
+{
+    const std::int64_t a = Cross(d, corner.prev - corner.p);
+    const std::int64_t b = Cross(d, corner.next - corner.p);
+    return (a > 0 && b < 0) || (a < 0 && b > 0);
+}
+
+// A squared distance as a float no smaller than it (kept per sector of a corner's sight).
+float RoundedUp(std::int64_t far2)
+{
+    if (far2 == std::numeric_limits<std::int64_t>::max())
+    {
+        return std::numeric_limits<float>::infinity();
+    }
+    const auto f = float(far2);
+    return double(f) < double(far2) ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
+
 template <class T> void Release(std::vector<T>& list)
 {
     std::vector<T>().swap(list);
@@ -62,6 +84,7 @@ void CornerGraph::Reset(const AgentSet& members, MinkowskiCache& expansions)
     m_sights.clear();
     m_changes.clear();
     m_created.clear();
+    m_runs.clear();
     const Box& bounds = m_mesh.Data().Bounds();
     const int shift = CellShiftFor(bounds);
     m_obstacleCells = CellLists(bounds, shift);
@@ -280,9 +303,19 @@ void CornerGraph::MakeCorner(std::uint32_t o, std::uint32_t vertex)
     corner.obstacle = o;
     corner.vertex = vertex;
     m_live.push_back(1);
-    m_sights.emplace_back();
+    m_sights.emplace_back().reach.fill(std::numeric_limits<float>::infinity());
     ++m_liveCorners;
     obstacle.corners[vertex] = c;
+    if (m_runs.empty() || m_runs.back().obstacle != o)
+    {
+        m_runs.push_back({m_created.size(), o, {corner.p.x, corner.p.y, corner.p.x, corner.p.y}});
+    }
+    else
+    {
+        Box& box = m_runs.back().box;
+        box = {std::min(box.minX, corner.p.x), std::min(box.minY, corner.p.y), std::max(box.maxX, corner.p.x),
+               std::max(box.maxY, corner.p.y)};
+    }
     m_cellCorners[CellOf(corner.p)].push_back(
         {std::int32_t(corner.p.x), std::int32_t(corner.p.y), std::int32_t(corner.prev.x - corner.p.x),
          std::int32_t(corner.prev.y - corner.p.y), std::int32_t(corner.next.x - corner.p.x),
@@ -358,6 +391,10 @@ void CornerGraph::Look(std::uint32_t c)
     }
     sight.blockers = m_sweep.Blockers();
     std::sort(sight.blockers.begin(), sight.blockers.end());
+    for (int k = 0; k < SightSweep::kSectors; ++k)
+    {
+        sight.reach[std::size_t(k)] = RoundedUp(m_sweep.SectorReach(k));
+    }
     sight.built = true;
     sight.validAt = m_changes.size();
     sight.knownCorners = m_created.size();
@@ -366,6 +403,9 @@ void CornerGraph::Look(std::uint32_t c)
 void CornerGraph::LookBehind(std::uint32_t c, const Box& gone)
 {
     m_sweep.Start(*this, m_corners[c].p, c, &gone);
+    // What stands where the obstacle went (often the same member, moved a little) hides most of
+    // what it hid.
+    ForObstaclesNear(gone, [&](std::uint32_t o) { m_sweep.Seed(o); });
     m_sweep.Finish();
     for (const std::uint32_t n : m_sweep.Seen())
     {
@@ -380,7 +420,7 @@ void CornerGraph::LookBehind(std::uint32_t c, const Box& gone)
 const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
 {
     Sight& sight = m_sights[c];
-    if (!sight.built || m_created.size() - sight.knownCorners > kMaxNewerCorners ||
+    if (!sight.built || NewerRuns(sight.knownCorners) > kMaxNewerRuns ||
         m_changes.size() - sight.validAt > kMaxChangesToMend)
     {
         Look(c);
@@ -397,6 +437,18 @@ const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
             if (it != sight.blockers.end() && *it == change.obstacle)
             {
                 sight.blockers.erase(it);
+                // What it hid is in sight again, or behind other obstacles.
+                int first = 0;
+                int last = SightSweep::kSectors - 1;
+                if (!SightSweep::SectorsOf(p, obstacle.box, first, last))
+                {
+                    first = 0;
+                    last = SightSweep::kSectors - 1;
+                }
+                for (int k = first; k <= last; ++k)
+                {
+                    sight.reach[std::size_t(k % SightSweep::kSectors)] = std::numeric_limits<float>::infinity();
+                }
                 LookBehind(c, obstacle.box);
             }
             continue;
@@ -421,12 +473,104 @@ const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
         }
     }
     sight.validAt = m_changes.size();
+    LookAtNewer(c);
     return sight.seen;
 }
 
-std::span<const std::uint32_t> CornerGraph::Newer(std::uint32_t c) const
+std::size_t CornerGraph::NewerRuns(std::size_t knownCorners) const
 {
-    return std::span<const std::uint32_t>(m_created).subspan(std::min(m_sights[c].knownCorners, m_created.size()));
+    const auto it = std::upper_bound(m_runs.begin(), m_runs.end(), knownCorners,
+                                     [](std::size_t k, const CornerRun& run) { return k < run.first; });
+    return std::size_t(m_runs.end() - it) + 1;
+}
+
+void CornerGraph::LookAtNewer(std::uint32_t c)
+{
+    Sight& sight = m_sights[c];
+    const GraphCorner& corner = m_corners[c];
+    const Vec p = corner.p;
+    // The run holding the first corner made since.
+    auto run = std::upper_bound(m_runs.begin(), m_runs.end(), sight.knownCorners,
+                                [](std::size_t k, const CornerRun& r) { return k < r.first; });
+    if (run != m_runs.begin())
+    {
+        --run;
+    }
+    for (; run != m_runs.end() && sight.knownCorners < m_created.size(); ++run)
+    {
+        const std::size_t end = run + 1 == m_runs.end() ? m_created.size() : (run + 1)->first;
+        if (end <= sight.knownCorners || Hides(sight, p, run->box))
+        {
+            continue;
+        }
+        for (std::size_t k = std::max(run->first, sight.knownCorners); k < end; ++k)
+        {
+            // Each line tested on its own; the obstacle in its way is noted as a blocker, so that
+            // the line is looked at again when that obstacle goes.
+            const std::uint32_t n = m_created[k];
+            if (n == c || !m_live[n])
+            {
+                continue;
+            }
+            const GraphCorner& other = m_corners[n];
+            const Vec d = other.p - p;
+            if (CutsOwn(d, corner) || CutsOwn(d, other) || Hides(sight, d))
+            {
+                continue;
+            }
+            const std::uint32_t blocker = Blocker(p, other.p);
+            if (blocker == kNoObstacle)
+            {
+                Link(c, n);
+            }
+            else
+            {
+                AddBlocker(sight, blocker);
+            }
+        }
+    }
+    sight.knownCorners = m_created.size();
+}
+
+bool CornerGraph::Hides(const Sight& sight, Vec from, const Box& box) const
+{
+    int first = 0;
+    int last = 0;
+    if (!SightSweep::SectorsOf(from, box, first, last))
+    {
+        return false;
+    }
+    const double nx = double(std::clamp(from.x, box.minX, box.maxX) - from.x);
+    const double ny = double(std::clamp(from.y, box.minY, box.maxY) - from.y);
+    const double near2 = nx * nx + ny * ny;
+    for (int k = first; k <= last; ++k)
+    {
+        if (!(near2 > double(sight.reach[std::size_t(k % SightSweep::kSectors)])))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CornerGraph::Hides(const Sight& sight, Vec d) const
+{
+    if (d == Vec{})
+    {
+        return false;
+    }
+    int first = 0;
+    int last = 0;
+    SightSweep::SectorsOf(d, first, last);
+    const double d2 = double(d.x) * double(d.x) + double(d.y) * double(d.y);
+    for (int k = first; k <= last; ++k)
+    {
+        if (!(d2 > double(sight.reach[std::size_t(k % SightSweep::kSectors)])))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::uint32_t CornerGraph::Blocker(Vec a, Vec b) const

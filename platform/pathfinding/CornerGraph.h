@@ -5,15 +5,15 @@
 // both corners' obstacles without cutting into them (a visibility graph). A corner's sight is
 // worked out when a search first expands it. Changes of the group (members inserted, erased,
 // moved) are taken in before each search and mend only what they touch: a corner brings its
-// sight up to date when next expanded, looking again only past obstacles that went away and
-// dropping lines that new ones cross; corners made since it looked are tried by the search.
+// sight up to date when next expanded, looking again only past obstacles that went away,
+// dropping lines that new ones cross, and testing the lines to corners made since.
 #include "platform/pathfinding/CellLists.h"
 #include "platform/pathfinding/CollisionWorld.h"
 #include "platform/pathfinding/SightSweep.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -103,9 +103,6 @@ public:
     // The live corners the corner sees (it may list dead ones too: callers skip them). Worked
     // out or brought up to date here.
     const std::vector<std::uint32_t>& Neighbours(std::uint32_t corner);
-    // Corners made after the corner's sight was worked out, which it may see too (some of them
-    // dead); valid after Neighbours().
-    std::span<const std::uint32_t> Newer(std::uint32_t corner) const;
 
     // The first obstacle the segment a-b enters, walking from a; kNoObstacle when it enters none.
     std::uint32_t Blocker(Vec a, Vec b) const;
@@ -141,10 +138,20 @@ private:
         std::vector<std::uint32_t> seen;
         // The obstacles found in the way of its looks (sorted): when one goes, it looks again.
         std::vector<std::uint32_t> blockers;
-        // m_changes.size() when last brought up to date, m_created.size() when it looked.
+        // Per sector of directions, a squared distance (rounded up) beyond which its blockers
+        // hide everything; corners made later beyond it need no test.
+        std::array<float, SightSweep::kSectors> reach;
+        // m_changes.size() and m_created.size() when last brought up to date.
         std::size_t validAt = 0;
         std::size_t knownCorners = 0;
         bool built = false;
+    };
+    // Corners made together (of one obstacle), from m_created[first] on, and a box around them.
+    struct CornerRun
+    {
+        std::size_t first;
+        std::uint32_t obstacle;
+        Box box;
     };
 
     void Reset(const AgentSet& members, MinkowskiCache& expansions);
@@ -160,6 +167,13 @@ private:
     void Look(std::uint32_t corner);
     // Looks again in the directions where an obstacle that went away stood.
     void LookBehind(std::uint32_t corner, const Box& gone);
+    // Tests the lines to the corners made since the corner was last brought up to date.
+    void LookAtNewer(std::uint32_t corner);
+    // How many runs of corners were made from m_created[knownCorners] on.
+    std::size_t NewerRuns(std::size_t knownCorners) const;
+    // Whether the corner's blockers hide everything of the box (the point d off the corner).
+    bool Hides(const Sight& sight, Vec from, const Box& box) const;
+    bool Hides(const Sight& sight, Vec d) const;
     void Link(std::uint32_t a, std::uint32_t b);
     void Unlink(std::uint32_t a, std::uint32_t b);
     static void AddBlocker(Sight& sight, std::uint32_t obstacle);
@@ -187,6 +201,7 @@ private:
     };
     std::vector<Change> m_changes;
     std::vector<std::uint32_t> m_created;
+    std::vector<CornerRun> m_runs;
     SightSweep m_sweep;
     mutable std::vector<std::uint32_t> m_seen;
     mutable std::uint32_t m_stamp = 0;

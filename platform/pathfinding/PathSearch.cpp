@@ -564,10 +564,6 @@ private:
                 {
                     offer(n, true);
                 }
-                for (const std::uint32_t n : m_graph->Newer(std::uint32_t(u)))
-                {
-                    offer(n, false);
-                }
             }
             else if (const int k = m_ownSight[std::size_t(u - m_base)]; k >= 0)
             {
@@ -812,10 +808,6 @@ private:
         for (const std::uint32_t n : m_graph->Neighbours(v))
         {
             TryCorner(from, n, true);
-        }
-        for (const std::uint32_t n : m_graph->Newer(v))
-        {
-            TryCorner(from, n, false);
         }
         if (m_goalUsable && !m_request.away && GoalSees(v))
         {

@@ -119,9 +119,18 @@ void SightSweep::Begin(const CornerGraph& graph, Vec from, std::uint32_t own, co
     }
     double lo = 0.0;
     double hi = 0.0;
-    if (behind && RangeOf(*behind, lo, hi))
+    if (behind && RangeOf(from, *behind, lo, hi))
     {
         Close(hi, lo + 4.0, 0);
+    }
+}
+
+void SightSweep::Seed(std::uint32_t obstacle)
+{
+    if (std::find(m_blockers.begin(), m_blockers.end(), obstacle) == m_blockers.end())
+    {
+        m_blockers.push_back(obstacle);
+        AddShadow(obstacle);
     }
 }
 
@@ -388,16 +397,48 @@ bool SightSweep::Shadowed(Vec d) const
     return false;
 }
 
-bool SightSweep::RangeOf(const Box& box, double& lo, double& hi) const
+void SightSweep::SectorsOf(Vec d, int& first, int& last)
 {
-    if (box.Contains(m_from))
+    constexpr double kScale = kSectors / 4.0;
+    const double a = SweepAngle(d);
+    first = int(std::floor((a - kAngleMargin) * kScale));
+    last = int(std::floor((a + kAngleMargin) * kScale));
+    if (first < 0)
+    {
+        first += kSectors;
+        last += kSectors;
+    }
+}
+
+bool SightSweep::SectorsOf(Vec from, const Box& box, int& first, int& last)
+{
+    double lo = 0.0;
+    double hi = 0.0;
+    if (!RangeOf(from, box, lo, hi))
     {
         return false;
     }
-    double a[4] = {SweepAngle(double(box.minX - m_from.x), double(box.minY - m_from.y)),
-                   SweepAngle(double(box.maxX - m_from.x), double(box.minY - m_from.y)),
-                   SweepAngle(double(box.minX - m_from.x), double(box.maxY - m_from.y)),
-                   SweepAngle(double(box.maxX - m_from.x), double(box.maxY - m_from.y))};
+    constexpr double kScale = kSectors / 4.0;
+    first = int(std::floor((lo - kAngleMargin) * kScale));
+    last = int(std::floor((hi + kAngleMargin) * kScale));
+    if (first < 0)
+    {
+        first += kSectors;
+        last += kSectors;
+    }
+    return true;
+}
+
+bool SightSweep::RangeOf(Vec from, const Box& box, double& lo, double& hi)
+{
+    if (box.Contains(from))
+    {
+        return false;
+    }
+    double a[4] = {SweepAngle(double(box.minX - from.x), double(box.minY - from.y)),
+                   SweepAngle(double(box.maxX - from.x), double(box.minY - from.y)),
+                   SweepAngle(double(box.minX - from.x), double(box.maxY - from.y)),
+                   SweepAngle(double(box.maxX - from.x), double(box.maxY - from.y))};
     // The box fills less than half a turn; across +x its angles wrap.
     constexpr double kHalf = 2.0 - 1e-6;
     lo = *std::min_element(a, a + 4);
@@ -419,7 +460,7 @@ bool SightSweep::Hidden(const Box& box) const
 {
     double lo = 0.0;
     double hi = 0.0;
-    if (!RangeOf(box, lo, hi))
+    if (!RangeOf(m_from, box, lo, hi))
     {
         return false;
     }

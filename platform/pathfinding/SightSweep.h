@@ -46,6 +46,8 @@ public:
     // side of a line): a path that came along `along` and bends here around the obstacle on
     // `side` goes on only into the other half.
     void KeepTurn(Vec along, int side);
+    // Lets the obstacle throw its shadow before the walk finds it (it counts as found in the way).
+    void Seed(std::uint32_t obstacle);
     // Orders the walk by the bound above (set right after Start; base may change later, when
     // the point is reached at another cost).
     void SetFocus(const Focus& focus);
@@ -62,9 +64,20 @@ public:
     // The obstacles found in the way of a look (each once).
     const std::vector<std::uint32_t>& Blockers() const { return m_blockers; }
 
+    // Directions fall into kSectors sectors (counterclockwise from +x). After a walk, a squared
+    // distance per sector beyond which every direction of the sector was hidden by the obstacles
+    // found in the way (or closed from the start); kOpen where some was not.
+    static constexpr int kSectors = 32;
+    std::int64_t SectorReach(int sector) const { return m_groupFar[std::size_t(sector)]; }
+    // The sectors a direction, or a box seen from `from`, falls into: first..last (last may run
+    // past kSectors - 1 into the next turn; take it modulo kSectors). False for a box holding
+    // `from` or filling about half a turn or more.
+    static void SectorsOf(Vec d, int& first, int& last);
+    static bool SectorsOf(Vec from, const Box& box, int& first, int& last);
+
 private:
     static constexpr int kBuckets = 512;
-    static constexpr int kGroup = 16;
+    static constexpr int kGroup = kBuckets / kSectors;
     static constexpr std::int64_t kOpen = std::numeric_limits<std::int64_t>::max();
 
     struct Shadow
@@ -100,7 +113,7 @@ private:
     // Whether every direction to the box (not holding the point) is closed nearer than the box.
     bool Hidden(const Box& box) const;
     // The pseudo-angle range of a box not holding the point; false when it cannot be told.
-    bool RangeOf(const Box& box, double& lo, double& hi) const;
+    static bool RangeOf(Vec from, const Box& box, double& lo, double& hi);
 
     const CornerGraph* m_graph = nullptr;
     Vec m_from;
@@ -117,7 +130,7 @@ private:
     // Per bucket: within which squared distance it is open (kOpen: all the way), and the shadows
     // covering part of it (a list threaded through m_links).
     std::array<std::int64_t, kBuckets> m_closed{};
-    std::array<std::int64_t, kBuckets / kGroup> m_groupFar{};
+    std::array<std::int64_t, kSectors> m_groupFar{};
     std::array<std::int32_t, kBuckets> m_partial{};
     struct Link
     {
