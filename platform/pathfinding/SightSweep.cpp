@@ -185,17 +185,14 @@ SightSweep::Pending SightSweep::Make(std::int64_t x, std::int64_t y, int level) 
 Box SightSweep::BoxOf(const Pending& p) const
 {
     const CellLists& cells = m_graph->CornerCells();
-    if (p.level == 0)
-    {
-        return cells.CellBox(p.x, p.y);
-    }
-    const std::int64_t size = std::int64_t(1) << (2 * p.level);
-    const std::int64_t column0 = p.x * size;
-    const std::int64_t row0 = p.y * size;
+    const std::int64_t span = std::int64_t(1) << (2 * p.level);
+    const std::int64_t column0 = p.x * span;
+    const std::int64_t row0 = p.y * span;
+    const std::int64_t columns = std::min(span, cells.Width() - column0);
+    const std::int64_t rows = std::min(span, cells.Height() - row0);
     const Box lower = cells.CellBox(column0, row0);
-    const Box upper =
-        cells.CellBox(std::min(column0 + size, cells.Width()) - 1, std::min(row0 + size, cells.Height()) - 1);
-    return {lower.minX, lower.minY, upper.maxX, upper.maxY};
+    const int shift = cells.Shift();
+    return {lower.minX, lower.minY, lower.minX + (columns << shift) - 1, lower.minY + (rows << shift) - 1};
 }
 
 void SightSweep::Advance(double limit)

@@ -101,7 +101,7 @@ private:
                const Box* behind);
     Pending Make(std::int64_t x, std::int64_t y, int level) const;
     Box BoxOf(const Pending& p) const;
-    void Look(const Pending& p, double limit);
+    void Look(const Pending& p, double bound);
     void Candidate(const CellCorner& corner);
     void AddShadow(std::uint32_t obstacle);
     // Closes the buckets lying wholly inside the open pseudo-angle range (lo, hi), hi > lo.
