@@ -70,9 +70,11 @@ struct Entry
 };
 
 // A shortest path search over the corners of the obstacles. The obstacle group with a graph is
-// known whole from the start: its corners, and the lines between them, come from the graph.
-// Every other obstacle (agents placed in the context directly, other groups, and everything when
-// there is no graph) joins only once a candidate path runs into it; then the search starts over.
+// known whole from the start: its corners, and the lines between them, come from the graph; what
+// the start, the goal and the corners the search adds see of it is walked only as far as the cost
+// bound needs. Every other obstacle (agents placed in the context directly, other groups, and
+// everything when there is no graph) joins only once a candidate path runs into it; the search
+// then goes on from the costs it had (Repair).
 class Search
 {
 public:
@@ -655,8 +657,7 @@ private:
         Push({f, v, check ? -(u + 2) : u});
     }
 
-    // The line from u (closed, reached from its parent) toward v: false when no shortest path
-    // takes it, as it would turn away from u's obstacle or cut into v's.
+    // A node being expanded, with what decides which lines a shortest path may take on from it.
     struct From
     {
         int node;
@@ -687,6 +688,7 @@ private:
         }
         return from;
     }
+    // A shortest path coming in along `incoming` bends here only toward the obstacle's side.
     bool Takes(const From& from, Vec to) const
     {
         const Vec d = to - from.p;
