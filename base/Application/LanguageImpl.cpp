@@ -5,9 +5,25 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 
+#include <algorithm>
+
 namespace
 {
-// Debug and error log texts are labels too; the log asks the tables through this.
+void ReplaceLineBreaks(std::wstring& text)
+{
+    std::size_t pos = 0;
+    while ((pos = text.find(L"<br>", 0)) != std::wstring::npos)
+    {
+        text.replace(pos, 4, L"\n");
+    }
+}
+} // namespace
+
+LanguageImpl* LANGUAGE()
+{
+    return AccessSingleton<LanguageImpl>();
+}
+
 bool TranslateThroughLanguage(std::wstring& text)
 {
     if (!SingletonExists<LanguageImpl>())
@@ -28,29 +44,10 @@ bool TranslateThroughLanguage(std::wstring& text)
     return true;
 }
 
-void ReplaceLineBreaks(std::wstring& text)
-{
-    std::size_t pos = 0;
-    while ((pos = text.find(L"<br>", 0)) != std::wstring::npos)
-    {
-        text.replace(pos, 4, L"\n");
-    }
-}
-} // namespace
-
-LanguageImpl* LANGUAGE()
-{
-    return AccessSingleton<LanguageImpl>();
-}
-
-LanguageImpl::LanguageImpl()
-{
-    SetLogTranslator(&TranslateThroughLanguage);
-}
+LanguageImpl::LanguageImpl() = default;
 
 LanguageImpl::~LanguageImpl()
 {
-    SetLogTranslator(nullptr);
     ReleaseSingleton(this);
 }
 
@@ -62,6 +59,7 @@ bool LanguageImpl::SetLanguage(const std::wstring& language, const std::vector<s
     m_tables.clear();
     m_selected = nullptr;
     m_loaded = false;
+    m_fileFailures.clear();
     if (folders.empty())
     {
         return false;
@@ -74,6 +72,8 @@ bool LanguageImpl::SetLanguage(const std::wstring& language, const std::vector<s
             m_loaded = true;
         }
     }
+    // Read last to first, reported first to last.
+    std::reverse(m_fileFailures.begin(), m_fileFailures.end());
     return m_loaded;
 }
 
@@ -82,6 +82,7 @@ bool LanguageImpl::ReadFile(const std::wstring& path)
     DatabaseFile table(path, separator);
     if (!table.IsLoaded())
     {
+        m_fileFailures.push_back(LanguageFileFailure{path, table.GetFailure()});
         return false;
     }
     enum Column

@@ -9,6 +9,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,16 +29,6 @@ public:
 std::int32_t ToInt(const std::string& text)
 {
     return static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10));
-}
-
-std::wstring Widen(const std::string& text)
-{
-    std::wstring out;
-    for (char ch : text)
-    {
-        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(ch)));
-    }
-    return out;
 }
 
 // Options that exist but are read where they are used, not applied.
@@ -92,6 +83,42 @@ std::int64_t Truncate(double value)
         return 0;
     }
     return static_cast<std::int64_t>(std::clamp(value, -9.0e18, 9.0e18));
+}
+// The sections of a damaged options file that describe no whole option (each needs its default),
+// with one logged line naming the file and what is wrong with it.
+std::vector<std::string> FindDamagedOptionSections(IniSections& ini, const std::vector<std::string>& sections)
+{
+    std::wstring reason = ini.GetDamage();
+    std::vector<std::string> damaged;
+    for (const std::string& section : sections)
+    {
+        ini.SelectSection(section);
+        if (ini.GetValueCount("Defaultvalue") == 0)
+        {
+            damaged.push_back(section);
+        }
+    }
+    if (reason.empty() && !damaged.empty())
+    {
+        reason = L"the option \"" + WidenBytes(damaged.front()) + L"\" has no default value";
+    }
+    if (reason.empty())
+    {
+        // Lines before the first section belong to no option.
+        ini.BeginKeys(std::string());
+        std::string key;
+        if (ini.NextKey(key))
+        {
+            reason = L"the line \"" + WidenBytes(key) + L"\" stands outside every option";
+        }
+    }
+    if (!reason.empty())
+    {
+        LogErrorFormat(LOGSOURCE(), false,
+                       L"Options file \"#\" is damaged (#); the options it describes whole are kept", ini.GetPath(),
+                       reason);
+    }
+    return damaged;
 }
 } // namespace
 
@@ -161,7 +188,7 @@ OptionDescriptor* Options::FindOption(const std::string& name)
 std::wstring Options::GetValue(const std::string& name)
 {
     const OptionDescriptor* option = FindOption(name);
-    return option ? Widen(option->value) : std::wstring();
+    return option ? WidenBytes(option->value) : std::wstring();
 }
 
 void Options::LoadDescriptors(const std::vector<std::wstring>& initFolders)
@@ -185,8 +212,15 @@ void Options::LoadDescriptors(const std::vector<std::wstring>& initFolders)
     std::vector<std::string> sections = ini.SectionNames();
     // Sections come unordered from the reader; by name first, so equal sort indices keep one order.
     std::sort(sections.begin(), sections.end());
+    // A damaged or cut file keeps the options it holds whole; the others stay away rather than
+    // run on empty values (an empty "Logging" would switch the console log off).
+    const std::vector<std::string> damaged = FindDamagedOptionSections(ini, sections);
     for (const std::string& section : sections)
     {
+        if (std::find(damaged.begin(), damaged.end(), section) != damaged.end())
+        {
+            continue;
+        }
         OptionDescriptor option;
         option.name = section;
         ini.BeginKeys(section);

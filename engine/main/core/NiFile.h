@@ -41,9 +41,14 @@ private:
 using NiFileCreateFunction = NiFile* (*)(const char* path, std::uint32_t mode, std::uint32_t bufferSize);
 using NiFileAccessFunction = bool (*)(const char* path, std::uint32_t mode);
 
+// The buffer the engine gives the scene and image files it reads and writes.
+constexpr std::uint32_t NiFileDefaultBufferSize = 32768;
+
 NiFile* CreateNiFile(const char* path, std::uint32_t mode, std::uint32_t bufferSize);
 bool FileAccessible(const char* path, std::uint32_t mode);
 NiFile* DefaultCreateNiFile(const char* path, std::uint32_t mode, std::uint32_t bufferSize);
 bool DefaultFileAccessible(const char* path, std::uint32_t mode);
 void SetFileCreateFunction(NiFileCreateFunction function);
+// Whether a creator other than the default one is installed.
+bool IsFileCreateFunctionReplaced();
 void SetFileAccessFunction(NiFileAccessFunction function);

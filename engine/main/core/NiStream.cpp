@@ -4,6 +4,7 @@
 #include "engine/main/core/EngineLocks.h"
 #include "engine/main/core/NiFile.h"
 #include "engine/main/core/NiMemStream.h"
+#include "engine/main/core/NiSafeFile.h"
 
 #include "platform/win32/DebugOutput.h"
 
@@ -14,7 +15,6 @@
 namespace
 {
 constexpr char HeaderText[] = "Vantrelo File Format, Version 10.2.0.0";
-constexpr std::uint32_t FileBufferSize = 32768;
 constexpr std::uint32_t MaxHeaderLine = 128;
 constexpr std::uint32_t MaxClassNameLength = 255;
 // Room reserved up front for the objects a header announces; more comes as blocks arrive.
@@ -367,7 +367,7 @@ bool NiStream::LoadFile(const char* path)
 {
     m_kFilePath = path ? std::string(path).substr(0, 259) : std::string();
     m_pkSearchPath->SetReferencePath(m_kFilePath.c_str());
-    std::unique_ptr<NiFile> file(CreateNiFile(m_kFilePath.c_str(), NiFile::READ_ONLY, FileBufferSize));
+    std::unique_ptr<NiFile> file(CreateNiFile(m_kFilePath.c_str(), NiFile::READ_ONLY, NiFileDefaultBufferSize));
     if (!file || !file->IsGood())
     {
         SetError(ERROR_CANNOT_OPEN, "Cannot open file.");
@@ -772,7 +772,19 @@ bool NiStream::SaveFile(const char* path)
 {
     m_kFilePath = path ? std::string(path).substr(0, 259) : std::string();
     m_pkSearchPath->SetReferencePath(m_kFilePath.c_str());
-    std::unique_ptr<NiFile> file(CreateNiFile(m_kFilePath.c_str(), NiFile::WRITE_ONLY, FileBufferSize));
+    if (!IsFileCreateFunctionReplaced())
+    {
+        // The file takes the old one's place only once it is whole and on disk.
+        NiSafeFile file(m_kFilePath.c_str());
+        if (!file.IsGood())
+        {
+            return false;
+        }
+        // A save that fails leaves the old file: the writer drops the new one unless committed.
+        return SaveToBinaryStream(file) && file.Commit();
+    }
+    // A replaced file creator decides itself where the bytes go.
+    std::unique_ptr<NiFile> file(CreateNiFile(m_kFilePath.c_str(), NiFile::WRITE_ONLY, NiFileDefaultBufferSize));
     if (!file || !file->IsGood())
     {
         return false;
