@@ -23,7 +23,7 @@ using pathfinding::SightSweep;
 
 namespace
 {
-constexpr int kMeshSize = 2000;
+constexpr int kGraphMeshSize = 2000;
 
 // Rectangles in one obstacle group (and a few agents placed in the context directly) with a
 // brute-force oracle over whatever they are now.
@@ -32,7 +32,7 @@ class GroupScene
 public:
     GroupScene()
     {
-        mesh = SquareMesh(kMeshSize);
+        mesh = SquareMesh(kGraphMeshSize);
         moving = SquareShape(8);
         mesh->prepareCollision(moving, nullptr);
         mesh->preparePaths(moving, nullptr);
@@ -80,12 +80,12 @@ public:
                 placed.push_back({o.points, {at.x, at.y}});
             }
         }
-        return Oracle(kMeshSize, ShapePoints(moving), placed);
+        return Oracle(kGraphMeshSize, ShapePoints(moving), placed);
     }
 
     Vec FreePoint(std::mt19937& rng, const Oracle& oracle) const
     {
-        std::uniform_int_distribution<int> coord(0, kMeshSize);
+        std::uniform_int_distribution<int> coord(0, kGraphMeshSize);
         for (;;)
         {
             const Vec p{coord(rng), coord(rng)};
@@ -191,7 +191,7 @@ TEST(CornerGraph, PathsStayShortestAsMembersComeGoAndMove)
 {
     GroupScene scene;
     std::mt19937 rng(11);
-    std::uniform_int_distribution<int> coord(150, kMeshSize - 150);
+    std::uniform_int_distribution<int> coord(150, kGraphMeshSize - 150);
     std::uniform_int_distribution<int> half(15, 90);
     std::vector<iAgent*> members;
     for (int i = 0; i < 36; ++i)
@@ -254,7 +254,7 @@ TEST(CornerGraph, CornersAndPointsSeeWhatEveryLineShows)
 {
     GroupScene scene;
     std::mt19937 rng(5);
-    std::uniform_int_distribution<int> coord(150, kMeshSize - 150);
+    std::uniform_int_distribution<int> coord(150, kGraphMeshSize - 150);
     std::uniform_int_distribution<int> half(10, 70);
     for (int i = 0; i < 45; ++i)
     {
@@ -319,7 +319,7 @@ TEST(CornerGraph, TheLargestGroupCarriesTheGraphAndTheOthersAreLearnt)
     scene.context->attachGroup(second);
     scene.groups.push_back(second);
     std::mt19937 rng(23);
-    std::uniform_int_distribution<int> coord(150, kMeshSize - 150);
+    std::uniform_int_distribution<int> coord(150, kGraphMeshSize - 150);
     std::uniform_int_distribution<int> half(15, 80);
     for (int i = 0; i < 30; ++i)
     {
