@@ -377,6 +377,9 @@ void CornerGraph::AddBlocker(Sight& sight, std::uint32_t obstacle)
 
 void CornerGraph::Look(std::uint32_t c)
 {
+    // A whole look costs about a hundred expansions, a look behind one obstacle a fifth of that.
+    constexpr std::uint64_t kLookEffort = 100 * kEffortPerExpansion;
+    m_effort += kLookEffort;
     Sight& sight = m_sights[c];
     for (const std::uint32_t n : sight.seen)
     {
@@ -402,6 +405,8 @@ void CornerGraph::Look(std::uint32_t c)
 
 void CornerGraph::LookBehind(std::uint32_t c, const Box& gone)
 {
+    constexpr std::uint64_t kLookBehindEffort = 20 * kEffortPerExpansion;
+    m_effort += kLookBehindEffort;
     m_sweep.Start(*this, m_corners[c].p, c, &gone);
     // What stands where the obstacle went (often the same member, moved a little) hides most of
     // what it hid.
@@ -518,6 +523,7 @@ void CornerGraph::LookAtNewer(std::uint32_t c)
             {
                 continue;
             }
+            ++m_effort;
             const std::uint32_t blocker = Blocker(p, other.p);
             if (blocker == kNoObstacle)
             {

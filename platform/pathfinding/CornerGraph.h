@@ -121,6 +121,10 @@ public:
         return m_cellCorners[std::size_t(column + row * m_cornerCells.Width())];
     }
 
+    // What mending and working out sights has cost so far, in expansions of a search (roughly):
+    // a search with a budget counts it as work.
+    std::uint64_t Effort() const { return m_effort / kEffortPerExpansion; }
+
     // One mark per corner for the searches over the graph, and a stamp never handed out before.
     std::vector<SearchMark>& Marks()
     {
@@ -210,6 +214,9 @@ private:
     std::vector<SearchMark> m_marks;
     std::uint32_t m_markStamp = 0;
     std::vector<std::unique_ptr<SightSweep>> m_sweeps;
+    // Costs in eighths of an expansion: a line tested alone costs one.
+    static constexpr std::uint64_t kEffortPerExpansion = 8;
+    std::uint64_t m_effort = 0;
 };
 
 template <class F> void CornerGraph::ForObstaclesNear(const Box& box, F&& f) const

@@ -807,7 +807,14 @@ private:
     void ExpandCorner(const From& from)
     {
         const auto v = std::uint32_t(from.node);
-        for (const std::uint32_t n : m_graph->Neighbours(v))
+        const std::uint64_t effort = m_graph->Effort();
+        const std::vector<std::uint32_t>& neighbours = m_graph->Neighbours(v);
+        // Mending the graph after changes of the group is work of this search too.
+        if (Work((long long)(m_graph->Effort() - effort)))
+        {
+            return;
+        }
+        for (const std::uint32_t n : neighbours)
         {
             TryCorner(from, n, true);
         }
@@ -974,6 +981,10 @@ private:
             if (IsBase(u))
             {
                 ExpandCorner(from);
+                if (m_stopped)
+                {
+                    return false;
+                }
             }
             else if (!m_ownDead[std::size_t(u - m_base)])
             {
@@ -1045,8 +1056,9 @@ private:
         return points;
     }
 
-    // Counts units of work (node expansions, obstacles taken in (kObstaclesPerUnit to a unit)
-    // and each new round) and asks the callback every `frequency` units; true once it said stop.
+    // Counts units of work (node expansions, obstacles taken in (kObstaclesPerUnit to a unit),
+    // each new round, and the graph's mending in the expansions it costs) and asks the callback
+    // every `frequency` units; true once it said stop.
     bool Work(long long units)
     {
         if (!m_request.callback)
