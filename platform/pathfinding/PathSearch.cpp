@@ -113,13 +113,6 @@ public:
         {
             return {start};
         }
-        m_graph = m_world.Graph();
-        if (m_graph)
-        {
-            m_base = int(m_graph->CornerCount());
-            m_marks = &m_graph->Marks();
-            m_search = m_graph->NewStamp();
-        }
         m_goal = m_request.goal;
         m_goalUsable = false;
         if (!m_request.away)
@@ -130,6 +123,13 @@ public:
             {
                 return start == m_goal ? std::vector<Vec>{start} : std::vector<Vec>{start, m_goal};
             }
+        }
+        m_graph = m_world.Graph();
+        if (m_graph)
+        {
+            m_base = int(m_graph->CornerCount());
+            m_marks = &m_graph->Marks();
+            m_search = m_graph->NewStamp();
         }
         m_own.push_back({start, -1, {}, {}});
         m_own.push_back({m_goal, -1, {}, {}});
