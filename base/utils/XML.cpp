@@ -177,24 +177,30 @@ void MergeInto(XMLNodeMap& target, XMLNodeMap&& source)
     }
 }
 
-// Sixteen bytes at a time where the compiler has vectors for it.
-void LowerCase(char* text, std::size_t size)
+// Lower-cases size bytes from one place to another (the same place or one that does not
+// overlap), sixteen bytes at a time where the compiler has vectors for it.
+void LowerCaseBytes(const char* from, char* to, std::size_t size)
 {
     using Bytes = unsigned char __attribute__((vector_size(16)));
     std::size_t i = 0;
     for (; i + sizeof(Bytes) <= size; i += sizeof(Bytes))
     {
         Bytes bytes;
-        std::memcpy(&bytes, text + i, sizeof(bytes));
+        std::memcpy(&bytes, from + i, sizeof(bytes));
         const Bytes upper = reinterpret_cast<Bytes>((bytes >= 'A') & (bytes <= 'Z'));
         bytes |= upper & 0x20;
-        std::memcpy(text + i, &bytes, sizeof(bytes));
+        std::memcpy(to + i, &bytes, sizeof(bytes));
     }
     for (; i < size; ++i)
     {
-        const char ch = text[i];
-        text[i] = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+        const char ch = from[i];
+        to[i] = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
     }
+}
+
+void LowerCase(char* text, std::size_t size)
+{
+    LowerCaseBytes(text, text, size);
 }
 
 constexpr std::size_t kNoPosition = std::string_view::npos;
@@ -227,12 +233,12 @@ constexpr auto kTagBytes = []
 
 std::size_t FindOpen(std::string_view text, std::size_t position)
 {
-    const char* const data = text.data();
-    while (position < text.size() && data[position] != '<')
+    if (position >= text.size())
     {
-        ++position;
+        return text.size();
     }
-    return position;
+    const void* open = std::memchr(text.data() + position, '<', text.size() - position);
+    return open ? static_cast<std::size_t>(static_cast<const char*>(open) - text.data()) : text.size();
 }
 
 // The tag whose '<' is at the position: up to the first '>' after it, noting what the reader
@@ -431,10 +437,13 @@ template <XMLType T> XMLValue* XML::NewVector(XMLNodeMap* parent, std::string_vi
 MENAGERIE_XML_VALUE_TYPES(MENAGERIE_INSTANTIATE)
 #undef MENAGERIE_INSTANTIATE
 
-bool XML::ReadText(std::string text, std::wstring* reason)
+bool XML::ReadText(std::string_view text, std::wstring* reason)
 {
-    LowerCase(text.data(), text.size());
-    return ParseLowered(text, reason);
+    // One pass makes the lower-cased copy, in large memory when the text is long.
+    DocumentBytes bytes(text.size());
+    char* lowered = reinterpret_cast<char*>(bytes.data());
+    LowerCaseBytes(text.data(), lowered, text.size());
+    return ParseLowered(std::string_view(lowered, text.size()), reason);
 }
 
 bool XML::ParseLowered(std::string_view all, std::wstring* reason)

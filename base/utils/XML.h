@@ -28,9 +28,9 @@ public:
     // release-while-writing flag is set.
     bool Write(const std::wstring& fileName);
 
-    // Parses a document text (lower-cased first, as every read is) into the root. On failure the
-    // tree is unchanged and reason says why.
-    bool ReadText(std::string text, std::wstring* reason = nullptr);
+    // Parses a document text (lower-cased first, as every read is, in a copy of its own) into the
+    // root. On failure the tree is unchanged and reason says why.
+    bool ReadText(std::string_view text, std::wstring* reason = nullptr);
     // The text of the tree; releases the written children when the flag says so.
     std::string WriteText();
 

@@ -3,6 +3,7 @@
 #include "base/utils/FloatToString.h"
 #include "platform/win32/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -344,21 +345,20 @@ bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue
     {
         // One pass, so a text of many blanks costs no more than any other.
         const std::string_view token = FirstToken(text);
-        std::string value;
+        std::string& value = out.data.emplace<std::string>();
         value.reserve(token.size());
-        for (std::size_t at = 0; at < token.size(); ++at)
+        for (std::size_t at = 0; at < token.size();)
         {
-            if (token[at] == '%' && token.substr(at + 1, 2) == "20")
+            const std::size_t percent = std::min(token.find('%', at), token.size());
+            value.append(token.data() + at, percent - at);
+            if (percent == token.size())
             {
-                value.push_back(' ');
-                at += 2;
+                break;
             }
-            else
-            {
-                value.push_back(token[at]);
-            }
+            const bool blank = token.substr(percent + 1, 2) == "20";
+            value.push_back(blank ? ' ' : '%');
+            at = percent + (blank ? 3 : 1);
         }
-        out.data = std::move(value);
         return true;
     }
     case XMLType::WString:

@@ -2,18 +2,28 @@
 // parse followed by a walk that converts every leaf to the type its code names (numbers,
 // texts with "%20" for blanks, wide texts and vectors from hexadecimal), as a program on
 // pugixml would have to. Ratios are project / anchor.
+//
+// The project's tree lives in huge pages (one first-touch fault per 2 MB), pugixml as shipped
+// in the C heap; where fresh pages are dear (a loaded virtual machine: tens of microseconds per
+// 4 KB page) that alone can decide the ratio. So pugixml also runs on the project's memory
+// (the "_hugepages" anchors: its pages taken from the same large memory, fresh per document),
+// which leaves the parsing work alone to compare.
 #include "bench/files/BenchDocuments.h"
 #include "bench/support/PairedTimer.h"
 
 #include "base/utils/XML.h"
+#include "platform/win32/LargeMemory.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace
@@ -127,10 +137,83 @@ void Walk(const pugi::xml_node& element, WalkSums& sums)
     }
 }
 
+// pugixml's allocations carved from 2 MB blocks of the project's large memory, all given back
+// when the last is freed (when the document goes), so each document starts on fresh pages as the
+// project's tree does.
+namespace pugihuge
+{
+struct Arena
+{
+    std::vector<std::pair<std::byte*, std::size_t>> blocks;
+    std::byte* next = nullptr;
+    std::byte* end = nullptr;
+    std::size_t live = 0;
+};
+Arena arena;
+
+void* Allocate(std::size_t size)
+{
+    size = (size + 15) & ~std::size_t{15};
+    if (static_cast<std::size_t>(arena.end - arena.next) < size)
+    {
+        const std::size_t bytes = std::max(size, win32::kLargeMemoryAlignment);
+        auto* block = static_cast<std::byte*>(win32::AllocateLargeMemory(bytes));
+        if (!block)
+        {
+            return nullptr;
+        }
+        arena.blocks.emplace_back(block, bytes);
+        arena.next = block;
+        arena.end = block + bytes;
+    }
+    void* memory = arena.next;
+    arena.next += size;
+    ++arena.live;
+    return memory;
+}
+
+void Deallocate(void* memory)
+{
+    if (memory && --arena.live == 0)
+    {
+        for (const auto& [block, bytes] : arena.blocks)
+        {
+            win32::FreeLargeMemory(block, bytes);
+        }
+        arena = Arena{};
+    }
+}
+
+// pugixml on the arena for as long as it lives.
+struct Scope
+{
+    pugi::allocation_function previousAllocate = pugi::get_memory_allocation_function();
+    pugi::deallocation_function previousDeallocate = pugi::get_memory_deallocation_function();
+    Scope() { pugi::set_memory_management_functions(Allocate, Deallocate); }
+    ~Scope() { pugi::set_memory_management_functions(previousAllocate, previousDeallocate); }
+};
+} // namespace pugihuge
+
+void PugixmlParse(const std::string& text)
+{
+    pugi::xml_document document;
+    benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size()));
+}
+
+void PugixmlTyped(const std::string& text)
+{
+    pugi::xml_document document;
+    document.load_buffer(text.data(), text.size());
+    WalkSums sums;
+    Walk(document, sums);
+    benchmark::DoNotOptimize(sums);
+}
+
 void BM_ParseAgainstPugixml(benchmark::State& state)
 {
     const std::string& text = benchdocs::HundredThousandLeaves();
-    benchsupport::PairedTimer timer({"pugixml_parse", "pugixml_typed"});
+    benchsupport::PairedTimer timer(
+        {"pugixml_parse", "pugixml_typed", "pugixml_parse_hugepages", "pugixml_typed_hugepages"});
     for (auto _ : state)
     {
         timer.Run(
@@ -140,18 +223,16 @@ void BM_ParseAgainstPugixml(benchmark::State& state)
                 XML tree;
                 benchmark::DoNotOptimize(tree.ReadText(text));
             },
+            [&] { PugixmlParse(text); }, [&] { PugixmlTyped(text); },
             [&]
             {
-                pugi::xml_document document;
-                benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size()));
+                pugihuge::Scope scope;
+                PugixmlParse(text);
             },
             [&]
             {
-                pugi::xml_document document;
-                document.load_buffer(text.data(), text.size());
-                WalkSums sums;
-                Walk(document, sums);
-                benchmark::DoNotOptimize(sums);
+                pugihuge::Scope scope;
+                PugixmlTyped(text);
             });
     }
     timer.Report(state);
