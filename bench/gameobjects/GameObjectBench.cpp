@@ -8,12 +8,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -188,8 +191,15 @@ BENCHMARK(BM_LoadObjects)->Arg(100000)->Unit(benchmark::kMillisecond)->Iteration
 // One save or load in a process of its own (the driver bench_gameobjects_fresh), the way the
 // game's first save or load of a session runs: modes save in tree and in stream mode, and load
 // the files each mode writes.
-bool RunFreshDriver(const std::string& mode, const std::string& hostPath, int count, double& seconds,
-                    double* faults = nullptr)
+// What one run in a fresh process cost.
+struct FreshRun
+{
+    double seconds = 0.0;
+    double faults = 0.0;         // first touches of memory
+    double freshMegabytes = 0.0; // growth of the peak resident memory
+};
+
+bool RunFreshDriver(const std::string& mode, const std::string& hostPath, int count, FreshRun& run)
 {
     int output[2];
     if (pipe(output) != 0)
@@ -224,12 +234,10 @@ bool RunFreshDriver(const std::string& mode, const std::string& hostPath, int co
         return false;
     }
     char* rest = nullptr;
-    seconds = std::strtod(text.c_str(), &rest);
-    if (faults)
-    {
-        *faults = std::strtod(rest, nullptr);
-    }
-    return seconds > 0.0;
+    run.seconds = std::strtod(text.c_str(), &rest);
+    run.faults = std::strtod(rest, &rest);
+    run.freshMegabytes = std::strtod(rest, nullptr);
+    return run.seconds > 0.0;
 }
 
 enum FreshMode
@@ -247,9 +255,8 @@ void BM_FreshProcess(benchmark::State& state)
     const auto mode = static_cast<FreshMode>(state.range(1));
     const std::string treeFile = (folder.path / "tree.xml").string();
     const std::string streamFile = (folder.path / "stream.xml").string();
-    double seconds = 0.0;
-    if (!RunFreshDriver("save-tree", treeFile, count, seconds) ||
-        !RunFreshDriver("save-stream", streamFile, count, seconds))
+    FreshRun run;
+    if (!RunFreshDriver("save-tree", treeFile, count, run) || !RunFreshDriver("save-stream", streamFile, count, run))
     {
         state.SkipWithError("the driver could not save the park");
         return;
@@ -258,20 +265,29 @@ void BM_FreshProcess(benchmark::State& state)
     const char* const labels[] = {"save, tree mode", "save, stream mode", "load, file of tree mode",
                                   "load, file of stream mode"};
     const std::string& file = mode == kFreshSaveTree || mode == kFreshLoadTreeFile ? treeFile : streamFile;
+    std::vector<double> seconds;
     double faults = 0.0;
+    double freshMegabytes = 0.0;
     for (auto _ : state)
     {
-        double runFaults = 0.0;
-        if (!RunFreshDriver(names[mode], file, count, seconds, &runFaults))
+        if (!RunFreshDriver(names[mode], file, count, run))
         {
             state.SkipWithError("the driver failed");
             return;
         }
-        faults += runFaults;
-        state.SetIterationTime(seconds);
+        seconds.push_back(run.seconds);
+        faults += run.faults;
+        freshMegabytes += run.freshMegabytes;
+        state.SetIterationTime(run.seconds);
     }
-    // First touches of memory: on a loaded virtual machine each costs microseconds.
+    // The time column is the mean; the goal is about every first run, so the median and the
+    // slowest are shown too. First touches of memory: on a loaded virtual machine each costs
+    // microseconds, so the fresh memory a run needs weighs as much as its work.
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["median_ms"] = seconds[seconds.size() / 2] * 1e3;
+    state.counters["slowest_ms"] = seconds.back() * 1e3;
     state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+    state.counters["fresh_MB"] = benchmark::Counter(freshMegabytes, benchmark::Counter::kAvgIterations);
     state.SetLabel(labels[mode]);
     state.SetItemsProcessed(state.iterations() * count);
 }
