@@ -121,6 +121,10 @@ DWORD VertexBuffer::SetPriority(DWORD priority)
 
 HRESULT VertexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags)
 {
+    if (m_device->RefusesBufferLocks(true))
+    {
+        return D3DERR_INVALIDCALL;
+    }
     return m_data.Lock(offset, size, data, flags);
 }
 
@@ -167,6 +171,10 @@ DWORD IndexBuffer::SetPriority(DWORD priority)
 
 HRESULT IndexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags)
 {
+    if (m_device->RefusesBufferLocks(false))
+    {
+        return D3DERR_INVALIDCALL;
+    }
     if (!(flags & D3DLOCK_READONLY))
     {
         std::lock_guard<std::recursive_mutex> guard(m_device->Mutex());

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
         std::uint32_t m_uiSecond;
         std::uint32_t m_uiThird;
         bool operator==(const Call&) const = default;
+        friend void PrintTo(const Call& call, std::ostream* out)
+        {
+            *out << call.m_kName << "(" << call.m_uiFirst << ", " << call.m_uiSecond << ", " << call.m_uiThird << ")";
+        }
     };
 
     explicit CountingDevice(DWORD behaviorFlags = D3DCREATE_HARDWARE_VERTEXPROCESSING)
@@ -95,6 +100,12 @@ public:
     std::uint64_t m_uiCallCount = 0;
     D3DMATERIAL9 m_kLastMaterial{};
     std::vector<float> m_kLastFloats;
+    struct SetMatrix
+    {
+        D3DTRANSFORMSTATETYPE m_uiState;
+        D3DMATRIX m_kMatrix;
+    };
+    std::vector<SetMatrix> m_kTransforms;
 
     HRESULT TestCooperativeLevel() override { return D3D_OK; }
     UINT GetAvailableTextureMem() override { return 0; }
@@ -155,7 +166,14 @@ public:
     HRESULT BeginScene() override { return D3D_OK; }
     HRESULT EndScene() override { return D3D_OK; }
     HRESULT Clear(DWORD, const D3DRECT*, DWORD, D3DCOLOR, float, DWORD) override { return D3D_OK; }
-    HRESULT SetTransform(D3DTRANSFORMSTATETYPE, const D3DMATRIX*) override { return D3D_OK; }
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override
+    {
+        if (m_bKeep && matrix)
+        {
+            m_kTransforms.push_back({state, *matrix});
+        }
+        return Note("Transform", state);
+    }
     HRESULT GetTransform(D3DTRANSFORMSTATETYPE, D3DMATRIX*) override { return D3D_OK; }
     HRESULT MultiplyTransform(D3DTRANSFORMSTATETYPE, const D3DMATRIX*) override { return D3D_OK; }
     HRESULT SetViewport(const D3DVIEWPORT9*) override { return D3D_OK; }
