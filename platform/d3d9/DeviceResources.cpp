@@ -148,7 +148,13 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
     {
         return D3DERR_OUTOFVIDEOMEMORY;
     }
-    *buffer = new VertexBuffer(this, length, usage, fvf, pool);
+    auto* created = new VertexBuffer(this, length, usage, fvf, pool);
+    if (!created->Data().Allocated())
+    {
+        created->Release();
+        return E_OUTOFMEMORY;
+    }
+    *buffer = created;
     return D3D_OK;
 }
 
@@ -169,7 +175,13 @@ HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3
     {
         return D3DERR_OUTOFVIDEOMEMORY;
     }
-    *buffer = new IndexBuffer(this, length, usage, format, pool);
+    auto* created = new IndexBuffer(this, length, usage, format, pool);
+    if (!created->Data().Allocated())
+    {
+        created->Release();
+        return E_OUTOFMEMORY;
+    }
+    *buffer = created;
     return D3D_OK;
 }
 

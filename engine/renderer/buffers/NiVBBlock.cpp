@@ -26,6 +26,7 @@ void NiVBBlock::Reset()
     m_uiHoles = 0;
     m_bInFreeList = false;
     m_kFreeListPosition = NiVBFreeList::iterator();
+    m_kFreeListNode = NiVBFreeList::node_type();
 }
 
 NiVBChip* NiVBBlock::HandOut(std::uint32_t size)

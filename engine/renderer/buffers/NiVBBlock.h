@@ -48,4 +48,7 @@ public:
     std::uint32_t m_uiHoles = 0;
     bool m_bInFreeList = false;
     NiVBFreeList::iterator m_kFreeListPosition;
+    // The list node kept while the block is out of the list, so moving it in and out allocates
+    // nothing.
+    NiVBFreeList::node_type m_kFreeListNode;
 };

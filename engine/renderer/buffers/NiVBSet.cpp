@@ -110,7 +110,15 @@ void NiVBSet::Release(NiVBChip* chip)
 void NiVBSet::Link(NiVBBlock* block)
 {
     // Equal keys go after the ones already there, so blocks of equal room keep their order.
-    block->m_kFreeListPosition = m_kFreeList.emplace(block->m_uiFreeAtEnd, block);
+    if (block->m_kFreeListNode.empty())
+    {
+        block->m_kFreeListPosition = m_kFreeList.emplace(block->m_uiFreeAtEnd, block);
+    }
+    else
+    {
+        block->m_kFreeListNode.key() = block->m_uiFreeAtEnd;
+        block->m_kFreeListPosition = m_kFreeList.insert(std::move(block->m_kFreeListNode));
+    }
     block->m_bInFreeList = true;
 }
 
@@ -118,7 +126,7 @@ void NiVBSet::Unlink(NiVBBlock* block)
 {
     if (block->m_bInFreeList)
     {
-        m_kFreeList.erase(block->m_kFreeListPosition);
+        block->m_kFreeListNode = m_kFreeList.extract(block->m_kFreeListPosition);
         block->m_bInFreeList = false;
     }
 }

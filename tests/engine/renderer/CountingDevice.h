@@ -129,8 +129,17 @@ public:
     {
         return D3D_OK;
     }
-    HRESULT CreateVertexBuffer(UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9**, HANDLE*) override
+    // With buffers on, vertex buffers without storage (they answer their description and refuse
+    // locks), so allocators can be measured apart from the memory behind the buffers.
+    void MakeBuffers(bool make) { m_bMakeBuffers = make; }
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
+                               HANDLE*) override
     {
+        if (m_bMakeBuffers && buffer)
+        {
+            *buffer = new StorelessVertexBuffer(
+                D3DVERTEXBUFFER_DESC{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf});
+        }
         return D3D_OK;
     }
     HRESULT CreateIndexBuffer(UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DIndexBuffer9**, HANDLE*) override
@@ -235,7 +244,40 @@ private:
         return D3D_OK;
     }
 
+    class StorelessVertexBuffer final : public IDirect3DVertexBuffer9
+    {
+    public:
+        explicit StorelessVertexBuffer(const D3DVERTEXBUFFER_DESC& desc) : m_kDesc(desc) {}
+        ULONG AddRef() override { return ++m_uiRefs; }
+        ULONG Release() override
+        {
+            const ULONG refs = --m_uiRefs;
+            if (refs == 0)
+            {
+                delete this;
+            }
+            return refs;
+        }
+        HRESULT GetDevice(IDirect3DDevice9**) override { return D3DERR_INVALIDCALL; }
+        DWORD SetPriority(DWORD) override { return 0; }
+        DWORD GetPriority() override { return 0; }
+        void PreLoad() override {}
+        D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+        HRESULT Lock(UINT, UINT, void**, DWORD) override { return D3DERR_INVALIDCALL; }
+        HRESULT Unlock() override { return D3DERR_INVALIDCALL; }
+        HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override
+        {
+            *desc = m_kDesc;
+            return D3D_OK;
+        }
+
+    private:
+        D3DVERTEXBUFFER_DESC m_kDesc;
+        ULONG m_uiRefs = 1;
+    };
+
     DWORD m_uiBehaviorFlags;
     ULONG m_uiRefs = 1;
+    bool m_bMakeBuffers = false;
     bool m_bKeep = true;
 };
