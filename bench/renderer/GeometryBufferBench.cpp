@@ -25,6 +25,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <random>
@@ -92,6 +94,71 @@ NiTriShapeData* MakeBenchShape(std::uint32_t seed)
     return new NiTriShapeData(kVertices, positions, normals, colors, textures, 2, 0, 0, nullptr);
 }
 
+struct StaticRound
+{
+    double m_dPreloadSeconds = 0.0;
+    double m_dPackSeconds = 0.0;
+    std::uint32_t m_uiBlocks = 0;
+};
+
+// One load of the shapes: preload (a record and a chip per shape, queued by vertex buffer), then
+// pack (one lock per vertex buffer, every shape written at its place in the range). The detach
+// and the manager's end are not timed.
+StaticRound PreloadAndPackOnce(IDirect3DDevice9* device, NiDX9VertexBufferManager* vertexBuffers,
+                               const std::vector<NiPointer<NiTriShapeData>>& shapes)
+{
+    StaticRound round;
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<NiD3DGeometryGroupManager> manager(NiD3DGeometryGroupManager::Build(device, vertexBuffers));
+    NiGeometryGroup* group = manager->MakeGroup(NiGeometryGroupManager::STATIC, 0);
+    std::map<IDirect3DVertexBuffer9*, std::vector<NiTriShapeData*>> queue;
+    for (NiTriShapeData* data : shapes)
+    {
+        manager->AttachGeometry(group, data, nullptr, 0);
+        auto* record = static_cast<GeometryBufferRecord*>(data->GetRendererData());
+        const NiVertexLayout layout = NiDX9VertexBufferManager::ComputeVertexLayout(data, nullptr);
+        record->m_uiFVF = layout.m_uiFVF;
+        record->SetStreamCount(1);
+        record->SetStride(0, layout.m_uiStride);
+        record->m_uiVertexCount = data->GetVertexCount();
+        NiVBChip* chip = group->HandOutChip(record, 0);
+        record->SetChip(0, chip);
+        queue[chip->m_pkVB].push_back(data);
+    }
+    const auto preloaded = std::chrono::steady_clock::now();
+    for (auto& [buffer, datas] : queue)
+    {
+        std::uint32_t low = 0xFFFFFFFF;
+        std::uint32_t high = 0;
+        for (NiTriShapeData* data : datas)
+        {
+            const NiVBChip* chip = static_cast<GeometryBufferRecord*>(data->GetRendererData())->GetChip(0);
+            low = std::min(low, chip->m_uiOffset);
+            high = std::max(high, chip->m_uiOffset + chip->m_uiSize);
+        }
+        auto* range = static_cast<std::uint8_t*>(vertexBuffers->LockChipRange(buffer, low, high - low, 0));
+        for (NiTriShapeData* data : datas)
+        {
+            NiVBChip* chip = static_cast<GeometryBufferRecord*>(data->GetRendererData())->GetChip(0);
+            vertexBuffers->WriteGeometryVertices(data, nullptr, ~0u, chip, range + (chip->m_uiOffset - low));
+        }
+        vertexBuffers->UnlockChipRange(buffer);
+    }
+    const auto done = std::chrono::steady_clock::now();
+    round.m_dPreloadSeconds = std::chrono::duration<double>(preloaded - start).count();
+    round.m_dPackSeconds = std::chrono::duration<double>(done - preloaded).count();
+    round.m_uiBlocks = static_cast<std::uint32_t>(queue.size());
+    for (NiTriShapeData* data : shapes)
+    {
+        manager->DetachGeometry(data, nullptr);
+    }
+    return round;
+}
+
+// Argument 0: cold memory, as at a program's first load (the freed buffers go back to the
+// system between rounds, so every round faults its ~90 MB of buffer memory in afresh).
+// Argument 1: warm memory: the heap keeps what the buffers freed and one untimed round runs
+// first, so the figure is the groups' and the packing's own work.
 void BM_PreloadAndPackStaticShapes(benchmark::State& state)
 {
     IDirect3DDevice9* device = BenchDevice();
@@ -100,6 +167,7 @@ void BM_PreloadAndPackStaticShapes(benchmark::State& state)
         state.SkipWithError("no GL 3.3 context for the layer device");
         return;
     }
+    const bool warm = state.range(0) != 0;
     constexpr int kShapes = 10000;
     std::vector<NiPointer<NiTriShapeData>> shapes;
     for (int i = 0; i < kShapes; ++i)
@@ -107,67 +175,33 @@ void BM_PreloadAndPackStaticShapes(benchmark::State& state)
         shapes.push_back(MakeBenchShape(static_cast<std::uint32_t>(i)));
     }
     NiDX9VertexBufferManagerPtr vertexBuffers = new NiDX9VertexBufferManager(device);
-    std::uint32_t blocks = 0;
-    double preloadSeconds = 0.0;
-    double packSeconds = 0.0;
+    if (warm)
+    {
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        PreloadAndPackOnce(device, vertexBuffers, shapes);
+    }
+    StaticRound total;
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
-        std::unique_ptr<NiD3DGeometryGroupManager> manager(NiD3DGeometryGroupManager::Build(device, vertexBuffers));
-        NiGeometryGroup* group = manager->MakeGroup(NiGeometryGroupManager::STATIC, 0);
-        // Preload: a record and a chip per shape, queued by vertex buffer.
-        std::map<IDirect3DVertexBuffer9*, std::vector<NiTriShapeData*>> queue;
-        for (NiTriShapeData* data : shapes)
-        {
-            manager->AttachGeometry(group, data, nullptr, 0);
-            auto* record = static_cast<GeometryBufferRecord*>(data->GetRendererData());
-            const NiVertexLayout layout = NiDX9VertexBufferManager::ComputeVertexLayout(data, nullptr);
-            record->m_uiFVF = layout.m_uiFVF;
-            record->SetStreamCount(1);
-            record->SetStride(0, layout.m_uiStride);
-            record->m_uiVertexCount = data->GetVertexCount();
-            NiVBChip* chip = group->HandOutChip(record, 0);
-            record->SetChip(0, chip);
-            queue[chip->m_pkVB].push_back(data);
-        }
-        const auto preloaded = std::chrono::steady_clock::now();
-        // Pack: one lock per vertex buffer, every shape written at its place in the range.
-        for (auto& [buffer, datas] : queue)
-        {
-            std::uint32_t low = 0xFFFFFFFF;
-            std::uint32_t high = 0;
-            for (NiTriShapeData* data : datas)
-            {
-                const NiVBChip* chip = static_cast<GeometryBufferRecord*>(data->GetRendererData())->GetChip(0);
-                low = std::min(low, chip->m_uiOffset);
-                high = std::max(high, chip->m_uiOffset + chip->m_uiSize);
-            }
-            auto* range = static_cast<std::uint8_t*>(vertexBuffers->LockChipRange(buffer, low, high - low, 0));
-            for (NiTriShapeData* data : datas)
-            {
-                NiVBChip* chip = static_cast<GeometryBufferRecord*>(data->GetRendererData())->GetChip(0);
-                vertexBuffers->WriteGeometryVertices(data, nullptr, ~0u, chip, range + (chip->m_uiOffset - low));
-            }
-            vertexBuffers->UnlockChipRange(buffer);
-        }
-        const auto done = std::chrono::steady_clock::now();
-        state.PauseTiming();
-        preloadSeconds += std::chrono::duration<double>(preloaded - start).count();
-        packSeconds += std::chrono::duration<double>(done - preloaded).count();
-        blocks = static_cast<std::uint32_t>(queue.size());
-        for (NiTriShapeData* data : shapes)
-        {
-            manager->DetachGeometry(data, nullptr);
-        }
-        manager.reset();
-        state.ResumeTiming();
+        const StaticRound round = PreloadAndPackOnce(device, vertexBuffers, shapes);
+        state.SetIterationTime(round.m_dPreloadSeconds + round.m_dPackSeconds);
+        total.m_dPreloadSeconds += round.m_dPreloadSeconds;
+        total.m_dPackSeconds += round.m_dPackSeconds;
+        total.m_uiBlocks = round.m_uiBlocks;
     }
-    state.counters["blocks"] = blocks;
-    // Wall milliseconds of each step per iteration: preloading includes making the 64 KB buffers.
-    state.counters["preload_ms"] = benchmark::Counter(preloadSeconds * 1000.0, benchmark::Counter::kAvgIterations);
-    state.counters["pack_ms"] = benchmark::Counter(packSeconds * 1000.0, benchmark::Counter::kAvgIterations);
+    if (warm)
+    {
+        // Back to glibc's defaults for the benchmarks after this one.
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+    }
+    state.counters["blocks"] = total.m_uiBlocks;
+    // Milliseconds of each step per round: preloading includes making the 64 KB buffers.
+    state.counters["preload_ms"] =
+        benchmark::Counter(total.m_dPreloadSeconds * 1000.0, benchmark::Counter::kAvgIterations);
+    state.counters["pack_ms"] = benchmark::Counter(total.m_dPackSeconds * 1000.0, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PreloadAndPackStaticShapes)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreloadAndPackStaticShapes)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_StreamParticlesPerFrame(benchmark::State& state)
 {
@@ -252,9 +286,15 @@ void BM_ChipHandOutsAndTakeBacks(benchmark::State& state)
     constexpr std::size_t kWorkingSet = 4000;
     std::uint32_t blocksHeld = 0;
     std::uint64_t liveBytes = 0;
+    // The random numbers are drawn before the clock runs, so the figure is the allocator's alone;
+    // a step takes at most two, and there are no more take-backs than hand-outs.
+    std::vector<std::uint32_t> draws(4 * kHandOuts + 4 * kWorkingSet);
+    std::mt19937 generator(7);
+    std::generate(draws.begin(), draws.end(), std::ref(generator));
     for (auto _ : state)
     {
-        std::mt19937 random(7);
+        std::size_t next = 0;
+        const auto random = [&draws, &next] { return draws[next++]; };
         NiVBSet set(device, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, 0);
         std::vector<NiVBChip*> live;
         live.reserve(kWorkingSet * 2);
@@ -285,7 +325,7 @@ void BM_ChipHandOutsAndTakeBacks(benchmark::State& state)
         {
             liveBytes += chip->m_uiSize;
         }
-        std::shuffle(live.begin(), live.end(), random);
+        std::shuffle(live.begin(), live.end(), generator);
         for (NiVBChip* chip : live)
         {
             set.Release(chip);
