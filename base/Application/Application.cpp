@@ -6,6 +6,7 @@
 #include "base/Application/FrameworkStartup.h"
 #include "base/Application/IniReaders.h"
 #include "base/Application/LanguageImpl.h"
+#include "base/Application/ObjectFolders.h"
 #include "base/Application/PlatformSteps.h"
 #include "base/Application/VersionDef.h"
 #include "base/data/DataStart.h"
@@ -190,6 +191,15 @@ bool Application::Initialize()
     LogConsoleFormat(LOGSOURCE(), L"Init LANGUAGE");
     if (!LANGUAGE()->SetLanguage(m_languageCode, m_textFolders, IsDeveloperMode()))
     {
+        // The files and what is wrong with each, before the general advice.
+        for (const LanguageFileFailure& failure : LANGUAGE()->GetFileFailures())
+        {
+            LogErrorFormat(LOGSOURCE(), false, L"Language file \"#\" cannot be used: #", failure.path, failure.reason);
+        }
+        if (m_textFolders.empty())
+        {
+            LogErrorFormat(LOGSOURCE(), false, L"No text folder is named in the version file");
+        }
         LogErrorFormat(LOGSOURCE(), false,
                        L"Failed to initialize language system! Please check right working directory.");
         return false;
@@ -231,8 +241,12 @@ bool Application::Initialize()
     }
 
     PlatformSteps::CreateMainWindow(*this, m_config);
-    if (!RunStartSteps(*this, {systems.renderer, systems.mirrorWater}) ||
-        !PlatformSteps::InitInputSystem(*this, nullptr) ||
+    if (!RunStartSteps(*this, {systems.renderer}))
+    {
+        return false;
+    }
+    SetupGuiLayoutFolders();
+    if (!RunStartSteps(*this, {systems.mirrorWater}) || !PlatformSteps::InitInputSystem(*this, nullptr) ||
         !RunStartSteps(*this, {systems.guiStandardValues, systems.fonts, systems.guiDirectXModules, systems.guiManager,
                                systems.objectBrowser, systems.loadBar, systems.audioSystem, systems.shaderSystem,
                                systems.graphicData}) ||
@@ -316,6 +330,20 @@ bool Application::Initialize()
         }
     }
     return true;
+}
+
+void Application::SetupGuiLayoutFolders()
+{
+    bool found = false;
+    const std::wstring relation =
+        GetGuiRelation(std::to_wstring(GetScreenWidth()) + L"x" + std::to_wstring(GetScreenHeight()), found);
+    m_guiLayoutIndex.folders.clear();
+    for (const std::wstring& folder : m_initFolders)
+    {
+        m_guiLayoutIndex.folders.push_back(folder + L"\\menu");
+        m_guiLayoutIndex.folders.push_back(folder + L"\\menu\\" + relation);
+    }
+    m_guiLayoutIndex.Rebuild();
 }
 
 bool Application::LoadConfig()
@@ -442,10 +470,16 @@ void Application::UpdateState()
 {
     if (ApplicationState* state = GetState(GetCurrentStateName()))
     {
+        m_reportedUnknownState.clear();
         state->Update();
         return;
     }
-    LogConsoleString(LOGSOURCE(), L"Unknown State # ticked", GetCurrentStateName());
+    // Once per stay in an unknown state: fifty lines a second would bury the log.
+    if (m_reportedUnknownState != GetCurrentStateName())
+    {
+        m_reportedUnknownState = GetCurrentStateName();
+        LogConsoleString(LOGSOURCE(), L"Unknown State # ticked", m_reportedUnknownState);
+    }
 }
 
 void Application::ExitState(const std::string& from, const std::string& to)

@@ -6,6 +6,7 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/data/DataStart.h"
+#include "base/gui/GuiStartSteps.h"
 #include "base/utils/UtilsHooks.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
@@ -31,6 +32,7 @@ void InstallModuleHooks()
 
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;
+    gui::AddGuiSteps(application.steps);
     InstallApplicationHooks(std::move(application));
 }
 } // namespace

@@ -20,8 +20,8 @@ LAYERS = ["platform", "engine", "base", "game"]
 # Lowest first. A module may include the modules to its left, never those to its right.
 MODULES = {
     "platform": ["win32", "gdi", "dialogs", "dinput8", "pathfinding", "steam", "video", "gpucodec", "d3d9", "d3dx9"],
-    "engine": ["main", "renderer"],
-    "base": ["utils", "GameObject", "data", "Application", "fonts", "terrain", "collision", "Network"],
+    "engine": ["main", "renderer", "collision"],
+    "base": ["utils", "GameObject", "data", "Application", "gui", "fonts", "terrain", "collision", "Network"],
     "game": ["shell", "main"],
 }
 
