@@ -37,14 +37,14 @@ enum class PropertyValueType : int
 constexpr int kPropertyValueTypeCount = 19;
 
 // X(member) for the 19 types, and for the 16 that have a list map, in the fillers' order.
-#define MENAGERIE_PROPERTY_SCALAR_TYPES(X)                                                                             \
-    X(Long)                                                                                                            \
-    X(Short) X(Char) X(ULong) X(UShort) X(UChar) X(Float) X(Double) X(String) X(WString) X(Bool) X(Int64) X(Vec3Float) \
-        X(Int) X(AnimCode) X(NeedCode) X(Color3) X(Color4) X(Position)
-#define MENAGERIE_PROPERTY_LIST_TYPES(X)                                                                               \
-    X(Long)                                                                                                            \
-    X(Short) X(Char) X(ULong) X(UShort) X(UChar) X(Float) X(Double) X(String) X(WString) X(Bool) X(Int64) X(Int)       \
-        X(AnimCode) X(NeedCode) X(Position)
+// clang-format off
+#define MENAGERIE_PROPERTY_SCALAR_TYPES(X) \
+    X(Long) X(Short) X(Char) X(ULong) X(UShort) X(UChar) X(Float) X(Double) X(String) X(WString) X(Bool) \
+    X(Int64) X(Vec3Float) X(Int) X(AnimCode) X(NeedCode) X(Color3) X(Color4) X(Position)
+#define MENAGERIE_PROPERTY_LIST_TYPES(X) \
+    X(Long) X(Short) X(Char) X(ULong) X(UShort) X(UChar) X(Float) X(Double) X(String) X(WString) X(Bool) \
+    X(Int64) X(Int) X(AnimCode) X(NeedCode) X(Position)
+// clang-format on
 
 // The map of single values of the type.
 constexpr VariableMap ScalarMapOf(PropertyValueType type)
