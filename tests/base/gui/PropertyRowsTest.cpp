@@ -319,3 +319,18 @@ TEST_F(PropertyRowsTest, FilledRowsSavedAndReadBackGiveTheSameObject)
     EXPECT_EQ(*back.DoubleAtByName("precise"), 1.0 / 3.0);
     EXPECT_EQ(*back.FloatListAtByName("floats"), (std::vector<float>{0.1f, 1234.5678f}));
 }
+
+TEST_F(PropertyRowsTest, VariablesWithoutAKeyNameShareTheEmptyRow)
+{
+    GameObjectPtr object = NewObject();
+    object->Maps().LongMap.TryEmplace(0xFFFFFF00u).first->value = 1;
+    object->Maps().FloatMap.TryEmplace(0xFFFFFF01u).first->value = 2.5f;
+    gui::FillPropertyRows(window, object);
+    ASSERT_EQ(window.rows.size(), 1u);
+    EXPECT_EQ(Row(L"").text, L"2.5");
+    EXPECT_EQ(Row(L"").key, 0xFFFFFF01u);
+    EXPECT_FALSE(Row(L"").isDataStoreParameter);
+    // Saving it stores nothing: the row is no data-store parameter.
+    gui::SavePropertyRows(window, object);
+    EXPECT_FALSE(DATA()->HasParameterType(""));
+}
