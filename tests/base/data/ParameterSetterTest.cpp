@@ -50,6 +50,11 @@ TEST_F(ParameterSetterTest, StoresEachTypeAsItsTextAndRegistersIt)
         {[&] { return store->SetParameter<VM::Long>(7, "legs", L"lion", L"zoo"); }, "legs", "long", {"7"}},
         {[&] { return store->SetParameter<VM::Char>(65, "letter", L"lion", L"zoo"); }, "letter", "char", {"65"}},
         {[&] { return store->SetParameter<VM::Bool>(true, "awake", L"lion", L"zoo"); }, "awake", "bool", {"1"}},
+        // A double keeps every digit (it once went through a float).
+        {[&] { return store->SetParameter<VM::Double>(1.0 / 3.0, "third", L"lion", L"zoo"); },
+         "third",
+         "double",
+         {"0.3333333333333333"}},
         {[&] { return store->SetParameter<VM::Float>(0.1f, "speed", L"lion", L"zoo"); }, "speed", "float", {"0.1"}},
         {[&] { return store->SetParameter<VM::WString>(L"caf\u00e9", "label", L"lion", L"zoo"); },
          "label",
