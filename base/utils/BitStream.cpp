@@ -207,15 +207,25 @@ void BitStream::Write(const void* bytes, std::uint32_t count)
 
 bool BitStream::Read(void* bytes, std::uint32_t count)
 {
-    if (m_readOffset % 8 != 0)
-    {
-        return ReadBits(bytes, count * 8);
-    }
     if (static_cast<std::int64_t>(m_readOffset) + static_cast<std::int64_t>(count) * 8 > m_bitsUsed)
     {
         return false;
     }
-    std::memcpy(bytes, Data() + m_readOffset / 8, count);
+    const std::uint8_t* source = Data() + m_readOffset / 8;
+    const std::int32_t offset = m_readOffset % 8;
+    if (offset == 0)
+    {
+        std::memcpy(bytes, source, count);
+    }
+    else
+    {
+        // Each byte straddles two stream bytes; the last one read is still within the bits used.
+        auto* destination = static_cast<std::uint8_t*>(bytes);
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            destination[i] = static_cast<std::uint8_t>(source[i] << offset | source[i + 1] >> (8 - offset));
+        }
+    }
     m_readOffset += static_cast<std::int32_t>(count * 8);
     return true;
 }
