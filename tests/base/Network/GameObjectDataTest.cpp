@@ -21,12 +21,7 @@
 
 namespace
 {
-using M = VariableMap;
-
-KeyId KeyOf(const char* name)
-{
-    return KEYREGISTRY()->GetKeyId(name);
-}
+using Map = VariableMap;
 
 struct CodeRow
 {
@@ -43,17 +38,17 @@ struct CodeRow
     bool packedCarries = true;
 };
 
-template <VariableMap Map>
-CodeRow Row(std::uint8_t code, const char* key, VariableValue<Map> value, VariableValue<Map> other,
-            std::int32_t plainBits, std::int32_t packedBits, bool packedCarries = true)
+template <VariableMap Kind>
+CodeRow CodeRowOf(std::uint8_t code, const char* key, VariableValue<Kind> value, VariableValue<Kind> other,
+                  std::int32_t plainBits, std::int32_t packedBits, bool packedCarries = true)
 {
     return {code,
             key,
-            [=](GameObject& object) { object.AddVariable<Map>(key, value); },
-            [=](GameObject& object) { object.AddVariable<Map>(key, other); },
+            [=](GameObject& object) { object.AddVariable<Kind>(key, value); },
+            [=](GameObject& object) { object.AddVariable<Kind>(key, other); },
             [=](GameObject& receiver)
             {
-                const auto* variable = (receiver.Maps().*VariableTraits<Map>::table).Find(KeyOf(key));
+                const auto* variable = (receiver.Maps().*VariableTraits<Kind>::table).Find(PayloadKey(key));
                 return variable && variable->value == value && variable->changed;
             },
             plainBits,
@@ -64,46 +59,41 @@ CodeRow Row(std::uint8_t code, const char* key, VariableValue<Map> value, Variab
 std::vector<CodeRow> EveryCode()
 {
     return {
-        Row<M::Bool>(0, "v_bool", true, false, 1, 1),
-        Row<M::Char>(1, "v_char", 'A', 'z', 8, 9),
-        Row<M::UChar>(2, "v_uchar", 250, 1, 8, 8),
-        Row<M::Short>(3, "v_short", -7, 5, 16, 17),
-        Row<M::UShort>(4, "v_ushort", 10, 5, 16, 6),
-        Row<M::Long>(5, "v_long", 258, 5, 32, 19),
-        Row<M::ULong>(6, "v_ulong", 7, 5, 32, 8),
-        Row<M::Int64>(7, "v_int64", -1, 5, 64, 65),
-        Row<M::Float>(8, "v_float", 1.75f, 5.0f, 32, 32),
-        Row<M::Double>(9, "v_double", -0.5, 5.0, 64, 64),
-        Row<M::AnimCode>(10, "v_anim", 3, 5, 32, 8),
-        Row<M::NeedCode>(11, "v_need", 300, 5, 32, 19),
-        Row<M::Vec3>(12, "v_vec3", Vec3f(1.0f, 2.5f, -3.0f), Vec3f(), 96, 96),
-        Row<M::Position>(13, "v_position", cPosition{1, 2, 3}, cPosition{}, 96, 24),
-        Row<M::String>(14, "v_string", "abc", "x", 48, 0, false),
-        Row<M::WString>(15, "v_wstring", L"abc", L"x", 48, 38),
-        Row<M::BoolList>(16, "v_boollist", {true, false, true}, {}, 19, 9),
-        Row<M::CharList>(17, "v_charlist", {1, -2}, {}, 32, 20),
-        Row<M::UCharList>(18, "v_ucharlist", {250, 4}, {}, 32, 22),
-        Row<M::ShortList>(19, "v_shortlist", {-1, 2}, {}, 48, 29),
-        Row<M::UShortList>(20, "v_ushortlist", {65535}, {}, 32, 23),
-        Row<M::LongList>(21, "v_longlist", {1, -2, 3}, {}, 112, 55),
-        Row<M::ULongList>(22, "v_ulonglist", {70000}, {}, 48, 32),
-        Row<M::Int64List>(23, "v_int64list", {5}, {}, 80, 18),
-        Row<M::FloatList>(24, "v_floatlist", {1.5f, 2.0f}, {}, 80, 70),
-        Row<M::DoubleList>(25, "v_doublelist", {0.25}, {}, 80, 70),
-        Row<M::AnimCodeList>(26, "v_animlist", {4, 5}, {}, 80, 22),
-        Row<M::NeedCodeList>(27, "v_needlist", {7}, {9, 9}, 48, 14),
-        Row<M::PositionList>(28, "v_positionlist", {cPosition{1, 2, 3}}, {}, 112, 82),
-        Row<M::StringList>(29, "v_stringlist", {"ab", "c"}, {}, 88, 6, false),
-        Row<M::WStringList>(30, "v_wstringlist", {L"a", L"bc"}, {L"q"}, 88, 58),
+        CodeRowOf<Map::Bool>(0, "v_bool", true, false, 1, 1),
+        CodeRowOf<Map::Char>(1, "v_char", 'A', 'z', 8, 9),
+        CodeRowOf<Map::UChar>(2, "v_uchar", 250, 1, 8, 8),
+        CodeRowOf<Map::Short>(3, "v_short", -7, 5, 16, 17),
+        CodeRowOf<Map::UShort>(4, "v_ushort", 10, 5, 16, 6),
+        CodeRowOf<Map::Long>(5, "v_long", 258, 5, 32, 19),
+        CodeRowOf<Map::ULong>(6, "v_ulong", 7, 5, 32, 8),
+        CodeRowOf<Map::Int64>(7, "v_int64", -1, 5, 64, 65),
+        CodeRowOf<Map::Float>(8, "v_float", 1.75f, 5.0f, 32, 32),
+        CodeRowOf<Map::Double>(9, "v_double", -0.5, 5.0, 64, 64),
+        CodeRowOf<Map::AnimCode>(10, "v_anim", 3, 5, 32, 8),
+        CodeRowOf<Map::NeedCode>(11, "v_need", 300, 5, 32, 19),
+        CodeRowOf<Map::Vec3>(12, "v_vec3", Vec3f(1.0f, 2.5f, -3.0f), Vec3f(), 96, 96),
+        CodeRowOf<Map::Position>(13, "v_position", cPosition{1, 2, 3}, cPosition{}, 96, 24),
+        CodeRowOf<Map::String>(14, "v_string", "abc", "x", 48, 0, false),
+        CodeRowOf<Map::WString>(15, "v_wstring", L"abc", L"x", 48, 38),
+        CodeRowOf<Map::BoolList>(16, "v_boollist", {true, false, true}, {}, 19, 9),
+        CodeRowOf<Map::CharList>(17, "v_charlist", {1, -2}, {}, 32, 20),
+        CodeRowOf<Map::UCharList>(18, "v_ucharlist", {250, 4}, {}, 32, 22),
+        CodeRowOf<Map::ShortList>(19, "v_shortlist", {-1, 2}, {}, 48, 29),
+        CodeRowOf<Map::UShortList>(20, "v_ushortlist", {65535}, {}, 32, 23),
+        CodeRowOf<Map::LongList>(21, "v_longlist", {1, -2, 3}, {}, 112, 55),
+        CodeRowOf<Map::ULongList>(22, "v_ulonglist", {70000}, {}, 48, 32),
+        CodeRowOf<Map::Int64List>(23, "v_int64list", {5}, {}, 80, 18),
+        CodeRowOf<Map::FloatList>(24, "v_floatlist", {1.5f, 2.0f}, {}, 80, 70),
+        CodeRowOf<Map::DoubleList>(25, "v_doublelist", {0.25}, {}, 80, 70),
+        CodeRowOf<Map::AnimCodeList>(26, "v_animlist", {4, 5}, {}, 80, 22),
+        CodeRowOf<Map::NeedCodeList>(27, "v_needlist", {7}, {9, 9}, 48, 14),
+        CodeRowOf<Map::PositionList>(28, "v_positionlist", {cPosition{1, 2, 3}}, {}, 112, 82),
+        CodeRowOf<Map::StringList>(29, "v_stringlist", {"ab", "c"}, {}, 88, 6, false),
+        CodeRowOf<Map::WStringList>(30, "v_wstringlist", {L"a", L"bc"}, {L"q"}, 88, 58),
     };
 }
 
-std::unique_ptr<NetStream> NewStream(bool packed)
-{
-    return std::make_unique<NetStream>(new BitStream(), false, packed);
-}
-
-std::string Dump(std::uint32_t id, const GameObjectDataChanges& changes)
+std::string DumpPayload(std::uint32_t id, const GameObjectDataChanges& changes)
 {
     std::ostringstream text;
     DumpGameObjectData(id, changes, text);
@@ -122,9 +112,9 @@ TEST_F(PayloadWorld, EveryCodeRoundTripsInBothModes)
             GameObjectPtr receiver = MakeObject(2);
             row.addValue(*sender);
             row.addOther(*receiver);
-            const GameObjectDataChanges changes{{row.code, KeyOf(row.key)}};
+            const GameObjectDataChanges changes{{row.code, PayloadKey(row.key)}};
 
-            auto stream = NewStream(packed);
+            auto stream = NewPayloadStream(packed);
             WriteGameObjectData(*stream, 1, changes);
             EXPECT_EQ(stream->bitStream->GetBitsUsed(), packed ? row.packedBits : row.plainBits);
             const bool carried = !packed || row.packedCarries;
@@ -149,9 +139,9 @@ TEST_F(PayloadWorld, ThePathGoesThroughTheRealMeshEndToEnd)
         GivePath(*sender);
         const std::vector<cPosition> points = testsupport::PathPoints(GetObjectMeshPath(*sender));
         ASSERT_EQ(points.size(), 2u);
-        const GameObjectDataChanges changes{{kDataPath, KeyOf("ipathpointer")}};
+        const GameObjectDataChanges changes{{kDataPath, PayloadKey("ipathpointer")}};
 
-        auto stream = NewStream(packed);
+        auto stream = NewPayloadStream(packed);
         WriteGameObjectData(*stream, 1, changes);
         // The length 36 (a header of 12 bytes and two points of 12), then the bytes themselves.
         EXPECT_EQ(stream->bitStream->GetBitsUsed(), (packed ? 10 : 16) + 36 * 8);
@@ -164,7 +154,7 @@ TEST_F(PayloadWorld, ThePathGoesThroughTheRealMeshEndToEnd)
         // the flag as it is.
         sender->ClearPath();
         receiver->pathChanged = false;
-        stream = NewStream(packed);
+        stream = NewPayloadStream(packed);
         WriteGameObjectData(*stream, 1, changes);
         EXPECT_EQ(stream->bitStream->GetBitsUsed(), packed ? 6 : 16);
         ASSERT_TRUE(ReadGameObjectData(2, changes, *stream));
@@ -182,8 +172,8 @@ TEST_F(PayloadWorld, WithoutAGroundMeshPathsAreNeitherWrittenNorRead)
     GivePath(*receiver, 300, 300);
     iMeshPath* kept = GetObjectMeshPath(*receiver);
     COLLISIONSYSTEM()->Unload();
-    const GameObjectDataChanges changes{{kDataPath, KeyOf("ipathpointer")}};
-    auto stream = NewStream(false);
+    const GameObjectDataChanges changes{{kDataPath, PayloadKey("ipathpointer")}};
+    auto stream = NewPayloadStream(false);
     WriteGameObjectData(*stream, 1, changes);
     EXPECT_EQ(stream->bitStream->GetBitsUsed(), 0);
     stream->Write(std::uint16_t{0});
@@ -209,8 +199,8 @@ TEST_F(PayloadWorld, APathTooLongForItsLengthGoesAsNoPath)
     ASSERT_NE(longPath, nullptr);
     SetObjectMeshPath(*sender, longPath);
 
-    const GameObjectDataChanges changes{{kDataPath, KeyOf("ipathpointer")}};
-    auto stream = NewStream(false);
+    const GameObjectDataChanges changes{{kDataPath, PayloadKey("ipathpointer")}};
+    auto stream = NewPayloadStream(false);
     WriteGameObjectData(*stream, 1, changes);
     EXPECT_EQ(stream->bitStream->GetBitsUsed(), 16);
     EXPECT_EQ(logs.Count(L"Path of game object 1 is 66012 bytes, more than 65535 can be sent; sent as no path"), 1);
@@ -224,13 +214,13 @@ TEST_F(PayloadWorld, ALongOf258IsFourBytesAndMarksTheReceiver)
     GameObjectPtr receiver = MakeObject(2);
     sender->AddLong("price", 258);
     receiver->AddLong("price", 0);
-    const GameObjectDataChanges changes{{kDataLong, KeyOf("price")}};
-    auto stream = NewStream(false);
+    const GameObjectDataChanges changes{{kDataLong, PayloadKey("price")}};
+    auto stream = NewPayloadStream(false);
     WriteGameObjectData(*stream, 1, changes);
     EXPECT_EQ(BitsOf(*stream->bitStream), Bits("0x02 0x01 0x00 0x00"));
     ASSERT_TRUE(ReadGameObjectData(2, changes, *stream));
-    EXPECT_EQ(*receiver->LongAt(KeyOf("price")), 258);
-    EXPECT_TRUE(receiver->IsLongChanged(KeyOf("price")));
+    EXPECT_EQ(*receiver->LongAt(PayloadKey("price")), 258);
+    EXPECT_TRUE(receiver->IsLongChanged(PayloadKey("price")));
     // The object's set of changed keys is not the payload's business.
     receiver->Init(false, true);
     EXPECT_TRUE(receiver->GetChangedKeys().empty());
@@ -240,7 +230,7 @@ TEST_F(PayloadWorld, ChangeListsInBothForms)
 {
     const KeyId key = 0x01020304;
     const GameObjectDataChanges changes{{5, key}, {40, 7}};
-    auto plain = NewStream(false);
+    auto plain = NewPayloadStream(false);
     WriteGameObjectDataChanges(*plain, changes);
     EXPECT_EQ(BitsOf(*plain->bitStream), Bits("0x02 0x00  0x05 0x04 0x03 0x02 0x01  0x28 0x07 0x00 0x00 0x00"));
     GameObjectDataChanges back;
@@ -249,24 +239,24 @@ TEST_F(PayloadWorld, ChangeListsInBothForms)
 
     // Packed: one 64-bit unit per entry, the code in its lowest byte and the key above; the three
     // bytes between them are ignored by a reader.
-    auto packed = NewStream(true);
+    auto packed = NewPayloadStream(true);
     WriteGameObjectDataChanges(*packed, {{5, key}});
     std::uint16_t count = 0;
     std::int64_t unit = 0;
     ASSERT_TRUE(packed->Read(count) && packed->Read(unit));
     EXPECT_EQ(count, 1);
     EXPECT_EQ(static_cast<std::uint64_t>(unit), 0x0102030400000005u);
-    auto noisy = NewStream(true);
+    auto noisy = NewPayloadStream(true);
     noisy->Write(std::uint16_t{1});
     noisy->Write(static_cast<std::int64_t>(0x01020304ABCDEF05u));
     ASSERT_TRUE(ReadGameObjectDataChanges(*noisy, back));
     EXPECT_EQ(back, (GameObjectDataChanges{{5, key}}));
 
     // No count at all is an empty list; a count the bits cannot hold fails before any sizing.
-    auto empty = NewStream(false);
+    auto empty = NewPayloadStream(false);
     EXPECT_TRUE(ReadGameObjectDataChanges(*empty, back));
     EXPECT_TRUE(back.empty());
-    auto lying = NewStream(false);
+    auto lying = NewPayloadStream(false);
     lying->Write(std::uint16_t{60000});
     lying->Write(std::uint8_t{5});
     lying->Write(key);
@@ -279,14 +269,14 @@ TEST_F(PayloadWorld, EmptyListsAndMissingVariablesCarryNothing)
     GameObjectPtr sender = MakeObject(1);
     GameObjectPtr receiver = MakeObject(2);
     receiver->AddLong("price", 9);
-    auto stream = NewStream(false);
+    auto stream = NewPayloadStream(false);
     WriteGameObjectData(*stream, 1, {});
     EXPECT_EQ(stream->bitStream->GetBitsUsed(), 0);
     EXPECT_TRUE(ReadGameObjectData(2, {}, *stream));
-    EXPECT_EQ(Dump(1, {}), "NO Gameobject data added! Please check sending!");
+    EXPECT_EQ(DumpPayload(1, {}), "NO Gameobject data added! Please check sending!");
 
     // The sender lacks the variable: nothing is written, and the receiver reads nothing.
-    const GameObjectDataChanges changes{{kDataLong, KeyOf("price")}};
+    const GameObjectDataChanges changes{{kDataLong, PayloadKey("price")}};
     WriteGameObjectData(*stream, 1, changes);
     EXPECT_EQ(stream->bitStream->GetBitsUsed(), 0);
     sender->AddLong("price", 4);
@@ -297,7 +287,7 @@ TEST_F(PayloadWorld, EmptyListsAndMissingVariablesCarryNothing)
     GameObjectPtr bare = MakeObject(4);
     EXPECT_TRUE(ReadGameObjectData(4, changes, *stream));
     EXPECT_EQ(stream->BitsLeft(), 32);
-    EXPECT_EQ(Dump(99, changes), "Could not get object with id: 99");
+    EXPECT_EQ(DumpPayload(99, changes), "Could not get object with id: 99");
 }
 
 TEST_F(PayloadWorld, AnUnknownCodeBetweenTwoEntriesIsPassedOver)
@@ -309,15 +299,15 @@ TEST_F(PayloadWorld, AnUnknownCodeBetweenTwoEntriesIsPassedOver)
     receiver->AddLong("price", 0);
     receiver->AddFloat("speed", 0.0f);
     const GameObjectDataChanges changes{
-        {kDataLong, KeyOf("price")}, {40, KeyOf("speed")}, {kDataFloat, KeyOf("speed")}};
-    auto stream = NewStream(false);
+        {kDataLong, PayloadKey("price")}, {40, PayloadKey("speed")}, {kDataFloat, PayloadKey("speed")}};
+    auto stream = NewPayloadStream(false);
     WriteGameObjectData(*stream, 1, changes);
     EXPECT_EQ(stream->bitStream->GetBitsUsed(), 64);
     ASSERT_TRUE(ReadGameObjectData(2, changes, *stream));
-    EXPECT_EQ(*receiver->LongAt(KeyOf("price")), 258);
-    EXPECT_EQ(*receiver->FloatAt(KeyOf("speed")), 2.5f);
-    EXPECT_EQ(Dump(1, changes), "\n[1] animals\\lion\nprice = 258\nObject doesn't have data (speed) or invalid "
-                                "datatype (()\nspeed = 2.5");
+    EXPECT_EQ(*receiver->LongAt(PayloadKey("price")), 258);
+    EXPECT_EQ(*receiver->FloatAt(PayloadKey("speed")), 2.5f);
+    EXPECT_EQ(DumpPayload(1, changes), "\n[1] animals\\lion\nprice = 258\nObject doesn't have data (speed) or invalid "
+                                       "datatype (()\nspeed = 2.5");
 }
 
 TEST_F(PayloadWorld, AKeyListedTwiceIsReadTwiceAndTheSecondValueStays)
@@ -326,15 +316,15 @@ TEST_F(PayloadWorld, AKeyListedTwiceIsReadTwiceAndTheSecondValueStays)
     GameObjectPtr receiver = MakeObject(2);
     sender->AddShort("level", 3);
     receiver->AddShort("level", 0);
-    const GameObjectDataChanges changes{{kDataShort, KeyOf("level")}, {kDataShort, KeyOf("level")}};
-    auto stream = NewStream(false);
+    const GameObjectDataChanges changes{{kDataShort, PayloadKey("level")}, {kDataShort, PayloadKey("level")}};
+    auto stream = NewPayloadStream(false);
     WriteGameObjectData(*stream, 1, changes);
     EXPECT_EQ(BitsOf(*stream->bitStream), Bits("0x03 0x00 0x03 0x00"));
-    auto crafted = NewStream(false);
+    auto crafted = NewPayloadStream(false);
     crafted->Write(std::int16_t{1});
     crafted->Write(std::int16_t{2});
     ASSERT_TRUE(ReadGameObjectData(2, changes, *crafted));
-    EXPECT_EQ(*receiver->ShortAt(KeyOf("level")), 2);
+    EXPECT_EQ(*receiver->ShortAt(PayloadKey("level")), 2);
 }
 
 TEST_F(PayloadWorld, ClearingFlagsOfListedVariablesOnly)
@@ -343,19 +333,21 @@ TEST_F(PayloadWorld, ClearingFlagsOfListedVariablesOnly)
     object->AddLong("price", 1);
     object->AddFloat("speed", 1.0f);
     object->AddVec3("translation", Vec3f());
-    object->SetLongChanged(KeyOf("price"));
-    object->SetFloatChanged(KeyOf("speed"));
-    object->SetVec3Changed(KeyOf("translation"));
+    object->SetLongChanged(PayloadKey("price"));
+    object->SetFloatChanged(PayloadKey("speed"));
+    object->SetVec3Changed(PayloadKey("translation"));
     object->pathChanged = true;
     logs.Clear();
-    ClearGameObjectDataChanged(
-        1, {{kDataLong, KeyOf("price")}, {kDataVec3, KeyOf("missing")}, {kDataFloat, KeyOf("speed")}, {kDataPath, 0}});
-    EXPECT_FALSE(object->IsLongChanged(KeyOf("price")));
-    EXPECT_FALSE(object->IsFloatChanged(KeyOf("speed")));
-    EXPECT_TRUE(object->IsVec3Changed(KeyOf("translation")));
+    ClearGameObjectDataChanged(1, {{kDataLong, PayloadKey("price")},
+                                   {kDataVec3, PayloadKey("missing")},
+                                   {kDataFloat, PayloadKey("speed")},
+                                   {kDataPath, 0}});
+    EXPECT_FALSE(object->IsLongChanged(PayloadKey("price")));
+    EXPECT_FALSE(object->IsFloatChanged(PayloadKey("speed")));
+    EXPECT_TRUE(object->IsVec3Changed(PayloadKey("translation")));
     EXPECT_FALSE(object->pathChanged);
     EXPECT_TRUE(logs.Lines().empty());
-    ClearGameObjectDataChanged(99, {{kDataLong, KeyOf("price")}}); // no such object: nothing happens
+    ClearGameObjectDataChanged(99, {{kDataLong, PayloadKey("price")}}); // no such object: nothing happens
 }
 
 TEST_F(PayloadWorld, DumpShowsEachKindAsText)
@@ -370,16 +362,17 @@ TEST_F(PayloadWorld, DumpShowsEachKindAsText)
     object->AddPosition("position", cPosition{4, 5, 6});
     GivePath(*object);
     const cPosition end = testsupport::GroundPosition(mesh, 700, 650);
-    const GameObjectDataChanges changes{
-        {kDataBool, KeyOf("open")},        {kDataChar, KeyOf("letter")},       {kDataDouble, KeyOf("weight")},
-        {kDataWString, KeyOf("title")},    {kDataLongList, KeyOf("ids")},      {kDataLong, KeyOf("missing")},
-        {kDataVec3, KeyOf("translation")}, {kDataPosition, KeyOf("position")}, {kDataPath, KeyOf("ipathpointer")}};
-    EXPECT_EQ(Dump(17, changes), "\n[17] animals\\lion\nopen = 1\nletter = A\nweight = 1.23457e+06\ntitle = L\xf6we\n"
-                                 "ids = 1,-2,3\n\ntranslation = 1,2.5,-3\nposition = 4,5,6\npath = ->" +
-                                     std::to_string(end.x) + "," + std::to_string(end.y) + "," +
-                                     std::to_string(end.cell));
+    const GameObjectDataChanges changes{{kDataBool, PayloadKey("open")},        {kDataChar, PayloadKey("letter")},
+                                        {kDataDouble, PayloadKey("weight")},    {kDataWString, PayloadKey("title")},
+                                        {kDataLongList, PayloadKey("ids")},     {kDataLong, PayloadKey("missing")},
+                                        {kDataVec3, PayloadKey("translation")}, {kDataPosition, PayloadKey("position")},
+                                        {kDataPath, PayloadKey("ipathpointer")}};
+    EXPECT_EQ(DumpPayload(17, changes),
+              "\n[17] animals\\lion\nopen = 1\nletter = A\nweight = 1.23457e+06\ntitle = L\xf6we\n"
+              "ids = 1,-2,3\n\ntranslation = 1,2.5,-3\nposition = 4,5,6\npath = ->" +
+                  std::to_string(end.x) + "," + std::to_string(end.y) + "," + std::to_string(end.cell));
     object->ClearPath();
-    EXPECT_EQ(Dump(17, {{kDataPath, 0}}), "\n[17] animals\\lion\npath = 0");
+    EXPECT_EQ(DumpPayload(17, {{kDataPath, 0}}), "\n[17] animals\\lion\npath = 0");
 }
 
 TEST_F(PayloadWorld, DamagedBlocksFailWithoutReadingPastThem)
@@ -392,11 +385,11 @@ TEST_F(PayloadWorld, DamagedBlocksFailWithoutReadingPastThem)
     {
         row.addValue(*sender);
         row.addOther(*receiver);
-        changes.push_back({row.code, KeyOf(row.key)});
+        changes.push_back({row.code, PayloadKey(row.key)});
     }
     GivePath(*sender);
     changes.push_back({kDataPath, 0});
-    auto full = NewStream(false);
+    auto full = NewPayloadStream(false);
     WriteGameObjectData(*full, 1, changes);
     const std::int32_t bits = full->bitStream->GetBitsUsed();
     // Every block cut short fails, never reading beyond its end.
@@ -411,11 +404,11 @@ TEST_F(PayloadWorld, DamagedBlocksFailWithoutReadingPastThem)
 
     // A list count beyond the block fails before anything is sized.
     receiver->AddLongList("ids", {});
-    auto lying = NewStream(false);
+    auto lying = NewPayloadStream(false);
     lying->Write(std::uint16_t{65535});
     lying->Write(std::int32_t{1});
-    EXPECT_FALSE(ReadGameObjectData(2, {{kDataLongList, KeyOf("ids")}}, *lying));
-    EXPECT_TRUE(receiver->LongListAt(KeyOf("ids"))->empty());
+    EXPECT_FALSE(ReadGameObjectData(2, {{kDataLongList, PayloadKey("ids")}}, *lying));
+    EXPECT_TRUE(receiver->LongListAt(PayloadKey("ids"))->empty());
 }
 
 TEST_F(PayloadWorld, PathBytesTheMeshRefusesLeaveNoPath)
@@ -423,16 +416,16 @@ TEST_F(PayloadWorld, PathBytesTheMeshRefusesLeaveNoPath)
     GameObjectPtr receiver = MakeObject(2);
     receiver->AddLong("price", 0);
     GivePath(*receiver);
-    auto stream = NewStream(false);
+    auto stream = NewPayloadStream(false);
     const std::string garbage = "not a path";
     stream->Write(static_cast<std::uint16_t>(garbage.size()));
     stream->bitStream->Write(garbage.data(), static_cast<std::uint32_t>(garbage.size()));
     stream->Write(std::int32_t{77});
     logs.Clear();
-    ASSERT_TRUE(ReadGameObjectData(2, {{kDataPath, 0}, {kDataLong, KeyOf("price")}}, *stream));
+    ASSERT_TRUE(ReadGameObjectData(2, {{kDataPath, 0}, {kDataLong, PayloadKey("price")}}, *stream));
     EXPECT_EQ(receiver->GetPath(), nullptr);
     EXPECT_TRUE(receiver->pathChanged);
     EXPECT_EQ(logs.Count(L"Path of game object 2 refused by the ground mesh; it has no path"), 1);
     // The stream stays in step: the value after the path is read.
-    EXPECT_EQ(*receiver->LongAt(KeyOf("price")), 77);
+    EXPECT_EQ(*receiver->LongAt(PayloadKey("price")), 77);
 }

@@ -17,20 +17,10 @@
 
 namespace
 {
-KeyId KeyOf(const char* name)
-{
-    return KEYREGISTRY()->GetKeyId(name);
-}
-
-std::unique_ptr<NetStream> NewStream(bool packed)
-{
-    return std::make_unique<NetStream>(new BitStream(), false, packed);
-}
-
 // The operation after its trip through a stream.
 ObjectOperationMessage ThroughStream(const ObjectOperationMessage& sent)
 {
-    auto stream = NewStream(false);
+    auto stream = NewPayloadStream(false);
     sent.WriteOperation(*stream);
     ObjectOperationMessage received;
     EXPECT_TRUE(received.ReadOperation(*stream));
@@ -42,14 +32,14 @@ TEST(ObjectServiceMessages, BodiesOnTheWire)
 {
     ObjectServiceDisconnectLocationService disconnect;
     disconnect.locationId = 7;
-    auto stream = NewStream(false);
+    auto stream = NewPayloadStream(false);
     disconnect.Write(stream.get());
     EXPECT_EQ(BitsOf(*stream->bitStream), Bits("0x19 0x07 0x00 0x00 0x00"));
 
     // Names travel only in plain streams: packed, message 24 carries the id and the location.
     ObjectServiceConnectLocationService connect;
     connect.locationId = 3;
-    auto packed = NewStream(true);
+    auto packed = NewPayloadStream(true);
     connect.Write(packed.get());
     EXPECT_EQ(BitsOf(*packed->bitStream), Bits("0x18 1111 0011"));
     ObjectServiceConnectLocationService unread;
@@ -58,7 +48,7 @@ TEST(ObjectServiceMessages, BodiesOnTheWire)
     ObjectServiceEnterLocation enter;
     enter.locationId = 4;
     enter.userId = 99;
-    auto plain = NewStream(false);
+    auto plain = NewPayloadStream(false);
     enter.Write(plain.get());
     ObjectServiceEnterLocation back;
     ASSERT_TRUE(back.Read(plain.get()));
@@ -70,7 +60,7 @@ TEST(ObjectServiceMessages, BodiesOnTheWire)
 
     ObjectServiceLeaveLocation leave;
     leave.userId = -1;
-    auto leaving = NewStream(false);
+    auto leaving = NewPayloadStream(false);
     leave.Write(leaving.get());
     EXPECT_EQ(leaving->bitStream->GetBitsUsed(), 8 + 96);
     ObjectServiceLeaveLocation left;
@@ -87,27 +77,27 @@ TEST_F(PayloadWorld, RecordUpdateGameObjectAppliesItselfWhenRead)
 
     RecordUpdateGameObject empty(0x01020304);
     EXPECT_TRUE(empty.IsEmpty());
-    auto stream = NewStream(false);
+    auto stream = NewPayloadStream(false);
     empty.Write(stream.get());
     // The id, the object id and an empty list, no values.
     EXPECT_EQ(BitsOf(*stream->bitStream), Bits("0x34 0x04 0x03 0x02 0x01 0x00 0x00"));
 
     RecordUpdateGameObject record(0x01020304);
-    record.AddChange(kDataLong, KeyOf("price"));
+    record.AddChange(kDataLong, PayloadKey("price"));
     EXPECT_FALSE(record.IsEmpty());
-    stream = NewStream(false);
+    stream = NewPayloadStream(false);
     record.Write(stream.get());
-    *object->LongAt(KeyOf("price")) = 0;
+    *object->LongAt(PayloadKey("price")) = 0;
     std::unique_ptr<NetMessage> read(NetMessageFactory::Instance().Create(kRecordUpdateGameObjectId, stream.get()));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(static_cast<RecordUpdateGameObject*>(read.get())->changes, record.changes);
-    EXPECT_EQ(*object->LongAt(KeyOf("price")), 258);
-    EXPECT_TRUE(object->IsLongChanged(KeyOf("price")));
+    EXPECT_EQ(*object->LongAt(PayloadKey("price")), 258);
+    EXPECT_TRUE(object->IsLongChanged(PayloadKey("price")));
     EXPECT_EQ(read->Dump(), "Type: NO BASE TYPE [52]\n");
 
     // An object id the manager does not hold fails, also with an empty list.
     RecordUpdateGameObject stray(5);
-    stream = NewStream(false);
+    stream = NewPayloadStream(false);
     stray.Write(stream.get());
     EXPECT_EQ(NetMessageFactory::Instance().Create(kRecordUpdateGameObjectId, stream.get()), nullptr);
 }
@@ -134,32 +124,32 @@ TEST_F(PayloadWorld, OperationsChangeTheVariableOfTheirKind)
     object->AddLongList("ll5", {5, 7, 5});
     object->AddFloatList("fl", {});
     const Case cases[] = {
-        {"char 100 + 100", [](auto& m) { m.SetOperation(std::int8_t{100}, kOperatorAdd, KeyOf("c")); },
-         [&] { return *object->CharAt(KeyOf("c")) == -56; }},
-        {"uchar 250 + 10", [](auto& m) { m.SetOperation(std::uint8_t{10}, kOperatorAdd, KeyOf("uc")); },
-         [&] { return *object->UCharAt(KeyOf("uc")) == 4; }},
-        {"short -7 / 2", [](auto& m) { m.SetOperation(std::int16_t{2}, kOperatorDivide, KeyOf("s")); },
-         [&] { return *object->ShortAt(KeyOf("s")) == -3; }},
-        {"ushort 10 / 3", [](auto& m) { m.SetOperation(std::uint16_t{3}, kOperatorDivide, KeyOf("us")); },
-         [&] { return *object->UShortAt(KeyOf("us")) == 3; }},
-        {"long 5 * -3", [](auto& m) { m.SetOperation(std::int32_t{-3}, kOperatorMultiply, KeyOf("l")); },
-         [&] { return *object->LongAt(KeyOf("l")) == -15; }},
-        {"ulong 5 - 6", [](auto& m) { m.SetOperation(std::uint32_t{6}, kOperatorSubtract, KeyOf("ul")); },
-         [&] { return *object->ULongAt(KeyOf("ul")) == 4294967295u; }},
-        {"int64 set", [](auto& m) { m.SetOperation(std::int64_t{-1} << 40, kOperatorSet, KeyOf("ll")); },
-         [&] { return *object->Int64At(KeyOf("ll")) == (std::int64_t{-1} << 40); }},
-        {"float 1.25 + 0.5", [](auto& m) { m.SetOperation(0.5f, kOperatorAdd, KeyOf("f")); },
-         [&] { return *object->FloatAt(KeyOf("f")) == 1.75f; }},
-        {"float set 0.5", [](auto& m) { m.SetOperation(0.5f, kOperatorSet, KeyOf("g")); },
-         [&] { return *object->FloatAt(KeyOf("g")) == 0.5f; }},
-        {"double 3 / 0.5", [](auto& m) { m.SetOperation(0.5, kOperatorDivide, KeyOf("d")); },
-         [&] { return *object->DoubleAt(KeyOf("d")) == 6.0; }},
-        {"long list erase 5", [](auto& m) { m.SetOperation(std::int32_t{5}, kOperatorErase, KeyOf("ll5")); },
+        {"char 100 + 100", [](auto& m) { m.SetOperation(std::int8_t{100}, kOperatorAdd, PayloadKey("c")); },
+         [&] { return *object->CharAt(PayloadKey("c")) == -56; }},
+        {"uchar 250 + 10", [](auto& m) { m.SetOperation(std::uint8_t{10}, kOperatorAdd, PayloadKey("uc")); },
+         [&] { return *object->UCharAt(PayloadKey("uc")) == 4; }},
+        {"short -7 / 2", [](auto& m) { m.SetOperation(std::int16_t{2}, kOperatorDivide, PayloadKey("s")); },
+         [&] { return *object->ShortAt(PayloadKey("s")) == -3; }},
+        {"ushort 10 / 3", [](auto& m) { m.SetOperation(std::uint16_t{3}, kOperatorDivide, PayloadKey("us")); },
+         [&] { return *object->UShortAt(PayloadKey("us")) == 3; }},
+        {"long 5 * -3", [](auto& m) { m.SetOperation(std::int32_t{-3}, kOperatorMultiply, PayloadKey("l")); },
+         [&] { return *object->LongAt(PayloadKey("l")) == -15; }},
+        {"ulong 5 - 6", [](auto& m) { m.SetOperation(std::uint32_t{6}, kOperatorSubtract, PayloadKey("ul")); },
+         [&] { return *object->ULongAt(PayloadKey("ul")) == 4294967295u; }},
+        {"int64 set", [](auto& m) { m.SetOperation(std::int64_t{-1} << 40, kOperatorSet, PayloadKey("ll")); },
+         [&] { return *object->Int64At(PayloadKey("ll")) == (std::int64_t{-1} << 40); }},
+        {"float 1.25 + 0.5", [](auto& m) { m.SetOperation(0.5f, kOperatorAdd, PayloadKey("f")); },
+         [&] { return *object->FloatAt(PayloadKey("f")) == 1.75f; }},
+        {"float set 0.5", [](auto& m) { m.SetOperation(0.5f, kOperatorSet, PayloadKey("g")); },
+         [&] { return *object->FloatAt(PayloadKey("g")) == 0.5f; }},
+        {"double 3 / 0.5", [](auto& m) { m.SetOperation(0.5, kOperatorDivide, PayloadKey("d")); },
+         [&] { return *object->DoubleAt(PayloadKey("d")) == 6.0; }},
+        {"long list erase 5", [](auto& m) { m.SetOperation(std::int32_t{5}, kOperatorErase, PayloadKey("ll5")); },
          [&] {
-             return *object->LongListAt(KeyOf("ll5")) == std::vector<std::int32_t>{7, 5};
+             return *object->LongListAt(PayloadKey("ll5")) == std::vector<std::int32_t>{7, 5};
          }},
-        {"float append goes to the list", [](auto& m) { m.SetOperation(2.5f, kOperatorAppend, KeyOf("fl")); },
-         [&] { return *object->FloatListAt(KeyOf("fl")) == std::vector<float>{2.5f}; }},
+        {"float append goes to the list", [](auto& m) { m.SetOperation(2.5f, kOperatorAppend, PayloadKey("fl")); },
+         [&] { return *object->FloatListAt(PayloadKey("fl")) == std::vector<float>{2.5f}; }},
     };
     for (const Case& c : cases)
     {
@@ -171,7 +161,7 @@ TEST_F(PayloadWorld, OperationsChangeTheVariableOfTheirKind)
         EXPECT_TRUE(c.changed());
     }
     EXPECT_TRUE(logs.Lines().empty());
-    EXPECT_FALSE(object->IsFloatChanged(KeyOf("f")));
+    EXPECT_FALSE(object->IsFloatChanged(PayloadKey("f")));
 }
 
 TEST_F(PayloadWorld, OperationsThatCannotApply)
@@ -180,7 +170,7 @@ TEST_F(PayloadWorld, OperationsThatCannotApply)
     object->AddLong("price", 5);
     ObjectOperationMessage message;
     message.objectId = 17;
-    message.SetOperation(std::int32_t{1}, kOperatorAdd, KeyOf("price"));
+    message.SetOperation(std::int32_t{1}, kOperatorAdd, PayloadKey("price"));
 
     // Unsupported kinds: single kinds without an operand form at one line, lists at another,
     // and from the path on nothing at all.
@@ -202,49 +192,49 @@ TEST_F(PayloadWorld, OperationsThatCannotApply)
                                            L", COMMENT: \"ObjectOperationMessage::Execute: Unsupported datatype!\"");
         }
     }
-    EXPECT_EQ(*object->LongAt(KeyOf("price")), 5);
+    EXPECT_EQ(*object->LongAt(PayloadKey("price")), 5);
 
     // An unknown operator on a long.
     logs.Clear();
-    message.SetOperation(std::int32_t{1}, 9, KeyOf("price"));
+    message.SetOperation(std::int32_t{1}, 9, PayloadKey("price"));
     message.Execute();
     EXPECT_EQ(logs.Count(L"No operator action defined for: 9"), 1);
-    EXPECT_EQ(*object->LongAt(KeyOf("price")), 5);
+    EXPECT_EQ(*object->LongAt(PayloadKey("price")), 5);
 
     // A block of 2 bytes cannot hold a long: nothing happens, and the dump stops at "Data = ".
     logs.Clear();
-    message.SetOperation(std::int32_t{1}, kOperatorAdd, KeyOf("price"));
+    message.SetOperation(std::int32_t{1}, kOperatorAdd, PayloadKey("price"));
     message.data.resize(2);
     message.Execute();
-    EXPECT_EQ(*object->LongAt(KeyOf("price")), 5);
+    EXPECT_EQ(*object->LongAt(PayloadKey("price")), 5);
     EXPECT_EQ(message.DumpText(), "\nObjectID = 17\nHashkey = price\nOperator = 1\nData = \n");
     EXPECT_TRUE(logs.Lines().empty());
 
     // No object of that id: nothing happens.
-    message.SetOperation(std::int32_t{1}, kOperatorAdd, KeyOf("price"));
+    message.SetOperation(std::int32_t{1}, kOperatorAdd, PayloadKey("price"));
     message.objectId = 18;
     message.Execute();
-    EXPECT_EQ(*object->LongAt(KeyOf("price")), 5);
+    EXPECT_EQ(*object->LongAt(PayloadKey("price")), 5);
 }
 
 TEST_F(PayloadWorld, OperationDumps)
 {
     ObjectOperationMessage message;
     message.objectId = 17;
-    message.SetOperation(2.5f, kOperatorSet, KeyOf("price"));
+    message.SetOperation(2.5f, kOperatorSet, PayloadKey("price"));
     EXPECT_EQ(message.dataType, kDataFloat);
     EXPECT_EQ(message.data, (std::vector<std::uint8_t>{0x00, 0x00, 0x20, 0x40}));
     EXPECT_EQ(ThroughStream(message).DumpText(), "\nObjectID = 17\nHashkey = price\nOperator = 5\nData = 2.5\n\n");
-    message.SetOperation(std::int8_t{'x'}, kOperatorAdd, KeyOf("price"));
+    message.SetOperation(std::int8_t{'x'}, kOperatorAdd, PayloadKey("price"));
     EXPECT_EQ(message.DumpText(), "\nObjectID = 17\nHashkey = price\nOperator = 1\nData = x\n\n");
-    message.SetOperation(std::uint16_t{65535}, kOperatorAdd, KeyOf("price"));
+    message.SetOperation(std::uint16_t{65535}, kOperatorAdd, PayloadKey("price"));
     EXPECT_EQ(message.DumpText(), "\nObjectID = 17\nHashkey = price\nOperator = 1\nData = 65535\n\n");
     message.dataType = 12;
     EXPECT_EQ(message.DumpText(), "\nObjectID = 17\nHashkey = price\nOperator = 1\nData = unsupported type: 12\n\n");
 
     // The wire form: ids, codes, then the block as the stream's tail.
     message.SetOperation(std::int16_t{-2}, kOperatorSubtract, 0x0A0B0C0D);
-    auto stream = NewStream(false);
+    auto stream = NewPayloadStream(false);
     message.WriteOperation(*stream);
     EXPECT_EQ(BitsOf(*stream->bitStream), Bits("0x11 0x00 0x00 0x00 0x0D 0x0C 0x0B 0x0A 0x02 0x03 0xFE 0xFF"));
     ObjectOperationMessage cut;

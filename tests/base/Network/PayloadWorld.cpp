@@ -2,8 +2,10 @@
 
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyRegistry.h"
+#include "base/Network/NetStream.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
+#include "base/utils/BitStream.h"
 
 void PayloadWorld::SetUp()
 {
@@ -26,9 +28,14 @@ GameObjectPtr PayloadWorld::MakeObject(std::uint32_t id)
     return object;
 }
 
-KeyId PayloadWorld::Key(const char* name)
+KeyId PayloadKey(const char* name)
 {
     return KEYREGISTRY()->GetKeyId(name);
+}
+
+std::unique_ptr<NetStream> NewPayloadStream(bool packed)
+{
+    return std::make_unique<NetStream>(new BitStream(), false, packed);
 }
 
 void PayloadWorld::GivePath(GameObject& object, int toX, int toY)

@@ -11,9 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class iMesh;
+class NetStream;
+
+// The key id of a name (registered when new).
+KeyId PayloadKey(const char* name);
+// A stream owning a new bit stream.
+std::unique_ptr<NetStream> NewPayloadStream(bool packed);
 
 class PayloadWorld : public ::testing::Test
 {
@@ -23,7 +30,6 @@ protected:
 
     // A new object of the manager under that id.
     GameObjectPtr MakeObject(std::uint32_t id);
-    static KeyId Key(const char* name);
     // A path of two points on the ground mesh.
     void GivePath(GameObject& object, int toX = 700, int toY = 650);
 

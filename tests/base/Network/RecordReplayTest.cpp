@@ -18,17 +18,12 @@
 
 namespace
 {
-constexpr int kObjects = 12;
-constexpr std::int64_t kTicks = 300;
-
-KeyId KeyOf(const char* name)
-{
-    return KEYREGISTRY()->GetKeyId(name);
-}
+constexpr int kReplayObjects = 12;
+constexpr std::int64_t kReplayTicks = 300;
 
 // The recorder's side: each record is the tick in the 64-bit form, the message id, then the
 // message as it writes itself (its id once more, then its body).
-void Record(NetStream& stream, std::int64_t tick, RecordUpdateGameObject& record)
+void RecordUpdate(NetStream& stream, std::int64_t tick, RecordUpdateGameObject& record)
 {
     if (record.IsEmpty())
     {
@@ -41,7 +36,7 @@ void Record(NetStream& stream, std::int64_t tick, RecordUpdateGameObject& record
 
 // The player's side, tick by tick: every record due by the current tick is made again by the
 // message factory, which reads and so applies it. False when a record cannot be made.
-bool Play(NetStream& stream, std::int64_t lastTick, int& played)
+bool PlayRecording(NetStream& stream, std::int64_t lastTick, int& played)
 {
     std::int64_t due = -1;
     if (!stream.Read(due))
@@ -77,7 +72,7 @@ bool Play(NetStream& stream, std::int64_t lastTick, int& played)
 }
 
 // One object of the starting world: a variable of several kinds, most of them sent.
-GameObjectPtr NewObject(std::uint32_t id, bool withNames)
+GameObjectPtr NewVisitor(std::uint32_t id, bool withNames)
 {
     GameObjectPtr object(new GameObject(L"visitor", L"people"));
     object->SetId(id);
@@ -134,18 +129,18 @@ TEST_P(RecordReplay, APlayedRecordingEndsInTheRecordedWorld)
     ASSERT_TRUE(NetMessageFactory::Instance().SetCreator(kRecordUpdateGameObjectId, CreateRecordUpdateGameObject));
 
     std::vector<GameObjectPtr> starting;
-    for (std::uint32_t id = 1; id <= kObjects; ++id)
+    for (std::uint32_t id = 1; id <= kReplayObjects; ++id)
     {
-        starting.push_back(NewObject(id * 7, !packed));
+        starting.push_back(NewVisitor(id * 7, !packed));
         GAMEOBJECTMANAGER()->AddObject(GameObjectPtr(new GameObject(*starting.back())));
     }
 
     NetStream recording(new BitStream(), false, packed);
     std::mt19937 random(packed ? 11 : 5);
     int recorded = 0;
-    for (std::int64_t tick = 0; tick < kTicks; ++tick)
+    for (std::int64_t tick = 0; tick < kReplayTicks; ++tick)
     {
-        for (std::uint32_t id = 1; id <= kObjects; ++id)
+        for (std::uint32_t id = 1; id <= kReplayObjects; ++id)
         {
             if (random() % 3 != 0)
             {
@@ -157,8 +152,8 @@ TEST_P(RecordReplay, APlayedRecordingEndsInTheRecordedWorld)
             {
                 if (random() % 2 == 0)
                 {
-                    apply(KeyOf(key));
-                    record.AddChange(type, KeyOf(key));
+                    apply(PayloadKey(key));
+                    record.AddChange(type, PayloadKey(key));
                 }
             };
             const float step = static_cast<float>(random() % 100) / 8.0f;
@@ -248,14 +243,14 @@ TEST_P(RecordReplay, APlayedRecordingEndsInTheRecordedWorld)
                        object->pathChanged = true;
                    });
             recorded += record.IsEmpty() ? 0 : 1;
-            Record(recording, tick, record);
+            RecordUpdate(recording, tick, record);
         }
     }
     ASSERT_GT(recorded, 1000);
 
     // The recorded world leaves the manager; the copy of the starting world takes its place.
     std::vector<GameObjectPtr> recordedWorld;
-    for (std::uint32_t id = 1; id <= kObjects; ++id)
+    for (std::uint32_t id = 1; id <= kReplayObjects; ++id)
     {
         recordedWorld.push_back(GAMEOBJECTMANAGER()->ObjectOrNull(id * 7));
     }
@@ -267,10 +262,10 @@ TEST_P(RecordReplay, APlayedRecordingEndsInTheRecordedWorld)
 
     recording.bitStream->SetReadOffset(0);
     int played = 0;
-    ASSERT_TRUE(Play(recording, kTicks, played));
+    ASSERT_TRUE(PlayRecording(recording, kReplayTicks, played));
     EXPECT_EQ(played, recorded);
     EXPECT_EQ(recording.BitsLeft(), 0);
-    for (int i = 0; i < kObjects; ++i)
+    for (int i = 0; i < kReplayObjects; ++i)
     {
         SCOPED_TRACE(i);
         ExpectSameObject(*recordedWorld[i], *starting[i], std::make_integer_sequence<int, kVariableMapCount>());
