@@ -7,6 +7,7 @@
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/ObjectPathHooks.h"
 #include "base/data/DataStart.h"
+#include "base/gui/GuiStartSteps.h"
 #include "base/utils/UtilsHooks.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
@@ -33,6 +34,7 @@ void InstallModuleHooks()
 
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;
+    gui::AddGuiSteps(application.steps);
     InstallApplicationHooks(std::move(application));
 }
 } // namespace
