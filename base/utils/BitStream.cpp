@@ -79,7 +79,7 @@ void BitStream::AddBitsAndReallocate(std::int32_t bitCount)
 
 void BitStream::Write0()
 {
-    AddBitsAndReallocate(1);
+    MakeRoom(1);
     if (m_bitsUsed % 8 == 0)
     {
         WriteData()[m_bitsUsed / 8] = 0;
@@ -89,7 +89,7 @@ void BitStream::Write0()
 
 void BitStream::Write1()
 {
-    AddBitsAndReallocate(1);
+    MakeRoom(1);
     std::uint8_t& byte = WriteData()[m_bitsUsed / 8];
     if (m_bitsUsed % 8 == 0)
     {
@@ -119,7 +119,7 @@ void BitStream::WriteBits(const void* bytes, std::uint32_t bitCount)
     {
         return;
     }
-    AddBitsAndReallocate(static_cast<std::int32_t>(bitCount));
+    MakeRoom(static_cast<std::int32_t>(bitCount));
     const auto* source = static_cast<const std::uint8_t*>(bytes);
     std::int32_t n = static_cast<std::int32_t>(bitCount);
     const std::int32_t offset = m_bitsUsed % 8;
@@ -195,7 +195,7 @@ void BitStream::Write(const void* bytes, std::uint32_t count)
     }
     if (m_bitsUsed % 8 == 0)
     {
-        AddBitsAndReallocate(static_cast<std::int32_t>(count * 8));
+        MakeRoom(static_cast<std::int32_t>(count * 8));
         std::memcpy(WriteData() + m_bitsUsed / 8, bytes, count);
         m_bitsUsed += static_cast<std::int32_t>(count * 8);
     }
