@@ -7,11 +7,13 @@
 #include "engine/collision/NiSphereBV.h"
 #include "engine/main/core/ClassRegistry.h"
 #include "engine/main/core/NiStream.h"
+#include "engine/main/math/Transform.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 void VolumeTest::SetUp()
 {
@@ -326,6 +328,10 @@ ReferenceContact FirstReferenceContact(const ReferenceGap& gap, double timeSpan)
         const double t = timeSpan * i / Steps;
         const double value = gap(t);
         contact.m_dMinimumGap = std::min(contact.m_dMinimumGap, value);
+        if (value < 0.0 && i > 0)
+        {
+            contact.m_dDuration += timeSpan / Steps;
+        }
         if (value <= 0.0 && !contact.m_bContact)
         {
             contact.m_bContact = true;
@@ -354,4 +360,225 @@ double ReferenceTriangleDistance(const NiPoint3& v0, const NiPoint3& v1, const N
 {
     const D3 move = t * ToD3(triangleVelocity);
     return DistancePointTriangle(ToD3(point), ToD3(v0) + move, ToD3(v1) + move, ToD3(v2) + move);
+}
+
+float RandomVolumes::Uniform(float low, float high)
+{
+    m_uiState = m_uiState * 1664525u + 1013904223u;
+    const float unit = static_cast<float>(m_uiState >> 8) / static_cast<float>(1u << 24);
+    return low + (high - low) * unit;
+}
+
+NiPoint3 RandomVolumes::Point(float extent)
+{
+    return NiPoint3(Uniform(-extent, extent), Uniform(-extent, extent), Uniform(-extent, extent));
+}
+
+NiPoint3 RandomVolumes::UnitVector()
+{
+    while (true)
+    {
+        NiPoint3 v = Point(1.0f);
+        const float length = v.Length();
+        if (length > 0.2f && length <= 1.0f)
+        {
+            return v * (1.0f / length);
+        }
+    }
+}
+
+NiBoundingVolume* RandomVolumes::Sphere()
+{
+    return new NiSphereBV(Uniform(0.3f, 1.5f), Point(1.0f));
+}
+
+NiBoundingVolume* RandomVolumes::Capsule()
+{
+    const float radius = Uniform(0.3f, 1.0f);
+    return new NiCapsuleBV(Point(1.0f), UnitVector(), radius + Uniform(0.2f, 2.0f), radius);
+}
+
+NiBoundingVolume* RandomVolumes::Box()
+{
+    const NiPoint3 a0 = UnitVector();
+    NiPoint3 a1 = a0.Cross(UnitVector());
+    Point3Unitize(a1);
+    const NiPoint3 a2 = a0.Cross(a1);
+    return new NiBoxBV(NiPoint3(Uniform(0.3f, 1.5f), Uniform(0.3f, 1.5f), Uniform(0.3f, 1.5f)), Point(1.0f), a0, a1,
+                       a2);
+}
+
+NiPoint3 VolumeCenter(const NiBoundingVolume& volume)
+{
+    switch (volume.GetType())
+    {
+    case NiBoundingVolume::SPHERE_BV:
+        return static_cast<const NiSphereBV&>(volume).GetCenter();
+    case NiBoundingVolume::CAPSULE_BV:
+        return static_cast<const NiCapsuleBV&>(volume).GetCenter();
+    case NiBoundingVolume::BOX_BV:
+        return static_cast<const NiBoxBV&>(volume).GetBox().m_kCenter;
+    default:
+        return NiPoint3::ZERO;
+    }
+}
+
+MovingCase MakeMovingCase(RandomVolumes& random, const NiPoint3& centerA, NiBoundingVolume& b, float timeSpan)
+{
+    MovingCase moving;
+    // B starts 6 to 9 units away from A and heads at a point near A.
+    const NiPoint3 start = centerA + random.UnitVector() * random.Uniform(6.0f, 9.0f);
+    const NiPoint3 offset = start - VolumeCenter(b);
+    // Moves B by rebuilding it at the start position: every kind keeps its shape.
+    std::unique_ptr<NiBoundingVolume> moved(b.Clone());
+    Transform shift;
+    shift.m_Translate = offset;
+    b.UpdateFromModel(*moved, shift);
+    const NiPoint3 aim = centerA + random.Point(2.5f);
+    const float speed = random.Uniform(0.6f, 1.6f);
+    moving.m_kVelocityB = (aim - start) * (speed / timeSpan);
+    if (random.Uniform(0.0f, 1.0f) < 0.3f)
+    {
+        moving.m_kVelocityA = random.Point(1.0f);
+    }
+    return moving;
+}
+
+namespace volume_reference
+{
+void CheckNormals(const char* what, const std::function<double(const NiPoint3&)>& surfaceA,
+                  const std::function<double(const NiPoint3&)>& surfaceB, const NiPoint3& point,
+                  const NiPoint3& normalA, const NiPoint3& normalB)
+{
+    EXPECT_NEAR(normalA.Length(), 1.0f, 1e-3f) << what;
+    EXPECT_NEAR((normalA + normalB).Length(), 0.0f, 1e-5f) << what;
+    // Outward for its own operand: stepping along it leaves that volume's surface behind.
+    const float step = 0.01f;
+    EXPECT_GT(surfaceA(point + step * normalA), surfaceA(point - step * normalA) - 1e-6) << what;
+    EXPECT_GT(surfaceB(point + step * normalB), surfaceB(point - step * normalB) - 1e-6) << what;
+}
+
+void CheckContact(const char* what, bool found, float time, const NiPoint3& point, const NiPoint3& normalA,
+                  const NiPoint3& normalB, const ReferenceContact& reference, const ReferenceGap& gap, float timeSpan,
+                  const std::function<double(const NiPoint3&, double)>& surfaceA,
+                  const std::function<double(const NiPoint3&, double)>& surfaceB, double relativeSpeed,
+                  ComparisonTally& tally)
+{
+    const double margin = 0.02;
+    if (reference.m_dMinimumGap > margin)
+    {
+        EXPECT_FALSE(found) << what << ": no contact, the gap stays above " << reference.m_dMinimumGap;
+        ++tally.m_iMisses;
+        return;
+    }
+    // The search samples the span in sixteenths before it bisects: a volume that passes through
+    // a thin shape between two samples is not seen, so only lasting contacts must be found.
+    if (reference.m_dMinimumGap > -margin || (reference.m_dDuration < timeSpan / 8.0 && reference.m_dTime > 0.0))
+    {
+        return;
+    }
+    ASSERT_TRUE(found) << what << ": the reference touches at " << reference.m_dTime;
+    ++tally.m_iContacts;
+    if (reference.m_dTime == 0.0)
+    {
+        ++tally.m_iAtStart;
+        EXPECT_EQ(time, 0.0f) << what;
+        return;
+    }
+    EXPECT_GE(time, reference.m_dTime - timeSpan / 16.0 - 1e-4) << what;
+    EXPECT_LE(time, reference.m_dTime + 0.01 * timeSpan) << what;
+    EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z)) << what;
+    // At the reported time the volumes may still be apart by the gap then, and a search may
+    // place the point by its last evaluation, up to a sixteenth of the span away: the point
+    // lies no farther than that outside either volume.
+    const double slack = std::max(0.0, gap(time)) + relativeSpeed * timeSpan / 16.0 + 2e-3;
+    EXPECT_LE(surfaceA(point, time), slack) << what;
+    EXPECT_LE(surfaceB(point, time), slack) << what;
+    CheckNormals(
+        what, [&](const NiPoint3& p) { return surfaceA(p, time); }, [&](const NiPoint3& p) { return surfaceB(p, time); },
+        point, normalA, normalB);
+}
+} // namespace volume_reference
+
+void ComparePairWithReference(const NiBoundingVolume& a, const NiPoint3& velocityA, const NiBoundingVolume& b,
+                              const NiPoint3& velocityB, float timeSpan, ComparisonTally& tally)
+{
+    const ReferenceGap gap = ReferencePairGap(a, velocityA, b, velocityB);
+    const ReferenceContact reference = FirstReferenceContact(gap, timeSpan);
+    const bool tested = NiBoundingVolume::TestPair(timeSpan, a, velocityA, b, velocityB);
+    if (reference.m_dMinimumGap < -0.02)
+    {
+        EXPECT_TRUE(tested) << "kinds " << a.GetType() << " " << b.GetType();
+    }
+    float time = -1.0f;
+    NiPoint3 point;
+    NiPoint3 normalA;
+    NiPoint3 normalB;
+    const bool found = NiBoundingVolume::FindPair(timeSpan, a, velocityA, b, velocityB, time, point, true, normalA,
+                                                  normalB);
+    const std::string what = "kinds " + std::to_string(a.GetType()) + " " + std::to_string(b.GetType());
+    CheckContact(
+        what.c_str(), found, time, point, normalA, normalB, reference, gap, timeSpan,
+        [&](const NiPoint3& p, double t) { return ReferenceSurfaceGap(a, velocityA, p, t); },
+        [&](const NiPoint3& p, double t) { return ReferenceSurfaceGap(b, velocityB, p, t); },
+        (velocityB - velocityA).Length(), tally);
+}
+
+void CompareTriangleWithReference(const NiBoundingVolume& volume, const NiPoint3& velocity, const NiPoint3& v0,
+                                  const NiPoint3& v1, const NiPoint3& v2, const NiPoint3& triangleVelocity,
+                                  float timeSpan, ComparisonTally& tally)
+{
+    const ReferenceGap gap = ReferenceTriangleGap(volume, velocity, v0, v1, v2, triangleVelocity);
+    const ReferenceContact reference = FirstReferenceContact(gap, timeSpan);
+    const bool tested = NiBoundingVolume::TestTriangle(timeSpan, volume, velocity, v0, v1, v2, triangleVelocity);
+    if (reference.m_dMinimumGap < -0.02)
+    {
+        EXPECT_TRUE(tested) << "kind " << volume.GetType();
+    }
+    else if (reference.m_dMinimumGap > 0.02)
+    {
+        EXPECT_FALSE(tested) << "kind " << volume.GetType();
+    }
+    float time = -1.0f;
+    NiPoint3 point;
+    NiPoint3 volumeNormal;
+    NiPoint3 triangleNormal;
+    const bool found = NiBoundingVolume::FindTriangle(timeSpan, volume, velocity, v0, v1, v2, triangleVelocity, time,
+                                                      point, true, volumeNormal, triangleNormal);
+    const std::string what = "triangle and kind " + std::to_string(volume.GetType());
+    if (found)
+    {
+        // The normals follow the winding whichever side the volume comes from.
+        NiPoint3 winding = (v1 - v0).Cross(v2 - v0);
+        Point3Unitize(winding);
+        EXPECT_NEAR((triangleNormal - winding).Length(), 0.0f, 1e-5f) << what;
+        EXPECT_EQ(volumeNormal, -triangleNormal) << what;
+    }
+    const double margin = 0.02;
+    if (reference.m_dMinimumGap > margin)
+    {
+        EXPECT_FALSE(found) << what;
+        ++tally.m_iMisses;
+        return;
+    }
+    // The search samples the span in sixteenths before it bisects: a volume that passes through
+    // a thin shape between two samples is not seen, so only lasting contacts must be found.
+    if (reference.m_dMinimumGap > -margin || (reference.m_dDuration < timeSpan / 8.0 && reference.m_dTime > 0.0))
+    {
+        return;
+    }
+    ASSERT_TRUE(found) << what << ": the reference touches at " << reference.m_dTime;
+    ++tally.m_iContacts;
+    if (reference.m_dTime == 0.0)
+    {
+        ++tally.m_iAtStart;
+        EXPECT_EQ(time, 0.0f) << what;
+        return;
+    }
+    EXPECT_GE(time, reference.m_dTime - timeSpan / 16.0 - 1e-4) << what;
+    EXPECT_LE(time, reference.m_dTime + 0.01 * timeSpan) << what;
+    const double slack =
+        std::max(0.0, gap(time)) + (triangleVelocity - velocity).Length() * timeSpan / 16.0 + 2e-3;
+    EXPECT_LE(ReferenceTriangleDistance(v0, v1, v2, triangleVelocity, point, time), 2e-3) << what;
+    EXPECT_LE(ReferenceSurfaceGap(volume, velocity, point, time), slack) << what;
 }

@@ -94,6 +94,51 @@ struct ReferenceContact
     double m_dTime = 0.0;
     // The smallest gap over the sampled span.
     double m_dMinimumGap = 0.0;
+    // How long the gap stays below zero within the span.
+    double m_dDuration = 0.0;
 };
 // Steps the span in 2000 steps and refines the first touching step by bisection.
 ReferenceContact FirstReferenceContact(const ReferenceGap& gap, double timeSpan);
+
+// Random volumes of a few units for the reference comparisons.
+class RandomVolumes
+{
+public:
+    explicit RandomVolumes(std::uint32_t seed) : m_uiState(seed * 2654435761u + 1u) {}
+    float Uniform(float low, float high);
+    NiPoint3 Point(float extent);
+    NiPoint3 UnitVector();
+    NiBoundingVolume* Sphere();
+    NiBoundingVolume* Capsule();
+    NiBoundingVolume* Box();
+
+private:
+    std::uint32_t m_uiState;
+};
+
+// A moving pair or triangle case: B is sent towards A (or past it) so that most cases meet
+// within the span, some graze and some miss.
+struct MovingCase
+{
+    NiPoint3 m_kVelocityA;
+    NiPoint3 m_kVelocityB;
+};
+MovingCase MakeMovingCase(RandomVolumes& random, const NiPoint3& centerA, NiBoundingVolume& b, float timeSpan);
+
+// Runs the dispatched test and find on the pair and compares them with the reference: a deep
+// contact must be found, a clear miss must not, a found time lies at most a sixteenth of the span
+// before the reference time (the search's bisection) and not after it, the point lies on or
+// inside both volumes at that time, and the normals are unit, opposite and outward for their own
+// operands. Counts what it saw.
+struct ComparisonTally
+{
+    int m_iContacts = 0;
+    int m_iMisses = 0;
+    int m_iAtStart = 0;
+};
+void ComparePairWithReference(const NiBoundingVolume& a, const NiPoint3& velocityA, const NiBoundingVolume& b,
+                              const NiPoint3& velocityB, float timeSpan, ComparisonTally& tally);
+void CompareTriangleWithReference(const NiBoundingVolume& volume, const NiPoint3& velocity, const NiPoint3& v0,
+                                  const NiPoint3& v1, const NiPoint3& v2, const NiPoint3& triangleVelocity,
+                                  float timeSpan, ComparisonTally& tally);
+NiPoint3 VolumeCenter(const NiBoundingVolume& volume);
