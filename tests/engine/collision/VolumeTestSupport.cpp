@@ -462,7 +462,7 @@ void CheckContact(const char* what, bool found, float time, const NiPoint3& poin
                   const NiPoint3& normalB, const ReferenceContact& reference, const ReferenceGap& gap, float timeSpan,
                   const std::function<double(const NiPoint3&, double)>& surfaceA,
                   const std::function<double(const NiPoint3&, double)>& surfaceB, double relativeSpeed,
-                  ComparisonTally& tally)
+                  bool firstContact, ComparisonTally& tally)
 {
     const double margin = 0.02;
     if (reference.m_dMinimumGap > margin)
@@ -486,7 +486,15 @@ void CheckContact(const char* what, bool found, float time, const NiPoint3& poin
         return;
     }
     EXPECT_GE(time, reference.m_dTime - timeSpan / 16.0 - 1e-4) << what;
-    EXPECT_LE(time, reference.m_dTime + 0.01 * timeSpan) << what;
+    if (firstContact)
+    {
+        EXPECT_LE(time, reference.m_dTime + 0.01 * timeSpan) << what;
+    }
+    else
+    {
+        // A contact, though not necessarily the first: the volumes touch at the reported time.
+        EXPECT_LE(gap(time), 2e-3) << what;
+    }
     EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z)) << what;
     // At the reported time the volumes may still be apart by the gap then, and a search may
     // place the point by its last evaluation, up to a sixteenth of the span away: the point
@@ -501,7 +509,7 @@ void CheckContact(const char* what, bool found, float time, const NiPoint3& poin
 } // namespace volume_reference
 
 void ComparePairWithReference(const NiBoundingVolume& a, const NiPoint3& velocityA, const NiBoundingVolume& b,
-                              const NiPoint3& velocityB, float timeSpan, ComparisonTally& tally)
+                              const NiPoint3& velocityB, float timeSpan, ComparisonTally& tally, bool firstContact)
 {
     const ReferenceGap gap = ReferencePairGap(a, velocityA, b, velocityB);
     const ReferenceContact reference = FirstReferenceContact(gap, timeSpan);
@@ -521,7 +529,7 @@ void ComparePairWithReference(const NiBoundingVolume& a, const NiPoint3& velocit
         what.c_str(), found, time, point, normalA, normalB, reference, gap, timeSpan,
         [&](const NiPoint3& p, double t) { return ReferenceSurfaceGap(a, velocityA, p, t); },
         [&](const NiPoint3& p, double t) { return ReferenceSurfaceGap(b, velocityB, p, t); },
-        (velocityB - velocityA).Length(), tally);
+        (velocityB - velocityA).Length(), firstContact, tally);
 }
 
 void CompareTriangleWithReference(const NiBoundingVolume& volume, const NiPoint3& velocity, const NiPoint3& v0,

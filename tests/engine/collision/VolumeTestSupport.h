@@ -129,7 +129,9 @@ MovingCase MakeMovingCase(RandomVolumes& random, const NiPoint3& centerA, NiBoun
 // contact must be found, a clear miss must not, a found time lies at most a sixteenth of the span
 // before the reference time (the search's bisection) and not after it, the point lies on or
 // inside both volumes at that time, and the normals are unit, opposite and outward for their own
-// operands. Counts what it saw.
+// operands. Counts what it saw. Searches that sample a capsule by a few spheres report a
+// contact, not always the first: without firstContact the time is only checked to be one at
+// which the volumes touch.
 struct ComparisonTally
 {
     int m_iContacts = 0;
@@ -137,7 +139,8 @@ struct ComparisonTally
     int m_iAtStart = 0;
 };
 void ComparePairWithReference(const NiBoundingVolume& a, const NiPoint3& velocityA, const NiBoundingVolume& b,
-                              const NiPoint3& velocityB, float timeSpan, ComparisonTally& tally);
+                              const NiPoint3& velocityB, float timeSpan, ComparisonTally& tally,
+                              bool firstContact = true);
 void CompareTriangleWithReference(const NiBoundingVolume& volume, const NiPoint3& velocity, const NiPoint3& v0,
                                   const NiPoint3& v1, const NiPoint3& v2, const NiPoint3& triangleVelocity,
                                   float timeSpan, ComparisonTally& tally);
