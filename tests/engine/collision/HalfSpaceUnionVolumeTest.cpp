@@ -1,0 +1,293 @@
+#include "VolumeTestSupport.h"
+
+#include "engine/collision/BoundingVolumeRoutines.h"
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCapsuleBV.h"
+#include "engine/collision/NiHalfSpaceBV.h"
+#include "engine/collision/NiSphereBV.h"
+#include "engine/collision/NiUnionBV.h"
+#include "engine/main/math/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using HalfSpaceVolumeTest = VolumeTest;
+using UnionBVTest = VolumeTest;
+
+namespace
+{
+const NiPoint3 kStill;
+const NiHalfSpaceBV kGround(NiPoint3(0, 0, 0), NiPoint3(0, 1, 0));
+
+struct FindResult
+{
+    bool m_bFound = false;
+    float m_fTime = -1.0f;
+    NiPoint3 m_kPoint;
+    NiPoint3 m_kNormalA;
+    NiPoint3 m_kNormalB;
+};
+
+FindResult FindWithGround(const NiBoundingVolume& other, const NiPoint3& velocity, float span = 1.0f)
+{
+    FindResult r;
+    r.m_bFound = NiBoundingVolume::FindPair(span, kGround, kStill, other, velocity, r.m_fTime, r.m_kPoint, true,
+                                            r.m_kNormalA, r.m_kNormalB);
+    return r;
+}
+} // namespace
+
+TEST_F(HalfSpaceVolumeTest, SpheresAgainstTheGround)
+{
+    const NiSphereBV near(1.0f, NiPoint3(0, -0.5f, 0));
+    EXPECT_TRUE(HalfSpaceSphereTest(1.0f, kGround, kStill, near, kStill));
+    FindResult r = FindWithGround(near, kStill);
+    ASSERT_TRUE(r.m_bFound);
+    EXPECT_EQ(r.m_fTime, 0.0f);
+    EXPECT_EQ(r.m_kPoint, NiPoint3(0, 0, 0));
+
+    const NiSphereBV below(1.0f, NiPoint3(0, -2, 0));
+    EXPECT_FALSE(HalfSpaceSphereTest(1.0f, kGround, kStill, below, kStill));
+    EXPECT_FALSE(FindWithGround(below, kStill).m_bFound);
+    EXPECT_TRUE(HalfSpaceSphereTest(1.0f, kGround, kStill, below, NiPoint3(0, 2, 0)));
+    r = FindWithGround(below, NiPoint3(0, 2, 0));
+    ASSERT_TRUE(r.m_bFound);
+    EXPECT_FLOAT_EQ(r.m_fTime, 0.5f);
+    EXPECT_EQ(r.m_kPoint, NiPoint3(0, 0, 0));
+    EXPECT_EQ(r.m_kNormalA, NiPoint3(0, -1, 0));
+    EXPECT_EQ(r.m_kNormalB, NiPoint3(0, 1, 0));
+}
+
+TEST_F(HalfSpaceVolumeTest, OpposedHalfSpacesAtRestAndMoving)
+{
+    const NiHalfSpaceBV down(NiPoint3(0, 0, 0), NiPoint3(0, -1, 0));
+    float time = -1.0f;
+    NiPoint3 point;
+    NiPoint3 n0;
+    NiPoint3 n1;
+    ASSERT_TRUE(HalfSpaceHalfSpaceFind(1.0f, kGround, kStill, down, kStill, time, point, true, n0, n1));
+    EXPECT_EQ(time, 0.0f);
+    EXPECT_EQ(point, NiPoint3(0, 0, 0));
+
+    // Constant 1: y >= 1 against y <= 0 do not meet at rest; the second moving up 2 meets at 0.5.
+    const NiHalfSpaceBV raised(NiPoint3(0, 1, 0), NiPoint3(0, 1, 0));
+    EXPECT_FALSE(HalfSpaceHalfSpaceTest(1.0f, raised, kStill, down, kStill));
+    EXPECT_FALSE(HalfSpaceHalfSpaceFind(1.0f, raised, kStill, down, kStill, time, point, true, n0, n1));
+    EXPECT_TRUE(HalfSpaceHalfSpaceTest(1.0f, raised, kStill, down, NiPoint3(0, 2, 0)));
+    ASSERT_TRUE(HalfSpaceHalfSpaceFind(1.0f, raised, kStill, down, NiPoint3(0, 2, 0), time, point, true, n0, n1));
+    EXPECT_FLOAT_EQ(time, 0.5f);
+    EXPECT_EQ(n0, NiPoint3(0, -1, 0));
+    EXPECT_EQ(n1, NiPoint3(0, 1, 0));
+
+    // Planes facing the same way always meet; their common line does not exist, and the point
+    // reported is on the first plane instead of a division by zero.
+    ASSERT_TRUE(HalfSpaceHalfSpaceFind(1.0f, raised, kStill, kGround, kStill, time, point, true, n0, n1));
+    EXPECT_EQ(time, 0.0f);
+    EXPECT_EQ(point, NiPoint3(0, 1, 0));
+    // Crossing planes: a point of their common line.
+    const NiHalfSpaceBV wall(NiPoint3(2, 0, 0), NiPoint3(1, 0, 0));
+    ASSERT_TRUE(HalfSpaceHalfSpaceFind(1.0f, raised, kStill, wall, kStill, time, point, true, n0, n1));
+    EXPECT_NEAR((point - NiPoint3(2, 1, 0)).Length(), 0.0f, 1e-6f);
+}
+
+TEST_F(HalfSpaceVolumeTest, BoxesCapsulesAndTriangles)
+{
+    // A box below the ground moving up meets with its top face.
+    const NiBoxBV box(NiPoint3(1, 1, 1), NiPoint3(0, -3, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0), NiPoint3(0, 0, 1));
+    EXPECT_FALSE(HalfSpaceBoxTest(1.0f, kGround, kStill, box, kStill));
+    FindResult r = FindWithGround(box, NiPoint3(0, 4, 0));
+    ASSERT_TRUE(r.m_bFound);
+    EXPECT_FLOAT_EQ(r.m_fTime, 0.5f);
+    EXPECT_NEAR((r.m_kPoint - NiPoint3(0, 0, 0)).Length(), 0.0f, 1e-6f);
+    EXPECT_EQ(r.m_kNormalB, NiPoint3(0, 1, 0));
+
+    // A capsule across the plane: the crossing of its core segment.
+    const NiCapsuleBV across(NiPoint3(0, 0.5f, 0), NiPoint3(0, 1, 0), 2.0f, 0.5f);
+    r = FindWithGround(across, kStill);
+    ASSERT_TRUE(r.m_bFound);
+    EXPECT_EQ(r.m_fTime, 0.0f);
+    EXPECT_NEAR((r.m_kPoint - NiPoint3(0, 0, 0)).Length(), 0.0f, 1e-6f);
+    // Lying parallel below the plane and moving up: the middle of its core, moved by r along n.
+    const NiCapsuleBV lying(NiPoint3(1, -3, 0), NiPoint3(1, 0, 0), 2.0f, 0.5f);
+    EXPECT_FALSE(HalfSpaceCapsuleTest(1.0f, kGround, kStill, lying, kStill));
+    r = FindWithGround(lying, NiPoint3(0, 5, 0));
+    ASSERT_TRUE(r.m_bFound);
+    EXPECT_FLOAT_EQ(r.m_fTime, 0.5f);
+    EXPECT_NEAR((r.m_kPoint - NiPoint3(1, 0, 0)).Length(), 0.0f, 1e-5f);
+
+    // A triangle below moving up: its highest vertex, the lower index on a tie.
+    float time = -1.0f;
+    NiPoint3 point;
+    NiPoint3 nh;
+    NiPoint3 nt;
+    const NiPoint3 v0(0, -3, 0);
+    const NiPoint3 v1(1, -2, 0);
+    const NiPoint3 v2(2, -2, 0);
+    EXPECT_FALSE(HalfSpaceTriangleTest(1.0f, kGround, kStill, v0, v1, v2, kStill));
+    ASSERT_TRUE(HalfSpaceTriangleFind(1.0f, kGround, kStill, v0, v1, v2, NiPoint3(0, 4, 0), time, point, true, nh, nt));
+    EXPECT_FLOAT_EQ(time, 0.5f);
+    EXPECT_EQ(point, NiPoint3(1, 0, 0));
+    EXPECT_EQ(nt, NiPoint3(0, 1, 0));
+    EXPECT_FALSE(HalfSpaceTriangleFind(1.0f, kGround, kStill, v0, v1, v2, NiPoint3(0, 1, 0), time, point, true, nh,
+                                       nt));
+}
+
+TEST_F(HalfSpaceVolumeTest, CopiesNormaliseAndALoadedZeroNormalIsRefused)
+{
+    NiPointer<VolumeHolder> holder = new VolumeHolder;
+    // Normal (0, 2, 0) and constant 4 as stored: kept as read, halved by a copy.
+    holder->m_kRawRecord = RecordBytes().I32(5).Point(0, 2, 0).F32(4.0f).Point(0, 2, 0).m_kBytes;
+    NiPointer<VolumeHolder> loaded = RoundTrip(*holder);
+    ASSERT_TRUE(loaded && loaded->m_pkVolume);
+    const auto& read = static_cast<const NiHalfSpaceBV&>(*loaded->m_pkVolume);
+    EXPECT_EQ(read.GetNormal(), NiPoint3(0, 2, 0));
+    std::unique_ptr<NiBoundingVolume> copy(read.Clone());
+    const auto& unit = static_cast<const NiHalfSpaceBV&>(*copy);
+    EXPECT_EQ(unit.GetNormal(), NiPoint3(0, 1, 0));
+    EXPECT_EQ(unit.GetConstant(), 2.0f);
+    EXPECT_EQ(unit.GetCenter(), NiPoint3(0, 2, 0));
+
+    holder->m_kRawRecord = RecordBytes().I32(5).Point(0, 0, 0).F32(4.0f).Point(0, 2, 0).m_kBytes;
+    loaded = RoundTrip(*holder);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->m_pkVolume);
+    EXPECT_EQ(loaded->m_uiMarkerRead, VolumeHolder::Marker);
+
+    Transform transform;
+    transform.m_Translate = NiPoint3(0, 3, 0);
+    transform.m_fScale = 2.0f;
+    NiHalfSpaceBV world;
+    const NiHalfSpaceBV model(NiPoint3(0, 1, 0), NiPoint3(0, 1, 0));
+    world.UpdateFromModel(model, transform);
+    EXPECT_EQ(world.GetNormal(), NiPoint3(0, 1, 0));
+    EXPECT_EQ(world.GetConstant(), 5.0f);
+}
+
+TEST_F(UnionBVTest, ChildrenHitIndexAndViewerStrings)
+{
+    NiUnionBV unionVolume;
+    auto* sphere = new NiSphereBV(1.0f, NiPoint3(-10, 0, 0));
+    unionVolume.AddBoundingVolume(sphere);
+    unionVolume.AddBoundingVolume(sphere);
+    unionVolume.AddBoundingVolume(nullptr);
+    EXPECT_EQ(unionVolume.GetSize(), 1u);
+    unionVolume.AddBoundingVolume(new NiBoxBV);
+    EXPECT_EQ(unionVolume.GetSize(), 2u);
+
+    const NiSphereBV probe(0.5f, NiPoint3(1.25f, 0, 0));
+    EXPECT_TRUE(NiBoundingVolume::TestPair(1.0f, unionVolume, kStill, probe, kStill));
+    EXPECT_EQ(unionVolume.GetHitChildIndex(), 1);
+    EXPECT_FALSE(NiBoundingVolume::TestPair(1.0f, unionVolume, kStill, NiSphereBV(0.5f, NiPoint3(5, 0, 0)), kStill));
+    EXPECT_EQ(unionVolume.GetHitChildIndex(), 1);
+    // The first child that reports decides, in child order.
+    EXPECT_TRUE(NiBoundingVolume::TestTriangle(1.0f, unionVolume, kStill, NiPoint3(-10, 0, -1), NiPoint3(-9, 0, 1),
+                                               NiPoint3(-11, 0, 1), kStill));
+    EXPECT_EQ(unionVolume.GetHitChildIndex(), 0);
+
+    NiUnionBV other;
+    other.AddBoundingVolume(new NiSphereBV(1.0f, NiPoint3(50, 0, 0)));
+    other.AddBoundingVolume(new NiSphereBV(1.0f, NiPoint3(-10, 1, 0)));
+    float time = -1.0f;
+    NiPoint3 point;
+    NiPoint3 n0;
+    NiPoint3 n1;
+    ASSERT_TRUE(NiBoundingVolume::FindPair(1.0f, unionVolume, kStill, other, kStill, time, point, true, n0, n1));
+    EXPECT_EQ(unionVolume.GetHitChildIndex(), 0);
+    EXPECT_EQ(other.GetHitChildIndex(), 1);
+
+    NiUnionBV spheres;
+    spheres.AddBoundingVolume(new NiSphereBV(1.0f, NiPoint3(0, 0, 0)));
+    spheres.AddBoundingVolume(new NiSphereBV(2.0f, NiPoint3(1, 0, 0)));
+    NiViewerStringsArray strings;
+    spheres.AddViewerStrings("abv", strings);
+    ASSERT_EQ(strings.size(), 7u);
+    EXPECT_EQ(strings[0], "abv = UNION_BV");
+    EXPECT_EQ(strings[1], "   child 0 = SPHERE_BV");
+    EXPECT_EQ(strings[4], "   child 1 = SPHERE_BV");
+
+    std::unique_ptr<NiBoundingVolume> empty(spheres.CreateEmpty());
+    EXPECT_FALSE(empty->IsEqual(spheres));
+    empty->CopyFrom(spheres);
+    EXPECT_TRUE(empty->IsEqual(spheres));
+    empty->CopyFrom(NiSphereBV());
+    EXPECT_TRUE(empty->IsEqual(spheres));
+    EXPECT_TRUE(NiUnionBV().IsEqual(NiUnionBV()));
+
+    Transform transform;
+    transform.m_Translate = NiPoint3(0, 5, 0);
+    std::unique_ptr<NiBoundingVolume> world(spheres.Clone());
+    world->UpdateFromModel(spheres, transform);
+    EXPECT_EQ(static_cast<const NiSphereBV*>(static_cast<NiUnionBV&>(*world).GetBoundingVolume(1))->GetCenter(),
+              NiPoint3(1, 5, 0));
+}
+
+TEST_F(UnionBVTest, HostileUnionRecordsAreBounded)
+{
+    // A child count of four billion with three children in the file: the reading stops with the
+    // file, which is then refused as cut short, without allocating for the count.
+    NiPointer<VolumeHolder> huge = new VolumeHolder;
+    RecordBytes bytes;
+    bytes.I32(4).I32(-1);
+    for (int i = 0; i < 3; ++i)
+    {
+        bytes.I32(0).Point(0, 0, 0).F32(1.0f);
+    }
+    huge->m_kRawRecord = bytes.m_kBytes;
+    EXPECT_FALSE(RoundTrip(*huge));
+
+    // Unions nested far deeper than any scene needs: refused, without exhausting the stack.
+    NiPointer<VolumeHolder> deep = new VolumeHolder;
+    RecordBytes nested;
+    for (int i = 0; i < 5000; ++i)
+    {
+        nested.I32(4).I32(1);
+    }
+    nested.I32(0).Point(0, 0, 0).F32(1.0f);
+    deep->m_kRawRecord = nested.m_kBytes;
+    EXPECT_FALSE(RoundTrip(*deep));
+
+    // Within the limit the nesting loads.
+    NiPointer<VolumeHolder> shallow = new VolumeHolder;
+    RecordBytes fine;
+    for (int i = 0; i < NiUnionBV::MaxNestingDepth; ++i)
+    {
+        fine.I32(4).I32(1);
+    }
+    fine.I32(0).Point(0, 0, 0).F32(1.0f);
+    shallow->m_kRawRecord = fine.m_kBytes;
+    NiPointer<VolumeHolder> loaded = RoundTrip(*shallow);
+    ASSERT_TRUE(loaded && loaded->m_pkVolume);
+    EXPECT_EQ(loaded->m_uiMarkerRead, VolumeHolder::Marker);
+}
+
+TEST_F(UnionBVTest, FieldsThatAreNotNumbersGiveNoVolume)
+{
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    const std::vector<std::uint8_t> records[] = {
+        RecordBytes().I32(0).Point(nan, 0, 0).F32(1.0f).m_kBytes,
+        RecordBytes().I32(0).Point(0, 0, 0).F32(inf).m_kBytes,
+        RecordBytes().I32(1).Point(0, 0, 0).Point(1, 0, 0).Point(0, 1, 0).Point(0, 0, 1).Point(1, nan, 1).m_kBytes,
+        RecordBytes().I32(2).Point(0, 0, 0).Point(1, 0, 0).F32(nan).F32(1.0f).m_kBytes,
+        RecordBytes().I32(5).Point(0, 1, 0).F32(nan).Point(0, 0, 0).m_kBytes,
+        RecordBytes().I32(3).Point(nan, 0, 0).Point(0, 0, 0).Point(0, 0, 0).I32(0).I32(0).F32(1.0f).m_kBytes,
+    };
+    for (const auto& record : records)
+    {
+        NiPointer<VolumeHolder> holder = new VolumeHolder;
+        holder->m_kRawRecord = record;
+        NiPointer<VolumeHolder> loaded = RoundTrip(*holder);
+        ASSERT_TRUE(loaded) << record[0];
+        EXPECT_FALSE(loaded->m_pkVolume) << record[0];
+        EXPECT_EQ(loaded->m_uiMarkerRead, VolumeHolder::Marker) << record[0];
+    }
+    // A union keeps its usable children.
+    NiPointer<VolumeHolder> mixed = new VolumeHolder;
+    mixed->m_kRawRecord =
+        RecordBytes().I32(4).I32(2).I32(0).Point(nan, 0, 0).F32(1.0f).I32(0).Point(1, 2, 3).F32(1.0f).m_kBytes;
+    NiPointer<VolumeHolder> loaded = RoundTrip(*mixed);
+    ASSERT_TRUE(loaded && loaded->m_pkVolume);
+    EXPECT_EQ(static_cast<const NiUnionBV&>(*loaded->m_pkVolume).GetSize(), 1u);
+}
