@@ -22,6 +22,31 @@ NiPoint3 BoxPoint(const GeomParallelepiped& box, const float s[3])
     return box.m_kOrigin + s[0] * box.m_kEdge0 + s[1] * box.m_kEdge1 + s[2] * box.m_kEdge2;
 }
 
+// True when the volume, inside a sphere of the radius around the centre, moving by w relative
+// to the box over the span, stays clear of the box's enclosing sphere by more than the margin.
+// The margin lies above the distance at which the gap searches (squared distance minus r^2
+// within 0.001) could still report a touch, so rejecting these pairs first changes no answer;
+// it only spares the distance routines the pairs far apart.
+bool ClearOfBoxSphere(const OrientedBox& box, const NiPoint3& center, float radius, const NiPoint3& w, float span)
+{
+    constexpr float Margin = 0.05f;
+    const float boxRadius = std::sqrt(box.m_afExtent[0] * box.m_afExtent[0] + box.m_afExtent[1] * box.m_afExtent[1] +
+                                      box.m_afExtent[2] * box.m_afExtent[2]);
+    const float reach = boxRadius + radius + Margin;
+    float r = 0.0f;
+    const float distance = SqrDistPointSegment(box.m_kCenter, GeomSegment{center, span * w}, r);
+    return distance > reach * reach;
+}
+
+// The capsule lies within max(extent, radius) of its centre when its axis is a unit vector; an
+// axis of another length is measured through its segment's ends instead.
+float CapsuleReach(const NiCapsuleBV& capsule, NiPoint3& center)
+{
+    const GeomSegment& segment = capsule.GetSegment();
+    center = segment.m_kOrigin + 0.5f * segment.m_kDirection;
+    return 0.5f * segment.m_kDirection.Length() + std::fabs(capsule.GetRadius());
+}
+
 struct PointGapContext
 {
     GeomParallelepiped m_kBox;
@@ -67,6 +92,10 @@ MENAGERIE_PAIR_TEST(BoxSphereTest)
         return true;
     }
     const NiPoint3 w = velocityB - velocityA;
+    if (box_routines::ClearOfBoxSphere(box.GetBox(), p, std::fabs(sphere.GetRadius()), w, timeSpan))
+    {
+        return false;
+    }
     const GeomParallelepiped shape = box.GetParallelepiped();
     float s[4];
     float distance = 0.0f;
@@ -153,6 +182,12 @@ MENAGERIE_PAIR_TEST(BoxCapsuleTest)
         return true;
     }
     const NiPoint3 w = velocityB - velocityA;
+    NiPoint3 middle;
+    const float reach = box_routines::CapsuleReach(capsule, middle);
+    if (box_routines::ClearOfBoxSphere(box.GetBox(), middle, reach, w, timeSpan))
+    {
+        return false;
+    }
     box_routines::SegmentGapContext search{box.GetParallelepiped(), capsule.GetSegment(), w,
                                            capsule.GetRadius() * capsule.GetRadius()};
     const float g0 = box_routines::SegmentBoxGap(0.0f, &search);
