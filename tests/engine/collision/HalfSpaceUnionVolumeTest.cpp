@@ -134,6 +134,97 @@ TEST_F(HalfSpaceVolumeTest, BoxesCapsulesAndTriangles)
                                        nt));
 }
 
+TEST_F(HalfSpaceVolumeTest, RandomVolumesAgreeWithTheSteppedReference)
+{
+    RandomVolumes random(41);
+    int contacts = 0;
+    int misses = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        const NiHalfSpaceBV plane(random.Point(1.0f), random.UnitVector());
+        const NiPoint3 planeVelocity = random.Uniform(0.0f, 1.0f) < 0.3f ? random.Point(1.0f) : NiPoint3::ZERO;
+        std::unique_ptr<NiBoundingVolume> volume;
+        const int kind = i % 3;
+        volume.reset(kind == 0 ? random.Sphere() : (kind == 1 ? random.Box() : random.Capsule()));
+        // Start outside the solid and head back towards the plane, or away from it.
+        Transform shift;
+        shift.m_Translate = plane.GetNormal() * -random.Uniform(3.0f, 6.0f);
+        std::unique_ptr<NiBoundingVolume> model(volume->Clone());
+        volume->UpdateFromModel(*model, shift);
+        const NiPoint3 velocity = plane.GetNormal() * random.Uniform(-2.0f, 8.0f) + random.Point(2.0f);
+        // How deep the volume reaches into the solid at time t, negated: the plane's signed
+        // distance of the volume's furthest point, measured in double.
+        const auto gap = [&](double t) {
+            const D3 n = ToD3(plane.GetNormal());
+            const double k = plane.GetConstant() + t * Dot(n, ToD3(planeVelocity));
+            const D3 move = t * ToD3(velocity);
+            double reach = 0.0;
+            if (kind == 0)
+            {
+                const auto& s = static_cast<const NiSphereBV&>(*volume);
+                reach = Dot(n, ToD3(s.GetCenter()) + move) + s.GetRadius();
+            }
+            else if (kind == 1)
+            {
+                const OrientedBox& b = static_cast<const NiBoxBV&>(*volume).GetBox();
+                reach = Dot(n, ToD3(b.m_kCenter) + move);
+                for (int a = 0; a < 3; ++a)
+                {
+                    reach += std::fabs(Dot(n, ToD3(b.m_akAxis[a]))) * b.m_afExtent[a];
+                }
+            }
+            else
+            {
+                const auto& c = static_cast<const NiCapsuleBV&>(*volume);
+                const D3 axis = ToD3(c.GetAxis());
+                const double half = static_cast<double>(c.GetExtent()) - c.GetRadius();
+                const D3 center = ToD3(c.GetCenter()) + move;
+                reach = std::max(Dot(n, center - half * axis), Dot(n, center + half * axis)) + c.GetRadius();
+            }
+            return -(reach - k);
+        };
+        const ReferenceContact reference = FirstReferenceContact(gap, 1.0);
+        const bool tested = NiBoundingVolume::TestPair(1.0f, plane, planeVelocity, *volume, velocity);
+        float time = -1.0f;
+        NiPoint3 point;
+        NiPoint3 planeNormal;
+        NiPoint3 volumeNormal;
+        const bool found = NiBoundingVolume::FindPair(1.0f, plane, planeVelocity, *volume, velocity, time, point, true,
+                                                      planeNormal, volumeNormal);
+        if (reference.m_dMinimumGap > 1e-3)
+        {
+            EXPECT_FALSE(tested) << i;
+            EXPECT_FALSE(found) << i;
+            ++misses;
+            continue;
+        }
+        if (reference.m_dMinimumGap > -1e-3)
+        {
+            continue;
+        }
+        ++contacts;
+        EXPECT_TRUE(tested) << i;
+        ASSERT_TRUE(found) << i;
+        EXPECT_NEAR(time, reference.m_dTime, 1e-3) << i;
+        // The contact point lies on the plane as it is at the contact time.
+        const float planeAt = plane.GetNormal() * point - (plane.GetConstant() + time * (plane.GetNormal() * planeVelocity));
+        EXPECT_NEAR(planeAt, 0.0f, 1e-3f) << i;
+        EXPECT_EQ(planeNormal, -plane.GetNormal()) << i;
+        if (kind == 1)
+        {
+            // The box's own normal at its leading face, edge or corner: unit and facing the plane.
+            EXPECT_NEAR(volumeNormal.Length(), 1.0f, 1e-4f) << i;
+            EXPECT_GT(volumeNormal * plane.GetNormal(), 0.0f) << i;
+        }
+        else
+        {
+            EXPECT_NEAR((volumeNormal - plane.GetNormal()).Length(), 0.0f, 1e-6f) << i;
+        }
+    }
+    EXPECT_GT(contacts, 100);
+    EXPECT_GT(misses, 30);
+}
+
 TEST_F(HalfSpaceVolumeTest, CopiesNormaliseAndALoadedZeroNormalIsRefused)
 {
     NiPointer<VolumeHolder> holder = new VolumeHolder;

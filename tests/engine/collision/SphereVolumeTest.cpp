@@ -43,6 +43,9 @@ TEST_F(SphereVolumeTest, HandComputedPairs)
         {"equal centres approaching", 1.0f, o, NiPoint3(1, 0, 0), 1.0f, o, NiPoint3(0, 1, 0), 1.0f, true, true, 0.0f,
          o, NiPoint3(1, 0, 0)},
         {"equal centres at rest", 1.0f, o, o, 1.0f, o, o, 1.0f, true, true, 0.0f, o, o},
+        // Radius 0 on both sides: the point where the centres meet, not a division by zero.
+        {"points meeting", 0.0f, o, NiPoint3(10, 0, 0), 0.0f, NiPoint3(5, 0, 0), o, 1.0f, true, true, 0.5f,
+         NiPoint3(5, 0, 0), o},
     };
     for (const Case& c : cases)
     {
