@@ -23,7 +23,10 @@ public:
     explicit VolumeSource(std::uint32_t seed) : m_kEngine(seed) {}
 
     float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_kEngine); }
-    NiPoint3 Point(float extent) { return {Uniform(-extent, extent), Uniform(-extent, extent), Uniform(-extent, extent)}; }
+    NiPoint3 Point(float extent)
+    {
+        return {Uniform(-extent, extent), Uniform(-extent, extent), Uniform(-extent, extent)};
+    }
     NiPoint3 Unit()
     {
         while (true)
@@ -42,14 +45,16 @@ public:
         {
         case 0:
             return new NiSphereBV(Uniform(0.3f, 1.5f), Point(4.0f));
-        case 1: {
+        case 1:
+        {
             const NiPoint3 a0 = Unit();
             NiPoint3 a1 = a0.Cross(Unit());
             Point3Unitize(a1);
-            return new NiBoxBV(NiPoint3(Uniform(0.3f, 1.5f), Uniform(0.3f, 1.5f), Uniform(0.3f, 1.5f)), Point(4.0f),
-                               a0, a1, a0.Cross(a1));
+            return new NiBoxBV(NiPoint3(Uniform(0.3f, 1.5f), Uniform(0.3f, 1.5f), Uniform(0.3f, 1.5f)), Point(4.0f), a0,
+                               a1, a0.Cross(a1));
         }
-        case 2: {
+        case 2:
+        {
             const float radius = Uniform(0.3f, 1.0f);
             return new NiCapsuleBV(Point(4.0f), Unit(), radius + Uniform(0.2f, 2.0f), radius);
         }
@@ -126,8 +131,8 @@ void BM_SphereSphereFind(benchmark::State& state)
     for (auto _ : state)
     {
         const PairInput& pair = pairs[i++ & 16383];
-        benchmark::DoNotOptimize(SphereSphereFind(1.0f, *pair.m_pkA, pair.m_kVelocityA, *pair.m_pkB,
-                                                  pair.m_kVelocityB, time, point, true, na, nb));
+        benchmark::DoNotOptimize(SphereSphereFind(1.0f, *pair.m_pkA, pair.m_kVelocityA, *pair.m_pkB, pair.m_kVelocityB,
+                                                  time, point, true, na, nb));
     }
 }
 BENCHMARK(BM_SphereSphereFind);

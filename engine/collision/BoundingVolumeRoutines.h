@@ -8,15 +8,15 @@
               const NiPoint3& velocityB)
 #define MENAGERIE_PAIR_FIND(name)                                                                                      \
     bool name(float timeSpan, const NiBoundingVolume& a, const NiPoint3& velocityA, const NiBoundingVolume& b,         \
-              const NiPoint3& velocityB, float& time, NiPoint3& point, bool computeNormals, NiPoint3& normalA,        \
+              const NiPoint3& velocityB, float& time, NiPoint3& point, bool computeNormals, NiPoint3& normalA,         \
               NiPoint3& normalB)
 #define MENAGERIE_TRIANGLE_TEST(name)                                                                                  \
-    bool name(float timeSpan, const NiBoundingVolume& volume, const NiPoint3& velocity, const NiPoint3& v0,           \
+    bool name(float timeSpan, const NiBoundingVolume& volume, const NiPoint3& velocity, const NiPoint3& v0,            \
               const NiPoint3& v1, const NiPoint3& v2, const NiPoint3& triangleVelocity)
 #define MENAGERIE_TRIANGLE_FIND(name)                                                                                  \
-    bool name(float timeSpan, const NiBoundingVolume& volume, const NiPoint3& velocity, const NiPoint3& v0,           \
-              const NiPoint3& v1, const NiPoint3& v2, const NiPoint3& triangleVelocity, float& time,                  \
-              NiPoint3& point, bool computeNormals, NiPoint3& volumeNormal, NiPoint3& triangleNormal)
+    bool name(float timeSpan, const NiBoundingVolume& volume, const NiPoint3& velocity, const NiPoint3& v0,            \
+              const NiPoint3& v1, const NiPoint3& v2, const NiPoint3& triangleVelocity, float& time, NiPoint3& point,  \
+              bool computeNormals, NiPoint3& volumeNormal, NiPoint3& triangleNormal)
 
 MENAGERIE_PAIR_TEST(SphereSphereTest);
 MENAGERIE_PAIR_FIND(SphereSphereFind);

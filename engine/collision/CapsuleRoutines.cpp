@@ -107,8 +107,7 @@ MENAGERIE_TRIANGLE_TEST(CapsuleTriangleTest)
     }
     else
     {
-        const GeomParallelogram swept{capsule.GetSegment().m_kOrigin, capsule.GetSegment().m_kDirection,
-                                      timeSpan * w};
+        const GeomParallelogram swept{capsule.GetSegment().m_kOrigin, capsule.GetSegment().m_kDirection, timeSpan * w};
         distance = SqrDistParallelogramTriangle(triangle, swept, p[0], p[1], p[2], p[3]);
     }
     return distance <= capsule.GetRadius() * capsule.GetRadius();

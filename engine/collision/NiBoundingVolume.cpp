@@ -114,8 +114,8 @@ bool NiBoundingVolume::TestTriangle(float timeSpan, const NiBoundingVolume& volu
 
 bool NiBoundingVolume::FindTriangle(float timeSpan, const NiBoundingVolume& volume, const NiPoint3& velocity,
                                     const NiPoint3& v0, const NiPoint3& v1, const NiPoint3& v2,
-                                    const NiPoint3& triangleVelocity, float& time, NiPoint3& point,
-                                    bool computeNormals, NiPoint3& volumeNormal, NiPoint3& triangleNormal)
+                                    const NiPoint3& triangleVelocity, float& time, NiPoint3& point, bool computeNormals,
+                                    NiPoint3& volumeNormal, NiPoint3& triangleNormal)
 {
     const CollisionRoutineTables* tables = GetCollisionRoutineTables();
     const std::int32_t kind = volume.GetType();

@@ -78,8 +78,8 @@ public:
 using PairTestFunction = bool (*)(float timeSpan, const NiBoundingVolume& a, const NiPoint3& velocityA,
                                   const NiBoundingVolume& b, const NiPoint3& velocityB);
 using PairFindFunction = bool (*)(float timeSpan, const NiBoundingVolume& a, const NiPoint3& velocityA,
-                                  const NiBoundingVolume& b, const NiPoint3& velocityB, float& time,
-                                  NiPoint3& point, bool computeNormals, NiPoint3& normalA, NiPoint3& normalB);
+                                  const NiBoundingVolume& b, const NiPoint3& velocityB, float& time, NiPoint3& point,
+                                  bool computeNormals, NiPoint3& normalA, NiPoint3& normalB);
 using TriangleTestFunction = bool (*)(float timeSpan, const NiBoundingVolume& volume, const NiPoint3& velocity,
                                       const NiPoint3& v0, const NiPoint3& v1, const NiPoint3& v2,
                                       const NiPoint3& triangleVelocity);

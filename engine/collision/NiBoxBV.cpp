@@ -22,9 +22,9 @@ NiBoundingVolume* NiBoxBV::Create(NiStream& stream)
     auto* box = new NiBoxBV;
     box->ReadFromStream(stream);
     const OrientedBox& b = box->m_kBox;
-    const float values[15] = {b.m_kCenter.x,     b.m_kCenter.y,     b.m_kCenter.z,     b.m_akAxis[0].x, b.m_akAxis[0].y,
-                              b.m_akAxis[0].z,   b.m_akAxis[1].x,   b.m_akAxis[1].y,   b.m_akAxis[1].z, b.m_akAxis[2].x,
-                              b.m_akAxis[2].y,   b.m_akAxis[2].z,   b.m_afExtent[0],   b.m_afExtent[1], b.m_afExtent[2]};
+    const float values[15] = {b.m_kCenter.x,   b.m_kCenter.y,   b.m_kCenter.z,   b.m_akAxis[0].x, b.m_akAxis[0].y,
+                              b.m_akAxis[0].z, b.m_akAxis[1].x, b.m_akAxis[1].y, b.m_akAxis[1].z, b.m_akAxis[2].x,
+                              b.m_akAxis[2].y, b.m_akAxis[2].z, b.m_afExtent[0], b.m_afExtent[1], b.m_afExtent[2]};
     for (float value : values)
     {
         if (!std::isfinite(value))

@@ -290,7 +290,8 @@ void NiCollisionData::AddClassViewerStrings(NiViewerStringsArray& strings) const
                                                      "%s = PROPAGATE_ALWAYS", "%s = PROPAGATE_NEVER"};
     static const char* const CollisionFormats[] = {"%s = USE_OBB", "%s = USE_TRI", "%s = USE_ABV", "%s = NOTEST",
                                                    "%s = USE_NIBOUND"};
-    const auto word = [](const char* const* formats, std::int32_t count, std::int32_t value, const char* label) {
+    const auto word = [](const char* const* formats, std::int32_t count, std::int32_t value, const char* label)
+    {
         const char* format = value >= 0 && value < count ? formats[value] : "%s = UNKNOWN!!!";
         return FormatViewerText(format, label);
     };

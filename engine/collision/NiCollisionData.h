@@ -2,8 +2,8 @@
 // The collision data of a scene object: how it takes part in collision work (propagation and
 // collision modes), its bounding volume in model and world space, and world copies of its
 // triangle geometry's vertices, created on demand and refreshed lazily.
-#include "engine/main/scene/NiCollisionObject.h"
 #include "engine/main/math/NiPoint3.h"
+#include "engine/main/scene/NiCollisionObject.h"
 
 #include <cstdint>
 #include <memory>

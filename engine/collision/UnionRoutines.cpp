@@ -25,8 +25,8 @@ MENAGERIE_PAIR_FIND(UnionVolumeFind)
     for (std::uint32_t i = 0; i < u.GetSize(); ++i)
     {
         const NiBoundingVolume* child = u.GetBoundingVolume(i);
-        if (child && NiBoundingVolume::FindPair(timeSpan, *child, velocityA, b, velocityB, time, point,
-                                                computeNormals, normalA, normalB))
+        if (child && NiBoundingVolume::FindPair(timeSpan, *child, velocityA, b, velocityB, time, point, computeNormals,
+                                                normalA, normalB))
         {
             u.SetHitChildIndex(static_cast<std::int32_t>(i));
             return true;

@@ -151,8 +151,8 @@ TEST_F(DispatchTest, StreamRecordsOfEveryKindRoundTrip)
 
     std::vector<std::unique_ptr<NiBoundingVolume>> volumes;
     volumes.emplace_back(new NiSphereBV(2.5f, NiPoint3(-1.0f, 0.5f, 7.0f)));
-    volumes.emplace_back(new NiBoxBV(NiPoint3(1, 2, 3), NiPoint3(4, 5, 6), NiPoint3(0, 1, 0), NiPoint3(-1, 0, 0),
-                                     NiPoint3(0, 0, 1)));
+    volumes.emplace_back(
+        new NiBoxBV(NiPoint3(1, 2, 3), NiPoint3(4, 5, 6), NiPoint3(0, 1, 0), NiPoint3(-1, 0, 0), NiPoint3(0, 0, 1)));
     volumes.emplace_back(new NiCapsuleBV(NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), 3.0f, 1.0f));
     volumes.emplace_back(new NiHalfSpaceBV(NiPoint3(0, 2, 0), NiPoint3(0, 3, 0)));
     volumes.emplace_back(new NiUnionBV);

@@ -82,8 +82,8 @@ TEST_F(BoxVolumeTest, HandComputedSphereCases)
 
     // Approaching along axis 0: normal A is axis 0.
     const NiSphereBV approaching(0.5f, NiPoint3(4, 0.25f, 0));
-    ASSERT_TRUE(BoxSphereFind(1.0f, box, o, approaching, NiPoint3(-4, 0, 0), time, point, true, boxNormal,
-                              sphereNormal));
+    ASSERT_TRUE(
+        BoxSphereFind(1.0f, box, o, approaching, NiPoint3(-4, 0, 0), time, point, true, boxNormal, sphereNormal));
     EXPECT_GE(time, 0.625f - 1.0f / 16.0f);
     EXPECT_LE(time, 0.625f + 1e-3f);
     EXPECT_NEAR(point.x, 1.0f, 1e-5f);
@@ -93,8 +93,8 @@ TEST_F(BoxVolumeTest, HandComputedSphereCases)
 
     // Overlapping with the box moving faster: the point is on the sphere's surface.
     const NiSphereBV overlapping(1.0f, NiPoint3(1.5f, 0, 0));
-    ASSERT_TRUE(BoxSphereFind(1.0f, box, NiPoint3(3, 0, 0), overlapping, o, time, point, true, boxNormal,
-                              sphereNormal));
+    ASSERT_TRUE(
+        BoxSphereFind(1.0f, box, NiPoint3(3, 0, 0), overlapping, o, time, point, true, boxNormal, sphereNormal));
     EXPECT_NEAR((point - overlapping.GetCenter()).Length(), 1.0f, 1e-5f);
 
     // Centre inside and the sphere faster: the point is the centre and the normals are zero.
@@ -115,8 +115,8 @@ TEST_F(BoxVolumeTest, HandComputedCapsuleCases)
     // Parallel to the +x face and approaching it: that face's normal.
     const NiCapsuleBV parallel(NiPoint3(4, 0, 0), NiPoint3(0, 0, 1), 0.75f, 0.5f);
     EXPECT_TRUE(BoxCapsuleTest(1.0f, box, o, parallel, NiPoint3(-4, 0, 0)));
-    ASSERT_TRUE(BoxCapsuleFind(1.0f, box, o, parallel, NiPoint3(-4, 0, 0), time, point, true, boxNormal,
-                               capsuleNormal));
+    ASSERT_TRUE(
+        BoxCapsuleFind(1.0f, box, o, parallel, NiPoint3(-4, 0, 0), time, point, true, boxNormal, capsuleNormal));
     EXPECT_GE(time, 0.625f - 1.0f / 16.0f);
     EXPECT_LE(time, 0.625f + 1e-3f);
     EXPECT_EQ(boxNormal, NiPoint3(1, 0, 0));
@@ -127,8 +127,8 @@ TEST_F(BoxVolumeTest, HandComputedCapsuleCases)
     EXPECT_EQ(boxNormal, NiPoint3(1, 0, 0));
     // Moving away: neither.
     EXPECT_FALSE(BoxCapsuleTest(1.0f, box, o, parallel, NiPoint3(4, 0, 0)));
-    EXPECT_FALSE(BoxCapsuleFind(1.0f, box, o, parallel, NiPoint3(4, 0, 0), time, point, true, boxNormal,
-                                capsuleNormal));
+    EXPECT_FALSE(
+        BoxCapsuleFind(1.0f, box, o, parallel, NiPoint3(4, 0, 0), time, point, true, boxNormal, capsuleNormal));
 }
 
 TEST_F(BoxVolumeTest, BoxBoxTestCases)
@@ -177,8 +177,7 @@ TEST_F(BoxVolumeTest, RandomPairsAgreeWithTheSteppedReference)
         {
             smallest = std::min(smallest, BoxSeparation(ba, boxes.m_kVelocityA, bb, boxes.m_kVelocityB, step / 2000.0));
         }
-        const bool tested =
-            NiBoundingVolume::TestPair(1.0f, *box, boxes.m_kVelocityA, *other, boxes.m_kVelocityB);
+        const bool tested = NiBoundingVolume::TestPair(1.0f, *box, boxes.m_kVelocityA, *other, boxes.m_kVelocityB);
         if (smallest < -0.01)
         {
             EXPECT_TRUE(tested) << i;

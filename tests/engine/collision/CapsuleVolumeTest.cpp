@@ -69,9 +69,9 @@ TEST_F(CapsuleVolumeTest, HandComputedSphereCases)
         NiPoint3 point;
         NiPoint3 capsuleNormal;
         NiPoint3 sphereNormal;
-        ASSERT_EQ(CapsuleSphereFind(1.0f, capsule, o, sphere, c.velocity, time, point, true, capsuleNormal,
-                                    sphereNormal),
-                  c.find)
+        ASSERT_EQ(
+            CapsuleSphereFind(1.0f, capsule, o, sphere, c.velocity, time, point, true, capsuleNormal, sphereNormal),
+            c.find)
             << c.name;
         if (c.find)
         {

@@ -107,11 +107,11 @@ TEST_F(CollisionDataTest, WorldVerticesAreMadeOnDemandAndRefreshedWhenStale)
 TEST_F(CollisionDataTest, StripTrianglesThatRepeatAnIndexAreLeftOutOfTheTree)
 {
     // One strip 0 1 2 2 3 4: triangles (0 1 2), (1 2 2), (2 2 3), (2 3 4).
-    auto* stripData = new NiTriStripsData(
-        5, NewArray<NiPoint3>({NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0), NiPoint3(1, 1, 0),
-                               NiPoint3(2, 1, 0)}),
-        nullptr, nullptr, nullptr, 0, 0, 4, 1, NewArray<std::uint16_t>({6}),
-        NewArray<std::uint16_t>({0, 1, 2, 2, 3, 4}));
+    auto* stripData = new NiTriStripsData(5,
+                                          NewArray<NiPoint3>({NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0),
+                                                              NiPoint3(1, 1, 0), NiPoint3(2, 1, 0)}),
+                                          nullptr, nullptr, nullptr, 0, 0, 4, 1, NewArray<std::uint16_t>({6}),
+                                          NewArray<std::uint16_t>({0, 1, 2, 2, 3, 4}));
     NiPointer<NiTriStrips> strips = new NiTriStrips(stripData);
     NiPointer<NiCollisionData> data = new NiCollisionData(strips);
     std::vector<std::uint16_t> indices;
@@ -167,9 +167,9 @@ TEST_F(CollisionDataTest, OldPropagationValuesAreConvertedOnce)
             data->SetModelABV(new NiSphereBV);
         }
         data->ConvertAfterLoad(c.version, 0);
-        const auto expectedPropagation =
-            c.version >= NiStream::Version(10, 0, 1, 6) ? static_cast<NiCollisionData::PropagationMode>(c.legacy)
-                                                        : c.propagation;
+        const auto expectedPropagation = c.version >= NiStream::Version(10, 0, 1, 6)
+                                             ? static_cast<NiCollisionData::PropagationMode>(c.legacy)
+                                             : c.propagation;
         EXPECT_EQ(data->GetPropagationMode(), expectedPropagation) << c.legacy;
         EXPECT_EQ(data->GetCollisionMode(), c.collision) << c.legacy;
         EXPECT_EQ(shape->GetModelData()->GetKeepFlags(), c.keepFlags) << c.legacy;
@@ -202,8 +202,8 @@ TEST_F(CollisionDataTest, SceneFilesAndClonesCarryTheData)
     NiPointer<NiCollisionData> data = new NiCollisionData(node);
     data->SetPropagationMode(NiCollisionData::PROPAGATE_ON_FAILURE);
     data->SetCollisionMode(NiCollisionData::USE_ABV);
-    data->SetModelABV(new NiBoxBV(NiPoint3(1, 2, 3), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0),
-                                  NiPoint3(0, 0, 1)));
+    data->SetModelABV(
+        new NiBoxBV(NiPoint3(1, 2, 3), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0), NiPoint3(0, 0, 1)));
     const std::vector<std::uint8_t> bytes = SaveToBytes({node});
     NiStream stream;
     ASSERT_TRUE(

@@ -130,8 +130,8 @@ TEST_F(HalfSpaceVolumeTest, BoxesCapsulesAndTriangles)
     EXPECT_FLOAT_EQ(time, 0.5f);
     EXPECT_EQ(point, NiPoint3(1, 0, 0));
     EXPECT_EQ(nt, NiPoint3(0, 1, 0));
-    EXPECT_FALSE(HalfSpaceTriangleFind(1.0f, kGround, kStill, v0, v1, v2, NiPoint3(0, 1, 0), time, point, true, nh,
-                                       nt));
+    EXPECT_FALSE(
+        HalfSpaceTriangleFind(1.0f, kGround, kStill, v0, v1, v2, NiPoint3(0, 1, 0), time, point, true, nh, nt));
 }
 
 TEST_F(HalfSpaceVolumeTest, RandomVolumesAgreeWithTheSteppedReference)
@@ -154,7 +154,8 @@ TEST_F(HalfSpaceVolumeTest, RandomVolumesAgreeWithTheSteppedReference)
         const NiPoint3 velocity = plane.GetNormal() * random.Uniform(-2.0f, 8.0f) + random.Point(2.0f);
         // How deep the volume reaches into the solid at time t, negated: the plane's signed
         // distance of the volume's furthest point, measured in double.
-        const auto gap = [&](double t) {
+        const auto gap = [&](double t)
+        {
             const D3 n = ToD3(plane.GetNormal());
             const double k = plane.GetConstant() + t * Dot(n, ToD3(planeVelocity));
             const D3 move = t * ToD3(velocity);
@@ -207,7 +208,8 @@ TEST_F(HalfSpaceVolumeTest, RandomVolumesAgreeWithTheSteppedReference)
         ASSERT_TRUE(found) << i;
         EXPECT_NEAR(time, reference.m_dTime, 1e-3) << i;
         // The contact point lies on the plane as it is at the contact time.
-        const float planeAt = plane.GetNormal() * point - (plane.GetConstant() + time * (plane.GetNormal() * planeVelocity));
+        const float planeAt =
+            plane.GetNormal() * point - (plane.GetConstant() + time * (plane.GetNormal() * planeVelocity));
         EXPECT_NEAR(planeAt, 0.0f, 1e-3f) << i;
         EXPECT_EQ(planeNormal, -plane.GetNormal()) << i;
         if (kind == 1)

@@ -212,14 +212,16 @@ ReferenceShape ShapeOf(const NiBoundingVolume& volume, const NiPoint3& velocity)
     shape.m_kVelocity = ToD3(velocity);
     switch (volume.GetType())
     {
-    case NiBoundingVolume::SPHERE_BV: {
+    case NiBoundingVolume::SPHERE_BV:
+    {
         const auto& sphere = static_cast<const NiSphereBV&>(volume);
         shape.m_eKind = ReferenceShape::POINT;
         shape.m_kOrigin = ToD3(sphere.GetCenter());
         shape.m_dRadius = sphere.GetRadius();
         break;
     }
-    case NiBoundingVolume::CAPSULE_BV: {
+    case NiBoundingVolume::CAPSULE_BV:
+    {
         const auto& capsule = static_cast<const NiCapsuleBV&>(volume);
         shape.m_eKind = ReferenceShape::SEGMENT;
         // Built from centre, axis and extent, not from the capsule's own segment.
@@ -230,7 +232,8 @@ ReferenceShape ShapeOf(const NiBoundingVolume& volume, const NiPoint3& velocity)
         shape.m_dRadius = capsule.GetRadius();
         break;
     }
-    case NiBoundingVolume::BOX_BV: {
+    case NiBoundingVolume::BOX_BV:
+    {
         const OrientedBox& box = static_cast<const NiBoxBV&>(volume).GetBox();
         shape.m_eKind = ReferenceShape::BOX;
         shape.m_kOrigin = ToD3(box.m_kCenter);
@@ -258,7 +261,8 @@ double CoreDistance(const ReferenceShape& shape, const D3& p, double t)
         return DistancePointSegment(p, shape.PointAt(0.0, t), shape.m_kDirection);
     case ReferenceShape::BOX:
         return DistancePointBox(p, shape.PointAt(0.0, t), shape.m_akAxes, shape.m_adExtents);
-    case ReferenceShape::TRIANGLE: {
+    case ReferenceShape::TRIANGLE:
+    {
         const D3 move = t * shape.m_kVelocity;
         return DistancePointTriangle(p, shape.m_akVertices[0] + move, shape.m_akVertices[1] + move,
                                      shape.m_akVertices[2] + move);
@@ -503,8 +507,8 @@ void CheckContact(const char* what, bool found, float time, const NiPoint3& poin
     EXPECT_LE(surfaceA(point, time), slack) << what;
     EXPECT_LE(surfaceB(point, time), slack) << what;
     CheckNormals(
-        what, [&](const NiPoint3& p) { return surfaceA(p, time); }, [&](const NiPoint3& p) { return surfaceB(p, time); },
-        point, normalA, normalB);
+        what, [&](const NiPoint3& p) { return surfaceA(p, time); },
+        [&](const NiPoint3& p) { return surfaceB(p, time); }, point, normalA, normalB);
 }
 } // namespace volume_reference
 
@@ -522,8 +526,8 @@ void ComparePairWithReference(const NiBoundingVolume& a, const NiPoint3& velocit
     NiPoint3 point;
     NiPoint3 normalA;
     NiPoint3 normalB;
-    const bool found = NiBoundingVolume::FindPair(timeSpan, a, velocityA, b, velocityB, time, point, true, normalA,
-                                                  normalB);
+    const bool found =
+        NiBoundingVolume::FindPair(timeSpan, a, velocityA, b, velocityB, time, point, true, normalA, normalB);
     const std::string what = "kinds " + std::to_string(a.GetType()) + " " + std::to_string(b.GetType());
     CheckContact(
         what.c_str(), found, time, point, normalA, normalB, reference, gap, timeSpan,
@@ -585,8 +589,7 @@ void CompareTriangleWithReference(const NiBoundingVolume& volume, const NiPoint3
     }
     EXPECT_GE(time, reference.m_dTime - timeSpan / 16.0 - 1e-4) << what;
     EXPECT_LE(time, reference.m_dTime + 0.01 * timeSpan) << what;
-    const double slack =
-        std::max(0.0, gap(time)) + (triangleVelocity - velocity).Length() * timeSpan / 16.0 + 2e-3;
+    const double slack = std::max(0.0, gap(time)) + (triangleVelocity - velocity).Length() * timeSpan / 16.0 + 2e-3;
     EXPECT_LE(ReferenceTriangleDistance(v0, v1, v2, triangleVelocity, point, time), 2e-3) << what;
     EXPECT_LE(ReferenceSurfaceGap(volume, velocity, point, time), slack) << what;
 }
