@@ -13,7 +13,7 @@
 
 using BoxVolumeTest = VolumeTest;
 
-namespace
+namespace box_volume_test
 {
 // The static separating-axis gap of two boxes, in double: positive when some axis separates them.
 double BoxSeparation(const OrientedBox& a, const NiPoint3& va, const OrientedBox& b, const NiPoint3& vb, double t)
@@ -51,7 +51,9 @@ double BoxSeparation(const OrientedBox& a, const NiPoint3& va, const OrientedBox
     }
     return best;
 }
-} // namespace
+} // namespace box_volume_test
+
+using namespace box_volume_test;
 
 TEST_F(BoxVolumeTest, FeatureNormals)
 {

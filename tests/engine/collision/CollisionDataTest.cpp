@@ -15,7 +15,7 @@
 
 using CollisionDataTest = VolumeTest;
 
-namespace
+namespace collision_data_test
 {
 template <class T> T* NewArray(std::initializer_list<T> values)
 {
@@ -36,7 +36,9 @@ bool HasLine(const NiViewerStringsArray& strings, const std::string& line)
 {
     return std::find(strings.begin(), strings.end(), line) != strings.end();
 }
-} // namespace
+} // namespace collision_data_test
+
+using namespace collision_data_test;
 
 TEST_F(CollisionDataTest, DefaultsAndViewerWords)
 {

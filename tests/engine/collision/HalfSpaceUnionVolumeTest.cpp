@@ -16,12 +16,12 @@
 using HalfSpaceVolumeTest = VolumeTest;
 using UnionBVTest = VolumeTest;
 
-namespace
+namespace half_space_union_test
 {
-const NiPoint3 kStill;
+const NiPoint3 kVolumeAtRest;
 const NiHalfSpaceBV kGround(NiPoint3(0, 0, 0), NiPoint3(0, 1, 0));
 
-struct FindResult
+struct GroundFindResult
 {
     bool m_bFound = false;
     float m_fTime = -1.0f;
@@ -30,28 +30,30 @@ struct FindResult
     NiPoint3 m_kNormalB;
 };
 
-FindResult FindWithGround(const NiBoundingVolume& other, const NiPoint3& velocity, float span = 1.0f)
+GroundFindResult FindWithGround(const NiBoundingVolume& other, const NiPoint3& velocity, float span = 1.0f)
 {
-    FindResult r;
-    r.m_bFound = NiBoundingVolume::FindPair(span, kGround, kStill, other, velocity, r.m_fTime, r.m_kPoint, true,
+    GroundFindResult r;
+    r.m_bFound = NiBoundingVolume::FindPair(span, kGround, kVolumeAtRest, other, velocity, r.m_fTime, r.m_kPoint, true,
                                             r.m_kNormalA, r.m_kNormalB);
     return r;
 }
-} // namespace
+} // namespace half_space_union_test
+
+using namespace half_space_union_test;
 
 TEST_F(HalfSpaceVolumeTest, SpheresAgainstTheGround)
 {
     const NiSphereBV near(1.0f, NiPoint3(0, -0.5f, 0));
-    EXPECT_TRUE(HalfSpaceSphereTest(1.0f, kGround, kStill, near, kStill));
-    FindResult r = FindWithGround(near, kStill);
+    EXPECT_TRUE(HalfSpaceSphereTest(1.0f, kGround, kVolumeAtRest, near, kVolumeAtRest));
+    GroundFindResult r = FindWithGround(near, kVolumeAtRest);
     ASSERT_TRUE(r.m_bFound);
     EXPECT_EQ(r.m_fTime, 0.0f);
     EXPECT_EQ(r.m_kPoint, NiPoint3(0, 0, 0));
 
     const NiSphereBV below(1.0f, NiPoint3(0, -2, 0));
-    EXPECT_FALSE(HalfSpaceSphereTest(1.0f, kGround, kStill, below, kStill));
-    EXPECT_FALSE(FindWithGround(below, kStill).m_bFound);
-    EXPECT_TRUE(HalfSpaceSphereTest(1.0f, kGround, kStill, below, NiPoint3(0, 2, 0)));
+    EXPECT_FALSE(HalfSpaceSphereTest(1.0f, kGround, kVolumeAtRest, below, kVolumeAtRest));
+    EXPECT_FALSE(FindWithGround(below, kVolumeAtRest).m_bFound);
+    EXPECT_TRUE(HalfSpaceSphereTest(1.0f, kGround, kVolumeAtRest, below, NiPoint3(0, 2, 0)));
     r = FindWithGround(below, NiPoint3(0, 2, 0));
     ASSERT_TRUE(r.m_bFound);
     EXPECT_FLOAT_EQ(r.m_fTime, 0.5f);
@@ -67,28 +69,29 @@ TEST_F(HalfSpaceVolumeTest, OpposedHalfSpacesAtRestAndMoving)
     NiPoint3 point;
     NiPoint3 n0;
     NiPoint3 n1;
-    ASSERT_TRUE(HalfSpaceHalfSpaceFind(1.0f, kGround, kStill, down, kStill, time, point, true, n0, n1));
+    ASSERT_TRUE(HalfSpaceHalfSpaceFind(1.0f, kGround, kVolumeAtRest, down, kVolumeAtRest, time, point, true, n0, n1));
     EXPECT_EQ(time, 0.0f);
     EXPECT_EQ(point, NiPoint3(0, 0, 0));
 
     // Constant 1: y >= 1 against y <= 0 do not meet at rest; the second moving up 2 meets at 0.5.
     const NiHalfSpaceBV raised(NiPoint3(0, 1, 0), NiPoint3(0, 1, 0));
-    EXPECT_FALSE(HalfSpaceHalfSpaceTest(1.0f, raised, kStill, down, kStill));
-    EXPECT_FALSE(HalfSpaceHalfSpaceFind(1.0f, raised, kStill, down, kStill, time, point, true, n0, n1));
-    EXPECT_TRUE(HalfSpaceHalfSpaceTest(1.0f, raised, kStill, down, NiPoint3(0, 2, 0)));
-    ASSERT_TRUE(HalfSpaceHalfSpaceFind(1.0f, raised, kStill, down, NiPoint3(0, 2, 0), time, point, true, n0, n1));
+    EXPECT_FALSE(HalfSpaceHalfSpaceTest(1.0f, raised, kVolumeAtRest, down, kVolumeAtRest));
+    EXPECT_FALSE(HalfSpaceHalfSpaceFind(1.0f, raised, kVolumeAtRest, down, kVolumeAtRest, time, point, true, n0, n1));
+    EXPECT_TRUE(HalfSpaceHalfSpaceTest(1.0f, raised, kVolumeAtRest, down, NiPoint3(0, 2, 0)));
+    ASSERT_TRUE(
+        HalfSpaceHalfSpaceFind(1.0f, raised, kVolumeAtRest, down, NiPoint3(0, 2, 0), time, point, true, n0, n1));
     EXPECT_FLOAT_EQ(time, 0.5f);
     EXPECT_EQ(n0, NiPoint3(0, -1, 0));
     EXPECT_EQ(n1, NiPoint3(0, 1, 0));
 
     // Planes facing the same way always meet; their common line does not exist, and the point
     // reported is on the first plane instead of a division by zero.
-    ASSERT_TRUE(HalfSpaceHalfSpaceFind(1.0f, raised, kStill, kGround, kStill, time, point, true, n0, n1));
+    ASSERT_TRUE(HalfSpaceHalfSpaceFind(1.0f, raised, kVolumeAtRest, kGround, kVolumeAtRest, time, point, true, n0, n1));
     EXPECT_EQ(time, 0.0f);
     EXPECT_EQ(point, NiPoint3(0, 1, 0));
     // Crossing planes: a point of their common line.
     const NiHalfSpaceBV wall(NiPoint3(2, 0, 0), NiPoint3(1, 0, 0));
-    ASSERT_TRUE(HalfSpaceHalfSpaceFind(1.0f, raised, kStill, wall, kStill, time, point, true, n0, n1));
+    ASSERT_TRUE(HalfSpaceHalfSpaceFind(1.0f, raised, kVolumeAtRest, wall, kVolumeAtRest, time, point, true, n0, n1));
     EXPECT_NEAR((point - NiPoint3(2, 1, 0)).Length(), 0.0f, 1e-6f);
 }
 
@@ -96,8 +99,8 @@ TEST_F(HalfSpaceVolumeTest, BoxesCapsulesAndTriangles)
 {
     // A box below the ground moving up meets with its top face.
     const NiBoxBV box(NiPoint3(1, 1, 1), NiPoint3(0, -3, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0), NiPoint3(0, 0, 1));
-    EXPECT_FALSE(HalfSpaceBoxTest(1.0f, kGround, kStill, box, kStill));
-    FindResult r = FindWithGround(box, NiPoint3(0, 4, 0));
+    EXPECT_FALSE(HalfSpaceBoxTest(1.0f, kGround, kVolumeAtRest, box, kVolumeAtRest));
+    GroundFindResult r = FindWithGround(box, NiPoint3(0, 4, 0));
     ASSERT_TRUE(r.m_bFound);
     EXPECT_FLOAT_EQ(r.m_fTime, 0.5f);
     EXPECT_NEAR((r.m_kPoint - NiPoint3(0, 0, 0)).Length(), 0.0f, 1e-6f);
@@ -105,13 +108,13 @@ TEST_F(HalfSpaceVolumeTest, BoxesCapsulesAndTriangles)
 
     // A capsule across the plane: the crossing of its core segment.
     const NiCapsuleBV across(NiPoint3(0, 0.5f, 0), NiPoint3(0, 1, 0), 2.0f, 0.5f);
-    r = FindWithGround(across, kStill);
+    r = FindWithGround(across, kVolumeAtRest);
     ASSERT_TRUE(r.m_bFound);
     EXPECT_EQ(r.m_fTime, 0.0f);
     EXPECT_NEAR((r.m_kPoint - NiPoint3(0, 0, 0)).Length(), 0.0f, 1e-6f);
     // Lying parallel below the plane and moving up: the middle of its core, moved by r along n.
     const NiCapsuleBV lying(NiPoint3(1, -3, 0), NiPoint3(1, 0, 0), 2.0f, 0.5f);
-    EXPECT_FALSE(HalfSpaceCapsuleTest(1.0f, kGround, kStill, lying, kStill));
+    EXPECT_FALSE(HalfSpaceCapsuleTest(1.0f, kGround, kVolumeAtRest, lying, kVolumeAtRest));
     r = FindWithGround(lying, NiPoint3(0, 5, 0));
     ASSERT_TRUE(r.m_bFound);
     EXPECT_FLOAT_EQ(r.m_fTime, 0.5f);
@@ -125,13 +128,14 @@ TEST_F(HalfSpaceVolumeTest, BoxesCapsulesAndTriangles)
     const NiPoint3 v0(0, -3, 0);
     const NiPoint3 v1(1, -2, 0);
     const NiPoint3 v2(2, -2, 0);
-    EXPECT_FALSE(HalfSpaceTriangleTest(1.0f, kGround, kStill, v0, v1, v2, kStill));
-    ASSERT_TRUE(HalfSpaceTriangleFind(1.0f, kGround, kStill, v0, v1, v2, NiPoint3(0, 4, 0), time, point, true, nh, nt));
+    EXPECT_FALSE(HalfSpaceTriangleTest(1.0f, kGround, kVolumeAtRest, v0, v1, v2, kVolumeAtRest));
+    ASSERT_TRUE(
+        HalfSpaceTriangleFind(1.0f, kGround, kVolumeAtRest, v0, v1, v2, NiPoint3(0, 4, 0), time, point, true, nh, nt));
     EXPECT_FLOAT_EQ(time, 0.5f);
     EXPECT_EQ(point, NiPoint3(1, 0, 0));
     EXPECT_EQ(nt, NiPoint3(0, 1, 0));
     EXPECT_FALSE(
-        HalfSpaceTriangleFind(1.0f, kGround, kStill, v0, v1, v2, NiPoint3(0, 1, 0), time, point, true, nh, nt));
+        HalfSpaceTriangleFind(1.0f, kGround, kVolumeAtRest, v0, v1, v2, NiPoint3(0, 1, 0), time, point, true, nh, nt));
 }
 
 TEST_F(HalfSpaceVolumeTest, RandomVolumesAgreeWithTheSteppedReference)
@@ -270,13 +274,14 @@ TEST_F(UnionBVTest, ChildrenHitIndexAndViewerStrings)
     EXPECT_EQ(unionVolume.GetSize(), 2u);
 
     const NiSphereBV probe(0.5f, NiPoint3(1.25f, 0, 0));
-    EXPECT_TRUE(NiBoundingVolume::TestPair(1.0f, unionVolume, kStill, probe, kStill));
+    EXPECT_TRUE(NiBoundingVolume::TestPair(1.0f, unionVolume, kVolumeAtRest, probe, kVolumeAtRest));
     EXPECT_EQ(unionVolume.GetHitChildIndex(), 1);
-    EXPECT_FALSE(NiBoundingVolume::TestPair(1.0f, unionVolume, kStill, NiSphereBV(0.5f, NiPoint3(5, 0, 0)), kStill));
+    EXPECT_FALSE(NiBoundingVolume::TestPair(1.0f, unionVolume, kVolumeAtRest, NiSphereBV(0.5f, NiPoint3(5, 0, 0)),
+                                            kVolumeAtRest));
     EXPECT_EQ(unionVolume.GetHitChildIndex(), 1);
     // The first child that reports decides, in child order.
-    EXPECT_TRUE(NiBoundingVolume::TestTriangle(1.0f, unionVolume, kStill, NiPoint3(-10, 0, -1), NiPoint3(-9, 0, 1),
-                                               NiPoint3(-11, 0, 1), kStill));
+    EXPECT_TRUE(NiBoundingVolume::TestTriangle(1.0f, unionVolume, kVolumeAtRest, NiPoint3(-10, 0, -1),
+                                               NiPoint3(-9, 0, 1), NiPoint3(-11, 0, 1), kVolumeAtRest));
     EXPECT_EQ(unionVolume.GetHitChildIndex(), 0);
 
     NiUnionBV other;
@@ -286,7 +291,8 @@ TEST_F(UnionBVTest, ChildrenHitIndexAndViewerStrings)
     NiPoint3 point;
     NiPoint3 n0;
     NiPoint3 n1;
-    ASSERT_TRUE(NiBoundingVolume::FindPair(1.0f, unionVolume, kStill, other, kStill, time, point, true, n0, n1));
+    ASSERT_TRUE(
+        NiBoundingVolume::FindPair(1.0f, unionVolume, kVolumeAtRest, other, kVolumeAtRest, time, point, true, n0, n1));
     EXPECT_EQ(unionVolume.GetHitChildIndex(), 0);
     EXPECT_EQ(other.GetHitChildIndex(), 1);
 
