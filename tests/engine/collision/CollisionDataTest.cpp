@@ -233,3 +233,68 @@ TEST_F(CollisionDataTest, SceneFilesAndClonesCarryTheData)
     static_cast<NiNode*>(copy.Get())->SetCollisionObject(nullptr);
     loaded->SetCollisionObject(nullptr);
 }
+
+namespace collision_data_files
+{
+// A file of the given version holding a node (object 0) whose collision data (object 1) has the
+// propagation value, for files from 10.0.1.6 on the collision mode, and optionally a sphere.
+SceneBytes NodeWithCollisionData(std::uint32_t version, std::uint32_t propagation, bool sphere)
+{
+    SceneBytes b;
+    b.Header(version, 2);
+    b.U16(2).String("NiNode").String("NiCollisionData").U16(0).U16(1);
+    b.U32(0); // groups
+    // The node: group id, no name, extra data or controller; flags, transform, no properties,
+    // collision object 1, no children or effects.
+    b.U32(0).U32(0).U32(0).U32(NiStream::NullLink);
+    b.U16(0).F32(0).F32(0).F32(0).Identity().F32(1.0f).U32(0).U32(1);
+    b.U32(0).U32(0);
+    // The collision data: group id, scene object 0, the modes, the volume.
+    b.U32(0).U32(0).U32(propagation);
+    if (version >= NiStream::Version(10, 0, 1, 6))
+    {
+        b.U32(NiCollisionData::USE_TRI);
+    }
+    b.U8(sphere ? 1 : 0);
+    if (sphere)
+    {
+        b.U32(0).F32(1).F32(2).F32(3).F32(0.5f);
+    }
+    b.U32(1).U32(0); // one top object: the node
+    return b;
+}
+} // namespace collision_data_files
+
+TEST_F(CollisionDataTest, FilesBeforeTheCollisionModeConvertTheirPropagationValue)
+{
+    struct Case
+    {
+        std::uint32_t version;
+        bool sphere;
+        NiCollisionData::PropagationMode propagation;
+        NiCollisionData::CollisionMode collision;
+    };
+    const Case cases[] = {
+        {NiStream::Version(10, 0, 1, 5), true, NiCollisionData::PROPAGATE_ON_SUCCESS, NiCollisionData::USE_ABV},
+        {NiStream::Version(10, 0, 1, 5), false, NiCollisionData::PROPAGATE_ON_SUCCESS, NiCollisionData::USE_OBB},
+        {NiStream::Version(10, 0, 1, 6), true, NiCollisionData::PROPAGATE_ALWAYS, NiCollisionData::USE_TRI},
+    };
+    for (const Case& c : cases)
+    {
+        const SceneBytes bytes = collision_data_files::NodeWithCollisionData(c.version, 2, c.sphere);
+        NiStream stream;
+        ASSERT_TRUE(stream.LoadFromBuffer(bytes.Data(), bytes.Size())) << stream.GetLastErrorMessage();
+        auto* node = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+        ASSERT_NE(node, nullptr);
+        auto* data = NiDynamicCast<NiCollisionData>(node->GetCollisionObject());
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetSceneObject(), node);
+        EXPECT_EQ(data->GetPropagationMode(), c.propagation) << c.version << " " << c.sphere;
+        EXPECT_EQ(data->GetCollisionMode(), c.collision) << c.version << " " << c.sphere;
+        if (c.sphere)
+        {
+            ASSERT_NE(data->GetModelABV(), nullptr);
+            EXPECT_TRUE(data->GetModelABV()->IsEqual(NiSphereBV(0.5f, NiPoint3(1, 2, 3))));
+        }
+    }
+}
