@@ -144,3 +144,19 @@ TEST_F(CapsuleVolumeTest, RandomPairsAndTrianglesAgreeWithTheSteppedReference)
         EXPECT_GT(tally->m_iMisses, 10);
     }
 }
+
+// A sphere grazing the capsule at exactly r + rs: the swept distance admits a contact that the
+// sampled spheres, after rounding, all deny. That is no contact, not one at twice the span.
+TEST_F(CapsuleVolumeTest, AGrazeNoSampledSphereReachesIsNoContact)
+{
+    const NiCapsuleBV capsule(NiPoint3(-0x1.90a9p-4f, -0x1.711b1cp-1f, 0x1.275888p-1f),
+                              NiPoint3(0x1.5fa92p-2f, 0x1.911708p-2f, -0x1.b50bd8p-1f), 0x1.cb9fe8p+0f, 1.0f);
+    const NiSphereBV sphere(1.0f, NiPoint3(0x1.0641fp+0f, -0x1.edf25p+1f, 0x1.c147bap-1f));
+    const NiPoint3 velocity(-0x1.8ed6dp+1f, 0x1.c85f7p+1f, -0x1.d7ac3cp+1f);
+    EXPECT_TRUE(CapsuleSphereTest(1.0f, capsule, NiPoint3::ZERO, sphere, velocity));
+    float time = -1.0f;
+    NiPoint3 point;
+    NiPoint3 n0;
+    NiPoint3 n1;
+    EXPECT_FALSE(CapsuleSphereFind(1.0f, capsule, NiPoint3::ZERO, sphere, velocity, time, point, true, n0, n1));
+}
