@@ -199,6 +199,15 @@ MENAGERIE_PAIR_TEST(BoxCapsuleTest)
     {
         return false;
     }
+    // The capsule's enclosing sphere, swept, staying clear of the box itself: the same margin
+    // argument as above, with one distance in place of the search's up to sixteen.
+    float s[4];
+    const float clearance = reach + 0.05f;
+    if (SqrDistSegmentParallelepiped(GeomSegment{middle, timeSpan * w}, search.m_kBox, s[0], s[1], s[2], s[3]) >
+        clearance * clearance)
+    {
+        return false;
+    }
     const FirstRootFinder finder(&box_routines::SegmentBoxGap, 4, 1, &search);
     float found = 0.0f;
     return finder.Find(0.0f, g0, timeSpan, box_routines::SegmentBoxGap(timeSpan, &search), found);
