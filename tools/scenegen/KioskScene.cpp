@@ -1,3 +1,6 @@
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
+#include "engine/collision/NiSphereBV.h"
 #include "tools/scenegen/MeshBuilder.h"
 #include "tools/scenegen/SceneBuilders.h"
 #include "tools/scenegen/SceneParts.h"
@@ -100,6 +103,19 @@ GeneratedScene BuildKioskScene()
     NiTriShape* roofShape = roof.Build("roof");
     roofShape->AttachProperty(MakeBaseTexture("kiosk_roof.tga"));
     scene.m_spRoot->AttachChild(roofShape);
+
+    // Visitors and pickers test the building as one box up to the roof's top; the counter, where
+    // they queue, has a sphere of its own.
+    auto* collision = new NiCollisionData(scene.m_spRoot);
+    collision->SetPropagationMode(NiCollisionData::PROPAGATE_ON_SUCCESS);
+    collision->SetCollisionMode(NiCollisionData::USE_ABV);
+    collision->SetModelABV(new NiBoxBV(NiPoint3(HalfWidth, HalfWidth, RoofTop * 0.5f),
+                                       NiPoint3(0.0f, 0.0f, RoofTop * 0.5f), NiPoint3(1.0f, 0.0f, 0.0f),
+                                       NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f)));
+    auto* counterCollision = new NiCollisionData(counterShape);
+    counterCollision->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+    counterCollision->SetCollisionMode(NiCollisionData::USE_ABV);
+    counterCollision->SetModelABV(new NiSphereBV(1.4f, NiPoint3((WallHalf + HalfWidth) * 0.5f, 0.0f, 0.55f)));
 
     scene.m_kTextures.push_back({"kiosk_wall.tga", MakePlanks()});
     scene.m_kTextures.push_back({"kiosk_roof.tga", MakeRoofTiles()});

@@ -41,8 +41,8 @@ void NiGeometry::ReplaceModelData(NiGeometryData* modelData)
     }
     if (NiCollisionObject* collision = GetCollisionObject())
     {
-        collision->ModelDataChanged();
-        collision->UpdateWorldVolume();
+        collision->OnModelDataChange();
+        collision->UpdateWorldData();
     }
     if (modelData != m_spModelData)
     {

@@ -82,7 +82,7 @@ void NiAVObject::SetCollisionObject(NiCollisionObject* collisionObject)
     m_spCollisionObject = collisionObject;
     if (collisionObject && collisionObject->GetSceneObject() != this)
     {
-        collisionObject->SetSceneObject(this);
+        collisionObject->SetSceneGraphObject(this);
     }
 }
 
@@ -295,7 +295,7 @@ void NiAVObject::UpdateWorldTransform()
     m_kWorld = m_pkParent ? ComposeTransforms(m_pkParent->GetWorldTransform(), m_kLocal) : m_kLocal;
     if (m_spCollisionObject)
     {
-        m_spCollisionObject->UpdateWorldVolume();
+        m_spCollisionObject->UpdateWorldData();
     }
 }
 
@@ -398,7 +398,7 @@ void NiAVObject::ReadFromStream(NiStream& stream)
             if (collision)
             {
                 m_spCollisionObject = collision;
-                collision->ConvertLegacyData(this, propagationMode, hasVolume, stream);
+                collision->ConvertLegacyRecord(this, propagationMode, hasVolume, stream);
             }
             else
             {
@@ -427,7 +427,7 @@ void NiAVObject::ReadFromStream(NiStream& stream)
     m_usFlags = static_cast<std::uint16_t>(flags);
     if (version < NiStream::Version(10, 0, 1, 6) && m_spCollisionObject)
     {
-        m_spCollisionObject->ConvertForVersion(version, 0);
+        m_spCollisionObject->ConvertAfterLoad(version, 0);
     }
 }
 
@@ -453,7 +453,7 @@ void NiAVObject::ResolveLinks(NiStream& stream)
         m_spCollisionObject = stream.NextLinkedObjectAs<NiCollisionObject>();
         if (m_spCollisionObject)
         {
-            m_spCollisionObject->ConvertForVersion(version, 0);
+            m_spCollisionObject->ConvertAfterLoad(version, 0);
         }
     }
 }

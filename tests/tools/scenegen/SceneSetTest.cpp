@@ -3,6 +3,9 @@
 // readable), and faces that look the way their normals say.
 #include "TempFolder.h"
 
+#include "engine/collision/CollisionLibrary.h"
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/main/geometry/NiTriShape.h"
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,6 +70,7 @@ class SceneSetTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        RegisterCollisionLibrary();
         LibraryLifecycleRegistry::RunInits();
         s_pkFolder = new testsupport::TempFolder;
         SceneWriteReport report;
@@ -235,6 +240,42 @@ TEST_F(SceneSetTest, KioskWallsAndCounterShareOneTexturingProperty)
     ASSERT_NE(walls, nullptr);
     EXPECT_EQ(walls, counter);
     EXPECT_NE(root->FindObjectByName("roof")->FindPropertyOfType(NiProperty::TEXTURING), walls);
+}
+
+// The building is tested as a box around it all and the counter as a sphere of its own.
+TEST_F(SceneSetTest, KioskCarriesCollisionVolumes)
+{
+    NiStream stream;
+    ASSERT_TRUE(stream.LoadFile((CastFolder() / "building/kiosk.nif").string().c_str()));
+    auto* root = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+    ASSERT_NE(root, nullptr);
+    auto* building = NiDynamicCast<NiCollisionData>(root->GetCollisionObject());
+    ASSERT_NE(building, nullptr);
+    EXPECT_EQ(building->GetSceneObject(), root);
+    EXPECT_EQ(building->GetCollisionMode(), NiCollisionData::USE_ABV);
+    ASSERT_NE(building->GetModelABV(), nullptr);
+    ASSERT_EQ(building->GetModelABV()->GetType(), NiBoundingVolume::BOX_BV);
+    const OrientedBox& box = static_cast<const NiBoxBV*>(building->GetModelABV())->GetBox();
+    // Every vertex of the building lies in its box.
+    root->UpdateTree(0.0f);
+    for (const char* name : {"walls", "counter", "roof"})
+    {
+        auto* shape = NiDynamicCast<NiTriShape>(root->FindObjectByName(name));
+        ASSERT_NE(shape, nullptr) << name;
+        const NiGeometryData* data = shape->GetModelData();
+        for (std::uint16_t i = 0; i < data->GetVertexCount(); ++i)
+        {
+            const NiPoint3 d = data->GetVertices()[i] - box.m_kCenter;
+            for (int k = 0; k < 3; ++k)
+            {
+                EXPECT_LE(std::fabs(d * box.m_akAxis[k]), box.m_afExtent[k] + 1e-4f) << name;
+            }
+        }
+    }
+    auto* counter = NiDynamicCast<NiCollisionData>(root->FindObjectByName("counter")->GetCollisionObject());
+    ASSERT_NE(counter, nullptr);
+    ASSERT_NE(counter->GetModelABV(), nullptr);
+    EXPECT_EQ(counter->GetModelABV()->GetType(), NiBoundingVolume::SPHERE_BV);
 }
 
 // A face wound the wrong way would be culled from the outside; every triangle's winding must

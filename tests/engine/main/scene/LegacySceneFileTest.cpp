@@ -115,10 +115,11 @@ public:
         ++s_iCreated;
         return new TestCollisionData;
     }
-    void UpdateWorldVolume() override {}
-    void ConvertLegacyData(NiAVObject* sceneObject, std::uint32_t mode, bool, NiStream&) override
+    void UpdateWorldData() override {}
+    void OnModelDataChange() override {}
+    void ConvertLegacyRecord(NiAVObject* sceneObject, std::uint32_t mode, bool, NiStream&) override
     {
-        SetSceneObject(sceneObject);
+        SetSceneGraphObject(sceneObject);
         s_uiLastMode = mode;
     }
     static inline int s_iCreated = 0;
