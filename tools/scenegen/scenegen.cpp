@@ -1,5 +1,6 @@
 // scenegen <run folder>: generates the bundled scene files and their pictures into the cast
 // folder ("cast") of the staged run tree. Unchanged files are left as they are.
+#include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "tools/scenegen/SceneSet.h"
 #include "tools/scenegen/SceneWriter.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path castFolder = std::filesystem::path(argv[1]) / "cast";
+    RegisterEngineLibraries();
     LibraryLifecycleRegistry::RunInits();
     SceneWriteReport report;
     std::string error;

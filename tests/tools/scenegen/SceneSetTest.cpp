@@ -3,6 +3,7 @@
 // readable), and faces that look the way their normals say.
 #include "TempFolder.h"
 
+#include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/main/geometry/NiTriShape.h"
@@ -66,6 +67,7 @@ class SceneSetTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        RegisterEngineLibraries();
         LibraryLifecycleRegistry::RunInits();
         s_pkFolder = new testsupport::TempFolder;
         SceneWriteReport report;
