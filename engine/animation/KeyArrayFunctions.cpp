@@ -28,17 +28,6 @@ bool FindKeyInsertIndex(float time, const NiAnimKey* keys, std::uint32_t count, 
     return true;
 }
 
-float LerpFloat(float t, float a, float b)
-{
-    return t * b + (1.0f - t) * a;
-}
-
-float HermiteFloat(float t, float value0, float m0, float value1, float m1)
-{
-    const float delta = value1 - value0;
-    return value0 + t * (m0 + t * (t * (m0 + m1 - 2.0f * delta) + 3.0f * delta - (m1 + 2.0f * m0)));
-}
-
 void SplitHermiteTangents(float value0, float time0, float& outTangent0, float value1, float time1, float& inTangent1,
                           float insertTime, float& newInTangent, float& newOutTangent)
 {
@@ -187,35 +176,4 @@ void EnsureKeysAtRange(KeyKind content, KeyForm type, NiAnimKey*& keys, std::uin
         }
         euler.m_auiLastIndex[axis] = 0;
     }
-}
-
-KeySegmentPlace FindKeySegment(float t, const NiAnimKey* keys, std::uint32_t count, std::uint8_t keySize,
-                               std::uint32_t& lastIndex, float& u)
-{
-    const std::uint32_t lastSegment = count - 2;
-    if (t < keys->m_fTime)
-    {
-        lastIndex = 0;
-        return KeySegmentPlace::BEFORE_FIRST;
-    }
-    if (t > NiAnimKey::At(keys, count - 1, keySize)->m_fTime)
-    {
-        lastIndex = lastSegment;
-        return KeySegmentPlace::AFTER_LAST;
-    }
-    // A cache left from a longer array must not point past this one.
-    std::uint32_t i = lastIndex > lastSegment ? lastSegment : lastIndex;
-    if (NiAnimKey::At(keys, i, keySize)->m_fTime > t)
-    {
-        i = 0;
-    }
-    while (i < lastSegment && NiAnimKey::At(keys, i + 1, keySize)->m_fTime < t)
-    {
-        ++i;
-    }
-    lastIndex = i;
-    const float time0 = NiAnimKey::At(keys, i, keySize)->m_fTime;
-    const float span = NiAnimKey::At(keys, i + 1, keySize)->m_fTime - time0;
-    u = span == 0.0f ? 1.0f : (t - time0) / span;
-    return KeySegmentPlace::INSIDE;
 }

@@ -107,10 +107,9 @@ bool InsertKeyAt(float time, NiAnimKey*& keys, std::uint32_t& count, std::uint32
 
 // EvaluateFrom of every content: the row's interpolation inside the keys, the end values outside
 // them, the fallback without keys or without an interpolating row.
-template <class Value>
+template <class Value, Value (*ValueOf)(const NiAnimKey& key)>
 Value EvaluateKeys(KeyKind content, float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count,
-                   std::uint32_t& lastIndex, std::uint8_t keySize, const Value& fallback,
-                   Value (*valueOf)(const NiAnimKey& key))
+                   std::uint32_t& lastIndex, std::uint8_t keySize, const Value& fallback)
 {
     const KeyFunctionRow* row = KeyFunctionTables::Find(content, type);
     if (!keys || count == 0 || !row || !row->m_pfnInterpolate)
@@ -119,15 +118,15 @@ Value EvaluateKeys(KeyKind content, float t, const NiAnimKey* keys, KeyForm type
     }
     if (count == 1)
     {
-        return valueOf(*keys);
+        return ValueOf(*keys);
     }
     float u = 0.0f;
     switch (FindKeySegment(t, keys, count, keySize, lastIndex, u))
     {
     case KeySegmentPlace::BEFORE_FIRST:
-        return valueOf(*keys);
+        return ValueOf(*keys);
     case KeySegmentPlace::AFTER_LAST:
-        return valueOf(*NiAnimKey::At(keys, count - 1, keySize));
+        return ValueOf(*NiAnimKey::At(keys, count - 1, keySize));
     case KeySegmentPlace::INSIDE:
         break;
     }
@@ -137,11 +136,11 @@ Value EvaluateKeys(KeyKind content, float t, const NiAnimKey* keys, KeyForm type
     return result;
 }
 
-template <class Value>
+template <class Value, Value (*ValueOf)(const NiAnimKey& key)>
 Value EvaluateKeysOnce(KeyKind content, float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count,
-                       std::uint8_t keySize, const Value& fallback, Value (*valueOf)(const NiAnimKey& key))
+                       std::uint8_t keySize, const Value& fallback)
 {
     std::uint32_t lastIndex = 0;
-    return EvaluateKeys(content, t, keys, type, count, lastIndex, keySize, fallback, valueOf);
+    return EvaluateKeys<Value, ValueOf>(content, t, keys, type, count, lastIndex, keySize, fallback);
 }
 } // namespace KeyRowTemplates

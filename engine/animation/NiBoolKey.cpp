@@ -69,14 +69,15 @@ KeyFunctionRow CommonRow()
 
 bool NiBoolKey::Evaluate(float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count, std::uint8_t keySize)
 {
-    return KeyRowTemplates::EvaluateKeysOnce(BOOLCONTENT, t, keys, type, count, keySize, false, &BoolKeyRows::ValueOf);
+    return KeyRowTemplates::EvaluateKeysOnce<bool, &BoolKeyRows::ValueOf>(BOOLCONTENT, t, keys, type, count, keySize,
+                                                                          false);
 }
 
 bool NiBoolKey::EvaluateFrom(float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count,
                              std::uint32_t& lastIndex, std::uint8_t keySize)
 {
-    return KeyRowTemplates::EvaluateKeys(BOOLCONTENT, t, keys, type, count, lastIndex, keySize, false,
-                                         &BoolKeyRows::ValueOf);
+    return KeyRowTemplates::EvaluateKeys<bool, &BoolKeyRows::ValueOf>(BOOLCONTENT, t, keys, type, count, lastIndex,
+                                                                      keySize, false);
 }
 
 bool RegisterBoolKeyFunctions()

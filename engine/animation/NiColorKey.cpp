@@ -80,15 +80,15 @@ KeyFunctionRow CommonRow()
 
 NiColorA NiColorKey::Evaluate(float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count, std::uint8_t keySize)
 {
-    return KeyRowTemplates::EvaluateKeysOnce(COLORCONTENT, t, keys, type, count, keySize, ColorKeyRows::OpaqueBlack,
-                                             &ColorKeyRows::ValueOf);
+    return KeyRowTemplates::EvaluateKeysOnce<NiColorA, &ColorKeyRows::ValueOf>(COLORCONTENT, t, keys, type, count,
+                                                                               keySize, ColorKeyRows::OpaqueBlack);
 }
 
 NiColorA NiColorKey::EvaluateFrom(float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count,
                                   std::uint32_t& lastIndex, std::uint8_t keySize)
 {
-    return KeyRowTemplates::EvaluateKeys(COLORCONTENT, t, keys, type, count, lastIndex, keySize,
-                                         ColorKeyRows::OpaqueBlack, &ColorKeyRows::ValueOf);
+    return KeyRowTemplates::EvaluateKeys<NiColorA, &ColorKeyRows::ValueOf>(
+        COLORCONTENT, t, keys, type, count, lastIndex, keySize, ColorKeyRows::OpaqueBlack);
 }
 
 bool RegisterColorKeyFunctions()

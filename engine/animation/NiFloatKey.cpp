@@ -206,14 +206,15 @@ template <class Key> KeyFunctionRow CommonRow()
 
 float NiFloatKey::Evaluate(float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count, std::uint8_t keySize)
 {
-    return KeyRowTemplates::EvaluateKeysOnce(FLOATCONTENT, t, keys, type, count, keySize, 0.0f, &FloatKeyRows::ValueOf);
+    return KeyRowTemplates::EvaluateKeysOnce<float, &FloatKeyRows::ValueOf>(FLOATCONTENT, t, keys, type, count, keySize,
+                                                                            0.0f);
 }
 
 float NiFloatKey::EvaluateFrom(float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count,
                                std::uint32_t& lastIndex, std::uint8_t keySize)
 {
-    return KeyRowTemplates::EvaluateKeys(FLOATCONTENT, t, keys, type, count, lastIndex, keySize, 0.0f,
-                                         &FloatKeyRows::ValueOf);
+    return KeyRowTemplates::EvaluateKeys<float, &FloatKeyRows::ValueOf>(FLOATCONTENT, t, keys, type, count, lastIndex,
+                                                                        keySize, 0.0f);
 }
 
 bool RegisterFloatKeyFunctions()

@@ -331,15 +331,15 @@ template <class Key> KeyFunctionRow CommonRow()
 
 NiPoint3 NiPosKey::Evaluate(float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count, std::uint8_t keySize)
 {
-    return KeyRowTemplates::EvaluateKeysOnce(POSCONTENT, t, keys, type, count, keySize, NiPoint3::ZERO,
-                                             &PosKeyRows::ValueOf);
+    return KeyRowTemplates::EvaluateKeysOnce<NiPoint3, &PosKeyRows::ValueOf>(POSCONTENT, t, keys, type, count, keySize,
+                                                                             NiPoint3::ZERO);
 }
 
 NiPoint3 NiPosKey::EvaluateFrom(float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count,
                                 std::uint32_t& lastIndex, std::uint8_t keySize)
 {
-    return KeyRowTemplates::EvaluateKeys(POSCONTENT, t, keys, type, count, lastIndex, keySize, NiPoint3::ZERO,
-                                         &PosKeyRows::ValueOf);
+    return KeyRowTemplates::EvaluateKeys<NiPoint3, &PosKeyRows::ValueOf>(POSCONTENT, t, keys, type, count, lastIndex,
+                                                                         keySize, NiPoint3::ZERO);
 }
 
 void NiPosKey::CurvatureFrame(float u, const NiAnimKey* key0, const NiAnimKey* key1, KeyForm type, NiPoint3& tangent,

@@ -233,8 +233,8 @@ Quaternion NiRotKey::EvaluateFrom(float t, const NiAnimKey* keys, KeyForm type, 
         }
         return static_cast<const NiEulerRotKey*>(keys)->Interpolate(t);
     }
-    return KeyRowTemplates::EvaluateKeys(ROTCONTENT, t, keys, type, count, lastIndex, keySize, RotKeyRows::Identity,
-                                         &RotKeyRows::ValueOf);
+    return KeyRowTemplates::EvaluateKeys<Quaternion, &RotKeyRows::ValueOf>(ROTCONTENT, t, keys, type, count, lastIndex,
+                                                                           keySize, RotKeyRows::Identity);
 }
 
 bool RegisterRotKeyFunctions()

@@ -13,6 +13,7 @@
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/scene/NiNode.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -371,4 +372,27 @@ TEST(AnimationLibrary, OlderFileConversionLeavesOtherControllersAlone)
     EXPECT_EQ(root->GetControllers(), first.Get());
     EXPECT_EQ(child->GetControllers(), second.Get());
     EXPECT_EQ(first->GetNext(), nullptr);
+}
+
+TEST(KeyData, TheAnimatedFuzzSeedsLoad)
+{
+    // The scene-file fuzzer starts from these files; they must stay readable as formats change.
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    ASSERT_NE(source, nullptr);
+    const std::string corpus = std::string(source) + "/../../fuzz/engine/corpus/";
+    const std::vector<std::pair<const char*, std::uint32_t>> seeds = {
+        {"animated-positions.nif", 3}, {"animated-rotations.nif", 4}, {"animated-uv.nif", 1}};
+    for (const auto& [name, objects] : seeds)
+    {
+        NiStream stream;
+        ASSERT_TRUE(stream.LoadFile((corpus + name).c_str())) << name << ": " << stream.GetLastErrorMessage();
+        ASSERT_EQ(stream.GetObjectCount(), objects) << name;
+        for (std::uint32_t i = 0; i < objects; ++i)
+        {
+            const NiObject* object = stream.GetObjectAt(i);
+            EXPECT_TRUE(NiDynamicCast<NiPosData>(object) || NiDynamicCast<NiRotData>(object) ||
+                        NiDynamicCast<NiUVData>(object))
+                << name;
+        }
+    }
 }
