@@ -73,7 +73,9 @@ SceneBytes ControllerFile(std::uint32_t version, std::uint16_t flags, bool extra
     }
     return b.U32(1).U32(0);
 }
-} // namespace
+
+// The tests stay in the anonymous namespace with their fixture: unity builds include this file
+// into a batch, where a test deriving from a file-local fixture outside it would not compile.
 
 TEST_F(TimeControllerTest, DefaultsAreClampActiveAppTime)
 {
@@ -434,3 +436,4 @@ TEST_F(TimeControllerTest, EqualityAndViewerStrings)
                                                "Play Backwards = true"};
     EXPECT_EQ(tail, expected);
 }
+} // namespace

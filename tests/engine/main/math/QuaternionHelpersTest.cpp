@@ -10,28 +10,29 @@ namespace
 {
 // The two constants of the approximate normalisation and its refinement step, in the single
 // precision the engine uses.
-const double ExpansionPoint = 0.9590659737586975;
-const float R = static_cast<float>(1.000311017036438 / std::sqrt(ExpansionPoint));
-const float O = static_cast<float>(-0.5 * 1.000311017036438 / (std::sqrt(ExpansionPoint) * ExpansionPoint));
-const float M0 = static_cast<float>(ExpansionPoint);
+const double NormalizeExpansion = 0.9590659737586975;
+const float NormalizeR = static_cast<float>(1.000311017036438 / std::sqrt(NormalizeExpansion));
+const float NormalizeO =
+    static_cast<float>(-0.5 * 1.000311017036438 / (std::sqrt(NormalizeExpansion) * NormalizeExpansion));
+const float NormalizeM0 = static_cast<float>(NormalizeExpansion);
 
 float ScaleAfter(float m, int refinements)
 {
-    float t = (m - M0) * O + R;
+    float t = (m - NormalizeM0) * NormalizeO + NormalizeR;
     for (int i = 0; i < refinements; ++i)
     {
-        t = t * (R + O * (m * (t * t) - M0));
+        t = t * (NormalizeR + NormalizeO * (m * (t * t) - NormalizeM0));
     }
     return t;
 }
 
-struct Slerp
+struct ExactQuaternion
 {
     double w, x, y, z;
 };
 
 // Exact spherical interpolation in double precision (no shortest-arc flip).
-Slerp ExactSlerp(double t, const Quaternion& p, const Quaternion& q)
+ExactQuaternion ExactSlerp(double t, const Quaternion& p, const Quaternion& q)
 {
     const double dot = static_cast<double>(p.w) * q.w + static_cast<double>(p.x) * q.x +
                        static_cast<double>(p.y) * q.y + static_cast<double>(p.z) * q.z;
@@ -123,7 +124,7 @@ TEST(QuaternionHelpers, ApproximateSphericalBlendStaysCloseToTheExactSlerp)
         {
             const float t = static_cast<float>(k) / 20.0f;
             const Quaternion blend = ApproximateSphericalBlend(t, p, q);
-            const Slerp exact = ExactSlerp(t, p, q);
+            const ExactQuaternion exact = ExactSlerp(t, p, q);
             for (const auto& [approx, value] :
                  {std::pair{blend.w, exact.w}, {blend.x, exact.x}, {blend.y, exact.y}, {blend.z, exact.z}})
             {
