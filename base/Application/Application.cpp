@@ -1,17 +1,20 @@
 #include "base/Application/Application.h"
 
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/Entry.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/FrameworkStartup.h"
 #include "base/Application/IniReaders.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/Application/PlatformSteps.h"
+#include "base/Application/VersionDef.h"
 #include "base/data/DataStart.h"
 #include "base/data/GraphicVariables.h"
 #include "base/data/IniFile.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
+#include "engine/main/core/EngineSystem.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "platform/win32/DisplayModes.h"
 #include "platform/win32/FileApi.h"
@@ -21,6 +24,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <sstream>
 
 namespace
@@ -48,17 +52,35 @@ constexpr StartWord kStartWords[] = {
     {"noaudio", kAppFlagNoAudio}, {"novideo", kAppFlagNoVideo}, {"nocompression", kAppFlagNoCompression},
     {"nosync", kAppFlagNoSync},   {"server", kAppFlagServer},   {"lqv5836", kAppFlagDeveloper},
 };
+
+// The systems' steps at one place of the start, in order; false as soon as one ends the start.
+bool RunStartSteps(Application& application, std::initializer_list<StartupStep> steps)
+{
+    for (StartupStep step : steps)
+    {
+        if (step && !step(application))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RunShutdownSteps(Application& application, std::initializer_list<ShutdownStep> steps)
+{
+    for (ShutdownStep step : steps)
+    {
+        if (step)
+        {
+            step(application);
+        }
+    }
+}
 } // namespace
 
 Application* GetApplication()
 {
     return g_application;
-}
-
-float ReadPerformanceTimer()
-{
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
 }
 
 Application::Application(const std::wstring& windowTitle)
@@ -133,6 +155,7 @@ bool Application::SetupUserFolders(bool useDocuments)
 
 bool Application::Initialize()
 {
+    const SystemSteps::Start& systems = GetApplicationHooks().steps.start;
     Stopwatch stopwatch;
     ERROR()->consoleEnabled = true;
     LogConsoleWString(LOGSOURCE(), L"Start #", m_applicationName);
@@ -141,7 +164,7 @@ bool Application::Initialize()
     LogConsoleFormat(LOGSOURCE(), L"Checked Special Flags");
 
     LogConsoleFormat(LOGSOURCE(), L"ReadVersionDef");
-    if (!ReadVersionDef())
+    if (!ApplyVersionDef(ReadVersionDef()))
     {
         LogErrorFormat(LOGSOURCE(), false, L"Error reading version.def!");
         return false;
@@ -156,6 +179,10 @@ bool Application::Initialize()
 
     LogConsoleFormat(LOGSOURCE(), L"Init EventSystem");
     EVENTSYSTEM()->Reset();
+    if (!RunStartSteps(*this, {systems.guiBasicInterfaces}))
+    {
+        return false;
+    }
 
     LogConsoleFormat(LOGSOURCE(), L"Setup Game Callbacks");
     SetupGameCallbacks();
@@ -186,6 +213,10 @@ bool Application::Initialize()
         LogErrorFormat(LOGSOURCE(), false, L"OPTIONS().Initialize() failed!");
     }
     LogConsoleFormat(LOGSOURCE(), L"OPTIONS initialized");
+    if (!RunStartSteps(*this, {systems.preloadAnimations}))
+    {
+        return false;
+    }
 
     LogConsoleFormat(LOGSOURCE(), L"Load Config File");
     if (!LoadConfig())
@@ -194,9 +225,18 @@ bool Application::Initialize()
         return false;
     }
     LogConsoleFormat(LOGSOURCE(), L"Config loaded");
+    if (!RunStartSteps(*this, {systems.guiFullScreen, systems.cursorSystem}))
+    {
+        return false;
+    }
 
     PlatformSteps::CreateMainWindow(*this, m_config);
-    if (!PlatformSteps::InitInputSystem(*this, nullptr) || !PlatformSteps::InitJobsAndThreads())
+    if (!RunStartSteps(*this, {systems.renderer, systems.mirrorWater}) ||
+        !PlatformSteps::InitInputSystem(*this, nullptr) ||
+        !RunStartSteps(*this, {systems.guiStandardValues, systems.fonts, systems.guiDirectXModules, systems.guiManager,
+                               systems.objectBrowser, systems.loadBar, systems.audioSystem, systems.shaderSystem,
+                               systems.graphicData}) ||
+        !PlatformSteps::InitJobsAndThreads())
     {
         return false;
     }
@@ -206,6 +246,14 @@ bool Application::Initialize()
                                NewCallback<MethodCallback1Param<Application, bool, const EventData&>>(
                                    this, &Application::DoStateTickWithEventSys),
                                evtTimer, 0, 0, 1, 0);
+    if (!RunStartSteps(*this, {systems.renderCursor, systems.guiGraphicSystem, systems.terrain, systems.cellPartition,
+                               systems.collisionSystem, systems.groundSurfaces, systems.aiCodeTables, systems.aiSystem,
+                               systems.cameraSystem, systems.lightSystem, systems.graphicSystem, systems.weatherSystem,
+                               systems.aiWeatherSystem, systems.globalDate, systems.calendarLogic, systems.soundVolume,
+                               systems.questSystem}))
+    {
+        return false;
+    }
 
     std::wstring scopes = L"|";
     for (const std::wstring& pack : ActiveContentPacks())
@@ -215,6 +263,10 @@ bool Application::Initialize()
     LogConsoleWString(LOGSOURCE(), L"list of activated scopes: #", scopes);
 
     stopwatch.Restart();
+    if (!RunStartSteps(*this, {systems.preloadGraphicData}))
+    {
+        return false;
+    }
     AddApplicationStates();
 
     LogConsoleFormat(LOGSOURCE(), L"Init Game");
@@ -250,6 +302,10 @@ bool Application::Initialize()
     }
 
     PlatformSteps::SetInputEnabled(true);
+    if (!RunStartSteps(*this, {systems.radarMap, systems.wayObjectSystem}))
+    {
+        return false;
+    }
     LogConsoleString(LOGSOURCE(), L"Application::Initialize succeeded, setting state: #", m_startState);
     RequestState(m_startState, false);
     if (!m_startLevel.empty())
@@ -464,8 +520,31 @@ void Application::Shutdown()
     }
     PlatformSteps::Shutdown(*this);
     ShutdownGame();
+    const SystemSteps::Shutdown& systems = GetApplicationHooks().steps.shutdown;
+    RunShutdownSteps(*this, {systems.mirrorWaterAndShadows,
+                             systems.guiLayersAndTextures,
+                             systems.fonts,
+                             systems.radarMap,
+                             systems.questSystem,
+                             systems.weatherSystem,
+                             systems.graphicObjectLists,
+                             systems.graphicSystem,
+                             systems.lightSystem,
+                             systems.cameraSystem,
+                             systems.aiSystem,
+                             systems.globalDate,
+                             systems.calendarLogic,
+                             systems.collisionSystem,
+                             systems.cellPartition,
+                             systems.terrain,
+                             systems.cursorSystem,
+                             systems.graphicData,
+                             systems.guiGraphicSystem,
+                             systems.aiCodeTables,
+                             systems.audioSystem});
     EVENTSYSTEM()->Reset();
     ShutdownStates();
+    RunShutdownSteps(*this, {systems.renderer});
     ActiveContentPacks().clear();
     // A start that failed before the engine libraries came up has nothing to shut down there.
     if (m_engineLibrariesStarted)

@@ -18,6 +18,7 @@
 #include <vector>
 
 class IniFile;
+struct VersionDef;
 
 // Start flags (AppFlags).
 constexpr std::uint32_t kAppFlagNoAudio = 0x1;
@@ -107,7 +108,11 @@ public:
     const std::string& GetStartLevelName() const { return m_startLevel; }
 
 protected:
-    virtual bool ReadVersionDef();
+    // Reads the version file named after the program without showing or changing anything.
+    virtual VersionDef ReadVersionDef() const;
+    // Takes over what was read: the user folders, the folder lists and indexes, the content
+    // packs, the start state; a fault is shown in a message box and answers false.
+    bool ApplyVersionDef(VersionDef def);
     // Reads the display configuration and the start switches.
     virtual bool LoadConfig();
     bool TestDevice(bool& needsReset);
@@ -157,6 +162,3 @@ std::set<std::wstring>& ActiveContentPacks();
 void AddActiveContentPacks(const std::vector<std::wstring>& names);
 // The init-folder index of the running application, for the subsystems that look files up.
 FolderFileIndex* GetInitFolderIndex();
-
-// Engine-timer seconds since start, as the frame limiter reads them.
-float ReadPerformanceTimer();

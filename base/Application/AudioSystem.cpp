@@ -1,6 +1,15 @@
 #include "base/Application/AudioSystem.h"
 
+#include "base/Application/ApplicationHooks.h"
 #include "base/utils/Singleton.h"
+
+namespace
+{
+const AudioSystem::Mixer& InstalledMixer()
+{
+    return GetApplicationHooks().audioMixer;
+}
+} // namespace
 
 AudioSystem* AUDIOSYSTEM()
 {
@@ -15,25 +24,25 @@ AudioSystem::~AudioSystem()
 void AudioSystem::SetSoundVolume(float volume)
 {
     soundVolumePercent = static_cast<std::int32_t>(volume * 100.0f);
-    if (m_mixer.soundGain)
+    if (InstalledMixer().soundGain)
     {
-        m_mixer.soundGain(volume);
+        InstalledMixer().soundGain(volume);
     }
 }
 
 void AudioSystem::SetSpeechVolume(float volume)
 {
     speechVolumePercent = static_cast<std::int32_t>(volume * 100.0f);
-    if (m_mixer.speechGain)
+    if (InstalledMixer().speechGain)
     {
-        m_mixer.speechGain(volume);
+        InstalledMixer().speechGain(volume);
     }
 }
 
 void AudioSystem::UpdateMusicFade(std::int32_t channel, float volume)
 {
-    if (m_mixer.musicFade)
+    if (InstalledMixer().musicFade)
     {
-        m_mixer.musicFade(channel, volume);
+        InstalledMixer().musicFade(channel, volume);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The audio system's volume state, which the options write. Playback (channels, gains of the
-// playing sounds and speech) belongs to the audio subsystem, which reads these volumes and
-// registers a mixer to hear about changes.
+// playing sounds and speech) belongs to the audio subsystem, which reads these volumes and hears
+// about changes through its mixer (ApplicationHooks::audioMixer).
 #include <cstdint>
 #include <functional>
 
@@ -29,14 +29,9 @@ public:
     // Sets a music channel's gain and fade level at once.
     void UpdateMusicFade(std::int32_t channel, float volume);
 
-    void SetMixer(Mixer mixer) { m_mixer = std::move(mixer); }
-
     std::int32_t musicVolumePercent = 100;
     std::int32_t soundVolumePercent = 100;
     std::int32_t speechVolumePercent = 100;
-
-private:
-    Mixer m_mixer;
 };
 
 AudioSystem* AUDIOSYSTEM();

@@ -5,11 +5,13 @@
 #include "base/utils/Singleton.h"
 #include "platform/win32/FileApi.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -85,42 +87,31 @@ void EventSystem::SetTickInterval(float interval)
 bool EventSystem::AddListener(const std::string& name, EventCallback* callback, std::int32_t type, std::int32_t key,
                               std::int32_t modifier, std::uint16_t interval, std::uint16_t priority)
 {
-    if (!callback)
+    // The callback is ours from here on, also when no list exists for the type.
+    OwnedCallback<EventCallback> owned(callback);
+    if (!owned || type < 0 || type >= kEventTypeCount)
     {
         return false;
     }
-    if (type < 0 || type >= kEventTypeCount)
-    {
-        // No list exists for such a type; the callback is ours now, so release it.
-        FreeCallback(callback);
-        return false;
-    }
-    auto* listener = new EventListener;
-    listener->name = name;
-    listener->callback = callback;
-    listener->type = type;
-    listener->key = key;
-    listener->modifier = modifier;
-    listener->interval = interval;
-    listener->priority = priority;
-    listener->startTick = m_ticks;
-    listener->id = ++m_idCounter;
+    EventListener listener;
+    listener.name = name;
+    listener.callback = std::move(owned);
+    listener.type = type;
+    listener.key = key;
+    listener.modifier = modifier;
+    listener.interval = interval;
+    listener.priority = priority;
+    listener.startTick = m_ticks;
+    listener.id = ++m_idCounter;
 
-    auto& list = m_listeners[type];
-    if (list.empty() || priority == 0)
+    ListenerList& list = m_listeners[type];
+    auto place = list.end();
+    if (priority != 0)
     {
-        list.push_back(listener);
-        return true;
+        place = std::find_if(list.begin(), list.end(),
+                             [priority](const EventListener& other) { return other.priority < priority; });
     }
-    for (auto it = list.begin(); it != list.end(); ++it)
-    {
-        if ((*it)->priority < priority)
-        {
-            list.insert(it, listener);
-            return true;
-        }
-    }
-    list.push_back(listener);
+    list.insert(place, std::move(listener));
     return true;
 }
 
@@ -131,11 +122,11 @@ bool EventSystem::RemoveListener(std::int32_t type, const std::string& name)
         return false;
     }
     bool any = false;
-    for (EventListener* listener : m_listeners[type])
+    for (EventListener& listener : m_listeners[type])
     {
-        if (listener->name == name && !listener->removed)
+        if (listener.name == name && !listener.removed)
         {
-            listener->removed = true;
+            listener.removed = true;
             any = true;
         }
     }
@@ -156,14 +147,14 @@ void EventSystem::PushEvent(const EventData& event)
     {
         return;
     }
-    m_queue.push_back(new EventData(event));
+    m_queue.push_back(event);
 }
 
 void EventSystem::Update(float time)
 {
     m_currentTime = time;
     m_consumedKeys.clear();
-    const bool replaying = m_replayFile != nullptr;
+    const bool replaying = IsReplaying();
     if (!replaying && m_tickInterval > 0.0f && time >= m_nextTickTime)
     {
         do
@@ -230,17 +221,17 @@ bool EventSystem::NextEvent(EventData& event, bool& stop)
     if (m_replayFile)
     {
         EventData record;
-        if (std::fread(&record, 1, sizeof(record), m_replayFile) != sizeof(record))
+        if (std::fread(&record, 1, sizeof(record), m_replayFile.get()) != sizeof(record))
         {
             CloseReplayFile();
             return false;
         }
         if (record.time > m_currentTime)
         {
-            std::fseek(m_replayFile, -static_cast<long>(sizeof(record)), SEEK_CUR);
+            std::fseek(m_replayFile.get(), -static_cast<long>(sizeof(record)), SEEK_CUR);
             return false;
         }
-        if (record.key == 44 || record.key == 123)
+        if (record.key == kReplayStopKeyPrintScreen || record.key == kReplayStopKeyF12)
         {
             stop = true;
             return false;
@@ -252,15 +243,9 @@ bool EventSystem::NextEvent(EventData& event, bool& stop)
     {
         return false;
     }
-    EventData* queued = m_queue.front();
+    event = m_queue.front();
     m_queue.pop_front();
-    if (!queued)
-    {
-        return false;
-    }
-    event = *queued;
     event.time = m_currentTime;
-    delete queued;
     return true;
 }
 
@@ -293,20 +278,20 @@ bool EventSystem::Filter(const EventData& event)
 
 void EventSystem::Record(const EventData& event)
 {
-    if (m_recordFile)
+    if (std::FILE* record = m_recordFile.get())
     {
-        std::fwrite(&event, 1, sizeof(event), m_recordFile);
-        std::fflush(m_recordFile);
+        std::fwrite(&event, 1, sizeof(event), record);
+        std::fflush(record);
     }
-    if (m_eventLog)
+    if (std::FILE* log = m_eventLog.get())
     {
-        std::fprintf(m_eventLog, "%8.8f,", static_cast<double>(event.time));
+        std::fprintf(log, "%8.8f,", static_cast<double>(event.time));
         if (event.type >= 1 && event.type < kEventTypeCount)
         {
-            std::fputs(kTypeNames[event.type], m_eventLog);
+            std::fputs(kTypeNames[event.type], log);
         }
-        std::fprintf(m_eventLog, "key=%10i     ,modifier=%10i,value=%10i\n", event.key, event.modifier, event.value);
-        std::fflush(m_eventLog);
+        std::fprintf(log, "key=%10i     ,modifier=%10i,value=%10i\n", event.key, event.modifier, event.value);
+        std::fflush(log);
     }
 }
 
@@ -324,33 +309,33 @@ void EventSystem::Deliver(EventData& event)
     const bool tickDriven = IsTickDriven(event.type);
     for (auto it = list.begin(); it != list.end();)
     {
-        EventListener* listener = *it;
+        EventListener& listener = *it;
         ++it; // remembered before the call: the listener may add or remove listeners
-        if (listener->removed)
+        if (listener.removed)
         {
             continue;
         }
         if (tickDriven)
         {
-            if (listener->priority < m_callbackLevel)
+            if (listener.priority < m_callbackLevel)
             {
                 continue;
             }
-            if (listener->interval > 1)
+            if (listener.interval > 1)
             {
-                std::uint32_t elapsed = m_ticks >= listener->startTick ? m_ticks - listener->startTick
-                                                                       : m_ticks + kTickWrap - listener->startTick;
-                if (elapsed % listener->interval != 0)
+                std::uint32_t elapsed = m_ticks >= listener.startTick ? m_ticks - listener.startTick
+                                                                      : m_ticks + kTickWrap - listener.startTick;
+                if (elapsed % listener.interval != 0)
                 {
                     continue;
                 }
             }
-            if (CallListener(*listener, event))
+            if (CallListener(listener, event))
             {
                 return;
             }
         }
-        else if (CallListener(*listener, event))
+        else if (CallListener(listener, event))
         {
             if (event.type == evtKeyPress)
             {
@@ -399,52 +384,26 @@ bool EventSystem::CallListener(EventListener& listener, EventData& event)
 
 void EventSystem::PurgeRemoved()
 {
-    for (auto& list : m_listeners)
+    for (ListenerList& list : m_listeners)
     {
-        for (auto it = list.begin(); it != list.end();)
-        {
-            if ((*it)->removed)
-            {
-                FreeCallback((*it)->callback);
-                delete *it;
-                it = list.erase(it);
-            }
-            else
-            {
-                ++it;
-            }
-        }
+        list.remove_if([](const EventListener& listener) { return listener.removed; });
     }
     m_removalPending = false;
 }
 
 void EventSystem::CloseFiles()
 {
-    for (std::FILE** file : {&m_eventLog, &m_recordFile, &m_replayFile})
-    {
-        if (*file)
-        {
-            std::fclose(*file);
-            *file = nullptr;
-        }
-    }
+    m_eventLog.reset();
+    m_recordFile.reset();
+    m_replayFile.reset();
 }
 
 void EventSystem::Reset()
 {
     CloseFiles();
-    for (EventData* event : m_queue)
-    {
-        delete event;
-    }
     m_queue.clear();
-    for (auto& list : m_listeners)
+    for (ListenerList& list : m_listeners)
     {
-        for (EventListener* listener : list)
-        {
-            FreeCallback(listener->callback);
-            delete listener;
-        }
         list.clear();
     }
     m_removalPending = false;
@@ -463,44 +422,32 @@ bool EventSystem::IsKeyDown(std::int32_t key, bool ignoreConsumption) const
 
 bool EventSystem::OpenEventLog(const std::wstring& path)
 {
-    if (m_eventLog)
-    {
-        std::fclose(m_eventLog);
-    }
-    m_eventLog = _wfopen(path.c_str(), L"w");
+    m_eventLog.reset(_wfopen(path.c_str(), L"w"));
     return m_eventLog != nullptr;
 }
 
 bool EventSystem::OpenRecordFile(const std::wstring& path)
 {
-    if (m_recordFile)
-    {
-        std::fclose(m_recordFile);
-    }
-    m_recordFile = _wfopen(path.c_str(), L"wb");
+    m_recordFile.reset(_wfopen(path.c_str(), L"wb"));
     return m_recordFile != nullptr;
 }
 
 bool EventSystem::OpenReplayFile(const std::wstring& path)
 {
-    if (m_replayFile)
-    {
-        std::fclose(m_replayFile);
-        m_replayFile = nullptr;
-    }
-    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    m_replayFile.reset();
+    FileHandle file(_wfopen(path.c_str(), L"rb"));
     if (!file)
     {
         return false;
     }
     std::wstring reason;
-    if (!CheckReplayFile(file, reason))
+    if (!CheckReplayFile(file.get(), reason))
     {
-        std::fclose(file);
+        file.reset();
         LogErrorFormat(LOGSOURCE(), false, L"Replay file # refused: #", path, reason);
         return false;
     }
-    m_replayFile = file;
+    m_replayFile = std::move(file);
     return true;
 }
 
@@ -516,8 +463,8 @@ bool EventSystem::CheckReplayFile(std::FILE* file, std::wstring& reason)
     {
         if (record.type < evtChar || record.type >= kEventTypeCount)
         {
-            reason = L"record " + std::to_wstring(index) + L" has the unknown event type " +
-                     std::to_wstring(record.type);
+            reason =
+                L"record " + std::to_wstring(index) + L" has the unknown event type " + std::to_wstring(record.type);
             return false;
         }
         if (!std::isfinite(record.time) || record.time < 0.0f || record.time < previousTime)
@@ -545,31 +492,27 @@ bool EventSystem::CheckReplayFile(std::FILE* file, std::wstring& reason)
 
 void EventSystem::CloseReplayFile()
 {
-    if (m_replayFile)
-    {
-        std::fclose(m_replayFile);
-        m_replayFile = nullptr;
-    }
+    m_replayFile.reset();
 }
 
 void EventSystem::LogAction(const std::string& text)
 {
-    if (m_eventLog)
+    if (std::FILE* log = m_eventLog.get())
     {
-        std::fprintf(m_eventLog, "action:%s\n", text.c_str());
-        std::fflush(m_eventLog);
+        std::fprintf(log, "action:%s\n", text.c_str());
+        std::fflush(log);
     }
 }
 
 void EventSystem::ResetListenerStatistics()
 {
-    for (auto& list : m_listeners)
+    for (ListenerList& list : m_listeners)
     {
-        for (EventListener* listener : list)
+        for (EventListener& listener : list)
         {
-            listener->callCount = 0;
-            listener->longestCall = 0.0f;
-            listener->totalCallTime = 0.0f;
+            listener.callCount = 0;
+            listener.longestCall = 0.0f;
+            listener.totalCallTime = 0.0f;
         }
     }
 }
@@ -585,27 +528,26 @@ std::string EventSystem::GetListenerReport(std::int32_t type) const
     {
         out << "\nLevel " << level << ":\n"
             << "-------\n";
-        for (const EventListener* listener : m_listeners[type])
+        for (const EventListener& listener : m_listeners[type])
         {
-            if (listener->priority != level)
+            if (listener.priority != level)
             {
                 continue;
             }
-            out << listener->name << ":\n\t\t\t\t";
+            out << listener.name << ":\n\t\t\t\t";
             float interval = 1.0f;
             if (IsTickDriven(type))
             {
-                interval = static_cast<float>(listener->interval);
+                interval = static_cast<float>(listener.interval);
                 out << "(interval = " << interval << " ticks)";
                 if (interval <= 0.0f)
                 {
                     interval = 1.0f;
                 }
             }
-            const float average = listener->callCount
-                                      ? listener->totalCallTime / static_cast<float>(listener->callCount)
-                                      : listener->totalCallTime;
-            out << "\t\t max/avg " << listener->longestCall * 1000.0f << " / " << average * 1000.0f / interval
+            const float average = listener.callCount ? listener.totalCallTime / static_cast<float>(listener.callCount)
+                                                     : listener.totalCallTime;
+            out << "\t\t max/avg " << listener.longestCall * 1000.0f << " / " << average * 1000.0f / interval
                 << " ms\n";
         }
     }
@@ -618,14 +560,12 @@ std::wstring EventSystem::GetListenerTimeSummary(std::int32_t type) const
     float averages = 0.0f;
     if (type >= 0 && type < kEventTypeCount)
     {
-        for (const EventListener* listener : m_listeners[type])
+        for (const EventListener& listener : m_listeners[type])
         {
-            float interval =
-                IsTickDriven(type) && listener->interval > 0 ? static_cast<float>(listener->interval) : 1.0f;
-            const float average = listener->callCount
-                                      ? listener->totalCallTime / static_cast<float>(listener->callCount)
-                                      : listener->totalCallTime;
-            longest += listener->longestCall * 1000.0f;
+            float interval = IsTickDriven(type) && listener.interval > 0 ? static_cast<float>(listener.interval) : 1.0f;
+            const float average = listener.callCount ? listener.totalCallTime / static_cast<float>(listener.callCount)
+                                                     : listener.totalCallTime;
+            longest += listener.longestCall * 1000.0f;
             averages += average * 1000.0f / interval;
         }
     }

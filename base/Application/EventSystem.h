@@ -6,9 +6,12 @@
 #include "base/Application/EventData.h"
 #include "base/utils/Callback.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -16,10 +19,15 @@ using EventCallback = Callback1Param<bool, const EventData&>;
 
 constexpr std::uint32_t kTickWrap = 362880000u;
 
+// Recorded key presses that end an update's replay where they stand (the record is consumed, not
+// delivered, and the records after it wait for the next update): Print Screen and F12.
+constexpr std::int32_t kReplayStopKeyPrintScreen = 44;
+constexpr std::int32_t kReplayStopKeyF12 = 123;
+
 struct EventListener
 {
     std::string name;
-    EventCallback* callback = nullptr;
+    OwnedCallback<EventCallback> callback;
     std::int32_t id = 0;
     std::int32_t type = 0;
     std::int32_t key = 0;
@@ -38,7 +46,10 @@ class EventSystem
 public:
     EventSystem();
     virtual ~EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
 
+    // Takes the callback (NewCallback memory) whatever the answer.
     bool AddListener(const std::string& name, EventCallback* callback, std::int32_t type, std::int32_t key,
                      std::int32_t modifier, std::uint16_t interval, std::uint16_t priority);
     bool RemoveListener(std::int32_t type, const std::string& name);
@@ -78,6 +89,15 @@ public:
     std::size_t GetQueuedEventCount() const { return m_queue.size(); }
 
 private:
+    struct FileClose
+    {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    using FileHandle = std::unique_ptr<std::FILE, FileClose>;
+    // A listener's record stays where it is while others are added or marked removed, so a
+    // delivery may go on past it; marked records leave at the end of an update.
+    using ListenerList = std::list<EventListener>;
+
     void ProcessQueue();
     bool NextEvent(EventData& event, bool& stop);
     bool Filter(const EventData& event);
@@ -96,18 +116,18 @@ private:
     float m_nextTickTime = 0.0f;
     float m_nextRepeatTime = 0.0f;
     std::uint32_t m_ticks = 0;
-    std::list<EventListener*> m_listeners[kEventTypeCount];
+    std::array<ListenerList, kEventTypeCount> m_listeners;
     std::int32_t m_idCounter = 0;
-    std::list<EventData*> m_queue;
+    std::deque<EventData> m_queue;
     std::int32_t m_mouseX = 0;
     std::int32_t m_mouseY = 0;
     std::int32_t m_prevMouseX = -1;
     std::int32_t m_prevMouseY = -1;
     std::set<std::int32_t> m_heldKeys;
     std::set<std::int32_t> m_consumedKeys;
-    std::FILE* m_eventLog = nullptr;
-    std::FILE* m_recordFile = nullptr;
-    std::FILE* m_replayFile = nullptr;
+    FileHandle m_eventLog;
+    FileHandle m_recordFile;
+    FileHandle m_replayFile;
 };
 
 EventSystem* EVENTSYSTEM();

@@ -54,24 +54,27 @@ bool ReadIniText(IniFile& ini, const std::string& key, std::string& out)
     return true;
 }
 
-bool ReadBusyWaitTime(IniFile& ini, const std::string& key)
+std::optional<float> ReadBusyWaitTime(IniFile& ini, const std::string& key)
 {
     if (!ini.IsLoaded() || !ini.SelectKey(key))
     {
-        return false;
+        return std::nullopt;
     }
-    g_busyWaitMilliseconds = 0.0f;
-    if (ini.GetValueCount(key) == 0)
-    {
-        return false;
-    }
-    std::istringstream stream(ini.GetValue(0));
     float value = 0.0f;
-    if (stream >> value)
+    if (ini.GetValueCount(key) > 0)
     {
-        g_busyWaitMilliseconds = value;
+        std::istringstream stream(ini.GetValue(0));
+        if (!(stream >> value))
+        {
+            value = 0.0f;
+        }
     }
-    return true;
+    return value;
+}
+
+void SetBusyWaitMilliseconds(float milliseconds)
+{
+    g_busyWaitMilliseconds = milliseconds;
 }
 
 float GetBusyWaitMilliseconds()

@@ -1,5 +1,6 @@
 #pragma once
 // Typed readers of the version file's values (keys at the top level of an ini object).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@ bool ReadIniList(IniFile& ini, const std::string& key, std::vector<std::wstring>
 bool ReadIniSwitch(IniFile& ini, const std::string& key, bool& out);
 // The first value of the key; false when the key is missing or has no value.
 bool ReadIniText(IniFile& ini, const std::string& key, std::string& out);
-// The render thread's per-frame busy wait ("perftest_burn"): milliseconds and switch.
-bool ReadBusyWaitTime(IniFile& ini, const std::string& key);
+// The render thread's per-frame busy wait ("perftest_burn"): milliseconds and switch. The
+// reader gives the key's milliseconds when the key is there (0 without a usable value).
+std::optional<float> ReadBusyWaitTime(IniFile& ini, const std::string& key);
+void SetBusyWaitMilliseconds(float milliseconds);
 float GetBusyWaitMilliseconds();
 bool IsBusyWaitOn();
 void SetBusyWaitOn(bool on);

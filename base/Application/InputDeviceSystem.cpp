@@ -1,11 +1,10 @@
 #include "base/Application/InputDeviceSystem.h"
 
+#include "base/Application/ApplicationHooks.h"
 #include "platform/dinput8/DInput.h"
 
 namespace
 {
-InputDeviceSystemFactory g_factory = nullptr;
-
 DWORD CooperativeLevel(std::uint32_t mode)
 {
     DWORD level = 0;
@@ -161,14 +160,10 @@ private:
 };
 } // namespace
 
-void SetInputDeviceSystemFactory(InputDeviceSystemFactory factory)
-{
-    g_factory = factory;
-}
-
 InputDeviceSystem* CreateInputDeviceSystem(const InputDeviceParams& params)
 {
-    return (g_factory ? g_factory : &CreateDirectInputMouseSystem)(params);
+    InputDeviceSystemFactory create = GetApplicationHooks().createInputDevices;
+    return (create ? create : &CreateDirectInputMouseSystem)(params);
 }
 
 InputDeviceSystem* CreateDirectInputMouseSystem(const InputDeviceParams& params)

@@ -37,7 +37,8 @@ public:
 
 // Creates the device system for the parameters, or null when input cannot be set up.
 using InputDeviceSystemFactory = InputDeviceSystem* (*)(const InputDeviceParams& params);
-void SetInputDeviceSystemFactory(InputDeviceSystemFactory factory);
+// Through ApplicationHooks::createInputDevices when the program installed it, else the
+// wrapper's own DirectInput mouse.
 InputDeviceSystem* CreateInputDeviceSystem(const InputDeviceParams& params);
 
 // The wrapper's own device system: the DirectInput system mouse, buffered, read as the engine

@@ -7,7 +7,21 @@
 
 namespace
 {
-// Debug and error log texts are labels too; the log asks the tables through this.
+void ReplaceLineBreaks(std::wstring& text)
+{
+    std::size_t pos = 0;
+    while ((pos = text.find(L"<br>", 0)) != std::wstring::npos)
+    {
+        text.replace(pos, 4, L"\n");
+    }
+}
+} // namespace
+
+LanguageImpl* LANGUAGE()
+{
+    return AccessSingleton<LanguageImpl>();
+}
+
 bool TranslateThroughLanguage(std::wstring& text)
 {
     if (!SingletonExists<LanguageImpl>())
@@ -28,29 +42,10 @@ bool TranslateThroughLanguage(std::wstring& text)
     return true;
 }
 
-void ReplaceLineBreaks(std::wstring& text)
-{
-    std::size_t pos = 0;
-    while ((pos = text.find(L"<br>", 0)) != std::wstring::npos)
-    {
-        text.replace(pos, 4, L"\n");
-    }
-}
-} // namespace
-
-LanguageImpl* LANGUAGE()
-{
-    return AccessSingleton<LanguageImpl>();
-}
-
-LanguageImpl::LanguageImpl()
-{
-    SetLogTranslator(&TranslateThroughLanguage);
-}
+LanguageImpl::LanguageImpl() = default;
 
 LanguageImpl::~LanguageImpl()
 {
-    SetLogTranslator(nullptr);
     ReleaseSingleton(this);
 }
 

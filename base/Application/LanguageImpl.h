@@ -58,3 +58,8 @@ private:
 };
 
 LanguageImpl* LANGUAGE();
+
+// Debug and error log texts are labels too: the log asks the loaded tables through this (the
+// program installs it as the utilities' translation hook). False while no tables are loaded or
+// the label is unknown; the text is then left as it is.
+bool TranslateThroughLanguage(std::wstring& text);

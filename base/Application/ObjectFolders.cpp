@@ -2,6 +2,7 @@
 
 #include "base/data/IniFile.h"
 #include "base/utils/PathHelpers.h"
+#include "base/utils/StringConvert.h"
 
 #include <unordered_map>
 
@@ -31,18 +32,6 @@ std::wstring Lower(std::wstring text)
         }
     }
     return text;
-}
-
-// Ini texts are single bytes; each byte becomes one character.
-std::wstring Widen(const std::string& text)
-{
-    std::wstring out;
-    out.reserve(text.size());
-    for (char ch : text)
-    {
-        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(ch)));
-    }
-    return out;
 }
 
 constexpr const wchar_t* kDefaults[][2] = {
@@ -96,7 +85,7 @@ void ReadTable(IniFile& ini, const std::string& section, Table& table)
         {
             continue;
         }
-        table[Lower(Widen(name))] = Lower(Widen(ini.GetValue(0)));
+        table[Lower(WidenBytes(name))] = Lower(WidenBytes(ini.GetValue(0)));
     }
 }
 } // namespace
@@ -131,7 +120,7 @@ bool InitFolders(const std::vector<std::wstring>& initFolders)
 
 std::wstring GetFolder(const std::string& key)
 {
-    const std::wstring wide = Widen(key);
+    const std::wstring wide = WidenBytes(key);
     const Table& folders = FolderTable();
     const auto found = folders.find(Lower(wide));
     return found != folders.end() ? found->second : wide;

@@ -9,6 +9,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,16 +29,6 @@ public:
 std::int32_t ToInt(const std::string& text)
 {
     return static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10));
-}
-
-std::wstring Widen(const std::string& text)
-{
-    std::wstring out;
-    for (char ch : text)
-    {
-        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(ch)));
-    }
-    return out;
 }
 
 // Options that exist but are read where they are used, not applied.
@@ -161,7 +152,7 @@ OptionDescriptor* Options::FindOption(const std::string& name)
 std::wstring Options::GetValue(const std::string& name)
 {
     const OptionDescriptor* option = FindOption(name);
-    return option ? Widen(option->value) : std::wstring();
+    return option ? WidenBytes(option->value) : std::wstring();
 }
 
 void Options::LoadDescriptors(const std::vector<std::wstring>& initFolders)

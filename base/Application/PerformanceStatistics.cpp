@@ -1,5 +1,6 @@
 #include "base/Application/PerformanceStatistics.h"
 
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/AudioSystem.h"
 #include "base/Application/EventSystem.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -20,6 +21,11 @@ std::uint32_t Ask(const std::function<std::uint32_t()>& source)
 }
 
 const char* const kRule = "----------------------------------------------------------------------";
+
+const MemoryReportSources& Sources()
+{
+    return GetApplicationHooks().memoryReport;
+}
 } // namespace
 
 CPerformanceStatistics* PERFORMANCESTATISTICS()
@@ -35,14 +41,13 @@ CPerformanceStatistics::~CPerformanceStatistics()
 
 bool CPerformanceStatistics::Initialize()
 {
-    if (!m_sources.rendererReady || !m_sources.rendererReady())
+    if (!Sources().rendererReady || !Sources().rendererReady())
     {
         return false;
     }
     // A device without the resource-manager query leaves the slot empty and the figures zero.
-    m_resourceQuery = m_sources.createResourceQuery ? m_sources.createResourceQuery() : nullptr;
-    delete m_graphicStatistics;
-    m_graphicStatistics = new GraphicStatistics();
+    m_resourceQuery = Sources().createResourceQuery ? Sources().createResourceQuery() : nullptr;
+    CreateBlock();
     m_sections = &ProfileSections();
     m_enabled = true;
     return true;
@@ -79,23 +84,16 @@ void CPerformanceStatistics::UpdatePeaks()
             {
                 now.totalBytes += stats[type][8];
             }
-            VideoMemoryStats& peak = m_peakVideoMemory;
-            peak.textureCount = std::max(peak.textureCount, now.textureCount);
-            peak.textureBytes = std::max(peak.textureBytes, now.textureBytes);
-            peak.vertexBufferCount = std::max(peak.vertexBufferCount, now.vertexBufferCount);
-            peak.vertexBufferBytes = std::max(peak.vertexBufferBytes, now.vertexBufferBytes);
-            peak.indexBufferCount = std::max(peak.indexBufferCount, now.indexBufferCount);
-            peak.indexBufferBytes = std::max(peak.indexBufferBytes, now.indexBufferBytes);
-            peak.totalBytes = std::max(peak.totalBytes, now.totalBytes);
+            MergePeaks(m_peakVideoMemory, now);
         }
     }
-    if (m_sources.collectGraphicStatistics)
+    if (Sources().collectGraphicStatistics)
     {
-        m_sources.collectGraphicStatistics(*m_graphicStatistics);
+        Sources().collectGraphicStatistics(*m_graphicStatistics);
     }
     const GraphicStatistics& g = *m_graphicStatistics;
     maxNumGameObjs = std::max(maxNumGameObjs, static_cast<std::uint32_t>(GAMEOBJECTMANAGER()->GetObjectCount()));
-    maxNumLoadedCasts = std::max(maxNumLoadedCasts, Ask(m_sources.loadedCastCount));
+    maxNumLoadedCasts = std::max(maxNumLoadedCasts, Ask(Sources().loadedCastCount));
     maxNumGraphObjs = std::max(maxNumGraphObjs, g.graphicObjects);
     maxNumGraphic = std::max(maxNumGraphic, g.graphicObjectsWithScene);
     maxNumMeshes = std::max(maxNumMeshes, g.meshes);
@@ -105,6 +103,38 @@ void CPerformanceStatistics::UpdatePeaks()
     maxBytesTextureGUI = std::max(maxBytesTextureGUI, g.textureBytesGui);
     maxBytesTextureRT = std::max(maxBytesTextureRT, g.textureBytesRenderTarget);
     maxBytesBatchGeometries = std::max(maxBytesBatchGeometries, g.batchGeometryBytes);
+}
+
+void CPerformanceStatistics::Clear()
+{
+    maxNumGameObjs = maxNumGraphObjs = maxNumGraphic = maxNumMeshes = maxNumTris = maxNumVerts = 0;
+    maxBytesTextureGraphic = maxBytesTextureGUI = maxBytesTextureRT = maxBytesBatchGeometries = 0;
+    maxNumLoadedCasts = 0;
+    trackApplicationTimeFailedCount = 0;
+    m_currentVideoMemory = VideoMemoryStats();
+    m_peakVideoMemory = VideoMemoryStats();
+}
+
+void CPerformanceStatistics::CreateBlock()
+{
+    delete m_graphicStatistics;
+    m_graphicStatistics = new GraphicStatistics();
+}
+
+float CPerformanceStatistics::AverageTime(std::size_t index, const ProfileSectionTable& records)
+{
+    return records[index].Average();
+}
+
+void CPerformanceStatistics::MergePeaks(VideoMemoryStats& peak, const VideoMemoryStats& sample)
+{
+    peak.textureCount = std::max(peak.textureCount, sample.textureCount);
+    peak.textureBytes = std::max(peak.textureBytes, sample.textureBytes);
+    peak.vertexBufferCount = std::max(peak.vertexBufferCount, sample.vertexBufferCount);
+    peak.vertexBufferBytes = std::max(peak.vertexBufferBytes, sample.vertexBufferBytes);
+    peak.indexBufferCount = std::max(peak.indexBufferCount, sample.indexBufferCount);
+    peak.indexBufferBytes = std::max(peak.indexBufferBytes, sample.indexBufferBytes);
+    peak.totalBytes = std::max(peak.totalBytes, sample.totalBytes);
 }
 
 void CPerformanceStatistics::Reset()
@@ -130,9 +160,9 @@ void CPerformanceStatistics::Reset()
             section.count = 0;
         }
     }
-    if (m_sources.resetAiUpdateTimes)
+    if (Sources().resetAiUpdateTimes)
     {
-        m_sources.resetAiUpdateTimes();
+        Sources().resetAiUpdateTimes();
     }
     if (SingletonExists<EventSystem>())
     {
@@ -152,12 +182,12 @@ void CPerformanceStatistics::ReleaseQuery()
 
 bool CPerformanceStatistics::RecreateQuery()
 {
-    if (!m_sources.rendererReady || !m_sources.rendererReady())
+    if (!Sources().rendererReady || !Sources().rendererReady())
     {
         return false;
     }
     ReleaseQuery();
-    m_resourceQuery = m_sources.createResourceQuery ? m_sources.createResourceQuery() : nullptr;
+    m_resourceQuery = Sources().createResourceQuery ? Sources().createResourceQuery() : nullptr;
     return true;
 }
 
@@ -179,23 +209,23 @@ std::string CPerformanceStatistics::BuildMemoryReport()
     // The audio system's share is a fixed figure; asking makes sure it exists.
     AUDIOSYSTEM();
     const auto ofKind = [this](std::uint32_t kind)
-    { return m_sources.castCountOfKind ? m_sources.castCountOfKind(kind) : 0u; };
+    { return Sources().castCountOfKind ? Sources().castCountOfKind(kind) : 0u; };
 
     // Ordered by name, so the report lists the systems alphabetically.
     const std::map<std::string, std::uint64_t> memory = {
-        {"CollisionSystem", Ask(m_sources.collisionSystemMemory)},
+        {"CollisionSystem", Ask(Sources().collisionSystemMemory)},
         {"CellPartitionSystem", 0},
-        {"GraphicSystem", Ask(m_sources.graphicSystemMemory)},
+        {"GraphicSystem", Ask(Sources().graphicSystemMemory)},
         {"GameObjectManager", objects->EstimateMemory()},
         {"AudioSystem", 432},
-        {"GraphicData", Ask(m_sources.graphicDataTextureBytes)},
+        {"GraphicData", Ask(Sources().graphicDataTextureBytes)},
     };
 
     std::ostringstream text;
     text << "\nCurrent memory usage:";
     text << "\n" << kRule << "\nNum GameObjects   : " << objects->GetObjectCount();
-    text << "\nNum GraphicObjects: " << Ask(m_sources.graphicObjectCount);
-    text << "\nNum Casts         : " << Ask(m_sources.loadedCastCount);
+    text << "\nNum GraphicObjects: " << Ask(Sources().graphicObjectCount);
+    text << "\nNum Casts         : " << Ask(Sources().loadedCastCount);
     text << "\n-> Num NIF        : " << ofKind(5);
     text << "\n-> Num KFM        : " << ofKind(6);
     text << "\n-> Num Tex (dds)  : " << ofKind(4);
@@ -301,10 +331,10 @@ std::string CPerformanceStatistics::BuildStatisticsReport()
         const std::uint32_t value = source ? source() : 1;
         return value == 0 ? 1u : value;
     };
-    const std::uint32_t mirror = interval(m_sources.mirrorUpdateInterval);
-    const std::uint32_t shadow = interval(m_sources.shadowUpdateInterval);
+    const std::uint32_t mirror = interval(Sources().mirrorUpdateInterval);
+    const std::uint32_t shadow = interval(Sources().shadowUpdateInterval);
     const auto max = [&](int i) { return s[static_cast<std::size_t>(i)].max; };
-    const auto avg = [&](int i) { return s[static_cast<std::size_t>(i)].Average(); };
+    const auto avg = [&](int i) { return AverageTime(static_cast<std::size_t>(i), s); };
     const float sumUpdatesMax = (max(131) + max(1) + max(0)) * 1000;
     const float sumUpdatesAvg = (avg(1) * 0.5f + avg(131) + avg(0)) * 1000;
     const float sumDrawsMax = (max(132) + max(2) + max(136) + max(20) + max(3)) * 1000;
@@ -348,11 +378,11 @@ std::string CPerformanceStatistics::BuildStatisticsReport()
     out << " ms\n\nAISystem AIController (OnBasicUpdate) (Max/Avg): \n"
         << kRule << "\n"
         << "\n"
-        << (m_sources.aiBasicUpdateTimeLog ? m_sources.aiBasicUpdateTimeLog() : std::string());
+        << (Sources().aiBasicUpdateTimeLog ? Sources().aiBasicUpdateTimeLog() : std::string());
     out << "\n\n\nAISystem AIController (OnUpdate) (Max/Avg): \n"
         << kRule << "\n"
         << "\n"
-        << (m_sources.aiUpdateTimeLog ? m_sources.aiUpdateTimeLog() : std::string());
+        << (Sources().aiUpdateTimeLog ? Sources().aiUpdateTimeLog() : std::string());
 
     for (const EventBlock& block : kEventBlocks)
     {
@@ -398,7 +428,7 @@ std::string CPerformanceStatistics::BuildStatisticsReport()
         textureSum += stat.bytes;
     }
     out << "\nSum of Textures:  " << std::right << std::setw(10) << (textureSum >> 10) << " kB";
-    out << "\n" << Narrow(m_sources.graphicStatisticsText ? m_sources.graphicStatisticsText() : std::wstring()) << "\n";
+    out << "\n" << Narrow(Sources().graphicStatisticsText ? Sources().graphicStatisticsText() : std::wstring()) << "\n";
     out << "\nother Profilers:\n" << Narrow(profiling) << "\n";
     return out.str();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program's performance and memory statistics. The memory report lists the memory
 // estimates of the large systems; systems outside the framework hand over their figures as
-// sources once they exist (a system without a source counts 0).
+// sources (ApplicationHooks::memoryReport; a system without a source counts 0).
 #include "base/Application/Profiler.h"
 
 #include <cstdint>
@@ -76,7 +76,7 @@ struct MemoryReportSources
 class CPerformanceStatistics
 {
 public:
-    CPerformanceStatistics() = default;
+    CPerformanceStatistics() { Clear(); }
     ~CPerformanceStatistics();
     CPerformanceStatistics(const CPerformanceStatistics&) = delete;
     CPerformanceStatistics& operator=(const CPerformanceStatistics&) = delete;
@@ -90,6 +90,15 @@ public:
     void ReleaseQuery();
     bool RecreateQuery();
     void ReleaseResources();
+
+    // Zeroes the frame maxima and the video-memory sample and peaks.
+    void Clear();
+    // Makes the graphic statistics block, replacing one that exists.
+    void CreateBlock();
+    // The average time of a section: its sum over its count, 0 without samples.
+    static float AverageTime(std::size_t index, const ProfileSectionTable& records);
+    // Each figure of the peaks becomes the larger of itself and the sample's.
+    static void MergePeaks(VideoMemoryStats& peak, const VideoMemoryStats& sample);
 
     bool IsEnabled() const { return m_enabled; }
     const VideoMemoryStats& GetPeakVideoMemory() const { return m_peakVideoMemory; }
@@ -113,10 +122,7 @@ public:
     // The report's text.
     std::string BuildMemoryReport();
 
-    void SetMemorySources(MemoryReportSources sources) { m_sources = std::move(sources); }
-
 private:
-    MemoryReportSources m_sources;
     IDirect3DQuery9* m_resourceQuery = nullptr;
     VideoMemoryStats m_currentVideoMemory;
     VideoMemoryStats m_peakVideoMemory;

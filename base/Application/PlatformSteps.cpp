@@ -1,50 +1,20 @@
 #include "base/Application/PlatformSteps.h"
 
 #include "base/Application/AppConfig.h"
-#include "base/Application/Application.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/DirectInputSystemImpl.h"
 #include "base/Application/InputSystemImpl.h"
 #include "base/Application/JobManager.h"
 #include "base/Application/VideoSystem.h"
 #include "base/Application/Window.h"
-#include "base/Application/WindowProcHooks.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/ThreadManager.h"
-
-namespace
-{
-void ExitApplication(bool confirm, bool offerSave)
-{
-    if (Application* application = GetApplication())
-    {
-        application->Exit(confirm, false, offerSave);
-    }
-}
-
-float GetTimeScale()
-{
-    Application* application = GetApplication();
-    return application ? application->GetTimeScale() : 1.0f;
-}
-
-void SetTimeScale(float scale)
-{
-    if (Application* application = GetApplication())
-    {
-        application->SetTimeScale(scale);
-    }
-}
-} // namespace
 
 namespace PlatformSteps
 {
 void CreateMainWindow(Window& window, const AppConfig& config)
 {
     LogConsoleFormat(LOGSOURCE(), L"Create Window");
-    WindowProcHooks& hooks = GetWindowProcHooks();
-    hooks.exitApplication = &ExitApplication;
-    hooks.getTimeScale = &GetTimeScale;
-    hooks.setTimeScale = &SetTimeScale;
     window.SetClientSize(static_cast<std::int32_t>(config.screenWidth), static_cast<std::int32_t>(config.screenHeight));
     window.SetFullScreen(config.fullscreen);
     window.Create();
@@ -77,7 +47,7 @@ bool InitJobsAndThreads()
 
 void OnReplayOpened()
 {
-    if (auto setReplay = GetWindowProcHooks().setCursorReplay)
+    if (auto setReplay = GetApplicationHooks().windowProcedure.setCursorReplay)
     {
         setReplay(true);
     }

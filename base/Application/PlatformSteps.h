@@ -12,8 +12,7 @@ struct AppConfig;
 
 namespace PlatformSteps
 {
-// "Create Window": size and mode from the configuration, the class, the window itself, and the
-// window procedure's reach into the application (exit, time scale).
+// "Create Window": size and mode from the configuration, the class and the window itself.
 void CreateMainWindow(Window& window, const AppConfig& config);
 // "Init Inputsystem": INPUTSYSTEM, then DIRECTINPUTSYSTEM for the main window.
 bool InitInputSystem(Window& window, void* renderer);

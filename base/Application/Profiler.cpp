@@ -227,7 +227,7 @@ const char* const kSectionNames[kProfileSectionCount] = {
     "Temp15",
     "Temp16"};
 
-const char* const kRule = "----------------------------------------------------------------------\n";
+const char* const kRuleLine = "----------------------------------------------------------------------\n";
 
 std::unordered_map<std::wstring, ProfileSample>& Samples()
 {
@@ -448,7 +448,7 @@ void GetSectionTimes(const ProfileSectionTable& sections, std::string& out)
     std::ostringstream text;
     for (const SectionBlock& block : SectionBlocks())
     {
-        text << block.heading << kRule;
+        text << block.heading << kRuleLine;
         for (int index : block.indices)
         {
             if (index < 0)
@@ -458,7 +458,7 @@ void GetSectionTimes(const ProfileSectionTable& sections, std::string& out)
             WriteSectionLine(sections[static_cast<std::size_t>(index < 0 ? -index : index)], text);
         }
     }
-    text << "\nTempVals (Max/Avg):\n" << kRule;
+    text << "\nTempVals (Max/Avg):\n" << kRuleLine;
     for (std::size_t index = 197; index <= 212; ++index)
     {
         text << (index < 207 ? kTempCaptions[index - 197] : "unused: ");

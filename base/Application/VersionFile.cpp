@@ -1,8 +1,7 @@
-// Reading of the version file: the first data file of a run, packed ("COMP") in the working
-// folder and named after the program. It names the language, the data folder lists, the user
-// folder variant, scrambling, developer mode and the start state.
+// Reading of the version file (see VersionDef.h) and its application to the running program.
 #include "base/Application/Application.h"
 #include "base/Application/IniReaders.h"
+#include "base/Application/VersionDef.h"
 #include "base/data/IniFile.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
@@ -17,6 +16,18 @@ bool Refuse(const wchar_t* caption, const std::wstring& text)
 {
     MessageBoxW(nullptr, text.c_str(), caption, MB_OK | MB_ICONERROR);
     return false;
+}
+
+bool Refuse(const VersionDefFault& fault)
+{
+    return Refuse(fault.caption.c_str(), fault.text);
+}
+
+// The reading stops at the first fault.
+VersionDef Faulted(VersionDef def, bool beforeFolders, const wchar_t* caption, std::wstring text)
+{
+    def.fault = VersionDefFault{beforeFolders, caption, std::move(text)};
+    return def;
 }
 
 void AppendContentFolders(const std::wstring& prefix, std::vector<std::wstring>& init, std::vector<std::wstring>& cast,
@@ -50,100 +61,90 @@ FolderFileIndex* GetInitFolderIndex()
     return g_initIndex;
 }
 
-bool Application::ReadVersionDef()
+VersionDef::VersionDef() = default;
+VersionDef::VersionDef(VersionDef&&) noexcept = default;
+VersionDef& VersionDef::operator=(VersionDef&&) noexcept = default;
+VersionDef::~VersionDef() = default;
+
+VersionDef Application::ReadVersionDef() const
 {
-    m_versionFileName = m_applicationName + L".def";
-    if (!FileExists(L".\\" + m_versionFileName))
+    VersionDef def;
+    const std::wstring fileName = m_applicationName + L".def";
+    if (!FileExists(L".\\" + fileName))
     {
-        return Refuse(L"Error", m_versionFileName + L" not found! Please try to reinstall application " +
-                                    m_applicationName + L".");
+        return Faulted(std::move(def), true, L"Error",
+                       fileName + L" not found! Please try to reinstall application " + m_applicationName + L".");
     }
-    m_versionFile = std::make_unique<IniFile>(false);
-    IniFile& ini = *m_versionFile;
-    if (!ini.Open(L".\\" + m_versionFileName, false, false, true))
+    def.file = std::make_unique<IniFile>(false);
+    IniFile& ini = *def.file;
+    if (!ini.Open(L".\\" + fileName, false, false, true))
     {
-        return Refuse(L"Version.Def", L"Version.def could not be opened!");
+        return Faulted(std::move(def), true, L"Version.Def", L"Version.def could not be opened!");
     }
 
     std::string text;
     if (!ReadIniText(ini, "lang", text) && !ini.SelectKey("lang"))
     {
-        return Refuse(L"Version.Def", L"entry \"lang\" not found");
+        return Faulted(std::move(def), true, L"Version.Def", L"entry \"lang\" not found");
     }
-    m_languageCode = ToWide(text);
+    def.languageCode = ToWide(text);
     if (ReadIniText(ini, "applicationname", text))
     {
-        m_applicationName = ToWide(text);
+        def.applicationName = ToWide(text);
     }
     if (ReadIniText(ini, "applicationversion", text))
     {
-        m_applicationVersion = ToWide(text);
+        def.applicationVersion = ToWide(text);
     }
+    ReadIniSwitch(ini, "usewindocuments", def.useDocuments);
 
-    bool useDocuments = false;
-    ReadIniSwitch(ini, "usewindocuments", useDocuments);
-    if (useDocuments)
-    {
-        m_appFlags |= kAppFlagUseDocuments;
-        if (!SetupUserFolders(true))
-        {
-            return Refuse(L"PathManager Error!", L"Unable to find or create the user data directory! Please check "
-                                                 L"your user rights to access your Windows user Documents directory.");
-        }
-        LogConsoleFormat(LOGSOURCE(), L"Init path manager succeed");
-    }
-
-    ReadIniList(ini, "ancestorlist", &m_ancestors);
-    LogConsoleFormat(LOGSOURCE(), L"Reading file paths");
+    ReadIniList(ini, "ancestorlist", &def.ancestors);
     const struct
     {
         const char* key;
         std::vector<std::wstring>* list;
         const wchar_t* error;
     } required[] = {
-        {"initpath", &m_initFolders, L"initpath error"},
-        {"castpath", &m_castFolders, L"castpath error"},
-        {"audiopath", &m_audioFolders, L"audiopath error"},
-        {"textpath", &m_textFolders, L"textpath error"},
+        {"initpath", &def.initFolders, L"initpath error"},
+        {"castpath", &def.castFolders, L"castpath error"},
+        {"audiopath", &def.audioFolders, L"audiopath error"},
+        {"textpath", &def.textFolders, L"textpath error"},
     };
     for (const auto& entry : required)
     {
         if (!ReadIniList(ini, entry.key, entry.list))
         {
-            return Refuse(L"Version.Def", entry.error);
+            return Faulted(std::move(def), false, L"Version.Def", entry.error);
         }
     }
 
     const std::wstring appData = GetAppDataFolder();
     if (ReadIniText(ini, "dlcsubfolder", text) && !text.empty() && !appData.empty())
     {
-        AppendContentFolders(appData + L"\\" + ToWide(text) + L"\\", m_initFolders, m_castFolders, m_textFolders,
-                             m_audioFolders);
+        AppendContentFolders(appData + L"\\" + ToWide(text) + L"\\", def.initFolders, def.castFolders, def.textFolders,
+                             def.audioFolders);
     }
 
     bool developer = false;
-    if (ReadIniSwitch(ini, "developer", developer) && developer)
-    {
-        m_appFlags |= kAppFlagDeveloper;
-    }
+    def.developer = ReadIniSwitch(ini, "developer", developer) && developer;
 
     bool scramble = false;
     if (ReadIniSwitch(ini, "encryption", scramble) && scramble)
     {
-        if (!ReadIniText(ini, "encryptionkey", m_scrambleKey))
+        if (!ReadIniText(ini, "encryptionkey", def.scrambleKey))
         {
-            return Refuse(L"Version.Def", L"encryption error");
+            return Faulted(std::move(def), false, L"Version.Def", L"encryption error");
         }
-        m_scramble = true;
-        if (!ReadIniList(ini, "encryptfiletypelist", &m_scrambledTypes))
+        def.scramble = true;
+        if (!ReadIniList(ini, "encryptfiletypelist", &def.scrambledTypes))
         {
-            return Refuse(L"Version.Def", L"encryption error");
+            return Faulted(std::move(def), false, L"Version.Def", L"encryption error");
         }
     }
 
-    if (!useDocuments && !ReadIniList(ini, "savepath", &m_saveFolders))
+    if (!def.useDocuments && !ReadIniList(ini, "savepath", &def.saveFolders))
     {
-        return Refuse(L"Version.Def", L"savepath error");
+        return Faulted(std::move(def), false, L"Version.Def", L"savepath error");
     }
     const struct
     {
@@ -151,15 +152,15 @@ bool Application::ReadVersionDef()
         std::vector<std::wstring>* list;
         const wchar_t* error;
     } laterRequired[] = {
-        {"levelpath", &m_levelFolders, L"levelpath error"},
-        {"shaderpath", &m_shaderFolders, L"shaderpath error"},
-        {"objectsetpath", &m_objectSetFolders, L"objectsetpath error"},
+        {"levelpath", &def.levelFolders, L"levelpath error"},
+        {"shaderpath", &def.shaderFolders, L"shaderpath error"},
+        {"objectsetpath", &def.objectSetFolders, L"objectsetpath error"},
     };
     for (const auto& entry : laterRequired)
     {
         if (!ReadIniList(ini, entry.key, entry.list))
         {
-            return Refuse(L"Version.Def", entry.error);
+            return Faulted(std::move(def), false, L"Version.Def", entry.error);
         }
     }
 
@@ -169,21 +170,82 @@ bool Application::ReadVersionDef()
         for (auto it = subfolders.rbegin(); it != subfolders.rend(); ++it)
         {
             const std::wstring prefix = appData + L"\\" + *it + L"\\";
-            m_initFolders.insert(m_initFolders.begin(), prefix + L"init");
-            m_castFolders.insert(m_castFolders.begin(), prefix + L"cast");
-            m_textFolders.insert(m_textFolders.begin(), prefix + L"text");
-            m_audioFolders.insert(m_audioFolders.begin(), prefix + L"audio");
-            m_levelFolders.insert(m_levelFolders.begin(), prefix + L"level");
+            def.initFolders.insert(def.initFolders.begin(), prefix + L"init");
+            def.castFolders.insert(def.castFolders.begin(), prefix + L"cast");
+            def.textFolders.insert(def.textFolders.begin(), prefix + L"text");
+            def.audioFolders.insert(def.audioFolders.begin(), prefix + L"audio");
+            def.levelFolders.insert(def.levelFolders.begin(), prefix + L"level");
         }
     }
 
-    std::vector<std::wstring> packs;
-    if (ReadIniList(ini, "activedlclist", &packs))
+    ReadIniList(ini, "activedlclist", &def.contentPacks);
+    if (ReadIniText(ini, "startstate", text))
     {
-        AddActiveContentPacks(packs);
+        def.startState = text;
+    }
+    if (ReadIniText(ini, "startlevel", text))
+    {
+        def.startLevel = text;
+    }
+    def.busyWaitMilliseconds = ReadBusyWaitTime(ini, "perftest_burn");
+    return def;
+}
+
+bool Application::ApplyVersionDef(VersionDef def)
+{
+    m_versionFileName = m_applicationName + L".def";
+    if (def.fault && def.fault->beforeFolders)
+    {
+        return Refuse(*def.fault);
+    }
+    m_versionFile = std::move(def.file);
+    m_languageCode = def.languageCode;
+    if (def.applicationName)
+    {
+        m_applicationName = *def.applicationName;
+    }
+    if (def.applicationVersion)
+    {
+        m_applicationVersion = *def.applicationVersion;
+    }
+    if (def.useDocuments)
+    {
+        m_appFlags |= kAppFlagUseDocuments;
+        if (!SetupUserFolders(true))
+        {
+            return Refuse(L"PathManager Error!", L"Unable to find or create the user data directory! Please check "
+                                                 L"your user rights to access your Windows user Documents directory.");
+        }
+        LogConsoleFormat(LOGSOURCE(), L"Init path manager succeed");
+    }
+    LogConsoleFormat(LOGSOURCE(), L"Reading file paths");
+    if (def.fault)
+    {
+        return Refuse(*def.fault);
     }
 
-    if (!useDocuments)
+    m_ancestors = std::move(def.ancestors);
+    m_initFolders = std::move(def.initFolders);
+    m_castFolders = std::move(def.castFolders);
+    m_audioFolders = std::move(def.audioFolders);
+    m_textFolders = std::move(def.textFolders);
+    m_saveFolders = std::move(def.saveFolders);
+    m_levelFolders = std::move(def.levelFolders);
+    m_shaderFolders = std::move(def.shaderFolders);
+    m_objectSetFolders = std::move(def.objectSetFolders);
+    if (def.developer)
+    {
+        m_appFlags |= kAppFlagDeveloper;
+    }
+    m_scramble = def.scramble;
+    m_scrambleKey = std::move(def.scrambleKey);
+    m_scrambledTypes = std::move(def.scrambledTypes);
+    if (!def.contentPacks.empty())
+    {
+        AddActiveContentPacks(def.contentPacks);
+    }
+
+    if (!def.useDocuments)
     {
         if (!SetupUserFolders(false))
         {
@@ -214,21 +276,18 @@ bool Application::ReadVersionDef()
     }
     g_initIndex = &m_initIndex;
 
-    if (ReadIniText(ini, "startstate", text))
+    if (def.startState)
     {
-        m_startState = text;
+        m_startState = *def.startState;
     }
-    if (ReadIniText(ini, "startlevel", text))
+    if (def.startLevel)
     {
-        m_startLevel = text;
+        m_startLevel = *def.startLevel;
     }
-    if (ReadBusyWaitTime(ini, "perftest_burn"))
+    if (def.busyWaitMilliseconds)
     {
-        SetBusyWaitOn(GetBusyWaitMilliseconds() > 0.0f);
+        SetBusyWaitMilliseconds(*def.busyWaitMilliseconds);
     }
-    else
-    {
-        SetBusyWaitOn(false);
-    }
+    SetBusyWaitOn(def.busyWaitMilliseconds && *def.busyWaitMilliseconds > 0.0f);
     return true;
 }

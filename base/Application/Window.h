@@ -63,3 +63,7 @@ protected:
 Window* GetMainWindow();
 
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The intro-player-active flag: while set the procedure routes the player's messages to it.
+void SetIntroPlayerActive(bool active);
+bool IsIntroPlayerActive();

@@ -1,7 +1,7 @@
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/VideoSystem.h"
 #include "base/Application/Window.h"
-#include "base/Application/WindowProcHooks.h"
 #include "platform/win32/WindowApi.h"
 
 namespace
@@ -36,7 +36,7 @@ LRESULT IntroPlayerMessage(UINT message, WPARAM wParam)
 // During a replay the keyboard steers the replay instead of the game.
 void SteerReplay(WPARAM key)
 {
-    const WindowProcHooks& hooks = GetWindowProcHooks();
+    const WindowProcHooks& hooks = GetApplicationHooks().windowProcedure;
     const bool haveTimeScale = hooks.getTimeScale && hooks.setTimeScale;
     switch (key)
     {
@@ -98,12 +98,6 @@ bool IsAutoRepeat(LPARAM lParam)
 }
 } // namespace
 
-WindowProcHooks& GetWindowProcHooks()
-{
-    static WindowProcHooks hooks;
-    return hooks;
-}
-
 void SetIntroPlayerActive(bool active)
 {
     g_introPlayerActive = active;
@@ -120,7 +114,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         return IntroPlayerMessage(message, wParam);
     }
-    const WindowProcHooks& hooks = GetWindowProcHooks();
+    const WindowProcHooks& hooks = GetApplicationHooks().windowProcedure;
     Window* mainWindow = GetMainWindow();
     switch (message)
     {

@@ -8,25 +8,6 @@
 
 namespace
 {
-bool RegisterNothing(GameObject&)
-{
-    return true;
-}
-
-bool ReadNoParameters(GameObject&, bool)
-{
-    return true;
-}
-
-bool SetUpNoGraphics(GameObject&)
-{
-    return true;
-}
-
-VariableRegistrationHook g_registrationHook = RegisterNothing;
-DataParameterHook g_dataHook = ReadNoParameters;
-GraphicVariablesHook g_graphicHook = SetUpNoGraphics;
-
 void UseBackslashes(std::wstring& text)
 {
     std::replace(text.begin(), text.end(), L'/', L'\\');
@@ -108,21 +89,6 @@ template <int... I> std::size_t EstimateAllMaps(const GameObject& object, std::i
 }
 } // namespace
 
-void GameObject::SetVariableRegistrationHook(VariableRegistrationHook hook)
-{
-    g_registrationHook = hook ? hook : RegisterNothing;
-}
-
-void GameObject::SetDataParameterHook(DataParameterHook hook)
-{
-    g_dataHook = hook ? hook : ReadNoParameters;
-}
-
-void GameObject::SetGraphicVariablesHook(GraphicVariablesHook hook)
-{
-    g_graphicHook = hook ? hook : SetUpNoGraphics;
-}
-
 GameObject::GameObject(const std::wstring& name, const std::wstring& folder) : m_name(name), m_folder(folder)
 {
     UseBackslashes(m_name);
@@ -158,16 +124,20 @@ GameObject::~GameObject()
 bool GameObject::Init(bool fromData, bool loadFile)
 {
     m_changedKeys.clear();
+    const GameObjectHooks& hooks = GetGameObjectHooks();
     bool ok = true;
-    if (fromData)
+    if (fromData && hooks.readDataParameters)
     {
-        ok = g_dataHook(*this, loadFile);
+        ok = hooks.readDataParameters(*this, loadFile);
     }
-    if (!loadFile)
+    if (!loadFile && hooks.registerVariables)
     {
-        ok = g_registrationHook(*this) && ok;
+        ok = hooks.registerVariables(*this) && ok;
     }
-    g_graphicHook(*this);
+    if (hooks.setUpGraphics)
+    {
+        hooks.setUpGraphics(*this);
+    }
     return ok;
 }
 

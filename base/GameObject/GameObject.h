@@ -180,11 +180,6 @@ public:
         return m_pathInterpolator;
     }
 
-    // Installed once by the systems above at start-up; null restores the do-nothing default.
-    static void SetVariableRegistrationHook(VariableRegistrationHook hook);
-    static void SetDataParameterHook(DataParameterHook hook);
-    static void SetGraphicVariablesHook(GraphicVariablesHook hook);
-
     // Fields other systems keep on the object.
     std::string controllerName;         // the AI controller serving the object; empty when none
     std::uint8_t systemByte = 0;        // reserved for other subsystems

@@ -1,6 +1,7 @@
 #include "base/GameObject/GameObjectManager.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 
@@ -10,7 +11,13 @@ namespace
 {
 std::uint32_t g_idCounter = 0;
 
-void IgnoreRemoval(std::uint32_t) {}
+void TellRemoval(std::uint32_t id)
+{
+    if (auto removed = GetGameObjectHooks().objectRemoved)
+    {
+        removed(id);
+    }
+}
 } // namespace
 
 GameObjectManager* GAMEOBJECTMANAGER()
@@ -18,7 +25,7 @@ GameObjectManager* GAMEOBJECTMANAGER()
     return AccessSingleton<GameObjectManager>();
 }
 
-GameObjectManager::GameObjectManager() : m_removalHook(IgnoreRemoval) {}
+GameObjectManager::GameObjectManager() = default;
 
 GameObjectManager::~GameObjectManager()
 {
@@ -37,11 +44,6 @@ std::uint32_t GameObjectManager::GetIdCounter()
 void GameObjectManager::SetIdCounter(std::uint32_t value)
 {
     g_idCounter = value;
-}
-
-void GameObjectManager::SetRemovalHook(ObjectRemovalHook hook)
-{
-    m_removalHook = hook ? hook : IgnoreRemoval;
 }
 
 GameObjectPtr& GameObjectManager::CreateObject(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder,
@@ -96,6 +98,16 @@ void GameObjectManager::Enter(const GameObjectPtr& object)
     IndexObjectFlags(object);
     IndexObjectFolder(object);
     ++m_nameCounts[object->GetName()];
+}
+
+GameObjectPtr GameObjectManager::ObjectOrNull(std::uint32_t id) const
+{
+    GameObjectPtr object;
+    if (id != 0)
+    {
+        GetObject(id, object);
+    }
+    return object;
 }
 
 bool GameObjectManager::GetObject(std::uint32_t id, GameObjectPtr& out) const
@@ -192,7 +204,7 @@ void GameObjectManager::UnindexObjectFolder(std::uint32_t id, const std::wstring
 
 void GameObjectManager::RemoveObject(std::uint32_t id)
 {
-    m_removalHook(id);
+    TellRemoval(id);
     auto it = m_objects.find(id);
     if (it == m_objects.end())
     {
@@ -223,7 +235,7 @@ void GameObjectManager::Clear()
             continue;
         }
         const std::wstring name = it->second->GetName();
-        m_removalHook(id);
+        TellRemoval(id);
         --m_nameCounts[name];
     }
     m_flagIndex.clear();

@@ -3,7 +3,6 @@
 // folder and by the bool flags the game registers. Data-store objects live outside it.
 // Ids: 0 means no object; automatic ids follow the largest id seen so far; explicit ids in the
 // top 10,000 values are reserved and never move the counter.
-#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyId.h"
 
@@ -32,6 +31,8 @@ public:
     // Enters an object that already carries its id; false for a null handle or id 0.
     bool AddObject(const GameObjectPtr& object);
     bool GetObject(std::uint32_t id, GameObjectPtr& out) const;
+    // The object of that id, or null (id 0 names no object).
+    GameObjectPtr ObjectOrNull(std::uint32_t id) const;
     bool FindObject(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);
     void CollectObjectIds(std::vector<std::uint32_t>& out, const std::wstring& name, const std::wstring& folder);
 
@@ -40,6 +41,7 @@ public:
     const std::vector<KeyId>& GetIndexFlags() const { return m_indexFlags; }
     bool GetFirstFlaggedObject(KeyId flag, GameObjectPtr& out);
 
+    // Both tell GameObjectHooks::objectRemoved of each id before its object leaves.
     void RemoveObject(std::uint32_t id);
     void Clear();
 
@@ -52,8 +54,6 @@ public:
 
     std::uint32_t EstimateMemory() const;
 
-    // The removal hook runs with an object's id before the object leaves the manager.
-    void SetRemovalHook(ObjectRemovalHook hook);
     // In network client mode the game must not make its own ids (reported, not refused).
     void SetClientMode(bool client) { m_clientMode = client; }
 
@@ -68,7 +68,6 @@ private:
     void IndexObjectFolder(const GameObjectPtr& object);
     void UnindexObjectFolder(std::uint32_t id, const std::wstring& folder);
 
-    ObjectRemovalHook m_removalHook;
     ObjectMap m_objects;
     std::unordered_map<KeyId, ObjectMap> m_flagIndex;
     std::unordered_map<std::wstring, ObjectMap> m_folderIndex;

@@ -1,12 +1,11 @@
 #include "base/GameObject/GameObjectVariablesXml.h"
 
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/VariableSerialisation.h"
 #include "base/utils/XMLDocument.h"
 
 namespace
 {
-PathSerialisationHooks g_pathHooks;
-
 using M = VariableMap;
 
 // Order of writing: scalars, the three-float vector and the codes, the mesh position, the path,
@@ -46,7 +45,8 @@ int HexValue(wchar_t ch)
 bool SavePath(const GameObject& object, XMLDocument& document)
 {
     std::vector<std::uint8_t> bytes;
-    if (!g_pathHooks.save || !g_pathHooks.save(object, bytes))
+    auto save = GetGameObjectHooks().savePath;
+    if (!save || !save(object, bytes))
     {
         return true;
     }
@@ -63,7 +63,8 @@ bool SavePath(const GameObject& object, XMLDocument& document)
 void LoadPath(XMLDocument& document, GameObject& object)
 {
     std::string text;
-    if (!g_pathHooks.load || !document.GetString("path", text, true))
+    auto load = GetGameObjectHooks().loadPath;
+    if (!load || !document.GetString("path", text, true))
     {
         return;
     }
@@ -80,14 +81,9 @@ void LoadPath(XMLDocument& document, GameObject& object)
         }
         bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
     }
-    g_pathHooks.load(object, bytes);
+    load(object, bytes);
 }
 } // namespace
-
-void SetPathSerialisationHooks(const PathSerialisationHooks& hooks)
-{
-    g_pathHooks = hooks;
-}
 
 bool SaveGameObjectVariables(const GameObject& object, XMLDocument& document)
 {

@@ -1,6 +1,7 @@
 #include "base/GameObject/ObjectInfluence.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/LinkedObjects.h"
@@ -10,8 +11,6 @@
 
 namespace
 {
-InfluenceControllerLookup g_lookup = nullptr;
-
 // Staff objects hand queries on to their linked objects; two staff objects linked to each other
 // must not hand them back and forth for ever.
 constexpr int kMaxHandOn = 8;
@@ -27,7 +26,8 @@ struct DepthGuard
 
 InfluenceController* ControllerOf(const GameObject& object)
 {
-    return g_lookup && !object.controllerName.empty() ? g_lookup(object.controllerName) : nullptr;
+    auto find = GetGameObjectHooks().findInfluenceController;
+    return find && !object.controllerName.empty() ? find(object.controllerName) : nullptr;
 }
 
 GameObjectPtr FirstLinkedObject(const GameObjectPtr& object)
@@ -68,11 +68,6 @@ void SetFloat(const GameObjectPtr& object, KeyId key, float value, void (*handOn
     }
 }
 } // namespace
-
-void SetInfluenceControllerLookup(InfluenceControllerLookup lookup)
-{
-    g_lookup = lookup;
-}
 
 bool HasInfluenceRadius(const GameObjectPtr& object)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // Which area an object serves (a keeper's enclosure, a shop's catchment): a radius or a rectangle
-// around its influence position. An object's AI controller may answer instead; a STAFF object
-// without its own values answers with those of its first linked object.
+// around its influence position. An object's AI controller (found by name through
+// GameObjectHooks::findInfluenceController) may answer instead; a STAFF object without its own
+// values answers with those of its first linked object.
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/VariableTypes.h"
 
@@ -29,10 +30,6 @@ public:
 protected:
     ~InfluenceController() = default;
 };
-
-// The AI system installs the lookup of its controllers by name.
-using InfluenceControllerLookup = InfluenceController* (*)(const std::string& controllerName);
-void SetInfluenceControllerLookup(InfluenceControllerLookup lookup);
 
 bool HasInfluenceRadius(const GameObjectPtr& object);
 float GetInfluenceRadius(const GameObjectPtr& object);

@@ -9,16 +9,6 @@
 
 namespace
 {
-GameObjectPtr Resolve(std::uint32_t id)
-{
-    GameObjectPtr object;
-    if (id != 0)
-    {
-        GAMEOBJECTMANAGER()->GetObject(id, object);
-    }
-    return object;
-}
-
 std::uint32_t IdOf(const GameObjectPtr& object)
 {
     return object ? object->GetId() : 0;
@@ -67,7 +57,7 @@ bool RingStep(const GameObjectPtr& current, std::uint32_t previous, std::uint32_
         {
             continue;
         }
-        GameObjectPtr object = Resolve(next);
+        GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(next);
         if (!Flagged(object, flag))
         {
             continue;
@@ -84,11 +74,6 @@ bool RingStep(const GameObjectPtr& current, std::uint32_t previous, std::uint32_
 bool PointsMeet(const Vec3f& a, const Vec3f& b)
 {
     return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y)) < 1.0f;
-}
-
-bool StartsWith(const std::wstring& text, const std::wstring& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0 && text.size() >= prefix.size();
 }
 
 // A walk over more segments than this is taken to circle a ring of zero-length segments.
@@ -126,8 +111,8 @@ void LinkObjectPtrs(const GameObjectPtr& a, const GameObjectPtr& b)
 
 void LinkObjects(std::uint32_t a, std::uint32_t b)
 {
-    GameObjectPtr first = Resolve(a);
-    GameObjectPtr second = Resolve(b);
+    GameObjectPtr first = GAMEOBJECTMANAGER()->ObjectOrNull(a);
+    GameObjectPtr second = GAMEOBJECTMANAGER()->ObjectOrNull(b);
     if (first && second)
     {
         LinkObjectPtrs(first, second);
@@ -173,7 +158,7 @@ void UnlinkAll(const GameObjectPtr& object, bool clearOwn)
     const std::vector<std::uint32_t> links = *object->ULongListAt(LINKEDOBJECTS);
     for (std::uint32_t id : links)
     {
-        if (GameObjectPtr other = Resolve(id))
+        if (GameObjectPtr other = GAMEOBJECTMANAGER()->ObjectOrNull(id))
         {
             RemoveLinkOneWay(object, other);
         }
@@ -190,7 +175,7 @@ void UnlinkAll(const GameObjectPtr& object, bool clearOwn)
 
 void UnlinkAllById(std::uint32_t id)
 {
-    if (GameObjectPtr object = Resolve(id))
+    if (GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(id))
     {
         UnlinkAll(object, true);
     }
@@ -205,7 +190,7 @@ void UnlinkObjects(const GameObjectPtr& object, KeyId flag)
     const std::vector<std::uint32_t> links = *object->ULongListAt(LINKEDOBJECTS);
     for (std::uint32_t id : links)
     {
-        GameObjectPtr other = Resolve(id);
+        GameObjectPtr other = GAMEOBJECTMANAGER()->ObjectOrNull(id);
         if (Flagged(other, flag))
         {
             RemoveLinkOneWay(object, other);
@@ -255,7 +240,7 @@ void TransferLinks(const GameObjectPtr& from, const GameObjectPtr& to, bool clea
                                                                                              : false);
             }
         }
-        if (GameObjectPtr other = Resolve(id))
+        if (GameObjectPtr other = GAMEOBJECTMANAGER()->ObjectOrNull(id))
         {
             ReplaceLinkedId(other, from, to);
         }
@@ -272,8 +257,8 @@ void TransferLinks(const GameObjectPtr& from, const GameObjectPtr& to, bool clea
 
 void TransferLinksById(std::uint32_t from, std::uint32_t to)
 {
-    GameObjectPtr source = Resolve(from);
-    GameObjectPtr target = Resolve(to);
+    GameObjectPtr source = GAMEOBJECTMANAGER()->ObjectOrNull(from);
+    GameObjectPtr target = GAMEOBJECTMANAGER()->ObjectOrNull(to);
     if (source && target)
     {
         TransferLinks(source, target, false);
@@ -291,17 +276,17 @@ std::uint32_t GetLinkCount(const GameObjectPtr& object)
 
 std::uint32_t GetLinkCountById(std::uint32_t id)
 {
-    return GetLinkCount(Resolve(id));
+    return GetLinkCount(GAMEOBJECTMANAGER()->ObjectOrNull(id));
 }
 
 std::uint32_t GetLinkedObjectIdById(std::uint32_t id, std::uint32_t index)
 {
-    return GetLinkedObjectId(Resolve(id), index);
+    return GetLinkedObjectId(GAMEOBJECTMANAGER()->ObjectOrNull(id), index);
 }
 
 std::uint32_t FindLinkedObjectIdWithFlag(std::uint32_t id, KeyId flag)
 {
-    GameObjectPtr object = Resolve(id);
+    GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(id);
     return object ? FindLinkedObjectWithFlag(object, flag, 0) : 0;
 }
 
@@ -314,7 +299,7 @@ std::uint32_t CountLinkedObjectsWithFlag(const GameObjectPtr& object, KeyId flag
     std::uint32_t count = 0;
     for (std::uint32_t id : *object->ULongListAt(LINKEDOBJECTS))
     {
-        count += id != 0 && Flagged(Resolve(id), flag) ? 1 : 0;
+        count += id != 0 && Flagged(GAMEOBJECTMANAGER()->ObjectOrNull(id), flag) ? 1 : 0;
     }
     return count;
 }
@@ -327,7 +312,7 @@ void CollectLinkedObjectsWithFlag(const GameObjectPtr& object, KeyId key, std::v
     }
     for (std::uint32_t id : *object->ULongListAt(LINKEDOBJECTS))
     {
-        GameObjectPtr other = Resolve(id);
+        GameObjectPtr other = GAMEOBJECTMANAGER()->ObjectOrNull(id);
         if (other && other->HasBool(key))
         {
             out.push_back(id);
@@ -337,7 +322,7 @@ void CollectLinkedObjectsWithFlag(const GameObjectPtr& object, KeyId key, std::v
 
 void CollectLinkedObjectsWithFlagById(std::uint32_t id, KeyId key, std::vector<std::uint32_t>& out)
 {
-    if (GameObjectPtr object = Resolve(id))
+    if (GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(id))
     {
         CollectLinkedObjectsWithFlag(object, key, out);
     }
@@ -357,7 +342,7 @@ std::uint32_t FindLinkedObjectByDirection(const GameObjectPtr& object, KeyId fla
     }
     for (std::size_t i = 0; i < links.size(); ++i)
     {
-        if (directions[i] == direction && Flagged(Resolve(links[i]), flag))
+        if (directions[i] == direction && Flagged(GAMEOBJECTMANAGER()->ObjectOrNull(links[i]), flag))
         {
             return links[i];
         }
@@ -367,7 +352,7 @@ std::uint32_t FindLinkedObjectByDirection(const GameObjectPtr& object, KeyId fla
 
 std::uint32_t FindLinkedObjectByDirectionById(std::uint32_t id, KeyId flag, bool direction)
 {
-    return FindLinkedObjectByDirection(Resolve(id), flag, direction);
+    return FindLinkedObjectByDirection(GAMEOBJECTMANAGER()->ObjectOrNull(id), flag, direction);
 }
 
 bool IsInLinkedRing(const GameObjectPtr& object, KeyId flag)
@@ -386,7 +371,7 @@ void CollectConnectedObjects(std::uint32_t id, std::set<std::uint32_t>& ids)
     std::vector<std::uint32_t> pending{id};
     while (!pending.empty())
     {
-        GameObjectPtr object = Resolve(pending.back());
+        GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(pending.back());
         pending.pop_back();
         if (!object)
         {
@@ -426,8 +411,8 @@ void CollectConnectedObjectsByName(const GameObjectPtr& object, std::set<std::ui
             {
                 continue;
             }
-            GameObjectPtr linked = Resolve(id);
-            if (linked && StartsWith(linked->GetName(), prefix))
+            GameObjectPtr linked = GAMEOBJECTMANAGER()->ObjectOrNull(id);
+            if (linked && linked->GetName().starts_with(prefix))
             {
                 ids.insert(id);
                 pending.push_back(linked);
@@ -438,8 +423,8 @@ void CollectConnectedObjectsByName(const GameObjectPtr& object, std::set<std::ui
 
 void CollectConnectedObjectsByNameFromId(std::uint32_t id, std::set<std::uint32_t>& ids, const std::wstring& prefix)
 {
-    GameObjectPtr object = Resolve(id);
-    if (object && StartsWith(object->GetName(), prefix))
+    GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(id);
+    if (object && object->GetName().starts_with(prefix))
     {
         CollectConnectedObjectsByName(object, ids, prefix);
     }
@@ -482,13 +467,13 @@ std::uint32_t MoveAlongLinkedChain(const GameObjectPtr& segment, KeyId flag, flo
         if (t > length)
         {
             point = end;
-            current = Resolve(FindLinkedObjectByDirection(current, flag, reversed));
+            current = GAMEOBJECTMANAGER()->ObjectOrNull(FindLinkedObjectByDirection(current, flag, reversed));
             distance = std::max(t - length, 0.0f);
         }
         else
         {
             point = start;
-            current = Resolve(FindLinkedObjectByDirection(current, flag, !reversed));
+            current = GAMEOBJECTMANAGER()->ObjectOrNull(FindLinkedObjectByDirection(current, flag, !reversed));
             distance = t;
         }
     }

@@ -1,6 +1,7 @@
 #include "base/GameObject/ObjectSubordinator.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/utils/LogFormat.h"
@@ -12,16 +13,6 @@
 
 namespace
 {
-GameObjectPtr Resolve(std::uint32_t id)
-{
-    GameObjectPtr object;
-    if (id != 0)
-    {
-        GAMEOBJECTMANAGER()->GetObject(id, object);
-    }
-    return object;
-}
-
 bool Lists(GameObject& parent, KeyId list, std::uint32_t id)
 {
     if (!parent.HasULongList(list))
@@ -39,11 +30,6 @@ void Enter(GameObject& parent, GameObject& child, KeyId list)
     parent.ULongListAt(list)->push_back(child.GetId());
     child.SetULongChanged(PARENTID);
     parent.SetULongListChanged(list);
-}
-
-bool StartsWith(const std::wstring& text, const std::wstring& prefix)
-{
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
 std::wstring DropLast(const std::wstring& text, std::size_t count)
@@ -116,9 +102,9 @@ void ObjectSubordinator::AddDetachCallback(AttachmentCallback* callback)
 
 void ObjectSubordinator::Place(GameObject& object, const Vec3f& position, float heading) const
 {
-    if (m_hooks.place)
+    if (auto place = GetGameObjectHooks().place)
     {
-        m_hooks.place(object, position, heading);
+        place(object, position, heading);
         return;
     }
     *object.Vec3At(TRANSLATION) = position;
@@ -132,7 +118,8 @@ void ObjectSubordinator::PlaceNodeChild(const GameObject& parent, GameObject& ch
     float heading = source.Vec3At(ROTATION)->z;
     Vec3f nodePosition;
     Vec3f nodeRotation;
-    if (m_hooks.findNode && m_hooks.findNode(parent, *child.StringAt(PARENTNODENAME), nodePosition, nodeRotation))
+    auto findNode = GetGameObjectHooks().findNode;
+    if (findNode && findNode(parent, *child.StringAt(PARENTNODENAME), nodePosition, nodeRotation))
     {
         position = nodePosition;
         *child.Vec3At(ROTATION) = nodeRotation;
@@ -147,8 +134,8 @@ bool ObjectSubordinator::Attach(std::uint32_t parentId, std::uint32_t childId)
     {
         return false;
     }
-    GameObjectPtr parent = Resolve(parentId);
-    GameObjectPtr child = Resolve(childId);
+    GameObjectPtr parent = GAMEOBJECTMANAGER()->ObjectOrNull(parentId);
+    GameObjectPtr child = GAMEOBJECTMANAGER()->ObjectOrNull(childId);
     if (!parent || !child)
     {
         return false;
@@ -173,9 +160,10 @@ bool ObjectSubordinator::Attach(std::uint32_t parentId, std::uint32_t childId)
     if (child->HasString(PARENTMORPHSTATE))
     {
         *parent->StringAt(MORPHSTATE) = *child->StringAt(PARENTMORPHSTATE);
-        if (m_graphicSetUp && m_graphicSetUp(*parent) && m_hooks.graphicsChanged)
+        const GameObjectHooks& hooks = GetGameObjectHooks();
+        if (hooks.setUpGraphics && hooks.setUpGraphics(*parent) && hooks.graphicsChanged)
         {
-            m_hooks.graphicsChanged(*parent);
+            hooks.graphicsChanged(*parent);
         }
     }
     if (child->HasString(TEXTURELAYER))
@@ -184,7 +172,7 @@ bool ObjectSubordinator::Attach(std::uint32_t parentId, std::uint32_t childId)
         {
             for (std::uint32_t id : *parent->ULongListAt(LAYERIDLIST))
             {
-                GameObjectPtr layer = Resolve(id);
+                GameObjectPtr layer = GAMEOBJECTMANAGER()->ObjectOrNull(id);
                 if (layer && layer->GetName() == child->GetName() && layer->GetFolder() == child->GetFolder())
                 {
                     return false;
@@ -210,8 +198,8 @@ bool ObjectSubordinator::Attach(std::uint32_t parentId, std::uint32_t childId)
 bool ObjectSubordinator::Detach(std::uint32_t childId)
 {
     const std::uint32_t parentId = GetParentId(childId);
-    GameObjectPtr parent = Resolve(parentId);
-    GameObjectPtr child = Resolve(childId);
+    GameObjectPtr parent = GAMEOBJECTMANAGER()->ObjectOrNull(parentId);
+    GameObjectPtr child = GAMEOBJECTMANAGER()->ObjectOrNull(childId);
     if (!parent || !child)
     {
         return false;
@@ -261,7 +249,7 @@ void ObjectSubordinator::UpdateChildTransforms(const GameObjectPtr& parent)
     const std::vector<std::uint32_t> children = *parent->ULongListAt(CHILDIDLIST);
     for (std::uint32_t id : children)
     {
-        GameObjectPtr child = Resolve(id);
+        GameObjectPtr child = GAMEOBJECTMANAGER()->ObjectOrNull(id);
         if (!child)
         {
             continue;
@@ -279,14 +267,14 @@ void ObjectSubordinator::UpdateChildTransforms(const GameObjectPtr& parent)
 
 std::uint32_t ObjectSubordinator::GetParentId(std::uint32_t objectId) const
 {
-    GameObjectPtr object = Resolve(objectId);
+    GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(objectId);
     return object && object->HasULong(PARENTID) ? *object->ULongAt(PARENTID) : 0;
 }
 
 bool ObjectSubordinator::IsChildOf(std::uint32_t parentId, std::uint32_t childId) const
 {
-    GameObjectPtr parent = Resolve(parentId);
-    GameObjectPtr child = Resolve(childId);
+    GameObjectPtr parent = GAMEOBJECTMANAGER()->ObjectOrNull(parentId);
+    GameObjectPtr child = GAMEOBJECTMANAGER()->ObjectOrNull(childId);
     if (!parent || !child)
     {
         return false;
@@ -313,7 +301,7 @@ bool ObjectSubordinator::IsChildOf(std::uint32_t parentId, std::uint32_t childId
 
 std::uint32_t ObjectSubordinator::FindChildInSlot(std::uint32_t parentId, const std::string& slot) const
 {
-    GameObjectPtr parent = Resolve(parentId);
+    GameObjectPtr parent = GAMEOBJECTMANAGER()->ObjectOrNull(parentId);
     if (!parent)
     {
         return 0;
@@ -326,7 +314,7 @@ std::uint32_t ObjectSubordinator::FindChildInSlot(std::uint32_t parentId, const 
         }
         for (std::uint32_t id : *parent->ULongListAt(list))
         {
-            GameObjectPtr child = Resolve(id);
+            GameObjectPtr child = GAMEOBJECTMANAGER()->ObjectOrNull(id);
             if (!child || !child->HasStringList(PARENTSLOTLIST) ||
                 (list == LAYERIDLIST && !child->HasULong(TEXTURESETINDEX)))
             {
@@ -344,13 +332,13 @@ std::uint32_t ObjectSubordinator::FindChildInSlot(std::uint32_t parentId, const 
 
 const std::vector<std::string>& ObjectSubordinator::GetChildSlots(std::uint32_t objectId) const
 {
-    GameObjectPtr object = Resolve(objectId);
+    GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(objectId);
     return object && object->HasStringList(PARENTSLOTLIST) ? *object->StringListAt(PARENTSLOTLIST) : EmptySlots();
 }
 
 const std::string& ObjectSubordinator::GetAttachmentNodeName(std::uint32_t objectId) const
 {
-    GameObjectPtr object = Resolve(objectId);
+    GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(objectId);
     if (object && object->HasString(SOURCENODENAME))
     {
         return *object->StringAt(SOURCENODENAME);
@@ -364,7 +352,7 @@ const std::string& ObjectSubordinator::GetAttachmentNodeName(std::uint32_t objec
 
 bool ObjectSubordinator::CollectChildren(std::uint32_t objectId, std::set<std::uint32_t>& ids) const
 {
-    return CollectChildrenOf(Resolve(objectId), ids);
+    return CollectChildrenOf(GAMEOBJECTMANAGER()->ObjectOrNull(objectId), ids);
 }
 
 bool ObjectSubordinator::CollectChildrenOf(const GameObjectPtr& object, std::set<std::uint32_t>& ids) const
@@ -387,7 +375,7 @@ bool ObjectSubordinator::CollectChildrenWithFlag(const GameObjectPtr& object, Ke
     ids.clear();
     for (std::uint32_t id : children)
     {
-        GameObjectPtr child = Resolve(id);
+        GameObjectPtr child = GAMEOBJECTMANAGER()->ObjectOrNull(id);
         if (child && child->TestBool(flag))
         {
             ids.insert(id);
@@ -429,7 +417,7 @@ bool ObjectSubordinator::MatchesAttachmentName(const GameObject& parent, const s
     {
         for (const std::string& reference : *object.StringListAt(ATTACHMENTCASTREFERENCE))
         {
-            if (StartsWith(itemName, ToWide(reference) + L"_"))
+            if (itemName.starts_with(ToWide(reference) + L"_"))
             {
                 return true;
             }
@@ -439,7 +427,7 @@ bool ObjectSubordinator::MatchesAttachmentName(const GameObject& parent, const s
     const std::wstring cast = object.HasString(CAST) ? ToWide(*object.StringAt(CAST)) : parent.GetName();
     std::wstring prefix;
     GetFileTitle(prefix, cast + L"_", true);
-    return StartsWith(itemName, prefix);
+    return itemName.starts_with(prefix);
 }
 
 int ParseComparisonOperator(const std::string& text)

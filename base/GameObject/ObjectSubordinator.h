@@ -3,7 +3,8 @@
 // on an object), kept in the objects' own variables so they are saved and loaded with them:
 // the child's PARENTID and its kind (SOURCENODENAME: a limb, PARENTNODENAME: a child at a node of
 // the parent's model, TEXTURELAYER: a texture layer), and the parent's LIMBIDLIST, CHILDIDLIST and
-// LAYERIDLIST. The subordinator holds no relation of its own.
+// LAYERIDLIST. The subordinator holds no relation of its own. Node positions, placement and the
+// graphic set-up a morph state re-runs come from the systems above (GameObjectHooks).
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyId.h"
 #include "base/GameObject/VariableTypes.h"
@@ -18,19 +19,6 @@ class GameObject;
 
 using AttachmentCallback = FunctionCallback2Param<void, std::uint32_t, std::uint32_t>;
 
-// What the subordinator needs of the graphic and collision systems, installed by them.
-struct ObjectPlacementHooks
-{
-    // The world position and rotation angles of a node of the parent's model; false when the
-    // model or the node is not known (the child then takes the parent's position and heading).
-    bool (*findNode)(const GameObject& parent, const std::string& node, Vec3f& position, Vec3f& rotation) = nullptr;
-    // Puts an object at a position and heading (the collision system keeps its footprint).
-    // Without it TRANSLATION and the z of ROTATION are set directly.
-    void (*place)(GameObject& object, const Vec3f& position, float heading) = nullptr;
-    // The parent's graphic set-up changed its model: the graphic system shows it anew.
-    void (*graphicsChanged)(GameObject& object) = nullptr;
-};
-
 class ObjectSubordinator
 {
 public:
@@ -43,10 +31,6 @@ public:
     // Callbacks run with (parent id, child id) after every attach and detach; owned (NewCallback).
     void AddAttachCallback(AttachmentCallback* callback);
     void AddDetachCallback(AttachmentCallback* callback);
-    void SetPlacementHooks(const ObjectPlacementHooks& hooks) { m_hooks = hooks; }
-    // The graphic set-up a morph state given by a child re-runs on the parent (installed with the
-    // graphic variables); true when it changed the model or the size.
-    void SetGraphicSetUp(bool (*setUp)(GameObject& object)) { m_graphicSetUp = setUp; }
 
     bool Attach(std::uint32_t parentId, std::uint32_t childId);
     bool Detach(std::uint32_t childId);
@@ -75,8 +59,6 @@ private:
 
     std::vector<AttachmentCallback*> m_attachCallbacks;
     std::vector<AttachmentCallback*> m_detachCallbacks;
-    ObjectPlacementHooks m_hooks;
-    bool (*m_graphicSetUp)(GameObject& object) = nullptr;
 };
 
 ObjectSubordinator* OBJECTSUBORDINATOR();

@@ -1,6 +1,7 @@
 #include "base/GameObject/VariableSerialisation.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/XMLDocument.h"
@@ -12,13 +13,6 @@
 
 namespace
 {
-bool NoDataParameters(const char*)
-{
-    return false;
-}
-
-DataParameterTest g_dataParameterTest = NoDataParameters;
-
 enum class ReadResult
 {
     Read,
@@ -510,14 +504,10 @@ bool IsSavedVariableMap(VariableMap map)
     return ValidMap(map) && map != VariableMap::Color3 && map != VariableMap::PositionList;
 }
 
-void SetDataParameterTest(DataParameterTest test)
-{
-    g_dataParameterTest = test ? test : NoDataParameters;
-}
-
 bool IsDataStoreParameter(const char* keyName)
 {
-    return g_dataParameterTest(keyName ? keyName : "");
+    auto test = GetGameObjectHooks().isDataParameter;
+    return test && test(keyName ? keyName : "");
 }
 
 #define MENAGERIE_INSTANTIATE_VALUE_FORMS(word, type)                                                                  \

@@ -10,7 +10,6 @@
 //   position lists        an element with "size" and "btag" of longs x, y, cell per position.
 // The object-level savers skip data-store parameters (their values come from the ini data) and
 // leave the three-float colour and position-list maps out of files, as saved games have them.
-#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/VariableMaps.h"
 
 #include <cstdint>
@@ -34,8 +33,7 @@ bool LoadVariablesOfType(VariableMap map, GameObject& object, XMLDocument& docum
 // Whether a map's variables appear in saved files at all.
 bool IsSavedVariableMap(VariableMap map);
 
-// The data store installs the test of its parameter-type table; until then nothing is one.
-void SetDataParameterTest(DataParameterTest test);
+// Asks the data store through GameObjectHooks::isDataParameter; without it nothing is one.
 bool IsDataStoreParameter(const char* keyName);
 
 // Lists longer than this in a file are refused as damaged rather than allocated.

@@ -1,7 +1,6 @@
 #include "base/data/DataImpl.h"
 
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/VariableSerialisation.h"
 #include "base/data/IniFile.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
@@ -16,26 +15,6 @@ namespace
 {
 // The store whose parameters game objects take when they are built.
 DataImpl* g_hookedStore = nullptr;
-
-bool ReadDataParameters(GameObject& object, bool loadFile)
-{
-    DataImpl* store = g_hookedStore;
-    if (!store)
-    {
-        return true;
-    }
-    bool ok = true;
-    if (loadFile)
-    {
-        ok = store->LoadObjectFile(object.GetName(), object.GetFolder());
-    }
-    return store->ReadObjectParameters(object.GetName(), object, object.GetFolder()) && ok;
-}
-
-bool IsTypedParameter(const char* keyName)
-{
-    return g_hookedStore && g_hookedStore->HasParameterType(keyName);
-}
 
 bool IsAbsolutePath(const std::wstring& path)
 {
@@ -102,6 +81,26 @@ DataImpl* DATA()
     return AccessSingleton<DataImpl>();
 }
 
+bool ReadStoreParameters(GameObject& object, bool loadFile)
+{
+    DataImpl* store = g_hookedStore;
+    if (!store)
+    {
+        return true;
+    }
+    bool ok = true;
+    if (loadFile)
+    {
+        ok = store->LoadObjectFile(object.GetName(), object.GetFolder());
+    }
+    return store->ReadObjectParameters(object.GetName(), object, object.GetFolder()) && ok;
+}
+
+bool IsStoreParameter(const char* keyName)
+{
+    return g_hookedStore && g_hookedStore->HasParameterType(keyName);
+}
+
 std::int64_t GetFileWriteTime(const std::wstring& path)
 {
     WIN32_FIND_DATAW data{};
@@ -124,8 +123,6 @@ DataImpl::DataImpl()
 {
     GetExecutableFolder(m_programFolder);
     g_hookedStore = this;
-    GameObject::SetDataParameterHook(ReadDataParameters);
-    SetDataParameterTest(IsTypedParameter);
 }
 
 DataImpl::~DataImpl()
@@ -133,8 +130,6 @@ DataImpl::~DataImpl()
     if (g_hookedStore == this)
     {
         g_hookedStore = nullptr;
-        GameObject::SetDataParameterHook(nullptr);
-        SetDataParameterTest(nullptr);
     }
     // Data objects' game objects may read the store while they go.
     m_catalogue.clear();

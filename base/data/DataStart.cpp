@@ -1,6 +1,8 @@
 #include "base/data/DataStart.h"
 
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/data/DataImpl.h"
+#include "base/data/GraphicVariables.h"
 #include "base/utils/LogFormat.h"
 
 #include <chrono>
@@ -31,4 +33,11 @@ bool StartDataStore(const std::vector<std::wstring>& dataFolders)
     LogConsoleFormat(LOGSOURCE(), L"Data store: # objects in # folders catalogued in # ms", objects,
                      static_cast<std::uint32_t>(folders.size()), static_cast<std::uint32_t>(elapsed));
     return true;
+}
+
+void AddDataStoreHooks(GameObjectHooks& hooks)
+{
+    hooks.readDataParameters = &ReadStoreParameters;
+    hooks.isDataParameter = &IsStoreParameter;
+    hooks.setUpGraphics = &SetUpGraphicVariables;
 }

@@ -6,4 +6,12 @@
 #include <string>
 #include <vector>
 
+struct GameObjectHooks;
+
 bool StartDataStore(const std::vector<std::wstring>& dataFolders);
+
+// The data store's share of the game-object hooks, which the program installs with the others:
+// objects take the parameters of the newest store when they are built, the store's typed
+// parameters are not saved with objects, and objects run the graphic set-up while
+// UseGraphicVariables has a path index.
+void AddDataStoreHooks(GameObjectHooks& hooks);

@@ -3,7 +3,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/GameObject/ObjectSubordinator.h"
+#include "base/data/DataHooks.h"
 #include "base/data/IniFile.h"
 #include "base/utils/FastLength.h"
 #include "base/utils/FolderFileIndex.h"
@@ -24,8 +24,6 @@ void RefreshTextureIndexDirectly(GameObject& object)
     auto it = std::find(list.begin(), list.end(), texture);
     *object.LongAt(TEXTUREINDEX) = it == list.end() ? -1 : static_cast<std::int32_t>(it - list.begin());
 }
-
-TextureIndexHook g_textureIndexHook = RefreshTextureIndexDirectly;
 
 // "distance.ini", read once and again only when its path changes or the last read failed.
 struct DistanceFactors
@@ -125,7 +123,14 @@ void UseTexture(GameObject& object, const std::string& texture)
     {
         list.push_back(texture);
     }
-    g_textureIndexHook(object);
+    if (auto refresh = GetDataHooks().refreshTextureIndex)
+    {
+        refresh(object);
+    }
+    else
+    {
+        RefreshTextureIndexDirectly(object);
+    }
 }
 
 float FloatOr(GameObject& object, KeyId key, float fallback)
@@ -137,13 +142,11 @@ float FloatOr(GameObject& object, KeyId key, float fallback)
 void UseGraphicVariables(const FolderFileIndex* pathIndex)
 {
     g_pathIndex = pathIndex;
-    GameObject::SetGraphicVariablesHook(pathIndex ? InitGraphicVariables : nullptr);
-    OBJECTSUBORDINATOR()->SetGraphicSetUp(pathIndex ? InitGraphicVariables : nullptr);
 }
 
-void SetTextureIndexHook(TextureIndexHook hook)
+bool SetUpGraphicVariables(GameObject& object)
 {
-    g_textureIndexHook = hook ? hook : RefreshTextureIndexDirectly;
+    return g_pathIndex && InitGraphicVariables(object);
 }
 
 void UpdateBoundingCenter(GameObject& object)

@@ -6,16 +6,20 @@
 class FolderFileIndex;
 class GameObject;
 
-// Every game object built from now on runs the set-up, with "distance.ini" found through the
-// application's path index; null stops it. The index must outlive its use.
+// Every game object built from now on runs the set-up (through SetUpGraphicVariables), with
+// "distance.ini" found through the application's path index; null stops it. The index must
+// outlive its use.
 void UseGraphicVariables(const FolderFileIndex* pathIndex);
+
+// The set-up the data store gives the game-object hooks: InitGraphicVariables while a path
+// index is in use, nothing (false) otherwise.
+bool SetUpGraphicVariables(GameObject& object);
 
 // True when it changed CAST or DIMENSION; false as well without a path index.
 bool InitGraphicVariables(GameObject& object);
 void UpdateBoundingSphere(GameObject& object);
 void UpdateBoundingCenter(GameObject& object);
 
-// The graphic system keeps TEXTUREINDEX in step with DEFAULTTEXTURE and TEXTURELIST; until it
-// installs its own, the index becomes the position of the default texture in the list.
-using TextureIndexHook = void (*)(GameObject& object);
-void SetTextureIndexHook(TextureIndexHook hook);
+// The graphic system keeps TEXTUREINDEX in step with DEFAULTTEXTURE and TEXTURELIST
+// (DataHooks::refreshTextureIndex); without it the index becomes the position of the default
+// texture in the list.

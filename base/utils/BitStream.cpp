@@ -25,8 +25,39 @@ BitStream::BitStream(const std::uint8_t* bytes, std::uint32_t count)
     }
 }
 
+BitStream::BitStream(BitStreamView, const std::uint8_t* bytes, std::uint32_t count)
+{
+    if (count == 0 || !bytes)
+    {
+        m_bitsAllocated = 0;
+        return;
+    }
+    m_bitsUsed = static_cast<std::int32_t>(count * 8);
+    m_bitsAllocated = m_bitsUsed;
+    m_view = bytes;
+}
+
+void BitStream::OwnData()
+{
+    const std::size_t bytes = (static_cast<std::size_t>(m_bitsAllocated) + 7) / 8;
+    if (bytes <= static_cast<std::size_t>(kInternalBytes))
+    {
+        std::memcpy(m_internal, m_view, bytes);
+        m_bitsAllocated = kInternalBytes * 8;
+    }
+    else
+    {
+        m_external.assign(m_view, m_view + bytes);
+    }
+    m_view = nullptr;
+}
+
 void BitStream::AddBitsAndReallocate(std::int32_t bitCount)
 {
+    if (m_view)
+    {
+        OwnData();
+    }
     std::int32_t needed = m_bitsUsed + bitCount;
     if (needed > 0 && (needed - 1) / 8 > (m_bitsAllocated - 1) / 8)
     {
@@ -51,7 +82,7 @@ void BitStream::Write0()
     AddBitsAndReallocate(1);
     if (m_bitsUsed % 8 == 0)
     {
-        Data()[m_bitsUsed / 8] = 0;
+        WriteData()[m_bitsUsed / 8] = 0;
     }
     ++m_bitsUsed;
 }
@@ -59,7 +90,7 @@ void BitStream::Write0()
 void BitStream::Write1()
 {
     AddBitsAndReallocate(1);
-    std::uint8_t& byte = Data()[m_bitsUsed / 8];
+    std::uint8_t& byte = WriteData()[m_bitsUsed / 8];
     if (m_bitsUsed % 8 == 0)
     {
         byte = 0x80;
@@ -92,7 +123,7 @@ void BitStream::WriteBits(const void* bytes, std::uint32_t bitCount)
     const auto* source = static_cast<const std::uint8_t*>(bytes);
     std::int32_t n = static_cast<std::int32_t>(bitCount);
     const std::int32_t offset = m_bitsUsed % 8;
-    std::uint8_t* data = Data();
+    std::uint8_t* data = WriteData();
     while (n > 0)
     {
         std::uint8_t byte = *source++;
@@ -165,7 +196,7 @@ void BitStream::Write(const void* bytes, std::uint32_t count)
     if (m_bitsUsed % 8 == 0)
     {
         AddBitsAndReallocate(static_cast<std::int32_t>(count * 8));
-        std::memcpy(Data() + m_bitsUsed / 8, bytes, count);
+        std::memcpy(WriteData() + m_bitsUsed / 8, bytes, count);
         m_bitsUsed += static_cast<std::int32_t>(count * 8);
     }
     else

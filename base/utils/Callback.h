@@ -6,6 +6,7 @@
 #include "base/utils/BadAllocation.h"
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -134,3 +135,10 @@ inline void FreeCallback(const void* callback)
 {
     std::free(const_cast<void*>(callback));
 }
+
+// Owns a callback made by NewCallback and frees it with FreeCallback.
+struct CallbackFree
+{
+    void operator()(const void* callback) const { FreeCallback(callback); }
+};
+template <class T> using OwnedCallback = std::unique_ptr<T, CallbackFree>;

@@ -2,6 +2,7 @@
 
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/UtilsHooks.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/TextEncoding.h"
 
@@ -16,7 +17,6 @@ std::wstring& LogFolder()
     return folder;
 }
 
-LogTranslator g_translator = nullptr;
 bool g_reportedUnwritable = false;
 
 const wchar_t* const kLogFiles[] = {L"console.log", L"debug.log", L"error.log", L"profile.log"};
@@ -175,15 +175,10 @@ void DiscardLogText(std::wstring) {}
 
 void TranslateLogText(std::wstring& text)
 {
-    if (g_translator)
+    if (auto translate = GetUtilsHooks().translateLogText)
     {
-        g_translator(text);
+        translate(text);
     }
-}
-
-void SetLogTranslator(LogTranslator translator)
-{
-    g_translator = translator;
 }
 
 void SetLogFolder(const std::wstring& folder)

@@ -50,11 +50,9 @@ void LogDebug(ErrorImpl* log, bool ok, std::wstring text);
 void LogError(ErrorImpl* log, bool ok, std::wstring text);
 void DiscardLogText(std::wstring text);
 
-// Replaces a log text by its translation when the language tables have one.
+// Replaces a log text by its translation when the language tables have one (through the
+// translation hook of UtilsHooks, as the tables sit above the utilities).
 void TranslateLogText(std::wstring& text);
-// The language tables install their lookup here (the utilities sit below them).
-using LogTranslator = bool (*)(std::wstring& text);
-void SetLogTranslator(LogTranslator translator);
 
 void SetLogFolder(const std::wstring& folder);
 const std::wstring& GetLogFolder();

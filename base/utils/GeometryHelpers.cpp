@@ -1,21 +1,13 @@
 #include "base/utils/GeometryHelpers.h"
 
+#include "base/utils/UtilsHooks.h"
+
 #include <cmath>
 
 using smallmath::kHalfPi;
 using smallmath::kPi;
 using smallmath::kTwoPi;
 using smallmath::Point3;
-
-namespace
-{
-std::int32_t OutsideEveryGrid(float, float)
-{
-    return -1;
-}
-
-CellIndexLookup g_cellIndexLookup = OutsideEveryGrid;
-} // namespace
 
 float ApproxPolarAngle(float a, float b)
 {
@@ -159,12 +151,8 @@ bool IntersectLinePlane(const Point3& d, const Point3& n, float c, const Point3&
     return true;
 }
 
-void SetCellIndexLookup(CellIndexLookup lookup)
-{
-    g_cellIndexLookup = lookup ? lookup : OutsideEveryGrid;
-}
-
 std::int32_t CellIndexAt(std::int32_t x, std::int32_t y)
 {
-    return g_cellIndexLookup(static_cast<float>(x), static_cast<float>(y));
+    auto lookup = GetUtilsHooks().cellIndexAt;
+    return lookup ? lookup(static_cast<float>(x), static_cast<float>(y)) : -1;
 }

@@ -26,7 +26,5 @@ bool IntersectLinePlane(const smallmath::Point3& d, const smallmath::Point3& n, 
                         smallmath::Point3& out);
 
 // The cell partition system's cell index of a ground position, -1 outside the grid; the cell
-// partition system installs its lookup (until then every position is outside).
-using CellIndexLookup = std::int32_t (*)(float x, float y);
-void SetCellIndexLookup(CellIndexLookup lookup);
+// partition system answers through UtilsHooks (until it does, every position is outside).
 std::int32_t CellIndexAt(std::int32_t x, std::int32_t y);

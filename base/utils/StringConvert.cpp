@@ -47,6 +47,17 @@ std::wstring WStringFromString(const std::string& in)
     return ToWide(in);
 }
 
+std::wstring WidenBytes(const std::string& in)
+{
+    std::wstring out;
+    out.reserve(in.size());
+    for (char ch : in)
+    {
+        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(ch)));
+    }
+    return out;
+}
+
 wchar_t LowerChar(wchar_t ch)
 {
     return (ch >= L'A' && ch <= L'Z') ? static_cast<wchar_t>(ch + 32) : ch;

@@ -11,6 +11,8 @@ std::string ToNarrow(const std::wstring& in);
 std::string& ToNarrowString(std::string& out, const std::wstring& in);
 std::wstring StringToWString(const std::string& in);
 std::wstring WStringFromString(const std::string& in);
+// Each byte becomes the character of the same number (ini texts read as single bytes).
+std::wstring WidenBytes(const std::string& in);
 
 wchar_t LowerChar(wchar_t ch);
 char LowerChar(char ch);

@@ -1,5 +1,6 @@
 #include "base/utils/XMLLeaf.h"
 
+#include "base/utils/FloatToString.h"
 #include "platform/win32/TextEncoding.h"
 
 #include <charconv>
@@ -72,9 +73,15 @@ template <class V> void AppendNumber(std::string& out, V value)
         out.push_back(value ? '1' : '0');
         return;
     }
-    else if constexpr (std::is_floating_point_v<V>)
+    else if constexpr (std::is_same_v<V, float>)
     {
-        result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 6);
+        out.append(buffer, FloatToChars(buffer, value));
+        return;
+    }
+    else if constexpr (std::is_same_v<V, double>)
+    {
+        out.append(buffer, DoubleToChars(buffer, value));
+        return;
     }
     else
     {

@@ -1,6 +1,6 @@
 #pragma once
 // Text forms of typed leaf values, shared by the tree writer, the streaming writer and the
-// reader: decimal numbers, floats with six significant digits, narrow strings with "%20" for
+// reader: decimal numbers, floats as the shortest text that reads back exactly, narrow strings with "%20" for
 // blanks, wide strings and vectors as lower-case hexadecimal bytes in memory order.
 #include "base/utils/XMLTypes.h"
 

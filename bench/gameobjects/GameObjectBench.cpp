@@ -1,5 +1,6 @@
 // Creating, destroying, reading and saving game objects at park scale.
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/VariableSerialisation.h"
@@ -43,8 +44,13 @@ bool RegisterTwentyVariables(GameObject& object)
 
 struct SchemaScope
 {
-    SchemaScope() { GameObject::SetVariableRegistrationHook(RegisterTwentyVariables); }
-    ~SchemaScope() { GameObject::SetVariableRegistrationHook(nullptr); }
+    SchemaScope()
+    {
+        GameObjectHooks hooks;
+        hooks.registerVariables = RegisterTwentyVariables;
+        InstallGameObjectHooks(hooks);
+    }
+    ~SchemaScope() { InstallGameObjectHooks(GameObjectHooks{}); }
 };
 
 void CreatePark(GameObjectManager& manager, int count)

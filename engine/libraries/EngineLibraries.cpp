@@ -1,11 +1,13 @@
 #include "engine/libraries/EngineLibraries.h"
 
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/renderer/NiDX9Library.h"
 
 void RegisterEngineLibraries()
 {
     // The main library enters itself first; the others follow in their init order (the
-    // renderer, collision, binary-shader and effect libraries join here before animation,
-    // the particle library after it).
+    // collision, binary-shader and effect libraries join between the renderer and animation,
+    // the particle library after animation).
+    RegisterDX9Library();
     RegisterAnimationLibrary();
 }

@@ -1,11 +1,40 @@
-// Linux entry: prepares the platform layers, then runs the program entry with the game.
+// Linux entry: prepares the platform layers, installs what each framework module needs of the
+// modules above it, then runs the program entry with the game.
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/EngineInputDeviceSystem.h"
 #include "base/Application/Entry.h"
+#include "base/Application/LanguageImpl.h"
+#include "base/GameObject/GameObjectHooks.h"
+#include "base/data/DataStart.h"
+#include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/pathfinding/PathFindingModule.h"
 #include "platform/win32/MessageQueue.h"
+
+#include <utility>
+
+namespace
+{
+// One call per module with hooks; the systems still to come add their entries here (their
+// start-up and shutdown steps go into ApplicationHooks::steps). The data store's own hooks
+// (DataHooks) have nothing to fill yet.
+void InstallModuleHooks()
+{
+    UtilsHooks utils;
+    utils.translateLogText = &TranslateThroughLanguage;
+    InstallUtilsHooks(utils);
+
+    GameObjectHooks objects;
+    AddDataStoreHooks(objects);
+    InstallGameObjectHooks(objects);
+
+    ApplicationHooks application;
+    application.createInputDevices = &CreateEngineInputDeviceSystem;
+    InstallApplicationHooks(std::move(application));
+}
+} // namespace
 
 int main(int, char**)
 {
@@ -15,6 +44,6 @@ int main(int, char**)
     RegisterPathFindingModule();
     // The engine libraries start with the application, in this order.
     RegisterEngineLibraries();
-    SetInputDeviceSystemFactory(&CreateEngineInputDeviceSystem);
+    InstallModuleHooks();
     return WinMain(nullptr, nullptr, nullptr, 0, &CreateGame);
 }

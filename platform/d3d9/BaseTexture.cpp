@@ -107,7 +107,7 @@ unsigned BaseTexture::PrepareForDraw()
     if (m_lod != m_appliedLod)
     {
         // The level of detail of a managed texture leaves its largest levels out.
-        glActiveTexture(GL_TEXTURE0 + kSamplerSlots);
+        glActiveTexture(GL_TEXTURE0 + kUploadTextureUnit);
         glBindTexture(m_storage->Target(), m_storage->Name());
         glTexParameteri(m_storage->Target(), GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(m_lod));
         m_appliedLod = m_lod;
@@ -122,7 +122,7 @@ unsigned BaseTexture::GlTarget() const
 
 void BaseTexture::GenerateMips()
 {
-    glActiveTexture(GL_TEXTURE0 + kSamplerSlots);
+    glActiveTexture(GL_TEXTURE0 + kUploadTextureUnit);
     glBindTexture(m_storage->Target(), m_storage->Name());
     glGenerateMipmap(m_storage->Target());
 }

@@ -2,6 +2,8 @@
 // Hooks into the Direct3D 9 layer for the window layer and for tests.
 #include "platform/d3d9/D3D9.h"
 
+#include <vector>
+
 struct SDL_Window;
 
 namespace d3d9
@@ -17,4 +19,9 @@ void ForceDeviceLoss(IDirect3DDevice9* device, UINT lostAnswers = 1);
 
 // True when this process can create the GL 3.3 core context the devices need; `reason` tells why not.
 bool CanCreateDevice(const char** reason = nullptr);
+
+// Replaces the adapter's display modes, for tests that need other sizes or several refresh
+// rates. A mode whose format is D3DFMT_UNKNOWN is listed for every display format, any other only
+// for its own. An empty list brings back the built-in modes (six sizes at 60 Hz).
+void SetAdapterModes(const std::vector<D3DDISPLAYMODE>& modes);
 } // namespace d3d9

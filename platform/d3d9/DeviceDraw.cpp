@@ -15,6 +15,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -41,13 +42,6 @@ UINT CollectLights(const DeviceState& state, ActiveLight (&lights)[kMaxActiveLig
         }
     }
     return count;
-}
-
-float AsFloat(DWORD bits)
-{
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
 }
 
 void ColourToFloats(D3DCOLOR c, float* out)
@@ -333,8 +327,8 @@ void UploadLighting(FixedFunctionProgram& program, const DeviceState& state)
         glUniform4fv(program.lightAttenuation, 8, &attenuation[0][0]);
         glUniform3fv(program.lightSpot, 8, &spot[0][0]);
     }
-    glUniform4f(program.fog, AsFloat(rs[D3DRS_FOGSTART]), AsFloat(rs[D3DRS_FOGEND]), AsFloat(rs[D3DRS_FOGDENSITY]),
-                0.0f);
+    glUniform4f(program.fog, std::bit_cast<float>(rs[D3DRS_FOGSTART]), std::bit_cast<float>(rs[D3DRS_FOGEND]),
+                std::bit_cast<float>(rs[D3DRS_FOGDENSITY]), 0.0f);
     float colour[4];
     ColourToFloats(rs[D3DRS_FOGCOLOR], colour);
     glUniform4fv(program.fogColor, 1, colour);
@@ -347,12 +341,12 @@ void UploadLighting(FixedFunctionProgram& program, const DeviceState& state)
     {
         const DWORD* ts = state.stageStates[i];
         ColourToFloats(ts[D3DTSS_CONSTANT], constants[i]);
-        bump[i][0] = AsFloat(ts[D3DTSS_BUMPENVMAT00]);
-        bump[i][1] = AsFloat(ts[D3DTSS_BUMPENVMAT01]);
-        bump[i][2] = AsFloat(ts[D3DTSS_BUMPENVMAT10]);
-        bump[i][3] = AsFloat(ts[D3DTSS_BUMPENVMAT11]);
-        luminance[i][0] = AsFloat(ts[D3DTSS_BUMPENVLSCALE]);
-        luminance[i][1] = AsFloat(ts[D3DTSS_BUMPENVLOFFSET]);
+        bump[i][0] = std::bit_cast<float>(ts[D3DTSS_BUMPENVMAT00]);
+        bump[i][1] = std::bit_cast<float>(ts[D3DTSS_BUMPENVMAT01]);
+        bump[i][2] = std::bit_cast<float>(ts[D3DTSS_BUMPENVMAT10]);
+        bump[i][3] = std::bit_cast<float>(ts[D3DTSS_BUMPENVMAT11]);
+        luminance[i][0] = std::bit_cast<float>(ts[D3DTSS_BUMPENVLSCALE]);
+        luminance[i][1] = std::bit_cast<float>(ts[D3DTSS_BUMPENVLOFFSET]);
     }
     glUniform4fv(program.stageConstant, 8, &constants[0][0]);
     glUniform4fv(program.bumpMatrix, 8, &bump[0][0]);

@@ -1,17 +1,12 @@
 #include "platform/d3d9/DeviceState.h"
 
+#include <bit>
 #include <cstring>
 
 namespace d3d9
 {
 namespace
 {
-DWORD FloatBits(float value)
-{
-    DWORD bits;
-    std::memcpy(&bits, &value, 4);
-    return bits;
-}
 } // namespace
 
 D3DMATRIX IdentityMatrix()
@@ -56,8 +51,8 @@ void DeviceState::SetDefaults(bool depthEnabled, UINT width, UINT height)
     rs[D3DRS_CULLMODE] = D3DCULL_CCW;
     rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
     rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
-    rs[D3DRS_FOGDENSITY] = FloatBits(1.0f);
-    rs[D3DRS_FOGEND] = FloatBits(1.0f);
+    rs[D3DRS_FOGDENSITY] = std::bit_cast<std::uint32_t>(1.0f);
+    rs[D3DRS_FOGEND] = std::bit_cast<std::uint32_t>(1.0f);
     rs[D3DRS_STENCILFAIL] = D3DSTENCILOP_KEEP;
     rs[D3DRS_STENCILZFAIL] = D3DSTENCILOP_KEEP;
     rs[D3DRS_STENCILPASS] = D3DSTENCILOP_KEEP;
@@ -71,19 +66,19 @@ void DeviceState::SetDefaults(bool depthEnabled, UINT width, UINT height)
     rs[D3DRS_LOCALVIEWER] = TRUE;
     rs[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
     rs[D3DRS_SPECULARMATERIALSOURCE] = D3DMCS_COLOR2;
-    rs[D3DRS_POINTSIZE] = FloatBits(1.0f);
-    rs[D3DRS_POINTSIZE_MIN] = FloatBits(1.0f);
-    rs[158] = FloatBits(1.0f); // point scale A
+    rs[D3DRS_POINTSIZE] = std::bit_cast<std::uint32_t>(1.0f);
+    rs[D3DRS_POINTSIZE_MIN] = std::bit_cast<std::uint32_t>(1.0f);
+    rs[158] = std::bit_cast<std::uint32_t>(1.0f); // point scale A
     rs[D3DRS_MULTISAMPLEANTIALIAS] = TRUE;
     rs[D3DRS_MULTISAMPLEMASK] = 0xFFFFFFFF;
-    rs[D3DRS_POINTSIZE_MAX] = FloatBits(64.0f);
+    rs[D3DRS_POINTSIZE_MAX] = std::bit_cast<std::uint32_t>(64.0f);
     rs[D3DRS_COLORWRITEENABLE] = 0xF;
     rs[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
     rs[172] = 3; // position degree: cubic
     rs[173] = 1; // normal degree: linear
-    rs[178] = FloatBits(1.0f);
-    rs[179] = FloatBits(1.0f);
-    rs[182] = FloatBits(1.0f);
+    rs[178] = std::bit_cast<std::uint32_t>(1.0f);
+    rs[179] = std::bit_cast<std::uint32_t>(1.0f);
+    rs[182] = std::bit_cast<std::uint32_t>(1.0f);
     rs[D3DRS_CCW_STENCILFAIL] = D3DSTENCILOP_KEEP;
     rs[D3DRS_CCW_STENCILZFAIL] = D3DSTENCILOP_KEEP;
     rs[D3DRS_CCW_STENCILPASS] = D3DSTENCILOP_KEEP;

@@ -15,6 +15,8 @@ constexpr UINT kMaxSamplers = 16;
 constexpr DWORD kVertexSamplerBase = D3DVERTEXTEXTURESAMPLER0;
 constexpr UINT kVertexSamplers = 4;
 constexpr UINT kSamplerSlots = kMaxSamplers + kVertexSamplers;
+// The texture unit past the samplers: uploads and copies bind there, so a draw's bindings stay.
+constexpr UINT kUploadTextureUnit = kSamplerSlots;
 // Slot of a Direct3D sampler number; kSamplerSlots for numbers that name no sampler.
 constexpr UINT SamplerSlot(DWORD sampler)
 {

@@ -1,10 +1,12 @@
 #include "platform/d3d9/Direct3D9.h"
 
+#include "platform/d3d9/D3D9Hooks.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/Formats.h"
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace d3d9
 {
@@ -24,7 +26,58 @@ bool ValidDevice(UINT adapter, D3DDEVTYPE type)
 {
     return adapter == 0 && type == D3DDEVTYPE_HAL;
 }
+
+// The modes a test put in place of the built-in ones; empty while the built-in ones hold.
+std::vector<D3DDISPLAYMODE>& ReplacedModes()
+{
+    static std::vector<D3DDISPLAYMODE> modes;
+    return modes;
+}
+
+// The mode at an index of a format's list, false past its end.
+bool ModeOfFormat(D3DFORMAT format, UINT index, D3DDISPLAYMODE& out)
+{
+    const std::vector<D3DDISPLAYMODE>& replaced = ReplacedModes();
+    if (replaced.empty())
+    {
+        if (index >= kModeCount)
+        {
+            return false;
+        }
+        out = {kModes[index].width, kModes[index].height, kRefreshRate, format};
+        return true;
+    }
+    for (const D3DDISPLAYMODE& mode : replaced)
+    {
+        if (mode.Format != D3DFMT_UNKNOWN && mode.Format != format)
+        {
+            continue;
+        }
+        if (index-- == 0)
+        {
+            out = {mode.Width, mode.Height, mode.RefreshRate, format};
+            return true;
+        }
+    }
+    return false;
+}
+
+UINT ModeCountOfFormat(D3DFORMAT format)
+{
+    UINT count = 0;
+    D3DDISPLAYMODE mode;
+    while (ModeOfFormat(format, count, mode))
+    {
+        ++count;
+    }
+    return count;
+}
 } // namespace
+
+void SetAdapterModes(const std::vector<D3DDISPLAYMODE>& modes)
+{
+    ReplacedModes() = modes;
+}
 
 ULONG Direct3D9::Release()
 {
@@ -52,9 +105,10 @@ bool Direct3D9::HasMode(D3DFORMAT format, UINT width, UINT height)
     {
         return false;
     }
-    for (const ModeSize& mode : kModes)
+    D3DDISPLAYMODE mode;
+    for (UINT i = 0; ModeOfFormat(format, i, mode); ++i)
     {
-        if (mode.width == width && mode.height == height)
+        if (mode.Width == width && mode.Height == height)
         {
             return true;
         }
@@ -79,7 +133,7 @@ HRESULT Direct3D9::GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFI
 
 UINT Direct3D9::GetAdapterModeCount(UINT adapter, D3DFORMAT format)
 {
-    return adapter == 0 && IsDisplayFormat(format) ? kModeCount : 0;
+    return adapter == 0 && IsDisplayFormat(format) ? ModeCountOfFormat(format) : 0;
 }
 
 HRESULT Direct3D9::EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, D3DDISPLAYMODE* displayMode)
@@ -88,12 +142,7 @@ HRESULT Direct3D9::EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, D
     {
         return D3DERR_INVALIDCALL;
     }
-    if (mode >= kModeCount)
-    {
-        return D3DERR_INVALIDCALL;
-    }
-    *displayMode = {kModes[mode].width, kModes[mode].height, kRefreshRate, format};
-    return D3D_OK;
+    return ModeOfFormat(format, mode, *displayMode) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT Direct3D9::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode)

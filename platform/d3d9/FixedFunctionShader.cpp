@@ -43,7 +43,7 @@ std::string FogFactor(std::uint8_t mode, const std::string& distance)
     }
 }
 
-std::string VertexShader(const FixedFunctionKey& key)
+std::string VertexShaderSource(const FixedFunctionKey& key)
 {
     std::string s = "#version 330 core\n"
                     "layout(location = 0) in vec4 aPosition;\n"
@@ -396,7 +396,7 @@ std::string CompareExpression(std::uint8_t func, const std::string& a, const std
     }
 }
 
-std::string FragmentShader(const FixedFunctionKey& key)
+std::string FragmentShaderSource(const FixedFunctionKey& key)
 {
     std::string s = "#version 330 core\n";
     const std::string interp = key.flat ? "flat " : "";
@@ -506,6 +506,6 @@ std::string FragmentShader(const FixedFunctionKey& key)
 
 FixedFunctionSource GenerateFixedFunctionShaders(const FixedFunctionKey& key)
 {
-    return {VertexShader(key), FragmentShader(key)};
+    return {VertexShaderSource(key), FragmentShaderSource(key)};
 }
 } // namespace d3d9

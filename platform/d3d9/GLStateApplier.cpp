@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace d3d9
@@ -142,19 +143,6 @@ GLenum AddressMode(DWORD mode)
     }
 }
 
-float AsFloat(DWORD bits)
-{
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
-
-std::uint32_t FloatBits(float value)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    return bits;
-}
 } // namespace
 
 GLStateApplier::GLStateApplier()
@@ -323,7 +311,8 @@ void GLStateApplier::Apply(const DeviceState& state, const TargetInfo& targets)
         glViewport(static_cast<GLint>(vp.X), static_cast<GLint>(vp.Y), static_cast<GLsizei>(vp.Width),
                    static_cast<GLsizei>(vp.Height));
     }
-    if (Changed(kDepthNear, FloatBits(vp.MinZ)) | Changed(kDepthFar, FloatBits(vp.MaxZ)))
+    if (Changed(kDepthNear, std::bit_cast<std::uint32_t>(vp.MinZ)) |
+        Changed(kDepthFar, std::bit_cast<std::uint32_t>(vp.MaxZ)))
     {
         glDepthRange(vp.MinZ, vp.MaxZ);
     }
@@ -358,8 +347,8 @@ void GLStateApplier::Apply(const DeviceState& state, const TargetInfo& targets)
     }
 
     // Depth bias: Direct3D's bias is in depth-range units, GL's in steps of the depth buffer.
-    const float bias = AsFloat(rs[D3DRS_DEPTHBIAS]);
-    const float slope = AsFloat(rs[D3DRS_SLOPESCALEDEPTHBIAS]);
+    const float bias = std::bit_cast<float>(rs[D3DRS_DEPTHBIAS]);
+    const float slope = std::bit_cast<float>(rs[D3DRS_SLOPESCALEDEPTHBIAS]);
     const bool offset = bias != 0.0f || slope != 0.0f;
     if (Changed(kPolygonOffset, offset))
     {
@@ -368,7 +357,8 @@ void GLStateApplier::Apply(const DeviceState& state, const TargetInfo& targets)
     if (offset)
     {
         const float steps = bias * static_cast<float>(1u << std::min(targets.depthBits ? targets.depthBits : 24u, 24u));
-        if (Changed(kOffsetFactor, FloatBits(slope)) | Changed(kOffsetUnits, FloatBits(steps)))
+        if (Changed(kOffsetFactor, std::bit_cast<std::uint32_t>(slope)) |
+            Changed(kOffsetUnits, std::bit_cast<std::uint32_t>(steps)))
         {
             glPolygonOffset(slope, steps);
         }
@@ -461,7 +451,7 @@ void GLStateApplier::ApplySampler(UINT unit, unsigned sampler, const DWORD* stat
     const float colour[4] = {((border >> 16) & 0xFF) / 255.0f, ((border >> 8) & 0xFF) / 255.0f,
                              (border & 0xFF) / 255.0f, ((border >> 24) & 0xFF) / 255.0f};
     glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, colour);
-    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, AsFloat(states[D3DSAMP_MIPMAPLODBIAS]));
+    glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(states[D3DSAMP_MIPMAPLODBIAS]));
     glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(states[D3DSAMP_MAXMIPLEVEL]));
 }
 

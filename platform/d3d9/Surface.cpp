@@ -13,7 +13,6 @@ namespace d3d9
 {
 namespace
 {
-constexpr GLenum kWorkUnit = GL_TEXTURE0 + kSamplerSlots;
 }
 
 Surface::Surface(Device* device, const D3DSURFACE_DESC& desc, Owner owner, IDirect3DBaseTexture9* container,
@@ -259,7 +258,7 @@ void Surface::Upload()
         return;
     }
     TextureStorage* storage = Storage();
-    glActiveTexture(kWorkUnit);
+    glActiveTexture((GL_TEXTURE0 + kUploadTextureUnit));
     glBindTexture(storage->Target(), storage->Name());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

@@ -9,7 +9,6 @@
 namespace d3d9
 {
 // Texture unit the layer uses for its own uploads, above those the samplers use.
-constexpr GLenum kWorkUnit = GL_TEXTURE0 + kSamplerSlots;
 
 TextureStorage::TextureStorage(Device* device, const FormatInfo& format, bool cube, UINT width, UINT height,
                                UINT levels)
@@ -39,7 +38,7 @@ unsigned TextureStorage::Acquire()
         return m_name;
     }
     glGenTextures(1, &m_name);
-    glActiveTexture(kWorkUnit);
+    glActiveTexture((GL_TEXTURE0 + kUploadTextureUnit));
     glBindTexture(Target(), m_name);
     GLenum dataFormat = GL_BGRA;
     GLenum dataType = GL_UNSIGNED_BYTE;

@@ -14,7 +14,6 @@ using gpucodec::PutU32;
 
 namespace
 {
-constexpr std::uint32_t kMaxSide = 16384;
 
 std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask)
 {
@@ -68,7 +67,8 @@ bool ReadBmp(const std::uint8_t* data, std::size_t size, ImageData& image, std::
     }
     const bool topDown = rawHeight < 0;
     const std::uint32_t height = static_cast<std::uint32_t>(std::abs(rawHeight));
-    if (!in.Ok() || width <= 0 || height == 0 || static_cast<std::uint32_t>(width) > kMaxSide || height > kMaxSide)
+    if (!in.Ok() || width <= 0 || height == 0 || static_cast<std::uint32_t>(width) > kMaxImageSide ||
+        height > kMaxImageSide)
     {
         error = "bad BMP dimensions";
         return false;

@@ -14,7 +14,6 @@ using gpucodec::PutU32;
 namespace
 {
 constexpr std::uint32_t kMagic = 0x20534444u; // "DDS "
-constexpr std::uint32_t kMaxSide = 16384;
 constexpr std::uint32_t DDSD_CAPS = 0x1, DDSD_HEIGHT = 0x2, DDSD_WIDTH = 0x4, DDSD_PITCH = 0x8,
                         DDSD_PIXELFORMAT = 0x1000, DDSD_MIPMAPCOUNT = 0x20000, DDSD_LINEARSIZE = 0x80000,
                         DDSD_DEPTH = 0x800000;
@@ -129,7 +128,7 @@ bool ReadDds(const std::uint8_t* data, std::size_t size, ImageData& image, std::
         return false;
     }
     const std::uint32_t depth = volume ? depthField : 1;
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || depth > 2048)
+    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide || depth > 2048)
     {
         error = "bad DDS dimensions";
         return false;

@@ -1,5 +1,6 @@
 #include "platform/d3dx9/EffectParser.h"
 
+#include "platform/d3dx9/AsciiLower.h"
 #include "platform/d3dx9/HlslLexer.h"
 
 #include <algorithm>
@@ -12,13 +13,6 @@ namespace d3dx9
 {
 namespace
 {
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 struct ParseError : std::runtime_error
 {
     ParseError(int line, const std::string& message)
@@ -49,7 +43,7 @@ public:
                 ++m_pos;
                 continue;
             }
-            const std::string lower = Lower(t.text);
+            const std::string lower = AsciiLower(t.text);
             if (t.kind == TokenKind::Identifier &&
                 (lower == "technique" || lower == "technique9" || lower == "technique10" || lower == "technique11"))
             {
@@ -325,7 +319,7 @@ private:
 
     void ParseInitializer(ParameterDecl& p)
     {
-        if (Peek().kind == TokenKind::Identifier && Lower(Peek().text) == "sampler_state")
+        if (Peek().kind == TokenKind::Identifier && AsciiLower(Peek().text) == "sampler_state")
         {
             Next();
             Expect("{");
@@ -385,7 +379,7 @@ private:
                 negate = false;
                 continue;
             }
-            const std::string lower = Lower(t.text);
+            const std::string lower = AsciiLower(t.text);
             if (lower == "true" || lower == "false")
             {
                 values.push_back(lower == "true" ? 1.0f : 0.0f);
@@ -472,7 +466,7 @@ private:
         }
         Expect("=");
         const Token& t = Peek();
-        const std::string lower = Lower(t.text);
+        const std::string lower = AsciiLower(t.text);
         if (t.kind == TokenKind::Identifier && lower == "asm")
         {
             throw ParseError(t.line, "asm blocks are not supported");
@@ -541,7 +535,7 @@ private:
         while (!IsSymbol("}"))
         {
             const Token& t = Next();
-            if (t.kind != TokenKind::Identifier || Lower(t.text) != "pass")
+            if (t.kind != TokenKind::Identifier || AsciiLower(t.text) != "pass")
             {
                 throw ParseError(t.line, "'pass' expected in technique '" + technique.name + "'");
             }
@@ -576,7 +570,7 @@ private:
 bool DescribeTypeName(const std::string& name, D3DXPARAMETER_CLASS& cls, D3DXPARAMETER_TYPE& type, UINT& rows,
                       UINT& columns)
 {
-    const std::string lower = Lower(name);
+    const std::string lower = AsciiLower(name);
     rows = 1;
     columns = 1;
     cls = D3DXPC_OBJECT;

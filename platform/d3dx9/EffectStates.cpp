@@ -1,6 +1,9 @@
 #include "platform/d3dx9/EffectStates.h"
 
+#include "platform/d3dx9/AsciiLower.h"
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace d3dx9
@@ -291,19 +294,6 @@ const NamedValue kValues[] = {
     {Names::Filter, "gaussianquad", D3DTEXF_GAUSSIANQUAD},
 };
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-DWORD FloatBits(float value)
-{
-    DWORD bits = 0;
-    std::memcpy(&bits, &value, 4);
-    return bits;
-}
 } // namespace
 
 DWORD PackColour(const float* rgba, std::size_t count)
@@ -318,11 +308,11 @@ DWORD PackColour(const float* rgba, std::size_t count)
 
 bool ResolveState(const StateAssignment& assignment, bool inSamplerBlock, ResolvedState& out, std::string& error)
 {
-    const std::string name = Lower(assignment.name);
+    const std::string name = AsciiLower(assignment.name);
     const StateEntry* entry = nullptr;
     for (const StateEntry& e : kStates)
     {
-        if (Lower(e.name) == name)
+        if (AsciiLower(e.name) == name)
         {
             entry = &e;
             break;
@@ -385,7 +375,7 @@ bool ResolveState(const StateAssignment& assignment, bool inSamplerBlock, Resolv
     }
     if (!assignment.symbol.empty())
     {
-        const std::string symbol = Lower(assignment.symbol);
+        const std::string symbol = AsciiLower(assignment.symbol);
         for (const NamedValue& v : kValues)
         {
             if (v.names == entry->names && symbol == v.name)
@@ -406,7 +396,7 @@ bool ResolveState(const StateAssignment& assignment, bool inSamplerBlock, Resolv
     switch (entry->value)
     {
     case ValueKind::Float:
-        out.value = FloatBits(assignment.values[0]);
+        out.value = std::bit_cast<std::uint32_t>(assignment.values[0]);
         break;
     case ValueKind::Colour:
         out.value = assignment.values.size() >= 3 ? PackColour(assignment.values.data(), assignment.values.size())

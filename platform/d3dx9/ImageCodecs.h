@@ -10,6 +10,9 @@
 
 namespace d3dx9
 {
+// Files claiming larger sides are refused before anything is allocated.
+constexpr std::uint32_t kMaxImageSide = 16384;
+
 using Bytes = std::vector<std::uint8_t>;
 
 bool ReadBmp(const std::uint8_t* data, std::size_t size, ImageData& image, std::string& error);

@@ -9,7 +9,6 @@ namespace d3dx9
 {
 namespace
 {
-constexpr png_uint_32 kMaxSide = 16384;
 
 struct MemoryInput
 {
@@ -77,7 +76,7 @@ bool ReadPng(const std::uint8_t* data, std::size_t size, ImageData& image, std::
         return false;
     }
     png_set_read_fn(png, &input, ReadCallback);
-    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);

@@ -8,7 +8,6 @@ using gpucodec::ByteReader;
 
 namespace
 {
-constexpr std::uint32_t kMaxSide = 16384;
 }
 
 bool ReadTga(const std::uint8_t* data, std::size_t size, ImageData& image, std::string& error)
@@ -37,7 +36,7 @@ bool ReadTga(const std::uint8_t* data, std::size_t size, ImageData& image, std::
         error = "unsupported TGA image type";
         return false;
     }
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
     {
         error = "bad TGA dimensions";
         return false;

@@ -50,6 +50,7 @@ std::shared_ptr<FontFace> FontFace::Open(std::shared_ptr<std::vector<std::uint8_
     result->m_bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     result->m_italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     result->m_faceCount = face->num_faces;
+    result->m_index = index;
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     return result;
 }

@@ -40,6 +40,10 @@ public:
     bool Bold() const { return m_bold; }
     bool Italic() const { return m_italic; }
     long FaceCount() const { return m_faceCount; }
+    // The font file the face reads from, and the face's index in it (for renderers of their own,
+    // such as the dialog layer's).
+    const std::vector<std::uint8_t>& FileBytes() const { return *m_bytes; }
+    long FaceIndex() const { return m_index; }
 
     // `height` follows the Windows rule: negative is the character (em) height in pixels,
     // positive the cell height (ascent + descent).
@@ -59,6 +63,7 @@ private:
     bool m_bold = false;
     bool m_italic = false;
     long m_faceCount = 1;
+    long m_index = 0;
     int m_currentHeight = 0;
 };
 } // namespace gdi

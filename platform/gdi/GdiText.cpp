@@ -4,6 +4,8 @@
 #include "platform/gdi/TextRenderer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <mutex>
@@ -18,80 +20,38 @@ struct HFONT__
 
 namespace
 {
-struct Bitmap
-{
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-};
+using win32::GdiKind;
 
-struct DcState
+// Fonts render through per-font glyph caches: one lock for all text calls.
+std::recursive_mutex& TextMutex()
 {
-    HFONT font = nullptr;
-    Bitmap* bitmap = nullptr;
-    std::unique_ptr<Bitmap> defaultBitmap;
-    std::uint8_t* externalPixels = nullptr;
-    int externalWidth = 0;
-    int externalHeight = 0;
-    int externalPitch = 0;
-    int bkMode = OPAQUE;
-    COLORREF text = RGB(0, 0, 0);
-    COLORREF background = RGB(255, 255, 255);
-};
-
-enum class Kind
-{
-    Font,
-    Bitmap,
-};
-
-// GDI objects are process-wide: handles are checked against this table before use.
-struct Objects
-{
-    std::recursive_mutex mutex;
-    std::unordered_map<const void*, Kind> objects;
-    std::unordered_map<HDC, DcState> contexts;
-    HFONT defaultFont = nullptr;
-};
-
-Objects& Table()
-{
-    static Objects table;
-    return table;
+    static std::recursive_mutex mutex;
+    return mutex;
 }
 
 HFONT DefaultFont()
 {
-    Objects& t = Table();
-    if (!t.defaultFont)
-    {
-        t.defaultFont = CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
-    }
-    return t.defaultFont;
+    static HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
+    return font;
 }
 
-DcState* State(HDC dc)
+// What SelectObject hands back for a memory context that had no bitmap of its own selected;
+// selecting it again restores that state. It is never freed.
+HBITMAP__* StockBitmap()
 {
-    auto found = Table().contexts.find(dc);
-    return found == Table().contexts.end() ? nullptr : &found->second;
+    static HBITMAP__ bitmap{1, 1, std::vector<std::uint32_t>(1, 0)};
+    return &bitmap;
 }
 
-struct Target
+bool IsKind(const void* object, GdiKind wanted)
 {
-    std::uint8_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int pitch = 0;
-};
+    GdiKind kind{};
+    return object && win32::FindGdiObject(object, kind) && kind == wanted;
+}
 
-Target TargetOf(DcState& state)
+HFONT FontOf(HDC dc)
 {
-    if (state.externalPixels)
-    {
-        return {state.externalPixels, state.externalWidth, state.externalHeight, state.externalPitch};
-    }
-    Bitmap* b = state.bitmap;
-    return {reinterpret_cast<std::uint8_t*>(b->pixels.data()), b->width, b->height, b->width * 4};
+    return dc->font ? static_cast<HFONT>(dc->font) : DefaultFont();
 }
 
 struct Line
@@ -151,7 +111,7 @@ std::vector<Line> Layout(gdi::TextRenderer& renderer, const std::wstring& text, 
     return lines;
 }
 
-void Blend(const Target& target, int x, int y, COLORREF colour, int coverage)
+void Blend(const win32::DcPixels& target, int x, int y, COLORREF colour, int coverage)
 {
     if (x < 0 || y < 0 || x >= target.width || y >= target.height || coverage <= 0)
     {
@@ -164,16 +124,18 @@ void Blend(const Target& target, int x, int y, COLORREF colour, int coverage)
     {
         p[c] = static_cast<std::uint8_t>((p[c] * (255 - coverage) + channel[c] * coverage + 127) / 255);
     }
+    if (target.window)
+    {
+        p[3] = 255; // a window shows what was drawn on its canvas
+    }
 }
 } // namespace
 
 HDC CreateCompatibleDC(HDC /*compatible*/)
 {
-    std::lock_guard<std::recursive_mutex> lock(Table().mutex);
     HDC dc = new HDC__{};
-    DcState& state = Table().contexts[dc];
-    state.defaultBitmap = std::make_unique<Bitmap>(Bitmap{1, 1, std::vector<std::uint32_t>(1, 0)});
-    state.bitmap = state.defaultBitmap.get();
+    dc->memory = true;
+    win32::AddGdiObject(dc, GdiKind::Dc);
     return dc;
 }
 
@@ -183,20 +145,18 @@ HDC gdi::CreatePixelDC(void* pixels, int width, int height, int pitch)
     {
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> lock(Table().mutex);
     HDC dc = new HDC__{};
-    DcState& state = Table().contexts[dc];
-    state.externalPixels = static_cast<std::uint8_t*>(pixels);
-    state.externalWidth = width;
-    state.externalHeight = height;
-    state.externalPitch = pitch;
+    dc->pixels = static_cast<std::uint8_t*>(pixels);
+    dc->width = width;
+    dc->height = height;
+    dc->pitch = pitch;
+    win32::AddGdiObject(dc, GdiKind::Dc);
     return dc;
 }
 
 BOOL DeleteDC(HDC dc)
 {
-    std::lock_guard<std::recursive_mutex> lock(Table().mutex);
-    if (!Table().contexts.erase(dc))
+    if (!IsKind(dc, GdiKind::Dc) || dc->window || !win32::RemoveGdiObject(dc, GdiKind::Dc))
     {
         return FALSE;
     }
@@ -210,21 +170,35 @@ HGDIOBJ CreateBitmap32(int width, int height)
     {
         return nullptr;
     }
-    auto* bitmap = new Bitmap{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0)};
-    std::lock_guard<std::recursive_mutex> lock(Table().mutex);
-    Table().objects[bitmap] = Kind::Bitmap;
+    auto* bitmap =
+        new HBITMAP__{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0)};
+    win32::AddGdiObject(bitmap, GdiKind::Bitmap);
+    return bitmap;
+}
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
+{
+    if (planes != 1 || bitsPerPixel != 32)
+    {
+        std::fprintf(stderr, "gdi: CreateBitmap with %u plane(s) of %u bits is not offered (32-bit only)\n", planes,
+                     bitsPerPixel);
+        return nullptr;
+    }
+    auto* bitmap = static_cast<HBITMAP>(CreateBitmap32(width, height));
+    if (bitmap && bits)
+    {
+        std::memcpy(bitmap->pixels.data(), bits, bitmap->pixels.size() * sizeof(std::uint32_t));
+    }
     return bitmap;
 }
 
 std::uint32_t* BitmapPixels(HGDIOBJ object, int* width, int* height)
 {
-    std::lock_guard<std::recursive_mutex> lock(Table().mutex);
-    auto found = Table().objects.find(object);
-    if (found == Table().objects.end() || found->second != Kind::Bitmap)
+    if (!IsKind(object, GdiKind::Bitmap))
     {
         return nullptr;
     }
-    auto* bitmap = static_cast<Bitmap*>(object);
+    auto* bitmap = static_cast<HBITMAP>(object);
     if (width)
     {
         *width = bitmap->width;
@@ -249,115 +223,127 @@ HFONT CreateFontW(int height, int /*width*/, int /*escapement*/, int /*orientati
     font->renderer = std::make_unique<gdi::TextRenderer>(std::move(found), height == 0 ? -16 : height,
                                                          weight == 0 ? FW_NORMAL : weight, italic != 0);
     font->binary = quality == NONANTIALIASED_QUALITY;
-    std::lock_guard<std::recursive_mutex> lock(Table().mutex);
-    Table().objects[font] = Kind::Font;
+    win32::AddGdiObject(font, GdiKind::Font);
     return font;
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
 {
-    std::lock_guard<std::recursive_mutex> lock(Table().mutex);
-    DcState* state = State(dc);
-    auto found = Table().objects.find(object);
-    if (!state || found == Table().objects.end())
+    GdiKind kind{};
+    if (!IsKind(dc, GdiKind::Dc) || !object)
     {
         return nullptr;
     }
-    if (found->second == Kind::Font)
+    std::lock_guard<std::recursive_mutex> lock(TextMutex());
+    if (object == StockBitmap())
     {
-        HGDIOBJ previous = state->font ? state->font : DefaultFont();
-        state->font = static_cast<HFONT>(object);
+        kind = GdiKind::Bitmap;
+    }
+    else if (!win32::FindGdiObject(object, kind))
+    {
+        return nullptr;
+    }
+    switch (kind)
+    {
+    case GdiKind::Font:
+    {
+        HGDIOBJ previous = FontOf(dc);
+        dc->font = object;
         return previous;
     }
-    if (state->externalPixels)
+    case GdiKind::Bitmap:
     {
-        return nullptr; // a surface context draws into its surface only
+        if (!dc->memory)
+        {
+            return nullptr; // window and surface contexts draw into their own pixels only
+        }
+        HGDIOBJ previous = dc->bitmap ? static_cast<HGDIOBJ>(dc->bitmap) : static_cast<HGDIOBJ>(StockBitmap());
+        dc->bitmap = object == StockBitmap() ? nullptr : static_cast<HBITMAP>(object);
+        return previous;
     }
-    HGDIOBJ previous = state->bitmap;
-    state->bitmap = static_cast<Bitmap*>(object);
-    return previous;
+    default:
+        return nullptr;
+    }
 }
 
 BOOL DeleteObject(HGDIOBJ object)
 {
-    std::lock_guard<std::recursive_mutex> lock(Table().mutex);
-    auto found = Table().objects.find(object);
-    if (found == Table().objects.end() || object == Table().defaultFont)
+    GdiKind kind{};
+    if (!object || object == DefaultFont() || object == StockBitmap() || !win32::FindGdiObject(object, kind))
     {
         return FALSE;
     }
-    // Deleting an object a context still has selected leaves that context on its defaults.
-    for (auto& [dc, state] : Table().contexts)
+    std::lock_guard<std::recursive_mutex> lock(TextMutex());
+    switch (kind)
     {
-        if (state.font == object)
+    case GdiKind::Font:
+        if (!win32::RemoveGdiObject(object, GdiKind::Font))
         {
-            state.font = nullptr;
+            return FALSE;
         }
-        if (state.bitmap == object)
+        // Deleting a font a context still has selected leaves that context on its default.
+        for (HDC dc : win32::LiveDcs())
         {
-            state.bitmap = state.defaultBitmap.get();
+            if (dc->font == object)
+            {
+                dc->font = nullptr;
+            }
         }
-    }
-    if (found->second == Kind::Font)
-    {
         delete static_cast<HFONT>(object);
+        return TRUE;
+    case GdiKind::Bitmap:
+        return DeleteBitmap(static_cast<HBITMAP>(object));
+    case GdiKind::Brush:
+        return DeleteBrush(static_cast<HBRUSH>(object));
+    default:
+        return FALSE;
     }
-    else
-    {
-        delete static_cast<Bitmap*>(object);
-    }
-    Table().objects.erase(found);
-    return TRUE;
 }
 
 int SetBkMode(HDC dc, int mode)
 {
-    std::lock_guard<std::recursive_mutex> lock(Table().mutex);
-    DcState* state = State(dc);
-    if (!state || (mode != TRANSPARENT && mode != OPAQUE))
+    if (!IsKind(dc, GdiKind::Dc) || (mode != TRANSPARENT && mode != OPAQUE))
     {
         return 0;
     }
-    const int previous = state->bkMode;
-    state->bkMode = mode;
+    std::lock_guard<std::recursive_mutex> lock(TextMutex());
+    const int previous = dc->bkMode;
+    dc->bkMode = mode;
     return previous;
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour)
 {
-    std::lock_guard<std::recursive_mutex> lock(Table().mutex);
-    DcState* state = State(dc);
-    if (!state)
+    if (!IsKind(dc, GdiKind::Dc))
     {
         return 0xFFFFFFFFu;
     }
-    const COLORREF previous = state->text;
-    state->text = colour & 0xFFFFFF;
+    std::lock_guard<std::recursive_mutex> lock(TextMutex());
+    const COLORREF previous = dc->textColour;
+    dc->textColour = colour & 0xFFFFFF;
     return previous;
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour)
 {
-    std::lock_guard<std::recursive_mutex> lock(Table().mutex);
-    DcState* state = State(dc);
-    if (!state)
+    if (!IsKind(dc, GdiKind::Dc))
     {
         return 0xFFFFFFFFu;
     }
-    const COLORREF previous = state->background;
-    state->background = colour & 0xFFFFFF;
+    std::lock_guard<std::recursive_mutex> lock(TextMutex());
+    const COLORREF previous = dc->bkColour;
+    dc->bkColour = colour & 0xFFFFFF;
     return previous;
 }
 
 int DrawTextW(HDC dc, const wchar_t* text, int count, RECT* rect, UINT format)
 {
-    std::lock_guard<std::recursive_mutex> lock(Table().mutex);
-    DcState* state = State(dc);
-    if (!state || !text || !rect)
+    if (!IsKind(dc, GdiKind::Dc) || !text || !rect)
     {
         return 0;
     }
-    HFONT font = state->font ? state->font : DefaultFont();
+    std::lock_guard<std::recursive_mutex> lock(TextMutex());
+    HFONT font = FontOf(dc);
     if (!font)
     {
         return 0;
@@ -378,7 +364,11 @@ int DrawTextW(HDC dc, const wchar_t* text, int count, RECT* rect, UINT format)
         rect->bottom = rect->top + total;
         return total;
     }
-    const Target target = TargetOf(*state);
+    win32::DcPixels target;
+    if (!win32::ResolveDc(dc, target))
+    {
+        return 0;
+    }
     int y = rect->top;
     if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
     {
@@ -400,7 +390,7 @@ int DrawTextW(HDC dc, const wchar_t* text, int count, RECT* rect, UINT format)
         {
             x = rect->left + (rect->right - rect->left - line.width) / 2;
         }
-        if (state->bkMode == OPAQUE)
+        if (dc->bkMode == OPAQUE)
         {
             for (int py = y; py < y + lineHeight; ++py)
             {
@@ -408,7 +398,7 @@ int DrawTextW(HDC dc, const wchar_t* text, int count, RECT* rect, UINT format)
                 {
                     if (!clip || (px >= rect->left && px < rect->right && py >= rect->top && py < rect->bottom))
                     {
-                        Blend(target, px, py, state->background, 255);
+                        Blend(target, px, py, dc->bkColour, 255);
                     }
                 }
             }
@@ -433,25 +423,25 @@ int DrawTextW(HDC dc, const wchar_t* text, int count, RECT* rect, UINT format)
                     {
                         coverage = coverage >= 128 ? 255 : 0;
                     }
-                    Blend(target, px, py, state->text, coverage);
+                    Blend(target, px, py, dc->textColour, coverage);
                 }
             }
             pen += glyph.advance;
         }
         y += lineHeight;
     }
+    win32::NoteDcDrawn(dc);
     return total;
 }
 
 BOOL GetTextExtentPoint32W(HDC dc, const wchar_t* text, int count, SIZE* size)
 {
-    std::lock_guard<std::recursive_mutex> lock(Table().mutex);
-    DcState* state = State(dc);
-    if (!state || !size || (!text && count > 0) || count < 0)
+    if (!IsKind(dc, GdiKind::Dc) || !size || (!text && count > 0) || count < 0)
     {
         return FALSE;
     }
-    HFONT font = state->font ? state->font : DefaultFont();
+    std::lock_guard<std::recursive_mutex> lock(TextMutex());
+    HFONT font = FontOf(dc);
     if (!font)
     {
         return FALSE;

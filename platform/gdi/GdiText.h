@@ -1,27 +1,19 @@
 #pragma once
 // GDI text drawing over FreeType: memory device contexts, fonts, bitmaps, DrawTextW and the
 // text measuring calls. Device contexts can also draw into a caller's pixels (a locked
-// Direct3D surface).
+// Direct3D surface) and, from GetDC, into the canvas of a window the dialog layer paints.
 #include "platform/win32/ImageObjects.h"
 #include "platform/win32/Win32Types.h"
+#include "platform/win32/WindowPaint.h"
 
-struct HDC__;
-using HDC = HDC__*;
 struct HFONT__;
 using HFONT = HFONT__*;
-using HGDIOBJ = void*;
-using COLORREF = DWORD;
 
 struct SIZE
 {
     LONG cx;
     LONG cy;
 };
-
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
-{
-    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
-}
 
 // DrawText format flags (shared with ID3DXFont::DrawTextW).
 constexpr DWORD DT_TOP = 0x0;
@@ -52,18 +44,25 @@ constexpr int LOGPIXELSY = 90;
 
 // A memory device context with a 1 x 1 bitmap selected; `compatible` is ignored.
 HDC CreateCompatibleDC(HDC compatible);
+// Frees a memory context or one over caller pixels (window contexts go with ReleaseDC).
 BOOL DeleteDC(HDC dc);
 // 32-bit B, G, R, A bitmap, top row first, cleared to zero.
 HGDIOBJ CreateBitmap32(int width, int height);
-// The pixels of a bitmap from CreateBitmap32 (null for anything else).
+// A bitmap of 32 bits per pixel in one plane from `bits` (B, G, R, A rows, top first; null
+// clears it); other formats are refused.
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+// The pixels of a bitmap (null for anything else).
 std::uint32_t* BitmapPixels(HGDIOBJ bitmap, int* width, int* height);
 // Height as GDI's: negative is the character height, positive the cell height. The face is
 // looked up in the font registry (fallback faces included). Null when no face exists at all.
 HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
                   DWORD strikeOut, DWORD charSet, DWORD outputPrecision, DWORD clipPrecision, DWORD quality,
                   DWORD pitchAndFamily, const wchar_t* face);
-// Selects a font or a bitmap from this layer; answers the previous one of that kind, null on error.
+// Selects a font (any context) or a bitmap (memory contexts); answers the previous one of that
+// kind, null on error.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// Frees a font, a bitmap (loaded or created) or a brush; contexts that had it selected fall back
+// to their defaults. Stock objects and unknown handles are refused.
 BOOL DeleteObject(HGDIOBJ object);
 int SetBkMode(HDC dc, int mode);
 COLORREF SetTextColor(HDC dc, COLORREF colour);

@@ -18,7 +18,7 @@ struct Mode
     DWORD frequency;
 };
 
-std::mutex g_mutex;
+std::mutex g_displayModesMutex;
 bool g_changed = false;
 Mode g_current{};
 
@@ -88,7 +88,7 @@ BOOL EnumDisplaySettingsW(const wchar_t*, DWORD modeIndex, DEVMODEW* mode)
     const std::vector<Mode> modes = Modes();
     if (modeIndex == ENUM_CURRENT_SETTINGS || modeIndex == ENUM_REGISTRY_SETTINGS)
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_displayModesMutex);
         Fill(mode, g_changed && modeIndex == ENUM_CURRENT_SETTINGS ? g_current : DesktopMode(modes));
         return TRUE;
     }
@@ -102,7 +102,7 @@ BOOL EnumDisplaySettingsW(const wchar_t*, DWORD modeIndex, DEVMODEW* mode)
 
 LONG ChangeDisplaySettingsW(DEVMODEW* mode, DWORD flags)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_displayModesMutex);
     if (!mode)
     {
         g_changed = false;

@@ -4,6 +4,7 @@
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/SdlMessageBox.h"
 #include "platform/win32/WindowApi.h"
+#include "platform/win32/WindowLayerHooks.h"
 #include "platform/win32/WindowObject.h"
 
 #include <SDL.h>
@@ -58,7 +59,8 @@ Hub& H()
     return hub;
 }
 
-HWND TargetWindow(std::uint32_t windowId)
+// The top-level window an event is for: the one of its SDL window, else the foreground one.
+HWND TopWindow(std::uint32_t windowId)
 {
     if (windowId)
     {
@@ -67,7 +69,41 @@ HWND TargetWindow(std::uint32_t windowId)
             return window;
         }
     }
-    return GetFocus();
+    return GetForegroundWindow();
+}
+
+// Events of windows that the dialog layer draws are theirs alone: they never reach the event
+// sinks (the DirectInput devices of the game).
+bool ForPaintedWindow(const SDL_Event& event)
+{
+    std::uint32_t windowId = 0;
+    switch (event.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        windowId = event.key.windowID;
+        break;
+    case SDL_TEXTINPUT:
+        windowId = event.text.windowID;
+        break;
+    case SDL_MOUSEMOTION:
+        windowId = event.motion.windowID;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        windowId = event.button.windowID;
+        break;
+    case SDL_MOUSEWHEEL:
+        windowId = event.wheel.windowID;
+        break;
+    case SDL_WINDOWEVENT:
+        windowId = event.window.windowID;
+        break;
+    default:
+        return false;
+    }
+    HWND window = windowId ? win32::WindowFromSdlId(windowId) : nullptr;
+    return window && window->painted;
 }
 
 bool IsSystemKey(int virtualKey, Uint16 modifiers)
@@ -129,7 +165,8 @@ std::wstring Utf8ToUtf16Units(const char* text)
 
 void PostKey(const SDL_KeyboardEvent& key, bool down)
 {
-    HWND window = TargetWindow(key.windowID);
+    HWND top = TopWindow(key.windowID);
+    HWND window = IsWindowEnabled(top) ? win32::KeyboardTarget(top) : nullptr;
     if (!window)
     {
         return;
@@ -186,7 +223,7 @@ WPARAM MouseKeyFlags(Uint32 buttons)
 
 void PostButton(const SDL_MouseButtonEvent& button, bool down)
 {
-    HWND window = TargetWindow(button.windowID);
+    HWND window = TopWindow(button.windowID);
     if (!window)
     {
         return;
@@ -206,15 +243,12 @@ void PostButton(const SDL_MouseButtonEvent& button, bool down)
     default:
         return;
     }
-    UINT message = base + (down ? 0 : 1);
     // Every second click of a series is a double click, for classes that ask for them.
-    if (down && button.clicks >= 2 && button.clicks % 2 == 0 && (win32::GetWindowClassStyle(window) & CS_DBLCLKS))
-    {
-        message = base + 2;
-    }
+    const bool doubleClick = down && button.clicks >= 2 && button.clicks % 2 == 0;
     H().mouseX = button.x;
     H().mouseY = button.y;
-    PostMessageW(window, message, MouseKeyFlags(SDL_GetMouseState(nullptr, nullptr)), MAKELPARAM(button.x, button.y));
+    win32::PostMouseInput(window, base + (down ? 0 : 1), button.x, button.y,
+                          MouseKeyFlags(SDL_GetMouseState(nullptr, nullptr)), doubleClick);
 }
 
 void PostWindowEvent(const SDL_WindowEvent& event)
@@ -269,10 +303,18 @@ void PostWindowEvent(const SDL_WindowEvent& event)
         break;
     }
     case SDL_WINDOWEVENT_EXPOSED:
-        PostMessageW(window, WM_PAINT, 0, 0);
+        if (window->painted)
+        {
+            win32::NoteVisualChange(window);
+        }
+        else
+        {
+            PostMessageW(window, WM_PAINT, 0, 0);
+        }
         break;
     case SDL_WINDOWEVENT_CLOSE:
-        PostMessageW(window, WM_CLOSE, 0, 0);
+        // The close box of a window with a system menu is a system command.
+        PostMessageW(window, window->painted ? WM_SYSCOMMAND : WM_CLOSE, window->painted ? SC_CLOSE : 0, 0);
         break;
     default:
         break;
@@ -336,6 +378,10 @@ bool InitHostVideo()
         // The message queue handles SIGINT and SIGTERM itself (WM_QUIT).
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // Window surfaces (the dialogs' software drawing, the intro's still pictures) are plain
+        // memory: SDL must not back them with a GL renderer of its own, whose context would
+        // come and go on the thread beside the Direct3D layer's.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
         {
             hub.video = VideoState::Available;
@@ -426,7 +472,8 @@ void TranslateHostEvent(const SDL_Event& event)
                 return;
             }
         }
-        if (HWND window = TargetWindow(event.text.windowID))
+        HWND top = TopWindow(event.text.windowID);
+        if (HWND window = IsWindowEnabled(top) ? win32::KeyboardTarget(top) : nullptr)
         {
             for (wchar_t unit : units)
             {
@@ -436,12 +483,12 @@ void TranslateHostEvent(const SDL_Event& event)
         break;
     }
     case SDL_MOUSEMOTION:
-        if (HWND window = TargetWindow(event.motion.windowID))
+        if (HWND window = TopWindow(event.motion.windowID))
         {
             H().mouseX = event.motion.x;
             H().mouseY = event.motion.y;
-            PostMessageW(window, WM_MOUSEMOVE, MouseKeyFlags(event.motion.state),
-                         MAKELPARAM(event.motion.x, event.motion.y));
+            win32::PostMouseInput(window, WM_MOUSEMOVE, event.motion.x, event.motion.y,
+                                  MouseKeyFlags(event.motion.state));
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -451,7 +498,7 @@ void TranslateHostEvent(const SDL_Event& event)
         PostButton(event.button, false);
         break;
     case SDL_MOUSEWHEEL:
-        if (HWND window = TargetWindow(event.wheel.windowID))
+        if (HWND window = TopWindow(event.wheel.windowID))
         {
             int steps = event.wheel.y;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
@@ -460,12 +507,9 @@ void TranslateHostEvent(const SDL_Event& event)
             }
             if (steps != 0)
             {
-                POINT screen{H().mouseX, H().mouseY};
-                ClientToScreen(window, &screen);
-                PostMessageW(window, WM_MOUSEWHEEL,
-                             MAKEWPARAM(static_cast<int>(MouseKeyFlags(SDL_GetMouseState(nullptr, nullptr))),
-                                        steps * WHEEL_DELTA),
-                             MAKELPARAM(screen.x, screen.y));
+                win32::PostMouseInput(window, WM_MOUSEWHEEL, H().mouseX, H().mouseY,
+                                      MAKEWPARAM(static_cast<int>(MouseKeyFlags(SDL_GetMouseState(nullptr, nullptr))),
+                                                 steps * WHEEL_DELTA));
             }
         }
         break;
@@ -491,6 +535,10 @@ void PumpHostEvents()
         while (SDL_PollEvent(&event))
         {
             TranslateHostEvent(event);
+            if (ForPaintedWindow(event))
+            {
+                continue;
+            }
             std::vector<Sink> sinks;
             {
                 std::lock_guard<std::mutex> lock(H().mutex);
@@ -503,5 +551,31 @@ void PumpHostEvents()
         }
     }
     PostDueTimers();
+    if (auto paint = GetWindowLayerHooks().paintWindows)
+    {
+        paint();
+    }
+}
+
+void PostKeyInput(HWND window, int virtualKey, bool down, bool alt, const std::wstring& text)
+{
+    if (!IsWindow(window) || virtualKey <= 0)
+    {
+        return;
+    }
+    const bool system = virtualKey == 0x79 || virtualKey == VK_MENU || alt;
+    const LPARAM lParam = KeyMessageLParam(0, alt && system, false, !down);
+    if (down)
+    {
+        std::lock_guard<std::mutex> lock(H().mutex);
+        auto& pending = H().pendingKeys;
+        pending.push_back({window, virtualKey, lParam, static_cast<Uint16>(alt ? KMOD_LALT : 0), system, text});
+        if (pending.size() > 64)
+        {
+            pending.pop_front();
+        }
+    }
+    PostMessageW(window, down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP),
+                 static_cast<WPARAM>(virtualKey), lParam);
 }
 } // namespace win32

@@ -2,6 +2,7 @@
 
 #include "platform/win32/FileApi.h"
 #include "platform/win32/ImageObjects.h"
+#include "platform/win32/WindowPaint.h"
 
 #include <cstdio>
 #include <cstring>
@@ -128,6 +129,7 @@ HBITMAP LoadBitmapFile(const std::vector<std::uint8_t>& bytes, int width, int he
         bitmap->width = w;
         bitmap->height = h;
     }
+    win32::AddGdiObject(bitmap, win32::GdiKind::Bitmap);
     return bitmap;
 }
 } // namespace
@@ -269,8 +271,13 @@ BOOL DestroyIcon(HICON icon)
 
 BOOL DeleteBitmap(HBITMAP bitmap)
 {
+    if (!bitmap || !win32::RemoveGdiObject(bitmap, win32::GdiKind::Bitmap))
+    {
+        return FALSE;
+    }
+    win32::DetachBitmap(bitmap);
     delete bitmap;
-    return bitmap ? TRUE : FALSE;
+    return TRUE;
 }
 
 BOOL GetBitmapSize(HBITMAP bitmap, int* width, int* height)

@@ -20,18 +20,35 @@ struct HBITMAP__
     std::vector<std::uint32_t> pixels;
 };
 
-// Stock brushes carry their index; pattern brushes a copy of their bitmap's pixels.
+// Stock brushes carry their index, solid brushes their colour (B, G, R, A in memory) and
+// pattern brushes a copy of their bitmap's pixels.
 struct HBRUSH__
 {
     int stockIndex = -1;
+    bool solid = false;
+    std::uint32_t colour = 0;
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pattern;
 };
 
+// One device-context type for every kind: a window's (its canvas when the dialog layer paints
+// it, else its host surface), a memory context (the bitmap selected into it) and a context over
+// caller pixels (a locked surface). The text state belongs to platform/gdi.
 struct HDC__
 {
     HWND window = nullptr;
+    bool memory = false;
+    HBITMAP__* bitmap = nullptr;    // memory contexts; null: the 1 x 1 default below
+    std::uint32_t scratch = 0;      // the default bitmap's one pixel
+    std::uint8_t* pixels = nullptr; // caller pixels
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    void* font = nullptr; // platform/gdi's selected font; null: its default font
+    int bkMode = 2;       // OPAQUE
+    std::uint32_t textColour = 0;
+    std::uint32_t bkColour = 0xFFFFFF;
 };
 
 namespace win32

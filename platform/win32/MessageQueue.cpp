@@ -1,12 +1,14 @@
 #include "platform/win32/MessageQueue.h"
 
 #include "platform/win32/Timing.h"
+#include "platform/win32/WindowApi.h"
+#include "platform/win32/WindowLayer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <deque>
 #include <mutex>
-#include <unordered_map>
 
 namespace
 {
@@ -15,13 +17,6 @@ std::deque<MSG>& Queue()
 {
     static std::deque<MSG> queue;
     return queue;
-}
-
-std::mutex g_procMutex;
-std::unordered_map<HWND, WNDPROC>& Procedures()
-{
-    static std::unordered_map<HWND, WNDPROC> procedures;
-    return procedures;
 }
 
 std::atomic<win32::EventPump> g_pump{nullptr};
@@ -46,6 +41,29 @@ bool InFilter(const MSG& msg, HWND window, UINT filterMin, UINT filterMax)
     }
     return msg.message >= filterMin && msg.message <= filterMax;
 }
+
+bool Take(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage, bool timers)
+{
+    std::lock_guard<std::mutex> lock(g_queueMutex);
+    auto& queue = Queue();
+    for (auto it = queue.begin(); it != queue.end(); ++it)
+    {
+        if ((it->message == WM_TIMER) != timers || !InFilter(*it, window, filterMin, filterMax))
+        {
+            continue;
+        }
+        if (msg)
+        {
+            *msg = *it;
+        }
+        if (removeMessage & PM_REMOVE)
+        {
+            queue.erase(it);
+        }
+        return true;
+    }
+    return false;
+}
 } // namespace
 
 BOOL PeekMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
@@ -58,34 +76,31 @@ BOOL PeekMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
     {
         pump();
     }
-    std::lock_guard<std::mutex> lock(g_queueMutex);
-    auto& queue = Queue();
-    // WM_TIMER only when nothing else waits, as on Windows.
-    for (int pass = 0; pass < 2; ++pass)
+    if (Take(msg, window, filterMin, filterMax, removeMessage, false))
     {
-        for (auto it = queue.begin(); it != queue.end(); ++it)
-        {
-            const bool isTimer = it->message == WM_TIMER;
-            if ((pass == 0) == isTimer || !InFilter(*it, window, filterMin, filterMax))
-            {
-                continue;
-            }
-            if (msg)
-            {
-                *msg = *it;
-            }
-            if (removeMessage & PM_REMOVE)
-            {
-                queue.erase(it);
-            }
-            return TRUE;
-        }
+        return TRUE;
     }
-    return FALSE;
+    // As on Windows: WM_PAINT once nothing is posted, WM_TIMER only when nothing else waits.
+    const bool paintInFilter = (filterMin == 0 && filterMax == 0) || (WM_PAINT >= filterMin && WM_PAINT <= filterMax);
+    HWND invalid = nullptr;
+    if (paintInFilter && win32::detail::TakeWindowToPaint(window, (removeMessage & PM_REMOVE) != 0, invalid))
+    {
+        if (msg)
+        {
+            *msg = MSG{invalid, WM_PAINT, 0, 0, timeGetTime(), {0, 0}};
+        }
+        return TRUE;
+    }
+    return Take(msg, window, filterMin, filterMax, removeMessage, true) ? TRUE : FALSE;
 }
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (window && !IsWindow(window))
+    {
+        SetLastError(1400); // ERROR_INVALID_WINDOW_HANDLE
+        return FALSE;
+    }
     MSG msg{window, message, wParam, lParam, timeGetTime(), {0, 0}};
     std::lock_guard<std::mutex> lock(g_queueMutex);
     Queue().push_back(msg);
@@ -116,11 +131,7 @@ LRESULT DispatchMessageW(const MSG* msg)
     {
         return 0;
     }
-    if (WNDPROC procedure = win32::GetWindowProcedure(msg->hwnd))
-    {
-        return procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-    }
-    return 0;
+    return SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 namespace win32
@@ -133,25 +144,6 @@ void SetEventPump(EventPump pump)
 void SetMessageTranslator(MessageTranslator translator)
 {
     g_translator.store(translator);
-}
-
-void RegisterWindowProcedure(HWND window, WNDPROC procedure)
-{
-    std::lock_guard<std::mutex> lock(g_procMutex);
-    Procedures()[window] = procedure;
-}
-
-void UnregisterWindowProcedure(HWND window)
-{
-    std::lock_guard<std::mutex> lock(g_procMutex);
-    Procedures().erase(window);
-}
-
-WNDPROC GetWindowProcedure(HWND window)
-{
-    std::lock_guard<std::mutex> lock(g_procMutex);
-    auto it = Procedures().find(window);
-    return it == Procedures().end() ? nullptr : it->second;
 }
 
 void InstallTerminationHandler()
@@ -176,5 +168,26 @@ void ClearMessageQueue()
 {
     std::lock_guard<std::mutex> lock(g_queueMutex);
     Queue().clear();
+}
+
+void RemoveWindowMessages(HWND window)
+{
+    std::lock_guard<std::mutex> lock(g_queueMutex);
+    auto& queue = Queue();
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [window](const MSG& msg) { return msg.hwnd == window; }),
+                queue.end());
+}
+
+bool HasQueuedMessage(HWND window, UINT message, WPARAM wParam)
+{
+    std::lock_guard<std::mutex> lock(g_queueMutex);
+    for (const MSG& msg : Queue())
+    {
+        if (msg.hwnd == window && msg.message == message && msg.wParam == wParam)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 } // namespace win32

@@ -32,7 +32,9 @@ struct MSG
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
+// Posted messages first, then WM_PAINT for a shown window that waits for one, then WM_TIMER.
 BOOL PeekMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage);
+// Fails for a window handle that is not alive (null posts to the thread).
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 BOOL TranslateMessage(const MSG* msg);
@@ -48,10 +50,6 @@ void SetEventPump(EventPump pump);
 using MessageTranslator = BOOL (*)(const MSG&);
 void SetMessageTranslator(MessageTranslator translator);
 
-void RegisterWindowProcedure(HWND window, WNDPROC procedure);
-void UnregisterWindowProcedure(HWND window);
-WNDPROC GetWindowProcedure(HWND window);
-
 // SIGINT and SIGTERM post WM_QUIT to the main thread's queue, so the program leaves its loop
 // and shuts down in order instead of dying mid-frame.
 void InstallTerminationHandler();
@@ -62,4 +60,8 @@ void PostMessageToFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 // Removes every queued message (tests and shutdown).
 void ClearMessageQueue();
+// Removes the queued messages of a window (it was destroyed).
+void RemoveWindowMessages(HWND window);
+// Whether a message with this window, number and wParam waits in the queue.
+bool HasQueuedMessage(HWND window, UINT message, WPARAM wParam);
 } // namespace win32

@@ -16,7 +16,7 @@ struct Module
     int loadCount = 0;
 };
 
-std::mutex g_mutex;
+std::mutex g_moduleTableMutex;
 std::map<std::wstring, std::unique_ptr<Module>>& Modules()
 {
     static std::map<std::wstring, std::unique_ptr<Module>> modules;
@@ -43,7 +43,7 @@ namespace win32
 {
 void RegisterModule(const std::wstring& fileName, std::vector<std::pair<std::string, FARPROC>> exports)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_moduleTableMutex);
     auto module = std::make_unique<Module>();
     module->name = fileName;
     module->exports = std::move(exports);
@@ -52,7 +52,7 @@ void RegisterModule(const std::wstring& fileName, std::vector<std::pair<std::str
 
 void UnregisterModule(const std::wstring& fileName)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_moduleTableMutex);
     Modules().erase(Key(fileName));
 }
 } // namespace win32
@@ -64,7 +64,7 @@ HMODULE LoadLibraryW(const wchar_t* fileName)
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_moduleTableMutex);
     auto it = Modules().find(Key(fileName));
     if (it == Modules().end())
     {
@@ -85,7 +85,7 @@ FARPROC GetProcAddress(HMODULE module, const char* procName)
     // A value below 0x10000 is an ordinal (MAKEINTRESOURCE); modules export ordinal n as "#n".
     const auto ordinal = reinterpret_cast<std::uintptr_t>(procName);
     const std::string wanted = ordinal <= 0xFFFF ? "#" + std::to_string(ordinal) : std::string(procName);
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_moduleTableMutex);
     for (const auto& entry : Modules())
     {
         if (reinterpret_cast<HMODULE>(entry.second.get()) != module)
@@ -111,7 +111,7 @@ BOOL FreeLibrary(HMODULE module)
     {
         return FALSE;
     }
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_moduleTableMutex);
     for (const auto& entry : Modules())
     {
         if (reinterpret_cast<HMODULE>(entry.second.get()) == module && entry.second->loadCount > 0)

@@ -4,59 +4,26 @@
 #include "platform/win32/ImageObjects.h"
 #include "platform/win32/TextEncoding.h"
 #include "platform/win32/Timing.h"
-#include "platform/win32/WindowObject.h"
+#include "platform/win32/WindowLayer.h"
+#include "platform/win32/WindowLayerHooks.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <map>
-#include <mutex>
-#include <vector>
+#include <cwchar>
+#include <memory>
 
-namespace
+namespace win32::detail
 {
-struct ClassRecord
-{
-    WNDCLASSW info{};
-    std::wstring name;
-};
-
-struct TimerRecord
-{
-    HWND window;
-    UINT_PTR id;
-    UINT interval;
-    DWORD due;
-};
-
-struct Layer
-{
-    std::recursive_mutex mutex;
-    std::vector<ClassRecord> classes;
-    std::vector<HWND> windows;
-    std::vector<TimerRecord> timers;
-    HWND focus = nullptr;
-    HWND capture = nullptr;
-    bool clipped = false;
-    RECT clip{};
-    int cursorCounter = 0;
-};
-
 Layer& L()
 {
     static Layer layer;
     return layer;
 }
 
-HBRUSH__* StockBrushes()
+bool Alive(HWND window)
 {
-    static HBRUSH__ brushes[8];
-    for (int i = 0; i < 8; ++i)
-    {
-        brushes[i].stockIndex = i;
-    }
-    return brushes;
+    return window && L().alive.count(window) != 0;
 }
 
 bool SameClassName(const std::wstring& a, const std::wstring& b)
@@ -89,14 +56,38 @@ ClassRecord* FindClass(const std::wstring& name)
     return nullptr;
 }
 
-bool Alive(HWND window)
+POINT WindowOrigin(HWND window)
 {
-    if (!window)
+    if (!(window->style & WS_CHILD) || !window->parent)
     {
-        return false;
+        return {window->x, window->y};
     }
-    const auto& windows = L().windows;
-    return std::find(windows.begin(), windows.end(), window) != windows.end() && !window->destroyed;
+    const POINT parentOrigin = WindowOrigin(window->parent);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    win32::FrameInsets(window->parent->style, left, top, right, bottom);
+    return {parentOrigin.x + left + window->x, parentOrigin.y + top + window->y};
+}
+} // namespace win32::detail
+
+namespace
+{
+using win32::detail::Alive;
+using win32::detail::ClassRecord;
+using win32::detail::FindClass;
+using win32::detail::L;
+using win32::detail::SameClassName;
+using win32::detail::TimerRecord;
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+HBRUSH__* StockBrushes()
+{
+    static HBRUSH__ brushes[8];
+    for (int i = 0; i < 8; ++i)
+    {
+        brushes[i].stockIndex = i;
+    }
+    return brushes;
 }
 
 void PlaceSdlWindow(HWND window)
@@ -111,18 +102,6 @@ void PlaceSdlWindow(HWND window)
     const int clientHeight = std::max(1, window->height - top - bottom);
     SDL_SetWindowSize(window->sdlWindow, clientWidth, clientHeight);
     SDL_SetWindowPosition(window->sdlWindow, window->x + left, window->y + top);
-}
-
-void ApplyClip()
-{
-    Layer& layer = L();
-    for (HWND window : layer.windows)
-    {
-        if (window->sdlWindow)
-        {
-            SDL_SetWindowGrab(window->sdlWindow, layer.clipped && window == layer.focus ? SDL_TRUE : SDL_FALSE);
-        }
-    }
 }
 
 void ApplyClassIcon(const ClassRecord& record)
@@ -162,6 +141,128 @@ void ScreenSize(int& width, int& height)
         }
     }
 }
+
+WNDPROC ProcedureOf(HWND window)
+{
+    Lock lock(L().mutex);
+    return win32::WindowExists(window) ? window->procedure : nullptr;
+}
+
+// Sends WM_DESTROY to a window and then to its children, parents first.
+void SendDestroy(HWND window)
+{
+    win32::CallProcedure(window, ProcedureOf(window), WM_DESTROY, 0, 0);
+    std::vector<HWND> children;
+    {
+        Lock lock(L().mutex);
+        children = window->children;
+    }
+    for (HWND child : children)
+    {
+        {
+            Lock lock(L().mutex);
+            if (!Alive(child) || child->destroying)
+            {
+                continue;
+            }
+            child->destroying = true;
+        }
+        SendDestroy(child);
+    }
+}
+
+// Children first: WM_NCDESTROY, then the handle dies; the object goes once no call runs on it.
+void Retire(HWND window)
+{
+    std::vector<HWND> children;
+    {
+        Lock lock(L().mutex);
+        children = window->children;
+    }
+    for (HWND child : children)
+    {
+        bool alive = false;
+        {
+            Lock lock(L().mutex);
+            alive = Alive(child);
+        }
+        if (alive)
+        {
+            Retire(child);
+        }
+    }
+    win32::CallProcedure(window, ProcedureOf(window), WM_NCDESTROY, 0, 0);
+    if (auto destroyed = win32::GetWindowLayerHooks().windowDestroyed)
+    {
+        destroyed(window);
+    }
+    bool freeNow = false;
+    {
+        Lock lock(L().mutex);
+        auto& layer = L();
+        if (!Alive(window))
+        {
+            return;
+        }
+        const HWND root = win32::RootWindow(window);
+        if (root && root != window && root->focus == window)
+        {
+            root->focus = nullptr;
+        }
+        if (window->parent && (window->style & WS_CHILD))
+        {
+            auto& siblings = window->parent->children;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
+        }
+        for (HWND other : layer.windows)
+        {
+            if (other->parent == window && !(other->style & WS_CHILD))
+            {
+                other->parent = nullptr; // an owned window outlived its owner's destruction
+            }
+        }
+        window->destroyed = true;
+        window->visible = false;
+        layer.windows.erase(std::remove(layer.windows.begin(), layer.windows.end(), window), layer.windows.end());
+        layer.alive.erase(window);
+        layer.paintPending.erase(std::remove(layer.paintPending.begin(), layer.paintPending.end(), window),
+                                 layer.paintPending.end());
+        layer.timers.erase(std::remove_if(layer.timers.begin(), layer.timers.end(),
+                                          [window](const TimerRecord& t) { return t.window == window; }),
+                           layer.timers.end());
+        if (window->sdlWindow)
+        {
+            SDL_DestroyWindow(window->sdlWindow);
+            window->sdlWindow = nullptr;
+        }
+        if (layer.focus == window)
+        {
+            layer.focus = nullptr;
+        }
+        if (layer.capture == window)
+        {
+            layer.capture = nullptr;
+        }
+        if (window->dispatchDepth == 0)
+        {
+            freeNow = true;
+        }
+        else
+        {
+            layer.zombies.insert(window);
+        }
+    }
+    win32::RemoveWindowMessages(window);
+    if (freeNow)
+    {
+        delete window;
+    }
+}
+
+bool Activates(int command)
+{
+    return command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
+}
 } // namespace
 
 namespace win32
@@ -191,13 +292,13 @@ void FrameInsets(DWORD style, int& left, int& top, int& right, int& bottom)
 
 SDL_Window* GetSdlWindow(HWND window)
 {
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
+    Lock lock(L().mutex);
     return Alive(window) ? window->sdlWindow : nullptr;
 }
 
 HWND WindowFromSdlId(std::uint32_t windowId)
 {
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
+    Lock lock(L().mutex);
     for (HWND window : L().windows)
     {
         if (window->sdlWindow && SDL_GetWindowID(window->sdlWindow) == windowId)
@@ -210,7 +311,7 @@ HWND WindowFromSdlId(std::uint32_t windowId)
 
 UINT GetWindowClassStyle(HWND window)
 {
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
+    Lock lock(L().mutex);
     if (!Alive(window))
     {
         return 0;
@@ -221,7 +322,7 @@ UINT GetWindowClassStyle(HWND window)
 
 void NoteFocus(HWND window, bool gained)
 {
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
+    Lock lock(L().mutex);
     if (gained)
     {
         L().focus = window;
@@ -236,7 +337,7 @@ void PostDueTimers()
 {
     std::vector<std::pair<HWND, UINT_PTR>> due;
     {
-        std::lock_guard<std::recursive_mutex> lock(L().mutex);
+        Lock lock(L().mutex);
         const DWORD now = timeGetTime();
         for (TimerRecord& timer : L().timers)
         {
@@ -247,11 +348,14 @@ void PostDueTimers()
             }
         }
     }
-    // A timer is rescheduled when it fires, so a program that pumps late finds one WM_TIMER
-    // per elapsed interval at most, never a backlog built while it waited.
+    // A timer is rescheduled when it fires, and one that still waits in the queue is not posted
+    // again, so a program that pumps late finds one WM_TIMER per timer, never a backlog.
     for (const auto& [window, id] : due)
     {
-        PostMessageW(window, WM_TIMER, id, 0);
+        if (!HasQueuedMessage(window, WM_TIMER, id))
+        {
+            PostMessageW(window, WM_TIMER, id, 0);
+        }
     }
 }
 
@@ -259,25 +363,178 @@ void ResetWindowLayer()
 {
     std::vector<HWND> windows;
     {
-        std::lock_guard<std::recursive_mutex> lock(L().mutex);
+        Lock lock(L().mutex);
         windows = L().windows;
+    }
+    if (auto destroyed = GetWindowLayerHooks().windowDestroyed)
+    {
+        for (HWND window : windows)
+        {
+            destroyed(window);
+        }
+    }
+    {
+        Lock lock(L().mutex);
+        windows = L().windows;
+        windows.insert(windows.end(), L().zombies.begin(), L().zombies.end());
+        L().windows.clear();
+        L().alive.clear();
+        L().zombies.clear();
+        L().classes.clear();
+        L().timers.clear();
+        L().paintPending.clear();
+        L().focus = nullptr;
+        L().capture = nullptr;
+        L().clipped = false;
+        L().cursorCounter = 0;
     }
     for (HWND window : windows)
     {
-        DestroyWindow(window);
-    }
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
-    for (HWND window : L().windows)
-    {
+        if (window->sdlWindow)
+        {
+            SDL_DestroyWindow(window->sdlWindow);
+        }
         delete window;
     }
-    L().windows.clear();
-    L().classes.clear();
-    L().timers.clear();
-    L().focus = nullptr;
-    L().capture = nullptr;
-    L().clipped = false;
-    L().cursorCounter = 0;
+}
+
+bool ClassExists(const wchar_t* className)
+{
+    Lock lock(L().mutex);
+    return className && FindClass(className) != nullptr;
+}
+
+void SetClassPainted(const wchar_t* className)
+{
+    Lock lock(L().mutex);
+    if (ClassRecord* record = className ? FindClass(className) : nullptr)
+    {
+        record->painted = true;
+    }
+}
+
+bool WindowExists(HWND window)
+{
+    Lock lock(L().mutex);
+    return Alive(window) || (window && L().zombies.count(window) != 0);
+}
+
+HWND RootWindow(HWND window)
+{
+    Lock lock(L().mutex);
+    if (!WindowExists(window))
+    {
+        return nullptr;
+    }
+    while ((window->style & WS_CHILD) && window->parent)
+    {
+        window = window->parent;
+    }
+    return window;
+}
+
+bool IsShownOnScreen(HWND window)
+{
+    Lock lock(L().mutex);
+    if (!Alive(window))
+    {
+        return false;
+    }
+    for (HWND w = window; w; w = (w->style & WS_CHILD) ? w->parent : nullptr)
+    {
+        if (!w->visible)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+POINT ClientOrigin(HWND window)
+{
+    Lock lock(L().mutex);
+    if (!WindowExists(window))
+    {
+        return {0, 0};
+    }
+    const POINT origin = detail::WindowOrigin(window);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    FrameInsets(window->style, left, top, right, bottom);
+    return {origin.x + left, origin.y + top};
+}
+
+void NoteVisualChange(HWND window)
+{
+    Lock lock(L().mutex);
+    if (HWND root = RootWindow(window))
+    {
+        ++root->visualSerial;
+    }
+}
+
+void SetWindowExtension(HWND window, std::unique_ptr<WindowExtension> extension)
+{
+    std::unique_ptr<WindowExtension> previous;
+    {
+        Lock lock(L().mutex);
+        if (!WindowExists(window))
+        {
+            return;
+        }
+        previous = std::move(window->extension);
+        window->extension = std::move(extension);
+    }
+}
+
+WindowExtension* GetWindowExtension(HWND window)
+{
+    Lock lock(L().mutex);
+    return WindowExists(window) ? window->extension.get() : nullptr;
+}
+
+std::vector<HWND> PaintedTopLevelWindows()
+{
+    std::vector<HWND> windows;
+    Lock lock(L().mutex);
+    for (HWND window : L().windows)
+    {
+        if (window->painted && !(window->style & WS_CHILD))
+        {
+            windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
+LRESULT CallProcedure(HWND window, WNDPROC procedure, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    {
+        Lock lock(L().mutex);
+        if (!WindowExists(window))
+        {
+            return 0;
+        }
+        ++window->dispatchDepth;
+    }
+    // The object must outlive the call even when the procedure destroys the window; the last
+    // call to return frees a destroyed window, also when a procedure throws.
+    struct Release
+    {
+        HWND window;
+        ~Release()
+        {
+            bool freeNow = false;
+            {
+                Lock lock(L().mutex);
+                freeNow = --window->dispatchDepth == 0 && window->destroyed && L().zombies.erase(window) != 0;
+            }
+            if (freeNow)
+            {
+                delete window;
+            }
+        }
+    } release{window};
+    return procedure ? procedure(window, message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }
 } // namespace win32
 
@@ -288,7 +545,7 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass)
         SetLastError(87); // ERROR_INVALID_PARAMETER
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
+    Lock lock(L().mutex);
     if (FindClass(windowClass->lpszClassName))
     {
         SetLastError(1410); // ERROR_CLASS_ALREADY_EXISTS
@@ -309,7 +566,7 @@ BOOL UnregisterClassW(const wchar_t* className, HINSTANCE)
     {
         return FALSE;
     }
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
+    Lock lock(L().mutex);
     auto& classes = L().classes;
     for (auto it = classes.begin(); it != classes.end(); ++it)
     {
@@ -323,33 +580,43 @@ BOOL UnregisterClassW(const wchar_t* className, HINSTANCE)
 }
 
 HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU, HINSTANCE, void*)
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
 {
     if (!className)
     {
         return nullptr;
     }
-    auto* window = new HWND__;
+    auto window = std::make_unique<HWND__>();
     {
-        std::lock_guard<std::recursive_mutex> lock(L().mutex);
+        Lock lock(L().mutex);
         ClassRecord* record = FindClass(className);
         if (!record)
         {
-            delete window;
             SetLastError(1407); // ERROR_CANNOT_FIND_WND_CLASS
+            return nullptr;
+        }
+        if ((style & WS_CHILD) && !Alive(parent))
+        {
+            SetLastError(1400); // ERROR_INVALID_WINDOW_HANDLE
             return nullptr;
         }
         window->className = record->name;
         window->procedure = record->info.lpfnWndProc;
+        window->painted = record->painted;
+        const int extraBytes = std::max(0, record->info.cbWndExtra);
+        window->extra.assign((static_cast<std::size_t>(extraBytes) + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR), 0);
+        window->parent = (style & WS_CHILD) || Alive(parent) ? parent : nullptr;
     }
     window->title = title ? title : L"";
-    window->style = style;
+    window->style = style & ~(WS_VISIBLE | WS_DISABLED);
     window->exStyle = exStyle;
     window->x = x == CW_USEDEFAULT ? 0 : x;
     window->y = y == CW_USEDEFAULT ? 0 : y;
     window->width = width == CW_USEDEFAULT ? 1024 : width;
     window->height = height == CW_USEDEFAULT ? 768 : height;
-    window->parent = parent;
+    window->id = (style & WS_CHILD) ? reinterpret_cast<LONG_PTR>(menu) : 0;
+    window->instance = instance;
+    window->enabled = (style & WS_DISABLED) == 0;
 
     if (!(style & WS_CHILD) && win32::InitHostVideo())
     {
@@ -367,85 +634,119 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* tit
         const std::string utf8Title = win32::WideToUtf8(window->title);
         const int clientWidth = std::max(1, window->width - left - right);
         const int clientHeight = std::max(1, window->height - top - bottom);
-        // The Direct3D layer needs a GL-capable window; fall back to a plain one where the
-        // driver has no GL.
-        window->sdlWindow = SDL_CreateWindow(utf8Title.c_str(), window->x + left, window->y + top, clientWidth,
-                                             clientHeight, flags | SDL_WINDOW_OPENGL);
-        if (!window->sdlWindow)
+        if (window->painted)
         {
+            // Drawn in software by the dialog layer: no GL, so the Direct3D layer's context is
+            // never shared with these windows; owned ones stay off the task bar.
+            if (window->parent)
+            {
+                flags |= SDL_WINDOW_UTILITY;
+            }
             window->sdlWindow = SDL_CreateWindow(utf8Title.c_str(), window->x + left, window->y + top, clientWidth,
                                                  clientHeight, flags);
         }
+        else
+        {
+            // The Direct3D layer needs a GL-capable window; fall back to a plain one where the
+            // driver has no GL.
+            window->sdlWindow = SDL_CreateWindow(utf8Title.c_str(), window->x + left, window->y + top, clientWidth,
+                                                 clientHeight, flags | SDL_WINDOW_OPENGL);
+            if (!window->sdlWindow)
+            {
+                window->sdlWindow = SDL_CreateWindow(utf8Title.c_str(), window->x + left, window->y + top, clientWidth,
+                                                     clientHeight, flags);
+            }
+        }
     }
+    HWND handle = window.release();
     {
-        std::lock_guard<std::recursive_mutex> lock(L().mutex);
-        L().windows.push_back(window);
+        Lock lock(L().mutex);
+        L().windows.push_back(handle);
+        L().alive.insert(handle);
+        if ((style & WS_CHILD) && handle->parent)
+        {
+            handle->parent->children.push_back(handle);
+        }
     }
-    win32::RegisterWindowProcedure(window, window->procedure);
-    if (window->procedure)
+    CREATESTRUCTW create{param,
+                         instance,
+                         menu,
+                         parent,
+                         handle->height,
+                         handle->width,
+                         handle->y,
+                         handle->x,
+                         static_cast<LONG>(style),
+                         handle->title.c_str(),
+                         className,
+                         exStyle};
+    if (win32::CallProcedure(handle, handle->procedure, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1)
     {
-        window->procedure(window, WM_CREATE, 0, 0);
+        DestroyWindow(handle);
+        SetLastError(1400);
+        return nullptr;
     }
+    if (!IsWindow(handle))
+    {
+        return nullptr;
+    }
+    win32::NoteVisualChange(handle);
     if (style & WS_VISIBLE)
     {
-        ShowWindow(window, SW_SHOW);
+        ShowWindow(handle, SW_SHOW);
     }
-    return window;
+    return handle;
 }
 
 BOOL DestroyWindow(HWND window)
 {
+    std::vector<HWND> owned;
     {
-        std::lock_guard<std::recursive_mutex> lock(L().mutex);
-        if (!Alive(window))
+        Lock lock(L().mutex);
+        if (!Alive(window) || window->destroying)
         {
             return FALSE;
         }
+        window->destroying = true;
+        if (!(window->style & WS_CHILD))
+        {
+            for (HWND other : L().windows)
+            {
+                if (other->parent == window && !(other->style & WS_CHILD))
+                {
+                    owned.push_back(other);
+                }
+            }
+        }
     }
-    if (window->procedure)
+    for (HWND other : owned)
     {
-        window->procedure(window, WM_DESTROY, 0, 0);
+        DestroyWindow(other);
     }
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
-    window->destroyed = true;
-    window->visible = false;
-    win32::UnregisterWindowProcedure(window);
-    auto& timers = L().timers;
-    timers.erase(
-        std::remove_if(timers.begin(), timers.end(), [window](const TimerRecord& t) { return t.window == window; }),
-        timers.end());
-    if (window->sdlWindow)
+    const HWND root = win32::RootWindow(window);
+    SendDestroy(window);
+    Retire(window);
+    if (root && root != window)
     {
-        SDL_DestroyWindow(window->sdlWindow);
-        window->sdlWindow = nullptr;
+        win32::NoteVisualChange(root);
     }
-    if (L().focus == window)
-    {
-        L().focus = nullptr;
-    }
-    if (L().capture == window)
-    {
-        L().capture = nullptr;
-    }
-    // The object stays allocated (handles may still be compared), but no call accepts it.
     return TRUE;
 }
 
 BOOL IsWindow(HWND window)
 {
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
+    Lock lock(L().mutex);
     return Alive(window) ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND window)
 {
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
-    return Alive(window) && window->visible ? TRUE : FALSE;
+    return win32::IsShownOnScreen(window) ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND window)
 {
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
+    Lock lock(L().mutex);
     return Alive(window) && window->minimized ? TRUE : FALSE;
 }
 
@@ -453,13 +754,15 @@ BOOL ShowWindow(HWND window, int command)
 {
     bool wasVisible = false;
     bool gainFocus = false;
+    bool painted = false;
     {
-        std::lock_guard<std::recursive_mutex> lock(L().mutex);
+        Lock lock(L().mutex);
         if (!Alive(window))
         {
             return FALSE;
         }
         wasVisible = window->visible;
+        painted = window->painted;
         switch (command)
         {
         case SW_HIDE:
@@ -471,6 +774,7 @@ BOOL ShowWindow(HWND window, int command)
             break;
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE:
             window->visible = true;
             window->minimized = true;
             if (window->sdlWindow)
@@ -483,15 +787,26 @@ BOOL ShowWindow(HWND window, int command)
             window->minimized = false;
             if (window->sdlWindow)
             {
+                SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, Activates(command) ? "0" : "1");
                 SDL_ShowWindow(window->sdlWindow);
+                SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
                 if (command == SW_RESTORE)
                 {
                     SDL_RestoreWindow(window->sdlWindow);
                 }
             }
             // Without real windows the shown main window is the focused one.
-            gainFocus = !(window->style & WS_CHILD) && win32::HostIsHeadless() && L().focus != window;
+            gainFocus =
+                !(window->style & WS_CHILD) && win32::HostIsHeadless() && L().focus != window && Activates(command);
             break;
+        }
+    }
+    if (wasVisible != (command != SW_HIDE))
+    {
+        win32::NoteVisualChange(window);
+        if (painted)
+        {
+            win32::CallProcedure(window, ProcedureOf(window), WM_SHOWWINDOW, command != SW_HIDE ? TRUE : FALSE, 0);
         }
     }
     if (gainFocus)
@@ -505,10 +820,22 @@ BOOL ShowWindow(HWND window, int command)
 
 BOOL UpdateWindow(HWND window)
 {
-    if (!IsWindow(window))
+    bool painted = false;
+    bool pending = false;
     {
-        return FALSE;
+        Lock lock(L().mutex);
+        if (!Alive(window))
+        {
+            return FALSE;
+        }
+        painted = window->painted;
+        pending = window->paintPending;
     }
+    if (painted && !pending)
+    {
+        return TRUE;
+    }
+    ValidateRect(window, nullptr);
     SendMessageW(window, WM_PAINT, 0, 0);
     return TRUE;
 }
@@ -516,7 +843,7 @@ BOOL UpdateWindow(HWND window)
 BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags)
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(L().mutex);
+        Lock lock(L().mutex);
         if (!Alive(window))
         {
             return FALSE;
@@ -528,14 +855,15 @@ BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT f
         }
         if (!(flags & SWP_NOSIZE))
         {
-            window->width = width;
-            window->height = height;
+            window->width = std::max(0, width);
+            window->height = std::max(0, height);
         }
         PlaceSdlWindow(window);
     }
+    win32::NoteVisualChange(window);
     if (flags & SWP_SHOWWINDOW)
     {
-        ShowWindow(window, SW_SHOW);
+        ShowWindow(window, flags & SWP_NOACTIVATE ? SW_SHOWNA : SW_SHOW);
     }
     if (flags & SWP_HIDEWINDOW)
     {
@@ -559,18 +887,19 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
 
 BOOL GetWindowRect(HWND window, RECT* rect)
 {
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
+    Lock lock(L().mutex);
     if (!Alive(window) || !rect)
     {
         return FALSE;
     }
-    *rect = {window->x, window->y, window->x + window->width, window->y + window->height};
+    const POINT origin = win32::detail::WindowOrigin(window);
+    *rect = {origin.x, origin.y, origin.x + window->width, origin.y + window->height};
     return TRUE;
 }
 
 BOOL GetClientRect(HWND window, RECT* rect)
 {
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
+    Lock lock(L().mutex);
     if (!Alive(window) || !rect)
     {
         return FALSE;
@@ -598,20 +927,34 @@ BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL)
 
 BOOL SetWindowTextW(HWND window, const wchar_t* text)
 {
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
-    if (!Alive(window))
+    if (!IsWindow(window))
     {
         return FALSE;
     }
-    window->title = text ? text : L"";
-    if (window->sdlWindow)
-    {
-        SDL_SetWindowTitle(window->sdlWindow, win32::WideToUtf8(window->title).c_str());
-    }
-    return TRUE;
+    return SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
 }
 
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM)
+int GetWindowTextW(HWND window, wchar_t* buffer, int maxCount)
+{
+    if (!buffer || maxCount <= 0)
+    {
+        return 0;
+    }
+    buffer[0] = 0;
+    if (!IsWindow(window))
+    {
+        return 0;
+    }
+    return static_cast<int>(
+        SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLengthW(HWND window)
+{
+    return IsWindow(window) ? static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) : 0;
+}
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -620,6 +963,63 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM)
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_SETTEXT:
+    {
+        {
+            Lock lock(L().mutex);
+            if (!win32::WindowExists(window))
+            {
+                return FALSE;
+            }
+            const auto* text = reinterpret_cast<const wchar_t*>(lParam);
+            window->title = text ? text : L"";
+            if (window->sdlWindow)
+            {
+                SDL_SetWindowTitle(window->sdlWindow, win32::WideToUtf8(window->title).c_str());
+            }
+        }
+        win32::NoteVisualChange(window);
+        return TRUE;
+    }
+    case WM_GETTEXT:
+    {
+        Lock lock(L().mutex);
+        auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+        if (!win32::WindowExists(window) || !buffer || wParam == 0)
+        {
+            return 0;
+        }
+        const std::size_t count = std::min<std::size_t>(window->title.size(), wParam - 1);
+        std::wmemcpy(buffer, window->title.data(), count);
+        buffer[count] = 0;
+        return static_cast<LRESULT>(count);
+    }
+    case WM_GETTEXTLENGTH:
+    {
+        Lock lock(L().mutex);
+        return win32::WindowExists(window) ? static_cast<LRESULT>(window->title.size()) : 0;
+    }
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+        {
+            SendMessageW(window, WM_CLOSE, 0, 0);
+        }
+        return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the top-level window, whichever of its children has the focus.
+        if (static_cast<int>(wParam) == VK_F4 && (static_cast<std::uint32_t>(lParam) & (1u << 29)))
+        {
+            if (HWND root = GetAncestor(window, GA_ROOT))
+            {
+                PostMessageW(root, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+        }
+        return 0;
+    case WM_NCHITTEST:
+        return HTCLIENT;
+    case WM_PAINT:
+        ValidateRect(window, nullptr);
+        return 0;
     default:
         return 0;
     }
@@ -629,19 +1029,24 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WNDPROC procedure = nullptr;
     {
-        std::lock_guard<std::recursive_mutex> lock(L().mutex);
+        Lock lock(L().mutex);
         if (!Alive(window))
         {
             return 0;
         }
         procedure = window->procedure;
     }
-    return procedure ? procedure(window, message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+    return win32::CallProcedure(window, procedure, message, wParam, lParam);
+}
+
+LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return win32::CallProcedure(window, procedure, message, wParam, lParam);
 }
 
 ULONG_PTR SetClassLongW(HWND window, int index, LONG_PTR value)
 {
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
+    Lock lock(L().mutex);
     if (!Alive(window))
     {
         return 0;
@@ -679,7 +1084,7 @@ ULONG_PTR SetClassLongW(HWND window, int index, LONG_PTR value)
 
 ULONG_PTR GetClassLongW(HWND window, int index)
 {
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
+    Lock lock(L().mutex);
     if (!Alive(window))
     {
         return 0;
@@ -742,182 +1147,9 @@ int GetSystemMetrics(int index)
     }
 }
 
-HWND GetForegroundWindow()
-{
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
-    return L().focus;
-}
-
-BOOL SetForegroundWindow(HWND window)
-{
-    if (!IsWindow(window))
-    {
-        return FALSE;
-    }
-    if (SDL_Window* sdl = win32::GetSdlWindow(window))
-    {
-        SDL_RaiseWindow(sdl);
-    }
-    if (win32::HostIsHeadless())
-    {
-        win32::NoteFocus(window, true);
-    }
-    return TRUE;
-}
-
-HWND GetActiveWindow()
-{
-    return GetForegroundWindow();
-}
-
-HWND GetFocus()
-{
-    return GetForegroundWindow();
-}
-
-HWND SetFocus(HWND window)
-{
-    HWND previous = GetFocus();
-    if (IsWindow(window))
-    {
-        SetForegroundWindow(window);
-    }
-    return previous;
-}
-
-BOOL ClipCursor(const RECT* rect)
-{
-    {
-        std::lock_guard<std::recursive_mutex> lock(L().mutex);
-        L().clipped = rect != nullptr;
-        if (rect)
-        {
-            L().clip = *rect;
-        }
-    }
-    ApplyClip();
-    return TRUE;
-}
-
-BOOL GetClipCursor(RECT* rect)
-{
-    if (!rect)
-    {
-        return FALSE;
-    }
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
-    if (L().clipped)
-    {
-        *rect = L().clip;
-    }
-    else
-    {
-        int width = 0, height = 0;
-        ScreenSize(width, height);
-        *rect = {0, 0, width, height};
-    }
-    return TRUE;
-}
-
-HWND SetCapture(HWND window)
-{
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
-    HWND previous = L().capture;
-    L().capture = Alive(window) ? window : nullptr;
-    if (win32::HostVideoAvailable())
-    {
-        SDL_CaptureMouse(L().capture ? SDL_TRUE : SDL_FALSE);
-    }
-    return previous;
-}
-
-BOOL ReleaseCapture()
-{
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
-    L().capture = nullptr;
-    if (win32::HostVideoAvailable())
-    {
-        SDL_CaptureMouse(SDL_FALSE);
-    }
-    return TRUE;
-}
-
-HWND GetCapture()
-{
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
-    return L().capture;
-}
-
-BOOL GetCursorPos(POINT* point)
-{
-    if (!point)
-    {
-        return FALSE;
-    }
-    int x = 0, y = 0;
-    if (win32::HostVideoAvailable())
-    {
-        SDL_GetGlobalMouseState(&x, &y);
-    }
-    point->x = x;
-    point->y = y;
-    return TRUE;
-}
-
-BOOL SetCursorPos(int x, int y)
-{
-    if (win32::HostVideoAvailable())
-    {
-        SDL_WarpMouseGlobal(x, y);
-    }
-    return TRUE;
-}
-
-BOOL ScreenToClient(HWND window, POINT* point)
-{
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
-    if (!Alive(window) || !point)
-    {
-        return FALSE;
-    }
-    int left = 0, top = 0, right = 0, bottom = 0;
-    win32::FrameInsets(window->style, left, top, right, bottom);
-    point->x -= window->x + left;
-    point->y -= window->y + top;
-    return TRUE;
-}
-
-BOOL ClientToScreen(HWND window, POINT* point)
-{
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
-    if (!Alive(window) || !point)
-    {
-        return FALSE;
-    }
-    int left = 0, top = 0, right = 0, bottom = 0;
-    win32::FrameInsets(window->style, left, top, right, bottom);
-    point->x += window->x + left;
-    point->y += window->y + top;
-    return TRUE;
-}
-
-int ShowCursor(BOOL show)
-{
-    int counter = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(L().mutex);
-        counter = show ? ++L().cursorCounter : --L().cursorCounter;
-    }
-    if (win32::HostVideoAvailable())
-    {
-        SDL_ShowCursor(counter >= 0 ? SDL_ENABLE : SDL_DISABLE);
-    }
-    return counter;
-}
-
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, void*)
 {
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
+    Lock lock(L().mutex);
     if (window && !Alive(window))
     {
         return 0;
@@ -938,7 +1170,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, void*)
 
 BOOL KillTimer(HWND window, UINT_PTR id)
 {
-    std::lock_guard<std::recursive_mutex> lock(L().mutex);
+    Lock lock(L().mutex);
     auto& timers = L().timers;
     for (auto it = timers.begin(); it != timers.end(); ++it)
     {

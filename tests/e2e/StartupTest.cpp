@@ -10,10 +10,6 @@ namespace
 {
 using namespace std::chrono_literals;
 
-bool Contains(const std::filesystem::path& file, const std::string& text)
-{
-    return testsupport::ReadFile(file).find(text) != std::string::npos;
-}
 } // namespace
 
 TEST(Startup, ReachesTheMainMenuAndExitsCleanlyWhenAskedToQuit)
@@ -22,7 +18,8 @@ TEST(Startup, ReachesTheMainMenuAndExitsCleanlyWhenAskedToQuit)
     e2e::ProgramRun run(home.Path(), MENAGERIE_RUN_DIR);
     ASSERT_TRUE(run.Start());
     const auto console = run.LogFolder() / "console.log";
-    ASSERT_TRUE(run.WaitFor([&] { return Contains(console, "Perform state change to state mainmenu succeed"); }, 20s))
+    ASSERT_TRUE(run.WaitFor(
+        [&] { return testsupport::FileContains(console, "Perform state change to state mainmenu succeed"); }, 20s))
         << testsupport::ReadFile(console);
     run.Signal(SIGTERM);
     const e2e::RunResult result = run.Wait(20s);
@@ -46,9 +43,9 @@ TEST(Startup, MissingLanguageFileIsLoggedAndEndsInOrder)
     const e2e::RunResult result = run.Wait(20s);
     ASSERT_TRUE(result.exited) << "the program must end by itself";
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(Contains(run.LogFolder() / "error.log",
-                         "Failed to initialize language system! Please check right working directory."));
-    EXPECT_FALSE(Contains(run.LogFolder() / "console.log", "mainmenu"));
+    EXPECT_TRUE(testsupport::FileContains(
+        run.LogFolder() / "error.log", "Failed to initialize language system! Please check right working directory."));
+    EXPECT_FALSE(testsupport::FileContains(run.LogFolder() / "console.log", "mainmenu"));
 }
 
 TEST(Startup, SecondRunStartsWithEmptyLogs)
@@ -83,7 +80,8 @@ TEST(Startup, UnwritableDocumentsFolderStopsTheStartWithAMessage)
     const e2e::RunResult result = run.Wait(20s);
     ASSERT_TRUE(result.exited) << "the program must end by itself";
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(Contains(run.StderrFile(), "[PathManager Error!] Unable to find or create the user data directory!"))
+    EXPECT_TRUE(testsupport::FileContains(run.StderrFile(),
+                                          "[PathManager Error!] Unable to find or create the user data directory!"))
         << testsupport::ReadFile(run.StderrFile());
 }
 
@@ -114,6 +112,7 @@ TEST(Startup, MissingOrDamagedVersionFileIsReported)
         const e2e::RunResult result = run.Wait(20s);
         ASSERT_TRUE(result.exited) << c.name;
         EXPECT_EQ(result.exitCode, 0) << c.name;
-        EXPECT_TRUE(Contains(run.StderrFile(), c.message)) << c.name << ": " << testsupport::ReadFile(run.StderrFile());
+        EXPECT_TRUE(testsupport::FileContains(run.StderrFile(), c.message))
+            << c.name << ": " << testsupport::ReadFile(run.StderrFile());
     }
 }

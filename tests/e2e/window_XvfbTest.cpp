@@ -22,11 +22,6 @@ namespace
 {
 using namespace std::chrono_literals;
 
-bool Contains(const std::filesystem::path& file, const std::string& text)
-{
-    return testsupport::ReadFile(file).find(text) != std::string::npos;
-}
-
 std::string FindProgram(const char* name)
 {
     const char* path = std::getenv("PATH");
@@ -130,7 +125,8 @@ void RunInsideDisplay()
     run.SetEnv("DISPLAY", displayName);
     ASSERT_TRUE(run.Start());
     const auto console = run.LogFolder() / "console.log";
-    ASSERT_TRUE(run.WaitFor([&] { return Contains(console, "Perform state change to state mainmenu succeed"); }, 30s))
+    ASSERT_TRUE(run.WaitFor(
+        [&] { return testsupport::FileContains(console, "Perform state change to state mainmenu succeed"); }, 30s))
         << testsupport::ReadFile(console) << testsupport::ReadFile(run.StderrFile());
 
     Display* display = x.openDisplay(displayName);

@@ -66,4 +66,9 @@ std::string ReadFile(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+bool FileContains(const std::filesystem::path& path, const std::string& text)
+{
+    return ReadFile(path).find(text) != std::string::npos;
+}
 } // namespace testsupport

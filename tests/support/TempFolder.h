@@ -28,4 +28,6 @@ private:
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+// Whether the file (read whole) holds the text.
+bool FileContains(const std::filesystem::path& path, const std::string& text);
 } // namespace testsupport

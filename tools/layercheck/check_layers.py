@@ -19,9 +19,9 @@ LAYERS = ["platform", "engine", "base", "game"]
 
 # Lowest first. A module may include the modules to its left, never those to its right.
 MODULES = {
-    "platform": ["win32", "gdi", "dinput8", "pathfinding", "steam", "video", "gpucodec", "d3d9", "d3dx9"],
+    "platform": ["win32", "gdi", "dialogs", "dinput8", "pathfinding", "steam", "video", "gpucodec", "d3d9", "d3dx9"],
     "engine": ["main", "renderer", "collision", "animation", "shaderlibs", "particles", "libraries"],
-    "base": ["utils", "collision", "fonts", "terrain", "GameObject", "data", "Application"],
+    "base": ["utils", "GameObject", "data", "Application", "fonts", "terrain", "collision", "Network"],
     "game": ["shell", "main"],
 }
 

@@ -41,6 +41,9 @@ private:
 using NiFileCreateFunction = NiFile* (*)(const char* path, std::uint32_t mode, std::uint32_t bufferSize);
 using NiFileAccessFunction = bool (*)(const char* path, std::uint32_t mode);
 
+// The buffer the engine gives the scene and image files it reads and writes.
+constexpr std::uint32_t NiFileDefaultBufferSize = 32768;
+
 NiFile* CreateNiFile(const char* path, std::uint32_t mode, std::uint32_t bufferSize);
 bool FileAccessible(const char* path, std::uint32_t mode);
 NiFile* DefaultCreateNiFile(const char* path, std::uint32_t mode, std::uint32_t bufferSize);

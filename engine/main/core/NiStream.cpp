@@ -14,7 +14,6 @@
 namespace
 {
 constexpr char HeaderText[] = "Vantrelo File Format, Version 10.2.0.0";
-constexpr std::uint32_t FileBufferSize = 32768;
 constexpr std::uint32_t MaxHeaderLine = 128;
 constexpr std::uint32_t MaxClassNameLength = 255;
 // Room reserved up front for the objects a header announces; more comes as blocks arrive.
@@ -367,7 +366,7 @@ bool NiStream::LoadFile(const char* path)
 {
     m_kFilePath = path ? std::string(path).substr(0, 259) : std::string();
     m_pkSearchPath->SetReferencePath(m_kFilePath.c_str());
-    std::unique_ptr<NiFile> file(CreateNiFile(m_kFilePath.c_str(), NiFile::READ_ONLY, FileBufferSize));
+    std::unique_ptr<NiFile> file(CreateNiFile(m_kFilePath.c_str(), NiFile::READ_ONLY, NiFileDefaultBufferSize));
     if (!file || !file->IsGood())
     {
         SetError(ERROR_CANNOT_OPEN, "Cannot open file.");
@@ -772,7 +771,7 @@ bool NiStream::SaveFile(const char* path)
 {
     m_kFilePath = path ? std::string(path).substr(0, 259) : std::string();
     m_pkSearchPath->SetReferencePath(m_kFilePath.c_str());
-    std::unique_ptr<NiFile> file(CreateNiFile(m_kFilePath.c_str(), NiFile::WRITE_ONLY, FileBufferSize));
+    std::unique_ptr<NiFile> file(CreateNiFile(m_kFilePath.c_str(), NiFile::WRITE_ONLY, NiFileDefaultBufferSize));
     if (!file || !file->IsGood())
     {
         return false;

@@ -89,7 +89,7 @@ void NiGeometry::ChooseConsistency(bool hardwareSkinning)
         if (!hardwareSkinning)
         {
             const NiRenderer* renderer = NiRenderer::GetCurrent();
-            deviceSkins = renderer && (renderer->GetFeatureFlags() & NiRenderer::FEATURE_HARDWARE_SKINNING);
+            deviceSkins = renderer && (renderer->QueryFeatureFlags() & NiRenderer::FEATURE_HARDWARE_SKINNING);
         }
         if (!partitioned || !deviceSkins)
         {
@@ -197,14 +197,14 @@ void NiGeometry::ReleaseRendererData(NiRenderer* renderer)
     NiAVObject::ReleaseRendererData(renderer);
     if (renderer && m_spModelData)
     {
-        renderer->ReleaseGeometryData(m_spModelData);
+        renderer->DropGeometryData(m_spModelData);
     }
     if (renderer && m_spSkinInstance)
     {
-        renderer->ReleaseSkinInstanceData(m_spSkinInstance);
+        renderer->DropSkinInstanceData(m_spSkinInstance);
         if (NiSkinPartition* partition = m_spSkinInstance->GetSkinPartition())
         {
-            renderer->ReleaseSkinPartitionData(partition);
+            renderer->DropSkinPartitionData(partition);
         }
     }
 }

@@ -71,10 +71,7 @@ NiGeometryData::NiGeometryData() : m_usDataSerial(NextDataSerial()) {}
 
 NiGeometryData::~NiGeometryData()
 {
-    if (NiRenderer* renderer = NiRenderer::GetCurrent())
-    {
-        renderer->ReleaseGeometryData(this);
-    }
+    NiRenderer::NotifyGeometryDataDeleted(this);
     FreeArrays();
 }
 

@@ -16,7 +16,7 @@ void NiTriShape::DrawImmediate(NiRenderer* renderer)
         return;
     }
     NiGeometry::DrawImmediate(renderer);
-    renderer->DrawTriangleList(this);
+    renderer->DrawTriShape(this);
 }
 
 NiObject* NiTriShape::CloneInstance(CloneContext& context)

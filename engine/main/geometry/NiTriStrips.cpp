@@ -16,7 +16,7 @@ void NiTriStrips::DrawImmediate(NiRenderer* renderer)
         return;
     }
     NiGeometry::DrawImmediate(renderer);
-    renderer->DrawTriangleStrips(this);
+    renderer->DrawTriStrips(this);
 }
 
 NiObject* NiTriStrips::CloneInstance(CloneContext& context)

@@ -10,6 +10,7 @@
 #include "engine/main/geometry/NiTriStrips.h"
 #include "engine/main/images/NiPixelData.h"
 #include "engine/main/images/ReplacementImages.h"
+#include "engine/main/math/EngineMath.h"
 #include "engine/main/math/VectorRoutines.h"
 #include "engine/main/overlays/NiScreenOverlayClasses.h"
 #include "engine/main/overlays/NiScreenSpaceCamera.h"
@@ -133,6 +134,7 @@ void RegisterMainClasses()
     SetReplacementFormat(PixelFormat::STD_RGBA32);
     NiImageConverter::CreateDefault();
     NiDefaultTexturePalette::SetGlobalSearchFunction(&FindSourceTextureByName);
+    InstallSqrtTable();
     SelectVectorRoutines();
     CreateClassRegistry();
     for (const MainClassEntry& entry : MainClasses)
@@ -170,5 +172,6 @@ void ShutdownMainClasses()
     ReleaseReplacementImages();
     NiImageConverter::ReleaseDefault();
     DestroyClassRegistry();
-    NiRenderer::SetCurrent(nullptr);
+    NiRenderer::ClearCurrentRenderer();
+    FreeSqrtTable();
 }

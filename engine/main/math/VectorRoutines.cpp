@@ -5,6 +5,7 @@
 #include "engine/main/math/NiPoint3.h"
 #include "engine/main/math/Transform.h"
 
+#include <cmath>
 #include <cpuid.h>
 #include <cstring>
 #include <memory>
@@ -16,18 +17,21 @@ std::uint32_t s_uiProcessorKind = 0;
 TransformPointsRoutine s_pfnTransform = &TransformPointsPlain;
 RotatePointsRoutine s_pfnRotate = &RotatePointsPlain;
 
-const std::uint32_t* SqrtTable()
-{
-    static const std::unique_ptr<std::uint32_t[]> table = BuildSqrtTable();
-    return table.get();
-}
-
 void NormalizeOne(NiPoint3& v, const std::uint32_t* table)
 {
     const float l2 = v.x * v.x + v.y * v.y + v.z * v.z;
     if (l2 == 0.0f)
     {
         v = v * 0.0f;
+        return;
+    }
+    if (!table)
+    {
+        // Outside the main library's lifetime there is no table; the exact root serves.
+        const float scale = 1.0f / std::sqrt(l2);
+        v.x *= scale;
+        v.y *= scale;
+        v.z *= scale;
         return;
     }
     std::int32_t bits;
@@ -157,7 +161,7 @@ void RotatePointsPlain(std::uint16_t count, const NiPoint3* source, NiPoint3* de
 
 void NormalizeVectorArray(NiPoint3* first, std::uint32_t count, std::uint32_t strideBytes)
 {
-    const std::uint32_t* table = SqrtTable();
+    const std::uint32_t* table = GetSqrtTable();
     auto* bytes = reinterpret_cast<std::uint8_t*>(first);
     for (std::uint32_t i = 0; i < count; ++i)
     {

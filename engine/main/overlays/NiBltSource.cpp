@@ -132,7 +132,7 @@ void NiBltSource::ResolveLinks(NiStream& stream)
     }
     if (NiRenderer* renderer = NiRenderer::GetCurrent())
     {
-        renderer->CreateBltSourceData(this);
+        renderer->MakeBltSourceData(this);
     }
 }
 

@@ -292,8 +292,8 @@ void NiScreenGeometryData::Rebuild()
         // Without a renderer there is no target to scale to; the fractions are kept as they are.
         if (const NiRenderer* renderer = NiRenderer::GetCurrent())
         {
-            scaleX = static_cast<float>(renderer->GetTargetWidth());
-            scaleY = static_cast<float>(renderer->GetTargetHeight());
+            scaleX = static_cast<float>(renderer->CurrentTargetWidth());
+            scaleY = static_cast<float>(renderer->CurrentTargetHeight());
         }
     }
 

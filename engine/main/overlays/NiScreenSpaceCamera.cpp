@@ -44,7 +44,7 @@ void NiScreenSpaceCamera::Render()
         return;
     }
     m_spRenderer->LoadCameraSetup(m_kWorld.m_Translate, m_kWorldDir, m_kWorldUp, m_kWorldRight, m_kViewFrustum, m_kPort,
-                                  false);
+                                  nullptr);
     m_spRenderer->OpenFrame();
     CullAndDrawScene();
     DrawScreenPolygons();

@@ -324,7 +324,7 @@ void NiAVObject::ReleaseRendererData(NiRenderer* renderer)
     {
         if (property && property->GetPropertyType() == NiProperty::MATERIAL)
         {
-            renderer->ReleaseMaterialData(static_cast<NiMaterialProperty*>(property.Get()));
+            renderer->DropMaterialData(static_cast<NiMaterialProperty*>(property.Get()));
             return;
         }
     }

@@ -201,7 +201,7 @@ bool NiCamera::ScreenPointToRay(std::int32_t x, std::int32_t y, NiPoint3& origin
     float v = 0.0f;
     float fx = 0.0f;
     float fy = 0.0f;
-    if (!m_spRenderer->MapWindowPointToViewport(x, y, u, v) || !ViewportToFrustumPoint(u, v, fx, fy))
+    if (!m_spRenderer->PixelToViewportFraction(x, y, u, v) || !ViewportToFrustumPoint(u, v, fx, fy))
     {
         return false;
     }
@@ -330,7 +330,7 @@ void NiCamera::Render()
     }
     NiRenderer* renderer = m_spRenderer;
     renderer->LoadCameraSetup(m_kWorld.m_Translate, m_kWorldDir, m_kWorldUp, m_kWorldRight, m_kViewFrustum, m_kPort,
-                              false);
+                              nullptr);
     renderer->OpenFrame();
     if (m_spScene && m_spScene->GetWorldBound().m_fRadius != 0.0f)
     {
@@ -357,8 +357,8 @@ void NiCamera::SetupScreenSpaceFrustum()
     {
         return;
     }
-    const float width = static_cast<float>(m_spRenderer->GetTargetWidth());
-    const float height = static_cast<float>(m_spRenderer->GetTargetHeight());
+    const float width = static_cast<float>(m_spRenderer->CurrentTargetWidth());
+    const float height = static_cast<float>(m_spRenderer->CurrentTargetHeight());
     m_kViewFrustum = Frustum(0.5f, width + 0.5f, height - 0.5f, -0.5f, 1.0f, s_fMaxFarNearRatio, true);
     if (m_spScene)
     {
@@ -383,7 +383,7 @@ void NiCamera::CullAndDrawScene()
     if (m_spScene && m_spScene->GetWorldBound().m_fRadius != 0.0f)
     {
         renderer->LoadCameraSetup(m_kWorld.m_Translate, m_kWorldDir, m_kWorldUp, m_kWorldRight, m_kViewFrustum, m_kPort,
-                                  false);
+                                  nullptr);
         renderer->SetAccumulator(m_spScreenAccumulator);
         m_spScene->CullAndCollect(*this);
         if (m_spScreenAccumulator)
@@ -405,14 +405,14 @@ void NiCamera::ReleaseRendererData(NiRenderer* renderer)
     {
         if (NiScreenPolygon* polygon = m_kScreenPolygons.GetAt(i))
         {
-            renderer->ReleaseScreenPolygonData(polygon);
+            renderer->DropScreenPolygonData(polygon);
         }
     }
     for (std::uint32_t i = 0; i < m_kScreenTextures.GetSize(); ++i)
     {
         if (NiScreenTexture* texture = m_kScreenTextures.GetAt(i))
         {
-            renderer->ReleaseScreenTextureData(texture);
+            renderer->DropScreenTextureData(texture);
         }
     }
 }

@@ -18,10 +18,7 @@ NiDynamicEffect::NiDynamicEffect() : m_iIndex(++s_iEffectCounter) {}
 
 NiDynamicEffect::~NiDynamicEffect()
 {
-    if (NiRenderer* renderer = NiRenderer::GetCurrent())
-    {
-        renderer->ReleaseLightData(this);
-    }
+    NiRenderer::NotifyEffectDeleted(this);
     while (!m_kAffectedNodes.empty())
     {
         NiNode* node = m_kAffectedNodes.front();

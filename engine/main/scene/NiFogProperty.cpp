@@ -4,6 +4,8 @@
 
 NI_IMPLEMENT_TYPE_RECORD(NiFogProperty, NiProperty)
 
+const NiColor NiFogProperty::ms_kDefaultColor{0.0f, 0.0f, 0.0f};
+
 NiObject* NiFogProperty::CreateObject()
 {
     return new NiFogProperty;

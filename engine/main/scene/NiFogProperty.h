@@ -28,6 +28,8 @@ public:
     std::uint16_t GetFlags() const { return m_usFlags; }
     float GetDepth() const { return m_fDepth; }
     void SetDepth(float depth) { m_fDepth = depth; }
+    // The colour of a new fog property, and the renderer's fog colour before any fog is drawn.
+    static const NiColor ms_kDefaultColor;
     const NiColor& GetFogColor() const { return m_kColor; }
     void SetFogColor(const NiColor& color) { m_kColor = color; }
 
@@ -40,5 +42,5 @@ public:
 private:
     std::uint16_t m_usFlags = 0;
     float m_fDepth = 1.0f;
-    NiColor m_kColor{0.0f, 0.0f, 0.0f};
+    NiColor m_kColor = ms_kDefaultColor;
 };

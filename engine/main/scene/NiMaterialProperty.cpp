@@ -21,10 +21,7 @@ NiMaterialProperty::NiMaterialProperty() : m_iIndex(++s_iMaterialCounter) {}
 
 NiMaterialProperty::~NiMaterialProperty()
 {
-    if (NiRenderer* renderer = NiRenderer::GetCurrent())
-    {
-        renderer->ReleaseMaterialData(this);
-    }
+    NiRenderer::NotifyMaterialDeleted(this);
 }
 
 NiObject* NiMaterialProperty::CloneInstance(CloneContext& context)

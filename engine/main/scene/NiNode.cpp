@@ -470,7 +470,7 @@ void NiNode::ReleaseRendererData(NiRenderer* renderer)
     {
         for (NiDynamicEffect* effect : m_kEffects)
         {
-            renderer->ReleaseLightData(effect);
+            renderer->DropEffectData(effect);
         }
     }
     for (std::uint32_t i = 0; i < m_kChildren.GetSize(); ++i)

@@ -41,10 +41,7 @@ NiScreenPolygon::NiScreenPolygon(std::uint16_t vertices, const NiPoint3* positio
 
 NiScreenPolygon::~NiScreenPolygon()
 {
-    if (NiRenderer* renderer = NiRenderer::GetCurrent())
-    {
-        renderer->ReleaseScreenPolygonData(this);
-    }
+    NiRenderer::NotifyScreenPolygonDeleted(this);
     FreeArrays();
 }
 

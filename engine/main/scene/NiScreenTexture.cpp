@@ -23,10 +23,7 @@ NiScreenTexture::NiScreenTexture(NiTexture* texture) : m_spTexture(texture) {}
 
 NiScreenTexture::~NiScreenTexture()
 {
-    if (NiRenderer* renderer = NiRenderer::GetCurrent())
-    {
-        renderer->ReleaseScreenTextureData(this);
-    }
+    NiRenderer::NotifyScreenTextureDeleted(this);
 }
 
 void NiScreenTexture::AppendRect(const ScreenRect& rect)

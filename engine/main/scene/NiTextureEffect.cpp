@@ -2,15 +2,12 @@
 
 #include "engine/main/core/NiStream.h"
 #include "engine/main/core/ViewerStrings.h"
+#include "engine/main/scene/TextureModeNames.h"
 
 NI_IMPLEMENT_TYPE_RECORD(NiTextureEffect, NiDynamicEffect)
 
 namespace
 {
-const char* const FilterNames[] = {"FILTER_NEAREST",         "FILTER_BILERP",
-                                   "FILTER_TRILERP",         "FILTER_NEAREST_MIPNEAREST",
-                                   "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST"};
-const char* const ClampNames[] = {"CLAMP_S_CLAMP_T", "CLAMP_S_WRAP_T", "WRAP_S_CLAMP_T", "WRAP_S_WRAP_T"};
 const char* const TextureTypeNames[] = {"PROJECTED_LIGHT", "PROJECTED_SHADOW", "ENVIRONMENT_MAP", "FOG_MAP"};
 const char* const CoordGenNames[] = {"WORLD_PARALLEL", "WORLD_PERSPECTIVE", "SPHERE_MAP", "SPECULAR_CUBE_MAP",
                                      "DIFFUSE_CUBE_MAP"};
@@ -176,8 +173,8 @@ void NiTextureEffect::AddViewerStrings(NiViewerStringsArray& strings) const
     strings.push_back(m_kModelProjMat.MakeViewerString("m_kModelProjMat"));
     strings.push_back(MakePoint3ViewerString(m_kModelProjTrans, "m_kModelProjTrans"));
     strings.push_back(MakeEnumViewerString("m_eTextureMode", m_eTextureMode, TextureTypeNames, 4));
-    strings.push_back(MakeEnumViewerString("m_eFilter", m_eFilter, FilterNames, 6));
-    strings.push_back(MakeEnumViewerString("m_eClamp", m_eClamp, ClampNames, 4));
+    strings.push_back(MakeEnumViewerString("m_eFilter", m_eFilter, TextureFilterModeNames, 6));
+    strings.push_back(MakeEnumViewerString("m_eClamp", m_eClamp, TextureClampModeNames, 4));
     strings.push_back(MakeEnumViewerString("m_eCoordMode", m_eCoordMode, CoordGenNames, 5));
     strings.push_back(MakeBoolViewerString("m_bPlaneEnable", m_bPlaneEnable));
     strings.push_back(FormatViewerText("(%g,%g,%g), %g", m_kModelPlane.m_kNormal.x, m_kModelPlane.m_kNormal.y,

@@ -2,6 +2,7 @@
 
 #include "engine/main/core/NiStream.h"
 #include "engine/main/core/ViewerStrings.h"
+#include "engine/main/scene/TextureModeNames.h"
 #include "engine/main/textures/NiSourceTexture.h"
 
 #include <algorithm>
@@ -12,10 +13,6 @@ namespace
 {
 constexpr std::uint32_t InitialSlots = 7;
 
-const char* const ClampNames[] = {"CLAMP_S_CLAMP_T", "CLAMP_S_WRAP_T", "WRAP_S_CLAMP_T", "WRAP_S_WRAP_T"};
-const char* const FilterNames[] = {"FILTER_NEAREST",         "FILTER_BILERP",
-                                   "FILTER_TRILERP",         "FILTER_NEAREST_MIPNEAREST",
-                                   "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST"};
 const char* const SlotHeadings[] = {"MultiTexture Decal Map", "MultiTexture Dark Map", "MultiTexture Detail Map",
                                     "MultiTexture Gloss Map", "MultiTexture Glow Map", "MultiTexture Bump Map"};
 
@@ -33,8 +30,8 @@ bool ReadPresentFlag(NiStream& stream)
 void AddMapLines(NiViewerStringsArray& strings, const NiTexturingProperty::Map& map)
 {
     strings.push_back(MakePointerViewerString("m_spTexture ", map.m_spTexture.Get()));
-    strings.push_back(MakeEnumViewerString("m_eClamp ", map.m_eClamp, ClampNames, 4));
-    strings.push_back(MakeEnumViewerString("m_eFilter ", map.m_eFilter, FilterNames, 6));
+    strings.push_back(MakeEnumViewerString("m_eClamp ", map.m_eClamp, TextureClampModeNames, 4));
+    strings.push_back(MakeEnumViewerString("m_eFilter ", map.m_eFilter, TextureFilterModeNames, 6));
     strings.push_back(MakeUIntViewerString("m_uiTexCoord ", map.m_uiTexCoord));
     strings.push_back(MakeShortViewerString("m_sL", map.m_sL));
     strings.push_back(MakeShortViewerString("m_sK", map.m_sK));

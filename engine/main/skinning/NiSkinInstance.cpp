@@ -28,10 +28,7 @@ NiSkinInstance::NiSkinInstance(NiSkinData* data, NiAVObject* rootParent, NiAVObj
 NiSkinInstance::~NiSkinInstance()
 {
     m_kBones.clear();
-    if (NiRenderer* renderer = NiRenderer::GetCurrent())
-    {
-        renderer->ReleaseSkinInstanceData(this);
-    }
+    NiRenderer::NotifySkinInstanceDeleted(this);
     m_spSkinPartition = nullptr;
     m_spSkinData = nullptr;
 }

@@ -196,10 +196,7 @@ NiObject* NiSkinPartition::CreateObject()
 
 NiSkinPartition::~NiSkinPartition()
 {
-    if (NiRenderer* renderer = NiRenderer::GetCurrent())
-    {
-        renderer->ReleaseSkinPartitionData(this);
-    }
+    NiRenderer::NotifySkinPartitionDeleted(this);
 }
 
 void NiSkinPartition::ReleasePartitions()
@@ -210,7 +207,7 @@ void NiSkinPartition::ReleasePartitions()
     }
     if (NiRenderer* renderer = NiRenderer::GetCurrent())
     {
-        renderer->ReleaseSkinPartitionData(this);
+        renderer->DropSkinPartitionData(this);
     }
     m_kPartitions.clear();
 }

@@ -17,7 +17,6 @@ using LevelConversion::BitsPerPixel;
 
 namespace
 {
-constexpr std::uint32_t FileBufferSize = 32768;
 
 std::string Quoted(const char* text)
 {
@@ -95,7 +94,7 @@ template <class Action> bool NiDevImageConverter::ForEachAcceptingReader(const c
             continue;
         }
         accepted = true;
-        std::unique_ptr<NiFile> file(CreateNiFile(fileName, NiFile::READ_ONLY, FileBufferSize));
+        std::unique_ptr<NiFile> file(CreateNiFile(fileName, NiFile::READ_ONLY, NiFileDefaultBufferSize));
         if (!file || !file->IsGood())
         {
             return Fail("cannot open " + Quoted(fileName));
@@ -140,7 +139,7 @@ bool NiDevImageConverter::IsImageFile(const char* fileName)
     {
         if (reader->CanReadFile(parts.m_kExt.c_str()))
         {
-            std::unique_ptr<NiFile> file(CreateNiFile(fileName, NiFile::READ_ONLY, FileBufferSize));
+            std::unique_ptr<NiFile> file(CreateNiFile(fileName, NiFile::READ_ONLY, NiFileDefaultBufferSize));
             return file && file->IsGood();
         }
     }

@@ -12,7 +12,6 @@ namespace
 {
 NiImageConverterPtr s_spCurrent;
 
-constexpr std::uint32_t FileBufferSize = 32768;
 } // namespace
 
 NiImageConverter::NiImageConverter() = default;
@@ -74,7 +73,7 @@ bool NiImageConverter::ReadImageFileInfo(const char* fileName, PixelFormat& form
     {
         return Fail(std::string("no image reader for \"") + (fileName ? fileName : "") + "\"");
     }
-    std::unique_ptr<NiFile> file(CreateNiFile(fileName, NiFile::READ_ONLY, FileBufferSize));
+    std::unique_ptr<NiFile> file(CreateNiFile(fileName, NiFile::READ_ONLY, NiFileDefaultBufferSize));
     if (!file || !file->IsGood())
     {
         return Fail(std::string("cannot open \"") + fileName + "\"");
@@ -96,7 +95,7 @@ NiPixelDataPtr NiImageConverter::LoadImageFile(const char* fileName, NiPixelData
         Fail(std::string("no image reader for \"") + (fileName ? fileName : "") + "\"");
         return nullptr;
     }
-    std::unique_ptr<NiFile> file(CreateNiFile(fileName, NiFile::READ_ONLY, FileBufferSize));
+    std::unique_ptr<NiFile> file(CreateNiFile(fileName, NiFile::READ_ONLY, NiFileDefaultBufferSize));
     if (!file || !file->IsGood())
     {
         Fail(std::string("cannot open \"") + fileName + "\"");

@@ -15,7 +15,7 @@ NiRenderedTexture* NiRenderedTexture::CreateForRenderer(std::uint32_t width, std
     }
     auto* texture = new NiRenderedTexture(width, height);
     texture->m_kPrefs = prefs;
-    if (!renderer->CreateRenderedTextureData(texture))
+    if (!renderer->MakeRenderedTextureData(texture))
     {
         delete texture;
         return nullptr;

@@ -17,9 +17,10 @@ public:
     std::uint32_t GetWidth() const override { return m_uiWidth; }
     std::uint32_t GetHeight() const override { return m_uiHeight; }
 
-private:
+protected:
     NiRenderedTexture(std::uint32_t width, std::uint32_t height) : m_uiWidth(width), m_uiHeight(height) {}
 
+private:
     std::uint32_t m_uiWidth;
     std::uint32_t m_uiHeight;
 };

@@ -91,7 +91,7 @@ void NiSourceCubeMap::DestroyPixelData()
 bool NiSourceCubeMap::CreateRendererData()
 {
     NiRenderer* renderer = NiRenderer::GetCurrent();
-    return !renderer || renderer->CreateSourceCubeMapData(this);
+    return !renderer || renderer->MakeSourceCubeMapData(this);
 }
 
 void NiSourceCubeMap::ReadFromStream(NiStream& stream)

@@ -176,7 +176,7 @@ void NiSourceTexture::LoadPixelDataFromFile()
 bool NiSourceTexture::CreateRendererData()
 {
     NiRenderer* renderer = NiRenderer::GetCurrent();
-    return !renderer || renderer->CreateSourceTextureData(this);
+    return !renderer || renderer->MakeSourceTextureData(this);
 }
 
 void NiSourceTexture::ReadFromStream(NiStream& stream)

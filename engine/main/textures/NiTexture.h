@@ -3,6 +3,7 @@
 // the renderer hangs its data on it, and every live texture stands in one process-wide list so
 // that the renderer can drop all its data at once.
 #include "engine/main/core/NiObjectNET.h"
+#include "engine/main/render/TexturePrefs.h"
 
 #include <cstdint>
 
@@ -35,13 +36,7 @@ public:
         APREF_DEFAULT = 3
     };
 
-    struct TexturePrefs
-    {
-        std::uint32_t m_uiLayout = LPREF_DEFAULT;
-        std::uint32_t m_uiMipmap = MPREF_DEFAULT;
-        std::uint32_t m_uiAlpha = APREF_DEFAULT;
-        bool operator==(const TexturePrefs&) const = default;
-    };
+    using TexturePrefs = ::TexturePrefs;
 
     // What the renderer keeps for a texture; the texture owns and deletes it.
     class RendererData

@@ -1,3 +1,4 @@
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/DirectInputSystemImpl.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/InputDeviceSystem.h"
@@ -61,6 +62,14 @@ InputDeviceSystem* MakeFake(const InputDeviceParams& params)
     return new FakeSystem;
 }
 
+// The device system comes from the one the program installs with the application's hooks.
+void UseDeviceSystem(InputDeviceSystemFactory create)
+{
+    ApplicationHooks hooks;
+    hooks.createInputDevices = create;
+    InstallApplicationHooks(hooks);
+}
+
 std::vector<EventData> g_events;
 bool Collect(const EventData& event)
 {
@@ -81,13 +90,13 @@ protected:
             EVENTSYSTEM()->AddListener("collect", NewCallback<FunctionCallback1Param<bool, const EventData&>>(&Collect),
                                        type, 0, 0, 0, 0);
         }
-        SetInputDeviceSystemFactory(&MakeFake);
+        UseDeviceSystem(&MakeFake);
     }
     void TearDown() override
     {
         DIRECTINPUTSYSTEM()->enabled = false;
         DIRECTINPUTSYSTEM()->ReleaseInputSystem();
-        SetInputDeviceSystemFactory(nullptr);
+        InstallApplicationHooks(ApplicationHooks{});
         DestroySingletons();
     }
     std::vector<std::int32_t> Delivered()
@@ -141,7 +150,7 @@ TEST_F(DirectInputSystemFixture, EnumerationStatusDecidesInitialisation)
     EXPECT_FALSE(DIRECTINPUTSYSTEM()->Initialize(reinterpret_cast<HWND>(1), nullptr, nullptr));
     g_fake.enumeration = {kInputStatusEnumerationFailed};
     EXPECT_FALSE(DIRECTINPUTSYSTEM()->Initialize(reinterpret_cast<HWND>(1), nullptr, nullptr));
-    SetInputDeviceSystemFactory([](const InputDeviceParams&) -> InputDeviceSystem* { return nullptr; });
+    UseDeviceSystem([](const InputDeviceParams&) -> InputDeviceSystem* { return nullptr; });
     EXPECT_FALSE(DIRECTINPUTSYSTEM()->Initialize(reinterpret_cast<HWND>(1), nullptr, nullptr));
     EXPECT_FALSE(INPUTSYSTEM()->active);
 }
@@ -154,7 +163,7 @@ LRESULT QuietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 TEST_F(DirectInputSystemFixture, RealMouseMovementReachesTheEventSystem)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SetInputDeviceSystemFactory(nullptr);
+    UseDeviceSystem(nullptr);
     EXPECT_FALSE(DIRECTINPUTSYSTEM()->Initialize(nullptr, nullptr, nullptr)); // no window, no input
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = &QuietProc;

@@ -1,4 +1,5 @@
 #include "base/Application/EngineInputDeviceSystem.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/DirectInputSystemImpl.h"
 #include "base/Application/EventSystem.h"
 #include "base/utils/Callback.h"
@@ -44,7 +45,9 @@ protected:
                                        NewCallback<FunctionCallback1Param<bool, const EventData&>>(&CollectDelivered),
                                        type, 0, 0, 0, 0);
         }
-        SetInputDeviceSystemFactory(&CreateEngineInputDeviceSystem);
+        ApplicationHooks hooks;
+        hooks.createInputDevices = &CreateEngineInputDeviceSystem;
+        InstallApplicationHooks(hooks);
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = &PlainProc;
         windowClass.lpszClassName = L"EngineInputAdapterTest";
@@ -58,7 +61,7 @@ protected:
     {
         DIRECTINPUTSYSTEM()->enabled = false;
         DIRECTINPUTSYSTEM()->ReleaseInputSystem();
-        SetInputDeviceSystemFactory(nullptr);
+        InstallApplicationHooks(ApplicationHooks{});
         NiInputSetTraceFunction(nullptr);
         DestroySingletons();
         DestroyWindow(m_window);

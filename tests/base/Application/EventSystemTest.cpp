@@ -270,3 +270,29 @@ TEST_F(EventSystemTest, RecordedRunReplaysToTheSameEvents)
         EXPECT_FLOAT_EQ(replayed.seen[i].time, live.seen[i].time);
     }
 }
+
+TEST_F(EventSystemTest, RecordedStopKeysEndTheUpdateAndAreNotDelivered)
+{
+    testsupport::TempFolder temp;
+    for (std::int32_t stopKey : {kReplayStopKeyPrintScreen, kReplayStopKeyF12})
+    {
+        std::string bytes;
+        for (std::int32_t key : {65, stopKey, 66})
+        {
+            EventData record = Key(evtKeyPress, key);
+            record.time = 0.01f;
+            bytes.append(reinterpret_cast<const char*>(&record), sizeof(record));
+        }
+        temp.Write("stop.rec", bytes);
+        Recorder replayed("replayed", nullptr);
+        events.AddListener("r", replayed.Callback(), evtKeyPress, 0, 0, 0, 0);
+        ASSERT_TRUE(events.OpenReplayFile(temp.ProgramPath() + L"\\stop.rec"));
+        events.Update(0.02f);
+        ASSERT_EQ(replayed.seen.size(), 1u) << stopKey;
+        EXPECT_EQ(replayed.seen[0].key, 65);
+        events.Update(0.03f); // the record after the stop key waits for the next update
+        ASSERT_EQ(replayed.seen.size(), 2u) << stopKey;
+        EXPECT_EQ(replayed.seen[1].key, 66);
+        events.Reset();
+    }
+}

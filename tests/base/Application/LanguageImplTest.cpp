@@ -1,8 +1,10 @@
 #include "base/Application/LanguageImpl.h"
 
+#include "ProgramHooks.h"
 #include "TempFolder.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/UtilsHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,11 @@ protected:
                                          L"quit\tmenu\tQuit game\n"
                                          L"only\tshop\tOnly here\n");
     }
-    void TearDown() override { DestroySingletons(); }
+    void TearDown() override
+    {
+        InstallProgramHooks();
+        DestroySingletons();
+    }
 
     testsupport::TempFolder temp;
     std::wstring first;
@@ -88,6 +94,12 @@ TEST_F(LanguageTest, NothingToReadFails)
 
 TEST_F(LanguageTest, LogTextsAreTranslatedThroughTheSelectedFolder)
 {
+    UtilsHooks hooks; // as the program installs it
+    hooks.translateLogText = &TranslateThroughLanguage;
+    InstallUtilsHooks(hooks);
+    std::wstring before = L"Start";
+    TranslateLogText(before);
+    EXPECT_EQ(before, L"Start") << "no tables yet";
     LanguageImpl* language = LANGUAGE();
     ASSERT_TRUE(language->SetLanguage(L"en", {first}, false));
     language->SelectFolder(L"menu");

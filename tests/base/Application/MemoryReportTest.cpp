@@ -1,3 +1,4 @@
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/PerformanceStatistics.h"
 
 #include "TempFolder.h"
@@ -15,7 +16,9 @@ TEST(MemoryReport, ListsTheSystemsInNameOrderAndSumsBytes)
     sources.graphicSystemMemory = [] { return 1536u; };
     sources.collisionSystemMemory = [] { return 1536u; };
     sources.castCountOfKind = [](std::uint32_t kind) { return kind * 10; };
-    statistics->SetMemorySources(sources);
+    ApplicationHooks hooks;
+    hooks.memoryReport = sources;
+    InstallApplicationHooks(std::move(hooks));
 
     statistics->WriteMemoryLog(temp.ProgramPath() + L"\\log\\memory.log");
     const std::string report = temp.Read("log/memory.log");
@@ -35,5 +38,6 @@ TEST(MemoryReport, ListsTheSystemsInNameOrderAndSumsBytes)
     // A file that cannot be written is skipped without a fault.
     temp.Write("blocked", "x");
     statistics->WriteMemoryLog(temp.ProgramPath() + L"\\blocked\\memory.log");
+    InstallApplicationHooks(ApplicationHooks{});
     DeleteSingleton<CPerformanceStatistics>();
 }

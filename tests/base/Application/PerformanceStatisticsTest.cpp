@@ -1,4 +1,5 @@
 #include "base/Application/PerformanceStatistics.h"
+#include "base/Application/ApplicationHooks.h"
 
 #include "TempFolder.h"
 #include "base/utils/Singleton.h"
@@ -49,6 +50,7 @@ class StatisticsTest : public ::testing::Test
 protected:
     void TearDown() override
     {
+        InstallApplicationHooks(ApplicationHooks{});
         DeleteSingleton<CPerformanceStatistics>();
         for (ProfileSection& section : ProfileSections())
         {
@@ -56,6 +58,13 @@ protected:
         }
     }
 
+    // The figures come from the sources the program installs with the application's hooks.
+    void UseSources(bool ready)
+    {
+        ApplicationHooks hooks;
+        hooks.memoryReport = Sources(ready);
+        InstallApplicationHooks(std::move(hooks));
+    }
     MemoryReportSources Sources(bool ready)
     {
         MemoryReportSources sources;
@@ -79,7 +88,7 @@ protected:
 TEST_F(StatisticsTest, NothingHappensUntilInitialized)
 {
     CPerformanceStatistics* statistics = PERFORMANCESTATISTICS();
-    statistics->SetMemorySources(Sources(false));
+    UseSources(false);
     EXPECT_FALSE(statistics->Initialize());
     meshes = 5;
     statistics->UpdatePeaks();
@@ -93,7 +102,7 @@ TEST_F(StatisticsTest, NothingHappensUntilInitialized)
 TEST_F(StatisticsTest, PeaksOnlyGrowAndResetKeepsVideoMemory)
 {
     CPerformanceStatistics* statistics = PERFORMANCESTATISTICS();
-    statistics->SetMemorySources(Sources(true));
+    UseSources(true);
     ASSERT_TRUE(statistics->Initialize());
     query.stats[3][7] = 2;
     query.stats[5][7] = 1;
@@ -130,7 +139,7 @@ TEST_F(StatisticsTest, PeaksOnlyGrowAndResetKeepsVideoMemory)
 TEST_F(StatisticsTest, StatisticsReportLayout)
 {
     CPerformanceStatistics* statistics = PERFORMANCESTATISTICS();
-    statistics->SetMemorySources(Sources(true));
+    UseSources(true);
     ASSERT_TRUE(statistics->Initialize());
     textures[L"Z:\\game\\cast\\lion.dds"] = TextureStat{2, 3, 1, 4096};
     textures[L"plain.dds"] = TextureStat{1, 1, 1, 2048};
@@ -150,4 +159,30 @@ TEST_F(StatisticsTest, StatisticsReportLayout)
         std::string::npos);
     EXPECT_NE(report.find("\nSum of Textures:           6 kB"), std::string::npos);
     EXPECT_NE(report.find("other Profilers:\n----"), std::string::npos);
+}
+
+TEST_F(StatisticsTest, OneObjectOneDeleter)
+{
+    const std::size_t slots = RegisteredSingletonSlots();
+    CPerformanceStatistics* first = PERFORMANCESTATISTICS();
+    EXPECT_EQ(PERFORMANCESTATISTICS(), first);
+    EXPECT_EQ(RegisteredSingletonSlots(), slots + 1);
+    EXPECT_EQ(first->maxNumGameObjs, 0u);
+    EXPECT_EQ(first->GetPeakVideoMemory().totalBytes, 0u);
+}
+
+TEST(PerformanceStatisticsHelpers, AverageTimeAndMergePeaks)
+{
+    ProfileSectionTable records{};
+    records[4].sum = 10.0;
+    records[4].count = 4;
+    records[5].sum = 10.0;
+    EXPECT_EQ(CPerformanceStatistics::AverageTime(4, records), 2.5f);
+    EXPECT_EQ(CPerformanceStatistics::AverageTime(5, records), 0.0f);
+
+    VideoMemoryStats peaks{5, 0, 9, 1, 0xFFFFFFFFu, 2, 3};
+    const VideoMemoryStats sample{3, 7, 9, 2, 1, 0x80000000u, 3};
+    CPerformanceStatistics::MergePeaks(peaks, sample);
+    const VideoMemoryStats expected{5, 7, 9, 2, 0xFFFFFFFFu, 0x80000000u, 3};
+    EXPECT_EQ(std::memcmp(&peaks, &expected, sizeof(peaks)), 0);
 }

@@ -1,5 +1,6 @@
 #include "base/Application/Application.h"
 #include "base/Application/IniReaders.h"
+#include "base/Application/VersionDef.h"
 
 #include "TempFolder.h"
 #include "base/data/IniFile.h"
@@ -30,7 +31,8 @@ public:
         return false;
     }
     void AddApplicationStates() override {}
-    bool Read() { return ReadVersionDef(); }
+    bool Read() { return ApplyVersionDef(ReadVersionDef()); }
+    VersionDef ReadOnly() const { return ReadVersionDef(); }
 };
 
 // Packs the text the way the build does; short texts get a comment line so they shrink.
@@ -69,11 +71,12 @@ protected:
         DestroySingletons();
     }
     // The test program's title names the version file.
-    void WriteDef(const std::string& text) const
+    static std::string DefName()
     {
-        std::wstring title = GetExecutableTitle();
-        work.Write(std::string(title.begin(), title.end()) + ".def", Pack(text));
+        const std::wstring title = GetExecutableTitle();
+        return std::string(title.begin(), title.end()) + ".def";
     }
+    void WriteDef(const std::string& text) const { work.Write(DefName(), Pack(text)); }
 
     testsupport::TempFolder work;
     testsupport::TempFolder home;
@@ -149,4 +152,76 @@ TEST_F(VersionFileTest, ZeroBusyWaitAndScramblingNeedTheirKeys)
     EXPECT_TRUE(scrambled.IsScrambling());
     EXPECT_EQ(scrambled.GetScrambleKey(), "k");
     EXPECT_FALSE(IsBusyWaitOn());
+}
+
+TEST_F(VersionFileTest, ReadingGivesTheFaultAsAValueAndChangesNothing)
+{
+    const std::wstring title = GetExecutableTitle();
+    struct Case
+    {
+        const char* name;
+        std::string bytes; // empty: no file at all
+        bool beforeFolders;
+        std::wstring caption;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"missing", "", true, L"Error", title + L".def not found! Please try to reinstall application " + title + L"."},
+        {"plain", "lang=en\n" + kFolders, true, L"Version.Def", L"Version.def could not be opened!"},
+        {"damaged", std::string("COMP\x05\x00\x00\x00", 8) + "garbage that is no packed stream", true, L"Version.Def",
+         L"Version.def could not be opened!"},
+        {"no language", Pack("usewindocuments=1\n" + kFolders), true, L"Version.Def", L"entry \"lang\" not found"},
+        {"no cast folders", Pack("lang=en\nusewindocuments=1\ninitpath=init\n"), false, L"Version.Def",
+         L"castpath error"},
+    };
+    for (const Case& c : cases)
+    {
+        std::filesystem::remove(work.Path() / DefName());
+        if (!c.bytes.empty())
+        {
+            work.Write(DefName(), c.bytes);
+        }
+        TestApplication app;
+        const VersionDef def = app.ReadOnly();
+        ASSERT_TRUE(def.fault.has_value()) << c.name;
+        EXPECT_EQ(def.fault->beforeFolders, c.beforeFolders) << c.name;
+        EXPECT_EQ(def.fault->caption, c.caption) << c.name;
+        EXPECT_EQ(def.fault->text, c.text) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(home.Path() / "Documents")) << c.name;
+    }
+}
+
+TEST_F(VersionFileTest, AGoodFileIsReadWholeAndOnlyApplyingUsesIt)
+{
+    WriteDef("lang=de\napplicationname=Zoo\napplicationversion=v1.2\nusewindocuments=1\ndeveloper=1\n"
+             "appdatasubfolder=A\nactivedlclist=Jungle\nstartstate=ingame\nstartlevel=island\n"
+             "perftest_burn=2.5\nencryption=1\nencryptionkey=k\nencryptfiletypelist=nif\n" +
+             kFolders);
+    TestApplication app;
+    const VersionDef def = app.ReadOnly();
+    ASSERT_FALSE(def.fault.has_value());
+    ASSERT_NE(def.file, nullptr);
+    EXPECT_EQ(def.languageCode, L"de");
+    EXPECT_EQ(def.applicationName, L"Zoo");
+    EXPECT_EQ(def.applicationVersion, L"v1.2");
+    EXPECT_TRUE(def.useDocuments);
+    EXPECT_TRUE(def.developer);
+    const std::wstring appData = GetAppDataFolder();
+    EXPECT_EQ(def.initFolders, (std::vector<std::wstring>{appData + L"\\A\\init", L"init"}));
+    EXPECT_EQ(def.levelFolders, (std::vector<std::wstring>{appData + L"\\A\\level", L"levels"}));
+    EXPECT_EQ(def.objectSetFolders, std::vector<std::wstring>{L"objectsets"});
+    EXPECT_TRUE(def.saveFolders.empty()) << "user documents need no save path";
+    EXPECT_EQ(def.contentPacks, std::vector<std::wstring>{L"Jungle"});
+    EXPECT_EQ(def.startState, "ingame");
+    EXPECT_EQ(def.startLevel, "island");
+    EXPECT_EQ(def.busyWaitMilliseconds, 2.5f);
+    EXPECT_TRUE(def.scramble);
+    EXPECT_EQ(def.scrambleKey, "k");
+    EXPECT_EQ(def.scrambledTypes, std::vector<std::wstring>{L"nif"});
+
+    // Nothing of it is in use until the application applies it.
+    EXPECT_TRUE(app.GetInitFolders().empty());
+    EXPECT_TRUE(ActiveContentPacks().empty());
+    EXPECT_FALSE(std::filesystem::exists(home.Path() / "Documents"));
+    EXPECT_EQ(app.GetAppFlags() & kAppFlagDeveloper, 0u);
 }

@@ -1,6 +1,5 @@
 #include "base/Application/VideoSystem.h"
 #include "base/Application/Window.h"
-#include "base/Application/WindowProcHooks.h"
 #include "base/utils/Singleton.h"
 #include "platform/win32/WindowApi.h"
 

@@ -1,6 +1,6 @@
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/Window.h"
-#include "base/Application/WindowProcHooks.h"
 #include "base/utils/Callback.h"
 #include "base/utils/Singleton.h"
 #include "platform/win32/FileApi.h"
@@ -39,12 +39,12 @@ protected:
                                        type, 0, 0, 0, 0);
         }
         g_delivered.clear();
-        GetWindowProcHooks() = WindowProcHooks{};
+        InstallApplicationHooks(ApplicationHooks{});
         SetIntroPlayerActive(false);
     }
     void TearDown() override
     {
-        GetWindowProcHooks() = WindowProcHooks{};
+        InstallApplicationHooks(ApplicationHooks{});
         DestroySingletons(); // the next test starts with a fresh event system
     }
     void Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { MainWindowProc(nullptr, message, wParam, lParam); }
@@ -156,12 +156,14 @@ struct ExitCall
 TEST_F(WindowProcFixture, CloseAsksAndDestroyLeaves)
 {
     g_exit = {};
-    GetWindowProcHooks().exitApplication = [](bool confirm, bool offerSave)
+    ApplicationHooks hooks;
+    hooks.windowProcedure.exitApplication = [](bool confirm, bool offerSave)
     {
         ++g_exit.calls;
         g_exit.confirm = confirm;
         g_exit.offerSave = offerSave;
     };
+    InstallApplicationHooks(hooks);
     EXPECT_EQ(MainWindowProc(nullptr, WM_CLOSE, 0, 0), 0);
     EXPECT_EQ(g_exit.calls, 1);
     EXPECT_TRUE(g_exit.confirm);
@@ -170,7 +172,7 @@ TEST_F(WindowProcFixture, CloseAsksAndDestroyLeaves)
     EXPECT_EQ(g_exit.calls, 2);
     EXPECT_FALSE(g_exit.confirm);
     EXPECT_FALSE(g_exit.offerSave);
-    GetWindowProcHooks().exitApplication = nullptr;
+    InstallApplicationHooks(ApplicationHooks{});
     EXPECT_EQ(MainWindowProc(nullptr, WM_QUIT, 0, 0), 0); // no application: nothing happens
 }
 
@@ -221,11 +223,13 @@ TEST_F(WindowProcFixture, ReplayKeysSteerTheReplayInsteadOfTheGame)
     g_timeScale = 1.0f;
     g_cursorReplay = true;
     g_debugToggles = 0;
-    auto& hooks = GetWindowProcHooks();
+    ApplicationHooks installed;
+    WindowProcHooks& hooks = installed.windowProcedure;
     hooks.getTimeScale = [] { return g_timeScale; };
     hooks.setTimeScale = [](float scale) { g_timeScale = scale; };
     hooks.setCursorReplay = [](bool replay) { g_cursorReplay = replay; };
     hooks.toggleDebug = [] { ++g_debugToggles; };
+    InstallApplicationHooks(installed);
 
     Send(WM_KEYDOWN, 107, 0);
     EXPECT_FLOAT_EQ(g_timeScale, 2.0f);
@@ -303,7 +307,7 @@ TEST_F(WindowProcFixture, RecordedRunReplaysToTheSameEvents)
     std::vector<std::pair<int, int>> a, b;
     for (const EventData& e : live)
     {
-        if (e.key != 44)
+        if (e.key != kReplayStopKeyPrintScreen)
         {
             a.emplace_back(e.type, e.key * 100000 + e.value);
         }

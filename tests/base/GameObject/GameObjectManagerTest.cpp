@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 
@@ -24,10 +25,12 @@ protected:
     {
         GameObjectManager::SetIdCounter(0);
         g_removed.clear();
-        manager.SetRemovalHook(RecordRemoval);
+        GameObjectHooks hooks;
+        hooks.objectRemoved = RecordRemoval;
+        InstallGameObjectHooks(hooks);
     }
 
-    void TearDown() override { GameObject::SetVariableRegistrationHook(nullptr); }
+    void TearDown() override { InstallGameObjectHooks(GameObjectHooks{}); }
 
     GameObjectPtr Create(const std::wstring& name, const std::wstring& folder, std::uint32_t id = 0)
     {
@@ -126,13 +129,14 @@ TEST_F(GameObjectManagerTest, FoldersAreStoredWithBackslashesAndLookupsMakeEmpty
 
 TEST_F(GameObjectManagerTest, FlagsIndexObjectsOnlyAsTheyEnter)
 {
-    GameObject::SetVariableRegistrationHook(
-        [](GameObject& object)
-        {
-            object.AddBool("animal", object.GetName() == L"lion");
-            object.AddBool("open", false);
-            return true;
-        });
+    GameObjectHooks hooks = GetGameObjectHooks();
+    hooks.registerVariables = [](GameObject& object)
+    {
+        object.AddBool("animal", object.GetName() == L"lion");
+        object.AddBool("open", false);
+        return true;
+    };
+    InstallGameObjectHooks(hooks);
     manager.AddIndexFlag(ANIMAL);
     manager.AddIndexFlag(OPEN);
     manager.AddIndexFlag(ANIMAL);

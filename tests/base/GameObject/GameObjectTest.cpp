@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyRegistry.h"
 
@@ -36,12 +37,7 @@ public:
 // Restores the do-nothing hooks whatever a test installed.
 struct HookGuard
 {
-    ~HookGuard()
-    {
-        GameObject::SetVariableRegistrationHook(nullptr);
-        GameObject::SetDataParameterHook(nullptr);
-        GameObject::SetGraphicVariablesHook(nullptr);
-    }
+    ~HookGuard() { InstallGameObjectHooks(GameObjectHooks{}); }
 };
 } // namespace
 
@@ -84,13 +80,14 @@ TEST(GameObjectPtrTest, AssignmentTakesTheNewObjectBeforeDroppingTheOld)
 TEST(GameObjectTest, ConstructionUsesBackslashesAndRunsTheHooks)
 {
     HookGuard guard;
-    GameObject::SetVariableRegistrationHook([](GameObject& object) { return object.AddFloat("gotestspeed", 2.5f); });
-    GameObject::SetGraphicVariablesHook(
-        [](GameObject& object)
-        {
-            object.showDistance = 40.0f;
-            return false; // ignored
-        });
+    GameObjectHooks hooks;
+    hooks.registerVariables = [](GameObject& object) { return object.AddFloat("gotestspeed", 2.5f); };
+    hooks.setUpGraphics = [](GameObject& object)
+    {
+        object.showDistance = 40.0f;
+        return false; // ignored
+    };
+    InstallGameObjectHooks(hooks);
     GameObject object(L"lion/cub", L"animals/lion");
     EXPECT_EQ(object.GetFolder(), L"animals\\lion");
     EXPECT_EQ(object.GetName(), L"lion\\cub");
@@ -105,7 +102,9 @@ TEST(GameObjectTest, FailedInitialisationIsLoggedAndTheObjectIsKept)
 {
     HookGuard guard;
     LogCapture log;
-    GameObject::SetDataParameterHook([](GameObject&, bool) { return false; });
+    GameObjectHooks hooks;
+    hooks.readDataParameters = [](GameObject&, bool) { return false; };
+    InstallGameObjectHooks(hooks);
     GameObject object(L"ghost", L"animals");
     EXPECT_EQ(log.CountDebug(L"Could not initialize game object ghost of folder animals"), 1);
 }

@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectVariablesXml.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -22,7 +23,7 @@ class InfluenceTest : public ::testing::Test
 protected:
     void TearDown() override
     {
-        SetInfluenceControllerLookup(nullptr);
+        InstallGameObjectHooks(GameObjectHooks{});
         GAMEOBJECTMANAGER()->Clear();
     }
 
@@ -65,7 +66,7 @@ InfluenceController* FindController(const std::string& name)
     return name == "fixed" ? &g_controller : nullptr;
 }
 
-std::wstring ProgramPath(const std::filesystem::path& path)
+std::wstring InfluenceProgramPath(const std::filesystem::path& path)
 {
     std::wstring out = L"Z:";
     for (char ch : path.string())
@@ -126,7 +127,9 @@ TEST_F(InfluenceTest, StaffAnswerWithTheirFirstLinkedObject)
 
 TEST_F(InfluenceTest, TheControllerAnswersFirst)
 {
-    SetInfluenceControllerLookup(FindController);
+    GameObjectHooks hooks;
+    hooks.findInfluenceController = FindController;
+    InstallGameObjectHooks(hooks);
     GameObjectPtr feeder = Make(L"feeder", false);
     feeder->AddFloat("influenceradius", 3.0f);
     feeder->AddFloat("maxinfluenceradius", 9.0f);
@@ -148,7 +151,7 @@ TEST(ObjectCountersTest, NumbersPerKindAndSurviveADocument)
     EXPECT_EQ(NextObjectCounterText(*tiger), L"1");
 
     testsupport::TempFolder folder;
-    const std::wstring path = ProgramPath(folder.Path() / "counters.xml");
+    const std::wstring path = InfluenceProgramPath(folder.Path() / "counters.xml");
     {
         XMLDocument document;
         document.SetCompress(false);
@@ -170,7 +173,8 @@ TEST(ObjectCountersTest, NumbersPerKindAndSurviveADocument)
     ObjectCounters()[L"lion"] = 7;
     {
         XMLDocument document;
-        ASSERT_TRUE(document.Open(ProgramPath(folder.Write("other.xml", "<x><y.l>1</y.l></x>\n")), XMLDocument::kRead));
+        ASSERT_TRUE(document.Open(InfluenceProgramPath(folder.Write("other.xml", "<x><y.l>1</y.l></x>\n")),
+                                  XMLDocument::kRead));
         EXPECT_FALSE(LoadObjectCounters(document));
     }
     EXPECT_EQ(NextObjectCounterText(*lion), L"8");
@@ -211,10 +215,13 @@ bool NameIsParameter(const char* name)
 
 TEST(GameObjectVariablesXmlTest, VariablesAndPathRoundTripThroughADocument)
 {
-    SetPathSerialisationHooks({SavePathBytes, LoadPathBytes});
-    SetDataParameterTest(NameIsParameter);
+    GameObjectHooks hooks;
+    hooks.savePath = SavePathBytes;
+    hooks.loadPath = LoadPathBytes;
+    hooks.isDataParameter = NameIsParameter;
+    InstallGameObjectHooks(hooks);
     testsupport::TempFolder folder;
-    const std::wstring file = ProgramPath(folder.Path() / "object.xml");
+    const std::wstring file = InfluenceProgramPath(folder.Path() / "object.xml");
 
     GameObjectPtr source(new GameObject(L"lion", L"animals"));
     source->AddLong("price", 250);
@@ -273,6 +280,5 @@ TEST(GameObjectVariablesXmlTest, VariablesAndPathRoundTripThroughADocument)
             EXPECT_EQ(loaded->bytes, (std::vector<std::uint8_t>{0x00, 0xab, 0x7f}));
         }
     }
-    SetPathSerialisationHooks({});
-    SetDataParameterTest(nullptr);
+    InstallGameObjectHooks(GameObjectHooks{});
 }

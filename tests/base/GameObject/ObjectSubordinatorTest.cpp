@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectSubordinator.h"
@@ -53,14 +54,15 @@ protected:
         subordinator = OBJECTSUBORDINATOR();
         subordinator->AddAttachCallback(NewCallback<AttachmentCallback>(OnAttach));
         subordinator->AddDetachCallback(NewCallback<AttachmentCallback>(OnDetach));
-        subordinator->SetGraphicSetUp(CountGraphicSetUp);
-        ObjectPlacementHooks hooks;
+        GameObjectHooks hooks;
+        hooks.setUpGraphics = CountGraphicSetUp;
         hooks.findNode = FindHead;
-        subordinator->SetPlacementHooks(hooks);
+        InstallGameObjectHooks(hooks);
     }
 
     void TearDown() override
     {
+        InstallGameObjectHooks(GameObjectHooks{});
         DeleteSingleton<ObjectSubordinator>();
         GAMEOBJECTMANAGER()->Clear();
     }
@@ -184,6 +186,7 @@ TEST_F(ObjectSubordinatorTest, LayersSlotsMorphStatesAndWarnings)
     morph->AddString("parentmorphstate", "flying");
     morph->AddBool("usersave", true);
     morph->AddBool("fence", true);
+    g_graphicSetUps = 0; // every object built ran it once; the morph state runs it on the parent
     ASSERT_TRUE(subordinator->Attach(parent->GetId(), morph->GetId()));
     EXPECT_EQ(*parent->StringAt(MORPHSTATE), "flying");
     EXPECT_EQ(g_graphicSetUps, 1);

@@ -8,7 +8,7 @@
 
 namespace
 {
-std::wstring ProgramPath(const std::filesystem::path& path)
+std::wstring XmlProgramPath(const std::filesystem::path& path)
 {
     std::wstring out = L"Z:";
     for (char ch : path.string())
@@ -21,7 +21,7 @@ std::wstring ProgramPath(const std::filesystem::path& path)
 class TypedXmlValuesTest : public ::testing::Test
 {
 protected:
-    std::wstring File(const char* name) const { return ProgramPath(folder.Path() / name); }
+    std::wstring File(const char* name) const { return XmlProgramPath(folder.Path() / name); }
     std::string Text(const char* name) const { return testsupport::ReadFile(folder.Path() / name); }
 
     testsupport::TempFolder folder;

@@ -2,6 +2,7 @@
 #include "SampleValues.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/VariableSerialisation.h"
 #include "base/utils/XMLDocument.h"
@@ -28,7 +29,7 @@ protected:
 
     void TearDown() override
     {
-        SetDataParameterTest(nullptr);
+        InstallGameObjectHooks(GameObjectHooks{});
         std::filesystem::remove_all(m_root);
     }
 
@@ -86,20 +87,20 @@ protected:
     std::filesystem::path m_root;
 };
 
-std::string KeyNameFor(VariableMap map)
+std::string SerialisedKeyNameFor(VariableMap map)
 {
     return "serialtest" + std::to_string(static_cast<int>(map));
 }
 
 template <VariableMap M> void AddSample(GameObject& object, int seed)
 {
-    object.AddVariable<M>(KeyNameFor(M).c_str(), SampleValue<M>(seed));
+    object.AddVariable<M>(SerialisedKeyNameFor(M).c_str(), SampleValue<M>(seed));
 }
 
 template <VariableMap M> void ExpectSample(GameObject& object, int seed)
 {
     SCOPED_TRACE(VariableTraits<M>::accessorWord);
-    const VariableValue<M>& value = *object.VariableAtByName<M>(KeyNameFor(M).c_str());
+    const VariableValue<M>& value = *object.VariableAtByName<M>(SerialisedKeyNameFor(M).c_str());
     if (!IsSavedVariableMap(M))
     {
         EXPECT_TRUE(value == VariableValue<M>{});
@@ -121,14 +122,14 @@ template <VariableMap M> void ExpectSample(GameObject& object, int seed)
 // Reads and writes a value of every type through the value forms, saved or not.
 template <VariableMap M> void RoundTripValue(XMLDocument& writer)
 {
-    EXPECT_TRUE(WriteVariableValue<M>(writer, KeyNameFor(M), SampleValue<M>(5)));
+    EXPECT_TRUE(WriteVariableValue<M>(writer, SerialisedKeyNameFor(M), SampleValue<M>(5)));
 }
 
 template <VariableMap M> void ReadBackValue(XMLDocument& reader)
 {
     SCOPED_TRACE(VariableTraits<M>::accessorWord);
     VariableValue<M> value{};
-    EXPECT_TRUE(ReadVariableValue<M>(reader, KeyNameFor(M), value));
+    EXPECT_TRUE(ReadVariableValue<M>(reader, SerialisedKeyNameFor(M), value));
     if constexpr (M != VariableMap::Color4)
     {
         EXPECT_TRUE(value == SampleValue<M>(5));
@@ -189,16 +190,17 @@ TEST_F(VariableSerialisationTest, ObjectsRoundTripInTreeAndStreamMode)
         ForAllMaps(kAllMaps, target, 8, true);
         [&]<int... I>(std::integer_sequence<int, I...>)
         {
-            ((*target.VariableAtByName<static_cast<VariableMap>(I)>(KeyNameFor(static_cast<VariableMap>(I)).c_str()) =
+            ((*target.VariableAtByName<static_cast<VariableMap>(I)>(
+                  SerialisedKeyNameFor(static_cast<VariableMap>(I)).c_str()) =
                   VariableValue<static_cast<VariableMap>(I)>{}),
              ...);
         }
         (kAllMaps);
-        target.SetFloatChanged(GetKeyIdLowerCase(KeyNameFor(VariableMap::Float)));
+        target.SetFloatChanged(GetKeyIdLowerCase(SerialisedKeyNameFor(VariableMap::Float)));
         Load(target, "object.xml");
         ForAllMaps(kAllMaps, target, 3, false);
         // Loading leaves the flags alone.
-        EXPECT_TRUE(target.IsFloatChanged(GetKeyIdLowerCase(KeyNameFor(VariableMap::Float))));
+        EXPECT_TRUE(target.IsFloatChanged(GetKeyIdLowerCase(SerialisedKeyNameFor(VariableMap::Float))));
     }
 }
 
@@ -236,7 +238,9 @@ TEST_F(VariableSerialisationTest, FormsInTheFile)
 
 TEST_F(VariableSerialisationTest, DataStoreParametersStayOutOfFiles)
 {
-    SetDataParameterTest([](const char* name) { return std::strncmp(name, "param", 5) == 0; });
+    GameObjectHooks hooks;
+    hooks.isDataParameter = [](const char* name) { return std::strncmp(name, "param", 5) == 0; };
+    InstallGameObjectHooks(hooks);
     GameObject source(L"lion", L"animals");
     source.AddLong("paramprice", 10);
     source.AddInt("paramcode", 11); // ints are written all the same, never read

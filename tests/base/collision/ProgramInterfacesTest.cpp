@@ -7,6 +7,7 @@
 #include "TempFolder.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/UtilsHooks.h"
 #include "platform/pathfinding/PathFindingModule.h"
 #include "platform/pathfinding/PathInterfaces.h"
 #include "platform/win32/MessageBox.h"
@@ -29,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        SetLogTranslator(nullptr);
+        InstallUtilsHooks(UtilsHooks{});
         DestroySingletons();
     }
     std::string Log(const char* name) const { return temp.Read(std::string("log/") + name); }
@@ -59,7 +60,9 @@ TEST_F(ErrorHandlerTest, AssertionsGoToTheConsoleLogWithTheirAttributes)
 
 TEST_F(ErrorHandlerTest, EverythingElseIsATranslatedErrorLine)
 {
-    SetLogTranslator(&TranslateTemplate);
+    UtilsHooks hooks;
+    hooks.translateLogText = &TranslateTemplate;
+    InstallUtilsHooks(hooks);
     // Only the exact word "Assertion" is an assertion; a '#' in the library's text stays.
     EXPECT_EQ(PathErrorHandler()->Report("assertion", "bad #1", nullptr), 0);
     EXPECT_EQ(Log("error.log"),

@@ -50,6 +50,28 @@ private:
     int m_major;
     int m_minor;
 };
+
+// A root that makes no shapes or loads no meshes.
+class RefusingRoot : public VersionedRoot
+{
+public:
+    RefusingRoot(iPathLibrary* real, bool shapes, bool meshes)
+        : VersionedRoot(real, 5, 3), m_shapes(shapes), m_meshes(meshes)
+    {
+    }
+    iAgentShape* newShape(int n, const std::int32_t* c) override
+    {
+        return m_shapes ? VersionedRoot::newShape(n, c) : nullptr;
+    }
+    iMesh* loadMeshFromBuffer(const char* f, const char* d, std::uint32_t s, PathOptions o) override
+    {
+        return m_meshes ? VersionedRoot::loadMeshFromBuffer(f, d, s, o) : nullptr;
+    }
+
+private:
+    bool m_shapes;
+    bool m_meshes;
+};
 } // namespace
 
 TEST(SelfTestPathLibrary, OurLibraryPassesEveryStep)
@@ -91,4 +113,22 @@ TEST(SelfTestPathLibrary, VersionsOtherThanFivePointThreeOrLaterAreRefusedSilent
 TEST(SelfTestPathLibrary, NoRootFails)
 {
     EXPECT_FALSE(SelfTestPathLibrary(nullptr, nullptr));
+}
+
+TEST(SelfTestPathLibrary, AFailingCheckReportsItsOwnTextOnce)
+{
+    RegisterPathFindingModule();
+    RecordingHandler handler;
+    iPathLibrary* real = LoadPathFindingLibrary(&handler);
+    ASSERT_NE(real, nullptr);
+    RefusingRoot noShapes(real, false, true);
+    EXPECT_FALSE(SelfTestPathLibrary(&noShapes, &handler));
+    RefusingRoot noMeshes(real, true, false);
+    EXPECT_FALSE(SelfTestPathLibrary(&noMeshes, &handler));
+    EXPECT_EQ(handler.reports, (std::vector<std::string>{"NonFatal: newShape() returned 0.",
+                                                         "NonFatal: loadMeshFromBuffer() returned 0."}));
+    // What the failed runs made was released: a full run still passes.
+    EXPECT_TRUE(SelfTestPathLibrary(real, &handler));
+    real->releaseEverything();
+    real->attachErrorHandler(nullptr);
 }

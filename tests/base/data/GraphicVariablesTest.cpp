@@ -12,11 +12,11 @@
 
 namespace
 {
-const char* const kTypes = "size=vec3float\ngraphicarray=string_vector\ngraphiccast=string_vector\n"
-                           "graphicsizex=float_vector\ngraphicsizey=float_vector\ngraphicsizez=float_vector\n"
-                           "graphicscale=float_vector\nmorphscale=float\nfardistance=float\nhidedistance=float\n"
-                           "shadowculldistance=float\nshowdistance=float\ngraphictexpagecount=long_vector\n"
-                           "cast=string\n";
+const char* const kGraphicTypes = "size=vec3float\ngraphicarray=string_vector\ngraphiccast=string_vector\n"
+                                  "graphicsizex=float_vector\ngraphicsizey=float_vector\ngraphicsizez=float_vector\n"
+                                  "graphicscale=float_vector\nmorphscale=float\nfardistance=float\nhidedistance=float\n"
+                                  "shadowculldistance=float\nshowdistance=float\ngraphictexpagecount=long_vector\n"
+                                  "cast=string\n";
 
 class GraphicVariablesTest : public DataStoreFixture
 {
@@ -30,7 +30,7 @@ protected:
     // A store over the tree and the graphic set-up with "distance.ini" found in init.
     void Start(const std::string& distance)
     {
-        WriteData("datatypes.ini", kTypes);
+        WriteData("datatypes.ini", kGraphicTypes);
         WriteData("distance.ini", distance);
         StartStore();
         index = std::make_unique<FolderFileIndex>(folder.ProgramPath());

@@ -6,19 +6,20 @@
 
 namespace
 {
-const char* const kTypes = "speed=float\nlegs=long\nsmall=short\nletter=char\nid=ulong\nport=ushort\nbyte=uchar\n"
-                           "precise=double\nlabel=string\nhungry=bool\nposition=vec3float\ntint=color3\n"
-                           "glow=color4\nold=nicolor\noldalpha=nicolora\nlongs=long_vector\nshorts=short_vector\n"
-                           "chars=char_vector\nfloats=float_vector\ndoubles=double_vector\ntags=string_vector\n"
-                           "bools=bool_vector\nids=ulong_vector\nports=ushort_vector\nbytes=uchar_vector\n"
-                           "oddtype=int\nimport=string\n";
+const char* const kParameterTypes =
+    "speed=float\nlegs=long\nsmall=short\nletter=char\nid=ulong\nport=ushort\nbyte=uchar\n"
+    "precise=double\nlabel=string\nhungry=bool\nposition=vec3float\ntint=color3\n"
+    "glow=color4\nold=nicolor\noldalpha=nicolora\nlongs=long_vector\nshorts=short_vector\n"
+    "chars=char_vector\nfloats=float_vector\ndoubles=double_vector\ntags=string_vector\n"
+    "bools=bool_vector\nids=ulong_vector\nports=ushort_vector\nbytes=uchar_vector\n"
+    "oddtype=int\nimport=string\n";
 
 class TypedParametersTest : public DataStoreFixture
 {
 protected:
     GameObjectPtr Load(const std::string& text)
     {
-        WriteData("datatypes.ini", kTypes);
+        WriteData("datatypes.ini", kParameterTypes);
         WriteData("kind/thing.ini", text);
         StartStore();
         GameObjectPtr object;

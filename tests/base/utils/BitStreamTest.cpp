@@ -151,4 +151,39 @@ TEST(BitStream, GrowsOutOfItsInternalBufferAndCopiesOut)
         EXPECT_EQ(bit, i % 3 == 0 || i == 2048);
     }
 }
+
+// A view reads a block where it is; writing to it first copies the bytes, so the block never
+// changes, small or large.
+TEST(BitStream, ViewReadsInPlaceAndCopiesBeforeWriting)
+{
+    for (std::size_t size : {std::size_t{3}, std::size_t{300}})
+    {
+        std::vector<std::uint8_t> block(size);
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            block[i] = static_cast<std::uint8_t>(i * 7 + 1);
+        }
+        const std::vector<std::uint8_t> original = block;
+        BitStream view(BitStreamView{}, block.data(), static_cast<std::uint32_t>(size));
+        EXPECT_FALSE(view.OwnsData());
+        EXPECT_EQ(view.GetData(), block.data());
+        EXPECT_EQ(view.GetBitsUsed(), static_cast<std::int32_t>(size * 8));
+        std::uint8_t first = 0;
+        ASSERT_TRUE(view.ReadBits(&first, 8));
+        EXPECT_EQ(first, 1);
+
+        view.Write1();
+        EXPECT_TRUE(view.OwnsData());
+        EXPECT_EQ(block, original);
+        EXPECT_EQ(view.GetBitsUsed(), static_cast<std::int32_t>(size * 8 + 1));
+        std::vector<std::uint8_t> copy;
+        view.CopyData(copy);
+        ASSERT_EQ(copy.size(), size + 1);
+        EXPECT_TRUE(std::equal(original.begin(), original.end(), copy.begin()));
+        EXPECT_EQ(copy[size], 0x80);
+    }
+    BitStream empty(BitStreamView{}, nullptr, 0);
+    bool bit = false;
+    EXPECT_FALSE(empty.ReadBit(bit));
+}
 } // namespace

@@ -3,6 +3,7 @@
 #include "TempFolder.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/UtilsHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ protected:
     }
     void TearDown() override
     {
-        SetLogTranslator(nullptr);
+        InstallUtilsHooks(UtilsHooks{});
         DestroySingletons();
     }
     std::string Log(const char* name) const { return temp.Read(std::string("log/") + name); }
@@ -42,7 +43,6 @@ void Hook(std::wstring line)
 {
     g_hooked.push_back(line);
 }
-} // namespace
 
 TEST_F(LogTest, LineFormatNamesFileLineAndTextUnescaped)
 {
@@ -69,7 +69,9 @@ TEST_F(LogTest, SwitchesAndConditions)
 
 TEST_F(LogTest, DebugAndErrorTextsAreTranslatedConsoleTextsAreNot)
 {
-    SetLogTranslator(&TranslateGreeting);
+    UtilsHooks hooks;
+    hooks.translateLogText = &TranslateGreeting;
+    InstallUtilsHooks(hooks);
     LogConsoleFormat(LOGSOURCE(), L"Greeting");
     LogDebugWString(LOGSOURCE(), L"Greeting", L"keeper");
     LogErrorWString(LOGSOURCE(), false, L"Greeting", L"vet");
@@ -121,3 +123,4 @@ TEST_F(LogTest, MissingLogFolderIsCreated)
     ERROR()->LogConsole(L"kept");
     EXPECT_NE(temp.Read("not/yet/there/console.log").find("kept"), std::string::npos);
 }
+} // namespace

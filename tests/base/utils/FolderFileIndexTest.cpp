@@ -42,7 +42,6 @@ protected:
 
     std::filesystem::path m_root;
 };
-} // namespace
 
 TEST_F(FolderFileIndexTest, FirstFolderWinsAndMissingNamesGiveTheLastFolder)
 {
@@ -80,3 +79,4 @@ TEST_F(FolderFileIndexTest, AbsoluteFoldersAreScannedAsGivenAndMissingOnesHoldNo
     empty.FindFolderOfFile(out, L"x");
     EXPECT_EQ(out, L"");
 }
+} // namespace

@@ -1,4 +1,5 @@
 #include "base/utils/GeometryHelpers.h"
+#include "base/utils/UtilsHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +84,10 @@ TEST(GeometryHelpersTest, RolledUpElevationOfALevelDirection)
 TEST(GeometryHelpersTest, CellIndexGoesThroughTheInstalledLookup)
 {
     EXPECT_EQ(CellIndexAt(3, 4), -1);
-    SetCellIndexLookup([](float x, float y) { return static_cast<std::int32_t>(x * 100 + y); });
+    UtilsHooks hooks;
+    hooks.cellIndexAt = [](float x, float y) { return static_cast<std::int32_t>(x * 100 + y); };
+    InstallUtilsHooks(hooks);
     EXPECT_EQ(CellIndexAt(3, 4), 304);
-    SetCellIndexLookup(nullptr);
+    InstallUtilsHooks(UtilsHooks{});
     EXPECT_EQ(CellIndexAt(3, 4), -1);
 }

@@ -153,20 +153,32 @@ TEST_F(XMLTree, VectorsOfEveryNumberTypeAreExact)
     EXPECT_FALSE(doc.GetLong("l", scalar)); // a vector is no scalar
 }
 
-TEST_F(XMLTree, ScalarFloatsKeepSixDigits)
+TEST_F(XMLTree, FloatsAndDoublesReadBackExactly)
 {
     XML tree;
     tree.NodeSet<XMLType::Float>("big", 1234567.0f, nullptr);
     tree.NodeSet<XMLType::Float>("tenth", 0.1f, nullptr);
+    tree.NodeSet<XMLType::Float>("odd", 1234567.5f, nullptr);
+    tree.NodeSet<XMLType::Double>("sum", 0.1 + 0.2, nullptr);
+    tree.NodeSet<XMLType::Double>("tiny", 1e-7, nullptr);
     const std::string text = tree.WriteText();
-    EXPECT_EQ(text, "<big.f>1.23457e+06</big.f>\n<tenth.f>0.1</tenth.f>\n");
+    // Leaves come out in name order.
+    EXPECT_EQ(text, "<big.f>1234567</big.f>\n<odd.f>1234567.5</odd.f>\n<sum.d>0.30000000000000004</sum.d>\n"
+                    "<tenth.f>0.1</tenth.f>\n<tiny.d>1e-07</tiny.d>\n");
     XML back;
     ASSERT_TRUE(back.ReadText(text));
     float value = 0;
     ASSERT_TRUE(back.NodeGet<XMLType::Float>(nullptr, "big", value, false));
-    EXPECT_EQ(value, 1.23457e6f);
+    EXPECT_EQ(value, 1234567.0f);
     ASSERT_TRUE(back.NodeGet<XMLType::Float>(nullptr, "tenth", value, false));
     EXPECT_EQ(value, 0.1f);
+    ASSERT_TRUE(back.NodeGet<XMLType::Float>(nullptr, "odd", value, false));
+    EXPECT_EQ(value, 1234567.5f);
+    double precise = 0;
+    ASSERT_TRUE(back.NodeGet<XMLType::Double>(nullptr, "sum", precise, false));
+    EXPECT_EQ(precise, 0.1 + 0.2);
+    ASSERT_TRUE(back.NodeGet<XMLType::Double>(nullptr, "tiny", precise, false));
+    EXPECT_EQ(precise, 1e-7);
 }
 
 TEST_F(XMLTree, WritesTheDialectExactlyAndEmptiesTheTree)

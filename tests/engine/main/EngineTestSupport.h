@@ -69,22 +69,65 @@ public:
     std::vector<const TestGeometry*>* m_pkDrawLog;
 };
 
+// A renderer that draws nothing and accepts every texture: the operations every renderer must
+// have, answered as plainly as possible, for tests to override what they watch.
 class TestRenderer : public NiRenderer
 {
 public:
-    TestRenderer(std::uint32_t width, std::uint32_t height) : m_uiWidth(width), m_uiHeight(height) {}
-    std::uint32_t GetTargetWidth() const override { return m_uiWidth; }
-    std::uint32_t GetTargetHeight() const override { return m_uiHeight; }
-    bool LoadCameraSetup(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&, const Frustum&,
-                         const ViewportRect&, bool) override
+    TestRenderer(std::uint32_t width = 64, std::uint32_t height = 64) : m_uiWidth(width), m_uiHeight(height) {}
+
+    const char* DescribeDevice() override { return "test renderer"; }
+    std::uint32_t QueryFeatureFlags() const override { return 0; }
+    const PixelFormat* PickTexturePixelFormat(const TexturePrefs&) override { return nullptr; }
+    bool BindDrawTarget(NiRenderedTexture*) override { return true; }
+    bool PresentFrame() override { return true; }
+    bool ClearTargetRegion(const ViewportRect*, std::uint32_t) override { return true; }
+    std::uint32_t CurrentTargetWidth() const override { return m_uiWidth; }
+    std::uint32_t CurrentTargetHeight() const override { return m_uiHeight; }
+    std::uint32_t CurrentTargetBitsPerPixel() const override { return 32; }
+    NiPixelData* CaptureTargetPixels(const TargetRect*) override { return nullptr; }
+    void CopyBltSourceToTarget(NiBltSource*, const TargetRect*, std::uint32_t, std::uint32_t) override {}
+    void StoreBackgroundColorA(const NiColorA& color) override { m_kBackground = color; }
+    void StoreBackgroundColor(const NiColor& color) override
     {
-        ++m_iSetups;
+        m_kBackground = NiColorA(color.r, color.g, color.b, 1.0f);
+    }
+    NiColorA& ReadBackgroundColor(NiColorA& color) const override { return color = m_kBackground; }
+    bool PreloadTexture(NiTexture*, bool, bool) override { return true; }
+    bool DropAllTextureData(bool) override { return true; }
+    bool DropTextureData(NiTexture*) override { return true; }
+    bool StoreMipmapSkip(std::uint32_t levels) override
+    {
+        m_uiMipmapSkip = levels;
         return true;
     }
-    void ReleaseMaterialData(NiMaterialProperty* material) override { m_kReleasedMaterials.push_back(material); }
+    std::uint32_t ReadMipmapSkip() const override { return m_uiMipmapSkip; }
+    void LoadCameraSetup(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&, const Frustum&,
+                         const ViewportRect&, const float*) override
+    {
+        ++m_iSetups;
+    }
+    void DrawTriShape(NiTriShape*) override {}
+    void DrawTriStrips(NiTriStrips*) override {}
+    void DrawParticles(NiParticles*) override {}
+    void DrawLines(NiLines*) override {}
+    void DrawScreenPolygon(NiScreenPolygon*) override {}
+    void DrawScreenTexture(NiScreenTexture*) override {}
+    void DropGeometryData(NiGeometryData*) override {}
+    void DropMaterialData(NiMaterialProperty* material) override { m_kReleasedMaterials.push_back(material); }
+    bool DropEffectData(NiDynamicEffect*) override { return true; }
+    void DropScreenTextureData(NiScreenTexture*) override {}
+    void DropSkinPartitionData(NiSkinPartition*) override {}
+    void DropSkinInstanceData(NiSkinInstance*) override {}
+    void DropScreenPolygonData(NiScreenPolygon*) override {}
+    bool MakeSourceTextureData(NiSourceTexture*) override { return true; }
+    bool MakeRenderedTextureData(NiRenderedTexture*) override { return true; }
+    void MakePaletteData(NiPalette*) override {}
 
     std::uint32_t m_uiWidth;
     std::uint32_t m_uiHeight;
+    std::uint32_t m_uiMipmapSkip = 0;
+    NiColorA m_kBackground;
     int m_iSetups = 0;
     std::vector<const NiMaterialProperty*> m_kReleasedMaterials;
 };

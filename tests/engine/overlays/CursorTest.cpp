@@ -45,7 +45,6 @@ protected:
     RecordingRenderer* m_pkRenderer;
     CurrentRenderer m_kCurrent;
 };
-} // namespace
 
 TEST_F(Cursor, StartsEmptyWithAScreenSpaceCameraOfItsRenderer)
 {
@@ -215,8 +214,6 @@ TEST_F(Cursor, ViewerStringsNameFlagsHotSpotTextureAndQuad)
     EXPECT_EQ(strings.back(), MakeViewerHeaderString("NiScreenGeometry"));
 }
 
-namespace
-{
 // The cursor follows relative mouse movement read from synthetic SDL events through the engine's
 // input system, the way an owner feeds it each frame.
 class CursorInput : public InputWindowFixture
@@ -237,7 +234,6 @@ protected:
 
     NiPointer<RecordingRenderer> m_spRenderer;
 };
-} // namespace
 
 TEST_F(CursorInput, MouseMotionMovesTheCursorWithinItsBounds)
 {
@@ -286,3 +282,4 @@ TEST_F(CursorInput, MouseMotionMovesTheCursorWithinItsBounds)
     cursor->Draw();
     EXPECT_EQ(m_spRenderer->Count("triangles"), 1u);
 }
+} // namespace

@@ -17,14 +17,13 @@ private:
 };
 } // namespace
 
-bool RecordingRenderer::LoadCameraSetup(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&,
-                                        const Frustum&, const ViewportRect&, bool)
+void RecordingRenderer::LoadCameraSetup(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&,
+                                        const Frustum&, const ViewportRect&, const float*)
 {
     Record("setup", nullptr);
-    return true;
 }
 
-bool RecordingRenderer::CreateSourceTextureData(NiSourceTexture* texture)
+bool RecordingRenderer::MakeSourceTextureData(NiSourceTexture* texture)
 {
     Record("create texture", texture);
     if (m_bRefuseTextures)
@@ -38,7 +37,7 @@ bool RecordingRenderer::CreateSourceTextureData(NiSourceTexture* texture)
     return true;
 }
 
-bool RecordingRenderer::CreateBltSourceData(NiBltSource* source)
+bool RecordingRenderer::MakeBltSourceData(NiBltSource* source)
 {
     Record("create blt", source);
     if (!source->GetRendererData())

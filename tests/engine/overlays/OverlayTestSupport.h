@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class RecordingRenderer : public NiRenderer
+class RecordingRenderer : public TestRenderer
 {
 public:
     struct Event
@@ -23,28 +23,24 @@ public:
         const NiDynamicEffectState* m_pkEffects = nullptr;
     };
 
-    RecordingRenderer(std::uint32_t width, std::uint32_t height) : m_uiWidth(width), m_uiHeight(height) {}
+    RecordingRenderer(std::uint32_t width, std::uint32_t height) : TestRenderer(width, height) {}
 
-    std::uint32_t GetTargetWidth() const override { return m_uiWidth; }
-    std::uint32_t GetTargetHeight() const override { return m_uiHeight; }
-    bool LoadCameraSetup(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&, const Frustum&,
-                         const ViewportRect&, bool) override;
+    void LoadCameraSetup(const NiPoint3&, const NiPoint3&, const NiPoint3&, const NiPoint3&, const Frustum&,
+                         const ViewportRect&, const float*) override;
     void OpenFrame() override { Record("open", nullptr); }
     void CloseFrame() override { Record("close", nullptr); }
     void DrawScreenPolygon(NiScreenPolygon* polygon) override { Record("polygon", polygon); }
     void DrawScreenTexture(NiScreenTexture* texture) override { Record("texture", texture); }
-    void DrawTriangleList(NiTriShape* shape) override { Record("triangles", shape); }
-    void ReleaseScreenPolygonData(NiScreenPolygon* polygon) override { Record("release polygon", polygon); }
-    void ReleaseScreenTextureData(NiScreenTexture* texture) override { Record("release texture", texture); }
-    bool CreateSourceTextureData(NiSourceTexture* texture) override;
-    bool CreateBltSourceData(NiBltSource* source) override;
+    void DrawTriShape(NiTriShape* shape) override { Record("triangles", shape); }
+    void DropScreenPolygonData(NiScreenPolygon* polygon) override { Record("release polygon", polygon); }
+    void DropScreenTextureData(NiScreenTexture* texture) override { Record("release texture", texture); }
+    bool MakeSourceTextureData(NiSourceTexture* texture) override;
+    bool MakeBltSourceData(NiBltSource* source) override;
 
     // Kinds in order, without the camera set-ups.
     std::vector<std::string> Kinds() const;
     std::uint32_t Count(const std::string& kind) const;
 
-    std::uint32_t m_uiWidth;
-    std::uint32_t m_uiHeight;
     bool m_bRefuseTextures = false;
     // The size the renderer reports for every texture and blit source it accepts.
     std::uint32_t m_uiImageWidth = 64;

@@ -59,7 +59,6 @@ protected:
 
     std::uint32_t m_uiElementsBefore = 0;
 };
-} // namespace
 
 TEST_F(ScreenGeometry, RectangleBecomesTwoTrianglesAtItsPixelCorners)
 {
@@ -400,3 +399,4 @@ TEST_F(ScreenGeometry, GeometryClonesShareTheDataAndStreamAsTriangleShapes)
     EXPECT_EQ(strings[strings.size() - 3], MakeViewerHeaderString("NiScreenGeometryData"));
     EXPECT_EQ(strings.back(), MakeUIntViewerString("Num Elements", 1));
 }
+} // namespace

@@ -55,7 +55,7 @@ public:
     RecordingRenderer() : TestRenderer(64, 64) {}
     void DrawParticles(NiParticles* particles) override { m_kParticles.push_back(particles); }
     void DrawLines(NiLines* lines) override { m_kLines.push_back(lines); }
-    void ReleaseGeometryData(NiGeometryData* data) override { m_kReleased.push_back(data); }
+    void DropGeometryData(NiGeometryData* data) override { m_kReleased.push_back(data); }
 
     std::vector<const NiParticles*> m_kParticles;
     std::vector<const NiLines*> m_kLines;

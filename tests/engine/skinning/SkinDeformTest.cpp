@@ -165,9 +165,9 @@ TEST(SkinDeform, ModelBoundEnclosesTheBoneBounds)
 
 TEST(SkinDeform, ConsistencyFollowsPartitionsAndDevice)
 {
-    struct FlagRenderer : NiRenderer
+    struct FlagRenderer : TestRenderer
     {
-        std::uint32_t GetFeatureFlags() const override { return FEATURE_HARDWARE_SKINNING; }
+        std::uint32_t QueryFeatureFlags() const override { return FEATURE_HARDWARE_SKINNING; }
     };
     SkinTestFigure figure = MakeSkinTestFigure();
     NiGeometryData* data = figure.m_pkShape->GetModelData();
@@ -192,10 +192,10 @@ TEST(SkinDeform, ConsistencyFollowsPartitionsAndDevice)
 
 TEST(SkinInstance, RendererHearsOfReleasedSkins)
 {
-    struct ReleaseRenderer : NiRenderer
+    struct ReleaseRenderer : TestRenderer
     {
-        void ReleaseSkinInstanceData(NiSkinInstance* skin) override { m_kSkins.push_back(skin); }
-        void ReleaseSkinPartitionData(NiSkinPartition* partition) override { m_kPartitions.push_back(partition); }
+        void DropSkinInstanceData(NiSkinInstance* skin) override { m_kSkins.push_back(skin); }
+        void DropSkinPartitionData(NiSkinPartition* partition) override { m_kPartitions.push_back(partition); }
         std::vector<const void*> m_kSkins;
         std::vector<const void*> m_kPartitions;
     };

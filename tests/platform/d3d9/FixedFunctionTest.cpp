@@ -1,19 +1,13 @@
 // Vertex blending, texture-coordinate generation with texture transforms, and bump mapping.
 #include "DeviceFixture.h"
 
+#include <bit>
 #include <cstring>
 
 namespace d3d9test
 {
 namespace
 {
-DWORD FloatBits(float value)
-{
-    DWORD bits;
-    std::memcpy(&bits, &value, 4);
-    return bits;
-}
-
 D3DMATRIX Identity()
 {
     D3DMATRIX m{};
@@ -163,8 +157,8 @@ TEST_F(DeviceTest, BumpMapOffsetsTheNextStagesCoordinates)
     m_device->SetTexture(1, texture);
     m_device->SetSamplerState(1, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
     m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_BUMPENVMAP);
-    m_device->SetTextureStageState(0, D3DTSS_BUMPENVMAT00, FloatBits(1.0f));
-    m_device->SetTextureStageState(0, D3DTSS_BUMPENVMAT11, FloatBits(1.0f));
+    m_device->SetTextureStageState(0, D3DTSS_BUMPENVMAT00, std::bit_cast<std::uint32_t>(1.0f));
+    m_device->SetTextureStageState(0, D3DTSS_BUMPENVMAT11, std::bit_cast<std::uint32_t>(1.0f));
     m_device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     m_device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     m_device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 0);
@@ -173,7 +167,7 @@ TEST_F(DeviceTest, BumpMapOffsetsTheNextStagesCoordinates)
     DrawQuad(0, 0, kSize, kSize, 0xFFFFFFFF);
     m_device->EndScene();
     EXPECT_TRUE(Near(Pixel(4, 32), {0, 0, 255, 255})) << "offset by the bump map into the blue texel";
-    m_device->SetTextureStageState(0, D3DTSS_BUMPENVMAT00, FloatBits(0.0f));
+    m_device->SetTextureStageState(0, D3DTSS_BUMPENVMAT00, std::bit_cast<std::uint32_t>(0.0f));
     m_device->BeginScene();
     DrawQuad(0, 0, kSize, kSize, 0xFFFFFFFF);
     m_device->EndScene();

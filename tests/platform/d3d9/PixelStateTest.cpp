@@ -2,6 +2,7 @@
 #include "DeviceFixture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -9,14 +10,7 @@ namespace d3d9test
 {
 namespace
 {
-DWORD FloatBits(float value)
-{
-    DWORD bits;
-    std::memcpy(&bits, &value, 4);
-    return bits;
-}
-
-int To8(float v)
+int ChannelTo8(float v)
 {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -59,8 +53,9 @@ TEST_P(BlendTest, FramebufferBlendFollowsTheFactors)
     const float db[4] = {0xC0 / 255.0f, 0x80 / 255.0f, 0x40 / 255.0f, 0x40 / 255.0f};
     (void)s;
     (void)d;
-    const Rgba expected = {To8(c.formula(sb[0], db[0], sb[3], db[3])), To8(c.formula(sb[1], db[1], sb[3], db[3])),
-                           To8(c.formula(sb[2], db[2], sb[3], db[3])), To8(c.formula(sb[3], db[3], sb[3], db[3]))};
+    const Rgba expected = {
+        ChannelTo8(c.formula(sb[0], db[0], sb[3], db[3])), ChannelTo8(c.formula(sb[1], db[1], sb[3], db[3])),
+        ChannelTo8(c.formula(sb[2], db[2], sb[3], db[3])), ChannelTo8(c.formula(sb[3], db[3], sb[3], db[3]))};
     EXPECT_TRUE(Near(Pixel(3, 3), expected, 2)) << c.name;
 }
 
@@ -314,16 +309,16 @@ TEST_F(FogTest, VertexAndTableFogBlendTowardsTheFogColour)
     };
     m_device->SetRenderState(D3DRS_FOGENABLE, TRUE);
     m_device->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FF);
-    m_device->SetRenderState(D3DRS_FOGSTART, FloatBits(2.0f));
-    m_device->SetRenderState(D3DRS_FOGEND, FloatBits(10.0f));
-    m_device->SetRenderState(D3DRS_FOGDENSITY, FloatBits(density));
+    m_device->SetRenderState(D3DRS_FOGSTART, std::bit_cast<std::uint32_t>(2.0f));
+    m_device->SetRenderState(D3DRS_FOGEND, std::bit_cast<std::uint32_t>(10.0f));
+    m_device->SetRenderState(D3DRS_FOGDENSITY, std::bit_cast<std::uint32_t>(density));
     for (const Case& c : cases)
     {
         m_device->SetRenderState(D3DRS_FOGVERTEXMODE, c.vertexMode);
         m_device->SetRenderState(D3DRS_FOGTABLEMODE, c.tableMode);
         DrawQuadAtDepth(5.0f);
-        const int white = To8(c.expectedFactor);
-        const int blue = To8(c.expectedFactor + (1.0f - c.expectedFactor));
+        const int white = ChannelTo8(c.expectedFactor);
+        const int blue = ChannelTo8(c.expectedFactor + (1.0f - c.expectedFactor));
         EXPECT_TRUE(Near(Pixel(32, 32), {white, white, blue, 255}, 2))
             << "vertex " << c.vertexMode << " table " << c.tableMode;
     }

@@ -16,7 +16,7 @@ std::filesystem::path ShaderFolder()
     return std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "shader";
 }
 
-std::string ProgramPath(const std::filesystem::path& host)
+std::string BundledProgramPath(const std::filesystem::path& host)
 {
     std::string path = "Z:" + std::filesystem::weakly_canonical(host).string();
     for (char& c : path)
@@ -40,8 +40,8 @@ TEST(BundledEffects, EveryEffectCompilesWithItsShaderNames)
         ++files;
         ID3DXEffectCompiler* compiler = nullptr;
         ID3DXBuffer* errors = nullptr;
-        const HRESULT hr = D3DXCreateEffectCompilerFromFileA(ProgramPath(entry.path()).c_str(), nullptr, nullptr, 0,
-                                                             &compiler, &errors);
+        const HRESULT hr = D3DXCreateEffectCompilerFromFileA(BundledProgramPath(entry.path()).c_str(), nullptr, nullptr,
+                                                             0, &compiler, &errors);
         ASSERT_EQ(hr, D3D_OK) << entry.path() << "\n"
                               << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
         if (errors)

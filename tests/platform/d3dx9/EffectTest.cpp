@@ -10,7 +10,7 @@
 
 namespace
 {
-const char* const kEffect = R"(
+const char* const kTestEffect = R"(
 #include "COMMON.FXH"
 float4x4 WorldViewProj : WorldViewProjection;
 float4 Tint <string uiwidget = "color";> = {1, 1, 1, 1};
@@ -149,7 +149,7 @@ public:
 
 TEST(EffectCompiler, DescribesParametersTechniquesAndPassesWithoutADevice)
 {
-    Files files(kEffect);
+    Files files(kTestEffect);
     ID3DXEffectCompiler* compiler = nullptr;
     ID3DXBuffer* errors = nullptr;
     ASSERT_EQ(D3DXCreateEffectCompilerFromFileA(files.programPath.c_str(), nullptr, nullptr, 0, &compiler, &errors),
@@ -264,7 +264,7 @@ protected:
 
 TEST_F(EffectTest, ValuesRoundTripThroughSettersAndGetters)
 {
-    ID3DXEffect* effect = Create(kEffect);
+    ID3DXEffect* effect = Create(kTestEffect);
     ASSERT_NE(effect, nullptr);
     D3DXMATRIX m;
     for (int i = 0; i < 16; ++i)
@@ -312,7 +312,7 @@ TEST_F(EffectTest, ValuesRoundTripThroughSettersAndGetters)
 
 TEST_F(EffectTest, PassesSetStatesShadersAndConstants)
 {
-    ID3DXEffect* effect = Create(kEffect);
+    ID3DXEffect* effect = Create(kTestEffect);
     ASSERT_NE(effect, nullptr);
     ASSERT_EQ(effect->SetTechnique("Lit"), D3D_OK);
     EXPECT_EQ(effect->ValidateTechnique(effect->GetTechniqueByName("Lit")), D3D_OK);
@@ -410,7 +410,7 @@ TEST_F(EffectTest, PassesSetStatesShadersAndConstants)
 
 TEST_F(EffectTest, StateManagerReceivesThePassStates)
 {
-    ID3DXEffect* effect = Create(kEffect);
+    ID3DXEffect* effect = Create(kTestEffect);
     ASSERT_NE(effect, nullptr);
     RecordingManager manager;
     ASSERT_EQ(effect->SetStateManager(&manager), D3D_OK);

@@ -16,7 +16,7 @@ using namespace pathtest;
 
 namespace
 {
-constexpr int kMeshSize = 1000;
+constexpr int kGroupMeshSize = 1000;
 
 // A mesh with a moving square and a context whose obstacles all sit in one group.
 class Scene
@@ -24,7 +24,7 @@ class Scene
 public:
     explicit Scene(int movingHalf)
     {
-        mesh = SquareMesh(kMeshSize);
+        mesh = SquareMesh(kGroupMeshSize);
         moving = SquareShape(movingHalf);
         mesh->prepareCollision(moving, nullptr);
         mesh->preparePaths(moving, nullptr);
@@ -56,7 +56,7 @@ public:
             const cPosition at = b.agent->getPosition();
             placed.push_back({b.outline, {at.x, at.y}});
         }
-        return Oracle(kMeshSize, ShapePoints(moving), placed);
+        return Oracle(kGroupMeshSize, ShapePoints(moving), placed);
     }
     cPosition At(int x, int y) const { return mesh->positionFor3DPoint(x, y, 1000); }
 

@@ -12,7 +12,7 @@ using namespace pathtest;
 
 namespace
 {
-constexpr int kMeshSize = 3000;
+constexpr int kRoundsMeshSize = 3000;
 
 // Rectangles in an obstacle group, and a few more placed straight in the context (they have no
 // group knowledge to lean on).
@@ -21,7 +21,7 @@ class ScatteredField
 public:
     explicit ScatteredField(unsigned seed)
     {
-        mesh = SquareMesh(kMeshSize);
+        mesh = SquareMesh(kRoundsMeshSize);
         moving = SquareShape(10);
         mesh->prepareCollision(moving, nullptr);
         mesh->preparePaths(moving, nullptr);
@@ -29,7 +29,7 @@ public:
         iObstacleGroup* group = mesh->createObstacleGroup();
         context->attachGroup(group);
         std::mt19937 rng(seed);
-        std::uniform_int_distribution<int> coord(200, kMeshSize - 200);
+        std::uniform_int_distribution<int> coord(200, kRoundsMeshSize - 200);
         std::uniform_int_distribution<int> half(30, 220);
         for (int i = 0; i < 36; ++i)
         {
@@ -66,9 +66,9 @@ TEST(SearchRounds, LongTripsPastScatteredObstaclesStayShortest)
     for (unsigned seed = 1; seed <= 6; ++seed)
     {
         ScatteredField field(seed);
-        const Oracle oracle(kMeshSize, ShapePoints(field.moving), field.placed);
+        const Oracle oracle(kRoundsMeshSize, ShapePoints(field.moving), field.placed);
         std::mt19937 rng(seed * 31);
-        std::uniform_int_distribution<int> coord(0, kMeshSize);
+        std::uniform_int_distribution<int> coord(0, kRoundsMeshSize);
         int trips = 0;
         while (trips < 5)
         {

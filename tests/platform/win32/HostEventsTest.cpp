@@ -148,7 +148,7 @@ TEST_F(HostEvents, KeypadWithNumLockTypesItsDigit)
 TEST_F(HostEvents, AltMakesSystemKeys)
 {
     win32::TranslateHostEvent(Key(SDL_KEYDOWN, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT));
-    win32::TranslateHostEvent(Key(SDL_KEYDOWN, SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT));
+    win32::TranslateHostEvent(Key(SDL_KEYDOWN, SDLK_e, SDL_SCANCODE_E, KMOD_LALT));
     win32::TranslateHostEvent(Key(SDL_KEYUP, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE));
     Drain();
     ASSERT_EQ(Messages(), (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSKEYUP}));

@@ -27,7 +27,7 @@ std::uint16_t* Indices(std::initializer_list<std::uint16_t> indices)
     return out;
 }
 
-NiObjectPtr RoundTrip(NiObject* object, std::uint32_t* tops = nullptr)
+NiObjectPtr GeometryRoundTrip(NiObject* object, std::uint32_t* tops = nullptr)
 {
     const std::vector<std::uint8_t> bytes = SaveToBytes({object});
     NiStream stream;
@@ -198,7 +198,7 @@ TEST(TriShape, DynamicDataUsesActiveCountsOnly)
     EXPECT_EQ(data->GetNormals()[7].x, 0.0f);
     EXPECT_EQ(data->GetNormals()[7].y, 0.0f);
 
-    NiObjectPtr kept = RoundTrip(data);
+    NiObjectPtr kept = GeometryRoundTrip(data);
     auto* loaded = NiDynamicCast<NiTriShapeDynamicData>(kept);
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(loaded->IsEqualTo(data));
@@ -267,7 +267,7 @@ TEST(GeometryData, ThreeNormalSetsAndColoursCompareAndStream)
     data->AddViewerStrings(strings);
     EXPECT_NE(std::find(strings.begin(), strings.end(), "NormalBinormalTangent = 4096"), strings.end());
 
-    NiObjectPtr kept = RoundTrip(data);
+    NiObjectPtr kept = GeometryRoundTrip(data);
     auto* loaded = NiDynamicCast<NiTriShapeData>(kept);
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(loaded->IsEqualTo(data));
@@ -303,7 +303,7 @@ TEST(Geometry, ShapesAndStripsRoundTripUnderANode)
     root->AttachChild(strips);
     root->AttachChild(sharing);
 
-    NiObjectPtr loaded = RoundTrip(root);
+    NiObjectPtr loaded = GeometryRoundTrip(root);
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(loaded->IsEqualTo(root));
     auto* node = NiDynamicCast<NiNode>(loaded);
@@ -325,7 +325,7 @@ TEST(Geometry, ShapesAndStripsRoundTripUnderANode)
 TEST(Geometry, StripsWithoutStripsWriteOnlyTheCount)
 {
     NiTriStripsDataPtr empty = new NiTriStripsData;
-    NiTriStripsDataPtr loaded = NiDynamicCast<NiTriStripsData>(RoundTrip(empty));
+    NiTriStripsDataPtr loaded = NiDynamicCast<NiTriStripsData>(GeometryRoundTrip(empty));
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetStripCount(), 0);
     EXPECT_EQ(loaded->GetStripLists(), nullptr);

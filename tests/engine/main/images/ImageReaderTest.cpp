@@ -197,10 +197,7 @@ std::unique_ptr<NiPixelData, void (*)(NiPixelData*)> Read(const std::vector<std:
     }
     return {data, [](NiPixelData* p) { delete p; }};
 }
-} // namespace
 
-namespace
-{
 enum ReaderKind
 {
     TGA,
@@ -219,7 +216,6 @@ std::unique_ptr<NiPixelData, void (*)(NiPixelData*)> ReadWith(int reader, const 
            : reader == SGI ? Read<NiSGIReader>(bytes, error)
                            : Read<NiPNGReader>(bytes, error);
 }
-} // namespace
 
 TEST_F(ImageReaderTest, ToolWrittenFilesReadPixelExact)
 {
@@ -424,3 +420,4 @@ TEST(ImageReaders, RunLengthPacketsCrossRows)
     EXPECT_TRUE(reader.CanReadFile(".TARGA"));
     EXPECT_FALSE(reader.CanReadFile(".png"));
 }
+} // namespace

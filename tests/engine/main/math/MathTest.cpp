@@ -225,28 +225,3 @@ TEST(EngineMath, WritingSnapsNearZeroEntries)
     EXPECT_EQ(m.m[0][1], 0.0f);
     EXPECT_EQ(m.m[0][2], 2e-8f);
 }
-
-TEST(EngineMath, ApproximateArcTangent)
-{
-    EXPECT_EQ(ApproxAtan2(0, 0), 0.0f);
-    EXPECT_EQ(ApproxAtan2(0, -1), EngineMathConstants::Pi);
-    EXPECT_EQ(ApproxAtan2(2, 0), EngineMathConstants::HalfPi);
-    for (float y : {-3.0f, -0.5f, 0.25f, 2.0f})
-    {
-        for (float x : {-2.0f, -0.1f, 0.3f, 4.0f})
-        {
-            EXPECT_NEAR(ApproxAtan2(y, x), std::atan2(y, x), 1e-4f) << y << "," << x;
-        }
-    }
-}
-
-TEST(EngineMath, SquareRootTable)
-{
-    const auto table = BuildSqrtTable();
-    // sqrt(1) has an empty mantissa; sqrt(2 + 127/64) lies just below 2.
-    EXPECT_EQ(table[0], 0u);
-    const float rebuilt = std::bit_cast<float>(0x3F800000u | table[64]);
-    EXPECT_FLOAT_EQ(rebuilt, std::sqrt(1.5f));
-    const float high = std::bit_cast<float>(0x3F800000u | table[128 + 32]);
-    EXPECT_FLOAT_EQ(high, std::sqrt(2.5f));
-}

@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr std::uint32_t Null = NiStream::NullLink;
+constexpr std::uint32_t NoLegacyLink = NiStream::NullLink;
 
 // Header, and for files that have them the class table (object i has class i) and groups.
 SceneBytes Prelude(std::uint32_t version, const std::vector<std::string>& classes)
@@ -54,14 +54,14 @@ void BlockStart(SceneBytes& b, std::uint32_t version, const std::string& classNa
 }
 
 // NiObjectNET part without a name, extra data or controller.
-void NetPart(SceneBytes& b, std::uint32_t version, std::uint32_t extraLink = Null)
+void NetPart(SceneBytes& b, std::uint32_t version, std::uint32_t extraLink = NoLegacyLink)
 {
     b.U32(0);
     if (version < NiStream::Version(5, 0, 0, 11))
     {
         b.U32(extraLink);
     }
-    else if (extraLink == Null)
+    else if (extraLink == NoLegacyLink)
     {
         b.U32(0);
     }
@@ -69,7 +69,7 @@ void NetPart(SceneBytes& b, std::uint32_t version, std::uint32_t extraLink = Nul
     {
         b.U32(1).U32(extraLink);
     }
-    b.U32(Null);
+    b.U32(NoLegacyLink);
 }
 
 void AVPart(SceneBytes& b, std::uint32_t version, std::uint16_t flags)
@@ -89,11 +89,11 @@ void AVPart(SceneBytes& b, std::uint32_t version, std::uint16_t flags)
     }
     else
     {
-        b.U32(0).U32(Null);
+        b.U32(0).U32(NoLegacyLink);
     }
 }
 
-void NodeFile(SceneBytes& b, std::uint32_t version, std::uint16_t flags, std::uint32_t extraLink = Null)
+void NodeFile(SceneBytes& b, std::uint32_t version, std::uint16_t flags, std::uint32_t extraLink = NoLegacyLink)
 {
     BlockStart(b, version, "NiNode");
     NetPart(b, version, extraLink);
@@ -184,7 +184,7 @@ TEST(LegacySceneFile, OldExtraDataChainBecomesSortedNamedEntries)
     BlockStart(b, v, "NiExtraData");
     b.U32(2).U32(4).U8(1).U8(2).U8(3).U8(4);
     BlockStart(b, v, "NiStringExtraData");
-    b.U32(Null).U32(9).String("hello");
+    b.U32(NoLegacyLink).U32(9).String("hello");
     b.U32(1).U32(0);
 
     NiStream stream;
@@ -236,7 +236,7 @@ TEST(LegacySceneFile, VertexWeightsAreDroppedAndShortVectorsFilledIn)
     const std::uint32_t v = NiStream::Version(5, 0, 0, 13);
     SceneBytes old = Prelude(v, {"NiNode", "NiVectorExtraData", "NiColorExtraData"});
     BlockStart(old, v, "NiNode");
-    old.U32(0).U32(2).U32(1).U32(2).U32(Null);
+    old.U32(0).U32(2).U32(1).U32(2).U32(NoLegacyLink);
     AVPart(old, v, 0x0004);
     old.U32(0).U32(0);
     BlockStart(old, v, "NiVectorExtraData");
@@ -328,7 +328,7 @@ TEST(LegacySceneFile, OldCamerasTakeTheirFlagsFromTheObjectWord)
         {
             b.U8(1);
         }
-        b.F32(0).F32(1).F32(1).F32(0).F32(1).U32(Null).U32(0).U32(0);
+        b.F32(0).F32(1).F32(1).F32(0).F32(1).U32(NoLegacyLink).U32(0).U32(0);
         if (obsoleteList)
         {
             b.U32(1).U32(1);

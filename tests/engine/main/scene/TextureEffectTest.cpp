@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr std::uint32_t Null = NiStream::NullLink;
+constexpr std::uint32_t NoEffectLink = NiStream::NullLink;
 
 void ExpectMatrix(const Matrix3x3& matrix, const float (&expected)[3][3])
 {
@@ -20,7 +20,7 @@ void ExpectMatrix(const Matrix3x3& matrix, const float (&expected)[3][3])
     }
 }
 
-NiObjectPtr LoadBytes(const char* data, std::uint32_t size, NiStream& stream)
+NiObjectPtr LoadEffectBytes(const char* data, std::uint32_t size, NiStream& stream)
 {
     return stream.LoadFromBuffer(data, size) ? stream.GetObjectAt(0) : nullptr;
 }
@@ -31,7 +31,7 @@ SceneBytes OldEffectFile(std::uint32_t version)
     SceneBytes b;
     b.Header(version, 1);
     b.String("NiTextureEffect");
-    b.U32(0).U32(Null).U32(Null);                       // name, extra data, controller
+    b.U32(0).U32(NoEffectLink).U32(NoEffectLink);       // name, extra data, controller
     b.U16(0).F32(0).F32(0).F32(0).Identity().F32(1.0f); // flags, transform
     b.F32(0).F32(0).F32(0).U32(0).U8(0);                // velocity, properties, no bound
     return b;
@@ -78,7 +78,7 @@ TEST(TextureEffect, StreamRoundTripCloneAndEquality)
     const std::vector<std::uint8_t> bytes = SaveToBytes({effect});
     NiStream stream;
     NiObjectPtr object =
-        LoadBytes(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), stream);
+        LoadEffectBytes(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), stream);
     auto* read = NiDynamicCast<NiTextureEffect>(object.Get());
     ASSERT_TRUE(read) << stream.GetLastErrorMessage();
     EXPECT_TRUE(read->IsEqualTo(effect));
@@ -102,7 +102,7 @@ TEST(TextureEffect, OldFilesCarryATrailingValue)
     {
         SceneBytes b = OldEffectFile(version);
         b.Identity().F32(0).F32(0).F32(0);
-        b.U32(1).U32(2).U32(1).U32(2).U32(Null);
+        b.U32(1).U32(2).U32(1).U32(2).U32(NoEffectLink);
         b.U8(1).F32(0).F32(0).F32(1).F32(4).U16(3).U16(7);
         if (version <= NiStream::Version(4, 1, 0, 15))
         {
@@ -110,7 +110,7 @@ TEST(TextureEffect, OldFilesCarryATrailingValue)
         }
         b.U32(1).U32(0);
         NiStream stream;
-        NiObjectPtr object = LoadBytes(b.Data(), b.Size(), stream);
+        NiObjectPtr object = LoadEffectBytes(b.Data(), b.Size(), stream);
         auto* effect = NiDynamicCast<NiTextureEffect>(object.Get());
         ASSERT_TRUE(effect) << std::hex << version << " " << stream.GetLastErrorMessage();
         EXPECT_EQ(effect->GetTextureCoordGen(), NiTextureEffect::SPHERE_MAP);
@@ -129,6 +129,6 @@ TEST(TextureEffect, ATextureLinkToAnotherKindIsRefused)
     b.U8(0).F32(1).F32(0).F32(0).F32(0).U16(0).U16(0);
     b.U32(1).U32(0);
     NiStream stream;
-    EXPECT_EQ(LoadBytes(b.Data(), b.Size(), stream), nullptr);
+    EXPECT_EQ(LoadEffectBytes(b.Data(), b.Size(), stream), nullptr);
     EXPECT_EQ(stream.GetLastError(), NiStream::ERROR_CORRUPT);
 }

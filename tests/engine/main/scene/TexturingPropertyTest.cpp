@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr std::uint32_t Null = NiStream::NullLink;
+constexpr std::uint32_t NoPropertyLink = NiStream::NullLink;
 using Prop = NiTexturingProperty;
 
 NiSourceTexture* PixelTexture(std::uint8_t fill)
@@ -23,7 +23,7 @@ NiSourceTexture* PixelTexture(std::uint8_t fill)
     return NiSourceTexture::CreateFromPixelData(pixels, {});
 }
 
-NiObjectPtr LoadBytes(const std::vector<std::uint8_t>& bytes, NiStream& stream, std::uint32_t index = 0)
+NiObjectPtr LoadPropertyBytes(const std::vector<std::uint8_t>& bytes, NiStream& stream, std::uint32_t index = 0)
 {
     if (!stream.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size())))
     {
@@ -44,12 +44,12 @@ SceneBytes PropertyFile(std::uint32_t version, std::uint32_t applyMode, std::uin
         {
             b.U32(0);
         }
-        b.U32(0).U32(0).U32(Null);
+        b.U32(0).U32(0).U32(NoPropertyLink);
     }
     else
     {
         b.String("NiTexturingProperty");
-        b.U32(0).U32(Null).U32(Null);
+        b.U32(0).U32(NoPropertyLink).U32(NoPropertyLink);
     }
     if (version < NiStream::Version(10, 0, 1, 2))
     {
@@ -61,7 +61,7 @@ SceneBytes PropertyFile(std::uint32_t version, std::uint32_t applyMode, std::uin
 // A map record with an empty texture link.
 void MapRecord(SceneBytes& b, std::uint32_t version, std::uint32_t clamp, std::uint32_t texCoord)
 {
-    b.U32(Null).U32(clamp).U32(1).U32(texCoord).U16(0).U16(static_cast<std::uint16_t>(-75));
+    b.U32(NoPropertyLink).U32(clamp).U32(1).U32(texCoord).U16(0).U16(static_cast<std::uint16_t>(-75));
     if (version < NiStream::Version(4, 1, 0, 16))
     {
         b.U16(0);
@@ -107,7 +107,7 @@ TEST(TexturingProperty, StreamRoundTripSharesTexturesAndKeepsEveryMapKind)
     property->PutShaderMapAt(1, new Prop::ShaderMap(shared, 2, 77));
 
     NiStream stream;
-    NiObjectPtr object = LoadBytes(SaveToBytes({property}), stream);
+    NiObjectPtr object = LoadPropertyBytes(SaveToBytes({property}), stream);
     auto* read = NiDynamicCast<Prop>(object.Get());
     ASSERT_TRUE(read) << stream.GetLastErrorMessage();
     EXPECT_TRUE(read->IsEqualTo(property));
@@ -149,7 +149,7 @@ TEST(TexturingProperty, OldFilesWithoutABumpSlotShiftTheirDecals)
     }
     b.U32(1).U32(0);
     NiStream stream;
-    NiObjectPtr object = LoadBytes(b.m_kBytes, stream);
+    NiObjectPtr object = LoadPropertyBytes(b.m_kBytes, stream);
     auto* property = NiDynamicCast<Prop>(object.Get());
     ASSERT_TRUE(property) << stream.GetLastErrorMessage();
     EXPECT_EQ(property->GetBumpMap(), nullptr);
@@ -187,7 +187,7 @@ TEST(TexturingProperty, TransformByteAndMultiTextureFlag)
         b.U32(0); // shader maps
         b.U32(1).U32(0);
         NiStream stream;
-        NiObjectPtr object = LoadBytes(b.m_kBytes, stream);
+        NiObjectPtr object = LoadPropertyBytes(b.m_kBytes, stream);
         auto* property = NiDynamicCast<Prop>(object.Get());
         ASSERT_TRUE(property) << std::hex << c.version << " " << stream.GetLastErrorMessage();
         ASSERT_TRUE(property->GetMapAt(c.slot));
@@ -265,7 +265,7 @@ TEST(TexturingProperty, DamagedBlocksAreRefused)
         SceneBytes b = PropertyFile(version, 2, 0xFFFFFFF0u);
         b.U8(0).U8(0);
         NiStream stream;
-        EXPECT_EQ(LoadBytes(b.m_kBytes, stream), nullptr);
+        EXPECT_EQ(LoadPropertyBytes(b.m_kBytes, stream), nullptr);
         EXPECT_EQ(stream.GetLastError(), NiStream::ERROR_CORRUPT);
     }
     {
@@ -275,7 +275,7 @@ TEST(TexturingProperty, DamagedBlocksAreRefused)
         b.U32(0);
         b.U32(1).U32(0);
         NiStream stream;
-        EXPECT_EQ(LoadBytes(b.m_kBytes, stream), nullptr);
+        EXPECT_EQ(LoadPropertyBytes(b.m_kBytes, stream), nullptr);
         EXPECT_EQ(stream.GetLastError(), NiStream::ERROR_CORRUPT);
     }
 }

@@ -9,7 +9,7 @@
 
 namespace
 {
-NiObjectPtr LoadBytes(const std::vector<std::uint8_t>& bytes, NiStream& stream, std::uint32_t size = 0)
+NiObjectPtr LoadCubeMapBytes(const std::vector<std::uint8_t>& bytes, NiStream& stream, std::uint32_t size = 0)
 {
     const auto length = size ? size : static_cast<std::uint32_t>(bytes.size());
     return stream.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()), length) ? stream.GetObjectAt(0) : nullptr;
@@ -30,7 +30,7 @@ TEST(SourceCubeMap, FacesOfPixelDataRoundTrip)
     const std::vector<std::uint8_t> bytes = SaveToBytes({cube});
 
     NiStream stream;
-    NiObjectPtr object = LoadBytes(bytes, stream);
+    NiObjectPtr object = LoadCubeMapBytes(bytes, stream);
     auto* read = NiDynamicCast<NiSourceCubeMap>(object.Get());
     ASSERT_TRUE(read) << stream.GetLastErrorMessage();
     EXPECT_TRUE(read->IsEqualTo(cube));
@@ -45,7 +45,7 @@ TEST(SourceCubeMap, FacesOfPixelDataRoundTrip)
          {static_cast<std::uint32_t>(bytes.size() - 3), static_cast<std::uint32_t>(bytes.size() / 2)})
     {
         NiStream damaged;
-        EXPECT_EQ(LoadBytes(bytes, damaged, cut), nullptr) << cut;
+        EXPECT_EQ(LoadCubeMapBytes(bytes, damaged, cut), nullptr) << cut;
     }
 }
 
@@ -69,7 +69,7 @@ TEST(SourceCubeMap, ExternalFacesAreReadFromFiles)
     const std::vector<std::uint8_t> bytes = SaveToBytes({cube});
 
     NiStream stream;
-    NiObjectPtr object = LoadBytes(bytes, stream);
+    NiObjectPtr object = LoadCubeMapBytes(bytes, stream);
     auto* read = NiDynamicCast<NiSourceCubeMap>(object.Get());
     ASSERT_TRUE(read) << stream.GetLastErrorMessage();
     EXPECT_STREQ(read->GetFileName(), right.c_str());

@@ -14,14 +14,14 @@
 
 namespace
 {
-constexpr std::uint32_t Null = NiStream::NullLink;
+constexpr std::uint32_t NoTextureLink = NiStream::NullLink;
 
 class RefusingRenderer : public TestRenderer
 {
 public:
     RefusingRenderer() : TestRenderer(64, 64) {}
-    bool CreateSourceTextureData(NiSourceTexture*) override { return false; }
-    bool CreateRenderedTextureData(NiRenderedTexture*) override { return false; }
+    bool MakeSourceTextureData(NiSourceTexture*) override { return false; }
+    bool MakeRenderedTextureData(NiRenderedTexture*) override { return false; }
 };
 
 // Gives every source texture renderer data of a fixed size.
@@ -29,7 +29,7 @@ class SizingRenderer : public TestRenderer
 {
 public:
     SizingRenderer() : TestRenderer(64, 64) {}
-    bool CreateSourceTextureData(NiSourceTexture* texture) override
+    bool MakeSourceTextureData(NiSourceTexture* texture) override
     {
         texture->SetRendererData(new NiTexture::RendererData(32, 16));
         ++m_iCreated;
@@ -91,7 +91,7 @@ private:
     std::filesystem::path m_kPath;
 };
 
-NiObjectPtr LoadBytes(const SceneBytes& b, NiStream& stream)
+NiObjectPtr LoadTextureBytes(const SceneBytes& b, NiStream& stream)
 {
     if (!stream.LoadFromBuffer(b.Data(), b.Size()))
     {
@@ -109,12 +109,12 @@ SceneBytes OldTextureFile(std::uint32_t version)
     {
         b.U16(1).String("NiSourceTexture").U16(0).U32(0); // class table, no groups
         b.U32(0);                                         // block size word of these versions
-        b.U32(0).U32(0).U32(Null);                        // name, extra data count, controller
+        b.U32(0).U32(0).U32(NoTextureLink);               // name, extra data count, controller
     }
     else
     {
         b.String("NiSourceTexture");
-        b.U32(0).U32(Null).U32(Null); // name, extra data link, controller
+        b.U32(0).U32(NoTextureLink).U32(NoTextureLink); // name, extra data link, controller
     }
     return b;
 }
@@ -243,7 +243,7 @@ TEST(SourceTexture, OldLayoutsAndPreferenceMapping)
         b.U32(c.storedLayout).U32(1).U32(2).U8(1);
         b.U32(1).U32(0);
         NiStream stream;
-        NiObjectPtr object = LoadBytes(b, stream);
+        NiObjectPtr object = LoadTextureBytes(b, stream);
         auto* texture = NiDynamicCast<NiSourceTexture>(object.Get());
         ASSERT_TRUE(texture) << std::hex << c.version << " " << stream.GetLastErrorMessage();
         EXPECT_EQ(texture->GetPrefs().m_uiLayout, c.expectedLayout) << std::hex << c.version;
@@ -256,7 +256,7 @@ TEST(SourceTexture, OldLayoutsAndPreferenceMapping)
     b.U8(1).String("nowhere.tga").U32(6).U32(2).U32(3).U8(1);
     b.U32(1).U32(0);
     NiStream stream;
-    NiObjectPtr object = LoadBytes(b, stream);
+    NiObjectPtr object = LoadTextureBytes(b, stream);
     auto* texture = NiDynamicCast<NiSourceTexture>(object.Get());
     ASSERT_TRUE(texture) << stream.GetLastErrorMessage();
     EXPECT_STREQ(texture->GetFileName(), "nowhere.tga");
@@ -272,8 +272,8 @@ TEST(SourceTexture, DirectLoadByteFromVersion10_1_0_103)
         b.U16(1).String("NiSourceTexture").U16(0);
         b.U32(0); // groups
         b.U32(0); // block size word of these versions
-        b.U32(0).U32(0).U32(Null);
-        b.U8(0).U32(0).U32(Null); // internal, no name, no pixel data
+        b.U32(0).U32(0).U32(NoTextureLink);
+        b.U8(0).U32(0).U32(NoTextureLink); // internal, no name, no pixel data
         b.U32(6).U32(2).U32(3).U8(1);
         if (hasByte)
         {
@@ -281,7 +281,7 @@ TEST(SourceTexture, DirectLoadByteFromVersion10_1_0_103)
         }
         b.U32(1).U32(0);
         NiStream stream;
-        NiObjectPtr object = LoadBytes(b, stream);
+        NiObjectPtr object = LoadTextureBytes(b, stream);
         auto* texture = NiDynamicCast<NiSourceTexture>(object.Get());
         ASSERT_TRUE(texture) << std::hex << version << " " << stream.GetLastErrorMessage();
         EXPECT_EQ(texture->GetDirectLoad(), hasByte);
@@ -397,12 +397,12 @@ TEST(SourceTexture, DamagedSceneBlocksAreRefused)
     SceneBytes b;
     b.Header(NiStream::CurrentVersion, 1);
     b.U16(1).String("NiSourceTexture").U16(0).U32(0);
-    b.U32(0).U32(0).U32(Null);
+    b.U32(0).U32(0).U32(NoTextureLink);
     b.U8(0).U32(0).U32(0);
     b.U32(6).U32(2).U32(3).U8(1).U8(0);
     b.U32(1).U32(0);
     NiStream stream;
-    EXPECT_EQ(LoadBytes(b, stream), nullptr);
+    EXPECT_EQ(LoadTextureBytes(b, stream), nullptr);
     EXPECT_EQ(stream.GetLastError(), NiStream::ERROR_CORRUPT);
 }
 

@@ -1,0 +1,152 @@
+#pragma once
+// What the application shell needs of the systems above it (graphics, GUI, fonts, terrain,
+// collision, AI, audio, quests, the game's objects), in one struct the program fills and
+// installs in one call before its entry (game/main): the table of their start-up and shutdown
+// steps, the window procedure's reach into the cursor and graphic systems, the input device
+// system, the memory report's figures and the audio mixer. An entry left empty does nothing.
+#include "base/Application/AudioSystem.h"
+#include "base/Application/InputDeviceSystem.h"
+#include "base/Application/PerformanceStatistics.h"
+
+class Application;
+
+// A system's step of Application::Initialize. It carries its whole step: its console lines
+// ("Init ...", "... initialized"), its load-bar label and its failure text. False ends the start
+// at once (the entry then shuts down); a step whose failure the start survives logs it and
+// answers true.
+using StartupStep = bool (*)(Application& application);
+// A system's share of Application::Shutdown; it copes with a start that never reached its step.
+using ShutdownStep = void (*)(Application& application);
+
+// The steps the systems above the framework add to the start and the shutdown, named after the
+// steps they stand for and listed in the order the application takes them.
+struct SystemSteps
+{
+    struct Start
+    {
+        // After "Init EventSystem": the GUI's application interface ("Init gui basic interfaces").
+        StartupStep guiBasicInterfaces = nullptr;
+        // After "OPTIONS initialized": the graphic data takes the option "PreloadAnimations".
+        StartupStep preloadAnimations = nullptr;
+        // After "Config loaded": the GUI manager takes the "Fullscreen" switch.
+        StartupStep guiFullScreen = nullptr;
+        // Before "Create Window": "Init CursorSystem" (its failure is survived).
+        StartupStep cursorSystem = nullptr;
+        // After the main window: "Create Renderer", then "Init Mirrorwater" with the renderer's
+        // lost-device and reset notifications.
+        StartupStep renderer = nullptr;
+        StartupStep mirrorWater = nullptr;
+        // After "Init Inputsystem", in this order: the GUI standard values, "Init fonts",
+        // "Init DX Moduls", the GUI manager, the object browser and texture view,
+        // "Init LoadBar", "Init AudioSystem", "Init Extern Shaders", "Init GraphicData".
+        StartupStep guiStandardValues = nullptr;
+        StartupStep fonts = nullptr;
+        StartupStep guiDirectXModules = nullptr;
+        StartupStep guiManager = nullptr;
+        StartupStep objectBrowser = nullptr;
+        StartupStep loadBar = nullptr;
+        StartupStep audioSystem = nullptr;
+        StartupStep shaderSystem = nullptr;
+        StartupStep graphicData = nullptr;
+        // After the worker threads and the state tick, in this order: the render cursor of a
+        // replay, the GUI graphic system, "Init Terrain", "Init CellpartitionSystem",
+        // "Init Collision System", the ground surfaces, the animation and need code tables,
+        // "Init AISystem", "Init CameraSystem", "Init LightSystem", "Init GraphicSystem",
+        // "Init WeatherSystem", "Init AiWeatherSystem", "Init GlobalDate", "Init CalendarLogic",
+        // the sound volume, "Init QuestSystem".
+        StartupStep renderCursor = nullptr;
+        StartupStep guiGraphicSystem = nullptr;
+        StartupStep terrain = nullptr;
+        StartupStep cellPartition = nullptr;
+        StartupStep collisionSystem = nullptr;
+        StartupStep groundSurfaces = nullptr;
+        StartupStep aiCodeTables = nullptr;
+        StartupStep aiSystem = nullptr;
+        StartupStep cameraSystem = nullptr;
+        StartupStep lightSystem = nullptr;
+        StartupStep graphicSystem = nullptr;
+        StartupStep weatherSystem = nullptr;
+        StartupStep aiWeatherSystem = nullptr;
+        StartupStep globalDate = nullptr;
+        StartupStep calendarLogic = nullptr;
+        StartupStep soundVolume = nullptr;
+        StartupStep questSystem = nullptr;
+        // After "list of activated scopes", before the application states: "Preload Graphic
+        // Data" with its timing line.
+        StartupStep preloadGraphicData = nullptr;
+        // After the input is switched on, before the start state is requested: the radar map,
+        // "Init WayObjectSystem".
+        StartupStep radarMap = nullptr;
+        StartupStep wayObjectSystem = nullptr;
+    };
+
+    struct Shutdown
+    {
+        // After the game's own shutdown, before the event system is reset, in this order.
+        ShutdownStep mirrorWaterAndShadows = nullptr;
+        ShutdownStep guiLayersAndTextures = nullptr;
+        ShutdownStep fonts = nullptr;
+        ShutdownStep radarMap = nullptr;
+        ShutdownStep questSystem = nullptr;
+        ShutdownStep weatherSystem = nullptr;
+        ShutdownStep graphicObjectLists = nullptr;
+        ShutdownStep graphicSystem = nullptr;
+        ShutdownStep lightSystem = nullptr;
+        ShutdownStep cameraSystem = nullptr;
+        ShutdownStep aiSystem = nullptr;
+        ShutdownStep globalDate = nullptr;
+        ShutdownStep calendarLogic = nullptr;
+        ShutdownStep collisionSystem = nullptr;
+        ShutdownStep cellPartition = nullptr;
+        ShutdownStep terrain = nullptr;
+        ShutdownStep cursorSystem = nullptr;
+        ShutdownStep graphicData = nullptr;
+        ShutdownStep guiGraphicSystem = nullptr;
+        ShutdownStep aiCodeTables = nullptr;
+        ShutdownStep audioSystem = nullptr;
+        // After the application states are shut down: the renderer is released.
+        ShutdownStep renderer = nullptr;
+    };
+
+    Start start;
+    Shutdown shutdown;
+};
+
+// The running application's exit (confirm, offer save) and time scale; without an application
+// they do nothing (the time scale reads 1).
+void ExitRunningApplication(bool confirm, bool offerSave);
+float GetRunningTimeScale();
+void SetRunningTimeScale(float scale);
+
+// What the main window's procedure reaches beyond the event system. The application's three
+// entries default to the running application; the others belong to the cursor and graphic
+// systems.
+struct WindowProcHooks
+{
+    void (*exitApplication)(bool confirm, bool offerSave) = &ExitRunningApplication;
+    float (*getTimeScale)() = &GetRunningTimeScale;
+    void (*setTimeScale)(float scale) = &SetRunningTimeScale;
+    // CursorSystemImpl::SetCursor and its replay flag.
+    void (*setCursor)(int cursorId, bool force) = nullptr;
+    void (*setCursorReplay)(bool replay) = nullptr;
+    // GraphicSystemImpl::ToggleDebug and ToggleGraphic.
+    void (*toggleDebug)() = nullptr;
+    void (*toggleGraphic)() = nullptr;
+};
+
+struct ApplicationHooks
+{
+    SystemSteps steps;
+    WindowProcHooks windowProcedure;
+    // The engine's input system for the DirectInput wrapper; empty: the wrapper's own
+    // DirectInput mouse (CreateDirectInputMouseSystem).
+    InputDeviceSystemFactory createInputDevices = nullptr;
+    // The figures of the memory and statistics reports (a missing one counts 0).
+    MemoryReportSources memoryReport;
+    // What the playing sounds are told when a volume changes.
+    AudioSystem::Mixer audioMixer;
+};
+
+// Replaces every hook at once; ApplicationHooks{} brings back the defaults.
+void InstallApplicationHooks(ApplicationHooks hooks);
+const ApplicationHooks& GetApplicationHooks();

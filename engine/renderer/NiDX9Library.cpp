@@ -1,0 +1,98 @@
+#include "engine/renderer/NiDX9Library.h"
+
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/renderer/NiDX9AdapterList.h"
+#include "platform/win32/ModuleTable.h"
+
+#include <algorithm>
+
+namespace
+{
+std::int32_t s_iDX9Registrations = 0;
+bool s_bDX9Started = false;
+std::vector<D3DFORMAT> s_kDisplayFormats;
+HMODULE s_hD3D9Module = nullptr;
+Direct3DCreate9Function s_pfnDirect3DCreate9 = nullptr;
+} // namespace
+
+void RegisterDX9Library()
+{
+    if (s_iDX9Registrations++ == 0)
+    {
+        LibraryLifecycleRegistry::Add(&DX9LibraryInit, &DX9LibraryShutdown);
+    }
+}
+
+void DX9LibraryInit()
+{
+    if (s_bDX9Started)
+    {
+        return;
+    }
+    s_bDX9Started = true;
+    AddDisplayFormat(D3DFMT_X8R8G8B8);
+    AddDisplayFormat(D3DFMT_R5G6B5);
+    AddDisplayFormat(D3DFMT_X1R5G5B5);
+}
+
+void DX9LibraryShutdown()
+{
+    if (!s_bDX9Started)
+    {
+        return;
+    }
+    s_bDX9Started = false;
+    DestroyAdapterList();
+    if (s_hD3D9Module)
+    {
+        FreeLibrary(s_hD3D9Module);
+        s_hD3D9Module = nullptr;
+    }
+    s_pfnDirect3DCreate9 = nullptr;
+    s_kDisplayFormats.clear();
+}
+
+void AddDisplayFormat(D3DFORMAT format)
+{
+    if (std::find(s_kDisplayFormats.begin(), s_kDisplayFormats.end(), format) == s_kDisplayFormats.end())
+    {
+        s_kDisplayFormats.push_back(format);
+    }
+}
+
+const std::vector<D3DFORMAT>& GetDisplayFormats()
+{
+    return s_kDisplayFormats;
+}
+
+Direct3DCreate9Function LoadDirect3DCreate9(const char** reason)
+{
+    if (s_pfnDirect3DCreate9)
+    {
+        return s_pfnDirect3DCreate9;
+    }
+    if (!s_hD3D9Module)
+    {
+        s_hD3D9Module = LoadLibraryW(L"D3D9.DLL");
+        if (!s_hD3D9Module)
+        {
+            if (reason)
+            {
+                *reason = "the module \"D3D9.DLL\" is missing";
+            }
+            return nullptr;
+        }
+    }
+    s_pfnDirect3DCreate9 = reinterpret_cast<Direct3DCreate9Function>(GetProcAddress(s_hD3D9Module, "Direct3DCreate9"));
+    if (!s_pfnDirect3DCreate9)
+    {
+        // Let go of the module, so a later call loads it afresh.
+        FreeLibrary(s_hD3D9Module);
+        s_hD3D9Module = nullptr;
+        if (reason)
+        {
+            *reason = "\"D3D9.DLL\" has no \"Direct3DCreate9\"";
+        }
+    }
+    return s_pfnDirect3DCreate9;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Internal to platform/win32: the state that the window calls share.
+#include "platform/win32/WindowObject.h"
+
+#include <mutex>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace win32::detail
+{
+struct ClassRecord
+{
+    WNDCLASSW info{};
+    std::wstring name;
+    bool painted = false;
+};
+
+struct TimerRecord
+{
+    HWND window;
+    UINT_PTR id;
+    UINT interval;
+    DWORD due;
+};
+
+struct Layer
+{
+    std::recursive_mutex mutex;
+    std::vector<ClassRecord> classes;
+    std::vector<HWND> windows; // alive windows in creation order
+    std::unordered_set<HWND> alive;
+    // Destroyed windows that a procedure call is still running on; freed when the last returns.
+    std::unordered_set<HWND> zombies;
+    std::vector<TimerRecord> timers;
+    std::vector<HWND> paintPending;
+    HWND focus = nullptr; // the foreground top-level window
+    HWND capture = nullptr;
+    bool clipped = false;
+    RECT clip{};
+    int cursorCounter = 0;
+};
+
+Layer& L();
+// Call with the layer's mutex held.
+bool Alive(HWND window);
+ClassRecord* FindClass(const std::wstring& name);
+bool SameClassName(const std::wstring& a, const std::wstring& b);
+// Screen position of a window's outer top-left corner (mutex held).
+POINT WindowOrigin(HWND window);
+// The first shown window waiting for WM_PAINT (only `filter` when that is set); `remove`
+// validates it.
+bool TakeWindowToPaint(HWND filter, bool remove, HWND& window);
+} // namespace win32::detail

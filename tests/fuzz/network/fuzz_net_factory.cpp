@@ -1,0 +1,53 @@
+// The message factory over every id (0 to 255) with every creator registered, on bytes from a
+// peer. A message that is made must dump, write and be made again from what it wrote.
+#include "base/Network/NetMessageFactory.h"
+#include "base/Network/NetStream.h"
+#include "base/utils/BitStream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+void QuietFuzzLogs();
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QuietFuzzLogs();
+    // The connection's own creators; the systems that own further messages register theirs here
+    // as they arrive.
+    NetMessageFactory::Instance().Initialize();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+    {
+        return 0;
+    }
+    const std::uint8_t id = data[0];
+    const bool packed = data[1] & 1;
+    BitStream view(BitStreamView{}, data + 2, static_cast<std::uint32_t>(size - 2));
+    NetStream stream(&view, true, packed);
+    std::unique_ptr<NetMessage> message(NetMessageFactory::Instance().Create(id, &stream));
+    if (view.GetReadOffset() > view.GetBitsUsed())
+    {
+        __builtin_trap();
+    }
+    if (!message)
+    {
+        return 0;
+    }
+    if (message->id != id || message->Dump().empty())
+    {
+        __builtin_trap();
+    }
+    NetStream again(new BitStream(), false, packed);
+    message->Write(&again);
+    std::unique_ptr<NetMessage> back(NetMessageFactory::Instance().Create(id, &again));
+    if (!back || again.BitsLeft() != 0)
+    {
+        __builtin_trap();
+    }
+    return 0;
+}
