@@ -43,6 +43,35 @@ float BlendWeight(float t, float k)
     return t * (1.0f + (k + k * t * (2.0f * t - 3.0f)));
 }
 
+// The bodies of ApproximateNormalize and ApproximateSphericalBlend, inline so that Squad's three
+// blends run without calls and interleave.
+inline void NormalizeQuaternionApproximately(Quaternion& q)
+{
+    const float m = q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z;
+    float t = (m - NormalizeM0) * NormalizeO + NormalizeR;
+    if (m <= NormalizeOneRefinement)
+    {
+        t = t * (NormalizeR + NormalizeO * (m * (t * t) - NormalizeM0));
+        if (m <= NormalizeTwoRefinements)
+        {
+            t = t * (NormalizeR + NormalizeO * (m * (t * t) - NormalizeM0));
+        }
+    }
+    q.Set(q.w * t, q.x * t, q.y * t, q.z * t);
+}
+
+inline Quaternion BlendQuaternionsApproximately(float t, const Quaternion& p, const Quaternion& q)
+{
+    const float c = p.Dot(q);
+    const float a = 1.0f - BlendDotScale * c;
+    const float k = a * a * BlendStrength;
+    const float weight = t <= 0.5f ? BlendWeight(t, k) : 1.0f - BlendWeight(1.0f - t, k);
+    Quaternion result(p.w + weight * (q.w - p.w), p.x + weight * (q.x - p.x), p.y + weight * (q.y - p.y),
+                      p.z + weight * (q.z - p.z));
+    NormalizeQuaternionApproximately(result);
+    return result;
+}
+
 float ClampedAcos(float w)
 {
     if (w <= -1.0f)
@@ -151,9 +180,9 @@ Quaternion& Quaternion::Log(Quaternion& out, const Quaternion& q)
 Quaternion& Quaternion::Squad(Quaternion& out, float t, const Quaternion& p, const Quaternion& a, const Quaternion& b,
                               const Quaternion& q)
 {
-    const Quaternion outer = ApproximateSphericalBlend(t, p, q);
-    const Quaternion inner = ApproximateSphericalBlend(t, a, b);
-    out = ApproximateSphericalBlend(2.0f * t * (1.0f - t), outer, inner);
+    const Quaternion outer = BlendQuaternionsApproximately(t, p, q);
+    const Quaternion inner = BlendQuaternionsApproximately(t, a, b);
+    out = BlendQuaternionsApproximately(2.0f * t * (1.0f - t), outer, inner);
     return out;
 }
 
@@ -178,17 +207,7 @@ void Quaternion::Normalize()
 
 void Quaternion::ApproximateNormalize()
 {
-    const float m = w * w + x * x + y * y + z * z;
-    float t = (m - NormalizeM0) * NormalizeO + NormalizeR;
-    if (m <= NormalizeOneRefinement)
-    {
-        t = t * (NormalizeR + NormalizeO * (m * (t * t) - NormalizeM0));
-        if (m <= NormalizeTwoRefinements)
-        {
-            t = t * (NormalizeR + NormalizeO * (m * (t * t) - NormalizeM0));
-        }
-    }
-    Set(w * t, x * t, y * t, z * t);
+    NormalizeQuaternionApproximately(*this);
 }
 
 void Quaternion::SnapNearZero()
@@ -235,20 +254,5 @@ Quaternion ExpOfPureQuaternion(const Quaternion& q)
 
 Quaternion ApproximateSphericalBlend(float t, const Quaternion& p, const Quaternion& q)
 {
-    const float c = p.Dot(q);
-    const float a = 1.0f - BlendDotScale * c;
-    const float k = a * a * BlendStrength;
-    float weight;
-    if (t <= 0.5f)
-    {
-        weight = BlendWeight(t, k);
-    }
-    else
-    {
-        weight = 1.0f - BlendWeight(1.0f - t, k);
-    }
-    Quaternion result(p.w + weight * (q.w - p.w), p.x + weight * (q.x - p.x), p.y + weight * (q.y - p.y),
-                      p.z + weight * (q.z - p.z));
-    result.ApproximateNormalize();
-    return result;
+    return BlendQuaternionsApproximately(t, p, q);
 }
