@@ -1,6 +1,7 @@
 #include "base/Application/AppConfig.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
 #include "base/utils/LogFormat.h"
 
@@ -42,6 +43,20 @@ bool AppConfig::ReadResolutions()
         if (!found || !list || list->size() < 2 || list->size() % 2 != 0)
         {
             error = L"Resolution.ini: The number of resolution arguments must NOT be odd or < 2!";
+            // A list that is missing for want of its type is the type file's fault: say so.
+            const std::string type = DATA()->GetParameterType("resolutions");
+            if (!found && type.empty())
+            {
+                LogErrorFormat(LOGSOURCE(), false,
+                               L"\"datatypes.ini\" gives the parameter \"resolutions\" no data type");
+            }
+            else if (!found && type != "ulong_vector")
+            {
+                LogErrorFormat(LOGSOURCE(), false,
+                               L"\"datatypes.ini\" gives the parameter \"resolutions\" the data type \"#\", not "
+                               L"\"ulong_vector\"",
+                               type);
+            }
         }
         else
         {

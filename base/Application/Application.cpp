@@ -190,6 +190,15 @@ bool Application::Initialize()
     LogConsoleFormat(LOGSOURCE(), L"Init LANGUAGE");
     if (!LANGUAGE()->SetLanguage(m_languageCode, m_textFolders, IsDeveloperMode()))
     {
+        // The files and what is wrong with each, before the general advice.
+        for (const LanguageFileFailure& failure : LANGUAGE()->GetFileFailures())
+        {
+            LogErrorFormat(LOGSOURCE(), false, L"Language file \"#\" cannot be used: #", failure.path, failure.reason);
+        }
+        if (m_textFolders.empty())
+        {
+            LogErrorFormat(LOGSOURCE(), false, L"No text folder is named in the version file");
+        }
         LogErrorFormat(LOGSOURCE(), false,
                        L"Failed to initialize language system! Please check right working directory.");
         return false;
@@ -442,10 +451,16 @@ void Application::UpdateState()
 {
     if (ApplicationState* state = GetState(GetCurrentStateName()))
     {
+        m_reportedUnknownState.clear();
         state->Update();
         return;
     }
-    LogConsoleString(LOGSOURCE(), L"Unknown State # ticked", GetCurrentStateName());
+    // Once per stay in an unknown state: fifty lines a second would bury the log.
+    if (m_reportedUnknownState != GetCurrentStateName())
+    {
+        m_reportedUnknownState = GetCurrentStateName();
+        LogConsoleString(LOGSOURCE(), L"Unknown State # ticked", m_reportedUnknownState);
+    }
 }
 
 void Application::ExitState(const std::string& from, const std::string& to)

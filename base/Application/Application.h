@@ -151,6 +151,8 @@ protected:
     bool m_engineLibrariesStarted = false;
     std::string m_startState;
     std::string m_startLevel;
+    // The unknown state whose tick was reported last; empty while a known state runs.
+    std::string m_reportedUnknownState;
     std::unordered_map<std::string, ApplicationState*> m_states;
 };
 

@@ -91,7 +91,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int, ApplicationFactory factor
             application->Shutdown();
             delete application;
             DestroySingletons();
-            return 0;
+            return kExitStartFailed;
         }
         application->SetRunning(true);
         while (application->IsRunning())
@@ -105,7 +105,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int, ApplicationFactory factor
         delete application;
         DestroySingletons();
         SteamAPI_Shutdown();
-        return 0;
+        return kExitSuccess;
     }
     catch (const std::bad_alloc& error)
     {
@@ -126,5 +126,5 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int, ApplicationFactory factor
                     MB_OK | MB_ICONERROR);
     }
     SteamAPI_Shutdown();
-    return 0;
+    return kExitException;
 }

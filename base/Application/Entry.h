@@ -9,5 +9,11 @@ using ApplicationFactory = Application* (*)();
 // The instance handle stored by the entry (read by the main window).
 HINSTANCE GetInstanceHandle();
 
-// Runs the whole program; always answers 0, as the original entry does.
+// The program's exit codes: a start that failed and an escaped exception must not look like a
+// run that ended as asked.
+constexpr int kExitSuccess = 0;
+constexpr int kExitStartFailed = 1;
+constexpr int kExitException = 2;
+
+// Runs the whole program; answers one of the exit codes above.
 int WinMain(HINSTANCE instance, HINSTANCE previous, char* commandLine, int showCommand, ApplicationFactory factory);

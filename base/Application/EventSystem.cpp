@@ -4,6 +4,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "platform/win32/FileApi.h"
+#include "platform/win32/SafeFileWriter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -278,10 +279,11 @@ bool EventSystem::Filter(const EventData& event)
 
 void EventSystem::Record(const EventData& event)
 {
-    if (std::FILE* record = m_recordFile.get())
+    if (m_recordFile)
     {
-        std::fwrite(&event, 1, sizeof(event), record);
-        std::fflush(record);
+        // Handed to the system at once, so the records of a run that dies next are kept.
+        m_recordFile->Write(&event, sizeof(event));
+        m_recordFile->Flush();
     }
     if (std::FILE* log = m_eventLog.get())
     {
@@ -394,8 +396,18 @@ void EventSystem::PurgeRemoved()
 void EventSystem::CloseFiles()
 {
     m_eventLog.reset();
-    m_recordFile.reset();
+    CloseRecordFile();
     m_replayFile.reset();
+}
+
+void EventSystem::CloseRecordFile()
+{
+    if (m_recordFile && !m_recordFile->Commit())
+    {
+        LogConsoleFormat(LOGSOURCE(), L"Record file \"#\" not kept: #", m_recordFile->GetTarget(),
+                         m_recordFile->GetFailure());
+    }
+    m_recordFile.reset();
 }
 
 void EventSystem::Reset()
@@ -428,8 +440,14 @@ bool EventSystem::OpenEventLog(const std::wstring& path)
 
 bool EventSystem::OpenRecordFile(const std::wstring& path)
 {
-    m_recordFile.reset(_wfopen(path.c_str(), L"wb"));
-    return m_recordFile != nullptr;
+    CloseRecordFile();
+    auto writer = std::make_unique<win32::SafeFileWriter>(path);
+    if (!writer->Open())
+    {
+        return false;
+    }
+    m_recordFile = std::move(writer);
+    return true;
 }
 
 bool EventSystem::OpenReplayFile(const std::wstring& path)

@@ -15,6 +15,11 @@
 #include <set>
 #include <string>
 
+namespace win32
+{
+class SafeFileWriter;
+}
+
 using EventCallback = Callback1Param<bool, const EventData&>;
 
 constexpr std::uint32_t kTickWrap = 362880000u;
@@ -106,6 +111,8 @@ private:
     bool CallListener(EventListener& listener, EventData& event);
     void PurgeRemoved();
     void CloseFiles();
+    // Puts a finished recording in place of the file it replaces.
+    void CloseRecordFile();
     static bool CheckReplayFile(std::FILE* file, std::wstring& reason);
 
     std::uint16_t m_callbackLevel = 0;
@@ -126,7 +133,10 @@ private:
     std::set<std::int32_t> m_heldKeys;
     std::set<std::int32_t> m_consumedKeys;
     FileHandle m_eventLog;
-    FileHandle m_recordFile;
+    // The recording replaces the file of the configured name only when it is closed whole; a
+    // run that is killed leaves the old recording in place and its own beside it, under the
+    // writer's temporary name.
+    std::unique_ptr<win32::SafeFileWriter> m_recordFile;
     FileHandle m_replayFile;
 };
 

@@ -5,6 +5,8 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 
+#include <algorithm>
+
 namespace
 {
 void ReplaceLineBreaks(std::wstring& text)
@@ -57,6 +59,7 @@ bool LanguageImpl::SetLanguage(const std::wstring& language, const std::vector<s
     m_tables.clear();
     m_selected = nullptr;
     m_loaded = false;
+    m_fileFailures.clear();
     if (folders.empty())
     {
         return false;
@@ -69,6 +72,8 @@ bool LanguageImpl::SetLanguage(const std::wstring& language, const std::vector<s
             m_loaded = true;
         }
     }
+    // Read last to first, reported first to last.
+    std::reverse(m_fileFailures.begin(), m_fileFailures.end());
     return m_loaded;
 }
 
@@ -77,6 +82,7 @@ bool LanguageImpl::ReadFile(const std::wstring& path)
     DatabaseFile table(path, separator);
     if (!table.IsLoaded())
     {
+        m_fileFailures.push_back(LanguageFileFailure{path, table.GetFailure()});
         return false;
     }
     enum Column

@@ -6,6 +6,13 @@
 #include <unordered_map>
 #include <vector>
 
+// A language file the last SetLanguage could not use, and why.
+struct LanguageFileFailure
+{
+    std::wstring path;
+    std::wstring reason;
+};
+
 struct LanguageEntry
 {
     std::wstring textual;
@@ -33,6 +40,8 @@ public:
     bool HasText(const std::wstring& label) const;
 
     bool IsLoaded() const { return m_loaded; }
+    // The files of the last SetLanguage that could not be used, first folder first.
+    const std::vector<LanguageFileFailure>& GetFileFailures() const { return m_fileFailures; }
     const std::wstring& GetLanguage() const { return m_language; }
     const std::wstring& GetSelectedFolder() const { return m_selectedFolder; }
 
@@ -51,6 +60,7 @@ private:
     std::wstring m_selectedFolder;
     std::wstring m_language;
     std::vector<std::wstring> m_folders;
+    std::vector<LanguageFileFailure> m_fileFailures;
     bool m_loaded = false;
     bool m_developer = false;
     LanguageEntry m_fallback;

@@ -84,6 +84,42 @@ std::int64_t Truncate(double value)
     }
     return static_cast<std::int64_t>(std::clamp(value, -9.0e18, 9.0e18));
 }
+// The sections of a damaged options file that describe no whole option (each needs its default),
+// with one logged line naming the file and what is wrong with it.
+std::vector<std::string> FindDamagedOptionSections(IniSections& ini, const std::vector<std::string>& sections)
+{
+    std::wstring reason = ini.GetDamage();
+    std::vector<std::string> damaged;
+    for (const std::string& section : sections)
+    {
+        ini.SelectSection(section);
+        if (ini.GetValueCount("Defaultvalue") == 0)
+        {
+            damaged.push_back(section);
+        }
+    }
+    if (reason.empty() && !damaged.empty())
+    {
+        reason = L"the option \"" + WidenBytes(damaged.front()) + L"\" has no default value";
+    }
+    if (reason.empty())
+    {
+        // Lines before the first section belong to no option.
+        ini.BeginKeys(std::string());
+        std::string key;
+        if (ini.NextKey(key))
+        {
+            reason = L"the line \"" + WidenBytes(key) + L"\" stands outside every option";
+        }
+    }
+    if (!reason.empty())
+    {
+        LogErrorFormat(LOGSOURCE(), false,
+                       L"Options file \"#\" is damaged (#); the options it describes whole are kept", ini.GetPath(),
+                       reason);
+    }
+    return damaged;
+}
 } // namespace
 
 Options* OPTIONS()
@@ -176,8 +212,15 @@ void Options::LoadDescriptors(const std::vector<std::wstring>& initFolders)
     std::vector<std::string> sections = ini.SectionNames();
     // Sections come unordered from the reader; by name first, so equal sort indices keep one order.
     std::sort(sections.begin(), sections.end());
+    // A damaged or cut file keeps the options it holds whole; the others stay away rather than
+    // run on empty values (an empty "Logging" would switch the console log off).
+    const std::vector<std::string> damaged = FindDamagedOptionSections(ini, sections);
     for (const std::string& section : sections)
     {
+        if (std::find(damaged.begin(), damaged.end(), section) != damaged.end())
+        {
+            continue;
+        }
         OptionDescriptor option;
         option.name = section;
         ini.BeginKeys(section);

@@ -4,7 +4,7 @@
 #include "base/Application/AudioSystem.h"
 #include "base/Application/EventSystem.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/utils/File.h"
+#include "base/utils/SafeSave.h"
 #include "base/utils/Singleton.h"
 #include "platform/d3d9/D3D9.h"
 
@@ -243,13 +243,8 @@ std::string CPerformanceStatistics::BuildMemoryReport()
 
 void CPerformanceStatistics::WriteMemoryLog(const std::wstring& path)
 {
-    File file(path, File::kWrite, 0);
-    if (!file.IsOpen())
-    {
-        return;
-    }
     const std::string report = BuildMemoryReport();
-    file.Write(report.data(), static_cast<std::uint32_t>(report.size()));
+    WriteFileSafely(path, nullptr, 0, report.data(), report.size());
 }
 
 namespace
@@ -440,10 +435,5 @@ void CPerformanceStatistics::WriteStatisticsLog(const std::wstring& path)
         return;
     }
     const std::string report = BuildStatisticsReport();
-    File file(path, File::kWrite, 0);
-    if (!file.IsOpen())
-    {
-        return;
-    }
-    file.Write(report.data(), static_cast<std::uint32_t>(report.size()));
+    WriteFileSafely(path, nullptr, 0, report.data(), report.size());
 }

@@ -18,11 +18,18 @@ bool Flag(Options& options, const char* name)
 {
     return OptionFlag(Text(options, name));
 }
+
+// A switch whose option is not described at all (its descriptor file is missing or damaged)
+// keeps the log's own default instead of reading as off.
+bool LogSwitch(Options& options, const char* name, bool byDefault)
+{
+    return options.FindOption(name) ? Flag(options, name) : byDefault;
+}
 } // namespace
 
 void ReadStartSwitches(Options& options, AppConfig& config)
 {
-    config.logging = Flag(options, "Logging");
+    config.logging = LogSwitch(options, "Logging", true);
     ERROR()->consoleEnabled = config.logging;
     config.fullscreen = Flag(options, "Fullscreen");
     config.debug = Flag(options, "Debug");

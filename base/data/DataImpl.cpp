@@ -1,6 +1,8 @@
 #include "base/data/DataImpl.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/data/DataFileRecovery.h"
+#include "base/data/DataTypeNames.h"
 #include "base/data/IniFile.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
@@ -50,9 +52,14 @@ bool IsFolder(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool NameEndsWith(const std::wstring& name, const std::wstring& ending)
+{
+    return name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 bool EndsWithIni(const std::wstring& name)
 {
-    return name.size() >= 4 && name.compare(name.size() - 4, 4, L".ini") == 0;
+    return NameEndsWith(name, L".ini");
 }
 
 // Calls visit(name, data) for every entry of a folder but "." and "..".
@@ -195,11 +202,25 @@ bool DataImpl::LoadDataTypes(const std::wstring& typeFolder)
         LogErrorFormat(LOGSOURCE(), false, L"Datei \"#\" kann nicht geöffnet werden", path);
         return false;
     }
+    // Every object's typed parameters hang on this file: a damaged one is named here, or the
+    // damage would surface later as the fault of whichever system missed a type first.
+    if (!ini.GetDamage().empty())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"Data type file \"#\" is damaged: #", path, ini.GetDamage());
+        return false;
+    }
     ini.BeginKeys("");
     std::string key;
     while (ini.NextKey(key))
     {
-        m_types[LowerCase(key)] = LowerCase(ini.GetValue(0));
+        const std::string type = LowerCase(ini.GetValue(0));
+        // Kept all the same: converting names the parameter again where it is used.
+        if (!FindDataType(type))
+        {
+            LogErrorFormat(LOGSOURCE(), false, L"Data type file \"#\": parameter \"#\" has the unknown data type \"#\"",
+                           path, LowerCase(key), type);
+        }
+        m_types[LowerCase(key)] = type;
     }
     return true;
 }
@@ -237,28 +258,59 @@ void DataImpl::ScanObjectFiles(const std::wstring& objectFolder)
         // Named references rather than a structured binding: the lambda below captures them.
         const std::wstring& folder = entry.first;
         auto& names = entry.second;
-        ListFolder(MakeDataPath(objectFolder, folder),
+        const std::wstring folderPath = MakeDataPath(objectFolder, folder);
+        // Leftovers of an interrupted save, by the object file they belong to (lower case).
+        std::map<std::wstring, DataFileLeftovers> leftovers;
+        std::set<std::wstring> seen;
+        auto enter = [&](std::wstring name, const FILETIME& written)
+        {
+            // The time of the file the scan found, wherever the working folder is.
+            const std::int64_t time = FileTimeToCalendarSeconds(written);
+            if (time > m_newestFileTime)
+            {
+                m_newestFileTime = time;
+            }
+            name.erase(name.find(L".ini"), 4);
+            m_scannedFiles.emplace(ObjectKey{folder, name}, objectFolder);
+            names.insert(name);
+        };
+        ListFolder(folderPath,
                    [&](const std::wstring& file, const WIN32_FIND_DATAW& data)
                    {
                        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
                        {
                            return;
                        }
-                       std::wstring name = LowerCase(file);
-                       if (!EndsWithIni(name))
+                       const std::wstring name = LowerCase(file);
+                       if (EndsWithIni(name))
                        {
-                           return;
+                           seen.insert(name);
+                           enter(name, data.ftLastWriteTime);
                        }
-                       // The time of the file the scan found, wherever the working folder is.
-                       const std::int64_t time = FileTimeToCalendarSeconds(data.ftLastWriteTime);
-                       if (time > m_newestFileTime)
+                       else if (NameEndsWith(name, L".ini.bak"))
                        {
-                           m_newestFileTime = time;
+                           leftovers[name.substr(0, name.size() - 4)].backup = file;
                        }
-                       name.erase(name.find(L".ini"), 4);
-                       m_scannedFiles.emplace(ObjectKey{folder, name}, objectFolder);
-                       names.insert(name);
+                       else if (NameEndsWith(name, L".ini.new"))
+                       {
+                           leftovers[name.substr(0, name.size() - 4)].newCopy = file;
+                       }
                    });
+        for (const auto& [name, found] : leftovers)
+        {
+            const std::wstring& listed = found.backup.empty() ? found.newCopy : found.backup;
+            const std::wstring file = listed.substr(0, listed.size() - 4);
+            if (seen.count(name) == 0 && TakeBackDataFile(folderPath, file, found))
+            {
+                WIN32_FIND_DATAW data{};
+                HANDLE find = FindFirstFileW((folderPath + L"\\" + file).c_str(), &data);
+                if (find != INVALID_HANDLE_VALUE)
+                {
+                    FindClose(find);
+                    enter(name, data.ftLastWriteTime);
+                }
+            }
+        }
     }
 }
 

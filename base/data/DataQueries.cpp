@@ -3,10 +3,9 @@
 
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
-#include "platform/win32/FileApi.h"
+#include "platform/win32/SafeFileWriter.h"
 
 #include <cstdint>
-#include <cstdio>
 
 bool DataImpl::SelectObject(const std::wstring& folder, const std::wstring& name)
 {
@@ -133,33 +132,14 @@ bool DataImpl::SaveObjectFile(const std::wstring& name, const std::wstring& base
         text += "\r\n";
     }
 
-    // The new text goes to disk completely before the old file is touched.
-    const std::wstring temporary = path + L".new";
-    std::FILE* file = _wfopen(temporary.c_str(), L"wb");
-    bool written = file != nullptr;
-    if (file)
+    // The old file becomes the backup by a link (or a copy) while it stays in place, and the new
+    // text, already on disk, replaces it in one rename: a whole file is there at every instant.
+    win32::SafeFileWriter writer(path);
+    writer.KeepBackup(backup);
+    if (!writer.Open() || !writer.Write(text.data(), text.size()) || !writer.Commit())
     {
-        written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        written = std::fflush(file) == 0 && written;
-        written = std::fclose(file) == 0 && written;
-    }
-    if (!written)
-    {
-        DeleteFileW(temporary.c_str());
         LogErrorFormat(LOGSOURCE(), false, L"Datei \"#\" kann nicht zum Schreiben geöffnet werden", path);
-        return false;
-    }
-    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-    {
-        DeleteFileW(backup.c_str());
-        MoveFileExW(path.c_str(), backup.c_str(), 0);
-    }
-    if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
-    {
-        // Put the old file back where it was; the backup keeps it either way.
-        CopyFileW(backup.c_str(), path.c_str(), TRUE);
-        DeleteFileW(temporary.c_str());
-        LogErrorFormat(LOGSOURCE(), false, L"Datei \"#\" kann nicht zum Schreiben geöffnet werden", path);
+        LogConsoleFormat(LOGSOURCE(), L"Data file \"#\" not saved: #", path, writer.GetFailure());
         return false;
     }
     return true;

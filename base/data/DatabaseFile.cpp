@@ -20,12 +20,22 @@ void ApplyCrRule(std::wstring& line)
 }
 } // namespace
 
-std::wstring ReadWideTextFile(const std::wstring& path)
+std::wstring ReadWideTextFile(const std::wstring& path, std::wstring* reason)
 {
+    auto refuse = [reason](const wchar_t* why)
+    {
+        if (reason)
+        {
+            *reason = why;
+        }
+        return std::wstring();
+    };
     std::FILE* file = _wfopen(path.c_str(), L"rb");
     if (!file)
     {
-        return std::wstring();
+        return refuse(GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND
+                          ? L"the file does not exist"
+                          : L"the file cannot be opened");
     }
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[65536];
@@ -34,12 +44,23 @@ std::wstring ReadWideTextFile(const std::wstring& path)
     {
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
+    const bool readError = std::ferror(file) != 0;
     std::fclose(file);
+    if (readError)
+    {
+        return refuse(L"the file cannot be read");
+    }
     if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE)
     {
-        return std::wstring();
+        return refuse(bytes.empty() ? L"the file is empty"
+                                    : L"the file is no UTF-16 text: it does not begin with the byte-order mark FF FE");
     }
-    return win32::Utf16LeToWide(bytes.data() + 2, bytes.size() - 2);
+    std::wstring text = win32::Utf16LeToWide(bytes.data() + 2, bytes.size() - 2);
+    if (text.empty())
+    {
+        return refuse(L"the file holds nothing after its byte-order mark");
+    }
+    return text;
 }
 
 bool NextToken(std::wstring& source, std::wstring& token, const std::wstring& separator)
@@ -69,7 +90,7 @@ bool NextToken(std::wstring& source, std::wstring& token, const std::wstring& se
 
 DatabaseFile::DatabaseFile(const std::wstring& path, const std::wstring& separator) : m_separator(separator)
 {
-    std::wstring text = ReadWideTextFile(path);
+    std::wstring text = ReadWideTextFile(path, &m_failure);
     if (text.empty())
     {
         return;

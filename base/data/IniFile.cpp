@@ -72,6 +72,24 @@ std::string KeyLine(const std::string& key, const IniFileStringType::ValueList& 
     return line;
 }
 
+// A zero byte or a control byte other than tab, line feed and carriage return is no text.
+std::wstring DescribeIniDamage(const std::vector<std::uint8_t>& bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+    {
+        const std::uint8_t byte = bytes[i];
+        if (byte == 0)
+        {
+            return L"it holds a zero byte at offset " + std::to_wstring(i) + L", where its text ends";
+        }
+        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F)
+        {
+            return L"it holds the control byte " + std::to_wstring(byte) + L" at offset " + std::to_wstring(i);
+        }
+    }
+    return std::wstring();
+}
+
 void AppendTable(std::string& out, const IniFileStringType::KeyTable& table, bool sorted)
 {
     if (!sorted)
@@ -178,6 +196,7 @@ void IniFile::Reset()
     m_keyCursorValid = false;
     m_sectionCursor = m_sections.end();
     m_import.clear();
+    m_damage.clear();
 }
 
 bool IniFile::Open(const std::wstring& path, bool wideText, bool sections, bool compressedOnly)
@@ -207,6 +226,7 @@ bool IniFile::ReadFile(const std::wstring& path, bool compressedOnly)
         }
         return false;
     }
+    m_damage = DescribeIniDamage(bytes);
     Parse(std::string(bytes.begin(), bytes.end()), m_sectionFlag);
     return true;
 }
@@ -220,6 +240,7 @@ bool IniFile::ReadBytes(const std::string& bytes, bool compressedOnly)
     {
         return false;
     }
+    m_damage = DescribeIniDamage(data);
     Parse(std::string(data.begin(), data.end()), m_sectionFlag);
     return true;
 }

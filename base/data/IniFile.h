@@ -60,6 +60,10 @@ public:
     const std::string& GetImport() const { return m_import; }
 
     bool IsLoaded() const { return m_loaded; }
+    // What marks the text of the last read as damaged rather than written by hand: a zero byte
+    // (where the text ends) or another control byte; empty for a text file. The reader takes
+    // such files all the same; readers of files the program cannot do without refuse them.
+    const std::wstring& GetDamage() const { return m_damage; }
     bool HasSections() const { return m_sectionFlag; }
     const std::wstring& GetPath() const { return m_path; }
     void SetWideText(bool wideText) { m_wideText = wideText; }
@@ -68,6 +72,7 @@ private:
     void Reset();
 
     std::wstring m_path;
+    std::wstring m_damage;
     bool m_wideText = false;
     bool m_sectionFlag = false;
     bool m_loaded = false;

@@ -1,10 +1,9 @@
 #include "base/utils/XMLSave.h"
 
 #include "base/utils/Compression.h"
-#include "base/utils/File.h"
 #include "base/utils/SafeSave.h"
 #include "base/utils/XMLLeaf.h"
-#include "platform/win32/FileApi.h"
+#include "platform/win32/SafeFileWriter.h"
 
 #include <cstring>
 #include <vector>
@@ -20,12 +19,12 @@ bool XMLSave::Open(const std::wstring& fileName)
 {
     Close();
     m_fileName = fileName;
-    auto file = std::make_unique<File>(StreamingFileName(fileName), File::kWrite, 0);
-    if (!file->IsGood())
+    auto writer = std::make_unique<win32::SafeFileWriter>(fileName);
+    if (!writer->Open(true))
     {
         return false;
     }
-    m_file = std::move(file);
+    m_writer = std::move(writer);
     m_count = 0;
     m_ok = true;
     m_openElements.clear();
@@ -39,7 +38,7 @@ bool XMLSave::FlushBuffer()
     {
         return true;
     }
-    const bool ok = m_file && m_file->Write(m_buffer, static_cast<std::uint32_t>(m_count)) == m_count;
+    const bool ok = m_writer && m_writer->Write(m_buffer, m_count);
     m_count = 0;
     if (!ok)
     {
@@ -54,7 +53,7 @@ bool XMLSave::Write(std::string_view text)
     {
         return true;
     }
-    if (!m_file)
+    if (!m_writer)
     {
         return false;
     }
@@ -64,7 +63,7 @@ bool XMLSave::Write(std::string_view text)
     }
     if (text.size() > kBufferSize)
     {
-        const bool ok = m_file->Write(text.data(), static_cast<std::uint32_t>(text.size())) == text.size();
+        const bool ok = m_writer->Write(text.data(), text.size());
         m_ok = m_ok && ok;
         return ok;
     }
@@ -210,32 +209,24 @@ bool XMLSave::PackInto(const std::wstring& source, const std::wstring& target)
 
 bool XMLSave::Close()
 {
-    if (!m_file)
+    if (!m_writer)
     {
         return true;
     }
     bool ok = ClosePendingValue();
     ok = FlushBuffer() && ok;
-    ok = ok && m_ok && m_file->Sync();
-    m_file.reset();
+    const std::unique_ptr<win32::SafeFileWriter> writer = std::move(m_writer);
     m_count = 0;
-    const std::wstring streamed = StreamingFileName(m_fileName);
-    if (!ok)
+    if (!ok || !m_ok)
     {
-        // The old file stays as it was; the incomplete text goes.
-        DeleteFileW(streamed.c_str());
+        // The old file stays as it was; the incomplete text goes with the writer.
         return false;
     }
-    if (compress && PackInto(streamed, m_fileName))
+    if (compress && writer->Flush() && PackInto(writer->GetTemporaryPath(), m_fileName))
     {
-        DeleteFileW(streamed.c_str());
+        writer->Abandon();
         return true;
     }
     // Unpacked (by choice, or because packing did not pay): the plain text takes the place.
-    if (!ReplaceFileAtomically(streamed, m_fileName))
-    {
-        DeleteFileW(streamed.c_str());
-        return false;
-    }
-    return true;
+    return writer->Commit();
 }

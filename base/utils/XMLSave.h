@@ -1,8 +1,8 @@
 #pragma once
 // The streaming writer of the XML dialect: elements and typed leaves go to disk in call order
-// through a 2048-byte buffer, without a tree. The text is written beside the target and takes
-// its place on Close, packed into the "COMP" form first when the compress flag is set, so the
-// old file survives until the new one is complete.
+// through a 2048-byte buffer, without a tree. The text goes through the platform's safe writer
+// and takes the target's place on Close, packed into the "COMP" form first when the compress flag
+// is set, so the old file survives until the new one is complete and on disk.
 #include "base/utils/XMLTypes.h"
 
 #include <deque>
@@ -10,7 +10,10 @@
 #include <string>
 #include <string_view>
 
-class File;
+namespace win32
+{
+class SafeFileWriter;
+}
 
 class XMLSave
 {
@@ -27,7 +30,7 @@ public:
     // Finishes the file and puts it in place; false when the text could not be written whole
     // (the old file then stays). Elements still open are not closed.
     bool Close();
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_writer != nullptr; }
 
     bool OpenTag(std::string_view name);
     bool CloseTag();
@@ -49,7 +52,7 @@ private:
     bool FlushBuffer();
     bool PackInto(const std::wstring& source, const std::wstring& target);
 
-    std::unique_ptr<File> m_file;
+    std::unique_ptr<win32::SafeFileWriter> m_writer;
     std::wstring m_fileName;
     char m_buffer[kBufferSize];
     std::size_t m_count = 0;

@@ -3,6 +3,7 @@
 #include "platform/d3dx9/SemanticNames.h"
 #include "platform/d3dx9/Sha1.h"
 #include "platform/win32/PathResolver.h"
+#include "platform/win32/SafeFileWriter.h"
 #include "platform/win32/TextEncoding.h"
 
 #include <glslang/Public/ResourceLimits.h>
@@ -599,20 +600,8 @@ void SaveToDisk(const std::string& folder, const std::string& key, const std::ve
     {
         return;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::string path = CachePath(folder, key);
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(tokens.data()), static_cast<std::streamsize>(tokens.size() * 4));
-        if (!out)
-        {
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
+    // Two programs may compile the same shader at once: each writes its own temporary.
+    win32::WriteWholeFile(win32::ToProgramPath(CachePath(folder, key)), {{tokens.data(), tokens.size() * 4}}, true);
 }
 } // namespace
 

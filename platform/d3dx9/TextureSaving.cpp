@@ -3,10 +3,8 @@
 #include "platform/d3dx9/ImageCodecs.h"
 #include "platform/d3dx9/PixelFormats.h"
 #include "platform/d3dx9/SurfaceIo.h"
-#include "platform/win32/PathResolver.h"
+#include "platform/win32/SafeFileWriter.h"
 #include "platform/win32/TextEncoding.h"
-
-#include <cstdio>
 
 namespace
 {
@@ -50,18 +48,11 @@ HRESULT WriteFile(const std::wstring& path, D3DXIMAGE_FILEFORMAT fileFormat, con
         d3dx9::LogImageError(call, error);
         return D3DERR_INVALIDCALL;
     }
-    const std::string host = win32::ResolvePath(path);
-    std::FILE* file = std::fopen(host.c_str(), "wb");
-    if (!file)
+    // A picture that cannot be written whole leaves the old file in place.
+    std::string failure;
+    if (!win32::WriteWholeFile(path, {{bytes.data(), bytes.size()}}, false, &failure))
     {
-        d3dx9::LogImageError(call, "cannot create " + host);
-        return D3DERR_INVALIDCALL;
-    }
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !ok)
-    {
-        d3dx9::LogImageError(call, "cannot write " + host);
-        std::remove(host.c_str());
+        d3dx9::LogImageError(call, failure);
         return D3DERR_INVALIDCALL;
     }
     return D3D_OK;

@@ -51,7 +51,7 @@ bool ProgramRun::Start()
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
-    const std::string exe = Executable().string();
+    const std::string exe = m_executable.string();
     std::vector<char*> argv = {const_cast<char*>(exe.c_str()), nullptr};
 
     posix_spawn_file_actions_t actions;

@@ -8,6 +8,8 @@
 
 namespace e2e
 {
+std::filesystem::path Executable();
+
 struct RunResult
 {
     bool exited = false; // false: killed or timed out
@@ -24,6 +26,8 @@ public:
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     void SetEnv(const std::string& name, const std::string& value) { m_env[name] = value; }
+    // Runs another copy of the program (one whose folder holds altered data) instead.
+    void SetExecutable(const std::filesystem::path& executable) { m_executable = executable; }
     bool Start();
     // Waits until `predicate` holds or the timeout passes; polls every 20 ms.
     template <class Predicate> bool WaitFor(Predicate predicate, std::chrono::milliseconds timeout)
@@ -52,11 +56,10 @@ private:
 
     std::filesystem::path m_home;
     std::filesystem::path m_workingFolder;
+    std::filesystem::path m_executable = Executable();
     std::map<std::string, std::string> m_env;
     int m_pid = -1;
     bool m_reaped = false;
     RunResult m_result;
 };
-
-std::filesystem::path Executable();
 } // namespace e2e

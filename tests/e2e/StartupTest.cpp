@@ -42,7 +42,9 @@ TEST(Startup, MissingLanguageFileIsLoggedAndEndsInOrder)
     ASSERT_TRUE(run.Start());
     const e2e::RunResult result = run.Wait(20s);
     ASSERT_TRUE(result.exited) << "the program must end by itself";
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1) << "a start that failed must not look like a run that ended as asked";
+    EXPECT_TRUE(testsupport::FileContains(run.LogFolder() / "error.log",
+                                          "Language file \"text\\en.txt\" cannot be used: the file does not exist"));
     EXPECT_TRUE(testsupport::FileContains(
         run.LogFolder() / "error.log", "Failed to initialize language system! Please check right working directory."));
     EXPECT_FALSE(testsupport::FileContains(run.LogFolder() / "console.log", "mainmenu"));
@@ -79,7 +81,7 @@ TEST(Startup, UnwritableDocumentsFolderStopsTheStartWithAMessage)
     ASSERT_TRUE(run.Start());
     const e2e::RunResult result = run.Wait(20s);
     ASSERT_TRUE(result.exited) << "the program must end by itself";
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(testsupport::FileContains(run.StderrFile(),
                                           "[PathManager Error!] Unable to find or create the user data directory!"))
         << testsupport::ReadFile(run.StderrFile());
@@ -111,7 +113,7 @@ TEST(Startup, MissingOrDamagedVersionFileIsReported)
         ASSERT_TRUE(run.Start()) << c.name;
         const e2e::RunResult result = run.Wait(20s);
         ASSERT_TRUE(result.exited) << c.name;
-        EXPECT_EQ(result.exitCode, 0) << c.name;
+        EXPECT_EQ(result.exitCode, 1) << c.name;
         EXPECT_TRUE(testsupport::FileContains(run.StderrFile(), c.message))
             << c.name << ": " << testsupport::ReadFile(run.StderrFile());
     }

@@ -1,6 +1,8 @@
 #include "tools/scenegen/SceneWriter.h"
 
 #include "engine/main/core/NiStream.h"
+#include "platform/win32/PathResolver.h"
+#include "platform/win32/SafeFileWriter.h"
 #include "tools/scenegen/TgaFile.h"
 
 #include <fstream>
@@ -53,24 +55,11 @@ bool WriteFileIfChanged(const std::filesystem::path& path, const std::vector<std
         error = "cannot create folder " + path.parent_path().string() + ": " + ec.message();
         return false;
     }
-    std::filesystem::path temporary = path;
-    temporary += ".part";
+    std::string failure;
+    const std::string host = std::filesystem::absolute(path).lexically_normal().string();
+    if (!win32::WriteWholeFile(win32::ToProgramPath(host), {{bytes.data(), bytes.size()}}, false, &failure))
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-        {
-            std::filesystem::remove(temporary, ec);
-            error = "cannot write " + temporary.string();
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec)
-    {
-        std::filesystem::remove(temporary, ec);
-        error = "cannot replace " + path.string() + ": " + ec.message();
+        error = failure;
         return false;
     }
     changed = true;

@@ -181,6 +181,11 @@ void SetFileCreateFunction(NiFileCreateFunction function)
     s_pfnCreate = function ? function : &DefaultCreateNiFile;
 }
 
+bool IsFileCreateFunctionReplaced()
+{
+    return s_pfnCreate != &DefaultCreateNiFile;
+}
+
 void SetFileAccessFunction(NiFileAccessFunction function)
 {
     s_pfnAccess = function ? function : &DefaultFileAccessible;

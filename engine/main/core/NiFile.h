@@ -49,4 +49,6 @@ bool FileAccessible(const char* path, std::uint32_t mode);
 NiFile* DefaultCreateNiFile(const char* path, std::uint32_t mode, std::uint32_t bufferSize);
 bool DefaultFileAccessible(const char* path, std::uint32_t mode);
 void SetFileCreateFunction(NiFileCreateFunction function);
+// Whether a creator other than the default one is installed.
+bool IsFileCreateFunctionReplaced();
 void SetFileAccessFunction(NiFileAccessFunction function);

@@ -4,6 +4,7 @@
 #include "engine/main/core/EngineLocks.h"
 #include "engine/main/core/NiFile.h"
 #include "engine/main/core/NiMemStream.h"
+#include "engine/main/core/NiSafeFile.h"
 
 #include "platform/win32/DebugOutput.h"
 
@@ -771,6 +772,18 @@ bool NiStream::SaveFile(const char* path)
 {
     m_kFilePath = path ? std::string(path).substr(0, 259) : std::string();
     m_pkSearchPath->SetReferencePath(m_kFilePath.c_str());
+    if (!IsFileCreateFunctionReplaced())
+    {
+        // The file takes the old one's place only once it is whole and on disk.
+        NiSafeFile file(m_kFilePath.c_str());
+        if (!file.IsGood())
+        {
+            return false;
+        }
+        // A save that fails leaves the old file: the writer drops the new one unless committed.
+        return SaveToBinaryStream(file) && file.Commit();
+    }
+    // A replaced file creator decides itself where the bytes go.
     std::unique_ptr<NiFile> file(CreateNiFile(m_kFilePath.c_str(), NiFile::WRITE_ONLY, NiFileDefaultBufferSize));
     if (!file || !file->IsGood())
     {

@@ -1,10 +1,12 @@
 #include "base/Application/EventSystem.h"
 
+#include "SafeWriteCalls.h"
 #include "TempFolder.h"
 #include "base/utils/Singleton.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -269,6 +271,40 @@ TEST_F(EventSystemTest, RecordedRunReplaysToTheSameEvents)
         EXPECT_EQ(replayed.seen[i].key, live.seen[i].key);
         EXPECT_FLOAT_EQ(replayed.seen[i].time, live.seen[i].time);
     }
+}
+
+// A recording replaces the previous one only when it is closed whole; until then its records
+// live beside it, handed to the system one by one, so the run of a program that dies is kept too.
+TEST_F(EventSystemTest, ARecordingReplacesTheOldOneOnlyWhenClosedWhole)
+{
+    testsupport::TempFolder temp;
+    temp.Write("run.rec", "the previous recording");
+    ASSERT_TRUE(events.OpenRecordFile(temp.ProgramPath() + L"\\run.rec"));
+    events.PushEvent(Key(evtKeyPress, 81));
+    events.Update(0.0f);
+    EXPECT_EQ(temp.Read("run.rec"), "the previous recording");
+    std::size_t beside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
+    {
+        if (entry.path().filename() != "run.rec")
+        {
+            beside = std::filesystem::file_size(entry.path());
+        }
+    }
+    EXPECT_GE(beside, 2 * sizeof(EventData)) << "the key press and the first tick are written through";
+    EXPECT_EQ(beside % sizeof(EventData), 0u);
+
+    testsupport::SafeWriteCalls calls;
+    events.Reset(); // closes the record file
+    EXPECT_EQ(calls.CheckSyncedSave((temp.Path() / "run.rec").string()), "");
+    EXPECT_EQ(temp.Read("run.rec").size(), beside);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1);
+
+    // Opening a record file where none can be made answers false and records nothing.
+    EXPECT_FALSE(events.OpenRecordFile(temp.ProgramPath() + L"\\missing\\run.rec"));
+    events.Update(0.02f);
+    events.Reset();
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "missing"));
 }
 
 TEST_F(EventSystemTest, RecordedStopKeysEndTheUpdateAndAreNotDelivered)

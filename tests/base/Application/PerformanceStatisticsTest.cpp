@@ -1,6 +1,7 @@
 #include "base/Application/PerformanceStatistics.h"
 #include "base/Application/ApplicationHooks.h"
 
+#include "SafeWriteCalls.h"
 #include "TempFolder.h"
 #include "base/utils/Singleton.h"
 #include "platform/d3d9/D3D9.h"
@@ -144,7 +145,12 @@ TEST_F(StatisticsTest, StatisticsReportLayout)
     textures[L"Z:\\game\\cast\\lion.dds"] = TextureStat{2, 3, 1, 4096};
     textures[L"plain.dds"] = TextureStat{1, 1, 1, 2048};
     statistics->UpdatePeaks();
-    statistics->WriteStatisticsLog(temp.ProgramPath() + L"\\statistics.log");
+    {
+        // The report is on disk, and so is its folder entry, once the call returns.
+        testsupport::SafeWriteCalls calls;
+        statistics->WriteStatisticsLog(temp.ProgramPath() + L"\\statistics.log");
+        EXPECT_EQ(calls.CheckSyncedSave((temp.Path() / "statistics.log").string()), "");
+    }
     const std::string report = temp.Read("statistics.log");
     EXPECT_EQ(
         report.rfind("\n\n======================================================================\nUpdateEventSys (# 0/"

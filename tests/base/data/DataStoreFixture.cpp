@@ -34,15 +34,33 @@ int Count(const std::vector<std::wstring>& lines, const std::wstring& text)
 }
 } // namespace
 
+namespace
+{
+// A host folder made on first use and removed when the test program ends (a forked child leaves
+// through _exit and so never removes it).
+struct DataLogFolder
+{
+    std::filesystem::path path;
+    DataLogFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "menagerie-datalog-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~DataLogFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 // Outlives every test, so log lines written after a test still find their folder.
 const std::wstring& PrivateLogFolder()
 {
+    static const DataLogFolder host;
     static const std::wstring folder = []
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "menagerie-datalog-XXXXXX").string();
-        const std::string made = mkdtemp(pattern.data());
         std::wstring program = L"Z:";
-        for (char ch : made)
+        for (char ch : host.path.string())
         {
             program.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
         }
@@ -50,6 +68,7 @@ const std::wstring& PrivateLogFolder()
     }();
     return folder;
 }
+} // namespace
 
 void DataStoreFixture::SetUp()
 {

@@ -1,9 +1,11 @@
 #include "DataStoreFixture.h"
+#include "SafeWriteCalls.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/data/DataImpl.h"
 #include "base/utils/Singleton.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 
@@ -242,13 +244,17 @@ TEST_F(DataStoreTest, AFailedSaveLeavesTheFileAndItsBackup)
     DataImpl* store = StartStore();
     ASSERT_TRUE(store->SelectObjectParameters(L"animal", L"lion"));
 
-    // The new text cannot be written: its temporary name is taken by a folder.
-    std::filesystem::create_directories(folder.Path() / "init/animal/lion.ini.new");
+    // The new text cannot be put on disk.
     ClearLogs();
-    EXPECT_FALSE(store->SaveObjectFile(L"lion", L"init", L"animal"));
+    {
+        testsupport::SafeWriteCalls calls;
+        calls.FailNext("sync file", EIO);
+        EXPECT_FALSE(store->SaveObjectFile(L"lion", L"init", L"animal"));
+    }
     EXPECT_EQ(CountErrors(L"kann nicht zum Schreiben geöffnet werden"), 1);
     EXPECT_EQ(folder.Read("init/animal/lion.ini"), "speed=2\n");
     EXPECT_EQ(folder.Read("init/animal/lion.ini.bak"), "old backup\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path() / "init/animal"), {}), 2);
 
     ClearLogs();
     EXPECT_FALSE(store->SaveObjectFile(L"tiger", L"init", L"animal"));

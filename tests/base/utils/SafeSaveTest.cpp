@@ -1,8 +1,10 @@
 #include "base/utils/SafeSave.h"
 #include "base/utils/XMLDocument.h"
 
+#include "SafeWriteCalls.h"
 #include "TempFolder.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -154,6 +156,45 @@ TEST(SafeSave, WriteFileSafelyReplacesWholeAndLeavesNoTemporary)
     EXPECT_EQ(temp.Read("Sub/file.bin"), "ABcdef");
     ASSERT_TRUE(WriteFileSafely(path, nullptr, 0, "x", 1));
     EXPECT_EQ(temp.Read("Sub/file.bin"), "x");
-    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "Sub" / "file.bin.temp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path() / "Sub"), {}), 1);
+}
+
+// A kill cannot show that the bytes and the folder entry reach the disk before a save reports
+// success; the counted system calls can.
+TEST(SafeSave, EveryDocumentSaveIsOnDiskBeforeItSucceeds)
+{
+    struct Case
+    {
+        const char* name;
+        bool (*save)(const std::wstring& path);
+        // A streamed text whose packed copy could not be put in place is saved plain instead.
+        bool plainAfterAFailedPacking;
+    };
+    const Case cases[] = {
+        {"whole file", [](const std::wstring& path) { return WriteFileSafely(path, "A", 1, "bc", 2); }, false},
+        {"document", [](const std::wstring& path) { return SaveVersion(path, 1, false, false); }, false},
+        {"packed document", [](const std::wstring& path) { return SaveVersion(path, 2, false, true); }, false},
+        {"streamed document", [](const std::wstring& path) { return SaveVersion(path, 3, true, false); }, false},
+        {"streamed packed document", [](const std::wstring& path) { return SaveVersion(path, 4, true, true); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder temp;
+        testsupport::SafeWriteCalls calls;
+        ASSERT_TRUE(c.save(temp.ProgramPath() + L"\\park.sav"));
+        EXPECT_EQ(calls.CheckSyncedSave((temp.Path() / "park.sav").string()), "");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1) << "no temporary is left";
+        // A save whose folder entry cannot be put on disk does not claim success.
+        calls.Clear();
+        calls.FailNext("sync folder", EIO);
+        const bool saved = c.save(temp.ProgramPath() + L"\\park.sav");
+        EXPECT_EQ(saved, c.plainAfterAFailedPacking);
+        if (saved)
+        {
+            EXPECT_EQ(calls.CheckSyncedSave((temp.Path() / "park.sav").string()), "");
+            EXPECT_EQ(WholeVersion(temp.ProgramPath() + L"\\park.sav"), 4);
+        }
+    }
 }
 } // namespace

@@ -1,8 +1,10 @@
 #include "base/utils/XMLDocument.h"
 
 #include "ConsoleCapture.h"
+#include "SafeWriteCalls.h"
 #include "TempFolder.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -179,10 +181,11 @@ TEST_F(XMLDocumentTest, AFileThatFailsToOpenForUpdateIsNeverOverwritten)
 TEST_F(XMLDocumentTest, FailedSaveKeepsTheOldFile)
 {
     temp.Write("keep.xml", "<old.l>1</old.l>\n");
-    std::filesystem::create_directory(temp.Path() / "keep.xml.temp"); // the temporary cannot be created
     XMLDocument doc;
     ASSERT_TRUE(doc.Open(PathOf("keep.xml"), XMLDocument::kCreate));
     doc.SetLong("new", 2);
+    testsupport::SafeWriteCalls calls;
+    calls.FailNext("sync file", EIO); // the new text does not reach the disk
     EXPECT_FALSE(doc.Close());
     EXPECT_EQ(temp.Read("keep.xml"), "<old.l>1</old.l>\n");
     EXPECT_TRUE(log.Contains(L"cannot be opened to write"));

@@ -1,4 +1,5 @@
 #include "DeviceFixture.h"
+#include "SafeWriteCalls.h"
 #include "TempFolder.h"
 #include "platform/d3dx9/D3DX9Tex.h"
 #include "platform/d3dx9/ImageCodecs.h"
@@ -6,6 +7,8 @@
 #include "platform/d3dx9/SurfaceIo.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace d3dx9;
 
@@ -159,8 +162,14 @@ TEST_F(TextureTest, FilterSaveAndColourKeyCopies)
 
     // Saving: DDS keeps the chain; PNG keeps level 0 exactly.
     testsupport::TempFolder folder;
-    ASSERT_EQ(D3DXSaveTextureToFileA(ProgramPath(folder.Path() / "atlas.dds").c_str(), D3DXIFF_DDS, texture, nullptr),
-              D3D_OK);
+    {
+        // The picture is on disk, and so is its folder entry, before the save reports success.
+        testsupport::SafeWriteCalls calls;
+        ASSERT_EQ(
+            D3DXSaveTextureToFileA(ProgramPath(folder.Path() / "atlas.dds").c_str(), D3DXIFF_DDS, texture, nullptr),
+            D3D_OK);
+        EXPECT_EQ(calls.CheckSyncedSave((folder.Path() / "atlas.dds").string()), "");
+    }
     const std::string dds = testsupport::ReadFile(folder.Path() / "atlas.dds");
     ImageData image;
     ASSERT_TRUE(ReadImage(reinterpret_cast<const std::uint8_t*>(dds.data()), dds.size(), image, error)) << error;
@@ -208,7 +217,9 @@ TEST_F(TextureTest, RenderTargetsAreSavedThroughAReadBack)
     for (D3DXIMAGE_FILEFORMAT format : {D3DXIFF_BMP, D3DXIFF_TGA, D3DXIFF_PNG, D3DXIFF_JPG})
     {
         const auto file = folder.Path() / ("shot" + std::to_string(format));
+        testsupport::SafeWriteCalls calls;
         ASSERT_EQ(D3DXSaveSurfaceToFileA(ProgramPath(file).c_str(), format, surface, nullptr, nullptr), D3D_OK);
+        EXPECT_EQ(calls.CheckSyncedSave(file.string()), "");
         const std::string bytes = testsupport::ReadFile(file);
         ASSERT_GT(bytes.size(), 16u);
         if (format == D3DXIFF_JPG)
@@ -222,6 +233,16 @@ TEST_F(TextureTest, RenderTargetsAreSavedThroughAReadBack)
         EXPECT_EQ(image.levels[0].bgra[1], 0x66);
         EXPECT_EQ(image.levels[0].bgra[2], 0x33);
     }
+    // A screenshot that cannot reach the disk is reported and leaves the old picture.
+    const auto shot = folder.Path() / ("shot" + std::to_string(D3DXIFF_PNG));
+    const std::string before = testsupport::ReadFile(shot);
+    {
+        testsupport::SafeWriteCalls calls;
+        calls.FailNext("write", ENOSPC);
+        EXPECT_EQ(D3DXSaveSurfaceToFileA(ProgramPath(shot).c_str(), D3DXIFF_BMP, surface, nullptr, nullptr),
+                  D3DERR_INVALIDCALL);
+    }
+    EXPECT_EQ(testsupport::ReadFile(shot), before);
     surface->Release();
     target->Release();
 }

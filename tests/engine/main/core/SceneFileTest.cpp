@@ -1,4 +1,6 @@
 #include "EngineTestSupport.h"
+#include "SafeWriteCalls.h"
+#include "TempFolder.h"
 
 #include "engine/main/core/ClassRegistry.h"
 #include "engine/main/core/NiBinaryExtraData.h"
@@ -19,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
-#include <unistd.h>
 
 namespace
 {
@@ -270,22 +272,38 @@ TEST(SceneFile, LinksToLaterObjectsAndSharedObjectsResolve)
 
 TEST(SceneFile, SaveAndLoadThroughFiles)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("engine_scene_" + std::to_string(::getpid()) + ".nif")).string();
+    testsupport::TempFolder temp;
+    const std::string path = (temp.Path() / "scene.nif").string();
     NiNodePtr root = new NiNode;
     root->SetName("file root");
     NiStream out;
     out.InsertTopObject(root);
-    ASSERT_TRUE(out.SaveFile(path.c_str()));
+    {
+        // The scene is on disk, and so is its folder entry, before the save reports success.
+        testsupport::SafeWriteCalls calls;
+        ASSERT_TRUE(out.SaveFile(path.c_str()));
+        EXPECT_EQ(calls.CheckSyncedSave(path), "");
+    }
     NiStream in;
     ASSERT_TRUE(in.LoadFile(path.c_str()));
     EXPECT_STREQ(static_cast<NiNode*>(in.GetObjectAt(0))->GetName(), "file root");
-    std::filesystem::remove(path);
+
+    // A save that cannot finish leaves the scene that was there, and nothing beside it.
+    const std::string saved = testsupport::ReadFile(path);
+    root->SetName("renamed root");
+    {
+        testsupport::SafeWriteCalls calls;
+        calls.FailNext("sync file", EIO);
+        EXPECT_FALSE(out.SaveFile(path.c_str()));
+    }
+    EXPECT_EQ(testsupport::ReadFile(path), saved);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1);
 
     NiStream missing;
     EXPECT_FALSE(missing.LoadFile("/nonexistent-folder/scene.nif"));
     EXPECT_EQ(missing.GetLastError(), NiStream::ERROR_CANNOT_OPEN);
     EXPECT_EQ(missing.GetLastErrorMessage(), "Cannot open file.");
+    EXPECT_FALSE(missing.SaveFile("/nonexistent-folder/scene.nif"));
 }
 
 TEST(SceneFile, CloneThroughStreamCopiesDeeply)
