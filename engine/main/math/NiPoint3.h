@@ -50,4 +50,33 @@ inline NiPoint3 operator*(float s, const NiPoint3& p)
 // Normalises in place and returns the former length; short vectors become zero and give 0.
 float Point3Unitize(NiPoint3& vector);
 
+// The free-function forms engine and game code share; each is the member form above.
+inline float Point3SquaredLength(const NiPoint3& vector)
+{
+    return vector.SqrLength();
+}
+inline float Point3Length(const NiPoint3& vector)
+{
+    return vector.Length();
+}
+inline NiPoint3& Point3Add(NiPoint3& out, const NiPoint3& a, const NiPoint3& b)
+{
+    out = a + b;
+    return out;
+}
+inline bool Point3Equal(const NiPoint3& a, const NiPoint3& b)
+{
+    return a == b;
+}
+inline bool Point3NotEqual(const NiPoint3& a, const NiPoint3& b)
+{
+    return a != b;
+}
+// out = a x b; out may be a or b.
+inline NiPoint3& Vector3Cross(const NiPoint3& a, NiPoint3& out, const NiPoint3& b)
+{
+    out = a.Cross(b);
+    return out;
+}
+
 std::string MakePoint3ViewerString(const NiPoint3& vector, const char* label);
