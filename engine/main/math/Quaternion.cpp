@@ -43,9 +43,10 @@ float BlendWeight(float t, float k)
     return t * (1.0f + (k + k * t * (2.0f * t - 3.0f)));
 }
 
-// The bodies of ApproximateNormalize and ApproximateSphericalBlend, inline so that Squad's three
-// blends run without calls and interleave.
-inline void NormalizeQuaternionApproximately(Quaternion& q)
+// The bodies of ApproximateNormalize and ApproximateSphericalBlend, forced inline so that Squad's
+// three blends run without calls and its two independent blends interleave: left to itself the
+// compiler kept one blend as a call, and Squad took about 1.6 times as long.
+[[gnu::always_inline]] inline void NormalizeQuaternionApproximately(Quaternion& q)
 {
     const float m = q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z;
     float t = (m - NormalizeM0) * NormalizeO + NormalizeR;
@@ -60,7 +61,8 @@ inline void NormalizeQuaternionApproximately(Quaternion& q)
     q.Set(q.w * t, q.x * t, q.y * t, q.z * t);
 }
 
-inline Quaternion BlendQuaternionsApproximately(float t, const Quaternion& p, const Quaternion& q)
+[[gnu::always_inline]] inline Quaternion BlendQuaternionsApproximately(float t, const Quaternion& p,
+                                                                       const Quaternion& q)
 {
     const float c = p.Dot(q);
     const float a = 1.0f - BlendDotScale * c;
