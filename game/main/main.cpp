@@ -6,6 +6,7 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/data/DataStart.h"
+#include "base/gui/GuiStartSteps.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "game/shell/Game.h"
@@ -32,6 +33,7 @@ void InstallModuleHooks()
 
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;
+    gui::AddGuiSteps(application.steps);
     InstallApplicationHooks(std::move(application));
 }
 } // namespace
