@@ -95,11 +95,15 @@ void FillTCB(NiAnimKey* keys, std::uint32_t count, std::uint8_t)
         const float b = key.m_fBias;
         const float incoming = value - previous;
         const float outgoing = next - value;
+        // Both neighbours at the key's own time (a damaged file) would give 0 / 0: such a key is
+        // treated as lying midway.
         const float spans = previousSpan + nextSpan;
-        key.m_fInDerivative = (g * (1.0f - c) * (1.0f + b) * incoming + g * (1.0f + c) * (1.0f - b) * outgoing) *
-                              (2.0f * previousSpan / spans);
-        key.m_fOutDerivative = (g * (1.0f + c) * (1.0f + b) * incoming + g * (1.0f - c) * (1.0f - b) * outgoing) *
-                               (2.0f * nextSpan / spans);
+        const float inShare = spans != 0.0f ? 2.0f * previousSpan / spans : 1.0f;
+        const float outShare = spans != 0.0f ? 2.0f * nextSpan / spans : 1.0f;
+        key.m_fInDerivative =
+            (g * (1.0f - c) * (1.0f + b) * incoming + g * (1.0f + c) * (1.0f - b) * outgoing) * inShare;
+        key.m_fOutDerivative =
+            (g * (1.0f + c) * (1.0f + b) * incoming + g * (1.0f - c) * (1.0f - b) * outgoing) * outShare;
     }
 }
 

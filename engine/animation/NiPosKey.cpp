@@ -178,11 +178,15 @@ void FillTCB(NiAnimKey* keys, std::uint32_t count, std::uint8_t)
         const float b = key.m_fBias;
         const NiPoint3 incoming = value - previous;
         const NiPoint3 outgoing = next - value;
+        // Both neighbours at the key's own time (a damaged file) would give 0 / 0: such a key is
+        // treated as lying midway.
         const float spans = previousSpan + nextSpan;
-        key.m_kInDerivative = (g * (1.0f - c) * (1.0f + b) * incoming + g * (1.0f + c) * (1.0f - b) * outgoing) *
-                              (2.0f * previousSpan / spans);
-        key.m_kOutDerivative = (g * (1.0f + c) * (1.0f + b) * incoming + g * (1.0f - c) * (1.0f - b) * outgoing) *
-                               (2.0f * nextSpan / spans);
+        const float inShare = spans != 0.0f ? 2.0f * previousSpan / spans : 1.0f;
+        const float outShare = spans != 0.0f ? 2.0f * nextSpan / spans : 1.0f;
+        key.m_kInDerivative =
+            (g * (1.0f - c) * (1.0f + b) * incoming + g * (1.0f + c) * (1.0f - b) * outgoing) * inShare;
+        key.m_kOutDerivative =
+            (g * (1.0f + c) * (1.0f + b) * incoming + g * (1.0f - c) * (1.0f - b) * outgoing) * outShare;
     }
     FillCoefficients<NiTCBPosKey, &NiTCBPosKey::m_kOutDerivative, &NiTCBPosKey::m_kInDerivative>(records, count);
 }

@@ -110,9 +110,23 @@ void FillTCB(NiAnimKey* keys, std::uint32_t count, std::uint8_t keySize)
         Quaternion logOutgoing;
         Quaternion::Log(logIncoming, previous.m_kQuat.Conjugate().Multiply(key.m_kQuat));
         Quaternion::Log(logOutgoing, key.m_kQuat.Conjugate().Multiply(next.m_kQuat));
+        // Neighbours at the key's own time (a damaged file) would give 0 / 0: the first key then
+        // takes the whole span ahead of it, the last the whole span behind, any other half each.
         const float span = next.m_fTime - previous.m_fTime;
-        const float e1 = (1.0f - key.m_fTension) * (key.m_fTime - previous.m_fTime) / span;
-        const float e2 = (1.0f - key.m_fTension) * (next.m_fTime - key.m_fTime) / span;
+        const float tension = 1.0f - key.m_fTension;
+        float e1 = 0.0f;
+        float e2 = 0.0f;
+        if (span != 0.0f)
+        {
+            e1 = tension * (key.m_fTime - previous.m_fTime) / span;
+            e2 = tension * (next.m_fTime - key.m_fTime) / span;
+        }
+        else
+        {
+            const float behind = i == 0 ? 0.0f : i == last ? 1.0f : 0.5f;
+            e1 = tension * behind;
+            e2 = tension * (1.0f - behind);
+        }
         const float c = key.m_fContinuity;
         const float b = key.m_fBias;
         const Quaternion ta = ScaleQuaternion(e1 * (1.0f + c) * (1.0f + b), logIncoming)

@@ -166,6 +166,43 @@ TEST(KeyEvaluation, TCBKeysWithoutTensionGiveCatmullRomTangents)
     DeleteKeys(FLOATCONTENT, TCBKEY, floats, 3);
 }
 
+TEST(KeyEvaluation, TCBKeysSharingTimesStayFinite)
+{
+    // A damaged file: the first two, three middle and the last two keys share their times, so
+    // the neighbour spans of those keys are 0.
+    const float times[] = {0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 2.0f, 2.0f};
+    constexpr std::uint32_t Count = 7;
+    auto* floats = CreateKeys<NiTCBFloatKey>(FLOATCONTENT, TCBKEY, Count);
+    auto* positions = CreateKeys<NiTCBPosKey>(POSCONTENT, TCBKEY, Count);
+    auto* rotations = CreateKeys<NiTCBRotKey>(ROTCONTENT, TCBKEY, Count);
+    for (std::uint32_t i = 0; i < Count; ++i)
+    {
+        const float f = static_cast<float>(i);
+        floats[i].m_fTime = positions[i].m_fTime = rotations[i].m_fTime = times[i];
+        floats[i].m_fValue = f * f;
+        positions[i].m_kValue = NiPoint3(f, 2.0f * f, -f);
+        rotations[i].m_kQuat = AboutAxis(0.4f * f, NiPoint3(0.0f, 0.6f, 0.8f));
+        floats[i].m_fTension = positions[i].m_fTension = rotations[i].m_fTension = 0.25f;
+    }
+    KeyFunctionTables::Find(FLOATCONTENT, TCBKEY)->m_pfnFillDerived(floats, Count, sizeof(NiTCBFloatKey));
+    KeyFunctionTables::Find(POSCONTENT, TCBKEY)->m_pfnFillDerived(positions, Count, sizeof(NiTCBPosKey));
+    KeyFunctionTables::Find(ROTCONTENT, TCBKEY)->m_pfnFillDerived(rotations, Count, sizeof(NiTCBRotKey));
+    for (float t = 0.0f; t <= 2.0f; t += 0.125f)
+    {
+        EXPECT_TRUE(std::isfinite(NiFloatKey::Evaluate(t, floats, TCBKEY, Count, sizeof(NiTCBFloatKey)))) << t;
+        const NiPoint3 p = NiPosKey::Evaluate(t, positions, TCBKEY, Count, sizeof(NiTCBPosKey));
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << t;
+        const Quaternion q = NiRotKey::Evaluate(t, rotations, TCBKEY, Count, sizeof(NiTCBRotKey));
+        EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << t;
+    }
+    // The curves still meet their keys: at 2 the segment that ends at the first key of that time.
+    EXPECT_FLOAT_EQ(NiFloatKey::Evaluate(2.0f, floats, TCBKEY, Count, sizeof(NiTCBFloatKey)), 25.0f);
+    ExpectNear(NiRotKey::Evaluate(2.0f, rotations, TCBKEY, Count, sizeof(NiTCBRotKey)), rotations[5].m_kQuat, 1e-3f);
+    DeleteKeys(FLOATCONTENT, TCBKEY, floats, Count);
+    DeleteKeys(POSCONTENT, TCBKEY, positions, Count);
+    DeleteKeys(ROTCONTENT, TCBKEY, rotations, Count);
+}
+
 TEST(KeyEvaluation, ABezierKeyInsertedMidSegmentKeepsTheCurve)
 {
     NiAnimKey* floats = CreateKeys<NiBezFloatKey>(FLOATCONTENT, BEZKEY, 2);
