@@ -358,9 +358,18 @@ void NiPosKey::CurvatureFrame(float u, const NiAnimKey* key0, const NiAnimKey* k
         row->m_pfnSecondDerivative(u, key0, key1, &second);
     }
     const float speedSquared = first.SqrLength();
-    const float speed = std::sqrt(speedSquared);
-    tangent = first * (1.0f / speed);
-    curvature = first.Cross(second).Length() / speedSquared;
+    if (!(speedSquared > 0.0f))
+    {
+        // The curve stands still here (two keys at one place, say) and has no direction: the X
+        // axis stands in for the tangent rather than 0 / 0.
+        tangent = NiPoint3(1.0f, 0.0f, 0.0f);
+        curvature = 0.0f;
+    }
+    else
+    {
+        tangent = first * (1.0f / std::sqrt(speedSquared));
+        curvature = first.Cross(second).Length() / speedSquared;
+    }
     if (std::fabs(curvature) > 0.000001f)
     {
         normal = second * speedSquared - first * (first * second);

@@ -14,7 +14,8 @@ struct NiPosKey : NiAnimKey
     static NiPoint3 EvaluateFrom(float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count,
                                  std::uint32_t& lastIndex, std::uint8_t keySize);
     // At u of the segment from key0 to key1: unit tangent, unit normal, binormal and curvature.
-    // Where the curve is straight the normal is any unit vector across the tangent.
+    // Where the curve is straight the normal is any unit vector across the tangent; where it
+    // stands still (no first derivative) the tangent is the X axis.
     static void CurvatureFrame(float u, const NiAnimKey* key0, const NiAnimKey* key1, KeyForm type, NiPoint3& tangent,
                                NiPoint3& normal, NiPoint3& binormal, float& curvature);
 };

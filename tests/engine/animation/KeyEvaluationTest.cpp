@@ -321,6 +321,13 @@ TEST(KeyEvaluation, PositionDerivativesOfLinearAndStepKeys)
     keys[1].m_kValue = NiPoint3(1, 2, 5);
     NiPosKey::CurvatureFrame(0.5f, &keys[0], &keys[1], LINKEY, tangent, normal, binormal, curvature);
     ExpectNear(normal, NiPoint3(0, -1, 0), 1e-6f);
+    // A path standing still has no direction; the frame stays finite (X, -Y, -Z).
+    keys[1].m_kValue = keys[0].m_kValue;
+    NiPosKey::CurvatureFrame(0.5f, &keys[0], &keys[1], LINKEY, tangent, normal, binormal, curvature);
+    EXPECT_EQ(curvature, 0.0f);
+    EXPECT_EQ(tangent, NiPoint3(1, 0, 0));
+    EXPECT_EQ(normal, NiPoint3(0, -1, 0));
+    EXPECT_EQ(binormal, NiPoint3(0, 0, -1));
     DeleteKeys(POSCONTENT, LINKEY, keys, 2);
 }
 
