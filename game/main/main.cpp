@@ -5,6 +5,7 @@
 #include "base/Application/Entry.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
+#include "base/ai/ObjectPathHooks.h"
 #include "base/data/DataStart.h"
 #include "base/gui/GuiStartSteps.h"
 #include "base/utils/UtilsHooks.h"
@@ -29,6 +30,7 @@ void InstallModuleHooks()
 
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
+    AddCollisionSystemHooks(objects);
     InstallGameObjectHooks(objects);
 
     ApplicationHooks application;
