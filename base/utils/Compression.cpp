@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <lzma.h>
+#include <new>
 
 namespace
 {
@@ -13,6 +14,12 @@ constexpr std::uint32_t kDictionarySize = 4096;
 constexpr std::uint32_t kFastBytes = 64;
 constexpr std::uint32_t kOffsetProperties = 1;
 constexpr std::uint32_t kOffsetSize = 6;
+// The decoder fills the output this many bytes at a time.
+constexpr std::size_t kUnpackChunkSize = 256 * 1024;
+// No LZMA stream yields more per byte: a byte of range-coded input decides at most ~363 bits
+// (the likeliest bit still costs 0.022 bits), and the cheapest symbol, a repeated match of 273
+// bytes, takes 14 of them.
+constexpr std::uint64_t kMaxBytesPerPackedByte = 8192;
 
 // Releases the coder however the operation ends.
 struct LzmaStream
@@ -95,6 +102,7 @@ bool Compression::Compress(std::uint32_t size, const std::uint8_t* input)
 bool Compression::Decompress(std::uint32_t size, const std::uint8_t* container)
 {
     m_buffer.clear();
+    m_size = 0;
     m_error.clear();
     if (size < kHeaderSize || !container)
     {
@@ -134,9 +142,13 @@ bool Compression::Decompress(std::uint32_t size, const std::uint8_t* container)
     }
     auto* options = static_cast<lzma_options_lzma*>(propertyFilter.options);
     // A stream never reaches further back than its own length, so a larger dictionary than the
-    // content is never needed; this keeps a damaged header from asking for gigabytes.
-    options->dict_size = std::clamp<std::uint32_t>(options->dict_size, LZMA_DICT_SIZE_MIN,
-                                                   std::max<std::uint32_t>(unpacked, LZMA_DICT_SIZE_MIN));
+    // content is never needed, nor more than the stream's bytes can yield; this keeps a damaged
+    // header from asking for gigabytes.
+    const std::uint64_t payload = size - kHeaderSize;
+    const std::uint64_t yield = std::min<std::uint64_t>(unpacked, payload * kMaxBytesPerPackedByte + kUnpackChunkSize);
+    options->dict_size =
+        std::clamp<std::uint32_t>(options->dict_size, LZMA_DICT_SIZE_MIN,
+                                  std::max<std::uint32_t>(static_cast<std::uint32_t>(yield), LZMA_DICT_SIZE_MIN));
     options->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     lzma_set_ext_size(*options, unpacked);
     lzma_options_bcj x86{};
@@ -161,16 +173,34 @@ bool Compression::Decompress(std::uint32_t size, const std::uint8_t* container)
     {
         return true;
     }
-    // The output grows with what the stream really yields, so a size field that lies costs no
-    // more memory than the data behind it.
-    std::vector<std::uint8_t> out(
-        std::min<std::uint64_t>(unpacked, std::max<std::uint64_t>(65536, std::uint64_t{size} * 4)));
+    // The output is reserved once at the size the header gives, but never beyond what the
+    // stream's bytes could yield, so a size field that lies costs no more memory than the data
+    // behind it; pages are only touched as the decoder fills them, a chunk at a time.
+    std::vector<std::uint8_t> out;
+    try
+    {
+        out.reserve(yield);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // No room for the whole at once: the output grows with what the stream yields.
+    }
     coder.stream.next_in = container + kHeaderSize;
-    coder.stream.avail_in = size - kHeaderSize;
-    coder.stream.next_out = out.data();
-    coder.stream.avail_out = out.size();
+    coder.stream.avail_in = payload;
     while (true)
     {
+        if (coder.stream.avail_out == 0)
+        {
+            const std::size_t done = out.size();
+            if (done >= unpacked)
+            {
+                m_error = L"damaged stream";
+                return false;
+            }
+            out.resize(done + std::min<std::size_t>(unpacked - done, kUnpackChunkSize));
+            coder.stream.next_out = out.data() + done;
+            coder.stream.avail_out = out.size() - done;
+        }
         const lzma_ret result = lzma_code(&coder.stream, LZMA_FINISH);
         if (result == LZMA_STREAM_END)
         {
@@ -181,18 +211,6 @@ bool Compression::Decompress(std::uint32_t size, const std::uint8_t* container)
             m_error = result == LZMA_BUF_ERROR ? L"stream ends early" : L"damaged stream";
             return false;
         }
-        if (coder.stream.avail_out == 0)
-        {
-            const std::size_t done = out.size();
-            if (done >= unpacked)
-            {
-                m_error = L"damaged stream";
-                return false;
-            }
-            out.resize(std::min<std::size_t>(unpacked, done * 2));
-            coder.stream.next_out = out.data() + done;
-            coder.stream.avail_out = out.size() - done;
-        }
     }
     if (coder.stream.total_out != unpacked)
     {
@@ -201,6 +219,7 @@ bool Compression::Decompress(std::uint32_t size, const std::uint8_t* container)
     }
     out.resize(unpacked);
     m_buffer = std::move(out);
+    m_size = unpacked;
     return true;
 }
 

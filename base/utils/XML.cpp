@@ -1,117 +1,289 @@
 #include "base/utils/XML.h"
 
 #include "base/utils/Compression.h"
+#include "base/utils/File.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/SafeSave.h"
 #include "base/utils/StringConvert.h"
+#include "base/utils/XMLBytes.h"
 #include "base/utils/XMLLeaf.h"
+#include "platform/win32/LargeMemory.h"
+#include "platform/win32/SafeFileWriter.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace
 {
-void WriteNodes(std::string& out, XMLNodeMap& map, std::size_t depth, bool release)
+// A text that grows to megabytes, in large memory (see DocumentBytes).
+class LargeText
 {
+public:
+    // Room for the expected size is set aside at once; only what is written is touched.
+    explicit LargeText(std::size_t expected) { Grow(expected); }
+    ~LargeText() { Release(); }
+    LargeText(const LargeText&) = delete;
+    LargeText& operator=(const LargeText&) = delete;
+
+    void Append(std::string_view more)
+    {
+        if (more.size() > m_capacity - m_size)
+        {
+            Grow(std::max(2 * m_capacity, m_size + more.size()));
+        }
+        std::memcpy(m_data + m_size, more.data(), more.size());
+        m_size += more.size();
+    }
+    const char* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+
+private:
+    void Grow(std::size_t capacity)
+    {
+        capacity = std::max(capacity, win32::kLargeMemoryAlignment);
+        auto* data = static_cast<char*>(win32::AllocateLargeMemory(capacity));
+        const bool large = data != nullptr;
+        if (!large)
+        {
+            data = new char[capacity];
+        }
+        if (m_size > 0)
+        {
+            std::memcpy(data, m_data, m_size);
+        }
+        const std::size_t size = m_size;
+        Release();
+        m_data = data;
+        m_size = size;
+        m_capacity = capacity;
+        m_large = large;
+    }
+    void Release()
+    {
+        if (m_large)
+        {
+            win32::FreeLargeMemory(m_data, m_capacity);
+        }
+        else
+        {
+            delete[] m_data;
+        }
+        m_data = nullptr;
+        m_size = m_capacity = 0;
+    }
+
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+    bool m_large = false;
+};
+
+// Where the writer's text goes: kept in one string, or handed on a chunk at a time to a large
+// text or straight to the file.
+struct TextSink
+{
+    static constexpr std::size_t kChunk = 256 * 1024;
+
+    std::string text;
+    LargeText* whole = nullptr;
+    win32::SafeFileWriter* file = nullptr;
+    bool ok = true;
+
+    void LineDone()
+    {
+        if ((whole || file) && text.size() >= kChunk)
+        {
+            Flush();
+        }
+    }
+    void Flush()
+    {
+        if (whole)
+        {
+            whole->Append(text);
+        }
+        else if (file)
+        {
+            ok = file->Write(text.data(), text.size()) && ok;
+        }
+        text.clear();
+    }
+};
+
+void WriteNodes(TextSink& sink, XMLNodeMap& map, std::size_t depth, bool release)
+{
+    std::string& out = sink.text;
     for (auto it = map.begin(); it != map.end();)
     {
         out.append(depth, ' ');
-        if (XMLNodeMap* children = it->second.Children())
+        if (XMLNodeMap* children = it->value.Children())
         {
             out.push_back('<');
-            out += it->first;
+            out += it->Name();
             out += ">\n";
-            WriteNodes(out, *children, depth + 1, release);
+            sink.LineDone();
+            WriteNodes(sink, *children, depth + 1, release);
             out.append(depth, ' ');
             out += "</";
-            out += it->first;
+            out += it->Name();
             out += ">\n";
         }
         else
         {
-            AppendLeafLine(out, it->first, it->second);
+            AppendLeafLine(out, it->Name(), it->value);
         }
+        sink.LineDone();
         it = release ? map.erase(it) : std::next(it);
     }
+}
+
+// Makes the value an empty element whose map takes its entries where its parent's come from.
+XMLNodeMap* MakeElement(XMLValue& value, XMLNodePool* pool)
+{
+    value.type = XMLType::Element;
+    value.isVector = false;
+    return value.data.emplace<XMLChildMap>(MakeXMLChildMap(pool)).get();
 }
 
 // Moves what a freshly read tree holds into the document: new names are taken over, elements
 // of the same name are merged, a leaf replaces an earlier one.
 void MergeInto(XMLNodeMap& target, XMLNodeMap&& source)
 {
-    for (auto& [name, value] : source)
+    if (target.empty() && target.Pool() == source.Pool())
     {
-        auto found = target.find(name);
-        if (found == target.end())
+        target = std::move(source);
+        return;
+    }
+    for (XMLNodeEntry& entry : source)
+    {
+        const auto [found, added] = target.emplace(entry.Name());
+        if (added)
         {
-            target.emplace(name, std::move(value));
+            found->value = std::move(entry.value);
             continue;
         }
-        XMLNodeMap* mine = found->second.Children();
-        XMLNodeMap* theirs = value.Children();
+        XMLNodeMap* mine = found->value.Children();
+        XMLNodeMap* theirs = entry.value.Children();
         if (mine && theirs)
         {
             MergeInto(*mine, std::move(*theirs));
         }
         else if (!mine && !theirs)
         {
-            found->second = std::move(value);
+            found->value = std::move(entry.value);
         }
     }
 }
 
-// Releases a tree without recursing through the call stack.
-void ReleaseTree(XMLNodeMap& map)
+// Lower-cases size bytes from one place to another (the same place or one that does not
+// overlap), sixteen bytes at a time where the compiler has vectors for it.
+void LowerCaseBytes(const char* from, char* to, std::size_t size)
 {
-    std::vector<std::unique_ptr<XMLNodeMap>> pending;
-    auto collect = [&pending](XMLNodeMap& from)
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    std::size_t i = 0;
+    for (; i + sizeof(Bytes) <= size; i += sizeof(Bytes))
     {
-        for (auto& [name, value] : from)
-        {
-            if (auto* children = std::get_if<std::unique_ptr<XMLNodeMap>>(&value.data))
-            {
-                if (*children)
-                {
-                    pending.push_back(std::move(*children));
-                }
-            }
-        }
-        from.clear();
-    };
-    collect(map);
-    while (!pending.empty())
+        Bytes bytes;
+        std::memcpy(&bytes, from + i, sizeof(bytes));
+        const Bytes upper = reinterpret_cast<Bytes>((bytes >= 'A') & (bytes <= 'Z'));
+        bytes |= upper & 0x20;
+        std::memcpy(to + i, &bytes, sizeof(bytes));
+    }
+    for (; i < size; ++i)
     {
-        std::unique_ptr<XMLNodeMap> next = std::move(pending.back());
-        pending.pop_back();
-        collect(*next);
+        const char ch = from[i];
+        to[i] = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
     }
 }
+
+void LowerCase(char* text, std::size_t size)
+{
+    LowerCaseBytes(text, text, size);
+}
+
+constexpr std::size_t kNoPosition = std::string_view::npos;
 
 struct Tag
 {
     std::size_t begin = 0;
-    std::size_t end = 0; // one past '>'
+    std::size_t end = 0;             // one past '>'
+    bool hasSlash = false;           // a '/' anywhere in the tag
+    std::size_t point = kNoPosition; // the first '.' of the tag, from its '<'
 };
 
-bool NextTag(const std::string& text, std::size_t position, Tag& tag)
+// What the tag scan stops at.
+enum TagByte : unsigned char
 {
-    const std::size_t open = text.find('<', position);
-    if (open == std::string::npos)
+    kPlainByte,
+    kTagEnd,
+    kSlash,
+    kPoint,
+};
+
+constexpr auto kTagBytes = []
+{
+    std::array<unsigned char, 256> kinds{};
+    kinds['>'] = kTagEnd;
+    kinds['/'] = kSlash;
+    kinds['.'] = kPoint;
+    return kinds;
+}();
+
+std::size_t FindOpen(std::string_view text, std::size_t position)
+{
+    if (position >= text.size())
     {
-        return false;
+        return text.size();
     }
-    const std::size_t close = text.find('>', open + 1);
-    if (close == std::string::npos)
+    const void* open = std::memchr(text.data() + position, '<', text.size() - position);
+    return open ? static_cast<std::size_t>(static_cast<const char*>(open) - text.data()) : text.size();
+}
+
+// The tag whose '<' is at the position: up to the first '>' after it, noting what the reader
+// asks of the tag on the way.
+bool ScanTag(std::string_view text, std::size_t open, Tag& tag)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    tag.begin = open;
+    tag.hasSlash = false;
+    tag.point = kNoPosition;
+    for (std::size_t at = open + 1; at < size; ++at)
     {
-        return false;
+        switch (kTagBytes[data[at]])
+        {
+        case kPlainByte:
+            break;
+        case kTagEnd:
+            tag.end = at + 1;
+            return true;
+        case kSlash:
+            tag.hasSlash = true;
+            break;
+        default:
+            if (tag.point == kNoPosition)
+            {
+                tag.point = at - open;
+            }
+            break;
+        }
     }
-    tag = {open, close + 1};
-    return true;
+    return false;
+}
+
+// The next "<...>" from the position on: the first '<', then the first '>' after it.
+bool NextTag(std::string_view text, std::size_t position, Tag& tag)
+{
+    const std::size_t open = FindOpen(text, position);
+    return open < text.size() && ScanTag(text, open, tag);
 }
 
 bool IsClosingTagOf(std::string_view tag, std::string_view name)
 {
-    return tag.size() == name.size() + 3 && tag[0] == '<' && tag[1] == '/' && tag.substr(2, name.size()) == name &&
-           tag.back() == '>';
+    return tag.size() == name.size() + 3 && tag[0] == '<' && tag[1] == '/' &&
+           SameXMLBytes(tag.data() + 2, name.data(), name.size()) && tag.back() == '>';
 }
 
 bool HasContent(std::string_view text)
@@ -135,16 +307,52 @@ std::wstring Describe(const char* what, std::string_view tag, std::size_t offset
     text += std::to_string(offset);
     return ToWide(text);
 }
+// A file's bytes: in large memory when there are megabytes of them, so a fresh process touches
+// them at the cost of a few huge pages.
+class DocumentBytes
+{
+public:
+    static constexpr std::size_t kLargeFrom = 1024 * 1024;
+
+    explicit DocumentBytes(std::size_t size) : m_size(size)
+    {
+        if (size >= kLargeFrom)
+        {
+            m_large = static_cast<std::uint8_t*>(win32::AllocateLargeMemory(size));
+        }
+        if (!m_large)
+        {
+            m_small.resize(size);
+        }
+    }
+    ~DocumentBytes() { win32::FreeLargeMemory(m_large, m_size); }
+    DocumentBytes(const DocumentBytes&) = delete;
+    DocumentBytes& operator=(const DocumentBytes&) = delete;
+
+    std::uint8_t* data() { return m_large ? m_large : m_small.data(); }
+    std::size_t size() const { return m_size; }
+
+private:
+    std::size_t m_size;
+    std::uint8_t* m_large = nullptr;
+    std::vector<std::uint8_t> m_small;
+};
 } // namespace
 
 XML::~XML()
 {
-    ReleaseTree(m_root);
+    m_root.clear();
 }
 
 void XML::Clear(XMLNodeMap& map)
 {
-    ReleaseTree(map);
+    map.clear();
+}
+
+void XML::Clear()
+{
+    m_root.clear();
+    m_pool.Reset();
 }
 
 XMLNodeMap* XML::FindChildElement(XMLNodeMap* parent, std::string_view name, bool optional)
@@ -159,23 +367,14 @@ XMLNodeMap* XML::FindChildElement(XMLNodeMap* parent, std::string_view name, boo
         }
         return nullptr;
     }
-    return found->second.Children();
+    return found->value.Children();
 }
 
 XMLNodeMap* XML::CreateChildElement(std::string_view name, XMLNodeMap* parent)
 {
     XMLNodeMap& map = MapOf(parent);
-    if (map.find(name) != map.end())
-    {
-        return nullptr;
-    }
-    XMLValue value;
-    value.type = XMLType::Element;
-    auto children = std::make_unique<XMLNodeMap>();
-    XMLNodeMap* result = children.get();
-    value.data = std::move(children);
-    map.emplace(std::string(name), std::move(value));
-    return result;
+    const auto [entry, added] = map.emplace(name);
+    return added ? MakeElement(entry->value, map.Pool()) : nullptr;
 }
 
 template <XMLType T>
@@ -191,27 +390,23 @@ XMLNodeMap* XML::NodeGet(XMLNodeMap* parent, std::string_view name, XMLValueOf<T
         }
         return nullptr;
     }
-    if (found->second.type != T || found->second.isVector)
+    if (found->value.type != T || found->value.isVector)
     {
         return nullptr;
     }
-    out = LoadScalar<T>(found->second);
+    out = LoadScalar<T>(found->value);
     return &map;
 }
 
 template <XMLType T> XMLNodeMap* XML::NodeSet(std::string_view name, const XMLValueOf<T>& value, XMLNodeMap* parent)
 {
     XMLNodeMap& map = MapOf(parent);
-    auto found = map.find(name);
-    if (found == map.end())
+    const auto [entry, added] = map.emplace(name);
+    if (!added && entry->value.Children())
     {
-        found = map.emplace(std::string(name), XMLValue()).first;
+        XML::Clear(*entry->value.Children());
     }
-    else if (found->second.Children())
-    {
-        XML::Clear(*found->second.Children());
-    }
-    StoreScalar<T>(found->second, value);
+    StoreScalar<T>(entry->value, value);
     return &map;
 }
 
@@ -228,11 +423,11 @@ template <XMLType T> XMLValue* XML::NewVector(XMLNodeMap* parent, std::string_vi
         LogErrorFormat(LOGSOURCE(), false, L"Nicht implementiert!");
         return nullptr;
     }
-    XMLValue value;
+    XMLValue& value = map.emplace(name).first->value;
     value.type = T;
     value.isVector = true;
     value.data = std::vector<std::uint8_t>();
-    return &map.emplace(std::string(name), std::move(value)).first->second;
+    return &value;
 }
 
 #define MENAGERIE_INSTANTIATE(T)                                                                                       \
@@ -242,15 +437,17 @@ template <XMLType T> XMLValue* XML::NewVector(XMLNodeMap* parent, std::string_vi
 MENAGERIE_XML_VALUE_TYPES(MENAGERIE_INSTANTIATE)
 #undef MENAGERIE_INSTANTIATE
 
-bool XML::ReadText(std::string text, std::wstring* reason)
+bool XML::ReadText(std::string_view text, std::wstring* reason)
 {
-    for (char& ch : text)
-    {
-        if (ch >= 'A' && ch <= 'Z')
-        {
-            ch = static_cast<char>(ch - 'A' + 'a');
-        }
-    }
+    // One pass makes the lower-cased copy, in large memory when the text is long.
+    DocumentBytes bytes(text.size());
+    char* lowered = reinterpret_cast<char*>(bytes.data());
+    LowerCaseBytes(text.data(), lowered, text.size());
+    return ParseLowered(std::string_view(lowered, text.size()), reason);
+}
+
+bool XML::ParseLowered(std::string_view all, std::wstring* reason)
+{
     auto fail = [reason](std::wstring why)
     {
         if (reason)
@@ -260,7 +457,7 @@ bool XML::ReadText(std::string text, std::wstring* reason)
         return false;
     };
 
-    XMLNodeMap parsed;
+    XMLNodeMap parsed(&m_pool);
     struct Frame
     {
         XMLNodeMap* map;
@@ -269,18 +466,25 @@ bool XML::ReadText(std::string text, std::wstring* reason)
     std::vector<Frame> stack{{&parsed, {}}};
     // Children of an element whose name a leaf already holds have nowhere to go; they are read
     // into a scratch map and dropped.
-    std::vector<std::unique_ptr<XMLNodeMap>> scratch;
+    std::vector<XMLChildMap> scratch;
     std::size_t position = 0;
     bool sawTag = false;
-    const std::string_view all(text);
+    // The tag after an element's opening tag is found once, and taken as the next one.
+    Tag ahead;
+    bool haveAhead = false;
     while (true)
     {
         Tag first;
-        if (!NextTag(text, position, first))
+        if (haveAhead)
+        {
+            first = ahead;
+            haveAhead = false;
+        }
+        else if (!NextTag(all, position, first))
         {
             if (stack.size() > 1)
             {
-                return fail(Describe("text ends inside element", stack.back().name, text.size()));
+                return fail(Describe("text ends inside element", stack.back().name, all.size()));
             }
             if (!sawTag && HasContent(all))
             {
@@ -290,7 +494,7 @@ bool XML::ReadText(std::string text, std::wstring* reason)
         }
         sawTag = true;
         const std::string_view opening = all.substr(first.begin, first.end - first.begin);
-        if (opening.find('/') != std::string_view::npos)
+        if (first.hasSlash)
         {
             if (stack.size() == 1)
             {
@@ -305,17 +509,18 @@ bool XML::ReadText(std::string text, std::wstring* reason)
             continue;
         }
         const std::string_view content = opening.substr(1, opening.size() - 2);
-        Tag second;
-        if (!NextTag(text, first.end, second))
+        // A leaf's closing tag is its opening tag with a '/': the content holds no '>', so the
+        // first '>' after "</" + content is the one right after it.
+        const std::size_t secondOpen = FindOpen(all, first.end);
+        if (secondOpen >= all.size())
         {
             return fail(Describe("text ends inside", opening, first.begin));
         }
-        const std::string_view following = all.substr(second.begin, second.end - second.begin);
         XMLNodeMap& map = *stack.back().map;
-        if (IsClosingTagOf(following, content))
+        if (IsClosingTagOf(all.substr(secondOpen, content.size() + 3), content))
         {
-            position = second.end;
-            const std::size_t point = content.find('.');
+            position = secondOpen + content.size() + 3;
+            const std::size_t point = first.point == kNoPosition ? kNoPosition : first.point - 1;
             const std::string_view name = content.substr(0, point);
             std::string_view code = point == std::string_view::npos ? content : content.substr(point + 1);
             const bool isVector = !code.empty() && code[0] == 'v';
@@ -334,7 +539,7 @@ bool XML::ReadText(std::string text, std::wstring* reason)
                 }
                 continue;
             }
-            const std::string_view valueText = all.substr(first.end, second.begin - first.end);
+            const std::string_view valueText = all.substr(first.end, secondOpen - first.end);
             if (isVector && type == XMLType::WString)
             {
                 LogErrorFormat(LOGSOURCE(), false, L"Nicht implementiert!");
@@ -351,72 +556,95 @@ bool XML::ReadText(std::string text, std::wstring* reason)
                                  std::string(content));
                 continue;
             }
-            auto found = map.find(name);
-            if (found == map.end())
+            const auto [found, added] = map.emplace(name);
+            if (added)
             {
-                map.emplace(std::string(name), std::move(value));
+                found->value = std::move(value);
             }
             else if (isVector)
             {
                 LogConsoleFormat(LOGSOURCE(), L"xml-tag # not found", std::string(name));
             }
-            else if (!found->second.Children())
+            else if (!found->value.Children())
             {
-                found->second = std::move(value);
+                found->value = std::move(value);
             }
             continue;
+        }
+        Tag second;
+        if (!ScanTag(all, secondOpen, second))
+        {
+            return fail(Describe("text ends inside", opening, first.begin));
         }
         if (stack.size() > kMaxDepth)
         {
             return fail(Describe("elements nested too deeply at", opening, first.begin));
         }
         XMLNodeMap* child = nullptr;
-        auto found = map.find(content);
-        if (found == map.end())
+        const auto [found, added] = map.emplace(content);
+        if (added)
         {
-            child = CreateChildElement(content, &map);
+            child = MakeElement(found->value, map.Pool());
         }
-        else if (!(child = found->second.Children()))
+        else if (!(child = found->value.Children()))
         {
-            scratch.push_back(std::make_unique<XMLNodeMap>());
+            scratch.push_back(MakeXMLChildMap(&m_pool));
             child = scratch.back().get();
         }
         stack.push_back({child, content});
         position = first.end;
+        ahead = second;
+        haveAhead = true;
     }
     MergeInto(m_root, std::move(parsed));
-    ReleaseTree(parsed);
-    for (auto& map : scratch)
-    {
-        ReleaseTree(*map);
-    }
     return true;
 }
 
 bool XML::Read(const std::wstring& fileName)
 {
-    std::vector<std::uint8_t> bytes;
-    std::wstring reason;
-    bool packed = false;
-    if (!ReadPackedOrPlainFile(fileName, bytes, false, &reason, &packed))
+    // The file's bytes go into large memory when they are many (see DocumentBytes); what the
+    // reader refuses and logs is ReadPackedOrPlainFile's.
+    File file(fileName, File::kRead, 0);
+    if (!file.IsOpen())
     {
-        // A missing file is the caller's business (many files are optional); damage is logged.
-        if (packed)
-        {
-            LogConsoleFormat(LOGSOURCE(), L"XML file \"#\" refused: #", fileName, reason);
-        }
+        return false; // a missing file is the caller's business: many files are optional
+    }
+    const std::int32_t fileSize = file.GetSize();
+    DocumentBytes bytes(static_cast<std::size_t>(std::max(fileSize, 0)));
+    if (bytes.size() > 0 && file.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())) != bytes.size())
+    {
         return false;
     }
-    std::string text(bytes.begin(), bytes.end());
-    if (!packed)
+    std::wstring reason;
+    if (HasCompressionTag(bytes.data(), bytes.size()))
     {
-        const std::size_t zero = text.find('\0');
-        if (zero != std::string::npos)
+        Compression compression;
+        if (!compression.Decompress(static_cast<std::uint32_t>(bytes.size() - 4), bytes.data() + 4))
         {
-            text.resize(zero);
+            LogConsoleFormat(LOGSOURCE(), L"XML file \"#\" refused: #", fileName, compression.GetError());
+            return false;
+        }
+        std::vector<std::uint8_t>& unpacked = compression.Buffer();
+        char* text = reinterpret_cast<char*>(unpacked.data());
+        LowerCase(text, unpacked.size());
+        if (!ParseLowered(std::string_view(text, unpacked.size()), &reason))
+        {
+            LogConsoleFormat(LOGSOURCE(), L"XML file \"#\" refused: #", fileName, reason);
+            return false;
+        }
+        return true;
+    }
+    std::size_t length = bytes.size();
+    if (length > 0)
+    {
+        if (const void* zero = std::memchr(bytes.data(), 0, length))
+        {
+            length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - bytes.data());
         }
     }
-    if (!ReadText(std::move(text), &reason))
+    char* text = reinterpret_cast<char*>(bytes.data());
+    LowerCase(text, length);
+    if (!ParseLowered(std::string_view(text, length), &reason))
     {
         LogConsoleFormat(LOGSOURCE(), L"XML file \"#\" refused: #", fileName, reason);
         return false;
@@ -426,16 +654,23 @@ bool XML::Read(const std::wstring& fileName)
 
 std::string XML::WriteText()
 {
-    std::string out;
-    WriteNodes(out, m_root, 0, releaseWhileWriting);
-    return out;
+    TextSink sink;
+    WriteNodes(sink, m_root, 0, releaseWhileWriting);
+    return std::move(sink.text);
 }
 
 bool XML::Write(const std::wstring& fileName)
 {
-    const std::string text = WriteText();
+    TextSink sink;
     if (compress)
     {
+        // Lines are some thirty bytes; twice that per entry or map leaves room for long names.
+        constexpr std::size_t kBytesPerBlock = 64;
+        LargeText text(m_pool.LiveBlocks() * kBytesPerBlock);
+        sink.whole = &text;
+        sink.text.reserve(TextSink::kChunk + 4096);
+        WriteNodes(sink, m_root, 0, releaseWhileWriting);
+        sink.Flush();
         Compression compression;
         if (!compression.Compress(static_cast<std::uint32_t>(text.size()),
                                   reinterpret_cast<const std::uint8_t*>(text.data())))
@@ -450,7 +685,25 @@ bool XML::Write(const std::wstring& fileName)
         }
         return true;
     }
-    if (!WriteFileSafely(fileName, nullptr, 0, text.data(), text.size()))
+    // Plain text goes to the file as it is made.
+    win32::SafeFileWriter file(fileName);
+    sink.file = &file;
+    if (file.Open(true))
+    {
+        sink.text.reserve(TextSink::kChunk + 4096);
+        WriteNodes(sink, m_root, 0, releaseWhileWriting);
+        sink.Flush();
+        sink.ok = sink.ok && file.Commit();
+    }
+    else
+    {
+        sink.ok = false;
+        if (releaseWhileWriting)
+        {
+            m_root.clear(); // as when the whole text was made before the file failed to open
+        }
+    }
+    if (!sink.ok)
     {
         LogConsoleFormat(LOGSOURCE(), L"File \"#\" cannot be opened to write", fileName);
         return false;

@@ -3,6 +3,7 @@
 // typed values ("<name.code>text</name.code>"), children sorted by name. Reads plain and
 // "COMP"-packed files; writes through a temporary file that replaces the old one only when
 // complete.
+#include "base/utils/XMLNodePool.h"
 #include "base/utils/XMLTypes.h"
 
 #include <string>
@@ -27,14 +28,15 @@ public:
     // release-while-writing flag is set.
     bool Write(const std::wstring& fileName);
 
-    // Parses a document text (lower-cased first, as every read is) into the root. On failure the
-    // tree is unchanged and reason says why.
-    bool ReadText(std::string text, std::wstring* reason = nullptr);
+    // Parses a document text (lower-cased first, as every read is, in a copy of its own) into the
+    // root. On failure the tree is unchanged and reason says why.
+    bool ReadText(std::string_view text, std::wstring* reason = nullptr);
     // The text of the tree; releases the written children when the flag says so.
     std::string WriteText();
 
     static void Clear(XMLNodeMap& map);
-    void Clear() { Clear(m_root); }
+    // Empties the tree and gives its memory back.
+    void Clear();
 
     XMLNodeMap* FindChildElement(XMLNodeMap* parent, std::string_view name, bool optional);
     // None when the parent already has a child of that name.
@@ -56,6 +58,9 @@ public:
 
 private:
     XMLNodeMap& MapOf(XMLNodeMap* parent) { return parent ? *parent : m_root; }
+    // Parses a text that is lower-cased already.
+    bool ParseLowered(std::string_view text, std::wstring* reason);
 
-    XMLNodeMap m_root;
+    XMLNodePool m_pool; // declared before the root, so it outlives every entry
+    XMLNodeMap m_root{&m_pool};
 };

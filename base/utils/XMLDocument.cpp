@@ -145,7 +145,7 @@ template <XMLType T> bool XMLDocument::OpenVector(std::string_view name)
     {
         XMLNodeMap& map = CurrentMap();
         const auto found = map.find(name);
-        m_foundVector = found != map.end() && found->second.isVector ? &found->second : nullptr;
+        m_foundVector = found != map.end() && found->value.isVector ? &found->value : nullptr;
         return m_foundVector != nullptr;
     }
     m_foundVector = m_tree.NewVector<T>(m_current, name);

@@ -3,6 +3,8 @@
 #include "base/utils/FloatToString.h"
 #include "platform/win32/TextEncoding.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -12,21 +14,35 @@ namespace
 {
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-int HexValue(char ch)
+constexpr auto kHexValues = []
 {
-    if (ch >= '0' && ch <= '9')
+    std::array<signed char, 256> values{};
+    values.fill(-1);
+    for (int digit = 0; digit < 10; ++digit)
     {
-        return ch - '0';
+        values['0' + digit] = static_cast<signed char>(digit);
     }
-    if (ch >= 'a' && ch <= 'f')
+    for (int digit = 0; digit < 6; ++digit)
     {
-        return ch - 'a' + 10;
+        values['a' + digit] = values['A' + digit] = static_cast<signed char>(10 + digit);
     }
-    if (ch >= 'A' && ch <= 'F')
+    return values;
+}();
+
+// Pairs of hexadecimal digits into bytes, high digit first; false at the first non-digit.
+bool DecodeHexPairs(const char* text, std::size_t pairs, std::uint8_t* out)
+{
+    for (std::size_t i = 0; i < pairs; ++i)
     {
-        return ch - 'A' + 10;
+        const int high = kHexValues[static_cast<unsigned char>(text[2 * i])];
+        const int low = kHexValues[static_cast<unsigned char>(text[2 * i + 1])];
+        if ((high | low) < 0)
+        {
+            return false;
+        }
+        out[i] = static_cast<std::uint8_t>(high << 4 | low);
     }
-    return -1;
+    return true;
 }
 
 bool IsBlank(char ch)
@@ -309,18 +325,15 @@ bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue
         }
         const std::size_t count = text.size() / (2 * size);
         std::vector<std::uint8_t> bytes(count * size);
-        for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (!DecodeHexPairs(text.data(), bytes.size(), bytes.data()))
         {
-            const int high = HexValue(text[2 * i]);
-            const int low = HexValue(text[2 * i + 1]);
-            if (high < 0 || low < 0)
+            return false;
+        }
+        if (type == XMLType::Bool)
+        {
+            for (std::uint8_t& byte : bytes)
             {
-                return false;
-            }
-            bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
-            if (type == XMLType::Bool)
-            {
-                bytes[i] = bytes[i] != 0 ? 1 : 0;
+                byte = byte != 0 ? 1 : 0;
             }
         }
         out.data = std::move(bytes);
@@ -330,35 +343,42 @@ bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue
     {
     case XMLType::String:
     {
-        std::string value(FirstToken(text));
-        std::size_t at = 0;
-        while ((at = value.find("%20", at)) != std::string::npos)
+        // One pass, so a text of many blanks costs no more than any other.
+        const std::string_view token = FirstToken(text);
+        std::string& value = out.data.emplace<std::string>();
+        value.reserve(token.size());
+        for (std::size_t at = 0; at < token.size();)
         {
-            value.replace(at, 3, " ");
-            ++at;
+            const std::size_t percent = std::min(token.find('%', at), token.size());
+            value.append(token.data() + at, percent - at);
+            if (percent == token.size())
+            {
+                break;
+            }
+            const bool blank = token.substr(percent + 1, 2) == "20";
+            value.push_back(blank ? ' ' : '%');
+            at = percent + (blank ? 3 : 1);
         }
-        out.data = std::move(value);
         return true;
     }
     case XMLType::WString:
     {
         const std::string_view token = FirstToken(text);
-        std::vector<std::uint8_t> units;
-        units.reserve(token.size() / 2);
-        for (std::size_t i = 0; i + 4 <= token.size(); i += 4)
+        // Whole code units only: four digits each.
+        const std::size_t bytes = token.size() / 4 * 2;
+        std::array<std::uint8_t, 256> near;
+        std::vector<std::uint8_t> far;
+        std::uint8_t* units = near.data();
+        if (bytes > near.size())
         {
-            for (std::size_t j = 0; j < 4; j += 2)
-            {
-                const int high = HexValue(token[i + j]);
-                const int low = HexValue(token[i + j + 1]);
-                if (high < 0 || low < 0)
-                {
-                    return false;
-                }
-                units.push_back(static_cast<std::uint8_t>(high * 16 + low));
-            }
+            far.resize(bytes);
+            units = far.data();
         }
-        out.data = win32::Utf16LeToWide(units.data(), units.size());
+        if (!DecodeHexPairs(token.data(), bytes, units))
+        {
+            return false;
+        }
+        out.data = win32::Utf16LeToWide(units, bytes);
         return true;
     }
 #define MENAGERIE_PARSE_CASE(T)                                                                                        \

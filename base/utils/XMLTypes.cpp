@@ -15,14 +15,43 @@ std::string_view XMLTypeCodeText(XMLType type)
 
 XMLType XMLTypeFromCodeText(std::string_view text)
 {
-    for (std::size_t code = 2; code < std::size(kCodeTexts); ++code)
+    // Every leaf of a document passes here: a few comparisons instead of a search of the table.
+    const auto is = [text](const char* code) { return text == code; };
+    switch (text.size())
     {
-        if (kCodeTexts[code] == text)
+    case 1:
+        switch (text[0])
         {
-            return static_cast<XMLType>(code);
+        case 'l':
+            return XMLType::Long;
+        case 's':
+            return XMLType::Short;
+        case 'c':
+            return XMLType::Char;
+        case 'f':
+            return XMLType::Float;
+        case 'd':
+            return XMLType::Double;
+        case 'b':
+            return XMLType::Bool;
+        case 'i':
+            return XMLType::Int;
+        default:
+            return XMLType::None;
         }
+    case 2:
+        return is("st")   ? XMLType::String
+               : is("ul") ? XMLType::ULong
+               : is("us") ? XMLType::UShort
+               : is("uc") ? XMLType::UChar
+               : is("ui") ? XMLType::UInt
+               : is("ll") ? XMLType::Int64
+                          : XMLType::None;
+    case 3:
+        return is("wst") ? XMLType::WString : is("ull") ? XMLType::UInt64 : XMLType::None;
+    default:
+        return XMLType::None;
     }
-    return XMLType::None;
 }
 
 std::uint32_t XMLVectorElementSize(XMLType type)
@@ -33,7 +62,7 @@ std::uint32_t XMLVectorElementSize(XMLType type)
 
 XMLNodeMap* XMLValue::Children() const
 {
-    const auto* children = std::get_if<std::unique_ptr<XMLNodeMap>>(&data);
+    const auto* children = std::get_if<XMLChildMap>(&data);
     return children ? children->get() : nullptr;
 }
 

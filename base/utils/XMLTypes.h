@@ -2,8 +2,9 @@
 // The value types of the framework's XML dialect and the nodes of its in-memory tree.
 // A value's type is named by its XMLType, never by its C++ type: a long and an int are both
 // 32-bit signed here, yet a value stored as one does not read as the other.
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,7 +70,109 @@ XMLType XMLTypeFromCodeText(std::string_view text);
 std::uint32_t XMLVectorElementSize(XMLType type);
 
 struct XMLValue;
-using XMLNodeMap = std::map<std::string, XMLValue, std::less<>>;
+struct XMLNodeEntry;
+class XMLNodePool;
+
+// The children of one element, each name once. Iteration runs in name order (the order the
+// writer needs); children are kept in the order they came and sorted only when iterated after
+// one came out of order, which files written by the tree never do. Entries stay where they
+// are while others come and go, so pointers to values and child maps remain valid. Large maps
+// keep a hash index for lookups. All maps of one tree take their entries from the tree's pool
+// (none: from the heap); a child map always uses its parent's, and a map keeps its pool for
+// life (moving from a map of another pool moves every entry and child map below into its own).
+class XMLNodeMap
+{
+public:
+    template <class Entry> class Iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = XMLNodeEntry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Entry*;
+        using reference = Entry&;
+
+        Iterator() = default;
+        explicit Iterator(Entry* entry) : m_entry(entry) {}
+        template <class Other> Iterator(const Iterator<Other>& other) : m_entry(other.m_entry) {}
+
+        Entry& operator*() const { return *m_entry; }
+        Entry* operator->() const { return m_entry; }
+        Iterator& operator++();
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_entry == b.m_entry; }
+
+    private:
+        template <class Other> friend class Iterator;
+        friend class XMLNodeMap;
+        Entry* m_entry = nullptr;
+    };
+    using iterator = Iterator<XMLNodeEntry>;
+    using const_iterator = Iterator<const XMLNodeEntry>;
+
+    explicit XMLNodeMap(XMLNodePool* pool = nullptr);
+    ~XMLNodeMap();
+    XMLNodeMap(XMLNodeMap&& other) noexcept;
+    XMLNodeMap& operator=(XMLNodeMap&& other) noexcept;
+    XMLNodeMap(const XMLNodeMap&) = delete;
+    XMLNodeMap& operator=(const XMLNodeMap&) = delete;
+
+    iterator begin();
+    iterator end() { return iterator(); }
+    const_iterator begin() const;
+    const_iterator end() const { return const_iterator(); }
+
+    bool empty() const { return m_count == 0; }
+    std::size_t size() const { return m_count; }
+
+    iterator find(std::string_view name);
+    const_iterator find(std::string_view name) const;
+    std::size_t count(std::string_view name) const { return find(name) != end() ? 1 : 0; }
+    // Throws std::out_of_range for a name the map does not hold.
+    XMLValue& at(std::string_view name);
+    const XMLValue& at(std::string_view name) const;
+
+    // Adds the value under the name unless the name is taken; the iterator names the entry
+    // that holds the name either way, the flag whether the value went in.
+    std::pair<iterator, bool> emplace(std::string_view name, XMLValue&& value);
+    std::pair<iterator, bool> emplace(std::string_view name);
+    // Returns the entry after the erased one.
+    iterator erase(iterator position);
+    // Empties the map and every map below it, without nesting calls however deep the tree is.
+    void clear();
+
+    XMLNodePool* Pool() const { return m_pool; }
+
+private:
+    struct Index;
+
+    XMLNodeEntry* Find(std::string_view name, std::uint32_t hash) const;
+    XMLNodeEntry* NewEntry(std::string_view name, std::uint32_t hash);
+    void Append(XMLNodeEntry* entry);
+    void SortByName() const;
+    void BuildIndex() const;
+
+    XMLNodePool* m_pool = nullptr;
+    mutable XMLNodeEntry* m_head = nullptr;
+    mutable XMLNodeEntry* m_tail = nullptr;
+    mutable std::unique_ptr<Index> m_index;
+    std::uint32_t m_count = 0;
+    mutable bool m_sorted = true;
+};
+
+// Child maps live in the pool of their tree, like its entries.
+struct XMLNodeMapDeleter
+{
+    void operator()(XMLNodeMap* map) const;
+};
+using XMLChildMap = std::unique_ptr<XMLNodeMap, XMLNodeMapDeleter>;
+// A new empty map that takes itself and its entries from the pool (none: the heap).
+XMLChildMap MakeXMLChildMap(XMLNodePool* pool);
 
 // One child of an element: an element (its own map), a scalar leaf or a vector leaf.
 // Numeric and bool scalars keep the bytes of their value; vectors keep their elements' bytes in
@@ -78,14 +181,44 @@ struct XMLValue
 {
     XMLType type = XMLType::None;
     bool isVector = false;
-    std::variant<std::monostate, std::unique_ptr<XMLNodeMap>, std::uint64_t, std::string, std::wstring,
-                 std::vector<std::uint8_t>>
-        data;
+    std::variant<std::monostate, XMLChildMap, std::uint64_t, std::string, std::wstring, std::vector<std::uint8_t>> data;
 
     XMLNodeMap* Children() const;
     std::vector<std::uint8_t>* Elements();
     const std::vector<std::uint8_t>* Elements() const;
 };
+
+// A named child in its map. Names of up to 16 bytes are kept in the entry itself.
+struct XMLNodeEntry
+{
+    XMLNodeEntry(std::string_view name, std::uint32_t nameHash);
+    ~XMLNodeEntry();
+    XMLNodeEntry(const XMLNodeEntry&) = delete;
+    XMLNodeEntry& operator=(const XMLNodeEntry&) = delete;
+
+    std::string_view Name() const { return {m_nameSize <= kInlineName ? m_name.inside : m_name.outside, m_nameSize}; }
+
+    XMLValue value;
+
+private:
+    friend class XMLNodeMap;
+    static constexpr std::uint32_t kInlineName = 16;
+
+    XMLNodeEntry* m_next = nullptr;
+    std::uint32_t m_hash = 0;
+    std::uint32_t m_nameSize = 0;
+    union
+    {
+        char inside[kInlineName];
+        char* outside;
+    } m_name;
+};
+
+template <class Entry> XMLNodeMap::Iterator<Entry>& XMLNodeMap::Iterator<Entry>::operator++()
+{
+    m_entry = m_entry->m_next;
+    return *this;
+}
 
 // Lists of the value types, for the explicit instantiations of the typed operations.
 #define MENAGERIE_XML_NUMBER_TYPES(X)                                                                                  \

@@ -1,66 +1,30 @@
 // Creating, destroying, reading and saving game objects at park scale.
+#include "bench/gameobjects/BenchPark.h"
+
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/GameObject/VariableSerialisation.h"
 #include "base/utils/XMLDocument.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace
 {
-// Twenty variables of mixed types, as the game's schema registers them for every object.
-bool RegisterTwentyVariables(GameObject& object)
-{
-    bool ok = true;
-    ok &= object.AddFloat("speed", 1.5f);
-    ok &= object.AddFloat("scale", 1.0f);
-    ok &= object.AddFloat("weight", 80.0f);
-    ok &= object.AddFloat("decay", 0.0f);
-    ok &= object.AddFloat("satisfaction", 0.5f);
-    ok &= object.AddFloat("rotation", 0.0f);
-    ok &= object.AddLong("price", 250);
-    ok &= object.AddLong("amount", 3);
-    ok &= object.AddLong("index", 7);
-    ok &= object.AddLong("lifecount", 1);
-    ok &= object.AddBool("animal", true);
-    ok &= object.AddBool("open", false);
-    ok &= object.AddBool("active", true);
-    ok &= object.AddULong("ownerid", 0u);
-    ok &= object.AddULong("parentid", 0u);
-    ok &= object.AddVec3("translation", Vec3f{10.0f, 20.0f, 0.5f});
-    ok &= object.AddString("controller", std::string("animal"));
-    ok &= object.AddWString("objectname", std::wstring(L"Leo"));
-    ok &= object.AddULongList("linkedobjects", std::vector<std::uint32_t>{1, 2, 3});
-    ok &= object.AddFloatList("skilllist", std::vector<float>{0.1f, 0.2f});
-    return ok;
-}
-
-struct SchemaScope
-{
-    SchemaScope()
-    {
-        GameObjectHooks hooks;
-        hooks.registerVariables = RegisterTwentyVariables;
-        InstallGameObjectHooks(hooks);
-    }
-    ~SchemaScope() { InstallGameObjectHooks(GameObjectHooks{}); }
-};
-
-void CreatePark(GameObjectManager& manager, int count)
-{
-    GameObjectPtr object;
-    for (int i = 0; i < count; ++i)
-    {
-        manager.CreateObject(object, L"lion", i % 2 ? L"animals\\lion" : L"animals\\zebra", 0);
-    }
-}
+using benchpark::CreatePark;
+using benchpark::SaveAll;
+using benchpark::SchemaScope;
 
 // Registered first, so it runs on a fresh heap: the first park a process creates pays for every
 // page it touches, later ones reuse freed memory.
@@ -173,19 +137,6 @@ std::wstring TemporaryDocument()
     return path;
 }
 
-void SaveAll(GameObjectManager& manager, XMLDocument& document)
-{
-    for (const auto& [id, object] : manager.GetObjects())
-    {
-        document.Enter("object" + std::to_string(id));
-        for (int map = 0; map < kVariableMapCount; ++map)
-        {
-            SaveVariablesOfType(static_cast<VariableMap>(map), *object, document);
-        }
-        document.Leave();
-    }
-}
-
 void BM_SerialiseObjects(benchmark::State& state)
 {
     SchemaScope schema;
@@ -230,19 +181,119 @@ void BM_LoadObjects(benchmark::State& state)
     {
         XMLDocument document;
         document.Open(file, XMLDocument::kRead);
-        for (const auto& [id, object] : manager.GetObjects())
-        {
-            document.Enter("object" + std::to_string(id));
-            for (int map = 0; map < kVariableMapCount; ++map)
-            {
-                LoadVariablesOfType(static_cast<VariableMap>(map), *object, document);
-            }
-            document.Leave();
-        }
+        benchpark::LoadAll(manager, document);
         document.Close();
     }
     state.SetItemsProcessed(state.iterations() * count);
     manager.Clear();
 }
 BENCHMARK(BM_LoadObjects)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// One save or load in a process of its own (the driver bench_gameobjects_fresh), the way the
+// game's first save or load of a session runs: modes save in tree and in stream mode, and load
+// the files each mode writes.
+// What one run in a fresh process cost.
+struct FreshRun
+{
+    double seconds = 0.0;
+    double faults = 0.0;         // first touches of memory
+    double freshMegabytes = 0.0; // growth of the peak resident memory
+};
+
+bool RunFreshDriver(const std::string& mode, const std::string& hostPath, int count, FreshRun& run)
+{
+    int output[2];
+    if (pipe(output) != 0)
+    {
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    const std::string countText = std::to_string(count);
+    char* arguments[] = {const_cast<char*>(MENAGERIE_FRESH_DRIVER), const_cast<char*>(mode.c_str()),
+                         const_cast<char*>(hostPath.c_str()), const_cast<char*>(countText.c_str()), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, MENAGERIE_FRESH_DRIVER, &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    std::string text;
+    char buffer[64];
+    for (ssize_t n; spawned == 0 && (n = read(output[0], buffer, sizeof(buffer))) > 0;)
+    {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(output[0]);
+    int status = 1;
+    if (spawned == 0)
+    {
+        waitpid(child, &status, 0);
+    }
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        return false;
+    }
+    char* rest = nullptr;
+    run.seconds = std::strtod(text.c_str(), &rest);
+    run.faults = std::strtod(rest, &rest);
+    run.freshMegabytes = std::strtod(rest, nullptr);
+    return run.seconds > 0.0;
+}
+
+enum FreshMode
+{
+    kFreshSaveTree,
+    kFreshSaveStream,
+    kFreshLoadTreeFile,
+    kFreshLoadStreamFile,
+};
+
+void BM_FreshProcess(benchmark::State& state)
+{
+    static const BenchFolder folder;
+    const int count = static_cast<int>(state.range(0));
+    const auto mode = static_cast<FreshMode>(state.range(1));
+    const std::string treeFile = (folder.path / "tree.xml").string();
+    const std::string streamFile = (folder.path / "stream.xml").string();
+    FreshRun run;
+    if (!RunFreshDriver("save-tree", treeFile, count, run) || !RunFreshDriver("save-stream", streamFile, count, run))
+    {
+        state.SkipWithError("the driver could not save the park");
+        return;
+    }
+    const char* const names[] = {"save-tree", "save-stream", "load", "load"};
+    const char* const labels[] = {"save, tree mode", "save, stream mode", "load, file of tree mode",
+                                  "load, file of stream mode"};
+    const std::string& file = mode == kFreshSaveTree || mode == kFreshLoadTreeFile ? treeFile : streamFile;
+    std::vector<double> seconds;
+    double faults = 0.0;
+    double freshMegabytes = 0.0;
+    for (auto _ : state)
+    {
+        if (!RunFreshDriver(names[mode], file, count, run))
+        {
+            state.SkipWithError("the driver failed");
+            return;
+        }
+        seconds.push_back(run.seconds);
+        faults += run.faults;
+        freshMegabytes += run.freshMegabytes;
+        state.SetIterationTime(run.seconds);
+    }
+    // The time column is the mean; the goal is about every first run, so the median and the
+    // slowest are shown too. First touches of memory: on a loaded virtual machine each costs
+    // microseconds, so the fresh memory a run needs weighs as much as its work.
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["median_ms"] = seconds[seconds.size() / 2] * 1e3;
+    state.counters["slowest_ms"] = seconds.back() * 1e3;
+    state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+    state.counters["fresh_MB"] = benchmark::Counter(freshMegabytes, benchmark::Counter::kAvgIterations);
+    state.SetLabel(labels[mode]);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FreshProcess)
+    ->ArgsProduct({{50000}, {kFreshSaveTree, kFreshSaveStream, kFreshLoadTreeFile, kFreshLoadStreamFile}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
 } // namespace

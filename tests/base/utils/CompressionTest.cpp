@@ -75,6 +75,24 @@ TEST(Compression, RoundTripsAndWritesTheSdkHeader)
     EXPECT_EQ(out, data);
 }
 
+// The unpacked block is allocated once at its final size, also where the stream packs as tightly
+// as LZMA can (a long run of one byte) and the reserve bound is closest; its size is reported.
+TEST(Compression, UnpacksIntoABlockOfExactlyItsSize)
+{
+    const std::vector<std::vector<std::uint8_t>> inputs = {MachineCodeLikeData(700000, 4),
+                                                           std::vector<std::uint8_t>(16u << 20, 0)};
+    for (const auto& data : inputs)
+    {
+        SCOPED_TRACE(data.size());
+        const auto container = Pack(data);
+        Compression compression;
+        ASSERT_TRUE(compression.Decompress(static_cast<std::uint32_t>(container.size() - 4), container.data() + 4));
+        EXPECT_EQ(compression.GetSize(), data.size());
+        EXPECT_EQ(compression.Buffer().capacity(), data.size());
+        EXPECT_TRUE(compression.Buffer() == data);
+    }
+}
+
 TEST(Compression, RefusesInputsThatDoNotShrinkEnough)
 {
     Compression compression;
