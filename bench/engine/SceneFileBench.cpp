@@ -1,4 +1,5 @@
 // Loading, saving and updating a scene of 20,000 nodes.
+#include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/main/scene/NiMaterialProperty.h"
@@ -25,6 +26,7 @@ public:
 // 1 root + 100 groups + 19,900 leaves = 20,001 scene objects.
 NiNodePtr BuildScene(bool streamableLeaves)
 {
+    RegisterEngineLibraries();
     LibraryLifecycleRegistry::RunInits();
     NiNodePtr root = new NiNode;
     root->SetName("root");

@@ -1,4 +1,5 @@
 // Software skinning of a 10,000-vertex mesh with four weights per vertex, and partitioning it.
+#include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/scene/NiNode.h"
@@ -27,6 +28,7 @@ struct SkinnedSheet
 
     SkinnedSheet()
     {
+        RegisterEngineLibraries();
         LibraryLifecycleRegistry::RunInits();
         m_spRoot = new NiNode;
         std::vector<NiAVObject*> chain;

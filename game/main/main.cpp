@@ -9,6 +9,7 @@
 #include "base/data/DataStart.h"
 #include "base/gui/GuiStartSteps.h"
 #include "base/utils/UtilsHooks.h"
+#include "engine/libraries/EngineLibraries.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/pathfinding/PathFindingModule.h"
@@ -45,6 +46,8 @@ int main(int, char**)
     // Libraries the program loads by name are linked in and registered with the module table.
     RegisterD3D9Module();
     RegisterPathFindingModule();
+    // The engine libraries start with the application, in this order.
+    RegisterEngineLibraries();
     InstallModuleHooks();
     return WinMain(nullptr, nullptr, nullptr, 0, &CreateGame);
 }

@@ -20,7 +20,7 @@ LAYERS = ["platform", "engine", "base", "game"]
 # Lowest first. A module may include the modules to its left, never those to its right.
 MODULES = {
     "platform": ["win32", "gdi", "dialogs", "dinput8", "pathfinding", "steam", "video", "gpucodec", "d3d9", "d3dx9"],
-    "engine": ["main", "renderer", "collision"],
+    "engine": ["main", "renderer", "collision", "animation", "shaderlibs", "particles", "libraries"],
     "base": ["utils", "GameObject", "data", "Application", "gui", "fonts", "terrain", "collision", "ai", "Network"],
     "game": ["shell", "main"],
 }

@@ -1,6 +1,6 @@
 // scenegen <run folder>: generates the bundled scene files and their pictures into the cast
 // folder ("cast") of the staged run tree. Unchanged files are left as they are.
-#include "engine/collision/CollisionLibrary.h"
+#include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "tools/scenegen/SceneSet.h"
 #include "tools/scenegen/SceneWriter.h"
@@ -18,8 +18,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path castFolder = std::filesystem::path(argv[1]) / "cast";
-    // The scenes carry collision data, which the collision library writes.
-    RegisterCollisionLibrary();
+    RegisterEngineLibraries();
     LibraryLifecycleRegistry::RunInits();
     SceneWriteReport report;
     std::string error;

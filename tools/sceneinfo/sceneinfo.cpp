@@ -1,6 +1,6 @@
 // Prints scene files as indented trees (class, name, local transform, properties, extra data,
 // children), so generated assets can be checked by eye or by tests.
-#include "engine/collision/CollisionLibrary.h"
+#include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/main/debug/SceneTreeText.h"
@@ -14,8 +14,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: sceneinfo <scene file>...\n";
         return 2;
     }
-    // Scene files may carry collision data.
-    RegisterCollisionLibrary();
+    RegisterEngineLibraries();
     LibraryLifecycleRegistry::RunInits();
     int failures = 0;
     for (int i = 1; i < argc; ++i)

@@ -240,6 +240,10 @@ NiTimeController* NiObjectNET::FindControllerOfType(const ClassTypeRecord* recor
     return nullptr;
 }
 
+void NiObjectNET::CollectAnimatedParts(std::vector<NiObjectNET*>&) const {}
+
+void NiObjectNET::MarkVertexDataAnimated() {}
+
 void NiObjectNET::ReadFromStream(NiStream& stream)
 {
     NiObject::ReadFromStream(stream);
@@ -352,7 +356,7 @@ void NiObjectNET::WriteToStream(NiStream& stream)
         }
     }
     NiTimeController* saveable = m_spControllers;
-    while (saveable && !saveable->IsSavedWithTarget())
+    while (saveable && !saveable->SavedWithTarget())
     {
         saveable = saveable->GetNext();
     }
@@ -377,6 +381,11 @@ bool NiObjectNET::IsEqualTo(const NiObject* other) const
             return false;
         }
     }
+    const std::uint32_t chain = m_spControllers ? m_spControllers->CountChain() : 0;
+    if (chain != (net->m_spControllers ? net->m_spControllers->CountChain() : 0))
+    {
+        return false;
+    }
     const NiTimeController* mine = m_spControllers;
     const NiTimeController* theirs = net->m_spControllers;
     for (; mine && theirs; mine = mine->GetNext(), theirs = theirs->GetNext())
@@ -386,7 +395,7 @@ bool NiObjectNET::IsEqualTo(const NiObject* other) const
             return false;
         }
     }
-    return !mine && !theirs;
+    return true;
 }
 
 void NiObjectNET::AddViewerStrings(NiViewerStringsArray& strings) const

@@ -40,6 +40,11 @@ public:
     void PrependController(NiTimeController* controller);
     void RemoveController(NiTimeController* controller);
     NiTimeController* FindControllerOfType(const ClassTypeRecord* record) const;
+    // The named objects below this one whose controllers start with it (a scene object's
+    // properties, a node's children); plain named objects have none.
+    virtual void CollectAnimatedParts(std::vector<NiObjectNET*>& parts) const;
+    // Marks the vertex data this object draws as rewritten by animation; only geometry has any.
+    virtual void MarkVertexDataAnimated();
 
     void ReadFromStream(NiStream& stream) override;
     void ResolveLinks(NiStream& stream) override;

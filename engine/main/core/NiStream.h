@@ -154,9 +154,11 @@ public:
     NiTexturePalette* GetTexturePalette() const { return m_spTexturePalette; }
     void SetTexturePalette(NiTexturePalette* palette) { m_spTexturePalette = palette; }
 
-    // Scratch words of the old formats: the object's and the property's 16-bit flags.
+    // Scratch words of the old formats: the object's, the property's and the controller's 16-bit
+    // flags (derived controllers of files before 10.0.1.2 find their own bits in the last).
     std::uint16_t m_usLegacyObjectFlags = 0;
     std::uint16_t m_usLegacyPropertyFlags = 0;
+    std::uint16_t m_usLegacyControllerFlags = 0;
 
     // Readers report data that break the file's rules; the load then fails with ERROR_CORRUPT.
     void MarkCorrupt(const char* reason);

@@ -50,6 +50,14 @@ void NiGeometry::ReplaceModelData(NiGeometryData* modelData)
     }
 }
 
+void NiGeometry::MarkVertexDataAnimated()
+{
+    if (m_spModelData)
+    {
+        m_spModelData->SetConsistency(NiGeometryData::CONSISTENCY_PER_DRAW);
+    }
+}
+
 void NiGeometry::CalculateNormals()
 {
     if (m_spModelData)

@@ -44,6 +44,8 @@ public:
     void RecomputeWorldBound() override;
     void BakeTransform(const Matrix3x3& rotate, const NiPoint3& translate, bool keepLocal) override;
     void ComputeUpdateFlags(bool& selective, bool transforms, bool& rigid) override;
+    // Animated vertex data is drawn from volatile buffers, rewritten every draw.
+    void MarkVertexDataAnimated() override;
     void ReleaseRendererData(NiRenderer* renderer) override;
 
     void ReadFromStream(NiStream& stream) override;

@@ -11,10 +11,68 @@ const Quaternion Quaternion::INVALID{-FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX};
 
 namespace
 {
-const float FastNormalizeN = 0.9590659737586975f;
-const float FastNormalizeA = static_cast<float>(1.000311017036438 / std::sqrt(0.9590659737586975));
-const float FastNormalizeB =
-    static_cast<float>(-0.5 / (std::sqrt(0.9590659737586975) * 0.9590659737586975) * 1.000311017036438);
+// Newton's iteration, so that the start-up constants below are fixed at compile time and no
+// static initialiser can see them unset.
+constexpr double QuaternionConstantSqrt(double value)
+{
+    double root = value;
+    for (int i = 0; i < 64; ++i)
+    {
+        root = 0.5 * (root + value / root);
+    }
+    return root;
+}
+
+// ApproximateNormalize expands 1/sqrt(m) around m0; r is its value there (scaled slightly so the
+// error is spread evenly) and o its slope.
+constexpr double NormalizeExpansionPoint = 0.9590659737586975;
+constexpr double NormalizeErrorSpread = 1.000311017036438;
+constexpr float NormalizeM0 = static_cast<float>(NormalizeExpansionPoint);
+constexpr float NormalizeR = static_cast<float>(NormalizeErrorSpread / QuaternionConstantSqrt(NormalizeExpansionPoint));
+constexpr float NormalizeO = static_cast<float>(
+    -0.5 * NormalizeErrorSpread / (QuaternionConstantSqrt(NormalizeExpansionPoint) * NormalizeExpansionPoint));
+constexpr float NormalizeOneRefinement = 0.9152119755744934f;
+constexpr float NormalizeTwoRefinements = 0.6521196961402893f;
+
+constexpr float BlendDotScale = 0.8227968811988831f;
+constexpr float BlendStrength = 0.5854921936988831f;
+
+// The corrected blend weight for t <= 0.5; the grouping keeps t = 0.5 exactly at 0.5.
+float BlendWeight(float t, float k)
+{
+    return t * (1.0f + (k + k * t * (2.0f * t - 3.0f)));
+}
+
+// The bodies of ApproximateNormalize and ApproximateSphericalBlend, forced inline so that Squad's
+// three blends run without calls and its two independent blends interleave: left to itself the
+// compiler kept one blend as a call, and Squad took about 1.6 times as long.
+[[gnu::always_inline]] inline void NormalizeQuaternionApproximately(Quaternion& q)
+{
+    const float m = q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z;
+    float t = (m - NormalizeM0) * NormalizeO + NormalizeR;
+    if (m <= NormalizeOneRefinement)
+    {
+        t = t * (NormalizeR + NormalizeO * (m * (t * t) - NormalizeM0));
+        if (m <= NormalizeTwoRefinements)
+        {
+            t = t * (NormalizeR + NormalizeO * (m * (t * t) - NormalizeM0));
+        }
+    }
+    q.Set(q.w * t, q.x * t, q.y * t, q.z * t);
+}
+
+[[gnu::always_inline]] inline Quaternion BlendQuaternionsApproximately(float t, const Quaternion& p,
+                                                                       const Quaternion& q)
+{
+    const float c = p.Dot(q);
+    const float a = 1.0f - BlendDotScale * c;
+    const float k = a * a * BlendStrength;
+    const float weight = t <= 0.5f ? BlendWeight(t, k) : 1.0f - BlendWeight(1.0f - t, k);
+    Quaternion result(p.w + weight * (q.w - p.w), p.x + weight * (q.x - p.x), p.y + weight * (q.y - p.y),
+                      p.z + weight * (q.z - p.z));
+    NormalizeQuaternionApproximately(result);
+    return result;
+}
 
 float ClampedAcos(float w)
 {
@@ -44,12 +102,6 @@ Quaternion Quaternion::Multiply(const Quaternion& q) const
             w * q.y + y * q.w + z * q.x - x * q.z, w * q.z + z * q.w + x * q.y - y * q.x};
 }
 
-Quaternion& Quaternion::Scale(Quaternion& out, const Quaternion& q, float s)
-{
-    out = Quaternion(q.w * s, q.x * s, q.y * s, q.z * s);
-    return out;
-}
-
 void Quaternion::FromAngleAxis(float angle, const NiPoint3& axis)
 {
     const float half = angle * 0.5f;
@@ -69,6 +121,22 @@ void Quaternion::ToAngleAxis(float& angle, NiPoint3& axis) const
     angle = 2.0f * ClampedAcos(w);
     const float inverse = 1.0f / length;
     axis = NiPoint3(x * inverse, y * inverse, z * inverse);
+}
+
+Matrix3x3 Quaternion::ToRotation() const
+{
+    const float xx = x * x;
+    const float yy = y * y;
+    const float zz = z * z;
+    const float xy = x * y;
+    const float xz = x * z;
+    const float yz = y * z;
+    const float wx = w * x;
+    const float wy = w * y;
+    const float wz = w * z;
+    return Matrix3x3(1.0f - 2.0f * (yy + zz), 2.0f * (xy - wz), 2.0f * (xz + wy), 2.0f * (xy + wz),
+                     1.0f - 2.0f * (xx + zz), 2.0f * (yz - wx), 2.0f * (xz - wy), 2.0f * (yz + wx),
+                     1.0f - 2.0f * (xx + yy));
 }
 
 void Quaternion::FromRotation(const Matrix3x3& matrix)
@@ -111,44 +179,13 @@ Quaternion& Quaternion::Log(Quaternion& out, const Quaternion& q)
     return out;
 }
 
-Quaternion& Quaternion::Exp(Quaternion& out, const Quaternion& q)
-{
-    const float angle = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
-    const float s = std::sin(angle);
-    const float f = std::fabs(s) < 0.001f ? 1.0f : s / angle;
-    out = Quaternion(std::cos(angle), q.x * f, q.y * f, q.z * f);
-    return out;
-}
-
-Quaternion& Quaternion::Slerp(Quaternion& out, float t, const Quaternion& p, const Quaternion& q)
-{
-    const float d = p.Dot(q);
-    const float a = 1.0f - 0.8227969f * d;
-    const float k = 0.5854922f * a * a;
-    float tPrime;
-    if (t <= 0.5f)
-    {
-        tPrime = t * (1.0f + k * (2.0f * t - 1.0f) * (t - 1.0f));
-    }
-    else
-    {
-        const float o = 1.0f - t;
-        tPrime = 1.0f - o * (1.0f + k * (2.0f * o - 1.0f) * (o - 1.0f));
-    }
-    out = Quaternion(p.w + tPrime * (q.w - p.w), p.x + tPrime * (q.x - p.x), p.y + tPrime * (q.y - p.y),
-                     p.z + tPrime * (q.z - p.z));
-    out.FastNormalize();
-    return out;
-}
-
 Quaternion& Quaternion::Squad(Quaternion& out, float t, const Quaternion& p, const Quaternion& a, const Quaternion& b,
                               const Quaternion& q)
 {
-    Quaternion outer;
-    Quaternion inner;
-    Slerp(outer, t, p, q);
-    Slerp(inner, t, a, b);
-    return Slerp(out, 2.0f * t * (1.0f - t), outer, inner);
+    const Quaternion outer = BlendQuaternionsApproximately(t, p, q);
+    const Quaternion inner = BlendQuaternionsApproximately(t, a, b);
+    out = BlendQuaternionsApproximately(2.0f * t * (1.0f - t), outer, inner);
+    return out;
 }
 
 Quaternion& Quaternion::Intermediate(Quaternion& out, const Quaternion& previous, const Quaternion& current,
@@ -159,12 +196,8 @@ Quaternion& Quaternion::Intermediate(Quaternion& out, const Quaternion& previous
     Quaternion logPrevious;
     Log(logNext, inverse.Multiply(next));
     Log(logPrevious, inverse.Multiply(previous));
-    Quaternion sum = logNext.Add(logPrevious);
-    Quaternion scaled;
-    Scale(scaled, -0.25f, sum);
-    Quaternion exp;
-    Exp(exp, scaled);
-    out = current.Multiply(exp);
+    const Quaternion sum = logNext.Add(logPrevious);
+    out = current.Multiply(ExpOfPureQuaternion(ScaleQuaternion(-0.25f, sum)));
     return out;
 }
 
@@ -174,19 +207,9 @@ void Quaternion::Normalize()
     Set(w * inverse, x * inverse, y * inverse, z * inverse);
 }
 
-void Quaternion::FastNormalize()
+void Quaternion::ApproximateNormalize()
 {
-    const float m = w * w + x * x + y * y + z * z;
-    float t = FastNormalizeA + FastNormalizeB * (m - FastNormalizeN);
-    if (m <= 0.915212f)
-    {
-        t = t * (FastNormalizeA + FastNormalizeB * (m * t * t - FastNormalizeN));
-        if (m <= 0.6521197f)
-        {
-            t = t * (FastNormalizeA + FastNormalizeB * (m * t * t - FastNormalizeN));
-        }
-    }
-    Set(w * t, x * t, y * t, z * t);
+    NormalizeQuaternionApproximately(*this);
 }
 
 void Quaternion::SnapNearZero()
@@ -221,4 +244,17 @@ std::string Quaternion::MakeViewerString(const char* label) const
 {
     return FormatViewerText("%s: (w=%g,x=%g,y=%g,z=%g)", label, static_cast<double>(w), static_cast<double>(x),
                             static_cast<double>(y), static_cast<double>(z));
+}
+
+Quaternion ExpOfPureQuaternion(const Quaternion& q)
+{
+    const float angle = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
+    const float s = std::sin(angle);
+    const float f = std::fabs(s) < 0.001f ? 1.0f : s / angle;
+    return {std::cos(angle), f * q.x, f * q.y, f * q.z};
+}
+
+Quaternion ApproximateSphericalBlend(float t, const Quaternion& p, const Quaternion& q)
+{
+    return BlendQuaternionsApproximately(t, p, q);
 }

@@ -28,24 +28,27 @@ public:
     // Hamilton product this x other.
     Quaternion Multiply(const Quaternion& q) const;
 
-    static Quaternion& Scale(Quaternion& out, const Quaternion& q, float s);
-    static Quaternion& Scale(Quaternion& out, float s, const Quaternion& q) { return Scale(out, q, s); }
+    Quaternion Scaled(float s) const { return {s * w, s * x, s * y, s * z}; }
 
     void FromAngleAxis(float angle, const NiPoint3& axis);
     void ToAngleAxis(float& angle, NiPoint3& axis) const;
     void FromRotation(const Matrix3x3& m);
+    // The rotation matrix of a unit quaternion; FromRotation gives the quaternion back.
+    Matrix3x3 ToRotation() const;
 
     static Quaternion& Log(Quaternion& out, const Quaternion& q);
-    static Quaternion& Exp(Quaternion& out, const Quaternion& q);
-    // Approximate spherical interpolation without a shortest-arc flip.
-    static Quaternion& Slerp(Quaternion& out, float t, const Quaternion& p, const Quaternion& q);
+    // Spherical quadrangle blend of p and q through the control quaternions a and b.
     static Quaternion& Squad(Quaternion& out, float t, const Quaternion& p, const Quaternion& a, const Quaternion& b,
                              const Quaternion& q);
+    // The control quaternion of the current key between its neighbours, for Squad.
     static Quaternion& Intermediate(Quaternion& out, const Quaternion& previous, const Quaternion& current,
                                     const Quaternion& next);
 
     void Normalize();
-    void FastNormalize();
+    // Scales to nearly unit length without a square root: one linear estimate of 1/sqrt(m),
+    // refined once below m = 0.915 and twice below m = 0.652. Unit quaternions shrink by about
+    // 0.036%, which the callers accept for speed.
+    void ApproximateNormalize();
     void SnapNearZero();
 
     void ReadFromStream(NiStream& stream);
@@ -56,3 +59,17 @@ public:
     // Stands for a missing rotation value in animation data.
     static const Quaternion INVALID;
 };
+
+// s * q, component by component.
+inline Quaternion ScaleQuaternion(float s, const Quaternion& q)
+{
+    return q.Scaled(s);
+}
+
+// exp of (0, x, y, z); the w of q is ignored.
+Quaternion ExpOfPureQuaternion(const Quaternion& q);
+
+// Between p (t = 0) and q (t = 1) along a cubic correction of the straight blend, normalised
+// approximately; no trigonometry. q is not flipped onto p's hemisphere: callers negate it first
+// when they need the shorter arc.
+Quaternion ApproximateSphericalBlend(float t, const Quaternion& p, const Quaternion& q);

@@ -7,27 +7,6 @@
 
 NI_IMPLEMENT_TYPE_RECORD(NiParticleMeshes, NiParticles)
 
-namespace
-{
-// The rotation of a unit quaternion, in the engine's (transposed) matrix convention, so that
-// Quaternion::FromRotation gives the quaternion back.
-Matrix3x3 RotationOf(const Quaternion& q)
-{
-    const float xx = q.x * q.x;
-    const float yy = q.y * q.y;
-    const float zz = q.z * q.z;
-    const float xy = q.x * q.y;
-    const float xz = q.x * q.z;
-    const float yz = q.y * q.z;
-    const float wx = q.w * q.x;
-    const float wy = q.w * q.y;
-    const float wz = q.w * q.z;
-    return Matrix3x3(1.0f - 2.0f * (yy + zz), 2.0f * (xy - wz), 2.0f * (xz + wy), 2.0f * (xy + wz),
-                     1.0f - 2.0f * (xx + zz), 2.0f * (yz - wx), 2.0f * (xz - wy), 2.0f * (yz + wx),
-                     1.0f - 2.0f * (xx + yy));
-}
-} // namespace
-
 NiObject* NiParticleMeshes::CreateObject()
 {
     return new NiParticleMeshes;
@@ -117,7 +96,7 @@ void NiParticleMeshes::UpdateWorldTransform()
         }
         if (rotations)
         {
-            instance->SetRotate(RotationOf(rotations[i]));
+            instance->SetRotate(rotations[i].ToRotation());
         }
         if (radii || sizes)
         {

@@ -203,7 +203,7 @@ bool NiAVObject::HasTransformController() const
 {
     for (const NiTimeController* walk = GetControllers(); walk; walk = walk->GetNext())
     {
-        if (walk->IsTransformController())
+        if (walk->MovesTarget())
         {
             return true;
         }
@@ -225,7 +225,18 @@ void NiAVObject::RunControllersWithProperties(float time, bool withProperties)
     }
     for (NiTimeController* walk = GetControllers(); walk; walk = walk->GetNext())
     {
-        walk->Update(time);
+        walk->UpdateAtTime(time);
+    }
+}
+
+void NiAVObject::CollectAnimatedParts(std::vector<NiObjectNET*>& parts) const
+{
+    for (const NiPropertyPtr& property : m_kProperties)
+    {
+        if (property && property->GetControllers())
+        {
+            parts.push_back(property);
+        }
     }
 }
 

@@ -79,6 +79,7 @@ public:
     void CullAndCollect(NiCamera& camera);
     bool IsOutsideFrustum(NiCamera& camera) const;
     void RunControllersWithProperties(float time, bool withProperties);
+    void CollectAnimatedParts(std::vector<NiObjectNET*>& parts) const override;
 
     NiPropertyState* MergeProperties(NiPropertyState* state, bool copy);
     NiPointer<NiPropertyState> AccumulatedPropertyState();

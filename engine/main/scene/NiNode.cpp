@@ -576,6 +576,18 @@ void NiNode::AddViewerStrings(NiViewerStringsArray& strings) const
 
 // --- streaming ---
 
+void NiNode::CollectAnimatedParts(std::vector<NiObjectNET*>& parts) const
+{
+    NiAVObject::CollectAnimatedParts(parts);
+    for (std::uint32_t i = 0; i < m_kChildren.GetSize(); ++i)
+    {
+        if (NiAVObject* child = m_kChildren.GetAt(i))
+        {
+            parts.push_back(child);
+        }
+    }
+}
+
 void NiNode::ReadFromStream(NiStream& stream)
 {
     NiAVObject::ReadFromStream(stream);

@@ -44,6 +44,7 @@ public:
     NiPointer<NiDynamicEffectState> AccumulatedEffectState();
 
     void RunControllers(float time) override;
+    void CollectAnimatedParts(std::vector<NiObjectNET*>& parts) const override;
     void RecomputeModelBound() override;
     void BakeTransform(const Matrix3x3& rotate, const NiPoint3& translate, bool inParentSpace) override;
     NiAVObject* FindObjectByName(const char* name) override;

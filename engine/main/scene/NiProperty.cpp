@@ -55,7 +55,7 @@ void NiProperty::Update(float time)
 {
     for (NiTimeController* walk = GetControllers(); walk; walk = walk->GetNext())
     {
-        walk->Update(time);
+        walk->UpdateAtTime(time);
     }
 }
 

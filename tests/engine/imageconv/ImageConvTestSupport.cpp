@@ -1,5 +1,6 @@
 #include "ImageConvTestSupport.h"
 
+#include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/NiMainLibrary.h"
 #include "engine/main/core/NiStream.h"
 
@@ -17,7 +18,11 @@ namespace
 class EngineEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override { LibraryLifecycleRegistry::RunInits(); }
+    void SetUp() override
+    {
+        RegisterEngineLibraries();
+        LibraryLifecycleRegistry::RunInits();
+    }
     void TearDown() override { LibraryLifecycleRegistry::RunShutdowns(); }
 };
 

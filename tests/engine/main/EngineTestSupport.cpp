@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/images/NiPNGReader.h"
 #include "engine/main/textures/NiDevImageConverter.h"
@@ -12,7 +13,11 @@ namespace
 class EngineEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override { LibraryLifecycleRegistry::RunInits(); }
+    void SetUp() override
+    {
+        RegisterEngineLibraries();
+        LibraryLifecycleRegistry::RunInits();
+    }
     void TearDown() override { LibraryLifecycleRegistry::RunShutdowns(); }
 };
 

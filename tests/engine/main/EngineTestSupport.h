@@ -15,15 +15,16 @@ class TestController : public NiTimeController
 {
 public:
     explicit TestController(bool transform = false) : m_bTransform(transform) {}
-    void Update(float time) override
+    void UpdateAtTime(float time) override
     {
-        m_fLastTime = time;
+        m_fUpdatedAt = time;
         ++m_iUpdates;
     }
-    bool IsTransformController() const override { return m_bTransform; }
+    bool MovesTarget() const override { return m_bTransform; }
+    bool TargetIsValid(const NiObjectNET*) const override { return true; }
 
     bool m_bTransform;
-    float m_fLastTime = -1.0f;
+    float m_fUpdatedAt = -1.0f;
     int m_iUpdates = 0;
 };
 

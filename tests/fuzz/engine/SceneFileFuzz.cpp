@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the scene-file reader: every input must load or be refused, without
 // reading past the buffer and without leaking a partly built graph.
-#include "engine/collision/CollisionLibrary.h"
+#include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/main/scene/NiNode.h"
@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool s_bStarted = []
     {
-        // Scene files carry collision data and bounding volumes.
-        RegisterCollisionLibrary();
+        RegisterEngineLibraries();
         LibraryLifecycleRegistry::RunInits();
         return true;
     }();

@@ -2,6 +2,7 @@
 // bends at the neck when the neck bone turns.
 #include "TempFolder.h"
 
+#include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/main/geometry/NiTriShape.h"
@@ -19,7 +20,11 @@ namespace
 class LionSceneTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { LibraryLifecycleRegistry::RunInits(); }
+    static void SetUpTestSuite()
+    {
+        RegisterEngineLibraries();
+        LibraryLifecycleRegistry::RunInits();
+    }
     static void TearDownTestSuite() { LibraryLifecycleRegistry::RunShutdowns(); }
 
     void SetUp() override

@@ -3,9 +3,9 @@
 // readable), and faces that look the way their normals say.
 #include "TempFolder.h"
 
-#include "engine/collision/CollisionLibrary.h"
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCollisionData.h"
+#include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/main/geometry/NiTriShape.h"
@@ -70,7 +70,7 @@ class SceneSetTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        RegisterCollisionLibrary();
+        RegisterEngineLibraries();
         LibraryLifecycleRegistry::RunInits();
         s_pkFolder = new testsupport::TempFolder;
         SceneWriteReport report;

@@ -2,6 +2,7 @@
 // cannot happen is reported without leaving a cut-off file behind.
 #include "TempFolder.h"
 
+#include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "tools/scenegen/SceneSet.h"
 #include "tools/scenegen/SceneWriter.h"
@@ -17,7 +18,11 @@ namespace
 class SceneWriterTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { LibraryLifecycleRegistry::RunInits(); }
+    static void SetUpTestSuite()
+    {
+        RegisterEngineLibraries();
+        LibraryLifecycleRegistry::RunInits();
+    }
     static void TearDownTestSuite() { LibraryLifecycleRegistry::RunShutdowns(); }
 };
 

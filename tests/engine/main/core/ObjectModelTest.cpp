@@ -191,6 +191,8 @@ TEST(ClassRegistry, CreatesByNameAndOldNames)
 TEST(ClassRegistry, PostLoadCallbacksSkipNullTopsAndUnregisterSafely)
 {
     UnregisterPostLoadCallback(&OtherCallback);
+    // The engine libraries of the test program may have callbacks of their own.
+    const bool othersRegistered = HasPostLoadCallbacks();
     RegisterPostLoadCallback(&CountingCallback);
     NiNodePtr node = new NiNode;
     std::vector<std::uint8_t> bytes = SaveToBytes({node});
@@ -208,7 +210,7 @@ TEST(ClassRegistry, PostLoadCallbacksSkipNullTopsAndUnregisterSafely)
     EXPECT_EQ(stream.GetObjectAt(1), nullptr);
     EXPECT_EQ(s_iCallbackCalls, 1);
     UnregisterPostLoadCallback(&CountingCallback);
-    EXPECT_FALSE(HasPostLoadCallbacks());
+    EXPECT_EQ(HasPostLoadCallbacks(), othersRegistered);
 }
 
 namespace

@@ -199,8 +199,7 @@ TEST(EngineMath, QuaternionConversions)
     a.FromAngleAxis(0.3f, NiPoint3(0, 0, 1));
     Quaternion b;
     b.FromAngleAxis(1.3f, NiPoint3(0, 0, 1));
-    Quaternion mid;
-    Quaternion::Slerp(mid, 0.5f, a, b);
+    const Quaternion mid = ApproximateSphericalBlend(0.5f, a, b);
     Quaternion expected;
     expected.FromAngleAxis(0.8f, NiPoint3(0, 0, 1));
     EXPECT_NEAR(mid.w, expected.w, 2e-3f);

@@ -13,7 +13,7 @@ namespace
 class UnsavedController : public TestController
 {
 public:
-    bool IsSavedWithTarget() const override { return false; }
+    bool SavedWithTarget() const override { return false; }
 };
 } // namespace
 
@@ -96,8 +96,10 @@ TEST(ExtraData, ControllerChainsAndUnsavedControllers)
     NiPointer<UnsavedController> unsaved = new UnsavedController;
     node->PrependController(unsaved);
     const std::vector<std::uint8_t> bytes = SaveToBytes({node});
-    // The controller link of the node block (after name and extra-data count) is null.
-    const std::size_t block = bytes.size() - 8 - (4 + 4 + 4 + 2 + 12 + 36 + 4 + 4 + 4 + 4 + 4);
+    // The controller link of the node block (after name and extra-data count) is null. The
+    // unsaved controller is still registered, so its block (26 bytes) follows the node's.
+    const std::size_t controllerBlock = 4 + 2 + 4 * 4 + 4;
+    const std::size_t block = bytes.size() - 8 - controllerBlock - (4 + 4 + 4 + 2 + 12 + 36 + 4 + 4 + 4 + 4 + 4);
     std::uint32_t link = 0;
     std::memcpy(&link, bytes.data() + block + 8, 4);
     EXPECT_EQ(link, NiStream::NullLink);

@@ -114,7 +114,7 @@ TEST(Node, SelectiveUpdateFlags)
     EXPECT_FALSE(still->GetFlag(NiAVObject::SELECTIVE_UPDATE_TRANSFORMS));
 
     root->UpdateTreeFlagged(2.5f);
-    EXPECT_EQ(controller->m_fLastTime, 2.5f);
+    EXPECT_EQ(controller->m_fUpdatedAt, 2.5f);
     root->UpdateTree(3.0f, false);
     EXPECT_EQ(controller->m_iUpdates, 1);
 }

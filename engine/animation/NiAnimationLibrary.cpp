@@ -1,0 +1,74 @@
+#include "engine/animation/NiAnimationLibrary.h"
+
+#include "engine/animation/KeyFunctionTables.h"
+#include "engine/animation/NiPosData.h"
+#include "engine/animation/NiRotData.h"
+#include "engine/animation/NiUVData.h"
+#include "engine/animation/OlderAnimationConversion.h"
+#include "engine/main/core/ClassRegistry.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+
+#include <atomic>
+
+namespace NiAnimationLibraryState
+{
+struct AnimationClass
+{
+    const char* m_pcName;
+    CreateFunction m_pfnCreate;
+};
+
+// Every streamable class of the library; each later class joins this list.
+constexpr AnimationClass Classes[] = {
+    {"NiPosData", &NiPosData::CreateObject},
+    {"NiRotData", &NiRotData::CreateObject},
+    {"NiUVData", &NiUVData::CreateObject},
+};
+
+std::atomic<std::uint32_t> s_uiRegistrations{0};
+bool s_bInitialised = false;
+} // namespace NiAnimationLibraryState
+
+void RegisterAnimationLibrary()
+{
+    if (NiAnimationLibraryState::s_uiRegistrations.fetch_add(1) == 0)
+    {
+        LibraryLifecycleRegistry::Add(&InitAnimationLibrary, &ShutdownAnimationLibrary);
+    }
+}
+
+std::uint32_t GetAnimationLibraryRegistrationCount()
+{
+    return NiAnimationLibraryState::s_uiRegistrations.load();
+}
+
+void InitAnimationLibrary()
+{
+    using namespace NiAnimationLibraryState;
+    if (s_bInitialised)
+    {
+        return;
+    }
+    s_bInitialised = true;
+    RegisterAllKeyFunctions();
+    for (const AnimationClass& entry : Classes)
+    {
+        RegisterCreateFunction(entry.m_pcName, entry.m_pfnCreate);
+    }
+    RegisterPostLoadCallback(&ConvertOlderAnimation);
+}
+
+void ShutdownAnimationLibrary()
+{
+    using namespace NiAnimationLibraryState;
+    if (!s_bInitialised)
+    {
+        return;
+    }
+    s_bInitialised = false;
+    for (const AnimationClass& entry : Classes)
+    {
+        UnregisterCreateFunction(entry.m_pcName);
+    }
+    UnregisterPostLoadCallback(&ConvertOlderAnimation);
+}
