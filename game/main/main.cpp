@@ -6,6 +6,11 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/data/DataStart.h"
+#include "base/graphic/GraphicStartSteps.h"
+#include "base/graphic/GroundTerrainHooks.h"
+#include "base/terrain/CCellPartitionSystemImpl.h"
+#include "base/terrain/TerrainHooks.h"
+#include "base/terrain/TerrainStartSteps.h"
 #include "base/utils/UtilsHooks.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
@@ -23,14 +28,21 @@ void InstallModuleHooks()
 {
     UtilsHooks utils;
     utils.translateLogText = &TranslateThroughLanguage;
+    utils.cellIndexAt = &CellPartitionCellIndexAt;
     InstallUtilsHooks(utils);
 
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
     InstallGameObjectHooks(objects);
 
+    TerrainHooks terrain;
+    AddGroundTerrainHooks(terrain);
+    InstallTerrainHooks(terrain);
+
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;
+    AddTerrainSteps(application.steps);
+    AddGraphicSteps(application.steps);
     InstallApplicationHooks(std::move(application));
 }
 } // namespace
