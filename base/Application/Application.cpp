@@ -6,6 +6,7 @@
 #include "base/Application/FrameworkStartup.h"
 #include "base/Application/IniReaders.h"
 #include "base/Application/LanguageImpl.h"
+#include "base/Application/ObjectFolders.h"
 #include "base/Application/PlatformSteps.h"
 #include "base/Application/VersionDef.h"
 #include "base/data/DataStart.h"
@@ -240,8 +241,12 @@ bool Application::Initialize()
     }
 
     PlatformSteps::CreateMainWindow(*this, m_config);
-    if (!RunStartSteps(*this, {systems.renderer, systems.mirrorWater}) ||
-        !PlatformSteps::InitInputSystem(*this, nullptr) ||
+    if (!RunStartSteps(*this, {systems.renderer}))
+    {
+        return false;
+    }
+    SetupGuiLayoutFolders();
+    if (!RunStartSteps(*this, {systems.mirrorWater}) || !PlatformSteps::InitInputSystem(*this, nullptr) ||
         !RunStartSteps(*this, {systems.guiStandardValues, systems.fonts, systems.guiDirectXModules, systems.guiManager,
                                systems.objectBrowser, systems.loadBar, systems.audioSystem, systems.shaderSystem,
                                systems.graphicData}) ||
@@ -325,6 +330,20 @@ bool Application::Initialize()
         }
     }
     return true;
+}
+
+void Application::SetupGuiLayoutFolders()
+{
+    bool found = false;
+    const std::wstring relation =
+        GetGuiRelation(std::to_wstring(GetScreenWidth()) + L"x" + std::to_wstring(GetScreenHeight()), found);
+    m_guiLayoutIndex.folders.clear();
+    for (const std::wstring& folder : m_initFolders)
+    {
+        m_guiLayoutIndex.folders.push_back(folder + L"\\menu");
+        m_guiLayoutIndex.folders.push_back(folder + L"\\menu\\" + relation);
+    }
+    m_guiLayoutIndex.Rebuild();
 }
 
 bool Application::LoadConfig()

@@ -88,6 +88,10 @@ public:
     bool IsRestartRequested() const { return m_restart; }
     const std::string& GetStartStateName() const { return m_startState; }
     void SetStartStateName(const std::string& name) { m_startState = name; }
+    // The screen the GUI lays out on: the main window's client size (the configured resolution
+    // once the window exists).
+    std::int32_t GetScreenWidth() const { return GetWidth(); }
+    std::int32_t GetScreenHeight() const { return GetHeight(); }
 
     const std::vector<std::wstring>& GetInitFolders() const { return m_initFolders; }
     const std::vector<std::wstring>& GetTextFolders() const { return m_textFolders; }
@@ -119,6 +123,8 @@ protected:
     // Reads the display configuration and the start switches.
     virtual bool LoadConfig();
     bool TestDevice(bool& needsReset);
+    // The GUI layout folders: each init folder's "\menu" and its folder for the screen size.
+    void SetupGuiLayoutFolders();
     void LimitFrameRate();
 
     std::wstring m_windowTitle;

@@ -176,12 +176,15 @@ std::vector<std::pair<cPosition, cPosition>> Trips(const World& world, double ma
     return trips;
 }
 
-// `changeGroup`: before each search one obstacle of the group steps aside and back, so the
-// group's kept knowledge (blocked cells, member facts) has to be worked out again.
+// `changeGroup`: before each search one obstacle of the group steps aside and stays there, so every
+// search meets a member moved since the last one, and what the group keeps for its searches has to
+// follow. (A member that stepped aside and back between two searches would leave nothing to
+// follow.) They all step back when the run is over.
 void RunPaths(benchmark::State& state, double maxDistance, bool gameCallback, bool changeGroup = false)
 {
     World& world = TheWorld();
     const auto trips = Trips(world, maxDistance);
+    std::vector<std::pair<iAgent*, cPosition>> moved;
     std::vector<double> times;
     std::size_t i = 0;
     double points = 0;
@@ -195,10 +198,10 @@ void RunPaths(benchmark::State& state, double maxDistance, bool gameCallback, bo
         callback.countdown = 10;
         if (changeGroup)
         {
-            iAgent* moved = world.obstacles[i % world.obstacles.size()];
-            const cPosition at = moved->getPosition();
-            moved->moveTo(world.mesh->positionFor3DPoint(at.x + 1, at.y, 10000000));
-            moved->moveTo(at);
+            iAgent* agent = world.obstacles[i % world.obstacles.size()];
+            const cPosition at = agent->getPosition();
+            moved.emplace_back(agent, at);
+            agent->moveTo(world.mesh->positionFor3DPoint(at.x + 40, at.y, 10000000));
         }
         const auto start = std::chrono::steady_clock::now();
         iMeshPath* path =
@@ -211,6 +214,10 @@ void RunPaths(benchmark::State& state, double maxDistance, bool gameCallback, bo
         {
             path->release();
         }
+    }
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+    {
+        it->first->moveTo(it->second);
     }
     std::sort(times.begin(), times.end());
     state.counters["median_us"] = times[times.size() / 2];

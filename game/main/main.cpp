@@ -8,6 +8,7 @@
 #include "base/data/DataStart.h"
 #include "base/graphic/GraphicStartSteps.h"
 #include "base/graphic/GroundTerrainHooks.h"
+#include "base/gui/GuiStartSteps.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainStartSteps.h"
@@ -41,6 +42,7 @@ void InstallModuleHooks()
 
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;
+    gui::AddGuiSteps(application.steps);
     AddTerrainSteps(application.steps);
     AddGraphicSteps(application.steps);
     InstallApplicationHooks(std::move(application));

@@ -6,6 +6,9 @@ namespace pathfinding
 {
 namespace
 {
+// The change log keeps between half this many and this many entries.
+constexpr std::size_t kMaxChanges = 8192;
+
 void RemoveOne(std::vector<AgentImpl*>& list, const AgentImpl* agent)
 {
     auto it = std::find(list.begin(), list.end(), agent);
@@ -98,13 +101,24 @@ void AgentSet::RemoveFromCells(AgentImpl* agent, const Box& box)
     }
 }
 
+void AgentSet::Changed(const AgentImpl* agent)
+{
+    ++m_version;
+    if (m_changes.size() >= kMaxChanges)
+    {
+        m_changes.erase(m_changes.begin(), m_changes.begin() + std::ptrdiff_t(kMaxChanges / 2));
+        m_changesKeptAfter = m_changes.front().version - 1;
+    }
+    m_changes.push_back({m_version, agent});
+}
+
 bool AgentSet::Insert(AgentImpl* agent)
 {
     if (!agent || Includes(agent))
     {
         return false;
     }
-    ++m_version;
+    Changed(agent);
     m_index.emplace(agent, m_members.size());
     m_members.push_back(agent);
     AddToCells(agent, agent->Bounds());
@@ -119,7 +133,7 @@ bool AgentSet::Erase(AgentImpl* agent)
     {
         return false;
     }
-    ++m_version;
+    Changed(agent);
     const std::size_t slot = it->second;
     m_index.erase(it);
     if (slot + 1 != m_members.size())
@@ -145,7 +159,7 @@ AgentImpl* AgentSet::At(int index) const
 
 void AgentSet::Moved(AgentImpl* agent, const Box& oldBox)
 {
-    ++m_version;
+    Changed(agent);
     const Box& newBox = agent->Bounds();
     const bool sameCells = !IsLarge(oldBox) && !IsLarge(newBox) &&
                            (oldBox.minX >> kCellShift) == (newBox.minX >> kCellShift) &&
@@ -171,6 +185,8 @@ void AgentSet::EraseAll()
 void AgentSet::Forget()
 {
     ++m_version;
+    m_changes.clear();
+    m_changesKeptAfter = m_version;
     m_members.clear();
     m_index.clear();
     m_cells.clear();

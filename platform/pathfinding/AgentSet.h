@@ -33,6 +33,16 @@ public:
     const std::vector<AgentImpl*>& Members() const { return m_members; }
     // Changes whenever a member comes, goes or moves.
     std::uint64_t Version() const { return m_version; }
+    // The members that came, went or moved, each with the version its change made; only the
+    // latest changes are kept. The pointers are keys only: an agent that went may be gone.
+    struct Change
+    {
+        std::uint64_t version;
+        const AgentImpl* agent;
+    };
+    const std::vector<Change>& Changes() const { return m_changes; }
+    // Every change after this version is in Changes().
+    std::uint64_t ChangesKeptAfter() const { return m_changesKeptAfter; }
     // Called by the agent when it moved from oldBox.
     void Moved(AgentImpl* agent, const Box& oldBox);
     // Erases every member (keeping the agents' lists in step).
@@ -123,11 +133,14 @@ private:
     static bool IsLarge(const Box& box);
     void AddToCells(AgentImpl* agent, const Box& box);
     void RemoveFromCells(AgentImpl* agent, const Box& box);
+    void Changed(const AgentImpl* agent);
 
     std::vector<AgentImpl*> m_members;
     std::unordered_map<const AgentImpl*, std::size_t> m_index;
     std::unordered_map<std::int64_t, std::vector<AgentImpl*>> m_cells;
     std::vector<AgentImpl*> m_large;
     std::uint64_t m_version = 0;
+    std::vector<Change> m_changes;
+    std::uint64_t m_changesKeptAfter = 0;
 };
 } // namespace pathfinding

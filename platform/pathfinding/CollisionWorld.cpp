@@ -2,6 +2,7 @@
 
 #include "platform/pathfinding/AgentImpl.h"
 #include "platform/pathfinding/ContextImpl.h"
+#include "platform/pathfinding/CornerGraph.h"
 #include "platform/pathfinding/GroupLayout.h"
 #include "platform/pathfinding/LibraryImpl.h"
 #include "platform/pathfinding/MeshImpl.h"
@@ -235,6 +236,72 @@ void CollisionWorld::AllHits(Vec a, Vec b, std::vector<Obstacle>& out) const
             out.push_back(o);
         }
     }
+}
+
+void CollisionWorld::AllHitsBeyondGraph(Vec a, Vec b, std::vector<Obstacle>& out) const
+{
+    if (!Graph())
+    {
+        AllHits(a, b, out);
+        return;
+    }
+    if (!m_context)
+    {
+        return;
+    }
+    const Box whole = Box::Around(a, b);
+    const std::uint64_t stamp = m_mesh.Library()->NextStamp();
+    MinkowskiCache& cache = m_mesh.Library()->Expansions();
+    const auto visit = [&](AgentImpl* agent)
+    {
+        if (agent == m_self || !agent->Shape())
+        {
+            return;
+        }
+        const Polygon& polygon = cache.Get(*agent->Shape(), m_moving);
+        const Vec offset = agent->Position();
+        const Box box = polygon.box.Moved(offset);
+        if (box.Overlaps(whole) && SegmentEnters(polygon, offset, a, b))
+        {
+            out.push_back({&polygon, offset, box, agent});
+        }
+    };
+    m_context->Direct().ForEachAlong(a, b, m_moving.Bounds(), stamp, visit);
+    for (const ObstacleGroupImpl* group : m_context->Groups())
+    {
+        if (group != m_graphGroup)
+        {
+            group->Agents().ForEachAlong(a, b, m_moving.Bounds(), stamp, visit);
+        }
+    }
+}
+
+CornerGraph* CollisionWorld::Graph() const
+{
+    if (!m_graphReady)
+    {
+        m_graphReady = true;
+        int most = 0;
+        for (const ObstacleGroupImpl* group : m_context ? m_context->Groups() : std::vector<ObstacleGroupImpl*>{})
+        {
+            if (group->Agents().Count() > most && !(m_self && group->Agents().Includes(m_self)))
+            {
+                most = group->Agents().Count();
+                m_graphGroup = group;
+            }
+        }
+        m_graph = m_graphGroup ? &m_graphGroup->GraphFor(m_moving) : nullptr;
+    }
+    return m_graph;
+}
+
+bool CollisionWorld::InGraph(const Obstacle& obstacle) const
+{
+    if (!Graph())
+    {
+        return false;
+    }
+    return obstacle.agent ? m_graph->Holds(obstacle.agent) : true;
 }
 
 void CollisionWorld::EdgeLine(const Obstacle& obstacle, int edge, std::int32_t line[4])

@@ -10,6 +10,7 @@
 namespace pathfinding
 {
 class AgentImpl;
+class CornerGraph;
 class GroupLayout;
 class ObstacleGroupImpl;
 struct GroupFacts;
@@ -52,6 +53,15 @@ public:
     bool FirstHit(Vec a, Vec b, Hit& hit) const;
     // Every obstacle the segment a-b enters.
     void AllHits(Vec a, Vec b, std::vector<Obstacle>& out) const;
+    // Every obstacle the segment a-b enters that the graph does not hold.
+    void AllHitsBeyondGraph(Vec a, Vec b, std::vector<Obstacle>& out) const;
+
+    // The visibility graph over the largest of the context's obstacle groups that does not hold
+    // the moving agent itself, with the mesh boundary; null when there is no such group. Looked
+    // up (and brought in step with the group) once per query.
+    CornerGraph* Graph() const;
+    // Whether the graph holds the obstacle (always false without a graph).
+    bool InGraph(const Obstacle& obstacle) const;
     // Line of the obstacle edge, (x1, y1, x2, y2).
     static void EdgeLine(const Obstacle& obstacle, int edge, std::int32_t line[4]);
 
@@ -76,5 +86,8 @@ private:
     const AgentImpl* m_self;
     mutable std::vector<std::pair<const ObstacleGroupImpl*, GroupLayout*>> m_layouts;
     mutable bool m_layoutsReady = false;
+    mutable CornerGraph* m_graph = nullptr;
+    mutable const ObstacleGroupImpl* m_graphGroup = nullptr;
+    mutable bool m_graphReady = false;
 };
 } // namespace pathfinding

@@ -5,11 +5,6 @@
 
 namespace pathfinding
 {
-double Length(Vec v)
-{
-    return std::sqrt(double(v.x) * double(v.x) + double(v.y) * double(v.y));
-}
-
 Box Box::Around(Vec a, Vec b)
 {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};

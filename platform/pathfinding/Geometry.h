@@ -2,6 +2,7 @@
 // Exact integer geometry of the library. Coordinates stay within kCoordinateLimit, so every
 // cross product of differences fits 64 bits and every comparison of two crossing parameters
 // fits 128 bits.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -33,7 +34,10 @@ inline std::int64_t Dot(Vec a, Vec b)
 {
     return a.x * b.x + a.y * b.y;
 }
-double Length(Vec v);
+inline double Length(Vec v)
+{
+    return std::sqrt(double(v.x) * double(v.x) + double(v.y) * double(v.y));
+}
 
 struct Box
 {

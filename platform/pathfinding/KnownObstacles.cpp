@@ -146,14 +146,33 @@ template <class F> bool KnownObstacles::ForCellsAlong(Vec a, Vec b, F&& f) const
     return true;
 }
 
-bool KnownObstacles::SegmentClear(Vec a, Vec b, std::size_t first) const
+std::int64_t KnownObstacles::FirstEntered(Vec a, Vec b, std::size_t first) const
 {
+    const Box box = Box::Around(a, b);
+    // A few obstacles are quicker asked one by one than found along a long line's cells.
+    constexpr std::size_t kFewObstacles = 16;
+    if (first >= m_list.size())
+    {
+        return -1;
+    }
+    if (m_list.size() - first <= kFewObstacles)
+    {
+        for (std::size_t i = first; i < m_list.size(); ++i)
+        {
+            const Obstacle& o = m_list[i];
+            if (o.box.Overlaps(box) && SegmentEnters(*o.polygon, o.offset, a, b))
+            {
+                return std::int64_t(i);
+            }
+        }
+        return -1;
+    }
     if (++m_stamp == 0)
     {
         std::fill(m_seen.begin(), m_seen.end(), 0);
         m_stamp = 1;
     }
-    const Box box = Box::Around(a, b);
+    std::int64_t found = -1;
     const auto enters = [&](std::uint32_t i)
     {
         if (m_seen[i] == m_stamp)
@@ -162,34 +181,34 @@ bool KnownObstacles::SegmentClear(Vec a, Vec b, std::size_t first) const
         }
         m_seen[i] = m_stamp;
         const Obstacle& o = m_list[i];
-        return o.box.Overlaps(box) && SegmentEnters(*o.polygon, o.offset, a, b);
-    };
-    const bool clear = ForCellsAlong(a, b,
-                                     [&](std::int32_t e)
-                                     {
-                                         // Newest first: the rest of the list is older.
-                                         for (; e >= 0 && m_entries[std::size_t(e)].obstacle >= first;
-                                              e = m_entries[std::size_t(e)].next)
-                                         {
-                                             if (enters(m_entries[std::size_t(e)].obstacle))
-                                             {
-                                                 return false;
-                                             }
-                                         }
-                                         return true;
-                                     });
-    if (!clear)
-    {
+        if (o.box.Overlaps(box) && SegmentEnters(*o.polygon, o.offset, a, b))
+        {
+            found = i;
+            return true;
+        }
         return false;
-    }
+    };
     for (auto it = m_large.rbegin(); it != m_large.rend() && *it >= first; ++it)
     {
         if (enters(*it))
         {
-            return false;
+            return found;
         }
     }
-    return true;
+    ForCellsAlong(a, b,
+                  [&](std::int32_t e)
+                  {
+                      // Newest first: the rest of the list is older.
+                      for (; e >= 0 && m_entries[std::size_t(e)].obstacle >= first; e = m_entries[std::size_t(e)].next)
+                      {
+                          if (enters(m_entries[std::size_t(e)].obstacle))
+                          {
+                              return false;
+                          }
+                      }
+                      return true;
+                  });
+    return found;
 }
 
 bool KnownObstacles::Covers(Vec p, std::size_t except, Vec prev, Vec next, std::size_t first) const

@@ -25,7 +25,10 @@ public:
 
     // Whether the segment a-b stays out of the inside of every known obstacle from index
     // `first` on.
-    bool SegmentClear(Vec a, Vec b, std::size_t first = 0) const;
+    bool SegmentClear(Vec a, Vec b, std::size_t first = 0) const { return FirstEntered(a, b, first) < 0; }
+    // An obstacle (from index `first` on) the segment a-b enters, found walking from a; -1 when
+    // it enters none.
+    std::int64_t FirstEntered(Vec a, Vec b, std::size_t first = 0) const;
     // Whether the corner p (of obstacle `except`, between its corners prev and next) lies inside
     // another known obstacle, or on another's edge with its own obstacle on that edge's inner
     // side: then no shortest path bends there. Only obstacles from index `first` on are asked.

@@ -72,9 +72,21 @@ GroupLayout& ObstacleGroupImpl::LayoutFor(const ShapeImpl& moving, const CellGri
     return *cached.layout;
 }
 
+CornerGraph& ObstacleGroupImpl::GraphFor(const ShapeImpl& moving) const
+{
+    std::unique_ptr<CornerGraph>& graph = m_graphs[moving.Id()];
+    if (!graph)
+    {
+        graph = std::make_unique<CornerGraph>(*m_mesh, moving);
+    }
+    graph->Follow(m_agents, Library()->Expansions());
+    return *graph;
+}
+
 void ObstacleGroupImpl::Kill()
 {
     m_layouts.clear();
+    m_graphs.clear();
     m_agents.Forget();
     m_contexts.clear();
     m_mesh = nullptr;

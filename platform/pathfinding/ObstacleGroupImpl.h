@@ -1,6 +1,7 @@
 #pragma once
 // A set of agents that obstructs every context the group is attached to.
 #include "platform/pathfinding/AgentSet.h"
+#include "platform/pathfinding/CornerGraph.h"
 #include "platform/pathfinding/GroupLayout.h"
 #include "platform/pathfinding/Handle.h"
 #include "platform/pathfinding/PathInterfaces.h"
@@ -33,7 +34,14 @@ public:
     // What searches of the moving shape learnt about the group's agents; kept until the group
     // changes.
     GroupLayout& LayoutFor(const ShapeImpl& moving, const CellGrid& grid) const;
-    void ForgetShape(int shapeId) { m_layouts.erase(shapeId); }
+    // The visibility graph of the group's members for the moving shape, in step with the
+    // group; kept while the group and the shape live.
+    CornerGraph& GraphFor(const ShapeImpl& moving) const;
+    void ForgetShape(int shapeId)
+    {
+        m_layouts.erase(shapeId);
+        m_graphs.erase(shapeId);
+    }
 
 private:
     MeshImpl* m_mesh;
@@ -46,6 +54,7 @@ private:
         std::unique_ptr<GroupLayout> layout;
     };
     mutable std::unordered_map<int, CachedLayout> m_layouts;
+    mutable std::unordered_map<int, std::unique_ptr<CornerGraph>> m_graphs;
 };
 
 ObstacleGroupImpl* AsGroup(const iObstacleGroup* group);

@@ -1,16 +1,19 @@
 #include "platform/pathfinding/PathSearch.h"
 
 #include "platform/pathfinding/ClosestPoint.h"
+#include "platform/pathfinding/CornerGraph.h"
 #include "platform/pathfinding/GroupLayout.h"
 #include "platform/pathfinding/KnownObstacles.h"
 #include "platform/pathfinding/LineMemo.h"
 #include "platform/pathfinding/MeshImpl.h"
 #include "platform/pathfinding/ObstacleRelations.h"
 #include "platform/pathfinding/PathCallbacks.h"
+#include "platform/pathfinding/SightSweep.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <queue>
 
 namespace pathfinding
@@ -22,8 +25,20 @@ constexpr std::size_t kMaxFlood = 4000;
 constexpr std::size_t kObstaclesPerUnit = 4;
 constexpr std::int64_t kFloodReach = 4000;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// A place the goal cannot be reached from is looked for among this many feet of the goal on the
+// obstacles near it, each reached from the search's own nodes or the graph corners this near it.
+constexpr std::size_t kMaxFeet = 256;
+constexpr std::int64_t kViaReach = 1024;
+// The goal is asked about this many corners line by line before its sight is walked.
+constexpr int kGoalLinesAlone = 48;
+// How much further than it must a sight is walked at once: a share of the way, within bounds.
+constexpr double kSightStepShare = 1.0 / 32.0;
+constexpr double kSightStepLeast = 32.0;
+constexpr double kSightStepMost = 256.0;
 
-struct Node
+// A node of the search that is not a graph corner: the start, the goal (or, for a search away,
+// the exit), and the corners of the obstacles the search learnt.
+struct OwnNode
 {
     Vec p;
     int obstacle = -1; // index into the known obstacles; -1 for the start and the goal
@@ -31,27 +46,53 @@ struct Node
     Vec next;
 };
 
-// A line through the node that would cut into its own obstacle cannot be part of a shortest path.
-bool TangentAt(const Node& node, Vec other)
-{
-    if (node.obstacle < 0)
-    {
-        return true;
-    }
-    const Vec d = other - node.p;
-    const std::int64_t s1 = Cross(d, node.prev - node.p);
-    const std::int64_t s2 = Cross(d, node.next - node.p);
-    return !((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0));
-}
-
 bool Opposite(std::int64_t a, std::int64_t b)
 {
     return (a > 0 && b < 0) || (a < 0 && b > 0);
 }
 
+// A line from a corner (between prev and next) in direction d that cuts into the corner's own
+// obstacle cannot be part of a shortest path.
+bool CutsInto(Vec d, Vec p, Vec prev, Vec next)
+{
+    return Opposite(Cross(d, prev - p), Cross(d, next - p));
+}
+
+// An open entry: the node with its estimate f, and how it was offered: `link` is the parent for
+// a way already checked (whose cost the node's mark holds), and -(parent + 2) for a line still
+// to be tested when the entry comes up. An entry whose f no longer follows from the marks is void.
+struct Entry
+{
+    double f;
+    std::int32_t node;
+    std::int32_t link;
+    bool operator>(const Entry& o) const { return f > o.f; }
+};
+
+// A shortest path search over the corners of the obstacles. The obstacle group with a graph is
+// known whole from the start: its corners, and the lines between them, come from the graph; what
+// the start, the goal and the corners the search adds see of it is walked only as far as the cost
+// bound needs. Every other obstacle (agents placed in the context directly, other groups, and
+// everything when there is no graph) joins only once a candidate path runs into it; the search
+// then goes on from the costs it had (Repair).
 class Search
 {
 public:
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
+    ~Search()
+    {
+        if (!m_graph)
+        {
+            return;
+        }
+        for (std::unique_ptr<Sight>& sight : m_sights)
+        {
+            m_graph->ReturnSweep(std::move(sight->sweep));
+        }
+        m_graph->ReturnSweep(std::move(m_goalSweep));
+    }
+
     Search(const CollisionWorld& world, const SearchRequest& request)
         : m_world(world), m_request(request), m_known(world.Mesh().Data().Bounds())
     {
@@ -77,32 +118,44 @@ public:
         if (!m_request.away)
         {
             PrepareGoal();
+            // Most trips are a straight line.
+            if (m_goalUsable && m_world.SegmentFree(start, m_goal))
+            {
+                return start == m_goal ? std::vector<Vec>{start} : std::vector<Vec>{start, m_goal};
+            }
         }
+        m_graph = m_world.Graph();
+        if (m_graph)
+        {
+            m_base = int(m_graph->CornerCount());
+            m_marks = &m_graph->Marks();
+            m_search = m_graph->NewStamp();
+        }
+        m_own.push_back({start, -1, {}, {}});
+        m_own.push_back({m_goal, -1, {}, {}});
+        m_ownDead.assign(2, 0);
+        m_ownSight.assign(2, -1);
+        m_lines.Reserve(64);
+        AddCorners();
+        Restart();
         for (int round = 0; round < kMaxRounds; ++round)
         {
-            // The first round only tries the straight line (and whatever the goal lies in).
-            const std::size_t before = m_nodes.size();
-            BuildNodes();
-            if (round == 0 || m_request.away)
-            {
-                Restart();
-            }
-            else
-            {
-                Repair(before);
-            }
             const bool found = AStar();
             if (m_stopped)
             {
                 return Finish(Truncate(Points(Chain(m_bestIndex))), false);
             }
             std::vector<Vec> points = found ? Points(Chain(m_goalIndex)) : Partial();
+            const std::size_t knownBefore = m_known.Size();
+            const std::size_t ownBefore = m_own.size();
             if (AddObstaclesOn(points))
             {
                 if (m_stopped)
                 {
                     return Finish(Truncate(points), false);
                 }
+                AddCorners();
+                Repair(knownBefore, ownBefore);
                 continue;
             }
             return points;
@@ -111,6 +164,71 @@ public:
     }
 
 private:
+    // What the start and each own corner expanded see of the graph, walked as far as needed;
+    // each own node's index there (-1 while it has none).
+    struct Sight
+    {
+        int node;
+        // The way the node was reached when it began to look: it looks only where a shortest
+        // path coming that way may go on.
+        Vec incoming;
+        std::int64_t side = 0;
+        std::unique_ptr<SightSweep> sweep;
+        std::size_t offered = 0;
+    };
+
+    int StartNode() const { return m_base; }
+    int GoalNode() const { return m_base + 1; }
+    bool IsBase(int v) const { return v < m_base; }
+
+    SearchMark& Mark(int v)
+    {
+        SearchMark& mark = IsBase(v) ? (*m_marks)[std::size_t(v)] : m_ownMarks[std::size_t(v - m_base)];
+        if (mark.round != m_round)
+        {
+            m_touched.push_back(v);
+            mark.round = m_round;
+            mark.g = kInfinity;
+            mark.parent = -1;
+            mark.closed = false;
+            mark.pruned = false;
+        }
+        if (mark.search != m_search)
+        {
+            mark.search = m_search;
+            mark.dead = false;
+            mark.goalSeen = false;
+        }
+        return mark;
+    }
+    Vec At(int v) const
+    {
+        if (IsBase(v))
+        {
+            return m_graph->Corner(std::uint32_t(v)).p;
+        }
+        if (m_request.away && v == GoalNode())
+        {
+            return m_exitPoint;
+        }
+        return m_own[std::size_t(v - m_base)].p;
+    }
+    // The corner's neighbours on its own obstacle (none for the start and the goal).
+    bool EdgesAt(int v, Vec& prev, Vec& next) const
+    {
+        if (IsBase(v))
+        {
+            const GraphCorner& c = m_graph->Corner(std::uint32_t(v));
+            prev = c.prev;
+            next = c.next;
+            return true;
+        }
+        const OwnNode& node = m_own[std::size_t(v - m_base)];
+        prev = node.prev;
+        next = node.next;
+        return node.obstacle >= 0;
+    }
+
     bool InArea(Vec p) const { return !m_request.area || m_request.area->Contains(p); }
     bool Outside(Vec p) const
     {
@@ -126,23 +244,19 @@ private:
         }
         return Length(m_goal - p);
     }
-
-    // The A* estimate of the node: the straight line (times the weight). Every path through the
-    // known obstacles is at least that long, however few of them are known; estimates from
-    // obstacles not known yet could exceed the shortest way among the known ones and hide it.
-    double Estimate(std::size_t node)
-    {
-        if (m_h[node] < 0.0)
-        {
-            m_h[node] = Heuristic(m_nodes[node].p) * m_request.weight;
-        }
-        return m_h[node];
-    }
+    // The A* estimate: the straight line (times the weight). Every path through the known
+    // obstacles is at least that long, however few of them are known.
+    double Estimate(Vec p) const { return Heuristic(p) * m_request.weight; }
 
     // Adds the obstacle and, once the search has run into it, everything that touches it
-    // (transitively, up to a bound): walls of overlapping obstacles join in one round.
+    // (transitively, up to a bound): walls of overlapping obstacles join in one round. The
+    // graph's obstacles are known from the start and never join.
     void AddKnown(const Obstacle& o, bool withNeighbours)
     {
+        if (m_world.InGraph(o))
+        {
+            return;
+        }
         const GroupFacts* own = m_world.FactsOf(o.agent);
         if (!Know(o, own) || !withNeighbours)
         {
@@ -181,7 +295,8 @@ private:
             m_world.Gather(queue[i].first.box, near);
             for (const Obstacle& n : near)
             {
-                if (!m_known.Knows(n) && ObstaclesTouch(queue[i].first, n) && !take(n, m_world.FactsOf(n.agent)))
+                if (!m_known.Knows(n) && !m_world.InGraph(n) && ObstaclesTouch(queue[i].first, n) &&
+                    !take(n, m_world.FactsOf(n.agent)))
                 {
                     return;
                 }
@@ -229,36 +344,39 @@ private:
         }
     }
 
-    // The corners of the known obstacles where a path may bend. Nodes keep their index for the
-    // whole search: each round only the new obstacles' corners are added, and older corners the
-    // new obstacles cover are marked dead (they are no longer bent around, but paths already
-    // found through them stay free).
-    void BuildNodes()
+    // The corners of the obstacles learnt since the last round become nodes. A corner another
+    // obstacle covers is no place to bend: older corners the new obstacles cover die (paths
+    // already found through them stay free), graph corners among them too.
+    void AddCorners()
     {
-        if (m_nodes.empty())
-        {
-            m_nodes.push_back({m_request.start, -1, {}, {}});
-            if (!m_request.away && m_goalUsable)
-            {
-                m_nodes.push_back({m_goal, -1, {}, {}});
-            }
-            m_dead.assign(m_nodes.size(), 0);
-        }
         const std::size_t first = m_cornersUpTo;
-        if (first > 0)
+        if (first == m_known.Size())
         {
-            for (const std::uint32_t v : m_live)
+            return;
+        }
+        for (std::size_t v = 2; v < m_own.size(); ++v)
+        {
+            const OwnNode& c = m_own[v];
+            if (!m_ownDead[v] && m_known.Covers(c.p, std::size_t(c.obstacle), c.prev, c.next, first))
             {
-                const Node& c = m_nodes[v];
-                if (c.obstacle >= 0 && m_known.Covers(c.p, std::size_t(c.obstacle), c.prev, c.next, first))
-                {
-                    m_dead[v] = 1;
-                }
+                m_ownDead[v] = 1;
             }
         }
         for (std::size_t i = first; i < m_known.Size(); ++i)
         {
             const Obstacle& o = m_known[i];
+            if (m_graph)
+            {
+                m_graph->ForCornersIn(o.box,
+                                      [&](std::uint32_t c)
+                                      {
+                                          const GraphCorner& corner = m_graph->Corner(c);
+                                          if (CornerCovered(o, corner.p, corner.prev, corner.next))
+                                          {
+                                              Mark(int(c)).dead = true;
+                                          }
+                                      });
+            }
             const auto& pts = o.polygon->points;
             const std::size_t n = pts.size();
             // A corner a known member of the same group covers needs no further look.
@@ -272,271 +390,578 @@ private:
                 const Vec p = pts[j] + o.offset;
                 const Vec prev = pts[(j + n - 1) % n] + o.offset;
                 const Vec next = pts[(j + 1) % n] + o.offset;
-                if (InArea(p) && !m_known.Covers(p, i, prev, next) && (facts || m_world.OnMesh(p)))
+                if (InArea(p) && !m_known.Covers(p, i, prev, next) && (facts || m_world.OnMesh(p)) &&
+                    !(m_graph && m_graph->Covered(p, prev, next)))
                 {
-                    m_nodes.push_back({p, int(i), prev, next});
-                    m_dead.push_back(0);
+                    m_own.push_back({p, int(i), prev, next});
+                    m_ownDead.push_back(0);
+                    m_ownSight.push_back(-1);
                 }
             }
         }
         m_cornersUpTo = m_known.Size();
-        m_live.clear();
-        for (std::size_t v = 0; v < m_nodes.size(); ++v)
-        {
-            if (!m_dead[v])
-            {
-                m_live.push_back(std::uint32_t(v));
-            }
-        }
-        for (std::size_t v = m_soa.size(); v < m_nodes.size(); ++v)
-        {
-            const Node& node = m_nodes[v];
-            const Vec a = node.obstacle >= 0 ? node.prev - node.p : Vec{};
-            const Vec b = node.obstacle >= 0 ? node.next - node.p : Vec{};
-            m_soa.push_back({node.p.x, node.p.y, a.x, a.y, b.x, b.y});
-        }
     }
 
-    // Obstacles are only ever added, so a blocked line stays blocked and a clear one need only be
-    // checked against the obstacles learnt since.
-    bool Visible(Vec a, Vec b) const
+    // Whether the line a-b is free of the learnt obstacles, and (with `graph`) of the graph's.
+    // Lines found so far are remembered: obstacles are only ever learnt, so a blocked line stays
+    // blocked and a clear one need only be checked against the obstacles learnt since.
+    bool Clear(Vec a, Vec b, bool graph)
     {
+        if (!graph || !m_graph)
+        {
+            if (m_known.Size() == 0)
+            {
+                return true;
+            }
+            if (!graph)
+            {
+                return m_known.SegmentClear(a, b);
+            }
+        }
         std::int32_t& clearUpTo = m_lines.At(a, b);
         if (clearUpTo == -1)
         {
             return false;
         }
-        const auto known = std::int32_t(m_known.Size());
-        if (clearUpTo == LineMemo::kUnknown || clearUpTo < known)
+        if (clearUpTo == LineMemo::kUnknown)
         {
-            const std::size_t first = clearUpTo == LineMemo::kUnknown ? 0 : std::size_t(clearUpTo);
-            clearUpTo = m_known.SegmentClear(a, b, first) ? known : -1;
+            if (m_graph && !m_graph->SegmentClear(a, b))
+            {
+                clearUpTo = -1;
+                return false;
+            }
+            clearUpTo = 0;
+        }
+        const auto known = std::int32_t(m_known.Size());
+        if (clearUpTo < known)
+        {
+            clearUpTo = m_known.SegmentClear(a, b, std::size_t(clearUpTo)) ? known : -1;
         }
         return clearUpTo != -1;
     }
 
-    void Restart()
-    {
-        const std::size_t n = m_nodes.size();
-        m_goalIndex = !m_request.away && m_goalUsable ? 1 : -1;
-        m_g.assign(n + 1, kInfinity);
-        m_parent.assign(n + 1, -1);
-        m_exitPoint.assign(n + 1, Vec{});
-        m_closed.assign(n + 1, 0);
-        m_goalPruned.assign(n + 1, 0);
-        m_h.assign(n + 1, -1.0);
-        m_open = {};
-        // A search past its first round asks about several lines per node.
-        m_lines.Reserve(8 * n);
-        m_g[0] = 0.0;
-        m_open.push({Estimate(0), 0});
-        m_bestIndex = 0;
-        m_bestH = kInfinity;
-    }
-
-    // Carries the last round's search over to the grown obstacle set instead of starting again.
+    // Carries the round's search over to the obstacles just learnt instead of starting again.
     // Obstacles were only added, so no way got shorter: a node whose way from the start is still
     // clear keeps its cost, and a closed one stays final. Nodes whose way is now blocked, and the
-    // new corners, get their best way from the closed nodes; closed nodes that skipped a
-    // neighbour because it could not beat the old goal cost are opened again, as the goal may now
+    // new corners, are offered again from every closed node; closed nodes that left a neighbour
+    // out because it could not beat the goal cost of then are opened again, as the goal may now
     // cost more.
-    void Repair(std::size_t before)
+    void Repair(std::size_t knownBefore, std::size_t ownBefore)
     {
-        const std::size_t n = m_nodes.size();
-        m_g.resize(n + 1);
-        m_parent.resize(n + 1);
-        m_exitPoint.resize(n + 1);
-        m_closed.resize(n + 1);
-        m_goalPruned.resize(n + 1);
-        m_h.resize(n + 1);
-        for (std::size_t v = before; v <= n; ++v)
+        m_ownMarks.resize(m_own.size());
+        const int total = m_base + int(m_own.size());
+        const auto crossesNew = [&](Vec a, Vec b)
         {
-            m_g[v] = kInfinity;
-            m_parent[v] = -1;
-            m_closed[v] = 0;
-            m_goalPruned[v] = 0;
-            m_h[v] = -1.0;
-        }
-        // 1: the way from the start is clear; 2: it is not; 3: the node was never reached (no
-        // closed node's way to it was left untried for a reason that could have changed).
+            const Box box = Box::Around(a, b);
+            for (std::size_t i = knownBefore; i < m_known.Size(); ++i)
+            {
+                const Obstacle& o = m_known[i];
+                if (o.box.Overlaps(box) && SegmentEnters(*o.polygon, o.offset, a, b))
+                {
+                    return true;
+                }
+            }
+            return false;
+        };
+        // 1: the way from the start is clear; 2: it is not; 3: the node was not reached.
         std::vector<char>& state = m_state;
-        state.assign(n, 0);
-        state[0] = 1;
-        std::vector<std::size_t> chain;
-        for (std::size_t v = 1; v < before; ++v)
+        state.assign(std::size_t(total), 0);
+        std::vector<int> chain;
+        // Only nodes the search has touched can have been reached; the new corners have not.
+        const std::vector<int> touched = m_touched;
+        for (const int v : touched)
         {
-            std::size_t w = v;
+            if (state[std::size_t(v)] != 0)
+            {
+                continue;
+            }
+            if (Mark(v).g == kInfinity)
+            {
+                state[std::size_t(v)] = 3;
+                continue;
+            }
             chain.clear();
-            while (state[w] == 0 && m_parent[w] >= 0)
+            int w = v;
+            while (w >= 0 && state[std::size_t(w)] == 0)
             {
                 chain.push_back(w);
-                w = std::size_t(m_parent[w]);
+                w = Mark(w).parent;
             }
-            char result = state[w] == 0 ? 3 : state[w];
+            char result = w < 0 ? 1 : state[std::size_t(w)];
             for (auto it = chain.rbegin(); it != chain.rend(); ++it)
             {
-                const std::size_t x = *it;
-                if (result == 1 && !Visible(m_nodes[std::size_t(m_parent[x])].p, m_nodes[x].p))
+                const int parent = Mark(*it).parent;
+                if (result == 1 && parent >= 0 && crossesNew(At(parent), At(*it)))
                 {
                     result = 2;
                 }
-                state[x] = result;
-            }
-            if (chain.empty())
-            {
-                state[w] = result;
+                state[std::size_t(*it)] = result;
             }
         }
-        std::vector<std::uint32_t>& targets = m_targets;
-        targets.clear();
-        for (const std::uint32_t v : m_live)
+        std::vector<char>& target = m_target;
+        target.assign(std::size_t(total), 0);
+        std::vector<int> ownTargets;
+        std::vector<int> candidates = touched;
+        for (int v = m_base + int(ownBefore); v < total; ++v)
         {
-            if (v >= before || state[v] == 2)
-            {
-                targets.push_back(v);
-            }
+            candidates.push_back(v);
         }
-        for (std::size_t v = 1; v < before; ++v)
+        for (const int v : candidates)
         {
-            if (state[v] == 2)
+            const bool fresh = v >= m_base + int(ownBefore);
+            if (state[std::size_t(v)] == 2 || fresh)
             {
-                m_g[v] = kInfinity;
-                m_parent[v] = -1;
-                m_closed[v] = 0;
+                SearchMark& mark = Mark(v);
+                mark.g = kInfinity;
+                mark.parent = -1;
+                mark.closed = false;
+                target[std::size_t(v)] = 1;
+                if (!IsBase(v) && v >= m_base + 2)
+                {
+                    ownTargets.push_back(v);
+                }
             }
         }
-        m_bestIndex = 0;
+        const bool goalAgain = target[std::size_t(GoalNode())] != 0;
+        if (goalAgain)
+        {
+            m_goalG = kInfinity;
+        }
+        m_goalIndex = -1;
+        m_bestIndex = StartNode();
         m_bestH = kInfinity;
-        for (const std::uint32_t u : m_live)
+        std::vector<int> closed;
+        closed.swap(m_closedList);
+        for (const int u : closed)
         {
-            if (u >= before || state[u] != 1 || !m_closed[u])
+            SearchMark& mark = Mark(u);
+            if (state[std::size_t(u)] != 1 || !mark.closed || u == GoalNode())
             {
                 continue;
             }
-            if (m_goalPruned[u])
+            if (goalAgain && mark.pruned)
             {
-                m_closed[u] = 0;
-                m_open.push({m_g[u] + Estimate(u), int(u)});
+                mark.closed = false;
+                mark.pruned = false;
+                Push({mark.g + Estimate(At(u)), u, mark.parent});
                 continue;
             }
+            m_closedList.push_back(u);
             NoteBest(u);
-            Relax(u, targets.data(), targets.size());
+            if (IsBase(u) ? mark.dead : m_ownDead[std::size_t(u - m_base)] != 0)
+            {
+                continue;
+            }
+            const From from = Expanding(u);
+            const auto offer = [&](std::uint32_t n, bool seen)
+            {
+                if (target[n])
+                {
+                    TryCorner(from, n, seen);
+                }
+            };
+            if (IsBase(u))
+            {
+                for (const std::uint32_t n : m_graph->Neighbours(std::uint32_t(u)))
+                {
+                    offer(n, true);
+                }
+            }
+            else if (const int k = m_ownSight[std::size_t(u - m_base)]; k >= 0)
+            {
+                const Sight& sight = *m_sights[std::size_t(k)];
+                for (std::size_t i = 0; i < sight.offered; ++i)
+                {
+                    offer(sight.sweep->Seen()[i], true);
+                }
+            }
+            for (const int t : ownTargets)
+            {
+                TryOwn(from, t);
+            }
+            if (goalAgain)
+            {
+                if (m_request.away)
+                {
+                    OfferExits(from);
+                }
+                else if (IsBase(u))
+                {
+                    if (m_goalUsable && GoalSees(std::uint32_t(u)))
+                    {
+                        TryGoal(from, true);
+                    }
+                }
+                else
+                {
+                    TryGoal(from, false);
+                }
+            }
         }
         // A goal whose way stayed clear is taken again (the path found then had missed nothing).
-        if (m_goalIndex >= 0 && m_closed[std::size_t(m_goalIndex)])
+        SearchMark& goal = Mark(GoalNode());
+        if (!goalAgain && goal.closed)
         {
-            m_closed[std::size_t(m_goalIndex)] = 0;
-            m_open.push({m_g[std::size_t(m_goalIndex)], m_goalIndex});
+            goal.closed = false;
+            Push({goal.g, GoalNode(), goal.parent});
         }
     }
 
-    void NoteBest(std::size_t u)
+    void Restart()
     {
-        const double h = Heuristic(m_nodes[u].p);
-        if (h < m_bestH || (h == m_bestH && m_g[u] < m_g[std::size_t(m_bestIndex)]))
-        {
-            m_bestH = h;
-            m_bestIndex = int(u);
-        }
+        m_round = m_graph ? m_graph->NewStamp() : m_round + 1;
+        m_ownMarks.resize(m_own.size());
+        m_open = {};
+        m_closedList.clear();
+        m_touched.clear();
+        m_goalG = kInfinity;
+        m_goalIndex = -1;
+        m_bestIndex = StartNode();
+        m_bestH = kInfinity;
+        SearchMark& start = Mark(StartNode());
+        start.g = 0.0;
+        Push({Estimate(m_request.start), StartNode(), -1});
     }
 
-    // Tries the ways from the closed node u to the nodes listed.
-    void Relax(std::size_t su, const std::uint32_t* targets, std::size_t count)
+    void Push(const Entry& e) { m_open.push(e); }
+
+    // The cost of the best way to the goal (or an exit) offered so far.
+    double GoalCost() const { return m_goalG; }
+
+    // Offers node v the way through u at `cost`; with `check`, the line is tested only if the
+    // entry comes up.
+    void Offer(int u, int v, double cost, bool check) { Offer(u, v, cost, Estimate(At(v)), check); }
+    void Offer(int u, int v, double cost, double estimate, bool check)
     {
-        const Node& from = m_nodes[su];
-        const Vec up = from.p;
+        SearchMark& mark = Mark(v);
+        if (mark.closed || mark.dead || cost >= mark.g)
+        {
+            return;
+        }
+        const double f = cost + estimate;
+        // No way through v can beat the goal's.
+        if (f >= GoalCost())
+        {
+            Mark(u).pruned = true;
+            return;
+        }
+        if (!check)
+        {
+            mark.g = cost;
+            mark.parent = u;
+            if (v == GoalNode())
+            {
+                m_goalG = cost;
+            }
+        }
+        Push({f, v, check ? -(u + 2) : u});
+    }
+
+    // A node being expanded, with what decides which lines a shortest path may take on from it.
+    struct From
+    {
+        int node;
+        Vec p;
+        double g;
+        Vec incoming;
+        std::int64_t side = 0;
+        bool edges = false;
+        Vec prev;
+        Vec next;
+    };
+    From Expanding(int u)
+    {
+        From from;
+        from.node = u;
+        from.p = At(u);
+        from.g = Mark(u).g;
+        const int parent = Mark(u).parent;
+        from.incoming = parent >= 0 ? from.p - At(parent) : Vec{};
+        from.edges = EdgesAt(u, from.prev, from.next);
         // A shortest path only bends at a corner around that corner's own obstacle: the turn
         // must go toward the side the obstacle lies on.
-        std::int64_t obstacleSide = 0;
-        const Vec incoming = m_parent[su] >= 0 ? up - m_nodes[std::size_t(m_parent[su])].p : Vec{};
-        if (from.obstacle >= 0 && !(incoming == Vec{}))
+        if (from.edges && !(from.incoming == Vec{}))
         {
-            const std::int64_t a = Cross(incoming, from.prev - up);
-            const std::int64_t b = Cross(incoming, from.next - up);
-            obstacleSide = (a > 0 || b > 0) ? 1 : ((a < 0 || b < 0) ? -1 : 0);
+            const std::int64_t a = Cross(from.incoming, from.prev - from.p);
+            const std::int64_t b = Cross(from.incoming, from.next - from.p);
+            from.side = (a > 0 || b > 0) ? 1 : ((a < 0 || b < 0) ? -1 : 0);
         }
-        const Vec ua = from.obstacle >= 0 ? from.prev - up : Vec{};
-        const Vec ub = from.obstacle >= 0 ? from.next - up : Vec{};
-        const double gu = m_g[su];
-        const double goalCost = m_goalIndex >= 0 ? m_g[std::size_t(m_goalIndex)] : kInfinity;
-        const Corner* corners = m_soa.data();
-        std::vector<char>& closed = m_closed;
-        for (std::size_t k = 0; k < count; ++k)
+        return from;
+    }
+    // A shortest path coming in along `incoming` bends here only toward the obstacle's side.
+    bool Takes(const From& from, Vec to) const
+    {
+        const Vec d = to - from.p;
+        return !(from.side != 0 && Cross(d, from.incoming) * from.side > 0);
+    }
+
+    // Tries the line from u to the own node v (tested when it comes up).
+    void TryOwn(const From& from, int v)
+    {
+        const OwnNode& node = m_own[std::size_t(v - m_base)];
+        if (v == from.node || m_ownDead[std::size_t(v - m_base)] || !InArea(node.p))
         {
-            const std::size_t v = targets[k];
-            // The straight line is a consistent estimate: a closed node's cost is final.
-            if (closed[v])
+            return;
+        }
+        const Vec d = node.p - from.p;
+        if (!Takes(from, node.p) || (from.edges && CutsInto(d, from.p, from.prev, from.next)) ||
+            (node.obstacle >= 0 && CutsInto(d, node.p, node.prev, node.next)))
+        {
+            return;
+        }
+        Offer(from.node, v, from.g + Length(d), true);
+    }
+
+    // Tries the line from u to the graph corner v; `seen`: the graph knows v in u's sight.
+    void TryCorner(const From& from, std::uint32_t v, bool seen)
+    {
+        if (int(v) == from.node || !m_graph->Live(v))
+        {
+            return;
+        }
+        SearchMark& mark = Mark(int(v));
+        if (mark.closed || mark.dead)
+        {
+            return;
+        }
+        const GraphCorner& c = m_graph->Corner(v);
+        const Vec d = c.p - from.p;
+        if (!InArea(c.p) || !Takes(from, c.p) ||
+            (!seen && ((from.edges && CutsInto(d, from.p, from.prev, from.next)) || CutsInto(d, c.p, c.prev, c.next))))
+        {
+            return;
+        }
+        const double cost = from.g + Length(d);
+        if (cost >= mark.g)
+        {
+            return;
+        }
+        const double estimate = Estimate(c.p);
+        if (cost + estimate >= GoalCost())
+        {
+            Mark(from.node).pruned = true;
+            return;
+        }
+        // The graph saw the line free of its obstacles; the learnt ones remain.
+        if (seen && !Clear(from.p, c.p, false))
+        {
+            return;
+        }
+        Offer(from.node, int(v), cost, estimate, !seen);
+    }
+
+    void TryGoal(const From& from, bool seen)
+    {
+        if (!m_goalUsable || m_request.away)
+        {
+            return;
+        }
+        const Vec d = m_goal - from.p;
+        if (!seen && from.edges && CutsInto(d, from.p, from.prev, from.next))
+        {
+            return;
+        }
+        if (!Takes(from, m_goal))
+        {
+            return;
+        }
+        const double cost = from.g + Length(d);
+        if (seen && (cost >= m_goalG || !Clear(from.p, m_goal, false)))
+        {
+            return;
+        }
+        Offer(from.node, GoalNode(), cost, !seen);
+    }
+
+    // Whether the goal sees the corner. The goal's sight is walked as far as the search needs:
+    // a corner it expands lies within the ellipse of start and goal its cost bounds.
+    bool GoalSees(std::uint32_t corner)
+    {
+        const GraphCorner& c = m_graph->Corner(corner);
+        const Vec p = c.p;
+        // A short search asks about a few corners only: a line each is cheaper than a walk.
+        if (!m_goalSweep && m_goalLines < kGoalLinesAlone)
+        {
+            ++m_goalLines;
+            return !CutsInto(m_goal - p, p, c.prev, c.next) && m_graph->SegmentClear(p, m_goal);
+        }
+        if (!m_goalSweep)
+        {
+            m_goalSweep = m_graph->TakeSweep();
+            m_goalSweep->Start(*m_graph, m_goal, CornerGraph::kNoCorner);
+            m_goalSweep->SetFocus({m_request.start, 0.0, m_request.weight, 1.0});
+        }
+        const double bound = m_request.weight * Length(p - m_goal) + Length(p - m_request.start);
+        if (m_goalSweep->NextBound() <= bound)
+        {
+            m_goalSweep->Advance(bound);
+            const auto& seen = m_goalSweep->Seen();
+            for (; m_goalMarked < seen.size(); ++m_goalMarked)
             {
-                continue;
+                Mark(int(seen[m_goalMarked])).goalSeen = true;
             }
-            const Corner& c = corners[v];
-            const std::int64_t dx = c.x - up.x;
-            const std::int64_t dy = c.y - up.y;
-            if ((dx * incoming.y - dy * incoming.x) * obstacleSide > 0)
-            {
-                continue;
-            }
-            // Both ends tangent: the line may not cut into the obstacle of either corner.
-            if (Opposite(dx * ua.y - dy * ua.x, dx * ub.y - dy * ub.x) ||
-                Opposite(dx * c.ay - dy * c.ax, dx * c.by - dy * c.bx))
-            {
-                continue;
-            }
-            const double cost = gu + std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
-            if (cost >= m_g[v])
-            {
-                continue;
-            }
-            // Nor is a node worth a line test when no way through it can beat the goal's.
-            if (goalCost < kInfinity && cost + Estimate(v) >= goalCost)
-            {
-                m_goalPruned[su] = 1;
-                continue;
-            }
-            if (!Visible(up, {c.x, c.y}))
-            {
-                continue;
-            }
-            m_g[v] = cost;
-            m_parent[v] = int(su);
-            closed[v] = 0;
-            m_open.push({cost + Estimate(v), int(v)});
+        }
+        return Mark(int(corner)).goalSeen;
+    }
+
+    void ExpandCorner(const From& from)
+    {
+        const auto v = std::uint32_t(from.node);
+        const std::uint64_t effort = m_graph->Effort();
+        const std::vector<std::uint32_t>& neighbours = m_graph->Neighbours(v);
+        // Mending the graph after changes of the group is work of this search too.
+        if (Work((long long)(m_graph->Effort() - effort)))
+        {
+            return;
+        }
+        for (const std::uint32_t n : neighbours)
+        {
+            TryCorner(from, n, true);
+        }
+        if (m_goalUsable && !m_request.away && GoalSees(v))
+        {
+            TryGoal(from, true);
         }
     }
 
-    // A* over the corners. An edge is tested for visibility only once it would improve its end
-    // node: testing when a node is taken from the queue instead means, for every blocked edge,
-    // searching the closed nodes for another parent, which costs far more visibility tests.
-    bool AStar()
+    // The sights of the start and the own corners expanded are walked only as far as the search
+    // needs: corners not looked at yet cannot beat the best open entry.
+    void WalkSights()
     {
-        const std::size_t n = m_nodes.size();
-        // The away search ends at a virtual node reached through an exit point.
-        const int exitNode = m_request.away ? int(n) : -1;
-        std::vector<char>& closed = m_closed;
-        m_stopped = false;
-        while (!m_open.empty())
+        const double top = m_open.empty() ? kInfinity : m_open.top().f;
+        for (const std::unique_ptr<Sight>& sight : m_sights)
         {
-            const auto [f, u] = m_open.top();
-            m_open.pop();
-            const std::size_t su = std::size_t(u);
-            if (closed[su] || (u != exitNode && m_dead[su]))
+            SearchMark& mark = Mark(sight->node);
+            if (!mark.closed || sight->sweep->NextBound() > top)
             {
                 continue;
             }
-            if (u != exitNode && f != m_g[su] + Estimate(su))
+            // A little beyond the top: walking in steps too small costs more than it saves.
+            sight->sweep->Advance(top + std::clamp(top * kSightStepShare, kSightStepLeast, kSightStepMost));
+            const From from = Expanding(sight->node);
+            const auto& seen = sight->sweep->Seen();
+            for (; sight->offered < seen.size(); ++sight->offered)
+            {
+                TryCorner(from, seen[sight->offered], true);
+            }
+        }
+    }
+
+    void StartSight(Sight& sight, const From& from)
+    {
+        sight.incoming = from.incoming;
+        sight.side = from.side;
+        sight.offered = 0;
+        if (from.edges)
+        {
+            sight.sweep->StartAtCorner(*m_graph, from.p, from.prev, from.next);
+            sight.sweep->KeepTurn(from.incoming, int(from.side));
+        }
+        else
+        {
+            sight.sweep->Start(*m_graph, from.p, CornerGraph::kNoCorner);
+        }
+    }
+
+    void ExpandOwn(const From& from)
+    {
+        const int u = from.node;
+        if (m_graph)
+        {
+            int& k = m_ownSight[std::size_t(u - m_base)];
+            const SightSweep::Focus focus{m_goal, from.g, 1.0, m_request.away ? 0.0 : m_request.weight};
+            if (k >= 0 && (m_sights[std::size_t(k)]->side != from.side ||
+                           Cross(m_sights[std::size_t(k)]->incoming, from.incoming) != 0 ||
+                           Dot(m_sights[std::size_t(k)]->incoming, from.incoming) < 0))
+            {
+                // Reached another way: it looks afresh.
+                Sight& sight = *m_sights[std::size_t(k)];
+                StartSight(sight, from);
+                sight.sweep->SetFocus(focus);
+            }
+            else if (k < 0)
+            {
+                k = int(m_sights.size());
+                auto sight = std::make_unique<Sight>();
+                sight->node = u;
+                sight->sweep = m_graph->TakeSweep();
+                StartSight(*sight, from);
+                sight->sweep->SetFocus(focus);
+                m_sights.push_back(std::move(sight));
+            }
+            else
+            {
+                // Every round (and a node reached again at another cost) goes over what it saw.
+                Sight& sight = *m_sights[std::size_t(k)];
+                sight.sweep->SetBase(from.g);
+                for (std::size_t i = 0; i < sight.offered; ++i)
+                {
+                    TryCorner(from, sight.sweep->Seen()[i], true);
+                }
+            }
+        }
+        TryGoal(from, false);
+    }
+
+    // A* over the corners. Lines between graph corners are known free of the graph's obstacles
+    // and tested against the learnt ones before their end is offered; any other line is tested
+    // only if its entry comes up, as most never do.
+    bool AStar()
+    {
+        m_stopped = false;
+        for (;;)
+        {
+            WalkSights();
+            if (m_open.empty())
+            {
+                return false;
+            }
+            const Entry e = m_open.top();
+            m_open.pop();
+            SearchMark& mark = Mark(e.node);
+            if (mark.closed || mark.dead)
+            {
+                continue;
+            }
+            const Vec at = At(e.node);
+            if (e.link <= -2)
+            {
+                const int parent = -e.link - 2;
+                const SearchMark& from = Mark(parent);
+                const Vec p = At(parent);
+                const double g = from.g + Length(at - p);
+                if (!from.closed || g >= mark.g || e.f != g + Estimate(at) || !Clear(p, at, true))
+                {
+                    continue;
+                }
+                mark.g = g;
+                mark.parent = parent;
+                if (e.node == GoalNode())
+                {
+                    m_goalG = g;
+                }
+            }
+            else if (e.f != mark.g + Estimate(at))
             {
                 continue; // superseded
             }
-            closed[su] = 1;
-            if (u == exitNode)
+            mark.closed = true;
+            m_closedList.push_back(e.node);
+            const int u = e.node;
+            const Vec up = At(u);
+            m_reached = m_reached.maxX < m_reached.minX
+                            ? Box{up.x, up.y, up.x, up.y}
+                            : Box{std::min(m_reached.minX, up.x), std::min(m_reached.minY, up.y),
+                                  std::max(m_reached.maxX, up.x), std::max(m_reached.maxY, up.y)};
+            if (m_request.away && u == GoalNode())
             {
-                m_goalIndex = exitNode;
+                m_goalIndex = u;
                 return true;
             }
-            const Vec up = m_nodes[su].p;
-            NoteBest(su);
-            if (u == m_goalIndex)
+            NoteBest(u);
+            if (!m_request.away && u == GoalNode())
             {
+                m_goalIndex = u;
                 return true;
             }
             if (m_request.away && Outside(up))
@@ -548,35 +973,68 @@ private:
             {
                 return false;
             }
-            const Node& from = m_nodes[su];
+            const From from = Expanding(u);
             if (m_request.away)
             {
-                const Vec c = m_request.goal;
-                const std::int64_t d = m_request.distance;
-                const Vec exits[4] = {{c.x + d, up.y}, {c.x - d, up.y}, {up.x, c.y + d}, {up.x, c.y - d}};
-                for (const Vec& e : exits)
+                OfferExits(from);
+            }
+            if (IsBase(u))
+            {
+                ExpandCorner(from);
+                if (m_stopped)
                 {
-                    const double cost = m_g[su] + Length(e - up);
-                    if (cost < m_g[std::size_t(exitNode)] && InArea(e) && m_world.OnMesh(e) && TangentAt(from, e) &&
-                        Visible(up, e))
-                    {
-                        m_g[std::size_t(exitNode)] = cost;
-                        m_parent[std::size_t(exitNode)] = u;
-                        m_exitPoint[std::size_t(exitNode)] = e;
-                        m_open.push({cost, exitNode});
-                    }
+                    return false;
                 }
             }
-            m_goalPruned[su] = 0;
-            Relax(su, m_live.data(), m_live.size());
+            else if (!m_ownDead[std::size_t(u - m_base)])
+            {
+                ExpandOwn(from);
+            }
+            for (int v = m_base + 2; v < m_base + int(m_own.size()); ++v)
+            {
+                TryOwn(from, v);
+            }
         }
-        return false;
     }
 
-    std::vector<int> Chain(int end) const
+    // The search away ends at an exit: the nearest points outside the square in line with the
+    // node.
+    void OfferExits(const From& from)
+    {
+        const Vec up = from.p;
+        const Vec c = m_request.goal;
+        const std::int64_t d = m_request.distance;
+        const Vec exits[4] = {{c.x + d, up.y}, {c.x - d, up.y}, {up.x, c.y + d}, {up.x, c.y - d}};
+        SearchMark& exit = Mark(GoalNode());
+        for (const Vec& e : exits)
+        {
+            const double cost = from.g + Length(e - up);
+            if (cost < exit.g && InArea(e) && m_world.OnMesh(e) &&
+                !(from.edges && CutsInto(e - up, up, from.prev, from.next)) && Clear(up, e, true))
+            {
+                m_goalG = cost;
+                exit.g = cost;
+                exit.parent = from.node;
+                m_exitPoint = e;
+                Push({cost, GoalNode(), from.node});
+            }
+        }
+    }
+
+    void NoteBest(int u)
+    {
+        const double h = Heuristic(At(u));
+        if (h < m_bestH || (h == m_bestH && Mark(u).g < Mark(m_bestIndex).g))
+        {
+            m_bestH = h;
+            m_bestIndex = u;
+        }
+    }
+
+    std::vector<int> Chain(int end)
     {
         std::vector<int> chain;
-        for (int i = end; i >= 0; i = m_parent[std::size_t(i)])
+        for (int i = end; i >= 0; i = Mark(i).parent)
         {
             chain.push_back(i);
         }
@@ -587,9 +1045,9 @@ private:
     std::vector<Vec> Points(const std::vector<int>& chain) const
     {
         std::vector<Vec> points;
-        for (int i : chain)
+        for (const int i : chain)
         {
-            const Vec p = i == int(m_nodes.size()) ? m_exitPoint[std::size_t(i)] : m_nodes[std::size_t(i)].p;
+            const Vec p = At(i);
             if (points.empty() || !(points.back() == p))
             {
                 points.push_back(p);
@@ -598,9 +1056,9 @@ private:
         return points;
     }
 
-    // Adds the obstacles the path runs into; true when any was new.
-    // Counts units of work (node expansions, obstacles taken in (kObstaclesPerUnit to a unit)
-    // and each new round) and asks the callback every `frequency` units; true once it said stop.
+    // Counts units of work (node expansions, obstacles taken in (kObstaclesPerUnit to a unit),
+    // each new round, and the graph's mending in the expansions it costs) and asks the callback
+    // every `frequency` units; true once it said stop.
     bool Work(long long units)
     {
         if (!m_request.callback)
@@ -617,6 +1075,7 @@ private:
         return m_stopped;
     }
 
+    // Adds the obstacles the path runs into; true when any was new.
     bool AddObstaclesOn(const std::vector<Vec>& points)
     {
         bool added = false;
@@ -630,7 +1089,7 @@ private:
                 continue;
             }
             hits.clear();
-            m_world.AllHits(points[i - 1], points[i], hits);
+            m_world.AllHitsBeyondGraph(points[i - 1], points[i], hits);
             free = hits.empty() ? 1 : 0;
             for (const Obstacle& o : hits)
             {
@@ -674,10 +1133,63 @@ private:
         return result;
     }
 
+    // The obstacles the search learnt, and the graph's within `reach` of the goal near the
+    // nodes the search got to.
+    std::vector<Obstacle> ObstaclesNearGoal(double reach) const
+    {
+        std::vector<Obstacle> near = m_known.All();
+        if (m_graph && reach > 0.0 && m_reached.maxX >= m_reached.minX)
+        {
+            const auto r = std::int64_t(std::ceil(std::min(reach, double(kCoordinateLimit))));
+            const Box around{
+                std::max(m_goal.x - r, m_reached.minX - kViaReach), std::max(m_goal.y - r, m_reached.minY - kViaReach),
+                std::min(m_goal.x + r, m_reached.maxX + kViaReach), std::min(m_goal.y + r, m_reached.maxY + kViaReach)};
+            if (around.maxX >= around.minX && around.maxY >= around.minY)
+            {
+                m_graph->ForObstaclesNear(around, [&](std::uint32_t o)
+                                          { near.push_back(m_graph->ObstacleAt(o).AsObstacle()); });
+            }
+        }
+        return near;
+    }
+
+    // The cheapest way the search found to q, straight from one of its own nodes or from a graph
+    // corner near q it got to; -1 when there is none.
+    int ViaTo(Vec q)
+    {
+        std::vector<std::pair<double, int>> vias;
+        const auto consider = [&](int u)
+        {
+            SearchMark& mark = Mark(u);
+            if (mark.closed)
+            {
+                vias.emplace_back(mark.g + Length(q - At(u)), u);
+            }
+        };
+        for (int v = m_base; v < m_base + int(m_own.size()); ++v)
+        {
+            consider(v);
+        }
+        if (m_graph)
+        {
+            const std::int64_t r = kViaReach;
+            m_graph->ForCornersIn({q.x - r, q.y - r, q.x + r, q.y + r}, [&](std::uint32_t c) { consider(int(c)); });
+        }
+        std::sort(vias.begin(), vias.end());
+        for (const auto& [cost, u] : vias)
+        {
+            if (Clear(At(u), q, true) && m_world.SegmentFree(At(u), q))
+            {
+                return u;
+            }
+        }
+        return -1;
+    }
+
     // The goal cannot be reached: the nearest place that can. Besides stepping on from the node
-    // nearest the goal, the feet of the goal on the known obstacles' edges are tried, reached
-    // straight from any node the search got to.
-    std::vector<Vec> Partial() const
+    // nearest the goal, the feet of the goal on the edges of the obstacles the search got to are
+    // tried, reached straight from any node the search got to.
+    std::vector<Vec> Partial()
     {
         std::vector<Vec> best = Finish(Points(Chain(m_bestIndex)), true);
         if (m_request.away || best.empty())
@@ -687,7 +1199,7 @@ private:
         const Vec goal = m_goal;
         std::int64_t bestDistance = Dot(best.back() - goal, best.back() - goal);
         std::vector<std::pair<std::int64_t, Vec>> feet;
-        for (const Obstacle& o : m_known.All())
+        for (const Obstacle& o : ObstaclesNearGoal(std::sqrt(double(bestDistance))))
         {
             const auto& pts = o.polygon->points;
             for (std::size_t i = 0; i < pts.size(); ++i)
@@ -718,7 +1230,6 @@ private:
                               (l.second.x < r.second.x || (l.second.x == r.second.x && l.second.y < r.second.y)));
                   });
         feet.erase(std::unique(feet.begin(), feet.end()), feet.end());
-        constexpr std::size_t kMaxFeet = 256;
         for (std::size_t f = 0; f < feet.size() && f < kMaxFeet; ++f)
         {
             const Vec q = feet[f].second;
@@ -726,17 +1237,7 @@ private:
             {
                 continue;
             }
-            int via = -1;
-            double viaCost = kInfinity;
-            for (std::size_t u = 0; u < m_nodes.size(); ++u)
-            {
-                const double cost = m_g[u] + Length(q - m_nodes[u].p);
-                if (m_closed[u] && cost < viaCost && Visible(m_nodes[u].p, q) && m_world.SegmentFree(m_nodes[u].p, q))
-                {
-                    via = int(u);
-                    viaCost = cost;
-                }
-            }
+            const int via = ViaTo(q);
             if (via >= 0)
             {
                 std::vector<Vec> points = Points(Chain(via));
@@ -792,37 +1293,41 @@ private:
 
     const CollisionWorld& m_world;
     const SearchRequest& m_request;
+    CornerGraph* m_graph = nullptr;
+    // Node ids: the graph's corners first, then the own nodes.
+    int m_base = 0;
+    std::vector<SearchMark>* m_marks = nullptr;
+    std::uint32_t m_search = 0;
+    std::uint32_t m_round = 0;
     Vec m_goal;
     bool m_goalUsable = false;
+    Vec m_exitPoint;
+    // Around every node the search closed.
+    Box m_reached;
     KnownObstacles m_known;
     // The group facts of each known obstacle (null for one outside the context's groups).
     std::vector<const GroupFacts*> m_knownFacts;
-    // Lines tested so far: -1 when blocked, otherwise the count of obstacles they were clear of.
-    mutable LineMemo m_lines;
+    std::size_t m_cornersUpTo = 0;
+    std::vector<OwnNode> m_own;
+    std::vector<char> m_ownDead;
+    std::vector<SearchMark> m_ownMarks;
+    std::vector<char> m_state;
+    std::vector<char> m_target;
+    // The nodes closed, in order, and the nodes whose marks this round has touched.
+    std::vector<int> m_closedList;
+    std::vector<int> m_touched;
+    double m_goalG = kInfinity;
     // Path lines checked against the whole world: 1 when free.
     LineMemo m_freeLines;
-    std::size_t m_cornersUpTo = 0;
-    std::vector<Node> m_nodes;
-    std::vector<char> m_dead;
-    std::vector<std::uint32_t> m_live;
-    std::vector<char> m_state;
-    std::vector<std::uint32_t> m_targets;
-    // The nodes laid out for the neighbour scan: position and the two edge directions.
-    struct Corner
-    {
-        std::int64_t x, y, ax, ay, bx, by;
-    };
-    std::vector<Corner> m_soa;
-    std::vector<double> m_g;
-    std::vector<int> m_parent;
-    std::vector<Vec> m_exitPoint;
-    std::vector<char> m_closed;
-    // Closed nodes that left a neighbour out because it could not beat the goal cost of then.
-    std::vector<char> m_goalPruned;
-    using Entry = std::pair<double, int>;
+    std::vector<std::unique_ptr<Sight>> m_sights;
+    std::vector<int> m_ownSight;
+    std::unique_ptr<SightSweep> m_goalSweep;
+    std::size_t m_goalMarked = 0;
+    int m_goalLines = 0;
+    // Lines tested so far: -1 when blocked, otherwise the count of obstacles they were clear of.
+    LineMemo m_lines;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> m_open;
     double m_bestH = kInfinity;
-    std::vector<double> m_h;
     int m_goalIndex = -1;
     int m_bestIndex = 0;
     bool m_stopped = false;

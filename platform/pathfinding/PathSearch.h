@@ -1,8 +1,8 @@
 #pragma once
 // Shortest paths for one moving shape: A* over the corners of the expanded obstacles that are
-// visible from each other. Obstacles join the search only once a candidate path runs into them,
-// so a search looks at what lies near the way; the result is then checked against everything.
-// Each round goes on from the last one's costs rather than starting again.
+// visible from each other. The largest obstacle group of the context is known whole, from the
+// visibility graph it keeps for the shape; every other obstacle joins the search only once a
+// candidate path runs into it, and the search then goes on from the last round's costs.
 #include "platform/pathfinding/CollisionWorld.h"
 
 #include <vector>

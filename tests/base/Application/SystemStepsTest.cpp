@@ -240,6 +240,18 @@ TEST_F(SystemStepsTest, EveryEntryRunsAtItsPlaceInTableOrder)
     EXPECT_EQ(g_ran, Range(100, 121));
 }
 
+TEST_F(SystemStepsTest, TheGuiLayoutFoldersFollowTheInitFoldersAndTheScreenSize)
+{
+    // A layout folder for the screen size named by the folder configuration (every size the
+    // offscreen display offers maps to it).
+    work.Write("init/folder.ini", "[guirelation]\n800x600 = wide\n1024x768 = wide\n1280x720 = wide\n"
+                                  "1920x1080 = wide\n");
+    StepsApplication app;
+    ASSERT_TRUE(app.Initialize());
+    EXPECT_EQ(app.GetGuiLayoutIndex().folders, (std::vector<std::wstring>{L"init\\menu", L"init\\menu\\wide"}));
+    app.Shutdown();
+}
+
 TEST_F(SystemStepsTest, AnEntryAnsweringFalseEndsTheStartThere)
 {
     g_refuse = 17; // the terrain

@@ -67,7 +67,7 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
             ++objects;
         }
     }
-    EXPECT_EQ(objects, 11); // 7 object types, the 3 quality presets and the resolution list
+    EXPECT_EQ(objects, 12); // 7 object types, the 3 quality presets, the resolution list, the GUI style
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

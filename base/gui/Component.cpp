@@ -1,0 +1,284 @@
+#include "base/gui/Component.h"
+
+#include "base/gui/Container.h"
+#include "base/gui/Controller.h"
+#include "base/gui/ControllerSirenColor.h"
+#include "base/gui/ControllerSirenPosSize.h"
+#include "base/gui/GuiApplication.h"
+#include "base/gui/Manager.h"
+
+#include <algorithm>
+
+namespace gui
+{
+Component::Component(Container* parentContainer, GuiTypeId type) : typeId(type)
+{
+    if (const IGuiApplication* application = GetGuiApplication())
+    {
+        pixelWidth = application->GetScreenWidth();
+        pixelHeight = application->GetScreenHeight();
+    }
+    if (parentContainer)
+    {
+        parent = parentContainer;
+        if (!parentContainer->HasChild(this))
+        {
+            parentContainer->children.push_back(this);
+        }
+        pixelX = parentContainer->pixelX;
+        pixelY = parentContainer->pixelY;
+        pixelWidth = parentContainer->pixelWidth;
+        pixelHeight = parentContainer->pixelHeight;
+    }
+}
+
+Component::~Component()
+{
+    if (parent)
+    {
+        parent->RemoveChildEntries(this);
+    }
+    if (Manager* manager = ExistingGuiManager(); manager && manager != this)
+    {
+        manager->ForgetComponent(this);
+    }
+    std::vector<Controller*> owned;
+    owned.swap(controllers);
+    for (Controller* controller : owned)
+    {
+        delete controller;
+    }
+}
+
+const std::wstring& Component::GetText() const
+{
+    static const std::wstring empty;
+    return empty;
+}
+
+void Component::SetToolTip(const std::wstring& text)
+{
+    toolTip = text;
+    hasToolTip = !text.empty();
+}
+
+void Component::ShowToolTip(std::int32_t x, std::int32_t y)
+{
+    if (hasToolTip)
+    {
+        GUIMANAGER()->RequestToolTip(this, toolTip, x, y);
+    }
+}
+
+Component* Component::FindChild(const std::wstring& childName, GuiTypeId type, bool, bool)
+{
+    return typeId == type && name == childName ? this : nullptr;
+}
+
+void Component::CollectByType(std::vector<Component*>& list, GuiTypeId type)
+{
+    if (typeId == type)
+    {
+        list.push_back(this);
+    }
+}
+
+void Component::UpdateInheritedColor()
+{
+    if (parent)
+    {
+        effectiveColor = MultipliedColor(ownColor, parent->effectiveColor);
+        effectiveAddColor = AddedColor(ownAddColor, parent->effectiveAddColor);
+        effectiveBackgroundColor = inheritsBackgroundColor
+                                       ? MultipliedColor(ownBackgroundColor, parent->effectiveBackgroundColor)
+                                       : ownBackgroundColor;
+    }
+    else
+    {
+        effectiveColor = ownColor;
+        effectiveAddColor = ownAddColor;
+        effectiveBackgroundColor = ownBackgroundColor;
+    }
+}
+
+void Component::SetTextColors(const GuiColor&, const GuiColor&) {}
+
+void Component::SetHoverTextColor(const GuiColor&) {}
+
+void Component::SetPressedTextColor(const GuiColor&) {}
+
+void Component::SetFont(const std::wstring&, std::int32_t) {}
+
+void Component::SetTextAlignment(const std::wstring&, const std::wstring&, const std::wstring&) {}
+
+void Component::SetAlphaSensitive(bool) {}
+
+bool Component::MatchesLinked() const
+{
+    return linked && name == linked->name;
+}
+
+void Component::ResetControllers()
+{
+    std::vector<Controller*> owned;
+    owned.swap(controllers);
+    for (Controller* controller : owned)
+    {
+        delete controller;
+    }
+}
+
+void Component::Update()
+{
+    UpdateControllers();
+}
+
+void Component::SetParent(Container* newParent, bool removeFromOld, bool addToNew, bool storeFractions,
+                          bool updateColors)
+{
+    if (parent && removeFromOld)
+    {
+        parent->RemoveChildEntries(this);
+    }
+    parent = newParent;
+    if (newParent && addToNew)
+    {
+        newParent->AddChild(this, false, true);
+    }
+    if (storeFractions)
+    {
+        StoreRelRect(true);
+    }
+    if (updateColors)
+    {
+        UpdateInheritedColor();
+    }
+}
+
+void Component::SetColor(float r, float g, float b, float a, bool update)
+{
+    ownColor = ClampedColor({r, g, b, a});
+    if (update)
+    {
+        UpdateInheritedColor();
+    }
+}
+
+void Component::SetColors(const GuiColor& color, const GuiColor& addColor, const GuiColor& backgroundColor)
+{
+    ownColor = ClampedColor(color);
+    ownAddColor = ClampedColor(addColor);
+    ownBackgroundColor = ClampedColor(backgroundColor);
+    UpdateInheritedColor();
+}
+
+void Component::AddController(Controller* controller)
+{
+    if (controller && std::find(controllers.begin(), controllers.end(), controller) == controllers.end())
+    {
+        controllers.push_back(controller);
+    }
+}
+
+void Component::UpdateControllers()
+{
+    colorSetThisFrame = false;
+    rectSetThisFrame = false;
+    LifeGuard self(lifeMark);
+    if (Manager* manager = ExistingGuiManager())
+    {
+        if (manager->highlighted == this && manager->highlightColorSiren)
+        {
+            manager->highlightColorSiren->Update();
+            if (self.Destroyed())
+            {
+                return;
+            }
+        }
+        if (manager->highlightedPicture == this && manager->highlightSizeSiren)
+        {
+            manager->highlightSizeSiren->Update();
+            if (self.Destroyed())
+            {
+                return;
+            }
+        }
+    }
+    // By index: a controller's handlers may add controllers or reset the list meanwhile.
+    for (std::size_t i = 0; i < controllers.size(); ++i)
+    {
+        controllers[i]->Update();
+        if (self.Destroyed())
+        {
+            return;
+        }
+    }
+}
+
+void Component::BringToFront()
+{
+    if (!raisable || !visible || !enabled)
+    {
+        return;
+    }
+    Manager* manager = GUIMANAGER();
+    if (!manager->foregroundList.empty() && manager->foregroundList.front() != this)
+    {
+        return;
+    }
+    if (parent)
+    {
+        parent->BringChildToFront(this);
+    }
+    else if (manager != this)
+    {
+        manager->BringChildToFront(this);
+    }
+}
+
+bool Component::IsForemost() const
+{
+    const Manager* manager = GUIMANAGER();
+    return !manager->foregroundList.empty() && manager->foregroundList.front() == this;
+}
+
+bool Component::GetVectorSize(std::int32_t& x, std::int32_t& y) const
+{
+    if (vectorSizeX < 0 || vectorSizeY < 0)
+    {
+        return false;
+    }
+    x = vectorSizeX;
+    y = vectorSizeY;
+    return true;
+}
+
+void PixelToRelative(std::int32_t x, std::int32_t y, const Container& container, float& fx, float& fy)
+{
+    if (container.pixelWidth == 0 || container.pixelHeight == 0)
+    {
+        return;
+    }
+    fx = static_cast<float>(x - container.pixelX) / static_cast<float>(container.pixelWidth);
+    fy = static_cast<float>(y - container.pixelY) / static_cast<float>(container.pixelHeight);
+}
+
+float PixelXToRelative(std::int32_t x, const Container& container)
+{
+    if (container.pixelWidth == 0)
+    {
+        return 0.0f;
+    }
+    return static_cast<float>(x - container.pixelX) / static_cast<float>(container.pixelWidth);
+}
+
+void PixelSizeToRelative(const Container& container, float& fw, float& fh, std::int32_t width, std::int32_t height)
+{
+    if (container.pixelWidth == 0 || container.pixelHeight == 0)
+    {
+        return;
+    }
+    fw = static_cast<float>(width) / static_cast<float>(container.pixelWidth);
+    fh = static_cast<float>(height) / static_cast<float>(container.pixelHeight);
+}
+} // namespace gui

@@ -1,0 +1,328 @@
+#include "base/gui/Manager.h"
+
+#include "base/Application/ApplicationHooks.h"
+#include "base/Application/EventData.h"
+#include "base/Application/EventSystem.h"
+#include "base/Application/ToolTip.h"
+#include "base/gui/ControllerSirenColor.h"
+#include "base/gui/ControllerSirenPosSize.h"
+#include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
+
+#include <algorithm>
+
+namespace gui
+{
+namespace gui_manager
+{
+constexpr int kCursorNormal = 2;
+constexpr std::int32_t kHighlightHalfPeriod = 15;
+constexpr float kHighlightPulse = 1.5f;
+
+void SetCursorForced(int cursor)
+{
+    if (const auto setCursor = GetApplicationHooks().windowProcedure.setCursor)
+    {
+        setCursor(cursor, true);
+    }
+}
+} // namespace gui_manager
+
+Manager::Manager() : Container(nullptr, GuiTypeContainer) {}
+
+Manager::~Manager()
+{
+    Unload();
+    foregroundList.clear();
+    eventQueue.clear();
+    ReleaseSingleton(this);
+}
+
+bool Manager::Initialize(std::int32_t width, std::int32_t height)
+{
+    screenWidth = width;
+    screenHeight = height;
+    pixelX = 0;
+    pixelY = 0;
+    pixelWidth = width;
+    pixelHeight = height;
+    relX = 0.0f;
+    relY = 0.0f;
+    relWidth = 1.0f;
+    relHeight = 1.0f;
+    loaded = true;
+    return true;
+}
+
+void Manager::DispatchEvents()
+{
+    std::deque<GuiEventQueueEntry> batch;
+    batch.swap(eventQueue);
+    m_deliveries.push_back(&batch);
+    LifeGuard self(lifeMark);
+    for (std::size_t i = 0; i < batch.size(); ++i)
+    {
+        // A component deleted by an earlier handler was taken out of the batch (null).
+        if (Component* component = batch[i].component)
+        {
+            component->FireEvent(batch[i].eventId);
+            if (self.Destroyed())
+            {
+                return;
+            }
+        }
+    }
+    m_deliveries.pop_back();
+}
+
+void Manager::SetForegroundVisible(bool flag)
+{
+    for (Container* container : foregroundList)
+    {
+        if (container)
+        {
+            container->SetVisible(flag);
+        }
+    }
+}
+
+void Manager::AddForeground(Container* container)
+{
+    if (!container)
+    {
+        return;
+    }
+    if (modalBackdrop)
+    {
+        modalBackdrop->showOnTop = false;
+        modalBackdrop->Show();
+    }
+    // At most once in the list: a container shown again moves to the front.
+    std::erase(foregroundList, container);
+    foregroundList.insert(foregroundList.begin(), container);
+}
+
+bool Manager::RemoveForeground(Container* container)
+{
+    const auto found = std::find(foregroundList.begin(), foregroundList.end(), container);
+    if (found == foregroundList.end())
+    {
+        return false;
+    }
+    foregroundList.erase(found);
+    if (foregroundList.empty() && modalBackdrop && modalBackdrop != container)
+    {
+        modalBackdrop->Hide();
+    }
+    return true;
+}
+
+void Manager::DeleteHighlight()
+{
+    delete highlightColorSiren;
+    delete highlightSizeSiren;
+    highlightColorSiren = nullptr;
+    highlightSizeSiren = nullptr;
+    highlighted = nullptr;
+    highlightedPicture = nullptr;
+}
+
+void Manager::HighlightComponent(Component* component, Component* statePicture)
+{
+    DeleteHighlight();
+    if (!component || !statePicture)
+    {
+        return;
+    }
+    highlighted = component;
+    highlightedPicture = statePicture;
+
+    // Made without a component, so they stay out of the components' own controller lists.
+    highlightColorSiren = new ControllerSirenColor(nullptr);
+    highlightColorSiren->component = component;
+    highlightColorSiren->halfPeriod = gui_manager::kHighlightHalfPeriod;
+    highlightColorSiren->firstTarget.addColor = {0.5f, 1.0f, 0.5f, 1.0f};
+    highlightColorSiren->requiredFalse.emplace_back(Condition::Query(component, &Component::IsDisabled));
+    highlightColorSiren->requiredFalse.emplace_back(Condition::Query(component, &Component::IsPressed));
+
+    highlightSizeSiren = new ControllerSirenPosSize(nullptr);
+    highlightSizeSiren->component = statePicture;
+    highlightSizeSiren->halfPeriod = gui_manager::kHighlightHalfPeriod;
+    highlightSizeSiren->requiredFalse.emplace_back(Condition::Query(component, &Component::IsPressed));
+    highlightSizeSiren->SetPulse(gui_manager::kHighlightPulse);
+}
+
+void Manager::OnButtonClicked(Component* component)
+{
+    if (onButtonClicked && component)
+    {
+        onButtonClicked->Invoke(ToNarrow(component->name), ToNarrow(component->layoutName));
+    }
+}
+
+void Manager::NotifyShown(Container* container)
+{
+    if (onContainerShown && container)
+    {
+        onContainerShown->Invoke(ToNarrow(container->name));
+    }
+}
+
+void Manager::NotifyHidden(Container* container)
+{
+    if (onContainerHidden && container)
+    {
+        onContainerHidden->Invoke(ToNarrow(container->name));
+    }
+}
+
+bool Manager::UpdateGui(const EventData&)
+{
+    if (!guiEnabled)
+    {
+        return false;
+    }
+    LifeGuard self(lifeMark);
+    Update();
+    return !self.Destroyed() && HasForeground();
+}
+
+template <class Offer> bool Manager::OfferToAll(bool handled, Offer&& offer)
+{
+    // Only the front-most foreground entry can see the event untaken.
+    const std::vector<Container*> foreground = foregroundList;
+    for (Container* container : foreground)
+    {
+        if (container)
+        {
+            offer(container, handled);
+        }
+        handled = true;
+    }
+    // Foreground entries that are also children are not served twice.
+    SetForegroundVisible(false);
+    ForEachChild(
+        [&](Component* child)
+        {
+            if (offer(child, handled))
+            {
+                handled = true;
+            }
+        });
+    SetForegroundVisible(true);
+    return handled;
+}
+
+bool Manager::MouseMove(const EventData&)
+{
+    if (!guiEnabled)
+    {
+        return false;
+    }
+    if (mouseOverGui)
+    {
+        gui_manager::SetCursorForced(gui_manager::kCursorNormal);
+        m_guiCursorSet = true;
+    }
+    else if (m_guiCursorSet)
+    {
+        m_guiCursorSet = false;
+        gui_manager::SetCursorForced(gui_manager::kCursorNormal);
+    }
+    const EventSystem* events = EVENTSYSTEM();
+    const std::int32_t x = events->GetMouseX();
+    const std::int32_t y = events->GetMouseY();
+    toolTipRequest.previous = toolTipRequest.component;
+    toolTipRequest.component = nullptr;
+    mouseOverGui = false;
+    const bool handled =
+        OfferToAll(false, [x, y](Component* receiver, bool taken) { return receiver->MouseMove(x, y, taken); });
+    mouseOverGui = handled;
+    DispatchEvents();
+    return leftPressTaken;
+}
+
+void Manager::RequestToolTip(Component* component, const std::wstring& text, std::int32_t x, std::int32_t y)
+{
+    if (!TOOLTIP()->enabled || toolTipRequest.component)
+    {
+        return;
+    }
+    toolTipRequest.component = component;
+    toolTipRequest.text = text;
+    toolTipRequest.mouseX = x;
+    toolTipRequest.mouseY = y;
+}
+
+void Manager::Unload()
+{
+    processMessages.reset();
+    updateFrame.reset();
+    DeleteHighlight();
+    onButtonClicked.reset();
+    onContainerShown.reset();
+    onContainerHidden.reset();
+    Container* backdrop = modalBackdrop;
+    modalBackdrop = nullptr;
+    if (backdrop)
+    {
+        RemoveChildEntries(backdrop);
+        delete backdrop;
+    }
+    Container::Unload();
+}
+
+void Manager::ForgetComponent(const Component* component)
+{
+    if (focused == component)
+    {
+        focused = nullptr;
+    }
+    if (pendingFocus == component)
+    {
+        pendingFocus = nullptr;
+    }
+    if (nextFocus == component)
+    {
+        nextFocus = nullptr;
+    }
+    std::erase(foregroundList, component);
+    if (modalBackdrop == component)
+    {
+        modalBackdrop = nullptr;
+    }
+    if (highlighted == component || highlightedPicture == component)
+    {
+        DeleteHighlight();
+    }
+    if (toolTipRequest.component == component)
+    {
+        toolTipRequest.component = nullptr;
+    }
+    if (toolTipRequest.previous == component)
+    {
+        toolTipRequest.previous = nullptr;
+    }
+    std::erase_if(eventQueue, [component](const GuiEventQueueEntry& entry) { return entry.component == component; });
+    for (std::deque<GuiEventQueueEntry>* batch : m_deliveries)
+    {
+        for (GuiEventQueueEntry& entry : *batch)
+        {
+            if (entry.component == component)
+            {
+                entry.component = nullptr;
+            }
+        }
+    }
+}
+
+Manager* GUIMANAGER()
+{
+    return AccessSingleton<Manager>();
+}
+
+Manager* ExistingGuiManager()
+{
+    return SingletonInstance<Manager>::pointer;
+}
+} // namespace gui

@@ -1,0 +1,140 @@
+#pragma once
+// The root of the GUI: one process-wide container whose children are the game's screens and
+// layers. It owns what belongs to the GUI as a whole: the queue of GUI events, the keyboard
+// focus, the foreground list of modal containers with the backdrop behind the front one, the
+// highlight of one component, the observers of shown and hidden containers and clicked buttons,
+// the two callbacks with which modal loops keep the application running, and the per-frame
+// update. Queue, focus and foreground list point at components without owning them: a component
+// that is deleted takes itself out of all of them.
+#include "base/gui/Container.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+struct EventData;
+
+namespace gui
+{
+class ControllerSirenColor;
+class ControllerSirenPosSize;
+
+// One queued GUI event.
+struct GuiEventQueueEntry
+{
+    Component* component = nullptr;
+    GuiEventId eventId = 0;
+};
+
+// The tool tip asked for during the current mouse move (the first component under the mouse
+// with a tip text) and the one asked for during the move before.
+struct ToolTipRequest
+{
+    Component* component = nullptr;
+    Component* previous = nullptr;
+    std::wstring text;
+    std::int32_t mouseX = 0;
+    std::int32_t mouseY = 0;
+};
+
+class Manager : public Container
+{
+public:
+    Manager();
+    ~Manager() override;
+
+    // Screen size, the manager's own rectangle (the whole screen) and the loaded flag.
+    bool Initialize(std::int32_t width, std::int32_t height);
+
+    // Fires every queued event in order. Events queued meanwhile wait for the next dispatch, so a
+    // handler may itself dispatch (a modal loop) without disturbing this one.
+    void DispatchEvents();
+
+    // The foreground list, front first: modal containers, the most recent in front.
+    void SetForegroundVisible(bool flag);
+    // Shows the modal backdrop (when there is one), then puts the container in front.
+    void AddForeground(Container* container);
+    // Takes the container out; the backdrop is hidden when the list became empty. False when it
+    // was not in the list.
+    bool RemoveForeground(Container* container);
+    bool HasForeground() const { return !foregroundList.empty(); }
+
+    // Points the player at a component: its colour pulses (additive green) while it is enabled
+    // and not pressed, and its first state picture swings to 1.5 times its size about its centre
+    // while it is not pressed. Null (or no picture) only removes the current highlight.
+    void HighlightComponent(Component* component, Component* statePicture);
+
+    // The observers (narrow names): a button's name and layout name; a container's name.
+    void OnButtonClicked(Component* component);
+    void NotifyShown(Container* container);
+    void NotifyHidden(Container* container);
+
+    // The timer tick: updates the tree; true while a modal container is in the foreground, which
+    // keeps the tick from the timer listeners of lower priority.
+    bool UpdateGui(const EventData& event);
+    // The mouse-move pass at the event system's mouse position: the cursor, a fresh tool-tip
+    // request, the foreground list, then the children; queued events are delivered. True while
+    // the GUI holds a left press.
+    using Container::MouseMove;
+    bool MouseMove(const EventData& event);
+
+    // Takes the request unless the tool tip is switched off (options) or a component already
+    // asked during this move.
+    void RequestToolTip(Component* component, const std::wstring& text, std::int32_t x, std::int32_t y);
+
+    // Frees the application callbacks, the highlight and the observers, deletes the modal
+    // backdrop and the children; clears the loaded flag.
+    void Unload() override;
+
+    // A component being deleted leaves the focus, the foreground list, the backdrop, the
+    // highlight, the tool-tip request, the queue and the deliveries in progress.
+    void ForgetComponent(const Component* component);
+
+    bool guiEnabled = true;
+    bool debugMode = false;
+    bool fullScreen = false;
+    bool developerMode = false;
+    // Set by the application: handle one pending window message (false when none was pending);
+    // run one frame step. Modal loops call them while they wait.
+    OwnedCallback<Callback<bool>> processMessages;
+    OwnedCallback<Callback<void>> updateFrame;
+    std::int32_t screenWidth = 1;
+    std::int32_t screenHeight = 1;
+    // Owned, not in the highlighted component's own controller list.
+    ControllerSirenColor* highlightColorSiren = nullptr;
+    ControllerSirenPosSize* highlightSizeSiren = nullptr;
+    Component* highlighted = nullptr;
+    Component* highlightedPicture = nullptr;
+    // Set by the quest system.
+    OwnedCallback<Callback2Param<void, const std::string&, const std::string&>> onButtonClicked;
+    OwnedCallback<Callback1Param<void, const std::string&>> onContainerShown;
+    OwnedCallback<Callback1Param<void, const std::string&>> onContainerHidden;
+    bool mouseOverGui = false;
+    bool leftPressTaken = false;
+    bool leftButtonDown = false;
+    bool middleButtonDown = false;
+    bool rightButtonDown = false;
+    std::deque<GuiEventQueueEntry> eventQueue;
+    Component* focused = nullptr;
+    Component* pendingFocus = nullptr;
+    Component* nextFocus = nullptr;
+    std::vector<Container*> foregroundList;
+    Container* modalBackdrop = nullptr;
+    ToolTipRequest toolTipRequest;
+
+private:
+    void DeleteHighlight();
+    // The foreground entries front to back, then the children front to back (foreground
+    // entries hidden meanwhile), with the handled flag passed on as the dispatch rules say.
+    template <class Offer> bool OfferToAll(bool handled, Offer&& offer);
+
+    bool m_guiCursorSet = false;
+    // The batches DispatchEvents is delivering, innermost last.
+    std::vector<std::deque<GuiEventQueueEntry>*> m_deliveries;
+};
+
+// The manager, made on the first call.
+Manager* GUIMANAGER();
+// The manager when it exists; never makes one (destructors, the per-frame update).
+Manager* ExistingGuiManager();
+} // namespace gui

@@ -1,0 +1,489 @@
+#include "platform/pathfinding/SightSweep.h"
+
+#include "platform/pathfinding/CornerGraph.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pathfinding
+{
+namespace
+{
+// Cells of the corner grid per side of the squares the walk culls first.
+constexpr std::int64_t kSplit = 4;
+// The walk starts from at most this many squares covering the grid.
+constexpr std::int64_t kTopSquares = 16;
+// Pseudo-angles are exact to about 1e-15; every bucket decision keeps this margin.
+constexpr double kAngleMargin = 1e-12;
+
+// A direction's place on a turn counterclockwise from +x, in [0, 4): the angle's order without
+// trigonometry.
+double SweepAngle(double dx, double dy)
+{
+    const double p = dy / (std::fabs(dx) + std::fabs(dy));
+    if (dx >= 0)
+    {
+        return dy >= 0 ? p : 4.0 + p;
+    }
+    return 2.0 - p;
+}
+
+double SweepAngle(Vec d)
+{
+    return SweepAngle(double(d.x), double(d.y));
+}
+
+bool SweepOpposite(std::int64_t a, std::int64_t b)
+{
+    return (a > 0 && b < 0) || (a < 0 && b > 0);
+}
+
+int SweepBucketIndex(int bucket, int buckets)
+{
+    return ((bucket % buckets) + buckets) % buckets;
+}
+
+// Heap orders: the least bound, the least distance on top.
+constexpr auto ByBound = [](const auto& a, const auto& b) { return a.bound > b.bound; };
+constexpr auto ByDistance = [](const auto& a, const auto& b) { return a.distance > b.distance; };
+} // namespace
+
+void SightSweep::Start(const CornerGraph& graph, Vec from, std::uint32_t own, const Box* behind)
+{
+    if (own == CornerGraph::kNoCorner)
+    {
+        Begin(graph, from, own, nullptr, nullptr, behind);
+        return;
+    }
+    const GraphCorner& corner = graph.Corner(own);
+    Begin(graph, from, own, &corner.prev, &corner.next, behind);
+}
+
+void SightSweep::StartAtCorner(const CornerGraph& graph, Vec from, Vec prev, Vec next)
+{
+    Begin(graph, from, CornerGraph::kNoCorner, &prev, &next, nullptr);
+}
+
+void SightSweep::Begin(const CornerGraph& graph, Vec from, std::uint32_t own, const Vec* prev, const Vec* next,
+                       const Box* behind)
+{
+    m_graph = &graph;
+    m_from = from;
+    m_own = own;
+    m_hasOwn = own != CornerGraph::kNoCorner;
+    m_hasWedge = prev && next;
+    m_closed.fill(kOpen);
+    m_groupFar.fill(kOpen);
+    m_partial.fill(-1);
+    m_links.clear();
+    m_shadows.clear();
+    m_seenCorners.clear();
+    m_blockers.clear();
+    m_queue.clear();
+    m_step.clear();
+    m_focus = {from, 0.0, 1.0, 0.0};
+    const CellLists& cells = graph.CornerCells();
+    int level = 0;
+    std::int64_t size = 1;
+    while (((cells.Width() + size - 1) / size) * ((cells.Height() + size - 1) / size) > kTopSquares)
+    {
+        ++level;
+        size *= kSplit;
+    }
+    for (std::int64_t y = 0; y * size < cells.Height(); ++y)
+    {
+        for (std::int64_t x = 0; x * size < cells.Width(); ++x)
+        {
+            m_queue.push_back(Make(x, y, level));
+        }
+    }
+    std::make_heap(m_queue.begin(), m_queue.end(), ByBound);
+    if (m_hasWedge)
+    {
+        // No line of the corner may cut into its own obstacle: the directions into it and
+        // their opposites are closed from the start.
+        m_ownPrev = *prev - from;
+        m_ownNext = *next - from;
+        const std::int64_t turn = Cross(m_ownPrev, m_ownNext);
+        if (turn != 0)
+        {
+            double lo = SweepAngle(turn > 0 ? m_ownPrev : m_ownNext);
+            double hi = SweepAngle(turn > 0 ? m_ownNext : m_ownPrev);
+            if (hi < lo)
+            {
+                hi += 4.0;
+            }
+            Close(lo, hi, 0);
+            Close(lo + 2.0, hi + 2.0, 0);
+        }
+    }
+    double lo = 0.0;
+    double hi = 0.0;
+    if (behind && RangeOf(from, *behind, lo, hi))
+    {
+        Close(hi, lo + 4.0, 0);
+    }
+}
+
+void SightSweep::Seed(std::uint32_t obstacle)
+{
+    if (std::find(m_blockers.begin(), m_blockers.end(), obstacle) == m_blockers.end())
+    {
+        m_blockers.push_back(obstacle);
+        AddShadow(obstacle);
+    }
+}
+
+void SightSweep::KeepTurn(Vec along, int side)
+{
+    if (along == Vec{} || side == 0)
+    {
+        return;
+    }
+    // The directions clockwise of `along` (less than half a turn) have Cross(d, along) > 0.
+    const double a = SweepAngle(along);
+    if (side > 0)
+    {
+        Close(a + 2.0, a + 4.0, 0);
+    }
+    else
+    {
+        Close(a, a + 2.0, 0);
+    }
+}
+
+void SightSweep::SetFocus(const Focus& focus)
+{
+    m_focus = focus;
+    for (Pending& p : m_queue)
+    {
+        p = Make(p.x, p.y, p.level);
+    }
+    std::make_heap(m_queue.begin(), m_queue.end(), ByBound);
+}
+
+double SightSweep::NextBound() const
+{
+    return m_queue.empty() ? std::numeric_limits<double>::infinity() : m_queue.front().bound + m_focus.base;
+}
+
+SightSweep::Pending SightSweep::Make(std::int64_t x, std::int64_t y, int level) const
+{
+    Pending p{0.0, 0.0, x, y, level};
+    const Box box = BoxOf(p);
+    const auto gap = [](Vec v, const Box& b)
+    {
+        const double dx = double(std::clamp(v.x, b.minX, b.maxX) - v.x);
+        const double dy = double(std::clamp(v.y, b.minY, b.maxY) - v.y);
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    p.distance = gap(m_from, box);
+    p.bound = m_focus.near * p.distance + (m_focus.far > 0.0 ? m_focus.far * gap(m_focus.point, box) : 0.0);
+    return p;
+}
+
+Box SightSweep::BoxOf(const Pending& p) const
+{
+    const CellLists& cells = m_graph->CornerCells();
+    const std::int64_t span = std::int64_t(1) << (2 * p.level);
+    const std::int64_t column0 = p.x * span;
+    const std::int64_t row0 = p.y * span;
+    const std::int64_t columns = std::min(span, cells.Width() - column0);
+    const std::int64_t rows = std::min(span, cells.Height() - row0);
+    const Box lower = cells.CellBox(column0, row0);
+    const int shift = cells.Shift();
+    return {lower.minX, lower.minY, lower.minX + (columns << shift) - 1, lower.minY + (rows << shift) - 1};
+}
+
+void SightSweep::Advance(double limit)
+{
+    const double bound = limit - m_focus.base;
+    while (!m_queue.empty() && m_queue.front().bound <= bound)
+    {
+        std::pop_heap(m_queue.begin(), m_queue.end(), ByBound);
+        m_step.push_back(m_queue.back());
+        m_queue.pop_back();
+        std::push_heap(m_step.begin(), m_step.end(), ByDistance);
+    }
+    // The nearest first: shadows found there hide more of the rest.
+    while (!m_step.empty())
+    {
+        std::pop_heap(m_step.begin(), m_step.end(), ByDistance);
+        const Pending p = m_step.back();
+        m_step.pop_back();
+        Look(p, bound);
+    }
+}
+
+void SightSweep::Look(const Pending& p, double bound)
+{
+    const CellLists& cells = m_graph->CornerCells();
+    if (Hidden(BoxOf(p)))
+    {
+        return;
+    }
+    if (p.level == 0)
+    {
+        for (const CellCorner& corner : m_graph->CornersAt(p.x, p.y))
+        {
+            Candidate(corner);
+        }
+        return;
+    }
+    // The squares a level down; empty cells need no look.
+    const std::int64_t size = std::int64_t(1) << (2 * (p.level - 1));
+    for (std::int64_t y = p.y * kSplit; y < p.y * kSplit + kSplit && y * size < cells.Height(); ++y)
+    {
+        for (std::int64_t x = p.x * kSplit; x < p.x * kSplit + kSplit && x * size < cells.Width(); ++x)
+        {
+            if (p.level == 1 && m_graph->CornersAt(x, y).empty())
+            {
+                continue;
+            }
+            const Pending part = Make(x, y, p.level - 1);
+            if (part.bound <= bound)
+            {
+                m_step.push_back(part);
+                std::push_heap(m_step.begin(), m_step.end(), ByDistance);
+            }
+            else
+            {
+                m_queue.push_back(part);
+                std::push_heap(m_queue.begin(), m_queue.end(), ByBound);
+            }
+        }
+    }
+}
+
+void SightSweep::Candidate(const CellCorner& c)
+{
+    if (m_hasOwn && c.id == m_own)
+    {
+        return;
+    }
+    const Vec d{c.x - m_from.x, c.y - m_from.y};
+    if (d == Vec{})
+    {
+        // Another obstacle's corner on the same point: a way around both.
+        m_seenCorners.push_back(c.id);
+        return;
+    }
+    if ((m_hasWedge && SweepOpposite(Cross(d, m_ownPrev), Cross(d, m_ownNext))) ||
+        SweepOpposite(Cross(d, {c.prevX, c.prevY}), Cross(d, {c.nextX, c.nextY})) || Shadowed(d))
+    {
+        return;
+    }
+    const std::uint32_t blocker = m_graph->Blocker(m_from, {c.x, c.y});
+    if (blocker == CornerGraph::kNoObstacle)
+    {
+        m_seenCorners.push_back(c.id);
+        return;
+    }
+    if (std::find(m_blockers.begin(), m_blockers.end(), blocker) == m_blockers.end())
+    {
+        m_blockers.push_back(blocker);
+        AddShadow(blocker);
+    }
+}
+
+void SightSweep::AddShadow(std::uint32_t obstacle)
+{
+    const GraphObstacle& o = m_graph->ObstacleAt(obstacle);
+    if (!o.alive || InsideOrOn(*o.polygon, o.offset, m_from))
+    {
+        return;
+    }
+    // The point lies outside the convex obstacle, which so fills less than half a turn: one pass
+    // finds the vertices at both ends of it.
+    Vec first = o.polygon->points.front() + o.offset - m_from;
+    Vec last = first;
+    std::int64_t far2 = 0;
+    for (const Vec& v : o.polygon->points)
+    {
+        const Vec d = v + o.offset - m_from;
+        if (Cross(first, d) < 0)
+        {
+            first = d;
+        }
+        if (Cross(last, d) > 0)
+        {
+            last = d;
+        }
+        far2 = std::max(far2, Dot(d, d));
+    }
+    const auto id = std::uint32_t(m_shadows.size());
+    m_shadows.push_back({first, last, far2});
+    const double lo = SweepAngle(first);
+    double hi = SweepAngle(last);
+    if (hi < lo)
+    {
+        hi += 4.0;
+    }
+    constexpr double kWidth = 4.0 / kBuckets;
+    const int b0 = int(std::floor((lo - kAngleMargin) / kWidth));
+    const int b1 = int(std::floor((hi + kAngleMargin) / kWidth));
+    for (int b = b0; b <= b1; ++b)
+    {
+        const int bucket = SweepBucketIndex(b, kBuckets);
+        if (b * kWidth > lo + kAngleMargin && (b + 1) * kWidth < hi - kAngleMargin)
+        {
+            CloseBucket(bucket, far2);
+        }
+        else
+        {
+            m_links.push_back({id, m_partial[std::size_t(bucket)]});
+            m_partial[std::size_t(bucket)] = std::int32_t(m_links.size() - 1);
+        }
+    }
+    RegroupBuckets(b0, b1);
+}
+
+void SightSweep::Close(double lo, double hi, std::int64_t far2)
+{
+    constexpr double kWidth = 4.0 / kBuckets;
+    const int b0 = int(std::floor(lo / kWidth));
+    const int b1 = int(std::floor(hi / kWidth));
+    for (int b = b0; b <= b1; ++b)
+    {
+        if (b * kWidth > lo + kAngleMargin && (b + 1) * kWidth < hi - kAngleMargin)
+        {
+            CloseBucket(SweepBucketIndex(b, kBuckets), far2);
+        }
+    }
+    RegroupBuckets(b0, b1);
+}
+
+void SightSweep::CloseBucket(int bucket, std::int64_t far2)
+{
+    std::int64_t& closed = m_closed[std::size_t(bucket)];
+    closed = std::min(closed, far2);
+}
+
+void SightSweep::RegroupBuckets(int b0, int b1)
+{
+    if (b1 - b0 + 1 >= kBuckets)
+    {
+        b0 = 0;
+        b1 = kBuckets - 1;
+    }
+    for (int b = b0 - b0 % kGroup; b <= b1; b += kGroup)
+    {
+        const int group = SweepBucketIndex(b, kBuckets) / kGroup;
+        const auto begin = m_closed.begin() + group * kGroup;
+        m_groupFar[std::size_t(group)] = *std::max_element(begin, begin + kGroup);
+    }
+}
+
+bool SightSweep::Shadowed(Vec d) const
+{
+    constexpr double kScale = kBuckets / 4.0;
+    const int bucket = std::min(int(SweepAngle(d) * kScale), kBuckets - 1);
+    const std::int64_t d2 = Dot(d, d);
+    if (d2 > m_closed[std::size_t(bucket)])
+    {
+        return true;
+    }
+    for (std::int32_t link = m_partial[std::size_t(bucket)]; link >= 0; link = m_links[std::size_t(link)].next)
+    {
+        const Shadow& s = m_shadows[m_links[std::size_t(link)].shadow];
+        if (d2 > s.far2 && Cross(s.first, d) > 0 && Cross(d, s.last) > 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SightSweep::SectorsOf(Vec d, int& first, int& last)
+{
+    constexpr double kScale = kSectors / 4.0;
+    const double a = SweepAngle(d);
+    first = int(std::floor((a - kAngleMargin) * kScale));
+    last = int(std::floor((a + kAngleMargin) * kScale));
+    if (first < 0)
+    {
+        first += kSectors;
+        last += kSectors;
+    }
+}
+
+bool SightSweep::SectorsOf(Vec from, const Box& box, int& first, int& last)
+{
+    double lo = 0.0;
+    double hi = 0.0;
+    if (!RangeOf(from, box, lo, hi))
+    {
+        return false;
+    }
+    constexpr double kScale = kSectors / 4.0;
+    first = int(std::floor((lo - kAngleMargin) * kScale));
+    last = int(std::floor((hi + kAngleMargin) * kScale));
+    if (first < 0)
+    {
+        first += kSectors;
+        last += kSectors;
+    }
+    return true;
+}
+
+bool SightSweep::RangeOf(Vec from, const Box& box, double& lo, double& hi)
+{
+    if (box.Contains(from))
+    {
+        return false;
+    }
+    double a[4] = {SweepAngle(double(box.minX - from.x), double(box.minY - from.y)),
+                   SweepAngle(double(box.maxX - from.x), double(box.minY - from.y)),
+                   SweepAngle(double(box.minX - from.x), double(box.maxY - from.y)),
+                   SweepAngle(double(box.maxX - from.x), double(box.maxY - from.y))};
+    // The box fills less than half a turn; across +x its angles wrap.
+    constexpr double kHalf = 2.0 - 1e-6;
+    lo = *std::min_element(a, a + 4);
+    hi = *std::max_element(a, a + 4);
+    if (hi - lo < kHalf)
+    {
+        return true;
+    }
+    for (double& v : a)
+    {
+        v = v < 2.0 ? v + 4.0 : v;
+    }
+    lo = *std::min_element(a, a + 4);
+    hi = *std::max_element(a, a + 4);
+    return hi - lo < kHalf;
+}
+
+bool SightSweep::Hidden(const Box& box) const
+{
+    double lo = 0.0;
+    double hi = 0.0;
+    if (!RangeOf(m_from, box, lo, hi))
+    {
+        return false;
+    }
+    const std::int64_t nx = std::clamp(m_from.x, box.minX, box.maxX) - m_from.x;
+    const std::int64_t ny = std::clamp(m_from.y, box.minY, box.maxY) - m_from.y;
+    const std::int64_t near2 = nx * nx + ny * ny;
+    constexpr double kScale = kBuckets / 4.0;
+    const int b0 = int(std::floor((lo - kAngleMargin) * kScale));
+    const int b1 = int(std::floor((hi + kAngleMargin) * kScale));
+    for (int b = b0; b <= b1; ++b)
+    {
+        const int bucket = SweepBucketIndex(b, kBuckets);
+        if (bucket % kGroup == 0 && b + kGroup - 1 <= b1)
+        {
+            if (m_groupFar[std::size_t(bucket / kGroup)] >= near2)
+            {
+                return false;
+            }
+            b += kGroup - 1;
+            continue;
+        }
+        if (m_closed[std::size_t(bucket)] >= near2)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace pathfinding

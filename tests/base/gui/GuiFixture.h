@@ -1,0 +1,46 @@
+#pragma once
+// A GUI on a screen of 800 x 600 pixels with a fresh manager: the host interface is a test one,
+// the queued events are read back from the manager, the mouse and held keys go through the event
+// system. Every singleton made meanwhile is destroyed afterwards.
+#include "base/gui/Component.h"
+#include "base/gui/Container.h"
+#include "base/gui/GuiApplication.h"
+#include "base/gui/Manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class TestScreen : public gui::IGuiApplication
+{
+public:
+    std::int32_t GetScreenWidth() const override { return width; }
+    std::int32_t GetScreenHeight() const override { return height; }
+    std::vector<std::wstring> GetLayoutFolders() const override { return {}; }
+    std::vector<std::wstring> GetTextureFolders() const override { return {}; }
+
+    std::int32_t width = 800;
+    std::int32_t height = 600;
+};
+
+class GuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    gui::Manager* Gui() const { return gui::GUIMANAGER(); }
+    // The queued events of one component (all when null), in queue order; the queue is emptied.
+    std::vector<gui::GuiEventId> TakeEvents(const gui::Component* component = nullptr);
+    // The event system's mouse position.
+    void MoveMouse(std::int32_t x, std::int32_t y);
+    void PressKey(std::int32_t key);
+    void ReleaseKey(std::int32_t key);
+
+    TestScreen screen;
+
+private:
+    float m_time = 0.0f;
+};

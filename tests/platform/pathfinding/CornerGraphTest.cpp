@@ -1,0 +1,337 @@
+// An obstacle group keeps, per moving shape, the corners of its members and what each corner sees,
+// and mends that knowledge when members come, go and move. Paths over the mended knowledge must be
+// as short as a brute-force search over the changed obstacles finds them, and what a corner or a
+// point sees must be what every line tested one by one shows.
+#include "PathTestWorld.h"
+
+#include "platform/pathfinding/CornerGraph.h"
+#include "platform/pathfinding/ObstacleGroupImpl.h"
+#include "platform/pathfinding/ShapeImpl.h"
+#include "platform/pathfinding/SightSweep.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+#include <string>
+
+using namespace pathtest;
+using pathfinding::CornerGraph;
+using pathfinding::SightSweep;
+
+namespace
+{
+constexpr int kGraphMeshSize = 2000;
+
+// Rectangles in one obstacle group (and a few agents placed in the context directly) with a
+// brute-force oracle over whatever they are now.
+class GroupScene
+{
+public:
+    GroupScene()
+    {
+        mesh = SquareMesh(kGraphMeshSize);
+        moving = SquareShape(8);
+        mesh->prepareCollision(moving, nullptr);
+        mesh->preparePaths(moving, nullptr);
+        context = mesh->newContext();
+        group = mesh->createObstacleGroup();
+        context->attachGroup(group);
+        groups.push_back(group);
+    }
+    ~GroupScene() { Root()->releaseEverything(); }
+
+    iAgent* Add(int x, int y, int hx, int hy, bool inGroup = true)
+    {
+        const std::int32_t outline[8] = {-hx, -hy, -hx, hy, hx, hy, hx, -hy};
+        iAgentShape* shape = Root()->newShape(4, outline);
+        iAgent* agent = mesh->placeAgent(shape, At(x, y));
+        shape->release(); // the agent keeps it
+        if (inGroup)
+        {
+            group->insertAgent(agent);
+        }
+        else
+        {
+            context->insertAgent(agent);
+        }
+        outlines.push_back({agent, {{-hx, -hy}, {-hx, hy}, {hx, hy}, {hx, -hy}}});
+        return agent;
+    }
+    void Release(iAgent* agent)
+    {
+        std::erase_if(outlines, [&](const Outline& o) { return o.agent == agent; });
+        agent->release();
+    }
+    cPosition At(int x, int y) const { return mesh->positionFor3DPoint(x, y, 1000); }
+
+    Oracle MakeOracle() const
+    {
+        std::vector<PlacedObstacle> placed;
+        for (const Outline& o : outlines)
+        {
+            const bool grouped = std::any_of(groups.begin(), groups.end(),
+                                             [&](const iObstacleGroup* g) { return g->includes(o.agent); });
+            if (grouped || context->includes(o.agent))
+            {
+                const cPosition at = o.agent->getPosition();
+                placed.push_back({o.points, {at.x, at.y}});
+            }
+        }
+        return Oracle(kGraphMeshSize, ShapePoints(moving), placed);
+    }
+
+    Vec FreePoint(std::mt19937& rng, const Oracle& oracle) const
+    {
+        std::uniform_int_distribution<int> coord(0, kGraphMeshSize);
+        for (;;)
+        {
+            const Vec p{coord(rng), coord(rng)};
+            if (oracle.PointFree(p))
+            {
+                return p;
+            }
+        }
+    }
+
+    // Trips between free points: those of the last check whose ends are still free (their
+    // corners have looked already), and new ones.
+    void ExpectShortest(std::mt19937& rng, const std::string& what)
+    {
+        const Oracle oracle = MakeOracle();
+        std::erase_if(trips, [&](const auto& t) { return !oracle.PointFree(t.first) || !oracle.PointFree(t.second); });
+        while (trips.size() < 14)
+        {
+            trips.emplace_back(FreePoint(rng, oracle), FreePoint(rng, oracle));
+        }
+        int reached = 0;
+        for (const auto& [a, b] : trips)
+        {
+            const cPosition from = At(int(a.x), int(a.y));
+            const cPosition to = At(int(b.x), int(b.y));
+            iMeshPath* path = mesh->findShortestPath(moving, context, from, to, nullptr);
+            ASSERT_NE(path, nullptr) << what;
+            for (int i = 1; i < path->size(); ++i)
+            {
+                const cPosition p = path->pointAt(i - 1);
+                const cPosition q = path->pointAt(i);
+                ASSERT_TRUE(oracle.SegmentFree({p.x, p.y}, {q.x, q.y})) << what << ", segment " << i;
+            }
+            const double best = oracle.ShortestDistance(a, b);
+            const cPosition end = path->pointAt(path->size() - 1);
+            if (best >= 0.0)
+            {
+                ++reached;
+                EXPECT_TRUE(end.x == to.x && end.y == to.y) << what;
+                EXPECT_NEAR(PathLength(path), best, 1e-6)
+                    << what << ": " << a.x << "," << a.y << " -> " << b.x << "," << b.y;
+            }
+            else
+            {
+                EXPECT_FALSE(end.x == to.x && end.y == to.y) << what;
+            }
+            path->release();
+        }
+        EXPECT_GT(reached, 8) << what;
+    }
+
+    struct Outline
+    {
+        iAgent* agent;
+        std::vector<Vec> points;
+    };
+    iMesh* mesh = nullptr;
+    iAgentShape* moving = nullptr;
+    iQueryContext* context = nullptr;
+    iObstacleGroup* group = nullptr;
+    std::vector<iObstacleGroup*> groups;
+    std::vector<Outline> outlines;
+    std::vector<std::pair<Vec, Vec>> trips;
+};
+
+// The corners the graph holds, the brute-force way: every live corner whose line from p touches
+// both ends' obstacles without cutting into them and is free in the oracle.
+std::set<std::uint32_t> SeenByHand(const CornerGraph& graph, const Oracle& oracle, Vec p, std::uint32_t own)
+{
+    const auto cuts = [](Vec d, Vec at, Vec prev, Vec next)
+    {
+        const std::int64_t a = Cross(d, prev - at);
+        const std::int64_t b = Cross(d, next - at);
+        return (a > 0 && b < 0) || (a < 0 && b > 0);
+    };
+    std::set<std::uint32_t> seen;
+    for (std::uint32_t c = 0; c < graph.CornerCount(); ++c)
+    {
+        if (c == own || !graph.Live(c))
+        {
+            continue;
+        }
+        const pathfinding::GraphCorner& corner = graph.Corner(c);
+        const Vec d = corner.p - p;
+        if (own != CornerGraph::kNoCorner)
+        {
+            const pathfinding::GraphCorner& from = graph.Corner(own);
+            if (cuts(d, p, from.prev, from.next))
+            {
+                continue;
+            }
+        }
+        if (!cuts(d, corner.p, corner.prev, corner.next) && oracle.SegmentFree(p, corner.p))
+        {
+            seen.insert(c);
+        }
+    }
+    return seen;
+}
+} // namespace
+
+TEST(CornerGraph, PathsStayShortestAsMembersComeGoAndMove)
+{
+    GroupScene scene;
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> coord(150, kGraphMeshSize - 150);
+    std::uniform_int_distribution<int> half(15, 90);
+    std::vector<iAgent*> members;
+    for (int i = 0; i < 36; ++i)
+    {
+        members.push_back(scene.Add(coord(rng), coord(rng), half(rng), half(rng)));
+    }
+    // Two agents straight in the context: the search learns them on its own.
+    scene.Add(700, 1300, 40, 25, false);
+    scene.Add(1300, 600, 25, 40, false);
+    scene.ExpectShortest(rng, "first");
+
+    // A wall across the middle with a gap, its pieces overlapping (corners covered).
+    std::vector<iAgent*> wall;
+    for (int x = 100; x <= 1900; x += 120)
+    {
+        if (x != 940)
+        {
+            wall.push_back(scene.Add(x, 1000, 75, 20));
+        }
+    }
+    scene.ExpectShortest(rng, "wall inserted");
+
+    // The gap closes: a member moves into it, onto the wall's pieces.
+    scene.group->getAgent(0)->moveTo(scene.At(940, 1010));
+    scene.ExpectShortest(rng, "gap closed by a move");
+
+    // Pieces of the wall go: ways open where the graph saw none.
+    for (std::size_t i = 2; i < wall.size(); i += 4)
+    {
+        scene.group->eraseAgent(wall[i]);
+    }
+    scene.ExpectShortest(rng, "pieces erased");
+
+    // Members move away from where they covered others, some only a step, one back and forth.
+    for (std::size_t i = 1; i < wall.size(); i += 3)
+    {
+        const cPosition at = wall[i]->getPosition();
+        wall[i]->moveTo(scene.At(at.x + 7, at.y + 45));
+    }
+    const cPosition back = members[5]->getPosition();
+    members[5]->moveTo(scene.At(back.x + 300, back.y));
+    members[5]->moveTo(back);
+    scene.ExpectShortest(rng, "members moved");
+
+    // An erased piece comes back, another member goes for good (its shape goes with it).
+    scene.group->insertAgent(wall[2]);
+    scene.Release(members[7]);
+    scene.ExpectShortest(rng, "piece back, member released");
+
+    // Many changes at once.
+    for (std::size_t i = 8; i < 20; ++i)
+    {
+        const cPosition at = members[i]->getPosition();
+        members[i]->moveTo(scene.At(std::clamp(at.x + 61, 100, 1900), std::clamp(at.y - 37, 100, 1900)));
+    }
+    scene.ExpectShortest(rng, "many moved");
+}
+
+TEST(CornerGraph, CornersAndPointsSeeWhatEveryLineShows)
+{
+    GroupScene scene;
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> coord(150, kGraphMeshSize - 150);
+    std::uniform_int_distribution<int> half(10, 70);
+    for (int i = 0; i < 45; ++i)
+    {
+        scene.Add(coord(rng), coord(rng), half(rng), half(rng));
+    }
+    CornerGraph& graph = pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving));
+    const Oracle oracle = scene.MakeOracle();
+    SightSweep sweep;
+    int corners = 0;
+    for (std::uint32_t c = 0; c < graph.CornerCount(); c += 3)
+    {
+        if (!graph.Live(c))
+        {
+            continue;
+        }
+        ++corners;
+        const Vec p = graph.Corner(c).p;
+        const std::set<std::uint32_t> expected = SeenByHand(graph, oracle, p, c);
+        sweep.Start(graph, p, c);
+        sweep.Finish();
+        EXPECT_EQ(std::set<std::uint32_t>(sweep.Seen().begin(), sweep.Seen().end()), expected) << "corner " << c;
+        const auto& neighbours = graph.Neighbours(c);
+        std::set<std::uint32_t> live;
+        for (const std::uint32_t n : neighbours)
+        {
+            if (graph.Live(n))
+            {
+                live.insert(n);
+            }
+        }
+        EXPECT_EQ(live, expected) << "neighbours of corner " << c;
+    }
+    EXPECT_GT(corners, 20);
+    // From bare points, walked only as far as a bound: every corner within the bound is seen.
+    for (int k = 0; k < 25; ++k)
+    {
+        const Vec p = scene.FreePoint(rng, oracle);
+        const Vec focus = scene.FreePoint(rng, oracle);
+        const double limit = Length(focus - p) * 1.2;
+        sweep.Start(graph, p, CornerGraph::kNoCorner);
+        sweep.SetFocus({focus, 0.0, 1.0, 1.0});
+        sweep.Advance(limit);
+        const std::set<std::uint32_t> seen(sweep.Seen().begin(), sweep.Seen().end());
+        for (const std::uint32_t c : SeenByHand(graph, oracle, p, CornerGraph::kNoCorner))
+        {
+            const Vec q = graph.Corner(c).p;
+            if (Length(q - p) + Length(focus - q) <= limit)
+            {
+                EXPECT_TRUE(seen.count(c)) << "point " << p.x << "," << p.y << " corner " << c;
+            }
+        }
+        sweep.Finish();
+        EXPECT_EQ(std::set<std::uint32_t>(sweep.Seen().begin(), sweep.Seen().end()),
+                  SeenByHand(graph, oracle, p, CornerGraph::kNoCorner));
+    }
+}
+
+TEST(CornerGraph, TheLargestGroupCarriesTheGraphAndTheOthersAreLearnt)
+{
+    GroupScene scene;
+    iObstacleGroup* second = scene.mesh->createObstacleGroup();
+    scene.context->attachGroup(second);
+    scene.groups.push_back(second);
+    std::mt19937 rng(23);
+    std::uniform_int_distribution<int> coord(150, kGraphMeshSize - 150);
+    std::uniform_int_distribution<int> half(15, 80);
+    for (int i = 0; i < 30; ++i)
+    {
+        iAgent* agent = scene.Add(coord(rng), coord(rng), half(rng), half(rng));
+        if (i % 3 == 0)
+        {
+            scene.group->eraseAgent(agent);
+            second->insertAgent(agent);
+        }
+    }
+    scene.ExpectShortest(rng, "two groups");
+    // The smaller group changes: nothing the graph holds, but paths follow.
+    second->getAgent(0)->moveTo(scene.At(1000, 1000));
+    scene.ExpectShortest(rng, "second group moved");
+}
