@@ -241,7 +241,9 @@ bool TerrainImpl::GetHeightAt(NiPoint3* normal, float x, float y, float& height)
     height = kRayStartHeight - t;
     if (normal)
     {
-        *normal = -n;
+        // -n faces up for three of the four triangles; the upper one of a turned cell winds the
+        // other way, and its normal must face up all the same.
+        *normal = n.z < 0.0f ? -n : n;
     }
     return true;
 }
