@@ -17,7 +17,7 @@ public:
         {
             m_fraction = 0.0f;
             m_time += m_step;
-            if constexpr (requires(Owner& owner) { owner.IntegrateStep(); })
+            if constexpr (requires(Owner & owner) { owner.IntegrateStep(); })
             {
                 static_cast<Owner*>(this)->IntegrateStep();
             }

@@ -45,8 +45,7 @@ constexpr ToolName kTerraformToolNames[] = {
     {L"plateautoolcstm", TerraformToolKind::kPlateauCustom, L"plateau", BrushDefault::DefaultHeight100},
     {L"smooth", TerraformToolKind::kSmooth, L"relax", BrushDefault::Relaxation2},
     {L"plateaustepupplane", TerraformToolKind::kPlateauStepUpPlane, L"plateaustepupplane", BrushDefault::None},
-    {L"plateaustepdownplane", TerraformToolKind::kPlateauStepDownPlane, L"plateaustepdownplane",
-     BrushDefault::None},
+    {L"plateaustepdownplane", TerraformToolKind::kPlateauStepDownPlane, L"plateaustepdownplane", BrushDefault::None},
     {L"plateaulevel", TerraformToolKind::kPlateauLevel, L"plateaulevel", BrushDefault::None},
 };
 

@@ -48,16 +48,16 @@ struct TerraformBrush
     // and surfaces below 4 become 4.
     void SetPaintSurface(std::uint32_t index);
 
-    std::int32_t surface = 0;     // ground surface painted by kPaint
+    std::int32_t surface = 0; // ground surface painted by kPaint
     std::int32_t kind = TerraformToolKind::kRaise;
     float strength = 10.0f;
-    float relaxation = 3.0f;      // smoothing strength
-    float paintAmount = 0.0f;     // value painted by kPaintAmount
-    float centerX = 1.0f;         // world position of the centre
+    float relaxation = 3.0f;  // smoothing strength
+    float paintAmount = 0.0f; // value painted by kPaintAmount
+    float centerX = 1.0f;     // world position of the centre
     float centerY = 1.0f;
-    float radiusX = 50.0f;        // world radius; a rectangle's half sizes along its own axes
-    float radiusY = 50.0f;        // (a circle uses radiusX only)
-    float maxRadiusX = 1000.0f;   // the largest radius the tool allows
+    float radiusX = 50.0f;      // world radius; a rectangle's half sizes along its own axes
+    float radiusY = 50.0f;      // (a circle uses radiusX only)
+    float maxRadiusX = 1000.0f; // the largest radius the tool allows
     float maxRadiusY = 1000.0f;
     float angle = 0.0f;           // radians, rotation of a rectangle
     float brushSize = 100.0f;     // choosing a tool sets both radii to twice this

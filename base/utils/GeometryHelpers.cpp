@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-
 float ApproxPolarAngle(float a, float b)
 {
     const float x = b;

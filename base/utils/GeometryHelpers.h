@@ -12,8 +12,7 @@ float ApproxPolarAngle(float a, float b);
 // The heading from b to a; two equal points give 3 pi/2.
 float HeadingAngle(const NiPoint3& a, const NiPoint3& b);
 // out = base + R(angle about Z) * offset.
-void RotateOffsetAroundZ(NiPoint3& out, const NiPoint3& base, float angle,
-                         const NiPoint3& offset);
+void RotateOffsetAroundZ(NiPoint3& out, const NiPoint3& base, float angle, const NiPoint3& offset);
 // Halfway between two headings along the shorter arc.
 float MidAngle(float a, float b);
 // Elevation of the up direction perpendicular to v after rolling it about v by the angle.
@@ -22,8 +21,7 @@ float DotProduct(const NiPoint3& a, const NiPoint3& b);
 // arcsin clamped to [-pi/2, pi/2]; not a number gives pi/2.
 float ClampedArcSine(float x);
 // Intersects the line p + t d with the plane n . x = c; false (out untouched) when parallel.
-bool IntersectLinePlane(const NiPoint3& d, const NiPoint3& n, float c, const NiPoint3& p,
-                        NiPoint3& out);
+bool IntersectLinePlane(const NiPoint3& d, const NiPoint3& n, float c, const NiPoint3& p, NiPoint3& out);
 
 // The cell partition system's cell index of a ground position, -1 outside the grid; the cell
 // partition system answers through UtilsHooks (until it does, every position is outside).

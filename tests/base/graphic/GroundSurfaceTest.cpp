@@ -141,8 +141,8 @@ TEST_F(GroundSurfaceTest, TheBundledTableHoldsTheFixedIndices)
     ASSERT_EQ(table->GetSurfaceCount(), 25u);
     EXPECT_EQ(CountSurfaceDebug(L"Ground surface table holds"), 0);
     const std::pair<std::uint32_t, const wchar_t*> fixed[] = {
-        {0, L"rocksoutheast"}, {1, L"rockeast"}, {2, L"rocknortheast"}, {3, L"rocknorth"}, {4, L"snow"},
-        {5, L"earth"},         {7, L"lawn"},     {8, L"pathgravel"},    {9, L"pathsand"},  {10, L"pathstone"},
+        {0, L"rocksoutheast"}, {1, L"rockeast"},  {2, L"rocknortheast"}, {3, L"rocknorth"}, {4, L"snow"},
+        {5, L"earth"},         {7, L"lawn"},      {8, L"pathgravel"},    {9, L"pathsand"},  {10, L"pathstone"},
         {11, L"mud"},          {15, L"wetearth"}, {24, L"pathcobble"}};
     for (const auto& [index, name] : fixed)
     {

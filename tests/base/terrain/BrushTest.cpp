@@ -17,8 +17,7 @@ namespace
 constexpr float kBrushPi = 3.14159265358979f;
 
 // What the brush covers by the geometric rule alone, over every point of the grid.
-std::map<std::int32_t, float> BruteForceFootprint(TerrainImpl* terrain, std::uint32_t mask, bool all,
-                                                  bool respectFlags)
+std::map<std::int32_t, float> BruteForceFootprint(TerrainImpl* terrain, std::uint32_t mask, bool all, bool respectFlags)
 {
     const TerraformBrush& b = terrain->brush;
     const std::int32_t n = terrain->GetNumGridPoints();
@@ -169,8 +168,8 @@ TEST_F(TerrainFixture, ToolNamesChooseKindsDefaultsAndSettings)
 TEST_F(TerrainFixture, PaintSurfacesStayInsideTheTable)
 {
     TerraformBrush brush;
-    const std::pair<std::uint32_t, std::int32_t> cases[] = {{0, 4}, {2, 4}, {4, 4}, {6, 6}, {11, 11}, {12, 11},
-                                                            {0xFFFFFFFFu, 11}};
+    const std::pair<std::uint32_t, std::int32_t> cases[] = {{0, 4},   {2, 4},   {4, 4},           {6, 6},
+                                                            {11, 11}, {12, 11}, {0xFFFFFFFFu, 11}};
     for (const auto& [index, expected] : cases)
     {
         brush.kind = 0;

@@ -114,9 +114,9 @@ TEST_F(CellPartitionTest, CellIndicesFloorPositionsAndNeedATerrain)
         float x, y;
         std::int32_t expected;
     };
-    const Case cases[] = {{-5.0f, -5.0f, -1}, {-0.5f, 10.0f, -1}, {0.0f, 0.0f, 0},      {999.9f, 0.0f, 9},
-                          {1000.0f, 0.0f, -1}, {250.0f, 370.0f, 35}, {nan, 10.0f, -1},    {1e30f, 5.0f, -1},
-                          {5.0f, -1e30f, -1}};
+    const Case cases[] = {{-5.0f, -5.0f, -1}, {-0.5f, 10.0f, -1},  {0.0f, 0.0f, 0},
+                          {999.9f, 0.0f, 9},  {1000.0f, 0.0f, -1}, {250.0f, 370.0f, 35},
+                          {nan, 10.0f, -1},   {1e30f, 5.0f, -1},   {5.0f, -1e30f, -1}};
     for (const Case& c : cases)
     {
         EXPECT_EQ(partition->GetCellIndex(c.x, c.y), c.expected) << c.x << "," << c.y;

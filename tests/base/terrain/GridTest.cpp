@@ -24,9 +24,9 @@ TEST(IAPGrid2D, IndexOfInGridPointAndCellMode)
         int expected;
     };
     const Case cases[] = {
-        {0, 0, false, 0},   {4, 0, false, 4},   {4, 0, true, -1},   {3, 3, true, 18}, {4, 4, false, 24},
-        {4, 4, true, -1},   {-1, 0, false, -1}, {0, -1, true, -1},  {5, 0, false, -1}, {0, 5, false, -1},
-        {2, 1, false, 7},   {0, 4, true, -1},   {0, 3, true, 15},
+        {0, 0, false, 0}, {4, 0, false, 4},   {4, 0, true, -1},  {3, 3, true, 18},  {4, 4, false, 24},
+        {4, 4, true, -1}, {-1, 0, false, -1}, {0, -1, true, -1}, {5, 0, false, -1}, {0, 5, false, -1},
+        {2, 1, false, 7}, {0, 4, true, -1},   {0, 3, true, 15},
     };
     for (const Case& c : cases)
     {

@@ -34,8 +34,8 @@ TEST_F(TerrainFixture, NormalsOfPlanesAreExactEverywhereButTheUnwrittenCorner)
         grid.Init(n, 0.0f, false, size, 0.7f);
         TiltGrid(grid, n, size, plane[0], plane[1]);
         grid.ComputeNormals();
-        const NiPoint3 exact = NiPoint3(-plane[0], -plane[1], 1.0f) * (1.0f / std::sqrt(plane[0] * plane[0] +
-                                                                                      plane[1] * plane[1] + 1.0f));
+        const NiPoint3 exact =
+            NiPoint3(-plane[0], -plane[1], 1.0f) * (1.0f / std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + 1.0f));
         for (std::int32_t i = 0; i < n * n - 1; ++i)
         {
             const NiPoint3& normal = grid.Normals()[i];
@@ -60,10 +60,10 @@ TEST_F(TerrainFixture, TheLongerDiagonalSplitsACellAndTheSteeperTriangleWins)
         bool alongP0P3;
     };
     const Case cases[] = {
-        {0.0f, 60.0f, 60.0f, 0.0f, true},  // equal diagonals: P0-P3
-        {0.0f, 0.0f, 0.0f, 80.0f, true},   // P3 raised lengthens P0-P3
-        {0.0f, 80.0f, 0.0f, 0.0f, false},  // P1 raised lengthens P1-P2
-        {50.0f, 0.0f, 0.0f, 0.0f, true},   // P0 raised
+        {0.0f, 60.0f, 60.0f, 0.0f, true}, // equal diagonals: P0-P3
+        {0.0f, 0.0f, 0.0f, 80.0f, true},  // P3 raised lengthens P0-P3
+        {0.0f, 80.0f, 0.0f, 0.0f, false}, // P1 raised lengthens P1-P2
+        {50.0f, 0.0f, 0.0f, 0.0f, true},  // P0 raised
     };
     for (const Case& c : cases)
     {

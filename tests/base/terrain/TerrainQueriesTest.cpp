@@ -111,8 +111,8 @@ TEST_F(TerrainFixture, HeightsOfATiltedPlaneAreExactForBothDiagonals)
     TerrainImpl* terrain = MakeTerrain(2, 5, 100.0f, 1); // S = 800
     auto plane = [](float x, float y) { return 0.3f * x - 0.2f * y + 50.0f; };
     ShapeGround(terrain, plane);
-    const float points[][2] = {{0, 0}, {100, 300}, {123.4f, 456.7f}, {799.0f, 1.0f}, {350, 351}, {800, 800},
-                               {800, 420}};
+    const float points[][2] = {{0, 0},     {100, 300}, {123.4f, 456.7f}, {799.0f, 1.0f},
+                               {350, 351}, {800, 800}, {800, 420}};
     const NiPoint3 up = NiPoint3(-0.3f, 0.2f, 1.0f) * (1.0f / std::sqrt(0.09f + 0.04f + 1.0f));
     for (bool turned : {false, true})
     {
@@ -156,8 +156,8 @@ TEST_F(TerrainFixture, TheViewersDiagonalChoosesTheTriangle)
         ShapeGround(terrain,
                     [&](float x, float y)
                     {
-                        const bool raised = resolution == 1 ? (x == 300.0f && y == 400.0f)
-                                                            : (x == 200.0f && y == 200.0f);
+                        const bool raised =
+                            resolution == 1 ? (x == 300.0f && y == 400.0f) : (x == 200.0f && y == 200.0f);
                         return raised ? 60.0f : 0.0f;
                     });
         const float x0 = static_cast<float>(rc) * step;
