@@ -163,12 +163,48 @@ public:
         SetULongListChanged(key);
     }
 
+    // The operators of object operations and quest commands (ObjectOperator codes), each in the
+    // arithmetic of the variable's own type: integers wrap, integer division truncates toward zero
+    // (signed or unsigned as the type is), floating values follow IEEE. An integer division by 0,
+    // or of the most negative value by -1, is refused with a console line and leaves the variable.
+    // The changed flag is left as it is. ApplyOperator: add, subtract, multiply, divide or set the
+    // single variable of the operand's type; false when the object lacks it (no log) or for any
+    // other code (logged).
+    bool ApplyOperator(KeyId key, std::int8_t operand, std::uint8_t code);
+    bool ApplyOperator(KeyId key, std::uint8_t operand, std::uint8_t code);
+    bool ApplyOperator(KeyId key, std::int16_t operand, std::uint8_t code);
+    bool ApplyOperator(KeyId key, std::uint16_t operand, std::uint8_t code);
+    bool ApplyOperator(KeyId key, std::int32_t operand, std::uint8_t code);
+    bool ApplyOperator(KeyId key, std::uint32_t operand, std::uint8_t code);
+    bool ApplyOperator(KeyId key, std::int64_t operand, std::uint8_t code);
+    bool ApplyOperator(KeyId key, float operand, std::uint8_t code);
+    bool ApplyOperator(KeyId key, double operand, std::uint8_t code);
+    // Append to, erase the first element equal to the operand from, or clear (storage released)
+    // the list variable of the element's type; false when the object lacks it (the accessor's
+    // missing-variable line), when nothing equal is there to erase, or for any other code (logged).
+    bool ApplyListOperator(KeyId key, std::int8_t element, std::uint8_t code);
+    bool ApplyListOperator(KeyId key, std::uint8_t element, std::uint8_t code);
+    bool ApplyListOperator(KeyId key, std::int16_t element, std::uint8_t code);
+    bool ApplyListOperator(KeyId key, std::uint16_t element, std::uint8_t code);
+    bool ApplyListOperator(KeyId key, std::int32_t element, std::uint8_t code);
+    bool ApplyListOperator(KeyId key, std::uint32_t element, std::uint8_t code);
+    bool ApplyListOperator(KeyId key, std::int64_t element, std::uint8_t code);
+    bool ApplyListOperator(KeyId key, float element, std::uint8_t code);
+    bool ApplyListOperator(KeyId key, double element, std::uint8_t code);
+    bool ApplyListOperator(KeyId key, const std::string& element, std::uint8_t code);
+    bool ApplyListOperator(KeyId key, const std::wstring& element, std::uint8_t code);
+
     // Bytes estimated for the memory report: the object, every variable's key, flag and value,
     // text lengths, the room reserved by lists, and the changed-key set.
     std::uint32_t EstimateMemoryUsage() const;
 
-    // The current path (owned); the old one is destroyed through its own operation.
+    // The current path (owned); the old one is destroyed through its own operation. Neither
+    // touches pathChanged.
     void SetPath(PathFindingObject* path);
+    void ClearPath()
+    {
+        SetPath(nullptr);
+    }
     PathFindingObject* GetPath() const
     {
         return pathHandles[3];
@@ -186,6 +222,7 @@ public:
     std::int32_t systemWord = -1;       // reserved for other subsystems
     float systemFloat = 0.0f;           // reserved for other subsystems
     std::uint8_t navigationChanged = 0; // set by the navigation, cleared after synchronising
+    bool pathChanged = false;           // set when a received path replaced the current one
     // Collision agent and obstacle objects (0-2) and the current path (3); owned.
     PathFindingObject* pathHandles[4] = {nullptr, nullptr, nullptr, nullptr};
     Vec3f boundingCentre;

@@ -1,11 +1,12 @@
 #include "base/GameObject/VariableTypeName.h"
 
-#include <sstream>
+#include "base/GameObject/ValueText.h"
 
 namespace
 {
-// In map order. The types outside the data store's vocabulary carry the name the run-time type
-// information of the original platform gives them.
+// In map order, byte for byte: "datatypes.ini" names parameter types by these words. The types
+// outside the data store's own vocabulary carry the name the run-time type information of the
+// original platform gave them, which no compiler here reproduces, so the table is fixed.
 constexpr const char* kTypeNames[kVariableMapCount] = {
     "long",
     "short",
@@ -21,12 +22,12 @@ constexpr const char* kTypeNames[kVariableMapCount] = {
     "__int64",
     "vec3float",
     "int",
-    "AnimCode",
-    "NeedCode",
+    "enum AnimCode",
+    "enum NeedCode",
     "color3",
     "color4",
     "Matrix3x3",
-    "cPosition",
+    "class cPosition",
     "long_vector",
     "short_vector",
     "char_vector",
@@ -38,11 +39,11 @@ constexpr const char* kTypeNames[kVariableMapCount] = {
     "string_vector",
     "wstring_vector",
     "bool_vector",
-    "__int64_vector",
-    "int_vector",
-    "AnimCode_vector",
-    "NeedCode_vector",
-    "cPosition_vector",
+    "class STDvector<__int64>",
+    "class STDvector<int>",
+    "class STDvector<enum AnimCode>",
+    "class STDvector<enum NeedCode>",
+    "class STDvector<class cPosition>",
 };
 } // namespace
 
@@ -54,11 +55,5 @@ const char* VariableTypeName(VariableMap map)
 
 float ParseFloatText(const std::wstring& text)
 {
-    std::wistringstream stream(text);
-    float value = 0.0f;
-    if (!(stream >> value))
-    {
-        return 0.0f;
-    }
-    return value;
+    return FromWString<VariableMap::Float>(text);
 }

@@ -31,12 +31,17 @@ VariableValue<M> Get(const char* name, const DataObjectRef& ref, bool* found, co
         }
         return *value;
     }
-    flag = DATA()->AddParameter<M>(fallback, name, ref.GetObjectName(), ref.GetFolder());
+    flag = DATA()->SetParameter<M>(fallback, name, ref.GetObjectName(), ref.GetFolder());
     if (!flag)
     {
         LogDebugFormat(LOGSOURCE(), L"Failed to create config file \"#\"!", ref.GetObjectName());
     }
-    *object->AddVariable<M>(name, &flag) = fallback;
+    // Only a variable made here takes the default: on a miss the slot is the shared fallback.
+    VariableValue<M>* slot = object->AddVariable<M>(name, &flag);
+    if (flag)
+    {
+        *slot = fallback;
+    }
     if (found)
     {
         *found = flag;

@@ -32,5 +32,6 @@ inline bool HasFloat(const char* n, const DataObjectRef& r) { return Has<Variabl
 inline bool HasString(const char* n, const DataObjectRef& r) { return Has<VariableMap::String>(n, r); }
 inline bool HasVec3(const char* n, const DataObjectRef& r) { return Has<VariableMap::Vec3>(n, r); }
 inline bool HasBool(const char* n, const DataObjectRef& r) { return Has<VariableMap::Bool>(n, r); }
+inline bool HasColor4(const char* n, const DataObjectRef& r) { return Has<VariableMap::Color4>(n, r); }
 // clang-format on
 } // namespace Config

@@ -88,12 +88,19 @@ public:
     // Turns the object's parameters into typed variables of the game object.
     bool ReadObjectParameters(const std::wstring& name, GameObject& object, const std::wstring& folder);
 
-    // Enters one parameter with the value's text as its only value (configuration accessors);
-    // false when the parameter name is typed otherwise.
+    // The typed entry of parameters (configuration getters, the property editor's save): checks
+    // the value's data type name (VariableTypeName) against the parameter's, registers an
+    // unregistered parameter under it, and replaces the parameter's texts in the object's entry by
+    // the value's text (ToText): one text for a single value, one per element for a list map, so
+    // an empty list leaves an existing parameter without texts and creates no absent one. The
+    // entry is the one the store reads and saves (folder and name lower-cased), loaded from its
+    // file first so that saving it keeps the file's other parameters. False, with every table
+    // unchanged, when the parameter is registered under another data type. Writes no file.
     template <VariableMap M>
-    bool AddParameter(const VariableValue<M>& value, const std::string& parameter, const std::wstring& objectName,
+    bool SetParameter(const VariableValue<M>& value, const std::string& parameter, const std::wstring& objectName,
                       const std::wstring& folder);
-    template <VariableMap M> bool RegisterTypedParameter(const std::string& parameter);
+    // Registers the parameter under the data type name of M; false (logged) when it exists.
+    template <VariableMap M> bool RegisterParameter(const std::string& parameter);
 
     // The full path of a file below a data folder (relative folders below the program folder).
     std::wstring MakeDataPath(const std::wstring& base, const std::wstring& relative) const;
@@ -106,8 +113,11 @@ private:
     bool LoadEntry(const ObjectKey& key);
     void ScanFolder(const std::wstring& base, const std::wstring& relative);
     DataObjectEntry* FindEntry(const std::wstring& folder, const std::wstring& name);
-    bool AddParameterText(const std::string& type, const std::string& parameter, const std::wstring& objectName,
-                          const std::wstring& folder, const std::string& text);
+    // The second half of SetParameter: the entry's parameter, its texts emptied (null when it is
+    // absent and createWhenAbsent is false); the type check is done.
+    ValueList* PrepareParameterTexts(const std::string& parameter, const std::wstring& objectName,
+                                     const std::wstring& folder, bool createWhenAbsent);
+    bool AcceptParameterType(const std::string& type, const std::string& parameter);
 
     std::wstring m_programFolder;
     std::vector<std::wstring> m_objectFolders;

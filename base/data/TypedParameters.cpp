@@ -1,15 +1,15 @@
-// Turning a data object's parameter texts into typed game-object variables, and the texts the
-// configuration accessors write back into the store.
+// Turning a data object's parameter texts into typed game-object variables. Numbers read by the
+// value types' own rules (ValueText.h); bools and strings keep the store's rules: any text that is
+// no number, and any number but 0, is true; a string is its first word.
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyRegistry.h"
-#include "base/GameObject/VariableTypeName.h"
+#include "base/GameObject/ValueText.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataTypeNames.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
 
 #include <cctype>
-#include <sstream>
 
 namespace
 {
@@ -18,44 +18,23 @@ constexpr std::size_t kMaxListFromData = 65535;
 // Set when a text of the parameter being converted held no value of its type.
 thread_local bool g_unreadable = false;
 
-// Reads a number from the front of the text as an input stream does: blanks skipped, the rest
-// after the number ignored, 0 when nothing fits.
-template <class T> T ReadNumber(const std::string& text)
+// The value types' own reader; a text that holds no value of its type marks the parameter.
+template <VariableMap M> VariableValue<M> ReadNumber(const std::string& text)
 {
-    if constexpr (std::is_same_v<T, std::int8_t>)
+    bool complete = true;
+    VariableValue<M> value = FromText<M>(text, &complete);
+    if (!complete && !text.empty())
     {
-        return static_cast<std::int8_t>(ReadNumber<std::int16_t>(text));
+        g_unreadable = true;
     }
-    else if constexpr (std::is_same_v<T, std::uint8_t>)
-    {
-        return static_cast<std::uint8_t>(ReadNumber<std::uint16_t>(text));
-    }
-    else
-    {
-        thread_local std::istringstream stream;
-        stream.clear();
-        stream.str(text);
-        T value{};
-        stream >> value;
-        if (stream.fail() && !text.empty())
-        {
-            g_unreadable = true;
-        }
-        return value;
-    }
+    return value;
 }
 
 bool ReadBool(const std::string& text)
 {
-    thread_local std::istringstream stream;
-    stream.clear();
-    stream.str(text);
-    long value = 0;
-    if (!(stream >> value))
-    {
-        return true;
-    }
-    return value != 0;
+    bool complete = true;
+    const std::int64_t value = FromText<VariableMap::Int64>(text, &complete);
+    return !complete || value != 0;
 }
 
 std::string FirstWord(const std::string& text)
@@ -73,19 +52,19 @@ std::string FirstWord(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
-template <class T> T ConvertElement(const std::string& text)
+template <VariableMap E> VariableValue<E> ConvertElement(const std::string& text)
 {
-    if constexpr (std::is_same_v<T, bool>)
+    if constexpr (E == VariableMap::Bool)
     {
         return ReadBool(text);
     }
-    else if constexpr (std::is_same_v<T, std::string>)
+    else if constexpr (E == VariableMap::String)
     {
         return FirstWord(text);
     }
     else
     {
-        return ReadNumber<T>(text);
+        return ReadNumber<E>(text);
     }
 }
 
@@ -113,7 +92,7 @@ void StoreList(GameObject& object, const std::string& name, KeyId key, const Dat
     converted.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
     {
-        converted.push_back(ConvertElement<typename List::value_type>(texts[i]));
+        converted.push_back(ConvertElement<ElementMap(M)>(texts[i]));
     }
     StoreSingle<M>(object, name, key, converted);
 }
@@ -132,7 +111,7 @@ void StoreFloats(GameObject& object, const std::string& name, KeyId key, const D
     float f[4] = {};
     for (std::size_t i = 0; i < count; ++i)
     {
-        f[i] = ReadNumber<float>(texts[i]);
+        f[i] = ReadNumber<VariableMap::Float>(texts[i]);
     }
     VariableValue<M> value{};
     if constexpr (M == VariableMap::Vec3)
@@ -158,21 +137,21 @@ void StoreParameter(GameObject& object, const DataTypeInfo& type, const std::str
     switch (type.map)
     {
     case VariableMap::Long:
-        return StoreSingle<VariableMap::Long>(object, name, key, ReadNumber<std::int32_t>(first));
+        return StoreSingle<VariableMap::Long>(object, name, key, ReadNumber<VariableMap::Long>(first));
     case VariableMap::Short:
-        return StoreSingle<VariableMap::Short>(object, name, key, ReadNumber<std::int16_t>(first));
+        return StoreSingle<VariableMap::Short>(object, name, key, ReadNumber<VariableMap::Short>(first));
     case VariableMap::Char:
-        return StoreSingle<VariableMap::Char>(object, name, key, ReadNumber<std::int8_t>(first));
+        return StoreSingle<VariableMap::Char>(object, name, key, ReadNumber<VariableMap::Char>(first));
     case VariableMap::ULong:
-        return StoreSingle<VariableMap::ULong>(object, name, key, ReadNumber<std::uint32_t>(first));
+        return StoreSingle<VariableMap::ULong>(object, name, key, ReadNumber<VariableMap::ULong>(first));
     case VariableMap::UShort:
-        return StoreSingle<VariableMap::UShort>(object, name, key, ReadNumber<std::uint16_t>(first));
+        return StoreSingle<VariableMap::UShort>(object, name, key, ReadNumber<VariableMap::UShort>(first));
     case VariableMap::UChar:
-        return StoreSingle<VariableMap::UChar>(object, name, key, ReadNumber<std::uint8_t>(first));
+        return StoreSingle<VariableMap::UChar>(object, name, key, ReadNumber<VariableMap::UChar>(first));
     case VariableMap::Float:
-        return StoreSingle<VariableMap::Float>(object, name, key, ReadNumber<float>(first));
+        return StoreSingle<VariableMap::Float>(object, name, key, ReadNumber<VariableMap::Float>(first));
     case VariableMap::Double:
-        return StoreSingle<VariableMap::Double>(object, name, key, ReadNumber<double>(first));
+        return StoreSingle<VariableMap::Double>(object, name, key, ReadNumber<VariableMap::Double>(first));
     case VariableMap::String:
         return StoreSingle<VariableMap::String>(object, name, key, first);
     case VariableMap::Bool:
@@ -208,45 +187,6 @@ void StoreParameter(GameObject& object, const DataTypeInfo& type, const std::str
     }
 }
 
-std::string FloatText(float value)
-{
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-
-template <class T> std::string ValueText(const T& value)
-{
-    if constexpr (std::is_same_v<T, bool>)
-    {
-        return value ? "1" : "0";
-    }
-    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
-    {
-        return FloatText(static_cast<float>(value));
-    }
-    else if constexpr (std::is_same_v<T, std::string>)
-    {
-        return value;
-    }
-    else if constexpr (std::is_same_v<T, Vec3f>)
-    {
-        return FloatText(value.x) + "," + FloatText(value.y) + "," + FloatText(value.z);
-    }
-    else if constexpr (std::is_same_v<T, Color3f>)
-    {
-        return FloatText(value.r) + "," + FloatText(value.g) + "," + FloatText(value.b);
-    }
-    else if constexpr (std::is_same_v<T, Color4f>)
-    {
-        return FloatText(value.r) + "," + FloatText(value.g) + "," + FloatText(value.b) + "," + FloatText(value.a);
-    }
-    else
-    {
-        // Every integer as a decimal number, bytes included.
-        return std::to_string(static_cast<long long>(value));
-    }
-}
 } // namespace
 
 bool DataImpl::ReadObjectParameters(const std::wstring& name, GameObject& object, const std::wstring& folder)
@@ -282,57 +222,3 @@ bool DataImpl::ReadObjectParameters(const std::wstring& name, GameObject& object
     }
     return true;
 }
-
-bool DataImpl::AddParameterText(const std::string& type, const std::string& parameter, const std::wstring& objectName,
-                                const std::wstring& folder, const std::string& text)
-{
-    auto typed = m_types.find(parameter);
-    if (typed != m_types.end())
-    {
-        if (typed->second != type)
-        {
-            return false;
-        }
-    }
-    else
-    {
-        RegisterParameterType(type, parameter);
-    }
-    // Keyed by the lower-cased names, as loading and saving are, whatever the caller wrote.
-    ParameterMap& entry = m_contents[ObjectKey{LowerCase(folder), LowerCase(objectName)}];
-    ValueList& values = entry[parameter];
-    values.clear();
-    values.push_back(text);
-    return true;
-}
-
-template <VariableMap M>
-bool DataImpl::AddParameter(const VariableValue<M>& value, const std::string& parameter, const std::wstring& objectName,
-                            const std::wstring& folder)
-{
-    return AddParameterText(VariableTypeName<M>(), parameter, objectName, folder, ValueText(value));
-}
-
-template <VariableMap M> bool DataImpl::RegisterTypedParameter(const std::string& parameter)
-{
-    return RegisterParameterType(VariableTypeName<M>(), parameter);
-}
-
-#define MENAGERIE_DATA_PARAMETER_TYPE(word)                                                                            \
-    template bool DataImpl::AddParameter<VariableMap::word>(                                                           \
-        const VariableValue<VariableMap::word>&, const std::string&, const std::wstring&, const std::wstring&);        \
-    template bool DataImpl::RegisterTypedParameter<VariableMap::word>(const std::string&);
-MENAGERIE_DATA_PARAMETER_TYPE(Long)
-MENAGERIE_DATA_PARAMETER_TYPE(Short)
-MENAGERIE_DATA_PARAMETER_TYPE(Char)
-MENAGERIE_DATA_PARAMETER_TYPE(ULong)
-MENAGERIE_DATA_PARAMETER_TYPE(UShort)
-MENAGERIE_DATA_PARAMETER_TYPE(UChar)
-MENAGERIE_DATA_PARAMETER_TYPE(Float)
-MENAGERIE_DATA_PARAMETER_TYPE(Double)
-MENAGERIE_DATA_PARAMETER_TYPE(Bool)
-MENAGERIE_DATA_PARAMETER_TYPE(String)
-MENAGERIE_DATA_PARAMETER_TYPE(Vec3)
-MENAGERIE_DATA_PARAMETER_TYPE(Color3)
-MENAGERIE_DATA_PARAMETER_TYPE(Color4)
-#undef MENAGERIE_DATA_PARAMETER_TYPE

@@ -79,7 +79,7 @@ void BitStream::AddBitsAndReallocate(std::int32_t bitCount)
 
 void BitStream::Write0()
 {
-    AddBitsAndReallocate(1);
+    MakeRoom(1);
     if (m_bitsUsed % 8 == 0)
     {
         WriteData()[m_bitsUsed / 8] = 0;
@@ -89,7 +89,7 @@ void BitStream::Write0()
 
 void BitStream::Write1()
 {
-    AddBitsAndReallocate(1);
+    MakeRoom(1);
     std::uint8_t& byte = WriteData()[m_bitsUsed / 8];
     if (m_bitsUsed % 8 == 0)
     {
@@ -119,33 +119,41 @@ void BitStream::WriteBits(const void* bytes, std::uint32_t bitCount)
     {
         return;
     }
-    AddBitsAndReallocate(static_cast<std::int32_t>(bitCount));
+    MakeRoom(static_cast<std::int32_t>(bitCount));
     const auto* source = static_cast<const std::uint8_t*>(bytes);
-    std::int32_t n = static_cast<std::int32_t>(bitCount);
-    const std::int32_t offset = m_bitsUsed % 8;
-    std::uint8_t* data = WriteData();
-    while (n > 0)
+    std::uint8_t* out = WriteData() + m_bitsUsed / 8;
+    const std::uint32_t offset = static_cast<std::uint32_t>(m_bitsUsed % 8);
+    const std::uint32_t whole = bitCount / 8;
+    const std::uint32_t tail = bitCount % 8;
+    // The bits after the last one used are always zero, so the first byte only takes an OR; a
+    // short last source byte gives its lowest bits.
+    if (offset == 0)
     {
-        std::uint8_t byte = *source++;
-        if (n < 8)
+        std::memcpy(out, source, whole);
+        if (tail != 0)
         {
-            byte = static_cast<std::uint8_t>(byte << (8 - n));
+            out[whole] = static_cast<std::uint8_t>(source[whole] << (8 - tail));
         }
-        if (offset == 0)
+    }
+    else
+    {
+        const std::uint32_t back = 8 - offset;
+        for (std::uint32_t i = 0; i < whole; ++i)
         {
-            data[m_bitsUsed / 8] = byte;
+            out[i] |= static_cast<std::uint8_t>(source[i] >> offset);
+            out[i + 1] = static_cast<std::uint8_t>(source[i] << back);
         }
-        else
+        if (tail != 0)
         {
-            data[m_bitsUsed / 8] |= static_cast<std::uint8_t>(byte >> offset);
-            if (8 - offset < n)
+            const auto last = static_cast<std::uint8_t>(source[whole] << (8 - tail));
+            out[whole] |= static_cast<std::uint8_t>(last >> offset);
+            if (tail > back)
             {
-                data[m_bitsUsed / 8 + 1] = static_cast<std::uint8_t>(byte << (8 - offset));
+                out[whole + 1] = static_cast<std::uint8_t>(last << back);
             }
         }
-        m_bitsUsed += std::min(n, 8);
-        n -= 8;
     }
+    m_bitsUsed += static_cast<std::int32_t>(bitCount);
 }
 
 bool BitStream::ReadBits(void* bytes, std::uint32_t bitCount)
@@ -159,32 +167,39 @@ bool BitStream::ReadBits(void* bytes, std::uint32_t bitCount)
         return false;
     }
     auto* destination = static_cast<std::uint8_t*>(bytes);
-    std::memset(destination, 0, (bitCount + 7) / 8);
-    const std::int32_t offset = m_readOffset % 8;
-    const std::uint8_t* data = Data();
-    std::int32_t n = static_cast<std::int32_t>(bitCount);
-    while (true)
+    const std::uint8_t* in = Data() + m_readOffset / 8;
+    const std::uint32_t offset = static_cast<std::uint32_t>(m_readOffset % 8);
+    const std::uint32_t whole = bitCount / 8;
+    const std::uint32_t tail = bitCount % 8;
+    // A short last byte lands in the lowest bits. Every stream byte looked at holds at least one
+    // of the bits read, so none lies past the bits used.
+    if (offset == 0)
     {
-        std::uint8_t& out = *destination;
-        out |= static_cast<std::uint8_t>(data[m_readOffset / 8] << offset);
-        if (offset > 0 && 8 - offset < n)
+        std::memcpy(destination, in, whole);
+        if (tail != 0)
         {
-            out |= static_cast<std::uint8_t>(data[m_readOffset / 8 + 1] >> (8 - offset));
+            destination[whole] = static_cast<std::uint8_t>(in[whole] >> (8 - tail));
         }
-        if (n < 8)
-        {
-            out = static_cast<std::uint8_t>(out >> (8 - n));
-            m_readOffset += n;
-            return true;
-        }
-        m_readOffset += 8;
-        n -= 8;
-        if (n == 0)
-        {
-            return true;
-        }
-        ++destination;
     }
+    else
+    {
+        const std::uint32_t back = 8 - offset;
+        for (std::uint32_t i = 0; i < whole; ++i)
+        {
+            destination[i] = static_cast<std::uint8_t>(in[i] << offset | in[i + 1] >> back);
+        }
+        if (tail != 0)
+        {
+            auto last = static_cast<std::uint8_t>(in[whole] << offset);
+            if (tail > back)
+            {
+                last = static_cast<std::uint8_t>(last | in[whole + 1] >> back);
+            }
+            destination[whole] = static_cast<std::uint8_t>(last >> (8 - tail));
+        }
+    }
+    m_readOffset += static_cast<std::int32_t>(bitCount);
+    return true;
 }
 
 void BitStream::Write(const void* bytes, std::uint32_t count)
@@ -195,7 +210,7 @@ void BitStream::Write(const void* bytes, std::uint32_t count)
     }
     if (m_bitsUsed % 8 == 0)
     {
-        AddBitsAndReallocate(static_cast<std::int32_t>(count * 8));
+        MakeRoom(static_cast<std::int32_t>(count * 8));
         std::memcpy(WriteData() + m_bitsUsed / 8, bytes, count);
         m_bitsUsed += static_cast<std::int32_t>(count * 8);
     }
@@ -207,15 +222,25 @@ void BitStream::Write(const void* bytes, std::uint32_t count)
 
 bool BitStream::Read(void* bytes, std::uint32_t count)
 {
-    if (m_readOffset % 8 != 0)
-    {
-        return ReadBits(bytes, count * 8);
-    }
     if (static_cast<std::int64_t>(m_readOffset) + static_cast<std::int64_t>(count) * 8 > m_bitsUsed)
     {
         return false;
     }
-    std::memcpy(bytes, Data() + m_readOffset / 8, count);
+    const std::uint8_t* source = Data() + m_readOffset / 8;
+    const std::int32_t offset = m_readOffset % 8;
+    if (offset == 0)
+    {
+        std::memcpy(bytes, source, count);
+    }
+    else
+    {
+        // Each byte straddles two stream bytes; the last one read is still within the bits used.
+        auto* destination = static_cast<std::uint8_t*>(bytes);
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            destination[i] = static_cast<std::uint8_t>(source[i] << offset | source[i + 1] >> (8 - offset));
+        }
+    }
     m_readOffset += static_cast<std::int32_t>(count * 8);
     return true;
 }

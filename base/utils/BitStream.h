@@ -62,6 +62,14 @@ private:
     std::uint8_t* WriteData() { return m_external.empty() ? m_internal : m_external.data(); }
     const std::uint8_t* Data() const { return m_view ? m_view : (m_external.empty() ? m_internal : m_external.data()); }
     void OwnData();
+    // Room for bitCount more bits; the common case, owned room to spare, costs one comparison.
+    void MakeRoom(std::int32_t bitCount)
+    {
+        if (m_view || m_bitsUsed + bitCount > m_bitsAllocated)
+        {
+            AddBitsAndReallocate(bitCount);
+        }
+    }
 
     std::int32_t m_bitsUsed = 0;
     std::int32_t m_bitsAllocated = kInternalBytes * 8;

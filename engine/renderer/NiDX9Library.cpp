@@ -2,6 +2,10 @@
 
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/renderer/NiDX9AdapterList.h"
+#include "engine/renderer/shaders/NiD3DPackerTable.h"
+#include "engine/renderer/shaders/NiD3DPass.h"
+#include "engine/renderer/shaders/RenderStateSet.h"
+#include "engine/renderer/shaders/StageStateSet.h"
 #include "platform/win32/ModuleTable.h"
 
 #include <algorithm>
@@ -33,6 +37,10 @@ void DX9LibraryInit()
     AddDisplayFormat(D3DFMT_X8R8G8B8);
     AddDisplayFormat(D3DFMT_R5G6B5);
     AddDisplayFormat(D3DFMT_X1R5G5B5);
+    RenderStateSet::OpenPools();
+    StageStateSet::OpenPool();
+    OpenPassPools();
+    BuildPackerTable();
 }
 
 void DX9LibraryShutdown()
@@ -42,6 +50,11 @@ void DX9LibraryShutdown()
         return;
     }
     s_bDX9Started = false;
+    FreePackerTable();
+    // Passes hold stages, and stages hold stage-state sets: the pools go in that order.
+    ClosePassPools();
+    RenderStateSet::ClosePools();
+    StageStateSet::ClosePool();
     DestroyAdapterList();
     if (s_hD3D9Module)
     {

@@ -8,10 +8,11 @@
 // Enters the library's start and shutdown pair in the engine's library registry; later calls do
 // nothing.
 void RegisterDX9Library();
-// Start: the candidate display formats X8R8G8B8, R5G6B5 and X1R5G5B5. Nothing when started.
+// Start: the candidate display formats X8R8G8B8, R5G6B5 and X1R5G5B5, the pools of passes,
+// texture stages and state sets, and the packer table. Nothing when started.
 void DX9LibraryInit();
-// Shutdown: the adapter list, the module and its entry point, the display formats. Nothing
-// unless started.
+// Shutdown: the packer table, the pools, the adapter list, the module and its entry point, the
+// display formats. Nothing unless started.
 void DX9LibraryShutdown();
 
 // Adds a format to the candidate display formats unless it is there already.

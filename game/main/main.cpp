@@ -5,6 +5,7 @@
 #include "base/Application/Entry.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
+#include "base/ai/ObjectPathHooks.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/GraphicStartSteps.h"
 #include "base/graphic/GroundTerrainHooks.h"
@@ -34,6 +35,7 @@ void InstallModuleHooks()
 
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
+    AddCollisionSystemHooks(objects);
     InstallGameObjectHooks(objects);
 
     TerrainHooks terrain;

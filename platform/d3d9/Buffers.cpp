@@ -8,7 +8,10 @@
 
 namespace d3d9
 {
-BufferData::BufferData(Device* device, UINT length) : m_device(device), m_cpu(length, 0) {}
+BufferData::BufferData(Device* device, UINT length)
+    : m_device(device), m_cpu(static_cast<std::uint8_t*>(std::calloc(length, 1))), m_length(m_cpu ? length : 0)
+{
+}
 
 BufferData::~BufferData()
 {
@@ -49,7 +52,7 @@ HRESULT BufferData::Lock(UINT offset, UINT size, void** data, DWORD flags)
         }
     }
     ++m_lockCount;
-    *data = m_cpu.data() + offset;
+    *data = m_cpu.get() + offset;
     return D3D_OK;
 }
 
@@ -70,7 +73,7 @@ unsigned BufferData::PrepareForDraw()
     {
         glGenBuffers(1, &m_name);
         glBindBuffer(GL_COPY_WRITE_BUFFER, m_name);
-        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_cpu.size()), m_cpu.data(), GL_DYNAMIC_DRAW);
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_length), m_cpu.get(), GL_DYNAMIC_DRAW);
         m_dirtyBegin = m_dirtyEnd = 0;
         m_orphan = false;
         return m_name;
@@ -81,11 +84,11 @@ unsigned BufferData::PrepareForDraw()
         if (m_orphan)
         {
             // The old contents were given up; a fresh store avoids waiting for draws still reading it.
-            glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_cpu.size()), m_cpu.data(), GL_DYNAMIC_DRAW);
+            glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_length), m_cpu.get(), GL_DYNAMIC_DRAW);
         }
         else
         {
-            glBufferSubData(GL_COPY_WRITE_BUFFER, m_dirtyBegin, m_dirtyEnd - m_dirtyBegin, m_cpu.data() + m_dirtyBegin);
+            glBufferSubData(GL_COPY_WRITE_BUFFER, m_dirtyBegin, m_dirtyEnd - m_dirtyBegin, m_cpu.get() + m_dirtyBegin);
         }
         m_dirtyBegin = m_dirtyEnd = 0;
         m_orphan = false;
@@ -121,6 +124,10 @@ DWORD VertexBuffer::SetPriority(DWORD priority)
 
 HRESULT VertexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags)
 {
+    if (m_device->RefusesBufferLocks(true))
+    {
+        return D3DERR_INVALIDCALL;
+    }
     return m_data.Lock(offset, size, data, flags);
 }
 
@@ -167,6 +174,10 @@ DWORD IndexBuffer::SetPriority(DWORD priority)
 
 HRESULT IndexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags)
 {
+    if (m_device->RefusesBufferLocks(false))
+    {
+        return D3DERR_INVALIDCALL;
+    }
     if (!(flags & D3DLOCK_READONLY))
     {
         std::lock_guard<std::recursive_mutex> guard(m_device->Mutex());

@@ -4,7 +4,8 @@
 #include "platform/d3d9/DeviceChild.h"
 
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace d3d9
 {
@@ -20,12 +21,21 @@ public:
     HRESULT Unlock();
     // GL thread: the GL buffer holding everything written so far.
     unsigned PrepareForDraw();
-    UINT Length() const { return static_cast<UINT>(m_cpu.size()); }
-    const std::uint8_t* Bytes() const { return m_cpu.data(); }
+    UINT Length() const { return m_length; }
+    const std::uint8_t* Bytes() const { return m_cpu.get(); }
+    // False when the memory could not be had; the buffer must not be handed out.
+    bool Allocated() const { return m_cpu != nullptr; }
 
 private:
+    struct FreeBytes
+    {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
+
     Device* m_device;
-    std::vector<std::uint8_t> m_cpu;
+    // Zeroed by calloc, which leaves fresh pages untouched until they are written.
+    std::unique_ptr<std::uint8_t, FreeBytes> m_cpu;
+    UINT m_length;
     unsigned m_name = 0;
     UINT m_dirtyBegin = 0;
     UINT m_dirtyEnd = 0;

@@ -24,4 +24,18 @@ bool CanCreateDevice(const char** reason = nullptr);
 // rates. A mode whose format is D3DFMT_UNKNOWN is listed for every display format, any other only
 // for its own. An empty list brings back the built-in modes (six sizes at 60 Hz).
 void SetAdapterModes(const std::vector<D3DDISPLAYMODE>& modes);
+
+// Faults of a device's vertex and index buffers, for tests of the callers' failure paths: once
+// `vertexCreations` (`indexCreations`) more buffers of that kind have been made, every further
+// creation answers D3DERR_OUTOFVIDEOMEMORY; while a refuse flag is set, every lock of that kind of
+// buffer answers D3DERR_INVALIDCALL. A default record clears every fault.
+struct BufferFaults
+{
+    static constexpr UINT kUnlimited = 0xFFFFFFFF;
+    UINT vertexCreations = kUnlimited;
+    UINT indexCreations = kUnlimited;
+    bool refuseVertexLocks = false;
+    bool refuseIndexLocks = false;
+};
+void SetBufferFaults(IDirect3DDevice9* device, const BufferFaults& faults);
 } // namespace d3d9

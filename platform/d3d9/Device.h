@@ -2,6 +2,7 @@
 // The Direct3D 9 device over one OpenGL 3.3 core context. State calls only record state; the
 // GL work happens in draws, clears, copies and presents, under the device lock.
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/D3D9Hooks.h"
 #include "platform/d3d9/DeviceState.h"
 #include "platform/d3d9/GLContext.h"
 
@@ -191,6 +192,11 @@ public:
     void TrackManaged(BaseTexture* texture, bool add);
     void ForceLoss(UINT lostAnswers);
     bool IsLost() const { return m_lost; }
+    // Test faults of the buffers (D3D9Hooks.h): whether one more buffer of the kind may be made
+    // (counting it), and whether locks of the kind are refused.
+    void SetBufferFaults(const BufferFaults& faults);
+    bool TakeBufferCreation(bool vertex);
+    bool RefusesBufferLocks(bool vertex);
     const D3DCAPS9& Caps() const { return m_caps; }
 
     // Makes the GL context current on the calling thread for the scope's life, under the lock.
@@ -254,6 +260,7 @@ private:
     std::atomic<bool> m_lost{false};
     UINT m_lostAnswers = 0;
     std::atomic<int> m_defaultPoolObjects{0};
+    BufferFaults m_bufferFaults;
     std::unordered_set<BaseTexture*> m_managedTextures;
 
     Surface* m_backBuffer = nullptr;

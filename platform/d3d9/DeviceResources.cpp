@@ -92,6 +92,42 @@ HRESULT Device::CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT le
     return D3D_OK;
 }
 
+void SetBufferFaults(IDirect3DDevice9* device, const BufferFaults& faults)
+{
+    if (device)
+    {
+        static_cast<Device*>(device)->SetBufferFaults(faults);
+    }
+}
+
+void Device::SetBufferFaults(const BufferFaults& faults)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    m_bufferFaults = faults;
+}
+
+bool Device::TakeBufferCreation(bool vertex)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    UINT& left = vertex ? m_bufferFaults.vertexCreations : m_bufferFaults.indexCreations;
+    if (left == BufferFaults::kUnlimited)
+    {
+        return true;
+    }
+    if (left == 0)
+    {
+        return false;
+    }
+    --left;
+    return true;
+}
+
+bool Device::RefusesBufferLocks(bool vertex)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    return vertex ? m_bufferFaults.refuseVertexLocks : m_bufferFaults.refuseIndexLocks;
+}
+
 HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
                                    HANDLE* shared)
 {
@@ -108,7 +144,17 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
     {
         return D3DERR_INVALIDCALL;
     }
-    *buffer = new VertexBuffer(this, length, usage, fvf, pool);
+    if (!TakeBufferCreation(true))
+    {
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    auto* created = new VertexBuffer(this, length, usage, fvf, pool);
+    if (!created->Data().Allocated())
+    {
+        created->Release();
+        return E_OUTOFMEMORY;
+    }
+    *buffer = created;
     return D3D_OK;
 }
 
@@ -125,7 +171,17 @@ HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3
     {
         return D3DERR_INVALIDCALL;
     }
-    *buffer = new IndexBuffer(this, length, usage, format, pool);
+    if (!TakeBufferCreation(false))
+    {
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    auto* created = new IndexBuffer(this, length, usage, format, pool);
+    if (!created->Data().Allocated())
+    {
+        created->Release();
+        return E_OUTOFMEMORY;
+    }
+    *buffer = created;
     return D3D_OK;
 }
 

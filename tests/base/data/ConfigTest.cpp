@@ -80,7 +80,7 @@ TEST_F(ConfigTest, MissingParametersAreAddedWithTheirDefault)
          "offset", "vec3float", "1,2.5,0"},
         {[&] { Config::GetUChar("count", ref, &found, 5); }, "count", "uchar", "5"},
         {[&] { Config::GetShort("delta", ref, &found, -1); }, "delta", "short", "-1"},
-        {[&] { Config::GetFloat("third", ref, &found, 1.0f / 3.0f); }, "third", "float", "0.333333"},
+        {[&] { Config::GetFloat("third", ref, &found, 1.0f / 3.0f); }, "third", "float", "0.33333334"},
         {[&] { Config::GetString("label", ref, &found, "north"); }, "label", "string", "north"},
         {[&] {
              Config::GetColor4("glow", ref, &found, Color4f{1, 0, 0.5f, 1});

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
         std::uint32_t m_uiSecond;
         std::uint32_t m_uiThird;
         bool operator==(const Call&) const = default;
+        friend void PrintTo(const Call& call, std::ostream* out)
+        {
+            *out << call.m_kName << "(" << call.m_uiFirst << ", " << call.m_uiSecond << ", " << call.m_uiThird << ")";
+        }
     };
 
     explicit CountingDevice(DWORD behaviorFlags = D3DCREATE_HARDWARE_VERTEXPROCESSING)
@@ -95,6 +100,12 @@ public:
     std::uint64_t m_uiCallCount = 0;
     D3DMATERIAL9 m_kLastMaterial{};
     std::vector<float> m_kLastFloats;
+    struct SetMatrix
+    {
+        D3DTRANSFORMSTATETYPE m_uiState;
+        D3DMATRIX m_kMatrix;
+    };
+    std::vector<SetMatrix> m_kTransforms;
 
     HRESULT TestCooperativeLevel() override { return D3D_OK; }
     UINT GetAvailableTextureMem() override { return 0; }
@@ -118,8 +129,17 @@ public:
     {
         return D3D_OK;
     }
-    HRESULT CreateVertexBuffer(UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9**, HANDLE*) override
+    // With buffers on, vertex buffers without storage (they answer their description and refuse
+    // locks), so allocators can be measured apart from the memory behind the buffers.
+    void MakeBuffers(bool make) { m_bMakeBuffers = make; }
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
+                               HANDLE*) override
     {
+        if (m_bMakeBuffers && buffer)
+        {
+            *buffer = new StorelessVertexBuffer(
+                D3DVERTEXBUFFER_DESC{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf});
+        }
         return D3D_OK;
     }
     HRESULT CreateIndexBuffer(UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DIndexBuffer9**, HANDLE*) override
@@ -155,7 +175,14 @@ public:
     HRESULT BeginScene() override { return D3D_OK; }
     HRESULT EndScene() override { return D3D_OK; }
     HRESULT Clear(DWORD, const D3DRECT*, DWORD, D3DCOLOR, float, DWORD) override { return D3D_OK; }
-    HRESULT SetTransform(D3DTRANSFORMSTATETYPE, const D3DMATRIX*) override { return D3D_OK; }
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override
+    {
+        if (m_bKeep && matrix)
+        {
+            m_kTransforms.push_back({state, *matrix});
+        }
+        return Note("Transform", state);
+    }
     HRESULT GetTransform(D3DTRANSFORMSTATETYPE, D3DMATRIX*) override { return D3D_OK; }
     HRESULT MultiplyTransform(D3DTRANSFORMSTATETYPE, const D3DMATRIX*) override { return D3D_OK; }
     HRESULT SetViewport(const D3DVIEWPORT9*) override { return D3D_OK; }
@@ -217,7 +244,40 @@ private:
         return D3D_OK;
     }
 
+    class StorelessVertexBuffer final : public IDirect3DVertexBuffer9
+    {
+    public:
+        explicit StorelessVertexBuffer(const D3DVERTEXBUFFER_DESC& desc) : m_kDesc(desc) {}
+        ULONG AddRef() override { return ++m_uiRefs; }
+        ULONG Release() override
+        {
+            const ULONG refs = --m_uiRefs;
+            if (refs == 0)
+            {
+                delete this;
+            }
+            return refs;
+        }
+        HRESULT GetDevice(IDirect3DDevice9**) override { return D3DERR_INVALIDCALL; }
+        DWORD SetPriority(DWORD) override { return 0; }
+        DWORD GetPriority() override { return 0; }
+        void PreLoad() override {}
+        D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+        HRESULT Lock(UINT, UINT, void**, DWORD) override { return D3DERR_INVALIDCALL; }
+        HRESULT Unlock() override { return D3DERR_INVALIDCALL; }
+        HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override
+        {
+            *desc = m_kDesc;
+            return D3D_OK;
+        }
+
+    private:
+        D3DVERTEXBUFFER_DESC m_kDesc;
+        ULONG m_uiRefs = 1;
+    };
+
     DWORD m_uiBehaviorFlags;
     ULONG m_uiRefs = 1;
+    bool m_bMakeBuffers = false;
     bool m_bKeep = true;
 };

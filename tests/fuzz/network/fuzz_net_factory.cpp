@@ -1,6 +1,8 @@
 // The message factory over every id (0 to 255) with every creator registered, on bytes from a
 // peer. A message that is made must dump, write and be made again from what it wrote.
+#include "base/GameObject/GameObjectManager.h"
 #include "base/Network/NetMessageFactory.h"
+#include "base/Network/NetMessages/RecordUpdateGameObject.h"
 #include "base/Network/NetStream.h"
 #include "base/utils/BitStream.h"
 
@@ -12,10 +14,15 @@ void QuietFuzzLogs();
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // The singletons the inputs reach are made before the exit clean-up is registered, so it
+    // destroys them at the end.
+    GAMEOBJECTMANAGER();
     QuietFuzzLogs();
     // The connection's own creators; the systems that own further messages register theirs here
     // as they arrive.
     NetMessageFactory::Instance().Initialize();
+    // Without objects every record read fails at its object id.
+    NetMessageFactory::Instance().SetCreator(kRecordUpdateGameObjectId, CreateRecordUpdateGameObject);
     return 0;
 }
 

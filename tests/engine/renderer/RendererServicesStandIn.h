@@ -1,0 +1,83 @@
+#pragma once
+// What the shader core asks of the renderer, answered by a test: a device, a render-state cache
+// over it, caps, a vertex-buffer manager, a camera and a table of Direct3D textures.
+#include "engine/main/textures/NiTexture.h"
+#include "engine/renderer/NiD3DRendererServices.h"
+#include "engine/renderer/NiDX9RenderState.h"
+#include "engine/renderer/buffers/NiDX9VertexBufferManager.h"
+
+#include <cstring>
+#include <map>
+#include <utility>
+
+class RendererServicesStandIn final : public NiD3DRendererServices
+{
+public:
+    RendererServicesStandIn(IDirect3DDevice9* device, const D3DCAPS9& caps,
+                            DWORD behavior = D3DCREATE_HARDWARE_VERTEXPROCESSING)
+        : m_pkDevice(device), m_kCaps(caps), m_uiBehavior(behavior)
+    {
+        NiDX9RenderState* cache = NiDX9RenderState::Build(nullptr, device, caps, true, true, false, false);
+        m_spCache = cache;
+        cache->DecRefCount();
+        m_spVertexBuffers = new NiDX9VertexBufferManager(device);
+        std::memset(&m_kCameraToWorld, 0, sizeof(m_kCameraToWorld));
+        for (int i = 0; i < 4; ++i)
+        {
+            m_kCameraToWorld.m[i][i] = 1.0f;
+        }
+    }
+
+    IDirect3DDevice9* GetD3DDevice() const override { return m_pkDevice; }
+    NiD3DRenderState* GetRenderState() const override { return m_spCache; }
+    NiDX9RenderState* GetDX9RenderState() const { return m_spCache; }
+    const D3DCAPS9& GetDeviceCaps() const override { return m_kCaps; }
+    bool UsesPureHardwareProcessing() const override
+    {
+        return (m_uiBehavior & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING)) == 0;
+    }
+    NiDX9VertexBufferManager* GetVertexBufferManager() const override { return m_spVertexBuffers; }
+    const D3DMATRIX& GetCameraToWorld() const override { return m_kCameraToWorld; }
+    IDirect3DBaseTexture9* PrepareTexture(NiTexture* texture, bool& created, bool& mipmapped) override
+    {
+        const auto found = m_kTextures.find(texture);
+        if (found == m_kTextures.end())
+        {
+            return nullptr;
+        }
+        created = false;
+        mipmapped = found->second.second;
+        return found->second.first;
+    }
+
+    // The Direct3D texture an engine texture stands for (any distinct non-null pointer will do
+    // for a device that only records it).
+    void MapTexture(NiTexture* texture, IDirect3DBaseTexture9* deviceTexture, bool mipmapped)
+    {
+        m_kTextures[texture] = {deviceTexture, mipmapped};
+    }
+
+    D3DMATRIX m_kCameraToWorld;
+
+private:
+    IDirect3DDevice9* m_pkDevice;
+    D3DCAPS9 m_kCaps;
+    DWORD m_uiBehavior;
+    NiDX9RenderStatePtr m_spCache;
+    NiDX9VertexBufferManagerPtr m_spVertexBuffers;
+    std::map<NiTexture*, std::pair<IDirect3DBaseTexture9*, bool>> m_kTextures;
+};
+
+// An engine texture of a fixed size with nothing behind it.
+class StandInTexture final : public NiTexture
+{
+public:
+    std::uint32_t GetWidth() const override { return 4; }
+    std::uint32_t GetHeight() const override { return 4; }
+};
+
+// A recognisable fake Direct3D object for a recording device.
+template <class T> T* FakeDeviceObject(std::uintptr_t tag)
+{
+    return reinterpret_cast<T*>(tag);
+}
