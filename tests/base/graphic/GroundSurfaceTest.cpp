@@ -83,6 +83,16 @@ protected:
 
     testsupport::TempFolder folder;
 };
+
+// The singletons the tests made (log, key registry, data store ...) go when the program ends.
+class SingletonsEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override { DestroySingletons(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_singletonsEnvironment =
+    ::testing::AddGlobalTestEnvironment(new SingletonsEnvironment);
 } // namespace
 
 TEST_F(GroundSurfaceTest, AShortTableIsReadInOrderAndReportedOnce)

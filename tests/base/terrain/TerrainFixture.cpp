@@ -115,6 +115,16 @@ GroundSurfaceRoles TestRoles()
     roles.useSingleRock = TestGround::singleRock;
     return roles;
 }
+
+// The singletons the tests made (log, key registry, data store ...) go when the program ends.
+class SingletonsEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override { DestroySingletons(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_singletonsEnvironment =
+    ::testing::AddGlobalTestEnvironment(new SingletonsEnvironment);
 } // namespace
 
 void TerrainFixture::SetUp()
