@@ -52,6 +52,9 @@ public:
     virtual bool IsDebugMode() { return m_config.debug; }
     virtual void Update() {}
     virtual void RenderFrame() = 0;
+    // Waits until the frame's render thread has finished; answers whether one was running. The
+    // frame does not draw on a thread of its own yet, so there is never one to wait for.
+    bool WaitForRenderThread() { return false; }
     virtual void Exit(bool confirm, bool restart, bool offerSave);
     virtual std::wstring SaveGame(bool quiet);
     virtual bool GetCurrentLocationPath(std::wstring& out) = 0;

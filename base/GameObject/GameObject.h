@@ -235,6 +235,8 @@ public:
     float shadowCullDistance = 0.0f;
     float renderValue = 0.0f;
     std::int32_t visibilityMode = 0;
+    // Filed in the cell partition (set and cleared only by it).
+    bool placed = false;
 
 private:
     friend class GameObjectPtr;

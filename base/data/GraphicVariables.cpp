@@ -159,7 +159,7 @@ void UpdateBoundingCenter(GameObject& object)
 void UpdateBoundingSphere(GameObject& object)
 {
     const Vec3f dimension = object.HasVec3(DIMENSION) ? *object.Vec3At(DIMENSION) : Vec3f();
-    object.boundingRadius = FastLength(smallmath::Point3{dimension.x, dimension.y, dimension.z});
+    object.boundingRadius = FastLength(dimension);
     UpdateBoundingCenter(object);
 }
 

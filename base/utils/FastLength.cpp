@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-float FastLength(const smallmath::Point3& v)
+float FastLength(const NiPoint3& v)
 {
     const float squared = v.x * v.x + v.y * v.y + v.z * v.z;
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(squared);

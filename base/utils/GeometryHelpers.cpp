@@ -1,13 +1,10 @@
 #include "base/utils/GeometryHelpers.h"
 
 #include "base/utils/UtilsHooks.h"
+#include "engine/main/math/EngineMath.h"
+#include "engine/main/math/Matrix3x3.h"
 
 #include <cmath>
-
-using smallmath::kHalfPi;
-using smallmath::kPi;
-using smallmath::kTwoPi;
-using smallmath::Point3;
 
 float ApproxPolarAngle(float a, float b)
 {
@@ -44,12 +41,12 @@ float ApproxAngle(float x, float y)
         {
             return 0.0f;
         }
-        return y > 0.0f ? -kHalfPi : kHalfPi;
+        return y > 0.0f ? -EngineMathConstants::HalfPi : EngineMathConstants::HalfPi;
     }
     return -ApproxPolarAngle(y, x);
 }
 
-float HeadingAngle(const Point3& a, const Point3& b)
+float HeadingAngle(const NiPoint3& a, const NiPoint3& b)
 {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
@@ -67,59 +64,60 @@ float HeadingAngle(const Point3& a, const Point3& b)
         static_cast<float>(std::atan2(static_cast<double>(ux), static_cast<double>(uy)) - 1.5707963267948966);
     while (heading < 0.0f)
     {
-        heading += kTwoPi;
+        heading += EngineMathConstants::TwoPi;
     }
-    while (heading >= kTwoPi)
+    while (heading >= EngineMathConstants::TwoPi)
     {
-        heading -= kTwoPi;
+        heading -= EngineMathConstants::TwoPi;
     }
     return heading;
 }
 
 // The rotation and result stay local, so two threads may call it at once.
-void RotateOffsetAroundZ(Point3& out, const Point3& base, float angle, const Point3& offset)
+void RotateOffsetAroundZ(NiPoint3& out, const NiPoint3& base, float angle, const NiPoint3& offset)
 {
-    smallmath::Matrix3 rotation;
-    smallmath::SetRotationAboutZ(rotation, angle);
-    const Point3 turned = smallmath::MultiplyPoint(rotation, offset);
-    out = {base.x + turned.x, base.y + turned.y, base.z + turned.z};
+    Matrix3x3 rotation;
+    rotation.SetRotationAboutZ(angle);
+    out = base + rotation.MultiplyPoint(offset);
 }
 
 float MidAngle(float a, float b)
 {
-    if (std::fabs(a - b) <= kPi)
+    if (std::fabs(a - b) <= EngineMathConstants::Pi)
     {
         return (a + b) * 0.5f;
     }
     const float high = a > b ? a : b;
     const float low = a > b ? b : a;
-    float result = high + (kTwoPi - high + low) * 0.5f;
-    while (result >= kTwoPi)
+    float result = high + (EngineMathConstants::TwoPi - high + low) * 0.5f;
+    while (result >= EngineMathConstants::TwoPi)
     {
-        result -= kTwoPi;
+        result -= EngineMathConstants::TwoPi;
     }
     while (result < 0.0f)
     {
-        result += kTwoPi;
+        result += EngineMathConstants::TwoPi;
     }
     return result;
 }
 
-float RolledUpElevation(const Point3& v, float angle)
+float RolledUpElevation(const NiPoint3& v, float angle)
 {
-    const Point3 e{-v.x * v.z, -v.y * v.z, v.x * v.x + v.y * v.y};
+    const NiPoint3 e{-v.x * v.z, -v.y * v.z, v.x * v.x + v.y * v.y};
     const float heading = ApproxAngle(e.x, e.y);
-    smallmath::Matrix3 rotation;
-    smallmath::SetRotationAboutAxis(rotation, angle - heading, v.x, v.y, v.z);
-    const Point3 r = smallmath::TransposeMultiplyPoint(e, rotation);
+    // The axis is v as given, unit or not.
+    Matrix3x3 rotation;
+    rotation.SetRotationAboutAxis(angle - heading, v.x, v.y, v.z);
+    NiPoint3 r;
+    TransposeMultiplyPoint(r, e, rotation);
     const float length = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
     const float nz = length > 0.000001f ? r.z / length : 0.0f;
-    return std::acos(-nz) - kHalfPi;
+    return std::acos(-nz) - EngineMathConstants::HalfPi;
 }
 
-float DotProduct(const Point3& a, const Point3& b)
+float DotProduct(const NiPoint3& a, const NiPoint3& b)
 {
-    return smallmath::Dot(a, b);
+    return a * b;
 }
 
 float ClampedArcSine(float x)
@@ -130,23 +128,23 @@ float ClampedArcSine(float x)
         {
             return std::asin(x);
         }
-        return kHalfPi;
+        return EngineMathConstants::HalfPi;
     }
     if (x <= -1.0f)
     {
-        return -kHalfPi;
+        return -EngineMathConstants::HalfPi;
     }
-    return kHalfPi;
+    return EngineMathConstants::HalfPi;
 }
 
-bool IntersectLinePlane(const Point3& d, const Point3& n, float c, const Point3& p, Point3& out)
+bool IntersectLinePlane(const NiPoint3& d, const NiPoint3& n, float c, const NiPoint3& p, NiPoint3& out)
 {
-    const float denominator = smallmath::Dot(n, d);
+    const float denominator = n * d;
     if (denominator == 0.0f)
     {
         return false;
     }
-    const float t = (c - smallmath::Dot(n, p)) / denominator;
+    const float t = (c - n * p) / denominator;
     out = {p.x + t * d.x, p.y + t * d.y, p.z + t * d.z};
     return true;
 }

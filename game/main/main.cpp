@@ -7,7 +7,12 @@
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/ObjectPathHooks.h"
 #include "base/data/DataStart.h"
+#include "base/graphic/GraphicStartSteps.h"
+#include "base/graphic/GroundTerrainHooks.h"
 #include "base/gui/GuiStartSteps.h"
+#include "base/terrain/CCellPartitionSystemImpl.h"
+#include "base/terrain/TerrainHooks.h"
+#include "base/terrain/TerrainStartSteps.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "game/shell/Game.h"
@@ -26,6 +31,7 @@ void InstallModuleHooks()
 {
     UtilsHooks utils;
     utils.translateLogText = &TranslateThroughLanguage;
+    utils.cellIndexAt = &CellPartitionCellIndexAt;
     InstallUtilsHooks(utils);
 
     GameObjectHooks objects;
@@ -33,9 +39,15 @@ void InstallModuleHooks()
     AddCollisionSystemHooks(objects);
     InstallGameObjectHooks(objects);
 
+    TerrainHooks terrain;
+    AddGroundTerrainHooks(terrain);
+    InstallTerrainHooks(terrain);
+
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;
     gui::AddGuiSteps(application.steps);
+    AddTerrainSteps(application.steps);
+    AddGraphicSteps(application.steps);
     InstallApplicationHooks(std::move(application));
 }
 } // namespace

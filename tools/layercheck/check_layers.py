@@ -21,7 +21,7 @@ LAYERS = ["platform", "engine", "base", "game"]
 MODULES = {
     "platform": ["win32", "gdi", "dialogs", "dinput8", "pathfinding", "steam", "video", "gpucodec", "d3d9", "d3dx9"],
     "engine": ["main", "renderer", "collision", "animation", "shaderlibs", "particles", "libraries"],
-    "base": ["utils", "GameObject", "data", "Application", "gui", "fonts", "terrain", "collision", "ai", "Network"],
+    "base": ["utils", "GameObject", "data", "Application", "gui", "fonts", "terrain", "graphic", "collision", "ai", "Network"],
     "game": ["shell", "main"],
 }
 

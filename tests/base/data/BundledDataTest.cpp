@@ -67,7 +67,8 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
             ++objects;
         }
     }
-    EXPECT_EQ(objects, 12); // 7 object types, the 3 quality presets, the resolution list, the GUI style
+    // 7 object types, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools
+    EXPECT_EQ(objects, 29);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -164,6 +165,28 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
     {
         EXPECT_EQ(store->GetParameterType(state), "") << state;
     }
+}
+
+TEST_F(BundledDataTest, TerrainAndGroundSurfaceSettingsReadAsTheirTypes)
+{
+    DataImpl* store = StartBundled();
+    for (const char* key : {"groundtorockheight", "defaultterrainheight", "minterrainheight", "maxterrainheight",
+                            "plateaustepheight", "maxradius", "defaultheight", "relaxation", "surfaceglossiness05"})
+    {
+        EXPECT_EQ(store->GetParameterType(key), "float") << key;
+    }
+    EXPECT_EQ(store->GetParameterType("price"), "long");
+    EXPECT_EQ(store->GetParameterType("surface25"), "string");
+    for (const wchar_t* name : {L"terrain", L"groundsurfacemanager"})
+    {
+        DataObjectRef settings(name, L".");
+        EXPECT_TRUE(settings) << "missing settings object";
+    }
+    DataObjectRef raise(L"raise", L"terrain");
+    ASSERT_TRUE(raise);
+    EXPECT_TRUE(ErrorLines().empty());
+    EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
+    EXPECT_EQ(CountDebug(L"does not read as"), 0);
 }
 
 TEST_F(BundledDataTest, GraphicVariablesComeFromTheTypeAndDistanceData)

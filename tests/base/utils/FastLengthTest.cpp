@@ -26,7 +26,7 @@ TEST_F(FastLengthTest, ExactWhereTheSquaredLengthHasFewMantissaBits)
 
 TEST_F(FastLengthTest, StaysWithinItsErrorBound)
 {
-    const smallmath::Point3 cases[] = {
+    const NiPoint3 cases[] = {
         {1.0f, 1.0f, 0.0f}, // odd power of two: upper half of the table
         {0.5f, 0.5f, 0.0f}, // negative exponent
         {123.4f, -56.7f, 8.9f}, {0.001f, 0.002f, 0.003f}, {1e5f, 2e5f, -3e5f}, {7.0f, 0.0f, 0.0f},

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <limits>
 
-using smallmath::kHalfPi;
-using smallmath::kPi;
-using smallmath::Point3;
+namespace
+{
+using Point3 = NiPoint3;
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kHalfPi = kPi * 0.5f;
+} // namespace
 
 TEST(GeometryHelpersTest, HeadingAngleRunsFromPlusXClockwise)
 {

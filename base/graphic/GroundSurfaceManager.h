@@ -1,0 +1,65 @@
+#pragma once
+// The table of ground surface kinds the terrain paints into its cells and the ground viewer
+// draws: a surface is known by its index (its position in the table, stored per terrain cell)
+// and by its name. Beside the table it keeps the surfaces with a special role (default, normal
+// fallback, snow, the four rock sides by slope direction and the single rock surface). Read at
+// start-up from the data object "groundsurfacemanager"; the surface textures join with the
+// graphic data.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GroundSurfaceManager
+{
+public:
+    // Index-fixed surfaces the game writes into cells (paths, mud, lawn, plain ground) reach up
+    // to index 24, so a table shorter than this is reported at start.
+    static constexpr std::uint32_t kFixedSurfaceCount = 25;
+    static constexpr std::uint32_t kMaxSurfaces = 32;
+
+    GroundSurfaceManager();
+    ~GroundSurfaceManager();
+    GroundSurfaceManager(const GroundSurfaceManager&) = delete;
+    GroundSurfaceManager& operator=(const GroundSurfaceManager&) = delete;
+
+    // Empties the table, keeps the graphic folder the surfaces live in and reads the settings
+    // (a missing settings object leaves the table empty). A table shorter than
+    // kFixedSurfaceCount is logged once. True.
+    bool Initialize(const std::wstring& graphicFolder);
+    // The settings object into the fields; false when it is missing or a present key cannot be
+    // read (the fields read before stay).
+    bool ReadSettings();
+    // Empties the name and glossiness lists.
+    void ReleaseSurfaces();
+
+    std::uint32_t GetSurfaceCount() const { return static_cast<std::uint32_t>(m_surfaceNames.size()); }
+    // Empty for an index outside the table.
+    std::wstring GetSurfaceName(std::uint32_t index) const;
+    const std::wstring& GetDefaultSurfaceName() const;
+    // The first entry equal to the name (exact, case-sensitive); 0 when the table lacks it.
+    std::uint32_t GetSurfaceIndex(const std::wstring& name) const;
+    // The four rock sides (an index range) and the single rock surface count as rock.
+    bool IsRockSurface(std::uint32_t index) const;
+
+    const std::vector<float>& GetGlossiness() const { return m_glossiness; }
+    const std::wstring& GetGraphicFolder() const { return m_graphicFolder; }
+
+    // The special surfaces (indices into the table); the level editor sets the default one.
+    std::uint32_t defaultSurface = 5;
+    std::uint32_t normalSurface = 6;
+    std::uint32_t snowSurface = 4;
+    std::uint32_t rockSouthEast = 0;
+    std::uint32_t rockEast = 1;
+    std::uint32_t rockNorthEast = 2;
+    std::uint32_t rockNorth = 3;
+    std::uint32_t singleRockSurface = 0;
+    // One rock surface for every steep cell instead of four by slope direction.
+    bool useSingleRockSurface = true;
+
+private:
+    std::vector<std::wstring> m_surfaceNames; // lower case, in index order
+    std::vector<float> m_glossiness;          // one per surface
+    std::wstring m_graphicFolder;
+};
+
+GroundSurfaceManager* GROUNDSURFACEMANAGER();

@@ -1,0 +1,50 @@
+#include "base/graphic/GroundViewer.h"
+
+#include "base/utils/Singleton.h"
+
+GroundViewer* GROUNDVIEWER()
+{
+    return AccessSingleton<GroundViewer>();
+}
+
+GroundViewer::GroundViewer() = default;
+
+GroundViewer::~GroundViewer()
+{
+    ClearPending();
+    ReleaseSingleton(this);
+}
+
+void GroundViewer::InvalidateSurfaces(const std::set<std::int32_t>& points)
+{
+    m_pendingSurfaces.insert(points.begin(), points.end());
+}
+
+void GroundViewer::InvalidateHeights(const std::set<std::int32_t>& points)
+{
+    m_pendingHeights.insert(points.begin(), points.end());
+}
+
+void GroundViewer::InvalidateOverlay(const std::set<std::int32_t>& points)
+{
+    m_pendingOverlay.insert(points.begin(), points.end());
+}
+
+void GroundViewer::InvalidateExterior(const std::set<std::int32_t>& points)
+{
+    m_pendingExterior.insert(points.begin(), points.end());
+}
+
+bool GroundViewer::IsCellDiagonalTurned(std::int32_t index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < m_diagonalBits.size() &&
+           m_diagonalBits[static_cast<std::size_t>(index)];
+}
+
+void GroundViewer::ClearPending()
+{
+    m_pendingSurfaces.clear();
+    m_pendingHeights.clear();
+    m_pendingOverlay.clear();
+    m_pendingExterior.clear();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The ground viewer draws the park's ground as tiles over the terrain grid. What exists so far
+// is what the terrain calls: the redraw requests by kind, kept as pending terrain grid points
+// until the tiles exist to take them, and the per-cell diagonal flags that the terrain's height
+// query follows (none turned before the tiles are built).
+#include <cstdint>
+#include <set>
+#include <vector>
+
+class GroundViewer
+{
+public:
+    GroundViewer();
+    ~GroundViewer();
+    GroundViewer(const GroundViewer&) = delete;
+    GroundViewer& operator=(const GroundViewer&) = delete;
+
+    // The ground under these terrain grid points needs its surfaces, heights, overlay or
+    // exterior layer redrawn.
+    void InvalidateSurfaces(const std::set<std::int32_t>& points);
+    void InvalidateHeights(const std::set<std::int32_t>& points);
+    void InvalidateOverlay(const std::set<std::int32_t>& points);
+    void InvalidateExterior(const std::set<std::int32_t>& points);
+
+    // Whether the ground quad whose lower-left corner is grid point `index` is split from its
+    // upper-left to its lower-right corner; false for an index without a flag.
+    bool IsCellDiagonalTurned(std::int32_t index) const;
+
+    const std::set<std::int32_t>& GetPendingSurfaces() const { return m_pendingSurfaces; }
+    const std::set<std::int32_t>& GetPendingHeights() const { return m_pendingHeights; }
+    const std::set<std::int32_t>& GetPendingOverlay() const { return m_pendingOverlay; }
+    const std::set<std::int32_t>& GetPendingExterior() const { return m_pendingExterior; }
+    void ClearPending();
+
+private:
+    std::set<std::int32_t> m_pendingSurfaces;
+    std::set<std::int32_t> m_pendingHeights;
+    std::set<std::int32_t> m_pendingOverlay;
+    std::set<std::int32_t> m_pendingExterior;
+    // One flag per terrain grid point, sized when the tiles are built.
+    std::vector<bool> m_diagonalBits;
+};
+
+GroundViewer* GROUNDVIEWER();

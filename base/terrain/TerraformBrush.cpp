@@ -1,0 +1,151 @@
+#include "base/terrain/TerraformBrush.h"
+
+#include "base/Application/ObjectFolders.h"
+#include "base/data/Config.h"
+#include "base/data/DataObjectRef.h"
+#include "base/terrain/TerrainHooks.h"
+
+#include <cstdint>
+
+namespace
+{
+enum class BrushDefault
+{
+    None,
+    Strength500,
+    Relaxation100,
+    Strength400,
+    DefaultHeight100,
+    Relaxation2,
+};
+
+struct ToolName
+{
+    const wchar_t* name;
+    std::int32_t kind;
+    const wchar_t* modeName;
+    BrushDefault defaults;
+};
+
+// In the order the names are compared; a name that matches none of them is a ground surface.
+constexpr ToolName kTerraformToolNames[] = {
+    {L"raise", TerraformToolKind::kRaise, L"raise", BrushDefault::Strength500},
+    {L"lower", TerraformToolKind::kLower, L"lower", BrushDefault::Strength500},
+    {L"relax", TerraformToolKind::kRelax, L"relax", BrushDefault::Relaxation100},
+    {L"plateau", TerraformToolKind::kPlateau, L"plateau", BrushDefault::None},
+    {L"plateaustepup", TerraformToolKind::kPlateauStepUp, L"plateaustepup", BrushDefault::None},
+    {L"plateaustepdown", TerraformToolKind::kPlateauStepDown, L"plateaustepdown", BrushDefault::None},
+    {L"random", TerraformToolKind::kRandom, L"random", BrushDefault::Strength400},
+    {L"bulldozertool", TerraformToolKind::kBulldozer, L"bulldozer", BrushDefault::None},
+    {L"setextarea", TerraformToolKind::kSetExteriorArea, L"setextarea", BrushDefault::None},
+    {L"setintarea", TerraformToolKind::kSetInteriorArea, L"setintarea", BrushDefault::None},
+    {L"watertool", TerraformToolKind::kWater, L"watertool", BrushDefault::None},
+    {L"watertoolcstm", TerraformToolKind::kWaterCustom, L"watertool", BrushDefault::DefaultHeight100},
+    {L"watertoolcstm_deep", TerraformToolKind::kWaterCustom, L"watertool", BrushDefault::DefaultHeight100},
+    {L"plateautoolcstm", TerraformToolKind::kPlateauCustom, L"plateau", BrushDefault::DefaultHeight100},
+    {L"smooth", TerraformToolKind::kSmooth, L"relax", BrushDefault::Relaxation2},
+    {L"plateaustepupplane", TerraformToolKind::kPlateauStepUpPlane, L"plateaustepupplane", BrushDefault::None},
+    {L"plateaustepdownplane", TerraformToolKind::kPlateauStepDownPlane, L"plateaustepdownplane", BrushDefault::None},
+    {L"plateaulevel", TerraformToolKind::kPlateauLevel, L"plateaulevel", BrushDefault::None},
+};
+
+void ApplyBrushDefault(TerraformBrush& brush, BrushDefault defaults)
+{
+    switch (defaults)
+    {
+    case BrushDefault::Strength500:
+        brush.strength = 500.0f;
+        break;
+    case BrushDefault::Relaxation100:
+        brush.relaxation = 100.0f;
+        break;
+    case BrushDefault::Strength400:
+        brush.strength = 400.0f;
+        break;
+    case BrushDefault::DefaultHeight100:
+        brush.defaultHeight = 100.0f;
+        break;
+    case BrushDefault::Relaxation2:
+        brush.relaxation = 2.0f;
+        break;
+    case BrushDefault::None:
+        break;
+    }
+}
+} // namespace
+
+bool IsCellToolKind(std::int32_t kind)
+{
+    return kind >= TerraformToolKind::kPaint && kind <= TerraformToolKind::kBulldozer;
+}
+
+bool TerraformBrush::SetTool(const std::wstring& name)
+{
+    radiusX = 2.0f * brushSize;
+    radiusY = radiusX;
+    toolName = name;
+
+    const ToolName* chosen = nullptr;
+    for (const ToolName& entry : kTerraformToolNames)
+    {
+        if (name == entry.name)
+        {
+            chosen = &entry;
+            break;
+        }
+    }
+    if (chosen)
+    {
+        kind = chosen->kind;
+        modeName = chosen->modeName;
+        ApplyBrushDefault(*this, chosen->defaults);
+    }
+    else
+    {
+        modeName = L"raise";
+        SetPaintSurface(GroundSurfaceIndex(name));
+    }
+    if (kind == TerraformToolKind::kBulldozer)
+    {
+        return true;
+    }
+
+    DataObjectRef settings(toolName, GetFolder("terrain"));
+    if (!settings)
+    {
+        return false;
+    }
+    if (Config::Has<VariableMap::Long>("price", settings))
+    {
+        price = Config::GetLong("price", settings, nullptr, 0);
+    }
+    if (Config::HasFloat("maxradius", settings))
+    {
+        maxRadiusX = Config::GetFloat("maxradius", settings, nullptr, 1000.0f);
+        maxRadiusY = maxRadiusX;
+    }
+    if (Config::HasFloat("defaultheight", settings))
+    {
+        defaultHeight = Config::GetFloat("defaultheight", settings, nullptr, defaultHeight);
+    }
+    if (Config::HasFloat("relaxation", settings))
+    {
+        relaxation = Config::GetFloat("relaxation", settings, nullptr, relaxation);
+    }
+    return true;
+}
+
+void TerraformBrush::SetPaintSurface(std::uint32_t index)
+{
+    const std::uint32_t count = GroundSurfaceCount();
+    if (count > 0 && index >= count)
+    {
+        index = count - 1;
+    }
+    if (index > static_cast<std::uint32_t>(INT32_MAX))
+    {
+        index = static_cast<std::uint32_t>(INT32_MAX); // no table to bound it
+    }
+    kind = TerraformToolKind::kPaint;
+    surface = static_cast<std::int32_t>(index < 4 ? 4u : index);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Where and how a terrain tool acts: its tool kind, its footprint (a circle, or a rectangle
+// turned about its centre) and the settings read for the tool. The terrain holds the current
+// brush (TerrainImpl::brush); the terraform system sets it up for the active tool.
+#include <cstdint>
+#include <string>
+
+// The tool kinds (TerraformBrush::kind). Kinds 10 to 14 work on cells (positions at cell
+// centres, grid coordinates by floor); all others on grid points (the nearest grid point).
+struct TerraformToolKind
+{
+    enum : std::int32_t
+    {
+        kRaise = 0,
+        kLower = 1,
+        kRelax = 2,
+        kPlateau = 3,
+        kPlateauLevel = 4,
+        kPlateauStepUpPlane = 5,
+        kPlateauStepDownPlane = 6,
+        kPlateauStepUp = 7,
+        kPlateauStepDown = 8,
+        kRandom = 9,
+        kPaint = 10,       // chosen by the name of a ground surface
+        kPaintAmount = 11, // never chosen by name; the terraform system switches kPaint to it
+        kSetExteriorArea = 12,
+        kSetInteriorArea = 13,
+        kBulldozer = 14,
+        kWater = 15,
+        kWaterCustom = 16,
+        kPlateauCustom = 17,
+        kSmooth = 18,
+        kFootprint = 19, // one footprint query; GetCellsInRect turns it into kPaint at once
+    };
+};
+
+bool IsCellToolKind(std::int32_t kind);
+
+struct TerraformBrush
+{
+    // Chooses the kind by name (the tool names of the kind table; any other name paints the
+    // ground surface of that name), applies the kind's defaults, then reads the tool's settings
+    // object (named after the tool, in the data folder of "terrain"), each key only when the
+    // object has it. False when the settings object does not exist (the kind and its defaults
+    // are set all the same); the bulldozer reads no settings and answers true.
+    bool SetTool(const std::wstring& name);
+    // Paints surface `index`: an index past the ground surface table becomes its last surface,
+    // and surfaces below 4 become 4.
+    void SetPaintSurface(std::uint32_t index);
+
+    std::int32_t surface = 0; // ground surface painted by kPaint
+    std::int32_t kind = TerraformToolKind::kRaise;
+    float strength = 10.0f;
+    float relaxation = 3.0f;  // smoothing strength
+    float paintAmount = 0.0f; // value painted by kPaintAmount
+    float centerX = 1.0f;     // world position of the centre
+    float centerY = 1.0f;
+    float radiusX = 50.0f;      // world radius; a rectangle's half sizes along its own axes
+    float radiusY = 50.0f;      // (a circle uses radiusX only)
+    float maxRadiusX = 1000.0f; // the largest radius the tool allows
+    float maxRadiusY = 1000.0f;
+    float angle = 0.0f;           // radians, rotation of a rectangle
+    float brushSize = 100.0f;     // choosing a tool sets both radii to twice this
+    std::wstring modeName;        // the canonical name of the kind
+    std::wstring toolName;        // the name the tool was chosen by; names its settings object
+    std::int32_t price = 0;       // price of one use
+    float defaultHeight = 100.0f; // target height of the water and plateau variants
+    bool rectangle = true;        // footprint is a rectangle; false: a circle
+};
