@@ -50,19 +50,19 @@ protected:
         return partition;
     }
 
-    GameObjectPtr Make(const PartitionObject& spec)
+    GameObjectPtr Make(const PartitionObject& wanted)
     {
         GameObjectPtr object;
         GAMEOBJECTMANAGER()->CreateObject(object, L"thing", L"test", 0);
-        object->AddVec3("translation", Vec3f(spec.x, spec.y, 0.0f));
-        object->AddVec3("dimension", Vec3f(spec.halfX, spec.halfY, 30.0f));
-        object->AddVec3("rotation", Vec3f(0.0f, 0.0f, spec.heading));
+        object->AddVec3("translation", Vec3f(wanted.x, wanted.y, 0.0f));
+        object->AddVec3("dimension", Vec3f(wanted.halfX, wanted.halfY, 30.0f));
+        object->AddVec3("rotation", Vec3f(0.0f, 0.0f, wanted.heading));
         object->AddInt("cell", -1);
-        object->AddBool("obstacle", spec.obstacle);
-        object->AddBool("actor", spec.actor);
-        object->AddBool("heatradiator", spec.heat);
-        object->AddBool("coolingunit", spec.cooling);
-        if (spec.influence)
+        object->AddBool("obstacle", wanted.obstacle);
+        object->AddBool("actor", wanted.actor);
+        object->AddBool("heatradiator", wanted.heat);
+        object->AddBool("coolingunit", wanted.cooling);
+        if (wanted.influence)
         {
             object->AddFloat("maxinfluenceradius", 300.0f);
         }
