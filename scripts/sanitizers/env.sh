@@ -1,0 +1,7 @@
+# Sourced by scripts/test.sh for the sanitizer build (MENAGERIE_SANITIZE=1); source it too before
+# running ctest or a test program of build-asan by hand. Every report fails the program that
+# meets it; only leaks inside system libraries are suppressed (lsan.supp says which and why).
+sanitizer_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1:strict_init_order=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$sanitizer_dir/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
