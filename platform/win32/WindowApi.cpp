@@ -15,6 +15,19 @@
 
 namespace win32::detail
 {
+// Windows still open at exit (a program or test that never destroyed them) are freed with the
+// layer. Their host windows are left to SDL, which may have been shut down already and frees
+// its own.
+Layer::~Layer()
+{
+    std::unordered_set<HWND> records(windows.begin(), windows.end());
+    records.insert(zombies.begin(), zombies.end());
+    for (HWND window : records)
+    {
+        delete window;
+    }
+}
+
 Layer& L()
 {
     static Layer layer;

@@ -26,6 +26,11 @@ struct TimerRecord
 
 struct Layer
 {
+    Layer() = default;
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+    ~Layer();
+
     std::recursive_mutex mutex;
     std::vector<ClassRecord> classes;
     std::vector<HWND> windows; // alive windows in creation order
