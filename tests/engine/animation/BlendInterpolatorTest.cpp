@@ -182,7 +182,8 @@ TEST(BlendInterpolator, ArraysStopAt255SlotsAndHeaviestItem)
     EXPECT_EQ(blend->AddItem(TestConstantInterpolator::Float(1), 1, 0, 1), 253);
     EXPECT_EQ(blend->AddItem(TestConstantInterpolator::Float(1), 1, 0, 1), 254);
     EXPECT_EQ(blend->GetArraySize(), 255);
-    EXPECT_EQ(blend->AddItem(TestConstantInterpolator::Float(1), 1, 0, 1), NiBlendInterpolator::INVALID_INDEX);
+    NiInterpolatorPtr refused = TestConstantInterpolator::Float(1);
+    EXPECT_EQ(blend->AddItem(refused, 1, 0, 1), NiBlendInterpolator::INVALID_INDEX);
     EXPECT_EQ(blend->GetInterpCount(), 255);
     EXPECT_EQ(blend->GetArraySize(), 255);
 
@@ -196,7 +197,7 @@ TEST(BlendInterpolator, ArraysStopAt255SlotsAndHeaviestItem)
     const std::uint8_t growBy = NiBlendInterpolator::GetArrayGrowBy();
     NiBlendInterpolator::SetArrayGrowBy(0);
     NiPointer<NiBlendFloatInterpolator> fixed = BlendOf({{1, 0, 1}, {1, 0, 1}});
-    EXPECT_EQ(fixed->AddItem(TestConstantInterpolator::Float(1), 1, 0, 1), NiBlendInterpolator::INVALID_INDEX);
+    EXPECT_EQ(fixed->AddItem(refused, 1, 0, 1), NiBlendInterpolator::INVALID_INDEX);
     NiBlendInterpolator::SetArrayGrowBy(growBy);
 }
 
