@@ -5,15 +5,30 @@
 #include "platform/win32/CursorApi.h"
 #include "platform/win32/ImageLoader.h"
 
+#include <iterator>
 #include <set>
 
 namespace
 {
 // Ids 2 to 19 in order.
-constexpr const wchar_t* kCursorFileNames[] = {
-    L"standard", L"over",     L"pressed",           L"load",  L"sell",               L"zoomin",
-    L"zoomout",  L"erase",    L"drag",              L"noactionpossible", L"rotate",  L"moveinfluencearea",
-    L"objectbeneathmouse", L"target", L"level",     L"buildup", L"builddown",        L"grip"};
+constexpr const wchar_t* kCursorFileNames[] = {L"standard",
+                                               L"over",
+                                               L"pressed",
+                                               L"load",
+                                               L"sell",
+                                               L"zoomin",
+                                               L"zoomout",
+                                               L"erase",
+                                               L"drag",
+                                               L"noactionpossible",
+                                               L"rotate",
+                                               L"moveinfluencearea",
+                                               L"objectbeneathmouse",
+                                               L"target",
+                                               L"level",
+                                               L"buildup",
+                                               L"builddown",
+                                               L"grip"};
 constexpr std::int32_t kFirstNamedId = 2;
 
 void ShowSystemCursor(bool show)
@@ -77,8 +92,7 @@ HCURSOR CursorSystemImpl::LoadCursorFile(const wchar_t* name) const
             // A missing file is normal (the standard cursor stands in); a damaged one is worth a line.
             if (GetLastError() != ERROR_FILE_NOT_FOUND)
             {
-                LogConsoleFormat(LOGSOURCE(), L"Cursor file # cannot be used: #", path,
-                                 win32::LastImageLoadReason());
+                LogConsoleFormat(LOGSOURCE(), L"Cursor file # cannot be used: #", path, win32::LastImageLoadReason());
             }
         }
     }

@@ -51,8 +51,7 @@ bool StartRenderCursor(Application& application)
         return true;
     }
     CURSORSYSTEM()->SetGraphicFileLookup(&FindCastGraphicFile);
-    if (!CURSORSYSTEM()->InitializeRenderCursor(application.GetScreenWidth(), renderer,
-                                                application.GetScreenHeight()))
+    if (!CURSORSYSTEM()->InitializeRenderCursor(application.GetScreenWidth(), renderer, application.GetScreenHeight()))
     {
         LogErrorFormat(LOGSOURCE(), false, L"CURSORSYSTEM().InitializeRenderCursor() failed!");
     }

@@ -44,8 +44,8 @@ SDL_Cursor* HostCursorFor(HCURSOR cursor, std::size_t frameIndex)
     if (!host)
     {
         win32::CursorFrame& frame = cursor->frames[frameIndex];
-        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-                frame.pixels.data(), frame.width, frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_ARGB8888))
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels.data(), frame.width, frame.height,
+                                                                      32, frame.width * 4, SDL_PIXELFORMAT_ARGB8888))
         {
             host = SDL_CreateColorCursor(surface, frame.hotSpotX, frame.hotSpotY);
             SDL_FreeSurface(surface);

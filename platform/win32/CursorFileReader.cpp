@@ -198,9 +198,9 @@ bool ReadStaticCursor(const std::uint8_t* data, std::size_t size, int width, int
             continue;
         }
         // Without a wanted size the largest image wins.
-        const long long distance = wantedWidth > 0
-                                       ? std::llabs(candidate.width - wantedWidth) + std::llabs(candidate.height - wantedHeight)
-                                       : -static_cast<long long>(candidate.width) * candidate.height;
+        const long long distance =
+            wantedWidth > 0 ? std::llabs(candidate.width - wantedWidth) + std::llabs(candidate.height - wantedHeight)
+                            : -static_cast<long long>(candidate.width) * candidate.height;
         if (!found || distance < bestDistance)
         {
             frame = std::move(candidate);

@@ -246,8 +246,10 @@ HANDLE LoadImageW(HINSTANCE, const wchar_t* name, UINT type, int width, int heig
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(name, bytes))
     {
-        t_lastReason = "the file cannot be read";
-        SetLastError(ERROR_FILE_NOT_FOUND);
+        // A file that is there but cannot be read is not a missing one.
+        const bool exists = GetFileAttributesW(name) != INVALID_FILE_ATTRIBUTES;
+        t_lastReason = exists ? "the file cannot be read" : "the file does not exist";
+        SetLastError(exists ? 5 : ERROR_FILE_NOT_FOUND); // ERROR_ACCESS_DENIED
         return nullptr;
     }
     HANDLE image = nullptr;
@@ -261,8 +263,8 @@ HANDLE LoadImageW(HINSTANCE, const wchar_t* name, UINT type, int width, int heig
     }
     else if (type == IMAGE_CURSOR)
     {
-        HCURSOR cursor =
-            win32::ReadCursorFile(bytes.data(), bytes.size(), width, height, (flags & LR_DEFAULTSIZE) != 0, t_lastReason);
+        HCURSOR cursor = win32::ReadCursorFile(bytes.data(), bytes.size(), width, height, (flags & LR_DEFAULTSIZE) != 0,
+                                               t_lastReason);
         if (cursor)
         {
             win32::AddLiveCursor(cursor);

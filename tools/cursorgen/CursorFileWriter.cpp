@@ -18,7 +18,10 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t value)
 
 void PutId(std::vector<std::uint8_t>& out, const char* id)
 {
-    out.insert(out.end(), id, id + 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        out.push_back(static_cast<std::uint8_t>(id[i]));
+    }
 }
 
 void Set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value)

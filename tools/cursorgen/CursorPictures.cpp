@@ -82,7 +82,8 @@ struct Point
 
 Shape Polygon(std::vector<Point> points)
 {
-    return [points](float x, float y) {
+    return [points](float x, float y)
+    {
         bool inside = false;
         for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
         {
@@ -104,7 +105,8 @@ Shape Disc(float cx, float cy, float r)
 
 Shape Ring(float cx, float cy, float inner, float outer)
 {
-    return [=](float x, float y) {
+    return [=](float x, float y)
+    {
         const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
         return d >= inner * inner && d <= outer * outer;
     };
@@ -118,7 +120,8 @@ Shape Box(float x0, float y0, float x1, float y1)
 // A bar of the given half width along the segment.
 Shape Bar(Point a, Point b, float halfWidth)
 {
-    return [=](float x, float y) {
+    return [=](float x, float y)
+    {
         const float dx = b.x - a.x;
         const float dy = b.y - a.y;
         const float t = std::fmax(0.0f, std::fmin(1.0f, ((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy)));

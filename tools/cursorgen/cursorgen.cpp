@@ -19,7 +19,8 @@ int main(int argc, char** argv)
     const std::filesystem::path castFolder = std::filesystem::path(argv[1]) / "cast";
     std::size_t written = 0;
     std::string error;
-    auto write = [&](const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    auto write = [&](const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+    {
         bool changed = false;
         if (!WriteFileIfChanged(path, bytes, changed, error))
         {

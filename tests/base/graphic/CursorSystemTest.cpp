@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace
@@ -236,6 +237,21 @@ TEST_F(CursorSystemTest, ADamagedFileIsReportedAndTheNextOneUsed)
     EXPECT_EQ(HotSpotOf(system->GetStandardCursor()), 2);
     EXPECT_TRUE(ConsoleHas(L"cast1\\cursor\\standard.cur cannot be used: not a cursor file"));
     EXPECT_TRUE(ConsoleHas(L"cast1\\cursor\\standard.ani cannot be used"));
+
+    // A file that cannot be read is reported too (not when the tests run with rights to read it).
+    const auto locked = folder.Write("cast1/cursor/over.cur", CursorBytes(3));
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    if (std::FILE* probe = std::fopen(locked.c_str(), "rb"))
+    {
+        std::fclose(probe);
+    }
+    else
+    {
+        system->SetCursor(3, false);
+        EXPECT_TRUE(ConsoleHas(L"cast1\\cursor\\over.cur cannot be used: the file cannot be read"));
+        EXPECT_EQ(GetCursor(), system->GetStandardCursor());
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 TEST_F(CursorSystemTest, ReleaseDestroysEveryCursorOnceAndForgetsThem)
@@ -268,8 +284,8 @@ TEST_F(CursorSystemTest, InitializeTakesTheWindowClassCursorAway)
     windowClass.lpszClassName = L"CursorSystemTest";
     windowClass.hCursor = reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(32512));
     ASSERT_NE(RegisterClassW(&windowClass), 0);
-    HWND window = CreateWindowExW(0, L"CursorSystemTest", L"cursor", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr,
-                                  nullptr, nullptr);
+    HWND window =
+        CreateWindowExW(0, L"CursorSystemTest", L"cursor", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     EXPECT_NE(GetClassLongW(window, GCL_HCURSOR), 0u);
     EXPECT_TRUE(CURSORSYSTEM()->Initialize(window, {first}));

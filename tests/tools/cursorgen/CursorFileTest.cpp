@@ -79,7 +79,8 @@ TEST(CursorFiles, EveryGeneratedCursorLoadsThroughLoadImage)
     for (const GeneratedCursor& generated : set)
     {
         folder.Write(generated.fileName, std::string(generated.bytes.begin(), generated.bytes.end()));
-        const std::wstring path = folder.ProgramPath() + L"\\" + std::wstring(generated.fileName.begin(), generated.fileName.end());
+        const std::wstring path =
+            folder.ProgramPath() + L"\\" + std::wstring(generated.fileName.begin(), generated.fileName.end());
         auto* cursor = static_cast<HCURSOR>(
             LoadImageW(nullptr, path.c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
         ASSERT_NE(cursor, nullptr) << generated.fileName << ": " << win32::LastImageLoadReason();
@@ -143,8 +144,8 @@ TEST(CursorFiles, AnAnimatedCursorKeepsItsFramesOrderAndRates)
     EXPECT_EQ(cursor->hotSpotX, 3);
     EXPECT_EQ(cursor->pixels[1], 0xFF00FF00u);
     // 35 jiffies a cycle: 10 of step 0, 5 of step 1, 20 of step 2.
-    const std::pair<std::uint64_t, std::size_t> times[] = {
-        {0, 0}, {150, 0}, {167, 1}, {250, 2}, {583, 2}, {584, 0}, {600, 0}};
+    const std::pair<std::uint64_t, std::size_t> times[] = {{0, 0},   {150, 0}, {167, 1}, {250, 2},
+                                                           {583, 2}, {584, 0}, {600, 0}};
     for (const auto& [ms, step] : times)
     {
         EXPECT_EQ(win32::CursorStepAt(*cursor, ms), step) << ms << " ms";
@@ -182,7 +183,12 @@ TEST(CursorFiles, DamagedFilesAreRefusedWithAReason)
         {"hot spot outside", false, [](auto& b) { b[6 + 4] = 40; }},
         {"huge DIB width", false, [](auto& b) { Put32(b, 22 + 4, 0x40000000u); }},
         {"DIB bits 7", false, [](auto& b) { b[22 + 14] = 7; }},
-        {"palette count huge", false, [](auto& b) { b[22 + 14] = 8; Put32(b, 22 + 32, 0xFFFFFFFFu); }},
+        {"palette count huge", false,
+         [](auto& b)
+         {
+             b[22 + 14] = 8;
+             Put32(b, 22 + 32, 0xFFFFFFFFu);
+         }},
         {"frame count 0", true, [header](auto& b) { Put32(b, header + 4, 0); }},
         {"frame count above the frames", true, [header](auto& b) { Put32(b, header + 4, 3); }},
         {"frame count huge", true, [header](auto& b) { Put32(b, header + 4, 0xFFFFFFFFu); }},
@@ -190,7 +196,8 @@ TEST(CursorFiles, DamagedFilesAreRefusedWithAReason)
         {"frames not cursor files", true, [header](auto& b) { Put32(b, header + 32, 2); }},
         {"order names frame 9", true, [&animated](auto& b) { Put32(b, Find(animated, "seq ") + 8, 9); }},
         {"chunk longer than the file", true, [&animated](auto& b) { Put32(b, Find(animated, "rate") + 4, 0x10000); }},
-        {"frame chunk longer than its list", true, [&animated](auto& b) { Put32(b, Find(animated, "icon") + 4, 0xFFFFFF); }},
+        {"frame chunk longer than its list", true,
+         [&animated](auto& b) { Put32(b, Find(animated, "icon") + 4, 0xFFFFFF); }},
         {"frame damaged", true, [&animated](auto& b) { b[Find(animated, "icon") + 8 + 2] = 9; }},
         {"no header", true, [header](auto& b) { std::memcpy(&b[header - 8], "xxxx", 4); }},
     };
@@ -217,13 +224,13 @@ TEST(CursorFiles, SetGetAndDestroyFollowTheLiveCursors)
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
 
-    EXPECT_EQ(LoadImageW(nullptr, (folder.ProgramPath() + L"\\missing.cur").c_str(), IMAGE_CURSOR, 0, 0,
-                         LR_LOADFROMFILE),
-              nullptr);
+    EXPECT_EQ(
+        LoadImageW(nullptr, (folder.ProgramPath() + L"\\missing.cur").c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE),
+        nullptr);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(LoadImageW(nullptr, (folder.ProgramPath() + L"\\broken.cur").c_str(), IMAGE_CURSOR, 0, 0,
-                         LR_LOADFROMFILE),
-              nullptr);
+    EXPECT_EQ(
+        LoadImageW(nullptr, (folder.ProgramPath() + L"\\broken.cur").c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE),
+        nullptr);
     EXPECT_EQ(GetLastError(), 13u);
     EXPECT_EQ(win32::LastImageLoadReason(), "not a cursor file");
 
