@@ -50,11 +50,16 @@ public:
                 }
             }
         }
+        // A shape that touches the picture's edge has no room outside for its outline there (the
+        // arrow's tip is the top-left pixel), so its edge pixels become the outline.
         for (int i = 0; i < kSize * kSize; ++i)
         {
             if (mask[i])
             {
-                m_pixels[i] = colour;
+                const int x = i % kSize;
+                const int y = i / kSize;
+                const bool edge = x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1;
+                m_pixels[i] = edge ? kOutline : colour;
             }
         }
     }
