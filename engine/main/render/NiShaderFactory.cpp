@@ -36,11 +36,6 @@ bool NiShaderFactory::AttachShaderToGeometry(NiGeometry*, NiShader*)
     return false;
 }
 
-bool NiShaderFactory::RemoveShader(NiGeometry* geometry)
-{
-    return geometry != nullptr;
-}
-
 bool AssignShaderThroughFactory(NiGeometry* geometry, const char* name, std::uint32_t implementation)
 {
     NiShaderFactory* factory = NiShaderFactory::GetInstance();

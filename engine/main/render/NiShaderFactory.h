@@ -25,6 +25,7 @@ public:
 
     virtual bool AssignShader(NiGeometry* geometry, const char* name, std::uint32_t implementation);
     virtual bool AttachShaderToGeometry(NiGeometry* geometry, NiShader* shader);
+    // Drops the geometry's shader binding (defined with the geometry, which this area cannot see).
     virtual bool RemoveShader(NiGeometry* geometry);
     virtual void ClearShaderCache() {}
     virtual void ClearShaderLibraries() {}
