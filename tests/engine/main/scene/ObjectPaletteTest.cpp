@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace
 {
 NiNodePtr NamedScene(NiNode*& a, NiNode*& b)
@@ -116,4 +119,41 @@ TEST(ObjectPalette, ACloneCarriesTheEntriesOfObjectsClonedWithIt)
     EXPECT_EQ(empty->GetEntryCount(), 0u);
     EXPECT_EQ(empty->GetScene(), nullptr);
     EXPECT_EQ(empty->GetAVObject("A"), nullptr);
+}
+
+// Entries are written in the walk order of the palette's string map (37 buckets, newest first in
+// a bucket), which files made elsewhere share; name order would reorder them.
+TEST(ObjectPalette, WritesItsEntriesInBucketOrder)
+{
+    NiNodePtr root = new NiNode;
+    root->SetName("Root");
+    for (const char* name : {"Body", "Tail", "Mane", "Head"})
+    {
+        NiNode* child = new NiNode;
+        child->SetName(name);
+        root->AttachChild(child);
+    }
+    NiPointer<NiDefaultAVObjectPalette> palette = new NiDefaultAVObjectPalette(root);
+    // Buckets: Tail 8; Root and Body 11 (Body is newer); Head 13; Mane 22.
+    for (const char* name : {"Root", "Body", "Tail", "Mane", "Head"})
+    {
+        ASSERT_NE(palette->GetAVObject(name), nullptr) << name;
+    }
+    const std::vector<std::uint8_t> bytes = SaveToBytes({palette, root});
+    const std::string file(bytes.begin(), bytes.end());
+    std::vector<std::pair<std::size_t, std::string>> written;
+    for (const std::string name : {"Root", "Body", "Tail", "Mane", "Head"})
+    {
+        const std::string field = std::string("\x04\0\0\0", 4) + name;
+        const std::size_t at = file.find(field);
+        ASSERT_NE(at, std::string::npos) << name;
+        written.emplace_back(at, name);
+    }
+    std::sort(written.begin(), written.end());
+    std::vector<std::string> order;
+    for (const auto& entry : written)
+    {
+        order.push_back(entry.second);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Tail", "Body", "Root", "Head", "Mane"}));
 }
