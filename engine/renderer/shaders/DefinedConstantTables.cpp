@@ -122,24 +122,11 @@ constexpr NamedId kVertexNames[] = {
 };
 
 constexpr NamedId kPixelNames[] = {
-    {"Invalid", 0},
-    {"TaylorSin", 1},
-    {"TaylorCos", 2},
-    {"time", 3},
-    {"sin_time", 4},
-    {"cos_time", 5},
-    {"tan_time", 6},
-    {"time_sin_cos_tan", 7},
-    {"MaterialDiffuse", 8},
-    {"Diffuse", 8},
-    {"MaterialAmbient", 9},
-    {"Ambient", 9},
-    {"MaterialSpecular", 10},
-    {"Specular", 10},
-    {"MaterialEmissive", 11},
-    {"Emissive", 11},
-    {"MaterialPower", 12},
-    {"SpecularPower", 12},
+    {"Invalid", 0},           {"TaylorSin", 1},      {"TaylorCos", 2},         {"time", 3},
+    {"sin_time", 4},          {"cos_time", 5},       {"tan_time", 6},          {"time_sin_cos_tan", 7},
+    {"MaterialDiffuse", 8},   {"Diffuse", 8},        {"MaterialAmbient", 9},   {"Ambient", 9},
+    {"MaterialSpecular", 10}, {"Specular", 10},      {"MaterialEmissive", 11}, {"Emissive", 11},
+    {"MaterialPower", 12},    {"SpecularPower", 12},
 };
 
 template <std::size_t N> std::uint32_t Find(const NamedId (&table)[N], const char* name)

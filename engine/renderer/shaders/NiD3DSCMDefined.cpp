@@ -165,10 +165,10 @@ bool NiD3DShaderConstantMap::ComputeMatrix(std::uint32_t id, const DrawContext& 
     {
         D3DXMatrixIdentity(&result);
         const std::uint32_t which = (id - 37) / 4;
-        const auto* texturing = context.m_pkProperties
-                                    ? static_cast<const NiTexturingProperty*>(
-                                          context.m_pkProperties->GetProperty(NiProperty::TEXTURING))
-                                    : nullptr;
+        const auto* texturing =
+            context.m_pkProperties
+                ? static_cast<const NiTexturingProperty*>(context.m_pkProperties->GetProperty(NiProperty::TEXTURING))
+                : nullptr;
         const NiTexturingProperty::Map* map = nullptr;
         if (texturing)
         {
@@ -209,9 +209,10 @@ std::uint32_t NiD3DShaderConstantMap::ComputeVector(std::uint32_t id, const Draw
     written = false;
     if (id >= 73 && id <= 77)
     {
-        const auto* material = context.m_pkProperties ? static_cast<const NiMaterialProperty*>(
-                                                            context.m_pkProperties->GetProperty(NiProperty::MATERIAL))
-                                                      : nullptr;
+        const auto* material =
+            context.m_pkProperties
+                ? static_cast<const NiMaterialProperty*>(context.m_pkProperties->GetProperty(NiProperty::MATERIAL))
+                : nullptr;
         if (!material)
         {
             return 0;
@@ -239,9 +240,9 @@ std::uint32_t NiD3DShaderConstantMap::ComputeVector(std::uint32_t id, const Draw
     }
     if (id >= 82 && id <= 86)
     {
-        const auto* time = context.m_pkGeometry ? NiDynamicCast<NiFloatExtraData>(
-                                                      context.m_pkGeometry->FindExtraData("KVX_UpdateTime"))
-                                                : nullptr;
+        const auto* time = context.m_pkGeometry
+                               ? NiDynamicCast<NiFloatExtraData>(context.m_pkGeometry->FindExtraData("KVX_UpdateTime"))
+                               : nullptr;
         if (!time)
         {
             return NISHADERERR_ENTRYNOTFOUND;

@@ -274,8 +274,8 @@ std::uint32_t NiD3DShader::SetupShaderPrograms(NiGeometry* geometry, NiSkinInsta
         return 0;
     }
     NiD3DPass& pass = *m_spCurrentPass;
-    const std::uint32_t result = pass.BindPrograms(geometry, skin, partition, rendererData, properties, effects, world,
-                                                   bound, m_uiCurrentPass);
+    const std::uint32_t result =
+        pass.BindPrograms(geometry, skin, partition, rendererData, properties, effects, world, bound, m_uiCurrentPass);
     if (m_spPixelConstantMap && pass.m_spPixelShader)
     {
         m_spPixelConstantMap->SetShaderConstants(pass.m_spPixelShader, geometry, skin, partition, rendererData,

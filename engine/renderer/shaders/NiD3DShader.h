@@ -25,8 +25,8 @@ public:
     bool SetupGeometry(NiGeometry* geometry) override;
     bool Initialize(NiD3DRendererServices* renderer) override;
     std::uint32_t PreProcessPipeline(NiGeometry* geometry, NiSkinInstance* skin, GeometryBufferRecord* rendererData,
-                                     NiPropertyState* properties, NiDynamicEffectState* effects,
-                                     const Transform& world, const BoundSphere& bound) override;
+                                     NiPropertyState* properties, NiDynamicEffectState* effects, const Transform& world,
+                                     const BoundSphere& bound) override;
     std::uint32_t ApplyPassState(NiGeometry* geometry, NiSkinInstance* skin, GeometryBufferRecord* rendererData,
                                  NiPropertyState* properties, NiDynamicEffectState* effects, const Transform& world,
                                  const BoundSphere& bound) override;

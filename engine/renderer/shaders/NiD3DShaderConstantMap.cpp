@@ -277,8 +277,8 @@ std::uint32_t NiD3DShaderConstantMap::AppendConstant(const char* key, std::uint3
     switch (flags & Entry::SCME_MAP_MASK)
     {
     case Entry::SCME_MAP_CONSTANT:
-        return AppendValueConstant(key, flags, extra, shaderRegister, registerCount, variableName, dataSize,
-                                   dataStride, data, copy);
+        return AppendValueConstant(key, flags, extra, shaderRegister, registerCount, variableName, dataSize, dataStride,
+                                   data, copy);
     case Entry::SCME_MAP_DEFINED:
         return AppendDefinedConstant(key, extra, shaderRegister, variableName, registerCount);
     case Entry::SCME_MAP_ATTRIBUTE:
@@ -299,8 +299,8 @@ std::uint32_t NiD3DShaderConstantMap::AppendDefinedConstant(const char* key, std
                                                             std::int32_t shaderRegister, const char* variableName,
                                                             std::uint32_t registerCount)
 {
-    NiD3DShaderConstantMapEntryPtr entry = new Entry(key, Entry::SCME_MAP_DEFINED, extra, shaderRegister,
-                                                     registerCount, variableName, 0, 0, nullptr, false);
+    NiD3DShaderConstantMapEntryPtr entry = new Entry(key, Entry::SCME_MAP_DEFINED, extra, shaderRegister, registerCount,
+                                                     variableName, 0, 0, nullptr, false);
     const std::uint32_t result = ResolveDefinedConstant(entry);
     if (result != 0)
     {
@@ -310,15 +310,14 @@ std::uint32_t NiD3DShaderConstantMap::AppendDefinedConstant(const char* key, std
     return StoreConstant(entry);
 }
 
-std::uint32_t NiD3DShaderConstantMap::AppendAttributeConstant(const char* key, std::uint32_t flags,
-                                                              std::uint32_t extra, std::int32_t shaderRegister,
-                                                              std::uint32_t registerCount, const char* variableName,
-                                                              std::uint32_t dataSize, std::uint32_t dataStride,
-                                                              const void* data, bool copy)
+std::uint32_t NiD3DShaderConstantMap::AppendAttributeConstant(const char* key, std::uint32_t flags, std::uint32_t extra,
+                                                              std::int32_t shaderRegister, std::uint32_t registerCount,
+                                                              const char* variableName, std::uint32_t dataSize,
+                                                              std::uint32_t dataStride, const void* data, bool copy)
 {
     flags = (flags & ~Entry::SCME_MAP_MASK) | Entry::SCME_MAP_ATTRIBUTE;
-    NiD3DShaderConstantMapEntryPtr entry = new Entry(key, flags, extra, shaderRegister, registerCount, variableName,
-                                                     dataSize, dataStride, data, copy);
+    NiD3DShaderConstantMapEntryPtr entry =
+        new Entry(key, flags, extra, shaderRegister, registerCount, variableName, dataSize, dataStride, data, copy);
     return StoreConstant(entry);
 }
 
@@ -328,8 +327,8 @@ std::uint32_t NiD3DShaderConstantMap::AppendValueConstant(const char* key, std::
                                                           std::uint32_t dataStride, const void* data, bool copy)
 {
     flags = (flags & ~Entry::SCME_MAP_MASK) | Entry::SCME_MAP_CONSTANT | AttributeTypeOfSize(dataSize);
-    NiD3DShaderConstantMapEntryPtr entry = new Entry(key, flags, extra, shaderRegister, registerCount, variableName,
-                                                     dataSize, dataStride, data, copy);
+    NiD3DShaderConstantMapEntryPtr entry =
+        new Entry(key, flags, extra, shaderRegister, registerCount, variableName, dataSize, dataStride, data, copy);
     return StoreConstant(entry);
 }
 
@@ -339,14 +338,14 @@ std::uint32_t NiD3DShaderConstantMap::AppendGlobalConstant(const char* key, std:
                                                            std::uint32_t dataStride, const void* data, bool copy)
 {
     flags = (flags & ~Entry::SCME_MAP_MASK) | Entry::SCME_MAP_GLOBAL;
-    NiD3DShaderConstantMapEntryPtr entry = new Entry(key, flags, extra, shaderRegister, registerCount, variableName,
-                                                     dataSize, dataStride, data, copy);
+    NiD3DShaderConstantMapEntryPtr entry =
+        new Entry(key, flags, extra, shaderRegister, registerCount, variableName, dataSize, dataStride, data, copy);
     return StoreConstant(entry);
 }
 
-std::uint32_t NiD3DShaderConstantMap::AppendOperatorConstant(const char* key, std::uint32_t flags,
-                                                             std::uint32_t extra, std::int32_t shaderRegister,
-                                                             std::uint32_t registerCount, const char* variableName)
+std::uint32_t NiD3DShaderConstantMap::AppendOperatorConstant(const char* key, std::uint32_t flags, std::uint32_t extra,
+                                                             std::int32_t shaderRegister, std::uint32_t registerCount,
+                                                             const char* variableName)
 {
     flags = (flags & ~Entry::SCME_MAP_MASK) | Entry::SCME_MAP_OPERATOR;
     NiD3DShaderConstantMapEntryPtr entry =
@@ -495,7 +494,8 @@ std::uint32_t NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pro
                           entry->GetKey(), entry->GetFlags() & Entry::SCME_MAP_MASK);
             break;
         case NISHADERERR_SETCONSTANTFAILED:
-            std::snprintf(text, sizeof(text), "NiD3DShaderConstantMap::SetShaderConstants - Constant %s failed to be set\n",
+            std::snprintf(text, sizeof(text),
+                          "NiD3DShaderConstantMap::SetShaderConstants - Constant %s failed to be set\n",
                           entry->GetKey());
             break;
         default:

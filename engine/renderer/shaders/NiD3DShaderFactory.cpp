@@ -423,8 +423,8 @@ bool LoadAndRegisterShaderLibrary(const char* libraryName, std::int32_t director
         return false;
     }
     NiShaderLibrary* library = nullptr;
-    const bool result = factory->m_pfnLibraryCreate(libraryName, NiRenderer::GetCurrent(), directoryCount,
-                                                    directories, recurse, library);
+    const bool result = factory->m_pfnLibraryCreate(libraryName, NiRenderer::GetCurrent(), directoryCount, directories,
+                                                    recurse, library);
     if (result && library)
     {
         factory->AddLibraryEntry(library);
@@ -447,8 +447,7 @@ std::uint32_t RunShaderParser(const char* parserName, const char* directory, boo
     return factory->m_pfnParser(parserName, NiRenderer::GetCurrent(), directory, recurse);
 }
 
-bool RegisterGlobalShaderConstant(const char* name, std::uint32_t attributeType, std::uint32_t size,
-                                  const void* data)
+bool RegisterGlobalShaderConstant(const char* name, std::uint32_t attributeType, std::uint32_t size, const void* data)
 {
     NiD3DShaderFactory* factory = D3DShaderFactorySingleton();
     return factory && factory->RegisterGlobal(name, attributeType, size, data);

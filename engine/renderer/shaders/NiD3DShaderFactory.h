@@ -76,8 +76,7 @@ bool LoadAndRegisterShaderLibrary(const char* libraryName, std::int32_t director
 std::uint32_t RunShaderParser(const char* parserName, const char* directory, bool recurse);
 
 // All false (null) without a Direct3D factory.
-bool RegisterGlobalShaderConstant(const char* name, std::uint32_t attributeType, std::uint32_t size,
-                                  const void* data);
+bool RegisterGlobalShaderConstant(const char* name, std::uint32_t attributeType, std::uint32_t size, const void* data);
 bool UnregisterGlobalShaderConstant(const char* name);
 bool ReadGlobalShaderConstant(const char* name, std::uint32_t& size, const void*& data);
 bool WriteGlobalShaderConstant(const char* name, std::uint32_t size, const void* data);

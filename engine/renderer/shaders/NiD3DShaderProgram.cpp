@@ -263,8 +263,7 @@ bool NiD3DPixelShader::RestoreDeviceObjects()
     return EnsurePixelProgramReady(this);
 }
 
-bool NiD3DPixelShader::SetPixelShaderConstant(NiD3DShaderConstantMapEntry* entry, const void* data,
-                                              std::uint32_t count)
+bool NiD3DPixelShader::SetPixelShaderConstant(NiD3DShaderConstantMapEntry* entry, const void* data, std::uint32_t count)
 {
     return WriteRegisters(false, entry, data, count);
 }
@@ -339,8 +338,7 @@ bool HLSLProgramParts::SetConstant(const NiD3DShaderProgram& program, const char
 
 bool HLSLProgramParts::SetConstantArray(const NiD3DShaderProgram& program, const char*,
                                         NiD3DShaderConstantMapEntry* entry, const void* data, std::uint32_t elements,
-                                        std::uint32_t registersPerElement, const std::uint16_t* indices,
-                                        bool transpose)
+                                        std::uint32_t registersPerElement, const std::uint16_t* indices, bool transpose)
 {
     IDirect3DDevice9* device = program.Device();
     if (!m_pkTable || !device || !entry || !IsMatrix(entry->GetAttributeType()) || !data)
@@ -379,8 +377,7 @@ NiD3DHLSLVertexShader::~NiD3DHLSLVertexShader()
     NiD3DHLSLVertexShader::ReleaseDeviceObjects();
 }
 
-bool NiD3DHLSLVertexShader::SetVertexShaderConstant(NiD3DShaderConstantMapEntry* entry, const void* data,
-                                                    std::uint32_t)
+bool NiD3DHLSLVertexShader::SetVertexShaderConstant(NiD3DShaderConstantMapEntry* entry, const void* data, std::uint32_t)
 {
     return m_kParts.SetConstant(*this, "NiD3DHLSLVertexShader::SetVertexShaderConstant", entry, data);
 }
@@ -421,8 +418,8 @@ bool NiD3DHLSLPixelShader::SetPixelShaderConstantArray(NiD3DShaderConstantMapEnt
                                                        std::uint32_t elements, std::uint32_t registersPerElement,
                                                        const std::uint16_t* indices)
 {
-    return m_kParts.SetConstantArray(*this, "NiD3DHLSLPixelShader::SetPixelShaderConstantArray", entry, data,
-                                     elements, registersPerElement, indices, false);
+    return m_kParts.SetConstantArray(*this, "NiD3DHLSLPixelShader::SetPixelShaderConstantArray", entry, data, elements,
+                                     registersPerElement, indices, false);
 }
 
 void NiD3DHLSLPixelShader::ReleaseDeviceObjects()

@@ -58,8 +58,7 @@ bool ResolveProgramFile(const char* file, std::string& path)
 // The code as a token stream the layer may scan: a whole number of tokens up to an end token.
 bool TokenStreamFits(const void* code, std::uint32_t size)
 {
-    return code && size >= 8 &&
-           gpucodec::ShaderTokenCount(static_cast<const DWORD*>(code), size / sizeof(DWORD)) != 0;
+    return code && size >= 8 && gpucodec::ShaderTokenCount(static_cast<const DWORD*>(code), size / sizeof(DWORD)) != 0;
 }
 } // namespace
 
@@ -201,8 +200,7 @@ bool NiD3DShaderProgramCreatorAsm::ProduceCodeFromFile(const char* file, std::un
 }
 
 bool NiD3DShaderProgramCreatorAsm::ProduceCodeFromMemory(const void* buffer, std::uint32_t size,
-                                                         std::unique_ptr<std::uint8_t[]>& code,
-                                                         std::uint32_t& codeSize)
+                                                         std::unique_ptr<std::uint8_t[]>& code, std::uint32_t& codeSize)
 {
     if (!buffer || size == 0)
     {
@@ -266,8 +264,7 @@ bool NiD3DShaderProgramCreatorObj::ProduceCodeFromFile(const char* file, std::un
 }
 
 bool NiD3DShaderProgramCreatorObj::ProduceCodeFromMemory(const void* buffer, std::uint32_t size,
-                                                         std::unique_ptr<std::uint8_t[]>& code,
-                                                         std::uint32_t& codeSize)
+                                                         std::unique_ptr<std::uint8_t[]>& code, std::uint32_t& codeSize)
 {
     if (!buffer || size == 0)
     {
@@ -334,9 +331,11 @@ NiD3DVertexShader* NiD3DShaderProgramCreatorAsm::BuildVertexProgramFromFile(cons
     return FinishVertexProgram(std::move(code), size, file, name, declaration, usage, software);
 }
 
-NiD3DVertexShader* NiD3DShaderProgramCreatorAsm::BuildVertexProgramFromMemory(
-    const void* buffer, std::uint32_t size, const char* name, const char*, const char*,
-    IDirect3DVertexDeclaration9* declaration, std::uint32_t usage, bool software)
+NiD3DVertexShader* NiD3DShaderProgramCreatorAsm::BuildVertexProgramFromMemory(const void* buffer, std::uint32_t size,
+                                                                              const char* name, const char*,
+                                                                              const char*,
+                                                                              IDirect3DVertexDeclaration9* declaration,
+                                                                              std::uint32_t usage, bool software)
 {
     std::unique_ptr<std::uint8_t[]> code;
     std::uint32_t codeSize = 0;
@@ -360,8 +359,7 @@ NiD3DPixelShader* NiD3DShaderProgramCreatorAsm::BuildPixelProgramFromFile(const 
 }
 
 NiD3DPixelShader* NiD3DShaderProgramCreatorAsm::BuildPixelProgramFromMemory(const void* buffer, std::uint32_t size,
-                                                                            const char* name, const char*,
-                                                                            const char*)
+                                                                            const char* name, const char*, const char*)
 {
     std::unique_ptr<std::uint8_t[]> code;
     std::uint32_t codeSize = 0;
@@ -384,8 +382,8 @@ struct CompiledHLSL
 };
 
 // Compiles a file (`buffer` null) or a buffer; false with the reason reported.
-bool CompileHLSL(const char* file, const void* buffer, std::uint32_t bufferSize, const char* entry,
-                 const char* target, std::uint32_t flags, CompiledHLSL& out)
+bool CompileHLSL(const char* file, const void* buffer, std::uint32_t bufferSize, const char* entry, const char* target,
+                 std::uint32_t flags, CompiledHLSL& out)
 {
     ID3DXBuffer* code = nullptr;
     ID3DXBuffer* errors = nullptr;
@@ -402,8 +400,8 @@ bool CompileHLSL(const char* file, const void* buffer, std::uint32_t bufferSize,
     }
     else
     {
-        result = D3DXCompileShader(static_cast<const char*>(buffer), bufferSize, nullptr, nullptr, entry, target,
-                                   flags, &code, &errors, &out.table);
+        result = D3DXCompileShader(static_cast<const char*>(buffer), bufferSize, nullptr, nullptr, entry, target, flags,
+                                   &code, &errors, &out.table);
     }
     if (FAILED(result) || !code)
     {
@@ -451,9 +449,9 @@ template <class Program> void ReleaseTable(CompiledHLSL& compiled, Program* prog
 }
 } // namespace
 
-NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::BuildVertex(const char* file, const void* buffer,
-                                                              std::uint32_t size, const char* name, const char* entry,
-                                                              const char* target, std::uint32_t usage, bool software)
+NiD3DVertexShader* NiD3DShaderProgramCreatorHLSL::BuildVertex(const char* file, const void* buffer, std::uint32_t size,
+                                                              const char* name, const char* entry, const char* target,
+                                                              std::uint32_t usage, bool software)
 {
     if (buffer == nullptr && file == nullptr)
     {

@@ -162,7 +162,8 @@ void NiD3DShaderProgramFactory::RememberPixelProgram(NiD3DPixelShader* program)
 
 void NiD3DShaderProgramFactory::ForgetVertexProgram(NiD3DVertexShader* program)
 {
-    const auto found = program->ProgramName() ? m_kVertexPrograms.find(program->ProgramName()) : m_kVertexPrograms.end();
+    const auto found =
+        program->ProgramName() ? m_kVertexPrograms.find(program->ProgramName()) : m_kVertexPrograms.end();
     if (found != m_kVertexPrograms.end() && found->second == program)
     {
         m_kVertexPrograms.erase(found);

@@ -296,7 +296,8 @@ bool NiShaderAttributeDesc::WriteValue(NiBinaryStream& stream) const
     case ATTRIB_TYPE_STRING:
         return WriteText(stream, m_kText) && (!IsRanged() || WriteU32(stream, m_uiHigh));
     case ATTRIB_TYPE_UNSIGNEDINT:
-        return WriteU32(stream, m_uiValue) && (!IsRanged() || (WriteU32(stream, m_uiLow) && WriteU32(stream, m_uiHigh)));
+        return WriteU32(stream, m_uiValue) &&
+               (!IsRanged() || (WriteU32(stream, m_uiLow) && WriteU32(stream, m_uiHigh)));
     case ATTRIB_TYPE_FLOAT:
     case ATTRIB_TYPE_POINT2:
     case ATTRIB_TYPE_POINT3:

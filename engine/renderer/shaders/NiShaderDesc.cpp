@@ -110,8 +110,8 @@ bool NiShaderRequirementDesc::ReadRecord(NiBinaryStream& stream)
     {
         return false;
     }
-    std::uint32_t* const fields[] = {&m_uiMinPS,   &m_uiMaxPS,     &m_uiMinVS,           &m_uiMaxVS,
-                                     &m_uiMinUser, &m_uiMaxUser,   &m_uiPlatforms,       &m_uiBonesPerPartition,
+    std::uint32_t* const fields[] = {&m_uiMinPS,        &m_uiMaxPS,   &m_uiMinVS,     &m_uiMaxVS,
+                                     &m_uiMinUser,      &m_uiMaxUser, &m_uiPlatforms, &m_uiBonesPerPartition,
                                      &m_uiTangentMethod};
     for (std::uint32_t* field : fields)
     {

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 class RendererServicesStandIn final : public NiD3DRendererServices
 {

@@ -173,8 +173,8 @@ TEST_F(ConstantMapTest, DefinedNamesGiveTheirIdTypeAndRegisters)
     for (const auto& c : cases)
     {
         NiPointer<Map> map = c.m_bVertex ? static_cast<Map*>(new NiD3DSCM_Vertex) : new NiD3DSCM_Pixel;
-        const std::uint32_t result = map->AppendConstant(c.m_pcKey, Entry::SCME_MAP_DEFINED, c.m_uiExtra, 0, 0,
-                                                         nullptr, 0, 0, nullptr, false);
+        const std::uint32_t result =
+            map->AppendConstant(c.m_pcKey, Entry::SCME_MAP_DEFINED, c.m_uiExtra, 0, 0, nullptr, 0, 0, nullptr, false);
         const Entry* entry = map->FindConstant(c.m_pcKey);
         if (c.m_uiId == 0)
         {
@@ -191,7 +191,8 @@ TEST_F(ConstantMapTest, DefinedNamesGiveTheirIdTypeAndRegisters)
     NiPointer<Map> map = new NiD3DSCM_Pixel;
     map->AppendConstant("TaylorSin", Entry::SCME_MAP_DEFINED, 0, 0, 0, nullptr, 0, 0, nullptr, false);
     const auto* taylor = static_cast<const float*>(map->FindConstant("taylorsin")->GetData());
-    EXPECT_EQ(std::vector<float>(taylor, taylor + 4), (std::vector<float>{1.0f, -0.16161616f, 0.0083333f, -0.00019841f}));
+    EXPECT_EQ(std::vector<float>(taylor, taylor + 4),
+              (std::vector<float>{1.0f, -0.16161616f, 0.0083333f, -0.00019841f}));
     EXPECT_EQ(map->AppendConstant("TAYLORSIN", Entry::SCME_MAP_DEFINED, 0, 1, 0, nullptr, 0, 0, nullptr, false),
               Map::NISHADERERR_DUPLICATEENTRYKEY);
     EXPECT_EQ(map->AppendConstant("Odd", 0x70000000, 0, 1, 0, nullptr, 0, 0, nullptr, false),
@@ -269,8 +270,8 @@ TEST_F(ConstantMapTest, TimeMaterialAndPaletteNeedTheirSources)
     m_spGeometry->AddExtraDataNamed("KVX_UpdateTime", new NiFloatExtraData(0.5f));
     EXPECT_EQ(Set(*m_spVertexMap, program), 0u);
     ExpectNear(program.m_kWritten["time"].m_kValues, {0.5f, 0.5f, 0.5f, 0.5f}, "time");
-    ExpectNear(program.m_kWritten["time_sin_cos_tan"].m_kValues,
-               {0.5f, std::sin(0.5f), std::cos(0.5f), std::tan(0.5f)}, "time_sin_cos_tan");
+    ExpectNear(program.m_kWritten["time_sin_cos_tan"].m_kValues, {0.5f, std::sin(0.5f), std::cos(0.5f), std::tan(0.5f)},
+               "time_sin_cos_tan");
 
     // The pixel map reads time the same way under its own numbering.
     RecordingProgram<NiD3DPixelShader> pixel;
@@ -293,17 +294,29 @@ TEST_F(ConstantMapTest, AttributesFallBackToTheirDefault)
         std::uint32_t m_uiResult;
     } cases[] = {
         {"no extra data", [] { return nullptr; }, true, {9, 8, 7, 6}, 0},
-        {"the right class", [] {
+        {"the right class",
+         []
+         {
              const float v[4] = {1, 2, 3, 4};
              auto* floats = new NiFloatsExtraData;
              floats->SetArray(4, v);
-             return floats; }, true, {1, 2, 3, 4}, 0},
+             return floats;
+         },
+         true,
+         {1, 2, 3, 4},
+         0},
         {"another class", [] { return new NiFloatExtraData(5.0f); }, true, {9, 8, 7, 6}, 0},
-        {"too few floats", [] {
+        {"too few floats",
+         []
+         {
              const float v[2] = {1, 2};
              auto* floats = new NiFloatsExtraData;
              floats->SetArray(2, v);
-             return floats; }, true, {9, 8, 7, 6}, 0},
+             return floats;
+         },
+         true,
+         {9, 8, 7, 6},
+         0},
         {"neither", [] { return nullptr; }, false, {}, 1},
     };
     for (const auto& c : cases)
@@ -413,9 +426,9 @@ TEST_F(ConstantMapTest, OperatorsCombineValidTypePairsOnly)
     };
     for (const auto& c : cases)
     {
-        ASSERT_EQ(map.AppendConstant(c.m_pcKey, Entry::SCME_MAP_OPERATOR, c.m_uiExtra, 20, 1, nullptr, 0, 0, nullptr,
-                                     false),
-                  0u);
+        ASSERT_EQ(
+            map.AppendConstant(c.m_pcKey, Entry::SCME_MAP_OPERATOR, c.m_uiExtra, 20, 1, nullptr, 0, 0, nullptr, false),
+            0u);
     }
     RecordingProgram<NiD3DVertexShader> program;
     program.IncRefCount();

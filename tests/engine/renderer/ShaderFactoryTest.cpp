@@ -199,8 +199,8 @@ TEST_F(ShaderFactoryTest, CallbacksAreNeededAndNothingIsSaidWithoutAFactory)
     EXPECT_EQ(RunShaderParser("NSFParserLib.np9", "dir", true), 0u);
     EXPECT_TRUE(Reported("LoadAndRegisterShaderLibrary: No valid RunParser call\n"));
 
-    m_pkFactory->m_pfnLibraryCreate = [](const char* name, NiRenderer*, std::int32_t, const char*[], bool,
-                                         NiShaderLibrary*& library)
+    m_pkFactory->m_pfnLibraryCreate =
+        [](const char* name, NiRenderer*, std::int32_t, const char*[], bool, NiShaderLibrary*& library)
     {
         library = new MadeShaderLibrary(name);
         return true;

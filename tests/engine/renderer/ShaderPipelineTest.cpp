@@ -166,12 +166,12 @@ TEST_F(PipelineTest, AttributeCacheOnlyForAttributeEntries)
 
     const float fallback[4] = {};
     NiPointer<NiD3DShaderConstantMap> map = new NiD3DSCM_Vertex;
-    map->AppendConstant("Tint", NiD3DShaderConstantMapEntry::SCME_MAP_ATTRIBUTE |
-                                    NiD3DShaderConstantMapEntry::ATTRIB_FLOAT,
-                        0, 6, 1, nullptr, 4, 4, fallback, true);
-    map->AppendConstant("Absent", NiD3DShaderConstantMapEntry::SCME_MAP_ATTRIBUTE |
-                                      NiD3DShaderConstantMapEntry::ATTRIB_FLOAT,
-                        0, 7, 1, nullptr, 4, 4, fallback, true);
+    map->AppendConstant("Tint",
+                        NiD3DShaderConstantMapEntry::SCME_MAP_ATTRIBUTE | NiD3DShaderConstantMapEntry::ATTRIB_FLOAT, 0,
+                        6, 1, nullptr, 4, 4, fallback, true);
+    map->AppendConstant("Absent",
+                        NiD3DShaderConstantMapEntry::SCME_MAP_ATTRIBUTE | NiD3DShaderConstantMapEntry::ATTRIB_FLOAT, 0,
+                        7, 1, nullptr, 4, 4, fallback, true);
     m_spShader->m_spVertexConstantMap = map;
     m_spGeometry->AddExtraDataNamed("Tint", new NiFloatExtraData(0.25f));
     ASSERT_TRUE(m_spShader->SetupGeometry(m_spGeometry));

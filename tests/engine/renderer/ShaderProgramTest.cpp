@@ -30,8 +30,7 @@ std::string Assembled(const char* source)
 {
     ID3DXBuffer* code = nullptr;
     ID3DXBuffer* errors = nullptr;
-    if (FAILED(D3DXAssembleShader(source, static_cast<UINT>(std::strlen(source)), nullptr, nullptr, 0, &code,
-                                  &errors)))
+    if (FAILED(D3DXAssembleShader(source, static_cast<UINT>(std::strlen(source)), nullptr, nullptr, 0, &code, &errors)))
     {
         return {};
     }
@@ -72,9 +71,14 @@ TEST(ShaderProgramCreators, ChosenByExtensionInAnyCase)
         const char* m_pcFile;
         NiD3DShaderProgramCreator* m_pkWanted;
     } cases[] = {
-        {"Water.hlsl", hlsl},       {"Water.VSH", assembly},           {"dir.v2\\Water.psh", assembly},
-        {"hlsl", hlsl},             {"Water.vso", CreatorForFile("a.pso")}, {"Water.txt", nullptr},
-        {"", nullptr},              {nullptr, nullptr},
+        {"Water.hlsl", hlsl},
+        {"Water.VSH", assembly},
+        {"dir.v2\\Water.psh", assembly},
+        {"hlsl", hlsl},
+        {"Water.vso", CreatorForFile("a.pso")},
+        {"Water.txt", nullptr},
+        {"", nullptr},
+        {nullptr, nullptr},
     };
     for (const auto& c : cases)
     {
@@ -318,10 +322,9 @@ TEST_F(ProgramRegisters, ArraysFillConsecutiveRegistersFromConsecutiveBlocks)
     {
         data[i] = static_cast<float>(i + 1);
     }
-    NiD3DShaderConstantMapEntryPtr entry =
-        new NiD3DShaderConstantMapEntry("Array", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT |
-                                                     NiD3DShaderConstantMapEntry::ATTRIB_POINT4,
-                                        0, 10, 3, nullptr, sizeof(data), 4, data, true);
+    NiD3DShaderConstantMapEntryPtr entry = new NiD3DShaderConstantMapEntry(
+        "Array", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT | NiD3DShaderConstantMapEntry::ATTRIB_POINT4, 0, 10, 3,
+        nullptr, sizeof(data), 4, data, true);
     NiD3DVertexShaderPtr vertex = new NiD3DVertexShader;
     ASSERT_TRUE(vertex->SetVertexShaderConstant(entry, nullptr, 0));
     for (std::uint32_t r = 0; r < 3; ++r)
@@ -337,10 +340,9 @@ TEST_F(ProgramRegisters, ArraysFillConsecutiveRegistersFromConsecutiveBlocks)
     {
         palette[bone][0] = static_cast<float>(100 + bone);
     }
-    NiD3DShaderConstantMapEntryPtr bones =
-        new NiD3DShaderConstantMapEntry("Bones", NiD3DShaderConstantMapEntry::SCME_MAP_DEFINED |
-                                                     NiD3DShaderConstantMapEntry::ATTRIB_MATRIX3,
-                                        0, 20, 6, nullptr, 0, 0, nullptr, false);
+    NiD3DShaderConstantMapEntryPtr bones = new NiD3DShaderConstantMapEntry(
+        "Bones", NiD3DShaderConstantMapEntry::SCME_MAP_DEFINED | NiD3DShaderConstantMapEntry::ATTRIB_MATRIX3, 0, 20, 6,
+        nullptr, 0, 0, nullptr, false);
     const std::uint16_t order[] = {2, 0};
     ASSERT_TRUE(vertex->SetVertexShaderConstantArray(bones, palette, 2, 3, order));
     EXPECT_EQ(Register(NiD3DShaderConstantManager::VERTEX_FLOAT, 20)[0], 102.0f);
@@ -350,16 +352,45 @@ TEST_F(ProgramRegisters, ArraysFillConsecutiveRegistersFromConsecutiveBlocks)
 
     // Integers and bools go to their own banks.
     const int counts[4] = {3, 0, 1, 0};
-    NiD3DShaderConstantMapEntryPtr integer =
-        new NiD3DShaderConstantMapEntry("Loops", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT |
-                                                     NiD3DShaderConstantMapEntry::ATTRIB_UNSIGNEDINT,
-                                        0, 1, 1, nullptr, 16, 4, counts, true);
+    NiD3DShaderConstantMapEntryPtr integer = new NiD3DShaderConstantMapEntry(
+        "Loops", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT | NiD3DShaderConstantMapEntry::ATTRIB_UNSIGNEDINT, 0, 1,
+        1, nullptr, 16, 4, counts, true);
     NiD3DPixelShaderPtr pixel = new NiD3DPixelShader;
     ASSERT_TRUE(pixel->SetPixelShaderConstant(integer, nullptr, 0));
     EXPECT_EQ(reinterpret_cast<const int*>(Register(NiD3DShaderConstantManager::PIXEL_INTEGER, 1))[0], 3);
     // A write past the bank is refused.
-    NiD3DShaderConstantMapEntryPtr far =
-        new NiD3DShaderConstantMapEntry("Far", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT, 0, 100000, 1, nullptr,
-                                        16, 4, data, true);
+    NiD3DShaderConstantMapEntryPtr far = new NiD3DShaderConstantMapEntry(
+        "Far", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT, 0, 100000, 1, nullptr, 16, 4, data, true);
     EXPECT_FALSE(vertex->SetVertexShaderConstant(far, nullptr, 0));
+}
+
+TEST_F(ProgramFiles, HLSLProgramsSetConstantsByVariableName)
+{
+    NiD3DPixelShaderPtr pixel = ObtainPixelProgram("Colour.hlsl", "Colour", nullptr, nullptr);
+    ASSERT_TRUE(pixel);
+    const float colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    NiD3DShaderConstantMapEntryPtr byKey =
+        new NiD3DShaderConstantMapEntry("Colour", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT |
+                                                      NiD3DShaderConstantMapEntry::ATTRIB_POINT4,
+                                        0, -1, 1, nullptr, 16, 4, colour, true);
+    ASSERT_TRUE(pixel->SetPixelShaderConstant(byKey, nullptr, 0));
+    D3DXCONSTANT_DESC desc{};
+    UINT count = 1;
+    ID3DXConstantTable* table = static_cast<NiD3DHLSLPixelShader*>(pixel.Get())->ConstantTable();
+    ASSERT_EQ(table->GetConstantDesc(table->GetConstantByName(nullptr, "Colour"), &desc, &count), D3D_OK);
+    float stored[4] = {};
+    ASSERT_EQ(m_pkDevice->GetPixelShaderConstantF(desc.RegisterIndex, stored, 1), D3D_OK);
+    EXPECT_EQ(std::vector<float>(stored, stored + 4), std::vector<float>(colour, colour + 4));
+
+    // The variable name wins over the key; an unknown variable is refused.
+    NiD3DShaderConstantMapEntryPtr named =
+        new NiD3DShaderConstantMapEntry("Tint", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT |
+                                                    NiD3DShaderConstantMapEntry::ATTRIB_POINT4,
+                                        0, -1, 1, "Colour", 16, 4, colour, true);
+    EXPECT_TRUE(pixel->SetPixelShaderConstant(named, nullptr, 0));
+    NiD3DShaderConstantMapEntryPtr unknown =
+        new NiD3DShaderConstantMapEntry("Tint", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT |
+                                                    NiD3DShaderConstantMapEntry::ATTRIB_POINT4,
+                                        0, -1, 1, nullptr, 16, 4, colour, true);
+    EXPECT_FALSE(pixel->SetPixelShaderConstant(unknown, nullptr, 0));
 }
