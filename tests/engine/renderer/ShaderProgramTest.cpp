@@ -369,10 +369,9 @@ TEST_F(ProgramFiles, HLSLProgramsSetConstantsByVariableName)
     NiD3DPixelShaderPtr pixel = ObtainPixelProgram("Colour.hlsl", "Colour", nullptr, nullptr);
     ASSERT_TRUE(pixel);
     const float colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
-    NiD3DShaderConstantMapEntryPtr byKey =
-        new NiD3DShaderConstantMapEntry("Colour", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT |
-                                                      NiD3DShaderConstantMapEntry::ATTRIB_POINT4,
-                                        0, -1, 1, nullptr, 16, 4, colour, true);
+    NiD3DShaderConstantMapEntryPtr byKey = new NiD3DShaderConstantMapEntry(
+        "Colour", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT | NiD3DShaderConstantMapEntry::ATTRIB_POINT4, 0, -1, 1,
+        nullptr, 16, 4, colour, true);
     ASSERT_TRUE(pixel->SetPixelShaderConstant(byKey, nullptr, 0));
     D3DXCONSTANT_DESC desc{};
     UINT count = 1;
@@ -383,14 +382,12 @@ TEST_F(ProgramFiles, HLSLProgramsSetConstantsByVariableName)
     EXPECT_EQ(std::vector<float>(stored, stored + 4), std::vector<float>(colour, colour + 4));
 
     // The variable name wins over the key; an unknown variable is refused.
-    NiD3DShaderConstantMapEntryPtr named =
-        new NiD3DShaderConstantMapEntry("Tint", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT |
-                                                    NiD3DShaderConstantMapEntry::ATTRIB_POINT4,
-                                        0, -1, 1, "Colour", 16, 4, colour, true);
+    NiD3DShaderConstantMapEntryPtr named = new NiD3DShaderConstantMapEntry(
+        "Tint", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT | NiD3DShaderConstantMapEntry::ATTRIB_POINT4, 0, -1, 1,
+        "Colour", 16, 4, colour, true);
     EXPECT_TRUE(pixel->SetPixelShaderConstant(named, nullptr, 0));
-    NiD3DShaderConstantMapEntryPtr unknown =
-        new NiD3DShaderConstantMapEntry("Tint", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT |
-                                                    NiD3DShaderConstantMapEntry::ATTRIB_POINT4,
-                                        0, -1, 1, nullptr, 16, 4, colour, true);
+    NiD3DShaderConstantMapEntryPtr unknown = new NiD3DShaderConstantMapEntry(
+        "Tint", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT | NiD3DShaderConstantMapEntry::ATTRIB_POINT4, 0, -1, 1,
+        nullptr, 16, 4, colour, true);
     EXPECT_FALSE(pixel->SetPixelShaderConstant(unknown, nullptr, 0));
 }

@@ -95,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bytes = static_cast<std::uint32_t>(size - 1);
     if (data[0] & 1)
     {
-        NiPointer<NiD3DPixelShader> program = creator.BuildPixelProgramFromMemory(data + 1, bytes, "fuzz", nullptr,
-                                                                                  nullptr);
+        NiPointer<NiD3DPixelShader> program =
+            creator.BuildPixelProgramFromMemory(data + 1, bytes, "fuzz", nullptr, nullptr);
         if (program && !program->DeviceShader())
         {
             std::abort();
