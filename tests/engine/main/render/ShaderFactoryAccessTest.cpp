@@ -20,8 +20,8 @@ public:
         ++m_iAttached;
         return true;
     }
-    void ClearShaderCache() override { m_kCache.clear(); }
-    void ClearShaderLibraries() override { m_kLibraries.clear(); }
+    void EmptyShaderCache() override { m_kCache.clear(); }
+    void DropAllLibraries() override { m_kLibraries.clear(); }
     int m_iAttached = 0;
     std::vector<NiShaderPtr> m_kCache;
     std::vector<std::string> m_kLibraries;
@@ -44,6 +44,9 @@ std::uint32_t ParserB(const char*, NiRenderer*, const char*, bool)
 
 TEST(ShaderFactoryAccess, NeutralWithoutAFactory)
 {
+    // The renderer library's start installs its factory; this test needs none.
+    NiShaderFactory* installed = NiShaderFactory::GetInstance();
+    NiShaderFactory::SetInstance(nullptr);
     ASSERT_EQ(NiShaderFactory::GetInstance(), nullptr);
     NiPointer<TestGeometry> geometry = new TestGeometry(NiPoint3(), 1);
     NiShaderPtr shader = new NiShader;
@@ -62,10 +65,12 @@ TEST(ShaderFactoryAccess, NeutralWithoutAFactory)
     ClearShaderLibrariesThroughFactory();
     EXPECT_EQ(unrecorded.m_kCache.size(), 1u);
     EXPECT_EQ(unrecorded.m_kLibraries.size(), 1u);
+    NiShaderFactory::SetInstance(installed);
 }
 
 TEST(ShaderFactoryAccess, ForwardsToTheFactory)
 {
+    NiShaderFactory* installed = NiShaderFactory::GetInstance();
     RecordingFactory factory;
     NiShaderFactory::SetInstance(&factory);
     NiPointer<TestGeometry> geometry = new TestGeometry(NiPoint3(), 1);
@@ -87,11 +92,12 @@ TEST(ShaderFactoryAccess, ForwardsToTheFactory)
     EXPECT_TRUE(SetShaderParserCallback(&ParserA));
     EXPECT_TRUE(SetShaderParserCallback(&ParserB));
     EXPECT_EQ(factory.m_pfnParser, &ParserB);
-    NiShaderFactory::SetInstance(nullptr);
+    NiShaderFactory::SetInstance(installed);
 }
 
 TEST(ShaderFactoryAccess, TheClearingCallsEmptyOnlyTheirOwnTable)
 {
+    NiShaderFactory* installed = NiShaderFactory::GetInstance();
     RecordingFactory factory;
     NiShaderFactory::SetInstance(&factory);
     factory.m_kCache = {new NiShader, new NiShader};
@@ -101,11 +107,12 @@ TEST(ShaderFactoryAccess, TheClearingCallsEmptyOnlyTheirOwnTable)
     EXPECT_EQ(factory.m_kLibraries.size(), 2u);
     ClearShaderLibrariesThroughFactory();
     EXPECT_TRUE(factory.m_kLibraries.empty());
-    NiShaderFactory::SetInstance(nullptr);
+    NiShaderFactory::SetInstance(installed);
 }
 
 TEST(ShaderFactoryAccess, RemovingAShaderDropsTheGeometrysBinding)
 {
+    NiShaderFactory* installed = NiShaderFactory::GetInstance();
     NiShaderFactory factory;
     NiShaderFactory::SetInstance(&factory);
     NiPointer<TestGeometry> geometry = new TestGeometry(NiPoint3(), 1);
@@ -117,7 +124,7 @@ TEST(ShaderFactoryAccess, RemovingAShaderDropsTheGeometrysBinding)
     EXPECT_EQ(shared->GetRefCount(), 1u) << "the geometry's reference is released";
     // Without a binding the removal still succeeds; a null geometry does not.
     EXPECT_TRUE(RemoveShaderThroughFactory(geometry));
-    EXPECT_FALSE(factory.RemoveShader(nullptr));
+    EXPECT_FALSE(factory.DetachShaderFromGeometry(nullptr));
 
     // A shader only the geometry held is destroyed with the binding, also when the geometry goes.
     const std::uint32_t before = NiRefObject::GetTotalObjectCount();
@@ -128,5 +135,5 @@ TEST(ShaderFactoryAccess, RemovingAShaderDropsTheGeometrysBinding)
     geometry->SetShader(new NiShader);
     geometry = nullptr;
     EXPECT_EQ(NiRefObject::GetTotalObjectCount(), before - 1) << "the geometry and its shader are gone";
-    NiShaderFactory::SetInstance(nullptr);
+    NiShaderFactory::SetInstance(installed);
 }
