@@ -1,5 +1,6 @@
 #include "base/terrain/GroundGrid.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -218,6 +219,45 @@ void GroundGrid::UpdateNormals(const std::set<std::int32_t>& points)
         if (c < n - 1 && r < n - 1)
         {
             m_normals[index] = CellNormal(c, r);
+        }
+    }
+}
+
+void GroundGrid::UpdateNormalsAround(const std::set<std::int32_t>& points)
+{
+    const std::int32_t n = m_map.width;
+    if (n <= 0 || m_normals.Count() != n * n || m_heights.Count() != n * n || points.empty())
+    {
+        return;
+    }
+    if (n == 1)
+    {
+        m_normals[0] = NiPoint3(0.0f, 0.0f, 1.0f);
+        return;
+    }
+    for (std::int32_t index : points)
+    {
+        if (index < 0 || index >= n * n)
+        {
+            continue;
+        }
+        const std::int32_t c = index % n;
+        const std::int32_t r = index / n;
+        for (std::int32_t row = std::max(r - 1, 0); row <= std::min(r, n - 2); ++row)
+        {
+            for (std::int32_t column = std::max(c - 1, 0); column <= std::min(c, n - 2); ++column)
+            {
+                const NiPoint3 normal = CellNormal(column, row);
+                m_normals[column + row * n] = normal;
+                if (column == n - 2)
+                {
+                    m_normals[(n - 1) + row * n] = normal;
+                }
+                if (row == n - 2)
+                {
+                    m_normals[column + (n - 1) * n] = normal;
+                }
+            }
         }
     }
 }

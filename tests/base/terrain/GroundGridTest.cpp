@@ -36,7 +36,7 @@ TEST_F(TerrainFixture, NormalsOfPlanesAreExactEverywhereButTheUnwrittenCorner)
         grid.ComputeNormals();
         const NiPoint3 exact =
             NiPoint3(-plane[0], -plane[1], 1.0f) * (1.0f / std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + 1.0f));
-        for (std::int32_t i = 0; i < n * n - 1; ++i)
+        for (std::int32_t i = 0; i < n * n; ++i)
         {
             const NiPoint3& normal = grid.Normals()[i];
             EXPECT_NEAR(normal.x, exact.x, 1e-5f) << i;
@@ -184,4 +184,29 @@ TEST_F(TerrainFixture, HeightRangeWidensWithTheSetAndNeverDropsTheMaximumBelowZe
     EXPECT_FLOAT_EQ(grid.GetMinHeight(), -0.25f) << "point 8 was not in the set";
     grid.UpdateHeightRange();
     EXPECT_FLOAT_EQ(grid.GetMinHeight(), -1.0f);
+}
+
+// Changing a few heights and refreshing the normals around them gives what a full computation
+// gives, at the last column and row too.
+TEST_F(TerrainFixture, NormalsAroundChangedPointsMatchAFullComputation)
+{
+    const std::int32_t n = 6;
+    GroundGrid local;
+    GroundGrid full;
+    local.Init(n, 0.0f, false, 1000.0f, 0.7f);
+    full.Init(n, 0.0f, false, 1000.0f, 0.7f);
+    const std::set<std::int32_t> points = {0, 7, n - 1, n * n - 1, (n - 1) * n + 2, 3 * n + n - 1};
+    for (std::int32_t index : points)
+    {
+        local.Heights()[index] = full.Heights()[index] = 0.05f + 0.01f * static_cast<float>(index);
+    }
+    local.UpdateNormalsAround(points);
+    full.ComputeNormals();
+    for (std::int32_t i = 0; i < n * n; ++i)
+    {
+        EXPECT_EQ(local.Normals()[i], full.Normals()[i]) << i;
+    }
+    // Indices outside the grid change nothing.
+    local.UpdateNormalsAround({-1, n * n});
+    EXPECT_EQ(local.Normals()[0], full.Normals()[0]);
 }

@@ -1,7 +1,12 @@
 // The message factory over every id (0 to 255) with every creator registered, on bytes from a
-// peer. A message that is made must dump, write and be made again from what it wrote.
+// peer, in a world of a small terrain and one game object. A message that is made must dump,
+// write and be made again from what it wrote.
+#include "FixtureTerrain.h"
+
+#include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/Network/NetMessageFactory.h"
+#include "base/Network/NetMessages/OnlineMessageCreators.h"
 #include "base/Network/NetMessages/RecordUpdateGameObject.h"
 #include "base/Network/NetStream.h"
 #include "base/utils/BitStream.h"
@@ -21,8 +26,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The connection's own creators; the systems that own further messages register theirs here
     // as they arrive.
     NetMessageFactory::Instance().Initialize();
-    // Without objects every record read fails at its object id.
     NetMessageFactory::Instance().SetCreator(kRecordUpdateGameObjectId, CreateRecordUpdateGameObject);
+    InstallMessageCreators(NetMessageFactory::Instance(), ClientMessageCreators());
+    InstallMessageCreators(NetMessageFactory::Instance(), LocationServiceMessageCreators());
+    // Ground messages write into a 9 x 9-point terrain; object updates reach object 1 (ids in
+    // the first bytes of a body), every other id fails.
+    if (!testsupport::MakeFixtureTerrain(1, 9, 100.0f))
+    {
+        __builtin_trap();
+    }
+    GameObjectPtr object;
+    GAMEOBJECTMANAGER()->CreateObject(object, L"lion", L"animals", 1);
+    object->AddLong("price", 258);
+    object->AddFloat("speed", 1.5f);
+    object->AddULongList("friends", {2u, 3u});
     return 0;
 }
 
