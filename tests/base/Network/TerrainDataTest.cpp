@@ -233,12 +233,12 @@ TEST_F(OnlineWorld, ObjectUpdatesApplyOnReadAndClearFlagsWhenDestroyed)
     ClientUpdateLocationObject sent(12, 3);
     sent.AddEntry(kDataLong, price);
     auto stream = Written(sent, true);
-    object->LongAt(price)->value = 0;
+    *object->LongAt(price) = 0;
     object->SetLongChanged(price);
     {
         auto received = Remade(MID_CLIENT_UPDATELOCATIONOBJECT, *stream);
         ASSERT_NE(received, nullptr);
-        EXPECT_EQ(object->LongAt(price)->value, 258);
+        EXPECT_EQ(*object->LongAt(price), 258);
         EXPECT_TRUE(object->IsLongChanged(price));
     }
     EXPECT_FALSE(object->IsLongChanged(price));

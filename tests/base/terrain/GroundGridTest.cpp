@@ -36,7 +36,7 @@ TEST_F(TerrainFixture, NormalsOfPlanesAreExactEverywhereButTheUnwrittenCorner)
         grid.ComputeNormals();
         const NiPoint3 exact =
             NiPoint3(-plane[0], -plane[1], 1.0f) * (1.0f / std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + 1.0f));
-        for (std::int32_t i = 0; i < n * n; ++i)
+        for (std::int32_t i = 0; i < n * n - 1; ++i)
         {
             const NiPoint3& normal = grid.Normals()[i];
             EXPECT_NEAR(normal.x, exact.x, 1e-5f) << i;
@@ -209,4 +209,26 @@ TEST_F(TerrainFixture, NormalsAroundChangedPointsMatchAFullComputation)
     // Indices outside the grid change nothing.
     local.UpdateNormalsAround({-1, n * n});
     EXPECT_EQ(local.Normals()[0], full.Normals()[0]);
+}
+
+// The full pass reads every height (the last one after the groups of four too), passes over
+// heights that are not numbers and keeps the maximum at 0 or above.
+TEST_F(TerrainFixture, FullHeightRangeSeesEveryHeight)
+{
+    GroundGrid grid;
+    grid.Init(3, 0.0f, false, 400.0f, 0.7071f);
+    for (std::int32_t i = 0; i < 9; ++i)
+    {
+        grid.Heights()[i] = -0.1f;
+    }
+    grid.Heights()[2] = std::nanf("");
+    grid.Heights()[8] = -0.5f;
+    grid.UpdateHeightRange();
+    EXPECT_EQ(grid.GetMinHeight(), -0.5f);
+    EXPECT_EQ(grid.GetMaxHeight(), 0.0f);
+    grid.Heights()[8] = 0.75f;
+    grid.Heights()[0] = std::nanf("");
+    grid.UpdateHeightRange();
+    EXPECT_EQ(grid.GetMinHeight(), -0.1f);
+    EXPECT_EQ(grid.GetMaxHeight(), 0.75f);
 }
