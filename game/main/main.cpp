@@ -7,6 +7,7 @@
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/ObjectPathHooks.h"
 #include "base/data/DataStart.h"
+#include "base/graphic/GraphicDataStartSteps.h"
 #include "base/graphic/GraphicStartSteps.h"
 #include "base/graphic/GroundTerrainHooks.h"
 #include "base/gui/GuiStartSteps.h"
@@ -48,6 +49,11 @@ void InstallModuleHooks()
     gui::AddGuiSteps(application.steps);
     AddTerrainSteps(application.steps);
     AddGraphicSteps(application.steps);
+
+    // The graphic data's start, shutdown and memory figures.
+    AddGraphicDataSteps(application.steps);
+    AddGraphicDataMemorySources(application.memoryReport);
+
     InstallApplicationHooks(std::move(application));
 }
 } // namespace

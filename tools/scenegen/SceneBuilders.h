@@ -16,3 +16,5 @@ GeneratedScene BuildOakBareScene();
 GeneratedScene BuildLionScene();
 // The cub (animal/lion_cub): the same figure with its own picture; the game scales it down.
 GeneratedScene BuildLionCubScene();
+// The stand-in scene of objects that show nothing: an empty node (special/dummy).
+GeneratedScene BuildSpecialDummyScene();
