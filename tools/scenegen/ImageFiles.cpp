@@ -23,6 +23,24 @@ void AppendToVector(png_structp png, png_bytep data, png_size_t length)
 }
 
 void FlushNothing(png_structp) {}
+
+// libpng reports a failure by jumping back into this frame, which therefore holds no object
+// with a destructor.
+bool WritePng(png_structp png, png_infop info, std::uint32_t width, std::uint32_t height, bool alpha, png_bytep* rows,
+              std::vector<std::uint8_t>* out)
+{
+    if (setjmp(png_jmpbuf(png)))
+    {
+        return false;
+    }
+    png_set_write_fn(png, out, AppendToVector, FlushNothing);
+    png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
 } // namespace
 
 std::vector<std::uint8_t> EncodeBmp(const RgbaImage& image)
@@ -112,13 +130,6 @@ std::vector<std::uint8_t> EncodeDds(const RgbaImage& image)
 
 std::vector<std::uint8_t> EncodePng(const RgbaImage& image)
 {
-    std::vector<std::uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-    {
-        return {};
-    }
-    png_infop info = png_create_info_struct(png);
     const std::uint32_t channels = image.HasAlpha() ? 4 : 3;
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(image.Width()) * image.Height() * channels);
     std::vector<png_bytep> rowPointers(image.Height());
@@ -138,18 +149,15 @@ std::vector<std::uint8_t> EncodePng(const RgbaImage& image)
             }
         }
     }
-    if (!info || setjmp(png_jmpbuf(png)))
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
     {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
         return {};
     }
-    png_set_write_fn(png, &out, AppendToVector, FlushNothing);
-    png_set_IHDR(png, info, image.Width(), image.Height(), 8,
-                 image.HasAlpha() ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rowPointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    png_infop info = png_create_info_struct(png);
+    const bool written =
+        info && WritePng(png, info, image.Width(), image.Height(), image.HasAlpha(), rowPointers.data(), &out);
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return written ? out : std::vector<std::uint8_t>();
 }

@@ -3,8 +3,10 @@
 #include "GraphicDataFixture.h"
 
 #include "base/Application/EncryptionImpl.h"
+#include "base/graphic/GraphicDataStream.h"
 #include "base/utils/FileEncrypted.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
 #include "engine/main/math/Transform.h"
 #include "engine/main/scene/NiAVObject.h"
 
@@ -232,6 +234,12 @@ TEST_F(GraphicDataRegistryTest, ScrambledCounterpartsLoadThroughTheResourceServi
     ASSERT_TRUE(graphicData->LoadResource(L"vault", L"building"));
     ASSERT_NE(vault->GetSceneRoot(), nullptr);
     EXPECT_STREQ(vault->GetSceneRoot()->GetName(), "vault");
+
+    // A file a scene names is opened the same way: the plain name finds the scrambled file.
+    GraphicDataStream named;
+    EXPECT_TRUE(named.LoadFile(ToNarrow(CastPath(1) + L"\\building\\vault.nif").c_str()));
+    ASSERT_EQ(named.GetObjectCount(), 1u);
+    EXPECT_FALSE(named.LoadFile(ToNarrow(CastPath(1) + L"\\building\\absent.nif").c_str()));
 }
 
 TEST_F(GraphicDataRegistryTest, FoldersEnumerateRescanAndVanish)
