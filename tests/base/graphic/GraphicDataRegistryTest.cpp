@@ -29,16 +29,16 @@ class GraphicDataRegistryTest : public GraphicDataFixture
 };
 
 int g_sceneCallbacks = 0;
-int g_speedTreeCallbacks = 0;
+int g_otherCallbacks = 0;
 
 void CountScene(GraphicDataEntry* const entry)
 {
     g_sceneCallbacks += entry && entry->stream ? 1 : 0;
 }
 
-void CountSpeedTree(GraphicDataEntry* const)
+void CountOtherKind(GraphicDataEntry* const)
 {
-    ++g_speedTreeCallbacks;
+    ++g_otherCallbacks;
 }
 } // namespace
 
@@ -201,9 +201,9 @@ TEST_F(GraphicDataRegistryTest, RecursionAndSpeedTreeEntries)
     graphicData->FinishSceneLoad();
     EXPECT_TRUE(graphicData->LoadResource(L"kiosk", L"building"));
 
-    g_speedTreeCallbacks = 0;
+    g_otherCallbacks = 0;
     graphicData->SetKindCallback(kGraphicDataSpeedTree,
-                                 NewCallback<FunctionCallback1Param<void, GraphicDataEntry* const>>(CountSpeedTree));
+                                 NewCallback<FunctionCallback1Param<void, GraphicDataEntry* const>>(CountOtherKind));
     ASSERT_TRUE(graphicData->AddEntry(CastPath(1) + L"\\plant\\birch.spt", L"plant", L"birch", L"SPT", 0));
     EXPECT_FALSE(graphicData->AddEntry(CastPath(2) + L"\\plant\\birch.nif", L"plant", L"birch", L"NIF", 1));
     EXPECT_TRUE(graphicData->LoadResource(L"birch", L"plant")) << "nothing is read for a tree file";
@@ -212,7 +212,7 @@ TEST_F(GraphicDataRegistryTest, RecursionAndSpeedTreeEntries)
     EXPECT_EQ(birch->useCount, 1u);
     EXPECT_EQ(birch->GetSceneRoot(), nullptr);
     EXPECT_EQ(birch->texture, nullptr);
-    EXPECT_EQ(g_speedTreeCallbacks, 0);
+    EXPECT_EQ(g_otherCallbacks, 0);
 }
 
 TEST_F(GraphicDataRegistryTest, ScrambledCounterpartsLoadThroughTheResourceService)
@@ -302,4 +302,29 @@ TEST_F(GraphicDataRegistryTest, PathsTheNarrowCodePageCannotNameFailWithAReason)
     EXPECT_TRUE(ConsoleHas(L"could not be loaded (building/kiosk): the folder cannot be named"));
     EXPECT_TRUE(ConsoleHas(L"could not be loaded (building/sign): the path cannot be named"));
     EXPECT_EQ(graphicData->CountLoaded(), 0u);
+}
+
+TEST_F(GraphicDataRegistryTest, FoldersLoadWholeAndTexturesReloadFromTheirFiles)
+{
+    WriteStandardTree();
+    GraphicData* graphicData = Start(false);
+    graphicData->LoadFolder(L"Building");
+    EXPECT_EQ(graphicData->CountLoadedInFolder(L"building"), 3u) << "kiosk, shed and shed_anim";
+    EXPECT_EQ(graphicData->CountLoadedOfKindInFolder(L"building", kGraphicDataAnimation), 1u);
+    EXPECT_EQ(graphicData->CountLoadedInFolder(L"animal\\lion"), 0u);
+
+    graphicData->SetKindCallback(kGraphicDataTga,
+                                 NewCallback<FunctionCallback1Param<void, GraphicDataEntry* const>>(CountOtherKind));
+    g_otherCallbacks = 0;
+    ASSERT_TRUE(graphicData->LoadResource(L"mane", L"animal\\lion", true));
+    EXPECT_EQ(g_otherCallbacks, 1);
+    GraphicDataEntry* mane = graphicData->FindEntry(L"mane", L"animal\\lion");
+    const NiSourceTexturePtr before = mane->texture;
+    ASSERT_NE(before, nullptr);
+    EXPECT_TRUE(graphicData->ReloadTextures());
+    ASSERT_NE(mane->texture, nullptr);
+    EXPECT_NE(mane->texture, before) << "a new texture from the file";
+    EXPECT_STREQ(mane->texture->GetFileName(), before->GetFileName());
+    EXPECT_EQ(g_otherCallbacks, 2) << "the kind's callback follows the reload";
+    EXPECT_EQ(mane->useCount, 1u);
 }
