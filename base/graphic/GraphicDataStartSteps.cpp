@@ -52,6 +52,21 @@ void AddGraphicDataSteps(SystemSteps& steps)
     steps.shutdown.graphicData = &ShutdownGraphicData;
 }
 
+bool FindGraphicDataFile(const std::wstring& folder, const std::wstring& name, std::wstring& file)
+{
+    if (!SingletonExists<GraphicData>())
+    {
+        return false;
+    }
+    GraphicDataEntry* entry = GRAPHICDATA()->FindTextureEntry(name, folder);
+    if (!entry || !IsGraphicDataImageKind(entry->kind))
+    {
+        return false;
+    }
+    file = entry->path;
+    return true;
+}
+
 namespace
 {
 std::uint32_t LoadedCasts()

@@ -1,6 +1,8 @@
 #pragma once
 // The graphic data's share of the application start and shutdown and of the memory report,
 // which the program puts into the application's hooks (game/main).
+#include <string>
+
 class Application;
 struct MemoryReportSources;
 struct SystemSteps;
@@ -15,5 +17,8 @@ bool StartGraphicData(Application& application);
 void ShutdownGraphicData(Application& application);
 
 void AddGraphicDataSteps(SystemSteps& steps);
+// The file of a picture the registry knows under (folder, name); false without the registry or
+// such an image entry. The render cursor finds its picture through it.
+bool FindGraphicDataFile(const std::wstring& folder, const std::wstring& name, std::wstring& file);
 // The loaded casts, by kind, and their texture bytes.
 void AddGraphicDataMemorySources(MemoryReportSources& sources);

@@ -7,6 +7,7 @@
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/ObjectPathHooks.h"
 #include "base/data/DataStart.h"
+#include "base/graphic/CursorSystemSteps.h"
 #include "base/graphic/GraphicDataStartSteps.h"
 #include "base/graphic/GraphicStartSteps.h"
 #include "base/graphic/GroundTerrainHooks.h"
@@ -49,6 +50,10 @@ void InstallModuleHooks()
     gui::AddGuiSteps(application.steps);
     AddTerrainSteps(application.steps);
     AddGraphicSteps(application.steps);
+
+    // The cursor system: its start and shutdown steps and the window procedure's cursor calls.
+    AddCursorSystemSteps(application.steps);
+    AddCursorWindowHooks(application.windowProcedure);
 
     // The graphic data's start, shutdown and memory figures.
     AddGraphicDataSteps(application.steps);

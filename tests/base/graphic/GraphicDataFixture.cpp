@@ -5,8 +5,6 @@
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
-#include "engine/libraries/EngineLibraries.h"
-#include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/textures/NiImageConverter.h"
@@ -19,20 +17,6 @@ void RecordConsole(std::wstring line)
 {
     g_console.push_back(std::move(line));
 }
-
-// The engine's libraries (class registry, image readers) for every test of the program.
-class EngineEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        RegisterEngineLibraries();
-        LibraryLifecycleRegistry::RunInits();
-    }
-    void TearDown() override { LibraryLifecycleRegistry::RunShutdowns(); }
-};
-
-const ::testing::Environment* const g_engine = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
 } // namespace
 
 void GraphicDataFixture::SetUp()
