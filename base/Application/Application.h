@@ -48,6 +48,9 @@ public:
     // The game reads its own keys from the open start-options file.
     virtual void ReadStartOptions(IniFile& startOptions) = 0;
     virtual bool IsDeveloperMode() { return (m_appFlags & kAppFlagDeveloper) != 0; }
+    // Whether models, actors and animations without a language label are left out of the
+    // graphic data (off: they are registered with a warning).
+    virtual bool IsCastFileCheckEnabled() { return false; }
     virtual bool IsEditorDialogOpen() { return false; }
     virtual bool IsDebugMode() { return m_config.debug; }
     virtual void Update() {}

@@ -167,15 +167,17 @@ constexpr auto kHandlers = MakeHandlers(std::make_index_sequence<kDataPath>());
 
 void WritePath(GameObject& object, NetStream& stream)
 {
+    // Without a ground mesh the path field is left out whatever the object holds, as the
+    // reader leaves it out: a length written here would put the rest of the block out of step.
+    const CollisionSystemImpl* collision = COLLISIONSYSTEM();
+    if (!collision->HasGroundMesh())
+    {
+        return;
+    }
     const iMeshPath* path = GetObjectMeshPath(object);
     if (!path)
     {
         stream.Write(std::uint16_t{0});
-        return;
-    }
-    const CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    if (!collision->HasGroundMesh())
-    {
         return;
     }
     PathEngineStringOutputStream saved;

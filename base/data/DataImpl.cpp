@@ -4,6 +4,7 @@
 #include "base/data/DataFileRecovery.h"
 #include "base/data/DataTypeNames.h"
 #include "base/data/IniFile.h"
+#include "base/utils/FileTimestamp.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
@@ -11,7 +12,6 @@
 #include "platform/win32/FileApi.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace
 {
@@ -21,28 +21,6 @@ DataImpl* g_hookedStore = nullptr;
 bool IsAbsolutePath(const std::wstring& path)
 {
     return (!path.empty() && (path[0] == L'\\' || path[0] == L'/')) || (path.size() > 1 && path[1] == L':');
-}
-
-std::int64_t CalendarSeconds(std::time_t seconds)
-{
-    std::tm local{};
-    if (!localtime_r(&seconds, &local))
-    {
-        return -1;
-    }
-    return static_cast<std::int64_t>(local.tm_year) * 31536000 + static_cast<std::int64_t>(local.tm_yday) * 86400 +
-           local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-}
-
-std::int64_t FileTimeToCalendarSeconds(const FILETIME& time)
-{
-    const std::uint64_t ticks = (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    constexpr std::uint64_t kUnixEpoch = 116444736000000000ull;
-    if (ticks < kUnixEpoch)
-    {
-        return -1;
-    }
-    return CalendarSeconds(static_cast<std::time_t>((ticks - kUnixEpoch) / 10000000ull));
 }
 
 // Directories are refused before they reach the file reader (which would size one as huge).
@@ -106,18 +84,6 @@ bool ReadStoreParameters(GameObject& object, bool loadFile)
 bool IsStoreParameter(const char* keyName)
 {
     return g_hookedStore && g_hookedStore->HasParameterType(keyName);
-}
-
-std::int64_t GetFileWriteTime(const std::wstring& path)
-{
-    WIN32_FIND_DATAW data{};
-    HANDLE find = FindFirstFileW(path.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-    {
-        return -1;
-    }
-    FindClose(find);
-    return FileTimeToCalendarSeconds(data.ftLastWriteTime);
 }
 
 bool DataObjectEntry::CreateObject()
@@ -265,7 +231,7 @@ void DataImpl::ScanObjectFiles(const std::wstring& objectFolder)
         auto enter = [&](std::wstring name, const FILETIME& written)
         {
             // The time of the file the scan found, wherever the working folder is.
-            const std::int64_t time = FileTimeToCalendarSeconds(written);
+            const std::int64_t time = FileTimeToTimestamp(written);
             if (time > m_newestFileTime)
             {
                 m_newestFileTime = time;

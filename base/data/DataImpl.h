@@ -151,7 +151,3 @@ DataImpl* DATA();
 // whether a key is one of its typed parameters.
 bool ReadStoreParameters(GameObject& object, bool loadFile);
 bool IsStoreParameter(const char* keyName);
-
-// The write time of a file as years since 1900 * 31,536,000 + day of year * 86,400 + hour *
-// 3,600 + minute * 60 + second, local time; -1 when the file is not there.
-std::int64_t GetFileWriteTime(const std::wstring& path);

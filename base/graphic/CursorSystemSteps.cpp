@@ -4,6 +4,8 @@
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
 #include "base/graphic/CursorSystemImpl.h"
+#include "base/graphic/GraphicData.h"
+#include "base/graphic/GraphicDataStartSteps.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/render/NiRenderer.h"
@@ -50,7 +52,8 @@ bool StartRenderCursor(Application& application)
         LogConsoleFormat(LOGSOURCE(), L"No renderer: the replay runs without the render cursor");
         return true;
     }
-    CURSORSYSTEM()->SetGraphicFileLookup(&FindCastGraphicFile);
+    // The graphic data answers once it runs; without it the cast folders are searched.
+    CURSORSYSTEM()->SetGraphicFileLookup(SingletonExists<GraphicData>() ? &FindGraphicDataFile : &FindCastGraphicFile);
     if (!CURSORSYSTEM()->InitializeRenderCursor(application.GetScreenWidth(), renderer, application.GetScreenHeight()))
     {
         LogErrorFormat(LOGSOURCE(), false, L"CURSORSYSTEM().InitializeRenderCursor() failed!");

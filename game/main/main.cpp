@@ -8,6 +8,7 @@
 #include "base/ai/ObjectPathHooks.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/CursorSystemSteps.h"
+#include "base/graphic/GraphicDataStartSteps.h"
 #include "base/graphic/GraphicStartSteps.h"
 #include "base/graphic/GroundTerrainHooks.h"
 #include "base/gui/GuiStartSteps.h"
@@ -53,6 +54,10 @@ void InstallModuleHooks()
     // The cursor system: its start and shutdown steps and the window procedure's cursor calls.
     AddCursorSystemSteps(application.steps);
     AddCursorWindowHooks(application.windowProcedure);
+
+    // The graphic data's start, shutdown and memory figures.
+    AddGraphicDataSteps(application.steps);
+    AddGraphicDataMemorySources(application.memoryReport);
 
     InstallApplicationHooks(std::move(application));
 }

@@ -16,3 +16,6 @@ GeneratedScene BuildOakBareScene();
 GeneratedScene BuildLionScene();
 // The cub (animal/lion_cub): the same figure with its own picture; the game scales it down.
 GeneratedScene BuildLionCubScene();
+// The stand-in scene of objects that show nothing: a node with a material and no geometry
+// (special/dummy).
+GeneratedScene BuildSpecialDummyScene();

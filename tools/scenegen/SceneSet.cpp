@@ -11,5 +11,6 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildOakBareScene());
     scenes.push_back(BuildLionScene());
     scenes.push_back(BuildLionCubScene());
+    scenes.push_back(BuildSpecialDummyScene());
     return scenes;
 }

@@ -4,6 +4,7 @@
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "tools/scenegen/SceneSet.h"
 #include "tools/scenegen/SceneWriter.h"
+#include "tools/scenegen/TestPictures.h"
 
 #include <cstdio>
 #include <exception>
@@ -33,6 +34,26 @@ int main(int argc, char** argv)
                 ok = false;
                 break;
             }
+        }
+
+        // The test pictures of every image kind.
+        const std::vector<GeneratedPicture> pictures = BuildTestPictures();
+        if (ok && pictures.empty())
+        {
+            std::fprintf(stderr, "scenegen: the test pictures cannot be encoded\n");
+            ok = false;
+        }
+        for (const GeneratedPicture& picture : pictures)
+        {
+            bool changed = false;
+            const std::filesystem::path path = castFolder / picture.m_kFolder / picture.m_kFileName;
+            if (!ok || !WriteFileIfChanged(path, picture.m_kBytes, changed, error))
+            {
+                std::fprintf(stderr, "scenegen: %s\n", error.c_str());
+                ok = false;
+                break;
+            }
+            (changed ? report.m_kWritten : report.m_kUnchanged).push_back(path);
         }
     }
     catch (const std::exception& e)

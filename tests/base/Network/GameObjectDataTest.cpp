@@ -182,6 +182,19 @@ TEST_F(PayloadWorld, WithoutAGroundMeshPathsAreNeitherWrittenNorRead)
     EXPECT_EQ(stream->BitsLeft(), 16);
 }
 
+TEST_F(PayloadWorld, WithoutAGroundMeshAnObjectWithoutAPathKeepsTheBlockInStep)
+{
+    GameObjectPtr sender = MakeObject(1);
+    GameObjectPtr receiver = MakeObject(2);
+    COLLISIONSYSTEM()->Unload();
+    const GameObjectDataChanges changes{{kDataPath, PayloadKey("ipathpointer")}};
+    auto stream = NewPayloadStream(false);
+    WriteGameObjectData(*stream, 1, changes);
+    EXPECT_EQ(stream->bitStream->GetBitsUsed(), 0);
+    EXPECT_TRUE(ReadGameObjectData(2, changes, *stream));
+    EXPECT_EQ(stream->BitsLeft(), 0);
+}
+
 TEST_F(PayloadWorld, APathTooLongForItsLengthGoesAsNoPath)
 {
     GameObjectPtr sender = MakeObject(1);

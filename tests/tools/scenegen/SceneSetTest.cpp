@@ -53,6 +53,7 @@ const std::vector<SceneExpectation>& Expectations()
         {"plant/oak_bare", "oak_bare", {{"trunk", 12, "oak_bark.tga"}, {"twigs", 8, "oak_twigs.tga"}}},
         {"animal/lion", "lion", {{"skin", 72, "lion_tan.tga"}}},
         {"animal/lion_cub", "lion_cub", {{"skin", 72, "lion_cub_fur.tga"}}},
+        {"special/dummy", "dummy", {}},
     };
     return table;
 }

@@ -1,0 +1,117 @@
+#include "base/graphic/GraphicDataEntry.h"
+
+#include "base/graphic/GraphicDataFileStream.h"
+#include "base/graphic/GraphicDataStream.h"
+#include "base/utils/File.h"
+#include "engine/animation/NiActorManager.h"
+#include "engine/main/math/Transform.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/textures/NiSourceTexture.h"
+
+#include <atomic>
+
+namespace
+{
+std::atomic<std::uint32_t> g_nextSerial{1};
+
+// The composite position transform; identity parts where a node is missing.
+Transform PositionTransform(NiAVObject* root)
+{
+    Transform composite;
+    composite.SetIdentity();
+    if (!root)
+    {
+        return composite;
+    }
+    for (const char* name : {"position_node", "position_node NonAccum"})
+    {
+        if (NiAVObject* node = root->FindObjectByName(name))
+        {
+            composite = ComposeTransforms(composite, node->GetLocalTransform());
+        }
+    }
+    return composite;
+}
+} // namespace
+
+GraphicDataEntry::GraphicDataEntry(const std::wstring& filePath, GraphicDataKind fileKind, std::int32_t root)
+    : path(filePath), kind(fileKind), serial(g_nextSerial++), rootIndex(root)
+{
+}
+
+GraphicDataEntry::~GraphicDataEntry()
+{
+    Unload();
+}
+
+NiAVObject* GraphicDataEntry::GetSceneRoot() const
+{
+    if (stream && stream->GetObjectCount() > 0)
+    {
+        if (auto* object = NiDynamicCast<NiAVObject>(stream->GetObjectAt(0)))
+        {
+            return object;
+        }
+    }
+    if (actorManager)
+    {
+        return NiDynamicCast<NiNode>(static_cast<NiObject*>(actorManager->GetNIFRoot()));
+    }
+    return nullptr;
+}
+
+void GraphicDataEntry::UpdateScene()
+{
+    if (NiAVObject* root = GetSceneRoot())
+    {
+        root->UpdateTree(0.0f, true);
+    }
+}
+
+Matrix3x3 GraphicDataEntry::GetPositionRotation() const
+{
+    return PositionTransform(GetSceneRoot()).m_Rotate;
+}
+
+NiPoint3 GraphicDataEntry::GetPositionTranslation() const
+{
+    NiAVObject* root = GetSceneRoot();
+    return root ? PositionTransform(root).m_Translate : NiPoint3::ZERO;
+}
+
+bool GraphicDataEntry::CreatePathInterpolator(std::int32_t)
+{
+    // The root-motion track lives in the actor's sequences; an entry without an actor has none,
+    // and so far no actor can be loaded.
+    return false;
+}
+
+NiRefObject* GraphicDataEntry::GetPathInterpolator(std::int32_t sequenceId) const
+{
+    if (!pathInterpolators)
+    {
+        return nullptr;
+    }
+    const auto found = pathInterpolators->find(sequenceId);
+    return found == pathInterpolators->end() ? nullptr : found->second.Get();
+}
+
+void GraphicDataEntry::FinishStream()
+{
+    if (stream)
+    {
+        stream->FinishBackgroundLoad();
+        stream->ReleaseTopObjects();
+    }
+}
+
+void GraphicDataEntry::Unload()
+{
+    actorManager = nullptr;
+    texture = nullptr;
+    stream.reset();
+    pathInterpolators.reset();
+    fileStream.reset();
+    file.reset();
+}

@@ -1,0 +1,39 @@
+#include "base/utils/FileTimestamp.h"
+
+#include "platform/win32/FileApi.h"
+
+#include <ctime>
+
+std::int64_t FileTimeToTimestamp(const FILETIME& time)
+{
+    const std::uint64_t ticks = (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    constexpr std::uint64_t kUnixEpoch = 116444736000000000ull;
+    if (ticks < kUnixEpoch)
+    {
+        return -1;
+    }
+    const auto seconds = static_cast<std::time_t>((ticks - kUnixEpoch) / 10000000ull);
+    std::tm local{};
+    if (!localtime_r(&seconds, &local))
+    {
+        return -1;
+    }
+    return static_cast<std::int64_t>(local.tm_year) * 31536000 + static_cast<std::int64_t>(local.tm_yday) * 86400 +
+           local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+std::int64_t GetFileTimestamp(const std::wstring& path)
+{
+    if (path.empty())
+    {
+        return -1;
+    }
+    WIN32_FIND_DATAW data{};
+    HANDLE find = FindFirstFileW(path.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+    {
+        return -1;
+    }
+    FindClose(find);
+    return FileTimeToTimestamp(data.ftLastWriteTime);
+}
