@@ -37,3 +37,25 @@ function(menagerie_benchmark name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# Fuzz builds (MENAGERIE_FUZZ, clang): AddressSanitizer and UndefinedBehaviorSanitizer on the code
+# under test and on the fuzz program, undefined behaviour ending the run like a crash (a report
+# that only prints would pass unseen).
+set(MENAGERIE_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+
+# menagerie_fuzz_instrument(<library>...)
+# The libraries under test get coverage feedback and the sanitizers; whoever links them gets the
+# sanitizer runtime.
+function(menagerie_fuzz_instrument)
+    foreach(lib ${ARGN})
+        target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${MENAGERIE_FUZZ_SANITIZERS})
+        target_link_options(${lib} INTERFACE -fsanitize=address,undefined)
+    endforeach()
+endfunction()
+
+# menagerie_fuzz_executable(<target>)
+# A libFuzzer program: libFuzzer's main and the sanitizers.
+function(menagerie_fuzz_executable target)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer ${MENAGERIE_FUZZ_SANITIZERS})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+endfunction()

@@ -2,6 +2,10 @@
 # Installs what is missing, checks the format, builds everything and runs every test.
 # MENAGERIE_CI=1 (set by .ci/run) builds with warnings as errors and as unity builds, which cut
 # a cold build's time; a developer's own build keeps warnings as warnings and per-file builds.
+# MENAGERIE_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer (undefined
+# behaviour not recoverable) in build-asan, without the benchmarks, and runs the whole suite under
+# them: any report fails its test. scripts/sanitizers/env.sh holds the run-time options and
+# lsan.supp the leaks of system libraries that are suppressed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/build-env.sh
@@ -10,14 +14,21 @@ bash scripts/deps.sh
 start=$(date +%s)
 bash scripts/check-format.sh
 
-build_dir=${MENAGERIE_BUILD_DIR:-build}
-jobs=$(nproc)
+jobs=${MENAGERIE_JOBS:-$(nproc)}
 strict=OFF
 if [ "${MENAGERIE_CI:-0}" = 1 ]; then
     strict=ON
 fi
+options=()
+if [ "${MENAGERIE_SANITIZE:-0}" = 1 ]; then
+    build_dir=${MENAGERIE_BUILD_DIR:-build-asan}
+    options=(-DMENAGERIE_SANITIZE=ON -DMENAGERIE_BENCH=OFF)
+    source scripts/sanitizers/env.sh
+else
+    build_dir=${MENAGERIE_BUILD_DIR:-build}
+fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${MENAGERIE_BUILD_TYPE:-RelWithDebInfo} \
-    -DMENAGERIE_WERROR=$strict -DMENAGERIE_UNITY=$strict
+    -DMENAGERIE_WERROR=$strict -DMENAGERIE_UNITY=$strict "${options[@]}"
 cmake --build "$build_dir" -j "$jobs"
 built=$(date +%s)
 

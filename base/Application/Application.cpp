@@ -95,6 +95,13 @@ Application::Application(const std::wstring& windowTitle)
 
 Application::~Application()
 {
+    // Objects built later (the next application's, a test's) must not find files through the
+    // index that dies here.
+    ForgetInitFolderIndex(&m_initIndex);
+    if (GraphicVariablesIndex() == &m_initIndex)
+    {
+        UseGraphicVariables(nullptr);
+    }
     if (g_application == this)
     {
         g_application = nullptr;

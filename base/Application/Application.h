@@ -174,5 +174,8 @@ Application* GetApplication();
 // The content packs the version file names (lower-cased), emptied at shutdown.
 std::set<std::wstring>& ActiveContentPacks();
 void AddActiveContentPacks(const std::vector<std::wstring>& names);
-// The init-folder index of the running application, for the subsystems that look files up.
+// The init-folder index of the running application, for the subsystems that look files up;
+// null once that application is destroyed.
 FolderFileIndex* GetInitFolderIndex();
+// Clears the init-folder index when it is this one (an application's destructor).
+void ForgetInitFolderIndex(const FolderFileIndex* index);

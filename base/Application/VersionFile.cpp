@@ -61,6 +61,14 @@ FolderFileIndex* GetInitFolderIndex()
     return g_initIndex;
 }
 
+void ForgetInitFolderIndex(const FolderFileIndex* index)
+{
+    if (g_initIndex == index)
+    {
+        g_initIndex = nullptr;
+    }
+}
+
 VersionDef::VersionDef() = default;
 VersionDef::VersionDef(VersionDef&&) noexcept = default;
 VersionDef& VersionDef::operator=(VersionDef&&) noexcept = default;

@@ -144,6 +144,11 @@ void UseGraphicVariables(const FolderFileIndex* pathIndex)
     g_pathIndex = pathIndex;
 }
 
+const FolderFileIndex* GraphicVariablesIndex()
+{
+    return g_pathIndex;
+}
+
 bool SetUpGraphicVariables(GameObject& object)
 {
     return g_pathIndex && InitGraphicVariables(object);

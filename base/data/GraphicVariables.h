@@ -10,6 +10,8 @@ class GameObject;
 // "distance.ini" found through the application's path index; null stops it. The index must
 // outlive its use.
 void UseGraphicVariables(const FolderFileIndex* pathIndex);
+// The path index in use, null when none.
+const FolderFileIndex* GraphicVariablesIndex();
 
 // The set-up the data store gives the game-object hooks: InitGraphicVariables while a path
 // index is in use, nothing (false) otherwise.

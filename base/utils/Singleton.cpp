@@ -2,6 +2,17 @@
 
 #include "platform/win32/DebugOutput.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MENAGERIE_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MENAGERIE_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef MENAGERIE_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace
 {
 struct Entry
@@ -70,4 +81,15 @@ void DestroySingletons()
 std::size_t RegisteredSingletonSlots()
 {
     return g_used;
+}
+
+void KeepSingletonAtExit(const void* object)
+{
+#ifdef MENAGERIE_LEAK_CHECKER
+    // The object and everything reachable from it stay out of the leak report: it is dropped at
+    // exit on purpose, not lost.
+    __lsan_ignore_object(object);
+#else
+    (void)object;
+#endif
 }

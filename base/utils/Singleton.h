@@ -21,6 +21,10 @@ void DestroySingletons();
 // Used count of the registry (entries ever filled); for tests and reports.
 std::size_t RegisteredSingletonSlots();
 
+// Marks a singleton left alive at process exit as kept on purpose, so that a leak checker does
+// not report it or what it owns (does nothing in builds without one).
+void KeepSingletonAtExit(const void* object);
+
 // Per-class instance pointer.
 template <class T> struct SingletonInstance
 {
@@ -49,13 +53,16 @@ private:
     T* m_object;
 };
 
-// At process exit, a singleton still alive is unregistered but not destroyed.
+// At process exit, a singleton still alive is unregistered but not destroyed: static
+// destruction runs in no order the systems could rely on, so one destroyed here could still be
+// reached from another's destructor.
 template <class T> struct SingletonExitHolder
 {
     ~SingletonExitHolder()
     {
         if (T* object = SingletonInstance<T>::pointer)
         {
+            KeepSingletonAtExit(object);
             UnregisterSingleton(object);
             SingletonInstance<T>::pointer = nullptr;
         }

@@ -1,6 +1,7 @@
 #include "platform/win32/CursorFileReader.h"
 
 #include "platform/win32/ImageObjects.h"
+#include "platform/win32/LittleEndian.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -14,15 +15,8 @@ constexpr int kSystemCursorSize = 32;
 constexpr std::uint32_t kMaxAnimationFrames = 1024;
 constexpr std::uint32_t kMaxAnimationSteps = 4096;
 
-std::uint32_t Read32(const std::uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint16_t Read16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+using win32::Read16;
+using win32::Read32;
 
 bool IsPng(const std::uint8_t* data, std::size_t size)
 {

@@ -4,6 +4,7 @@
 #include "platform/win32/CursorFileReader.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/ImageObjects.h"
+#include "platform/win32/LittleEndian.h"
 #include "platform/win32/WindowPaint.h"
 
 #include <cstdio>
@@ -13,14 +14,8 @@ namespace
 {
 thread_local std::string t_lastReason;
 
-std::uint32_t Read32(const std::uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t Read16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+using win32::Read16;
+using win32::Read32;
 
 bool ReadWholeFile(const wchar_t* path, std::vector<std::uint8_t>& bytes)
 {

@@ -15,10 +15,32 @@
 
 namespace win32::detail
 {
+// Windows still open at exit (a program or test that never destroyed them) are freed with the
+// layer. Their host windows are left to SDL, which may have been shut down already and frees
+// its own.
+Layer::~Layer()
+{
+    std::unordered_set<HWND> records(windows.begin(), windows.end());
+    records.insert(zombies.begin(), zombies.end());
+    for (HWND window : records)
+    {
+        delete window;
+    }
+}
+
 Layer& L()
 {
     static Layer layer;
     return layer;
+}
+
+void FreeWindowObject(HWND window)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(L().mutex);
+        L().retired.insert(window);
+    }
+    delete window;
 }
 
 bool Alive(HWND window)
@@ -255,7 +277,7 @@ void Retire(HWND window)
     win32::RemoveWindowMessages(window);
     if (freeNow)
     {
-        delete window;
+        win32::detail::FreeWindowObject(window);
     }
 }
 
@@ -394,7 +416,7 @@ void ResetWindowLayer()
         {
             SDL_DestroyWindow(window->sdlWindow);
         }
-        delete window;
+        detail::FreeWindowObject(window);
     }
 }
 
@@ -530,7 +552,7 @@ LRESULT CallProcedure(HWND window, WNDPROC procedure, UINT message, WPARAM wPara
             }
             if (freeNow)
             {
-                delete window;
+                detail::FreeWindowObject(window);
             }
         }
     } release{window};
@@ -589,6 +611,13 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* tit
     auto window = std::make_unique<HWND__>();
     {
         Lock lock(L().mutex);
+        // Objects at retired addresses are held until the allocator hands out a fresh one.
+        std::vector<std::unique_ptr<HWND__>> reused;
+        while (L().retired.count(window.get()) != 0)
+        {
+            reused.push_back(std::move(window));
+            window = std::make_unique<HWND__>();
+        }
         ClassRecord* record = FindClass(className);
         if (!record)
         {

@@ -26,12 +26,21 @@ struct TimerRecord
 
 struct Layer
 {
+    Layer() = default;
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+    ~Layer();
+
     std::recursive_mutex mutex;
     std::vector<ClassRecord> classes;
     std::vector<HWND> windows; // alive windows in creation order
     std::unordered_set<HWND> alive;
     // Destroyed windows that a procedure call is still running on; freed when the last returns.
     std::unordered_set<HWND> zombies;
+    // Addresses of freed window objects. A handle is the object's address, so a new window
+    // placed where a destroyed one lay would answer to the old handle; new windows never take
+    // one of these addresses, which keeps every stale handle dead.
+    std::unordered_set<HWND> retired;
     std::vector<TimerRecord> timers;
     std::vector<HWND> paintPending;
     HWND focus = nullptr; // the foreground top-level window
@@ -42,6 +51,8 @@ struct Layer
 };
 
 Layer& L();
+// Frees a destroyed window's object and retires its address (call without the mutex held).
+void FreeWindowObject(HWND window);
 // Call with the layer's mutex held.
 bool Alive(HWND window);
 ClassRecord* FindClass(const std::wstring& name);

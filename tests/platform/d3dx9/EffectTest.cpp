@@ -257,7 +257,10 @@ protected:
         ID3DXBuffer* errors = nullptr;
         const HRESULT hr = D3DXCreateEffectFromFileA(m_device, files.programPath.c_str(), nullptr, nullptr, 0, nullptr,
                                                      &effect, &errors);
-        EXPECT_EQ(hr, D3D_OK) << Text(errors);
+        // Read (and release) the messages whatever the outcome: a streamed operand runs only
+        // when the check fails.
+        const std::string messages = Text(errors);
+        EXPECT_EQ(hr, D3D_OK) << messages;
         return effect;
     }
 };

@@ -135,7 +135,12 @@ gpucodec::ShaderProgram CompileToProgram(const char* source, const char* entry, 
     ID3DXBuffer* errors = nullptr;
     const HRESULT hr = D3DXCompileShader(source, static_cast<UINT>(std::strlen(source)), nullptr, nullptr, entry,
                                          profile, 0, &code, &errors, nullptr);
-    EXPECT_EQ(hr, D3D_OK) << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
+    const std::string messages = errors ? static_cast<const char*>(errors->GetBufferPointer()) : "";
+    if (errors)
+    {
+        errors->Release();
+    }
+    EXPECT_EQ(hr, D3D_OK) << messages;
     gpucodec::ShaderProgram program;
     if (code)
     {

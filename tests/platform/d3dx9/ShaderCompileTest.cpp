@@ -256,10 +256,14 @@ TEST(ShaderCompile, IncludesAndDefinesFromFiles)
     const D3DXMACRO defines[] = {{"SCALE", "0.25"}, {nullptr, nullptr}};
     ID3DXBuffer* code = nullptr;
     ID3DXBuffer* errors = nullptr;
-    ASSERT_EQ(
-        D3DXCompileShaderFromFileA(programPath.c_str(), defines, nullptr, "PS", "ps_3_0", 0, &code, &errors, nullptr),
-        D3D_OK)
-        << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
+    const HRESULT hr =
+        D3DXCompileShaderFromFileA(programPath.c_str(), defines, nullptr, "PS", "ps_3_0", 0, &code, &errors, nullptr);
+    const std::string messages = errors ? static_cast<const char*>(errors->GetBufferPointer()) : "";
+    if (errors)
+    {
+        errors->Release();
+    }
+    ASSERT_EQ(hr, D3D_OK) << messages;
     gpucodec::ShaderProgram program;
     ASSERT_TRUE(gpucodec::ParseProgram(static_cast<const DWORD*>(code->GetBufferPointer()), code->GetBufferSize() / 4,
                                        program));

@@ -201,4 +201,31 @@ TEST_F(WindowTree, AWindowDestroyedByItsOwnProcedureStaysUntilTheCallReturns)
     EXPECT_FALSE(PostMessageW(child, WM_USER, 0, 0));
     top = nullptr;
 }
+
+// A destroyed window's object is freed, and the allocator readily hands the same memory to the
+// next window of that size: the old handle must not come back to life as the new window.
+TEST_F(WindowTree, HandlesOfDestroyedWindowsStayDeadWhenNewWindowsAreMade)
+{
+    std::vector<HWND> stale{child, cover};
+    DestroyWindow(child);
+    DestroyWindow(cover);
+    for (int i = 0; i < 50; ++i)
+    {
+        HWND made =
+            CreateWindowExW(0, L"WindowTreeTest", L"next", WS_CHILD, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+        ASSERT_NE(made, nullptr);
+        for (HWND old : stale)
+        {
+            ASSERT_NE(made, old) << "window " << i << " took a destroyed window's handle";
+        }
+        EXPECT_TRUE(IsWindow(made));
+        stale.push_back(made);
+        DestroyWindow(made);
+    }
+    for (HWND old : stale)
+    {
+        EXPECT_FALSE(IsWindow(old));
+        EXPECT_EQ(GetWindowLongPtrW(old, GWLP_USERDATA), 0);
+    }
+}
 } // namespace
