@@ -2,7 +2,7 @@
 
 namespace
 {
-void PutU16(std::vector<std::uint8_t>& out, std::uint32_t value)
+void PutTgaU16(std::vector<std::uint8_t>& out, std::uint32_t value)
 {
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));
     out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
@@ -14,16 +14,16 @@ std::vector<std::uint8_t> EncodeTga(const RgbaImage& image)
     const bool alpha = image.HasAlpha();
     std::vector<std::uint8_t> out;
     out.reserve(18 + static_cast<std::size_t>(image.Width()) * image.Height() * (alpha ? 4 : 3));
-    out.push_back(0); // no image id
-    out.push_back(0); // no colour map
-    out.push_back(2); // uncompressed true colour
-    PutU16(out, 0);   // colour map first entry, length, entry size
-    PutU16(out, 0);
+    out.push_back(0);  // no image id
+    out.push_back(0);  // no colour map
+    out.push_back(2);  // uncompressed true colour
+    PutTgaU16(out, 0); // colour map first entry, length, entry size
+    PutTgaU16(out, 0);
     out.push_back(0);
-    PutU16(out, 0); // origin
-    PutU16(out, 0);
-    PutU16(out, image.Width());
-    PutU16(out, image.Height());
+    PutTgaU16(out, 0); // origin
+    PutTgaU16(out, 0);
+    PutTgaU16(out, image.Width());
+    PutTgaU16(out, image.Height());
     out.push_back(alpha ? 32 : 24);
     // Bit 5: the first row is the top one; low bits: alpha bits per pixel.
     out.push_back(static_cast<std::uint8_t>(0x20 | (alpha ? 8 : 0)));

@@ -15,7 +15,7 @@
 
 namespace
 {
-IDirect3DDevice9* s_pkDevice = nullptr;
+IDirect3DDevice9* s_pkCreatorDevice = nullptr;
 
 // Copies a D3DX buffer's bytes into an owned block and releases the buffer.
 std::unique_ptr<std::uint8_t[]> TakeBuffer(ID3DXBuffer* buffer, std::uint32_t& size)
@@ -69,23 +69,23 @@ void NiD3DShaderProgramCreator::BindRenderer(NiD3DRendererServices* renderer)
     {
         device->AddRef();
     }
-    if (s_pkDevice)
+    if (s_pkCreatorDevice)
     {
-        s_pkDevice->Release();
+        s_pkCreatorDevice->Release();
     }
-    s_pkDevice = device;
+    s_pkCreatorDevice = device;
 }
 
 IDirect3DDevice9* NiD3DShaderProgramCreator::BoundDevice()
 {
-    return s_pkDevice;
+    return s_pkCreatorDevice;
 }
 
 HRESULT NiD3DShaderProgramCreator::CreateVertexShader(const void* code, std::uint32_t size,
                                                       IDirect3DVertexShader9** shader)
 {
     *shader = nullptr;
-    if (!s_pkDevice)
+    if (!s_pkCreatorDevice)
     {
         return D3DERR_INVALIDCALL;
     }
@@ -93,18 +93,18 @@ HRESULT NiD3DShaderProgramCreator::CreateVertexShader(const void* code, std::uin
     {
         return D3DERR_INVALIDCALL;
     }
-    return s_pkDevice->CreateVertexShader(static_cast<const DWORD*>(code), shader);
+    return s_pkCreatorDevice->CreateVertexShader(static_cast<const DWORD*>(code), shader);
 }
 
 HRESULT NiD3DShaderProgramCreator::CreatePixelShader(const void* code, std::uint32_t size,
                                                      IDirect3DPixelShader9** shader)
 {
     *shader = nullptr;
-    if (!s_pkDevice || !TokenStreamFits(code, size))
+    if (!s_pkCreatorDevice || !TokenStreamFits(code, size))
     {
         return D3DERR_INVALIDCALL;
     }
-    return s_pkDevice->CreatePixelShader(static_cast<const DWORD*>(code), shader);
+    return s_pkCreatorDevice->CreatePixelShader(static_cast<const DWORD*>(code), shader);
 }
 
 bool NiD3DShaderProgramCreator::GiveVertexShader(NiD3DVertexShader* program, const char* name)

@@ -21,16 +21,16 @@
 
 namespace
 {
-std::vector<std::wstring> g_console;
+std::vector<std::wstring> g_cursorConsole;
 
-void RecordConsole(std::wstring line)
+void RecordCursorConsole(std::wstring line)
 {
-    g_console.push_back(std::move(line));
+    g_cursorConsole.push_back(std::move(line));
 }
 
 bool ConsoleHas(const std::wstring& text)
 {
-    for (const std::wstring& line : g_console)
+    for (const std::wstring& line : g_cursorConsole)
     {
         if (line.find(text) != std::wstring::npos)
         {
@@ -72,8 +72,8 @@ protected:
     {
         SetLogFolder(folder.ProgramPath() + L"\\");
         ERROR()->consoleEnabled = true;
-        ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordConsole));
-        g_console.clear();
+        ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordCursorConsole));
+        g_cursorConsole.clear();
         first = folder.ProgramPath() + L"\\cast1";
         second = folder.ProgramPath() + L"\\cast2";
         std::filesystem::create_directories(folder.Path() / "cast1");
@@ -86,7 +86,7 @@ protected:
         {
         }
         ERROR()->SetConsoleHook(nullptr);
-        g_console.clear();
+        g_cursorConsole.clear();
     }
 
     CursorSystemImpl* Start()
@@ -102,14 +102,14 @@ protected:
 };
 
 // The singletons the tests made go when the program ends.
-class SingletonsEnvironment : public ::testing::Environment
+class CursorSingletonsEnvironment : public ::testing::Environment
 {
 public:
     void TearDown() override { DestroySingletons(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const g_cursorSingletons =
-    ::testing::AddGlobalTestEnvironment(new SingletonsEnvironment);
+    ::testing::AddGlobalTestEnvironment(new CursorSingletonsEnvironment);
 } // namespace
 
 TEST_F(CursorSystemTest, IdsNameTheirFiles)

@@ -11,11 +11,11 @@
 
 namespace
 {
-std::vector<std::wstring> g_console;
+std::vector<std::wstring> g_graphicDataConsole;
 
-void RecordConsole(std::wstring line)
+void RecordGraphicDataConsole(std::wstring line)
 {
-    g_console.push_back(std::move(line));
+    g_graphicDataConsole.push_back(std::move(line));
 }
 } // namespace
 
@@ -23,8 +23,8 @@ void GraphicDataFixture::SetUp()
 {
     SetLogFolder(temp.ProgramPath() + L"\\log\\");
     ERROR()->consoleEnabled = true;
-    ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordConsole));
-    g_console.clear();
+    ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordGraphicDataConsole));
+    g_graphicDataConsole.clear();
     ENCRYPTION()->Initialize({}, false, L"");
 }
 
@@ -36,7 +36,7 @@ void GraphicDataFixture::TearDown()
     NiImageConverter::CreateDefault();
     NiSourceTexture::SetPlatformSubdirectory(nullptr);
     ERROR()->SetConsoleHook(nullptr);
-    g_console.clear();
+    g_graphicDataConsole.clear();
 }
 
 std::wstring GraphicDataFixture::Write(const std::string& relative, const std::string& bytes)
@@ -121,7 +121,7 @@ std::wstring GraphicDataFixture::CastPath(int index) const
 int GraphicDataFixture::ConsoleCount(const std::wstring& text) const
 {
     int count = 0;
-    for (const std::wstring& line : g_console)
+    for (const std::wstring& line : g_graphicDataConsole)
     {
         count += line.find(L"COMMENT: \"" + text + L"\"") != std::wstring::npos ? 1 : 0;
     }
@@ -130,7 +130,7 @@ int GraphicDataFixture::ConsoleCount(const std::wstring& text) const
 
 bool GraphicDataFixture::ConsoleHas(const std::wstring& part) const
 {
-    for (const std::wstring& line : g_console)
+    for (const std::wstring& line : g_graphicDataConsole)
     {
         if (line.find(part) != std::wstring::npos)
         {
@@ -143,7 +143,7 @@ bool GraphicDataFixture::ConsoleHas(const std::wstring& part) const
 int GraphicDataFixture::ConsoleContaining(const std::wstring& part) const
 {
     int count = 0;
-    for (const std::wstring& line : g_console)
+    for (const std::wstring& line : g_graphicDataConsole)
     {
         count += line.find(part) != std::wstring::npos ? 1 : 0;
     }

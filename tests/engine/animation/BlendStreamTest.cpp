@@ -68,16 +68,16 @@ void CurrentBlock(SceneBytes& b, std::uint8_t count, std::uint8_t single, std::u
     b.F32(-FLT_MAX);
 }
 
-struct Loaded
+struct LoadedBlendScene
 {
     std::unique_ptr<NiStream> m_pkStream;
     bool m_bLoaded;
     NiObject* Top() const { return m_pkStream->GetObjectCount() ? m_pkStream->GetObjectAt(0) : nullptr; }
 };
 
-Loaded Load(const SceneBytes& b)
+LoadedBlendScene LoadBlendScene(const SceneBytes& b)
 {
-    Loaded loaded{std::make_unique<NiStream>(), false};
+    LoadedBlendScene loaded{std::make_unique<NiStream>(), false};
     loaded.m_bLoaded = loaded.m_pkStream->LoadFromBuffer(b.Data(), b.Size());
     return loaded;
 }
@@ -191,7 +191,7 @@ TEST(BlendStream, OlderLayoutsRead)
                                               priority(0x80000000u, 0x80);
                                               b.F32(3.5f);
                                           });
-        Loaded loaded = Load(file);
+        LoadedBlendScene loaded = LoadBlendScene(file);
         ASSERT_TRUE(loaded.m_bLoaded) << loaded.m_pkStream->GetLastErrorMessage();
         auto* blend = NiDynamicCast<NiBlendFloatInterpolator>(loaded.Top());
         ASSERT_NE(blend, nullptr);
@@ -222,7 +222,7 @@ TEST(BlendStream, OlderLayoutsRead)
                       b.U8(1).F32(0).U8(0).U16(1).U16(0).U32(1).F32(0.5f).U32(0).U32(0x80000000u);
                       b.F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(1).U8(1).U8(1).U8(1);
                   });
-    Loaded loaded = Load(transform);
+    LoadedBlendScene loaded = LoadBlendScene(transform);
     ASSERT_TRUE(loaded.m_bLoaded) << loaded.m_pkStream->GetLastErrorMessage();
     auto* blend = NiDynamicCast<NiBlendTransformInterpolator>(loaded.Top());
     ASSERT_NE(blend, nullptr);
@@ -236,8 +236,9 @@ TEST(BlendStreamBadInput, ContradictoryBookkeepingIsRepaired)
 {
     ScopedTestInterpolatorClass testClass;
     // Count 2 and no single, but only slot 1 holds an item; the single link names the wrong one.
-    Loaded miscounted = Load(BlendFile(NiStream::CurrentVersion, "NiBlendFloatInterpolator", 1,
-                                       [](SceneBytes& b) { CurrentBlock(b, 2, 200, NiStream::NullLink, 1, 0); }));
+    LoadedBlendScene miscounted =
+        LoadBlendScene(BlendFile(NiStream::CurrentVersion, "NiBlendFloatInterpolator", 1,
+                                 [](SceneBytes& b) { CurrentBlock(b, 2, 200, NiStream::NullLink, 1, 0); }));
     ASSERT_TRUE(miscounted.m_bLoaded) << miscounted.m_pkStream->GetLastErrorMessage();
     auto* blend = NiDynamicCast<NiBlendFloatInterpolator>(miscounted.Top());
     ASSERT_NE(blend, nullptr);
@@ -249,7 +250,7 @@ TEST(BlendStreamBadInput, ContradictoryBookkeepingIsRepaired)
     EXPECT_FLOAT_EQ(value, 4.0f);
 
     // A single index past the array with no items at all.
-    Loaded empty = Load(BlendFile(
+    LoadedBlendScene empty = LoadBlendScene(BlendFile(
         NiStream::CurrentVersion, "NiBlendFloatInterpolator", 0,
         [](SceneBytes& b) { CurrentBlock(b, 1, 250, NiStream::NullLink, NiStream::NullLink, NiStream::NullLink); }));
     ASSERT_TRUE(empty.m_bLoaded);
@@ -295,7 +296,7 @@ TEST(BlendStreamBadInput, WrongLinksLoopsAndShortFilesAreRefused)
     }
     for (const auto& [name, file] : files)
     {
-        Loaded loaded = Load(file);
+        LoadedBlendScene loaded = LoadBlendScene(file);
         EXPECT_FALSE(loaded.m_bLoaded) << name;
         EXPECT_EQ(loaded.m_pkStream->GetLastError(), NiStream::ERROR_CORRUPT) << name;
     }
