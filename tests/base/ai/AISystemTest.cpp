@@ -13,8 +13,12 @@
 #include "base/ai/AITime.h"
 #include "base/ai/CDateImpl.h"
 #include "base/ai/CalendarLogic.h"
+#include "base/data/DataImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace
 {
@@ -341,4 +345,32 @@ TEST_F(AISystemTest, StartAndShutdownSteps)
     steps.shutdown.calendarLogic(application);
     EXPECT_FALSE(SingletonExists<AISystemImpl>());
     EXPECT_FALSE(SingletonExists<CDateImpl>());
+}
+
+TEST_F(AISystemTest, TheBundledControllerSettingsReadCleanly)
+{
+    // The program's own data folder: its controller objects are typed as the base reads them.
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    const std::filesystem::path data =
+        std::filesystem::weakly_canonical(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data");
+    std::wstring program = L"Z:";
+    for (const char ch : data.string())
+    {
+        program.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
+    }
+    DeleteSingleton<DataImpl>();
+    DataImpl* store = DATA();
+    store->SetProgramFolder(program);
+    store->AddObjectFolder(L"init");
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->Init());
+    console.clear();
+    debug.clear();
+    RecordingController* objectScan = Register("objectscan");
+    RecordingController* colliderScan = Register("colliderscan");
+    EXPECT_EQ(objectScan->GetUpdateInterval(), 5);
+    EXPECT_EQ(objectScan->GetMultiplicator(), 1);
+    EXPECT_EQ(colliderScan->GetUpdateInterval(), 1);
+    EXPECT_TRUE(console.empty()) << Lines(console);
+    EXPECT_TRUE(debug.empty()) << Lines(debug);
 }
