@@ -1,4 +1,4 @@
-# cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] -P StageRun.cmake
+# cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] [-DCURSORGEN=...] -P StageRun.cmake
 file(MAKE_DIRECTORY ${RUN_DIR})
 file(GLOB_RECURSE data_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(rel ${data_files})
@@ -41,5 +41,13 @@ if(DEFINED SCENEGEN)
     execute_process(COMMAND ${SCENEGEN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "generating the scene files failed")
+    endif()
+endif()
+
+# The mouse cursors and the picture of the replay cursor, rewritten the same way.
+if(DEFINED CURSORGEN)
+    execute_process(COMMAND ${CURSORGEN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "generating the cursor files failed")
     endif()
 endif()

@@ -8,6 +8,7 @@
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/ObjectPathHooks.h"
 #include "base/data/DataStart.h"
+#include "base/graphic/CursorSystemSteps.h"
 #include "base/graphic/GraphicStartSteps.h"
 #include "base/graphic/GroundTerrainHooks.h"
 #include "base/gui/GuiStartSteps.h"
@@ -52,6 +53,11 @@ void InstallModuleHooks()
     AddGraphicSteps(application.steps);
     AddAISteps(application.steps);
     AddAIReportSources(application.memoryReport);
+
+    // The cursor system: its start and shutdown steps and the window procedure's cursor calls.
+    AddCursorSystemSteps(application.steps);
+    AddCursorWindowHooks(application.windowProcedure);
+
     InstallApplicationHooks(std::move(application));
 }
 } // namespace

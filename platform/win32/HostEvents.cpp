@@ -1,5 +1,6 @@
 #include "platform/win32/HostEvents.h"
 
+#include "platform/win32/CursorApi.h"
 #include "platform/win32/KeyTranslation.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/SdlMessageBox.h"
@@ -551,6 +552,7 @@ void PumpHostEvents()
         }
     }
     PostDueTimers();
+    AnimateHostCursor();
     if (auto paint = GetWindowLayerHooks().paintWindows)
     {
         paint();

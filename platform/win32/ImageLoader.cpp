@@ -1,5 +1,7 @@
 #include "platform/win32/ImageLoader.h"
 
+#include "platform/win32/CursorApi.h"
+#include "platform/win32/CursorFileReader.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/ImageObjects.h"
 #include "platform/win32/WindowPaint.h"
@@ -9,6 +11,8 @@
 
 namespace
 {
+thread_local std::string t_lastReason;
+
 std::uint32_t Read32(const std::uint8_t* p)
 {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -232,15 +236,20 @@ bool DecodeDib(const std::uint8_t* data, std::size_t size, bool iconDib, int& wi
 
 HANDLE LoadImageW(HINSTANCE, const wchar_t* name, UINT type, int width, int height, UINT flags)
 {
+    t_lastReason.clear();
     if (!name || IS_INTRESOURCE(name) || !(flags & LR_LOADFROMFILE))
     {
+        t_lastReason = "only files can be loaded";
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(name, bytes))
     {
-        SetLastError(ERROR_FILE_NOT_FOUND);
+        // A file that is there but cannot be read is not a missing one.
+        const bool exists = GetFileAttributesW(name) != INVALID_FILE_ATTRIBUTES;
+        t_lastReason = exists ? "the file cannot be read" : "the file does not exist";
+        SetLastError(exists ? 5 : ERROR_FILE_NOT_FOUND); // ERROR_ACCESS_DENIED
         return nullptr;
     }
     HANDLE image = nullptr;
@@ -252,18 +261,44 @@ HANDLE LoadImageW(HINSTANCE, const wchar_t* name, UINT type, int width, int heig
     {
         image = LoadBitmapFile(bytes, width, height);
     }
+    else if (type == IMAGE_CURSOR)
+    {
+        HCURSOR cursor = win32::ReadCursorFile(bytes.data(), bytes.size(), width, height, (flags & LR_DEFAULTSIZE) != 0,
+                                               t_lastReason);
+        if (cursor)
+        {
+            win32::AddLiveCursor(cursor);
+        }
+        image = cursor;
+    }
     if (!image)
     {
+        if (t_lastReason.empty())
+        {
+            t_lastReason = "the file's contents cannot be used";
+        }
         SetLastError(13); // ERROR_INVALID_DATA
     }
     return image;
 }
+
+namespace win32
+{
+const std::string& LastImageLoadReason()
+{
+    return t_lastReason;
+}
+} // namespace win32
 
 BOOL DestroyIcon(HICON icon)
 {
     if (!icon || IS_INTRESOURCE(reinterpret_cast<const wchar_t*>(icon)))
     {
         return FALSE;
+    }
+    if (icon->cursor)
+    {
+        return DestroyCursor(icon);
     }
     delete icon;
     return TRUE;

@@ -6,11 +6,42 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Cursor;
+
+namespace win32
+{
+// One picture of a cursor with the point that sits on the mouse position.
+struct CursorFrame
+{
+    int width = 0;
+    int height = 0;
+    int hotSpotX = 0;
+    int hotSpotY = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// One step of an animated cursor: which frame shows and for how many jiffies (1/60 s).
+struct CursorStep
+{
+    std::uint32_t frame = 0;
+    std::uint32_t jiffies = 0;
+};
+} // namespace win32
+
+// Icons and cursors share the handle type. For a cursor the size, pixels and hot spot are those
+// of the frame its first step shows; an animated cursor also lists every frame and its steps.
 struct HICON__
 {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    bool cursor = false;
+    int hotSpotX = 0;
+    int hotSpotY = 0;
+    std::vector<win32::CursorFrame> frames;
+    std::vector<win32::CursorStep> steps;
+    // Host cursors, made when the cursor is first set: one per frame (one for a still cursor).
+    std::vector<SDL_Cursor*> hostCursors;
 };
 
 struct HBITMAP__

@@ -1,4 +1,5 @@
 // Activation, keyboard focus, mouse capture and the cursor.
+#include "platform/win32/CursorApi.h"
 #include "platform/win32/HostEvents.h"
 #include "platform/win32/WindowApi.h"
 #include "platform/win32/WindowLayer.h"
@@ -268,10 +269,7 @@ int ShowCursor(BOOL show)
         Lock lock(L().mutex);
         counter = show ? ++L().cursorCounter : --L().cursorCounter;
     }
-    if (win32::HostVideoAvailable())
-    {
-        SDL_ShowCursor(counter >= 0 ? SDL_ENABLE : SDL_DISABLE);
-    }
+    win32::ApplyHostCursorVisibility(counter);
     return counter;
 }
 
