@@ -1,6 +1,14 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
 #include "engine/animation/KeyFunctionTables.h"
+#include "engine/animation/NiBSplineBasisData.h"
+#include "engine/animation/NiBSplineData.h"
+#include "engine/animation/NiBlendBoolInterpolator.h"
+#include "engine/animation/NiBlendColorInterpolator.h"
+#include "engine/animation/NiBlendFloatInterpolator.h"
+#include "engine/animation/NiBlendPoint3Interpolator.h"
+#include "engine/animation/NiBlendQuaternionInterpolator.h"
+#include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiPosData.h"
 #include "engine/animation/NiRotData.h"
 #include "engine/animation/NiUVData.h"
@@ -23,6 +31,14 @@ constexpr AnimationClass Classes[] = {
     {"NiPosData", &NiPosData::CreateObject},
     {"NiRotData", &NiRotData::CreateObject},
     {"NiUVData", &NiUVData::CreateObject},
+    {"NiBlendTransformInterpolator", &NiBlendTransformInterpolator::CreateObject},
+    {"NiBlendQuaternionInterpolator", &NiBlendQuaternionInterpolator::CreateObject},
+    {"NiBlendPoint3Interpolator", &NiBlendPoint3Interpolator::CreateObject},
+    {"NiBlendFloatInterpolator", &NiBlendFloatInterpolator::CreateObject},
+    {"NiBlendColorInterpolator", &NiBlendColorInterpolator::CreateObject},
+    {"NiBlendBoolInterpolator", &NiBlendBoolInterpolator::CreateObject},
+    {"NiBSplineData", &NiBSplineData::CreateObject},
+    {"NiBSplineBasisData", &NiBSplineBasisData::CreateObject},
 };
 
 std::atomic<std::uint32_t> s_uiRegistrations{0};

@@ -46,16 +46,23 @@ void SetEngineMessageBox(EngineMessageBoxFunction function)
 
 void ExpandScaledShorts(const std::int16_t* values, float offset, float scale, float* output, std::uint32_t count)
 {
+    // The quotient in double precision, so the one rounding that matters is the last, to float
+    // (a quotient rounded to float first can put the result a unit off). Multiplying by the
+    // reciprocal stays within a unit of the double quotient, far below float precision (every
+    // 16-bit value gives the same floats as the division), at a fraction of a division's cost.
+    constexpr double Reciprocal = 1.0 / 32767.0;
+    const double base = offset;
+    const double range = scale;
     std::uint32_t i = 0;
     for (; i + 4 <= count; i += 4)
     {
-        output[i] = offset + scale * (values[i] / 32767.0f);
-        output[i + 1] = offset + scale * (values[i + 1] / 32767.0f);
-        output[i + 2] = offset + scale * (values[i + 2] / 32767.0f);
-        output[i + 3] = offset + scale * (values[i + 3] / 32767.0f);
+        output[i] = static_cast<float>(base + range * (values[i] * Reciprocal));
+        output[i + 1] = static_cast<float>(base + range * (values[i + 1] * Reciprocal));
+        output[i + 2] = static_cast<float>(base + range * (values[i + 2] * Reciprocal));
+        output[i + 3] = static_cast<float>(base + range * (values[i + 3] * Reciprocal));
     }
     for (; i < count; ++i)
     {
-        output[i] = offset + scale * (values[i] / 32767.0f);
+        output[i] = static_cast<float>(base + range * (values[i] * Reciprocal));
     }
 }

@@ -12,5 +12,5 @@ std::int32_t ShowEngineMessage(const char* text, const char* caption);
 EngineMessageBoxFunction GetEngineMessageBox();
 void SetEngineMessageBox(EngineMessageBoxFunction function);
 
-// output[i] = offset + scale * (values[i] / 32767).
+// output[i] = offset + scale * (values[i] / 32767), computed in double precision.
 void ExpandScaledShorts(const std::int16_t* values, float offset, float scale, float* output, std::uint32_t count);

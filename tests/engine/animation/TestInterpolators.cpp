@@ -1,0 +1,3 @@
+#include "TestInterpolators.h"
+
+NI_IMPLEMENT_TYPE_RECORD(TestConstantInterpolator, NiInterpolator)
