@@ -3,9 +3,20 @@
 // renderer it is bound to: the device, the render-state cache, the device's caps and how it
 // processes vertices, the vertex-buffer manager, the current camera and the Direct3D textures of
 // engine textures. The Direct3D 9 renderer answers them; tests answer them with stand-ins.
+#include "engine/main/skinning/NiSkinPartition.h"
 #include "platform/d3d9/D3D9.h"
 
+#include <cstdint>
+
+class GeometryBufferRecord;
 class NiD3DRenderState;
+class NiD3DShaderDeclaration;
+class NiD3DShaderInterface;
+class NiDynamicEffectState;
+class NiGeometry;
+class NiPropertyState;
+class NiSkinInstance;
+class Transform;
 class NiDX9VertexBufferManager;
 class NiTexture;
 
@@ -23,6 +34,46 @@ public:
     // The Direct3D texture of an engine texture, made on demand (`created`), and whether it has
     // mipmaps; null when the texture cannot be made.
     virtual IDirect3DBaseTexture9* PrepareTexture(NiTexture* texture, bool& created, bool& mipmapped) = 0;
+
+    // What the shader pipeline asks while drawing; the defaults answer as a renderer with
+    // nothing to draw would (identity matrices, no palette, the given buffers).
+    // The current world (model), view and projection matrices (row vectors).
+    virtual const D3DMATRIX& GetWorldMatrix() const { return Identity(); }
+    virtual const D3DMATRIX& GetViewMatrix() const { return Identity(); }
+    virtual const D3DMATRIX& GetProjectionMatrix() const { return Identity(); }
+    // Sets the world transform as the model transform of an unskinned draw.
+    virtual void SetModelTransform(const Transform&) {}
+    // Computes the skin's bone matrices for the world transform (once per geometry and frame).
+    virtual void CalculateBoneMatrices(NiSkinInstance*, const Transform&) {}
+    // Sends the partition's bone transforms to the device.
+    virtual void SetBoneTransforms(NiSkinInstance*, NiSkinPartition::Partition*) {}
+    // The partition's bone palette (registers per bone: 3 or 4), or null.
+    virtual const float* BonePalette(NiSkinInstance*, NiSkinPartition::Partition*, std::uint32_t& registersPerBone)
+    {
+        registersPerBone = 0;
+        return nullptr;
+    }
+    // The skin's root matrix as the palette stores it, or null.
+    virtual const D3DMATRIX* SkinRootMatrix(NiSkinInstance*) { return nullptr; }
+    // Packs the geometry (or the partition) through the declaration and answers its buffers.
+    virtual GeometryBufferRecord* PackGeometryBuffers(NiGeometry*, NiSkinInstance*, NiSkinPartition::Partition*,
+                                                      GeometryBufferRecord* current, NiD3DShaderDeclaration*,
+                                                      std::uint32_t /*option*/)
+    {
+        return current;
+    }
+    // Hands the effect state and properties to the light manager, when there is one.
+    virtual void ApplyLightState(NiDynamicEffectState*, NiPropertyState*) {}
+    // The renderer's list of Direct3D shaders, told of device loss and reset.
+    virtual void AddShaderToList(NiD3DShaderInterface*) {}
+    virtual void RemoveShaderFromList(NiD3DShaderInterface*) {}
+    virtual void DiscardAllShaders() {}
+
+    static const D3DMATRIX& Identity()
+    {
+        static const D3DMATRIX identity{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+        return identity;
+    }
 
 protected:
     ~NiD3DRendererServices() = default;

@@ -4,6 +4,9 @@
 #include "engine/renderer/NiDX9AdapterList.h"
 #include "engine/renderer/shaders/NiD3DPackerTable.h"
 #include "engine/renderer/shaders/NiD3DPass.h"
+#include "engine/renderer/shaders/NiD3DShaderFactory.h"
+#include "engine/renderer/shaders/NiD3DShaderProgramCreator.h"
+#include "engine/renderer/shaders/NiD3DShaderProgramFactory.h"
 #include "engine/renderer/shaders/RenderStateSet.h"
 #include "engine/renderer/shaders/StageStateSet.h"
 #include "platform/win32/ModuleTable.h"
@@ -16,6 +19,9 @@ std::int32_t s_iDX9Registrations = 0;
 bool s_bDX9Started = false;
 std::vector<D3DFORMAT> s_kDisplayFormats;
 HMODULE s_hD3D9Module = nullptr;
+NiD3DShaderProgramCreatorAsm* s_pkAsmCreator = nullptr;
+NiD3DShaderProgramCreatorObj* s_pkObjCreator = nullptr;
+NiD3DShaderProgramCreatorHLSL* s_pkHLSLCreator = nullptr;
 Direct3DCreate9Function s_pfnDirect3DCreate9 = nullptr;
 } // namespace
 
@@ -41,6 +47,15 @@ void DX9LibraryInit()
     StageStateSet::OpenPool();
     OpenPassPools();
     BuildPackerTable();
+    MakeD3DShaderFactorySingleton();
+    s_pkAsmCreator = new NiD3DShaderProgramCreatorAsm;
+    MapExtensionToCreator("vsh", s_pkAsmCreator);
+    MapExtensionToCreator("psh", s_pkAsmCreator);
+    s_pkObjCreator = new NiD3DShaderProgramCreatorObj;
+    MapExtensionToCreator("vso", s_pkObjCreator);
+    MapExtensionToCreator("pso", s_pkObjCreator);
+    s_pkHLSLCreator = new NiD3DShaderProgramCreatorHLSL;
+    MapExtensionToCreator("hlsl", s_pkHLSLCreator);
 }
 
 void DX9LibraryShutdown()
@@ -50,6 +65,19 @@ void DX9LibraryShutdown()
         return;
     }
     s_bDX9Started = false;
+    for (NiD3DShaderProgramCreator* creator : {static_cast<NiD3DShaderProgramCreator*>(s_pkHLSLCreator),
+                                               static_cast<NiD3DShaderProgramCreator*>(s_pkObjCreator),
+                                               static_cast<NiD3DShaderProgramCreator*>(s_pkAsmCreator)})
+    {
+        UnmapCreator(creator);
+        delete creator;
+    }
+    s_pkHLSLCreator = nullptr;
+    s_pkObjCreator = nullptr;
+    s_pkAsmCreator = nullptr;
+    NiD3DShaderProgramCreator::BindRenderer(nullptr);
+    DropCreatorMap();
+    DropD3DShaderFactorySingleton();
     FreePackerTable();
     // Passes hold stages, and stages hold stage-state sets: the pools go in that order.
     ClosePassPools();

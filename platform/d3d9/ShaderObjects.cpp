@@ -10,8 +10,6 @@ namespace d3d9
 {
 namespace
 {
-constexpr DWORD kEndToken = 0x0000FFFF;
-constexpr DWORD kCommentOpcode = 0xFFFE;
 constexpr UINT kMaxTokens = 1u << 20;
 } // namespace
 
@@ -21,35 +19,14 @@ UINT ShaderTokenCount(const DWORD* function)
     {
         return 0;
     }
-    const DWORD version = function[0];
-    const DWORD kind = version >> 16;
+    const DWORD kind = function[0] >> 16;
     if (kind != 0xFFFE && kind != 0xFFFF)
     {
         return 0;
     }
-    const bool sizedInstructions = ((version >> 8) & 0xFF) >= 2;
-    UINT i = 1;
-    while (i < kMaxTokens)
-    {
-        const DWORD token = function[i];
-        if (token == kEndToken)
-        {
-            return i + 1;
-        }
-        if ((token & 0xFFFF) == kCommentOpcode)
-        {
-            i += 1 + ((token >> 16) & 0x7FFF);
-        }
-        else if (sizedInstructions)
-        {
-            i += 1 + ((token >> 24) & 0xF);
-        }
-        else
-        {
-            ++i;
-        }
-    }
-    return 0;
+    // The same walk the shader code's owners bound by their size, so a stream they accepted ends
+    // where they saw its end token.
+    return static_cast<UINT>(gpucodec::ShaderTokenCount(function, kMaxTokens));
 }
 
 VertexShader::VertexShader(Device* device, const DWORD* function, UINT tokens)

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+class NiGeometry;
+
 class NiShader : public NiRefObject
 {
 public:
@@ -19,6 +21,8 @@ public:
     void SetName(const char* name);
     std::uint32_t GetImplementation() const { return m_uiImplementation; }
     void SetImplementation(std::uint32_t implementation) { m_uiImplementation = implementation; }
+    // Prepares a geometry for drawing with this shader when it is assigned; the base needs nothing.
+    virtual bool SetupGeometry(NiGeometry*) { return true; }
 
 private:
     std::optional<std::string> m_kName;

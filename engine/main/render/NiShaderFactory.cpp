@@ -26,19 +26,89 @@ void NiShaderFactory::SetInstance(NiShaderFactory* factory)
     s_pkFactory = factory;
 }
 
-bool NiShaderFactory::AssignShader(NiGeometry*, const char*, std::uint32_t)
+NiShader* NiShaderFactory::RetrieveShader(const char*, std::uint32_t, bool)
 {
-    return false;
+    return nullptr;
+}
+
+NiShader* NiShaderFactory::FindCachedShader(const char*, std::uint32_t)
+{
+    return nullptr;
 }
 
 bool NiShaderFactory::AttachShaderToGeometry(NiGeometry*, NiShader*)
 {
-    return false;
+    return true;
 }
 
-bool NiShaderFactory::RemoveShader(NiGeometry* geometry)
+bool NiShaderFactory::AssignShader(NiGeometry*, const char*, std::uint32_t)
 {
-    return geometry != nullptr;
+    return true;
+}
+
+void NiShaderFactory::InsertCachedShader(NiShader*, std::uint32_t) {}
+
+void NiShaderFactory::RemoveCachedShader(const char*, std::uint32_t) {}
+
+void NiShaderFactory::AddLibraryEntry(NiShaderLibrary*) {}
+
+NiShaderLibrary* NiShaderFactory::LookUpLibrary(const char*)
+{
+    return nullptr;
+}
+
+void NiShaderFactory::DropLibrary(const char*) {}
+
+NiShaderLibrary* NiShaderFactory::BeginLibraryWalk()
+{
+    return nullptr;
+}
+
+NiShaderLibrary* NiShaderFactory::ContinueLibraryWalk()
+{
+    return nullptr;
+}
+
+std::uint8_t NiShaderFactory::MinorPixelShaderVersion(std::uint32_t version) const
+{
+    return static_cast<std::uint8_t>(version & 0xFF);
+}
+
+std::uint8_t NiShaderFactory::MajorPixelShaderVersion(std::uint32_t version) const
+{
+    return static_cast<std::uint8_t>((version >> 8) & 0xFF);
+}
+
+std::uint32_t NiShaderFactory::MakePixelShaderVersion(std::uint32_t major, std::uint32_t minor) const
+{
+    return 0xFFFF0000u | (major << 8) | minor;
+}
+
+std::uint8_t NiShaderFactory::MinorVertexShaderVersion(std::uint32_t version) const
+{
+    return static_cast<std::uint8_t>(version & 0xFF);
+}
+
+std::uint8_t NiShaderFactory::MajorVertexShaderVersion(std::uint32_t version) const
+{
+    return static_cast<std::uint8_t>((version >> 8) & 0xFF);
+}
+
+std::uint32_t NiShaderFactory::MakeVertexShaderVersion(std::uint32_t major, std::uint32_t minor) const
+{
+    return 0xFFFE0000u | (major << 8) | minor;
+}
+
+const char* NiShaderFactory::BeginProgramDirectoryWalk(void*& position)
+{
+    position = nullptr;
+    return nullptr;
+}
+
+const char* NiShaderFactory::ContinueProgramDirectoryWalk(void*& position)
+{
+    position = nullptr;
+    return nullptr;
 }
 
 bool AssignShaderThroughFactory(NiGeometry* geometry, const char* name, std::uint32_t implementation)
@@ -72,14 +142,14 @@ bool RemoveShaderThroughFactory(NiGeometry* geometry)
     {
         return false;
     }
-    return factory->RemoveShader(geometry);
+    return factory->DetachShaderFromGeometry(geometry);
 }
 
 void ClearShaderCacheThroughFactory()
 {
     if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
     {
-        factory->ClearShaderCache();
+        factory->EmptyShaderCache();
     }
 }
 
@@ -87,7 +157,7 @@ void ClearShaderLibrariesThroughFactory()
 {
     if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
     {
-        factory->ClearShaderLibraries();
+        factory->DropAllLibraries();
     }
 }
 

@@ -8,7 +8,9 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 class RendererServicesStandIn final : public NiD3DRendererServices
 {
@@ -57,7 +59,29 @@ public:
         m_kTextures[texture] = {deviceTexture, mipmapped};
     }
 
+    // The matrices, palette and root the shader pipeline reads, and what it asked for.
+    const D3DMATRIX& GetWorldMatrix() const override { return m_kWorld; }
+    const D3DMATRIX& GetViewMatrix() const override { return m_kView; }
+    const D3DMATRIX& GetProjectionMatrix() const override { return m_kProjection; }
+    const float* BonePalette(NiSkinInstance*, NiSkinPartition::Partition*, std::uint32_t& registersPerBone) override
+    {
+        registersPerBone = m_uiRegistersPerBone;
+        return m_kPalette.empty() ? nullptr : m_kPalette.data();
+    }
+    void CalculateBoneMatrices(NiSkinInstance*, const Transform&) override { m_kPipeline.push_back("bones"); }
+    void SetBoneTransforms(NiSkinInstance*, NiSkinPartition::Partition*) override
+    {
+        m_kPipeline.push_back("bone transforms");
+    }
+    void SetModelTransform(const Transform&) override { m_kPipeline.push_back("model"); }
+
     D3DMATRIX m_kCameraToWorld;
+    D3DMATRIX m_kWorld = Identity();
+    D3DMATRIX m_kView = Identity();
+    D3DMATRIX m_kProjection = Identity();
+    std::vector<float> m_kPalette;
+    std::uint32_t m_uiRegistersPerBone = 3;
+    std::vector<std::string> m_kPipeline;
 
 private:
     IDirect3DDevice9* m_pkDevice;

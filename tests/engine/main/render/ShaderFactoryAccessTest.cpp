@@ -37,7 +37,9 @@ std::uint32_t ParserB(const char*, NiRenderer*, const char*, bool)
 
 TEST(ShaderFactoryAccess, NeutralWithoutAFactory)
 {
-    ASSERT_EQ(NiShaderFactory::GetInstance(), nullptr);
+    // The renderer library's start installs its factory; this test needs none.
+    NiShaderFactory* installed = NiShaderFactory::GetInstance();
+    NiShaderFactory::SetInstance(nullptr);
     NiPointer<TestGeometry> geometry = new TestGeometry(NiPoint3(), 1);
     NiShaderPtr shader = new NiShader;
     EXPECT_FALSE(AssignShaderThroughFactory(geometry, "x", 0));
@@ -48,10 +50,12 @@ TEST(ShaderFactoryAccess, NeutralWithoutAFactory)
     EXPECT_EQ(ShaderErrorReport(1, 0, "%s", "lost"), 0);
     ClearShaderCacheThroughFactory();
     ClearShaderLibrariesThroughFactory();
+    NiShaderFactory::SetInstance(installed);
 }
 
 TEST(ShaderFactoryAccess, ForwardsToTheFactory)
 {
+    NiShaderFactory* installed = NiShaderFactory::GetInstance();
     RecordingFactory factory;
     NiShaderFactory::SetInstance(&factory);
     NiPointer<TestGeometry> geometry = new TestGeometry(NiPoint3(), 1);
@@ -73,5 +77,9 @@ TEST(ShaderFactoryAccess, ForwardsToTheFactory)
     EXPECT_TRUE(SetShaderParserCallback(&ParserA));
     EXPECT_TRUE(SetShaderParserCallback(&ParserB));
     EXPECT_EQ(factory.m_pfnParser, &ParserB);
-    NiShaderFactory::SetInstance(nullptr);
+    // The base detaches: the geometry lets go of its shader.
+    geometry->SetShader(shader);
+    EXPECT_TRUE(RemoveShaderThroughFactory(geometry));
+    EXPECT_EQ(geometry->GetShader(), nullptr);
+    NiShaderFactory::SetInstance(installed);
 }
