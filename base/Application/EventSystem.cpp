@@ -459,20 +459,28 @@ bool EventSystem::OpenReplayFile(const std::wstring& path)
         return false;
     }
     std::wstring reason;
-    if (!CheckReplayFile(file.get(), reason))
+    std::size_t cutBytes = 0;
+    if (!CheckReplayFile(file.get(), reason, cutBytes))
     {
         file.reset();
         LogErrorFormat(LOGSOURCE(), false, L"Replay file # refused: #", path, reason);
         return false;
     }
+    if (cutBytes != 0)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"Replay file # ends in a cut record (# bytes); the replay stops before it", path,
+                         static_cast<std::uint64_t>(cutBytes));
+    }
     m_replayFile = std::move(file);
     return true;
 }
 
-bool EventSystem::CheckReplayFile(std::FILE* file, std::wstring& reason)
+bool EventSystem::CheckReplayFile(std::FILE* file, std::wstring& reason, std::size_t& cutBytes)
 {
     // A replay drives the whole game, so a file that would feed it garbage is refused up front
-    // instead of being played until the damage shows.
+    // instead of being played until the damage shows. A cut last record is what a recording
+    // killed mid-write leaves: the records before it are whole and are played, reading stops there.
+    cutBytes = 0;
     EventData record;
     std::uint32_t index = 0;
     float previousTime = 0.0f;
@@ -493,12 +501,7 @@ bool EventSystem::CheckReplayFile(std::FILE* file, std::wstring& reason)
         previousTime = record.time;
         ++index;
     }
-    if (got != 0)
-    {
-        reason = L"the file is truncated after record " + std::to_wstring(index) + L" (" + std::to_wstring(got) +
-                 L" bytes left over)";
-        return false;
-    }
+    cutBytes = got;
     if (index == 0)
     {
         reason = L"the file holds no events";

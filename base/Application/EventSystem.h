@@ -113,7 +113,7 @@ private:
     void CloseFiles();
     // Puts a finished recording in place of the file it replaces.
     void CloseRecordFile();
-    static bool CheckReplayFile(std::FILE* file, std::wstring& reason);
+    static bool CheckReplayFile(std::FILE* file, std::wstring& reason, std::size_t& cutBytes);
 
     std::uint16_t m_callbackLevel = 0;
     bool m_removalPending = false;

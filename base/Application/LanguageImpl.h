@@ -64,7 +64,7 @@ private:
     bool m_loaded = false;
     bool m_developer = false;
     LanguageEntry m_fallback;
-    const LanguageEntry m_empty;
+    const LanguageEntry m_empty{};
 };
 
 LanguageImpl* LANGUAGE();

@@ -206,7 +206,9 @@ void Options::LoadDescriptors(const std::vector<std::wstring>& initFolders)
     }
     if (!read)
     {
-        LogErrorFormat(LOGSOURCE(), false, L"options.ini not found: no options");
+        // Not an error line: error lines end a running game, and a game without option
+        // descriptors still runs (every option reads as empty and is applied as nothing).
+        LogConsoleFormat(LOGSOURCE(), L"options.ini not found: no options");
         return;
     }
     std::vector<std::string> sections = ini.SectionNames();
@@ -329,7 +331,8 @@ bool Options::LoadPreset(const std::vector<std::wstring>& initFolders, const std
             return true;
         }
     }
-    LogErrorFormat(LOGSOURCE(), false, L"Preset \"#\" cannot be read; options unchanged", presetFile);
+    // The settings screen offers presets while the game runs, where an error line would end it.
+    LogConsoleFormat(LOGSOURCE(), L"Preset \"#\" cannot be read; options unchanged", presetFile);
     return false;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Makes message objects from a stream by id, through a table of creators, one slot per id below
-// kNetMessageIdCount. The process has one table: built by the first `Initialize` (every
-// connection calls it, and so does the recording system), filled by the systems that own the
+// kNetMessageIdCount. One stream holds one message: the ground, object-update and object-operation
+// messages (ids 14, 19, 20, 39, 40, 41) end in a tail that takes the rest of the stream, so
+// whatever frames messages hands each of them over in a stream of its own. The process has one table: built by the
+// first `Initialize` (every connection calls it, and so does the recording system), filled by the systems that own the
 // messages, and kept until exit.
 #include "base/Network/NetMessage.h"
 #include "base/Network/NetMessageId.h"

@@ -1,6 +1,12 @@
 #include "base/terrain/GroundGrid.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -94,21 +100,50 @@ void GroundGrid::OnChanged(const std::set<std::int32_t>& points, std::int32_t ki
 
 void GroundGrid::UpdateHeightRange()
 {
-    m_minHeight = std::numeric_limits<float>::max();
-    m_maxHeight = 0.0f;
+    // Every received ground message runs this over the whole grid: four heights at a time where
+    // the processor allows, in locals (the members could alias the heights).
+    float low = std::numeric_limits<float>::max();
+    float high = 0.0f;
     const std::int32_t count = m_heights.Count();
-    for (std::int32_t i = 0; i < count; ++i)
+    std::int32_t i = 0;
+#if defined(__SSE2__)
+    if (count >= 4)
     {
-        const float height = m_heights[i];
-        if (height < m_minHeight)
+        // min(h, low) and max(h, high) keep the second operand when h is not a number, as the
+        // comparisons of the scalar loop do.
+        __m128 low4 = _mm_set1_ps(low);
+        __m128 high4 = _mm_set1_ps(high);
+        for (; i + 4 <= count; i += 4)
         {
-            m_minHeight = height;
+            const __m128 heights = _mm_loadu_ps(&m_heights[i]);
+            low4 = _mm_min_ps(heights, low4);
+            high4 = _mm_max_ps(heights, high4);
         }
-        if (height > m_maxHeight)
+        float lows[4];
+        float highs[4];
+        _mm_storeu_ps(lows, low4);
+        _mm_storeu_ps(highs, high4);
+        for (int lane = 0; lane < 4; ++lane)
         {
-            m_maxHeight = height;
+            low = lows[lane] < low ? lows[lane] : low;
+            high = highs[lane] > high ? highs[lane] : high;
         }
     }
+#endif
+    for (; i < count; ++i)
+    {
+        const float height = m_heights[i];
+        if (height < low)
+        {
+            low = height;
+        }
+        if (height > high)
+        {
+            high = height;
+        }
+    }
+    m_minHeight = low;
+    m_maxHeight = high;
 }
 
 void GroundGrid::UpdateHeightRange(const std::set<std::int32_t>& points)
@@ -218,6 +253,56 @@ void GroundGrid::UpdateNormals(const std::set<std::int32_t>& points)
         if (c < n - 1 && r < n - 1)
         {
             m_normals[index] = CellNormal(c, r);
+        }
+    }
+}
+
+void GroundGrid::UpdateNormalsAround(const std::set<std::int32_t>& points)
+{
+    const std::int32_t n = m_map.width;
+    if (n <= 0 || m_normals.Count() != n * n || m_heights.Count() != n * n || points.empty())
+    {
+        return;
+    }
+    if (n == 1)
+    {
+        m_normals[0] = NiPoint3(0.0f, 0.0f, 1.0f);
+        return;
+    }
+    // Neighbouring points share cells: each cell is computed once.
+    std::vector<std::int32_t> cells;
+    cells.reserve(points.size() * 4);
+    for (std::int32_t index : points)
+    {
+        if (index < 0 || index >= n * n)
+        {
+            continue;
+        }
+        const std::int32_t c = index % n;
+        const std::int32_t r = index / n;
+        for (std::int32_t row = std::max(r - 1, 0); row <= std::min(r, n - 2); ++row)
+        {
+            for (std::int32_t column = std::max(c - 1, 0); column <= std::min(c, n - 2); ++column)
+            {
+                cells.push_back(column + row * n);
+            }
+        }
+    }
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    for (std::int32_t cell : cells)
+    {
+        const std::int32_t column = cell % n;
+        const std::int32_t row = cell / n;
+        const NiPoint3 normal = CellNormal(column, row);
+        m_normals[cell] = normal;
+        if (column == n - 2)
+        {
+            m_normals[(n - 1) + row * n] = normal;
+        }
+        if (row == n - 2)
+        {
+            m_normals[column + (n - 1) * n] = normal;
         }
     }
 }

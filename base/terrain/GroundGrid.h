@@ -45,6 +45,9 @@ public:
     void UpdateHeightRange(const std::set<std::int32_t>& points);
     void ComputeNormals();
     void UpdateNormals(const std::set<std::int32_t>& points);
+    // The normals that depend on the heights of the points (every cell with one of them as a
+    // corner, and the copies in the last column and row), as ComputeNormals would set them.
+    void UpdateNormalsAround(const std::set<std::int32_t>& points);
     // True when a shown surface changed.
     bool UpdateRockSurfaces(const std::set<std::int32_t>& points);
     // The rock surface of a slope direction (horizontal, unit or zero).

@@ -28,7 +28,7 @@ bool NiAlphaAccumulator::CollectObject(NiGeometry* geometry)
     {
         return false;
     }
-    m_kItems.push_back(geometry);
+    m_kItems.AddTail(geometry);
     return true;
 }
 

@@ -9,13 +9,13 @@ NI_IMPLEMENT_TYPE_RECORD(NiBackToFrontAccumulator, NiAccumulator)
 
 bool NiBackToFrontAccumulator::CollectObject(NiGeometry* geometry)
 {
-    m_kItems.push_back(geometry);
+    m_kItems.AddTail(geometry);
     return true;
 }
 
 void NiBackToFrontAccumulator::Sort()
 {
-    const std::int32_t count = static_cast<std::int32_t>(m_kItems.size());
+    const std::int32_t count = static_cast<std::int32_t>(m_kItems.GetSize());
     m_iNumItems = count;
     if (count == 0)
     {
@@ -111,7 +111,7 @@ void NiBackToFrontAccumulator::FinishCollecting()
         }
         geometry->DrawImmediate(renderer);
     }
-    m_kItems.clear();
+    m_kItems.RemoveAll();
     NiAccumulator::FinishCollecting();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Draws what it collected back to front along the camera's view direction.
+#include "engine/main/core/NiTPointerList.h"
 #include "engine/main/math/NiPoint3.h"
 #include "engine/main/render/NiAccumulator.h"
 
 #include <cstdint>
-#include <list>
 #include <vector>
 
 class NiBackToFrontAccumulator : public NiAccumulator
@@ -18,14 +18,14 @@ public:
     virtual void Sort();
 
     NiObject* CloneInstance(CloneContext& context) override;
-    std::uint32_t GetCollectedCount() const { return static_cast<std::uint32_t>(m_kItems.size()); }
+    std::uint32_t GetCollectedCount() const { return m_kItems.GetSize(); }
 
 protected:
     // The sort key of one geometry along the view direction.
     virtual float DepthOf(const NiGeometry* geometry, const NiPoint3& direction) const;
     void SortByDepth(std::int32_t low, std::int32_t high);
 
-    std::list<NiGeometry*> m_kItems;
+    NiTPointerList<NiGeometry*> m_kItems;
     std::int32_t m_iNumItems = 0;
     std::int32_t m_iMaxItems = 0;
     std::vector<NiGeometry*> m_kSortedItems;

@@ -3,6 +3,7 @@
 // partition with its own vertex map, triangles, weights and, when needed, bone palette.
 #include "engine/main/skinning/NiSkinPartition.h"
 
+#include "engine/main/core/NiTPointerMap.h"
 #include "engine/main/geometry/NiTriBasedGeomData.h"
 #include "engine/main/skinning/NiSkinData.h"
 #include "platform/win32/DebugOutput.h"
@@ -69,64 +70,47 @@ bool SameBones(const InfluenceList& a, const InfluenceList& b)
                       [](const Influence& x, const Influence& y) { return x.m_uiBone == y.m_uiBone; });
 }
 
-// The bones that touch one triangle, each with its largest weight on any corner. Laid out like the
-// engine's pointer map of 37 buckets, because the order in which ties are met decides which bone
-// goes first.
+// The bones that touch one triangle, each with its largest weight on any corner, in the engine's
+// pointer map of 37 buckets: the order in which its walk meets ties decides which bone goes first.
 class TriangleBoneTable
 {
 public:
     void Build(const std::vector<InfluenceList>& influences, const std::array<std::uint16_t, 3>& corners)
     {
-        for (auto& bucket : m_kBuckets)
-        {
-            bucket.clear();
-        }
-        m_uiCount = 0;
+        m_kWeights.RemoveAll();
         for (std::uint16_t corner : corners)
         {
             for (const Influence& influence : influences[corner])
             {
-                Add(influence);
-            }
-        }
-    }
-    std::uint32_t GetCount() const { return m_uiCount; }
-    // The bone with the smallest recorded weight; ties go to the first met, buckets in order and
-    // the newest entry of a bucket first.
-    std::uint32_t Weakest() const
-    {
-        const Influence* weakest = nullptr;
-        for (const auto& bucket : m_kBuckets)
-        {
-            for (auto it = bucket.rbegin(); it != bucket.rend(); ++it)
-            {
-                if (!weakest || it->m_fWeight < weakest->m_fWeight)
+                float weight = 0.0f;
+                if (!m_kWeights.GetAt(influence.m_uiBone, weight) || influence.m_fWeight > weight)
                 {
-                    weakest = &*it;
+                    m_kWeights.SetAt(influence.m_uiBone, influence.m_fWeight);
                 }
             }
         }
-        return weakest ? weakest->m_uiBone : 0;
+    }
+    std::uint32_t GetCount() const { return m_kWeights.GetCount(); }
+    // The bone with the smallest recorded weight; ties go to the first met in the map's walk.
+    std::uint32_t Weakest() const
+    {
+        bool any = false;
+        std::uint32_t weakest = 0;
+        float smallest = 0.0f;
+        for (const auto& [bone, weight] : m_kWeights)
+        {
+            if (!any || weight < smallest)
+            {
+                any = true;
+                weakest = bone;
+                smallest = weight;
+            }
+        }
+        return weakest;
     }
 
 private:
-    void Add(const Influence& influence)
-    {
-        auto& bucket = m_kBuckets[influence.m_uiBone % 37];
-        for (Influence& entry : bucket)
-        {
-            if (entry.m_uiBone == influence.m_uiBone)
-            {
-                entry.m_fWeight = std::max(entry.m_fWeight, influence.m_fWeight);
-                return;
-            }
-        }
-        bucket.push_back(influence);
-        ++m_uiCount;
-    }
-
-    std::array<std::vector<Influence>, 37> m_kBuckets;
-    std::uint32_t m_uiCount = 0;
+    NiTPointerMap<std::uint32_t, float> m_kWeights{37};
 };
 
 bool Contains(const BoneSet& outer, const BoneSet& inner)

@@ -2,6 +2,7 @@
 
 #include "engine/main/core/ClassRegistry.h"
 #include "engine/main/core/NiBinaryExtraData.h"
+#include "engine/main/core/NiTPointerAllocator.h"
 #include "engine/main/core/NiTexturePalette.h"
 #include "engine/main/core/NiVertWeightsExtraData.h"
 #include "engine/main/geometry/NiAlphaAccumulator.h"
@@ -174,4 +175,5 @@ void ShutdownMainClasses()
     DestroyClassRegistry();
     NiRenderer::ClearCurrentRenderer();
     FreeSqrtTable();
+    NiTPointerAllocator::Shutdown();
 }

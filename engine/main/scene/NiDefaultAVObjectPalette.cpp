@@ -17,10 +17,10 @@ NiAVObject* NiDefaultAVObjectPalette::GetAVObject(const char* name)
     {
         return nullptr;
     }
-    auto found = m_kNames.find(name);
-    if (found != m_kNames.end())
+    NiAVObject* found = nullptr;
+    if (m_kNames.GetAt(name, found))
     {
-        return found->second;
+        return found;
     }
     if (!m_pkScene)
     {
@@ -42,11 +42,11 @@ void NiDefaultAVObjectPalette::SetAVObject(const char* name, NiAVObject* object)
     }
     if (object)
     {
-        m_kNames[name] = object;
+        m_kNames.SetAt(name, object);
     }
     else
     {
-        m_kNames.erase(name);
+        m_kNames.RemoveAt(name);
     }
 }
 
@@ -79,7 +79,7 @@ void NiDefaultAVObjectPalette::FinishClone(CloneContext& context)
         auto copy = context.m_kCloneMap.find(object);
         if (copy != context.m_kCloneMap.end())
         {
-            clone->SetAVObject(name.c_str(), static_cast<NiAVObject*>(copy->second));
+            clone->SetAVObject(name, static_cast<NiAVObject*>(copy->second));
         }
     }
 }
@@ -87,7 +87,7 @@ void NiDefaultAVObjectPalette::FinishClone(CloneContext& context)
 void NiDefaultAVObjectPalette::ReadFromStream(NiStream& stream)
 {
     NiAVObjectPalette::ReadFromStream(stream);
-    m_kNames.clear();
+    m_kNames.RemoveAll();
     m_kPendingNames.clear();
     stream.TakeLinkIndex();
     std::uint32_t count = 0;
@@ -127,7 +127,7 @@ void NiDefaultAVObjectPalette::WriteToStream(NiStream& stream)
     stream.Write(GetEntryCount());
     for (const auto& [name, object] : m_kNames)
     {
-        stream.WriteString(name.c_str());
+        stream.WriteString(name);
         stream.WriteLink(object);
     }
 }
@@ -139,13 +139,13 @@ bool NiDefaultAVObjectPalette::IsEqualTo(const NiObject* other) const
         return false;
     }
     auto* p = const_cast<NiDefaultAVObjectPalette*>(static_cast<const NiDefaultAVObjectPalette*>(other));
-    if (m_kNames.size() != p->m_kNames.size())
+    if (m_kNames.GetCount() != p->m_kNames.GetCount())
     {
         return false;
     }
     for (const auto& entry : m_kNames)
     {
-        if (!p->GetAVObject(entry.first.c_str()))
+        if (!p->GetAVObject(entry.first))
         {
             return false;
         }

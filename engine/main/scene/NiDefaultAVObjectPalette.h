@@ -2,11 +2,10 @@
 // A name cache in front of a scene root: names not yet cached are searched for in the scene and
 // each hit is remembered. Neither the objects nor the root are reference counted; the owner keeps
 // the palette consistent with its scene.
+#include "engine/main/core/NiTStringPointerMap.h"
 #include "engine/main/scene/NiAVObjectPalette.h"
 
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 class NiDefaultAVObjectPalette : public NiAVObjectPalette
@@ -21,7 +20,7 @@ public:
     void SetAVObject(const char* name, NiAVObject* object) override;
     virtual void SetScene(NiAVObject* scene) { m_pkScene = scene; }
     virtual NiAVObject* GetScene() const { return m_pkScene; }
-    std::uint32_t GetEntryCount() const { return static_cast<std::uint32_t>(m_kNames.size()); }
+    std::uint32_t GetEntryCount() const { return m_kNames.GetCount(); }
 
     NiObject* CloneInstance(CloneContext& context) override;
     void FinishClone(CloneContext& context) override;
@@ -32,7 +31,8 @@ public:
     void AddViewerStrings(NiViewerStringsArray& strings) const override;
 
 private:
-    std::map<std::string, NiAVObject*> m_kNames;
+    // Written to scene files in its bucket order.
+    NiTStringPointerMap<NiAVObject*> m_kNames{37, true};
     NiAVObject* m_pkScene;
     // Names read from a file, bound to their objects once every object exists.
     std::vector<std::string> m_kPendingNames;

@@ -23,6 +23,8 @@ public:
     static NiRenderedCubeMap* CreateForRenderer(std::uint32_t edgeLength, NiRenderer* renderer,
                                                 const TexturePrefs& prefs = TexturePrefs());
 
+    ~NiRenderedCubeMap() override { LeaveTextureList(); }
+
     std::uint32_t GetEdgeLength() const { return GetWidth(); }
     FaceID GetCurrentFace() const { return m_eFace; }
     // A face outside the six is ignored.

@@ -14,6 +14,8 @@ public:
     static NiRenderedTexture* CreateForRenderer(std::uint32_t width, std::uint32_t height, NiRenderer* renderer,
                                                 const TexturePrefs& prefs = TexturePrefs());
 
+    ~NiRenderedTexture() override { LeaveTextureList(); }
+
     std::uint32_t GetWidth() const override { return m_uiWidth; }
     std::uint32_t GetHeight() const override { return m_uiHeight; }
 

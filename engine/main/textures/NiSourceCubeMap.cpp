@@ -24,6 +24,11 @@ NiObject* NiSourceCubeMap::CreateObject()
     return new NiSourceCubeMap;
 }
 
+NiSourceCubeMap::~NiSourceCubeMap()
+{
+    LeaveTextureList();
+}
+
 void NiSourceCubeMap::SetCurrentFace(std::uint32_t face)
 {
     if (face < FaceCount)

@@ -11,6 +11,8 @@ public:
     static constexpr std::uint32_t FaceCount = 6;
 
     static NiObject* CreateObject();
+    NiSourceCubeMap() = default;
+    ~NiSourceCubeMap() override;
 
     std::uint32_t GetCurrentFace() const { return m_uiCurrentFace; }
     // Faces beyond the sixth are ignored.

@@ -65,7 +65,10 @@ NiObject* NiSourceTexture::CreateObject()
 
 NiSourceTexture::NiSourceTexture() = default;
 
-NiSourceTexture::~NiSourceTexture() = default;
+NiSourceTexture::~NiSourceTexture()
+{
+    LeaveTextureList();
+}
 
 void NiSourceTexture::SetPlatformSubdirectory(const char* name)
 {

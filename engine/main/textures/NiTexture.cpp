@@ -22,9 +22,19 @@ NiTexture::NiTexture()
 
 NiTexture::~NiTexture()
 {
+    LeaveTextureList();
     delete m_pkRendererData;
+}
+
+void NiTexture::LeaveTextureList()
+{
     std::lock_guard<std::recursive_mutex> lock(TextureListLock());
-    Unlink(this, s_pkListHead, s_pkListTail);
+    if (m_pkPrev || s_pkListHead == this)
+    {
+        Unlink(this, s_pkListHead, s_pkListTail);
+        m_pkPrev = nullptr;
+        m_pkNext = nullptr;
+    }
 }
 
 NiTexture* NiTexture::GetListHead()

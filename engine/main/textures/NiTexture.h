@@ -72,6 +72,10 @@ public:
 protected:
     NiTexture();
     bool SameTexturePart(const NiTexture* other) const;
+    // Takes the texture out of the list of live textures; nothing when it is out already. Every
+    // class's destructor calls it first, so that a search of the list under its lock never
+    // meets a texture whose members are being destroyed.
+    void LeaveTextureList();
 
     TexturePrefs m_kPrefs;
 

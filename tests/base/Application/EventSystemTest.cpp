@@ -1,11 +1,13 @@
 #include "base/Application/EventSystem.h"
 
+#include "LogLines.h"
 #include "SafeWriteCalls.h"
 #include "TempFolder.h"
 #include "base/utils/Singleton.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -62,6 +64,23 @@ EventData Move(std::int16_t x, std::int16_t y)
     event.value = static_cast<std::int32_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16) |
                                             static_cast<std::uint16_t>(x));
     return event;
+}
+
+EventData Timed(std::int32_t type, std::int32_t key, float time)
+{
+    EventData event = Key(type, key);
+    event.time = time;
+    return event;
+}
+
+std::string RecordBytes(const std::vector<EventData>& records)
+{
+    std::string bytes;
+    for (const EventData& record : records)
+    {
+        bytes.append(reinterpret_cast<const char*>(&record), sizeof(record));
+    }
+    return bytes;
 }
 
 class EventSystemTest : public ::testing::Test
@@ -331,4 +350,91 @@ TEST_F(EventSystemTest, RecordedStopKeysEndTheUpdateAndAreNotDelivered)
         EXPECT_EQ(replayed.seen[1].key, 66);
         events.Reset();
     }
+}
+
+TEST_F(EventSystemTest, ARecordFromTheFutureWaitsForItsUpdate)
+{
+    testsupport::TempFolder temp;
+    temp.Write("later.rec", RecordBytes({Timed(evtKeyPress, 65, 0.01f), Timed(evtKeyPress, 66, 0.05f),
+                                         Timed(evtKeyPress, 67, 0.10f)}));
+    Recorder replayed("replayed", nullptr);
+    events.AddListener("r", replayed.Callback(), evtKeyPress, 0, 0, 0, 0);
+    ASSERT_TRUE(events.OpenReplayFile(temp.ProgramPath() + L"\\later.rec"));
+    const struct
+    {
+        float time;
+        std::size_t delivered;
+    } steps[] = {{0.0f, 0}, {0.02f, 1}, {0.04f, 1}, {0.049f, 1}, {0.05f, 2}, {0.09f, 2}, {0.5f, 3}};
+    for (const auto& step : steps)
+    {
+        events.Update(step.time);
+        EXPECT_EQ(replayed.seen.size(), step.delivered) << "update at " << step.time;
+        if (step.delivered < 3)
+        {
+            EXPECT_TRUE(events.IsReplaying()) << "a waiting record keeps the replay open at " << step.time;
+        }
+    }
+    EXPECT_FALSE(events.IsReplaying());
+    ASSERT_EQ(replayed.seen.size(), 3u);
+    EXPECT_FLOAT_EQ(replayed.seen[1].time, 0.05f) << "a replayed event keeps its recorded time";
+    EXPECT_EQ(replayed.seen[2].key, 67);
+}
+
+// A recording killed while it wrote its last record leaves that record short: the whole records
+// before it are played and the replay ends where the cut begins.
+TEST_F(EventSystemTest, ACutLastRecordEndsTheReplayAfterTheWholeOnes)
+{
+    testsupport::TempFolder temp;
+    LogLines logs{temp.ProgramPath() + L"\\"};
+    const std::string whole = RecordBytes({Timed(evtKeyPress, 65, 0.01f), Timed(evtKeyPress, 66, 0.02f)});
+    const std::string cut = RecordBytes({Timed(evtKeyPress, 67, 0.03f)});
+    for (std::size_t kept : {std::size_t{1}, std::size_t{12}, sizeof(EventData) - 1})
+    {
+        temp.Write("cut.rec", whole + cut.substr(0, kept));
+        Recorder replayed("replayed", nullptr);
+        events.AddListener("r", replayed.Callback(), evtKeyPress, 0, 0, 0, 0);
+        ASSERT_TRUE(events.OpenReplayFile(temp.ProgramPath() + L"\\cut.rec")) << kept;
+        EXPECT_EQ(logs.Errors(L"cut.rec"), 0) << kept;
+        EXPECT_EQ(logs.Console(L"ends in a cut record"), 1) << kept;
+        events.Update(1.0f);
+        EXPECT_FALSE(events.IsReplaying()) << kept;
+        ASSERT_EQ(replayed.seen.size(), 2u) << kept;
+        EXPECT_EQ(replayed.seen[0].key, 65);
+        EXPECT_EQ(replayed.seen[1].key, 66);
+        events.Reset();
+        logs.Clear();
+    }
+}
+
+TEST_F(EventSystemTest, ReplayFilesThatCannotBePlayedAreRefused)
+{
+    testsupport::TempFolder temp;
+    LogLines logs{temp.ProgramPath() + L"\\"};
+    const EventData good = Timed(evtKeyPress, 65, 0.01f);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const wchar_t* reason;
+    } cases[] = {
+        {"empty", "", L"holds no events"},
+        {"only a cut record", RecordBytes({good}).substr(0, 10), L"holds no events"},
+        {"type 0", RecordBytes({good, Timed(0, 1, 0.02f)}), L"record 1 has the unknown event type 0"},
+        {"type past the last", RecordBytes({Timed(kEventTypeCount, 1, 0.0f)}), L"unknown event type"},
+        {"negative time", RecordBytes({Timed(evtKeyPress, 1, -0.5f)}), L"record 0 has an impossible time"},
+        {"time not a number", RecordBytes({Timed(evtKeyPress, 1, std::nanf(""))}), L"impossible time"},
+        {"time going back", RecordBytes({good, Timed(evtKeyPress, 2, 0.005f)}), L"record 1 has an impossible time"},
+        {"a bad record before a cut one", RecordBytes({good, Timed(99, 1, 0.02f)}) + "cut", L"unknown event type 99"},
+    };
+    for (const auto& c : cases)
+    {
+        temp.Write("bad.rec", c.bytes);
+        EXPECT_FALSE(events.OpenReplayFile(temp.ProgramPath() + L"\\bad.rec")) << c.what;
+        EXPECT_FALSE(events.IsReplaying()) << c.what;
+        EXPECT_EQ(logs.Errors(L"bad.rec refused: "), 1) << c.what;
+        EXPECT_EQ(logs.Errors(c.reason), 1) << c.what;
+        logs.Clear();
+    }
+    EXPECT_FALSE(events.OpenReplayFile(temp.ProgramPath() + L"\\missing.rec"));
+    EXPECT_EQ(logs.Errors(L"missing.rec"), 0) << "a file that is not there is no error";
 }

@@ -147,8 +147,13 @@ TEST_F(OptionsTest, ChangesSurviveARestartAndForeignKeysAreKept)
     ASSERT_TRUE(options->LoadPreset(InitFolders(), L"high.ini"));
     EXPECT_EQ(Value("Musicvolume"), "90");
     EXPECT_EQ(options->FindOption("Musicvolume")->acceptedValue, "90");
+    // A preset that cannot be read is chosen while the game runs: it is no error line, which
+    // would end the game.
+    logs.Clear();
     EXPECT_FALSE(options->LoadPreset(InitFolders(), L"ultra.ini"));
     EXPECT_EQ(Value("Musicvolume"), "90");
+    EXPECT_EQ(logs.Errors(L""), 0);
+    EXPECT_EQ(logs.Console(L"Preset \"ultra.ini\" cannot be read; options unchanged"), 1);
 }
 
 TEST_F(OptionsTest, UnreadableConfigIsNeverOverwrittenByDefaults)
@@ -169,7 +174,8 @@ TEST_F(OptionsTest, MissingOrDamagedDescriptorsLeaveNoOptions)
     EXPECT_TRUE(options->GetDescriptors().empty());
     EXPECT_EQ(options->GetValue("Fullscreen"), L"");
     options->Apply("Fullscreen");
-    EXPECT_EQ(logs.Errors(L"options.ini"), 1);
+    EXPECT_EQ(logs.Errors(L""), 0);
+    EXPECT_EQ(logs.Console(L"options.ini not found: no options"), 1);
 
     temp.Write("init/options.ini", std::string("\0\x01[[[===\n]]x=\n", 14));
     options = Start();

@@ -343,7 +343,6 @@ TEST_F(WindowProcFixture, DamagedReplayFilesAreRefusedAndLiveInputGoesOn)
         std::size_t extraBytes;
     };
     const BadCase cases[] = {
-        {"truncated", {good, good}, 10},
         {"empty", {}, 0},
         {"unknown type", {good, EventData{99, 0, 0, 0, 0, 0.6f}}, 0},
         {"time going back", {EventData{evtTimer, 0, 0, 0, 0, 2.0f}, good}, 0},

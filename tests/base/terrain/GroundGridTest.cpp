@@ -185,3 +185,50 @@ TEST_F(TerrainFixture, HeightRangeWidensWithTheSetAndNeverDropsTheMaximumBelowZe
     grid.UpdateHeightRange();
     EXPECT_FLOAT_EQ(grid.GetMinHeight(), -1.0f);
 }
+
+// Changing a few heights and refreshing the normals around them gives what a full computation
+// gives, at the last column and row too.
+TEST_F(TerrainFixture, NormalsAroundChangedPointsMatchAFullComputation)
+{
+    const std::int32_t n = 6;
+    GroundGrid local;
+    GroundGrid full;
+    local.Init(n, 0.0f, false, 1000.0f, 0.7f);
+    full.Init(n, 0.0f, false, 1000.0f, 0.7f);
+    const std::set<std::int32_t> points = {0, 7, n - 1, n * n - 1, (n - 1) * n + 2, 3 * n + n - 1};
+    for (std::int32_t index : points)
+    {
+        local.Heights()[index] = full.Heights()[index] = 0.05f + 0.01f * static_cast<float>(index);
+    }
+    local.UpdateNormalsAround(points);
+    full.ComputeNormals();
+    for (std::int32_t i = 0; i < n * n; ++i)
+    {
+        EXPECT_EQ(local.Normals()[i], full.Normals()[i]) << i;
+    }
+    // Indices outside the grid change nothing.
+    local.UpdateNormalsAround({-1, n * n});
+    EXPECT_EQ(local.Normals()[0], full.Normals()[0]);
+}
+
+// The full pass reads every height (the last one after the groups of four too), passes over
+// heights that are not numbers and keeps the maximum at 0 or above.
+TEST_F(TerrainFixture, FullHeightRangeSeesEveryHeight)
+{
+    GroundGrid grid;
+    grid.Init(3, 0.0f, false, 400.0f, 0.7071f);
+    for (std::int32_t i = 0; i < 9; ++i)
+    {
+        grid.Heights()[i] = -0.1f;
+    }
+    grid.Heights()[2] = std::nanf("");
+    grid.Heights()[8] = -0.5f;
+    grid.UpdateHeightRange();
+    EXPECT_EQ(grid.GetMinHeight(), -0.5f);
+    EXPECT_EQ(grid.GetMaxHeight(), 0.0f);
+    grid.Heights()[8] = 0.75f;
+    grid.Heights()[0] = std::nanf("");
+    grid.UpdateHeightRange();
+    EXPECT_EQ(grid.GetMinHeight(), -0.1f);
+    EXPECT_EQ(grid.GetMaxHeight(), 0.75f);
+}

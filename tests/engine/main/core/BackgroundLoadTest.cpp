@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <latch>
 #include <thread>
 #include <unistd.h>
 
@@ -26,7 +28,73 @@ std::string WriteScene(const char* tag, int children)
     EXPECT_TRUE(stream.SaveFile(path.c_str()));
     return path;
 }
+// Holds the loading thread at the door until the test has made its request, so that the request
+// meets the load at its first check point whatever the machine's speed.
+class GatedStream : public NiStream
+{
+public:
+    bool LoadFile(const char* path) override
+    {
+        m_kGate.wait();
+        return NiStream::LoadFile(path);
+    }
+    void Open() { m_kGate.count_down(); }
+
+private:
+    std::latch m_kGate{1};
+};
+
+// Polls until the load reports the state; false when it never does within a generous bound.
+bool ReachesState(NiStream& stream, NiStream::BackgroundState wanted)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (stream.PollBackgroundLoad() == wanted)
+        {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 } // namespace
+
+TEST(BackgroundLoad, APausedLoadWaitsUntilItIsFinishedOrCancelled)
+{
+    const std::string path = WriteScene("pause", 20);
+    for (const bool cancel : {false, true})
+    {
+        SCOPED_TRACE(cancel ? "cancelled while paused" : "finished while paused");
+        GatedStream stream;
+        ASSERT_TRUE(stream.BackgroundLoad(path.c_str()));
+        stream.PauseBackgroundLoad();
+        EXPECT_EQ(stream.PollBackgroundLoad(), NiStream::PAUSING);
+        stream.Open();
+        ASSERT_TRUE(ReachesState(stream, NiStream::PAUSED));
+        // Paused at the first object: nothing read, and it stays so while paused.
+        float progress[2] = {-1.0f, -1.0f};
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(stream.PollBackgroundLoad(progress), NiStream::PAUSED);
+        EXPECT_EQ(progress[0], 0.0f);
+        EXPECT_EQ(progress[1], 0.0f);
+        EXPECT_EQ(stream.GetObjectCount(), 0u);
+        if (cancel)
+        {
+            stream.CancelBackgroundLoad();
+            EXPECT_FALSE(stream.FinishBackgroundLoad());
+            EXPECT_EQ(stream.GetObjectCount(), 0u);
+        }
+        else
+        {
+            EXPECT_TRUE(stream.FinishBackgroundLoad()) << "finishing resumes the paused load";
+            ASSERT_EQ(stream.GetObjectCount(), 1u);
+            EXPECT_STREQ(static_cast<NiNode*>(stream.GetObjectAt(0))->GetName(), "background");
+        }
+        EXPECT_EQ(stream.PollBackgroundLoad(), NiStream::IDLE);
+    }
+    std::filesystem::remove(path);
+}
 
 TEST(BackgroundLoad, FinishesWithTheResultAndProgress)
 {

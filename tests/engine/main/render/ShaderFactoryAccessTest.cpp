@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
+// A factory with a shader cache and a library table, as the renderer's factory has, so that the
+// clearing calls show what they empty.
 class RecordingFactory : public NiShaderFactory
 {
 public:
@@ -17,7 +20,11 @@ public:
         ++m_iAttached;
         return true;
     }
+    void EmptyShaderCache() override { m_kCache.clear(); }
+    void DropAllLibraries() override { m_kLibraries.clear(); }
     int m_iAttached = 0;
+    std::vector<NiShaderPtr> m_kCache;
+    std::vector<std::string> m_kLibraries;
 };
 std::string s_kLastReport;
 std::int32_t Report(const char* message, std::uint32_t code, std::uint32_t)
@@ -40,6 +47,7 @@ TEST(ShaderFactoryAccess, NeutralWithoutAFactory)
     // The renderer library's start installs its factory; this test needs none.
     NiShaderFactory* installed = NiShaderFactory::GetInstance();
     NiShaderFactory::SetInstance(nullptr);
+    ASSERT_EQ(NiShaderFactory::GetInstance(), nullptr);
     NiPointer<TestGeometry> geometry = new TestGeometry(NiPoint3(), 1);
     NiShaderPtr shader = new NiShader;
     EXPECT_FALSE(AssignShaderThroughFactory(geometry, "x", 0));
@@ -48,8 +56,15 @@ TEST(ShaderFactoryAccess, NeutralWithoutAFactory)
     EXPECT_FALSE(SetShaderLibraryCallback(nullptr));
     EXPECT_FALSE(SetShaderParserCallback(&ParserA));
     EXPECT_EQ(ShaderErrorReport(1, 0, "%s", "lost"), 0);
+
+    // A factory that is not the recorded instance is not reached by the clearing calls.
+    RecordingFactory unrecorded;
+    unrecorded.m_kCache.push_back(shader);
+    unrecorded.m_kLibraries.push_back("NSBShaderLib");
     ClearShaderCacheThroughFactory();
     ClearShaderLibrariesThroughFactory();
+    EXPECT_EQ(unrecorded.m_kCache.size(), 1u);
+    EXPECT_EQ(unrecorded.m_kLibraries.size(), 1u);
     NiShaderFactory::SetInstance(installed);
 }
 
@@ -77,9 +92,48 @@ TEST(ShaderFactoryAccess, ForwardsToTheFactory)
     EXPECT_TRUE(SetShaderParserCallback(&ParserA));
     EXPECT_TRUE(SetShaderParserCallback(&ParserB));
     EXPECT_EQ(factory.m_pfnParser, &ParserB);
-    // The base detaches: the geometry lets go of its shader.
-    geometry->SetShader(shader);
+    NiShaderFactory::SetInstance(installed);
+}
+
+TEST(ShaderFactoryAccess, TheClearingCallsEmptyOnlyTheirOwnTable)
+{
+    NiShaderFactory* installed = NiShaderFactory::GetInstance();
+    RecordingFactory factory;
+    NiShaderFactory::SetInstance(&factory);
+    factory.m_kCache = {new NiShader, new NiShader};
+    factory.m_kLibraries = {"NSBShaderLib", "Water"};
+    ClearShaderCacheThroughFactory();
+    EXPECT_TRUE(factory.m_kCache.empty());
+    EXPECT_EQ(factory.m_kLibraries.size(), 2u);
+    ClearShaderLibrariesThroughFactory();
+    EXPECT_TRUE(factory.m_kLibraries.empty());
+    NiShaderFactory::SetInstance(installed);
+}
+
+TEST(ShaderFactoryAccess, RemovingAShaderDropsTheGeometrysBinding)
+{
+    NiShaderFactory* installed = NiShaderFactory::GetInstance();
+    NiShaderFactory factory;
+    NiShaderFactory::SetInstance(&factory);
+    NiPointer<TestGeometry> geometry = new TestGeometry(NiPoint3(), 1);
+    NiShaderPtr shared = new NiShader;
+    geometry->SetShader(shared);
+    EXPECT_EQ(shared->GetRefCount(), 2u);
     EXPECT_TRUE(RemoveShaderThroughFactory(geometry));
     EXPECT_EQ(geometry->GetShader(), nullptr);
+    EXPECT_EQ(shared->GetRefCount(), 1u) << "the geometry's reference is released";
+    // Without a binding the removal still succeeds; a null geometry does not.
+    EXPECT_TRUE(RemoveShaderThroughFactory(geometry));
+    EXPECT_FALSE(factory.DetachShaderFromGeometry(nullptr));
+
+    // A shader only the geometry held is destroyed with the binding, also when the geometry goes.
+    const std::uint32_t before = NiRefObject::GetTotalObjectCount();
+    geometry->SetShader(new NiShader);
+    EXPECT_EQ(NiRefObject::GetTotalObjectCount(), before + 1);
+    EXPECT_TRUE(RemoveShaderThroughFactory(geometry));
+    EXPECT_EQ(NiRefObject::GetTotalObjectCount(), before);
+    geometry->SetShader(new NiShader);
+    geometry = nullptr;
+    EXPECT_EQ(NiRefObject::GetTotalObjectCount(), before - 1) << "the geometry and its shader are gone";
     NiShaderFactory::SetInstance(installed);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/main/core/EngineLocks.h"
 #include "engine/main/textures/NiRenderedTexture.h"
+#include "engine/main/textures/NiSourceCubeMap.h"
 #include "engine/main/textures/NiSourceTexture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 namespace
@@ -118,7 +120,53 @@ SceneBytes OldTextureFile(std::uint32_t version)
     }
     return b;
 }
+// Pixel data that looks at the texture list when a texture lets go of it.
+class WatchingPixels : public NiPixelData
+{
+public:
+    explicit WatchingPixels(std::function<void()> onDestroy)
+        : NiPixelData(2, 2, PixelFormat::STD_RGBA32), m_kOnDestroy(std::move(onDestroy))
+    {
+    }
+    ~WatchingPixels() override { m_kOnDestroy(); }
+
+private:
+    std::function<void()> m_kOnDestroy;
+};
 } // namespace
+
+// A texture leaves the list before its members go: a search of the list while they are destroyed
+// (the palette's global search runs on the loading thread) must not meet it.
+TEST(SourceTexture, ADyingTextureIsOutOfTheListBeforeItsMembersGo)
+{
+    const NiTexture* dying = nullptr;
+    int seen = 0;
+    NiSourceTexturePtr texture = NiSourceTexture::CreateFromPixelData(new WatchingPixels(
+                                                                          [&]
+                                                                          {
+                                                                              ++seen;
+                                                                              EXPECT_FALSE(InTextureList(dying));
+                                                                          }),
+                                                                      {});
+    ASSERT_TRUE(texture);
+    dying = texture;
+    texture = nullptr;
+    EXPECT_EQ(seen, 1);
+
+    NiPointer<NiSourceCubeMap> cube = static_cast<NiSourceCubeMap*>(NiSourceCubeMap::CreateObject());
+    cube->SetFaceFileName(0, "sky_px.png");
+    cube->SetFacePixelData(3, new WatchingPixels(
+                                  [&]
+                                  {
+                                      ++seen;
+                                      EXPECT_FALSE(InTextureList(dying));
+                                      EXPECT_EQ(FindSourceTextureByName("SKY_PX.PNG", nullptr), nullptr);
+                                  }));
+    ASSERT_EQ(FindSourceTextureByName("SKY_PX.PNG", nullptr), cube.Get());
+    dying = cube;
+    cube = nullptr;
+    EXPECT_EQ(seen, 2);
+}
 
 TEST(SourceTexture, DefaultsPreferencesAndTheTextureList)
 {

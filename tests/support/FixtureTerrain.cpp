@@ -1,0 +1,43 @@
+#include "FixtureTerrain.h"
+
+#include "TempFolder.h"
+#include "base/GameObject/GameObjectHooks.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataStart.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/Singleton.h"
+
+namespace testsupport
+{
+TerrainImpl* MakeFixtureTerrain(std::int32_t tiles, std::int32_t pointsPerTile, float cellSize)
+{
+    TempFolder folder;
+    folder.Write("init/datatypes.ini", "groundtorockheight = float\ndefaultterrainheight = float\n"
+                                       "minterrainheight = float\nmaxterrainheight = float\n"
+                                       "plateaustepheight = float\n");
+    folder.Write("init/terrain.ini", "groundtorockheight = 200\ndefaultterrainheight = 0\nminterrainheight = -200\n"
+                                     "maxterrainheight = 10000\nplateaustepheight = 100\n");
+    // The settings object takes its parameters through the data store's hooks, for as long as
+    // the terrain reads them.
+    const GameObjectHooks previous = GetGameObjectHooks();
+    GameObjectHooks withStore = previous;
+    AddDataStoreHooks(withStore);
+    InstallGameObjectHooks(withStore);
+    DeleteSingleton<DataImpl>();
+    DataImpl* store = DATA();
+    store->SetProgramFolder(folder.ProgramPath());
+    store->AddObjectFolder(L"init");
+    store->AddTypeFolder(L"init");
+    TerrainImpl* terrain = TERRAIN();
+    terrain->waterSimulationFailed = false;
+    const bool made = store->Init() && terrain->Initialize(tiles, pointsPerTile, cellSize, 1);
+    DeleteSingleton<DataImpl>();
+    InstallGameObjectHooks(previous);
+    return made ? terrain : nullptr;
+}
+
+void DropFixtureTerrain()
+{
+    DeleteSingleton<TerrainImpl>();
+}
+} // namespace testsupport
