@@ -5,6 +5,7 @@
 #include "base/Application/Entry.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
+#include "base/ai/AIStartSteps.h"
 #include "base/ai/ObjectPathHooks.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/CursorSystemSteps.h"
@@ -39,6 +40,7 @@ void InstallModuleHooks()
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
     AddCollisionSystemHooks(objects);
+    AddAIGameObjectHooks(objects);
     InstallGameObjectHooks(objects);
 
     TerrainHooks terrain;
@@ -50,6 +52,8 @@ void InstallModuleHooks()
     gui::AddGuiSteps(application.steps);
     AddTerrainSteps(application.steps);
     AddGraphicSteps(application.steps);
+    AddAISteps(application.steps);
+    AddAIReportSources(application.memoryReport);
 
     // The cursor system: its start and shutdown steps and the window procedure's cursor calls.
     AddCursorSystemSteps(application.steps);

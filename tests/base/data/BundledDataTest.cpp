@@ -67,8 +67,9 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
             ++objects;
         }
     }
-    // 7 object types, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools
-    EXPECT_EQ(objects, 29);
+    // 7 object types, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools,
+    // the settings of the 2 framework AI controllers
+    EXPECT_EQ(objects, 31);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -98,7 +99,7 @@ TEST_F(BundledDataTest, AnimalPlantAndBuildingTakeTheirImports)
     ASSERT_TRUE(kiosk);
     EXPECT_TRUE(*kiosk->BoolAt(BUILDING));
     EXPECT_FLOAT_EQ(*kiosk->FloatAt(INFLUENCERADIUS), 12.0f);
-    EXPECT_EQ(*kiosk->StringAt(CONTROLLER), "marketai");
+    EXPECT_EQ(*kiosk->StringListAt(CONTROLLER), (std::vector<std::string>{"market"}));
 
     // The collar fits every big animal through its cast reference.
     DataObjectRef collar;
@@ -154,6 +155,10 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"texturesetindex", "ulong"},
         {"attachmentcastreference", "string_vector"},
         {"additionalattachmentfolderlist", "string_vector"},
+        {"controller", "string_vector"},
+        {"basicupdateinterval", "long"},
+        {"interval", "long"},
+        {"multiplicator", "long"},
     };
     for (const auto& [name, type] : read)
     {
