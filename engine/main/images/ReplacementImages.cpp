@@ -6,7 +6,13 @@
 
 namespace
 {
-PixelFormat s_kReplacementFormat = PixelFormat::STD_RGBA32;
+// Made on first use: a copy at namespace scope would read STD_RGBA32 before that file's own
+// initialisation may have run (the order between files is open).
+PixelFormat& ReplacementFormat()
+{
+    static PixelFormat s_kReplacementFormat = PixelFormat::STD_RGBA32;
+    return s_kReplacementFormat;
+}
 std::array<NiPixelDataPtr, 7> s_kReplacementImages;
 
 struct CheckerColors
@@ -75,20 +81,20 @@ NiPixelData* GetReplacementPixelData(NiRenderer*, std::uint32_t kind)
     if (!s_kReplacementImages[index])
     {
         s_kReplacementImages[index] =
-            MakeCheckerPixelData(KindColors[index].a, KindColors[index].b, s_kReplacementFormat);
+            MakeCheckerPixelData(KindColors[index].a, KindColors[index].b, ReplacementFormat());
     }
     return s_kReplacementImages[index];
 }
 
 void SetReplacementFormat(const PixelFormat& format)
 {
-    s_kReplacementFormat = format;
+    ReplacementFormat() = format;
     ReleaseReplacementImages();
 }
 
 const PixelFormat& GetReplacementFormat()
 {
-    return s_kReplacementFormat;
+    return ReplacementFormat();
 }
 
 void ReleaseReplacementImages()
