@@ -60,6 +60,29 @@ template <class Key, void (*ReadRecord)(NiStream&, Key&)> NiAnimKey* LoadArray(N
     return keys;
 }
 
+// The row of a form without keys loads and saves nothing.
+inline NiAnimKey* LoadNothing(NiStream&, std::uint32_t)
+{
+    return nullptr;
+}
+
+inline void SaveNothing(NiStream&, const NiAnimKey*, std::uint32_t) {}
+
+// Tension, continuity and bias, the fields every TCB key adds after its value.
+template <class Key> void ReadTCBParameters(NiStream& stream, Key& key)
+{
+    stream.Read(key.m_fTension);
+    stream.Read(key.m_fContinuity);
+    stream.Read(key.m_fBias);
+}
+
+template <class Key> void WriteTCBParameters(NiStream& stream, const Key& key)
+{
+    stream.Write(key.m_fTension);
+    stream.Write(key.m_fContinuity);
+    stream.Write(key.m_fBias);
+}
+
 template <class Key, void (*WriteRecord)(NiStream&, const Key&)>
 void SaveArray(NiStream& stream, const NiAnimKey* keys, std::uint32_t count)
 {

@@ -38,13 +38,6 @@ void WriteKey(NiStream& stream, const NiBoolKey& key)
     stream.WriteBool8(key.m_bValue);
 }
 
-NiAnimKey* LoadNothing(NiStream&, std::uint32_t)
-{
-    return nullptr;
-}
-
-void SaveNothing(NiStream&, const NiAnimKey*, std::uint32_t) {}
-
 bool Insert(float time, NiAnimKey*& keys, std::uint32_t& count)
 {
     std::uint32_t index = 0;

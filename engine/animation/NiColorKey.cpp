@@ -49,13 +49,6 @@ void WriteKey(NiStream& stream, const NiColorKey& key)
     key.m_kColor.WriteToStream(stream);
 }
 
-NiAnimKey* LoadNothing(NiStream&, std::uint32_t)
-{
-    return nullptr;
-}
-
-void SaveNothing(NiStream&, const NiAnimKey*, std::uint32_t) {}
-
 template <KeyForm Form> bool Insert(float time, NiAnimKey*& keys, std::uint32_t& count)
 {
     std::uint32_t index = 0;

@@ -255,25 +255,14 @@ void WriteBezier(NiStream& stream, const NiBezPosKey& key)
 void ReadTCB(NiStream& stream, NiTCBPosKey& key)
 {
     ReadPlain(stream, key);
-    stream.Read(key.m_fTension);
-    stream.Read(key.m_fContinuity);
-    stream.Read(key.m_fBias);
+    ReadTCBParameters(stream, key);
 }
 
 void WriteTCB(NiStream& stream, const NiTCBPosKey& key)
 {
     WritePlain(stream, key);
-    stream.Write(key.m_fTension);
-    stream.Write(key.m_fContinuity);
-    stream.Write(key.m_fBias);
+    WriteTCBParameters(stream, key);
 }
-
-NiAnimKey* LoadNothing(NiStream&, std::uint32_t)
-{
-    return nullptr;
-}
-
-void SaveNothing(NiStream&, const NiAnimKey*, std::uint32_t) {}
 
 template <KeyForm Form, class Key> bool InsertPlain(float time, NiAnimKey*& keys, std::uint32_t& count)
 {

@@ -185,25 +185,14 @@ void WriteBezier(NiStream& stream, const NiBezRotKey& key)
 void ReadTCB(NiStream& stream, NiTCBRotKey& key)
 {
     ReadPlain(stream, key);
-    stream.Read(key.m_fTension);
-    stream.Read(key.m_fContinuity);
-    stream.Read(key.m_fBias);
+    ReadTCBParameters(stream, key);
 }
 
 void WriteTCB(NiStream& stream, const NiTCBRotKey& key)
 {
     WritePlain(stream, key);
-    stream.Write(key.m_fTension);
-    stream.Write(key.m_fContinuity);
-    stream.Write(key.m_fBias);
+    WriteTCBParameters(stream, key);
 }
-
-NiAnimKey* LoadNothing(NiStream&, std::uint32_t)
-{
-    return nullptr;
-}
-
-void SaveNothing(NiStream&, const NiAnimKey*, std::uint32_t) {}
 
 template <KeyForm Form, class Key, void (*Fill)(NiAnimKey*, std::uint32_t, std::uint8_t)>
 bool InsertAndFill(float time, NiAnimKey*& keys, std::uint32_t& count)

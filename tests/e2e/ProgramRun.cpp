@@ -1,5 +1,7 @@
 #include "ProgramRun.h"
 
+#include "TempFolder.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -82,6 +84,13 @@ ProgramRun::~ProgramRun()
         int status = 0;
         waitpid(m_pid, &status, 0);
     }
+}
+
+bool ProgramRun::ReachMainMenu(std::chrono::milliseconds timeout)
+{
+    const std::filesystem::path console = LogFolder() / "console.log";
+    return WaitFor([&] { return testsupport::FileContains(console, "Perform state change to state mainmenu succeed"); },
+                   timeout);
 }
 
 void ProgramRun::Pause()

@@ -43,6 +43,8 @@ public:
         }
         return predicate();
     }
+    // Waits until the console log says the main menu was entered.
+    bool ReachMainMenu(std::chrono::milliseconds timeout);
     void Signal(int signal);
     RunResult Wait(std::chrono::milliseconds timeout);
     bool Running();

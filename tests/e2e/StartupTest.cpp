@@ -18,9 +18,7 @@ TEST(Startup, ReachesTheMainMenuAndExitsCleanlyWhenAskedToQuit)
     e2e::ProgramRun run(home.Path(), MENAGERIE_RUN_DIR);
     ASSERT_TRUE(run.Start());
     const auto console = run.LogFolder() / "console.log";
-    ASSERT_TRUE(run.WaitFor(
-        [&] { return testsupport::FileContains(console, "Perform state change to state mainmenu succeed"); }, 20s))
-        << testsupport::ReadFile(console);
+    ASSERT_TRUE(run.ReachMainMenu(20s)) << testsupport::ReadFile(console);
     run.Signal(SIGTERM);
     const e2e::RunResult result = run.Wait(20s);
     ASSERT_TRUE(result.exited);

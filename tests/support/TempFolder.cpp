@@ -61,6 +61,13 @@ std::string TempFolder::Read(const std::string& relative) const
     return ReadFile(m_path / relative);
 }
 
+const std::wstring& ProgramLifetimeFolder()
+{
+    static const TempFolder host;
+    static const std::wstring folder = host.ProgramPath() + L"\\";
+    return folder;
+}
+
 std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

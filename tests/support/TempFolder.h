@@ -27,6 +27,10 @@ private:
     std::filesystem::path m_path;
 };
 
+// A folder made on first use and removed when the test program ends, in the program's path form
+// with a closing backslash. For log files: lines written after a test still find their folder.
+const std::wstring& ProgramLifetimeFolder();
+
 std::string ReadFile(const std::filesystem::path& path);
 // Whether the file (read whole) holds the text.
 bool FileContains(const std::filesystem::path& path, const std::string& text);

@@ -62,6 +62,19 @@ bool VertexMapFits(const NiSkinPartition::Partition& partition, std::uint32_t da
     }
     return true;
 }
+// A write of fixed-function vertices into one stream: the record takes the format and stride,
+// drops any declaration, and grows its vertex count to the write.
+void UseOneFixedFunctionStream(GeometryBufferRecord& record, DWORD fvf, std::uint32_t stride, std::uint32_t vertexCount)
+{
+    record.m_uiFVF = fvf;
+    record.SetDeclaration(nullptr);
+    if (record.GetStreamCount() == 0)
+    {
+        record.SetStreamCount(1);
+    }
+    record.SetStride(0, stride);
+    record.m_uiVertexCount = std::max(record.m_uiVertexCount, vertexCount);
+}
 } // namespace
 
 NiDX9VertexBufferManager::NiDX9VertexBufferManager(IDirect3DDevice9* device) : m_pkDevice(device)
@@ -269,14 +282,7 @@ NiVBChip* NiDX9VertexBufferManager::WriteGeometryVertices(NiGeometryData* data, 
         return nullptr;
     }
     const NiVertexLayout layout = ComputeVertexLayout(data, nullptr);
-    record->m_uiFVF = layout.m_uiFVF;
-    record->SetDeclaration(nullptr);
-    if (record->GetStreamCount() == 0)
-    {
-        record->SetStreamCount(1);
-    }
-    record->SetStride(0, layout.m_uiStride);
-    record->m_uiVertexCount = std::max(record->m_uiVertexCount, count);
+    UseOneFixedFunctionStream(*record, layout.m_uiFVF, layout.m_uiStride, count);
 
     const bool isVolatile = data->GetConsistency() == NiGeometryData::CONSISTENCY_PER_DRAW;
     ChipWrite write;
@@ -350,14 +356,7 @@ NiVBChip* NiDX9VertexBufferManager::WritePartitionVertices(NiGeometryData* data,
         return nullptr;
     }
     const NiVertexLayout layout = ComputeVertexLayout(data, partition);
-    record->m_uiFVF = layout.m_uiFVF;
-    record->SetDeclaration(nullptr);
-    if (record->GetStreamCount() == 0)
-    {
-        record->SetStreamCount(1);
-    }
-    record->SetStride(0, layout.m_uiStride);
-    record->m_uiVertexCount = std::max(record->m_uiVertexCount, count);
+    UseOneFixedFunctionStream(*record, layout.m_uiFVF, layout.m_uiStride, count);
 
     const bool isVolatile = data->GetConsistency() == NiGeometryData::CONSISTENCY_PER_DRAW;
     ChipWrite write;
@@ -453,14 +452,7 @@ NiVBChip* NiDX9VertexBufferManager::WriteScreenTextureVertices(GeometryBufferRec
         fvf |= D3DFVF_TEX1;
         stride += kTexCoordBytes;
     }
-    record->m_uiFVF = fvf;
-    record->SetDeclaration(nullptr);
-    if (record->GetStreamCount() == 0)
-    {
-        record->SetStreamCount(1);
-    }
-    record->SetStride(0, stride);
-    record->m_uiVertexCount = std::max(record->m_uiVertexCount, vertexCount);
+    UseOneFixedFunctionStream(*record, fvf, stride, vertexCount);
 
     ChipWrite write;
     if (!BeginChipWrite(record, 0, chip, destination, vertexCount * stride, true, true, changes, write))
@@ -522,14 +514,7 @@ NiVBChip* NiDX9VertexBufferManager::WriteScreenPolygonVertices(NiScreenPolygon* 
         fvf |= D3DFVF_TEX1;
         stride += kTexCoordBytes;
     }
-    record->m_uiFVF = fvf;
-    record->SetDeclaration(nullptr);
-    if (record->GetStreamCount() == 0)
-    {
-        record->SetStreamCount(1);
-    }
-    record->SetStride(0, stride);
-    record->m_uiVertexCount = std::max(record->m_uiVertexCount, count);
+    UseOneFixedFunctionStream(*record, fvf, stride, count);
 
     ChipWrite write;
     if (!BeginChipWrite(record, 0, chip, destination, count * stride, true, true, changes, write))

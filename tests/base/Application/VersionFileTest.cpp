@@ -1,8 +1,10 @@
+#include "MinimalApplication.h"
+#include "TempFolder.h"
+
 #include "base/Application/Application.h"
 #include "base/Application/IniReaders.h"
 #include "base/Application/VersionDef.h"
 
-#include "TempFolder.h"
 #include "base/data/IniFile.h"
 #include "base/utils/Compression.h"
 #include "base/utils/PathHelpers.h"
@@ -15,22 +17,9 @@
 
 namespace
 {
-class TestApplication : public Application
+class TestApplication : public MinimalApplication
 {
 public:
-    TestApplication() : Application(L"Menagerie") {}
-    void SetupGameCallbacks() override {}
-    bool InitializeGame() override { return true; }
-    void ShutdownGame() override {}
-    std::wstring GetVersion() override { return m_applicationVersion; }
-    void ReadStartOptions(IniFile&) override {}
-    void RenderFrame() override {}
-    bool GetCurrentLocationPath(std::wstring& out) override
-    {
-        out.clear();
-        return false;
-    }
-    void AddApplicationStates() override {}
     bool Read() { return ApplyVersionDef(ReadVersionDef()); }
     VersionDef ReadOnly() const { return ReadVersionDef(); }
 };

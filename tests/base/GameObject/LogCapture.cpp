@@ -1,11 +1,9 @@
 #include "LogCapture.h"
 
+#include "TempFolder.h"
+
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 namespace
 {
@@ -22,42 +20,12 @@ void RecordConsole(std::wstring line)
     g_console.push_back(std::move(line));
 }
 
-// A host folder made on first use and removed when the test program ends.
-struct HostFolder
-{
-    std::filesystem::path path;
-    HostFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "menagerie-golog-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~HostFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-const std::wstring& PrivateLogFolder()
-{
-    static const HostFolder host;
-    static const std::wstring folder = []
-    {
-        std::wstring program = L"Z:";
-        for (char ch : host.path.string())
-        {
-            program.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
-        }
-        return program + L"\\";
-    }();
-    return folder;
-}
 } // namespace
 
 LogCapture::LogCapture()
 {
     ErrorImpl* log = ERROR();
-    SetLogFolder(PrivateLogFolder());
+    SetLogFolder(testsupport::ProgramLifetimeFolder());
     log->debugEnabled = true;
     log->consoleEnabled = true;
     log->SetDebugHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordDebug));

@@ -1,12 +1,10 @@
 #include "LogCapture.h"
 
+#include "TempFolder.h"
+
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 namespace
 {
@@ -17,41 +15,12 @@ void Record(std::wstring line)
     g_lines.push_back(std::move(line));
 }
 
-struct HostFolder
-{
-    std::filesystem::path path;
-    HostFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "menagerie-netlog-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~HostFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-const std::wstring& PrivateLogFolder()
-{
-    static const HostFolder host;
-    static const std::wstring folder = []
-    {
-        std::wstring program = L"Z:";
-        for (char ch : host.path.string())
-        {
-            program.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
-        }
-        return program + L"\\";
-    }();
-    return folder;
-}
 } // namespace
 
 LogCapture::LogCapture()
 {
     ErrorImpl* log = ERROR();
-    SetLogFolder(PrivateLogFolder());
+    SetLogFolder(testsupport::ProgramLifetimeFolder());
     log->consoleEnabled = true;
     log->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(Record));
     Clear();

@@ -2,6 +2,7 @@
 // attaching objects by their CONTROLLER lists, the notifications to the scan controllers, the
 // statistics reports, the influence lookup, and its start-up and shutdown steps.
 #include "AIFixture.h"
+#include "MinimalApplication.h"
 #include "TestControllers.h"
 
 #include "base/Application/Application.h"
@@ -45,23 +46,7 @@ protected:
     }
 };
 
-class StepsApplication : public Application
-{
-public:
-    StepsApplication() : Application(L"Menagerie") {}
-    void SetupGameCallbacks() override {}
-    bool InitializeGame() override { return true; }
-    void ShutdownGame() override {}
-    std::wstring GetVersion() override { return m_applicationVersion; }
-    void ReadStartOptions(IniFile&) override {}
-    void RenderFrame() override {}
-    bool GetCurrentLocationPath(std::wstring& out) override
-    {
-        out.clear();
-        return false;
-    }
-    void AddApplicationStates() override {}
-};
+using StepsApplication = MinimalApplication;
 } // namespace
 
 TEST_F(AISystemTest, RegistrationNamesTheControllerAndReadsItsSettings)

@@ -1,12 +1,11 @@
 #include "DataStoreFixture.h"
 
+#include "TempFolder.h"
+
 #include "base/data/DataImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
-
-#include <filesystem>
-#include <unistd.h>
 
 namespace
 {
@@ -34,45 +33,9 @@ int Count(const std::vector<std::wstring>& lines, const std::wstring& text)
 }
 } // namespace
 
-namespace
-{
-// A host folder made on first use and removed when the test program ends (a forked child leaves
-// through _exit and so never removes it).
-struct DataLogFolder
-{
-    std::filesystem::path path;
-    DataLogFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "menagerie-datalog-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~DataLogFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-// Outlives every test, so log lines written after a test still find their folder.
-const std::wstring& PrivateLogFolder()
-{
-    static const DataLogFolder host;
-    static const std::wstring folder = []
-    {
-        std::wstring program = L"Z:";
-        for (char ch : host.path.string())
-        {
-            program.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
-        }
-        return program + L"\\";
-    }();
-    return folder;
-}
-} // namespace
-
 void DataStoreFixture::SetUp()
 {
-    SetLogFolder(PrivateLogFolder());
+    SetLogFolder(testsupport::ProgramLifetimeFolder());
     ErrorImpl* log = ERROR();
     log->debugEnabled = true;
     log->SetDebugHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordDebug));

@@ -1,5 +1,7 @@
 #include "TerrainFixture.h"
 
+#include "TempFolder.h"
+
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
@@ -8,10 +10,6 @@
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 std::set<std::int32_t> TestGround::turnedCells;
 std::vector<std::string> TestGround::calls;
@@ -41,37 +39,6 @@ int CountTerrainLines(const std::vector<std::wstring>& lines, const std::wstring
         count += line.find(text) != std::wstring::npos ? 1 : 0;
     }
     return count;
-}
-
-// Log files go to a host folder that lives as long as the test program.
-struct TerrainLogFolder
-{
-    std::filesystem::path path;
-    TerrainLogFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "menagerie-terrainlog-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TerrainLogFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-const std::wstring& TerrainLogPath()
-{
-    static const TerrainLogFolder host;
-    static const std::wstring folder = []
-    {
-        std::wstring program = L"Z:";
-        for (char ch : host.path.string())
-        {
-            program.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
-        }
-        return program + L"\\";
-    }();
-    return folder;
 }
 
 // The surface table of the tests: rock sides 0 to 3, single rock 9, default 5; "grass" is 7.
@@ -129,7 +96,7 @@ public:
 
 void TerrainFixture::SetUp()
 {
-    SetLogFolder(TerrainLogPath());
+    SetLogFolder(testsupport::ProgramLifetimeFolder());
     ErrorImpl* log = ERROR();
     log->debugEnabled = true;
     log->SetDebugHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordTerrainDebug));

@@ -1,6 +1,7 @@
 // The terrain's steps of the application start: "Init Terrain" enters the tile layout keys and
 // takes the water switch from the configuration; "Init CellpartitionSystem" files by the two
 // influence groups; the shutdown step drops them.
+#include "MinimalApplication.h"
 #include "TerrainFixture.h"
 
 #include "base/Application/Application.h"
@@ -12,23 +13,7 @@
 
 namespace
 {
-class TerrainStepsApplication : public Application
-{
-public:
-    TerrainStepsApplication() : Application(L"Menagerie") {}
-    void SetupGameCallbacks() override {}
-    bool InitializeGame() override { return true; }
-    void ShutdownGame() override {}
-    std::wstring GetVersion() override { return m_applicationVersion; }
-    void ReadStartOptions(IniFile&) override {}
-    void RenderFrame() override {}
-    bool GetCurrentLocationPath(std::wstring& out) override
-    {
-        out.clear();
-        return false;
-    }
-    void AddApplicationStates() override {}
-};
+using TerrainStepsApplication = MinimalApplication;
 } // namespace
 
 TEST_F(TerrainFixture, StartStepsInitialiseTheTerrainThenTheCellPartition)
