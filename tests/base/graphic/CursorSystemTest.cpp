@@ -101,15 +101,6 @@ protected:
     std::wstring second;
 };
 
-// The singletons the tests made go when the program ends.
-class CursorSingletonsEnvironment : public ::testing::Environment
-{
-public:
-    void TearDown() override { DestroySingletons(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const g_cursorSingletons =
-    ::testing::AddGlobalTestEnvironment(new CursorSingletonsEnvironment);
 } // namespace
 
 TEST_F(CursorSystemTest, IdsNameTheirFiles)
