@@ -34,6 +34,13 @@ bool IsAnimalFood(NeedCode need)
     return (need >= 16 && need <= 32) || need == 36 || need == 37 || (need >= 54 && need <= 68);
 }
 
+// The float variable of the key, or null; no report (the need step skips what an object lacks).
+float* FindFloat(GameObject& object, KeyId key)
+{
+    Variable<float>* variable = object.Maps().FloatMap.Find(key);
+    return variable ? &variable->value : nullptr;
+}
+
 float ReadScale(const std::vector<float>& scales, std::int32_t code)
 {
     return code >= 0 && static_cast<std::size_t>(code) < scales.size() ? scales[static_cast<std::size_t>(code)] : 1.0f;
@@ -230,12 +237,17 @@ void BaseNeedController::RiseStep(const GameObjectPtr& object, float seconds)
         const NeedCode need = m_activeNeeds[i];
         const KeyId satKey = NeedCodes::GetKey(NeedKey::Sat, need);
         const KeyId speedKey = NeedCodes::GetKey(NeedKey::Speed, need);
-        if (need == 0 || satKey == 0 || speedKey == 0 || !target.HasFloat(satKey) || !target.HasFloat(speedKey) ||
-            *target.FloatAt(satKey) >= 1.0f)
+        if (need == 0 || satKey == 0 || speedKey == 0)
         {
             continue;
         }
-        const float amount = GetSpeedScale(need) * m_speedScale * *target.FloatAt(speedKey) * seconds;
+        const float* satisfaction = FindFloat(target, satKey);
+        const float* speed = FindFloat(target, speedKey);
+        if (!satisfaction || !speed || *satisfaction >= 1.0f)
+        {
+            continue;
+        }
+        const float amount = GetSpeedScale(need) * m_speedScale * *speed * seconds;
         if (IncreaseNeed(object, need, amount))
         {
             break;
@@ -276,9 +288,9 @@ void BaseNeedController::DecayStep(const GameObjectPtr& object, float seconds)
         if (rateKey != 0 && satKey != 0)
         {
             const float rate = *target.FloatAt(rateKey);
-            if (target.HasFloat(satKey))
+            if (const float* value = FindFloat(target, satKey))
             {
-                satisfaction = *target.FloatAt(satKey);
+                satisfaction = *value;
             }
             DecreaseNeed(object, need, GetNeedScale(need) * m_needScale * rate * seconds);
         }

@@ -10,7 +10,10 @@
 #include "base/ai/AnimCodes.h"
 #include "base/ai/BaseNeedController.h"
 #include "base/ai/NeedCodes.h"
+#include "base/data/DataImpl.h"
+#include "base/utils/Singleton.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -396,4 +399,27 @@ TEST_F(NeedControllerTest, AnObjectInStateEighteenKeepsItsNeeds)
         EXPECT_NEAR(Sat(object, 36), frozen ? 0.5f : 0.52f, 1e-6f) << state;
         EXPECT_EQ(List(object), frozen ? (std::vector<NeedCode>{37, 36}) : (std::vector<NeedCode>{36, 37})) << state;
     }
+}
+
+TEST_F(NeedControllerTest, TheBundledSettingsReadCleanly)
+{
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    const std::filesystem::path data =
+        std::filesystem::weakly_canonical(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data");
+    std::wstring program = L"Z:";
+    for (const char ch : data.string())
+    {
+        program.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
+    }
+    DeleteSingleton<DataImpl>();
+    DataImpl* store = DATA();
+    store->SetProgramFolder(program);
+    store->AddObjectFolder(L"init");
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->Init());
+    debug.clear();
+    auto controller = MakeController();
+    EXPECT_EQ(controller->GetUpdateInterval(), 10);
+    EXPECT_EQ(controller->GetDecreaseInterval(), 50);
+    EXPECT_TRUE(debug.empty()) << Lines(debug);
 }
