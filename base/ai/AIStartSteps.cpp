@@ -5,9 +5,9 @@
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/AITime.h"
 #include "base/ai/AnimCodes.h"
-#include "base/ai/NeedCodes.h"
 #include "base/ai/CDateImpl.h"
 #include "base/ai/CalendarLogic.h"
+#include "base/ai/NeedCodes.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 

@@ -16,7 +16,8 @@ namespace
 {
 // Settings are taken only when the settings object holds them with this type. The lookup never
 // registers a key name: most of the per-code names are in no data at all.
-template <VariableMap M> void ReadSetting(const GameObjectPtr& settings, const std::string& name, VariableValue<M>& value)
+template <VariableMap M>
+void ReadSetting(const GameObjectPtr& settings, const std::string& name, VariableValue<M>& value)
 {
     KeyId key = 0;
     if (!settings || !KEYREGISTRY()->FindKeyId(name, key))

@@ -30,10 +30,14 @@ struct KeyWord
 
 // The nine tables built table by table, in registration order.
 constexpr KeyWord kTableKeys[] = {
-    {NeedKey::Need, "need", "", false},      {NeedKey::Sat, "sat", "", false},
-    {NeedKey::Use, "use", "", false},        {NeedKey::Speed, "speed", "", false},
-    {NeedKey::Offer, "offer", "", false},    {NeedKey::List, "list", "", true},
-    {NeedKey::ListValue, "list", "value", true}, {NeedKey::ListPos, "list", "pos", true},
+    {NeedKey::Need, "need", "", false},
+    {NeedKey::Sat, "sat", "", false},
+    {NeedKey::Use, "use", "", false},
+    {NeedKey::Speed, "speed", "", false},
+    {NeedKey::Offer, "offer", "", false},
+    {NeedKey::List, "list", "", true},
+    {NeedKey::ListValue, "list", "value", true},
+    {NeedKey::ListPos, "list", "pos", true},
     {NeedKey::Pos, "pos", "", false},
 };
 
@@ -64,8 +68,7 @@ void FillNeedFlags(NeedCodeTables& tables)
     tables.listFlags.assign(size, false);
     SetCodes(tables.listFlags, {{1, 9}, 12, 14, {16, 68}, 400, {403, 405}}, true);
     tables.satisfactionFlags.assign(size, false);
-    SetCodes(tables.satisfactionFlags,
-             {2, {4, 6}, {8, 10}, 12, 14, {16, 32}, {35, 38}, 40, {43, 68}, 400, 405}, true);
+    SetCodes(tables.satisfactionFlags, {2, {4, 6}, {8, 10}, 12, 14, {16, 32}, {35, 38}, 40, {43, 68}, 400, 405}, true);
 }
 
 void FillNeedKeys(NeedCodeTables& tables)
@@ -190,15 +193,15 @@ void FillNeedAnimationTables(NeedCodeTables& tables)
     std::vector<AnimCode>& needAnimations = tables.needAnimations;
     needAnimations.assign(static_cast<std::size_t>(kNeedCodeCount), 0);
     for (const NeedMapping& mapping : std::initializer_list<NeedMapping>{
-             {121, {1}},   {404, {2}},   {152, {3}},   {163, {4}},   {124, {5}},   {134, {6}},   {141, {7}},
-             {210, {8}},   {250, {9}},   {202, {10}},  {206, {11}},  {216, {12}},  {205, {13}},  {217, {14}},
-             {212, {15}},  {204, {16}},  {208, {33}},  {218, {34}},  {406, {35}},  {201, {36}},  {203, {37}},
-             {215, {38}},  {411, {39}},  {414, {40}},  {412, {41}},  {417, {42}},  {415, {43}},  {407, {51}},
-             {436, {52}},  {168, {54}},  {240, {55}},  {417, {{56, 67}}}, {244, {68}}, {261, {250}}, {262, {251}},
-             {263, {252}}, {264, {253}}, {265, {254}}, {260, {255}}, {368, {256}}, {364, {257}}, {366, {258}},
-             {367, {259}}, {365, {260}}, {290, {261}}, {291, {262}}, {292, {263}}, {293, {264}}, {267, {265}},
-             {370, {266}}, {362, {267}}, {123, {268}}, {117, {269}}, {259, {270}}, {389, {300}}, {390, {301}},
-             {394, {303}}, {395, {304}}, {396, {305}}, {397, {306}}, {398, {307}}, {355, {403}}, {414, {405}},
+             {121, {1}},   {404, {2}},   {152, {3}},   {163, {4}},        {124, {5}},   {134, {6}},   {141, {7}},
+             {210, {8}},   {250, {9}},   {202, {10}},  {206, {11}},       {216, {12}},  {205, {13}},  {217, {14}},
+             {212, {15}},  {204, {16}},  {208, {33}},  {218, {34}},       {406, {35}},  {201, {36}},  {203, {37}},
+             {215, {38}},  {411, {39}},  {414, {40}},  {412, {41}},       {417, {42}},  {415, {43}},  {407, {51}},
+             {436, {52}},  {168, {54}},  {240, {55}},  {417, {{56, 67}}}, {244, {68}},  {261, {250}}, {262, {251}},
+             {263, {252}}, {264, {253}}, {265, {254}}, {260, {255}},      {368, {256}}, {364, {257}}, {366, {258}},
+             {367, {259}}, {365, {260}}, {290, {261}}, {291, {262}},      {292, {263}}, {293, {264}}, {267, {265}},
+             {370, {266}}, {362, {267}}, {123, {268}}, {117, {269}},      {259, {270}}, {389, {300}}, {390, {301}},
+             {394, {303}}, {395, {304}}, {396, {305}}, {397, {306}},      {398, {307}}, {355, {403}}, {414, {405}},
          })
     {
         SetCodes(needAnimations, mapping.codes, mapping.target);
@@ -217,34 +220,32 @@ void FillNeedValueTables(NeedCodeTables& tables)
 {
     constexpr auto size = static_cast<std::size_t>(kNeedCodeCount);
     tables.thresholds.assign(size, 0.0f);
-    SetValues(tables.thresholds,
-              {
-                  {0.75f, {{2, 8}, 11, 12, {14, 28}, {30, 33}, {44, 50}, {54, 68}, 403}},
-                  {0.8f, {1, {35, 42}, 52, 405}},
-                  {0.5f, {10, 13, 29}},
-                  // Just below 0.5, so that a performer at one half does not seek yet.
-                  {0.499f, {9}},
-                  {0.25f, {34}},
-                  {0.99f, {43, 51}},
-                  // Work is always due, even when fully satisfied.
-                  {1.0f, {53}},
-                  {-1.0f, {{200, 205}, {250, 274}, {300, 307}, {400, 402}, 404}},
-                  {0.0f, {{425, 427}, 500, 501}},
-              });
+    SetValues(tables.thresholds, {
+                                     {0.75f, {{2, 8}, 11, 12, {14, 28}, {30, 33}, {44, 50}, {54, 68}, 403}},
+                                     {0.8f, {1, {35, 42}, 52, 405}},
+                                     {0.5f, {10, 13, 29}},
+                                     // Just below 0.5, so that a performer at one half does not seek yet.
+                                     {0.499f, {9}},
+                                     {0.25f, {34}},
+                                     {0.99f, {43, 51}},
+                                     // Work is always due, even when fully satisfied.
+                                     {1.0f, {53}},
+                                     {-1.0f, {{200, 205}, {250, 274}, {300, 307}, {400, 402}, 404}},
+                                     {0.0f, {{425, 427}, 500, 501}},
+                                 });
     tables.initialValues.assign(size, 0.0f);
-    SetValues(tables.initialValues,
-              {
-                  {1.0f, {9, 10, 13, 24, 34, 41, {43, 51}, {56, 67}, {200, 205}}},
-                  {0.9f, {38, 42}},
-                  {0.85f, {68}},
-                  {0.8f, {1, 7, 15, {35, 37}, 40, 52, 405}},
-                  {0.75f, {8, 39}},
-                  {0.7f, {3, 33}},
-                  {0.6f, {{4, 6}, 11, 16}},
-                  {0.5f, {2, 12, 14, {17, 23}, {25, 30}, 32, 54, 55}},
-                  {0.2f, {53}},
-                  {0.0f, {31, {250, 274}, {300, 307}, {400, 404}, {425, 427}, 500, 501}},
-              });
+    SetValues(tables.initialValues, {
+                                        {1.0f, {9, 10, 13, 24, 34, 41, {43, 51}, {56, 67}, {200, 205}}},
+                                        {0.9f, {38, 42}},
+                                        {0.85f, {68}},
+                                        {0.8f, {1, 7, 15, {35, 37}, 40, 52, 405}},
+                                        {0.75f, {8, 39}},
+                                        {0.7f, {3, 33}},
+                                        {0.6f, {{4, 6}, 11, 16}},
+                                        {0.5f, {2, 12, 14, {17, 23}, {25, 30}, 32, 54, 55}},
+                                        {0.2f, {53}},
+                                        {0.0f, {31, {250, 274}, {300, 307}, {400, 404}, {425, 427}, 500, 501}},
+                                    });
 }
 
 void FillNeedSatisfactionKeys(NeedCodeTables& tables)

@@ -17,11 +17,25 @@ TEST_F(AnimCodesTest, WordsAndCodesTranslateBothWays)
         const char* word;
         AnimCode code;
     } words[] = {
-        {"walk", 114},         {"Walk", 0},         {"", 0},           {"embark", 347},   {"watchground", 354},
-        {"walkhindlegs", 361}, {"drive", 413},      {"default", 1},    {"takeoff", 573},  {"stand", 110},
+        {"walk", 114},
+        {"Walk", 0},
+        {"", 0},
+        {"embark", 347},
+        {"watchground", 354},
+        {"walkhindlegs", 361},
+        {"drive", 413},
+        {"default", 1},
+        {"takeoff", 573},
+        {"stand", 110},
         // The words chosen where the two lists of the vocabulary disagree.
-        {"ridefeed", 387},     {"ridetalk", 387},   {"leavehorseleft", 452}, {"leavehorseright", 453},
-        {"drivenarcotized", 490}, {"enterembark", 490}, {"leaveembark", 491}, {"nosuchword", 0},
+        {"ridefeed", 387},
+        {"ridetalk", 387},
+        {"leavehorseleft", 452},
+        {"leavehorseright", 453},
+        {"drivenarcotized", 490},
+        {"enterembark", 490},
+        {"leaveembark", 491},
+        {"nosuchword", 0},
     };
     for (const auto& w : words)
     {
@@ -32,9 +46,18 @@ TEST_F(AnimCodesTest, WordsAndCodesTranslateBothWays)
     {
         AnimCode code;
         const char* word;
-    } names[] = {{0, ""},          {120, ""},           {114, "walk"},       {347, "embark"}, {387, "ridefeed"},
-                 {452, "leavehorseleft"}, {490, "drivenarcotized"}, {699, ""}, {-1, ""},      {700, ""},
-                 {INT_MIN, ""},    {INT_MAX, ""}};
+    } names[] = {{0, ""},
+                 {120, ""},
+                 {114, "walk"},
+                 {347, "embark"},
+                 {387, "ridefeed"},
+                 {452, "leavehorseleft"},
+                 {490, "drivenarcotized"},
+                 {699, ""},
+                 {-1, ""},
+                 {700, ""},
+                 {INT_MIN, ""},
+                 {INT_MAX, ""}};
     for (const auto& n : names)
     {
         EXPECT_EQ(AnimCodes::GetName(n.code), n.word) << n.code;
@@ -214,12 +237,12 @@ TEST_F(AnimCodesTest, BlendInterpolationModes)
         AnimCode code;
         std::int32_t mode;
     } cases[] = {
-        {AnimTransition::ToStand, 200, 3},        {AnimTransition::FromStand, 200, 0},
-        {AnimTransition::ToStand, 360, 0},        {AnimTransition::ToStand, 361, 1},
-        {AnimTransition::FromStand, 361, 1},      {AnimTransition::ToWaterStand, 134, 1},
-        {AnimTransition::ToWaterStand, 114, 3},   {AnimTransition::FromWaterStand, 270, 1},
+        {AnimTransition::ToStand, 200, 3},         {AnimTransition::FromStand, 200, 0},
+        {AnimTransition::ToStand, 360, 0},         {AnimTransition::ToStand, 361, 1},
+        {AnimTransition::FromStand, 361, 1},       {AnimTransition::ToWaterStand, 134, 1},
+        {AnimTransition::ToWaterStand, 114, 3},    {AnimTransition::FromWaterStand, 270, 1},
         {AnimTransition::FromFlyingStand, 152, 1}, {AnimTransition::FromRun, 114, 1},
-        {AnimTransition::ToRun, 114, 1},          {AnimTransition::ToRun, 121, 0},
+        {AnimTransition::ToRun, 114, 1},           {AnimTransition::ToRun, 121, 0},
     };
     for (const auto& c : cases)
     {

@@ -137,10 +137,7 @@ protected:
     {
         return *object->FloatAt(NeedCodes::GetKey(NeedKey::Sat, need));
     }
-    static std::vector<NeedCode> List(const GameObjectPtr& object)
-    {
-        return *object->NeedCodeListAt(NEEDLIST);
-    }
+    static std::vector<NeedCode> List(const GameObjectPtr& object) { return *object->NeedCodeListAt(NEEDLIST); }
 };
 } // namespace
 
@@ -320,7 +317,7 @@ TEST_F(NeedControllerTest, DecayStepsMoveUrgentNeedsForwardOnePlaceAtATime)
     {
         const char* label;
         bool animal;
-        std::vector<Need> needs; // rate 0: only the order changes
+        std::vector<Need> needs;                   // rate 0: only the order changes
         std::vector<std::vector<NeedCode>> orders; // after each decay step
     } cases[] = {
         // Food below 0.6 counts -1.5 for an animal (flagged, and food).

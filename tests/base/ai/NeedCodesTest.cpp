@@ -13,9 +13,9 @@ TEST_F(NeedCodesTest, WordsAndCodesTranslateBothWays)
         const char* word;
         NeedCode code;
     } words[] = {
-        {"eat", 36},          {"toilet", 35},       {"trainswim", 272},   {"trainclimb", 273}, {"run", 1},
-        {"Eat", 0},           {"", 0},              {"feedsoilage", 44},  {"feedfruit", 45},   {"feedvegetable", 46},
-        {"feedgrain", 47},    {"feedflesh", 48},    {"feedfish", 49},     {"feedmilk", 50},    {"examine", 501},
+        {"eat", 36},       {"toilet", 35},    {"trainswim", 272},  {"trainclimb", 273}, {"run", 1},
+        {"Eat", 0},        {"", 0},           {"feedsoilage", 44}, {"feedfruit", 45},   {"feedvegetable", 46},
+        {"feedgrain", 47}, {"feedflesh", 48}, {"feedfish", 49},    {"feedmilk", 50},    {"examine", 501},
     };
     for (const auto& w : words)
     {
@@ -161,8 +161,8 @@ TEST_F(NeedCodesTest, NeedsPairWithTheAnimationsThatServeThem)
     {
         AnimCode animation;
         NeedCode need;
-    } animationNeeds[] = {{171, 17}, {199, 31}, {167, 21}, {248, 22}, {361, 266}, {326, 53},
-                          {327, 0},  {521, 405}, {-1, 0},  {700, 0}};
+    } animationNeeds[] = {{171, 17}, {199, 31}, {167, 21},  {248, 22}, {361, 266},
+                          {326, 53}, {327, 0},  {521, 405}, {-1, 0},   {700, 0}};
     for (const auto& p : animationNeeds)
     {
         EXPECT_EQ(NeedCodes::GetNeedOfAnimation(p.animation), p.need) << p.animation;
