@@ -199,3 +199,8 @@ const std::map<KeyId, NeedCode>& NeedCodes::SatisfactionKeyNeedMap()
 {
     return NeedCodeStorage().satisfactionKeyNeeds;
 }
+
+std::string MakeOfferKeyName(NeedCode code)
+{
+    return NeedCodes::MakeKeyName("offer", code);
+}

@@ -87,3 +87,6 @@ public:
     static const std::vector<float>& NeedInitialValueTable();
     static const std::map<KeyId, NeedCode>& SatisfactionKeyNeedMap();
 };
+
+// "offer" + the need's word: the parameter that says an object offers the need.
+std::string MakeOfferKeyName(NeedCode code);

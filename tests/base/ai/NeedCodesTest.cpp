@@ -38,6 +38,8 @@ TEST_F(NeedCodesTest, WordsAndCodesTranslateBothWays)
     }
     EXPECT_EQ(NeedCodes::GetName(501), "examine");
     EXPECT_EQ(NeedCodes::MakeKeyName("list", 36, "pos"), "listeatpos");
+    EXPECT_EQ(MakeOfferKeyName(36), "offereat");
+    EXPECT_EQ(MakeOfferKeyName(9999), "offer");
 
     int named = 0;
     for (NeedCode code = 0; code < kNeedCodeCount; ++code)
