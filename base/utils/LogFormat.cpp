@@ -8,7 +8,8 @@ void ReplaceLogPlaceholder(ErrorImpl* log, std::wstring& text, const std::wstrin
 {
     static const std::wstring kDefaultPlaceholder = L"#";
     const std::wstring& placeholder = log ? log->placeholder : kDefaultPlaceholder;
-    const std::size_t pos = placeholder.empty() || from >= text.size() ? std::wstring::npos : text.find(placeholder, from);
+    const std::size_t pos =
+        placeholder.empty() || from >= text.size() ? std::wstring::npos : text.find(placeholder, from);
     if (pos == std::wstring::npos)
     {
         from = text.size();

@@ -1,11 +1,11 @@
 // Notices: the text of the notice with its "<value>" placeholders filled by the parameters, the
 // queue of the notice screen and its shown state.
+#include "game/screens/GuiNotice.h"
 #include "TempFolder.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GameGuiIds.h"
-#include "game/screens/GuiNotice.h"
 
 #include <gtest/gtest.h>
 
