@@ -119,10 +119,11 @@ TEST_F(CollisionDataTest, StripTrianglesThatRepeatAnIndexAreLeftOutOfTheTree)
     std::vector<std::uint16_t> indices;
     ASSERT_TRUE(data->CollectTreeTriangles(indices));
     EXPECT_EQ(indices.size(), 6u);
-    NiPointer<NiCollisionData> other = new NiCollisionData(new NiNode);
+    NiPointer<NiNode> node = new NiNode;
+    NiPointer<NiCollisionData> other = new NiCollisionData(node);
     EXPECT_FALSE(other->CollectTreeTriangles(indices));
     strips->SetCollisionObject(nullptr);
-    other->GetSceneObject()->SetCollisionObject(nullptr);
+    node->SetCollisionObject(nullptr);
 }
 
 TEST_F(CollisionDataTest, CollisionModesFlagTheGeometryToKeepItsTriangles)
@@ -181,8 +182,11 @@ TEST_F(CollisionDataTest, OldPropagationValuesAreConvertedOnce)
 
 TEST_F(CollisionDataTest, EqualityComparesModesAndVolumeKindsOnly)
 {
-    NiPointer<NiCollisionData> a = new NiCollisionData(new NiNode);
-    NiPointer<NiCollisionData> b = new NiCollisionData(new NiNode);
+    // The scene objects are held here: collision data points back at its object without owning it.
+    NiPointer<NiNode> nodeA = new NiNode;
+    NiPointer<NiNode> nodeB = new NiNode;
+    NiPointer<NiCollisionData> a = new NiCollisionData(nodeA);
+    NiPointer<NiCollisionData> b = new NiCollisionData(nodeB);
     a->SetModelABV(new NiSphereBV(1.0f, NiPoint3(0, 0, 0)));
     b->SetModelABV(new NiSphereBV(7.0f, NiPoint3(1, 2, 3)));
     EXPECT_TRUE(a->IsEqualTo(b));
@@ -194,8 +198,8 @@ TEST_F(CollisionDataTest, EqualityComparesModesAndVolumeKindsOnly)
     EXPECT_TRUE(a->IsEqualTo(b));
     b->SetCollisionMode(NiCollisionData::USE_ABV);
     EXPECT_FALSE(a->IsEqualTo(b));
-    a->GetSceneObject()->SetCollisionObject(nullptr);
-    b->GetSceneObject()->SetCollisionObject(nullptr);
+    nodeA->SetCollisionObject(nullptr);
+    nodeB->SetCollisionObject(nullptr);
 }
 
 TEST_F(CollisionDataTest, SceneFilesAndClonesCarryTheData)
