@@ -11,8 +11,8 @@ template <class T> T* ReadLinkNowAs(NiStream& stream, const char* field)
     NiObject* object = stream.ReadLinkNow();
     if (object && !ObjectIsKindOf(&T::ms_kTypeRecord, object))
     {
-        const std::string reason = std::string(field) + " links an object of the wrong kind (" +
-                                   object->GetClassName() + ")";
+        const std::string reason =
+            std::string(field) + " links an object of the wrong kind (" + object->GetClassName() + ")";
         stream.MarkCorrupt(reason.c_str());
         return nullptr;
     }

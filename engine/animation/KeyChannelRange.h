@@ -9,5 +9,4 @@ void WidenRangeByKeys(const NiAnimKey* keys, std::uint32_t count, KeyForm type, 
                       float& end);
 // True when the channel is one constant value: exactly one key (not an Euler key), or linear
 // or step keys whose values all equal the first one's.
-bool KeysAreConstant(KeyKind content, const NiAnimKey* keys, std::uint32_t count, KeyForm type,
-                     std::uint8_t keySize);
+bool KeysAreConstant(KeyKind content, const NiAnimKey* keys, std::uint32_t count, KeyForm type, std::uint8_t keySize);

@@ -20,8 +20,7 @@ bool NiFloatInterpolator::EvaluateFloat(float time, NiObjectNET*, float& value)
     if (m_spFloatData && m_spFloatData->GetNumKeys() > 0 && m_spFloatData->GetKeys())
     {
         m_fFloatValue = NiFloatKey::EvaluateFrom(time, m_spFloatData->GetKeys(), m_spFloatData->GetType(),
-                                                 m_spFloatData->GetNumKeys(), m_uiLastIdx,
-                                                 m_spFloatData->GetKeySize());
+                                                 m_spFloatData->GetNumKeys(), m_uiLastIdx, m_spFloatData->GetKeySize());
     }
     value = m_fFloatValue;
     if (!IsValidFloat(m_fFloatValue))

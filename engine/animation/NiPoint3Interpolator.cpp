@@ -28,8 +28,8 @@ bool NiPoint3Interpolator::EvaluatePoint3(float time, NiObjectNET*, NiPoint3& va
     }
     if (const NiPosData* data = m_spPoint3Data; data && data->GetNumKeys() > 0 && data->GetKeys())
     {
-        m_kPoint3Value = NiPosKey::EvaluateFrom(time, data->GetKeys(), data->GetType(), data->GetNumKeys(),
-                                                m_uiLastIdx, data->GetKeySize());
+        m_kPoint3Value = NiPosKey::EvaluateFrom(time, data->GetKeys(), data->GetType(), data->GetNumKeys(), m_uiLastIdx,
+                                                data->GetKeySize());
     }
     value = m_kPoint3Value;
     if (IsWhollyInvalid(m_kPoint3Value))

@@ -121,8 +121,8 @@ void NiTransformInterpolator::GetTimeRange(float& start, float& end) const
                          end);
         WidenRangeByKeys(data->GetRotKeys(), data->GetNumRotKeys(), data->GetRotType(), data->GetRotKeySize(), start,
                          end);
-        WidenRangeByKeys(data->GetScaleKeys(), data->GetNumScaleKeys(), data->GetScaleType(),
-                         data->GetScaleKeySize(), start, end);
+        WidenRangeByKeys(data->GetScaleKeys(), data->GetNumScaleKeys(), data->GetScaleType(), data->GetScaleKeySize(),
+                         start, end);
     }
     if (start == FLT_MAX && end == -FLT_MAX)
     {

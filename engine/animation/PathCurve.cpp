@@ -74,8 +74,7 @@ float PathCurve::PercentAt(float time)
         return 0.0f;
     }
     return NiFloatKey::EvaluateFrom(time, m_spPercentData->GetKeys(), m_spPercentData->GetType(),
-                                    m_spPercentData->GetNumKeys(), m_uiLastPercentIdx,
-                                    m_spPercentData->GetKeySize());
+                                    m_spPercentData->GetNumKeys(), m_uiLastPercentIdx, m_spPercentData->GetKeySize());
 }
 
 PathCurve::Segment PathCurve::LocateSegment(float p)
@@ -165,8 +164,7 @@ PathCurve::Segment PathCurve::LocateSegmentByLength(float p)
     const float length = p * total;
     // The first segment whose end lies at or beyond the length.
     const auto end = std::lower_bound(m_kLengths.begin() + 1, m_kLengths.end(), length);
-    const std::uint32_t a =
-        end == m_kLengths.end() ? n - 2 : static_cast<std::uint32_t>(end - m_kLengths.begin()) - 1;
+    const std::uint32_t a = end == m_kLengths.end() ? n - 2 : static_cast<std::uint32_t>(end - m_kLengths.begin()) - 1;
     const float remaining = length - m_kLengths[a];
     const float span = m_kLengths[a + 1] - m_kLengths[a];
     if (!(span > 0.0f))
@@ -235,8 +233,7 @@ float PathCurve::BuildLengthTable()
     return m_fTotalLength;
 }
 
-void PathCurve::NormalAndCurvature(std::uint32_t i, std::uint32_t j, float u, NiPoint3& normal,
-                                   float& curvature) const
+void PathCurve::NormalAndCurvature(std::uint32_t i, std::uint32_t j, float u, NiPoint3& normal, float& curvature) const
 {
     const NiAnimKey* keys = m_spPathData->GetKeys();
     const std::uint8_t size = m_spPathData->GetKeySize();

@@ -43,7 +43,7 @@ TEST(FloatInterpolator, CollapseKeepsOnlyWhatIsConstant)
     {
         const char* m_pcName;
         KeyForm m_eType;
-        std::vector<FloatKeySpec> m_kKeys;
+        std::vector<FloatKeyDef> m_kKeys;
         bool m_bCollapses;
         float m_fPose;
     };

@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-struct FloatKeySpec
+struct FloatKeyDef
 {
     float m_fTime;
     float m_fValue;
 };
 
-struct PosKeySpec
+struct PosKeyDef
 {
     float m_fTime;
     NiPoint3 m_kValue;
@@ -28,14 +28,14 @@ struct PosKeySpec
     NiPoint3 m_kOut{0.0f, 0.0f, 0.0f};
 };
 
-struct RotKeySpec
+struct RotKeyDef
 {
     float m_fTime;
     Quaternion m_kValue;
 };
 
-template <class Key, class Spec, class Fill>
-NiAnimKey* MakeKeyArray(KeyKind content, KeyForm type, const std::vector<Spec>& specs, Fill fill)
+template <class Key, class Def, class Fill>
+NiAnimKey* MakeKeyArray(KeyKind content, KeyForm type, const std::vector<Def>& defs, Fill fill)
 {
     const KeyFunctionRow* row = KeyFunctionTables::Find(content, type);
     EXPECT_NE(row, nullptr);
@@ -43,13 +43,13 @@ NiAnimKey* MakeKeyArray(KeyKind content, KeyForm type, const std::vector<Spec>& 
     {
         return nullptr;
     }
-    const auto count = static_cast<std::uint32_t>(specs.size());
+    const auto count = static_cast<std::uint32_t>(defs.size());
     NiAnimKey* keys = row->m_pfnCreateArray(count);
     for (std::uint32_t i = 0; i < count; ++i)
     {
         auto* key = static_cast<Key*>(NiAnimKey::At(keys, i, row->m_ucKeySize));
-        key->m_fTime = specs[i].m_fTime;
-        fill(*key, specs[i]);
+        key->m_fTime = defs[i].m_fTime;
+        fill(*key, defs[i]);
     }
     if (row->m_pfnFillDerived)
     {
@@ -58,30 +58,30 @@ NiAnimKey* MakeKeyArray(KeyKind content, KeyForm type, const std::vector<Spec>& 
     return keys;
 }
 
-inline NiAnimKey* MakeFloatKeys(KeyForm type, const std::vector<FloatKeySpec>& specs)
+inline NiAnimKey* MakeFloatKeys(KeyForm type, const std::vector<FloatKeyDef>& defs)
 {
-    return MakeKeyArray<NiFloatKey>(FLOATCONTENT, type, specs,
-                                    [](NiFloatKey& key, const FloatKeySpec& spec) { key.m_fValue = spec.m_fValue; });
+    return MakeKeyArray<NiFloatKey>(FLOATCONTENT, type, defs,
+                                    [](NiFloatKey& key, const FloatKeyDef& def) { key.m_fValue = def.m_fValue; });
 }
 
-inline NiAnimKey* MakePosKeys(KeyForm type, const std::vector<PosKeySpec>& specs)
+inline NiAnimKey* MakePosKeys(KeyForm type, const std::vector<PosKeyDef>& defs)
 {
-    return MakeKeyArray<NiPosKey>(POSCONTENT, type, specs,
-                                  [type](NiPosKey& key, const PosKeySpec& spec)
+    return MakeKeyArray<NiPosKey>(POSCONTENT, type, defs,
+                                  [type](NiPosKey& key, const PosKeyDef& def)
                                   {
-                                      key.m_kValue = spec.m_kValue;
+                                      key.m_kValue = def.m_kValue;
                                       if (type == BEZKEY)
                                       {
-                                          static_cast<NiBezPosKey&>(key).m_kInTangent = spec.m_kIn;
-                                          static_cast<NiBezPosKey&>(key).m_kOutTangent = spec.m_kOut;
+                                          static_cast<NiBezPosKey&>(key).m_kInTangent = def.m_kIn;
+                                          static_cast<NiBezPosKey&>(key).m_kOutTangent = def.m_kOut;
                                       }
                                   });
 }
 
-inline NiAnimKey* MakeRotKeys(KeyForm type, const std::vector<RotKeySpec>& specs)
+inline NiAnimKey* MakeRotKeys(KeyForm type, const std::vector<RotKeyDef>& defs)
 {
-    return MakeKeyArray<NiRotKey>(ROTCONTENT, type, specs,
-                                  [](NiRotKey& key, const RotKeySpec& spec) { key.m_kQuat = spec.m_kValue; });
+    return MakeKeyArray<NiRotKey>(ROTCONTENT, type, defs,
+                                  [](NiRotKey& key, const RotKeyDef& def) { key.m_kQuat = def.m_kValue; });
 }
 
 inline Quaternion AboutZ(float angle)
@@ -102,6 +102,6 @@ inline void ExpectNear(const NiPoint3& actual, const NiPoint3& expected, float t
 inline void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected, float tolerance = 1e-3f)
 {
     EXPECT_NEAR(std::fabs(actual.Dot(expected)), 1.0f, tolerance)
-        << "(" << actual.w << ", " << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.w
-        << ", " << expected.x << ", " << expected.y << ", " << expected.z << ")";
+        << "(" << actual.w << ", " << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.w << ", "
+        << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }

@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
-#include <string>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -301,9 +301,7 @@ TEST(InterpolatorStream, DamagedFilesAreRefused)
              b.U32(none).U32(1).U32(none);
              b.F32(0).F32(0).F32(0).U32(none);
          }},
-        {"a link beyond the objects",
-         {"NiPoint3Interpolator"},
-         [](SceneBytes& b) { b.F32(0).F32(0).F32(0).U32(7); }},
+        {"a link beyond the objects", {"NiPoint3Interpolator"}, [](SceneBytes& b) { b.F32(0).F32(0).F32(0).U32(7); }},
     };
     for (const auto& c : cases)
     {
@@ -355,8 +353,12 @@ TEST(InterpolatorStream, TheFuzzSeedLoads)
     NiStream stream;
     const std::string path = std::string(source) + "/../../fuzz/engine/corpus/path-lookat-interpolators.nif";
     ASSERT_TRUE(stream.LoadFile(path.c_str())) << stream.GetLastErrorMessage();
-    const char* const classes[] = {"NiNode",           "NiLookAtInterpolator", "NiTransformInterpolator",
-                                   "NiQuaternionInterpolator", "NiPathInterpolator", "NiPoint3Interpolator",
+    const char* const classes[] = {"NiNode",
+                                   "NiLookAtInterpolator",
+                                   "NiTransformInterpolator",
+                                   "NiQuaternionInterpolator",
+                                   "NiPathInterpolator",
+                                   "NiPoint3Interpolator",
                                    "NiFloatInterpolator"};
     ASSERT_EQ(stream.GetObjectCount(), std::size(classes));
     for (std::uint32_t i = 0; i < stream.GetObjectCount(); ++i)

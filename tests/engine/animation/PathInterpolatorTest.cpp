@@ -12,7 +12,7 @@ namespace
 {
 constexpr float Pi = 3.14159265f;
 
-NiPosData* PathData(KeyForm type, const std::vector<PosKeySpec>& keys)
+NiPosData* PathData(KeyForm type, const std::vector<PosKeyDef>& keys)
 {
     auto* data = new NiPosData;
     data->PutKeys(MakePosKeys(type, keys), static_cast<std::uint32_t>(keys.size()), type);
@@ -227,8 +227,9 @@ TEST(PathInterpolator, ShortOrDegeneratePathsStayDefined)
 
     // Two keys at one time give the first key of the pair.
     PathCurve equal;
-    equal.SetPathData(PathData(LINKEY, {{0, NiPoint3(0, 0, 0)}, {0.5f, NiPoint3(1, 0, 0)},
-                                        {0.5f, NiPoint3(2, 0, 0)}, {1, NiPoint3(3, 0, 0)}}));
+    equal.SetPathData(PathData(
+        LINKEY,
+        {{0, NiPoint3(0, 0, 0)}, {0.5f, NiPoint3(1, 0, 0)}, {0.5f, NiPoint3(2, 0, 0)}, {1, NiPoint3(3, 0, 0)}}));
     const PathCurve::Segment segment = equal.LocateSegment(0.5f);
     EXPECT_EQ(segment.m_uiFirst, 1u);
     EXPECT_EQ(segment.m_fU, 0.0f);

@@ -13,8 +13,8 @@ namespace
 constexpr float HalfPi = 1.5707963f;
 
 NiPointer<NiTransformData> DataWith(NiAnimKey* pos, std::uint32_t posCount, KeyForm posType, NiAnimKey* rot,
-                                    std::uint32_t rotCount, KeyForm rotType, NiAnimKey* scale,
-                                    std::uint32_t scaleCount, KeyForm scaleType)
+                                    std::uint32_t rotCount, KeyForm rotType, NiAnimKey* scale, std::uint32_t scaleCount,
+                                    KeyForm scaleType)
 {
     NiPointer<NiTransformData> data = new NiTransformData;
     data->PutPositionKeys(pos, posCount, posType);
@@ -26,9 +26,8 @@ NiPointer<NiTransformData> DataWith(NiAnimKey* pos, std::uint32_t posCount, KeyF
 
 TEST(TransformInterpolator, OnlyRotationKeysKeepThePoseTranslationAndScale)
 {
-    NiPointer<NiTransformData> data = DataWith(nullptr, 0, NOKEY,
-                                               MakeRotKeys(LINKEY, {{0, AboutZ(0)}, {2, AboutZ(HalfPi)}}), 2, LINKEY,
-                                               nullptr, 0, NOKEY);
+    NiPointer<NiTransformData> data = DataWith(
+        nullptr, 0, NOKEY, MakeRotKeys(LINKEY, {{0, AboutZ(0)}, {2, AboutZ(HalfPi)}}), 2, LINKEY, nullptr, 0, NOKEY);
     NiPointer<NiTransformInterpolator> interpolator =
         new NiTransformInterpolator(NiQuatTransform(NiPoint3(1, 2, 3), Quaternion(), 2.0f));
     interpolator->SetTransformData(data);
@@ -90,10 +89,10 @@ TEST(TransformInterpolator, CollapseGoesChannelByChannel)
 
 TEST(TransformInterpolator, CollapseOfConstantChannelsReleasesTheData)
 {
-    NiPointer<NiTransformData> data = DataWith(
-        MakePosKeys(HOLDKEY, {{0, NiPoint3(1, 0, 0)}, {2, NiPoint3(1, 0, 0)}}), 2, HOLDKEY,
-        MakeRotKeys(LINKEY, {{0, AboutZ(0.25f)}, {1, AboutZ(0.25f)}}), 2, LINKEY, MakeFloatKeys(LINKEY, {{0, 2}}), 1,
-        LINKEY);
+    NiPointer<NiTransformData> data =
+        DataWith(MakePosKeys(HOLDKEY, {{0, NiPoint3(1, 0, 0)}, {2, NiPoint3(1, 0, 0)}}), 2, HOLDKEY,
+                 MakeRotKeys(LINKEY, {{0, AboutZ(0.25f)}, {1, AboutZ(0.25f)}}), 2, LINKEY,
+                 MakeFloatKeys(LINKEY, {{0, 2}}), 1, LINKEY);
     NiPointer<NiTransformInterpolator> interpolator = new NiTransformInterpolator(data);
     interpolator->CollapseToConstant();
     EXPECT_EQ(interpolator->GetTransformData(), nullptr);
