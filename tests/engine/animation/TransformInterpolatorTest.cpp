@@ -190,3 +190,41 @@ TEST(Point3Interpolator, PutKeysHoldValueAndCollapse)
     ASSERT_TRUE(interpolator->EvaluatePoint3(1.0f, nullptr, value));
     EXPECT_EQ(value, NiPoint3(-1, 0, 1));
 }
+
+TEST(TransformInterpolator, PoseAndKeySettersOfOlderFiles)
+{
+    NiPointer<NiTransformData> data = DataWith(MakePosKeys(LINKEY, {{0, NiPoint3()}, {1, NiPoint3(1, 1, 1)}}), 2,
+                                               LINKEY, MakeRotKeys(LINKEY, {{0, AboutZ(0)}, {1, AboutZ(1)}}), 2, LINKEY,
+                                               MakeFloatKeys(LINKEY, {{0, 1}, {1, 2}}), 2, LINKEY);
+    NiPointer<NiTransformInterpolator> interpolator = new NiTransformInterpolator(data);
+    NiQuatTransform value;
+    ASSERT_TRUE(interpolator->EvaluateTransform(0.5f, nullptr, value));
+
+    // Valid parts become the pose and empty their channels; the invalid rotation leaves its keys.
+    NiQuatTransform pose(NiPoint3(7, 8, 9), Quaternion(), 5.0f);
+    pose.SetRotateValid(false);
+    interpolator->SetPoseValue(pose);
+    EXPECT_EQ(data->GetNumPosKeys(), 0u);
+    EXPECT_EQ(data->GetNumScaleKeys(), 0u);
+    EXPECT_EQ(data->GetNumRotKeys(), 2u);
+    // The cached time is forgotten, so the same time shows the new pose.
+    ASSERT_TRUE(interpolator->EvaluateTransform(0.5f, nullptr, value));
+    EXPECT_EQ(value.m_kTranslate, NiPoint3(7, 8, 9));
+    EXPECT_EQ(value.m_fScale, 5.0f);
+    ExpectSameRotation(value.m_kRotate, AboutZ(0.5f));
+
+    // Handing arrays over leaves the previous ones to their owner.
+    NiAnimKey* owned = MakeFloatKeys(LINKEY, {{0, 3}, {1, 3}});
+    interpolator->ReplaceScaleData(owned, 2, LINKEY);
+    std::uint32_t count = 0;
+    KeyForm type = NOKEY;
+    std::uint8_t size = 0;
+    EXPECT_EQ(interpolator->GetScaleData(count, type, size), owned);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(type, LINKEY);
+    EXPECT_EQ(size, sizeof(NiFloatKey));
+    interpolator->ReplaceScaleData(nullptr, 0, NOKEY);
+    EXPECT_EQ(interpolator->GetScaleData(count, type, size), nullptr);
+    EXPECT_EQ(count, 0u);
+    DeleteKeys(FLOATCONTENT, LINKEY, owned, 2);
+}
