@@ -9,8 +9,15 @@
 
 NiOBBLeaf::NiOBBLeaf(NiOBBRoot* root, const std::uint16_t* indices, const NiPoint3* modelVertices,
                      NiPoint3* worldVertices, std::uint32_t triangle)
-    : NiOBBNode(root)
 {
+    Set(root, indices, modelVertices, worldVertices, triangle);
+}
+
+void NiOBBLeaf::Set(NiOBBRoot* root, const std::uint16_t* indices, const NiPoint3* modelVertices,
+                    NiPoint3* worldVertices, std::uint32_t triangle)
+{
+    m_pkRoot = root;
+    m_uiStamp = 0;
     const std::uint16_t* corner = indices + 3 * static_cast<std::size_t>(triangle);
     const NiPoint3 v[3] = {modelVertices[corner[0]], modelVertices[corner[1]], modelVertices[corner[2]]};
     for (int k = 0; k < 3; ++k)

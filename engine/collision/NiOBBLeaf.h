@@ -6,9 +6,13 @@
 class NiOBBLeaf : public NiOBBNode
 {
 public:
+    NiOBBLeaf() = default;
     // The indices must lie within both vertex arrays (the tree's builder checks them).
     NiOBBLeaf(NiOBBRoot* root, const std::uint16_t* indices, const NiPoint3* modelVertices, NiPoint3* worldVertices,
               std::uint32_t triangle);
+    // Fits the leaf's flat box to triangle t and points it at the triangle's world vertices.
+    void Set(NiOBBRoot* root, const std::uint16_t* indices, const NiPoint3* modelVertices, NiPoint3* worldVertices,
+             std::uint32_t triangle);
 
     bool IsLeaf() const override { return true; }
     bool TestCollision(NiOBBNode* other, const OBBPairWalk& walk, std::int32_t budget0,
@@ -24,5 +28,5 @@ public:
     std::uint32_t TriangleContact(NiOBBLeaf* other, const OBBPairWalk& walk);
 
 private:
-    const NiPoint3* m_apkWorldVertex[3];
+    const NiPoint3* m_apkWorldVertex[3] = {nullptr, nullptr, nullptr};
 };

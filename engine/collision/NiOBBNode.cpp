@@ -43,7 +43,7 @@ bool NiOBBNode::TestCollision(NiOBBNode* other, const OBBPairWalk& walk, std::in
     // An unsplit inner node offers nothing to descend into, like a leaf.
     if (other->IsLeaf() || !other->HasChildren())
     {
-        for (const auto& child : m_apkChild)
+        for (NiOBBNode* child : m_apkChild)
         {
             if (child && child->TestCollision(other, walk, budget0 - 1, budget1))
             {
@@ -52,11 +52,11 @@ bool NiOBBNode::TestCollision(NiOBBNode* other, const OBBPairWalk& walk, std::in
         }
         return false;
     }
-    for (const auto& child : m_apkChild)
+    for (NiOBBNode* child : m_apkChild)
     {
-        for (const auto& otherChild : other->m_apkChild)
+        for (NiOBBNode* otherChild : other->m_apkChild)
         {
-            if (child && otherChild && child->TestCollision(otherChild.get(), walk, budget0 - 1, budget1 - 1))
+            if (child && otherChild && child->TestCollision(otherChild, walk, budget0 - 1, budget1 - 1))
             {
                 return true;
             }
@@ -76,7 +76,7 @@ std::uint32_t NiOBBNode::FindContacts(NiOBBNode* other, const OBBPairWalk& walk,
     {
         return BoxContact(other, walk);
     }
-    for (const auto& child : m_apkChild)
+    for (NiOBBNode* child : m_apkChild)
     {
         if (!child)
         {
@@ -127,7 +127,7 @@ std::uint32_t NiOBBNode::PickRay(const NiPoint3& origin, const NiPoint3& directi
     {
         return 0;
     }
-    for (const auto& child : m_apkChild)
+    for (NiOBBNode* child : m_apkChild)
     {
         if (child)
         {

@@ -1,10 +1,10 @@
 #pragma once
 // A node of an oriented-box tree: a box around a group of triangles, in model space and, kept
 // lazily, in world space, with two children or (a node left unsplit by the leaf size) none.
+// Nodes belong to their tree's root, which frees them together.
 #include "engine/collision/OrientedBox.h"
 
 #include <cstdint>
-#include <memory>
 
 class NiAVObject;
 class NiOBBRoot;
@@ -26,6 +26,7 @@ struct OBBPairWalk
 class NiOBBNode
 {
 public:
+    NiOBBNode() = default;
     explicit NiOBBNode(NiOBBRoot* root) : m_pkRoot(root) {}
     virtual ~NiOBBNode() = default;
     NiOBBNode(const NiOBBNode&) = delete;
@@ -46,7 +47,7 @@ public:
     const OrientedBox& GetModelBox() const { return m_kModelBox; }
     const OrientedBox& GetWorldBox() const { return m_kWorldBox; }
     NiOBBRoot* GetRoot() const { return m_pkRoot; }
-    NiOBBNode* GetChild(int index) const { return m_apkChild[index].get(); }
+    NiOBBNode* GetChild(int index) const { return m_apkChild[index]; }
     bool HasChildren() const { return m_apkChild[0] || m_apkChild[1]; }
     std::uint32_t GetStamp() const { return m_uiStamp; }
 
@@ -65,7 +66,9 @@ protected:
 
     OrientedBox m_kModelBox;
     OrientedBox m_kWorldBox;
-    NiOBBRoot* m_pkRoot;
-    std::unique_ptr<NiOBBNode> m_apkChild[2];
+    NiOBBRoot* m_pkRoot = nullptr;
+    // Not owned: every node of a tree lives in its root's two arrays, so building allocates twice
+    // instead of once per node.
+    NiOBBNode* m_apkChild[2] = {nullptr, nullptr};
     std::uint32_t m_uiStamp = 0;
 };

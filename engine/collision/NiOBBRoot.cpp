@@ -105,14 +105,20 @@ NiOBBRoot::NiOBBRoot(std::uint32_t triangleCount, const std::uint16_t* indices, 
 {
     if (triangleCount <= 1)
     {
-        m_pkTop = std::make_unique<NiOBBLeaf>(this, indices, modelVertices, worldVertices, 0);
+        m_pkLeaves = std::make_unique<NiOBBLeaf[]>(1);
+        m_pkLeaves[0].Set(this, indices, modelVertices, worldVertices, 0);
+        m_pkTop = &m_pkLeaves[0];
+        return;
     }
-    else
-    {
-        m_pkTop = std::make_unique<NiOBBNode>(this);
-        OBBTreeBuilder builder(this, triangleCount, indices, modelVertices, worldVertices, leafSize);
-        builder.Build(*m_pkTop);
-    }
+    // A split node has two parts, so at most n - 1 nodes have children; nodes the leaf size
+    // leaves unsplit cover two triangles or more each.
+    const std::uint32_t splitNodes = triangleCount - 1;
+    const std::uint32_t nodeCapacity = splitNodes + (leafSize > 1 ? triangleCount / 2 : 0);
+    m_pkNodes = std::make_unique<NiOBBNode[]>(nodeCapacity);
+    m_pkLeaves = std::make_unique<NiOBBLeaf[]>(triangleCount);
+    OBBTreeBuilder builder(this, triangleCount, indices, modelVertices, worldVertices, leafSize);
+    builder.Build(m_pkNodes.get(), nodeCapacity, m_pkLeaves.get());
+    m_pkTop = &m_pkNodes[0];
 }
 
 NiOBBRoot::~NiOBBRoot() = default;
@@ -129,7 +135,7 @@ bool NiOBBRoot::TestCollision(NiOBBRoot* other, NiAVObject* placing0, NiAVObject
     walk.m_pkPlacing1 = placing1;
     walk.m_uiStamp0 = m_uiStamp;
     walk.m_uiStamp1 = other->m_uiStamp;
-    return m_pkTop->TestCollision(other->m_pkTop.get(), walk, budget0, budget1);
+    return m_pkTop->TestCollision(other->m_pkTop, walk, budget0, budget1);
 }
 
 std::uint32_t NiOBBRoot::FindContacts(NiOBBRoot* other, NiAVObject* object0, NiAVObject* object1,
@@ -148,7 +154,7 @@ std::uint32_t NiOBBRoot::FindContacts(NiOBBRoot* other, NiAVObject* object0, NiA
     walk.m_uiStamp0 = m_uiStamp;
     walk.m_uiStamp1 = other->m_uiStamp;
     walk.m_pucFound = &found;
-    return m_pkTop->FindContacts(other->m_pkTop.get(), walk, budget0, budget1);
+    return m_pkTop->FindContacts(other->m_pkTop, walk, budget0, budget1);
 }
 
 std::uint32_t NiOBBRoot::PickRay(const NiPoint3& origin, const NiPoint3& direction, NiPick& picker, bool& hit,
@@ -160,7 +166,7 @@ std::uint32_t NiOBBRoot::PickRay(const NiPoint3& origin, const NiPoint3& directi
 NiOBBRoot::Statistics NiOBBRoot::GetStatistics() const
 {
     Statistics statistics;
-    CountLevels(m_pkTop.get(), 1, statistics);
+    CountLevels(m_pkTop, 1, statistics);
     return statistics;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 class NiAVObject;
+class NiOBBLeaf;
 class NiOBBNode;
 class NiPick;
 struct CollisionContact;
@@ -58,7 +59,7 @@ public:
     virtual std::uint32_t PickRay(const NiPoint3& origin, const NiPoint3& direction, NiPick& picker, bool& hit,
                                   NiAVObject* placing, std::uint32_t stamp);
 
-    NiOBBNode* GetTop() const { return m_pkTop.get(); }
+    NiOBBNode* GetTop() const { return m_pkTop; }
     Statistics GetStatistics() const;
 
     float m_fTimeStep = 0.0f;
@@ -66,7 +67,10 @@ public:
     std::uint32_t m_uiStamp = 0;
 
 private:
-    std::unique_ptr<NiOBBNode> m_pkTop;
+    // Every node of the tree, inner nodes and leaves apart; the top is one of them.
+    std::unique_ptr<NiOBBNode[]> m_pkNodes;
+    std::unique_ptr<NiOBBLeaf[]> m_pkLeaves;
+    NiOBBNode* m_pkTop = nullptr;
 };
 
 // Calls the collision callbacks of both objects (the first placing or second placing object's

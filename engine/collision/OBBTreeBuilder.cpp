@@ -5,6 +5,7 @@
 #include "engine/main/math/Matrix3x3.h"
 #include "engine/main/math/Transform.h"
 
+#include <cassert>
 #include <cmath>
 #include <numeric>
 
@@ -15,6 +16,7 @@ OBBTreeBuilder::OBBTreeBuilder(NiOBBRoot* root, std::uint32_t triangleCount, con
 {
     m_kAreas.resize(triangleCount);
     m_kCentroids.resize(triangleCount);
+    m_kMoments.resize(triangleCount);
     for (std::uint32_t t = 0; t < triangleCount; ++t)
     {
         const std::size_t base = 3 * static_cast<std::size_t>(t);
@@ -23,14 +25,30 @@ OBBTreeBuilder::OBBTreeBuilder(NiOBBRoot* root, std::uint32_t triangleCount, con
         const NiPoint3& v2 = m_pkModel[indices[base + 2]];
         m_kAreas[t] = (v1 - v0).Cross(v2 - v0).Length() * 0.5f;
         m_kCentroids[t] = (v0 + v1 + v2) * 0.33333334f;
+        std::array<float, 6>& moment = m_kMoments[t];
+        moment.fill(0.0f);
+        for (const NiPoint3& p : {v0, m_kCentroids[t], v1, v2})
+        {
+            moment[0] += p.x * p.x;
+            moment[1] += p.x * p.y;
+            moment[2] += p.x * p.z;
+            moment[3] += p.y * p.y;
+            moment[4] += p.y * p.z;
+            moment[5] += p.z * p.z;
+        }
     }
     m_akLists[0].resize(triangleCount);
     std::iota(m_akLists[0].begin(), m_akLists[0].end(), 0u);
     m_akLists[1].resize(triangleCount);
 }
 
-void OBBTreeBuilder::Build(NiOBBNode& top)
+void OBBTreeBuilder::Build(NiOBBNode* nodes, std::uint32_t nodeCapacity, NiOBBLeaf* leaves)
 {
+    m_pkNodes = nodes;
+    m_uiNodeCapacity = nodeCapacity;
+    m_pkLeaves = leaves;
+    NiOBBNode& top = m_pkNodes[m_uiNodesUsed++];
+    top.m_pkRoot = m_pkRoot;
     std::vector<Task> tasks;
     tasks.push_back({&top, 0, static_cast<std::uint32_t>(m_kAreas.size() - 1), 0, 1});
     while (!tasks.empty())
@@ -53,7 +71,7 @@ void OBBTreeBuilder::Build(NiOBBNode& top)
         for (int side = 0; side < 2; ++side)
         {
             NiOBBNode* child = MakeChild(parts[side].first, parts[side].second, scratch);
-            task.m_pkNode->m_apkChild[side].reset(child);
+            task.m_pkNode->m_apkChild[side] = child;
             if (!child->IsLeaf())
             {
                 tasks.push_back({child, parts[side].first, parts[side].second, childList, task.m_uiDepth + 1});
@@ -67,9 +85,14 @@ NiOBBNode* OBBTreeBuilder::MakeChild(std::uint32_t first, std::uint32_t last, co
 {
     if (first == last)
     {
-        return new NiOBBLeaf(m_pkRoot, m_pusIndices, m_pkModel, m_pkWorld, list[first]);
+        NiOBBLeaf& leaf = m_pkLeaves[m_uiLeavesUsed++];
+        leaf.Set(m_pkRoot, m_pusIndices, m_pkModel, m_pkWorld, list[first]);
+        return &leaf;
     }
-    return new NiOBBNode(m_pkRoot);
+    assert(m_uiNodesUsed < m_uiNodeCapacity);
+    NiOBBNode& node = m_pkNodes[m_uiNodesUsed++];
+    node.m_pkRoot = m_pkRoot;
+    return &node;
 }
 
 void OBBTreeBuilder::FitBox(NiOBBNode& node, std::uint32_t first, std::uint32_t last,
@@ -87,36 +110,27 @@ void OBBTreeBuilder::FitBox(NiOBBNode& node, std::uint32_t first, std::uint32_t 
     const float sum = equal ? static_cast<float>(last - first + 1) : static_cast<float>(total);
 
     NiPoint3 mean;
-    float moments[3][3] = {};
+    float moments[6] = {};
     for (std::uint32_t k = first; k <= last; ++k)
     {
         const std::uint32_t t = order[k];
         const float w = weight(t);
-        const NiPoint3& m = m_kCentroids[t];
-        mean += w * m;
-        const std::size_t base = 3 * static_cast<std::size_t>(t);
-        const NiPoint3 points[4] = {m_pkModel[m_pusIndices[base]], m, m_pkModel[m_pusIndices[base + 1]],
-                                    m_pkModel[m_pusIndices[base + 2]]};
-        for (const NiPoint3& p : points)
+        mean += w * m_kCentroids[t];
+        const std::array<float, 6>& moment = m_kMoments[t];
+        for (int i = 0; i < 6; ++i)
         {
-            const float v[3] = {p.x, p.y, p.z};
-            for (int r = 0; r < 3; ++r)
-            {
-                for (int c = 0; c < 3; ++c)
-                {
-                    moments[r][c] += w * v[r] * v[c];
-                }
-            }
+            moments[i] += w * moment[i];
         }
     }
     mean = mean * (1.0f / sum);
     const float mu[3] = {mean.x, mean.y, mean.z};
     Matrix3x3 covariance;
+    static const int Entry[3][3] = {{0, 1, 2}, {1, 3, 4}, {2, 4, 5}};
     for (int r = 0; r < 3; ++r)
     {
         for (int c = 0; c < 3; ++c)
         {
-            covariance.m[r][c] = moments[r][c] / (4.0f * sum) - mu[r] * mu[c];
+            covariance.m[r][c] = moments[Entry[r][c]] / (4.0f * sum) - mu[r] * mu[c];
         }
     }
     NiPoint3 values;

@@ -3,9 +3,11 @@
 // groups split by the side of their centroids along each box axis in turn.
 #include "engine/main/math/NiPoint3.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+class NiOBBLeaf;
 class NiOBBNode;
 class NiOBBRoot;
 
@@ -15,9 +17,10 @@ public:
     // The triangles must be checked (indices within the vertex array); count >= 2.
     OBBTreeBuilder(NiOBBRoot* root, std::uint32_t triangleCount, const std::uint16_t* indices,
                    const NiPoint3* modelVertices, NiPoint3* worldVertices, std::uint32_t leafSize);
-    // Builds the subtree under the top node with an explicit work list, so no mesh can exhaust
-    // the stack of the thread that loads it.
-    void Build(NiOBBNode& top);
+    // Builds the tree from nodes[0] down, taking inner nodes and leaves from the arrays in
+    // order, with an explicit work list, so no mesh can exhaust the stack of the thread that
+    // loads it.
+    void Build(NiOBBNode* nodes, std::uint32_t nodeCapacity, NiOBBLeaf* leaves);
 
 private:
     struct Task
@@ -37,6 +40,12 @@ private:
                             const std::vector<std::uint32_t>& order, std::vector<std::uint32_t>& scratch);
     NiOBBNode* MakeChild(std::uint32_t first, std::uint32_t last, const std::vector<std::uint32_t>& list);
 
+    NiOBBNode* m_pkNodes = nullptr;
+    std::uint32_t m_uiNodeCapacity = 0;
+    std::uint32_t m_uiNodesUsed = 0;
+    NiOBBLeaf* m_pkLeaves = nullptr;
+    std::uint32_t m_uiLeavesUsed = 0;
+
     NiOBBRoot* m_pkRoot;
     const std::uint16_t* m_pusIndices;
     const NiPoint3* m_pkModel;
@@ -44,5 +53,8 @@ private:
     std::uint32_t m_uiLeafSize;
     std::vector<float> m_kAreas;
     std::vector<NiPoint3> m_kCentroids;
+    // Per triangle, V0 V0^T + m m^T + V1 V1^T + V2 V2^T (xx, xy, xz, yy, yz, zz): the sums of a
+    // group's weighted second moments are made from these.
+    std::vector<std::array<float, 6>> m_kMoments;
     std::vector<std::uint32_t> m_akLists[2];
 };
