@@ -50,8 +50,8 @@ Mesh Ground(int cells, float offset)
     {
         for (int x = 0; x < cells; ++x)
         {
-            mesh.m_kIndices.insert(mesh.m_kIndices.end(),
-                                   {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+            mesh.m_kIndices.insert(mesh.m_kIndices.end(), {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y),
+                                                           at(x + 1, y + 1), at(x, y + 1)});
         }
     }
     mesh.m_kWorld = mesh.m_kModel;
@@ -77,8 +77,8 @@ Mesh Ball(int rings, int segments, const NiPoint3& center, float radius)
     {
         for (int s = 0; s < segments; ++s)
         {
-            mesh.m_kIndices.insert(mesh.m_kIndices.end(),
-                                   {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s), at(r + 1, s + 1), at(r, s + 1)});
+            mesh.m_kIndices.insert(mesh.m_kIndices.end(), {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s),
+                                                           at(r + 1, s + 1), at(r, s + 1)});
         }
     }
     mesh.m_kWorld = mesh.m_kModel;
@@ -207,8 +207,8 @@ void BM_BoxBoxFind(benchmark::State& state)
     for (auto _ : state)
     {
         const BoxPairInput& input = inputs[i++ & 16383];
-        benchmark::DoNotOptimize(BoxBoxFind(1.0f, *input.m_pkA, input.m_kVelocityA, *input.m_pkB, input.m_kVelocityB, time,
-                                            point, true, na, nb));
+        benchmark::DoNotOptimize(BoxBoxFind(1.0f, *input.m_pkA, input.m_kVelocityA, *input.m_pkB, input.m_kVelocityB,
+                                            time, point, true, na, nb));
     }
 }
 BENCHMARK(BM_BoxBoxFind);

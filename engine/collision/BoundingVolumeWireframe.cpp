@@ -47,9 +47,8 @@ NiPoint3 Perpendicular(const NiPoint3& u)
 NiTriShape* MakeSphereShape(const NiPoint3& center, float radius, float sizeFactor)
 {
     const float phi = (std::sqrt(5.0f) + 1.0f) * 0.5f;
-    std::vector<NiPoint3> v = {{phi, 1, 0},  {-phi, 1, 0},  {phi, -1, 0},  {-phi, -1, 0},
-                               {1, 0, phi},  {1, 0, -phi},  {-1, 0, phi},  {-1, 0, -phi},
-                               {0, phi, 1},  {0, -phi, 1},  {0, phi, -1},  {0, -phi, -1}};
+    std::vector<NiPoint3> v = {{phi, 1, 0},  {-phi, 1, 0},  {phi, -1, 0}, {-phi, -1, 0}, {1, 0, phi},  {1, 0, -phi},
+                               {-1, 0, phi}, {-1, 0, -phi}, {0, phi, 1},  {0, -phi, 1},  {0, phi, -1}, {0, -phi, -1}};
     for (NiPoint3& p : v)
     {
         Point3Unitize(p);
@@ -140,8 +139,9 @@ NiTriShape* MakeCapsuleWireframe(const NiCapsuleBV& capsule, float sizeFactor)
         for (std::uint16_t j = 0; j < 3; ++j)
         {
             const auto p = static_cast<std::uint16_t>(i + 16 * j);
-            triangles.insert(triangles.end(), {p, static_cast<std::uint16_t>(p + 1), static_cast<std::uint16_t>(p + 17),
-                                               p, static_cast<std::uint16_t>(p + 17), static_cast<std::uint16_t>(p + 16)});
+            triangles.insert(triangles.end(),
+                             {p, static_cast<std::uint16_t>(p + 1), static_cast<std::uint16_t>(p + 17), p,
+                              static_cast<std::uint16_t>(p + 17), static_cast<std::uint16_t>(p + 16)});
         }
         triangles.insert(triangles.end(), {static_cast<std::uint16_t>(i + 1), i, 64, static_cast<std::uint16_t>(48 + i),
                                            static_cast<std::uint16_t>(49 + i), 65});

@@ -69,8 +69,9 @@ MENAGERIE_PAIR_FIND(BoxBoxFind)
     {
         return true;
     }
-    NiPoint3 normal = axis.m_iAxis < 0 ? point - boxA.GetBox().m_kCenter
-                                       : axis.m_fSide * SweptBoxAxisDirection(boxA.GetBox(), boxB.GetBox(), axis.m_iAxis);
+    NiPoint3 normal = axis.m_iAxis < 0
+                          ? point - boxA.GetBox().m_kCenter
+                          : axis.m_fSide * SweptBoxAxisDirection(boxA.GetBox(), boxB.GetBox(), axis.m_iAxis);
     constexpr float Epsilon = 1.1920929e-7f;
     const float squared = normal.SqrLength();
     if (std::fabs(squared - 1.0f) > Epsilon)

@@ -40,8 +40,7 @@ struct TriangleAxis
 class BoxTriangle
 {
 public:
-    BoxTriangle(const OrientedBox& box, const NiPoint3& v0, const NiPoint3& v1, const NiPoint3& v2)
-        : m_kBox(box)
+    BoxTriangle(const OrientedBox& box, const NiPoint3& v0, const NiPoint3& v1, const NiPoint3& v2) : m_kBox(box)
     {
         m_akEdge[0] = v1 - v0;
         m_akEdge[1] = v2 - v0;

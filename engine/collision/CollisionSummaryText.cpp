@@ -29,8 +29,9 @@ std::ostream& operator<<(std::ostream& out, const NiPoint3& p)
 void WriteObject(NiAVObject& object, NiCollisionData& data, std::ostream& out, std::uint32_t leafSize)
 {
     const char* name = object.GetName();
-    out << object.GetTypeRecord()->m_pcName << " \"" << (name ? name : "") << "\": "
-        << Word(PropagationWords, data.GetPropagationMode()) << ", " << Word(CollisionWords, data.GetCollisionMode());
+    out << object.GetTypeRecord()->m_pcName << " \"" << (name ? name : "")
+        << "\": " << Word(PropagationWords, data.GetPropagationMode()) << ", "
+        << Word(CollisionWords, data.GetCollisionMode());
     if (const NiBoundingVolume* volume = data.GetModelABV())
     {
         out << ", volume " << Word(VolumeWords, volume->GetType());

@@ -160,8 +160,9 @@ void NiCollisionData::CreateOBB(std::uint32_t leafSize)
     // Indices are checked against the smaller of the model array and the world copy, which may
     // predate a change of the data.
     const std::uint32_t vertexCount = std::min<std::uint32_t>(data->GetVertexCount(), m_usVertexCount);
-    m_pkOBBTree = NiOBBRoot::Create(static_cast<std::uint32_t>(indices.size() / 3), indices.data(), vertexCount,
-                                    data->GetVertices(), m_kWorldVertices.empty() ? nullptr : m_kWorldVertices.data(), leafSize);
+    m_pkOBBTree =
+        NiOBBRoot::Create(static_cast<std::uint32_t>(indices.size() / 3), indices.data(), vertexCount,
+                          data->GetVertices(), m_kWorldVertices.empty() ? nullptr : m_kWorldVertices.data(), leafSize);
 }
 
 void NiCollisionData::SetSceneGraphObject(NiAVObject* sceneObject)

@@ -15,8 +15,7 @@ public:
              std::uint32_t triangle);
 
     bool IsLeaf() const override { return true; }
-    bool TestCollision(NiOBBNode* other, const OBBPairWalk& walk, std::int32_t budget0,
-                       std::int32_t budget1) override;
+    bool TestCollision(NiOBBNode* other, const OBBPairWalk& walk, std::int32_t budget0, std::int32_t budget1) override;
     std::uint32_t FindContacts(NiOBBNode* other, const OBBPairWalk& walk, std::int32_t budget0,
                                std::int32_t budget1) override;
     std::uint32_t PickRay(const NiPoint3& origin, const NiPoint3& direction, NiPick& picker, bool& hit,

@@ -35,8 +35,7 @@ public:
     virtual bool IsLeaf() const { return false; }
     // Budgets: each descent into a tree spends one of its budget; 0 stops, negative never does.
     // This node's tree is the first of the walk.
-    virtual bool TestCollision(NiOBBNode* other, const OBBPairWalk& walk, std::int32_t budget0,
-                               std::int32_t budget1);
+    virtual bool TestCollision(NiOBBNode* other, const OBBPairWalk& walk, std::int32_t budget0, std::int32_t budget1);
     // 0 when the search ran out, else the first positive callback answer, which ended it.
     virtual std::uint32_t FindContacts(NiOBBNode* other, const OBBPairWalk& walk, std::int32_t budget0,
                                        std::int32_t budget1);

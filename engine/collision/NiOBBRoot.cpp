@@ -138,9 +138,9 @@ bool NiOBBRoot::TestCollision(NiOBBRoot* other, NiAVObject* placing0, NiAVObject
     return m_pkTop->TestCollision(other->m_pkTop, walk, budget0, budget1);
 }
 
-std::uint32_t NiOBBRoot::FindContacts(NiOBBRoot* other, NiAVObject* object0, NiAVObject* object1,
-                                      NiAVObject* placing0, NiAVObject* placing1, std::int32_t budget0,
-                                      std::int32_t budget1, std::uint8_t& found)
+std::uint32_t NiOBBRoot::FindContacts(NiOBBRoot* other, NiAVObject* object0, NiAVObject* object1, NiAVObject* placing0,
+                                      NiAVObject* placing1, std::int32_t budget0, std::int32_t budget1,
+                                      std::uint8_t& found)
 {
     if (!other || other == this)
     {

@@ -51,9 +51,9 @@ public:
     // Reports contacts to the objects' collision callbacks; the found flag becomes 1 on any
     // contact. 0 when the search ran out, else the first positive callback answer, which ended
     // it. Budgets -1 on both trees reach the triangles.
-    virtual std::uint32_t FindContacts(NiOBBRoot* other, NiAVObject* object0, NiAVObject* object1,
-                                       NiAVObject* placing0, NiAVObject* placing1, std::int32_t budget0,
-                                       std::int32_t budget1, std::uint8_t& found);
+    virtual std::uint32_t FindContacts(NiOBBRoot* other, NiAVObject* object0, NiAVObject* object1, NiAVObject* placing0,
+                                       NiAVObject* placing1, std::int32_t budget0, std::int32_t budget1,
+                                       std::uint8_t& found);
     // A pick record (placed by the placing object) for every triangle the world ray hits; the
     // hit flag holds the last triangle test's answer. Always 0.
     virtual std::uint32_t PickRay(const NiPoint3& origin, const NiPoint3& direction, NiPick& picker, bool& hit,

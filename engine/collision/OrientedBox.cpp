@@ -92,8 +92,8 @@ bool OrientedBox::OverlapsSwept(const OrientedBox& other, const NiPoint3& relati
         {
             const int j1 = (j + 1) % 3;
             const int j2 = (j + 2) % 3;
-            const float radius = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j] + eb[j1] * absR[i][j2] +
-                                 eb[j2] * absR[i][j1];
+            const float radius =
+                ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j] + eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
             const float s0 = r[i1][j] * ad0[i2] - r[i2][j] * ad0[i1];
             const float s1 = r[i1][j] * ad1[i2] - r[i2][j] * ad1[i1];
             if (separated(radius, s0, s1))

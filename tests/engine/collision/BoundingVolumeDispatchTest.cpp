@@ -134,8 +134,7 @@ TEST_F(DispatchTest, BoxBoxFindAndTheBoxTriangleRoutinesAreDispatched)
     NiPoint3 point;
     NiPoint3 na;
     NiPoint3 nb;
-    ASSERT_TRUE(
-        NiBoundingVolume::FindPair(1.0f, a, NiPoint3::ZERO, b, NiPoint3(-2, 0, 0), time, point, true, na, nb));
+    ASSERT_TRUE(NiBoundingVolume::FindPair(1.0f, a, NiPoint3::ZERO, b, NiPoint3(-2, 0, 0), time, point, true, na, nb));
     EXPECT_EQ(time, 0.5f);
     EXPECT_EQ(na, NiPoint3(1, 0, 0));
     // A triangle below the box rising into it, and the same triangle left where it is.

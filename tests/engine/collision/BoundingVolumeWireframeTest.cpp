@@ -114,8 +114,8 @@ TEST_F(WireframeTest, ShapesOfEveryKind)
     ASSERT_EQ(point.GetSegment().m_kDirection, NiPoint3::ZERO);
     NiPointer<NiTriShape> round = MakeCapsuleWireframe(point, 2.0f);
     ASSERT_EQ(round->GetModelData()->GetVertexCount(), 72u);
-    EXPECT_NEAR((round->GetModelData()->GetVertices()[0] - point.GetSegment().m_kOrigin).Length(),
-                0.5f * 2.1f * 2.1f, 1e-5f);
+    EXPECT_NEAR((round->GetModelData()->GetVertices()[0] - point.GetSegment().m_kOrigin).Length(), 0.5f * 2.1f * 2.1f,
+                1e-5f);
 
     // A half-space: a square of the reference's world radius in the plane and a post above it.
     NiPointer<NiNode> reference = new NiNode;
@@ -140,8 +140,8 @@ TEST_F(WireframeTest, UnionsAndKindsWithoutADrawing)
 {
     NiUnionBV inner;
     inner.AddBoundingVolume(new NiBoxBV);
-    inner.AddBoundingVolume(new NiBoxBV(NiPoint3(1, 1, 1), NiPoint3(3, 0, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0),
-                                        NiPoint3(0, 0, 1)));
+    inner.AddBoundingVolume(
+        new NiBoxBV(NiPoint3(1, 1, 1), NiPoint3(3, 0, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0), NiPoint3(0, 0, 1)));
     NiUnionBV outer;
     outer.AddBoundingVolume(new NiSphereBV(1.0f, NiPoint3::ZERO));
     outer.AddBoundingVolume(inner.Clone());

@@ -255,7 +255,8 @@ TEST_F(BoxContactTest, BoxTriangleAgreesWithTheReference)
                                            true, boxNormal, triangleNormal);
         // Both reject by the same axes.
         ASSERT_EQ(tested, found) << n;
-        const auto separation = [&](double t) { return BoxTriangleSeparation(box, boxVelocity, v, triangleVelocity, t); };
+        const auto separation = [&](double t)
+        { return BoxTriangleSeparation(box, boxVelocity, v, triangleVelocity, t); };
         const double touch = FirstTouch(separation, span);
         if (touch >= 0.0 && separation(touch + 1e-3) < -1e-4)
         {
@@ -300,8 +301,8 @@ TEST_F(BoxContactTest, BoxBoxHandComputedCases)
     // Normals are left alone when not asked for.
     NiPoint3 untouchedA(7, 7, 7);
     NiPoint3 untouchedB(7, 7, 7);
-    ASSERT_TRUE(BoxBoxFind(1.0f, a, NiPoint3(1, 0, 0), b, NiPoint3(-1, 0, 0), time, point, false, untouchedA,
-                           untouchedB));
+    ASSERT_TRUE(
+        BoxBoxFind(1.0f, a, NiPoint3(1, 0, 0), b, NiPoint3(-1, 0, 0), time, point, false, untouchedA, untouchedB));
     EXPECT_EQ(time, 0.5f);
     EXPECT_EQ(untouchedA, NiPoint3(7, 7, 7));
     // Moving apart.
@@ -405,8 +406,7 @@ TEST_F(BoxContactTest, BoxBoxAgreesWithTheReference)
         NiPoint3 point;
         NiPoint3 na;
         NiPoint3 nb;
-        const bool found =
-            BoxBoxFind(1.0f, a, moving.m_kVelocityA, b, moving.m_kVelocityB, time, point, true, na, nb);
+        const bool found = BoxBoxFind(1.0f, a, moving.m_kVelocityA, b, moving.m_kVelocityB, time, point, true, na, nb);
         const auto separation = [&](double t)
         { return BoxBoxSeparation(boxA, moving.m_kVelocityA, b.GetBox(), moving.m_kVelocityB, t); };
         const double touch = FirstTouch(separation, 1.0);

@@ -342,9 +342,8 @@ TEST_F(CollisionDataTest, BoxTreesOverShapesAndStrips)
     EXPECT_EQ(stripCollision->GetOBBTree()->GetStatistics().m_uiLeaves, 2u);
 
     // A shape whose list names a vertex past its array: a tree over the other triangle.
-    auto* badData = new NiTriShapeData(
-        3, NewArray<NiPoint3>({NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0)}), nullptr, nullptr, nullptr, 0,
-        0, 2, NewArray<std::uint16_t>({0, 1, 2, 1, 7, 2}));
+    auto* badData = new NiTriShapeData(3, NewArray<NiPoint3>({NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0)}),
+                                       nullptr, nullptr, nullptr, 0, 0, 2, NewArray<std::uint16_t>({0, 1, 2, 1, 7, 2}));
     NiPointer<NiTriShape> bad = new NiTriShape(badData);
     NiPointer<NiCollisionData> badCollision = new NiCollisionData(bad);
     badCollision->CreateOBB(1);

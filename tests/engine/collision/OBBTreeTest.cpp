@@ -103,7 +103,8 @@ std::vector<std::uint32_t> Walk(const NiOBBNode* node, const Mesh& mesh, TreeWal
     if (node->IsLeaf())
     {
         const auto* leaf = static_cast<const NiOBBLeaf*>(node);
-        const std::uint32_t triangle = static_cast<std::uint32_t>(leaf->GetWorldVertices()[0] - mesh.m_kWorld.data()) / 3;
+        const std::uint32_t triangle =
+            static_cast<std::uint32_t>(leaf->GetWorldVertices()[0] - mesh.m_kWorld.data()) / 3;
         walk.m_kLeafTriangles.push_back(triangle);
         below.push_back(triangle);
     }
