@@ -7,6 +7,7 @@
 #include "engine/collision/NiSphereBV.h"
 #include "engine/collision/NiUnionBV.h"
 #include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/math/EngineMath.h"
 #include "engine/main/scene/NiFlagProperties.h"
 #include "engine/main/scene/NiMaterialProperty.h"
 #include "engine/main/scene/NiNode.h"
@@ -123,7 +124,7 @@ NiTriShape* MakeCapsuleWireframe(const NiCapsuleBV& capsule, float sizeFactor)
     std::vector<NiPoint3> vertices(66);
     for (int i = 0; i < 16; ++i)
     {
-        const float theta = static_cast<float>(i) * 2.0f * 3.14159265f / 16.0f;
+        const float theta = static_cast<float>(i) * EngineMathConstants::TwoPi / 16.0f;
         const NiPoint3 q = std::cos(theta) * w + std::sin(theta) * v;
         vertices[i] = s0 - root * f * u + root * q;
         vertices[16 + i] = s0 + q;
