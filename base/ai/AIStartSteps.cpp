@@ -4,8 +4,10 @@
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/AITime.h"
+#include "base/ai/AnimCodes.h"
 #include "base/ai/CDateImpl.h"
 #include "base/ai/CalendarLogic.h"
+#include "base/ai/NeedCodes.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 
@@ -14,6 +16,14 @@ namespace
 constexpr std::int64_t kTicksPerDay = 500;
 constexpr std::int64_t kTicksPerMinute = 500;
 } // namespace
+
+bool StartAICodeTables(Application&)
+{
+    // The need keys are registered after the animation keys; both orders fix key ids.
+    AnimCodes::InitializeTables();
+    NeedCodes::InitializeTables();
+    return true;
+}
 
 bool StartAISystem(Application&)
 {
@@ -70,14 +80,22 @@ void ShutdownCalendarLogic(Application&)
     DeleteSingleton<CalendarLogic>();
 }
 
+void ShutdownAICodeTables(Application&)
+{
+    AnimCodes::ReleaseTables();
+    NeedCodes::ReleaseTables();
+}
+
 void AddAISteps(SystemSteps& steps)
 {
+    steps.start.aiCodeTables = &StartAICodeTables;
     steps.start.aiSystem = &StartAISystem;
     steps.start.globalDate = &StartGlobalDate;
     steps.start.calendarLogic = &StartCalendarLogic;
     steps.shutdown.aiSystem = &ShutdownAISystem;
     steps.shutdown.globalDate = &ShutdownGlobalDate;
     steps.shutdown.calendarLogic = &ShutdownCalendarLogic;
+    steps.shutdown.aiCodeTables = &ShutdownAICodeTables;
 }
 
 void AddAIGameObjectHooks(GameObjectHooks& hooks)

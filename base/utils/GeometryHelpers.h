@@ -3,7 +3,14 @@
 // radians; headings lie in [0, 2 pi).
 #include "engine/main/math/NiPoint3.h"
 
+#include <cmath>
 #include <cstdint>
+
+// The absolute value.
+inline float FloatAbs(float value)
+{
+    return std::fabs(value);
+}
 
 // Fast approximation of -atan2(y, x), without trigonometric calls; in [-7 pi/4, pi/4).
 float ApproxAngle(float x, float y);

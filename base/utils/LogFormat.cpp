@@ -4,9 +4,19 @@
 
 #include <sstream>
 
-void ReplaceLogPlaceholder(ErrorImpl* log, std::wstring& text, const std::wstring& value)
+void ReplaceLogPlaceholder(ErrorImpl* log, std::wstring& text, const std::wstring& value, std::size_t& from)
 {
-    ReplaceFirst(text, log ? log->placeholder : std::wstring(L"#"), value);
+    static const std::wstring kDefaultPlaceholder = L"#";
+    const std::wstring& placeholder = log ? log->placeholder : kDefaultPlaceholder;
+    const std::size_t pos =
+        placeholder.empty() || from >= text.size() ? std::wstring::npos : text.find(placeholder, from);
+    if (pos == std::wstring::npos)
+    {
+        from = text.size();
+        return;
+    }
+    text.replace(pos, placeholder.size(), value);
+    from = pos + value.size();
 }
 
 std::wstring LogArgText(const std::wstring& value)

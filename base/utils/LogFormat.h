@@ -1,9 +1,11 @@
 #pragma once
-// Formatting log calls: each argument replaces the first remaining '#' of the message.
+// Formatting log calls: each argument replaces the next '#' of the message, searched from the end
+// of the previous argument's text, so a '#' inside an argument ("Park #2") is never filled.
 // Debug and error formats are translated first; console formats are not. LOGSOURCE() sets the
 // caller's file and line on the log singleton and yields it.
 #include "base/utils/ErrorImpl.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,15 +22,18 @@ std::wstring LogArgText(std::uint32_t value);
 std::wstring LogArgText(std::int64_t value);
 std::wstring LogArgText(std::uint64_t value);
 
-// Fills the '#' placeholders of `format` in order; surplus arguments are dropped and
+// Fills the '#' placeholders of `format` left to right; surplus arguments are dropped and
 // placeholders without an argument stay.
 template <class... Args> std::wstring FormatLogText(ErrorImpl* log, std::wstring format, const Args&... args)
 {
+    [[maybe_unused]] std::size_t from = 0;
     (void)log;
-    (ReplaceLogPlaceholder(log, format, LogArgText(args)), ...);
+    (ReplaceLogPlaceholder(log, format, LogArgText(args), from), ...);
     return format;
 }
-void ReplaceLogPlaceholder(ErrorImpl* log, std::wstring& text, const std::wstring& value);
+// Replaces the first placeholder at or after `from` and moves `from` past the inserted value;
+// without a placeholder left the text stays and `from` goes to its end.
+void ReplaceLogPlaceholder(ErrorImpl* log, std::wstring& text, const std::wstring& value, std::size_t& from);
 
 template <class... Args> void LogConsoleFormat(ErrorImpl* log, const std::wstring& format, const Args&... args)
 {

@@ -279,6 +279,14 @@ std::wstring GetExecutableTitle()
     return title;
 }
 
+void GetProgramPath(std::wstring& out)
+{
+    constexpr DWORD kMaxLength = 1024;
+    wchar_t buffer[kMaxLength + 1] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, buffer, kMaxLength + 1);
+    out.assign(buffer, length);
+}
+
 void GetExecutableFolder(std::wstring& out)
 {
     wchar_t buffer[1025] = {};

@@ -31,6 +31,9 @@ void ResetBaseFolders();
 
 std::wstring GetExecutableTitle();
 // The running program's folder, without a trailing backslash.
+// The running program's file as a program path ("Z:\..."), at most 1024 characters (a longer
+// path is cut).
+void GetProgramPath(std::wstring& out);
 void GetExecutableFolder(std::wstring& out);
 std::wstring GetExecutableFolder();
 

@@ -47,6 +47,22 @@ std::wstring WStringFromString(const std::string& in)
     return ToWide(in);
 }
 
+std::wstring CStringToWString(const char* in)
+{
+    return in ? ToWide(std::string(in)) : std::wstring();
+}
+
+bool StringListToWide(std::vector<std::wstring>& out, const std::vector<std::string>& in)
+{
+    out.clear();
+    out.reserve(in.size());
+    for (const std::string& entry : in)
+    {
+        out.push_back(ToWide(entry));
+    }
+    return !out.empty();
+}
+
 std::wstring WidenBytes(const std::string& in)
 {
     std::wstring out;

@@ -2,6 +2,7 @@
 // Narrow/wide conversions in the program's ANSI code page (Windows-1252) and the framework's
 // lower-casing, which changes only the letters A to Z.
 #include <string>
+#include <vector>
 
 void ToWide(std::wstring& out, const std::string& in);
 void ToNarrow(std::string& out, const std::wstring& in);
@@ -11,6 +12,11 @@ std::string ToNarrow(const std::wstring& in);
 std::string& ToNarrowString(std::string& out, const std::wstring& in);
 std::wstring StringToWString(const std::string& in);
 std::wstring WStringFromString(const std::string& in);
+// A narrow C text widened (ANSI code page); null gives the empty text.
+std::wstring CStringToWString(const char* in);
+// Clears `out` and appends the wide form of every entry of `in` in order; true when `out` is not
+// empty. Lists of any length.
+bool StringListToWide(std::vector<std::wstring>& out, const std::vector<std::string>& in);
 // Each byte becomes the character of the same number (ini texts read as single bytes).
 std::wstring WidenBytes(const std::string& in);
 

@@ -12,8 +12,10 @@
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/AITime.h"
+#include "base/ai/AnimCodes.h"
 #include "base/ai/CDateImpl.h"
 #include "base/ai/CalendarLogic.h"
+#include "base/ai/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
@@ -281,6 +283,12 @@ TEST_F(AISystemTest, StartAndShutdownSteps)
     SystemSteps steps;
     AddAISteps(steps);
 
+    // The code tables come first: the animation keys, then the need keys.
+    EXPECT_TRUE(steps.start.aiCodeTables(application));
+    EXPECT_EQ(AnimCodes::GetCode("walk"), 114);
+    EXPECT_EQ(NeedCodes::GetCode("eat"), 36);
+    EXPECT_LT(AnimCodes::GetParameterKey(AnimParameterKey::Move, 1), NeedCodes::GetKey(NeedKey::Need, 0));
+
     AITIME()->m_TotalCount = 100;
     EXPECT_TRUE(steps.start.aiSystem(application));
     EXPECT_FLOAT_EQ(TERRAIN()->GetTime(), 2.0f) << "the terrain clock follows AI time";
@@ -317,6 +325,9 @@ TEST_F(AISystemTest, StartAndShutdownSteps)
     steps.shutdown.aiSystem(application);
     steps.shutdown.globalDate(application);
     steps.shutdown.calendarLogic(application);
+    steps.shutdown.aiCodeTables(application);
+    EXPECT_EQ(AnimCodes::GetCode("walk"), 0);
+    EXPECT_EQ(NeedCodes::GetCode("eat"), 0);
     EXPECT_EQ(AISYSTEM()->GetController("ticking"), nullptr);
     EXPECT_FALSE(SingletonExists<CalendarLogic>());
     AITIME()->m_Count = 5000;

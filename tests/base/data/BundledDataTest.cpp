@@ -68,8 +68,8 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
         }
     }
     // 7 object types, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools,
-    // the settings of the 2 framework AI controllers
-    EXPECT_EQ(objects, 31);
+    // the settings of the 2 framework AI controllers and of the need controller
+    EXPECT_EQ(objects, 32);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -88,6 +88,9 @@ TEST_F(BundledDataTest, AnimalPlantAndBuildingTakeTheirImports)
     EXPECT_FLOAT_EQ(*lion->FloatAt(SPEED), 1.2f);     // from biganimal
     EXPECT_FLOAT_EQ(*lion->FloatAt(MAXSPEED), 16.0f); // its own value wins
     EXPECT_EQ(*lion->StringListAt(GRAPHICARRAY), (std::vector<std::string>{"adult", "baby"}));
+    EXPECT_FLOAT_EQ(*lion->FloatAtByName("needflesh"), 0.003f);
+    EXPECT_FLOAT_EQ(*lion->FloatAtByName("speedwater"), 0.05f); // from biganimal
+    EXPECT_EQ(*lion->Vec3AtByName("movewalk"), Vec3f(1.5f, 0, 0));
 
     DataObjectRef oak(L"oak", L"plant");
     ASSERT_TRUE(oak);
@@ -159,6 +162,17 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"basicupdateinterval", "long"},
         {"interval", "long"},
         {"multiplicator", "long"},
+        {"needscale", "float"},
+        {"speedscale", "float"},
+        {"decreaseinterval", "long"},
+        // Per-need and per-animation parameters of the bundled objects.
+        {"needwater", "float"},
+        {"speedwater", "float"},
+        {"offereat", "float"},
+        {"movewalk", "vec3float"},
+        {"timewalk", "float"},
+        {"timestand2walk", "float"},
+        {"timewalk2stand", "float"},
     };
     for (const auto& [name, type] : read)
     {
@@ -166,7 +180,8 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
     }
     // Run-time state is never typed: typed keys are left out of saved games.
     for (const char* state : {"translation", "rotation", "active", "objectname", "open", "morphstate", "dimension",
-                              "parentid", "linkedobjects", "objectsetidlist"})
+                              "parentid", "linkedobjects", "objectsetidlist", "needlist", "satwater", "listwater",
+                              "listwatervalue", "listwaterpos", "poswater"})
     {
         EXPECT_EQ(store->GetParameterType(state), "") << state;
     }

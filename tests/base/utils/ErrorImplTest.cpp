@@ -94,7 +94,11 @@ TEST_F(LogTest, PlaceholdersAreFilledInOrder)
         {L"a 1 b #", FormatLogText(log, L"a # b #", 1)},
         {L"no placeholder", FormatLogText(log, L"no placeholder", 5)},
         {L"x a#b y", FormatLogText(log, L"x # y", std::wstring(L"a#b"))},
-        {L"x acb y", FormatLogText(log, L"x # y", std::wstring(L"a#b"), std::wstring(L"c"))},
+        // A '#' inside an argument is text: the next argument fills the next placeholder.
+        {L"x a#b y c", FormatLogText(log, L"x # y #", std::wstring(L"a#b"), std::wstring(L"c"))},
+        {L"x a#b y", FormatLogText(log, L"x # y", std::wstring(L"a#b"), std::wstring(L"c"))},
+        {L"12#", FormatLogText(log, L"###", 1, 2)},
+        {L"", FormatLogText(log, L"", 1, 2)},
         {L"t 1.5 s", FormatLogText(log, L"t # s", 1.5f)},
     };
     for (const auto& c : cases)
