@@ -56,6 +56,19 @@ bool TestCommand::Execute()
         }
         return false;
     }
+    if (verb == "has")
+    {
+        for (const auto& [id, quest] : QUESTSYSTEM()->GetQuests())
+        {
+            if (quest && quest->name == name)
+            {
+                executed.push_back(action + " yes");
+                return true;
+            }
+        }
+        executed.push_back(action + " no");
+        return false;
+    }
     return verb != "fail";
 }
 

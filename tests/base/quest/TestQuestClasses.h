@@ -5,7 +5,8 @@
 //    "dbg" (debug-only); an event of its code sets its fulfilled flag to the event's.
 //  - TestCommand ("setmusiclist", 110): reads "tag" (required) and "action" (optional); Execute
 //    records the tag and performs the action: "give:<name>" gives that quest to the owner "u",
-//    "remove:<name>" removes the active quest of that name, "fail" answers false.
+//    "remove:<name>" removes the active quest of that name, "has:<name>" records "has:<name> yes"
+//    or "has:<name> no" as the quest is active or not, "fail" answers false.
 #include "base/quest/Command.h"
 #include "base/quest/Objective.h"
 
