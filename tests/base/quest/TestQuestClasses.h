@@ -20,8 +20,12 @@ inline constexpr std::int32_t kTestCommandCode = 110;
 class TestObjective : public Objective
 {
 public:
-    explicit TestObjective(std::int32_t code = kTestObjectiveCode) : Objective(code) {}
-    ~TestObjective() override { ++destroyed; }
+    explicit TestObjective(std::int32_t code = kTestObjectiveCode) : Objective(code) { ++alive; }
+    ~TestObjective() override
+    {
+        ++destroyed;
+        --alive;
+    }
 
     bool OnEvent(Objective* event) override;
     bool HasValue() override { return false; }
@@ -49,14 +53,19 @@ public:
     std::int32_t events = 0;
 
     static inline int destroyed = 0;
+    static inline int alive = 0;
     static inline int started = 0;
 };
 
 class TestCommand : public Command
 {
 public:
-    TestCommand() : Command(kTestCommandCode) {}
-    ~TestCommand() override { ++destroyed; }
+    TestCommand() : Command(kTestCommandCode) { ++alive; }
+    ~TestCommand() override
+    {
+        ++destroyed;
+        --alive;
+    }
 
     bool Execute() override;
     bool LoadParameters(XMLDocument* document) override;
@@ -68,6 +77,7 @@ public:
     // The tags of the commands run, in order.
     static inline std::vector<std::string> executed;
     static inline int destroyed = 0;
+    static inline int alive = 0;
 };
 
 Objective* CreateTestObjective();
