@@ -48,7 +48,8 @@ public:
     virtual bool Save(XMLDocument* document, bool definition);
     virtual bool HasValue() = 0;
     virtual void GetEditableParameters(ObjectiveParameterEntries& entries);
-    virtual void GetParameterText(std::wstring& text, const std::string& name, const ObjectiveParameterEntries& entries);
+    virtual void GetParameterText(std::wstring& text, const std::string& name,
+                                  const ObjectiveParameterEntries& entries);
     virtual void OnParameterChanged(const std::string& name, const std::wstring& value,
                                     ObjectiveParameterEntries& entries);
     virtual void SetParameters(const std::vector<std::pair<std::string, std::wstring>>& values);

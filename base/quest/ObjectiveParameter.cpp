@@ -45,7 +45,8 @@ template <class T> bool ParseInteger(const std::wstring& text, void* member)
         return false;
     }
     if (value < static_cast<long long>(std::numeric_limits<T>::min()) ||
-        (value > 0 && static_cast<unsigned long long>(value) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
+        (value > 0 &&
+         static_cast<unsigned long long>(value) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
     {
         return false;
     }

@@ -18,8 +18,8 @@ const std::wstring g_defaultIndication = L"questcompleted";
 
 // The indexes of the current element's child elements named prefix + decimal index below the
 // count, ascending. Only what is present is visited: a count may promise billions of elements.
-std::vector<std::pair<std::uint32_t, std::string>> CollectIndexedElements(XMLDocument& document, std::string_view prefix,
-                                                                          std::uint32_t count)
+std::vector<std::pair<std::uint32_t, std::string>> CollectIndexedElements(XMLDocument& document,
+                                                                          std::string_view prefix, std::uint32_t count)
 {
     std::vector<std::pair<std::uint32_t, std::string>> found;
     XMLNodeMap* element = document.CurrentElement();

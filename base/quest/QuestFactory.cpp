@@ -110,8 +110,7 @@ Command* QuestFactory::CreateCommand(XMLDocument* document)
     const auto found = creators.find(code);
     if (found == creators.end())
     {
-        LogDebugFormat(LOGSOURCE(), L"No Create function for Command \"#\" (CommandCode: #) registered", keyword,
-                       code);
+        LogDebugFormat(LOGSOURCE(), L"No Create function for Command \"#\" (CommandCode: #) registered", keyword, code);
         return nullptr;
     }
     return found->second(document);

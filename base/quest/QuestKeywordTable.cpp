@@ -33,8 +33,8 @@ const std::string& QuestKeywordTable::GetKeyword(std::int32_t code) const
 const QuestKeywordTable& QuestKindTable()
 {
     static const QuestKeywordTable table{
-        {1, "default"},   {10, "tutorial"},  {11, "notice"},   {12, "message"},
-        {13, "primary"},  {14, "secondary"}, {15, "optional"}, {16, "mission"},
+        {1, "default"},  {10, "tutorial"},  {11, "notice"},   {12, "message"},
+        {13, "primary"}, {14, "secondary"}, {15, "optional"}, {16, "mission"},
     };
     return table;
 }

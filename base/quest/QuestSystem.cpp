@@ -62,10 +62,10 @@ bool QuestSystem::Initialize(const std::vector<std::wstring>& dataFolders, bool 
     }
     m_baseFolderCount = static_cast<std::uint32_t>(m_questFolders.size());
     m_rescan = rescan;
-    EVENTSYSTEM()->AddListener(kUpdateListener,
-                               NewCallback<MethodCallback1Param<QuestSystem, bool, const EventData&>>(
-                                   this, &QuestSystem::Update),
-                               evtTimer, 0, 0, updateInterval, 0);
+    EVENTSYSTEM()->AddListener(
+        kUpdateListener,
+        NewCallback<MethodCallback1Param<QuestSystem, bool, const EventData&>>(this, &QuestSystem::Update), evtTimer, 0,
+        0, updateInterval, 0);
     return LoadQuests();
 }
 

@@ -17,8 +17,8 @@ struct LeafType
 };
 
 const LeafType kLeafTypes[] = {
-    {"p0", XMLType::Short},  {"p1", XMLType::Int},    {"p2", XMLType::Long},   {"p3", XMLType::Int64},
-    {"p4", XMLType::UShort}, {"p5", XMLType::ULong},  {"p6", XMLType::Float},  {"p7", XMLType::Double},
+    {"p0", XMLType::Short},  {"p1", XMLType::Int},     {"p2", XMLType::Long},    {"p3", XMLType::Int64},
+    {"p4", XMLType::UShort}, {"p5", XMLType::ULong},   {"p6", XMLType::Float},   {"p7", XMLType::Double},
     {"p8", XMLType::Bool},   {"p9", XMLType::WString}, {"p10", XMLType::String},
 };
 
@@ -123,8 +123,7 @@ TEST_F(ObjectiveTest, MissingOrMistypedLeavesFailUnlessOptional)
         const char* mistyped; // required leaf written as a long, or none
         bool loads;
     };
-    const Case cases[] = {
-        {"", "", true}, {"p9", "", false}, {"", "p0", false}, {"", "p2", true} /* p2 is a long */};
+    const Case cases[] = {{"", "", true}, {"p9", "", false}, {"", "p0", false}, {"", "p2", true} /* p2 is a long */};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.skipped) + "/" + c.mistyped);

@@ -41,13 +41,12 @@ TEST_F(QuestBadInputTest, ADamagedFileGivesNoQuestAndLeavesNothingBehind)
         {"badcomp", std::string("COMP\x10\x00\x00\x00", 8) + "\x5d\x00\x10\x00garbage", L"could not be loaded"},
         {"noquest", "<other><a.l>1</a.l></other>", L"Quest file doesn't contain <quest> tag!"},
         {"emptyquest", "<quest></quest>", L"Quest file doesn't contain <quest> tag!"},
-        {"wrongleaf",
-         QuestXml(ListXml("objectivelist", 1, "<obj0><type.st>countdown</type.st><p0.l>1</p0.l></obj0>")),
+        {"wrongleaf", QuestXml(ListXml("objectivelist", 1, "<obj0><type.st>countdown</type.st><p0.l>1</p0.l></obj0>")),
          L"Quest (wrongleaf) load failed!"},
         {"wrongcount", QuestXml("<objectivelist><count.l>1</count.l>" + ObjectiveXml("obj0") + "</objectivelist>"),
          L"Could not load objective count"},
-        {"unknownobjective", QuestXml(ListXml("objectivelist", 2, ObjectiveXml("obj0") +
-                                                                   "<obj1><type.st>nosuchthing</type.st></obj1>")),
+        {"unknownobjective",
+         QuestXml(ListXml("objectivelist", 2, ObjectiveXml("obj0") + "<obj1><type.st>nosuchthing</type.st></obj1>")),
          L"Failed to create an objective"},
         {"unknowncommand",
          QuestXml(ListXml("objectivelist", 1, ObjectiveXml("obj0")) +

@@ -47,11 +47,16 @@ protected:
 TEST(QuestKeywordTables, HoldTheirRowsBothWays)
 {
     const KeywordRow rows[] = {
-        {&ObjectiveKeywordTable, "presskey", 101},        {&ObjectiveKeywordTable, "objectdestroyed", 418},
-        {&ObjectiveKeywordTable, "births", 441},          {&ObjectiveKeywordTable, "happyanimals", 440},
-        {&ObjectiveKeywordTable, "executecommands", 1101}, {&CommandKeywordTable, "playmusic", 113},
-        {&CommandKeywordTable, "playnextmusic", 112},     {&CommandKeywordTable, "marketaddobject", 211},
-        {&CommandKeywordTable, "setrandomdisease", 1103}, {&QuestKindTable, "default", 1},
+        {&ObjectiveKeywordTable, "presskey", 101},
+        {&ObjectiveKeywordTable, "objectdestroyed", 418},
+        {&ObjectiveKeywordTable, "births", 441},
+        {&ObjectiveKeywordTable, "happyanimals", 440},
+        {&ObjectiveKeywordTable, "executecommands", 1101},
+        {&CommandKeywordTable, "playmusic", 113},
+        {&CommandKeywordTable, "playnextmusic", 112},
+        {&CommandKeywordTable, "marketaddobject", 211},
+        {&CommandKeywordTable, "setrandomdisease", 1103},
+        {&QuestKindTable, "default", 1},
         {&QuestKindTable, "mission", 16},
     };
     for (const KeywordRow& row : rows)
@@ -73,7 +78,8 @@ TEST(QuestKeywordTables, HoldTheirRowsBothWays)
 
     const std::vector<std::int32_t>& codes = ObjectiveKeywordTable().GetSortedCodes();
     ASSERT_EQ(codes.size(), 83u);
-    EXPECT_EQ(std::vector<std::int32_t>(codes.begin(), codes.begin() + 4), (std::vector<std::int32_t>{101, 201, 202, 301}));
+    EXPECT_EQ(std::vector<std::int32_t>(codes.begin(), codes.begin() + 4),
+              (std::vector<std::int32_t>{101, 201, 202, 301}));
     EXPECT_EQ(std::vector<std::int32_t>(codes.end() - 3, codes.end()), (std::vector<std::int32_t>{1002, 1100, 1101}));
     EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
 }

@@ -89,11 +89,8 @@ TEST_F(QuestFileTest, TimeToLiveKeepsTheWholeCount)
         std::int32_t ticks;
         std::int32_t savedSeconds;
     };
-    const Case cases[] = {{"1", 50, 1},
-                          {"60", 3000, 60},
-                          {"1311", 65550, 1311},
-                          {"-1", -1, -1},
-                          {"1000000000", 2147483647, 42949672}};
+    const Case cases[] = {
+        {"1", 50, 1}, {"60", 3000, 60}, {"1311", 65550, 1311}, {"-1", -1, -1}, {"1000000000", 2147483647, 42949672}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.seconds);
@@ -107,10 +104,11 @@ TEST_F(QuestFileTest, TimeToLiveKeepsTheWholeCount)
 TEST_F(QuestFileTest, ConjunctionAnyNeedsOneFulfilledObjective)
 {
     QuestHandle quest;
-    ASSERT_TRUE(LoadFile("any",
-                         "<objectiveconjuction.b>0</objectiveconjuction.b>" +
-                             ListXml("objectivelist", 3, ObjectiveXml("obj0") + ObjectiveXml("obj1") + ObjectiveXml("obj2")),
-                         quest));
+    ASSERT_TRUE(
+        LoadFile("any",
+                 "<objectiveconjuction.b>0</objectiveconjuction.b>" +
+                     ListXml("objectivelist", 3, ObjectiveXml("obj0") + ObjectiveXml("obj1") + ObjectiveXml("obj2")),
+                 quest));
     ASSERT_EQ(quest->GetObjectives().size(), 3u);
     auto objective = [&](std::size_t i) { return static_cast<TestObjective*>(quest->GetObjectives()[i]); };
     EXPECT_FALSE(quest->CheckObjectives());
@@ -128,8 +126,9 @@ TEST_F(QuestFileTest, ConjunctionAnyNeedsOneFulfilledObjective)
 TEST_F(QuestFileTest, AMissingElementIsSkippedAndLoggedOnce)
 {
     QuestHandle quest;
-    ASSERT_TRUE(LoadFile("gap", ListXml("objectivelist", 3, ObjectiveXml("obj0") + ObjectiveXml("obj2")) +
-                                    ListXml("precommandlist", 4000000000u, CommandXml("pre7", "seven")),
+    ASSERT_TRUE(LoadFile("gap",
+                         ListXml("objectivelist", 3, ObjectiveXml("obj0") + ObjectiveXml("obj2")) +
+                             ListXml("precommandlist", 4000000000u, CommandXml("pre7", "seven")),
                          quest));
     EXPECT_EQ(quest->GetObjectives().size(), 2u);
     ASSERT_EQ(quest->GetPreCommands().size(), 1u);
@@ -155,8 +154,8 @@ TEST_F(QuestFileTest, DefinitionAndStateKeys)
         {
             EXPECT_EQ(element->count(key), definition ? 0u : 1u) << key;
         }
-        for (const char* key : {"objectiveconjuction", "name", "objectivelist", "precommandlist", "postcommandlist",
-                                "abortcommandlist"})
+        for (const char* key :
+             {"objectiveconjuction", "name", "objectivelist", "precommandlist", "postcommandlist", "abortcommandlist"})
         {
             EXPECT_EQ(element->count(key), 1u) << key;
         }
@@ -245,11 +244,11 @@ TEST_F(QuestFileTest, EverySavedFieldLoadsBackEqual)
 TEST_F(QuestFileTest, CommandListsRunWholeAndPreCommandsHonourOnLoad)
 {
     QuestHandle quest;
-    ASSERT_TRUE(LoadFile("run",
-                         ListXml("precommandlist", 3,
-                                 CommandXml("pre0", "a") + CommandXml("pre1", "b", "fail", true) +
-                                     CommandXml("pre2", "c")),
-                         quest));
+    ASSERT_TRUE(
+        LoadFile("run",
+                 ListXml("precommandlist", 3,
+                         CommandXml("pre0", "a") + CommandXml("pre1", "b", "fail", true) + CommandXml("pre2", "c")),
+                 quest));
     EXPECT_FALSE(quest->ExecutePreCommands(false)); // "b" fails, "c" still runs
     EXPECT_EQ(TestCommand::executed, (std::vector<std::string>{"a", "b", "c"}));
     TestCommand::executed.clear();
@@ -261,11 +260,12 @@ TEST_F(QuestFileTest, CommandListsRunWholeAndPreCommandsHonourOnLoad)
 TEST_F(QuestFileTest, IconsComeFromTheQuestOrItsFirstObjectiveWithOne)
 {
     QuestHandle quest;
-    ASSERT_TRUE(LoadFile("icons",
-                         ListXml("objectivelist", 2,
-                                 ObjectiveXml("obj0") +
-                                     ObjectiveXml("obj1", "<iconname.st>star</iconname.st><iconfolder.st>f</iconfolder.st>")),
-                         quest));
+    ASSERT_TRUE(
+        LoadFile("icons",
+                 ListXml("objectivelist", 2,
+                         ObjectiveXml("obj0") +
+                             ObjectiveXml("obj1", "<iconname.st>star</iconname.st><iconfolder.st>f</iconfolder.st>")),
+                 quest));
     std::wstring name = L"none";
     std::wstring iconFolder = L"none";
     EXPECT_TRUE(quest->GetIcon(name, iconFolder));

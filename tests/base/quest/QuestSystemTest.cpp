@@ -73,7 +73,8 @@ TEST_F(QuestSystemTest, IdsFillTheFirstGap)
 
 TEST_F(QuestSystemTest, CompletionAsksTheGame)
 {
-    WriteOneObjective("q", "<timetolive.l>1</timetolive.l>" + ListXml("postcommandlist", 1, CommandXml("post0", "done")));
+    WriteOneObjective("q",
+                      "<timetolive.l>1</timetolive.l>" + ListXml("postcommandlist", 1, CommandXml("post0", "done")));
     const std::int32_t id = Give(L"q");
     ASSERT_EQ(id, 1);
     ObjectiveOf(id)->SetFullfilled(true);
@@ -124,7 +125,8 @@ TEST_F(QuestSystemTest, TimeLimitsExpireAndTheGameMayKeepTheQuest)
         int checksAlive; // checks the quest survives
     };
     // Written before the first lookup fills the file cache.
-    WriteOneObjective("kept", "<timetolive.l>1</timetolive.l>" + ListXml("abortcommandlist", 1, CommandXml("abort0", "x")));
+    WriteOneObjective("kept",
+                      "<timetolive.l>1</timetolive.l>" + ListXml("abortcommandlist", 1, CommandXml("abort0", "x")));
     const Case cases[] = {{"<timetolive.l>2</timetolive.l>", 1}, // 100 ticks: gone at the second check
                           {"<timetolive.l>0</timetolive.l>", 0},
                           {"<aitimetolive.ll>1000</aitimetolive.ll>", 2}};
@@ -259,8 +261,8 @@ TEST_F(QuestSystemTest, AQuestGivenTwiceKeepsItsFirstCopy)
 
 TEST_F(QuestSystemTest, APreCommandMayGiveAnotherQuest)
 {
-    WriteOneObjective("first", ListXml("precommandlist", 2,
-                                       CommandXml("pre0", "give", "give:second") + CommandXml("pre1", "after")));
+    WriteOneObjective(
+        "first", ListXml("precommandlist", 2, CommandXml("pre0", "give", "give:second") + CommandXml("pre1", "after")));
     WriteOneObjective("second", ListXml("precommandlist", 1, CommandXml("pre0", "second")));
     EXPECT_EQ(Give(L"first"), 1);
     EXPECT_EQ(TestCommand::executed, (std::vector<std::string>{"give", "second", "after"}));

@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::filesystem::path file = g_folder / "data" / "quest" / "fuzz.qst";
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     QuestSystem* quests = QUESTSYSTEM();
     const std::int32_t id = quests->LoadQuestFile(L"fuzz", L"u", true, L"");
     if (id != 0)
