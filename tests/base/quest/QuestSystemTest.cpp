@@ -2,6 +2,7 @@
 #include "TestQuestClasses.h"
 
 #include "base/Application/EventData.h"
+#include "base/Application/EventSystem.h"
 #include "base/ai/AITime.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestSystem.h"
@@ -369,6 +370,29 @@ TEST_F(QuestSystemTest, EditorHelpersKeepHandlersInStep)
     TestObjective event;
     EXPECT_FALSE(QUESTSYSTEM()->DispatchObjectiveEvent(&event));
     EXPECT_EQ(static_cast<TestObjective*>(removed.get())->events, 0);
+}
+
+TEST_F(QuestSystemTest, TheEventSystemsTimerRunsTheCheckEverySecondUntilClear)
+{
+    WriteOneObjective("timed", "<timetolive.l>3</timetolive.l>");
+    const std::int32_t id = Give(L"timed");
+    EventSystem* events = EVENTSYSTEM();
+    float time = 0.0f;
+    for (int tick = 0; tick < 120; ++tick) // 2.4 s: two checks, 50 ticks apart
+    {
+        time += 0.02f;
+        events->Update(time);
+    }
+    ASSERT_TRUE(IsActive(id));
+    EXPECT_EQ(Active(id)->timeToLive, 50);
+    QuestHandle kept = Active(id);
+    QUESTSYSTEM()->Clear();
+    for (int tick = 0; tick < 120; ++tick)
+    {
+        time += 0.02f;
+        events->Update(time);
+    }
+    EXPECT_EQ(kept->timeToLive, 50); // no check after Clear
 }
 
 TEST_F(QuestSystemTest, ClearReleasesEverything)
