@@ -226,7 +226,7 @@ TEST_F(ObjectiveTest, KeywordIconsAndListenerNames)
 {
     // The effective keyword code decides the saved "type".
     auto objective = MakeObjective();
-    XMLNodeMap* element = SaveInto(*objective, true);
+    SaveInto(*objective, true);
     std::string type;
     ASSERT_TRUE(document.GetString("type", type));
     EXPECT_EQ(type, "countdown");
@@ -234,7 +234,6 @@ TEST_F(ObjectiveTest, KeywordIconsAndListenerNames)
     SaveInto(*objective, true);
     ASSERT_TRUE(document.GetString("type", type));
     EXPECT_EQ(type, "monthchange");
-    (void)element;
 
     // Only "iconfolder": no icon; an icon given in a definition survives a save and reload.
     std::wstring name = L"kept";

@@ -84,7 +84,7 @@ TEST_F(QuestBadInputTest, ADamagedFileGivesNoQuestAndLeavesNothingBehind)
         EXPECT_EQ(TestObjective::alive, aliveObjectives);
         EXPECT_EQ(TestCommand::alive, aliveCommands);
     }
-    EXPECT_TRUE(TestCommand::executed.empty() || TestCommand::executed == std::vector<std::string>{});
+    EXPECT_TRUE(TestCommand::executed.empty()); // no pre command of a refused quest ran
     EXPECT_EQ(Active(kept)->name, L"good");
     EXPECT_EQ(Active(kept)->GetObjectives().size(), 1u);
 }
