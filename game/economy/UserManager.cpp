@@ -80,10 +80,13 @@ bool UserManager::AddQuestEx(const std::wstring& name, bool runPreCommands)
     {
         return false;
     }
-    quest->creationTime = AITIME()->m_Count;
+    // A quest given again comes back under its first id and keeps its age.
+    if (quest->creationTime < 0)
+    {
+        quest->creationTime = AITIME()->m_Count;
+    }
     if (std::vector<std::int32_t>* list = QuestIdList(true))
     {
-        // The same quest given twice comes back under its first id.
         if (std::find(list->begin(), list->end(), id) == list->end())
         {
             list->push_back(id);

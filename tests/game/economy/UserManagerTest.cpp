@@ -38,7 +38,8 @@ TEST_F(UserManagerTest, GivenQuestsJoinTheAvatarsListAndLeaveIt)
     UserManager* users = USERMANAGER();
     EXPECT_TRUE(users->AddQuest(L"first"));
     EXPECT_TRUE(users->AddQuestEx(L"second", false));
-    EXPECT_TRUE(users->AddQuest(L"first")); // given again: the same id, listed once
+    AITIME()->m_Count = 5000;
+    EXPECT_TRUE(users->AddQuest(L"first")); // given again: the same id, listed once, as old as before
     EXPECT_FALSE(users->AddQuest(L"missing"));
     EXPECT_EQ(users->GetQuestIds(), (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(TestCommand::executed, (std::vector<std::string>{"pre"}));
