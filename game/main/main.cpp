@@ -13,6 +13,7 @@
 #include "base/graphic/GraphicStartSteps.h"
 #include "base/graphic/GroundTerrainHooks.h"
 #include "base/gui/GuiStartSteps.h"
+#include "base/quest/QuestStartSteps.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainStartSteps.h"
@@ -53,6 +54,7 @@ void InstallModuleHooks()
     AddTerrainSteps(application.steps);
     AddGraphicSteps(application.steps);
     AddAISteps(application.steps);
+    AddQuestSteps(application.steps);
     AddAIReportSources(application.memoryReport);
 
     // The cursor system: its start and shutdown steps and the window procedure's cursor calls.

@@ -1,6 +1,7 @@
 #include "game/shell/Game.h"
 
 #include "base/utils/LogFormat.h"
+#include "game/services/LoadSaveImpl.h"
 #include "game/shell/MainMenuState.h"
 
 Application* CreateGame()
@@ -44,6 +45,7 @@ std::wstring Game::GetVersion()
 void Game::ReadStartOptions(IniFile&)
 {
     m_compress = (m_appFlags & kAppFlagNoCompression) == 0;
+    LOADSAVE()->compress = m_compress;
 }
 
 void Game::RenderFrame() {}

@@ -12,7 +12,12 @@ public:
     void Update() override;
 
     std::uint32_t GetTickCount() const { return m_ticks; }
+    // Set when a location request returns to the main menu with its flag (a restart or the way
+    // home from a park); the next entry reads it.
+    void SetEnteredWithFlag(bool flag) { m_enteredWithFlag = flag; }
+    bool IsEnteredWithFlag() const { return m_enteredWithFlag; }
 
 private:
     std::uint32_t m_ticks = 0;
+    bool m_enteredWithFlag = false;
 };

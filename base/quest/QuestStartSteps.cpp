@@ -1,0 +1,35 @@
+#include "base/quest/QuestStartSteps.h"
+
+#include "base/Application/Application.h"
+#include "base/Application/ApplicationHooks.h"
+#include "base/quest/QuestSystem.h"
+#include "base/utils/LogFormat.h"
+#include "base/utils/Singleton.h"
+
+bool StartQuestSystem(Application& application)
+{
+    LogConsoleFormat(LOGSOURCE(), L"Init QuestSystem");
+    QuestSystem* quests = QUESTSYSTEM();
+    quests->developer = application.IsDeveloperMode();
+    if (!quests->Initialize(application.GetInitFolders(), application.IsDeveloperMode()))
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"QUESTSYSTEM().Initialize() failed!");
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"QUESTSYSTEM initialized");
+    return true;
+}
+
+void ShutdownQuestSystem(Application&)
+{
+    if (SingletonExists<QuestSystem>())
+    {
+        QUESTSYSTEM()->Clear();
+    }
+}
+
+void AddQuestSteps(SystemSteps& steps)
+{
+    steps.start.questSystem = &StartQuestSystem;
+    steps.shutdown.questSystem = &ShutdownQuestSystem;
+}

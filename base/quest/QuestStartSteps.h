@@ -1,0 +1,11 @@
+#pragma once
+// The quest system's share of the program: "Init QuestSystem" (the quest folders below every
+// data folder, the developer flag, the timer listener and the random quests) and, at shutdown,
+// the active quests released. The program installs them (game/main).
+class Application;
+struct SystemSteps;
+
+bool StartQuestSystem(Application& application);
+void ShutdownQuestSystem(Application& application);
+
+void AddQuestSteps(SystemSteps& steps);

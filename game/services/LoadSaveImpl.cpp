@@ -1,0 +1,41 @@
+#include "game/services/LoadSaveImpl.h"
+
+#include "base/quest/Quest.h"
+#include "base/utils/LogFormat.h"
+#include "base/utils/Singleton.h"
+#include "base/utils/XMLDocument.h"
+
+LoadSaveImpl* LOADSAVE()
+{
+    return AccessSingleton<LoadSaveImpl>();
+}
+
+LoadSaveImpl::LoadSaveImpl() = default;
+
+LoadSaveImpl::~LoadSaveImpl()
+{
+    ReleaseSingleton(this);
+}
+
+bool LoadSaveImpl::SaveToFile(const std::wstring& path, const QuestHandle& quest, const std::string& location,
+                              bool definition)
+{
+    LogConsoleFormat(LOGSOURCE(), L"LoadSave: Save quests to file '#'.", path);
+    if (!quest)
+    {
+        return false;
+    }
+    XMLDocument document;
+    document.SetCompress(compress);
+    if (!document.Open(path, XMLDocument::kStream))
+    {
+        LogConsoleFormat(LOGSOURCE(), L"LoadSave: Cannot write file '#'.", path);
+        return false;
+    }
+    document.Enter("quest");
+    quest->assignedLocation = location;
+    const bool saved = quest->Save(&document, definition);
+    document.Leave();
+    const bool closed = document.Close();
+    return saved && closed;
+}
