@@ -145,6 +145,10 @@ ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const gpucodec::S
             result->program = name;
             FindArray(name, "dx_vs_c", result->vertexConstants, result->vertexConstantCount);
             FindArray(name, "dx_ps_c", result->pixelConstants, result->pixelConstantCount);
+            FindArray(name, "dx_vs_i", result->vertexInts, result->vertexIntCount);
+            FindArray(name, "dx_vs_b", result->vertexBools, result->vertexBoolCount);
+            FindArray(name, "dx_ps_i", result->pixelInts, result->pixelIntCount);
+            FindArray(name, "dx_ps_b", result->pixelBools, result->pixelBoolCount);
             result->halfPixel = glGetUniformLocation(name, "dx_HalfPixel");
             result->alphaFunc = glGetUniformLocation(name, "dx_AlphaFunc");
             result->alphaRef = glGetUniformLocation(name, "dx_AlphaRef");
