@@ -151,6 +151,10 @@ public:
         {
             throw Failure{"an if, rep or loop is not closed"};
         }
+        if (m_shader.pixel && m_shader.major < 2)
+        {
+            Temp(0); // the colour the 1.x models leave in r0
+        }
         Finish(program, body.str());
     }
 

@@ -250,6 +250,13 @@ TEST_F(ByteCodeDrawTest, PixelInstructionsComputeTheirValues)
          "ps_2_0\ndef c0, 1, 1, 1, 1\ndef c1, 1, -1, 1, 1\nmov r0, c1\ntexkill r0\nmov oC0, c0\n",
          nullptr,
          {32, 32, 32, 255}},
+        {"ps_1_1 cnd reads r0.a", nullptr,
+         "ps_1_1\ndef c0, 1, 0, 0, 1\ndef c1, 0, 1, 0, 1\ndef c2, 0, 0, 0, 0.75\nmov r0, c2\ncnd r0, r0.a, c0, c1\n",
+         nullptr, Colour(1, 0, 0, 1)},
+        {"dsx and dsy follow the target's axes", nullptr,
+         "ps_3_0\ndef c0, 0, 0, 0, 1\ndcl vPos.xy\ndsx r0, vPos\ndsy r1, vPos\nmov r2, c0\nmov r2.x, r0.x\n"
+         "mov r2.y, r1.y\nmov oC0, r2\n",
+         nullptr, Colour(1, 1, 0, 1)},
         {"vPos in ps_3_0", nullptr,
          "ps_3_0\ndef c0, 0.015625, 0.015625, 0, 1\ndcl vPos.xy\nmul r0.xy, vPos, c0\n"
          "mov r0.zw, c0\nmov oC0, r0\n",
@@ -360,6 +367,10 @@ TEST_F(ByteCodeDrawTest, VertexInstructionsComputeTheirValues)
          "vs_1_1\ndcl_position v0\ndef c0, 1, 2, 3, 4\ndef c1, 2, 2, 2, 2\nmov oPos, v0\nslt r0.xy, c0, c1\n"
          "sge r0.zw, c0, c1\nmov oD0, r0\n",
          nullptr, nullptr, Colour(1, 0, 1, 1)},
+        {"vs_1_1 expp gives its partial results",
+         "vs_1_1\ndcl_position v0\ndef c0, -1.5, 0, 0, 0\nmov oPos, v0\n"
+         "expp oD0, c0.x\n",
+         nullptr, nullptr, Colour(0.25f, 0.5f, 0.35355f, 1)},
         {"lit and dst",
          "vs_1_1\ndcl_position v0\ndef c0, 0.5, 0.5, 0, 2\ndef c1, 0, 0.5, 0.5, 0\ndef c2, 0, 1, 0, 0.25\n"
          "mov oPos, v0\nlit r0, c0\ndst r1, c1, c2\nmov r0.w, r1.w\nadd r0.z, r0.z, r1.z\nmov oD0, r0\n",
