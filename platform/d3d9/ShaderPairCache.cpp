@@ -1,6 +1,7 @@
 #include "platform/d3d9/ShaderPairCache.h"
 
 #include "platform/d3d9/DeviceState.h"
+#include "platform/d3d9/VaryingMatch.h"
 #include "platform/d3d9/VertexDeclaration.h"
 #include "platform/gpucodec/ShaderProgram.h"
 #include "platform/win32/DebugOutput.h"
@@ -115,8 +116,11 @@ ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const gpucodec::S
     {
         return found->second.get();
     }
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex.glsl, vertex.target);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, WithAlphaTest(pixel.glsl), pixel.target);
+    std::string vertexGlsl = vertex.glsl;
+    std::string pixelGlsl = pixel.glsl;
+    MatchVaryings(vertexGlsl, pixelGlsl);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexGlsl, vertex.target);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, WithAlphaTest(pixelGlsl), pixel.target);
     std::unique_ptr<ShaderPairProgram> result;
     if (vs && fs)
     {

@@ -407,6 +407,52 @@ TEST_F(ByteCodeDrawTest, VertexTextureFetchInVs30)
     EXPECT_TRUE(Near(Pixel(32, 32), {255, 255, 0, 255}));
 }
 
+// A compiled HLSL stage keeps its varyings' own types (float2 here) while byte code passes vec4s.
+TEST_F(ByteCodeDrawTest, ByteCodeAndHLSLStagesPairUp)
+{
+    const auto compile = [this](const char* source, const char* profile) -> std::vector<DWORD>
+    {
+        ID3DXBuffer* code = nullptr;
+        ID3DXBuffer* errors = nullptr;
+        const HRESULT result = D3DXCompileShader(source, static_cast<UINT>(std::strlen(source)), nullptr, nullptr,
+                                                 "main", profile, 0, &code, &errors, nullptr);
+        if (errors)
+        {
+            ADD_FAILURE() << static_cast<const char*>(errors->GetBufferPointer());
+            errors->Release();
+        }
+        std::vector<DWORD> tokens;
+        if (SUCCEEDED(result) && code)
+        {
+            tokens.resize(code->GetBufferSize() / sizeof(DWORD));
+            std::memcpy(tokens.data(), code->GetBufferPointer(), tokens.size() * sizeof(DWORD));
+            code->Release();
+        }
+        return tokens;
+    };
+    IDirect3DVertexShader9* hlslVertex = VertexProgram(
+        compile("float4 main(float4 p : POSITION, float2 uv : TEXCOORD0, out float2 o : TEXCOORD0) : POSITION\n"
+                "{ o = uv; return p; }\n",
+                "vs_2_0"));
+    IDirect3DPixelShader9* hlslPixel =
+        PixelProgram(compile("float4 main(float2 uv : TEXCOORD0) : COLOR { return float4(uv, 0, 1); }\n", "ps_2_0"));
+    IDirect3DVertexShader9* byteVertex = VertexProgram(kPassVertex);
+    IDirect3DPixelShader9* bytePixel = PixelProgram("ps_2_0\ndcl t0.xy\nmov r0, t0\nmov oC0, r0\n");
+    struct Case
+    {
+        const char* name;
+        IDirect3DVertexShader9* vs;
+        IDirect3DPixelShader9* ps;
+    } cases[] = {{"HLSL vertex, byte-code pixel", hlslVertex, bytePixel},
+                 {"byte-code vertex, HLSL pixel", byteVertex, hlslPixel}};
+    for (const Case& c : cases)
+    {
+        DrawWhole(c.vs, c.ps);
+        // u and v at the centre of pixel (48, 16) of 64, blue 0 and alpha 1 from the widening.
+        EXPECT_TRUE(Near(Pixel(48, 16), Colour(48.5f / 64, 16.5f / 64, 0, 1), 3)) << c.name;
+    }
+}
+
 TEST_F(ByteCodeDrawTest, RegistersChangedBetweenDrawsReachTheProgram)
 {
     IDirect3DVertexShader9* vs = VertexProgram(kPassVertex);
