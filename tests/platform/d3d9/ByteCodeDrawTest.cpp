@@ -241,6 +241,11 @@ TEST_F(ByteCodeDrawTest, PixelInstructionsComputeTheirValues)
          Colour(0.5f, 0.5f, 0, 1)},
         {"ps_1_1 bx2 and the vertex colour", nullptr, "ps_1_1\ndef c0, 0.75, 0.25, 0.5, 0.75\nadd r0, c0_bx2, v0\n",
          nullptr, Colour(0.2f + 0.5f, 0, 0.6f, 1)},
+        // ps_1_1: def c0 whose values' bits look like the end token and a comment; mov r0, c0
+        {"ps_1_1 def values are not read as tokens", nullptr,
+         std::vector<DWORD>{0xFFFF0101, 0x00000051, 0xA00F0000, 0x0000FFFF, 0x3F00FFFE, 0x00000000, 0x3F800000,
+                            0x00000001, 0x800F0000, 0xA0E40000, 0x0000FFFF},
+         nullptr, Colour(0, 0.50392f, 0, 1)},
         {"ps_1_1 shift of the result", nullptr, "ps_1_1\ndef c0, 0.125, 0.25, 0.5, 0.25\nmov_x2 r0, c0\n", nullptr,
          Colour(0.25f, 0.5f, 1, 0.5f)},
         {"ps_1_4 texld and texcrd", nullptr, "ps_1_4\ntexld r0, t0\ntexcrd r1.xyz, t0\nmov r0.w, r1.x\n", nullptr,
@@ -540,6 +545,11 @@ TEST(ByteCodeTranslation, RefusesDamagedAndUntranslatedStreams)
         EXPECT_FALSE(d3d9::TranslateByteCode(c.tokens, c.count, program, reason)) << c.name;
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
     }
+    // A 1.x def's values are walked over whatever their bits look like.
+    const DWORD defLikeComment[] = {0xFFFF0101, 0x00000051, 0xA00F0000, 0x3F00FFFE, 0,         0,
+                                    0x3F800000, 0x00000001, 0x800F0000, 0xA0E40000, 0x0000FFFF};
+    EXPECT_EQ(gpucodec::ShaderTokenCount(defLikeComment, std::size(defLikeComment)), std::size(defLikeComment));
+
     gpucodec::ShaderProgram program;
     std::string reason;
     ASSERT_TRUE(d3d9::TranslateByteCode(good.data(), good.size(), program, reason)) << reason;
