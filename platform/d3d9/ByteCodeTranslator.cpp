@@ -2,8 +2,11 @@
 
 #include "platform/d3d9/ByteCodeGlslWriter.h"
 #include "platform/d3d9/ShaderByteCode.h"
+#include "platform/gpucodec/FourCC.h"
 
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace d3d9
 {
@@ -47,6 +50,13 @@ bool BuildShaderProgram(const DWORD* tokens, std::size_t count, gpucodec::Shader
     if (gpucodec::ParseProgram(tokens, count, program))
     {
         return true;
+    }
+    // A compiled program whose own GLSL cannot be read is damaged, not byte code to translate.
+    std::vector<std::uint8_t> block;
+    if (gpucodec::FindCommentBlock(tokens, count, gpucodec::FourCC('G', 'L', 'S', 'L'), block))
+    {
+        reason = "the program's GLSL block is damaged";
+        return false;
     }
     return TranslateByteCode(tokens, count, program, reason);
 }

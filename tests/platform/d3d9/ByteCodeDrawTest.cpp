@@ -4,6 +4,7 @@
 
 #include "platform/d3d9/ByteCodeTranslator.h"
 #include "platform/d3dx9/D3DX9Shader.h"
+#include "platform/gpucodec/FourCC.h"
 
 #include <cstring>
 #include <functional>
@@ -545,6 +546,27 @@ TEST(ByteCodeTranslation, RefusesDamagedAndUntranslatedStreams)
         EXPECT_FALSE(d3d9::TranslateByteCode(c.tokens, c.count, program, reason)) << c.name;
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
     }
+    // A compiled program with a damaged constant table is refused, not translated as empty byte code.
+    gpucodec::ShaderProgram compiled;
+    compiled.version = 0xFFFF0300;
+    compiled.target = "ps_3_0";
+    compiled.glsl = "#version 330\nout vec4 dx_out_COLOR0;\nvoid main() { dx_out_COLOR0 = vec4(1.0); }\n";
+    std::vector<DWORD> damaged = gpucodec::SerializeProgram(compiled);
+    {
+        gpucodec::ShaderProgram built;
+        std::string why;
+        EXPECT_TRUE(d3d9::BuildShaderProgram(damaged.data(), damaged.size(), built, why)) << why;
+        EXPECT_EQ(built.glsl, compiled.glsl);
+    }
+    ASSERT_EQ(damaged[2], gpucodec::FourCC('C', 'T', 'A', 'B'));
+    damaged[3] = 27; // the table's header size
+    {
+        gpucodec::ShaderProgram built;
+        std::string why;
+        EXPECT_FALSE(d3d9::BuildShaderProgram(damaged.data(), damaged.size(), built, why));
+        EXPECT_NE(why.find("damaged"), std::string::npos) << why;
+    }
+
     // A 1.x def's values are walked over whatever their bits look like.
     const DWORD defLikeComment[] = {0xFFFF0101, 0x00000051, 0xA00F0000, 0x3F00FFFE, 0,         0,
                                     0x3F800000, 0x00000001, 0x800F0000, 0xA0E40000, 0x0000FFFF};
