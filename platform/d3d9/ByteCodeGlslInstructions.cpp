@@ -70,6 +70,35 @@ void GlslWriter::EmitSample(const Instruction& instruction, std::uint32_t sample
     Line("}");
 }
 
+// texbem/texbeml: stage m's coordinates moved by the bump-map register t(n) through stage m's
+// bump matrix; texbeml then scales the colour by t(n).b through the stage's luminance scale and offset.
+void GlslWriter::EmitBumpSample(const Instruction& instruction)
+{
+    const std::uint32_t stage = instruction.destination.reg.number;
+    if (instruction.sources[0].reg.type != kAddress || instruction.sources[0].reg.number >= stage)
+    {
+        Fail("texbem reads a texture register of an earlier stage");
+    }
+    CheckRange(stage, kMaxTexCoords, "t");
+    const std::string bump = Value(instruction.sources[0]);
+    const std::string name = SamplerName(stage, 2);
+    const std::string index = std::to_string(stage);
+    m_usesBump = true;
+    std::string sample = "texture(" + name + ", dx_c.xy)";
+    if (instruction.opcode == kTexBemL)
+    {
+        sample = "dx_luminance(" + sample + ", " + bump + ".z, dx_BumpLuminance[" + index + "])";
+    }
+    Line("{");
+    Line("    vec4 dx_c = " + TexCoordVarying(stage) + ";");
+    Line("    dx_c.xy += dx_BumpEnv[" + index + "].xy * " + bump + ".x + dx_BumpEnv[" + index + "].zw * " + bump +
+         ".y;");
+    m_blocks.push_back(Block::kScope);
+    Store(instruction, sample);
+    m_blocks.pop_back();
+    Line("}");
+}
+
 std::string GlslWriter::Rows(const Instruction& instruction, int rows, bool three)
 {
     const Source& vector = instruction.sources[0];
@@ -313,6 +342,10 @@ void GlslWriter::Emit(const Instruction& in)
             Fail("texldl/texldd read from a register that is not a sampler");
         }
         EmitSample(in, s[1].reg.number, v(0));
+        return;
+    case kTexBem:
+    case kTexBemL:
+        EmitBumpSample(in);
         return;
     case kTexKill:
     {

@@ -105,6 +105,13 @@ void GlslWriter::Finish(gpucodec::ShaderProgram& program, const std::string& bod
         {
             m_colourOutputs.insert(0);
         }
+        if (m_usesBump)
+        {
+            // Per stage: (MAT00, MAT01, MAT10, MAT11) and (LSCALE, LOFFSET) of the texture stage states.
+            out << "uniform vec4 dx_BumpEnv[8];\nuniform vec2 dx_BumpLuminance[8];\n"
+                   "vec4 dx_luminance(vec4 c, float b, vec2 l) { return vec4(c.rgb * clamp(b * l.x + l.y, 0.0, "
+                   "1.0), c.a); }\n";
+        }
         for (const std::uint32_t n : m_colourOutputs)
         {
             out << "out vec4 dx_out_COLOR" << n << ";\n";

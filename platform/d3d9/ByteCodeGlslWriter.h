@@ -115,6 +115,8 @@ private:
 
     void EmitSample(const Instruction& instruction, std::uint32_t sampler, const std::string& coordinates);
 
+    void EmitBumpSample(const Instruction& instruction);
+
     std::string Rows(const Instruction& instruction, int rows, bool three);
 
     void Open(const std::string& header, Block kind);
@@ -157,6 +159,7 @@ private:
     bool m_usesAddress = false;
     bool m_usesPredicate = false;
     bool m_writesDepth = false;
+    bool m_usesBump = false;
 };
 } // namespace sm
 } // namespace d3d9

@@ -415,6 +415,23 @@ void Device::UploadShaderConstants(ShaderPairProgram& program)
         glUniform1iv(program.pixelBools, static_cast<GLsizei>(std::min<UINT>(program.pixelBoolCount, kBoolConstants)),
                      m_state.pixelBools);
     }
+    if (program.bumpEnv >= 0 || program.bumpLuminance >= 0)
+    {
+        float matrix[kMaxStages][4];
+        float luminance[kMaxStages][2];
+        for (UINT i = 0; i < kMaxStages; ++i)
+        {
+            const DWORD* ts = m_state.stageStates[i];
+            matrix[i][0] = std::bit_cast<float>(ts[D3DTSS_BUMPENVMAT00]);
+            matrix[i][1] = std::bit_cast<float>(ts[D3DTSS_BUMPENVMAT01]);
+            matrix[i][2] = std::bit_cast<float>(ts[D3DTSS_BUMPENVMAT10]);
+            matrix[i][3] = std::bit_cast<float>(ts[D3DTSS_BUMPENVMAT11]);
+            luminance[i][0] = std::bit_cast<float>(ts[D3DTSS_BUMPENVLSCALE]);
+            luminance[i][1] = std::bit_cast<float>(ts[D3DTSS_BUMPENVLOFFSET]);
+        }
+        glUniform4fv(program.bumpEnv, kMaxStages, &matrix[0][0]);
+        glUniform2fv(program.bumpLuminance, kMaxStages, &luminance[0][0]);
+    }
     if (program.halfPixel >= 0)
     {
         const float width = m_state.viewport.Width > 0 ? static_cast<float>(m_state.viewport.Width) : 1.0f;

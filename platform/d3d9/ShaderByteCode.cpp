@@ -89,6 +89,9 @@ Layout LayoutOf(std::uint32_t opcode, const DecodedShader& shader)
         return {1, 0};
     case kTexCoord:
         return {1, sm14 ? 1 : 0};
+    case kTexBem:
+    case kTexBemL:
+        return sm1Pixel && !sm14 ? Layout{1, 1} : Layout{};
     case kTex:
         return {1, sm1Pixel ? (sm14 ? 1 : 0) : 2};
     default:
@@ -106,9 +109,9 @@ const char* NameOf(std::uint32_t opcode)
         return "callnz";
     case kLabelOp:
         return "label";
-    case 67:
+    case kTexBem:
         return "texbem";
-    case 68:
+    case kTexBemL:
         return "texbeml";
     case 69:
         return "texreg2ar";

@@ -90,6 +90,8 @@ enum Opcode : std::uint32_t
     kTexCoord = 64,
     kTexKill = 65,
     kTex = 66,
+    kTexBem = 67,
+    kTexBemL = 68,
     kExpp = 78,
     kLogp = 79,
     kCnd = 80,

@@ -154,6 +154,8 @@ ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const gpucodec::S
             FindArray(name, "dx_ps_i", result->pixelInts, result->pixelIntCount);
             FindArray(name, "dx_ps_b", result->pixelBools, result->pixelBoolCount);
             result->halfPixel = glGetUniformLocation(name, "dx_HalfPixel");
+            result->bumpEnv = glGetUniformLocation(name, "dx_BumpEnv");
+            result->bumpLuminance = glGetUniformLocation(name, "dx_BumpLuminance");
             result->alphaFunc = glGetUniformLocation(name, "dx_AlphaFunc");
             result->alphaRef = glGetUniformLocation(name, "dx_AlphaRef");
             glUseProgram(name);

@@ -30,6 +30,8 @@ struct ShaderPairProgram
     UINT pixelIntCount = 0;
     int pixelBools = -1; // dx_ps_b
     UINT pixelBoolCount = 0;
+    int bumpEnv = -1;       // dx_BumpEnv of ps_1_x texbem: each stage's bump matrix
+    int bumpLuminance = -1; // dx_BumpLuminance: each stage's luminance scale and offset
     int halfPixel = -1;
     int alphaFunc = -1; // alpha test added around the pixel shader
     int alphaRef = -1;

@@ -139,7 +139,7 @@ protected:
         cut.resize(cut.size() - 4);
         m_kA.Write("Cut.vso", cut);
         // Assembles, but its texture-addressing instruction has no translation.
-        m_kA.Write("Bump.psh", "ps_1_1\ntex t0\ntexbem t1, t0\nmov r0, t1\n");
+        m_kA.Write("Bump.psh", "ps_1_1\ntex t0\ntexm3x2pad t1, t0\ntexm3x2tex t2, t0\nmov r0, t2\n");
         NiD3DShaderProgramFactory* factory = NiD3DShaderProgramFactory::Instance();
         factory->PushProgramDirectory(Narrow(m_kA.ProgramPath()).c_str());
         factory->PushProgramDirectory(Narrow(m_kB.ProgramPath()).c_str());

@@ -413,6 +413,48 @@ TEST_F(ByteCodeDrawTest, VertexTextureFetchInVs30)
     EXPECT_TRUE(Near(Pixel(32, 32), {255, 255, 0, 255}));
 }
 
+// texbem moves stage 1's coordinates by stage 0's colour through stage 1's bump matrix; texbeml
+// also scales the colour by stage 0's blue through the luminance scale and offset.
+TEST_F(ByteCodeDrawTest, BumpEnvironmentSamplesOfPs11)
+{
+    IDirect3DVertexShader9* vs =
+        VertexProgram("vs_1_1\ndcl_position v0\ndcl_texcoord v2\nmov oPos, v0\nmov oT0, v2\nmov oT1, v2\n");
+    IDirect3DPixelShader9* bem = PixelProgram("ps_1_1\ntex t0\ntexbem t1, t0\nmov r0, t1\n");
+    IDirect3DPixelShader9* beml = PixelProgram("ps_1_1\ntex t0\ntexbeml t1, t0\nmov r0, t1\n");
+    IDirect3DTexture9* bump = Texture(0xFF8000FF); // r 0.5, b 1
+    IDirect3DTexture9* quarters = nullptr;
+    ASSERT_EQ(m_device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &quarters, nullptr), D3D_OK);
+    m_owned.push_back([quarters] { quarters->Release(); });
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(quarters->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    const std::uint32_t colours[2][2] = {{0xFFFF0000, 0xFF00FF00}, {0xFF0000FF, 0xFFFFFFFF}};
+    for (int y = 0; y < 2; ++y)
+    {
+        std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch, colours[y], 8);
+    }
+    quarters->UnlockRect(0);
+    m_device->SetTexture(0, bump);
+    m_device->SetTexture(1, quarters);
+    m_device->SetSamplerState(1, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    m_device->SetSamplerState(1, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    const auto stageFloat = [this](D3DTEXTURESTAGESTATETYPE type, float value)
+    {
+        DWORD bits = 0;
+        std::memcpy(&bits, &value, sizeof(bits));
+        m_device->SetTextureStageState(1, type, bits);
+    };
+
+    DrawWhole(vs, bem);
+    EXPECT_TRUE(Near(Pixel(16, 16), {255, 0, 0, 255})) << "identity offsets: the top left quarter";
+    stageFloat(D3DTSS_BUMPENVMAT00, 1.0f); // u moves by r = 0.5
+    DrawWhole(vs, bem);
+    EXPECT_TRUE(Near(Pixel(16, 16), {0, 255, 0, 255})) << "moved to the top right quarter";
+    stageFloat(D3DTSS_BUMPENVLSCALE, 0.5f);
+    stageFloat(D3DTSS_BUMPENVLOFFSET, 0.0f);
+    DrawWhole(vs, beml);
+    EXPECT_TRUE(Near(Pixel(16, 16), {0, 128, 0, 255})) << "scaled by b * 0.5";
+}
+
 // A compiled HLSL stage keeps its varyings' own types (float2 here) while byte code passes vec4s.
 TEST_F(ByteCodeDrawTest, ByteCodeAndHLSLStagesPairUp)
 {
@@ -481,7 +523,8 @@ TEST_F(ByteCodeDrawTest, RegistersChangedBetweenDrawsReachTheProgram)
 TEST_F(ByteCodeDrawTest, UntranslatedOrDamagedProgramsAreRefusedAtCreation)
 {
     std::string errors;
-    const std::vector<DWORD> bump = Assemble("ps_1_1\ntex t0\ntexbem t1, t0\nmov r0, t1\n", errors);
+    const std::vector<DWORD> bump =
+        Assemble("ps_1_1\ntex t0\ntexm3x2pad t1, t0\ntexm3x2tex t2, t0\nmov r0, t2\n", errors);
     ASSERT_FALSE(bump.empty()) << errors;
     IDirect3DPixelShader9* ps = nullptr;
     EXPECT_EQ(m_device->CreatePixelShader(bump.data(), &ps), D3DERR_INVALIDCALL);
@@ -518,7 +561,8 @@ TEST(ByteCodeTranslation, RefusesDamagedAndUntranslatedStreams)
     // mov r0, c300 in vs_2_0: out of the constant bank.
     const DWORD farConstant[] = {0xFFFE0200, 0x02000001, 0x800F0000, 0xA0E4012C, 0x0000FFFF};
     const DWORD lonelyEndIf[] = {0xFFFF0300, 0x0000002B, 0x0000FFFF};
-    const std::vector<DWORD> bump = Assemble("ps_1_1\ntex t0\ntexbem t1, t0\nmov r0, t1\n", errors);
+    const std::vector<DWORD> bump =
+        Assemble("ps_1_1\ntex t0\ntexm3x2pad t1, t0\ntexm3x2tex t2, t0\nmov r0, t2\n", errors);
     const std::vector<DWORD> call =
         Assemble("vs_2_0\ndcl_position v0\ncall l0\nmov oPos, v0\nret\nlabel l0\nret\n", errors);
     struct Case
@@ -535,7 +579,7 @@ TEST(ByteCodeTranslation, RefusesDamagedAndUntranslatedStreams)
         {"comment past the end", longComment, std::size(longComment), "comment"},
         {"constant out of the bank", farConstant, std::size(farConstant), "c300"},
         {"endif without if", lonelyEndIf, std::size(lonelyEndIf), "endif"},
-        {"texture addressing of ps_1_1", bump.data(), bump.size(), "texbem"},
+        {"texture addressing of ps_1_1", bump.data(), bump.size(), "texm3x2pad"},
         {"subroutines", call.data(), call.size(), "call"},
     };
     for (const Case& c : cases)
