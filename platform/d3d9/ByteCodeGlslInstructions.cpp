@@ -347,6 +347,18 @@ void GlslWriter::Emit(const Instruction& in)
     case kTexBemL:
         EmitBumpSample(in);
         return;
+    case kCall:
+    case kCallNz:
+    {
+        if (s[0].reg.type != kLabel)
+        {
+            Fail("call of a register that is not a label");
+        }
+        m_labelsCalled.insert(s[0].reg.number);
+        const std::string call = "dx_label" + std::to_string(s[0].reg.number) + "();";
+        Line(in.opcode == kCall ? call : "if (" + Condition(s[1]) + ") " + call);
+        return;
+    }
     case kTexKill:
     {
         const Register& reg = in.destination.reg;

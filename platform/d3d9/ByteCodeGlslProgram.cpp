@@ -38,7 +38,7 @@ vec4 dx_divide(vec4 v, float d) { return d == 0.0 ? v : vec4(v.xy / d, v.z, v.w)
 )";
 } // namespace
 
-void GlslWriter::Finish(gpucodec::ShaderProgram& program, const std::string& body)
+void GlslWriter::Finish(gpucodec::ShaderProgram& program, const std::string& body, const std::string& functions)
 {
     std::ostringstream out;
     out << "#version 330\n\n";
@@ -127,43 +127,56 @@ void GlslWriter::Finish(gpucodec::ShaderProgram& program, const std::string& bod
         }
         out << "    return " << m_prefix << "c[clamp(i, 0, " << m_floatBank - 1 << ")];\n}\n";
     }
-    out << "\nvoid main()\n{\n";
+    // Registers are globals, shared by the main program and its subroutines.
+    std::ostringstream init;
+    out << "\n";
     for (const std::uint32_t t : m_temps)
     {
-        out << "    vec4 r" << t << " = vec4(0.0);\n";
+        out << "vec4 r" << t << ";\n";
+        init << "    r" << t << " = vec4(0.0);\n";
     }
     if (m_usesAddress)
     {
-        out << "    ivec4 a0 = ivec4(0);\n";
+        out << "ivec4 a0;\n";
+        init << "    a0 = ivec4(0);\n";
     }
     if (m_usesPredicate)
     {
-        out << "    bvec4 p0 = bvec4(false);\n";
+        out << "bvec4 p0;\n";
+        init << "    p0 = bvec4(false);\n";
     }
     if (!m_shader.pixel)
     {
-        out << "    vec4 dx_opos = vec4(0.0, 0.0, 0.0, 1.0);\n    vec4 dx_ofog = vec4(0.0);\n"
-               "    vec4 dx_opts = vec4(0.0);\n";
+        out << "vec4 dx_opos;\nvec4 dx_ofog;\nvec4 dx_opts;\n";
+        init << "    dx_opos = vec4(0.0, 0.0, 0.0, 1.0);\n    dx_ofog = vec4(0.0);\n    dx_opts = vec4(0.0);\n";
         for (const std::string& name : m_varyingsOut)
         {
-            out << "    " << name << " = vec4(0.0);\n";
+            init << "    " << name << " = vec4(0.0);\n";
         }
     }
     else
     {
         for (const std::uint32_t t : m_textureRegisters)
         {
-            out << "    vec4 t" << t << " = dx_v_TEXCOORD" << t << ";\n";
+            out << "vec4 t" << t << ";\n";
+            init << "    t" << t << " = dx_v_TEXCOORD" << t << ";\n";
         }
         if (m_writesDepth)
         {
-            out << "    vec4 dx_odepth = vec4(gl_FragCoord.z);\n";
+            out << "vec4 dx_odepth;\n";
+            init << "    dx_odepth = vec4(gl_FragCoord.z);\n";
         }
         for (const std::uint32_t n : m_colourOutputs)
         {
-            out << "    dx_out_COLOR" << n << " = vec4(0.0);\n";
+            init << "    dx_out_COLOR" << n << " = vec4(0.0);\n";
         }
     }
+    for (const std::uint32_t label : m_labelsDefined)
+    {
+        out << "void dx_label" << label << "();\n";
+    }
+    out << "\n" << functions;
+    out << "void main()\n{\n" << init.str();
     out << body;
     if (!m_shader.pixel)
     {

@@ -108,25 +108,78 @@ GlslWriter::GlslWriter(const DecodedShader& shader)
 void GlslWriter::Write(gpucodec::ShaderProgram& program)
 {
     CollectDeclarations();
-    std::ostringstream body;
-    m_body = &body;
+    // The main program runs up to its ret; each label after it opens a subroutine, closed by its ret.
+    std::ostringstream mainBody;
+    std::ostringstream functions;
+    m_body = &mainBody;
+    bool mainEnded = false;
+    bool inFunction = false;
+    const auto endBlock = [this](const char* what)
+    {
+        if (!m_blocks.empty())
+        {
+            Fail(std::string("an if, rep or loop is not closed before ") + what);
+        }
+    };
     for (const Instruction& instruction : m_shader.instructions)
     {
+        if (instruction.opcode == kLabelOp)
+        {
+            endBlock("a label");
+            if (inFunction)
+            {
+                functions << "}\n\n";
+            }
+            const Register& label = instruction.sources[0].reg;
+            if (label.type != kLabel || !m_labelsDefined.insert(label.number).second)
+            {
+                Fail("label l" + std::to_string(label.number) + " is malformed or defined twice");
+            }
+            functions << "void dx_label" << label.number << "()\n{\n";
+            m_body = &functions;
+            mainEnded = true;
+            inFunction = true;
+            continue;
+        }
         if (instruction.opcode == kRet)
         {
-            break; // the main program ends here; subroutines are refused while decoding
+            endBlock("ret");
+            if (inFunction)
+            {
+                functions << "}\n\n";
+                inFunction = false;
+            }
+            mainEnded = true;
+            continue;
+        }
+        if (mainEnded && !inFunction)
+        {
+            if (instruction.opcode == kNop || instruction.opcode == kDcl || instruction.opcode == kDef ||
+                instruction.opcode == kDefI || instruction.opcode == kDefB)
+            {
+                continue;
+            }
+            Fail("an instruction follows ret outside a subroutine");
         }
         Emit(instruction);
     }
-    if (!m_blocks.empty())
+    endBlock("the end");
+    if (inFunction)
     {
-        throw TranslationFailure{"an if, rep or loop is not closed"};
+        functions << "}\n\n";
+    }
+    for (const std::uint32_t label : m_labelsCalled)
+    {
+        if (!m_labelsDefined.count(label))
+        {
+            Fail("call of the undefined label l" + std::to_string(label));
+        }
     }
     if (m_shader.pixel && m_shader.major < 2)
     {
         Temp(0); // the colour the 1.x models leave in r0
     }
-    Finish(program, body.str());
+    Finish(program, mainBody.str(), functions.str());
 }
 
 void GlslWriter::CollectDeclarations()

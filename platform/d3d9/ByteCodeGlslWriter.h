@@ -129,7 +129,7 @@ private:
 
     // --- assembly of the program ------------------------------------------------------------------
 
-    void Finish(gpucodec::ShaderProgram& program, const std::string& body);
+    void Finish(gpucodec::ShaderProgram& program, const std::string& body, const std::string& functions);
 
     const DecodedShader& m_shader;
     std::string m_prefix;
@@ -160,6 +160,8 @@ private:
     bool m_usesPredicate = false;
     bool m_writesDepth = false;
     bool m_usesBump = false;
+    std::set<std::uint32_t> m_labelsDefined;
+    std::set<std::uint32_t> m_labelsCalled;
 };
 } // namespace sm
 } // namespace d3d9

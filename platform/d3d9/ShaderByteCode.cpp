@@ -15,7 +15,7 @@ struct Layout
 };
 
 // Operand counts of the opcodes the writer translates; the texture-addressing opcodes of pixel
-// 1.x, subroutines and bem are refused.
+// 1.x other than texbem/texbeml, and bem, are refused.
 Layout LayoutOf(std::uint32_t opcode, const DecodedShader& shader)
 {
     const bool sm1Pixel = shader.pixel && shader.major == 1;
@@ -84,7 +84,11 @@ Layout LayoutOf(std::uint32_t opcode, const DecodedShader& shader)
     case kRep:
     case kIf:
     case kBreakp:
+    case kCall:
+    case kLabelOp:
         return {0, 1};
+    case kCallNz:
+        return {0, 2};
     case kTexKill:
         return {1, 0};
     case kTexCoord:
@@ -103,12 +107,6 @@ const char* NameOf(std::uint32_t opcode)
 {
     switch (opcode)
     {
-    case kCall:
-        return "call";
-    case kCallNz:
-        return "callnz";
-    case kLabelOp:
-        return "label";
     case kTexBem:
         return "texbem";
     case kTexBemL:

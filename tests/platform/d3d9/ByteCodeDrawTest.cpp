@@ -381,6 +381,26 @@ TEST_F(ByteCodeDrawTest, VertexInstructionsComputeTheirValues)
          "vs_1_1\ndcl_position v0\ndef c0, 0.5, 0.5, 0, 2\ndef c1, 0, 0.5, 0.5, 0\ndef c2, 0, 1, 0, 0.25\n"
          "mov oPos, v0\nlit r0, c0\ndst r1, c1, c2\nmov r0.w, r1.w\nadd r0.z, r0.z, r1.z\nmov oD0, r0\n",
          nullptr, nullptr, Colour(1, 0.5f, 0.75f, 0.25f)},
+        {"subroutines called always and by a boolean register",
+         "vs_2_0\ndcl_position v0\ndef c0, 1, 0, 0, 1\ndef c1, 0, 0, 1, 0\nmov oPos, v0\nmov r0, c0\ncall l1\n"
+         "callnz l2, b0\nmov oD0, r0\nret\nlabel l1\nmov r0.y, c0.x\nret\nlabel l2\nadd r0, r0, c1\nret\n",
+         nullptr,
+         [](IDirect3DDevice9* d)
+         {
+             const BOOL on = TRUE;
+             d->SetVertexShaderConstantB(0, &on, 1);
+         },
+         Colour(1, 1, 1, 1)},
+        {"a subroutine skipped by its boolean register",
+         "vs_2_0\ndcl_position v0\ndef c0, 1, 0, 0, 1\ndef c1, 0, 0, 1, 0\nmov oPos, v0\nmov r0, c0\ncall l1\n"
+         "callnz l2, b0\nmov oD0, r0\nret\nlabel l1\nmov r0.y, c0.x\nret\nlabel l2\nadd r0, r0, c1\nret\n",
+         nullptr,
+         [](IDirect3DDevice9* d)
+         {
+             const BOOL off = FALSE;
+             d->SetVertexShaderConstantB(0, &off, 1);
+         },
+         Colour(1, 1, 0, 1)},
         {"sincos",
          "vs_3_0\ndcl_position v0\ndcl_position o0\ndcl_color o1\ndef c0, 0, 0, 0, 1\nmov o0, v0\n"
          "mov r0, c0\nsincos r0.xy, c0.x\nmov o1, r0\n",
@@ -563,8 +583,8 @@ TEST(ByteCodeTranslation, RefusesDamagedAndUntranslatedStreams)
     const DWORD lonelyEndIf[] = {0xFFFF0300, 0x0000002B, 0x0000FFFF};
     const std::vector<DWORD> bump =
         Assemble("ps_1_1\ntex t0\ntexm3x2pad t1, t0\ntexm3x2tex t2, t0\nmov r0, t2\n", errors);
-    const std::vector<DWORD> call =
-        Assemble("vs_2_0\ndcl_position v0\ncall l0\nmov oPos, v0\nret\nlabel l0\nret\n", errors);
+    // vs_2_0: call l3 with no label l3.
+    const DWORD undefinedLabel[] = {0xFFFE0200, 0x01000019, 0xA0001003, 0x0000FFFF};
     struct Case
     {
         const char* name;
@@ -580,7 +600,7 @@ TEST(ByteCodeTranslation, RefusesDamagedAndUntranslatedStreams)
         {"constant out of the bank", farConstant, std::size(farConstant), "c300"},
         {"endif without if", lonelyEndIf, std::size(lonelyEndIf), "endif"},
         {"texture addressing of ps_1_1", bump.data(), bump.size(), "texm3x2pad"},
-        {"subroutines", call.data(), call.size(), "call"},
+        {"call of an undefined label", undefinedLabel, std::size(undefinedLabel), "undefined label"},
     };
     for (const Case& c : cases)
     {
