@@ -361,24 +361,19 @@ ShaderPairProgram* Device::CurrentShaderProgram()
     {
         return nullptr;
     }
-    // Byte code without our GLSL cannot run here; say so once per shader and draw fixed-function.
-    const auto usable = [](TranslatedShader& shader, const char* stage)
+    // The programs share varyings only with each other, so a shader paired with a fixed-function
+    // half draws wholly through the fixed-function pipeline; said once per shader.
+    if (!m_vertexShader || !m_pixelShader)
     {
-        if (!shader.usable && !shader.fallbackReported)
+        TranslatedShader& alone = m_vertexShader ? m_vertexShader->Translated() : m_pixelShader->Translated();
+        if (!alone.fallbackReported)
         {
-            shader.fallbackReported = true;
-            OutputDebugStringA((std::string("Direct3D: a ") + stage +
-                                " shader without translated GLSL is drawn through the fixed-function pipeline\n")
+            alone.fallbackReported = true;
+            OutputDebugStringA((std::string("Direct3D: a ") + (m_vertexShader ? "vertex" : "pixel") +
+                                " shader without a programmable partner is drawn through the fixed-function "
+                                "pipeline\n")
                                    .c_str());
         }
-        return shader.usable;
-    };
-    const bool vertexUsable = m_vertexShader && usable(m_vertexShader->Translated(), "vertex");
-    const bool pixelUsable = m_pixelShader && usable(m_pixelShader->Translated(), "pixel");
-    // The translated stages share varyings only with each other, so a shader paired with a
-    // fixed-function half draws wholly through the fixed-function pipeline.
-    if (!vertexUsable || !pixelUsable)
-    {
         return nullptr;
     }
     return m_shaderPrograms->Get(m_vertexShader, m_vertexShader->Translated().program, m_pixelShader,
@@ -398,6 +393,44 @@ void Device::UploadShaderConstants(ShaderPairProgram& program)
         glUniform4fv(program.pixelConstants,
                      static_cast<GLsizei>(std::min<UINT>(program.pixelConstantCount, kPixelFloatConstants)),
                      m_state.pixelFloats);
+    }
+    // Integer and boolean registers, read only by byte-code programs.
+    if (program.vertexInts >= 0 && program.vertexIntCount > 0)
+    {
+        glUniform4iv(program.vertexInts, static_cast<GLsizei>(std::min<UINT>(program.vertexIntCount, kIntConstants)),
+                     m_state.vertexInts);
+    }
+    if (program.vertexBools >= 0 && program.vertexBoolCount > 0)
+    {
+        glUniform1iv(program.vertexBools, static_cast<GLsizei>(std::min<UINT>(program.vertexBoolCount, kBoolConstants)),
+                     m_state.vertexBools);
+    }
+    if (program.pixelInts >= 0 && program.pixelIntCount > 0)
+    {
+        glUniform4iv(program.pixelInts, static_cast<GLsizei>(std::min<UINT>(program.pixelIntCount, kIntConstants)),
+                     m_state.pixelInts);
+    }
+    if (program.pixelBools >= 0 && program.pixelBoolCount > 0)
+    {
+        glUniform1iv(program.pixelBools, static_cast<GLsizei>(std::min<UINT>(program.pixelBoolCount, kBoolConstants)),
+                     m_state.pixelBools);
+    }
+    if (program.bumpEnv >= 0 || program.bumpLuminance >= 0)
+    {
+        float matrix[kMaxStages][4];
+        float luminance[kMaxStages][2];
+        for (UINT i = 0; i < kMaxStages; ++i)
+        {
+            const DWORD* ts = m_state.stageStates[i];
+            matrix[i][0] = std::bit_cast<float>(ts[D3DTSS_BUMPENVMAT00]);
+            matrix[i][1] = std::bit_cast<float>(ts[D3DTSS_BUMPENVMAT01]);
+            matrix[i][2] = std::bit_cast<float>(ts[D3DTSS_BUMPENVMAT10]);
+            matrix[i][3] = std::bit_cast<float>(ts[D3DTSS_BUMPENVMAT11]);
+            luminance[i][0] = std::bit_cast<float>(ts[D3DTSS_BUMPENVLSCALE]);
+            luminance[i][1] = std::bit_cast<float>(ts[D3DTSS_BUMPENVLOFFSET]);
+        }
+        glUniform4fv(program.bumpEnv, kMaxStages, &matrix[0][0]);
+        glUniform2fv(program.bumpLuminance, kMaxStages, &luminance[0][0]);
     }
     if (program.halfPixel >= 0)
     {

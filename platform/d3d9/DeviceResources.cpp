@@ -1,11 +1,16 @@
 // Creation of the objects a device owns.
 #include "platform/d3d9/Buffers.h"
+#include "platform/d3d9/ByteCodeTranslator.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/ShaderObjects.h"
 #include "platform/d3d9/Surface.h"
 #include "platform/d3d9/Texture.h"
 #include "platform/d3d9/VertexDeclaration.h"
 #include "platform/d3d9/VolumeTexture.h"
+#include "platform/win32/DebugOutput.h"
+
+#include <string>
+#include <utility>
 
 namespace d3d9
 {
@@ -265,7 +270,14 @@ HRESULT Device::CreateVertexShader(const DWORD* function, IDirect3DVertexShader9
     {
         return D3DERR_INVALIDCALL;
     }
-    *shader = new VertexShader(this, function, tokens);
+    gpucodec::ShaderProgram program;
+    std::string reason;
+    if (!BuildShaderProgram(function, tokens, program, reason))
+    {
+        OutputDebugStringA(("Direct3D: vertex shader refused: " + reason + "\n").c_str());
+        return D3DERR_INVALIDCALL;
+    }
+    *shader = new VertexShader(this, function, tokens, std::move(program));
     return D3D_OK;
 }
 
@@ -281,7 +293,14 @@ HRESULT Device::CreatePixelShader(const DWORD* function, IDirect3DPixelShader9**
     {
         return D3DERR_INVALIDCALL;
     }
-    *shader = new PixelShader(this, function, tokens);
+    gpucodec::ShaderProgram program;
+    std::string reason;
+    if (!BuildShaderProgram(function, tokens, program, reason))
+    {
+        OutputDebugStringA(("Direct3D: pixel shader refused: " + reason + "\n").c_str());
+        return D3DERR_INVALIDCALL;
+    }
+    *shader = new PixelShader(this, function, tokens, std::move(program));
     return D3D_OK;
 }
 

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
+#include <utility>
 
 namespace d3d9
 {
@@ -29,10 +30,10 @@ UINT ShaderTokenCount(const DWORD* function)
     return static_cast<UINT>(gpucodec::ShaderTokenCount(function, kMaxTokens));
 }
 
-VertexShader::VertexShader(Device* device, const DWORD* function, UINT tokens)
+VertexShader::VertexShader(Device* device, const DWORD* function, UINT tokens, gpucodec::ShaderProgram program)
     : DeviceChild<IDirect3DVertexShader9>(device), m_tokens(function, function + tokens)
 {
-    m_translated.usable = gpucodec::ParseProgram(m_tokens.data(), m_tokens.size(), m_translated.program);
+    m_translated.program = std::move(program);
 }
 
 VertexShader::~VertexShader()
@@ -59,10 +60,10 @@ HRESULT VertexShader::GetFunction(void* data, UINT* size)
     return D3D_OK;
 }
 
-PixelShader::PixelShader(Device* device, const DWORD* function, UINT tokens)
+PixelShader::PixelShader(Device* device, const DWORD* function, UINT tokens, gpucodec::ShaderProgram program)
     : DeviceChild<IDirect3DPixelShader9>(device), m_tokens(function, function + tokens)
 {
-    m_translated.usable = gpucodec::ParseProgram(m_tokens.data(), m_tokens.size(), m_translated.program);
+    m_translated.program = std::move(program);
 }
 
 PixelShader::~PixelShader()

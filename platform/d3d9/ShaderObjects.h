@@ -1,6 +1,7 @@
 #pragma once
-// Programmable shader objects hold their DX9 token stream and, when the stream carries the
-// GLSL the effect/HLSL compiler produced, its parsed program; and queries the renderer creates.
+// Programmable shader objects hold their DX9 token stream and the GLSL program the device runs:
+// the one the effect/HLSL compiler produced, or the byte code translated; and queries the renderer
+// creates.
 #include "platform/d3d9/DeviceChild.h"
 #include "platform/gpucodec/ShaderProgram.h"
 
@@ -11,11 +12,11 @@ namespace d3d9
 // Token count of a shader program up to and including its end token; 0 when it is malformed.
 UINT ShaderTokenCount(const DWORD* function);
 
-// What the device can run of a shader: the parsed GLSL program, or nothing for byte code it cannot
-// translate (those draws go through the fixed-function path, reported once per shader).
+// What the device runs of a shader. A shader is only created once its program exists, so every
+// one is usable; `fallbackReported` notes that a draw pairing it with a fixed-function half (which
+// draws through the fixed-function pipeline) was reported.
 struct TranslatedShader
 {
-    bool usable = false;
     bool fallbackReported = false;
     gpucodec::ShaderProgram program;
 };
@@ -23,7 +24,7 @@ struct TranslatedShader
 class VertexShader final : public DeviceChild<IDirect3DVertexShader9>
 {
 public:
-    VertexShader(Device* device, const DWORD* function, UINT tokens);
+    VertexShader(Device* device, const DWORD* function, UINT tokens, gpucodec::ShaderProgram program);
     ~VertexShader() override;
     HRESULT GetFunction(void* data, UINT* size) override;
     const std::vector<DWORD>& Tokens() const { return m_tokens; }
@@ -37,7 +38,7 @@ private:
 class PixelShader final : public DeviceChild<IDirect3DPixelShader9>
 {
 public:
-    PixelShader(Device* device, const DWORD* function, UINT tokens);
+    PixelShader(Device* device, const DWORD* function, UINT tokens, gpucodec::ShaderProgram program);
     ~PixelShader() override;
     HRESULT GetFunction(void* data, UINT* size) override;
     const std::vector<DWORD>& Tokens() const { return m_tokens; }

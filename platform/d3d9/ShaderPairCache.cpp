@@ -1,6 +1,7 @@
 #include "platform/d3d9/ShaderPairCache.h"
 
 #include "platform/d3d9/DeviceState.h"
+#include "platform/d3d9/VaryingMatch.h"
 #include "platform/d3d9/VertexDeclaration.h"
 #include "platform/gpucodec/ShaderProgram.h"
 #include "platform/win32/DebugOutput.h"
@@ -115,8 +116,11 @@ ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const gpucodec::S
     {
         return found->second.get();
     }
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex.glsl, vertex.target);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, WithAlphaTest(pixel.glsl), pixel.target);
+    std::string vertexGlsl = vertex.glsl;
+    std::string pixelGlsl = pixel.glsl;
+    MatchVaryings(vertexGlsl, pixelGlsl);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexGlsl, vertex.target);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, WithAlphaTest(pixelGlsl), pixel.target);
     std::unique_ptr<ShaderPairProgram> result;
     if (vs && fs)
     {
@@ -145,7 +149,13 @@ ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const gpucodec::S
             result->program = name;
             FindArray(name, "dx_vs_c", result->vertexConstants, result->vertexConstantCount);
             FindArray(name, "dx_ps_c", result->pixelConstants, result->pixelConstantCount);
+            FindArray(name, "dx_vs_i", result->vertexInts, result->vertexIntCount);
+            FindArray(name, "dx_vs_b", result->vertexBools, result->vertexBoolCount);
+            FindArray(name, "dx_ps_i", result->pixelInts, result->pixelIntCount);
+            FindArray(name, "dx_ps_b", result->pixelBools, result->pixelBoolCount);
             result->halfPixel = glGetUniformLocation(name, "dx_HalfPixel");
+            result->bumpEnv = glGetUniformLocation(name, "dx_BumpEnv");
+            result->bumpLuminance = glGetUniformLocation(name, "dx_BumpLuminance");
             result->alphaFunc = glGetUniformLocation(name, "dx_AlphaFunc");
             result->alphaRef = glGetUniformLocation(name, "dx_AlphaRef");
             glUseProgram(name);

@@ -22,6 +22,16 @@ struct ShaderPairProgram
     UINT vertexConstantCount = 0;
     int pixelConstants = -1; // location of dx_ps_c
     UINT pixelConstantCount = 0;
+    int vertexInts = -1; // dx_vs_i, ivec4 per integer register
+    UINT vertexIntCount = 0;
+    int vertexBools = -1; // dx_vs_b
+    UINT vertexBoolCount = 0;
+    int pixelInts = -1; // dx_ps_i
+    UINT pixelIntCount = 0;
+    int pixelBools = -1; // dx_ps_b
+    UINT pixelBoolCount = 0;
+    int bumpEnv = -1;       // dx_BumpEnv of ps_1_x texbem: each stage's bump matrix
+    int bumpLuminance = -1; // dx_BumpLuminance: each stage's luminance scale and offset
     int halfPixel = -1;
     int alphaFunc = -1; // alpha test added around the pixel shader
     int alphaRef = -1;

@@ -13,6 +13,7 @@ namespace
 {
 constexpr DWORD kEndToken = 0x0000FFFFu;
 constexpr DWORD kCommentOpcode = 0xFFFEu;
+constexpr DWORD kDefOpcode = 0x51u;
 
 void AppendComment(std::vector<DWORD>& out, DWORD fourCC, const std::vector<std::uint8_t>& data)
 {
@@ -200,6 +201,13 @@ std::size_t ShaderTokenCount(const DWORD* tokens, std::size_t limit)
         }
         if (major < 2)
         {
+            // A def's four values are not parameter tokens: one could look like a comment or the
+            // end token, or lack bit 31.
+            if ((token & 0xFFFF) == kDefOpcode)
+            {
+                i += 6;
+                continue;
+            }
             // Shader model 1 instructions carry no length: walk parameter tokens (bit 31 set).
             ++i;
             while (i < limit && (tokens[i] & 0x80000000u))

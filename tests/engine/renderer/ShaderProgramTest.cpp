@@ -138,6 +138,8 @@ protected:
         std::string cut = Assembled(kVertexAsm);
         cut.resize(cut.size() - 4);
         m_kA.Write("Cut.vso", cut);
+        // Assembles, but its texture-addressing instruction has no translation.
+        m_kA.Write("Bump.psh", "ps_1_1\ntex t0\ntexm3x2pad t1, t0\ntexm3x2tex t2, t0\nmov r0, t2\n");
         NiD3DShaderProgramFactory* factory = NiD3DShaderProgramFactory::Instance();
         factory->PushProgramDirectory(Narrow(m_kA.ProgramPath()).c_str());
         factory->PushProgramDirectory(Narrow(m_kB.ProgramPath()).c_str());
@@ -249,6 +251,7 @@ TEST_F(ProgramFiles, BadFilesLeaveNoProgramBehind)
         {"Broken.hlsl", false, "Failed to compile shader main in file Broken.hlsl\nError: "},
         {"Missing.hlsl", false, "Failed to find shader program file Missing.hlsl\n"},
         {"Cut.vso", true, "Failed to create vertex shader\nError 0x"},
+        {"Bump.psh", false, "Failed to create pixel shader\nError 0x"},
         {"Missing.pso", false, "Failed to find shader program file Missing.pso\n"},
     };
     NiD3DShaderProgramFactory* factory = NiD3DShaderProgramFactory::Instance();
@@ -390,4 +393,108 @@ TEST_F(ProgramFiles, HLSLProgramsSetConstantsByVariableName)
         "Tint", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT | NiD3DShaderConstantMapEntry::ATTRIB_POINT4, 0, -1, 1,
         nullptr, 16, 4, colour, true);
     EXPECT_FALSE(pixel->SetPixelShaderConstant(unknown, nullptr, 0));
+}
+
+// One colour computed by a program of each kind, set up through the program objects: the assembled
+// one chooses it by a boolean register, the object-code one reads it from a float register.
+class ProgramPictures : public ProgramFiles
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFiles::SetUp();
+        if (!m_pkDevice)
+        {
+            return;
+        }
+        m_kA.Write("Place.vsh", "vs_2_0\ndcl_position v0\nmov oPos, v0\n");
+        m_kA.Write("Tint.psh", "ps_3_0\ndef c0, 0.25, 0.5, 0.75, 1\ndef c1, 1, 0, 0, 1\nif b3\nmov oC0, c0\nelse\n"
+                               "mov oC0, c1\nendif\n");
+        m_kA.Write("Tint.pso", Assembled("ps_2_0\nmov oC0, c2\n"));
+        m_kA.Write("Tint.hlsl", "float4 main() : COLOR { return float4(0.25, 0.5, 0.75, 1.0); }\n");
+    }
+
+    // The back buffer as B, G, R, A bytes after a quad over all of it.
+    std::vector<std::uint8_t> Draw(NiD3DVertexShader* vertex, NiD3DPixelShader* pixel)
+    {
+        std::vector<std::uint8_t> pixels;
+        m_kServices->GetRenderState()->GetShaderConstantManager()->Commit();
+        m_pkDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        m_pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_pkDevice->SetVertexShader(vertex->DeviceShader());
+        m_pkDevice->SetPixelShader(pixel->DeviceShader());
+        m_pkDevice->SetFVF(D3DFVF_XYZ);
+        const float quad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
+        EXPECT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(quad[0])), D3D_OK);
+        m_pkDevice->SetVertexShader(nullptr);
+        m_pkDevice->SetPixelShader(nullptr);
+        IDirect3DSurface9* back = nullptr;
+        IDirect3DSurface9* copy = nullptr;
+        D3DSURFACE_DESC desc{};
+        if (FAILED(m_pkDevice->GetBackBuffer(0, 0, 0, &back)) || FAILED(back->GetDesc(&desc)) ||
+            FAILED(m_pkDevice->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                           &copy, nullptr)))
+        {
+            ADD_FAILURE() << "no back buffer to read";
+        }
+        else if (SUCCEEDED(m_pkDevice->GetRenderTargetData(back, copy)))
+        {
+            D3DLOCKED_RECT locked{};
+            if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
+            {
+                for (UINT y = 0; y < desc.Height; ++y)
+                {
+                    const auto* row = static_cast<const std::uint8_t*>(locked.pBits) + y * locked.Pitch;
+                    pixels.insert(pixels.end(), row, row + desc.Width * 4);
+                }
+                copy->UnlockRect();
+            }
+        }
+        if (copy)
+        {
+            copy->Release();
+        }
+        if (back)
+        {
+            back->Release();
+        }
+        return pixels;
+    }
+};
+
+TEST_F(ProgramPictures, AssembledObjectCodeAndHLSLProgramsDrawTheSamePixels)
+{
+    NiD3DVertexShaderPtr vertex = ObtainVertexProgram("Place.vsh", "Place", nullptr, nullptr, nullptr, 0, false);
+    NiD3DPixelShaderPtr assembled = ObtainPixelProgram("Tint.psh", "TintAsm", nullptr, nullptr);
+    NiD3DPixelShaderPtr object = ObtainPixelProgram("Tint.pso", "TintObj", nullptr, nullptr);
+    NiD3DPixelShaderPtr hlsl = ObtainPixelProgram("Tint.hlsl", "TintHLSL", nullptr, nullptr);
+    ASSERT_TRUE(vertex && assembled && object && hlsl)
+        << (ShaderReports().empty() ? "" : ShaderReports().back().m_kText);
+
+    const BOOL on = TRUE;
+    NiD3DShaderConstantMapEntryPtr flag = new NiD3DShaderConstantMapEntry(
+        "Flag", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT | NiD3DShaderConstantMapEntry::ATTRIB_BOOL, 0, 3, 1,
+        nullptr, sizeof(on), sizeof(on), &on, true);
+    ASSERT_TRUE(assembled->SetPixelShaderConstant(flag, nullptr, 0));
+    const float colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    NiD3DShaderConstantMapEntryPtr tint = new NiD3DShaderConstantMapEntry(
+        "Tint", NiD3DShaderConstantMapEntry::SCME_MAP_CONSTANT | NiD3DShaderConstantMapEntry::ATTRIB_POINT4, 0, 2, 1,
+        nullptr, sizeof(colour), 4, colour, true);
+    ASSERT_TRUE(object->SetPixelShaderConstant(tint, nullptr, 0));
+
+    const std::vector<std::uint8_t> fromHLSL = Draw(vertex, hlsl);
+    ASSERT_FALSE(fromHLSL.empty());
+    EXPECT_NEAR(fromHLSL[0], 191, 1); // blue
+    EXPECT_NEAR(fromHLSL[1], 128, 1); // green
+    EXPECT_NEAR(fromHLSL[2], 64, 1);  // red
+    EXPECT_EQ(Draw(vertex, assembled), fromHLSL);
+    EXPECT_EQ(Draw(vertex, object), fromHLSL);
+
+    // The boolean register really steers the assembled program.
+    const BOOL off = FALSE;
+    ASSERT_TRUE(assembled->SetPixelShaderConstant(flag, &off, 1));
+    const std::vector<std::uint8_t> red = Draw(vertex, assembled);
+    ASSERT_FALSE(red.empty());
+    EXPECT_EQ(red[2], 255);
+    EXPECT_EQ(red[1], 0);
 }

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes as object-code programs to the object-code creator, which hands them to
-// the Direct3D 9 layer's shader creation: every input builds a program or is refused, never read
-// past. Without a GL context (no display) the layer cannot be reached and the input is skipped.
+// the Direct3D 9 layer's shader creation (and its translation of the byte code): every input builds
+// a program or is refused, never read past. A program that is built is drawn once with a fixed
+// partner, so its GLSL is compiled and linked too. Without a GL context (no display) the layer
+// cannot be reached and the input is skipped.
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/renderer/NiD3DRendererServices.h"
@@ -68,6 +70,22 @@ IDirect3DDevice9* MakeDevice()
     direct3D->Release();
     return device;
 }
+
+// vs_2_0 "dcl_position v0; mov oPos, v0" and ps_2_0 "mov oC0, c0".
+constexpr DWORD kPartnerVertex[] = {0xFFFE0200, 0x0200001F, 0x80000000, 0x900F0000,
+                                    0x02000001, 0xC00F0000, 0x90E40000, 0x0000FFFF};
+constexpr DWORD kPartnerPixel[] = {0xFFFF0200, 0x02000001, 0x800F0800, 0xA0E40000, 0x0000FFFF};
+
+void DrawWith(IDirect3DDevice9* device, IDirect3DVertexShader9* vertex, IDirect3DPixelShader9* pixel)
+{
+    const float quad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
+    device->SetVertexShader(vertex);
+    device->SetPixelShader(pixel);
+    device->SetFVF(D3DFVF_XYZ);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(quad[0]));
+    device->SetVertexShader(nullptr);
+    device->SetPixelShader(nullptr);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -87,6 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         NiD3DShaderProgramFactory::MakeInstance();
         return services;
     }();
+    static IDirect3DVertexShader9* s_pkPartnerVertex = nullptr;
+    static IDirect3DPixelShader9* s_pkPartnerPixel = nullptr;
+    if (s_pkServices && !s_pkPartnerVertex && !s_pkPartnerPixel)
+    {
+        s_pkServices->GetD3DDevice()->CreateVertexShader(kPartnerVertex, &s_pkPartnerVertex);
+        s_pkServices->GetD3DDevice()->CreatePixelShader(kPartnerPixel, &s_pkPartnerPixel);
+    }
     if (!s_pkServices || size < 1 || size > 0xFFFFFFFu)
     {
         return 0;
@@ -101,6 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             std::abort();
         }
+        if (program && s_pkPartnerVertex)
+        {
+            DrawWith(s_pkServices->GetD3DDevice(), s_pkPartnerVertex, program->DeviceShader());
+        }
     }
     else
     {
@@ -109,6 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (program && !program->DeviceShader())
         {
             std::abort();
+        }
+        if (program && s_pkPartnerPixel)
+        {
+            DrawWith(s_pkServices->GetD3DDevice(), program->DeviceShader(), s_pkPartnerPixel);
         }
     }
     return 0;

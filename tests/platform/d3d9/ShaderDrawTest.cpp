@@ -326,32 +326,16 @@ float4 main(float4 colour : COLOR0, float2 uv : TEXCOORD0) : COLOR
     EXPECT_TRUE(Near(Pixel(32, 32), {255, 0, 0, 255})) << "yellow from the vertex texture times magenta";
 }
 
-TEST_F(ShaderDrawTest, ShadersTheDeviceCannotRunDrawThroughFixedFunction)
+TEST_F(ShaderDrawTest, AShaderWithoutAPartnerDrawsThroughFixedFunction)
 {
     CreateShaders();
-    // Version and end tokens only: valid DX9 byte code without the GLSL block.
-    const DWORD foreignVertex[] = {0xFFFE0300, 0x0000FFFF};
-    const DWORD foreignPixel[] = {0xFFFF0300, 0x0000FFFF};
-    IDirect3DVertexShader9* vs = nullptr;
-    IDirect3DPixelShader9* ps = nullptr;
-    ASSERT_EQ(m_device->CreateVertexShader(foreignVertex, &vs), D3D_OK);
-    Own(vs);
-    ASSERT_EQ(m_device->CreatePixelShader(foreignPixel, &ps), D3D_OK);
-    Own(ps);
-    UINT size = 0;
-    ASSERT_EQ(vs->GetFunction(nullptr, &size), D3D_OK);
-    EXPECT_EQ(size, sizeof(foreignVertex));
-
     struct Case
     {
         const char* name;
         IDirect3DVertexShader9* vertex;
         IDirect3DPixelShader9* pixel;
     };
-    const Case cases[] = {{"foreign vertex, our pixel", vs, m_ps},
-                          {"our vertex, foreign pixel", m_vs, ps},
-                          {"both foreign", vs, ps},
-                          {"our vertex alone", m_vs, nullptr}};
+    const Case cases[] = {{"vertex alone", m_vs, nullptr}, {"pixel alone", nullptr, m_ps}};
     for (const Case& c : cases)
     {
         ClearTarget();
