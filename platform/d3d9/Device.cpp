@@ -537,7 +537,7 @@ HRESULT Device::GetDirect3D(IDirect3D9** direct3D)
 
 HRESULT Device::GetDeviceCaps(D3DCAPS9* caps)
 {
-    if (!caps)
+    if (!caps || CurrentCreationFaults().refuseDeviceCaps)
     {
         return D3DERR_INVALIDCALL;
     }

@@ -314,6 +314,10 @@ HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
     {
         return D3DERR_INVALIDCALL;
     }
+    if (behaviorFlags & CurrentCreationFaults().refusedBehavior)
+    {
+        return D3DERR_NOTAVAILABLE;
+    }
     Device* created = new Device(this, adapter, type, focusWindow, behaviorFlags);
     const HRESULT result = created->Initialize(*parameters);
     if (FAILED(result))
