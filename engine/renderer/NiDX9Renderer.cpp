@@ -6,6 +6,7 @@
 #include "engine/main/scene/NiTexturingProperty.h"
 #include "engine/main/scene/NiVertexColorProperty.h"
 #include "engine/renderer/D3DFormatTables.h"
+#include "engine/renderer/NiD3DDefaultShader.h"
 #include "engine/renderer/NiDX9AdapterDesc.h"
 #include "engine/renderer/NiDX9AdapterList.h"
 #include "engine/renderer/NiDX9DeviceDesc.h"
@@ -339,6 +340,8 @@ bool NiDX9Renderer::SetUpDevice(const CreationParameters& request)
     BindShaderSystemToRenderer(this);
     m_bShaderSystemBound = true;
 
+    m_spDefaultShader = new NiD3DDefaultShader;
+    m_spDefaultShader->Initialize(this);
     m_spVertexBuffers = new NiDX9VertexBufferManager(m_pkDevice);
     m_spIndexBuffers = new NiDX9IndexBufferManager(m_pkDevice);
     m_pkGroupManager = NiD3DGeometryGroupManager::Build(m_pkDevice, m_spVertexBuffers);
@@ -431,6 +434,12 @@ NiDX9Renderer::~NiDX9Renderer()
         m_pkDevice->SetIndices(nullptr);
     }
     DiscardAllShaders();
+    if (m_spDefaultShader)
+    {
+        // Its passes and device reference go before the device and the cache they point into.
+        m_spDefaultShader->ResetPasses();
+        m_spDefaultShader->AttachRenderer(nullptr);
+    }
     if (m_bShaderSystemBound)
     {
         UnbindShaderSystemFromRenderer();
@@ -449,6 +458,7 @@ NiDX9Renderer::~NiDX9Renderer()
         m_pkDevice->Release();
         m_pkDevice = nullptr;
     }
+    m_spDefaultShader = nullptr;
 }
 
 const char* NiDX9Renderer::DescribeDevice()
@@ -596,6 +606,11 @@ NiDX9IndexBufferManager* NiDX9Renderer::GetIndexBufferManager() const
 NiDX9LightManager* NiDX9Renderer::GetLightManager() const
 {
     return m_spLightManager;
+}
+
+NiD3DDefaultShader* NiDX9Renderer::GetDefaultShader() const
+{
+    return m_spDefaultShader;
 }
 
 IDirect3DBaseTexture9* NiDX9Renderer::PrepareTexture(NiTexture*, bool& created, bool& mipmapped)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 
+class NiD3DDefaultShader;
 class NiD3DGeometryGroupManager;
 class NiD3DPixelShader;
 class NiD3DVertexShader;
@@ -134,6 +135,7 @@ public:
     void ApplyLightState(NiDynamicEffectState* effects, NiPropertyState* properties) override;
 
     NiDX9LightManager* GetLightManager() const;
+    NiD3DDefaultShader* GetDefaultShader() const;
     NiD3DGeometryGroupManager* GetGeometryGroupManager() const { return m_pkGroupManager; }
     NiDX9IndexBufferManager* GetIndexBufferManager() const;
 
@@ -235,6 +237,7 @@ private:
     NiGeometryGroup* m_pkUnsharedGroup = nullptr;
     NiGeometryGroup* m_pkDynamicGroup = nullptr;
     NiPointer<NiDX9LightManager> m_spLightManager;
+    NiPointer<NiD3DDefaultShader> m_spDefaultShader;
     bool m_bShaderSystemBound = false;
 
     // Registered shaders, newest first.

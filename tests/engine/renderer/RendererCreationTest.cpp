@@ -1,3 +1,4 @@
+#include "engine/renderer/NiD3DDefaultShader.h"
 #include "engine/renderer/NiDX9AdapterDesc.h"
 #include "engine/renderer/NiDX9AdapterList.h"
 #include "engine/renderer/NiDX9DeviceDesc.h"
@@ -123,6 +124,9 @@ TEST_F(RendererCreationTest, AHeadlessRendererIsCreatedOnTheLayerAndDestroyedCle
     ASSERT_NE(renderer->GetIndexBufferManager(), nullptr);
     ASSERT_NE(renderer->GetLightManager(), nullptr);
     ASSERT_NE(renderer->GetGeometryGroupManager(), nullptr);
+    ASSERT_NE(renderer->GetDefaultShader(), nullptr);
+    EXPECT_TRUE(renderer->GetDefaultShader()->HasBeenInitialized());
+    EXPECT_TRUE(renderer->GetDefaultShader()->SupportsBlendTextureAlpha());
     EXPECT_EQ(renderer->GetGeometryGroupManager()->GetGroupCount(), 2u);
     EXPECT_TRUE(renderer->GetGeometryGroupManager()->UsesPartitionPacking());
     EXPECT_EQ(NiD3DPass::StaticRenderer(), static_cast<NiD3DRendererServices*>(renderer.Get()));
