@@ -9,10 +9,14 @@
 #include "engine/renderer/shaders/NiD3DPass.h"
 #include "engine/renderer/shaders/NiD3DShader.h"
 #include "platform/d3d9/D3D9Hooks.h"
+#include "platform/d3d9/Direct3D9.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 #include <string>
 
 namespace
@@ -334,7 +338,26 @@ TEST_F(RendererCreationTest, PresentationParametersFollowTheRequest)
          }),
          D3DMULTISAMPLE_NONE, 0, D3DSWAPEFFECT_DISCARD, 0, 1, D3DPRESENT_INTERVAL_ONE, 0, TRUE},
     };
-    for (const Case& c : cases)
+    // Multisampling as the layer offers it: the non-maskable quality is lowered to the last level,
+    // a type it lacks becomes none, and a multisampled frame is always discarded.
+    const DWORD nonmaskable = d3d9::MultisampleQualityLevels(D3DMULTISAMPLE_NONMASKABLE);
+    const bool four = d3d9::MultisampleQualityLevels(D3DMULTISAMPLE_4_SAMPLES) > 0;
+    const bool sixteen = d3d9::MultisampleQualityLevels(D3DMULTISAMPLE_16_SAMPLES) > 0;
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({"non-maskable quality 3", with([](Request& r) { r.frameBufferMode = 0x80000003; }),
+                   nonmaskable ? D3DMULTISAMPLE_NONMASKABLE : D3DMULTISAMPLE_NONE,
+                   nonmaskable ? std::min<DWORD>(3, nonmaskable - 1) : 0, D3DSWAPEFFECT_DISCARD, 0, 1, immediate, 0,
+                   TRUE});
+    all.push_back({"four samples discard", with([](Request& r) {
+                       r.frameBufferMode = 4;
+                       r.swapEffect = 3;
+                   }),
+                   four ? D3DMULTISAMPLE_4_SAMPLES : D3DMULTISAMPLE_NONE, 0, D3DSWAPEFFECT_DISCARD, 0, 1, immediate, 0,
+                   TRUE});
+    all.push_back({"sixteen samples", with([](Request& r) { r.frameBufferMode = 16; }),
+                   sixteen ? D3DMULTISAMPLE_16_SAMPLES : D3DMULTISAMPLE_NONE, 0, D3DSWAPEFFECT_DISCARD, 0, 1,
+                   immediate, 0, TRUE});
+    for (const Case& c : all)
     {
         D3DPRESENT_PARAMETERS p{};
         const char* error = nullptr;
@@ -355,6 +378,22 @@ TEST_F(RendererCreationTest, PresentationParametersFollowTheRequest)
     d3d9::SetAdapterModes({});
     DX9LibraryShutdown();
     DX9LibraryInit();
+}
+
+TEST_F(RendererCreationTest, AMultisampledFrameBufferDrawsToOneTarget)
+{
+    if (d3d9::MultisampleQualityLevels(D3DMULTISAMPLE_2_SAMPLES) == 0)
+    {
+        GTEST_SKIP() << "this GL offers no multisampling";
+    }
+    Request request;
+    request.frameBufferMode = 2;
+    NiDX9RendererPtr renderer = Create(request);
+    ASSERT_NE(renderer, nullptr) << NiRenderer::GetLastErrorText();
+    EXPECT_EQ(renderer->GetPresentParameters().MultiSampleType, D3DMULTISAMPLE_2_SAMPLES);
+    EXPECT_EQ(renderer->GetSimultaneousRenderTargets(), 1u);
+    EXPECT_TRUE(renderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER));
+    EXPECT_TRUE(renderer->PresentFrame());
 }
 
 TEST_F(RendererCreationTest, RegisteredShadersAreListedOnceAndDiscarded)

@@ -1,5 +1,6 @@
 #include "DeviceFixture.h"
 
+#include "platform/d3d9/GLContext.h"
 #include "platform/win32/ModuleTable.h"
 
 namespace d3d9test
@@ -102,9 +103,10 @@ TEST_F(Direct3D9Test, DeviceTypeMultisampleAndDepthMatchChecks)
         m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_NONE, &quality),
         D3D_OK);
     EXPECT_EQ(quality, 1u);
+    // Sample counts are GL's: the multisampling tests check them.
     EXPECT_EQ(
         m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_4_SAMPLES, &quality),
-        D3DERR_NOTAVAILABLE);
+        d3d9::MaxFrameSamples() >= 4 ? D3D_OK : D3DERR_NOTAVAILABLE);
     EXPECT_EQ(m_d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_D24S8), D3D_OK);
     EXPECT_EQ(m_d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5),
               D3DERR_NOTAVAILABLE);
@@ -181,6 +183,7 @@ TEST_F(DeviceCreationTest, RefusedParametersAreReportedAndCorrected)
 
     params = m_params;
     params.MultiSampleType = D3DMULTISAMPLE_4_SAMPLES;
+    params.MultiSampleQuality = 1; // explicit sample counts have one quality level
     EXPECT_EQ(m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device),
               D3DERR_INVALIDCALL);
 }
