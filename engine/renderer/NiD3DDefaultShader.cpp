@@ -8,8 +8,8 @@
 #include "engine/main/scene/NiPropertyState.h"
 #include "engine/main/scene/NiTextureEffect.h"
 #include "engine/renderer/NiD3DRenderState.h"
-#include "engine/renderer/NiDX9Renderer.h"
 #include "engine/renderer/NiD3DRendererServices.h"
+#include "engine/renderer/NiDX9Renderer.h"
 #include "engine/renderer/buffers/GeometryBufferRecord.h"
 #include "engine/renderer/shaders/RenderStateSet.h"
 #include "engine/renderer/shaders/StageStateSet.h"
@@ -169,7 +169,8 @@ void NiD3DDefaultShader::SortEffects(NiDynamicEffectState* effects)
     {
         return;
     }
-    auto take = [this](NiDynamicEffect* candidate) {
+    auto take = [this](NiDynamicEffect* candidate)
+    {
         if (!candidate || candidate->GetEffectType() != NiDynamicEffect::TEXTURE_EFFECT)
         {
             return;
@@ -373,16 +374,15 @@ NiD3DTextureStage* NiD3DDefaultShader::AppendEffectStage(NiTextureEffect* effect
     std::uint32_t flags = D3DTTFF_DISABLE;
     D3DMATRIX transform;
     const D3DMATRIX& camera = m_pkRenderer ? m_pkRenderer->GetCameraToWorld() : NiD3DRendererServices::Identity();
-    if (EffectCoordinates(effect->GetTextureCoordGen(), *effect, camera, NiDX9Renderer::GetProjectedTextureFlags(), generation, flags,
-                          transform))
+    if (EffectCoordinates(effect->GetTextureCoordGen(), *effect, camera, NiDX9Renderer::GetProjectedTextureFlags(),
+                          generation, flags, transform))
     {
         stage->SetTexCoordWord(generation, false);
         stage->SetTransform(transform);
         if (flags != D3DTTFF_DISABLE && flags != D3DTTFF_PROJECTED)
         {
-            stage->ChooseTransformSource(NiD3DTextureStage::TRANSFORM_KIND_OWN << NiD3DTextureStage::TRANSFORM_KIND_SHIFT |
-                                             1,
-                                         nullptr);
+            stage->ChooseTransformSource(
+                NiD3DTextureStage::TRANSFORM_KIND_OWN << NiD3DTextureStage::TRANSFORM_KIND_SHIFT | 1, nullptr);
         }
     }
     StoreStage(stage, D3DTSS_TEXTURETRANSFORMFLAGS, flags);
@@ -539,12 +539,15 @@ std::uint32_t NiD3DDefaultShader::BuildPasses(NiGeometry* geometry, GeometryBuff
         properties ? static_cast<const NiTexturingProperty*>(properties->GetProperty(NiProperty::TEXTURING)) : nullptr;
     const auto* alpha =
         properties ? static_cast<const NiAlphaProperty*>(properties->GetProperty(NiProperty::ALPHA)) : nullptr;
-    const auto* fog = properties ? static_cast<const NiFogProperty*>(properties->GetProperty(NiProperty::FOG)) : nullptr;
-    auto mapAt = [&](std::uint32_t slot) -> const NiTexturingProperty::Map* {
+    const auto* fog =
+        properties ? static_cast<const NiFogProperty*>(properties->GetProperty(NiProperty::FOG)) : nullptr;
+    auto mapAt = [&](std::uint32_t slot) -> const NiTexturingProperty::Map*
+    {
         const NiTexturingProperty::Map* map = texturing ? texturing->GetMapAt(slot) : nullptr;
         return Present(map, sets) ? map : nullptr;
     };
-    auto coordinate = [this](const NiTexturingProperty::Map* map) { return std::min(map->m_uiTexCoord, m_uiMaxTexCoord); };
+    auto coordinate = [this](const NiTexturingProperty::Map* map)
+    { return std::min(map->m_uiTexCoord, m_uiMaxTexCoord); };
     const NiTexturingProperty::Map* base = mapAt(NiTexturingProperty::BASE_INDEX);
     const NiTexturingProperty::Map* dark = mapAt(NiTexturingProperty::DARK_INDEX);
     const NiTexturingProperty::Map* detail = mapAt(NiTexturingProperty::DETAIL_INDEX);
@@ -584,7 +587,8 @@ std::uint32_t NiD3DDefaultShader::BuildPasses(NiGeometry* geometry, GeometryBuff
     const bool fewLightTextures = planeLights.size() + lights.size() + (dark ? 1 : 0) < 2;
 
     // Folds a light-like stage (dark map or projected light) into the pass.
-    auto combineLight = [&](NiD3DTextureStage* stage, bool earlierStage) {
+    auto combineLight = [&](NiD3DTextureStage* stage, bool earlierStage)
+    {
         if (!stage)
         {
             return;
@@ -977,8 +981,8 @@ void NiD3DDefaultShader::AppendFogPasses(const NiFogProperty* fog, const NiAlpha
     // The fog colour alone, added where the colour passes left black fog.
     const std::uint32_t source = alpha ? NiD3DRenderState::BlendFactor(alpha->GetSrcBlendMode()) : D3DBLEND_ONE;
     OpenPass(source, D3DBLEND_ONE, false, false);
-    NiD3DTextureStage* stage = AppendMapStage(baseAlpha ? baseMap : nullptr,
-                                              baseAlpha ? std::min(baseMap->m_uiTexCoord, m_uiMaxTexCoord) : 0);
+    NiD3DTextureStage* stage =
+        AppendMapStage(baseAlpha ? baseMap : nullptr, baseAlpha ? std::min(baseMap->m_uiTexCoord, m_uiMaxTexCoord) : 0);
     RenderStateSet* states = PassStates(m_spBuildPass);
     states->Store(D3DRS_TEXTUREFACTOR, 0xFF000000, true);
     StoreStage(stage, D3DTSS_COLOROP, D3DTOP_SELECTARG1);

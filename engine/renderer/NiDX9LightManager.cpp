@@ -155,7 +155,8 @@ void NiDX9LightManager::PrepareLighting(NiDynamicEffectState* effects, const NiT
 
 DWORD NiDX9LightManager::AmbientWord(float r, float g, float b)
 {
-    auto channel = [](float value) -> DWORD {
+    auto channel = [](float value) -> DWORD
+    {
         // NaN and negative sums give no ambient light; they must not light the scene white.
         if (!(value > 0.0f))
         {

@@ -10,8 +10,8 @@
 #include "engine/renderer/NiDX9AdapterDesc.h"
 #include "engine/renderer/NiDX9AdapterList.h"
 #include "engine/renderer/NiDX9DeviceDesc.h"
-#include "engine/renderer/NiDX9LightManager.h"
 #include "engine/renderer/NiDX9Library.h"
+#include "engine/renderer/NiDX9LightManager.h"
 #include "engine/renderer/NiDX9RenderState.h"
 #include "engine/renderer/buffers/NiD3DGeometryGroupManager.h"
 #include "engine/renderer/buffers/NiDX9IndexBufferManager.h"
@@ -209,9 +209,9 @@ bool NiDX9Renderer::FillPresentParameters(const CreationParameters& request, con
     if (parameters.MultiSampleType != D3DMULTISAMPLE_NONE)
     {
         DWORD levels = 0;
-        if (!direct3D || FAILED(direct3D->CheckDeviceMultiSampleType(adapter.GetOrdinal(), device.GetDeviceType(),
-                                                                     format, parameters.Windowed,
-                                                                     parameters.MultiSampleType, &levels)))
+        if (!direct3D ||
+            FAILED(direct3D->CheckDeviceMultiSampleType(adapter.GetOrdinal(), device.GetDeviceType(), format,
+                                                        parameters.Windowed, parameters.MultiSampleType, &levels)))
         {
             parameters.MultiSampleType = D3DMULTISAMPLE_NONE;
             parameters.MultiSampleQuality = 0;
@@ -266,9 +266,8 @@ bool NiDX9Renderer::SetUpDevice(const CreationParameters& request)
     {
         return Fail("Creation failed: Invalid Adapter");
     }
-    auto deviceDescOf = [this](D3DDEVTYPE type) {
-        return type == D3DDEVTYPE_REF ? m_pkAdapterDesc->GetREFDesc() : m_pkAdapterDesc->GetHALDesc();
-    };
+    auto deviceDescOf = [this](D3DDEVTYPE type)
+    { return type == D3DDEVTYPE_REF ? m_pkAdapterDesc->GetREFDesc() : m_pkAdapterDesc->GetHALDesc(); };
     m_pkDeviceDesc = deviceDescOf(m_eDeviceType);
     if (!m_pkDeviceDesc)
     {
@@ -282,8 +281,7 @@ bool NiDX9Renderer::SetUpDevice(const CreationParameters& request)
         {
             Fail("Creation failed: Requested device not valid");
         }
-        else if (!FillPresentParameters(request, *m_pkAdapterDesc, *m_pkDeviceDesc, s_pkDirect3D, m_kPresent,
-                                         error))
+        else if (!FillPresentParameters(request, *m_pkAdapterDesc, *m_pkDeviceDesc, s_pkDirect3D, m_kPresent, error))
         {
             Fail(error);
         }
@@ -333,8 +331,8 @@ bool NiDX9Renderer::SetUpDevice(const CreationParameters& request)
     const D3DFORMAT depth = m_kPresent.AutoDepthStencilFormat;
     m_bSixteenBitDepth = depth == D3DFMT_D16_LOCKABLE || depth == D3DFMT_D15S1 || depth == D3DFMT_D16;
 
-    NiDX9RenderState* renderState = NiDX9RenderState::Build(this, m_pkDevice, m_kCaps, true, true,
-                                                            m_bSixteenBitDepth, (m_uiFeatureFlags & FEATURE_STENCIL) != 0);
+    NiDX9RenderState* renderState = NiDX9RenderState::Build(this, m_pkDevice, m_kCaps, true, true, m_bSixteenBitDepth,
+                                                            (m_uiFeatureFlags & FEATURE_STENCIL) != 0);
     m_spRenderState = renderState;
     renderState->DecRefCount();
     BindShaderSystemToRenderer(this);
@@ -387,8 +385,8 @@ bool NiDX9Renderer::ReadCaps()
     {
         m_uiFeatureFlags |= FEATURE_WBUFFER;
     }
-    const bool softwareOnly = (m_uiBehaviorFlags & (D3DCREATE_HARDWARE_VERTEXPROCESSING |
-                                                    D3DCREATE_MIXED_VERTEXPROCESSING)) == 0;
+    const bool softwareOnly =
+        (m_uiBehaviorFlags & (D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING)) == 0;
     m_uiMaxBlendMatrices = softwareOnly ? 4 : m_kCaps.MaxVertexBlendMatrices;
     if (m_uiMaxBlendMatrices > 3)
     {
@@ -405,17 +403,22 @@ bool NiDX9Renderer::ReadCaps()
     NiD3DPass::StoreStageLimit(m_kCaps.MaxTextureBlendStages);
     NiD3DPass::StoreTextureLimit(m_kCaps.MaxSimultaneousTextures);
     NiD3DPass::StoreSamplerLimit(m_uiPixelShaderVersion < D3DPS_VERSION(2, 0) ? m_kCaps.MaxTextureBlendStages : 16);
-    ms_uiProjectedTextureFlags = (m_kCaps.TextureCaps & D3DPTEXTURECAPS_PROJECTED)
-                                     ? (D3DTTFF_COUNT3 | D3DTTFF_PROJECTED)
-                                     : D3DTTFF_COUNT2;
+    ms_uiProjectedTextureFlags =
+        (m_kCaps.TextureCaps & D3DPTEXTURECAPS_PROJECTED) ? (D3DTTFF_COUNT3 | D3DTTFF_PROJECTED) : D3DTTFF_COUNT2;
     return true;
 }
 
 void NiDX9Renderer::FillShaderVersionRecord()
 {
-    m_kShaderVersions = {m_uiPixelShaderVersion, 0xFFFF0000u, m_uiPixelShaderVersion,
-                         m_uiVertexShaderVersion, 0xFFFE0000u, m_uiVertexShaderVersion,
-                         0xFFFE0000u,            0xFFFE0000u, 0xFFFE0000u,
+    m_kShaderVersions = {m_uiPixelShaderVersion,
+                         0xFFFF0000u,
+                         m_uiPixelShaderVersion,
+                         m_uiVertexShaderVersion,
+                         0xFFFE0000u,
+                         m_uiVertexShaderVersion,
+                         0xFFFE0000u,
+                         0xFFFE0000u,
+                         0xFFFE0000u,
                          2};
 }
 
@@ -464,8 +467,8 @@ NiDX9Renderer::~NiDX9Renderer()
 const char* NiDX9Renderer::DescribeDevice()
 {
     m_acProcessing[0] = '\0';
-    const char* pieces[5][2] = {{"PURE", nullptr}, {" MT", nullptr}, {" HWVP", nullptr}, {" MIXVP", nullptr},
-                                {" SWVP", nullptr}};
+    const char* pieces[5][2] = {
+        {"PURE", nullptr}, {" MT", nullptr}, {" HWVP", nullptr}, {" MIXVP", nullptr}, {" SWVP", nullptr}};
     const DWORD bits[5] = {D3DCREATE_PUREDEVICE, D3DCREATE_MULTITHREADED, D3DCREATE_HARDWARE_VERTEXPROCESSING,
                            D3DCREATE_MIXED_VERTEXPROCESSING, D3DCREATE_SOFTWARE_VERTEXPROCESSING};
     for (int i = 0; i < 5; ++i)
@@ -676,8 +679,8 @@ bool NiDX9Renderer::ClearTargetRegion(const ViewportRect* rect, std::uint32_t fl
         area.y1 = static_cast<LONG>(height * (1.0f - rect->m_top));
         area.y2 = static_cast<LONG>(height * (1.0f - rect->m_bottom));
     }
-    return SUCCEEDED(
-        m_pkDevice->Clear(rect ? 1 : 0, rect ? &area : nullptr, clear, m_uiBackground, m_fDepthClear, m_uiStencilClear));
+    return SUCCEEDED(m_pkDevice->Clear(rect ? 1 : 0, rect ? &area : nullptr, clear, m_uiBackground, m_fDepthClear,
+                                       m_uiStencilClear));
 }
 
 std::uint32_t NiDX9Renderer::CurrentTargetBitsPerPixel() const

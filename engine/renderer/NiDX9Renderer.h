@@ -152,17 +152,15 @@ public:
     void StoreBackgroundColor(const NiColor& color) override;
     NiColorA& ReadBackgroundColor(NiColorA& color) const override;
     DWORD GetBackgroundWord() const { return m_uiBackground; }
-    void LoadCameraSetup(const NiPoint3& location, const NiPoint3& direction, const NiPoint3& up,
-                         const NiPoint3& right, const Frustum& frustum, const ViewportRect& port,
-                         const float* clipPlane) override;
+    void LoadCameraSetup(const NiPoint3& location, const NiPoint3& direction, const NiPoint3& up, const NiPoint3& right,
+                         const Frustum& frustum, const ViewportRect& port, const float* clipPlane) override;
     bool ReadCullSwap() const override;
     bool StoreCullSwap(bool swap) override;
 
     // --- Operations whose Direct3D side is not built in this renderer: each refuses ---
     const PixelFormat* PickTexturePixelFormat(const TexturePrefs& prefs) override;
     NiPixelData* CaptureTargetPixels(const TargetRect* rect) override;
-    void CopyBltSourceToTarget(NiBltSource* source, const TargetRect* rect, std::uint32_t x,
-                               std::uint32_t y) override;
+    void CopyBltSourceToTarget(NiBltSource* source, const TargetRect* rect, std::uint32_t x, std::uint32_t y) override;
     bool PreloadTexture(NiTexture* texture, bool first, bool second) override;
     bool DropAllTextureData(bool flag) override;
     bool DropTextureData(NiTexture* texture) override;

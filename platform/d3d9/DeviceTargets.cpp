@@ -201,9 +201,8 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSu
     Surface* source = AsSurface(renderTarget);
     Surface* dest = AsSurface(destSurface);
     if (!source || !dest || !source->IsGpu() || source->IsDepth() || source->Samples() > 0 ||
-        dest->Desc().Pool != D3DPOOL_SYSTEMMEM ||
-        source->Desc().Format != dest->Desc().Format || source->Desc().Width != dest->Desc().Width ||
-        source->Desc().Height != dest->Desc().Height)
+        dest->Desc().Pool != D3DPOOL_SYSTEMMEM || source->Desc().Format != dest->Desc().Format ||
+        source->Desc().Width != dest->Desc().Width || source->Desc().Height != dest->Desc().Height)
     {
         return D3DERR_INVALIDCALL;
     }
@@ -313,8 +312,8 @@ HRESULT Device::ColorFill(IDirect3DSurface9* surfaceInterface, const RECT* rect,
     }
     else
     {
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, surface->GpuTarget(),
-                               surface->GpuTexture(), static_cast<GLint>(surface->Level()));
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, surface->GpuTarget(), surface->GpuTexture(),
+                               static_cast<GLint>(surface->Level()));
     }
     const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
     glDrawBuffers(1, &drawBuffer);

@@ -273,7 +273,8 @@ HRESULT Direct3D9::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3D
     }
     const DWORD levels = MultisampleQualityLevels(multiSample);
     // Only what a frame is drawn into can hold samples.
-    if (levels == 0 || (multiSample != D3DMULTISAMPLE_NONE && !format->renderTarget && format->path != FormatPath::Depth))
+    if (levels == 0 ||
+        (multiSample != D3DMULTISAMPLE_NONE && !format->renderTarget && format->path != FormatPath::Depth))
     {
         return D3DERR_NOTAVAILABLE;
     }

@@ -156,8 +156,8 @@ protected:
         m_pkDevice->BeginScene();
         for (std::uint32_t pass = 0; pass < m_spShader->CountPasses(); ++pass)
         {
-            m_spShader->GetPass(pass)->ApplyRenderingState(m_spShape, nullptr, &m_kRecord, m_spProperties,
-                                                           m_spEffects, world, bound, pass);
+            m_spShader->GetPass(pass)->ApplyRenderingState(m_spShape, nullptr, &m_kRecord, m_spProperties, m_spEffects,
+                                                           world, bound, pass);
             m_pkDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2);
             ASSERT_EQ(m_pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
             m_spShader->GetPass(pass)->RestoreRenderingState(pass);
@@ -249,13 +249,15 @@ TEST_F(DefaultShaderPixelTest, FogPassAddsTheFogColourAfterBlackFoggedPasses)
     const Colour fogColour{0.0f, 0.0f, 1.0f, 1.0f};
     // The fog colour is read while the passes are built; the range and mode only when drawing.
     m_kServices->GetRenderState()->WriteRenderState(D3DRS_FOGCOLOR, Pack(fogColour));
-    Draw(kVertex, [&](NiD3DRenderState* cache) {
-        // Linear table fog from 2 to 10 at depth 5: 5/8 of the colour stays.
-        cache->WriteRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE);
-        cache->WriteRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
-        cache->WriteRenderState(D3DRS_FOGSTART, std::bit_cast<std::uint32_t>(2.0f));
-        cache->WriteRenderState(D3DRS_FOGEND, std::bit_cast<std::uint32_t>(10.0f));
-    });
+    Draw(kVertex,
+         [&](NiD3DRenderState* cache)
+         {
+             // Linear table fog from 2 to 10 at depth 5: 5/8 of the colour stays.
+             cache->WriteRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE);
+             cache->WriteRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+             cache->WriteRenderState(D3DRS_FOGSTART, std::bit_cast<std::uint32_t>(2.0f));
+             cache->WriteRenderState(D3DRS_FOGEND, std::bit_cast<std::uint32_t>(10.0f));
+         });
     ASSERT_EQ(m_spShader->CountPasses(), 3u);
     const float f = 5.0f / 8.0f;
     const float a = std::round(0.5f * 255.0f) / 255.0f; // decal alpha x vertex alpha 1

@@ -83,7 +83,8 @@ protected:
         for (std::uint32_t i = 0; i < built->GetNextStageIndex(); ++i)
         {
             NiD3DTextureStage* stage = built->GetStage(i);
-            auto read = [stage](std::uint32_t state) {
+            auto read = [stage](std::uint32_t state)
+            {
                 std::uint32_t value = 0;
                 bool restore = false;
                 return stage->GetStageStates()->FindStageState(state, value, restore) ? value : 0xDEADu;
@@ -129,11 +130,17 @@ TEST_F(DefaultShaderTest, BaseAndVertexColourPassesFollowTheApplyMode)
     };
     NiTexture* base = Texture(0);
     const Case cases[] = {
-        {"base, modulate", true, 2,
+        {"base, modulate",
+         true,
+         2,
          {base, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE}},
-        {"base, replace", true, 0,
+        {"base, replace",
+         true,
+         0,
          {base, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT}},
-        {"no maps, modulate", false, 2,
+        {"no maps, modulate",
+         false,
+         2,
          {nullptr, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_CURRENT}},
     };
     NiD3DPass::StoreTextureLimit(2);

@@ -71,8 +71,9 @@ TEST_F(LightManagerTest, AmbientSumIsTruncatedAndClampedPerChannel)
         DWORD word;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0.0f, 0xFF000000},   {0.6f, 0.0f, 0.0f, 0xFF990000}, {0.5f, 0.0f, 0.0f, 0xFF7F0000}, // 127.5 truncated
-        {1.2f, 0.5f, 1.0f, 0xFFFF7FFF},   {-0.5f, 0.2f, 0.0f, 0xFF003300}, // negative is dark, not white
+        {0.0f, 0.0f, 0.0f, 0xFF000000}, {0.6f, 0.0f, 0.0f, 0xFF990000},
+        {0.5f, 0.0f, 0.0f, 0xFF7F0000},                                  // 127.5 truncated
+        {1.2f, 0.5f, 1.0f, 0xFFFF7FFF}, {-0.5f, 0.2f, 0.0f, 0xFF003300}, // negative is dark, not white
         {NAN, 2.0f, -3.0f, 0xFF00FF00},
     };
     for (const Case& c : cases)

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -77,9 +77,9 @@ protected:
 
     static NiDX9Renderer* Create(const Request& r)
     {
-        return NiDX9Renderer::CreateRenderer(r.width, r.height, r.useFlags, nullptr, nullptr, r.adapter,
-                                             r.deviceDesc, r.frameBufferFormat, r.depthFormat, r.interval,
-                                             r.swapEffect, r.frameBufferMode, r.backBufferCount, r.refreshRate);
+        return NiDX9Renderer::CreateRenderer(r.width, r.height, r.useFlags, nullptr, nullptr, r.adapter, r.deviceDesc,
+                                             r.frameBufferFormat, r.depthFormat, r.interval, r.swapEffect,
+                                             r.frameBufferMode, r.backBufferCount, r.refreshRate);
     }
 };
 
@@ -107,10 +107,10 @@ TEST_F(RendererCreationTest, AHeadlessRendererIsCreatedOnTheLayerAndDestroyedCle
     EXPECT_TRUE(renderer->SupportsMipmappedCubeMaps());
     EXPECT_TRUE(renderer->SupportsIndependentTargetDepths());
     EXPECT_FALSE(renderer->UsesSixteenBitDepth());
-    EXPECT_EQ(renderer->GetShaderVersionRecord(),
-              (std::array<std::uint32_t, 10>{D3DPS_VERSION(3, 0), 0xFFFF0000u, D3DPS_VERSION(3, 0),
-                                             D3DVS_VERSION(3, 0), 0xFFFE0000u, D3DVS_VERSION(3, 0), 0xFFFE0000u,
-                                             0xFFFE0000u, 0xFFFE0000u, 2u}));
+    EXPECT_EQ(
+        renderer->GetShaderVersionRecord(),
+        (std::array<std::uint32_t, 10>{D3DPS_VERSION(3, 0), 0xFFFF0000u, D3DPS_VERSION(3, 0), D3DVS_VERSION(3, 0),
+                                       0xFFFE0000u, D3DVS_VERSION(3, 0), 0xFFFE0000u, 0xFFFE0000u, 0xFFFE0000u, 2u}));
     EXPECT_EQ(NiD3DPass::StageLimit(), 8u);
     EXPECT_EQ(NiD3DPass::TextureLimit(), 8u);
     EXPECT_EQ(NiD3DPass::SamplerLimit(), 16u) << "pixel shader 3.0";
@@ -164,33 +164,39 @@ TEST_F(RendererCreationTest, FailuresFollowTheFallbackChainAndLeaveTheirText)
         d3d9::CreationFaults faults;
         const char* text;
     };
-    auto with = [](auto change) {
+    auto with = [](auto change)
+    {
         Request r;
         change(r);
         return r;
     };
     const Case cases[] = {
         {"unknown code", with([](Request& r) { r.deviceDesc = 7; }), {}, "Creation failed: Invalid 3D device type"},
-        {"reference device", with([](Request& r) { r.deviceDesc = 4; }), {},
+        {"reference device",
+         with([](Request& r) { r.deviceDesc = 4; }),
+         {},
          "Creation failed: Could not create reference device"},
-        {"reference chain", with([](Request& r) { r.deviceDesc = 5; }), {},
-         "Creation failed: Invalid 3D device type"},
+        {"reference chain", with([](Request& r) { r.deviceDesc = 5; }), {}, "Creation failed: Invalid 3D device type"},
         {"adapter", with([](Request& r) { r.adapter = 3; }), {}, "Creation failed: Invalid Adapter"},
         {"mixed then software refused",
          with([](Request& r) { r.deviceDesc = 2; }),
          {D3DCREATE_MIXED_VERTEXPROCESSING | D3DCREATE_SOFTWARE_VERTEXPROCESSING, 0, false},
          "Creation failed: Could not create hardware device"},
         {"full-screen size",
-         with([](Request& r) {
-             r.useFlags |= NiDX9Renderer::USE_FULLSCREEN;
-             r.width = 1000;
-             r.height = 700;
-         }),
+         with(
+             [](Request& r)
+             {
+                 r.useFlags |= NiDX9Renderer::USE_FULLSCREEN;
+                 r.width = 1000;
+                 r.height = 700;
+             }),
          {},
          "Creation failed: Could not match desired fullscreen mode"},
         {"one blend stage", {}, {0, 1, false}, "Creation failed: Device does not support single-pass multi-texture"},
         {"caps", {}, {0, 0, true}, "Creation failed: Could not query device caps"},
-        {"depth format", with([](Request& r) { r.frameBufferFormat = 99; }), {},
+        {"depth format",
+         with([](Request& r) { r.frameBufferFormat = 99; }),
+         {},
          "Creation failed: Could not find desired depth/stencil format"},
     };
     const std::uint32_t objectsBefore = NiRefObject::GetTotalObjectCount();
@@ -290,12 +296,14 @@ TEST_F(RendererCreationTest, PresentationParametersFollowTheRequest)
         UINT rate;
         BOOL autoDepth;
     };
-    auto with = [](auto change) {
+    auto with = [](auto change)
+    {
         Request r;
         change(r);
         return r;
     };
-    auto fullScreen = [](Request& r) {
+    auto fullScreen = [](Request& r)
+    {
         r.useFlags |= NiDX9Renderer::USE_FULLSCREEN;
         r.width = 640;
         r.height = 480;
@@ -304,10 +312,13 @@ TEST_F(RendererCreationTest, PresentationParametersFollowTheRequest)
     const Case cases[] = {
         {"windowed presents immediately", with([](Request& r) { r.refreshRate = 85; }), D3DMULTISAMPLE_NONE, 0,
          D3DSWAPEFFECT_DISCARD, 0, 1, immediate, 0, TRUE},
-        {"lockable keeps the swap effect", with([](Request& r) {
-             r.frameBufferMode = 1;
-             r.swapEffect = 3;
-         }),
+        {"lockable keeps the swap effect",
+         with(
+             [](Request& r)
+             {
+                 r.frameBufferMode = 1;
+                 r.swapEffect = 3;
+             }),
          D3DMULTISAMPLE_NONE, 0, D3DSWAPEFFECT_COPY, D3DPRESENTFLAG_LOCKABLE_BACKBUFFER, 1, immediate, 0, TRUE},
         {"five back buffers", with([](Request& r) { r.backBufferCount = 5; }), D3DMULTISAMPLE_NONE, 0,
          D3DSWAPEFFECT_DISCARD, 0, 3, immediate, 0, TRUE},
@@ -317,25 +328,37 @@ TEST_F(RendererCreationTest, PresentationParametersFollowTheRequest)
          immediate, 0, TRUE},
         {"no automatic depth", with([](Request& r) { r.useFlags |= NiDX9Renderer::USE_NO_DEPTH_STENCIL; }),
          D3DMULTISAMPLE_NONE, 0, D3DSWAPEFFECT_DISCARD, 0, 1, immediate, 0, FALSE},
-        {"full screen, nearest rate", with([&](Request& r) {
-             fullScreen(r);
-             r.refreshRate = 70;
-         }),
+        {"full screen, nearest rate",
+         with(
+             [&](Request& r)
+             {
+                 fullScreen(r);
+                 r.refreshRate = 70;
+             }),
          D3DMULTISAMPLE_NONE, 0, D3DSWAPEFFECT_DISCARD, 0, 1, D3DPRESENT_INTERVAL_ONE, 75, TRUE},
-        {"full screen, immediate offered", with([&](Request& r) {
-             fullScreen(r);
-             r.interval = 0;
-         }),
+        {"full screen, immediate offered",
+         with(
+             [&](Request& r)
+             {
+                 fullScreen(r);
+                 r.interval = 0;
+             }),
          D3DMULTISAMPLE_NONE, 0, D3DSWAPEFFECT_DISCARD, 0, 1, immediate, 0, TRUE},
-        {"full screen, interval two not offered", with([&](Request& r) {
-             fullScreen(r);
-             r.interval = 2;
-         }),
+        {"full screen, interval two not offered",
+         with(
+             [&](Request& r)
+             {
+                 fullScreen(r);
+                 r.interval = 2;
+             }),
          D3DMULTISAMPLE_NONE, 0, D3DSWAPEFFECT_DISCARD, 0, 1, D3DPRESENT_INTERVAL_ONE, 0, TRUE},
-        {"full screen, default interval", with([&](Request& r) {
-             fullScreen(r);
-             r.interval = 9;
-         }),
+        {"full screen, default interval",
+         with(
+             [&](Request& r)
+             {
+                 fullScreen(r);
+                 r.interval = 9;
+             }),
          D3DMULTISAMPLE_NONE, 0, D3DSWAPEFFECT_DISCARD, 0, 1, D3DPRESENT_INTERVAL_ONE, 0, TRUE},
     };
     // Multisampling as the layer offers it: the non-maskable quality is lowered to the last level,
@@ -348,15 +371,18 @@ TEST_F(RendererCreationTest, PresentationParametersFollowTheRequest)
                    nonmaskable ? D3DMULTISAMPLE_NONMASKABLE : D3DMULTISAMPLE_NONE,
                    nonmaskable ? std::min<DWORD>(3, nonmaskable - 1) : 0, D3DSWAPEFFECT_DISCARD, 0, 1, immediate, 0,
                    TRUE});
-    all.push_back({"four samples discard", with([](Request& r) {
-                       r.frameBufferMode = 4;
-                       r.swapEffect = 3;
-                   }),
+    all.push_back({"four samples discard",
+                   with(
+                       [](Request& r)
+                       {
+                           r.frameBufferMode = 4;
+                           r.swapEffect = 3;
+                       }),
                    four ? D3DMULTISAMPLE_4_SAMPLES : D3DMULTISAMPLE_NONE, 0, D3DSWAPEFFECT_DISCARD, 0, 1, immediate, 0,
                    TRUE});
     all.push_back({"sixteen samples", with([](Request& r) { r.frameBufferMode = 16; }),
-                   sixteen ? D3DMULTISAMPLE_16_SAMPLES : D3DMULTISAMPLE_NONE, 0, D3DSWAPEFFECT_DISCARD, 0, 1,
-                   immediate, 0, TRUE});
+                   sixteen ? D3DMULTISAMPLE_16_SAMPLES : D3DMULTISAMPLE_NONE, 0, D3DSWAPEFFECT_DISCARD, 0, 1, immediate,
+                   0, TRUE});
     for (const Case& c : all)
     {
         D3DPRESENT_PARAMETERS p{};

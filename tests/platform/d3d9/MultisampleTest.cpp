@@ -61,9 +61,9 @@ protected:
         IDirect3DSurface9* copy = nullptr;
         IDirect3DSurface9* memory = nullptr;
         device->GetBackBuffer(0, 0, 0, &backBuffer);
-        EXPECT_EQ(device->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &copy,
-                                             nullptr),
-                  D3D_OK);
+        EXPECT_EQ(
+            device->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &copy, nullptr),
+            D3D_OK);
         EXPECT_EQ(device->StretchRect(backBuffer, nullptr, copy, nullptr, D3DTEXF_NONE), D3D_OK);
         device->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &memory, nullptr);
         EXPECT_EQ(device->GetRenderTargetData(copy, memory), D3D_OK);
@@ -97,7 +97,8 @@ TEST_F(MultisampleTest, SampleCountsAndQualityLevelsFollowWhatGlOffers)
     for (D3DMULTISAMPLE_TYPE type = D3DMULTISAMPLE_2_SAMPLES; type <= D3DMULTISAMPLE_16_SAMPLES; ++type)
     {
         DWORD levels = 99;
-        const HRESULT result = m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, type, &levels);
+        const HRESULT result =
+            m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, type, &levels);
         if (type <= m_limit)
         {
             EXPECT_EQ(result, D3D_OK) << type;
@@ -114,14 +115,15 @@ TEST_F(MultisampleTest, SampleCountsAndQualityLevelsFollowWhatGlOffers)
         ++expected;
     }
     DWORD levels = 0;
-    ASSERT_EQ(m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_D24S8, TRUE, D3DMULTISAMPLE_NONMASKABLE,
-                                                &levels),
-              D3D_OK);
+    ASSERT_EQ(
+        m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_D24S8, TRUE, D3DMULTISAMPLE_NONMASKABLE, &levels),
+        D3D_OK);
     EXPECT_EQ(levels, expected);
     EXPECT_EQ(d3d9::SampleCountOf(D3DMULTISAMPLE_NONMASKABLE, 0), 2u);
     EXPECT_EQ(d3d9::SampleCountOf(D3DMULTISAMPLE_NONMASKABLE, expected), 0u) << "beyond the last level";
-    EXPECT_EQ(m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_DXT1, TRUE, D3DMULTISAMPLE_2_SAMPLES, nullptr),
-              D3DERR_NOTAVAILABLE)
+    EXPECT_EQ(
+        m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_DXT1, TRUE, D3DMULTISAMPLE_2_SAMPLES, nullptr),
+        D3DERR_NOTAVAILABLE)
         << "a compressed format is never drawn into";
 }
 
@@ -147,8 +149,8 @@ TEST_F(MultisampleTest, MultisampledSurfacesAreOnlyReadByResolving)
                                            nullptr),
               D3D_OK);
     IDirect3DSurface9* lockable = nullptr;
-    EXPECT_EQ(m_device->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_2_SAMPLES, 0, TRUE,
-                                           &lockable, nullptr),
+    EXPECT_EQ(m_device->CreateRenderTarget(kSize, kSize, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_2_SAMPLES, 0, TRUE, &lockable,
+                                           nullptr),
               D3DERR_INVALIDCALL);
     IDirect3DSurface9* depth = nullptr;
     ASSERT_EQ(m_device->CreateDepthStencilSurface(kSize, kSize, D3DFMT_D24S8, D3DMULTISAMPLE_2_SAMPLES, 0, FALSE,
@@ -208,9 +210,9 @@ TEST_F(MultisampleTest, PresentationParametersMustSuitSamples)
         params.SwapEffect = c.swap;
         params.Flags = c.flags;
         IDirect3DDevice9* device = nullptr;
-        EXPECT_EQ(m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
-                                      &device),
-                  c.expected)
+        EXPECT_EQ(
+            m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device),
+            c.expected)
             << c.type << " " << c.quality << " " << c.swap << " " << c.flags;
         if (device)
         {
