@@ -173,15 +173,44 @@ void NiDX9LightManager::EnableEffectLights(NiDynamicEffectState* effects)
     {
         static_cast<LightEntry*>(light->GetRendererData())->m_bStale = true;
     }
-    float r = 0.0f;
-    float g = 0.0f;
-    float b = 0.0f;
-    if (m_bLit && effects)
+    auto drawsLight = [](const NiLight* light) { return light->GetSwitch() && !(light->GetDimmer() < kMinimumDimmer); };
+    const bool lit = m_bLit && effects;
+    if (lit)
     {
         for (NiDynamicEffect* effect : effects->GetLights())
         {
             auto* light = static_cast<NiLight*>(effect);
-            if (!light->GetSwitch() || light->GetDimmer() < kMinimumDimmer)
+            if (drawsLight(light) && light->GetRendererData())
+            {
+                static_cast<LightEntry*>(light->GetRendererData())->m_bStale = false;
+            }
+        }
+    }
+    // The lights that leave go off before new ones come on: the device allows only so many.
+    for (auto it = m_kEnabled.begin(); it != m_kEnabled.end();)
+    {
+        auto* entry = static_cast<LightEntry*>((*it)->GetRendererData());
+        if (entry->m_bStale)
+        {
+            m_pkDevice->LightEnable(entry->m_uiIndex, FALSE);
+            entry->m_bEnabled = false;
+            entry->m_bStale = false;
+            it = m_kEnabled.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    if (lit)
+    {
+        for (NiDynamicEffect* effect : effects->GetLights())
+        {
+            auto* light = static_cast<NiLight*>(effect);
+            if (!drawsLight(light))
             {
                 continue;
             }
@@ -220,21 +249,6 @@ void NiDX9LightManager::EnableEffectLights(NiDynamicEffectState* effects)
                 m_kEnabled.push_front(light);
             }
             entry->m_bStale = false;
-        }
-    }
-    for (auto it = m_kEnabled.begin(); it != m_kEnabled.end();)
-    {
-        auto* entry = static_cast<LightEntry*>((*it)->GetRendererData());
-        if (entry->m_bStale)
-        {
-            m_pkDevice->LightEnable(entry->m_uiIndex, FALSE);
-            entry->m_bEnabled = false;
-            entry->m_bStale = false;
-            it = m_kEnabled.erase(it);
-        }
-        else
-        {
-            ++it;
         }
     }
     m_pkRenderState->WriteRenderState(D3DRS_AMBIENT, AmbientWord(r, g, b));

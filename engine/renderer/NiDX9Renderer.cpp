@@ -287,9 +287,6 @@ bool NiDX9Renderer::SetUpDevice(const CreationParameters& request)
         }
         else
         {
-            // A refused device call has no text of its own; without one the failure would be
-            // reported with whatever an earlier attempt (or creation) left behind.
-            Fail("Creation failed: Could not create hardware device");
             HRESULT result = s_pkDirect3D->CreateDevice(request.m_uiAdapter, m_eDeviceType, request.m_hFocusWindow,
                                                         m_uiBehaviorFlags, &m_kPresent, &m_pkDevice);
             if (FAILED(result) && m_kPresent.BackBufferCount != std::clamp<UINT>(request.m_uiBackBufferCount, 1, 3))
@@ -302,6 +299,9 @@ bool NiDX9Renderer::SetUpDevice(const CreationParameters& request)
             {
                 break;
             }
+            // A refused device call has no text of its own; without one the failure would be
+            // reported with whatever an earlier attempt (or creation) left behind.
+            Fail("Creation failed: Could not create hardware device");
         }
         if (code == 4)
         {

@@ -1,4 +1,5 @@
 #include "CountingDevice.h"
+#include "LayerDevice.h"
 #include "RendererServicesStandIn.h"
 
 #include "engine/main/scene/NiAmbientLight.h"
@@ -269,5 +270,53 @@ TEST_F(LightManagerTest, DroppingLightsClearsTheirEntriesAndDeviceLights)
     m_spManager = nullptr;
     EXPECT_EQ(first->GetRendererData(), nullptr) << "destruction clears every light's pointer";
     EXPECT_EQ(second->GetRendererData(), nullptr);
+}
+} // namespace
+
+namespace
+{
+// On the layer, which keeps at most eight lights on: a new set of eight replaces the old one.
+TEST(LightManagerLayerTest, LightsLeavingGoOffBeforeNewOnesComeOn)
+{
+    std::string reason;
+    IDirect3DDevice9* device = CreateLayerDevice(reason);
+    if (!device)
+    {
+        GTEST_SKIP() << reason;
+    }
+    {
+        NiDX9RenderStatePtr state =
+            NiDX9RenderState::Build(nullptr, device, LayerDeviceCaps(), true, true, false, false);
+        state->DecRefCount();
+        NiPointer<NiDX9LightManager> manager = NiDX9LightManager::Build(state, device);
+        NiPointer<NiTexturingProperty> texturing = new NiTexturingProperty;
+        NiPointer<NiVertexColorProperty> vertexColor = new NiVertexColorProperty;
+        NiPointer<NiDynamicEffectState> first = new NiDynamicEffectState;
+        NiPointer<NiDynamicEffectState> second = new NiDynamicEffectState;
+        std::vector<NiPointer<NiPointLight>> lights;
+        for (int i = 0; i < 16; ++i)
+        {
+            lights.push_back(new NiPointLight);
+            (i < 8 ? first : second)->AddEffect(lights.back());
+        }
+        manager->PrepareLighting(first, texturing, vertexColor);
+        ASSERT_EQ(manager->EnabledCount(), 8u);
+        manager->PrepareLighting(second, texturing, vertexColor);
+        EXPECT_EQ(manager->EnabledCount(), 8u);
+        for (int i = 0; i < 16; ++i)
+        {
+            BOOL enabled = FALSE;
+            ASSERT_EQ(device->GetLightEnable(static_cast<DWORD>(lights[i]->GetIndex()), &enabled), D3D_OK) << i;
+            EXPECT_EQ(enabled, i < 8 ? FALSE : TRUE) << i;
+        }
+        // A ninth light of one state is refused by the device and not counted as on.
+        NiPointer<NiPointLight> ninth = new NiPointLight;
+        second->AddEffect(ninth);
+        manager->SwitchOffAllLights();
+        manager->PrepareLighting(second, texturing, vertexColor);
+        EXPECT_EQ(manager->EnabledCount(), 8u);
+        EXPECT_FALSE(manager->FindEntry(ninth)->m_bEnabled);
+    }
+    device->Release();
 }
 } // namespace

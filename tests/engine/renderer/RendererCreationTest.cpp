@@ -88,8 +88,10 @@ TEST_F(RendererCreationTest, AHeadlessRendererIsCreatedOnTheLayerAndDestroyedCle
     const std::uint32_t objectsBefore = NiRefObject::GetTotalObjectCount();
     Request request;
     request.useFlags |= NiDX9Renderer::USE_STENCIL;
+    NiRenderer::SetLastErrorText(nullptr);
     NiDX9RendererPtr renderer = Create(request);
     ASSERT_NE(renderer, nullptr) << NiRenderer::GetLastErrorText();
+    EXPECT_STREQ(NiRenderer::GetLastErrorText(), "") << "success leaves no failure text";
     EXPECT_EQ(NiRenderer::GetCurrent(), renderer.Get());
     ASSERT_NE(renderer->GetD3DDevice(), nullptr);
 
