@@ -1,3 +1,5 @@
+#include "ShaderCoreFixture.h"
+
 #include "engine/renderer/NiD3DDefaultShader.h"
 #include "engine/renderer/NiDX9AdapterDesc.h"
 #include "engine/renderer/NiDX9AdapterList.h"
@@ -10,6 +12,7 @@
 #include "engine/renderer/shaders/NiD3DShader.h"
 #include "platform/d3d9/D3D9Hooks.h"
 #include "platform/d3d9/Direct3D9.h"
+#include "platform/win32/ModuleTable.h"
 
 #include <gtest/gtest.h>
 
@@ -424,10 +427,41 @@ TEST_F(RendererCreationTest, AMultisampledFrameBufferDrawsToOneTarget)
     EXPECT_TRUE(renderer->PresentFrame());
 }
 
+TEST_F(RendererCreationTest, WithoutDirect3DNothingIsCreated)
+{
+    DX9LibraryShutdown();
+    win32::UnregisterModule(L"d3d9.dll");
+    DX9LibraryInit();
+    EXPECT_EQ(Create({}), nullptr);
+    EXPECT_STREQ(NiRenderer::GetLastErrorText(), "Creation failed: Could not initialize DirectX9");
+    DX9LibraryShutdown();
+    RegisterD3D9Module();
+    DX9LibraryInit();
+    NiDX9RendererPtr renderer = Create({});
+    EXPECT_NE(renderer, nullptr) << "found again once registered";
+}
+
 TEST_F(RendererCreationTest, RegisteredShadersAreListedOnceAndDiscarded)
 {
     NiDX9RendererPtr renderer = Create({});
     ASSERT_NE(renderer, nullptr) << NiRenderer::GetLastErrorText();
+    // Programs give up their Direct3D shaders; extra draw targets need rendered textures.
+    CountedShaderObject<IDirect3DVertexShader9> vertexObject;
+    CountedShaderObject<IDirect3DPixelShader9> pixelObject;
+    NiPointer<NiD3DVertexShader> vertexProgram = new NiD3DVertexShader;
+    NiPointer<NiD3DPixelShader> pixelProgram = new NiD3DPixelShader;
+    vertexProgram->StoreDeviceShader(&vertexObject);
+    pixelProgram->StoreDeviceShader(&pixelObject);
+    EXPECT_TRUE(renderer->DiscardVertexProgram(vertexProgram));
+    EXPECT_TRUE(renderer->DiscardPixelProgram(pixelProgram));
+    EXPECT_EQ(vertexProgram->DeviceShader(), nullptr);
+    EXPECT_EQ(pixelProgram->DeviceShader(), nullptr);
+    EXPECT_EQ(vertexObject.m_uiRefs, 1u);
+    EXPECT_EQ(pixelObject.m_uiRefs, 1u);
+    EXPECT_FALSE(renderer->DiscardVertexProgram(nullptr));
+    EXPECT_TRUE(renderer->BindDrawTargetAt(0, nullptr));
+    EXPECT_FALSE(renderer->BindDrawTargetAt(1, nullptr));
+
     NiPointer<NiD3DShader> first = new NiD3DShader;
     NiPointer<NiD3DShader> second = new NiD3DShader;
     first->AttachRenderer(renderer);
