@@ -227,6 +227,11 @@ void NiD3DRenderState::ApplyPropertyState(NiPropertyState* state)
     TranslateFogProperty(static_cast<const NiFogProperty*>(state->GetProperty(NiProperty::FOG)));
 }
 
+std::uint32_t NiD3DRenderState::BlendFactor(std::uint32_t alphaFunction)
+{
+    return RsLookup(kRsBlendFunction, 11, alphaFunction, 2);
+}
+
 void NiD3DRenderState::TranslateAlphaProperty(const NiAlphaProperty* property)
 {
     if (!property)

@@ -37,6 +37,8 @@ public:
     static constexpr std::uint32_t SAMPLER_STATE_COUNT = 17;
     // No real state takes this value; every entry starts with it.
     static constexpr std::uint32_t UNSET_STATE = 0x7FFFFFFF;
+    // The D3DBLEND factor of an alpha property's blend function (D3DBLEND_ONE for an unknown one).
+    static std::uint32_t BlendFactor(std::uint32_t alphaFunction);
 
     enum ModeFlags : std::uint32_t
     {

@@ -2,6 +2,7 @@
 
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/renderer/NiDX9AdapterList.h"
+#include "engine/renderer/NiDX9Renderer.h"
 #include "engine/renderer/shaders/NiD3DPackerTable.h"
 #include "engine/renderer/shaders/NiD3DPass.h"
 #include "engine/renderer/shaders/NiD3DShaderFactory.h"
@@ -83,6 +84,7 @@ void DX9LibraryShutdown()
     ClosePassPools();
     RenderStateSet::ClosePools();
     StageStateSet::ClosePool();
+    NiDX9Renderer::ReleaseDirect3D();
     DestroyAdapterList();
     if (s_hD3D9Module)
     {

@@ -1,3 +1,4 @@
+#include "platform/d3d9/D3D9Hooks.h"
 #include "platform/d3d9/Direct3D9.h"
 
 #include <cstring>
@@ -75,5 +76,9 @@ void FillCaps(D3DCAPS9& caps)
     caps.MaxPShaderInstructionsExecuted = 65535;
     caps.MaxVertexShader30InstructionSlots = 32768;
     caps.MaxPixelShader30InstructionSlots = 32768;
+    if (CurrentCreationFaults().textureBlendStages != 0)
+    {
+        caps.MaxTextureBlendStages = CurrentCreationFaults().textureBlendStages;
+    }
 }
 } // namespace d3d9

@@ -38,4 +38,18 @@ struct BufferFaults
     bool refuseIndexLocks = false;
 };
 void SetBufferFaults(IDirect3DDevice9* device, const BufferFaults& faults);
+
+// Faults of device creation, process-wide, for tests of the callers' fallbacks: CreateDevice
+// refuses (D3DERR_NOTAVAILABLE) behaviour flags that carry any bit of `refusedBehavior` (the
+// vertex-processing kinds 0x20, 0x40, 0x80 and the pure-device bit 0x10); caps report
+// `textureBlendStages` texture blend stages when it is not 0; with `refuseDeviceCaps` a device's
+// GetDeviceCaps answers D3DERR_INVALIDCALL. A default record clears every fault.
+struct CreationFaults
+{
+    DWORD refusedBehavior = 0;
+    UINT textureBlendStages = 0;
+    bool refuseDeviceCaps = false;
+};
+void SetCreationFaults(const CreationFaults& faults);
+const CreationFaults& CurrentCreationFaults();
 } // namespace d3d9

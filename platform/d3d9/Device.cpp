@@ -69,6 +69,10 @@ Device::~Device()
             RunPendingDeletes();
             glDeleteFramebuffers(1, &m_drawFramebuffer);
             glDeleteFramebuffers(1, &m_readFramebuffer);
+            if (m_resolveFramebuffers[0])
+            {
+                glDeleteFramebuffers(2, m_resolveFramebuffers);
+            }
             glDeleteVertexArrays(1, &m_vertexArray);
             glDeleteBuffers(1, &m_userVertexBuffer);
             glDeleteBuffers(1, &m_userIndexBuffer);
@@ -145,6 +149,12 @@ void Device::DeleteTextureLater(unsigned name)
     m_pendingTextures.push_back(name);
 }
 
+void Device::DeleteRenderbufferLater(unsigned name)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    m_pendingRenderbuffers.push_back(name);
+}
+
 void Device::DeleteBufferLater(unsigned name)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
@@ -159,6 +169,25 @@ void Device::DeleteQueryLater(unsigned name)
 
 void Device::RunPendingDeletes()
 {
+    if (!m_pendingRenderbuffers.empty())
+    {
+        for (unsigned name : m_pendingRenderbuffers)
+        {
+            for (UINT i = 0; i < kMaxRenderTargets; ++i)
+            {
+                if (m_attachedColour[i] == name && m_attachedColourTarget[i] == GL_RENDERBUFFER)
+                {
+                    m_attachedColour[i] = 0;
+                }
+            }
+            if (m_attachedDepth == name && m_attachedDepthTarget == GL_RENDERBUFFER)
+            {
+                m_attachedDepth = 0;
+            }
+        }
+        glDeleteRenderbuffers(static_cast<GLsizei>(m_pendingRenderbuffers.size()), m_pendingRenderbuffers.data());
+        m_pendingRenderbuffers.clear();
+    }
     if (!m_pendingTextures.empty())
     {
         for (unsigned name : m_pendingTextures)
@@ -211,7 +240,9 @@ HRESULT Device::ValidatePresentParameters(D3DPRESENT_PARAMETERS& p) const
     {
         return D3DERR_INVALIDCALL;
     }
-    if (p.MultiSampleType != D3DMULTISAMPLE_NONE)
+    if (p.MultiSampleType != D3DMULTISAMPLE_NONE &&
+        (SampleCountOf(p.MultiSampleType, p.MultiSampleQuality) == 0 || p.SwapEffect != D3DSWAPEFFECT_DISCARD ||
+         (p.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER)))
     {
         return D3DERR_INVALIDCALL;
     }
@@ -310,6 +341,8 @@ HRESULT Device::CreateImplicitSurfaces(const D3DPRESENT_PARAMETERS& p)
     desc.Pool = D3DPOOL_DEFAULT;
     desc.Width = p.BackBufferWidth;
     desc.Height = p.BackBufferHeight;
+    desc.MultiSampleType = p.MultiSampleType;
+    desc.MultiSampleQuality = p.MultiSampleQuality;
     const bool lockable = (p.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0;
     m_backBuffer = new Surface(this, desc, Surface::Owner::Device, nullptr, nullptr, 0, 0, true, lockable);
     if (p.EnableAutoDepthStencil)
@@ -537,7 +570,7 @@ HRESULT Device::GetDirect3D(IDirect3D9** direct3D)
 
 HRESULT Device::GetDeviceCaps(D3DCAPS9* caps)
 {
-    if (!caps)
+    if (!caps || CurrentCreationFaults().refuseDeviceCaps)
     {
         return D3DERR_INVALIDCALL;
     }
@@ -702,6 +735,43 @@ HRESULT Device::EndScene()
     return D3D_OK;
 }
 
+void Device::ResolveSamples(Surface& surface, unsigned texture)
+{
+    const unsigned samples = surface.MultisampleBuffer();
+    if (!samples || !texture)
+    {
+        return;
+    }
+    GLint drawBinding = 0;
+    GLint readBinding = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    if (!m_resolveFramebuffers[0])
+    {
+        glGenFramebuffers(2, m_resolveFramebuffers);
+    }
+    const bool depth = surface.IsDepth();
+    const GLenum attachment = depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolveFramebuffers[0]);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, attachment, GL_RENDERBUFFER, samples);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFramebuffers[1]);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, 0);
+    if (!depth)
+    {
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
+        glDrawBuffers(1, &drawBuffer);
+    }
+    m_glState->PrepareForBlit();
+    const auto width = static_cast<GLint>(surface.Desc().Width);
+    const auto height = static_cast<GLint>(surface.Desc().Height);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
+                      depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
+    ReportGlErrors("ResolveSamples");
+}
+
 void Device::BindReadSurface(Surface& surface)
 {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFramebuffer);
@@ -749,13 +819,22 @@ bool Device::PrepareFramebuffer()
     for (UINT i = 0; i < kMaxRenderTargets; ++i)
     {
         Surface* target = m_renderTargets[i];
-        const unsigned name = target ? target->GpuTexture() : 0;
+        // A multisampled target is drawn through its samples, resolved when it is read.
+        const bool samples = target && target->Samples() > 0;
+        const unsigned name = !target ? 0 : samples ? target->MultisampleBuffer() : target->GpuTexture();
         const unsigned level = target ? target->Level() : 0;
-        const unsigned face = target ? target->GpuTarget() : GL_TEXTURE_2D;
+        const unsigned face = !target ? GL_TEXTURE_2D : samples ? GL_RENDERBUFFER : target->GpuTarget();
         if (name != m_attachedColour[i] || level != m_attachedColourLevel[i] || face != m_attachedColourTarget[i])
         {
-            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, face, name,
-                                   static_cast<GLint>(level));
+            if (samples)
+            {
+                glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_RENDERBUFFER, name);
+            }
+            else
+            {
+                glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, face, name,
+                                       static_cast<GLint>(level));
+            }
             m_attachedColour[i] = name;
             m_attachedColourLevel[i] = level;
             m_attachedColourTarget[i] = face;
@@ -767,11 +846,23 @@ bool Device::PrepareFramebuffer()
             count = i + 1;
         }
     }
-    const unsigned depth = m_depthStencil ? m_depthStencil->GpuTexture() : 0;
-    if (depth != m_attachedDepth)
+    const bool depthSamples = m_depthStencil && m_depthStencil->Samples() > 0;
+    const unsigned depth = !m_depthStencil ? 0
+                           : depthSamples  ? m_depthStencil->MultisampleBuffer()
+                                           : m_depthStencil->GpuTexture();
+    const unsigned depthTarget = depthSamples ? GL_RENDERBUFFER : GL_TEXTURE_2D;
+    if (depth != m_attachedDepth || depthTarget != m_attachedDepthTarget)
     {
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+        if (depthSamples)
+        {
+            glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+        else
+        {
+            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+        }
         m_attachedDepth = depth;
+        m_attachedDepthTarget = depthTarget;
         changed = true;
     }
     if (changed || count != m_drawBufferCount)

@@ -176,6 +176,10 @@ public:
     // Internal services for the device's objects.
     std::recursive_mutex& Mutex() { return m_mutex; }
     void DeleteTextureLater(unsigned name);
+    void DeleteRenderbufferLater(unsigned name);
+    // Resolves a multisampled surface's samples into its texture `texture` (GL thread); the
+    // framebuffer bindings are kept.
+    void ResolveSamples(Surface& surface, unsigned texture);
     void DeleteBufferLater(unsigned name);
     void DeleteQueryLater(unsigned name);
     // Read framebuffer with `surface` attached, for read-backs (GL thread).
@@ -253,6 +257,8 @@ private:
     bool m_inScene = false;
 
     std::vector<unsigned> m_pendingTextures;
+    std::vector<unsigned> m_pendingRenderbuffers;
+    unsigned m_resolveFramebuffers[2] = {};
     std::vector<unsigned> m_pendingBuffers;
     std::vector<unsigned> m_pendingQueries;
 
@@ -288,6 +294,7 @@ private:
     unsigned m_attachedColourLevel[kMaxRenderTargets] = {};
     unsigned m_attachedColourTarget[kMaxRenderTargets] = {};
     unsigned m_attachedDepth = 0;
+    unsigned m_attachedDepthTarget = 0;
     unsigned m_drawBufferCount = 0;
     bool m_framebufferComplete = false;
     // MENAGERIE_GL_CHECK set: GL errors are reported after every draw, clear and copy.

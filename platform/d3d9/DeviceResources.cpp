@@ -2,6 +2,7 @@
 #include "platform/d3d9/Buffers.h"
 #include "platform/d3d9/ByteCodeTranslator.h"
 #include "platform/d3d9/Device.h"
+#include "platform/d3d9/Direct3D9.h"
 #include "platform/d3d9/ShaderObjects.h"
 #include "platform/d3d9/Surface.h"
 #include "platform/d3d9/Texture.h"
@@ -199,7 +200,9 @@ HRESULT Device::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3
     }
     *surface = nullptr;
     const FormatInfo* info = FindFormat(format);
-    if (!info || !info->renderTarget || width == 0 || height == 0 || multiSample != D3DMULTISAMPLE_NONE || quality != 0)
+    const bool samplesOffered =
+        multiSample == D3DMULTISAMPLE_NONE ? quality == 0 : SampleCountOf(multiSample, quality) > 0 && !lockable;
+    if (!info || !info->renderTarget || width == 0 || height == 0 || !samplesOffered)
     {
         return D3DERR_INVALIDCALL;
     }
@@ -218,8 +221,9 @@ HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT for
     }
     *surface = nullptr;
     const FormatInfo* info = FindFormat(format);
-    if (!info || info->path != FormatPath::Depth || width == 0 || height == 0 || multiSample != D3DMULTISAMPLE_NONE ||
-        quality != 0)
+    const bool samplesOffered =
+        multiSample == D3DMULTISAMPLE_NONE ? quality == 0 : SampleCountOf(multiSample, quality) > 0;
+    if (!info || info->path != FormatPath::Depth || width == 0 || height == 0 || !samplesOffered)
     {
         return D3DERR_INVALIDCALL;
     }

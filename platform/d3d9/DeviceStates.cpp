@@ -186,6 +186,20 @@ HRESULT Device::LightEnable(DWORD index, BOOL enable)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     auto found = m_state.lights.find(index);
+    const bool wasEnabled = found != m_state.lights.end() && found->second.enabled;
+    if (enable && !wasEnabled)
+    {
+        // No more lights may be on at once than the caps promise; the draw would drop the rest.
+        UINT enabledCount = 0;
+        for (const auto& entry : m_state.lights)
+        {
+            enabledCount += entry.second.enabled ? 1 : 0;
+        }
+        if (enabledCount >= m_caps.MaxActiveLights)
+        {
+            return D3DERR_INVALIDCALL;
+        }
+    }
     if (found == m_state.lights.end())
     {
         // Enabling a light that was never set gives Direct3D's default: white, shining along +z.

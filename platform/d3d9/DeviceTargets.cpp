@@ -143,7 +143,7 @@ HRESULT Device::UpdateSurface(IDirect3DSurface9* sourceSurface, const RECT* sour
     Surface* source = AsSurface(sourceSurface);
     Surface* dest = AsSurface(destSurface);
     if (!source || !dest || source->Desc().Pool != D3DPOOL_SYSTEMMEM || dest->Desc().Pool != D3DPOOL_DEFAULT ||
-        source->Desc().Format != dest->Desc().Format || source->IsDepth())
+        source->Desc().Format != dest->Desc().Format || source->IsDepth() || dest->Samples() > 0)
     {
         return D3DERR_INVALIDCALL;
     }
@@ -200,9 +200,9 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSu
 {
     Surface* source = AsSurface(renderTarget);
     Surface* dest = AsSurface(destSurface);
-    if (!source || !dest || !source->IsGpu() || source->IsDepth() || dest->Desc().Pool != D3DPOOL_SYSTEMMEM ||
-        source->Desc().Format != dest->Desc().Format || source->Desc().Width != dest->Desc().Width ||
-        source->Desc().Height != dest->Desc().Height)
+    if (!source || !dest || !source->IsGpu() || source->IsDepth() || source->Samples() > 0 ||
+        dest->Desc().Pool != D3DPOOL_SYSTEMMEM || source->Desc().Format != dest->Desc().Format ||
+        source->Desc().Width != dest->Desc().Width || source->Desc().Height != dest->Desc().Height)
     {
         return D3DERR_INVALIDCALL;
     }
@@ -229,8 +229,10 @@ HRESULT Device::StretchRect(IDirect3DSurface9* sourceSurface, const RECT* source
     Surface* source = AsSurface(sourceSurface);
     Surface* dest = AsSurface(destSurface);
     if (!source || !dest || !source->IsGpu() || !dest->IsGpu() || source->Desc().Pool != D3DPOOL_DEFAULT ||
-        dest->Desc().Pool != D3DPOOL_DEFAULT || source->IsDepth() != dest->IsDepth() || source == dest)
+        dest->Desc().Pool != D3DPOOL_DEFAULT || source->IsDepth() != dest->IsDepth() || source == dest ||
+        dest->Samples() > 0 || (source->IsDepth() && source->Samples() > 0))
     {
+        // Samples are only ever read (resolved): nothing copies into them.
         return D3DERR_INVALIDCALL;
     }
     if (!(dest->Desc().Usage & D3DUSAGE_RENDERTARGET) && !dest->IsDepth() && dest->Desc().Usage != 0)
@@ -303,8 +305,16 @@ HRESULT Device::ColorFill(IDirect3DSurface9* surfaceInterface, const RECT* rect,
     unsigned framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, surface->GpuTarget(), surface->GpuTexture(),
-                           static_cast<GLint>(surface->Level()));
+    if (surface->Samples() > 0)
+    {
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  surface->MultisampleBuffer());
+    }
+    else
+    {
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, surface->GpuTarget(), surface->GpuTexture(),
+                               static_cast<GLint>(surface->Level()));
+    }
     const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
     glDrawBuffers(1, &drawBuffer);
     m_glState->PrepareForClear();

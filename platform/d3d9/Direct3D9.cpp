@@ -3,6 +3,7 @@
 #include "platform/d3d9/D3D9Hooks.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/Formats.h"
+#include "platform/d3d9/GLContext.h"
 
 #include <cstdio>
 #include <cstring>
@@ -230,6 +231,34 @@ HRESULT Direct3D9::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT ad
     return D3D_OK;
 }
 
+DWORD MultisampleQualityLevels(D3DMULTISAMPLE_TYPE type)
+{
+    if (type == D3DMULTISAMPLE_NONE)
+    {
+        return 1;
+    }
+    const UINT limit = MaxFrameSamples();
+    if (type == D3DMULTISAMPLE_NONMASKABLE)
+    {
+        DWORD levels = 0;
+        for (UINT count = 2; count <= limit; count *= 2)
+        {
+            ++levels;
+        }
+        return levels;
+    }
+    return type >= D3DMULTISAMPLE_2_SAMPLES && type <= D3DMULTISAMPLE_16_SAMPLES && type <= limit ? 1 : 0;
+}
+
+UINT SampleCountOf(D3DMULTISAMPLE_TYPE type, DWORD quality)
+{
+    if (type == D3DMULTISAMPLE_NONE || quality >= MultisampleQualityLevels(type))
+    {
+        return 0;
+    }
+    return type == D3DMULTISAMPLE_NONMASKABLE ? 2u << quality : type;
+}
+
 HRESULT Direct3D9::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DFORMAT surfaceFormat, BOOL,
                                               D3DMULTISAMPLE_TYPE multiSample, DWORD* qualityLevels)
 {
@@ -237,18 +266,21 @@ HRESULT Direct3D9::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3D
     {
         return D3DERR_INVALIDCALL;
     }
-    if (!ValidDevice(adapter, type) || !FindFormat(surfaceFormat))
+    const FormatInfo* format = FindFormat(surfaceFormat);
+    if (!ValidDevice(adapter, type) || !format)
     {
         return D3DERR_NOTAVAILABLE;
     }
-    // Frames are drawn without multisampling; only "none" is offered.
-    if (multiSample != D3DMULTISAMPLE_NONE)
+    const DWORD levels = MultisampleQualityLevels(multiSample);
+    // Only what a frame is drawn into can hold samples.
+    if (levels == 0 ||
+        (multiSample != D3DMULTISAMPLE_NONE && !format->renderTarget && format->path != FormatPath::Depth))
     {
         return D3DERR_NOTAVAILABLE;
     }
     if (qualityLevels)
     {
-        *qualityLevels = 1;
+        *qualityLevels = levels;
     }
     return D3D_OK;
 }
@@ -313,6 +345,10 @@ HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
     if ((behaviorFlags & D3DCREATE_PUREDEVICE) && processing != D3DCREATE_HARDWARE_VERTEXPROCESSING)
     {
         return D3DERR_INVALIDCALL;
+    }
+    if (behaviorFlags & CurrentCreationFaults().refusedBehavior)
+    {
+        return D3DERR_NOTAVAILABLE;
     }
     Device* created = new Device(this, adapter, type, focusWindow, behaviorFlags);
     const HRESULT result = created->Initialize(*parameters);

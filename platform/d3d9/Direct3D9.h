@@ -38,6 +38,13 @@ private:
     std::atomic<ULONG> m_refs{1};
 };
 
+// Multisampling as GL offers it: explicit types 2-16 up to the probed sample limit, one quality
+// level each; the non-maskable type with one quality level per power of two from 2 up to the limit.
+// 0 levels: not offered. "None" has one level.
+DWORD MultisampleQualityLevels(D3DMULTISAMPLE_TYPE type);
+// Samples per pixel of a surface of that type and quality; 0 for none or a type not offered.
+UINT SampleCountOf(D3DMULTISAMPLE_TYPE type, DWORD quality);
+
 // The caps of the one device kind this layer offers.
 void FillCaps(D3DCAPS9& caps);
 } // namespace d3d9

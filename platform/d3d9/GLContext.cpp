@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -140,6 +141,20 @@ void GLContext::DrawableSize(int& width, int& height) const
     SDL_GL_GetDrawableSize(m_window, &width, &height);
 }
 
+namespace
+{
+UINT& ProbedSamples()
+{
+    static UINT samples = 0;
+    return samples;
+}
+} // namespace
+
+UINT MaxFrameSamples()
+{
+    return CanCreateDevice() ? ProbedSamples() : 0;
+}
+
 bool CanCreateDevice(const char** reason)
 {
     static std::once_flag once;
@@ -152,6 +167,9 @@ bool CanCreateDevice(const char** reason)
                        available = probe != nullptr;
                        if (probe)
                        {
+                           GLint samples = 0;
+                           glGetIntegerv(GL_MAX_SAMPLES, &samples);
+                           ProbedSamples() = static_cast<UINT>(std::clamp(samples, 0, 16));
                            probe->ReleaseCurrent();
                        }
                    });

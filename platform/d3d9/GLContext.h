@@ -36,4 +36,7 @@ private:
     void* m_context = nullptr;
     bool m_ownWindow = false;
 };
+// The most samples GL stores per pixel of a frame (GL_MAX_SAMPLES, at most 16), read once from a
+// probe context; 0 when no context can be made.
+UINT MaxFrameSamples();
 } // namespace d3d9

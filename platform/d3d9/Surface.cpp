@@ -2,6 +2,7 @@
 
 #include "platform/d3d9/BaseTexture.h"
 #include "platform/d3d9/Device.h"
+#include "platform/d3d9/Direct3D9.h"
 #include "platform/d3d9/TextureStorage.h"
 
 #include <epoxy/gl.h>
@@ -31,12 +32,17 @@ Surface::Surface(Device* device, const D3DSURFACE_DESC& desc, Owner owner, IDire
     if (m_gpu && !m_storage)
     {
         m_ownStorage = std::make_unique<TextureStorage>(device, *m_format, false, desc.Width, desc.Height, 1);
+        m_samples = SampleCountOf(desc.MultiSampleType, desc.MultiSampleQuality);
     }
 }
 
 Surface::~Surface()
 {
     m_device->Forget(this);
+    if (m_multisampleBuffer)
+    {
+        m_device->DeleteRenderbufferLater(m_multisampleBuffer);
+    }
     m_ownStorage.reset();
     if (m_owner == Owner::Own)
     {
@@ -126,7 +132,8 @@ TextureStorage* Surface::Storage() const
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
 {
-    if (!locked || !m_lockable || IsDepth())
+    // Samples cannot be locked: they are resolved only for presenting and copying.
+    if (!locked || !m_lockable || IsDepth() || m_samples)
     {
         return D3DERR_INVALIDCALL;
     }
@@ -225,6 +232,11 @@ unsigned Surface::GpuTexture()
     }
     const bool fresh = storage->Name() == 0;
     const unsigned name = storage->Acquire();
+    if (m_samplesNewer)
+    {
+        m_samplesNewer = false;
+        m_device->ResolveSamples(*this, name);
+    }
     if (m_state == State::CpuNewer || (fresh && m_state == State::InSync && !m_cpu.empty()))
     {
         if (!m_locked)
@@ -249,6 +261,25 @@ void Surface::MarkGpuWritten()
         dynamic_cast<BaseTexture*>(m_container)->NoteLevelWritten();
     }
     m_state = State::GpuNewer;
+    m_samplesNewer = m_samples > 0;
+}
+
+unsigned Surface::MultisampleBuffer()
+{
+    if (!m_samples)
+    {
+        return 0;
+    }
+    if (!m_multisampleBuffer)
+    {
+        glGenRenderbuffers(1, &m_multisampleBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_multisampleBuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(m_samples),
+                                         static_cast<GLenum>(m_format->glInternal), static_cast<GLsizei>(m_desc.Width),
+                                         static_cast<GLsizei>(m_desc.Height));
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
+    return m_multisampleBuffer;
 }
 
 void Surface::Upload()

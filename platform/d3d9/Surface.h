@@ -59,7 +59,13 @@ public:
     // GL side: makes the GL texture exist and hold the newest pixels (GL thread).
     unsigned GpuTexture();
     unsigned GpuTarget() const;
+    // Marks GL's pixels newer; for a multisampled surface those are its samples.
     void MarkGpuWritten();
+    // Samples per pixel (0: an ordinary surface). Draws and clears go to a multisampled buffer,
+    // resolved into the surface's texture when GpuTexture is next asked for.
+    UINT Samples() const { return m_samples; }
+    // The multisampled buffer (GL thread); made on first use.
+    unsigned MultisampleBuffer();
     // Reads the GL pixels into `dest` in this surface's format (GL thread).
     void ReadGpuPixels(std::uint8_t* dest, UINT pitch);
     // Forgets GL pixels after pulling them into the CPU copy (managed resources across a reset).
@@ -95,5 +101,8 @@ private:
     DWORD m_priority = 0;
     State m_state = State::Empty;
     std::vector<std::uint8_t> m_cpu;
+    UINT m_samples = 0;
+    unsigned m_multisampleBuffer = 0;
+    bool m_samplesNewer = false;
 };
 } // namespace d3d9

@@ -1,6 +1,7 @@
 #include "engine/renderer/NiDX9AdapterList.h"
 #include "engine/renderer/NiDX9Library.h"
 #include "platform/d3d9/D3D9Hooks.h"
+#include "platform/d3d9/Direct3D9.h"
 #include "platform/win32/ModuleTable.h"
 
 #include <gtest/gtest.h>
@@ -100,8 +101,10 @@ TEST_F(AdapterListTest, AnUnavailableReferenceDeviceLeavesTheHardwareOneValid)
     ASSERT_NE(x8, nullptr);
     EXPECT_NE(x8->LookUpRenderTarget(D3DFMT_A8R8G8B8), nullptr);
     EXPECT_TRUE(x8->DepthFormatUsable(true, D3DFMT_X8R8G8B8, D3DFMT_D24S8));
-    EXPECT_EQ(x8->NonmaskableQualityCount(true, D3DFMT_X8R8G8B8, D3DFMT_D24S8), 0u) << "no multisampling yet";
-    EXPECT_FALSE(x8->SupportsDepthFormat(false, D3DMULTISAMPLE_NONMASKABLE, D3DFMT_X8R8G8B8, D3DFMT_D24S8));
+    // The non-maskable type has one quality level per power-of-two sample count GL offers.
+    const std::uint32_t levels = d3d9::MultisampleQualityLevels(D3DMULTISAMPLE_NONMASKABLE);
+    EXPECT_EQ(x8->NonmaskableQualityCount(true, D3DFMT_X8R8G8B8, D3DFMT_D24S8), levels);
+    EXPECT_EQ(x8->SupportsDepthFormat(false, D3DMULTISAMPLE_NONMASKABLE, D3DFMT_X8R8G8B8, D3DFMT_D24S8), levels > 0);
     EXPECT_EQ(hal->PickDepthStencilFormat(D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, 32, 0), D3DFMT_D32);
     EXPECT_EQ(hal->PickDepthStencilFormat(D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, 24, 8), D3DFMT_D24S8);
     EXPECT_EQ(hal->PickDepthStencilFormat(D3DFMT_A8R8G8B8, D3DFMT_A8R8G8B8, 24, 8), D3DFMT_UNKNOWN)

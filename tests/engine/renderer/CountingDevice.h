@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -106,6 +107,8 @@ public:
         D3DMATRIX m_kMatrix;
     };
     std::vector<SetMatrix> m_kTransforms;
+    // The last record sent for each light index.
+    std::map<DWORD, D3DLIGHT9> m_kLights;
 
     HRESULT TestCooperativeLevel() override { return D3D_OK; }
     UINT GetAvailableTextureMem() override { return 0; }
@@ -188,9 +191,13 @@ public:
     HRESULT SetViewport(const D3DVIEWPORT9*) override { return D3D_OK; }
     HRESULT GetViewport(D3DVIEWPORT9*) override { return D3D_OK; }
     HRESULT GetMaterial(D3DMATERIAL9*) override { return D3D_OK; }
-    HRESULT SetLight(DWORD, const D3DLIGHT9*) override { return D3D_OK; }
+    HRESULT SetLight(DWORD index, const D3DLIGHT9* light) override
+    {
+        m_kLights[index] = *light;
+        return Note("Light", index, light->Type);
+    }
     HRESULT GetLight(DWORD, D3DLIGHT9*) override { return D3D_OK; }
-    HRESULT LightEnable(DWORD, BOOL) override { return D3D_OK; }
+    HRESULT LightEnable(DWORD index, BOOL enable) override { return Note("LightEnable", index, enable); }
     HRESULT GetLightEnable(DWORD, BOOL*) override { return D3D_OK; }
     HRESULT SetClipPlane(DWORD, const float*) override { return D3D_OK; }
     HRESULT GetClipPlane(DWORD, float*) override { return D3D_OK; }

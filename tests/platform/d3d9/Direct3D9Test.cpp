@@ -1,5 +1,6 @@
 #include "DeviceFixture.h"
 
+#include "platform/d3d9/GLContext.h"
 #include "platform/win32/ModuleTable.h"
 
 namespace d3d9test
@@ -102,9 +103,10 @@ TEST_F(Direct3D9Test, DeviceTypeMultisampleAndDepthMatchChecks)
         m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_NONE, &quality),
         D3D_OK);
     EXPECT_EQ(quality, 1u);
+    // Sample counts are GL's: the multisampling tests check them.
     EXPECT_EQ(
         m_d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_4_SAMPLES, &quality),
-        D3DERR_NOTAVAILABLE);
+        d3d9::MaxFrameSamples() >= 4 ? D3D_OK : D3DERR_NOTAVAILABLE);
     EXPECT_EQ(m_d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_D24S8), D3D_OK);
     EXPECT_EQ(m_d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5),
               D3DERR_NOTAVAILABLE);
@@ -181,6 +183,7 @@ TEST_F(DeviceCreationTest, RefusedParametersAreReportedAndCorrected)
 
     params = m_params;
     params.MultiSampleType = D3DMULTISAMPLE_4_SAMPLES;
+    params.MultiSampleQuality = 1; // explicit sample counts have one quality level
     EXPECT_EQ(m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device),
               D3DERR_INVALIDCALL);
 }
@@ -212,6 +215,82 @@ TEST_F(DeviceCreationTest, BehaviourFlagsAndBackBufferCountAreKept)
     EXPECT_EQ(device->CreateQuery(D3DQUERYTYPE_RESOURCEMANAGER, &query), D3DERR_NOTAVAILABLE);
     EXPECT_EQ(device->CreateQuery(D3DQUERYTYPE_EVENT, nullptr), D3D_OK);
     EXPECT_EQ(device->Release(), 0u);
+}
+
+TEST_F(DeviceCreationTest, CreationFaultsRefuseBehaviourAndCapsAndShrinkTheStages)
+{
+    struct Case
+    {
+        DWORD refused;
+        DWORD behavior;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {D3DCREATE_MIXED_VERTEXPROCESSING, D3DCREATE_MIXED_VERTEXPROCESSING, D3DERR_NOTAVAILABLE},
+        {D3DCREATE_MIXED_VERTEXPROCESSING, D3DCREATE_SOFTWARE_VERTEXPROCESSING, D3D_OK},
+        {D3DCREATE_PUREDEVICE, D3DCREATE_PUREDEVICE | D3DCREATE_HARDWARE_VERTEXPROCESSING, D3DERR_NOTAVAILABLE},
+        {D3DCREATE_PUREDEVICE, D3DCREATE_HARDWARE_VERTEXPROCESSING, D3D_OK},
+    };
+    for (const Case& c : cases)
+    {
+        d3d9::CreationFaults faults;
+        faults.refusedBehavior = c.refused;
+        d3d9::SetCreationFaults(faults);
+        D3DPRESENT_PARAMETERS params = m_params;
+        IDirect3DDevice9* device = nullptr;
+        EXPECT_EQ(m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, c.behavior, &params, &device), c.expected)
+            << std::hex << c.refused << " " << c.behavior;
+        if (device)
+        {
+            device->Release();
+        }
+    }
+
+    d3d9::CreationFaults faults;
+    faults.textureBlendStages = 1;
+    faults.refuseDeviceCaps = true;
+    d3d9::SetCreationFaults(faults);
+    D3DCAPS9 caps{};
+    ASSERT_EQ(m_d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &caps), D3D_OK);
+    EXPECT_EQ(caps.MaxTextureBlendStages, 1u);
+    EXPECT_EQ(caps.MaxSimultaneousTextures, 8u);
+    D3DPRESENT_PARAMETERS params = m_params;
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device),
+              D3D_OK);
+    EXPECT_EQ(device->GetDeviceCaps(&caps), D3DERR_INVALIDCALL);
+    d3d9::SetCreationFaults({});
+    ASSERT_EQ(device->GetDeviceCaps(&caps), D3D_OK);
+    EXPECT_EQ(caps.MaxTextureBlendStages, 1u) << "a device keeps the caps it was made with";
+    device->Release();
+    ASSERT_EQ(m_d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &caps), D3D_OK);
+    EXPECT_EQ(caps.MaxTextureBlendStages, 8u);
+}
+
+TEST_F(DeviceCreationTest, NoMoreLightsAreEnabledThanTheCapsAllow)
+{
+    D3DPRESENT_PARAMETERS params = m_params;
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device),
+              D3D_OK);
+    D3DCAPS9 caps{};
+    ASSERT_EQ(device->GetDeviceCaps(&caps), D3D_OK);
+    ASSERT_EQ(caps.MaxActiveLights, 8u);
+    // Sparse, growing indices as effect indices give them.
+    for (DWORD i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ(device->LightEnable(1000 + 7 * i, TRUE), D3D_OK) << i;
+    }
+    EXPECT_EQ(device->LightEnable(5000, TRUE), D3DERR_INVALIDCALL);
+    BOOL enabled = TRUE;
+    EXPECT_EQ(device->GetLightEnable(5000, &enabled), D3DERR_INVALIDCALL) << "a refused light is not made";
+    EXPECT_EQ(device->LightEnable(1000, TRUE), D3D_OK) << "re-enabling an enabled light is no ninth light";
+    EXPECT_EQ(device->LightEnable(5000, FALSE), D3D_OK);
+    EXPECT_EQ(device->LightEnable(1000, FALSE), D3D_OK);
+    EXPECT_EQ(device->LightEnable(5000, TRUE), D3D_OK) << "a freed place can be taken";
+    ASSERT_EQ(device->GetLightEnable(5000, &enabled), D3D_OK);
+    EXPECT_EQ(enabled, TRUE);
+    device->Release();
 }
 } // namespace
 } // namespace d3d9test

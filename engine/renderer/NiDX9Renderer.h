@@ -1,0 +1,245 @@
+#pragma once
+// The program's renderer, on Direct3D 9: it loads Direct3D, chooses adapter, device type and
+// vertex processing with their fallbacks, fills the presentation parameters, creates the device,
+// reads its caps into feature flags and limits, and owns the render-state cache, buffer managers,
+// geometry groups and light manager the rest of the renderer works through. It answers the shader
+// core's questions (`NiD3DRendererServices`) and keeps the list of registered Direct3D shaders.
+#include "engine/main/render/NiRenderer.h"
+#include "engine/renderer/NiD3DRendererServices.h"
+#include "platform/d3d9/D3D9.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+
+class NiD3DDefaultShader;
+class NiD3DGeometryGroupManager;
+class NiD3DPixelShader;
+class NiD3DVertexShader;
+class NiDX9AdapterDesc;
+class NiDX9DeviceDesc;
+class NiDX9IndexBufferManager;
+class NiDX9LightManager;
+class NiDX9RenderState;
+class NiGeometryGroup;
+
+class NiDX9Renderer : public NiRenderer, public NiD3DRendererServices
+{
+    NI_DECLARE_TYPE_RECORD
+
+public:
+    // --- Creation, device set-up and caps ---
+    enum UseFlags : std::uint32_t
+    {
+        USE_NO_DEPTH_STENCIL = 0x01,
+        USE_FULLSCREEN = 0x04,
+        USE_STENCIL = 0x08,
+        USE_16BIT = 0x10,
+        USE_MULTITHREADED = 0x20,
+        USE_FPU_PRESERVE = 0x40
+    };
+    static constexpr std::uint32_t FEATURE_STENCIL = 0x80;
+    static constexpr std::uint32_t FEATURE_WBUFFER = 0x100;
+    static constexpr std::uint32_t FRAMEBUFFER_MODE_LOCKABLE = 1;
+    static constexpr std::uint32_t FRAMEBUFFER_MODE_NONMASKABLE = 0x80000000u;
+
+    // The fourteen arguments of `CreateRenderer`, kept for recreating the device.
+    struct CreationParameters
+    {
+        std::uint32_t m_uiWidth = 0;
+        std::uint32_t m_uiHeight = 0;
+        std::uint32_t m_uiUseFlags = 0;
+        HWND m_hDeviceWindow = nullptr;
+        HWND m_hFocusWindow = nullptr;
+        std::uint32_t m_uiAdapter = 0;
+        std::uint32_t m_uiDeviceDesc = 0;
+        std::uint32_t m_uiFrameBufferFormat = 0;
+        D3DFORMAT m_eDepthStencilFormat = D3DFMT_UNKNOWN;
+        std::uint32_t m_uiPresentationInterval = 1;
+        std::uint32_t m_uiSwapEffect = 1;
+        std::uint32_t m_uiFrameBufferMode = 0;
+        std::uint32_t m_uiBackBufferCount = 1;
+        std::uint32_t m_uiRefreshRate = 0;
+    };
+
+    // A new renderer with its device, or null with "Creation failed: ..." in the last-error text.
+    static NiDX9Renderer* CreateRenderer(std::uint32_t width, std::uint32_t height, std::uint32_t useFlags,
+                                         HWND deviceWindow, HWND focusWindow, std::uint32_t adapter,
+                                         std::uint32_t deviceDesc, std::uint32_t frameBufferFormat,
+                                         D3DFORMAT depthStencilFormat, std::uint32_t presentationInterval,
+                                         std::uint32_t swapEffect, std::uint32_t frameBufferMode,
+                                         std::uint32_t backBufferCount, std::uint32_t refreshRate);
+    // The device type and vertex-processing behaviour bits (0xF0 cleared first) of a description
+    // code 0-6; false, nothing changed, for any other code.
+    static bool DeviceDescriptionCode(std::uint32_t code, D3DDEVTYPE& type, DWORD& behaviorFlags);
+    // The presentation parameters of a creation request for the chosen adapter and device
+    // description; false with the failure text in `error`.
+    static bool FillPresentParameters(const CreationParameters& request, const NiDX9AdapterDesc& adapter,
+                                      const NiDX9DeviceDesc& device, IDirect3D9* direct3D,
+                                      D3DPRESENT_PARAMETERS& parameters, const char*& error);
+    // Frees the renderer library's Direct3D object; the library's shutdown calls it.
+    static void ReleaseDirect3D();
+    // D3DTTFF_COUNT3 | D3DTTFF_PROJECTED where the device projects textures, else D3DTTFF_COUNT2.
+    static std::uint32_t GetProjectedTextureFlags() { return ms_uiProjectedTextureFlags; }
+
+    ~NiDX9Renderer() override;
+
+    const char* DescribeDevice() override;
+    std::uint32_t QueryFeatureFlags() const override { return m_uiFeatureFlags; }
+    const CreationParameters& GetCreationParameters() const { return m_kCreation; }
+    const D3DPRESENT_PARAMETERS& GetPresentParameters() const { return m_kPresent; }
+    DWORD GetBehaviorFlags() const { return m_uiBehaviorFlags; }
+    D3DDEVTYPE GetDeviceType() const { return m_eDeviceType; }
+    std::uint32_t GetMaxBlendMatrices() const { return m_uiMaxBlendMatrices; }
+    std::uint32_t GetMaxStreams() const { return m_uiMaxStreams; }
+    std::uint32_t GetVertexShaderVersion() const { return m_uiVertexShaderVersion; }
+    std::uint32_t GetPixelShaderVersion() const { return m_uiPixelShaderVersion; }
+    std::uint32_t GetSimultaneousRenderTargets() const { return m_uiSimultaneousRTs; }
+    bool SupportsMipmappedCubeMaps() const { return m_bMipmappedCubeMaps; }
+    bool SupportsIndependentTargetDepths() const { return m_bIndependentRTDepths; }
+    bool UsesSixteenBitDepth() const { return m_bSixteenBitDepth; }
+    // Pixel (max, min, current), vertex (max, min, current), a third triple and a tenth word,
+    // as the shader libraries copy them into their requirement checks.
+    const std::array<std::uint32_t, 10>& GetShaderVersionRecord() const { return m_kShaderVersions; }
+    bool UsesSoftwareOrMixedProcessing() const { return m_bSoftwareOrMixed; }
+    bool UsesMixedProcessing() const { return m_bMixed; }
+
+    // --- Additional operations of the Direct3D renderer ---
+    virtual bool ReservedDX9Query(std::uint32_t value);
+    // Index 0 is `BindDrawTarget`; extra colour targets need rendered-texture data.
+    virtual bool BindDrawTargetAt(std::uint32_t index, NiRenderedTexture* target);
+    virtual bool ReservedDX9FiveArgumentQuery(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                                              std::uint32_t e);
+    virtual bool DiscardVertexProgram(NiD3DVertexShader* program);
+    virtual bool DiscardPixelProgram(NiD3DPixelShader* program);
+
+    // --- Registered shaders ---
+    // Head of the list; a shader registered twice is listed once.
+    void AddShaderToList(NiD3DShaderInterface* shader) override;
+    void RemoveShaderFromList(NiD3DShaderInterface* shader) override;
+    // Lets the shader release its device objects, then as `RemoveShaderFromList`.
+    void DiscardShader(NiD3DShaderInterface* shader);
+    void DiscardAllShaders() override;
+    std::size_t GetShaderCount() const { return m_kShaders.size(); }
+
+    // --- What the shader core asks ---
+    IDirect3DDevice9* GetD3DDevice() const override { return m_pkDevice; }
+    NiD3DRenderState* GetRenderState() const override;
+    const D3DCAPS9& GetDeviceCaps() const override { return m_kCaps; }
+    bool UsesPureHardwareProcessing() const override { return !m_bSoftwareOrMixed; }
+    NiDX9VertexBufferManager* GetVertexBufferManager() const override;
+    const D3DMATRIX& GetCameraToWorld() const override { return m_kInverseView; }
+    const D3DMATRIX& GetViewMatrix() const override { return m_kView; }
+    const D3DMATRIX& GetProjectionMatrix() const override { return m_kProjection; }
+    IDirect3DBaseTexture9* PrepareTexture(NiTexture* texture, bool& created, bool& mipmapped) override;
+    void ApplyLightState(NiDynamicEffectState* effects, NiPropertyState* properties) override;
+
+    NiDX9LightManager* GetLightManager() const;
+    NiD3DDefaultShader* GetDefaultShader() const;
+    NiD3DGeometryGroupManager* GetGeometryGroupManager() const { return m_pkGroupManager; }
+    NiDX9IndexBufferManager* GetIndexBufferManager() const;
+
+    // --- Frame, clear and camera operations of the renderer ---
+    bool BindDrawTarget(NiRenderedTexture* target) override;
+    bool PresentFrame() override;
+    bool ClearTargetRegion(const ViewportRect* rect, std::uint32_t flags) override;
+    std::uint32_t CurrentTargetWidth() const override { return m_kPresent.BackBufferWidth; }
+    std::uint32_t CurrentTargetHeight() const override { return m_kPresent.BackBufferHeight; }
+    std::uint32_t CurrentTargetBitsPerPixel() const override;
+    void StoreDepthClearValue(float depth) override { m_fDepthClear = depth; }
+    void StoreStencilClearValue(std::uint32_t value) override { m_uiStencilClear = value; }
+    void StoreBackgroundColorA(const NiColorA& color) override;
+    void StoreBackgroundColor(const NiColor& color) override;
+    NiColorA& ReadBackgroundColor(NiColorA& color) const override;
+    DWORD GetBackgroundWord() const { return m_uiBackground; }
+    void LoadCameraSetup(const NiPoint3& location, const NiPoint3& direction, const NiPoint3& up, const NiPoint3& right,
+                         const Frustum& frustum, const ViewportRect& port, const float* clipPlane) override;
+    bool ReadCullSwap() const override;
+    bool StoreCullSwap(bool swap) override;
+
+    // --- Operations whose Direct3D side is not built in this renderer: each refuses ---
+    const PixelFormat* PickTexturePixelFormat(const TexturePrefs& prefs) override;
+    NiPixelData* CaptureTargetPixels(const TargetRect* rect) override;
+    void CopyBltSourceToTarget(NiBltSource* source, const TargetRect* rect, std::uint32_t x, std::uint32_t y) override;
+    bool PreloadTexture(NiTexture* texture, bool first, bool second) override;
+    bool DropAllTextureData(bool flag) override;
+    bool DropTextureData(NiTexture* texture) override;
+    bool StoreMipmapSkip(std::uint32_t levels) override;
+    std::uint32_t ReadMipmapSkip() const override { return m_uiMipmapSkip; }
+    void DrawTriShape(NiTriShape* shape) override;
+    void DrawTriStrips(NiTriStrips* strips) override;
+    void DrawParticles(NiParticles* particles) override;
+    void DrawLines(NiLines* lines) override;
+    void DrawScreenPolygon(NiScreenPolygon* polygon) override;
+    void DrawScreenTexture(NiScreenTexture* texture) override;
+    void DropGeometryData(NiGeometryData* data) override;
+    void DropMaterialData(NiMaterialProperty* material) override;
+    bool DropEffectData(NiDynamicEffect* effect) override;
+    void DropScreenTextureData(NiScreenTexture* texture) override;
+    void DropSkinPartitionData(NiSkinPartition* partition) override;
+    void DropSkinInstanceData(NiSkinInstance* skin) override;
+    void DropScreenPolygonData(NiScreenPolygon* polygon) override;
+    bool MakeSourceTextureData(NiSourceTexture* texture) override;
+    bool MakeRenderedTextureData(NiRenderedTexture* texture) override;
+    void MakePaletteData(NiPalette* palette) override;
+
+private:
+    NiDX9Renderer();
+    bool SetUpDevice(const CreationParameters& request);
+    bool ReadCaps();
+    void FillShaderVersionRecord();
+
+    // Device and creation.
+    CreationParameters m_kCreation;
+    IDirect3DDevice9* m_pkDevice = nullptr;
+    D3DCAPS9 m_kCaps{};
+    D3DPRESENT_PARAMETERS m_kPresent{};
+    D3DDEVTYPE m_eDeviceType = D3DDEVTYPE_HAL;
+    DWORD m_uiBehaviorFlags = 0;
+    bool m_bSoftwareOrMixed = false;
+    bool m_bMixed = false;
+    const NiDX9AdapterDesc* m_pkAdapterDesc = nullptr;
+    const NiDX9DeviceDesc* m_pkDeviceDesc = nullptr;
+    char m_acDescription[512] = {};
+    char m_acProcessing[64] = {};
+
+    // Caps, feature flags and limits.
+    std::uint32_t m_uiFeatureFlags = 0;
+    std::uint32_t m_uiMaxBlendMatrices = 0;
+    std::uint32_t m_uiMaxStreams = 0;
+    std::uint32_t m_uiVertexShaderVersion = 0;
+    std::uint32_t m_uiPixelShaderVersion = 0;
+    std::uint32_t m_uiSimultaneousRTs = 0;
+    bool m_bMipmappedCubeMaps = false;
+    bool m_bIndependentRTDepths = false;
+    bool m_bWBuffer = false;
+    bool m_bSixteenBitDepth = false;
+    std::array<std::uint32_t, 10> m_kShaderVersions{};
+    static std::uint32_t ms_uiProjectedTextureFlags;
+
+    // Clear values and camera.
+    DWORD m_uiBackground = 0xFF808080;
+    float m_fDepthClear = 1.0f;
+    std::uint32_t m_uiStencilClear = 0;
+    bool m_bFrameOpen = false;
+    D3DMATRIX m_kView = NiD3DRendererServices::Identity();
+    D3DMATRIX m_kInverseView = NiD3DRendererServices::Identity();
+    D3DMATRIX m_kProjection = NiD3DRendererServices::Identity();
+    std::uint32_t m_uiMipmapSkip = 0;
+
+    // Owned objects.
+    NiPointer<NiDX9RenderState> m_spRenderState;
+    NiPointer<NiDX9VertexBufferManager> m_spVertexBuffers;
+    NiPointer<NiDX9IndexBufferManager> m_spIndexBuffers;
+    NiD3DGeometryGroupManager* m_pkGroupManager = nullptr;
+    NiGeometryGroup* m_pkUnsharedGroup = nullptr;
+    NiGeometryGroup* m_pkDynamicGroup = nullptr;
+    NiPointer<NiDX9LightManager> m_spLightManager;
+    NiPointer<NiD3DDefaultShader> m_spDefaultShader;
+    bool m_bShaderSystemBound = false;
+
+    // Registered shaders, newest first.
+    std::list<NiD3DShaderInterface*> m_kShaders;
+};
+
+using NiDX9RendererPtr = NiPointer<NiDX9Renderer>;

@@ -1,0 +1,23 @@
+#include "platform/d3d9/D3D9Hooks.h"
+
+namespace d3d9
+{
+namespace
+{
+CreationFaults& Faults()
+{
+    static CreationFaults faults;
+    return faults;
+}
+} // namespace
+
+void SetCreationFaults(const CreationFaults& faults)
+{
+    Faults() = faults;
+}
+
+const CreationFaults& CurrentCreationFaults()
+{
+    return Faults();
+}
+} // namespace d3d9
