@@ -34,6 +34,14 @@ std::int32_t FloorToMesh(double value)
     return static_cast<std::int32_t>(std::floor(value));
 }
 
+// A float heading of a quarter turn is not exactly one: its cosine leaves a residue of about
+// 1e-7 per unit, which would floor a step straight along an axis into the neighbouring unit.
+double SnapToWhole(double value)
+{
+    const double whole = std::round(value);
+    return std::fabs(value - whole) < 1.0e-4 ? whole : value;
+}
+
 // The standing footprint: STANDSPACE scaled by MORPHSCALE, small extents raised to 1.
 Vec3f StandFootprint(GameObject& object)
 {
@@ -91,7 +99,7 @@ cPosition CollisionSystemImpl::MeshPositionAhead(const cPosition& start, float d
     }
     const double x = start.x + std::cos(static_cast<double>(heading)) * distance;
     const double y = start.y - std::sin(static_cast<double>(heading)) * distance;
-    return MeshPositionAt(FloorToMesh(x), FloorToMesh(y));
+    return MeshPositionAt(FloorToMesh(SnapToWhole(x)), FloorToMesh(SnapToWhole(y)));
 }
 
 bool CollisionSystemImpl::IsPositionOnMesh(const cPosition& position) const

@@ -312,8 +312,9 @@ bool CollisionSystemImpl::AddGameObject(const GameObjectPtr& object)
                          target.GetFolder(), target.GetName());
         return false;
     }
-    // Sizes that cannot become mesh coordinates are refused before any conversion.
-    if (!IsUsableExtent(dimension.x) || !IsUsableExtent(dimension.y) || !std::isfinite(dimension.z))
+    // Sizes that cannot become mesh coordinates, and negative ones, are refused before any conversion.
+    if (!IsUsableExtent(dimension.x) || !IsUsableExtent(dimension.y) || !std::isfinite(dimension.z) ||
+        dimension.x < 0.0f || dimension.y < 0.0f)
     {
         LogConsoleFormat(LOGSOURCE(), L"collision system add failed: dimension of gameobject (#/#) is out of range",
                          target.GetFolder(), target.GetName());
@@ -431,7 +432,7 @@ void CollisionSystemImpl::FixObstacleToGround(const GameObjectPtr& object)
     {
         return;
     }
-    SetBoolVariable(*object, GROUNDFIXED, "GROUNDFIXED", true);
+    SetBoolVariable(*object, GROUNDFIXED, "groundfixed", true);
     MoveAgentToObstacleGroups(object);
 }
 
@@ -442,7 +443,7 @@ void CollisionSystemImpl::UnfixObstacle(const GameObjectPtr& object)
         return;
     }
     MoveAgentToContexts(object);
-    SetBoolVariable(*object, GROUNDFIXED, "GROUNDFIXED", false);
+    SetBoolVariable(*object, GROUNDFIXED, "groundfixed", false);
 }
 
 // Contexts -----------------------------------------------------------------------------------------

@@ -139,6 +139,8 @@ public:
     std::int32_t GetGridPointCount() const { return m_gridPointCount; }
     std::int32_t GetCellSize() const { return m_cellSize; }
     bool IsLoaded() const { return m_loaded; }
+    // The grid point the environment tick refreshed last.
+    std::int32_t GetTickCursor() const { return m_tickCursor; }
     // Empties and sizes the environment tables to the grid (load).
     void ResetEnvironmentTables();
 

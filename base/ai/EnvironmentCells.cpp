@@ -164,22 +164,22 @@ GameObjectPtr CollisionSystemImpl::GetEnvironmentCellObject(std::int32_t type, s
     }
     GameObject& target = *pseudo;
     const cPosition position = GetCellMeshPosition(cell);
-    SetVariable<VariableMap::Position>(target, POSITION, "POSITION", position);
+    SetVariable<VariableMap::Position>(target, POSITION, "position", position);
     Vec3f translation = target.HasVec3(TRANSLATION) ? *target.Vec3At(TRANSLATION) : Vec3f();
     translation.x = static_cast<float>(position.x);
     translation.y = static_cast<float>(position.y);
-    SetVariable<VariableMap::Vec3>(target, TRANSLATION, "TRANSLATION", translation);
+    SetVariable<VariableMap::Vec3>(target, TRANSLATION, "translation", translation);
     if (type <= 5)
     {
         Vec3f rotation = target.HasVec3(ROTATION) ? *target.Vec3At(ROTATION) : Vec3f();
         rotation.z = GetEnvironmentHeading(type, cell);
-        SetVariable<VariableMap::Vec3>(target, ROTATION, "ROTATION", rotation);
+        SetVariable<VariableMap::Vec3>(target, ROTATION, "rotation", rotation);
     }
     if (type == 5)
     {
-        SetVariable<VariableMap::Float>(target, WATERDEPTH, "WATERDEPTH", GetWaterDepth(cell));
+        SetVariable<VariableMap::Float>(target, WATERDEPTH, "waterdepth", GetWaterDepth(cell));
     }
-    SetVariable<VariableMap::Int>(target, CELL, "CELL", cell);
+    SetVariable<VariableMap::Int>(target, CELL, "cell", cell);
     return pseudo;
 }
 
@@ -523,8 +523,8 @@ void CollisionSystemImpl::PlacePseudoObject(std::int32_t type, std::int32_t cell
 {
     if (const GameObjectPtr& pseudo = GetEnvironmentObject(type))
     {
-        SetVariable<VariableMap::Position>(*pseudo, POSITION, "POSITION", GetCellMeshPosition(cell));
-        SetVariable<VariableMap::Int>(*pseudo, CELL, "CELL", cell);
+        SetVariable<VariableMap::Position>(*pseudo, POSITION, "position", GetCellMeshPosition(cell));
+        SetVariable<VariableMap::Int>(*pseudo, CELL, "cell", cell);
     }
 }
 
@@ -782,7 +782,10 @@ void CollisionSystemImpl::CreateEnvironmentObjects()
             continue;
         }
         GameObjectPtr made(new GameObject(kind.name, L"environment"));
-        if (!haveStore || !DATA()->ReadObjectParameters(kind.name, *made, L"environment"))
+        // The catalogue answers for the files; reading alone would accept an entry an earlier
+        // failed look-up left behind.
+        if (!haveStore || !DATA()->SelectObject(L"environment", kind.name) ||
+            !DATA()->ReadObjectParameters(kind.name, *made, L"environment"))
         {
             LogConsoleFormat(LOGSOURCE(), L"Environment object # not found in folder \"environment\"",
                              std::wstring(kind.name));
@@ -790,11 +793,11 @@ void CollisionSystemImpl::CreateEnvironmentObjects()
         }
         made->Init(false, false);
         made->SetId(id);
-        SetBoolVariable(*made, ACTIVE, "ACTIVE", true);
+        SetBoolVariable(*made, ACTIVE, "active", true);
         if (made->HasVec3ByName("size"))
         {
             const Vec3f size = *made->Vec3AtByName("size");
-            SetVariable<VariableMap::Vec3>(*made, DIMENSION, "DIMENSION", Vec3f(size.x * 0.5f, size.y * 0.5f,
+            SetVariable<VariableMap::Vec3>(*made, DIMENSION, "dimension", Vec3f(size.x * 0.5f, size.y * 0.5f,
                                                                                  size.z * 0.5f));
         }
         slot = made;
