@@ -21,7 +21,8 @@ bool HasCollisionType(const GameObject& object);
 void SetBoolVariable(GameObject& object, KeyId key, const char* name, bool value);
 
 // Sets the variable of map M, adding it (under `name`) when the object lacks it.
-template <VariableMap M> void SetVariable(GameObject& object, KeyId key, const char* name, const VariableValue<M>& value)
+template <VariableMap M>
+void SetVariable(GameObject& object, KeyId key, const char* name, const VariableValue<M>& value)
 {
     if (VariableValue<M>* existing = object.HasVariable<M>(key) ? object.VariableAt<M>(key) : nullptr)
     {

@@ -334,8 +334,8 @@ bool CollisionSystemImpl::IsInWater(const GameObjectPtr& object)
     return IsInWaterAt(object, Translation(*object), Heading(*object));
 }
 
-bool CollisionSystemImpl::TestWaterAt(std::int32_t animationCode, const GameObjectPtr& object,
-                                      const NiPoint3& position, float heading)
+bool CollisionSystemImpl::TestWaterAt(std::int32_t animationCode, const GameObjectPtr& object, const NiPoint3& position,
+                                      float heading)
 {
     if (!object)
     {

@@ -348,8 +348,7 @@ bool CollisionSystemImpl::AddGameObject(const GameObjectPtr& object)
         shape = FindShapeForRadius(radius);
         if (!shape)
         {
-            LogConsoleFormat(LOGSOURCE(),
-                             L"collision system add failed: no symmetric shape found for gameobject (#/#)",
+            LogConsoleFormat(LOGSOURCE(), L"collision system add failed: no symmetric shape found for gameobject (#/#)",
                              target.GetFolder(), target.GetName());
             return false;
         }
@@ -448,8 +447,7 @@ void CollisionSystemImpl::UnfixObstacle(const GameObjectPtr& object)
 
 // Contexts -----------------------------------------------------------------------------------------
 
-iQueryContext* CollisionSystemImpl::GetShapeContext(const std::string& shapeName, const GameObjectPtr&,
-                                                    bool full) const
+iQueryContext* CollisionSystemImpl::GetShapeContext(const std::string& shapeName, const GameObjectPtr&, bool full) const
 {
     if (shapeName.empty())
     {

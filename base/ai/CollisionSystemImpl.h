@@ -129,8 +129,7 @@ public:
     // hand their test in here when they are built (none: no animation counts as in-water).
     using AnimationClassTest = bool (*)(std::int32_t animationCode);
     void SetInWaterClassTest(AnimationClassTest test) { m_inWaterClass = test; }
-    bool TestWaterAt(std::int32_t animationCode, const GameObjectPtr& object, const NiPoint3& position,
-                     float heading);
+    bool TestWaterAt(std::int32_t animationCode, const GameObjectPtr& object, const NiPoint3& position, float heading);
 
     // Environment cells ---------------------------------------------------------------------------
     // Sizes the grid (N points per side, cell size) and sets the loaded flag (load).

@@ -797,8 +797,8 @@ void CollisionSystemImpl::CreateEnvironmentObjects()
         if (made->HasVec3ByName("size"))
         {
             const Vec3f size = *made->Vec3AtByName("size");
-            SetVariable<VariableMap::Vec3>(*made, DIMENSION, "dimension", Vec3f(size.x * 0.5f, size.y * 0.5f,
-                                                                                 size.z * 0.5f));
+            SetVariable<VariableMap::Vec3>(*made, DIMENSION, "dimension",
+                                           Vec3f(size.x * 0.5f, size.y * 0.5f, size.z * 0.5f));
         }
         slot = made;
     }

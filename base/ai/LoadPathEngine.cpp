@@ -40,8 +40,8 @@ bool LoadPathEngine(std::int32_t numTiles, CollisionSystemImpl& system, std::int
     }
     if (root->majorVersion() != 5 || root->minorVersion() <= 2)
     {
-        handler->Report("Fatal", "LoadPathEngine: pathengine version is incompatible with headers used for compilation.",
-                        nullptr);
+        handler->Report(
+            "Fatal", "LoadPathEngine: pathengine version is incompatible with headers used for compilation.", nullptr);
         return false;
     }
     if (!SelfTestPathLibrary(root, handler))

@@ -85,8 +85,8 @@ TEST_F(CollisionObjectsTest, TheLadderGivesTheLargestRadiusNotAboveTheRequest)
         float radius;
         int q; // the octagon's scale: its vertex (4, 9) times q
     };
-    for (const Case& c : {Case{37.5f, 30.0f, 3}, Case{5.0f, 10.0f, 1}, Case{1000.0f, 500.0f, 50},
-                          Case{10.0f, 10.0f, 1}, Case{-3.0f, 10.0f, 1}})
+    for (const Case& c : {Case{37.5f, 30.0f, 3}, Case{5.0f, 10.0f, 1}, Case{1000.0f, 500.0f, 50}, Case{10.0f, 10.0f, 1},
+                          Case{-3.0f, 10.0f, 1}})
     {
         float radius = c.request;
         iAgentShape* shape = system->FindShapeForRadius(radius);
@@ -244,7 +244,8 @@ TEST_F(CollisionObjectsTest, AnObjectOffTheMeshGetsItsAgentAtOneOneAndKeepsItsPo
 TEST_F(CollisionObjectsTest, JamblessRailsLetWalkersPassUnderAndStepOver)
 {
     CollisionSystemImpl* system = Start();
-    const std::vector<std::string> all(CollisionSystemImpl::kShapeNames.begin(), CollisionSystemImpl::kShapeNames.end());
+    const std::vector<std::string> all(CollisionSystemImpl::kShapeNames.begin(),
+                                       CollisionSystemImpl::kShapeNames.end());
     struct Case
     {
         const char* what;
@@ -254,12 +255,10 @@ TEST_F(CollisionObjectsTest, JamblessRailsLetWalkersPassUnderAndStepOver)
         bool walkersBlocked;
     };
     // The ground is flat at 0.
-    for (const Case& c : {Case{"waist-high rail", 20.0f, 20.0f, true, true},
-                          Case{"rail high above", 250.0f, 20.0f, true, false},
-                          Case{"rail at 200 exactly", 200.0f, 20.0f, true, true},
-                          Case{"rail lying low", 0.0f, 2.0f, true, false},
-                          Case{"top at 5 exactly", 0.0f, 2.5f, true, true},
-                          Case{"high fence, not a rail", 250.0f, 20.0f, false, true}})
+    for (const Case& c :
+         {Case{"waist-high rail", 20.0f, 20.0f, true, true}, Case{"rail high above", 250.0f, 20.0f, true, false},
+          Case{"rail at 200 exactly", 200.0f, 20.0f, true, true}, Case{"rail lying low", 0.0f, 2.0f, true, false},
+          Case{"top at 5 exactly", 0.0f, 2.5f, true, true}, Case{"high fence, not a rail", 250.0f, 20.0f, false, true}})
     {
         CollisionThing thing;
         thing.x = 400.0f;

@@ -274,8 +274,9 @@ TEST_F(EnvironmentCellsTest, AgentsObstructTheShapesTheirObjectNamesAndPseudoObj
     // The load told the object scan of every spot that appeared and of the water.
     const auto heard = [&](const std::string& what, std::int32_t type)
     {
-        const std::string entry = "objectscan:" + what + ":" + std::to_string(static_cast<std::uint32_t>(
-                                                                   system->GetEnvironmentObject(type)->GetId()));
+        const std::string entry =
+            "objectscan:" + what + ":" +
+            std::to_string(static_cast<std::uint32_t>(system->GetEnvironmentObject(type)->GetId()));
         return std::count_if(scan->heard.begin(), scan->heard.end(),
                              [&](const std::string& line) { return line.rfind(entry, 0) == 0; });
     };
@@ -322,8 +323,7 @@ TEST_F(EnvironmentCellsTest, APseudoObjectIsNotMadeWhileAnotherObjectHoldsItsId)
     ASSERT_EQ(squatter->GetId(), 0xFFFFFFF9u);
     CollisionSystemImpl* system = Load();
     EXPECT_FALSE(system->GetEnvironmentObject(7));
-    EXPECT_EQ(CountConsole(L"Environment object celllawn not made: id 4294967289 is held by another game object"),
-              1)
+    EXPECT_EQ(CountConsole(L"Environment object celllawn not made: id 4294967289 is held by another game object"), 1)
         << Lines(console);
     EXPECT_TRUE(system->GetEnvironmentObject(6));
     EXPECT_EQ(GAMEOBJECTMANAGER()->ObjectOrNull(0xFFFFFFF9u), squatter);
