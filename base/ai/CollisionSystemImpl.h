@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class iAgent;
@@ -29,6 +30,7 @@ class iObstacleGroup;
 class iOutputStream;
 class iPathLibrary;
 class iQueryContext;
+class TerrainImpl;
 
 class CollisionSystemImpl
 {
@@ -200,6 +202,16 @@ private:
     std::int32_t Neighbour(std::int32_t cell, std::int32_t direction) const;
     bool IsExterior(std::int32_t cell) const;
     bool IsUnderWater(std::int32_t cell) const;
+    // The grid point's place on the ground (its mesh position); false outside the terrain.
+    bool PointPlace(std::int32_t cell, float& x, float& y) const;
+    // The ground height there. While a sweep runs, the latest points' heights are remembered:
+    // the updates of one point and its neighbours' shore tests ask for the same places.
+    float PointGroundHeight(std::int32_t cell, float x, float y) const;
+    // A sweep is one synchronous pass of updates over grid points; the terrain does not change
+    // during it.
+    void BeginSweep();
+    void EndSweep();
+    TerrainImpl* Terrain() const;
     float CellDepth(std::int32_t cell) const;
     float WaterDepthAtPoint(std::int32_t cell) const;
     std::int32_t CurrentSurface(std::int32_t cell) const;
@@ -243,6 +255,9 @@ private:
     cPathQueryCallBack m_queryCallBack;
     AnimationClassTest m_inWaterClass = nullptr;
     std::int32_t m_tickCursor = 0;
+    // The terrain of the running sweep (null outside one) and its remembered heights by point.
+    TerrainImpl* m_sweepTerrain = nullptr;
+    mutable std::vector<std::pair<std::int32_t, float>> m_heightMemo;
 };
 
 CollisionSystemImpl* COLLISIONSYSTEM();

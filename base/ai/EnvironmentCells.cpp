@@ -17,6 +17,7 @@
 #include "platform/pathfinding/PathInterfaces.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace
@@ -210,13 +211,13 @@ std::int32_t CollisionSystemImpl::Neighbour(std::int32_t cell, std::int32_t dire
 
 std::int32_t CollisionSystemImpl::CurrentSurface(std::int32_t cell) const
 {
-    const auto& surfaces = TERRAIN()->GetGroundGrid().Surfaces();
+    const auto& surfaces = Terrain()->GetGroundGrid().Surfaces();
     return cell >= 0 && cell < surfaces.Count() ? surfaces[cell].currentSurface : -1;
 }
 
 bool CollisionSystemImpl::IsExterior(std::int32_t cell) const
 {
-    const auto& surfaces = TERRAIN()->GetGroundGrid().Surfaces();
+    const auto& surfaces = Terrain()->GetGroundGrid().Surfaces();
     return cell >= 0 && cell < surfaces.Count() && (surfaces[cell].flags & SurfaceData::kExterior) != 0;
 }
 
@@ -253,26 +254,79 @@ bool CollisionSystemImpl::IsMudSurface(std::int32_t cell) const
 
 bool CollisionSystemImpl::IsLawnSurface(std::int32_t cell) const
 {
-    const auto& surfaces = TERRAIN()->GetGroundGrid().Surfaces();
-    return cell >= 0 && cell < surfaces.Count() && TERRAIN()->IsCellInSurfaceSet(cell) &&
+    const auto& surfaces = Terrain()->GetGroundGrid().Surfaces();
+    return cell >= 0 && cell < surfaces.Count() && Terrain()->IsCellInSurfaceSet(cell) &&
            surfaces[cell].snow < kLawnSnowLimit;
 }
 
+bool CollisionSystemImpl::PointPlace(std::int32_t cell, float& x, float& y) const
+{
+    TerrainImpl* terrain = Terrain();
+    if (cell < 0 || cell >= terrain->GetNumGridPoints() * terrain->GetNumGridPoints())
+    {
+        return false;
+    }
+    if (static_cast<std::size_t>(cell) < m_cellPositions.size())
+    {
+        const cPosition& position = m_cellPositions[static_cast<std::size_t>(cell)];
+        x = static_cast<float>(position.x);
+        y = static_cast<float>(position.y);
+    }
+    else
+    {
+        // Without a mesh the point's own place answers.
+        const NiPoint3 point = terrain->GetGridPointPosition(cell);
+        x = point.x;
+        y = point.y;
+    }
+    return true;
+}
+
+float CollisionSystemImpl::PointGroundHeight(std::int32_t cell, float x, float y) const
+{
+    const bool memo = m_sweepTerrain && !m_heightMemo.empty();
+    const std::size_t slot = memo ? static_cast<std::size_t>(cell) % m_heightMemo.size() : 0;
+    if (memo && m_heightMemo[slot].first == cell)
+    {
+        return m_heightMemo[slot].second;
+    }
+    float height = 0.0f;
+    Terrain()->GetHeightAt(nullptr, x, y, height);
+    if (memo)
+    {
+        m_heightMemo[slot] = {cell, height};
+    }
+    return height;
+}
+
+TerrainImpl* CollisionSystemImpl::Terrain() const
+{
+    return m_sweepTerrain ? m_sweepTerrain : TERRAIN();
+}
+
+// The terrain's own water rules (IsCellAboveWater, GetWaterDepthAt) at the grid point's place,
+// with the ground height asked once per point of a sweep instead of once per rule.
 bool CollisionSystemImpl::IsUnderWater(std::int32_t cell) const
 {
-    TerrainImpl* terrain = TERRAIN();
-    return cell >= 0 && cell < terrain->GetNumGridPoints() * terrain->GetNumGridPoints() &&
-           !terrain->IsCellAboveWater(cell);
+    TerrainImpl* terrain = Terrain();
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!terrain->waterEnabled || !PointPlace(cell, x, y))
+    {
+        return false;
+    }
+    return !(PointGroundHeight(cell, x, y) > terrain->waterLevel);
 }
 
 float CollisionSystemImpl::GridHeight(std::int32_t cell) const
 {
-    TerrainImpl* terrain = TERRAIN();
-    if (cell < 0 || cell >= terrain->GetNumGridPoints() * terrain->GetNumGridPoints())
+    TerrainImpl* terrain = Terrain();
+    const auto& heights = terrain->GetGroundGrid().Heights();
+    if (cell < 0 || cell >= terrain->GetNumGridPoints() * terrain->GetNumGridPoints() || cell >= heights.Count())
     {
         return 0.0f;
     }
-    return terrain->GetGridPointHeight(cell);
+    return heights[cell] * terrain->GetTerrainSize();
 }
 
 float CollisionSystemImpl::CellDepth(std::int32_t cell) const
@@ -281,21 +335,45 @@ float CollisionSystemImpl::CellDepth(std::int32_t cell) const
     {
         return 0.0f;
     }
-    TerrainImpl* terrain = TERRAIN();
+    TerrainImpl* terrain = Terrain();
     return (terrain->waterEnabled ? terrain->waterLevel : 0.0f) - GridHeight(cell);
 }
 
 float CollisionSystemImpl::WaterDepthAtPoint(std::int32_t cell) const
 {
-    TerrainImpl* terrain = TERRAIN();
-    if (static_cast<std::size_t>(cell) < m_cellPositions.size())
+    TerrainImpl* terrain = Terrain();
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!PointPlace(cell, x, y))
     {
-        const cPosition& position = m_cellPositions[static_cast<std::size_t>(cell)];
-        return terrain->GetWaterDepthAt(static_cast<float>(position.x), static_cast<float>(position.y));
+        return 0.0f;
     }
-    // Without a mesh the point's own place answers.
-    const NiPoint3 point = terrain->GetGridPointPosition(cell);
-    return terrain->GetWaterDepthAt(point.x, point.y);
+    const float height = PointGroundHeight(cell, x, y);
+    const float size = terrain->GetTerrainSize();
+    if (!std::isfinite(x) || !std::isfinite(y) || x < 0.0f || x > size || y < 0.0f || y > size)
+    {
+        return 0.0f;
+    }
+    const float depth = (terrain->waterEnabled ? terrain->waterLevel : 0.0f) - height;
+    return depth < 0.0f ? 0.0f : depth;
+}
+
+void CollisionSystemImpl::BeginSweep()
+{
+    m_sweepTerrain = TERRAIN();
+    // Room for two rows and a bit: a point's upper neighbour, asked by its shore test, is still
+    // remembered when the sweep reaches it, and its lower one was the sweep's own point.
+    std::size_t size = 16;
+    while (size < 2 * static_cast<std::size_t>(std::max(m_pointsPerSide, 0)) + 2)
+    {
+        size *= 2;
+    }
+    m_heightMemo.assign(size, {-1, 0.0f});
+}
+
+void CollisionSystemImpl::EndSweep()
+{
+    m_sweepTerrain = nullptr;
 }
 
 bool CollisionSystemImpl::FrontierAt(std::int32_t cell, float& heading) const
@@ -680,6 +758,7 @@ void CollisionSystemImpl::UpdateLawnCell(std::int32_t cell)
 
 void CollisionSystemImpl::UpdateAllEnvironmentCells()
 {
+    BeginSweep();
     for (std::int32_t cell = 0; cell < m_gridPointCount; ++cell)
     {
         UpdateFrontierCell(cell);
@@ -689,6 +768,7 @@ void CollisionSystemImpl::UpdateAllEnvironmentCells()
         UpdateWaterCell(cell);
         UpdateMudCell(cell);
     }
+    EndSweep();
 }
 
 bool CollisionSystemImpl::UpdateEnvironmentCellsTick()
@@ -699,6 +779,7 @@ bool CollisionSystemImpl::UpdateEnvironmentCellsTick()
         return false;
     }
     const std::int32_t slice = std::max(1, count / 125);
+    BeginSweep();
     for (std::int32_t step = 0; step <= slice; ++step)
     {
         m_tickCursor = m_tickCursor + 1 >= count ? 0 : m_tickCursor + 1;
@@ -715,6 +796,7 @@ bool CollisionSystemImpl::UpdateEnvironmentCellsTick()
         UpdateMudCell(cell);
         UpdateLawnCell(cell);
     }
+    EndSweep();
     return false;
 }
 
@@ -724,6 +806,7 @@ void CollisionSystemImpl::UpdateEnvironmentCellsIn(std::int32_t type, const std:
     {
         return;
     }
+    BeginSweep();
     for (std::int32_t cell : cells)
     {
         if (!IsGridIndex(cell))
@@ -735,6 +818,7 @@ void CollisionSystemImpl::UpdateEnvironmentCellsIn(std::int32_t type, const std:
         UpdateRocksideCell(cell);
         UpdateWaysideCell(cell);
     }
+    EndSweep();
 }
 
 // Set-up ----------------------------------------------------------------------------------------------
