@@ -140,8 +140,8 @@ void CollisionSystemImpl::MakeCellPositions()
         }
         else
         {
-            x = (i % m_pointsPerSide) * m_cellSize + 100;
-            y = (i / m_pointsPerSide) * m_cellSize + 100;
+            x = FloorToMesh(static_cast<double>(i % m_pointsPerSide) * m_cellSize + 100.0);
+            y = FloorToMesh(static_cast<double>(i / m_pointsPerSide) * m_cellSize + 100.0);
         }
         m_cellPositions[static_cast<std::size_t>(i)] = m_groundMesh->positionFor3DPoint(x, y, kHighAbove);
     }

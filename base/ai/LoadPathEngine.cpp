@@ -24,13 +24,19 @@ constexpr const char* kXmlOptions[] = {"useIdentityMapping", "true", nullptr};
 constexpr std::int32_t kSquaresPerTile = 10;
 // The face mesh's vertex grid stays far inside 32-bit coordinates and a sane allocation.
 constexpr std::int64_t kMaxSquaresPerSide = 20480;
+// The terrain's own limit, 2,048 cells per side.
+constexpr std::int64_t kMaxPointsPerSide = 2049;
 } // namespace
 
 bool LoadPathEngine(std::int32_t numTiles, CollisionSystemImpl& system, std::int32_t cellsPerTileSide,
                     std::int32_t cellSize)
 {
     system.Unload();
-    system.SetGrid((cellsPerTileSide - 1) * numTiles + 1, cellSize);
+    // Sizes no terrain accepts make no grid (and must not overflow on the way).
+    const std::int64_t pointsPerSide = (static_cast<std::int64_t>(cellsPerTileSide) - 1) * numTiles + 1;
+    system.SetGrid(pointsPerSide > 0 && pointsPerSide <= kMaxPointsPerSide ? static_cast<std::int32_t>(pointsPerSide)
+                                                                            : 0,
+                   cellSize);
 
     cErrorHandler* handler = PathErrorHandler();
     iPathLibrary* root = LoadPathFindingLibrary(handler);
@@ -52,7 +58,7 @@ bool LoadPathEngine(std::int32_t numTiles, CollisionSystemImpl& system, std::int
 
     if (numTiles > 0 && !system.HasGroundMesh())
     {
-        const std::int64_t squareSize = static_cast<std::int64_t>(cellSize) * (cellsPerTileSide - 1) / 10;
+        const std::int64_t squareSize = static_cast<std::int64_t>(cellSize) * (static_cast<std::int64_t>(cellsPerTileSide) - 1) / 10;
         const std::int64_t squares = static_cast<std::int64_t>(kSquaresPerTile) * numTiles;
         // A square of side 0 (a terrain below ten units per tile) makes no faces.
         if (squareSize > 0 && squares <= kMaxSquaresPerSide && squareSize * squares <= (std::int64_t{1} << 30))

@@ -150,6 +150,12 @@ TEST_F(LoadPathEngineTest, ATerrainTooSmallForFacesGetsTheFlatSquare)
     EXPECT_NE(system->MeshPositionAt(49000, 49000).cell, -1);
     EXPECT_EQ(system->MeshPositionAt(49700, 100).cell, -1);
 
+    // Sizes no terrain has: no grid, the flat square, nothing overflows.
+    ASSERT_TRUE(LoadPathEngine(100000, *system, 100000, 2000000000));
+    EXPECT_EQ(system->GetGridPointCount(), 0);
+    EXPECT_EQ(system->GetGroundMesh()->getNumberOf3DFaces(), 2);
+    EXPECT_FALSE(system->UpdateEnvironmentCellsTick());
+
     // No tiles, no mesh; the load still answers true.
     ASSERT_TRUE(LoadPathEngine(0, *system, 9, 200));
     EXPECT_FALSE(system->HasGroundMesh());
