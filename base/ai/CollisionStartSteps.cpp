@@ -48,8 +48,9 @@ void ShutdownCollisionSystem(Application&)
 
 void PlaceThroughCollisionSystem(GameObject& object, const Vec3f& position, float heading)
 {
-    // An object nobody holds by reference would be destroyed by the handle made here.
-    if (object.GetRefCount() <= 0)
+    // An object nobody holds by reference would be destroyed by the handle made here; one
+    // without a mesh position is no object the collision system keeps.
+    if (object.GetRefCount() <= 0 || !object.HasPosition(POSITION))
     {
         *object.Vec3At(TRANSLATION) = position;
         object.Vec3At(ROTATION)->z = heading;

@@ -663,6 +663,10 @@ void CollisionSystemImpl::CreateActorContext(const GameObjectPtr& object)
         {
             other->ULongListAt(COLLIDERLIST)->push_back(target.GetId());
         }
+        else
+        {
+            other->AddULongList("colliderlist", {target.GetId()});
+        }
         AddToEachOthersContext(object, other);
         ++i;
     }

@@ -35,7 +35,7 @@ bool LoadPathEngine(std::int32_t numTiles, CollisionSystemImpl& system, std::int
     // Sizes no terrain accepts make no grid (and must not overflow on the way).
     const std::int64_t pointsPerSide = (static_cast<std::int64_t>(cellsPerTileSide) - 1) * numTiles + 1;
     system.SetGrid(pointsPerSide > 0 && pointsPerSide <= kMaxPointsPerSide ? static_cast<std::int32_t>(pointsPerSide)
-                                                                            : 0,
+                                                                           : 0,
                    cellSize);
 
     cErrorHandler* handler = PathErrorHandler();
@@ -58,7 +58,8 @@ bool LoadPathEngine(std::int32_t numTiles, CollisionSystemImpl& system, std::int
 
     if (numTiles > 0 && !system.HasGroundMesh())
     {
-        const std::int64_t squareSize = static_cast<std::int64_t>(cellSize) * (static_cast<std::int64_t>(cellsPerTileSide) - 1) / 10;
+        const std::int64_t squareSize =
+            static_cast<std::int64_t>(cellSize) * (static_cast<std::int64_t>(cellsPerTileSide) - 1) / 10;
         const std::int64_t squares = static_cast<std::int64_t>(kSquaresPerTile) * numTiles;
         // A square of side 0 (a terrain below ten units per tile) makes no faces.
         if (squareSize > 0 && squares <= kMaxSquaresPerSide && squareSize * squares <= (std::int64_t{1} << 30))

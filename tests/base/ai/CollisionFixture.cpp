@@ -18,7 +18,7 @@
 
 namespace
 {
-constexpr const char* kCollisionTypes = "collisiontype = string\ncollisionradius = float\ndimension = vec3float\n"
+constexpr const char* kCollisionTypes = "collisiontype = string\ncollisionradius = float\n"
                                         "collisioncontextadd = string_vector\nactor = bool\nobstacle = bool\n"
                                         "size = vec3float\ncellwater = bool\n";
 } // namespace
