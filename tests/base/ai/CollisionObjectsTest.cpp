@@ -1,12 +1,17 @@
 #include "CollisionFixture.h"
 #include "GroundMesh.h"
 
+#include "base/Application/PerformanceStatistics.h"
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/CollisionStartSteps.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectCollisionHandles.h"
 #include "base/ai/ObjectMeshPath.h"
+#include "base/ai/ObjectPathHooks.h"
+#include "base/utils/Singleton.h"
 #include "platform/pathfinding/PathInterfaces.h"
 
 #include <cmath>
@@ -434,4 +439,15 @@ TEST_F(CollisionObjectsTest, MemoryUseCoversTheTables)
     system->MakeCellPositions();
     system->ResetEnvironmentTables();
     EXPECT_GE(system->GetMemoryUse(), empty + 81 * (sizeof(cPosition) + 4 * sizeof(void*) + 6 * sizeof(float)));
+
+    // The program's memory report and the game objects' placement reach the system.
+    MemoryReportSources sources;
+    AddCollisionReportSources(sources);
+    EXPECT_EQ(sources.collisionSystemMemory(), system->GetMemoryUse());
+    GameObjectHooks hooks;
+    AddCollisionSystemHooks(hooks);
+    EXPECT_EQ(hooks.place, &PlaceThroughCollisionSystem);
+    DeleteSingleton<CollisionSystemImpl>();
+    EXPECT_EQ(sources.collisionSystemMemory(), 0u) << "no system, no figure (and none made)";
+    EXPECT_FALSE(SingletonExists<CollisionSystemImpl>());
 }
