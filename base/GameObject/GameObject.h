@@ -237,6 +237,8 @@ public:
     std::int32_t visibilityMode = 0;
     // Filed in the cell partition (set and cleared only by it).
     bool placed = false;
+    // How far the collision system's agent reaches from the object's position (0 until set).
+    float agentReach = 0.0f;
 
 private:
     friend class GameObjectPtr;

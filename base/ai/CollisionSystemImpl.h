@@ -1,32 +1,177 @@
 #pragma once
-// The collision system: the path-finding library's ground mesh of the current terrain, on which
-// objects' paths are found, written and read back. What exists so far is the mesh (none until
-// one is set) and the path operations that game-object payloads and saved games need; agents,
-// obstacle groups, contexts and the queries over them join it here.
+// The collision system: every placed game object that takes part in collision is an agent of
+// the path-finding library on the ground mesh of the current location, filed into obstacle
+// groups and query contexts by collision shape name. It owns the library root and the mesh
+// (both absent until a location loads them, LoadPathEngine), the obstacle shape ladder, the
+// per-grid-point mesh positions and the environment cells (frontier, rock, shore, way side,
+// water, mud, lawn) with their shared pseudo-objects. Objects move and turn only through it, so
+// that agent, cell partition and position variables stay in step. Main thread only.
+//
+// Object ids are unsigned everywhere; they become the agents' signed user data only here.
+#include "base/GameObject/GameObjectPtr.h"
+#include "base/ai/EnvironmentCellTables.h"
+#include "base/collision/cPathQueryCallBack.h"
+#include "engine/main/math/NiPoint3.h"
 #include "platform/pathfinding/PathPosition.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
+class iAgent;
+class iAgentShape;
 class iMesh;
 class iMeshPath;
+class iObstacleGroup;
 class iOutputStream;
+class iPathLibrary;
+class iQueryContext;
+class TerrainImpl;
 
 class CollisionSystemImpl
 {
 public:
-    CollisionSystemImpl() = default;
-    // Unloads.
+    // The collision shape names, in the order groups and contexts are made.
+    static const std::array<const char*, 9> kShapeNames;
+    static constexpr float kPassUnderHeight = 200.0f;
+    static constexpr float kStepOverHeight = 5.0f;
+
+    CollisionSystemImpl();
+    // Unloads and releases the remaining pseudo-objects.
     virtual ~CollisionSystemImpl();
     CollisionSystemImpl(const CollisionSystemImpl&) = delete;
     CollisionSystemImpl& operator=(const CollisionSystemImpl&) = delete;
 
-    // Takes ownership of the mesh; the previous one is released. Null leaves no mesh.
+    // Configuration (start-up) --------------------------------------------------------------------
+    void SetPassUnderHeight(const std::string& shapeName);
+    void SetStepOverHeight(const std::string& shapeName);
+    float GetPassUnderHeight(const std::string& shapeName) const;
+    float GetStepOverHeight(const std::string& shapeName) const;
+    void SetLadder(std::int32_t steps, float smallestRadius, float largestRadius);
+    cPathQueryCallBack& QueryCallBack() { return m_queryCallBack; }
+
+    // Library, mesh, shapes -----------------------------------------------------------------------
+    // Takes the root (not owned: the library keeps it for the process) and the mesh (owned).
+    void SetLibrary(iPathLibrary* root) { m_root = root; }
+    iPathLibrary* GetLibrary() const { return m_root; }
+    // Takes ownership of the mesh; the previous one is released. Null leaves no mesh. Without a
+    // library root this is all the system has (paths can be written and read).
     void SetGroundMesh(iMesh* mesh);
     iMesh* GetGroundMesh() const { return m_groundMesh; }
     bool HasGroundMesh() const { return m_groundMesh != nullptr; }
-    // Releases the ground mesh. Paths made on it stay valid (they hold their own points).
-    void Unload();
 
+    // The octagon ladder from the configured radii; false without a root or a usable ladder.
+    bool BuildShapeLadder();
+    // The largest ladder shape whose radius is not above `radius` (the smallest one below it);
+    // radius becomes the shape's. Null without a ladder.
+    iAgentShape* FindShapeForRadius(float& radius) const;
+    const std::vector<float>& GetLadderRadii() const { return m_ladderRadii; }
+    // New shapes owned by the caller; null without a root or for an outline the library refuses.
+    iAgentShape* CreateOctagonShape(float radius) const;
+    iAgentShape* CreateSquareShape(float halfSize) const;
+    // The object's DIMENSION rectangle turned by its heading; null without DIMENSION, for a
+    // zero, non-finite or huge extent, or an outline the library refuses.
+    iAgentShape* CreateBoundingShape(const GameObjectPtr& object) const;
+    // The four square obstacle shapes of the environment types 1 to 4 (made at load).
+    void MakeEnvironmentShapes();
+
+    // Objects -------------------------------------------------------------------------------------
+    bool AddGameObject(const GameObjectPtr& object);
+    bool RemoveGameObject(std::uint32_t id);
+    bool UnregisterObject(const GameObjectPtr& object);
+    static bool IsObjectPlaced(const GameObjectPtr& object);
+    void FixObstacleToGround(const GameObjectPtr& object);
+    void UnfixObstacle(const GameObjectPtr& object);
+
+    // Contexts ------------------------------------------------------------------------------------
+    void AddAgentToContexts(iAgent* agent, bool direct, const GameObjectPtr& object);
+    void RemoveAgentFromContexts(iAgent* agent, bool direct, const GameObjectPtr& object);
+    void MoveAgentToObstacleGroups(const GameObjectPtr& object);
+    void MoveAgentToContexts(const GameObjectPtr& object);
+    iQueryContext* GetShapeContext(const std::string& shapeName, const GameObjectPtr& object, bool full) const;
+    iQueryContext* GetPathContext(const std::string& shapeName, const GameObjectPtr& object, bool own) const;
+    iObstacleGroup* GetObstacleGroup(const std::string& shapeName) const;
+    // Creates the obstacle groups, group contexts and full contexts of the nine names (load).
+    void CreateGroupsAndContexts();
+
+    void CreateActorContext(const GameObjectPtr& object);
+    void DestroyActorContext(const GameObjectPtr& object);
+    void AddToEachOthersContext(const GameObjectPtr& a, const GameObjectPtr& b);
+    void RemoveFromEachOthersContext(const GameObjectPtr& a, const GameObjectPtr& b);
+    bool ContextIncludes(const GameObjectPtr& a, const GameObjectPtr& b) const;
+
+    // Positions, heights, water -------------------------------------------------------------------
+    cPosition MeshPositionAt(std::int32_t x, std::int32_t y) const;
+    cPosition MeshPositionAtFloat(float x, float y) const;
+    cPosition MeshPositionAhead(const cPosition& start, float distance, float heading) const;
+    bool IsPositionOnMesh(const cPosition& position) const;
+    const cPosition& GetCellMeshPosition(std::int32_t gridPoint) const;
+    // Fills the mesh position of every grid point (load; nothing without a mesh).
+    void MakeCellPositions();
+
+    bool SetObjectMeshPosition(const GameObjectPtr& object, const cPosition& position, float fineX, float fineY);
+    bool SetObjectTranslation(const GameObjectPtr& object, const NiPoint3& position);
+    bool SetObjectXY(const GameObjectPtr& object, float x, float y);
+    void SetObjectRotation(const GameObjectPtr& object, float angle);
+
+    float GetStandHeight(const GameObjectPtr& object, float& pitch, float& roll);
+    float GetStandHeightAt(const GameObjectPtr& object, const NiPoint3& position, float heading, float& pitch,
+                           float& roll);
+    float GetSwimHeight(const GameObjectPtr& object, float& pitch, float& roll);
+    float GetSwimHeightAt(const GameObjectPtr& object, const NiPoint3& position, float heading, float& pitch,
+                          float& roll);
+    bool IsInWater(const GameObjectPtr& object);
+    bool IsInWaterAt(const GameObjectPtr& object, const NiPoint3& position, float heading);
+    // Whether the object may play the animation at the place as far as water is concerned.
+    // Animations of the in-water classes are told apart by the animation code tables, which
+    // hand their test in here when they are built (none: no animation counts as in-water).
+    bool TestWaterAt(std::int32_t animationCode, const GameObjectPtr& object, const NiPoint3& position, float heading);
+
+    // Environment cells ---------------------------------------------------------------------------
+    // Sizes the grid (N points per side, cell size) and sets the loaded flag (load).
+    void SetGrid(std::int32_t pointsPerSide, std::int32_t cellSize);
+    std::int32_t GetPointsPerSide() const { return m_pointsPerSide; }
+    std::int32_t GetGridPointCount() const { return m_gridPointCount; }
+    std::int32_t GetCellSize() const { return m_cellSize; }
+    bool IsLoaded() const { return m_loaded; }
+    // The grid point the environment tick refreshed last.
+    std::int32_t GetTickCursor() const { return m_tickCursor; }
+    // Empties and sizes the environment tables to the grid (load).
+    void ResetEnvironmentTables();
+
+    GameObjectPtr GetEnvironmentCellObject(std::int32_t type, std::int32_t cell);
+    bool IsEnvironmentCellOfType(std::int32_t cell, std::int32_t type) const;
+    bool IsRockCell(std::int32_t cell) const;
+    bool IsWayCell(std::int32_t cell) const;
+    static std::int32_t CellTypeOfEnvironmentId(std::int64_t id);
+    // The pseudo-object of a type (1 to 7), or null.
+    const GameObjectPtr& GetEnvironmentObject(std::int32_t type) const;
+    float GetEnvironmentHeading(std::int32_t type, std::int32_t cell) const;
+    float GetWaterDepth(std::int32_t cell) const;
+
+    void CreateEnvironmentObjects();
+    void UpdateAllEnvironmentCells();
+    // One AI step's slice of the grid; always false.
+    bool UpdateEnvironmentCellsTick();
+    void UpdateEnvironmentCellsIn(std::int32_t type, const std::set<std::int32_t>& cells);
+    void UpdateFrontierCell(std::int32_t cell);
+    void UpdateRocksideCell(std::int32_t cell);
+    void UpdateWatersideCell(std::int32_t cell);
+    void UpdateWaysideCell(std::int32_t cell);
+    void UpdateWaterCell(std::int32_t cell);
+    void UpdateMudCell(std::int32_t cell);
+    void UpdateLawnCell(std::int32_t cell);
+    // The lawn bits travel with the level file.
+    bool GetLawnBit(std::int32_t cell) const;
+    void SetLawnBit(std::int32_t cell, bool lawn);
+    // The rockside heading of grid point (c, r) from its own and three neighbours' heights.
+    static float RocksideHeading(float h0, float hR, float hU, float hD);
+
+    // Paths ---------------------------------------------------------------------------------------
     // The mesh writes the path's bytes into the stream; false (nothing written) without a mesh
     // or a path.
     bool WritePath(const iMeshPath* path, iOutputStream& stream) const;
@@ -37,8 +182,79 @@ public:
     // the position the default (0, 0, cell -1).
     void GetPathEnd(const iMeshPath* path, cPosition& end, bool& found) const;
 
+    // Everything a location loaded goes; objects keep their handles, which the library's
+    // release makes harmless.
+    void Unload();
+    // Bytes of the system and its tables and maps, for the memory report.
+    std::uint32_t GetMemoryUse() const;
+
+    // Set by every path query; cleared by navigation code only.
+    bool pathQueried = false;
+
 private:
+    // The environment grid point's types 1 to 4 share this body.
+    void UpdateObstacleCell(std::int32_t type, std::int32_t cell, bool holds, float heading);
+    void PlacePseudoObject(std::int32_t type, std::int32_t cell);
+    bool IsGridIndex(std::int32_t cell) const { return cell >= 0 && cell < m_gridPointCount; }
+    // The neighbour of grid point `cell` in direction 0..3 (heading direction x pi/2), or -1.
+    std::int32_t Neighbour(std::int32_t cell, std::int32_t direction) const;
+    bool IsExterior(std::int32_t cell) const;
+    bool IsUnderWater(std::int32_t cell) const;
+    // The grid point's place on the ground (its mesh position); false outside the terrain.
+    bool PointPlace(std::int32_t cell, float& x, float& y) const;
+    // The ground height there. While a sweep runs, the latest points' heights are remembered:
+    // the updates of one point and its neighbours' shore tests ask for the same places.
+    float PointGroundHeight(std::int32_t cell, float x, float y) const;
+    // A sweep is one synchronous pass of updates over grid points; the terrain does not change
+    // during it.
+    void BeginSweep();
+    void EndSweep();
+    TerrainImpl* Terrain() const;
+    float CellDepth(std::int32_t cell) const;
+    float WaterDepthAtPoint(std::int32_t cell) const;
+    std::int32_t CurrentSurface(std::int32_t cell) const;
+    bool IsMudSurface(std::int32_t cell) const;
+    bool IsLawnSurface(std::int32_t cell) const;
+    float GridHeight(std::int32_t cell) const;
+    // Predicates with their headings.
+    bool FrontierAt(std::int32_t cell, float& heading) const;
+    bool RocksideAt(std::int32_t cell, float& heading) const;
+    bool WatersideAt(std::int32_t cell, float& heading) const;
+    bool WaysideAt(std::int32_t cell, float& heading) const;
+    float WaterFlowHeading(std::int32_t cell) const;
+    bool MudAt(std::int32_t cell) const;
+    bool LawnAt(std::int32_t cell) const;
+
+    // Grid geometry.
+    std::int32_t m_pointsPerSide = 0;
+    std::int32_t m_gridPointCount = 0;
+    std::int32_t m_cellSize = 200;
+    std::vector<cPosition> m_cellPositions;
+    bool m_loaded = false;
+    EnvironmentCellTables m_environment;
+    std::array<GameObjectPtr, 8> m_pseudoObjects; // by type; 0 unused
+
+    iPathLibrary* m_root = nullptr;
     iMesh* m_groundMesh = nullptr;
+    std::map<std::string, iObstacleGroup*> m_obstacleGroups;
+    std::map<std::string, iQueryContext*> m_groupContexts;
+    std::map<std::string, iQueryContext*> m_fullContexts;
+    std::map<std::string, float> m_passUnderHeights;
+    std::map<std::string, float> m_stepOverHeights;
+
+    std::int32_t m_ladderSteps = 0;
+    float m_smallestRadius = 1.0f;
+    float m_largestRadius = 2.0f;
+    float m_radiusStep = 0.0f;
+    std::vector<float> m_ladderRadii;
+    std::vector<iAgentShape*> m_ladderShapes;
+    std::array<iAgentShape*, 4> m_squareShapes{};
+
+    cPathQueryCallBack m_queryCallBack;
+    std::int32_t m_tickCursor = 0;
+    // The terrain of the running sweep (null outside one) and its remembered heights by point.
+    TerrainImpl* m_sweepTerrain = nullptr;
+    mutable std::vector<std::pair<std::int32_t, float>> m_heightMemo;
 };
 
 CollisionSystemImpl* COLLISIONSYSTEM();

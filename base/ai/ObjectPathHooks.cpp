@@ -2,6 +2,7 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
+#include "base/ai/CollisionStartSteps.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
 #include "base/collision/PathEngineStringOutputStream.h"
@@ -40,4 +41,5 @@ void AddCollisionSystemHooks(GameObjectHooks& hooks)
 {
     hooks.savePath = &SaveObjectPath;
     hooks.loadPath = &LoadObjectPath;
+    hooks.place = &PlaceThroughCollisionSystem;
 }

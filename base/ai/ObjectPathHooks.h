@@ -14,5 +14,5 @@ bool SaveObjectPath(const GameObject& object, std::vector<std::uint8_t>& bytes);
 // path, with a console line.
 void LoadObjectPath(GameObject& object, const std::vector<std::uint8_t>& bytes);
 
-// Fills savePath and loadPath.
+// Fills savePath and loadPath, and place (attached objects move through the collision system).
 void AddCollisionSystemHooks(GameObjectHooks& hooks);

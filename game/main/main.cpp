@@ -6,6 +6,7 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/AIStartSteps.h"
+#include "base/ai/CollisionStartSteps.h"
 #include "base/ai/ObjectPathHooks.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/CursorSystemSteps.h"
@@ -53,6 +54,8 @@ void InstallModuleHooks()
     gui::AddGuiSteps(application.steps);
     AddTerrainSteps(application.steps);
     AddGraphicSteps(application.steps);
+    AddCollisionSteps(application.steps);
+    AddCollisionReportSources(application.memoryReport);
     AddAISteps(application.steps);
     AddQuestSteps(application.steps);
     AddAIReportSources(application.memoryReport);

@@ -1,0 +1,19 @@
+#pragma once
+// The collision system's share of the program: its start-up step ("Init Collision System": the
+// obstacle ladder, the pass-under and step-over heights of the walking shapes, the path search
+// callback's frequency and budget), its shutdown share, the placement of attached objects
+// through it, and its figure in the memory report. The program installs them (game/main).
+#include "base/GameObject/VariableTypes.h"
+
+class Application;
+class GameObject;
+struct MemoryReportSources;
+struct SystemSteps;
+
+bool StartCollisionSystem(Application& application);
+void ShutdownCollisionSystem(Application& application);
+// Moves and turns an object through the collision system, keeping its agent and cells.
+void PlaceThroughCollisionSystem(GameObject& object, const Vec3f& position, float heading);
+
+void AddCollisionSteps(SystemSteps& steps);
+void AddCollisionReportSources(MemoryReportSources& sources);

@@ -1,0 +1,253 @@
+// The collision system on a 257 x 257 location (16 x 16 tiles of 17 points, cells of 200) with
+// rolling hills, a lake, an exterior ring, rock faces and ways: loading the location (library,
+// self-test, mesh, 66,049 grid-point positions, every environment cell), adding and removing an
+// actor, moving it within a cell and across cells, and one AI step's environment tick. The
+// collision system's memory (environment tables included) is reported as a counter.
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/ai/CollisionStartSteps.h"
+#include "base/ai/CollisionSystemImpl.h"
+#include "base/ai/LoadPathEngine.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataStart.h"
+#include "base/terrain/CCellPartitionSystemImpl.h"
+#include "base/terrain/SurfaceData.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/Singleton.h"
+#include "platform/pathfinding/PathFindingModule.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace
+{
+constexpr std::int32_t kTiles = 16;
+constexpr std::int32_t kPointsPerTile = 17;
+constexpr std::int32_t kCellSize = 200;
+
+std::wstring ProgramPathOf(const std::filesystem::path& path)
+{
+    std::wstring program = L"Z:";
+    for (char ch : path.string())
+    {
+        program.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
+    }
+    return program;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+// The data folder, the terrain, the cell partition and the loaded collision system, made once.
+class BenchWorld
+{
+public:
+    BenchWorld()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "menagerie-collisionbench-XXXXXX").string();
+        m_folder = mkdtemp(pattern.data());
+        const std::filesystem::path init = m_folder / "init";
+        WriteFile(init / "datatypes.ini",
+                  "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
+                  "maxterrainheight = float\nplateaustepheight = float\ncollisioncontextadd = string_vector\n"
+                  "size = vec3float\n");
+        WriteFile(init / "terrain.ini", "groundtorockheight = 200\ndefaultterrainheight = 0\nminterrainheight = -200\n"
+                                        "maxterrainheight = 10000\nplateaustepheight = 100\n");
+        for (const char* name : {"cellfrontier", "cellrockside", "cellwaterside", "cellwayside"})
+        {
+            WriteFile(init / "environment" / (std::string(name) + ".ini"),
+                      "collisioncontextadd = animal, wanimal, visitor, wvisitor, staff\nsize = 200, 200, 0\n");
+        }
+        for (const char* name : {"cellwater", "cellmud", "celllawn"})
+        {
+            WriteFile(init / "environment" / (std::string(name) + ".ini"), "size = 200, 200, 0\n");
+        }
+        SetLogFolder(ProgramPathOf(m_folder) + L"\\");
+        ERROR()->consoleEnabled = false;
+        GameObjectHooks objects;
+        AddDataStoreHooks(objects);
+        InstallGameObjectHooks(objects);
+        DataImpl* store = DATA();
+        store->SetProgramFolder(ProgramPathOf(m_folder));
+        store->AddObjectFolder(L"init");
+        store->AddTypeFolder(L"init");
+        store->Init();
+
+        terrain = TERRAIN();
+        terrain->waterSimulationFailed = false;
+        terrain->waterEnabled = true;
+        terrain->waterLevel = -20.0f;
+        if (!terrain->Initialize(kTiles, kPointsPerTile, static_cast<float>(kCellSize), 1))
+        {
+            std::abort();
+        }
+        const std::int32_t n = terrain->GetNumGridPoints();
+        std::set<std::int32_t> all;
+        auto& surfaces = terrain->GetGroundGrid().Surfaces();
+        for (std::int32_t i = 0; i < n * n; ++i)
+        {
+            const std::int32_t c = i % n;
+            const std::int32_t r = i / n;
+            const float x = static_cast<float>(c * kCellSize);
+            const float y = static_cast<float>(r * kCellSize);
+            terrain->GetGroundGrid().Heights()[i] =
+                (300.0f * std::sin(x * 0.0007f) * std::cos(y * 0.0011f)) / terrain->GetTerrainSize();
+            SurfaceData& data = surfaces[i];
+            data.currentSurface = (c % 40 == 7) ? 8 : (r % 50 == 3 ? 2 : (c % 30 == 11 ? 11 : 7));
+            if (c < 4 || r < 4 || c >= n - 4 || r >= n - 4)
+            {
+                data.flags |= SurfaceData::kExterior;
+            }
+            all.insert(i);
+        }
+        terrain->GetGroundGrid().UpdateHeightRange();
+        terrain->GetGroundGrid().ComputeNormals();
+        terrain->InvalidateRefinedHeights(all);
+        CELLPARTITIONSYSTEM()->Initialize({});
+        RegisterPathFindingModule();
+        collision = COLLISIONSYSTEM();
+        MinimalStart();
+        if (!Load())
+        {
+            std::abort();
+        }
+    }
+    ~BenchWorld()
+    {
+        GAMEOBJECTMANAGER()->Clear();
+        DestroySingletons();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    bool Load() { return LoadPathEngine(kTiles, *collision, kPointsPerTile, kCellSize); }
+
+    GameObjectPtr MakeActor(float x, float y)
+    {
+        GameObjectPtr object;
+        GAMEOBJECTMANAGER()->CreateObject(object, L"walker", L"bench", 0);
+        object->AddVec3("translation", Vec3f(x, y, 0.0f));
+        object->AddVec3("rotation", Vec3f());
+        object->AddVec3("dimension", Vec3f(30.0f, 30.0f, 80.0f));
+        object->AddPosition("position", collision->MeshPositionAtFloat(x, y));
+        object->AddFloat("fineposx", 0.0f);
+        object->AddFloat("fineposy", 0.0f);
+        object->AddInt("cell", -1);
+        object->AddBool("actor", true);
+        object->AddString("collisiontype", "actor");
+        object->AddStringList("collisioncontextadd", {"standard", "animal", "visitor", "staff"});
+        object->AddULongList("colliderlist", {});
+        return object;
+    }
+
+    TerrainImpl* terrain = nullptr;
+    CollisionSystemImpl* collision = nullptr;
+
+private:
+    void MinimalStart()
+    {
+        collision->SetLadder(50, 10.0f, 500.0f);
+        for (const char* name : {"animal", "wanimal", "visitor", "wvisitor", "staff"})
+        {
+            collision->SetPassUnderHeight(name);
+            collision->SetStepOverHeight(name);
+        }
+        collision->QueryCallBack().frequency = 5;
+        collision->QueryCallBack().budget = 10;
+    }
+
+    std::filesystem::path m_folder;
+};
+
+BenchWorld& World()
+{
+    static BenchWorld world;
+    return world;
+}
+
+void BM_LoadPathEngine(benchmark::State& state)
+{
+    BenchWorld& world = World();
+    for (auto _ : state)
+    {
+        if (!world.Load())
+        {
+            state.SkipWithError("LoadPathEngine failed");
+            break;
+        }
+    }
+    state.counters["memoryBytes"] = static_cast<double>(world.collision->GetMemoryUse());
+}
+BENCHMARK(BM_LoadPathEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Adds (timed) and removes (untimed) an actor among 200 others.
+void BM_AddGameObject(benchmark::State& state)
+{
+    BenchWorld& world = World();
+    std::vector<GameObjectPtr> crowd;
+    for (int i = 0; i < 200; ++i)
+    {
+        crowd.push_back(world.MakeActor(2000.0f + static_cast<float>(i % 20) * 150.0f,
+                                        2000.0f + static_cast<float>(i / 20) * 150.0f));
+        world.collision->AddGameObject(crowd.back());
+    }
+    GameObjectPtr walker = world.MakeActor(5000.5f, 5000.5f);
+    const bool add = state.range(0) == 0;
+    for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        world.collision->AddGameObject(walker);
+        const auto t1 = std::chrono::steady_clock::now();
+        world.collision->RemoveGameObject(walker->GetId());
+        const auto t2 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(add ? t1 - t0 : t2 - t1).count());
+    }
+    for (const GameObjectPtr& other : crowd)
+    {
+        world.collision->RemoveGameObject(other->GetId());
+        GAMEOBJECTMANAGER()->RemoveObject(other->GetId());
+    }
+    GAMEOBJECTMANAGER()->RemoveObject(walker->GetId());
+}
+BENCHMARK(BM_AddGameObject)->ArgName("remove")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Moves a placed actor back and forth within one cell (0) or across a cell border (1).
+void BM_SetObjectTranslation(benchmark::State& state)
+{
+    BenchWorld& world = World();
+    GameObjectPtr walker = world.MakeActor(5010.25f, 5010.25f);
+    world.collision->AddGameObject(walker);
+    const bool across = state.range(0) == 1;
+    const NiPoint3 a = across ? NiPoint3(5190.25f, 5100.5f, 0.0f) : NiPoint3(5010.25f, 5100.5f, 0.0f);
+    const NiPoint3 b = across ? NiPoint3(5210.75f, 5100.5f, 0.0f) : NiPoint3(5180.75f, 5100.5f, 0.0f);
+    bool flip = false;
+    for (auto _ : state)
+    {
+        world.collision->SetObjectTranslation(walker, flip ? a : b);
+        flip = !flip;
+    }
+    world.collision->RemoveGameObject(walker->GetId());
+    GAMEOBJECTMANAGER()->RemoveObject(walker->GetId());
+}
+BENCHMARK(BM_SetObjectTranslation)->ArgName("acrossCells")->Arg(0)->Arg(1);
+
+void BM_UpdateEnvironmentCellsTick(benchmark::State& state)
+{
+    BenchWorld& world = World();
+    for (auto _ : state)
+    {
+        world.collision->UpdateEnvironmentCellsTick();
+    }
+    state.counters["pointsPerTick"] = static_cast<double>(world.collision->GetGridPointCount() / 125 + 1);
+}
+BENCHMARK(BM_UpdateEnvironmentCellsTick)->Unit(benchmark::kMicrosecond);
+} // namespace
