@@ -12,7 +12,7 @@ NI_IMPLEMENT_TYPE_RECORD(NiLookAtController, NiTimeController)
 namespace
 {
 // Files before this keep the look-at flags in the controller's flag word, above its five low bits.
-constexpr std::uint32_t OwnFlagsVersion = NiStream::Version(10, 0, 1, 2);
+constexpr std::uint32_t LookAtControllerFlagsVersion = NiStream::Version(10, 0, 1, 2);
 } // namespace
 
 NiObject* NiLookAtController::CreateObject()
@@ -70,7 +70,7 @@ void NiLookAtController::FinishClone(CloneContext& context)
 void NiLookAtController::ReadFromStream(NiStream& stream)
 {
     NiTimeController::ReadFromStream(stream);
-    if (stream.GetFileVersion() >= OwnFlagsVersion)
+    if (stream.GetFileVersion() >= LookAtControllerFlagsVersion)
     {
         stream.Read(m_usLookAtFlags);
     }

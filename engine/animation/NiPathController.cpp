@@ -8,7 +8,7 @@ NI_IMPLEMENT_TYPE_RECORD(NiPathController, NiTimeController)
 namespace
 {
 // Files before this keep the path flags in the controller's flag word, above its five low bits.
-constexpr std::uint32_t OwnFlagsVersion = NiStream::Version(10, 0, 1, 2);
+constexpr std::uint32_t PathControllerFlagsVersion = NiStream::Version(10, 0, 1, 2);
 } // namespace
 
 NiObject* NiPathController::CreateObject()
@@ -52,7 +52,7 @@ void NiPathController::ReadFromStream(NiStream& stream)
 {
     NiTimeController::ReadFromStream(stream);
     std::uint16_t flags = 0;
-    if (stream.GetFileVersion() >= OwnFlagsVersion)
+    if (stream.GetFileVersion() >= PathControllerFlagsVersion)
     {
         stream.Read(flags);
     }
