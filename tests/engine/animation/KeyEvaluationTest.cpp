@@ -1,4 +1,5 @@
 #include "AnimationTestSupport.h"
+#include "InterpolatorKeys.h"
 
 #include "engine/animation/KeyArrayFunctions.h"
 #include "engine/animation/NiBoolKey.h"
@@ -28,13 +29,6 @@ Quaternion AboutAxis(float angle, const NiPoint3& axis)
     Quaternion q;
     q.FromAngleAxis(angle, axis);
     return q;
-}
-
-void ExpectNear(const NiPoint3& a, const NiPoint3& b, float tolerance)
-{
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
 void ExpectNear(const Quaternion& a, const Quaternion& b, float tolerance)

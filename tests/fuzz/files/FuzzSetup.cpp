@@ -8,14 +8,31 @@
 #include <string>
 #include <unistd.h>
 
+namespace
+{
+// Made before the exit handlers below are registered, so it outlives them.
+std::filesystem::path& LogFolder()
+{
+    static std::filesystem::path folder;
+    return folder;
+}
+
+void RemoveLogFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(LogFolder(), ignored);
+}
+} // namespace
+
 void QuietFuzzLogs()
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("menagerie-fuzz-" + std::to_string(getpid()));
+    std::filesystem::path& folder = LogFolder();
+    folder = std::filesystem::temp_directory_path() / ("menagerie-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     SetLogFolder(win32::ToProgramPath(folder.string()) + L"\\");
     ERROR()->consoleEnabled = false;
-    // The log singleton lives until the program ends; destroy it then, so the leak check at
-    // exit sees a clean heap.
+    // Exit handlers run last-registered first: the log singleton is destroyed (so the leak check
+    // at exit sees a clean heap and the log file is closed), then its folder goes.
+    std::atexit(RemoveLogFolder);
     std::atexit(DestroySingletons);
 }
