@@ -5,6 +5,9 @@
 
 #include <vector>
 
+class NiD3DRendererServices;
+class NiD3DShaderProgramFactory;
+
 // Enters the library's start and shutdown pair in the engine's library registry; later calls do
 // nothing.
 void RegisterDX9Library();
@@ -18,6 +21,12 @@ void DX9LibraryShutdown();
 // Adds a format to the candidate display formats unless it is there already.
 void AddDisplayFormat(D3DFORMAT format);
 const std::vector<D3DFORMAT>& GetDisplayFormats();
+
+// The program creators make their Direct3D shaders on this renderer's device (one reference on
+// the device); null lets go of it.
+void BindProgramCreatorsToRenderer(NiD3DRendererServices* renderer);
+// The program factory of the bound renderer, or null while no renderer is bound.
+NiD3DShaderProgramFactory* GetShaderProgramFactory();
 
 // Loads "D3D9.DLL" and looks up "Direct3DCreate9" once and keeps both until shutdown; null
 // with the reason when either is missing (a failed load is tried again on the next call).
