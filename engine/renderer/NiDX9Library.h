@@ -9,7 +9,8 @@ class NiD3DRendererServices;
 class NiD3DShaderProgramFactory;
 
 // Enters the library's start and shutdown pair in the engine's library registry; later calls do
-// nothing.
+// nothing. RegisterEngineLibraries calls it first of the engine libraries, before the libraries
+// start; never from a static initialiser.
 void RegisterDX9Library();
 // Start: the candidate display formats X8R8G8B8, R5G6B5 and X1R5G5B5, the pools of passes,
 // texture stages and state sets, and the packer table. Nothing when started.

@@ -151,6 +151,26 @@ bool NiDX9RendererTextures::RebindDirect3DTexture(NiTexture* texture, IDirect3DB
     return NiDX9Direct3DTextureData::Create(texture, this, d3dTexture) != nullptr;
 }
 
+NiPixelData* NiDX9RendererTextures::UploadScratch(const PixelFormat& format, std::uint32_t width, std::uint32_t height,
+                                                  std::uint32_t levels) const
+{
+    NiPixelData* scratch = m_spScratch;
+    if (!scratch || scratch->GetPixelFormat() != format || scratch->GetWidth() != width ||
+        scratch->GetHeight() != height || scratch->GetNumMipmapLevels() != levels)
+    {
+        return nullptr;
+    }
+    return scratch;
+}
+
+void NiDX9RendererTextures::KeepUploadScratch(NiPixelData* converted)
+{
+    if (converted && converted != m_spScratch && converted->GetRefCount() == 1)
+    {
+        m_spScratch = converted;
+    }
+}
+
 bool NiDX9RendererTextures::StoreMipmapSkip(std::uint32_t levels)
 {
     s_uiMipmapSkip.store(levels, std::memory_order_relaxed);

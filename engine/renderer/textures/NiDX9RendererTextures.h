@@ -59,6 +59,14 @@ public:
     // any other texture.
     bool RebindDirect3DTexture(NiTexture* texture, IDirect3DBaseTexture9* d3dTexture);
 
+    // Conversions for uploads reuse one image while it fits (format, size and level count), so
+    // that making many textures does not touch fresh memory for each; used under the texture
+    // lock only. Null when the kept image does not fit.
+    NiPixelData* UploadScratch(const PixelFormat& format, std::uint32_t width, std::uint32_t height,
+                               std::uint32_t levels) const;
+    // Keeps a converted image nobody else holds for the next upload.
+    void KeepUploadScratch(NiPixelData* converted);
+
     // The number of top mipmap levels left out when source textures are made (process-wide, 0 at
     // first). Always true.
     static bool StoreMipmapSkip(std::uint32_t levels);
@@ -70,4 +78,5 @@ private:
     NiDX9TextureFormats m_kFormats;
     NiDX9TextureManagerPtr m_spTextureManager;
     NiSourceTexturePtr m_spBlackWhite;
+    NiPixelDataPtr m_spScratch;
 };

@@ -249,7 +249,12 @@ bool NiDX9SourceTextureData::Upload(NiPixelData& pixels)
     {
         return false;
     }
-    NiPixelDataPtr converted = converter->ConvertPixelData(pixels, m_pkEntry->m_kFormat, nullptr, m_bMipmapped);
+    // A mip chain is as long as the source's or, made here, the full one.
+    const std::uint32_t chain = m_bMipmapped && pixels.GetNumMipmapLevels() < 2
+                                    ? NiPixelData::FullChainLevels(pixels.GetWidth(), pixels.GetHeight())
+                                    : pixels.GetNumMipmapLevels();
+    NiPixelData* scratch = GetRenderer()->UploadScratch(m_pkEntry->m_kFormat, pixels.GetWidth(), pixels.GetHeight(), chain);
+    NiPixelDataPtr converted = converter->ConvertPixelData(pixels, m_pkEntry->m_kFormat, scratch, m_bMipmapped);
     if (!converted || converted->GetNumMipmapLevels() == 0)
     {
         return false;
@@ -281,6 +286,10 @@ bool NiDX9SourceTextureData::Upload(NiPixelData& pixels)
     CopyLevels(*converted);
     NotePalette(pixels.GetPalette());
     SetMemorySize(converted->GetTotalSizeInBytes());
+    if (converted != &pixels)
+    {
+        GetRenderer()->KeepUploadScratch(converted);
+    }
     return true;
 }
 
