@@ -88,8 +88,8 @@ void UploadTextures(benchmark::State& run)
         }
         run.SetItemsProcessed(static_cast<std::int64_t>(run.iterations()) * Count);
         // Seconds per millionth of the textures made: microseconds per texture.
-        run.counters["per_texture_us"] = benchmark::Counter(
-            static_cast<double>(run.iterations()) * Count * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        run.counters["per_texture_us"] = benchmark::Counter(static_cast<double>(run.iterations()) * Count * 1e-6,
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
     NiImageConverter::SetImageConverter(new NiImageConverter);
     device->Release();

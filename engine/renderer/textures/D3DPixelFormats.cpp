@@ -134,10 +134,10 @@ D3DFORMAT D3DFromPixelFormat(const PixelFormat& format, D3DFORMAT storedCode)
         case 24:
             return D3DFMT_R8G8B8;
         case 32:
-            return red == 0xFF           ? D3DFMT_X8B8G8R8
-                   : red == 0xFF0000     ? D3DFMT_X8R8G8B8
-                   : red == 0xFFFF0000u  ? D3DFMT_G16R16
-                                         : D3DFMT_UNKNOWN;
+            return red == 0xFF          ? D3DFMT_X8B8G8R8
+                   : red == 0xFF0000    ? D3DFMT_X8R8G8B8
+                   : red == 0xFFFF0000u ? D3DFMT_G16R16
+                                        : D3DFMT_UNKNOWN;
         default:
             return D3DFMT_UNKNOWN;
         }
@@ -154,11 +154,11 @@ D3DFORMAT D3DFromPixelFormat(const PixelFormat& format, D3DFORMAT storedCode)
                    : red == 0x7C00 ? D3DFMT_A1R5G5B5
                                    : D3DFMT_UNKNOWN;
         case 32:
-            return red == 0xFF          ? D3DFMT_A8B8G8R8
-                   : red == 0x3FF       ? D3DFMT_A2B10G10R10
-                   : red == 0xFF0000    ? D3DFMT_A8R8G8B8
-                   : red == 0x3FF00000  ? D3DFMT_A2R10G10B10
-                                        : D3DFMT_UNKNOWN;
+            return red == 0xFF         ? D3DFMT_A8B8G8R8
+                   : red == 0x3FF      ? D3DFMT_A2B10G10R10
+                   : red == 0xFF0000   ? D3DFMT_A8R8G8B8
+                   : red == 0x3FF00000 ? D3DFMT_A2R10G10B10
+                                       : D3DFMT_UNKNOWN;
         default:
             return D3DFMT_UNKNOWN;
         }

@@ -55,7 +55,7 @@ NiDX9SourceCubeMapData* NiDX9SourceCubeMapData::Create(NiSourceCubeMap* cubeMap,
     for (std::uint32_t face = 0; face < FaceCount; ++face)
     {
         const char* name = cubeMap->GetFacePlatformFileName(face) ? cubeMap->GetFacePlatformFileName(face)
-                                                                   : cubeMap->GetFaceFileName(face);
+                                                                  : cubeMap->GetFaceFileName(face);
         faces[face] = name ? converter->LoadImageFile(name, nullptr) : NiPixelDataPtr(cubeMap->GetFacePixelData(face));
         if (!faces[face])
         {
@@ -66,7 +66,8 @@ NiDX9SourceCubeMapData* NiDX9SourceCubeMapData::Create(NiSourceCubeMap* cubeMap,
         const NiPixelData& pixels = *faces[face];
         if (face == 0)
         {
-            if (pixels.GetWidth() != pixels.GetHeight() || pixels.GetWidth() == 0 || !std::has_single_bit(pixels.GetWidth()))
+            if (pixels.GetWidth() != pixels.GetHeight() || pixels.GetWidth() == 0 ||
+                !std::has_single_bit(pixels.GetWidth()))
             {
                 replace(face, REPLACE_NOT_POW2);
             }
@@ -127,9 +128,9 @@ NiDX9SourceCubeMapData* NiDX9SourceCubeMapData::Create(NiSourceCubeMap* cubeMap,
     std::uint32_t memory = 0;
     for (std::uint32_t face = 0; face < FaceCount; ++face)
     {
-        converted[face] = faces[face] ? converter->ConvertPixelData(*faces[face], entry.m_kFormat, nullptr,
-                                                                    data->m_bMipmapped)
-                                      : nullptr;
+        converted[face] = faces[face]
+                              ? converter->ConvertPixelData(*faces[face], entry.m_kFormat, nullptr, data->m_bMipmapped)
+                              : nullptr;
         if (!converted[face] || converted[face]->GetNumMipmapLevels() == 0)
         {
             OutputDebugStringA("NiDX9SourceCubeMapData::Create> A face cannot be converted\n");
@@ -148,14 +149,14 @@ NiDX9SourceCubeMapData* NiDX9SourceCubeMapData::Create(NiSourceCubeMap* cubeMap,
     }
     IDirect3DDevice9* device = renderer->GetD3DDevice();
     IDirect3DCubeTexture9* cube = nullptr;
-    const HRESULT result =
-        device ? device->CreateCubeTexture(first.GetWidth(), levels, 0, entry.m_eD3DFormat, D3DPOOL_MANAGED, &cube, nullptr)
-               : D3DERR_INVALIDCALL;
+    const HRESULT result = device ? device->CreateCubeTexture(first.GetWidth(), levels, 0, entry.m_eD3DFormat,
+                                                              D3DPOOL_MANAGED, &cube, nullptr)
+                                  : D3DERR_INVALIDCALL;
     if (FAILED(result) || !cube)
     {
-        OutputDebugStringA(
-            (std::string("NiDX9SourceCubeMapData::CreateSurf> Failed CreateImageSurface - ") + D3DErrorName(result) + "\n")
-                .c_str());
+        OutputDebugStringA((std::string("NiDX9SourceCubeMapData::CreateSurf> Failed CreateImageSurface - ") +
+                            D3DErrorName(result) + "\n")
+                               .c_str());
         delete data;
         return nullptr;
     }

@@ -99,8 +99,7 @@ bool NiDX9SourceTextureData::WantsMipmaps(const NiTexture& texture)
 
 bool NiDX9SourceTextureData::NotePalette(NiPalette* palette)
 {
-    const bool changed =
-        palette != m_spPalette || (m_spPalette && m_spPalette->GetRevision() != m_uiPaletteRevision);
+    const bool changed = palette != m_spPalette || (m_spPalette && m_spPalette->GetRevision() != m_uiPaletteRevision);
     m_spPalette = palette;
     m_uiPaletteRevision = palette ? palette->GetRevision() : 0;
     return changed;
@@ -253,7 +252,8 @@ bool NiDX9SourceTextureData::Upload(NiPixelData& pixels)
     const std::uint32_t chain = m_bMipmapped && pixels.GetNumMipmapLevels() < 2
                                     ? NiPixelData::FullChainLevels(pixels.GetWidth(), pixels.GetHeight())
                                     : pixels.GetNumMipmapLevels();
-    NiPixelData* scratch = GetRenderer()->UploadScratch(m_pkEntry->m_kFormat, pixels.GetWidth(), pixels.GetHeight(), chain);
+    NiPixelData* scratch =
+        GetRenderer()->UploadScratch(m_pkEntry->m_kFormat, pixels.GetWidth(), pixels.GetHeight(), chain);
     NiPixelDataPtr converted = converter->ConvertPixelData(pixels, m_pkEntry->m_kFormat, scratch, m_bMipmapped);
     if (!converted || converted->GetNumMipmapLevels() == 0)
     {
@@ -267,10 +267,10 @@ bool NiDX9SourceTextureData::Upload(NiPixelData& pixels)
         const std::uint32_t height = std::max(1u, converted->GetHeight() >> m_uiSkip);
         IDirect3DDevice9* device = GetRenderer()->GetD3DDevice();
         IDirect3DTexture9* texture = nullptr;
-        const HRESULT result =
-            device ? device->CreateTexture(width, height, levels - m_uiSkip, 0, m_pkEntry->m_eD3DFormat, D3DPOOL_MANAGED,
-                                           &texture, nullptr)
-                   : D3DERR_INVALIDCALL;
+        const HRESULT result = device
+                                   ? device->CreateTexture(width, height, levels - m_uiSkip, 0, m_pkEntry->m_eD3DFormat,
+                                                           D3DPOOL_MANAGED, &texture, nullptr)
+                                   : D3DERR_INVALIDCALL;
         if (FAILED(result) || !texture)
         {
             OutputDebugStringA((std::string("NiDX9SourceTextureData::CreateSurf> Failed CreateImageSurface - ") +
@@ -301,8 +301,8 @@ void NiDX9SourceTextureData::CopyLevels(const NiPixelData& converted)
         return;
     }
     auto* texture = static_cast<IDirect3DTexture9*>(base);
-    const std::uint32_t levels = std::min<std::uint32_t>(texture->GetLevelCount(),
-                                                         converted.GetNumMipmapLevels() - std::min(m_uiSkip, converted.GetNumMipmapLevels()));
+    const std::uint32_t levels = std::min<std::uint32_t>(
+        texture->GetLevelCount(), converted.GetNumMipmapLevels() - std::min(m_uiSkip, converted.GetNumMipmapLevels()));
     for (std::uint32_t level = 0; level < levels; ++level)
     {
         IDirect3DSurface9* surface = nullptr;

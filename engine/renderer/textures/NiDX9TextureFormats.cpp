@@ -122,10 +122,7 @@ NiDX9TextureFormats::FormatCheck NiDX9TextureFormats::DeviceFormatCheck(IDirect3
                                                                         D3DDEVTYPE type, D3DFORMAT backBuffer)
 {
     return [=](D3DFORMAT format, D3DRESOURCETYPE resourceType)
-    {
-        return direct3D &&
-               SUCCEEDED(direct3D->CheckDeviceFormat(adapter, type, backBuffer, 0, resourceType, format));
-    };
+    { return direct3D && SUCCEEDED(direct3D->CheckDeviceFormat(adapter, type, backBuffer, 0, resourceType, format)); };
 }
 
 void NiDX9TextureFormats::Build(const FormatCheck& accepts, const DepthPicker& depth)
@@ -142,7 +139,8 @@ void NiDX9TextureFormats::Build(const FormatCheck& accepts, const DepthPicker& d
             m_kTables[table][index].reset();
             if (accepts && accepts(Candidates[index], type))
             {
-                m_kTables[table][index] = TextureFormatEntry{PixelFormatFromD3D(Candidates[index]), Candidates[index], index};
+                m_kTables[table][index] =
+                    TextureFormatEntry{PixelFormatFromD3D(Candidates[index]), Candidates[index], index};
             }
         }
         m_kDefaults[table] = nullptr;
@@ -166,8 +164,8 @@ void NiDX9TextureFormats::Build(const FormatCheck& accepts, const DepthPicker& d
     {
         const std::optional<TextureFormatEntry>& entry = m_kTables[RENDERED_TEXTURE][index];
         m_kDepthFormats[index] = entry && depth ? depth(entry->m_eD3DFormat) : D3DFMT_UNKNOWN;
-        if (entry && (entry->m_kFormat.GetKind() == PixelFormat::PF_RGB ||
-                      entry->m_kFormat.GetKind() == PixelFormat::PF_RGBA))
+        if (entry &&
+            (entry->m_kFormat.GetKind() == PixelFormat::PF_RGB || entry->m_kFormat.GetKind() == PixelFormat::PF_RGBA))
         {
             SetReplacementFormat(entry->m_kFormat);
             m_uiDefaultFormatIndex = index;
@@ -244,10 +242,9 @@ const TextureFormatEntry* NiDX9TextureFormats::PickTexturePixelFormat(const Text
     {
         return nullptr;
     }
-    static const std::vector<std::uint32_t> Lists[3][3] = {
-        {{8, 1, 0, 2, 5, 3, 4}, {8, 3, 4, 5}, {9, 4, 5}},
-        {{1, 0, 2, 5, 3, 4}, {3, 4, 5}, {4, 5}},
-        {{2, 5, 1, 0, 3, 4}, {5, 3, 4}, {5, 4}}};
+    static const std::vector<std::uint32_t> Lists[3][3] = {{{8, 1, 0, 2, 5, 3, 4}, {8, 3, 4, 5}, {9, 4, 5}},
+                                                           {{1, 0, 2, 5, 3, 4}, {3, 4, 5}, {4, 5}},
+                                                           {{2, 5, 1, 0, 3, 4}, {5, 3, 4}, {5, 4}}};
     const std::uint32_t row = (layout == 0 || layout == 3) ? 0 : layout == 1 ? 1 : 2;
     for (std::uint32_t index : Lists[row][alpha])
     {
@@ -259,10 +256,9 @@ const TextureFormatEntry* NiDX9TextureFormats::PickTexturePixelFormat(const Text
     return nullptr;
 }
 
-const TextureFormatEntry* NiDX9TextureFormats::ChooseSourceFormat(const PixelFormat& source,
-                                                                   const TexturePrefs& prefs,
-                                                                   const NiImageConverter& converter,
-                                                                   std::uint32_t table) const
+const TextureFormatEntry* NiDX9TextureFormats::ChooseSourceFormat(const PixelFormat& source, const TexturePrefs& prefs,
+                                                                  const NiImageConverter& converter,
+                                                                  std::uint32_t table) const
 {
     if (source.m_uiLayoutFlag != 0)
     {

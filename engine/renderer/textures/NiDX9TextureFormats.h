@@ -66,8 +66,8 @@ public:
 
     // The source-texture entry for a texture's preferences, or null.
     const TextureFormatEntry* PickTexturePixelFormat(const TexturePrefs& prefs) const;
-    // The entry (of the source-texture table, or another) an image of `source` format is stored in: the first candidate for
-    // the preferences that the table holds and the converter can convert into; null when none.
+    // The entry (of the source-texture table, or another) an image of `source` format is stored in: the first candidate
+    // for the preferences that the table holds and the converter can convert into; null when none.
     const TextureFormatEntry* ChooseSourceFormat(const PixelFormat& source, const TexturePrefs& prefs,
                                                  const NiImageConverter& converter,
                                                  std::uint32_t table = SOURCE_TEXTURE) const;

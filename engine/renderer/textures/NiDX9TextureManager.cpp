@@ -55,7 +55,8 @@ IDirect3DBaseTexture9* NiDX9TextureManager::PrepareTexture(NiTexture* texture, b
             source->RefreshFromPixelData();
             created = true;
         }
-        else if (auto* sourceTexture = NiDynamicCast<NiSourceTexture>(texture); sourceTexture && !sourceTexture->GetStaticPixels())
+        else if (auto* sourceTexture = NiDynamicCast<NiSourceTexture>(texture);
+                 sourceTexture && !sourceTexture->GetStaticPixels())
         {
             source->RefreshFromPixelData();
         }

@@ -1,8 +1,8 @@
 #pragma once
 // How shaders get the Direct3D texture of an engine texture: made on demand, refreshed when its
 // pixel data changed.
-#include "engine/main/core/NiRefObject.h"
 #include "engine/main/core/NiPointer.h"
+#include "engine/main/core/NiRefObject.h"
 #include "platform/d3d9/D3D9.h"
 
 #include <cstdint>

@@ -28,7 +28,8 @@ bool CopyLevelToSurface(const NiPixelData& pixels, std::uint32_t level, IDirect3
     HRESULT result = surface->GetDesc(&desc);
     if (FAILED(result))
     {
-        OutputDebugStringA((std::string(what) + "::CopyDataToSurface> Failed GetDesc - " + D3DErrorName(result)).c_str());
+        OutputDebugStringA(
+            (std::string(what) + "::CopyDataToSurface> Failed GetDesc - " + D3DErrorName(result)).c_str());
         return false;
     }
     D3DLOCKED_RECT locked{};

@@ -1,8 +1,8 @@
 // The shader libraries' path, string and stream helpers and the Direct3D error names.
+#include "engine/renderer/shaders/ShaderUtilities.h"
 #include "engine/main/core/NiMemStream.h"
 #include "engine/renderer/D3DErrorName.h"
 #include "engine/renderer/shaders/ShaderStreamFunctions.h"
-#include "engine/renderer/shaders/ShaderUtilities.h"
 
 #include <gtest/gtest.h>
 

@@ -125,15 +125,17 @@ TEST_F(TextureDeviceTest, ReplacementImagesForWhatCannotBeShown)
     };
     std::vector<Case> cases;
     cases.push_back({"300 x 256", FromPixels(RandomRGBA(300, 256, 3)), REPLACE_NOT_POW2});
-    cases.push_back({"missing file", NiSourceTexture::CreateFromFile("/nonexistent/none.tga", TexturePrefs{}),
-                     REPLACE_MISSING});
+    cases.push_back(
+        {"missing file", NiSourceTexture::CreateFromFile("/nonexistent/none.tga", TexturePrefs{}), REPLACE_MISSING});
     cases.push_back({"missing file, loaded directly",
                      NiSourceTexture::CreateFromFile("/nonexistent/none.dds", TexturePrefs{}, true), REPLACE_MISSING});
-    NiPixelDataPtr planar = new NiPixelData(4, 4, [] {
-        PixelFormat format;
-        format.SetStandard(PixelFormat::PF_RGB24_PLANAR, 24);
-        return format;
-    }());
+    NiPixelDataPtr planar = new NiPixelData(4, 4,
+                                            []
+                                            {
+                                                PixelFormat format;
+                                                format.SetStandard(PixelFormat::PF_RGB24_PLANAR, 24);
+                                                return format;
+                                            }());
     cases.push_back({"no format", FromPixels(planar), REPLACE_NO_FORMAT});
     for (const Case& c : cases)
     {
@@ -321,8 +323,9 @@ TEST_F(TextureDeviceTest, CompressedFilesKeepTheirBlocks)
     std::string script;
     for (const File& f : files)
     {
-        script += std::string(Convert) + " '" + (folder.Path() / "in.pam").string() + "' -define dds:compression=" +
-                  f.compression + " -define dds:mipmaps=4 '" + (folder.Path() / f.name).string() + "'\n";
+        script += std::string(Convert) + " '" + (folder.Path() / "in.pam").string() +
+                  "' -define dds:compression=" + f.compression + " -define dds:mipmaps=4 '" +
+                  (folder.Path() / f.name).string() + "'\n";
     }
     ASSERT_EQ(std::system(script.c_str()), 0);
     for (const File& f : files)
@@ -472,8 +475,8 @@ TEST_F(TextureDeviceTest, BlackAndWhiteTextureInTheDefaultFormat)
     EXPECT_EQ(ReadTextureLevel(data->Direct3DTexture(), 0), (Bytes{0, 0, 0xFF, 0xFF}));
 
     // A device without a single default format cannot be set up.
-    EXPECT_FALSE(m_spRenderer->BuildTables({D3DFMT_X1R5G5B5, D3DFMT_R5G6B5, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5,
-                                            D3DFMT_A4R4G4B4, D3DFMT_A8R8G8B8}));
+    EXPECT_FALSE(m_spRenderer->BuildTables(
+        {D3DFMT_X1R5G5B5, D3DFMT_R5G6B5, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_A8R8G8B8}));
     EXPECT_EQ(m_spRenderer->m_kTextures.GetBlackWhiteTexture(), nullptr);
     EXPECT_TRUE(m_spRenderer->BuildTables());
 }

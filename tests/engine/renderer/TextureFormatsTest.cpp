@@ -38,11 +38,11 @@ D3DFORMAT Picked(const NiDX9TextureFormats& formats, std::uint32_t layout, std::
 TEST(D3DPixelFormats, EveryTableFormatMapsBothWays)
 {
     const D3DFORMAT formats[] = {
-        D3DFMT_R8G8B8,   D3DFMT_A8R8G8B8,    D3DFMT_X8R8G8B8,    D3DFMT_R5G6B5,   D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5,
-        D3DFMT_A4R4G4B4, D3DFMT_R3G3B2,      D3DFMT_A8,          D3DFMT_A8R3G3B2, D3DFMT_X4R4G4B4, D3DFMT_A2B10G10R10,
-        D3DFMT_A8B8G8R8, D3DFMT_X8B8G8R8,    D3DFMT_G16R16,      D3DFMT_A2R10G10B10, D3DFMT_L8,    D3DFMT_A8L8,
-        D3DFMT_A4L4,     D3DFMT_L16,         D3DFMT_P8,          D3DFMT_V8U8,     D3DFMT_L6V5U5,   D3DFMT_X8L8V8U8,
-        D3DFMT_DXT1,     D3DFMT_DXT3,        D3DFMT_DXT5};
+        D3DFMT_R8G8B8,   D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,      D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5,
+        D3DFMT_A4R4G4B4, D3DFMT_R3G3B2,   D3DFMT_A8,       D3DFMT_A8R3G3B2,    D3DFMT_X4R4G4B4, D3DFMT_A2B10G10R10,
+        D3DFMT_A8B8G8R8, D3DFMT_X8B8G8R8, D3DFMT_G16R16,   D3DFMT_A2R10G10B10, D3DFMT_L8,       D3DFMT_A8L8,
+        D3DFMT_A4L4,     D3DFMT_L16,      D3DFMT_P8,       D3DFMT_V8U8,        D3DFMT_L6V5U5,   D3DFMT_X8L8V8U8,
+        D3DFMT_DXT1,     D3DFMT_DXT3,     D3DFMT_DXT5};
     for (D3DFORMAT format : formats)
     {
         const PixelFormat record = PixelFormatFromD3D(format);
@@ -64,7 +64,7 @@ TEST(D3DPixelFormats, OtherFormatsKeepOnlyTheirSize)
         D3DFORMAT format;
         std::uint32_t bits;
     };
-    const Case cases[] = {{D3DFMT_A16B16G16R16F, 64}, {D3DFMT_D16, 16},  {D3DFMT_D24S8, 32},
+    const Case cases[] = {{D3DFMT_A16B16G16R16F, 64},  {D3DFMT_D16, 16},    {D3DFMT_D24S8, 32},
                           {D3DFMT_A32B32G32R32F, 128}, {D3DFMT_CxV8U8, 16}, {D3DFMT_UYVY, 0}};
     for (const Case& c : cases)
     {
@@ -114,11 +114,10 @@ TEST(TextureFormatTables, EntriesDefaultsWhiteImagesAndDepth)
     const NiDX9TextureFormats no16 = TablesWithout({D3DFMT_R5G6B5, D3DFMT_X1R5G5B5});
     EXPECT_EQ(no16.DefaultEntry(0)->m_eD3DFormat, D3DFMT_X8R8G8B8);
     // Without cube maps the cube tables are empty while the others stay.
-    const NiDX9TextureFormats noCubes =
-        TablesWithout({D3DFMT_X1R5G5B5, D3DFMT_R5G6B5,  D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4,
-                       D3DFMT_A8R8G8B8, D3DFMT_DXT1,    D3DFMT_DXT3,     D3DFMT_DXT5,     D3DFMT_V8U8,
-                       D3DFMT_L6V5U5,   D3DFMT_X8L8V8U8},
-                      D3DRTYPE_CUBETEXTURE, false);
+    const NiDX9TextureFormats noCubes = TablesWithout({D3DFMT_X1R5G5B5, D3DFMT_R5G6B5, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5,
+                                                       D3DFMT_A4R4G4B4, D3DFMT_A8R8G8B8, D3DFMT_DXT1, D3DFMT_DXT3,
+                                                       D3DFMT_DXT5, D3DFMT_V8U8, D3DFMT_L6V5U5, D3DFMT_X8L8V8U8},
+                                                      D3DRTYPE_CUBETEXTURE, false);
     EXPECT_FALSE(noCubes.HasAnyEntry(NiDX9TextureFormats::SOURCE_CUBE_MAP));
     EXPECT_EQ(noCubes.DefaultEntry(NiDX9TextureFormats::SOURCE_CUBE_MAP), nullptr);
     EXPECT_TRUE(noCubes.HasAnyEntry(NiDX9TextureFormats::SOURCE_TEXTURE));
@@ -142,13 +141,25 @@ TEST(TextureFormatTables, PickTexturePixelFormatRows)
         D3DFORMAT expected;
     };
     const Case cases[] = {
-        {&all, 0, 0, D3DFMT_DXT1},         {&all, 3, 1, D3DFMT_DXT1},        {&all, 3, 2, D3DFMT_DXT3},
-        {&noDxt, 0, 0, D3DFMT_R5G6B5},     {&noDxt, 3, 2, D3DFMT_A4R4G4B4},  {&noDxt, 3, 1, D3DFMT_A1R5G5B5},
-        {&all, 1, 0, D3DFMT_R5G6B5},       {&all, 1, 1, D3DFMT_A1R5G5B5},    {&all, 1, 2, D3DFMT_A4R4G4B4},
-        {&all, 2, 0, D3DFMT_X8R8G8B8},     {&all, 2, 1, D3DFMT_A8R8G8B8},    {&all, 6, 2, D3DFMT_A8R8G8B8},
-        {&noA8R8G8B8, 2, 1, D3DFMT_A1R5G5B5}, {&noA8R8G8B8, 2, 2, D3DFMT_A4R4G4B4},
-        {&all, 4, 0, D3DFMT_UNKNOWN},      {&all, 5, 0, D3DFMT_UNKNOWN},     {&all, 7, 0, D3DFMT_UNKNOWN},
-        {&all, 2, 3, D3DFMT_UNKNOWN},      {&all, 0, 3, D3DFMT_UNKNOWN},
+        {&all, 0, 0, D3DFMT_DXT1},
+        {&all, 3, 1, D3DFMT_DXT1},
+        {&all, 3, 2, D3DFMT_DXT3},
+        {&noDxt, 0, 0, D3DFMT_R5G6B5},
+        {&noDxt, 3, 2, D3DFMT_A4R4G4B4},
+        {&noDxt, 3, 1, D3DFMT_A1R5G5B5},
+        {&all, 1, 0, D3DFMT_R5G6B5},
+        {&all, 1, 1, D3DFMT_A1R5G5B5},
+        {&all, 1, 2, D3DFMT_A4R4G4B4},
+        {&all, 2, 0, D3DFMT_X8R8G8B8},
+        {&all, 2, 1, D3DFMT_A8R8G8B8},
+        {&all, 6, 2, D3DFMT_A8R8G8B8},
+        {&noA8R8G8B8, 2, 1, D3DFMT_A1R5G5B5},
+        {&noA8R8G8B8, 2, 2, D3DFMT_A4R4G4B4},
+        {&all, 4, 0, D3DFMT_UNKNOWN},
+        {&all, 5, 0, D3DFMT_UNKNOWN},
+        {&all, 7, 0, D3DFMT_UNKNOWN},
+        {&all, 2, 3, D3DFMT_UNKNOWN},
+        {&all, 0, 3, D3DFMT_UNKNOWN},
     };
     for (const Case& c : cases)
     {
@@ -209,9 +220,9 @@ TEST(TextureLevelCopy, RowBytesOfCompressedQuarterRows)
         PixelFormat format;
         std::uint32_t width, bytesPerPixel, expected;
     };
-    const Case cases[] = {{PixelFormat::STD_DXT1, 4, 0, 2},  {PixelFormat::STD_DXT1, 1, 0, 2},
-                          {PixelFormat::STD_DXT1, 8, 0, 4},  {PixelFormat::STD_DXT1, 6, 0, 4},
-                          {PixelFormat::STD_DXT3, 4, 0, 4},  {PixelFormat::STD_DXT5, 2, 0, 4},
+    const Case cases[] = {{PixelFormat::STD_DXT1, 4, 0, 2},   {PixelFormat::STD_DXT1, 1, 0, 2},
+                          {PixelFormat::STD_DXT1, 8, 0, 4},   {PixelFormat::STD_DXT1, 6, 0, 4},
+                          {PixelFormat::STD_DXT3, 4, 0, 4},   {PixelFormat::STD_DXT5, 2, 0, 4},
                           {PixelFormat::STD_DXT5, 16, 0, 16}, {PixelFormat::STD_RGBA32, 5, 4, 20}};
     for (const Case& c : cases)
     {

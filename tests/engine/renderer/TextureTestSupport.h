@@ -56,5 +56,4 @@ protected:
 };
 
 // The bytes of one level of a Direct3D texture, as a read-only lock shows them (rows packed).
-std::vector<std::uint8_t> ReadTextureLevel(IDirect3DBaseTexture9* texture, std::uint32_t level,
-                                           std::uint32_t face = 0);
+std::vector<std::uint8_t> ReadTextureLevel(IDirect3DBaseTexture9* texture, std::uint32_t level, std::uint32_t face = 0);
