@@ -108,8 +108,10 @@ bool NiDX9RendererTextures::PreloadTexture(NiTexture* texture, bool first, bool 
 
 bool NiDX9RendererTextures::DropAllTextureData()
 {
-    // The list lock keeps textures made or destroyed on a loading thread out of the walk; data
-    // destruction never takes it again.
+    // The texture lock keeps data from going while a draw or a loading thread makes or uses it;
+    // the list lock keeps textures made or destroyed meanwhile out of the walk. Nothing takes the
+    // two in the other order.
+    RendererLockGuard guard(m_pkRenderer->TextureLock());
     std::lock_guard<std::recursive_mutex> lock(TextureListLock());
     for (NiTexture* texture = NiTexture::GetListHead(); texture; texture = texture->GetListNext())
     {
@@ -122,6 +124,7 @@ bool NiDX9RendererTextures::DropTextureData(NiTexture* texture)
 {
     if (texture)
     {
+        RendererLockGuard guard(m_pkRenderer->TextureLock());
         texture->SetRendererData(nullptr);
     }
     return true;
