@@ -57,8 +57,12 @@ std::vector<std::uint8_t> ReadTextureLevel(IDirect3DBaseTexture9* texture, std::
     D3DSURFACE_DESC desc{};
     D3DLOCKED_RECT locked{};
     const bool cube = texture->GetType() == D3DRTYPE_CUBETEXTURE;
-    auto* plain = static_cast<IDirect3DTexture9*>(texture);
-    auto* cubeTexture = static_cast<IDirect3DCubeTexture9*>(texture);
+    if (!cube && texture->GetType() != D3DRTYPE_TEXTURE)
+    {
+        return {};
+    }
+    auto* plain = cube ? nullptr : static_cast<IDirect3DTexture9*>(texture);
+    auto* cubeTexture = cube ? static_cast<IDirect3DCubeTexture9*>(texture) : nullptr;
     if (FAILED(cube ? cubeTexture->GetLevelDesc(level, &desc) : plain->GetLevelDesc(level, &desc)) ||
         FAILED(cube ? cubeTexture->LockRect(face, level, &locked, nullptr, D3DLOCK_READONLY)
                     : plain->LockRect(level, &locked, nullptr, D3DLOCK_READONLY)))
