@@ -73,6 +73,30 @@ void KeyArrayChannel::TakeRangeOf(const KeyArrayChannel& source, float start, fl
     PutKeys(keys, count, source.m_eType);
 }
 
+void KeyArrayChannel::CopyAllOf(const KeyArrayChannel& source)
+{
+    const KeyFunctionRow* row = KeyFunctionTables::Find(source.m_eContent, source.m_eType);
+    if (&source == this || !source.m_pkKeys || source.m_uiNumKeys == 0 || !row || !row->m_pfnCreateArray ||
+        !row->m_pfnCopyKey)
+    {
+        if (&source != this)
+        {
+            PutKeys(nullptr, 0, NOKEY);
+        }
+        return;
+    }
+    NiAnimKey* copy = row->m_pfnCreateArray(source.m_uiNumKeys);
+    if (copy)
+    {
+        for (std::uint32_t i = 0; i < source.m_uiNumKeys; ++i)
+        {
+            row->m_pfnCopyKey(NiAnimKey::At(copy, i, row->m_ucKeySize),
+                              NiAnimKey::At(source.m_pkKeys, i, row->m_ucKeySize));
+        }
+    }
+    PutKeys(copy, copy ? source.m_uiNumKeys : 0, source.m_eType);
+}
+
 void KeyArrayChannel::ReadFromStream(NiStream& stream, const char* owner)
 {
     std::uint32_t count = 0;

@@ -30,6 +30,8 @@ public:
     void CoverTimeRange(float start, float end);
     // The keys of the source within [start, end], their times reduced by start.
     void TakeRangeOf(const KeyArrayChannel& source, float start, float end);
+    // Every key of the source, copied through its row (Euler axes included).
+    void CopyAllOf(const KeyArrayChannel& source);
 
     // Count, then form and records; the derived values are filled after loading. A form without
     // a row of this content refuses the file.

@@ -22,6 +22,13 @@ NiPointer<NiPosData> NiPosData::CopyTimeRange(float start, float end) const
     return data;
 }
 
+NiPointer<NiPosData> NiPosData::Duplicate() const
+{
+    NiPointer<NiPosData> copy = new NiPosData;
+    copy->m_kKeys.CopyAllOf(m_kKeys);
+    return copy;
+}
+
 void NiPosData::ReadFromStream(NiStream& stream)
 {
     NiObject::ReadFromStream(stream);

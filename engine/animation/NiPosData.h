@@ -27,6 +27,8 @@ public:
     void CoverTimeRange(float start, float end) { m_kKeys.CoverTimeRange(start, end); }
     // A copy holding the keys within [start, end], their times reduced by start.
     NiPointer<NiPosData> CopyTimeRange(float start, float end) const;
+    // A copy of every key, owned by the new object.
+    NiPointer<NiPosData> Duplicate() const;
 
     void ReadFromStream(NiStream& stream) override;
     void WriteToStream(NiStream& stream) override;

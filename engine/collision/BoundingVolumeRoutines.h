@@ -39,6 +39,15 @@ MENAGERIE_PAIR_FIND(BoxSphereFind);
 MENAGERIE_PAIR_TEST(BoxCapsuleTest);
 MENAGERIE_PAIR_FIND(BoxCapsuleFind);
 MENAGERIE_PAIR_TEST(BoxBoxTest);
+MENAGERIE_PAIR_FIND(BoxBoxFind);
+MENAGERIE_TRIANGLE_TEST(BoxTriangleTest);
+MENAGERIE_TRIANGLE_FIND(BoxTriangleFind);
+// Moves a contact point farther than 0.01 from box P's path into P at the contact time
+// (coordinates beyond 99 % of an extent snap onto the face), then the same for Q when the
+// original point is also farther than 0.01 from Q's path.
+class NiBoxBV;
+void RefineBoxContactPoint(float timeSpan, const NiBoxBV& p, const NiPoint3& velocityP, const NiBoxBV& q,
+                           const NiPoint3& velocityQ, float time, NiPoint3& point);
 
 MENAGERIE_PAIR_TEST(HalfSpaceSphereTest);
 MENAGERIE_PAIR_FIND(HalfSpaceSphereFind);

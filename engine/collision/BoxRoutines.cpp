@@ -70,7 +70,14 @@ struct SegmentGapContext
     NiPoint3 m_kVelocity;
     float m_fRadiusSquared = 0.0f;
     float m_afS[3] = {};
+    float m_fSpeed = m_kVelocity.Length();
 };
+
+bool SegmentBoxStaysClear(float t0, float f0, float t1, float f1, const void* context)
+{
+    const auto& search = *static_cast<const SegmentGapContext*>(context);
+    return SquaredGapStaysClear(t0, f0, t1, f1, search.m_fRadiusSquared, search.m_fSpeed);
+}
 
 float SegmentBoxGap(float time, void* context)
 {
@@ -208,7 +215,7 @@ MENAGERIE_PAIR_TEST(BoxCapsuleTest)
     {
         return false;
     }
-    const FirstRootFinder finder(&box_routines::SegmentBoxGap, 4, 1, &search);
+    const FirstRootFinder finder(&box_routines::SegmentBoxGap, &box_routines::SegmentBoxStaysClear, 4, 1, &search);
     float found = 0.0f;
     return finder.Find(0.0f, g0, timeSpan, box_routines::SegmentBoxGap(timeSpan, &search), found);
 }
@@ -228,7 +235,7 @@ MENAGERIE_PAIR_FIND(BoxCapsuleFind)
         {
             return false;
         }
-        const FirstRootFinder finder(&box_routines::SegmentBoxGap, 4, 4, &search);
+        const FirstRootFinder finder(&box_routines::SegmentBoxGap, &box_routines::SegmentBoxStaysClear, 4, 4, &search);
         const float gEnd = box_routines::SegmentBoxGap(timeSpan, &search);
         if (!finder.Find(0.0f, g0, timeSpan, gEnd, found))
         {

@@ -69,6 +69,7 @@ void InitCollisionLibrary()
     test[B][S] = &BoxSphereTest;
     find[B][S] = &BoxSphereFind;
     test[B][B] = &BoxBoxTest;
+    find[B][B] = &BoxBoxFind;
     test[B][C] = &BoxCapsuleTest;
     find[B][C] = &BoxCapsuleFind;
     test[C][S] = &CapsuleSphereTest;
@@ -94,6 +95,8 @@ void InitCollisionLibrary()
 
     tables->m_apfnTriangleTest[S] = &SphereTriangleTest;
     tables->m_apfnTriangleFind[S] = &SphereTriangleFind;
+    tables->m_apfnTriangleTest[B] = &BoxTriangleTest;
+    tables->m_apfnTriangleFind[B] = &BoxTriangleFind;
     tables->m_apfnTriangleTest[C] = &CapsuleTriangleTest;
     tables->m_apfnTriangleFind[C] = &CapsuleTriangleFind;
     tables->m_apfnTriangleTest[U] = &UnionTriangleTest;

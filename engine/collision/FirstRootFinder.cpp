@@ -1,6 +1,24 @@
 #include "engine/collision/FirstRootFinder.h"
 
+#include <algorithm>
 #include <cmath>
+
+bool SquaredGapStaysClear(float t0, float f0, float t1, float f1, float radiusSquared, float speed)
+{
+    // The distance falls at most speed * dt from either end, so between the ends it never falls
+    // below the meeting point of the two bounds.
+    const float d0 = std::sqrt(std::max(f0 + radiusSquared, 0.0f));
+    const float d1 = std::sqrt(std::max(f1 + radiusSquared, 0.0f));
+    const float lowest = 0.5f * (d0 + d1 - speed * (t1 - t0));
+    if (!(lowest > 0.0f))
+    {
+        return false;
+    }
+    // A relative margin covers the rounding of the float distance routines, so a pruned interval
+    // is one where the exact search could not have found a touch either.
+    const float lowestSquared = lowest * lowest;
+    return lowestSquared - radiusSquared > FirstRootFinder::Tolerance + 0.001f * (lowestSquared + radiusSquared);
+}
 
 bool FirstRootFinder::Subdivide(std::uint32_t depth, float& t0, float& f0, float& t1, float& f1) const
 {
@@ -9,6 +27,10 @@ bool FirstRootFinder::Subdivide(std::uint32_t depth, float& t0, float& f0, float
         return true;
     }
     if (depth == 0)
+    {
+        return false;
+    }
+    if (m_pfnClear && m_pfnClear(t0, f0, t1, f1, m_pvContext))
     {
         return false;
     }

@@ -5,15 +5,28 @@
 // a contact, then bisects it a fixed number of times.
 #include <cstdint>
 
+// For gaps of the form squared distance minus r^2 between shapes whose distance changes by at
+// most `speed` per unit of time: whether the gap stays above the tolerance between t0 and t1.
+bool SquaredGapStaysClear(float t0, float f0, float t1, float f1, float radiusSquared, float speed);
+
 class FirstRootFinder
 {
 public:
     using GapFunction = float (*)(float time, void* context);
+    // Optional: true when, given the gaps at both ends, no time strictly between t0 and t1 can
+    // have a gap below the tolerance. The halving then leaves that interval unsampled; since a
+    // bracket needs a sample below the tolerance, no answer changes, only gap evaluations are
+    // saved.
+    using ClearFunction = bool (*)(float t0, float f0, float t1, float f1, const void* context);
     static constexpr float Tolerance = 0.001f;
 
     // The collision library uses depth 4 with 4 bisection steps (1 step for box against capsule).
     FirstRootFinder(GapFunction gap, std::uint32_t depth, std::uint32_t steps, void* context)
         : m_pfnGap(gap), m_uiDepth(depth), m_uiSteps(steps), m_pvContext(context)
+    {
+    }
+    FirstRootFinder(GapFunction gap, ClearFunction clear, std::uint32_t depth, std::uint32_t steps, void* context)
+        : m_pfnGap(gap), m_pfnClear(clear), m_uiDepth(depth), m_uiSteps(steps), m_pvContext(context)
     {
     }
 
@@ -28,6 +41,7 @@ public:
 
 private:
     GapFunction m_pfnGap;
+    ClearFunction m_pfnClear = nullptr;
     std::uint32_t m_uiDepth;
     std::uint32_t m_uiSteps;
     void* m_pvContext;

@@ -1,6 +1,7 @@
 #include "engine/collision/NiCollisionData.h"
 
 #include "engine/collision/NiBoundingVolume.h"
+#include "engine/collision/NiOBBRoot.h"
 #include "engine/main/core/CloneContext.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/main/geometry/NiTriShape.h"
@@ -133,6 +134,35 @@ bool NiCollisionData::CollectTreeTriangles(std::vector<std::uint16_t>& indices) 
         indices.insert(indices.end(), {i0, i1, i2});
     }
     return true;
+}
+
+void NiCollisionData::CreateOBB(std::uint32_t leafSize)
+{
+    if (m_pkOBBTree)
+    {
+        return;
+    }
+    std::vector<std::uint16_t> indices;
+    if (!CollectTreeTriangles(indices))
+    {
+        return;
+    }
+    if (m_kWorldVertices.empty())
+    {
+        CreateWorldVertices();
+        UpdateWorldVertices();
+    }
+    if (indices.empty())
+    {
+        return;
+    }
+    const NiGeometryData* data = NiDynamicCast<NiGeometry>(m_pkSceneObject)->GetModelData();
+    // Indices are checked against the smaller of the model array and the world copy, which may
+    // predate a change of the data.
+    const std::uint32_t vertexCount = std::min<std::uint32_t>(data->GetVertexCount(), m_usVertexCount);
+    m_pkOBBTree =
+        NiOBBRoot::Create(static_cast<std::uint32_t>(indices.size() / 3), indices.data(), vertexCount,
+                          data->GetVertices(), m_kWorldVertices.empty() ? nullptr : m_kWorldVertices.data(), leafSize);
 }
 
 void NiCollisionData::SetSceneGraphObject(NiAVObject* sceneObject)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class NiBoundingVolume;
+class NiOBBRoot;
 struct CollisionContact;
 
 class NiCollisionData : public NiCollisionObject
@@ -59,6 +60,12 @@ public:
     const NiPoint3& GetWorldVelocity() const { return m_kWorldVelocity; }
     CollisionCallback GetCollisionCallback() const { return m_pfnCollisionCallback; }
     void* GetCallbackData() const { return m_pvCallbackData; }
+    // Called by the box-tree contact search for contacts of this object.
+    void SetCollisionCallback(CollisionCallback callback, void* data)
+    {
+        m_pfnCollisionCallback = callback;
+        m_pvCallbackData = data;
+    }
 
     // ORs the triangle keep flags into the model data of geometry when the mode is USE_OBB or
     // USE_TRI; nothing for any other object or mode.
@@ -75,6 +82,11 @@ public:
     // The triangles an oriented-box tree is built over, three vertex indices each: a shape's
     // list, or a strip's triangles without the degenerate ones. False for other objects.
     bool CollectTreeTriangles(std::vector<std::uint16_t>& indices) const;
+    // Once, for triangle shapes and strips: the oriented-box tree over the tree triangles, in
+    // model space, its leaves pointing into the world vertices (created and placed first when
+    // missing). No tree for other objects or when no usable triangle is left (logged).
+    void CreateOBB(std::uint32_t leafSize);
+    NiOBBRoot* GetOBBTree() const { return m_pkOBBTree.get(); }
 
     void SetSceneGraphObject(NiAVObject* sceneObject) override;
     void UpdateWorldData() override;
@@ -99,6 +111,7 @@ private:
     CollisionMode m_eCollisionMode = NOTEST;
     std::unique_ptr<NiBoundingVolume> m_pkModelABV;
     std::unique_ptr<NiBoundingVolume> m_pkWorldABV;
+    std::unique_ptr<NiOBBRoot> m_pkOBBTree;
     CollisionCallback m_pfnCollisionCallback = nullptr;
     void* m_pvCallbackData = nullptr;
     std::vector<NiPoint3> m_kWorldVertices;

@@ -69,6 +69,8 @@ public:
     // records remain. A sorted cast leaves the nearest record at index 0.
     bool CastRay(const NiPoint3& origin, const NiPoint3& direction, bool append = false);
     void DropResults();
+    // Takes ownership; the record goes into the first empty slot and becomes the last added.
+    void AddRecord(Record* record);
 
     // Settings, free to change between casts.
     HitMode m_eHitMode = ALL_HITS;
@@ -95,7 +97,6 @@ private:
     bool PickSwitchChild(NiSwitchNode& node, const NiPoint3& origin, const NiPoint3& direction);
     bool PickTriangles(NiTriBasedGeom& geometry, const NiPoint3& origin, const NiPoint3& direction);
     bool StopsAtFirstRecord() const;
-    void AddRecord(Record* record);
     void DeleteRecord(Record* record);
     void KeepNearestOnly();
     void SortByDistance();

@@ -25,6 +25,20 @@ bool AcquireVideo(std::string& error)
     return true;
 }
 
+// SDL keeps the current context (and its error text) in thread-local storage that it frees only
+// for threads it created itself. Render and loader threads are std::threads: free theirs when the
+// thread ends, or every such thread leaves its storage behind.
+struct ThreadStorageRelease
+{
+    ~ThreadStorageRelease() { SDL_TLSCleanup(); }
+};
+
+void ReleaseThreadStorageAtThreadEnd()
+{
+    thread_local ThreadStorageRelease release;
+    (void)release;
+}
+
 void SetContextAttributes()
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -97,6 +111,7 @@ GLContext::~GLContext()
 
 bool GLContext::MakeCurrent()
 {
+    ReleaseThreadStorageAtThreadEnd();
     return SDL_GL_MakeCurrent(m_window, m_context) == 0;
 }
 

@@ -19,3 +19,6 @@ GeneratedScene BuildLionCubScene();
 // The stand-in scene of objects that show nothing: a node with a material and no geometry
 // (special/dummy).
 GeneratedScene BuildSpecialDummyScene();
+// A block riding round a closed ring at constant speed, following and banking, and a block in
+// the middle that turns to look at it (special/path_follow).
+GeneratedScene BuildPathFollowScene();

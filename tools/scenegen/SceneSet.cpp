@@ -12,5 +12,6 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildLionScene());
     scenes.push_back(BuildLionCubScene());
     scenes.push_back(BuildSpecialDummyScene());
+    scenes.push_back(BuildPathFollowScene());
     return scenes;
 }

@@ -1,11 +1,15 @@
 // Prints scene files as indented trees (class, name, local transform, properties, extra data,
-// children), so generated assets can be checked by eye or by tests.
+// children), then the collision data in them with their oriented-box trees, so generated assets
+// can be checked by eye or by tests.
+#include "engine/collision/CollisionSummaryText.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/main/debug/SceneTreeText.h"
+#include "engine/main/scene/NiAVObject.h"
 
 #include <iostream>
+#include <sstream>
 
 int main(int argc, char** argv)
 {
@@ -34,6 +38,14 @@ int main(int argc, char** argv)
         for (std::uint32_t top = 0; top < stream.GetObjectCount(); ++top)
         {
             WriteSceneTree(stream.GetObjectAt(top), std::cout, 1);
+        }
+        for (std::uint32_t top = 0; top < stream.GetObjectCount(); ++top)
+        {
+            std::ostringstream collision;
+            if (WriteCollisionSummary(NiDynamicCast<NiAVObject>(stream.GetObjectAt(top)), collision) > 0)
+            {
+                std::cout << "  collision data of top object " << top << ":\n" << collision.str();
+            }
         }
     }
     LibraryLifecycleRegistry::RunShutdowns();

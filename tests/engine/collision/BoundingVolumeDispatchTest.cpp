@@ -126,18 +126,27 @@ TEST_F(DispatchTest, AUnionGivenSecondRunsTheUnionRowWithTheUnionFirst)
     EXPECT_EQ(unionNormal, NiPoint3(0.0f, 1.0f, 0.0f));
 }
 
-TEST_F(DispatchTest, TheBoxBoxFindAndBoxTrianglesAreNotFilledAndAnswerNoContact)
+TEST_F(DispatchTest, BoxBoxFindAndTheBoxTriangleRoutinesAreDispatched)
 {
     const NiBoxBV a;
-    const NiBoxBV b;
-    float time = 0.0f;
+    const NiBoxBV b(NiPoint3(1, 1, 1), NiPoint3(3, 0, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0), NiPoint3(0, 0, 1));
+    float time = -1.0f;
     NiPoint3 point;
     NiPoint3 na;
     NiPoint3 nb;
-    EXPECT_TRUE(NiBoundingVolume::TestPair(1.0f, a, NiPoint3::ZERO, b, NiPoint3::ZERO));
-    EXPECT_FALSE(NiBoundingVolume::FindPair(1.0f, a, NiPoint3::ZERO, b, NiPoint3::ZERO, time, point, true, na, nb));
-    EXPECT_FALSE(NiBoundingVolume::TestTriangle(1.0f, a, NiPoint3::ZERO, NiPoint3(0, 0, 0), NiPoint3(1, 0, 0),
-                                                NiPoint3(0, 1, 0), NiPoint3::ZERO));
+    ASSERT_TRUE(NiBoundingVolume::FindPair(1.0f, a, NiPoint3::ZERO, b, NiPoint3(-2, 0, 0), time, point, true, na, nb));
+    EXPECT_EQ(time, 0.5f);
+    EXPECT_EQ(na, NiPoint3(1, 0, 0));
+    // A triangle below the box rising into it, and the same triangle left where it is.
+    const NiPoint3 v0(-0.5f, -3, -0.5f);
+    const NiPoint3 v1(0.5f, -3, -0.5f);
+    const NiPoint3 v2(0, -3, 0.5f);
+    EXPECT_TRUE(NiBoundingVolume::TestTriangle(2.0f, a, NiPoint3::ZERO, v0, v1, v2, NiPoint3(0, 2, 0)));
+    EXPECT_FALSE(NiBoundingVolume::TestTriangle(2.0f, a, NiPoint3::ZERO, v0, v1, v2, NiPoint3::ZERO));
+    ASSERT_TRUE(NiBoundingVolume::FindTriangle(2.0f, a, NiPoint3::ZERO, v0, v1, v2, NiPoint3(0, 2, 0), time, point,
+                                               true, na, nb));
+    EXPECT_EQ(time, 1.0f);
+    EXPECT_EQ(point, NiPoint3(0, -1, 0));
 }
 
 TEST_F(DispatchTest, StreamRecordsOfEveryKindRoundTrip)

@@ -1,8 +1,10 @@
 #include "VolumeTestSupport.h"
 
 #include "EngineTestSupport.h"
+#include "engine/collision/CollisionSummaryText.h"
 #include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiCollisionData.h"
+#include "engine/collision/NiOBBRoot.h"
 #include "engine/collision/NiSphereBV.h"
 #include "engine/main/core/CloneContext.h"
 #include "engine/main/geometry/NiTriShape.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 using CollisionDataTest = VolumeTest;
 
@@ -119,10 +122,11 @@ TEST_F(CollisionDataTest, StripTrianglesThatRepeatAnIndexAreLeftOutOfTheTree)
     std::vector<std::uint16_t> indices;
     ASSERT_TRUE(data->CollectTreeTriangles(indices));
     EXPECT_EQ(indices.size(), 6u);
-    NiPointer<NiCollisionData> other = new NiCollisionData(new NiNode);
+    NiPointer<NiNode> node = new NiNode;
+    NiPointer<NiCollisionData> other = new NiCollisionData(node);
     EXPECT_FALSE(other->CollectTreeTriangles(indices));
     strips->SetCollisionObject(nullptr);
-    other->GetSceneObject()->SetCollisionObject(nullptr);
+    node->SetCollisionObject(nullptr);
 }
 
 TEST_F(CollisionDataTest, CollisionModesFlagTheGeometryToKeepItsTriangles)
@@ -181,8 +185,11 @@ TEST_F(CollisionDataTest, OldPropagationValuesAreConvertedOnce)
 
 TEST_F(CollisionDataTest, EqualityComparesModesAndVolumeKindsOnly)
 {
-    NiPointer<NiCollisionData> a = new NiCollisionData(new NiNode);
-    NiPointer<NiCollisionData> b = new NiCollisionData(new NiNode);
+    // The scene objects are held here: collision data points back at its object without owning it.
+    NiPointer<NiNode> nodeA = new NiNode;
+    NiPointer<NiNode> nodeB = new NiNode;
+    NiPointer<NiCollisionData> a = new NiCollisionData(nodeA);
+    NiPointer<NiCollisionData> b = new NiCollisionData(nodeB);
     a->SetModelABV(new NiSphereBV(1.0f, NiPoint3(0, 0, 0)));
     b->SetModelABV(new NiSphereBV(7.0f, NiPoint3(1, 2, 3)));
     EXPECT_TRUE(a->IsEqualTo(b));
@@ -194,8 +201,8 @@ TEST_F(CollisionDataTest, EqualityComparesModesAndVolumeKindsOnly)
     EXPECT_TRUE(a->IsEqualTo(b));
     b->SetCollisionMode(NiCollisionData::USE_ABV);
     EXPECT_FALSE(a->IsEqualTo(b));
-    a->GetSceneObject()->SetCollisionObject(nullptr);
-    b->GetSceneObject()->SetCollisionObject(nullptr);
+    nodeA->SetCollisionObject(nullptr);
+    nodeB->SetCollisionObject(nullptr);
 }
 
 TEST_F(CollisionDataTest, SceneFilesAndClonesCarryTheData)
@@ -296,5 +303,66 @@ TEST_F(CollisionDataTest, FilesBeforeTheCollisionModeConvertTheirPropagationValu
             ASSERT_NE(data->GetModelABV(), nullptr);
             EXPECT_TRUE(data->GetModelABV()->IsEqual(NiSphereBV(0.5f, NiPoint3(1, 2, 3))));
         }
+    }
+}
+
+TEST_F(CollisionDataTest, BoxTreesOverShapesAndStrips)
+{
+    NiPointer<NiNode> root = new NiNode;
+    NiPointer<NiTriShape> shape = MakeShape();
+    shape->SetName("panel");
+    shape->SetTranslate(NiPoint3(0, 0, 20));
+    root->AttachChild(shape);
+    root->UpdateTree(0.0f);
+    NiPointer<NiCollisionData> data = new NiCollisionData(shape);
+    data->SetCollisionMode(NiCollisionData::USE_OBB);
+    data->CreateOBB(1);
+    NiOBBRoot* tree = data->GetOBBTree();
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->GetStatistics().m_uiLeaves, 2u);
+    // The world vertices were made and placed for the leaves.
+    ASSERT_TRUE(data->GetWorldVertices());
+    EXPECT_EQ(data->GetWorldVertices()[3], NiPoint3(1, 1, 20));
+    data->CreateOBB(1);
+    EXPECT_EQ(data->GetOBBTree(), tree);
+
+    std::ostringstream summary;
+    EXPECT_EQ(WriteCollisionSummary(root, summary), 1u);
+    EXPECT_NE(summary.str().find("NiTriShape \"panel\": PROPAGATE_ALWAYS, USE_OBB"), std::string::npos)
+        << summary.str();
+    EXPECT_NE(summary.str().find("box tree: 2 leaves, 3 nodes (0 unsplit), depth 2"), std::string::npos)
+        << summary.str();
+
+    // One strip 0 1 2 2 3 4: the two triangles that repeat an index are left out.
+    auto* stripData = new NiTriStripsData(5,
+                                          NewArray<NiPoint3>({NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0),
+                                                              NiPoint3(1, 1, 0), NiPoint3(2, 1, 0)}),
+                                          nullptr, nullptr, nullptr, 0, 0, 4, 1, NewArray<std::uint16_t>({6}),
+                                          NewArray<std::uint16_t>({0, 1, 2, 2, 3, 4}));
+    NiPointer<NiTriStrips> strips = new NiTriStrips(stripData);
+    NiPointer<NiCollisionData> stripCollision = new NiCollisionData(strips);
+    stripCollision->CreateOBB(1);
+    ASSERT_TRUE(stripCollision->GetOBBTree());
+    EXPECT_EQ(stripCollision->GetOBBTree()->GetStatistics().m_uiLeaves, 2u);
+
+    // A shape whose list names a vertex past its array: a tree over the other triangle.
+    auto* badData = new NiTriShapeData(3, NewArray<NiPoint3>({NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), NiPoint3(0, 1, 0)}),
+                                       nullptr, nullptr, nullptr, 0, 0, 2, NewArray<std::uint16_t>({0, 1, 2, 1, 7, 2}));
+    NiPointer<NiTriShape> bad = new NiTriShape(badData);
+    NiPointer<NiCollisionData> badCollision = new NiCollisionData(bad);
+    badCollision->CreateOBB(1);
+    ASSERT_TRUE(badCollision->GetOBBTree());
+    EXPECT_EQ(badCollision->GetOBBTree()->GetStatistics().m_uiLeaves, 1u);
+
+    // Other objects get no tree.
+    NiPointer<NiNode> node = new NiNode;
+    NiPointer<NiCollisionData> nodeCollision = new NiCollisionData(node);
+    nodeCollision->CreateOBB(1);
+    EXPECT_FALSE(nodeCollision->GetOBBTree());
+
+    for (NiAVObject* object : {static_cast<NiAVObject*>(shape), static_cast<NiAVObject*>(strips),
+                               static_cast<NiAVObject*>(bad), static_cast<NiAVObject*>(node)})
+    {
+        object->SetCollisionObject(nullptr);
     }
 }

@@ -1,8 +1,11 @@
 #include "engine/collision/FirstRootFinder.h"
+#include "engine/collision/GeomDistance.h"
+#include "engine/collision/GeomShapes.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 namespace
 {
@@ -123,4 +126,81 @@ TEST(FirstRootFinder, SubdivideFindsTheEarliestBracket)
     EXPECT_EQ(t0, 0.0f);
     EXPECT_EQ(t1, 1.0f);
     EXPECT_EQ(f1, 1.0f);
+}
+
+namespace
+{
+// A capsule's axis moving past a box: the gap the box-capsule routines search.
+struct MovingSegmentGap
+{
+    GeomParallelepiped m_kBox;
+    GeomSegment m_kSegment;
+    NiPoint3 m_kVelocity;
+    float m_fRadiusSquared;
+    int m_iCalls = 0;
+
+    static float Call(float time, void* context)
+    {
+        auto& gap = *static_cast<MovingSegmentGap*>(context);
+        ++gap.m_iCalls;
+        float r = 0.0f;
+        float s = 0.0f;
+        float t = 0.0f;
+        float u = 0.0f;
+        const GeomSegment moved{gap.m_kSegment.m_kOrigin + time * gap.m_kVelocity, gap.m_kSegment.m_kDirection};
+        return SqrDistSegmentParallelepiped(moved, gap.m_kBox, r, s, t, u) - gap.m_fRadiusSquared;
+    }
+    static bool Clear(float t0, float f0, float t1, float f1, const void* context)
+    {
+        const auto& gap = *static_cast<const MovingSegmentGap*>(context);
+        return SquaredGapStaysClear(t0, f0, t1, f1, gap.m_fRadiusSquared, gap.m_kVelocity.Length());
+    }
+};
+} // namespace
+
+TEST(FirstRootFinder, SkippingIntervalsThatStayClearChangesNoAnswer)
+{
+    std::mt19937 engine(11);
+    auto uniform = [&engine](float low, float high)
+    { return std::uniform_real_distribution<float>(low, high)(engine); };
+    auto point = [&uniform](float extent)
+    { return NiPoint3(uniform(-extent, extent), uniform(-extent, extent), uniform(-extent, extent)); };
+    int savedCases = 0;
+    int contacts = 0;
+    for (int i = 0; i < 20000; ++i)
+    {
+        MovingSegmentGap gap{GeomParallelepiped{point(1.0f), point(1.5f), point(1.5f), point(1.5f)},
+                             GeomSegment{point(5.0f), point(2.0f)}, point(4.0f), uniform(0.0f, 1.0f)};
+        gap.m_fRadiusSquared *= gap.m_fRadiusSquared;
+        const float span = uniform(0.1f, 2.0f);
+        for (std::uint32_t steps : {1u, 4u})
+        {
+            const float f0 = MovingSegmentGap::Call(0.0f, &gap);
+            const float f1 = MovingSegmentGap::Call(span, &gap);
+            if (f0 < FirstRootFinder::Tolerance)
+            {
+                continue;
+            }
+            gap.m_iCalls = 0;
+            float plainTime = -1.0f;
+            const bool plain =
+                FirstRootFinder(&MovingSegmentGap::Call, 4, steps, &gap).Find(0.0f, f0, span, f1, plainTime);
+            const int plainCalls = gap.m_iCalls;
+            gap.m_iCalls = 0;
+            float prunedTime = -1.0f;
+            const bool pruned = FirstRootFinder(&MovingSegmentGap::Call, &MovingSegmentGap::Clear, 4, steps, &gap)
+                                    .Find(0.0f, f0, span, f1, prunedTime);
+            ASSERT_EQ(plain, pruned) << "case " << i;
+            if (plain)
+            {
+                ASSERT_EQ(plainTime, prunedTime) << "case " << i;
+                ++contacts;
+            }
+            ASSERT_LE(gap.m_iCalls, plainCalls);
+            savedCases += gap.m_iCalls < plainCalls ? 1 : 0;
+        }
+    }
+    // The comparison only means something if intervals were actually skipped and contacts found.
+    EXPECT_GT(savedCases, 1000);
+    EXPECT_GT(contacts, 1000);
 }

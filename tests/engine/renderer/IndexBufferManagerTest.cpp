@@ -13,7 +13,7 @@ std::vector<std::uint16_t> ReadIndices(IDirect3DIndexBuffer9* buffer, std::uint3
 {
     std::vector<std::uint16_t> indices(count);
     void* data = nullptr;
-    if (!buffer || FAILED(buffer->Lock(0, count * 2, &data, D3DLOCK_READONLY)))
+    if (count == 0 || !buffer || FAILED(buffer->Lock(0, count * 2, &data, D3DLOCK_READONLY)))
     {
         return {};
     }

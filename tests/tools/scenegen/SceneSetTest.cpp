@@ -54,6 +54,7 @@ const std::vector<SceneExpectation>& Expectations()
         {"animal/lion", "lion", {{"skin", 72, "lion_tan.tga"}}},
         {"animal/lion_cub", "lion_cub", {{"skin", 72, "lion_cub_fur.tga"}}},
         {"special/dummy", "dummy", {}},
+        {"special/path_follow", "path_follow", {{"rider", 12, "path_marker.tga"}, {"watcher", 12, "path_marker.tga"}}},
     };
     return table;
 }
@@ -179,6 +180,7 @@ TEST_F(SceneSetTest, PicturesAreReadableAtTheirSizes)
         {"building/kiosk_roof.tga", 64, 64, false}, {"plant/oak_bark.tga", 32, 32, false},
         {"plant/oak_leaves.tga", 64, 128, true},    {"animal/lion_tan.tga", 64, 64, false},
         {"plant/oak_twigs.tga", 64, 128, true},     {"animal/lion_cub_fur.tga", 64, 64, false},
+        {"special/path_marker.tga", 32, 32, false},
     };
     for (const PictureExpectation& picture : pictures)
     {
@@ -379,4 +381,44 @@ TEST_F(SceneSetTest, LoadedTexturesReadTheirPicturesThroughTheConverter)
         }
     }
     NiImageConverter::SetImageConverter(previous);
+}
+
+// The rider goes round its closed ring at constant speed, facing along it, and the watcher in
+// the middle keeps its X axis on the rider.
+TEST_F(SceneSetTest, PathFollowerRidesItsRingAndIsWatched)
+{
+    NiStream stream;
+    ASSERT_TRUE(stream.LoadFile((CastFolder() / "special/path_follow.nif").string().c_str()));
+    auto* root = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+    ASSERT_NE(root, nullptr);
+    NiAVObject* rider = root->FindObjectByName("rider");
+    NiAVObject* watcher = root->FindObjectByName("watcher");
+    ASSERT_NE(rider, nullptr);
+    ASSERT_NE(watcher, nullptr);
+    NiTimeController::ActivateSubtree(root, 0.0f);
+
+    std::vector<NiPoint3> positions;
+    for (int step = 0; step <= 16; ++step)
+    {
+        const float time = 0.5f * static_cast<float>(step);
+        root->UpdateTree(time);
+        // The look-at runs before the path has moved the rider in the same update.
+        root->UpdateTree(time);
+        const NiPoint3 at = rider->GetWorldTranslate();
+        positions.push_back(at);
+        EXPECT_NEAR(std::sqrt(at.x * at.x + at.y * at.y), 6.0f, 0.05f) << time;
+        EXPECT_NEAR(at.z, 1.0f, 1e-3f);
+        // Nose first: the rider's X axis runs along the ring, across the radius.
+        EXPECT_NEAR(rider->GetWorldRotate().GetColumn(0) * NiPoint3(at.x, at.y, 0.0f), 0.0f, 0.05f) << time;
+        NiPoint3 towards = at - watcher->GetWorldTranslate();
+        towards = towards * (1.0f / towards.Length());
+        EXPECT_NEAR(watcher->GetWorldRotate().GetColumn(0) * towards, 1.0f, 1e-3f) << time;
+    }
+    // A lap takes eight seconds, and equal times cover equal distances.
+    EXPECT_NEAR((positions.back() - positions.front()).Length(), 0.0f, 1e-3f);
+    const float first = (positions[1] - positions[0]).Length();
+    for (std::size_t i = 1; i + 1 < positions.size(); ++i)
+    {
+        EXPECT_NEAR((positions[i + 1] - positions[i]).Length(), first, 0.02f * first) << i;
+    }
 }
