@@ -95,6 +95,16 @@ void DX9LibraryShutdown()
     s_kDisplayFormats.clear();
 }
 
+void BindProgramCreatorsToRenderer(NiD3DRendererServices* renderer)
+{
+    NiD3DShaderProgramCreator::BindRenderer(renderer);
+}
+
+NiD3DShaderProgramFactory* GetShaderProgramFactory()
+{
+    return NiD3DShaderProgramFactory::Instance();
+}
+
 void AddDisplayFormat(D3DFORMAT format)
 {
     if (std::find(s_kDisplayFormats.begin(), s_kDisplayFormats.end(), format) == s_kDisplayFormats.end())

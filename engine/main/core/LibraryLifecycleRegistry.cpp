@@ -14,6 +14,13 @@ LibraryLifecycleRegistry::Function s_pfnMainShutdown;
 
 bool LibraryLifecycleRegistry::Add(Function init, Function shutdown)
 {
+    for (std::uint32_t i = 0; i < s_uiCount; ++i)
+    {
+        if (s_apfnInit[i] == init && s_apfnShutdown[i] == shutdown)
+        {
+            return true;
+        }
+    }
     if (s_uiCount >= MaxLibraries)
     {
         return false;
@@ -22,6 +29,11 @@ bool LibraryLifecycleRegistry::Add(Function init, Function shutdown)
     s_apfnShutdown[s_uiCount] = shutdown;
     ++s_uiCount;
     return true;
+}
+
+LibraryLifecycleRegistry::Function LibraryLifecycleRegistry::GetInitAt(std::uint32_t index)
+{
+    return index < s_uiCount ? s_apfnInit[index] : nullptr;
 }
 
 void LibraryLifecycleRegistry::SetMain(Function init, Function shutdown)

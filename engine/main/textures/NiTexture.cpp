@@ -4,6 +4,7 @@
 #include "engine/main/core/InstanceList.h"
 #include "engine/main/core/ViewerStrings.h"
 
+#include <atomic>
 #include <mutex>
 
 NI_IMPLEMENT_TYPE_RECORD(NiTexture, NiObjectNET)
@@ -12,6 +13,7 @@ namespace
 {
 NiTexture* s_pkListHead = nullptr;
 NiTexture* s_pkListTail = nullptr;
+std::atomic<bool> s_bMipmapByDefault{true};
 } // namespace
 
 NiTexture::NiTexture()
@@ -35,6 +37,16 @@ void NiTexture::LeaveTextureList()
         m_pkPrev = nullptr;
         m_pkNext = nullptr;
     }
+}
+
+bool NiTexture::GetMipmapByDefault()
+{
+    return s_bMipmapByDefault.load(std::memory_order_relaxed);
+}
+
+void NiTexture::SetMipmapByDefault(bool mipmap)
+{
+    s_bMipmapByDefault.store(mipmap, std::memory_order_relaxed);
 }
 
 NiTexture* NiTexture::GetListHead()

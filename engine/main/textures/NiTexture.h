@@ -47,6 +47,14 @@ public:
         std::uint32_t GetWidth() const { return m_uiWidth; }
         std::uint32_t GetHeight() const { return m_uiHeight; }
 
+    protected:
+        // Data that learn their size only once the device texture exists set it then.
+        void SetSize(std::uint32_t width, std::uint32_t height)
+        {
+            m_uiWidth = width;
+            m_uiHeight = height;
+        }
+
     private:
         std::uint32_t m_uiWidth;
         std::uint32_t m_uiHeight;
@@ -64,6 +72,10 @@ public:
     virtual std::uint32_t GetHeight() const = 0;
 
     void AddViewerStrings(NiViewerStringsArray& strings) const override;
+
+    // Whether textures whose mipmap preference is MPREF_DEFAULT get mipmaps (on from the start).
+    static bool GetMipmapByDefault();
+    static void SetMipmapByDefault(bool mipmap);
 
     // The list of live textures; walk it under TextureListLock().
     static NiTexture* GetListHead();
