@@ -20,6 +20,9 @@
 #include "engine/renderer/shaders/NiD3DShader.h"
 #include "engine/renderer/shaders/NiD3DShaderInterface.h"
 #include "engine/renderer/shaders/NiD3DShaderProgram.h"
+#include "engine/renderer/textures/NiDX9RendererTextures.h"
+#include "engine/renderer/textures/NiDX9TextureFormats.h"
+#include "engine/renderer/textures/NiDX9TextureManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -338,8 +341,23 @@ bool NiDX9Renderer::SetUpDevice(const CreationParameters& request)
     BindShaderSystemToRenderer(this);
     m_bShaderSystemBound = true;
 
+    m_pkTextures = std::make_unique<NiDX9RendererTextures>(this, this);
+    const NiDX9DeviceDesc* deviceDesc = m_pkDeviceDesc;
+    const D3DFORMAT backBuffer = m_kPresent.BackBufferFormat;
+    // Rendered textures take the depth/stencil format that suits them beside the back buffer.
+    const auto depthFor = [deviceDesc, backBuffer](D3DFORMAT format)
+    { return deviceDesc->PickDepthStencilFormat(backBuffer, format, 32, 8); };
+    if (!m_pkTextures->BuildFormatTables(
+            NiDX9TextureFormats::DeviceFormatCheck(s_pkDirect3D, request.m_uiAdapter, m_eDeviceType, backBuffer),
+            depthFor))
+    {
+        // Without a single source-texture format nothing could be shown.
+        return Fail("Creation failed: Could not initialize DirectX9");
+    }
+
     m_spDefaultShader = new NiD3DDefaultShader;
     m_spDefaultShader->Initialize(this);
+    m_spDefaultShader->SetClipTexture(m_pkTextures->GetBlackWhiteTexture());
     m_spVertexBuffers = new NiDX9VertexBufferManager(m_pkDevice);
     m_spIndexBuffers = new NiDX9IndexBufferManager(m_pkDevice);
     m_pkGroupManager = NiD3DGeometryGroupManager::Build(m_pkDevice, m_spVertexBuffers);
@@ -436,6 +454,12 @@ NiDX9Renderer::~NiDX9Renderer()
         }
         m_pkDevice->SetIndices(nullptr);
     }
+    if (m_spDefaultShader)
+    {
+        m_spDefaultShader->SetClipTexture(nullptr);
+    }
+    // Every texture's data goes while the device and the cache that tracks its textures remain.
+    m_pkTextures.reset();
     DiscardAllShaders();
     if (m_spDefaultShader)
     {
@@ -616,11 +640,12 @@ NiD3DDefaultShader* NiDX9Renderer::GetDefaultShader() const
     return m_spDefaultShader;
 }
 
-IDirect3DBaseTexture9* NiDX9Renderer::PrepareTexture(NiTexture*, bool& created, bool& mipmapped)
+IDirect3DBaseTexture9* NiDX9Renderer::PrepareTexture(NiTexture* texture, bool& created, bool& mipmapped)
 {
     created = false;
     mipmapped = false;
-    return nullptr;
+    NiDX9TextureManager* manager = m_pkTextures ? m_pkTextures->GetTextureManager() : nullptr;
+    return manager ? manager->PrepareTexture(texture, created, mipmapped) : nullptr;
 }
 
 void NiDX9Renderer::ApplyLightState(NiDynamicEffectState* effects, NiPropertyState* properties)
@@ -791,12 +816,58 @@ void NiDX9Renderer::LoadCameraSetup(const NiPoint3& location, const NiPoint3& di
     }
 }
 
-// Texture data, rendered targets, pixel capture and the draw path are other parts of the
-// renderer; until they exist these answer as a renderer without them: nothing made, nothing drawn.
-const PixelFormat* NiDX9Renderer::PickTexturePixelFormat(const TexturePrefs&)
+const PixelFormat* NiDX9Renderer::PickTexturePixelFormat(const TexturePrefs& prefs)
 {
-    return nullptr;
+    return m_pkTextures ? m_pkTextures->PickTexturePixelFormat(prefs) : nullptr;
 }
+
+bool NiDX9Renderer::PreloadTexture(NiTexture* texture, bool first, bool second)
+{
+    return m_pkTextures && m_pkTextures->PreloadTexture(texture, first, second);
+}
+
+bool NiDX9Renderer::DropAllTextureData(bool)
+{
+    return !m_pkTextures || m_pkTextures->DropAllTextureData();
+}
+
+bool NiDX9Renderer::DropTextureData(NiTexture* texture)
+{
+    return !m_pkTextures || m_pkTextures->DropTextureData(texture);
+}
+
+bool NiDX9Renderer::StoreMipmapSkip(std::uint32_t levels)
+{
+    return NiDX9RendererTextures::StoreMipmapSkip(levels);
+}
+
+std::uint32_t NiDX9Renderer::ReadMipmapSkip() const
+{
+    return NiDX9RendererTextures::ReadMipmapSkip();
+}
+
+bool NiDX9Renderer::MakeSourceTextureData(NiSourceTexture* texture)
+{
+    return m_pkTextures && m_pkTextures->MakeSourceTextureData(texture);
+}
+
+bool NiDX9Renderer::MakeSourceCubeMapData(NiSourceCubeMap* cubeMap)
+{
+    return m_pkTextures && m_pkTextures->MakeSourceCubeMapData(cubeMap);
+}
+
+NiDX9Direct3DTexture* NiDX9Renderer::WrapDirect3DTexture(IDirect3DBaseTexture9* texture)
+{
+    return m_pkTextures ? m_pkTextures->WrapDirect3DTexture(texture) : nullptr;
+}
+
+bool NiDX9Renderer::RebindDirect3DTexture(NiTexture* texture, IDirect3DBaseTexture9* d3dTexture)
+{
+    return m_pkTextures && m_pkTextures->RebindDirect3DTexture(texture, d3dTexture);
+}
+
+// Rendered targets, pixel capture and the draw path are other parts of the renderer; until they
+// exist these answer as a renderer without them: nothing made, nothing drawn.
 
 NiPixelData* NiDX9Renderer::CaptureTargetPixels(const TargetRect*)
 {
@@ -804,27 +875,6 @@ NiPixelData* NiDX9Renderer::CaptureTargetPixels(const TargetRect*)
 }
 
 void NiDX9Renderer::CopyBltSourceToTarget(NiBltSource*, const TargetRect*, std::uint32_t, std::uint32_t) {}
-
-bool NiDX9Renderer::PreloadTexture(NiTexture*, bool, bool)
-{
-    return false;
-}
-
-bool NiDX9Renderer::DropAllTextureData(bool)
-{
-    return true;
-}
-
-bool NiDX9Renderer::DropTextureData(NiTexture*)
-{
-    return true;
-}
-
-bool NiDX9Renderer::StoreMipmapSkip(std::uint32_t levels)
-{
-    m_uiMipmapSkip = levels;
-    return true;
-}
 
 void NiDX9Renderer::DrawTriShape(NiTriShape*) {}
 void NiDX9Renderer::DrawTriStrips(NiTriStrips*) {}
@@ -855,11 +905,6 @@ void NiDX9Renderer::DropScreenTextureData(NiScreenTexture*) {}
 void NiDX9Renderer::DropSkinPartitionData(NiSkinPartition*) {}
 void NiDX9Renderer::DropSkinInstanceData(NiSkinInstance*) {}
 void NiDX9Renderer::DropScreenPolygonData(NiScreenPolygon*) {}
-
-bool NiDX9Renderer::MakeSourceTextureData(NiSourceTexture*)
-{
-    return false;
-}
 
 bool NiDX9Renderer::MakeRenderedTextureData(NiRenderedTexture*)
 {

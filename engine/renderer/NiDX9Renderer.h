@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <memory>
 
 class NiD3DDefaultShader;
 class NiD3DGeometryGroupManager;
@@ -18,9 +19,11 @@ class NiD3DPixelShader;
 class NiD3DVertexShader;
 class NiDX9AdapterDesc;
 class NiDX9DeviceDesc;
+class NiDX9Direct3DTexture;
 class NiDX9IndexBufferManager;
 class NiDX9LightManager;
 class NiDX9RenderState;
+class NiDX9RendererTextures;
 class NiGeometryGroup;
 
 class NiDX9Renderer : public NiRenderer, public NiD3DRendererServices
@@ -157,15 +160,23 @@ public:
     bool ReadCullSwap() const override;
     bool StoreCullSwap(bool swap) override;
 
-    // --- Operations whose Direct3D side is not built in this renderer: each refuses ---
+    // --- Texture data: forwarded to the texture side, which exists once the device does ---
     const PixelFormat* PickTexturePixelFormat(const TexturePrefs& prefs) override;
-    NiPixelData* CaptureTargetPixels(const TargetRect* rect) override;
-    void CopyBltSourceToTarget(NiBltSource* source, const TargetRect* rect, std::uint32_t x, std::uint32_t y) override;
     bool PreloadTexture(NiTexture* texture, bool first, bool second) override;
     bool DropAllTextureData(bool flag) override;
     bool DropTextureData(NiTexture* texture) override;
     bool StoreMipmapSkip(std::uint32_t levels) override;
-    std::uint32_t ReadMipmapSkip() const override { return m_uiMipmapSkip; }
+    std::uint32_t ReadMipmapSkip() const override;
+    bool MakeSourceTextureData(NiSourceTexture* texture) override;
+    bool MakeSourceCubeMapData(NiSourceCubeMap* cubeMap) override;
+    // A texture over a Direct3D texture made elsewhere; null before the device exists.
+    NiDX9Direct3DTexture* WrapDirect3DTexture(IDirect3DBaseTexture9* texture);
+    bool RebindDirect3DTexture(NiTexture* texture, IDirect3DBaseTexture9* d3dTexture);
+    NiDX9RendererTextures* GetTextures() const { return m_pkTextures.get(); }
+
+    // --- Operations whose Direct3D side is not built in this renderer: each refuses ---
+    NiPixelData* CaptureTargetPixels(const TargetRect* rect) override;
+    void CopyBltSourceToTarget(NiBltSource* source, const TargetRect* rect, std::uint32_t x, std::uint32_t y) override;
     void DrawTriShape(NiTriShape* shape) override;
     void DrawTriStrips(NiTriStrips* strips) override;
     void DrawParticles(NiParticles* particles) override;
@@ -179,7 +190,6 @@ public:
     void DropSkinPartitionData(NiSkinPartition* partition) override;
     void DropSkinInstanceData(NiSkinInstance* skin) override;
     void DropScreenPolygonData(NiScreenPolygon* polygon) override;
-    bool MakeSourceTextureData(NiSourceTexture* texture) override;
     bool MakeRenderedTextureData(NiRenderedTexture* texture) override;
     void MakePaletteData(NiPalette* palette) override;
 
@@ -225,7 +235,6 @@ private:
     D3DMATRIX m_kView = NiD3DRendererServices::Identity();
     D3DMATRIX m_kInverseView = NiD3DRendererServices::Identity();
     D3DMATRIX m_kProjection = NiD3DRendererServices::Identity();
-    std::uint32_t m_uiMipmapSkip = 0;
 
     // Owned objects.
     NiPointer<NiDX9RenderState> m_spRenderState;
@@ -236,6 +245,9 @@ private:
     NiGeometryGroup* m_pkDynamicGroup = nullptr;
     NiPointer<NiDX9LightManager> m_spLightManager;
     NiPointer<NiD3DDefaultShader> m_spDefaultShader;
+    // Made after the render-state cache and destroyed before it: dropping the textures' data
+    // tells the cache to forget their Direct3D textures.
+    std::unique_ptr<NiDX9RendererTextures> m_pkTextures;
     bool m_bShaderSystemBound = false;
 
     // Registered shaders, newest first.

@@ -1,5 +1,9 @@
+#include "EngineTestSupport.h"
 #include "ShaderCoreFixture.h"
 
+#include "engine/main/images/NiPixelData.h"
+#include "engine/main/textures/NiImageConverter.h"
+#include "engine/main/textures/NiSourceTexture.h"
 #include "engine/renderer/NiD3DDefaultShader.h"
 #include "engine/renderer/NiDX9AdapterDesc.h"
 #include "engine/renderer/NiDX9AdapterList.h"
@@ -10,6 +14,7 @@
 #include "engine/renderer/buffers/NiD3DGeometryGroupManager.h"
 #include "engine/renderer/shaders/NiD3DPass.h"
 #include "engine/renderer/shaders/NiD3DShader.h"
+#include "engine/renderer/textures/NiDX9RendererTextures.h"
 #include "platform/d3d9/D3D9Hooks.h"
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/win32/ModuleTable.h"
@@ -158,6 +163,36 @@ TEST_F(RendererCreationTest, AHeadlessRendererIsCreatedOnTheLayerAndDestroyedCle
     EXPECT_EQ(NiRenderer::GetCurrent(), nullptr);
     EXPECT_EQ(NiD3DPass::StaticRenderer(), nullptr);
     EXPECT_EQ(NiRefObject::GetTotalObjectCount(), objectsBefore) << "every owned engine object went";
+}
+
+TEST_F(RendererCreationTest, TexturesMadeThroughTheRendererLoseTheirDataWithIt)
+{
+    InstallFullImageConverter();
+    NiDX9RendererPtr renderer = Create(Request{});
+    ASSERT_NE(renderer, nullptr) << NiRenderer::GetLastErrorText();
+    ASSERT_NE(renderer->GetTextures(), nullptr);
+    NiSourceTexture* clip = renderer->GetTextures()->GetBlackWhiteTexture();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NE(clip->GetRendererData(), nullptr);
+
+    NiPixelDataPtr pixels = new NiPixelData(8, 8, PixelFormat::STD_RGBA32, 1);
+    std::fill(pixels->GetPixels(0), pixels->GetPixels(0) + pixels->GetSizeInBytes(0), std::uint8_t{0x7F});
+    NiSourceTexturePtr texture = NiSourceTexture::CreateFromPixelData(pixels, TexturePrefs{6, 1, 3});
+    ASSERT_TRUE(texture);
+    ASSERT_NE(texture->GetRendererData(), nullptr) << "the renderer made the texture's data";
+    bool created = true;
+    bool mipmapped = false;
+    EXPECT_NE(renderer->PrepareTexture(texture, created, mipmapped), nullptr);
+    EXPECT_FALSE(created) << "made once, with the texture";
+    EXPECT_TRUE(mipmapped);
+    EXPECT_TRUE(renderer->StoreMipmapSkip(1));
+    EXPECT_EQ(renderer->ReadMipmapSkip(), 1u);
+    EXPECT_TRUE(renderer->StoreMipmapSkip(0));
+
+    // The texture outlives the renderer; its Direct3D side goes with the device.
+    renderer = nullptr;
+    EXPECT_EQ(texture->GetRendererData(), nullptr);
+    NiImageConverter::SetImageConverter(new NiImageConverter);
 }
 
 TEST_F(RendererCreationTest, FailuresFollowTheFallbackChainAndLeaveTheirText)
