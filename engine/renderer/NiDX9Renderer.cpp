@@ -1,6 +1,8 @@
 #include "engine/renderer/NiDX9Renderer.h"
 
+#include "engine/main/images/NiPixelData.h"
 #include "engine/main/math/NiColor.h"
+#include "engine/main/textures/NiRenderedTexture.h"
 #include "engine/main/scene/NiLight.h"
 #include "engine/main/scene/NiPropertyState.h"
 #include "engine/main/scene/NiTexturingProperty.h"
@@ -20,7 +22,9 @@
 #include "engine/renderer/shaders/NiD3DShader.h"
 #include "engine/renderer/shaders/NiD3DShaderInterface.h"
 #include "engine/renderer/shaders/NiD3DShaderProgram.h"
+#include "engine/renderer/targets/NiDX9ImplicitRenderTarget.h"
 #include "engine/renderer/textures/NiDX9RendererTextures.h"
+#include "engine/renderer/textures/NiDX9TextureData.h"
 #include "engine/renderer/textures/NiDX9TextureFormats.h"
 #include "engine/renderer/textures/NiDX9TextureManager.h"
 
@@ -331,6 +335,18 @@ bool NiDX9Renderer::SetUpDevice(const CreationParameters& request)
     {
         return false;
     }
+    // The binding record belongs to the device: whatever an earlier device left there is gone.
+    NiDX9RenderTarget::ResetBindings();
+    m_pkDefaultTarget.reset(
+        NiDX9ImplicitRenderTarget::Create(m_pkDevice, m_kPresent, m_uiSimultaneousRTs, m_bIndependentRTDepths));
+    if (!m_pkDefaultTarget)
+    {
+        return Fail("Creation failed: Could not create hardware device");
+    }
+    m_pkCurrentTarget = m_pkDefaultTarget.get();
+    // The device starts with its back buffer and automatic depth surface bound.
+    NiDX9RenderTarget::Bindings().m_apkColor[0] = m_pkDefaultTarget->GetColorSurface();
+    NiDX9RenderTarget::Bindings().m_pkDepthStencil = m_pkDefaultTarget->GetDepthStencilSurface();
     const D3DFORMAT depth = m_kPresent.AutoDepthStencilFormat;
     m_bSixteenBitDepth = depth == D3DFMT_D16_LOCKABLE || depth == D3DFMT_D15S1 || depth == D3DFMT_D16;
 
@@ -480,6 +496,9 @@ NiDX9Renderer::~NiDX9Renderer()
     m_pkDynamicGroup = nullptr;
     m_spRenderState = nullptr;
     m_spLightManager = nullptr;
+    m_pkCurrentTarget = nullptr;
+    m_pkDefaultTarget.reset();
+    NiDX9RenderTarget::ResetBindings();
     if (m_pkDevice)
     {
         m_pkDevice->Release();
@@ -530,13 +549,16 @@ bool NiDX9Renderer::ReservedDX9FiveArgumentQuery(std::uint32_t, std::uint32_t, s
 
 bool NiDX9Renderer::BindDrawTargetAt(std::uint32_t index, NiRenderedTexture* target)
 {
+    if (m_bFrameOpen)
+    {
+        return false;
+    }
     if (index == 0)
     {
         return BindDrawTarget(target);
     }
-    // Extra colour targets are the render targets of rendered textures, which this renderer
-    // does not make.
-    return false;
+    auto* data = target ? dynamic_cast<NiDX9TextureData*>(target->GetRendererData()) : nullptr;
+    return data && SetRenderTargetAt(index, data->GetRenderTarget());
 }
 
 bool NiDX9Renderer::DiscardVertexProgram(NiD3DVertexShader* program)
@@ -658,67 +680,240 @@ void NiDX9Renderer::ApplyLightState(NiDynamicEffectState* effects, NiPropertySta
     }
 }
 
-bool NiDX9Renderer::BindDrawTarget(NiRenderedTexture* target)
-{
-    if (m_bFrameOpen || target || !m_pkDevice)
-    {
-        // Only the back buffer can be chosen: rendered textures have no render targets here.
-        return false;
-    }
-    IDirect3DSurface9* backBuffer = nullptr;
-    if (FAILED(m_pkDevice->GetBackBuffer(0, 0, 0, &backBuffer)))
-    {
-        return false;
-    }
-    const bool bound = SUCCEEDED(m_pkDevice->SetRenderTarget(0, backBuffer));
-    backBuffer->Release();
-    return bound;
-}
-
-bool NiDX9Renderer::PresentFrame()
-{
-    return m_pkDevice && SUCCEEDED(m_pkDevice->Present(nullptr, nullptr, nullptr, nullptr));
-}
-
-bool NiDX9Renderer::ClearTargetRegion(const ViewportRect* rect, std::uint32_t flags)
+bool NiDX9Renderer::DeviceUsable() const
 {
     if (!m_pkDevice)
     {
         return false;
     }
-    DWORD clear = 0;
-    clear |= (flags & CLEAR_BACKBUFFER) ? D3DCLEAR_TARGET : 0;
-    clear |= (flags & CLEAR_ZBUFFER) && m_kPresent.EnableAutoDepthStencil ? D3DCLEAR_ZBUFFER : 0;
-    clear |= (flags & CLEAR_STENCIL) && (m_uiFeatureFlags & FEATURE_STENCIL) ? D3DCLEAR_STENCIL : 0;
-    if (clear == 0)
+    const HRESULT level = m_pkDevice->TestCooperativeLevel();
+    return level != D3DERR_DEVICELOST && level != D3DERR_DEVICENOTRESET;
+}
+
+void NiDX9Renderer::OpenFrame()
+{
+    if (!DeviceUsable())
     {
-        return true;
+        return;
     }
-    D3DRECT area{};
+    m_spLightManager->SwitchOffAllLights();
+    m_spDefaultShader->ForgetEffects();
+    if (SUCCEEDED(m_pkDevice->BeginScene()))
+    {
+        m_bFrameOpen = true;
+    }
+}
+
+void NiDX9Renderer::CloseFrame()
+{
+    if (!m_bFrameOpen)
+    {
+        return;
+    }
+    m_pkDevice->EndScene();
+    m_bFrameOpen = false;
+}
+
+bool NiDX9Renderer::PresentFrame()
+{
+    if (!DeviceUsable() || !m_pkCurrentTarget)
+    {
+        return false;
+    }
+    const bool presented = m_pkCurrentTarget->Present();
+    m_spVertexBuffers->AdvanceFrameCounter();
+    return presented;
+}
+
+bool NiDX9Renderer::ClearTargetRegion(const ViewportRect* rect, std::uint32_t flags)
+{
+    if (!DeviceUsable() || !m_pkCurrentTarget)
+    {
+        return false;
+    }
+    const std::uint32_t width = m_pkCurrentTarget->GetWidth();
+    const std::uint32_t height = m_pkCurrentTarget->GetHeight();
+    D3DRECT area{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
     if (rect)
     {
-        const float width = static_cast<float>(CurrentTargetWidth());
-        const float height = static_cast<float>(CurrentTargetHeight());
-        area.x1 = static_cast<LONG>(width * rect->m_left);
-        area.x2 = static_cast<LONG>(width * rect->m_right);
-        area.y1 = static_cast<LONG>(height * (1.0f - rect->m_top));
-        area.y2 = static_cast<LONG>(height * (1.0f - rect->m_bottom));
+        const float w = static_cast<float>(width);
+        const float h = static_cast<float>(height);
+        area.x1 = static_cast<LONG>(rect->m_left * w);
+        area.y1 = static_cast<LONG>((1.0f - rect->m_top) * h);
+        area.x2 = static_cast<LONG>(rect->m_right * w);
+        area.y2 = static_cast<LONG>((1.0f - rect->m_bottom) * h);
     }
-    return SUCCEEDED(m_pkDevice->Clear(rect ? 1 : 0, rect ? &area : nullptr, clear, m_uiBackground, m_fDepthClear,
-                                       m_uiStencilClear));
+    const bool hasDepth = m_pkCurrentTarget->GetDepthStencilSurface() != nullptr;
+    DWORD clear = 0;
+    clear |= (flags & CLEAR_BACKBUFFER) ? D3DCLEAR_TARGET : 0;
+    clear |= (flags & CLEAR_ZBUFFER) && hasDepth ? D3DCLEAR_ZBUFFER : 0;
+    clear |= (flags & CLEAR_STENCIL) && hasDepth && (m_uiFeatureFlags & FEATURE_STENCIL) ? D3DCLEAR_STENCIL : 0;
+
+    m_kViewport = D3DVIEWPORT9{0, 0, width, height, 0.0f, 1.0f};
+    m_pkDevice->SetViewport(&m_kViewport);
+    if (clear == 0)
+    {
+        // Every flag was dropped: there is nothing to clear, which is not a failure.
+        return true;
+    }
+    return SUCCEEDED(m_pkDevice->Clear(1, &area, clear, m_uiBackground, m_fDepthClear, m_uiStencilClear));
+}
+
+bool NiDX9Renderer::MakeCurrent(NiDX9RenderTarget* target)
+{
+    if (!target || !target->BindAt(m_pkDevice, 0))
+    {
+        return false;
+    }
+    m_pkCurrentTarget = target;
+    return true;
+}
+
+bool NiDX9Renderer::BindDrawTarget(NiRenderedTexture* target)
+{
+    if (m_bFrameOpen || !m_pkDevice)
+    {
+        return false;
+    }
+    for (std::uint32_t index = 1; index < NiDX9RenderTarget::MAX_COLOR_TARGETS; ++index)
+    {
+        NiDX9RenderTarget::UnbindAt(m_pkDevice, index);
+    }
+    NiDX9RenderTarget* renderTarget = m_pkDefaultTarget.get();
+    if (target)
+    {
+        auto* data = dynamic_cast<NiDX9TextureData*>(target->GetRendererData());
+        if (!data)
+        {
+            return false;
+        }
+        if (data->GetRenderTarget())
+        {
+            renderTarget = data->GetRenderTarget();
+        }
+    }
+    return MakeCurrent(renderTarget);
+}
+
+bool NiDX9Renderer::SelectRenderTarget(NiDX9RenderTarget* target)
+{
+    return MakeCurrent(target ? target : m_pkDefaultTarget.get());
+}
+
+bool NiDX9Renderer::SetRenderTargetAt(std::uint32_t index, NiDX9RenderTarget* target)
+{
+    if (index == 0)
+    {
+        return MakeCurrent(target);
+    }
+    if (!target)
+    {
+        if (index >= NiDX9RenderTarget::MAX_COLOR_TARGETS)
+        {
+            return false;
+        }
+        NiDX9RenderTarget::UnbindAt(m_pkDevice, index);
+        return true;
+    }
+    return target->BindAt(m_pkDevice, index);
+}
+
+NiDX9TextureRenderTarget::DepthRule NiDX9Renderer::GetTargetDepthRule() const
+{
+    NiDX9TextureRenderTarget::DepthRule rule;
+    rule.m_pkDisplay = m_pkDeviceDesc ? m_pkDeviceDesc->LookUpDisplayFormat(m_kPresent.BackBufferFormat) : nullptr;
+    rule.m_bWindowed = m_kPresent.Windowed != FALSE;
+    return rule;
+}
+
+std::uint32_t NiDX9Renderer::CurrentTargetWidth() const
+{
+    return m_pkCurrentTarget ? m_pkCurrentTarget->GetWidth() : 0;
+}
+
+std::uint32_t NiDX9Renderer::CurrentTargetHeight() const
+{
+    return m_pkCurrentTarget ? m_pkCurrentTarget->GetHeight() : 0;
+}
+
+bool NiDX9Renderer::RequestWBuffer(bool enable)
+{
+    if (m_spRenderState)
+    {
+        m_spRenderState->EnableWBuffer(enable);
+    }
+    return !enable || (m_uiFeatureFlags & FEATURE_WBUFFER) != 0;
+}
+
+float NiDX9Renderer::ReadFogLimit() const
+{
+    return m_spRenderState ? m_spRenderState->ReadFogLimit() : NiRenderer::ReadFogLimit();
+}
+
+void NiDX9Renderer::StoreFogLimit(float limit)
+{
+    if (m_spRenderState)
+    {
+        m_spRenderState->WriteFogLimit(limit);
+    }
+}
+
+NiPixelData* NiDX9Renderer::CaptureTargetPixels(const TargetRect* rect)
+{
+    NiDX9RenderTarget* target = m_pkDefaultTarget.get();
+    IDirect3DSurface9* surface = target ? target->GetColorSurface() : nullptr;
+    const PixelFormat* format = target ? target->GetPixelFormat() : nullptr;
+    if (!surface || !format)
+    {
+        return nullptr;
+    }
+    const std::int64_t targetWidth = target->GetWidth();
+    const std::int64_t targetHeight = target->GetHeight();
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int64_t width = targetWidth;
+    std::int64_t height = targetHeight;
+    if (rect)
+    {
+        left = rect->m_left;
+        top = rect->m_top;
+        // Signed sizes: an upside-down rectangle must not wrap to a huge unsigned one.
+        width = std::min<std::int64_t>(std::int64_t{rect->m_right} + 1, targetWidth) - left;
+        height = std::min<std::int64_t>(std::int64_t{rect->m_bottom} + 1, targetHeight) - top;
+        if (left < 0 || top < 0 || left >= targetWidth || top >= targetHeight || width <= 0 || height <= 0)
+        {
+            return nullptr;
+        }
+    }
+    const RECT area{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + width),
+                    static_cast<LONG>(top + height)};
+    D3DLOCKED_RECT locked{};
+    if (FAILED(surface->LockRect(&locked, &area, D3DLOCK_READONLY)))
+    {
+        return nullptr;
+    }
+    auto* pixels = new NiPixelData(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), *format, 1);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * pixels->GetPixelStride();
+    if (pixels->GetTotalSizeInBytes() < rowBytes * static_cast<std::size_t>(height))
+    {
+        surface->UnlockRect();
+        delete pixels;
+        return nullptr;
+    }
+    const auto* source = static_cast<const std::uint8_t*>(locked.pBits);
+    std::uint8_t* destination = pixels->GetPixels(0);
+    for (std::int64_t row = 0; row < height; ++row)
+    {
+        std::memcpy(destination + row * rowBytes, source + row * locked.Pitch, rowBytes);
+    }
+    surface->UnlockRect();
+    return pixels;
 }
 
 std::uint32_t NiDX9Renderer::CurrentTargetBitsPerPixel() const
 {
-    switch (m_kPresent.BackBufferFormat)
-    {
-    case D3DFMT_R5G6B5:
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-        return 16;
-    default:
-        return 32;
-    }
+    const PixelFormat* format = m_pkCurrentTarget ? m_pkCurrentTarget->GetPixelFormat() : nullptr;
+    return format ? format->m_ucBitsPerPixel : 0;
 }
 
 void NiDX9Renderer::StoreBackgroundColorA(const NiColorA& color)
@@ -760,7 +955,7 @@ void NiDX9Renderer::LoadCameraSetup(const NiPoint3& location, const NiPoint3& di
                                     const NiPoint3& right, const Frustum& frustum, const ViewportRect& port,
                                     const float*)
 {
-    if (!m_pkDevice)
+    if (!DeviceUsable())
     {
         return;
     }
@@ -802,14 +997,13 @@ void NiDX9Renderer::LoadCameraSetup(const NiPoint3& location, const NiPoint3& di
 
     const float targetWidth = static_cast<float>(CurrentTargetWidth());
     const float targetHeight = static_cast<float>(CurrentTargetHeight());
-    D3DVIEWPORT9 viewport{};
-    viewport.X = static_cast<DWORD>(targetWidth * port.m_left);
-    viewport.Y = static_cast<DWORD>(targetHeight * (1.0f - port.m_top));
-    viewport.Width = static_cast<DWORD>((port.m_right - port.m_left) * targetWidth);
-    viewport.Height = static_cast<DWORD>((port.m_top - port.m_bottom) * targetHeight);
-    viewport.MinZ = 0.0f;
-    viewport.MaxZ = 1.0f;
-    m_pkDevice->SetViewport(&viewport);
+    m_kViewport.X = static_cast<DWORD>(targetWidth * port.m_left);
+    m_kViewport.Y = static_cast<DWORD>(targetHeight * (1.0f - port.m_top));
+    m_kViewport.Width = static_cast<DWORD>((port.m_right - port.m_left) * targetWidth);
+    m_kViewport.Height = static_cast<DWORD>((port.m_top - port.m_bottom) * targetHeight);
+    m_kViewport.MinZ = 0.0f;
+    m_kViewport.MaxZ = 1.0f;
+    m_pkDevice->SetViewport(&m_kViewport);
     if (m_spRenderState)
     {
         m_spRenderState->WriteFogRange(n, f);
@@ -866,13 +1060,8 @@ bool NiDX9Renderer::RebindDirect3DTexture(NiTexture* texture, IDirect3DBaseTextu
     return m_pkTextures && m_pkTextures->RebindDirect3DTexture(texture, d3dTexture);
 }
 
-// Rendered targets, pixel capture and the draw path are other parts of the renderer; until they
-// exist these answer as a renderer without them: nothing made, nothing drawn.
-
-NiPixelData* NiDX9Renderer::CaptureTargetPixels(const TargetRect*)
-{
-    return nullptr;
-}
+// Rendered targets and the draw path are other parts of the renderer; until they exist these
+// answer as a renderer without them: nothing made, nothing drawn.
 
 void NiDX9Renderer::CopyBltSourceToTarget(NiBltSource*, const TargetRect*, std::uint32_t, std::uint32_t) {}
 

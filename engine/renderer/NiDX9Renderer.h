@@ -6,6 +6,7 @@
 // core's questions (`NiD3DRendererServices`) and keeps the list of registered Direct3D shaders.
 #include "engine/main/render/NiRenderer.h"
 #include "engine/renderer/NiD3DRendererServices.h"
+#include "engine/renderer/targets/NiDX9TextureRenderTarget.h"
 #include "platform/d3d9/D3D9.h"
 
 #include <array>
@@ -19,6 +20,8 @@ class NiD3DPixelShader;
 class NiD3DVertexShader;
 class NiDX9AdapterDesc;
 class NiDX9DeviceDesc;
+class NiDX9ImplicitRenderTarget;
+class NiDX9RenderTarget;
 class NiDX9Direct3DTexture;
 class NiDX9IndexBufferManager;
 class NiDX9LightManager;
@@ -142,13 +145,32 @@ public:
     NiD3DGeometryGroupManager* GetGeometryGroupManager() const { return m_pkGroupManager; }
     NiDX9IndexBufferManager* GetIndexBufferManager() const;
 
-    // --- Frame, clear and camera operations of the renderer ---
-    bool BindDrawTarget(NiRenderedTexture* target) override;
+    // --- Frames, targets and clears ---
+    // Nothing is drawn outside an open frame; a lost device opens none.
+    void OpenFrame() override;
+    void CloseFrame() override;
+    bool IsFrameOpen() const { return m_bFrameOpen; }
     bool PresentFrame() override;
+    // Clears work outside a frame as well: the render thread clears before it opens one.
     bool ClearTargetRegion(const ViewportRect* rect, std::uint32_t flags) override;
-    std::uint32_t CurrentTargetWidth() const override { return m_kPresent.BackBufferWidth; }
-    std::uint32_t CurrentTargetHeight() const override { return m_kPresent.BackBufferHeight; }
+    // Null binds the default target; a texture needs renderer data. Refused inside a frame.
+    bool BindDrawTarget(NiRenderedTexture* target) override;
+    // Null binds the default target at index 0.
+    bool SelectRenderTarget(NiDX9RenderTarget* target);
+    // Index 0 binds and makes current (null refused); other indices bind, or unbind with null.
+    bool SetRenderTargetAt(std::uint32_t index, NiDX9RenderTarget* target);
+    NiDX9RenderTarget* GetCurrentRenderTarget() const { return m_pkCurrentTarget; }
+    NiDX9ImplicitRenderTarget* GetDefaultRenderTarget() const { return m_pkDefaultTarget.get(); }
+    const D3DVIEWPORT9& GetViewportRecord() const { return m_kViewport; }
+    // When texture targets may share a depth/stencil surface: the back buffer's display format
+    // in the mode the device was made in.
+    NiDX9TextureRenderTarget::DepthRule GetTargetDepthRule() const;
+    std::uint32_t CurrentTargetWidth() const override;
+    std::uint32_t CurrentTargetHeight() const override;
     std::uint32_t CurrentTargetBitsPerPixel() const override;
+    bool RequestWBuffer(bool enable) override;
+    float ReadFogLimit() const override;
+    void StoreFogLimit(float limit) override;
     void StoreDepthClearValue(float depth) override { m_fDepthClear = depth; }
     void StoreStencilClearValue(std::uint32_t value) override { m_uiStencilClear = value; }
     void StoreBackgroundColorA(const NiColorA& color) override;
@@ -174,8 +196,12 @@ public:
     bool RebindDirect3DTexture(NiTexture* texture, IDirect3DBaseTexture9* d3dTexture);
     NiDX9RendererTextures* GetTextures() const { return m_pkTextures.get(); }
 
-    // --- Operations whose Direct3D side is not built in this renderer: each refuses ---
+    // Inclusive pixel bounds on the default target's back buffer, which must be lockable
+    // (frame-buffer mode 1); null for a rectangle outside the target or with right < left or
+    // bottom < top.
     NiPixelData* CaptureTargetPixels(const TargetRect* rect) override;
+
+    // --- Operations whose Direct3D side is not built in this renderer: each refuses ---
     void CopyBltSourceToTarget(NiBltSource* source, const TargetRect* rect, std::uint32_t x, std::uint32_t y) override;
     void DrawTriShape(NiTriShape* shape) override;
     void DrawTriStrips(NiTriStrips* strips) override;
@@ -196,6 +222,9 @@ public:
 private:
     NiDX9Renderer();
     bool SetUpDevice(const CreationParameters& request);
+    // The device can be drawn with now: neither lost nor waiting for a reset.
+    bool DeviceUsable() const;
+    bool MakeCurrent(NiDX9RenderTarget* target);
     bool ReadCaps();
     void FillShaderVersionRecord();
 
@@ -226,6 +255,12 @@ private:
     bool m_bSixteenBitDepth = false;
     std::array<std::uint32_t, 10> m_kShaderVersions{};
     static std::uint32_t ms_uiProjectedTextureFlags;
+
+    // Targets. The default one is the device's back buffer; the current one is what index 0
+    // has bound.
+    std::unique_ptr<NiDX9ImplicitRenderTarget> m_pkDefaultTarget;
+    NiDX9RenderTarget* m_pkCurrentTarget = nullptr;
+    D3DVIEWPORT9 m_kViewport{0, 0, 1, 1, 0.0f, 1.0f};
 
     // Clear values and camera.
     DWORD m_uiBackground = 0xFF808080;
