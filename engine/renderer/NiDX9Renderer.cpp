@@ -2,11 +2,11 @@
 
 #include "engine/main/images/NiPixelData.h"
 #include "engine/main/math/NiColor.h"
-#include "engine/main/textures/NiRenderedTexture.h"
 #include "engine/main/scene/NiLight.h"
 #include "engine/main/scene/NiPropertyState.h"
 #include "engine/main/scene/NiTexturingProperty.h"
 #include "engine/main/scene/NiVertexColorProperty.h"
+#include "engine/main/textures/NiRenderedTexture.h"
 #include "engine/renderer/D3DFormatTables.h"
 #include "engine/renderer/NiD3DDefaultShader.h"
 #include "engine/renderer/NiDX9AdapterDesc.h"
