@@ -41,15 +41,15 @@ protected:
     // A lockable back buffer (frame-buffer mode 1), so the captures can read it.
     static NiDX9Renderer* Create(std::uint32_t useFlags)
     {
-        return NiDX9Renderer::CreateRenderer(kWidth, kHeight, useFlags, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 1,
-                                             1, NiDX9Renderer::FRAMEBUFFER_MODE_LOCKABLE, 1, 0);
+        return NiDX9Renderer::CreateRenderer(kWidth, kHeight, useFlags, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 1, 1,
+                                             NiDX9Renderer::FRAMEBUFFER_MODE_LOCKABLE, 1, 0);
     }
 
     IDirect3DTexture9* MakeTargetTexture(UINT width, UINT height, D3DFORMAT format = D3DFMT_A8R8G8B8)
     {
         IDirect3DTexture9* texture = nullptr;
-        EXPECT_EQ(m_pkDevice->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT,
-                                            &texture, nullptr),
+        EXPECT_EQ(m_pkDevice->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, &texture,
+                                            nullptr),
                   D3D_OK);
         return texture;
     }
@@ -349,9 +349,9 @@ TEST_F(FrameTargetTest, DepthSurfacesAreSharedOnlyWhenLargeEnoughOrMadeForTheTar
 TEST_F(FrameTargetTest, CubeFacesShareTheFirstFacesDepth)
 {
     IDirect3DCubeTexture9* cube = nullptr;
-    ASSERT_EQ(m_pkDevice->CreateCubeTexture(16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &cube,
-                                            nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        m_pkDevice->CreateCubeTexture(16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &cube, nullptr),
+        D3D_OK);
     std::unique_ptr<NiDX9TextureRenderTarget> first(
         NiDX9TextureRenderTarget::CreateCubeFace(cube, D3DCUBEMAP_FACE_POSITIVE_X, nullptr, m_pkDevice));
     ASSERT_NE(first, nullptr);
