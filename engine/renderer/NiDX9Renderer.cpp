@@ -953,7 +953,7 @@ bool NiDX9Renderer::StoreCullSwap(bool swap)
 
 void NiDX9Renderer::LoadCameraSetup(const NiPoint3& location, const NiPoint3& direction, const NiPoint3& up,
                                     const NiPoint3& right, const Frustum& frustum, const ViewportRect& port,
-                                    const float*)
+                                    const float* clipPlane)
 {
     if (!DeviceUsable())
     {
@@ -968,6 +968,10 @@ void NiDX9Renderer::LoadCameraSetup(const NiPoint3& location, const NiPoint3& di
                                 {direction.x, direction.y, direction.z, 0.0f},
                                 {location.x, location.y, location.z, 1.0f}}};
     m_pkDevice->SetTransform(D3DTS_VIEW, &m_kView);
+    m_kWorldRight = right;
+    m_kWorldUp = up;
+    m_kModelRight = right;
+    m_kModelUp = up;
 
     const float l = frustum.m_fLeft;
     const float r = frustum.m_fRight;
@@ -993,17 +997,43 @@ void NiDX9Renderer::LoadCameraSetup(const NiPoint3& location, const NiPoint3& di
                                    {-s * (r + l) / w, -(t + b) / h, f * d, 1.0f},
                                    {0.0f, 0.0f, -f * n * d, 0.0f}}};
     }
+    m_fScreenNear = n;
+    m_fScreenDepthRange = f - n;
+    if (frustum.m_bOrtho)
+    {
+        m_fProjection33 = f * d;
+        m_fProjection43 = f * (-n * d);
+    }
+    else
+    {
+        m_fProjection33 = f * d;
+        m_fProjection43 = -f * n * d;
+        if (clipPlane)
+        {
+            ApplyClipPlane(clipPlane);
+        }
+    }
     m_pkDevice->SetTransform(D3DTS_PROJECTION, &m_kProjection);
 
     const float targetWidth = static_cast<float>(CurrentTargetWidth());
     const float targetHeight = static_cast<float>(CurrentTargetHeight());
-    m_kViewport.X = static_cast<DWORD>(targetWidth * port.m_left);
-    m_kViewport.Y = static_cast<DWORD>(targetHeight * (1.0f - port.m_top));
-    m_kViewport.Width = static_cast<DWORD>((port.m_right - port.m_left) * targetWidth);
-    m_kViewport.Height = static_cast<DWORD>((port.m_top - port.m_bottom) * targetHeight);
-    m_kViewport.MinZ = 0.0f;
-    m_kViewport.MaxZ = 1.0f;
-    m_pkDevice->SetViewport(&m_kViewport);
+    // The renderer's own viewport record belongs to the clears; the camera's goes to the device.
+    D3DVIEWPORT9 viewport{};
+    viewport.X = static_cast<DWORD>(targetWidth * port.m_left);
+    viewport.Y = static_cast<DWORD>(targetHeight * (1.0f - port.m_top));
+    viewport.Width = static_cast<DWORD>((port.m_right - port.m_left) * targetWidth);
+    viewport.Height = static_cast<DWORD>((port.m_top - port.m_bottom) * targetHeight);
+    viewport.MinZ = 0.0f;
+    viewport.MaxZ = 1.0f;
+    m_pkDevice->SetViewport(&viewport);
+    if (targetWidth > 0.0f && targetHeight > 0.0f)
+    {
+        m_kPixelToViewport = NiD3DRendererServices::Identity();
+        m_kPixelToViewport.m[0][0] = 1.0f / targetWidth;
+        m_kPixelToViewport.m[1][1] = -1.0f / targetHeight;
+        m_kPixelToViewport.m[3][0] = -0.5f / targetWidth;
+        m_kPixelToViewport.m[3][1] = 1.0f + 0.5f / targetHeight;
+    }
     if (m_spRenderState)
     {
         m_spRenderState->WriteFogRange(n, f);
@@ -1065,8 +1095,6 @@ bool NiDX9Renderer::RebindDirect3DTexture(NiTexture* texture, IDirect3DBaseTextu
 
 void NiDX9Renderer::CopyBltSourceToTarget(NiBltSource*, const TargetRect*, std::uint32_t, std::uint32_t) {}
 
-void NiDX9Renderer::DrawTriShape(NiTriShape*) {}
-void NiDX9Renderer::DrawTriStrips(NiTriStrips*) {}
 void NiDX9Renderer::DrawParticles(NiParticles*) {}
 void NiDX9Renderer::DrawLines(NiLines*) {}
 void NiDX9Renderer::DrawScreenPolygon(NiScreenPolygon*) {}

@@ -27,7 +27,10 @@ class NiDX9IndexBufferManager;
 class NiDX9LightManager;
 class NiDX9RenderState;
 class NiDX9RendererTextures;
+class BoundSphere;
+class GeometryBufferRecord;
 class NiGeometryGroup;
+class Transform;
 
 class NiDX9Renderer : public NiRenderer, public NiD3DRendererServices
 {
@@ -137,6 +140,13 @@ public:
     const D3DMATRIX& GetCameraToWorld() const override { return m_kInverseView; }
     const D3DMATRIX& GetViewMatrix() const override { return m_kView; }
     const D3DMATRIX& GetProjectionMatrix() const override { return m_kProjection; }
+    const D3DMATRIX& GetWorldMatrix() const override { return m_kWorld; }
+    void SetModelTransform(const Transform& world) override { ApplyWorldTransform(world, true); }
+    // Packs unskinned and software-skinned geometry into one fixed-function stream; partitions
+    // keep the buffers they have.
+    GeometryBufferRecord* PackGeometryBuffers(NiGeometry* geometry, NiSkinInstance* skin,
+                                              NiSkinPartition::Partition* partition, GeometryBufferRecord* current,
+                                              NiD3DShaderDeclaration* declaration, std::uint32_t option) override;
     IDirect3DBaseTexture9* PrepareTexture(NiTexture* texture, bool& created, bool& mipmapped) override;
     void ApplyLightState(NiDynamicEffectState* effects, NiPropertyState* properties) override;
 
@@ -181,6 +191,20 @@ public:
                          const Frustum& frustum, const ViewportRect& port, const float* clipPlane) override;
     bool ReadCullSwap() const override;
     bool StoreCullSwap(bool swap) override;
+    // The world matrix of a transform, set on the device when `push`; the normalisation choice
+    // and the model-space camera vectors follow it.
+    void ApplyWorldTransform(const Transform& world, bool push);
+    // (Re)packs the data's vertices and indices into its record; true when it is drawable.
+    bool PackTriGeometry(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin, bool force);
+    const NiPoint3& GetModelCameraRight() const { return m_kModelRight; }
+    const NiPoint3& GetModelCameraUp() const { return m_kModelUp; }
+    // The m33 and m43 entries of the projection, for depth computations.
+    float GetProjectionDepthScale() const { return m_fProjection33; }
+    float GetProjectionDepthOffset() const { return m_fProjection43; }
+    // Screen polygons map depth 0-1 onto near .. far of the last camera.
+    float GetScreenPolygonNear() const { return m_fScreenNear; }
+    float GetScreenPolygonDepthRange() const { return m_fScreenDepthRange; }
+    const D3DMATRIX& GetPixelToViewport() const { return m_kPixelToViewport; }
 
     // --- Texture data: forwarded to the texture side, which exists once the device does ---
     const PixelFormat* PickTexturePixelFormat(const TexturePrefs& prefs) override;
@@ -225,6 +249,16 @@ private:
     // The device can be drawn with now: neither lost nor waiting for a reset.
     bool DeviceUsable() const;
     bool MakeCurrent(NiDX9RenderTarget* target);
+    // Moves the projection's near plane onto a world-space plane (a b c d), for reflections.
+    void ApplyClipPlane(const float* plane);
+    // Tri shapes and tri strips: group, pack, and the pass loop.
+    void DrawTriBased(NiGeometry* geometry);
+    // The pass loop of one drawable; a non-zero answer of the shader ends it.
+    std::uint32_t DrawWithShader(NiGeometry* geometry, NiSkinInstance* skin, const Transform& world,
+                                 const BoundSphere& bound, GeometryBufferRecord* record);
+    void DrawFromRecord(const GeometryBufferRecord& record);
+    // False, `result` unspecified, for a singular matrix.
+    static bool InvertMatrix(const D3DMATRIX& source, D3DMATRIX& result);
     bool ReadCaps();
     void FillShaderVersionRecord();
 
@@ -270,6 +304,16 @@ private:
     D3DMATRIX m_kView = NiD3DRendererServices::Identity();
     D3DMATRIX m_kInverseView = NiD3DRendererServices::Identity();
     D3DMATRIX m_kProjection = NiD3DRendererServices::Identity();
+    D3DMATRIX m_kWorld = NiD3DRendererServices::Identity();
+    D3DMATRIX m_kPixelToViewport = NiD3DRendererServices::Identity();
+    float m_fProjection33 = 1.0f;
+    float m_fProjection43 = 0.0f;
+    float m_fScreenNear = 0.0f;
+    float m_fScreenDepthRange = 1.0f;
+    NiPoint3 m_kWorldRight{0.0f, 0.0f, 1.0f};
+    NiPoint3 m_kWorldUp{0.0f, 1.0f, 0.0f};
+    NiPoint3 m_kModelRight{0.0f, 0.0f, 1.0f};
+    NiPoint3 m_kModelUp{0.0f, 1.0f, 0.0f};
 
     // Owned objects.
     NiPointer<NiDX9RenderState> m_spRenderState;

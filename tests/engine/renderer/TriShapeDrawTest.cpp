@@ -1,0 +1,264 @@
+// Tri shapes and tri strips drawn by the Direct3D renderer through its default shader on the
+// layer's headless device, with the camera set-up and world transforms it loads, read back.
+#include "EngineTestSupport.h"
+
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/geometry/NiTriShapeData.h"
+#include "engine/main/geometry/NiTriStrips.h"
+#include "engine/main/geometry/NiTriStripsData.h"
+#include "engine/main/images/NiPixelData.h"
+#include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/scene/NiStencilProperty.h"
+#include "engine/main/scene/NiVertexColorProperty.h"
+#include "engine/renderer/NiDX9Renderer.h"
+#include "engine/renderer/buffers/GeometryBufferRecord.h"
+#include "platform/d3d9/D3D9Hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr std::uint32_t kWidth = 64;
+constexpr std::uint32_t kHeight = 48;
+
+// A square of half-size `half` at depth z centred on (cx, cy), in one colour.
+NiTriShapeData* MakeSquare(float cx, float cy, float z, float half, const NiColorA& color)
+{
+    auto* positions = new NiPoint3[4]{
+        {cx - half, cy + half, z}, {cx + half, cy + half, z}, {cx - half, cy - half, z}, {cx + half, cy - half, z}};
+    auto* colors = new NiColorA[4]{color, color, color, color};
+    auto* triangles = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
+    return new NiTriShapeData(4, positions, nullptr, colors, nullptr, 0, 0, 2, triangles);
+}
+
+NiTriStripsData* MakeStripSquare(float cx, float cy, float z, float half, const NiColorA& color)
+{
+    auto* positions = new NiPoint3[4]{
+        {cx - half, cy + half, z}, {cx + half, cy + half, z}, {cx - half, cy - half, z}, {cx + half, cy - half, z}};
+    auto* colors = new NiColorA[4]{color, color, color, color};
+    auto* lengths = new std::uint16_t[1]{4};
+    auto* lists = new std::uint16_t[4]{0, 1, 2, 3};
+    return new NiTriStripsData(4, positions, nullptr, colors, nullptr, 0, 0, 2, 1, lengths, lists);
+}
+
+class TriShapeDrawTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        const char* reason = "";
+        if (!d3d9::CanCreateDevice(&reason))
+        {
+            GTEST_SKIP() << "no OpenGL 3.3 core context in this environment: " << reason;
+        }
+        RegisterD3D9Module();
+        m_spRenderer = NiDX9Renderer::CreateRenderer(kWidth, kHeight, 0, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 1, 1,
+                                                     NiDX9Renderer::FRAMEBUFFER_MODE_LOCKABLE, 1, 0);
+        ASSERT_NE(m_spRenderer, nullptr) << NiRenderer::GetLastErrorText();
+        // Unlit vertex colours, both faces.
+        m_spProperties = new NiPropertyState;
+        auto* vertexColors = new NiVertexColorProperty;
+        vertexColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+        vertexColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+        m_spProperties->SetProperty(vertexColors);
+        auto* stencil = new NiStencilProperty;
+        stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+        m_spProperties->SetProperty(stencil);
+        m_spRenderer->SetCurrentPropertyState(m_spProperties);
+        m_spRenderer->SetCurrentEffectState(nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_spRenderer)
+        {
+            m_spRenderer->SetCurrentPropertyState(nullptr);
+        }
+    }
+
+    // A camera at the origin looking along +z with y up: x / z and y / z in -1 .. 1 fill the target.
+    void LoadCamera(const float* clipPlane = nullptr, bool ortho = false)
+    {
+        const Frustum frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100.0f, ortho);
+        m_spRenderer->LoadCameraSetup({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f},
+                                      {1.0f, 0.0f, 0.0f}, frustum, ViewportRect{}, clipPlane);
+    }
+
+    void BeginBlackFrame()
+    {
+        m_spRenderer->StoreBackgroundColor(NiColor(0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(m_spRenderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER));
+        LoadCamera();
+        m_spRenderer->OpenFrame();
+        ASSERT_TRUE(m_spRenderer->IsFrameOpen());
+    }
+
+    D3DCOLOR Pixel(std::int32_t x, std::int32_t y)
+    {
+        TargetRect rect{x, y, x, y};
+        NiPointer<NiPixelData> pixels = m_spRenderer->CaptureTargetPixels(&rect);
+        if (!pixels)
+        {
+            ADD_FAILURE() << "no capture";
+            return 0;
+        }
+        D3DCOLOR value = 0;
+        std::memcpy(&value, pixels->GetPixels(0), 4);
+        return value & 0x00FFFFFF;
+    }
+
+    NiDX9RendererPtr m_spRenderer;
+    NiPointer<NiPropertyState> m_spProperties;
+};
+
+TEST_F(TriShapeDrawTest, ShapesAndStripsAreDrawnWhereTheCameraSeesThem)
+{
+    // A red shape left of centre, a green strip right of it, both at depth 10.
+    NiPointer<NiTriShape> shape = new NiTriShape(MakeSquare(-4.0f, 0.0f, 10.0f, 2.0f, NiColorA(1, 0, 0, 1)));
+    NiPointer<NiTriStrips> strips = new NiTriStrips(MakeStripSquare(4.0f, 0.0f, 10.0f, 2.0f, NiColorA(0, 1, 0, 1)));
+    shape->UpdateTree(0.0f);
+    strips->UpdateTree(0.0f);
+    BeginBlackFrame();
+    m_spRenderer->DrawTriShape(shape);
+    m_spRenderer->DrawTriStrips(strips);
+    m_spRenderer->CloseFrame();
+
+    // x = -4 / 10 maps to pixel 32 - 0.4 * 32 = 19.2; the squares span 0.4 of the half-width.
+    const struct
+    {
+        std::int32_t x, y;
+        D3DCOLOR expected;
+    } cases[] = {{19, 24, 0xFF0000}, {13, 20, 0xFF0000}, {45, 24, 0x00FF00}, {50, 27, 0x00FF00},
+                 {32, 24, 0},        {19, 5, 0},         {2, 2, 0}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Pixel(c.x, c.y), c.expected) << c.x << ", " << c.y;
+    }
+    auto* record = static_cast<GeometryBufferRecord*>(shape->GetModelData()->GetRendererData());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_uiIndexCount, 6u);
+    EXPECT_EQ(shape->GetModelData()->GetDirtyFlags() & NiGeometryData::DIRTY_MASK, 0) << "packed data is clean";
+}
+
+TEST_F(TriShapeDrawTest, TheWorldTransformMovesTheShape)
+{
+    NiPointer<NiTriShape> shape = new NiTriShape(MakeSquare(0.0f, 0.0f, 0.0f, 1.0f, NiColorA(0, 0, 1, 1)));
+    // Scaled by 2 and moved to (4, 0, 10): it covers x / z from 0.2 to 0.6, pixels 38.4 to 51.2.
+    shape->SetTranslate({4.0f, 0.0f, 10.0f});
+    shape->SetScale(2.0f);
+    shape->UpdateTree(0.0f);
+    BeginBlackFrame();
+    m_spRenderer->DrawTriShape(shape);
+    m_spRenderer->CloseFrame();
+    EXPECT_EQ(Pixel(39, 24), 0x0000FFu);
+    EXPECT_EQ(Pixel(50, 24), 0x0000FFu);
+    EXPECT_EQ(Pixel(37, 24), 0u);
+    EXPECT_EQ(Pixel(52, 24), 0u);
+    const D3DMATRIX& world = m_spRenderer->GetWorldMatrix();
+    EXPECT_FLOAT_EQ(world.m[0][0], 2.0f);
+    EXPECT_FLOAT_EQ(world.m[3][0], 4.0f);
+    EXPECT_FLOAT_EQ(world.m[3][2], 10.0f);
+    // The camera's right vector in model space undoes the scale.
+    EXPECT_FLOAT_EQ(m_spRenderer->GetModelCameraRight().x, 0.5f);
+}
+
+TEST_F(TriShapeDrawTest, NothingIsDrawnOutsideAFrameOrWithoutVertices)
+{
+    NiPointer<NiTriShape> shape = new NiTriShape(MakeSquare(0.0f, 0.0f, 10.0f, 5.0f, NiColorA(1, 1, 1, 1)));
+    shape->UpdateTree(0.0f);
+    BeginBlackFrame();
+    m_spRenderer->CloseFrame();
+    m_spRenderer->DrawTriShape(shape);
+    EXPECT_EQ(Pixel(32, 24), 0u) << "between CloseFrame and OpenFrame";
+    EXPECT_EQ(shape->GetModelData()->GetRendererData(), nullptr);
+
+    NiPointer<NiTriShape> empty = new NiTriShape(new NiTriShapeData(0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0,
+                                                                    nullptr));
+    NiPointer<NiTriShape> bare = new NiTriShape;
+    m_spRenderer->OpenFrame();
+    m_spRenderer->DrawTriShape(empty);
+    m_spRenderer->DrawTriShape(bare);
+    m_spRenderer->DrawTriShape(nullptr);
+    m_spRenderer->CloseFrame();
+    EXPECT_EQ(Pixel(32, 24), 0u);
+}
+
+TEST_F(TriShapeDrawTest, ProjectionsFollowTheFrustumCullSwapAndClipPlane)
+{
+    // Perspective l -1, r 3 (off-centre), t 1, b -1, n 1, f 100.
+    const Frustum frustum(-1.0f, 3.0f, 1.0f, -1.0f, 1.0f, 100.0f, false);
+    auto load = [&](const float* plane)
+    {
+        m_spRenderer->LoadCameraSetup({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f},
+                                      {1.0f, 0.0f, 0.0f}, frustum, ViewportRect{}, plane);
+        return m_spRenderer->GetProjectionMatrix();
+    };
+    const D3DMATRIX plain = load(nullptr);
+    EXPECT_FLOAT_EQ(plain.m[0][0], 0.5f);
+    EXPECT_FLOAT_EQ(plain.m[2][0], -0.5f);
+    EXPECT_FLOAT_EQ(plain.m[2][2], 100.0f / 99.0f);
+    EXPECT_FLOAT_EQ(plain.m[3][2], -100.0f / 99.0f);
+    EXPECT_FLOAT_EQ(m_spRenderer->GetProjectionDepthScale(), 100.0f / 99.0f);
+    EXPECT_FLOAT_EQ(m_spRenderer->GetScreenPolygonDepthRange(), 99.0f);
+
+    ASSERT_TRUE(m_spRenderer->StoreCullSwap(true));
+    const D3DMATRIX swapped = load(nullptr);
+    EXPECT_FLOAT_EQ(swapped.m[0][0], -0.5f);
+    EXPECT_FLOAT_EQ(swapped.m[2][0], 0.5f);
+    m_spRenderer->StoreCullSwap(false);
+
+    // A plane through the camera (d = 0) transforms to a fourth component of 0: unchanged.
+    const float throughCamera[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+    const D3DMATRIX same = load(throughCamera);
+    EXPECT_EQ(std::memcmp(&same, &plain, sizeof(D3DMATRIX)), 0);
+    // The plane z = 5 (0, 0, 1, -5) becomes the near plane: a point on it lands at depth 0.
+    const float water[4] = {0.0f, 0.0f, 1.0f, -5.0f};
+    const D3DMATRIX clipped = load(water);
+    const float point[4] = {0.5f, 0.25f, 5.0f, 1.0f};
+    float clip[4] = {};
+    for (int column = 0; column < 4; ++column)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            clip[column] += point[k] * clipped.m[k][column];
+        }
+    }
+    EXPECT_NEAR(clip[2] / clip[3], 0.0f, 1e-5f);
+
+    // Orthographic: z scaled by 1 / (f - n), translation in the fourth row.
+    const Frustum ortho(-2.0f, 2.0f, 1.0f, -1.0f, 1.0f, 11.0f, true);
+    m_spRenderer->LoadCameraSetup({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f},
+                                  ortho, ViewportRect{}, nullptr);
+    const D3DMATRIX& o = m_spRenderer->GetProjectionMatrix();
+    EXPECT_FLOAT_EQ(o.m[0][0], 0.5f);
+    EXPECT_FLOAT_EQ(o.m[2][2], 0.1f);
+    EXPECT_FLOAT_EQ(o.m[3][2], -0.1f);
+    EXPECT_FLOAT_EQ(o.m[3][3], 1.0f);
+}
+
+TEST_F(TriShapeDrawTest, TheViewportIsTruncatedToWholePixels)
+{
+    ViewportRect port;
+    port.m_left = 0.1f;
+    port.m_right = 0.6f;
+    port.m_top = 0.9f;
+    port.m_bottom = 0.2f;
+    const Frustum frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100.0f, false);
+    m_spRenderer->LoadCameraSetup({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f},
+                                  frustum, port, nullptr);
+    D3DVIEWPORT9 viewport{};
+    m_spRenderer->GetD3DDevice()->GetViewport(&viewport);
+    // 6.4 -> 6, 48 * 0.1 = 4.8 -> 4, 0.5 * 64 = 32, 0.7 * 48 = 33.6 -> 33.
+    EXPECT_EQ(viewport.X, 6u);
+    EXPECT_EQ(viewport.Y, 4u);
+    EXPECT_EQ(viewport.Width, 32u);
+    EXPECT_EQ(viewport.Height, 33u);
+    EXPECT_EQ(m_spRenderer->GetViewportRecord().Width, 1u) << "the clears' record is left alone";
+    EXPECT_FLOAT_EQ(m_spRenderer->GetPixelToViewport().m[0][0], 1.0f / 64.0f);
+    EXPECT_FLOAT_EQ(m_spRenderer->GetPixelToViewport().m[3][1], 1.0f + 0.5f / 48.0f);
+}
+} // namespace
