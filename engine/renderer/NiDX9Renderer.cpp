@@ -1099,7 +1099,15 @@ void NiDX9Renderer::DrawParticles(NiParticles*) {}
 void NiDX9Renderer::DrawLines(NiLines*) {}
 void NiDX9Renderer::DrawScreenPolygon(NiScreenPolygon*) {}
 void NiDX9Renderer::DrawScreenTexture(NiScreenTexture*) {}
-void NiDX9Renderer::DropGeometryData(NiGeometryData*) {}
+void NiDX9Renderer::DropGeometryData(NiGeometryData* data)
+{
+    if (!data || !m_pkGroupManager)
+    {
+        return;
+    }
+    RendererLockGuard guard(GeometryLock());
+    m_pkGroupManager->DetachGeometry(data, nullptr);
+}
 
 void NiDX9Renderer::DropMaterialData(NiMaterialProperty* material)
 {

@@ -9,8 +9,8 @@
 #include "engine/main/math/Transform.h"
 #include "engine/main/skinning/NiSkinInstance.h"
 #include "engine/renderer/NiD3DDefaultShader.h"
-#include "engine/renderer/NiDX9Renderer.h"
 #include "engine/renderer/NiDX9RenderState.h"
+#include "engine/renderer/NiDX9Renderer.h"
 #include "engine/renderer/buffers/GeometryBufferRecord.h"
 #include "engine/renderer/buffers/NiD3DGeometryGroupManager.h"
 #include "engine/renderer/buffers/NiDX9IndexBufferManager.h"
@@ -314,16 +314,14 @@ void NiDX9Renderer::DrawFromRecord(const GeometryBufferRecord& record)
 std::uint32_t NiDX9Renderer::DrawWithShader(NiGeometry* geometry, NiSkinInstance* skin, const Transform& world,
                                             const BoundSphere& bound, GeometryBufferRecord* record)
 {
-    NiD3DShaderInterface* shader =
-        geometry ? dynamic_cast<NiD3DShaderInterface*>(geometry->GetShader()) : nullptr;
+    NiD3DShaderInterface* shader = geometry ? dynamic_cast<NiD3DShaderInterface*>(geometry->GetShader()) : nullptr;
     if (!shader)
     {
         shader = m_spDefaultShader;
     }
     NiPropertyState* properties = GetCurrentPropertyState();
     NiDynamicEffectState* effects = GetCurrentEffectState();
-    const std::uint32_t refused =
-        shader->PreProcessPipeline(geometry, skin, record, properties, effects, world, bound);
+    const std::uint32_t refused = shader->PreProcessPipeline(geometry, skin, record, properties, effects, world, bound);
     if (refused != 0)
     {
         return refused;

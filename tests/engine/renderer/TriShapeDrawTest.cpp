@@ -57,8 +57,8 @@ protected:
             GTEST_SKIP() << "no OpenGL 3.3 core context in this environment: " << reason;
         }
         RegisterD3D9Module();
-        m_spRenderer = NiDX9Renderer::CreateRenderer(kWidth, kHeight, 0, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 1, 1,
-                                                     NiDX9Renderer::FRAMEBUFFER_MODE_LOCKABLE, 1, 0);
+        m_spRenderer = NiDX9Renderer::CreateRenderer(kWidth, kHeight, 0, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 1,
+                                                     1, NiDX9Renderer::FRAMEBUFFER_MODE_LOCKABLE, 1, 0);
         ASSERT_NE(m_spRenderer, nullptr) << NiRenderer::GetLastErrorText();
         // Unlit vertex colours, both faces.
         m_spProperties = new NiPropertyState;
@@ -84,8 +84,8 @@ protected:
     void LoadCamera(const float* clipPlane = nullptr, bool ortho = false)
     {
         const Frustum frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100.0f, ortho);
-        m_spRenderer->LoadCameraSetup({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f},
-                                      {1.0f, 0.0f, 0.0f}, frustum, ViewportRect{}, clipPlane);
+        m_spRenderer->LoadCameraSetup({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f},
+                                      frustum, ViewportRect{}, clipPlane);
     }
 
     void BeginBlackFrame()
@@ -166,6 +166,46 @@ TEST_F(TriShapeDrawTest, TheWorldTransformMovesTheShape)
     EXPECT_FLOAT_EQ(m_spRenderer->GetModelCameraRight().x, 0.5f);
 }
 
+TEST_F(TriShapeDrawTest, ChangedDataIsPackedAgainAndDroppedDataLeavesItsGroup)
+{
+    const struct
+    {
+        const char* name;
+        std::uint16_t consistency;
+        bool markChanged;
+    } cases[] = {{"volatile data repacks every draw", NiGeometryData::CONSISTENCY_PER_DRAW, false},
+                 {"tracked data repacks what is marked", NiGeometryData::CONSISTENCY_TRACKED, true}};
+    for (const auto& c : cases)
+    {
+        NiPointer<NiTriShape> shape = new NiTriShape(MakeSquare(0.0f, 0.0f, 10.0f, 5.0f, NiColorA(1, 0, 0, 1)));
+        NiGeometryData* data = shape->GetModelData();
+        data->SetConsistency(c.consistency);
+        shape->UpdateTree(0.0f);
+        BeginBlackFrame();
+        m_spRenderer->DrawTriShape(shape);
+        m_spRenderer->CloseFrame();
+        EXPECT_EQ(Pixel(32, 24), 0xFF0000u) << c.name;
+
+        data->GetColors()[0] = data->GetColors()[1] = data->GetColors()[2] = data->GetColors()[3] =
+            NiColorA(0, 1, 0, 1);
+        if (c.markChanged)
+        {
+            data->MarkChanged(NiGeometryData::DIRTY_COLOR);
+        }
+        BeginBlackFrame();
+        m_spRenderer->DrawTriShape(shape);
+        m_spRenderer->CloseFrame();
+        EXPECT_EQ(Pixel(32, 24), 0x00FF00u) << c.name;
+
+        m_spRenderer->DropGeometryData(data);
+        EXPECT_EQ(data->GetRendererData(), nullptr) << c.name;
+        BeginBlackFrame();
+        m_spRenderer->DrawTriShape(shape);
+        m_spRenderer->CloseFrame();
+        EXPECT_EQ(Pixel(32, 24), 0x00FF00u) << c.name << ": dropped data is packed anew";
+    }
+}
+
 TEST_F(TriShapeDrawTest, NothingIsDrawnOutsideAFrameOrWithoutVertices)
 {
     NiPointer<NiTriShape> shape = new NiTriShape(MakeSquare(0.0f, 0.0f, 10.0f, 5.0f, NiColorA(1, 1, 1, 1)));
@@ -176,8 +216,8 @@ TEST_F(TriShapeDrawTest, NothingIsDrawnOutsideAFrameOrWithoutVertices)
     EXPECT_EQ(Pixel(32, 24), 0u) << "between CloseFrame and OpenFrame";
     EXPECT_EQ(shape->GetModelData()->GetRendererData(), nullptr);
 
-    NiPointer<NiTriShape> empty = new NiTriShape(new NiTriShapeData(0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0,
-                                                                    nullptr));
+    NiPointer<NiTriShape> empty =
+        new NiTriShape(new NiTriShapeData(0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr));
     NiPointer<NiTriShape> bare = new NiTriShape;
     m_spRenderer->OpenFrame();
     m_spRenderer->DrawTriShape(empty);
@@ -193,8 +233,8 @@ TEST_F(TriShapeDrawTest, ProjectionsFollowTheFrustumCullSwapAndClipPlane)
     const Frustum frustum(-1.0f, 3.0f, 1.0f, -1.0f, 1.0f, 100.0f, false);
     auto load = [&](const float* plane)
     {
-        m_spRenderer->LoadCameraSetup({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f},
-                                      {1.0f, 0.0f, 0.0f}, frustum, ViewportRect{}, plane);
+        m_spRenderer->LoadCameraSetup({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f},
+                                      frustum, ViewportRect{}, plane);
         return m_spRenderer->GetProjectionMatrix();
     };
     const D3DMATRIX plain = load(nullptr);
@@ -231,8 +271,8 @@ TEST_F(TriShapeDrawTest, ProjectionsFollowTheFrustumCullSwapAndClipPlane)
 
     // Orthographic: z scaled by 1 / (f - n), translation in the fourth row.
     const Frustum ortho(-2.0f, 2.0f, 1.0f, -1.0f, 1.0f, 11.0f, true);
-    m_spRenderer->LoadCameraSetup({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f},
-                                  ortho, ViewportRect{}, nullptr);
+    m_spRenderer->LoadCameraSetup({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, ortho,
+                                  ViewportRect{}, nullptr);
     const D3DMATRIX& o = m_spRenderer->GetProjectionMatrix();
     EXPECT_FLOAT_EQ(o.m[0][0], 0.5f);
     EXPECT_FLOAT_EQ(o.m[2][2], 0.1f);
