@@ -6,6 +6,7 @@
 #include "engine/main/scene/NiPropertyState.h"
 #include "engine/main/scene/NiTexturingProperty.h"
 #include "engine/main/scene/NiVertexColorProperty.h"
+#include "engine/main/textures/NiRenderedCubeMap.h"
 #include "engine/main/textures/NiRenderedTexture.h"
 #include "engine/renderer/D3DFormatTables.h"
 #include "engine/renderer/NiD3DDefaultShader.h"
@@ -23,6 +24,8 @@
 #include "engine/renderer/shaders/NiD3DShaderInterface.h"
 #include "engine/renderer/shaders/NiD3DShaderProgram.h"
 #include "engine/renderer/targets/NiDX9ImplicitRenderTarget.h"
+#include "engine/renderer/textures/NiDX9RenderedCubeMapData.h"
+#include "engine/renderer/textures/NiDX9RenderedTextureData.h"
 #include "engine/renderer/textures/NiDX9RendererTextures.h"
 #include "engine/renderer/textures/NiDX9TextureData.h"
 #include "engine/renderer/textures/NiDX9TextureFormats.h"
@@ -1131,9 +1134,88 @@ void NiDX9Renderer::DropSkinPartitionData(NiSkinPartition*) {}
 void NiDX9Renderer::DropSkinInstanceData(NiSkinInstance*) {}
 void NiDX9Renderer::DropScreenPolygonData(NiScreenPolygon*) {}
 
-bool NiDX9Renderer::MakeRenderedTextureData(NiRenderedTexture*)
+bool NiDX9Renderer::MakeRenderedTextureData(NiRenderedTexture* texture)
 {
-    return false;
+    if (!texture)
+    {
+        return false;
+    }
+    if (texture->GetRendererData())
+    {
+        return true;
+    }
+    NiDX9RenderedTextureData* data = NiDX9RenderedTextureData::Build(texture, this);
+    if (!data)
+    {
+        return false;
+    }
+    m_kRenderedTextures[texture] = data;
+    return true;
+}
+
+bool NiDX9Renderer::MakeRenderedCubeMapData(NiRenderedCubeMap* cubeMap)
+{
+    if (!cubeMap)
+    {
+        return false;
+    }
+    if (cubeMap->GetRendererData())
+    {
+        return true;
+    }
+    NiDX9RenderedCubeMapData* data = NiDX9RenderedCubeMapData::Build(cubeMap, this);
+    if (!data)
+    {
+        return false;
+    }
+    m_kRenderedCubeMaps[cubeMap] = data;
+    return true;
+}
+
+void NiDX9Renderer::ForgetRenderedTexture(NiRenderedTexture* texture, const NiDX9RenderedTextureData* data)
+{
+    const auto found = m_kRenderedTextures.find(texture);
+    if (found != m_kRenderedTextures.end() && found->second == data)
+    {
+        m_kRenderedTextures.erase(found);
+    }
+}
+
+void NiDX9Renderer::ForgetRenderedCubeMap(NiRenderedCubeMap* cubeMap, const NiDX9RenderedCubeMapData* data)
+{
+    const auto found = m_kRenderedCubeMaps.find(cubeMap);
+    if (found != m_kRenderedCubeMaps.end() && found->second == data)
+    {
+        m_kRenderedCubeMaps.erase(found);
+    }
+}
+
+void NiDX9Renderer::ForgetRenderTarget(NiDX9RenderTarget* target)
+{
+    if (!target || !m_pkDevice)
+    {
+        return;
+    }
+    NiDX9RenderTarget::BindingRecord& bindings = NiDX9RenderTarget::Bindings();
+    for (std::uint32_t index = 1; index < NiDX9RenderTarget::MAX_COLOR_TARGETS; ++index)
+    {
+        if (target->GetColorSurface() && bindings.m_apkColor[index] == target->GetColorSurface())
+        {
+            NiDX9RenderTarget::UnbindAt(m_pkDevice, index);
+        }
+    }
+    if (m_pkCurrentTarget == target ||
+        (target->GetColorSurface() && bindings.m_apkColor[0] == target->GetColorSurface()))
+    {
+        m_pkCurrentTarget = m_pkDefaultTarget.get();
+        if (!m_pkDefaultTarget || !m_pkDefaultTarget->BindAt(m_pkDevice, 0))
+        {
+            // The device keeps the target's surface until something else is bound; the record
+            // must not claim a surface that is about to go.
+            bindings.m_apkColor[0] = nullptr;
+            bindings.m_pkDepthStencil = nullptr;
+        }
+    }
 }
 
 void NiDX9Renderer::MakePaletteData(NiPalette*) {}

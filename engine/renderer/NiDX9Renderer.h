@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_map>
 
 class NiD3DDefaultShader;
 class NiD3DGeometryGroupManager;
@@ -26,6 +27,8 @@ class NiDX9Direct3DTexture;
 class NiDX9IndexBufferManager;
 class NiDX9LightManager;
 class NiDX9RenderState;
+class NiDX9RenderedCubeMapData;
+class NiDX9RenderedTextureData;
 class NiDX9RendererTextures;
 class BoundSphere;
 class GeometryBufferRecord;
@@ -175,6 +178,9 @@ public:
     // When texture targets may share a depth/stencil surface: the back buffer's display format
     // in the mode the device was made in.
     NiDX9TextureRenderTarget::DepthRule GetTargetDepthRule() const;
+    // A target about to go: unbound from every colour slot, the default target current again
+    // when it was current (inside a frame too, so nothing is left pointing at it).
+    void ForgetRenderTarget(NiDX9RenderTarget* target);
     std::uint32_t CurrentTargetWidth() const override;
     std::uint32_t CurrentTargetHeight() const override;
     std::uint32_t CurrentTargetBitsPerPixel() const override;
@@ -240,7 +246,14 @@ public:
     void DropSkinPartitionData(NiSkinPartition* partition) override;
     void DropSkinInstanceData(NiSkinInstance* skin) override;
     void DropScreenPolygonData(NiScreenPolygon* polygon) override;
+    // True at once for a texture with renderer data; otherwise new data, listed by the renderer.
     bool MakeRenderedTextureData(NiRenderedTexture* texture) override;
+    bool MakeRenderedCubeMapData(NiRenderedCubeMap* cubeMap) override;
+    // Rendered data leave the renderer's lists as they go (only when `data` is the one listed).
+    void ForgetRenderedTexture(NiRenderedTexture* texture, const NiDX9RenderedTextureData* data);
+    void ForgetRenderedCubeMap(NiRenderedCubeMap* cubeMap, const NiDX9RenderedCubeMapData* data);
+    std::size_t GetRenderedTextureCount() const { return m_kRenderedTextures.size(); }
+    std::size_t GetRenderedCubeMapCount() const { return m_kRenderedCubeMaps.size(); }
     void MakePaletteData(NiPalette* palette) override;
 
 private:
@@ -295,6 +308,9 @@ private:
     std::unique_ptr<NiDX9ImplicitRenderTarget> m_pkDefaultTarget;
     NiDX9RenderTarget* m_pkCurrentTarget = nullptr;
     D3DVIEWPORT9 m_kViewport{0, 0, 1, 1, 0.0f, 1.0f};
+    // Rendered textures and cube maps with their data; a reset keeps the keys with no data.
+    std::unordered_map<NiRenderedTexture*, NiDX9RenderedTextureData*> m_kRenderedTextures;
+    std::unordered_map<NiRenderedCubeMap*, NiDX9RenderedCubeMapData*> m_kRenderedCubeMaps;
 
     // Clear values and camera.
     DWORD m_uiBackground = 0xFF808080;
