@@ -2,6 +2,7 @@
 
 #include "engine/main/images/NiPixelData.h"
 #include "engine/main/math/NiColor.h"
+#include "engine/main/overlays/NiBltSource.h"
 #include "engine/main/scene/NiLight.h"
 #include "engine/main/scene/NiPropertyState.h"
 #include "engine/main/scene/NiTexturingProperty.h"
@@ -24,6 +25,7 @@
 #include "engine/renderer/shaders/NiD3DShaderInterface.h"
 #include "engine/renderer/shaders/NiD3DShaderProgram.h"
 #include "engine/renderer/targets/NiDX9ImplicitRenderTarget.h"
+#include "engine/renderer/textures/NiDX9BltSourceData.h"
 #include "engine/renderer/textures/NiDX9RenderedCubeMapData.h"
 #include "engine/renderer/textures/NiDX9RenderedTextureData.h"
 #include "engine/renderer/textures/NiDX9RendererTextures.h"
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 NI_IMPLEMENT_TYPE_RECORD(NiDX9Renderer, NiRenderer)
 
@@ -479,6 +482,7 @@ NiDX9Renderer::~NiDX9Renderer()
     }
     // Every texture's data goes while the device and the cache that tracks its textures remain.
     m_pkTextures.reset();
+    DropAllBltSourceData();
     DiscardAllShaders();
     if (m_spDefaultShader)
     {
@@ -1096,7 +1100,74 @@ bool NiDX9Renderer::RebindDirect3DTexture(NiTexture* texture, IDirect3DBaseTextu
 // Rendered targets and the draw path are other parts of the renderer; until they exist these
 // answer as a renderer without them: nothing made, nothing drawn.
 
-void NiDX9Renderer::CopyBltSourceToTarget(NiBltSource*, const TargetRect*, std::uint32_t, std::uint32_t) {}
+bool NiDX9Renderer::MakeBltSourceData(NiBltSource* source)
+{
+    if (!source)
+    {
+        return false;
+    }
+    RendererLockGuard guard(TextureLock());
+    if (source->GetRendererData())
+    {
+        return true;
+    }
+    NiDX9RenderTarget* target = m_pkDefaultTarget.get();
+    if (!target || !target->GetPixelFormat())
+    {
+        return false;
+    }
+    // Surfaces are copied onto targets as they are: they take the back buffer's format.
+    return NiDX9BltSourceData::Build(source, m_pkDevice, *target->GetPixelFormat(), target->GetD3DFormat()) != nullptr;
+}
+
+void NiDX9Renderer::DropAllBltSourceData()
+{
+    std::lock_guard<std::recursive_mutex> lock(NiBltSource::ListLock());
+    for (NiBltSource* source = NiBltSource::GetListHead(); source; source = source->GetListNext())
+    {
+        source->SetRendererData(nullptr);
+    }
+}
+
+void NiDX9Renderer::CopyBltSourceToTarget(NiBltSource* source, const TargetRect* rect, std::uint32_t x, std::uint32_t y)
+{
+    if (!source || !m_pkCurrentTarget || !m_pkCurrentTarget->GetColorSurface() || !MakeBltSourceData(source))
+    {
+        return;
+    }
+    auto* data = dynamic_cast<NiDX9BltSourceData*>(source->GetRendererData());
+    if (!data || !data->GetSurface())
+    {
+        return;
+    }
+    const std::int64_t width = data->GetWidth();
+    const std::int64_t height = data->GetHeight();
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int64_t right = width;
+    std::int64_t bottom = height;
+    if (rect)
+    {
+        left = std::clamp<std::int64_t>(rect->m_left, 0, width);
+        right = std::clamp<std::int64_t>(rect->m_right, 0, width);
+        top = std::clamp<std::int64_t>(rect->m_top, 0, height);
+        bottom = std::clamp<std::int64_t>(rect->m_bottom, 0, height);
+    }
+    // Clipped against the target copied into (not the default one), so a position past its edge
+    // leaves an empty rectangle rather than an upside-down one.
+    const std::int64_t targetWidth = m_pkCurrentTarget->GetWidth();
+    const std::int64_t targetHeight = m_pkCurrentTarget->GetHeight();
+    right = std::min(right, left + targetWidth - static_cast<std::int64_t>(x));
+    bottom = std::min(bottom, top + targetHeight - static_cast<std::int64_t>(y));
+    if (right <= left || bottom <= top)
+    {
+        return;
+    }
+    const RECT area{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+                    static_cast<LONG>(bottom)};
+    const POINT at{static_cast<LONG>(x), static_cast<LONG>(y)};
+    m_pkDevice->UpdateSurface(data->GetSurface(), &area, m_pkCurrentTarget->GetColorSurface(), &at);
+}
 
 void NiDX9Renderer::DrawParticles(NiParticles*) {}
 void NiDX9Renderer::DrawLines(NiLines*) {}

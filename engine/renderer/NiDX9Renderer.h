@@ -231,8 +231,11 @@ public:
     // bottom < top.
     NiPixelData* CaptureTargetPixels(const TargetRect* rect) override;
 
-    // --- Operations whose Direct3D side is not built in this renderer: each refuses ---
+    // Copies the source's rectangle (null: all of it) to (x, y) of the current target, clipped
+    // to that target; nothing for a rectangle left empty.
     void CopyBltSourceToTarget(NiBltSource* source, const TargetRect* rect, std::uint32_t x, std::uint32_t y) override;
+
+    // --- Operations whose Direct3D side is not built in this renderer: each refuses ---
     void DrawTriShape(NiTriShape* shape) override;
     void DrawTriStrips(NiTriStrips* strips) override;
     void DrawParticles(NiParticles* particles) override;
@@ -252,6 +255,10 @@ public:
     // Rendered data leave the renderer's lists as they go (only when `data` is the one listed).
     void ForgetRenderedTexture(NiRenderedTexture* texture, const NiDX9RenderedTextureData* data);
     void ForgetRenderedCubeMap(NiRenderedCubeMap* cubeMap, const NiDX9RenderedCubeMapData* data);
+    // Under the texture lock: keeps existing data or makes it; whether the source has data.
+    bool MakeBltSourceData(NiBltSource* source) override;
+    // Every live blit source loses its data (renderer destruction and device reset).
+    void DropAllBltSourceData();
     std::size_t GetRenderedTextureCount() const { return m_kRenderedTextures.size(); }
     std::size_t GetRenderedCubeMapCount() const { return m_kRenderedCubeMaps.size(); }
     void MakePaletteData(NiPalette* palette) override;

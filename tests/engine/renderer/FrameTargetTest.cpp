@@ -3,6 +3,7 @@
 #include "EngineTestSupport.h"
 
 #include "engine/main/images/NiPixelData.h"
+#include "engine/main/overlays/NiBltSource.h"
 #include "engine/renderer/NiD3DRenderState.h"
 #include "engine/renderer/NiDX9Renderer.h"
 #include "engine/renderer/buffers/NiDX9VertexBufferManager.h"
@@ -368,6 +369,62 @@ TEST_F(FrameTargetTest, CubeFacesShareTheFirstFacesDepth)
     first.reset();
     second.reset();
     EXPECT_EQ(cube->Release(), 0u) << "the targets hold the cube only while they live";
+}
+
+// An 8 x 8 RGBA image whose pixel (x, y) is red x * 16, green y * 16, blue 255.
+NiPixelData* MakeGradient()
+{
+    auto* pixels = new NiPixelData(8, 8, PixelFormat::STD_RGBA32, 1);
+    for (std::uint32_t y = 0; y < 8; ++y)
+    {
+        for (std::uint32_t x = 0; x < 8; ++x)
+        {
+            std::uint8_t* p = pixels->GetPixels(0) + (y * 8 + x) * 4;
+            p[0] = static_cast<std::uint8_t>(x * 16);
+            p[1] = static_cast<std::uint8_t>(y * 16);
+            p[2] = 255;
+            p[3] = 255;
+        }
+    }
+    return pixels;
+}
+
+TEST_F(FrameTargetTest, BlitSourcesAreCopiedOntoTheCurrentTargetClippedToIt)
+{
+    InstallFullImageConverter();
+    m_spRenderer->StoreBackgroundColor(NiColor(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_spRenderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER));
+    NiPointer<NiBltSource> source = new NiBltSource;
+    source->SetPixelData(MakeGradient());
+    ASSERT_TRUE(m_spRenderer->MakeBltSourceData(source));
+    EXPECT_EQ(source->GetWidth(), 8u);
+
+    // The whole image at (10, 5); columns 2-3, rows 4-6 at (30, 30).
+    m_spRenderer->CopyBltSourceToTarget(source, nullptr, 10, 5);
+    TargetRect part{2, 4, 4, 7};
+    m_spRenderer->CopyBltSourceToTarget(source, &part, 30, 30);
+    // Past the right edge by 4: only the first four columns land; wholly past it: nothing.
+    m_spRenderer->CopyBltSourceToTarget(source, nullptr, 60, 20);
+    m_spRenderer->CopyBltSourceToTarget(source, nullptr, 70, 20);
+    m_spRenderer->CopyBltSourceToTarget(source, nullptr, 0, 4000000000u);
+    const struct
+    {
+        std::int32_t x, y;
+        D3DCOLOR expected;
+    } cases[] = {{10, 5, 0x0000FF}, {17, 12, 0x7070FF}, {18, 12, 0}, {30, 30, 0x2040FF}, {31, 32, 0x3060FF},
+                 {32, 30, 0},       {29, 30, 0},        {30, 33, 0}, {63, 20, 0x3000FF}, {60, 27, 0x0070FF}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(BackBufferPixel(c.x, c.y), c.expected) << c.x << ", " << c.y;
+    }
+
+    // Without pixels and with a file that cannot be read there is no data.
+    NiPointer<NiBltSource> missing = new NiBltSource;
+    missing->SetFileName("no such folder/no such image.tga");
+    EXPECT_FALSE(m_spRenderer->MakeBltSourceData(missing));
+    m_spRenderer->CopyBltSourceToTarget(missing, nullptr, 0, 0);
+    m_spRenderer->DropAllBltSourceData();
+    EXPECT_EQ(source->GetRendererData(), nullptr);
 }
 
 TEST_F(FrameTargetTest, WBufferRequestsAndFogLimitGoToTheStateCache)
