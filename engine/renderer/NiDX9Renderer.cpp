@@ -148,6 +148,11 @@ NiDX9Renderer* NiDX9Renderer::CreateRenderer(std::uint32_t width, std::uint32_t 
     return renderer;
 }
 
+IDirect3D9* NiDX9Renderer::GetDirect3D()
+{
+    return s_pkDirect3D;
+}
+
 void NiDX9Renderer::ReleaseDirect3D()
 {
     if (s_pkDirect3D)
@@ -364,14 +369,7 @@ bool NiDX9Renderer::SetUpDevice(const CreationParameters& request)
     m_bShaderSystemBound = true;
 
     m_pkTextures = std::make_unique<NiDX9RendererTextures>(this, this);
-    const NiDX9DeviceDesc* deviceDesc = m_pkDeviceDesc;
-    const D3DFORMAT backBuffer = m_kPresent.BackBufferFormat;
-    // Rendered textures take the depth/stencil format that suits them beside the back buffer.
-    const auto depthFor = [deviceDesc, backBuffer](D3DFORMAT format)
-    { return deviceDesc->PickDepthStencilFormat(backBuffer, format, 32, 8); };
-    if (!m_pkTextures->BuildFormatTables(
-            NiDX9TextureFormats::DeviceFormatCheck(s_pkDirect3D, request.m_uiAdapter, m_eDeviceType, backBuffer),
-            depthFor))
+    if (!BuildTextureFormats())
     {
         // Without a single source-texture format nothing could be shown.
         return Fail("Creation failed: Could not initialize DirectX9");
@@ -397,6 +395,18 @@ bool NiDX9Renderer::SetUpDevice(const CreationParameters& request)
     LoadCameraSetup({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, frustum, port,
                     nullptr);
     return true;
+}
+
+bool NiDX9Renderer::BuildTextureFormats()
+{
+    const NiDX9DeviceDesc* deviceDesc = m_pkDeviceDesc;
+    const D3DFORMAT backBuffer = m_kPresent.BackBufferFormat;
+    // Rendered textures take the depth/stencil format that suits them beside the back buffer.
+    const auto depthFor = [deviceDesc, backBuffer](D3DFORMAT format)
+    { return deviceDesc->PickDepthStencilFormat(backBuffer, format, 32, 8); };
+    return m_pkTextures->BuildFormatTables(
+        NiDX9TextureFormats::DeviceFormatCheck(s_pkDirect3D, m_kCreation.m_uiAdapter, m_eDeviceType, backBuffer),
+        depthFor);
 }
 
 bool NiDX9Renderer::ReadCaps()
@@ -480,6 +490,8 @@ NiDX9Renderer::~NiDX9Renderer()
     {
         m_spDefaultShader->SetClipTexture(nullptr);
     }
+    m_kTexturesAwaitingData.clear();
+    m_kCubeMapsAwaitingData.clear();
     // Every texture's data goes while the device and the cache that tracks its textures remain.
     m_pkTextures.reset();
     DropAllBltSourceData();
@@ -687,19 +699,9 @@ void NiDX9Renderer::ApplyLightState(NiDynamicEffectState* effects, NiPropertySta
     }
 }
 
-bool NiDX9Renderer::DeviceUsable() const
-{
-    if (!m_pkDevice)
-    {
-        return false;
-    }
-    const HRESULT level = m_pkDevice->TestCooperativeLevel();
-    return level != D3DERR_DEVICELOST && level != D3DERR_DEVICENOTRESET;
-}
-
 void NiDX9Renderer::OpenFrame()
 {
-    if (!DeviceUsable())
+    if (!TestDeviceReady())
     {
         return;
     }
@@ -723,7 +725,7 @@ void NiDX9Renderer::CloseFrame()
 
 bool NiDX9Renderer::PresentFrame()
 {
-    if (!DeviceUsable() || !m_pkCurrentTarget)
+    if (!TestDeviceReady() || !m_pkCurrentTarget)
     {
         return false;
     }
@@ -734,7 +736,7 @@ bool NiDX9Renderer::PresentFrame()
 
 bool NiDX9Renderer::ClearTargetRegion(const ViewportRect* rect, std::uint32_t flags)
 {
-    if (!DeviceUsable() || !m_pkCurrentTarget)
+    if (!TestDeviceReady() || !m_pkCurrentTarget)
     {
         return false;
     }
@@ -962,7 +964,7 @@ void NiDX9Renderer::LoadCameraSetup(const NiPoint3& location, const NiPoint3& di
                                     const NiPoint3& right, const Frustum& frustum, const ViewportRect& port,
                                     const float* clipPlane)
 {
-    if (!DeviceUsable())
+    if (!TestDeviceReady())
     {
         return;
     }

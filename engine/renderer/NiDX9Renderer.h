@@ -14,6 +14,8 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class NiD3DDefaultShader;
 class NiD3DGeometryGroupManager;
@@ -91,6 +93,8 @@ public:
                                       D3DPRESENT_PARAMETERS& parameters, const char*& error);
     // Frees the renderer library's Direct3D object; the library's shutdown calls it.
     static void ReleaseDirect3D();
+    // The library's Direct3D object, null before the first renderer.
+    static IDirect3D9* GetDirect3D();
     // D3DTTFF_COUNT3 | D3DTTFF_PROJECTED where the device projects textures, else D3DTTFF_COUNT2.
     static std::uint32_t GetProjectedTextureFlags() { return ms_uiProjectedTextureFlags; }
 
@@ -157,6 +161,31 @@ public:
     NiD3DDefaultShader* GetDefaultShader() const;
     NiD3DGeometryGroupManager* GetGeometryGroupManager() const { return m_pkGroupManager; }
     NiDX9IndexBufferManager* GetIndexBufferManager() const;
+
+    // --- Device loss and reset ---
+    // Called with true before a reset and false after it; false ends the reset.
+    using ResetNotification = bool (*)(bool beforeReset, void* userData);
+    // Called once when loss is noticed; false stops the notifications after it.
+    using LostNotification = bool (*)(void* userData);
+    // True when the device can be drawn with now; resets it when Direct3D allows, and tells the
+    // lost notifications once per loss.
+    bool TestDeviceReady();
+    // Releases what the device loses, resets it with the default target's parameters and makes
+    // everything again; false leaves the device lost, to be tried again.
+    bool RunDeviceReset();
+    // New size, mode or window for the device: 0 failed (an unusable request leaves the device
+    // untouched), 1 the new settings failed and the old ones are back, 2 the new ones hold.
+    std::uint32_t Recreate(std::uint32_t width, std::uint32_t height, std::uint32_t useFlags, HWND window,
+                           std::uint32_t frameBufferFormat, D3DFORMAT depthStencilFormat,
+                           std::uint32_t presentationInterval, std::uint32_t swapEffect, std::uint32_t frameBufferMode,
+                           std::uint32_t backBufferCount, std::uint32_t refreshRate);
+    std::uint32_t GetResetCount() const { return m_uiResetCount; }
+    bool IsDeviceLost() const { return m_bDeviceLost; }
+    // A pair is listed once; removing answers whether it was listed.
+    void AddResetNotification(ResetNotification notification, void* userData);
+    bool RemoveResetNotification(ResetNotification notification, void* userData);
+    void AddLostNotification(LostNotification notification, void* userData);
+    bool RemoveLostNotification(LostNotification notification, void* userData);
 
     // --- Frames, targets and clears ---
     // Nothing is drawn outside an open frame; a lost device opens none.
@@ -266,8 +295,8 @@ public:
 private:
     NiDX9Renderer();
     bool SetUpDevice(const CreationParameters& request);
-    // The device can be drawn with now: neither lost nor waiting for a reset.
-    bool DeviceUsable() const;
+    // The format tables for the device's back buffer; false when no source format exists.
+    bool BuildTextureFormats();
     bool MakeCurrent(NiDX9RenderTarget* target);
     // Moves the projection's near plane onto a world-space plane (a b c d), for reflections.
     void ApplyClipPlane(const float* plane);
@@ -315,9 +344,13 @@ private:
     std::unique_ptr<NiDX9ImplicitRenderTarget> m_pkDefaultTarget;
     NiDX9RenderTarget* m_pkCurrentTarget = nullptr;
     D3DVIEWPORT9 m_kViewport{0, 0, 1, 1, 0.0f, 1.0f};
-    // Rendered textures and cube maps with their data; a reset keeps the keys with no data.
+    // Rendered textures and cube maps with their data.
     std::unordered_map<NiRenderedTexture*, NiDX9RenderedTextureData*> m_kRenderedTextures;
     std::unordered_map<NiRenderedCubeMap*, NiDX9RenderedCubeMapData*> m_kRenderedCubeMaps;
+    // Those whose data a reset dropped, held until a reset succeeds and makes their data again,
+    // so none can go away unnoticed in between.
+    std::vector<NiPointer<NiRenderedTexture>> m_kTexturesAwaitingData;
+    std::vector<NiPointer<NiRenderedCubeMap>> m_kCubeMapsAwaitingData;
 
     // Clear values and camera.
     DWORD m_uiBackground = 0xFF808080;
@@ -351,6 +384,12 @@ private:
     // tells the cache to forget their Direct3D textures.
     std::unique_ptr<NiDX9RendererTextures> m_pkTextures;
     bool m_bShaderSystemBound = false;
+
+    // Device loss.
+    bool m_bDeviceLost = false;
+    std::uint32_t m_uiResetCount = 0;
+    std::vector<std::pair<ResetNotification, void*>> m_kResetNotifications;
+    std::vector<std::pair<LostNotification, void*>> m_kLostNotifications;
 
     // Registered shaders, newest first.
     std::list<NiD3DShaderInterface*> m_kShaders;

@@ -17,6 +17,8 @@ public:
     bool RestoreDevice(IDirect3DDevice9* device) override;
 
     const D3DPRESENT_PARAMETERS& GetPresentParameters() const { return m_kParameters; }
+    // The parameters the next device reset uses.
+    void SetPresentParameters(const D3DPRESENT_PARAMETERS& parameters) { m_kParameters = parameters; }
 
 private:
     NiDX9ImplicitRenderTarget() = default;
