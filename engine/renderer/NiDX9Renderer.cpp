@@ -490,6 +490,8 @@ NiDX9Renderer::~NiDX9Renderer()
     {
         m_spDefaultShader->SetClipTexture(nullptr);
     }
+    m_spBatchShader = nullptr;
+    m_kBatch.clear();
     m_kTexturesAwaitingData.clear();
     m_kCubeMapsAwaitingData.clear();
     // Every texture's data goes while the device and the cache that tracks its textures remain.

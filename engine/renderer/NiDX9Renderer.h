@@ -264,6 +264,12 @@ public:
     // to that target; nothing for a rectangle left empty.
     void CopyBltSourceToTarget(NiBltSource* source, const TargetRect* rect, std::uint32_t x, std::uint32_t y) override;
 
+    // --- Batching: shapes collected under the first one's shader, drawn in one pass loop ---
+    void BatchTriShape(NiTriShape* shape) override;
+    void BatchTriStrips(NiTriStrips* strips) override;
+    void FlushBatch() override;
+    std::size_t GetBatchSize() const { return m_kBatch.size(); }
+
     // --- Operations whose Direct3D side is not built in this renderer: each refuses ---
     void DrawTriShape(NiTriShape* shape) override;
     void DrawTriStrips(NiTriStrips* strips) override;
@@ -302,6 +308,10 @@ private:
     void ApplyClipPlane(const float* plane);
     // Tri shapes and tri strips: group, pack, and the pass loop.
     void DrawTriBased(NiGeometry* geometry);
+    // The data's buffer record, attached to its group first when it has none; null when the
+    // geometry cannot be drawn now.
+    GeometryBufferRecord* PrepareTriBased(NiGeometry* geometry);
+    void BatchTriBased(NiGeometry* geometry);
     // The pass loop of one drawable; a non-zero answer of the shader ends it.
     std::uint32_t DrawWithShader(NiGeometry* geometry, NiSkinInstance* skin, const Transform& world,
                                  const BoundSphere& bound, GeometryBufferRecord* record);
@@ -384,6 +394,15 @@ private:
     // tells the cache to forget their Direct3D textures.
     std::unique_ptr<NiDX9RendererTextures> m_pkTextures;
     bool m_bShaderSystemBound = false;
+
+    // The open batch: its shader (held) and its shapes, whose storage is kept between batches.
+    struct BatchNode
+    {
+        NiGeometry* m_pkGeometry;
+        GeometryBufferRecord* m_pkRecord;
+    };
+    NiPointer<NiD3DShaderInterface> m_spBatchShader;
+    std::vector<BatchNode> m_kBatch;
 
     // Device loss.
     bool m_bDeviceLost = false;

@@ -352,30 +352,117 @@ std::uint32_t NiDX9Renderer::DrawWithShader(NiGeometry* geometry, NiSkinInstance
     return 0;
 }
 
-void NiDX9Renderer::DrawTriBased(NiGeometry* geometry)
+GeometryBufferRecord* NiDX9Renderer::PrepareTriBased(NiGeometry* geometry)
 {
     NiGeometryData* data = geometry ? geometry->GetModelData() : nullptr;
     if (!m_bFrameOpen || !data || data->GetActiveVertexCount() == 0)
     {
-        return;
+        return nullptr;
     }
     // Skinned geometry is skinned on the CPU into the dynamic group: the partition draw that
     // would blend on the device is not part of this renderer yet.
-    NiSkinInstance* skin = geometry->GetSkinInstance();
-    NiGeometryGroup* group = (IsVolatile(data) || skin) ? m_pkDynamicGroup : m_pkUnsharedGroup;
+    NiGeometryGroup* group = (IsVolatile(data) || geometry->GetSkinInstance()) ? m_pkDynamicGroup : m_pkUnsharedGroup;
+    RendererLockGuard guard(GeometryLock());
+    if (!data->GetRendererData())
     {
-        RendererLockGuard guard(GeometryLock());
-        if (!data->GetRendererData())
-        {
-            m_pkGroupManager->AttachGeometry(group, data, nullptr, 0);
-        }
+        m_pkGroupManager->AttachGeometry(group, data, nullptr, 0);
     }
-    auto* record = static_cast<GeometryBufferRecord*>(data->GetRendererData());
+    return static_cast<GeometryBufferRecord*>(data->GetRendererData());
+}
+
+void NiDX9Renderer::DrawTriBased(NiGeometry* geometry)
+{
+    if (GeometryBufferRecord* record = PrepareTriBased(geometry))
+    {
+        DrawWithShader(geometry, geometry->GetSkinInstance(), geometry->GetWorldTransform(), geometry->GetWorldBound(),
+                       record);
+    }
+}
+
+void NiDX9Renderer::BatchTriBased(NiGeometry* geometry)
+{
+    GeometryBufferRecord* record = PrepareTriBased(geometry);
     if (!record)
     {
         return;
     }
-    DrawWithShader(geometry, skin, geometry->GetWorldTransform(), geometry->GetWorldBound(), record);
+    if (!m_spBatchShader)
+    {
+        NiD3DShaderInterface* shader = dynamic_cast<NiD3DShaderInterface*>(geometry->GetShader());
+        m_spBatchShader = shader ? shader : static_cast<NiD3DShaderInterface*>(m_spDefaultShader);
+    }
+    m_kBatch.push_back({geometry, record});
+}
+
+void NiDX9Renderer::BatchTriShape(NiTriShape* shape)
+{
+    BatchTriBased(shape);
+}
+
+void NiDX9Renderer::BatchTriStrips(NiTriStrips* strips)
+{
+    BatchTriBased(strips);
+}
+
+void NiDX9Renderer::FlushBatch()
+{
+    NiRenderer::FlushBatch();
+    NiD3DShaderInterface* shader = m_spBatchShader;
+    if (shader && !m_kBatch.empty())
+    {
+        NiPropertyState* properties = GetCurrentPropertyState();
+        NiDynamicEffectState* effects = GetCurrentEffectState();
+        const BatchNode& first = m_kBatch.front();
+        NiGeometry* head = first.m_pkGeometry;
+        const std::uint32_t refused =
+            shader->PreProcessPipeline(head, head->GetSkinInstance(), first.m_pkRecord, properties, effects,
+                                       head->GetWorldTransform(), head->GetWorldBound());
+        if (refused == 0)
+        {
+            shader->RefreshPipeline(head, head->GetSkinInstance(), first.m_pkRecord, properties, effects,
+                                    head->GetWorldTransform(), head->GetWorldBound());
+            NiD3DShaderConstantManager* constants = m_spRenderState->GetShaderConstantManager();
+            if (shader->FirstPass() > 0)
+            {
+                do
+                {
+                    shader->ApplyPassState(head, head->GetSkinInstance(), first.m_pkRecord, properties, effects,
+                                           head->GetWorldTransform(), head->GetWorldBound());
+                    for (const BatchNode& node : m_kBatch)
+                    {
+                        NiGeometry* geometry = node.m_pkGeometry;
+                        NiSkinInstance* skin = geometry->GetSkinInstance();
+                        const Transform& world = geometry->GetWorldTransform();
+                        const BoundSphere& bound = geometry->GetWorldBound();
+                        // The shader sets the world only in its first pass; later passes of a
+                        // batch would draw every shape where the last one stands.
+                        ApplyWorldTransform(world, true);
+                        shader->SetupTransformations(geometry, skin, nullptr, node.m_pkRecord, properties, effects,
+                                                     world, bound);
+                        GeometryBufferRecord* drawn =
+                            shader->BindGeometryBuffers(geometry, nullptr, node.m_pkRecord, properties);
+                        shader->SetupShaderPrograms(geometry, skin, nullptr, drawn, properties, effects, world, bound);
+                        if (constants)
+                        {
+                            constants->Commit();
+                        }
+                        if (drawn)
+                        {
+                            DrawFromRecord(*drawn);
+                        }
+                        shader->PostRender(geometry, skin, nullptr, drawn, properties, effects, world, bound);
+                    }
+                } while (shader->AdvancePass() != 0);
+            }
+            shader->FinishPipeline(head, head->GetSkinInstance(), first.m_pkRecord, properties, effects,
+                                   head->GetWorldTransform(), head->GetWorldBound());
+            m_spRenderState->StoreForceNormalization(false);
+        }
+    }
+    m_spBatchShader = nullptr;
+    m_kBatch.clear();
+    SetCurrentPropertyState(nullptr);
+    SetCurrentEffectState(nullptr);
 }
 
 void NiDX9Renderer::DrawTriShape(NiTriShape* shape)

@@ -206,6 +206,37 @@ TEST_F(TriShapeDrawTest, ChangedDataIsPackedAgainAndDroppedDataLeavesItsGroup)
     }
 }
 
+TEST_F(TriShapeDrawTest, ABatchDrawsEveryShapeWithTheBatchStatesInOneFlush)
+{
+    NiPointer<NiTriShape> left = new NiTriShape(MakeSquare(-4.0f, 0.0f, 10.0f, 2.0f, NiColorA(1, 0, 0, 1)));
+    NiPointer<NiTriStrips> right = new NiTriStrips(MakeStripSquare(4.0f, 0.0f, 10.0f, 2.0f, NiColorA(0, 1, 0, 1)));
+    left->UpdateTree(0.0f);
+    right->UpdateTree(0.0f);
+
+    // Outside a frame nothing is collected; an empty flush only ends the batch.
+    m_spRenderer->OpenBatch(m_spProperties, nullptr);
+    m_spRenderer->BatchTriShape(left);
+    EXPECT_EQ(m_spRenderer->GetBatchSize(), 0u);
+    m_spRenderer->FlushBatch();
+    EXPECT_FALSE(m_spRenderer->IsBatchOpen());
+
+    BeginBlackFrame();
+    m_spRenderer->OpenBatch(m_spProperties, nullptr);
+    EXPECT_TRUE(m_spRenderer->IsBatchOpen());
+    m_spRenderer->BatchTriShape(left);
+    m_spRenderer->BatchTriStrips(right);
+    m_spRenderer->BatchTriShape(nullptr);
+    EXPECT_EQ(m_spRenderer->GetBatchSize(), 2u);
+    EXPECT_EQ(Pixel(19, 24), 0u) << "nothing drawn before the flush";
+    m_spRenderer->FlushBatch();
+    m_spRenderer->CloseFrame();
+    EXPECT_FALSE(m_spRenderer->IsBatchOpen());
+    EXPECT_EQ(m_spRenderer->GetBatchSize(), 0u);
+    EXPECT_EQ(Pixel(19, 24), 0xFF0000u);
+    EXPECT_EQ(Pixel(45, 24), 0x00FF00u);
+    EXPECT_EQ(Pixel(32, 24), 0u);
+}
+
 TEST_F(TriShapeDrawTest, NothingIsDrawnOutsideAFrameOrWithoutVertices)
 {
     NiPointer<NiTriShape> shape = new NiTriShape(MakeSquare(0.0f, 0.0f, 10.0f, 5.0f, NiColorA(1, 1, 1, 1)));
