@@ -1197,9 +1197,10 @@ void NiDX9Renderer::DropMaterialData(NiMaterialProperty* material)
 
 bool NiDX9Renderer::DropEffectData(NiDynamicEffect* effect)
 {
-    if (m_spLightManager && effect && effect->GetEffectType() <= NiDynamicEffect::SPOT_LIGHT)
+    // Called from the effect's destructor: its type can no longer be asked.
+    if (m_spLightManager && effect)
     {
-        m_spLightManager->DropLight(static_cast<NiLight*>(effect));
+        m_spLightManager->ForgetDeletedEffect(effect);
     }
     return true;
 }

@@ -7,6 +7,10 @@
 #include "engine/main/geometry/NiTriStrips.h"
 #include "engine/main/geometry/NiTriStripsData.h"
 #include "engine/main/images/NiPixelData.h"
+#include "engine/main/scene/NiDirectionalLight.h"
+#include "engine/main/scene/NiDynamicEffectState.h"
+#include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiPointLight.h"
 #include "engine/main/scene/NiPropertyState.h"
 #include "engine/main/scene/NiStencilProperty.h"
 #include "engine/main/scene/NiVertexColorProperty.h"
@@ -235,6 +239,79 @@ TEST_F(TriShapeDrawTest, ABatchDrawsEveryShapeWithTheBatchStatesInOneFlush)
     EXPECT_EQ(Pixel(19, 24), 0xFF0000u);
     EXPECT_EQ(Pixel(45, 24), 0x00FF00u);
     EXPECT_EQ(Pixel(32, 24), 0u);
+}
+
+TEST_F(TriShapeDrawTest, LightsShadeAMaterialByTheFixedFunctionEquations)
+{
+    // A square facing the camera (normals towards it), material diffuse 0.5 and nothing else.
+    NiTriShapeData* data = MakeSquare(0.0f, 0.0f, 10.0f, 2.0f, NiColorA(1, 1, 1, 1));
+    auto* normals = new NiPoint3[4]{{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    NiPointer<NiTriShape> shape = new NiTriShape(new NiTriShapeData(
+        4,
+        new NiPoint3[4]{data->GetVertices()[0], data->GetVertices()[1], data->GetVertices()[2], data->GetVertices()[3]},
+        normals, nullptr, nullptr, 0, 0, 2, new std::uint16_t[6]{0, 1, 2, 2, 1, 3}));
+    delete data;
+    shape->UpdateTree(0.0f);
+    NiPointer<NiPropertyState> lit = new NiPropertyState;
+    auto* material = new NiMaterialProperty;
+    material->SetAmbientColor(NiColor(0, 0, 0));
+    material->SetDiffuseColor(NiColor(0.5f, 0.5f, 0.5f));
+    material->SetEmittance(NiColor(0, 0, 0));
+    material->SetSpecularColor(NiColor(0, 0, 0));
+    lit->SetProperty(material);
+    auto* stencil = new NiStencilProperty;
+    stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    lit->SetProperty(stencil);
+
+    // A directional light shining along +z (into the screen), diffuse (1, 0.5, 0): N.L = 1.
+    NiPointer<NiDirectionalLight> sun = new NiDirectionalLight;
+    sun->SetRotate(Matrix3x3().SetRotationAboutY(-1.5707963f));
+    sun->SetDiffuseColor(NiColor(1.0f, 0.5f, 0.0f));
+    sun->SetAmbientColor(NiColor(0, 0, 0));
+    sun->SetSpecularColor(NiColor(0, 0, 0));
+    sun->UpdateTree(0.0f);
+    if (sun->GetWorldDirection().z < 0.0f)
+    {
+        sun->SetRotate(Matrix3x3().SetRotationAboutY(1.5707963f));
+        sun->UpdateTree(0.0f);
+    }
+    ASSERT_NEAR(sun->GetWorldDirection().z, 1.0f, 1e-5f);
+
+    // A point light at the camera with linear attenuation 0.1, diffuse white: at each corner
+    // (distance d = sqrt(108)) N.L = 10 / d and the attenuation 1 / (1 + 0.1 d).
+    NiPointer<NiPointLight> lamp = new NiPointLight;
+    lamp->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
+    lamp->SetAmbientColor(NiColor(0, 0, 0));
+    lamp->SetSpecularColor(NiColor(0, 0, 0));
+    lamp->SetConstantAttenuation(1.0f);
+    lamp->SetLinearAttenuation(0.1f);
+    lamp->SetQuadraticAttenuation(0.0f);
+    lamp->UpdateTree(0.0f);
+    const float d = std::sqrt(108.0f);
+    const float lampLevel = 0.5f * (10.0f / d) / (1.0f + 0.1f * d);
+
+    const struct
+    {
+        const char* name;
+        NiDynamicEffect* light;
+        float r, g, b;
+    } cases[] = {{"directional", sun, 0.5f, 0.25f, 0.0f}, {"point", lamp, lampLevel, lampLevel, lampLevel}};
+    for (const auto& c : cases)
+    {
+        NiPointer<NiDynamicEffectState> effects = new NiDynamicEffectState;
+        effects->AddEffect(c.light);
+        BeginBlackFrame();
+        m_spRenderer->SetCurrentPropertyState(lit);
+        m_spRenderer->SetCurrentEffectState(effects);
+        m_spRenderer->DrawTriShape(shape);
+        m_spRenderer->CloseFrame();
+        m_spRenderer->SetCurrentEffectState(nullptr);
+        const D3DCOLOR pixel = Pixel(32, 24);
+        EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), c.r * 255.0f, 3.0f) << c.name;
+        EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), c.g * 255.0f, 3.0f) << c.name;
+        EXPECT_NEAR(static_cast<int>(pixel & 0xFF), c.b * 255.0f, 3.0f) << c.name;
+    }
+    m_spRenderer->SetCurrentPropertyState(m_spProperties);
 }
 
 TEST_F(TriShapeDrawTest, NothingIsDrawnOutsideAFrameOrWithoutVertices)
