@@ -1175,7 +1175,6 @@ void NiDX9Renderer::CopyBltSourceToTarget(NiBltSource* source, const TargetRect*
 
 void NiDX9Renderer::DrawParticles(NiParticles*) {}
 void NiDX9Renderer::DrawLines(NiLines*) {}
-void NiDX9Renderer::DrawScreenPolygon(NiScreenPolygon*) {}
 void NiDX9Renderer::DrawScreenTexture(NiScreenTexture*) {}
 void NiDX9Renderer::DropGeometryData(NiGeometryData* data)
 {
@@ -1208,7 +1207,14 @@ bool NiDX9Renderer::DropEffectData(NiDynamicEffect* effect)
 void NiDX9Renderer::DropScreenTextureData(NiScreenTexture*) {}
 void NiDX9Renderer::DropSkinPartitionData(NiSkinPartition*) {}
 void NiDX9Renderer::DropSkinInstanceData(NiSkinInstance*) {}
-void NiDX9Renderer::DropScreenPolygonData(NiScreenPolygon*) {}
+void NiDX9Renderer::DropScreenPolygonData(NiScreenPolygon* polygon)
+{
+    if (polygon && m_pkGroupManager)
+    {
+        RendererLockGuard guard(GeometryLock());
+        m_pkGroupManager->DetachScreenPolygon(polygon);
+    }
+}
 
 bool NiDX9Renderer::MakeRenderedTextureData(NiRenderedTexture* texture)
 {

@@ -7,6 +7,7 @@
 #include "engine/main/geometry/NiTriStripsData.h"
 #include "engine/main/math/BoundSphere.h"
 #include "engine/main/math/Transform.h"
+#include "engine/main/scene/NiScreenPolygon.h"
 #include "engine/main/skinning/NiSkinInstance.h"
 #include "engine/renderer/NiD3DDefaultShader.h"
 #include "engine/renderer/NiDX9RenderState.h"
@@ -463,6 +464,59 @@ void NiDX9Renderer::FlushBatch()
     m_kBatch.clear();
     SetCurrentPropertyState(nullptr);
     SetCurrentEffectState(nullptr);
+}
+
+void NiDX9Renderer::DrawScreenPolygon(NiScreenPolygon* polygon)
+{
+    if (!m_bFrameOpen || !polygon || polygon->GetVertexCount() < 3 || !polygon->GetVertices())
+    {
+        return;
+    }
+    GeometryBufferRecord* record = nullptr;
+    {
+        RendererLockGuard guard(GeometryLock());
+        if (!polygon->GetRendererData())
+        {
+            m_pkGroupManager->AttachScreenPolygon(m_pkUnsharedGroup, polygon, 0);
+        }
+        record = static_cast<GeometryBufferRecord*>(polygon->GetRendererData());
+        if (!record)
+        {
+            return;
+        }
+        const std::uint32_t count = polygon->GetVertexCount();
+        const std::uint32_t changes = (!record->HasAllChips() || polygon->GetRevisionFlags() != 0)
+                                          ? NiDX9VertexBufferManager::SCREEN_POLYGON_POSITIONS |
+                                                NiDX9VertexBufferManager::SCREEN_POLYGON_COLORS |
+                                                NiDX9VertexBufferManager::SCREEN_POLYGON_TEXTURES
+                                          : 0;
+        NiVBChip* chip = m_spVertexBuffers->WriteScreenPolygonVertices(polygon, m_fScreenNear, m_fScreenDepthRange,
+                                                                       changes, record->GetChip(0), nullptr);
+        if (!chip)
+        {
+            return;
+        }
+        if (record->GetChip(0) != chip)
+        {
+            record->SetChip(0, chip);
+        }
+        record->m_uiPrimitiveType = D3DPT_TRIANGLEFAN;
+        record->m_uiActiveVertexCount = count;
+        record->m_uiActiveTriangleCount = count - 2;
+        record->m_uiTriangleCount = count - 2;
+        record->m_uiStripCount = 1;
+        record->m_pusStripLengths = nullptr;
+        polygon->SetRevisionFlags(0);
+    }
+    // Vertices (x f, y f, f) with f the depth between the camera's near and far planes land at
+    // 2x - 1, 2y - 1 whatever f is.
+    static const D3DMATRIX kScreenProjection{
+        {{2.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f, 0.0f}, {-1.0f, -1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}}};
+    m_pkDevice->SetTransform(D3DTS_VIEW, &NiD3DRendererServices::Identity());
+    m_pkDevice->SetTransform(D3DTS_PROJECTION, &kScreenProjection);
+    DrawWithShader(nullptr, nullptr, Transform(), BoundSphere(), record);
+    m_pkDevice->SetTransform(D3DTS_VIEW, &m_kView);
+    m_pkDevice->SetTransform(D3DTS_PROJECTION, &m_kProjection);
 }
 
 void NiDX9Renderer::DrawTriShape(NiTriShape* shape)

@@ -12,6 +12,7 @@
 #include "engine/main/scene/NiMaterialProperty.h"
 #include "engine/main/scene/NiPointLight.h"
 #include "engine/main/scene/NiPropertyState.h"
+#include "engine/main/scene/NiScreenPolygon.h"
 #include "engine/main/scene/NiStencilProperty.h"
 #include "engine/main/scene/NiVertexColorProperty.h"
 #include "engine/renderer/NiDX9Renderer.h"
@@ -312,6 +313,40 @@ TEST_F(TriShapeDrawTest, LightsShadeAMaterialByTheFixedFunctionEquations)
         EXPECT_NEAR(static_cast<int>(pixel & 0xFF), c.b * 255.0f, 3.0f) << c.name;
     }
     m_spRenderer->SetCurrentPropertyState(m_spProperties);
+}
+
+TEST_F(TriShapeDrawTest, AScreenPolygonLandsAtTwiceItsCoordinatesMinusOneForAnyDepth)
+{
+    // x 0.25 to 0.75, y 0.5 to 1 (y up: the top half), at depths 0, 0.5 and 1.
+    const NiColorA red(1, 0, 0, 1);
+    const NiColorA colors[4] = {red, red, red, red};
+    for (const float depth : {0.0f, 0.5f, 1.0f})
+    {
+        const NiPoint3 corners[4] = {
+            {0.25f, 0.5f, depth}, {0.75f, 0.5f, depth}, {0.75f, 1.0f, depth}, {0.25f, 1.0f, depth}};
+        NiPointer<NiScreenPolygon> polygon = new NiScreenPolygon(4, corners, nullptr, colors);
+        polygon->SetPropertyState(m_spProperties);
+        BeginBlackFrame();
+        polygon->Draw(m_spRenderer);
+        m_spRenderer->CloseFrame();
+        m_spRenderer->SetCurrentPropertyState(m_spProperties);
+        // Columns 16 to 47, rows 0 to 23.
+        const struct
+        {
+            std::int32_t x, y;
+            D3DCOLOR expected;
+        } cases[] = {{16, 0, 0xFF0000}, {47, 23, 0xFF0000}, {15, 10, 0}, {48, 10, 0}, {30, 24, 0}};
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ(Pixel(c.x, c.y), c.expected) << "depth " << depth << " at " << c.x << ", " << c.y;
+        }
+        // The camera's matrices are back for the shapes drawn after it.
+        D3DMATRIX projection{};
+        m_spRenderer->GetD3DDevice()->GetTransform(D3DTS_PROJECTION, &projection);
+        EXPECT_EQ(std::memcmp(&projection, &m_spRenderer->GetProjectionMatrix(), sizeof(projection)), 0);
+        m_spRenderer->DropScreenPolygonData(polygon);
+        EXPECT_EQ(polygon->GetRendererData(), nullptr);
+    }
 }
 
 TEST_F(TriShapeDrawTest, NothingIsDrawnOutsideAFrameOrWithoutVertices)
