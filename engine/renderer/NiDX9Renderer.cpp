@@ -492,6 +492,8 @@ NiDX9Renderer::~NiDX9Renderer()
     }
     m_spBatchShader = nullptr;
     m_kBatch.clear();
+    m_spScreenTextureState = nullptr;
+    m_spScreenTexturing = nullptr;
     m_kTexturesAwaitingData.clear();
     m_kCubeMapsAwaitingData.clear();
     // Every texture's data goes while the device and the cache that tracks its textures remain.
@@ -1175,7 +1177,6 @@ void NiDX9Renderer::CopyBltSourceToTarget(NiBltSource* source, const TargetRect*
 
 void NiDX9Renderer::DrawParticles(NiParticles*) {}
 void NiDX9Renderer::DrawLines(NiLines*) {}
-void NiDX9Renderer::DrawScreenTexture(NiScreenTexture*) {}
 void NiDX9Renderer::DropGeometryData(NiGeometryData* data)
 {
     if (!data || !m_pkGroupManager)
@@ -1204,7 +1205,14 @@ bool NiDX9Renderer::DropEffectData(NiDynamicEffect* effect)
     return true;
 }
 
-void NiDX9Renderer::DropScreenTextureData(NiScreenTexture*) {}
+void NiDX9Renderer::DropScreenTextureData(NiScreenTexture* texture)
+{
+    if (texture && m_pkGroupManager)
+    {
+        RendererLockGuard guard(GeometryLock());
+        m_pkGroupManager->DetachScreenTexture(texture);
+    }
+}
 void NiDX9Renderer::DropSkinPartitionData(NiSkinPartition*) {}
 void NiDX9Renderer::DropSkinInstanceData(NiSkinInstance*) {}
 void NiDX9Renderer::DropScreenPolygonData(NiScreenPolygon* polygon)

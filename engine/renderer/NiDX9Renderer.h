@@ -4,6 +4,7 @@
 // reads its caps into feature flags and limits, and owns the render-state cache, buffer managers,
 // geometry groups and light manager the rest of the renderer works through. It answers the shader
 // core's questions (`NiD3DRendererServices`) and keeps the list of registered Direct3D shaders.
+#include "engine/main/math/NiColor.h"
 #include "engine/main/render/NiRenderer.h"
 #include "engine/renderer/NiD3DRendererServices.h"
 #include "engine/renderer/targets/NiDX9TextureRenderTarget.h"
@@ -312,6 +313,8 @@ private:
     // geometry cannot be drawn now.
     GeometryBufferRecord* PrepareTriBased(NiGeometry* geometry);
     void BatchTriBased(NiGeometry* geometry);
+    // Packs the screen texture's rectangles as pre-transformed quads; false when it cannot be drawn.
+    bool PrepareScreenTexture(NiScreenTexture* texture, GeometryBufferRecord* record);
     // The pass loop of one drawable; a non-zero answer of the shader ends it.
     std::uint32_t DrawWithShader(NiGeometry* geometry, NiSkinInstance* skin, const Transform& world,
                                  const BoundSphere& bound, GeometryBufferRecord* record);
@@ -403,6 +406,15 @@ private:
     };
     NiPointer<NiD3DShaderInterface> m_spBatchShader;
     std::vector<BatchNode> m_kBatch;
+
+    // Screen textures: the states they are drawn with (unlit vertex colours, blended, no depth),
+    // their texturing property, and scratch arrays that only grow.
+    NiPointer<NiPropertyState> m_spScreenTextureState;
+    NiPointer<NiTexturingProperty> m_spScreenTexturing;
+    std::vector<float> m_kScreenPositions;
+    std::vector<NiColorA> m_kScreenColors;
+    std::vector<TexCoord> m_kScreenTextures;
+    std::vector<std::uint16_t> m_kScreenIndices;
 
     // Device loss.
     bool m_bDeviceLost = false;

@@ -7,7 +7,13 @@
 #include "engine/main/geometry/NiTriStripsData.h"
 #include "engine/main/math/BoundSphere.h"
 #include "engine/main/math/Transform.h"
+#include "engine/main/scene/NiAlphaProperty.h"
+#include "engine/main/scene/NiPropertyState.h"
 #include "engine/main/scene/NiScreenPolygon.h"
+#include "engine/main/scene/NiScreenTexture.h"
+#include "engine/main/scene/NiTexturingProperty.h"
+#include "engine/main/scene/NiVertexColorProperty.h"
+#include "engine/main/scene/NiZBufferProperty.h"
 #include "engine/main/skinning/NiSkinInstance.h"
 #include "engine/renderer/NiD3DDefaultShader.h"
 #include "engine/renderer/NiDX9RenderState.h"
@@ -517,6 +523,151 @@ void NiDX9Renderer::DrawScreenPolygon(NiScreenPolygon* polygon)
     DrawWithShader(nullptr, nullptr, Transform(), BoundSphere(), record);
     m_pkDevice->SetTransform(D3DTS_VIEW, &m_kView);
     m_pkDevice->SetTransform(D3DTS_PROJECTION, &m_kProjection);
+}
+
+bool NiDX9Renderer::PrepareScreenTexture(NiScreenTexture* texture, GeometryBufferRecord* record)
+{
+    const std::int64_t targetWidth = CurrentTargetWidth();
+    const std::int64_t targetHeight = CurrentTargetHeight();
+    // Sixteen-bit indices address at most this many quads.
+    const std::uint32_t rects = std::min<std::uint32_t>(texture->GetScreenRectCount(), 16383);
+    if (targetWidth == 0 || targetHeight == 0 || rects == 0)
+    {
+        return false;
+    }
+    const std::uint32_t vertices = 4 * rects;
+    if (record->HasAllChips() && texture->GetRevisionFlags() == 0 && record->m_uiActiveVertexCount == vertices)
+    {
+        return true;
+    }
+    m_kScreenPositions.resize(std::max<std::size_t>(m_kScreenPositions.size(), 2 * vertices));
+    m_kScreenColors.resize(std::max<std::size_t>(m_kScreenColors.size(), vertices));
+    m_kScreenTextures.resize(std::max<std::size_t>(m_kScreenTextures.size(), vertices));
+    const NiTexture* image = texture->GetTexture();
+    const float imageWidth = image && image->GetWidth() ? static_cast<float>(image->GetWidth()) : 1.0f;
+    const float imageHeight = image && image->GetHeight() ? static_cast<float>(image->GetHeight()) : 1.0f;
+    for (std::uint32_t i = 0; i < rects; ++i)
+    {
+        const NiScreenTexture::ScreenRect& rect = texture->GetScreenRect(i);
+        // Positions wrap into the target: left -10 on a 640-pixel target is 630.
+        const std::int64_t left = ((rect.m_sPixLeft % targetWidth) + targetWidth) % targetWidth;
+        const std::int64_t top = ((rect.m_sPixTop % targetHeight) + targetHeight) % targetHeight;
+        for (std::uint32_t corner = 0; corner < 4; ++corner)
+        {
+            const bool right = corner >= 2;
+            const bool bottom = (corner & 1) != 0;
+            const std::uint32_t v = 4 * i + corner;
+            m_kScreenPositions[2 * v] = static_cast<float>(left) - 0.5f + (right ? rect.m_usPixWidth : 0);
+            m_kScreenPositions[2 * v + 1] = static_cast<float>(top) - 0.5f + (bottom ? rect.m_usPixHeight : 0);
+            m_kScreenColors[v] = rect.m_kColor;
+            m_kScreenTextures[v] = TexCoord((rect.m_usTexLeft + (right ? rect.m_usPixWidth : 0)) / imageWidth,
+                                            (rect.m_usTexTop + (bottom ? rect.m_usPixHeight : 0)) / imageHeight);
+        }
+    }
+    const std::uint32_t changes = NiDX9VertexBufferManager::SCREEN_TEXTURE_POSITIONS |
+                                  NiDX9VertexBufferManager::SCREEN_TEXTURE_TEXTURES |
+                                  NiDX9VertexBufferManager::SCREEN_TEXTURE_COLORS;
+    NiVBChip* chip = m_spVertexBuffers->WriteScreenTextureVertices(record, vertices, m_kScreenPositions.data(),
+                                                                   m_kScreenColors.data(), m_kScreenTextures.data(),
+                                                                   changes, record->GetChip(0), nullptr);
+    if (!chip)
+    {
+        return false;
+    }
+    if (record->GetChip(0) != chip)
+    {
+        record->SetChip(0, chip);
+    }
+    const std::uint32_t indexCount = 6 * rects;
+    if (m_kScreenIndices.size() < indexCount)
+    {
+        m_kScreenIndices.resize(indexCount);
+        for (std::uint32_t i = 0; i < rects; ++i)
+        {
+            const auto base = static_cast<std::uint16_t>(4 * i);
+            const std::uint16_t quad[6] = {base,
+                                           static_cast<std::uint16_t>(base + 1),
+                                           static_cast<std::uint16_t>(base + 2),
+                                           static_cast<std::uint16_t>(base + 2),
+                                           static_cast<std::uint16_t>(base + 1),
+                                           static_cast<std::uint16_t>(base + 3)};
+            std::copy(quad, quad + 6, m_kScreenIndices.begin() + 6 * i);
+        }
+    }
+    if (!record->m_pkIndexBuffer || record->m_uiIndexCount < indexCount)
+    {
+        std::uint32_t bytes = record->m_uiIndexBufferSize;
+        IDirect3DIndexBuffer9* buffer =
+            m_spIndexBuffers->PackBuffer(m_kScreenIndices.data(), indexCount, indexCount, record->m_pkIndexBuffer,
+                                         bytes, D3DPOOL_MANAGED, D3DUSAGE_WRITEONLY);
+        if (!buffer)
+        {
+            return false;
+        }
+        if (buffer != record->m_pkIndexBuffer)
+        {
+            record->SetIndexBuffer(buffer, bytes);
+        }
+        record->m_uiIndexCount = indexCount;
+    }
+    record->m_uiPrimitiveType = D3DPT_TRIANGLELIST;
+    record->m_uiActiveVertexCount = vertices;
+    record->m_uiActiveTriangleCount = 2 * rects;
+    record->m_uiTriangleCount = 2 * rects;
+    record->m_uiStripCount = 1;
+    record->m_pusStripLengths = nullptr;
+    texture->ClearRevisionFlags();
+    return true;
+}
+
+void NiDX9Renderer::DrawScreenTexture(NiScreenTexture* texture)
+{
+    if (!m_bFrameOpen || !texture || texture->GetScreenRectCount() == 0)
+    {
+        return;
+    }
+    if (!m_spScreenTextureState)
+    {
+        m_spScreenTextureState = new NiPropertyState;
+        auto* vertexColors = new NiVertexColorProperty;
+        vertexColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+        vertexColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+        m_spScreenTextureState->SetProperty(vertexColors);
+        auto* alpha = new NiAlphaProperty;
+        alpha->SetFlags(237);
+        m_spScreenTextureState->SetProperty(alpha);
+        auto* depth = new NiZBufferProperty;
+        depth->SetZBufferTest(false);
+        depth->SetZBufferWrite(false);
+        m_spScreenTextureState->SetProperty(depth);
+        m_spScreenTexturing = new NiTexturingProperty;
+    }
+    GeometryBufferRecord* record = nullptr;
+    {
+        RendererLockGuard guard(GeometryLock());
+        if (!texture->GetRendererData())
+        {
+            m_pkGroupManager->AttachScreenTexture(m_pkUnsharedGroup, texture, 0);
+        }
+        record = static_cast<GeometryBufferRecord*>(texture->GetRendererData());
+        if (!record || !PrepareScreenTexture(texture, record))
+        {
+            return;
+        }
+    }
+    m_spScreenTexturing->SetMapAt(NiTexturingProperty::BASE_INDEX,
+                                  texture->GetTexture() ? new NiTexturingProperty::Map(texture->GetTexture(), 0)
+                                                        : nullptr);
+    m_spScreenTextureState->SetProperty(m_spScreenTexturing);
+    NiPropertyState* previousProperties = GetCurrentPropertyState();
+    NiDynamicEffectState* previousEffects = GetCurrentEffectState();
+    SetCurrentPropertyState(m_spScreenTextureState);
+    SetCurrentEffectState(nullptr);
+    DrawWithShader(nullptr, nullptr, Transform(), BoundSphere(), record);
+    // The texture is not kept alive by the renderer between draws.
+    m_spScreenTexturing->SetMapAt(NiTexturingProperty::BASE_INDEX, nullptr);
+    SetCurrentPropertyState(previousProperties);
+    SetCurrentEffectState(previousEffects);
 }
 
 void NiDX9Renderer::DrawTriShape(NiTriShape* shape)

@@ -13,8 +13,11 @@
 #include "engine/main/scene/NiPointLight.h"
 #include "engine/main/scene/NiPropertyState.h"
 #include "engine/main/scene/NiScreenPolygon.h"
+#include "engine/main/scene/NiScreenTexture.h"
 #include "engine/main/scene/NiStencilProperty.h"
 #include "engine/main/scene/NiVertexColorProperty.h"
+#include "engine/main/textures/NiImageConverter.h"
+#include "engine/main/textures/NiSourceTexture.h"
 #include "engine/renderer/NiDX9Renderer.h"
 #include "engine/renderer/buffers/GeometryBufferRecord.h"
 #include "platform/d3d9/D3D9Hooks.h"
@@ -347,6 +350,38 @@ TEST_F(TriShapeDrawTest, AScreenPolygonLandsAtTwiceItsCoordinatesMinusOneForAnyD
         m_spRenderer->DropScreenPolygonData(polygon);
         EXPECT_EQ(polygon->GetRendererData(), nullptr);
     }
+}
+
+TEST_F(TriShapeDrawTest, ScreenTextureRectanglesWrapIntoTheTargetAndTakeTheirColour)
+{
+    InstallFullImageConverter();
+    NiPixelDataPtr white = new NiPixelData(8, 8, PixelFormat::STD_RGBA32, 1);
+    std::fill(white->GetPixels(0), white->GetPixels(0) + white->GetSizeInBytes(0), std::uint8_t{0xFF});
+    NiSourceTexturePtr image = NiSourceTexture::CreateFromPixelData(white, TexturePrefs{6, 1, 3});
+    ASSERT_TRUE(image);
+    NiPointer<NiScreenTexture> screen = new NiScreenTexture(image);
+    // Left -10 on a 64-pixel target lands at 54; a second rectangle at (20, 30).
+    screen->AddScreenRect(5, -10, 4, 4, 0, 0, NiColorA(0, 1, 0, 1));
+    screen->AddScreenRect(30, 20, 6, 3, 0, 0, NiColorA(0, 0, 1, 1));
+    BeginBlackFrame();
+    screen->Draw(m_spRenderer);
+    m_spRenderer->CloseFrame();
+    EXPECT_EQ(m_spRenderer->GetCurrentPropertyState(), m_spProperties.Get()) << "the caller's states return";
+    const struct
+    {
+        std::int32_t x, y;
+        D3DCOLOR expected;
+    } cases[] = {{54, 5, 0x00FF00},  {57, 8, 0x00FF00},  {53, 5, 0},  {58, 8, 0}, {54, 9, 0},
+                 {20, 30, 0x0000FF}, {25, 32, 0x0000FF}, {26, 32, 0}, {20, 33, 0}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Pixel(c.x, c.y), c.expected) << c.x << ", " << c.y;
+    }
+    m_spRenderer->DropScreenTextureData(screen);
+    EXPECT_EQ(screen->GetRendererData(), nullptr);
+    screen = nullptr;
+    image = nullptr;
+    NiImageConverter::SetImageConverter(new NiImageConverter);
 }
 
 TEST_F(TriShapeDrawTest, NothingIsDrawnOutsideAFrameOrWithoutVertices)
