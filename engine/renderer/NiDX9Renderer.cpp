@@ -1176,7 +1176,6 @@ void NiDX9Renderer::CopyBltSourceToTarget(NiBltSource* source, const TargetRect*
 }
 
 void NiDX9Renderer::DrawParticles(NiParticles*) {}
-void NiDX9Renderer::DrawLines(NiLines*) {}
 void NiDX9Renderer::DropGeometryData(NiGeometryData* data)
 {
     if (!data || !m_pkGroupManager)

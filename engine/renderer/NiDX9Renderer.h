@@ -415,6 +415,8 @@ private:
     std::vector<NiColorA> m_kScreenColors;
     std::vector<TexCoord> m_kScreenTextures;
     std::vector<std::uint16_t> m_kScreenIndices;
+    // Connection flags of lines that have none: vertices joined in pairs.
+    std::vector<std::uint8_t> m_kPairConnections;
 
     // Device loss.
     bool m_bDeviceLost = false;

@@ -7,6 +7,8 @@
 #include "engine/main/geometry/NiTriStripsData.h"
 #include "engine/main/math/BoundSphere.h"
 #include "engine/main/math/Transform.h"
+#include "engine/main/particles/NiLines.h"
+#include "engine/main/particles/NiLinesData.h"
 #include "engine/main/scene/NiAlphaProperty.h"
 #include "engine/main/scene/NiPropertyState.h"
 #include "engine/main/scene/NiScreenPolygon.h"
@@ -292,6 +294,11 @@ GeometryBufferRecord* NiDX9Renderer::PackGeometryBuffers(NiGeometry* geometry, N
     }
     NiGeometryData* data = geometry->GetModelData();
     auto* record = data ? static_cast<GeometryBufferRecord*>(data->GetRendererData()) : nullptr;
+    if (NiDynamicCast<NiLinesData>(data))
+    {
+        // Lines are packed by their draw, which the pass loop follows at once.
+        return record;
+    }
     RendererLockGuard guard(GeometryLock());
     return PackTriGeometry(record, data, skin, false) ? record : nullptr;
 }
@@ -668,6 +675,72 @@ void NiDX9Renderer::DrawScreenTexture(NiScreenTexture* texture)
     m_spScreenTexturing->SetMapAt(NiTexturingProperty::BASE_INDEX, nullptr);
     SetCurrentPropertyState(previousProperties);
     SetCurrentEffectState(previousEffects);
+}
+
+void NiDX9Renderer::DrawLines(NiLines* lines)
+{
+    auto* data = lines ? NiDynamicCast<NiLinesData>(lines->GetModelData()) : nullptr;
+    if (!m_bFrameOpen || !data || data->GetActiveVertexCount() < 2)
+    {
+        return;
+    }
+    GeometryBufferRecord* record = nullptr;
+    {
+        RendererLockGuard guard(GeometryLock());
+        if (!data->GetRendererData())
+        {
+            m_pkGroupManager->AttachGeometry(m_pkDynamicGroup, data, nullptr, 0);
+        }
+        record = static_cast<GeometryBufferRecord*>(data->GetRendererData());
+        if (!record)
+        {
+            return;
+        }
+        const std::uint32_t count = data->GetActiveVertexCount();
+        NiVBChip* chip =
+            m_spVertexBuffers->WriteGeometryVertices(data, nullptr, kAllChanges, record->GetChip(0), nullptr);
+        if (!chip)
+        {
+            return;
+        }
+        if (record->GetChip(0) != chip)
+        {
+            record->SetChip(0, chip);
+        }
+        const std::uint8_t* connects = data->GetFlags();
+        if (!connects)
+        {
+            m_kPairConnections.resize(std::max<std::size_t>(m_kPairConnections.size(), count));
+            for (std::uint32_t v = 0; v < count; ++v)
+            {
+                m_kPairConnections[v] = (v % 2 == 0 && v + 1 < count) ? 1 : 0;
+            }
+            connects = m_kPairConnections.data();
+        }
+        std::uint32_t indexCount = 0;
+        IDirect3DIndexBuffer9* shared = m_spIndexBuffers->ResizeTempLineConnectivity(
+            count, connects, indexCount, D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED);
+        if (!shared || indexCount < 2)
+        {
+            return;
+        }
+        if (record->m_pkIndexBuffer != shared)
+        {
+            // The record releases its buffer when it goes; the shared one stays the manager's.
+            shared->AddRef();
+            D3DINDEXBUFFER_DESC desc{};
+            shared->GetDesc(&desc);
+            record->SetIndexBuffer(shared, desc.Size);
+        }
+        record->m_uiIndexCount = indexCount;
+        record->m_uiPrimitiveType = D3DPT_LINELIST;
+        record->m_uiActiveVertexCount = count;
+        record->m_uiActiveTriangleCount = indexCount / 2;
+        record->m_uiStripCount = 1;
+        record->m_pusStripLengths = nullptr;
+        data->ClearChanged();
+    }
+    DrawWithShader(lines, nullptr, lines->GetWorldTransform(), lines->GetWorldBound(), record);
 }
 
 void NiDX9Renderer::DrawTriShape(NiTriShape* shape)

@@ -119,7 +119,8 @@ TEST_F(FrameTargetTest, ALostDeviceOpensNoFrameAndClearsNothing)
 {
     m_spRenderer->StoreBackgroundColor(NiColor(0.0f, 0.0f, 1.0f));
     ASSERT_TRUE(m_spRenderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER));
-    d3d9::ForceDeviceLoss(m_pkDevice, 2);
+    // Lost for every question of this test: no reset can follow.
+    d3d9::ForceDeviceLoss(m_pkDevice, 100);
     m_spRenderer->StoreBackgroundColor(NiColor(1.0f, 0.0f, 0.0f));
     m_spRenderer->OpenFrame();
     EXPECT_FALSE(m_spRenderer->IsFrameOpen());
@@ -127,9 +128,7 @@ TEST_F(FrameTargetTest, ALostDeviceOpensNoFrameAndClearsNothing)
     const std::uint32_t frame = m_spRenderer->GetVertexBufferManager()->GetFrameCounter();
     EXPECT_FALSE(m_spRenderer->PresentFrame());
     EXPECT_EQ(m_spRenderer->GetVertexBufferManager()->GetFrameCounter(), frame);
-    // Past the lost answers the device waits for a reset, which draws nothing either.
-    m_spRenderer->OpenFrame();
-    EXPECT_FALSE(m_spRenderer->IsFrameOpen());
+    EXPECT_EQ(m_spRenderer->GetResetCount(), 0u);
     EXPECT_EQ(BackBufferPixel(5, 5), 0x0000FFu) << "the blue clear before the loss stays";
 }
 

@@ -7,6 +7,8 @@
 #include "engine/main/geometry/NiTriStrips.h"
 #include "engine/main/geometry/NiTriStripsData.h"
 #include "engine/main/images/NiPixelData.h"
+#include "engine/main/particles/NiLines.h"
+#include "engine/main/particles/NiLinesData.h"
 #include "engine/main/scene/NiDirectionalLight.h"
 #include "engine/main/scene/NiDynamicEffectState.h"
 #include "engine/main/scene/NiMaterialProperty.h"
@@ -382,6 +384,48 @@ TEST_F(TriShapeDrawTest, ScreenTextureRectanglesWrapIntoTheTargetAndTakeTheirCol
     screen = nullptr;
     image = nullptr;
     NiImageConverter::SetImageConverter(new NiImageConverter);
+}
+
+TEST_F(TriShapeDrawTest, LinesJoinTheirFlaggedVerticesOrPairsWithoutFlags)
+{
+    // Without flags (0-1 and 2-3): two vertical segments at x / z = -0.4 and 0.4, nothing across
+    // the top from 1 to 2. With flags 1, 1, 1, 0 the top joins them too.
+    const NiColorA yellow(1, 1, 0, 1);
+    auto makeLines = [&](bool flagged)
+    {
+        auto* positions = new NiPoint3[4]{{-4.05f, -3, 10}, {-4.05f, 3, 10}, {4.05f, 3, 10}, {4.05f, -3, 10}};
+        auto* colors = new NiColorA[4]{yellow, yellow, yellow, yellow};
+        auto* flags = flagged ? new std::uint8_t[4]{1, 1, 1, 0} : nullptr;
+        auto* lines = new NiLines(new NiLinesData(4, positions, colors, nullptr, 0, 0, flags));
+        lines->UpdateTree(0.0f);
+        return lines;
+    };
+    // Any of the two pixel columns or rows a line between pixel centres may take.
+    auto lit = [&](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
+    {
+        for (std::int32_t y = y0; y <= y1; ++y)
+        {
+            for (std::int32_t x = x0; x <= x1; ++x)
+            {
+                if (Pixel(x, y) == 0xFFFF00u)
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (const bool flagged : {false, true})
+    {
+        NiPointer<NiLines> lines = makeLines(flagged);
+        BeginBlackFrame();
+        m_spRenderer->DrawLines(lines);
+        m_spRenderer->CloseFrame();
+        EXPECT_TRUE(lit(18, 24, 20, 24)) << "left segment, flagged " << flagged;
+        EXPECT_TRUE(lit(44, 24, 46, 24)) << "right segment, flagged " << flagged;
+        EXPECT_EQ(lit(32, 15, 32, 18), flagged) << "top segment, flagged " << flagged;
+        EXPECT_FALSE(lit(32, 30, 32, 36)) << "never a bottom segment";
+    }
 }
 
 TEST_F(TriShapeDrawTest, NothingIsDrawnOutsideAFrameOrWithoutVertices)
