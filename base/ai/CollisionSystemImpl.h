@@ -239,6 +239,36 @@ public:
     // the position the default (0, 0, cell -1).
     void GetPathEnd(const iMeshPath* path, cPosition& end, bool& found) const;
 
+    // Searches run in the object's own context (own) or the shape name's group context. The
+    // search budget 0 turns them off, a negative one searches without the callback, a positive
+    // one is the callback's countdown. Every search that runs sets pathQueried. The caller owns
+    // the path; none for an empty one.
+    iMeshPath* FindPath(const std::string& shapeName, const cPosition& target, GameObjectPtr object, bool own);
+    // The length of the path to the target (in the group context); true when it reaches it.
+    bool GetPathLengthTo(const std::string& shapeName, const cPosition& target, GameObjectPtr object, float& length);
+    iMeshPath* FindPathAway(const std::string& shapeName, GameObjectPtr object, const cPosition& awayFrom,
+                            float distance, bool own);
+    // Replaces the path the object follows by its curved form (none when the library gives none).
+    void MakeCurvedPath(const std::string& shapeName, GameObjectPtr object, bool fromHeading, bool toTargetDir,
+                        bool own, std::int32_t sectionLength, float turnRatio1, float turnRatio2);
+    // The heading of the last segment in [0, 2 pi); found false (and 0) below two points.
+    float GetPathEndHeading(const iMeshPath* path, bool& found) const;
+    float GetPathLength(const iMeshPath* path) const;
+    // Towards the next path point at least sqrt(18) away (of the next two); else ROTATION z.
+    float GetHeadingToNextPathPoint(GameObjectPtr object) const;
+    // A copy through the path's bytes; none without a mesh or a path.
+    iMeshPath* ClonePath(const iMeshPath* path) const;
+
+    // One free step of a few mesh units at most. True when the object moved (or, dryRun, could
+    // move) straight; false after a hit, with the step slid along what was hit in slidDx/slidDy
+    // (0 when the third attempt is blocked too) and the object hit (none for the mesh's edge).
+    bool MoveObjectBy(const std::string& shapeName, bool own, GameObjectPtr object, float dx, float dy, float& slidDx,
+                      float& slidDy, GameObjectPtr& hit, bool dryRun);
+    // Moves the object's agent `distance` along its current path; false with the object hit (the
+    // object stays) on a collision. True also when it follows no path.
+    bool AdvanceObjectAlongPath(GameObjectPtr& hit, const std::string& shapeName, float distance, GameObjectPtr object,
+                                bool own);
+
     // Everything a location loaded goes; objects keep their handles, which the library's
     // release makes harmless.
     void Unload();
@@ -249,6 +279,15 @@ public:
     bool pathQueried = false;
 
 private:
+    // The search context with the query bounds applied at `at` (null when there is none).
+    iQueryContext* SearchContext(const std::string& shapeName, const GameObjectPtr& object, bool own,
+                                 const cPosition& at) const;
+    // Runs a search under the budget: the countdown is set, the flag raised, an empty path dropped.
+    template <class Search> iMeshPath* RunSearch(Search search);
+    // The object an agent met stands for: an environment pseudo-object moved to the agent's
+    // grid point, or a managed object.
+    GameObjectPtr ObjectOfCollision(const iAgent* agent);
+
     // The object's agent, the context of the shape name, and the query bounds applied at `at`;
     // false when either is missing.
     bool PrepareQuery(const std::string& shapeName, const GameObject& object, bool full, const cPosition& at,
