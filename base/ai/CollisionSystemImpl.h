@@ -275,6 +275,23 @@ public:
     // Bytes of the system and its tables and maps, for the memory report.
     std::uint32_t GetMemoryUse() const;
 
+    // Ground polylines ------------------------------------------------------------------------------
+    // The path on the ground: its corners and its end, and between them samples every `step`
+    // where the ground turns by more than angleDegrees (every spacing / step-th sample always,
+    // when spacing is not 0 and below the segment's length). False for a path under two points,
+    // a step that is not positive, a negative spacing or a ground that cannot be sampled.
+    bool SamplePathOnGround(const iMeshPath* path, std::vector<NiPoint3>& out, float angleDegrees, float step,
+                            float spacing) const;
+    // DrapePolyline over the path's points.
+    bool SamplePathOnGroundSteps(const iMeshPath* path, std::vector<NiPoint3>& out, float tolerance,
+                                 std::vector<float> distances, bool skipLast) const;
+    // Lays the polyline on the ground: along each segment, points as far apart as the ascending
+    // distances allow while the height stays within tolerance of the last point's (moved points
+    // are written back into the polyline). False for fewer than two points, no distances, a
+    // first distance that is not positive or a ground that cannot be sampled.
+    bool DrapePolyline(std::vector<NiPoint3>& polyline, std::vector<NiPoint3>& out, float tolerance,
+                       std::vector<float> distances, bool skipLast) const;
+
     // Set by every path query; cleared by navigation code only.
     bool pathQueried = false;
 
