@@ -5,6 +5,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/LinkedObjects.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "base/ai/ScanRings.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "platform/pathfinding/PathPosition.h"
 
@@ -47,35 +48,6 @@ template <class T> void AppendUnlessPresent(std::vector<T>& list, T value)
     }
 }
 
-// Calls visit(x, y) for the positions of ring r around the cell's centre, in walking order.
-template <class Visit> void ForRingPositions(std::int32_t centreCell, std::int32_t ring, Visit visit)
-{
-    CollisionSystemImpl* system = COLLISIONSYSTEM();
-    const cPosition centre = system->GetCellMeshPosition(centreCell);
-    const std::int64_t size = system->GetCellSize();
-    if (ring == 0)
-    {
-        visit(std::int64_t{centre.x}, std::int64_t{centre.y});
-        return;
-    }
-    std::int64_t x = centre.x - ring * size;
-    std::int64_t y = centre.y - ring * size;
-    constexpr std::int32_t kSides[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    for (const auto& side : kSides)
-    {
-        for (std::int32_t step = 0; step < 2 * ring; ++step)
-        {
-            visit(x, y);
-            x += side[0] * size;
-            y += side[1] * size;
-        }
-    }
-}
-
-std::int32_t CellAt(std::int64_t x, std::int64_t y)
-{
-    return CELLPARTITIONSYSTEM()->GetCellIndex(static_cast<float>(x), static_cast<float>(y));
-}
 } // namespace
 
 bool ObjectScanController::IsInteractor(const GameObjectPtr& object)
@@ -179,7 +151,7 @@ void ObjectScanController::RingScan(const GameObjectPtr& object, std::int32_t ri
     ForRingPositions(CellOf(*object), ring,
                      [&](std::int64_t x, std::int64_t y)
                      {
-                         const std::int32_t cell = CellAt(x, y);
+                         const std::int32_t cell = ScanCellAt(x, y);
                          if (cell != -1)
                          {
                              VisitCell(object, cell);
@@ -206,21 +178,16 @@ bool ObjectScanController::IncrementalRing(const GameObjectPtr& object, std::int
     {
         return false;
     }
-    CollisionSystemImpl* system = COLLISIONSYSTEM();
-    const cPosition old = system->GetCellMeshPosition(centre);
-    const std::int64_t size = system->GetCellSize();
-    const std::int64_t reach = 225 * size * size;
+    const cPosition old = COLLISIONSYSTEM()->GetCellMeshPosition(centre);
     bool scanned = false;
     ForRingPositions(CellOf(target), ring,
                      [&](std::int64_t x, std::int64_t y)
                      {
-                         const std::int64_t dx = x - old.x;
-                         const std::int64_t dy = y - old.y;
-                         if (std::max(dx * dx, dy * dy) <= reach)
+                         if (!IsNewGround(old, x, y, kScanRadius))
                          {
                              return;
                          }
-                         const std::int32_t cell = CellAt(x, y);
+                         const std::int32_t cell = ScanCellAt(x, y);
                          if (cell != -1)
                          {
                              VisitCell(object, cell);
@@ -322,7 +289,7 @@ void ObjectScanController::OnObjectRemoved(const GameObjectPtr& held)
             ForRingPositions(cell, ring,
                              [&](std::int64_t x, std::int64_t y)
                              {
-                                 const std::int32_t found = CellAt(x, y);
+                                 const std::int32_t found = ScanCellAt(x, y);
                                  if (found == -1)
                                  {
                                      return;
