@@ -140,6 +140,7 @@ void ObjectScanController::FullScan(const GameObjectPtr& object)
     {
         return;
     }
+    m_scannerIsEnvironment = IsFreeEnvironmentCellObject(object);
     for (std::int32_t ring = kScanRadius; ring >= 0; --ring)
     {
         RingScan(object, ring);
@@ -161,6 +162,7 @@ void ObjectScanController::RingScan(const GameObjectPtr& object, std::int32_t ri
 
 void ObjectScanController::IncrementalScan(const GameObjectPtr& object)
 {
+    m_scannerIsEnvironment = IsFreeEnvironmentCellObject(object);
     for (std::int32_t ring = kScanRadius; ring >= 0; --ring)
     {
         if (!IncrementalRing(object, ring))
@@ -212,10 +214,15 @@ void ObjectScanController::CellScan(const GameObjectPtr& object, std::int32_t ce
     ++m_scannedCells;
     GameObject& target = *object;
     const std::uint32_t ownId = target.GetId();
-    const bool environment = IsFreeEnvironmentCellObject(object);
+    const CCellPartitionSystemImpl::IdSet& filed = CELLPARTITIONSYSTEM()->GetObjectsInCell(cell);
+    if (filed.empty())
+    {
+        return;
+    }
+    const bool environment = m_scannerIsEnvironment;
     const std::int32_t ownCell = CellOf(target);
     // A copy: a list may not change under the walk, whatever the objects' hooks do.
-    const CCellPartitionSystemImpl::IdSet ids = CELLPARTITIONSYSTEM()->GetObjectsInCell(cell);
+    const CCellPartitionSystemImpl::IdSet ids = filed;
     for (std::uint32_t id : ids)
     {
         if (id == ownId)

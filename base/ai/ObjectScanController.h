@@ -44,4 +44,6 @@ private:
     void CellScan(const GameObjectPtr& object, std::int32_t cell);
 
     std::int64_t m_scannedCells = 0;
+    // Whether the object of the running scan is a free environment cell object.
+    bool m_scannerIsEnvironment = false;
 };
