@@ -203,10 +203,28 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         EXPECT_EQ(store->GetParameterType(name), type) << name;
     }
     // Run-time state is never typed: typed keys are left out of saved games.
-    for (const char* state : {"translation", "rotation", "active", "objectname", "open", "morphstate", "dimension",
-                              "parentid", "linkedobjects", "objectsetidlist", "needlist", "satwater", "listwater",
-                              "listwatervalue", "listwaterpos", "poswater", "objectscancenter",
-                              "colliderscancenter", "newcelllist", "newinteractorlist", "colliderlist", "colliding"})
+    for (const char* state : {"translation",
+                              "rotation",
+                              "active",
+                              "objectname",
+                              "open",
+                              "morphstate",
+                              "dimension",
+                              "parentid",
+                              "linkedobjects",
+                              "objectsetidlist",
+                              "needlist",
+                              "satwater",
+                              "listwater",
+                              "listwatervalue",
+                              "listwaterpos",
+                              "poswater",
+                              "objectscancenter",
+                              "colliderscancenter",
+                              "newcelllist",
+                              "newinteractorlist",
+                              "colliderlist",
+                              "colliding"})
     {
         EXPECT_EQ(store->GetParameterType(state), "") << state;
     }
