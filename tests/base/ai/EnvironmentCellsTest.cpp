@@ -347,3 +347,33 @@ TEST_F(EnvironmentCellsTest, CellTypesOfTheEnvironmentIds)
         EXPECT_EQ(CollisionSystemImpl::CellTypeOfEnvironmentId(c.id), c.type) << c.id;
     }
 }
+
+TEST_F(EnvironmentCellsTest, AStepIntoTheShoreReportsTheShorePseudoObjectThere)
+{
+    WriteEnvironmentObjects();
+    CollisionSystemImpl* system = Load();
+    ASSERT_TRUE(system->IsEnvironmentCellOfType(At(5, 3), 3));
+    // The shore point (5, 3) stands at (1100, 700) as a square of half side 99.
+    CollisionThing thing;
+    thing.x = 1215.0f;
+    thing.y = 700.0f;
+    thing.radius = 10.0f;
+    thing.actor = true;
+    thing.names = {"animal"};
+    GameObjectPtr walker = Make(thing);
+    ASSERT_TRUE(system->AddGameObject(walker));
+    ASSERT_FALSE(system->TestAgentCollisionHere("animal", walker, false));
+
+    float slidX = 0.0f;
+    float slidY = 0.0f;
+    GameObjectPtr hit;
+    EXPECT_FALSE(system->MoveObjectBy("animal", false, walker, -10.0f, 0.0f, slidX, slidY, hit, false));
+    ASSERT_EQ(hit, system->GetEnvironmentObject(3));
+    EXPECT_EQ(*hit->PositionAt(POSITION), system->GetCellMeshPosition(At(5, 3)));
+    // Straight into the shore's side there is nothing to slide along.
+    EXPECT_NEAR(slidX, 0.0f, 1.0f);
+    EXPECT_NEAR(slidY, 0.0f, 1.0f);
+    // First-hit queries name no object for it.
+    EXPECT_EQ(system->FirstObjectHitTo("animal", walker, system->MeshPositionAt(1000, 700), false), nullptr);
+    EXPECT_TRUE(system->TestAgentCollisionTo("animal", walker, system->MeshPositionAt(1000, 700), false));
+}
