@@ -335,3 +335,26 @@ TEST_F(CollisionPathsTest, EveryPlaceReachedAmongRandomObstaclesIsFree)
         }
     }
 }
+
+TEST_F(CollisionPathsTest, ACurvedPathReplacesTheOneFollowed)
+{
+    GameObjectPtr walker = Place(100.0f, 400.0f, 10.0f);
+    Wall(400.0f, 400.0f, 50.0f, 50.0f);
+    // Nothing happens without a path of more than one point.
+    system->MakeCurvedPath("visitor", walker, true, false, false, 50, 0.5f, 0.5f);
+    EXPECT_EQ(GetObjectMeshPath(*walker), nullptr);
+
+    iMeshPath* path = system->FindPath("visitor", At(700, 400), walker, false);
+    ASSERT_NE(path, nullptr);
+    const std::vector<cPosition> straight = Points(path);
+    SetObjectMeshPath(*walker, path);
+    walker->AddFloat("targetdir", 0.5f * kPi);
+    system->MakeCurvedPath("visitor", walker, true, true, false, 50, 0.5f, 0.5f);
+    const iMeshPath* curved = GetObjectMeshPath(*walker);
+    ASSERT_NE(curved, nullptr);
+    EXPECT_NE(curved, path);
+    const std::vector<cPosition> points = Points(curved);
+    ASSERT_GE(points.size(), straight.size());
+    EXPECT_EQ(points.front(), straight.front());
+    EXPECT_EQ(points.back(), straight.back());
+}
