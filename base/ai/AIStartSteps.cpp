@@ -31,7 +31,11 @@ bool StartAISystem(Application&)
     LogConsoleFormat(LOGSOURCE(), L"Init AISystem");
     AITIME()->SyncTerrainClock();
     // The object scan is the application's own controller; the AI hub registers the others.
-    AISYSTEM()->RegisterController("objectscan", new ObjectScanController, 0);
+    // (Only once: the registry takes no second controller of a name, and would not own it.)
+    if (!AISYSTEM()->GetController("objectscan"))
+    {
+        AISYSTEM()->RegisterController("objectscan", new ObjectScanController, 0);
+    }
     if (!AISYSTEM()->Initialize())
     {
         LogErrorFormat(LOGSOURCE(), false, L"AISYSTEM()..Initialize() failed!");
