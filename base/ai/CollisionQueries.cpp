@@ -21,8 +21,8 @@
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kTwoPi = 2.0f * kPi;
+constexpr float kQueryPi = std::numbers::pi_v<float>;
+constexpr float kQueryTwoPi = 2.0f * kQueryPi;
 // Query areas stay well inside 32 bits even when a centre lies at the edge of what the mesh holds.
 constexpr std::int64_t kAreaLimit = 1 << 30;
 
@@ -74,7 +74,7 @@ GameObjectPtr ObjectOfHit(iCollisionHit* hit)
 
 // A float quarter turn's cosine is not 0: an offset straight along an axis would floor into the
 // unit beside the one it names.
-double SnapToWhole(double value)
+double SnapQueryToWhole(double value)
 {
     const double whole = std::round(value);
     return std::fabs(value - whole) < 1.0e-4 ? whole : value;
@@ -87,12 +87,12 @@ bool WrapHeading(float& heading)
     {
         return false;
     }
-    heading = std::fmod(heading, kTwoPi);
+    heading = std::fmod(heading, kQueryTwoPi);
     if (heading < 0.0f)
     {
-        heading += kTwoPi;
+        heading += kQueryTwoPi;
     }
-    if (heading >= kTwoPi)
+    if (heading >= kQueryTwoPi)
     {
         heading = 0.0f;
     }
@@ -527,7 +527,7 @@ bool CollisionSystemImpl::ComputeInteractionPosition(cPosition& out, float& head
         break;
     }
 
-    const float angle = static_cast<float>(side) * kPi * 0.5f + Vec3Or(b, ROTATION).z;
+    const float angle = static_cast<float>(side) * kQueryPi * 0.5f + Vec3Or(b, ROTATION).z;
     heading = angle;
     Matrix3x3 rotation;
     rotation.SetRotationAboutZ(angle);
@@ -535,11 +535,11 @@ bool CollisionSystemImpl::ComputeInteractionPosition(cPosition& out, float& head
 
     if (!b.TestBool(INTERACTORREVERSE))
     {
-        heading += kPi;
+        heading += kQueryPi;
     }
     if (flank)
     {
-        heading -= kPi * 0.5f;
+        heading -= kQueryPi * 0.5f;
     }
     if (b.TestBool(INTERACTORANYDIRECTION))
     {
@@ -552,8 +552,8 @@ bool CollisionSystemImpl::ComputeInteractionPosition(cPosition& out, float& head
 
     GameObject& target = const_cast<GameObject&>(b);
     const cPosition base = target.HasPosition(POSITION) ? *target.PositionAt(POSITION) : cPosition{};
-    const double px = std::floor(SnapToWhole(static_cast<double>(base.x) + offset.x));
-    const double py = std::floor(SnapToWhole(static_cast<double>(base.y) + offset.y));
+    const double px = std::floor(SnapQueryToWhole(static_cast<double>(base.x) + offset.x));
+    const double py = std::floor(SnapQueryToWhole(static_cast<double>(base.y) + offset.y));
     if (!(std::fabs(px) < static_cast<double>(kAreaLimit)) || !(std::fabs(py) < static_cast<double>(kAreaLimit)))
     {
         out = cPosition{};
@@ -603,7 +603,8 @@ bool CollisionSystemImpl::FindWayStepInDirection(const std::string& shapeName, G
     }
     const std::int32_t column = cell % grid.width;
     const std::int32_t row = cell / grid.width;
-    const std::int32_t sector = static_cast<std::int32_t>(std::floor((heading + kPi / 8.0f) / (kPi / 4.0f))) % 8;
+    const std::int32_t sector =
+        static_cast<std::int32_t>(std::floor((heading + kQueryPi / 8.0f) / (kQueryPi / 4.0f))) % 8;
     const WaySector& steps = kWaySectors[sector];
 
     const auto tryStep = [&](std::int32_t direction)

@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kPositionsPi = std::numbers::pi_v<float>;
 
 class CollisionPositionsTest : public CollisionFixture
 {
@@ -45,7 +45,7 @@ TEST_F(CollisionPositionsTest, MeshPositionsFloorAndRefuseWhatTheMeshDoesNotAcce
         {"not a number", system->MeshPositionAtFloat(std::nanf(""), 5.0f), cPosition{-1000000000, 5, -1}},
         {"ahead by less than one", system->MeshPositionAhead(system->MeshPositionAt(50, 50), 0.9f, 1.0f),
          system->MeshPositionAt(50, 50)},
-        {"ahead a quarter turn", system->MeshPositionAhead(cPosition{0, 0, 0}, 10.0f, kPi / 2.0f),
+        {"ahead a quarter turn", system->MeshPositionAhead(cPosition{0, 0, 0}, 10.0f, kPositionsPi / 2.0f),
          cPosition{0, -10, -1}},
         {"ahead along x", system->MeshPositionAhead(system->MeshPositionAt(100, 100), 50.0f, 0.0f),
          system->MeshPositionAt(150, 100)},
@@ -121,13 +121,14 @@ TEST_F(CollisionPositionsTest, HeadingsAreKeptInOneTurn)
         float angle;
         float stored;
     };
-    for (const Case& c : {Case{-kPi / 2.0f, 1.5f * kPi}, Case{7.0f * kPi, kPi}, Case{2.0f * kPi, 0.0f},
-                          Case{1.0e30f, std::fmod(1.0e30f, 2.0f * kPi)}, Case{0.5f, 0.5f}})
+    for (const Case& c :
+         {Case{-kPositionsPi / 2.0f, 1.5f * kPositionsPi}, Case{7.0f * kPositionsPi, kPositionsPi},
+          Case{2.0f * kPositionsPi, 0.0f}, Case{1.0e30f, std::fmod(1.0e30f, 2.0f * kPositionsPi)}, Case{0.5f, 0.5f}})
     {
         system->SetObjectRotation(object, c.angle);
         EXPECT_NEAR(object->Vec3At(ROTATION)->z, c.stored, 1e-5f) << c.angle;
         EXPECT_GE(object->Vec3At(ROTATION)->z, 0.0f);
-        EXPECT_LT(object->Vec3At(ROTATION)->z, 2.0f * kPi);
+        EXPECT_LT(object->Vec3At(ROTATION)->z, 2.0f * kPositionsPi);
     }
     system->SetObjectRotation(object, std::nanf(""));
     EXPECT_FLOAT_EQ(object->Vec3At(ROTATION)->z, 0.5f);

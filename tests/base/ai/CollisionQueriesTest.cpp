@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kQueriesPi = std::numbers::pi_v<float>;
 
 class CollisionQueriesTest : public CollisionFixture
 {
@@ -193,22 +193,22 @@ TEST_F(CollisionQueriesTest, InteractionPositionsByHand)
         std::int32_t y;
         float heading;
     };
-    const float h = kPi;
+    const float h = kQueriesPi;
     const Case cases[] = {
         {"front, middle", 0, 1, 0, false, false, false, 0.0f, 520, 400, h},
         {"front, slot 0", 0, 0, 0, false, false, false, 0.0f, 520, 375, h},
         {"front, slot 2", 0, 2, 0, false, false, false, 0.0f, 520, 425, h},
         {"front, close", 0, 1, 1, false, false, false, 0.0f, 500, 400, h},
-        {"side 1 (slots by reach: none)", 1, 0, 0, false, false, false, 0.0f, 400, 330, 1.5f * kPi},
-        {"side 1 of an actor", 1, 0, 0, false, false, false, 40.0f, 380, 330, 1.5f * kPi},
-        {"side 1 of an actor, slot 2", 1, 2, 0, false, false, false, 40.0f, 420, 330, 1.5f * kPi},
+        {"side 1 (slots by reach: none)", 1, 0, 0, false, false, false, 0.0f, 400, 330, 1.5f * kQueriesPi},
+        {"side 1 of an actor", 1, 0, 0, false, false, false, 40.0f, 380, 330, 1.5f * kQueriesPi},
+        {"side 1 of an actor, slot 2", 1, 2, 0, false, false, false, 40.0f, 420, 330, 1.5f * kQueriesPi},
         {"back, slot 0", 2, 0, 0, false, false, false, 0.0f, 280, 375, 0.0f},
         {"back, slot 2", 2, 2, 0, false, false, false, 0.0f, 280, 425, 0.0f},
-        {"side 3 of an actor, slot 0", 3, 0, 0, false, false, false, 40.0f, 380, 470, 0.5f * kPi},
-        {"flank", 0, 1, 0, true, false, false, 0.0f, 530, 400, 0.5f * kPi},
+        {"side 3 of an actor, slot 0", 3, 0, 0, false, false, false, 40.0f, 380, 470, 0.5f * kQueriesPi},
+        {"flank", 0, 1, 0, true, false, false, 0.0f, 530, 400, 0.5f * kQueriesPi},
         {"reverse", 0, 1, 0, false, true, false, 0.0f, 520, 400, 0.0f},
         {"any direction", 0, 1, 0, false, false, true, 0.0f, 520, 400, -1.0f},
-        {"side 5 keeps the plain offset", 5, 1, 0, false, false, false, 0.0f, 400, 380, 1.5f * kPi},
+        {"side 5 keeps the plain offset", 5, 1, 0, false, false, false, 0.0f, 400, 380, 1.5f * kQueriesPi},
     };
     for (const Case& c : cases)
     {
@@ -248,7 +248,7 @@ TEST_F(CollisionQueriesTest, InteractionVariablesScaleAndTheActorsReachWins)
     interactorThing.x = 400.0f;
     interactorThing.y = 400.0f;
     interactorThing.dimension = Vec3f(100.0f, 50.0f, 10.0f);
-    interactorThing.heading = 0.5f * kPi;
+    interactorThing.heading = 0.5f * kQueriesPi;
     GameObjectPtr interactor = Make(interactorThing);
     interactor->AddFloat("interactordistance", 5.0f);
     interactor->AddFloat("interactorsideway", 3.0f);
@@ -260,7 +260,7 @@ TEST_F(CollisionQueriesTest, InteractionVariablesScaleAndTheActorsReachWins)
     ASSERT_TRUE(system->ComputeInteractionPosition(out, heading, actor, interactor, 0, 1, 0));
     EXPECT_EQ(out.x, 413);
     EXPECT_EQ(out.y, 255);
-    EXPECT_NEAR(heading, 1.5f * kPi, 1e-5f);
+    EXPECT_NEAR(heading, 1.5f * kQueriesPi, 1e-5f);
 
     // An actor whose reach is larger stands at its reach.
     *actor->BoolAt(ACTOR) = true;
@@ -339,7 +339,7 @@ TEST_F(CollisionQueriesTest, WayStepsFollowTheEightSectors)
         std::int32_t c;
         std::int32_t r;
     };
-    const float q = kPi / 4.0f;
+    const float q = kQueriesPi / 4.0f;
     const Case cases[] = {
         {0.0f, 5, 4},      {0.3f, 5, 4},
         {q, 4, 3},         {1.1f, 4, 3},
@@ -347,7 +347,7 @@ TEST_F(CollisionQueriesTest, WayStepsFollowTheEightSectors)
         {3.0f * q, 4, 3},  {4.0f * q, 3, 4},
         {4.4f * q, 3, 4},  {5.0f * q, 4, 5},
         {6.0f * q, 4, 5},  {6.6f * q, 4, 5},
-        {7.0f * q, 4, 5},  {7.0f * q + 2.0f * kPi, 4, 5},
+        {7.0f * q, 4, 5},  {7.0f * q + 2.0f * kQueriesPi, 4, 5},
         {-0.5f * q, 5, 4}, {7.6f * q, 5, 4},
     };
     for (const Case& c : cases)
@@ -377,7 +377,7 @@ TEST_F(CollisionQueriesTest, WayStepsFollowTheEightSectors)
 
     // The grid's edge and bad headings fail.
     *walker->IntAt(CELL) = index(0, 4);
-    EXPECT_FALSE(system->FindWayStepInDirection("visitor", walker, kPi, 0, cell, heading, true));
+    EXPECT_FALSE(system->FindWayStepInDirection("visitor", walker, kQueriesPi, 0, cell, heading, true));
     EXPECT_FALSE(system->FindWayStepInDirection("visitor", walker, std::nanf(""), 0, cell, heading, true));
     *walker->IntAt(CELL) = -1;
     EXPECT_FALSE(system->FindWayStepInDirection("visitor", walker, 0.0f, 0, cell, heading, true));

@@ -19,7 +19,7 @@
 namespace
 {
 constexpr float kCellPi = std::numbers::pi_v<float>;
-constexpr std::int32_t kN = 10;
+constexpr std::int32_t kCellN = 10;
 constexpr std::int32_t kRock = 12;
 constexpr std::int32_t kWay = 8;
 constexpr std::int32_t kMud = 11;
@@ -27,7 +27,7 @@ constexpr std::int32_t kGrass = 5;
 
 std::int32_t At(std::int32_t c, std::int32_t r)
 {
-    return c + r * kN;
+    return c + r * kCellN;
 }
 
 GroundSurfaceRoles TestRoles()
@@ -59,16 +59,16 @@ protected:
         TerrainHooks hooks;
         hooks.groundSurfaceRoles = &TestRoles;
         InstallTerrainHooks(hooks);
-        MakeTerrain(1, kN, 200.0f);
+        MakeTerrain(1, kCellN, 200.0f);
         TerrainImpl* terrain = TERRAIN();
         terrain->waterEnabled = true;
         terrain->waterLevel = -10.0f;
         auto& surfaces = terrain->GetGroundGrid().Surfaces();
         auto& heights = terrain->GetGroundGrid().Heights();
         std::set<std::int32_t> all;
-        for (std::int32_t r = 0; r < kN; ++r)
+        for (std::int32_t r = 0; r < kCellN; ++r)
         {
-            for (std::int32_t c = 0; c < kN; ++c)
+            for (std::int32_t c = 0; c < kCellN; ++c)
             {
                 SurfaceData& data = surfaces[At(c, r)];
                 data.currentSurface = kGrass;
@@ -122,7 +122,7 @@ protected:
     {
         CollisionSystemImpl* system = COLLISIONSYSTEM();
         Configure();
-        EXPECT_TRUE(LoadPathEngine(1, *system, kN, 200));
+        EXPECT_TRUE(LoadPathEngine(1, *system, kCellN, 200));
         return system;
     }
 };
@@ -198,7 +198,7 @@ TEST_F(EnvironmentCellsTest, GridPointsTakeTheirHandLabelledTypesAndHeadings)
     EXPECT_TRUE(system->IsWayCell(At(5, 8)));
     EXPECT_FALSE(system->IsWayCell(At(5, 7)));
     EXPECT_FALSE(system->IsWayCell(-1));
-    EXPECT_FALSE(system->IsEnvironmentCellOfType(kN * kN, 1));
+    EXPECT_FALSE(system->IsEnvironmentCellOfType(kCellN * kCellN, 1));
     EXPECT_FALSE(system->IsEnvironmentCellOfType(At(5, 7), 8));
 }
 
@@ -291,7 +291,7 @@ TEST_F(EnvironmentCellsTest, AgentsObstructTheShapesTheirObjectNamesAndPseudoObj
     const int agentsBefore = animals->getNumberOfAgents();
     system->UpdateEnvironmentCellsIn(2, {At(7, 6)});
     EXPECT_TRUE(system->IsEnvironmentCellOfType(At(7, 6), 2)) << "only height and snow changes update";
-    system->UpdateEnvironmentCellsIn(1, {At(7, 6), -5, kN * kN});
+    system->UpdateEnvironmentCellsIn(1, {At(7, 6), -5, kCellN * kCellN});
     EXPECT_FALSE(system->IsEnvironmentCellOfType(At(7, 6), 2));
     EXPECT_EQ(animals->getNumberOfAgents(), agentsBefore - 1);
     EXPECT_EQ(heard("removed", 2), 1);

@@ -15,7 +15,7 @@
 namespace
 {
 // 6 tiles of 9 points: 49 x 49 points, 48 x 48 cells of 200, with its mesh and environment.
-constexpr std::int32_t kN = 49;
+constexpr std::int32_t kScanN = 49;
 constexpr float kCell = 200.0f;
 
 class ObjectScanControllerTest : public CollisionFixture
@@ -29,7 +29,7 @@ protected:
         MakeTerrain(6, 9, kCell);
         Configure();
         ASSERT_TRUE(LoadPathEngine(6, *COLLISIONSYSTEM(), 9, 200));
-        ASSERT_EQ(COLLISIONSYSTEM()->GetGridPointCount(), kN * kN);
+        ASSERT_EQ(COLLISIONSYSTEM()->GetGridPointCount(), kScanN * kScanN);
         scan = std::make_unique<ObjectScanController>();
     }
 
@@ -39,7 +39,7 @@ protected:
         CollisionFixture::TearDown();
     }
 
-    static std::int32_t Cell(std::int32_t c, std::int32_t r) { return c + r * kN; }
+    static std::int32_t Cell(std::int32_t c, std::int32_t r) { return c + r * kScanN; }
 
     // An object standing in the middle of cell (c, r), filed in the cell partition.
     GameObjectPtr Thing(std::int32_t c, std::int32_t r)
