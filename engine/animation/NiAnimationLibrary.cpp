@@ -1,7 +1,14 @@
 #include "engine/animation/NiAnimationLibrary.h"
 
 #include "engine/animation/KeyFunctionTables.h"
+#include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiBSplineBasisData.h"
+#include "engine/animation/NiColorInterpolator.h"
+#include "engine/animation/NiColorExtraDataController.h"
+#include "engine/animation/NiColorData.h"
+#include "engine/animation/NiBoolTimelineInterpolator.h"
+#include "engine/animation/NiBoolInterpolator.h"
+#include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiBSplineData.h"
 #include "engine/animation/NiBlendBoolInterpolator.h"
 #include "engine/animation/NiBlendColorInterpolator.h"
@@ -58,6 +65,13 @@ constexpr AnimationClass Classes[] = {
     {"NiPathInterpolator", &NiPathInterpolator::CreateObject},
     {"NiPathController", &NiPathController::CreateObject},
     {"NiLookAtInterpolator", &NiLookAtInterpolator::CreateObject},
+    {"NiAlphaController", &NiAlphaController::CreateObject},
+    {"NiColorData", &NiColorData::CreateObject},
+    {"NiBoolData", &NiBoolData::CreateObject},
+    {"NiColorInterpolator", &NiColorInterpolator::CreateObject},
+    {"NiBoolInterpolator", &NiBoolInterpolator::CreateObject},
+    {"NiBoolTimelineInterpolator", &NiBoolTimelineInterpolator::CreateObject},
+    {"NiColorExtraDataController", &NiColorExtraDataController::CreateObject},
     {"NiLookAtController", &NiLookAtController::CreateObject},
 };
 
