@@ -1,7 +1,7 @@
 #include "engine/animation/NiBoolInterpController.h"
 
-#include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiBlendBoolInterpolator.h"
+#include "engine/animation/NiBoolInterpolator.h"
 
 NI_IMPLEMENT_TYPE_RECORD(NiBoolInterpController, NiSingleInterpController)
 
@@ -22,11 +22,11 @@ void NiBoolInterpController::UpdateConstantInterpolator(NiInterpolator* interpol
     }
 }
 
-NiPointer<NiBlendInterpolator> NiBoolInterpController::MakeBlendInterpolator(std::uint16_t, bool managerControlled, bool,
-                                                                         float weightThreshold, std::uint8_t arraySize)
+NiPointer<NiBlendInterpolator> NiBoolInterpController::MakeBlendInterpolator(std::uint16_t, bool managerControlled,
+                                                                             bool, float weightThreshold,
+                                                                             std::uint8_t arraySize)
 {
-    return NiPointer<NiBlendInterpolator>(
-        new NiBlendBoolInterpolator(managerControlled, weightThreshold, arraySize));
+    return NiPointer<NiBlendInterpolator>(new NiBlendBoolInterpolator(managerControlled, weightThreshold, arraySize));
 }
 
 bool NiBoolInterpController::AcceptsInterpolator(const NiInterpolator* interpolator, std::uint16_t) const

@@ -2,7 +2,6 @@
 // The layer of controllers that animate one on/off state of their target.
 #include "engine/animation/NiSingleInterpController.h"
 
-
 class NiBoolInterpController : public NiSingleInterpController
 {
     NI_DECLARE_TYPE_RECORD

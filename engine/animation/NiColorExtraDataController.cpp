@@ -52,8 +52,8 @@ void NiColorExtraDataController::UpdateConstantInterpolator(NiInterpolator* inte
 }
 
 NiPointer<NiBlendInterpolator> NiColorExtraDataController::MakeBlendInterpolator(std::uint16_t, bool managerControlled,
-                                                                                bool, float weightThreshold,
-                                                                                std::uint8_t arraySize)
+                                                                                 bool, float weightThreshold,
+                                                                                 std::uint8_t arraySize)
 {
     return NiPointer<NiBlendInterpolator>(new NiBlendColorInterpolator(managerControlled, weightThreshold, arraySize));
 }

@@ -1,7 +1,7 @@
 #include "engine/animation/NiFloatInterpController.h"
 
-#include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiBlendFloatInterpolator.h"
+#include "engine/animation/NiFloatInterpolator.h"
 
 NI_IMPLEMENT_TYPE_RECORD(NiFloatInterpController, NiSingleInterpController)
 
@@ -22,11 +22,11 @@ void NiFloatInterpController::UpdateConstantInterpolator(NiInterpolator* interpo
     }
 }
 
-NiPointer<NiBlendInterpolator> NiFloatInterpController::MakeBlendInterpolator(std::uint16_t, bool managerControlled, bool,
-                                                                         float weightThreshold, std::uint8_t arraySize)
+NiPointer<NiBlendInterpolator> NiFloatInterpController::MakeBlendInterpolator(std::uint16_t, bool managerControlled,
+                                                                              bool, float weightThreshold,
+                                                                              std::uint8_t arraySize)
 {
-    return NiPointer<NiBlendInterpolator>(
-        new NiBlendFloatInterpolator(managerControlled, weightThreshold, arraySize));
+    return NiPointer<NiBlendInterpolator>(new NiBlendFloatInterpolator(managerControlled, weightThreshold, arraySize));
 }
 
 bool NiFloatInterpController::AcceptsInterpolator(const NiInterpolator* interpolator, std::uint16_t) const

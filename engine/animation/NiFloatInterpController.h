@@ -2,7 +2,6 @@
 // The layer of controllers that animate one float value of their target.
 #include "engine/animation/NiSingleInterpController.h"
 
-
 class NiFloatInterpController : public NiSingleInterpController
 {
     NI_DECLARE_TYPE_RECORD

@@ -1,7 +1,7 @@
 #include "engine/animation/NiPoint3InterpController.h"
 
-#include "engine/animation/NiPoint3Interpolator.h"
 #include "engine/animation/NiBlendPoint3Interpolator.h"
+#include "engine/animation/NiPoint3Interpolator.h"
 
 NI_IMPLEMENT_TYPE_RECORD(NiPoint3InterpController, NiSingleInterpController)
 
@@ -22,11 +22,11 @@ void NiPoint3InterpController::UpdateConstantInterpolator(NiInterpolator* interp
     }
 }
 
-NiPointer<NiBlendInterpolator> NiPoint3InterpController::MakeBlendInterpolator(std::uint16_t, bool managerControlled, bool,
-                                                                         float weightThreshold, std::uint8_t arraySize)
+NiPointer<NiBlendInterpolator> NiPoint3InterpController::MakeBlendInterpolator(std::uint16_t, bool managerControlled,
+                                                                               bool, float weightThreshold,
+                                                                               std::uint8_t arraySize)
 {
-    return NiPointer<NiBlendInterpolator>(
-        new NiBlendPoint3Interpolator(managerControlled, weightThreshold, arraySize));
+    return NiPointer<NiBlendInterpolator>(new NiBlendPoint3Interpolator(managerControlled, weightThreshold, arraySize));
 }
 
 bool NiPoint3InterpController::AcceptsInterpolator(const NiInterpolator* interpolator, std::uint16_t) const

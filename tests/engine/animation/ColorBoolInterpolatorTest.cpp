@@ -28,7 +28,8 @@ NiColorData* ColorKeys(KeyForm type, const std::vector<ColorKeyDef>& defs)
 {
     auto* data = new NiColorData;
     data->SetKeys(MakeKeyArray<NiColorKey>(COLORCONTENT, type, defs,
-                                           [](NiColorKey& key, const ColorKeyDef& def) { key.m_kColor = def.m_kValue; }),
+                                           [](NiColorKey& key, const ColorKeyDef& def)
+                                           { key.m_kColor = def.m_kValue; }),
                   static_cast<std::uint32_t>(defs.size()), type);
     return data;
 }

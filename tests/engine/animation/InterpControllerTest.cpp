@@ -336,7 +336,8 @@ TEST(InterpControllerStream, OlderFilesLinkKeyDataThatBecomesACollapsedInterpola
 
     const SceneBytes color = ControllerFile(
         v103, "NiColorExtraDataController", 0x0008, [](SceneBytes& s) { s.String("Tint").U32(1); }, "NiColorData",
-        [](SceneBytes& s) { s.U32(2).U32(LINKEY).F32(0).F32(1).F32(0).F32(0).F32(1).F32(1).F32(0).F32(1).F32(0).F32(1); });
+        [](SceneBytes& s)
+        { s.U32(2).U32(LINKEY).F32(0).F32(1).F32(0).F32(0).F32(1).F32(1).F32(0).F32(1).F32(0).F32(1); });
     stream = LoadBytes(color);
     ASSERT_TRUE(stream);
     auto* colorController = NiDynamicCast<NiColorExtraDataController>(stream->GetObjectAt(0));
