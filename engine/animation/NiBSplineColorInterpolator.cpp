@@ -65,7 +65,8 @@ bool NiBSplineColorInterpolator::IsEqualTo(const NiObject* other) const
     }
     const auto* theirs = static_cast<const NiBSplineColorInterpolator*>(other);
     return m_kColorAValue.r == theirs->m_kColorAValue.r && m_kColorAValue.g == theirs->m_kColorAValue.g &&
-           m_kColorAValue.b == theirs->m_kColorAValue.b && m_kColorAValue.a == theirs->m_kColorAValue.a && m_kColorACPHandle == theirs->m_kColorACPHandle;
+           m_kColorAValue.b == theirs->m_kColorAValue.b && m_kColorAValue.a == theirs->m_kColorAValue.a &&
+           m_kColorACPHandle == theirs->m_kColorACPHandle;
 }
 
 void NiBSplineColorInterpolator::AddViewerStrings(NiViewerStringsArray& strings) const

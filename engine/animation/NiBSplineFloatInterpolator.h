@@ -17,10 +17,7 @@ public:
     std::uint16_t ChannelCount() const override { return 1; }
     std::uint32_t ChannelDimension(std::uint16_t channel) const override { return channel == 0 ? 1 : 0; }
     std::uint32_t ChannelDegree(std::uint16_t channel) const override { return channel == 0 ? 3 : 0; }
-    bool ChannelIsPosed(std::uint16_t channel) const override
-    {
-        return channel == 0 && ControlPointCount(0) == 0;
-    }
+    bool ChannelIsPosed(std::uint16_t channel) const override { return channel == 0 && ControlPointCount(0) == 0; }
     std::uint32_t ControlHandle(std::uint16_t channel) const override
     {
         return channel == 0 ? m_kFloatCPHandle : INVALID_HANDLE;
