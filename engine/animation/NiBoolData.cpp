@@ -23,7 +23,12 @@ void NiBoolData::SetKeys(NiAnimKey* keys, std::uint32_t count, KeyForm type)
 
 NiPointer<NiBoolData> NiBoolData::CopyForTimeRange(float start, float end) const
 {
-    NiPointer<NiBoolData> data = new NiBoolData;
+    // The copy carries every streamed member; the keys are then replaced by the range.
+    NiPointer<NiBoolData> data = NiDynamicCast<NiBoolData>(const_cast<NiBoolData*>(this)->CreateStreamCopy().Get());
+    if (!data)
+    {
+        data = new NiBoolData;
+    }
     if (GetNumKeys() > 0)
     {
         data->m_kKeys.TakeRangeOf(m_kKeys, start, end);

@@ -10,11 +10,37 @@ NiObject* NiBoolInterpolator::CreateObject()
     return new NiBoolInterpolator;
 }
 
+bool NiBoolInterpolator::JumpsFar(const NiAnimKey* keys, std::uint32_t count, std::uint8_t size, float time) const
+{
+    return m_uiLastIdx >= count || NiAnimKey::At(keys, m_uiLastIdx, size)->m_fTime > time ||
+           (m_uiLastIdx + 2 < count && NiAnimKey::At(keys, m_uiLastIdx + 2, size)->m_fTime < time);
+}
+
 bool NiBoolInterpolator::LookUp(float time)
 {
     const NiAnimKey* keys = m_spBoolData->GetKeys();
     const std::uint32_t count = m_spBoolData->GetNumKeys();
     const std::uint8_t size = m_spBoolData->GetKeySize();
+    if (count > 2 && JumpsFar(keys, count, size, time))
+    {
+        // A jump (a loop, a seek) starts the key walk from a binary search instead of walking
+        // every key between.
+        std::uint32_t low = 0;
+        std::uint32_t high = count;
+        while (high - low > 1)
+        {
+            const std::uint32_t middle = low + (high - low) / 2;
+            if (NiAnimKey::At(keys, middle, size)->m_fTime <= time)
+            {
+                low = middle;
+            }
+            else
+            {
+                high = middle;
+            }
+        }
+        m_uiLastIdx = low;
+    }
     const bool value = NiBoolKey::EvaluateFrom(time, keys, m_spBoolData->GetType(), count, m_uiLastIdx, size);
     // The search leaves the segment that ends at the time; the interval that holds the time
     // starts one key later when that key lies at or before it.

@@ -47,6 +47,8 @@ public:
 protected:
     // The key lookup at a new time; the timeline form adds its rule to it.
     virtual bool LookUp(float time);
+    // True when the time lies more than one interval away from the cached one.
+    bool JumpsFar(const NiAnimKey* keys, std::uint32_t count, std::uint8_t size, float time) const;
     bool HasKeys() const { return m_spBoolData && m_spBoolData->GetNumKeys() > 0 && m_spBoolData->GetKeys(); }
     void CopyMembers(NiBoolInterpolator* clone, CloneContext& context);
 

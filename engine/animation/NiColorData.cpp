@@ -23,7 +23,12 @@ void NiColorData::SetKeys(NiAnimKey* keys, std::uint32_t count, KeyForm type)
 
 NiPointer<NiColorData> NiColorData::CopyForTimeRange(float start, float end) const
 {
-    NiPointer<NiColorData> data = new NiColorData;
+    // The copy carries every streamed member; the keys are then replaced by the range.
+    NiPointer<NiColorData> data = NiDynamicCast<NiColorData>(const_cast<NiColorData*>(this)->CreateStreamCopy().Get());
+    if (!data)
+    {
+        data = new NiColorData;
+    }
     if (GetNumKeys() > 0)
     {
         data->m_kKeys.TakeRangeOf(m_kKeys, start, end);
