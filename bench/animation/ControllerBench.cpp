@@ -149,11 +149,10 @@ void FourItemAccumulation(benchmark::State& state)
     {
         auto* data = new NiTransformData;
         data->PutPositionKeys(MakeKeys<NiPosKey>(POSCONTENT, LINKEY, 2,
-                                                    [item](NiPosKey& k, std::uint32_t i)
-                                                    {
-                                                        k.m_kValue = NiPoint3(static_cast<float>(i * (item + 1)),
-                                                                            static_cast<float>(item), 0.0f);
-                                                    }),
+                                                 [item](NiPosKey& k, std::uint32_t i) {
+                                                     k.m_kValue = NiPoint3(static_cast<float>(i * (item + 1)),
+                                                                           static_cast<float>(item), 0.0f);
+                                                 }),
                               2, LINKEY);
         auto* interpolator = new NiTransformInterpolator(data);
         interpolator->SetPoseRotate(Quaternion(1, 0, 0, 0));

@@ -13,8 +13,10 @@
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/scene/NiValueExtraData.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -376,4 +378,24 @@ TEST(InterpControllerStream, ControllersRoundTripInTheInterpolatorForm)
     EXPECT_TRUE(loadedAlpha->IsEqualTo(alpha));
     loadedAlpha->SetInterpolator(new NiFloatInterpolator(0.25f));
     EXPECT_FALSE(loadedAlpha->IsEqualTo(alpha));
+}
+
+TEST(InterpControllerStream, TheControllerAndBSplineFuzzSeedLoads)
+{
+    // The scene-file fuzzer starts from this file; it must stay readable as formats change.
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    ASSERT_NE(source, nullptr);
+    NiStream stream;
+    ASSERT_TRUE(
+        stream.LoadFile((std::string(source) + "/../../fuzz/engine/corpus/controllers-bspline-accum.nif").c_str()))
+        << stream.GetLastErrorMessage();
+    ASSERT_EQ(stream.GetObjectCount(), 6u);
+    auto* node = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+    ASSERT_NE(node, nullptr);
+    auto* color = NiDynamicCast<NiColorExtraDataController>(node->GetControllers());
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color->GetExtraData(), node->FindExtraData("Tint")) << "bound again after loading";
+    auto* material = NiDynamicCast<NiMaterialProperty>(stream.GetObjectAt(1));
+    ASSERT_NE(material, nullptr);
+    EXPECT_NE(NiDynamicCast<NiAlphaController>(material->GetControllers()), nullptr);
 }
