@@ -31,6 +31,9 @@ void NiExtraDataController::FindExtraDataOfTarget()
 
 void NiExtraDataController::BindTarget(NiObjectNET* target)
 {
+    // Leaving the old chain may release the last reference to this controller; it must live
+    // until the lookup below is done.
+    const NiPointer<NiExtraDataController> keepAlive(this);
     m_spExtraData = nullptr;
     NiSingleInterpController::BindTarget(target);
     FindExtraDataOfTarget();

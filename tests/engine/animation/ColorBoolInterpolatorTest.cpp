@@ -229,7 +229,8 @@ TEST(ColorBoolStream, DataAndInterpolatorsRoundTrip)
     NiPointer<NiBoolTimelineInterpolator> timelineBack = RoundTrip(timeline.Get());
     ASSERT_TRUE(timelineBack);
     EXPECT_TRUE(timelineBack->IsEqualTo(timeline));
-    EXPECT_FALSE(timelineBack->IsEqualTo(new NiBoolInterpolator(BoolKeys({{0, true}, {1, false}}))));
+    NiPointer<NiBoolInterpolator> plain = new NiBoolInterpolator(BoolKeys({{0, true}, {1, false}}));
+    EXPECT_FALSE(timelineBack->IsEqualTo(plain));
 }
 
 namespace
