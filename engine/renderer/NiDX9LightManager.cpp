@@ -17,8 +17,8 @@
 namespace
 {
 constexpr float kMinimumDimmer = 0.01f;
-constexpr std::uint32_t kApplyReplace = 0;
-constexpr float kPi = 3.14159265358979f;
+constexpr std::uint32_t kLightApplyReplace = 0;
+constexpr float kLightPi = 3.14159265358979f;
 
 D3DCOLORVALUE Scaled(const NiColor& color, float dimmer)
 {
@@ -100,7 +100,7 @@ void NiDX9LightManager::PrepareLighting(NiDynamicEffectState* effects, const NiT
     {
         m_uiApplyMode = texturing->GetApplyMode();
         const NiTexturingProperty::Map* base = texturing->GetBaseMap();
-        if (base && base->m_spTexture && m_uiApplyMode == kApplyReplace)
+        if (base && base->m_spTexture && m_uiApplyMode == kLightApplyReplace)
         {
             m_pkRenderState->WriteRenderState(D3DRS_LIGHTING, 0);
             return;
@@ -281,7 +281,7 @@ bool NiDX9LightManager::RefreshEntry(LightEntry& entry, const NiLight& light)
         record.Direction = Vector(spot.GetWorldDirection());
         record.Theta = 0.0f;
         // The engine keeps the half angle in degrees; the device wants the full cone in radians.
-        record.Phi = spot.GetSpotAngle() * kPi / 90.0f;
+        record.Phi = spot.GetSpotAngle() * kLightPi / 90.0f;
         record.Falloff = spot.GetSpotExponent();
         break;
     }

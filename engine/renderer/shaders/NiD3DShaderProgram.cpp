@@ -42,7 +42,7 @@ std::uint32_t RowsPerElement(std::uint32_t attributeType)
     }
 }
 
-bool IsMatrix(std::uint32_t attributeType)
+bool IsMatrixAttribute(std::uint32_t attributeType)
 {
     return attributeType == NiD3DShaderConstantMapEntry::ATTRIB_MATRIX3 ||
            attributeType == NiD3DShaderConstantMapEntry::ATTRIB_MATRIX4;
@@ -155,7 +155,7 @@ bool NiD3DShaderProgram::WriteRegisterArray(bool vertex, NiD3DShaderConstantMapE
                                             const std::uint16_t* indices)
 {
     NiD3DShaderConstantManager* constants = ConstantsOf(*this);
-    if (!entry || !IsMatrix(entry->GetAttributeType()))
+    if (!entry || !IsMatrixAttribute(entry->GetAttributeType()))
     {
         return false;
     }
@@ -341,7 +341,7 @@ bool HLSLProgramParts::SetConstantArray(const NiD3DShaderProgram& program, const
                                         std::uint32_t registersPerElement, const std::uint16_t* indices, bool transpose)
 {
     IDirect3DDevice9* device = program.Device();
-    if (!m_pkTable || !device || !entry || !IsMatrix(entry->GetAttributeType()) || !data)
+    if (!m_pkTable || !device || !entry || !IsMatrixAttribute(entry->GetAttributeType()) || !data)
     {
         return false;
     }

@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kCellPi = std::numbers::pi_v<float>;
 constexpr std::int32_t kN = 10;
 constexpr std::int32_t kRock = 12;
 constexpr std::int32_t kWay = 8;
@@ -147,10 +147,10 @@ TEST_F(EnvironmentCellsTest, GridPointsTakeTheirHandLabelledTypesAndHeadings)
         float heading; // checked when the type holds and keeps headings (1 to 5)
     };
     const Case cases[] = {
-        {"exterior beside the map's edge", 0, 5, 1, true, kPi},
+        {"exterior beside the map's edge", 0, 5, 1, true, kCellPi},
         {"exterior in exterior", 1, 5, 1, false, 0.0f},
         {"exterior beside the park", 2, 5, 1, true, 0.0f},
-        {"bottom edge", 5, 0, 1, true, kPi / 2.0f},
+        {"bottom edge", 5, 0, 1, true, kCellPi / 2.0f},
         // The last row and column lie beyond the mesh: no agent can stand there.
         {"right edge", 9, 5, 1, false, 0.0f},
         {"top edge", 5, 9, 1, false, 0.0f},
@@ -160,14 +160,14 @@ TEST_F(EnvironmentCellsTest, GridPointsTakeTheirHandLabelledTypesAndHeadings)
         {"rock in the exterior", 1, 4, 2, false, 0.0f},
         {"middle of the pond", 4, 2, 3, false, 0.0f},
         {"pond's right shore", 5, 3, 3, true, 0.0f},
-        {"pond's lower shore", 3, 1, 3, true, kPi / 2.0f},
+        {"pond's lower shore", 3, 1, 3, true, kCellPi / 2.0f},
         {"dry ground", 7, 5, 3, false, 0.0f},
-        {"beside the way", 5, 7, 4, true, 1.5f * kPi},
+        {"beside the way", 5, 7, 4, true, 1.5f * kCellPi},
         {"on the way", 5, 8, 4, false, 0.0f},
-        {"beside the way on the slope", 7, 7, 4, true, 1.5f * kPi},
+        {"beside the way on the slope", 7, 7, 4, true, 1.5f * kCellPi},
         {"exterior beside the way", 2, 8, 4, false, 0.0f},
-        {"pond, neighbours level", 5, 2, 5, true, kPi / 2.0f},
-        {"pond, neighbours level, point 34", 4, 3, 5, true, kPi},
+        {"pond, neighbours level", 5, 2, 5, true, kCellPi / 2.0f},
+        {"pond, neighbours level, point 34", 4, 3, 5, true, kCellPi},
         {"pond, flows to the lower neighbour", 3, 2, 5, true, 0.0f},
         {"dry", 7, 5, 5, false, 0.0f},
         {"middle of the mud", 7, 2, 6, true, 0.0f},
@@ -203,7 +203,7 @@ TEST_F(EnvironmentCellsTest, GridPointsTakeTheirHandLabelledTypesAndHeadings)
 
 TEST_F(EnvironmentCellsTest, RockHeadingsPointDownTheSlope)
 {
-    constexpr float Q = kPi / 2.0f;
+    constexpr float Q = kCellPi / 2.0f;
     struct Case
     {
         float h0;
@@ -212,7 +212,7 @@ TEST_F(EnvironmentCellsTest, RockHeadingsPointDownTheSlope)
         float hD;
         float heading;
     };
-    for (const Case& c : {Case{100, 0, 100, 0, 0.0f}, Case{0, 100, 0, 100, kPi}, Case{100, 100, 0, 0, 3.0f * Q},
+    for (const Case& c : {Case{100, 0, 100, 0, 0.0f}, Case{0, 100, 0, 100, kCellPi}, Case{100, 100, 0, 0, 3.0f * Q},
                           Case{0, 0, 100, 100, Q}, Case{0, 0, 0, 100, 1.5f * Q}, Case{100, 100, 100, 0, 3.5f * Q},
                           Case{0, 0, 0, 0, Q / 2.0f}})
     {
@@ -263,7 +263,7 @@ TEST_F(EnvironmentCellsTest, AgentsObstructTheShapesTheirObjectNamesAndPseudoObj
     EXPECT_EQ(first, second);
     EXPECT_EQ(*second->IntAt(CELL), At(3, 1));
     EXPECT_EQ(*second->PositionAt(POSITION), system->GetCellMeshPosition(At(3, 1)));
-    EXPECT_FLOAT_EQ(second->Vec3At(ROTATION)->z, kPi / 2.0f);
+    EXPECT_FLOAT_EQ(second->Vec3At(ROTATION)->z, kCellPi / 2.0f);
     EXPECT_FLOAT_EQ(second->Vec3At(TRANSLATION)->x, 3 * 200 + 100);
     GameObjectPtr water = system->GetEnvironmentCellObject(5, At(4, 2));
     ASSERT_TRUE(water);

@@ -14,7 +14,7 @@ using Attribute = NiShaderAttributeDesc;
 
 namespace
 {
-std::vector<std::uint8_t> Bytes(const NiMemStream& stream)
+std::vector<std::uint8_t> RecordBytes(const NiMemStream& stream)
 {
     return std::vector<std::uint8_t>(stream.GetBuffer(), stream.GetBuffer() + stream.GetSize());
 }
@@ -23,7 +23,7 @@ std::vector<std::uint8_t> Record(const NiShaderDescBase& description)
 {
     NiMemStream out;
     EXPECT_TRUE(description.WriteRecord(out));
-    return Bytes(out);
+    return RecordBytes(out);
 }
 } // namespace
 

@@ -12,7 +12,7 @@
 
 namespace
 {
-std::vector<std::uint8_t> Bytes(const NiMemStream& stream)
+std::vector<std::uint8_t> StreamBytes(const NiMemStream& stream)
 {
     return std::vector<std::uint8_t>(stream.GetBuffer(), stream.GetBuffer() + stream.GetSize());
 }
@@ -110,7 +110,7 @@ TEST(ShaderStreams, WrittenLayout)
 {
     NiMemStream stream;
     EXPECT_TRUE(WriteStreamString(stream, nullptr));
-    EXPECT_EQ(Bytes(stream), Word(0)) << "a null text is exactly four zero bytes";
+    EXPECT_EQ(StreamBytes(stream), Word(0)) << "a null text is exactly four zero bytes";
 
     NiMemStream full;
     const std::uint8_t block[3] = {7, 8, 9};
@@ -123,7 +123,7 @@ TEST(ShaderStreams, WrittenLayout)
     const std::vector<std::uint8_t> size = Word(3);
     expected.insert(expected.end(), size.begin(), size.end());
     expected.insert(expected.end(), {7, 8, 9, 0, 0, 0, 0});
-    EXPECT_EQ(Bytes(full), expected);
+    EXPECT_EQ(StreamBytes(full), expected);
 
     // And back.
     NiMemStream in(full.GetBuffer(), full.GetSize());

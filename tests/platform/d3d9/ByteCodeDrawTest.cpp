@@ -58,7 +58,7 @@ std::vector<DWORD> Assemble(const std::string& source, std::string& errors)
     return tokens;
 }
 
-Rgba Colour(float r, float g, float b, float a)
+Rgba MakeRgba(float r, float g, float b, float a)
 {
     const auto channel = [](float v) { return static_cast<int>(std::min(std::max(v, 0.0f), 1.0f) * 255.0f + 0.5f); };
     return {channel(r), channel(g), channel(b), channel(a)};
@@ -204,53 +204,53 @@ TEST_F(ByteCodeDrawTest, PixelInstructionsComputeTheirValues)
 {
     const std::vector<DrawCase> cases = {
         {"float register from the application", nullptr, "ps_2_0\nmov oC0, c0\n",
-         [](IDirect3DDevice9* d) { SetF(d, 0, 1.0f, 0.5f, 0.25f, 1.0f); }, Colour(1, 0.5f, 0.25f, 1)},
+         [](IDirect3DDevice9* d) { SetF(d, 0, 1.0f, 0.5f, 0.25f, 1.0f); }, MakeRgba(1, 0.5f, 0.25f, 1)},
         {"def overrides the application's value", nullptr, "ps_2_0\ndef c1, 0.25, 0.5, 0.75, 1\nmov oC0, c1\n",
-         [](IDirect3DDevice9* d) { SetF(d, 1, 1, 1, 1, 1); }, Colour(0.25f, 0.5f, 0.75f, 1)},
+         [](IDirect3DDevice9* d) { SetF(d, 1, 1, 1, 1, 1); }, MakeRgba(0.25f, 0.5f, 0.75f, 1)},
         {"mad with swizzle and negate", nullptr,
          "ps_2_0\ndef c0, 0.5, 0.25, 0.125, 1\ndef c1, 0.1, 0.2, 0.3, 0.4\nmad r0, c0.yxzw, c0, -c1.x\nmov oC0, r0\n",
-         nullptr, Colour(0.025f, 0.025f, 0, 0.9f)},
+         nullptr, MakeRgba(0.025f, 0.025f, 0, 0.9f)},
         {"write mask keeps the other components", nullptr,
          "ps_2_0\ndef c0, 1, 1, 1, 1\ndef c1, 0, 0.5, 0, 0.5\nmov r0, c1\nmov r0.xz, c0\nmov oC0, r0\n", nullptr,
-         Colour(1, 0.5f, 1, 0.5f)},
+         MakeRgba(1, 0.5f, 1, 0.5f)},
         {"saturate", nullptr, "ps_2_0\ndef c0, 2, -1, 0.5, 1\nmov_sat r0, c0\nadd oC0, r0, r0\n", nullptr,
-         Colour(1, 0, 1, 1)},
+         MakeRgba(1, 0, 1, 1)},
         {"dp3 and dp4", nullptr,
          "ps_2_0\ndef c0, 0.1, 0.2, 0.3, 0.4\ndef c1, 1, 1, 1, 1\ndp3 r0.xy, c0, c1\ndp4 r0.zw, c0, c1\n"
          "mov oC0, r0\n",
-         nullptr, Colour(0.6f, 0.6f, 1, 1)},
+         nullptr, MakeRgba(0.6f, 0.6f, 1, 1)},
         {"rcp rsq exp log pow on one component", nullptr,
          "ps_2_0\ndef c0, 4, 16, -1, 0.5\nrcp r0.x, c0.x\nrsq r0.y, c0.y\nexp r0.z, c0.z\nlog r1.x, c0.w\n"
          "pow r2.x, c0.w, c0.x\nadd r0.w, -r1.x, -r2.x\nmov oC0, r0\n",
-         nullptr, Colour(0.25f, 0.25f, 0.5f, 0.9375f)},
+         nullptr, MakeRgba(0.25f, 0.25f, 0.5f, 0.9375f)},
         {"frc min max abs", nullptr,
          "ps_2_0\ndef c0, 1.25, -2.5, 0.25, 3.75\ndef c1, 0.5, 0.5, 0.5, 0.5\nfrc r0, c0\nmin r1.x, r0.x, c1.x\n"
          "max r1.y, r0.y, c1.y\nabs r2, c0\nmul r1.z, r2.y, c0.z\nmov r1.w, r0.w\nmov oC0, r1\n",
-         nullptr, Colour(0.25f, 0.5f, 0.625f, 0.75f)},
+         nullptr, MakeRgba(0.25f, 0.5f, 0.625f, 0.75f)},
         {"lrp cmp", nullptr,
          "ps_2_0\ndef c0, 0.25, 0.25, 0.25, 0.25\ndef c1, 1, 1, 1, 1\ndef c2, 0, 0, 0, 0\ndef c3, -1, 0, 1, -0.5\n"
          "lrp r0.xy, c0, c1, c2\ncmp r0.zw, c3, c1, c2\nmov oC0, r0\n",
-         nullptr, Colour(0.25f, 0.25f, 1, 0)},
+         nullptr, MakeRgba(0.25f, 0.25f, 1, 0)},
         {"nrm dp2add", nullptr,
          "ps_2_0\ndef c0, 3, 0, 4, 0\ndef c1, 0.25, 0.5, 0, 0\ndef c2, 1, 1, 0, 0\ndef c3, 0.125, 0, 0, 0\n"
          "nrm r0, c0\ndp2add r0.w, c1, c2, c3.x\nmov oC0, r0\n",
-         nullptr, Colour(0.6f, 0, 0.8f, 0.875f)},
+         nullptr, MakeRgba(0.6f, 0, 0.8f, 0.875f)},
         {"vertex colour and texture", nullptr,
          "ps_2_0\ndcl v0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nmul oC0, r0, v0\n", nullptr,
-         Colour(0.2f * 0.5f, 0.4f, 0.6f * 0.5f, 1)},
+         MakeRgba(0.2f * 0.5f, 0.4f, 0.6f * 0.5f, 1)},
         {"ps_1_1 tex and output in r0", nullptr, "ps_1_1\ndef c0, 1, 0.5, 0, 1\ntex t0\nmul r0, t0, c0\n", nullptr,
-         Colour(0.5f, 0.5f, 0, 1)},
+         MakeRgba(0.5f, 0.5f, 0, 1)},
         {"ps_1_1 bx2 and the vertex colour", nullptr, "ps_1_1\ndef c0, 0.75, 0.25, 0.5, 0.75\nadd r0, c0_bx2, v0\n",
-         nullptr, Colour(0.2f + 0.5f, 0, 0.6f, 1)},
+         nullptr, MakeRgba(0.2f + 0.5f, 0, 0.6f, 1)},
         // ps_1_1: def c0 whose values' bits look like the end token and a comment; mov r0, c0
         {"ps_1_1 def values are not read as tokens", nullptr,
          std::vector<DWORD>{0xFFFF0101, 0x00000051, 0xA00F0000, 0x0000FFFF, 0x3F00FFFE, 0x00000000, 0x3F800000,
                             0x00000001, 0x800F0000, 0xA0E40000, 0x0000FFFF},
-         nullptr, Colour(0, 0.50392f, 0, 1)},
+         nullptr, MakeRgba(0, 0.50392f, 0, 1)},
         {"ps_1_1 shift of the result", nullptr, "ps_1_1\ndef c0, 0.125, 0.25, 0.5, 0.25\nmov_x2 r0, c0\n", nullptr,
-         Colour(0.25f, 0.5f, 1, 0.5f)},
+         MakeRgba(0.25f, 0.5f, 1, 0.5f)},
         {"ps_1_4 texld and texcrd", nullptr, "ps_1_4\ntexld r0, t0\ntexcrd r1.xyz, t0\nmov r0.w, r1.x\n", nullptr,
-         Colour(0.5f, 1, 0.5f, 0.5f)},
+         MakeRgba(0.5f, 1, 0.5f, 0.5f)},
         {"texkill leaves the background",
          nullptr,
          "ps_2_0\ndef c0, 1, 1, 1, 1\ndef c1, 1, -1, 1, 1\nmov r0, c1\ntexkill r0\nmov oC0, c0\n",
@@ -258,15 +258,15 @@ TEST_F(ByteCodeDrawTest, PixelInstructionsComputeTheirValues)
          {32, 32, 32, 255}},
         {"ps_1_1 cnd reads r0.a", nullptr,
          "ps_1_1\ndef c0, 1, 0, 0, 1\ndef c1, 0, 1, 0, 1\ndef c2, 0, 0, 0, 0.75\nmov r0, c2\ncnd r0, r0.a, c0, c1\n",
-         nullptr, Colour(1, 0, 0, 1)},
+         nullptr, MakeRgba(1, 0, 0, 1)},
         {"dsx and dsy follow the target's axes", nullptr,
          "ps_3_0\ndef c0, 0, 0, 0, 1\ndcl vPos.xy\ndsx r0, vPos\ndsy r1, vPos\nmov r2, c0\nmov r2.x, r0.x\n"
          "mov r2.y, r1.y\nmov oC0, r2\n",
-         nullptr, Colour(1, 1, 0, 1)},
+         nullptr, MakeRgba(1, 1, 0, 1)},
         {"vPos in ps_3_0", nullptr,
          "ps_3_0\ndef c0, 0.015625, 0.015625, 0, 1\ndcl vPos.xy\nmul r0.xy, vPos, c0\n"
          "mov r0.zw, c0\nmov oC0, r0\n",
-         nullptr, Colour(16.0f / 64, 48.0f / 64, 0, 1), 16, 48},
+         nullptr, MakeRgba(16.0f / 64, 48.0f / 64, 0, 1), 16, 48},
     };
     IDirect3DTexture9* texture = Texture(0xFF80FF80);
     ASSERT_NE(texture, nullptr);
@@ -289,16 +289,16 @@ TEST_F(ByteCodeDrawTest, IntegerBooleanAndPredicateRegistersSteerFlow)
         };
     };
     const std::vector<DrawCase> cases = {
-        {"if b0 taken", nullptr, kIfBool, setBool(TRUE), Colour(1, 0, 0, 1)},
-        {"if b0 not taken", nullptr, kIfBool, setBool(FALSE), Colour(0, 1, 0, 1)},
+        {"if b0 taken", nullptr, kIfBool, setBool(TRUE), MakeRgba(1, 0, 0, 1)},
+        {"if b0 not taken", nullptr, kIfBool, setBool(FALSE), MakeRgba(0, 1, 0, 1)},
         {"defb wins over the application", nullptr,
          "ps_3_0\ndefb b0, true\ndef c0, 1, 0, 0, 1\ndef c1, 0, 1, 0, 1\nif b0\nmov oC0, c0\nelse\nmov oC0, c1\n"
          "endif\n",
-         setBool(FALSE), Colour(1, 0, 0, 1)},
+         setBool(FALSE), MakeRgba(1, 0, 0, 1)},
         {"rep i0 three times", nullptr,
          "ps_3_0\ndef c0, 0.25, 0.125, 0.0625, 0.25\ndef c1, 0, 0, 0, 0\nmov r0, c1\nrep i0\nadd r0, r0, c0\nendrep\n"
          "mov oC0, r0\n",
-         setInt(3, 0, 0), Colour(0.75f, 0.375f, 0.1875f, 0.75f)},
+         setInt(3, 0, 0), MakeRgba(0.75f, 0.375f, 0.1875f, 0.75f)},
         {"loop aL reads relative registers", nullptr,
          "ps_3_0\ndef c1, 0, 0, 0, 0\nmov r0, c1\nloop aL, i0\nadd r0, r0, c2[aL]\nendloop\nmov oC0, r0\n",
          [setInt](IDirect3DDevice9* d)
@@ -308,11 +308,11 @@ TEST_F(ByteCodeDrawTest, IntegerBooleanAndPredicateRegistersSteerFlow)
              SetF(d, 6, 1, 1, 1, 1);        // skipped by the step of 2
              SetF(d, 7, 0, 0.5f, 0, 0.25f); // c2[5]
          },
-         Colour(0.25f, 0.5f, 0, 0.75f)},
+         MakeRgba(0.25f, 0.5f, 0, 0.75f)},
         {"break_ge leaves the rep", nullptr,
          "ps_3_0\ndef c0, 0.25, 0.25, 0.25, 0.25\ndef c1, 0, 0, 0, 0\ndef c3, 0.5, 0, 0, 0\nmov r0, c1\nrep i0\n"
          "add r0, r0, c0\nbreak_ge r0.x, c3.x\nendrep\nmov oC0, r0\n",
-         setInt(10, 0, 0), Colour(0.5f, 0.5f, 0.5f, 0.5f)},
+         setInt(10, 0, 0), MakeRgba(0.5f, 0.5f, 0.5f, 0.5f)},
         // def c0, 1, -1, 1, -1; def c1, 0, 0, 0, 0; def c2, 1, 1, 1, 1; setp_gt p0, c0, c1; mov r0, c1;
         // (p0) mov r0, c2; mov oC0, r0
         {"setp and a predicated write", nullptr,
@@ -321,11 +321,11 @@ TEST_F(ByteCodeDrawTest, IntegerBooleanAndPredicateRegistersSteerFlow)
                             0xA00F0002, 0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000, 0x0301005E, 0xB00F1000,
                             0xA0E40000, 0xA0E40001, 0x02000001, 0x800F0000, 0xA0E40001, 0x13000001, 0x800F0000,
                             0xB0E41000, 0xA0E40002, 0x02000001, 0x800F0800, 0x80E40000, 0x0000FFFF},
-         nullptr, Colour(1, 0, 1, 0)},
+         nullptr, MakeRgba(1, 0, 1, 0)},
         {"if_lt on scalars", nullptr,
          "ps_3_0\ndef c0, 0.25, 0, 0, 0\ndef c1, 0.5, 0, 0, 0\ndef c2, 0, 0, 1, 1\ndef c3, 1, 0, 0, 1\n"
          "if_lt c0.x, c1.x\nmov oC0, c2\nelse\nmov oC0, c3\nendif\n",
-         nullptr, Colour(0, 0, 1, 1)},
+         nullptr, MakeRgba(0, 0, 1, 1)},
     };
     Run(cases);
 }
@@ -342,7 +342,7 @@ TEST_F(ByteCodeDrawTest, VertexInstructionsComputeTheirValues)
              SetF(d, 3, 0, 0, 0, 1, false);
              SetF(d, 4, 0, 1, 1, 1, false);
          },
-         Colour(0, 1, 1, 1)},
+         MakeRgba(0, 1, 1, 1)},
         {"outside the placed quad",
          "vs_1_1\ndcl_position v0\nm4x4 oPos, v0, c0\nmov oD0, c4\n",
          nullptr,
@@ -357,7 +357,7 @@ TEST_F(ByteCodeDrawTest, VertexInstructionsComputeTheirValues)
              SetF(d, 4, 1.6f, 0, 0, 0, false); // rounds to 2
              SetF(d, 7, 1, 0, 1, 1, false);
          },
-         Colour(1, 0, 1, 1)},
+         MakeRgba(1, 0, 1, 1)},
         // vs_1_1: dcl_position v0; mov a0.x, c4.x; mov oPos, v0; mov oD0, c[a0.x + 5]
         {"vs_1_1 mov to a0 rounds down",
          std::vector<DWORD>{0xFFFE0101, 0x0000001F, 0x80000000, 0x900F0000, 0x00000001, 0xB0010000, 0xA0000004,
@@ -368,19 +368,19 @@ TEST_F(ByteCodeDrawTest, VertexInstructionsComputeTheirValues)
              SetF(d, 4, 1.6f, 0, 0, 0, false);
              SetF(d, 6, 0, 0, 1, 1, false);
          },
-         Colour(0, 0, 1, 1)},
+         MakeRgba(0, 0, 1, 1)},
         {"slt sge",
          "vs_1_1\ndcl_position v0\ndef c0, 1, 2, 3, 4\ndef c1, 2, 2, 2, 2\nmov oPos, v0\nslt r0.xy, c0, c1\n"
          "sge r0.zw, c0, c1\nmov oD0, r0\n",
-         nullptr, nullptr, Colour(1, 0, 1, 1)},
+         nullptr, nullptr, MakeRgba(1, 0, 1, 1)},
         {"vs_1_1 expp gives its partial results",
          "vs_1_1\ndcl_position v0\ndef c0, -1.5, 0, 0, 0\nmov oPos, v0\n"
          "expp oD0, c0.x\n",
-         nullptr, nullptr, Colour(0.25f, 0.5f, 0.35355f, 1)},
+         nullptr, nullptr, MakeRgba(0.25f, 0.5f, 0.35355f, 1)},
         {"lit and dst",
          "vs_1_1\ndcl_position v0\ndef c0, 0.5, 0.5, 0, 2\ndef c1, 0, 0.5, 0.5, 0\ndef c2, 0, 1, 0, 0.25\n"
          "mov oPos, v0\nlit r0, c0\ndst r1, c1, c2\nmov r0.w, r1.w\nadd r0.z, r0.z, r1.z\nmov oD0, r0\n",
-         nullptr, nullptr, Colour(1, 0.5f, 0.75f, 0.25f)},
+         nullptr, nullptr, MakeRgba(1, 0.5f, 0.75f, 0.25f)},
         {"subroutines called always and by a boolean register",
          "vs_2_0\ndcl_position v0\ndef c0, 1, 0, 0, 1\ndef c1, 0, 0, 1, 0\nmov oPos, v0\nmov r0, c0\ncall l1\n"
          "callnz l2, b0\nmov oD0, r0\nret\nlabel l1\nmov r0.y, c0.x\nret\nlabel l2\nadd r0, r0, c1\nret\n",
@@ -390,7 +390,7 @@ TEST_F(ByteCodeDrawTest, VertexInstructionsComputeTheirValues)
              const BOOL on = TRUE;
              d->SetVertexShaderConstantB(0, &on, 1);
          },
-         Colour(1, 1, 1, 1)},
+         MakeRgba(1, 1, 1, 1)},
         {"a subroutine skipped by its boolean register",
          "vs_2_0\ndcl_position v0\ndef c0, 1, 0, 0, 1\ndef c1, 0, 0, 1, 0\nmov oPos, v0\nmov r0, c0\ncall l1\n"
          "callnz l2, b0\nmov oD0, r0\nret\nlabel l1\nmov r0.y, c0.x\nret\nlabel l2\nadd r0, r0, c1\nret\n",
@@ -400,11 +400,11 @@ TEST_F(ByteCodeDrawTest, VertexInstructionsComputeTheirValues)
              const BOOL off = FALSE;
              d->SetVertexShaderConstantB(0, &off, 1);
          },
-         Colour(1, 1, 0, 1)},
+         MakeRgba(1, 1, 0, 1)},
         {"sincos",
          "vs_3_0\ndcl_position v0\ndcl_position o0\ndcl_color o1\ndef c0, 0, 0, 0, 1\nmov o0, v0\n"
          "mov r0, c0\nsincos r0.xy, c0.x\nmov o1, r0\n",
-         kColourPixel30, nullptr, Colour(1, 0, 0, 1)},
+         kColourPixel30, nullptr, MakeRgba(1, 0, 0, 1)},
         {"vertex loop over integer register",
          "vs_3_0\ndcl_position v0\ndcl_position o0\ndcl_color o1\ndef c0, 0.25, 0.125, 0, 0.25\ndef c1, 0, 0, 0, 0\n"
          "mov o0, v0\nmov r0, c1\nrep i1\nadd r0, r0, c0\nendrep\nif b2\nmov r0.z, c0.x\nendif\nmov o1, r0\n",
@@ -416,7 +416,7 @@ TEST_F(ByteCodeDrawTest, VertexInstructionsComputeTheirValues)
              d->SetVertexShaderConstantI(1, count, 1);
              d->SetVertexShaderConstantB(2, &on, 1);
          },
-         Colour(0.5f, 0.25f, 0.25f, 0.5f)},
+         MakeRgba(0.5f, 0.25f, 0.25f, 0.5f)},
     };
     Run(cases);
 }
@@ -517,7 +517,7 @@ TEST_F(ByteCodeDrawTest, ByteCodeAndHLSLStagesPairUp)
     {
         DrawWhole(c.vs, c.ps);
         // u and v at the centre of pixel (48, 16) of 64, blue 0 and alpha 1 from the widening.
-        EXPECT_TRUE(Near(Pixel(48, 16), Colour(48.5f / 64, 16.5f / 64, 0, 1), 3)) << c.name;
+        EXPECT_TRUE(Near(Pixel(48, 16), MakeRgba(48.5f / 64, 16.5f / 64, 0, 1), 3)) << c.name;
     }
 }
 
@@ -536,7 +536,7 @@ TEST_F(ByteCodeDrawTest, RegistersChangedBetweenDrawsReachTheProgram)
         m_device->SetPixelShaderConstantB(3, &off, 1);
         DrawWhole(vs, ps);
         const float v = 0.125f * static_cast<float>(count);
-        EXPECT_TRUE(Near(Pixel(32, 32), Colour(off ? 0.0f : v, v, v, v), 3)) << count;
+        EXPECT_TRUE(Near(Pixel(32, 32), MakeRgba(off ? 0.0f : v, v, v, v), 3)) << count;
     }
 }
 
