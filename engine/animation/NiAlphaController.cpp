@@ -9,7 +9,7 @@ NI_IMPLEMENT_TYPE_RECORD(NiAlphaController, NiFloatInterpController)
 namespace
 {
 // Files before this link the float keys to the controller itself.
-constexpr std::uint32_t InterpolatorLinkVersion = NiStream::Version(10, 1, 0, 104);
+constexpr std::uint32_t AlphaKeyDataLinkVersion = NiStream::Version(10, 1, 0, 104);
 } // namespace
 
 NiObject* NiAlphaController::CreateObject()
@@ -56,7 +56,7 @@ NiObject* NiAlphaController::CloneInstance(CloneContext& context)
 void NiAlphaController::ReadFromStream(NiStream& stream)
 {
     NiFloatInterpController::ReadFromStream(stream);
-    if (stream.GetFileVersion() < InterpolatorLinkVersion)
+    if (stream.GetFileVersion() < AlphaKeyDataLinkVersion)
     {
         stream.TakeLinkIndex();
     }
@@ -65,7 +65,7 @@ void NiAlphaController::ReadFromStream(NiStream& stream)
 void NiAlphaController::ResolveLinks(NiStream& stream)
 {
     NiFloatInterpController::ResolveLinks(stream);
-    if (stream.GetFileVersion() < InterpolatorLinkVersion)
+    if (stream.GetFileVersion() < AlphaKeyDataLinkVersion)
     {
         if (NiFloatData* data = stream.NextLinkedObjectAs<NiFloatData>())
         {

@@ -6,7 +6,7 @@ NI_IMPLEMENT_TYPE_RECORD(NiBlendAccumTransformInterpolator, NiBlendInterpolator)
 
 namespace
 {
-const NiQuatTransform Identity(NiPoint3(0.0f, 0.0f, 0.0f), Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+const NiQuatTransform AccumIdentity(NiPoint3(0.0f, 0.0f, 0.0f), Quaternion(1.0f, 0.0f, 0.0f, 0.0f), 1.0f);
 
 NiQuatTransform Evaluated(NiInterpolator& interpolator, float time, NiObjectNET* target)
 {
@@ -219,7 +219,7 @@ void NiBlendAccumTransformInterpolator::UpdateItemDelta(std::uint8_t index, floa
     NiInterpolator* interpolator = m_kItems[index].m_spInterpolator;
     if (!interpolator || time == record.m_fLastTime)
     {
-        record.m_kDelta = Identity;
+        record.m_kDelta = AccumIdentity;
         record.m_fLastTime = time;
         return;
     }
@@ -259,7 +259,7 @@ bool NiBlendAccumTransformInterpolator::BlendDeltas(NiQuatTransform& value)
     if (firstFrame)
     {
         // The first blended frame takes the blended pose itself.
-        m_kAccumulated = Identity;
+        m_kAccumulated = AccumIdentity;
     }
     NiPoint3 translate(0.0f, 0.0f, 0.0f);
     float scale = 0.0f;
@@ -279,7 +279,7 @@ bool NiBlendAccumTransformInterpolator::BlendDeltas(NiQuatTransform& value)
             continue;
         }
         const NiQuatTransform& part = firstFrame ? m_kRecords[i].m_kLastValue : m_kRecords[i].m_kDelta;
-        stillness = stillness && part == Identity;
+        stillness = stillness && part == AccumIdentity;
         if (part.IsTranslateValid())
         {
             translate += part.m_kTranslate * weight;

@@ -10,7 +10,7 @@ NI_IMPLEMENT_TYPE_RECORD(NiColorExtraDataController, NiExtraDataController)
 namespace
 {
 // Files before this link the colour keys to the controller itself.
-constexpr std::uint32_t InterpolatorLinkVersion = NiStream::Version(10, 1, 0, 104);
+constexpr std::uint32_t ColorExtraKeyDataLinkVersion = NiStream::Version(10, 1, 0, 104);
 } // namespace
 
 NiObject* NiColorExtraDataController::CreateObject()
@@ -73,7 +73,7 @@ NiObject* NiColorExtraDataController::CloneInstance(CloneContext& context)
 void NiColorExtraDataController::ReadFromStream(NiStream& stream)
 {
     NiExtraDataController::ReadFromStream(stream);
-    if (stream.GetFileVersion() < InterpolatorLinkVersion)
+    if (stream.GetFileVersion() < ColorExtraKeyDataLinkVersion)
     {
         stream.TakeLinkIndex();
     }
@@ -82,7 +82,7 @@ void NiColorExtraDataController::ReadFromStream(NiStream& stream)
 void NiColorExtraDataController::ResolveLinks(NiStream& stream)
 {
     NiExtraDataController::ResolveLinks(stream);
-    if (stream.GetFileVersion() < InterpolatorLinkVersion)
+    if (stream.GetFileVersion() < ColorExtraKeyDataLinkVersion)
     {
         if (NiColorData* data = stream.NextLinkedObjectAs<NiColorData>())
         {

@@ -7,7 +7,7 @@ NI_IMPLEMENT_TYPE_RECORD(NiColorInterpolator, NiKeyBasedInterpolator)
 
 namespace
 {
-bool SameColor(const NiColorA& a, const NiColorA& b)
+bool SameColorComponents(const NiColorA& a, const NiColorA& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -64,7 +64,8 @@ void NiColorInterpolator::CollapseToConstant()
         constant = true;
         for (std::uint32_t i = 1; i < count && constant; ++i)
         {
-            constant = SameColor(static_cast<const NiColorKey*>(NiAnimKey::At(keys, i, size))->m_kColor, first);
+            constant =
+                SameColorComponents(static_cast<const NiColorKey*>(NiAnimKey::At(keys, i, size))->m_kColor, first);
         }
     }
     if (constant)
@@ -182,7 +183,7 @@ bool NiColorInterpolator::IsEqualTo(const NiObject* other) const
         return false;
     }
     const auto* interpolator = static_cast<const NiColorInterpolator*>(other);
-    if (!SameColor(m_kColorValue, interpolator->m_kColorValue))
+    if (!SameColorComponents(m_kColorValue, interpolator->m_kColorValue))
     {
         return false;
     }

@@ -28,7 +28,7 @@ NiQuatTransform WalkAt(float t)
     return value;
 }
 
-NiQuatTransform Evaluate(NiInterpolator& interpolator, float time)
+NiQuatTransform EvaluateBlend(NiInterpolator& interpolator, float time)
 {
     NiQuatTransform value;
     EXPECT_TRUE(interpolator.EvaluateTransform(time, nullptr, value)) << "at " << time;
@@ -51,12 +51,12 @@ TEST(AccumTransform, ASingleLoopingItemMovesOnByOneCycleWhenItWraps)
     blend->AddItem(WalkCycle(), 1.0f, 0, 1.0f);
 
     // The first evaluation anchors the output at the identity.
-    ExpectTransform(Evaluate(*blend, 0.2f), NiQuatTransform(NiPoint3(0, 0, 0), AboutZ(0), 1.0f));
+    ExpectTransform(EvaluateBlend(*blend, 0.2f), NiQuatTransform(NiPoint3(0, 0, 0), AboutZ(0), 1.0f));
     const NiQuatTransform anchor = WalkAt(0.2f).Invert();
-    ExpectTransform(Evaluate(*blend, 0.9f), anchor.Compose(WalkAt(0.9f)));
+    ExpectTransform(EvaluateBlend(*blend, 0.9f), anchor.Compose(WalkAt(0.9f)));
     const NiQuatTransform cycle = WalkAt(1.0f).Compose(WalkAt(0.0f).Invert());
-    ExpectTransform(Evaluate(*blend, 0.1f), anchor.Compose(cycle).Compose(WalkAt(0.1f)));
-    ExpectTransform(Evaluate(*blend, 0.05f), anchor.Compose(cycle).Compose(cycle).Compose(WalkAt(0.05f)));
+    ExpectTransform(EvaluateBlend(*blend, 0.1f), anchor.Compose(cycle).Compose(WalkAt(0.1f)));
+    ExpectTransform(EvaluateBlend(*blend, 0.05f), anchor.Compose(cycle).Compose(cycle).Compose(WalkAt(0.05f)));
     NiQuatTransform accumulated;
     ASSERT_TRUE(blend->GetAccumulatedTransform(accumulated));
     ExpectTransform(accumulated, anchor.Compose(cycle).Compose(cycle).Compose(WalkAt(0.05f)));
@@ -69,16 +69,16 @@ TEST(AccumTransform, BlendsStartFromThePoseAndStandStillAtOneTime)
     EXPECT_FALSE(blend->GetAccumulatedTransform(none));
     blend->AddItem(new NiTransformInterpolator(NiQuatTransform(NiPoint3(2, 0, 0), AboutZ(0), 1.0f)), 1.0f, 0, 1.0f);
     blend->AddItem(new NiTransformInterpolator(NiQuatTransform(NiPoint3(4, 2, 0), AboutZ(0), 3.0f)), 1.0f, 0, 1.0f);
-    ExpectTransform(Evaluate(*blend, 0.0f), NiQuatTransform(NiPoint3(3, 1, 0), AboutZ(0), 2.0f));
+    ExpectTransform(EvaluateBlend(*blend, 0.0f), NiQuatTransform(NiPoint3(3, 1, 0), AboutZ(0), 2.0f));
 
     NiPointer<NiBlendAccumTransformInterpolator> walking = new NiBlendAccumTransformInterpolator(false, 0.0f, 2);
     walking->AddItem(WalkCycle(), 1.0f, 0, 1.0f);
     walking->AddItem(WalkCycle(), 1.0f, 0, 1.0f);
-    Evaluate(*walking, 0.3f);
-    const NiQuatTransform at = Evaluate(*walking, 0.5f);
+    EvaluateBlend(*walking, 0.3f);
+    const NiQuatTransform at = EvaluateBlend(*walking, 0.5f);
     NiQuatTransform before;
     ASSERT_TRUE(walking->GetAccumulatedTransform(before));
-    ExpectTransform(Evaluate(*walking, 0.5f), at);
+    ExpectTransform(EvaluateBlend(*walking, 0.5f), at);
     NiQuatTransform after;
     ASSERT_TRUE(walking->GetAccumulatedTransform(after));
     EXPECT_TRUE(after == before);
@@ -88,8 +88,8 @@ TEST(AccumTransform, ASecondItemJoiningKeepsTheOutputContinuous)
 {
     NiPointer<NiBlendAccumTransformInterpolator> blend = new NiBlendAccumTransformInterpolator(false, 0.0f, 1);
     const std::uint8_t first = blend->AddItem(WalkCycle(), 1.0f, 0, 1.0f);
-    Evaluate(*blend, 0.2f);
-    const NiQuatTransform justBefore = Evaluate(*blend, 0.6f);
+    EvaluateBlend(*blend, 0.2f);
+    const NiQuatTransform justBefore = EvaluateBlend(*blend, 0.6f);
 
     // The array grows for the second item; its records grow with it.
     const std::uint8_t second = blend->AddItem(WalkCycle(), 1.0f, 0, 1.0f);
@@ -98,15 +98,15 @@ TEST(AccumTransform, ASecondItemJoiningKeepsTheOutputContinuous)
     NiQuatTransform baked;
     ASSERT_TRUE(blend->GetAccumulatedTransform(baked));
     ExpectTransform(baked, justBefore);
-    ExpectTransform(Evaluate(*blend, 0.6f), justBefore);
+    ExpectTransform(EvaluateBlend(*blend, 0.6f), justBefore);
     // Both items walk on together: the output moves by their common change.
     const NiQuatTransform step = WalkAt(0.6f).InvertParts().CombineParts(WalkAt(0.7f));
-    const NiQuatTransform moved = Evaluate(*blend, 0.7f);
+    const NiQuatTransform moved = EvaluateBlend(*blend, 0.7f);
     EXPECT_NEAR((moved.m_kTranslate - justBefore.m_kTranslate).Length(), step.m_kTranslate.Length(), 1e-3f);
 
     // Back to a single item: the next evaluation continues from where the blend stood.
     blend->RemoveItem(first);
-    ExpectTransform(Evaluate(*blend, 0.7f), moved, 5e-3f);
+    ExpectTransform(EvaluateBlend(*blend, 0.7f), moved, 5e-3f);
 }
 
 TEST(AccumTransform, RecordsAndTheAccumulatedTransformRoundTrip)
@@ -114,8 +114,8 @@ TEST(AccumTransform, RecordsAndTheAccumulatedTransformRoundTrip)
     NiPointer<NiBlendAccumTransformInterpolator> blend = new NiBlendAccumTransformInterpolator(false, 0.0f, 2);
     blend->AddItem(WalkCycle(), 1.0f, 0, 1.0f);
     blend->AddItem(WalkCycle(), 2.0f, 0, 1.0f);
-    Evaluate(*blend, 0.25f);
-    Evaluate(*blend, 0.5f);
+    EvaluateBlend(*blend, 0.25f);
+    EvaluateBlend(*blend, 0.5f);
     NiPointer<NiBlendAccumTransformInterpolator> loaded = RoundTrip(blend.Get());
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->IsEqualTo(blend));

@@ -14,7 +14,7 @@
 
 namespace
 {
-NiBSplineBasisData* BasisOf(std::int32_t count)
+NiBSplineBasisData* BasisDataOf(std::int32_t count)
 {
     auto* basis = new NiBSplineBasisData;
     basis->Basis().SetControlPointCount(count);
@@ -29,7 +29,7 @@ NiPointer<NiBSplineFloatInterpolator> FloatRamp()
     const float points[] = {0, 1, 2, 3, 4};
     interpolator->SetControlHandle(data->AddControlPoints(points, 5, 1), 0);
     interpolator->SetData(data);
-    interpolator->SetBasisData(BasisOf(5));
+    interpolator->SetBasisData(BasisDataOf(5));
     interpolator->SetTimeRange(2.0f, 6.0f);
     return interpolator;
 }
@@ -98,7 +98,7 @@ TEST(BSplineInterpolator, ARotationChannelAloneLeavesTranslationAndScale)
     const float points[] = {1.01f, 0, 0, 0, 1.01f, 0, 0, 0, 0, 0, 0, 0.99f, 0, 0, 0, 0.99f};
     transform->SetControlHandle(data->AddControlPoints(points, 4, 4), NiBSplineTransformInterpolator::ROTATE);
     transform->SetData(data);
-    transform->SetBasisData(BasisOf(4));
+    transform->SetBasisData(BasisDataOf(4));
     transform->SetTimeRange(0.0f, 1.0f);
     transform->SetValue(NiQuatTransform(NiPoint3(4, 5, 6), Quaternion(1, 0, 0, 0), 1.5f));
 
@@ -139,7 +139,7 @@ TEST(BSplineInterpolator, CompactChannelsScaleTheirPoints)
     const std::int16_t points[] = {-32767, 0, 0, 32767};
     floats->SetControlHandle(data->AddCompactControlPoints(points, 4, 1), 0);
     floats->SetData(data);
-    floats->SetBasisData(BasisOf(4));
+    floats->SetBasisData(BasisDataOf(4));
     floats->SetTimeRange(0.0f, 1.0f);
     floats->SetRange(10.0f, 2.0f);
     EXPECT_FLOAT_EQ(FloatAt(*floats, 0.0f), 8.0f);
@@ -150,7 +150,7 @@ TEST(BSplineInterpolator, CompactChannelsScaleTheirPoints)
     const std::vector<std::int16_t> colorPoints(40, 0);
     colors->SetControlHandle(data->AddCompactControlPoints(colorPoints.data(), 10, 4), 0);
     colors->SetData(data);
-    colors->SetBasisData(BasisOf(10));
+    colors->SetBasisData(BasisDataOf(10));
     EXPECT_EQ(colors->ChannelByteSize(0), 80u);
     EXPECT_EQ(colors->ChannelByteSize(1), 0u);
 }
@@ -180,7 +180,7 @@ TEST(BSplineInterpolatorBadInput, ChannelsOutsideThePoolOrWithoutBasisKeepTheirC
         point->SetControlHandle(c.m_uiHandle, 0);
         if (c.m_iBasisCount > 0)
         {
-            point->SetBasisData(BasisOf(c.m_iBasisCount));
+            point->SetBasisData(BasisDataOf(c.m_iBasisCount));
         }
         point->SetTimeRange(0.0f, 1.0f);
         point->SetValue(NiPoint3(1, 2, 3));

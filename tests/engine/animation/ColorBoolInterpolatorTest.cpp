@@ -43,7 +43,7 @@ NiBoolData* BoolKeys(const std::vector<BoolKeyDef>& defs)
     return data;
 }
 
-bool SameColor(const NiColorA& a, const NiColorA& b)
+bool SameColorKeys(const NiColorA& a, const NiColorA& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -155,7 +155,7 @@ TEST(ColorBoolCollapse, ConstantKeysBecomeAPoseAndOthersStay)
         EXPECT_EQ(interpolator->GetColorData() == nullptr, c.m_bCollapses);
         NiColorA value;
         ASSERT_TRUE(interpolator->EvaluateColor(0.0f, nullptr, value));
-        EXPECT_TRUE(SameColor(value, c.m_kKeys.front().m_kValue));
+        EXPECT_TRUE(SameColorKeys(value, c.m_kKeys.front().m_kValue));
     }
 
     // Data without keys leaves no value at all.
@@ -164,7 +164,7 @@ TEST(ColorBoolCollapse, ConstantKeysBecomeAPoseAndOthersStay)
     EXPECT_EQ(empty->GetColorData(), nullptr);
     NiColorA untouched(0.5f, 0.5f, 0.5f, 0.5f);
     EXPECT_FALSE(empty->EvaluateColor(0.0f, nullptr, untouched));
-    EXPECT_TRUE(SameColor(untouched, NiColorA(0.5f, 0.5f, 0.5f, 0.5f)));
+    EXPECT_TRUE(SameColorKeys(untouched, NiColorA(0.5f, 0.5f, 0.5f, 0.5f)));
 
     NiPointer<NiBoolInterpolator> same = new NiBoolInterpolator(BoolKeys({{0, true}, {1, true}}));
     same->CollapseToConstant();
@@ -236,7 +236,8 @@ TEST(ColorBoolStream, DataAndInterpolatorsRoundTrip)
 namespace
 {
 // A file of one key data object.
-SceneBytes DataFile(std::uint32_t version, const char* dataClass, const std::function<void(SceneBytes&)>& block)
+SceneBytes ColorBoolDataFile(std::uint32_t version, const char* dataClass,
+                             const std::function<void(SceneBytes&)>& block)
 {
     SceneBytes b;
     b.Header(version, 1).U16(1).String(dataClass).U16(0).U32(0);
@@ -251,8 +252,8 @@ SceneBytes DataFile(std::uint32_t version, const char* dataClass, const std::fun
 
 TEST(ColorBoolStream, OlderBoolDataHoldStepKeysWithoutAForm)
 {
-    const SceneBytes old = DataFile(NiStream::Version(10, 1, 0, 103), "NiBoolData",
-                                    [](SceneBytes& b) { b.U32(2).F32(0).U8(1).F32(1).U8(0); });
+    const SceneBytes old = ColorBoolDataFile(NiStream::Version(10, 1, 0, 103), "NiBoolData",
+                                             [](SceneBytes& b) { b.U32(2).F32(0).U8(1).F32(1).U8(0); });
     NiStream stream;
     ASSERT_TRUE(stream.LoadFromBuffer(old.Data(), old.Size())) << stream.GetLastErrorMessage();
     auto* data = NiDynamicCast<NiBoolData>(stream.GetObjectAt(0));
@@ -261,8 +262,8 @@ TEST(ColorBoolStream, OlderBoolDataHoldStepKeysWithoutAForm)
     ASSERT_EQ(data->GetNumKeys(), 2u);
     EXPECT_TRUE(static_cast<const NiBoolKey*>(data->GetKeys())->m_bValue);
 
-    const SceneBytes current = DataFile(NiStream::Version(10, 1, 0, 104), "NiBoolData",
-                                        [](SceneBytes& b) { b.U32(1).U32(HOLDKEY).F32(0).U8(1); });
+    const SceneBytes current = ColorBoolDataFile(NiStream::Version(10, 1, 0, 104), "NiBoolData",
+                                                 [](SceneBytes& b) { b.U32(1).U32(HOLDKEY).F32(0).U8(1); });
     NiStream currentStream;
     ASSERT_TRUE(currentStream.LoadFromBuffer(current.Data(), current.Size()));
     EXPECT_EQ(NiDynamicCast<NiBoolData>(currentStream.GetObjectAt(0))->GetNumKeys(), 1u);
@@ -273,11 +274,12 @@ TEST(ColorBoolStream, FormsTheirContentLacksAndShortFilesAreRefused)
     const std::uint32_t v = NiStream::CurrentVersion;
     const SceneBytes files[] = {
         // Bezier colour keys have no row.
-        DataFile(v, "NiColorData", [](SceneBytes& b) { b.U32(1).U32(BEZKEY).F32(0).F32(1).F32(1).F32(1).F32(1); }),
+        ColorBoolDataFile(v, "NiColorData",
+                          [](SceneBytes& b) { b.U32(1).U32(BEZKEY).F32(0).F32(1).F32(1).F32(1).F32(1); }),
         // Bool keys are step keys only.
-        DataFile(v, "NiBoolData", [](SceneBytes& b) { b.U32(1).U32(LINKEY).F32(0).U8(1); }),
+        ColorBoolDataFile(v, "NiBoolData", [](SceneBytes& b) { b.U32(1).U32(LINKEY).F32(0).U8(1); }),
         // A count far beyond the bytes.
-        DataFile(v, "NiColorData", [](SceneBytes& b) { b.U32(0x10000000).U32(LINKEY).F32(0).F32(1); }),
+        ColorBoolDataFile(v, "NiColorData", [](SceneBytes& b) { b.U32(0x10000000).U32(LINKEY).F32(0).F32(1); }),
     };
     for (const SceneBytes& file : files)
     {

@@ -45,7 +45,7 @@ NiColorExtraData* ColorData(const char* name, const NiColorA& color)
     return data;
 }
 
-bool SameColor(const NiColorA& a, const NiColorA& b)
+bool ColorsMatch(const NiColorA& a, const NiColorA& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -192,7 +192,7 @@ TEST(ColorExtraDataController, BindsByExactNameAndAppliesOnlyToABoundColour)
     EXPECT_EQ(controller->GetExtraData(), nullptr);
     controller->UpdateAtTime(1.0f);
     EXPECT_EQ(interpolator->m_iEvaluations, 1) << "evaluated, applied nowhere";
-    EXPECT_TRUE(SameColor(tint->GetValue(), NiColorA(0.1f, 0.2f, 0.3f, 0.4f)));
+    EXPECT_TRUE(ColorsMatch(tint->GetValue(), NiColorA(0.1f, 0.2f, 0.3f, 0.4f)));
     // Without a bound extra data the constant holds no value, and nothing is read.
     NiColorA color;
     EXPECT_FALSE(controller->MakeConstantInterpolator(0)->EvaluateColor(0.0f, nullptr, color));
@@ -203,11 +203,11 @@ TEST(ColorExtraDataController, BindsByExactNameAndAppliesOnlyToABoundColour)
     EXPECT_STREQ(controller->GetControllerId(), "Tint");
     EXPECT_EQ(controller->GetExtraData(), tint);
     controller->UpdateAtTime(2.0f);
-    EXPECT_TRUE(SameColor(tint->GetValue(), NiColorA(1.0f, 0.5f, 0.25f, 1.0f)));
+    EXPECT_TRUE(ColorsMatch(tint->GetValue(), NiColorA(1.0f, 0.5f, 0.25f, 1.0f)));
 
     NiPointer<NiInterpolator> constant = controller->MakeConstantInterpolator(0);
     ASSERT_TRUE(constant->EvaluateColor(0.0f, nullptr, color));
-    EXPECT_TRUE(SameColor(color, tint->GetValue()));
+    EXPECT_TRUE(ColorsMatch(color, tint->GetValue()));
     NiPointer<NiFloatInterpolator> floats = new NiFloatInterpolator(0.5f);
     controller->UpdateConstantInterpolator(floats, 0);
     EXPECT_EQ(floats->GetPoseValue(), 0.5f);
