@@ -8,6 +8,7 @@
 #include "base/ai/CDateImpl.h"
 #include "base/ai/CalendarLogic.h"
 #include "base/ai/NeedCodes.h"
+#include "base/ai/ObjectScanController.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 
@@ -29,6 +30,12 @@ bool StartAISystem(Application&)
 {
     LogConsoleFormat(LOGSOURCE(), L"Init AISystem");
     AITIME()->SyncTerrainClock();
+    // The object scan is the application's own controller; the AI hub registers the others.
+    // (Only once: the registry takes no second controller of a name, and would not own it.)
+    if (!AISYSTEM()->GetController("objectscan"))
+    {
+        AISYSTEM()->RegisterController("objectscan", new ObjectScanController, 0);
+    }
     if (!AISYSTEM()->Initialize())
     {
         LogErrorFormat(LOGSOURCE(), false, L"AISYSTEM()..Initialize() failed!");

@@ -171,6 +171,63 @@ public:
     // The rockside heading of grid point (c, r) from its own and three neighbours' heights.
     static float RocksideHeading(float h0, float hR, float hU, float hD);
 
+    // Queries -------------------------------------------------------------------------------------
+    // Object ids in query results; environment agents give their pseudo-objects' ids (as
+    // unsigned values), which the game-object manager never holds.
+    using IdSet = std::set<std::uint32_t>;
+
+    // Limits every query context to the square of half side trunc(radius) around the centre
+    // (centre cell -1: around each query's own position); a half side of 0 clears the limit.
+    // A radius that is not a number or below 1 counts as 0.
+    void SetQueryBounds(float radius, const cPosition& centre);
+    std::int32_t GetQueryHalfSide() const { return m_queryHalfSide; }
+    const cPosition& GetQueryCentre() const { return m_queryCentre; }
+    void ApplyQueryBounds(iQueryContext* context, const cPosition& position) const;
+
+    // Each query holds its own references to the objects it is given while it runs (they are
+    // taken by value). The full context (true) or the group context of the shape name is used.
+    bool TestAgentCollisionHere(const std::string& shapeName, GameObjectPtr object, bool full) const;
+    bool TestAgentCollisionAt(const std::string& shapeName, GameObjectPtr object, const cPosition& position,
+                              bool full) const;
+    bool TestAgentCollisionTo(const std::string& shapeName, GameObjectPtr object, const cPosition& target,
+                              bool full) const;
+    bool TestObjectsCollide(GameObjectPtr a, GameObjectPtr b) const;
+    bool TestShapeCollisionAt(GameObjectPtr object, const cPosition& position, iAgentShape* shape) const;
+
+    // The managed object first hit on the way; null when nothing, the mesh edge or an
+    // environment agent is hit.
+    GameObjectPtr FirstObjectHitTo(const std::string& shapeName, GameObjectPtr object, cPosition target,
+                                   bool full) const;
+    GameObjectPtr FirstObjectHitBySize(const std::string& shapeName, GameObjectPtr object, cPosition target,
+                                       float width, bool full) const;
+    GameObjectPtr FirstObjectHitBySizeFrom(const std::string& shapeName, GameObjectPtr object, cPosition from,
+                                           cPosition target, float width, bool full) const;
+
+    // The user data of the agents overlapping the object's agent (the object's own id left out).
+    bool CollectOverlappingAgents(const std::string& shapeName, GameObjectPtr object, IdSet& ids, bool full) const;
+    // Objects filed around the object's footprint (colliding with it when testOverlap).
+    bool FindOverlappingObjects(GameObjectPtr object, IdSet& ids, bool actors, bool testOverlap) const;
+    bool FindObjectsInRadius(float radius, iAgentShape* shape, const float position[2], IdSet& ids, bool actors,
+                             bool testOverlap) const;
+    bool FindObjectsInFootprint(GameObjectPtr object, const float position[2], IdSet& ids, bool actors,
+                                bool testOverlap) const;
+    // Whether no other object of the footprint is nearer to the point (ties: the smaller id wins).
+    bool IsNearestAt(GameObjectPtr object, const float position[2], bool actors, bool testOverlap) const;
+    // The nearest position within trunc(maxDistance) where the agent stands free; 0 only tests
+    // the position itself.
+    bool FindFreePositionNear(const std::string& shapeName, GameObjectPtr object, cPosition& position,
+                              float maxDistance, bool full) const;
+    // Where the actor stands (and faces; -1 for any direction) to use the interactor from side
+    // 0..3 (front, a quarter turn each) at slot 0..2, closeness 0 to 1 bringing it nearer.
+    bool ComputeInteractionPosition(cPosition& out, float& heading, GameObjectPtr actor, GameObjectPtr interactor,
+                                    std::int32_t side, std::int32_t slot, std::int32_t closeness) const;
+    bool IsWayStepFree(std::int32_t cell, const std::string& shapeName, GameObjectPtr object, float heading,
+                       std::int32_t animationCode, float& outHeading, bool full);
+    // The neighbouring way cell in the heading's eighth of a turn (diagonals need the diagonal
+    // cell and one of its two orthogonal neighbours free and take the neighbour).
+    bool FindWayStepInDirection(const std::string& shapeName, GameObjectPtr object, float heading,
+                                std::int32_t animationCode, std::int32_t& outCell, float& outHeading, bool full);
+
     // Paths ---------------------------------------------------------------------------------------
     // The mesh writes the path's bytes into the stream; false (nothing written) without a mesh
     // or a path.
@@ -182,16 +239,80 @@ public:
     // the position the default (0, 0, cell -1).
     void GetPathEnd(const iMeshPath* path, cPosition& end, bool& found) const;
 
+    // Searches run in the object's own context (own) or the shape name's group context. The
+    // search budget 0 turns them off, a negative one searches without the callback, a positive
+    // one is the callback's countdown. Every search that runs sets pathQueried. The caller owns
+    // the path; none for an empty one.
+    iMeshPath* FindPath(const std::string& shapeName, const cPosition& target, GameObjectPtr object, bool own);
+    // The length of the path to the target (in the group context); true when it reaches it.
+    bool GetPathLengthTo(const std::string& shapeName, const cPosition& target, GameObjectPtr object, float& length);
+    iMeshPath* FindPathAway(const std::string& shapeName, GameObjectPtr object, const cPosition& awayFrom,
+                            float distance, bool own);
+    // Replaces the path the object follows by its curved form (none when the library gives none).
+    void MakeCurvedPath(const std::string& shapeName, GameObjectPtr object, bool fromHeading, bool toTargetDir,
+                        bool own, std::int32_t sectionLength, float turnRatio1, float turnRatio2);
+    // The heading of the last segment in [0, 2 pi); found false (and 0) below two points.
+    float GetPathEndHeading(const iMeshPath* path, bool& found) const;
+    float GetPathLength(const iMeshPath* path) const;
+    // Towards the next path point at least sqrt(18) away (of the next two); else ROTATION z.
+    float GetHeadingToNextPathPoint(GameObjectPtr object) const;
+    // A copy through the path's bytes; none without a mesh or a path.
+    iMeshPath* ClonePath(const iMeshPath* path) const;
+
+    // One free step of a few mesh units at most. True when the object moved (or, dryRun, could
+    // move) straight; false after a hit, with the step slid along what was hit in slidDx/slidDy
+    // (0 when the third attempt is blocked too) and the object hit (none for the mesh's edge).
+    bool MoveObjectBy(const std::string& shapeName, bool own, GameObjectPtr object, float dx, float dy, float& slidDx,
+                      float& slidDy, GameObjectPtr& hit, bool dryRun);
+    // Moves the object's agent `distance` along its current path; false with the object hit (the
+    // object stays) on a collision. True also when it follows no path.
+    bool AdvanceObjectAlongPath(GameObjectPtr& hit, const std::string& shapeName, float distance, GameObjectPtr object,
+                                bool own);
+
     // Everything a location loaded goes; objects keep their handles, which the library's
     // release makes harmless.
     void Unload();
     // Bytes of the system and its tables and maps, for the memory report.
     std::uint32_t GetMemoryUse() const;
 
+    // Ground polylines ------------------------------------------------------------------------------
+    // The path on the ground: its corners and its end, and between them samples every `step`
+    // where the ground turns by more than angleDegrees (every spacing / step-th sample always,
+    // when spacing is not 0 and below the segment's length). False for a path under two points,
+    // a step that is not positive, a negative spacing or a ground that cannot be sampled.
+    bool SamplePathOnGround(const iMeshPath* path, std::vector<NiPoint3>& out, float angleDegrees, float step,
+                            float spacing) const;
+    // DrapePolyline over the path's points.
+    bool SamplePathOnGroundSteps(const iMeshPath* path, std::vector<NiPoint3>& out, float tolerance,
+                                 std::vector<float> distances, bool skipLast) const;
+    // Lays the polyline on the ground: along each segment, points as far apart as the ascending
+    // distances allow while the height stays within tolerance of the last point's (moved points
+    // are written back into the polyline). False for fewer than two points, no distances, a
+    // first distance that is not positive or a ground that cannot be sampled.
+    bool DrapePolyline(std::vector<NiPoint3>& polyline, std::vector<NiPoint3>& out, float tolerance,
+                       std::vector<float> distances, bool skipLast) const;
+
     // Set by every path query; cleared by navigation code only.
     bool pathQueried = false;
 
 private:
+    // The search context with the query bounds applied at `at` (null when there is none).
+    iQueryContext* SearchContext(const std::string& shapeName, const GameObjectPtr& object, bool own,
+                                 const cPosition& at) const;
+    // Runs a search under the budget: the countdown is set, the flag raised, an empty path dropped.
+    template <class Search> iMeshPath* RunSearch(Search search);
+    // The object an agent met stands for: an environment pseudo-object moved to the agent's
+    // grid point, or a managed object.
+    GameObjectPtr ObjectOfCollision(const iAgent* agent);
+
+    // The object's agent, the context of the shape name, and the query bounds applied at `at`;
+    // false when either is missing.
+    bool PrepareQuery(const std::string& shapeName, const GameObject& object, bool full, const cPosition& at,
+                      iAgent*& agent, iQueryContext*& context) const;
+    // Collects the objects filed in the cells; with testOverlap only those `collides` accepts.
+    template <class Test>
+    bool CollectFiledObjects(const std::set<std::int32_t>& cells, std::uint32_t ownId, IdSet& ids, bool actors,
+                             bool testOverlap, Test collides) const;
     // The environment grid point's types 1 to 4 share this body.
     void UpdateObstacleCell(std::int32_t type, std::int32_t cell, bool holds, float heading);
     void PlacePseudoObject(std::int32_t type, std::int32_t cell);
@@ -250,6 +371,8 @@ private:
     std::vector<iAgentShape*> m_ladderShapes;
     std::array<iAgentShape*, 4> m_squareShapes{};
 
+    std::int32_t m_queryHalfSide = 0;
+    cPosition m_queryCentre{};
     cPathQueryCallBack m_queryCallBack;
     std::int32_t m_tickCursor = 0;
     // The terrain of the running sweep (null outside one) and its remembered heights by point.

@@ -6,9 +6,14 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyRegistry.h"
+#include "base/ai/AITime.h"
+#include "base/ai/ColliderScanController.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/LoadPathEngine.h"
+#include "base/ai/ObjectMeshPath.h"
+#include "base/ai/ObjectScanController.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
@@ -17,6 +22,7 @@
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "platform/pathfinding/PathFindingModule.h"
+#include "platform/pathfinding/PathInterfaces.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +30,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <random>
 #include <unistd.h>
 
 namespace
@@ -250,4 +258,202 @@ void BM_UpdateEnvironmentCellsTick(benchmark::State& state)
     state.counters["pointsPerTick"] = static_cast<double>(world.collision->GetGridPointCount() / 125 + 1);
 }
 BENCHMARK(BM_UpdateEnvironmentCellsTick)->Unit(benchmark::kMicrosecond);
+// The populated location for the queries: 500 ground-fixed obstacles and 300 scanning actors
+// that accept each other, on top of the environment agents of the location.
+struct Scene
+{
+    Scene()
+    {
+        BenchWorld& world = World();
+        std::mt19937 random(46);
+        std::uniform_real_distribution<float> place(1200.0f, 50000.0f);
+        for (int i = 0; i < 500; ++i)
+        {
+            GameObjectPtr obstacle = world.MakeActor(place(random), place(random));
+            *obstacle->BoolAt(KeyOf("actor")) = false;
+            obstacle->AddBool("obstacle", true);
+            *obstacle->Vec3At(KeyOf("dimension")) = Vec3f(60.0f, 40.0f, 80.0f);
+            world.collision->AddGameObject(obstacle);
+            world.collision->FixObstacleToGround(obstacle);
+            obstacles.push_back(obstacle);
+        }
+        for (int i = 0; i < 300; ++i)
+        {
+            GameObjectPtr actor = world.MakeActor(place(random), place(random));
+            *actor->StringAt(KeyOf("collisiontype")) = "visitor";
+            *actor->StringListAt(KeyOf("collisioncontextadd")) = {"standard", "animal", "visitor", "staff"};
+            actor->AddInt("objectscancenter", -1);
+            actor->AddInt("colliderscancenter", -1);
+            actor->AddBool("colliding", false);
+            actor->AddULongList("newinteractorlist", {});
+            actor->AddLongList("newcelllist", {});
+            world.collision->AddGameObject(actor);
+            actors.push_back(actor);
+            objectScan->AddGameObject(actor->GetId());
+            colliderScan->AddGameObject(actor->GetId());
+        }
+        objectScan->SetUpdateInterval(5);
+        colliderScan->ReadSettings();
+    }
+
+    static KeyId KeyOf(const char* name)
+    {
+        KeyId key = 0;
+        KEYREGISTRY()->FindKeyId(name, key);
+        return key;
+    }
+
+    cPosition RandomTarget(std::mt19937& random) const
+    {
+        std::uniform_real_distribution<float> place(1200.0f, 50000.0f);
+        for (;;)
+        {
+            const cPosition target = World().collision->MeshPositionAtFloat(place(random), place(random));
+            if (target.cell != -1)
+            {
+                return target;
+            }
+        }
+    }
+
+    std::vector<GameObjectPtr> obstacles;
+    std::vector<GameObjectPtr> actors;
+    std::unique_ptr<ObjectScanController> objectScan = std::make_unique<ObjectScanController>();
+    std::unique_ptr<ColliderScanController> colliderScan = std::make_unique<ColliderScanController>();
+};
+
+Scene& TheScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+// A path from one actor to a random place: with the game's budget (10) or without one (-1).
+void BM_FindPath(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    CollisionSystemImpl* collision = World().collision;
+    collision->QueryCallBack().budget = static_cast<int>(state.range(0));
+    std::mt19937 random(7);
+    std::size_t index = 0;
+    for (auto _ : state)
+    {
+        const GameObjectPtr& walker = scene.actors[index++ % scene.actors.size()];
+        if (iMeshPath* path = collision->FindPath("visitor", scene.RandomTarget(random), walker, false))
+        {
+            path->release();
+        }
+    }
+    collision->QueryCallBack().budget = 10;
+}
+BENCHMARK(BM_FindPath)->ArgName("budget")->Arg(10)->Arg(-1)->Unit(benchmark::kMicrosecond);
+
+void BM_TestAgentCollisionAt(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    std::mt19937 random(8);
+    std::vector<cPosition> targets;
+    for (int i = 0; i < 256; ++i)
+    {
+        targets.push_back(scene.RandomTarget(random));
+    }
+    std::size_t index = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(World().collision->TestAgentCollisionAt(
+            "visitor", scene.actors[index % scene.actors.size()], targets[index % targets.size()], false));
+        ++index;
+    }
+}
+BENCHMARK(BM_TestAgentCollisionAt);
+
+// Free steps of 1.3 units back and forth.
+void BM_MoveObjectBy(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    const GameObjectPtr& walker = scene.actors[17];
+    float slidX = 0.0f;
+    float slidY = 0.0f;
+    GameObjectPtr hit;
+    float step = 1.3f;
+    for (auto _ : state)
+    {
+        World().collision->MoveObjectBy("visitor", false, walker, step, 0.4f * step, slidX, slidY, hit, false);
+        step = -step;
+    }
+}
+BENCHMARK(BM_MoveObjectBy);
+
+// Steps of 3 units along paths to random places (a new path when one ends, untimed).
+void BM_AdvanceObjectAlongPath(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    CollisionSystemImpl* collision = World().collision;
+    const GameObjectPtr& walker = scene.actors[23];
+    std::mt19937 random(9);
+    GameObjectPtr hit;
+    collision->QueryCallBack().budget = -1;
+    for (auto _ : state)
+    {
+        const iMeshPath* path = GetObjectMeshPath(*walker);
+        if (!path || path->size() < 2)
+        {
+            state.PauseTiming();
+            SetObjectMeshPath(*walker, collision->FindPath("visitor", scene.RandomTarget(random), walker, false));
+            state.ResumeTiming();
+        }
+        if (!collision->AdvanceObjectAlongPath(hit, "visitor", 3.0f, walker, false))
+        {
+            state.PauseTiming();
+            SetObjectMeshPath(*walker, nullptr);
+            state.ResumeTiming();
+        }
+    }
+    SetObjectMeshPath(*walker, nullptr);
+    collision->QueryCallBack().budget = 10;
+}
+BENCHMARK(BM_AdvanceObjectAlongPath);
+
+// A full object scan of 31 x 31 cells (0) and the scan of a one-cell move (1).
+void BM_ObjectScan(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    const GameObjectPtr& scanner = scene.actors[31];
+    const bool move = state.range(0) == 1;
+    const Vec3f start = *scanner->Vec3At(Scene::KeyOf("translation"));
+    const NiPoint3 a(start.x, start.y, 0.0f);
+    const NiPoint3 b(start.x + static_cast<float>(kCellSize), start.y, 0.0f);
+    bool flip = false;
+    for (auto _ : state)
+    {
+        if (move)
+        {
+            state.PauseTiming();
+            CELLPARTITIONSYSTEM()->SetObjectTranslation(flip ? a : b, scanner);
+            flip = !flip;
+            state.ResumeTiming();
+            scene.objectScan->UpdateObject(scanner);
+        }
+        else
+        {
+            scene.objectScan->FullScan(scanner);
+        }
+    }
+    CELLPARTITIONSYSTEM()->SetObjectTranslation(a, scanner);
+}
+BENCHMARK(BM_ObjectScan)->ArgName("oneCellMove")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One AI step of both scan controllers over the 300 actors (the object scan serves a fifth of
+// them per step, the collider scan all of them).
+void BM_ScanControllersStep(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    for (auto _ : state)
+    {
+        AITIME()->IncCount();
+        scene.objectScan->UpdateObjects();
+        scene.colliderScan->UpdateObjects();
+    }
+}
+BENCHMARK(BM_ScanControllersStep)->Unit(benchmark::kMicrosecond);
 } // namespace

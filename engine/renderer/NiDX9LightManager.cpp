@@ -331,6 +331,23 @@ void NiDX9LightManager::DropLight(NiLight* light)
     delete entry;
 }
 
+void NiDX9LightManager::ForgetDeletedEffect(const NiDynamicEffect* effect)
+{
+    const auto found =
+        std::find_if(m_kEntries.begin(), m_kEntries.end(),
+                     [effect](const auto& item) { return static_cast<const NiDynamicEffect*>(item.first) == effect; });
+    if (found == m_kEntries.end())
+    {
+        return;
+    }
+    NiLight* light = found->first;
+    LightEntry* entry = found->second;
+    DisableEntry(*entry);
+    m_kEntries.erase(found);
+    m_kEnabled.remove(light);
+    delete entry;
+}
+
 void NiDX9LightManager::DropAllLights()
 {
     for (auto& [light, entry] : m_kEntries)

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 class NiD3DRenderState;
+class NiDynamicEffect;
 class NiDynamicEffectState;
 class NiLight;
 class NiTexturingProperty;
@@ -46,6 +47,9 @@ public:
     void SwitchOffAllLights();
     // When the light goes away: its device light off and its entry deleted.
     void DropLight(NiLight* light);
+    // An effect being destroyed: a light's entry goes without calling anything of the effect,
+    // whose derived parts are gone already; other effects have none.
+    void ForgetDeletedEffect(const NiDynamicEffect* effect);
     // On device reset: every entry dropped.
     void DropAllLights();
 

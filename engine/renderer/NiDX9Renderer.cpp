@@ -1,10 +1,14 @@
 #include "engine/renderer/NiDX9Renderer.h"
 
+#include "engine/main/images/NiPixelData.h"
 #include "engine/main/math/NiColor.h"
+#include "engine/main/overlays/NiBltSource.h"
 #include "engine/main/scene/NiLight.h"
 #include "engine/main/scene/NiPropertyState.h"
 #include "engine/main/scene/NiTexturingProperty.h"
 #include "engine/main/scene/NiVertexColorProperty.h"
+#include "engine/main/textures/NiRenderedCubeMap.h"
+#include "engine/main/textures/NiRenderedTexture.h"
 #include "engine/renderer/D3DFormatTables.h"
 #include "engine/renderer/NiD3DDefaultShader.h"
 #include "engine/renderer/NiDX9AdapterDesc.h"
@@ -20,13 +24,19 @@
 #include "engine/renderer/shaders/NiD3DShader.h"
 #include "engine/renderer/shaders/NiD3DShaderInterface.h"
 #include "engine/renderer/shaders/NiD3DShaderProgram.h"
+#include "engine/renderer/targets/NiDX9ImplicitRenderTarget.h"
+#include "engine/renderer/textures/NiDX9BltSourceData.h"
+#include "engine/renderer/textures/NiDX9RenderedCubeMapData.h"
+#include "engine/renderer/textures/NiDX9RenderedTextureData.h"
 #include "engine/renderer/textures/NiDX9RendererTextures.h"
+#include "engine/renderer/textures/NiDX9TextureData.h"
 #include "engine/renderer/textures/NiDX9TextureFormats.h"
 #include "engine/renderer/textures/NiDX9TextureManager.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 NI_IMPLEMENT_TYPE_RECORD(NiDX9Renderer, NiRenderer)
 
@@ -136,6 +146,11 @@ NiDX9Renderer* NiDX9Renderer::CreateRenderer(std::uint32_t width, std::uint32_t 
         return nullptr;
     }
     return renderer;
+}
+
+IDirect3D9* NiDX9Renderer::GetDirect3D()
+{
+    return s_pkDirect3D;
 }
 
 void NiDX9Renderer::ReleaseDirect3D()
@@ -331,6 +346,18 @@ bool NiDX9Renderer::SetUpDevice(const CreationParameters& request)
     {
         return false;
     }
+    // The binding record belongs to the device: whatever an earlier device left there is gone.
+    NiDX9RenderTarget::ResetBindings();
+    m_pkDefaultTarget.reset(
+        NiDX9ImplicitRenderTarget::Create(m_pkDevice, m_kPresent, m_uiSimultaneousRTs, m_bIndependentRTDepths));
+    if (!m_pkDefaultTarget)
+    {
+        return Fail("Creation failed: Could not create hardware device");
+    }
+    m_pkCurrentTarget = m_pkDefaultTarget.get();
+    // The device starts with its back buffer and automatic depth surface bound.
+    NiDX9RenderTarget::Bindings().m_apkColor[0] = m_pkDefaultTarget->GetColorSurface();
+    NiDX9RenderTarget::Bindings().m_pkDepthStencil = m_pkDefaultTarget->GetDepthStencilSurface();
     const D3DFORMAT depth = m_kPresent.AutoDepthStencilFormat;
     m_bSixteenBitDepth = depth == D3DFMT_D16_LOCKABLE || depth == D3DFMT_D15S1 || depth == D3DFMT_D16;
 
@@ -342,14 +369,7 @@ bool NiDX9Renderer::SetUpDevice(const CreationParameters& request)
     m_bShaderSystemBound = true;
 
     m_pkTextures = std::make_unique<NiDX9RendererTextures>(this, this);
-    const NiDX9DeviceDesc* deviceDesc = m_pkDeviceDesc;
-    const D3DFORMAT backBuffer = m_kPresent.BackBufferFormat;
-    // Rendered textures take the depth/stencil format that suits them beside the back buffer.
-    const auto depthFor = [deviceDesc, backBuffer](D3DFORMAT format)
-    { return deviceDesc->PickDepthStencilFormat(backBuffer, format, 32, 8); };
-    if (!m_pkTextures->BuildFormatTables(
-            NiDX9TextureFormats::DeviceFormatCheck(s_pkDirect3D, request.m_uiAdapter, m_eDeviceType, backBuffer),
-            depthFor))
+    if (!BuildTextureFormats())
     {
         // Without a single source-texture format nothing could be shown.
         return Fail("Creation failed: Could not initialize DirectX9");
@@ -375,6 +395,18 @@ bool NiDX9Renderer::SetUpDevice(const CreationParameters& request)
     LoadCameraSetup({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, frustum, port,
                     nullptr);
     return true;
+}
+
+bool NiDX9Renderer::BuildTextureFormats()
+{
+    const NiDX9DeviceDesc* deviceDesc = m_pkDeviceDesc;
+    const D3DFORMAT backBuffer = m_kPresent.BackBufferFormat;
+    // Rendered textures take the depth/stencil format that suits them beside the back buffer.
+    const auto depthFor = [deviceDesc, backBuffer](D3DFORMAT format)
+    { return deviceDesc->PickDepthStencilFormat(backBuffer, format, 32, 8); };
+    return m_pkTextures->BuildFormatTables(
+        NiDX9TextureFormats::DeviceFormatCheck(s_pkDirect3D, m_kCreation.m_uiAdapter, m_eDeviceType, backBuffer),
+        depthFor);
 }
 
 bool NiDX9Renderer::ReadCaps()
@@ -458,8 +490,15 @@ NiDX9Renderer::~NiDX9Renderer()
     {
         m_spDefaultShader->SetClipTexture(nullptr);
     }
+    m_spBatchShader = nullptr;
+    m_kBatch.clear();
+    m_spScreenTextureState = nullptr;
+    m_spScreenTexturing = nullptr;
+    m_kTexturesAwaitingData.clear();
+    m_kCubeMapsAwaitingData.clear();
     // Every texture's data goes while the device and the cache that tracks its textures remain.
     m_pkTextures.reset();
+    DropAllBltSourceData();
     DiscardAllShaders();
     if (m_spDefaultShader)
     {
@@ -480,6 +519,9 @@ NiDX9Renderer::~NiDX9Renderer()
     m_pkDynamicGroup = nullptr;
     m_spRenderState = nullptr;
     m_spLightManager = nullptr;
+    m_pkCurrentTarget = nullptr;
+    m_pkDefaultTarget.reset();
+    NiDX9RenderTarget::ResetBindings();
     if (m_pkDevice)
     {
         m_pkDevice->Release();
@@ -530,13 +572,16 @@ bool NiDX9Renderer::ReservedDX9FiveArgumentQuery(std::uint32_t, std::uint32_t, s
 
 bool NiDX9Renderer::BindDrawTargetAt(std::uint32_t index, NiRenderedTexture* target)
 {
+    if (m_bFrameOpen)
+    {
+        return false;
+    }
     if (index == 0)
     {
         return BindDrawTarget(target);
     }
-    // Extra colour targets are the render targets of rendered textures, which this renderer
-    // does not make.
-    return false;
+    auto* data = target ? dynamic_cast<NiDX9TextureData*>(target->GetRendererData()) : nullptr;
+    return data && SetRenderTargetAt(index, data->GetRenderTarget());
 }
 
 bool NiDX9Renderer::DiscardVertexProgram(NiD3DVertexShader* program)
@@ -658,67 +703,230 @@ void NiDX9Renderer::ApplyLightState(NiDynamicEffectState* effects, NiPropertySta
     }
 }
 
-bool NiDX9Renderer::BindDrawTarget(NiRenderedTexture* target)
+void NiDX9Renderer::OpenFrame()
 {
-    if (m_bFrameOpen || target || !m_pkDevice)
+    if (!TestDeviceReady())
     {
-        // Only the back buffer can be chosen: rendered textures have no render targets here.
-        return false;
+        return;
     }
-    IDirect3DSurface9* backBuffer = nullptr;
-    if (FAILED(m_pkDevice->GetBackBuffer(0, 0, 0, &backBuffer)))
+    m_spLightManager->SwitchOffAllLights();
+    m_spDefaultShader->ForgetEffects();
+    if (SUCCEEDED(m_pkDevice->BeginScene()))
     {
-        return false;
+        m_bFrameOpen = true;
     }
-    const bool bound = SUCCEEDED(m_pkDevice->SetRenderTarget(0, backBuffer));
-    backBuffer->Release();
-    return bound;
+}
+
+void NiDX9Renderer::CloseFrame()
+{
+    if (!m_bFrameOpen)
+    {
+        return;
+    }
+    m_pkDevice->EndScene();
+    m_bFrameOpen = false;
 }
 
 bool NiDX9Renderer::PresentFrame()
 {
-    return m_pkDevice && SUCCEEDED(m_pkDevice->Present(nullptr, nullptr, nullptr, nullptr));
+    if (!TestDeviceReady() || !m_pkCurrentTarget)
+    {
+        return false;
+    }
+    const bool presented = m_pkCurrentTarget->Present();
+    m_spVertexBuffers->AdvanceFrameCounter();
+    return presented;
 }
 
 bool NiDX9Renderer::ClearTargetRegion(const ViewportRect* rect, std::uint32_t flags)
 {
-    if (!m_pkDevice)
+    if (!TestDeviceReady() || !m_pkCurrentTarget)
     {
         return false;
     }
-    DWORD clear = 0;
-    clear |= (flags & CLEAR_BACKBUFFER) ? D3DCLEAR_TARGET : 0;
-    clear |= (flags & CLEAR_ZBUFFER) && m_kPresent.EnableAutoDepthStencil ? D3DCLEAR_ZBUFFER : 0;
-    clear |= (flags & CLEAR_STENCIL) && (m_uiFeatureFlags & FEATURE_STENCIL) ? D3DCLEAR_STENCIL : 0;
-    if (clear == 0)
-    {
-        return true;
-    }
-    D3DRECT area{};
+    const std::uint32_t width = m_pkCurrentTarget->GetWidth();
+    const std::uint32_t height = m_pkCurrentTarget->GetHeight();
+    D3DRECT area{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
     if (rect)
     {
-        const float width = static_cast<float>(CurrentTargetWidth());
-        const float height = static_cast<float>(CurrentTargetHeight());
-        area.x1 = static_cast<LONG>(width * rect->m_left);
-        area.x2 = static_cast<LONG>(width * rect->m_right);
-        area.y1 = static_cast<LONG>(height * (1.0f - rect->m_top));
-        area.y2 = static_cast<LONG>(height * (1.0f - rect->m_bottom));
+        const float w = static_cast<float>(width);
+        const float h = static_cast<float>(height);
+        area.x1 = static_cast<LONG>(rect->m_left * w);
+        area.y1 = static_cast<LONG>((1.0f - rect->m_top) * h);
+        area.x2 = static_cast<LONG>(rect->m_right * w);
+        area.y2 = static_cast<LONG>((1.0f - rect->m_bottom) * h);
     }
-    return SUCCEEDED(m_pkDevice->Clear(rect ? 1 : 0, rect ? &area : nullptr, clear, m_uiBackground, m_fDepthClear,
-                                       m_uiStencilClear));
+    const bool hasDepth = m_pkCurrentTarget->GetDepthStencilSurface() != nullptr;
+    DWORD clear = 0;
+    clear |= (flags & CLEAR_BACKBUFFER) ? D3DCLEAR_TARGET : 0;
+    clear |= (flags & CLEAR_ZBUFFER) && hasDepth ? D3DCLEAR_ZBUFFER : 0;
+    clear |= (flags & CLEAR_STENCIL) && hasDepth && (m_uiFeatureFlags & FEATURE_STENCIL) ? D3DCLEAR_STENCIL : 0;
+
+    m_kViewport = D3DVIEWPORT9{0, 0, width, height, 0.0f, 1.0f};
+    m_pkDevice->SetViewport(&m_kViewport);
+    if (clear == 0)
+    {
+        // Every flag was dropped: there is nothing to clear, which is not a failure.
+        return true;
+    }
+    return SUCCEEDED(m_pkDevice->Clear(1, &area, clear, m_uiBackground, m_fDepthClear, m_uiStencilClear));
+}
+
+bool NiDX9Renderer::MakeCurrent(NiDX9RenderTarget* target)
+{
+    if (!target || !target->BindAt(m_pkDevice, 0))
+    {
+        return false;
+    }
+    m_pkCurrentTarget = target;
+    return true;
+}
+
+bool NiDX9Renderer::BindDrawTarget(NiRenderedTexture* target)
+{
+    if (m_bFrameOpen || !m_pkDevice)
+    {
+        return false;
+    }
+    for (std::uint32_t index = 1; index < NiDX9RenderTarget::MAX_COLOR_TARGETS; ++index)
+    {
+        NiDX9RenderTarget::UnbindAt(m_pkDevice, index);
+    }
+    NiDX9RenderTarget* renderTarget = m_pkDefaultTarget.get();
+    if (target)
+    {
+        auto* data = dynamic_cast<NiDX9TextureData*>(target->GetRendererData());
+        if (!data)
+        {
+            return false;
+        }
+        if (data->GetRenderTarget())
+        {
+            renderTarget = data->GetRenderTarget();
+        }
+    }
+    return MakeCurrent(renderTarget);
+}
+
+bool NiDX9Renderer::SelectRenderTarget(NiDX9RenderTarget* target)
+{
+    return MakeCurrent(target ? target : m_pkDefaultTarget.get());
+}
+
+bool NiDX9Renderer::SetRenderTargetAt(std::uint32_t index, NiDX9RenderTarget* target)
+{
+    if (index == 0)
+    {
+        return MakeCurrent(target);
+    }
+    if (!target)
+    {
+        if (index >= NiDX9RenderTarget::MAX_COLOR_TARGETS)
+        {
+            return false;
+        }
+        NiDX9RenderTarget::UnbindAt(m_pkDevice, index);
+        return true;
+    }
+    return target->BindAt(m_pkDevice, index);
+}
+
+NiDX9TextureRenderTarget::DepthRule NiDX9Renderer::GetTargetDepthRule() const
+{
+    NiDX9TextureRenderTarget::DepthRule rule;
+    rule.m_pkDisplay = m_pkDeviceDesc ? m_pkDeviceDesc->LookUpDisplayFormat(m_kPresent.BackBufferFormat) : nullptr;
+    rule.m_bWindowed = m_kPresent.Windowed != FALSE;
+    return rule;
+}
+
+std::uint32_t NiDX9Renderer::CurrentTargetWidth() const
+{
+    return m_pkCurrentTarget ? m_pkCurrentTarget->GetWidth() : 0;
+}
+
+std::uint32_t NiDX9Renderer::CurrentTargetHeight() const
+{
+    return m_pkCurrentTarget ? m_pkCurrentTarget->GetHeight() : 0;
+}
+
+bool NiDX9Renderer::RequestWBuffer(bool enable)
+{
+    if (m_spRenderState)
+    {
+        m_spRenderState->EnableWBuffer(enable);
+    }
+    return !enable || (m_uiFeatureFlags & FEATURE_WBUFFER) != 0;
+}
+
+float NiDX9Renderer::ReadFogLimit() const
+{
+    return m_spRenderState ? m_spRenderState->ReadFogLimit() : NiRenderer::ReadFogLimit();
+}
+
+void NiDX9Renderer::StoreFogLimit(float limit)
+{
+    if (m_spRenderState)
+    {
+        m_spRenderState->WriteFogLimit(limit);
+    }
+}
+
+NiPixelData* NiDX9Renderer::CaptureTargetPixels(const TargetRect* rect)
+{
+    NiDX9RenderTarget* target = m_pkDefaultTarget.get();
+    IDirect3DSurface9* surface = target ? target->GetColorSurface() : nullptr;
+    const PixelFormat* format = target ? target->GetPixelFormat() : nullptr;
+    if (!surface || !format)
+    {
+        return nullptr;
+    }
+    const std::int64_t targetWidth = target->GetWidth();
+    const std::int64_t targetHeight = target->GetHeight();
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int64_t width = targetWidth;
+    std::int64_t height = targetHeight;
+    if (rect)
+    {
+        left = rect->m_left;
+        top = rect->m_top;
+        // Signed sizes: an upside-down rectangle must not wrap to a huge unsigned one.
+        width = std::min<std::int64_t>(std::int64_t{rect->m_right} + 1, targetWidth) - left;
+        height = std::min<std::int64_t>(std::int64_t{rect->m_bottom} + 1, targetHeight) - top;
+        if (left < 0 || top < 0 || left >= targetWidth || top >= targetHeight || width <= 0 || height <= 0)
+        {
+            return nullptr;
+        }
+    }
+    const RECT area{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + width),
+                    static_cast<LONG>(top + height)};
+    D3DLOCKED_RECT locked{};
+    if (FAILED(surface->LockRect(&locked, &area, D3DLOCK_READONLY)))
+    {
+        return nullptr;
+    }
+    auto* pixels = new NiPixelData(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), *format, 1);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * pixels->GetPixelStride();
+    if (pixels->GetTotalSizeInBytes() < rowBytes * static_cast<std::size_t>(height))
+    {
+        surface->UnlockRect();
+        delete pixels;
+        return nullptr;
+    }
+    const auto* source = static_cast<const std::uint8_t*>(locked.pBits);
+    std::uint8_t* destination = pixels->GetPixels(0);
+    for (std::int64_t row = 0; row < height; ++row)
+    {
+        std::memcpy(destination + row * rowBytes, source + row * locked.Pitch, rowBytes);
+    }
+    surface->UnlockRect();
+    return pixels;
 }
 
 std::uint32_t NiDX9Renderer::CurrentTargetBitsPerPixel() const
 {
-    switch (m_kPresent.BackBufferFormat)
-    {
-    case D3DFMT_R5G6B5:
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-        return 16;
-    default:
-        return 32;
-    }
+    const PixelFormat* format = m_pkCurrentTarget ? m_pkCurrentTarget->GetPixelFormat() : nullptr;
+    return format ? format->m_ucBitsPerPixel : 0;
 }
 
 void NiDX9Renderer::StoreBackgroundColorA(const NiColorA& color)
@@ -758,9 +966,9 @@ bool NiDX9Renderer::StoreCullSwap(bool swap)
 
 void NiDX9Renderer::LoadCameraSetup(const NiPoint3& location, const NiPoint3& direction, const NiPoint3& up,
                                     const NiPoint3& right, const Frustum& frustum, const ViewportRect& port,
-                                    const float*)
+                                    const float* clipPlane)
 {
-    if (!m_pkDevice)
+    if (!TestDeviceReady())
     {
         return;
     }
@@ -773,6 +981,10 @@ void NiDX9Renderer::LoadCameraSetup(const NiPoint3& location, const NiPoint3& di
                                 {direction.x, direction.y, direction.z, 0.0f},
                                 {location.x, location.y, location.z, 1.0f}}};
     m_pkDevice->SetTransform(D3DTS_VIEW, &m_kView);
+    m_kWorldRight = right;
+    m_kWorldUp = up;
+    m_kModelRight = right;
+    m_kModelUp = up;
 
     const float l = frustum.m_fLeft;
     const float r = frustum.m_fRight;
@@ -798,10 +1010,27 @@ void NiDX9Renderer::LoadCameraSetup(const NiPoint3& location, const NiPoint3& di
                                    {-s * (r + l) / w, -(t + b) / h, f * d, 1.0f},
                                    {0.0f, 0.0f, -f * n * d, 0.0f}}};
     }
+    m_fScreenNear = n;
+    m_fScreenDepthRange = f - n;
+    if (frustum.m_bOrtho)
+    {
+        m_fProjection33 = f * d;
+        m_fProjection43 = f * (-n * d);
+    }
+    else
+    {
+        m_fProjection33 = f * d;
+        m_fProjection43 = -f * n * d;
+        if (clipPlane)
+        {
+            ApplyClipPlane(clipPlane);
+        }
+    }
     m_pkDevice->SetTransform(D3DTS_PROJECTION, &m_kProjection);
 
     const float targetWidth = static_cast<float>(CurrentTargetWidth());
     const float targetHeight = static_cast<float>(CurrentTargetHeight());
+    // The renderer's own viewport record belongs to the clears; the camera's goes to the device.
     D3DVIEWPORT9 viewport{};
     viewport.X = static_cast<DWORD>(targetWidth * port.m_left);
     viewport.Y = static_cast<DWORD>(targetHeight * (1.0f - port.m_top));
@@ -810,6 +1039,14 @@ void NiDX9Renderer::LoadCameraSetup(const NiPoint3& location, const NiPoint3& di
     viewport.MinZ = 0.0f;
     viewport.MaxZ = 1.0f;
     m_pkDevice->SetViewport(&viewport);
+    if (targetWidth > 0.0f && targetHeight > 0.0f)
+    {
+        m_kPixelToViewport = NiD3DRendererServices::Identity();
+        m_kPixelToViewport.m[0][0] = 1.0f / targetWidth;
+        m_kPixelToViewport.m[1][1] = -1.0f / targetHeight;
+        m_kPixelToViewport.m[3][0] = -0.5f / targetWidth;
+        m_kPixelToViewport.m[3][1] = 1.0f + 0.5f / targetHeight;
+    }
     if (m_spRenderState)
     {
         m_spRenderState->WriteFogRange(n, f);
@@ -866,23 +1103,88 @@ bool NiDX9Renderer::RebindDirect3DTexture(NiTexture* texture, IDirect3DBaseTextu
     return m_pkTextures && m_pkTextures->RebindDirect3DTexture(texture, d3dTexture);
 }
 
-// Rendered targets, pixel capture and the draw path are other parts of the renderer; until they
-// exist these answer as a renderer without them: nothing made, nothing drawn.
+// Rendered targets and the draw path are other parts of the renderer; until they exist these
+// answer as a renderer without them: nothing made, nothing drawn.
 
-NiPixelData* NiDX9Renderer::CaptureTargetPixels(const TargetRect*)
+bool NiDX9Renderer::MakeBltSourceData(NiBltSource* source)
 {
-    return nullptr;
+    if (!source)
+    {
+        return false;
+    }
+    RendererLockGuard guard(TextureLock());
+    if (source->GetRendererData())
+    {
+        return true;
+    }
+    NiDX9RenderTarget* target = m_pkDefaultTarget.get();
+    if (!target || !target->GetPixelFormat())
+    {
+        return false;
+    }
+    // Surfaces are copied onto targets as they are: they take the back buffer's format.
+    return NiDX9BltSourceData::Build(source, m_pkDevice, *target->GetPixelFormat(), target->GetD3DFormat()) != nullptr;
 }
 
-void NiDX9Renderer::CopyBltSourceToTarget(NiBltSource*, const TargetRect*, std::uint32_t, std::uint32_t) {}
+void NiDX9Renderer::DropAllBltSourceData()
+{
+    std::lock_guard<std::recursive_mutex> lock(NiBltSource::ListLock());
+    for (NiBltSource* source = NiBltSource::GetListHead(); source; source = source->GetListNext())
+    {
+        source->SetRendererData(nullptr);
+    }
+}
 
-void NiDX9Renderer::DrawTriShape(NiTriShape*) {}
-void NiDX9Renderer::DrawTriStrips(NiTriStrips*) {}
+void NiDX9Renderer::CopyBltSourceToTarget(NiBltSource* source, const TargetRect* rect, std::uint32_t x, std::uint32_t y)
+{
+    if (!source || !m_pkCurrentTarget || !m_pkCurrentTarget->GetColorSurface() || !MakeBltSourceData(source))
+    {
+        return;
+    }
+    auto* data = dynamic_cast<NiDX9BltSourceData*>(source->GetRendererData());
+    if (!data || !data->GetSurface())
+    {
+        return;
+    }
+    const std::int64_t width = data->GetWidth();
+    const std::int64_t height = data->GetHeight();
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int64_t right = width;
+    std::int64_t bottom = height;
+    if (rect)
+    {
+        left = std::clamp<std::int64_t>(rect->m_left, 0, width);
+        right = std::clamp<std::int64_t>(rect->m_right, 0, width);
+        top = std::clamp<std::int64_t>(rect->m_top, 0, height);
+        bottom = std::clamp<std::int64_t>(rect->m_bottom, 0, height);
+    }
+    // Clipped against the target copied into (not the default one), so a position past its edge
+    // leaves an empty rectangle rather than an upside-down one.
+    const std::int64_t targetWidth = m_pkCurrentTarget->GetWidth();
+    const std::int64_t targetHeight = m_pkCurrentTarget->GetHeight();
+    right = std::min(right, left + targetWidth - static_cast<std::int64_t>(x));
+    bottom = std::min(bottom, top + targetHeight - static_cast<std::int64_t>(y));
+    if (right <= left || bottom <= top)
+    {
+        return;
+    }
+    const RECT area{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+                    static_cast<LONG>(bottom)};
+    const POINT at{static_cast<LONG>(x), static_cast<LONG>(y)};
+    m_pkDevice->UpdateSurface(data->GetSurface(), &area, m_pkCurrentTarget->GetColorSurface(), &at);
+}
+
 void NiDX9Renderer::DrawParticles(NiParticles*) {}
-void NiDX9Renderer::DrawLines(NiLines*) {}
-void NiDX9Renderer::DrawScreenPolygon(NiScreenPolygon*) {}
-void NiDX9Renderer::DrawScreenTexture(NiScreenTexture*) {}
-void NiDX9Renderer::DropGeometryData(NiGeometryData*) {}
+void NiDX9Renderer::DropGeometryData(NiGeometryData* data)
+{
+    if (!data || !m_pkGroupManager)
+    {
+        return;
+    }
+    RendererLockGuard guard(GeometryLock());
+    m_pkGroupManager->DetachGeometry(data, nullptr);
+}
 
 void NiDX9Renderer::DropMaterialData(NiMaterialProperty* material)
 {
@@ -894,21 +1196,115 @@ void NiDX9Renderer::DropMaterialData(NiMaterialProperty* material)
 
 bool NiDX9Renderer::DropEffectData(NiDynamicEffect* effect)
 {
-    if (m_spLightManager && effect && effect->GetEffectType() <= NiDynamicEffect::SPOT_LIGHT)
+    // Called from the effect's destructor: its type can no longer be asked.
+    if (m_spLightManager && effect)
     {
-        m_spLightManager->DropLight(static_cast<NiLight*>(effect));
+        m_spLightManager->ForgetDeletedEffect(effect);
     }
     return true;
 }
 
-void NiDX9Renderer::DropScreenTextureData(NiScreenTexture*) {}
+void NiDX9Renderer::DropScreenTextureData(NiScreenTexture* texture)
+{
+    if (texture && m_pkGroupManager)
+    {
+        RendererLockGuard guard(GeometryLock());
+        m_pkGroupManager->DetachScreenTexture(texture);
+    }
+}
 void NiDX9Renderer::DropSkinPartitionData(NiSkinPartition*) {}
 void NiDX9Renderer::DropSkinInstanceData(NiSkinInstance*) {}
-void NiDX9Renderer::DropScreenPolygonData(NiScreenPolygon*) {}
-
-bool NiDX9Renderer::MakeRenderedTextureData(NiRenderedTexture*)
+void NiDX9Renderer::DropScreenPolygonData(NiScreenPolygon* polygon)
 {
-    return false;
+    if (polygon && m_pkGroupManager)
+    {
+        RendererLockGuard guard(GeometryLock());
+        m_pkGroupManager->DetachScreenPolygon(polygon);
+    }
+}
+
+bool NiDX9Renderer::MakeRenderedTextureData(NiRenderedTexture* texture)
+{
+    if (!texture)
+    {
+        return false;
+    }
+    if (texture->GetRendererData())
+    {
+        return true;
+    }
+    NiDX9RenderedTextureData* data = NiDX9RenderedTextureData::Build(texture, this);
+    if (!data)
+    {
+        return false;
+    }
+    m_kRenderedTextures[texture] = data;
+    return true;
+}
+
+bool NiDX9Renderer::MakeRenderedCubeMapData(NiRenderedCubeMap* cubeMap)
+{
+    if (!cubeMap)
+    {
+        return false;
+    }
+    if (cubeMap->GetRendererData())
+    {
+        return true;
+    }
+    NiDX9RenderedCubeMapData* data = NiDX9RenderedCubeMapData::Build(cubeMap, this);
+    if (!data)
+    {
+        return false;
+    }
+    m_kRenderedCubeMaps[cubeMap] = data;
+    return true;
+}
+
+void NiDX9Renderer::ForgetRenderedTexture(NiRenderedTexture* texture, const NiDX9RenderedTextureData* data)
+{
+    const auto found = m_kRenderedTextures.find(texture);
+    if (found != m_kRenderedTextures.end() && found->second == data)
+    {
+        m_kRenderedTextures.erase(found);
+    }
+}
+
+void NiDX9Renderer::ForgetRenderedCubeMap(NiRenderedCubeMap* cubeMap, const NiDX9RenderedCubeMapData* data)
+{
+    const auto found = m_kRenderedCubeMaps.find(cubeMap);
+    if (found != m_kRenderedCubeMaps.end() && found->second == data)
+    {
+        m_kRenderedCubeMaps.erase(found);
+    }
+}
+
+void NiDX9Renderer::ForgetRenderTarget(NiDX9RenderTarget* target)
+{
+    if (!target || !m_pkDevice)
+    {
+        return;
+    }
+    NiDX9RenderTarget::BindingRecord& bindings = NiDX9RenderTarget::Bindings();
+    for (std::uint32_t index = 1; index < NiDX9RenderTarget::MAX_COLOR_TARGETS; ++index)
+    {
+        if (target->GetColorSurface() && bindings.m_apkColor[index] == target->GetColorSurface())
+        {
+            NiDX9RenderTarget::UnbindAt(m_pkDevice, index);
+        }
+    }
+    if (m_pkCurrentTarget == target ||
+        (target->GetColorSurface() && bindings.m_apkColor[0] == target->GetColorSurface()))
+    {
+        m_pkCurrentTarget = m_pkDefaultTarget.get();
+        if (!m_pkDefaultTarget || !m_pkDefaultTarget->BindAt(m_pkDevice, 0))
+        {
+            // The device keeps the target's surface until something else is bound; the record
+            // must not claim a surface that is about to go.
+            bindings.m_apkColor[0] = nullptr;
+            bindings.m_pkDepthStencil = nullptr;
+        }
+    }
 }
 
 void NiDX9Renderer::MakePaletteData(NiPalette*) {}

@@ -4,14 +4,19 @@
 // reads its caps into feature flags and limits, and owns the render-state cache, buffer managers,
 // geometry groups and light manager the rest of the renderer works through. It answers the shader
 // core's questions (`NiD3DRendererServices`) and keeps the list of registered Direct3D shaders.
+#include "engine/main/math/NiColor.h"
 #include "engine/main/render/NiRenderer.h"
 #include "engine/renderer/NiD3DRendererServices.h"
+#include "engine/renderer/targets/NiDX9TextureRenderTarget.h"
 #include "platform/d3d9/D3D9.h"
 
 #include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 class NiD3DDefaultShader;
 class NiD3DGeometryGroupManager;
@@ -19,12 +24,19 @@ class NiD3DPixelShader;
 class NiD3DVertexShader;
 class NiDX9AdapterDesc;
 class NiDX9DeviceDesc;
+class NiDX9ImplicitRenderTarget;
+class NiDX9RenderTarget;
 class NiDX9Direct3DTexture;
 class NiDX9IndexBufferManager;
 class NiDX9LightManager;
 class NiDX9RenderState;
+class NiDX9RenderedCubeMapData;
+class NiDX9RenderedTextureData;
 class NiDX9RendererTextures;
+class BoundSphere;
+class GeometryBufferRecord;
 class NiGeometryGroup;
+class Transform;
 
 class NiDX9Renderer : public NiRenderer, public NiD3DRendererServices
 {
@@ -82,6 +94,8 @@ public:
                                       D3DPRESENT_PARAMETERS& parameters, const char*& error);
     // Frees the renderer library's Direct3D object; the library's shutdown calls it.
     static void ReleaseDirect3D();
+    // The library's Direct3D object, null before the first renderer.
+    static IDirect3D9* GetDirect3D();
     // D3DTTFF_COUNT3 | D3DTTFF_PROJECTED where the device projects textures, else D3DTTFF_COUNT2.
     static std::uint32_t GetProjectedTextureFlags() { return ms_uiProjectedTextureFlags; }
 
@@ -134,6 +148,13 @@ public:
     const D3DMATRIX& GetCameraToWorld() const override { return m_kInverseView; }
     const D3DMATRIX& GetViewMatrix() const override { return m_kView; }
     const D3DMATRIX& GetProjectionMatrix() const override { return m_kProjection; }
+    const D3DMATRIX& GetWorldMatrix() const override { return m_kWorld; }
+    void SetModelTransform(const Transform& world) override { ApplyWorldTransform(world, true); }
+    // Packs unskinned and software-skinned geometry into one fixed-function stream; partitions
+    // keep the buffers they have.
+    GeometryBufferRecord* PackGeometryBuffers(NiGeometry* geometry, NiSkinInstance* skin,
+                                              NiSkinPartition::Partition* partition, GeometryBufferRecord* current,
+                                              NiD3DShaderDeclaration* declaration, std::uint32_t option) override;
     IDirect3DBaseTexture9* PrepareTexture(NiTexture* texture, bool& created, bool& mipmapped) override;
     void ApplyLightState(NiDynamicEffectState* effects, NiPropertyState* properties) override;
 
@@ -142,13 +163,60 @@ public:
     NiD3DGeometryGroupManager* GetGeometryGroupManager() const { return m_pkGroupManager; }
     NiDX9IndexBufferManager* GetIndexBufferManager() const;
 
-    // --- Frame, clear and camera operations of the renderer ---
-    bool BindDrawTarget(NiRenderedTexture* target) override;
+    // --- Device loss and reset ---
+    // Called with true before a reset and false after it; false ends the reset.
+    using ResetNotification = bool (*)(bool beforeReset, void* userData);
+    // Called once when loss is noticed; false stops the notifications after it.
+    using LostNotification = bool (*)(void* userData);
+    // True when the device can be drawn with now; resets it when Direct3D allows, and tells the
+    // lost notifications once per loss.
+    bool TestDeviceReady();
+    // Releases what the device loses, resets it with the default target's parameters and makes
+    // everything again; false leaves the device lost, to be tried again.
+    bool RunDeviceReset();
+    // New size, mode or window for the device: 0 failed (an unusable request leaves the device
+    // untouched), 1 the new settings failed and the old ones are back, 2 the new ones hold.
+    std::uint32_t Recreate(std::uint32_t width, std::uint32_t height, std::uint32_t useFlags, HWND window,
+                           std::uint32_t frameBufferFormat, D3DFORMAT depthStencilFormat,
+                           std::uint32_t presentationInterval, std::uint32_t swapEffect, std::uint32_t frameBufferMode,
+                           std::uint32_t backBufferCount, std::uint32_t refreshRate);
+    std::uint32_t GetResetCount() const { return m_uiResetCount; }
+    bool IsDeviceLost() const { return m_bDeviceLost; }
+    // A pair is listed once; removing answers whether it was listed.
+    void AddResetNotification(ResetNotification notification, void* userData);
+    bool RemoveResetNotification(ResetNotification notification, void* userData);
+    void AddLostNotification(LostNotification notification, void* userData);
+    bool RemoveLostNotification(LostNotification notification, void* userData);
+
+    // --- Frames, targets and clears ---
+    // Nothing is drawn outside an open frame; a lost device opens none.
+    void OpenFrame() override;
+    void CloseFrame() override;
+    bool IsFrameOpen() const { return m_bFrameOpen; }
     bool PresentFrame() override;
+    // Clears work outside a frame as well: the render thread clears before it opens one.
     bool ClearTargetRegion(const ViewportRect* rect, std::uint32_t flags) override;
-    std::uint32_t CurrentTargetWidth() const override { return m_kPresent.BackBufferWidth; }
-    std::uint32_t CurrentTargetHeight() const override { return m_kPresent.BackBufferHeight; }
+    // Null binds the default target; a texture needs renderer data. Refused inside a frame.
+    bool BindDrawTarget(NiRenderedTexture* target) override;
+    // Null binds the default target at index 0.
+    bool SelectRenderTarget(NiDX9RenderTarget* target);
+    // Index 0 binds and makes current (null refused); other indices bind, or unbind with null.
+    bool SetRenderTargetAt(std::uint32_t index, NiDX9RenderTarget* target);
+    NiDX9RenderTarget* GetCurrentRenderTarget() const { return m_pkCurrentTarget; }
+    NiDX9ImplicitRenderTarget* GetDefaultRenderTarget() const { return m_pkDefaultTarget.get(); }
+    const D3DVIEWPORT9& GetViewportRecord() const { return m_kViewport; }
+    // When texture targets may share a depth/stencil surface: the back buffer's display format
+    // in the mode the device was made in.
+    NiDX9TextureRenderTarget::DepthRule GetTargetDepthRule() const;
+    // A target about to go: unbound from every colour slot, the default target current again
+    // when it was current (inside a frame too, so nothing is left pointing at it).
+    void ForgetRenderTarget(NiDX9RenderTarget* target);
+    std::uint32_t CurrentTargetWidth() const override;
+    std::uint32_t CurrentTargetHeight() const override;
     std::uint32_t CurrentTargetBitsPerPixel() const override;
+    bool RequestWBuffer(bool enable) override;
+    float ReadFogLimit() const override;
+    void StoreFogLimit(float limit) override;
     void StoreDepthClearValue(float depth) override { m_fDepthClear = depth; }
     void StoreStencilClearValue(std::uint32_t value) override { m_uiStencilClear = value; }
     void StoreBackgroundColorA(const NiColorA& color) override;
@@ -159,6 +227,20 @@ public:
                          const Frustum& frustum, const ViewportRect& port, const float* clipPlane) override;
     bool ReadCullSwap() const override;
     bool StoreCullSwap(bool swap) override;
+    // The world matrix of a transform, set on the device when `push`; the normalisation choice
+    // and the model-space camera vectors follow it.
+    void ApplyWorldTransform(const Transform& world, bool push);
+    // (Re)packs the data's vertices and indices into its record; true when it is drawable.
+    bool PackTriGeometry(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin, bool force);
+    const NiPoint3& GetModelCameraRight() const { return m_kModelRight; }
+    const NiPoint3& GetModelCameraUp() const { return m_kModelUp; }
+    // The m33 and m43 entries of the projection, for depth computations.
+    float GetProjectionDepthScale() const { return m_fProjection33; }
+    float GetProjectionDepthOffset() const { return m_fProjection43; }
+    // Screen polygons map depth 0-1 onto near .. far of the last camera.
+    float GetScreenPolygonNear() const { return m_fScreenNear; }
+    float GetScreenPolygonDepthRange() const { return m_fScreenDepthRange; }
+    const D3DMATRIX& GetPixelToViewport() const { return m_kPixelToViewport; }
 
     // --- Texture data: forwarded to the texture side, which exists once the device does ---
     const PixelFormat* PickTexturePixelFormat(const TexturePrefs& prefs) override;
@@ -174,9 +256,22 @@ public:
     bool RebindDirect3DTexture(NiTexture* texture, IDirect3DBaseTexture9* d3dTexture);
     NiDX9RendererTextures* GetTextures() const { return m_pkTextures.get(); }
 
-    // --- Operations whose Direct3D side is not built in this renderer: each refuses ---
+    // Inclusive pixel bounds on the default target's back buffer, which must be lockable
+    // (frame-buffer mode 1); null for a rectangle outside the target or with right < left or
+    // bottom < top.
     NiPixelData* CaptureTargetPixels(const TargetRect* rect) override;
+
+    // Copies the source's rectangle (null: all of it) to (x, y) of the current target, clipped
+    // to that target; nothing for a rectangle left empty.
     void CopyBltSourceToTarget(NiBltSource* source, const TargetRect* rect, std::uint32_t x, std::uint32_t y) override;
+
+    // --- Batching: shapes collected under the first one's shader, drawn in one pass loop ---
+    void BatchTriShape(NiTriShape* shape) override;
+    void BatchTriStrips(NiTriStrips* strips) override;
+    void FlushBatch() override;
+    std::size_t GetBatchSize() const { return m_kBatch.size(); }
+
+    // --- Operations whose Direct3D side is not built in this renderer: each refuses ---
     void DrawTriShape(NiTriShape* shape) override;
     void DrawTriStrips(NiTriStrips* strips) override;
     void DrawParticles(NiParticles* particles) override;
@@ -190,12 +285,42 @@ public:
     void DropSkinPartitionData(NiSkinPartition* partition) override;
     void DropSkinInstanceData(NiSkinInstance* skin) override;
     void DropScreenPolygonData(NiScreenPolygon* polygon) override;
+    // True at once for a texture with renderer data; otherwise new data, listed by the renderer.
     bool MakeRenderedTextureData(NiRenderedTexture* texture) override;
+    bool MakeRenderedCubeMapData(NiRenderedCubeMap* cubeMap) override;
+    // Rendered data leave the renderer's lists as they go (only when `data` is the one listed).
+    void ForgetRenderedTexture(NiRenderedTexture* texture, const NiDX9RenderedTextureData* data);
+    void ForgetRenderedCubeMap(NiRenderedCubeMap* cubeMap, const NiDX9RenderedCubeMapData* data);
+    // Under the texture lock: keeps existing data or makes it; whether the source has data.
+    bool MakeBltSourceData(NiBltSource* source) override;
+    // Every live blit source loses its data (renderer destruction and device reset).
+    void DropAllBltSourceData();
+    std::size_t GetRenderedTextureCount() const { return m_kRenderedTextures.size(); }
+    std::size_t GetRenderedCubeMapCount() const { return m_kRenderedCubeMaps.size(); }
     void MakePaletteData(NiPalette* palette) override;
 
 private:
     NiDX9Renderer();
     bool SetUpDevice(const CreationParameters& request);
+    // The format tables for the device's back buffer; false when no source format exists.
+    bool BuildTextureFormats();
+    bool MakeCurrent(NiDX9RenderTarget* target);
+    // Moves the projection's near plane onto a world-space plane (a b c d), for reflections.
+    void ApplyClipPlane(const float* plane);
+    // Tri shapes and tri strips: group, pack, and the pass loop.
+    void DrawTriBased(NiGeometry* geometry);
+    // The data's buffer record, attached to its group first when it has none; null when the
+    // geometry cannot be drawn now.
+    GeometryBufferRecord* PrepareTriBased(NiGeometry* geometry);
+    void BatchTriBased(NiGeometry* geometry);
+    // Packs the screen texture's rectangles as pre-transformed quads; false when it cannot be drawn.
+    bool PrepareScreenTexture(NiScreenTexture* texture, GeometryBufferRecord* record);
+    // The pass loop of one drawable; a non-zero answer of the shader ends it.
+    std::uint32_t DrawWithShader(NiGeometry* geometry, NiSkinInstance* skin, const Transform& world,
+                                 const BoundSphere& bound, GeometryBufferRecord* record);
+    void DrawFromRecord(const GeometryBufferRecord& record);
+    // False, `result` unspecified, for a singular matrix.
+    static bool InvertMatrix(const D3DMATRIX& source, D3DMATRIX& result);
     bool ReadCaps();
     void FillShaderVersionRecord();
 
@@ -227,6 +352,19 @@ private:
     std::array<std::uint32_t, 10> m_kShaderVersions{};
     static std::uint32_t ms_uiProjectedTextureFlags;
 
+    // Targets. The default one is the device's back buffer; the current one is what index 0
+    // has bound.
+    std::unique_ptr<NiDX9ImplicitRenderTarget> m_pkDefaultTarget;
+    NiDX9RenderTarget* m_pkCurrentTarget = nullptr;
+    D3DVIEWPORT9 m_kViewport{0, 0, 1, 1, 0.0f, 1.0f};
+    // Rendered textures and cube maps with their data.
+    std::unordered_map<NiRenderedTexture*, NiDX9RenderedTextureData*> m_kRenderedTextures;
+    std::unordered_map<NiRenderedCubeMap*, NiDX9RenderedCubeMapData*> m_kRenderedCubeMaps;
+    // Those whose data a reset dropped, held until a reset succeeds and makes their data again,
+    // so none can go away unnoticed in between.
+    std::vector<NiPointer<NiRenderedTexture>> m_kTexturesAwaitingData;
+    std::vector<NiPointer<NiRenderedCubeMap>> m_kCubeMapsAwaitingData;
+
     // Clear values and camera.
     DWORD m_uiBackground = 0xFF808080;
     float m_fDepthClear = 1.0f;
@@ -235,6 +373,16 @@ private:
     D3DMATRIX m_kView = NiD3DRendererServices::Identity();
     D3DMATRIX m_kInverseView = NiD3DRendererServices::Identity();
     D3DMATRIX m_kProjection = NiD3DRendererServices::Identity();
+    D3DMATRIX m_kWorld = NiD3DRendererServices::Identity();
+    D3DMATRIX m_kPixelToViewport = NiD3DRendererServices::Identity();
+    float m_fProjection33 = 1.0f;
+    float m_fProjection43 = 0.0f;
+    float m_fScreenNear = 0.0f;
+    float m_fScreenDepthRange = 1.0f;
+    NiPoint3 m_kWorldRight{0.0f, 0.0f, 1.0f};
+    NiPoint3 m_kWorldUp{0.0f, 1.0f, 0.0f};
+    NiPoint3 m_kModelRight{0.0f, 0.0f, 1.0f};
+    NiPoint3 m_kModelUp{0.0f, 1.0f, 0.0f};
 
     // Owned objects.
     NiPointer<NiDX9RenderState> m_spRenderState;
@@ -249,6 +397,32 @@ private:
     // tells the cache to forget their Direct3D textures.
     std::unique_ptr<NiDX9RendererTextures> m_pkTextures;
     bool m_bShaderSystemBound = false;
+
+    // The open batch: its shader (held) and its shapes, whose storage is kept between batches.
+    struct BatchNode
+    {
+        NiGeometry* m_pkGeometry;
+        GeometryBufferRecord* m_pkRecord;
+    };
+    NiPointer<NiD3DShaderInterface> m_spBatchShader;
+    std::vector<BatchNode> m_kBatch;
+
+    // Screen textures: the states they are drawn with (unlit vertex colours, blended, no depth),
+    // their texturing property, and scratch arrays that only grow.
+    NiPointer<NiPropertyState> m_spScreenTextureState;
+    NiPointer<NiTexturingProperty> m_spScreenTexturing;
+    std::vector<float> m_kScreenPositions;
+    std::vector<NiColorA> m_kScreenColors;
+    std::vector<TexCoord> m_kScreenTextures;
+    std::vector<std::uint16_t> m_kScreenIndices;
+    // Connection flags of lines that have none: vertices joined in pairs.
+    std::vector<std::uint8_t> m_kPairConnections;
+
+    // Device loss.
+    bool m_bDeviceLost = false;
+    std::uint32_t m_uiResetCount = 0;
+    std::vector<std::pair<ResetNotification, void*>> m_kResetNotifications;
+    std::vector<std::pair<LostNotification, void*>> m_kLostNotifications;
 
     // Registered shaders, newest first.
     std::list<NiD3DShaderInterface*> m_kShaders;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class NiDX9RenderTarget;
 class NiDX9RendererTextures;
 class NiDX9SourceTextureData;
 
@@ -33,6 +34,8 @@ public:
     // Rendered-texture data answers itself; source data likewise.
     virtual NiDX9TextureData* AsRenderedTextureData() { return nullptr; }
     virtual NiDX9SourceTextureData* AsSourceTextureData() { return nullptr; }
+    // The target drawing into the texture; only rendered-texture data have one.
+    virtual NiDX9RenderTarget* GetRenderTarget() const { return nullptr; }
     // Takes over the caller's reference of a texture made elsewhere and reads its level count,
     // level-0 size, format and memory size. Paletted formats and unknown resource types are
     // refused (false, the reference stays the caller's).

@@ -7,7 +7,9 @@
 
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
+#include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectInfluence.h"
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AISystemImpl.h"
@@ -16,6 +18,7 @@
 #include "base/ai/CDateImpl.h"
 #include "base/ai/CalendarLogic.h"
 #include "base/ai/NeedCodes.h"
+#include "base/ai/ObjectScanController.h"
 #include "base/data/DataImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
@@ -295,7 +298,20 @@ TEST_F(AISystemTest, StartAndShutdownSteps)
     EXPECT_TRUE(AISYSTEM()->IsInitialized());
     EXPECT_EQ(CountConsole(L"Init AISystem"), 1);
     EXPECT_EQ(CountConsole(L"AISYSTEM initialized"), 1);
+    // The object scan is registered by the start-up, in pass 0, and hears the notifications.
+    auto* scan = dynamic_cast<ObjectScanController*>(AISYSTEM()->GetController("objectscan"));
+    ASSERT_NE(scan, nullptr);
+    EXPECT_EQ(scan->GetUpdatePass(), 0);
+    GameObjectPtr leaving;
+    GAMEOBJECTMANAGER()->CreateObject(leaving, L"leaving", L"test", 0);
+    leaving->AddInt("objectscancenter", 7);
+    leaving->AddULongList("newinteractorlist", {3u});
+    AISYSTEM()->NotifyObjectRemoved(leaving);
+    EXPECT_EQ(*leaving->IntAt(OBJECTSCANCENTER), -1);
+    EXPECT_TRUE(leaving->ULongListAt(NEWINTERACTORLIST)->empty());
+    const std::size_t controllers = AISYSTEM()->GetControllerCount();
     EXPECT_FALSE(steps.start.aiSystem(application)) << "an initialized system stops the start";
+    EXPECT_EQ(AISYSTEM()->GetControllerCount(), controllers);
     EXPECT_EQ(CountError(L"AISYSTEM()..Initialize() failed!"), 1);
 
     AITIME()->m_Count = 1500;

@@ -7,6 +7,7 @@
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/LoadPathEngine.h"
+#include "base/ai/ObjectScanController.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainImpl.h"
@@ -345,5 +346,70 @@ TEST_F(EnvironmentCellsTest, CellTypesOfTheEnvironmentIds)
                           Case{0, 0}, Case{-8, 0}, Case{5, 0}, Case{0xFFFFFFFF, 0}})
     {
         EXPECT_EQ(CollisionSystemImpl::CellTypeOfEnvironmentId(c.id), c.type) << c.id;
+    }
+}
+
+TEST_F(EnvironmentCellsTest, AStepIntoTheShoreReportsTheShorePseudoObjectThere)
+{
+    WriteEnvironmentObjects();
+    CollisionSystemImpl* system = Load();
+    ASSERT_TRUE(system->IsEnvironmentCellOfType(At(5, 3), 3));
+    // The shore point (5, 3) stands at (1100, 700) as a square of half side 99.
+    CollisionThing thing;
+    thing.x = 1215.0f;
+    thing.y = 700.0f;
+    thing.radius = 10.0f;
+    thing.actor = true;
+    thing.names = {"animal"};
+    GameObjectPtr walker = Make(thing);
+    ASSERT_TRUE(system->AddGameObject(walker));
+    ASSERT_FALSE(system->TestAgentCollisionHere("animal", walker, false));
+
+    float slidX = 0.0f;
+    float slidY = 0.0f;
+    GameObjectPtr hit;
+    EXPECT_FALSE(system->MoveObjectBy("animal", false, walker, -10.0f, 0.0f, slidX, slidY, hit, false));
+    ASSERT_EQ(hit, system->GetEnvironmentObject(3));
+    EXPECT_EQ(*hit->PositionAt(POSITION), system->GetCellMeshPosition(At(5, 3)));
+    // Straight into the shore's side there is nothing to slide along.
+    EXPECT_NEAR(slidX, 0.0f, 1.0f);
+    EXPECT_NEAR(slidY, 0.0f, 1.0f);
+    // First-hit queries name no object for it.
+    EXPECT_EQ(system->FirstObjectHitTo("animal", walker, system->MeshPositionAt(1000, 700), false), nullptr);
+    EXPECT_TRUE(system->TestAgentCollisionTo("animal", walker, system->MeshPositionAt(1000, 700), false));
+}
+
+TEST_F(EnvironmentCellsTest, AScannerListsTheRelevantCellsAroundItOnce)
+{
+    CollisionSystemImpl* system = Load();
+    for (int step = 0; step < 50; ++step)
+    {
+        system->UpdateEnvironmentCellsTick(); // the lawn bits
+    }
+    CollisionThing thing;
+    thing.x = 1100.0f;
+    thing.y = 1100.0f;
+    thing.collisionType = false;
+    GameObjectPtr scanner = Make(thing);
+    ASSERT_TRUE(system->AddGameObject(scanner));
+    scanner->AddInt("objectscancenter", -1);
+    scanner->AddBool("colliding", false);
+    scanner->AddLongList("newcelllist", {});
+    ObjectScanController scan;
+    scan.UpdateObject(scanner);
+    *scanner->IntAt(OBJECTSCANCENTER) = -1;
+    scan.UpdateObject(scanner);
+
+    const std::vector<std::int32_t> listed = *scanner->LongListAt(NEWCELLLIST);
+    const std::set<std::int32_t> unique(listed.begin(), listed.end());
+    EXPECT_EQ(unique.size(), listed.size()) << "a scanner lists a cell once";
+    // Shore, rock face, way side, pond, mud and lawn; not the frontier, not dry grass.
+    for (const auto& [c, r] : {std::pair{5, 3}, {7, 6}, {5, 7}, {4, 2}, {7, 2}, {3, 5}})
+    {
+        EXPECT_EQ(unique.count(At(c, r)), 1u) << c << "," << r;
+    }
+    for (const auto& [c, r] : {std::pair{2, 5}, {7, 5}, {6, 5}})
+    {
+        EXPECT_EQ(unique.count(At(c, r)), 0u) << c << "," << r;
     }
 }

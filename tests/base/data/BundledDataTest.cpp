@@ -11,6 +11,7 @@
 #include "base/utils/FolderFileIndex.h"
 #include "base/utils/Singleton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -104,6 +105,19 @@ TEST_F(BundledDataTest, AnimalPlantAndBuildingTakeTheirImports)
     EXPECT_TRUE(*kiosk->BoolAt(BUILDING));
     EXPECT_FLOAT_EQ(*kiosk->FloatAt(INFLUENCERADIUS), 12.0f);
     EXPECT_EQ(*kiosk->StringListAt(CONTROLLER), (std::vector<std::string>{"market"}));
+    EXPECT_TRUE(*kiosk->BoolAt(INTERACTORFRONT));
+    EXPECT_FLOAT_EQ(*kiosk->FloatAt(INTERACTORDISTANCE), 30.0f);
+
+    // Animals and visitors accept each other's collision type, so that they avoid each other.
+    DataObjectRef visitor(L"visitor", L"visitor");
+    ASSERT_TRUE(visitor);
+    const auto accepts = [](const DataObjectRef& a, const DataObjectRef& b)
+    {
+        const auto& names = *a->StringListAt(COLLISIONCONTEXTADD);
+        return std::find(names.begin(), names.end(), *b->StringAt(COLLISIONTYPE)) != names.end();
+    };
+    EXPECT_TRUE(accepts(lion, visitor));
+    EXPECT_TRUE(accepts(visitor, lion));
 
     // The collar fits every big animal through its cast reference.
     DataObjectRef collar;
@@ -166,6 +180,15 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"needscale", "float"},
         {"speedscale", "float"},
         {"decreaseinterval", "long"},
+        {"maxrange", "float"},
+        {"interactdistance", "float"},
+        {"interactsideway", "float"},
+        {"interactordistance", "float"},
+        {"interactorsideway", "float"},
+        {"interactorfront", "bool"},
+        {"interactorflank", "bool"},
+        {"interactorreverse", "bool"},
+        {"interactoranydirection", "bool"},
         // Per-need and per-animation parameters of the bundled objects.
         {"needwater", "float"},
         {"speedwater", "float"},
@@ -180,9 +203,28 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         EXPECT_EQ(store->GetParameterType(name), type) << name;
     }
     // Run-time state is never typed: typed keys are left out of saved games.
-    for (const char* state : {"translation", "rotation", "active", "objectname", "open", "morphstate", "dimension",
-                              "parentid", "linkedobjects", "objectsetidlist", "needlist", "satwater", "listwater",
-                              "listwatervalue", "listwaterpos", "poswater"})
+    for (const char* state : {"translation",
+                              "rotation",
+                              "active",
+                              "objectname",
+                              "open",
+                              "morphstate",
+                              "dimension",
+                              "parentid",
+                              "linkedobjects",
+                              "objectsetidlist",
+                              "needlist",
+                              "satwater",
+                              "listwater",
+                              "listwatervalue",
+                              "listwaterpos",
+                              "poswater",
+                              "objectscancenter",
+                              "colliderscancenter",
+                              "newcelllist",
+                              "newinteractorlist",
+                              "colliderlist",
+                              "colliding"})
     {
         EXPECT_EQ(store->GetParameterType(state), "") << state;
     }
