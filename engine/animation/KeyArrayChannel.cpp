@@ -97,7 +97,7 @@ void KeyArrayChannel::CopyAllOf(const KeyArrayChannel& source)
     PutKeys(copy, copy ? source.m_uiNumKeys : 0, source.m_eType);
 }
 
-void KeyArrayChannel::ReadFromStream(NiStream& stream, const char* owner)
+void KeyArrayChannel::ReadFromStream(NiStream& stream, const char* owner, KeyForm impliedType)
 {
     std::uint32_t count = 0;
     stream.Read(count);
@@ -106,8 +106,11 @@ void KeyArrayChannel::ReadFromStream(NiStream& stream, const char* owner)
         PutKeys(nullptr, 0, NOKEY);
         return;
     }
-    std::uint32_t type = NOKEY;
-    stream.Read(type);
+    std::uint32_t type = impliedType;
+    if (impliedType == NOKEY)
+    {
+        stream.Read(type);
+    }
     if (stream.IsCorrupt())
     {
         return;

@@ -34,8 +34,9 @@ public:
     void CopyAllOf(const KeyArrayChannel& source);
 
     // Count, then form and records; the derived values are filled after loading. A form without
-    // a row of this content refuses the file.
-    void ReadFromStream(NiStream& stream, const char* owner);
+    // a row of this content refuses the file. Formats that imply the form pass it, and no form
+    // is read.
+    void ReadFromStream(NiStream& stream, const char* owner, KeyForm impliedType = NOKEY);
     void WriteToStream(NiStream& stream) const;
     bool IsEqualTo(const KeyArrayChannel& other) const;
 

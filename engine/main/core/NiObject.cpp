@@ -4,6 +4,7 @@
 #include "engine/main/core/NiStream.h"
 
 #include <cstring>
+#include <memory>
 
 const ClassTypeRecord NiObject::ms_kTypeRecord{"NiObject", nullptr};
 
@@ -93,6 +94,26 @@ NiObject* NiObject::CloneObject()
 {
     CloneContext context;
     return Clone(context);
+}
+
+NiPointer<NiObject> NiObject::CreateStreamCopy()
+{
+    NiStream out;
+    out.InsertTopObject(this);
+    char* buffer = nullptr;
+    std::uint32_t size = 0;
+    const bool saved = out.SaveToBuffer(buffer, size);
+    const std::unique_ptr<char[]> owned(buffer);
+    if (!saved)
+    {
+        return nullptr;
+    }
+    NiStream in;
+    if (!in.LoadFromBuffer(buffer, size) || in.GetObjectCount() == 0)
+    {
+        return nullptr;
+    }
+    return in.GetObjectAt(0);
 }
 
 NiObject* NiObject::GetOrCreateClone(CloneContext& context)

@@ -47,6 +47,9 @@ public:
     // Clone with a fresh context of the process-wide defaults; no reference taken on the result.
     NiObject* CloneObject();
     NiObject* GetOrCreateClone(CloneContext& context);
+    // A copy made by writing the object (and what it links) to memory and reading it back; null
+    // when either step fails, as for a class not registered for loading.
+    NiPointer<NiObject> CreateStreamCopy();
 
 protected:
     // The NiObject level of every copy step: records the clone in the clone map.

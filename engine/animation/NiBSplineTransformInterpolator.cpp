@@ -1,0 +1,166 @@
+#include "engine/animation/NiBSplineTransformInterpolator.h"
+
+#include "engine/main/core/NiStream.h"
+
+NI_IMPLEMENT_TYPE_RECORD(NiBSplineTransformInterpolator, NiBSplineInterpolator)
+
+NiObject* NiBSplineTransformInterpolator::CreateObject()
+{
+    return new NiBSplineTransformInterpolator;
+}
+
+bool NiBSplineTransformInterpolator::EvaluateTransform(float time, NiObjectNET*, NiQuatTransform& value)
+{
+    if (!TimeIsUnchanged(time))
+    {
+        const float t = CurveTime(time);
+        float values[4] = {};
+        if (ChannelEvaluable(TRANSLATE))
+        {
+            EvaluateChannelValues(TRANSLATE, t, values);
+            m_kTransformValue.m_kTranslate = NiPoint3(values[0], values[1], values[2]);
+        }
+        if (ChannelEvaluable(ROTATE))
+        {
+            EvaluateChannelValues(ROTATE, t, values);
+            Quaternion rotate(values[0], values[1], values[2], values[3]);
+            rotate.ApproximateNormalize();
+            m_kTransformValue.m_kRotate = rotate;
+        }
+        if (ChannelEvaluable(SCALE))
+        {
+            EvaluateChannelValues(SCALE, t, values);
+            m_kTransformValue.m_fScale = values[0];
+        }
+    }
+    value = m_kTransformValue;
+    if (m_kTransformValue.IsTransformInvalid())
+    {
+        return false;
+    }
+    m_fLastTime = time;
+    return true;
+}
+
+std::uint32_t NiBSplineTransformInterpolator::ChannelDimension(std::uint16_t channel) const
+{
+    switch (channel)
+    {
+    case TRANSLATE:
+        return 3;
+    case ROTATE:
+        return 4;
+    case SCALE:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool NiBSplineTransformInterpolator::ChannelIsPosed(std::uint16_t channel) const
+{
+    if (ControlPointCount(channel) != 0)
+    {
+        return false;
+    }
+    switch (channel)
+    {
+    case TRANSLATE:
+        return m_kTransformValue.IsTranslateValid();
+    case ROTATE:
+        return m_kTransformValue.IsRotateValid();
+    case SCALE:
+        return m_kTransformValue.IsScaleValid();
+    default:
+        return false;
+    }
+}
+
+std::uint32_t NiBSplineTransformInterpolator::ControlHandle(std::uint16_t channel) const
+{
+    switch (channel)
+    {
+    case TRANSLATE:
+        return m_kTransCPHandle;
+    case ROTATE:
+        return m_kRotCPHandle;
+    case SCALE:
+        return m_kScaleCPHandle;
+    default:
+        return INVALID_HANDLE;
+    }
+}
+
+void NiBSplineTransformInterpolator::SetControlHandle(std::uint32_t handle, std::uint16_t channel)
+{
+    switch (channel)
+    {
+    case TRANSLATE:
+        m_kTransCPHandle = handle;
+        break;
+    case ROTATE:
+        m_kRotCPHandle = handle;
+        break;
+    case SCALE:
+        m_kScaleCPHandle = handle;
+        break;
+    default:
+        break;
+    }
+}
+
+void NiBSplineTransformInterpolator::CopyMembers(NiBSplineTransformInterpolator* clone, CloneContext& context)
+{
+    NiBSplineInterpolator::CopyMembers(clone, context);
+    clone->m_kTransformValue = m_kTransformValue;
+    clone->m_kTransCPHandle = m_kTransCPHandle;
+    clone->m_kRotCPHandle = m_kRotCPHandle;
+    clone->m_kScaleCPHandle = m_kScaleCPHandle;
+}
+
+NiObject* NiBSplineTransformInterpolator::CloneInstance(CloneContext& context)
+{
+    auto* clone = new NiBSplineTransformInterpolator;
+    CopyMembers(clone, context);
+    return clone;
+}
+
+void NiBSplineTransformInterpolator::ReadFromStream(NiStream& stream)
+{
+    NiBSplineInterpolator::ReadFromStream(stream);
+    m_kTransformValue.ReadFromStream(stream);
+    stream.Read(m_kTransCPHandle);
+    stream.Read(m_kRotCPHandle);
+    stream.Read(m_kScaleCPHandle);
+    ReportUnfitChannels();
+}
+
+void NiBSplineTransformInterpolator::WriteToStream(NiStream& stream)
+{
+    NiBSplineInterpolator::WriteToStream(stream);
+    m_kTransformValue.WriteToStream(stream);
+    stream.Write(m_kTransCPHandle);
+    stream.Write(m_kRotCPHandle);
+    stream.Write(m_kScaleCPHandle);
+}
+
+bool NiBSplineTransformInterpolator::IsEqualTo(const NiObject* other) const
+{
+    if (!NiBSplineInterpolator::IsEqualTo(other))
+    {
+        return false;
+    }
+    const auto* theirs = static_cast<const NiBSplineTransformInterpolator*>(other);
+    return m_kTransformValue == theirs->m_kTransformValue && m_kTransCPHandle == theirs->m_kTransCPHandle &&
+           m_kRotCPHandle == theirs->m_kRotCPHandle && m_kScaleCPHandle == theirs->m_kScaleCPHandle;
+}
+
+void NiBSplineTransformInterpolator::AddViewerStrings(NiViewerStringsArray& strings) const
+{
+    NiBSplineInterpolator::AddViewerStrings(strings);
+    strings.push_back(MakeViewerHeaderString("NiBSplineTransformInterpolator"));
+    m_kTransformValue.AddViewerStrings(strings);
+    strings.push_back(MakeUIntViewerString("m_kTransCPHandle", m_kTransCPHandle));
+    strings.push_back(MakeUIntViewerString("m_kRotCPHandle", m_kRotCPHandle));
+    strings.push_back(MakeUIntViewerString("m_kScaleCPHandle", m_kScaleCPHandle));
+}
