@@ -12,6 +12,7 @@
 #include "engine/main/textures/NiRenderedTexture.h"
 #include "engine/renderer/NiDX9Renderer.h"
 #include "engine/renderer/targets/NiDX9ImplicitRenderTarget.h"
+#include "engine/renderer/textures/NiDX9TextureData.h"
 #include "platform/d3d9/D3D9Hooks.h"
 
 #include <gtest/gtest.h>
@@ -187,8 +188,6 @@ TEST_F(DeviceResetTest, AfterAResetRenderedTexturesHaveNewDataAndTheSceneDrawsTh
     NiPointer<NiRenderedCubeMap> cube = NiRenderedCubeMap::CreateForRenderer(16, m_spRenderer);
     ASSERT_NE(texture, nullptr);
     ASSERT_NE(cube, nullptr);
-    const NiTexture::RendererData* oldTextureData = texture->GetRendererData();
-    const NiTexture::RendererData* oldCubeData = cube->GetRendererData();
     ASSERT_TRUE(m_spRenderer->BindDrawTarget(texture)) << "bound while the device goes";
 
     d3d9::ForceDeviceLoss(m_spRenderer->GetD3DDevice(), 1);
@@ -197,8 +196,10 @@ TEST_F(DeviceResetTest, AfterAResetRenderedTexturesHaveNewDataAndTheSceneDrawsTh
     EXPECT_EQ(m_spRenderer->GetResetCount(), 1u);
     ASSERT_NE(texture->GetRendererData(), nullptr);
     ASSERT_NE(cube->GetRendererData(), nullptr);
-    EXPECT_NE(texture->GetRendererData(), oldTextureData);
-    EXPECT_NE(cube->GetRendererData(), oldCubeData);
+    // Made anew over the reset device. Their addresses may repeat the old ones (the old data are
+    // freed first), so the Direct3D textures are checked, not the pointers.
+    EXPECT_TRUE(static_cast<const NiDX9TextureData*>(texture->GetRendererData())->HasDirect3DTexture());
+    EXPECT_TRUE(static_cast<const NiDX9TextureData*>(cube->GetRendererData())->HasDirect3DTexture());
     EXPECT_EQ(m_spRenderer->GetRenderedTextureCount(), 1u);
     EXPECT_EQ(m_spRenderer->GetRenderedCubeMapCount(), 1u);
     EXPECT_TRUE(m_spRenderer->BindDrawTarget(texture));
