@@ -7,6 +7,7 @@
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectCollisionHandles.h"
 #include "base/ai/ObjectMeshPath.h"
+#include "base/ai/SnapToWhole.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "platform/pathfinding/PathInterfaces.h"
@@ -33,14 +34,6 @@ std::int32_t FloorToMesh(double value)
         return static_cast<std::int32_t>(kMeshLimit);
     }
     return static_cast<std::int32_t>(std::floor(value));
-}
-
-// A float heading of a quarter turn is not exactly one: its cosine leaves a residue of about
-// 1e-7 per unit, which would floor a step straight along an axis into the neighbouring unit.
-double SnapToWhole(double value)
-{
-    const double whole = std::round(value);
-    return std::fabs(value - whole) < 1.0e-4 ? whole : value;
 }
 
 // The standing footprint: STANDSPACE scaled by MORPHSCALE, small extents raised to 1.

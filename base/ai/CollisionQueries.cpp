@@ -7,6 +7,7 @@
 #include "base/ai/CollisionObjectValues.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectCollisionHandles.h"
+#include "base/ai/SnapToWhole.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/GeometryHelpers.h"
@@ -70,14 +71,6 @@ GameObjectPtr ObjectOfHit(iCollisionHit* hit)
     GameObjectPtr object = ObjectOfAgent(hit->getCollidingAgent());
     hit->release();
     return object;
-}
-
-// A float quarter turn's cosine is not 0: an offset straight along an axis would floor into the
-// unit beside the one it names.
-double SnapQueryToWhole(double value)
-{
-    const double whole = std::round(value);
-    return std::fabs(value - whole) < 1.0e-4 ? whole : value;
 }
 
 // A heading in [0, 2 pi); false for one that is not finite.
@@ -552,8 +545,8 @@ bool CollisionSystemImpl::ComputeInteractionPosition(cPosition& out, float& head
 
     GameObject& target = const_cast<GameObject&>(b);
     const cPosition base = target.HasPosition(POSITION) ? *target.PositionAt(POSITION) : cPosition{};
-    const double px = std::floor(SnapQueryToWhole(static_cast<double>(base.x) + offset.x));
-    const double py = std::floor(SnapQueryToWhole(static_cast<double>(base.y) + offset.y));
+    const double px = std::floor(SnapToWhole(static_cast<double>(base.x) + offset.x));
+    const double py = std::floor(SnapToWhole(static_cast<double>(base.y) + offset.y));
     if (!(std::fabs(px) < static_cast<double>(kAreaLimit)) || !(std::fabs(py) < static_cast<double>(kAreaLimit)))
     {
         out = cPosition{};
