@@ -124,8 +124,10 @@ bool NiStringPalette::IsEqualTo(const NiObject* other) const
     {
         return false;
     }
+    // Only the used texts count: files keep no spare room, so a palette read back is as large as
+    // its texts, and a comparison of the spare bytes would fail every round trip.
     const auto* theirs = static_cast<const NiStringPalette*>(other);
-    return m_uiUsed == theirs->m_uiUsed && m_kBuffer == theirs->m_kBuffer;
+    return m_uiUsed == theirs->m_uiUsed && std::memcmp(m_kBuffer.data(), theirs->m_kBuffer.data(), m_uiUsed) == 0;
 }
 
 void NiStringPalette::AddViewerStrings(NiViewerStringsArray& strings) const
