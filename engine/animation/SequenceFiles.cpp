@@ -14,7 +14,9 @@ namespace
 // From this version on sequence files hold NiSequence objects themselves.
 constexpr std::uint32_t SequenceObjectVersion = NiStream::Version(4, 1, 0, 3);
 
-NiSequencePtr AssembleFromHelper(NiSequenceStreamHelper& helper, const char* name)
+} // namespace
+
+NiSequencePtr SequenceFromHelper(NiSequenceStreamHelper& helper, const char* name)
 {
     NiSequencePtr sequence = new NiSequence(name ? name : helper.GetName(), 12, 12);
     std::vector<NiExtraData*> entries;
@@ -49,7 +51,6 @@ NiSequencePtr AssembleFromHelper(NiSequenceStreamHelper& helper, const char* nam
     helper.RemoveAllExtraData();
     return sequence;
 }
-} // namespace
 
 NiSequencePtr SequenceFromStream(NiStream& stream, std::uint32_t index, const char* name)
 {
@@ -68,7 +69,7 @@ NiSequencePtr SequenceFromStream(NiStream& stream, std::uint32_t index, const ch
         return sequence;
     }
     auto* helper = NiDynamicCast<NiSequenceStreamHelper>(top);
-    return helper ? AssembleFromHelper(*helper, name) : nullptr;
+    return helper ? SequenceFromHelper(*helper, name) : nullptr;
 }
 
 NiSequencePtr LoadSequenceFromFile(const char* path, std::uint32_t index, const char* name)
