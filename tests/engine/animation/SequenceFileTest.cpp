@@ -7,6 +7,7 @@
 #include "engine/animation/SequenceFiles.h"
 #include "engine/main/scene/NiStringExtraData.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -300,4 +301,28 @@ TEST(SequenceFiles, KeyframeManagerLoadsFileEntriesAndGoesOnPastMissingOnes)
     NiPointer<NiKeyframeManager> back = RoundTrip(manager);
     ASSERT_TRUE(back);
     EXPECT_NE(back->GetSequence("stride"), nullptr);
+}
+
+TEST(SequenceFiles, TheSequenceFuzzSeedsLoad)
+{
+    // The scene-file fuzzer starts from these files; they must stay readable as formats change.
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    ASSERT_NE(source, nullptr);
+    const std::string corpus = std::string(source) + "/../../fuzz/engine/corpus/";
+    for (const char* name : {"controller-sequences.nif", "sequence-10.1.0.106.nif", "sequence-10.1.0.103.nif"})
+    {
+        NiStream stream;
+        ASSERT_TRUE(stream.LoadFile((corpus + name).c_str())) << name << ": " << stream.GetLastErrorMessage();
+        ASSERT_EQ(stream.GetObjectCount(), 1u) << name;
+        if (auto* root = NiDynamicCast<NiNode>(stream.GetObjectAt(0)))
+        {
+            auto* manager = NiDynamicCast<NiControllerManager>(root->GetControllers());
+            ASSERT_NE(manager, nullptr);
+            EXPECT_EQ(manager->GetSequenceCount(), 2u);
+        }
+        else
+        {
+            EXPECT_TRUE(NiControllerSequence::LoadFromStream(stream, 0)) << name;
+        }
+    }
 }
