@@ -168,7 +168,8 @@ void Frame(std::vector<Actor>& actors, float time)
 
 void StartEngine()
 {
-    static const bool started = [] {
+    static const bool started = []
+    {
         RegisterEngineLibraries();
         LibraryLifecycleRegistry::RunInits();
         return true;

@@ -63,7 +63,10 @@ public:
         std::int32_t m_aiOffsets[ID_PART_COUNT] = {-1, -1, -1, -1, -1};
 
         // Null for an absent text or an offset that leads nowhere in the palette.
-        const char* GetText(IdPart part) const { return m_spPalette ? m_spPalette->GetText(m_aiOffsets[part]) : nullptr; }
+        const char* GetText(IdPart part) const
+        {
+            return m_spPalette ? m_spPalette->GetText(m_aiOffsets[part]) : nullptr;
+        }
         void ClearOffsets();
         bool operator==(const TargetIdRecord& other) const;
     };

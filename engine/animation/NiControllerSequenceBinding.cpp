@@ -360,9 +360,11 @@ bool NiControllerSequence::BindToScene(NiAVObject* managerTarget)
     // Records in the order of their blends' addresses walk memory forwards each frame.
     std::vector<std::size_t> order(m_kRecords.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return std::less<const NiBlendInterpolator*>()(m_kRecords[a].m_pkBlendInterp, m_kRecords[b].m_pkBlendInterp);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::size_t a, std::size_t b) {
+                         return std::less<const NiBlendInterpolator*>()(m_kRecords[a].m_pkBlendInterp,
+                                                                        m_kRecords[b].m_pkBlendInterp);
+                     });
     std::vector<InterpolatorRecord> records;
     std::vector<TargetIdRecord> ids;
     records.reserve(order.size());

@@ -290,8 +290,7 @@ NiObject* NiControllerSequence::CloneInstance(CloneContext& context)
             copy.m_spInterpolator = static_cast<NiInterpolator*>(record.m_spInterpolator->CloneInstance(context));
             if (record.m_spController)
             {
-                copy.m_spController =
-                    static_cast<NiInterpController*>(record.m_spController->CloneInstance(context));
+                copy.m_spController = static_cast<NiInterpController*>(record.m_spController->CloneInstance(context));
             }
         }
     }

@@ -112,8 +112,8 @@ void NiMultiTargetTransformController::UpdateConstantInterpolator(NiInterpolator
     }
 }
 
-NiPointer<NiBlendInterpolator> NiMultiTargetTransformController::MakeBlendInterpolator(std::uint16_t index, bool,
-                                                                                       bool, float, std::uint8_t)
+NiPointer<NiBlendInterpolator> NiMultiTargetTransformController::MakeBlendInterpolator(std::uint16_t index, bool, bool,
+                                                                                       float, std::uint8_t)
 {
     return NiPointer<NiBlendInterpolator>(GetSlotBlend(index));
 }
@@ -267,7 +267,8 @@ void NiMultiTargetTransformController::AddViewerStrings(NiViewerStringsArray& st
     {
         if (m_kTargets[i])
         {
-            strings.push_back(MakeStringViewerString(FormatViewerText("Target%zu", i).c_str(), m_kTargets[i]->GetName()));
+            strings.push_back(
+                MakeStringViewerString(FormatViewerText("Target%zu", i).c_str(), m_kTargets[i]->GetName()));
         }
     }
 }

@@ -11,9 +11,7 @@ NiObject* NiStringPalette::CreateObject()
     return new NiStringPalette;
 }
 
-NiStringPalette::NiStringPalette(std::uint32_t size) : m_kBuffer(size, '\0')
-{
-}
+NiStringPalette::NiStringPalette(std::uint32_t size) : m_kBuffer(size, '\0') {}
 
 const char* NiStringPalette::GetText(std::int32_t offset) const
 {

@@ -50,9 +50,10 @@ NiPointer<NiTransformController> Track(const std::vector<PoseKey>& poses)
 {
     NiPointer<NiTransformData> data = new NiTransformData;
     const auto count = static_cast<std::uint32_t>(poses.size());
-    data->PutPositionKeys(
-        MakeKeys<NiPosKey>(POSCONTENT, poses, [](NiPosKey& key, const PoseKey& pose) { key.m_kValue = pose.m_kPosition; }),
-        count, LINKEY);
+    data->PutPositionKeys(MakeKeys<NiPosKey>(POSCONTENT, poses,
+                                             [](NiPosKey& key, const PoseKey& pose)
+                                             { key.m_kValue = pose.m_kPosition; }),
+                          count, LINKEY);
     data->PutRotationKeys(MakeKeys<NiRotKey>(ROTCONTENT, poses,
                                              [](NiRotKey& key, const PoseKey& pose)
                                              { key.m_kQuat.FromAngleAxis(pose.m_fPitch, NiPoint3(0.0f, 1.0f, 0.0f)); }),
@@ -92,7 +93,8 @@ GeneratedSequenceFile BuildLionMotion()
     NiControllerSequencePtr idle = Clip(
         "idle", LionIdleCycle, Keys({{0.0f, "start"}, {0.5f, "morph:left"}, {1.5f, "morph:right"}, {2.0f, "end"}}));
     idle->AdoptController("base", Track({{0.0f, origin, 0.0f}, {LionIdleCycle, origin, 0.0f}}));
-    idle->AdoptController("body", Track({{0.0f, BodyRest, 0.0f}, {1.0f, BodyRest + bob, 0.0f}, {2.0f, BodyRest, 0.0f}}));
+    idle->AdoptController("body",
+                          Track({{0.0f, BodyRest, 0.0f}, {1.0f, BodyRest + bob, 0.0f}, {2.0f, BodyRest, 0.0f}}));
     idle->AdoptController("neck", Track({{0.0f, NeckRest, 0.0f}, {1.0f, NeckRest, 0.2f}, {2.0f, NeckRest, 0.0f}}));
 
     // Walk: the base strides forwards along x, the body bobs at each step, the head nods.

@@ -96,7 +96,8 @@ TEST(TransformController, ManagerDrivenEvaluatesAtNoTimeAndKeepsFloatInterpolato
     EXPECT_TRUE(constant->EvaluateFloat(0.0f, nullptr, value));
     EXPECT_EQ(value, 4.0f);
 
-    EXPECT_TRUE(NiIsExactKindOf<NiBlendAccumTransformInterpolator>(controller->MakeBlendInterpolator(0, true, true, 0, 2)));
+    EXPECT_TRUE(
+        NiIsExactKindOf<NiBlendAccumTransformInterpolator>(controller->MakeBlendInterpolator(0, true, true, 0, 2)));
     EXPECT_TRUE(NiIsExactKindOf<NiBlendTransformInterpolator>(controller->MakeBlendInterpolator(0, true, false, 0, 2)));
 }
 
@@ -171,9 +172,9 @@ TEST(ControllerSequence, TextKeyQueriesAndMorphMatching)
     };
     const Match matches[] = {
         {Keys({{0, "morph:a"}}), Keys({{1, "morph:a"}}), true},
-        {Keys({{0, "start"}}), Keys({{0, "start"}}), false},                  // no morph keys
+        {Keys({{0, "start"}}), Keys({{0, "start"}}), false},                     // no morph keys
         {Keys({{0, "morph:a"}, {1, "morph:b"}}), Keys({{0, "morph:a"}}), false}, // one lacks a key
-        {Keys({}), Keys({{0, "morph:a"}}), false},                             // empty list
+        {Keys({}), Keys({{0, "morph:a"}}), false},                               // empty list
     };
     for (const Match& m : matches)
     {
@@ -207,14 +208,17 @@ TEST(ControllerSequence, StateMachineFollowsItsWindows)
         State state;
         float ease, weight;
     };
-    auto advance = [s](float t) {
-        return [s, t] {
+    auto advance = [s](float t)
+    {
+        return [s, t]
+        {
             s->AdvanceToTime(t, true);
             return true;
         };
     };
     const Step steps[] = {
-        {"start with ease-in", [s] { return s->StartPlaying(0, true, 1, 2, nullptr, false); }, true, State::EasingIn, 1, 1},
+        {"start with ease-in", [s] { return s->StartPlaying(0, true, 1, 2, nullptr, false); }, true, State::EasingIn, 1,
+         1},
         {"start again", [s] { return s->StartPlaying(0, true, 1, 2, nullptr, false); }, false, State::EasingIn, 1, 1},
         {"window opens", advance(10), true, State::EasingIn, 0, 1},
         {"halfway in", advance(11), true, State::EasingIn, 0.5f, 1},

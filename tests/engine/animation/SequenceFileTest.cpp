@@ -122,8 +122,8 @@ TEST(SequenceFiles, TextKeysStreamAndCompare)
 
 TEST(SequenceFiles, TextRecordLayoutsLoadIntoThePalette)
 {
-    for (std::uint32_t version : {NiStream::Version(10, 1, 0, 104), NiStream::Version(10, 1, 0, 108),
-                                  NiStream::Version(10, 1, 0, 112)})
+    for (std::uint32_t version :
+         {NiStream::Version(10, 1, 0, 104), NiStream::Version(10, 1, 0, 108), NiStream::Version(10, 1, 0, 112)})
     {
         NiStream stream;
         NiPointer<NiControllerSequence> walk = LoadSequence(TextRecordFile(version), stream);
@@ -191,7 +191,8 @@ TEST(SequenceFiles, DamagedSequencesAreRefusedOrSkipped)
     std::vector<std::uint8_t> bytes = SaveToBytes({walk.Get()});
     const std::string body = "body";
     NiStream good;
-    ASSERT_TRUE(good.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size())));
+    ASSERT_TRUE(
+        good.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size())));
     auto* loaded = NiDynamicCast<NiControllerSequence>(good.GetObjectAt(0));
     ASSERT_NE(loaded, nullptr);
     const std::int32_t bodyOffset = loaded->GetTargetId(0).m_aiOffsets[NiControllerSequence::OBJECT_NAME];
@@ -210,7 +211,8 @@ TEST(SequenceFiles, DamagedSequencesAreRefusedOrSkipped)
     }
     ASSERT_TRUE(patched);
     NiStream damaged;
-    ASSERT_TRUE(damaged.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size())));
+    ASSERT_TRUE(
+        damaged.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size())));
     NiPointer<NiControllerSequence> lied = NiDynamicCast<NiControllerSequence>(damaged.GetObjectAt(0));
     ASSERT_TRUE(lied);
     EXPECT_EQ(lied->GetTargetId(0).GetText(NiControllerSequence::OBJECT_NAME), nullptr);

@@ -1,10 +1,10 @@
 // The lion's generated sequence file plays on the generated lion: idle, a cross-fade into the
 // walk that carries the figure forwards, and a morph back into the idle, checked on the bones.
+#include "tools/scenegen/LionMotion.h"
 #include "engine/animation/NiControllerManager.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/core/NiStream.h"
-#include "tools/scenegen/LionMotion.h"
 #include "tools/scenegen/SceneBuilders.h"
 #include "tools/scenegen/SceneWriter.h"
 
