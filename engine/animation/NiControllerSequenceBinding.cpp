@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <strings.h>
 
 namespace
@@ -32,6 +33,14 @@ bool SameText(const char* a, const char* b)
 std::uint32_t SequenceCycleOf(const NiTimeController& controller)
 {
     return controller.GetCycleType() == NiTimeController::CLAMP ? NiTimeController::CLAMP : NiTimeController::LOOP;
+}
+
+// A record that cannot be bound takes no part in blending; the reason goes to the log.
+void SkipRecord(const NiControllerSequence& sequence, const char* reason, const char* text)
+{
+    const std::string line = std::string("sequence ") + (sequence.GetName() ? sequence.GetName() : "(unnamed)") +
+                             ": a record stays unbound, " + reason + " (" + (text ? text : "none") + ")";
+    LogAnimationProblem(line.c_str());
 }
 
 // Puts the controller directly after the manager in the target's list.
@@ -288,6 +297,7 @@ bool NiControllerSequence::BindToScene(NiAVObject* managerTarget)
         NiAVObject* object = palette ? palette->GetAVObject(id.GetText(OBJECT_NAME)) : nullptr;
         if (!object)
         {
+            SkipRecord(*this, "no object of that name", id.GetText(OBJECT_NAME));
             continue;
         }
         NiObjectNET* target = object;
@@ -319,6 +329,7 @@ bool NiControllerSequence::BindToScene(NiAVObject* managerTarget)
             controller = record.m_spController;
             if (!controller)
             {
+                SkipRecord(*this, "no controller of that class and id", controllerType);
                 continue;
             }
             controller->BindTarget(target);
@@ -331,6 +342,7 @@ bool NiControllerSequence::BindToScene(NiAVObject* managerTarget)
         const std::uint16_t slot = controller->FindInterpolatorIndex(id.GetText(INTERPOLATOR_ID));
         if (slot == NiInterpController::InvalidIndex)
         {
+            SkipRecord(*this, "the controller has no interpolator of that id", id.GetText(INTERPOLATOR_ID));
             continue;
         }
         NiBlendInterpolator* blend = NiDynamicCast<NiBlendInterpolator>(controller->InterpolatorAt(slot));
@@ -340,6 +352,7 @@ bool NiControllerSequence::BindToScene(NiAVObject* managerTarget)
             NiPointer<NiBlendInterpolator> made = controller->MakeBlendInterpolator(slot, true, accumulate, 0.0f, 2);
             if (!made)
             {
+                SkipRecord(*this, "the controller makes no blend interpolator", controllerType);
                 continue;
             }
             controller->SetInterpolatorAt(made, slot);

@@ -328,3 +328,33 @@ TEST(SequenceFiles, TheSequenceFuzzSeedsLoad)
         }
     }
 }
+
+TEST(SequenceFiles, KeyframeManagerOfTheOldestFilesKeepsInlineSequences)
+{
+    const std::uint32_t version = NiStream::Version(4, 0, 0, 2);
+    SceneBytes b;
+    b.Header(version, 3);
+    b.String("NiKeyframeManager");
+    TimeControllerPart(b, NiTimeController::DefaultFlags, 0, 1);
+    b.U32(2);
+    b.U8(0).String("idle").U32(7).U32(1).U32(1).String("body").U32(2);
+    b.U8(1).String("gone").String("/nonexistent/gone.kf").U32(0);
+    b.String("NiTextKeyExtraData").U32(NullLink).U32(0).U32(1).F32(0).String("start");
+    b.String("NiTransformController");
+    TimeControllerPart(b, NiTimeController::DefaultFlags, 0, 1);
+    b.U32(NullLink);
+    b.U32(1).U32(0);
+    NiStream stream;
+    ASSERT_TRUE(stream.LoadFromBuffer(b.Data(), b.Size())) << stream.GetLastErrorMessage();
+    auto* manager = NiDynamicCast<NiKeyframeManager>(stream.GetObjectAt(0));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetSequenceCount(), 1u);
+    NiSequence* idle = manager->GetSequence("idle");
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->GetCarriedValue(), 7u);
+    ASSERT_TRUE(idle->GetTextKeys());
+    EXPECT_EQ(idle->GetTextKeys()->GetNumKeys(), 1u);
+    ASSERT_EQ(idle->GetObjectCount(), 1u);
+    EXPECT_STREQ(idle->GetObjectName(0), "body");
+    EXPECT_TRUE(NiIsExactKindOf<NiTransformController>(idle->GetController(0)));
+}
