@@ -129,6 +129,15 @@ NiControllerSequencePtr NiControllerManager::DropSequence(NiControllerSequence* 
                 break;
             }
         }
+        // The partner pointers are not counted: none may outlive the sequence leaving.
+        for (std::uint32_t s = 0; s < m_kSequences.GetSize(); ++s)
+        {
+            if (NiControllerSequence* other = m_kSequences.GetAt(s))
+            {
+                other->ForgetPartner(dropped);
+            }
+        }
+        dropped->ForgetPartner(dropped->GetPartner());
         dropped->ReleaseBindings();
         dropped->SetOwner(nullptr);
         return dropped;

@@ -118,6 +118,14 @@ public:
     NiControllerManager* GetOwner() const { return m_pkOwner; }
     void SetOwner(NiControllerManager* owner) { m_pkOwner = owner; }
     NiControllerSequence* GetPartner() const { return m_pkPartner; }
+    // Forgets a partner that is about to go (the partner is not counted).
+    void ForgetPartner(const NiControllerSequence* partner)
+    {
+        if (m_pkPartner == partner)
+        {
+            m_pkPartner = nullptr;
+        }
+    }
     float GetTimeOffset() const { return m_fOffset; }
     float GetLastTime() const { return m_fLastTime; }
     float GetLastScaledTime() const { return m_fLastScaledTime; }

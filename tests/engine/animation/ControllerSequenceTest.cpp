@@ -319,6 +319,14 @@ TEST(ControllerSequence, HeldFramesMorphsAndThePartnerRule)
     // A refused fade leaves the source running.
     EXPECT_FALSE(idle->FadeToHeldFrame(walk, 1, 0, 0, 1, 1, nullptr));
     EXPECT_EQ(idle->GetState(), NiControllerSequence::Running);
+
+    // Dropping a sequence unhooks whoever follows it, so nothing points at it afterwards.
+    ASSERT_EQ(walk->GetPartner(), idle.Get());
+    idle->StopPlaying(0, false);
+    ASSERT_TRUE(figure.manager->DropSequence(idle));
+    EXPECT_EQ(walk->GetPartner(), nullptr);
+    idle = nullptr;
+    figure.Update(6);
 }
 
 TEST(ControllerSequence, FadeToHeldFrameWithFrequencyZeroKeepsFiniteTimes)
