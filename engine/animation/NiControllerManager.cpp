@@ -307,24 +307,13 @@ void NiControllerManager::ResolveLinks(NiStream& stream)
         {
             continue;
         }
-        // A sequence names its manager too, and may be linked before or after it; each is
-        // entered once, and one owned by another manager stays there.
-        const NiControllerManager* owner = sequence->GetOwner();
-        if (owner && owner != this)
+        // A sequence listed twice, or by two managers, is entered by the first only.
+        if (sequence->GetOwner())
         {
-            LogAnimationProblem("a sequence listed by a controller manager belongs to another manager");
+            LogAnimationProblem("a sequence listed by a controller manager has an owner already");
             continue;
         }
-        bool listed = false;
-        for (std::uint32_t s = 0; s < m_kSequences.GetSize() && !listed; ++s)
-        {
-            listed = m_kSequences.GetAt(s) == sequence;
-        }
-        if (!listed)
-        {
-            sequence->SetOwner(nullptr);
-            Enter(sequence);
-        }
+        Enter(sequence);
     }
     m_uiLinkedSequences = 0;
 }

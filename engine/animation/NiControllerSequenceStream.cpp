@@ -184,8 +184,9 @@ void NiControllerSequence::ResolveLinks(NiStream& stream)
         }
         return;
     }
-    // Owned only when the manager enters it; the manager checks the link against its own list.
-    m_pkOwner = stream.NextLinkedObjectAs<NiControllerManager>();
+    // The stored owner is not taken: a manager that does not list the sequence would leave it a
+    // pointer to an object it does not keep alive. The manager that lists it enters it.
+    stream.NextLinkedObjectAs<NiControllerManager>();
 }
 
 void NiControllerSequence::AfterLinkFixup(NiStream& stream)
