@@ -1,12 +1,22 @@
 #include "SequenceTestSupport.h"
 
+#include "engine/animation/NiAlphaController.h"
 #include "engine/animation/NiBlendAccumTransformInterpolator.h"
+#include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/animation/NiStringPalette.h"
 #include "engine/main/core/CloneContext.h"
 #include "engine/main/scene/NiMaterialProperty.h"
 
 #include <cstring>
+
+namespace
+{
+bool NiIsKindOfBlend(NiInterpolator* interpolator)
+{
+    return NiDynamicCast<NiBlendInterpolator>(interpolator) != nullptr;
+}
+} // namespace
 
 TEST(ControllerManager, BindingGathersBothBonesIntoOneMultiTargetControllerAfterTheManager)
 {
@@ -68,11 +78,29 @@ TEST(ControllerManager, PropertyTargetsAreFoundByMarkerAndClassName)
     ASSERT_TRUE(clip->AdoptController("body\nPROP\nNiMaterialProperty", controller));
     EXPECT_EQ(*clip->GetTargetIdString(0), "body\nPROP\nNiMaterialProperty");
     EXPECT_FALSE(clip->GetTargetIdString(5).has_value());
-    // A transform controller record on a property is bound by name and class, not taken over.
     clip->TakeInterpolatorAt(0);
     EXPECT_FALSE(clip->GetTargetIdString(0).has_value());
     EXPECT_FALSE(clip->AdoptController(std::string(260, 'x').c_str(), controller));
     EXPECT_TRUE(clip->AdoptController(std::string(259, 'x').c_str(), controller));
+
+    // The property's own alpha controller is found by the marker and the class names, and its
+    // slot takes a blend that the clip's interpolator feeds.
+    NiPointer<NiAlphaController> own = new NiAlphaController;
+    own->SetInterpolator(new NiFloatInterpolator(1.0f));
+    own->BindTarget(material);
+    NiPointer<NiAlphaController> source = new NiAlphaController;
+    source->SetInterpolator(new NiFloatInterpolator(0.25f));
+    NiPointer<NiControllerSequence> fade = new NiControllerSequence("alpha", 1, 1);
+    fade->SetKeyTimes(0, 1);
+    ASSERT_TRUE(fade->AdoptController("body\nPROP\nNiMaterialProperty", source));
+    ASSERT_TRUE(figure.manager->AdoptSequence(fade, nullptr, true));
+    EXPECT_EQ(fade->GetRecord(0).m_spController.Get(), own.Get());
+    EXPECT_TRUE(own->GetManagerControlled());
+    EXPECT_TRUE(NiIsKindOfBlend(own->GetInterpolator()));
+    ASSERT_TRUE(fade->StartPlaying(0, true, 1, 0, nullptr, false));
+    fade->AdvanceToTime(0.5f, true);
+    own->UpdateAtTime(0.5f);
+    EXPECT_FLOAT_EQ(material->GetAlpha(), 0.25f);
 }
 
 TEST(ControllerManager, AddingDroppingAndHandingOver)
