@@ -210,6 +210,11 @@ bool NiControllerSequence::TakeOverTransformControllers(NiAVObject* managerTarge
 {
     NiDefaultAVObjectPalette* palette = m_pkOwner ? m_pkOwner->GetObjectPalette() : nullptr;
     const bool cumulative = m_pkOwner && m_pkOwner->GetCumulative();
+    if (!palette)
+    {
+        // Without a manager's palette no object can be found: nothing to take over.
+        return false;
+    }
     bool changed = false;
     auto* multi = static_cast<NiMultiTargetTransformController*>(
         managerTarget->FindControllerOfType(&NiMultiTargetTransformController::ms_kTypeRecord));
@@ -243,7 +248,7 @@ bool NiControllerSequence::TakeOverTransformControllers(NiAVObject* managerTarge
         {
             continue;
         }
-        NiAVObject* object = palette ? palette->GetAVObject(m_kTargetIds[i].GetText(OBJECT_NAME)) : nullptr;
+        NiAVObject* object = palette->GetAVObject(m_kTargetIds[i].GetText(OBJECT_NAME));
         if (!object || (object == m_pkAccumRoot && cumulative))
         {
             continue;
