@@ -1,5 +1,14 @@
 #include "engine/animation/NiBlendInterpolator.h"
 
+#include <limits>
+
+namespace
+{
+// Controllers driven by a manager evaluate their blends at -FLT_MAX, the time an interpolator
+// holds before its first evaluation; a forgotten cache must hold a time no evaluation has.
+const float ForgottenTime = std::numeric_limits<float>::quiet_NaN();
+} // namespace
+
 NI_IMPLEMENT_TYPE_RECORD(NiBlendInterpolator, NiInterpolator)
 
 std::uint8_t NiBlendInterpolator::ms_ucArrayGrowBy = 2;
@@ -31,7 +40,7 @@ void NiBlendInterpolator::MarkWeightsChanged()
     m_fHighEaseFactor = -FLT_MAX;
     m_ucFlags |= COMPUTE_NORMALIZED_WEIGHTS_MASK;
     // The cached value no longer answers for its time.
-    m_fLastTime = InvalidValue::Time;
+    m_fLastTime = ForgottenTime;
 }
 
 void NiBlendInterpolator::TakePriority(std::int8_t priority)
@@ -212,7 +221,7 @@ void NiBlendInterpolator::SetItemTime(std::uint8_t index, float time)
         stored = time;
         if (GetManagerControlled())
         {
-            m_fLastTime = InvalidValue::Time;
+            m_fLastTime = ForgottenTime;
         }
     }
 }
@@ -447,7 +456,7 @@ void NiBlendInterpolator::SetWeightThreshold(float threshold)
 void NiBlendInterpolator::SetManagerControlled(bool on)
 {
     m_ucFlags = on ? (m_ucFlags | MANAGER_CONTROLLED_MASK) : (m_ucFlags & ~MANAGER_CONTROLLED_MASK);
-    m_fLastTime = InvalidValue::Time;
+    m_fLastTime = ForgottenTime;
 }
 
 void NiBlendInterpolator::SetOnlyUseHighestWeight(bool on)

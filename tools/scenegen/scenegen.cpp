@@ -2,6 +2,7 @@
 // folder ("cast") of the staged run tree. Unchanged files are left as they are.
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "tools/scenegen/LionMotion.h"
 #include "tools/scenegen/SceneSet.h"
 #include "tools/scenegen/SceneWriter.h"
 #include "tools/scenegen/TestPictures.h"
@@ -34,6 +35,13 @@ int main(int argc, char** argv)
                 ok = false;
                 break;
             }
+        }
+
+        // The lion's sequences, for the figure above.
+        if (ok && !WriteSequenceFile(BuildLionMotion(), castFolder, report, error))
+        {
+            std::fprintf(stderr, "scenegen: %s\n", error.c_str());
+            ok = false;
         }
 
         // The test pictures of every image kind.
