@@ -54,6 +54,7 @@ GuiTextureDX* GuiTextureDX::LoadTexture(const std::wstring& path)
         return nullptr;
     }
     auto* result = new GuiTextureDX(Kind::File, path);
+    texture->GetDevice(&result->m_device);
     result->Adopt(texture);
     return result;
 }
@@ -182,7 +183,7 @@ void GuiTextureDX::OnDeviceChange(std::int32_t state)
     switch (m_kind)
     {
     case Kind::File:
-        if (IDirect3DTexture9* texture = CreateTextureFromFile(m_name))
+        if (IDirect3DTexture9* texture = CreateTextureFromFile(m_device, m_name))
         {
             Adopt(texture);
         }

@@ -53,6 +53,11 @@ NiDX9Direct3DTexture* Wrap(IDirect3DBaseTexture9* texture)
 IDirect3DTexture9* CreateTextureFromFile(const std::wstring& path)
 {
     IDirect3DDevice9* device = UsableDevice(L"CreateTextureFromFile");
+    return device ? CreateTextureFromFile(device, path) : nullptr;
+}
+
+IDirect3DTexture9* CreateTextureFromFile(IDirect3DDevice9* device, const std::wstring& path)
+{
     if (!device)
     {
         return nullptr;

@@ -19,6 +19,9 @@ NiDX9Renderer* UsableDX9Renderer();
 // An image file as a DXT3 texture of the managed pool, in the file's own size (not rounded to
 // powers of two), with the full mip chain. Null (logged) for a missing or damaged file.
 IDirect3DTexture9* CreateTextureFromFile(const std::wstring& path);
+// The same on a given device, for code that runs inside the renderer's reset notifications (the
+// renderer reports the device lost until they are done).
+IDirect3DTexture9* CreateTextureFromFile(IDirect3DDevice9* device, const std::wstring& path);
 // The same, wrapped as an engine texture of the renderer.
 NiDX9Direct3DTexture* LoadTextureFromFile(const std::wstring& path);
 
