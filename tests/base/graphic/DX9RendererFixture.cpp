@@ -115,9 +115,9 @@ NiTriShape* MakeColoredQuad(float left, float bottom, float right, float top, fl
 NiCamera* MakeCameraAlongZ(const Frustum& frustum)
 {
     auto* camera = new NiCamera;
-    // The camera looks along its local +x: turn local x to world +z, local y to world +y.
+    // The camera looks along its local +x: local x to world +z, y to +y, z (right) to -x.
     Matrix3x3 rotate;
-    rotate.SetColumns(NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f));
+    rotate.SetColumns(NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(-1.0f, 0.0f, 0.0f));
     camera->SetRotate(rotate);
     camera->SetViewFrustum(frustum);
     camera->UpdateTree(0.0f);

@@ -32,7 +32,7 @@ protected:
 // A flat quad of one colour drawn with its vertex colours (no lighting, both faces), corners in
 // world units at one depth along +z.
 NiTriShape* MakeColoredQuad(float left, float bottom, float right, float top, float depth, const NiColorA& color);
-// A camera at the origin looking along +z, +y up, +x right, with the frustum given, updated.
+// A camera at the origin looking along +z, +y up (so -x is right), with the frustum given, updated.
 NiCamera* MakeCameraAlongZ(const Frustum& frustum);
 // Properties that draw vertex colours unlit and both faces.
 NiPropertyState* MakeVertexColorState();

@@ -241,8 +241,8 @@ TEST_F(TextureFunctionsTest, RenderCameraToTargetDrawsTheScene)
     NiPointer<NiRenderedTexture> target = NiRenderedTexture::CreateForRenderer(16, 16, m_spRenderer);
     ASSERT_NE(target, nullptr);
     NiPointer<NiNode> scene = new NiNode;
-    // Green on the left half only.
-    scene->AttachChild(MakeColoredQuad(-20.0f, -20.0f, 0.0f, 20.0f, 10.0f, NiColorA(0, 1, 0, 1)));
+    // Green on the left half only (+x is left of the camera).
+    scene->AttachChild(MakeColoredQuad(0.0f, -20.0f, 20.0f, 20.0f, 10.0f, NiColorA(0, 1, 0, 1)));
     scene->UpdateTree(0.0f);
     NiPointer<NiCamera> camera = MakeCameraAlongZ(Frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100.0f, false));
     camera->SetScene(scene);
