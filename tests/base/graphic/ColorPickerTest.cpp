@@ -8,9 +8,47 @@
 #include "engine/main/scene/NiCamera.h"
 #include "engine/renderer/targets/NiDX9ImplicitRenderTarget.h"
 #include "platform/d3d9/D3D9Hooks.h"
+#include "platform/d3dx9/D3DX9Math.h"
+#include "platform/d3dx9/D3DX9Shader.h"
+
+#include <cstring>
+#include <string>
 
 namespace
 {
+// A pick shader pair that writes the pick colour to the first target and a fixed view depth to
+// the second, over a quad given in clip space.
+constexpr char kDepthVertexSource[] = R"(
+float Depth;
+struct VsOut
+{
+    float4 position : POSITION;
+    float4 depth : TEXCOORD0;
+};
+VsOut main(float4 position : POSITION)
+{
+    VsOut o;
+    o.position = position;
+    o.depth = float4(Depth, Depth, Depth, Depth);
+    return o;
+}
+)";
+constexpr char kDepthPixelSource[] = R"(
+float4 PickColor;
+struct PsOut
+{
+    float4 colour : COLOR0;
+    float4 depth : COLOR1;
+};
+PsOut main(float4 depth : TEXCOORD0)
+{
+    PsOut o;
+    o.colour = PickColor;
+    o.depth = depth;
+    return o;
+}
+)";
+
 class ColorPickerTest : public DX9RendererTest
 {
 protected:
@@ -96,6 +134,61 @@ TEST_F(ColorPickerTest, EachPixelGivesTheObjectDrawnThere)
     EXPECT_EQ(picker->EndPick(untouched), nullptr);
     EXPECT_EQ(untouched, NiPoint3(1.0f, 2.0f, 3.0f));
     EXPECT_FALSE(picker->BeginPick(nullptr, 1, 1));
+}
+
+TEST_F(ColorPickerTest, TheDepthTargetGivesTheWorldPointOfAPlaneAtAKnownDistance)
+{
+    ColorPickerPtr picker = new ColorPicker(m_spRenderer, true);
+    ASSERT_TRUE(picker->CanPick());
+    ID3DXBuffer* code[2] = {};
+    ID3DXConstantTable* tables[2] = {};
+    const char* sources[2] = {kDepthVertexSource, kDepthPixelSource};
+    const char* profiles[2] = {"vs_3_0", "ps_3_0"};
+    for (int i = 0; i < 2; ++i)
+    {
+        ID3DXBuffer* errors = nullptr;
+        ASSERT_EQ(D3DXCompileShader(sources[i], static_cast<UINT>(std::strlen(sources[i])), nullptr, nullptr, "main",
+                                    profiles[i], 0, &code[i], &errors, &tables[i]),
+                  D3D_OK)
+            << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
+    }
+    IDirect3DVertexShader9* vertexShader = nullptr;
+    IDirect3DPixelShader9* pixelShader = nullptr;
+    ASSERT_EQ(Device()->CreateVertexShader(static_cast<const DWORD*>(code[0]->GetBufferPointer()), &vertexShader),
+              D3D_OK);
+    ASSERT_EQ(Device()->CreatePixelShader(static_cast<const DWORD*>(code[1]->GetBufferPointer()), &pixelShader),
+              D3D_OK);
+
+    constexpr float kDepth = 25.0f;
+    ASSERT_TRUE(picker->BeginPick(m_spCamera, 16, 12));
+    const NiColorA colour = picker->AssignColor(m_spTop);
+    const D3DXVECTOR4 pickColour = {colour.r, colour.g, colour.b, colour.a};
+    tables[0]->SetFloat(Device(), tables[0]->GetConstantByName(nullptr, "Depth"), kDepth);
+    tables[1]->SetVector(Device(), tables[1]->GetConstantByName(nullptr, "PickColor"), &pickColour);
+    Device()->SetVertexShader(vertexShader);
+    Device()->SetPixelShader(pixelShader);
+    Device()->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    Device()->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    Device()->SetFVF(D3DFVF_XYZ);
+    const float quad[4][3] = {{-1.0f, 1.0f, 0.5f}, {1.0f, 1.0f, 0.5f}, {-1.0f, -1.0f, 0.5f}, {1.0f, -1.0f, 0.5f}};
+    EXPECT_EQ(Device()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(quad[0])), D3D_OK);
+    Device()->SetVertexShader(nullptr);
+    Device()->SetPixelShader(nullptr);
+    NiPoint3 point;
+    EXPECT_EQ(picker->EndPick(point), m_spTop);
+
+    // Pixel (16, 12) of 64 x 48 is a quarter in from the left and the top: at depth 25 that is
+    // 12.5 left (world +x) and 9.375 up.
+    EXPECT_NEAR(point.x, 12.5f, 1e-3f);
+    EXPECT_NEAR(point.y, 9.375f, 1e-3f);
+    EXPECT_NEAR(point.z, kDepth, 1e-3f);
+    vertexShader->Release();
+    pixelShader->Release();
+    for (int i = 0; i < 2; ++i)
+    {
+        code[i]->Release();
+        tables[i]->Release();
+    }
 }
 
 TEST_F(ColorPickerTest, ColoursCountInFoursAndTheWindowCentresOnThePixel)
