@@ -86,6 +86,8 @@ void TriangleCollector::Collect(NiAVObject* root)
     {
         return;
     }
+    m_view = ReadView(*m_spCamera);
+    m_viewReady = true;
     for (std::size_t i = 0; i < found.size(); ++i)
     {
         m_jobs[i].geometry = found[i];
@@ -97,6 +99,7 @@ void TriangleCollector::Collect(NiAVObject* root)
         m_pool->AddJob(&job);
     }
     m_pool->WaitForJobs();
+    m_viewReady = false;
 }
 
 void TriangleCollector::ProcessGeometry(NiTriBasedGeom* geometry)
@@ -138,19 +141,60 @@ void TriangleCollector::ProcessGeometry(NiTriBasedGeom* geometry)
     }
 }
 
+TriangleCollector::View TriangleCollector::ReadView(const NiCamera& camera)
+{
+    View view;
+    for (int i = 0; i < 4; ++i)
+    {
+        view.sides[i] = camera.GetFrustumPlanes().m_akPlanes[kSideFaces[i]];
+    }
+    view.eye = camera.GetWorldLocation();
+    const Frustum& frustum = camera.GetViewFrustum();
+    const NiPoint3& direction = camera.GetWorldDirection();
+    const NiPoint3& up = camera.GetWorldUpVector();
+    const NiPoint3& right = camera.GetWorldRightVector();
+    const float cornerX[4] = {frustum.m_fLeft, frustum.m_fRight, frustum.m_fRight, frustum.m_fLeft};
+    const float cornerY[4] = {frustum.m_fTop, frustum.m_fTop, frustum.m_fBottom, frustum.m_fBottom};
+    for (int i = 0; i < 4; ++i)
+    {
+        const NiPoint3 offset = right * cornerX[i] + up * cornerY[i];
+        view.origins[i] = frustum.m_bOrtho ? view.eye + offset : view.eye;
+        view.rays[i] = frustum.m_bOrtho ? direction : direction + offset;
+    }
+    return view;
+}
+
 bool TriangleCollector::RejectTriangle(const Triangle& triangle)
 {
-    const NiCamera& camera = *m_spCamera;
-    const FrustumPlanes& planes = camera.GetFrustumPlanes();
-    for (const std::uint32_t face : kSideFaces)
+    View local;
+    if (!m_viewReady)
     {
-        const Plane& plane = planes.m_akPlanes[face];
-        if (plane.Distance(triangle[0]) < 0.0f && plane.Distance(triangle[1]) < 0.0f &&
-            plane.Distance(triangle[2]) < 0.0f)
+        local = ReadView(*m_spCamera);
+    }
+    const View& view = m_viewReady ? m_view : local;
+    // Each corner's inside faces, one bit a face.
+    std::uint32_t insideFaces[3] = {0, 0, 0};
+    for (std::uint32_t face = 0; face < 4; ++face)
+    {
+        const Plane& plane = view.sides[face];
+        std::uint32_t outside = 0;
+        for (std::uint32_t corner = 0; corner < 3; ++corner)
+        {
+            if (plane.Distance(triangle[corner]) < 0.0f)
+            {
+                ++outside;
+            }
+            else
+            {
+                insideFaces[corner] |= 1u << face;
+            }
+        }
+        if (outside == 3)
         {
             return true;
         }
     }
+    const bool cornerInside = insideFaces[0] == 0xF || insideFaces[1] == 0xF || insideFaces[2] == 0xF;
     NiPoint3 normal = (triangle[1] - triangle[0]).Cross(triangle[2] - triangle[0]);
     const float length = normal.Length();
     if (length > 0.0f)
@@ -158,38 +202,27 @@ bool TriangleCollector::RejectTriangle(const Triangle& triangle)
         normal = normal * (1.0f / length);
     }
     const float offset = normal * triangle[0];
-    const NiPoint3& eye = camera.GetWorldLocation();
-    if (backFaceTest && normal * eye - offset < 0.0f)
+    if (backFaceTest && normal * view.eye - offset < 0.0f)
     {
         return true;
     }
+    // A corner inside every side face lies inside the camera's footprint on the triangle's
+    // plane, so the footprint cannot lie beside the triangle.
+    if (cornerInside)
+    {
+        return false;
+    }
     // Where the four corner rays meet the triangle's plane: the camera's footprint on it.
-    const Frustum& frustum = camera.GetViewFrustum();
-    const NiPoint3& direction = camera.GetWorldDirection();
-    const NiPoint3& up = camera.GetWorldUpVector();
-    const NiPoint3& right = camera.GetWorldRightVector();
-    const float cornerX[4] = {frustum.m_fLeft, frustum.m_fRight, frustum.m_fRight, frustum.m_fLeft};
-    const float cornerY[4] = {frustum.m_fTop, frustum.m_fTop, frustum.m_fBottom, frustum.m_fBottom};
     NiPoint3 footprint[4];
     for (int i = 0; i < 4; ++i)
     {
-        NiPoint3 origin = eye;
-        NiPoint3 ray = direction;
-        if (frustum.m_bOrtho)
-        {
-            origin = eye + right * cornerX[i] + up * cornerY[i];
-        }
-        else
-        {
-            ray = direction + right * cornerX[i] + up * cornerY[i];
-        }
-        const float facing = normal * ray;
+        const float facing = normal * view.rays[i];
         if (facing >= -kTolerance)
         {
             // A corner that never meets the plane: the footprint is unbounded, keep the triangle.
             return false;
         }
-        footprint[i] = origin + ray * ((offset - normal * origin) / facing);
+        footprint[i] = view.origins[i] + view.rays[i] * ((offset - normal * view.origins[i]) / facing);
     }
     for (int edge = 0; edge < 3; ++edge)
     {

@@ -74,6 +74,15 @@ protected:
     std::mutex& GetLock() { return m_lock; }
 
 private:
+    // What the triangle test reads of the camera, taken once per collection.
+    struct View
+    {
+        Plane sides[4];
+        NiPoint3 eye;
+        NiPoint3 origins[4];
+        NiPoint3 rays[4];
+    };
+    static View ReadView(const NiCamera& camera);
     void Gather(NiAVObject* object, std::vector<NiTriBasedGeom*>& found);
 
     NiCameraPtr m_spCamera;
@@ -82,4 +91,6 @@ private:
     std::vector<CollectJob> m_jobs;
     CollectJob::Callback m_callback;
     std::uint32_t m_faceMask = 0;
+    View m_view;
+    bool m_viewReady = false;
 };
