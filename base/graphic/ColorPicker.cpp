@@ -137,8 +137,8 @@ bool ColorPicker::CreateTargets()
 
 bool ColorPicker::CreateDepthTarget()
 {
-    if (FAILED(m_device->CreateTexture(kTargetSize, kTargetSize, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R32F,
-                                       D3DPOOL_DEFAULT, &m_depthSurface, nullptr)))
+    if (FAILED(m_device->CreateTexture(kTargetSize, kTargetSize, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R32F, D3DPOOL_DEFAULT,
+                                       &m_depthSurface, nullptr)))
     {
         m_depthSurface = nullptr;
         return false;
@@ -161,8 +161,7 @@ bool ColorPicker::CreateDepthTarget()
         ReleaseTexture(m_depthSurface);
         return false;
     }
-    m_depthTarget.reset(
-        NiDX9TextureRenderTarget::Create(m_depthSurface, nullptr, m_spRenderer->GetTargetDepthRule()));
+    m_depthTarget.reset(NiDX9TextureRenderTarget::Create(m_depthSurface, nullptr, m_spRenderer->GetTargetDepthRule()));
     return m_depthTarget != nullptr;
 }
 

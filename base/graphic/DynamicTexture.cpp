@@ -182,7 +182,8 @@ void DynamicTexture::DrawLine(Point from, Point to, Color color)
     const std::int64_t majorSize = xMajor ? width : height, minorSize = xMajor ? height : width;
     const std::int64_t steps = std::llabs(a1 - a0), minorDelta = std::llabs(b1 - b0);
     const std::int64_t majorStep = a1 < a0 ? -1 : 1, minorStep = b1 < b0 ? -1 : 1;
-    auto minorAt = [&](std::int64_t k) {
+    auto minorAt = [&](std::int64_t k)
+    {
         if (steps == 0)
         {
             return b0;
@@ -201,11 +202,13 @@ void DynamicTexture::DrawLine(Point from, Point to, Color color)
     }
     // The minor coordinate moves one way only: the steps inside on it form one range, found by
     // halving.
-    auto inside = [&](std::int64_t k) {
+    auto inside = [&](std::int64_t k)
+    {
         const std::int64_t b = minorAt(k);
         return b >= 0 && b < minorSize;
     };
-    auto beforeRange = [&](std::int64_t k) {
+    auto beforeRange = [&](std::int64_t k)
+    {
         const std::int64_t b = minorAt(k);
         return minorStep > 0 ? b < 0 : b >= minorSize;
     };

@@ -107,8 +107,7 @@ IDirect3DTexture9* CreateTexture(std::uint32_t width, std::uint32_t height, bool
     return texture;
 }
 
-IDirect3DTexture9* CreateTexture(std::uint32_t width, std::uint32_t height, D3DFORMAT format, DWORD usage,
-                                 D3DPOOL pool)
+IDirect3DTexture9* CreateTexture(std::uint32_t width, std::uint32_t height, D3DFORMAT format, DWORD usage, D3DPOOL pool)
 {
     if (width == 0 || height == 0)
     {
@@ -146,9 +145,9 @@ IDirect3DTexture9* CopyToNewTexture(bool compressed, IDirect3DTexture9* source, 
     IDirect3DSurface9* to = nullptr;
     source->GetSurfaceLevel(0, &from);
     copy->GetSurfaceLevel(0, &to);
-    HRESULT result = (from && to) ? D3DXLoadSurfaceFromSurface(to, nullptr, nullptr, from, nullptr, nullptr,
-                                                               D3DX_DEFAULT, colourKey)
-                                  : D3DERR_INVALIDCALL;
+    HRESULT result =
+        (from && to) ? D3DXLoadSurfaceFromSurface(to, nullptr, nullptr, from, nullptr, nullptr, D3DX_DEFAULT, colourKey)
+                     : D3DERR_INVALIDCALL;
     if (from)
     {
         from->Release();

@@ -82,8 +82,8 @@ BENCHMARK(WrapFiveThousandCharacters)->Unit(benchmark::kMicrosecond);
 NiTriShape* MakeQuad(float x, float y, float size, float depth)
 {
     const NiColorA white(1, 1, 1, 1);
-    auto* positions = new NiPoint3[4]{{x, y + size, depth}, {x + size, y + size, depth}, {x, y, depth},
-                                      {x + size, y, depth}};
+    auto* positions =
+        new NiPoint3[4]{{x, y + size, depth}, {x + size, y + size, depth}, {x, y, depth}, {x + size, y, depth}};
     auto* colors = new NiColorA[4]{white, white, white, white};
     auto* triangles = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
     auto* shape = new NiTriShape(new NiTriShapeData(4, positions, nullptr, colors, nullptr, 0, 0, 2, triangles));
@@ -102,15 +102,16 @@ void PickAmongFiveHundredObjects(benchmark::State& run)
         run.SkipWithError(reason);
         return;
     }
-    static const bool started = [] {
+    static const bool started = []
+    {
         RegisterEngineLibraries();
         LibraryLifecycleRegistry::RunInits();
         return true;
     }();
     (void)started;
     RegisterD3D9Module();
-    NiDX9RendererPtr renderer = NiDX9Renderer::CreateRenderer(1024, 768, 0, nullptr, nullptr, 0, 0, 0,
-                                                              D3DFMT_UNKNOWN, 1, 1, 0, 1, 0);
+    NiDX9RendererPtr renderer =
+        NiDX9Renderer::CreateRenderer(1024, 768, 0, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 1, 1, 0, 1, 0);
     if (!renderer)
     {
         run.SkipWithError(NiRenderer::GetLastErrorText());

@@ -34,9 +34,8 @@ NiTriShape* MakeGroundTile(std::uint32_t cells, float x, float y)
             *write++ = up;
         }
     }
-    auto* tile = new NiTriShape(new NiTriShapeData(static_cast<std::uint16_t>(side * side), positions, nullptr,
-                                                   nullptr, nullptr, 0, 0, static_cast<std::uint16_t>(triangles),
-                                                   indices));
+    auto* tile = new NiTriShape(new NiTriShapeData(static_cast<std::uint16_t>(side * side), positions, nullptr, nullptr,
+                                                   nullptr, 0, 0, static_cast<std::uint16_t>(triangles), indices));
     tile->SetTranslate(NiPoint3(x, y, 0.0f));
     return tile;
 }
@@ -48,8 +47,8 @@ NiNode* MakeGround(std::uint32_t tiles, std::uint32_t cells)
     {
         for (std::uint32_t column = 0; column < tiles; ++column)
         {
-            root->AttachChild(MakeGroundTile(cells, static_cast<float>(column * cells),
-                                             static_cast<float>(row * cells)));
+            root->AttachChild(
+                MakeGroundTile(cells, static_cast<float>(column * cells), static_cast<float>(row * cells)));
         }
     }
     root->UpdateTree(0.0f);
@@ -64,8 +63,8 @@ NiCamera* MakeCameraLookingDown(float x, float y, float height, float halfX, flo
     rotate.SetColumns(NiPoint3(0.0f, 0.0f, -1.0f), NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f));
     camera->SetRotate(rotate);
     camera->SetTranslate(NiPoint3(x, y, height));
-    camera->SetViewFrustum(Frustum(-halfX / height, halfX / height, halfY / height, -halfY / height, 1.0f,
-                                   2.0f * height, false));
+    camera->SetViewFrustum(
+        Frustum(-halfX / height, halfX / height, halfY / height, -halfY / height, 1.0f, 2.0f * height, false));
     camera->UpdateTree(0.0f);
     return camera;
 }

@@ -112,8 +112,8 @@ TEST_F(ColorPickerTest, EachPixelGivesTheObjectDrawnThere)
         NiAVObject* expected;
     };
     const Case cases[] = {
-        {32, 4, m_spTop},         {60, 8, m_spTop},         {10, 30, m_spBottomLeft},
-        {20, 47, m_spBottomLeft}, {50, 30, nullptr},        {63, 47, nullptr},
+        {32, 4, m_spTop},         {60, 8, m_spTop},  {10, 30, m_spBottomLeft},
+        {20, 47, m_spBottomLeft}, {50, 30, nullptr}, {63, 47, nullptr},
     };
     const Frustum before = m_spCamera->GetViewFrustum();
     for (const Case& c : cases)

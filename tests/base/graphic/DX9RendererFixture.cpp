@@ -65,8 +65,8 @@ std::vector<std::uint32_t> DX9RendererTest::ReadTexture(IDirect3DTexture9* textu
         words.resize(std::size_t{desc.Width} * desc.Height);
         for (UINT y = 0; y < desc.Height; ++y)
         {
-            std::memcpy(&words[std::size_t{y} * desc.Width], static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch,
-                        desc.Width * 4);
+            std::memcpy(&words[std::size_t{y} * desc.Width],
+                        static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch, desc.Width * 4);
         }
         copy->UnlockRect(0);
     }
@@ -95,8 +95,8 @@ IDirect3DTexture9* DX9RendererTest::MakeTexture(std::uint32_t width, std::uint32
 
 NiTriShape* MakeColoredQuad(float left, float bottom, float right, float top, float depth, const NiColorA& color)
 {
-    auto* positions = new NiPoint3[4]{{left, top, depth}, {right, top, depth}, {left, bottom, depth},
-                                      {right, bottom, depth}};
+    auto* positions =
+        new NiPoint3[4]{{left, top, depth}, {right, top, depth}, {left, bottom, depth}, {right, bottom, depth}};
     auto* colors = new NiColorA[4]{color, color, color, color};
     auto* triangles = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
     auto* shape = new NiTriShape(new NiTriShapeData(4, positions, nullptr, colors, nullptr, 0, 0, 2, triangles));

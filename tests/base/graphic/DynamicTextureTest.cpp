@@ -108,7 +108,7 @@ TEST_F(DynamicTextureTest, PixelsAndClearsKeepToTheTexturesPixelSize)
         const char* name;
         PixelFormat format;
         std::uint32_t bytes;
-        std::vector<std::uint8_t> pixel; // (1, 0) after SetPixel(1, 0, 255, 0, 0)
+        std::vector<std::uint8_t> pixel;   // (1, 0) after SetPixel(1, 0, 255, 0, 0)
         std::vector<std::uint8_t> cleared; // any pixel after Clear(0x80)
     };
     const Case cases[] = {

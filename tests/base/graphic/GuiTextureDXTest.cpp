@@ -20,10 +20,10 @@ using GuiTextureDXTest = DX9RendererTest;
 std::wstring MakeHalfTransparentPicture(const testsupport::TempFolder& folder)
 {
     const std::filesystem::path file = folder.Path() / "half.png";
-    const std::string command = "/usr/bin/convert -size 2x2 xc:red -size 2x2 xc:none +append 'PNG32:" +
-                                file.string() + "' 2>/dev/null";
+    const std::string command =
+        "/usr/bin/convert -size 2x2 xc:red -size 2x2 xc:none +append 'PNG32:" + file.string() + "' 2>/dev/null";
     return std::system(command.c_str()) == 0 && std::filesystem::exists(file) ? folder.ProgramPath() + L"\\half.png"
-                                                                               : std::wstring();
+                                                                              : std::wstring();
 }
 
 TEST_F(GuiTextureDXTest, KindsKeysMemoryAndAlphaHits)
@@ -128,9 +128,9 @@ TEST_F(GuiTextureDXTest, ADeviceResetReleasesAndRemakesEveryKind)
     GuiTextureDX* shown = GuiTextureDX::CreateTexture();
     ASSERT_TRUE(picture && colour && shown);
     IDirect3DTexture9* external = nullptr;
-    ASSERT_EQ(Device()->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &external,
-                                      nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        Device()->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &external, nullptr),
+        D3D_OK);
     shown->SetExternalTexture(external);
     external->Release();
     pool.Add(picture, gui::GuiTextureManager::List::First);
@@ -138,7 +138,8 @@ TEST_F(GuiTextureDXTest, ADeviceResetReleasesAndRemakesEveryKind)
     pool.Add(shown, gui::GuiTextureManager::List::Second);
     EXPECT_GT(pool.GetMemoryUsage(), 0u);
 
-    auto notify = [](bool before, void* data) {
+    auto notify = [](bool before, void* data)
+    {
         static_cast<gui::GuiTextureManager*>(data)->NotifyDevice(before ? gui::kGuiDeviceLost : gui::kGuiDeviceReset);
         return true;
     };

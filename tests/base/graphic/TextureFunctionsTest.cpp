@@ -37,9 +37,9 @@ std::string Identify(const std::filesystem::path& file)
     return output;
 }
 
-bool MakeImage(const std::filesystem::path& file, const std::string& spec)
+bool MakeImage(const std::filesystem::path& file, const std::string& arguments)
 {
-    const std::string command = "/usr/bin/convert " + spec + " '" + file.string() + "' 2>/dev/null";
+    const std::string command = "/usr/bin/convert " + arguments + " '" + file.string() + "' 2>/dev/null";
     return std::system(command.c_str()) == 0 && std::filesystem::exists(file);
 }
 
@@ -56,10 +56,10 @@ TEST_F(TextureFunctionsTest, CreateTextureSizesFormatsAndMipChains)
         D3DFORMAT format;
     };
     const Case cases[] = {
-        {64, 32, true, false, true, 7, D3DFMT_A8R8G8B8}, {100, 60, true, false, true, 7, D3DFMT_A8R8G8B8},
+        {64, 32, true, false, true, 7, D3DFMT_A8R8G8B8},  {100, 60, true, false, true, 7, D3DFMT_A8R8G8B8},
         {64, 32, false, false, true, 1, D3DFMT_A8R8G8B8}, {64, 64, true, true, true, 7, D3DFMT_DXT3},
         {1, 8, true, false, true, 4, D3DFMT_A8R8G8B8},    {1, 1, false, false, false, 0, D3DFMT_UNKNOWN},
-        {0, 64, false, false, false, 0, D3DFMT_UNKNOWN},   {64, 0, true, true, false, 0, D3DFMT_UNKNOWN},
+        {0, 64, false, false, false, 0, D3DFMT_UNKNOWN},  {64, 0, true, true, false, 0, D3DFMT_UNKNOWN},
     };
     for (const Case& c : cases)
     {
@@ -148,8 +148,8 @@ TEST_F(TextureFunctionsTest, SavedFilesCarryTheFormatsExtensionAndReadBack)
         const char* extension;
         const char* magick; // identify's format name, null: nothing is written
     };
-    const Case cases[] = {{0, ".bmp", "BMP"}, {1, ".jpg", "JPEG"}, {2, ".tga", "TGA"}, {3, ".png", "PNG"},
-                          {4, ".dds", "DDS"}, {5, ".ppm", "PPM"},  {6, ".dib", "DIB"}, {7, ".uwn", nullptr},
+    const Case cases[] = {{0, ".bmp", "BMP"},   {1, ".jpg", "JPEG"},  {2, ".tga", "TGA"},   {3, ".png", "PNG"},
+                          {4, ".dds", "DDS"},   {5, ".ppm", "PPM"},   {6, ".dib", "DIB"},   {7, ".uwn", nullptr},
                           {8, ".uwn", nullptr}, {9, ".uwn", nullptr}, {-1, ".uwn", nullptr}};
     for (const Case& c : cases)
     {
@@ -215,7 +215,8 @@ TEST_F(TextureFunctionsTest, CopySurfaceStretchesBetweenEverySideKind)
     ASSERT_NE(plainTarget, nullptr);
     IDirect3DSurface9* surface = nullptr;
     plainTarget->GetSurfaceLevel(0, &surface);
-    auto blue = [](const std::vector<std::uint32_t>& pixels) {
+    auto blue = [](const std::vector<std::uint32_t>& pixels)
+    {
         return pixels.size() == 64 &&
                std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) == 0xFF; });
     };

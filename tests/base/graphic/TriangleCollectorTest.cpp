@@ -184,7 +184,8 @@ TEST(TriangleCollectorTest, AnyNumberOfWorkersAcceptsTheSameTriangles)
             }
             if (workers == 0)
             {
-                EXPECT_EQ(collector.slots, std::set<std::uint32_t>(locked ? std::set<std::uint32_t>{0} : std::set<std::uint32_t>{}));
+                EXPECT_EQ(collector.slots,
+                          std::set<std::uint32_t>(locked ? std::set<std::uint32_t>{0} : std::set<std::uint32_t>{}));
             }
             pool.Stop();
         }
