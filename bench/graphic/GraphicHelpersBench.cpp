@@ -28,12 +28,46 @@ class CountingCollector : public TriangleCollector
 {
 public:
     using TriangleCollector::TriangleCollector;
-    void AcceptTriangle(const Triangle&, std::uint32_t) override { ++accepted; }
+    void AcceptTriangle(const Triangle&, std::uint32_t slot) override
+    {
+        if (multiThreaded)
+        {
+            ++accepted;
+        }
+        else
+        {
+            ++perSlot[slot].count;
+        }
+    }
+    std::uint64_t Accepted() const
+    {
+        std::uint64_t total = accepted;
+        for (const Counter& counter : perSlot)
+        {
+            total += counter.count;
+        }
+        return total;
+    }
+    void Reset()
+    {
+        accepted = 0;
+        for (Counter& counter : perSlot)
+        {
+            counter.count = 0;
+        }
+    }
+    // Per thread slot, each on its own cache line.
+    struct alignas(64) Counter
+    {
+        std::uint64_t count = 0;
+    };
     std::uint64_t accepted = 0;
+    Counter perSlot[8];
 };
 
 // 64 tiles of 31 x 31 cells (1,922 triangles each) seen by a projection over a quarter of them,
-// on the caller plus one worker (two cores).
+// on the caller alone or with one worker (two cores); accepted triangles counted under the lock
+// or per thread slot without it.
 void CollectGroundTiles(benchmark::State& run)
 {
     NiPointer<NiNode> ground = MakeGround(8, 31);
@@ -42,17 +76,25 @@ void CollectGroundTiles(benchmark::State& run)
     ThreadManager pool;
     pool.Start(static_cast<std::uint32_t>(run.range(0)));
     CountingCollector collector(camera, &pool);
+    collector.multiThreaded = run.range(1) != 0;
     for (auto _ : run)
     {
-        collector.accepted = 0;
+        collector.Reset();
         collector.Collect(ground);
         benchmark::DoNotOptimize(collector.accepted);
     }
     run.counters["jobs"] = static_cast<double>(collector.GetJobs().size());
-    run.counters["accepted"] = static_cast<double>(collector.accepted);
+    run.counters["accepted"] = static_cast<double>(collector.Accepted());
     pool.Stop();
 }
-BENCHMARK(CollectGroundTiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CollectGroundTiles)
+    ->ArgNames({"workers", "locked"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 class FixedWidthFont : public TextMeasurer
 {
