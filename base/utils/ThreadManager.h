@@ -24,7 +24,8 @@ public:
     virtual ~ThreadManager();
 
     bool Start();
-    // Starts exactly that many workers (0: jobs run on the caller), whatever the processor count.
+    // Starts exactly that many workers (0: jobs run on the caller), whatever the processor count;
+    // unlike Start() it neither pins the caller to processor 0 nor reads the processor count.
     bool Start(std::uint32_t workerCount);
     // Runs the job on a worker; before Start, without workers, or when all 255 queue places are
     // taken, it runs at once on the calling thread. Safe from several threads at once.

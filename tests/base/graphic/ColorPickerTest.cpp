@@ -182,6 +182,11 @@ TEST_F(ColorPickerTest, TheDepthTargetGivesTheWorldPointOfAPlaneAtAKnownDistance
     EXPECT_NEAR(point.x, 12.5f, 1e-3f);
     EXPECT_NEAR(point.y, 9.375f, 1e-3f);
     EXPECT_NEAR(point.z, kDepth, 1e-3f);
+
+    // The next pick clears the depth target with the colour target: depth 0 is the camera's place.
+    ASSERT_TRUE(picker->BeginPick(m_spCamera, 16, 12));
+    EXPECT_EQ(picker->EndPick(point), nullptr);
+    EXPECT_EQ(point, m_spCamera->GetWorldLocation());
     vertexShader->Release();
     pixelShader->Release();
     for (int i = 0; i < 2; ++i)
