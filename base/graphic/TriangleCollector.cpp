@@ -2,6 +2,7 @@
 
 #include "engine/main/geometry/NiTriBasedGeom.h"
 #include "engine/main/geometry/NiTriBasedGeomData.h"
+#include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/scene/NiNode.h"
 
 #include <algorithm>
@@ -115,10 +116,23 @@ void TriangleCollector::ProcessGeometry(NiTriBasedGeom* geometry)
     const std::uint32_t limit = std::min<std::uint32_t>(GetIndexLimit(), data->GetVertexCount());
     const std::uint16_t triangles = data->GetActiveTriangleCount();
     const std::uint32_t slot = m_pool->GetThreadSlot();
+    // Triangle lists are read directly; strips give their triangles one by one.
+    const auto* shapeData = NiDynamicCast<NiTriShapeData>(data);
+    const std::uint16_t* list =
+        shapeData && shapeData->GetTriListLength() >= 3u * triangles ? shapeData->GetTriList() : nullptr;
     for (std::uint16_t t = 0; t < triangles; ++t)
     {
         std::uint16_t i0 = 0, i1 = 0, i2 = 0;
-        data->GetTriangleIndices(t, i0, i1, i2);
+        if (list)
+        {
+            i0 = list[3 * t];
+            i1 = list[3 * t + 1];
+            i2 = list[3 * t + 2];
+        }
+        else
+        {
+            data->GetTriangleIndices(t, i0, i1, i2);
+        }
         if (i0 == i1 || i1 == i2 || i0 == i2 || i0 >= limit || i1 >= limit || i2 >= limit)
         {
             continue;
@@ -196,13 +210,8 @@ bool TriangleCollector::RejectTriangle(const Triangle& triangle)
     }
     const bool cornerInside = insideFaces[0] == 0xF || insideFaces[1] == 0xF || insideFaces[2] == 0xF;
     NiPoint3 normal = (triangle[1] - triangle[0]).Cross(triangle[2] - triangle[0]);
-    const float length = normal.Length();
-    if (length > 0.0f)
-    {
-        normal = normal * (1.0f / length);
-    }
-    const float offset = normal * triangle[0];
-    if (backFaceTest && normal * view.eye - offset < 0.0f)
+    // The side of the camera needs no unit normal.
+    if (backFaceTest && normal * (view.eye - triangle[0]) < 0.0f)
     {
         return true;
     }
@@ -212,6 +221,12 @@ bool TriangleCollector::RejectTriangle(const Triangle& triangle)
     {
         return false;
     }
+    const float length = normal.Length();
+    if (length > 0.0f)
+    {
+        normal = normal * (1.0f / length);
+    }
+    const float offset = normal * triangle[0];
     // Where the four corner rays meet the triangle's plane: the camera's footprint on it.
     NiPoint3 footprint[4];
     for (int i = 0; i < 4; ++i)
