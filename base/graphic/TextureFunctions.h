@@ -56,8 +56,9 @@ constexpr std::int32_t SurfaceCopyKind(SurfaceSide destination, SurfaceSide sour
 // do nothing (false).
 bool CopySurface(void* destination, std::int32_t kind, void* source);
 
-// Makes the target current, updates the camera, clears colour and depth, draws the camera's scene
-// inside a frame and, when asked, makes the default target current again.
+// Makes the target current (null: the default target), updates the camera, clears colour and
+// depth, draws the camera's scene inside a frame and, when asked, makes the default target current
+// again. A camera without a renderer is given this one.
 bool RenderCameraToTarget(NiCamera* camera, NiRenderedTexture* target, bool restore);
 
 // The extension of an image file format number: 0 ".bmp", 1 ".jpg", 2 ".tga", 3 ".png", 4 ".dds",
