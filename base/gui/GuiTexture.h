@@ -7,6 +7,11 @@
 
 namespace gui
 {
+// The device-change states the pool passes on (GuiTextureManager::NotifyDevice): before the
+// device is reset textures let go of their device memory, after it they make it again.
+constexpr std::int32_t kGuiDeviceLost = 0;
+constexpr std::int32_t kGuiDeviceReset = 1;
+
 class GuiTexture
 {
 public:

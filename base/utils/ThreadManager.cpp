@@ -151,7 +151,16 @@ bool ThreadManager::Start()
         GetSystemInfo(&info);
     }
     m_processorCount = info.dwNumberOfProcessors;
-    m_workerCount = m_processorCount - 1;
+    return Start(m_processorCount - 1);
+}
+
+bool ThreadManager::Start(std::uint32_t workerCount)
+{
+    if (m_started)
+    {
+        return true;
+    }
+    m_workerCount = workerCount;
     if (m_workerCount > 65534)
     {
         m_workerCount = 65535;
@@ -174,6 +183,19 @@ bool ThreadManager::Start()
     m_pending.store(0);
     m_started = true;
     return true;
+}
+
+std::uint32_t ThreadManager::GetThreadSlot() const
+{
+    const std::uint32_t id = GetCurrentThreadId();
+    for (std::size_t i = 0; i < m_slots.size(); ++i)
+    {
+        if (m_slots[i].threadId == id)
+        {
+            return static_cast<std::uint32_t>(i + 1);
+        }
+    }
+    return 0;
 }
 
 std::uint32_t ThreadManager::WorkerEntry(void* parameter)

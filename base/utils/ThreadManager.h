@@ -24,12 +24,19 @@ public:
     virtual ~ThreadManager();
 
     bool Start();
+    // Starts exactly that many workers (0: jobs run on the caller), whatever the processor count;
+    // unlike Start() it neither pins the caller to processor 0 nor reads the processor count.
+    bool Start(std::uint32_t workerCount);
     // Runs the job on a worker; before Start, without workers, or when all 255 queue places are
     // taken, it runs at once on the calling thread. Safe from several threads at once.
     void AddJob(ThreadJob* job);
     void WaitForJobs();
     // Waits for all jobs, then ends the workers and closes their handles.
     void Stop();
+
+    // 0 on a thread that is not one of the workers, else 1 + the worker's place in the pool, so
+    // jobs can keep per-thread results without a lock.
+    std::uint32_t GetThreadSlot() const;
 
     std::uint32_t GetWorkerCount() const { return m_workerCount; }
     std::uint32_t GetProcessorCount() const { return m_processorCount; }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -95,5 +97,56 @@ TEST(ThreadManager, StopAndRestart)
     pool.AddJob(&job);
     pool.WaitForJobs();
     EXPECT_EQ(job.runs.load(), 1);
+}
+} // namespace
+
+namespace
+{
+// Records the thread slot each run saw.
+struct SlotJob : ThreadJob
+{
+    ThreadManager* pool = nullptr;
+    std::atomic<std::uint32_t> slot{0xFFFFFFFFu};
+    void Run() override
+    {
+        // Long enough that the caller does not take every job itself.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        slot.store(pool->GetThreadSlot());
+    }
+    void Complete() override {}
+};
+
+TEST(ThreadManager, SizedStartsAndThreadSlots)
+{
+    for (const std::uint32_t workers : {0u, 3u})
+    {
+        SCOPED_TRACE(workers);
+        ThreadManager pool;
+        ASSERT_TRUE(pool.Start(workers));
+        EXPECT_EQ(pool.GetWorkerCount(), workers);
+        EXPECT_EQ(pool.GetThreadSlot(), 0u) << "the caller is no worker";
+        std::vector<SlotJob> jobs(64);
+        for (SlotJob& job : jobs)
+        {
+            job.pool = &pool;
+            pool.AddJob(&job);
+        }
+        pool.WaitForJobs();
+        std::set<std::uint32_t> seen;
+        for (const SlotJob& job : jobs)
+        {
+            seen.insert(job.slot.load());
+        }
+        EXPECT_LE(*seen.rbegin(), workers);
+        if (workers == 0)
+        {
+            EXPECT_EQ(seen, std::set<std::uint32_t>{0});
+        }
+        else
+        {
+            EXPECT_GT(*seen.rbegin(), 0u) << "a worker ran at least one job";
+        }
+        pool.Stop();
+    }
 }
 } // namespace
