@@ -2,6 +2,7 @@
 
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/CollisionLibrary.h"
+#include "engine/particles/NiParticleLibrary.h"
 #include "engine/renderer/NiDX9Library.h"
 
 void RegisterEngineLibraries()
@@ -12,4 +13,5 @@ void RegisterEngineLibraries()
     RegisterDX9Library();
     RegisterCollisionLibrary();
     RegisterAnimationLibrary();
+    RegisterParticleLibrary();
 }
