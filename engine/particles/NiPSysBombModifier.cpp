@@ -171,9 +171,8 @@ bool NiPSysBombModifier::IsEqualTo(const NiObject* other) const
     {
         return false;
     }
-    return m_kBombAxis == modifier->m_kBombAxis && m_fDecay == modifier->m_fDecay &&
-           m_fDeltaV == modifier->m_fDeltaV && m_eDecayType == modifier->m_eDecayType &&
-           m_eSymmType == modifier->m_eSymmType;
+    return m_kBombAxis == modifier->m_kBombAxis && m_fDecay == modifier->m_fDecay && m_fDeltaV == modifier->m_fDeltaV &&
+           m_eDecayType == modifier->m_eDecayType && m_eSymmType == modifier->m_eSymmType;
 }
 
 void NiPSysBombModifier::AddViewerStrings(NiViewerStringsArray& strings) const
@@ -186,7 +185,6 @@ void NiPSysBombModifier::AddViewerStrings(NiViewerStringsArray& strings) const
     strings.push_back(MakePoint3ViewerString(m_kBombAxis, "Bomb Axis"));
     strings.push_back(MakeFloatViewerString("Decay", m_fDecay));
     strings.push_back(MakeFloatViewerString("DeltaV", m_fDeltaV));
-    strings.push_back(
-        FormatViewerText("Decay Type = %s", m_eDecayType < 3 ? DecayTypeNames[m_eDecayType] : "Unknown"));
+    strings.push_back(FormatViewerText("Decay Type = %s", m_eDecayType < 3 ? DecayTypeNames[m_eDecayType] : "Unknown"));
     strings.push_back(FormatViewerText("Symmetry Type = %s", m_eSymmType < 3 ? SymmTypeNames[m_eSymmType] : "Unknown"));
 }

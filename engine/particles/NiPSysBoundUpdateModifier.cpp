@@ -47,8 +47,7 @@ void NiPSysBoundUpdateModifier::StepParticles(float, NiPSysData* data)
     {
         SetUpdateSkip(m_usUpdateSkip);
     }
-    const std::uint32_t step =
-        std::max<std::uint32_t>(std::min<std::uint32_t>(m_usUpdateSkip, live / 50u + 1u), 1u);
+    const std::uint32_t step = std::max<std::uint32_t>(std::min<std::uint32_t>(m_usUpdateSkip, live / 50u + 1u), 1u);
     if (m_usUpdatePosition >= m_kBounds.size())
     {
         m_usUpdatePosition = 0;

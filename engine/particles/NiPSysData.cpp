@@ -250,8 +250,7 @@ bool NiPSysData::IsEqualTo(const NiObject* other) const
         return false;
     }
     const auto* data = static_cast<const NiPSysData*>(other);
-    if (m_usNumAddedParticles != data->m_usNumAddedParticles ||
-        m_usAddedParticlesBase != data->m_usAddedParticlesBase)
+    if (m_usNumAddedParticles != data->m_usNumAddedParticles || m_usAddedParticlesBase != data->m_usAddedParticlesBase)
     {
         return false;
     }

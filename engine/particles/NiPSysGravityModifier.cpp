@@ -57,7 +57,8 @@ void NiPSysGravityModifier::StepParticles(float time, NiPSysData* data)
         }
         if (m_eForceType == FORCE_PLANAR)
         {
-            const float factor = m_fDecay == 0.0f ? 1.0f : std::exp(-m_fDecay * std::fabs(axis * (origin - positions[i])));
+            const float factor =
+                m_fDecay == 0.0f ? 1.0f : std::exp(-m_fDecay * std::fabs(axis * (origin - positions[i])));
             info[i].m_kVelocity += elapsed * (factor * gravity * axis + random);
         }
         else
@@ -160,6 +161,5 @@ void NiPSysGravityModifier::AddViewerStrings(NiViewerStringsArray& strings) cons
     strings.push_back(MakeFloatViewerString("Strength", m_fStrength));
     strings.push_back(MakeFloatViewerString("Turbulence", m_fTurbulence));
     strings.push_back(MakeFloatViewerString("TurbulenceScale", m_fTurbulenceScale));
-    strings.push_back(FormatViewerText("Force Type = %s",
-                                       m_eForceType < 2 ? ForceTypeNames[m_eForceType] : "Unknown"));
+    strings.push_back(FormatViewerText("Force Type = %s", m_eForceType < 2 ? ForceTypeNames[m_eForceType] : "Unknown"));
 }

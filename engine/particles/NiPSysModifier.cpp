@@ -1,8 +1,8 @@
 #include "engine/particles/NiPSysModifier.h"
 
 #include "engine/main/core/CloneContext.h"
-#include "engine/particles/ClonedOrSame.h"
 #include "engine/main/core/NiStream.h"
+#include "engine/particles/ClonedOrSame.h"
 #include "engine/particles/NiParticleSystem.h"
 
 #include <optional>

@@ -56,4 +56,3 @@ protected:
 };
 
 using NiPSysModifierPtr = NiPointer<NiPSysModifier>;
-

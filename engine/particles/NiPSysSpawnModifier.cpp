@@ -52,8 +52,7 @@ NiPSysSpawnModifier::NiPSysSpawnModifier(const char* name, std::uint32_t order, 
 
 void NiPSysSpawnModifier::StepParticles(float, NiPSysData*) {}
 
-void NiPSysSpawnModifier::SpawnFromParticle(float time, float spawnTime, std::uint16_t index,
-                                            NiParticleSystem* source)
+void NiPSysSpawnModifier::SpawnFromParticle(float time, float spawnTime, std::uint16_t index, NiParticleSystem* source)
 {
     NiPSysData* sourceData = source ? source->GetPSysData() : nullptr;
     if (!sourceData || !m_pkTarget || !m_pkTarget->GetPSysData() || index >= sourceData->GetVertexCount())
@@ -201,10 +200,10 @@ bool NiPSysSpawnModifier::IsEqualTo(const NiObject* other) const
     }
     const auto* modifier = static_cast<const NiPSysSpawnModifier*>(other);
     return m_usNumSpawnGenerations == modifier->m_usNumSpawnGenerations &&
-           m_fPercentageSpawned == modifier->m_fPercentageSpawned &&
-           m_usMinNumToSpawn == modifier->m_usMinNumToSpawn && m_usMaxNumToSpawn == modifier->m_usMaxNumToSpawn &&
-           m_fSpawnSpeedChaos == modifier->m_fSpawnSpeedChaos && m_fSpawnDirChaos == modifier->m_fSpawnDirChaos &&
-           m_fLifeSpan == modifier->m_fLifeSpan && m_fLifeSpanVar == modifier->m_fLifeSpanVar;
+           m_fPercentageSpawned == modifier->m_fPercentageSpawned && m_usMinNumToSpawn == modifier->m_usMinNumToSpawn &&
+           m_usMaxNumToSpawn == modifier->m_usMaxNumToSpawn && m_fSpawnSpeedChaos == modifier->m_fSpawnSpeedChaos &&
+           m_fSpawnDirChaos == modifier->m_fSpawnDirChaos && m_fLifeSpan == modifier->m_fLifeSpan &&
+           m_fLifeSpanVar == modifier->m_fLifeSpanVar;
 }
 
 void NiPSysSpawnModifier::AddViewerStrings(NiViewerStringsArray& strings) const

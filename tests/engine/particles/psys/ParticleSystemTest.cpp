@@ -1,5 +1,5 @@
-#include "ParticleTestSupport.h"
 #include "PSysTestSupport.h"
+#include "ParticleTestSupport.h"
 
 #include "engine/main/core/ClassRegistry.h"
 #include "engine/main/core/CloneContext.h"
@@ -271,9 +271,8 @@ TEST(ParticleSystem, SceneFileRoundTripResortsModifiersAndLinksTargets)
     NiPSysData* data = system->GetPSysData();
     AddLive(data, {1, 2, 3}, {0, 0, 4}, 0.5f, 0.25f, 2.0f);
     data->GetParticleInfo()[0].m_usCode = 77;
-    NiPointer<NiPSysGravityModifier> gravity =
-        new NiPSysGravityModifier("gravity", 3000, nullptr, {0, 0, -1}, 0.5f, 9.8f,
-                                  NiPSysGravityModifier::FORCE_SPHERICAL, 0.25f, 2.0f);
+    NiPointer<NiPSysGravityModifier> gravity = new NiPSysGravityModifier(
+        "gravity", 3000, nullptr, {0, 0, -1}, 0.5f, 9.8f, NiPSysGravityModifier::FORCE_SPHERICAL, 0.25f, 2.0f);
     NiPointer<NiPSysPositionModifier> position = new NiPSysPositionModifier("position", 2999);
     system->AddModifier(gravity);
     system->AddModifier(position);
