@@ -5,15 +5,20 @@
 #include "engine/particles/NiPSysAgeDeathModifier.h"
 #include "engine/particles/NiPSysBombModifier.h"
 #include "engine/particles/NiPSysBoundUpdateModifier.h"
+#include "engine/particles/NiPSysBoxEmitter.h"
 #include "engine/particles/NiPSysColorModifier.h"
+#include "engine/particles/NiPSysCylinderEmitter.h"
 #include "engine/particles/NiPSysData.h"
 #include "engine/particles/NiPSysDragModifier.h"
+#include "engine/particles/NiPSysEmitterCtlr.h"
+#include "engine/particles/NiPSysEmitterCtlrData.h"
 #include "engine/particles/NiPSysGravityModifier.h"
 #include "engine/particles/NiPSysGrowFadeModifier.h"
 #include "engine/particles/NiPSysPositionModifier.h"
 #include "engine/particles/NiPSysResetOnLoopCtlr.h"
 #include "engine/particles/NiPSysRotationModifier.h"
 #include "engine/particles/NiPSysSpawnModifier.h"
+#include "engine/particles/NiPSysSphereEmitter.h"
 #include "engine/particles/NiPSysUpdateCtlr.h"
 #include "engine/particles/NiParticleSystem.h"
 
@@ -27,21 +32,28 @@ struct ParticleClass
     CreateFunction m_pfnCreate;
 };
 
-// Every streamable class of the library, in registration order.
+// Every streamable class of the library, in registration order. The classes still to come take
+// their places in this order: the mesh particle system and its data, the force fields and their
+// controllers, the colliders, the modifier controllers and the mesh emitter.
 constexpr ParticleClass Classes[] = {
     {"NiParticleSystem", &NiParticleSystem::CreateObject},
     {"NiPSysAgeDeathModifier", &NiPSysAgeDeathModifier::CreateObject},
     {"NiPSysBombModifier", &NiPSysBombModifier::CreateObject},
     {"NiPSysBoundUpdateModifier", &NiPSysBoundUpdateModifier::CreateObject},
+    {"NiPSysBoxEmitter", &NiPSysBoxEmitter::CreateObject},
     {"NiPSysColorModifier", &NiPSysColorModifier::CreateObject},
+    {"NiPSysCylinderEmitter", &NiPSysCylinderEmitter::CreateObject},
     {"NiPSysData", &NiPSysData::CreateObject},
     {"NiPSysDragModifier", &NiPSysDragModifier::CreateObject},
+    {"NiPSysEmitterCtlr", &NiPSysEmitterCtlr::CreateObject},
+    {"NiPSysEmitterCtlrData", &NiPSysEmitterCtlrData::CreateObject},
     {"NiPSysGravityModifier", &NiPSysGravityModifier::CreateObject},
     {"NiPSysGrowFadeModifier", &NiPSysGrowFadeModifier::CreateObject},
     {"NiPSysPositionModifier", &NiPSysPositionModifier::CreateObject},
     {"NiPSysResetOnLoopCtlr", &NiPSysResetOnLoopCtlr::CreateObject},
     {"NiPSysRotationModifier", &NiPSysRotationModifier::CreateObject},
     {"NiPSysSpawnModifier", &NiPSysSpawnModifier::CreateObject},
+    {"NiPSysSphereEmitter", &NiPSysSphereEmitter::CreateObject},
     {"NiPSysUpdateCtlr", &NiPSysUpdateCtlr::CreateObject},
 };
 
