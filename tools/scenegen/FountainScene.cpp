@@ -64,9 +64,9 @@ GeneratedScene BuildFountainScene()
     spray->AttachProperty(MakeBlended());
     scene.m_spRoot->AttachChild(spray);
 
-    auto* emitter = new NiPSysSphereEmitter("nozzle", 1000, nozzle, 4.0f, 1.0f, 0.0f, 0.3f, 0.0f,
-                                            EngineMathConstants::Pi, NiColorA(0.6f, 0.8f, 1.0f, 0.9f), 0.08f,
-                                            LifeSpan, 0.4f, 0.1f);
+    auto* emitter =
+        new NiPSysSphereEmitter("nozzle", 1000, nozzle, 4.0f, 1.0f, 0.0f, 0.3f, 0.0f, EngineMathConstants::Pi,
+                                NiColorA(0.6f, 0.8f, 1.0f, 0.9f), 0.08f, LifeSpan, 0.4f, 0.1f);
     spray->AddModifier(emitter);
     spray->AddModifier(new NiPSysAgeDeathModifier("age", 2000, false, nullptr));
     spray->AddModifier(new NiPSysGravityModifier("gravity", 3000, scene.m_spRoot, NiPoint3(0.0f, 0.0f, -1.0f), 0.0f,
