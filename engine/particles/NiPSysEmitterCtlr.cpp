@@ -485,7 +485,8 @@ bool NiPSysEmitterCtlr::AcceptsInterpolator(const NiInterpolator* interpolator, 
 {
     if (index == 0)
     {
-        return NiDynamicCast<NiFloatInterpolator>(interpolator) || NiDynamicCast<NiBlendFloatInterpolator>(interpolator);
+        return NiDynamicCast<NiFloatInterpolator>(interpolator) ||
+               NiDynamicCast<NiBlendFloatInterpolator>(interpolator);
     }
     if (index == 1)
     {

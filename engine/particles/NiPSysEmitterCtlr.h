@@ -63,8 +63,8 @@ protected:
     void EmitInterval(NiPSysEmitter* emitter, float a, float b, float c, float d, float e, float rate);
     // Constant and keyed active states, from the emission clock to now; base is the system's
     // time at its previous update.
-    void EmitWhileConstantlyActive(NiPSysEmitter* emitter, NiInterpolator* active, NiInterpolator* birthRate,
-                                   float now, float base);
+    void EmitWhileConstantlyActive(NiPSysEmitter* emitter, NiInterpolator* active, NiInterpolator* birthRate, float now,
+                                   float base);
     void EmitOverActiveKeys(NiPSysEmitter* emitter, NiInterpolator* birthRate, const NiAnimKey* keys,
                             std::uint32_t count, KeyForm type, std::uint8_t stride, float now, float base);
     // The rate at a time; 0 when the interpolator has no value there.

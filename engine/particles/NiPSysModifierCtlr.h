@@ -19,6 +19,14 @@ public:
     // Takes effect at the next binding.
     void SetModifierName(const char* name) { m_kModifierName = name ? name : ""; }
     NiPSysModifier* GetModifierPointer() const { return m_pkModifier; }
+    // Called when the system lets the modifier go: the controller must not keep a pointer to it.
+    void ForgetModifier(const NiPSysModifier* modifier)
+    {
+        if (m_pkModifier == modifier)
+        {
+            m_pkModifier = nullptr;
+        }
+    }
 
     void BindTarget(NiObjectNET* target) override;
     // A particle system whose name map holds a modifier of the controller's name.

@@ -2,7 +2,9 @@
 
 #include "engine/main/core/CloneContext.h"
 #include "engine/main/core/NiStream.h"
+#include "engine/particles/NiPSysAgeDeathModifier.h"
 #include "engine/particles/NiPSysModifierCtlr.h"
+#include "engine/particles/NiPSysSpawnModifier.h"
 
 #include <algorithm>
 
@@ -98,6 +100,22 @@ bool NiParticleSystem::RemoveModifier(NiPSysModifier* modifier)
     if (modifier->GetSystemPointer() == this)
     {
         modifier->SetSystemPointer(nullptr);
+    }
+    // Nothing of the system may keep pointing at a modifier it no longer holds.
+    for (NiTimeController* controller = GetControllers(); controller; controller = controller->GetNext())
+    {
+        if (auto* modifierController = NiDynamicCast<NiPSysModifierCtlr>(controller))
+        {
+            modifierController->ForgetModifier(modifier);
+        }
+    }
+    for (const NiPSysModifierPtr& held : m_kModifierList)
+    {
+        auto* ageDeath = NiDynamicCast<NiPSysAgeDeathModifier>(held.Get());
+        if (ageDeath && static_cast<NiPSysModifier*>(ageDeath->GetSpawnModifier()) == modifier)
+        {
+            ageDeath->SetSpawnModifier(nullptr);
+        }
     }
     return true;
 }

@@ -32,7 +32,8 @@ public:
     // this system.
     void AddModifier(NiPSysModifier* modifier);
     // Takes the modifier out of the list and, when it is the one mapped under its name, the map;
-    // its target is cleared. False when the system does not hold it.
+    // its target is cleared, and the system's modifier controllers and age/death modifiers stop
+    // pointing at it. False when the system does not hold it.
     bool RemoveModifier(NiPSysModifier* modifier);
     NiPSysModifier* GetModifierByName(const char* name) const;
     std::uint32_t GetModifierCount() const { return static_cast<std::uint32_t>(m_kModifierList.size()); }

@@ -316,3 +316,14 @@ TEST(PSysEmitterCtlr, OlderFilesTurnTheirKeyDataIntoInterpolators)
     EXPECT_EQ(type, HOLDKEY);
     EXPECT_STREQ(controller->GetModifierName(), "jet");
 }
+
+TEST(PSysEmitterCtlr, RemovingTheEmitterLeavesNoPointerBehind)
+{
+    Fountain fountain(new NiFloatInterpolator(10.0f), new NiBoolInterpolator(true));
+    fountain.Update(0.0f);
+    ASSERT_EQ(fountain.controller->GetModifierPointer(), fountain.emitter.Get());
+    EXPECT_TRUE(fountain.system->RemoveModifier(fountain.emitter));
+    EXPECT_EQ(fountain.controller->GetModifierPointer(), nullptr);
+    fountain.emitter = nullptr;
+    EXPECT_TRUE(fountain.Update(1.0f).empty());
+}

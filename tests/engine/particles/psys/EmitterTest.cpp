@@ -14,11 +14,6 @@
 
 namespace
 {
-constexpr float Unit(int value)
-{
-    return static_cast<float>(value / 32767.0);
-}
-
 NiPointer<NiPSysSphereEmitter> PointEmitter(NiAVObject* object, float speed, float lifeSpan = 10.0f)
 {
     return new NiPSysSphereEmitter("emitter", 1, object, speed, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, NiColorA(1, 0.5f, 0, 1),
@@ -111,9 +106,9 @@ TEST(PSysVolumeEmitter, ShapesDrawTheirPointsInOrder)
     auto sphere = NiPointer<NiPSysVolumeEmitter>(
         new NiPSysSphereEmitter("sphere", 1, nullptr, 0, 0, 0, 0, 0, 0, NiColorA(1, 1, 1, 1), 1, 10, 0, 5.0f));
     // After srand(1): draws 1-4 (41, 18467, 6334, 26500) go to the emitter, 5-7 to the shape.
-    const float a = Unit(19169);
-    const float b = Unit(15724);
-    const float c = Unit(11478);
+    const float a = UnitDraw(19169);
+    const float b = UnitDraw(15724);
+    const float c = UnitDraw(11478);
     const Case cases[] = {
         {"box", box, {(c - 0.5f) * 2.0f, (b - 0.5f) * 4.0f, (a - 0.5f) * 6.0f}},
         {"cylinder", cylinder, {3.0f * a * std::cos(twoPi * b), 3.0f * a * std::sin(twoPi * b), (c - 0.5f) * 4.0f}},
@@ -149,8 +144,8 @@ TEST(PSysVolumeEmitter, SphereThirdDrawOfThreeQuartersLiesInTheEquator)
     NiPoint3 position;
     NiPoint3 velocity(0, 0, 1);
     sphere->PlaceInVolume(lift, position, velocity);
-    const float radius = 2.0f * Unit(677);
-    const float angle = EngineMathConstants::TwoPi * Unit(27276);
+    const float radius = 2.0f * UnitDraw(677);
+    const float angle = EngineMathConstants::TwoPi * UnitDraw(27276);
     EXPECT_NEAR(position.x, -radius * std::cos(angle), 1e-4f);
     EXPECT_NEAR(position.y, -radius * std::sin(angle), 1e-4f);
     EXPECT_NEAR(position.z, 5.0f, 1e-3f);

@@ -15,11 +15,6 @@
 
 namespace
 {
-float Unit(int value)
-{
-    return static_cast<float>(value / 32767.0);
-}
-
 NiPointer<NiPSysSpawnModifier> MakeSpawner(std::uint16_t generations, std::uint16_t minimum, std::uint16_t maximum,
                                            float speedChaos = 0.0f, float dirChaos = 0.0f)
 {
@@ -62,6 +57,10 @@ TEST(PSysAgeDeathModifier, AgesKillsAndHandsTheDeadToTheSpawner)
     death->StepParticles(10.0f, data);
     EXPECT_EQ(data->GetActiveVertexCount(), before - 1);
     EXPECT_EQ(data->GetNumAddedParticles(), 0);
+
+    // A spawner taken out of the system is no longer reached.
+    EXPECT_TRUE(system->RemoveModifier(spawner));
+    EXPECT_EQ(death->GetSpawnModifier(), nullptr);
 }
 
 TEST(PSysSpawnModifier, CountsGenerationsAndChance)
@@ -124,7 +123,7 @@ TEST(PSysSpawnModifier, ChildrenFollowTheParentDirectionWithoutChaos)
         spawner->SpawnOneParticle(2.0f, 1.5f, 0, system);
         ASSERT_EQ(data->GetNumAddedParticles(), 1);
         const std::uint16_t child = data->GetAddedParticlesBase();
-        const float speed = c.parentVelocity.Length() * (Unit(41) * c.speedChaos + 1.0f);
+        const float speed = c.parentVelocity.Length() * (UnitDraw(41) * c.speedChaos + 1.0f);
         const NiPoint3 expected = c.parentVelocity * (speed / c.parentVelocity.Length());
         const NiPoint3 velocity = data->GetParticleInfo()[child].m_kVelocity;
         EXPECT_NEAR(velocity.x, expected.x, 1e-4f);

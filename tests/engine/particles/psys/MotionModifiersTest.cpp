@@ -23,7 +23,7 @@ NiNodePtr PlacedNode(const NiPoint3& translate)
     return node;
 }
 
-void ExpectNear(const NiPoint3& actual, const NiPoint3& expected, float tolerance = 1e-5f)
+void ExpectPointNear(const NiPoint3& actual, const NiPoint3& expected, float tolerance = 1e-5f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -90,7 +90,7 @@ TEST(PSysGravityModifier, PlanarAndSphericalPulls)
             new NiPSysGravityModifier("gravity", 1, above, c.axis, c.decay, c.strength, c.type);
         system->AddModifier(gravity);
         gravity->StepParticles(0.1f, system->GetPSysData());
-        ExpectNear(VelocityOf(system), c.expected);
+        ExpectPointNear(VelocityOf(system), c.expected);
     }
 }
 
@@ -126,7 +126,8 @@ TEST(PSysGravityModifier, DrawsOnlyForTurbulenceAndActsOnlyWithAnObjectAndAKnown
     win32::srand(1);
     gravity->StepParticles(0.5f, system->GetPSysData());
     const auto s = [](int value) { return static_cast<float>(2.0 * value / 32767.0 - 1.0); };
-    ExpectNear(VelocityOf(system), NiPoint3(0.5f * 500 * s(41), 0.5f * 500 * s(18467), 0.5f * 500 * s(6334)), 1e-3f);
+    ExpectPointNear(VelocityOf(system), NiPoint3(0.5f * 500 * s(41), 0.5f * 500 * s(18467), 0.5f * 500 * s(6334)),
+                    1e-3f);
 }
 
 TEST(PSysDragModifier, RemovesAShareOfTheVelocityAlongTheAxis)
@@ -197,7 +198,7 @@ TEST(PSysBombModifier, PushesByDecayAndSymmetry)
         NiPointer<B> bomb = new B("bomb", 1, origin, {1, 0, 0}, 4.0f, 2.0f, c.decayType, c.symmetry);
         system->AddModifier(bomb);
         bomb->StepParticles(1.0f, system->GetPSysData());
-        ExpectNear(VelocityOf(system), c.expected);
+        ExpectPointNear(VelocityOf(system), c.expected);
     }
 
     // A particle already brought up to the step's time is left alone.

@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+// The unit random value of a drawn rand() value.
+inline float UnitDraw(int value)
+{
+    return static_cast<float>(value / 32767.0);
+}
+
 inline NiParticleSystemPtr MakeSystem(std::uint16_t capacity, bool colors = true, bool rotations = false)
 {
     return NiParticleSystemPtr(new NiParticleSystem(new NiPSysData(capacity, colors, rotations)));

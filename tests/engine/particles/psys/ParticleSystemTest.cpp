@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -359,4 +360,40 @@ TEST(ParticleLibrary, RegistersOnceAndMakesItsClassesCreatable)
     ShutdownParticleLibrary();
     InitParticleLibrary();
     EXPECT_TRUE(IsCreateFunctionRegistered("NiPSysData"));
+}
+
+TEST(PSysData, FileCountersAreCheckedBeforeTheFirstResolve)
+{
+    struct Case
+    {
+        std::uint16_t added;
+        std::uint16_t base;
+        std::uint16_t keptAdded;
+        std::uint16_t resolved;
+    };
+    const Case cases[] = {
+        {2, 4, 2, 6},
+        // Past the capacity of 10, or below the live particles: the range is dropped.
+        {5, 8, 0, 4},
+        {1, 2, 0, 4},
+        {65535, 65535, 0, 4},
+    };
+    for (const Case& c : cases)
+    {
+        NiPSysDataPtr data = FilledData(10, 4, 4, 0);
+        std::vector<std::uint8_t> bytes = SaveToBytes({data});
+        // The data's block ends with its two counters, just before the top-object list (8 bytes).
+        const std::size_t at = bytes.size() - 12;
+        std::memcpy(&bytes[at], &c.added, 2);
+        std::memcpy(&bytes[at + 2], &c.base, 2);
+        NiStream stream;
+        ASSERT_TRUE(stream.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()),
+                                          static_cast<std::uint32_t>(bytes.size())))
+            << stream.GetLastErrorMessage();
+        auto* loaded = NiDynamicCast<NiPSysData>(stream.GetObjectAt(0));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetNumAddedParticles(), c.keptAdded) << c.added << " at " << c.base;
+        loaded->ResolveAddedParticles();
+        EXPECT_EQ(loaded->GetActiveVertexCount(), c.resolved);
+    }
 }
