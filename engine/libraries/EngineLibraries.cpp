@@ -8,8 +8,7 @@
 void RegisterEngineLibraries()
 {
     // The main library enters itself first; the others follow in their init order (the
-    // binary-shader and effect libraries join between collision and animation, the particle
-    // library after animation).
+    // binary-shader and effect libraries join between collision and animation).
     RegisterDX9Library();
     RegisterCollisionLibrary();
     RegisterAnimationLibrary();

@@ -153,7 +153,8 @@ TEST(PSysGrowFadeModifier, SizesByAgeAndRemainingLife)
         {5.0f, 10.0f, 0, 1.0f},
         // Half a fade time left.
         {9.0f, 10.0f, 0, 0.5f},
-        {9.0f, 10.0f, 0, 0.5f},
+        // Both at once: the smaller wins.
+        {0.1f, 0.15f, 0, 0.025f},
         // Grow applies to generation 0 only, fade to generation 1 only.
         {0.25f, 10.0f, 1, 1.0f},
         {9.5f, 10.0f, 1, 0.25f},
