@@ -145,6 +145,12 @@ TEST(PSysEmitterCtlr, KeyedActiveStatesStartRunsOnTheirKeys)
         ExpectAges(fountain.Update(c.to), c.ages);
     }
 
+    // A loop inside an active run (keys over a 2 s turn): the rest of the run up to its end at 1.5.
+    Fountain looping(new NiFloatInterpolator(4.0f), ActiveKeys({{0, false}, {0.5f, true}, {1.5f, false}}), 2.0f);
+    looping.controller->SetCycleType(NiTimeController::LOOP);
+    looping.Update(1.0f);
+    ExpectAges(looping.Update(2.75f), {0.25f, 0.0f});
+
     // Several runs in one update.
     Fountain busy(new NiFloatInterpolator(2.0f),
                   ActiveKeys({{0, false}, {1, true}, {2, false}, {3, true}, {4, false}}));
