@@ -22,3 +22,6 @@ GeneratedScene BuildSpecialDummyScene();
 // A block riding round a closed ring at constant speed, following and banking, and a block in
 // the middle that turns to look at it (special/path_follow).
 GeneratedScene BuildPathFollowScene();
+// A small fountain: a particle spray from a nozzle, falling under gravity and fading to white
+// (special/fountain).
+GeneratedScene BuildFountainScene();

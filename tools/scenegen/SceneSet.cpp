@@ -13,5 +13,6 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildLionCubScene());
     scenes.push_back(BuildSpecialDummyScene());
     scenes.push_back(BuildPathFollowScene());
+    scenes.push_back(BuildFountainScene());
     return scenes;
 }

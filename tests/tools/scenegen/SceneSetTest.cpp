@@ -55,6 +55,7 @@ const std::vector<SceneExpectation>& Expectations()
         {"animal/lion_cub", "lion_cub", {{"skin", 72, "lion_cub_fur.tga"}}},
         {"special/dummy", "dummy", {}},
         {"special/path_follow", "path_follow", {{"rider", 12, "path_marker.tga"}, {"watcher", 12, "path_marker.tga"}}},
+        {"special/fountain", "fountain", {}},
     };
     return table;
 }

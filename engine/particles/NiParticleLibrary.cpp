@@ -1,0 +1,103 @@
+#include "engine/particles/NiParticleLibrary.h"
+
+#include "engine/main/core/ClassRegistry.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/particles/NiPSysAgeDeathModifier.h"
+#include "engine/particles/NiPSysBombModifier.h"
+#include "engine/particles/NiPSysBoundUpdateModifier.h"
+#include "engine/particles/NiPSysBoxEmitter.h"
+#include "engine/particles/NiPSysColorModifier.h"
+#include "engine/particles/NiPSysCylinderEmitter.h"
+#include "engine/particles/NiPSysData.h"
+#include "engine/particles/NiPSysDragModifier.h"
+#include "engine/particles/NiPSysEmitterCtlr.h"
+#include "engine/particles/NiPSysEmitterCtlrData.h"
+#include "engine/particles/NiPSysGravityModifier.h"
+#include "engine/particles/NiPSysGrowFadeModifier.h"
+#include "engine/particles/NiPSysPositionModifier.h"
+#include "engine/particles/NiPSysResetOnLoopCtlr.h"
+#include "engine/particles/NiPSysRotationModifier.h"
+#include "engine/particles/NiPSysSpawnModifier.h"
+#include "engine/particles/NiPSysSphereEmitter.h"
+#include "engine/particles/NiPSysUpdateCtlr.h"
+#include "engine/particles/NiParticleSystem.h"
+
+#include <atomic>
+
+namespace NiParticleLibraryState
+{
+struct ParticleClass
+{
+    const char* m_pcName;
+    CreateFunction m_pfnCreate;
+};
+
+// Every streamable class of the library, in registration order. The classes still to come take
+// their places in this order: the mesh particle system and its data, the force fields and their
+// controllers, the colliders, the modifier controllers and the mesh emitter.
+constexpr ParticleClass Classes[] = {
+    {"NiParticleSystem", &NiParticleSystem::CreateObject},
+    {"NiPSysAgeDeathModifier", &NiPSysAgeDeathModifier::CreateObject},
+    {"NiPSysBombModifier", &NiPSysBombModifier::CreateObject},
+    {"NiPSysBoundUpdateModifier", &NiPSysBoundUpdateModifier::CreateObject},
+    {"NiPSysBoxEmitter", &NiPSysBoxEmitter::CreateObject},
+    {"NiPSysColorModifier", &NiPSysColorModifier::CreateObject},
+    {"NiPSysCylinderEmitter", &NiPSysCylinderEmitter::CreateObject},
+    {"NiPSysData", &NiPSysData::CreateObject},
+    {"NiPSysDragModifier", &NiPSysDragModifier::CreateObject},
+    {"NiPSysEmitterCtlr", &NiPSysEmitterCtlr::CreateObject},
+    {"NiPSysEmitterCtlrData", &NiPSysEmitterCtlrData::CreateObject},
+    {"NiPSysGravityModifier", &NiPSysGravityModifier::CreateObject},
+    {"NiPSysGrowFadeModifier", &NiPSysGrowFadeModifier::CreateObject},
+    {"NiPSysPositionModifier", &NiPSysPositionModifier::CreateObject},
+    {"NiPSysResetOnLoopCtlr", &NiPSysResetOnLoopCtlr::CreateObject},
+    {"NiPSysRotationModifier", &NiPSysRotationModifier::CreateObject},
+    {"NiPSysSpawnModifier", &NiPSysSpawnModifier::CreateObject},
+    {"NiPSysSphereEmitter", &NiPSysSphereEmitter::CreateObject},
+    {"NiPSysUpdateCtlr", &NiPSysUpdateCtlr::CreateObject},
+};
+
+std::atomic<std::uint32_t> s_uiRegistrations{0};
+bool s_bInitialised = false;
+} // namespace NiParticleLibraryState
+
+void RegisterParticleLibrary()
+{
+    if (NiParticleLibraryState::s_uiRegistrations.fetch_add(1) == 0)
+    {
+        LibraryLifecycleRegistry::Add(&InitParticleLibrary, &ShutdownParticleLibrary);
+    }
+}
+
+std::uint32_t GetParticleLibraryRegistrationCount()
+{
+    return NiParticleLibraryState::s_uiRegistrations.load();
+}
+
+void InitParticleLibrary()
+{
+    using namespace NiParticleLibraryState;
+    if (s_bInitialised)
+    {
+        return;
+    }
+    s_bInitialised = true;
+    for (const ParticleClass& entry : Classes)
+    {
+        RegisterCreateFunction(entry.m_pcName, entry.m_pfnCreate);
+    }
+}
+
+void ShutdownParticleLibrary()
+{
+    using namespace NiParticleLibraryState;
+    if (!s_bInitialised)
+    {
+        return;
+    }
+    s_bInitialised = false;
+    for (const ParticleClass& entry : Classes)
+    {
+        UnregisterCreateFunction(entry.m_pcName);
+    }
+}
