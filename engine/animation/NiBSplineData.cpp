@@ -34,20 +34,6 @@ std::uint32_t NiBSplineData::AddCompactControlPoints(const std::int16_t* values,
     return handle;
 }
 
-bool NiBSplineData::ChannelFits(std::uint32_t handle, std::uint32_t dimension, const NiBSplineBasisData& basis,
-                                bool compact) const
-{
-    if (dimension == 0 || dimension > MaxDimension || handle == INVALID_HANDLE)
-    {
-        return false;
-    }
-    const std::int32_t count = basis.Basis().GetControlPointCount();
-    const std::uint64_t points = static_cast<std::uint64_t>(
-        count < NiBSplineCubicBasis::MinControlPoints ? NiBSplineCubicBasis::MinControlPoints : count);
-    const std::uint64_t end = std::uint64_t{handle} + points * dimension;
-    return end <= (compact ? m_kCompactControlPoints.size() : m_kControlPoints.size());
-}
-
 void NiBSplineData::EvaluateChannel(float t, float* values, std::uint32_t dimension, NiBSplineBasisData* basisData,
                                     std::uint32_t handle) const
 {

@@ -61,21 +61,6 @@ bool NiBSplineTransformInterpolator::EvaluateTransform(float time, NiObjectNET*,
     return true;
 }
 
-std::uint32_t NiBSplineTransformInterpolator::ChannelDimension(std::uint16_t channel) const
-{
-    switch (channel)
-    {
-    case TRANSLATE:
-        return 3;
-    case ROTATE:
-        return 4;
-    case SCALE:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 bool NiBSplineTransformInterpolator::ChannelIsPosed(std::uint16_t channel) const
 {
     if (ControlPointCount(channel) != 0)
@@ -92,21 +77,6 @@ bool NiBSplineTransformInterpolator::ChannelIsPosed(std::uint16_t channel) const
         return m_kTransformValue.IsScaleValid();
     default:
         return false;
-    }
-}
-
-std::uint32_t NiBSplineTransformInterpolator::ControlHandle(std::uint16_t channel) const
-{
-    switch (channel)
-    {
-    case TRANSLATE:
-        return m_kTransCPHandle;
-    case ROTATE:
-        return m_kRotCPHandle;
-    case SCALE:
-        return m_kScaleCPHandle;
-    default:
-        return INVALID_HANDLE;
     }
 }
 
