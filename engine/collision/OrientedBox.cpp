@@ -44,6 +44,35 @@ void OrientedBox::UpdateWorld(const OrientedBox& model, const Transform& transfo
     }
 }
 
+namespace
+{
+// Whether the boxes' bounding spheres stay apart over the motion, with room to spare: (ra + rb)^2
+// is at most 2 (ra^2 + rb^2), and the margins cover the rounding of the nearest approach, so a
+// pair this rejects is apart on some box axis too. Most pairs a tree walk meets are rejected
+// here, without the fifteen axes.
+bool SpheresStayApart(const OrientedBox& a, const OrientedBox& b, const NiPoint3& d0, const NiPoint3& motion)
+{
+    const float* ea = a.m_afExtent;
+    const float* eb = b.m_afExtent;
+    const float reach = 2.0f * (ea[0] * ea[0] + ea[1] * ea[1] + ea[2] * ea[2] + eb[0] * eb[0] + eb[1] * eb[1] +
+                                eb[2] * eb[2]);
+    const float start = d0 * d0;
+    float nearest = start;
+    float travel = 0.0f;
+    if (motion != NiPoint3::ZERO)
+    {
+        travel = motion * motion;
+        const float along = -(d0 * motion);
+        if (along > 0.0f)
+        {
+            const NiPoint3 closest = along >= travel ? d0 + motion : d0 + (along / travel) * motion;
+            nearest = closest * closest;
+        }
+    }
+    return nearest > reach * 1.001f + 1e-5f * (start + travel);
+}
+} // namespace
+
 bool OrientedBox::OverlapsSwept(const OrientedBox& other, const NiPoint3& relativeVelocity, float timeStep) const
 {
     const NiPoint3* a = m_akAxis;
@@ -51,9 +80,21 @@ bool OrientedBox::OverlapsSwept(const OrientedBox& other, const NiPoint3& relati
     const float* ea = m_afExtent;
     const float* eb = other.m_afExtent;
     const NiPoint3 d0 = other.m_kCenter - m_kCenter;
-    const NiPoint3 d1 = d0 + timeStep * relativeVelocity;
+    const NiPoint3 motion = timeStep * relativeVelocity;
+    const NiPoint3 d1 = d0 + motion;
+    if (SpheresStayApart(*this, other, d0, motion))
+    {
+        return false;
+    }
+    // Without motion both ends are one: each axis is projected once.
+    const bool moving = motion != NiPoint3::ZERO;
+    const auto separated = [](float radius, float s0, float s1)
+    { return (s0 > radius && s1 > radius) || (s0 < -radius && s1 < -radius); };
     float r[3][3];
     float absR[3][3];
+    float ad0[3];
+    float ad1[3];
+    // Row by row, so a pair apart on one of this box's axes skips the rest of the matrix.
     for (int i = 0; i < 3; ++i)
     {
         for (int j = 0; j < 3; ++j)
@@ -61,15 +102,8 @@ bool OrientedBox::OverlapsSwept(const OrientedBox& other, const NiPoint3& relati
             r[i][j] = a[i] * b[j];
             absR[i][j] = std::fabs(r[i][j]);
         }
-    }
-    const auto separated = [](float radius, float s0, float s1)
-    { return (s0 > radius && s1 > radius) || (s0 < -radius && s1 < -radius); };
-    float ad0[3];
-    float ad1[3];
-    for (int i = 0; i < 3; ++i)
-    {
         ad0[i] = a[i] * d0;
-        ad1[i] = a[i] * d1;
+        ad1[i] = moving ? a[i] * d1 : ad0[i];
         const float radius = ea[i] + eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
         if (separated(radius, ad0[i], ad1[i]))
         {
@@ -79,7 +113,8 @@ bool OrientedBox::OverlapsSwept(const OrientedBox& other, const NiPoint3& relati
     for (int j = 0; j < 3; ++j)
     {
         const float radius = eb[j] + ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
-        if (separated(radius, b[j] * d0, b[j] * d1))
+        const float s0 = b[j] * d0;
+        if (separated(radius, s0, moving ? b[j] * d1 : s0))
         {
             return false;
         }
@@ -95,7 +130,7 @@ bool OrientedBox::OverlapsSwept(const OrientedBox& other, const NiPoint3& relati
             const float radius =
                 ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j] + eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
             const float s0 = r[i1][j] * ad0[i2] - r[i2][j] * ad0[i1];
-            const float s1 = r[i1][j] * ad1[i2] - r[i2][j] * ad1[i1];
+            const float s1 = moving ? r[i1][j] * ad1[i2] - r[i2][j] * ad1[i1] : s0;
             if (separated(radius, s0, s1))
             {
                 return false;
