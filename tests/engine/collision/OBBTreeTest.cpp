@@ -497,6 +497,120 @@ TEST_F(OBBTreeTest, SweptTriangles)
     EXPECT_FALSE(MovingTriangleVsTriangle(beside, fixed, NiPoint3(0, 0, -2), 1.0f, best, bestPoint));
 }
 
+namespace obb_tree_test
+{
+// The pair test walked in the fixed order, children of the first tree outermost, from the public
+// parts of the nodes: the query may visit pairs in another order but must answer the same.
+bool ReferencePairTest(NiOBBNode* node, NiOBBNode* other, NiAVObject* placing0, NiAVObject* placing1,
+                       std::uint32_t stamp0, std::uint32_t stamp1, std::int32_t budget0, std::int32_t budget1)
+{
+    if (!other)
+    {
+        return false;
+    }
+    node->UpdateWorldBox(placing0, stamp0);
+    other->UpdateWorldBox(placing1, stamp1);
+    NiOBBRoot* root0 = node->GetRoot();
+    NiOBBRoot* root1 = other->GetRoot();
+    if (!node->GetWorldBox().OverlapsSwept(other->GetWorldBox(), root1->m_kVelocity - root0->m_kVelocity,
+                                           root0->m_fTimeStep))
+    {
+        return false;
+    }
+    const bool otherStops = other->IsLeaf() || !other->HasChildren();
+    if (node->IsLeaf())
+    {
+        if (otherStops || budget1 == 0)
+        {
+            return true;
+        }
+        for (int k = 0; k < 2; ++k)
+        {
+            if (ReferencePairTest(node, other->GetChild(k), placing0, placing1, stamp0, stamp1, budget0,
+                                  budget1 - 1))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (budget0 == 0 || budget1 == 0 || !node->HasChildren())
+    {
+        return true;
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        NiOBBNode* child = node->GetChild(i);
+        if (!child)
+        {
+            continue;
+        }
+        if (otherStops)
+        {
+            if (ReferencePairTest(child, other, placing0, placing1, stamp0, stamp1, budget0 - 1, budget1))
+            {
+                return true;
+            }
+            continue;
+        }
+        for (int j = 0; j < 2; ++j)
+        {
+            if (ReferencePairTest(child, other->GetChild(j), placing0, placing1, stamp0, stamp1, budget0 - 1,
+                                  budget1 - 1))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+} // namespace obb_tree_test
+
+// Sparse meshes that meet in some rounds and graze or miss in others, at rest and moving, with
+// leaf sizes 1 and 3 and budgets from none to unlimited: the same answers as the fixed-order walk.
+TEST_F(OBBTreeTest, PairTestAnswersAsTheFixedOrderWalk)
+{
+    RandomVolumes random(41);
+    const std::int32_t budgets[][2] = {{-1, -1}, {0, 0}, {1, 2}, {3, -1}, {-1, 4}, {6, 6}};
+    int meeting = 0;
+    int apart = 0;
+    for (int round = 0; round < 60; ++round)
+    {
+        Mesh first = RandomMesh(random, 60, 4.0f, 0.6f);
+        Mesh second = RandomMesh(random, 60, 4.0f, 0.6f);
+        const Transform placeA = Placement(random.Point(1.0f), random.Uniform(0, 3), 1.0f);
+        const Transform placeB =
+            Placement(NiPoint3(random.Uniform(7.0f, 10.0f), 0, 0) + random.Point(1.0f), random.Uniform(0, 3), 1.0f);
+        first.Place(placeA);
+        second.Place(placeB);
+        std::unique_ptr<NiOBBRoot> a = first.Build(round % 2 == 0 ? 1u : 3u);
+        std::unique_ptr<NiOBBRoot> b = second.Build(round % 3 == 0 ? 3u : 1u);
+        NiPointer<NiNode> nodeA = PlacedNode(placeA);
+        NiPointer<NiNode> nodeB = PlacedNode(placeB);
+        if (round % 4 == 1)
+        {
+            a->m_kVelocity = NiPoint3(random.Uniform(0.0f, 3.0f), 0, 0);
+            a->m_fTimeStep = 1.0f;
+        }
+        for (const auto& budget : budgets)
+        {
+            const std::uint32_t stamp = static_cast<std::uint32_t>(round * 10) + 1;
+            a->m_uiStamp = stamp;
+            b->m_uiStamp = stamp;
+            const bool expected = ReferencePairTest(a->GetTop(), b->GetTop(), nodeA, nodeB, stamp, stamp,
+                                                    budget[0], budget[1]);
+            EXPECT_EQ(a->TestCollision(b.get(), nodeA, nodeB, budget[0], budget[1]), expected)
+                << "round " << round << ", budgets " << budget[0] << " " << budget[1];
+            if (budget[0] < 0 && budget[1] < 0)
+            {
+                (expected ? meeting : apart) += 1;
+            }
+        }
+    }
+    EXPECT_GT(meeting, 10);
+    EXPECT_GT(apart, 10);
+}
+
 TEST_F(OBBTreeTest, PairTestFindsEveryOverlapOfTriangles)
 {
     RandomVolumes random(19);
