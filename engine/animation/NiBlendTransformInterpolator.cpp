@@ -96,7 +96,10 @@ bool NiBlendTransformInterpolator::ComputeValue(float time, NiObjectNET* target,
                                            const Quaternion& q = item.m_kRotate;
                                            // The first rotation sets the hemisphere the others join.
                                            const float dot = qw * q.w + qx * q.x + qy * q.y + qz * q.z;
-                                           const float signedWeight = rotateFound && dot < 0.0f ? -weight : weight;
+                                           // Without a branch: the sign follows the data, which a
+                                           // branch would guess wrong half the time.
+                                           const float flip = static_cast<float>(rotateFound && dot < 0.0f);
+                                           const float signedWeight = weight - 2.0f * weight * flip;
                                            qw += q.w * signedWeight;
                                            qx += q.x * signedWeight;
                                            qy += q.y * signedWeight;
