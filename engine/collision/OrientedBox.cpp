@@ -44,35 +44,6 @@ void OrientedBox::UpdateWorld(const OrientedBox& model, const Transform& transfo
     }
 }
 
-namespace
-{
-// Whether the boxes' bounding spheres stay apart over the motion, with room to spare: (ra + rb)^2
-// is at most 2 (ra^2 + rb^2), and the margins cover the rounding of the nearest approach, so a
-// pair this rejects is apart on some box axis too. Most pairs a tree walk meets are rejected
-// here, without the fifteen axes.
-bool SpheresStayApart(const OrientedBox& a, const OrientedBox& b, const NiPoint3& d0, const NiPoint3& motion)
-{
-    const float* ea = a.m_afExtent;
-    const float* eb = b.m_afExtent;
-    const float reach = 2.0f * (ea[0] * ea[0] + ea[1] * ea[1] + ea[2] * ea[2] + eb[0] * eb[0] + eb[1] * eb[1] +
-                                eb[2] * eb[2]);
-    const float start = d0 * d0;
-    float nearest = start;
-    float travel = 0.0f;
-    if (motion != NiPoint3::ZERO)
-    {
-        travel = motion * motion;
-        const float along = -(d0 * motion);
-        if (along > 0.0f)
-        {
-            const NiPoint3 closest = along >= travel ? d0 + motion : d0 + (along / travel) * motion;
-            nearest = closest * closest;
-        }
-    }
-    return nearest > reach * 1.001f + 1e-5f * (start + travel);
-}
-} // namespace
-
 bool OrientedBox::OverlapsSwept(const OrientedBox& other, const NiPoint3& relativeVelocity, float timeStep) const
 {
     const NiPoint3* a = m_akAxis;
@@ -82,21 +53,21 @@ bool OrientedBox::OverlapsSwept(const OrientedBox& other, const NiPoint3& relati
     const NiPoint3 d0 = other.m_kCenter - m_kCenter;
     const NiPoint3 motion = timeStep * relativeVelocity;
     const NiPoint3 d1 = d0 + motion;
-    if (SpheresStayApart(*this, other, d0, motion))
-    {
-        return false;
-    }
     // Without motion both ends are one: each axis is projected once.
     const bool moving = motion != NiPoint3::ZERO;
     const auto separated = [](float radius, float s0, float s1)
     { return (s0 > radius && s1 > radius) || (s0 < -radius && s1 < -radius); };
+    // Row by row, so a pair apart on one of this box's axes skips the rest of the matrix. The
+    // loops are unrolled by request: left as loops they keep the matrix in memory, and a tree
+    // walk spends most of its time here.
     float r[3][3];
     float absR[3][3];
     float ad0[3];
     float ad1[3];
-    // Row by row, so a pair apart on one of this box's axes skips the rest of the matrix.
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
     {
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j)
         {
             r[i][j] = a[i] * b[j];
@@ -110,6 +81,7 @@ bool OrientedBox::OverlapsSwept(const OrientedBox& other, const NiPoint3& relati
             return false;
         }
     }
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j)
     {
         const float radius = eb[j] + ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
@@ -119,10 +91,12 @@ bool OrientedBox::OverlapsSwept(const OrientedBox& other, const NiPoint3& relati
             return false;
         }
     }
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
     {
         const int i1 = (i + 1) % 3;
         const int i2 = (i + 2) % 3;
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j)
         {
             const int j1 = (j + 1) % 3;
@@ -142,6 +116,7 @@ bool OrientedBox::OverlapsSwept(const OrientedBox& other, const NiPoint3& relati
         return true;
     }
     // Across the motion the projection of the centre offset stays what it was at the start.
+#pragma GCC unroll 6
     for (int k = 0; k < 6; ++k)
     {
         const NiPoint3 axis = (k < 3 ? a[k] : b[k - 3]).Cross(relativeVelocity);
