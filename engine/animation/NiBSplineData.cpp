@@ -63,8 +63,7 @@ constexpr double CompactReciprocal = 1.0 / 32767.0;
 // up to float rounding, at a fifth of the conversions. A single weight of 1 gives the expanded
 // point exactly, as DequantizeInt16 does.
 template <std::uint32_t Dimension>
-void SumCompactWindow(const float* weights, const std::int16_t* point, float offset, float halfRange,
-                      float* values)
+void SumCompactWindow(const float* weights, const std::int16_t* point, float offset, float halfRange, float* values)
 {
     const double base = offset;
     const double range = halfRange;
@@ -113,22 +112,20 @@ __m128 Expand(__m128 sum, float offset, float halfRange)
 }
 
 template <>
-void SumCompactWindow<4>(const float* weights, const std::int16_t* point, float offset, float halfRange,
-                         float* values)
+void SumCompactWindow<4>(const float* weights, const std::int16_t* point, float offset, float halfRange, float* values)
 {
-    const __m128 sum = WeightedSum(weights, LoadFourShorts(point), LoadFourShorts(point + 4),
-                                   LoadFourShorts(point + 8), LoadFourShorts(point + 12));
+    const __m128 sum = WeightedSum(weights, LoadFourShorts(point), LoadFourShorts(point + 4), LoadFourShorts(point + 8),
+                                   LoadFourShorts(point + 12));
     _mm_storeu_ps(values, Expand(sum, offset, halfRange));
 }
 
 template <>
-void SumCompactWindow<3>(const float* weights, const std::int16_t* point, float offset, float halfRange,
-                         float* values)
+void SumCompactWindow<3>(const float* weights, const std::int16_t* point, float offset, float halfRange, float* values)
 {
     // The last row is read from one value earlier and shifted, so nothing past the window is read.
     const __m128i last = _mm_srli_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(point + 8)), 2);
-    const __m128 sum = WeightedSum(weights, LoadFourShorts(point), LoadFourShorts(point + 3),
-                                   LoadFourShorts(point + 6), CompactRow(last));
+    const __m128 sum = WeightedSum(weights, LoadFourShorts(point), LoadFourShorts(point + 3), LoadFourShorts(point + 6),
+                                   CompactRow(last));
     const __m128 result = Expand(sum, offset, halfRange);
     _mm_storel_pi(reinterpret_cast<__m64*>(values), result);
     _mm_store_ss(values + 2, _mm_movehl_ps(result, result));
@@ -149,8 +146,7 @@ void NiBSplineData::EvaluateCompactChannel(float t, float* values, std::uint32_t
     NiBSplineCubicBasis& basis = basisData->Basis();
     basis.Compute(t, start, end);
     const float* weights = basis.GetValues();
-    const std::int16_t* point =
-        m_kCompactControlPoints.data() + handle + static_cast<std::size_t>(start) * dimension;
+    const std::int16_t* point = m_kCompactControlPoints.data() + handle + static_cast<std::size_t>(start) * dimension;
     switch (dimension)
     {
     case 1:

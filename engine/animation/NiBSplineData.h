@@ -42,8 +42,7 @@ public:
     // True when the channel's values lie inside its pool for every window the basis can name (at
     // least four control points) and the dimension is 1 to 4.
     // Inline: transform interpolators ask for each channel at every evaluation.
-    bool ChannelFits(std::uint32_t handle, std::uint32_t dimension, const NiBSplineBasisData& basis,
-                     bool compact) const
+    bool ChannelFits(std::uint32_t handle, std::uint32_t dimension, const NiBSplineBasisData& basis, bool compact) const
     {
         if (dimension == 0 || dimension > MaxDimension || handle == INVALID_HANDLE)
         {

@@ -32,9 +32,9 @@ public:
     bool ChannelIsPosed(std::uint16_t channel) const override;
     std::uint32_t ControlHandle(std::uint16_t channel) const override
     {
-        return channel == TRANSLATE ? m_kTransCPHandle
-                                    : (channel == ROTATE ? m_kRotCPHandle
-                                                         : (channel == SCALE ? m_kScaleCPHandle : INVALID_HANDLE));
+        return channel == TRANSLATE
+                   ? m_kTransCPHandle
+                   : (channel == ROTATE ? m_kRotCPHandle : (channel == SCALE ? m_kScaleCPHandle : INVALID_HANDLE));
     }
     void SetControlHandle(std::uint32_t handle, std::uint16_t channel) override;
 

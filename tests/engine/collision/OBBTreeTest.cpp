@@ -526,8 +526,7 @@ bool ReferencePairTest(NiOBBNode* node, NiOBBNode* other, NiAVObject* placing0, 
         }
         for (int k = 0; k < 2; ++k)
         {
-            if (ReferencePairTest(node, other->GetChild(k), placing0, placing1, stamp0, stamp1, budget0,
-                                  budget1 - 1))
+            if (ReferencePairTest(node, other->GetChild(k), placing0, placing1, stamp0, stamp1, budget0, budget1 - 1))
             {
                 return true;
             }
@@ -597,8 +596,8 @@ TEST_F(OBBTreeTest, PairTestAnswersAsTheFixedOrderWalk)
             const std::uint32_t stamp = static_cast<std::uint32_t>(round * 10) + 1;
             a->m_uiStamp = stamp;
             b->m_uiStamp = stamp;
-            const bool expected = ReferencePairTest(a->GetTop(), b->GetTop(), nodeA, nodeB, stamp, stamp,
-                                                    budget[0], budget[1]);
+            const bool expected =
+                ReferencePairTest(a->GetTop(), b->GetTop(), nodeA, nodeB, stamp, stamp, budget[0], budget[1]);
             EXPECT_EQ(a->TestCollision(b.get(), nodeA, nodeB, budget[0], budget[1]), expected)
                 << "round " << round << ", budgets " << budget[0] << " " << budget[1];
             if (budget[0] < 0 && budget[1] < 0)
