@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 
 #include "engine/animation/NiBSplineBasisData.h"
+#include "engine/animation/NiBSplineCompTransformInterpolator.h"
 #include "engine/animation/NiBSplineData.h"
 #include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiQuatTransform.h"
@@ -41,48 +42,24 @@ private:
     NiQuatTransform m_kValue;
 };
 
-// Translation (3), rotation (4) and scale (1) channels in the compact pool, each with its offset
-// and half range, evaluated over one clip length.
-class CompactBSplineTransform : public NiInterpolator
+// The engine's compact B-spline transform: translation (3), rotation (4) and scale (1) channels
+// in the compact pool, each with its offset and half range, over one clip length.
+NiPointer<NiBSplineCompTransformInterpolator> MakeClip(NiBSplineData* data, NiBSplineBasisData* basis,
+                                                       std::uint32_t handle)
 {
-public:
-    CompactBSplineTransform(NiBSplineData* data, NiBSplineBasisData* basis, std::uint32_t handle)
-        : m_spData(data), m_spBasis(basis), m_uiTranslate(handle),
-          m_uiRotate(handle + 3 * static_cast<std::uint32_t>(ControlPoints)),
-          m_uiScale(handle + 7 * static_cast<std::uint32_t>(ControlPoints))
-    {
-    }
-    bool EvaluateTransform(float time, NiObjectNET*, NiQuatTransform& value) override
-    {
-        if (TimeIsUnchanged(time))
-        {
-            value = m_kValue;
-            return true;
-        }
-        m_fLastTime = time;
-        float t = time / ClipLength;
-        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-        float v[4];
-        m_spData->EvaluateCompactChannel(t, v, 3, m_spBasis, m_uiTranslate, 0.0f, 2.0f);
-        m_kValue.m_kTranslate = NiPoint3(v[0], v[1], v[2]);
-        m_spData->EvaluateCompactChannel(t, v, 4, m_spBasis, m_uiRotate, 0.0f, 1.0f);
-        m_kValue.m_kRotate = Quaternion(v[0], v[1], v[2], v[3]);
-        m_kValue.m_kRotate.Normalize();
-        m_spData->EvaluateCompactChannel(t, v, 1, m_spBasis, m_uiScale, 1.0f, 0.1f);
-        m_kValue.m_fScale = v[0];
-        value = m_kValue;
-        return true;
-    }
-    bool SupportsTransform() const override { return true; }
-
-private:
-    NiBSplineDataPtr m_spData;
-    NiBSplineBasisDataPtr m_spBasis;
-    std::uint32_t m_uiTranslate;
-    std::uint32_t m_uiRotate;
-    std::uint32_t m_uiScale;
-    NiQuatTransform m_kValue;
-};
+    NiPointer<NiBSplineCompTransformInterpolator> clip = new NiBSplineCompTransformInterpolator;
+    clip->SetData(data);
+    clip->SetBasisData(basis);
+    clip->SetTimeRange(0.0f, ClipLength);
+    const auto points = static_cast<std::uint32_t>(ControlPoints);
+    clip->SetControlHandle(handle, NiBSplineTransformInterpolator::TRANSLATE);
+    clip->SetControlHandle(handle + 3 * points, NiBSplineTransformInterpolator::ROTATE);
+    clip->SetControlHandle(handle + 7 * points, NiBSplineTransformInterpolator::SCALE);
+    clip->SetRange(NiBSplineTransformInterpolator::TRANSLATE, 0.0f, 2.0f);
+    clip->SetRange(NiBSplineTransformInterpolator::ROTATE, 0.0f, 1.0f);
+    clip->SetRange(NiBSplineTransformInterpolator::SCALE, 1.0f, 0.1f);
+    return clip;
+}
 
 std::int16_t RandomShort()
 {
@@ -135,7 +112,7 @@ std::vector<Actor> MakeActors(int count)
             const NiQuatTransform pose(NiPoint3(0.0f, static_cast<float>(b), 0.0f), Quaternion(), 1.0f);
             actor.m_ucIdle = blend->AddItem(new ConstantTransform(pose), 1.0f, 0, 1.0f);
             const auto handle = static_cast<std::uint32_t>(b * ControlPoints * 8);
-            actor.m_ucClip = blend->AddItem(new CompactBSplineTransform(pool, basis, handle), 1.0f, 0, 1.0f);
+            actor.m_ucClip = blend->AddItem(MakeClip(pool, basis, handle), 1.0f, 0, 1.0f);
             actor.m_kBones.push_back(blend);
         }
     }
@@ -215,7 +192,7 @@ void CompactBSplineTransformEvaluation(benchmark::State& state)
     std::srand(7);
     NiPointer<NiBSplineData> pool = MakePool(1);
     NiPointer<NiBSplineBasisData> basis = MakeBasis();
-    NiPointer<CompactBSplineTransform> clip = new CompactBSplineTransform(pool, basis, 0);
+    NiPointer<NiBSplineCompTransformInterpolator> clip = MakeClip(pool, basis, 0);
     float time = 0.0f;
     const std::uint64_t before = AllocationCount();
     for (auto _ : state)

@@ -20,7 +20,8 @@ void NiBSplineCompTransformInterpolator::SetRange(std::uint16_t channel, float o
 
 void NiBSplineCompTransformInterpolator::EvaluateChannelValues(std::uint16_t channel, float t, float* values) const
 {
-    m_spData->EvaluateCompactChannel(t, values, ChannelDimension(channel), m_spBasisData, ControlHandle(channel),
+    m_spData->EvaluateCompactChannel(t, values, NiBSplineTransformInterpolator::ChannelDimension(channel),
+                                     m_spBasisData, NiBSplineTransformInterpolator::ControlHandle(channel),
                                      m_afRanges[2 * channel], m_afRanges[2 * channel + 1]);
 }
 

@@ -1,25 +1,7 @@
 #include "engine/animation/NiBSplineCubicBasis.h"
 
-#include <cstring>
-
-namespace
+void NiBSplineCubicBasis::ComputeWeights(float t)
 {
-std::uint32_t BitsOf(float value)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
-} // namespace
-
-void NiBSplineCubicBasis::Compute(float t, std::int32_t& windowStart, std::int32_t& windowEnd)
-{
-    if (BitsOf(t) == BitsOf(m_fLastTime))
-    {
-        windowStart = m_iMin;
-        windowEnd = m_iMax;
-        return;
-    }
     m_fLastTime = t;
 
     const std::int32_t n = m_iNumControlPoints;
@@ -29,8 +11,6 @@ void NiBSplineCubicBasis::Compute(float t, std::int32_t& windowStart, std::int32
         m_iMax = Degree;
         m_afValues[0] = 1.0f;
         m_afValues[1] = m_afValues[2] = m_afValues[3] = 0.0f;
-        windowStart = m_iMin;
-        windowEnd = m_iMax;
         return;
     }
 
@@ -79,6 +59,4 @@ void NiBSplineCubicBasis::Compute(float t, std::int32_t& windowStart, std::int32
         }
         values[j] = saved;
     }
-    windowStart = m_iMin;
-    windowEnd = m_iMax;
 }

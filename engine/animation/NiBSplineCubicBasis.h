@@ -4,6 +4,7 @@
 // the last computation, keyed by the time's exact bit pattern, so the channels of one
 // interpolator evaluated at one time compute the weights once.
 #include <cstdint>
+#include <cstring>
 
 class NiBSplineCubicBasis
 {
@@ -19,13 +20,31 @@ public:
     // gives the first control point, t = 1 the last; above 1 the last span's polynomials
     // continue, below 0 the first span's for up to one knot span, and earlier times are taken
     // as 0. Fewer than four control points give the window [0, 3] with all weight on the first.
-    void Compute(float t, std::int32_t& windowStart, std::int32_t& windowEnd);
+    void Compute(float t, std::int32_t& windowStart, std::int32_t& windowEnd)
+    {
+        // The channels of one interpolator ask for one time in a row: the cached answer is the
+        // usual one, so it is checked here and the computation stays out of line.
+        if (BitsOf(t) != BitsOf(m_fLastTime))
+        {
+            ComputeWeights(t);
+        }
+        windowStart = m_iMin;
+        windowEnd = m_iMax;
+    }
 
     float GetValue(std::int32_t i) const { return m_afValues[i]; }
     const float* GetValues() const { return m_afValues; }
     float GetLastTime() const { return m_fLastTime; }
 
 private:
+    static std::uint32_t BitsOf(float value)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        return bits;
+    }
+    void ComputeWeights(float t);
+
     std::int32_t m_iNumControlPoints = 0;
     float m_afValues[4] = {};
     float m_fLastTime = -1.0f;

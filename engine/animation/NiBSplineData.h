@@ -41,8 +41,19 @@ public:
 
     // True when the channel's values lie inside its pool for every window the basis can name (at
     // least four control points) and the dimension is 1 to 4.
-    bool ChannelFits(std::uint32_t handle, std::uint32_t dimension, const NiBSplineBasisData& basis,
-                     bool compact) const;
+    // Inline: transform interpolators ask for each channel at every evaluation.
+    bool ChannelFits(std::uint32_t handle, std::uint32_t dimension, const NiBSplineBasisData& basis, bool compact) const
+    {
+        if (dimension == 0 || dimension > MaxDimension || handle == INVALID_HANDLE)
+        {
+            return false;
+        }
+        const std::int32_t count = basis.Basis().GetControlPointCount();
+        const std::uint64_t points = static_cast<std::uint64_t>(
+            count < NiBSplineCubicBasis::MinControlPoints ? NiBSplineCubicBasis::MinControlPoints : count);
+        const std::uint64_t end = std::uint64_t{handle} + points * dimension;
+        return end <= (compact ? m_kCompactControlPoints.size() : m_kControlPoints.size());
+    }
 
     // The d values of the float-pool channel h at t.
     void EvaluateChannel(float t, float* values, std::uint32_t dimension, NiBSplineBasisData* basisData,

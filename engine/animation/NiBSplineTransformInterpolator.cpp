@@ -11,50 +11,54 @@ NiObject* NiBSplineTransformInterpolator::CreateObject()
 
 bool NiBSplineTransformInterpolator::EvaluateTransform(float time, NiObjectNET*, NiQuatTransform& value)
 {
-    if (!TimeIsUnchanged(time))
+    if (TimeIsUnchanged(time) || !m_spData || !m_spBasisData || !m_spBasisData->IsUsable())
     {
-        const float t = CurveTime(time);
-        float values[4] = {};
-        if (ChannelEvaluable(TRANSLATE))
+        value = m_kTransformValue;
+        if (m_kTransformValue.IsTransformInvalid())
         {
-            EvaluateChannelValues(TRANSLATE, t, values);
-            m_kTransformValue.m_kTranslate = NiPoint3(values[0], values[1], values[2]);
+            return false;
         }
-        if (ChannelEvaluable(ROTATE))
-        {
-            EvaluateChannelValues(ROTATE, t, values);
-            Quaternion rotate(values[0], values[1], values[2], values[3]);
-            rotate.ApproximateNormalize();
-            m_kTransformValue.m_kRotate = rotate;
-        }
-        if (ChannelEvaluable(SCALE))
-        {
-            EvaluateChannelValues(SCALE, t, values);
-            m_kTransformValue.m_fScale = values[0];
-        }
+        m_fLastTime = time;
+        return true;
     }
-    value = m_kTransformValue;
+    // The parts are gathered in locals and stored once into the cache and the caller's value: a
+    // copy of a value just written part by part would read it back through the store buffer.
+    const float t = CurveTime(time);
+    const NiBSplineData& data = *m_spData;
+    const NiBSplineBasisData& basis = *m_spBasisData;
+    const bool compact = UsesCompactPoints();
+    NiPoint3 translate = m_kTransformValue.m_kTranslate;
+    Quaternion rotate = m_kTransformValue.m_kRotate;
+    float scale = m_kTransformValue.m_fScale;
+    float values[4] = {};
+    if (data.ChannelFits(m_kTransCPHandle, 3, basis, compact))
+    {
+        EvaluateChannelValues(TRANSLATE, t, values);
+        translate = NiPoint3(values[0], values[1], values[2]);
+    }
+    if (data.ChannelFits(m_kRotCPHandle, 4, basis, compact))
+    {
+        EvaluateChannelValues(ROTATE, t, values);
+        rotate = Quaternion(values[0], values[1], values[2], values[3]);
+        rotate.ApproximateNormalize();
+    }
+    if (data.ChannelFits(m_kScaleCPHandle, 1, basis, compact))
+    {
+        EvaluateChannelValues(SCALE, t, values);
+        scale = values[0];
+    }
+    m_kTransformValue.m_kTranslate = translate;
+    m_kTransformValue.m_kRotate = rotate;
+    m_kTransformValue.m_fScale = scale;
+    value.m_kTranslate = translate;
+    value.m_kRotate = rotate;
+    value.m_fScale = scale;
     if (m_kTransformValue.IsTransformInvalid())
     {
         return false;
     }
     m_fLastTime = time;
     return true;
-}
-
-std::uint32_t NiBSplineTransformInterpolator::ChannelDimension(std::uint16_t channel) const
-{
-    switch (channel)
-    {
-    case TRANSLATE:
-        return 3;
-    case ROTATE:
-        return 4;
-    case SCALE:
-        return 1;
-    default:
-        return 0;
-    }
 }
 
 bool NiBSplineTransformInterpolator::ChannelIsPosed(std::uint16_t channel) const
@@ -73,21 +77,6 @@ bool NiBSplineTransformInterpolator::ChannelIsPosed(std::uint16_t channel) const
         return m_kTransformValue.IsScaleValid();
     default:
         return false;
-    }
-}
-
-std::uint32_t NiBSplineTransformInterpolator::ControlHandle(std::uint16_t channel) const
-{
-    switch (channel)
-    {
-    case TRANSLATE:
-        return m_kTransCPHandle;
-    case ROTATE:
-        return m_kRotCPHandle;
-    case SCALE:
-        return m_kScaleCPHandle;
-    default:
-        return INVALID_HANDLE;
     }
 }
 

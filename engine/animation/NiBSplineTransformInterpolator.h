@@ -23,10 +23,19 @@ public:
     bool SupportsTransform() const override { return true; }
 
     std::uint16_t ChannelCount() const override { return 3; }
-    std::uint32_t ChannelDimension(std::uint16_t channel) const override;
+    // Inline, so the compact form's channel evaluation can name them without a virtual call.
+    std::uint32_t ChannelDimension(std::uint16_t channel) const override
+    {
+        return channel == TRANSLATE ? 3u : (channel == ROTATE ? 4u : (channel == SCALE ? 1u : 0u));
+    }
     std::uint32_t ChannelDegree(std::uint16_t channel) const override { return channel < 3 ? 3 : 0; }
     bool ChannelIsPosed(std::uint16_t channel) const override;
-    std::uint32_t ControlHandle(std::uint16_t channel) const override;
+    std::uint32_t ControlHandle(std::uint16_t channel) const override
+    {
+        return channel == TRANSLATE
+                   ? m_kTransCPHandle
+                   : (channel == ROTATE ? m_kRotCPHandle : (channel == SCALE ? m_kScaleCPHandle : INVALID_HANDLE));
+    }
     void SetControlHandle(std::uint32_t handle, std::uint16_t channel) override;
 
     const NiQuatTransform& GetValue() const { return m_kTransformValue; }

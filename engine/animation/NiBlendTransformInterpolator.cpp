@@ -2,6 +2,8 @@
 
 #include "engine/main/core/NiStream.h"
 
+#include <cmath>
+
 NI_IMPLEMENT_TYPE_RECORD(NiBlendTransformInterpolator, NiBlendInterpolator)
 
 NiObject* NiBlendTransformInterpolator::CreateObject()
@@ -11,31 +13,35 @@ NiObject* NiBlendTransformInterpolator::CreateObject()
 
 bool NiBlendTransformInterpolator::EvaluateTransform(float time, NiObjectNET* target, NiQuatTransform& value)
 {
-    if (!TimeIsUnchanged(time))
+    if (TimeIsUnchanged(time))
     {
-        if (!ComputeValue(time, target))
-        {
-            m_kCachedValue.MakeInvalid();
-        }
-        m_fLastTime = time;
+        value = m_kCachedValue;
+        return !m_kCachedValue.IsTransformInvalid();
     }
-    value = m_kCachedValue;
-    return !m_kCachedValue.IsTransformInvalid();
+    // Computed into a local and stored into the cache and the caller's value alike: copying the
+    // cache just after writing it part by part would wait on the store buffer.
+    NiQuatTransform result;
+    if (!ComputeValue(time, target, result))
+    {
+        result.MakeInvalid();
+    }
+    m_fLastTime = time;
+    m_kCachedValue = result;
+    value = result;
+    return !result.IsTransformInvalid();
 }
 
-bool NiBlendTransformInterpolator::ComputeValue(float time, NiObjectNET* target)
+bool NiBlendTransformInterpolator::ComputeValue(float time, NiObjectNET* target, NiQuatTransform& result)
 {
     if (m_ucInterpCount == 1)
     {
         const float singleTime = SingleItemTime(time);
-        NiQuatTransform single;
         if (singleTime == InvalidValue::Time || !m_pkSingleInterpolator ||
-            !m_pkSingleInterpolator->EvaluateTransform(singleTime, target, single))
+            !m_pkSingleInterpolator->EvaluateTransform(singleTime, target, result))
         {
             return false;
         }
-        m_kCachedValue = single;
-        return !single.IsTransformInvalid();
+        return !result.IsTransformInvalid();
     }
     if (m_ucInterpCount == 0)
     {
@@ -43,9 +49,14 @@ bool NiBlendTransformInterpolator::ComputeValue(float time, NiObjectNET* target)
     }
     NormaliseWeights();
 
-    NiPoint3 translate = NiPoint3::ZERO;
+    float tx = 0.0f;
+    float ty = 0.0f;
+    float tz = 0.0f;
     float scale = 0.0f;
-    Quaternion rotate(0.0f, 0.0f, 0.0f, 0.0f);
+    float qw = 0.0f;
+    float qx = 0.0f;
+    float qy = 0.0f;
+    float qz = 0.0f;
     // What the translation and scale totals lose beyond the items that gave nothing at all.
     float translateMissing = 0.0f;
     float scaleMissing = 0.0f;
@@ -62,7 +73,9 @@ bool NiBlendTransformInterpolator::ComputeValue(float time, NiObjectNET* target)
                                        }
                                        if (item.IsTranslateValid())
                                        {
-                                           translate += item.m_kTranslate * weight;
+                                           tx += item.m_kTranslate.x * weight;
+                                           ty += item.m_kTranslate.y * weight;
+                                           tz += item.m_kTranslate.z * weight;
                                            translateFound = true;
                                        }
                                        else
@@ -80,22 +93,27 @@ bool NiBlendTransformInterpolator::ComputeValue(float time, NiObjectNET* target)
                                        }
                                        if (item.IsRotateValid())
                                        {
-                                           Quaternion q = item.m_kRotate;
-                                           if (rotateFound && rotate.Dot(q) < 0.0f)
-                                           {
-                                               q = q.Negate();
-                                           }
-                                           rotate = rotate.Add(q.Scaled(weight));
+                                           const Quaternion& q = item.m_kRotate;
+                                           // The first rotation sets the hemisphere the others join.
+                                           const float dot = qw * q.w + qx * q.x + qy * q.y + qz * q.z;
+                                           // Without a branch: the sign follows the data, which a
+                                           // branch would guess wrong half the time.
+                                           const float flip = static_cast<float>(rotateFound && dot < 0.0f);
+                                           const float signedWeight = weight - 2.0f * weight * flip;
+                                           qw += q.w * signedWeight;
+                                           qx += q.x * signedWeight;
+                                           qy += q.y * signedWeight;
+                                           qz += q.z * signedWeight;
                                            rotateFound = true;
                                        }
                                        return true;
                                    });
 
-    NiQuatTransform result;
     const float translateTotal = total - translateMissing;
     if (translateFound && translateTotal > 0.0f)
     {
-        result.m_kTranslate = translate * (1.0f / translateTotal);
+        const float inverse = 1.0f / translateTotal;
+        result.m_kTranslate = NiPoint3(tx * inverse, ty * inverse, tz * inverse);
     }
     const float scaleTotal = total - scaleMissing;
     if (scaleFound && scaleTotal > 0.0f)
@@ -104,10 +122,9 @@ bool NiBlendTransformInterpolator::ComputeValue(float time, NiObjectNET* target)
     }
     if (rotateFound)
     {
-        rotate.Normalize();
-        result.m_kRotate = rotate;
+        const float inverse = 1.0f / std::sqrt(qw * qw + qx * qx + qy * qy + qz * qz);
+        result.m_kRotate = Quaternion(qw * inverse, qx * inverse, qy * inverse, qz * inverse);
     }
-    m_kCachedValue = result;
     return !result.IsTransformInvalid();
 }
 

@@ -28,7 +28,9 @@ public:
     void AddViewerStrings(NiViewerStringsArray& strings) const override;
 
 protected:
-    bool ComputeValue(float time, NiObjectNET* target);
+    // The blended value into result (left as it is for parts no item gave); false when nothing
+    // valid came of it.
+    bool ComputeValue(float time, NiObjectNET* target, NiQuatTransform& result);
 
     // The value of the last evaluation; not part of the file form.
     NiQuatTransform m_kCachedValue;

@@ -53,23 +53,26 @@ void NiOBBLeaf::Set(NiOBBRoot* root, const std::uint16_t* indices, const NiPoint
 
 bool NiOBBLeaf::TestCollision(NiOBBNode* other, const OBBPairWalk& walk, std::int32_t budget0, std::int32_t budget1)
 {
-    if (!other || !PrepareAndOverlap(other, walk))
-    {
-        return false;
-    }
+    return other && PrepareAndOverlap(other, walk) && TestBelow(other, walk, budget0, budget1);
+}
+
+bool NiOBBLeaf::TestBelow(NiOBBNode* other, const OBBPairWalk& walk, std::int32_t budget0, std::int32_t budget1)
+{
     if (other->IsLeaf() || budget1 == 0 || !other->HasChildren())
     {
         return true;
     }
+    NiOBBNode* pairs[2][2];
+    int count = 0;
     for (int k = 0; k < 2; ++k)
     {
-        NiOBBNode* child = other->GetChild(k);
-        if (child && TestCollision(child, walk, budget0, budget1 - 1))
+        if (NiOBBNode* child = other->GetChild(k))
         {
-            return true;
+            pairs[count][0] = this;
+            pairs[count++][1] = child;
         }
     }
-    return false;
+    return TestPairsNearestFirst(pairs, count, walk, budget0, budget1 - 1);
 }
 
 std::uint32_t NiOBBLeaf::FindContacts(NiOBBNode* other, const OBBPairWalk& walk, std::int32_t budget0,

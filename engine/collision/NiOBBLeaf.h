@@ -26,6 +26,9 @@ public:
     // The contact of the two leaves' triangles swept over the step, reported.
     std::uint32_t TriangleContact(NiOBBLeaf* other, const OBBPairWalk& walk);
 
+protected:
+    bool TestBelow(NiOBBNode* other, const OBBPairWalk& walk, std::int32_t budget0, std::int32_t budget1) override;
+
 private:
     const NiPoint3* m_apkWorldVertex[3] = {nullptr, nullptr, nullptr};
 };

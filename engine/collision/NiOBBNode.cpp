@@ -32,34 +32,76 @@ bool NiOBBNode::PrepareAndOverlap(NiOBBNode* other, const OBBPairWalk& walk)
 
 bool NiOBBNode::TestCollision(NiOBBNode* other, const OBBPairWalk& walk, std::int32_t budget0, std::int32_t budget1)
 {
-    if (!other || !PrepareAndOverlap(other, walk))
-    {
-        return false;
-    }
+    return other && PrepareAndOverlap(other, walk) && TestBelow(other, walk, budget0, budget1);
+}
+
+bool NiOBBNode::TestBelow(NiOBBNode* other, const OBBPairWalk& walk, std::int32_t budget0, std::int32_t budget1)
+{
     if (budget0 == 0 || budget1 == 0 || !HasChildren())
     {
         return true;
     }
+    NiOBBNode* pairs[4][2];
+    int count = 0;
     // An unsplit inner node offers nothing to descend into, like a leaf.
     if (other->IsLeaf() || !other->HasChildren())
     {
         for (NiOBBNode* child : m_apkChild)
         {
-            if (child && child->TestCollision(other, walk, budget0 - 1, budget1))
+            if (child)
             {
-                return true;
+                pairs[count][0] = child;
+                pairs[count++][1] = other;
             }
         }
-        return false;
+        return TestPairsNearestFirst(pairs, count, walk, budget0 - 1, budget1);
     }
     for (NiOBBNode* child : m_apkChild)
     {
         for (NiOBBNode* otherChild : other->m_apkChild)
         {
-            if (child && otherChild && child->TestCollision(otherChild, walk, budget0 - 1, budget1 - 1))
+            if (child && otherChild)
             {
-                return true;
+                pairs[count][0] = child;
+                pairs[count++][1] = otherChild;
             }
+        }
+    }
+    return TestPairsNearestFirst(pairs, count, walk, budget0 - 1, budget1 - 1);
+}
+
+bool NiOBBNode::TestPairsNearestFirst(NiOBBNode* const (*pairs)[2], int count, const OBBPairWalk& walk,
+                                      std::int32_t budget0, std::int32_t budget1)
+{
+    int order[4];
+    float distance[4];
+    int meeting = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        NiOBBNode* node = pairs[k][0];
+        NiOBBNode* other = pairs[k][1];
+        if (!node->PrepareAndOverlap(other, walk))
+        {
+            continue;
+        }
+        const NiPoint3 offset = other->m_kWorldBox.m_kCenter - node->m_kWorldBox.m_kCenter;
+        const float key = offset * offset;
+        // Insertion by distance; equal distances keep the fixed order.
+        int at = meeting++;
+        for (; at > 0 && distance[at - 1] > key; --at)
+        {
+            distance[at] = distance[at - 1];
+            order[at] = order[at - 1];
+        }
+        distance[at] = key;
+        order[at] = k;
+    }
+    for (int m = 0; m < meeting; ++m)
+    {
+        const int k = order[m];
+        if (pairs[k][0]->TestBelow(pairs[k][1], walk, budget0, budget1))
+        {
+            return true;
         }
     }
     return false;

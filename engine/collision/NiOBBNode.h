@@ -62,6 +62,13 @@ protected:
 
     // Brings both world boxes up to date; then whether they meet during the step.
     bool PrepareAndOverlap(NiOBBNode* other, const OBBPairWalk& walk);
+    // The pair test below two boxes already known to meet.
+    virtual bool TestBelow(NiOBBNode* other, const OBBPairWalk& walk, std::int32_t budget0, std::int32_t budget1);
+    // Tests the pairs' boxes, then descends into the meeting pairs nearest first: a walk that
+    // finds a meeting pair of leaves ends there, and the nearest pairs lead to one soonest. The
+    // answer is the same in any order.
+    static bool TestPairsNearestFirst(NiOBBNode* const (*pairs)[2], int count, const OBBPairWalk& walk,
+                                      std::int32_t budget0, std::int32_t budget1);
 
     OrientedBox m_kModelBox;
     OrientedBox m_kWorldBox;

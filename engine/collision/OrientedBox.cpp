@@ -51,43 +51,52 @@ bool OrientedBox::OverlapsSwept(const OrientedBox& other, const NiPoint3& relati
     const float* ea = m_afExtent;
     const float* eb = other.m_afExtent;
     const NiPoint3 d0 = other.m_kCenter - m_kCenter;
-    const NiPoint3 d1 = d0 + timeStep * relativeVelocity;
+    const NiPoint3 motion = timeStep * relativeVelocity;
+    const NiPoint3 d1 = d0 + motion;
+    // Without motion both ends are one: each axis is projected once.
+    const bool moving = motion != NiPoint3::ZERO;
+    const auto separated = [](float radius, float s0, float s1)
+    { return (s0 > radius && s1 > radius) || (s0 < -radius && s1 < -radius); };
+    // Row by row, so a pair apart on one of this box's axes skips the rest of the matrix. The
+    // loops are unrolled by request: left as loops they keep the matrix in memory, and a tree
+    // walk spends most of its time here.
     float r[3][3];
     float absR[3][3];
+    float ad0[3];
+    float ad1[3];
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
     {
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j)
         {
             r[i][j] = a[i] * b[j];
             absR[i][j] = std::fabs(r[i][j]);
         }
-    }
-    const auto separated = [](float radius, float s0, float s1)
-    { return (s0 > radius && s1 > radius) || (s0 < -radius && s1 < -radius); };
-    float ad0[3];
-    float ad1[3];
-    for (int i = 0; i < 3; ++i)
-    {
         ad0[i] = a[i] * d0;
-        ad1[i] = a[i] * d1;
+        ad1[i] = moving ? a[i] * d1 : ad0[i];
         const float radius = ea[i] + eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
         if (separated(radius, ad0[i], ad1[i]))
         {
             return false;
         }
     }
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j)
     {
         const float radius = eb[j] + ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
-        if (separated(radius, b[j] * d0, b[j] * d1))
+        const float s0 = b[j] * d0;
+        if (separated(radius, s0, moving ? b[j] * d1 : s0))
         {
             return false;
         }
     }
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
     {
         const int i1 = (i + 1) % 3;
         const int i2 = (i + 2) % 3;
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j)
         {
             const int j1 = (j + 1) % 3;
@@ -95,7 +104,7 @@ bool OrientedBox::OverlapsSwept(const OrientedBox& other, const NiPoint3& relati
             const float radius =
                 ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j] + eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
             const float s0 = r[i1][j] * ad0[i2] - r[i2][j] * ad0[i1];
-            const float s1 = r[i1][j] * ad1[i2] - r[i2][j] * ad1[i1];
+            const float s1 = moving ? r[i1][j] * ad1[i2] - r[i2][j] * ad1[i1] : s0;
             if (separated(radius, s0, s1))
             {
                 return false;
@@ -107,6 +116,7 @@ bool OrientedBox::OverlapsSwept(const OrientedBox& other, const NiPoint3& relati
         return true;
     }
     // Across the motion the projection of the centre offset stays what it was at the start.
+#pragma GCC unroll 6
     for (int k = 0; k < 6; ++k)
     {
         const NiPoint3 axis = (k < 3 ? a[k] : b[k - 3]).Cross(relativeVelocity);

@@ -5,6 +5,7 @@
 #include "engine/main/core/CloneContext.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -158,6 +159,63 @@ TEST(BSplineData, ChannelsEvaluateFromEitherPool)
     EXPECT_EQ(expanded[1], 7.0f);
     EXPECT_EQ(expanded[2], static_cast<float>(10.0 - 3.0 * 32768.0 / 32767.0));
     EXPECT_EQ(expanded[3], 10.0f);
+}
+
+// Compact channels of every dimension against their points expanded one by one and weighted in
+// double precision; each channel ends the pool, so a read past its window would leave the pool.
+TEST(BSplineData, CompactChannelsMatchTheirExpandedPoints)
+{
+    const std::int16_t extremes[] = {32767, -32767, -32768, 0, 1, -1, 12345, -23456};
+    const float times[] = {0.0f, 1.0f, 0.5f, 0.13f, 0.77f, 0.999f, -0.1f, 1.2f};
+    for (std::uint32_t dimension = 1; dimension <= 4; ++dimension)
+    {
+        constexpr std::uint32_t Points = 7;
+        NiPointer<NiBSplineData> data = new NiBSplineData;
+        NiPointer<NiBSplineBasisData> basis = BasisOf(Points);
+        std::vector<std::int16_t> points(Points * dimension);
+        for (std::size_t i = 0; i < points.size(); ++i)
+        {
+            points[i] = extremes[(i * 5 + dimension) % 8];
+        }
+        const std::int16_t padding[3] = {};
+        data->AddCompactControlPoints(padding, 3, 1);
+        const std::uint32_t handle = data->AddCompactControlPoints(points.data(), Points, dimension);
+        const float offset = 3.5f;
+        const float halfRange = 1.25f;
+        for (const float t : times)
+        {
+            SCOPED_TRACE(testing::Message() << "dimension " << dimension << ", t = " << t);
+            float values[4] = {-9.0f, -9.0f, -9.0f, -9.0f};
+            data->EvaluateCompactChannel(t, values, dimension, basis, handle, offset, halfRange);
+            NiBSplineCubicBasis reference;
+            reference.SetControlPointCount(Points);
+            std::int32_t start = 0;
+            std::int32_t end = 0;
+            reference.Compute(t, start, end);
+            float expanded[16];
+            DequantizeInt16(points.data() + static_cast<std::size_t>(start) * dimension, 4 * dimension, offset,
+                            halfRange, expanded);
+            for (std::uint32_t j = 0; j < dimension; ++j)
+            {
+                double expected = 0.0;
+                for (std::uint32_t k = 0; k < 4; ++k)
+                {
+                    expected += static_cast<double>(reference.GetValue(static_cast<std::int32_t>(k))) *
+                                expanded[k * dimension + j];
+                }
+                if (t == 0.0f || t == 1.0f)
+                {
+                    // A single weight of 1: exactly the expanded point.
+                    EXPECT_EQ(values[j], expanded[(t == 0.0f ? 0 : 3) * dimension + j]) << "value " << j;
+                }
+                EXPECT_NEAR(values[j], expected, 4e-6) << "value " << j;
+            }
+            for (std::uint32_t j = dimension; j < 4; ++j)
+            {
+                EXPECT_EQ(values[j], -9.0f) << "written past the dimension at " << j;
+            }
+        }
+    }
 }
 
 TEST(BSplineData, ChannelsAreCheckedAgainstTheirPool)

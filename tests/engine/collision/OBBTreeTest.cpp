@@ -341,6 +341,118 @@ TEST_F(OBBTreeTest, SweptBoxes)
     EXPECT_EQ(a.NormalAt(NiPoint3(1, 0, 0)), NiPoint3(1, 0, 0));
 }
 
+namespace obb_tree_test
+{
+// The plain separating-axis test of two boxes over a step, every axis at both ends and then the
+// six axes across the motion, against which the pair test's shortcuts are checked.
+bool ReferenceOverlapsSwept(const OrientedBox& a, const OrientedBox& b, const NiPoint3& velocity, float step)
+{
+    const NiPoint3 d0 = b.m_kCenter - a.m_kCenter;
+    const NiPoint3 d1 = d0 + step * velocity;
+    const auto radiusOn = [](const OrientedBox& box, const NiPoint3& axis)
+    {
+        return box.m_afExtent[0] * std::fabs(box.m_akAxis[0] * axis) +
+               box.m_afExtent[1] * std::fabs(box.m_akAxis[1] * axis) +
+               box.m_afExtent[2] * std::fabs(box.m_akAxis[2] * axis);
+    };
+    std::vector<NiPoint3> axes;
+    for (int i = 0; i < 3; ++i)
+    {
+        axes.push_back(a.m_akAxis[i]);
+        axes.push_back(b.m_akAxis[i]);
+        for (int j = 0; j < 3; ++j)
+        {
+            axes.push_back(a.m_akAxis[i].Cross(b.m_akAxis[j]));
+        }
+    }
+    for (const NiPoint3& axis : axes)
+    {
+        const float radius = radiusOn(a, axis) + radiusOn(b, axis);
+        const float s0 = axis * d0;
+        const float s1 = axis * d1;
+        if ((s0 > radius && s1 > radius) || (s0 < -radius && s1 < -radius))
+        {
+            return false;
+        }
+    }
+    if (velocity == NiPoint3::ZERO)
+    {
+        return true;
+    }
+    for (int k = 0; k < 6; ++k)
+    {
+        const NiPoint3 axis = (k < 3 ? a.m_akAxis[k] : b.m_akAxis[k - 3]).Cross(velocity);
+        if (std::fabs(axis * d0) > radiusOn(a, axis) + radiusOn(b, axis))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+OrientedBox RandomBox(RandomVolumes& random, const NiPoint3& center)
+{
+    OrientedBox box;
+    box.m_kCenter = center;
+    const NiPoint3 a0 = random.UnitVector();
+    NiPoint3 a1 = a0.Cross(random.UnitVector());
+    Point3Unitize(a1);
+    box.m_akAxis[0] = a0;
+    box.m_akAxis[1] = a1;
+    box.m_akAxis[2] = a0.Cross(a1);
+    for (float& extent : box.m_afExtent)
+    {
+        // Some flat boxes, as the leaves of triangles are.
+        extent = random.Uniform(0.0f, 1.0f) < 0.2f ? 0.0f : random.Uniform(0.05f, 1.5f);
+    }
+    return box;
+}
+} // namespace obb_tree_test
+
+// Pairs near touching, at rest and moving, flat and solid: the pair test answers as the plain
+// fifteen-axis test does.
+TEST_F(OBBTreeTest, SweptBoxesAgreeWithThePlainAxisTest)
+{
+    RandomVolumes random(29);
+    int overlapping = 0;
+    int apart = 0;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const OrientedBox a = RandomBox(random, random.Point(5.0f));
+        OrientedBox b = RandomBox(random, NiPoint3::ZERO);
+        const float reach = std::sqrt(a.m_afExtent[0] * a.m_afExtent[0] + a.m_afExtent[1] * a.m_afExtent[1] +
+                                      a.m_afExtent[2] * a.m_afExtent[2]) +
+                            std::sqrt(b.m_afExtent[0] * b.m_afExtent[0] + b.m_afExtent[1] * b.m_afExtent[1] +
+                                      b.m_afExtent[2] * b.m_afExtent[2]);
+        b.m_kCenter = a.m_kCenter + random.Uniform(0.2f, 1.3f) * reach * random.UnitVector();
+        NiPoint3 velocity = NiPoint3::ZERO;
+        float step = 1.0f;
+        switch (i % 4)
+        {
+        case 1:
+            velocity = random.Point(3.0f);
+            break;
+        case 2:
+            velocity = random.Point(3.0f);
+            step = 0.0f;
+            break;
+        case 3:
+            // Sent across the other box's place, from up to three reaches away.
+            velocity = (a.m_kCenter - b.m_kCenter) * random.Uniform(0.5f, 3.0f) + random.Point(0.5f);
+            b.m_kCenter = b.m_kCenter - 0.5f * velocity;
+            break;
+        default:
+            break;
+        }
+        const bool expected = ReferenceOverlapsSwept(a, b, velocity, step);
+        ASSERT_EQ(a.OverlapsSwept(b, velocity, step), expected) << "case " << i;
+        (expected ? overlapping : apart) += 1;
+    }
+    // Both answers are well represented.
+    EXPECT_GT(overlapping, 4000);
+    EXPECT_GT(apart, 4000);
+}
+
 TEST_F(OBBTreeTest, SweptTriangles)
 {
     const NiPoint3 f0(0, 0, 0);
@@ -383,6 +495,119 @@ TEST_F(OBBTreeTest, SweptTriangles)
     const NiPoint3 beside[3] = {{5, 5, 1}, {6, 5, 1.5f}, {5, 6, 1.5f}};
     best = 3.4e38f;
     EXPECT_FALSE(MovingTriangleVsTriangle(beside, fixed, NiPoint3(0, 0, -2), 1.0f, best, bestPoint));
+}
+
+namespace obb_tree_test
+{
+// The pair test walked in the fixed order, children of the first tree outermost, from the public
+// parts of the nodes: the query may visit pairs in another order but must answer the same.
+bool ReferencePairTest(NiOBBNode* node, NiOBBNode* other, NiAVObject* placing0, NiAVObject* placing1,
+                       std::uint32_t stamp0, std::uint32_t stamp1, std::int32_t budget0, std::int32_t budget1)
+{
+    if (!other)
+    {
+        return false;
+    }
+    node->UpdateWorldBox(placing0, stamp0);
+    other->UpdateWorldBox(placing1, stamp1);
+    NiOBBRoot* root0 = node->GetRoot();
+    NiOBBRoot* root1 = other->GetRoot();
+    if (!node->GetWorldBox().OverlapsSwept(other->GetWorldBox(), root1->m_kVelocity - root0->m_kVelocity,
+                                           root0->m_fTimeStep))
+    {
+        return false;
+    }
+    const bool otherStops = other->IsLeaf() || !other->HasChildren();
+    if (node->IsLeaf())
+    {
+        if (otherStops || budget1 == 0)
+        {
+            return true;
+        }
+        for (int k = 0; k < 2; ++k)
+        {
+            if (ReferencePairTest(node, other->GetChild(k), placing0, placing1, stamp0, stamp1, budget0, budget1 - 1))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (budget0 == 0 || budget1 == 0 || !node->HasChildren())
+    {
+        return true;
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        NiOBBNode* child = node->GetChild(i);
+        if (!child)
+        {
+            continue;
+        }
+        if (otherStops)
+        {
+            if (ReferencePairTest(child, other, placing0, placing1, stamp0, stamp1, budget0 - 1, budget1))
+            {
+                return true;
+            }
+            continue;
+        }
+        for (int j = 0; j < 2; ++j)
+        {
+            if (ReferencePairTest(child, other->GetChild(j), placing0, placing1, stamp0, stamp1, budget0 - 1,
+                                  budget1 - 1))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+} // namespace obb_tree_test
+
+// Sparse meshes that meet in some rounds and graze or miss in others, at rest and moving, with
+// leaf sizes 1 and 3 and budgets from none to unlimited: the same answers as the fixed-order walk.
+TEST_F(OBBTreeTest, PairTestAnswersAsTheFixedOrderWalk)
+{
+    RandomVolumes random(41);
+    const std::int32_t budgets[][2] = {{-1, -1}, {0, 0}, {1, 2}, {3, -1}, {-1, 4}, {6, 6}};
+    int meeting = 0;
+    int apart = 0;
+    for (int round = 0; round < 60; ++round)
+    {
+        Mesh first = RandomMesh(random, 60, 4.0f, 0.6f);
+        Mesh second = RandomMesh(random, 60, 4.0f, 0.6f);
+        const Transform placeA = Placement(random.Point(1.0f), random.Uniform(0, 3), 1.0f);
+        const Transform placeB =
+            Placement(NiPoint3(random.Uniform(7.0f, 10.0f), 0, 0) + random.Point(1.0f), random.Uniform(0, 3), 1.0f);
+        first.Place(placeA);
+        second.Place(placeB);
+        std::unique_ptr<NiOBBRoot> a = first.Build(round % 2 == 0 ? 1u : 3u);
+        std::unique_ptr<NiOBBRoot> b = second.Build(round % 3 == 0 ? 3u : 1u);
+        NiPointer<NiNode> nodeA = PlacedNode(placeA);
+        NiPointer<NiNode> nodeB = PlacedNode(placeB);
+        if (round % 4 == 1)
+        {
+            a->m_kVelocity = NiPoint3(random.Uniform(0.0f, 3.0f), 0, 0);
+            a->m_fTimeStep = 1.0f;
+        }
+        for (const auto& budget : budgets)
+        {
+            const std::uint32_t stamp = static_cast<std::uint32_t>(round * 10) + 1;
+            a->m_uiStamp = stamp;
+            b->m_uiStamp = stamp;
+            const bool expected =
+                ReferencePairTest(a->GetTop(), b->GetTop(), nodeA, nodeB, stamp, stamp, budget[0], budget[1]);
+            EXPECT_EQ(a->TestCollision(b.get(), nodeA, nodeB, budget[0], budget[1]), expected)
+                << "round " << round << ", budgets " << budget[0] << " " << budget[1];
+            if (budget[0] < 0 && budget[1] < 0)
+            {
+                (expected ? meeting : apart) += 1;
+            }
+        }
+    }
+    EXPECT_GT(meeting, 10);
+    EXPECT_GT(apart, 10);
 }
 
 TEST_F(OBBTreeTest, PairTestFindsEveryOverlapOfTriangles)
