@@ -1175,7 +1175,6 @@ void NiDX9Renderer::CopyBltSourceToTarget(NiBltSource* source, const TargetRect*
     m_pkDevice->UpdateSurface(data->GetSurface(), &area, m_pkCurrentTarget->GetColorSurface(), &at);
 }
 
-void NiDX9Renderer::DrawParticles(NiParticles*) {}
 void NiDX9Renderer::DropGeometryData(NiGeometryData* data)
 {
     if (!data || !m_pkGroupManager)
@@ -1212,8 +1211,6 @@ void NiDX9Renderer::DropScreenTextureData(NiScreenTexture* texture)
         m_pkGroupManager->DetachScreenTexture(texture);
     }
 }
-void NiDX9Renderer::DropSkinPartitionData(NiSkinPartition*) {}
-void NiDX9Renderer::DropSkinInstanceData(NiSkinInstance*) {}
 void NiDX9Renderer::DropScreenPolygonData(NiScreenPolygon* polygon)
 {
     if (polygon && m_pkGroupManager)

@@ -156,6 +156,13 @@ public:
                                               NiSkinPartition::Partition* partition, GeometryBufferRecord* current,
                                               NiD3DShaderDeclaration* declaration, std::uint32_t option) override;
     IDirect3DBaseTexture9* PrepareTexture(NiTexture* texture, bool& created, bool& mipmapped) override;
+    // Fixed-function palette: kind 4 in world-matrix layout, no root.
+    void CalculateBoneMatrices(NiSkinInstance* skin, const Transform& world) override;
+    void SetBoneTransforms(NiSkinInstance* skin, NiSkinPartition::Partition* partition,
+                           const Transform& world) override;
+    const float* BonePalette(NiSkinInstance* skin, NiSkinPartition::Partition* partition,
+                             std::uint32_t& registersPerBone) override;
+    const D3DMATRIX* SkinRootMatrix(NiSkinInstance* skin) override;
     void ApplyLightState(NiDynamicEffectState* effects, NiPropertyState* properties) override;
 
     NiDX9LightManager* GetLightManager() const;
@@ -232,6 +239,23 @@ public:
     void ApplyWorldTransform(const Transform& world, bool push);
     // (Re)packs the data's vertices and indices into its record; true when it is drawable.
     bool PackTriGeometry(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin, bool force);
+    // The same for one skin partition in bind pose with its blend weights; the data's change
+    // flags are left for the draw, which clears them once every partition has been packed.
+    bool PackSkinPartition(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
+                           NiSkinPartition::Partition* partition, bool force);
+
+    // --- Skinning ---
+    // The skin's bone palette, at most once per frame (stamped with the frame counter): kind 4
+    // holds 4 x 4 matrices (world-matrix layout, or rows (s R_i, t_i) and (0, 0, 0, 1) for shader
+    // constants), other kinds three rows (s R_i, t_i). The root (skin space into the world) is
+    // composed into every bone, or kept apart as a 4 x 4 matrix with `includeRoot`.
+    void ComputeBonePalette(NiSkinInstance* skin, const Transform& world, bool shaderConstants, std::uint32_t kind,
+                            bool includeRoot) override;
+    // The world from the root and the blend matrices of the partition's first four bones.
+    void ApplySkinPartitionTransforms(NiSkinInstance* skin, NiSkinPartition::Partition* partition,
+                                      const Transform& root);
+    // Whether the geometry is skinned per partition on the device (else on the CPU).
+    bool UsesHardwareSkinning(NiGeometry* geometry, NiD3DShaderInterface* shader) const;
     const NiPoint3& GetModelCameraRight() const { return m_kModelRight; }
     const NiPoint3& GetModelCameraUp() const { return m_kModelUp; }
     // The m33 and m43 entries of the projection, for depth computations.
@@ -309,16 +333,24 @@ private:
     void ApplyClipPlane(const float* plane);
     // Tri shapes and tri strips: group, pack, and the pass loop.
     void DrawTriBased(NiGeometry* geometry);
-    // The data's buffer record, attached to its group first when it has none; null when the
-    // geometry cannot be drawn now.
-    GeometryBufferRecord* PrepareTriBased(NiGeometry* geometry);
+    // Decides hardware skinning with the shader and attaches the data (or its partitions) to
+    // their group; false when the geometry cannot be drawn now.
+    bool PrepareTriBased(NiGeometry* geometry, NiD3DShaderInterface* shader, bool& hardwareSkinned);
     void BatchTriBased(NiGeometry* geometry);
     // Packs the screen texture's rectangles as pre-transformed quads; false when it cannot be drawn.
     bool PrepareScreenTexture(NiScreenTexture* texture, GeometryBufferRecord* record);
     // The pass loop of one drawable; a non-zero answer of the shader ends it.
+    // `shader` (null: the geometry's Direct3D shader, else the default one) draws it.
     std::uint32_t DrawWithShader(NiGeometry* geometry, NiSkinInstance* skin, const Transform& world,
-                                 const BoundSphere& bound, GeometryBufferRecord* record);
+                                 const BoundSphere& bound, GeometryBufferRecord* record,
+                                 NiD3DShaderInterface* shader = nullptr);
     void DrawFromRecord(const GeometryBufferRecord& record);
+    // Every pass over every partition the shader can draw.
+    void DrawSkinPartitions(NiGeometry* geometry, NiD3DShaderInterface* shader);
+    // The default shader blends no more matrices than the device has.
+    bool SkipsPartition(const NiD3DShaderInterface* shader, const NiSkinPartition::Partition& partition) const;
+    // The geometry's Direct3D shader, else the default one.
+    NiD3DShaderInterface* ShaderFor(NiGeometry* geometry) const;
     // False, `result` unspecified, for a singular matrix.
     static bool InvertMatrix(const D3DMATRIX& source, D3DMATRIX& result);
     bool ReadCaps();
@@ -402,6 +434,7 @@ private:
     struct BatchNode
     {
         NiGeometry* m_pkGeometry;
+        NiSkinPartition::Partition* m_pkPartition;
         GeometryBufferRecord* m_pkRecord;
     };
     NiPointer<NiD3DShaderInterface> m_spBatchShader;
