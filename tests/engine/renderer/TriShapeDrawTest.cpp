@@ -1,5 +1,6 @@
 // Tri shapes and tri strips drawn by the Direct3D renderer through its default shader on the
 // layer's headless device, with the camera set-up and world transforms it loads, read back.
+#include "DrawFixture.h"
 #include "EngineTestSupport.h"
 
 #include "engine/main/geometry/NiTriShape.h"
@@ -36,9 +37,6 @@
 
 namespace
 {
-constexpr std::uint32_t kWidth = 64;
-constexpr std::uint32_t kHeight = 48;
-
 // A square of half-size `half` at depth z centred on (cx, cy), in one colour.
 NiTriShapeData* MakeSquare(float cx, float cy, float z, float half, const NiColorA& color)
 {
@@ -59,74 +57,8 @@ NiTriStripsData* MakeStripSquare(float cx, float cy, float z, float half, const 
     return new NiTriStripsData(4, positions, nullptr, colors, nullptr, 0, 0, 2, 1, lengths, lists);
 }
 
-class TriShapeDrawTest : public ::testing::Test
+class TriShapeDrawTest : public DrawFixture
 {
-protected:
-    void SetUp() override
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        const char* reason = "";
-        if (!d3d9::CanCreateDevice(&reason))
-        {
-            GTEST_SKIP() << "no OpenGL 3.3 core context in this environment: " << reason;
-        }
-        RegisterD3D9Module();
-        m_spRenderer = NiDX9Renderer::CreateRenderer(kWidth, kHeight, 0, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 1,
-                                                     1, NiDX9Renderer::FRAMEBUFFER_MODE_LOCKABLE, 1, 0);
-        ASSERT_NE(m_spRenderer, nullptr) << NiRenderer::GetLastErrorText();
-        // Unlit vertex colours, both faces.
-        m_spProperties = new NiPropertyState;
-        auto* vertexColors = new NiVertexColorProperty;
-        vertexColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-        vertexColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-        m_spProperties->SetProperty(vertexColors);
-        auto* stencil = new NiStencilProperty;
-        stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
-        m_spProperties->SetProperty(stencil);
-        m_spRenderer->SetCurrentPropertyState(m_spProperties);
-        m_spRenderer->SetCurrentEffectState(nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_spRenderer)
-        {
-            m_spRenderer->SetCurrentPropertyState(nullptr);
-        }
-    }
-
-    // A camera at the origin looking along +z with y up: x / z and y / z in -1 .. 1 fill the target.
-    void LoadCamera(const float* clipPlane = nullptr, bool ortho = false)
-    {
-        const Frustum frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100.0f, ortho);
-        m_spRenderer->LoadCameraSetup({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f},
-                                      frustum, ViewportRect{}, clipPlane);
-    }
-
-    void BeginBlackFrame()
-    {
-        m_spRenderer->StoreBackgroundColor(NiColor(0.0f, 0.0f, 0.0f));
-        ASSERT_TRUE(m_spRenderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER));
-        LoadCamera();
-        m_spRenderer->OpenFrame();
-        ASSERT_TRUE(m_spRenderer->IsFrameOpen());
-    }
-
-    D3DCOLOR Pixel(std::int32_t x, std::int32_t y)
-    {
-        TargetRect rect{x, y, x, y};
-        NiPointer<NiPixelData> pixels = m_spRenderer->CaptureTargetPixels(&rect);
-        if (!pixels)
-        {
-            ADD_FAILURE() << "no capture";
-            return 0;
-        }
-        D3DCOLOR value = 0;
-        std::memcpy(&value, pixels->GetPixels(0), 4);
-        return value & 0x00FFFFFF;
-    }
-
-    NiDX9RendererPtr m_spRenderer;
-    NiPointer<NiPropertyState> m_spProperties;
 };
 
 TEST_F(TriShapeDrawTest, ShapesAndStripsAreDrawnWhereTheCameraSeesThem)
