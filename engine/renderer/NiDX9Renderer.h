@@ -36,6 +36,7 @@ class NiDX9RendererTextures;
 class BoundSphere;
 class GeometryBufferRecord;
 class NiGeometryGroup;
+class NiVBBlock;
 class Transform;
 
 class NiDX9Renderer : public NiRenderer, public NiD3DRendererServices
@@ -244,6 +245,16 @@ public:
     bool PackSkinPartition(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
                            NiSkinPartition::Partition* partition, bool force);
 
+    // --- Preloading ---
+    // Triangle geometry gets its chips now and is queued for packing at the next `OpenFrame`
+    // (false when no chip can be had); CPU-skinned geometry becomes volatile and, like all
+    // volatile data, answers true at once. The mask, the extra object and the flags are not used.
+    bool PreloadGeometry(NiGeometry* geometry, std::uint8_t textureSetMask, NiObject* extra, bool first,
+                         bool second) override;
+    // Packs every queued stream, one lock per vertex block; `OpenFrame` calls it.
+    void PackPreloadQueue();
+    std::size_t GetPrePackCount();
+
     // --- Skinning ---
     // The skin's bone palette, at most once per frame (stamped with the frame counter): kind 4
     // holds 4 x 4 matrices (world-matrix layout, or rows (s R_i, t_i) and (0, 0, 0, 1) for shader
@@ -345,6 +356,29 @@ private:
                                  const BoundSphere& bound, GeometryBufferRecord* record,
                                  NiD3DShaderInterface* shader = nullptr);
     void DrawFromRecord(const GeometryBufferRecord& record);
+    // Format word, counts and strip information of a record from its data or partition.
+    void DescribeTriGeometry(GeometryBufferRecord* record, NiGeometryData* data);
+    void DescribeSkinPartition(GeometryBufferRecord* record, NiGeometryData* data,
+                               NiSkinPartition::Partition* partition);
+    // Packs the indices into the record's index buffer when it has none of that size, or `always`.
+    bool PackRecordIndices(GeometryBufferRecord* record, const std::uint16_t* indices, std::uint32_t indexCount,
+                           bool always);
+    // One stream of a drawable waiting to be packed, listed under its chip's vertex block.
+    struct PrePackObject
+    {
+        NiGeometryData* m_pkData;
+        NiSkinPartition::Partition* m_pkPartition;
+        GeometryBufferRecord* m_pkRecord;
+        std::uint32_t m_uiStream;
+        PrePackObject* m_pkNext;
+    };
+    // Under the geometry lock: chips for the record's streams and their queue entries.
+    bool QueueForPacking(GeometryBufferRecord* record, NiGeometryData* data, NiSkinPartition::Partition* partition);
+    // Packs the stream into `destination` (the locked block), or through its chip's own lock.
+    bool PackQueuedStream(const PrePackObject& object, void* destination);
+    // Under the geometry lock: drops the queue entries of the data, or of the record (both null:
+    // every entry).
+    void ForgetPrePackObjects(const NiGeometryData* data, const GeometryBufferRecord* record);
     // Every pass over every partition the shader can draw.
     void DrawSkinPartitions(NiGeometry* geometry, NiD3DShaderInterface* shader);
     // The default shader blends no more matrices than the device has.
@@ -450,6 +484,10 @@ private:
     std::vector<std::uint16_t> m_kScreenIndices;
     // Connection flags of lines that have none: vertices joined in pairs.
     std::vector<std::uint8_t> m_kPairConnections;
+
+    // Streams waiting to be packed, by vertex block (null: chips without a block). Guarded by
+    // the geometry lock.
+    std::unordered_map<NiVBBlock*, PrePackObject*> m_kPrePackMap;
 
     // Device loss.
     bool m_bDeviceLost = false;

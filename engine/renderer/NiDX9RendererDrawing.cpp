@@ -215,6 +215,51 @@ bool NiDX9Renderer::InvertMatrix(const D3DMATRIX& source, D3DMATRIX& result)
     return true;
 }
 
+void NiDX9Renderer::DescribeTriGeometry(GeometryBufferRecord* record, NiGeometryData* data)
+{
+    IndexList list;
+    ReadIndexList(data, list);
+    std::uint32_t format = record->m_uiFormat & GeometryBufferRecord::FORMAT_FLAG_MASK;
+    if (data->GetNormals())
+    {
+        format |= GeometryBufferRecord::FORMAT_NORMALS;
+    }
+    format |= (static_cast<std::uint32_t>(data->GetTextureSets()) << GeometryBufferRecord::FORMAT_SET_SHIFT) &
+              GeometryBufferRecord::FORMAT_SET_MASK;
+    record->m_uiFormat = format;
+    record->m_uiActiveVertexCount = data->GetActiveVertexCount();
+    auto* triangles = static_cast<NiTriBasedGeomData*>(data);
+    record->m_uiTriangleCount = triangles->GetTriangleCount();
+    record->m_uiActiveTriangleCount = triangles->GetActiveTriangleCount();
+    record->m_uiPrimitiveType = list.m_uiPrimitiveType;
+    record->m_uiStripCount = list.m_uiStripCount;
+    record->m_pusStripLengths = list.m_pusLengths;
+    record->m_pusIndices = list.m_pusIndices;
+}
+
+bool NiDX9Renderer::PackRecordIndices(GeometryBufferRecord* record, const std::uint16_t* indices,
+                                      std::uint32_t indexCount, bool always)
+{
+    if (!indices || indexCount == 0 || (record->m_pkIndexBuffer && record->m_uiIndexCount == indexCount && !always))
+    {
+        return true;
+    }
+    std::uint32_t bytes = record->m_uiIndexBufferSize;
+    const DWORD usage = D3DUSAGE_WRITEONLY | (record->m_bSoftwareVP ? D3DUSAGE_SOFTWAREPROCESSING : 0);
+    IDirect3DIndexBuffer9* buffer = m_spIndexBuffers->PackBuffer(
+        indices, indexCount, indexCount, record->m_pkIndexBuffer, bytes, D3DPOOL_MANAGED, usage);
+    if (!buffer)
+    {
+        return false;
+    }
+    if (buffer != record->m_pkIndexBuffer)
+    {
+        record->SetIndexBuffer(buffer, bytes);
+    }
+    record->m_uiIndexCount = indexCount;
+    return true;
+}
+
 bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
                                     bool force)
 {
@@ -237,22 +282,7 @@ bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData
     {
         changes |= NiDX9VertexBufferManager::CHANGE_POSITIONS | NiDX9VertexBufferManager::CHANGE_NORMALS;
     }
-    std::uint32_t format = record->m_uiFormat & GeometryBufferRecord::FORMAT_FLAG_MASK;
-    if (data->GetNormals())
-    {
-        format |= GeometryBufferRecord::FORMAT_NORMALS;
-    }
-    format |= (static_cast<std::uint32_t>(data->GetTextureSets()) << GeometryBufferRecord::FORMAT_SET_SHIFT) &
-              GeometryBufferRecord::FORMAT_SET_MASK;
-    record->m_uiFormat = format;
-    record->m_uiActiveVertexCount = data->GetActiveVertexCount();
-    auto* triangles = static_cast<NiTriBasedGeomData*>(data);
-    record->m_uiTriangleCount = triangles->GetTriangleCount();
-    record->m_uiActiveTriangleCount = triangles->GetActiveTriangleCount();
-    record->m_uiPrimitiveType = list.m_uiPrimitiveType;
-    record->m_uiStripCount = list.m_uiStripCount;
-    record->m_pusStripLengths = list.m_pusLengths;
-    record->m_pusIndices = list.m_pusIndices;
+    DescribeTriGeometry(record, data);
 
     NiVBChip* chip = m_spVertexBuffers->WriteGeometryVertices(data, skin, changes, record->GetChip(0), nullptr);
     if (!chip)
@@ -263,23 +293,9 @@ bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData
     {
         record->SetChip(0, chip);
     }
-    if (list.m_pusIndices && list.m_uiIndexCount > 0 &&
-        (!record->m_pkIndexBuffer || record->m_uiIndexCount != list.m_uiIndexCount || changes == kAllChanges))
+    if (!PackRecordIndices(record, list.m_pusIndices, list.m_uiIndexCount, changes == kAllChanges))
     {
-        std::uint32_t bytes = record->m_uiIndexBufferSize;
-        const DWORD usage = D3DUSAGE_WRITEONLY | (record->m_bSoftwareVP ? D3DUSAGE_SOFTWAREPROCESSING : 0);
-        IDirect3DIndexBuffer9* buffer =
-            m_spIndexBuffers->PackBuffer(list.m_pusIndices, list.m_uiIndexCount, list.m_uiIndexCount,
-                                         record->m_pkIndexBuffer, bytes, D3DPOOL_MANAGED, usage);
-        if (!buffer)
-        {
-            return false;
-        }
-        if (buffer != record->m_pkIndexBuffer)
-        {
-            record->SetIndexBuffer(buffer, bytes);
-        }
-        record->m_uiIndexCount = list.m_uiIndexCount;
+        return false;
     }
     data->ClearChanged();
     return true;
@@ -407,6 +423,7 @@ bool NiDX9Renderer::PrepareTriBased(NiGeometry* geometry, NiD3DShaderInterface* 
     hardwareSkinned = UsesHardwareSkinning(geometry, shader);
     NiGeometryGroup* group = (IsVolatile(data) || (skin && !hardwareSkinned)) ? m_pkDynamicGroup : m_pkUnsharedGroup;
     RendererLockGuard guard(GeometryLock());
+    DeleteOrphanRecord(data);
     if (hardwareSkinned)
     {
         // One record per partition; partitions made since the last draw get theirs too.
@@ -414,6 +431,12 @@ bool NiDX9Renderer::PrepareTriBased(NiGeometry* geometry, NiD3DShaderInterface* 
         for (std::uint32_t i = 0; i < partitions->GetPartitionCount(); ++i)
         {
             NiSkinPartition::Partition& partition = partitions->GetPartitions()[i];
+            auto* held = static_cast<GeometryBufferRecord*>(partition.m_pkRendererData);
+            if (held && !held->m_pkGroup)
+            {
+                delete held;
+                partition.m_pkRendererData = nullptr;
+            }
             if (!partition.m_pkRendererData)
             {
                 group->AttachGeometry(data, skin, &partition, 0);
@@ -565,6 +588,7 @@ void NiDX9Renderer::DrawScreenPolygon(NiScreenPolygon* polygon)
     GeometryBufferRecord* record = nullptr;
     {
         RendererLockGuard guard(GeometryLock());
+        DeleteOrphanRecord(polygon);
         if (!polygon->GetRendererData())
         {
             m_pkGroupManager->AttachScreenPolygon(m_pkUnsharedGroup, polygon, 0);
@@ -729,6 +753,7 @@ void NiDX9Renderer::DrawScreenTexture(NiScreenTexture* texture)
     GeometryBufferRecord* record = nullptr;
     {
         RendererLockGuard guard(GeometryLock());
+        DeleteOrphanRecord(texture);
         if (!texture->GetRendererData())
         {
             m_pkGroupManager->AttachScreenTexture(m_pkUnsharedGroup, texture, 0);
@@ -764,6 +789,7 @@ void NiDX9Renderer::DrawLines(NiLines* lines)
     GeometryBufferRecord* record = nullptr;
     {
         RendererLockGuard guard(GeometryLock());
+        DeleteOrphanRecord(data);
         if (!data->GetRendererData())
         {
             m_pkGroupManager->AttachGeometry(m_pkDynamicGroup, data, nullptr, 0);

@@ -43,6 +43,7 @@ void NiDX9Renderer::DrawParticles(NiParticles* particles)
     GeometryBufferRecord* record = nullptr;
     {
         RendererLockGuard guard(GeometryLock());
+        DeleteOrphanRecord(static_cast<NiGeometryData*>(data));
         if (!data->GetRendererData())
         {
             m_pkGroupManager->AttachGeometry(m_pkDynamicGroup, data, nullptr, 0);

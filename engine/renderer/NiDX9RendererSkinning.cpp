@@ -203,6 +203,7 @@ void NiDX9Renderer::DropSkinPartitionData(NiSkinPartition* partitions)
         {
             continue;
         }
+        ForgetPrePackObjects(nullptr, record);
         if (record->m_pkGroup)
         {
             record->m_pkGroup->DetachPartition(&partition);
@@ -320,6 +321,27 @@ void NiDX9Renderer::DrawSkinPartitions(NiGeometry* geometry, NiD3DShaderInterfac
     m_spRenderState->StoreForceNormalizationForSkin(false);
 }
 
+void NiDX9Renderer::DescribeSkinPartition(GeometryBufferRecord* record, NiGeometryData* data,
+                                          NiSkinPartition::Partition* partition)
+{
+    std::uint32_t format = record->m_uiFormat & GeometryBufferRecord::FORMAT_FLAG_MASK;
+    if (data->GetNormals())
+    {
+        format |= GeometryBufferRecord::FORMAT_NORMALS;
+    }
+    format |= (static_cast<std::uint32_t>(data->GetTextureSets()) << GeometryBufferRecord::FORMAT_SET_SHIFT) &
+              GeometryBufferRecord::FORMAT_SET_MASK;
+    record->m_uiFormat = format;
+    record->m_uiActiveVertexCount = partition->m_usVertexCount;
+    const bool strips = partition->m_usStripCount > 0 && partition->m_pusStripSizes;
+    record->m_uiPrimitiveType = strips ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLELIST;
+    record->m_uiStripCount = strips ? partition->m_usStripCount : 1;
+    record->m_pusStripLengths = strips ? partition->m_pusStripSizes.get() : nullptr;
+    record->m_pusIndices = partition->m_pusIndexList.get();
+    record->m_uiTriangleCount = partition->m_usTriangleCount;
+    record->m_uiActiveTriangleCount = partition->m_usTriangleCount;
+}
+
 bool NiDX9Renderer::PackSkinPartition(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
                                       NiSkinPartition::Partition* partition, bool force)
 {
@@ -338,22 +360,7 @@ bool NiDX9Renderer::PackSkinPartition(GeometryBufferRecord* record, NiGeometryDa
     {
         changes = NiGeometryData::DIRTY_MASK;
     }
-    std::uint32_t format = record->m_uiFormat & GeometryBufferRecord::FORMAT_FLAG_MASK;
-    if (data->GetNormals())
-    {
-        format |= GeometryBufferRecord::FORMAT_NORMALS;
-    }
-    format |= (static_cast<std::uint32_t>(data->GetTextureSets()) << GeometryBufferRecord::FORMAT_SET_SHIFT) &
-              GeometryBufferRecord::FORMAT_SET_MASK;
-    record->m_uiFormat = format;
-    record->m_uiActiveVertexCount = partition->m_usVertexCount;
-    const bool strips = partition->m_usStripCount > 0 && partition->m_pusStripSizes;
-    record->m_uiPrimitiveType = strips ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLELIST;
-    record->m_uiStripCount = strips ? partition->m_usStripCount : 1;
-    record->m_pusStripLengths = strips ? partition->m_pusStripSizes.get() : nullptr;
-    record->m_pusIndices = partition->m_pusIndexList.get();
-    record->m_uiTriangleCount = partition->m_usTriangleCount;
-    record->m_uiActiveTriangleCount = partition->m_usTriangleCount;
+    DescribeSkinPartition(record, data, partition);
 
     NiVBChip* chip =
         m_spVertexBuffers->WritePartitionVertices(data, skin, partition, changes, record->GetChip(0), nullptr);
@@ -365,24 +372,10 @@ bool NiDX9Renderer::PackSkinPartition(GeometryBufferRecord* record, NiGeometryDa
     {
         record->SetChip(0, chip);
     }
-    const std::uint32_t indexCount = partition->GetIndexCount();
-    if (indexed && indexCount > 0 &&
-        (!record->m_pkIndexBuffer || record->m_uiIndexCount != indexCount || changes == NiGeometryData::DIRTY_MASK))
+    if (!PackRecordIndices(record, partition->m_pusIndexList.get(), partition->GetIndexCount(),
+                           changes == NiGeometryData::DIRTY_MASK))
     {
-        std::uint32_t bytes = record->m_uiIndexBufferSize;
-        const DWORD usage = D3DUSAGE_WRITEONLY | (record->m_bSoftwareVP ? D3DUSAGE_SOFTWAREPROCESSING : 0);
-        IDirect3DIndexBuffer9* buffer =
-            m_spIndexBuffers->PackBuffer(partition->m_pusIndexList.get(), indexCount, indexCount,
-                                         record->m_pkIndexBuffer, bytes, D3DPOOL_MANAGED, usage);
-        if (!buffer)
-        {
-            return false;
-        }
-        if (buffer != record->m_pkIndexBuffer)
-        {
-            record->SetIndexBuffer(buffer, bytes);
-        }
-        record->m_uiIndexCount = indexCount;
+        return false;
     }
     // The data's change flags are cleared by the draw once every partition has seen them.
     return true;

@@ -30,6 +30,11 @@ protected:
             GTEST_SKIP() << "no OpenGL 3.3 core context in this environment: " << reason;
         }
         RegisterD3D9Module();
+        MakeRenderer();
+    }
+    // A new renderer (the current one), drawing with the fixture's states.
+    void MakeRenderer()
+    {
         m_spRenderer = NiDX9Renderer::CreateRenderer(kWidth, kHeight, 0, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 1,
                                                      1, NiDX9Renderer::FRAMEBUFFER_MODE_LOCKABLE, 1, 0);
         ASSERT_NE(m_spRenderer, nullptr) << NiRenderer::GetLastErrorText();
