@@ -265,8 +265,14 @@ public:
     // The world from the root and the blend matrices of the partition's first four bones.
     void ApplySkinPartitionTransforms(NiSkinInstance* skin, NiSkinPartition::Partition* partition,
                                       const Transform& root);
-    // Whether the geometry is skinned per partition on the device (else on the CPU).
+    // Whether the geometry is skinned per partition on the device (else on the CPU); never while
+    // hardware skinning is not allowed.
     bool UsesHardwareSkinning(NiGeometry* geometry, NiD3DShaderInterface* shader) const;
+    // Off at creation: on the OpenGL layer a partition blended after an unskinned shape of the
+    // same frame is not drawn (docs/NOTES.md), so skinned geometry is skinned on the CPU unless
+    // a caller allows the device to blend.
+    void AllowHardwareSkinning(bool allow) { m_bHardwareSkinningAllowed = allow; }
+    bool IsHardwareSkinningAllowed() const { return m_bHardwareSkinningAllowed; }
     const NiPoint3& GetModelCameraRight() const { return m_kModelRight; }
     const NiPoint3& GetModelCameraUp() const { return m_kModelUp; }
     // The m33 and m43 entries of the projection, for depth computations.
@@ -488,6 +494,8 @@ private:
     // Streams waiting to be packed, by vertex block (null: chips without a block). Guarded by
     // the geometry lock.
     std::unordered_map<NiVBBlock*, PrePackObject*> m_kPrePackMap;
+
+    bool m_bHardwareSkinningAllowed = false;
 
     // Device loss.
     bool m_bDeviceLost = false;

@@ -237,7 +237,8 @@ bool NiDX9Renderer::UsesHardwareSkinning(NiGeometry* geometry, NiD3DShaderInterf
     NiGeometryData* data = geometry ? geometry->GetModelData() : nullptr;
     NiSkinInstance* skin = geometry ? geometry->GetSkinInstance() : nullptr;
     NiSkinPartition* partitions = skin ? skin->GetSkinPartition() : nullptr;
-    if (!data || data->GetRendererData() || !partitions || partitions->GetPartitionCount() == 0)
+    if (!m_bHardwareSkinningAllowed || !data || data->GetRendererData() || !partitions ||
+        partitions->GetPartitionCount() == 0)
     {
         return false;
     }
