@@ -2,6 +2,7 @@
 // vertex block), dropped from the queue with its data, and geometry data that outlives the
 // renderer it was drawn with.
 #include "DrawFixture.h"
+#include "SkinnedFigure.h"
 
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/geometry/NiTriShapeData.h"
@@ -164,4 +165,28 @@ TEST_F(PreloadTest, DataOutlivingItsRendererIsDrawnByTheNextOne)
     auto* record = static_cast<GeometryBufferRecord*>(shape->GetModelData()->GetRendererData());
     ASSERT_NE(record, nullptr);
     EXPECT_NE(record->m_pkGroup, nullptr);
+}
+
+TEST_F(PreloadTest, HardwareSkinnedShapesQueueTheirPartitions)
+{
+    m_spRenderer->AllowHardwareSkinning(true);
+    Figure figure = MakeFigure(1);
+    ASSERT_TRUE(m_spRenderer->PreloadGeometry(figure.m_pkShape, 0, nullptr, false, false));
+    EXPECT_EQ(m_spRenderer->GetPrePackCount(), 2u) << "one stream per partition";
+    EXPECT_EQ(figure.m_pkShape->GetModelData()->GetRendererData(), nullptr);
+    EXPECT_NE(figure.m_pkShape->GetModelData()->GetConsistency(), NiGeometryData::CONSISTENCY_PER_DRAW);
+
+    BeginBlackFrame();
+    EXPECT_EQ(m_spRenderer->GetPrePackCount(), 0u);
+    m_spRenderer->DrawTriShape(figure.m_pkShape);
+    m_spRenderer->CloseFrame();
+    EXPECT_EQ(Pixel(32, 26), 0xFF0000u);
+    EXPECT_EQ(Pixel(32, 21), 0x00FF00u);
+
+    // Dropping the partitions takes their queue entries with them.
+    m_spRenderer->DropSkinPartitionData(figure.m_pkSkin->GetSkinPartition());
+    ASSERT_TRUE(m_spRenderer->PreloadGeometry(figure.m_pkShape, 0, nullptr, false, false));
+    EXPECT_EQ(m_spRenderer->GetPrePackCount(), 2u);
+    m_spRenderer->DropSkinPartitionData(figure.m_pkSkin->GetSkinPartition());
+    EXPECT_EQ(m_spRenderer->GetPrePackCount(), 0u);
 }
