@@ -45,8 +45,14 @@ public:
     virtual void SetModelTransform(const Transform&) {}
     // Computes the skin's bone matrices for the world transform (once per geometry and frame).
     virtual void CalculateBoneMatrices(NiSkinInstance*, const Transform&) {}
-    // Sends the partition's bone transforms to the device.
-    virtual void SetBoneTransforms(NiSkinInstance*, NiSkinPartition::Partition*) {}
+    // Computes the skin's bone palette for the world transform in the given layout (see the
+    // Direct3D renderer), at most once per frame.
+    virtual void ComputeBonePalette(NiSkinInstance*, const Transform&, bool /*shaderConstants*/, std::uint32_t /*kind*/,
+                                    bool /*includeRoot*/)
+    {
+    }
+    // Sends the partition's bone transforms to the device; `world` is the skin's root transform.
+    virtual void SetBoneTransforms(NiSkinInstance*, NiSkinPartition::Partition*, const Transform& /*world*/) {}
     // The partition's bone palette (registers per bone: 3 or 4), or null.
     virtual const float* BonePalette(NiSkinInstance*, NiSkinPartition::Partition*, std::uint32_t& registersPerBone)
     {

@@ -1,4 +1,8 @@
 #include "engine/renderer/NiDX9Renderer.h"
+#include "engine/main/geometry/NiGeometryData.h"
+#include "engine/main/scene/NiScreenPolygon.h"
+#include "engine/main/scene/NiScreenTexture.h"
+#include "engine/renderer/buffers/GeometryBufferRecord.h"
 
 #include "engine/main/images/NiPixelData.h"
 #include "engine/main/math/NiColor.h"
@@ -510,9 +514,13 @@ NiDX9Renderer::~NiDX9Renderer()
     {
         UnbindShaderSystemFromRenderer();
     }
+    {
+        RendererLockGuard guard(GeometryLock());
+        ForgetPrePackObjects(nullptr, nullptr);
+    }
     m_spVertexBuffers = nullptr;
     m_spIndexBuffers = nullptr;
-    // The manager deletes both groups it made.
+    // The manager deletes both groups it made; drawables keep records without a group.
     delete m_pkGroupManager;
     m_pkGroupManager = nullptr;
     m_pkUnsharedGroup = nullptr;
@@ -709,6 +717,7 @@ void NiDX9Renderer::OpenFrame()
     {
         return;
     }
+    PackPreloadQueue();
     m_spLightManager->SwitchOffAllLights();
     m_spDefaultShader->ForgetEffects();
     if (SUCCEEDED(m_pkDevice->BeginScene()))
@@ -1175,7 +1184,6 @@ void NiDX9Renderer::CopyBltSourceToTarget(NiBltSource* source, const TargetRect*
     m_pkDevice->UpdateSurface(data->GetSurface(), &area, m_pkCurrentTarget->GetColorSurface(), &at);
 }
 
-void NiDX9Renderer::DrawParticles(NiParticles*) {}
 void NiDX9Renderer::DropGeometryData(NiGeometryData* data)
 {
     if (!data || !m_pkGroupManager)
@@ -1183,7 +1191,11 @@ void NiDX9Renderer::DropGeometryData(NiGeometryData* data)
         return;
     }
     RendererLockGuard guard(GeometryLock());
-    m_pkGroupManager->DetachGeometry(data, nullptr);
+    ForgetPrePackObjects(data, nullptr);
+    if (!m_pkGroupManager->DetachGeometry(data, nullptr))
+    {
+        DeleteOrphanRecord(data);
+    }
 }
 
 void NiDX9Renderer::DropMaterialData(NiMaterialProperty* material)
@@ -1209,17 +1221,21 @@ void NiDX9Renderer::DropScreenTextureData(NiScreenTexture* texture)
     if (texture && m_pkGroupManager)
     {
         RendererLockGuard guard(GeometryLock());
-        m_pkGroupManager->DetachScreenTexture(texture);
+        if (!m_pkGroupManager->DetachScreenTexture(texture))
+        {
+            DeleteOrphanRecord(texture);
+        }
     }
 }
-void NiDX9Renderer::DropSkinPartitionData(NiSkinPartition*) {}
-void NiDX9Renderer::DropSkinInstanceData(NiSkinInstance*) {}
 void NiDX9Renderer::DropScreenPolygonData(NiScreenPolygon* polygon)
 {
     if (polygon && m_pkGroupManager)
     {
         RendererLockGuard guard(GeometryLock());
-        m_pkGroupManager->DetachScreenPolygon(polygon);
+        if (!m_pkGroupManager->DetachScreenPolygon(polygon))
+        {
+            DeleteOrphanRecord(polygon);
+        }
     }
 }
 

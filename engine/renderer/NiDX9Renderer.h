@@ -36,6 +36,7 @@ class NiDX9RendererTextures;
 class BoundSphere;
 class GeometryBufferRecord;
 class NiGeometryGroup;
+class NiVBBlock;
 class Transform;
 
 class NiDX9Renderer : public NiRenderer, public NiD3DRendererServices
@@ -156,6 +157,13 @@ public:
                                               NiSkinPartition::Partition* partition, GeometryBufferRecord* current,
                                               NiD3DShaderDeclaration* declaration, std::uint32_t option) override;
     IDirect3DBaseTexture9* PrepareTexture(NiTexture* texture, bool& created, bool& mipmapped) override;
+    // Fixed-function palette: kind 4 in world-matrix layout, no root.
+    void CalculateBoneMatrices(NiSkinInstance* skin, const Transform& world) override;
+    void SetBoneTransforms(NiSkinInstance* skin, NiSkinPartition::Partition* partition,
+                           const Transform& world) override;
+    const float* BonePalette(NiSkinInstance* skin, NiSkinPartition::Partition* partition,
+                             std::uint32_t& registersPerBone) override;
+    const D3DMATRIX* SkinRootMatrix(NiSkinInstance* skin) override;
     void ApplyLightState(NiDynamicEffectState* effects, NiPropertyState* properties) override;
 
     NiDX9LightManager* GetLightManager() const;
@@ -232,6 +240,39 @@ public:
     void ApplyWorldTransform(const Transform& world, bool push);
     // (Re)packs the data's vertices and indices into its record; true when it is drawable.
     bool PackTriGeometry(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin, bool force);
+    // The same for one skin partition in bind pose with its blend weights; the data's change
+    // flags are left for the draw, which clears them once every partition has been packed.
+    bool PackSkinPartition(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
+                           NiSkinPartition::Partition* partition, bool force);
+
+    // --- Preloading ---
+    // Triangle geometry gets its chips now and is queued for packing at the next `OpenFrame`
+    // (false when no chip can be had); CPU-skinned geometry becomes volatile and, like all
+    // volatile data, answers true at once. The mask, the extra object and the flags are not used.
+    bool PreloadGeometry(NiGeometry* geometry, std::uint8_t textureSetMask, NiObject* extra, bool first,
+                         bool second) override;
+    // Packs every queued stream, one lock per vertex block; `OpenFrame` calls it.
+    void PackPreloadQueue();
+    std::size_t GetPrePackCount();
+
+    // --- Skinning ---
+    // The skin's bone palette, at most once per frame (stamped with the frame counter): kind 4
+    // holds 4 x 4 matrices (world-matrix layout, or rows (s R_i, t_i) and (0, 0, 0, 1) for shader
+    // constants), other kinds three rows (s R_i, t_i). The root (skin space into the world) is
+    // composed into every bone, or kept apart as a 4 x 4 matrix with `includeRoot`.
+    void ComputeBonePalette(NiSkinInstance* skin, const Transform& world, bool shaderConstants, std::uint32_t kind,
+                            bool includeRoot) override;
+    // The world from the root and the blend matrices of the partition's first four bones.
+    void ApplySkinPartitionTransforms(NiSkinInstance* skin, NiSkinPartition::Partition* partition,
+                                      const Transform& root);
+    // Whether the geometry is skinned per partition on the device (else on the CPU); never while
+    // hardware skinning is not allowed.
+    bool UsesHardwareSkinning(NiGeometry* geometry, NiD3DShaderInterface* shader) const;
+    // Off at creation: on the OpenGL layer a partition blended after an unskinned shape of the
+    // same frame is not drawn (docs/NOTES.md), so skinned geometry is skinned on the CPU unless
+    // a caller allows the device to blend.
+    void AllowHardwareSkinning(bool allow) { m_bHardwareSkinningAllowed = allow; }
+    bool IsHardwareSkinningAllowed() const { return m_bHardwareSkinningAllowed; }
     const NiPoint3& GetModelCameraRight() const { return m_kModelRight; }
     const NiPoint3& GetModelCameraUp() const { return m_kModelUp; }
     // The m33 and m43 entries of the projection, for depth computations.
@@ -309,16 +350,47 @@ private:
     void ApplyClipPlane(const float* plane);
     // Tri shapes and tri strips: group, pack, and the pass loop.
     void DrawTriBased(NiGeometry* geometry);
-    // The data's buffer record, attached to its group first when it has none; null when the
-    // geometry cannot be drawn now.
-    GeometryBufferRecord* PrepareTriBased(NiGeometry* geometry);
+    // Decides hardware skinning with the shader and attaches the data (or its partitions) to
+    // their group; false when the geometry cannot be drawn now.
+    bool PrepareTriBased(NiGeometry* geometry, NiD3DShaderInterface* shader, bool& hardwareSkinned);
     void BatchTriBased(NiGeometry* geometry);
     // Packs the screen texture's rectangles as pre-transformed quads; false when it cannot be drawn.
     bool PrepareScreenTexture(NiScreenTexture* texture, GeometryBufferRecord* record);
     // The pass loop of one drawable; a non-zero answer of the shader ends it.
+    // `shader` (null: the geometry's Direct3D shader, else the default one) draws it.
     std::uint32_t DrawWithShader(NiGeometry* geometry, NiSkinInstance* skin, const Transform& world,
-                                 const BoundSphere& bound, GeometryBufferRecord* record);
+                                 const BoundSphere& bound, GeometryBufferRecord* record,
+                                 NiD3DShaderInterface* shader = nullptr);
     void DrawFromRecord(const GeometryBufferRecord& record);
+    // Format word, counts and strip information of a record from its data or partition.
+    void DescribeTriGeometry(GeometryBufferRecord* record, NiGeometryData* data);
+    void DescribeSkinPartition(GeometryBufferRecord* record, NiGeometryData* data,
+                               NiSkinPartition::Partition* partition);
+    // Packs the indices into the record's index buffer when it has none of that size, or `always`.
+    bool PackRecordIndices(GeometryBufferRecord* record, const std::uint16_t* indices, std::uint32_t indexCount,
+                           bool always);
+    // One stream of a drawable waiting to be packed, listed under its chip's vertex block.
+    struct PrePackObject
+    {
+        NiGeometryData* m_pkData;
+        NiSkinPartition::Partition* m_pkPartition;
+        GeometryBufferRecord* m_pkRecord;
+        std::uint32_t m_uiStream;
+        PrePackObject* m_pkNext;
+    };
+    // Under the geometry lock: chips for the record's streams and their queue entries.
+    bool QueueForPacking(GeometryBufferRecord* record, NiGeometryData* data, NiSkinPartition::Partition* partition);
+    // Packs the stream into `destination` (the locked block), or through its chip's own lock.
+    bool PackQueuedStream(const PrePackObject& object, void* destination);
+    // Under the geometry lock: drops the queue entries of the data, or of the record (both null:
+    // every entry).
+    void ForgetPrePackObjects(const NiGeometryData* data, const GeometryBufferRecord* record);
+    // Every pass over every partition the shader can draw.
+    void DrawSkinPartitions(NiGeometry* geometry, NiD3DShaderInterface* shader);
+    // The default shader blends no more matrices than the device has.
+    bool SkipsPartition(const NiD3DShaderInterface* shader, const NiSkinPartition::Partition& partition) const;
+    // The geometry's Direct3D shader, else the default one.
+    NiD3DShaderInterface* ShaderFor(NiGeometry* geometry) const;
     // False, `result` unspecified, for a singular matrix.
     static bool InvertMatrix(const D3DMATRIX& source, D3DMATRIX& result);
     bool ReadCaps();
@@ -402,6 +474,7 @@ private:
     struct BatchNode
     {
         NiGeometry* m_pkGeometry;
+        NiSkinPartition::Partition* m_pkPartition;
         GeometryBufferRecord* m_pkRecord;
     };
     NiPointer<NiD3DShaderInterface> m_spBatchShader;
@@ -417,6 +490,12 @@ private:
     std::vector<std::uint16_t> m_kScreenIndices;
     // Connection flags of lines that have none: vertices joined in pairs.
     std::vector<std::uint8_t> m_kPairConnections;
+
+    // Streams waiting to be packed, by vertex block (null: chips without a block). Guarded by
+    // the geometry lock.
+    std::unordered_map<NiVBBlock*, PrePackObject*> m_kPrePackMap;
+
+    bool m_bHardwareSkinningAllowed = false;
 
     // Device loss.
     bool m_bDeviceLost = false;

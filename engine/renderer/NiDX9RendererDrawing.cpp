@@ -9,6 +9,7 @@
 #include "engine/main/math/Transform.h"
 #include "engine/main/particles/NiLines.h"
 #include "engine/main/particles/NiLinesData.h"
+#include "engine/main/particles/NiParticlesData.h"
 #include "engine/main/scene/NiAlphaProperty.h"
 #include "engine/main/scene/NiPropertyState.h"
 #include "engine/main/scene/NiScreenPolygon.h"
@@ -27,6 +28,7 @@
 #include "engine/renderer/buffers/NiGeometryGroup.h"
 #include "engine/renderer/shaders/NiD3DShader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -213,6 +215,51 @@ bool NiDX9Renderer::InvertMatrix(const D3DMATRIX& source, D3DMATRIX& result)
     return true;
 }
 
+void NiDX9Renderer::DescribeTriGeometry(GeometryBufferRecord* record, NiGeometryData* data)
+{
+    IndexList list;
+    ReadIndexList(data, list);
+    std::uint32_t format = record->m_uiFormat & GeometryBufferRecord::FORMAT_FLAG_MASK;
+    if (data->GetNormals())
+    {
+        format |= GeometryBufferRecord::FORMAT_NORMALS;
+    }
+    format |= (static_cast<std::uint32_t>(data->GetTextureSets()) << GeometryBufferRecord::FORMAT_SET_SHIFT) &
+              GeometryBufferRecord::FORMAT_SET_MASK;
+    record->m_uiFormat = format;
+    record->m_uiActiveVertexCount = data->GetActiveVertexCount();
+    auto* triangles = static_cast<NiTriBasedGeomData*>(data);
+    record->m_uiTriangleCount = triangles->GetTriangleCount();
+    record->m_uiActiveTriangleCount = triangles->GetActiveTriangleCount();
+    record->m_uiPrimitiveType = list.m_uiPrimitiveType;
+    record->m_uiStripCount = list.m_uiStripCount;
+    record->m_pusStripLengths = list.m_pusLengths;
+    record->m_pusIndices = list.m_pusIndices;
+}
+
+bool NiDX9Renderer::PackRecordIndices(GeometryBufferRecord* record, const std::uint16_t* indices,
+                                      std::uint32_t indexCount, bool always)
+{
+    if (!indices || indexCount == 0 || (record->m_pkIndexBuffer && record->m_uiIndexCount == indexCount && !always))
+    {
+        return true;
+    }
+    std::uint32_t bytes = record->m_uiIndexBufferSize;
+    const DWORD usage = D3DUSAGE_WRITEONLY | (record->m_bSoftwareVP ? D3DUSAGE_SOFTWAREPROCESSING : 0);
+    IDirect3DIndexBuffer9* buffer = m_spIndexBuffers->PackBuffer(
+        indices, indexCount, indexCount, record->m_pkIndexBuffer, bytes, D3DPOOL_MANAGED, usage);
+    if (!buffer)
+    {
+        return false;
+    }
+    if (buffer != record->m_pkIndexBuffer)
+    {
+        record->SetIndexBuffer(buffer, bytes);
+    }
+    record->m_uiIndexCount = indexCount;
+    return true;
+}
+
 bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
                                     bool force)
 {
@@ -235,22 +282,7 @@ bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData
     {
         changes |= NiDX9VertexBufferManager::CHANGE_POSITIONS | NiDX9VertexBufferManager::CHANGE_NORMALS;
     }
-    std::uint32_t format = record->m_uiFormat & GeometryBufferRecord::FORMAT_FLAG_MASK;
-    if (data->GetNormals())
-    {
-        format |= GeometryBufferRecord::FORMAT_NORMALS;
-    }
-    format |= (static_cast<std::uint32_t>(data->GetTextureSets()) << GeometryBufferRecord::FORMAT_SET_SHIFT) &
-              GeometryBufferRecord::FORMAT_SET_MASK;
-    record->m_uiFormat = format;
-    record->m_uiActiveVertexCount = data->GetActiveVertexCount();
-    auto* triangles = static_cast<NiTriBasedGeomData*>(data);
-    record->m_uiTriangleCount = triangles->GetTriangleCount();
-    record->m_uiActiveTriangleCount = triangles->GetActiveTriangleCount();
-    record->m_uiPrimitiveType = list.m_uiPrimitiveType;
-    record->m_uiStripCount = list.m_uiStripCount;
-    record->m_pusStripLengths = list.m_pusLengths;
-    record->m_pusIndices = list.m_pusIndices;
+    DescribeTriGeometry(record, data);
 
     NiVBChip* chip = m_spVertexBuffers->WriteGeometryVertices(data, skin, changes, record->GetChip(0), nullptr);
     if (!chip)
@@ -261,23 +293,9 @@ bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData
     {
         record->SetChip(0, chip);
     }
-    if (list.m_pusIndices && list.m_uiIndexCount > 0 &&
-        (!record->m_pkIndexBuffer || record->m_uiIndexCount != list.m_uiIndexCount || changes == kAllChanges))
+    if (!PackRecordIndices(record, list.m_pusIndices, list.m_uiIndexCount, changes == kAllChanges))
     {
-        std::uint32_t bytes = record->m_uiIndexBufferSize;
-        const DWORD usage = D3DUSAGE_WRITEONLY | (record->m_bSoftwareVP ? D3DUSAGE_SOFTWAREPROCESSING : 0);
-        IDirect3DIndexBuffer9* buffer =
-            m_spIndexBuffers->PackBuffer(list.m_pusIndices, list.m_uiIndexCount, list.m_uiIndexCount,
-                                         record->m_pkIndexBuffer, bytes, D3DPOOL_MANAGED, usage);
-        if (!buffer)
-        {
-            return false;
-        }
-        if (buffer != record->m_pkIndexBuffer)
-        {
-            record->SetIndexBuffer(buffer, bytes);
-        }
-        record->m_uiIndexCount = list.m_uiIndexCount;
+        return false;
     }
     data->ClearChanged();
     return true;
@@ -288,15 +306,20 @@ GeometryBufferRecord* NiDX9Renderer::PackGeometryBuffers(NiGeometry* geometry, N
                                                          GeometryBufferRecord* current, NiD3DShaderDeclaration*,
                                                          std::uint32_t)
 {
-    if (partition || !geometry)
+    NiGeometryData* data = geometry ? geometry->GetModelData() : nullptr;
+    if (!data)
     {
         return current;
     }
-    NiGeometryData* data = geometry->GetModelData();
-    auto* record = data ? static_cast<GeometryBufferRecord*>(data->GetRendererData()) : nullptr;
-    if (NiDynamicCast<NiLinesData>(data))
+    if (partition)
     {
-        // Lines are packed by their draw, which the pass loop follows at once.
+        RendererLockGuard guard(GeometryLock());
+        return PackSkinPartition(current, data, skin, partition, false) ? current : nullptr;
+    }
+    auto* record = data ? static_cast<GeometryBufferRecord*>(data->GetRendererData()) : nullptr;
+    if (NiDynamicCast<NiLinesData>(data) || NiDynamicCast<NiParticlesData>(data))
+    {
+        // Lines and particles are packed by their draw, which the pass loop follows at once.
         return record;
     }
     RendererLockGuard guard(GeometryLock());
@@ -309,6 +332,19 @@ void NiDX9Renderer::DrawFromRecord(const GeometryBufferRecord& record)
     if (!record.m_pkIndexBuffer)
     {
         m_pkDevice->DrawPrimitive(type, record.m_uiBaseVertexIndex, record.m_uiActiveTriangleCount);
+        return;
+    }
+    if (record.m_pkIndexBuffer == m_spIndexBuffers->GetQuadBuffer() && record.m_uiPrimitiveType == D3DPT_TRIANGLELIST)
+    {
+        // Quads over the shared quad indices, which address at most MAX_QUADS quads: longer
+        // runs are drawn in pieces, each from its own first vertex.
+        const std::uint32_t quads = record.m_uiActiveVertexCount / 4;
+        for (std::uint32_t first = 0; first < quads; first += NiDX9IndexBufferManager::MAX_QUADS)
+        {
+            const std::uint32_t count = std::min(quads - first, NiDX9IndexBufferManager::MAX_QUADS);
+            m_pkDevice->DrawIndexedPrimitive(type, static_cast<INT>(record.m_uiBaseVertexIndex + 4 * first), 0,
+                                             4 * count, 0, 2 * count);
+        }
         return;
     }
     std::uint32_t start = 0;
@@ -326,9 +362,13 @@ void NiDX9Renderer::DrawFromRecord(const GeometryBufferRecord& record)
 }
 
 std::uint32_t NiDX9Renderer::DrawWithShader(NiGeometry* geometry, NiSkinInstance* skin, const Transform& world,
-                                            const BoundSphere& bound, GeometryBufferRecord* record)
+                                            const BoundSphere& bound, GeometryBufferRecord* record,
+                                            NiD3DShaderInterface* shader)
 {
-    NiD3DShaderInterface* shader = geometry ? dynamic_cast<NiD3DShaderInterface*>(geometry->GetShader()) : nullptr;
+    if (!shader && geometry)
+    {
+        shader = dynamic_cast<NiD3DShaderInterface*>(geometry->GetShader());
+    }
     if (!shader)
     {
         shader = m_spDefaultShader;
@@ -366,46 +406,97 @@ std::uint32_t NiDX9Renderer::DrawWithShader(NiGeometry* geometry, NiSkinInstance
     return 0;
 }
 
-GeometryBufferRecord* NiDX9Renderer::PrepareTriBased(NiGeometry* geometry)
+NiD3DShaderInterface* NiDX9Renderer::ShaderFor(NiGeometry* geometry) const
+{
+    auto* shader = geometry ? dynamic_cast<NiD3DShaderInterface*>(geometry->GetShader()) : nullptr;
+    return shader ? shader : static_cast<NiD3DShaderInterface*>(m_spDefaultShader);
+}
+
+bool NiDX9Renderer::PrepareTriBased(NiGeometry* geometry, NiD3DShaderInterface* shader, bool& hardwareSkinned)
 {
     NiGeometryData* data = geometry ? geometry->GetModelData() : nullptr;
     if (!m_bFrameOpen || !data || data->GetActiveVertexCount() == 0)
     {
-        return nullptr;
+        return false;
     }
-    // Skinned geometry is skinned on the CPU into the dynamic group: the partition draw that
-    // would blend on the device is not part of this renderer yet.
-    NiGeometryGroup* group = (IsVolatile(data) || geometry->GetSkinInstance()) ? m_pkDynamicGroup : m_pkUnsharedGroup;
+    NiSkinInstance* skin = geometry->GetSkinInstance();
+    hardwareSkinned = UsesHardwareSkinning(geometry, shader);
+    NiGeometryGroup* group = (IsVolatile(data) || (skin && !hardwareSkinned)) ? m_pkDynamicGroup : m_pkUnsharedGroup;
     RendererLockGuard guard(GeometryLock());
+    DeleteOrphanRecord(data);
+    if (hardwareSkinned)
+    {
+        // One record per partition; partitions made since the last draw get theirs too.
+        NiSkinPartition* partitions = skin->GetSkinPartition();
+        for (std::uint32_t i = 0; i < partitions->GetPartitionCount(); ++i)
+        {
+            NiSkinPartition::Partition& partition = partitions->GetPartitions()[i];
+            auto* held = static_cast<GeometryBufferRecord*>(partition.m_pkRendererData);
+            if (held && !held->m_pkGroup)
+            {
+                delete held;
+                partition.m_pkRendererData = nullptr;
+            }
+            if (!partition.m_pkRendererData)
+            {
+                group->AttachGeometry(data, skin, &partition, 0);
+            }
+            if (!partition.m_pkRendererData)
+            {
+                return false;
+            }
+        }
+        return true;
+    }
     if (!data->GetRendererData())
     {
         m_pkGroupManager->AttachGeometry(group, data, nullptr, 0);
     }
-    return static_cast<GeometryBufferRecord*>(data->GetRendererData());
+    return data->GetRendererData() != nullptr;
 }
 
 void NiDX9Renderer::DrawTriBased(NiGeometry* geometry)
 {
-    if (GeometryBufferRecord* record = PrepareTriBased(geometry))
+    NiD3DShaderInterface* shader = ShaderFor(geometry);
+    bool hardwareSkinned = false;
+    if (!PrepareTriBased(geometry, shader, hardwareSkinned))
     {
-        DrawWithShader(geometry, geometry->GetSkinInstance(), geometry->GetWorldTransform(), geometry->GetWorldBound(),
-                       record);
+        return;
     }
+    if (hardwareSkinned)
+    {
+        DrawSkinPartitions(geometry, shader);
+        return;
+    }
+    DrawWithShader(geometry, geometry->GetSkinInstance(), geometry->GetWorldTransform(), geometry->GetWorldBound(),
+                   static_cast<GeometryBufferRecord*>(geometry->GetModelData()->GetRendererData()), shader);
 }
 
 void NiDX9Renderer::BatchTriBased(NiGeometry* geometry)
 {
-    GeometryBufferRecord* record = PrepareTriBased(geometry);
-    if (!record)
+    if (!m_bFrameOpen || !geometry)
     {
         return;
     }
-    if (!m_spBatchShader)
+    NiD3DShaderInterface* shader = m_spBatchShader ? m_spBatchShader.Get() : ShaderFor(geometry);
+    bool hardwareSkinned = false;
+    if (!PrepareTriBased(geometry, shader, hardwareSkinned))
     {
-        NiD3DShaderInterface* shader = dynamic_cast<NiD3DShaderInterface*>(geometry->GetShader());
-        m_spBatchShader = shader ? shader : static_cast<NiD3DShaderInterface*>(m_spDefaultShader);
+        return;
     }
-    m_kBatch.push_back({geometry, record});
+    m_spBatchShader = shader;
+    if (hardwareSkinned)
+    {
+        NiSkinPartition* partitions = geometry->GetSkinInstance()->GetSkinPartition();
+        for (std::uint32_t i = 0; i < partitions->GetPartitionCount(); ++i)
+        {
+            NiSkinPartition::Partition* partition = &partitions->GetPartitions()[i];
+            m_kBatch.push_back({geometry, partition, static_cast<GeometryBufferRecord*>(partition->m_pkRendererData)});
+        }
+        return;
+    }
+    m_kBatch.push_back(
+        {geometry, nullptr, static_cast<GeometryBufferRecord*>(geometry->GetModelData()->GetRendererData())});
 }
 
 void NiDX9Renderer::BatchTriShape(NiTriShape* shape)
@@ -428,6 +519,7 @@ void NiDX9Renderer::FlushBatch()
         NiDynamicEffectState* effects = GetCurrentEffectState();
         const BatchNode& first = m_kBatch.front();
         NiGeometry* head = first.m_pkGeometry;
+        // The pipeline starts with the first node (a partition's record for skinned shapes).
         const std::uint32_t refused =
             shader->PreProcessPipeline(head, head->GetSkinInstance(), first.m_pkRecord, properties, effects,
                                        head->GetWorldTransform(), head->GetWorldBound());
@@ -444,18 +536,21 @@ void NiDX9Renderer::FlushBatch()
                                            head->GetWorldTransform(), head->GetWorldBound());
                     for (const BatchNode& node : m_kBatch)
                     {
+                        if (node.m_pkPartition && SkipsPartition(shader, *node.m_pkPartition))
+                        {
+                            continue;
+                        }
                         NiGeometry* geometry = node.m_pkGeometry;
                         NiSkinInstance* skin = geometry->GetSkinInstance();
                         const Transform& world = geometry->GetWorldTransform();
                         const BoundSphere& bound = geometry->GetWorldBound();
-                        // The shader sets the world only in its first pass; later passes of a
-                        // batch would draw every shape where the last one stands.
-                        ApplyWorldTransform(world, true);
-                        shader->SetupTransformations(geometry, skin, nullptr, node.m_pkRecord, properties, effects,
+                        NiSkinPartition::Partition* partition = node.m_pkPartition;
+                        shader->SetupTransformations(geometry, skin, partition, node.m_pkRecord, properties, effects,
                                                      world, bound);
                         GeometryBufferRecord* drawn =
-                            shader->BindGeometryBuffers(geometry, nullptr, node.m_pkRecord, properties);
-                        shader->SetupShaderPrograms(geometry, skin, nullptr, drawn, properties, effects, world, bound);
+                            shader->BindGeometryBuffers(geometry, partition, node.m_pkRecord, properties);
+                        shader->SetupShaderPrograms(geometry, skin, partition, drawn, properties, effects, world,
+                                                    bound);
                         if (constants)
                         {
                             constants->Commit();
@@ -464,13 +559,18 @@ void NiDX9Renderer::FlushBatch()
                         {
                             DrawFromRecord(*drawn);
                         }
-                        shader->PostRender(geometry, skin, nullptr, drawn, properties, effects, world, bound);
+                        shader->PostRender(geometry, skin, partition, drawn, properties, effects, world, bound);
                     }
                 } while (shader->AdvancePass() != 0);
+            }
+            for (const BatchNode& node : m_kBatch)
+            {
+                node.m_pkGeometry->GetModelData()->ClearChanged();
             }
             shader->FinishPipeline(head, head->GetSkinInstance(), first.m_pkRecord, properties, effects,
                                    head->GetWorldTransform(), head->GetWorldBound());
             m_spRenderState->StoreForceNormalization(false);
+            m_spRenderState->StoreForceNormalizationForSkin(false);
         }
     }
     m_spBatchShader = nullptr;
@@ -488,6 +588,7 @@ void NiDX9Renderer::DrawScreenPolygon(NiScreenPolygon* polygon)
     GeometryBufferRecord* record = nullptr;
     {
         RendererLockGuard guard(GeometryLock());
+        DeleteOrphanRecord(polygon);
         if (!polygon->GetRendererData())
         {
             m_pkGroupManager->AttachScreenPolygon(m_pkUnsharedGroup, polygon, 0);
@@ -652,6 +753,7 @@ void NiDX9Renderer::DrawScreenTexture(NiScreenTexture* texture)
     GeometryBufferRecord* record = nullptr;
     {
         RendererLockGuard guard(GeometryLock());
+        DeleteOrphanRecord(texture);
         if (!texture->GetRendererData())
         {
             m_pkGroupManager->AttachScreenTexture(m_pkUnsharedGroup, texture, 0);
@@ -687,6 +789,7 @@ void NiDX9Renderer::DrawLines(NiLines* lines)
     GeometryBufferRecord* record = nullptr;
     {
         RendererLockGuard guard(GeometryLock());
+        DeleteOrphanRecord(data);
         if (!data->GetRendererData())
         {
             m_pkGroupManager->AttachGeometry(m_pkDynamicGroup, data, nullptr, 0);

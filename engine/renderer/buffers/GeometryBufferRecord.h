@@ -85,3 +85,15 @@ private:
     std::vector<std::uint32_t> m_kStrides;
     std::vector<NiVBChip*> m_kChips;
 };
+
+// A record whose group went with an earlier renderer holds nothing any more: it is deleted and
+// its drawable (geometry data, screen texture or polygon) forgets it, to be given a new one.
+template <class Holder> void DeleteOrphanRecord(Holder* holder)
+{
+    auto* record = holder ? static_cast<GeometryBufferRecord*>(holder->GetRendererData()) : nullptr;
+    if (record && !record->m_pkGroup)
+    {
+        delete record;
+        holder->SetRendererData(nullptr);
+    }
+}

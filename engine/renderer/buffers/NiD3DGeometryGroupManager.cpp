@@ -32,6 +32,7 @@ NiD3DGeometryGroupManager::~NiD3DGeometryGroupManager()
 {
     for (NiGeometryGroup* group : m_kGroups)
     {
+        group->DisownRecords();
         delete group;
     }
     m_kGroups.clear();

@@ -145,6 +145,7 @@ void* NiDX9VertexBufferManager::LockChipRange(IDirect3DVertexBuffer9* buffer, st
         return nullptr;
     }
     m_kLock.Lock();
+    ++m_uiLockCount;
     if (m_kFrames.size() <= m_uiLockDepth)
     {
         m_kFrames.emplace_back();

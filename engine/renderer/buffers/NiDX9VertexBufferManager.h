@@ -89,6 +89,8 @@ public:
     // and unlocks the buffer; true when the unlock succeeds.
     bool UnlockChipRange(IDirect3DVertexBuffer9* buffer);
     RendererLock& GetLock() { return m_kLock; }
+    // Successful LockChipRange calls so far.
+    std::uint64_t GetLockCount() const { return m_uiLockCount; }
 
     // The stream's chip back to the record's group and a new one from it, stored in the record;
     // false when the group gives none.
@@ -149,6 +151,7 @@ private:
     // One staging copy per nesting level, so a nested lock never moves an outer one's copy.
     std::vector<LockFrame> m_kFrames;
     std::uint32_t m_uiLockDepth = 0;
+    std::uint64_t m_uiLockCount = 0;
 };
 
 using NiDX9VertexBufferManagerPtr = NiPointer<NiDX9VertexBufferManager>;

@@ -60,17 +60,42 @@ void NiGeometryGroup::CountRecordIn(GeometryBufferRecord* record)
 {
     m_uiRecordCount.fetch_add(1, std::memory_order_relaxed);
     record->m_pkGroup = this;
+    std::lock_guard<std::mutex> guard(m_kRecordsLock);
+    m_kRecords.insert(record);
 }
 
 void NiGeometryGroup::CountRecordOut(GeometryBufferRecord* record)
 {
     m_uiRecordCount.fetch_sub(1, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> guard(m_kRecordsLock);
+        m_kRecords.erase(record);
+    }
     for (std::uint32_t stream = 0; stream < record->GetStreamCount(); ++stream)
     {
         TakeBackChip(record, stream);
     }
     record->m_pkGroup = nullptr;
     record->ReleaseIndexBuffer();
+}
+
+void NiGeometryGroup::DisownRecords()
+{
+    std::unordered_set<GeometryBufferRecord*> records;
+    {
+        std::lock_guard<std::mutex> guard(m_kRecordsLock);
+        records.swap(m_kRecords);
+    }
+    for (GeometryBufferRecord* record : records)
+    {
+        for (std::uint32_t stream = 0; stream < record->GetStreamCount(); ++stream)
+        {
+            TakeBackChip(record, stream);
+        }
+        record->m_pkGroup = nullptr;
+        record->Release();
+        m_uiRecordCount.fetch_sub(1, std::memory_order_relaxed);
+    }
 }
 
 void NiGeometryGroup::RemoveRecord(GeometryBufferRecord* record)

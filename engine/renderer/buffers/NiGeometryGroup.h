@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <unordered_set>
 
 class GeometryBufferRecord;
 class NiGeometryData;
@@ -52,6 +54,10 @@ public:
     // index buffer.
     void CountRecordOut(GeometryBufferRecord* record);
     std::uint32_t GetRecordCount() const { return m_uiRecordCount.load(std::memory_order_relaxed); }
+    // Before the group goes: every record still counted in gives back its chips, index buffer
+    // and declaration and is left without a group, so the drawables that hold it never reach a
+    // deleted group (their next renderer deletes such records and makes new ones).
+    void DisownRecords();
     std::uint32_t GetFlags() const { return m_uiFlags; }
     // Holds one reference on the device; null lets go of it.
     void SetDevice(IDirect3DDevice9* device);
@@ -65,6 +71,8 @@ protected:
     virtual void RemoveRecord(GeometryBufferRecord* record);
 
     std::atomic<std::uint32_t> m_uiRecordCount{0};
+    std::mutex m_kRecordsLock;
+    std::unordered_set<GeometryBufferRecord*> m_kRecords;
     std::uint32_t m_uiFlags;
     IDirect3DDevice9* m_pkDevice = nullptr;
 };

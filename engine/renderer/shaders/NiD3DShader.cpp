@@ -209,6 +209,8 @@ std::uint32_t NiD3DShader::SetupTransformations(NiGeometry*, NiSkinInstance* ski
     {
         return 0;
     }
+    // Every pass: a batch draws many shapes per pass, each with its own transforms. The palette
+    // itself is computed once per skin and frame.
     if (partition)
     {
         if (m_uiCurrentPass == 0)
@@ -219,9 +221,9 @@ std::uint32_t NiD3DShader::SetupTransformations(NiGeometry*, NiSkinInstance* ski
         {
             m_pkRenderState->SelectBlendWeights(partition->m_usBonesPerVertex);
         }
-        m_pkRenderer->SetBoneTransforms(skin, partition);
+        m_pkRenderer->SetBoneTransforms(skin, partition, world);
     }
-    else if (m_uiCurrentPass == 0)
+    else
     {
         if (m_pkRenderState)
         {

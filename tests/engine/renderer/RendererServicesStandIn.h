@@ -69,7 +69,7 @@ public:
         return m_kPalette.empty() ? nullptr : m_kPalette.data();
     }
     void CalculateBoneMatrices(NiSkinInstance*, const Transform&) override { m_kPipeline.push_back("bones"); }
-    void SetBoneTransforms(NiSkinInstance*, NiSkinPartition::Partition*) override
+    void SetBoneTransforms(NiSkinInstance*, NiSkinPartition::Partition*, const Transform&) override
     {
         m_kPipeline.push_back("bone transforms");
     }

@@ -1,5 +1,6 @@
 // Tri shapes and tri strips drawn by the Direct3D renderer through its default shader on the
 // layer's headless device, with the camera set-up and world transforms it loads, read back.
+#include "DrawFixture.h"
 #include "EngineTestSupport.h"
 
 #include "engine/main/geometry/NiTriShape.h"
@@ -9,6 +10,8 @@
 #include "engine/main/images/NiPixelData.h"
 #include "engine/main/particles/NiLines.h"
 #include "engine/main/particles/NiLinesData.h"
+#include "engine/main/particles/NiParticles.h"
+#include "engine/main/particles/NiParticlesData.h"
 #include "engine/main/scene/NiDirectionalLight.h"
 #include "engine/main/scene/NiDynamicEffectState.h"
 #include "engine/main/scene/NiMaterialProperty.h"
@@ -22,6 +25,7 @@
 #include "engine/main/textures/NiSourceTexture.h"
 #include "engine/renderer/NiDX9Renderer.h"
 #include "engine/renderer/buffers/GeometryBufferRecord.h"
+#include "engine/renderer/buffers/NiDX9IndexBufferManager.h"
 #include "platform/d3d9/D3D9Hooks.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +33,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace
 {
-constexpr std::uint32_t kWidth = 64;
-constexpr std::uint32_t kHeight = 48;
-
 // A square of half-size `half` at depth z centred on (cx, cy), in one colour.
 NiTriShapeData* MakeSquare(float cx, float cy, float z, float half, const NiColorA& color)
 {
@@ -55,74 +57,8 @@ NiTriStripsData* MakeStripSquare(float cx, float cy, float z, float half, const 
     return new NiTriStripsData(4, positions, nullptr, colors, nullptr, 0, 0, 2, 1, lengths, lists);
 }
 
-class TriShapeDrawTest : public ::testing::Test
+class TriShapeDrawTest : public DrawFixture
 {
-protected:
-    void SetUp() override
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        const char* reason = "";
-        if (!d3d9::CanCreateDevice(&reason))
-        {
-            GTEST_SKIP() << "no OpenGL 3.3 core context in this environment: " << reason;
-        }
-        RegisterD3D9Module();
-        m_spRenderer = NiDX9Renderer::CreateRenderer(kWidth, kHeight, 0, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 1,
-                                                     1, NiDX9Renderer::FRAMEBUFFER_MODE_LOCKABLE, 1, 0);
-        ASSERT_NE(m_spRenderer, nullptr) << NiRenderer::GetLastErrorText();
-        // Unlit vertex colours, both faces.
-        m_spProperties = new NiPropertyState;
-        auto* vertexColors = new NiVertexColorProperty;
-        vertexColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-        vertexColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-        m_spProperties->SetProperty(vertexColors);
-        auto* stencil = new NiStencilProperty;
-        stencil->SetDrawMode(NiStencilProperty::DRAW_BOTH);
-        m_spProperties->SetProperty(stencil);
-        m_spRenderer->SetCurrentPropertyState(m_spProperties);
-        m_spRenderer->SetCurrentEffectState(nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_spRenderer)
-        {
-            m_spRenderer->SetCurrentPropertyState(nullptr);
-        }
-    }
-
-    // A camera at the origin looking along +z with y up: x / z and y / z in -1 .. 1 fill the target.
-    void LoadCamera(const float* clipPlane = nullptr, bool ortho = false)
-    {
-        const Frustum frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100.0f, ortho);
-        m_spRenderer->LoadCameraSetup({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f},
-                                      frustum, ViewportRect{}, clipPlane);
-    }
-
-    void BeginBlackFrame()
-    {
-        m_spRenderer->StoreBackgroundColor(NiColor(0.0f, 0.0f, 0.0f));
-        ASSERT_TRUE(m_spRenderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER));
-        LoadCamera();
-        m_spRenderer->OpenFrame();
-        ASSERT_TRUE(m_spRenderer->IsFrameOpen());
-    }
-
-    D3DCOLOR Pixel(std::int32_t x, std::int32_t y)
-    {
-        TargetRect rect{x, y, x, y};
-        NiPointer<NiPixelData> pixels = m_spRenderer->CaptureTargetPixels(&rect);
-        if (!pixels)
-        {
-            ADD_FAILURE() << "no capture";
-            return 0;
-        }
-        D3DCOLOR value = 0;
-        std::memcpy(&value, pixels->GetPixels(0), 4);
-        return value & 0x00FFFFFF;
-    }
-
-    NiDX9RendererPtr m_spRenderer;
-    NiPointer<NiPropertyState> m_spProperties;
 };
 
 TEST_F(TriShapeDrawTest, ShapesAndStripsAreDrawnWhereTheCameraSeesThem)
@@ -524,3 +460,136 @@ TEST_F(TriShapeDrawTest, TheViewportIsTruncatedToWholePixels)
     EXPECT_FLOAT_EQ(m_spRenderer->GetPixelToViewport().m[3][1], 1.0f + 0.5f / 48.0f);
 }
 } // namespace
+
+namespace
+{
+// Particles at the given centres, each of half-size radius x size, coloured when colours are
+// given (white otherwise).
+NiParticles* MakeParticles(const std::vector<NiPoint3>& centres, const std::vector<float>& halfSizes,
+                           const std::vector<NiColorA>& colors)
+{
+    const auto count = static_cast<std::uint16_t>(centres.size());
+    auto* data = new NiParticlesData;
+    auto* positions = new NiPoint3[count];
+    std::copy(centres.begin(), centres.end(), positions);
+    NiColorA* packed = nullptr;
+    if (!colors.empty())
+    {
+        packed = new NiColorA[count];
+        std::copy(colors.begin(), colors.end(), packed);
+    }
+    data->Replace(count, positions, nullptr, packed, nullptr, 0, 0);
+    auto* radii = new float[count];
+    auto* sizes = new float[count];
+    for (std::uint16_t i = 0; i < count; ++i)
+    {
+        // Radius and size both count: half of the half-size each way round.
+        radii[i] = 2.0f * halfSizes[i];
+        sizes[i] = 0.5f;
+    }
+    data->SetRadii(radii);
+    data->SetSizes(sizes);
+    data->SetActiveVertexCount(count);
+    auto* particles = new NiParticles;
+    particles->ReplaceModelData(data);
+    particles->UpdateTree(0.0f);
+    return particles;
+}
+} // namespace
+
+TEST_F(TriShapeDrawTest, ParticlesAreCameraFacingQuadsInTheirPackedColours)
+{
+    // Red (half-size 2) at x = -4 and half-transparent green (half-size 1) at x = 4, depth 10:
+    // the red quad covers x / z -0.6 .. -0.2 (columns 12.8 .. 25.6) and y / z -0.2 .. 0.2
+    // (rows 19.2 .. 28.8); the green one columns 41.6 .. 48 and rows 21.6 .. 26.4.
+    NiPointer<NiParticles> particles =
+        MakeParticles({{-4.0f, 0.0f, 10.0f}, {4.0f, 0.0f, 10.0f}}, {2.0f, 1.0f},
+                      {NiColorA(1.0f, 0.0f, 0.0f, 1.0f), NiColorA(0.0f, 1.0f, 0.0f, 0.5f)});
+    BeginBlackFrame();
+    m_spRenderer->DrawParticles(particles);
+    m_spRenderer->CloseFrame();
+    const struct
+    {
+        std::int32_t x, y;
+        D3DCOLOR expected;
+    } cases[] = {{13, 20, 0xFF0000}, {25, 28, 0xFF0000}, {12, 24, 0}, {26, 24, 0}, {19, 18, 0}, {19, 29, 0},
+                 {42, 22, 0x00FF00}, {47, 26, 0x00FF00}, {40, 24, 0}, {49, 24, 0}, {32, 24, 0}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Pixel(c.x, c.y), c.expected) << c.x << ", " << c.y;
+    }
+    auto* record = static_cast<GeometryBufferRecord*>(particles->GetModelData()->GetRendererData());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_uiFVF, 338u);
+    EXPECT_EQ(record->GetStride(0), 36u);
+    EXPECT_EQ(record->m_uiActiveVertexCount, 8u);
+    EXPECT_EQ(record->m_uiActiveTriangleCount, 4u);
+
+    // The packed colours are A, R, G, B of each channel x 255 rounded: green at alpha 0.5 is
+    // 0x8000FF00 in both triangles' vertices.
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    UINT offset = 0;
+    UINT stride = 0;
+    ASSERT_EQ(m_spRenderer->GetD3DDevice()->GetStreamSource(0, &buffer, &offset, &stride), D3D_OK);
+    ASSERT_NE(buffer, nullptr);
+    void* bytes = nullptr;
+    const UINT start = (record->m_uiBaseVertexIndex + 4) * 36;
+    ASSERT_EQ(buffer->Lock(start, 4 * 36, &bytes, D3DLOCK_READONLY), D3D_OK);
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        std::uint32_t color = 0;
+        std::memcpy(&color, static_cast<const std::uint8_t*>(bytes) + corner * 36 + 24, 4);
+        EXPECT_EQ(color, 0x8000FF00u) << corner;
+    }
+    buffer->Unlock();
+    buffer->Release();
+}
+
+TEST_F(TriShapeDrawTest, ParticlesFaceACameraLookingSideways)
+{
+    // Seen from the side (looking along +x) a quad laid in the x-y plane would be edge-on.
+    NiPointer<NiParticles> particles = MakeParticles({{10.0f, 0.0f, 0.0f}}, {2.0f}, {});
+    m_spRenderer->StoreBackgroundColor(NiColor(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_spRenderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER));
+    const Frustum frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100.0f, false);
+    m_spRenderer->LoadCameraSetup({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, -1.0f},
+                                  frustum, ViewportRect{}, nullptr);
+    m_spRenderer->OpenFrame();
+    m_spRenderer->DrawParticles(particles);
+    m_spRenderer->CloseFrame();
+    EXPECT_EQ(Pixel(32, 24), 0xFFFFFFu) << "white without colours";
+    EXPECT_EQ(Pixel(27, 21), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(24, 24), 0u);
+}
+
+TEST_F(TriShapeDrawTest, MoreParticlesThanTheQuadIndicesReachAreDrawnInRuns)
+{
+    // 20,000 particles: the first 16,384 behind the camera, the rest on screen, the very last one
+    // alone on the right. Drawn in one run the indices would wrap back to the hidden ones.
+    constexpr std::uint32_t kCount = 20000;
+    std::vector<NiPoint3> centres(kCount, NiPoint3(0.0f, 0.0f, -50.0f));
+    std::vector<float> halves(kCount, 0.5f);
+    for (std::uint32_t i = NiDX9IndexBufferManager::MAX_QUADS; i + 1 < kCount; ++i)
+    {
+        centres[i] = NiPoint3(-4.0f, 0.0f, 10.0f);
+    }
+    centres[kCount - 1] = NiPoint3(4.0f, 0.0f, 10.0f);
+    NiPointer<NiParticles> particles = MakeParticles(centres, halves, {});
+    BeginBlackFrame();
+    m_spRenderer->DrawParticles(particles);
+    m_spRenderer->CloseFrame();
+    EXPECT_EQ(Pixel(19, 24), 0xFFFFFFu) << "the second run";
+    EXPECT_EQ(Pixel(45, 24), 0xFFFFFFu) << "the last particle";
+    EXPECT_EQ(Pixel(32, 24), 0u);
+
+    // Closed frame: nothing drawn, nothing packed again.
+    BeginBlackFrame();
+    m_spRenderer->CloseFrame();
+    m_spRenderer->DrawParticles(particles);
+    EXPECT_EQ(Pixel(19, 24), 0u);
+    static_cast<NiParticlesData*>(particles->GetModelData())->SetActiveVertexCount(0);
+    BeginBlackFrame();
+    m_spRenderer->DrawParticles(particles);
+    m_spRenderer->CloseFrame();
+    EXPECT_EQ(Pixel(19, 24), 0u) << "no active particles";
+}
