@@ -3,13 +3,14 @@
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/collision/CollisionLibrary.h"
 #include "engine/renderer/NiDX9Library.h"
+#include "engine/shaderlibs/NSBShaderLibrary.h"
 
 void RegisterEngineLibraries()
 {
-    // The main library enters itself first; the others follow in their init order (the
-    // binary-shader and effect libraries join between collision and animation, the particle
-    // library after animation).
+    // The main library enters itself first; the others follow in their init order (the effect
+    // library joins the binary-shader library, the particle library comes after animation).
     RegisterDX9Library();
     RegisterCollisionLibrary();
+    RegisterNSBShaderLibrary();
     RegisterAnimationLibrary();
 }
