@@ -5,6 +5,8 @@
 #include "engine/renderer/shaders/ShaderUtilities.h"
 #include "engine/shaderlibs/NSBStreamContext.h"
 #include "platform/win32/FileApi.h"
+#include "platform/win32/SafeFileWriter.h"
+#include "platform/win32/TextEncoding.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -191,12 +193,19 @@ bool NSBShader::LoadRecords(NSBStreamContext& context)
 
 bool NSBShader::Save(const char* path) const
 {
-    if (!path)
+    if (!path || !*path)
     {
         return false;
     }
-    std::unique_ptr<NiFile> file(CreateNiFile(path, NiFile::WRITE_ONLY, NiFileDefaultBufferSize));
-    return file && file->IsGood() && SaveBinary(*file) && file->Flush();
+    // Written whole beside the target and put in its place at once: a failed write never leaves
+    // half a shader file where a good one was.
+    NiMemStream bytes;
+    if (!SaveBinary(bytes))
+    {
+        return false;
+    }
+    win32::SafeFileWriter writer(win32::Cp1252ToWide(path));
+    return writer.Open() && writer.Write(bytes.GetBuffer(), bytes.GetSize()) && writer.Commit();
 }
 
 bool NSBShader::Load(const char* path)

@@ -72,6 +72,7 @@ public:
     // The file in an older layout, as earlier tools wrote it (for converters and tests).
     bool SaveBinary(NiBinaryStream& stream, std::uint32_t version) const;
     bool LoadBinary(NiBinaryStream& stream);
+    // Replaces the file at the path only once the whole file is written.
     bool Save(const char* path) const;
     bool Load(const char* path);
     // A path found by a folder search, opened through the wide file calls.

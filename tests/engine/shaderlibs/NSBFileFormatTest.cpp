@@ -2,6 +2,7 @@
 // model and is written back byte for byte; older layouts keep and lose what their versions say;
 // damaged files are refused with a reason.
 #include "NSBBytes.h"
+#include "TempFolder.h"
 
 #include "engine/main/core/NiMemStream.h"
 #include "engine/renderer/shaders/NiShaderAttributeDesc.h"
@@ -314,4 +315,31 @@ TEST(NSBFileFormatTest, FileCutAnywhereIsRefused)
         EXPECT_FALSE(LoadBytes(*shader, good.Bytes(), size)) << size;
         EXPECT_FALSE(shader->GetLoadError().empty()) << size;
     }
+}
+
+TEST(NSBFileFormatTest, SavedAndLoadedByPath)
+{
+    testsupport::TempFolder folder;
+    const std::wstring wide = folder.ProgramPath();
+    const std::string base(wide.begin(), wide.end());
+    const NSBBytes file = FullFile();
+    NSBShaderPtr shader = new NSBShader;
+    ASSERT_TRUE(LoadBytes(*shader, file.Bytes(), file.Size()));
+    const std::string path = base + "\\Glow.NSB";
+    ASSERT_TRUE(shader->Save(path.c_str()));
+    // Saving again replaces the file whole.
+    ASSERT_TRUE(shader->Save(path.c_str()));
+    const std::string written = folder.Read("Glow.NSB");
+    EXPECT_EQ(std::string(file.Bytes().begin(), file.Bytes().end()), written);
+    NSBShaderPtr narrow = new NSBShader;
+    EXPECT_TRUE(narrow->Load(path.c_str())) << narrow->GetLoadError();
+    NSBShaderPtr wideLoaded = new NSBShader;
+    EXPECT_TRUE(wideLoaded->Load(wide + L"\\Glow.NSB")) << wideLoaded->GetLoadError();
+    EXPECT_EQ("Glow", wideLoaded->GetName());
+
+    EXPECT_FALSE(shader->Save((base + "\\missing\\Glow.NSB").c_str()));
+    NSBShaderPtr missing = new NSBShader;
+    EXPECT_FALSE(missing->Load((base + "\\missing\\Glow.NSB").c_str()));
+    EXPECT_EQ("cannot open the file", missing->GetLoadError());
+    EXPECT_FALSE(missing->Load(nullptr));
 }
