@@ -4,13 +4,15 @@
 #include "engine/collision/CollisionLibrary.h"
 #include "engine/particles/NiParticleLibrary.h"
 #include "engine/renderer/NiDX9Library.h"
+#include "engine/shaderlibs/NSBShaderLibrary.h"
 
 void RegisterEngineLibraries()
 {
-    // The main library enters itself first; the others follow in their init order (the
-    // binary-shader and effect libraries join between collision and animation).
+    // The main library enters itself first; the others follow in their init order (the effect
+    // library joins after the binary-shader library).
     RegisterDX9Library();
     RegisterCollisionLibrary();
+    RegisterNSBShaderLibrary();
     RegisterAnimationLibrary();
     RegisterParticleLibrary();
 }

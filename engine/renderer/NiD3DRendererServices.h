@@ -70,6 +70,30 @@ public:
     }
     // Hands the effect state and properties to the light manager, when there is one.
     virtual void ApplyLightState(NiDynamicEffectState*, NiPropertyState*) {}
+    // Gives the renderer the world transform of a draw whose vertex program takes its matrices
+    // from constants: kept for the constant maps, not sent to the device.
+    virtual void KeepWorldTransform(const Transform&) {}
+    // What the shader libraries test implementations against: pixel-shader versions (maximum,
+    // minimum, current), vertex-shader versions (the same), user versions (the same) and the
+    // platform bits. The default follows the device caps.
+    virtual void DescribeShaderHardware(std::uint32_t (&record)[10]) const
+    {
+        const D3DCAPS9& caps = GetDeviceCaps();
+        const std::uint32_t values[10] = {caps.PixelShaderVersion,
+                                          0xFFFF0000u,
+                                          caps.PixelShaderVersion,
+                                          caps.VertexShaderVersion,
+                                          0xFFFE0000u,
+                                          caps.VertexShaderVersion,
+                                          0xFFFE0000u,
+                                          0xFFFE0000u,
+                                          0xFFFE0000u,
+                                          2u};
+        for (int i = 0; i < 10; ++i)
+        {
+            record[i] = values[i];
+        }
+    }
     // The renderer's list of Direct3D shaders, told of device loss and reset.
     virtual void AddShaderToList(NiD3DShaderInterface*) {}
     virtual void RemoveShaderFromList(NiD3DShaderInterface*) {}

@@ -10,6 +10,7 @@
 #include "engine/renderer/targets/NiDX9TextureRenderTarget.h"
 #include "platform/d3d9/D3D9.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <list>
@@ -151,6 +152,11 @@ public:
     const D3DMATRIX& GetProjectionMatrix() const override { return m_kProjection; }
     const D3DMATRIX& GetWorldMatrix() const override { return m_kWorld; }
     void SetModelTransform(const Transform& world) override { ApplyWorldTransform(world, true); }
+    void KeepWorldTransform(const Transform& world) override { ApplyWorldTransform(world, false); }
+    void DescribeShaderHardware(std::uint32_t (&record)[10]) const override
+    {
+        std::copy(m_kShaderVersions.begin(), m_kShaderVersions.end(), record);
+    }
     // Packs unskinned and software-skinned geometry into one fixed-function stream; partitions
     // keep the buffers they have.
     GeometryBufferRecord* PackGeometryBuffers(NiGeometry* geometry, NiSkinInstance* skin,

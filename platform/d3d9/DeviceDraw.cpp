@@ -447,6 +447,22 @@ void Device::UploadShaderConstants(ShaderPairProgram& program)
         glUniform1i(program.alphaFunc, rs[D3DRS_ALPHATESTENABLE] ? static_cast<GLint>(rs[D3DRS_ALPHAFUNC]) : 0);
         glUniform1f(program.alphaRef, static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
     }
+    if (program.fogMode >= 0)
+    {
+        const DWORD* rs = m_state.renderStates;
+        const DWORD table = rs[D3DRS_FOGTABLEMODE];
+        const GLint mode = !rs[D3DRS_FOGENABLE]     ? 0
+                           : table == D3DFOG_NONE   ? 1
+                           : table <= D3DFOG_LINEAR ? static_cast<GLint>(table) + 1
+                                                    : 0;
+        glUniform1i(program.fogMode, mode);
+        // Table fog reads w under a perspective projection, as the fixed-function path does.
+        glUniform4f(program.fog, std::bit_cast<float>(rs[D3DRS_FOGSTART]), std::bit_cast<float>(rs[D3DRS_FOGEND]),
+                    std::bit_cast<float>(rs[D3DRS_FOGDENSITY]), m_state.projection.m[2][3] != 0.0f ? 1.0f : 0.0f);
+        float colour[4];
+        ColourToFloats(rs[D3DRS_FOGCOLOR], colour);
+        glUniform4fv(program.fogColor, 1, colour);
+    }
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount)

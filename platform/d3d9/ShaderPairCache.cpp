@@ -68,6 +68,60 @@ std::string WithAlphaTest(const std::string& glsl)
     return text;
 }
 
+// Direct3D 9 fogs the output of pixel shaders below 3.0 with its fixed fog unit: the vertex
+// program's oFog (vertex fog) or a factor of the pixel's depth (table fog). The pixel shader's main
+// is wrapped with that blend; dx_FogMode is 0 (off), 1 (the vertex program's factor), or the table
+// mode + 1 (EXP 2, EXP2 3, LINEAR 4); dx_Fog holds start, end, density and 1 when depth is w.
+std::string WithFog(const std::string& glsl, bool vertexFactor)
+{
+    const std::string entry = "void main()";
+    const std::size_t at = glsl.find(entry);
+    if (at == std::string::npos || glsl.find("dx_out_COLOR0") == std::string::npos)
+    {
+        return glsl;
+    }
+    std::string text = glsl;
+    text.replace(at, entry.size(), "void dx_fog_main()");
+    text += vertexFactor ? "\nin float dx_v_FogFactor;\n" : "\nconst float dx_v_FogFactor = 1.0;\n";
+    text += "uniform int dx_FogMode;\n"
+            "uniform vec4 dx_Fog;\n"
+            "uniform vec4 dx_FogColor;\n"
+            "void main()\n"
+            "{\n"
+            "    dx_fog_main();\n"
+            "    if (dx_FogMode != 0)\n"
+            "    {\n"
+            "        float d = dx_Fog.w != 0.0 ? 1.0 / gl_FragCoord.w : gl_FragCoord.z;\n"
+            "        float f = dx_FogMode == 1 ? dx_v_FogFactor\n"
+            "                : dx_FogMode == 2 ? exp(-dx_Fog.z * d)\n"
+            "                : dx_FogMode == 3 ? exp(-(dx_Fog.z * d) * (dx_Fog.z * d))\n"
+            "                : (dx_Fog.y - d) / (dx_Fog.y - dx_Fog.x);\n"
+            "        dx_out_COLOR0.rgb = mix(dx_FogColor.rgb, dx_out_COLOR0.rgb, clamp(f, 0.0, 1.0));\n"
+            "    }\n"
+            "}\n";
+    return text;
+}
+
+// Byte-code vertex programs below 3.0 keep oFog in dx_ofog: passed on as the pixel's vertex fog.
+bool WritesVertexFog(const gpucodec::ShaderProgram& vertex, const std::string& glsl)
+{
+    return (vertex.version & 0xFFFF) < 0x0300 && glsl.find("vec4 dx_ofog;") != std::string::npos &&
+           glsl.find("void main()") != std::string::npos;
+}
+
+std::string WithFogOutput(const std::string& glsl)
+{
+    std::string text = glsl;
+    text.replace(text.find("void main()"), 11, "void dx_fog_vertex_main()");
+    text += "\nout float dx_v_FogFactor;\n"
+            "void main()\n"
+            "{\n"
+            "    dx_fog_vertex_main();\n"
+            "    dx_v_FogFactor = dx_ofog.x;\n"
+            "}\n";
+    return text;
+}
+
 // Location and element count of a uniform array; the count is what the GLSL indexes at most.
 void FindArray(GLuint program, const char* name, int& location, UINT& count)
 {
@@ -119,6 +173,15 @@ ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const gpucodec::S
     std::string vertexGlsl = vertex.glsl;
     std::string pixelGlsl = pixel.glsl;
     MatchVaryings(vertexGlsl, pixelGlsl);
+    if ((pixel.version & 0xFFFF) < 0x0300)
+    {
+        const bool vertexFog = WritesVertexFog(vertex, vertexGlsl);
+        if (vertexFog)
+        {
+            vertexGlsl = WithFogOutput(vertexGlsl);
+        }
+        pixelGlsl = WithFog(pixelGlsl, vertexFog);
+    }
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertexGlsl, vertex.target);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, WithAlphaTest(pixelGlsl), pixel.target);
     std::unique_ptr<ShaderPairProgram> result;
@@ -158,6 +221,9 @@ ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const gpucodec::S
             result->bumpLuminance = glGetUniformLocation(name, "dx_BumpLuminance");
             result->alphaFunc = glGetUniformLocation(name, "dx_AlphaFunc");
             result->alphaRef = glGetUniformLocation(name, "dx_AlphaRef");
+            result->fogMode = glGetUniformLocation(name, "dx_FogMode");
+            result->fog = glGetUniformLocation(name, "dx_Fog");
+            result->fogColor = glGetUniformLocation(name, "dx_FogColor");
             glUseProgram(name);
             // Pixel sampler s<i> reads unit i; vertex sampler s<i> is D3DVERTEXTEXTURESAMPLER<i>'s slot.
             const auto bindSamplers = [&](const gpucodec::ShaderProgram& stage, UINT firstSlot, UINT slots)

@@ -6,6 +6,8 @@
 #include "platform/d3dx9/D3DX9Shader.h"
 #include "platform/gpucodec/FourCC.h"
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -77,6 +79,10 @@ struct ProgramText
 // ps_3_0 "dcl_color v0; mov oC0, v0" (the assembler drops the usage of pixel input declarations).
 const std::vector<DWORD> kColourPixel30 = {0xFFFF0300, 0x0200001F, 0x8000000A, 0x900F0000,
                                            0x02000001, 0x800F0800, 0x90E40000, 0x0000FFFF};
+
+// ps_3_0 "def c0, 0, 0, 1, 1; mov oC0, c0".
+const std::vector<DWORD> kBluePixel30 = {0xFFFF0300, 0x05000051, 0xA00F0000, 0x00000000, 0x00000000, 0x3F800000,
+                                         0x3F800000, 0x02000001, 0x800F0800, 0xA0E40000, 0x0000FFFF};
 
 struct DrawCase
 {
@@ -538,6 +544,40 @@ TEST_F(ByteCodeDrawTest, RegistersChangedBetweenDrawsReachTheProgram)
         const float v = 0.125f * static_cast<float>(count);
         EXPECT_TRUE(Near(Pixel(32, 32), MakeRgba(off ? 0.0f : v, v, v, v), 3)) << count;
     }
+}
+
+TEST_F(ByteCodeDrawTest, FixedFogFollowsPixelProgramsBelow30)
+{
+    // The quad lies at depth 0.5 under the identity projection; fog red, the pixel program blue.
+    const auto fog = [](DWORD table, float start, float end, float density)
+    {
+        return [=](IDirect3DDevice9* d)
+        {
+            d->SetRenderState(D3DRS_FOGENABLE, TRUE);
+            d->SetRenderState(D3DRS_FOGCOLOR, 0xFFFF0000);
+            d->SetRenderState(D3DRS_FOGTABLEMODE, table);
+            d->SetRenderState(D3DRS_FOGSTART, std::bit_cast<DWORD>(start));
+            d->SetRenderState(D3DRS_FOGEND, std::bit_cast<DWORD>(end));
+            d->SetRenderState(D3DRS_FOGDENSITY, std::bit_cast<DWORD>(density));
+        };
+    };
+    const auto blend = [](float f) { return MakeRgba(1 - f, 0, f, 1); };
+    const char* const blue = "ps_2_0\ndef c0, 0, 0, 1, 1\nmov oC0, c0\n";
+    const char* const blueOld = "ps_1_1\ndef c0, 0, 0, 1, 1\nmov r0, c0\n";
+    const char* const vertexFog = "vs_2_0\ndef c0, 0.25, 0, 0, 0\ndcl_position v0\nmov oPos, v0\nmov oFog, c0.x\n";
+    const std::vector<DrawCase> cases = {
+        {"linear table fog", nullptr, blue, fog(D3DFOG_LINEAR, 0.0f, 1.0f, 0.0f), blend(0.5f)},
+        {"linear table fog, ps_1_1", nullptr, blueOld, fog(D3DFOG_LINEAR, 0.25f, 0.75f, 0.0f), blend(0.5f)},
+        {"exp table fog", nullptr, blue, fog(D3DFOG_EXP, 0.0f, 1.0f, 2.0f), blend(std::exp(-1.0f))},
+        {"exp2 table fog", nullptr, blue, fog(D3DFOG_EXP2, 0.0f, 1.0f, 2.0f), blend(std::exp(-1.0f))},
+        {"vertex fog from oFog", vertexFog, blue, fog(D3DFOG_NONE, 0.0f, 1.0f, 0.0f), blend(0.25f)},
+        {"ps_3_0 is not fogged", "vs_3_0\ndcl_position v0\ndcl_position o0\nmov o0, v0\n", kBluePixel30,
+         fog(D3DFOG_LINEAR, 0.0f, 1.0f, 0.0f), MakeRgba(0, 0, 1, 1)},
+        {"fog off", nullptr, blue, [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_FOGENABLE, FALSE); },
+         MakeRgba(0, 0, 1, 1)},
+    };
+    Run(cases);
+    m_device->SetRenderState(D3DRS_FOGENABLE, FALSE);
 }
 
 TEST_F(ByteCodeDrawTest, UntranslatedOrDamagedProgramsAreRefusedAtCreation)
