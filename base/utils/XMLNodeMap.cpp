@@ -154,11 +154,12 @@ XMLNodeMap& XMLNodeMap::operator=(XMLNodeMap&& other) noexcept
                 *moved = std::move(*children);
                 mine.type = entry.value.type;
                 mine.isVector = entry.value.isVector;
-                mine.data = std::move(moved);
+                mine.SetChildren(std::move(moved));
             }
             else
             {
                 mine = std::move(entry.value);
+                mine.Rehome(m_pool);
             }
         }
         other.clear();
