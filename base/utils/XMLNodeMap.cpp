@@ -1,6 +1,7 @@
 #include "base/utils/XMLBytes.h"
 #include "base/utils/XMLNodePool.h"
 #include "base/utils/XMLTypes.h"
+#include "platform/win32/LargeMemory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,6 +49,47 @@ std::uint32_t NameHash(std::string_view name)
     return static_cast<std::uint32_t>(hash ^ (hash >> 29));
 }
 
+// Zeroed room for the index and the sort of a map. Those of large maps take large memory, which
+// comes zeroed and costs a fresh process one fault per 2 MB instead of one per 4 KB.
+template <class T> class ZeroedArray
+{
+public:
+    explicit ZeroedArray(std::size_t count) : m_bytes(count * sizeof(T))
+    {
+        if (m_bytes >= kLargeFrom)
+        {
+            m_data = static_cast<T*>(win32::AllocateLargeMemory(m_bytes));
+            m_large = m_data != nullptr;
+        }
+        if (!m_data)
+        {
+            m_data = new T[count]();
+        }
+    }
+    ~ZeroedArray()
+    {
+        if (m_large)
+        {
+            win32::FreeLargeMemory(m_data, m_bytes);
+        }
+        else
+        {
+            delete[] m_data;
+        }
+    }
+    ZeroedArray(const ZeroedArray&) = delete;
+    ZeroedArray& operator=(const ZeroedArray&) = delete;
+
+    T& operator[](std::size_t at) const { return m_data[at]; }
+    T* data() const { return m_data; }
+
+private:
+    static constexpr std::size_t kLargeFrom = 256 * 1024;
+    T* m_data = nullptr;
+    std::size_t m_bytes;
+    bool m_large = false;
+};
+
 bool SameName(std::string_view entryName, std::string_view name)
 {
     return entryName.size() == name.size() && SameXMLBytes(entryName.data(), name.data(), name.size());
@@ -94,11 +136,11 @@ XMLNodeEntry::~XMLNodeEntry()
 
 struct XMLNodeMap::Index
 {
-    std::vector<XMLNodeEntry*> slots; // a power of two of them; none marks a free slot
+    explicit Index(std::size_t count) : slots(count), size(count) {}
 
     void Insert(XMLNodeEntry* entry)
     {
-        const std::size_t mask = slots.size() - 1;
+        const std::size_t mask = size - 1;
         std::size_t at = entry->m_hash & mask;
         while (slots[at])
         {
@@ -109,7 +151,7 @@ struct XMLNodeMap::Index
 
     XMLNodeEntry* Find(std::string_view name, std::uint32_t hash) const
     {
-        const std::size_t mask = slots.size() - 1;
+        const std::size_t mask = size - 1;
         for (std::size_t at = hash & mask; slots[at]; at = (at + 1) & mask)
         {
             if (slots[at]->m_hash == hash && SameName(slots[at]->Name(), name))
@@ -119,6 +161,10 @@ struct XMLNodeMap::Index
         }
         return nullptr;
     }
+
+    // A power of two of slots; none marks a free slot.
+    ZeroedArray<XMLNodeEntry*> slots;
+    std::size_t size;
 };
 
 XMLNodeMap::XMLNodeMap(XMLNodePool* pool) : m_pool(pool) {}
@@ -388,7 +434,7 @@ void XMLNodeMap::Append(XMLNodeEntry* entry)
     ++m_count;
     if (m_index)
     {
-        if (m_count * 2 > m_index->slots.size())
+        if (m_count * 2 > m_index->size)
         {
             BuildIndex();
         }
@@ -406,21 +452,22 @@ void XMLNodeMap::SortByName() const
         m_sorted = true;
         return;
     }
-    std::vector<XMLNodeEntry*> entries;
-    entries.reserve(m_count);
+    const std::size_t count = m_count;
+    ZeroedArray<XMLNodeEntry*> entries(count);
+    std::size_t at = 0;
     for (XMLNodeEntry* entry = m_head; entry; entry = entry->m_next)
     {
-        entries.push_back(entry);
+        entries[at++] = entry;
     }
-    std::sort(entries.begin(), entries.end(),
+    std::sort(entries.data(), entries.data() + count,
               [](const XMLNodeEntry* a, const XMLNodeEntry* b) { return XMLNameLess(a->Name(), b->Name()); });
-    for (std::size_t i = 0; i + 1 < entries.size(); ++i)
+    for (std::size_t i = 0; i + 1 < count; ++i)
     {
         entries[i]->m_next = entries[i + 1];
     }
-    entries.back()->m_next = nullptr;
-    m_head = entries.front();
-    m_tail = entries.back();
+    entries[count - 1]->m_next = nullptr;
+    m_head = entries[0];
+    m_tail = entries[count - 1];
     m_sorted = true;
 }
 
@@ -431,8 +478,7 @@ void XMLNodeMap::BuildIndex() const
     {
         size *= 2;
     }
-    auto index = std::make_unique<Index>();
-    index->slots.assign(size, nullptr);
+    auto index = std::make_unique<Index>(size);
     for (XMLNodeEntry* entry = m_head; entry; entry = entry->m_next)
     {
         index->Insert(entry);
