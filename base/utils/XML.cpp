@@ -456,7 +456,7 @@ template <XMLType T> XMLValue* XML::NewVector(XMLNodeMap* parent, std::string_vi
     XMLValue& value = map.emplace(name).first->value;
     value.type = T;
     value.isVector = true;
-    value.SetElements({}, map.Pool());
+    value.SetElements(map.Pool());
     return &value;
 }
 

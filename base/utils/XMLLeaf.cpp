@@ -324,7 +324,7 @@ bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue
             return false;
         }
         const std::size_t count = text.size() / (2 * size);
-        std::vector<std::uint8_t> bytes(count * size);
+        XMLElementBytes bytes(count * size, XMLByteAllocator(pool));
         if (!DecodeHexPairs(text.data(), bytes.size(), bytes.data()))
         {
             return false;

@@ -74,7 +74,7 @@ template <class T> struct Held
     XMLNodePool* pool;
 };
 static_assert(sizeof(Held<std::string>) <= sizeof(XMLNodeEntry) && sizeof(Held<std::wstring>) <= sizeof(XMLNodeEntry) &&
-                  sizeof(Held<std::vector<std::uint8_t>>) <= sizeof(XMLNodeEntry) &&
+                  sizeof(Held<XMLElementBytes>) <= sizeof(XMLNodeEntry) &&
                   alignof(Held<std::string>) <= alignof(XMLNodeEntry),
               "a pool block holds an entry, so it holds a text or vector too");
 
@@ -99,18 +99,58 @@ template <class T> void DeleteHeld(void* block)
     }
 }
 
+// Where the held value's own room is: only vector bytes may be in a pool.
+template <class T> XMLNodePool* InnerPool(const T&)
+{
+    return nullptr;
+}
+XMLNodePool* InnerPool(const XMLElementBytes& bytes)
+{
+    return bytes.get_allocator().Pool();
+}
+
 template <class T> void* RehomeHeld(void* block, XMLNodePool* pool)
 {
     auto* held = static_cast<Held<T>*>(block);
-    if (held->pool == pool || !held->pool)
+    XMLNodePool* inner = InnerPool(held->value);
+    if ((held->pool == pool || !held->pool) && (inner == pool || !inner))
     {
         return block; // what is on the heap depends on no pool
     }
-    Held<T>* moved = NewHeld(std::move(held->value), pool);
+    Held<T>* moved = nullptr;
+    if constexpr (std::is_same_v<T, XMLElementBytes>)
+    {
+        moved = NewHeld(XMLElementBytes(held->value.begin(), held->value.end(), XMLByteAllocator(pool)), pool);
+    }
+    else
+    {
+        moved = NewHeld(std::move(held->value), pool);
+    }
     DeleteHeld<T>(block);
     return moved;
 }
 } // namespace
+
+std::uint8_t* XMLByteAllocator::allocate(std::size_t count)
+{
+    if (m_pool && count <= sizeof(XMLNodeEntry))
+    {
+        return static_cast<std::uint8_t*>(m_pool->Allocate());
+    }
+    return static_cast<std::uint8_t*>(::operator new(count));
+}
+
+void XMLByteAllocator::deallocate(std::uint8_t* bytes, std::size_t count) noexcept
+{
+    if (m_pool && count <= sizeof(XMLNodeEntry))
+    {
+        m_pool->Release(bytes);
+    }
+    else
+    {
+        ::operator delete(bytes);
+    }
+}
 
 XMLValue::XMLValue(XMLValue&& other) noexcept
     : type(other.type), isVector(other.isVector), m_held(std::exchange(other.m_held, Held::Nothing)),
@@ -138,14 +178,14 @@ XMLNodeMap* XMLValue::Children() const
     return m_held == Held::Children ? m_data.children : nullptr;
 }
 
-std::vector<std::uint8_t>* XMLValue::Elements()
+XMLElementBytes* XMLValue::Elements()
 {
-    return m_held == Held::Elements ? &static_cast<::Held<std::vector<std::uint8_t>>*>(m_data.held)->value : nullptr;
+    return m_held == Held::Elements ? &static_cast<::Held<XMLElementBytes>*>(m_data.held)->value : nullptr;
 }
 
-const std::vector<std::uint8_t>* XMLValue::Elements() const
+const XMLElementBytes* XMLValue::Elements() const
 {
-    return m_held == Held::Elements ? &static_cast<::Held<std::vector<std::uint8_t>>*>(m_data.held)->value : nullptr;
+    return m_held == Held::Elements ? &static_cast<::Held<XMLElementBytes>*>(m_data.held)->value : nullptr;
 }
 
 const std::string* XMLValue::Text() const
@@ -192,7 +232,12 @@ void XMLValue::SetWideText(std::wstring text, XMLNodePool* pool)
     m_held = Held::WideText;
 }
 
-std::vector<std::uint8_t>& XMLValue::SetElements(std::vector<std::uint8_t> elements, XMLNodePool* pool)
+XMLElementBytes& XMLValue::SetElements(XMLNodePool* pool)
+{
+    return SetElements(XMLElementBytes(XMLByteAllocator(pool)), pool);
+}
+
+XMLElementBytes& XMLValue::SetElements(XMLElementBytes elements, XMLNodePool* pool)
 {
     auto* held = NewHeld(std::move(elements), pool);
     Reset();
@@ -212,7 +257,7 @@ void XMLValue::Rehome(XMLNodePool* pool)
         m_data.held = RehomeHeld<std::wstring>(m_data.held, pool);
         break;
     case Held::Elements:
-        m_data.held = RehomeHeld<std::vector<std::uint8_t>>(m_data.held, pool);
+        m_data.held = RehomeHeld<XMLElementBytes>(m_data.held, pool);
         break;
     default:
         break;
@@ -245,7 +290,7 @@ void XMLValue::Reset()
         DeleteHeld<std::wstring>(m_data.held);
         break;
     case Held::Elements:
-        DeleteHeld<std::vector<std::uint8_t>>(m_data.held);
+        DeleteHeld<XMLElementBytes>(m_data.held);
         break;
     case Held::Nothing:
     case Held::Raw:

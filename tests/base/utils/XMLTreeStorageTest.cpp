@@ -299,8 +299,10 @@ TEST(XMLTreeStorage, PooledTextsAndVectorsMoveWithTheirMap)
         source.emplace("title").first->value.SetWideText(L"wide", &passing);
         XMLValue& inner = source.emplace("inner").first->value;
         inner.SetChildren(MakeXMLChildMap(&passing));
-        inner.Children()->emplace("tags").first->value.SetElements({1, 2, 3, 4}, &passing);
-        EXPECT_EQ(passing.LiveBlocks(), 8u); // four entries, the child map, three held values
+        XMLElementBytes& tags = inner.Children()->emplace("tags").first->value.SetElements(&passing);
+        tags = {1, 2, 3, 4};
+        // Four entries, the child map, three held values and the vector's bytes.
+        EXPECT_EQ(passing.LiveBlocks(), 9u);
         target = std::move(source);
         EXPECT_EQ(passing.LiveBlocks(), 0u);
     }
@@ -308,17 +310,17 @@ TEST(XMLTreeStorage, PooledTextsAndVectorsMoveWithTheirMap)
     EXPECT_EQ(*target.at("name").Text(), "a text longer than the short-string room");
     ASSERT_NE(target.at("title").WideText(), nullptr);
     EXPECT_EQ(*target.at("title").WideText(), L"wide");
-    const std::vector<std::uint8_t>* tags = target.at("inner").Children()->at("tags").Elements();
+    const XMLElementBytes* tags = target.at("inner").Children()->at("tags").Elements();
     ASSERT_NE(tags, nullptr);
-    EXPECT_EQ(*tags, (std::vector<std::uint8_t>{1, 2, 3, 4}));
-    EXPECT_EQ(kept.LiveBlocks(), 8u);
+    EXPECT_EQ(std::vector<std::uint8_t>(tags->begin(), tags->end()), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(kept.LiveBlocks(), 9u);
     // Replacing and moving values gives their room back.
     target.at("name").SetRaw(5);
     XMLValue moved = std::move(target.at("title"));
     EXPECT_TRUE(target.at("title").Empty());
-    EXPECT_EQ(kept.LiveBlocks(), 7u);
+    EXPECT_EQ(kept.LiveBlocks(), 8u);
     moved.Reset();
-    EXPECT_EQ(kept.LiveBlocks(), 6u);
+    EXPECT_EQ(kept.LiveBlocks(), 7u);
     target.clear();
     EXPECT_EQ(kept.LiveBlocks(), 0u);
 }
