@@ -90,6 +90,35 @@ private:
     bool m_large = false;
 };
 
+// An entry with the first sixteen bytes of its name as two numbers that order like the bytes
+// (zero after the end of a shorter name; equal numbers leave the order to the whole names).
+struct SortKey
+{
+    std::uint64_t high;
+    std::uint64_t low;
+    XMLNodeEntry* entry;
+
+    static SortKey Of(XMLNodeEntry* entry)
+    {
+        const std::string_view name = entry->Name();
+        char bytes[16] = {};
+        std::memcpy(bytes, name.data(), std::min<std::size_t>(name.size(), sizeof(bytes)));
+        return {__builtin_bswap64(LoadXMLWord64(bytes)), __builtin_bswap64(LoadXMLWord64(bytes + 8)), entry};
+    }
+    bool operator<(const SortKey& other) const
+    {
+        if (high != other.high)
+        {
+            return high < other.high;
+        }
+        if (low != other.low)
+        {
+            return low < other.low;
+        }
+        return XMLNameLess(entry->Name(), other.entry->Name());
+    }
+};
+
 bool SameName(std::string_view entryName, std::string_view name)
 {
     return entryName.size() == name.size() && SameXMLBytes(entryName.data(), name.data(), name.size());
@@ -452,22 +481,23 @@ void XMLNodeMap::SortByName() const
         m_sorted = true;
         return;
     }
+    // The names' first sixteen bytes, in order, lie beside each entry, so most comparisons stay
+    // in one array instead of visiting two entries far apart in the pool.
     const std::size_t count = m_count;
-    ZeroedArray<XMLNodeEntry*> entries(count);
+    ZeroedArray<SortKey> keys(count);
     std::size_t at = 0;
     for (XMLNodeEntry* entry = m_head; entry; entry = entry->m_next)
     {
-        entries[at++] = entry;
+        keys[at++] = SortKey::Of(entry);
     }
-    std::sort(entries.data(), entries.data() + count,
-              [](const XMLNodeEntry* a, const XMLNodeEntry* b) { return XMLNameLess(a->Name(), b->Name()); });
+    std::sort(keys.data(), keys.data() + count);
     for (std::size_t i = 0; i + 1 < count; ++i)
     {
-        entries[i]->m_next = entries[i + 1];
+        keys[i].entry->m_next = keys[i + 1].entry;
     }
-    entries[count - 1]->m_next = nullptr;
-    m_head = entries[0];
-    m_tail = entries[count - 1];
+    keys[count - 1].entry->m_next = nullptr;
+    m_head = keys[0].entry;
+    m_tail = keys[count - 1].entry;
     m_sorted = true;
 }
 

@@ -92,6 +92,38 @@ TEST(XMLTreeStorage, MapsOfEverySizeFindTheirNamesAndIterateInNameOrder)
     }
 }
 
+// Iteration orders names byte by byte (unsigned), a shorter name before the longer ones it
+// begins, whatever the first sixteen bytes share.
+TEST(XMLTreeStorage, NamesIterateInByteOrder)
+{
+    const std::string shared(16, 'p');
+    std::vector<std::string> names = {"a",
+                                      "ab",
+                                      std::string("ab\0", 3),
+                                      std::string("ab\0\0", 4),
+                                      "ab\x01",
+                                      "\xff",
+                                      "\x80z",
+                                      "object9",
+                                      "object10",
+                                      shared,
+                                      shared + "a",
+                                      shared + "b",
+                                      shared + "\xe9",
+                                      shared + "ba" + std::string(30, 'x'),
+                                      shared.substr(0, 15),
+                                      shared.substr(0, 8) + "\x80"};
+    std::shuffle(names.begin(), names.end(), std::mt19937(3));
+    XMLNodePool pool;
+    XMLNodeMap map(&pool);
+    for (const std::string& name : names)
+    {
+        ASSERT_TRUE(map.emplace(name).second);
+    }
+    std::sort(names.begin(), names.end()); // std::string orders its characters as unsigned bytes
+    EXPECT_EQ(IteratedNames(map), names);
+}
+
 // Names longer than an entry holds inside itself, and names that share long prefixes.
 TEST(XMLTreeStorage, LongAndSimilarNamesStayApart)
 {
