@@ -154,8 +154,9 @@ TEST(LookAtInterpolator, SubInterpolatorsGiveTranslationRollAndScale)
     interpolator->SetSubInterpolator(NiLookAtInterpolator::TRANSLATE, new NiPoint3Interpolator(NiPoint3(0, 3, 0)));
     interpolator->SetSubInterpolator(NiLookAtInterpolator::ROLL, new NiFloatInterpolator(0.4f));
     interpolator->SetSubInterpolator(NiLookAtInterpolator::SCALE, new NiFloatInterpolator(0.5f));
-    // A float in the translation slot is not taken.
-    interpolator->SetSubInterpolator(NiLookAtInterpolator::TRANSLATE, new NiFloatInterpolator(1.0f));
+    // A float in the translation slot is not taken (the test keeps the refused object's reference).
+    NiPointer<NiInterpolator> refused = new NiFloatInterpolator(1.0f);
+    interpolator->SetSubInterpolator(NiLookAtInterpolator::TRANSLATE, refused);
     ASSERT_TRUE(interpolator->EvaluateTransform(1.0f, scene.m_spObject, value));
     EXPECT_EQ(value.m_kTranslate, NiPoint3(0, 3, 0));
     EXPECT_EQ(value.m_fScale, 0.5f);
