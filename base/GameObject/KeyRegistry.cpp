@@ -22,7 +22,7 @@ KeyRegistry* KEYREGISTRY()
 
 KeyRegistry::KeyRegistry() : KeyRegistry(true) {}
 
-KeyRegistry::KeyRegistry(bool withVocabulary)
+KeyRegistry::KeyRegistry(bool withVocabulary) : m_blocks(new std::atomic<const std::string**>[kBlocks]())
 {
     m_index.reserve(withVocabulary ? 2048 : 128);
     if (withVocabulary)
@@ -45,6 +45,18 @@ KeyId KeyRegistry::Register(const std::string& name)
     if (inserted)
     {
         m_names.push_back(name);
+        const std::size_t id = m_names.size() - 1;
+        if (id < kReadFreely)
+        {
+            const std::size_t block = id / kNamesPerBlock;
+            if (id % kNamesPerBlock == 0)
+            {
+                m_ownedBlocks.emplace_back(new const std::string*[kNamesPerBlock]());
+                m_blocks[block].store(m_ownedBlocks.back().get(), std::memory_order_relaxed);
+            }
+            m_blocks[block].load(std::memory_order_relaxed)[id % kNamesPerBlock] = &m_names.back();
+            m_published.store(id + 1, std::memory_order_release);
+        }
     }
     return it->second;
 }
@@ -70,6 +82,10 @@ KeyId KeyRegistry::GetKeyId(const char* name)
 
 const std::string& KeyRegistry::GetKeyName(KeyId id) const
 {
+    if (id < m_published.load(std::memory_order_acquire))
+    {
+        return *m_blocks[id / kNamesPerBlock].load(std::memory_order_relaxed)[id % kNamesPerBlock];
+    }
     std::shared_lock lock(m_mutex);
     if (id >= m_names.size())
     {

@@ -5,11 +5,14 @@
 // as given (case-sensitive); GetKeyIdLowerCase folds A-Z first.
 #include "base/GameObject/KeyId.h"
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class KeyRegistry
 {
@@ -27,6 +30,7 @@ public:
     KeyId GetKeyId(const std::string& name);
     // The name of an id; the empty string for an id no name has. The reference stays valid for
     // the registry's life (names are never moved), so callers may keep it across registrations.
+    // Takes no lock for the first kReadFreely ids: saves and loads name every key of every object.
     const std::string& GetKeyName(KeyId id) const;
     // Looks a name up without registering it.
     bool FindKeyId(const std::string& name, KeyId& id) const;
@@ -38,10 +42,22 @@ public:
 private:
     KeyId Register(const std::string& name);
 
+    static constexpr std::size_t kNamesPerBlock = 1024;
+    static constexpr std::size_t kBlocks = 4096;
+
+public:
+    static constexpr std::size_t kReadFreely = kNamesPerBlock * kBlocks;
+
+private:
     // The AI and render threads reach the registry through the miss reports of the accessors.
     mutable std::shared_mutex m_mutex;
     std::unordered_map<std::string, KeyId> m_index;
     std::deque<std::string> m_names;
+    // The names as readers without the lock see them: blocks of pointers into m_names, filled
+    // under the lock before m_published counts them.
+    std::unique_ptr<std::atomic<const std::string**>[]> m_blocks;
+    std::vector<std::unique_ptr<const std::string*[]>> m_ownedBlocks;
+    std::atomic<std::size_t> m_published{0};
 };
 
 KeyRegistry* KEYREGISTRY();

@@ -312,7 +312,7 @@ template <VariableMap M> bool SaveMap(const GameObject& object, XMLDocument& doc
         .ForEach(
             [&](KeyId key, const auto& variable)
             {
-                const std::string name = registry->GetKeyName(key);
+                const std::string& name = registry->GetKeyName(key);
                 if (!ok || (!WrittenWithoutParameterTest(M) && IsDataStoreParameter(name.c_str())))
                 {
                     return;
@@ -334,7 +334,7 @@ template <VariableMap M> bool LoadMap(GameObject& object, XMLDocument& document)
         .ForEach(
             [&](KeyId key, auto& variable)
             {
-                const std::string name = registry->GetKeyName(key);
+                const std::string& name = registry->GetKeyName(key);
                 if (!ok || IsDataStoreParameter(name.c_str()))
                 {
                     return;

@@ -8,6 +8,7 @@
 #include "base/utils/XMLBytes.h"
 #include "base/utils/XMLLeaf.h"
 #include "platform/win32/LargeMemory.h"
+#include "platform/win32/MappedFile.h"
 #include "platform/win32/SafeFileWriter.h"
 
 #include <algorithm>
@@ -144,7 +145,7 @@ XMLNodeMap* MakeElement(XMLValue& value, XMLNodePool* pool)
 {
     value.type = XMLType::Element;
     value.isVector = false;
-    return value.data.emplace<XMLChildMap>(MakeXMLChildMap(pool)).get();
+    return value.SetChildren(MakeXMLChildMap(pool));
 }
 
 // Moves what a freshly read tree holds into the document: new names are taken over, elements
@@ -201,6 +202,35 @@ void LowerCaseBytes(const char* from, char* to, std::size_t size)
 void LowerCase(char* text, std::size_t size)
 {
     LowerCaseBytes(text, text, size);
+}
+
+// Lowers the text in place, writing only the blocks that hold an upper-case letter: the pages
+// of a mapped file that need no change stay the file cache's and cost no memory.
+void LowerCaseWhereUpper(char* text, std::size_t size)
+{
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    std::size_t i = 0;
+    for (; i + sizeof(Bytes) <= size; i += sizeof(Bytes))
+    {
+        Bytes bytes;
+        std::memcpy(&bytes, text + i, sizeof(bytes));
+        const Bytes upper = reinterpret_cast<Bytes>((bytes >= 'A') & (bytes <= 'Z'));
+        std::uint64_t halves[2];
+        std::memcpy(halves, &upper, sizeof(halves));
+        if ((halves[0] | halves[1]) != 0)
+        {
+            bytes |= upper & 0x20;
+            std::memcpy(text + i, &bytes, sizeof(bytes));
+        }
+    }
+    for (; i < size; ++i)
+    {
+        const char ch = text[i];
+        if (ch >= 'A' && ch <= 'Z')
+        {
+            text[i] = static_cast<char>(ch - 'A' + 'a');
+        }
+    }
 }
 
 constexpr std::size_t kNoPosition = std::string_view::npos;
@@ -406,7 +436,7 @@ template <XMLType T> XMLNodeMap* XML::NodeSet(std::string_view name, const XMLVa
     {
         XML::Clear(*entry->value.Children());
     }
-    StoreScalar<T>(entry->value, value);
+    StoreScalar<T>(entry->value, value, map.Pool());
     return &map;
 }
 
@@ -426,7 +456,7 @@ template <XMLType T> XMLValue* XML::NewVector(XMLNodeMap* parent, std::string_vi
     XMLValue& value = map.emplace(name).first->value;
     value.type = T;
     value.isVector = true;
-    value.data = std::vector<std::uint8_t>();
+    value.SetElements(map.Pool());
     return &value;
 }
 
@@ -550,7 +580,7 @@ bool XML::ParseLowered(std::string_view all, std::wstring* reason)
                 continue;
             }
             XMLValue value;
-            if (!ParseLeafValue(type, isVector, valueText, value))
+            if (!ParseLeafValue(type, isVector, valueText, value, map.Pool()))
             {
                 LogConsoleFormat(LOGSOURCE(), L"xml-tag # holds no readable value and is skipped",
                                  std::string(content));
@@ -602,8 +632,15 @@ bool XML::ParseLowered(std::string_view all, std::wstring* reason)
 
 bool XML::Read(const std::wstring& fileName)
 {
-    // The file's bytes go into large memory when they are many (see DocumentBytes); what the
-    // reader refuses and logs is ReadPackedOrPlainFile's.
+    // A mapped file is lowered in place, page by page only where a letter changes, so a document
+    // written by the game (all lower case) is parsed straight from the system's file cache.
+    // Where the file cannot be mapped its bytes are read into memory of their own (large memory
+    // when they are many, see DocumentBytes); what the reader refuses and logs is the same.
+    win32::MappedFile mapped(fileName);
+    if (mapped.IsOpen() && mapped.size() <= static_cast<std::size_t>(INT32_MAX))
+    {
+        return ReadBytes(fileName, mapped.data(), mapped.size());
+    }
     File file(fileName, File::kRead, 0);
     if (!file.IsOpen())
     {
@@ -615,11 +652,16 @@ bool XML::Read(const std::wstring& fileName)
     {
         return false;
     }
+    return ReadBytes(fileName, bytes.data(), bytes.size());
+}
+
+bool XML::ReadBytes(const std::wstring& fileName, std::uint8_t* bytes, std::size_t size)
+{
     std::wstring reason;
-    if (HasCompressionTag(bytes.data(), bytes.size()))
+    if (HasCompressionTag(bytes, size))
     {
         Compression compression;
-        if (!compression.Decompress(static_cast<std::uint32_t>(bytes.size() - 4), bytes.data() + 4))
+        if (!compression.Decompress(static_cast<std::uint32_t>(size - 4), bytes + 4))
         {
             LogConsoleFormat(LOGSOURCE(), L"XML file \"#\" refused: #", fileName, compression.GetError());
             return false;
@@ -634,16 +676,16 @@ bool XML::Read(const std::wstring& fileName)
         }
         return true;
     }
-    std::size_t length = bytes.size();
+    std::size_t length = size;
     if (length > 0)
     {
-        if (const void* zero = std::memchr(bytes.data(), 0, length))
+        if (const void* zero = std::memchr(bytes, 0, length))
         {
-            length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - bytes.data());
+            length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - bytes);
         }
     }
-    char* text = reinterpret_cast<char*>(bytes.data());
-    LowerCase(text, length);
+    char* text = reinterpret_cast<char*>(bytes);
+    LowerCaseWhereUpper(text, length);
     if (!ParseLowered(std::string_view(text, length), &reason))
     {
         LogConsoleFormat(LOGSOURCE(), L"XML file \"#\" refused: #", fileName, reason);

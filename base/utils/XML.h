@@ -6,6 +6,7 @@
 #include "base/utils/XMLNodePool.h"
 #include "base/utils/XMLTypes.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,8 @@ public:
 
 private:
     XMLNodeMap& MapOf(XMLNodeMap* parent) { return parent ? *parent : m_root; }
+    // Unpacks or cuts the file's bytes as Read does and parses them; lowers them in place.
+    bool ReadBytes(const std::wstring& fileName, std::uint8_t* bytes, std::size_t size);
     // Parses a text that is lower-cased already.
     bool ParseLowered(std::string_view text, std::wstring* reason);
 

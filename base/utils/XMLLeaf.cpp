@@ -276,15 +276,15 @@ void AppendValueText(std::string& out, const XMLValue& value)
     {
         AppendHexBytes(out, elements->data(), elements->size());
     }
-    else if (const auto* text = std::get_if<std::string>(&value.data))
+    else if (const auto* text = value.Text())
     {
         AppendNarrow(out, *text);
     }
-    else if (const auto* wide = std::get_if<std::wstring>(&value.data))
+    else if (const auto* wide = value.WideText())
     {
         AppendWide(out, *wide);
     }
-    else if (const auto* raw = std::get_if<std::uint64_t>(&value.data))
+    else if (const auto* raw = value.Raw())
     {
         AppendRawScalar(out, value.type, *raw);
     }
@@ -312,7 +312,7 @@ void AppendLeafLine(std::string& out, std::string_view name, const XMLValue& val
     out += ">\n";
 }
 
-bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue& out)
+bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue& out, XMLNodePool* pool)
 {
     out.type = type;
     out.isVector = isVector;
@@ -324,7 +324,7 @@ bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue
             return false;
         }
         const std::size_t count = text.size() / (2 * size);
-        std::vector<std::uint8_t> bytes(count * size);
+        XMLElementBytes bytes(count * size, XMLByteAllocator(pool));
         if (!DecodeHexPairs(text.data(), bytes.size(), bytes.data()))
         {
             return false;
@@ -336,7 +336,7 @@ bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue
                 byte = byte != 0 ? 1 : 0;
             }
         }
-        out.data = std::move(bytes);
+        out.SetElements(std::move(bytes), pool);
         return true;
     }
     switch (type)
@@ -345,7 +345,7 @@ bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue
     {
         // One pass, so a text of many blanks costs no more than any other.
         const std::string_view token = FirstToken(text);
-        std::string& value = out.data.emplace<std::string>();
+        std::string value;
         value.reserve(token.size());
         for (std::size_t at = 0; at < token.size();)
         {
@@ -359,6 +359,7 @@ bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue
             value.push_back(blank ? ' ' : '%');
             at = percent + (blank ? 3 : 1);
         }
+        out.SetText(std::move(value), pool);
         return true;
     }
     case XMLType::WString:
@@ -378,7 +379,7 @@ bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue
         {
             return false;
         }
-        out.data = win32::Utf16LeToWide(units, bytes);
+        out.SetWideText(win32::Utf16LeToWide(units, bytes), pool);
         return true;
     }
 #define MENAGERIE_PARSE_CASE(T)                                                                                        \
@@ -391,21 +392,25 @@ bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue
     }
 }
 
-template <XMLType T> void StoreScalar(XMLValue& node, const XMLValueOf<T>& value)
+template <XMLType T> void StoreScalar(XMLValue& node, const XMLValueOf<T>& value, XMLNodePool* pool)
 {
     node.type = T;
     node.isVector = false;
-    if constexpr (T == XMLType::String || T == XMLType::WString)
+    if constexpr (T == XMLType::String)
     {
-        node.data = value;
+        node.SetText(value, pool);
+    }
+    else if constexpr (T == XMLType::WString)
+    {
+        node.SetWideText(value, pool);
     }
     else if constexpr (T == XMLType::Bool)
     {
-        node.data = static_cast<std::uint64_t>(value ? 1 : 0);
+        node.SetRaw(static_cast<std::uint64_t>(value ? 1 : 0));
     }
     else
     {
-        node.data = PackRaw(value);
+        node.SetRaw(PackRaw(value));
     }
 }
 
@@ -413,17 +418,17 @@ template <XMLType T> XMLValueOf<T> LoadScalar(const XMLValue& node)
 {
     if constexpr (T == XMLType::String)
     {
-        const auto* text = std::get_if<std::string>(&node.data);
+        const auto* text = node.Text();
         return text ? *text : std::string();
     }
     else if constexpr (T == XMLType::WString)
     {
-        const auto* text = std::get_if<std::wstring>(&node.data);
+        const auto* text = node.WideText();
         return text ? *text : std::wstring();
     }
     else
     {
-        const auto* raw = std::get_if<std::uint64_t>(&node.data);
+        const auto* raw = node.Raw();
         if (!raw)
         {
             return XMLValueOf<T>{};
@@ -468,7 +473,7 @@ template <XMLType T> void AppendTypedHex(std::string& out, const XMLValueOf<T>& 
 }
 
 #define MENAGERIE_INSTANTIATE(T)                                                                                       \
-    template void StoreScalar<XMLType::T>(XMLValue&, const XMLValueOf<XMLType::T>&);                                   \
+    template void StoreScalar<XMLType::T>(XMLValue&, const XMLValueOf<XMLType::T>&, XMLNodePool*);                     \
     template XMLValueOf<XMLType::T> LoadScalar<XMLType::T>(const XMLValue&);                                           \
     template void AppendTypedText<XMLType::T>(std::string&, const XMLValueOf<XMLType::T>&);                            \
     template void AppendTypedHex<XMLType::T>(std::string&, const XMLValueOf<XMLType::T>&);

@@ -20,10 +20,11 @@ void AppendLeafLine(std::string& out, std::string_view name, const XMLValue& val
 void AppendLeafTag(std::string& out, std::string_view name, XMLType type, bool isVector);
 
 // Reads a value text into a leaf of the given type; false when the text does not hold one.
-bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue& out);
+// Texts and vectors take their room from the pool (none: the heap).
+bool ParseLeafValue(XMLType type, bool isVector, std::string_view text, XMLValue& out, XMLNodePool* pool = nullptr);
 
 // Typed access to a leaf's data.
-template <XMLType T> void StoreScalar(XMLValue& node, const XMLValueOf<T>& value);
+template <XMLType T> void StoreScalar(XMLValue& node, const XMLValueOf<T>& value, XMLNodePool* pool = nullptr);
 template <XMLType T> XMLValueOf<T> LoadScalar(const XMLValue& node);
 // The scalar value text of a typed value.
 template <XMLType T> void AppendTypedText(std::string& out, const XMLValueOf<T>& value);

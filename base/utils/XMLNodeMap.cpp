@@ -1,6 +1,7 @@
 #include "base/utils/XMLBytes.h"
 #include "base/utils/XMLNodePool.h"
 #include "base/utils/XMLTypes.h"
+#include "platform/win32/LargeMemory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,6 +49,76 @@ std::uint32_t NameHash(std::string_view name)
     return static_cast<std::uint32_t>(hash ^ (hash >> 29));
 }
 
+// Zeroed room for the index and the sort of a map. Those of large maps take large memory, which
+// comes zeroed and costs a fresh process one fault per 2 MB instead of one per 4 KB.
+template <class T> class ZeroedArray
+{
+public:
+    explicit ZeroedArray(std::size_t count) : m_bytes(count * sizeof(T))
+    {
+        if (m_bytes >= kLargeFrom)
+        {
+            m_data = static_cast<T*>(win32::AllocateLargeMemory(m_bytes));
+            m_large = m_data != nullptr;
+        }
+        if (!m_data)
+        {
+            m_data = new T[count]();
+        }
+    }
+    ~ZeroedArray()
+    {
+        if (m_large)
+        {
+            win32::FreeLargeMemory(m_data, m_bytes);
+        }
+        else
+        {
+            delete[] m_data;
+        }
+    }
+    ZeroedArray(const ZeroedArray&) = delete;
+    ZeroedArray& operator=(const ZeroedArray&) = delete;
+
+    T& operator[](std::size_t at) const { return m_data[at]; }
+    T* data() const { return m_data; }
+
+private:
+    static constexpr std::size_t kLargeFrom = 256 * 1024;
+    T* m_data = nullptr;
+    std::size_t m_bytes;
+    bool m_large = false;
+};
+
+// An entry with the first sixteen bytes of its name as two numbers that order like the bytes
+// (zero after the end of a shorter name; equal numbers leave the order to the whole names).
+struct SortKey
+{
+    std::uint64_t high;
+    std::uint64_t low;
+    XMLNodeEntry* entry;
+
+    static SortKey Of(XMLNodeEntry* entry)
+    {
+        const std::string_view name = entry->Name();
+        char bytes[16] = {};
+        std::memcpy(bytes, name.data(), std::min<std::size_t>(name.size(), sizeof(bytes)));
+        return {__builtin_bswap64(LoadXMLWord64(bytes)), __builtin_bswap64(LoadXMLWord64(bytes + 8)), entry};
+    }
+    bool operator<(const SortKey& other) const
+    {
+        if (high != other.high)
+        {
+            return high < other.high;
+        }
+        if (low != other.low)
+        {
+            return low < other.low;
+        }
+        return XMLNameLess(entry->Name(), other.entry->Name());
+    }
+};
+
 bool SameName(std::string_view entryName, std::string_view name)
 {
     return entryName.size() == name.size() && SameXMLBytes(entryName.data(), name.data(), name.size());
@@ -94,11 +165,11 @@ XMLNodeEntry::~XMLNodeEntry()
 
 struct XMLNodeMap::Index
 {
-    std::vector<XMLNodeEntry*> slots; // a power of two of them; none marks a free slot
+    explicit Index(std::size_t count) : slots(count), size(count) {}
 
     void Insert(XMLNodeEntry* entry)
     {
-        const std::size_t mask = slots.size() - 1;
+        const std::size_t mask = size - 1;
         std::size_t at = entry->m_hash & mask;
         while (slots[at])
         {
@@ -109,7 +180,7 @@ struct XMLNodeMap::Index
 
     XMLNodeEntry* Find(std::string_view name, std::uint32_t hash) const
     {
-        const std::size_t mask = slots.size() - 1;
+        const std::size_t mask = size - 1;
         for (std::size_t at = hash & mask; slots[at]; at = (at + 1) & mask)
         {
             if (slots[at]->m_hash == hash && SameName(slots[at]->Name(), name))
@@ -119,6 +190,10 @@ struct XMLNodeMap::Index
         }
         return nullptr;
     }
+
+    // A power of two of slots; none marks a free slot.
+    ZeroedArray<XMLNodeEntry*> slots;
+    std::size_t size;
 };
 
 XMLNodeMap::XMLNodeMap(XMLNodePool* pool) : m_pool(pool) {}
@@ -154,11 +229,12 @@ XMLNodeMap& XMLNodeMap::operator=(XMLNodeMap&& other) noexcept
                 *moved = std::move(*children);
                 mine.type = entry.value.type;
                 mine.isVector = entry.value.isVector;
-                mine.data = std::move(moved);
+                mine.SetChildren(std::move(moved));
             }
             else
             {
                 mine = std::move(entry.value);
+                mine.Rehome(m_pool);
             }
         }
         other.clear();
@@ -387,7 +463,7 @@ void XMLNodeMap::Append(XMLNodeEntry* entry)
     ++m_count;
     if (m_index)
     {
-        if (m_count * 2 > m_index->slots.size())
+        if (m_count * 2 > m_index->size)
         {
             BuildIndex();
         }
@@ -405,21 +481,23 @@ void XMLNodeMap::SortByName() const
         m_sorted = true;
         return;
     }
-    std::vector<XMLNodeEntry*> entries;
-    entries.reserve(m_count);
+    // The names' first sixteen bytes, in order, lie beside each entry, so most comparisons stay
+    // in one array instead of visiting two entries far apart in the pool.
+    const std::size_t count = m_count;
+    ZeroedArray<SortKey> keys(count);
+    std::size_t at = 0;
     for (XMLNodeEntry* entry = m_head; entry; entry = entry->m_next)
     {
-        entries.push_back(entry);
+        keys[at++] = SortKey::Of(entry);
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const XMLNodeEntry* a, const XMLNodeEntry* b) { return XMLNameLess(a->Name(), b->Name()); });
-    for (std::size_t i = 0; i + 1 < entries.size(); ++i)
+    std::sort(keys.data(), keys.data() + count);
+    for (std::size_t i = 0; i + 1 < count; ++i)
     {
-        entries[i]->m_next = entries[i + 1];
+        keys[i].entry->m_next = keys[i + 1].entry;
     }
-    entries.back()->m_next = nullptr;
-    m_head = entries.front();
-    m_tail = entries.back();
+    keys[count - 1].entry->m_next = nullptr;
+    m_head = keys[0].entry;
+    m_tail = keys[count - 1].entry;
     m_sorted = true;
 }
 
@@ -430,8 +508,7 @@ void XMLNodeMap::BuildIndex() const
     {
         size *= 2;
     }
-    auto index = std::make_unique<Index>();
-    index->slots.assign(size, nullptr);
+    auto index = std::make_unique<Index>(size);
     for (XMLNodeEntry* entry = m_head; entry; entry = entry->m_next)
     {
         index->Insert(entry);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <type_traits>
 #include <vector>
 
 enum class XMLType : std::int32_t
@@ -174,18 +174,88 @@ using XMLChildMap = std::unique_ptr<XMLNodeMap, XMLNodeMapDeleter>;
 // A new empty map that takes itself and its entries from the pool (none: the heap).
 XMLChildMap MakeXMLChildMap(XMLNodePool* pool);
 
+// Room for the bytes of vector leaves: those that fit take a block of the pool (a tree holds
+// many short vectors), the rest and those without a pool are on the heap.
+class XMLByteAllocator
+{
+public:
+    using value_type = std::uint8_t;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    template <class U> struct rebind
+    {
+        using other = XMLByteAllocator;
+    };
+
+    XMLByteAllocator(XMLNodePool* pool = nullptr) noexcept : m_pool(pool) {}
+    std::uint8_t* allocate(std::size_t count);
+    void deallocate(std::uint8_t* bytes, std::size_t count) noexcept;
+    XMLNodePool* Pool() const { return m_pool; }
+    friend bool operator==(const XMLByteAllocator& a, const XMLByteAllocator& b) { return a.m_pool == b.m_pool; }
+
+private:
+    XMLNodePool* m_pool;
+};
+using XMLElementBytes = std::vector<std::uint8_t, XMLByteAllocator>;
+
 // One child of an element: an element (its own map), a scalar leaf or a vector leaf.
 // Numeric and bool scalars keep the bytes of their value; vectors keep their elements' bytes in
-// memory order, as the file writes them.
+// memory order, as the file writes them. A tree holds millions of these, so a value is 16 bytes:
+// the bytes of a scalar, or a pointer to what is larger (child maps, texts and vectors), which
+// lives in the pool given when it was set (none: the heap).
 struct XMLValue
 {
     XMLType type = XMLType::None;
     bool isVector = false;
-    std::variant<std::monostate, XMLChildMap, std::uint64_t, std::string, std::wstring, std::vector<std::uint8_t>> data;
 
+    XMLValue() = default;
+    ~XMLValue() { Reset(); }
+    XMLValue(XMLValue&& other) noexcept;
+    XMLValue& operator=(XMLValue&& other) noexcept;
+    XMLValue(const XMLValue&) = delete;
+    XMLValue& operator=(const XMLValue&) = delete;
+
+    // What the value holds; none when it holds something else.
     XMLNodeMap* Children() const;
-    std::vector<std::uint8_t>* Elements();
-    const std::vector<std::uint8_t>* Elements() const;
+    XMLElementBytes* Elements();
+    const XMLElementBytes* Elements() const;
+    const std::string* Text() const;
+    const std::wstring* WideText() const;
+    const std::uint64_t* Raw() const { return m_held == Held::Raw ? &m_data.raw : nullptr; }
+    bool Empty() const { return m_held == Held::Nothing; }
+
+    // Each replaces what the value held (type and isVector are the caller's).
+    XMLNodeMap* SetChildren(XMLChildMap children);
+    void SetRaw(std::uint64_t raw);
+    void SetText(std::string text, XMLNodePool* pool = nullptr);
+    void SetWideText(std::wstring text, XMLNodePool* pool = nullptr);
+    // An empty vector whose bytes, like itself, take room from the pool.
+    XMLElementBytes& SetElements(XMLNodePool* pool = nullptr);
+    XMLElementBytes& SetElements(XMLElementBytes elements, XMLNodePool* pool = nullptr);
+    // Moves a text or vector kept in another pool into this one (none: the heap), so that the
+    // other pool may go; one on the heap stays there.
+    void Rehome(XMLNodePool* pool);
+    // Lets go of the child map without destroying it.
+    XMLChildMap TakeChildren();
+    void Reset();
+
+private:
+    enum class Held : std::uint8_t
+    {
+        Nothing,
+        Children,
+        Raw,
+        Text,
+        WideText,
+        Elements,
+    };
+    Held m_held = Held::Nothing;
+    union
+    {
+        std::uint64_t raw;
+        XMLNodeMap* children;
+        void* held; // a text or vector with its pool
+    } m_data{0};
 };
 
 // A named child in its map. Names of up to 16 bytes are kept in the entry itself.

@@ -1,7 +1,10 @@
 // One save or load of a park in a process of its own, so it pays what the game's first save or
 // load pays (a fresh heap, every page touched for the first time). Prints the seconds the
-// operation took, the page faults it caused (first touches of memory) and how many megabytes the
-// process's peak resident memory grew by during it; the park is made before the clock starts.
+// operation took, the page faults it caused (first touches of memory), how many megabytes the
+// process's peak resident memory grew by during it (a file read through a mapping counts,
+// although its pages are the system's file cache) and the processor seconds it used (user and
+// system: on a shared machine the wall clock also counts waiting for a core); the park is made
+// before the clock starts.
 //   bench_gameobjects_fresh save-tree|save-stream|load <host path> <objects>
 #include "bench/gameobjects/BenchPark.h"
 
@@ -60,8 +63,13 @@ int main(int argc, char** argv)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
-    std::printf("%.6f %ld %.1f\n", seconds, after.ru_minflt - before.ru_minflt,
-                static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1024.0);
+    const auto processor = [](const rusage& usage)
+    {
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    std::printf("%.6f %ld %.1f %.6f\n", seconds, after.ru_minflt - before.ru_minflt,
+                static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1024.0, processor(after) - processor(before));
     manager.Clear();
     return ok ? 0 : 1;
 }

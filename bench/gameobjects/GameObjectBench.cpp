@@ -197,6 +197,7 @@ struct FreshRun
     double seconds = 0.0;
     double faults = 0.0;         // first touches of memory
     double freshMegabytes = 0.0; // growth of the peak resident memory
+    double processorSeconds = 0.0;
 };
 
 bool RunFreshDriver(const std::string& mode, const std::string& hostPath, int count, FreshRun& run)
@@ -236,7 +237,8 @@ bool RunFreshDriver(const std::string& mode, const std::string& hostPath, int co
     char* rest = nullptr;
     run.seconds = std::strtod(text.c_str(), &rest);
     run.faults = std::strtod(rest, &rest);
-    run.freshMegabytes = std::strtod(rest, nullptr);
+    run.freshMegabytes = std::strtod(rest, &rest);
+    run.processorSeconds = std::strtod(rest, nullptr);
     return run.seconds > 0.0;
 }
 
@@ -266,6 +268,7 @@ void BM_FreshProcess(benchmark::State& state)
                                   "load, file of stream mode"};
     const std::string& file = mode == kFreshSaveTree || mode == kFreshLoadTreeFile ? treeFile : streamFile;
     std::vector<double> seconds;
+    std::vector<double> processorSeconds;
     double faults = 0.0;
     double freshMegabytes = 0.0;
     for (auto _ : state)
@@ -276,6 +279,7 @@ void BM_FreshProcess(benchmark::State& state)
             return;
         }
         seconds.push_back(run.seconds);
+        processorSeconds.push_back(run.processorSeconds);
         faults += run.faults;
         freshMegabytes += run.freshMegabytes;
         state.SetIterationTime(run.seconds);
@@ -286,6 +290,8 @@ void BM_FreshProcess(benchmark::State& state)
     std::sort(seconds.begin(), seconds.end());
     state.counters["median_ms"] = seconds[seconds.size() / 2] * 1e3;
     state.counters["slowest_ms"] = seconds.back() * 1e3;
+    std::sort(processorSeconds.begin(), processorSeconds.end());
+    state.counters["cpu_median_ms"] = processorSeconds[processorSeconds.size() / 2] * 1e3;
     state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
     state.counters["fresh_MB"] = benchmark::Counter(freshMegabytes, benchmark::Counter::kAvgIterations);
     state.SetLabel(labels[mode]);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <time.h>
 #include <vector>
 
 namespace
@@ -150,6 +151,15 @@ struct World
     std::vector<cPosition> spots;
 };
 
+// The thread's own processor time: on a shared machine the wall clock of one short trip mostly
+// measures how long the thread waited for a core.
+double ThreadMicroseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
 World& TheWorld()
 {
     static World world;
@@ -186,6 +196,7 @@ void RunPaths(benchmark::State& state, double maxDistance, bool gameCallback, bo
     const auto trips = Trips(world, maxDistance);
     std::vector<std::pair<iAgent*, cPosition>> moved;
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     std::size_t i = 0;
     double points = 0;
     // The summed length shows at a glance whether a change altered any path.
@@ -204,8 +215,10 @@ void RunPaths(benchmark::State& state, double maxDistance, bool gameCallback, bo
             agent->moveTo(world.mesh->positionFor3DPoint(at.x + 40, at.y, 10000000));
         }
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadMicroseconds();
         iMeshPath* path =
             world.mesh->findShortestPath(world.walker, world.context, from, to, gameCallback ? &callback : nullptr);
+        cpuTimes.push_back(ThreadMicroseconds() - cpuStart);
         times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         points += path ? path->size() : 0;
         length += path ? path->pathLength() : 0;
@@ -222,6 +235,9 @@ void RunPaths(benchmark::State& state, double maxDistance, bool gameCallback, bo
     std::sort(times.begin(), times.end());
     state.counters["median_us"] = times[times.size() / 2];
     state.counters["p90_us"] = times[times.size() * 9 / 10];
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    state.counters["cpu_median_us"] = cpuTimes[cpuTimes.size() / 2];
+    state.counters["cpu_p90_us"] = cpuTimes[cpuTimes.size() * 9 / 10];
     state.counters["points"] = benchmark::Counter(points, benchmark::Counter::kAvgIterations);
     state.counters["length"] = benchmark::Counter(length, benchmark::Counter::kAvgIterations);
 }

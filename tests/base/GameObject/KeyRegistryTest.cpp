@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+
+#include <string>
 
 TEST(KeyRegistryTest, HandsOutDenseIdsInOrderOfFirstRequest)
 {
@@ -55,6 +58,38 @@ TEST(KeyRegistryTest, NamesStayPutWhileTheListGrows)
     EXPECT_TRUE(registry.FindKeyId("k999", found));
     EXPECT_EQ(found, 1000u);
     EXPECT_FALSE(registry.FindKeyId("missing", found));
+}
+
+// Names are read without the lock while another thread registers more, across the blocks
+// in which they are published.
+TEST(KeyRegistryTest, NamesReadWhileAnotherThreadRegisters)
+{
+    KeyRegistry registry(false);
+    constexpr int kNames = 5000;
+    std::thread writer(
+        [&]
+        {
+            for (int i = 0; i < kNames; ++i)
+            {
+                registry.GetKeyId("k" + std::to_string(i));
+            }
+        });
+    int wrong = 0;
+    for (std::size_t count = 0; count < std::size_t(kNames);)
+    {
+        count = registry.GetKeyCount();
+        for (std::size_t id = count > 64 ? count - 64 : 0; id < count; ++id)
+        {
+            wrong += registry.GetKeyName(KeyId(id)) != "k" + std::to_string(id);
+        }
+    }
+    writer.join();
+    EXPECT_EQ(wrong, 0);
+    for (const KeyId id : {KeyId{1023}, KeyId{1024}, KeyId{2048}, KeyId{kNames - 1}})
+    {
+        EXPECT_EQ(registry.GetKeyName(id), "k" + std::to_string(id));
+    }
+    EXPECT_EQ(registry.GetKeyName(kNames), "");
 }
 
 TEST(KeyRegistryTest, MemorySizeCountsIndexEntriesAndNames)

@@ -5,6 +5,7 @@
 #include "TempFolder.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -306,6 +307,39 @@ TEST_F(XMLTree, DamagedDocumentsAreRefusedAndTheOldDataStays)
     EXPECT_TRUE(tree.Read(PathOf("empty.xml")));
     temp.Write("short.comp", std::string("COMP") + std::string(13, '\0'));
     EXPECT_FALSE(tree.Read(PathOf("short.comp")));
+}
+
+// The reader lowers a file's text where it lies (mapped), so the file itself must not change.
+TEST_F(XMLTree, ReadingAFileLowersItsTextButNeverTheFile)
+{
+    // Upper case across 16-byte blocks, and after a zero byte that ends the text.
+    const std::string text = "<Game>\n <Name.ST>Hello%20WORLD%20AND%20MORE%20LETTERS</Name.ST>\n"
+                             " <Count.L>7</Count.L>\n</Game>\n" +
+                             std::string(1, '\0') + "<Late.L>1</Late.L>";
+    temp.Write("mixed.xml", text);
+    XML tree;
+    ASSERT_TRUE(tree.Read(PathOf("mixed.xml")));
+    EXPECT_EQ(temp.Read("mixed.xml"), text);
+    XMLNodeMap* game = tree.FindChildElement(nullptr, "game", false);
+    ASSERT_NE(game, nullptr);
+    std::string name;
+    ASSERT_TRUE(tree.NodeGet<XMLType::String>(game, "name", name, false));
+    EXPECT_EQ(name, "hello world and more letters");
+    std::int32_t count = 0;
+    ASSERT_TRUE(tree.NodeGet<XMLType::Long>(game, "count", count, false));
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(tree.Root().count("late"), 0u);
+
+    // A file that cannot be mapped reads as before: an empty one is an empty document, a folder
+    // and a missing file are nothing to read.
+    temp.Write("empty.xml", "");
+    XML empty;
+    EXPECT_TRUE(empty.Read(PathOf("empty.xml")));
+    EXPECT_TRUE(empty.Root().empty());
+    std::filesystem::create_directory(temp.Path() / "folder.xml");
+    XML folder;
+    EXPECT_FALSE(folder.Read(PathOf("folder.xml")));
+    EXPECT_FALSE(folder.Read(PathOf("missing.xml")));
 }
 
 TEST_F(XMLTree, PackedDocumentsReadLikePlainOnes)

@@ -50,16 +50,16 @@ TEST(XMLTreeStorage, MapsOfEverySizeFindTheirNamesAndIterateInNameOrder)
         {
             XMLValue value;
             value.type = XMLType::Long;
-            value.data = std::uint64_t{i};
+            value.SetRaw(i);
             ASSERT_TRUE(map.emplace(names[i], std::move(value)).second);
         }
         EXPECT_FALSE(map.emplace(names.front()).second); // taken: the first value stays
-        EXPECT_EQ(std::get<std::uint64_t>(map.at(names.front()).data), 0u);
+        EXPECT_EQ(*map.at(names.front()).Raw(), 0u);
         EXPECT_EQ(map.size(), names.size());
         for (std::size_t i = 0; i < names.size(); ++i)
         {
             ASSERT_EQ(map.count(names[i]), 1u);
-            EXPECT_EQ(std::get<std::uint64_t>(map.at(names[i]).data), i);
+            EXPECT_EQ(*map.at(names[i]).Raw(), i);
         }
         EXPECT_EQ(map.count("object"), 0u);
         EXPECT_THROW(map.at("missing"), std::out_of_range);
@@ -90,6 +90,38 @@ TEST(XMLTreeStorage, MapsOfEverySizeFindTheirNamesAndIterateInNameOrder)
         EXPECT_TRUE(map.empty());
         EXPECT_EQ(pool.LiveBlocks(), 0u);
     }
+}
+
+// Iteration orders names byte by byte (unsigned), a shorter name before the longer ones it
+// begins, whatever the first sixteen bytes share.
+TEST(XMLTreeStorage, NamesIterateInByteOrder)
+{
+    const std::string shared(16, 'p');
+    std::vector<std::string> names = {"a",
+                                      "ab",
+                                      std::string("ab\0", 3),
+                                      std::string("ab\0\0", 4),
+                                      "ab\x01",
+                                      "\xff",
+                                      "\x80z",
+                                      "object9",
+                                      "object10",
+                                      shared,
+                                      shared + "a",
+                                      shared + "b",
+                                      shared + "\xe9",
+                                      shared + "ba" + std::string(30, 'x'),
+                                      shared.substr(0, 15),
+                                      shared.substr(0, 8) + "\x80"};
+    std::shuffle(names.begin(), names.end(), std::mt19937(3));
+    XMLNodePool pool;
+    XMLNodeMap map(&pool);
+    for (const std::string& name : names)
+    {
+        ASSERT_TRUE(map.emplace(name).second);
+    }
+    std::sort(names.begin(), names.end()); // std::string orders its characters as unsigned bytes
+    EXPECT_EQ(IteratedNames(map), names);
 }
 
 // Names longer than an entry holds inside itself, and names that share long prefixes.
@@ -152,22 +184,23 @@ TEST(XMLTreeStorage, MovingBetweenPoolsKeepsEveryValue)
     {
         XMLNodePool passing;
         XMLNodeMap source(&passing);
-        source.emplace("b").first->value.data = std::string("two");
+        source.emplace("b").first->value.SetText("two");
         XMLValue& element = source.emplace("a").first->value;
         element.type = XMLType::Element;
-        element.data = MakeXMLChildMap(&passing);
-        element.Children()->emplace("inner").first->value.data = std::uint64_t{7};
+        element.SetChildren(MakeXMLChildMap(&passing));
+        element.Children()->emplace("inner").first->value.SetRaw(7);
         target = std::move(source);
         EXPECT_TRUE(source.empty());
         EXPECT_EQ(passing.LiveBlocks(), 0u);
     }
     ASSERT_EQ(target.size(), 2u);
-    EXPECT_EQ(std::get<std::string>(target.at("b").data), "two");
+    ASSERT_NE(target.at("b").Text(), nullptr);
+    EXPECT_EQ(*target.at("b").Text(), "two");
     EXPECT_EQ(IteratedNames(target), (std::vector<std::string>{"a", "b"}));
     XMLNodeMap* inner = target.at("a").Children();
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->Pool(), &kept);
-    EXPECT_EQ(std::get<std::uint64_t>(inner->at("inner").data), 7u);
+    EXPECT_EQ(*inner->at("inner").Raw(), 7u);
     EXPECT_EQ(kept.LiveBlocks(), 4u); // two entries, the child map, its entry
 }
 
@@ -285,5 +318,42 @@ TEST(XMLTreeStorage, LargeDocumentsWriteAndReadWhole)
         back.releaseWhileWriting = false;
         EXPECT_EQ(back.WriteText(), text);
     }
+}
+// Texts and vectors kept in a pool follow their map into another pool, so the first may go.
+TEST(XMLTreeStorage, PooledTextsAndVectorsMoveWithTheirMap)
+{
+    XMLNodePool kept;
+    XMLNodeMap target(&kept);
+    {
+        XMLNodePool passing;
+        XMLNodeMap source(&passing);
+        source.emplace("name").first->value.SetText("a text longer than the short-string room", &passing);
+        source.emplace("title").first->value.SetWideText(L"wide", &passing);
+        XMLValue& inner = source.emplace("inner").first->value;
+        inner.SetChildren(MakeXMLChildMap(&passing));
+        XMLElementBytes& tags = inner.Children()->emplace("tags").first->value.SetElements(&passing);
+        tags = {1, 2, 3, 4};
+        // Four entries, the child map, three held values and the vector's bytes.
+        EXPECT_EQ(passing.LiveBlocks(), 9u);
+        target = std::move(source);
+        EXPECT_EQ(passing.LiveBlocks(), 0u);
+    }
+    ASSERT_NE(target.at("name").Text(), nullptr);
+    EXPECT_EQ(*target.at("name").Text(), "a text longer than the short-string room");
+    ASSERT_NE(target.at("title").WideText(), nullptr);
+    EXPECT_EQ(*target.at("title").WideText(), L"wide");
+    const XMLElementBytes* tags = target.at("inner").Children()->at("tags").Elements();
+    ASSERT_NE(tags, nullptr);
+    EXPECT_EQ(std::vector<std::uint8_t>(tags->begin(), tags->end()), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(kept.LiveBlocks(), 9u);
+    // Replacing and moving values gives their room back.
+    target.at("name").SetRaw(5);
+    XMLValue moved = std::move(target.at("title"));
+    EXPECT_TRUE(target.at("title").Empty());
+    EXPECT_EQ(kept.LiveBlocks(), 8u);
+    moved.Reset();
+    EXPECT_EQ(kept.LiveBlocks(), 7u);
+    target.clear();
+    EXPECT_EQ(kept.LiveBlocks(), 0u);
 }
 } // namespace
