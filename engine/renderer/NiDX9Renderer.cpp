@@ -1277,13 +1277,11 @@ bool NiDX9Renderer::MakeRenderedCubeMapData(NiRenderedCubeMap* cubeMap)
     return true;
 }
 
-void NiDX9Renderer::ForgetRenderedTexture(NiRenderedTexture* texture, const NiDX9RenderedTextureData* data)
+void NiDX9Renderer::ForgetRenderedTexture(const NiDX9RenderedTextureData* data)
 {
-    const auto found = m_kRenderedTextures.find(texture);
-    if (found != m_kRenderedTextures.end() && found->second == data)
-    {
-        m_kRenderedTextures.erase(found);
-    }
+    // Found by its data, not its texture: the data goes while its texture is being destroyed, when
+    // the texture is no longer a rendered texture to cast to.
+    std::erase_if(m_kRenderedTextures, [data](const auto& entry) { return entry.second == data; });
 }
 
 void NiDX9Renderer::ForgetRenderedCubeMap(NiRenderedCubeMap* cubeMap, const NiDX9RenderedCubeMapData* data)

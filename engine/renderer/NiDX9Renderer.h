@@ -336,7 +336,7 @@ public:
     bool MakeRenderedTextureData(NiRenderedTexture* texture) override;
     bool MakeRenderedCubeMapData(NiRenderedCubeMap* cubeMap) override;
     // Rendered data leave the renderer's lists as they go (only when `data` is the one listed).
-    void ForgetRenderedTexture(NiRenderedTexture* texture, const NiDX9RenderedTextureData* data);
+    void ForgetRenderedTexture(const NiDX9RenderedTextureData* data);
     void ForgetRenderedCubeMap(NiRenderedCubeMap* cubeMap, const NiDX9RenderedCubeMapData* data);
     // Under the texture lock: keeps existing data or makes it; whether the source has data.
     bool MakeBltSourceData(NiBltSource* source) override;

@@ -42,7 +42,7 @@ NiDX9RenderedTextureData::~NiDX9RenderedTextureData()
     DropTarget(m_pkTarget);
     if (m_pkOwner)
     {
-        m_pkOwner->ForgetRenderedTexture(static_cast<NiRenderedTexture*>(GetTexture()), this);
+        m_pkOwner->ForgetRenderedTexture(this);
     }
 }
 

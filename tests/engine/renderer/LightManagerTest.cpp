@@ -185,6 +185,8 @@ TEST_F(LightManagerTest, LightsAreSentOnChangeAndOnlyReEnabledOtherwise)
     EXPECT_EQ(LightCalls(), (std::vector<Call>{Enable(index, false)}));
     EXPECT_EQ(m_spManager->EnabledCount(), 0u);
     EXPECT_EQ(m_spManager->EntryCount(), 1u);
+    // No renderer passes the light's deletion on to this manager: forget it before it goes.
+    m_spManager->ForgetDeletedEffect(light);
 }
 
 TEST_F(LightManagerTest, ReplaceModeTexturesAndEmissiveOnlyVertexColourAreUnlit)
@@ -240,6 +242,8 @@ TEST_F(LightManagerTest, VertexColourChoosesTheMaterialSources)
         EXPECT_EQ(Lighting(), 1u);
         EXPECT_EQ(m_spManager->EnabledCount(), c.lightsOn ? 1u : 0u) << c.source << c.mode;
     }
+    // No renderer passes the light's deletion on to this manager.
+    m_spManager->DropAllLights();
 }
 
 TEST_F(LightManagerTest, DroppingLightsClearsTheirEntriesAndDeviceLights)
@@ -316,6 +320,8 @@ TEST(LightManagerLayerTest, LightsLeavingGoOffBeforeNewOnesComeOn)
         manager->PrepareLighting(second, texturing, vertexColor);
         EXPECT_EQ(manager->EnabledCount(), 8u);
         EXPECT_FALSE(manager->FindEntry(ninth)->m_bEnabled);
+        // No renderer passes the lights' deletion on to this manager.
+        manager->DropAllLights();
     }
     device->Release();
 }
