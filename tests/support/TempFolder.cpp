@@ -31,6 +31,16 @@ std::wstring TempFolder::ProgramPath() const
     return path;
 }
 
+std::string TempFolder::NarrowProgramPath() const
+{
+    std::string path = "Z:";
+    for (char ch : m_path.string())
+    {
+        path.push_back(ch == '/' ? '\\' : ch);
+    }
+    return path;
+}
+
 std::filesystem::path TempFolder::Write(const std::string& relative, const std::string& bytes) const
 {
     const std::filesystem::path path = m_path / relative;

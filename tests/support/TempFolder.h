@@ -18,6 +18,8 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
     // The folder in the program's path form ("Z:\tmp\...").
     std::wstring ProgramPath() const;
+    // The same in narrow characters, for the calls that take narrow program paths.
+    std::string NarrowProgramPath() const;
     std::filesystem::path Write(const std::string& relative, const std::string& bytes) const;
     // Writes text as UTF-16LE with a BOM.
     std::filesystem::path WriteUtf16(const std::string& relative, const std::wstring& text, bool bom = true) const;

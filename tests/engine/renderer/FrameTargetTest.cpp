@@ -1,5 +1,6 @@
 // Frames, render targets, clears and pixel capture of the Direct3D renderer on the layer's
 // headless device, with pixels read back.
+#include "DrawFixture.h"
 #include "EngineTestSupport.h"
 
 #include "engine/main/images/NiPixelData.h"
@@ -19,8 +20,6 @@
 
 namespace
 {
-constexpr std::uint32_t kWidth = 64;
-constexpr std::uint32_t kHeight = 48;
 
 class FrameTargetTest : public ::testing::Test
 {

@@ -16,11 +16,6 @@
 
 namespace
 {
-std::string Narrow(const std::wstring& wide)
-{
-    return std::string(wide.begin(), wide.end());
-}
-
 // The bytes of a shader file with one implementation.
 std::string ShaderFile(const std::string& name, std::uint32_t pixelVersion = 0xFFFF0200)
 {
@@ -66,7 +61,7 @@ TEST(ShaderFileSearchTest, FilesByExtensionDepthFirstWhenRecursing)
     folder.Write("c.NSF", "x");
     folder.Write("nsb", "x");
     folder.Write("m/deep/d.Nsb", "x");
-    const std::string path = Narrow(folder.ProgramPath());
+    const std::string path = folder.NarrowProgramPath();
     ShaderFileList flat;
     EXPECT_EQ(2u, FindShaderFiles(path.c_str(), ".NSB", false, flat));
     ShaderFileList deep;
@@ -92,12 +87,11 @@ TEST(NSBShaderLibraryTest, LoadsEachShaderOnceAndGoesOnPastDamagedFiles)
     first.Write("Water.nsb", ShaderFile("Water", 0xFFFF0101));
     second.Write("Glow.NSB", ShaderFile("Glow"));
     second.Write("Other.NSB", ShaderFile("Water")); // same shader under another file name
-    LibraryHolder library =
-        Create({Narrow(empty.ProgramPath()), Narrow(first.ProgramPath()), Narrow(second.ProgramPath())});
+    LibraryHolder library = Create({empty.NarrowProgramPath(), first.NarrowProgramPath(), second.NarrowProgramPath()});
     ASSERT_NE(nullptr, library);
     EXPECT_EQ(2u, library->GetShaderCount());
     EXPECT_STREQ("NSBShaderLib", library->GetName());
-    EXPECT_TRUE(Traced(*library, "Glow (" + Narrow(second.ProgramPath()) + "\\Glow.NSB) already loaded?"));
+    EXPECT_TRUE(Traced(*library, "Glow (" + second.NarrowProgramPath() + "\\Glow.NSB) already loaded?"));
     EXPECT_TRUE(Traced(*library, "Failed to load"));
     EXPECT_TRUE(Traced(*library, "file ends inside"));
     EXPECT_TRUE(Traced(*library, "Shader Water already in list??"));
@@ -119,8 +113,8 @@ TEST(NSBShaderLibraryTest, NoLibraryWithoutShaders)
     testsupport::TempFolder empty;
     broken.Write("A.NSB", "nsb");
     broken.Write("B.NSB", ShaderFile("B").substr(0, 8));
-    EXPECT_EQ(nullptr, Create({Narrow(broken.ProgramPath())}));
-    EXPECT_EQ(nullptr, Create({Narrow(empty.ProgramPath())}));
+    EXPECT_EQ(nullptr, Create({broken.NarrowProgramPath()}));
+    EXPECT_EQ(nullptr, Create({empty.NarrowProgramPath()}));
     EXPECT_EQ(nullptr, Create({}));
 
     NSBShaderLibrary* library = reinterpret_cast<NSBShaderLibrary*>(1);
@@ -135,7 +129,7 @@ TEST_F(NSBShaderLibraryFactoryTest, FactoryBuildsShadersByExactName)
 {
     testsupport::TempFolder folder;
     folder.Write("sub/Glow.NSB", ShaderFile("Glow"));
-    const std::string path = Narrow(folder.ProgramPath());
+    const std::string path = folder.NarrowProgramPath();
     NiShaderFactory* factory = NiShaderFactory::GetInstance();
     factory->m_pfnLibraryCreate = [](const char* name, NiRenderer* renderer, std::int32_t count,
                                      const char* directories[], bool recurse, NiShaderLibrary*& library)

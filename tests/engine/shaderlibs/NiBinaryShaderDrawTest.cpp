@@ -24,11 +24,6 @@
 
 namespace
 {
-std::string Narrow(const std::wstring& wide)
-{
-    return std::string(wide.begin(), wide.end());
-}
-
 // Base map of the texturing property: kind 0, fixed map 2.
 constexpr std::uint32_t kBaseMapSelector = 0x00200000;
 } // namespace
@@ -48,7 +43,7 @@ protected:
         m_kFolder.Write("textured.psh", "ps_2_0\ndcl t0.xy\ndcl_2d s0\ntexld r0, t0, s0\nmov oC0, r0\n");
         m_kFolder.Write("halfblue.psh", "ps_2_0\ndef c0, 0, 0, 1, 0.5\nmov oC0, c0\n");
         m_kFolder.Write("blue.psh", "ps_2_0\ndef c0, 0, 0, 1, 1\nmov oC0, c0\n");
-        NiD3DShaderProgramFactory::Instance()->PushProgramDirectory(Narrow(m_kFolder.ProgramPath()).c_str());
+        NiD3DShaderProgramFactory::Instance()->PushProgramDirectory(m_kFolder.NarrowProgramPath().c_str());
         m_spShape = new NiTriShape(MakeShapeData(4, false, false, 1));
         m_spProperties = new NiPropertyState;
         m_spTexturing = new NiTexturingProperty;

@@ -20,11 +20,6 @@
 
 namespace
 {
-std::string Narrow(const std::wstring& wide)
-{
-    return std::string(wide.begin(), wide.end());
-}
-
 std::uint32_t CountTimeSync(NiGeometry& geometry)
 {
     std::uint32_t count = 0;
@@ -48,7 +43,7 @@ protected:
         }
         m_kFolder.Write("skin.vsh", "vs_2_0\ndcl_position v0\nmov oPos, v0\n");
         m_kFolder.Write("tint.psh", "ps_2_0\ndef c0, 1, 0.5, 0.25, 1\nmov oC0, c0\n");
-        NiD3DShaderProgramFactory::Instance()->PushProgramDirectory(Narrow(m_kFolder.ProgramPath()).c_str());
+        NiD3DShaderProgramFactory::Instance()->PushProgramDirectory(m_kFolder.NarrowProgramPath().c_str());
     }
     void TearDown() override
     {
