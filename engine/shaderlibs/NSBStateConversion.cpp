@@ -221,7 +221,15 @@ bool ConvertSamplerValue(std::uint32_t samplerState, std::uint32_t value, std::u
     }
 }
 
-bool SetupRenderStateGroup(const NSBStateGroup& group, RenderStateSet& set)
+namespace
+{
+// Hands every applied entry whose state and value convert to `store` (Direct3D state, value,
+// saved flag); false for a group without entries. `convertValue` gets the file's state and the
+// converted one, since render values convert by the first and stage and sampler values by the
+// second.
+template <typename ConvertState, typename ConvertValue, typename Store>
+bool ForEachConvertedEntry(const NSBStateGroup& group, ConvertState convertState, ConvertValue convertValue,
+                           Store store)
 {
     if (group.GetStateCount() == 0)
     {
@@ -232,63 +240,54 @@ bool SetupRenderStateGroup(const NSBStateGroup& group, RenderStateSet& set)
         const NSBStateGroup::NSBSGEntry* entry = group.EntryAt(i);
         std::uint32_t state = 0;
         std::uint32_t value = 0;
-        if (entry->IsApplied() && ConvertRenderState(entry->m_uiState, state) &&
-            ConvertRenderStateValue(entry->m_uiState, entry->m_uiValue, value))
+        if (entry->IsApplied() && convertState(entry->m_uiState, state) &&
+            convertValue(entry->m_uiState, state, entry->m_uiValue, value))
         {
-            set.Store(state, value, entry->IsSaved());
+            store(state, value, entry->IsSaved());
         }
     }
     return true;
+}
+} // namespace
+
+bool SetupRenderStateGroup(const NSBStateGroup& group, RenderStateSet& set)
+{
+    return ForEachConvertedEntry(
+        group, ConvertRenderState,
+        [](std::uint32_t fileState, std::uint32_t, std::uint32_t fileValue, std::uint32_t& value)
+        { return ConvertRenderStateValue(fileState, fileValue, value); },
+        [&set](std::uint32_t state, std::uint32_t value, bool saved) { set.Store(state, value, saved); });
 }
 
 bool SetupTextureStageGroup(const NSBStateGroup& group, NiD3DTextureStage& stage)
 {
-    if (group.GetStateCount() == 0)
-    {
-        return false;
-    }
-    for (std::uint32_t i = 0; i < group.GetStateCount(); ++i)
-    {
-        const NSBStateGroup::NSBSGEntry* entry = group.EntryAt(i);
-        std::uint32_t state = 0;
-        std::uint32_t value = 0;
-        if (!entry->IsApplied() || !ConvertTextureStageState(entry->m_uiState, state) ||
-            !ConvertTextureStageValue(state, entry->m_uiValue, value))
+    return ForEachConvertedEntry(
+        group, ConvertTextureStageState,
+        [](std::uint32_t, std::uint32_t state, std::uint32_t fileValue, std::uint32_t& value)
+        { return ConvertTextureStageValue(state, fileValue, value); },
+        [&stage](std::uint32_t state, std::uint32_t value, bool saved)
         {
-            continue;
-        }
-        // The stage sends its coordinate word as the coordinate index after its states: the
-        // index belongs there, or the word would overwrite it.
-        if (state == D3DTSS_TEXCOORDINDEX)
-        {
-            stage.SetTexCoordWord(value, entry->IsSaved());
-        }
-        else
-        {
-            stage.GetStageStates()->StoreStageState(state, value, entry->IsSaved());
-        }
-    }
-    return true;
+            // The stage sends its coordinate word as the coordinate index after its states: the
+            // index belongs there, or the word would overwrite it.
+            if (state == D3DTSS_TEXCOORDINDEX)
+            {
+                stage.SetTexCoordWord(value, saved);
+            }
+            else
+            {
+                stage.GetStageStates()->StoreStageState(state, value, saved);
+            }
+        });
 }
 
 bool SetupSamplerStateGroup(const NSBStateGroup& group, NiD3DTextureStage& stage)
 {
-    if (group.GetStateCount() == 0)
-    {
-        return false;
-    }
-    for (std::uint32_t i = 0; i < group.GetStateCount(); ++i)
-    {
-        const NSBStateGroup::NSBSGEntry* entry = group.EntryAt(i);
-        std::uint32_t state = 0;
-        std::uint32_t value = 0;
-        if (entry->IsApplied() && ConvertSamplerState(entry->m_uiState, state) &&
-            ConvertSamplerValue(state, entry->m_uiValue, value))
-        {
-            stage.GetStageStates()->StoreSamplerState(state, value, entry->IsSaved());
-        }
-    }
-    return true;
+    return ForEachConvertedEntry(
+        group, ConvertSamplerState,
+        [](std::uint32_t, std::uint32_t state, std::uint32_t fileValue, std::uint32_t& value)
+        { return ConvertSamplerValue(state, fileValue, value); },
+        [&stage](std::uint32_t state, std::uint32_t value, bool saved)
+        { stage.GetStageStates()->StoreSamplerState(state, value, saved); });
 }
 
 std::uint32_t ConvertPackingType(std::uint32_t type)
