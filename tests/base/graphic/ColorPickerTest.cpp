@@ -231,12 +231,9 @@ TEST_F(ColorPickerTest, ALostDeviceRefusesThenPickingRecovers)
         ASSERT_TRUE(picker->CanPick());
         EXPECT_EQ(picker->HasDepth(), withDepth);
         NiPoint3 point;
+        // The point is not checked here: these shapes draw without the pick shader, so nothing
+        // writes the depth target, and GL leaves a target its program does not write undefined.
         ASSERT_EQ(Pick(*picker, 32, 4, point), m_spTop);
-        if (withDepth)
-        {
-            // Nothing wrote depth: the cleared depth 0 is the camera's own place.
-            EXPECT_EQ(point, m_spCamera->GetWorldLocation());
-        }
 
         auto notify = [](bool before, void* data) { return static_cast<ColorPicker*>(data)->OnDeviceLost(before); };
         m_spRenderer->AddResetNotification(notify, picker);
