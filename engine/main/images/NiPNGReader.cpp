@@ -28,11 +28,38 @@ void ReadFromSource(png_structp png, png_bytep out, png_size_t length)
 // libpng reports through these; the jump back to the reader ends the read.
 void IgnoreMessage(png_structp, png_const_charp) {}
 
+// Whether every chunk up to IEND lies inside the file. libpng allocates a chunk's declared length
+// before it reads the bytes, so a damaged length would ask for gigabytes the file cannot hold.
+bool ChunksFitInFile(const std::uint8_t* data, std::size_t size)
+{
+    std::size_t position = 8; // the signature
+    while (size - position >= 12)
+    {
+        const std::uint32_t length = (std::uint32_t{data[position]} << 24) | (std::uint32_t{data[position + 1]} << 16) |
+                                     (std::uint32_t{data[position + 2]} << 8) | std::uint32_t{data[position + 3]};
+        if (length > size - position - 12)
+        {
+            return false;
+        }
+        const bool end = std::memcmp(data + position + 4, "IEND", 4) == 0;
+        position += 12 + std::size_t{length};
+        if (end)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 // libpng's longjmp must not cross frames with destructors, so the decoding lives in plain C-style
 // code; it fills the caller's prepared pixel data and palette entries.
 bool DecodePng(const std::uint8_t* data, std::size_t size, bool palettised, bool packed4, std::uint32_t width,
                std::uint32_t height, std::uint8_t* out, NiPalette::Entry* palette, int* paletteCount)
 {
+    if (size < 8 || !ChunksFitInFile(data, size))
+    {
+        return false;
+    }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &IgnoreMessage, &IgnoreMessage);
     if (!png)
     {
