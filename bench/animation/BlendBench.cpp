@@ -3,7 +3,7 @@
 // cross-fade; then weight normalisation of four items and one compact B-spline transform
 // evaluation on their own. Every allocation in the process is counted, so the evaluation paths
 // can be shown to allocate nothing.
-#include "AllocationCounter.h"
+#include "bench/support/AllocationCounter.h"
 
 #include "engine/animation/NiBSplineBasisData.h"
 #include "engine/animation/NiBSplineCompTransformInterpolator.h"

@@ -2,7 +2,7 @@
 // with its emitter controller, age and death, gravity, position, colour, grow and fade and bound
 // update, stepped through the scene update at 60 frames a second. Goal: at most 2 ms a frame on
 // one core, and no allocation in a frame once the systems are full.
-#include "bench/animation/AllocationCounter.h"
+#include "bench/support/AllocationCounter.h"
 
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiColorData.h"

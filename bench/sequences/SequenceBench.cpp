@@ -3,7 +3,7 @@
 // controller evaluates the bones' blends and writes their transforms. Also the memory one
 // cloned actor's animation state takes (bytes allocated by cloning an animated actor less those
 // of cloning the same bones without animation), and the allocations a frame makes.
-#include "MemoryCounter.h"
+#include "bench/support/AllocationCounter.h"
 
 #include "engine/animation/KeyFunctionTables.h"
 #include "engine/animation/NiControllerManager.h"

@@ -1,0 +1,8 @@
+#pragma once
+// Counts every allocation of the program, and its bytes, through replaced global operators new, so
+// benchmarks can report how many allocations their loops make and how much memory a state holds.
+// A benchmark lists AllocationCounter.cpp among its sources, kept out of unity batches.
+#include <cstdint>
+
+std::uint64_t AllocationCount();
+std::uint64_t AllocatedBytes();
