@@ -5,14 +5,12 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/ai/AITime.h"
-#include "base/ai/CDateImpl.h"
 #include "base/data/Config.h"
 #include "base/data/DataObjectRef.h"
 #include "base/data/IniFile.h"
 #include "base/graphic/WeatherSystemImpl.h"
 #include "base/utils/FloatToString.h"
 #include "base/utils/LogFormat.h"
-#include "base/utils/MTRand.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/XMLDocument.h"
 
@@ -334,11 +332,9 @@ bool CAIWeatherSystemImpl::Load(XMLDocument& document)
         ImportWeatherFile(false, L"weather\\" + title);
         m_CurrentEntry = currentEntry < m_WeatherList.size() ? currentEntry : 0;
         // No saved period outlasts its own length; a damaged count would pin it for good.
-        const std::int64_t longest =
-            m_CurrentEntry < m_WeatherList.size()
-                ? std::max<std::int64_t>(m_WeatherList[m_CurrentEntry].days, 0) * std::max<std::int64_t>(
-                                                                                       GLOBALDATE()->m_TicksPerDay, 1)
-                : 0;
+        const std::int64_t longest = m_CurrentEntry < m_WeatherList.size()
+                                         ? std::max<std::int64_t>(m_WeatherList[m_CurrentEntry].days, 0) * TicksPerDay()
+                                         : 0;
         m_WeatherTimeRemaining = std::min(timeRemaining, longest);
     }
     else if (entered)
@@ -358,9 +354,7 @@ bool CAIWeatherSystemImpl::Load(XMLDocument& document)
     m_Weather = std::clamp(hasWeather ? weather : value, 0.0f, 1.0f);
     m_TargetWeather = m_Weather;
 
-    const double u = static_cast<double>(MTRAND()->Next()) / 4294967295.0;
-    m_TargetTemperature =
-        static_cast<float>((1.0 - u) * m_Options[kWeatherMinTemp] + u * m_Options[kWeatherMaxTemp]);
+    m_TargetTemperature = DrawTemperature();
     m_Temperature = hasTemperature ? temperature : m_TargetTemperature;
     CWeatherSystemImpl* renderer = WEATHERSYSTEM();
     renderer->SetTemperature(m_Temperature);
