@@ -15,8 +15,9 @@ protected:
 
 TEST_F(AudioEventSoundTest, EventSoundsAreNamedByIndex)
 {
-    const wchar_t* names[] = {L"succeed",    L"failed", L"objectivecompleted", L"photo",   L"buildobject",
-                              L"buildplant", L"sell",   L"rain",               L"thunder", L"thunderaggressive"};
+    const wchar_t* names[] = {
+        L"succeed", L"failed",  L"objectivecompleted", L"photo", L"buildobject", L"buildplant", L"sell",
+        L"rain",    L"thunder", L"thunderaggressive"};
     for (std::int32_t index = 0; index < kEventSoundCount; ++index)
     {
         EXPECT_EQ(GetEventSoundName(index), names[index]);

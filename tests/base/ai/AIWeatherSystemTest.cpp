@@ -64,12 +64,12 @@ TEST_F(AIWeatherSystemTest, SeasonalWeatherFollowsTheCycleOfTheRainFrequency)
     };
     // y = (sin(n 2π F − π/2) + 1) / 2, target = y^p between "minweather" 0 and "maxweather" 1.
     const Case cases[] = {
-        {4, 0.0f, 0.0f},                       // trough of 36 cycles a year
-        {4, 1.0f / 72.0f, 1.0f},               // half a cycle: the peak
-        {4, 1.0f / 144.0f, 0.5f},              // a quarter: y = 0.5, p = 1
-        {2, 1.0f / 48.0f, 0.0078125f},         // 12 a year, p = 7: 0.5^7
-        {99, 1.0f / 48.0f, 0.0078125f},        // an unknown frequency takes the default cycle
-        {0, 1.0f / 8.0f, 1.0f},                // 4 a year: the peak at an eighth
+        {4, 0.0f, 0.0f},                         // trough of 36 cycles a year
+        {4, 1.0f / 72.0f, 1.0f},                 // half a cycle: the peak
+        {4, 1.0f / 144.0f, 0.5f},                // a quarter: y = 0.5, p = 1
+        {2, 1.0f / 48.0f, 0.0078125f},           // 12 a year, p = 7: 0.5^7
+        {99, 1.0f / 48.0f, 0.0078125f},          // an unknown frequency takes the default cycle
+        {0, 1.0f / 8.0f, 1.0f},                  // 4 a year: the peak at an eighth
         {3, 1.0f / 96.0f, std::pow(0.5f, 1.7f)}, // 24 a year, p = 1.7
     };
     weather->m_Options[kWeatherMinWeather] = 0.0f;
@@ -146,10 +146,8 @@ TEST_F(AIWeatherSystemTest, FogRainSnowAndTheRainSoundFollowBadnessAndTemperatur
     // 1 + 4 (w − 0.75). Snow moves by meldspeed 0.01 × 2 s: it melts above 0 degrees and
     // grows below while it precipitates.
     const Case cases[] = {
-        {0.8f, 5.0f, 0.8f, true, true, 0.26f, -0.02f},
-        {0.9f, -1.0f, 0.9f, true, false, 0.28f * 1.6f, 0.02f},
-        {0.5f, 5.0f, 0.0f, false, false, 0.2f, -0.02f},
-        {0.5f, -1.0f, 0.0f, false, false, 0.2f, 0.0f},
+        {0.8f, 5.0f, 0.8f, true, true, 0.26f, -0.02f},    {0.9f, -1.0f, 0.9f, true, false, 0.28f * 1.6f, 0.02f},
+        {0.5f, 5.0f, 0.0f, false, false, 0.2f, -0.02f},   {0.5f, -1.0f, 0.0f, false, false, 0.2f, 0.0f},
         {0.75f, 5.0f, 0.0f, false, false, 0.25f, -0.02f},
     };
     weather->m_Options[kWeatherMinFog] = 0.1f;
@@ -309,7 +307,8 @@ TEST_F(AIWeatherSystemTest, StormsFlashStrikeFromBeyondTheParkAndThunder)
     EXPECT_GT(flashes, 0);
     EXPECT_GT(strikes, 0u);
     const AudioSystem* audio = AUDIOSYSTEM();
-    EXPECT_GT(audio->GetEventSound(kEventSoundThunder)->plays + audio->GetEventSound(kEventSoundThunderAggressive)->plays,
+    EXPECT_GT(audio->GetEventSound(kEventSoundThunder)->plays +
+                  audio->GetEventSound(kEventSoundThunderAggressive)->plays,
               0u);
     EXPECT_FLOAT_EQ(audio->GetEventSound(kEventSoundThunder)->volumeFactor, 0.5f);
     // Thunder is a one-shot sound.
@@ -366,8 +365,8 @@ TEST_F(AIWeatherSystemTest, APeriodIsChosenOnlyWhenItHasDays)
 
 TEST_F(AIWeatherSystemTest, OptionNamesAreTheFileKeys)
 {
-    const wchar_t* names[] = {L"maxfog",  L"maxtemp", L"maxweather", L"maxwind",
-                              L"minfog",  L"mintemp", L"minweather", L"minwind"};
+    const wchar_t* names[] = {L"maxfog", L"maxtemp", L"maxweather", L"maxwind",
+                              L"minfog", L"mintemp", L"minweather", L"minwind"};
     for (std::int32_t index = 0; index < kWeatherOptionCount; ++index)
     {
         EXPECT_EQ(CAIWeatherSystemImpl::GetOptionName(index), names[index]);
