@@ -1,9 +1,33 @@
 #pragma once
-// The audio system's volume state, which the options write. Playback (channels, gains of the
-// playing sounds and speech) belongs to the audio subsystem, which reads these volumes and hears
-// about changes through its mixer (ApplicationHooks::audioMixer).
+// The audio system's volume state, which the options write, and its ten event sounds, which game
+// code plays by index. Playback (channels, gains of the playing sounds and speech) belongs to the
+// audio subsystem, which reads these volumes and hears about changes through its mixer
+// (ApplicationHooks::audioMixer). Until its device exists, the event sounds are kept as entries
+// of the table: playing one records its volume and, for a looping one, that it plays until it is
+// stopped (a one-shot sound has nothing to play it and is over at once).
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+
+// Index into the event sound table; the name is the sound file's title.
+enum AudioEventSound : std::int32_t
+{
+    kEventSoundSucceed = 0,
+    kEventSoundFailed = 1,
+    kEventSoundObjectiveCompleted = 2,
+    kEventSoundPhoto = 3,
+    kEventSoundBuildObject = 4,
+    kEventSoundBuildPlant = 5,
+    kEventSoundSell = 6,
+    kEventSoundRain = 7,
+    kEventSoundThunder = 8,
+    kEventSoundThunderAggressive = 9,
+    kEventSoundCount = 10,
+};
+
+// "succeed" ... "thunderaggressive"; empty for any other index.
+std::wstring GetEventSoundName(std::int32_t index);
 
 class AudioSystem
 {
@@ -18,6 +42,20 @@ public:
 
     static constexpr std::int32_t kMusicChannel = 0;
 
+    // One entry of the event sound table.
+    struct EventSound
+    {
+        float volumeFactor = 0.0f;
+        // 0 is "none".
+        std::uint32_t handle = 0;
+        // Volume of the latest play: factor x sound volume percent x 0.01.
+        float volume = 0.0f;
+        bool playing = false;
+        bool looping = false;
+        // Times the sound was started.
+        std::uint32_t plays = 0;
+    };
+
     AudioSystem() = default;
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
@@ -29,9 +67,25 @@ public:
     // Sets a music channel's gain and fade level at once.
     void UpdateMusicFade(std::int32_t channel, float volume);
 
+    // Restarts the event sound from the beginning at volume factor x sound volume; keep lets it
+    // play on while the game is paused. Answers its handle (0 for an index outside the table).
+    std::uint32_t PlayEventSound(std::int32_t index, bool loop, bool keep, float volumeFactor);
+    // Stops a playing sound; handle 0 and unknown handles are ignored.
+    void StopSound(std::uint32_t handle);
+    bool IsSoundPlaying(std::uint32_t handle) const;
+    // The entry of an index; null outside the table.
+    const EventSound* GetEventSound(std::int32_t index) const;
+
     std::int32_t musicVolumePercent = 100;
     std::int32_t soundVolumePercent = 100;
     std::int32_t speechVolumePercent = 100;
+
+private:
+    EventSound* FindByHandle(std::uint32_t handle);
+
+    std::array<EventSound, kEventSoundCount> m_eventSounds = MakeEventSounds();
+
+    static std::array<EventSound, kEventSoundCount> MakeEventSounds();
 };
 
 AudioSystem* AUDIOSYSTEM();

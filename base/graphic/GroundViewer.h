@@ -1,8 +1,11 @@
 #pragma once
 // The ground viewer draws the park's ground as tiles over the terrain grid. What exists so far
 // is what the terrain calls: the redraw requests by kind, kept as pending terrain grid points
-// until the tiles exist to take them, and the per-cell diagonal flags that the terrain's height
-// query follows (none turned before the tiles are built).
+// until the tiles exist to take them, the per-cell diagonal flags that the terrain's height
+// query follows (none turned before the tiles are built), and the fog values the weather
+// mirrors in for the ground's own shaders.
+#include "engine/main/math/NiColor.h"
+
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -31,6 +34,16 @@ public:
     const std::set<std::int32_t>& GetPendingOverlay() const { return m_pendingOverlay; }
     const std::set<std::int32_t>& GetPendingExterior() const { return m_pendingExterior; }
     void ClearPending();
+
+    // The fog the weather last set on the device. The ground's shaders compute their fog from
+    // these; the weather and the editor's fog dialog write them directly.
+    std::int32_t fogTableModeState = 35; // D3DRS_FOGTABLEMODE
+    std::int32_t fogTableMode = 1;       // 3 (D3DFOG_LINEAR) means linear fog
+    NiColorA fogColor;
+    float fogStart = 0.0f;
+    float fogEnd = 10000.0f;
+    float fogDensity = 0.0f;
+    bool fogEnabled = false;
 
 private:
     std::set<std::int32_t> m_pendingSurfaces;

@@ -6,6 +6,7 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/AIStartSteps.h"
+#include "base/ai/AIWeatherStartSteps.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/ObjectPathHooks.h"
 #include "base/data/DataStart.h"
@@ -57,6 +58,7 @@ void InstallModuleHooks()
     AddCollisionSteps(application.steps);
     AddCollisionReportSources(application.memoryReport);
     AddAISteps(application.steps);
+    AddAIWeatherSteps(application.steps);
     AddQuestSteps(application.steps);
     AddAIReportSources(application.memoryReport);
 

@@ -27,6 +27,7 @@ TEST(Startup, ReachesTheMainMenuAndExitsCleanlyWhenAskedToQuit)
     const std::string log = testsupport::ReadFile(console);
     EXPECT_NE(log.find("COMMENT: \"LANGUAGE initialized\""), std::string::npos);
     EXPECT_NE(log.find("Main menu left for state "), std::string::npos) << "shutdown leaves the current state";
+    EXPECT_NE(log.find("AIWEATHERSYSTEM initialized"), std::string::npos);
     EXPECT_EQ(testsupport::ReadFile(run.LogFolder() / "error.log"), "");
 }
 

@@ -70,8 +70,8 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     }
     // 10 object types (an animal, a visitor, a fence part and a jambless rail among them), the 7
     // environment objects, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools,
-    // the settings of the 2 framework AI controllers and of the need controller
-    EXPECT_EQ(objects, 42);
+    // the settings of the 2 framework AI controllers and of the need controller, a climate
+    EXPECT_EQ(objects, 43);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

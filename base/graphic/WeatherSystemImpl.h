@@ -1,0 +1,111 @@
+#pragma once
+// The weather renderer: what the park's weather looks like. The weather simulation (base/ai)
+// writes its state into the public fields and calls the setters; the renderer turns the fog into
+// the Direct3D fog render states and mirrors them into the ground viewer. What exists so far is
+// what the simulation needs: the fields it reads and writes, the device set-up, the fog (amount,
+// colour, switch, table mode), the temperature with the rain-or-snow choice, and the latest
+// lightning strike it asked for. The precipitation particles, the lighting and the drawing come
+// with the environment rendering.
+#include "engine/main/math/NiColor.h"
+#include "engine/main/math/NiPoint3.h"
+
+#include <cstdint>
+
+struct IDirect3DDevice9;
+
+class CWeatherSystemImpl
+{
+public:
+    // What the precipitation emitters show.
+    enum class Precipitation : std::uint8_t
+    {
+        kNone,
+        kRain,
+        kSnow,
+    };
+
+    CWeatherSystemImpl() = default;
+    ~CWeatherSystemImpl();
+    CWeatherSystemImpl(const CWeatherSystemImpl&) = delete;
+    CWeatherSystemImpl& operator=(const CWeatherSystemImpl&) = delete;
+
+    // Takes the current renderer's device ("WEATHERSYSTEM: GetD3DDevice9() failed!" and false
+    // without one), sets exponential fog and applies the current fog and fog colour. Run again
+    // after a device reset, a terrain load and by the weather simulation's reset.
+    bool InitializeDevice();
+    // The fog amount 0..1 (kept while the fog is locked): start, end and density on the device
+    // and in the ground viewer, and fog on while the amount is above 0.
+    void SetFog(float amount);
+    void SetFogEnabled(bool on);
+    // The fog colour on the device (alpha 255 above the truncated R, G, B bytes) and in the
+    // ground viewer; nothing without a device.
+    void SetFogColor(const NiColorA& color);
+    // Linear or exponential fog (render state 35 = 3 or 1), recorded in the ground viewer; the
+    // device takes it only when there is one.
+    void SetFogTableMode(bool linear);
+    // Only while the device is ready: stores the temperature and, when it crosses 0 (at or above
+    // against below), chooses rain or snow again.
+    void SetTemperature(float temperature);
+    // Rain above 0, snow below, while precipitation is on; nothing while it is off.
+    void ApplyPrecipitation();
+    // A bolt from `from` to `to`, for the lightning drawing to show (the latest one wins).
+    void Strike(const NiPoint3& from, const NiPoint3& to);
+
+    // The device when the renderer that gave it is still current, else null.
+    IDirect3DDevice9* GetDevice() const;
+
+    NiColor m_FogBaseColor{1.0f, 1.0f, 1.0f};
+    NiColor m_AmbientMin{1.0f, 1.0f, 1.0f};
+    NiColor m_AmbientMid{1.0f, 1.0f, 1.0f};
+    NiColor m_AmbientMax{1.0f, 1.0f, 1.0f};
+    NiColor m_DiffuseMin{1.0f, 1.0f, 1.0f};
+    NiColor m_DiffuseMid{1.0f, 1.0f, 1.0f};
+    NiColor m_DiffuseMax{1.0f, 1.0f, 1.0f};
+    float m_ShadowStrengthMin = 0.6f;
+    float m_ShadowStrengthMid = 0.6f;
+    float m_ShadowStrengthMax = 0.6f;
+    float m_Temperature = 20.0f;
+    float m_FogAmount = 0.0f;
+    // 0 clear to 1 worst.
+    float m_Weather = 0.0f;
+    float m_WindStrength = 0.0f;
+    float m_WindDirection = 0.0f;
+    bool m_PrecipitationOn = false;
+    bool m_LinearFog = false;
+    bool m_FogEnabledState = false;
+    bool m_Underwater = false;
+    bool m_FogControl = true;
+    bool m_LightControl = true;
+    bool m_WeatherParticles = true;
+    bool m_DeviceReady = false;
+    bool m_Thunderstorm = false;
+    float m_FlashBrightness = 0.0f;
+    // Height of the clouds the bolts start from.
+    float m_FlashHeight = 0.0f;
+    // Fog start and end at fog amount 1 (min) and 0 (max); density (before the factor 0.001) at
+    // fog amount 0 (min) and 1 (max).
+    float m_FogStartMin = 0.0f;
+    float m_FogStartMax = 20000.0f;
+    float m_FogEndMin = 4000.0f;
+    float m_FogEndMax = 40000.0f;
+    float m_FogDensityMin = 0.0f;
+    float m_FogDensityMax = 1.0f;
+    // While set, SetFog keeps the stored amount (the editor previews its own).
+    bool m_FogLocked = false;
+    float m_MeltTemperature = 0.0f;
+    float m_MeltSpeed = 0.01f;
+
+    Precipitation m_ActivePrecipitation = Precipitation::kNone;
+    // The latest strike; `m_StrikeCount` counts them.
+    NiPoint3 m_BoltStart;
+    NiPoint3 m_BoltEnd;
+    std::uint32_t m_StrikeCount = 0;
+
+private:
+    IDirect3DDevice9* m_Device = nullptr;
+    // Whether the temperature of the latest SetTemperature was at or above 0; unknown before.
+    bool m_TemperatureClassKnown = false;
+    bool m_TemperatureAtOrAboveZero = true;
+};
+
+CWeatherSystemImpl* WEATHERSYSTEM();
