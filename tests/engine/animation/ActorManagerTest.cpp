@@ -135,6 +135,8 @@ TEST(ActorManager, BlendWaitsForTheNextEndKeyThenBlendsOverItsDuration)
     p.Start();
     p.actor->AddEventCallback(Actor::ANIM_DEACTIVATED, Idle);
     p.actor->AddEventCallback(Actor::ANIM_ACTIVATED, Walk);
+    // Idle's "end" comes no later than the blend's start, so it is still predicted.
+    p.actor->AddEventCallback(Actor::END_OF_SEQUENCE, Idle);
     ASSERT_TRUE(p.actor->SetTargetSequence(Walk));
     Frame(*p.actor, 0.5f);
     EXPECT_EQ(p.actor->GetTransitionState(), Actor::BLENDING);
@@ -155,6 +157,7 @@ TEST(ActorManager, BlendWaitsForTheNextEndKeyThenBlendsOverItsDuration)
     EXPECT_EQ(p.actor->GetTransitionState(), Actor::NO_TRANSITION);
     EXPECT_EQ(p.actor->GetCurrentID(), Walk);
     EXPECT_EQ(p.recorder.events, (std::vector<Event>{{Actor::ANIM_DEACTIVATED, Idle, "", 2.25f, 2.0f},
+                                                     {Actor::END_OF_SEQUENCE, Idle, "end", 2.25f, 2.0f},
                                                      {Actor::ANIM_ACTIVATED, Walk, "", 2.5f, 2.25f}}));
 }
 
@@ -236,6 +239,8 @@ TEST(ActorManager, MorphAndCrossFadeReachTheTarget)
     p.Transition(Idle, Sit, Kind(NiKFMTool::TYPE_DEFAULT_SYNC), 0.0f);
     p.Transition(Sit, Turn, Kind(NiKFMTool::TYPE_CROSSFADE), 0.5f);
     p.Start();
+    // The cross-fade leaves idle before its "end": no end event is predicted.
+    p.actor->AddEventCallback(Actor::END_OF_SEQUENCE, Idle);
     ASSERT_TRUE(p.actor->SetTargetSequence(Sit));
     Frame(*p.actor, 1.0f);
     EXPECT_EQ(p.actor->GetTransitionState(), Actor::CROSSFADING);
@@ -254,6 +259,7 @@ TEST(ActorManager, MorphAndCrossFadeReachTheTarget)
     Frame(*p.actor, 3.0f);
     EXPECT_EQ(p.actor->GetCurrentID(), Turn);
     EXPECT_EQ(p.actor->GetTargetID(), Idle);
+    EXPECT_TRUE(p.recorder.events.empty());
 }
 
 TEST(ActorManager, RequestSequenceTurnsBackKeepingProgressInSync)
