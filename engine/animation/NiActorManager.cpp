@@ -1,6 +1,7 @@
 #include "engine/animation/NiActorManager.h"
 
 #include "engine/animation/AnimationLog.h"
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/main/core/CloneContext.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/main/scene/NiAVObject.h"
@@ -166,6 +167,7 @@ bool NiActorManager::Initialize(bool cumulative, NiStream& stream)
     }
     m_spNIFRoot = root;
     m_spManager = manager;
+    m_spBoneLOD = static_cast<NiBoneLODController*>(FindControllerBelow(root, &NiBoneLODController::ms_kTypeRecord));
     return true;
 }
 
@@ -295,6 +297,8 @@ NiActorManagerPtr NiActorManager::CloneActor()
     clone->m_spNIFRoot = root;
     clone->m_spManager =
         static_cast<NiControllerManager*>(FindControllerBelow(root, &NiControllerManager::ms_kTypeRecord));
+    clone->m_spBoneLOD =
+        static_cast<NiBoneLODController*>(FindControllerBelow(root, &NiBoneLODController::ms_kTypeRecord));
     clone->m_pkCallbackObject = m_pkCallbackObject;
     if (clone->m_spManager)
     {

@@ -20,7 +20,7 @@
 class NiAVObject;
 class NiBinaryStream;
 class NiStream;
-class NiTimeController;
+class NiBoneLODController;
 
 class NiActorManager : public NiRefObject
 {
@@ -136,7 +136,7 @@ public:
     NiAVObject* GetNIFRoot() const { return m_spNIFRoot; }
     NiAVObject* GetActorRoot() const;
     NiControllerManager* GetControllerManager() const { return m_spManager; }
-    NiTimeController* GetBoneLODController() const { return m_spBoneLOD; }
+    NiBoneLODController* GetBoneLODController() const { return m_spBoneLOD; }
     SequenceID GetTargetID() const { return m_uiTargetID; }
     SequenceID GetCurrentID() const { return m_uiCurrentID; }
     SequenceID GetNextID() const { return m_uiNextID; }
@@ -196,7 +196,7 @@ private:
     NiKFMToolPtr m_spKFMTool;
     NiPointer<NiAVObject> m_spNIFRoot;
     NiControllerManagerPtr m_spManager;
-    NiPointer<NiTimeController> m_spBoneLOD;
+    NiPointer<NiBoneLODController> m_spBoneLOD;
     CallbackObject* m_pkCallbackObject = nullptr;
     SequenceID m_uiTargetID = INVALID_SEQUENCE_ID;
     float m_fTime = -FLT_MAX;
