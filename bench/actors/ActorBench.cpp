@@ -165,7 +165,8 @@ void FrameOfActors(benchmark::State& state)
 {
     StartEngine();
     ActorFolder files(4);
-    NiActorManagerPtr source = NiActorManager::CreateForTool(files.Tool(), files.KfmPath().c_str(), false, true, nullptr);
+    NiActorManagerPtr source =
+        NiActorManager::CreateForTool(files.Tool(), files.KfmPath().c_str(), false, true, nullptr);
     if (!source)
     {
         state.SkipWithError("the actor cannot be created");
@@ -240,7 +241,8 @@ void CloneActorOf40Sequences(benchmark::State& state)
 {
     StartEngine();
     ActorFolder files(40);
-    NiActorManagerPtr actor = NiActorManager::CreateForTool(files.Tool(), files.KfmPath().c_str(), false, true, nullptr);
+    NiActorManagerPtr actor =
+        NiActorManager::CreateForTool(files.Tool(), files.KfmPath().c_str(), false, true, nullptr);
     if (!actor)
     {
         state.SkipWithError("the actor cannot be created");
@@ -309,7 +311,8 @@ void ReadBinaryKfmOf200Sequences(benchmark::State& state)
     {
         NiMemStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
         NiKFMToolPtr tool = new NiKFMTool;
-        if (tool->ReadFile(stream, "Z:\\actors\\actor.kfm") != NiKFMTool::KFM_SUCCESS || tool->GetSequenceCount() != 200)
+        if (tool->ReadFile(stream, "Z:\\actors\\actor.kfm") != NiKFMTool::KFM_SUCCESS ||
+            tool->GetSequenceCount() != 200)
         {
             state.SkipWithError("the file cannot be read");
             return;

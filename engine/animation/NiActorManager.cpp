@@ -143,8 +143,8 @@ bool NiActorManager::Initialize(bool cumulative, NiStream& stream)
         return false;
     }
 
-    NiControllerManagerPtr previous = static_cast<NiControllerManager*>(
-        actorRoot->FindControllerOfType(&NiControllerManager::ms_kTypeRecord));
+    NiControllerManagerPtr previous =
+        static_cast<NiControllerManager*>(actorRoot->FindControllerOfType(&NiControllerManager::ms_kTypeRecord));
     NiControllerManagerPtr manager = new NiControllerManager(actorRoot, cumulative);
     if (previous)
     {
@@ -661,8 +661,7 @@ void NiActorManager::UpdateAtTime(float time)
             if (m_eTransitionState == BLENDING)
             {
                 const float length = m_fTransEndTime - m_fTransStartTime;
-                m_pkCurrentSequence->FadeToHeldTextKey(m_pkNextSequence, length, m_pcTargetKey, 0, 1.0f, 1.0f,
-                                                       nullptr);
+                m_pkCurrentSequence->FadeToHeldTextKey(m_pkNextSequence, length, m_pcTargetKey, 0, 1.0f, 1.0f, nullptr);
                 m_fTransStartTime = t;
                 m_fTransEndTime = t + length;
             }

@@ -55,8 +55,7 @@ public:
     {
     public:
         virtual ~CallbackObject() = default;
-        virtual void SequenceActivated(NiActorManager* manager, SequenceID id, float currentTime,
-                                       float eventTime) = 0;
+        virtual void SequenceActivated(NiActorManager* manager, SequenceID id, float currentTime, float eventTime) = 0;
         virtual void SequenceDeactivated(NiActorManager* manager, SequenceID id, float currentTime,
                                          float eventTime) = 0;
         virtual void TextKeyReached(NiActorManager* manager, SequenceID id, const char* textKey, float currentTime,

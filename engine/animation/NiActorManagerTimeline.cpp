@@ -79,7 +79,8 @@ void NiActorManager::RebuildTimeline()
         }
         if (held > MaxHeldEvents)
         {
-            m_kTimeline.erase(m_kTimeline.begin(), m_kTimeline.begin() + static_cast<std::ptrdiff_t>(held - MaxHeldEvents));
+            m_kTimeline.erase(m_kTimeline.begin(),
+                              m_kTimeline.begin() + static_cast<std::ptrdiff_t>(held - MaxHeldEvents));
             held = MaxHeldEvents;
         }
     }
@@ -218,8 +219,7 @@ void NiActorManager::FireDeactivatedNow()
 
 float NiActorManager::StayFrames(NiControllerSequence& sequence, float duration, float startFrame) const
 {
-    return duration == -1.0f ? Length(sequence) - startFrame
-                             : duration * sequence.GetFrequency() + sequence.GetPhase();
+    return duration == -1.0f ? Length(sequence) - startFrame : duration * sequence.GetFrequency() + sequence.GetPhase();
 }
 
 void NiActorManager::StepChain(std::vector<ChainStep>& steps)
@@ -269,7 +269,7 @@ void NiActorManager::StepChain(std::vector<ChainStep>& steps)
         leaveTime += (info.m_fSourceFrame - steps.back().m_fStartFrame) + ledIn;
         steps.back().m_fLeaveTime = leaveTime;
         steps.back().m_bLeft = true;
-        ChainStep next{to, info.m_fDestStartFrame, steps.back().m_fTakeOver + info.m_fCompletion, 0.0f, -FLT_MAX,
+        ChainStep next{to,   info.m_fDestStartFrame, steps.back().m_fTakeOver + info.m_fCompletion, 0.0f, -FLT_MAX,
                        false};
         next.m_fLeaveFrame = next.m_fStartFrame + StayFrames(*destination, m_kChainDurations[i], next.m_fStartFrame);
         steps.push_back(next);
@@ -377,8 +377,8 @@ float NiActorManager::PredictTextKeyTime(SequenceID id, const char* textKey)
 }
 
 const NiKFMTool::TextKeyPair* NiActorManager::FindNextTextKeyPair(NiControllerSequence& source,
-                                                                  const NiKFMTool::Transition& transition,
-                                                                  float frame, float& keyFrame) const
+                                                                  const NiKFMTool::Transition& transition, float frame,
+                                                                  float& keyFrame) const
 {
     if (transition.m_eType != NiKFMTool::TYPE_BLEND || transition.m_kTextKeyPairs.empty() ||
         !transition.m_kTextKeyPairs.front().GetStartKey())
@@ -470,8 +470,8 @@ bool NiActorManager::PredictTransition(NiControllerSequence& source, NiControlle
         info.m_fSourceFrame = u;
         info.m_fCompletion = ((u - s) - source.GetPhase()) / sourceFrequency + duration;
         const float m = destination.MatchMorphKeyTime(&source, (u - source.GetPhase()) / sourceFrequency);
-        const float advance = duration == -1.0f ? destinationLength - s
-                                                : duration * destination.GetFrequency() + destination.GetPhase();
+        const float advance =
+            duration == -1.0f ? destinationLength - s : duration * destination.GetFrequency() + destination.GetPhase();
         const float room = destination.GetEndKeyTime() - m;
         if (advance <= room || destinationLength <= 0.0f)
         {
@@ -480,9 +480,8 @@ bool NiActorManager::PredictTransition(NiControllerSequence& source, NiControlle
         else
         {
             info.m_fDestStartFrame =
-                destinationLength -
-                ((destinationLength - m) + std::ceil((advance - room) / destinationLength) * destinationLength -
-                 advance);
+                destinationLength - ((destinationLength - m) +
+                                     std::ceil((advance - room) / destinationLength) * destinationLength - advance);
         }
         return true;
     }

@@ -138,8 +138,8 @@ NiKFMTool::KFM_RC NiKFMTool::AddChainEntry(std::uint32_t sourceId, std::uint32_t
     return KFM_SUCCESS;
 }
 
-NiKFMTool::KFM_RC NiKFMTool::AddTextKeyPair(std::uint32_t sourceId, std::uint32_t destinationId,
-                                            const char* startKey, const char* targetKey)
+NiKFMTool::KFM_RC NiKFMTool::AddTextKeyPair(std::uint32_t sourceId, std::uint32_t destinationId, const char* startKey,
+                                            const char* targetKey)
 {
     if (!GetSequence(sourceId))
     {

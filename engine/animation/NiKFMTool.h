@@ -75,7 +75,7 @@ public:
         TransitionType EffectiveType() const
         {
             return m_eStoredType == TYPE_DEFAULT_SYNC || m_eStoredType == TYPE_DEFAULT_NONSYNC ? m_eStoredType
-                                                                                                : m_eType;
+                                                                                               : m_eType;
         }
         bool IsShared() const { return m_eStoredType != TYPE_OWN; }
     };

@@ -562,8 +562,7 @@ NiKFMTool::KFM_RC NiKFMTool::ReadBinary(NiBinaryStream& reader, std::uint32_t ve
             const auto kind = in.Get<std::int32_t>();
             if (kind == TYPE_DEFAULT_SYNC || kind == TYPE_DEFAULT_NONSYNC)
             {
-                sequence->SetTransition(destination,
-                                        kind == TYPE_DEFAULT_SYNC ? &m_kDefaultSync : &m_kDefaultNonSync);
+                sequence->SetTransition(destination, kind == TYPE_DEFAULT_SYNC ? &m_kDefaultSync : &m_kDefaultNonSync);
                 continue;
             }
             auto transition = std::make_unique<Transition>();

@@ -153,7 +153,10 @@ std::vector<LionClip> LionClips()
          "hurt",
          "lion_actions.kf",
          2,
-         {toStandAtEnd, {LionWalk, 5, 0.0f, {}, {}}, {LionTurnLeft, 5, 0.0f, {}, {}}, {LionTurnRight, 5, 0.0f, {}, {}}}},
+         {toStandAtEnd,
+          {LionWalk, 5, 0.0f, {}, {}},
+          {LionTurnLeft, 5, 0.0f, {}, {}},
+          {LionTurnRight, 5, 0.0f, {}, {}}}},
     };
 }
 } // namespace

@@ -88,8 +88,8 @@ TEST(BoneLod, ChoosingALevelSwitchesBonesShapesAndSkins)
         std::int32_t current;
     };
     const Step steps[] = {
-        {1, true, "-uu/-s-", 1},  {1, false, "-uu/-s-", 1}, {3, false, "-uu/-s-", 1}, {-2, false, "-uu/-s-", 1},
-        {0, true, "uuu/s--", 0},  {-1, true, "---/---", -1}, {2, true, "--u/--s", 2},
+        {1, true, "-uu/-s-", 1}, {1, false, "-uu/-s-", 1},  {3, false, "-uu/-s-", 1}, {-2, false, "-uu/-s-", 1},
+        {0, true, "uuu/s--", 0}, {-1, true, "---/---", -1}, {2, true, "--u/--s", 2},
     };
     for (const Step& s : steps)
     {
@@ -165,8 +165,8 @@ TEST(BoneLod, LoadingAndCloningApplyTheStoredLevelToTheirOwnBones)
     }
     const std::vector<std::uint8_t> bytes = SaveToBytes({f.root});
     NiStream stream;
-    ASSERT_TRUE(stream.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()),
-                                      static_cast<std::uint32_t>(bytes.size())))
+    ASSERT_TRUE(
+        stream.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size())))
         << stream.GetLastErrorMessage();
     auto* loaded = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
     ASSERT_NE(loaded, nullptr);

@@ -164,9 +164,9 @@ TEST(KfmFile, BinaryVersionsReadTheirGatedFields)
         bool defaultKinds;
         bool syncIds;
     };
-    const Case cases[] = {{"binary_1_2.kfm", true, false, false},   {"binary_1_2_0.kfm", true, false, false},
-                          {"binary_1_2_1.kfm", true, false, true},  {"binary_1_2_2.kfm", true, true, true},
-                          {"binary_1_2_3.kfm", false, true, true},  {"binary_1_2_4.kfm", false, true, true}};
+    const Case cases[] = {{"binary_1_2.kfm", true, false, false},  {"binary_1_2_0.kfm", true, false, false},
+                          {"binary_1_2_1.kfm", true, false, true}, {"binary_1_2_2.kfm", true, true, true},
+                          {"binary_1_2_3.kfm", false, true, true}, {"binary_1_2_4.kfm", false, true, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);

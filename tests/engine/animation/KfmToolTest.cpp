@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace
 {
 NiPointer<NiKFMTool> ToolWith(std::initializer_list<std::uint32_t> ids)
