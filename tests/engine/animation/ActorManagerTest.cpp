@@ -125,6 +125,39 @@ TEST(ActorManager, FirstTargetStartsAtOnceAndMinusTwoStopsWithDeactivation)
     EXPECT_EQ(p.actor->GetSequence(Idle)->GetState(), NiControllerSequence::Stopped);
     ASSERT_EQ(p.recorder.events.size(), 2u);
     EXPECT_EQ(p.recorder.events[1], (Event{Actor::ANIM_DEACTIVATED, Idle, "", 0.5f, 0.5f}));
+
+    // Discarding the sequence that plays resets the actor first.
+    ASSERT_TRUE(p.actor->SetTargetSequence(Walk));
+    Frame(*p.actor, 1.0f);
+    ASSERT_EQ(p.actor->GetCurrentID(), Walk);
+    EXPECT_TRUE(p.actor->DiscardSequence(Walk));
+    EXPECT_EQ(p.actor->GetCurrentID(), Actor::INVALID_SEQUENCE_ID);
+    EXPECT_EQ(p.actor->GetTargetID(), Actor::INVALID_SEQUENCE_ID);
+    EXPECT_EQ(p.actor->GetControllerManager()->GetSequenceByName("walk"), nullptr);
+    Frame(*p.actor, 1.5f);
+    EXPECT_EQ(p.actor->GetCurrentID(), Actor::INVALID_SEQUENCE_ID);
+}
+
+TEST(ActorManager, SequencesOfAModelsOwnControllerManagerMoveToTheActors)
+{
+    ActorFiles files;
+    Figure figure;
+    ASSERT_TRUE(figure.manager->AdoptSequence(SlideClip("stretch", 1, 0, 1, 0, 1), nullptr, true));
+    WriteBytes(files.folder, "lion.nif", SaveToBytes({figure.root}));
+    NiPointer<Actor> actor = files.Create(ActorFiles::Tool());
+    ASSERT_NE(actor, nullptr);
+    NiControllerManager* manager = actor->GetControllerManager();
+    NiControllerSequence* stretch = manager->GetSequenceByName("stretch");
+    ASSERT_NE(stretch, nullptr);
+    EXPECT_EQ(stretch->GetOwner(), manager);
+    EXPECT_EQ(manager->GetSequenceCount(), 6u);
+    std::uint32_t managers = 0;
+    for (NiTimeController* walk = actor->GetActorRoot()->GetControllers(); walk; walk = walk->GetNext())
+    {
+        managers += NiDynamicCast<NiControllerManager>(walk) ? 1 : 0;
+    }
+    EXPECT_EQ(managers, 1u);
+    EXPECT_TRUE(actor->StartExtraSequence(Walk, 0, true, 1.0f, 0.0f));
 }
 
 TEST(ActorManager, BlendWaitsForTheNextEndKeyThenBlendsOverItsDuration)

@@ -6,6 +6,7 @@
 #include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/scene/NiNode.h"
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -210,4 +211,46 @@ TEST(BoneLod, LoadingAndCloningApplyTheStoredLevelToTheirOwnBones)
     EXPECT_EQ(f.State(), "-uu/-s-");
     ASSERT_NE(copyShapes[0]->GetSkinInstance(), nullptr);
     EXPECT_EQ(copyShapes[0]->GetSkinInstance()->GetRootParent(), copy);
+}
+
+TEST(BoneLod, FilesLinkingObjectsOfAnotherKindAreRefused)
+{
+    LodFigure f;
+    f.lod->ChooseBoneLevel(1);
+    NiStream out;
+    out.InsertTopObject(f.root);
+    char* buffer = nullptr;
+    std::uint32_t size = 0;
+    ASSERT_TRUE(out.SaveToBuffer(buffer, size));
+    std::vector<char> bytes(buffer, buffer + size);
+    delete[] buffer;
+    // The controller's fields: level 1, 3 levels, 3 bone sets of one node each, then 3 skin sets
+    // of one (geometry, skin instance) pair each.
+    const std::string all(bytes.begin(), bytes.end());
+    const std::uint32_t head[] = {1, 3, 3, 1};
+    const std::size_t at = all.find(std::string(reinterpret_cast<const char*>(head), sizeof(head)));
+    ASSERT_NE(at, std::string::npos);
+    std::uint32_t words[13];
+    ASSERT_LE(at + sizeof(words), bytes.size());
+    std::memcpy(words, bytes.data() + at, sizeof(words));
+    ASSERT_EQ(words[9], 3u);
+    const std::uint32_t bone = words[4];
+    const std::uint32_t shape = words[11];
+    const std::size_t boneAt = at + 16;
+    const std::size_t skinAt = at + 44;
+    struct Case
+    {
+        const char* what;
+        std::size_t at;
+        std::uint32_t link;
+    };
+    for (const Case& c : {Case{"a shape as bone", boneAt, shape}, Case{"a bone as geometry", skinAt, bone},
+                          Case{"a shape as skin instance", skinAt + 4, shape}})
+    {
+        std::vector<char> damaged = bytes;
+        std::memcpy(damaged.data() + c.at, &c.link, 4);
+        NiStream in;
+        EXPECT_FALSE(in.LoadFromBuffer(damaged.data(), static_cast<std::uint32_t>(damaged.size()))) << c.what;
+        EXPECT_EQ(in.GetLastError(), NiStream::ERROR_CORRUPT) << c.what;
+    }
 }
