@@ -218,11 +218,26 @@ TEST(ActorManager, ChainStaysInTheIntermediateUntilJustBeforeItsEndKey)
     p.Transition(Turn, Walk, Kind(NiKFMTool::TYPE_CROSSFADE), 0.25f);
     p.Start();
     p.actor->AddEventCallback(Actor::ANIM_ACTIVATED);
+    p.actor->AddEventCallback(Actor::ANIM_DEACTIVATED);
     ASSERT_TRUE(p.actor->SetTargetSequence(Walk));
     Frame(*p.actor, 1.0f);
     EXPECT_TRUE(p.actor->IsChainActive());
     EXPECT_EQ(p.actor->GetNextID(), Turn);
     EXPECT_EQ(p.actor->GetTransitionState(), Actor::CROSSFADING);
+    // Predicted through the chain: turn takes over after its 0.25 s fade at frame 0.25, stays to
+    // its end (frame 1) and fades into walk over 0.25 s.
+    std::vector<std::pair<Actor::EventType, Actor::SequenceID>> kinds;
+    std::vector<float> times;
+    for (const Actor::TimelineData& event : p.actor->GetTimeline())
+    {
+        kinds.emplace_back(event.m_eEventType, event.m_uiSequenceID);
+        times.push_back(event.m_fTime);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::pair<Actor::EventType, Actor::SequenceID>>{{Actor::ANIM_DEACTIVATED, Idle},
+                                                                                  {Actor::ANIM_ACTIVATED, Turn},
+                                                                                  {Actor::ANIM_DEACTIVATED, Turn},
+                                                                                  {Actor::ANIM_ACTIVATED, Walk}}));
+    EXPECT_EQ(times, (std::vector<float>{1.0f, 1.25f, 2.0f, 2.25f}));
     Frame(*p.actor, 1.5f);
     EXPECT_EQ(p.actor->GetCurrentID(), Turn);
     // Turn started at 1.0: its "end" comes at 2.0, so the chain moves on after 2.0 - 0.0333.
@@ -236,11 +251,14 @@ TEST(ActorManager, ChainStaysInTheIntermediateUntilJustBeforeItsEndKey)
     Frame(*p.actor, 2.75f);
     EXPECT_EQ(p.actor->GetCurrentID(), Walk);
     EXPECT_FALSE(p.actor->IsChainActive());
-    // Both arrivals were predicted; turn's from the chain, walk's once it was the destination.
-    ASSERT_EQ(p.recorder.events.size(), 2u);
-    EXPECT_EQ(p.recorder.events[0], (Event{Actor::ANIM_ACTIVATED, Turn, "", 1.5f, 1.25f}));
-    EXPECT_EQ(p.recorder.events[1].id, Walk);
-    EXPECT_FLOAT_EQ(p.recorder.events[1].time, 2.22f);
+    // Each step fires once, re-predicted when the actor moves on from turn.
+    ASSERT_EQ(p.recorder.events.size(), 4u);
+    EXPECT_EQ(p.recorder.events[0], (Event{Actor::ANIM_DEACTIVATED, Idle, "", 1.5f, 1.0f}));
+    EXPECT_EQ(p.recorder.events[1], (Event{Actor::ANIM_ACTIVATED, Turn, "", 1.5f, 1.25f}));
+    EXPECT_EQ(p.recorder.events[2], (Event{Actor::ANIM_DEACTIVATED, Turn, "", 2.5f, 1.97f}));
+    EXPECT_EQ(p.recorder.events[3].type, Actor::ANIM_ACTIVATED);
+    EXPECT_EQ(p.recorder.events[3].id, Walk);
+    EXPECT_FLOAT_EQ(p.recorder.events[3].time, 2.22f);
 }
 
 TEST(ActorManager, ChainThroughAnUnloadedSequenceEndsWithoutMoving)
