@@ -261,26 +261,36 @@ TEST(ActorManager, ChainStaysInTheIntermediateUntilJustBeforeItsEndKey)
     EXPECT_FLOAT_EQ(p.recorder.events[3].time, 2.22f);
 }
 
-TEST(ActorManager, ChainThroughAnUnloadedSequenceEndsWithoutMoving)
+TEST(ActorManager, ChainsThatCannotBeTakenEndWithoutMoving)
 {
-    Playing p;
-    p.Transition(Idle, Walk, Kind(NiKFMTool::TYPE_CHAIN), 0.0f);
-    ASSERT_EQ(p.tool->AddChainEntry(Idle, Walk, Absent, -1.0f), NiKFMTool::KFM_SUCCESS);
-    p.Transition(Idle, Absent, Kind(NiKFMTool::TYPE_CROSSFADE), 0.25f);
-    p.Start();
-    ASSERT_TRUE(p.actor->SetTargetSequence(Walk));
-    for (float t : {1.0f, 1.5f, 2.0f})
+    struct Case
     {
-        Frame(*p.actor, t);
-        EXPECT_FALSE(p.actor->IsChainActive());
-        EXPECT_EQ(p.actor->GetCurrentID(), Idle);
-        EXPECT_EQ(p.actor->GetTransitionState(), Actor::NO_TRANSITION);
+        const char* what;
+        Actor::SequenceID through;
+        bool stepTransition;
+    };
+    for (const Case& c : {Case{"an intermediate sequence not loaded", Absent, true},
+                          Case{"no transition into the intermediate sequence", Turn, false}})
+    {
+        SCOPED_TRACE(c.what);
+        Playing p;
+        p.Transition(Idle, Walk, Kind(NiKFMTool::TYPE_CHAIN), 0.0f);
+        ASSERT_EQ(p.tool->AddChainEntry(Idle, Walk, c.through, -1.0f), NiKFMTool::KFM_SUCCESS);
+        if (c.stepTransition)
+        {
+            p.Transition(Idle, c.through, Kind(NiKFMTool::TYPE_CROSSFADE), 0.25f);
+        }
+        p.Start();
+        ASSERT_TRUE(p.actor->SetTargetSequence(Walk));
+        for (float t : {1.0f, 1.5f, 2.0f})
+        {
+            Frame(*p.actor, t);
+            EXPECT_FALSE(p.actor->IsChainActive());
+            EXPECT_EQ(p.actor->GetCurrentID(), Idle);
+            EXPECT_EQ(p.actor->GetTargetID(), Walk);
+            EXPECT_EQ(p.actor->GetTransitionState(), Actor::NO_TRANSITION);
+        }
     }
-    // A step without transition at all: the same.
-    p.tool->SetTransition(Idle, Absent, NiKFMTool::TYPE_CROSSFADE, 0.25f);
-    p.tool->AddSequence(Absent, "absent", nullptr, 0);
-    Frame(*p.actor, 2.5f);
-    EXPECT_EQ(p.actor->GetCurrentID(), Idle);
 }
 
 TEST(ActorManager, MorphAndCrossFadeReachTheTarget)
