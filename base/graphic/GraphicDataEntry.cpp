@@ -4,6 +4,9 @@
 #include "base/graphic/GraphicDataStream.h"
 #include "base/utils/File.h"
 #include "engine/animation/NiActorManager.h"
+#include "engine/animation/NiBSplineCompTransformInterpolator.h"
+#include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/main/math/Transform.h"
 #include "engine/main/scene/NiAVObject.h"
 #include "engine/main/scene/NiNode.h"
@@ -80,10 +83,47 @@ NiPoint3 GraphicDataEntry::GetPositionTranslation() const
     return root ? PositionTransform(root).m_Translate : NiPoint3::ZERO;
 }
 
-bool GraphicDataEntry::CreatePathInterpolator(std::int32_t)
+std::int32_t GraphicDataEntry::FindPathTrack(std::int32_t sequenceId, NiControllerSequence*& sequence)
 {
-    // The root-motion track lives in the actor's sequences; an entry without an actor has none,
-    // and so far no actor can be loaded.
+    sequence = nullptr;
+    if (!actorManager)
+    {
+        return -1;
+    }
+    const auto id = static_cast<NiActorManager::SequenceID>(sequenceId);
+    sequence = actorManager->GetSequence(id);
+    if (!sequence && actorManager->ReadSequenceFiles(id, true, nullptr))
+    {
+        sequence = actorManager->GetSequence(id);
+    }
+    if (!sequence || (pathInterpolators && pathInterpolators->count(sequenceId)))
+    {
+        return -1;
+    }
+    if (sequence->GetBeginKeyTime() != 0.0f || !(sequence->GetEndKeyTime() > 0.0f))
+    {
+        return -1;
+    }
+    for (std::uint32_t i = 0; i < sequence->GetArraySize(); ++i)
+    {
+        const std::optional<std::string> target = sequence->GetTargetIdString(i);
+        NiInterpolator* interpolator = sequence->GetRecord(i).m_spInterpolator;
+        if (target && *target == rootNodeName &&
+            (NiDynamicCast<NiTransformInterpolator>(interpolator) ||
+             NiDynamicCast<NiBSplineCompTransformInterpolator>(interpolator)))
+        {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+bool GraphicDataEntry::CreatePathInterpolator(std::int32_t sequenceId)
+{
+    // The root-motion track is found here; the path interpolator made from it comes with the
+    // actor graphics, so until then the track stays in its sequence and no path is answered.
+    NiControllerSequence* sequence = nullptr;
+    FindPathTrack(sequenceId, sequence);
     return false;
 }
 

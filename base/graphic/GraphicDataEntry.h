@@ -16,6 +16,7 @@ class File;
 class GraphicDataFileStream;
 class GraphicDataStream;
 class NiActorManager;
+class NiControllerSequence;
 class NiAVObject;
 class NiSourceTexture;
 
@@ -42,6 +43,10 @@ public:
     // Converts the root-motion track of a sequence into a path interpolator; needs the actor's
     // sequences, so it answers false while the entry holds no actor.
     bool CreatePathInterpolator(std::int32_t sequenceId);
+    // The slot of the actor's sequence (read from its files when not loaded yet) whose transform
+    // track drives the root node named rootNodeName, over a clip starting at 0 and of some length;
+    // -1 when there is none or the map holds an interpolator for the id already.
+    std::int32_t FindPathTrack(std::int32_t sequenceId, NiControllerSequence*& sequence);
     NiRefObject* GetPathInterpolator(std::int32_t sequenceId) const;
     // Releases the actor, the texture, the stream, the path interpolators, the file stream and
     // the file, in that order.

@@ -19,6 +19,7 @@
 #include "engine/animation/NiBlendPoint3Interpolator.h"
 #include "engine/animation/NiBlendQuaternionInterpolator.h"
 #include "engine/animation/NiBlendTransformInterpolator.h"
+#include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiBoolData.h"
 #include "engine/animation/NiBoolInterpolator.h"
 #include "engine/animation/NiBoolTimelineInterpolator.h"
@@ -109,6 +110,7 @@ constexpr AnimationClass Classes[] = {
     {"NiControllerSequence", &NiControllerSequence::CreateObject},
     {"NiControllerManager", &NiControllerManager::CreateObject},
     {"NiMultiTargetTransformController", &NiMultiTargetTransformController::CreateObject},
+    {"NiBoneLODController", &NiBoneLODController::CreateObject},
 };
 
 std::atomic<std::uint32_t> s_uiRegistrations{0};

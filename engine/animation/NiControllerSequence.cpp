@@ -665,3 +665,23 @@ void NiControllerSequence::AdvanceToTime(float managerTime, bool updateBlends)
     const float keyTime = SequenceToKeyTime(sequenceTime, true);
     SetBlendValues(m_fWeight * weightFactor, ease, keyTime);
 }
+
+void NiControllerSequence::BeginEaseAt(float time, float elapsed)
+{
+    if (m_fStartTime != -FLT_MAX)
+    {
+        return;
+    }
+    // While unplaced, the ease end holds the ease duration.
+    const float duration = m_fEndTime;
+    if (m_fOffset == -FLT_MAX)
+    {
+        m_fOffset = elapsed - time;
+        m_fStartTime = time;
+    }
+    else
+    {
+        m_fStartTime = time - elapsed;
+    }
+    m_fEndTime = m_fStartTime + duration;
+}

@@ -157,6 +157,12 @@ public:
     bool MorphInto(NiControllerSequence* destination, float duration, int priority, float sourceWeight,
                    float destinationWeight);
     void AdvanceToTime(float managerTime, bool updateBlends);
+    // Makes a sequence that was just started with an ease-in behave as if it had been easing in
+    // for elapsed seconds at time; nothing when its ease window is placed already.
+    void BeginEaseAt(float time, float elapsed);
+    // The ease window, -FLT_MAX when not placed yet (the end then holds the ease duration).
+    float GetEaseStartTime() const { return m_fStartTime; }
+    float GetEaseEndTime() const { return m_fEndTime; }
 
     // --- building and binding ---
     bool AdoptController(const char* targetId, NiTimeController* controller);

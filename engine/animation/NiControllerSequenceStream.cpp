@@ -357,8 +357,15 @@ void NiControllerSequence::FinishClone(CloneContext& context)
             }
         }
     }
-    clone->m_pkOwner = nullptr;
-    clone->m_pkPartner = nullptr;
+    // The owner and partner follow into the clone when they were cloned too; pointing at the
+    // original's manager or sequences (which do not hold the clone) would leave them dangling.
+    const auto clonedOrNull = [&context](auto* object) -> decltype(object)
+    {
+        auto found = object ? context.m_kCloneMap.find(object) : context.m_kCloneMap.end();
+        return found != context.m_kCloneMap.end() ? static_cast<decltype(object)>(found->second) : nullptr;
+    };
+    clone->m_pkOwner = clonedOrNull(m_pkOwner);
+    clone->m_pkPartner = clonedOrNull(m_pkPartner);
     clone->m_pkAccumRoot = CloneOf(context, m_pkAccumRoot);
 }
 

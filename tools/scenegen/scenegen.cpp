@@ -2,6 +2,7 @@
 // folder ("cast") of the staged run tree. Unchanged files are left as they are.
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "tools/scenegen/LionActor.h"
 #include "tools/scenegen/LionMotion.h"
 #include "tools/scenegen/SceneSet.h"
 #include "tools/scenegen/SceneWriter.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "scenegen: %s\n", error.c_str());
             ok = false;
         }
+
+        ok = ok && WriteLionActorFiles(castFolder, report);
 
         // The test pictures of every image kind.
         const std::vector<GeneratedPicture> pictures = BuildTestPictures();
