@@ -8,6 +8,7 @@
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Callback.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "game/ai/ControllerPrototypes.h"
 #include "game/services/LevelSettings.h"
@@ -113,6 +114,9 @@ void AppAI::Tick()
 
 void AppAI::Shutdown()
 {
+    const CDateImpl* date = GLOBALDATE();
+    LogConsoleFormat(LOGSOURCE(), L"AppAI shut down at AI count # (#-#-#)", AITIME()->m_Count, date->m_Year,
+                     date->m_Month, date->m_Day);
     EVENTSYSTEM()->RemoveListener(evtTimer, kListenerName);
     m_facilities.clear();
     m_offeredNeeds.clear();
