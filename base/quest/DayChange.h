@@ -27,10 +27,22 @@ public:
     bool GetDayFlag() const { return m_dayFlag; }
     void SetDayFlag(bool flag) { m_dayFlag = flag; }
 
+    // The shown figure of a value objective, in decimal (a fraction as "a/b"); the quest list is
+    // refreshed only when the text changes.
+    void SetValueText(std::int64_t value);
+    void SetValueText(std::int32_t value, bool percent);
+    void SetValueText(std::uint32_t value);
+    void SetValueText(int value);
+    void SetValueFraction(std::uint32_t part, std::uint32_t whole);
+    void SetValueFraction(std::int32_t part, std::int32_t whole);
+    void SetValueFraction(std::int16_t part, std::int16_t whole);
+
     // The quest factory's create function for "daychange".
     static Objective* Create();
 
 protected:
+    void ChangeValueText(const std::wstring& text);
+
     bool m_dayFlag = false;
     std::wstring m_valueText;
 };
