@@ -35,8 +35,9 @@ void RecordError(std::wstring line)
 
 void HubFixture::SetUp()
 {
-    SetLogFolder(folder.ProgramPath() + L"\\log\\");
+    // The log singleton picks its own folder when it is made: make it first.
     ErrorImpl* log = ERROR();
+    SetLogFolder(folder.ProgramPath() + L"\\log\\");
     log->consoleEnabled = true;
     log->debugEnabled = true;
     log->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordConsole));
