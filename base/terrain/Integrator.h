@@ -16,6 +16,13 @@ public:
         while (t > m_time + m_step)
         {
             m_fraction = 0.0f;
+            // Past 2^20 s or so a float time no longer moves by a step of 0.02 s: the clock
+            // jumps to t instead of stepping in place for ever.
+            if (m_time + m_step == m_time)
+            {
+                m_time = t;
+                break;
+            }
             m_time += m_step;
             if constexpr (requires(Owner & owner) { owner.IntegrateStep(); })
             {

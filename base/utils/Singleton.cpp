@@ -76,6 +76,13 @@ void DestroySingletons()
         }
         g_entries[i].destroyer = nullptr;
     }
+    // The slots of the destroyed singletons are free again (test programs destroy them after
+    // every test and would otherwise run out); singletons made by a destructor meanwhile keep
+    // theirs.
+    while (g_used > 0 && !g_entries[g_used - 1].object && !g_entries[g_used - 1].destroyer)
+    {
+        --g_used;
+    }
 }
 
 std::size_t RegisteredSingletonSlots()

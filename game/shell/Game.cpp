@@ -1,6 +1,8 @@
 #include "game/shell/Game.h"
 
+#include "base/quest/MonthChange.h"
 #include "base/utils/LogFormat.h"
+#include "game/ai/AppAI.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/shell/MainMenuState.h"
 
@@ -32,10 +34,28 @@ bool Game::InitializeGame()
             m_startState = "mainmenu";
         }
     }
+    // The quest factory's registries are emptied with the singletons: the game's objective
+    // classes register with each start.
+    RegisterCalendarObjectives();
+
+    LogConsoleFormat(LOGSOURCE(), L"Init AppAI.");
+    if (!APPAI()->Initialize())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"AppAI().Initialize() failed!");
+        return false;
+    }
     return true;
 }
 
-void Game::ShutdownGame() {}
+void Game::ShutdownGame()
+{
+    APPAI()->Shutdown();
+}
+
+void Game::Update()
+{
+    APPAI()->TickFromFrame();
+}
 
 std::wstring Game::GetVersion()
 {

@@ -15,6 +15,8 @@ public:
     bool InitializeGame() override;
     void ShutdownGame() override;
     std::wstring GetVersion() override;
+    // The frame's AI steps (after the event system's update, which counted the AI ticks).
+    void Update() override;
     void ReadStartOptions(IniFile& startOptions) override;
     void RenderFrame() override;
     bool GetCurrentLocationPath(std::wstring& out) override;

@@ -70,8 +70,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     }
     // 10 object types (an animal, a visitor, a fence part and a jambless rail among them), the 7
     // environment objects, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools,
-    // the settings of the 2 framework AI controllers and of the need controller, a climate
-    EXPECT_EQ(objects, 43);
+    // the settings of the 2 framework AI controllers and of the need, market, animal and navigation
+    // controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases and a
+    // climate
+    EXPECT_EQ(objects, 53);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -105,6 +107,8 @@ TEST_F(BundledDataTest, AnimalPlantAndBuildingTakeTheirImports)
     EXPECT_TRUE(*kiosk->BoolAt(BUILDING));
     EXPECT_FLOAT_EQ(*kiosk->FloatAt(INFLUENCERADIUS), 12.0f);
     EXPECT_EQ(*kiosk->StringListAt(CONTROLLER), (std::vector<std::string>{"market"}));
+    EXPECT_EQ(*kiosk->StringListAt(PROVIDEITEMLIST), (std::vector<std::string>{"item\\burger", "item\\cola"}));
+    EXPECT_EQ(*kiosk->LongAt(MAINTENANCE), 5); // from building
     EXPECT_TRUE(*kiosk->BoolAt(INTERACTORFRONT));
     EXPECT_FLOAT_EQ(*kiosk->FloatAt(INTERACTORDISTANCE), 30.0f);
 
@@ -193,6 +197,23 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"needwater", "float"},
         {"speedwater", "float"},
         {"offereat", "float"},
+        {"offerdrink", "float"},
+        {"offerrelax", "float"},
+        {"offertoilet", "float"},
+        // The AI parameter tables.
+        {"maxfee", "long"},
+        {"defaultfee", "long"},
+        {"price", "long"},
+        {"maintenance", "long"},
+        {"attractiveness", "float"},
+        {"warming", "bool"},
+        {"cooling", "bool"},
+        {"roofing", "bool"},
+        {"provideitemlist", "string_vector"},
+        {"upgradelist", "string_vector"},
+        {"diseasecure", "string"},
+        {"scaleneedrest", "float"},
+        {"contagious", "bool"},
         {"movewalk", "vec3float"},
         {"timewalk", "float"},
         {"timestand2walk", "float"},

@@ -476,4 +476,11 @@ TEST(TerrainClock, AdvanceRunsWholeStepsAndKeepsTheFraction)
     EXPECT_FLOAT_EQ(terrain.GetStep(), 0.02f);
     terrain.Advance(0.09f);
     EXPECT_NEAR(terrain.GetTime(), 0.08f, 1e-5f) << "whole steps only";
+
+    // Where a float time no longer moves by one step the clock jumps to the target instead of
+    // stepping in place for ever.
+    terrain.SetTime(4194304.0f);
+    terrain.Advance(4194305.0f);
+    EXPECT_EQ(terrain.GetTime(), 4194305.0f);
+    EXPECT_EQ(terrain.GetFraction(), 0.0f);
 }

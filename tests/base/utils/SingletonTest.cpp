@@ -70,6 +70,28 @@ TEST(SingletonRegistry, ReRegistrationUsesANewEntryAndUnknownUnregisterIsHarmles
     DestroySingletons();
 }
 
+TEST(SingletonRegistry, DestroyingEverySingletonFreesTheirSlots)
+{
+    DestroySingletons();
+    const std::size_t before = RegisteredSingletonSlots();
+    PROBE<5>();
+    PROBE<6>();
+    EXPECT_EQ(RegisteredSingletonSlots(), before + 2);
+    DestroySingletons();
+    EXPECT_EQ(RegisteredSingletonSlots(), before);
+    // Many rounds of a test program's set-up and tear-down never fill the table.
+    for (std::size_t round = 0; round < kMaxSingletons; ++round)
+    {
+        PROBE<5>();
+        PROBE<6>();
+        DestroySingletons();
+    }
+    PROBE<5>();
+    EXPECT_EQ(RegisteredSingletonSlots(), before + 1);
+    DestroySingletons();
+    EXPECT_FALSE(SingletonExists<Probe<5>>());
+}
+
 TEST(SingletonRegistry, DuplicateRegistrationKeepsTheFirstDestroyer)
 {
     int object = 0;

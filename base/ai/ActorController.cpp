@@ -1,0 +1,282 @@
+#include "base/ai/ActorController.h"
+
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+bool StillKnown(const GameObjectPtr& object)
+{
+    GameObjectPtr found;
+    return GAMEOBJECTMANAGER()->GetObject(object->GetId(), found) && found;
+}
+} // namespace
+
+ActorController::~ActorController() = default;
+
+bool ActorController::ReadSettings()
+{
+    ReadActorSettings();
+    return true;
+}
+
+void ActorController::Shutdown()
+{
+    OnShutdown();
+}
+
+bool ActorController::AttachObject(const GameObjectPtr& object)
+{
+    return InitObjectState(object);
+}
+
+bool ActorController::DetachObject(const GameObjectPtr& object)
+{
+    return ReleaseObjectState(object);
+}
+
+void ActorController::UpdateObject(const GameObjectPtr& object)
+{
+    UpdateStateMachine(object);
+}
+
+bool ActorController::OnStateMessage(const GameObjectPtr&, ActorMessageKind, PostedMessage*, std::int32_t)
+{
+    return false;
+}
+
+bool ActorController::ReadActorSettings()
+{
+    return true;
+}
+
+void ActorController::OnShutdown() {}
+
+void ActorController::ProcessStateChanges(const GameObjectPtr& object)
+{
+    if (!object)
+    {
+        return;
+    }
+    for (int turn = 0; turn < kMaxStateChanges && *object->BoolAt(AISTATECHANGE); ++turn)
+    {
+        *object->BoolAt(AISTATECHANGE) = false;
+        OnStateMessage(object, ActorMessageKind::LeaveState, nullptr, *object->LongAt(AISTATE));
+        if (!StillKnown(object))
+        {
+            return;
+        }
+        const std::int32_t state = *object->LongAt(AISTATETARGET);
+        *object->LongAt(AISTATE) = state;
+        OnStateMessage(object, ActorMessageKind::EnterState, nullptr, state);
+        if (!StillKnown(object))
+        {
+            return;
+        }
+    }
+}
+
+bool ActorController::SendMessage(const GameObjectPtr& object, ActorMessageKind kind, PostedMessage* record)
+{
+    if (!object)
+    {
+        return false;
+    }
+    ProcessStateChanges(object);
+    const std::int32_t state = *object->LongAt(AISTATE);
+    if (record && record->targetState > 0 && record->targetState != state)
+    {
+        return false;
+    }
+    const bool handled = OnStateMessage(object, kind, record, state);
+    if (!handled)
+    {
+        OnStateMessage(object, kind, record, 0);
+    }
+    else if (kind == ActorMessageKind::Update)
+    {
+        // The global state sees every update, whoever handled it.
+        OnStateMessage(object, ActorMessageKind::Update, nullptr, 0);
+    }
+    if (StillKnown(object))
+    {
+        ProcessStateChanges(object);
+    }
+    return true;
+}
+
+bool ActorController::SendEnterMessage(const GameObjectPtr& object)
+{
+    SendMessage(object, ActorMessageKind::EnterState, nullptr);
+    return true;
+}
+
+void ActorController::SendUpdateMessage(const GameObjectPtr& object)
+{
+    SendMessage(object, ActorMessageKind::Update, nullptr);
+    DeliverDueMessages();
+}
+
+bool ActorController::InitObjectState(const GameObjectPtr& object)
+{
+    if (object && object->HasFloat(MAXINFLUENCERADIUS) && object->HasFloat(INFLUENCERADIUS))
+    {
+        float* radius = object->FloatAt(INFLUENCERADIUS);
+        *radius = std::min(*radius, *object->FloatAt(MAXINFLUENCERADIUS));
+    }
+    return SendEnterMessage(object);
+}
+
+bool ActorController::ReleaseObjectState(const GameObjectPtr&)
+{
+    return true;
+}
+
+bool ActorController::HasInfluenceRadius(const GameObjectPtr& object)
+{
+    return object && object->HasFloat(INFLUENCERADIUS);
+}
+
+PathPosition ActorController::GetInfluencePosition(const GameObjectPtr& object)
+{
+    return object ? *object->PositionAt(POSITION) : PathPosition{};
+}
+
+float ActorController::GetInfluenceRadius(const GameObjectPtr& object)
+{
+    return object ? *object->FloatAt(INFLUENCERADIUS) : 0.0f;
+}
+
+void ActorController::SetInfluenceRadius(const GameObjectPtr& object, float radius)
+{
+    if (object)
+    {
+        *object->FloatAt(INFLUENCERADIUS) = radius;
+    }
+}
+
+float ActorController::GetMaxInfluenceRadius(const GameObjectPtr& object)
+{
+    return object ? *object->FloatAt(MAXINFLUENCERADIUS) : 0.0f;
+}
+
+bool ActorController::HasInfluenceRect(const GameObjectPtr& object)
+{
+    return object && object->HasFloat(INFLUENCERECTWIDTH) && object->HasFloat(INFLUENCERECTHEIGHT);
+}
+
+float ActorController::GetInfluenceRectWidth(const GameObjectPtr& object)
+{
+    return object ? *object->FloatAt(INFLUENCERECTWIDTH) : 0.0f;
+}
+
+float ActorController::GetInfluenceRectHeight(const GameObjectPtr& object)
+{
+    return object ? *object->FloatAt(INFLUENCERECTHEIGHT) : 0.0f;
+}
+
+void ActorController::SetInfluenceRectWidth(const GameObjectPtr& object, float width)
+{
+    if (object)
+    {
+        *object->FloatAt(INFLUENCERECTWIDTH) = width;
+    }
+}
+
+void ActorController::SetInfluenceRectHeight(const GameObjectPtr& object, float height)
+{
+    if (object)
+    {
+        *object->FloatAt(INFLUENCERECTHEIGHT) = height;
+    }
+}
+
+bool ActorController::IsObjectInInfluence(const GameObjectPtr& object, const GameObjectPtr& other)
+{
+    return object && other && IsCellInInfluence(object, *other->PositionAt(POSITION));
+}
+
+bool ActorController::IsCellInInfluence(const GameObjectPtr& object, const PathPosition& position)
+{
+    if (!object)
+    {
+        return false;
+    }
+    const PathPosition centre = GetInfluencePosition(object);
+    const float radius = GetInfluenceRadius(object);
+    // 64 bits: mesh coordinates far apart would overflow the squares in 32.
+    const std::int64_t dx = static_cast<std::int64_t>(position.x) - centre.x;
+    const std::int64_t dy = static_cast<std::int64_t>(position.y) - centre.y;
+    const std::int64_t distance = std::max(dx * dx, dy * dy);
+    return radius * radius >= static_cast<float>(distance);
+}
+
+bool ActorController::HasInfluenceRadius(GameObject& object, bool& result)
+{
+    result = HasInfluenceRadius(GameObjectPtr(&object));
+    return true;
+}
+
+bool ActorController::GetInfluencePosition(GameObject& object, PathPosition& result)
+{
+    result = GetInfluencePosition(GameObjectPtr(&object));
+    return true;
+}
+
+bool ActorController::GetInfluenceRadius(GameObject& object, float& result)
+{
+    result = GetInfluenceRadius(GameObjectPtr(&object));
+    return true;
+}
+
+bool ActorController::SetInfluenceRadius(GameObject& object, float value)
+{
+    SetInfluenceRadius(GameObjectPtr(&object), value);
+    return true;
+}
+
+bool ActorController::GetMaxInfluenceRadius(GameObject& object, float& result)
+{
+    result = GetMaxInfluenceRadius(GameObjectPtr(&object));
+    return true;
+}
+
+bool ActorController::HasInfluenceRect(GameObject& object, bool& result)
+{
+    result = HasInfluenceRect(GameObjectPtr(&object));
+    return true;
+}
+
+bool ActorController::GetInfluenceRectWidth(GameObject& object, float& result)
+{
+    result = GetInfluenceRectWidth(GameObjectPtr(&object));
+    return true;
+}
+
+bool ActorController::GetInfluenceRectHeight(GameObject& object, float& result)
+{
+    result = GetInfluenceRectHeight(GameObjectPtr(&object));
+    return true;
+}
+
+bool ActorController::SetInfluenceRectWidth(GameObject& object, float value)
+{
+    SetInfluenceRectWidth(GameObjectPtr(&object), value);
+    return true;
+}
+
+bool ActorController::SetInfluenceRectHeight(GameObject& object, float value)
+{
+    SetInfluenceRectHeight(GameObjectPtr(&object), value);
+    return true;
+}
+
+bool ActorController::IsInInfluence(GameObject& object, const PathPosition& position, bool& result)
+{
+    result = IsCellInInfluence(GameObjectPtr(&object), position);
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The game's actor controllers: each is an actor controller (state machine and influence area)
+// whose state handlers come with the behaviour of its actors.
+#include "base/ai/ActorController.h"
+
+#include <string>
+
+class AnimalAIController : public ActorController
+{
+};
+class BoatAIController : public ActorController
+{
+};
+class VisitorAIController : public ActorController
+{
+};
+class StaffAIController : public ActorController
+{
+};
+class CleanerAIController : public StaffAIController
+{
+};
+class GardenerAIController : public StaffAIController
+{
+};
+class KeeperAIController : public StaffAIController
+{
+};
+class MechanicAIController : public StaffAIController
+{
+};
+class VeterinaryAIController : public StaffAIController
+{
+};
+
+// The player's avatar: an actor with two texts of its own.
+class AvatarController : public ActorController
+{
+protected:
+    std::string m_firstText;
+    std::string m_secondText;
+};

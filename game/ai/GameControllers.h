@@ -1,0 +1,141 @@
+#pragma once
+// The game's controllers that so far have no state beyond the controller base: one prototype of
+// each is registered by the AI hub under its name, so objects whose CONTROLLER list names one
+// attach to it. Their behaviour comes with the systems they serve (aircraft, boats, decay,
+// doors, rails, plants, visitors' and staff members' surroundings, ...).
+#include "base/ai/AIController.h"
+
+class AircraftController : public AIController
+{
+};
+class AircraftHomeController : public AIController
+{
+};
+class AnimalEnvironmentController : public AIController
+{
+};
+class BoatHomeController : public AIController
+{
+};
+class CellListController : public AIController
+{
+};
+class DecayController : public AIController
+{
+};
+class DecayAnimController : public AIController
+{
+};
+class DecayDestroyController : public AIController
+{
+};
+class DoorController : public AIController
+{
+};
+class DoorAnimController : public AIController
+{
+};
+class EditmodeController : public AIController
+{
+};
+class EmitterController : public AIController
+{
+};
+class FeederIndicationController : public AIController
+{
+};
+class InteractorListController : public AIController
+{
+};
+class LastWayCellListController : public AIController
+{
+};
+class MountedVehicleHomeController : public AIController
+{
+};
+class NeedPositionController : public AIController
+{
+};
+class MaintenanceIndicationController : public AIController
+{
+};
+class MountedEntertainerController : public AIController
+{
+};
+class ShitEmitterController : public AIController
+{
+};
+class StaffEnvironmentController : public AIController
+{
+};
+class StaffHomeController : public AIController
+{
+};
+class SyncAnimController : public AIController
+{
+};
+class VelocityAnimController : public AIController
+{
+};
+class FoodProductionController : public AIController
+{
+};
+class VisitorBuildingSoundController : public AIController
+{
+};
+class VisitorDiseaseController : public AIController
+{
+};
+class VisitorEnvironmentController : public AIController
+{
+};
+class VisitorHomeController : public AIController
+{
+};
+class RailHomeController : public AIController
+{
+};
+class RailAIController : public AIController
+{
+};
+class CoasterAIController : public RailAIController
+{
+};
+class RailTriggerAnimController : public AIController
+{
+};
+class PlantDecayController : public AIController
+{
+};
+class PlantEnvironmentController : public AIController
+{
+};
+class DecayMorphStateController : public AIController
+{
+};
+class DehydrationColorController : public AIController
+{
+};
+class BoneModificationController : public AIController
+{
+};
+class SystemTimeAnimController : public AIController
+{
+};
+class TriggerAnimController : public AIController
+{
+};
+class TrailerAiController : public AIController
+{
+};
+class WastecontainerIndicationController : public AIController
+{
+};
+// The park's market of animals and staff (the object "market" of the folder "special").
+class MarketplaceController : public AIController
+{
+};
+// Registered in the second pass: it moves the objects after every other controller decided.
+class NavigationController : public AIController
+{
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The park's economy: the deposit, the interest rate on an overdraft and, per account type
+// ("interest", "ground", ...), the income and outgo booked since the month began. So far it books
+// transactions; prices, blocking, salaries and fees come with the rest of the economy.
+#include <cstdint>
+#include <map>
+#include <string>
+
+class EcoSimImpl
+{
+public:
+    struct AccountSums
+    {
+        std::int64_t income = 0;
+        std::int64_t outgo = 0;
+    };
+
+    EcoSimImpl() = default;
+    virtual ~EcoSimImpl();
+    EcoSimImpl(const EcoSimImpl&) = delete;
+    EcoSimImpl& operator=(const EcoSimImpl&) = delete;
+
+    // Deposit 0, every account type's sums 0.
+    void Reset();
+    // Books round(amount x factor) on the deposit: down for an expense (the account's outgo
+    // rises, or as a refund its income falls), up for income (the income rises, or as a refund
+    // the outgo falls). Without force nothing is booked while an editor dialog is open or the
+    // editor state runs. A factor that is not finite books nothing (logged).
+    void Transaction(const std::string& accountType, std::int32_t amount, float factor, bool isExpense, bool refund,
+                     bool force);
+    // The sums of the account type (zeros when nothing was booked on it).
+    AccountSums GetAccountSums(const std::string& accountType) const;
+    const std::map<std::string, AccountSums>& GetAccounts() const { return m_accounts; }
+    // A new month starts: every account type's sums become 0.
+    void ClearMonthSums();
+
+    std::int64_t m_Deposit = 0;
+    // Yearly rate on a negative deposit (setting "interestrate").
+    float m_InterestRate = 0.0f;
+
+private:
+    std::map<std::string, AccountSums> m_accounts;
+};
+
+EcoSimImpl* ECOSIM();

@@ -1,0 +1,20 @@
+#include "game/services/LevelSettings.h"
+
+#include "base/utils/Singleton.h"
+
+LevelSettings* LEVELSETTINGS()
+{
+    return AccessSingleton<LevelSettings>();
+}
+
+LevelSettings::~LevelSettings()
+{
+    ReleaseSingleton(this);
+}
+
+void LevelSettings::ClearLocationFlags()
+{
+    unlimitedCreditLine = false;
+    unlockedFacilities = false;
+    lockedParkLevel = false;
+}

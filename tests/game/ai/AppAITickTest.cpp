@@ -1,0 +1,157 @@
+// The frame's AI steps: pending ticks, game speed, the wall-time budget and the step itself.
+#include "HubFixture.h"
+
+#include "base/Application/EventData.h"
+#include "base/Application/EventSystem.h"
+#include "base/ai/AISystemImpl.h"
+#include "base/ai/AITime.h"
+#include "base/ai/CDateImpl.h"
+#include "base/terrain/TerrainImpl.h"
+#include "game/ai/AppAI.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+// The scripted millisecond timer: the frame's start, then one reading after each step; the last
+// reading repeats.
+std::vector<std::uint32_t> g_readings;
+std::size_t g_next = 0;
+
+std::uint32_t ScriptedClock()
+{
+    const std::uint32_t value = g_readings[std::min(g_next, g_readings.size() - 1)];
+    ++g_next;
+    return value;
+}
+
+class AppAITickTest : public HubFixture
+{
+protected:
+    void SetUp() override
+    {
+        HubFixture::SetUp();
+        g_readings = {1000};
+        g_next = 0;
+        APPAI()->SetMillisecondClock(&ScriptedClock);
+    }
+};
+
+struct FrameCase
+{
+    const char* name;
+    std::int32_t speed;
+    std::int32_t pending;
+    std::vector<std::uint32_t> readings;
+    std::int64_t steps;
+};
+
+TEST_F(AppAITickTest, FrameRunsSpeedStepsPerPendingTickWithinTheBudget)
+{
+    const FrameCase cases[] = {
+        {"speed 1, 3 pending", 1, 3, {1000}, 3},
+        {"speed 2, 3 pending", 2, 3, {1000}, 6},
+        {"speed 0, 5 pending: consumed without a step", 0, 5, {1000}, 0},
+        {"speed 1, 5 pending", 1, 5, {1000}, 5},
+        {"speed 2, 5 pending", 2, 5, {1000}, 10},
+        {"paused by a negative speed", -1, 4, {1000}, 0},
+        {"no pending tick", 1, 0, {1000}, 0},
+        {"a first step of 90 ms ends the frame", 1, 5, {1000, 1090}, 1},
+        {"exactly 80 ms is still within the budget", 1, 3, {1000, 1080, 1080, 1081}, 3},
+        {"the budget is spent in the middle of a tick's steps", 2, 3, {1000, 1010, 1081}, 2},
+        {"a start whose budget end passes the wrap keeps its budget", 1, 3, {0xFFFFFFD0u, 0xFFFFFFE0u, 0xFFFFFFF0u}, 3},
+        {"the timer wraps during the second step", 1, 5, {0xFFFFFFF0u, 0xFFFFFFF5u, 3u}, 2},
+    };
+    for (const FrameCase& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        AppAI* hub = APPAI();
+        AITime* time = AITIME();
+        time->m_Speed = entry.speed;
+        hub->m_PendingTicks = entry.pending;
+        g_readings = entry.readings;
+        g_next = 0;
+        const std::int64_t before = time->m_Count;
+        const std::int64_t totalBefore = time->m_TotalCount;
+
+        hub->TickFromFrame();
+
+        EXPECT_EQ(time->m_Count - before, entry.steps);
+        EXPECT_EQ(time->m_TotalCount - totalBefore, entry.steps);
+        EXPECT_EQ(hub->m_PendingTicks, 0);
+    }
+}
+
+TEST_F(AppAITickTest, DroppedTicksAreNotCaughtUpByTheNextFrame)
+{
+    AppAI* hub = APPAI();
+    hub->m_PendingTicks = 4;
+    g_readings = {0, 200};
+    hub->TickFromFrame();
+    ASSERT_EQ(AITIME()->m_Count, 1);
+    g_readings = {500};
+    g_next = 0;
+    hub->TickFromFrame();
+    EXPECT_EQ(AITIME()->m_Count, 1);
+}
+
+TEST_F(AppAITickTest, SingleStepRunsAtSpeedZeroAndLeavesPendingTicks)
+{
+    AppAI* hub = APPAI();
+    AITIME()->m_Speed = 0;
+    hub->m_PendingTicks = 7;
+    hub->Tick();
+    EXPECT_EQ(AITIME()->m_Count, 1);
+    EXPECT_EQ(AITIME()->m_TotalCount, 1);
+    EXPECT_EQ(hub->m_PendingTicks, 7);
+}
+
+TEST_F(AppAITickTest, StepMovesDateAndTerrainClockWithAITime)
+{
+    AppAI* hub = APPAI();
+    ASSERT_TRUE(hub->Initialize());
+    AITIME()->m_Speed = 1;
+    for (int step = 0; step < 500; ++step)
+    {
+        hub->Tick();
+    }
+    const CDateImpl* date = GLOBALDATE();
+    EXPECT_EQ(date->m_Year, 2012);
+    EXPECT_EQ(date->m_Month, 1);
+    EXPECT_EQ(date->m_Day, 2);
+    // 500 ticks of 0.02 s.
+    EXPECT_NEAR(TERRAIN()->GetTargetTime(), 10.0f, 1e-3f);
+    EXPECT_NEAR(TERRAIN()->GetTime(), 10.0f, 0.03f);
+
+    // Paused frames leave time, date and terrain clock where they are.
+    AITIME()->m_Speed = 0;
+    hub->m_PendingTicks = 5;
+    hub->TickFromFrame();
+    EXPECT_EQ(AITIME()->m_Count, 500);
+    EXPECT_EQ(date->m_Day, 2);
+    EXPECT_NEAR(TERRAIN()->GetTargetTime(), 10.0f, 1e-3f);
+}
+
+TEST_F(AppAITickTest, TimerListenerCountsEveryEventSystemTick)
+{
+    AppAI* hub = APPAI();
+    ASSERT_TRUE(hub->Initialize());
+    EXPECT_FALSE(hub->UpdateAI(EventData{}));
+    EXPECT_EQ(hub->m_PendingTicks, 1);
+
+    // A second initialisation neither keeps the count nor adds a second listener.
+    ASSERT_TRUE(hub->Initialize());
+    EXPECT_EQ(hub->m_PendingTicks, 0);
+    EventSystem* events = EVENTSYSTEM();
+    events->Update(0.0f);
+    events->Update(0.1f);
+    EXPECT_GT(hub->m_PendingTicks, 0);
+    const std::size_t listeners = events->GetListenerCount(evtTimer);
+    EXPECT_EQ(listeners, 1u);
+
+    hub->Shutdown();
+    events->Update(0.2f);
+    EXPECT_EQ(events->GetListenerCount(evtTimer), listeners - 1);
+}
+} // namespace

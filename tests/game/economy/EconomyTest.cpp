@@ -1,0 +1,129 @@
+// The least economy and statistics: bookings by kind, the editor's suspension, month records.
+#include "MinimalApplication.h"
+#include "TempFolder.h"
+
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/ai/AITime.h"
+#include "base/ai/CDateImpl.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/Singleton.h"
+#include "game/economy/EcoSimImpl.h"
+#include "game/economy/Statistic.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+class EconomyTest : public ::testing::Test
+{
+protected:
+    // Refused bookings write error lines: into the test's own folder.
+    // (The log singleton picks its own folder when it is made: make it first.)
+    void SetUp() override
+    {
+        ERROR();
+        SetLogFolder(folder.ProgramPath() + L"\\log\\");
+    }
+    void TearDown() override { DestroySingletons(); }
+
+    testsupport::TempFolder folder;
+};
+
+TEST_F(EconomyTest, TransactionsBookByKind)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t amount;
+        float factor;
+        bool expense;
+        bool refund;
+        std::int64_t deposit, income, outgo;
+    };
+    const Case cases[] = {
+        {"expense", 100, 1.0f, true, false, -100, 0, 100},
+        {"expense refunded lowers the income", 100, 1.0f, true, true, -100, -100, 0},
+        {"income", 100, 1.0f, false, false, 100, 100, 0},
+        {"income refunded lowers the outgo", 100, 1.0f, false, true, 100, 0, -100},
+        {"rounded product", 3, 0.5f, true, false, -2, 0, 2},
+        {"a whole 32-bit amount", 2147483647, 1.0f, false, false, 2147483647, 2147483647, 0},
+        {"a factor that is not a number", 10, std::numeric_limits<float>::quiet_NaN(), true, false, 0, 0, 0},
+        {"a product beyond every deposit", 2147483647, 1.0e10f, true, false, 0, 0, 0},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        EcoSimImpl* economy = ECOSIM();
+        economy->Reset();
+        economy->Transaction("ground", entry.amount, entry.factor, entry.expense, entry.refund, false);
+        EXPECT_EQ(economy->m_Deposit, entry.deposit);
+        EXPECT_EQ(economy->GetAccountSums("ground").income, entry.income);
+        EXPECT_EQ(economy->GetAccountSums("ground").outgo, entry.outgo);
+    }
+}
+
+class EditingApplication : public MinimalApplication
+{
+public:
+    bool IsEditorDialogOpen() override { return dialogOpen; }
+    bool dialogOpen = true;
+};
+
+TEST_F(EconomyTest, EditingSuspendsBookingsUnlessForced)
+{
+    EditingApplication application;
+    EcoSimImpl* economy = ECOSIM();
+    economy->Transaction("ground", 50, 1.0f, true, false, false);
+    EXPECT_EQ(economy->m_Deposit, 0);
+    economy->Transaction("ground", 50, 1.0f, true, false, true);
+    EXPECT_EQ(economy->m_Deposit, -50);
+    application.dialogOpen = false;
+    economy->Transaction("ground", 50, 1.0f, true, false, false);
+    EXPECT_EQ(economy->m_Deposit, -100);
+}
+
+TEST_F(EconomyTest, MonthsCloseIntoRecords)
+{
+    CDateImpl* date = GLOBALDATE();
+    date->m_TicksPerDay = 500;
+    date->SetStartDate(2012, 1, 1);
+    GameObjectPtr a;
+    GameObjectPtr b;
+    GAMEOBJECTMANAGER()->CreateObject(a, L"a", L"test", 1);
+    GAMEOBJECTMANAGER()->CreateObject(b, L"b", L"test", 2);
+    a->AddBool("active", true);
+    b->AddBool("active", false);
+    EcoSimImpl* economy = ECOSIM();
+    economy->Transaction("ground", 30, 1.0f, true, false, false);
+    economy->Transaction("fees", 80, 1.0f, false, false, false);
+
+    Statistic* statistic = STATISTIC();
+    statistic->EvaluateMonth();
+    ASSERT_EQ(statistic->GetMonths().size(), 1u);
+    const Statistic::MonthRecord& january = statistic->GetMonths()[0];
+    EXPECT_EQ(january.month, 1);
+    EXPECT_EQ(january.deposit, 50);
+    EXPECT_EQ(january.income, 80);
+    EXPECT_EQ(january.outgo, 30);
+    EXPECT_EQ(january.objectCount, 2);
+    EXPECT_EQ(january.activeObjectCount, 1);
+
+    // The month closes after the calendar moved on: the record keeps its month, the monthly
+    // sums start again, and the new month has a record of its own.
+    AITIME()->m_Count = 30 * 500;
+    date->Update(true);
+    statistic->CollectMonth(false);
+    ASSERT_EQ(statistic->GetMonths().size(), 2u);
+    EXPECT_EQ(statistic->GetMonths()[0].month, 1);
+    EXPECT_EQ(statistic->GetMonths()[1].month, 2);
+    EXPECT_EQ(economy->GetAccountSums("fees").income, 0);
+    EXPECT_EQ(economy->m_Deposit, 50);
+    statistic->EvaluateMonth();
+    EXPECT_EQ(statistic->GetMonths()[1].income, 0);
+    EXPECT_EQ(statistic->GetMonths()[1].deposit, 50);
+    EXPECT_EQ(statistic->GetEvaluationCount(), 2);
+}
+} // namespace
