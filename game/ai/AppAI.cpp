@@ -1,8 +1,11 @@
 #include "game/ai/AppAI.h"
 
+#include <limits>
+
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/ai/AISystemImpl.h"
+#include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/AITime.h"
 #include "base/ai/CDateImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
@@ -78,11 +81,32 @@ void AppAI::Step()
     time->IncCount();
     EVENTSYSTEM()->LogAction("AITIME().IncCount");
     GLOBALDATE()->Update(false);
+    StepWeather();
     // The terrain has no work per step: only its clock follows the AI time.
     const double seconds = static_cast<double>(time->m_TotalCount) * EVENTSYSTEM()->GetTickInterval();
     TERRAIN()->Advance(static_cast<float>(seconds));
     COLLISIONSYSTEM()->UpdateEnvironmentCellsTick();
     AISYSTEM()->UpdateControllers();
+}
+
+void AppAI::StepWeather()
+{
+    CAIWeatherSystemImpl* weather = AIWEATHERSYSTEM();
+    // Intervals come from files and quest commands: one that is not positive skips its step
+    // instead of dividing by zero.
+    if (weather->m_TemperatureInterval > 0 && weather->m_TickCounter % weather->m_TemperatureInterval == 0)
+    {
+        weather->UpdateTemperature();
+    }
+    if (weather->m_WeatherInterval > 0 && weather->m_TickCounter % weather->m_WeatherInterval == 0)
+    {
+        weather->UpdateWeather();
+    }
+    weather->UpdateThunderstorm();
+    // The counter is 32 bits and would overflow after about 500 days of play: it starts over.
+    weather->m_TickCounter = weather->m_TickCounter == std::numeric_limits<std::int32_t>::max()
+                                 ? 0
+                                 : weather->m_TickCounter + 1;
 }
 
 void AppAI::TickFromFrame()

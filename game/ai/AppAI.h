@@ -127,6 +127,8 @@ private:
     };
 
     void Step();
+    // The three weather steps of an AI step, scheduled by the weather's own tick counter.
+    void StepWeather();
     const FacilityEntry* FindFacility(const std::string& key) const;
     bool IsLoaded(const std::string& key) const { return m_facilities.contains(key); }
     // The four computations' shared upgrade rules.

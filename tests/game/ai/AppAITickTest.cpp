@@ -5,11 +5,13 @@
 #include "base/Application/EventSystem.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/AITime.h"
+#include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/CDateImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "game/ai/AppAI.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace
@@ -131,6 +133,30 @@ TEST_F(AppAITickTest, StepMovesDateAndTerrainClockWithAITime)
     EXPECT_EQ(AITIME()->m_Count, 500);
     EXPECT_EQ(date->m_Day, 2);
     EXPECT_NEAR(TERRAIN()->GetTargetTime(), 10.0f, 1e-3f);
+}
+
+TEST_F(AppAITickTest, WeatherStepsFollowTheWeathersTickCounter)
+{
+    AppAI* hub = APPAI();
+    CAIWeatherSystemImpl* weather = AIWEATHERSYSTEM();
+    weather->m_WeatherInterval = 2;
+    // Not positive: the temperature step is skipped, never a division by zero.
+    weather->m_TemperatureInterval = 0;
+    weather->m_WeatherTimeRemaining = 1000;
+    weather->m_TickCounter = 0;
+    AITIME()->m_Speed = 1;
+    for (int step = 0; step < 6; ++step)
+    {
+        hub->Tick();
+    }
+    EXPECT_EQ(weather->m_TickCounter, 6);
+    // Weather steps at counters 0, 2 and 4, that is in AI steps 1, 3 and 5.
+    EXPECT_EQ(weather->m_WeatherTimeRemaining, 1000 - 3 * 2);
+    EXPECT_EQ(weather->m_LastWeatherCount, 5);
+
+    weather->m_TickCounter = std::numeric_limits<std::int32_t>::max();
+    hub->Tick();
+    EXPECT_EQ(weather->m_TickCounter, 0);
 }
 
 TEST_F(AppAITickTest, TimerListenerCountsEveryEventSystemTick)
