@@ -148,8 +148,8 @@ shader_list
 
 shader
     : NSFSHADER N_STRING L_ACCOLADE { context.BeginShader(*$2); }
-      optional_description { context.SetShaderDescription(Take($5)); }
-      nsfshader_components_optional R_ACCOLADE { context.EndShader(); delete $2; }
+      optional_description { context.SetShaderDescription(*$5); }
+      nsfshader_components_optional R_ACCOLADE { context.EndShader(); delete $2; delete $5; }
     ;
 
 nsfshader_components_optional
@@ -434,8 +434,8 @@ packing_definition_declaration
 
 implementation
     : IMPLEMENTATION N_STRING L_ACCOLADE { context.BeginImplementation(*$2); }
-      optional_description { context.SetImplementationDescription(Take($5)); }
-      implementation_components_optional R_ACCOLADE { context.EndImplementation(); delete $2; }
+      optional_description { context.SetImplementationDescription(*$5); }
+      implementation_components_optional R_ACCOLADE { context.EndImplementation(); delete $2; delete $5; }
     ;
 
 implementation_components_optional
@@ -615,7 +615,13 @@ constantmap_entry_operator
       {
           if (!context.AddOperatorEntry(Take($2), $3, $4, Take($5), $6, Take($7), $8 | $9))
           {
-              // The token that closed the optional words is dropped with the failed entry.
+              // The token read to close the optional words (when one was) is dropped with the
+              // failed entry.
+              if (yychar == NSF_TOK_N_STRING || yychar == NSF_TOK_N_QUOTE || yychar == NSF_TOK_PATH)
+              {
+                  delete yylval.pkText;
+                  yylval.pkText = nullptr;
+              }
               yyclearin;
           }
       }
