@@ -208,21 +208,6 @@ bool NSBShader::Save(const char* path) const
     return writer.Open() && writer.Write(bytes.GetBuffer(), bytes.GetSize()) && writer.Commit();
 }
 
-bool NSBShader::Save(const std::wstring& path) const
-{
-    if (path.empty())
-    {
-        return false;
-    }
-    NiMemStream bytes;
-    if (!SaveBinary(bytes))
-    {
-        return false;
-    }
-    win32::SafeFileWriter writer(path);
-    return writer.Open() && writer.Write(bytes.GetBuffer(), bytes.GetSize()) && writer.Commit();
-}
-
 bool NSBShader::Load(const char* path)
 {
     std::unique_ptr<NiFile> file(path ? CreateNiFile(path, NiFile::READ_ONLY, NiFileDefaultBufferSize) : nullptr);

@@ -74,7 +74,6 @@ public:
     bool LoadBinary(NiBinaryStream& stream);
     // Replaces the file at the path only once the whole file is written.
     bool Save(const char* path) const;
-    bool Save(const std::wstring& path) const;
     bool Load(const char* path);
     // A path found by a folder search, opened through the wide file calls.
     bool Load(const std::wstring& path);

@@ -1,10 +1,12 @@
 #include "engine/shaderlibs/nsf/NSFCompiler.h"
 
+#include "engine/main/core/NiMemStream.h"
 #include "engine/main/render/NiShaderFactory.h"
 #include "engine/shaderlibs/ShaderFileSearch.h"
 #include "engine/shaderlibs/nsf/NSFParseContext.h"
 #include "engine/shaderlibs/nsf/NSFParser.h"
 #include "engine/shaderlibs/nsf/NSFScanner.h"
+#include "platform/win32/SafeFileWriter.h"
 #include "platform/win32/TextEncoding.h"
 
 namespace
@@ -14,6 +16,20 @@ std::wstring FolderOf(const std::wstring& path)
 {
     const std::size_t separator = path.find_last_of(L"\\/:");
     return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+}
+
+// The shader's file, put in place whole. The text files are the source: a file lost to a power
+// cut is written again at the next start, so the run does not wait for the disk.
+bool WriteShader(const NSBShader& shader, const std::wstring& target)
+{
+    NiMemStream bytes;
+    if (!shader.SaveBinary(bytes))
+    {
+        return false;
+    }
+    win32::SafeFileWriter writer(target);
+    writer.SkipDiskSync();
+    return writer.Open() && writer.Write(bytes.GetBuffer(), bytes.GetSize()) && writer.Commit();
 }
 
 std::uint32_t CompileFiles(const ShaderFileList& files)
@@ -33,7 +49,7 @@ std::uint32_t CompileFiles(const ShaderFileList& files)
         {
             NSBShader* shader = parsed->GetShader();
             const std::wstring target = folder + win32::Cp1252ToWide(shader->GetName()) + L".NSB";
-            if (shader->Save(target))
+            if (WriteShader(*shader, target))
             {
                 ++written;
             }

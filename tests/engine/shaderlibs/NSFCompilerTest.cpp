@@ -1,5 +1,6 @@
 // The text shader compiler's run over folders: which files it takes, what it writes where, and
 // what a failing file does to the run.
+#include "SafeWriteCalls.h"
 #include "TempFolder.h"
 
 #include "engine/main/core/NiMemStream.h"
@@ -107,6 +108,20 @@ TEST(NSFCompilerTest, FilesWithErrorsWriteNothingAndTheRunGoesOn)
     // The reported file loads: the unknown state was not stored.
     NSBShaderPtr shader = new NSBShader;
     EXPECT_TRUE(shader->Load(std::wstring(folder.ProgramPath() + L"\\Reported.NSB"))) << shader->GetLoadError();
+}
+
+TEST(NSFCompilerTest, WritesReplaceWholeWithoutWaitingForTheDisk)
+{
+    testsupport::TempFolder folder;
+    folder.Write("a.nsf", OneShader("Alpha"));
+    folder.Write("Alpha.NSB", "an older file");
+    testsupport::SafeWriteCalls calls;
+    EXPECT_EQ(Compile(folder.NarrowProgramPath(), false), 1u);
+    // Put in place by a rename; compiled files are rebuilt at every start, so no sync.
+    EXPECT_EQ(calls.Count("rename"), 1);
+    EXPECT_EQ(calls.Count("sync"), 0);
+    NSBShaderPtr shader = new NSBShader;
+    EXPECT_TRUE(shader->Load(std::wstring(folder.ProgramPath() + L"\\Alpha.NSB")));
 }
 
 TEST(NSFCompilerTest, EmptyOrMissingFolderWritesNothing)
