@@ -99,8 +99,8 @@ bool NSBAttributeList::AddAttribDesc_Float(const char* name, const char* descrip
     return true;
 }
 
-bool NSBAttributeList::AddAttribDesc_Point2(const char* name, const char* description, bool hidden,
-                                            const float* value, const float* low, const float* high)
+bool NSBAttributeList::AddAttribDesc_Point2(const char* name, const char* description, bool hidden, const float* value,
+                                            const float* low, const float* high)
 {
     NiShaderAttributeDesc* attribute = AddNew(name, description, hidden);
     if (!attribute)
@@ -116,8 +116,8 @@ bool NSBAttributeList::AddAttribDesc_Point2(const char* name, const char* descri
     return true;
 }
 
-bool NSBAttributeList::AddAttribDesc_Point3(const char* name, const char* description, bool hidden,
-                                            const float* value, const float* low, const float* high)
+bool NSBAttributeList::AddAttribDesc_Point3(const char* name, const char* description, bool hidden, const float* value,
+                                            const float* low, const float* high)
 {
     NiShaderAttributeDesc* attribute = AddNew(name, description, hidden);
     if (!attribute)
@@ -133,8 +133,8 @@ bool NSBAttributeList::AddAttribDesc_Point3(const char* name, const char* descri
     return true;
 }
 
-bool NSBAttributeList::AddAttribDesc_Point4(const char* name, const char* description, bool hidden,
-                                            const float* value, const float* low, const float* high)
+bool NSBAttributeList::AddAttribDesc_Point4(const char* name, const char* description, bool hidden, const float* value,
+                                            const float* low, const float* high)
 {
     NiShaderAttributeDesc* attribute = AddNew(name, description, hidden);
     if (!attribute)
@@ -150,8 +150,7 @@ bool NSBAttributeList::AddAttribDesc_Point4(const char* name, const char* descri
     return true;
 }
 
-bool NSBAttributeList::AddAttribDesc_Matrix3(const char* name, const char* description, bool hidden,
-                                             const float* value)
+bool NSBAttributeList::AddAttribDesc_Matrix3(const char* name, const char* description, bool hidden, const float* value)
 {
     NiShaderAttributeDesc* attribute = AddNew(name, description, hidden);
     if (!attribute)
@@ -162,8 +161,7 @@ bool NSBAttributeList::AddAttribDesc_Matrix3(const char* name, const char* descr
     return true;
 }
 
-bool NSBAttributeList::AddAttribDesc_Matrix4(const char* name, const char* description, bool hidden,
-                                             const float* value)
+bool NSBAttributeList::AddAttribDesc_Matrix4(const char* name, const char* description, bool hidden, const float* value)
 {
     NiShaderAttributeDesc* attribute = AddNew(name, description, hidden);
     if (!attribute)
@@ -174,8 +172,8 @@ bool NSBAttributeList::AddAttribDesc_Matrix4(const char* name, const char* descr
     return true;
 }
 
-bool NSBAttributeList::AddAttribDesc_Color(const char* name, const char* description, bool hidden,
-                                           const float* value, const float* low, const float* high)
+bool NSBAttributeList::AddAttribDesc_Color(const char* name, const char* description, bool hidden, const float* value,
+                                           const float* low, const float* high)
 {
     NiShaderAttributeDesc* attribute = AddNew(name, description, hidden);
     if (!attribute)
@@ -191,8 +189,8 @@ bool NSBAttributeList::AddAttribDesc_Color(const char* name, const char* descrip
     return true;
 }
 
-bool NSBAttributeList::AddAttribDesc_ColorA(const char* name, const char* description, bool hidden,
-                                            const float* value, const float* low, const float* high)
+bool NSBAttributeList::AddAttribDesc_ColorA(const char* name, const char* description, bool hidden, const float* value,
+                                            const float* low, const float* high)
 {
     NiShaderAttributeDesc* attribute = AddNew(name, description, hidden);
     if (!attribute)
@@ -208,8 +206,8 @@ bool NSBAttributeList::AddAttribDesc_ColorA(const char* name, const char* descri
     return true;
 }
 
-bool NSBAttributeList::AddAttribDesc_Texture(const char* name, const char* description, bool hidden,
-                                             std::uint32_t slot, const char* defaultFile)
+bool NSBAttributeList::AddAttribDesc_Texture(const char* name, const char* description, bool hidden, std::uint32_t slot,
+                                             const char* defaultFile)
 {
     NiShaderAttributeDesc* attribute = AddNew(name, description, hidden);
     if (!attribute)

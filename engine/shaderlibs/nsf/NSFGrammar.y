@@ -5,19 +5,12 @@
 %}
 
 %code requires {
+#include "engine/shaderlibs/nsf/NSFStateValue.h"
+
 #include <cstdint>
 #include <string>
 
 class NSFParseContext;
-
-// A state and value read by one texture-stage, sampler or render-state line; `set` is false for
-// lines whose value is an attribute name (they set nothing).
-struct NSFStateValue
-{
-    std::uint32_t state;
-    std::uint32_t value;
-    bool set;
-};
 }
 
 %code {

@@ -1,6 +1,5 @@
 #include "engine/shaderlibs/nsf/NSFParseContext.h"
 
-#include "NSFGrammar.hpp"
 #include "engine/main/render/NiShaderFactory.h"
 #include "engine/renderer/shaders/NiD3DShaderConstantMap.h"
 #include "engine/renderer/shaders/NiShaderAttributeDesc.h"
@@ -16,6 +15,7 @@
 #include "engine/shaderlibs/NSBUserDefinedDataBlock.h"
 #include "engine/shaderlibs/NSBUserDefinedDataSet.h"
 #include "engine/shaderlibs/nsf/NSFScanner.h"
+#include "engine/shaderlibs/nsf/NSFStateValue.h"
 #include "platform/win32/DebugOutput.h"
 
 #include <algorithm>
@@ -269,8 +269,8 @@ void NSFParseContext::AddUnsignedIntAttribute(const std::string& name, bool hidd
         low = TruncateToUnsigned(m_afRangeLow[0]);
         high = TruncateToUnsigned(m_afRangeHigh[0]);
     }
-    if (!m_pkAttributeTable->AddAttribDesc_UnsignedInt(name.c_str(), nullptr, hidden,
-                                                       static_cast<std::uint32_t>(value), low, high))
+    if (!m_pkAttributeTable->AddAttribDesc_UnsignedInt(name.c_str(), nullptr, hidden, static_cast<std::uint32_t>(value),
+                                                       low, high))
     {
         Report("* PARSE ERROR: %s\n    AddAttribDesc_UnsignedInt at line %d\n    Desc name = %s\n", Source(),
                m_kScanner.GetLineNumber(), name.c_str());
@@ -327,8 +327,8 @@ void NSFParseContext::AddPointAttribute(const std::string& name, bool hidden, st
     }
     if (!added)
     {
-        Report("* PARSE ERROR: %s\n    %s at line %d\n    Desc name = %s\n", Source(), kind,
-               m_kScanner.GetLineNumber(), name.c_str());
+        Report("* PARSE ERROR: %s\n    %s at line %d\n    Desc name = %s\n", Source(), kind, m_kScanner.GetLineNumber(),
+               name.c_str());
     }
 }
 
@@ -345,8 +345,7 @@ void NSFParseContext::AddMatrixAttribute(const std::string& name, bool hidden, s
     if (!added)
     {
         Report("* PARSE ERROR: %s\n    %s at line %d\n    Desc name = %s\n", Source(),
-               rows == 3 ? "AddAttribDesc_Matrix3" : "AddAttribDesc_Matrix4", m_kScanner.GetLineNumber(),
-               name.c_str());
+               rows == 3 ? "AddAttribDesc_Matrix3" : "AddAttribDesc_Matrix4", m_kScanner.GetLineNumber(), name.c_str());
     }
 }
 
@@ -374,9 +373,8 @@ void NSFParseContext::AddColorAttribute(const std::string& name, bool hidden, bo
 void NSFParseContext::AddTextureAttribute(const std::string& name, bool hidden, std::int32_t slot,
                                           const std::string& file)
 {
-    if (m_pkAttributeTable && !m_pkAttributeTable->AddAttribDesc_Texture(name.c_str(), nullptr, hidden,
-                                                                         static_cast<std::uint32_t>(slot),
-                                                                         file.c_str()))
+    if (m_pkAttributeTable && !m_pkAttributeTable->AddAttribDesc_Texture(
+                                  name.c_str(), nullptr, hidden, static_cast<std::uint32_t>(slot), file.c_str()))
     {
         Report("* PARSE ERROR: %s\n    AddAttribDesc_Texture at line %d\n    Desc name = %s\n", Source(),
                m_kScanner.GetLineNumber(), name.c_str());
@@ -840,8 +838,8 @@ bool NSFParseContext::AddMapEntry(const char* key, std::uint32_t flags, std::uin
                                      true);
 }
 
-void NSFParseContext::AddBoneMatrixEntry(std::uint32_t kind, std::int32_t shaderRegister,
-                                         const std::string& variable, std::int32_t first, std::int32_t count)
+void NSFParseContext::AddBoneMatrixEntry(std::uint32_t kind, std::int32_t shaderRegister, const std::string& variable,
+                                         std::int32_t first, std::int32_t count)
 {
     static const char* const s_apcKeys[4] = {"BoneMatrix3", "BoneMatrix4", "SkinBoneMatrix3", "SkinBoneMatrix4"};
     const std::uint32_t registersPerBone = (kind == 0 || kind == 2) ? 3 : 4;
@@ -857,8 +855,8 @@ void NSFParseContext::AddBoneMatrixEntry(std::uint32_t kind, std::int32_t shader
     }
 }
 
-void NSFParseContext::AddDefinedEntry(const std::string& key, std::int32_t shaderRegister,
-                                      const std::string& variable, std::int32_t extra)
+void NSFParseContext::AddDefinedEntry(const std::string& key, std::int32_t shaderRegister, const std::string& variable,
+                                      std::int32_t extra)
 {
     AddMapEntry(key.c_str(), Entry::SCME_MAP_DEFINED, static_cast<std::uint32_t>(extra),
                 static_cast<std::uint32_t>(shaderRegister), 0, variable.empty() ? nullptr : variable.c_str(), 0, 0,
@@ -998,9 +996,9 @@ bool NSFParseContext::AddOperatorEntry(const std::string& key, std::int32_t shad
     bool added = false;
     if (m_pkConstantMap)
     {
-        static const char* const s_apcStepErrors[4] = {
-            "CM_Operator operand not found\n", "CM_Operator operand INVALID TYPE\n",
-            "CM_Operator operand INVALID INDEX\n", "Invalid Operator Type"};
+        static const char* const s_apcStepErrors[4] = {"CM_Operator operand not found\n",
+                                                       "CM_Operator operand INVALID TYPE\n",
+                                                       "CM_Operator operand INVALID INDEX\n", "Invalid Operator Type"};
         std::uint32_t leftIndex = 0;
         std::uint32_t rightIndex = 0;
         std::uint32_t leftType = 0;
@@ -1008,7 +1006,8 @@ bool NSFParseContext::AddOperatorEntry(const std::string& key, std::int32_t shad
         bool valid = true;
         for (int step = 1; step <= 4 && valid; ++step)
         {
-            valid = OperatorOperand(left, leftIndex, leftType, step) && OperatorOperand(right, rightIndex, rightType, step);
+            valid =
+                OperatorOperand(left, leftIndex, leftType, step) && OperatorOperand(right, rightIndex, rightType, step);
             if (!valid)
             {
                 Error(s_apcStepErrors[step - 1]);
@@ -1046,12 +1045,13 @@ std::uint32_t NSFParseContext::OperatorResultType(std::uint32_t operation, std::
     const auto scalar = [](std::uint32_t type) { return type == 3 || type == 4; };
     switch (operation)
     {
-    case 0x10000000u: {
+    case 0x10000000u:
+    {
         // Rows: left type 3 ... 10; columns: right type 3 ... 10.
-        static const std::uint8_t s_aaucMultiply[8][8] = {
-            {3, 4, 5, 6, 7, 8, 9, 10}, {4, 4, 5, 6, 7, 8, 9, 10}, {5, 5, 5, 0, 0, 0, 0, 0},
-            {6, 6, 0, 6, 0, 6, 0, 0},  {7, 7, 0, 0, 7, 0, 7, 0},  {8, 8, 0, 6, 0, 8, 0, 0},
-            {9, 9, 0, 0, 7, 0, 9, 10}, {10, 10, 0, 0, 10, 0, 10, 10}};
+        static const std::uint8_t s_aaucMultiply[8][8] = {{3, 4, 5, 6, 7, 8, 9, 10}, {4, 4, 5, 6, 7, 8, 9, 10},
+                                                          {5, 5, 5, 0, 0, 0, 0, 0},  {6, 6, 0, 6, 0, 6, 0, 0},
+                                                          {7, 7, 0, 0, 7, 0, 7, 0},  {8, 8, 0, 6, 0, 8, 0, 0},
+                                                          {9, 9, 0, 0, 7, 0, 9, 10}, {10, 10, 0, 0, 10, 0, 10, 10}};
         return s_aaucMultiply[left - 3][right - 3];
     }
     case 0x20000000u:

@@ -129,8 +129,7 @@ public:
                             std::int32_t first, std::int32_t count);
     void AddDefinedEntry(const std::string& key, std::int32_t shaderRegister, const std::string& variable,
                          std::int32_t extra);
-    void AddAttributeEntry(const std::string& key, std::int32_t shaderRegister, std::int32_t count,
-                           std::int32_t extra);
+    void AddAttributeEntry(const std::string& key, std::int32_t shaderRegister, std::int32_t count, std::int32_t extra);
     void AddConstantEntry(const std::string& key, std::int32_t shaderRegister, std::int32_t count);
     void AddGlobalEntry(const std::string& key, std::int32_t shaderRegister, std::int32_t count);
     // False when the entry could not be made (its errors are counted).

@@ -3,8 +3,8 @@
 #include "engine/shaderlibs/nsf/NSFLexerBridge.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <system_error>

@@ -1,10 +1,10 @@
 // The text shader parser: the shader objects built from small files, the reported problems and
 // the counted errors with their texts.
+#include "engine/shaderlibs/nsf/NSFParser.h"
 #include "engine/main/core/NiMemStream.h"
 #include "engine/renderer/shaders/NiShaderAttributeDesc.h"
 #include "engine/shaderlibs/NSBShader.h"
 #include "engine/shaderlibs/nsf/NSFParseContext.h"
-#include "engine/shaderlibs/nsf/NSFParser.h"
 #include "engine/shaderlibs/nsf/NSFScanner.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +90,8 @@ TEST(NSFParserTest, SyntaxErrorsCountAndNameTheTokens)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"", "* ERROR: test.nsf\nInvalid identifier '' at line 1 (syntax error, unexpected $end, expecting NSFSHADER)\n"},
+        {"",
+         "* ERROR: test.nsf\nInvalid identifier '' at line 1 (syntax error, unexpected $end, expecting NSFSHADER)\n"},
         {Shader("Attributes { Attrib_Float f Artist 1 }"), "(syntax error, unexpected N_INT, expecting N_FLOAT)"},
         {Shader("Attributes { Attrib_UInt u Artist 1 [0 10] }"), "unexpected N_INT, expecting N_FLOAT)"},
         {Shader("Attributes { Attrib_String s Artist \"x\" }"), "(syntax error, unexpected ATTRIB_STRING"},
@@ -152,7 +153,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
     };
     const std::vector<Case> cases = {
         {"uint range truncates", Shader("Attributes { Attrib_UInt u Artist 3 [0.9 10.7] }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              const NiShaderAttributeDesc* a = parse.Shader()->Attributes().GetAttributeByName("u");
              ASSERT_NE(a, nullptr);
              std::uint32_t low = 9, high = 9, value = 0;
@@ -165,7 +167,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
              EXPECT_FALSE(a->IsHidden());
          }},
         {"global float range ignored", Shader("Global_Attributes { Attrib_Float g Hidden 0.5 [0.1 0.9] }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              const NiShaderAttributeDesc* a = parse.Shader()->GlobalAttributes().GetAttributeByName("g");
              ASSERT_NE(a, nullptr);
              EXPECT_FALSE(a->IsRanged());
@@ -174,14 +177,16 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
         {"point3 without range after one with",
          Shader("Attributes { Attrib_Point3 a Artist 1.0, 2.0, 3.0 [(0.0, 0.0, 0.0) (4.0, 4.0, 4.0)] "
                 "Attrib_Point3 b Artist 1.0, 2.0, 3.0 }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              EXPECT_TRUE(parse.Shader()->Attributes().GetAttributeByName("a")->IsRanged());
              EXPECT_FALSE(parse.Shader()->Attributes().GetAttributeByName("b")->IsRanged());
          }},
         {"colour with three or four values",
          Shader("Attributes { Attrib_Color c Artist 0.1, 0.2, 0.3 Attrib_Color d Artist 0.1, 0.2, 0.3, 0.4 "
                 "[(0.0, 0.0, 0.0, 0.0) (1.0, 1.0, 1.0, 1.0)] }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              float rgba[4] = {};
              ASSERT_TRUE(parse.Shader()->Attributes().GetAttributeByName("c")->ReadColor(rgba));
              EXPECT_FLOAT_EQ(rgba[3], 1.0f);
@@ -191,12 +196,14 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
          }},
         {"same attribute twice is reported",
          Shader("Attributes { Attrib_Bool b Artist TRUE Attrib_Bool B Hidden FALSE }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              EXPECT_TRUE(parse.Said("* PARSE ERROR: test.nsf\n    AddAttribDesc_Bool at line 3\n    Desc name = B\n"));
              EXPECT_EQ(parse.Shader()->Attributes().GetAttributeCount(), 1u);
          }},
         {"texture attribute", Shader("Attributes { Attrib_Texture t Artist 3 \"maps/base.dds\" }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              std::uint32_t slot = 0;
              const char* file = nullptr;
              ASSERT_TRUE(parse.Shader()->Attributes().GetAttributeByName("t")->ReadTexture(slot, file));
@@ -207,7 +214,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
          Shader("PackingDef A { PD_Stream 1 PDP_Position 0 PDT_Float3 } "
                 "PackingDef B { PDP_Normal 1 PDT_Float3 PDTESS_Default PDU_Normal 0 PDP_ExtraData 2 3 } "
                 "Implementation I { PackingDef B }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              const NSBPackingDef* b = parse.Shader()->GetPackingDef("B", false);
              ASSERT_NE(b, nullptr);
              ASSERT_EQ(b->GetEntryCount(), 2u);
@@ -221,12 +229,12 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
          }},
         {"packing definition used before it is defined",
          Shader("Implementation I { PackingDef Later } PackingDef Later { PDP_Position 0 }"),
-         [](NSFParse& parse) {
-             EXPECT_TRUE(parse.Said("    PackingDefinition Later\n    at line 3\n    NOT FOUND!\n"));
-         }},
+         [](NSFParse& parse)
+         { EXPECT_TRUE(parse.Said("    PackingDefinition Later\n    at line 3\n    NOT FOUND!\n")); }},
         {"stream beyond the declaration's limit",
          Shader("PackingDef A { PD_Stream 64 PDP_Position 0 PD_Stream 2 PDP_Normal 1 }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              const NSBPackingDef* a = parse.Shader()->GetPackingDef("A", false);
              ASSERT_EQ(a->GetEntryCount(), 1u);
              EXPECT_EQ(a->EntryAt(0).m_uiStream, 2u);
@@ -234,7 +242,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
          }},
         {"implementation named twice keeps its index",
          Shader("Implementation X { } Implementation Y { } Implementation X { \"d\" } Implementation Z { }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              EXPECT_EQ(parse.Shader()->GetImplementationCount(), 3u);
              EXPECT_EQ(parse.Shader()->GetImplementation("X", false, 0)->GetIndex(), 0u);
              EXPECT_EQ(parse.Shader()->GetImplementation("Y", false, 0)->GetIndex(), 1u);
@@ -245,7 +254,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
                         "UserVersion = v0.3 Platform = DX9 | XBox | Other BonesPerPartition = 20 "
                         "BinormalTangentMethod = NBTMETHOD_NI UsesNiRenderState = TRUE SoftwareVPFallback = TRUE "
                         "Unknown = TRUE }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              const NSBImplementation* i = parse.Shader()->GetImplementationByIndex(0);
              const NSBHardwareRequirements* r = i->Requirements();
              ASSERT_NE(r, nullptr);
@@ -266,7 +276,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
         {"user-defined data merged and typed",
          Shader("UserDefinedData U { Count = 3 Flag = TRUE Pair = 1.0, 2.0 Name = \"abc\" } "
                 "UserDefinedData U { Nine = 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0 }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              EXPECT_TRUE(parse.Said("    UserDefinedDataBlock at line 3\n    Name = U\n\t ALREADY EXISTS!\n"));
              NSBUserDefinedDataSet* set = parse.Shader()->GetUserDefinedDataSet();
              ASSERT_NE(set, nullptr);
@@ -286,7 +297,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
          Implementation("RenderStates { ZFunc = LessEqual ZEnable = TRUE AlphaRef = 128 SAVE FogStart = 0.5 "
                         "FogColor = 0xFF00FF00 CullMode = <Attr> NoSuchState = TRUE SrcBlend = Wrong "
                         "AlphaRef = 64 SAVE }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              const NSBStateGroup* g = parse.Shader()->GetImplementationByIndex(0)->RenderStateGroup();
              ASSERT_NE(g, nullptr);
              EXPECT_EQ(StateOf(g, 0)->m_uiValue, 3u);
@@ -304,7 +316,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
              EXPECT_TRUE(parse.Said("    Invalid RenderStateValue (Wrong)\n    at line 5\n"));
          }},
         {"render states of a pass", Pass("RenderStates { ZFunc = Always }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              EXPECT_EQ(parse.Shader()->GetImplementationByIndex(0)->RenderStateGroup(), nullptr);
              EXPECT_EQ(StateOf(FirstPass(parse.Shader())->RenderStateGroup(), 0)->m_uiValue, 7u);
          }},
@@ -314,7 +327,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
                 "Implementation I { VS_ConstantMap { CM_Defined BoneMatrix4 10 20 30 "
                 "CM_Defined WorldViewProj 0 0 CM_Defined \"Proj\" ProjVar 0 CM_Attribute Tint 4 1 0 "
                 "CM_Constant Four 5 1 1.0, 2.0, 3.0, 4.0 CM_Global Rot 6 3 CM_Global Missing 9 1 } }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              const NSBImplementation* i = parse.Shader()->GetImplementationByIndex(0);
              const NSBConstantMap* map = i->VertexConstantMap();
              ASSERT_NE(map, nullptr);
@@ -339,7 +353,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
         {"nested platform blocks",
          Implementation("PS_ConstantMap { { Platform = DX8 { Platform = DX9 CM_Defined Inner 0 0 } "
                         "CM_Defined After 1 0 } }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              const NSBConstantMap* map = parse.Shader()->GetImplementationByIndex(0)->PixelConstantMap();
              ASSERT_NE(map, nullptr);
              ASSERT_EQ(map->DX9Entries().size(), 1u);
@@ -354,7 +369,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
                 "Attrib_UInt U Artist 2 } Implementation I { VS_ConstantMap { CM_Attribute M 0 3 0 "
                 "CM_Attribute U 3 1 0 CM_Operator MU 4 3 M * U INVERSE TRANSPOSE "
                 "CM_Operator Bad 8 3 M / U CM_Defined Ignored 9 0 } }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              const NSBConstantMap* map = parse.Shader()->GetImplementationByIndex(0)->VertexConstantMap();
              ASSERT_NE(map, nullptr);
              const auto& e = map->CommonEntries();
@@ -364,9 +380,11 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
              EXPECT_TRUE(parse.Said("(Invalid Operator - Result was invalid)"));
              EXPECT_TRUE(parse.Said("(Syntax Error: SetupOperatorEntry!)"));
          }},
-        {"programs", Pass("VSProgram skin.vsh main vs_1_1 PSProgram { Platform = DX9 Program = \"lit.psh\" "
-                          "EntryPoint = ps ShaderTarget = ps_2_0 } VSProgram { Platform = DX8 SoftwareVP = TRUE }"),
-         [](NSFParse& parse) {
+        {"programs",
+         Pass("VSProgram skin.vsh main vs_1_1 PSProgram { Platform = DX9 Program = \"lit.psh\" "
+              "EntryPoint = ps ShaderTarget = ps_2_0 } VSProgram { Platform = DX8 SoftwareVP = TRUE }"),
+         [](NSFParse& parse)
+         {
              const NSBPass* p = FirstPass(parse.Shader());
              ASSERT_NE(p, nullptr);
              for (const std::string& file : p->VertexProgram().m_akFile)
@@ -381,7 +399,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
              EXPECT_TRUE(p->GetSoftwareVertexProcessing());
          }},
         {"two passes", Implementation("Pass { VSProgram a } Pass Second { VSProgram b }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              const NSBImplementation* i = parse.Shader()->GetImplementationByIndex(0);
              EXPECT_EQ(i->GetPassCount(), 2u);
          }},
@@ -396,7 +415,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
                 "Sampler 2 { TSAMP_ColorSign = RGB TSAMP_AddressU = TADDR_Clamp TSAMP_AlphaKill = TAK_Enable "
                 "TSAMP_BorderColor = 0x11223344 TSAMP_MaxAnisotropy = 4 TSS_Texture = NTM_Glow } "
                 "Stage 16 { TSS_ColorOp = TOP_Add } } }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              NSBPass* p = FirstPass(parse.Shader());
              ASSERT_NE(p, nullptr);
              ASSERT_EQ(p->GetStageCount(), 3u);
@@ -428,7 +448,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
         {"constant texture transform",
          Pass("Stage 0 { TSS_TexTransMatrix = TTSRC_Constant 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, "
               "0.0, 0.0, 1.0, 0.0, 0.5, 0.25, 0.0, 1.0 }"),
-         [](NSFParse& parse) {
+         [](NSFParse& parse)
+         {
              const NSBTextureStage* s = FirstPass(parse.Shader())->GetStage(0, false);
              EXPECT_EQ(s->GetTextureTransformFlags(), 0x20000000u);
              EXPECT_FLOAT_EQ(s->GetTextureTransformation()[12], 0.5f);
@@ -441,8 +462,8 @@ TEST(NSFParserTest, ModelFieldsOfSnippets)
         NSFParse parse;
         const std::int32_t errors = parse.Run(c.text);
         ASSERT_NE(parse.Shader(), nullptr) << parse.AllMessages();
-        const bool countsErrors = std::string(c.what) == "nested platform blocks" ||
-                                  std::string(c.what) == "operator entries";
+        const bool countsErrors =
+            std::string(c.what) == "nested platform blocks" || std::string(c.what) == "operator entries";
         if (!countsErrors)
         {
             EXPECT_EQ(errors, 0) << parse.AllMessages();

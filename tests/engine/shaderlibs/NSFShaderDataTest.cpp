@@ -216,10 +216,9 @@ TEST_F(NSFShaderDataTest, BundledFilesCompileAndLoad)
 TEST_F(NSFShaderDataTest, FixedTwoPassAddsTheDecalOverTheBaseMap)
 {
     ASSERT_NE(m_kLibrary, nullptr);
-    SetMap(NiTexturingProperty::BASE_INDEX, 0xFFCC6633);     // (0.8, 0.4, 0.2)
-    SetMap(NiTexturingProperty::DECAL_BASE, 0xFF1A334D);     // (0.1, 0.2, 0.3)
-    std::unique_ptr<NiD3DShader> shader(
-        m_kLibrary->GetNSBShader("FixedTwoPass")->GetD3DShader(m_kServices.get(), 0));
+    SetMap(NiTexturingProperty::BASE_INDEX, 0xFFCC6633); // (0.8, 0.4, 0.2)
+    SetMap(NiTexturingProperty::DECAL_BASE, 0xFF1A334D); // (0.1, 0.2, 0.3)
+    std::unique_ptr<NiD3DShader> shader(m_kLibrary->GetNSBShader("FixedTwoPass")->GetD3DShader(m_kServices.get(), 0));
     ASSERT_NE(shader, nullptr) << m_kLibrary->GetNSBShader("FixedTwoPass")->GetBuildMessages();
     EXPECT_EQ(shader->CountPasses(), 2u);
     struct Vertex
@@ -271,10 +270,12 @@ TEST_F(NSFShaderDataTest, SkinnedLitPlacesByTheBonesAndLights)
     // view-projection, bone 0 identity, bone 1 a move 5 to the left.
     const float viewProj[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const float bones[24] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, -5, 0, 1, 0, 0, 0, 0, 1, 0};
-    Draw(*shader, quad, 0, declaration, [&]() {
-        m_pkDevice->SetVertexShaderConstantF(0, viewProj, 4);
-        m_pkDevice->SetVertexShaderConstantF(10, bones, 6);
-    });
+    Draw(*shader, quad, 0, declaration,
+         [&]()
+         {
+             m_pkDevice->SetVertexShaderConstantF(0, viewProj, 4);
+             m_pkDevice->SetVertexShaderConstantF(10, bones, 6);
+         });
     declaration->Release();
     // Light 0.5 from the direction, ambient 0.4 x 0.5, tint white.
     ExpectNear(Centre(), 0.8f * 0.7f, 0.4f * 0.7f, 0.2f * 0.7f);
