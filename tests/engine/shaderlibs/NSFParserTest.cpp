@@ -551,6 +551,15 @@ TEST(NSFParserTest, BadInputFailsTheFileAndNothingElse)
     EXPECT_EQ(parse.ShaderCount(), 1u);
 }
 
+TEST(NSFParserTest, UnreadableFilesGiveMinusOne)
+{
+    NSFScanner scanner;
+    NSFParseContext context(scanner);
+    EXPECT_EQ(NSFParseFile(context, L""), -1);
+    EXPECT_EQ(NSFParseFile(context, L"Z:\\no\\such\\folder\\file.nsf"), -1);
+    EXPECT_TRUE(context.ParsedShaders().empty());
+}
+
 TEST(NSFParserTest, TwoContextsParseSideBySide)
 {
     NSFParse first;
