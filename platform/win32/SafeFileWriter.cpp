@@ -329,7 +329,7 @@ bool SafeFileWriter::Commit()
         return Fail("put in place the new content of", EBADF);
     }
     bool ok = !m_failed && Flush();
-    if (ok && Calls().syncFile(m_fd) != 0)
+    if (ok && !m_skipSync && Calls().syncFile(m_fd) != 0)
     {
         ok = Fail("put on disk the new content of", errno);
     }
@@ -358,7 +358,7 @@ bool SafeFileWriter::Commit()
     }
     m_hostTemporary.clear();
     // A file system that cannot sync folders (EINVAL) has nothing more to offer.
-    if (Calls().syncFolder(FolderOf(m_hostTarget).c_str()) != 0 && errno != EINVAL)
+    if (!m_skipSync && Calls().syncFolder(FolderOf(m_hostTarget).c_str()) != 0 && errno != EINVAL)
     {
         return Fail("put on disk the folder entry of", errno);
     }

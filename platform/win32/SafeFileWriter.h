@@ -33,6 +33,11 @@ public:
     // made does not stop the commit; BackupMade tells.
     void KeepBackup(const std::wstring& backup);
 
+    // For files rebuilt from others at every start (compiled shaders): the replace stays atomic,
+    // but the bytes and the folder entry are not waited for on disk. A power cut may lose the new
+    // file (the old one or none is left), which the next start builds again.
+    void SkipDiskSync() { m_skipSync = true; }
+
     // After a failed write every later one fails too, and so does the commit: a file with a gap
     // must never take the target's place.
     bool Write(const void* data, std::size_t size);
@@ -68,6 +73,7 @@ private:
     int m_fd = -1;
     bool m_failed = false;
     bool m_backupMade = false;
+    bool m_skipSync = false;
 };
 
 struct FileBytes

@@ -45,9 +45,12 @@ NiD3DShaderFactory::~NiD3DShaderFactory()
 {
     EmptyShaderCache();
     DropAllLibraries();
-    for (auto& [name, entry] : m_kGlobals)
+    for (auto& [name, registration] : m_kGlobals)
     {
-        entry->DecRefCount();
+        for (std::uint32_t i = 0; i < registration.m_uiCount; ++i)
+        {
+            registration.m_pkEntry->DecRefCount();
+        }
     }
     m_kGlobals.clear();
     m_pkRenderer = nullptr;
@@ -345,16 +348,17 @@ bool NiD3DShaderFactory::RegisterGlobal(const char* name, std::uint32_t type, st
     const auto found = m_kGlobals.find(name);
     if (found != m_kGlobals.end())
     {
-        if (found->second->GetAttributeType() != type)
+        if (found->second.m_pkEntry->GetAttributeType() != type)
         {
             return false;
         }
-        found->second->IncRefCount();
+        found->second.m_pkEntry->IncRefCount();
+        ++found->second.m_uiCount;
         return true;
     }
     auto* entry = new NiD3DGlobalConstantEntry(name, type, size, data);
     entry->IncRefCount();
-    m_kGlobals.emplace(name, entry);
+    m_kGlobals.emplace(name, GlobalRegistration{entry, 1});
     return true;
 }
 
@@ -365,8 +369,8 @@ bool NiD3DShaderFactory::UnregisterGlobal(const char* name)
     {
         return false;
     }
-    NiD3DGlobalConstantEntry* entry = found->second;
-    if (entry->GetRefCount() == 1)
+    NiD3DGlobalConstantEntry* entry = found->second.m_pkEntry;
+    if (--found->second.m_uiCount == 0)
     {
         m_kGlobals.erase(found);
     }
@@ -377,7 +381,7 @@ bool NiD3DShaderFactory::UnregisterGlobal(const char* name)
 NiD3DGlobalConstantEntry* NiD3DShaderFactory::LookUpGlobal(const char* name) const
 {
     const auto found = name ? m_kGlobals.find(name) : m_kGlobals.end();
-    return found == m_kGlobals.end() ? nullptr : found->second;
+    return found == m_kGlobals.end() ? nullptr : found->second.m_pkEntry;
 }
 
 void MakeD3DShaderFactorySingleton()

@@ -63,7 +63,15 @@ private:
     std::map<std::string, NiShaderLibraryPtr> m_kLibraries;
     std::string m_kLibraryPosition;
     bool m_bWalking = false;
-    std::unordered_map<std::string, NiD3DGlobalConstantEntry*> m_kGlobals;
+    // Each registration holds one reference. The registrations are counted apart from the
+    // entry's references: a texture stage may hold the entry too, and the table must let go of
+    // it when its last registration goes, not when its last reference would.
+    struct GlobalRegistration
+    {
+        NiD3DGlobalConstantEntry* m_pkEntry;
+        std::uint32_t m_uiCount;
+    };
+    std::unordered_map<std::string, GlobalRegistration> m_kGlobals;
 };
 
 void MakeD3DShaderFactorySingleton();

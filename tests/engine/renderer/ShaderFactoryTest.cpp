@@ -2,6 +2,7 @@
 #include "ShaderCoreFixture.h"
 #include "ShaderSystemFixture.h"
 
+#include "engine/renderer/shaders/NiD3DGlobalConstantEntry.h"
 #include "engine/renderer/shaders/NiD3DShader.h"
 #include "engine/renderer/shaders/NiD3DShaderFactory.h"
 #include "engine/renderer/shaders/NiD3DShaderLibrary.h"
@@ -190,6 +191,23 @@ TEST_F(ShaderFactoryTest, GlobalConstantsCountRegistrationsAndOnlyGrow)
     EXPECT_TRUE(UnregisterGlobalShaderConstant("Wind"));
     EXPECT_EQ(LookUpGlobalShaderConstant("Wind"), nullptr);
     EXPECT_FALSE(UnregisterGlobalShaderConstant("Wind"));
+}
+
+TEST_F(ShaderFactoryTest, AGlobalHeldElsewhereLeavesTheTableWithItsLastRegistration)
+{
+    // A texture stage keeps the entry of its global transform after the shader builder has
+    // dropped its registration: the table must forget the entry then, not keep a pointer that
+    // dies with the stage.
+    const float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    ASSERT_TRUE(RegisterGlobalShaderConstant("DecalTransform", 9, sizeof(matrix), matrix));
+    NiD3DGlobalConstantEntryPtr held = LookUpGlobalShaderConstant("DecalTransform");
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(UnregisterGlobalShaderConstant("DecalTransform"));
+    EXPECT_EQ(LookUpGlobalShaderConstant("DecalTransform"), nullptr);
+    EXPECT_EQ(held->GetAttributeType(), 9u);
+    held = nullptr;
+    ASSERT_TRUE(RegisterGlobalShaderConstant("DecalTransform", 9, sizeof(matrix), matrix));
+    EXPECT_NE(LookUpGlobalShaderConstant("DecalTransform"), nullptr);
 }
 
 TEST_F(ShaderFactoryTest, CallbacksAreNeededAndNothingIsSaidWithoutAFactory)
