@@ -5,8 +5,8 @@
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/ai/AISystemImpl.h"
-#include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/AITime.h"
+#include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/CDateImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
@@ -104,9 +104,8 @@ void AppAI::StepWeather()
     }
     weather->UpdateThunderstorm();
     // The counter is 32 bits and would overflow after about 500 days of play: it starts over.
-    weather->m_TickCounter = weather->m_TickCounter == std::numeric_limits<std::int32_t>::max()
-                                 ? 0
-                                 : weather->m_TickCounter + 1;
+    weather->m_TickCounter =
+        weather->m_TickCounter == std::numeric_limits<std::int32_t>::max() ? 0 : weather->m_TickCounter + 1;
 }
 
 void AppAI::TickFromFrame()
