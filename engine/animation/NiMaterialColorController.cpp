@@ -38,16 +38,16 @@ void NiMaterialColorController::UpdateAtTime(float time)
     const NiColor color = ClampedColor(value);
     switch (GetField())
     {
-    case AMB:
+    case AMBIENT:
         material->SetAmbientColor(color);
         break;
-    case DIFF:
+    case DIFFUSE:
         material->SetDiffuseColor(color);
         break;
-    case SPEC:
+    case SPECULAR:
         material->SetSpecularColor(color);
         break;
-    case SELF_ILLUM:
+    case SELF_ILLUMINATION:
         material->SetEmittance(color);
         break;
     default:
@@ -71,16 +71,16 @@ void NiMaterialColorController::ReadTargetValue(NiPoint3& value) const
     NiColor color;
     switch (GetField())
     {
-    case AMB:
+    case AMBIENT:
         color = material->GetAmbientColor();
         break;
-    case DIFF:
+    case DIFFUSE:
         color = material->GetDiffuseColor();
         break;
-    case SPEC:
+    case SPECULAR:
         color = material->GetSpecularColor();
         break;
-    case SELF_ILLUM:
+    case SELF_ILLUMINATION:
         color = material->GetEmittance();
         break;
     default:
@@ -92,7 +92,7 @@ void NiMaterialColorController::ReadTargetValue(NiPoint3& value) const
 const char* NiMaterialColorController::GetControllerId() const
 {
     const std::uint16_t field = GetField();
-    return field <= SELF_ILLUM ? FieldIds[field] : nullptr;
+    return field <= SELF_ILLUMINATION ? FieldIds[field] : nullptr;
 }
 
 NiObject* NiMaterialColorController::CloneInstance(CloneContext& context)

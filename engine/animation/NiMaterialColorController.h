@@ -11,10 +11,10 @@ public:
     // The low three bits of the colour flags; 4 to 7 select nothing.
     enum Field : std::uint16_t
     {
-        AMB = 0,
-        DIFF = 1,
-        SPEC = 2,
-        SELF_ILLUM = 3
+        AMBIENT = 0,
+        DIFFUSE = 1,
+        SPECULAR = 2,
+        SELF_ILLUMINATION = 3
     };
     static constexpr std::uint16_t FieldMask = 0x0007;
 

@@ -47,11 +47,11 @@ TEST(MaterialColorController, WritesTheSelectedColourClampedAndCountsARevision)
         const NiColor& (NiMaterialProperty::*m_pfnGet)() const;
     };
     const Case cases[] = {
-        {NiMaterialColorController::AMB, "AMB", &NiMaterialProperty::GetAmbientColor},
-        {NiMaterialColorController::DIFF, "DIFF", &NiMaterialProperty::GetDiffuseColor},
-        {NiMaterialColorController::SPEC, "SPEC", &NiMaterialProperty::GetSpecularColor},
+        {NiMaterialColorController::AMBIENT, "AMB", &NiMaterialProperty::GetAmbientColor},
+        {NiMaterialColorController::DIFFUSE, "DIFF", &NiMaterialProperty::GetDiffuseColor},
+        {NiMaterialColorController::SPECULAR, "SPEC", &NiMaterialProperty::GetSpecularColor},
         // Bits above the selection are the flag word's own.
-        {0x0010 | NiMaterialColorController::SELF_ILLUM, "SELF_ILLUM", &NiMaterialProperty::GetEmittance},
+        {0x0010 | NiMaterialColorController::SELF_ILLUMINATION, "SELF_ILLUM", &NiMaterialProperty::GetEmittance},
     };
     for (const Case& c : cases)
     {
@@ -119,7 +119,7 @@ TEST(LightColorController, AmbientOrDiffuseModeAndThreeRevisions)
 TEST(ColorControllers, OlderFilesTakeTheirFlagsFromTheControllerWordAndKeysFromPositionData)
 {
     // Before 10.0.1.2 the selection is the controller word shifted by 5; before 10.0.1.1 the
-    // stored bits from 4 up move up by one first, so a stored 0x0028 is SPEC (2) and 0x0018 is
+    // stored bits from 4 up move up by one first, so a stored 0x0028 selects the specular colour (2) and 0x0018 is
     // the light's ambient mode.
     const std::uint32_t v4 = NiStream::Version(10, 0, 1, 0);
     auto keys = [](SceneBytes& s) { s.U32(1).U32(LINKEY).F32(0).F32(0.25f).F32(0.5f).F32(0.75f); };
@@ -143,12 +143,12 @@ TEST(ColorControllers, OlderFilesTakeTheirFlagsFromTheControllerWordAndKeysFromP
     EXPECT_TRUE(light->GetAmbient());
 
     NiPointer<NiMaterialColorController> controller = new NiMaterialColorController;
-    controller->SetColorFlags(NiMaterialColorController::DIFF);
+    controller->SetColorFlags(NiMaterialColorController::DIFFUSE);
     controller->SetInterpolator(new NiPoint3Interpolator(NiPoint3(1, 0, 0)));
     NiPointer<NiMaterialColorController> loaded = RoundTrip(controller.Get());
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->IsEqualTo(controller));
-    loaded->SetColorFlags(NiMaterialColorController::AMB);
+    loaded->SetColorFlags(NiMaterialColorController::AMBIENT);
     EXPECT_FALSE(loaded->IsEqualTo(controller));
 }
 

@@ -105,7 +105,7 @@ NiNodePtr EveryControllerScene()
     NiPointer<NiMaterialProperty> material = new NiMaterialProperty;
     shape->AttachProperty(material);
     auto* tint = new NiMaterialColorController;
-    tint->SetColorFlags(NiMaterialColorController::DIFF);
+    tint->SetColorFlags(NiMaterialColorController::DIFFUSE);
     tint->SetInterpolator(new NiPoint3Interpolator(NiPoint3(1.0f, 0.5f, 0.25f)));
     tint->BindTarget(material);
 
