@@ -317,6 +317,17 @@ TEST(FloatsExtraDataController, WritesOneElementAndNamesItByNameAndIndex)
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->IsEqualTo(unbound));
     EXPECT_STREQ(loaded->GetControllerId(), "Blend[2]");
+
+    // A name longer than the file is refused, not allocated.
+    auto named = [](std::uint32_t length)
+    {
+        return OneControllerFile(
+            NiStream::CurrentVersion, "NiFloatsExtraDataController", 8,
+            [length](SceneBytes& s) { s.U32(NiStream::NullLink).U32(length).Text("Blend").U32(1); }, "NiFloatData",
+            [](SceneBytes& s) { s.U32(0); });
+    };
+    EXPECT_TRUE(LoadSceneBytes(named(5)));
+    EXPECT_FALSE(LoadSceneBytes(named(0x7FFFFFF0)));
 }
 
 TEST(FloatExtraDataController, WritesOnlyABoundFloatAndHoldsItsValue)

@@ -1,6 +1,7 @@
 #include "AnimationTestSupport.h"
 #include "ControllerFileBytes.h"
 #include "InterpolatorKeys.h"
+#include "SequenceTestSupport.h"
 #include "TestInterpolators.h"
 
 #include "engine/animation/NiBlendFloatInterpolator.h"
@@ -372,4 +373,38 @@ TEST(GeomMorpher, TruncatedOrLyingMorphFilesAreRefused)
     };
     EXPECT_TRUE(LoadSceneBytes(withInterpolator(T::FLOAT)));
     EXPECT_FALSE(LoadSceneBytes(withInterpolator(T::BOOL)));
+}
+
+TEST(GeomMorpher, ASequenceDrivesATargetItNamesInAnotherCase)
+{
+    Figure figure;
+    NiPointer<NiTriShape> face = Shape(2);
+    face->SetName("face");
+    figure.root->AttachChild(face);
+    NiPointer<NiMorphData> data = Targets(2, 2, true);
+    data->GetTarget(0)->SetName("Base");
+    data->GetTarget(1)->SetName("Smile");
+    NiPointer<NiGeomMorpherController> own = new NiGeomMorpherController;
+    own->AttachMorphData(data, false);
+    own->BindTarget(face);
+
+    // The clip was made from a morpher whose target is spelled differently.
+    NiPointer<NiMorphData> exported = Targets(2, 2, true);
+    exported->GetTarget(0)->SetName("BASE");
+    exported->GetTarget(1)->SetName("SMILE");
+    NiPointer<NiGeomMorpherController> source = new NiGeomMorpherController;
+    source->AttachMorphData(exported, false);
+    source->SetInterpolatorAt(new NiFloatInterpolator(0.5f), 1);
+    NiPointer<NiControllerSequence> smile = new NiControllerSequence("smile", 2, 2);
+    smile->SetKeyTimes(0.0f, 1.0f);
+    ASSERT_TRUE(smile->AdoptController("face", source));
+    ASSERT_TRUE(figure.manager->AdoptSequence(smile, nullptr, true));
+    EXPECT_TRUE(own->GetManagerControlled());
+    EXPECT_NE(NiDynamicCast<NiBlendFloatInterpolator>(own->InterpolatorAt(1)), nullptr);
+    ASSERT_TRUE(smile->StartPlaying(0, true, 1, 0, nullptr, false));
+    smile->AdvanceToTime(0.5f, true);
+    own->UpdateAtTime(0.5f);
+    own->BeforeDraw();
+    const NiPoint3 expected = data->GetTarget(0)->GetTargetVerts()[1] + data->GetTarget(1)->GetTargetVerts()[1] * 0.5f;
+    ExpectNear(face->GetModelData()->GetVertices()[1], expected, 1e-6f);
 }
