@@ -231,9 +231,9 @@ void NiGeomMorpherController::BeforeDraw()
             if (interpolator->EvaluateFloat(m_fFoldedTime, geometry, value))
             {
                 weight = value;
+                target->SetLegacyWeight(weight);
             }
         }
-        target->SetLegacyWeight(weight);
         if (weight < WeightEpsilon && weight > -WeightEpsilon)
         {
             continue;
