@@ -15,6 +15,7 @@
 #include "engine/animation/NiTextureTransformController.h"
 #include "engine/animation/NiUVController.h"
 #include "engine/animation/NiVisController.h"
+#include "engine/main/core/CloneContext.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/scene/NiArrayExtraData.h"
 #include "engine/main/scene/NiMaterialProperty.h"
@@ -42,7 +43,7 @@ NiNodePtr EveryControllerScene()
 {
     NiNodePtr root = new NiNode;
     root->SetName("root");
-    auto* glow = new NiFloatExtraData(0.5f);
+    auto* glow = new NiFloatExtraData(0.25f);
     glow->SetName("Glow");
     root->AddExtraData(glow);
     auto* weights = new NiFloatsExtraData;
@@ -114,6 +115,13 @@ NiNodePtr EveryControllerScene()
     auto* lamp = new NiLightColorController;
     lamp->SetInterpolator(new NiPoint3Interpolator(NiPoint3(0.5f, 0.5f, 1.0f)));
     lamp->BindTarget(light);
+
+    // Every controller plays over the one second its keys span.
+    for (NiTimeController* controller : std::initializer_list<NiTimeController*>{vis, roll, glowing, weighting, morpher,
+                                                                                 scroll, flip, transform, tint, lamp})
+    {
+        controller->SetKeyTimes(0.0f, 1.0f);
+    }
     return root;
 }
 
@@ -180,4 +188,32 @@ TEST(ControllerSceneFile, TheControllerFuzzSeedLoads)
     EXPECT_EQ(classes, EveryControllerClass);
     const std::vector<std::uint8_t> expected = SaveToBytes({EveryControllerScene()});
     EXPECT_EQ(SaveToBytes({root}), expected) << "the seed is the scene above";
+}
+
+TEST(ControllerSceneFile, ClonesOfTheSceneMatchItAndAnimateTheirOwnObjects)
+{
+    NiNodePtr scene = EveryControllerScene();
+    CloneContext context;
+    context.m_iNameCopyMode = 1;
+    NiNodePtr copy = NiDynamicCast<NiNode>(scene->Clone(context));
+    ASSERT_NE(copy, nullptr);
+    std::set<std::string> classes;
+    CollectControllerClasses(copy, classes);
+    EXPECT_EQ(classes, EveryControllerClass);
+    // Each copied controller drives the copy's objects, not the original's.
+    copy->UpdateTree(0.5f);
+    auto* glow = NiDynamicCast<NiFloatExtraData>(copy->FindExtraData("Glow"));
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FLOAT_EQ(glow->GetValue(), 0.5f);
+    EXPECT_EQ(NiDynamicCast<NiFloatExtraData>(scene->FindExtraData("Glow"))->GetValue(), 0.25f);
+    auto* weights = NiDynamicCast<NiFloatsExtraData>(copy->FindExtraData("Weights"));
+    ASSERT_NE(weights, nullptr);
+    EXPECT_FLOAT_EQ(weights->ValueAt(1), 0.5f);
+    EXPECT_EQ(NiDynamicCast<NiFloatsExtraData>(scene->FindExtraData("Weights"))->ValueAt(1), 1.0f);
+    auto* texturing = static_cast<NiTexturingProperty*>(copy->GetAt(0)->FindPropertyOfType(NiProperty::TEXTURING));
+    ASSERT_NE(texturing->GetBaseMap()->m_pkTransform, nullptr);
+    EXPECT_FLOAT_EQ(texturing->GetBaseMap()->m_pkTransform->m_fRotation, 3.0f);
+    auto* originalTexturing =
+        static_cast<NiTexturingProperty*>(scene->GetAt(0)->FindPropertyOfType(NiProperty::TEXTURING));
+    EXPECT_EQ(originalTexturing->GetBaseMap()->m_pkTransform, nullptr);
 }
