@@ -7,8 +7,6 @@
 
 #include <vector>
 
-class NiGeometry;
-
 class NiGeomMorpherController : public NiInterpController
 {
     NI_DECLARE_TYPE_RECORD
