@@ -1,7 +1,8 @@
 #pragma once
 // The animation library's part in the engine's library start and end: its init fills the key
 // function tables, makes the animation classes creatable by name from scene files and installs
-// the conversion of older files; its shutdown undoes the last two.
+// the conversion of older files; its shutdown undoes the last two and gives the engine's pooled
+// list nodes back.
 #include <cstdint>
 
 // Adds the library's init and shutdown to the engine's library registry on its first call; later

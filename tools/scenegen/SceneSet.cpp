@@ -1,5 +1,6 @@
 #include "tools/scenegen/SceneSet.h"
 
+#include "tools/scenegen/ControllerScenes.h"
 #include "tools/scenegen/SceneBuilders.h"
 
 std::vector<GeneratedScene> BuildSceneSet()
@@ -14,5 +15,6 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildSpecialDummyScene());
     scenes.push_back(BuildPathFollowScene());
     scenes.push_back(BuildFountainScene());
+    AddControllerScenes(scenes);
     return scenes;
 }

@@ -56,6 +56,9 @@ const std::vector<SceneExpectation>& Expectations()
         {"special/dummy", "dummy", {}},
         {"special/path_follow", "path_follow", {{"rider", 12, "path_marker.tga"}, {"watcher", 12, "path_marker.tga"}}},
         {"special/fountain", "fountain", {}},
+        {"special/morph_blob", "morph_blob", {{"blob", 168, "blob_skin.tga"}}},
+        {"special/scroll_water", "scroll_water", {{"water", 2, "water_ripples.tga"}}},
+        {"special/flip_book", "flip_book", {{"sign", 2, "flip_0.tga"}}},
     };
     return table;
 }
