@@ -6,6 +6,10 @@
 #include "base/Application/ToolTip.h"
 #include "base/gui/ControllerSirenColor.h"
 #include "base/gui/ControllerSirenPosSize.h"
+#include "base/gui/GuiRenderer.h"
+#include "base/gui/GuiTexture.h"
+#include "base/gui/GuiTextureManager.h"
+#include "base/gui/Picture.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 
@@ -33,6 +37,7 @@ Manager::Manager() : Container(nullptr, GuiTypeContainer) {}
 Manager::~Manager()
 {
     Unload();
+    buttonRegistry.clear();
     foregroundList.clear();
     eventQueue.clear();
     ReleaseSingleton(this);
@@ -50,8 +55,101 @@ bool Manager::Initialize(std::int32_t width, std::int32_t height)
     relY = 0.0f;
     relWidth = 1.0f;
     relHeight = 1.0f;
+    buttonRegistry.clear();
+    DeleteFillPicture();
+    fillPicture = new Picture();
+    fillTexture = GUITEXTUREMANAGER()->CreateColorTexture(4, kGuiWhite);
+    fillPicture->SetTexture(fillTexture, 1.0f, 1.0f);
     loaded = true;
     return true;
+}
+
+void Manager::DeleteFillPicture()
+{
+    // The pool may have gone first at shutdown, taking the texture with it.
+    if (GuiTextureManager* pool = SingletonInstance<GuiTextureManager>::pointer; fillTexture && pool)
+    {
+        pool->Release(fillTexture);
+    }
+    fillTexture = nullptr;
+    delete fillPicture;
+    fillPicture = nullptr;
+}
+
+void Manager::FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, const GuiColor& color)
+{
+    if (!fillPicture)
+    {
+        return;
+    }
+    fillPicture->SetPixelRect(x, y, width, height, true);
+    fillPicture->SetColor(color.r, color.g, color.b, color.a, false);
+    fillPicture->UpdateInheritedColor();
+    fillPicture->Draw();
+}
+
+void Manager::RegisterButton(Component* component)
+{
+    if (component)
+    {
+        buttonRegistry.push_back({ToNarrow(component->name), ToNarrow(component->layoutName), component});
+    }
+}
+
+void Manager::UnregisterButton(Component* component)
+{
+    const auto found = std::find_if(buttonRegistry.begin(), buttonRegistry.end(),
+                                    [component](const GuiButtonRecord& record) { return record.component == component; });
+    if (found != buttonRegistry.end())
+    {
+        buttonRegistry.erase(found);
+    }
+}
+
+Component* Manager::FindButton(const std::string& buttonName, const std::string& buttonLayoutName) const
+{
+    for (const GuiButtonRecord& record : buttonRegistry)
+    {
+        if (record.name == buttonName && record.layoutName == buttonLayoutName)
+        {
+            return record.component;
+        }
+    }
+    return nullptr;
+}
+
+void Manager::Draw()
+{
+    IGuiRenderer* renderer = GetGuiRenderer();
+    if (!guiEnabled || !renderer)
+    {
+        return;
+    }
+    renderer->Begin();
+    // A backdrop that is also a child is drawn only behind the front modal container, not
+    // twice.
+    const Component* drawnLater = foregroundList.empty() ? nullptr : modalBackdrop;
+    SetForegroundVisible(false);
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+    {
+        if (*child != drawnLater)
+        {
+            (*child)->Draw();
+        }
+    }
+    SetForegroundVisible(true);
+    for (std::size_t i = foregroundList.size(); i-- > 0;)
+    {
+        if (i == 0 && modalBackdrop)
+        {
+            modalBackdrop->Draw();
+        }
+        if (Container* container = foregroundList[i])
+        {
+            container->Draw();
+        }
+    }
+    renderer->End();
 }
 
 void Manager::DispatchEvents()
@@ -262,6 +360,7 @@ void Manager::Unload()
     onButtonClicked.reset();
     onContainerShown.reset();
     onContainerHidden.reset();
+    DeleteFillPicture();
     Container* backdrop = modalBackdrop;
     modalBackdrop = nullptr;
     if (backdrop)
@@ -303,6 +402,7 @@ void Manager::ForgetComponent(const Component* component)
     {
         toolTipRequest.previous = nullptr;
     }
+    std::erase_if(buttonRegistry, [component](const GuiButtonRecord& record) { return record.component == component; });
     std::erase_if(eventQueue, [component](const GuiEventQueueEntry& entry) { return entry.component == component; });
     for (std::deque<GuiEventQueueEntry>* batch : m_deliveries)
     {

@@ -7,6 +7,7 @@
 // update. Queue, focus and foreground list point at components without owning them: a component
 // that is deleted takes itself out of all of them.
 #include "base/gui/Container.h"
+#include "base/gui/GuiTexelRectPool.h"
 
 #include <deque>
 #include <string>
@@ -18,12 +19,22 @@ namespace gui
 {
 class ControllerSirenColor;
 class ControllerSirenPosSize;
+class GuiTexture;
+class Picture;
 
 // One queued GUI event.
 struct GuiEventQueueEntry
 {
     Component* component = nullptr;
     GuiEventId eventId = 0;
+};
+
+// A registered button: its name and layout name (narrow) and the button.
+struct GuiButtonRecord
+{
+    std::string name;
+    std::string layoutName;
+    Component* component = nullptr;
 };
 
 // The tool tip asked for during the current mouse move (the first component under the mouse
@@ -43,8 +54,24 @@ public:
     Manager();
     ~Manager() override;
 
-    // Screen size, the manager's own rectangle (the whole screen) and the loaded flag.
+    // Screen size, the manager's own rectangle (the whole screen), an empty button registry, the
+    // fill picture over a white 4 x 4 texture (none without a texture factory) and the loaded
+    // flag.
     bool Initialize(std::int32_t width, std::int32_t height);
+
+    // A filled rectangle in pixels, each colour channel clamped to 0..1 (render thread). Nothing
+    // before Initialize made the fill picture.
+    void FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, const GuiColor& color);
+
+    // The registry of buttons by name and layout name (narrow, exact).
+    void RegisterButton(Component* component);
+    // The first record of the component; nothing when there is none.
+    void UnregisterButton(Component* component);
+    Component* FindButton(const std::string& buttonName, const std::string& buttonLayoutName) const;
+
+    // Draws the whole GUI: the children back to front with the foreground entries hidden, then
+    // the foreground list back to front with the modal backdrop just before the front entry.
+    void Draw() override;
 
     // Fires every queued event in order. Events queued meanwhile wait for the next dispatch, so a
     // handler may itself dispatch (a modal loop) without disturbing this one.
@@ -121,9 +148,15 @@ public:
     std::vector<Container*> foregroundList;
     Container* modalBackdrop = nullptr;
     ToolTipRequest toolTipRequest;
+    // Parentless, owned; made by Initialize for FillRect.
+    Picture* fillPicture = nullptr;
+    GuiTexture* fillTexture = nullptr;
+    std::vector<GuiButtonRecord> buttonRegistry;
+    GuiTexelRectPool texelRectPool;
 
 private:
     void DeleteHighlight();
+    void DeleteFillPicture();
     // The foreground entries front to back, then the children front to back (foreground
     // entries hidden meanwhile), with the handled flag passed on as the dispatch rules say.
     template <class Offer> bool OfferToAll(bool handled, Offer&& offer);

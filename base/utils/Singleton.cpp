@@ -76,6 +76,17 @@ void DestroySingletons()
         }
         g_entries[i].destroyer = nullptr;
     }
+    // With nothing left to destroy the table starts over, so a process that makes and destroys
+    // its singletons again and again (a test run) does not run out of entries. Singletons made
+    // by destructors meanwhile keep their entries.
+    for (std::size_t i = 0; i < g_used; ++i)
+    {
+        if (g_entries[i].destroyer)
+        {
+            return;
+        }
+    }
+    g_used = 0;
 }
 
 std::size_t RegisteredSingletonSlots()
