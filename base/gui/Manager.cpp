@@ -19,23 +19,15 @@ namespace gui
 {
 namespace gui_manager
 {
-constexpr int kCursorNormal = 2;
 constexpr std::int32_t kHighlightHalfPeriod = 15;
 constexpr float kHighlightPulse = 1.5f;
-
-void SetCursorForced(int cursor)
-{
-    if (const auto setCursor = GetApplicationHooks().windowProcedure.setCursor)
-    {
-        setCursor(cursor, true);
-    }
-}
 } // namespace gui_manager
 
 Manager::Manager() : Container(nullptr, GuiTypeContainer) {}
 
 Manager::~Manager()
 {
+    RemoveListeners();
     Unload();
     buttonRegistry.clear();
     foregroundList.clear();
@@ -56,6 +48,7 @@ bool Manager::Initialize(std::int32_t width, std::int32_t height)
     relWidth = 1.0f;
     relHeight = 1.0f;
     buttonRegistry.clear();
+    RegisterListeners();
     DeleteFillPicture();
     fillPicture = new Picture();
     fillTexture = GUITEXTUREMANAGER()->CreateColorTexture(4, kGuiWhite);
@@ -283,61 +276,6 @@ bool Manager::UpdateGui(const EventData&)
     LifeGuard self(lifeMark);
     Update();
     return !self.Destroyed() && HasForeground();
-}
-
-template <class Offer> bool Manager::OfferToAll(bool handled, Offer&& offer)
-{
-    // Only the front-most foreground entry can see the event untaken.
-    const std::vector<Container*> foreground = foregroundList;
-    for (Container* container : foreground)
-    {
-        if (container)
-        {
-            offer(container, handled);
-        }
-        handled = true;
-    }
-    // Foreground entries that are also children are not served twice.
-    SetForegroundVisible(false);
-    ForEachChild(
-        [&](Component* child)
-        {
-            if (offer(child, handled))
-            {
-                handled = true;
-            }
-        });
-    SetForegroundVisible(true);
-    return handled;
-}
-
-bool Manager::MouseMove(const EventData&)
-{
-    if (!guiEnabled)
-    {
-        return false;
-    }
-    if (mouseOverGui)
-    {
-        gui_manager::SetCursorForced(gui_manager::kCursorNormal);
-        m_guiCursorSet = true;
-    }
-    else if (m_guiCursorSet)
-    {
-        m_guiCursorSet = false;
-        gui_manager::SetCursorForced(gui_manager::kCursorNormal);
-    }
-    const EventSystem* events = EVENTSYSTEM();
-    const std::int32_t x = events->GetMouseX();
-    const std::int32_t y = events->GetMouseY();
-    toolTipRequest.previous = toolTipRequest.component;
-    toolTipRequest.component = nullptr;
-    mouseOverGui = false;
-    const bool handled =
-        OfferToAll(false, [x, y](Component* receiver, bool taken) { return receiver->MouseMove(x, y, taken); });
-    mouseOverGui = handled;
-    DispatchEvents();
-    return leftPressTaken;
 }
 
 void Manager::RequestToolTip(Component* component, const std::wstring& text, std::int32_t x, std::int32_t y)

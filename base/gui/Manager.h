@@ -99,11 +99,51 @@ public:
     // The timer tick: updates the tree; true while a modal container is in the foreground, which
     // keeps the tick from the timer listeners of lower priority.
     bool UpdateGui(const EventData& event);
-    // The mouse-move pass at the event system's mouse position: the cursor, a fresh tool-tip
-    // request, the foreground list, then the children; queued events are delivered. True while
-    // the GUI holds a left press.
-    using Container::MouseMove;
+
+    // The input listeners (Initialize registers them with the event system). Each offers the
+    // event to the foreground list front to back (only the front entry can see it untaken), then
+    // to the children in list order with the foreground entries hidden, delivers the queued GUI
+    // events and answers whether the GUI consumed it. Mouse positions are the event system's.
+    // The cursor, a fresh tool-tip request, the passes; true while the GUI holds a left press.
     bool MouseMove(const EventData& event);
+    bool MouseDoubleClickL(const EventData& event);
+    bool MouseDoubleClickM(const EventData& event);
+    bool MouseDoubleClickR(const EventData& event);
+    // Consumed also while the mouse is over the GUI or the GUI holds a left press.
+    bool MouseWheel(const EventData& event);
+    // Ends a left press in the GUI; the general key-release listener runs it for a press the GUI
+    // took, the one of priority 0 when no listener consumed the release.
+    bool MouseReleaseL(const EventData& event);
+    // A character event of key 256 is swallowed.
+    bool KeyPressChar(const EventData& event);
+    bool KeyPress(const EventData& event);
+    bool KeyRepeat(const EventData& event);
+    bool KeyRelease(const EventData& event);
+    // The mouse-button steps of the key listeners.
+    bool MousePressL();
+    bool MousePressM();
+    bool MouseRepeatM();
+    bool MouseReleaseM();
+    bool MousePressR();
+    bool MouseRepeatR();
+    bool MouseReleaseR();
+    using Container::KeyPress;
+    using Container::KeyPressChar;
+    using Container::KeyRelease;
+    using Container::KeyRepeat;
+    using Container::MouseDoubleClickL;
+    using Container::MouseDoubleClickM;
+    using Container::MouseDoubleClickR;
+    using Container::MouseMove;
+    using Container::MousePressL;
+    using Container::MousePressM;
+    using Container::MousePressR;
+    using Container::MouseReleaseL;
+    using Container::MouseReleaseM;
+    using Container::MouseReleaseR;
+    using Container::MouseRepeatM;
+    using Container::MouseRepeatR;
+    using Container::MouseWheel;
 
     // Takes the request unless the tool tip is switched off (options) or a component already
     // asked during this move.
@@ -157,9 +197,18 @@ public:
 private:
     void DeleteHighlight();
     void DeleteFillPicture();
+    // The fourteen input listeners; registering again replaces them.
+    void RegisterListeners();
+    void RemoveListeners();
     // The foreground entries front to back, then the children front to back (foreground
     // entries hidden meanwhile), with the handled flag passed on as the dispatch rules say.
+    // Entries and children deleted meanwhile are skipped.
     template <class Offer> bool OfferToAll(bool handled, Offer&& offer);
+    // The key-press form of the foreground pass: an entry that leaves the list (a modal
+    // container hiding on Escape) lets the one that moved up into its place be served next.
+    bool OfferKeyPressToForeground(std::uint16_t key, bool handled);
+    template <class Offer> bool OfferToChildren(bool handled, Offer&& offer);
+    void ApplyPendingFocus();
 
     bool m_guiCursorSet = false;
     // The batches DispatchEvents is delivering, innermost last.

@@ -36,7 +36,7 @@ protected:
 
     bool MoveTo(std::int32_t x, std::int32_t y)
     {
-        MoveMouse(x, y);
+        PlaceMouse(x, y);
         return Gui()->MouseMove(EventData{});
     }
 };
