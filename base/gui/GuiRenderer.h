@@ -52,8 +52,8 @@ public:
     virtual bool SetFont(std::int32_t index) = 0;
     virtual std::int32_t GetFont() const = 0;
     // In the current font; the alignment bits are those of gui::Text (kAlign...).
-    virtual void DrawText(const GuiTextRect& rect, const GuiColor& color, std::uint32_t alignment,
-                          const wchar_t* text, std::int32_t length) = 0;
+    virtual void DrawText(const GuiTextRect& rect, const GuiColor& color, std::uint32_t alignment, const wchar_t* text,
+                          std::int32_t length) = 0;
     // Moves the right and bottom edges to the extent of the text in the current font.
     virtual void MeasureText(GuiTextRect& rect, const wchar_t* text, std::int32_t length, std::uint32_t alignment) = 0;
     // texture x color + addColor over the quad; the whole texture without a source rectangle;

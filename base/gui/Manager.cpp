@@ -91,8 +91,9 @@ void Manager::RegisterButton(Component* component)
 
 void Manager::UnregisterButton(Component* component)
 {
-    const auto found = std::find_if(buttonRegistry.begin(), buttonRegistry.end(),
-                                    [component](const GuiButtonRecord& record) { return record.component == component; });
+    const auto found =
+        std::find_if(buttonRegistry.begin(), buttonRegistry.end(),
+                     [component](const GuiButtonRecord& record) { return record.component == component; });
     if (found != buttonRegistry.end())
     {
         buttonRegistry.erase(found);

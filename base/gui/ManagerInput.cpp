@@ -212,8 +212,8 @@ bool Manager::MouseDoubleClickL(const EventData&)
     }
     const std::int32_t x = manager_input::MouseX();
     const std::int32_t y = manager_input::MouseY();
-    const bool handled = OfferToAll(
-        false, [x, y](Component* receiver, bool taken) { return receiver->MouseDoubleClickL(x, y, taken); });
+    const bool handled =
+        OfferToAll(false, [x, y](Component* receiver, bool taken) { return receiver->MouseDoubleClickL(x, y, taken); });
     DispatchEvents();
     return handled;
 }
@@ -226,8 +226,8 @@ bool Manager::MouseDoubleClickM(const EventData&)
     }
     const std::int32_t x = manager_input::MouseX();
     const std::int32_t y = manager_input::MouseY();
-    const bool handled = OfferToAll(
-        false, [x, y](Component* receiver, bool taken) { return receiver->MouseDoubleClickM(x, y, taken); });
+    const bool handled =
+        OfferToAll(false, [x, y](Component* receiver, bool taken) { return receiver->MouseDoubleClickM(x, y, taken); });
     DispatchEvents();
     return handled;
 }
@@ -240,8 +240,8 @@ bool Manager::MouseDoubleClickR(const EventData&)
     }
     const std::int32_t x = manager_input::MouseX();
     const std::int32_t y = manager_input::MouseY();
-    const bool handled = OfferToAll(
-        false, [x, y](Component* receiver, bool taken) { return receiver->MouseDoubleClickR(x, y, taken); });
+    const bool handled =
+        OfferToAll(false, [x, y](Component* receiver, bool taken) { return receiver->MouseDoubleClickR(x, y, taken); });
     DispatchEvents();
     return handled;
 }
@@ -294,8 +294,8 @@ bool Manager::KeyPressChar(const EventData& event)
         return true;
     }
     const auto character = static_cast<std::uint16_t>(event.value & 0xFFFF);
-    const bool handled = OfferToAll(
-        false, [character](Component* receiver, bool taken) { return receiver->KeyPressChar(character, taken); });
+    const bool handled = OfferToAll(false, [character](Component* receiver, bool taken)
+                                    { return receiver->KeyPressChar(character, taken); });
     ApplyPendingFocus();
     DispatchEvents();
     return handled;
@@ -320,7 +320,8 @@ bool Manager::KeyPress(const EventData& event)
     }
     const auto key = static_cast<std::uint16_t>(event.key & 0xFFFF);
     bool handled = OfferKeyPressToForeground(key, false);
-    handled = OfferToChildren(handled, [key](Component* receiver, bool taken) { return receiver->KeyPress(key, taken); });
+    handled =
+        OfferToChildren(handled, [key](Component* receiver, bool taken) { return receiver->KeyPress(key, taken); });
     ApplyPendingFocus();
     DispatchEvents();
     return handled;

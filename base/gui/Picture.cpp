@@ -208,10 +208,10 @@ bool Picture::IsOpaqueAt(std::int32_t x, std::int32_t y) const
     std::int32_t ty = 0;
     if (texelRect)
     {
-        tx = texelRect->texelLeft +
-             static_cast<std::int32_t>(std::trunc(static_cast<float>(texelRect->texelRight - texelRect->texelLeft) * fx));
-        ty = texelRect->texelTop +
-             static_cast<std::int32_t>(std::trunc(static_cast<float>(texelRect->texelBottom - texelRect->texelTop) * fy));
+        tx = texelRect->texelLeft + static_cast<std::int32_t>(std::trunc(
+                                        static_cast<float>(texelRect->texelRight - texelRect->texelLeft) * fx));
+        ty = texelRect->texelTop + static_cast<std::int32_t>(std::trunc(
+                                       static_cast<float>(texelRect->texelBottom - texelRect->texelTop) * fy));
     }
     else
     {

@@ -3,8 +3,8 @@
 #include "CollectorScene.h"
 
 #include "base/graphic/ColorPicker.h"
-#include "base/gui/TextMeasurer.h"
 #include "base/graphic/TriangleCollector.h"
+#include "base/gui/TextMeasurer.h"
 #include "base/gui/WrapText.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"

@@ -109,8 +109,8 @@ protected:
         g_gameTakesReleases = false;
         for (std::int32_t type = 1; type < kEventTypeCount; ++type)
         {
-            EVENTSYSTEM()->AddListener("game", NewCallback<FunctionCallback1Param<bool, const EventData&>>(&GameListener),
-                                       type, 0, 0, 0, 1);
+            EVENTSYSTEM()->AddListener(
+                "game", NewCallback<FunctionCallback1Param<bool, const EventData&>>(&GameListener), type, 0, 0, 0, 1);
         }
     }
 
@@ -135,7 +135,8 @@ protected:
     // Whether the game listener saw an event of the type and key since the last call.
     bool GameSaw(std::int32_t type, std::int32_t key)
     {
-        const bool saw = std::find(g_gameSaw.begin(), g_gameSaw.end(), Describe(EventData{type, key})) != g_gameSaw.end();
+        const bool saw =
+            std::find(g_gameSaw.begin(), g_gameSaw.end(), Describe(EventData{type, key})) != g_gameSaw.end();
         g_gameSaw.clear();
         return saw;
     }
@@ -321,8 +322,8 @@ TEST_F(ManagerInputTest, TheCursorIsResetWhenTheMouseLeavesTheGui)
     hooks.windowProcedure.setCursor = [](int cursor, bool) { cursors.push_back(cursor); };
     InstallApplicationHooks(hooks);
     AddProbe("child", 0, 0);
-    MoveMouse(50, 50);  // over the GUI now
-    MoveMouse(60, 60);  // was over the GUI: the arrow
+    MoveMouse(50, 50);   // over the GUI now
+    MoveMouse(60, 60);   // was over the GUI: the arrow
     MoveMouse(500, 500); // was over the GUI: the arrow
     MoveMouse(510, 510); // once more after leaving
     MoveMouse(520, 520); // the game's from here on

@@ -31,8 +31,8 @@ TEST_F(PictureTest, FractionsGiveTheTexelRectangleFarEdgesIncluded)
     // 64 x 32 texels; SetUVSize sets the far edges, not a size.
     const Case cases[] = {
         {0.0f, 0.0f, 1.0f, 1.0f, {0, 0, 64, 32}},
-        {0.5f, 0.0f, 0.5f, 1.0f, {32, 0, 32, 32}},  // empty
-        {0.5f, 0.0f, 1.0f, 1.0f, {32, 0, 64, 32}},  // the right half
+        {0.5f, 0.0f, 0.5f, 1.0f, {32, 0, 32, 32}}, // empty
+        {0.5f, 0.0f, 1.0f, 1.0f, {32, 0, 64, 32}}, // the right half
         {0.25f, 0.5f, 0.75f, 1.0f, {16, 16, 48, 32}},
         {0.0f, 0.0f, 0.99f, 0.49f, {0, 0, 63, 16}}, // rounded to the nearest texel
     };
@@ -118,12 +118,10 @@ TEST_F(PictureTest, AlphaSensitiveHitsTestTheTexelUnderThePoint)
         bool hit;
     };
     const Case cases[] = {
-        {10, 10, false}, // transparent texel
-        {49, 49, false},
-        {50, 0, true}, // first pixel of the solid texel
-        {99, 49, true},
-        {100, 50, false}, // inside the rectangle, but one texel past the texture: not read
-        {101, 10, false}, // outside the rectangle
+        {10, 10, false},                    // transparent texel
+        {49, 49, false},  {50, 0, true},    // first pixel of the solid texel
+        {99, 49, true},   {100, 50, false}, // inside the rectangle, but one texel past the texture: not read
+        {101, 10, false},                   // outside the rectangle
     };
     for (const Case& c : cases)
     {

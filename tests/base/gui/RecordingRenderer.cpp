@@ -112,8 +112,8 @@ std::int32_t RecordingRenderer::LineWidth(std::int32_t font, const std::wstring&
         return static_cast<std::int32_t>(line.size()) * kFixedCharWidth;
     }
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT handle = CreateFontW(-f.size, 0, 0, 0, FW_NORMAL, f.italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                               f.face.c_str());
+    HFONT handle =
+        CreateFontW(-f.size, 0, 0, 0, FW_NORMAL, f.italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, f.face.c_str());
     SIZE size{0, 0};
     if (handle)
     {
@@ -198,9 +198,9 @@ void RecordingRenderer::DrawRect(const gui::GuiPoint& min, const gui::GuiPoint& 
 
 gui::GuiTexture* RecordingRenderer::CreateColorTexture(std::uint32_t size, const gui::GuiColor& color)
 {
-    return new TestGuiTexture(L"color", size, size,
-                              std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size,
-                                                        static_cast<std::uint8_t>(color.a * 255.0f)));
+    return new TestGuiTexture(
+        L"color", size, size,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size, static_cast<std::uint8_t>(color.a * 255.0f)));
 }
 
 gui::GuiTexture* RecordingRenderer::LoadTexture(const std::wstring& path)

@@ -86,12 +86,12 @@ public:
     std::int32_t GetFont() const override { return m_font; }
     void DrawText(const gui::GuiTextRect& rect, const gui::GuiColor& color, std::uint32_t alignment,
                   const wchar_t* text, std::int32_t length) override;
-    void MeasureText(gui::GuiTextRect& rect, const wchar_t* text, std::int32_t length, std::uint32_t alignment) override;
+    void MeasureText(gui::GuiTextRect& rect, const wchar_t* text, std::int32_t length,
+                     std::uint32_t alignment) override;
     void DrawImage(const gui::GuiSpriteTransform& quad, gui::GuiTexture* texture, const gui::GuiColor& color,
                    const gui::GuiColor& addColor, const gui::GuiTexelRect* source, bool smooth) override;
     void DrawLines(const gui::GuiPoint* points, std::int32_t count, const gui::GuiColor& color, float width) override;
-    void DrawRect(const gui::GuiPoint& min, const gui::GuiPoint& max, const gui::GuiColor& color,
-                  float width) override;
+    void DrawRect(const gui::GuiPoint& min, const gui::GuiPoint& max, const gui::GuiColor& color, float width) override;
 
     gui::GuiTexture* CreateColorTexture(std::uint32_t size, const gui::GuiColor& color) override;
     // The files named by AddFile; null for any other path.
@@ -99,7 +99,8 @@ public:
     gui::GuiTexture* CreateTexture() override;
 
     // A loadable "file": width x height texels with the given alpha (row by row; empty = opaque).
-    void AddFile(const std::wstring& path, std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> alpha = {});
+    void AddFile(const std::wstring& path, std::uint32_t width, std::uint32_t height,
+                 std::vector<std::uint8_t> alpha = {});
     // The pixel width of one line in a font, as MeasureText finds it.
     std::int32_t LineWidth(std::int32_t font, const std::wstring& line) const;
 

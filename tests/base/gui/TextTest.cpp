@@ -34,8 +34,10 @@ TEST_F(TextTest, AlignmentWordsGiveTheFlags)
         std::uint32_t flags;
     };
     const Case cases[] = {
-        {L"left", L"middle", L"clip", 76},   {L"right", L"top", L"noclip", 176},
-        {L"center", L"bottom", L"fit", 67},  {L"Right", L"Top", L"NoClip", 76}, // words compare exactly
+        {L"left", L"middle", L"clip", 76},
+        {L"right", L"top", L"noclip", 176},
+        {L"center", L"bottom", L"fit", 67},
+        {L"Right", L"Top", L"NoClip", 76}, // words compare exactly
         {L"", L"", L"", 76},
     };
     auto* text = new Text(Gui());
