@@ -3,13 +3,13 @@
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
-#include "base/Application/ToolTip.h"
 #include "base/gui/ControllerSirenColor.h"
 #include "base/gui/ControllerSirenPosSize.h"
 #include "base/gui/GuiRenderer.h"
 #include "base/gui/GuiTexture.h"
 #include "base/gui/GuiTextureManager.h"
 #include "base/gui/Picture.h"
+#include "base/gui/ToolTip.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 
@@ -143,6 +143,7 @@ void Manager::Draw()
             container->Draw();
         }
     }
+    TOOLTIP()->Draw();
     renderer->End();
 }
 
@@ -276,19 +277,12 @@ bool Manager::UpdateGui(const EventData&)
     }
     LifeGuard self(lifeMark);
     Update();
-    return !self.Destroyed() && HasForeground();
-}
-
-void Manager::RequestToolTip(Component* component, const std::wstring& text, std::int32_t x, std::int32_t y)
-{
-    if (!TOOLTIP()->enabled || toolTipRequest.component)
+    if (self.Destroyed())
     {
-        return;
+        return false;
     }
-    toolTipRequest.component = component;
-    toolTipRequest.text = text;
-    toolTipRequest.mouseX = x;
-    toolTipRequest.mouseY = y;
+    TOOLTIP()->CountFrame();
+    return HasForeground();
 }
 
 void Manager::Unload()
@@ -333,13 +327,9 @@ void Manager::ForgetComponent(const Component* component)
     {
         DeleteHighlight();
     }
-    if (toolTipRequest.component == component)
+    if (ToolTip* toolTip = SingletonInstance<ToolTip>::pointer)
     {
-        toolTipRequest.component = nullptr;
-    }
-    if (toolTipRequest.previous == component)
-    {
-        toolTipRequest.previous = nullptr;
+        toolTip->Forget(component);
     }
     std::erase_if(buttonRegistry, [component](const GuiButtonRecord& record) { return record.component == component; });
     std::erase_if(eventQueue, [component](const GuiEventQueueEntry& entry) { return entry.component == component; });

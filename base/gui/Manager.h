@@ -37,17 +37,6 @@ struct GuiButtonRecord
     Component* component = nullptr;
 };
 
-// The tool tip asked for during the current mouse move (the first component under the mouse
-// with a tip text) and the one asked for during the move before.
-struct ToolTipRequest
-{
-    Component* component = nullptr;
-    Component* previous = nullptr;
-    std::wstring text;
-    std::int32_t mouseX = 0;
-    std::int32_t mouseY = 0;
-};
-
 class Manager : public Container
 {
 public:
@@ -145,16 +134,12 @@ public:
     using Container::MouseRepeatR;
     using Container::MouseWheel;
 
-    // Takes the request unless the tool tip is switched off (options) or a component already
-    // asked during this move.
-    void RequestToolTip(Component* component, const std::wstring& text, std::int32_t x, std::int32_t y);
-
     // Frees the application callbacks, the highlight and the observers, deletes the modal
     // backdrop and the children; clears the loaded flag.
     void Unload() override;
 
     // A component being deleted leaves the focus, the foreground list, the backdrop, the
-    // highlight, the tool-tip request, the queue and the deliveries in progress.
+    // highlight, the tool tip, the button registry, the queue and the deliveries in progress.
     void ForgetComponent(const Component* component);
 
     bool guiEnabled = true;
@@ -187,7 +172,6 @@ public:
     Component* nextFocus = nullptr;
     std::vector<Container*> foregroundList;
     Container* modalBackdrop = nullptr;
-    ToolTipRequest toolTipRequest;
     // Parentless, owned; made by Initialize for FillRect.
     Picture* fillPicture = nullptr;
     GuiTexture* fillTexture = nullptr;

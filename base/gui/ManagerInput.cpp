@@ -4,6 +4,7 @@
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/gui/Manager.h"
+#include "base/gui/ToolTip.h"
 #include "base/utils/Singleton.h"
 
 #include <memory>
@@ -189,8 +190,8 @@ bool Manager::MouseMove(const EventData&)
     }
     const std::int32_t x = manager_input::MouseX();
     const std::int32_t y = manager_input::MouseY();
-    toolTipRequest.previous = toolTipRequest.component;
-    toolTipRequest.component = nullptr;
+    ToolTip* toolTip = TOOLTIP();
+    toolTip->BeginMove(x, y);
     mouseOverGui = false;
     LifeGuard self(lifeMark);
     const bool handled =
@@ -199,6 +200,7 @@ bool Manager::MouseMove(const EventData&)
     {
         return false;
     }
+    toolTip->UpdateState();
     mouseOverGui = handled;
     DispatchEvents();
     return leftPressTaken;

@@ -2,6 +2,7 @@
 #include "GuiFixture.h"
 
 #include "base/gui/ControllerSirenColor.h"
+#include "base/gui/ToolTip.h"
 
 #include <functional>
 #include <memory>
@@ -181,7 +182,11 @@ TEST_F(ComponentEventsTest, ADeletedComponentLeavesEveryManagerReference)
     victim->hasToolTip = true;
     victim->toolTip = L"tip";
     victim->ShowToolTip(1, 2);
-    ASSERT_EQ(manager->toolTipRequest.component, victim);
+    ASSERT_EQ(TOOLTIP()->requested, victim);
+    TOOLTIP()->previous = victim;
+    victim->name = L"victim";
+    manager->RegisterButton(victim);
+    ASSERT_EQ(manager->FindButton("victim", ""), victim);
 
     // An earlier handler deletes it while its events wait in the batch being delivered.
     killer->AddEventHandler(GuiEventMousePressL, Plain([&] { delete victim; }));
@@ -198,7 +203,9 @@ TEST_F(ComponentEventsTest, ADeletedComponentLeavesEveryManagerReference)
     EXPECT_TRUE(manager->foregroundList.empty());
     EXPECT_EQ(manager->highlighted, nullptr);
     EXPECT_EQ(manager->highlightColorSiren, nullptr);
-    EXPECT_EQ(manager->toolTipRequest.component, nullptr);
+    EXPECT_EQ(TOOLTIP()->requested, nullptr);
+    EXPECT_EQ(TOOLTIP()->previous, nullptr);
+    EXPECT_TRUE(manager->buttonRegistry.empty());
 
     // Queued, not yet dispatched, events go too.
     auto* queued = new Component(nullptr, GuiTypeButton);
