@@ -3,6 +3,7 @@
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
+#include "base/gui/ButtonBase.h"
 #include "base/gui/ControllerSirenColor.h"
 #include "base/gui/ControllerSirenPosSize.h"
 #include "base/gui/GuiRenderer.h"
@@ -220,10 +221,12 @@ void Manager::DeleteHighlight()
     highlightedPicture = nullptr;
 }
 
-void Manager::HighlightComponent(Component* component, Component* statePicture)
+void Manager::HighlightComponent(Component* component)
 {
     DeleteHighlight();
-    if (!component || !statePicture)
+    const auto* button = dynamic_cast<const ButtonBase*>(component);
+    Component* statePicture = button && button->stateCount > 0 ? button->GetPicture(0) : nullptr;
+    if (!statePicture)
     {
         return;
     }

@@ -75,10 +75,11 @@ public:
     bool RemoveForeground(Container* container);
     bool HasForeground() const { return !foregroundList.empty(); }
 
-    // Points the player at a component: its colour pulses (additive green) while it is enabled
-    // and not pressed, and its first state picture swings to 1.5 times its size about its centre
-    // while it is not pressed. Null (or no picture) only removes the current highlight.
-    void HighlightComponent(Component* component, Component* statePicture);
+    // Points the player at a button: its colour pulses (additive green) while it is enabled and
+    // not pressed, and its first state picture swings to 1.5 times its size about its centre
+    // while it is not pressed. Null, a component without states or without a first picture
+    // only removes the current highlight.
+    void HighlightComponent(Component* component);
 
     // The observers (narrow names): a button's name and layout name; a container's name.
     void OnButtonClicked(Component* component);
