@@ -45,7 +45,7 @@ protected:
     {
         DeleteSingleton<Options>();
         DeleteSingleton<AudioSystem>();
-        DeleteSingleton<gui::ToolTip>();
+        DeleteSingleton<gui::ToolTipSwitches>();
     }
 
     std::vector<std::wstring> InitFolders() const

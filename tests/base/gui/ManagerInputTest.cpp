@@ -171,6 +171,7 @@ TEST_F(ManagerInputTest, AModalContainerConsumesWhatTheChildrenSeeAsTaken)
     Probe* modal = AddProbe("modal", 300, 300);
     modal->modal = true;
     Gui()->AddForeground(modal);
+    Gui()->foregroundList.push_back(nullptr); // skipped
 
     struct Case
     {
@@ -195,6 +196,7 @@ TEST_F(ManagerInputTest, AModalContainerConsumesWhatTheChildrenSeeAsTaken)
     }
 
     // Without the modal container, away from the GUI, the same events go on to the game.
+    Gui()->foregroundList.pop_back();
     modal->Hide();
     MoveMouse(500, 500);
     for (const Case& c : cases)
