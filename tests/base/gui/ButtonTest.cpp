@@ -3,6 +3,7 @@
 #include "DrawFixture.h"
 
 #include "base/Application/EventData.h"
+#include "base/Application/EventSystem.h"
 #include "base/gui/Button.h"
 #include "base/gui/Picture.h"
 #include "base/gui/StdValues.h"
@@ -99,6 +100,23 @@ TEST_F(ButtonTest, MouseSequencesFollowTheStateMachine)
         }
         EXPECT_EQ(log, c.events) << c.name;
     }
+}
+
+TEST_F(ButtonTest, AHeldLeftButtonClicksOnceAtTheRelease)
+{
+    MoveMouse(150, 125);
+    PressKey(kKeyMouseLeft);
+    for (int i = 0; i < 5; ++i)
+    {
+        EventData repeat;
+        repeat.type = evtKeyRepeat;
+        repeat.key = kKeyMouseLeft;
+        EVENTSYSTEM()->PushEvent(repeat);
+        EVENTSYSTEM()->Update(EVENTSYSTEM()->GetCurrentTime());
+    }
+    EXPECT_EQ(Clicks(), 0);
+    ReleaseKey(kKeyMouseLeft);
+    EXPECT_EQ(Clicks(), 1);
 }
 
 TEST_F(ButtonTest, DisablingClearsTheHoverAndEnablingUnderTheMouseShowsItAtOnce)
