@@ -3,7 +3,7 @@
 #include "base/Application/AppConfig.h"
 #include "base/Application/AudioSystem.h"
 #include "base/Application/EventSystem.h"
-#include "base/Application/ToolTip.h"
+#include "base/Application/ToolTipSwitches.h"
 #include "base/data/IniFile.h"
 #include "base/data/IniSections.h"
 #include "base/utils/LogFormat.h"
@@ -471,13 +471,13 @@ bool Options::ApplyFrameworkOption(OptionDescriptor& option)
     }
     else if (name == "Tooltip")
     {
-        TOOLTIP()->enabled = OptionFlag(value);
+        TOOLTIPSWITCHES()->enabled = OptionFlag(value);
     }
     else if (name == "TooltipDelay")
     {
         const float tick = EVENTSYSTEM()->GetTickInterval();
         const double ticks = tick > 0.0f ? OptionNumber(value) / tick : 0.0;
-        TOOLTIP()->delay = static_cast<std::uint16_t>(Truncate(ticks) & 0xFFFF);
+        TOOLTIPSWITCHES()->delay = static_cast<std::uint16_t>(Truncate(ticks) & 0xFFFF);
     }
     else if (name == "Icons")
     {

@@ -1,6 +1,6 @@
 #pragma once
 // Text widths of a D3DX font, measured as one line without clipping.
-#include "base/graphic/TextMeasurer.h"
+#include "base/gui/TextMeasurer.h"
 
 class ID3DXFont;
 

@@ -50,8 +50,8 @@ public:
     bool IsValid() const { return m_texture != nullptr; }
     IDirect3DTexture9* GetD3DTexture() const { return m_texture; }
     const D3DSURFACE_DESC& GetLevelDesc() const { return m_desc; }
-    std::uint32_t GetWidth() const { return m_texture ? m_desc.Width : 0; }
-    std::uint32_t GetHeight() const { return m_texture ? m_desc.Height : 0; }
+    std::uint32_t GetWidth() const override { return m_texture ? m_desc.Width : 0; }
+    std::uint32_t GetHeight() const override { return m_texture ? m_desc.Height : 0; }
 
     // The transform that draws the whole texture over the screen rectangle (x1, y1)-(x2, y2):
     // scale (x2 - x1) / width and (y2 - y1) / height, translation rounded down from x1 + 0.5 and
@@ -59,7 +59,7 @@ public:
     void FillSpriteTransform(gui::GuiSpriteTransform& transform, float x1, float y1, float x2, float y2,
                              float turn = 0.0f) const;
     // Whether texel (x, y) has any alpha; false outside the texture or without one.
-    bool IsOpaqueAt(std::int32_t x, std::int32_t y);
+    bool IsOpaqueAt(std::int32_t x, std::int32_t y) override;
     // Whether any texel is less than fully opaque.
     bool HasTransparentTexels();
 

@@ -6,6 +6,7 @@
 #include "base/gui/ControllerSirenPosSize.h"
 #include "base/gui/GuiApplication.h"
 #include "base/gui/Manager.h"
+#include "base/gui/ToolTip.h"
 
 #include <algorithm>
 
@@ -66,7 +67,7 @@ void Component::ShowToolTip(std::int32_t x, std::int32_t y)
 {
     if (hasToolTip)
     {
-        GUIMANAGER()->RequestToolTip(this, toolTip, x, y);
+        TOOLTIP()->Show(this, toolTip, x, y);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "base/gui/Container.h"
 
+#include "base/gui/Manager.h"
 #include "base/gui/StdValues.h"
 #include "base/utils/LogFormat.h"
 
@@ -304,6 +305,10 @@ void Container::Draw()
     if (!visible)
     {
         return;
+    }
+    if (drawsBackground)
+    {
+        GUIMANAGER()->FillRect(pixelX, pixelY, pixelWidth, pixelHeight, effectiveBackgroundColor);
     }
     // Back to front, so the front child ends on top. Drawing changes nothing in the tree.
     for (auto child = children.rbegin(); child != children.rend(); ++child)

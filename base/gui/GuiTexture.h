@@ -7,6 +7,8 @@
 
 namespace gui
 {
+struct GuiSpriteTransform;
+
 // The device-change states the pool passes on (GuiTextureManager::NotifyDevice): before the
 // device is reset textures let go of their device memory, after it they make it again.
 constexpr std::int32_t kGuiDeviceLost = 0;
@@ -31,6 +33,17 @@ public:
     virtual void AddReference() = 0;
     virtual std::int32_t GetReferenceCount() const = 0;
     virtual const std::wstring& GetName() const = 0;
+
+    // Size in texels (0 without pixels).
+    virtual std::uint32_t GetWidth() const = 0;
+    virtual std::uint32_t GetHeight() const = 0;
+    // Whether the texel has any alpha; false outside the texture or without pixels.
+    virtual bool IsOpaqueAt(std::int32_t x, std::int32_t y) = 0;
+    // The quad that puts texelWidth x texelHeight texels (the whole texture when either is 0 or
+    // less) over the screen rectangle: scale to the rectangle, translation rounded from left + 0.5
+    // and top + 0.5. Identity without a size to scale from.
+    virtual void BuildQuad(GuiSpriteTransform& quad, float left, float top, float right, float bottom,
+                           std::int32_t texelWidth, std::int32_t texelHeight) const;
 
 protected:
     // Only Release ends a texture.

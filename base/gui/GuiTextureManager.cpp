@@ -1,6 +1,8 @@
 #include "base/gui/GuiTextureManager.h"
 
 #include "base/gui/GuiTexture.h"
+#include "base/gui/GuiTextureFactory.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 
 #include <algorithm>
@@ -46,6 +48,54 @@ GuiTexture* GuiTextureManager::FindByName(const std::wstring& name)
         }
     }
     return nullptr;
+}
+
+GuiTexture* GuiTextureManager::CreateColorTexture(std::uint32_t size, const GuiColor& color)
+{
+    if (!m_factory)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"GUI textures: no texture factory to make a colour texture");
+        return nullptr;
+    }
+    GuiTexture* texture = m_factory->CreateColorTexture(size, color);
+    Add(texture, List::First);
+    return texture;
+}
+
+GuiTexture* GuiTextureManager::CreateTexture()
+{
+    if (!m_factory)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"GUI textures: no texture factory to make a texture");
+        return nullptr;
+    }
+    GuiTexture* texture = m_factory->CreateTexture();
+    Add(texture, List::First);
+    return texture;
+}
+
+GuiTexture* GuiTextureManager::LoadTexture(const std::wstring& name)
+{
+    if (!reload)
+    {
+        if (GuiTexture* pooled = FindByName(name))
+        {
+            return pooled;
+        }
+    }
+    if (!m_factory)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"GUI textures: no texture factory to load #", name);
+        return nullptr;
+    }
+    GuiTexture* texture = m_factory->LoadTexture(name);
+    if (!texture)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"GUI textures: could not load #", name);
+        return nullptr;
+    }
+    Add(texture, List::First);
+    return texture;
 }
 
 void GuiTextureManager::ReleaseReference(GuiTexture* texture)

@@ -1,8 +1,10 @@
 #pragma once
 // The pool of GUI textures, in two lists searched first then second. A texture leaves the pool
 // with its last reference: releasing it at count 1 takes every entry of it out of both lists
-// (an entry left behind would point at a destroyed texture). Creating and loading textures is
-// the GUI renderer's share, which adds them here.
+// (an entry left behind would point at a destroyed texture). Making and loading textures goes
+// through the installed factory; what it makes enters the first list.
+#include "base/gui/GuiColor.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 namespace gui
 {
 class GuiTexture;
+class GuiTextureFactory;
 
 class GuiTextureManager
 {
@@ -41,6 +44,16 @@ public:
     GuiTexture* Find(const std::wstring& key) const;
     std::uint64_t GetMemoryUsage() const;
 
+    // The factory stays its installer's; null removes it (nothing can be made then).
+    void SetFactory(GuiTextureFactory* factory) { m_factory = factory; }
+    GuiTextureFactory* GetFactory() const { return m_factory; }
+    // Made by the factory and pooled; null (logged) without a factory or when it fails.
+    GuiTexture* CreateColorTexture(std::uint32_t size, const GuiColor& color);
+    GuiTexture* CreateTexture();
+    // The pooled texture of that name (see FindByName), else (or always while `reload` is set)
+    // the file loaded and pooled; null when it cannot be loaded.
+    GuiTexture* LoadTexture(const std::wstring& name);
+
     const std::vector<GuiTexture*>& GetList(List list) const { return list == List::First ? m_first : m_second; }
 
     // A texture found again by name takes one more reference while this is on.
@@ -54,6 +67,7 @@ private:
 
     std::vector<GuiTexture*> m_first;
     std::vector<GuiTexture*> m_second;
+    GuiTextureFactory* m_factory = nullptr;
 };
 
 GuiTextureManager* GUITEXTUREMANAGER();

@@ -3,9 +3,14 @@
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
-#include "base/Application/ToolTip.h"
+#include "base/gui/ButtonBase.h"
 #include "base/gui/ControllerSirenColor.h"
 #include "base/gui/ControllerSirenPosSize.h"
+#include "base/gui/GuiRenderer.h"
+#include "base/gui/GuiTexture.h"
+#include "base/gui/GuiTextureManager.h"
+#include "base/gui/Picture.h"
+#include "base/gui/ToolTip.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 
@@ -15,24 +20,17 @@ namespace gui
 {
 namespace gui_manager
 {
-constexpr int kCursorNormal = 2;
 constexpr std::int32_t kHighlightHalfPeriod = 15;
 constexpr float kHighlightPulse = 1.5f;
-
-void SetCursorForced(int cursor)
-{
-    if (const auto setCursor = GetApplicationHooks().windowProcedure.setCursor)
-    {
-        setCursor(cursor, true);
-    }
-}
 } // namespace gui_manager
 
 Manager::Manager() : Container(nullptr, GuiTypeContainer) {}
 
 Manager::~Manager()
 {
+    RemoveListeners();
     Unload();
+    buttonRegistry.clear();
     foregroundList.clear();
     eventQueue.clear();
     ReleaseSingleton(this);
@@ -50,8 +48,104 @@ bool Manager::Initialize(std::int32_t width, std::int32_t height)
     relY = 0.0f;
     relWidth = 1.0f;
     relHeight = 1.0f;
+    buttonRegistry.clear();
+    RegisterListeners();
+    DeleteFillPicture();
+    fillPicture = new Picture();
+    fillTexture = GUITEXTUREMANAGER()->CreateColorTexture(4, kGuiWhite);
+    fillPicture->SetTexture(fillTexture, 1.0f, 1.0f);
     loaded = true;
     return true;
+}
+
+void Manager::DeleteFillPicture()
+{
+    // The pool may have gone first at shutdown, taking the texture with it.
+    if (GuiTextureManager* pool = SingletonInstance<GuiTextureManager>::pointer; fillTexture && pool)
+    {
+        pool->Release(fillTexture);
+    }
+    fillTexture = nullptr;
+    delete fillPicture;
+    fillPicture = nullptr;
+}
+
+void Manager::FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, const GuiColor& color)
+{
+    if (!fillPicture)
+    {
+        return;
+    }
+    fillPicture->SetPixelRect(x, y, width, height, true);
+    fillPicture->SetColor(color.r, color.g, color.b, color.a, false);
+    fillPicture->UpdateInheritedColor();
+    fillPicture->Draw();
+}
+
+void Manager::RegisterButton(Component* component)
+{
+    if (component)
+    {
+        buttonRegistry.push_back({ToNarrow(component->name), ToNarrow(component->layoutName), component});
+    }
+}
+
+void Manager::UnregisterButton(Component* component)
+{
+    const auto found =
+        std::find_if(buttonRegistry.begin(), buttonRegistry.end(),
+                     [component](const GuiButtonRecord& record) { return record.component == component; });
+    if (found != buttonRegistry.end())
+    {
+        buttonRegistry.erase(found);
+    }
+}
+
+Component* Manager::FindButton(const std::string& buttonName, const std::string& buttonLayoutName) const
+{
+    for (const GuiButtonRecord& record : buttonRegistry)
+    {
+        if (record.name == buttonName && record.layoutName == buttonLayoutName)
+        {
+            return record.component;
+        }
+    }
+    return nullptr;
+}
+
+void Manager::Draw()
+{
+    IGuiRenderer* renderer = GetGuiRenderer();
+    if (!guiEnabled || !renderer)
+    {
+        return;
+    }
+    renderer->Begin();
+    // A backdrop that is also a child is drawn only behind the front modal container, not
+    // twice.
+    const Component* drawnLater = foregroundList.empty() ? nullptr : modalBackdrop;
+    SetForegroundVisible(false);
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+    {
+        if (*child != drawnLater)
+        {
+            (*child)->Draw();
+        }
+    }
+    SetForegroundVisible(true);
+    for (std::size_t i = foregroundList.size(); i-- > 0;)
+    {
+        if (i == 0 && modalBackdrop)
+        {
+            modalBackdrop->Draw();
+        }
+        if (Container* container = foregroundList[i])
+        {
+            container->Draw();
+        }
+    }
+    TOOLTIP()->Draw();
+    renderer->End();
 }
 
 void Manager::DispatchEvents()
@@ -127,10 +221,12 @@ void Manager::DeleteHighlight()
     highlightedPicture = nullptr;
 }
 
-void Manager::HighlightComponent(Component* component, Component* statePicture)
+void Manager::HighlightComponent(Component* component)
 {
     DeleteHighlight();
-    if (!component || !statePicture)
+    const auto* button = dynamic_cast<const ButtonBase*>(component);
+    Component* statePicture = button && button->stateCount > 0 ? button->GetPicture(0) : nullptr;
+    if (!statePicture)
     {
         return;
     }
@@ -184,74 +280,12 @@ bool Manager::UpdateGui(const EventData&)
     }
     LifeGuard self(lifeMark);
     Update();
-    return !self.Destroyed() && HasForeground();
-}
-
-template <class Offer> bool Manager::OfferToAll(bool handled, Offer&& offer)
-{
-    // Only the front-most foreground entry can see the event untaken.
-    const std::vector<Container*> foreground = foregroundList;
-    for (Container* container : foreground)
-    {
-        if (container)
-        {
-            offer(container, handled);
-        }
-        handled = true;
-    }
-    // Foreground entries that are also children are not served twice.
-    SetForegroundVisible(false);
-    ForEachChild(
-        [&](Component* child)
-        {
-            if (offer(child, handled))
-            {
-                handled = true;
-            }
-        });
-    SetForegroundVisible(true);
-    return handled;
-}
-
-bool Manager::MouseMove(const EventData&)
-{
-    if (!guiEnabled)
+    if (self.Destroyed())
     {
         return false;
     }
-    if (mouseOverGui)
-    {
-        gui_manager::SetCursorForced(gui_manager::kCursorNormal);
-        m_guiCursorSet = true;
-    }
-    else if (m_guiCursorSet)
-    {
-        m_guiCursorSet = false;
-        gui_manager::SetCursorForced(gui_manager::kCursorNormal);
-    }
-    const EventSystem* events = EVENTSYSTEM();
-    const std::int32_t x = events->GetMouseX();
-    const std::int32_t y = events->GetMouseY();
-    toolTipRequest.previous = toolTipRequest.component;
-    toolTipRequest.component = nullptr;
-    mouseOverGui = false;
-    const bool handled =
-        OfferToAll(false, [x, y](Component* receiver, bool taken) { return receiver->MouseMove(x, y, taken); });
-    mouseOverGui = handled;
-    DispatchEvents();
-    return leftPressTaken;
-}
-
-void Manager::RequestToolTip(Component* component, const std::wstring& text, std::int32_t x, std::int32_t y)
-{
-    if (!TOOLTIP()->enabled || toolTipRequest.component)
-    {
-        return;
-    }
-    toolTipRequest.component = component;
-    toolTipRequest.text = text;
-    toolTipRequest.mouseX = x;
-    toolTipRequest.mouseY = y;
+    TOOLTIP()->CountFrame();
+    return HasForeground();
 }
 
 void Manager::Unload()
@@ -262,6 +296,7 @@ void Manager::Unload()
     onButtonClicked.reset();
     onContainerShown.reset();
     onContainerHidden.reset();
+    DeleteFillPicture();
     Container* backdrop = modalBackdrop;
     modalBackdrop = nullptr;
     if (backdrop)
@@ -295,14 +330,11 @@ void Manager::ForgetComponent(const Component* component)
     {
         DeleteHighlight();
     }
-    if (toolTipRequest.component == component)
+    if (ToolTip* toolTip = SingletonInstance<ToolTip>::pointer)
     {
-        toolTipRequest.component = nullptr;
+        toolTip->Forget(component);
     }
-    if (toolTipRequest.previous == component)
-    {
-        toolTipRequest.previous = nullptr;
-    }
+    std::erase_if(buttonRegistry, [component](const GuiButtonRecord& record) { return record.component == component; });
     std::erase_if(eventQueue, [component](const GuiEventQueueEntry& entry) { return entry.component == component; });
     for (std::deque<GuiEventQueueEntry>* batch : m_deliveries)
     {

@@ -7,6 +7,7 @@
 // update. Queue, focus and foreground list point at components without owning them: a component
 // that is deleted takes itself out of all of them.
 #include "base/gui/Container.h"
+#include "base/gui/GuiTexelRectPool.h"
 
 #include <deque>
 #include <string>
@@ -18,6 +19,8 @@ namespace gui
 {
 class ControllerSirenColor;
 class ControllerSirenPosSize;
+class GuiTexture;
+class Picture;
 
 // One queued GUI event.
 struct GuiEventQueueEntry
@@ -26,15 +29,12 @@ struct GuiEventQueueEntry
     GuiEventId eventId = 0;
 };
 
-// The tool tip asked for during the current mouse move (the first component under the mouse
-// with a tip text) and the one asked for during the move before.
-struct ToolTipRequest
+// A registered button: its name and layout name (narrow) and the button.
+struct GuiButtonRecord
 {
+    std::string name;
+    std::string layoutName;
     Component* component = nullptr;
-    Component* previous = nullptr;
-    std::wstring text;
-    std::int32_t mouseX = 0;
-    std::int32_t mouseY = 0;
 };
 
 class Manager : public Container
@@ -43,8 +43,24 @@ public:
     Manager();
     ~Manager() override;
 
-    // Screen size, the manager's own rectangle (the whole screen) and the loaded flag.
+    // Screen size, the manager's own rectangle (the whole screen), an empty button registry, the
+    // fill picture over a white 4 x 4 texture (none without a texture factory) and the loaded
+    // flag.
     bool Initialize(std::int32_t width, std::int32_t height);
+
+    // A filled rectangle in pixels, each colour channel clamped to 0..1 (render thread). Nothing
+    // before Initialize made the fill picture.
+    void FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, const GuiColor& color);
+
+    // The registry of buttons by name and layout name (narrow, exact).
+    void RegisterButton(Component* component);
+    // The first record of the component; nothing when there is none.
+    void UnregisterButton(Component* component);
+    Component* FindButton(const std::string& buttonName, const std::string& buttonLayoutName) const;
+
+    // Draws the whole GUI: the children back to front with the foreground entries hidden, then
+    // the foreground list back to front with the modal backdrop just before the front entry.
+    void Draw() override;
 
     // Fires every queued event in order. Events queued meanwhile wait for the next dispatch, so a
     // handler may itself dispatch (a modal loop) without disturbing this one.
@@ -59,10 +75,11 @@ public:
     bool RemoveForeground(Container* container);
     bool HasForeground() const { return !foregroundList.empty(); }
 
-    // Points the player at a component: its colour pulses (additive green) while it is enabled
-    // and not pressed, and its first state picture swings to 1.5 times its size about its centre
-    // while it is not pressed. Null (or no picture) only removes the current highlight.
-    void HighlightComponent(Component* component, Component* statePicture);
+    // Points the player at a button: its colour pulses (additive green) while it is enabled and
+    // not pressed, and its first state picture swings to 1.5 times its size about its centre
+    // while it is not pressed. Null, a component without states or without a first picture
+    // only removes the current highlight.
+    void HighlightComponent(Component* component);
 
     // The observers (narrow names): a button's name and layout name; a container's name.
     void OnButtonClicked(Component* component);
@@ -72,22 +89,58 @@ public:
     // The timer tick: updates the tree; true while a modal container is in the foreground, which
     // keeps the tick from the timer listeners of lower priority.
     bool UpdateGui(const EventData& event);
-    // The mouse-move pass at the event system's mouse position: the cursor, a fresh tool-tip
-    // request, the foreground list, then the children; queued events are delivered. True while
-    // the GUI holds a left press.
-    using Container::MouseMove;
-    bool MouseMove(const EventData& event);
 
-    // Takes the request unless the tool tip is switched off (options) or a component already
-    // asked during this move.
-    void RequestToolTip(Component* component, const std::wstring& text, std::int32_t x, std::int32_t y);
+    // The input listeners (Initialize registers them with the event system). Each offers the
+    // event to the foreground list front to back (only the front entry can see it untaken), then
+    // to the children in list order with the foreground entries hidden, delivers the queued GUI
+    // events and answers whether the GUI consumed it. Mouse positions are the event system's.
+    // The cursor, a fresh tool-tip request, the passes; true while the GUI holds a left press.
+    bool MouseMove(const EventData& event);
+    bool MouseDoubleClickL(const EventData& event);
+    bool MouseDoubleClickM(const EventData& event);
+    bool MouseDoubleClickR(const EventData& event);
+    // Consumed also while the mouse is over the GUI or the GUI holds a left press.
+    bool MouseWheel(const EventData& event);
+    // Ends a left press in the GUI; the general key-release listener runs it for a press the GUI
+    // took, the one of priority 0 when no listener consumed the release.
+    bool MouseReleaseL(const EventData& event);
+    // A character event of key 256 is swallowed.
+    bool KeyPressChar(const EventData& event);
+    bool KeyPress(const EventData& event);
+    bool KeyRepeat(const EventData& event);
+    bool KeyRelease(const EventData& event);
+    // The mouse-button steps of the key listeners.
+    bool MousePressL();
+    bool MousePressM();
+    bool MouseRepeatM();
+    bool MouseReleaseM();
+    bool MousePressR();
+    bool MouseRepeatR();
+    bool MouseReleaseR();
+    using Container::KeyPress;
+    using Container::KeyPressChar;
+    using Container::KeyRelease;
+    using Container::KeyRepeat;
+    using Container::MouseDoubleClickL;
+    using Container::MouseDoubleClickM;
+    using Container::MouseDoubleClickR;
+    using Container::MouseMove;
+    using Container::MousePressL;
+    using Container::MousePressM;
+    using Container::MousePressR;
+    using Container::MouseReleaseL;
+    using Container::MouseReleaseM;
+    using Container::MouseReleaseR;
+    using Container::MouseRepeatM;
+    using Container::MouseRepeatR;
+    using Container::MouseWheel;
 
     // Frees the application callbacks, the highlight and the observers, deletes the modal
     // backdrop and the children; clears the loaded flag.
     void Unload() override;
 
     // A component being deleted leaves the focus, the foreground list, the backdrop, the
-    // highlight, the tool-tip request, the queue and the deliveries in progress.
+    // highlight, the tool tip, the button registry, the queue and the deliveries in progress.
     void ForgetComponent(const Component* component);
 
     bool guiEnabled = true;
@@ -120,13 +173,27 @@ public:
     Component* nextFocus = nullptr;
     std::vector<Container*> foregroundList;
     Container* modalBackdrop = nullptr;
-    ToolTipRequest toolTipRequest;
+    // Parentless, owned; made by Initialize for FillRect.
+    Picture* fillPicture = nullptr;
+    GuiTexture* fillTexture = nullptr;
+    std::vector<GuiButtonRecord> buttonRegistry;
+    GuiTexelRectPool texelRectPool;
 
 private:
     void DeleteHighlight();
+    void DeleteFillPicture();
+    // The fourteen input listeners; registering again replaces them.
+    void RegisterListeners();
+    void RemoveListeners();
     // The foreground entries front to back, then the children front to back (foreground
     // entries hidden meanwhile), with the handled flag passed on as the dispatch rules say.
+    // Entries and children deleted meanwhile are skipped.
     template <class Offer> bool OfferToAll(bool handled, Offer&& offer);
+    // The key-press form of the foreground pass: an entry that leaves the list (a modal
+    // container hiding on Escape) lets the one that moved up into its place be served next.
+    bool OfferKeyPressToForeground(std::uint16_t key, bool handled);
+    template <class Offer> bool OfferToChildren(bool handled, Offer&& offer);
+    void ApplyPendingFocus();
 
     bool m_guiCursorSet = false;
     // The batches DispatchEvents is delivering, innermost last.

@@ -213,20 +213,25 @@ bool StdValues::ReadConfig()
 
 std::uint32_t StdValues::GetAlignmentFlags() const
 {
+    return AlignmentFlags(textAlignmentHorizontal, textAlignmentVertical, textClipping);
+}
+
+std::uint32_t AlignmentFlags(const std::wstring& horizontal, const std::wstring& vertical, const std::wstring& clipping)
+{
     std::uint32_t flags = kAlignLeft;
-    if (textAlignmentHorizontal == L"right")
+    if (horizontal == L"right")
     {
         flags = kAlignRight;
     }
-    else if (textAlignmentHorizontal == L"center")
+    else if (horizontal == L"center")
     {
         flags = kAlignCenter;
     }
-    if (textAlignmentVertical == L"top")
+    if (vertical == L"top")
     {
         flags |= kAlignTop;
     }
-    else if (textAlignmentVertical == L"bottom")
+    else if (vertical == L"bottom")
     {
         flags |= kAlignBottom;
     }
@@ -234,7 +239,7 @@ std::uint32_t StdValues::GetAlignmentFlags() const
     {
         flags |= kAlignMiddle;
     }
-    flags |= textClipping == L"noclip" ? kAlignNoClip : kAlignFit;
+    flags |= clipping == L"noclip" ? kAlignNoClip : kAlignFit;
     return flags;
 }
 

@@ -25,6 +25,11 @@ inline constexpr std::uint32_t kAlignTop = 32;
 inline constexpr std::uint32_t kAlignFit = 64;
 inline constexpr std::uint32_t kAlignNoClip = 128;
 
+// Horizontal "right" 16, "center" 2, else 8; vertical "top" 32, "bottom" 1, else 4; clipping
+// "noclip" 128, else 64. Words compare exactly (case-sensitive).
+std::uint32_t AlignmentFlags(const std::wstring& horizontal, const std::wstring& vertical,
+                             const std::wstring& clipping);
+
 class StdValues
 {
 public:

@@ -16,9 +16,10 @@ constexpr std::size_t kMaxSingletons = 255;
 // destroyer with the caller (RegisterSingleton then returns false).
 bool RegisterSingleton(const void* object, Callback<void>* destroyer);
 void UnregisterSingleton(const void* object);
+// Newest first; the table is empty again afterwards unless a destructor made a new singleton.
 void DestroySingletons();
 
-// Used count of the registry (entries ever filled); for tests and reports.
+// Used count of the registry (entries filled since it was last emptied); for tests and reports.
 std::size_t RegisteredSingletonSlots();
 
 // Marks a singleton left alive at process exit as kept on purpose, so that a leak checker does

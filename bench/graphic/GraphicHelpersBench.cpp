@@ -3,9 +3,9 @@
 #include "CollectorScene.h"
 
 #include "base/graphic/ColorPicker.h"
-#include "base/graphic/TextMeasurer.h"
 #include "base/graphic/TriangleCollector.h"
-#include "base/graphic/WrapText.h"
+#include "base/gui/TextMeasurer.h"
+#include "base/gui/WrapText.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/geometry/NiTriShapeData.h"

@@ -5,7 +5,7 @@
 #include "base/Application/AppConfig.h"
 #include "base/Application/AudioSystem.h"
 #include "base/Application/StartSwitches.h"
-#include "base/Application/ToolTip.h"
+#include "base/Application/ToolTipSwitches.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 
@@ -45,7 +45,7 @@ protected:
     {
         DeleteSingleton<Options>();
         DeleteSingleton<AudioSystem>();
-        DeleteSingleton<gui::ToolTip>();
+        DeleteSingleton<gui::ToolTipSwitches>();
     }
 
     std::vector<std::wstring> InitFolders() const
@@ -196,7 +196,7 @@ TEST_F(OptionsTest, ApplyingPushesValuesIntoTheirSystems)
     EXPECT_EQ(graphics.waterReflectionLevel, 2u);
     EXPECT_EQ(graphics.highlightType, 0u);
     EXPECT_FALSE(graphics.highlightVisualisation);
-    EXPECT_EQ(TOOLTIP()->delay, 25u);
+    EXPECT_EQ(TOOLTIPSWITCHES()->delay, 25u);
     EXPECT_EQ(graphics.anisotropy, 8u);
     EXPECT_EQ(graphics.textureFilter, 2u);
     EXPECT_EQ(graphics.shadowDetail, 1u);

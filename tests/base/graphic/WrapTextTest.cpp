@@ -2,8 +2,8 @@
 #include "DX9RendererFixture.h"
 
 #include "base/graphic/D3DXFontTextMeasurer.h"
-#include "base/graphic/TextMeasurer.h"
-#include "base/graphic/WrapText.h"
+#include "base/gui/TextMeasurer.h"
+#include "base/gui/WrapText.h"
 #include "platform/d3dx9/D3DX9Core.h"
 
 #include <algorithm>

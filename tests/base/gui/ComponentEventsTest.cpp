@@ -1,7 +1,9 @@
 // GUI event handlers, their delivery, the manager's queue, and what a deleted component leaves.
 #include "GuiFixture.h"
 
+#include "base/gui/Button.h"
 #include "base/gui/ControllerSirenColor.h"
+#include "base/gui/ToolTip.h"
 
 #include <functional>
 #include <memory>
@@ -163,10 +165,10 @@ TEST_F(ComponentEventsTest, DispatchDeliversTheQueueAndLeavesLaterPostsForTheNex
 
 TEST_F(ComponentEventsTest, ADeletedComponentLeavesEveryManagerReference)
 {
-    auto* victim = new Container(nullptr, GuiTypeContainer);
+    auto* victim = new Button(nullptr);
     victim->showOnTop = false;
     auto* killer = new Component(nullptr, GuiTypeButton);
-    auto* picture = new Component(nullptr, GuiTypePicture);
+    victim->SetPicture(new Component(nullptr, GuiTypePicture));
     Manager* manager = Gui();
     TakeEvents();
 
@@ -176,12 +178,16 @@ TEST_F(ComponentEventsTest, ADeletedComponentLeavesEveryManagerReference)
     manager->nextFocus = victim;
     manager->AddForeground(victim);
     manager->modalBackdrop = nullptr;
-    manager->HighlightComponent(victim, picture);
+    manager->HighlightComponent(victim);
     ASSERT_NE(manager->highlightColorSiren, nullptr);
     victim->hasToolTip = true;
     victim->toolTip = L"tip";
     victim->ShowToolTip(1, 2);
-    ASSERT_EQ(manager->toolTipRequest.component, victim);
+    ASSERT_EQ(TOOLTIP()->requested, victim);
+    TOOLTIP()->previous = victim;
+    victim->name = L"victim";
+    manager->RegisterButton(victim);
+    ASSERT_EQ(manager->FindButton("victim", ""), victim);
 
     // An earlier handler deletes it while its events wait in the batch being delivered.
     killer->AddEventHandler(GuiEventMousePressL, Plain([&] { delete victim; }));
@@ -198,7 +204,9 @@ TEST_F(ComponentEventsTest, ADeletedComponentLeavesEveryManagerReference)
     EXPECT_TRUE(manager->foregroundList.empty());
     EXPECT_EQ(manager->highlighted, nullptr);
     EXPECT_EQ(manager->highlightColorSiren, nullptr);
-    EXPECT_EQ(manager->toolTipRequest.component, nullptr);
+    EXPECT_EQ(TOOLTIP()->requested, nullptr);
+    EXPECT_EQ(TOOLTIP()->previous, nullptr);
+    EXPECT_TRUE(manager->buttonRegistry.empty());
 
     // Queued, not yet dispatched, events go too.
     auto* queued = new Component(nullptr, GuiTypeButton);
@@ -208,16 +216,16 @@ TEST_F(ComponentEventsTest, ADeletedComponentLeavesEveryManagerReference)
     ASSERT_EQ(manager->eventQueue.size(), 1u);
     EXPECT_EQ(manager->eventQueue.front().component, killer);
     delete killer;
-    delete picture;
 }
 
 TEST_F(ComponentEventsTest, TheHighlightPulsesAnEnabledUnpressedComponent)
 {
-    Container button(nullptr, GuiTypeButton);
+    Button button(nullptr);
     button.showOnTop = false;
     Component picture(&button, GuiTypePicture);
+    button.SetPicture(&picture);
     picture.SetRelRect(0.25f, 0.25f, 0.5f, 0.5f, true);
-    Gui()->HighlightComponent(&button, &picture);
+    Gui()->HighlightComponent(&button);
     EXPECT_TRUE(button.controllers.empty()) << "the manager owns the highlight controllers";
     EXPECT_TRUE(picture.controllers.empty());
     for (int step = 0; step < 16; ++step)
@@ -240,7 +248,7 @@ TEST_F(ComponentEventsTest, TheHighlightPulsesAnEnabledUnpressedComponent)
     button.Update();
     EXPECT_EQ(button.ownAddColor, pressedAdd);
 
-    Gui()->HighlightComponent(nullptr, nullptr);
+    Gui()->HighlightComponent(nullptr);
     EXPECT_EQ(Gui()->highlighted, nullptr);
     EXPECT_EQ(Gui()->highlightSizeSiren, nullptr);
 }

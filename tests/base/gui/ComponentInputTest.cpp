@@ -273,7 +273,9 @@ TEST_F(ComponentInputTest, ArrowKeysMoveTheFocusToNeighbours)
     second.navigable = true;
     EXPECT_TRUE(second.HasFocus());
 
-    // Enter held while focused.
+    // Enter held while focused (the key goes through the manager's listeners, whose focus step
+    // would hand the focus to a pending one).
+    Gui()->pendingFocus = nullptr;
     first.SetFocus();
     EXPECT_FALSE(first.HasFocusAndEnterHeld());
     PressKey(13);

@@ -83,6 +83,14 @@ void GuiTest::MoveMouse(std::int32_t x, std::int32_t y)
     EVENTSYSTEM()->Update(m_time);
 }
 
+void GuiTest::PlaceMouse(std::int32_t x, std::int32_t y)
+{
+    const bool enabled = Gui()->guiEnabled;
+    Gui()->guiEnabled = false;
+    MoveMouse(x, y);
+    Gui()->guiEnabled = enabled;
+}
+
 void GuiTest::PressKey(std::int32_t key)
 {
     EventData event;

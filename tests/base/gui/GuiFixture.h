@@ -34,8 +34,10 @@ protected:
     gui::Manager* Gui() const { return gui::GUIMANAGER(); }
     // The queued events of one component (all when null), in queue order; the queue is emptied.
     std::vector<gui::GuiEventId> TakeEvents(const gui::Component* component = nullptr);
-    // The event system's mouse position.
+    // The event system's mouse position (the manager's listeners see the move).
     void MoveMouse(std::int32_t x, std::int32_t y);
+    // The same with the GUI switched off meanwhile, so only the position changes.
+    void PlaceMouse(std::int32_t x, std::int32_t y);
     void PressKey(std::int32_t key);
     void ReleaseKey(std::int32_t key);
 

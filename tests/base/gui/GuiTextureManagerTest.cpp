@@ -41,6 +41,9 @@ public:
     void AddReference() override { ++m_references; }
     std::int32_t GetReferenceCount() const override { return m_references; }
     const std::wstring& GetName() const override { return m_name; }
+    std::uint32_t GetWidth() const override { return 0; }
+    std::uint32_t GetHeight() const override { return 0; }
+    bool IsOpaqueAt(std::int32_t, std::int32_t) override { return false; }
 
 private:
     ~TestTexture() override = default;

@@ -3,7 +3,8 @@
 #include "GuiFixture.h"
 
 #include "base/Application/EventData.h"
-#include "base/Application/ToolTip.h"
+#include "base/Application/ToolTipSwitches.h"
+#include "base/gui/ToolTip.h"
 
 #include <memory>
 
@@ -36,7 +37,7 @@ protected:
 
     bool MoveTo(std::int32_t x, std::int32_t y)
     {
-        MoveMouse(x, y);
+        PlaceMouse(x, y);
         return Gui()->MouseMove(EventData{});
     }
 };
@@ -86,23 +87,22 @@ TEST_F(ManagerTest, TheFirstComponentWithATipRequestsItDuringAMove)
     EXPECT_TRUE(button->hasToolTip);
 
     MoveTo(10, 10);
-    EXPECT_EQ(Gui()->toolTipRequest.component, screenContainer) << "the container is asked before its children";
-    EXPECT_EQ(Gui()->toolTipRequest.text, L"the screen");
-    EXPECT_EQ(Gui()->toolTipRequest.mouseX, 10);
+    EXPECT_EQ(TOOLTIP()->requested, screenContainer) << "the container is asked before its children";
+    EXPECT_EQ(TOOLTIP()->text, L"the screen");
 
     screenContainer->SetToolTip(L"");
     MoveTo(20, 20);
-    EXPECT_EQ(Gui()->toolTipRequest.component, button);
-    EXPECT_EQ(Gui()->toolTipRequest.previous, screenContainer);
+    EXPECT_EQ(TOOLTIP()->requested, button);
+    EXPECT_EQ(TOOLTIP()->previous, screenContainer);
 
     MoveTo(500, 500);
-    EXPECT_EQ(Gui()->toolTipRequest.component, nullptr);
-    EXPECT_EQ(Gui()->toolTipRequest.previous, button);
+    EXPECT_EQ(TOOLTIP()->requested, nullptr);
+    EXPECT_EQ(TOOLTIP()->previous, button);
 
     // The options switch the tip off.
-    TOOLTIP()->enabled = false;
+    TOOLTIPSWITCHES()->enabled = false;
     MoveTo(20, 20);
-    EXPECT_EQ(Gui()->toolTipRequest.component, nullptr);
+    EXPECT_EQ(TOOLTIP()->requested, nullptr);
 }
 
 TEST_F(ManagerTest, FinishingAShowRefreshesTheHoverUnderTheMouse)

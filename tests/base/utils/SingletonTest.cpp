@@ -92,6 +92,19 @@ TEST(SingletonRegistry, DestroyingEverySingletonFreesTheirSlots)
     EXPECT_FALSE(SingletonExists<Probe<5>>());
 }
 
+TEST(SingletonRegistry, DestroyingEverythingEmptiesTheTableForTheNextRound)
+{
+    // More rounds than the table has entries: each round's singletons get entries again.
+    for (std::size_t round = 0; round < kMaxSingletons + 5; ++round)
+    {
+        PROBE<5>();
+        ASSERT_TRUE(SingletonExists<Probe<5>>());
+        DestroySingletons();
+        ASSERT_FALSE(SingletonExists<Probe<5>>()) << "round " << round;
+        ASSERT_EQ(RegisteredSingletonSlots(), 0u);
+    }
+}
+
 TEST(SingletonRegistry, DuplicateRegistrationKeepsTheFirstDestroyer)
 {
     int object = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // What wrapping text needs of a font: the pixel width of a text on one line. The GUI renderer's
-// font answers it once it exists; D3DXFontTextMeasurer answers it for a D3DX font.
+// font answers it (RendererTextMeasurer); the graphics layer's D3DXFontTextMeasurer for a D3DX font.
 #include <cstdint>
 #include <string_view>
 

@@ -1,6 +1,6 @@
-#include "base/graphic/WrapText.h"
+#include "base/gui/WrapText.h"
 
-#include "base/graphic/TextMeasurer.h"
+#include "base/gui/TextMeasurer.h"
 
 #include <algorithm>
 #include <array>
