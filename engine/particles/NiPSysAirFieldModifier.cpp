@@ -59,8 +59,7 @@ void NiPSysAirFieldModifier::StepParticles(float time, NiPSysData* data)
     }
 }
 
-void NiPSysAirFieldModifier::StepSimple(float time, NiPSysData* data, const NiPoint3& origin,
-                                        const NiPoint3& direction)
+void NiPSysAirFieldModifier::StepSimple(float time, NiPSysData* data, const NiPoint3& origin, const NiPoint3& direction)
 {
     if (m_fMagnitude == 0.0f)
     {

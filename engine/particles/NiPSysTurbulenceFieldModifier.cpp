@@ -13,8 +13,8 @@ NiObject* NiPSysTurbulenceFieldModifier::CreateObject()
 
 NiPSysTurbulenceFieldModifier::NiPSysTurbulenceFieldModifier(const char* name, std::uint32_t order,
                                                              NiAVObject* fieldObject, float magnitude,
-                                                             float attenuation, bool useMaxDistance,
-                                                             float maxDistance, float frequency)
+                                                             float attenuation, bool useMaxDistance, float maxDistance,
+                                                             float frequency)
     : NiPSysFieldModifier(name, order, fieldObject, magnitude, attenuation, useMaxDistance, maxDistance)
 {
     SetFrequency(frequency);

@@ -135,11 +135,11 @@ TEST(PSysPlanarCollider, HitsMatchAFinelySteppedSimulation)
     // A 4 x 4 rectangle in the plane z = -2 (the object's place), facing +Z; bounce 0.5.
     NiNodePtr floor = PlacedNode({0, 0, -2});
     const std::vector<std::pair<NiPoint3, NiPoint3>> particles = {
-        {{0, 0, -1}, {0, 0, -4}},    // falls through the middle at start + 0.25
-        {{3, 0, -1}, {0, 0, -4}},    // crosses the plane outside the rectangle
-        {{1, 1, 0}, {1, 0, -8}},     // slanted, inside at the crossing
-        {{0, 0, -3}, {0, 0, 4}},     // from below
-        {{0, 0, -1}, {0, 0, -1}},    // does not reach the plane
+        {{0, 0, -1}, {0, 0, -4}},       // falls through the middle at start + 0.25
+        {{3, 0, -1}, {0, 0, -4}},       // crosses the plane outside the rectangle
+        {{1, 1, 0}, {1, 0, -8}},        // slanted, inside at the crossing
+        {{0, 0, -3}, {0, 0, 4}},        // from below
+        {{0, 0, -1}, {0, 0, -1}},       // does not reach the plane
         {{1.5f, 0, -1.5f}, {1, 0, -2}}, // slides towards the edge, still inside at the crossing
         {{1.5f, 0, -1.5f}, {4, 0, -2}}, // leaves the rectangle before the crossing
     };
@@ -153,7 +153,9 @@ TEST(PSysPlanarCollider, HitsMatchAFinelySteppedSimulation)
         const Reference reference = Simulate(
             ToD3(particles[i].first), ToD3(particles[i].second), Start, End, 0.5, [](const D3& p) { return p.z + 2.0; },
             [](const D3& p) { return std::fabs(p.x) < 2.0 && std::fabs(p.y) < 2.0; },
-            [](const D3&) { return D3{0, 0, 1}; });
+            [](const D3&) {
+                return D3{0, 0, 1};
+            });
         ExpectMatchesReference(s.system, i, reference);
         // The clock: the position modifier moved each particle on to the end of the step.
         EXPECT_EQ(s.system->GetPSysData()->GetParticleInfo()[i].m_fLastUpdate, End);

@@ -61,130 +61,156 @@ TEST(PSysFieldModifier, ForceLaws)
     };
     const Case cases[] = {
         {"gravity 9.8 for 0.5 s",
-         [&] { return new NiPSysGravityFieldModifier("g", 1, origin, 9.8f, 0, false, 0, {0, -1, 0}); },
+         [&] {
+             return new NiPSysGravityFieldModifier("g", 1, origin, 9.8f, 0, false, 0, {0, -1, 0});
+         },
          {3, 4, 5},
          {1, 0, 0},
          0.5f,
          {1, -4.9f, 0}},
         {"gravity without a field object",
-         [&] { return new NiPSysGravityFieldModifier("g", 1, nullptr, 9.8f, 0, false, 0, {0, -1, 0}); },
+         [&] {
+             return new NiPSysGravityFieldModifier("g", 1, nullptr, 9.8f, 0, false, 0, {0, -1, 0});
+         },
          {3, 4, 5},
          {1, 0, 0},
          0.5f,
          {1, 0, 0}},
         {"gravity attenuated by the distance 10 squared",
-         [&] { return new NiPSysGravityFieldModifier("g", 1, far, 10.0f, 2, false, 0, {0, 0, -1}); },
+         [&] {
+             return new NiPSysGravityFieldModifier("g", 1, far, 10.0f, 2, false, 0, {0, 0, -1});
+         },
          {0, 0, 0},
          {0, 0, 0},
          1.0f,
          {0, 0, -0.1f}},
         {"gravity beyond its maximum distance",
-         [&] { return new NiPSysGravityFieldModifier("g", 1, far, 10.0f, 0, true, 9.5f, {0, 0, -1}); },
+         [&] {
+             return new NiPSysGravityFieldModifier("g", 1, far, 10.0f, 0, true, 9.5f, {0, 0, -1});
+         },
          {0, 0, 0},
          {0, 0, 0},
          1.0f,
          {0, 0, 0}},
         {"gravity with a particle stepped at its last update",
-         [&] { return new NiPSysGravityFieldModifier("g", 1, origin, 9.8f, 0, false, 0, {0, -1, 0}); },
+         [&] {
+             return new NiPSysGravityFieldModifier("g", 1, origin, 9.8f, 0, false, 0, {0, -1, 0});
+         },
          {3, 4, 5},
          {1, 0, 0},
          0.0f,
          {1, 0, 0}},
         {"vortex with a zero direction",
-         [&] { return new NiPSysVortexFieldModifier("v", 1, origin, 5, 0, false, 0, {0, 0, 0}); },
+         [&] {
+             return new NiPSysVortexFieldModifier("v", 1, origin, 5, 0, false, 0, {0, 0, 0});
+         },
          {1, 0, 0},
          {0, 0, 0},
          1.0f,
          {0, 0, 0}},
         {"vortex on its axis",
-         [&] { return new NiPSysVortexFieldModifier("v", 1, origin, 5, 0, false, 0, {0, 0, 1}); },
+         [&] {
+             return new NiPSysVortexFieldModifier("v", 1, origin, 5, 0, false, 0, {0, 0, 1});
+         },
          {0, 0, 7},
          {1, 0, 0},
          1.0f,
          {1, 0, 0}},
         {"vortex about +Z at (2, 0, 3)",
-         [&] { return new NiPSysVortexFieldModifier("v", 1, origin, 5, 0, false, 0, {0, 0, 2}); },
+         [&] {
+             return new NiPSysVortexFieldModifier("v", 1, origin, 5, 0, false, 0, {0, 0, 2});
+         },
          {2, 0, 3},
          {0, 0, 0},
          0.5f,
          {0, 2.5f, 0}},
         {"vortex attenuated by the distance 2",
-         [&] { return new NiPSysVortexFieldModifier("v", 1, origin, 4, 1, false, 0, {0, 0, 1}); },
+         [&] {
+             return new NiPSysVortexFieldModifier("v", 1, origin, 4, 1, false, 0, {0, 0, 1});
+         },
          {2, 0, 0},
          {0, 0, 0},
          1.0f,
          {0, 2, 0}},
         {"drag k 1.5 stops",
-         [&] { return new NiPSysDragFieldModifier("d", 1, origin, 3, 0, false, 0, false, {0, 0, 0}); },
+         [&] {
+             return new NiPSysDragFieldModifier("d", 1, origin, 3, 0, false, 0, false, {0, 0, 0});
+         },
          {1, 1, 1},
          {4, 5, 6},
          0.5f,
          {0, 0, 0}},
         {"drag k 0.25",
-         [&] { return new NiPSysDragFieldModifier("d", 1, origin, 0.5f, 0, false, 0, false, {0, 0, 0}); },
+         [&] {
+             return new NiPSysDragFieldModifier("d", 1, origin, 0.5f, 0, false, 0, false, {0, 0, 0});
+         },
          {1, 1, 1},
          {4, 8, 0},
          0.5f,
          {3, 6, 0}},
         {"drag out of range",
-         [&] { return new NiPSysDragFieldModifier("d", 1, origin, 3, 0, true, 1, false, {0, 0, 0}); },
+         [&] {
+             return new NiPSysDragFieldModifier("d", 1, origin, 3, 0, true, 1, false, {0, 0, 0});
+         },
          {2, 0, 0},
          {4, 0, 0},
          0.5f,
          {4, 0, 0}},
         {"drag along a direction across the motion",
-         [&] { return new NiPSysDragFieldModifier("d", 1, origin, 0.5f, 0, false, 0, true, {0, 1, 0}); },
+         [&] {
+             return new NiPSysDragFieldModifier("d", 1, origin, 0.5f, 0, false, 0, true, {0, 1, 0});
+         },
          {1, 0, 0},
          {4, 0, 0},
          0.5f,
          {4, 0, 0}},
         {"drag with a zero direction weights by 1",
-         [&] { return new NiPSysDragFieldModifier("d", 1, origin, 0.5f, 0, false, 0, true, {0, 0, 0}); },
+         [&] {
+             return new NiPSysDragFieldModifier("d", 1, origin, 0.5f, 0, false, 0, true, {0, 0, 0});
+         },
          {1, 0, 0},
          {4, 0, 0},
          0.5f,
          {3, 0, 0}},
         {"drag attenuated at distance 3",
-         [&] { return new NiPSysDragFieldModifier("d", 1, origin, 1.0f, 1, false, 0, false, {0, 0, 0}); },
+         [&] {
+             return new NiPSysDragFieldModifier("d", 1, origin, 1.0f, 1, false, 0, false, {0, 0, 0});
+         },
          {3, 0, 0},
          {8, 0, 0},
          1.0f,
          {6, 0, 0}},
         {"air slower than the wind",
-         [&]
-         {
-             return new NiPSysAirFieldModifier("a", 1, origin, 2, 0, false, 0, {0, 0, 3}, 0.5f, 0, false, false,
-                                               false, 0);
+         [&] {
+             return new NiPSysAirFieldModifier("a", 1, origin, 2, 0, false, 0, {0, 0, 3}, 0.5f, 0, false, false, false,
+                                               0);
          },
          {1, 0, 0},
          {0, 0, 0},
          1.0f,
          {0, 0, 1}},
         {"air faster than the wind",
-         [&]
-         {
-             return new NiPSysAirFieldModifier("a", 1, origin, 2, 0, false, 0, {0, 0, 3}, 0.5f, 0, false, false,
-                                               false, 0);
+         [&] {
+             return new NiPSysAirFieldModifier("a", 1, origin, 2, 0, false, 0, {0, 0, 3}, 0.5f, 0, false, false, false,
+                                               0);
          },
          {1, 0, 0},
          {0, 0, 3},
          1.0f,
          {0, 0, 3}},
         {"air spread 1 at 90 degrees",
-         [&]
-         {
-             return new NiPSysAirFieldModifier("a", 1, origin, 2, 0, false, 0, {0, 0, 1}, 0.5f, 0, false, false,
-                                               true, 1.0f);
+         [&] {
+             return new NiPSysAirFieldModifier("a", 1, origin, 2, 0, false, 0, {0, 0, 1}, 0.5f, 0, false, false, true,
+                                               1.0f);
          },
          {4, 0, 0},
          {0, 0, 0},
          1.0f,
          {1, 0, 0}},
         {"air spread 1 behind the wind",
-         [&]
-         {
-             return new NiPSysAirFieldModifier("a", 1, origin, 2, 0, false, 0, {0, 0, 1}, 0.5f, 0, false, false,
-                                               true, 1.0f);
+         [&] {
+             return new NiPSysAirFieldModifier("a", 1, origin, 2, 0, false, 0, {0, 0, 1}, 0.5f, 0, false, false, true,
+                                               1.0f);
          },
          {1, 0, -1},
          {0, 0, 0},
