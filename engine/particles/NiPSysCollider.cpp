@@ -13,8 +13,7 @@
 
 NI_IMPLEMENT_TYPE_RECORD(NiPSysCollider, NiObject)
 
-NiPSysCollider::NiPSysCollider(float bounce, bool spawnOnCollide, bool dieOnCollide,
-                               NiPSysSpawnModifier* spawnModifier)
+NiPSysCollider::NiPSysCollider(float bounce, bool spawnOnCollide, bool dieOnCollide, NiPSysSpawnModifier* spawnModifier)
     : m_fBounce(bounce), m_bSpawnOnCollide(spawnOnCollide), m_bDieOnCollide(dieOnCollide),
       m_pkSpawnModifier(spawnModifier)
 {

@@ -26,8 +26,8 @@ NiObject* NiPSysPlanarCollider::CreateObject()
 NiPSysPlanarCollider::NiPSysPlanarCollider() : NiPSysCollider(1.0f, false, false, nullptr) {}
 
 NiPSysPlanarCollider::NiPSysPlanarCollider(float bounce, bool spawnOnCollide, bool dieOnCollide,
-                                           NiPSysSpawnModifier* spawnModifier, NiAVObject* colliderObject,
-                                           float width, float height, const NiPoint3& xAxis, const NiPoint3& yAxis)
+                                           NiPSysSpawnModifier* spawnModifier, NiAVObject* colliderObject, float width,
+                                           float height, const NiPoint3& xAxis, const NiPoint3& yAxis)
     : NiPSysCollider(bounce, spawnOnCollide, dieOnCollide, spawnModifier), m_pkColliderObj(colliderObject),
       m_fWidth(width), m_fHeight(height), m_kXAxis(xAxis), m_kYAxis(yAxis)
 {

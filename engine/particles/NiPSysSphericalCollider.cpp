@@ -125,8 +125,7 @@ void NiPSysSphericalCollider::FinishClone(CloneContext& context)
     auto found = context.m_kCloneMap.find(this);
     if (found != context.m_kCloneMap.end())
     {
-        static_cast<NiPSysSphericalCollider*>(found->second)->m_pkColliderObj =
-            ClonedOrSame(context, m_pkColliderObj);
+        static_cast<NiPSysSphericalCollider*>(found->second)->m_pkColliderObj = ClonedOrSame(context, m_pkColliderObj);
     }
 }
 
