@@ -3,7 +3,10 @@
 #include "engine/main/core/ClassRegistry.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/particles/NiPSysAgeDeathModifier.h"
+#include "engine/particles/NiPSysAirFieldAirFrictionCtlr.h"
+#include "engine/particles/NiPSysAirFieldInheritVelocityCtlr.h"
 #include "engine/particles/NiPSysAirFieldModifier.h"
+#include "engine/particles/NiPSysAirFieldSpreadCtlr.h"
 #include "engine/particles/NiPSysBombModifier.h"
 #include "engine/particles/NiPSysBoundUpdateModifier.h"
 #include "engine/particles/NiPSysBoxEmitter.h"
@@ -15,9 +18,19 @@
 #include "engine/particles/NiPSysDragModifier.h"
 #include "engine/particles/NiPSysEmitterCtlr.h"
 #include "engine/particles/NiPSysEmitterCtlrData.h"
+#include "engine/particles/NiPSysEmitterDeclinationCtlr.h"
+#include "engine/particles/NiPSysEmitterInitialRadiusCtlr.h"
+#include "engine/particles/NiPSysEmitterLifeSpanCtlr.h"
+#include "engine/particles/NiPSysEmitterPlanarAngleCtlr.h"
+#include "engine/particles/NiPSysEmitterSpeedCtlr.h"
+#include "engine/particles/NiPSysFieldAttenuationCtlr.h"
+#include "engine/particles/NiPSysFieldMagnitudeCtlr.h"
+#include "engine/particles/NiPSysFieldMaxDistanceCtlr.h"
 #include "engine/particles/NiPSysGravityFieldModifier.h"
 #include "engine/particles/NiPSysGravityModifier.h"
+#include "engine/particles/NiPSysGravityStrengthCtlr.h"
 #include "engine/particles/NiPSysGrowFadeModifier.h"
+#include "engine/particles/NiPSysModifierActiveCtlr.h"
 #include "engine/particles/NiPSysPlanarCollider.h"
 #include "engine/particles/NiPSysPositionModifier.h"
 #include "engine/particles/NiPSysRadialFieldModifier.h"
@@ -46,7 +59,10 @@ struct ParticleClass
 // controllers, the colliders, the modifier controllers and the mesh emitter.
 constexpr ParticleClass Classes[] = {
     {"NiParticleSystem", &NiParticleSystem::CreateObject},
+    {"NiPSysAirFieldAirFrictionCtlr", &NiPSysAirFieldAirFrictionCtlr::CreateObject},
+    {"NiPSysAirFieldInheritVelocityCtlr", &NiPSysAirFieldInheritVelocityCtlr::CreateObject},
     {"NiPSysAirFieldModifier", &NiPSysAirFieldModifier::CreateObject},
+    {"NiPSysAirFieldSpreadCtlr", &NiPSysAirFieldSpreadCtlr::CreateObject},
     {"NiPSysAgeDeathModifier", &NiPSysAgeDeathModifier::CreateObject},
     {"NiPSysBombModifier", &NiPSysBombModifier::CreateObject},
     {"NiPSysBoundUpdateModifier", &NiPSysBoundUpdateModifier::CreateObject},
@@ -59,10 +75,20 @@ constexpr ParticleClass Classes[] = {
     {"NiPSysDragModifier", &NiPSysDragModifier::CreateObject},
     {"NiPSysEmitterCtlr", &NiPSysEmitterCtlr::CreateObject},
     {"NiPSysEmitterCtlrData", &NiPSysEmitterCtlrData::CreateObject},
+    {"NiPSysEmitterDeclinationCtlr", &NiPSysEmitterDeclinationCtlr::CreateObject},
+    {"NiPSysEmitterInitialRadiusCtlr", &NiPSysEmitterInitialRadiusCtlr::CreateObject},
+    {"NiPSysEmitterLifeSpanCtlr", &NiPSysEmitterLifeSpanCtlr::CreateObject},
+    {"NiPSysEmitterPlanarAngleCtlr", &NiPSysEmitterPlanarAngleCtlr::CreateObject},
+    {"NiPSysEmitterSpeedCtlr", &NiPSysEmitterSpeedCtlr::CreateObject},
+    {"NiPSysFieldAttenuationCtlr", &NiPSysFieldAttenuationCtlr::CreateObject},
+    {"NiPSysFieldMagnitudeCtlr", &NiPSysFieldMagnitudeCtlr::CreateObject},
+    {"NiPSysFieldMaxDistanceCtlr", &NiPSysFieldMaxDistanceCtlr::CreateObject},
     {"NiPSysGravityModifier", &NiPSysGravityModifier::CreateObject},
     {"NiPSysGravityFieldModifier", &NiPSysGravityFieldModifier::CreateObject},
+    {"NiPSysGravityStrengthCtlr", &NiPSysGravityStrengthCtlr::CreateObject},
     {"NiPSysGrowFadeModifier", &NiPSysGrowFadeModifier::CreateObject},
     {"NiPSysPositionModifier", &NiPSysPositionModifier::CreateObject},
+    {"NiPSysModifierActiveCtlr", &NiPSysModifierActiveCtlr::CreateObject},
     {"NiPSysPlanarCollider", &NiPSysPlanarCollider::CreateObject},
     {"NiPSysRadialFieldModifier", &NiPSysRadialFieldModifier::CreateObject},
     {"NiPSysResetOnLoopCtlr", &NiPSysResetOnLoopCtlr::CreateObject},
