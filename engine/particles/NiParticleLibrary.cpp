@@ -30,6 +30,7 @@
 #include "engine/particles/NiPSysGravityModifier.h"
 #include "engine/particles/NiPSysGravityStrengthCtlr.h"
 #include "engine/particles/NiPSysGrowFadeModifier.h"
+#include "engine/particles/NiPSysMeshEmitter.h"
 #include "engine/particles/NiPSysModifierActiveCtlr.h"
 #include "engine/particles/NiPSysPlanarCollider.h"
 #include "engine/particles/NiPSysPositionModifier.h"
@@ -87,6 +88,7 @@ constexpr ParticleClass Classes[] = {
     {"NiPSysGravityFieldModifier", &NiPSysGravityFieldModifier::CreateObject},
     {"NiPSysGravityStrengthCtlr", &NiPSysGravityStrengthCtlr::CreateObject},
     {"NiPSysGrowFadeModifier", &NiPSysGrowFadeModifier::CreateObject},
+    {"NiPSysMeshEmitter", &NiPSysMeshEmitter::CreateObject},
     {"NiPSysPositionModifier", &NiPSysPositionModifier::CreateObject},
     {"NiPSysModifierActiveCtlr", &NiPSysModifierActiveCtlr::CreateObject},
     {"NiPSysPlanarCollider", &NiPSysPlanarCollider::CreateObject},
