@@ -2,6 +2,8 @@
 
 #include "engine/main/core/ClassRegistry.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/particles/NiMeshPSysData.h"
+#include "engine/particles/NiMeshParticleSystem.h"
 #include "engine/particles/NiPSysAgeDeathModifier.h"
 #include "engine/particles/NiPSysAirFieldAirFrictionCtlr.h"
 #include "engine/particles/NiPSysAirFieldInheritVelocityCtlr.h"
@@ -31,6 +33,7 @@
 #include "engine/particles/NiPSysGravityStrengthCtlr.h"
 #include "engine/particles/NiPSysGrowFadeModifier.h"
 #include "engine/particles/NiPSysMeshEmitter.h"
+#include "engine/particles/NiPSysMeshUpdateModifier.h"
 #include "engine/particles/NiPSysModifierActiveCtlr.h"
 #include "engine/particles/NiPSysPlanarCollider.h"
 #include "engine/particles/NiPSysPositionModifier.h"
@@ -55,10 +58,10 @@ struct ParticleClass
     CreateFunction m_pfnCreate;
 };
 
-// Every streamable class of the library, in registration order. The classes still to come take
-// their places in this order: the mesh particle system and its data, the force fields and their
-// controllers, the colliders, the modifier controllers and the mesh emitter.
+// Every streamable class of the library, in registration order.
 constexpr ParticleClass Classes[] = {
+    {"NiMeshParticleSystem", &NiMeshParticleSystem::CreateObject},
+    {"NiMeshPSysData", &NiMeshPSysData::CreateObject},
     {"NiParticleSystem", &NiParticleSystem::CreateObject},
     {"NiPSysAirFieldAirFrictionCtlr", &NiPSysAirFieldAirFrictionCtlr::CreateObject},
     {"NiPSysAirFieldInheritVelocityCtlr", &NiPSysAirFieldInheritVelocityCtlr::CreateObject},
@@ -89,6 +92,7 @@ constexpr ParticleClass Classes[] = {
     {"NiPSysGravityStrengthCtlr", &NiPSysGravityStrengthCtlr::CreateObject},
     {"NiPSysGrowFadeModifier", &NiPSysGrowFadeModifier::CreateObject},
     {"NiPSysMeshEmitter", &NiPSysMeshEmitter::CreateObject},
+    {"NiPSysMeshUpdateModifier", &NiPSysMeshUpdateModifier::CreateObject},
     {"NiPSysPositionModifier", &NiPSysPositionModifier::CreateObject},
     {"NiPSysModifierActiveCtlr", &NiPSysModifierActiveCtlr::CreateObject},
     {"NiPSysPlanarCollider", &NiPSysPlanarCollider::CreateObject},
