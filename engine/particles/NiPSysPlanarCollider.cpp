@@ -16,6 +16,8 @@ namespace
 {
 // Closer to the plane than this is on it.
 constexpr float PlaneTolerance = 0.001f;
+// Slower than this along the normal counts as resting on the plane.
+constexpr float RestingSpeed = 0.001f;
 } // namespace
 
 NiObject* NiPSysPlanarCollider::CreateObject()
@@ -127,8 +129,11 @@ NiPSysCollider* NiPSysPlanarCollider::FindCollision(float startTime, float& endT
     if (std::fabs(startDistance) < PlaneTolerance)
     {
         // Resting on the rectangle: held there at the start of the span, and no later collider
-        // can be earlier.
-        if (InsideRectangle(position))
+        // can be earlier. The band about the plane belongs to its front: a particle in it moving
+        // out along the normal (one that has just bounced off) is no hit, since reflecting it
+        // again would send it back through the plane.
+        const bool leaving = m_kNormal * velocity >= RestingSpeed;
+        if (!leaving && InsideRectangle(position))
         {
             endTime = startTime;
             m_fCollisionTime = startTime;
@@ -173,7 +178,7 @@ void NiPSysPlanarCollider::ResolveCollision(float time, NiPSysData* data, std::u
 {
     NiPoint3& velocity = data->GetParticleInfo()[index].m_kVelocity;
     const float normalSpeed = m_kNormal * velocity;
-    if (time == m_fCollisionTime && normalSpeed < 0.001f)
+    if (time == m_fCollisionTime && normalSpeed < RestingSpeed)
     {
         // Resting: the motion into the plane goes, the motion along it stays.
         velocity = velocity - normalSpeed * m_kNormal;

@@ -1,5 +1,6 @@
 #include "tools/scenegen/SceneSet.h"
 
+#include "tools/scenegen/ParkEffects.h"
 #include "tools/scenegen/SceneBuilders.h"
 
 std::vector<GeneratedScene> BuildSceneSet()
@@ -14,5 +15,7 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildSpecialDummyScene());
     scenes.push_back(BuildPathFollowScene());
     scenes.push_back(BuildFountainScene());
+    scenes.push_back(BuildFallingLeavesScene());
+    scenes.push_back(BuildPebblesScene());
     return scenes;
 }

@@ -56,6 +56,8 @@ const std::vector<SceneExpectation>& Expectations()
         {"special/dummy", "dummy", {}},
         {"special/path_follow", "path_follow", {{"rider", 12, "path_marker.tga"}, {"watcher", 12, "path_marker.tga"}}},
         {"special/fountain", "fountain", {}},
+        {"special/falling_leaves", "falling_leaves", {{"trunk", 12, "oak_bark.tga"}, {"leaves", 8, "oak_leaves.tga"}}},
+        {"special/pebbles", "pebbles", {}},
     };
     return table;
 }

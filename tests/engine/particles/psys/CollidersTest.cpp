@@ -162,6 +162,41 @@ TEST(PSysPlanarCollider, HitsMatchAFinelySteppedSimulation)
     }
 }
 
+TEST(PSysPlanarCollider, OnThePlaneOnlyParticlesNotLeavingItAreHeld)
+{
+    struct Case
+    {
+        NiPoint3 position;
+        NiPoint3 velocity;
+        NiPoint3 expectedVelocity;
+        float expectedClock;
+    };
+    const Case cases[] = {
+        // Falling onto the plane: held at the start of the step; the first update (start = end)
+        // takes the motion into the plane away, as for a particle resting there.
+        {{0, 0, 0.0005f}, {0, 0, -2}, {0, 0, 0}, Start},
+        {{0, 0, -0.0005f}, {0, 0, -2}, {0, 0, 0}, Start},
+        // Leaving along the normal after a bounce: left alone, not sent back through the plane.
+        {{0, 0, 0.0005f}, {0, 0, 2}, {0, 0, 2}, Start},
+        {{0, 0, -0.0005f}, {0, 0, 2}, {0, 0, 2}, Start},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.position.z * c.velocity.z);
+        NiParticleSystemPtr system = MakeSystem(4);
+        AddLive(system->GetPSysData(), c.position, c.velocity, Start);
+        NiPointer<NiPSysColliderManager> manager = new NiPSysColliderManager("colliders", 100);
+        manager->AddCollider(
+            new NiPSysPlanarCollider(0.5f, false, false, nullptr, nullptr, 10, 10, {1, 0, 0}, {0, 1, 0}));
+        system->AddModifier(manager);
+        system->UpdateSystem(Start);
+        system->UpdateSystem(End);
+        const NiPSysParticleInfo& info = system->GetPSysData()->GetParticleInfo()[0];
+        EXPECT_EQ(info.m_kVelocity, c.expectedVelocity);
+        EXPECT_EQ(info.m_fLastUpdate, c.expectedClock);
+    }
+}
+
 TEST(PSysPlanarCollider, TheNamedFallSetsTheClockToTheHit)
 {
     NiParticleSystemPtr system = MakeSystem(4);

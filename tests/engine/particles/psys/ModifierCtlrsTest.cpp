@@ -29,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -285,4 +287,23 @@ TEST(PSysModifierCtlr, RoundTripBindsAgainAndClonesFollowTheirModifier)
     NiViewerStringsArray strings;
     cloned->AddViewerStrings(strings);
     EXPECT_EQ(strings.back(), MakeViewerHeaderString("NiPSysFieldMaxDistanceCtlr"));
+}
+
+TEST(PSysModifierCtlr, TheParticleFuzzSeedsLoad)
+{
+    // The scene-file fuzzer starts from these files; they must stay readable as formats change.
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    ASSERT_NE(source, nullptr);
+    const std::string corpus = std::string(source) + "/../../fuzz/engine/corpus/";
+    for (const char* name : {"particle-falling-leaves.nif", "particle-pebbles.nif", "modifier-ctlr-10.1.0.103.nif"})
+    {
+        NiStream stream;
+        ASSERT_TRUE(stream.LoadFile((corpus + name).c_str())) << name << ": " << stream.GetLastErrorMessage();
+        EXPECT_EQ(stream.GetObjectCount(), 1u) << name;
+    }
+    NiStream stream;
+    ASSERT_TRUE(stream.LoadFile((corpus + "modifier-ctlr-10.1.0.103.nif").c_str()));
+    auto* spread = NiDynamicCast<NiPSysAirFieldSpreadCtlr>(stream.GetObjectAt(0));
+    ASSERT_NE(spread, nullptr);
+    EXPECT_NE(NiDynamicCast<NiFloatInterpolator>(spread->GetInterpolator()), nullptr);
 }
