@@ -5,6 +5,7 @@
 #include "engine/main/geometry/NiTriBasedGeomData.h"
 #include "engine/main/math/UnitRandom.h"
 #include "engine/main/particles/NiLines.h"
+#include "engine/main/particles/NiParticles.h"
 #include "engine/main/skinning/NiSkinData.h"
 #include "engine/main/skinning/NiSkinInstance.h"
 #include "engine/particles/ClonedOrSame.h"
@@ -481,9 +482,11 @@ void NiPSysMeshEmitter::ResolveLinks(NiStream& stream)
     {
         NiObject* linked = stream.NextLinkedObject();
         auto* mesh = NiDynamicCast<NiGeometry>(linked);
-        if (linked && !mesh)
+        // Particles offer no surface, and a system among the meshes could hold its own emitter.
+        if (linked && (!mesh || NiDynamicCast<NiParticles>(linked)))
         {
-            LogParticleProblem("a mesh emitter names an object that is not geometry; it is left out");
+            LogParticleProblem("a mesh emitter names an object that is not a mesh; it is left out");
+            continue;
         }
         AddEmitterMesh(mesh);
     }

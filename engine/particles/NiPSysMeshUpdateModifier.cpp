@@ -161,6 +161,18 @@ void NiPSysMeshUpdateModifier::ResolveLinks(NiStream& stream)
 void NiPSysMeshUpdateModifier::AfterLinkFixup(NiStream& stream)
 {
     NiPSysModifier::AfterLinkFixup(stream);
+    // A template that is the system or one of its ancestors would hold the modifier that holds it.
+    for (const NiAVObject* above = m_pkTarget; above; above = above->GetParent())
+    {
+        for (NiAVObjectPtr& mesh : m_kMeshes)
+        {
+            if (mesh == above)
+            {
+                LogParticleProblem("a mesh update modifier's template holds its own system; it is left out");
+                mesh = nullptr;
+            }
+        }
+    }
     NiMeshPSysData* data = MeshDataOf(m_pkTarget);
     if (!data)
     {

@@ -1,8 +1,12 @@
 #include "PSysTestSupport.h"
 #include "ParticleTestSupport.h"
 
+#include "EngineTestSupport.h"
+
+#include "engine/main/core/NiStream.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/particles/NiMeshParticleSystem.h"
+#include "engine/particles/NiPSysMeshEmitter.h"
 #include "engine/particles/NiPSysMeshUpdateModifier.h"
 #include "engine/particles/NiPSysPositionModifier.h"
 #include "engine/particles/NiPSysUpdateCtlr.h"
@@ -207,4 +211,46 @@ TEST(MeshPSysData, PoolCountGrowsWithTheDefaultSizeAndShrinks)
     EXPECT_EQ(data->GetPoolSize(2), 0u);
     data->FillPool(2, meshTemplate);
     EXPECT_EQ(data->GetPoolSize(2), 0u);
+}
+
+TEST(MeshParticleSystem, RingsFromDamagedFilesAreCut)
+{
+    // A scene whose mesh node, template and emitter mesh all lead back to the system: written from
+    // code (the rings are undone before the source is let go), read back as a damaged file would be.
+    std::vector<std::uint8_t> bytes;
+    {
+        NiNodePtr root = new NiNode;
+        MeshSystem m(4);
+        root->AttachChild(m.system);
+        NiNodePtr ownNode = m.data->GetMeshNode();
+        m.data->SetMeshNode(root);
+        m.update->SetMeshAt(0, root);
+        NiPointer<NiPSysMeshEmitter> emitter = new NiPSysMeshEmitter(
+            "emit", 10, m.system, NiPSysMeshEmitter::NI_VELOCITY_USE_NORMALS, NiPSysMeshEmitter::NI_EMIT_FROM_VERTICES,
+            {1, 0, 0}, 1, 0, 0, 0, 0, 0, NiColorA(1, 1, 1, 1), 1, 1, 0);
+        m.system->AddModifier(emitter);
+        bytes = SaveToBytes({root});
+        m.system->RemoveModifier(emitter);
+        m.update->SetMeshAt(0, nullptr);
+        m.data->SetMeshNode(ownNode);
+    }
+    const std::uint32_t liveBefore = NiRefObject::GetTotalObjectCount();
+    {
+        NiStream stream;
+        ASSERT_TRUE(stream.LoadFromBuffer(reinterpret_cast<const char*>(bytes.data()),
+                                          static_cast<std::uint32_t>(bytes.size())))
+            << stream.GetLastErrorMessage();
+        auto* root = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+        ASSERT_NE(root, nullptr);
+        auto* system = NiDynamicCast<NiMeshParticleSystem>(root->GetAt(0));
+        ASSERT_NE(system, nullptr);
+        EXPECT_NE(system->GetMeshNode(), root);
+        auto* update = NiDynamicCast<NiPSysMeshUpdateModifier>(system->GetModifierByName("meshes"));
+        ASSERT_NE(update, nullptr);
+        EXPECT_EQ(update->GetMeshAt(0), nullptr);
+        auto* emitter = NiDynamicCast<NiPSysMeshEmitter>(system->GetModifierByName("emit"));
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_EQ(emitter->GetEmitterMeshCount(), 0u);
+    }
+    EXPECT_EQ(NiRefObject::GetTotalObjectCount(), liveBefore);
 }
