@@ -6,6 +6,7 @@
 #include "engine/particles/NiPSysSpawnModifier.h"
 #include "engine/particles/NiParticleSystem.h"
 
+#include <cfloat>
 #include <unordered_set>
 
 NI_IMPLEMENT_TYPE_RECORD(NiPSysColliderManager, NiPSysModifier)
@@ -72,7 +73,9 @@ void NiPSysColliderManager::StepParticles(float time, NiPSysData* data)
     {
         m_spColliders->PrepareCollider();
     }
-    const float start = m_pkTarget ? m_pkTarget->GetLastTime() : time;
+    // Stepped outside a system's update (no previous update time), the span is empty.
+    const float last = m_pkTarget ? m_pkTarget->GetLastTime() : -FLT_MAX;
+    const float start = last == -FLT_MAX ? time : last;
     NiPSysParticleInfo* info = data->GetParticleInfo();
     // The live count is read again for every particle: a collision may remove one.
     for (std::uint16_t i = 0; i < data->GetActiveVertexCount();)
