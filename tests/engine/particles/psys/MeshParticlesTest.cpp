@@ -254,3 +254,37 @@ TEST(MeshParticleSystem, RingsFromDamagedFilesAreCut)
     }
     EXPECT_EQ(NiRefObject::GetTotalObjectCount(), liveBefore);
 }
+
+TEST(MeshPSysData, FilesBefore10_1_0_1HaveOnePoolOfTheVertexCount)
+{
+    SceneBytes b = DataFileStart(NiStream::Version(10, 1, 0, 0), "NiMeshPSysData", 3);
+    // Particle data: no radii, none live, no sizes, no rotations; three empty records; the added
+    // range; then only the mesh node link.
+    b.U8(0).U16(0).U8(0).U8(0);
+    for (int i = 0; i < 40 * 3; ++i)
+    {
+        b.U8(0);
+    }
+    b.U16(0).U16(0).U32(NiStream::NullLink);
+    b.U32(1).U32(0);
+    NiStream stream;
+    ASSERT_TRUE(stream.LoadFromBuffer(b.Data(), b.Size())) << stream.GetLastErrorMessage();
+    NiMeshPSysDataPtr data = NiDynamicCast<NiMeshPSysData>(stream.GetObjectAt(0));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetPoolCount(), 1u);
+    EXPECT_EQ(data->GetPoolCapacity(0), 3u);
+    EXPECT_EQ(data->GetDefaultPoolSize(), 3u);
+
+    // Its mesh update modifier then gives every template a pool of that size.
+    data->SetMeshNode(new NiNode);
+    NiMeshParticleSystemPtr system = new NiMeshParticleSystem(data);
+    NiPointer<NiPSysMeshUpdateModifier> update = new NiPSysMeshUpdateModifier("meshes", 100);
+    for (std::uint32_t generation = 0; generation < 3; ++generation)
+    {
+        update->SetMeshAt(generation, Template(generation));
+    }
+    system->AddModifier(update);
+    update->AfterLinkFixup(stream);
+    EXPECT_EQ(data->GetPoolCount(), 3u);
+    EXPECT_EQ(data->GetPoolCapacity(2), 3u);
+}
