@@ -49,6 +49,11 @@ TEST(PSysFieldModifier, ForceLaws)
 {
     NiNodePtr origin = PlacedNode({0, 0, 0});
     NiNodePtr far = PlacedNode({0, 0, 10});
+    NiNodePtr turned = PlacedNode({1, 1, 1});
+    Matrix3x3 quarter;
+    quarter.SetRotationAboutX(EngineMathConstants::HalfPi);
+    turned->SetRotate(quarter);
+    turned->UpdateTree(0.0f);
     using Make = std::function<NiPSysFieldModifier*()>;
     struct Case
     {
@@ -216,6 +221,23 @@ TEST(PSysFieldModifier, ForceLaws)
          {0, 0, 0},
          1.0f,
          {0, 0, 0}},
+        {"air attenuated within its range",
+         [&] {
+             return new NiPSysAirFieldModifier("a", 1, origin, 2, 2, true, 4, {0, 0, 1}, 1.0f, 0, false, false, false,
+                                               0);
+         },
+         {2, 0, 0},
+         {0, 0, 0},
+         1.0f,
+         {0, 0, 0.5f}},
+        {"gravity turned with its object",
+         [&] {
+             return new NiPSysGravityFieldModifier("g", 1, turned, 9.8f, 0, false, 0, {0, -1, 0});
+         },
+         {3, 4, 5},
+         {0, 0, 0},
+         0.5f,
+         turned->GetWorldTransform().m_Rotate * NiPoint3(0, -4.9f, 0)},
         {"radial plain",
          [&] { return new NiPSysRadialFieldModifier("r", 1, origin, 2, 0, false, 0, 0); },
          {3, 0, 0},
