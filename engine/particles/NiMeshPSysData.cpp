@@ -2,7 +2,9 @@
 
 #include "engine/main/core/CloneContext.h"
 #include "engine/main/core/NiStream.h"
+#include "engine/particles/NiParticleSystem.h"
 #include "engine/particles/ParticleLog.h"
+#include "engine/particles/SceneRings.h"
 
 NI_IMPLEMENT_TYPE_RECORD(NiMeshPSysData, NiPSysData)
 
@@ -218,7 +220,32 @@ void NiMeshPSysData::ReadFromStream(NiStream& stream)
 void NiMeshPSysData::ResolveLinks(NiStream& stream)
 {
     NiPSysData::ResolveLinks(stream);
-    m_spMeshNode = stream.NextLinkedObjectAs<NiNode>();
+    m_spMeshNode = nullptr;
+    m_pkLinkedMeshNode = stream.NextLinkedObjectAs<NiNode>();
+}
+
+void NiMeshPSysData::AfterLinkFixup(NiStream& stream)
+{
+    NiPSysData::AfterLinkFixup(stream);
+    NiNode* linked = m_pkLinkedMeshNode;
+    m_pkLinkedMeshNode = nullptr;
+    if (!linked)
+    {
+        return;
+    }
+    const bool ring = SubtreeReaches(linked,
+                                     [this](const NiAVObject* object)
+                                     {
+                                         const auto* system = NiDynamicCast<NiParticleSystem>(object);
+                                         return system && system->GetPSysData() == this;
+                                     });
+    if (ring)
+    {
+        LogParticleProblem("a mesh particle system's mesh node holds the system itself; it gets an empty one");
+        m_spMeshNode = new NiNode;
+        return;
+    }
+    m_spMeshNode = linked;
 }
 
 bool NiMeshPSysData::RegisterForWrite(NiStream& stream)

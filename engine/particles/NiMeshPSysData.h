@@ -32,6 +32,8 @@ public:
     void DropParticleAt(std::uint16_t index) override;
 
     NiNode* GetMeshNode() const { return m_spMeshNode; }
+    // While a file loads, the node linked but not yet adopted.
+    NiNode* GetMeshNodeOrLinked() const { return m_spMeshNode ? m_spMeshNode.Get() : m_pkLinkedMeshNode; }
     void SetMeshNode(NiNode* node) { m_spMeshNode = node; }
     bool GetFillPoolsOnLoad() const { return m_bFillPoolsOnLoad; }
     void SetFillPoolsOnLoad(bool fill) { m_bFillPoolsOnLoad = fill; }
@@ -54,6 +56,8 @@ public:
     NiObject* CloneInstance(CloneContext& context) override;
     void ReadFromStream(NiStream& stream) override;
     void ResolveLinks(NiStream& stream) override;
+    // The linked mesh node is adopted here unless it holds this data's own system.
+    void AfterLinkFixup(NiStream& stream) override;
     bool RegisterForWrite(NiStream& stream) override;
     void WriteToStream(NiStream& stream) override;
     bool IsEqualTo(const NiObject* other) const override;
@@ -70,6 +74,8 @@ protected:
     void CopyMembers(NiMeshPSysData* clone, CloneContext& context);
 
     NiNodePtr m_spMeshNode;
+    // Not counted until adopted (see SceneRings.h).
+    NiNode* m_pkLinkedMeshNode = nullptr;
     bool m_bFillPoolsOnLoad = false;
     std::uint32_t m_uiDefaultPoolSize = 0;
     // Null entries are generations without a pool.

@@ -2,7 +2,6 @@
 
 #include "engine/main/scene/NiProperty.h"
 #include "engine/particles/NiPSysUpdateCtlr.h"
-#include "engine/particles/ParticleLog.h"
 
 #include <cmath>
 
@@ -132,25 +131,6 @@ void NiMeshParticleSystem::CollectVisible(NiCamera& camera)
     if (NiNode* node = GetMeshNode())
     {
         node->CollectVisible(camera);
-    }
-}
-
-void NiMeshParticleSystem::AfterLinkFixup(NiStream& stream)
-{
-    NiParticleSystem::AfterLinkFixup(stream);
-    NiMeshPSysData* data = GetMeshPSysData();
-    if (!data || !data->GetMeshNode())
-    {
-        return;
-    }
-    for (const NiAVObject* above = GetParent(); above; above = above->GetParent())
-    {
-        if (above == data->GetMeshNode())
-        {
-            LogParticleProblem("a mesh particle system's mesh node holds the system itself; it gets an empty one");
-            data->SetMeshNode(new NiNode);
-            return;
-        }
     }
 }
 

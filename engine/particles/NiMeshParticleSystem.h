@@ -32,9 +32,6 @@ public:
     void CollectVisible(NiCamera& camera) override;
 
     NiObject* CloneInstance(CloneContext& context) override;
-    // A damaged file may name the system's own ancestor as the mesh node: the data gets an empty
-    // node of its own instead.
-    void AfterLinkFixup(NiStream& stream) override;
     void AddViewerStrings(NiViewerStringsArray& strings) const override;
 
 protected:

@@ -29,7 +29,8 @@ NiParticleSystem* NiPSysCollider::GetSystem() const
 bool NiPSysCollider::ChainContains(const NiPSysCollider* collider) const
 {
     std::unordered_set<const NiPSysCollider*> seen;
-    for (const NiPSysCollider* at = this; at && seen.insert(at).second; at = at->m_spNext)
+    for (const NiPSysCollider* at = this; at && seen.insert(at).second;
+         at = at->m_spNext ? at->m_spNext.Get() : at->m_pkLinkedNext)
     {
         if (at == collider)
         {
@@ -137,17 +138,21 @@ void NiPSysCollider::ResolveLinks(NiStream& stream)
     NiObject::ResolveLinks(stream);
     m_pkSpawnModifier = stream.NextLinkedObjectAs<NiPSysSpawnModifier>();
     m_pkManager = stream.NextLinkedObjectAs<NiPSysColliderManager>();
-    m_spNext = stream.NextLinkedObjectAs<NiPSysCollider>();
+    m_spNext = nullptr;
+    m_pkLinkedNext = stream.NextLinkedObjectAs<NiPSysCollider>();
 }
 
 void NiPSysCollider::AfterLinkFixup(NiStream& stream)
 {
     NiObject::AfterLinkFixup(stream);
-    if (m_spNext && m_spNext->ChainContains(this))
+    NiPSysCollider* linked = m_pkLinkedNext;
+    m_pkLinkedNext = nullptr;
+    if (linked && linked->ChainContains(this))
     {
         LogParticleProblem("a collider chain of the file closes into a ring; the ring is cut");
-        m_spNext = nullptr;
+        return;
     }
+    m_spNext = linked;
 }
 
 bool NiPSysCollider::RegisterForWrite(NiStream& stream)

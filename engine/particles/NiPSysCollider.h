@@ -55,7 +55,7 @@ public:
     bool IsEqualTo(const NiObject* other) const override;
     void AddViewerStrings(NiViewerStringsArray& strings) const override;
     void FinishClone(CloneContext& context) override;
-    // A damaged file may link the chain into a ring: it is cut here.
+    // The linked next collider is adopted here unless the chain would close into a ring.
     void AfterLinkFixup(NiStream& stream) override;
 
 protected:
@@ -74,6 +74,8 @@ protected:
     float m_fCollisionTime = 0.0f;
     NiPSysColliderManager* m_pkManager = nullptr;
     NiPointer<NiPSysCollider> m_spNext;
+    // Not counted while a file loads; adopted after the ring check (see SceneRings.h).
+    NiPSysCollider* m_pkLinkedNext = nullptr;
     bool m_bReportedNoSpawner = false;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/particles/NiMeshPSysData.h"
 #include "engine/particles/NiParticleSystem.h"
 #include "engine/particles/ParticleLog.h"
+#include "engine/particles/SceneRings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,27 +153,28 @@ void NiPSysMeshUpdateModifier::ResolveLinks(NiStream& stream)
     NiPSysModifier::ResolveLinks(stream);
     const std::uint32_t count = stream.NextLinkCount();
     m_kMeshes.clear();
+    m_kLinkedMeshes.clear();
     for (std::uint32_t i = 0; i < count && !stream.IsCorrupt(); ++i)
     {
-        m_kMeshes.emplace_back(stream.NextLinkedObjectAs<NiAVObject>());
+        m_kLinkedMeshes.push_back(stream.NextLinkedObjectAs<NiAVObject>());
     }
 }
 
 void NiPSysMeshUpdateModifier::AfterLinkFixup(NiStream& stream)
 {
     NiPSysModifier::AfterLinkFixup(stream);
-    // A template that is the system or one of its ancestors would hold the modifier that holds it.
-    for (const NiAVObject* above = m_pkTarget; above; above = above->GetParent())
+    // A template holding the modifier's own system would close a ring.
+    for (NiAVObject* linked : m_kLinkedMeshes)
     {
-        for (NiAVObjectPtr& mesh : m_kMeshes)
+        const NiParticleSystem* system = m_pkTarget;
+        if (linked && system && SubtreeReaches(linked, [system](const NiAVObject* object) { return object == system; }))
         {
-            if (mesh == above)
-            {
-                LogParticleProblem("a mesh update modifier's template holds its own system; it is left out");
-                mesh = nullptr;
-            }
+            LogParticleProblem("a mesh update modifier's template holds its own system; it is left out");
+            linked = nullptr;
         }
+        m_kMeshes.emplace_back(linked);
     }
+    m_kLinkedMeshes.clear();
     NiMeshPSysData* data = MeshDataOf(m_pkTarget);
     if (!data)
     {

@@ -44,6 +44,8 @@ protected:
     void CopyMembers(NiPSysMeshUpdateModifier* clone, CloneContext& context);
 
     std::vector<NiAVObjectPtr> m_kMeshes;
+    // Not counted while a file loads; adopted after the ring check (see SceneRings.h).
+    std::vector<NiAVObject*> m_kLinkedMeshes;
     bool m_bReportedNoTemplates = false;
     bool m_bReportedMissingMesh = false;
 };
