@@ -3,6 +3,7 @@
 #include "engine/main/core/CloneContext.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/particles/NiPSysAgeDeathModifier.h"
+#include "engine/particles/NiPSysColliderManager.h"
 #include "engine/particles/NiPSysModifierCtlr.h"
 #include "engine/particles/NiPSysSpawnModifier.h"
 
@@ -115,6 +116,10 @@ bool NiParticleSystem::RemoveModifier(NiPSysModifier* modifier)
         if (ageDeath && static_cast<NiPSysModifier*>(ageDeath->GetSpawnModifier()) == modifier)
         {
             ageDeath->SetSpawnModifier(nullptr);
+        }
+        if (auto* colliders = NiDynamicCast<NiPSysColliderManager>(held.Get()))
+        {
+            colliders->ForgetSpawnModifier(modifier);
         }
     }
     return true;

@@ -9,3 +9,12 @@ void LogParticleProblem(const char* reason)
     const std::string line = std::string("Particles: ") + reason + "\n";
     OutputDebugStringA(line.c_str());
 }
+
+void LogParticleProblemOnce(bool& reported, const char* reason)
+{
+    if (!reported)
+    {
+        reported = true;
+        LogParticleProblem(reason);
+    }
+}

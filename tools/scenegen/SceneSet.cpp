@@ -1,6 +1,7 @@
 #include "tools/scenegen/SceneSet.h"
 
 #include "tools/scenegen/ControllerScenes.h"
+#include "tools/scenegen/ParkEffects.h"
 #include "tools/scenegen/SceneBuilders.h"
 
 std::vector<GeneratedScene> BuildSceneSet()
@@ -16,5 +17,7 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildPathFollowScene());
     scenes.push_back(BuildFountainScene());
     AddControllerScenes(scenes);
+    scenes.push_back(BuildFallingLeavesScene());
+    scenes.push_back(BuildPebblesScene());
     return scenes;
 }

@@ -25,67 +25,6 @@ constexpr std::uint32_t V(std::uint32_t a, std::uint32_t b, std::uint32_t c, std
     return NiStream::Version(a, b, c, d);
 }
 
-// One data object of the given class in a file of the given version, up to its own fields.
-SceneBytes DataFileStart(std::uint32_t version, const std::string& className, std::uint16_t vertices)
-{
-    SceneBytes b;
-    b.Header(version, 1);
-    if (version >= V(5, 0, 0, 1))
-    {
-        b.U16(1).String(className).U16(0);
-    }
-    else
-    {
-        b.String(className);
-    }
-    if (version >= V(5, 0, 0, 6))
-    {
-        b.U32(0);
-        b.U32(0);
-    }
-    auto presence = [&](bool present)
-    {
-        if (version >= V(4, 1, 0, 0))
-        {
-            b.U8(present ? 1 : 0);
-        }
-        else
-        {
-            b.U32(present ? 0x00DEAD00u : 0u);
-        }
-    };
-    b.U16(vertices);
-    if (version >= V(10, 0, 1, 16))
-    {
-        b.U8(0).U8(0);
-    }
-    presence(true);
-    for (std::uint16_t i = 0; i < vertices; ++i)
-    {
-        b.F32(static_cast<float>(i)).F32(0).F32(0);
-    }
-    if (version >= V(10, 0, 0, 2))
-    {
-        b.U16(0);
-    }
-    presence(false);
-    b.F32(0).F32(0).F32(0).F32(0);
-    presence(false);
-    if (version < V(10, 0, 0, 2))
-    {
-        b.U16(0);
-    }
-    if (version < V(4, 1, 0, 0))
-    {
-        b.U32(0);
-    }
-    if (version >= V(5, 0, 0, 10))
-    {
-        b.U16(NiGeometryData::CONSISTENCY_FIXED);
-    }
-    return b;
-}
-
 struct Expected
 {
     std::vector<float> radii;
@@ -113,6 +52,66 @@ void Quats(SceneBytes& b, std::initializer_list<Quaternion> rotations)
     }
 }
 } // namespace
+
+SceneBytes DataFileStart(std::uint32_t version, const std::string& className, std::uint16_t vertices)
+{
+    SceneBytes b;
+    b.Header(version, 1);
+    if (version >= NiStream::Version(5, 0, 0, 1))
+    {
+        b.U16(1).String(className).U16(0);
+    }
+    else
+    {
+        b.String(className);
+    }
+    if (version >= NiStream::Version(5, 0, 0, 6))
+    {
+        b.U32(0);
+        b.U32(0);
+    }
+    auto presence = [&](bool present)
+    {
+        if (version >= NiStream::Version(4, 1, 0, 0))
+        {
+            b.U8(present ? 1 : 0);
+        }
+        else
+        {
+            b.U32(present ? 0x00DEAD00u : 0u);
+        }
+    };
+    b.U16(vertices);
+    if (version >= NiStream::Version(10, 0, 1, 16))
+    {
+        b.U8(0).U8(0);
+    }
+    presence(true);
+    for (std::uint16_t i = 0; i < vertices; ++i)
+    {
+        b.F32(static_cast<float>(i)).F32(0).F32(0);
+    }
+    if (version >= NiStream::Version(10, 0, 0, 2))
+    {
+        b.U16(0);
+    }
+    presence(false);
+    b.F32(0).F32(0).F32(0).F32(0);
+    presence(false);
+    if (version < NiStream::Version(10, 0, 0, 2))
+    {
+        b.U16(0);
+    }
+    if (version < NiStream::Version(4, 1, 0, 0))
+    {
+        b.U32(0);
+    }
+    if (version >= NiStream::Version(5, 0, 0, 10))
+    {
+        b.U16(NiGeometryData::CONSISTENCY_FIXED);
+    }
+    return b;
+}
 
 TEST(ParticleSceneFile, OldParticleBlocksReadInEveryLayout)
 {

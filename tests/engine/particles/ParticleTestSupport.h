@@ -5,6 +5,7 @@
 #include "engine/main/particles/NiParticlesData.h"
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 template <class T> T* NewArray(std::initializer_list<T> values)
@@ -64,3 +65,8 @@ public:
 
 // Saves the object alone and loads it back; null (with a test failure) when the load fails.
 NiObjectPtr RoundTrip(NiObject* object);
+
+// One particle data object of the given class in a file of the given version, its geometry data
+// part written (positions (i, 0, 0), no normals, colours or texture sets), up to the particle
+// data's own fields.
+SceneBytes DataFileStart(std::uint32_t version, const std::string& className, std::uint16_t vertices);

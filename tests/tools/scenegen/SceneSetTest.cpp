@@ -59,6 +59,8 @@ const std::vector<SceneExpectation>& Expectations()
         {"special/morph_blob", "morph_blob", {{"blob", 168, "blob_skin.tga"}}},
         {"special/scroll_water", "scroll_water", {{"water", 2, "water_ripples.tga"}}},
         {"special/flip_book", "flip_book", {{"sign", 2, "flip_0.tga"}}},
+        {"special/falling_leaves", "falling_leaves", {{"trunk", 12, "oak_bark.tga"}, {"leaves", 8, "oak_leaves.tga"}}},
+        {"special/pebbles", "pebbles", {}},
     };
     return table;
 }
