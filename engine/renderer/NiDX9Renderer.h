@@ -274,9 +274,7 @@ public:
     // Whether the geometry is skinned per partition on the device (else on the CPU); never while
     // hardware skinning is not allowed.
     bool UsesHardwareSkinning(NiGeometry* geometry, NiD3DShaderInterface* shader) const;
-    // Off at creation: on the OpenGL layer a partition blended after an unskinned shape of the
-    // same frame is not drawn (docs/NOTES.md), so skinned geometry is skinned on the CPU unless
-    // a caller allows the device to blend.
+    // On at creation; off, skinned geometry is always skinned on the CPU.
     void AllowHardwareSkinning(bool allow) { m_bHardwareSkinningAllowed = allow; }
     bool IsHardwareSkinningAllowed() const { return m_bHardwareSkinningAllowed; }
     const NiPoint3& GetModelCameraRight() const { return m_kModelRight; }
@@ -501,7 +499,7 @@ private:
     // the geometry lock.
     std::unordered_map<NiVBBlock*, PrePackObject*> m_kPrePackMap;
 
-    bool m_bHardwareSkinningAllowed = false;
+    bool m_bHardwareSkinningAllowed = true;
 
     // Device loss.
     bool m_bDeviceLost = false;
