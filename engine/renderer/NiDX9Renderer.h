@@ -262,7 +262,9 @@ public:
     std::size_t GetPrePackCount();
 
     // --- Skinning ---
-    // The skin's bone palette, at most once per frame (stamped with the frame counter): kind 4
+    // The skin's bone palette of this layout, at most once per frame and layout (each layout is
+    // kept and stamped with the frame counter on its own; `BonePalette` answers the one asked
+    // for last): kind 4
     // holds 4 x 4 matrices (world-matrix layout, or rows (s R_i, t_i) and (0, 0, 0, 1) for shader
     // constants), other kinds three rows (s R_i, t_i). The root (skin space into the world) is
     // composed into every bone, or kept apart as a 4 x 4 matrix with `includeRoot`.

@@ -151,10 +151,31 @@ TEST_F(SkinnedDrawTest, PalettesOfBothLayoutsMatchTheMatricesMultipliedOut)
         }
     }
 
+    // Two layouts asked for in one frame each get their own palette, and the first is still
+    // there (not computed again) when it is asked for once more.
+    m_spRenderer->DropSkinInstanceData(figure.m_pkSkin);
+    std::uint32_t registers = 0;
+    for (const auto& c : {cases[0], cases[3], cases[0], cases[2]})
+    {
+        m_spRenderer->ComputeBonePalette(figure.m_pkSkin, world, c.shaderConstants, c.kind, c.includeRoot);
+        const float* palette = m_spRenderer->BonePalette(figure.m_pkSkin, nullptr, registers);
+        ASSERT_NE(palette, nullptr) << c.name;
+        ASSERT_EQ(registers, c.kind == 4 ? 4u : 3u) << "same frame: " << c.name;
+        const Matrix4 expected = c.includeRoot ? boneMatrix(1) : boneMatrix(1) * root;
+        for (std::uint32_t row = 0; row < registers; ++row)
+        {
+            for (std::uint32_t column = 0; column < 4; ++column)
+            {
+                const double want = c.shaderConstants ? expected[column][row] : expected[row][column];
+                EXPECT_NEAR(palette[4 * registers + row * 4 + column], want, 1e-4)
+                    << "same frame: " << c.name << " [" << row << "][" << column << "]";
+            }
+        }
+    }
+
     // Once per frame: a moved bone shows only after the frame counter moves on.
     m_spRenderer->DropSkinInstanceData(figure.m_pkSkin);
     m_spRenderer->CalculateBoneMatrices(figure.m_pkSkin, world);
-    std::uint32_t registers = 0;
     const float before = m_spRenderer->BonePalette(figure.m_pkSkin, nullptr, registers)[16 + 12];
     figure.m_apkBones[1]->SetTranslate({7.0f, -1.0f, 2.0f});
     figure.m_spRoot->UpdateTree(0.0f);
