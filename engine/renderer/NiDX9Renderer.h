@@ -6,6 +6,7 @@
 // core's questions (`NiD3DRendererServices`) and keeps the list of registered Direct3D shaders.
 #include "engine/main/math/NiColor.h"
 #include "engine/main/render/NiRenderer.h"
+#include "engine/renderer/BatchNodeList.h"
 #include "engine/renderer/NiD3DRendererServices.h"
 #include "engine/renderer/targets/NiDX9TextureRenderTarget.h"
 #include "platform/d3d9/D3D9.h"
@@ -316,7 +317,9 @@ public:
     void BatchTriShape(NiTriShape* shape) override;
     void BatchTriStrips(NiTriStrips* strips) override;
     void FlushBatch() override;
-    std::size_t GetBatchSize() const { return m_kBatch.size(); }
+    std::size_t GetBatchSize() const { return m_kBatch.GetSize(); }
+    // Nodes kept for the next batches.
+    std::size_t GetFreeBatchNodeCount() const { return m_kBatch.GetFreeCount(); }
 
     // --- Operations whose Direct3D side is not built in this renderer: each refuses ---
     void DrawTriShape(NiTriShape* shape) override;
@@ -476,15 +479,9 @@ private:
     std::unique_ptr<NiDX9RendererTextures> m_pkTextures;
     bool m_bShaderSystemBound = false;
 
-    // The open batch: its shader (held) and its shapes, whose storage is kept between batches.
-    struct BatchNode
-    {
-        NiGeometry* m_pkGeometry;
-        NiSkinPartition::Partition* m_pkPartition;
-        GeometryBufferRecord* m_pkRecord;
-    };
+    // The open batch: its shader (held) and its shapes, whose nodes are recycled between batches.
     NiPointer<NiD3DShaderInterface> m_spBatchShader;
-    std::vector<BatchNode> m_kBatch;
+    BatchNodeList m_kBatch;
 
     // Screen textures: the states they are drawn with (unlit vertex colours, blended, no depth),
     // their texturing property, and scratch arrays that only grow.
