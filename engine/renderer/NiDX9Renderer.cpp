@@ -495,7 +495,7 @@ NiDX9Renderer::~NiDX9Renderer()
         m_spDefaultShader->SetClipTexture(nullptr);
     }
     m_spBatchShader = nullptr;
-    m_kBatch.clear();
+    m_kBatch.Release();
     m_spScreenTextureState = nullptr;
     m_spScreenTexturing = nullptr;
     m_kTexturesAwaitingData.clear();

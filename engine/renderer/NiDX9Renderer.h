@@ -6,6 +6,7 @@
 // core's questions (`NiD3DRendererServices`) and keeps the list of registered Direct3D shaders.
 #include "engine/main/math/NiColor.h"
 #include "engine/main/render/NiRenderer.h"
+#include "engine/renderer/BatchNodeList.h"
 #include "engine/renderer/NiD3DRendererServices.h"
 #include "engine/renderer/targets/NiDX9TextureRenderTarget.h"
 #include "platform/d3d9/D3D9.h"
@@ -262,7 +263,9 @@ public:
     std::size_t GetPrePackCount();
 
     // --- Skinning ---
-    // The skin's bone palette, at most once per frame (stamped with the frame counter): kind 4
+    // The skin's bone palette of this layout, at most once per frame and layout (each layout is
+    // kept and stamped with the frame counter on its own; `BonePalette` answers the one asked
+    // for last): kind 4
     // holds 4 x 4 matrices (world-matrix layout, or rows (s R_i, t_i) and (0, 0, 0, 1) for shader
     // constants), other kinds three rows (s R_i, t_i). The root (skin space into the world) is
     // composed into every bone, or kept apart as a 4 x 4 matrix with `includeRoot`.
@@ -274,9 +277,7 @@ public:
     // Whether the geometry is skinned per partition on the device (else on the CPU); never while
     // hardware skinning is not allowed.
     bool UsesHardwareSkinning(NiGeometry* geometry, NiD3DShaderInterface* shader) const;
-    // Off at creation: on the OpenGL layer a partition blended after an unskinned shape of the
-    // same frame is not drawn (docs/NOTES.md), so skinned geometry is skinned on the CPU unless
-    // a caller allows the device to blend.
+    // On at creation; off, skinned geometry is always skinned on the CPU.
     void AllowHardwareSkinning(bool allow) { m_bHardwareSkinningAllowed = allow; }
     bool IsHardwareSkinningAllowed() const { return m_bHardwareSkinningAllowed; }
     const NiPoint3& GetModelCameraRight() const { return m_kModelRight; }
@@ -316,7 +317,9 @@ public:
     void BatchTriShape(NiTriShape* shape) override;
     void BatchTriStrips(NiTriStrips* strips) override;
     void FlushBatch() override;
-    std::size_t GetBatchSize() const { return m_kBatch.size(); }
+    std::size_t GetBatchSize() const { return m_kBatch.GetSize(); }
+    // Nodes kept for the next batches.
+    std::size_t GetFreeBatchNodeCount() const { return m_kBatch.GetFreeCount(); }
 
     // --- Operations whose Direct3D side is not built in this renderer: each refuses ---
     void DrawTriShape(NiTriShape* shape) override;
@@ -476,15 +479,9 @@ private:
     std::unique_ptr<NiDX9RendererTextures> m_pkTextures;
     bool m_bShaderSystemBound = false;
 
-    // The open batch: its shader (held) and its shapes, whose storage is kept between batches.
-    struct BatchNode
-    {
-        NiGeometry* m_pkGeometry;
-        NiSkinPartition::Partition* m_pkPartition;
-        GeometryBufferRecord* m_pkRecord;
-    };
+    // The open batch: its shader (held) and its shapes, whose nodes are recycled between batches.
     NiPointer<NiD3DShaderInterface> m_spBatchShader;
-    std::vector<BatchNode> m_kBatch;
+    BatchNodeList m_kBatch;
 
     // Screen textures: the states they are drawn with (unlit vertex colours, blended, no depth),
     // their texturing property, and scratch arrays that only grow.
@@ -501,7 +498,7 @@ private:
     // the geometry lock.
     std::unordered_map<NiVBBlock*, PrePackObject*> m_kPrePackMap;
 
-    bool m_bHardwareSkinningAllowed = false;
+    bool m_bHardwareSkinningAllowed = true;
 
     // Device loss.
     bool m_bDeviceLost = false;

@@ -491,12 +491,11 @@ void NiDX9Renderer::BatchTriBased(NiGeometry* geometry)
         for (std::uint32_t i = 0; i < partitions->GetPartitionCount(); ++i)
         {
             NiSkinPartition::Partition* partition = &partitions->GetPartitions()[i];
-            m_kBatch.push_back({geometry, partition, static_cast<GeometryBufferRecord*>(partition->m_pkRendererData)});
+            m_kBatch.Append(geometry, partition, static_cast<GeometryBufferRecord*>(partition->m_pkRendererData));
         }
         return;
     }
-    m_kBatch.push_back(
-        {geometry, nullptr, static_cast<GeometryBufferRecord*>(geometry->GetModelData()->GetRendererData())});
+    m_kBatch.Append(geometry, nullptr, static_cast<GeometryBufferRecord*>(geometry->GetModelData()->GetRendererData()));
 }
 
 void NiDX9Renderer::BatchTriShape(NiTriShape* shape)
@@ -513,11 +512,11 @@ void NiDX9Renderer::FlushBatch()
 {
     NiRenderer::FlushBatch();
     NiD3DShaderInterface* shader = m_spBatchShader;
-    if (shader && !m_kBatch.empty())
+    if (shader && !m_kBatch.IsEmpty())
     {
         NiPropertyState* properties = GetCurrentPropertyState();
         NiDynamicEffectState* effects = GetCurrentEffectState();
-        const BatchNode& first = m_kBatch.front();
+        const BatchNodeList::Node& first = *m_kBatch.Head();
         NiGeometry* head = first.m_pkGeometry;
         // The pipeline starts with the first node (a partition's record for skinned shapes).
         const std::uint32_t refused =
@@ -534,8 +533,9 @@ void NiDX9Renderer::FlushBatch()
                 {
                     shader->ApplyPassState(head, head->GetSkinInstance(), first.m_pkRecord, properties, effects,
                                            head->GetWorldTransform(), head->GetWorldBound());
-                    for (const BatchNode& node : m_kBatch)
+                    for (const BatchNodeList::Node* each = m_kBatch.Head(); each; each = each->m_pkNext)
                     {
+                        const BatchNodeList::Node& node = *each;
                         if (node.m_pkPartition && SkipsPartition(shader, *node.m_pkPartition))
                         {
                             continue;
@@ -563,9 +563,9 @@ void NiDX9Renderer::FlushBatch()
                     }
                 } while (shader->AdvancePass() != 0);
             }
-            for (const BatchNode& node : m_kBatch)
+            for (const BatchNodeList::Node* node = m_kBatch.Head(); node; node = node->m_pkNext)
             {
-                node.m_pkGeometry->GetModelData()->ClearChanged();
+                node->m_pkGeometry->GetModelData()->ClearChanged();
             }
             shader->FinishPipeline(head, head->GetSkinInstance(), first.m_pkRecord, properties, effects,
                                    head->GetWorldTransform(), head->GetWorldBound());
@@ -574,7 +574,7 @@ void NiDX9Renderer::FlushBatch()
         }
     }
     m_spBatchShader = nullptr;
-    m_kBatch.clear();
+    m_kBatch.Recycle();
     SetCurrentPropertyState(nullptr);
     SetCurrentEffectState(nullptr);
 }

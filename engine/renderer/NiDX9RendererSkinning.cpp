@@ -10,6 +10,7 @@
 #include "engine/renderer/NiD3DDefaultShader.h"
 #include "engine/renderer/NiDX9RenderState.h"
 #include "engine/renderer/NiDX9Renderer.h"
+#include "engine/renderer/SkinBonePalettes.h"
 #include "engine/renderer/buffers/GeometryBufferRecord.h"
 #include "engine/renderer/buffers/NiDX9IndexBufferManager.h"
 #include "engine/renderer/buffers/NiDX9VertexBufferManager.h"
@@ -59,9 +60,9 @@ void WriteConstantLayout(float* out, const Transform& t, bool fourRows)
     }
 }
 
-float* PaletteOf(const NiSkinInstance* skin)
+SkinBonePalettes* PalettesOf(const NiSkinInstance* skin)
 {
-    return static_cast<float*>(skin->m_pvRendererBoneMatrices);
+    return static_cast<SkinBonePalettes*>(skin->m_pvRendererBoneMatrices);
 }
 } // namespace
 
@@ -74,21 +75,39 @@ void NiDX9Renderer::ComputeBonePalette(NiSkinInstance* skin, const Transform& wo
         return;
     }
     const auto frame = static_cast<std::int32_t>(m_spVertexBuffers->GetFrameCounter());
-    if (skin->m_iRendererFrameId == frame && skin->m_pvRendererBoneMatrices)
+    SkinBonePalettes* palettes = PalettesOf(skin);
+    if (!palettes)
     {
+        palettes = new SkinBonePalettes;
+        skin->m_pvRendererBoneMatrices = palettes;
+    }
+    const std::uint32_t layout = SkinBonePalettes::LayoutOf(shaderConstants, kind, includeRoot);
+    palettes->Select(layout);
+    SkinBonePalettes::Palette& entry = palettes->At(layout);
+    // The instance's fields describe the palette the constant maps read next.
+    auto describe = [skin, &entry]
+    {
+        skin->m_iRendererFrameId = entry.m_iFrame;
+        skin->m_uiRendererBoneCount = entry.m_uiBones;
+        skin->m_uiRendererMatrixSize = entry.m_uiKind;
+    };
+    if (entry.m_iFrame == frame && !entry.m_kMatrices.empty())
+    {
+        describe();
         return;
     }
-    skin->m_iRendererFrameId = frame;
+    entry.m_iFrame = frame;
 
     const std::uint32_t bones = std::min(skinData->GetBoneCount(), skin->GetBoneCount());
     const std::uint32_t floatsPerBone = kind == 4 ? 16 : 12;
-    if (!skin->m_pvRendererBoneMatrices || skin->m_uiRendererBoneCount < bones || skin->m_uiRendererMatrixSize != kind)
+    const std::size_t floats = static_cast<std::size_t>(std::max(bones, 1u)) * floatsPerBone;
+    if (entry.m_kMatrices.size() < floats)
     {
-        delete[] PaletteOf(skin);
-        skin->m_pvRendererBoneMatrices = new float[static_cast<std::size_t>(std::max(bones, 1u)) * floatsPerBone]();
-        skin->m_uiRendererBoneCount = bones;
-        skin->m_uiRendererMatrixSize = kind;
+        entry.m_kMatrices.assign(floats, 0.0f);
     }
+    entry.m_uiBones = bones;
+    entry.m_uiKind = kind == 4 ? 4 : 3;
+    describe();
 
     // Root: world space of the root parent into skin space, then the geometry's world.
     Transform skinToRoot = skinData->GetRootToSkinTransform();
@@ -108,7 +127,7 @@ void NiDX9Renderer::ComputeBonePalette(NiSkinInstance* skin, const Transform& wo
         WriteWorldLayout(&static_cast<D3DMATRIX*>(skin->m_pvRendererSkinToWorld)->m[0][0], root);
     }
 
-    float* palette = PaletteOf(skin);
+    float* palette = entry.m_kMatrices.data();
     NiAVObject* const* boneNodes = skin->GetBones();
     for (std::uint32_t bone = 0; bone < bones; ++bone)
     {
@@ -141,8 +160,12 @@ void NiDX9Renderer::ApplySkinPartitionTransforms(NiSkinInstance* skin, NiSkinPar
 {
     m_spRenderState->SelectNormalization(root);
     ApplyWorldTransform(root, false);
-    const float* palette = skin ? PaletteOf(skin) : nullptr;
-    if (!palette || !partition || !partition->m_pusBones || skin->m_uiRendererMatrixSize != 4)
+    // The blend matrices come from the fixed-function layout, whatever another shader asked for
+    // since.
+    const SkinBonePalettes* palettes = skin ? PalettesOf(skin) : nullptr;
+    const SkinBonePalettes::Palette* palette =
+        palettes ? palettes->Find(SkinBonePalettes::LayoutOf(false, 4, false)) : nullptr;
+    if (!palette || !partition || !partition->m_pusBones)
     {
         return;
     }
@@ -150,12 +173,12 @@ void NiDX9Renderer::ApplySkinPartitionTransforms(NiSkinInstance* skin, NiSkinPar
     for (std::uint32_t i = 0; i < count; ++i)
     {
         const std::uint32_t bone = partition->m_pusBones[i];
-        if (bone >= skin->m_uiRendererBoneCount)
+        if (bone >= palette->m_uiBones)
         {
             continue;
         }
         D3DMATRIX matrix;
-        std::memcpy(&matrix, palette + static_cast<std::size_t>(bone) * 16, sizeof(matrix));
+        std::memcpy(&matrix, palette->m_kMatrices.data() + static_cast<std::size_t>(bone) * 16, sizeof(matrix));
         m_pkDevice->SetTransform(D3DTS_WORLDMATRIX(i), &matrix);
     }
 }
@@ -175,12 +198,13 @@ const float* NiDX9Renderer::BonePalette(NiSkinInstance* skin, NiSkinPartition::P
                                         std::uint32_t& registersPerBone)
 {
     registersPerBone = 0;
-    if (!skin || !skin->m_pvRendererBoneMatrices)
+    const SkinBonePalettes::Palette* palette = skin && PalettesOf(skin) ? PalettesOf(skin)->Current() : nullptr;
+    if (!palette)
     {
         return nullptr;
     }
-    registersPerBone = skin->m_uiRendererMatrixSize == 4 ? 4 : 3;
-    return PaletteOf(skin);
+    registersPerBone = palette->m_uiKind;
+    return palette->m_kMatrices.data();
 }
 
 const D3DMATRIX* NiDX9Renderer::SkinRootMatrix(NiSkinInstance* skin)
@@ -223,7 +247,7 @@ void NiDX9Renderer::DropSkinInstanceData(NiSkinInstance* skin)
     {
         return;
     }
-    delete[] PaletteOf(skin);
+    delete PalettesOf(skin);
     delete static_cast<D3DMATRIX*>(skin->m_pvRendererSkinToWorld);
     skin->m_pvRendererBoneMatrices = nullptr;
     skin->m_pvRendererSkinToWorld = nullptr;

@@ -208,11 +208,15 @@ std::uint32_t NiBinaryShader::SetupTransformations(NiGeometry* geometry, NiSkinI
     {
         return 0;
     }
+    // The palette in the layout this shader's programs read: shader-constant rows, its own
+    // registers per bone, the root apart when its bone matrices are declared without it.
+    auto computePalette = [&]
+    { m_pkRenderer->ComputeBonePalette(skin, world, true, m_uiBoneMatrixRegisters, m_uiBoneCalcMethod == 1); };
     if (m_uiBonesPerPartition > 4 && partition)
     {
         if (m_uiCurrentPass == 0)
         {
-            m_pkRenderer->CalculateBoneMatrices(skin, world);
+            computePalette();
         }
         if (m_pkRenderState)
         {
@@ -229,7 +233,7 @@ std::uint32_t NiBinaryShader::SetupTransformations(NiGeometry* geometry, NiSkinI
         }
         if (m_uiCurrentPass == 0 && partition)
         {
-            m_pkRenderer->CalculateBoneMatrices(skin, world);
+            computePalette();
         }
         if (m_pkRenderState)
         {

@@ -457,16 +457,22 @@ void GLStateApplier::ApplySampler(UINT unit, unsigned sampler, const DWORD* stat
 
 void GLStateApplier::EnableAttributes(std::uint32_t mask)
 {
-    if (m_attributesKnown && mask == m_attributes)
-    {
-        return;
-    }
+    // The arrays to switch are taken from one exclusive or: GCC 12 at -O2 compiled the per-bit
+    // comparison of wanted and cached bits into a test of the cached bit alone, so an array the
+    // last draw lacked was never enabled and its attribute read the generic value instead.
+    const std::uint32_t changed = m_attributesKnown ? (mask ^ m_attributes) : 0xFFFFu;
     for (GLuint i = 0; i < 16; ++i)
     {
-        const bool want = (mask >> i) & 1;
-        if (!m_attributesKnown || want != (((m_attributes >> i) & 1) != 0))
+        if ((changed >> i) & 1u)
         {
-            want ? glEnableVertexAttribArray(i) : glDisableVertexAttribArray(i);
+            if ((mask >> i) & 1u)
+            {
+                glEnableVertexAttribArray(i);
+            }
+            else
+            {
+                glDisableVertexAttribArray(i);
+            }
         }
     }
     m_attributes = mask;

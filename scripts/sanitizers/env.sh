@@ -5,6 +5,8 @@ sanitizer_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1:strict_init_order=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$sanitizer_dir/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# For a ThreadSanitizer build (-DMENAGERIE_TSAN=ON); the other sanitizers ignore it.
+export TSAN_OPTIONS=${TSAN_OPTIONS:-suppressions=$sanitizer_dir/tsan.supp:halt_on_error=1}
 # SDL loads Mesa's EGL driver (and it the software rasteriser) for every GL window and unloads
 # them with the last one: what they still hold from their own globals then looks leaked, with no
 # module left to name in a suppression. Loaded from the start, they stay mapped and their memory

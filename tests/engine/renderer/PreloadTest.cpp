@@ -1,6 +1,7 @@
 // Preloading: geometry queued with its chips, packed when the next frame opens (one lock per
-// vertex block), dropped from the queue with its data, and geometry data that outlives the
-// renderer it was drawn with.
+// vertex block), dropped from the queue with its data, preloading on the main thread while a
+// render thread draws frames (run under ThreadSanitizer too), and geometry data that outlives
+// the renderer it was drawn with.
 #include "DrawFixture.h"
 #include "SkinnedFigure.h"
 
@@ -16,6 +17,9 @@
 #include "engine/renderer/buffers/NiDX9VertexBufferManager.h"
 #include "engine/renderer/buffers/NiVBChip.h"
 
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace
@@ -104,6 +108,75 @@ TEST_F(PreloadTest, QueuedShapesArePackedWhenTheNextFrameOpens)
             EXPECT_TRUE(m_spRenderer->GetGeometryGroupManager()->DiscardGroup(group));
         }
     }
+}
+
+TEST_F(PreloadTest, PreloadingOnTheMainThreadWhileTheRenderThreadDrawsFrames)
+{
+    // Squares of three colours at three places: shape i lies at column group i % 3.
+    const NiColorA colors[3] = {NiColorA(1, 0, 0, 1), NiColorA(0, 1, 0, 1), NiColorA(0, 0, 1, 1)};
+    constexpr int kShapes = 120;
+    std::mutex readyLock;
+    std::vector<NiPointer<NiTriShape>> ready; // preloaded, handed to the render thread
+    std::atomic<bool> loaded{false};
+    std::atomic<int> frames{0};
+    std::atomic<int> refusedFrames{0};
+
+    // The render thread opens frames (packing what was queued since the last one), draws what
+    // it was handed and presents, until the main thread is done and one more frame is drawn.
+    std::thread renderThread(
+        [&]
+        {
+            std::vector<NiPointer<NiTriShape>> drawn;
+            bool last = false;
+            while (!last)
+            {
+                last = loaded.load();
+                {
+                    std::lock_guard<std::mutex> guard(readyLock);
+                    drawn = ready;
+                }
+                m_spRenderer->StoreBackgroundColor(NiColor(0.0f, 0.0f, 0.0f));
+                m_spRenderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER);
+                LoadCamera();
+                m_spRenderer->OpenFrame();
+                if (!m_spRenderer->IsFrameOpen())
+                {
+                    ++refusedFrames;
+                }
+                for (const auto& shape : drawn)
+                {
+                    m_spRenderer->DrawTriShape(shape);
+                }
+                m_spRenderer->CloseFrame();
+                m_spRenderer->PresentFrame();
+                ++frames;
+            }
+        });
+
+    for (int i = 0; i < kShapes; ++i)
+    {
+        NiPointer<NiTriShape> shape = MakeSquareShape(-4.0f + 4.0f * (i % 3), colors[i % 3]);
+        // A failed expectation must not leave the render thread unjoined: no assertions here.
+        EXPECT_TRUE(m_spRenderer->PreloadGeometry(shape, 0, nullptr, false, false)) << i;
+        std::lock_guard<std::mutex> guard(readyLock);
+        ready.push_back(shape);
+    }
+    loaded = true;
+    renderThread.join();
+
+    EXPECT_GE(frames.load(), 1);
+    EXPECT_EQ(refusedFrames.load(), 0);
+    EXPECT_EQ(m_spRenderer->GetPrePackCount(), 0u) << "the last frame packed the rest";
+    for (const auto& shape : ready)
+    {
+        EXPECT_EQ(shape->GetModelData()->GetDirtyFlags() & NiGeometryData::DIRTY_MASK, 0);
+        EXPECT_NE(shape->GetModelData()->GetRendererData(), nullptr);
+    }
+    DrawFrame(ready);
+    EXPECT_EQ(Pixel(19, 24), 0xFF0000u);
+    EXPECT_EQ(Pixel(32, 24), 0x00FF00u);
+    EXPECT_EQ(Pixel(45, 24), 0x0000FFu);
+    EXPECT_EQ(Pixel(25, 24), 0u);
 }
 
 TEST_F(PreloadTest, WhatIsNotQueued)

@@ -69,6 +69,14 @@ public:
         return m_kPalette.empty() ? nullptr : m_kPalette.data();
     }
     void CalculateBoneMatrices(NiSkinInstance*, const Transform&) override { m_kPipeline.push_back("bones"); }
+    // Recorded as "palette <constants> <kind> <root>", e.g. "palette 1 3 0".
+    void ComputeBonePalette(NiSkinInstance*, const Transform&, bool shaderConstants, std::uint32_t kind,
+                            bool includeRoot) override
+    {
+        m_kPipeline.push_back("palette " + std::to_string(shaderConstants ? 1 : 0) + " " + std::to_string(kind) + " " +
+                              std::to_string(includeRoot ? 1 : 0));
+    }
+    void KeepWorldTransform(const Transform&) override { m_kPipeline.push_back("world kept"); }
     void SetBoneTransforms(NiSkinInstance*, NiSkinPartition::Partition*, const Transform&) override
     {
         m_kPipeline.push_back("bone transforms");

@@ -107,10 +107,14 @@ TEST_F(SceneDrawTest, ASceneBuiltInCodeIsDrawnThroughTheCamera)
     root->AttachChild(sun);
     sun->AttachAffectedNode(root);
 
-    // Bottom row: the two-bone figure (its upper square moved 1.5 to the right by its bone; drawn,
-    // but its pixels are not checked here: inside this scene it comes out white, an open fault
-    // of drawing order noted in docs/NOTES.md, while SkinnedDrawTest checks it alone), yellow
-    // particles and a white vertical line through column 57.
+    // Bottom row: the two-bone figure skinned on the CPU (no partitions) drawn right after the lit
+    // square, the same figure blended on the device, both with their upper square moved 1.5 to
+    // the right by its bone (the bones' bounds are points: apart, they give the figure a bound),
+    // yellow particles and a white vertical line through column 57.
+    Figure cpuFigure = MakeFigure(0);
+    cpuFigure.m_spRoot->SetTranslate({-0.5f, -2.0f, 0.0f});
+    cpuFigure.m_apkBones[1]->SetTranslate({-1.5f, 0.0f, 0.0f});
+    root->AttachChild(cpuFigure.m_spRoot);
     Figure figure = MakeFigure(1);
     figure.m_spRoot->SetTranslate({4.0f, -2.0f, 0.0f});
     figure.m_apkBones[1]->SetTranslate({-1.5f, 0.0f, 0.0f});
@@ -163,15 +167,20 @@ TEST_F(SceneDrawTest, ASceneBuiltInCodeIsDrawnThroughTheCamera)
         D3DCOLOR expected;
         int tolerance;
     };
-    const std::vector<Check> sceneChecks = {{"vertex colour", 13, 18, 0xFF0000, 0},
-                                            {"base map x vertex colour", 25, 18, 0x0080FF, 3},
-                                            {"directional light on a material", 38, 18, 0x804000, 3},
-                                            {"particle", 45, 31, 0xFFFF00, 0},
-                                            {"line", 57, 30, 0xFFFFFF, 0},
-                                            {"background", 32, 40, 0, 0}};
-    const std::vector<Check> screenChecks = {
-        {"screen polygon", 56, 5, 0x0000FF, 0}, {"screen texture", 4, 4, 0x00FF00, 0}, {"background", 32, 24, 0, 0}};
-    auto check = [&](const char* round, const std::vector<Check>& checks)
+    const std::vector<Check> checks = {{"vertex colour", 13, 18, 0xFF0000, 0},
+                                       {"base map x vertex colour", 25, 18, 0x0080FF, 3},
+                                       {"directional light on a material", 38, 18, 0x804000, 3},
+                                       {"CPU-skinned figure, upper square", 38, 26, 0x00FF00, 0},
+                                       {"CPU-skinned figure, lower square", 33, 31, 0xFF0000, 0},
+                                       {"device-skinned figure, upper square", 24, 26, 0x00FF00, 0},
+                                       {"device-skinned figure, lower square", 19, 31, 0xFF0000, 0},
+                                       {"particle", 45, 31, 0xFFFF00, 0},
+                                       {"line", 57, 30, 0xFFFFFF, 0},
+                                       {"screen polygon", 56, 5, 0x0000FF, 0},
+                                       {"screen texture", 4, 4, 0x00FF00, 0},
+                                       {"background", 32, 40, 0, 0},
+                                       {"background", 32, 10, 0, 0}};
+    auto check = [&](const char* round)
     {
         for (const Check& c : checks)
         {
@@ -186,28 +195,17 @@ TEST_F(SceneDrawTest, ASceneBuiltInCodeIsDrawnThroughTheCamera)
     };
     for (const char* round : {"first frame", "after a device reset"})
     {
-        // The scene, then the screen elements in a frame of their own (drawn after this scene in
-        // the same frame they come out black: an open fault of drawing order, docs/NOTES.md).
-        for (bool screen : {false, true})
-        {
-            m_spRenderer->StoreBackgroundColor(NiColor(0, 0, 0));
-            ASSERT_TRUE(
-                m_spRenderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER));
-            m_spRenderer->OpenFrame();
-            ASSERT_TRUE(m_spRenderer->IsFrameOpen()) << round;
-            if (screen)
-            {
-                camera->DrawScreenPolygons();
-                camera->DrawScreenTextures();
-            }
-            else
-            {
-                camera->CullAndDrawScene();
-            }
-            m_spRenderer->CloseFrame();
-            check(round, screen ? screenChecks : sceneChecks);
-            m_spRenderer->PresentFrame();
-        }
+        // The scene, then the screen elements over it in the same frame.
+        m_spRenderer->StoreBackgroundColor(NiColor(0, 0, 0));
+        ASSERT_TRUE(m_spRenderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER));
+        m_spRenderer->OpenFrame();
+        ASSERT_TRUE(m_spRenderer->IsFrameOpen()) << round;
+        camera->CullAndDrawScene();
+        camera->DrawScreenPolygons();
+        camera->DrawScreenTextures();
+        m_spRenderer->CloseFrame();
+        check(round);
+        m_spRenderer->PresentFrame();
         d3d9::ForceDeviceLoss(m_spRenderer->GetD3DDevice(), 1);
         EXPECT_FALSE(m_spRenderer->TestDeviceReady());
         ASSERT_TRUE(m_spRenderer->TestDeviceReady());

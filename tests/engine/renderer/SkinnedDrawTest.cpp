@@ -64,18 +64,19 @@ Transform MakeTransform(float angle, const NiPoint3& axis, const NiPoint3& trans
     return t;
 }
 
-class SkinnedDrawTest : public DrawFixture
+// An unskinned square left of the figure (columns 6 .. 12), with normals but no colours: its
+// layout lacks the figure's colours and blend weights.
+NiTriShape* MakePlainSquare()
 {
-protected:
-    void SetUp() override
-    {
-        DrawFixture::SetUp();
-        if (m_spRenderer)
-        {
-            m_spRenderer->AllowHardwareSkinning(true);
-        }
-    }
-};
+    auto* positions = new NiPoint3[4]{{-8, 1, 10}, {-6, 1, 10}, {-8, -1, 10}, {-6, -1, 10}};
+    auto* normals = new NiPoint3[4]{{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    auto* triangles = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
+    auto* shape = new NiTriShape(new NiTriShapeData(4, positions, normals, nullptr, nullptr, 0, 0, 2, triangles));
+    shape->UpdateTree(0.0f);
+    return shape;
+}
+
+using SkinnedDrawTest = DrawFixture;
 } // namespace
 
 TEST_F(SkinnedDrawTest, PalettesOfBothLayoutsMatchTheMatricesMultipliedOut)
@@ -150,10 +151,31 @@ TEST_F(SkinnedDrawTest, PalettesOfBothLayoutsMatchTheMatricesMultipliedOut)
         }
     }
 
+    // Two layouts asked for in one frame each get their own palette, and the first is still
+    // there (not computed again) when it is asked for once more.
+    m_spRenderer->DropSkinInstanceData(figure.m_pkSkin);
+    std::uint32_t registers = 0;
+    for (const auto& c : {cases[0], cases[3], cases[0], cases[2]})
+    {
+        m_spRenderer->ComputeBonePalette(figure.m_pkSkin, world, c.shaderConstants, c.kind, c.includeRoot);
+        const float* palette = m_spRenderer->BonePalette(figure.m_pkSkin, nullptr, registers);
+        ASSERT_NE(palette, nullptr) << c.name;
+        ASSERT_EQ(registers, c.kind == 4 ? 4u : 3u) << "same frame: " << c.name;
+        const Matrix4 expected = c.includeRoot ? boneMatrix(1) : boneMatrix(1) * root;
+        for (std::uint32_t row = 0; row < registers; ++row)
+        {
+            for (std::uint32_t column = 0; column < 4; ++column)
+            {
+                const double want = c.shaderConstants ? expected[column][row] : expected[row][column];
+                EXPECT_NEAR(palette[4 * registers + row * 4 + column], want, 1e-4)
+                    << "same frame: " << c.name << " [" << row << "][" << column << "]";
+            }
+        }
+    }
+
     // Once per frame: a moved bone shows only after the frame counter moves on.
     m_spRenderer->DropSkinInstanceData(figure.m_pkSkin);
     m_spRenderer->CalculateBoneMatrices(figure.m_pkSkin, world);
-    std::uint32_t registers = 0;
     const float before = m_spRenderer->BonePalette(figure.m_pkSkin, nullptr, registers)[16 + 12];
     figure.m_apkBones[1]->SetTranslate({7.0f, -1.0f, 2.0f});
     figure.m_spRoot->UpdateTree(0.0f);
@@ -176,13 +198,24 @@ TEST_F(SkinnedDrawTest, PartitionsBlendOnTheDeviceAsTheCpuSkins)
         const char* name;
         std::uint16_t partitionBones;
         bool batch;
-    } cases[] = {{"partitions", 1, false}, {"partitions in a batch", 1, true}, {"on the CPU", 0, false}};
+        bool shapeBefore; // an unskinned shape drawn first in the same frame
+    } cases[] = {{"partitions", 1, false, false},
+                 {"partitions in a batch", 1, true, false},
+                 {"on the CPU", 0, false, false},
+                 {"partitions after an unskinned shape", 1, false, true},
+                 {"on the CPU after an unskinned shape", 0, false, true}};
+    ASSERT_TRUE(m_spRenderer->IsHardwareSkinningAllowed()) << "on by default";
+    NiPointer<NiTriShape> plain = MakePlainSquare();
     for (const auto& c : cases)
     {
         Figure figure = MakeFigure(c.partitionBones);
         auto drawFrame = [&]
         {
             BeginBlackFrame();
+            if (c.shapeBefore)
+            {
+                m_spRenderer->DrawTriShape(plain);
+            }
             if (c.batch)
             {
                 m_spRenderer->OpenBatch(m_spProperties, nullptr);
@@ -201,6 +234,7 @@ TEST_F(SkinnedDrawTest, PartitionsBlendOnTheDeviceAsTheCpuSkins)
         EXPECT_EQ(Pixel(32, 26), 0xFF0000u) << c.name;
         EXPECT_EQ(Pixel(32, 21), 0x00FF00u) << c.name;
         EXPECT_EQ(Pixel(41, 21), 0u) << c.name;
+        EXPECT_EQ(Pixel(9, 24), c.shapeBefore ? 0xFFFFFFu : 0u) << c.name << ": the unskinned shape, white";
         m_spRenderer->PresentFrame();
 
         // Bone 1 moves 3 to the right: its square covers columns 38.4 .. 44.8 now.

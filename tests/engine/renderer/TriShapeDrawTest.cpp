@@ -181,6 +181,19 @@ TEST_F(TriShapeDrawTest, ABatchDrawsEveryShapeWithTheBatchStatesInOneFlush)
     EXPECT_EQ(Pixel(19, 24), 0xFF0000u);
     EXPECT_EQ(Pixel(45, 24), 0x00FF00u);
     EXPECT_EQ(Pixel(32, 24), 0u);
+    EXPECT_EQ(m_spRenderer->GetFreeBatchNodeCount(), 2u) << "the nodes are kept";
+
+    // The next batch takes its nodes from the free list and draws the same.
+    BeginBlackFrame();
+    m_spRenderer->OpenBatch(m_spProperties, nullptr);
+    m_spRenderer->BatchTriStrips(right);
+    m_spRenderer->BatchTriShape(left);
+    EXPECT_EQ(m_spRenderer->GetFreeBatchNodeCount(), 0u);
+    m_spRenderer->FlushBatch();
+    m_spRenderer->CloseFrame();
+    EXPECT_EQ(m_spRenderer->GetFreeBatchNodeCount(), 2u);
+    EXPECT_EQ(Pixel(19, 24), 0xFF0000u);
+    EXPECT_EQ(Pixel(45, 24), 0x00FF00u);
 }
 
 TEST_F(TriShapeDrawTest, LightsShadeAMaterialByTheFixedFunctionEquations)

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -191,6 +193,51 @@ TEST_F(NiBinaryShaderTest, WithoutVertexProgramsTransformsAreTheBaseShaders)
     m_kServices->m_kPipeline.clear();
     shader->SetupTransformations(shape, nullptr, nullptr, nullptr, nullptr, nullptr, Transform(), BoundSphere());
     EXPECT_EQ(std::vector<std::string>{"model"}, m_kServices->m_kPipeline);
+}
+
+TEST_F(NiBinaryShaderTest, SkinnedTransformsAskForThePaletteLayoutOfTheShader)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t bonesPerPartition, registers, calculation;
+        bool vertexProgram, partition;
+        std::vector<std::string> pipeline; // first pass, then the second
+    };
+    const Case cases[] = {
+        {"more than four bones, bone matrices", 5, 3, 1, false, true, {"palette 1 3 1", "world kept", "world kept"}},
+        {"vertex program, skin matrices", 4, 4, 0, true, true, {"palette 1 4 0", "world kept", "world kept"}},
+        {"vertex program, no partition", 4, 4, 1, true, false, {"world kept", "world kept"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NSBShaderPtr nsb = new NSBShader;
+        NSBImplementation* implementation = nsb->GetImplementation("I", true, 0);
+        for (std::uint32_t i = 0; i < 2; ++i)
+        {
+            implementation->GetPass(i, true)->VertexProgram().m_akFile[NSBPass::PROGRAM_DX9] =
+                c.vertexProgram ? "skin" : "";
+        }
+        std::unique_ptr<NiD3DShader> built = Build(*nsb);
+        auto* shader = dynamic_cast<NiBinaryShader*>(built.get());
+        ASSERT_NE(nullptr, shader);
+        shader->SetBonesPerPartition(c.bonesPerPartition);
+        shader->SetBoneMatrixRegisters(c.registers);
+        shader->SetBoneCalcMethod(c.calculation);
+        ASSERT_TRUE(shader->Initialize(m_kServices.get()));
+        NiPointer<NiTriShape> shape = new NiTriShape(MakeShapeData(4, false, false, 0));
+        NiSkinPartition::Partition partition;
+        partition.m_usBonesPerVertex = 2;
+        m_kServices->m_kPipeline.clear();
+        ASSERT_EQ(2u, shader->FirstPass());
+        do
+        {
+            shader->SetupTransformations(shape, nullptr, c.partition ? &partition : nullptr, nullptr, nullptr, nullptr,
+                                         Transform(), BoundSphere());
+        } while (shader->AdvancePass() != 0);
+        EXPECT_EQ(c.pipeline, m_kServices->m_kPipeline);
+    }
 }
 
 TEST(NiD3DTimeSyncControllerTest, KeyRangeAndBinding)
