@@ -303,3 +303,40 @@ TEST(StreamOffsetTest, EachStreamIsBoundSoThatTheBaseVertexReadsItsChip)
         }
     }
 }
+
+TEST_F(DeclarationStreamTest, ADeclarationChangedAfterPreloadingIsPackedByTheDraw)
+{
+    // Queued for a colour stream of 4 bytes a vertex, which then grows to 12: the queued
+    // chips are too small for the new stride, so the draw lays the records out again.
+    const Layout& layout = kLayouts[1];
+    NiPointer<NiD3DShader> shader = MakeShader(layout);
+    ASSERT_NE(shader, nullptr);
+    std::vector<NiPointer<NiTriShape>> shapes = MakeSquares(shader);
+    NiD3DGeometryGroupManager* groups = m_spRenderer->GetGeometryGroupManager();
+    NiGeometryGroup* group = groups->MakeGroup(NiGeometryGroupManager::STATIC, 0);
+    for (const auto& shape : shapes)
+    {
+        ASSERT_TRUE(groups->AttachGeometry(group, shape->GetModelData(), nullptr, 0));
+        ASSERT_TRUE(m_spRenderer->PreloadGeometry(shape, 0, nullptr, false, false));
+    }
+    ASSERT_EQ(RecordOf(shapes[0])->GetStride(2), 4u);
+    auto* declaration = static_cast<NiDX9ShaderDeclaration*>(shader->VertexDeclarationObject());
+    ASSERT_TRUE(declaration->DefineStandardEntry(1, 0, Declaration::PARAMETER_TEXCOORD0 + 1, D3DDECLTYPE_FLOAT2, 2));
+
+    DrawFrame(shapes);
+    EXPECT_EQ(m_spRenderer->GetPrePackCount(), 0u);
+    for (const auto& shape : shapes)
+    {
+        GeometryBufferRecord* record = RecordOf(shape);
+        EXPECT_EQ(record->GetStride(2), 12u);
+        EXPECT_EQ(record->GetDeclaration(), declaration->BuildD3DDeclaration());
+        EXPECT_GE(record->GetChip(2)->m_uiSize, 4u * 12u);
+    }
+    ExpectThreeSquares("after the declaration changed");
+
+    for (const auto& shape : shapes)
+    {
+        m_spRenderer->DropGeometryData(shape->GetModelData());
+    }
+    EXPECT_TRUE(groups->DiscardGroup(group));
+}
