@@ -1,7 +1,8 @@
-// Geometry drawn through a shader whose declaration spreads each vertex over several streams:
-// packed by the draws and by preloading (one lock per vertex block), bound stream by stream,
-// read back from the target, and drawn the same after a device reset.
+// Geometry and skin partitions drawn through a shader whose declaration spreads each vertex over
+// several streams: packed by the draws and by preloading (one lock per vertex block), bound
+// stream by stream, read back from the target, and drawn the same after a device reset.
 #include "DrawFixture.h"
+#include "SkinnedFigure.h"
 
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/geometry/NiTriShapeData.h"
@@ -30,6 +31,7 @@ struct Layout
     int colors;
     int textures;
     std::uint32_t streams;
+    int blendWeights = -1;
 };
 
 const Layout kLayouts[] = {
@@ -74,6 +76,7 @@ protected:
             }
         };
         define(layout.positions, Declaration::PARAMETER_POSITION, D3DDECLTYPE_FLOAT3);
+        define(layout.blendWeights, Declaration::PARAMETER_BLENDWEIGHT, D3DDECLTYPE_FLOAT3);
         define(layout.normals, Declaration::PARAMETER_NORMAL, D3DDECLTYPE_FLOAT3);
         define(layout.colors, Declaration::PARAMETER_COLOR, D3DDECLTYPE_D3DCOLOR);
         define(layout.textures, Declaration::PARAMETER_TEXCOORD0, D3DDECLTYPE_FLOAT2);
@@ -339,4 +342,56 @@ TEST_F(DeclarationStreamTest, ADeclarationChangedAfterPreloadingIsPackedByTheDra
         m_spRenderer->DropGeometryData(shape->GetModelData());
     }
     EXPECT_TRUE(groups->DiscardGroup(group));
+}
+
+TEST_F(DeclarationStreamTest, SkinPartitionsArePackedIntoTheDeclaredStreams)
+{
+    // Positions and blend weights in one stream, colours in the other; the partitions blend on
+    // the device through the declaration, drawn straight away or preloaded first.
+    const Layout layout{"positions, blend weights | colours", 0, -1, 1, -1, 2, 0};
+    for (const bool preload : {false, true})
+    {
+        const std::string context = preload ? "preloaded" : "drawn";
+        NiPointer<NiD3DShader> shader = MakeShader(layout);
+        ASSERT_NE(shader, nullptr);
+        Figure figure = MakeFigure(1);
+        figure.m_pkShape->SetShader(shader);
+        if (preload)
+        {
+            ASSERT_TRUE(m_spRenderer->PreloadGeometry(figure.m_pkShape, 0, nullptr, false, false));
+            EXPECT_EQ(m_spRenderer->GetPrePackCount(), 2u * layout.streams) << context;
+        }
+        const auto drawFrame = [&]
+        {
+            BeginBlackFrame();
+            m_spRenderer->DrawTriShape(figure.m_pkShape);
+            m_spRenderer->CloseFrame();
+            m_spRenderer->PresentFrame();
+        };
+        // Bind pose: both squares on the centre column, red below the middle row, green above.
+        drawFrame();
+        EXPECT_EQ(Pixel(32, 26), 0xFF0000u) << context;
+        EXPECT_EQ(Pixel(32, 21), 0x00FF00u) << context;
+        EXPECT_EQ(Pixel(41, 21), 0u) << context;
+
+        // Bone 1 moves 3 to the right: its square covers columns 38.4 .. 44.8 now.
+        figure.m_apkBones[1]->SetTranslate({3.0f, 0.0f, 0.0f});
+        figure.m_spRoot->UpdateTree(0.0f);
+        drawFrame();
+        EXPECT_EQ(Pixel(32, 26), 0xFF0000u) << context;
+        EXPECT_EQ(Pixel(32, 21), 0u) << context;
+        EXPECT_EQ(Pixel(41, 21), 0x00FF00u) << context;
+
+        NiSkinPartition* partitions = figure.m_pkSkin->GetSkinPartition();
+        EXPECT_EQ(figure.m_pkShape->GetModelData()->GetRendererData(), nullptr) << context;
+        for (std::uint32_t i = 0; i < partitions->GetPartitionCount(); ++i)
+        {
+            auto* record = static_cast<GeometryBufferRecord*>(partitions->GetPartitions()[i].m_pkRendererData);
+            ASSERT_NE(record, nullptr) << context;
+            EXPECT_EQ(record->GetStreamCount(), layout.streams) << context;
+            EXPECT_EQ(record->m_uiFVF, 0u) << context;
+            EXPECT_EQ(record->GetStride(0), 24u) << context << ": position and three weights";
+        }
+        m_spRenderer->DropSkinPartitionData(partitions);
+    }
 }
