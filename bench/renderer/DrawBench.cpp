@@ -357,7 +357,6 @@ void BM_Frameof200SkinnedFiguresOfFourPartitions(benchmark::State& state)
         state.SkipWithError("no OpenGL 3.3 core context");
         return;
     }
-    scene.Renderer()->AllowHardwareSkinning(true);
     scene.BuildFigures(200);
     scene.BeginFrame();
     scene.DrawFigures(0.0f);

@@ -158,8 +158,8 @@ public:
     {
         std::copy(m_kShaderVersions.begin(), m_kShaderVersions.end(), record);
     }
-    // Packs unskinned and software-skinned geometry into one fixed-function stream; partitions
-    // keep the buffers they have.
+    // Packs geometry (software-skinned on the way) or one of its skin partitions into the
+    // streams of the declaration, or into one fixed-function stream without a usable one.
     GeometryBufferRecord* PackGeometryBuffers(NiGeometry* geometry, NiSkinInstance* skin,
                                               NiSkinPartition::Partition* partition, GeometryBufferRecord* current,
                                               NiD3DShaderDeclaration* declaration, std::uint32_t option) override;
@@ -245,12 +245,28 @@ public:
     // The world matrix of a transform, set on the device when `push`; the normalisation choice
     // and the model-space camera vectors follow it.
     void ApplyWorldTransform(const Transform& world, bool push);
-    // (Re)packs the data's vertices and indices into its record; true when it is drawable.
-    bool PackTriGeometry(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin, bool force);
+    // (Re)packs the data's vertices and indices into its record; true when it is drawable. With
+    // a declaration that can be built, every stream of it is packed; otherwise one fixed-function
+    // stream.
+    bool PackTriGeometry(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
+                         NiD3DShaderDeclaration* declaration, bool force);
     // The same for one skin partition in bind pose with its blend weights; the data's change
     // flags are left for the draw, which clears them once every partition has been packed.
     bool PackSkinPartition(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
-                           NiSkinPartition::Partition* partition, bool force);
+                           NiSkinPartition::Partition* partition, NiD3DShaderDeclaration* declaration, bool force);
+    // The declaration's device declaration and stream strides, up to its last stream with
+    // entries; false (nothing filled) when it cannot be built, a stream below the last is empty
+    // or the device has fewer streams.
+    bool ReadDeclaredStreams(NiD3DShaderDeclaration* declaration, IDirect3DVertexDeclaration9*& device,
+                             std::vector<std::uint32_t>& strides);
+    // Gives the record the declaration's streams (true) or one fixed-function stream (false);
+    // a record whose layout changes gives every chip back to its group first.
+    bool ShapeRecordStreams(GeometryBufferRecord* record, NiD3DShaderDeclaration* declaration);
+    // Packs every stream of the record through the declaration (chips handed out or replaced as
+    // needed); false when one cannot be packed.
+    bool FillDeclaredStreams(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
+                             NiSkinPartition::Partition* partition, NiD3DShaderDeclaration* declaration,
+                             std::uint32_t changes);
 
     // --- Preloading ---
     // Triangle geometry gets its chips now and is queued for packing at the next `OpenFrame`
@@ -386,9 +402,14 @@ private:
         GeometryBufferRecord* m_pkRecord;
         std::uint32_t m_uiStream;
         PrePackObject* m_pkNext;
+        // The shader's declaration the streams were laid out for (held: the shader may go
+        // before the next frame opens); null for one fixed-function stream.
+        NiPointer<NiD3DShaderDeclaration> m_spDeclaration;
     };
-    // Under the geometry lock: chips for the record's streams and their queue entries.
-    bool QueueForPacking(GeometryBufferRecord* record, NiGeometryData* data, NiSkinPartition::Partition* partition);
+    // Under the geometry lock: chips for the record's streams (the declaration's, or one
+    // fixed-function stream) and their queue entries.
+    bool QueueForPacking(GeometryBufferRecord* record, NiGeometryData* data, NiSkinPartition::Partition* partition,
+                         NiD3DShaderDeclaration* declaration);
     // Packs the stream into `destination` (the locked block), or through its chip's own lock.
     bool PackQueuedStream(const PrePackObject& object, void* destination);
     // Under the geometry lock: drops the queue entries of the data, or of the record (both null:

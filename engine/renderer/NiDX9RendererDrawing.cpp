@@ -261,13 +261,15 @@ bool NiDX9Renderer::PackRecordIndices(GeometryBufferRecord* record, const std::u
 }
 
 bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
-                                    bool force)
+                                    NiD3DShaderDeclaration* declaration, bool force)
 {
     IndexList list;
     if (!record || !data || !ReadIndexList(data, list))
     {
         return false;
     }
+    // Before the unchanged-data shortcut: a record laid out for another shader is repacked.
+    const bool declared = ShapeRecordStreams(record, declaration);
     const bool volatileData = IsVolatile(data);
     std::uint32_t changes = data->GetDirtyFlags() & kAllChanges;
     if (!volatileData && !force && changes == 0 && !skin && record->HasAllChips() && record->m_pkIndexBuffer)
@@ -284,14 +286,24 @@ bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData
     }
     DescribeTriGeometry(record, data);
 
-    NiVBChip* chip = m_spVertexBuffers->WriteGeometryVertices(data, skin, changes, record->GetChip(0), nullptr);
-    if (!chip)
+    if (declared)
     {
-        return false;
+        if (!FillDeclaredStreams(record, data, skin, nullptr, declaration, changes))
+        {
+            return false;
+        }
     }
-    if (record->GetChip(0) != chip)
+    else
     {
-        record->SetChip(0, chip);
+        NiVBChip* chip = m_spVertexBuffers->WriteGeometryVertices(data, skin, changes, record->GetChip(0), nullptr);
+        if (!chip)
+        {
+            return false;
+        }
+        if (record->GetChip(0) != chip)
+        {
+            record->SetChip(0, chip);
+        }
     }
     if (!PackRecordIndices(record, list.m_pusIndices, list.m_uiIndexCount, changes == kAllChanges))
     {
@@ -303,8 +315,8 @@ bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData
 
 GeometryBufferRecord* NiDX9Renderer::PackGeometryBuffers(NiGeometry* geometry, NiSkinInstance* skin,
                                                          NiSkinPartition::Partition* partition,
-                                                         GeometryBufferRecord* current, NiD3DShaderDeclaration*,
-                                                         std::uint32_t)
+                                                         GeometryBufferRecord* current,
+                                                         NiD3DShaderDeclaration* declaration, std::uint32_t)
 {
     NiGeometryData* data = geometry ? geometry->GetModelData() : nullptr;
     if (!data)
@@ -314,7 +326,7 @@ GeometryBufferRecord* NiDX9Renderer::PackGeometryBuffers(NiGeometry* geometry, N
     if (partition)
     {
         RendererLockGuard guard(GeometryLock());
-        return PackSkinPartition(current, data, skin, partition, false) ? current : nullptr;
+        return PackSkinPartition(current, data, skin, partition, declaration, false) ? current : nullptr;
     }
     auto* record = data ? static_cast<GeometryBufferRecord*>(data->GetRendererData()) : nullptr;
     if (NiDynamicCast<NiLinesData>(data) || NiDynamicCast<NiParticlesData>(data))
@@ -323,7 +335,7 @@ GeometryBufferRecord* NiDX9Renderer::PackGeometryBuffers(NiGeometry* geometry, N
         return record;
     }
     RendererLockGuard guard(GeometryLock());
-    return PackTriGeometry(record, data, skin, false) ? record : nullptr;
+    return PackTriGeometry(record, data, skin, declaration, false) ? record : nullptr;
 }
 
 void NiDX9Renderer::DrawFromRecord(const GeometryBufferRecord& record)

@@ -12,6 +12,8 @@
 #include "engine/renderer/buffers/NiGeometryGroup.h"
 #include "engine/renderer/buffers/NiVBBlock.h"
 #include "engine/renderer/buffers/NiVBChip.h"
+#include "engine/renderer/shaders/NiD3DShaderDeclaration.h"
+#include "engine/renderer/shaders/NiD3DShaderInterface.h"
 
 #include <algorithm>
 #include <limits>
@@ -48,7 +50,9 @@ bool NiDX9Renderer::PreloadGeometry(NiGeometry* geometry, std::uint8_t, NiObject
         return false;
     }
     NiSkinInstance* skin = geometry->GetSkinInstance();
-    const bool hardwareSkinned = UsesHardwareSkinning(geometry, ShaderFor(geometry));
+    NiD3DShaderInterface* shader = ShaderFor(geometry);
+    const bool hardwareSkinned = UsesHardwareSkinning(geometry, shader);
+    NiD3DShaderDeclaration* declaration = shader ? shader->VertexDeclarationObject() : nullptr;
     if (skin && !hardwareSkinned)
     {
         // Skinned on the CPU: packed at every draw.
@@ -69,7 +73,8 @@ bool NiDX9Renderer::PreloadGeometry(NiGeometry* geometry, std::uint8_t, NiObject
             {
                 m_pkUnsharedGroup->AttachGeometry(data, skin, partition, 0);
             }
-            if (!QueueForPacking(static_cast<GeometryBufferRecord*>(partition->m_pkRendererData), data, partition))
+            if (!QueueForPacking(static_cast<GeometryBufferRecord*>(partition->m_pkRendererData), data, partition,
+                                 declaration))
             {
                 return false;
             }
@@ -81,16 +86,18 @@ bool NiDX9Renderer::PreloadGeometry(NiGeometry* geometry, std::uint8_t, NiObject
     {
         m_pkGroupManager->AttachGeometry(m_pkUnsharedGroup, data, nullptr, 0);
     }
-    return QueueForPacking(static_cast<GeometryBufferRecord*>(data->GetRendererData()), data, nullptr);
+    return QueueForPacking(static_cast<GeometryBufferRecord*>(data->GetRendererData()), data, nullptr, declaration);
 }
 
 bool NiDX9Renderer::QueueForPacking(GeometryBufferRecord* record, NiGeometryData* data,
-                                    NiSkinPartition::Partition* partition)
+                                    NiSkinPartition::Partition* partition, NiD3DShaderDeclaration* declaration)
 {
     if (!record || !record->m_pkGroup)
     {
         return false;
     }
+    // The streams the shader's draws will bind (a layout change gives the old chips back).
+    const bool declared = ShapeRecordStreams(record, declaration);
     if (record->HasAllChips())
     {
         return true;
@@ -100,12 +107,13 @@ bool NiDX9Renderer::QueueForPacking(GeometryBufferRecord* record, NiGeometryData
     {
         return false;
     }
-    // Fixed-function layout in one stream, as the draws pack it.
-    const NiVertexLayout layout = NiDX9VertexBufferManager::ComputeVertexLayout(data, partition);
-    record->SetDeclaration(nullptr);
-    record->m_uiFVF = layout.m_uiFVF;
-    record->SetStreamCount(1);
-    record->SetStride(0, layout.m_uiStride);
+    if (!declared)
+    {
+        const NiVertexLayout layout = NiDX9VertexBufferManager::ComputeVertexLayout(data, partition);
+        record->m_uiFVF = layout.m_uiFVF;
+        record->SetStreamCount(1);
+        record->SetStride(0, layout.m_uiStride);
+    }
     record->m_uiVertexCount = vertices;
     NiGeometryGroup* group = record->m_pkGroup;
     for (std::uint32_t stream = 0; stream < record->GetStreamCount(); ++stream)
@@ -126,7 +134,7 @@ bool NiDX9Renderer::QueueForPacking(GeometryBufferRecord* record, NiGeometryData
     {
         NiVBChip* chip = record->GetChip(stream);
         PrePackObject*& head = m_kPrePackMap[chip->m_pkBlock];
-        head = new PrePackObject{data, partition, record, stream, head};
+        head = new PrePackObject{data, partition, record, stream, head, declared ? declaration : nullptr};
     }
     return true;
 }
@@ -136,11 +144,33 @@ bool NiDX9Renderer::PackQueuedStream(const PrePackObject& object, void* destinat
     GeometryBufferRecord* record = object.m_pkRecord;
     NiVBChip* chip = record->GetChip(object.m_uiStream);
     const std::uint32_t everything = NiGeometryData::DIRTY_MASK;
+    NiD3DShaderDeclaration* declaration = object.m_spDeclaration;
+    if (declaration)
+    {
+        // The declaration may have been changed since the chips were sized for it: a stream of
+        // another stride would overrun its chip. Left to the draw, which lays the record out
+        // again.
+        IDirect3DVertexDeclaration9* device = nullptr;
+        std::vector<std::uint32_t> strides;
+        const std::uint32_t vertices =
+            object.m_pkPartition ? object.m_pkPartition->m_usVertexCount : object.m_pkData->GetActiveVertexCount();
+        if (!ReadDeclaredStreams(declaration, device, strides) || device != record->GetDeclaration() ||
+            strides.size() != record->GetStreamCount() ||
+            strides[object.m_uiStream] != record->GetStride(object.m_uiStream) ||
+            static_cast<std::uint64_t>(vertices) * strides[object.m_uiStream] > chip->m_uiSize)
+        {
+            return false;
+        }
+    }
     if (object.m_pkPartition)
     {
         DescribeSkinPartition(record, object.m_pkData, object.m_pkPartition);
-        if (!m_spVertexBuffers->WritePartitionVertices(object.m_pkData, nullptr, object.m_pkPartition, everything, chip,
-                                                       destination))
+        const bool written =
+            declaration ? declaration->FillStream(object.m_pkData, nullptr, object.m_pkPartition, nullptr, everything,
+                                                  chip, object.m_uiStream, destination) != nullptr
+                        : m_spVertexBuffers->WritePartitionVertices(object.m_pkData, nullptr, object.m_pkPartition,
+                                                                    everything, chip, destination) != nullptr;
+        if (!written)
         {
             return false;
         }
@@ -148,7 +178,11 @@ bool NiDX9Renderer::PackQueuedStream(const PrePackObject& object, void* destinat
                                                            object.m_pkPartition->GetIndexCount(), true);
     }
     DescribeTriGeometry(record, object.m_pkData);
-    if (!m_spVertexBuffers->WriteGeometryVertices(object.m_pkData, nullptr, everything, chip, destination))
+    const bool written = declaration ? declaration->FillStream(object.m_pkData, nullptr, nullptr, nullptr, everything,
+                                                               chip, object.m_uiStream, destination) != nullptr
+                                     : m_spVertexBuffers->WriteGeometryVertices(object.m_pkData, nullptr, everything,
+                                                                                chip, destination) != nullptr;
+    if (!written)
     {
         return false;
     }
@@ -170,17 +204,35 @@ void NiDX9Renderer::PackPreloadQueue()
         {
             continue;
         }
+        // A draw may have laid a queued record out again since (its chips given back, or now
+        // in other blocks): such streams are its draw's to pack, not this block's.
+        const auto inBlock = [block = block](const PrePackObject& object)
+        {
+            const NiVBChip* chip = object.m_pkRecord->GetChip(object.m_uiStream);
+            return chip && chip->m_pkVB && chip->m_pkBlock == block;
+        };
         std::uint32_t low = std::numeric_limits<std::uint32_t>::max();
         std::uint32_t high = 0;
         for (const PrePackObject* object = head; object; object = object->m_pkNext)
         {
-            const NiVBChip* chip = object->m_pkRecord->GetChip(object->m_uiStream);
-            low = std::min(low, chip->m_uiOffset);
-            high = std::max(high, chip->m_uiOffset + chip->m_uiSize);
+            if (inBlock(*object))
+            {
+                const NiVBChip* chip = object->m_pkRecord->GetChip(object->m_uiStream);
+                low = std::min(low, chip->m_uiOffset);
+                high = std::max(high, chip->m_uiOffset + chip->m_uiSize);
+            }
+        }
+        if (high <= low)
+        {
+            continue;
         }
         auto* memory = static_cast<std::uint8_t*>(m_spVertexBuffers->LockChipRange(block->m_pkVB, low, high - low, 0));
         for (const PrePackObject* object = head; object; object = object->m_pkNext)
         {
+            if (!inBlock(*object))
+            {
+                continue;
+            }
             const NiVBChip* chip = object->m_pkRecord->GetChip(object->m_uiStream);
             // Without the block's lock each stream goes through a lock of its own chip.
             PackQueuedStream(*object, memory ? memory + (chip->m_uiOffset - low) : nullptr);
@@ -194,13 +246,19 @@ void NiDX9Renderer::PackPreloadQueue()
     for (const PrePackObject* object = loose != m_kPrePackMap.end() ? loose->second : nullptr; object;
          object = object->m_pkNext)
     {
+        // Packing a record packs all its streams: once, for its first.
+        if (object->m_uiStream != 0)
+        {
+            continue;
+        }
         if (object->m_pkPartition)
         {
-            PackSkinPartition(object->m_pkRecord, object->m_pkData, nullptr, object->m_pkPartition, true);
+            PackSkinPartition(object->m_pkRecord, object->m_pkData, nullptr, object->m_pkPartition,
+                              object->m_spDeclaration, true);
         }
         else
         {
-            PackTriGeometry(object->m_pkRecord, object->m_pkData, nullptr, true);
+            PackTriGeometry(object->m_pkRecord, object->m_pkData, nullptr, object->m_spDeclaration, true);
         }
     }
     for (auto& [block, head] : m_kPrePackMap)

@@ -368,12 +368,14 @@ void NiDX9Renderer::DescribeSkinPartition(GeometryBufferRecord* record, NiGeomet
 }
 
 bool NiDX9Renderer::PackSkinPartition(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
-                                      NiSkinPartition::Partition* partition, bool force)
+                                      NiSkinPartition::Partition* partition, NiD3DShaderDeclaration* declaration,
+                                      bool force)
 {
     if (!record || !data || !partition || partition->m_usVertexCount == 0)
     {
         return false;
     }
+    const bool declared = ShapeRecordStreams(record, declaration);
     const bool volatileData = data->GetConsistency() == NiGeometryData::CONSISTENCY_PER_DRAW;
     std::uint32_t changes = data->GetDirtyFlags() & NiGeometryData::DIRTY_MASK;
     const bool indexed = partition->m_pusIndexList != nullptr;
@@ -387,15 +389,25 @@ bool NiDX9Renderer::PackSkinPartition(GeometryBufferRecord* record, NiGeometryDa
     }
     DescribeSkinPartition(record, data, partition);
 
-    NiVBChip* chip =
-        m_spVertexBuffers->WritePartitionVertices(data, skin, partition, changes, record->GetChip(0), nullptr);
-    if (!chip)
+    if (declared)
     {
-        return false;
+        if (!FillDeclaredStreams(record, data, skin, partition, declaration, changes))
+        {
+            return false;
+        }
     }
-    if (record->GetChip(0) != chip)
+    else
     {
-        record->SetChip(0, chip);
+        NiVBChip* chip =
+            m_spVertexBuffers->WritePartitionVertices(data, skin, partition, changes, record->GetChip(0), nullptr);
+        if (!chip)
+        {
+            return false;
+        }
+        if (record->GetChip(0) != chip)
+        {
+            record->SetChip(0, chip);
+        }
     }
     if (!PackRecordIndices(record, partition->m_pusIndexList.get(), partition->GetIndexCount(),
                            changes == NiGeometryData::DIRTY_MASK))

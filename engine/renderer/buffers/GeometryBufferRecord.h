@@ -39,6 +39,11 @@ public:
     void SetStride(std::uint32_t stream, std::uint32_t stride);
     NiVBChip* GetChip(std::uint32_t stream) const { return stream < m_kChips.size() ? m_kChips[stream] : nullptr; }
     void SetChip(std::uint32_t stream, NiVBChip* chip);
+    // The byte offset the stream is bound at, so that the draw's base vertex reads the chip's
+    // first vertex: a one-stream record addresses its chip through the base vertex (offset 0),
+    // a record of several streams has base vertex 0 and binds each stream at its own chip, since
+    // its chips lie at unrelated places in buffers of different strides.
+    std::uint32_t GetStreamOffset(std::uint32_t stream) const;
     // True when there is a stream and every stream has a chip with a vertex buffer.
     bool HasAllChips() const;
 
@@ -68,7 +73,8 @@ public:
     std::uint32_t m_uiIndexCount = 0;
     std::uint32_t m_uiIndexBufferSize = 0;
     IDirect3DIndexBuffer9* m_pkIndexBuffer = nullptr;
-    // The chip's offset in vertices (0 when the chip starts its buffer).
+    // The chip's offset in vertices (0 when the chip starts its buffer, and always 0 for a record
+    // of several streams).
     std::uint32_t m_uiBaseVertexIndex = 0;
     // D3DPT_TRIANGLELIST, D3DPT_TRIANGLESTRIP or D3DPT_TRIANGLEFAN.
     std::uint32_t m_uiPrimitiveType;
