@@ -3,6 +3,10 @@
 #include "CountingEffect.h"
 #include "EffectTestFixture.h"
 
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/shaderlibs/D3DXEffectLibraryLifecycle.h"
+#include "engine/shaderlibs/NSBShaderLibrary.h"
 #include "engine/shaderlibs/ShaderFileSearch.h"
 #include "platform/win32/TextEncoding.h"
 
@@ -298,4 +302,34 @@ TEST_F(EffectFactoryTest, NamesNotFoundAsGivenAreLookedForInTheEffectFolder)
     EXPECT_FALSE(LocateEffectFile("good.fx", path, sizeof(path)));
     ASSERT_EQ(ShaderReports().size(), 1u);
     EXPECT_EQ(ShaderReports()[0].m_kText, "No valid D3D Effect factory\n");
+}
+
+TEST(D3DXEffectLibraryRegistrationTest, StartsAfterTheBinaryShadersAndItsShutdownEndsTheFactory)
+{
+    EXPECT_GE(GetD3DXEffectShaderLibraryRegistrationCount(), 1);
+    EXPECT_TRUE(IsD3DXEffectShaderLibraryStarted());
+    auto placeOf = [](void (*init)())
+    {
+        for (std::uint32_t i = 0; i < LibraryLifecycleRegistry::GetCount(); ++i)
+        {
+            if (LibraryLifecycleRegistry::GetInitAt(i) == init)
+            {
+                return static_cast<std::int32_t>(i);
+            }
+        }
+        return -1;
+    };
+    const std::uint32_t count = LibraryLifecycleRegistry::GetCount();
+    RegisterD3DXEffectShaderLibrary();
+    EXPECT_EQ(count, LibraryLifecycleRegistry::GetCount());
+    const std::int32_t own = placeOf(&StartD3DXEffectShaderLibrary);
+    EXPECT_LT(placeOf(&StartNSBShaderLibrary), own);
+    EXPECT_LT(own, placeOf(&InitAnimationLibrary));
+
+    NiD3DXEffectFactory::Instance();
+    NiD3DXEffectFactory::SetEffectDirectory("anywhere");
+    StopD3DXEffectShaderLibrary();
+    EXPECT_EQ(NiD3DXEffectFactory::Existing(), nullptr);
+    EXPECT_FALSE(IsD3DXEffectShaderLibraryStarted());
+    StartD3DXEffectShaderLibrary();
 }
