@@ -6,8 +6,14 @@
 #include "engine/renderer/shaders/NiShaderAttributeDesc.h"
 #include "engine/shaderlibs/EffectSemantics.h"
 #include "engine/shaderlibs/NiD3DXEffectParameter.h"
+#include "engine/shaderlibs/ShaderFileSearch.h"
+#include "platform/win32/TextEncoding.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 
 namespace
 {
@@ -280,4 +286,57 @@ TEST_F(EffectTest, TechniquesAreGroupedByShaderNameAndDescribed)
     m_kOwned.clear();
     delete file;
     EXPECT_STREQ(kept->ImplementationRequirements(2)->NameText(), "LitLow");
+}
+
+TEST_F(EffectTest, EveryBundledEffectReadsWithItsShadersAndSources)
+{
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(
+        std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "shader");
+    std::string programFolder = "Z:" + folder.string();
+    std::replace(programFolder.begin(), programFolder.end(), '/', '\\');
+    ShaderFileList list;
+    ASSERT_EQ(FindEffectFiles(programFolder.c_str(), true, list), 3u) << programFolder;
+
+    NiD3DXEffectFactory::UseRenderer(m_kServices.get());
+    std::map<std::string, NiD3DXEffectFile*> byShader;
+    for (const std::wstring& path : list.Paths())
+    {
+        const std::string narrow = win32::WideToUtf8(path);
+        NiD3DXEffectFile* file = NiD3DXEffectFactory::ObtainFile(narrow.c_str());
+        ASSERT_NE(file, nullptr) << narrow << "\n" << FirstReport();
+        m_kOwned.push_back(file);
+        EXPECT_TRUE(file->HoldsLiveEffect()) << narrow;
+        for (const NiD3DXEffectTechniqueSetPtr& set : file->TechniqueSets())
+        {
+            byShader[set->GetName()] = file;
+        }
+    }
+    EXPECT_TRUE(ShaderReports().empty()) << FirstReport();
+    for (const char* shader :
+         {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning", "Shadow"})
+    {
+        ASSERT_TRUE(byShader.count(shader)) << shader;
+    }
+    // Two implementations of the shadow caster, the skinned one with a bone palette.
+    NiD3DXEffectFile* shadow = byShader["Shadow"];
+    ASSERT_NE(shadow->TechniqueFor("Shadow", 1), nullptr);
+    EXPECT_EQ(shadow->TechniqueFor("Shadow", 1)->GetBonesPerPartition(), 20u);
+    EXPECT_EQ(shadow->TechniqueSetFor("Shadow")->GetTechniqueCount(), 2u);
+
+    NiD3DXEffectFile* skinning = byShader["LitSkinning"];
+    const NiD3DXEffectParameter* bones = skinning->ParameterNamed("Bones");
+    ASSERT_NE(bones, nullptr);
+    EXPECT_EQ(bones->GetMappingId(), 33u);
+    EXPECT_EQ(bones->GetArrayCount(), 20u);
+
+    NiD3DXEffectFile* standard = byShader["Standard"];
+    EXPECT_EQ(standard->ParameterNamed("BaseMap")->GetTextureMapFlags(), NiD3DXEffectParameter::kBaseMap);
+    EXPECT_EQ(standard->ParameterNamed("ShadowMap")->GetTextureMapFlags(), NiD3DXEffectParameter::kShaderMap | 0);
+    EXPECT_TRUE(standard->ParameterNamed("ShadowBias")->IsGlobal());
+    EXPECT_NE(standard->ParameterNamed("MaterialDiffuse"), nullptr);
+    EXPECT_NE(standard->ParameterNamed("MaterialDiffuse")->GetMappingId(), 0u);
+    const NiShaderDesc* description = standard->TechniqueSetFor("Standard")->ShaderDescription(standard->Attributes());
+    EXPECT_STREQ(description->DescriptionText(), "Lit textured");
+    EXPECT_NE(const_cast<NiShaderDesc*>(description)->FindAttributeByName("ShadowDarkness"), nullptr);
 }
