@@ -4,15 +4,16 @@
 #include "engine/collision/CollisionLibrary.h"
 #include "engine/particles/NiParticleLibrary.h"
 #include "engine/renderer/NiDX9Library.h"
+#include "engine/shaderlibs/D3DXEffectLibraryLifecycle.h"
 #include "engine/shaderlibs/NSBShaderLibrary.h"
 
 void RegisterEngineLibraries()
 {
-    // The main library enters itself first; the others follow in their init order (the effect
-    // library joins after the binary-shader library).
+    // The main library enters itself first; the others follow in their init order.
     RegisterDX9Library();
     RegisterCollisionLibrary();
     RegisterNSBShaderLibrary();
+    RegisterD3DXEffectShaderLibrary();
     RegisterAnimationLibrary();
     RegisterParticleLibrary();
 }

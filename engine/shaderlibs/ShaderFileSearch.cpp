@@ -74,6 +74,12 @@ std::uint32_t FindShaderFiles(const std::wstring& directory, const char* extensi
     return count;
 }
 
+std::uint32_t FindEffectFiles(const char* directory, bool recurse, ShaderFileList& list)
+{
+    const std::uint32_t sources = FindShaderFiles(directory, ".FX", recurse, list);
+    return sources + FindShaderFiles(directory, ".FXO", recurse, list);
+}
+
 bool AddFileIfExtension(const std::wstring& path, const char* extension, ShaderFileList& list)
 {
     if (path.empty() || !extension)

@@ -23,5 +23,8 @@ private:
 // extension, or a folder that cannot be listed.
 std::uint32_t FindShaderFiles(const char* directory, const char* extension, bool recurse, ShaderFileList& list);
 std::uint32_t FindShaderFiles(const std::wstring& directory, const char* extension, bool recurse, ShaderFileList& list);
+// Every ".FX" file of the folder (subfolders included on request), then every ".FXO" file: all
+// effect sources come before all precompiled effects.
+std::uint32_t FindEffectFiles(const char* directory, bool recurse, ShaderFileList& list);
 // Adds the path when its extension (with the point) equals the given one without regard to case.
 bool AddFileIfExtension(const std::wstring& path, const char* extension, ShaderFileList& list);

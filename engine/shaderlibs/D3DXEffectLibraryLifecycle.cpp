@@ -1,0 +1,40 @@
+#include "engine/shaderlibs/D3DXEffectLibraryLifecycle.h"
+
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/shaderlibs/NiD3DXEffectFactory.h"
+
+namespace
+{
+std::int32_t s_iRegistrations = 0;
+bool s_bStarted = false;
+} // namespace
+
+void StartD3DXEffectShaderLibrary()
+{
+    s_bStarted = true;
+}
+
+void StopD3DXEffectShaderLibrary()
+{
+    // Runs once however often the engine stops; a factory made again later shuts down again.
+    NiD3DXEffectFactory::ShutDownFactory();
+    s_bStarted = false;
+}
+
+void RegisterD3DXEffectShaderLibrary()
+{
+    if (s_iRegistrations++ == 0)
+    {
+        LibraryLifecycleRegistry::Add(&StartD3DXEffectShaderLibrary, &StopD3DXEffectShaderLibrary);
+    }
+}
+
+std::int32_t GetD3DXEffectShaderLibraryRegistrationCount()
+{
+    return s_iRegistrations;
+}
+
+bool IsD3DXEffectShaderLibraryStarted()
+{
+    return s_bStarted;
+}
