@@ -188,3 +188,42 @@ bool LanguageImpl::HasText(const std::wstring& label) const
 {
     return Lookup(label) != nullptr;
 }
+
+namespace
+{
+// Replaces the first placeholder at or after `from`; answers where the search goes on.
+std::size_t FillPlaceholder(std::wstring& text, const std::wstring& placeholder, const std::wstring& value,
+                            std::size_t from)
+{
+    const std::size_t at = text.find(placeholder, from);
+    if (at == std::wstring::npos)
+    {
+        return std::wstring::npos;
+    }
+    text.replace(at, placeholder.size(), value);
+    return at + value.size();
+}
+} // namespace
+
+std::wstring LanguageImpl::GetTextWithValue(const std::wstring& label, const std::wstring& value)
+{
+    std::wstring text = m_loaded ? GetText(label).textual : label;
+    FillPlaceholder(text, valuePlaceholder, value, 0);
+    return text;
+}
+
+std::wstring LanguageImpl::GetTextWithNumber(const std::wstring& label, std::int32_t number)
+{
+    return GetTextWithValue(label, std::to_wstring(number));
+}
+
+std::wstring LanguageImpl::GetTextWithValues(const std::wstring& label, std::int32_t number, const std::wstring& text)
+{
+    std::wstring result = m_loaded ? GetText(label).textual : label;
+    const std::size_t next = FillPlaceholder(result, valuePlaceholder, text, 0);
+    if (next != std::wstring::npos)
+    {
+        FillPlaceholder(result, valuePlaceholder, std::to_wstring(number), next);
+    }
+    return result;
+}

@@ -2,6 +2,7 @@
 // Every text the player sees, looked up by label in the language tables: one tab-separated
 // table file per text folder for the chosen language, grouped into named folders. Lookups
 // answer from the folder selected last.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,14 @@ public:
     // A missing label answers with empty texts.
     const LanguageEntry& FindText(const std::wstring& label) const;
     bool HasText(const std::wstring& label) const;
+    // The label's textual with its first "<value>" replaced by the value; a text without one
+    // comes back unchanged. Without loaded tables the label stands for its text.
+    std::wstring GetTextWithValue(const std::wstring& label, const std::wstring& value);
+    // The same with the number in decimal.
+    std::wstring GetTextWithNumber(const std::wstring& label, std::int32_t number);
+    // The first "<value>" takes the text, the next one after it the number in decimal; a
+    // placeholder inside the text itself is not filled again.
+    std::wstring GetTextWithValues(const std::wstring& label, std::int32_t number, const std::wstring& text);
 
     bool IsLoaded() const { return m_loaded; }
     // The files of the last SetLanguage that could not be used, first folder first.

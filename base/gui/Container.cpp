@@ -1,4 +1,5 @@
 #include "base/gui/Container.h"
+#include "base/gui/GuiFactory.h"
 
 #include "base/gui/Manager.h"
 #include "base/gui/StdValues.h"
@@ -145,10 +146,16 @@ Component* Container::FindChild(const std::wstring& childName, GuiTypeId type, b
     if (warn)
     {
         LogConsoleFormat(LOGSOURCE(), L"GUI Warning: Container [#] could not get [#]", name, childName);
+        childCreated = true;
     }
-    // Making the missing child (and raising childCreated) is the GUI factory's, which comes with
-    // the layouts; until then no kind is known to it.
-    return nullptr;
+    // A placeholder keeps the screen running on a table that lacks the part; it has no name, so
+    // asking again makes another.
+    Component* created = GuiFactory::Create(type);
+    if (created)
+    {
+        AddChild(created, true, true);
+    }
+    return created;
 }
 
 Component* Container::HitTest(std::int32_t x, std::int32_t y)

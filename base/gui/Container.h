@@ -23,7 +23,8 @@ public:
 
     void SetEnabled(bool flag) override;
     // Depth-first, front first. A missing child with createWhenMissing is reported ("GUI Warning:
-    // Container [#] could not get [#]" when warn) and left to the GUI factory of the layouts.
+    // Container [#] could not get [#]" when warn), and the GUI factory's placeholder of the kind
+    // becomes an owned child and the answer (null for a kind the factory cannot make).
     Component* FindChild(const std::wstring& childName, GuiTypeId type, bool createWhenMissing, bool warn) override;
     // The direct child hit first (front to back), never the container itself.
     Component* HitTest(std::int32_t x, std::int32_t y) override;

@@ -107,3 +107,24 @@ TEST_F(LanguageTest, LogTextsAreTranslatedThroughTheSelectedFolder)
     TranslateLogText(text);
     EXPECT_EQ(text, L"Start game");
 }
+
+TEST_F(LanguageTest, ValuesFillTheLabelsPlaceholders)
+{
+    temp.WriteUtf16("values/en.txt", L"folder\tlabel\ttextual\n"
+                                     L"bar\tplain\tLoading\n"
+                                     L"bar\tone\tLoading <value>...\n"
+                                     L"bar\ttwo\t<value> has <value> animals\n");
+    LanguageImpl* language = LANGUAGE();
+    ASSERT_TRUE(language->SetLanguage(L"en", {temp.ProgramPath() + L"\\values"}, false));
+    ASSERT_TRUE(language->SelectFolder(L"bar"));
+    EXPECT_EQ(language->GetTextWithValue(L"plain", L"x"), L"Loading");
+    EXPECT_EQ(language->GetTextWithValue(L"one", L"zoo"), L"Loading zoo...");
+    EXPECT_EQ(language->GetTextWithValue(L"two", L"Pen"), L"Pen has <value> animals");
+    EXPECT_EQ(language->GetTextWithNumber(L"one", -2147483647 - 1), L"Loading -2147483648...");
+    EXPECT_EQ(language->GetTextWithNumber(L"plain", 7), L"Loading");
+    EXPECT_EQ(language->GetTextWithValues(L"two", 12, L"Pen"), L"Pen has 12 animals");
+    // A placeholder inside the text is not the "next" one.
+    EXPECT_EQ(language->GetTextWithValues(L"two", 3, L"<value>"), L"<value> has 3 animals");
+    EXPECT_EQ(language->GetTextWithValues(L"one", 3, L"zoo"), L"Loading zoo...");
+    EXPECT_EQ(language->GetTextWithValue(L"missing <value>", L"v"), L"missing v") << "the label stands in";
+}

@@ -3,6 +3,7 @@
 #include "GuiFixture.h"
 
 #include "base/Application/EventSystem.h"
+#include "base/gui/Button.h"
 #include "base/gui/ControllerWait.h"
 #include "base/utils/ErrorImpl.h"
 
@@ -145,14 +146,35 @@ TEST_F(ContainerTest, FindChildSearchesDepthFirstFrontFirst)
         EXPECT_EQ(root->FindChild(L"ok", unused, false, false), nullptr);
     }
 
-    // A missing child that should be made is reported; nothing can make it yet.
+    // A missing child that should be made is reported and a nameless, zero-sized placeholder of
+    // the kind stands in; asking again makes another. A kind the factory lacks gives null.
     g_consoleLines.clear();
     ERROR()->consoleEnabled = true;
     ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&RecordConsole));
-    EXPECT_EQ(root->FindChild(L"missing", GuiTypeButton, true, true), nullptr);
+    const std::size_t before = root->children.size();
+    EXPECT_FALSE(root->childCreated);
+    Component* first = root->FindChild(L"missing", GuiTypeButton, true, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(dynamic_cast<Button*>(first), nullptr);
+    EXPECT_EQ(first->parent, root.get());
+    EXPECT_TRUE(first->name.empty());
+    EXPECT_EQ(first->pixelWidth, 0);
+    EXPECT_EQ(first->pixelHeight, 0);
+    EXPECT_TRUE(root->childCreated);
+    Component* second = root->FindChild(L"missing", GuiTypeButton, true, true);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(root->children.size(), before + 2);
+    EXPECT_EQ(root->FindChild(L"field", GuiTypeEditText, true, true), nullptr);
+    EXPECT_EQ(root->children.size(), before + 2);
     ERROR()->SetConsoleHook(nullptr);
-    ASSERT_EQ(g_consoleLines.size(), 1u);
+    ASSERT_EQ(g_consoleLines.size(), 3u);
     EXPECT_NE(g_consoleLines[0].find(L"GUI Warning: Container [root] could not get [missing]"), std::wstring::npos);
+    EXPECT_NE(g_consoleLines[2].find(L"GUI Warning: Container [root] could not get [field]"), std::wstring::npos);
+
+    // Without warnings nothing is reported, yet the placeholder comes.
+    auto quiet = Loose(L"quiet");
+    EXPECT_NE(quiet->FindChild(L"label", GuiTypeText, true, false), nullptr);
+    EXPECT_FALSE(quiet->childCreated);
 }
 
 TEST_F(ContainerTest, UpdateSortsStablyAndWalksACopyOfTheChildren)

@@ -1,0 +1,41 @@
+#include "base/gui/GuiFactory.h"
+
+#include "base/gui/Button.h"
+#include "base/gui/Picture.h"
+#include "base/gui/Text.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/LogFormat.h"
+
+namespace gui
+{
+namespace
+{
+Component* Make(GuiTypeId type)
+{
+    switch (type)
+    {
+    case GuiTypeButton:
+        return new Button();
+    case GuiTypePicture:
+        return new Picture();
+    case GuiTypeText:
+        return new Text();
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+Component* GuiFactory::Create(GuiTypeId type)
+{
+    Component* component = Make(type);
+    if (!component)
+    {
+        LogDebug(LOGSOURCE(), false,
+                 L"Error in GuiFactory! Could not find specified type. Did you add the new type to GuiFactory?");
+        return nullptr;
+    }
+    component->SetPixelRect(0, 0, 0, 0, true);
+    return component;
+}
+} // namespace gui
