@@ -48,8 +48,8 @@ public:
                                            "minterrainheight = -200\nmaxterrainheight = 10000\n"
                                            "plateaustepheight = 100\nsecondsperfullmaptraversal = 60\n");
         std::ostringstream table;
-        const char* names[] = {"r0",   "r1",  "r2",    "r3",      "snow", "earth", "grass", "grass01",
-                               "path", "way", "path2", "mud",     "rock", "sand",  "wood",  "wet"};
+        const char* names[] = {"r0",   "r1",  "r2",    "r3",  "snow", "earth", "grass", "grass01",
+                               "path", "way", "path2", "mud", "rock", "sand",  "wood",  "wet"};
         int number = 1;
         for (const char* name : names)
         {

@@ -5,8 +5,8 @@
 #include "base/Application/EventSystem.h"
 #include "base/Application/ObjectFolders.h"
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
 #include "base/Network/LocationServiceLocationManager.h"
 #include "base/Network/NetMessages/ClientLocationMessages.h"
 #include "base/ai/CollisionObjectValues.h"
@@ -36,10 +36,10 @@ AppTerrain::AppTerrain()
     ReadSettings();
     if (doMapTraversal)
     {
-        EVENTSYSTEM()->AddListener(kTraversalListener,
-                                   NewCallback<MethodCallback1Param<AppTerrain, bool, const EventData&>>(
-                                       this, &AppTerrain::MapTraversal),
-                                   evtTimer, 0, 0, static_cast<std::uint16_t>(traversalInterval & 0xffff), 1);
+        EVENTSYSTEM()->AddListener(
+            kTraversalListener,
+            NewCallback<MethodCallback1Param<AppTerrain, bool, const EventData&>>(this, &AppTerrain::MapTraversal),
+            evtTimer, 0, 0, static_cast<std::uint16_t>(traversalInterval & 0xffff), 1);
     }
 }
 
@@ -200,7 +200,8 @@ void AppTerrain::BuildDecayChains(const std::vector<std::wstring>& surfaceNames)
 {
     decayChainOfSurface.clear();
     decayChains.clear();
-    const auto indexOf = [&surfaceNames](const std::wstring& name) -> std::int32_t {
+    const auto indexOf = [&surfaceNames](const std::wstring& name) -> std::int32_t
+    {
         const auto found = std::find(surfaceNames.begin(), surfaceNames.end(), name);
         return found == surfaceNames.end() ? -1 : static_cast<std::int32_t>(found - surfaceNames.begin());
     };
@@ -308,9 +309,9 @@ GameObjectPtr AppTerrain::GetCellGameObject(std::int32_t cell)
     }
     // The run-time variables are added on the first query rather than logged as missing on every
     // one.
-    SetVariable<VariableMap::Vec3>(target, TRANSLATION, "translation",
-                                   Vec3f(static_cast<float>(position.x), static_cast<float>(position.y),
-                                         terrain->GetGridPointHeight(cell)));
+    SetVariable<VariableMap::Vec3>(
+        target, TRANSLATION, "translation",
+        Vec3f(static_cast<float>(position.x), static_cast<float>(position.y), terrain->GetGridPointHeight(cell)));
     SetVariable<VariableMap::Int>(target, CELL, "cell", cell);
     return object;
 }
@@ -373,7 +374,8 @@ void AppTerrain::ReseatObjectsOnCells(const CellSet& cells)
     GameObjectManager* objects = GAMEOBJECTMANAGER();
     std::vector<std::pair<GameObjectPtr, std::int32_t>> wayTiles;
     std::set<std::pair<std::uint32_t, std::int32_t>> seen;
-    static constexpr KeyId kNotReseated[] = {JAMB, FENCE, JAMBLESSRAIL, DOOR, PILLAR, CURVEPILLAR, RAILDECORATION, RAILEND};
+    static constexpr KeyId kNotReseated[] = {JAMB,   FENCE,       JAMBLESSRAIL,   DOOR,
+                                             PILLAR, CURVEPILLAR, RAILDECORATION, RAILEND};
     for (std::int32_t cell : cells)
     {
         // The cell's ids are copied: placing an object may file it under other cells.
@@ -386,9 +388,9 @@ void AppTerrain::ReseatObjectsOnCells(const CellSet& cells)
                 continue;
             }
             GameObject& target = *object;
-            const bool reseat = target.TestBool(OBSTACLE) &&
-                                std::none_of(std::begin(kNotReseated), std::end(kNotReseated),
-                                             [&target](KeyId key) { return target.TestBool(key); });
+            const bool reseat =
+                target.TestBool(OBSTACLE) && std::none_of(std::begin(kNotReseated), std::end(kNotReseated),
+                                                          [&target](KeyId key) { return target.TestBool(key); });
             if (reseat)
             {
                 NavigationController::PlaceOnWater(object);

@@ -4,6 +4,7 @@
 #include "base/utils/LogFormat.h"
 #include "game/ai/AppAI.h"
 #include "game/location/AppTerrain.h"
+#include "game/location/CUndoSystemImpl.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/shell/MainMenuState.h"
 
@@ -53,6 +54,7 @@ bool Game::InitializeGame()
 void Game::ShutdownGame()
 {
     APPAI()->Shutdown();
+    UNDOSYSTEM()->Clear();
 }
 
 void Game::Update()

@@ -2,15 +2,15 @@
 
 #include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
 #include "base/Network/LocationServiceLocationManager.h"
 #include "base/Network/NetConnection.h"
 #include "base/Network/NetMessages/ClientLocationMessages.h"
+#include "base/graphic/GroundSurfaceManager.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainImpl.h"
-#include "base/graphic/GroundSurfaceManager.h"
 #include "base/utils/Callback.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/WayObjectSystem.h"
@@ -76,7 +76,7 @@ TEST(DecayChains, StageOfADecayValue)
 {
     AppTerrain layer;
     layer.BuildDecayChains({L"s", L"s01", L"s02"});
-    const std::pair<float, std::int32_t> cases[] = {{0.0f, 0}, {0.3f, 0}, {0.34f, 1}, {0.66f, 1},
+    const std::pair<float, std::int32_t> cases[] = {{0.0f, 0},  {0.3f, 0}, {0.34f, 1}, {0.66f, 1},
                                                     {0.67f, 2}, {1.0f, 2}, {5.0f, 2}};
     for (const auto& [decay, expected] : cases)
     {
@@ -265,13 +265,15 @@ TEST_F(LocationFixture, WaterLevelReachesClientsOnlyInLocationServiceMode)
     static float received = 0.0f;
     static std::int32_t receivedId = 0;
     received = 0.0f;
-    client.SetHandler(MID_CLIENT_UPDATELOCATIONWATER,
-                      NewCallback<FunctionCallback1Param<void, NetMessage*>>([](NetMessage* message) {
-                          auto* water = dynamic_cast<ClientUpdateLocationWater*>(message);
-                          ASSERT_NE(water, nullptr);
-                          received = water->waterHeight;
-                          receivedId = water->locationId;
-                      }));
+    client.SetHandler(MID_CLIENT_UPDATELOCATIONWATER, NewCallback<FunctionCallback1Param<void, NetMessage*>>(
+                                                          [](NetMessage* message)
+                                                          {
+                                                              auto* water =
+                                                                  dynamic_cast<ClientUpdateLocationWater*>(message);
+                                                              ASSERT_NE(water, nullptr);
+                                                              received = water->waterHeight;
+                                                              receivedId = water->locationId;
+                                                          }));
     manager->AddClient(&client);
     TestApplication application;
     SetBaseApplication(&application);

@@ -44,12 +44,14 @@ struct SurfaceSpec
     float defaultIrrigation;
 };
 constexpr SurfaceSpec kSurfaces[] = {
-    {"rocksoutheast", 0.5f, false, 0.0f}, {"rockeast", 0.5f, false, 0.0f},    {"rocknortheast", 0.5f, false, 0.0f},
-    {"rocknorth", 0.5f, false, 0.0f},     {"snow", 0.5f, false, 0.0f},        {"earth", 0.5f, true, 0.2f},
-    {"grass", 0.25f, true, 0.4f},         {"grass01", 0.25f, false, 0.3f},    {"grass02", 0.25f, false, 0.1f},
-    {"pathgravel", 1.0f, false, 0.0f},    {"pathsand", 1.0f, false, 0.0f},    {"mud", 0.5f, true, 0.9f},
-    {"rock", 0.5f, false, 0.0f},          {"sand", 2.0f, false, 0.0f},        {"forestfloor", 0.5f, false, 0.5f},
-    {"wet", 0.5f, true, 0.7f},
+    {"rocksoutheast", 0.5f, false, 0.0f}, {"rockeast", 0.5f, false, 0.0f},
+    {"rocknortheast", 0.5f, false, 0.0f}, {"rocknorth", 0.5f, false, 0.0f},
+    {"snow", 0.5f, false, 0.0f},          {"earth", 0.5f, true, 0.2f},
+    {"grass", 0.25f, true, 0.4f},         {"grass01", 0.25f, false, 0.3f},
+    {"grass02", 0.25f, false, 0.1f},      {"pathgravel", 1.0f, false, 0.0f},
+    {"pathsand", 1.0f, false, 0.0f},      {"mud", 0.5f, true, 0.9f},
+    {"rock", 0.5f, false, 0.0f},          {"sand", 2.0f, false, 0.0f},
+    {"forestfloor", 0.5f, false, 0.5f},   {"wet", 0.5f, true, 0.7f},
 };
 } // namespace
 
