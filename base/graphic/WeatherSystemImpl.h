@@ -92,6 +92,8 @@ public:
     float m_FogDensityMax = 1.0f;
     // While set, SetFog keeps the stored amount (the editor previews its own).
     bool m_FogLocked = false;
+    // Without snow the ground's snow never changes; on until the renderer's settings say otherwise.
+    bool m_SnowEnabled = true;
     float m_MeltTemperature = 0.0f;
     float m_MeltSpeed = 0.01f;
 

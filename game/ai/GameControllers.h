@@ -135,7 +135,3 @@ class WastecontainerIndicationController : public AIController
 class MarketplaceController : public AIController
 {
 };
-// Registered in the second pass: it moves the objects after every other controller decided.
-class NavigationController : public AIController
-{
-};

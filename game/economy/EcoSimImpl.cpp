@@ -78,3 +78,15 @@ void EcoSimImpl::ClearMonthSums()
         entry.second = AccountSums{};
     }
 }
+
+void EcoSimImpl::SetAccountBlocked(const std::string& accountType, bool blocked)
+{
+    if (blocked)
+    {
+        m_blocked.insert(accountType);
+    }
+    else
+    {
+        m_blocked.erase(accountType);
+    }
+}

@@ -4,6 +4,7 @@
 // transactions; prices, blocking, salaries and fees come with the rest of the economy.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 class EcoSimImpl
@@ -33,6 +34,10 @@ public:
     const std::map<std::string, AccountSums>& GetAccounts() const { return m_accounts; }
     // A new month starts: every account type's sums become 0.
     void ClearMonthSums();
+    // Blocked account types take no undo replays of their bookings (the park's blocking rules come
+    // with the rest of the economy; so far a blocked type is one set blocked here).
+    bool IsAccountBlocked(const std::string& accountType) const { return m_blocked.count(accountType) != 0; }
+    void SetAccountBlocked(const std::string& accountType, bool blocked);
 
     std::int64_t m_Deposit = 0;
     // Yearly rate on a negative deposit (setting "interestrate").
@@ -40,6 +45,7 @@ public:
 
 private:
     std::map<std::string, AccountSums> m_accounts;
+    std::set<std::string> m_blocked;
 };
 
 EcoSimImpl* ECOSIM();

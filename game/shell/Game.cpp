@@ -3,6 +3,8 @@
 #include "base/quest/MonthChange.h"
 #include "base/utils/LogFormat.h"
 #include "game/ai/AppAI.h"
+#include "game/location/AppTerrain.h"
+#include "game/location/CUndoSystemImpl.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/shell/MainMenuState.h"
 
@@ -44,12 +46,15 @@ bool Game::InitializeGame()
         LogErrorFormat(LOGSOURCE(), false, L"AppAI().Initialize() failed!");
         return false;
     }
+    // The terrain layer's traversal listener runs from here on; its cells wait for a location.
+    APPTERRAIN();
     return true;
 }
 
 void Game::ShutdownGame()
 {
     APPAI()->Shutdown();
+    UNDOSYSTEM()->Clear();
 }
 
 void Game::Update()

@@ -71,9 +71,9 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // 10 object types (an animal, a visitor, a fence part and a jambless rail among them), the 7
     // environment objects, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools,
     // the settings of the 2 framework AI controllers and of the need, market, animal and navigation
-    // controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases and a
-    // climate
-    EXPECT_EQ(objects, 53);
+    // controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
+    // climate and the 27 ground surfaces
+    EXPECT_EQ(objects, 80);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -261,6 +261,17 @@ TEST_F(BundledDataTest, TerrainAndGroundSurfaceSettingsReadAsTheirTypes)
     }
     EXPECT_EQ(store->GetParameterType("price"), "long");
     EXPECT_EQ(store->GetParameterType("surface25"), "string");
+    for (const char* key : {"waterleakage", "rainirrigation", "secondsperfullmaptraversal", "meldspeed",
+                            "defaultirrigation", "irrigation", "decay"})
+    {
+        EXPECT_EQ(store->GetParameterType(key), "float") << key;
+    }
+    EXPECT_EQ(store->GetParameterType("soluble"), "bool");
+    EXPECT_EQ(store->GetParameterType("domaptraversal"), "bool");
+    EXPECT_EQ(store->GetParameterType("interval"), "long");
+    DataObjectRef grass(L"grass02", L"ground");
+    ASSERT_TRUE(grass);
+    EXPECT_TRUE(grass->TestBool(SOLUBLE));
     for (const wchar_t* name : {L"terrain", L"groundsurfacemanager"})
     {
         DataObjectRef settings(name, L".");

@@ -148,12 +148,12 @@ TEST_F(GroundSurfaceTest, TheBundledTableHoldsTheFixedIndices)
     StartStore(SurfaceProgramPath(data));
     GroundSurfaceManager* table = GROUNDSURFACEMANAGER();
     table->Initialize(L"ground");
-    ASSERT_EQ(table->GetSurfaceCount(), 25u);
+    ASSERT_EQ(table->GetSurfaceCount(), 27u);
     EXPECT_EQ(CountSurfaceDebug(L"Ground surface table holds"), 0);
     const std::pair<std::uint32_t, const wchar_t*> fixed[] = {
         {0, L"rocksoutheast"}, {1, L"rockeast"},  {2, L"rocknortheast"}, {3, L"rocknorth"}, {4, L"snow"},
         {5, L"earth"},         {7, L"lawn"},      {8, L"pathgravel"},    {9, L"pathsand"},  {10, L"pathstone"},
-        {11, L"mud"},          {15, L"wetearth"}, {24, L"pathcobble"}};
+        {11, L"mud"},          {15, L"wetearth"}, {24, L"pathcobble"},   {25, L"grass01"},  {26, L"grass02"}};
     for (const auto& [index, name] : fixed)
     {
         EXPECT_EQ(table->GetSurfaceName(index), name) << index;

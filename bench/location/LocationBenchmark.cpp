@@ -1,0 +1,126 @@
+// The terrain layer on a 257 x 257 terrain (16 x 16 tiles of 17 points, cells of 200) with the
+// sixteen ground surfaces the game writes: one call of the map traversal (23 cells, AI time
+// running, rain on soluble ground) and a height change of 1,000 cells told to every system.
+#include "TempFolder.h"
+#include "base/GameObject/GameObjectHooks.h"
+#include "base/ai/AITime.h"
+#include "base/ai/AIWeatherSystemImpl.h"
+#include "base/ai/CDateImpl.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataStart.h"
+#include "base/graphic/GroundSurfaceManager.h"
+#include "base/terrain/CCellPartitionSystemImpl.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/Singleton.h"
+#include "game/location/AppTerrain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+namespace
+{
+std::string SurfaceKeyTypes()
+{
+    std::string types;
+    for (int number = 1; number <= 16; ++number)
+    {
+        types += std::string("surface") + (number < 10 ? "0" : "") + std::to_string(number) + " = string\n";
+    }
+    return types;
+}
+class BenchLocation
+{
+public:
+    BenchLocation()
+    {
+        SetLogFolder(m_folder.ProgramPath() + L"\\");
+        GameObjectHooks objects;
+        AddDataStoreHooks(objects);
+        InstallGameObjectHooks(objects);
+        m_folder.Write("init/datatypes.ini",
+                       "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
+                       "maxterrainheight = float\nplateaustepheight = float\nwaterleakage = float\n"
+                       "soluble = bool\ndefaultirrigation = float\nsecondsperfullmaptraversal = float\n" +
+                           SurfaceKeyTypes());
+        m_folder.Write("init/terrain.ini", "groundtorockheight = 200\ndefaultterrainheight = 0\n"
+                                           "minterrainheight = -200\nmaxterrainheight = 10000\n"
+                                           "plateaustepheight = 100\nsecondsperfullmaptraversal = 60\n");
+        std::ostringstream table;
+        const char* names[] = {"r0",   "r1",  "r2",    "r3",  "snow", "earth", "grass", "grass01",
+                               "path", "way", "path2", "mud", "rock", "sand",  "wood",  "wet"};
+        int number = 1;
+        for (const char* name : names)
+        {
+            table << "surface" << (number < 10 ? "0" : "") << number << " = " << name << "\n";
+            ++number;
+            m_folder.Write(std::string("init/ground/") + name + ".ini",
+                           "waterleakage = 0.5\nsoluble = 1\ndefaultirrigation = 0.3\n");
+        }
+        m_folder.Write("init/groundsurfacemanager.ini", table.str());
+        DataImpl* store = DATA();
+        store->SetProgramFolder(m_folder.ProgramPath());
+        store->AddObjectFolder(L"init");
+        store->AddTypeFolder(L"init");
+        store->Init();
+        GROUNDSURFACEMANAGER()->Initialize(L"");
+        TerrainImpl* terrain = TERRAIN();
+        terrain->waterSimulationFailed = false;
+        terrain->Initialize(16, 17, 200.0f, 1);
+        CELLPARTITIONSYSTEM()->Initialize({});
+        AITIME()->m_Speed = 1;
+        GLOBALDATE()->m_TicksPerDay = 500;
+        AIWEATHERSYSTEM()->m_Temperature = 12.0f;
+        AIWEATHERSYSTEM()->m_Rain = 1.0f;
+        layer = APPTERRAIN();
+        layer->InitializeCells(true);
+    }
+    ~BenchLocation()
+    {
+        DestroySingletons();
+        InstallGameObjectHooks(GameObjectHooks{});
+    }
+
+    AppTerrain* layer = nullptr;
+
+private:
+    testsupport::TempFolder m_folder;
+};
+
+BenchLocation& Location()
+{
+    static BenchLocation location;
+    return location;
+}
+
+void BM_MapTraversalCall(benchmark::State& state)
+{
+    AppTerrain* layer = Location().layer;
+    for (auto _ : state)
+    {
+        layer->TraverseOnce();
+    }
+    state.counters["cellsPerCall"] = layer->cellsPerCall;
+}
+BENCHMARK(BM_MapTraversalCall);
+
+void BM_NotifyHeights1000Cells(benchmark::State& state)
+{
+    AppTerrain* layer = Location().layer;
+    AppTerrain::CellSet cells;
+    for (std::int32_t row = 100; row < 140; ++row)
+    {
+        for (std::int32_t column = 100; column < 125; ++column)
+        {
+            cells.insert(column + row * 257);
+        }
+    }
+    for (auto _ : state)
+    {
+        layer->NotifyCellsChanged(cells, 1);
+    }
+    state.counters["cells"] = static_cast<double>(cells.size());
+}
+BENCHMARK(BM_NotifyHeights1000Cells)->Unit(benchmark::kMicrosecond);
+} // namespace

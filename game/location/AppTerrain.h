@@ -1,0 +1,129 @@
+#pragma once
+// The game's layer over the terrain: every cell gets a game meaning through the pseudo game object
+// of its painted ground surface (leakage, solubility, default irrigation), the map traversal
+// slowly wets, dries, snows over and wears the ground cell by cell, and every change of cells is
+// handed on to the ground grid, the collision system, the cell objects and the objects standing
+// on the cells. Main thread only.
+#include "base/GameObject/GameObjectPtr.h"
+#include "game/location/SurfaceRange.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct EventData;
+
+// What the map traversal and the cell layer know of one ground surface.
+struct SurfaceRecord
+{
+    GameObjectPtr object;
+    float leakage = 0.5f;
+    bool soluble = false;
+    float defaultIrrigation = 0.0f;
+};
+
+class AppTerrain
+{
+public:
+    using CellSet = std::set<std::int32_t>;
+    static constexpr const char* kTraversalListener = "AppTerrain::MapTraversal";
+    // The surfaces the irrigation ranges switch soluble ground to.
+    static constexpr std::uint8_t kWetGround = 15;
+    static constexpr std::uint8_t kMudGround = 11;
+    static constexpr std::uint8_t kDryGround = 5;
+
+    // Reads the traversal settings and registers the traversal listener (unless switched off).
+    AppTerrain();
+    ~AppTerrain();
+    AppTerrain(const AppTerrain&) = delete;
+    AppTerrain& operator=(const AppTerrain&) = delete;
+
+    // Cell layer ---------------------------------------------------------------------------------
+    // Sets the cell layer up for the terrain just initialised; resetIrrigation (new maps) gives
+    // every cell its surface's default irrigation. False when the visiting order cannot be built
+    // or the ground surface table is empty.
+    bool InitializeCells(bool resetIrrigation);
+    // Forgets the range lists, the visiting order and the surface records.
+    void ResetCells();
+    // The pseudo object of the cell's surface (rock cells: the single rock surface's) filled
+    // with the cell's values, which stay until the next query of that surface; null outside.
+    GameObjectPtr GetCellGameObject(std::int32_t cell);
+    void RefreshCellObjects(const CellSet& cells);
+    // Tells the ground grid, the collision system and the cell objects (and for heights, the
+    // objects standing there) that the cells changed. Always true.
+    bool NotifyCellsChanged(const CellSet& cells, std::int32_t kind);
+    bool NotifyAllCellsChanged(std::int32_t kind);
+    // Puts obstacles back on the ground or water and has the way tiles on the cells rebuilt.
+    void ReseatObjectsOnCells(const CellSet& cells);
+    void AddCellAndNeighbours(CellSet& cells, std::int32_t cell) const;
+    // The water level; in location-service mode with notifyClients the clients are told.
+    void SetWaterLevel(float level, bool notifyClients);
+
+    // Decay chains: each base surface followed by its numbered stages ("name01" ...).
+    void BuildDecayChains(const std::vector<std::wstring>& surfaceNames);
+    // The stage of the surface's chain for a decay value; false when it has no chain.
+    bool GetDecayStageSurface(float decay, std::int32_t& surface) const;
+
+    // Map traversal ------------------------------------------------------------------------------
+    bool MapTraversal(const EventData& event);
+    // One call's share of the visiting order (at most one full pass), then the three steps while
+    // AI time runs.
+    void TraverseOnce();
+    bool BuildRandomCellIndexVector();
+    void Irrigate(const std::vector<std::int32_t>& cells, float dayFraction);
+    void UpdateSnow(const std::vector<std::int32_t>& cells, float traversalFraction);
+    void UpdateDecay(const std::vector<std::int32_t>& cells, float traversalFraction);
+
+    // Values --------------------------------------------------------------------------------------
+    const std::vector<GameObjectPtr>& CellObjects() const { return cellObjects; }
+    const std::vector<SurfaceRecord>& SurfaceRecords() const { return surfaceRecords; }
+    const SurfaceRange* WetRanges() const { return wetRanges.get(); }
+    const SurfaceRange* DryRanges() const { return dryRanges.get(); }
+    const std::vector<std::vector<std::int32_t>>& DecayChains() const { return decayChains; }
+    const std::vector<std::uint32_t>& RandomCellIndices() const { return m_RandomCellIdxVector; }
+    bool CellsInitialised() const { return cellsInitialised; }
+
+    // Traversal settings (data object "terrain").
+    float waterLeakage = 1.0f;
+    float snowIrrigation = 1.0f;
+    float snowMeltIrrigation = 1.0f;
+    float rainIrrigation = 1.0f;
+    float toiletIrrigation = 1.0f;
+    float waterCellIrrigation = 1.0f;
+    float decaySpeed = 0.01f;
+    float regenerationSpeed = 0.05f;
+    float secondsPerFullMapTraversal = 1.0f;
+    float meldTemperature = 4.0f;
+    float meldSpeed = 0.04f;
+    std::int32_t traversalInterval = 1;
+    float traversalFraction = 1.0f;
+    std::uint32_t traversalPosition = 0;
+    std::uint32_t cellsPerCall = 0;
+    // Temperature zones of the influence overlay.
+    CellSet overlayCells;
+    CellSet heatedCells;
+    CellSet cooledCells;
+    bool doMapTraversal = true;
+
+private:
+    void ReadSettings();
+    // The record of a surface index, null (the change skipped) outside the table.
+    SurfaceRecord* RecordOf(std::int32_t surface);
+    void ApplySurface(std::int32_t cell, std::int32_t surface, CellSet& changed);
+
+    std::vector<GameObjectPtr> cellObjects;
+    std::vector<SurfaceRecord> surfaceRecords;
+    std::unique_ptr<SurfaceRange> wetRanges;
+    std::unique_ptr<SurfaceRange> dryRanges;
+    std::vector<std::uint32_t> m_RandomCellIdxVector;
+    bool cellsInitialised = false;
+    std::vector<std::vector<std::int32_t>> decayChains;
+    std::unordered_map<std::int32_t, std::size_t> decayChainOfSurface;
+    // Every grid index, for NotifyAllCellsChanged; follows the terrain's size.
+    CellSet allCells;
+};
+
+AppTerrain* APPTERRAIN();
