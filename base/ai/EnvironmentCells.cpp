@@ -22,10 +22,10 @@
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kQuarter = kPi / 2.0f;
+constexpr float kCellPi = std::numbers::pi_v<float>;
+constexpr float kQuarter = kCellPi / 2.0f;
 // Neighbour headings in the order (c + 1, r), (c, r - 1), (c - 1, r), (c, r + 1).
-constexpr float kNeighbourHeadings[4] = {0.0f, kQuarter, kPi, 3.0f * kQuarter};
+constexpr float kNeighbourHeadings[4] = {0.0f, kQuarter, kCellPi, 3.0f * kQuarter};
 constexpr float kShallowDepth = 30.0f;
 constexpr float kRockWaterDepth = 10.0f;
 constexpr float kLawnSnowLimit = 0.66f;
@@ -424,7 +424,7 @@ float CollisionSystemImpl::RocksideHeading(float h0, float hR, float hU, float h
     {
         hMax = hR;
         dMax = Corner::Right;
-        heading = kPi;
+        heading = kCellPi;
     }
     if (hR < hMin)
     {
@@ -440,13 +440,13 @@ float CollisionSystemImpl::RocksideHeading(float h0, float hR, float hU, float h
     }
     else if (hU < hMin)
     {
-        heading = dMax == Corner::None ? 3.0f * Q : Q / 2.0f + kPi;
+        heading = dMax == Corner::None ? 3.0f * Q : Q / 2.0f + kCellPi;
         hMin = hU;
         dMin = Corner::Up;
     }
     else if (hU == hMin)
     {
-        heading = dMax == Corner::None ? 3.5f * Q : Q / 2.0f + kPi;
+        heading = dMax == Corner::None ? 3.5f * Q : Q / 2.0f + kCellPi;
     }
     else if (hU == hMax)
     {
@@ -459,7 +459,7 @@ float CollisionSystemImpl::RocksideHeading(float h0, float hR, float hU, float h
         {
             return 1.5f * Q;
         }
-        return dMin == Corner::Up ? kPi : Q;
+        return dMin == Corner::Up ? kCellPi : Q;
     }
     if (hD < hMin)
     {
@@ -478,13 +478,13 @@ float CollisionSystemImpl::RocksideHeading(float h0, float hR, float hU, float h
         switch (dMax)
         {
         case Corner::None:
-            return dMin == Corner::Up ? Q / 2.0f + kPi : Q / 2.0f;
+            return dMin == Corner::Up ? Q / 2.0f + kCellPi : Q / 2.0f;
         case Corner::Right:
             if (dMin != Corner::None)
             {
-                return Q / 2.0f + kPi;
+                return Q / 2.0f + kCellPi;
             }
-            return h0 == hU ? kPi : 1.5f * Q;
+            return h0 == hU ? kCellPi : 1.5f * Q;
         case Corner::Up:
             return h0 == hR ? Q : 1.5f * Q;
         }
@@ -498,7 +498,7 @@ float CollisionSystemImpl::RocksideHeading(float h0, float hR, float hU, float h
             {
                 return Q / 2.0f;
             }
-            return hR > hU ? Q / 2.0f + kPi : 1.5f * Q;
+            return hR > hU ? Q / 2.0f + kCellPi : 1.5f * Q;
         case Corner::Right:
             if (dMax == Corner::Up)
             {
@@ -508,7 +508,7 @@ float CollisionSystemImpl::RocksideHeading(float h0, float hR, float hU, float h
         case Corner::Up:
             if (dMax == Corner::Right)
             {
-                return Q / 2.0f + kPi;
+                return Q / 2.0f + kCellPi;
             }
             return h0 == hR ? 3.0f * Q : 3.5f * Q;
         }

@@ -20,10 +20,19 @@ LifeGuard::~LifeGuard()
     }
 }
 
+// Guards live on the stack of the code they watch over and unlink themselves in their destructor,
+// so the mark never holds a guard past its scope; GCC cannot see that once this is inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
 void LifeGuard::Watch(LifeMark& mark)
 {
     m_mark = &mark;
     m_outer = mark.m_innermost;
     mark.m_innermost = this;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 } // namespace gui

@@ -44,19 +44,19 @@ std::vector<std::string> HundredFiles()
     return files;
 }
 
-struct Folder
+struct NsfFolder
 {
-    Folder() : path(std::filesystem::temp_directory_path() / ("nsf-bench-" + std::to_string(::getpid())))
+    NsfFolder() : path(std::filesystem::temp_directory_path() / ("nsf-bench-" + std::to_string(::getpid())))
     {
         std::filesystem::create_directories(path);
     }
-    ~Folder() { std::filesystem::remove_all(path); }
+    ~NsfFolder() { std::filesystem::remove_all(path); }
     std::filesystem::path path;
 };
 
 void Compile100Files(benchmark::State& run)
 {
-    Folder folder;
+    NsfFolder folder;
     const std::vector<std::string> files = HundredFiles();
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < files.size(); ++i)

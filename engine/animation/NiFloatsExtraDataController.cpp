@@ -10,7 +10,7 @@ NI_IMPLEMENT_TYPE_RECORD(NiFloatsExtraDataController, NiExtraDataController)
 namespace
 {
 // Files before this link the float keys to the controller itself.
-constexpr std::uint32_t FloatKeyDataLinkVersion = NiStream::Version(10, 1, 0, 104);
+constexpr std::uint32_t FloatsKeyDataLinkVersion = NiStream::Version(10, 1, 0, 104);
 } // namespace
 
 NiObject* NiFloatsExtraDataController::CreateObject()
@@ -99,7 +99,7 @@ void NiFloatsExtraDataController::ReadFromStream(NiStream& stream)
 {
     NiExtraDataController::ReadFromStream(stream);
     stream.Read(m_iFloatsExtraDataIndex);
-    if (stream.GetFileVersion() < FloatKeyDataLinkVersion)
+    if (stream.GetFileVersion() < FloatsKeyDataLinkVersion)
     {
         stream.TakeLinkIndex();
     }
@@ -108,7 +108,7 @@ void NiFloatsExtraDataController::ReadFromStream(NiStream& stream)
 void NiFloatsExtraDataController::ResolveLinks(NiStream& stream)
 {
     NiExtraDataController::ResolveLinks(stream);
-    if (stream.GetFileVersion() < FloatKeyDataLinkVersion)
+    if (stream.GetFileVersion() < FloatsKeyDataLinkVersion)
     {
         if (NiFloatData* data = stream.NextLinkedObjectAs<NiFloatData>())
         {

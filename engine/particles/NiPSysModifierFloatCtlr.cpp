@@ -10,7 +10,7 @@ NI_IMPLEMENT_TYPE_RECORD(NiPSysModifierFloatCtlr, NiPSysModifierCtlr)
 
 namespace
 {
-constexpr std::uint32_t InterpolatorLinkVersion = NiStream::Version(10, 1, 0, 104);
+constexpr std::uint32_t FloatInterpolatorLinkVersion = NiStream::Version(10, 1, 0, 104);
 } // namespace
 
 void NiPSysModifierFloatCtlr::UpdateAtTime(float time)
@@ -58,7 +58,7 @@ bool NiPSysModifierFloatCtlr::AcceptsInterpolator(const NiInterpolator* interpol
 void NiPSysModifierFloatCtlr::ReadFromStream(NiStream& stream)
 {
     NiPSysModifierCtlr::ReadFromStream(stream);
-    if (stream.GetFileVersion() < InterpolatorLinkVersion)
+    if (stream.GetFileVersion() < FloatInterpolatorLinkVersion)
     {
         stream.TakeLinkIndex();
     }
@@ -67,7 +67,7 @@ void NiPSysModifierFloatCtlr::ReadFromStream(NiStream& stream)
 void NiPSysModifierFloatCtlr::ResolveLinks(NiStream& stream)
 {
     NiPSysModifierCtlr::ResolveLinks(stream);
-    if (stream.GetFileVersion() < InterpolatorLinkVersion)
+    if (stream.GetFileVersion() < FloatInterpolatorLinkVersion)
     {
         if (NiFloatData* data = stream.NextLinkedObjectAs<NiFloatData>())
         {

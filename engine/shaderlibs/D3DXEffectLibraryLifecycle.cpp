@@ -5,25 +5,25 @@
 
 namespace
 {
-std::int32_t s_iRegistrations = 0;
-bool s_bStarted = false;
+std::int32_t s_iEffectRegistrations = 0;
+bool s_bEffectStarted = false;
 } // namespace
 
 void StartD3DXEffectShaderLibrary()
 {
-    s_bStarted = true;
+    s_bEffectStarted = true;
 }
 
 void StopD3DXEffectShaderLibrary()
 {
     // Runs once however often the engine stops; a factory made again later shuts down again.
     NiD3DXEffectFactory::ShutDownFactory();
-    s_bStarted = false;
+    s_bEffectStarted = false;
 }
 
 void RegisterD3DXEffectShaderLibrary()
 {
-    if (s_iRegistrations++ == 0)
+    if (s_iEffectRegistrations++ == 0)
     {
         LibraryLifecycleRegistry::Add(&StartD3DXEffectShaderLibrary, &StopD3DXEffectShaderLibrary);
     }
@@ -31,10 +31,10 @@ void RegisterD3DXEffectShaderLibrary()
 
 std::int32_t GetD3DXEffectShaderLibraryRegistrationCount()
 {
-    return s_iRegistrations;
+    return s_iEffectRegistrations;
 }
 
 bool IsD3DXEffectShaderLibraryStarted()
 {
-    return s_bStarted;
+    return s_bEffectStarted;
 }

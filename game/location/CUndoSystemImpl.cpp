@@ -5,16 +5,13 @@
 #include "base/utils/Singleton.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/location/AppTerrain.h"
+#include "game/location/WaySurfaces.h"
 
 namespace
 {
 constexpr std::int32_t kWaitCursor = 5;
 constexpr std::int32_t kStandardCursor = 2;
 
-bool IsWaySurface(std::int32_t surface)
-{
-    return surface == 8 || surface == 9 || surface == 10 || surface == 24;
-}
 } // namespace
 
 CUndoSystemImpl* UNDOSYSTEM()

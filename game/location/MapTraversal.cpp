@@ -11,18 +11,11 @@
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/LogFormat.h"
 #include "game/location/AppTerrain.h"
+#include "game/location/WaySurfaces.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-namespace
-{
-bool IsWaySurface(std::int32_t surface)
-{
-    return surface == 8 || surface == 9 || surface == 10 || surface == 24;
-}
-} // namespace
 
 bool AppTerrain::MapTraversal(const EventData&)
 {

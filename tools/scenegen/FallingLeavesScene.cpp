@@ -24,9 +24,9 @@
 
 namespace
 {
-constexpr std::uint16_t Capacity = 150;
-constexpr float BirthRate = 12.0f;
-constexpr float LifeSpan = 9.0f;
+constexpr std::uint16_t LeafCapacity = 150;
+constexpr float LeafBirthRate = 12.0f;
+constexpr float LeafLifeSpan = 9.0f;
 // The gusts repeat every GustSeconds.
 constexpr float GustSeconds = 8.0f;
 
@@ -69,15 +69,15 @@ GeneratedScene BuildFallingLeavesScene()
     scene.m_spRoot->SetName("falling_leaves");
     auto* crown = NiDynamicCast<NiTriShape>(scene.m_spRoot->FindObjectByName("leaves"));
 
-    NiParticleSystemPtr leaves = new NiParticleSystem(new NiPSysData(Capacity, true, false));
+    NiParticleSystemPtr leaves = new NiParticleSystem(new NiPSysData(LeafCapacity, true, false));
     leaves->SetName("falling");
     scene.m_spRoot->AttachChild(leaves);
 
     // Born anywhere on the crown cards, drifting off slowly downwards.
     leaves->AddModifier(new NiPSysMeshEmitter("crown", 1000, crown, NiPSysMeshEmitter::NI_VELOCITY_USE_DIRECTION,
                                               NiPSysMeshEmitter::NI_EMIT_FROM_FACE_SURFACE, NiPoint3(0, 0, -1), 0.4f,
-                                              0.3f, 0, 0, 0, 0, NiColorA(0.35f, 0.55f, 0.15f, 1.0f), 0.12f, LifeSpan,
-                                              2.0f));
+                                              0.3f, 0, 0, 0, 0, NiColorA(0.35f, 0.55f, 0.15f, 1.0f), 0.12f,
+                                              LeafLifeSpan, 2.0f));
     leaves->AddModifier(new NiPSysAgeDeathModifier("age", 2000, false, nullptr));
     leaves->AddModifier(new NiPSysGravityFieldModifier("fall", 3000, scene.m_spRoot, 1.2f, 0, false, 0, {0, 0, -1}));
     leaves->AddModifier(new NiPSysTurbulenceFieldModifier("flurry", 3100, scene.m_spRoot, 0.3f, 0, false, 0, 3.0f));
@@ -98,7 +98,7 @@ GeneratedScene BuildFallingLeavesScene()
     leaves->AddModifier(new NiPSysBoundUpdateModifier("bound", 7000, NiPSysBoundUpdateModifier::AutomaticSkip));
 
     auto* emission = new NiPSysEmitterCtlr("crown");
-    emission->SetInterpolatorAt(new NiFloatInterpolator(BirthRate), 0);
+    emission->SetInterpolatorAt(new NiFloatInterpolator(LeafBirthRate), 0);
     emission->SetInterpolatorAt(new NiBoolInterpolator(true), 1);
     emission->SetCycleType(NiTimeController::LOOP);
     emission->SetKeyTimes(0.0f, GustSeconds);

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr float Radius = 1.0f;
+constexpr float BlobRadius = 1.0f;
 constexpr float Lift = 1.2f; // the ball's centre above the ground
 constexpr std::uint32_t Slices = 12;
 constexpr std::uint32_t Stacks = 8;
@@ -47,7 +47,7 @@ NiTriShape* MakeBall()
             const float azimuth = 2.0f * Pi * static_cast<float>(slice) / static_cast<float>(Slices);
             const NiPoint3 normal(std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth),
                                   std::cos(polar));
-            mesh.AddVertex(normal * Radius + NiPoint3(0.0f, 0.0f, Lift), normal,
+            mesh.AddVertex(normal * BlobRadius + NiPoint3(0.0f, 0.0f, Lift), normal,
                            TexCoord(static_cast<float>(slice) / Slices * 2.0f, static_cast<float>(stack) / Stacks));
         }
     }

@@ -18,11 +18,11 @@
 
 namespace
 {
-constexpr std::uint16_t Capacity = 40;
+constexpr std::uint16_t PebbleCapacity = 40;
 constexpr float ChuteHeight = 2.5f;
-constexpr float BirthRate = 4.0f;
-constexpr float LifeSpan = 7.0f;
-constexpr float LoopSeconds = 10.0f;
+constexpr float PebbleBirthRate = 4.0f;
+constexpr float PebbleLifeSpan = 7.0f;
+constexpr float PebbleLoopSeconds = 10.0f;
 
 // A small flattened stone.
 NiTriShape* MakePebble()
@@ -45,13 +45,15 @@ GeneratedScene BuildPebblesScene()
     scene.m_spRoot->AttachChild(chute);
 
     // Pools as large as the system: a stone that comes to rest is used again.
-    NiMeshParticleSystemPtr stones = new NiMeshParticleSystem(new NiMeshPSysData(Capacity, false, true, Capacity));
+    NiMeshParticleSystemPtr stones =
+        new NiMeshParticleSystem(new NiMeshPSysData(PebbleCapacity, false, true, PebbleCapacity));
     stones->SetName("stones");
     scene.m_spRoot->AttachChild(stones);
 
     // Thrown out of the chute sideways along +X, spread a little.
     stones->AddModifier(new NiPSysSphereEmitter("chute", 1000, chute, 1.5f, 0.5f, EngineMathConstants::HalfPi * 0.8f,
-                                                0.2f, 0.0f, 0.3f, NiColorA(1, 1, 1, 1), 1.0f, LifeSpan, 1.0f, 0.1f));
+                                                0.2f, 0.0f, 0.3f, NiColorA(1, 1, 1, 1), 1.0f, PebbleLifeSpan, 1.0f,
+                                                0.1f));
     stones->AddModifier(new NiPSysAgeDeathModifier("age", 2000, false, nullptr));
     stones->AddModifier(new NiPSysGravityFieldModifier("gravity", 3000, scene.m_spRoot, 9.8f, 0, false, 0, {0, 0, -1}));
     auto* colliders = new NiPSysColliderManager("colliders", 4000);
@@ -66,10 +68,10 @@ GeneratedScene BuildPebblesScene()
     stones->GetMeshPSysData()->SetPoolCount(1);
 
     auto* emission = new NiPSysEmitterCtlr("chute");
-    emission->SetInterpolatorAt(new NiFloatInterpolator(BirthRate), 0);
+    emission->SetInterpolatorAt(new NiFloatInterpolator(PebbleBirthRate), 0);
     emission->SetInterpolatorAt(new NiBoolInterpolator(true), 1);
     emission->SetCycleType(NiTimeController::LOOP);
-    emission->SetKeyTimes(0.0f, LoopSeconds);
+    emission->SetKeyTimes(0.0f, PebbleLoopSeconds);
     emission->BindTarget(stones);
     auto* update = new NiPSysUpdateCtlr;
     update->BindTarget(stones);

@@ -30,10 +30,10 @@ bool GameListener(const EventData& event)
 }
 
 // A component that notes what it is offered and with which handled flag.
-class Probe : public Container
+class InputProbe : public Container
 {
 public:
-    Probe(Container* parent, std::vector<std::string>& log, std::string label)
+    InputProbe(Container* parent, std::vector<std::string>& log, std::string label)
         : Container(parent, GuiTypeContainer), m_log(log), m_label(std::move(label))
     {
     }
@@ -115,9 +115,9 @@ protected:
     }
 
     // A probe child of the manager at (x, y, 100, 100) holding a clickable component.
-    Probe* AddProbe(const std::string& label, std::int32_t x, std::int32_t y)
+    InputProbe* AddProbe(const std::string& label, std::int32_t x, std::int32_t y)
     {
-        auto* probe = new Probe(Gui(), log, label);
+        auto* probe = new InputProbe(Gui(), log, label);
         probe->SetPixelRect(x, y, 100, 100, true);
         new Component(probe, GuiTypeButton);
         return probe;
@@ -167,8 +167,8 @@ TEST_F(ManagerInputTest, TheFourteenListenersAreRegisteredOnce)
 TEST_F(ManagerInputTest, AModalContainerConsumesWhatTheChildrenSeeAsTaken)
 {
     PlaceMouse(50, 50);
-    Probe* child = AddProbe("child", 0, 0);
-    Probe* modal = AddProbe("modal", 300, 300);
+    InputProbe* child = AddProbe("child", 0, 0);
+    InputProbe* modal = AddProbe("modal", 300, 300);
     modal->modal = true;
     Gui()->AddForeground(modal);
     Gui()->foregroundList.push_back(nullptr); // skipped
@@ -236,7 +236,7 @@ TEST_F(ManagerInputTest, ALeftPressOnEmptySpaceBelongsToTheGame)
 
 TEST_F(ManagerInputTest, APressTakenByTheGuiHoldsMovesUntilItsRelease)
 {
-    Probe* probe = AddProbe("child", 0, 0);
+    InputProbe* probe = AddProbe("child", 0, 0);
     PlaceMouse(50, 50);
     Send(evtKeyPress, kKeyMouseLeft);
     EXPECT_FALSE(GameSaw(evtKeyPress, kKeyMouseLeft));
@@ -264,10 +264,10 @@ TEST_F(ManagerInputTest, APressTakenByTheGuiHoldsMovesUntilItsRelease)
 
 TEST_F(ManagerInputTest, EscapeOnTheFrontOfThreeModalContainersReachesTheOthersOnce)
 {
-    Probe* back = AddProbe("back", 0, 0);
-    Probe* middle = AddProbe("middle", 0, 0);
-    Probe* front = AddProbe("front", 0, 0);
-    for (Probe* probe : {back, middle, front})
+    InputProbe* back = AddProbe("back", 0, 0);
+    InputProbe* middle = AddProbe("middle", 0, 0);
+    InputProbe* front = AddProbe("front", 0, 0);
+    for (InputProbe* probe : {back, middle, front})
     {
         probe->modal = true;
         Gui()->AddForeground(probe);

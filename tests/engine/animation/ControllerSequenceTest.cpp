@@ -24,7 +24,7 @@ NiPointer<NiControllerSequence> Timed(float begin, float end, std::uint32_t cycl
     return sequence;
 }
 
-std::vector<TextKey> Keys(std::initializer_list<std::pair<float, const char*>> keys)
+std::vector<TextKey> SequenceKeys(std::initializer_list<std::pair<float, const char*>> keys)
 {
     std::vector<TextKey> out;
     for (const auto& [time, text] : keys)
@@ -137,7 +137,7 @@ TEST(ControllerSequence, SequenceTimeFoldsClampsAndSurvivesZeroSpans)
 TEST(ControllerSequence, TextKeyQueriesAndMorphMatching)
 {
     NiPointer<NiControllerSequence> walk = Timed(0, 4, NiTimeController::LOOP);
-    walk->SetTextKeys(new NiTextKeyExtraData(Keys({{0, "start"}, {1, "morph:a"}, {3, "morph:b"}, {4, "end"}})));
+    walk->SetTextKeys(new NiTextKeyExtraData(SequenceKeys({{0, "start"}, {1, "morph:a"}, {3, "morph:b"}, {4, "end"}})));
     EXPECT_EQ(walk->TextKeyTime("morph:b"), 3.0f);
     EXPECT_EQ(walk->TextKeyTime("none"), -FLT_MAX);
     EXPECT_EQ(walk->TextKeyTime(nullptr), -FLT_MAX);
@@ -150,14 +150,14 @@ TEST(ControllerSequence, TextKeyQueriesAndMorphMatching)
     EXPECT_FLOAT_EQ(walk->TimeOfTextKey("morph:b", 2.0f), 3.0f);
     EXPECT_EQ(walk->TimeOfTextKey("none", 2.0f), -FLT_MAX);
     NiPointer<NiControllerSequence> clamp = Timed(0, 4, NiTimeController::CLAMP);
-    clamp->SetTextKeys(new NiTextKeyExtraData(Keys({{1, "hit"}})));
+    clamp->SetTextKeys(new NiTextKeyExtraData(SequenceKeys({{1, "hit"}})));
     clamp->StartPlaying(0, true, 1, 0, nullptr, false);
     clamp->AdvanceToTime(0.0f, true);
     // Passed in a clamp: the begin key time, 2 seconds back.
     EXPECT_FLOAT_EQ(clamp->TimeOfTextKey("hit", 2.0f), 0.0f);
 
     NiPointer<NiControllerSequence> idle = Timed(0, 8, NiTimeController::LOOP);
-    idle->SetTextKeys(new NiTextKeyExtraData(Keys({{2, "morph:a"}, {6, "morph:b"}})));
+    idle->SetTextKeys(new NiTextKeyExtraData(SequenceKeys({{2, "morph:a"}, {6, "morph:b"}})));
     EXPECT_TRUE(walk->HasMatchingMorphKeys(idle));
     // walk at key time 2 is halfway from morph:a (1) to morph:b (3): idle's halfway is 4.
     EXPECT_FLOAT_EQ(idle->MatchMorphKeyTime(walk, 2.0f - walk->GetTimeOffset()), 4.0f);
@@ -171,10 +171,10 @@ TEST(ControllerSequence, TextKeyQueriesAndMorphMatching)
         bool expected;
     };
     const Match matches[] = {
-        {Keys({{0, "morph:a"}}), Keys({{1, "morph:a"}}), true},
-        {Keys({{0, "start"}}), Keys({{0, "start"}}), false},                     // no morph keys
-        {Keys({{0, "morph:a"}, {1, "morph:b"}}), Keys({{0, "morph:a"}}), false}, // one lacks a key
-        {Keys({}), Keys({{0, "morph:a"}}), false},                               // empty list
+        {SequenceKeys({{0, "morph:a"}}), SequenceKeys({{1, "morph:a"}}), true},
+        {SequenceKeys({{0, "start"}}), SequenceKeys({{0, "start"}}), false},                     // no morph keys
+        {SequenceKeys({{0, "morph:a"}, {1, "morph:b"}}), SequenceKeys({{0, "morph:a"}}), false}, // one lacks a key
+        {SequenceKeys({}), SequenceKeys({{0, "morph:a"}}), false},                               // empty list
     };
     for (const Match& m : matches)
     {
@@ -188,7 +188,7 @@ TEST(ControllerSequence, TextKeyQueriesAndMorphMatching)
 
     // Two "morph:" keys at one time give a zero span: no NaN reaches the blends.
     NiPointer<NiControllerSequence> twin = Timed(0, 0, NiTimeController::LOOP);
-    twin->SetTextKeys(new NiTextKeyExtraData(Keys({{0, "morph:a"}, {0, "morph:b"}})));
+    twin->SetTextKeys(new NiTextKeyExtraData(SequenceKeys({{0, "morph:a"}, {0, "morph:b"}})));
     const float matched = idle->MatchMorphKeyTime(twin, 0.0f);
     EXPECT_FALSE(std::isnan(matched));
 }
@@ -274,10 +274,10 @@ TEST(ControllerSequence, StopAtOnceLeavesTheBlendsAndStartOverRestarts)
 TEST(ControllerSequence, HeldFramesMorphsAndThePartnerRule)
 {
     Figure figure;
-    const auto morphKeys = Keys({{0, "start"}, {1, "morph:a"}, {3, "morph:b"}, {4, "end"}});
+    const auto morphKeys = SequenceKeys({{0, "start"}, {1, "morph:a"}, {3, "morph:b"}, {4, "end"}});
     NiPointer<NiControllerSequence> walk = SlideClip("walk", 4, 0, 4, 0, 0, morphKeys);
     NiPointer<NiControllerSequence> idle =
-        SlideClip("idle", 8, 10, 18, 0, 0, Keys({{2, "morph:a"}, {6, "morph:b"}, {7, "rest"}}));
+        SlideClip("idle", 8, 10, 18, 0, 0, SequenceKeys({{2, "morph:a"}, {6, "morph:b"}, {7, "rest"}}));
     ASSERT_TRUE(figure.manager->AdoptSequence(walk, nullptr, true));
     ASSERT_TRUE(figure.manager->AdoptSequence(idle, nullptr, true));
 

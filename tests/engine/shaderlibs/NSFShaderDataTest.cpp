@@ -32,7 +32,7 @@ std::filesystem::path BundledShaderFolder()
     return std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "shader";
 }
 
-struct LibraryDeleter
+struct NsfLibraryDeleter
 {
     void operator()(NSBShaderLibrary* library) const { delete library; }
 };
@@ -189,7 +189,7 @@ protected:
     testsupport::TempFolder m_kFolder;
     std::uint32_t m_uiWritten = 0;
     std::string m_kCompileOutput;
-    std::unique_ptr<NSBShaderLibrary, LibraryDeleter> m_kLibrary;
+    std::unique_ptr<NSBShaderLibrary, NsfLibraryDeleter> m_kLibrary;
     NiPointer<NiTriShape> m_spShape;
     NiPointer<NiPropertyState> m_spProperties;
     NiPointer<NiTexturingProperty> m_spTexturing;

@@ -32,7 +32,7 @@ struct TexturedVertex
     float u, v;
 };
 
-D3DMATRIX Identity()
+D3DMATRIX IdentityMatrix()
 {
     D3DMATRIX m{};
     m.m[0][0] = m.m[1][1] = m.m[2][2] = m.m[3][3] = 1.0f;
@@ -68,7 +68,7 @@ TEST_F(DeviceTest, AnElementTheLastDrawLackedIsReadFromTheNewVertices)
     static_cast<DWORD*>(locked.pBits)[0] = 0xFFFF0000;
     static_cast<DWORD*>(locked.pBits)[1] = 0xFF0000FF;
     texture->UnlockRect(0);
-    D3DMATRIX shifted = Identity();
+    D3DMATRIX shifted = IdentityMatrix();
     shifted.m[3][0] = 1.0f;
 
     const Case cases[] = {

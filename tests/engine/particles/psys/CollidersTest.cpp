@@ -21,14 +21,6 @@ namespace
 constexpr float Start = 1.0f;
 constexpr float End = 1.5f;
 
-NiNodePtr PlacedNode(const NiPoint3& translate)
-{
-    NiNodePtr node = new NiNode;
-    node->SetTranslate(translate);
-    node->UpdateTree(0.0f);
-    return node;
-}
-
 struct D3
 {
     double x, y, z;

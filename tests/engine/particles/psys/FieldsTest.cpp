@@ -18,21 +18,6 @@
 
 namespace
 {
-NiNodePtr PlacedNode(const NiPoint3& translate)
-{
-    NiNodePtr node = new NiNode;
-    node->SetTranslate(translate);
-    node->UpdateTree(0.0f);
-    return node;
-}
-
-void ExpectPointNear(const NiPoint3& actual, const NiPoint3& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 // One particle at the position and velocity, last updated at 0; the field steps it at the time
 // and the particle's new velocity comes back.
 NiPoint3 StepOne(NiPSysFieldModifier* field, const NiPoint3& position, const NiPoint3& velocity, float time)

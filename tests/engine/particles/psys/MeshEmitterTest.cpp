@@ -67,12 +67,6 @@ unsigned FindSeedWithTopDraw(int position)
     }
 }
 
-void ExpectPointNear(const NiPoint3& actual, const NiPoint3& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 } // namespace
 
 TEST(PSysMeshEmitter, WithoutMeshesNothingIsPlaced)

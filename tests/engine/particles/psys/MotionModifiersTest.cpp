@@ -15,21 +15,6 @@
 
 namespace
 {
-NiNodePtr PlacedNode(const NiPoint3& translate)
-{
-    NiNodePtr node = new NiNode;
-    node->SetTranslate(translate);
-    node->UpdateTree(0.0f);
-    return node;
-}
-
-void ExpectPointNear(const NiPoint3& actual, const NiPoint3& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 NiPoint3 VelocityOf(NiParticleSystem* system, std::uint16_t index = 0)
 {
     return system->GetPSysData()->GetParticleInfo()[index].m_kVelocity;

@@ -1,12 +1,31 @@
 #pragma once
 // Builders for particle-system tests: a system over fresh data, live particles placed directly,
 // and a modifier that records what the system asks of it.
+#include "engine/main/scene/NiNode.h"
 #include "engine/particles/NiPSysData.h"
 #include "engine/particles/NiPSysModifier.h"
 #include "engine/particles/NiParticleSystem.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
+
+// A node at the given place, its world transform up to date.
+inline NiNodePtr PlacedNode(const NiPoint3& translate)
+{
+    NiNodePtr node = new NiNode;
+    node->SetTranslate(translate);
+    node->UpdateTree(0.0f);
+    return node;
+}
+
+inline void ExpectPointNear(const NiPoint3& actual, const NiPoint3& expected, float tolerance = 1e-5f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
 
 // The unit random value of a drawn rand() value.
 inline float UnitDraw(int value)
