@@ -6,12 +6,6 @@
 
 NI_IMPLEMENT_TYPE_RECORD(NiAlphaController, NiFloatInterpController)
 
-namespace
-{
-// Files before this link the float keys to the controller itself.
-constexpr std::uint32_t AlphaKeyDataLinkVersion = NiStream::Version(10, 1, 0, 104);
-} // namespace
-
 NiObject* NiAlphaController::CreateObject()
 {
     return new NiAlphaController;
@@ -56,7 +50,7 @@ NiObject* NiAlphaController::CloneInstance(CloneContext& context)
 void NiAlphaController::ReadFromStream(NiStream& stream)
 {
     NiFloatInterpController::ReadFromStream(stream);
-    if (stream.GetFileVersion() < AlphaKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
         stream.TakeLinkIndex();
     }
@@ -65,14 +59,9 @@ void NiAlphaController::ReadFromStream(NiStream& stream)
 void NiAlphaController::ResolveLinks(NiStream& stream)
 {
     NiFloatInterpController::ResolveLinks(stream);
-    if (stream.GetFileVersion() < AlphaKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
-        if (NiFloatData* data = stream.NextLinkedObjectAs<NiFloatData>())
-        {
-            NiPointer<NiFloatInterpolator> interpolator = new NiFloatInterpolator(data);
-            interpolator->CollapseToConstant();
-            m_spInterpolator = interpolator.Get();
-        }
+        AdoptLegacyKeyData<NiFloatData, NiFloatInterpolator>(stream);
     }
 }
 

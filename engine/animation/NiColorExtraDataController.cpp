@@ -7,12 +7,6 @@
 
 NI_IMPLEMENT_TYPE_RECORD(NiColorExtraDataController, NiExtraDataController)
 
-namespace
-{
-// Files before this link the colour keys to the controller itself.
-constexpr std::uint32_t ColorExtraKeyDataLinkVersion = NiStream::Version(10, 1, 0, 104);
-} // namespace
-
 NiObject* NiColorExtraDataController::CreateObject()
 {
     return new NiColorExtraDataController;
@@ -73,7 +67,7 @@ NiObject* NiColorExtraDataController::CloneInstance(CloneContext& context)
 void NiColorExtraDataController::ReadFromStream(NiStream& stream)
 {
     NiExtraDataController::ReadFromStream(stream);
-    if (stream.GetFileVersion() < ColorExtraKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
         stream.TakeLinkIndex();
     }
@@ -82,14 +76,9 @@ void NiColorExtraDataController::ReadFromStream(NiStream& stream)
 void NiColorExtraDataController::ResolveLinks(NiStream& stream)
 {
     NiExtraDataController::ResolveLinks(stream);
-    if (stream.GetFileVersion() < ColorExtraKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
-        if (NiColorData* data = stream.NextLinkedObjectAs<NiColorData>())
-        {
-            NiPointer<NiColorInterpolator> interpolator = new NiColorInterpolator(data);
-            interpolator->CollapseToConstant();
-            m_spInterpolator = interpolator.Get();
-        }
+        AdoptLegacyKeyData<NiColorData, NiColorInterpolator>(stream);
     }
 }
 

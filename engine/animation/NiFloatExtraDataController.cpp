@@ -7,12 +7,6 @@
 
 NI_IMPLEMENT_TYPE_RECORD(NiFloatExtraDataController, NiExtraDataController)
 
-namespace
-{
-// Files before this link the float keys to the controller itself.
-constexpr std::uint32_t FloatKeyDataLinkVersion = NiStream::Version(10, 1, 0, 104);
-} // namespace
-
 NiObject* NiFloatExtraDataController::CreateObject()
 {
     return new NiFloatExtraDataController;
@@ -76,7 +70,7 @@ NiObject* NiFloatExtraDataController::CloneInstance(CloneContext& context)
 void NiFloatExtraDataController::ReadFromStream(NiStream& stream)
 {
     NiExtraDataController::ReadFromStream(stream);
-    if (stream.GetFileVersion() < FloatKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
         stream.TakeLinkIndex();
     }
@@ -85,14 +79,9 @@ void NiFloatExtraDataController::ReadFromStream(NiStream& stream)
 void NiFloatExtraDataController::ResolveLinks(NiStream& stream)
 {
     NiExtraDataController::ResolveLinks(stream);
-    if (stream.GetFileVersion() < FloatKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
-        if (NiFloatData* data = stream.NextLinkedObjectAs<NiFloatData>())
-        {
-            NiPointer<NiFloatInterpolator> interpolator = new NiFloatInterpolator(data);
-            interpolator->CollapseToConstant();
-            m_spInterpolator = interpolator.Get();
-        }
+        AdoptLegacyKeyData<NiFloatData, NiFloatInterpolator>(stream);
     }
 }
 

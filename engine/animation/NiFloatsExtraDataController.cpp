@@ -7,12 +7,6 @@
 
 NI_IMPLEMENT_TYPE_RECORD(NiFloatsExtraDataController, NiExtraDataController)
 
-namespace
-{
-// Files before this link the float keys to the controller itself.
-constexpr std::uint32_t FloatsKeyDataLinkVersion = NiStream::Version(10, 1, 0, 104);
-} // namespace
-
 NiObject* NiFloatsExtraDataController::CreateObject()
 {
     return new NiFloatsExtraDataController;
@@ -99,7 +93,7 @@ void NiFloatsExtraDataController::ReadFromStream(NiStream& stream)
 {
     NiExtraDataController::ReadFromStream(stream);
     stream.Read(m_iFloatsExtraDataIndex);
-    if (stream.GetFileVersion() < FloatsKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
         stream.TakeLinkIndex();
     }
@@ -108,14 +102,9 @@ void NiFloatsExtraDataController::ReadFromStream(NiStream& stream)
 void NiFloatsExtraDataController::ResolveLinks(NiStream& stream)
 {
     NiExtraDataController::ResolveLinks(stream);
-    if (stream.GetFileVersion() < FloatsKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
-        if (NiFloatData* data = stream.NextLinkedObjectAs<NiFloatData>())
-        {
-            NiPointer<NiFloatInterpolator> interpolator = new NiFloatInterpolator(data);
-            interpolator->CollapseToConstant();
-            m_spInterpolator = interpolator.Get();
-        }
+        AdoptLegacyKeyData<NiFloatData, NiFloatInterpolator>(stream);
     }
 }
 

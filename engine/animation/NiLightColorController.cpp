@@ -12,8 +12,6 @@ namespace
 {
 // Files before this keep the light flags in the time controller's flag word.
 constexpr std::uint32_t LightFlagsVersion = NiStream::Version(10, 0, 1, 2);
-// Files before this link the colour keys to the controller itself.
-constexpr std::uint32_t ColorKeyDataLinkVersion = NiStream::Version(10, 1, 0, 104);
 } // namespace
 
 NiObject* NiLightColorController::CreateObject()
@@ -91,7 +89,7 @@ void NiLightColorController::ReadFromStream(NiStream& stream)
     {
         m_usLightFlags = static_cast<std::uint16_t>((stream.m_usLegacyControllerFlags >> 5) & 0x3F);
     }
-    if (stream.GetFileVersion() < ColorKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
         stream.TakeLinkIndex();
     }
@@ -100,14 +98,9 @@ void NiLightColorController::ReadFromStream(NiStream& stream)
 void NiLightColorController::ResolveLinks(NiStream& stream)
 {
     NiPoint3InterpController::ResolveLinks(stream);
-    if (stream.GetFileVersion() < ColorKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
-        if (NiPosData* data = stream.NextLinkedObjectAs<NiPosData>())
-        {
-            NiPointer<NiPoint3Interpolator> interpolator = new NiPoint3Interpolator(data);
-            interpolator->CollapseToConstant();
-            m_spInterpolator = interpolator.Get();
-        }
+        AdoptLegacyKeyData<NiPosData, NiPoint3Interpolator>(stream);
     }
 }
 

@@ -12,8 +12,6 @@ namespace
 {
 // Files before this keep the colour flags in the time controller's flag word.
 constexpr std::uint32_t ColorFlagsVersion = NiStream::Version(10, 0, 1, 2);
-// Files before this link the colour keys to the controller itself.
-constexpr std::uint32_t ColorKeyDataLinkVersion = NiStream::Version(10, 1, 0, 104);
 
 const char* const FieldIds[] = {"AMB", "DIFF", "SPEC", "SELF_ILLUM"};
 } // namespace
@@ -114,7 +112,7 @@ void NiMaterialColorController::ReadFromStream(NiStream& stream)
     {
         m_usColorFlags = static_cast<std::uint16_t>((stream.m_usLegacyControllerFlags >> 5) & 0xFF);
     }
-    if (stream.GetFileVersion() < ColorKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
         stream.TakeLinkIndex();
     }
@@ -123,14 +121,9 @@ void NiMaterialColorController::ReadFromStream(NiStream& stream)
 void NiMaterialColorController::ResolveLinks(NiStream& stream)
 {
     NiPoint3InterpController::ResolveLinks(stream);
-    if (stream.GetFileVersion() < ColorKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
-        if (NiPosData* data = stream.NextLinkedObjectAs<NiPosData>())
-        {
-            NiPointer<NiPoint3Interpolator> interpolator = new NiPoint3Interpolator(data);
-            interpolator->CollapseToConstant();
-            m_spInterpolator = interpolator.Get();
-        }
+        AdoptLegacyKeyData<NiPosData, NiPoint3Interpolator>(stream);
     }
 }
 

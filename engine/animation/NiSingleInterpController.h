@@ -2,6 +2,7 @@
 // An interpolator controller with exactly one interpolator, whatever index or id is asked for.
 #include "engine/animation/NiInterpController.h"
 #include "engine/animation/NiInterpolator.h"
+#include "engine/main/core/NiStream.h"
 
 class NiObjectNET;
 
@@ -34,6 +35,21 @@ public:
 
 protected:
     NiSingleInterpController() = default;
+
+    // Files before this version linked the controller straight to its key data.
+    static constexpr std::uint32_t LegacyKeyDataLinkVersion = NiStream::Version(10, 1, 0, 104);
+
+    // Such an older file's link becomes the interpolator over those keys (held constant when they
+    // have a single key); a missing link or one of another class leaves the interpolator as it is.
+    template <class Data, class Interpolator> void AdoptLegacyKeyData(NiStream& stream)
+    {
+        if (Data* data = stream.NextLinkedObjectAs<Data>())
+        {
+            NiPointer<Interpolator> interpolator = new Interpolator(data);
+            interpolator->CollapseToConstant();
+            m_spInterpolator = interpolator.Get();
+        }
+    }
 
     // The shared start of every concrete update: true when the interpolator is to be evaluated at
     // the folded time (-FLT_MAX for a manager-controlled controller, whose blend keeps the times).

@@ -7,12 +7,6 @@
 
 NI_IMPLEMENT_TYPE_RECORD(NiVisController, NiBoolInterpController)
 
-namespace
-{
-// Files before this link the visibility keys to the controller itself.
-constexpr std::uint32_t VisKeyDataLinkVersion = NiStream::Version(10, 1, 0, 104);
-} // namespace
-
 NiObject* NiVisController::CreateObject()
 {
     return new NiVisController;
@@ -56,7 +50,7 @@ NiObject* NiVisController::CloneInstance(CloneContext& context)
 void NiVisController::ReadFromStream(NiStream& stream)
 {
     NiBoolInterpController::ReadFromStream(stream);
-    if (stream.GetFileVersion() < VisKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
         stream.TakeLinkIndex();
     }
@@ -65,14 +59,9 @@ void NiVisController::ReadFromStream(NiStream& stream)
 void NiVisController::ResolveLinks(NiStream& stream)
 {
     NiBoolInterpController::ResolveLinks(stream);
-    if (stream.GetFileVersion() < VisKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
-        if (NiBoolData* data = stream.NextLinkedObjectAs<NiBoolData>())
-        {
-            NiPointer<NiBoolInterpolator> interpolator = new NiBoolInterpolator(data);
-            interpolator->CollapseToConstant();
-            m_spInterpolator = interpolator.Get();
-        }
+        AdoptLegacyKeyData<NiBoolData, NiBoolInterpolator>(stream);
     }
 }
 
