@@ -204,10 +204,15 @@ bool Layer::Init(bool defer)
         LogConsoleFormat(LOGSOURCE(), L"GUI Warning: Could not load controller file #, using default values",
                          layerName);
     }
-    tableLoaded = !layerName.empty() && LoadContainer(this, layerName);
-    if (!layerName.empty() && !tableLoaded)
+    // A retry after a failed OnInit or PostInit keeps the components the table already gave: read
+    // again, every part would exist twice.
+    if (!tableLoaded && !layerName.empty())
     {
-        LogDebugFormat(LOGSOURCE(), L"Could not load gui layer: #", layerName);
+        tableLoaded = LoadContainer(this, layerName) != nullptr;
+        if (!tableLoaded)
+        {
+            LogDebugFormat(LOGSOURCE(), L"Could not load gui layer: #", layerName);
+        }
     }
     ApplyAlphaSensitivity();
     loaded = OnInit();
@@ -222,6 +227,12 @@ bool Layer::Init(bool defer)
     ApplyStyle(false);
     loaded = PostInit() && loaded;
     return loaded;
+}
+
+void Layer::Unload()
+{
+    Container::Unload();
+    tableLoaded = false;
 }
 
 bool Layer::Reload()

@@ -215,6 +215,9 @@ TEST_F(LayerTest, ADeferredLayerWhoseInitFailsIsNotShownAndTriesAgain)
     EXPECT_TRUE(layer.loaded);
     EXPECT_TRUE(layer.IsShowing());
     EXPECT_TRUE(layer.deferred);
+    std::vector<Component*> texts;
+    layer.CollectByType(texts, GuiTypeText);
+    EXPECT_EQ(texts.size(), 1u) << "the retry keeps the table's components instead of reading it twice";
 
     EXPECT_TRUE(layer.EnsureLoaded());
     EXPECT_TRUE(layer.Init(false));
@@ -231,6 +234,11 @@ TEST_F(LayerTest, ADeferredLayerWhoseInitFailsIsNotShownAndTriesAgain)
     EXPECT_TRUE(other.EnsureLoaded());
     EXPECT_EQ(other.postInitCalls, 2);
     EXPECT_EQ(other.onInitCalls, 2);
+
+    other.Unload();
+    EXPECT_TRUE(other.children.empty());
+    EXPECT_TRUE(other.Init(false));
+    EXPECT_NE(other.FindChild(L"title", GuiTypeText, false, false), nullptr) << "after Unload the table is read again";
 }
 
 TEST_F(LayerTest, AnExceptionButtonKeepsTheOppositeAlphaSensitivity)
