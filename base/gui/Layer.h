@@ -98,5 +98,8 @@ private:
     // before OnInit), custom texts and one update.
     void ApplyStyle(bool alphaSensitivity);
     void ApplyAlphaSensitivity();
+    // The controllers of the layer and its descendants, the handlers of the layer and its direct
+    // children.
+    void ClearControllersAndHandlers();
 };
 } // namespace gui

@@ -218,6 +218,8 @@ TEST_F(LayerTest, ADeferredLayerWhoseInitFailsIsNotShownAndTriesAgain)
     std::vector<Component*> texts;
     layer.CollectByType(texts, GuiTypeText);
     EXPECT_EQ(texts.size(), 1u) << "the retry keeps the table's components instead of reading it twice";
+    EXPECT_EQ(layer.CountEventHandlers(), 1) << "the failed attempt's handler went";
+    EXPECT_EQ(layer.controllers.size(), 4u) << "one set of default controllers";
 
     EXPECT_TRUE(layer.EnsureLoaded());
     EXPECT_TRUE(layer.Init(false));
