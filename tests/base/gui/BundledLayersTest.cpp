@@ -22,14 +22,14 @@ using namespace gui;
 
 namespace
 {
-std::filesystem::path DataSources()
+std::filesystem::path BundledDataSources()
 {
     const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
     return std::filesystem::weakly_canonical(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." /
                                              "data");
 }
 
-std::wstring ProgramPath(const std::filesystem::path& path)
+std::wstring BundledProgramPath(const std::filesystem::path& path)
 {
     std::wstring result = L"Z:";
     for (char c : path.string())
@@ -52,7 +52,7 @@ protected:
         Convert("text/en.txt.utf8", "text/en.txt");
         folders.layoutFolders = {ProgramPathOf("menu")};
         DataImpl* store = DATA();
-        store->SetProgramFolder(ProgramPath(DataSources()));
+        store->SetProgramFolder(BundledProgramPath(BundledDataSources()));
         store->AddObjectFolder(L"init");
         store->AddTypeFolder(L"init");
         ASSERT_TRUE(store->Init());
@@ -62,7 +62,7 @@ protected:
     // The bundled tables are plain ASCII, so each byte becomes one UTF-16LE unit.
     void Convert(const std::string& source, const std::string& target)
     {
-        std::ifstream in(DataSources() / source, std::ios::binary);
+        std::ifstream in(BundledDataSources() / source, std::ios::binary);
         ASSERT_TRUE(in) << source;
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c > 0; })) << source;
