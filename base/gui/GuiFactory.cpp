@@ -1,6 +1,7 @@
 #include "base/gui/GuiFactory.h"
 
 #include "base/gui/Button.h"
+#include "base/gui/LoadBar.h"
 #include "base/gui/Picture.h"
 #include "base/gui/Text.h"
 #include "base/utils/ErrorImpl.h"
@@ -16,6 +17,8 @@ Component* Make(GuiTypeId type)
     {
     case GuiTypeButton:
         return new Button();
+    case GuiTypeLoadBar:
+        return new LoadBar();
     case GuiTypePicture:
         return new Picture();
     case GuiTypeText:
