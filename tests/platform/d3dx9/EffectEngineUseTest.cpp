@@ -5,6 +5,7 @@
 #include "DeviceFixture.h"
 #include "TempFolder.h"
 #include "platform/d3dx9/D3DX9Effect.h"
+#include "platform/d3dx9/OneComponentTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -404,4 +405,53 @@ technique T
     effect->SetStateManager(nullptr);
     EXPECT_EQ(manager.m_uiRefs, 1u);
     effect->Release();
+}
+
+// glslang crashes on mul() with a one-component vector or a 1x1 matrix; the compiled source names
+// the scalar type instead, and only those types (scalar times matrix gives a matrix, as in HLSL).
+TEST(EffectEngineUse, OneComponentTypesAreCompiledAsScalars)
+{
+    struct RewriteCase
+    {
+        const char* m_pcCode;
+        const char* m_pcExpected;
+    };
+    const RewriteCase rewrites[] = {
+        {"float1 a; half1x1 b; int1 c;", "float a; half b; int c;"},
+        {"vector<float, 1> v; matrix < bool , 1 , 1 > m;", "float v; bool m;"},
+        {"float12 a; float1x4 b; vector<float, 2> c; matrix<float, 1, 2> d; myfloat1 e;",
+         "float12 a; float1x4 b; vector<float, 2> c; matrix<float, 1, 2> d; myfloat1 e;"},
+        {"return mul((float1)p.x, M); // float1 in a comment", "return mul((float)p.x, M); // float1 in a comment"},
+        {"vector<float, 1", "vector<float, 1"},
+    };
+    for (const RewriteCase& c : rewrites)
+    {
+        EXPECT_EQ(d3dx9::ScalarizeOneComponentTypes(c.m_pcCode), c.m_pcExpected);
+    }
+
+    const char* const bodies[] = {
+        "float1 s = p.x; return mul(s, M)[0];",           "return mul(M, (half1)p.x)[1];",
+        "vector<float, 1> s = p.x; return mul(s, M)[2];", "matrix<float, 1, 1> s = p.x; return mul(s, M)[3];",
+        "return mul(Scale, M)[0] + mul(Scale1x1, M)[1];",
+    };
+    for (const char* body : bodies)
+    {
+        EffectFile file(std::string("float4x4 M;\nfloat1 Scale = 2;\nfloat1x1 Scale1x1 = 3;\n") +
+                        "float4 VS(float4 p : POSITION) : POSITION { " + body + " }\n" +
+                        "technique T { pass { VertexShader = compile vs_2_0 VS(); } }\n");
+        ID3DXEffectCompiler* compiler = nullptr;
+        ID3DXBuffer* errors = nullptr;
+        EXPECT_EQ(D3DXCreateEffectCompilerFromFileA(file.path.c_str(), nullptr, nullptr, 0, &compiler, &errors), D3D_OK)
+            << body << "\n"
+            << Text(errors);
+        if (compiler)
+        {
+            D3DXPARAMETER_DESC desc{};
+            // The reflection keeps the declared one-component vector.
+            ASSERT_EQ(compiler->GetParameterDesc(compiler->GetParameterByName(nullptr, "Scale"), &desc), D3D_OK);
+            EXPECT_EQ(desc.Class, D3DXPC_VECTOR);
+            EXPECT_EQ(desc.Columns, 1u);
+            compiler->Release();
+        }
+    }
 }
