@@ -455,3 +455,16 @@ TEST(EffectEngineUse, OneComponentTypesAreCompiledAsScalars)
         }
     }
 }
+
+// A compile error names the line of the effect file, whatever the compiler is given before it.
+TEST(EffectEngineUse, CompileErrorsNameTheFilesLine)
+{
+    EffectFile file("float4 A;\nfloat4x4 B;\nsampler2D S;\n"
+                    "float4 PS() : COLOR0 { return A + B[0] + undefinedThing; }\n"
+                    "technique T { pass { PixelShader = compile ps_2_0 PS(); } }\n");
+    ID3DXEffectCompiler* compiler = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    EXPECT_TRUE(FAILED(D3DXCreateEffectCompilerFromFileA(file.path.c_str(), nullptr, nullptr, 0, &compiler, &errors)));
+    const std::string text = Text(errors);
+    EXPECT_NE(text.find(":4: 'undefinedThing'"), std::string::npos) << text;
+}
