@@ -6,7 +6,8 @@
 
 namespace testsupport
 {
-MemoryFile::MemoryFile(std::vector<std::uint8_t> bytes) : File(std::wstring(), File::kRead, 0), m_bytes(std::move(bytes))
+MemoryFile::MemoryFile(std::vector<std::uint8_t> bytes)
+    : File(std::wstring(), File::kRead, 0), m_bytes(std::move(bytes))
 {
 }
 
