@@ -47,7 +47,8 @@ bool LoadVorbisFile()
     VorbisFileFunctions functions;
     const bool complete = LookUp(handle, "ov_clear", functions.clear) && LookUp(handle, "ov_read", functions.read) &&
                           LookUp(handle, "ov_pcm_total", functions.pcmTotal) &&
-                          LookUp(handle, "ov_info", functions.info) && LookUp(handle, "ov_comment", functions.comment) &&
+                          LookUp(handle, "ov_info", functions.info) &&
+                          LookUp(handle, "ov_comment", functions.comment) &&
                           LookUp(handle, "ov_open_callbacks", functions.openCallbacks) &&
                           LookUp(handle, "ov_time_seek_lap", functions.timeSeekLap);
     if (!complete)

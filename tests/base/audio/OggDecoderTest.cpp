@@ -1,8 +1,8 @@
 #include "OggFixture.h"
 
+#include "MemoryFile.h"
 #include "base/audio/OggDecoder.h"
 #include "base/audio/VorbisFileLibrary.h"
-#include "MemoryFile.h"
 
 #include <AL/alext.h>
 #include <algorithm>
@@ -181,13 +181,20 @@ TEST(OggBufferFormat, BlocksAreAQuarterSecondOfWholeFrames)
         ALenum format;
         std::uint32_t block;
     } cases[] = {
-        {1, 44100, AL_FORMAT_MONO16, 22050},   {1, 22050, AL_FORMAT_MONO16, 11024},
-        {2, 22050, AL_FORMAT_STEREO16, 22048}, {2, 44100, AL_FORMAT_STEREO16, 44100 & ~3},
-        {4, 44100, AL_FORMAT_QUAD16, 88200},   {4, 22050, AL_FORMAT_QUAD16, 44096},
-        {6, 48000, AL_FORMAT_51CHN16, 144000}, {6, 22050, AL_FORMAT_51CHN16, 66144},
-        {3, 44100, 0, 0},                      {5, 44100, 0, 0},
-        {8, 44100, 0, 0},                      {0, 44100, 0, 0},
-        {2, 0, 0, 0},                          {2, -44100, 0, 0},
+        {1, 44100, AL_FORMAT_MONO16, 22050},
+        {1, 22050, AL_FORMAT_MONO16, 11024},
+        {2, 22050, AL_FORMAT_STEREO16, 22048},
+        {2, 44100, AL_FORMAT_STEREO16, 44100 & ~3},
+        {4, 44100, AL_FORMAT_QUAD16, 88200},
+        {4, 22050, AL_FORMAT_QUAD16, 44096},
+        {6, 48000, AL_FORMAT_51CHN16, 144000},
+        {6, 22050, AL_FORMAT_51CHN16, 66144},
+        {3, 44100, 0, 0},
+        {5, 44100, 0, 0},
+        {8, 44100, 0, 0},
+        {0, 44100, 0, 0},
+        {2, 0, 0, 0},
+        {2, -44100, 0, 0},
         {2, 100000000, 0, 0},
     };
     for (const auto& entry : cases)
