@@ -78,7 +78,8 @@ std::vector<std::uint8_t> EncodeOgg(const ToneSpec& spec)
     const std::vector<std::uint8_t> wave = ToneWave(spec);
     folder.Write("tone.wav", std::string(wave.begin(), wave.end()));
     // oggenc's remarks go to a file, shown only when it fails.
-    const std::string command = "oggenc -Q -o '" + (folder.Path() / "tone.ogg").string() + "' '" +
+    // The sanitizer runs preload large libraries into every process; the encoder needs none.
+    const std::string command = "env -u LD_PRELOAD oggenc -Q -o '" + (folder.Path() / "tone.ogg").string() + "' '" +
                                 (folder.Path() / "tone.wav").string() + "' >'" +
                                 (folder.Path() / "oggenc.txt").string() + "' 2>&1";
     if (std::system(command.c_str()) != 0)
