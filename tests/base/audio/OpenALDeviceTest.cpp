@@ -6,12 +6,14 @@
 #include "base/audio/AudioBuffers.h"
 #include "base/audio/OpenALDevice.h"
 #include "base/audio/OpenALSound.h"
+#include "base/audio/VorbisFileLibrary.h"
 #include "base/utils/FileEncrypted.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cwchar>
 #include <mutex>
 #include <thread>
@@ -298,5 +300,27 @@ TEST_F(OpenALDeviceTest, AnArchiveEntryPlaysByTheExtensionItWasStoredUnder)
     EXPECT_EQ(device.CreateSound(0, folder.ProgramPath() + L"\\plain.mp3"), 0u);
     EXPECT_EQ(device.CreateSound(0, folder.ProgramPath() + L"\\missing.wav"), 0u);
     EXPECT_NE(device.CreateSound(0, Wave("plain.wav", 800)), 0u);
+}
+
+TEST_F(OpenALDeviceTest, WithoutTheVorbisLibraryOggIsRefusedAndWavStillPlays)
+{
+    const std::filesystem::path ogg = folder.Path() / "tune.ogg";
+    ASSERT_EQ(std::system(("sox -n -r 22050 -c 1 " + ogg.string() + " synth 0.5 sine 440").c_str()), 0);
+    const std::wstring oggPath = folder.ProgramPath() + L"\\tune.ogg";
+    // With the library an Ogg file streams.
+    const std::uint32_t playable = device.CreateSound(0, oggPath);
+    ASSERT_NE(playable, 0u);
+    EXPECT_TRUE(Sound(playable)->IsStreamed());
+    EXPECT_EQ(Sound(playable)->GetBlockSize(), 11024u);
+    device.ReleaseSound(playable);
+
+    UnloadVorbisFile();
+    SetVorbisFileLibraryName("libvorbisfile-missing.so.0");
+    EXPECT_EQ(device.CreateSound(0, oggPath), 0u);
+    const std::uint32_t wave = device.CreateSound(0, Wave("still.wav", 800));
+    SetVorbisFileLibraryName(kVorbisFileLibraryName);
+    ASSERT_NE(wave, 0u);
+    Sound(wave)->Play();
+    EXPECT_TRUE(Sound(wave)->IsPlaying());
 }
 } // namespace
