@@ -1,8 +1,13 @@
-# cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] [-DCURSORGEN=...] -P StageRun.cmake
+# cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] [-DCURSORGEN=...]
+#       [-DAUDIOGEN=...] -P StageRun.cmake
 file(MAKE_DIRECTORY ${RUN_DIR})
 file(GLOB_RECURSE data_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(rel ${data_files})
     if(rel STREQUAL "CMakeLists.txt")
+        continue()
+    endif()
+    # Recipes are read by the generators below; only what they make is staged.
+    if(rel MATCHES "\\.recipe$")
         continue()
     endif()
     get_filename_component(rel_dir ${rel} DIRECTORY)
@@ -49,5 +54,14 @@ if(DEFINED CURSORGEN)
     execute_process(COMMAND ${CURSORGEN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "generating the cursor files failed")
+    endif()
+endif()
+
+# The sounds, made from data/audio/sounds.recipe with sox, espeak-ng and oggenc into audio/. The
+# tool keeps files newer than the recipes, so staging again costs nothing.
+if(DEFINED AUDIOGEN)
+    execute_process(COMMAND python3 ${AUDIOGEN} ${SOURCE_DIR}/audio/sounds.recipe ${RUN_DIR}/audio RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "making the sounds failed (scripts/deps.sh installs sox, espeak-ng and vorbis-tools)")
     endif()
 endif()

@@ -6,7 +6,8 @@
 
 namespace testsupport
 {
-MemoryFile::MemoryFile(std::vector<std::uint8_t> bytes) : File(std::wstring(), File::kRead, 0), m_bytes(std::move(bytes))
+MemoryFile::MemoryFile(std::vector<std::uint8_t> bytes)
+    : File(std::wstring(), File::kRead, 0), m_bytes(std::move(bytes))
 {
 }
 
@@ -55,6 +56,10 @@ std::uint32_t MemoryFile::Read(void* destination, std::uint32_t count)
         return 0;
     }
     const std::size_t take = std::min<std::size_t>(count, m_bytes.size() - m_position);
+    if (take == 0)
+    {
+        return 0;
+    }
     std::memcpy(destination, m_bytes.data() + m_position, take);
     m_position += take;
     return static_cast<std::uint32_t>(take);

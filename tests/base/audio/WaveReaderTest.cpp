@@ -1,7 +1,7 @@
 #include "WaveBytes.h"
 
-#include "base/audio/WaveReader.h"
 #include "MemoryFile.h"
+#include "base/audio/WaveReader.h"
 
 #include <AL/alext.h>
 #include <gtest/gtest.h>
@@ -58,15 +58,13 @@ TEST(WaveReader, ParsesTheLayoutsOfRealFiles)
         {"plain PCM", WaveBytes().Format(Pcm(1)).Data(Ramp(100)).Bytes(), true, kPcmDataOffset, 100, kWaveFormatPcm},
         {"lower-case tags", WaveBytes("riff", "wave").Format(Pcm(1)).Data(Ramp(8)).Bytes(), true, kPcmDataOffset, 8,
          kWaveFormatPcm},
-        {"upper-case fmt id", UpperFormatId(WaveBytes().Format(Pcm(1)).Data(Ramp(8)).Bytes()), true, kPcmDataOffset,
-         8, kWaveFormatPcm},
+        {"upper-case fmt id", UpperFormatId(WaveBytes().Format(Pcm(1)).Data(Ramp(8)).Bytes()), true, kPcmDataOffset, 8,
+         kWaveFormatPcm},
         {"extensible", WaveBytes().Format(extensibleFirst).Data(Ramp(8)).Bytes(), true, kFirstChunk + 8 + 40 + 8, 8,
          kWaveFormatExtensible},
-        {"data before fmt", WaveBytes().Data(Ramp(6)).Format(Pcm(2)).Bytes(), true, kFirstChunk + 8, 6,
-         kWaveFormatPcm},
-        {"odd LIST chunk skipped with its pad",
-         WaveBytes().Format(Pcm(1)).Chunk("LIST", Ramp(3)).Data(Ramp(4)).Bytes(), true, kPcmDataOffset + 8 + 4, 4,
-         kWaveFormatPcm},
+        {"data before fmt", WaveBytes().Data(Ramp(6)).Format(Pcm(2)).Bytes(), true, kFirstChunk + 8, 6, kWaveFormatPcm},
+        {"odd LIST chunk skipped with its pad", WaveBytes().Format(Pcm(1)).Chunk("LIST", Ramp(3)).Data(Ramp(4)).Bytes(),
+         true, kPcmDataOffset + 8 + 4, 4, kWaveFormatPcm},
         {"50-byte fmt alone is skipped", WaveBytes().Format(Pcm(1), 50).Data(Ramp(4)).Bytes(), false, 0, 0,
          kWaveFormatNone},
         {"50-byte fmt then a good one", WaveBytes().Format(Pcm(1), 50).Format(Pcm(1)).Data(Ramp(4)).Bytes(), true,
@@ -78,8 +76,8 @@ TEST(WaveReader, ParsesTheLayoutsOfRealFiles)
          kWaveFormatNone},
         {"PCM fmt shorter than its header", WaveBytes().Format(Pcm(1), 14).Data(Ramp(4)).Bytes(), false, 0, 0,
          kWaveFormatNone},
-        {"extensible fmt shorter than 40", WaveBytes().Format(Extensible(6, 0x3F), 18).Data(Ramp(4)).Bytes(), false,
-         0, 0, kWaveFormatNone},
+        {"extensible fmt shorter than 40", WaveBytes().Format(Extensible(6, 0x3F), 18).Data(Ramp(4)).Bytes(), false, 0,
+         0, kWaveFormatNone},
         {"not RIFF", WaveBytes("RIFX", "WAVE").Format(Pcm(1)).Data(Ramp(4)).Bytes(), false, 0, 0, kWaveFormatNone},
         {"not WAVE", WaveBytes("RIFF", "AVI ").Format(Pcm(1)).Data(Ramp(4)).Bytes(), false, 0, 0, kWaveFormatNone},
         {"upper-case data only", WaveBytes().Format(Pcm(1)).Chunk("DATA", Ramp(4)).Bytes(), false, 0, 0,
@@ -87,8 +85,8 @@ TEST(WaveReader, ParsesTheLayoutsOfRealFiles)
         {"truncated inside the RIFF header", {'R', 'I', 'F', 'F', 0, 0}, false, 0, 0, kWaveFormatNone},
         {"empty", {}, false, 0, 0, kWaveFormatNone},
         {"a chunk size that lies hides what follows",
-         WaveBytes().Format(Pcm(1)).ChunkHeader("LIST", 0xFFFFFFF0u).Raw(Ramp(40)).Data(Ramp(4)).Bytes(), false, 0,
-         0, kWaveFormatPcm},
+         WaveBytes().Format(Pcm(1)).ChunkHeader("LIST", 0xFFFFFFF0u).Raw(Ramp(40)).Data(Ramp(4)).Bytes(), false, 0, 0,
+         kWaveFormatPcm},
         {"data chunk longer than the file", WaveBytes().Format(Pcm(1)).ChunkHeader("data", 1000).Raw(Ramp(10)).Bytes(),
          true, kPcmDataOffset, 1000, kWaveFormatPcm},
     };

@@ -1,7 +1,7 @@
 // libFuzzer target for the WAV reader: parse, choose the OpenAL format and read the samples whole
 // and block by block (with one looping restart) from a stream in memory.
-#include "base/audio/WaveReader.h"
 #include "MemoryFile.h"
+#include "base/audio/WaveReader.h"
 
 #include <cstddef>
 #include <cstdint>
