@@ -78,7 +78,8 @@ public:
     // The entry of an index; null outside the table.
     const EventSound* GetEventSound(std::int32_t index) const;
 
-    // The running sound output (not owned; null detaches it, as its owner must before deleting it).
+    // The running sound output (not owned; null detaches it; an audio device detaches itself
+    // when it is deleted).
     void SetOutput(AudioOutput* output) { m_output = output; }
     AudioOutput* GetOutput() const { return m_output; }
     // The main window lost (false) or regained (true) activation: the output is suspended and its

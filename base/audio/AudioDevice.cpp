@@ -1,6 +1,8 @@
 #include "base/audio/AudioDevice.h"
 
+#include "base/Application/AudioSystem.h"
 #include "base/audio/VorbisFileLibrary.h"
+#include "base/utils/Singleton.h"
 #include "platform/win32/KernelObject.h"
 #include "platform/win32/Threads.h"
 
@@ -25,6 +27,11 @@ AudioDevice::AudioDevice()
 
 AudioDevice::~AudioDevice()
 {
+    // The audio system must not keep a deleted output.
+    if (SingletonExists<AudioSystem>() && AUDIOSYSTEM()->GetOutput() == this)
+    {
+        AUDIOSYSTEM()->SetOutput(nullptr);
+    }
     StopStreamThread();
     DeleteAllSounds();
     UnloadVorbisFile();

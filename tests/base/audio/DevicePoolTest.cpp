@@ -1,3 +1,4 @@
+#include "base/Application/AudioSystem.h"
 #include "base/audio/AudioDevice.h"
 
 #include <gtest/gtest.h>
@@ -206,5 +207,15 @@ TEST(DevicePool, ReleasingASpeechThatEndedTellsTheOwner)
     device.ReleaseSound(effect);
     device.ReleaseSound(speech);
     EXPECT_EQ(told, (std::vector<std::pair<std::int32_t, std::uint32_t>>{{kDeviceEventSpeechReleased, speech}}));
+}
+
+TEST(DevicePool, ADeletedDeviceLeavesTheAudioSystem)
+{
+    {
+        ListedDevice device(4);
+        AUDIOSYSTEM()->SetOutput(&device);
+        EXPECT_EQ(AUDIOSYSTEM()->GetOutput(), &device);
+    }
+    EXPECT_EQ(AUDIOSYSTEM()->GetOutput(), nullptr);
 }
 } // namespace
