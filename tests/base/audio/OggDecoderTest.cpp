@@ -46,41 +46,39 @@ std::vector<std::size_t> PageOffsets(const std::vector<std::uint8_t>& ogg)
 // Longer than libvorbisfile's first read, so that the end is found only by seeking to it.
 constexpr double kLongSeconds = 60.0;
 
+// Each test process encodes only the files its test uses, once.
 class OggDecoderTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static const std::vector<std::uint8_t>& Mono()
     {
-        s_mono = new std::vector<std::uint8_t>(EncodeOgg(ToneSpec{1, 44100, 1.0, 440.0, {}}));
-        s_stereo = new std::vector<std::uint8_t>(EncodeOgg(ToneSpec{2, 22050, 1.0, 440.0, {}}));
-        // Each speaker at its own level, in WAV order: front left, front right, centre, low
-        // frequency, rear left, rear right.
-        s_surround = new std::vector<std::uint8_t>(
-            EncodeOgg(ToneSpec{6, 22050, 0.5, 150.0, {0.05, 0.15, 0.25, 0.35, 0.45, 0.55}}));
-        s_three = new std::vector<std::uint8_t>(EncodeOgg(ToneSpec{3, 22050, 0.25, 440.0, {}}));
-        s_long = new std::vector<std::uint8_t>(EncodeOgg(ToneSpec{1, 22050, kLongSeconds, 440.0, {}}));
+        static const std::vector<std::uint8_t> bytes = EncodeOgg(ToneSpec{1, 44100, 1.0, 440.0, {}});
+        return bytes;
     }
-    static void TearDownTestSuite()
+    static const std::vector<std::uint8_t>& Stereo()
     {
-        delete s_mono;
-        delete s_stereo;
-        delete s_surround;
-        delete s_three;
-        delete s_long;
+        static const std::vector<std::uint8_t> bytes = EncodeOgg(ToneSpec{2, 22050, 1.0, 440.0, {}});
+        return bytes;
     }
-
-    static std::vector<std::uint8_t>* s_mono;
-    static std::vector<std::uint8_t>* s_stereo;
-    static std::vector<std::uint8_t>* s_surround;
-    static std::vector<std::uint8_t>* s_three;
-    static std::vector<std::uint8_t>* s_long;
+    // Each speaker at its own level, in WAV order: front left, front right, centre, low
+    // frequency, rear left, rear right.
+    static const std::vector<std::uint8_t>& Surround()
+    {
+        static const std::vector<std::uint8_t> bytes =
+            EncodeOgg(ToneSpec{6, 22050, 0.5, 150.0, {0.05, 0.15, 0.25, 0.35, 0.45, 0.55}});
+        return bytes;
+    }
+    static const std::vector<std::uint8_t>& Three()
+    {
+        static const std::vector<std::uint8_t> bytes = EncodeOgg(ToneSpec{3, 22050, 0.25, 440.0, {}});
+        return bytes;
+    }
+    static const std::vector<std::uint8_t>& Long()
+    {
+        static const std::vector<std::uint8_t> bytes = EncodeOgg(ToneSpec{1, 22050, kLongSeconds, 440.0, {}});
+        return bytes;
+    }
 };
-
-std::vector<std::uint8_t>* OggDecoderTest::s_mono = nullptr;
-std::vector<std::uint8_t>* OggDecoderTest::s_stereo = nullptr;
-std::vector<std::uint8_t>* OggDecoderTest::s_surround = nullptr;
-std::vector<std::uint8_t>* OggDecoderTest::s_three = nullptr;
-std::vector<std::uint8_t>* OggDecoderTest::s_long = nullptr;
 
 // Points the loader at another module for one test and restores the real one afterwards.
 class LibraryNameScope
@@ -110,8 +108,8 @@ TEST_F(OggDecoderTest, DecodesMonoAndStereoInQuarterSecondBlocks)
         ALenum format;
         std::uint32_t block;
     } cases[] = {
-        {"44.1 kHz mono", s_mono, 44100, 1, AL_FORMAT_MONO16, 22050},
-        {"22.05 kHz stereo", s_stereo, 22050, 2, AL_FORMAT_STEREO16, 22048},
+        {"44.1 kHz mono", &Mono(), 44100, 1, AL_FORMAT_MONO16, 22050},
+        {"22.05 kHz stereo", &Stereo(), 22050, 2, AL_FORMAT_STEREO16, 22048},
     };
     for (const auto& entry : cases)
     {
@@ -155,8 +153,8 @@ TEST_F(OggDecoderTest, DecodesMonoAndStereoInQuarterSecondBlocks)
 
 TEST_F(OggDecoderTest, FindsTheLengthOfALongFileAndRewindsIt)
 {
-    ASSERT_GT(s_long->size(), 65536u);
-    MemoryFile file(*s_long);
+    ASSERT_GT(Long().size(), 65536u);
+    MemoryFile file(Long());
     OggDecoder decoder;
     ASSERT_TRUE(decoder.Open(&file));
     EXPECT_EQ(decoder.GetSampleCount(), static_cast<std::int64_t>(22050 * kLongSeconds));
@@ -214,7 +212,7 @@ TEST(OggBufferFormat, BlocksAreAQuarterSecondOfWholeFrames)
 
 TEST_F(OggDecoderTest, ThreeChannelsDecodeButHaveNoPlayableFormat)
 {
-    MemoryFile file(*s_three);
+    MemoryFile file(Three());
     OggDecoder decoder;
     ASSERT_TRUE(decoder.Open(&file));
     EXPECT_EQ(decoder.GetChannels(), 3);
@@ -225,7 +223,7 @@ TEST_F(OggDecoderTest, ThreeChannelsDecodeButHaveNoPlayableFormat)
 
 TEST_F(OggDecoderTest, SurroundComesOutInOpenALOrder)
 {
-    MemoryFile file(*s_surround);
+    MemoryFile file(Surround());
     OggDecoder decoder;
     ASSERT_TRUE(decoder.Open(&file));
     ASSERT_EQ(decoder.GetChannels(), 6);
@@ -256,13 +254,13 @@ TEST_F(OggDecoderTest, SurroundComesOutInOpenALOrder)
 
 TEST_F(OggDecoderTest, RefusesDamagedFiles)
 {
-    std::vector<std::uint8_t> absurdRate = *s_mono;
+    std::vector<std::uint8_t> absurdRate = Mono();
     audiotest::SetOggSampleRate(absurdRate, 0x7FFFFFFF);
-    std::vector<std::uint8_t> tinyRate = *s_mono;
+    std::vector<std::uint8_t> tinyRate = Mono();
     audiotest::SetOggSampleRate(tinyRate, 50);
-    std::vector<std::uint8_t> goodRate = *s_mono;
+    std::vector<std::uint8_t> goodRate = Mono();
     audiotest::SetOggSampleRate(goodRate, 48000);
-    std::vector<std::uint8_t> brokenChecksum = *s_mono;
+    std::vector<std::uint8_t> brokenChecksum = Mono();
     brokenChecksum[40] ^= 0x5A;
     const std::vector<std::uint8_t> wave = audiotest::ToneWave(ToneSpec{1, 8000, 0.1, 440.0, {}});
     const struct
@@ -273,8 +271,8 @@ TEST_F(OggDecoderTest, RefusesDamagedFiles)
     } cases[] = {
         {"empty", {}, false},
         {"a WAV file", wave, false},
-        {"cut inside the first page", std::vector<std::uint8_t>(s_mono->begin(), s_mono->begin() + 40), false},
-        {"cut inside the headers", std::vector<std::uint8_t>(s_mono->begin(), s_mono->begin() + 300), false},
+        {"cut inside the first page", std::vector<std::uint8_t>(Mono().begin(), Mono().begin() + 40), false},
+        {"cut inside the headers", std::vector<std::uint8_t>(Mono().begin(), Mono().begin() + 300), false},
         {"first page fails its checksum", brokenChecksum, false},
         {"absurd sample rate", absurdRate, false},
         {"sample rate too low to play", tinyRate, false},
@@ -303,7 +301,7 @@ TEST_F(OggDecoderTest, RefusesDamagedFiles)
 
 TEST_F(OggDecoderTest, DamagedSamplesAreSkippedWithoutOverrun)
 {
-    const std::vector<std::uint8_t>& ogg = *s_long;
+    const std::vector<std::uint8_t>& ogg = Long();
     const std::vector<std::size_t> pages = PageOffsets(ogg);
     ASSERT_GE(pages.size(), 5u);
     const std::size_t lastPage = pages.back();
@@ -340,7 +338,7 @@ TEST_F(OggDecoderTest, WithoutTheLibraryNoOggOpens)
     {
         LibraryNameScope missing("libvorbisfile-absent.so.3");
         EXPECT_FALSE(LoadVorbisFile());
-        MemoryFile file(*s_mono);
+        MemoryFile file(Mono());
         OggDecoder decoder;
         EXPECT_FALSE(decoder.Open(&file));
         EXPECT_FALSE(IsVorbisFileLoaded());
@@ -354,7 +352,7 @@ TEST_F(OggDecoderTest, WithoutTheLibraryNoOggOpens)
     }
     ASSERT_TRUE(LoadVorbisFile());
     EXPECT_NE(GetVorbisFileFunctions().timeSeekLap, nullptr);
-    MemoryFile file(*s_mono);
+    MemoryFile file(Mono());
     OggDecoder decoder;
     EXPECT_TRUE(decoder.Open(&file));
 }

@@ -43,42 +43,43 @@ std::uint32_t OggCrc(const std::uint8_t* bytes, std::size_t count)
 }
 } // namespace
 
-std::vector<std::uint8_t> ToneWave(const ToneSpec& spec)
+std::vector<std::uint8_t> ToneWave(const ToneSpec& tone)
 {
-    const auto frames = static_cast<std::size_t>(spec.rate * spec.seconds);
+    const auto frames = static_cast<std::size_t>(tone.rate * tone.seconds);
     std::vector<std::uint8_t> samples;
-    samples.reserve(frames * spec.channels * 2);
+    samples.reserve(frames * tone.channels * 2);
     const double pi = std::acos(-1.0);
     for (std::size_t frame = 0; frame < frames; ++frame)
     {
-        const double wave = std::sin(2.0 * pi * spec.frequency * static_cast<double>(frame) / spec.rate);
-        for (std::uint16_t channel = 0; channel < spec.channels; ++channel)
+        const double wave = std::sin(2.0 * pi * tone.frequency * static_cast<double>(frame) / tone.rate);
+        for (std::uint16_t channel = 0; channel < tone.channels; ++channel)
         {
-            const double level = channel < spec.levels.size() ? spec.levels[channel] : 0.5;
+            const double level = channel < tone.levels.size() ? tone.levels[channel] : 0.5;
             const auto value = static_cast<std::int16_t>(std::lround(32767.0 * level * wave));
             samples.push_back(static_cast<std::uint8_t>(value & 0xFF));
             samples.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
         }
     }
     WaveHeader header;
-    header.channels = spec.channels;
-    header.rate = spec.rate;
+    header.channels = tone.channels;
+    header.rate = tone.rate;
     header.bits = 16;
-    if (spec.channels > 2)
+    if (tone.channels > 2)
     {
         header.tag = 0xFFFE;
-        header.mask = SpeakerMask(spec.channels);
+        header.mask = SpeakerMask(tone.channels);
     }
     return WaveBytes().Format(header).Data(samples).Bytes();
 }
 
-std::vector<std::uint8_t> EncodeOgg(const ToneSpec& spec)
+std::vector<std::uint8_t> EncodeOgg(const ToneSpec& tone)
 {
     testsupport::TempFolder folder;
-    const std::vector<std::uint8_t> wave = ToneWave(spec);
+    const std::vector<std::uint8_t> wave = ToneWave(tone);
     folder.Write("tone.wav", std::string(wave.begin(), wave.end()));
     // oggenc's remarks go to a file, shown only when it fails.
-    const std::string command = "oggenc -Q -o '" + (folder.Path() / "tone.ogg").string() + "' '" +
+    // The sanitizer runs preload large libraries into every process; the encoder needs none.
+    const std::string command = "env -u LD_PRELOAD oggenc -Q -o '" + (folder.Path() / "tone.ogg").string() + "' '" +
                                 (folder.Path() / "tone.wav").string() + "' >'" +
                                 (folder.Path() / "oggenc.txt").string() + "' 2>&1";
     if (std::system(command.c_str()) != 0)

@@ -18,9 +18,9 @@ struct ToneSpec
 };
 
 // 16-bit PCM samples, interleaved; extensible header with the usual speaker mask above 2 channels.
-std::vector<std::uint8_t> ToneWave(const ToneSpec& spec);
+std::vector<std::uint8_t> ToneWave(const ToneSpec& tone);
 // Fails the calling test (and returns nothing) when oggenc is missing or refuses the input.
-std::vector<std::uint8_t> EncodeOgg(const ToneSpec& spec);
+std::vector<std::uint8_t> EncodeOgg(const ToneSpec& tone);
 
 // Root-mean-square level of each channel of interleaved 16-bit samples, scaled so that a full
 // sine gives 1.

@@ -22,9 +22,10 @@ std::filesystem::path ProjectRoot()
 
 int RunAudiogen(const std::filesystem::path& recipe, const std::filesystem::path& folder)
 {
-    const std::string command = "python3 '" + (ProjectRoot() / "tools" / "audiogen" / "audiogen.py").string() + "' '" +
-                                recipe.string() + "' '" + folder.string() + "' 2>'" +
-                                (folder.parent_path() / "audiogen.txt").string() + "'";
+    // The sanitizer runs preload large libraries into every process; the tools need none.
+    const std::string command =
+        "env -u LD_PRELOAD python3 '" + (ProjectRoot() / "tools" / "audiogen" / "audiogen.py").string() + "' '" +
+        recipe.string() + "' '" + folder.string() + "' 2>'" + (folder.parent_path() / "audiogen.txt").string() + "'";
     return std::system(command.c_str());
 }
 
