@@ -4,6 +4,7 @@
 #include "base/audio/AudioBuffers.h"
 #include "base/utils/File.h"
 #include "base/utils/FileEncrypted.h"
+#include "base/utils/LogFormat.h"
 
 #include <AL/al.h>
 
@@ -54,6 +55,7 @@ bool OpenALSound::Open(const std::wstring& path, std::uint32_t createFlags)
     if (!m_stream || !m_stream->IsGood())
     {
         m_stream.reset();
+        LogDebugWString(LOGSOURCE(), L"Sound file # not found", path);
         return false;
     }
     if (m_fileKind == kAudioFileAud)
@@ -72,6 +74,8 @@ bool OpenALSound::Open(const std::wstring& path, std::uint32_t createFlags)
     }
     if (!loaded)
     {
+        // mp3, unknown kinds, archive entries stored as neither, damaged or unplayable data.
+        LogDebugWString(LOGSOURCE(), L"Sound file # refused: no playable WAV or Ogg Vorbis data", path);
         Unload();
         return false;
     }
