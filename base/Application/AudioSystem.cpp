@@ -1,6 +1,7 @@
 #include "base/Application/AudioSystem.h"
 
 #include "base/Application/ApplicationHooks.h"
+#include "base/Application/AudioOutput.h"
 #include "base/utils/Singleton.h"
 
 #include <cstddef>
@@ -128,4 +129,20 @@ AudioSystem::EventSound* AudioSystem::FindByHandle(std::uint32_t handle)
         }
     }
     return nullptr;
+}
+
+void AudioSystem::OnWindowActivation(bool active)
+{
+    // Activation can be reported again without a change (focus returning to the active window);
+    // only a change pauses or resumes the music, so it is paused and resumed once each.
+    if (active == m_windowActive)
+    {
+        return;
+    }
+    m_windowActive = active;
+    if (m_output)
+    {
+        m_output->SetSuspended(!active);
+        m_output->PauseMusic(!active);
+    }
 }

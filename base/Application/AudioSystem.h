@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+class AudioOutput;
+
 // Index into the event sound table; the name is the sound file's title.
 enum AudioEventSound : std::int32_t
 {
@@ -76,6 +78,15 @@ public:
     // The entry of an index; null outside the table.
     const EventSound* GetEventSound(std::int32_t index) const;
 
+    // The running sound output (not owned; null detaches it; an audio device detaches itself
+    // when it is deleted).
+    void SetOutput(AudioOutput* output) { m_output = output; }
+    AudioOutput* GetOutput() const { return m_output; }
+    // The main window lost (false) or regained (true) activation: the output is suspended and its
+    // music paused, then both resumed. A repeated notice of the same state changes nothing.
+    void OnWindowActivation(bool active);
+    bool IsWindowActive() const { return m_windowActive; }
+
     std::int32_t musicVolumePercent = 100;
     std::int32_t soundVolumePercent = 100;
     std::int32_t speechVolumePercent = 100;
@@ -84,6 +95,8 @@ private:
     EventSound* FindByHandle(std::uint32_t handle);
 
     std::array<EventSound, kEventSoundCount> m_eventSounds = MakeEventSounds();
+    AudioOutput* m_output = nullptr;
+    bool m_windowActive = true;
 
     static std::array<EventSound, kEventSoundCount> MakeEventSounds();
 };
