@@ -3,11 +3,13 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/Application/ObjectFolders.h"
 #include "base/data/DatabaseFile.h"
+#include "base/gui/Animation.h"
 #include "base/gui/Button.h"
 #include "base/gui/Container.h"
 #include "base/gui/GuiApplication.h"
 #include "base/gui/Manager.h"
 #include "base/gui/Picture.h"
+#include "base/gui/Radiobutton.h"
 #include "base/gui/Text.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
@@ -219,7 +221,9 @@ Picture* MakeTexturePicture(const RowData& data)
 
 // Makes the component of one grid cell; null for a type word the loader does not know.
 Component* CreateByTypeWord(const RowData& data, Container* parent, const std::wstring& componentName,
-                            const std::wstring& textureCell, const std::wstring& layerName)
+                            const std::wstring& textureCell, const std::wstring& layerName,
+                            const std::vector<std::wstring>& textureFolders,
+                            const std::shared_ptr<RadiobuttonGroup>& radioGroup)
 {
     const std::wstring& word = data.typeWord;
     if (word == L"Container" || word == L"Layer")
@@ -247,6 +251,19 @@ Component* CreateByTypeWord(const RowData& data, Container* parent, const std::w
     }
     if (word == L"Picture")
     {
+        for (const std::wstring& folder : textureFolders)
+        {
+            std::wstring frameFolder;
+            if (FindLayoutAnimation(folder, componentName, frameFolder))
+            {
+                auto* animation = new Animation();
+                animation->SetParent(parent, true, true, true, true);
+                animation->LoadFrames(componentName, frameFolder);
+                SetCaptionOf(animation, LookUp(componentName));
+                animation->running = true;
+                return animation;
+            }
+        }
         auto* picture = new Picture();
         picture->SetParent(parent, true, true, true, true);
         if (data.textureFound)
@@ -272,6 +289,16 @@ Component* CreateByTypeWord(const RowData& data, Container* parent, const std::w
         }
         SetCaptionOf(button, LookUp(componentName));
         return button;
+    }
+    if (word == L"Radiobutton")
+    {
+        auto* radiobutton = new Radiobutton(parent, radioGroup, true);
+        if (!textureCell.empty())
+        {
+            radiobutton->SetPicture(MakeTexturePicture(data));
+        }
+        SetCaptionOf(radiobutton, LookUp(componentName));
+        return radiobutton;
     }
     return nullptr;
 }
@@ -540,6 +567,7 @@ Container* LoadContainerTable(const std::wstring& tablePath, Container* target, 
     root->SetVisible(true);
 
     TextureLookups textureLookups;
+    std::shared_ptr<RadiobuttonGroup> radioGroup;
     for (std::uint16_t row = 0; row < table.Rows(); ++row)
     {
         Container* parent = FindParent(root, table.Cell(L"Parent", row));
@@ -559,10 +587,21 @@ Container* LoadContainerTable(const std::wstring& tablePath, Container* target, 
             {
                 const std::wstring componentName =
                     cells > 1 ? rowName + L"_" + IntToWString(x) + L"_" + IntToWString(y) : rowName;
-                Component* component = CreateByTypeWord(data, parent, componentName, textureCell, layerName);
+                // Consecutive radio buttons share a group; any other component ends it.
+                const bool radio = data.typeWord == L"Radiobutton";
+                if (radio && !radioGroup)
+                {
+                    radioGroup = std::make_shared<RadiobuttonGroup>();
+                }
+                Component* component =
+                    CreateByTypeWord(data, parent, componentName, textureCell, layerName, textureFolders, radioGroup);
                 if (!component)
                 {
                     continue;
+                }
+                if (!radio)
+                {
+                    radioGroup.reset();
                 }
                 component->name = componentName;
                 FinishComponent(component, table, row, data, x, y, layerName, debug);

@@ -1,7 +1,10 @@
 #include "base/gui/GuiFactory.h"
 
+#include "base/gui/AnimButton.h"
+#include "base/gui/Animation.h"
 #include "base/gui/Button.h"
 #include "base/gui/Picture.h"
+#include "base/gui/Radiobutton.h"
 #include "base/gui/Text.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
@@ -14,6 +17,12 @@ Component* Make(GuiTypeId type)
 {
     switch (type)
     {
+    case GuiTypeAnimation:
+        return new Animation();
+    case GuiTypeAnimButton:
+        return new AnimButton();
+    case GuiTypeRadiobutton:
+        return new Radiobutton();
     case GuiTypeButton:
         return new Button();
     case GuiTypePicture:
