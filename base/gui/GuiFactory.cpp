@@ -3,6 +3,7 @@
 #include "base/gui/AnimButton.h"
 #include "base/gui/Animation.h"
 #include "base/gui/Button.h"
+#include "base/gui/LoadBar.h"
 #include "base/gui/Picture.h"
 #include "base/gui/Radiobutton.h"
 #include "base/gui/Text.h"
@@ -25,6 +26,8 @@ Component* Make(GuiTypeId type)
         return new Radiobutton();
     case GuiTypeButton:
         return new Button();
+    case GuiTypeLoadBar:
+        return new LoadBar();
     case GuiTypePicture:
         return new Picture();
     case GuiTypeText:
