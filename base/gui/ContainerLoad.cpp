@@ -11,6 +11,7 @@
 #include "base/gui/Picture.h"
 #include "base/gui/Radiobutton.h"
 #include "base/gui/Text.h"
+#include "base/gui/Window.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "platform/win32/FileApi.h"
@@ -229,6 +230,10 @@ Component* CreateByTypeWord(const RowData& data, Container* parent, const std::w
     if (word == L"Container" || word == L"Layer")
     {
         return new Container(parent, GuiTypeContainer);
+    }
+    if (word == L"Window")
+    {
+        return new Window(parent, GuiTypeContainer);
     }
     if (word == L"Text")
     {

@@ -1,11 +1,13 @@
-// The factory's placeholders for the controls: every kind gives a parentless, nameless,
+// The factory's placeholders for the controls, windows and message boxes: every kind gives a parentless, nameless,
 // zero-sized component of its class, which FindChild with create adds to the container.
 #include "GuiFixture.h"
 
 #include "base/gui/AnimButton.h"
 #include "base/gui/Animation.h"
 #include "base/gui/GuiFactory.h"
+#include "base/gui/MessageBoxW.h"
 #include "base/gui/Radiobutton.h"
+#include "base/gui/Window.h"
 
 #include <functional>
 #include <memory>
@@ -32,9 +34,9 @@ template <class T> std::function<bool(Component*)> Is()
 TEST_F(GuiFactoryTest, ControlsComeAsZeroSizedPlaceholdersOfTheirClass)
 {
     const FactoryCase cases[] = {
-        {GuiTypeAnimation, "Animation", Is<Animation>()},
-        {GuiTypeAnimButton, "AnimButton", Is<AnimButton>()},
-        {GuiTypeRadiobutton, "Radiobutton", Is<Radiobutton>()},
+        {GuiTypeAnimation, "Animation", Is<Animation>()},       {GuiTypeAnimButton, "AnimButton", Is<AnimButton>()},
+        {GuiTypeRadiobutton, "Radiobutton", Is<Radiobutton>()}, {GuiTypeWindow, "Window", Is<Window>()},
+        {GuiTypeMessageBox, "MessageBoxW", Is<MessageBoxW>()},
     };
     for (const FactoryCase& c : cases)
     {
@@ -65,4 +67,9 @@ TEST_F(GuiFactoryTest, ControlsComeAsZeroSizedPlaceholdersOfTheirClass)
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(animation->frameCount, 0);
     delete animation;
+    auto* window = dynamic_cast<Window*>(GuiFactory::Create(GuiTypeWindow));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->layerName.empty());
+    EXPECT_FALSE(window->loaded);
+    delete window;
 }
