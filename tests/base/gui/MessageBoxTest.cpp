@@ -272,6 +272,17 @@ TEST_F(MessageBoxTest, NonModalQuestionsAnswerAtOnceAndTellThePressByEvent)
     EXPECT_EQ(told[1], 1) << "the press of button 2 is told by its event";
 }
 
+TEST_F(MessageBoxTest, ShownCentredOnTheScreen)
+{
+    Gui()->screenWidth = 1024;
+    Gui()->screenHeight = 768;
+    box->SetPixelRect(0, 0, 301, 200, true);
+    box->ShowMessage(L"askcaption", L"asktext", 0, 11, 11, false, L"");
+    EXPECT_EQ(box->pixelX, 362);
+    EXPECT_EQ(box->pixelY, 284);
+    EXPECT_EQ(box->pixelWidth, 301);
+}
+
 TEST_F(MessageBoxTest, FoldersNoTranslationAndCustomLabels)
 {
     // "notrans": the texts as they stand, no voice; the buttons still speak "global".
