@@ -7,7 +7,26 @@ Window::Window(Container* parentContainer, GuiTypeId type) : Window(parentContai
 Window::Window(Container* parentContainer, const std::wstring& name, GuiTypeId type)
     : Layer(parentContainer, name, type)
 {
-    AddEventHandler(GuiEventMousePressL, NewCallback<MethodCallback<Component, void>>(this, &Component::BringToFront));
+    AddRaiseHandler(this);
+}
+
+void Window::AddRaiseHandler(Component* component)
+{
+    component->AddEventHandler(GuiEventMousePressL,
+                               NewCallback<MethodCallback<Component, void>>(this, &Component::BringToFront));
+}
+
+bool Window::Reload()
+{
+    // Only a loaded layer's Reload removes handlers.
+    const bool wasLoaded = loaded;
+    LifeGuard self(lifeMark);
+    const bool result = Layer::Reload();
+    if (wasLoaded && !self.Destroyed())
+    {
+        AddRaiseHandler(this);
+    }
+    return result;
 }
 
 void Window::Show()
@@ -22,8 +41,7 @@ void Window::Show()
 void Window::AdoptPart(Component* part)
 {
     AddChild(part, true, false);
-    part->AddEventHandler(GuiEventMousePressL,
-                          NewCallback<MethodCallback<Component, void>>(this, &Component::BringToFront));
+    AddRaiseHandler(part);
 }
 
 void Window::AddDragHandlers(Component* part)

@@ -13,6 +13,9 @@ public:
     Window(Container* parent, GuiTypeId type);
     Window(Container* parent, const std::wstring& name, GuiTypeId type);
 
+    // Reload removes the window's own handlers with the others: the press that raises the
+    // window is given back afterwards.
+    bool Reload() override;
     // Centred first when centerOnShow is set; then the layer's Show.
     void Show() override;
 
@@ -30,6 +33,7 @@ public:
     bool centerOnShow = false;
 
 private:
+    void AddRaiseHandler(Component* component);
     void AdoptPart(Component* part);
     void AddDragHandlers(Component* part);
 };

@@ -112,6 +112,28 @@ TEST_F(WindowTest, PressesBringTheWindowToTheFrontAndItsBackgroundDragsIt)
     EXPECT_EQ(above->closeButton, close) << "null parts are ignored";
 }
 
+TEST_F(WindowTest, APressStillRaisesTheWindowAfterAReload)
+{
+    Window* below = MakeWindow(100, 100, 200, 100);
+    Window* above = MakeWindow(150, 150, 200, 100);
+    EXPECT_TRUE(below->Reload());
+    // Reload puts the layer at its move-in start: back to where it was. The background lost its
+    // drag handlers with the reload; a screen's OnInit would set it again.
+    below->SetPixelRect(100, 100, 200, 100, true);
+    ASSERT_EQ(below->background->pixelX, 100);
+    Gui()->BringChildToFront(above);
+    PlaceMouse(0, 0);
+    PressAt(120, 120);
+    ReleaseKey(kKeyMouseLeft);
+    EXPECT_EQ(Gui()->children.front(), below);
+    EXPECT_FALSE(below->dragging);
+
+    Window unloaded(nullptr, GuiTypeWindow);
+    const std::int32_t handlers = unloaded.CountEventHandlers();
+    EXPECT_FALSE(unloaded.Reload());
+    EXPECT_EQ(unloaded.CountEventHandlers(), handlers) << "nothing was removed, nothing is added";
+}
+
 TEST_F(WindowTest, LayoutWindowRowsAreContainersOfTheirTable)
 {
     const std::wstring table =
