@@ -1,4 +1,4 @@
-# cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] [-DCURSORGEN=...] -P StageRun.cmake
+# cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] [-DCURSORGEN=...] [-DMENUPICGEN=...] -P StageRun.cmake
 file(MAKE_DIRECTORY ${RUN_DIR})
 file(GLOB_RECURSE data_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(rel ${data_files})
@@ -49,5 +49,13 @@ if(DEFINED CURSORGEN)
     execute_process(COMMAND ${CURSORGEN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "generating the cursor files failed")
+    endif()
+endif()
+
+# The pictures of the bundled GUI layers, rewritten the same way.
+if(DEFINED MENUPICGEN)
+    execute_process(COMMAND ${MENUPICGEN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "generating the GUI layer pictures failed")
     endif()
 endif()

@@ -204,10 +204,20 @@ bool Layer::Init(bool defer)
         LogConsoleFormat(LOGSOURCE(), L"GUI Warning: Could not load controller file #, using default values",
                          layerName);
     }
-    tableLoaded = !layerName.empty() && LoadContainer(this, layerName);
-    if (!layerName.empty() && !tableLoaded)
+    // A retry after a failed OnInit or PostInit keeps the components the table already gave (read
+    // again, every part would exist twice) but drops what the failed attempt attached to them, as
+    // Reload does, so handlers and controllers are not doubled.
+    if (tableLoaded)
     {
-        LogDebugFormat(LOGSOURCE(), L"Could not load gui layer: #", layerName);
+        ClearControllersAndHandlers();
+    }
+    else if (!layerName.empty())
+    {
+        tableLoaded = LoadContainer(this, layerName) != nullptr;
+        if (!tableLoaded)
+        {
+            LogDebugFormat(LOGSOURCE(), L"Could not load gui layer: #", layerName);
+        }
     }
     ApplyAlphaSensitivity();
     loaded = OnInit();
@@ -224,6 +234,12 @@ bool Layer::Init(bool defer)
     return loaded;
 }
 
+void Layer::Unload()
+{
+    Container::Unload();
+    tableLoaded = false;
+}
+
 bool Layer::Reload()
 {
     if (!loaded)
@@ -234,12 +250,7 @@ bool Layer::Reload()
     {
         LogConsoleFormat(LOGSOURCE(), L"#", layerName);
     }
-    ResetControllers();
-    RemoveEventHandlers();
-    for (Component* child : children)
-    {
-        child->RemoveEventHandlers();
-    }
+    ClearControllersAndHandlers();
     loaded = false;
     LifeGuard self(lifeMark);
     loaded = OnInit();
@@ -251,6 +262,16 @@ bool Layer::Reload()
     ApplyStyle(true);
     loaded = PostInit() && loaded;
     return loaded;
+}
+
+void Layer::ClearControllersAndHandlers()
+{
+    ResetControllers();
+    RemoveEventHandlers();
+    for (Component* child : children)
+    {
+        child->RemoveEventHandlers();
+    }
 }
 
 void Layer::ApplyStyle(bool alphaSensitivity)

@@ -26,6 +26,8 @@ public:
     // Re-reads the configuration of a loaded layer and runs OnInit again without the table;
     // false for a layer that is not loaded.
     bool Reload() override;
+    // The children go, so the next Init reads the table again.
+    void Unload() override;
     // A deferred layer loads first (a failed load shows nothing and is tried again on the next
     // Show); a layer that is not loaded is not shown.
     void Show() override;
@@ -86,7 +88,7 @@ public:
     std::vector<std::wstring> alphaSensitiveExceptions;
     bool deferred = false;
     bool createDefaultControllers = true;
-    // Whether the last Init found and read the layout table.
+    // Whether an Init read the layout table (until Unload).
     bool tableLoaded = false;
 
 private:
@@ -96,5 +98,8 @@ private:
     // before OnInit), custom texts and one update.
     void ApplyStyle(bool alphaSensitivity);
     void ApplyAlphaSensitivity();
+    // The controllers of the layer and its descendants, the handlers of the layer and its direct
+    // children.
+    void ClearControllersAndHandlers();
 };
 } // namespace gui

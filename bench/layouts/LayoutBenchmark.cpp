@@ -1,7 +1,9 @@
 // Reading a screen's layout table: 400 rows (30 of them 2 x 2 vector rows of buttons) of texts,
-// pictures and buttons under a dozen panels, with the textures already in the pool.
+// pictures and buttons under a dozen panels, with the textures already in the pool; and the
+// start-up's cheap path for the game's screens: 60 layers made and initialised deferred.
 #include "base/gui/Container.h"
 #include "base/gui/ContainerLoad.h"
+#include "base/gui/Layer.h"
 #include "base/gui/Manager.h"
 #include "base/utils/ErrorImpl.h"
 #include "platform/win32/PathResolver.h"
@@ -117,4 +119,32 @@ void BM_LoadContainerTable(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadContainerTable)->Unit(benchmark::kMillisecond);
+
+constexpr int kScreens = 60;
+
+// Construction (the style copied from the house values) and Init(true) of each screen; their
+// deletion is not timed.
+void BM_DeferredLayerInit(benchmark::State& state)
+{
+    static Fixture fixture;
+    std::vector<std::unique_ptr<gui::Layer>> layers;
+    layers.reserve(kScreens);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kScreens; ++i)
+        {
+            layers.push_back(
+                std::make_unique<gui::Layer>(nullptr, L"screen" + std::to_wstring(i), gui::GuiTypeContainer));
+            if (!layers.back()->Init(true))
+            {
+                state.SkipWithError("a deferred Init failed");
+                return;
+            }
+        }
+        state.PauseTiming();
+        layers.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeferredLayerInit)->Unit(benchmark::kMicrosecond);
 } // namespace

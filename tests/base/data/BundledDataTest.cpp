@@ -72,8 +72,9 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // environment objects, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools,
     // the settings of the 2 framework AI controllers and of the need, market, animal and navigation
     // controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
-    // climate and the 27 ground surfaces
-    EXPECT_EQ(objects, 80);
+    // climate, the 27 ground surfaces and the configurations of 3 GUI layers (load screen,
+    // message box, modal backdrop)
+    EXPECT_EQ(objects, 83);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -218,6 +219,18 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"timewalk", "float"},
         {"timestand2walk", "float"},
         {"timewalk2stand", "float"},
+        // The GUI layers' own keys.
+        {"guibuttonalphasensitiveexceptions", "string_vector"},
+        {"customtext", "string_vector"},
+        {"customtextalignment", "string_vector"},
+        {"customtextalignmenthor", "string_vector"},
+        {"customtextalignmentver", "string_vector"},
+        {"customtextfont", "string_vector"},
+        {"customtextsize", "ushort_vector"},
+        {"customtextcolorr", "float_vector"},
+        {"customtextcolorg", "float_vector"},
+        {"customtextcolorb", "float_vector"},
+        {"customtextcolora", "float_vector"},
     };
     for (const auto& [name, type] : read)
     {

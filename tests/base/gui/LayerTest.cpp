@@ -26,14 +26,14 @@ void KeepDebugLine(std::wstring line)
     }
 }
 
-const char* const kTypes = "guifontsize=ushort\nguitimemovingin=ushort\nguitimemovingout=ushort\n"
-                           "guitimeturningonlight=ushort\nguitimeturningofflight=ushort\nguishadowstrength=float\n"
-                           "guistartposmoveingin=vec3float\nguifont=string\nguitextcolorr=float\n"
-                           "guibuttonalphasensitive=bool\nguibuttonalphasensitiveexceptions=string_vector\n"
-                           "customtext=string_vector\ncustomtextfont=string_vector\ncustomtextsize=ushort_vector\n"
-                           "customtextcolorr=float_vector\ncustomtextalignmenthor=string_vector\n";
+const char* const kLayerTypes = "guifontsize=ushort\nguitimemovingin=ushort\nguitimemovingout=ushort\n"
+                                "guitimeturningonlight=ushort\nguitimeturningofflight=ushort\nguishadowstrength=float\n"
+                                "guistartposmoveingin=vec3float\nguifont=string\nguitextcolorr=float\n"
+                                "guibuttonalphasensitive=bool\nguibuttonalphasensitiveexceptions=string_vector\n"
+                                "customtext=string_vector\ncustomtextfont=string_vector\ncustomtextsize=ushort_vector\n"
+                                "customtextcolorr=float_vector\ncustomtextalignmenthor=string_vector\n";
 
-const char* const kHeader = "Type|Name|Parent|Texture|PixelPosX|PixelPosY|PixelSizeX|PixelSizeY\n";
+const char* const kLayerHeader = "Type|Name|Parent|Texture|PixelPosX|PixelPosY|PixelSizeX|PixelSizeY\n";
 
 // A layer that counts its hooks and can fail its OnInit.
 class ProbeLayer : public Layer
@@ -88,7 +88,7 @@ protected:
     // The data store over "init" with the files given (paths below it).
     void StartStore(const std::map<std::string, std::string>& files)
     {
-        temp.Write("init/datatypes.ini", kTypes);
+        temp.Write("init/datatypes.ini", kLayerTypes);
         for (const auto& [path, text] : files)
         {
             temp.Write("init/" + path, text);
@@ -158,7 +158,7 @@ TEST_F(LayerTest, TheRelationsObjectWinsAndTimesBecomeFrames)
 TEST_F(LayerTest, AMissingObjectOrTableLogsAndKeepsTheDefaults)
 {
     StartStore({});
-    WriteTable("menu/plain.txt", std::string(kHeader) + "Text|title||||||\n");
+    WriteTable("menu/plain.txt", std::string(kLayerHeader) + "Text|title||||||\n");
     const StdValues* values = STDVALUES();
 
     ProbeLayer absent(L"absent");
@@ -196,7 +196,7 @@ TEST_F(LayerTest, AMissingObjectOrTableLogsAndKeepsTheDefaults)
 TEST_F(LayerTest, ADeferredLayerWhoseInitFailsIsNotShownAndTriesAgain)
 {
     StartStore({});
-    WriteTable("menu/panel.txt", std::string(kHeader) + "Text|title||||||\n");
+    WriteTable("menu/panel.txt", std::string(kLayerHeader) + "Text|title||||||\n");
     ProbeLayer layer(L"panel");
     layer.onInitResult = false;
     ASSERT_TRUE(layer.Init(true));
@@ -215,6 +215,11 @@ TEST_F(LayerTest, ADeferredLayerWhoseInitFailsIsNotShownAndTriesAgain)
     EXPECT_TRUE(layer.loaded);
     EXPECT_TRUE(layer.IsShowing());
     EXPECT_TRUE(layer.deferred);
+    std::vector<Component*> texts;
+    layer.CollectByType(texts, GuiTypeText);
+    EXPECT_EQ(texts.size(), 1u) << "the retry keeps the table's components instead of reading it twice";
+    EXPECT_EQ(layer.CountEventHandlers(), 1) << "the failed attempt's handler went";
+    EXPECT_EQ(layer.controllers.size(), 4u) << "one set of default controllers";
 
     EXPECT_TRUE(layer.EnsureLoaded());
     EXPECT_TRUE(layer.Init(false));
@@ -231,16 +236,21 @@ TEST_F(LayerTest, ADeferredLayerWhoseInitFailsIsNotShownAndTriesAgain)
     EXPECT_TRUE(other.EnsureLoaded());
     EXPECT_EQ(other.postInitCalls, 2);
     EXPECT_EQ(other.onInitCalls, 2);
+
+    other.Unload();
+    EXPECT_TRUE(other.children.empty());
+    EXPECT_TRUE(other.Init(false));
+    EXPECT_NE(other.FindChild(L"title", GuiTypeText, false, false), nullptr) << "after Unload the table is read again";
 }
 
 TEST_F(LayerTest, AnExceptionButtonKeepsTheOppositeAlphaSensitivity)
 {
     StartStore({{"menucontrollers/buttons.ini",
                  "guibuttonalphasensitive = 0\nguibuttonalphasensitiveexceptions = keep, nested\n"}});
-    WriteTable("menu/buttons.txt", std::string(kHeader) + "Button|keep||||||\n"
-                                                          "Button|plain||||||\n"
-                                                          "Container|panel||||||\n"
-                                                          "Button|nested|panel|||||\n");
+    WriteTable("menu/buttons.txt", std::string(kLayerHeader) + "Button|keep||||||\n"
+                                                               "Button|plain||||||\n"
+                                                               "Container|panel||||||\n"
+                                                               "Button|nested|panel|||||\n");
     ProbeLayer layer(L"buttons");
     ASSERT_TRUE(layer.Init(false));
     const auto sensitive = [&](const wchar_t* name)
@@ -258,7 +268,7 @@ TEST_F(LayerTest, CustomTextsTakeTheirListsEntryByEntry)
                                               "customtextsize = 0, 30\n"
                                               "customtextcolorr = 1\n"
                                               "customtextalignmenthor = , right\n"}});
-    WriteTable("menu/texts.txt", std::string(kHeader) + "Text|title||||||\nText|sub||||||\nText|plain||||||\n");
+    WriteTable("menu/texts.txt", std::string(kLayerHeader) + "Text|title||||||\nText|sub||||||\nText|plain||||||\n");
     ProbeLayer layer(L"texts");
     ASSERT_TRUE(layer.Init(false));
     const auto text = [&](const wchar_t* name)
@@ -334,7 +344,7 @@ TEST_F(LayerTest, DefaultControllersMoveTheLayerInAndOutAndDimIt)
 TEST_F(LayerTest, ReloadReadsTheConfigurationAgainAndRebuildsHandlersAndControllers)
 {
     StartStore({{"menucontrollers/again.ini", "guifontsize = 12\n"}});
-    WriteTable("menu/again.txt", std::string(kHeader) + "Button|ok||||||\n");
+    WriteTable("menu/again.txt", std::string(kLayerHeader) + "Button|ok||||||\n");
     ProbeLayer layer(L"again");
     EXPECT_FALSE(layer.Reload()) << "not loaded";
     ASSERT_TRUE(layer.Init(false));
