@@ -54,10 +54,10 @@ private:
     std::function<bool()>* m_step;
 };
 
-class CountCall : public Callback<void>
+class CountBoxEvents : public Callback<void>
 {
 public:
-    explicit CountCall(int* count) : m_count(count) {}
+    explicit CountBoxEvents(int* count) : m_count(count) {}
     void Invoke() override { ++*m_count; }
     void Execute() override { Invoke(); }
 
@@ -263,7 +263,7 @@ TEST_F(MessageBoxTest, NonModalQuestionsAnswerAtOnceAndTellThePressByEvent)
     const GuiEventId ids[3] = {GuiEventMessageBoxButton1, GuiEventMessageBoxButton2, GuiEventMessageBoxButton3};
     for (int i = 0; i < 3; ++i)
     {
-        box->AddEventHandler(ids[i], NewCallback<CountCall>(&told[i]));
+        box->AddEventHandler(ids[i], NewCallback<CountBoxEvents>(&told[i]));
     }
     ClickOn(box->button2)();
     EXPECT_EQ(box->result, 1);

@@ -14,10 +14,10 @@ using namespace gui;
 
 namespace
 {
-class CountCall : public Callback<void>
+class CountToggles : public Callback<void>
 {
 public:
-    explicit CountCall(int* count) : m_count(count) {}
+    explicit CountToggles(int* count) : m_count(count) {}
     void Invoke() override { ++*m_count; }
     void Execute() override { Invoke(); }
 
@@ -91,7 +91,7 @@ TEST_F(RadiobuttonTest, OnlyTheClickedOneQueuesItsToggleAndSetCheckedQueuesNothi
     for (int i = 0; i < 3; ++i)
     {
         radios[static_cast<std::size_t>(i)]->AddEventHandler(
-            GuiEventRadiobuttonToggled, NewCallback<CountCall>(&seen[static_cast<std::size_t>(i)]));
+            GuiEventRadiobuttonToggled, NewCallback<CountToggles>(&seen[static_cast<std::size_t>(i)]));
     }
     Click(radios[2]);
     EXPECT_EQ(seen, (std::vector<int>{0, 0, 1}));
