@@ -3,12 +3,15 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/Application/ObjectFolders.h"
 #include "base/data/DatabaseFile.h"
+#include "base/gui/Animation.h"
 #include "base/gui/Button.h"
 #include "base/gui/Container.h"
 #include "base/gui/GuiApplication.h"
 #include "base/gui/Manager.h"
 #include "base/gui/Picture.h"
+#include "base/gui/Radiobutton.h"
 #include "base/gui/Text.h"
+#include "base/gui/Window.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "platform/win32/FileApi.h"
@@ -19,6 +22,7 @@
 #include <memory>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace gui
 {
@@ -217,14 +221,62 @@ Picture* MakeTexturePicture(const RowData& data)
     return picture;
 }
 
+// The folder below which a texture folder's animations have their frame folders: a full folder
+// (a drive or a leading backslash) as it stands, a bare one below "\menu\".
+std::wstring LayoutAnimationRoot(const std::wstring& folder)
+{
+    const bool full = folder.find(L':') != std::wstring::npos || (!folder.empty() && folder.front() == L'\\');
+    return full ? folder : L"\\menu\\" + folder;
+}
+
+// The sub-folders of each animation root (case-folded), listed once per table: every picture row
+// asks each texture folder for a frame folder named after the component, and asking the file
+// system for the frame files of each costs more than the rest of the row.
+using SubFolderLists = std::unordered_map<std::wstring, std::unordered_set<std::wstring>>;
+
+bool HasSubFolder(const std::wstring& root, const std::wstring& name, SubFolderLists& lists)
+{
+    auto [entry, added] = lists.try_emplace(root);
+    if (added)
+    {
+        WIN32_FIND_DATAW found{};
+        HANDLE find = FindFirstFileW((root + L"\\*").c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE)
+        {
+            do
+            {
+                if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                {
+                    entry->second.insert(LowerCase(found.cFileName));
+                }
+            } while (FindNextFileW(find, &found));
+            FindClose(find);
+        }
+    }
+    return entry->second.count(LowerCase(name)) != 0;
+}
+
+// What the rows of one table share besides the table itself.
+struct TableContext
+{
+    const std::vector<std::wstring>& textureFolders;
+    // The group of the radio buttons being made; empty between groups.
+    std::shared_ptr<RadiobuttonGroup> radioGroup;
+    SubFolderLists subFolders;
+};
+
 // Makes the component of one grid cell; null for a type word the loader does not know.
 Component* CreateByTypeWord(const RowData& data, Container* parent, const std::wstring& componentName,
-                            const std::wstring& textureCell, const std::wstring& layerName)
+                            const std::wstring& textureCell, const std::wstring& layerName, TableContext& context)
 {
     const std::wstring& word = data.typeWord;
     if (word == L"Container" || word == L"Layer")
     {
         return new Container(parent, GuiTypeContainer);
+    }
+    if (word == L"Window")
+    {
+        return new Window(parent, GuiTypeContainer);
     }
     if (word == L"Text")
     {
@@ -247,6 +299,20 @@ Component* CreateByTypeWord(const RowData& data, Container* parent, const std::w
     }
     if (word == L"Picture")
     {
+        for (const std::wstring& folder : context.textureFolders)
+        {
+            std::wstring frameFolder;
+            if (HasSubFolder(LayoutAnimationRoot(folder), componentName, context.subFolders) &&
+                FindLayoutAnimation(folder, componentName, frameFolder))
+            {
+                auto* animation = new Animation();
+                animation->SetParent(parent, true, true, true, true);
+                animation->LoadFrames(componentName, frameFolder);
+                SetCaptionOf(animation, LookUp(componentName));
+                animation->running = true;
+                return animation;
+            }
+        }
         auto* picture = new Picture();
         picture->SetParent(parent, true, true, true, true);
         if (data.textureFound)
@@ -272,6 +338,16 @@ Component* CreateByTypeWord(const RowData& data, Container* parent, const std::w
         }
         SetCaptionOf(button, LookUp(componentName));
         return button;
+    }
+    if (word == L"Radiobutton")
+    {
+        auto* radiobutton = new Radiobutton(parent, context.radioGroup, true);
+        if (!textureCell.empty())
+        {
+            radiobutton->SetPicture(MakeTexturePicture(data));
+        }
+        SetCaptionOf(radiobutton, LookUp(componentName));
+        return radiobutton;
     }
     return nullptr;
 }
@@ -438,8 +514,7 @@ bool NumberedTextureExists(const std::wstring& folder, const std::wstring& baseN
 
 bool FindLayoutAnimation(const std::wstring& folder, const std::wstring& baseName, std::wstring& frameFolder)
 {
-    const bool full = folder.find(L':') != std::wstring::npos || (!folder.empty() && folder.front() == L'\\');
-    frameFolder = (full ? folder : L"\\menu\\" + folder) + L"\\" + baseName;
+    frameFolder = LayoutAnimationRoot(folder) + L"\\" + baseName;
     return NumberedTextureExists(frameFolder, baseName);
 }
 
@@ -540,6 +615,7 @@ Container* LoadContainerTable(const std::wstring& tablePath, Container* target, 
     root->SetVisible(true);
 
     TextureLookups textureLookups;
+    TableContext context{textureFolders, nullptr, {}};
     for (std::uint16_t row = 0; row < table.Rows(); ++row)
     {
         Container* parent = FindParent(root, table.Cell(L"Parent", row));
@@ -559,10 +635,20 @@ Container* LoadContainerTable(const std::wstring& tablePath, Container* target, 
             {
                 const std::wstring componentName =
                     cells > 1 ? rowName + L"_" + IntToWString(x) + L"_" + IntToWString(y) : rowName;
-                Component* component = CreateByTypeWord(data, parent, componentName, textureCell, layerName);
+                // Consecutive radio buttons share a group; any other component ends it.
+                const bool radio = data.typeWord == L"Radiobutton";
+                if (radio && !context.radioGroup)
+                {
+                    context.radioGroup = std::make_shared<RadiobuttonGroup>();
+                }
+                Component* component = CreateByTypeWord(data, parent, componentName, textureCell, layerName, context);
                 if (!component)
                 {
                     continue;
+                }
+                if (!radio)
+                {
+                    context.radioGroup.reset();
                 }
                 component->name = componentName;
                 FinishComponent(component, table, row, data, x, y, layerName, debug);

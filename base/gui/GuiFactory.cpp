@@ -1,9 +1,14 @@
 #include "base/gui/GuiFactory.h"
 
+#include "base/gui/AnimButton.h"
+#include "base/gui/Animation.h"
 #include "base/gui/Button.h"
 #include "base/gui/LoadBar.h"
+#include "base/gui/MessageBoxW.h"
 #include "base/gui/Picture.h"
+#include "base/gui/Radiobutton.h"
 #include "base/gui/Text.h"
+#include "base/gui/Window.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 
@@ -15,6 +20,16 @@ Component* Make(GuiTypeId type)
 {
     switch (type)
     {
+    case GuiTypeAnimation:
+        return new Animation();
+    case GuiTypeAnimButton:
+        return new AnimButton();
+    case GuiTypeRadiobutton:
+        return new Radiobutton();
+    case GuiTypeMessageBox:
+        return new MessageBoxW(nullptr);
+    case GuiTypeWindow:
+        return new Window(nullptr, GuiTypeWindow);
     case GuiTypeButton:
         return new Button();
     case GuiTypeLoadBar:
