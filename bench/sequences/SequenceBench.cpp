@@ -1,8 +1,9 @@
-// One frame of 500 cloned actors of 40 bones, each with a controller manager and two sequences
-// handing over to each other in turn: every actor's sequences advance and its multi-target
-// controller evaluates the bones' blends and writes their transforms. Also the memory one
-// cloned actor's animation state takes (bytes allocated by cloning an animated actor less those
-// of cloning the same bones without animation), and the allocations a frame makes.
+// One frame of 500 cloned actors of 40 bones (and of 20, whose data stay in the cache: the gap
+// between the two per actor is the wait on memory), each with a controller manager and two
+// sequences handing over to each other in turn: every actor's sequences advance and its
+// multi-target controller evaluates the bones' blends and writes their transforms. Also the
+// memory one cloned actor's animation state takes (bytes allocated by cloning an animated actor
+// less those of cloning the same bones without animation), and the allocations a frame makes.
 #include "bench/support/AllocationCounter.h"
 
 #include "engine/animation/KeyFunctionTables.h"
@@ -222,5 +223,5 @@ void AnimationStateOfOneClonedActor(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(FrameOfCrossFadingActors)->Arg(Actors)->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameOfCrossFadingActors)->Arg(20)->Arg(Actors)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnimationStateOfOneClonedActor)->Unit(benchmark::kMicrosecond);

@@ -78,6 +78,25 @@ public:
     void SetOnlyUseHighestWeight(bool on);
     // Null past the array.
     const InterpArrayItem* GetItem(std::uint8_t index) const;
+    // Asks the cache for the items' interpolators ahead of their evaluation: a frame of many
+    // actors touches each of them once, so without the hint every one is a wait on memory.
+    void PrefetchItems() const
+    {
+        for (const InterpArrayItem& item : m_kItems)
+        {
+            __builtin_prefetch(item.m_spInterpolator.Get());
+        }
+    }
+
+    // The same for the slot a sequence is about to set.
+    void PrefetchItemSlot(std::uint8_t index) const
+    {
+        if (index < m_kItems.size())
+        {
+            __builtin_prefetch(&m_kItems[index], 1);
+        }
+    }
+
     NiInterpolator* GetInterpolator(std::uint8_t index) const;
     float GetWeight(std::uint8_t index) const;
     float GetNormalizedWeight(std::uint8_t index) const;

@@ -354,8 +354,27 @@ void NiControllerSequence::RemoveFromBlends()
 
 void NiControllerSequence::SetBlendValues(float weight, float ease, float time)
 {
-    for (InterpolatorRecord& record : m_kRecords)
+    // Each record's blend and its slot lie elsewhere in memory, one behind the other: ask for
+    // the blend far ahead and for the slot half as far (its blend has arrived by then), so the
+    // setters rarely wait on memory.
+    constexpr std::size_t BlendAhead = 8;
+    constexpr std::size_t SlotAhead = 4;
+    const std::size_t count = m_kRecords.size();
+    for (std::size_t r = 0; r < count && r < BlendAhead; ++r)
     {
+        __builtin_prefetch(m_kRecords[r].m_pkBlendInterp, 1);
+    }
+    for (std::size_t r = 0; r < count; ++r)
+    {
+        if (r + BlendAhead < count)
+        {
+            __builtin_prefetch(m_kRecords[r + BlendAhead].m_pkBlendInterp, 1);
+        }
+        if (r + SlotAhead < count && m_kRecords[r + SlotAhead].m_pkBlendInterp)
+        {
+            m_kRecords[r + SlotAhead].m_pkBlendInterp->PrefetchItemSlot(m_kRecords[r + SlotAhead].m_ucBlendIdx);
+        }
+        InterpolatorRecord& record = m_kRecords[r];
         if (NiBlendInterpolator* blend = record.m_pkBlendInterp)
         {
             blend->SetItemWeight(record.m_ucBlendIdx, weight);

@@ -133,8 +133,25 @@ bool NiMultiTargetTransformController::AcceptsInterpolator(const NiInterpolator*
 
 void NiMultiTargetTransformController::UpdateAtTime(float time)
 {
-    for (std::size_t i = 0; i < m_kTargets.size(); ++i)
+    // Two slots ahead the blend and its target are asked for, one slot ahead the blend's
+    // interpolators (the blend has arrived by then): the slots' objects lie apart in memory.
+    constexpr std::size_t Ahead = 2;
+    const std::size_t count = m_kTargets.size();
+    for (std::size_t i = 0; i < count && i < Ahead; ++i)
     {
+        __builtin_prefetch(m_kBlends[i].Get());
+    }
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (i + Ahead < count)
+        {
+            __builtin_prefetch(m_kBlends[i + Ahead].Get());
+            __builtin_prefetch(m_kTargets[i + Ahead]);
+        }
+        if (i + 1 < count && m_kBlends[i + 1])
+        {
+            m_kBlends[i + 1]->PrefetchItems();
+        }
         NiAVObject* target = m_kTargets[i];
         if (!target || !target->GetFlag(NiAVObject::SELECTIVE_UPDATE))
         {
