@@ -124,6 +124,10 @@ void NiD3DXEffectShader::RestoreDeviceObjects()
     NiD3DXEffectTechnique* technique = file->TechniqueFor(GetName(), m_uiImplementation);
     m_hTechnique = technique ? technique->GetHandle() : nullptr;
     BuildVertexDeclaration();
+    if (m_hTechnique && m_pkRenderer)
+    {
+        m_bInitialized = true;
+    }
 }
 
 void NiD3DXEffectShader::ReleaseDeviceObjects()
@@ -239,8 +243,8 @@ std::uint32_t NiD3DXEffectShader::PreProcessPipeline(NiGeometry* geometry, NiSki
                                                      NiDynamicEffectState* effects, const Transform& world,
                                                      const BoundSphere& bound)
 {
-    const std::uint32_t result =
-        NiD3DShader::PreProcessPipeline(geometry, skin, rendererData, properties, effects, world, bound);
+    // A dropped effect (device change or reset) is restored before the base looks at the
+    // initialised flag, so this draw and the later ones are not refused.
     if (!m_pkEffect || !m_hTechnique)
     {
         RestoreDeviceObjects();
@@ -249,6 +253,8 @@ std::uint32_t NiD3DXEffectShader::PreProcessPipeline(NiGeometry* geometry, NiSki
             Report("NiD3DXEffectShader::PreProcessPipeline - %s - Effect failed to load\n", GetName());
         }
     }
+    const std::uint32_t result =
+        NiD3DShader::PreProcessPipeline(geometry, skin, rendererData, properties, effects, world, bound);
     if (m_pkEffect)
     {
         m_pkEffect->SetTechnique(m_hTechnique);

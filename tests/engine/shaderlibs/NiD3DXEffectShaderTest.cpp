@@ -358,8 +358,9 @@ TEST_F(EffectShaderTest, ADroppedEffectIsReloadedByTheNextDraw)
     // The next draw restores it and draws the three passes.
     const Transform world;
     const BoundSphere bound;
-    shader->PreProcessPipeline(nullptr, nullptr, nullptr, nullptr, nullptr, world, bound);
+    EXPECT_EQ(shader->PreProcessPipeline(nullptr, nullptr, nullptr, nullptr, nullptr, world, bound), 0u);
     EXPECT_NE(shader->GetEffect(), nullptr);
+    EXPECT_TRUE(shader->HasBeenInitialized());
     EXPECT_EQ(shader->FirstPass(), 3u);
     while (shader->AdvancePass() != 0)
     {
