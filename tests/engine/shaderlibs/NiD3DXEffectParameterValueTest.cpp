@@ -187,3 +187,56 @@ TEST_F(EffectParameterValueTest, AParameterWithoutASourceIsReportedByTheShader)
     EXPECT_FALSE(reported("WVP"));
     EXPECT_FALSE(reported("Diffuse"));
 }
+
+TEST_F(EffectParameterValueTest, ATextureFileLoadsOnFirstUseAndGoesWithTheEffect)
+{
+    // A 2 x 2 picture (24-bit BMP, rows padded to 8 bytes) named by the parameter's annotation.
+    const auto word = [](std::uint32_t value, int bytes)
+    {
+        std::string out;
+        for (int i = 0; i < bytes; ++i)
+        {
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+        return out;
+    };
+    const std::string bitmap = "BM" + word(70, 4) + word(0, 4) + word(54, 4) + word(40, 4) + word(2, 4) + word(2, 4) +
+                               word(1, 2) + word(24, 2) + word(0, 4) + word(16, 4) + word(0, 16) +
+                               std::string(16, '\x40');
+    m_kFolder->Write("tex.bmp", bitmap);
+    // Effect strings take no backslashes: the path is written with slashes.
+    std::string path = PathOf("tex.bmp");
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::string text = std::string(R"(
+texture FileTex <string name = ")") +
+                             path + R"(";>;
+sampler2D FileSampler = sampler_state { Texture = <FileTex>; };
+float4 VS(float4 pos : POSITION) : POSITION { return pos; }
+float4 PS(float2 uv : TEXCOORD0) : COLOR0 { return tex2D(FileSampler, uv); }
+technique Textured { pass P0 { VertexShader = compile vs_2_0 VS(); PixelShader = compile ps_2_0 PS(); } }
+)";
+    CountingEffect* counting = nullptr;
+    NiD3DXEffectFile* file = AdoptText("file.fx", text.c_str(), counting);
+    ASSERT_NE(file, nullptr);
+    NiD3DXEffectParameter* parameter = file->ParameterNamed("FileTex");
+    ASSERT_NE(parameter, nullptr);
+    EXPECT_EQ(parameter->GetLoadedTexture(), nullptr);
+    ASSERT_EQ(parameter->GetTextureSource(), path);
+    ASSERT_TRUE(parameter->ApplyValue(counting, m_spValues, m_spShape, nullptr, nullptr, nullptr, m_spProperties,
+                                      nullptr, Transform(), BoundSphere(), 0));
+    IDirect3DBaseTexture9* loaded = parameter->GetLoadedTexture();
+    ASSERT_NE(loaded, nullptr);
+    IDirect3DBaseTexture9* set = nullptr;
+    counting->GetTexture(counting->GetParameterByName(nullptr, "FileTex"), &set);
+    EXPECT_EQ(set, loaded);
+    if (set)
+    {
+        set->Release();
+    }
+    // The same texture on the next draw; none once the effect is dropped.
+    parameter->ApplyValue(counting, m_spValues, m_spShape, nullptr, nullptr, nullptr, m_spProperties, nullptr,
+                          Transform(), BoundSphere(), 0);
+    EXPECT_EQ(parameter->GetLoadedTexture(), loaded);
+    file->DropEffect();
+    EXPECT_EQ(parameter->GetLoadedTexture(), nullptr);
+}

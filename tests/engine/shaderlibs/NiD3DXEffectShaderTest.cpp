@@ -367,3 +367,26 @@ TEST_F(EffectShaderTest, ADroppedEffectIsReloadedByTheNextDraw)
     }
     EXPECT_TRUE(shader->Messages().empty());
 }
+
+TEST_F(EffectShaderTest, DeviceLossAndResetReachTheEffectOncePerResetCount)
+{
+    CountingEffect* counting = nullptr;
+    NiD3DXEffectFile* file = AdoptText("notices.fx", kTechniqueEffect, counting);
+    ASSERT_NE(file, nullptr);
+    NiD3DXEffectShader* first = file->TechniqueFor("ThreePasses", 0)->MakeShader(m_kServices.get());
+    NiD3DXEffectShader* second = file->TechniqueFor("TwoPasses", 0)->MakeShader(m_kServices.get());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(first->Initialize(m_kServices.get()));
+    ASSERT_TRUE(second->Initialize(m_kServices.get()));
+    for (std::uint32_t count : {1u, 2u})
+    {
+        m_kServices->m_uiResetCount = count;
+        first->NoteDeviceLost();
+        second->NoteDeviceLost();
+        first->NoteDeviceReset();
+        second->NoteDeviceReset();
+    }
+    EXPECT_EQ(counting->m_iLost, 2);
+    EXPECT_EQ(counting->m_iReset, 2);
+}
