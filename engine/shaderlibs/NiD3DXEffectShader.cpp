@@ -121,6 +121,17 @@ void NiD3DXEffectShader::RestoreDeviceObjects()
         }
         m_pkEffect = static_cast<ID3DXEffect*>(queried);
     }
+    // An effect compiled again (device change, reset) comes without the engine's state manager;
+    // without it the cache would no longer know what the passes set.
+    ID3DXEffectStateManager* current = nullptr;
+    if (SUCCEEDED(m_pkEffect->GetStateManager(&current)) && current)
+    {
+        current->Release();
+    }
+    else if (NiD3DXEffectStateManager* manager = NiD3DXEffectStateManager::Instance(m_pkRenderState, m_pkDevice))
+    {
+        m_pkEffect->SetStateManager(manager);
+    }
     NiD3DXEffectTechnique* technique = file->TechniqueFor(GetName(), m_uiImplementation);
     m_hTechnique = technique ? technique->GetHandle() : nullptr;
     BuildVertexDeclaration();

@@ -361,6 +361,14 @@ TEST_F(EffectShaderTest, ADroppedEffectIsReloadedByTheNextDraw)
     EXPECT_EQ(shader->PreProcessPipeline(nullptr, nullptr, nullptr, nullptr, nullptr, world, bound), 0u);
     EXPECT_NE(shader->GetEffect(), nullptr);
     EXPECT_TRUE(shader->HasBeenInitialized());
+    // The effect compiled again has the engine's state manager too.
+    ID3DXEffectStateManager* manager = nullptr;
+    ASSERT_EQ(shader->GetEffect()->GetStateManager(&manager), D3D_OK);
+    EXPECT_EQ(manager, NiD3DXEffectStateManager::Existing());
+    if (manager)
+    {
+        manager->Release();
+    }
     EXPECT_EQ(shader->FirstPass(), 3u);
     while (shader->AdvancePass() != 0)
     {
