@@ -60,7 +60,7 @@ std::vector<D3DXMATRIX>& BoneMatrixBuffer()
 }
 
 // Up to `count` floats of the source, zeros beyond its end.
-void ReadFloats(const float* data, std::uint32_t available, std::uint32_t first, std::uint32_t count, float* out)
+void ReadSourceFloats(const float* data, std::uint32_t available, std::uint32_t first, std::uint32_t count, float* out)
 {
     for (std::uint32_t i = 0; i < count; ++i)
     {
@@ -648,7 +648,7 @@ bool NiD3DXEffectParameter::ApplyMatrix(ID3DXEffect* effect, const float* data, 
             float values[4] = {0.0f, 0.0f, 0.0f, row == 3 ? 1.0f : 0.0f};
             if (row < sourceRows)
             {
-                ReadFloats(data, floats, row * columns, columns, values);
+                ReadSourceFloats(data, floats, row * columns, columns, values);
                 if (columns == 3)
                 {
                     values[3] = 0.0f;
@@ -676,7 +676,7 @@ bool NiD3DXEffectParameter::ApplyVector(ID3DXEffect* effect, const float* data, 
         return true;
     }
     float values[4] = {};
-    ReadFloats(data, floats, 0, 4, values);
+    ReadSourceFloats(data, floats, 0, 4, values);
     if (floats == 2)
     {
         values[2] = 0.0f;

@@ -35,13 +35,13 @@ float4 PS() : COLOR0 { return float4(0, 1, 0, 1); }
 technique Other { pass P0 { VertexShader = compile vs_2_0 VS(); PixelShader = compile ps_2_0 PS(); } }
 )";
 
-struct LibraryDeleter
+struct EffectLibraryDeleter
 {
     void operator()(NiD3DXEffectShaderLibrary* library) const { delete library; }
 };
-using LibraryHolder = std::unique_ptr<NiD3DXEffectShaderLibrary, LibraryDeleter>;
+using EffectLibraryHolder = std::unique_ptr<NiD3DXEffectShaderLibrary, EffectLibraryDeleter>;
 
-bool Traced(const NiD3DXEffectShaderLibrary& library, const std::string& text)
+bool TracedByEffectLibrary(const NiD3DXEffectShaderLibrary& library, const std::string& text)
 {
     const std::vector<std::string>& trace = library.LoadTrace();
     return std::any_of(trace.begin(), trace.end(),
@@ -52,13 +52,13 @@ bool Traced(const NiD3DXEffectShaderLibrary& library, const std::string& text)
 class EffectLibraryTest : public EffectTest
 {
 protected:
-    LibraryHolder Create(const std::vector<const char*>& folders)
+    EffectLibraryHolder Create(const std::vector<const char*>& folders)
     {
         NiD3DXEffectShaderLibrary* library = nullptr;
         const bool made = CreateD3DXEffectShaderLibrary(m_kServices.get(), static_cast<std::int32_t>(folders.size()),
                                                         const_cast<const char**>(folders.data()), true, library);
         EXPECT_EQ(made, library != nullptr);
-        return LibraryHolder(library);
+        return EffectLibraryHolder(library);
     }
 };
 
@@ -68,11 +68,11 @@ TEST_F(EffectLibraryTest, ShadersAreFoundByShaderNameAndBrokenFilesAreSkipped)
     m_kFolder->Write("other.fx", kOtherEffect);
     m_kFolder->Write("broken.fx", "technique { this is not an effect");
     const std::string folder = m_kFolder->NarrowProgramPath();
-    LibraryHolder library = Create({folder.c_str(), nullptr});
+    EffectLibraryHolder library = Create({folder.c_str(), nullptr});
     ASSERT_NE(library, nullptr);
     EXPECT_STREQ(library->GetName(), "NiD3DXEffectShaderLib");
     EXPECT_EQ(library->Files().size(), 2u);
-    EXPECT_TRUE(Traced(*library, "Failed to load " + PathOf("broken.fx")));
+    EXPECT_TRUE(TracedByEffectLibrary(*library, "Failed to load " + PathOf("broken.fx")));
     EXPECT_TRUE(Reported("Failed to compile D3D Effect using Temp Device"));
 
     // A shader name that differs from its technique's name is found as well.
@@ -91,7 +91,7 @@ TEST_F(EffectLibraryTest, ShadersAreFoundByShaderNameAndBrokenFilesAreSkipped)
 
     // The same file again is refused.
     EXPECT_FALSE(library->InsertFile(library->Files().front()));
-    EXPECT_TRUE(Traced(*library, "already in list??"));
+    EXPECT_TRUE(TracedByEffectLibrary(*library, "already in list??"));
     EXPECT_FALSE(library->InsertFile(nullptr));
 }
 
@@ -113,8 +113,8 @@ TEST_F(EffectLibraryTest, TwoLibrariesOverOneFolderShareItsFilesSafely)
 {
     m_kFolder->Write("lit.fx", kLitEffect);
     const std::string folder = m_kFolder->NarrowProgramPath();
-    LibraryHolder first = Create({folder.c_str()});
-    LibraryHolder second = Create({folder.c_str()});
+    EffectLibraryHolder first = Create({folder.c_str()});
+    EffectLibraryHolder second = Create({folder.c_str()});
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     // The factory's cache hands both the same file; the first to go must leave it to the other.

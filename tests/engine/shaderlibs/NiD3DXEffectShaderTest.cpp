@@ -25,7 +25,7 @@ namespace
 {
 // "Set" in implementations 0 and 2; a three-pass and a two-pass technique; the two-pass one's
 // second pass also reads the normal.
-const char* const kTechniqueEffect = R"(
+const char* const kImplementationsEffect = R"(
 row_major float4x4 WVP : WorldViewProjection;
 struct Out { float4 pos : POSITION; float2 uv : TEXCOORD0; };
 Out VS(float4 pos : POSITION, float2 uv : TEXCOORD0)
@@ -117,7 +117,7 @@ std::vector<std::string> PassCalls(const CountingEffect& effect)
 TEST_F(EffectShaderTest, ATechniqueSetAnswersItsImplementationsAndTheBestShaderForTheRest)
 {
     CountingEffect* counting = nullptr;
-    NiD3DXEffectFile* file = AdoptText("sets.fx", kTechniqueEffect, counting);
+    NiD3DXEffectFile* file = AdoptText("sets.fx", kImplementationsEffect, counting);
     ASSERT_NE(file, nullptr);
     NiD3DXEffectTechniqueSet* set = file->TechniqueSetFor("Set");
     ASSERT_NE(set, nullptr);
@@ -152,7 +152,7 @@ TEST_F(EffectShaderTest, ATechniqueSetAnswersItsImplementationsAndTheBestShaderF
 TEST_F(EffectShaderTest, SoftwareVertexProcessingIsRequiredOrTriedAsAFallback)
 {
     CountingEffect* counting = nullptr;
-    NiD3DXEffectFile* file = AdoptText("modes.fx", kTechniqueEffect, counting);
+    NiD3DXEffectFile* file = AdoptText("modes.fx", kImplementationsEffect, counting);
     ASSERT_NE(file, nullptr);
     // Hardware device: a technique that needs software processing cannot be drawn.
     EXPECT_EQ(file->TechniqueFor("Required", 0)->MakeShader(m_kServices.get()), nullptr);
@@ -165,7 +165,7 @@ TEST_F(EffectShaderTest, SoftwareVertexProcessingIsRequiredOrTriedAsAFallback)
     {
         RendererServicesStandIn services(mixed, LayerDeviceCaps(), D3DCREATE_MIXED_VERTEXPROCESSING);
         NiD3DXEffectFactory::UseRenderer(&services);
-        NiD3DXEffectFile* mixedFile = AdoptText("mixed.fx", kTechniqueEffect, counting);
+        NiD3DXEffectFile* mixedFile = AdoptText("mixed.fx", kImplementationsEffect, counting);
         ASSERT_NE(mixedFile, nullptr);
         // (AdoptText made the effect on the fixture's device; this one validates on the mixed.)
         std::vector<BOOL> modes;
@@ -196,7 +196,7 @@ TEST_F(EffectShaderTest, SoftwareVertexProcessingIsRequiredOrTriedAsAFallback)
 TEST_F(EffectShaderTest, BeginsWithoutSavingStateAndStopsAfterThePassLimit)
 {
     CountingEffect* counting = nullptr;
-    NiD3DXEffectFile* file = AdoptText("passes.fx", kTechniqueEffect, counting);
+    NiD3DXEffectFile* file = AdoptText("passes.fx", kImplementationsEffect, counting);
     ASSERT_NE(file, nullptr);
     NiD3DXEffectShader* shader = file->TechniqueFor("ThreePasses", 0)->MakeShader(m_kServices.get());
     ASSERT_NE(shader, nullptr);
@@ -318,7 +318,7 @@ TEST_F(EffectShaderTest, StagesAboveTheEffectsTexturesAreLeftEmpty)
 TEST_F(EffectShaderTest, TheDeclarationHoldsEachInputOfThePassesOnce)
 {
     CountingEffect* counting = nullptr;
-    NiD3DXEffectFile* file = AdoptText("declaration.fx", kTechniqueEffect, counting);
+    NiD3DXEffectFile* file = AdoptText("declaration.fx", kImplementationsEffect, counting);
     ASSERT_NE(file, nullptr);
     NiD3DXEffectShader* shader = file->TechniqueFor("TwoPasses", 0)->MakeShader(m_kServices.get());
     ASSERT_NE(shader, nullptr);
@@ -340,7 +340,7 @@ TEST_F(EffectShaderTest, TheDeclarationHoldsEachInputOfThePassesOnce)
 TEST_F(EffectShaderTest, ADroppedEffectIsReloadedByTheNextDraw)
 {
     NiD3DXEffectFile* file = nullptr;
-    m_kFolder->Write("reload.fx", kTechniqueEffect);
+    m_kFolder->Write("reload.fx", kImplementationsEffect);
     file = Obtain("reload.fx");
     ASSERT_NE(file, nullptr);
     NiD3DXEffectShader* shader = static_cast<NiD3DXEffectShader*>(file->ShaderFor(m_kServices.get(), "ThreePasses", 0));
@@ -379,7 +379,7 @@ TEST_F(EffectShaderTest, ADroppedEffectIsReloadedByTheNextDraw)
 TEST_F(EffectShaderTest, DeviceLossAndResetReachTheEffectOncePerResetCount)
 {
     CountingEffect* counting = nullptr;
-    NiD3DXEffectFile* file = AdoptText("notices.fx", kTechniqueEffect, counting);
+    NiD3DXEffectFile* file = AdoptText("notices.fx", kImplementationsEffect, counting);
     ASSERT_NE(file, nullptr);
     NiD3DXEffectShader* first = file->TechniqueFor("ThreePasses", 0)->MakeShader(m_kServices.get());
     NiD3DXEffectShader* second = file->TechniqueFor("TwoPasses", 0)->MakeShader(m_kServices.get());
