@@ -412,6 +412,19 @@ HRESULT Effect::WriteFloats(D3DXHANDLE handle, const float* values, std::size_t 
     return D3D_OK;
 }
 
+UINT Effect::ItemsToWrite(D3DXHANDLE handle, std::size_t perItem, UINT count) const
+{
+    EffectParam* p = Param(handle);
+    if (!p || perItem == 0)
+    {
+        return 0;
+    }
+    std::size_t size = 0;
+    Values(p, size);
+    const std::size_t items = (size + perItem - 1) / perItem;
+    return static_cast<UINT>(std::min<std::size_t>(items, count));
+}
+
 HRESULT Effect::ReadFloats(D3DXHANDLE handle, float* values, std::size_t count)
 {
     EffectParam* p = Param(handle);
@@ -524,6 +537,8 @@ HRESULT Effect::SetBoolArray(D3DXHANDLE parameter, const BOOL* values, UINT coun
     {
         return D3DERR_INVALIDCALL;
     }
+    // Callers size arrays from buffers that may outgrow the parameter: read only what fits.
+    count = ItemsToWrite(parameter, 1, count);
     std::vector<float> v(count);
     for (UINT i = 0; i < count; ++i)
     {
@@ -569,6 +584,7 @@ HRESULT Effect::SetIntArray(D3DXHANDLE parameter, const INT* values, UINT count)
     {
         return D3DERR_INVALIDCALL;
     }
+    count = ItemsToWrite(parameter, 1, count);
     std::vector<float> v(values, values + count);
     return WriteFloats(parameter, v.data(), v.size());
 }
@@ -599,6 +615,7 @@ HRESULT Effect::GetFloat(D3DXHANDLE parameter, float* value)
 
 HRESULT Effect::SetFloatArray(D3DXHANDLE parameter, const float* values, UINT count)
 {
+    // WriteFloats reads no more than the parameter holds.
     return WriteFloats(parameter, values, count);
 }
 
@@ -626,6 +643,7 @@ HRESULT Effect::SetVectorArray(D3DXHANDLE parameter, const D3DXVECTOR4* vectors,
     }
     // Each vector fills one row of the parameter.
     const UINT width = std::min(4u, p->columns);
+    count = ItemsToWrite(parameter, width, count);
     std::vector<float> v;
     for (UINT i = 0; i < count; ++i)
     {
@@ -664,6 +682,7 @@ HRESULT Effect::SetMatrixArray(D3DXHANDLE parameter, const D3DXMATRIX* matrices,
     {
         return D3DERR_INVALIDCALL;
     }
+    count = ItemsToWrite(parameter, static_cast<std::size_t>(p->rows) * p->columns, count);
     std::vector<float> v;
     for (UINT i = 0; i < count; ++i)
     {
@@ -717,10 +736,12 @@ HRESULT Effect::GetMatrix(D3DXHANDLE parameter, D3DXMATRIX* matrix)
 
 HRESULT Effect::SetMatrixTransposeArray(D3DXHANDLE parameter, const D3DXMATRIX* matrices, UINT count)
 {
-    if (!matrices)
+    const EffectParam* p = Param(parameter);
+    if (!matrices || !p)
     {
         return D3DERR_INVALIDCALL;
     }
+    count = ItemsToWrite(parameter, static_cast<std::size_t>(p->rows) * p->columns, count);
     std::vector<D3DXMATRIX> transposed(count);
     for (UINT i = 0; i < count; ++i)
     {

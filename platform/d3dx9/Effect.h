@@ -100,6 +100,9 @@ private:
     float* Values(EffectParam* param, std::size_t& count) const;
     HRESULT WriteFloats(D3DXHANDLE handle, const float* values, std::size_t count);
     HRESULT ReadFloats(D3DXHANDLE handle, float* values, std::size_t count);
+    // The number of items of `perItem` floats an array write to the parameter may read from the
+    // caller: at most `count`, and no more than the parameter holds (a last partial item counts).
+    UINT ItemsToWrite(D3DXHANDLE handle, std::size_t perItem, UINT count) const;
 
     // State routing: the state manager when there is one, else the device.
     void ApplyState(const ResolvedState& state, DWORD samplerOverride, bool inSampler);

@@ -1,5 +1,7 @@
 #include "platform/d3dx9/HlslCompiler.h"
 
+#include "platform/d3dx9/OneComponentTypes.h"
+
 #include "platform/d3dx9/SemanticNames.h"
 #include "platform/d3dx9/Sha1.h"
 #include "platform/win32/PathResolver.h"
@@ -26,7 +28,7 @@ namespace d3dx9
 namespace
 {
 // Bumped whenever the generated GLSL changes shape, so old disk entries are not reused.
-constexpr const char* kCacheVersion = "menagerie-glsl-3";
+constexpr const char* kCacheVersion = "menagerie-glsl-4";
 
 struct GlslangProcess
 {
@@ -126,6 +128,11 @@ private:
 std::string TypeText(const ParameterDecl& p)
 {
     // Integers and booleans live in float registers, as DX9 keeps them for arithmetic use.
+    // One-component vectors and 1x1 matrices are declared as scalars (see OneComponentTypes.h).
+    if (p.rows * p.columns == 1)
+    {
+        return "float";
+    }
     std::string text = p.cls == D3DXPC_MATRIX_ROWS ? "row_major float" : "float";
     if (p.cls == D3DXPC_VECTOR)
     {
@@ -301,7 +308,7 @@ Layout BuildSource(const EffectSource& effect, bool pixel)
         }
         out << ";\n";
     }
-    out << effect.code;
+    out << ScalarizeOneComponentTypes(effect.code);
     layout.source = out.str();
     return layout;
 }

@@ -67,9 +67,9 @@ TEST(BundledEffects, EveryEffectCompilesWithItsShaderNames)
         }
         compiler->Release();
     }
-    EXPECT_EQ(files, 3);
-    for (const char* expected :
-         {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning", "Shadow"})
+    EXPECT_EQ(files, 5);
+    for (const char* expected : {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning",
+                                 "Shadow", "Water", "Foliage", "SkinnedFoliage"})
     {
         EXPECT_TRUE(shaderNames.count(expected)) << expected;
     }

@@ -283,3 +283,77 @@ TEST_F(TextureTest, LoadsVolumesWithTheirSlicesAndMips)
                                                         D3DX_DEFAULT, 0, nullptr, nullptr, &texture),
               D3DERR_INVALIDCALL);
 }
+
+// The three file loaders the effect library uses for textures named in annotations: program
+// paths (case-insensitive on the host), the file's own kind, and a damaged or missing file refused.
+TEST_F(TextureTest, FileLoadersReadProgramPathsAndRefuseDamagedFiles)
+{
+    testsupport::TempFolder folder;
+    const Bytes png = Encode(Pattern(8, 4), D3DXIFF_PNG);
+    folder.Write("flat.png", std::string(png.begin(), png.end()));
+    folder.Write("damaged.png", std::string(png.begin(), png.begin() + 40));
+    ImageData cube;
+    cube.faces = 6;
+    for (UINT face = 0; face < 6; ++face)
+    {
+        cube.levels.push_back(MakeLevel(4, 4));
+    }
+    ImageData volume;
+    volume.levels.push_back(MakeLevel(4, 4, 2));
+    Bytes cubeBytes;
+    Bytes volumeBytes;
+    std::string error;
+    ASSERT_TRUE(WriteDds(cube, D3DFMT_A8R8G8B8, cubeBytes, error)) << error;
+    ASSERT_TRUE(WriteDds(volume, D3DFMT_A8R8G8B8, volumeBytes, error)) << error;
+    folder.Write("sky.dds", std::string(cubeBytes.begin(), cubeBytes.end()));
+    folder.Write("fog.dds", std::string(volumeBytes.begin(), volumeBytes.end()));
+    const std::string base = ProgramPath(folder.Path()) + "\\";
+
+    IDirect3DTexture9* flat = nullptr;
+    D3DXIMAGE_INFO info{};
+    ASSERT_EQ(D3DXCreateTextureFromFileExA(m_device, (base + "FLAT.PNG").c_str(), D3DX_DEFAULT_NONPOW2,
+                                           D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                           D3DX_DEFAULT, 0, &info, nullptr, &flat),
+              D3D_OK);
+    EXPECT_EQ(info.Width, 8u);
+    EXPECT_EQ(info.Height, 4u);
+    EXPECT_EQ(info.ResourceType, D3DRTYPE_TEXTURE);
+    flat->Release();
+
+    IDirect3DCubeTexture9* sky = nullptr;
+    ASSERT_EQ(D3DXCreateCubeTextureFromFileExA(m_device, (base + "sky.dds").c_str(), D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
+                                               D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, &info, nullptr, &sky),
+              D3D_OK);
+    EXPECT_EQ(info.ResourceType, D3DRTYPE_CUBETEXTURE);
+    sky->Release();
+
+    IDirect3DVolumeTexture9* fog = nullptr;
+    ASSERT_EQ(D3DXCreateVolumeTextureFromFileExA(m_device, (base + "fog.dds").c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
+                                                 D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                 D3DX_DEFAULT, 0, &info, nullptr, &fog),
+              D3D_OK);
+    D3DVOLUME_DESC desc{};
+    fog->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Depth, 2u);
+    fog->Release();
+
+    // A damaged file is refused as data, a missing one as a call; neither leaves a texture.
+    flat = nullptr;
+    EXPECT_EQ(D3DXCreateTextureFromFileExA(m_device, (base + "damaged.png").c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
+                                           D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT,
+                                           0, nullptr, nullptr, &flat),
+              D3DXERR_INVALIDDATA);
+    EXPECT_EQ(flat, nullptr);
+    sky = nullptr;
+    EXPECT_EQ(D3DXCreateCubeTextureFromFileExA(m_device, (base + "flat.png").c_str(), D3DX_DEFAULT, 1, 0,
+                                               D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
+                                               nullptr, &sky),
+              D3DXERR_INVALIDDATA);
+    EXPECT_EQ(sky, nullptr);
+    fog = nullptr;
+    EXPECT_NE(D3DXCreateVolumeTextureFromFileExA(m_device, (base + "absent.dds").c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
+                                                 D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                 D3DX_DEFAULT, 0, nullptr, nullptr, &fog),
+              D3D_OK);
+    EXPECT_EQ(fog, nullptr);
+}
