@@ -28,6 +28,10 @@ public:
     virtual const D3DCAPS9& GetDeviceCaps() const = 0;
     // The device processes vertices in pure hardware (no software or mixed processing).
     virtual bool UsesPureHardwareProcessing() const = 0;
+    // The device was made for mixed vertex processing (it can switch between the two).
+    virtual bool UsesMixedProcessing() const { return false; }
+    // How many times the device has been reset; device-loss notices carry it.
+    virtual std::uint32_t GetResetCount() const { return 0; }
     virtual NiDX9VertexBufferManager* GetVertexBufferManager() const = 0;
     // The camera-to-world matrix of the current camera (the inverse of the view matrix).
     virtual const D3DMATRIX& GetCameraToWorld() const = 0;

@@ -122,7 +122,7 @@ public:
     // as the shader libraries copy them into their requirement checks.
     const std::array<std::uint32_t, 10>& GetShaderVersionRecord() const { return m_kShaderVersions; }
     bool UsesSoftwareOrMixedProcessing() const { return m_bSoftwareOrMixed; }
-    bool UsesMixedProcessing() const { return m_bMixed; }
+    bool UsesMixedProcessing() const override { return m_bMixed; }
 
     // --- Additional operations of the Direct3D renderer ---
     virtual bool ReservedDX9Query(std::uint32_t value);
@@ -195,7 +195,7 @@ public:
                            std::uint32_t frameBufferFormat, D3DFORMAT depthStencilFormat,
                            std::uint32_t presentationInterval, std::uint32_t swapEffect, std::uint32_t frameBufferMode,
                            std::uint32_t backBufferCount, std::uint32_t refreshRate);
-    std::uint32_t GetResetCount() const { return m_uiResetCount; }
+    std::uint32_t GetResetCount() const override { return m_uiResetCount; }
     bool IsDeviceLost() const { return m_bDeviceLost; }
     // A pair is listed once; removing answers whether it was listed.
     void AddResetNotification(ResetNotification notification, void* userData);

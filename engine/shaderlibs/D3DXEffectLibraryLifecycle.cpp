@@ -2,6 +2,7 @@
 
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/shaderlibs/NiD3DXEffectFactory.h"
+#include "engine/shaderlibs/NiD3DXEffectParameter.h"
 
 namespace
 {
@@ -17,6 +18,7 @@ void StartD3DXEffectShaderLibrary()
 void StopD3DXEffectShaderLibrary()
 {
     // Runs once however often the engine stops; a factory made again later shuts down again.
+    NiD3DXEffectParameter::FreeBoneMatrixBuffer();
     NiD3DXEffectFactory::ShutDownFactory();
     s_bEffectStarted = false;
 }

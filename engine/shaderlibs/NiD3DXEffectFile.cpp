@@ -4,6 +4,7 @@
 #include "engine/shaderlibs/EffectDescriptionReader.h"
 #include "engine/shaderlibs/NiD3DXEffectFactory.h"
 #include "engine/shaderlibs/NiD3DXEffectParameter.h"
+#include "engine/shaderlibs/NiD3DXEffectShader.h"
 
 #include <algorithm>
 
@@ -147,7 +148,18 @@ bool NiD3DXEffectFile::LinkHandles()
     {
         parameter->Relink(m_pkLiveEffect);
     }
+    for (NiD3DXEffectTechnique* technique : Techniques())
+    {
+        technique->Refresh(m_pkLiveEffect);
+    }
     return true;
+}
+
+NiShader* NiD3DXEffectFile::ShaderFor(NiD3DRendererServices* renderer, const char* name, std::uint32_t implementation)
+{
+    ReloadForRenderer(renderer);
+    NiD3DXEffectTechniqueSet* set = TechniqueSetFor(name);
+    return set ? set->ShaderFor(renderer, implementation) : nullptr;
 }
 
 bool NiD3DXEffectFile::ReloadForRenderer(NiD3DRendererServices* renderer)
@@ -222,4 +234,14 @@ void NiD3DXEffectFile::DropEffect()
     m_pkEffect = nullptr;
     m_pkLiveEffect = nullptr;
     m_bEffectValid = false;
+    // Handles and shaders belonged to the effect; the next request makes them again. (A
+    // technique's shader calls back here while it lets go, and finds no effect.)
+    for (const NiD3DXEffectTechniqueSetPtr& set : m_kSets)
+    {
+        set->DropShaders();
+    }
+    for (const std::unique_ptr<NiD3DXEffectParameter>& parameter : m_kParameters)
+    {
+        parameter->DropTexture();
+    }
 }

@@ -15,6 +15,7 @@
 
 class NiD3DRendererServices;
 class NiD3DXEffectParameter;
+class NiShader;
 
 class NiD3DXEffectFile
 {
@@ -37,6 +38,10 @@ public:
     // needed and links the handles; false when no effect for a device results.
     bool ReloadForRenderer(NiD3DRendererServices* renderer);
 
+    // Binds the renderer (recompiling the file for its device when needed), then the shader of
+    // that name from its technique set: that implementation, or the best one for any index
+    // that holds none. Null when the set is missing or no technique can be drawn.
+    NiShader* ShaderFor(NiD3DRendererServices* renderer, const char* name, std::uint32_t implementation);
     // The technique of that shader name and implementation, or null.
     NiD3DXEffectTechnique* TechniqueFor(const char* shaderName, std::uint32_t implementation) const;
     NiD3DXEffectTechniqueSet* TechniqueSetFor(const char* shaderName) const;
@@ -48,6 +53,11 @@ public:
     NiD3DXEffectParameter* ParameterNamed(const char* name) const;
     const NSBAttributeList& Attributes() const { return m_kAttributes; }
     bool IsParsed() const { return m_bParsed; }
+
+    // Libraries that hold the file: the factory hands the same cached file to every library over
+    // the same folder, and only the last of them to go may delete it.
+    void AddLibraryHold() { ++m_uiLibraryHolds; }
+    std::uint32_t DropLibraryHold() { return m_uiLibraryHolds > 0 ? --m_uiLibraryHolds : 0; }
 
     ID3DXBaseEffect* GetEffect() const { return m_pkEffect; }
     // The effect when it was made for a device, else null.
@@ -71,4 +81,5 @@ private:
     ID3DXEffect* m_pkLiveEffect = nullptr;
     bool m_bEffectValid = false;
     bool m_bParsed = false;
+    std::uint32_t m_uiLibraryHolds = 0;
 };

@@ -6,10 +6,20 @@
 #include "engine/shaderlibs/EffectDescriptions.h"
 #include "platform/d3dx9/D3DX9Effect.h"
 
+#include "engine/main/skinning/NiSkinPartition.h"
+
 #include <cstdint>
 #include <string>
 
+class BoundSphere;
+class EffectDefinedValues;
+class GeometryBufferRecord;
 class NSBAttributeList;
+class NiDynamicEffectState;
+class NiGeometry;
+class NiPropertyState;
+class NiSkinInstance;
+class Transform;
 
 class NiD3DXEffectParameter
 {
@@ -34,8 +44,27 @@ public:
     // an attribute of the table (a name the table holds already is left as it is). False only for
     // a texture with no source at all.
     bool BuildFromDescription(const EffectParameterDescription& description, NSBAttributeList& attributes);
-    // Finds the parameter's handle in the given effect by name.
+    // Finds the parameter's handle in the given effect by name, with its storage order and array
+    // length there.
     void Relink(ID3DXBaseEffect* effect);
+    // Writes the parameter's value for this draw into the effect: an engine value (`values`
+    // computes those), a texture map of the geometry, the parameter's own texture file (loaded
+    // on first use), the global constant or the geometry's extra data of its name. False when no
+    // source for the value was found; what D3DX answers is not examined.
+    bool ApplyValue(ID3DXEffect* effect, EffectDefinedValues* values, NiGeometry* geometry, NiSkinInstance* skin,
+                    NiSkinPartition::Partition* partition, GeometryBufferRecord* rendererData,
+                    NiPropertyState* properties, NiDynamicEffectState* effects, const Transform& world,
+                    const BoundSphere& bound, std::uint32_t pass);
+    // Releases the texture loaded from the parameter's file; the next use loads it again.
+    void DropTexture();
+    IDirect3DBaseTexture9* GetLoadedTexture() const { return m_pkTexture; }
+    // The array length the effect declares (1 for a single value).
+    std::uint32_t GetArrayElements() const { return m_uiArrayElements; }
+
+    // The matrices of the bone-matrix values pass through one buffer, grown to the largest array
+    // a parameter declares; the effect library frees it at its shutdown.
+    static void FreeBoneMatrixBuffer();
+    static std::uint32_t BoneMatrixBufferSize();
 
     const std::string& GetName() const { return m_kName; }
     D3DXHANDLE GetHandle() const { return m_hHandle; }
@@ -58,6 +87,14 @@ public:
 
 private:
     void Register(std::uint32_t attributeType, std::uint32_t size, const void* data);
+    bool ApplyDefined(ID3DXEffect* effect, EffectDefinedValues* values, NiGeometry* geometry, NiSkinInstance* skin,
+                      NiSkinPartition::Partition* partition, NiPropertyState* properties);
+    bool ApplyBoneMatrices(ID3DXEffect* effect, EffectDefinedValues* values, NiSkinInstance* skin,
+                           NiSkinPartition::Partition* partition);
+    bool ApplyTextureMap(ID3DXEffect* effect, EffectDefinedValues* values, NiPropertyState* properties);
+    bool ApplyTextureFile(ID3DXEffect* effect);
+    bool ApplyMatrix(ID3DXEffect* effect, const float* data, std::uint32_t floats, bool global);
+    bool ApplyVector(ID3DXEffect* effect, const float* data, std::uint32_t floats, bool global);
 
     D3DXHANDLE m_hHandle = nullptr;
     std::string m_kName;
@@ -77,4 +114,7 @@ private:
     std::uint32_t m_uiColumns = 0;
     std::uint32_t m_uiRows = 0;
     bool m_bUsed = false;
+    bool m_bColumnMajor = false;
+    std::uint32_t m_uiArrayElements = 1;
+    IDirect3DBaseTexture9* m_pkTexture = nullptr;
 };

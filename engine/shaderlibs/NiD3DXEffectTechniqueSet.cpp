@@ -3,6 +3,7 @@
 #include "engine/renderer/shaders/NiShaderAttributeDesc.h"
 #include "engine/renderer/shaders/ShaderUtilities.h"
 #include "engine/shaderlibs/NSBAttributeList.h"
+#include "engine/shaderlibs/NiD3DXEffectShader.h"
 
 NiD3DXEffectTechniqueSet::NiD3DXEffectTechniqueSet(const char* name) : m_kName(name ? name : "") {}
 
@@ -22,7 +23,56 @@ void NiD3DXEffectTechniqueSet::StoreTechnique(NiD3DXEffectTechnique* technique)
     {
         m_kTechniques.resize(index + 1);
     }
+    if (m_kTechniques[index] && m_kTechniques[index] == m_pkBest)
+    {
+        m_pkBest = nullptr;
+    }
     m_kTechniques[index] = technique;
+}
+
+NiD3DXEffectShader* NiD3DXEffectTechniqueSet::ShaderFor(NiD3DRendererServices* renderer, std::uint32_t implementation)
+{
+    if (NiD3DXEffectTechnique* technique = TechniqueAt(implementation))
+    {
+        return technique->MakeShader(renderer);
+    }
+    return BestShader(renderer);
+}
+
+NiD3DXEffectShader* NiD3DXEffectTechniqueSet::BestShader(NiD3DRendererServices* renderer)
+{
+    if (m_pkBest)
+    {
+        // Made again after its effect was dropped; the tag goes with every new shader.
+        NiD3DXEffectShader* shader = m_pkBest->MakeShader(renderer);
+        if (shader)
+        {
+            shader->SetImplementation(0xFFFFFFFFu);
+        }
+        return shader;
+    }
+    for (const NiD3DXEffectTechniquePtr& technique : m_kTechniques)
+    {
+        NiD3DXEffectShader* shader = technique ? technique->MakeShader(renderer) : nullptr;
+        if (shader)
+        {
+            m_pkBest = technique;
+            shader->SetImplementation(0xFFFFFFFFu);
+            return shader;
+        }
+    }
+    return nullptr;
+}
+
+void NiD3DXEffectTechniqueSet::DropShaders()
+{
+    for (const NiD3DXEffectTechniquePtr& technique : m_kTechniques)
+    {
+        if (technique)
+        {
+            technique->DropShader();
+        }
+    }
 }
 
 std::uint32_t NiD3DXEffectTechniqueSet::GetTechniqueCount() const

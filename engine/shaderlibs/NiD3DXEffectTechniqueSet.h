@@ -11,6 +11,8 @@
 #include <vector>
 
 class NSBAttributeList;
+class NiD3DRendererServices;
+class NiD3DXEffectShader;
 
 class NiD3DXEffectTechniqueSet : public NiRefObject
 {
@@ -28,12 +30,22 @@ public:
     std::uint32_t GetSlotCount() const { return static_cast<std::uint32_t>(m_kTechniques.size()); }
     std::uint32_t GetTechniqueCount() const;
 
+    // The shader of the technique at that implementation (null when it cannot be made; no other
+    // is tried); for an index that holds no technique, the best shader.
+    NiD3DXEffectShader* ShaderFor(NiD3DRendererServices* renderer, std::uint32_t implementation);
+    // The first technique's shader that can be made, remembered; tagged implementation -1, the
+    // implementation the factory asks for and caches a default under.
+    NiD3DXEffectShader* BestShader(NiD3DRendererServices* renderer);
+    // Every technique forgets its handle and lets its shader release its device objects.
+    void DropShaders();
+
     // Built on the first call from the techniques and the file's attributes, then kept.
     NiShaderDesc* ShaderDescription(const NSBAttributeList& attributes);
 
 private:
     std::string m_kName;
     std::vector<NiD3DXEffectTechniquePtr> m_kTechniques;
+    NiD3DXEffectTechnique* m_pkBest = nullptr;
     NiShaderDescPtr m_spDescription;
 };
 

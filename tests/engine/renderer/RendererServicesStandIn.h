@@ -38,6 +38,8 @@ public:
     {
         return (m_uiBehavior & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING)) == 0;
     }
+    bool UsesMixedProcessing() const override { return (m_uiBehavior & D3DCREATE_MIXED_VERTEXPROCESSING) != 0; }
+    std::uint32_t GetResetCount() const override { return m_uiResetCount; }
     NiDX9VertexBufferManager* GetVertexBufferManager() const override { return m_spVertexBuffers; }
     const D3DMATRIX& GetCameraToWorld() const override { return m_kCameraToWorld; }
     IDirect3DBaseTexture9* PrepareTexture(NiTexture* texture, bool& created, bool& mipmapped) override
@@ -89,6 +91,7 @@ public:
     D3DMATRIX m_kProjection = Identity();
     std::vector<float> m_kPalette;
     std::uint32_t m_uiRegistersPerBone = 3;
+    std::uint32_t m_uiResetCount = 0;
     std::vector<std::string> m_kPipeline;
 
 private:

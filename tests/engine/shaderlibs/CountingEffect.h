@@ -1,7 +1,13 @@
 #pragma once
 // An effect that forwards every call to a real one and counts the device-loss and reset notices it
-// receives. It answers the effect interfaces itself, so whoever adopts it keeps talking to it.
+// receives, records the pass calls and array lengths it is given, and can have its validation
+// decided by the test. It answers the effect interfaces itself, so whoever adopts it keeps
+// talking to it.
 #include "platform/d3dx9/D3DX9Effect.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 class CountingEffect final : public ID3DXEffect
 {
@@ -88,6 +94,7 @@ public:
     HRESULT GetBool(D3DXHANDLE parameter, BOOL* value) override { return m_pkInner->GetBool(parameter, value); }
     HRESULT SetBoolArray(D3DXHANDLE parameter, const BOOL* values, UINT count) override
     {
+        m_kCalls.push_back("SetBoolArray " + std::to_string(count));
         return m_pkInner->SetBoolArray(parameter, values, count);
     }
     HRESULT GetBoolArray(D3DXHANDLE parameter, BOOL* values, UINT count) override
@@ -108,6 +115,7 @@ public:
     HRESULT GetFloat(D3DXHANDLE parameter, float* value) override { return m_pkInner->GetFloat(parameter, value); }
     HRESULT SetFloatArray(D3DXHANDLE parameter, const float* values, UINT count) override
     {
+        m_kCalls.push_back("SetFloatArray " + std::to_string(count));
         return m_pkInner->SetFloatArray(parameter, values, count);
     }
     HRESULT GetFloatArray(D3DXHANDLE parameter, float* values, UINT count) override
@@ -124,6 +132,7 @@ public:
     }
     HRESULT SetVectorArray(D3DXHANDLE parameter, const D3DXVECTOR4* vectors, UINT count) override
     {
+        m_kCalls.push_back("SetVectorArray " + std::to_string(count));
         return m_pkInner->SetVectorArray(parameter, vectors, count);
     }
     HRESULT GetVectorArray(D3DXHANDLE parameter, D3DXVECTOR4* vectors, UINT count) override
@@ -140,6 +149,7 @@ public:
     }
     HRESULT SetMatrixArray(D3DXHANDLE parameter, const D3DXMATRIX* matrices, UINT count) override
     {
+        m_kCalls.push_back("SetMatrixArray " + std::to_string(count));
         return m_pkInner->SetMatrixArray(parameter, matrices, count);
     }
     HRESULT GetMatrixArray(D3DXHANDLE parameter, D3DXMATRIX* matrices, UINT count) override
@@ -156,6 +166,7 @@ public:
     }
     HRESULT SetMatrixTransposeArray(D3DXHANDLE parameter, const D3DXMATRIX* matrices, UINT count) override
     {
+        m_kCalls.push_back("SetMatrixTransposeArray " + std::to_string(count));
         return m_pkInner->SetMatrixTransposeArray(parameter, matrices, count);
     }
     HRESULT GetMatrixTransposeArray(D3DXHANDLE parameter, D3DXMATRIX* matrices, UINT count) override
@@ -178,7 +189,10 @@ public:
     HRESULT GetDevice(IDirect3DDevice9** device) override { return m_pkInner->GetDevice(device); }
     HRESULT SetTechnique(D3DXHANDLE technique) override { return m_pkInner->SetTechnique(technique); }
     D3DXHANDLE GetCurrentTechnique() override { return m_pkInner->GetCurrentTechnique(); }
-    HRESULT ValidateTechnique(D3DXHANDLE technique) override { return m_pkInner->ValidateTechnique(technique); }
+    HRESULT ValidateTechnique(D3DXHANDLE technique) override
+    {
+        return m_kValidate ? m_kValidate(technique) : m_pkInner->ValidateTechnique(technique);
+    }
     HRESULT FindNextValidTechnique(D3DXHANDLE technique, D3DXHANDLE* next) override
     {
         return m_pkInner->FindNextValidTechnique(technique, next);
@@ -187,16 +201,36 @@ public:
     {
         return m_pkInner->IsParameterUsed(parameter, technique);
     }
-    HRESULT Begin(UINT* passes, DWORD flags) override { return m_pkInner->Begin(passes, flags); }
-    HRESULT BeginPass(UINT pass) override { return m_pkInner->BeginPass(pass); }
+    HRESULT Begin(UINT* passes, DWORD flags) override
+    {
+        m_kCalls.push_back("Begin " + std::to_string(flags));
+        return m_pkInner->Begin(passes, flags);
+    }
+    HRESULT BeginPass(UINT pass) override
+    {
+        m_kCalls.push_back("BeginPass " + std::to_string(pass));
+        return m_pkInner->BeginPass(pass);
+    }
     HRESULT CommitChanges() override { return m_pkInner->CommitChanges(); }
-    HRESULT EndPass() override { return m_pkInner->EndPass(); }
-    HRESULT End() override { return m_pkInner->End(); }
+    HRESULT EndPass() override
+    {
+        m_kCalls.push_back("EndPass");
+        return m_pkInner->EndPass();
+    }
+    HRESULT End() override
+    {
+        m_kCalls.push_back("End");
+        return m_pkInner->End();
+    }
     HRESULT SetStateManager(ID3DXEffectStateManager* manager) override { return m_pkInner->SetStateManager(manager); }
     HRESULT GetStateManager(ID3DXEffectStateManager** manager) override { return m_pkInner->GetStateManager(manager); }
 
     int m_iLost = 0;
     int m_iReset = 0;
+    // Pass calls ("Begin 7", "BeginPass 0", "EndPass", "End") and array setters with their lengths.
+    std::vector<std::string> m_kCalls;
+    // Answers ValidateTechnique in place of the real effect when set.
+    std::function<HRESULT(D3DXHANDLE)> m_kValidate;
 
 private:
     ID3DXEffect* m_pkInner;
