@@ -31,6 +31,7 @@ void EcoSimImpl::Reset()
 {
     m_Deposit = 0;
     m_accounts.clear();
+    m_blocked.clear();
 }
 
 void EcoSimImpl::Transaction(const std::string& accountType, std::int32_t amount, float factor, bool isExpense,

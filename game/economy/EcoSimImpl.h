@@ -21,7 +21,7 @@ public:
     EcoSimImpl(const EcoSimImpl&) = delete;
     EcoSimImpl& operator=(const EcoSimImpl&) = delete;
 
-    // Deposit 0, every account type's sums 0.
+    // Deposit 0, every account type's sums 0, no account type blocked.
     void Reset();
     // Books round(amount x factor) on the deposit: down for an expense (the account's outgo
     // rises, or as a refund its income falls), up for income (the income rises, or as a refund

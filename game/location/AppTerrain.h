@@ -77,6 +77,12 @@ public:
     void UpdateSnow(const std::vector<std::int32_t>& cells, float traversalFraction);
     void UpdateDecay(const std::vector<std::int32_t>& cells, float traversalFraction);
 
+    // New locations
+    // The common first step of a new and a loaded location: the build tool, the economy, the date
+    // (1-1-1), the statistics, the message log, the user's quests, every game object, the
+    // cameras and the level settings start over, and the graphic system's queues are carried out.
+    void ResetGameSystems();
+
     // Values --------------------------------------------------------------------------------------
     const std::vector<GameObjectPtr>& CellObjects() const { return cellObjects; }
     const std::vector<SurfaceRecord>& SurfaceRecords() const { return surfaceRecords; }
