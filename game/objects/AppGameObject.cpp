@@ -18,7 +18,7 @@
 namespace
 {
 // pi / 180 with pi computed as the game does it, in single precision.
-float DegreesToRadians()
+float DegreeFactor()
 {
     static const float g_factor = 4.0f * std::atan(1.0f) / 180.0f;
     return g_factor;
@@ -38,7 +38,7 @@ float FloatOr(const GameObjectPtr& object, KeyId key, float fallback)
 // The camera's view from its type's defaults: pitch, offset behind and above the target, zoom.
 void SetUpCamera(const GameObjectPtr& camera)
 {
-    const float pitch = FloatOr(camera, DEFAULTPITCH, 0.0f) * DegreesToRadians();
+    const float pitch = FloatOr(camera, DEFAULTPITCH, 0.0f) * DegreeFactor();
     if (camera->HasFloat(PITCH))
     {
         *camera->FloatAt(PITCH) = pitch;
@@ -159,7 +159,7 @@ GameObjectPtr& CreateObject(GameObjectPtr& out, const std::wstring& name, const 
     collision->SetObjectTranslation(object, place);
     if (heading == -1.0f)
     {
-        heading = object->HasFloat(DEFAULTDIRECTION) ? *object->FloatAt(DEFAULTDIRECTION) * DegreesToRadians() : 0.0f;
+        heading = object->HasFloat(DEFAULTDIRECTION) ? *object->FloatAt(DEFAULTDIRECTION) * DegreeFactor() : 0.0f;
     }
     collision->SetObjectRotation(object, heading);
     if (activate)
