@@ -1,6 +1,7 @@
 #include "game/objects/AppGameObject.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectLinks.h"
@@ -305,7 +306,12 @@ void DestroyObjectRecursive(std::uint32_t id, std::vector<std::uint32_t>* linked
             *object->BoolListAt(LINKEDDIRECTIONS) = directions;
         }
     }
-    UnregisterFromSystems(object);
+    // The removal hook unregisters the object as it leaves the manager; without it (tests, tools
+    // that install only the data store's hooks) the layer does it here.
+    if (GetGameObjectHooks().objectRemoved != &OnRemoveObject)
+    {
+        UnregisterFromSystems(object);
+    }
     manager->RemoveObject(id);
 
     // Linked pieces that need more links than they have left go with it.
@@ -327,4 +333,16 @@ void DestroyObjectRecursive(std::uint32_t id, std::vector<std::uint32_t>* linked
         }
     }
 }
+void OnRemoveObject(std::uint32_t id)
+{
+    if (const GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(id))
+    {
+        UnregisterFromSystems(object);
+    }
+}
 } // namespace AppGameObject
+
+void AddAppGameObjectHooks(GameObjectHooks& hooks)
+{
+    hooks.objectRemoved = &AppGameObject::OnRemoveObject;
+}

@@ -6,6 +6,8 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectLinks.h"
+#include "base/ai/AIController.h"
+#include "base/ai/AISystemImpl.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/GraphicSystemImpl.h"
@@ -153,4 +155,38 @@ TEST_F(AppGameObjectTest, DestructionSellsReportsAndTakesDependentsAlong)
 
     AppGameObject::DestroyObjectRecursive(lionId, nullptr, nullptr, true, false, true); // gone: nothing
     EXPECT_EQ(g_reported.size(), 2u);
+}
+
+TEST_F(AppGameObjectTest, ObjectsLeavingTheManagerLeaveTheSystems)
+{
+    AISystemImpl* ai = AISYSTEM();
+    AIController* controller = new AIController;
+    ai->RegisterController("keeper", controller, 0);
+    const auto attachedObject = [&]()
+    {
+        GameObjectPtr object = Create(L"rock", -1.0f, false);
+        object->AddStringList("controller", {"keeper"});
+        AppGameObject::Activate(object, false);
+        return object;
+    };
+    // Without the hook a manager's Clear leaves the attachment behind; with it, nothing stays.
+    for (const bool hooked : {false, true})
+    {
+        GameObjectHooks hooks;
+        AddDataStoreHooks(hooks);
+        if (hooked)
+        {
+            AddAppGameObjectHooks(hooks);
+        }
+        InstallGameObjectHooks(hooks);
+        const std::uint32_t id = attachedObject()->GetId();
+        ASSERT_TRUE(controller->IsAttached(id));
+        GAMEOBJECTMANAGER()->Clear();
+        EXPECT_EQ(controller->IsAttached(id), !hooked) << hooked;
+        ai->UnregisterGameObject(id);
+    }
+    // A destruction unregisters the object once, hook or not.
+    const GameObjectPtr rock = attachedObject();
+    AppGameObject::DestroyObjectRecursive(rock->GetId(), nullptr, nullptr, false, false, true);
+    EXPECT_FALSE(controller->IsAttached(rock->GetId()));
 }
