@@ -114,6 +114,14 @@ void UserManager::RemoveQuest(std::int32_t id, bool removeFromQuestSystem)
     }
 }
 
+void UserManager::RemoveAllQuests()
+{
+    for (const std::int32_t id : GetQuestIds())
+    {
+        RemoveQuest(id, true);
+    }
+}
+
 std::vector<std::int32_t> UserManager::GetQuestIds() const
 {
     const std::vector<std::int32_t>* list = QuestIdList(false);

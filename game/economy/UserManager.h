@@ -38,6 +38,8 @@ public:
     // Takes the id out of the avatar's quest list; when it was there and the flag is set, the
     // quest leaves the quest system too.
     void RemoveQuest(std::int32_t id, bool removeFromQuestSystem);
+    // Takes every quest of the avatar's list out of the list and out of the quest system.
+    void RemoveAllQuests();
     // The ids of the avatar's quest list (empty without avatar or list).
     std::vector<std::int32_t> GetQuestIds() const;
     // The user's quest of that name (the handle holds a reference).

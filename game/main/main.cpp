@@ -21,6 +21,9 @@
 #include "base/terrain/TerrainStartSteps.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
+#include "game/location/CUndoSystemImpl.h"
+#include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectHooks.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/pathfinding/PathFindingModule.h"
@@ -44,7 +47,12 @@ void InstallModuleHooks()
     AddDataStoreHooks(objects);
     AddCollisionSystemHooks(objects);
     AddAIGameObjectHooks(objects);
+    AddAppGameObjectHooks(objects);
     InstallGameObjectHooks(objects);
+
+    AppGameObjectHooks objectLayer;
+    AddUndoSystemHooks(objectLayer);
+    InstallAppGameObjectHooks(objectLayer);
 
     TerrainHooks terrain;
     AddGroundTerrainHooks(terrain);

@@ -18,3 +18,8 @@ void LevelSettings::ClearLocationFlags()
     unlockedFacilities = false;
     lockedParkLevel = false;
 }
+
+void LevelSettings::Reset()
+{
+    ClearLocationFlags();
+}

@@ -12,6 +12,8 @@ public:
 
     // Every flag back to false.
     void ClearLocationFlags();
+    // A new or loaded location starts from the defaults.
+    void Reset();
 
     bool unlimitedCreditLine = false;
     bool unlockedFacilities = false;

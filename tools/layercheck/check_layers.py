@@ -22,7 +22,7 @@ MODULES = {
     "platform": ["win32", "gdi", "dialogs", "dinput8", "pathfinding", "steam", "video", "gpucodec", "d3d9", "d3dx9"],
     "engine": ["main", "renderer", "collision", "animation", "shaderlibs", "particles", "libraries"],
     "base": ["utils", "GameObject", "data", "Application", "audio", "gui", "fonts", "terrain", "graphic", "collision", "ai", "Network", "quest"],
-    "game": ["screens", "economy", "services", "ai", "location", "shell", "main"],
+    "game": ["screens", "economy", "objects", "services", "ai", "build", "location", "shell", "main"],
 }
 
 # The areas of engine/main, lowest first (engine/main/README.md says what each holds).

@@ -1,0 +1,31 @@
+#pragma once
+// The build system: which build tool the player holds and the preview object that follows the
+// mouse. So far the tool's name and its preview; settings, selection, grid snap and placing come
+// with the build system proper.
+#include <cstdint>
+#include <string>
+
+class BuildSystemImpl
+{
+public:
+    BuildSystemImpl() = default;
+    ~BuildSystemImpl();
+    BuildSystemImpl(const BuildSystemImpl&) = delete;
+    BuildSystemImpl& operator=(const BuildSystemImpl&) = delete;
+
+    // Takes up a tool; a preview object id of 0 means the tool shows none.
+    void StartTool(const std::wstring& toolName, std::uint32_t previewObjectId);
+    // Leaves the current tool: its preview object goes from the game and the tool's names are
+    // dropped. False when no tool was held.
+    bool StopTool();
+
+    bool HasTool() const { return !m_toolName.empty(); }
+    const std::wstring& GetToolName() const { return m_toolName; }
+    std::uint32_t GetPreviewObjectId() const { return m_previewObjectId; }
+
+private:
+    std::wstring m_toolName;
+    std::uint32_t m_previewObjectId = 0;
+};
+
+BuildSystemImpl* BUILDSYSTEM();
