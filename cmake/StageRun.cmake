@@ -1,4 +1,5 @@
-# cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] [-DCURSORGEN=...] -P StageRun.cmake
+# cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] [-DCURSORGEN=...]
+#       [-DLEVELTERRAIN=...] -P StageRun.cmake
 file(MAKE_DIRECTORY ${RUN_DIR})
 file(GLOB_RECURSE data_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(rel ${data_files})
@@ -49,5 +50,14 @@ if(DEFINED CURSORGEN)
     execute_process(COMMAND ${CURSORGEN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "generating the cursor files failed")
+    endif()
+endif()
+
+# The free-play park's level file: its terrain block is written by the game's own saver over the
+# data staged above, so it always matches the reader. Unchanged files are left as they are.
+if(DEFINED LEVELTERRAIN)
+    execute_process(COMMAND ${LEVELTERRAIN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "writing the free-play level's terrain failed")
     endif()
 endif()
