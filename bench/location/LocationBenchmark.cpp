@@ -1,6 +1,7 @@
 // The terrain layer on a 257 x 257 terrain (16 x 16 tiles of 17 points, cells of 200) with the
 // sixteen ground surfaces the game writes: one call of the map traversal (23 cells, AI time
-// running, rain on soluble ground) and a height change of 1,000 cells told to every system.
+// running, rain on soluble ground), a height change of 1,000 cells told to every system, and the
+// level file's terrain block written.
 #include "TempFolder.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/AITime.h"
@@ -13,6 +14,7 @@
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/XMLDocument.h"
 #include "game/location/AppTerrain.h"
 
 #include <benchmark/benchmark.h>
@@ -123,4 +125,26 @@ void BM_NotifyHeights1000Cells(benchmark::State& state)
     state.counters["cells"] = static_cast<double>(cells.size());
 }
 BENCHMARK(BM_NotifyHeights1000Cells)->Unit(benchmark::kMicrosecond);
+
+// The terrain block of a level file, into a fresh document each time (N x N = 66,049 cells, six
+// arrays of cell values and the lawn bits).
+void BM_SaveTerrainBlock(benchmark::State& state)
+{
+    AppTerrain* layer = Location().layer;
+    std::size_t textBytes = 0;
+    for (auto _ : state)
+    {
+        XMLDocument document;
+        if (!layer->Save(document))
+        {
+            state.SkipWithError("the block was not written");
+            return;
+        }
+        state.PauseTiming();
+        textBytes = document.Tree().WriteText().size();
+        state.ResumeTiming();
+    }
+    state.counters["textBytes"] = static_cast<double>(textBytes);
+}
+BENCHMARK(BM_SaveTerrainBlock)->Unit(benchmark::kMillisecond);
 } // namespace
