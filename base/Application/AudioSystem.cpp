@@ -101,6 +101,15 @@ void AudioSystem::StopSound(std::uint32_t handle)
     }
 }
 
+void AudioSystem::ResetLevelSounds()
+{
+    for (EventSound& sound : m_eventSounds)
+    {
+        sound.playing = false;
+        sound.looping = false;
+    }
+}
+
 bool AudioSystem::IsSoundPlaying(std::uint32_t handle) const
 {
     for (const EventSound& sound : m_eventSounds)

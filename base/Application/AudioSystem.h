@@ -73,6 +73,9 @@ public:
     // Stops a playing sound; handle 0 and unknown handles are ignored.
     void StopSound(std::uint32_t handle);
     bool IsSoundPlaying(std::uint32_t handle) const;
+    // A new or loaded level: every sound stops (the object, music and environment sound lists
+    // belong to the audio subsystem, which clears them through its own reset).
+    void ResetLevelSounds();
     // The entry of an index; null outside the table.
     const EventSound* GetEventSound(std::int32_t index) const;
 

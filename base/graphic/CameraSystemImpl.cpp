@@ -34,8 +34,10 @@ bool CameraSystemImpl::SetMasterByName(const std::wstring& name)
             LogDebug(LOGSOURCE(), false, L"Found invalid camera in list!");
             continue;
         }
-        const std::wstring* objectName = object->HasWString(OBJECTNAME) ? object->GetWString(OBJECTNAME, nullptr) : nullptr;
-        const std::wstring* marker = object->HasWString(OBJECTMARKER) ? object->GetWString(OBJECTMARKER, nullptr) : nullptr;
+        const std::wstring* objectName =
+            object->HasWString(OBJECTNAME) ? object->GetWString(OBJECTNAME, nullptr) : nullptr;
+        const std::wstring* marker =
+            object->HasWString(OBJECTMARKER) ? object->GetWString(OBJECTMARKER, nullptr) : nullptr;
         if ((objectName && *objectName == name) || (marker && *marker == name))
         {
             chosen = id;

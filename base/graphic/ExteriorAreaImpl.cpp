@@ -1,5 +1,6 @@
 #include "base/graphic/ExteriorAreaImpl.h"
 
+#include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
 
 CExteriorAreaImpl* EXTERIORAREA()
@@ -10,4 +11,19 @@ CExteriorAreaImpl* EXTERIORAREA()
 CExteriorAreaImpl::~CExteriorAreaImpl()
 {
     ReleaseSingleton(this);
+}
+
+void CExteriorAreaImpl::Reload()
+{
+    m_GeometryPoints = SingletonExists<TerrainImpl>() ? TERRAIN()->GetNumGridPoints() : 0;
+}
+
+bool CExteriorAreaImpl::SetExterior(const std::wstring& name)
+{
+    if (name.empty() || name == m_CurrentExterior || !HasGeometry())
+    {
+        return false;
+    }
+    m_CurrentExterior = name;
+    return true;
 }

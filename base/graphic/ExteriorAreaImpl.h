@@ -1,7 +1,11 @@
 #pragma once
 // The landscape outside the park. What exists so far is its snow level, which the ground's snow
-// step keeps in step with the park; the geometry, the exteriors and their textures come with the
-// environment rendering.
+// step keeps in step with the park, and which exterior it shows on the geometry built for the
+// current terrain; the geometry itself, its textures and its update come with the environment
+// rendering.
+#include <cstdint>
+#include <string>
+
 class CExteriorAreaImpl
 {
 public:
@@ -10,8 +14,22 @@ public:
     CExteriorAreaImpl(const CExteriorAreaImpl&) = delete;
     CExteriorAreaImpl& operator=(const CExteriorAreaImpl&) = delete;
 
+    // Builds the exterior geometry anew for the current terrain (the terrain's grid size).
+    void Reload();
+    // Switches to the named exterior; false for an empty name, the exterior already shown, or
+    // while no geometry exists.
+    bool SetExterior(const std::wstring& name);
+
+    bool HasGeometry() const { return m_GeometryPoints != 0; }
+    const std::wstring& GetExterior() const { return m_CurrentExterior; }
+
     // 0 (none) to 1 (covered).
     float m_SnowLevel = 0.0f;
+
+private:
+    // Grid points per side of the terrain the geometry was built for; 0 = none.
+    std::int32_t m_GeometryPoints = 0;
+    std::wstring m_CurrentExterior;
 };
 
 CExteriorAreaImpl* EXTERIORAREA();

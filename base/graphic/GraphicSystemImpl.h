@@ -4,6 +4,7 @@
 // carried out between frames (UpdateObjectLists). So far the registry and its queues; building
 // the graphics themselves, the device and the frame come with the graphics framework.
 #include "base/GameObject/GameObjectPtr.h"
+#include "base/graphic/PostProcessSettings.h"
 
 #include <cstdint>
 #include <map>
@@ -37,6 +38,7 @@ public:
     std::size_t GetQueuedRemovalCount() const { return m_queuedRemovals.size(); }
 
     bool takeAllObjects = false;
+    PostProcessSettings postProcess;
 
 private:
     std::map<std::uint32_t, GameObjectPtr> m_registered;

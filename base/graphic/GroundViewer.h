@@ -45,6 +45,13 @@ public:
     float fogDensity = 0.0f;
     bool fogEnabled = false;
 
+    // Display switches; a new location sets kDisplayNewLocation.
+    static constexpr std::uint32_t kDisplayNewLocation = 4;
+    std::uint32_t displayFlags = 0;
+    // The colour of the ground under water now, and the one configured ("watergroundcolor").
+    NiColorA waterGroundColor{0.3f, 0.3f, 0.2f, 1.0f};
+    NiColorA configuredWaterGroundColor{0.3f, 0.3f, 0.2f, 1.0f};
+
 private:
     std::set<std::int32_t> m_pendingSurfaces;
     std::set<std::int32_t> m_pendingHeights;

@@ -1,7 +1,10 @@
 #pragma once
 // The plant system owns the level's grass. What exists so far is the wind strength the weather
-// writes and the graphic system passes on to the grass every frame; the grass renderers, their
-// settings and the ground forwarding come with the environment rendering.
+// writes and the graphic system passes on to the grass every frame, and the size of the cell
+// renderer made for the current terrain; the grass renderers' drawing, their settings and the
+// ground forwarding come with the environment rendering.
+#include <cstddef>
+
 class PlantSystem
 {
 public:
@@ -10,9 +13,18 @@ public:
     PlantSystem(const PlantSystem&) = delete;
     PlantSystem& operator=(const PlantSystem&) = delete;
 
+    // Drops the cell renderer and makes a new one for the N x N grid points of the current
+    // terrain (none while no terrain exists).
+    void ResetRenderer();
+    bool HasRenderer() const { return m_RendererCells != 0; }
+    std::size_t GetRendererCellCount() const { return m_RendererCells; }
+
     // Current wind strength (the weather's, 0 after it resets).
     float m_Wind = 0.0f;
     bool m_Initialised = false;
+
+private:
+    std::size_t m_RendererCells = 0;
 };
 
 PlantSystem* PLANTSYSTEM();

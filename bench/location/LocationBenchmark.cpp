@@ -1,12 +1,15 @@
 // The terrain layer on a 257 x 257 terrain (16 x 16 tiles of 17 points, cells of 200) with the
 // sixteen ground surfaces the game writes: one call of the map traversal (23 cells, AI time
-// running, rain on soluble ground), a height change of 1,000 cells told to every system, and the
-// level file's terrain block written.
+// running, rain on soluble ground) and a height change of 1,000 cells told to every system; a
+// new location of that size (path-finding mesh and master camera included), the undo of a
+// terraform step of 400 grid points, and the level file's terrain block written and loaded.
+#include "MinimalApplication.h"
 #include "TempFolder.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/AITime.h"
 #include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/CDateImpl.h"
+#include "base/ai/CollisionStartSteps.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/GroundSurfaceManager.h"
@@ -16,6 +19,8 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
 #include "game/location/AppTerrain.h"
+#include "game/location/CUndoSystemImpl.h"
+#include "platform/pathfinding/PathFindingModule.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,8 +49,10 @@ public:
         m_folder.Write("init/datatypes.ini",
                        "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
                        "maxterrainheight = float\nplateaustepheight = float\nwaterleakage = float\n"
-                       "soluble = bool\ndefaultirrigation = float\nsecondsperfullmaptraversal = float\n" +
+                       "soluble = bool\ndefaultirrigation = float\nsecondsperfullmaptraversal = float\n"
+                       "camera = bool\ndefaultzoom = float\n" +
                            SurfaceKeyTypes());
+        m_folder.Write("init/camera/master.ini", "camera = 1\ndefaultzoom = 2\n");
         m_folder.Write("init/terrain.ini", "groundtorockheight = 200\ndefaultterrainheight = 0\n"
                                            "minterrainheight = -200\nmaxterrainheight = 10000\n"
                                            "plateaustepheight = 100\nsecondsperfullmaptraversal = 60\n");
@@ -77,11 +84,15 @@ public:
         AIWEATHERSYSTEM()->m_Rain = 1.0f;
         layer = APPTERRAIN();
         layer->InitializeCells(true);
+        RegisterPathFindingModule();
+        MinimalApplication application;
+        StartCollisionSystem(application);
     }
     ~BenchLocation()
     {
         DestroySingletons();
         InstallGameObjectHooks(GameObjectHooks{});
+        UnregisterPathFindingModule();
     }
 
     AppTerrain* layer = nullptr;
@@ -125,6 +136,62 @@ void BM_NotifyHeights1000Cells(benchmark::State& state)
     state.counters["cells"] = static_cast<double>(cells.size());
 }
 BENCHMARK(BM_NotifyHeights1000Cells)->Unit(benchmark::kMicrosecond);
+
+void BM_CreateNew257(benchmark::State& state)
+{
+    AppTerrain* layer = Location().layer;
+    bool created = true;
+    for (auto _ : state)
+    {
+        created = layer->CreateNew(16, 17, 200.0f) && created;
+    }
+    if (!created)
+    {
+        state.SkipWithError("CreateNew failed");
+    }
+}
+BENCHMARK(BM_CreateNew257)->Unit(benchmark::kMillisecond);
+
+// One undo of a terraform step that raised 20 x 20 grid points; the redo between the timed
+// undos (not measured) brings the step back.
+void BM_UndoTerraformStep400Points(benchmark::State& state)
+{
+    AppTerrain* layer = Location().layer;
+    CUndoSystemImpl* undo = UNDOSYSTEM();
+    undo->Clear();
+    std::set<std::int32_t> points;
+    for (std::int32_t row = 100; row < 120; ++row)
+    {
+        for (std::int32_t column = 100; column < 120; ++column)
+        {
+            points.insert(column + row * 257);
+        }
+    }
+    undo->BeginStep();
+    undo->RecordHeights(points);
+    Grid<float>& heights = TERRAIN()->GetGroundGrid().Heights();
+    for (const std::int32_t point : points)
+    {
+        heights[point] += 50.0f / 51200.0f;
+    }
+    AppTerrain::CellSet changed;
+    for (const std::int32_t point : points)
+    {
+        layer->AddCellAndNeighbours(changed, point);
+    }
+    layer->NotifyCellsChanged(changed, 1);
+    undo->EndStep();
+    for (auto _ : state)
+    {
+        undo->Undo();
+        state.PauseTiming();
+        undo->Redo();
+        state.ResumeTiming();
+    }
+    state.counters["points"] = static_cast<double>(points.size());
+    undo->Clear();
+}
+BENCHMARK(BM_UndoTerraformStep400Points)->Unit(benchmark::kMicrosecond);
 
 // The terrain block of a level file, into a fresh document each time (N x N = 66,049 cells, six
 // arrays of cell values and the lawn bits).

@@ -5,6 +5,7 @@
 #include "base/ai/ColliderScanController.h"
 #include "game/ai/ActorControllers.h"
 #include "game/ai/GameControllers.h"
+#include "game/ai/MarketplaceController.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/StateControllers.h"
 

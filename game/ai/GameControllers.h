@@ -131,7 +131,3 @@ class TrailerAiController : public AIController
 class WastecontainerIndicationController : public AIController
 {
 };
-// The park's market of animals and staff (the object "market" of the folder "special").
-class MarketplaceController : public AIController
-{
-};

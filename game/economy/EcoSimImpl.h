@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+class GameObjectPtr;
+
 class EcoSimImpl
 {
 public:
@@ -29,6 +31,16 @@ public:
     // editor state runs. A factor that is not finite books nothing (logged).
     void Transaction(const std::string& accountType, std::int32_t amount, float factor, bool isExpense, bool refund,
                      bool force);
+    // What the object costs: PRICE (0 without one).
+    std::int32_t PurchasePrice(const GameObjectPtr& object) const;
+    // What the object is worth when sold: a share of PRICE (a fifth for animals and plants, half
+    // for buildings, 0.8 for the rest), at least 1 for a positive price; 0 without a price.
+    std::int32_t SellValue(const GameObjectPtr& object) const;
+    // Books the object's price with factor 1: as an expense its sell value when useSellValue is
+    // set, else its purchase price; as income its purchase price when useSellValue is set, else
+    // its sell value. An amount of 0 books nothing.
+    void BookObjectPrice(const GameObjectPtr& object, const std::string& accountType, bool isExpense,
+                         bool useSellValue);
     // The sums of the account type (zeros when nothing was booked on it).
     AccountSums GetAccountSums(const std::string& accountType) const;
     const std::map<std::string, AccountSums>& GetAccounts() const { return m_accounts; }

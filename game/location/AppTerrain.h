@@ -82,6 +82,16 @@ public:
     // (1-1-1), the statistics, the message log, the user's quests, every game object, the
     // cameras and the level settings start over, and the graphic system's queues are carried out.
     void ResetGameSystems();
+    // An empty, flat location of numTiles x numTiles tiles: every system that depends on the
+    // terrain is reset for it, then the cameras of the folder "camera" (the master made current)
+    // and the market object are created. The date starts at 1-1-1 with AI count 0. False (logged,
+    // the sequence carried on) when the terrain, the cell layer or the path-finding mesh failed.
+    bool CreateNew(std::int32_t numTiles, std::int32_t cellsPerTileSide, float cellSize);
+    // Paints the outer rim of cells: two cells wide along x = 0 and y = 0, one along the far sides.
+    void SetBorderSurface(std::int32_t surface);
+    // Shows the exterior and paints the border with the named surface (0 when the table lacks
+    // it); nothing when the exterior area refuses the exterior (also the one already shown).
+    void SetExteriorAndBorder(const std::wstring& exterior, const std::wstring& border);
 
     // Values --------------------------------------------------------------------------------------
     const std::vector<GameObjectPtr>& CellObjects() const { return cellObjects; }

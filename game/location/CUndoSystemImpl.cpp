@@ -1,11 +1,17 @@
 #include "game/location/CUndoSystemImpl.h"
 
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/ObjectLinks.h"
 #include "base/graphic/CursorSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/WaySurfaces.h"
+#include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectHooks.h"
 
 namespace
 {
@@ -47,6 +53,54 @@ bool CUndoSystemImpl::EndStep()
         m_UndoSteps.pop_front();
     }
     m_RedoSteps.clear();
+    return true;
+}
+
+bool CUndoSystemImpl::RecordCreatedObject(const GameObjectPtr& object, bool paid, bool withChildren)
+{
+    if (!CanRecord() || !object)
+    {
+        return false;
+    }
+    m_OpenStep->objects.push_back(UndoObjectEntry{object, UndoObjectEntry::kLive, paid});
+    if (!withChildren)
+    {
+        return true;
+    }
+    std::vector<std::uint32_t> children;
+    if (object->HasULongList(INVENTORYLIST))
+    {
+        children = *object->ULongListAt(INVENTORYLIST);
+    }
+    else
+    {
+        for (KeyId list : {CHILDIDLIST, LIMBIDLIST, LAYERIDLIST})
+        {
+            if (object->HasULongList(list))
+            {
+                const std::vector<std::uint32_t>& ids = *object->ULongListAt(list);
+                children.insert(children.end(), ids.begin(), ids.end());
+            }
+        }
+    }
+    for (const std::uint32_t id : children)
+    {
+        if (const GameObjectPtr child = GAMEOBJECTMANAGER()->ObjectOrNull(id))
+        {
+            RecordCreatedObject(child, paid, withChildren);
+        }
+    }
+    return true;
+}
+
+bool CUndoSystemImpl::RecordDestroyedObject(const GameObjectPtr& object, bool paid)
+{
+    if (!CanRecord() || !object)
+    {
+        return false;
+    }
+    m_OpenStep->objects.push_back(
+        UndoObjectEntry{GameObjectPtr(new GameObject(*object)), UndoObjectEntry::kSnapshot, paid});
     return true;
 }
 
@@ -112,6 +166,7 @@ bool CUndoSystemImpl::Replay(std::deque<std::unique_ptr<UndoStep>>& from, std::d
     std::unique_ptr<UndoStep> step = std::move(from.back());
     from.pop_back();
     auto inverse = std::make_unique<UndoStep>();
+    ReplayObjects(*inverse, *step, refund);
     if (!step->heights.empty())
     {
         ReplayHeights(*step, *inverse);
@@ -130,6 +185,115 @@ bool CUndoSystemImpl::Replay(std::deque<std::unique_ptr<UndoStep>>& from, std::d
         cursor->SetCursor(kStandardCursor, false);
     }
     return true;
+}
+
+void CUndoSystemImpl::ReplayObjects(UndoStep& target, const UndoStep& source, bool undo)
+{
+    m_Replaying = true;
+    GameObjectManager* manager = GAMEOBJECTMANAGER();
+    EcoSimImpl* economy = ECOSIM();
+    // Every snapshot is back in the game, and every live object copied, before anything is
+    // activated, linked or destroyed: links among the step's objects survive both ways.
+    for (auto entry = source.objects.rbegin(); entry != source.objects.rend(); ++entry)
+    {
+        const GameObjectPtr& object = entry->object;
+        if (entry->kind == UndoObjectEntry::kSnapshot)
+        {
+            target.objects.push_back(UndoObjectEntry{object, UndoObjectEntry::kLive, entry->paid});
+            manager->AddObject(object);
+            // The cell partition files it anew when it is activated.
+            if (object->HasInt(CELL))
+            {
+                *object->IntAt(CELL) = -1;
+            }
+            if (entry->paid)
+            {
+                const char* account =
+                    object->TestBool(PLANT) ? "plant" : (object->TestBool(ANIMAL) ? "animal" : "construction");
+                economy->BookObjectPrice(object, account, true, undo);
+            }
+        }
+        else
+        {
+            target.objects.push_back(
+                UndoObjectEntry{GameObjectPtr(new GameObject(*object)), UndoObjectEntry::kSnapshot, entry->paid});
+        }
+    }
+    for (auto entry = source.objects.rbegin(); entry != source.objects.rend(); ++entry)
+    {
+        const GameObjectPtr& object = entry->object;
+        if (entry->kind == UndoObjectEntry::kSnapshot)
+        {
+            AppGameObject::Activate(object, false);
+            RestoreObjectLinks(object);
+            if (object->HasULongList(LINKEDOBJECTS))
+            {
+                const std::vector<std::uint32_t> linked = *object->ULongListAt(LINKEDOBJECTS);
+                for (const std::uint32_t id : linked)
+                {
+                    LinkObjects(object->GetId(), id);
+                }
+            }
+        }
+        else
+        {
+            AppGameObject::DestroyObjectRecursive(object->GetId(), nullptr, nullptr, entry->paid, undo, true);
+        }
+    }
+    m_Replaying = false;
+}
+
+void CUndoSystemImpl::RestoreObjectLinks(const GameObjectPtr& object)
+{
+    GameObjectManager* manager = GAMEOBJECTMANAGER();
+    if (object->HasULongList(LINKEDOBJECTS))
+    {
+        std::vector<std::uint32_t>& linked = *object->ULongListAt(LINKEDOBJECTS);
+        std::vector<bool>* directions =
+            object->HasBoolList(LINKEDDIRECTIONS) ? object->BoolListAt(LINKEDDIRECTIONS) : nullptr;
+        std::vector<std::uint32_t> keptIds;
+        std::vector<bool> keptDirections;
+        for (std::size_t i = 0; i < linked.size(); ++i)
+        {
+            if (!manager->ObjectOrNull(linked[i]))
+            {
+                continue;
+            }
+            keptIds.push_back(linked[i]);
+            if (directions && i < directions->size())
+            {
+                keptDirections.push_back((*directions)[i]);
+            }
+        }
+        linked = std::move(keptIds);
+        if (directions)
+        {
+            *directions = std::move(keptDirections);
+        }
+    }
+    for (KeyId list : {CHILDIDLIST, LIMBIDLIST, LAYERIDLIST})
+    {
+        if (!object->HasULongList(list))
+        {
+            continue;
+        }
+        for (const std::uint32_t id : *object->ULongListAt(list))
+        {
+            const GameObjectPtr child = manager->ObjectOrNull(id);
+            if (!child)
+            {
+                continue;
+            }
+            if (child->HasULong(PARENTID))
+            {
+                *child->ULongAt(PARENTID) = object->GetId();
+            }
+            else
+            {
+                child->AddULong("parentid", object->GetId());
+            }
+        }
+    }
 }
 
 void CUndoSystemImpl::ReplayHeights(const UndoStep& source, UndoStep& inverse)
@@ -207,4 +371,10 @@ void CUndoSystemImpl::Clear()
     m_OpenStep.reset();
     m_UndoSteps.clear();
     m_RedoSteps.clear();
+}
+
+void AddUndoSystemHooks(AppGameObjectHooks& hooks)
+{
+    hooks.recordDestroyedObject = [](const GameObjectPtr& object, bool paid)
+    { return UNDOSYSTEM()->RecordDestroyedObject(object, paid); };
 }

@@ -21,6 +21,8 @@
 #include "base/terrain/TerrainStartSteps.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
+#include "game/location/CUndoSystemImpl.h"
+#include "game/objects/AppGameObjectHooks.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/pathfinding/PathFindingModule.h"
@@ -45,6 +47,10 @@ void InstallModuleHooks()
     AddCollisionSystemHooks(objects);
     AddAIGameObjectHooks(objects);
     InstallGameObjectHooks(objects);
+
+    AppGameObjectHooks objectLayer;
+    AddUndoSystemHooks(objectLayer);
+    InstallAppGameObjectHooks(objectLayer);
 
     TerrainHooks terrain;
     AddGroundTerrainHooks(terrain);

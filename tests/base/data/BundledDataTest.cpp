@@ -72,8 +72,8 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // environment objects, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools,
     // the settings of the 2 framework AI controllers and of the need, market, animal and navigation
     // controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
-    // climate and the 27 ground surfaces
-    EXPECT_EQ(objects, 80);
+    // climate and the 27 ground surfaces, the master camera and the market (special\market)
+    EXPECT_EQ(objects, 82);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -136,6 +136,13 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
     // Parameters the data-store code reads only when they hold exactly this type.
     const std::pair<const char*, const char*> read[] = {
         {"graphicarray", "string_vector"},
+        {"camera", "bool"},
+        {"defaultpitch", "float"},
+        {"mindistance", "float"},
+        {"maxdistance", "float"},
+        {"viewheight", "float"},
+        {"defaultzoom", "float"},
+        {"defaultdirection", "float"},
         {"graphiccast", "string_vector"},
         {"sourcenodenamearray", "string_vector"},
         {"normalmaparray", "string_vector"},

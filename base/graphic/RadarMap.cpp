@@ -1,0 +1,19 @@
+#include "base/graphic/RadarMap.h"
+
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/Singleton.h"
+
+RadarMap* RADARMAP()
+{
+    return AccessSingleton<RadarMap>();
+}
+
+RadarMap::~RadarMap()
+{
+    ReleaseSingleton(this);
+}
+
+void RadarMap::Reset()
+{
+    m_Size = SingletonExists<TerrainImpl>() ? TERRAIN()->GetNumGridPoints() : 0;
+}

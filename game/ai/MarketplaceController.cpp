@@ -1,0 +1,30 @@
+#include "game/ai/MarketplaceController.h"
+
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/GameObjectPtr.h"
+#include "engine/main/math/NiPoint3.h"
+#include "game/objects/AppGameObject.h"
+
+std::uint32_t MarketplaceController::GetMarketObjectId() const
+{
+    // An attachment whose object the game no longer holds is no market.
+    for (const std::uint32_t id : GetObjectIds())
+    {
+        if (GAMEOBJECTMANAGER()->ObjectOrNull(id))
+        {
+            return id;
+        }
+    }
+    return 0;
+}
+
+bool MarketplaceController::EnsureMarketObject()
+{
+    if (GetMarketObjectId() != 0)
+    {
+        return false;
+    }
+    GameObjectPtr market;
+    AppGameObject::CreateObject(market, L"market", L"special", NiPoint3(0.0f, 0.0f, 0.0f), -1.0f, true, 0, 0, 0);
+    return true;
+}

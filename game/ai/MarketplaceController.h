@@ -1,0 +1,16 @@
+#pragma once
+// The park's market of animals and staff (the object "market" of the folder "special"). So far
+// it makes sure a location has its market object; offers and trade come with the marketplace.
+#include "base/ai/AIController.h"
+
+#include <cstdint>
+
+class MarketplaceController : public AIController
+{
+public:
+    // The market object attached to the controller; 0 when there is none.
+    std::uint32_t GetMarketObjectId() const;
+    // Without a market object, creates and activates special\market at the origin (its
+    // CONTROLLER list attaches it here). False when there was one already.
+    bool EnsureMarketObject();
+};
