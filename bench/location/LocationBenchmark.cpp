@@ -10,6 +10,7 @@
 #include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/CDateImpl.h"
 #include "base/ai/CollisionStartSteps.h"
+#include "base/ai/CollisionSystemImpl.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/GroundSurfaceManager.h"
@@ -214,4 +215,30 @@ void BM_SaveTerrainBlock(benchmark::State& state)
     state.counters["textBytes"] = static_cast<double>(textBytes);
 }
 BENCHMARK(BM_SaveTerrainBlock)->Unit(benchmark::kMillisecond);
+
+// The terrain block of a level file loaded: the game systems reset, the terrain sized and filled,
+// every dependent system rebuilt (the path-finding mesh with its environment cells among them)
+// and the four notifications of all cells. The document is read, never changed, so one serves
+// every run.
+void BM_LoadTerrainBlock(benchmark::State& state)
+{
+    AppTerrain* layer = Location().layer;
+    CollisionSystemImpl* collision = COLLISIONSYSTEM();
+    XMLDocument document;
+    if (!layer->Save(document))
+    {
+        state.SkipWithError("the block was not written");
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (!layer->Load(document))
+        {
+            state.SkipWithError("the block was not loaded");
+            return;
+        }
+    }
+    state.counters["meshLoaded"] = collision->IsLoaded() ? 1 : 0;
+}
+BENCHMARK(BM_LoadTerrainBlock)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -3,17 +3,27 @@
 #include "LocationFixture.h"
 #include "SafeWriteCalls.h"
 
+#include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/ai/AITime.h"
 #include "base/ai/CDateImpl.h"
+#include "base/ai/CollisionSystemImpl.h"
+#include "base/ai/LoadPathEngine.h"
+#include "base/graphic/ExteriorAreaImpl.h"
+#include "base/graphic/PlantSystem.h"
+#include "base/graphic/RadarMap.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/XMLDocument.h"
 #include "base/utils/XMLLeaf.h"
 #include "game/location/AppTerrain.h"
+#include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerrainBlock.h"
 
+#include "platform/pathfinding/PathFindingModule.h"
+
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -102,6 +112,50 @@ protected:
     void SaveInto(XMLDocument& document) { ASSERT_TRUE(APPTERRAIN()->Save(document)); }
 
     bool Read(XMLDocument& document, TerrainBlock& block) { return ReadTerrainBlock(document, 10, block); }
+
+    // The path-finding library and the collision settings a location's mesh needs, so that the
+    // load builds the environment cells with their lawn bits.
+    void SetUp() override
+    {
+        LocationFixture::SetUp();
+        RegisterPathFindingModule();
+        CollisionSystemImpl* collision = COLLISIONSYSTEM();
+        collision->SetLadder(50, 10.0f, 500.0f);
+        for (const char* name : {"animal", "visitor", "staff"})
+        {
+            collision->SetPassUnderHeight(name);
+            collision->SetStepOverHeight(name);
+        }
+    }
+    void TearDown() override
+    {
+        GAMEOBJECTMANAGER()->Clear();
+        LocationFixture::TearDown();
+        UnregisterPathFindingModule();
+    }
+
+    // Heights (bits), painted surfaces, snow, irrigation, flags, decay, overlay of every cell (the
+    // shown surface follows the slopes).
+    static std::vector<std::uint32_t> CellValues()
+    {
+        std::vector<std::uint32_t> values;
+        TerrainImpl* terrain = TERRAIN();
+        GroundGrid& grid = terrain->GetGroundGrid();
+        const std::int32_t n = terrain->GetNumGridPoints();
+        for (std::int32_t i = 0; i < n * n; ++i)
+        {
+            const SurfaceData& data = grid.Surfaces()[i];
+            for (float value : {grid.Heights()[i], data.snow, data.irrigation, data.decay, data.overlay})
+            {
+                std::uint32_t bits;
+                std::memcpy(&bits, &value, sizeof(bits));
+                values.push_back(bits);
+            }
+            values.push_back(static_cast<std::uint32_t>(data.baseSurface));
+            values.push_back(data.flags);
+        }
+        return values;
+    }
 };
 
 TEST_F(TerrainBlockTest, SaveWritesTheBlocksElementsWithTheirTypes)
@@ -374,4 +428,209 @@ TEST_F(TerrainBlockTest, ReaderClampsCountsAndDates)
         EXPECT_FALSE(block.hasGround);
         EXPECT_EQ(block.gridPoints, 10);
     }
+}
+
+TEST_F(TerrainBlockTest, SavedThenLoadedLocationsAreEqual)
+{
+    TerrainImpl* terrain = TERRAIN();
+    ASSERT_TRUE(terrain->Initialize(1, 10, 100.3f, 1));
+    AppTerrain* layer = SetUpCells();
+    Paint();
+    // Flags as a loaded cell has them: free set (the load sets it on every cell it fills), and
+    // the overlay of exterior cells.
+    for (std::int32_t i = 0; i < 100; ++i)
+    {
+        Cell(i).flags |= SurfaceData::kFree;
+        Cell(i).overlay = (Cell(i).flags & SurfaceData::kExterior) ? 1.0f : 0.0f;
+    }
+    // The location's mesh, so that it has lawn bits to save.
+    ASSERT_TRUE(LoadPathEngine(1, *COLLISIONSYSTEM(), 10, 100));
+    CollisionSystemImpl* collision = COLLISIONSYSTEM();
+    ASSERT_TRUE(collision->IsLoaded());
+    for (std::int32_t i = 0; i < 100; ++i)
+    {
+        collision->SetLawnBit(i, i % 3 == 0);
+    }
+    const std::vector<std::uint32_t> saved = CellValues();
+    const std::wstring file = folder.ProgramPath() + L"\\level.loc";
+    {
+        XMLDocument document;
+        ASSERT_TRUE(document.Open(file, XMLDocument::kCreate));
+        ASSERT_TRUE(document.Enter("level"));
+        ASSERT_TRUE(layer->Save(document));
+        ASSERT_TRUE(document.Close());
+    }
+
+    // Another location meanwhile: other size, values, clock, calendar and history.
+    ASSERT_TRUE(terrain->Initialize(2, 7, 50.0f, 1));
+    layer->InitializeCells(true);
+    AITIME()->m_Count = 3;
+    GLOBALDATE()->SetStartDate(1999, 9, 9);
+    GameObjectManager::SetIdCounter(5);
+    terrain->SetTerrainHeightLimits(0.0f, 1.0f);
+    layer->heatedCells.insert(3);
+    UNDOSYSTEM()->BeginStep();
+    UNDOSYSTEM()->RecordHeights({1, 2});
+    UNDOSYSTEM()->EndStep();
+    ASSERT_TRUE(UNDOSYSTEM()->CanUndo());
+
+    XMLDocument document;
+    ASSERT_TRUE(document.Open(file, XMLDocument::kRead));
+    ASSERT_TRUE(document.Enter("level"));
+    debug.clear();
+    ASSERT_TRUE(layer->Load(document));
+    EXPECT_EQ(CountDebug(L"Terrain data invalid"), 0);
+
+    ASSERT_EQ(terrain->GetNumGridPoints(), 10);
+    EXPECT_EQ(terrain->GetCellSize(), 100.3f);
+    EXPECT_EQ(CellValues(), saved);
+    for (std::int32_t i = 0; i < 100; ++i)
+    {
+        EXPECT_EQ(collision->GetLawnBit(i), i % 3 == 0) << i;
+    }
+    EXPECT_EQ(terrain->GetMinTerrainHeight(), -123.456f);
+    EXPECT_EQ(terrain->GetMaxTerrainHeight(), 9876.54f);
+    EXPECT_EQ(AITIME()->m_Count, 1234567890123);
+    const CDateImpl* date = GLOBALDATE();
+    EXPECT_EQ(date->m_StartYear, 2012);
+    EXPECT_EQ(date->m_StartMonth, 3);
+    EXPECT_EQ(date->m_StartDay, 17);
+    EXPECT_EQ(GameObjectManager::GetIdCounter(), 4711u);
+    // The systems that depend on the terrain were rebuilt for it.
+    EXPECT_TRUE(layer->CellsInitialised());
+    EXPECT_EQ(layer->CellObjects().size(), 100u);
+    EXPECT_TRUE(layer->heatedCells.empty());
+    EXPECT_FALSE(UNDOSYSTEM()->CanUndo());
+    EXPECT_EQ(RADARMAP()->GetSize(), 10);
+    EXPECT_EQ(PLANTSYSTEM()->GetRendererCellCount(), 100u);
+    EXPECT_TRUE(EXTERIORAREA()->HasGeometry());
+}
+
+TEST_F(TerrainBlockTest, ARefusedBlockLeavesTheRunningGameAsItWas)
+{
+    const std::function<void(XMLDocument&)> damages[] = {
+        [](XMLDocument& d) { Erase(d, {"idxsurfacetable"}, "numsurfacelabels"); },
+        [](XMLDocument& d) {
+            StoreScalar<XMLType::Long>(*Leaf(d, {"ground", "numcells"}), 99);
+        },
+        [](XMLDocument& d) {
+            StoreScalar<XMLType::Long>(*Leaf(d, {"ground", "numtiles"}), -1);
+        },
+        [](XMLDocument& d) {
+            StoreScalar<XMLType::Float>(*Leaf(d, {"ground", "cellsize"}), 0.0f);
+        },
+        [](XMLDocument& d) {
+            Leaf(d, {"ground", "dec"})->type = XMLType::ULong;
+        },
+        [](XMLDocument& d) {
+            Leaf(d, {"collisionsystem", "la"})->type = XMLType::UChar;
+        },
+    };
+    AppTerrain* layer = SetUpCells();
+    Paint();
+    int index = 0;
+    for (const auto& damage : damages)
+    {
+        XMLDocument document;
+        SaveInto(document);
+        damage(document);
+        // The running game: another terrain, an object, a history, a clock and a calendar.
+        ASSERT_TRUE(MakeTerrain(12));
+        layer->InitializeCells(true);
+        GameObjectPtr object;
+        GAMEOBJECTMANAGER()->CreateObject(object, L"bench", L"test", 0);
+        UNDOSYSTEM()->BeginStep();
+        UNDOSYSTEM()->RecordHeights({1, 2});
+        UNDOSYSTEM()->EndStep();
+        AITIME()->m_Count = 99;
+        GLOBALDATE()->SetStartDate(2000, 2, 2);
+        const std::vector<std::uint32_t> before = CellValues();
+
+        EXPECT_FALSE(layer->Load(document)) << index;
+        EXPECT_EQ(TERRAIN()->GetNumGridPoints(), 12) << index;
+        EXPECT_EQ(CellValues(), before) << index;
+        EXPECT_EQ(GAMEOBJECTMANAGER()->ObjectOrNull(object->GetId()), object) << index;
+        EXPECT_TRUE(UNDOSYSTEM()->CanUndo()) << index;
+        EXPECT_EQ(AITIME()->m_Count, 99) << index;
+        EXPECT_EQ(GLOBALDATE()->m_StartYear, 2000) << index;
+        EXPECT_EQ(layer->CellObjects().size(), 144u) << index;
+        ++index;
+    }
+}
+
+TEST_F(TerrainBlockTest, AHandWrittenLevelLoads)
+{
+    // Two tiles of three points (N = 5). The arrays are shorter than N x N: their values fill
+    // the highest indices, the lowest keep what the new terrain gave them. Surface 123 and -4 are
+    // beyond the table of 16 (one logged line), a height is not a number, one flag marks the
+    // exterior, "maxid" is missing.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::string text = "<level>\n"
+                             "<aicount.ll>777</aicount.ll>\n"
+                             "<idxsurfacetable><numsurfacelabels.ui>124</numsurfacelabels.ui>"
+                             "<surface07.wst>" +
+                             WideHex("grass01") + "</surface07.wst><surface123.wst>" + WideHex("last") +
+                             "</surface123.wst></idxsurfacetable>\n"
+                             "<ground><numtiles.l>2</numtiles.l><numcellspertileside.l>3</numcellspertileside.l>"
+                             "<cellsize.f>0.1</cellsize.f><numcells.l>25</numcells.l>"
+                             "<gh.vf>" +
+                             Hex<float>({nan, 1.0f, 2.0f}) + "</gh.vf><st.vl>" + Hex<std::int32_t>({6, 123, -4}) +
+                             "</st.vl>" + "<sflgs.vul>" + Hex<std::uint32_t>({16, 0}) + "</sflgs.vul>" +
+                             "</ground>\n"
+                             "<terrain><note.l>1</note.l></terrain>\n"
+                             "<date.ul>" +
+                             std::to_string((2012u * 256 + 1) * 256 + 1) + "</date.ul>\n</level>\n";
+    AppTerrain* layer = SetUpCells();
+    GameObjectManager::SetIdCounter(300);
+    XMLDocument document;
+    ASSERT_TRUE(document.Tree().ReadText(text));
+    ASSERT_TRUE(document.Enter("level"));
+    debug.clear();
+    ASSERT_TRUE(layer->Load(document));
+
+    TerrainImpl* terrain = TERRAIN();
+    ASSERT_EQ(terrain->GetNumGridPoints(), 5);
+    const float size = terrain->GetTerrainSize();
+    GroundGrid& grid = terrain->GetGroundGrid();
+    EXPECT_EQ(grid.Heights()[22] * size, 0.0f); // not a number: the default height
+    EXPECT_EQ(grid.Heights()[23], 1.0f);
+    EXPECT_EQ(grid.Heights()[24], 2.0f);
+    EXPECT_EQ(grid.Heights()[21] * size, 0.0f);
+    EXPECT_EQ(Cell(22).baseSurface, 6);
+    EXPECT_EQ(Cell(23).baseSurface, 15);
+    EXPECT_EQ(Cell(24).baseSurface, 15);
+    EXPECT_EQ(CountDebug(L"Ground surface type index out of range"), 1);
+    EXPECT_EQ(CountDebug(L"values of gh are not numbers"), 1);
+    EXPECT_EQ(Cell(23).flags, SurfaceData::kExterior | SurfaceData::kFree);
+    EXPECT_EQ(Cell(23).overlay, 1.0f);
+    EXPECT_EQ(Cell(24).flags, SurfaceData::kFree);
+    EXPECT_EQ(AITIME()->m_Count, 777);
+    EXPECT_EQ(GLOBALDATE()->m_StartYear, 2012);
+    EXPECT_EQ(GLOBALDATE()->m_StartMonth, 1);
+    EXPECT_EQ(GLOBALDATE()->m_StartDay, 1);
+    // No "maxid": the counter starts from the ids in use (none after the reset).
+    EXPECT_EQ(GameObjectManager::GetIdCounter(), 0u);
+    EXPECT_EQ(layer->CellObjects().size(), 25u);
+}
+
+TEST_F(TerrainBlockTest, ABlockWithoutGroundKeepsTheTerrainAndRebuildsTheRest)
+{
+    AppTerrain* layer = SetUpCells();
+    Paint();
+    const std::vector<std::uint32_t> before = CellValues();
+    XMLDocument document;
+    ASSERT_TRUE(document.SetInt64("aicount", 5));
+    UNDOSYSTEM()->BeginStep();
+    UNDOSYSTEM()->RecordHeights({1, 2});
+    UNDOSYSTEM()->EndStep();
+    ASSERT_TRUE(layer->Load(document));
+    EXPECT_EQ(TERRAIN()->GetNumGridPoints(), 10);
+    EXPECT_EQ(CellValues(), before);
+    EXPECT_FALSE(UNDOSYSTEM()->CanUndo());
+    EXPECT_EQ(AITIME()->m_Count, 5);
+    // Without a "date" the calendar keeps what the reset gave it.
+    EXPECT_EQ(GLOBALDATE()->m_StartYear, 1);
+    EXPECT_EQ(GLOBALDATE()->m_StartMonth, 1);
+    EXPECT_EQ(GLOBALDATE()->m_StartDay, 1);
+    EXPECT_EQ(RADARMAP()->GetSize(), 10);
 }
