@@ -2,9 +2,19 @@
 // the game's reader, and the same data always gives the same bytes (staging rewrites only files
 // that changed).
 #include "tools/levelterrain/FreePlayTerrain.h"
+#include "TempFolder.h"
+#include "base/GameObject/GameObjectHooks.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataStart.h"
+#include "base/graphic/GroundSurfaceManager.h"
+#include "base/terrain/SurfaceData.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
+#include "game/location/AppTerrain.h"
 #include "game/location/TerrainBlock.h"
+#include "platform/win32/PathResolver.h"
 
 #include <gtest/gtest.h>
 
@@ -63,4 +73,38 @@ TEST(FreePlayTerrain, TheBlockReadsBackAsThePark)
     EXPECT_EQ(block.month, 1);
     EXPECT_EQ(block.day, 1);
     DestroySingletons();
+}
+
+TEST(FreePlayTerrain, TheGameLoadsThePark)
+{
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(BuildFreePlayLevelText(BundledData(), FreePlayLayout{}, text, error)) << error;
+    SetLogFolder(testsupport::ProgramLifetimeFolder());
+    GameObjectHooks objects;
+    AddDataStoreHooks(objects);
+    InstallGameObjectHooks(objects);
+    DataImpl* store = DATA();
+    store->SetProgramFolder(win32::ToProgramPath(BundledData().string()));
+    store->AddObjectFolder(L"init");
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->Init());
+    GROUNDSURFACEMANAGER()->Initialize(L"");
+    TERRAIN()->waterSimulationFailed = false;
+
+    XMLDocument document;
+    ASSERT_TRUE(document.Tree().ReadText(text));
+    EXPECT_TRUE(APPTERRAIN()->Load(document));
+    TerrainImpl* terrain = TERRAIN();
+    ASSERT_EQ(terrain->GetNumGridPoints(), 125);
+    GroundGrid& grid = terrain->GetGroundGrid();
+    const auto surface = [](const wchar_t* name)
+    { return static_cast<std::int32_t>(GROUNDSURFACEMANAGER()->GetSurfaceIndex(name)); };
+    EXPECT_EQ(grid.Surfaces()[10 + 10 * 125].baseSurface, surface(L"grass"));
+    EXPECT_EQ(grid.Surfaces()[62 + 62 * 125].baseSurface, surface(L"sand"));
+    EXPECT_EQ(grid.Surfaces()[1 + 1 * 125].baseSurface, surface(L"forestfloor"));
+    EXPECT_TRUE(grid.Surfaces()[1 + 1 * 125].flags & SurfaceData::kExterior);
+    EXPECT_TRUE(APPTERRAIN()->CellsInitialised());
+    DestroySingletons();
+    InstallGameObjectHooks(GameObjectHooks{});
 }
