@@ -2,13 +2,17 @@
 // The environment values the graphic system renders with, and those the environment presets
 // stored: a new location starts from the stored ones. So far the water colours; fog, light and
 // sky values join with the environment presets.
+#include "base/Application/FrameworkGlobals.h"
 #include "engine/main/math/NiColor.h"
 
 struct EnvironmentValues
 {
-    NiColorA waterColor{0.2f, 0.35f, 0.45f, 1.0f};
+    static constexpr NiColorA kDefaultWater{framework::kDefaultWaterColour[0], framework::kDefaultWaterColour[1],
+                                            framework::kDefaultWaterColour[2], framework::kDefaultWaterColour[3]};
+
+    NiColorA waterColor = kDefaultWater;
     // The water colour a location starts with.
-    NiColorA defaultWaterColor{0.2f, 0.35f, 0.45f, 1.0f};
+    NiColorA defaultWaterColor = kDefaultWater;
 };
 
 class GraphicSystemData

@@ -15,16 +15,11 @@ bool LoadPostProcessSettings(PostProcessSettings& settings)
     }
     DataObjectRef object(L"postprocess", L".");
     const std::pair<const char*, float*> values[] = {
-        {"contrast", &settings.contrast},
-        {"brightness", &settings.brightness},
-        {"luminance", &settings.luminance},
-        {"threshold", &settings.threshold},
-        {"coloroffset", &settings.colorOffset},
-        {"depthoffield", &settings.depthOfField},
-        {"lightrays", &settings.lightRays},
-        {"ambientocclusion", &settings.ambientOcclusion},
-        {"antialiasing", &settings.antiAliasing},
-        {"detail", &settings.detail},
+        {"contrast", &settings.contrast},         {"brightness", &settings.brightness},
+        {"luminance", &settings.luminance},       {"threshold", &settings.threshold},
+        {"coloroffset", &settings.colorOffset},   {"depthoffield", &settings.depthOfField},
+        {"lightrays", &settings.lightRays},       {"ambientocclusion", &settings.ambientOcclusion},
+        {"antialiasing", &settings.antiAliasing}, {"detail", &settings.detail},
     };
     for (const auto& [name, value] : values)
     {

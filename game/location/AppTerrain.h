@@ -88,6 +88,7 @@ public:
     // the sequence carried on) when the terrain, the cell layer or the path-finding mesh failed.
     bool CreateNew(std::int32_t numTiles, std::int32_t cellsPerTileSide, float cellSize);
     // Paints the outer rim of cells: two cells wide along x = 0 and y = 0, one along the far sides.
+    // A surface outside the ground surface table is refused (logged).
     void SetBorderSurface(std::int32_t surface);
     // Shows the exterior and paints the border with the named surface (0 when the table lacks
     // it); nothing when the exterior area refuses the exterior (also the one already shown).

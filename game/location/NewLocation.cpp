@@ -168,6 +168,13 @@ bool AppTerrain::CreateNew(std::int32_t numTiles, std::int32_t cellsPerTileSide,
 
 void AppTerrain::SetBorderSurface(std::int32_t surface)
 {
+    // Cells hold indices into the surface table; one outside it would be read outside it later.
+    if (surface < 0 || static_cast<std::uint32_t>(surface) >= GROUNDSURFACEMANAGER()->GetSurfaceCount())
+    {
+        LogConsoleFormat(LOGSOURCE(), L"Border surface # is not in the ground surface table; border left as it is",
+                         surface);
+        return;
+    }
     TerrainImpl* terrain = TERRAIN();
     GroundGrid& grid = terrain->GetGroundGrid();
     const std::int32_t n = terrain->GetNumGridPoints();

@@ -22,6 +22,7 @@
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "game/location/CUndoSystemImpl.h"
+#include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
@@ -46,6 +47,7 @@ void InstallModuleHooks()
     AddDataStoreHooks(objects);
     AddCollisionSystemHooks(objects);
     AddAIGameObjectHooks(objects);
+    AddAppGameObjectHooks(objects);
     InstallGameObjectHooks(objects);
 
     AppGameObjectHooks objectLayer;

@@ -1,6 +1,7 @@
 #include "game/objects/AppGameObject.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectLinks.h"
@@ -18,7 +19,7 @@
 namespace
 {
 // pi / 180 with pi computed as the game does it, in single precision.
-float DegreesToRadians()
+float DegreeFactor()
 {
     static const float g_factor = 4.0f * std::atan(1.0f) / 180.0f;
     return g_factor;
@@ -38,7 +39,7 @@ float FloatOr(const GameObjectPtr& object, KeyId key, float fallback)
 // The camera's view from its type's defaults: pitch, offset behind and above the target, zoom.
 void SetUpCamera(const GameObjectPtr& camera)
 {
-    const float pitch = FloatOr(camera, DEFAULTPITCH, 0.0f) * DegreesToRadians();
+    const float pitch = FloatOr(camera, DEFAULTPITCH, 0.0f) * DegreeFactor();
     if (camera->HasFloat(PITCH))
     {
         *camera->FloatAt(PITCH) = pitch;
@@ -159,7 +160,7 @@ GameObjectPtr& CreateObject(GameObjectPtr& out, const std::wstring& name, const 
     collision->SetObjectTranslation(object, place);
     if (heading == -1.0f)
     {
-        heading = object->HasFloat(DEFAULTDIRECTION) ? *object->FloatAt(DEFAULTDIRECTION) * DegreesToRadians() : 0.0f;
+        heading = object->HasFloat(DEFAULTDIRECTION) ? *object->FloatAt(DEFAULTDIRECTION) * DegreeFactor() : 0.0f;
     }
     collision->SetObjectRotation(object, heading);
     if (activate)
@@ -305,7 +306,12 @@ void DestroyObjectRecursive(std::uint32_t id, std::vector<std::uint32_t>* linked
             *object->BoolListAt(LINKEDDIRECTIONS) = directions;
         }
     }
-    UnregisterFromSystems(object);
+    // The removal hook unregisters the object as it leaves the manager; without it (tests, tools
+    // that install only the data store's hooks) the layer does it here.
+    if (GetGameObjectHooks().objectRemoved != &OnRemoveObject)
+    {
+        UnregisterFromSystems(object);
+    }
     manager->RemoveObject(id);
 
     // Linked pieces that need more links than they have left go with it.
@@ -327,4 +333,16 @@ void DestroyObjectRecursive(std::uint32_t id, std::vector<std::uint32_t>* linked
         }
     }
 }
+void OnRemoveObject(std::uint32_t id)
+{
+    if (const GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(id))
+    {
+        UnregisterFromSystems(object);
+    }
+}
 } // namespace AppGameObject
+
+void AddAppGameObjectHooks(GameObjectHooks& hooks)
+{
+    hooks.objectRemoved = &AppGameObject::OnRemoveObject;
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+struct GameObjectHooks;
 struct NiPoint3;
 
 namespace AppGameObject
@@ -38,4 +39,10 @@ void UnregisterFromSystems(const GameObjectPtr& object);
 // lists as they were are handed out when asked; it leaves the manager with them.
 void DestroyObjectRecursive(std::uint32_t id, std::vector<std::uint32_t>* linkedIdsOut,
                             std::vector<bool>* linkDirectionsOut, bool sell, bool useSellValue, bool withLinked);
+// The game-object manager's removal hook: an object that leaves the manager (also through its
+// Clear) leaves the systems first.
+void OnRemoveObject(std::uint32_t id);
 } // namespace AppGameObject
+
+// Installs OnRemoveObject as the manager's removal hook.
+void AddAppGameObjectHooks(GameObjectHooks& hooks);

@@ -127,3 +127,56 @@ TEST_F(EconomyTest, MonthsCloseIntoRecords)
     EXPECT_EQ(statistic->GetEvaluationCount(), 2);
 }
 } // namespace
+
+TEST_F(EconomyTest, ObjectPricesAndTheirBookings)
+{
+    struct Case
+    {
+        const char* name;
+        bool hasPrice;
+        std::int32_t price;
+        const char* kind; // the bool flag set on the object, or null
+        std::int32_t sellValue;
+    };
+    const Case cases[] = {
+        {"no price", false, 0, nullptr, 0},
+        {"a price of 0", true, 0, nullptr, 0},
+        {"a negative price", true, -50, nullptr, 0},
+        {"a facility keeps 0.8", true, 1000, nullptr, 800},
+        {"an animal keeps a fifth", true, 1000, "animal", 200},
+        {"a plant keeps a fifth", true, 999, "plant", 199},
+        {"a building keeps half", true, 1001, "building", 500},
+        {"a tiny price is worth 1", true, 1, "plant", 1},
+    };
+    EcoSimImpl* economy = ECOSIM();
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        GameObjectPtr object(new GameObject(L"thing", L"test"));
+        if (entry.hasPrice)
+        {
+            object->AddLong("price", entry.price);
+        }
+        if (entry.kind)
+        {
+            object->AddBool(entry.kind, true);
+        }
+        EXPECT_EQ(economy->SellValue(object), entry.sellValue);
+        EXPECT_EQ(economy->PurchasePrice(object), entry.hasPrice ? entry.price : 0);
+    }
+
+    // Expense: the purchase price, or the sell value with useSellValue; income the other way round.
+    GameObjectPtr stand(new GameObject(L"stand", L"test"));
+    stand->AddLong("price", 1000);
+    const std::pair<bool, bool> bookings[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    const std::int64_t deposits[] = {-1000, -800, 800, 1000};
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        economy->Reset();
+        economy->BookObjectPrice(stand, "construction", bookings[i].first, bookings[i].second);
+        EXPECT_EQ(economy->m_Deposit, deposits[i]) << i;
+    }
+    economy->Reset();
+    economy->BookObjectPrice(GameObjectPtr(new GameObject(L"free", L"test")), "construction", true, false);
+    EXPECT_TRUE(economy->GetAccounts().empty()); // nothing to book, no account touched
+}

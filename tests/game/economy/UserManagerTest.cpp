@@ -60,6 +60,16 @@ TEST_F(UserManagerTest, GivenQuestsJoinTheAvatarsListAndLeaveIt)
     EXPECT_EQ(QUESTSYSTEM()->GetQuests().count(1), 1u);
 }
 
+TEST_F(UserManagerTest, AllQuestsLeaveTheAvatarAndTheQuestSystem)
+{
+    UserManager* users = USERMANAGER();
+    ASSERT_TRUE(users->AddQuest(L"first"));
+    ASSERT_TRUE(users->AddQuest(L"second"));
+    users->RemoveAllQuests();
+    EXPECT_TRUE(users->GetQuestIds().empty());
+    EXPECT_TRUE(QUESTSYSTEM()->GetQuests().empty());
+}
+
 TEST_F(UserManagerTest, WithoutAvatarQuestsAreStillGiven)
 {
     USERMANAGER()->SetAvatarId(0);

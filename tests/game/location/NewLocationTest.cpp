@@ -248,6 +248,12 @@ TEST_F(LocationFixture, BorderSurfacePaintsTheRim)
         }
     }
     EXPECT_EQ(layer->CellObjects()[0], layer->SurfaceRecords()[9].object);
+    // A surface the table lacks is refused.
+    for (const std::int32_t surface : {-1, 16})
+    {
+        layer->SetBorderSurface(surface);
+        EXPECT_EQ(Cell(0).baseSurface, 9) << surface;
+    }
 }
 
 TEST_F(LocationFixture, ExteriorAndBorderOnlyWhenTheExteriorChanges)
