@@ -1,5 +1,5 @@
 # cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] [-DCURSORGEN=...]
-#       [-DMENUPICGEN=...] [-DAUDIOGEN=...] -P StageRun.cmake
+#       [-DMENUPICGEN=...] [-DAUDIOGEN=...] [-DLEVELTERRAIN=...] -P StageRun.cmake
 file(MAKE_DIRECTORY ${RUN_DIR})
 file(GLOB_RECURSE data_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(rel ${data_files})
@@ -71,5 +71,14 @@ if(DEFINED AUDIOGEN)
     execute_process(COMMAND python3 ${AUDIOGEN} ${SOURCE_DIR}/audio/sounds.recipe ${RUN_DIR}/audio RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "making the sounds failed (scripts/deps.sh installs sox, espeak-ng and vorbis-tools)")
+    endif()
+endif()
+
+# The free-play park's level file: its terrain block is written by the game's own saver over the
+# data staged above, so it always matches the reader. Unchanged files are left as they are.
+if(DEFINED LEVELTERRAIN)
+    execute_process(COMMAND ${LEVELTERRAIN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "writing the free-play level's terrain failed")
     endif()
 endif()

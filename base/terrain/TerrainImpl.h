@@ -137,6 +137,12 @@ public:
     float GetDefaultTerrainHeight() const { return m_defaultTerrainHeight; }
     float GetMinTerrainHeight() const { return m_minTerrainHeight; }
     float GetMaxTerrainHeight() const { return m_maxTerrainHeight; }
+    // The limits a level file carries (the terraform tools keep heights within them).
+    void SetTerrainHeightLimits(float minHeight, float maxHeight)
+    {
+        m_minTerrainHeight = minHeight;
+        m_maxTerrainHeight = maxHeight;
+    }
     float GetPlateauStepHeight() const { return m_plateauStepHeight; }
     std::uint16_t GetResolution() const { return m_resolution; }
     // M = f x (N - 1) + 1 refined points per side; 0 before SetResolution.

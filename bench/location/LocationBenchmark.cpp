@@ -1,8 +1,8 @@
 // The terrain layer on a 257 x 257 terrain (16 x 16 tiles of 17 points, cells of 200) with the
 // sixteen ground surfaces the game writes: one call of the map traversal (23 cells, AI time
 // running, rain on soluble ground) and a height change of 1,000 cells told to every system; a
-// new location of that size (path-finding mesh and master camera included) and the undo of a
-// terraform step of 400 grid points.
+// new location of that size (path-finding mesh and master camera included), the undo of a
+// terraform step of 400 grid points, and the level file's terrain block written and loaded.
 #include "MinimalApplication.h"
 #include "TempFolder.h"
 #include "base/GameObject/GameObjectHooks.h"
@@ -10,6 +10,7 @@
 #include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/CDateImpl.h"
 #include "base/ai/CollisionStartSteps.h"
+#include "base/ai/CollisionSystemImpl.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/GroundSurfaceManager.h"
@@ -17,6 +18,7 @@
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/XMLDocument.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "platform/pathfinding/PathFindingModule.h"
@@ -191,4 +193,52 @@ void BM_UndoTerraformStep400Points(benchmark::State& state)
     undo->Clear();
 }
 BENCHMARK(BM_UndoTerraformStep400Points)->Unit(benchmark::kMicrosecond);
+
+// The terrain block of a level file, into a fresh document each time (N x N = 66,049 cells, six
+// arrays of cell values and the lawn bits).
+void BM_SaveTerrainBlock(benchmark::State& state)
+{
+    AppTerrain* layer = Location().layer;
+    std::size_t textBytes = 0;
+    for (auto _ : state)
+    {
+        XMLDocument document;
+        if (!layer->Save(document))
+        {
+            state.SkipWithError("the block was not written");
+            return;
+        }
+        state.PauseTiming();
+        textBytes = document.Tree().WriteText().size();
+        state.ResumeTiming();
+    }
+    state.counters["textBytes"] = static_cast<double>(textBytes);
+}
+BENCHMARK(BM_SaveTerrainBlock)->Unit(benchmark::kMillisecond);
+
+// The terrain block of a level file loaded: the game systems reset, the terrain sized and filled,
+// every dependent system rebuilt (the path-finding mesh with its environment cells among them)
+// and the four notifications of all cells. The document is read, never changed, so one serves
+// every run.
+void BM_LoadTerrainBlock(benchmark::State& state)
+{
+    AppTerrain* layer = Location().layer;
+    CollisionSystemImpl* collision = COLLISIONSYSTEM();
+    XMLDocument document;
+    if (!layer->Save(document))
+    {
+        state.SkipWithError("the block was not written");
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (!layer->Load(document))
+        {
+            state.SkipWithError("the block was not loaded");
+            return;
+        }
+    }
+    state.counters["meshLoaded"] = collision->IsLoaded() ? 1 : 0;
+}
+BENCHMARK(BM_LoadTerrainBlock)->Unit(benchmark::kMillisecond);
 } // namespace

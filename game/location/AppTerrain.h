@@ -125,6 +125,15 @@ public:
     CellSet cooledCells;
     bool doMapTraversal = true;
 
+    // The terrain block ----------------------------------------------------------------------------
+    // Writes the terrain part of a level file at the document's current element; false at the
+    // first value, element or array value that could not be written (the rest is not written).
+    bool Save(class XMLDocument& document);
+    // Reads the terrain part of a level file at the document's current element, then resets the
+    // game systems and rebuilds every system that depends on the terrain. False, with the running
+    // game left as it was, when the block is refused (ReadTerrainBlock).
+    bool Load(class XMLDocument& document);
+
 private:
     void ReadSettings();
     // The record of a surface index, null (the change skipped) outside the table.

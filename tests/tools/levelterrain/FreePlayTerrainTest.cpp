@@ -1,0 +1,110 @@
+// The free-play park's level file made over the bundled data: its terrain block reads back with
+// the game's reader, and the same data always gives the same bytes (staging rewrites only files
+// that changed).
+#include "tools/levelterrain/FreePlayTerrain.h"
+#include "TempFolder.h"
+#include "base/GameObject/GameObjectHooks.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataStart.h"
+#include "base/graphic/GroundSurfaceManager.h"
+#include "base/terrain/SurfaceData.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/Singleton.h"
+#include "base/utils/XMLDocument.h"
+#include "game/location/AppTerrain.h"
+#include "game/location/TerrainBlock.h"
+#include "platform/win32/PathResolver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+std::filesystem::path BundledData()
+{
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    return std::filesystem::weakly_canonical(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." /
+                                             "data");
+}
+} // namespace
+
+TEST(FreePlayTerrain, TheBlockReadsBackAsThePark)
+{
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(BuildFreePlayLevelText(BundledData(), FreePlayLayout{}, text, error)) << error;
+    EXPECT_TRUE(error.empty()) << error;
+    std::string again;
+    ASSERT_TRUE(BuildFreePlayLevelText(BundledData(), FreePlayLayout{}, again, error));
+    EXPECT_EQ(text, again);
+
+    XMLDocument document;
+    ASSERT_TRUE(document.Tree().ReadText(text));
+    TerrainBlock block;
+    ASSERT_TRUE(ReadTerrainBlock(document, 0, block));
+    // Four tiles of 31 cells (a multiple of 31 cells per side, as bundled levels have).
+    EXPECT_EQ(block.numTiles, 4);
+    EXPECT_EQ(block.gridPoints, 125);
+    EXPECT_EQ(block.cellSize, 200.0f);
+    ASSERT_EQ(block.surfaceNames.size(), 27u);
+    EXPECT_EQ(block.surfaceNames[6], L"grass");
+    const std::size_t cells = 125u * 125u;
+    for (const TerrainBlockArray* array :
+         {&block.heights, &block.surfaces, &block.snow, &block.irrigation, &block.flags, &block.decay, &block.lawn})
+    {
+        EXPECT_EQ(array->count, cells);
+        EXPECT_EQ(array->firstIndex, 0u);
+    }
+    std::size_t exterior = 0;
+    for (std::size_t i = 0; i < cells; ++i)
+    {
+        EXPECT_LT(block.surfaces.At<std::int32_t>(i), 27);
+        exterior += (block.flags.At<std::uint32_t>(i) & 0x10) ? 1 : 0;
+        EXPECT_TRUE(std::isfinite(block.heights.At<float>(i)));
+    }
+    // The park inside the band of four exterior cells along each edge (and the last row and
+    // column, which start no cell).
+    EXPECT_EQ(cells - exterior, 116u * 116u);
+    EXPECT_TRUE(block.hasDate);
+    EXPECT_EQ(block.year, 2012);
+    EXPECT_EQ(block.month, 1);
+    EXPECT_EQ(block.day, 1);
+    DestroySingletons();
+}
+
+TEST(FreePlayTerrain, TheGameLoadsThePark)
+{
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(BuildFreePlayLevelText(BundledData(), FreePlayLayout{}, text, error)) << error;
+    SetLogFolder(testsupport::ProgramLifetimeFolder());
+    GameObjectHooks objects;
+    AddDataStoreHooks(objects);
+    InstallGameObjectHooks(objects);
+    DataImpl* store = DATA();
+    store->SetProgramFolder(win32::ToProgramPath(BundledData().string()));
+    store->AddObjectFolder(L"init");
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->Init());
+    GROUNDSURFACEMANAGER()->Initialize(L"");
+    TERRAIN()->waterSimulationFailed = false;
+
+    XMLDocument document;
+    ASSERT_TRUE(document.Tree().ReadText(text));
+    EXPECT_TRUE(APPTERRAIN()->Load(document));
+    TerrainImpl* terrain = TERRAIN();
+    ASSERT_EQ(terrain->GetNumGridPoints(), 125);
+    GroundGrid& grid = terrain->GetGroundGrid();
+    const auto surface = [](const wchar_t* name)
+    { return static_cast<std::int32_t>(GROUNDSURFACEMANAGER()->GetSurfaceIndex(name)); };
+    EXPECT_EQ(grid.Surfaces()[10 + 10 * 125].baseSurface, surface(L"grass"));
+    EXPECT_EQ(grid.Surfaces()[62 + 62 * 125].baseSurface, surface(L"sand"));
+    EXPECT_EQ(grid.Surfaces()[1 + 1 * 125].baseSurface, surface(L"forestfloor"));
+    EXPECT_TRUE(grid.Surfaces()[1 + 1 * 125].flags & SurfaceData::kExterior);
+    EXPECT_TRUE(APPTERRAIN()->CellsInitialised());
+    DestroySingletons();
+    InstallGameObjectHooks(GameObjectHooks{});
+}

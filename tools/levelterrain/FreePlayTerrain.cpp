@@ -1,0 +1,169 @@
+#include "tools/levelterrain/FreePlayTerrain.h"
+
+#include "base/GameObject/GameObjectHooks.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/ai/AITime.h"
+#include "base/ai/CDateImpl.h"
+#include "base/data/Config.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataObjectRef.h"
+#include "base/data/DataStart.h"
+#include "base/graphic/GroundSurfaceManager.h"
+#include "base/terrain/SurfaceData.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/Callback.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/Singleton.h"
+#include "base/utils/XMLDocument.h"
+#include "game/location/AppTerrain.h"
+#include "platform/win32/PathResolver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <unistd.h>
+
+namespace
+{
+std::string* g_errors = nullptr;
+
+void CollectError(std::wstring line)
+{
+    if (g_errors)
+    {
+        for (wchar_t ch : line)
+        {
+            g_errors->push_back(ch < 128 ? static_cast<char>(ch) : '?');
+        }
+        g_errors->push_back('\n');
+    }
+}
+
+// The singletons of one run, gone however the run ends.
+class Session
+{
+public:
+    Session(const std::filesystem::path& logFolder, std::string& errors)
+    {
+        g_errors = &errors;
+        SetLogFolder(win32::ToProgramPath(logFolder.string()) + L"\\");
+        ERROR()->consoleEnabled = false;
+        ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(CollectError));
+        GameObjectHooks objects;
+        AddDataStoreHooks(objects);
+        InstallGameObjectHooks(objects);
+    }
+    ~Session()
+    {
+        DestroySingletons();
+        InstallGameObjectHooks(GameObjectHooks{});
+        g_errors = nullptr;
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+};
+
+// The park: gentle hills (highest in the north-east, a hollow in the south-west), grass inside,
+// forest floor on the exterior band, a sandy clearing around the middle, the border ring as every
+// new location has it.
+void ShapeGround(const FreePlayLayout& layout)
+{
+    TerrainImpl* terrain = TERRAIN();
+    GroundSurfaceManager* surfaces = GROUNDSURFACEMANAGER();
+    const std::int32_t grass = static_cast<std::int32_t>(surfaces->GetSurfaceIndex(L"grass"));
+    const std::int32_t forest = static_cast<std::int32_t>(surfaces->GetSurfaceIndex(L"forestfloor"));
+    const std::int32_t sand = static_cast<std::int32_t>(surfaces->GetSurfaceIndex(L"sand"));
+    const std::int32_t n = terrain->GetNumGridPoints();
+    const float size = terrain->GetTerrainSize();
+    const float base = terrain->GetDefaultTerrainHeight();
+    GroundGrid& grid = terrain->GetGroundGrid();
+    terrain->FlagBorderCells();
+    const std::int32_t inner = std::max(layout.exteriorWidth, 1);
+    const float middle = static_cast<float>(n - 1) * 0.5f;
+    for (std::int32_t r = 0; r < n; ++r)
+    {
+        for (std::int32_t c = 0; c < n; ++c)
+        {
+            const std::int32_t i = c + r * n;
+            const float u = static_cast<float>(c) / static_cast<float>(n - 1);
+            const float v = static_cast<float>(r) / static_cast<float>(n - 1);
+            const float hills =
+                120.0f * std::sin(u * std::numbers::pi_v<float>) * std::sin(v * std::numbers::pi_v<float>) +
+                60.0f * (u + v - 1.0f);
+            grid.Heights()[i] = (base + hills) / size;
+            SurfaceData& data = grid.Surfaces()[i];
+            const bool exterior = c < inner || r < inner || c >= n - 1 - inner || r >= n - 1 - inner;
+            const float dc = static_cast<float>(c) - middle;
+            const float dr = static_cast<float>(r) - middle;
+            const bool clearing = dc * dc + dr * dr < 36.0f;
+            data.baseSurface = data.currentSurface = exterior ? forest : (clearing ? sand : grass);
+            if (exterior)
+            {
+                data.flags |= SurfaceData::kExterior;
+                data.overlay = 1.0f;
+            }
+        }
+    }
+    grid.UpdateHeightRange();
+    grid.ComputeNormals();
+}
+} // namespace
+
+bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout, std::string& text,
+                            std::string& error)
+{
+    std::error_code ec;
+    const std::filesystem::path logFolder =
+        std::filesystem::temp_directory_path(ec) / ("levelterrain-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(logFolder, ec);
+    bool ok = false;
+    {
+        Session session(logFolder, error);
+        DataImpl* store = DATA();
+        store->SetProgramFolder(
+            win32::ToProgramPath(std::filesystem::absolute(dataFolder).lexically_normal().string()));
+        store->AddObjectFolder(L"init");
+        store->AddTypeFolder(L"init");
+        if (!store->Init() || !DataObjectExists(L"terrain", L"."))
+        {
+            error += "the data folder " + dataFolder.string() + " has no terrain settings\n";
+        }
+        else
+        {
+            GROUNDSURFACEMANAGER()->Initialize(L"");
+            const DataObjectRef settings(L"terrain", L".");
+            const std::int32_t points = Config::GetLong("numcellspertileside", settings, nullptr, 32);
+            const float cellSize = static_cast<float>(Config::GetLong("cellsize", settings, nullptr, 200));
+            TerrainImpl* terrain = TERRAIN();
+            terrain->waterSimulationFailed = false;
+            if (GROUNDSURFACEMANAGER()->GetSurfaceCount() == 0 ||
+                !terrain->Initialize(layout.numTiles, points, cellSize, 1))
+            {
+                error += "the terrain of the park cannot be made from the data folder's settings\n";
+            }
+            else
+            {
+                ShapeGround(layout);
+                AppTerrain* layer = APPTERRAIN();
+                // Every cell starts with its surface's default irrigation, as in a new location.
+                layer->InitializeCells(true);
+                AITIME()->m_Count = 0;
+                GLOBALDATE()->SetStartDate(layout.startYear, layout.startMonth, layout.startDay);
+                GameObjectManager::SetIdCounter(0);
+                XMLDocument document;
+                if (layer->Save(document))
+                {
+                    text = document.Tree().WriteText();
+                    ok = true;
+                }
+                else
+                {
+                    error += "the terrain block could not be written\n";
+                }
+            }
+        }
+    }
+    std::filesystem::remove_all(logFolder, ec);
+    return ok;
+}
