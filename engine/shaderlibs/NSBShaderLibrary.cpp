@@ -9,9 +9,6 @@
 #include "platform/win32/DebugOutput.h"
 #include "platform/win32/TextEncoding.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 namespace
 {
 std::int32_t s_iRegistrations = 0;
@@ -49,17 +46,6 @@ NSBShaderLibrary::~NSBShaderLibrary()
     m_kShaders.clear();
 }
 
-void NSBShaderLibrary::Trace(const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    char text[1024];
-    std::vsnprintf(text, sizeof(text), format, arguments);
-    va_end(arguments);
-    ShaderDebugMessage("%s", text);
-    m_kTrace.emplace_back(text);
-}
-
 NSBShaderLibrary* NSBShaderLibrary::Create(std::int32_t directoryCount, const char* directories[], bool recurse)
 {
     // Engine objects are handed out unreferenced: the factory's registration takes the first one.
@@ -69,7 +55,7 @@ NSBShaderLibrary* NSBShaderLibrary::Create(std::int32_t directoryCount, const ch
         const char* directory = directories[i] ? directories[i] : "";
         if (!library->LoadNSBShaders(directory, recurse))
         {
-            library->Trace("LoadNSBShaders failed on %s\n", directory);
+            library->m_kTrace.Add("LoadNSBShaders failed on %s\n", directory);
         }
     }
     if (library->m_kShaders.empty())
@@ -92,21 +78,21 @@ bool NSBShaderLibrary::LoadNSBShaders(const char* directory, bool recurse)
         const std::string shown = Printable(path);
         if (GetNSBShader(base.c_str()))
         {
-            Trace("%s (%s) already loaded?\n", base.c_str(), shown.c_str());
+            m_kTrace.Add("%s (%s) already loaded?\n", base.c_str(), shown.c_str());
             continue;
         }
-        Trace("Attempting to load %s\n", shown.c_str());
+        m_kTrace.Add("Attempting to load %s\n", shown.c_str());
         NSBShaderPtr shader = new NSBShader;
         if (shader->Load(path))
         {
-            Trace("Loaded %s\n", shown.c_str());
+            m_kTrace.Add("Loaded %s\n", shown.c_str());
             InsertShader(shader);
             loaded = true;
         }
         else
         {
-            Trace("Failed to load %s\n", shown.c_str());
-            Trace("    %s\n", shader->GetLoadError().c_str());
+            m_kTrace.Add("Failed to load %s\n", shown.c_str());
+            m_kTrace.Add("    %s\n", shader->GetLoadError().c_str());
             failed = true;
         }
     }
@@ -121,7 +107,7 @@ bool NSBShaderLibrary::InsertShader(NSBShader* shader)
     }
     if (GetNSBShader(shader->GetName().c_str()))
     {
-        Trace("Shader %s already in list??\n", shader->GetName().c_str());
+        m_kTrace.Add("Shader %s already in list??\n", shader->GetName().c_str());
         return false;
     }
     m_kShaders.push_back(shader);

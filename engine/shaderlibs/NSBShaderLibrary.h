@@ -4,6 +4,7 @@
 // fresh binary shader when the factory asks for a shader by name and implementation.
 #include "engine/renderer/shaders/NiD3DShaderLibrary.h"
 #include "engine/shaderlibs/NSBShader.h"
+#include "engine/shaderlibs/ShaderLoadTrace.h"
 
 #include <cstdint>
 #include <string>
@@ -26,16 +27,15 @@ public:
     NSBShader* GetNSBShader(const char* name) const;
     std::uint32_t GetShaderCount() const { return static_cast<std::uint32_t>(m_kShaders.size()); }
     // The traces of the loading, one per line, as the shader system's trace saw them.
-    const std::vector<std::string>& LoadTrace() const { return m_kTrace; }
+    const std::vector<std::string>& LoadTrace() const { return m_kTrace.Lines(); }
 
 private:
     NSBShaderLibrary();
     // False only when files failed and none loaded.
     bool LoadNSBShaders(const char* directory, bool recurse);
-    void Trace(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     std::vector<NSBShaderPtr> m_kShaders;
-    std::vector<std::string> m_kTrace;
+    ShaderLoadTrace m_kTrace;
 };
 
 // The engine side of the framework's library-creation callback: a library named "NSBShaderLib"

@@ -9,8 +9,6 @@
 #include "platform/win32/TextEncoding.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 
 namespace
 {
@@ -40,17 +38,6 @@ NiD3DXEffectShaderLibrary::~NiD3DXEffectShaderLibrary()
         }
     }
     m_kFiles.clear();
-}
-
-void NiD3DXEffectShaderLibrary::Trace(const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    char text[1024];
-    std::vsnprintf(text, sizeof(text), format, arguments);
-    va_end(arguments);
-    ShaderDebugMessage("%s", text);
-    m_kTrace.emplace_back(text);
 }
 
 void NiD3DXEffectShaderLibrary::AttachRenderer(NiD3DRendererServices* renderer)
@@ -89,16 +76,16 @@ bool NiD3DXEffectShaderLibrary::LoadEffectFiles(const char* directory, bool recu
     for (const std::wstring& path : files.Paths())
     {
         const std::string name = Narrow(path);
-        Trace("Attempting to load %s\n", name.c_str());
+        m_kTrace.Add("Attempting to load %s\n", name.c_str());
         NiD3DXEffectFile* file = NiD3DXEffectFactory::ObtainFile(name.c_str());
         if (file)
         {
-            Trace("Loaded %s\n", name.c_str());
+            m_kTrace.Add("Loaded %s\n", name.c_str());
             InsertFile(file);
         }
         else
         {
-            Trace("Failed to load %s\n", name.c_str());
+            m_kTrace.Add("Failed to load %s\n", name.c_str());
         }
     }
     return true;
@@ -112,7 +99,7 @@ bool NiD3DXEffectShaderLibrary::InsertFile(NiD3DXEffectFile* file)
     }
     if (std::find(m_kFiles.begin(), m_kFiles.end(), file) != m_kFiles.end())
     {
-        Trace("File %s already in list??\n", file->GetName().c_str());
+        m_kTrace.Add("File %s already in list??\n", file->GetName().c_str());
         return false;
     }
     m_kFiles.push_back(file);

@@ -4,6 +4,7 @@
 // and hands out effect shaders by shader name and implementation. Names are looked up by the
 // shader names of the techniques and by the techniques' own names.
 #include "engine/renderer/shaders/NiD3DShaderLibrary.h"
+#include "engine/shaderlibs/ShaderLoadTrace.h"
 
 #include <cstdint>
 #include <map>
@@ -35,14 +36,12 @@ public:
 
     const std::vector<NiD3DXEffectFile*>& Files() const { return m_kFiles; }
     // The traces of loading, one per line, as the shader system's trace saw them.
-    const std::vector<std::string>& LoadTrace() const { return m_kTrace; }
+    const std::vector<std::string>& LoadTrace() const { return m_kTrace.Lines(); }
 
 private:
-    void Trace(const char* format, ...) __attribute__((format(printf, 2, 3)));
-
     std::vector<NiD3DXEffectFile*> m_kFiles;
     std::map<std::string, NiD3DXEffectFile*> m_kNames;
-    std::vector<std::string> m_kTrace;
+    ShaderLoadTrace m_kTrace;
 };
 
 // The engine side of the framework's library-creation callback: a library over the folders,
