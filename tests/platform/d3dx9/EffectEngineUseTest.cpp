@@ -2,6 +2,7 @@
 // parameters and their annotations included), pass shader functions that answer their version and
 // input semantics, array setters bounded by the parameter, and a state manager that receives every
 // state change of a pass, restores included.
+#include "BufferText.h"
 #include "DeviceFixture.h"
 #include "TempFolder.h"
 #include "platform/d3dx9/D3DX9Effect.h"
@@ -60,16 +61,6 @@ technique Low <string shadername = "Engine"; int implementation = 1;>
 }
 )";
 
-std::string Text(ID3DXBuffer* buffer)
-{
-    std::string text = buffer ? static_cast<const char*>(buffer->GetBufferPointer()) : "";
-    if (buffer)
-    {
-        buffer->Release();
-    }
-    return text;
-}
-
 struct EffectFile
 {
     testsupport::TempFolder folder;
@@ -101,8 +92,8 @@ TEST(EffectEngineUse, CompilerReflectsTexturesAndPassFunctionsWithoutADevice)
     ID3DXEffectCompiler* compiler = nullptr;
     ID3DXBuffer* errors = nullptr;
     ASSERT_EQ(D3DXCreateEffectCompilerFromFileA(file.path.c_str(), nullptr, nullptr, 0, &compiler, &errors), D3D_OK)
-        << Text(errors);
-    Text(errors);
+        << BufferText(errors);
+    BufferText(errors);
 
     // Texture parameters keep their type and annotations although the compiled programs only
     // see samplers.
@@ -175,7 +166,7 @@ protected:
         ID3DXBuffer* errors = nullptr;
         const HRESULT hr =
             D3DXCreateEffectFromFileA(m_device, file.path.c_str(), nullptr, nullptr, 0, nullptr, &effect, &errors);
-        const std::string messages = Text(errors);
+        const std::string messages = BufferText(errors);
         EXPECT_EQ(hr, D3D_OK) << messages;
         return effect;
     }
@@ -278,7 +269,7 @@ technique T { pass { } }
 namespace
 {
 // Records what an effect hands its state manager, in order.
-class RecordingManager final : public ID3DXEffectStateManager
+class PassStateRecorder final : public ID3DXEffectStateManager
 {
 public:
     std::vector<std::tuple<std::string, DWORD, DWORD, DWORD>> m_kCalls;
@@ -360,7 +351,7 @@ technique T
 }
 )");
     ASSERT_NE(effect, nullptr);
-    RecordingManager manager;
+    PassStateRecorder manager;
     ASSERT_EQ(effect->SetStateManager(&manager), D3D_OK);
     m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     m_device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
@@ -443,7 +434,7 @@ TEST(EffectEngineUse, OneComponentTypesAreCompiledAsScalars)
         ID3DXBuffer* errors = nullptr;
         EXPECT_EQ(D3DXCreateEffectCompilerFromFileA(file.path.c_str(), nullptr, nullptr, 0, &compiler, &errors), D3D_OK)
             << body << "\n"
-            << Text(errors);
+            << BufferText(errors);
         if (compiler)
         {
             D3DXPARAMETER_DESC desc{};
@@ -465,6 +456,6 @@ TEST(EffectEngineUse, CompileErrorsNameTheFilesLine)
     ID3DXEffectCompiler* compiler = nullptr;
     ID3DXBuffer* errors = nullptr;
     EXPECT_TRUE(FAILED(D3DXCreateEffectCompilerFromFileA(file.path.c_str(), nullptr, nullptr, 0, &compiler, &errors)));
-    const std::string text = Text(errors);
+    const std::string text = BufferText(errors);
     EXPECT_NE(text.find(":4: 'undefinedThing'"), std::string::npos) << text;
 }

@@ -1,3 +1,4 @@
+#include "BufferText.h"
 #include "DeviceFixture.h"
 #include "TempFolder.h"
 #include "platform/d3dx9/D3DX9Effect.h"
@@ -78,16 +79,6 @@ struct Files
     }
 };
 
-std::string Text(ID3DXBuffer* buffer)
-{
-    std::string text = buffer ? static_cast<const char*>(buffer->GetBufferPointer()) : "";
-    if (buffer)
-    {
-        buffer->Release();
-    }
-    return text;
-}
-
 class RecordingManager : public ID3DXEffectStateManager
 {
 public:
@@ -154,8 +145,8 @@ TEST(EffectCompiler, DescribesParametersTechniquesAndPassesWithoutADevice)
     ID3DXBuffer* errors = nullptr;
     ASSERT_EQ(D3DXCreateEffectCompilerFromFileA(files.programPath.c_str(), nullptr, nullptr, 0, &compiler, &errors),
               D3D_OK)
-        << Text(errors);
-    Text(errors);
+        << BufferText(errors);
+    BufferText(errors);
     void* asEffect = reinterpret_cast<void*>(1);
     EXPECT_EQ(compiler->QueryInterface(IID_ID3DXEffect, &asEffect), E_NOINTERFACE);
     EXPECT_EQ(asEffect, nullptr);
@@ -237,14 +228,14 @@ TEST(EffectCompiler, BadEffectsReportTheCompilerText)
             D3DXCreateEffectCompilerFromFileA(files.programPath.c_str(), nullptr, nullptr, 0, &compiler, &errors)))
             << c.expected;
         EXPECT_EQ(compiler, nullptr);
-        const std::string text = Text(errors);
+        const std::string text = BufferText(errors);
         EXPECT_NE(text.find(c.expected), std::string::npos) << c.expected << " gave: " << text;
     }
     ID3DXEffectCompiler* compiler = nullptr;
     ID3DXBuffer* errors = nullptr;
     EXPECT_TRUE(
         FAILED(D3DXCreateEffectCompilerFromFileA("Z:\\no\\such\\file.fx", nullptr, nullptr, 0, &compiler, &errors)));
-    EXPECT_NE(Text(errors).find("file.fx"), std::string::npos);
+    EXPECT_NE(BufferText(errors).find("file.fx"), std::string::npos);
 }
 
 class EffectTest : public RealDeviceTest
@@ -259,7 +250,7 @@ protected:
                                                      &effect, &errors);
         // Read (and release) the messages whatever the outcome: a streamed operand runs only
         // when the check fails.
-        const std::string messages = Text(errors);
+        const std::string messages = BufferText(errors);
         EXPECT_EQ(hr, D3D_OK) << messages;
         return effect;
     }
