@@ -169,21 +169,7 @@ bool NiBinaryShader::SetupGeometry(NiGeometry* geometry)
 
     if (UsesTimeConstants())
     {
-        // One controller per geometry: shaders assigned again must not lengthen the chain.
-        bool present = false;
-        for (NiTimeController* controller = geometry->GetControllers(); controller; controller = controller->GetNext())
-        {
-            present = present || NiDynamicCast<NiD3DTimeSyncController>(controller) != nullptr;
-        }
-        if (!present)
-        {
-            NiPointer<NiD3DTimeSyncController> controller = new NiD3DTimeSyncController;
-            controller->BindTarget(geometry);
-        }
-        for (NiAVObject* object = geometry; object; object = object->GetParent())
-        {
-            object->SetFlag(NiAVObject::SELECTIVE_UPDATE, true);
-        }
+        NiD3DTimeSyncController::AttachOnce(geometry);
     }
 
     if (m_spDeclaration)

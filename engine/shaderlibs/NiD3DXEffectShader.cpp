@@ -229,21 +229,7 @@ bool NiD3DXEffectShader::SetupGeometry(NiGeometry* geometry)
     }
     if (m_pkTechnique && m_pkTechnique->UsesTime())
     {
-        // One controller per geometry: a shader set up again must not lengthen the chain.
-        bool present = false;
-        for (NiTimeController* controller = geometry->GetControllers(); controller; controller = controller->GetNext())
-        {
-            present = present || NiDynamicCast<NiD3DTimeSyncController>(controller) != nullptr;
-        }
-        if (!present)
-        {
-            NiPointer<NiD3DTimeSyncController> controller = new NiD3DTimeSyncController;
-            controller->BindTarget(geometry);
-        }
-        for (NiAVObject* object = geometry; object; object = object->GetParent())
-        {
-            object->SetFlag(NiAVObject::SELECTIVE_UPDATE, true);
-        }
+        NiD3DTimeSyncController::AttachOnce(geometry);
     }
     BuildVertexDeclaration();
     return NiD3DShader::SetupGeometry(geometry);

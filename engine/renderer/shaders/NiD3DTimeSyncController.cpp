@@ -2,6 +2,7 @@
 
 #include "engine/main/core/ViewerStrings.h"
 #include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/main/scene/NiValueExtraData.h"
 
 NI_IMPLEMENT_TYPE_RECORD(NiD3DTimeSyncController, NiD3DController)
@@ -64,4 +65,22 @@ bool NiD3DTimeSyncController::TargetIsValid(const NiObjectNET* target) const
 NiFloatExtraData* NiD3DTimeSyncController::GetUpdateTimeData() const
 {
     return m_spUpdateTime;
+}
+
+void NiD3DTimeSyncController::AttachOnce(NiGeometry* geometry)
+{
+    bool present = false;
+    for (NiTimeController* controller = geometry->GetControllers(); controller; controller = controller->GetNext())
+    {
+        present = present || NiDynamicCast<NiD3DTimeSyncController>(controller) != nullptr;
+    }
+    if (!present)
+    {
+        NiPointer<NiD3DTimeSyncController> controller = new NiD3DTimeSyncController;
+        controller->BindTarget(geometry);
+    }
+    for (NiAVObject* object = geometry; object; object = object->GetParent())
+    {
+        object->SetFlag(NiAVObject::SELECTIVE_UPDATE, true);
+    }
 }

@@ -6,6 +6,7 @@
 #include "engine/renderer/shaders/NiD3DController.h"
 
 class NiFloatExtraData;
+class NiGeometry;
 
 class NiD3DTimeSyncController : public NiD3DController
 {
@@ -35,6 +36,11 @@ public:
     bool TargetIsValid(const NiObjectNET* target) const override;
 
     NiFloatExtraData* GetUpdateTimeData() const;
+
+    // What a shader that reads the time does to its geometry: one controller per geometry (a
+    // shader set up again must not lengthen the chain), and selective update on the geometry and
+    // every parent so that the controller runs.
+    static void AttachOnce(NiGeometry* geometry);
 
 private:
     NiPointer<NiFloatExtraData> m_spUpdateTime;
