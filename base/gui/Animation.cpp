@@ -3,26 +3,10 @@
 #include "base/gui/GuiRenderer.h"
 #include "base/gui/GuiTextureManager.h"
 #include "base/utils/LogFormat.h"
-#include "platform/win32/FileApi.h"
-
-#include <cstdio>
+#include "base/utils/PathHelpers.h"
 
 namespace gui
 {
-namespace animation
-{
-bool FileOpens(const std::wstring& path)
-{
-    std::FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file)
-    {
-        return false;
-    }
-    std::fclose(file);
-    return true;
-}
-} // namespace animation
-
 std::wstring NumberedFrameName(const std::wstring& baseName, std::int32_t number)
 {
     std::wstring digits = std::to_wstring(number);
@@ -101,11 +85,11 @@ void Animation::LoadFrames(const std::wstring& baseName, const std::wstring& fol
     for (std::int32_t number = 1; number <= kMaxFrameNumber; ++number)
     {
         const std::wstring stem = prefix + NumberedFrameName(baseName, number);
-        if (animation::FileOpens(stem + L".png"))
+        if (FileExists(stem + L".png"))
         {
             AddFrame(stem + L".png");
         }
-        else if (animation::FileOpens(stem + L".tga"))
+        else if (FileExists(stem + L".tga"))
         {
             AddFrame(stem + L".tga");
         }

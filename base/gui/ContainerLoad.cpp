@@ -14,6 +14,7 @@
 #include "base/gui/Window.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
+#include "base/utils/PathHelpers.h"
 #include "platform/win32/FileApi.h"
 
 #include <algorithm>
@@ -28,17 +29,6 @@ namespace gui
 {
 namespace
 {
-bool FileOpens(const std::wstring& path)
-{
-    std::FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file)
-    {
-        return false;
-    }
-    std::fclose(file);
-    return true;
-}
-
 std::wstring LowerCase(std::wstring text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
@@ -498,7 +488,7 @@ bool FindLayoutTexture(const std::wstring& folder, const std::wstring& baseName,
     for (const wchar_t* extension : {L".tga", L".png"})
     {
         path = folder + L"\\" + baseName + extension;
-        if (FileOpens(path))
+        if (FileExists(path))
         {
             return true;
         }
@@ -508,8 +498,8 @@ bool FindLayoutTexture(const std::wstring& folder, const std::wstring& baseName,
 
 bool NumberedTextureExists(const std::wstring& folder, const std::wstring& baseName)
 {
-    const std::wstring first = folder + L"\\" + baseName + L"_0001";
-    return FileOpens(first + L".png") || FileOpens(first + L".tga");
+    const std::wstring first = folder + L"\\" + NumberedFrameName(baseName, 1);
+    return FileExists(first + L".png") || FileExists(first + L".tga");
 }
 
 bool FindLayoutAnimation(const std::wstring& folder, const std::wstring& baseName, std::wstring& frameFolder)
@@ -556,7 +546,7 @@ Container* LoadContainer(Container* target, const std::wstring& layerName)
     std::vector<std::wstring> found;
     for (const std::wstring& folder : application->GetLayoutFolders())
     {
-        if (FileOpens(folder + L"\\" + fileName))
+        if (FileExists(folder + L"\\" + fileName))
         {
             found.push_back(folder);
         }

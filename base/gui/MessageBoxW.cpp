@@ -105,10 +105,7 @@ bool MessageBoxW::OnInit()
     captionText->SetAlignmentFlags(message_box::kCaptionAlignment);
     for (Text* part : {text, captionText})
     {
-        part->AddEventHandler(GuiEventMousePressL,
-                              NewCallback<MethodCallback<Component, void>>(this, &Component::StartDrag));
-        part->AddEventHandler(GuiEventMouseReleaseL,
-                              NewCallback<MethodCallback<Component, void>>(this, &Component::StopDrag));
+        AddDragHandlers(part);
         if (part->parent)
         {
             part->parent->BringChildToFront(part);

@@ -9,9 +9,6 @@ namespace gui
 {
 namespace radiobutton
 {
-constexpr std::int32_t kHoverCursor = 3;
-constexpr std::int32_t kPressCursor = 4;
-
 void Leave(RadiobuttonGroup* group, const Radiobutton* member)
 {
     if (!group)
@@ -82,7 +79,7 @@ void Radiobutton::PressedL()
     }
     else
     {
-        SetGuiCursor(radiobutton::kPressCursor);
+        SetGuiCursor(pressCursor);
     }
 }
 
@@ -90,7 +87,7 @@ void Radiobutton::ReleasedL()
 {
     if (!IsDisabled() && mouseOver)
     {
-        SetGuiCursor(radiobutton::kHoverCursor);
+        SetGuiCursor(hoverCursor);
         const bool checked = IsChecked();
         if (pressedLeft && (allowUncheck || !checked))
         {

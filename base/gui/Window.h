@@ -32,9 +32,12 @@ public:
     Container* closeButton = nullptr;
     bool centerOnShow = false;
 
+protected:
+    // A press on the part starts dragging the window, its release ends it.
+    void AddDragHandlers(Component* part);
+
 private:
     void AddRaiseHandler(Component* component);
     void AdoptPart(Component* part);
-    void AddDragHandlers(Component* part);
 };
 } // namespace gui
