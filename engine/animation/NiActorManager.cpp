@@ -540,9 +540,7 @@ bool NiActorManager::RequestSequence(SequenceID id, bool keepProgress, bool sync
 bool NiActorManager::StartTransition(SequenceID desired)
 {
     const float t = m_fTime;
-    bool exists = false;
-    m_spKFMTool->HasTransition(m_uiCurrentID, desired, exists);
-    const NiKFMTool::Transition* transition = exists ? m_spKFMTool->GetTransition(m_uiCurrentID, desired) : nullptr;
+    const NiKFMTool::Transition* transition = m_spKFMTool->GetTransition(m_uiCurrentID, desired);
     NiControllerSequence* next = GetSequence(desired);
     if (!transition || !next)
     {

@@ -10,9 +10,6 @@ NI_IMPLEMENT_TYPE_RECORD(NiTextureTransformController, NiFloatInterpController)
 
 namespace
 {
-// Files before this link the float keys to the controller itself.
-constexpr std::uint32_t TextureTransformKeyDataLinkVersion = NiStream::Version(10, 1, 0, 104);
-
 const char* const MemberNames[NiTextureTransformController::TT_CHANNEL_COUNT] = {
     "TT_TRANSLATE_U", "TT_TRANSLATE_V", "TT_ROTATE", "TT_SCALE_U", "TT_SCALE_V"};
 
@@ -184,7 +181,7 @@ void NiTextureTransformController::ReadFromStream(NiStream& stream)
     }
     m_eAffectedMember = static_cast<TextureTransformChannel>(member);
     m_kControllerId.reset();
-    if (stream.GetFileVersion() < TextureTransformKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
         stream.TakeLinkIndex();
     }
@@ -193,14 +190,9 @@ void NiTextureTransformController::ReadFromStream(NiStream& stream)
 void NiTextureTransformController::ResolveLinks(NiStream& stream)
 {
     NiFloatInterpController::ResolveLinks(stream);
-    if (stream.GetFileVersion() < TextureTransformKeyDataLinkVersion)
+    if (stream.GetFileVersion() < LegacyKeyDataLinkVersion)
     {
-        if (NiFloatData* data = stream.NextLinkedObjectAs<NiFloatData>())
-        {
-            NiPointer<NiFloatInterpolator> interpolator = new NiFloatInterpolator(data);
-            interpolator->CollapseToConstant();
-            m_spInterpolator = interpolator.Get();
-        }
+        AdoptLegacyKeyData<NiFloatData, NiFloatInterpolator>(stream);
     }
 }
 

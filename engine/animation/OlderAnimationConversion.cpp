@@ -21,18 +21,6 @@ constexpr std::uint16_t TimingBits = 0x001F;
 // The path flags a path interpolator takes over (the lengths' dirty bit is its own).
 constexpr std::uint16_t PathFlagBits = 0x007E;
 
-NiTransformController* FirstTransformController(NiObjectNET& target)
-{
-    for (NiTimeController* walk = target.GetControllers(); walk; walk = walk->GetNext())
-    {
-        if (auto* transform = NiDynamicCast<NiTransformController>(walk))
-        {
-            return transform;
-        }
-    }
-    return nullptr;
-}
-
 // Puts the controller directly after the anchor in the target's chain.
 void MoveAfter(NiObjectNET& target, NiTimeController& controller, NiTimeController& anchor)
 {
@@ -85,7 +73,8 @@ void ConvertLookAt(NiLookAtController& controller)
         return;
     }
     const NiTimeControllerPtr keep(&controller);
-    NiTransformControllerPtr transform = FirstTransformController(*target);
+    NiTransformControllerPtr transform =
+        static_cast<NiTransformController*>(target->FindControllerOfType(&NiTransformController::ms_kTypeRecord));
     const bool created = !transform || !NiDynamicCast<NiTransformInterpolator>(transform->GetInterpolator());
     if (created)
     {
@@ -185,7 +174,8 @@ void ConvertPath(NiPathController& controller)
         curve.BuildLengthTable();
     }
 
-    NiTransformController* transform = FirstTransformController(*target);
+    NiTransformController* transform =
+        static_cast<NiTransformController*>(target->FindControllerOfType(&NiTransformController::ms_kTypeRecord));
     if (transform && !transform->GetInterpolator())
     {
         transform->SetInterpolator(path);
