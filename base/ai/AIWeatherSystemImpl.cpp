@@ -26,12 +26,6 @@ namespace
 {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-// u: the next Mersenne Twister output in [0, 1].
-double DrawUnit()
-{
-    return static_cast<double>(MTRAND()->Next()) / 4294967295.0;
-}
-
 // The thunderstorm's draws, from the program's C generator (0-32767, per thread).
 std::int32_t DrawR()
 {
@@ -116,7 +110,7 @@ std::int64_t CAIWeatherSystemImpl::TicksPerDay()
 
 float CAIWeatherSystemImpl::DrawTemperature() const
 {
-    const double u = DrawUnit();
+    const double u = MTRAND()->RandomRealUpTo(1.0);
     return static_cast<float>((1.0 - u) * m_Options[kWeatherMinTemp] + u * m_Options[kWeatherMaxTemp]);
 }
 

@@ -12,6 +12,7 @@
 #include "base/utils/FloatToString.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
+#include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
 
 #include <algorithm>
@@ -29,11 +30,6 @@ constexpr float kLargestRange = 1.0e6f;
 bool Usable(float value)
 {
     return std::isfinite(value) && std::fabs(value) <= kLargestRange;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
 }
 
 // Colours are kept as floats 0..1 and stored as 0x00RRGGBB: each channel × 255 floored, its low
@@ -105,7 +101,7 @@ void CAIWeatherSystemImpl::ImportWeatherFile(bool startNow, const std::wstring& 
     for (const WeatherOption option :
          {kWeatherMaxFog, kWeatherMaxTemp, kWeatherMaxWind, kWeatherMinFog, kWeatherMinTemp, kWeatherMinWind})
     {
-        const std::string key = Narrow(GetOptionName(option));
+        const std::string key = ToNarrow(GetOptionName(option));
         const float value = Config::GetFloat(key.c_str(), file, nullptr, m_Options[option]);
         if (Usable(value))
         {
@@ -183,7 +179,7 @@ bool CAIWeatherSystemImpl::WriteWeatherFile(const std::wstring& path)
     for (const WeatherOption option :
          {kWeatherMaxFog, kWeatherMaxTemp, kWeatherMaxWind, kWeatherMinFog, kWeatherMinTemp, kWeatherMinWind})
     {
-        addFloat(Narrow(GetOptionName(option)), m_Options[option]);
+        addFloat(ToNarrow(GetOptionName(option)), m_Options[option]);
     }
     addFloat("maxweatherchangeperday", m_MaxWeatherChangePerDay);
     addFloat("maxtemperaturechangeperday", m_MaxTemperatureChangePerDay);
@@ -228,7 +224,7 @@ bool CAIWeatherSystemImpl::Save(XMLDocument& document)
     bool written = true;
     for (std::int32_t option = 0; option < kWeatherOptionCount; ++option)
     {
-        written &= document.SetFloat(Narrow(GetOptionName(option)), m_Options[static_cast<std::size_t>(option)]);
+        written &= document.SetFloat(ToNarrow(GetOptionName(option)), m_Options[static_cast<std::size_t>(option)]);
     }
     written &= document.SetLong("rainfreq", m_RainFrequency);
     WriteRenderer(document, written);
@@ -312,7 +308,7 @@ bool CAIWeatherSystemImpl::Load(XMLDocument& document)
     {
         for (std::int32_t option = 0; option < kWeatherOptionCount; ++option)
         {
-            ReadFloat(document, Narrow(GetOptionName(option)).c_str(), m_Options[static_cast<std::size_t>(option)]);
+            ReadFloat(document, ToNarrow(GetOptionName(option)).c_str(), m_Options[static_cast<std::size_t>(option)]);
         }
         m_RainFrequency = 2;
         document.GetLong("rainfreq", m_RainFrequency);

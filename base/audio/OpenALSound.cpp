@@ -137,15 +137,12 @@ bool OpenALSound::OpenOgg()
     m_format = format;
     m_blockSize = block;
     m_streamBuffers = std::make_unique<std::uint32_t[]>(kStreamBufferCount);
-    alGetError();
-    alGenBuffers(kStreamBufferCount, m_streamBuffers.get());
-    if (alGetError() != AL_NO_ERROR)
+    if (!GenBuffers(kStreamBufferCount, m_streamBuffers.get()))
     {
         m_streamBuffers.reset();
         m_ogg.Close();
         return false;
     }
-    RetainBuffers(kStreamBufferCount, m_streamBuffers.get());
     m_decodeBuffer.assign(m_blockSize, 0);
     return true;
 }

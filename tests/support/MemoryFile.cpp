@@ -9,11 +9,13 @@ namespace testsupport
 MemoryFile::MemoryFile(std::vector<std::uint8_t> bytes)
     : File(std::wstring(), File::kRead, 0), m_bytes(std::move(bytes))
 {
+    m_good = true;
 }
 
 MemoryFile::MemoryFile(const std::uint8_t* bytes, std::size_t size)
     : File(std::wstring(), File::kRead, 0), m_bytes(bytes, bytes + size)
 {
+    m_good = true;
 }
 
 std::int32_t MemoryFile::Tell()
@@ -35,23 +37,23 @@ void MemoryFile::Seek(std::int32_t offset, std::int32_t origin)
     else if (origin != SEEK_SET)
     {
         ++m_failedSeeks;
-        m_memoryGood = false;
+        m_good = false;
         return;
     }
     const std::int64_t target = base + offset;
     if (target < 0 || target > static_cast<std::int64_t>(m_bytes.size()))
     {
         ++m_failedSeeks;
-        m_memoryGood = false;
+        m_good = false;
         return;
     }
     m_position = static_cast<std::size_t>(target);
-    m_memoryGood = true;
+    m_good = true;
 }
 
 std::uint32_t MemoryFile::Read(void* destination, std::uint32_t count)
 {
-    if (!m_memoryGood || count == 0)
+    if (!m_good || count == 0)
     {
         return 0;
     }

@@ -15,7 +15,6 @@ public:
     explicit MemoryFile(std::vector<std::uint8_t> bytes);
     MemoryFile(const std::uint8_t* bytes, std::size_t size);
 
-    bool IsGood() const override { return m_memoryGood; }
     bool IsOpen() const override { return true; }
     std::int32_t Tell() override;
     // Seeking outside the bytes leaves the position and marks the stream bad, as a failed seek
@@ -32,6 +31,5 @@ private:
     std::vector<std::uint8_t> m_bytes;
     std::size_t m_position = 0;
     std::uint32_t m_failedSeeks = 0;
-    bool m_memoryGood = true;
 };
 } // namespace testsupport
