@@ -1,13 +1,10 @@
 // levelterrain <run folder>: writes the bundled free-play park's level file
 // (<run folder>/levels/freeplay.loc) with its terrain block, made over the staged data. An
 // unchanged file is left as it is.
-#include "platform/win32/PathResolver.h"
-#include "platform/win32/SafeFileWriter.h"
 #include "tools/levelterrain/FreePlayTerrain.h"
+#include "tools/scenegen/SceneWriter.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 int main(int argc, char** argv)
 {
@@ -24,23 +21,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "levelterrain: %s", error.c_str());
         return 1;
     }
-    const std::filesystem::path target = std::filesystem::absolute(runFolder / "levels" / "freeplay.loc");
+    const std::filesystem::path target = runFolder / "levels" / "freeplay.loc";
+    bool changed = false;
+    if (!WriteFileIfChanged(target, {text.begin(), text.end()}, changed, error))
     {
-        std::ifstream in(target, std::ios::binary);
-        const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in && old == text)
-        {
-            std::printf("levelterrain: %s unchanged\n", target.string().c_str());
-            return 0;
-        }
-    }
-    std::string failure;
-    if (!win32::WriteWholeFile(win32::ToProgramPath(target.lexically_normal().string()), {{text.data(), text.size()}},
-                               true, &failure))
-    {
-        std::fprintf(stderr, "levelterrain: %s: %s\n", target.string().c_str(), failure.c_str());
+        std::fprintf(stderr, "levelterrain: %s: %s\n", target.string().c_str(), error.c_str());
         return 1;
     }
-    std::printf("levelterrain: %s written\n", target.string().c_str());
+    std::printf("levelterrain: %s %s\n", target.string().c_str(), changed ? "written" : "unchanged");
     return 0;
 }
