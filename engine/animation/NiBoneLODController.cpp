@@ -16,16 +16,6 @@ namespace
 {
 std::atomic<std::int32_t> g_iGlobalLOD{-1};
 
-template <class T> T* CloneOrSame(CloneContext& context, T* object)
-{
-    if (!object)
-    {
-        return nullptr;
-    }
-    auto found = context.m_kCloneMap.find(object);
-    return found != context.m_kCloneMap.end() ? static_cast<T*>(found->second) : object;
-}
-
 // Scene objects are compared by name: comparing them whole would walk the scene back into this
 // controller.
 bool SameNamed(const NiObjectNET* a, const NiObjectNET* b)
@@ -226,7 +216,7 @@ void NiBoneLODController::FinishClone(CloneContext& context)
             copy = std::make_unique<BoneSet>();
             for (NiNode* node : *set)
             {
-                copy->push_back(CloneOrSame(context, node));
+                copy->push_back(ClonedOrSame(context, node));
             }
         }
         clone->m_kBoneSets.push_back(std::move(copy));
@@ -241,7 +231,7 @@ void NiBoneLODController::FinishClone(CloneContext& context)
             for (const SkinInfo& info : *set)
             {
                 SkinInfo cloned;
-                cloned.m_pkGeom = CloneOrSame(context, info.m_pkGeom);
+                cloned.m_pkGeom = ClonedOrSame(context, info.m_pkGeom);
                 if (NiSkinInstance* skin = info.m_spSkinInst)
                 {
                     auto made = context.m_kCloneMap.find(skin);
@@ -263,7 +253,7 @@ void NiBoneLODController::FinishClone(CloneContext& context)
     clone->m_kShapes.clear();
     for (NiTriBasedGeom* shape : m_kShapes)
     {
-        clone->m_kShapes.push_back(CloneOrSame(context, shape));
+        clone->m_kShapes.push_back(ClonedOrSame(context, shape));
     }
     clone->ReapplyLevel();
 }

@@ -33,16 +33,6 @@ bool SameText(const std::optional<std::string>& a, const std::optional<std::stri
 {
     return a == b;
 }
-
-template <class T> T* CloneOf(CloneContext& context, T* object)
-{
-    if (!object)
-    {
-        return nullptr;
-    }
-    auto found = context.m_kCloneMap.find(object);
-    return found != context.m_kCloneMap.end() ? static_cast<T*>(found->second) : object;
-}
 } // namespace
 
 // --- reading ---
@@ -329,14 +319,14 @@ void NiControllerSequence::FinishClone(CloneContext& context)
         {
             if (m_eState != Stopped)
             {
-                copy.m_spInterpolator = CloneOf(context, record.m_spInterpolator.Get());
+                copy.m_spInterpolator = ClonedOrSame(context, record.m_spInterpolator.Get());
             }
             else if (!context.m_kProcessMap.count(record.m_spInterpolator))
             {
                 record.m_spInterpolator->FinishClone(context);
             }
-            copy.m_spController = CloneOf(context, record.m_spController.Get());
-            copy.m_pkBlendInterp = CloneOf(context, record.m_pkBlendInterp);
+            copy.m_spController = ClonedOrSame(context, record.m_spController.Get());
+            copy.m_pkBlendInterp = ClonedOrSame(context, record.m_pkBlendInterp);
             // A blend left to the original scene cannot take the clone's items.
             if (copy.m_pkBlendInterp == record.m_pkBlendInterp)
             {
@@ -366,7 +356,7 @@ void NiControllerSequence::FinishClone(CloneContext& context)
     };
     clone->m_pkOwner = clonedOrNull(m_pkOwner);
     clone->m_pkPartner = clonedOrNull(m_pkPartner);
-    clone->m_pkAccumRoot = CloneOf(context, m_pkAccumRoot);
+    clone->m_pkAccumRoot = ClonedOrSame(context, m_pkAccumRoot);
 }
 
 // --- equality ---

@@ -1,7 +1,7 @@
 #include "engine/particles/NiPSysAgeDeathModifier.h"
 
+#include "engine/main/core/CloneContext.h"
 #include "engine/main/core/NiStream.h"
-#include "engine/particles/ClonedOrSame.h"
 #include "engine/particles/NiPSysData.h"
 #include "engine/particles/NiPSysSpawnModifier.h"
 

@@ -2,7 +2,6 @@
 
 #include "engine/main/core/CloneContext.h"
 #include "engine/main/core/NiStream.h"
-#include "engine/particles/ClonedOrSame.h"
 #include "engine/particles/NiPSysColliderManager.h"
 #include "engine/particles/NiPSysData.h"
 #include "engine/particles/NiPSysSpawnModifier.h"

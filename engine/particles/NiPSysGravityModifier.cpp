@@ -1,9 +1,9 @@
 #include "engine/particles/NiPSysGravityModifier.h"
 
+#include "engine/main/core/CloneContext.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/main/math/UnitRandom.h"
 #include "engine/main/scene/NiAVObject.h"
-#include "engine/particles/ClonedOrSame.h"
 #include "engine/particles/NiPSysData.h"
 #include "engine/particles/ParticleSpace.h"
 

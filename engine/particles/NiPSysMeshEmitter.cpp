@@ -1,5 +1,6 @@
 #include "engine/particles/NiPSysMeshEmitter.h"
 
+#include "engine/main/core/CloneContext.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/main/geometry/NiTriBasedGeom.h"
 #include "engine/main/geometry/NiTriBasedGeomData.h"
@@ -8,7 +9,6 @@
 #include "engine/main/particles/NiParticles.h"
 #include "engine/main/skinning/NiSkinData.h"
 #include "engine/main/skinning/NiSkinInstance.h"
-#include "engine/particles/ClonedOrSame.h"
 #include "engine/particles/ParticleLog.h"
 #include "engine/particles/ParticleSpace.h"
 #include "engine/particles/SkinnedSurface.h"

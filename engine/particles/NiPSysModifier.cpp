@@ -2,7 +2,6 @@
 
 #include "engine/main/core/CloneContext.h"
 #include "engine/main/core/NiStream.h"
-#include "engine/particles/ClonedOrSame.h"
 #include "engine/particles/NiParticleSystem.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #include "engine/particles/NiPSysPlanarCollider.h"
 
+#include "engine/main/core/CloneContext.h"
 #include "engine/main/core/NiStream.h"
 #include "engine/main/scene/NiAVObject.h"
-#include "engine/particles/ClonedOrSame.h"
 #include "engine/particles/NiPSysData.h"
 #include "engine/particles/NiParticleSystem.h"
 #include "engine/particles/ParticleSpace.h"

@@ -21,3 +21,15 @@ struct CloneContext
     static void SetDefaultAppendChar(char ch);
     static char GetDefaultAppendChar();
 };
+
+// The clone of an object made in the same cloning pass, or the object itself when it was not
+// cloned (objects a clone refers to often lie outside the cloned subtree); null stays null.
+template <class T> T* ClonedOrSame(CloneContext& context, T* object)
+{
+    if (!object)
+    {
+        return nullptr;
+    }
+    auto found = context.m_kCloneMap.find(object);
+    return found != context.m_kCloneMap.end() ? static_cast<T*>(found->second) : object;
+}
