@@ -21,6 +21,11 @@ void AITime::SetCount(std::int64_t count)
     SyncTerrainClock();
 }
 
+double AITime::TotalSeconds() const
+{
+    return static_cast<double>(m_TotalCount) * EVENTSYSTEM()->GetTickInterval();
+}
+
 void AITime::SyncTerrainClock() const
 {
     const float tick = EVENTSYSTEM()->GetTickInterval();

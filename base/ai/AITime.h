@@ -18,6 +18,9 @@ public:
     void SetCount(std::int64_t count);
     // The terrain's clock = the total count in seconds of event-system ticks, set directly.
     void SyncTerrainClock() const;
+    // The total count in seconds of event-system ticks: the clock the terrain and the weather
+    // follow.
+    double TotalSeconds() const;
     // One AI step: both counters by one.
     void IncCount()
     {

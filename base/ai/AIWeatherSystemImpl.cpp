@@ -351,8 +351,7 @@ void CAIWeatherSystemImpl::EndStormWindow()
 void CAIWeatherSystemImpl::UpdateThunderstorm()
 {
     CWeatherSystemImpl* renderer = WEATHERSYSTEM();
-    const float seconds =
-        static_cast<float>(static_cast<double>(AITIME()->m_TotalCount) * EVENTSYSTEM()->GetTickInterval());
+    const float seconds = static_cast<float>(AITIME()->TotalSeconds());
     renderer->m_FlashBrightness = 0.0f;
     renderer->m_Thunderstorm = false;
     if (m_Weather <= 0.85f || m_Temperature <= 0.0f)

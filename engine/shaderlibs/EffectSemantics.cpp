@@ -1,6 +1,7 @@
 #include "engine/shaderlibs/EffectSemantics.h"
 
 #include "engine/renderer/shaders/NiD3DShaderConstantMap.h"
+#include "platform/d3dx9/AsciiLower.h"
 
 #include <cctype>
 #include <string>
@@ -35,11 +36,7 @@ PredefinedMapping MapEffectSemantic(const char* semantic, bool columnMajor, std:
     std::uint32_t id = LookUp(semantic);
     if (id == 0)
     {
-        std::string text(semantic);
-        for (char& ch : text)
-        {
-            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        }
+        std::string text = d3dx9::AsciiLower(semantic);
         bool inverse = false;
         bool transpose = false;
         const std::size_t n = text.size();

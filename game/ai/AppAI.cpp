@@ -83,7 +83,7 @@ void AppAI::Step()
     GLOBALDATE()->Update(false);
     StepWeather();
     // The terrain has no work per step: only its clock follows the AI time.
-    const double seconds = static_cast<double>(time->m_TotalCount) * EVENTSYSTEM()->GetTickInterval();
+    const double seconds = time->TotalSeconds();
     TERRAIN()->Advance(static_cast<float>(seconds));
     COLLISIONSYSTEM()->UpdateEnvironmentCellsTick();
     AISYSTEM()->UpdateControllers();
