@@ -275,7 +275,8 @@ TEST_F(BundledDataTest, TerrainAndGroundSurfaceSettingsReadAsTheirTypes)
 {
     DataImpl* store = StartBundled();
     for (const char* key : {"groundtorockheight", "defaultterrainheight", "minterrainheight", "maxterrainheight",
-                            "plateaustepheight", "maxradius", "defaultheight", "relaxation", "surfaceglossiness05"})
+                            "plateaustepheight", "maxradius", "defaultheight", "relaxation", "surfaceglossiness05",
+                            "terraformoffsetobject", "terraformoffsetfence"})
     {
         EXPECT_EQ(store->GetParameterType(key), "float") << key;
     }
@@ -292,7 +293,7 @@ TEST_F(BundledDataTest, TerrainAndGroundSurfaceSettingsReadAsTheirTypes)
     DataObjectRef grass(L"grass02", L"ground");
     ASSERT_TRUE(grass);
     EXPECT_TRUE(grass->TestBool(SOLUBLE));
-    for (const wchar_t* name : {L"terrain", L"groundsurfacemanager"})
+    for (const wchar_t* name : {L"terrain", L"groundsurfacemanager", L"terraform"})
     {
         DataObjectRef settings(name, L".");
         EXPECT_TRUE(settings) << "missing settings object";
