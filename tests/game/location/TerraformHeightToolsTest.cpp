@@ -252,29 +252,38 @@ TEST_F(TerraformFixture, SmoothFollowsTheGaussianOverTheBrush)
     }
 }
 
+// The plateau and its water and custom variants flatten the brush to one level: the reference,
+// a step below the water, the custom depth below the water or the custom height.
 TEST_F(TerraformFixture, PlateauFlattensToTheReferenceWithinTheToolHeights)
 {
     struct Case
     {
+        std::int32_t kind;
         bool snap;
         float pickedZ;
         float level;
     };
-    for (const Case& c : {Case{false, 173.0f, 173.0f}, Case{true, 173.0f, 200.0f}, Case{false, 20000.0f, 10000.0f},
-                          Case{false, -900.0f, -200.0f}})
+    TERRAIN()->waterLevel = 530.0f;
+    for (const Case& c :
+         {Case{Kind::kPlateau, false, 173.0f, 173.0f}, Case{Kind::kPlateau, true, 173.0f, 200.0f},
+          Case{Kind::kPlateau, false, 20000.0f, 10000.0f}, Case{Kind::kPlateau, false, -900.0f, -200.0f},
+          Case{Kind::kWater, false, 0.0f, 430.0f}, Case{Kind::kWaterCustom, false, 0.0f, 480.0f},
+          Case{Kind::kWaterCustom, true, 0.0f, 500.0f}, Case{Kind::kPlateauCustom, false, 0.0f, 50.0f},
+          Case{Kind::kPlateauCustom, true, 0.0f, 100.0f}})
     {
         // No point at the level before: a rim point already there would be remembered.
         for (std::int32_t index = 0; index < kN * kN; ++index)
         {
             SetHeight(index, static_cast<float>((index * 37) % 300) + 0.5f);
         }
-        SetBrush(Kind::kPlateau, 300.0f);
+        SetBrush(c.kind, 300.0f);
+        TERRAIN()->brush.defaultHeight = 50.0f;
         system->m_Snap = c.snap;
         system->BeginStroke(c.pickedZ);
         system->Step();
         for (const auto& [index, distance] : BrushPoints())
         {
-            EXPECT_FLOAT_EQ(Height(index), c.level) << "picked " << c.pickedZ << " at " << index;
+            EXPECT_FLOAT_EQ(Height(index), c.level) << "kind " << c.kind << " picked " << c.pickedZ << " at " << index;
         }
         EXPECT_TRUE(system->m_RimHeights.empty()); // no rim treatment once the ground changed
         system->EndStroke();
