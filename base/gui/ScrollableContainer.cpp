@@ -227,11 +227,10 @@ void ScrollableContainer::SetVerticalScrollBar(ScrollBar* bar)
                                            this, &ScrollableContainer::UpdateScrollOffset));
     if (Slider* slider = bar->slider)
     {
-        slider->AddEventHandler(GuiEventSliderPageUp,
-                                NewCallback<MethodCallback<ScrollableContainer, void>>(this, &ScrollableContainer::PageUp));
-        slider->AddEventHandler(
-            GuiEventSliderPageDown,
-            NewCallback<MethodCallback<ScrollableContainer, void>>(this, &ScrollableContainer::PageDown));
+        slider->AddEventHandler(GuiEventSliderPageUp, NewCallback<MethodCallback<ScrollableContainer, void>>(
+                                                          this, &ScrollableContainer::PageUp));
+        slider->AddEventHandler(GuiEventSliderPageDown, NewCallback<MethodCallback<ScrollableContainer, void>>(
+                                                            this, &ScrollableContainer::PageDown));
         if (slider->enabled)
         {
             slider->minimum = 0.0f;
@@ -318,8 +317,8 @@ void ScrollableContainer::ScrollUpBy(std::int32_t pixels)
 {
     if (verticalBar && pixelHeight < contentHeight)
     {
-        SetBarPosition(verticalBar, GetScrollPosition() - static_cast<float>(pixels) /
-                                                              static_cast<float>(contentHeight - pixelHeight));
+        SetBarPosition(verticalBar, GetScrollPosition() -
+                                        static_cast<float>(pixels) / static_cast<float>(contentHeight - pixelHeight));
     }
 }
 

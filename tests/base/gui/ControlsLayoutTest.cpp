@@ -31,8 +31,7 @@ TEST_F(LayoutTest, EditFieldsSlidersAndScrollableContainersComeFromTheirRows)
     std::unique_ptr<Container> root(LoadContainerTable(table, nullptr, L"form", {}, false));
     ASSERT_NE(root, nullptr);
 
-    auto* list =
-        dynamic_cast<ScrollableContainer*>(root->FindChild(L"list", GuiTypeScrollableContainer, false, false));
+    auto* list = dynamic_cast<ScrollableContainer*>(root->FindChild(L"list", GuiTypeScrollableContainer, false, false));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->pixelWidth, 300);
     Component* row = root->FindChild(L"row", GuiTypeText, false, false);

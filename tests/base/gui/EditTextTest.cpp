@@ -161,11 +161,10 @@ TEST_F(EditTextTest, KeystrokesEditTheTextWithinItsLimitsAndList)
         {"only digits", 1, -1, 1, L"0123456789", Typed(L"a1b2"), L"12", 2, 2, 0, true},
         {"other mode", 1, -1, 7, L"", Typed(L"ab"), L"", 0, 0, 0, true},
         {"line feed refused", 3, -1, 0, L"", Typed(L"a\nb\r"), L"ab", 2, 2, 0, true},
-        {"arrows stop at the ends", 1, -1, 0, L"", Join({Typed(L"ab"), Keys({kRight, kLeft, kLeft, kLeft})}), L"ab",
-         0, 2, 0, true},
+        {"arrows stop at the ends", 1, -1, 0, L"", Join({Typed(L"ab"), Keys({kRight, kLeft, kLeft, kLeft})}), L"ab", 0,
+         2, 0, true},
         {"enter one line", 1, -1, 0, L"", Join({Typed(L"ab"), Keys({kEnter})}), L"ab", 2, 2, 1, false},
-        {"enter more lines", 3, -1, 0, L"", Join({Typed(L"ab"), Keys({kEnter}), Typed(L"c")}), L"ab\nc", 4, 4, 1,
-         true},
+        {"enter more lines", 3, -1, 0, L"", Join({Typed(L"ab"), Keys({kEnter}), Typed(L"c")}), L"ab\nc", 4, 4, 1, true},
         {"escape press", 1, -1, 0, L"", Join({Typed(L"a\x1b"), Keys({kEscape})}), L"a", 1, 1, 0, true},
     };
     for (const Case& c : cases)
@@ -389,8 +388,10 @@ TEST_F(EditTextTest, RandomInputKeepsEveryIndexInsideTheText)
         bool scrolling;
         bool password;
     };
-    const Shape shapes[] = {{"scrolling line", 1, -1, true, false},  {"fixed line", 1, -1, false, false},
-                            {"three lines", 3, -1, true, false},     {"free", -1, 40, true, false},
+    const Shape shapes[] = {{"scrolling line", 1, -1, true, false},
+                            {"fixed line", 1, -1, false, false},
+                            {"three lines", 3, -1, true, false},
+                            {"free", -1, 40, true, false},
                             {"password", 1, 12, true, true}};
     const std::uint16_t keys[] = {kLeft, kRight, kUp, kDown, kHome, kEnd, kDelete, kEnter};
     const wchar_t characters[] = L"ab \n\b:xyz";

@@ -37,8 +37,10 @@ template <class T> std::function<bool(Component*)> Is()
 TEST_F(GuiFactoryTest, ControlsComeAsZeroSizedPlaceholdersOfTheirClass)
 {
     const FactoryCase cases[] = {
-        {GuiTypeAnimation, "Animation", Is<Animation>()},       {GuiTypeAnimButton, "AnimButton", Is<AnimButton>()},
-        {GuiTypeRadiobutton, "Radiobutton", Is<Radiobutton>()}, {GuiTypeWindow, "Window", Is<Window>()},
+        {GuiTypeAnimation, "Animation", Is<Animation>()},
+        {GuiTypeAnimButton, "AnimButton", Is<AnimButton>()},
+        {GuiTypeRadiobutton, "Radiobutton", Is<Radiobutton>()},
+        {GuiTypeWindow, "Window", Is<Window>()},
         {GuiTypeMessageBox, "MessageBoxW", Is<MessageBoxW>()},
         {GuiTypeScrollBar, "ScrollBar", Is<ScrollBar>()},
         {GuiTypeScrollableContainer, "ScrollableContainer", Is<ScrollableContainer>()},

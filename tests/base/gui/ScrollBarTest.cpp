@@ -39,8 +39,8 @@ protected:
         thumb->SetPixelRect(700, 120, 20, 20, true);
         slider->SetThumb(thumb);
         bar->SetSlider(slider);
-        bar->AddEventHandler(GuiEventShow, NewCallback<MethodCallback<ScrollBarTest, void>>(
-                                               this, &ScrollBarTest::CountNotice));
+        bar->AddEventHandler(GuiEventShow,
+                             NewCallback<MethodCallback<ScrollBarTest, void>>(this, &ScrollBarTest::CountNotice));
         return bar;
     }
 

@@ -31,8 +31,8 @@ protected:
         track->SetPixelRect(100, 100, slider->pixelWidth, slider->pixelHeight, true);
         slider->SetTrack(track);
         slider->AddEventHandlerWithSender(
-            GuiEventSliderChanged, NewCallback<MethodCallback1Param<SliderTest, void, Component*>>(
-                                       this, &SliderTest::RecordValue));
+            GuiEventSliderChanged,
+            NewCallback<MethodCallback1Param<SliderTest, void, Component*>>(this, &SliderTest::RecordValue));
         slider->AddEventHandler(GuiEventSliderPageDown,
                                 NewCallback<MethodCallback<SliderTest, void>>(this, &SliderTest::RecordPageDown));
         slider->AddEventHandler(GuiEventSliderPageUp,
