@@ -35,7 +35,7 @@ void SetBarPosition(ScrollBar* bar, float position)
 {
     if (bar)
     {
-        bar->SetPosition(std::clamp(position, 0.0f, 1.0f));
+        bar->SetPosition(std::isnan(position) ? 0.0f : std::clamp(position, 0.0f, 1.0f));
     }
 }
 } // namespace

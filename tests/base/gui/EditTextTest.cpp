@@ -3,6 +3,7 @@
 // lines, drawing, and a seeded random sequence that must keep every index inside the text.
 #include "DrawFixture.h"
 
+#include "base/Application/EventData.h"
 #include "base/gui/EditText.h"
 #include "base/gui/Picture.h"
 
@@ -432,4 +433,47 @@ TEST_F(EditTextTest, RandomInputKeepsEveryIndexInsideTheText)
         }
         TakeEvents();
     }
+}
+
+TEST_F(EditTextTest, AFieldMadeBeforeTheRendererMeasuresAtItsFirstLayout)
+{
+    SetGuiRenderer(nullptr);
+    auto* field = new EditText(Gui());
+    SetGuiRenderer(&renderer);
+    EXPECT_EQ(field->lineHeight, 0);
+    field->SetPixelRect(100, 100, 80, 20, true);
+    field->SetMaxLines(-1);
+    field->SetText(L"abcdefghijklm");
+    EXPECT_EQ(field->lineHeight, 16);
+    EXPECT_EQ(field->charLayout[10].line, 2);
+    EXPECT_EQ(field->charLayout[10].top, 116);
+}
+
+TEST_F(EditTextTest, ThroughTheManagerAClickActivatesAndTypedCharactersReachTheHandlers)
+{
+    auto* field = new EditText(Gui());
+    field->SetPixelRect(100, 100, 80, 20, true);
+    field->SetCaretComponent(new Picture());
+    int changed = 0;
+    int confirmed = 0;
+    struct Counter
+    {
+        int* count;
+        void Add() { ++*count; }
+    } changes{&changed}, confirms{&confirmed};
+    field->AddEventHandler(GuiEventEditChanged, NewCallback<MethodCallback<Counter, void>>(&changes, &Counter::Add));
+    field->AddEventHandler(GuiEventEditConfirmed,
+                           NewCallback<MethodCallback<Counter, void>>(&confirms, &Counter::Add));
+
+    MoveMouse(120, 105);
+    PressKey(kKeyMouseLeft);
+    ReleaseKey(kKeyMouseLeft);
+    ASSERT_TRUE(field->IsActive());
+    TypeCharacter(L'h');
+    TypeCharacter(L'i');
+    EXPECT_EQ(field->text, L"hi");
+    EXPECT_EQ(changed, 2) << "posted changes reach the handlers after the input step";
+    PressKey(kEnter);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_FALSE(field->IsActive()) << "Enter confirms and deactivates a one-line field";
 }

@@ -64,6 +64,12 @@ TEST_F(SliderTest, SetValueClampsBeforeTheEventAndDoesNothingWhileDisabled)
     EXPECT_EQ(slider->thumb->pixelX, 190);
     EXPECT_EQ(slider->thumb->pixelY, 100);
 
+    // A value that is no number gives the minimum.
+    slider->SetValue(std::nanf(""));
+    EXPECT_FLOAT_EQ(slider->value, 0.0f);
+    EXPECT_EQ(slider->thumb->pixelX, 100);
+    slider->SetValue(0.5f);
+
     values.clear();
     slider->SetEnabled(false);
     slider->SetValue(0.9f);
