@@ -462,8 +462,7 @@ TEST_F(EditTextTest, ThroughTheManagerAClickActivatesAndTypedCharactersReachTheH
         void Add() { ++*count; }
     } changes{&changed}, confirms{&confirmed};
     field->AddEventHandler(GuiEventEditChanged, NewCallback<MethodCallback<Counter, void>>(&changes, &Counter::Add));
-    field->AddEventHandler(GuiEventEditConfirmed,
-                           NewCallback<MethodCallback<Counter, void>>(&confirms, &Counter::Add));
+    field->AddEventHandler(GuiEventEditConfirmed, NewCallback<MethodCallback<Counter, void>>(&confirms, &Counter::Add));
 
     MoveMouse(120, 105);
     PressKey(kKeyMouseLeft);
