@@ -61,6 +61,7 @@ const std::vector<SceneExpectation>& Expectations()
         {"special/flip_book", "flip_book", {{"sign", 2, "flip_0.tga"}}},
         {"special/falling_leaves", "falling_leaves", {{"trunk", 12, "oak_bark.tga"}, {"leaves", 8, "oak_leaves.tga"}}},
         {"special/pebbles", "pebbles", {}},
+        {"special/boulder", "boulder", {{"stone", 12, "boulder_stone.tga"}}},
     };
     return table;
 }
@@ -427,4 +428,75 @@ TEST_F(SceneSetTest, PathFollowerRidesItsRingAndIsWatched)
     {
         EXPECT_NEAR((positions[i + 1] - positions[i]).Length(), first, 0.02f * first) << i;
     }
+}
+
+// The boulder's stone carries normal, binormal and tangent sets at right angles to each other,
+// and its picture has the normal, height and dynamic pictures beside it.
+TEST_F(SceneSetTest, BoulderCarriesTangentsAndTextureCompanions)
+{
+    NiStream stream;
+    ASSERT_TRUE(stream.LoadFile((CastFolder() / "special/boulder.nif").string().c_str()));
+    auto* root = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+    ASSERT_NE(root, nullptr);
+    auto* stone = NiDynamicCast<NiTriShape>(root->FindObjectByName("stone"));
+    ASSERT_NE(stone, nullptr);
+    const NiGeometryData* data = stone->GetModelData();
+    ASSERT_NE(data->GetNormalSetBits(), 0);
+    const std::uint16_t count = data->GetVertexCount();
+    const NiPoint3* normals = data->GetNormals();
+    ASSERT_NE(normals, nullptr);
+    for (std::uint16_t i = 0; i < count; ++i)
+    {
+        const NiPoint3& n = normals[i];
+        const NiPoint3& b = normals[count + i];
+        const NiPoint3& t = normals[2 * count + i];
+        EXPECT_NEAR(t * t, 1.0f, 1e-4f) << i;
+        EXPECT_NEAR(b * b, 1.0f, 1e-4f) << i;
+        EXPECT_NEAR(n * t, 0.0f, 1e-4f) << i;
+        EXPECT_NEAR(n * b, 0.0f, 1e-4f) << i;
+        EXPECT_NEAR(t * b, 0.0f, 1e-4f) << i;
+    }
+    // Per channel of each picture: the smallest and largest value and the mean.
+    struct Channels
+    {
+        int low[4] = {255, 255, 255, 255};
+        int high[4] = {0, 0, 0, 0};
+        double mean[4] = {0, 0, 0, 0};
+    };
+    auto measure = [&](const char* picture, const PixelFormat& format)
+    {
+        Channels channels;
+        NiPixelDataPtr pixels = ReadPicture(CastFolder() / "special" / picture);
+        EXPECT_NE(pixels, nullptr) << picture;
+        if (!pixels)
+        {
+            return channels;
+        }
+        EXPECT_EQ(pixels->GetWidth(), 32u) << picture;
+        EXPECT_EQ(pixels->GetPixelFormat(), format) << picture;
+        const std::uint32_t size = format == PixelFormat::STD_RGBA32 ? 4 : 3;
+        for (std::uint32_t i = 0; i < 32 * 32; ++i)
+        {
+            for (std::uint32_t c = 0; c < size; ++c)
+            {
+                const int value = pixels->GetPixels()[size * i + c];
+                channels.low[c] = std::min(channels.low[c], value);
+                channels.high[c] = std::max(channels.high[c], value);
+                channels.mean[c] += value / 1024.0;
+            }
+        }
+        return channels;
+    };
+    // Normals lean both ways round a mostly outward direction.
+    const Channels normalMap = measure("boulder_stone_n.tga", PixelFormat::STD_RGB24);
+    EXPECT_LT(normalMap.low[0], 110);
+    EXPECT_GT(normalMap.high[0], 145);
+    EXPECT_GT(normalMap.mean[2], 200.0);
+    // Heights span much of the byte range.
+    const Channels heights = measure("boulder_stone_h.tga", PixelFormat::STD_RGB24);
+    EXPECT_GT(heights.high[0] - heights.low[0], 100);
+    // The moss covers the hollows only: both see-through and well covered pixels.
+    const Channels moss = measure("boulder_stone_dyn.tga", PixelFormat::STD_RGBA32);
+    EXPECT_EQ(moss.low[3], 0);
+    EXPECT_GT(moss.high[3], 160);
 }
