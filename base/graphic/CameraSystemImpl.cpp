@@ -21,6 +21,7 @@ CameraSystemImpl::~CameraSystemImpl()
 void CameraSystemImpl::Clear()
 {
     m_MasterId = 0;
+    m_MasterCamera = nullptr;
 }
 
 bool CameraSystemImpl::SetMasterByName(const std::wstring& name)

@@ -18,4 +18,22 @@ void PlantSystem::ResetRenderer()
     const std::size_t points =
         SingletonExists<TerrainImpl>() ? static_cast<std::size_t>(TERRAIN()->GetNumGridPoints()) : 0;
     m_RendererCells = points * points;
+    m_PendingCells.clear();
+    m_LastUpdateKind = -1;
+}
+
+void PlantSystem::UpdateRendererCells(std::int32_t kind, const std::set<std::int32_t>& cells)
+{
+    if (!HasRenderer())
+    {
+        return;
+    }
+    for (std::int32_t cell : cells)
+    {
+        if (cell >= 0 && static_cast<std::size_t>(cell) < m_RendererCells)
+        {
+            m_PendingCells.insert(cell);
+        }
+    }
+    m_LastUpdateKind = kind;
 }

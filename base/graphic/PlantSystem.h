@@ -4,6 +4,8 @@
 // renderer made for the current terrain; the grass renderers' drawing, their settings and the
 // ground forwarding come with the environment rendering.
 #include <cstddef>
+#include <cstdint>
+#include <set>
 
 class PlantSystem
 {
@@ -18,6 +20,12 @@ public:
     void ResetRenderer();
     bool HasRenderer() const { return m_RendererCells != 0; }
     std::size_t GetRendererCellCount() const { return m_RendererCells; }
+    // The ground under the grass changed (change kinds of the ground grid): the renderer queues
+    // the grid points for its rebuild. Nothing without a renderer or for indices beyond it.
+    void UpdateRendererCells(std::int32_t kind, const std::set<std::int32_t>& cells);
+    // Grid points queued since the renderer was made, and the kind of the last update.
+    const std::set<std::int32_t>& GetPendingCells() const { return m_PendingCells; }
+    std::int32_t GetLastUpdateKind() const { return m_LastUpdateKind; }
 
     // Current wind strength (the weather's, 0 after it resets).
     float m_Wind = 0.0f;
@@ -25,6 +33,8 @@ public:
 
 private:
     std::size_t m_RendererCells = 0;
+    std::set<std::int32_t> m_PendingCells;
+    std::int32_t m_LastUpdateKind = -1;
 };
 
 PlantSystem* PLANTSYSTEM();

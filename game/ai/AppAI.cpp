@@ -13,6 +13,7 @@
 #include "base/utils/Callback.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
+#include "game/ai/AppAIHooks.h"
 #include "game/ai/ControllerPrototypes.h"
 #include "game/services/LevelSettings.h"
 #include "platform/win32/Timing.h"
@@ -72,6 +73,10 @@ bool AppAI::Initialize()
 bool AppAI::UpdateAI(const EventData&)
 {
     ++m_PendingTicks;
+    if (const auto advance = GetAppAIHooks().advanceTerraform)
+    {
+        advance(EVENTSYSTEM()->GetCurrentTime());
+    }
     return false;
 }
 
@@ -82,9 +87,14 @@ void AppAI::Step()
     EVENTSYSTEM()->LogAction("AITIME().IncCount");
     GLOBALDATE()->Update(false);
     StepWeather();
-    // The terrain has no work per step: only its clock follows the AI time.
-    const double seconds = time->TotalSeconds();
-    TERRAIN()->Advance(static_cast<float>(seconds));
+    // The terrain has no work per step: only its clock follows the AI time, except while the
+    // terraform tools are changing the ground.
+    const auto changedGround = GetAppAIHooks().terraformChangedGround;
+    if (!changedGround || !changedGround())
+    {
+        const double seconds = time->TotalSeconds();
+        TERRAIN()->Advance(static_cast<float>(seconds));
+    }
     COLLISIONSYSTEM()->UpdateEnvironmentCellsTick();
     AISYSTEM()->UpdateControllers();
 }

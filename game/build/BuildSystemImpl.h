@@ -21,6 +21,13 @@ public:
     // dropped. False when no tool was held.
     bool StopTool();
 
+    // Moves (x, y) onto the grid of `step` world units: a footprint smaller than half a step (and
+    // not forced) goes to the nearest grid point; otherwise each axis is placed so that the
+    // footprint's edges fall on the grid. Integer arithmetic as the build grid has it (values
+    // truncated, divisions towards zero). A step below 1 or a value that is not finite leaves the
+    // position as it is.
+    static void SnapToGrid(float& x, float& y, float sizeX, float sizeY, std::int32_t step, bool force);
+
     bool HasTool() const { return !m_toolName.empty(); }
     const std::wstring& GetToolName() const { return m_toolName; }
     std::uint32_t GetPreviewObjectId() const { return m_previewObjectId; }

@@ -83,11 +83,22 @@ void EcoSimImpl::ClearMonthSums()
     }
 }
 
-void EcoSimImpl::SetAccountBlocked(const std::string& accountType, bool blocked)
+bool EcoSimImpl::IsAccountBlocked(const std::string& accountType, std::int32_t& unblockLimit) const
+{
+    const auto found = m_blocked.find(accountType);
+    if (found == m_blocked.end())
+    {
+        return false;
+    }
+    unblockLimit = found->second;
+    return true;
+}
+
+void EcoSimImpl::SetAccountBlocked(const std::string& accountType, bool blocked, std::int32_t unblockLimit)
 {
     if (blocked)
     {
-        m_blocked.insert(accountType);
+        m_blocked[accountType] = unblockLimit;
     }
     else
     {

@@ -49,7 +49,10 @@ public:
     // Blocked account types take no undo replays of their bookings (the park's blocking rules come
     // with the rest of the economy; so far a blocked type is one set blocked here).
     bool IsAccountBlocked(const std::string& accountType) const { return m_blocked.count(accountType) != 0; }
-    void SetAccountBlocked(const std::string& accountType, bool blocked);
+    // The same; unblockLimit receives the amount from which the account type is unblocked (left
+    // as it is for a free account type).
+    bool IsAccountBlocked(const std::string& accountType, std::int32_t& unblockLimit) const;
+    void SetAccountBlocked(const std::string& accountType, bool blocked, std::int32_t unblockLimit = 0);
 
     std::int64_t m_Deposit = 0;
     // Yearly rate on a negative deposit (setting "interestrate").
@@ -57,7 +60,8 @@ public:
 
 private:
     std::map<std::string, AccountSums> m_accounts;
-    std::set<std::string> m_blocked;
+    // Blocked account types with the amount that unblocks each.
+    std::map<std::string, std::int32_t> m_blocked;
 };
 
 EcoSimImpl* ECOSIM();

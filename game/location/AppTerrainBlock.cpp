@@ -19,6 +19,7 @@
 #include "base/utils/XMLDocument.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/CUndoSystemImpl.h"
+#include "game/location/TerraformSystem.h"
 #include "game/location/TerrainBlock.h"
 
 #include <algorithm>
@@ -263,7 +264,7 @@ bool AppTerrain::Load(XMLDocument& document)
     ApplyArray<bool>(block.lawn, false, [collision](std::int32_t i, bool v) { collision->SetLawnBit(i, v); });
     RADARMAP()->Reset();
     EXTERIORAREA()->Reload();
-    // The terraform system re-reads its settings here once it exists.
+    TERRAFORMSYSTEM()->ReadSettings();
     PLANTSYSTEM()->ResetRenderer();
 
     AITIME()->SetCount(block.aiCount);

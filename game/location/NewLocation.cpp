@@ -30,6 +30,7 @@
 #include "game/economy/UserManager.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/CUndoSystemImpl.h"
+#include "game/location/TerraformSystem.h"
 #include "game/objects/AppGameObject.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/MessageSystem.h"
@@ -122,7 +123,7 @@ bool AppTerrain::CreateNew(std::int32_t numTiles, std::int32_t cellsPerTileSide,
         complete = false;
     }
     EXTERIORAREA()->Reload();
-    // The terraform system re-reads its settings here once it exists.
+    TERRAFORMSYSTEM()->ReadSettings();
     Yield();
 
     PLANTSYSTEM()->ResetRenderer();

@@ -21,7 +21,9 @@
 #include "base/terrain/TerrainStartSteps.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
+#include "game/ai/AppAIHooks.h"
 #include "game/location/CUndoSystemImpl.h"
+#include "game/location/TerraformSystem.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/shell/Game.h"
@@ -53,6 +55,10 @@ void InstallModuleHooks()
     AppGameObjectHooks objectLayer;
     AddUndoSystemHooks(objectLayer);
     InstallAppGameObjectHooks(objectLayer);
+
+    AppAIHooks aiHub;
+    AddTerraformSystemHooks(aiHub);
+    InstallAppAIHooks(aiHub);
 
     TerrainHooks terrain;
     AddGroundTerrainHooks(terrain);

@@ -5,6 +5,7 @@
 #include "game/ai/AppAI.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/CUndoSystemImpl.h"
+#include "game/location/TerraformSystem.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/shell/MainMenuState.h"
 
@@ -48,6 +49,12 @@ bool Game::InitializeGame()
     }
     // The terrain layer's traversal listener runs from here on; its cells wait for a location.
     APPTERRAIN();
+    LogConsoleFormat(LOGSOURCE(), L"Init TERRAFORMSYSTEM.");
+    if (!TERRAFORMSYSTEM()->Initialize())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"TERRAFORMSYSTEM().Initialize() failed!");
+        return false;
+    }
     return true;
 }
 

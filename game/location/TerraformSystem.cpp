@@ -1,0 +1,445 @@
+#include "game/location/TerraformSystem.h"
+
+#include "base/Application/BaseApplication.h"
+#include "base/Application/EventData.h"
+#include "base/Application/EventSystem.h"
+#include "base/Network/LocationServiceLocationManager.h"
+#include "base/Network/NetMessages/GroundMessages.h"
+#include "base/ai/CollisionSystemImpl.h"
+#include "base/data/Config.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataObjectRef.h"
+#include "base/graphic/PlantSystem.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/Callback.h"
+#include "base/utils/Singleton.h"
+#include "engine/main/math/NiPoint3.h"
+#include "game/ai/AppAIHooks.h"
+#include "game/build/BuildSystemImpl.h"
+#include "game/economy/EcoSimImpl.h"
+#include "game/location/AppTerrain.h"
+#include "game/screens/GuiOperatorsGuide.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+using Listener = MethodCallback1Param<TerraformSystem, bool, const EventData&>;
+
+// Sends the grid points to every client of the location service.
+void AnnounceGround(std::vector<std::int32_t> cells)
+{
+    LocationServiceLocationManager* manager = LOCATIONSERVICELOCATIONMANAGER();
+    ClientUpdateLocationGround message;
+    message.locationId = manager->GetConnectionId();
+    message.cells = std::move(cells);
+    manager->SendToClients(message, true, nullptr);
+}
+
+// The collision cell updates after a change of heights or areas.
+void UpdateCollisionCells(const std::set<std::int32_t>& cells)
+{
+    if (!SingletonExists<CollisionSystemImpl>())
+    {
+        return;
+    }
+    CollisionSystemImpl* collision = COLLISIONSYSTEM();
+    if (!collision->IsLoaded())
+    {
+        return;
+    }
+    const std::int32_t n = TERRAIN()->GetNumGridPoints();
+    for (std::int32_t cell : cells)
+    {
+        if (cell < 0 || cell >= n * n)
+        {
+            continue;
+        }
+        collision->UpdateFrontierCell(cell);
+        collision->UpdateWatersideCell(cell);
+        collision->UpdateRocksideCell(cell);
+        collision->UpdateWaysideCell(cell);
+    }
+}
+
+void UpdatePlantCells(std::int32_t kind, const std::set<std::int32_t>& cells)
+{
+    PlantSystem* plants = PLANTSYSTEM();
+    if (plants->HasRenderer())
+    {
+        plants->UpdateRendererCells(kind, cells);
+    }
+}
+} // namespace
+
+TerraformSystem* TERRAFORMSYSTEM()
+{
+    return AccessSingleton<TerraformSystem>();
+}
+
+void AddTerraformSystemHooks(AppAIHooks& hooks)
+{
+    hooks.advanceTerraform = [](float eventTime)
+    {
+        // The clock is only moved once the game has made the system; no tool acts before.
+        if (SingletonExists<TerraformSystem>())
+        {
+            TERRAFORMSYSTEM()->Advance(eventTime);
+        }
+    };
+    hooks.terraformChangedGround = []()
+    { return SingletonExists<TerraformSystem>() && TERRAFORMSYSTEM()->m_ChangedThisStep; };
+}
+
+TerraformSystem::TerraformSystem() : Integrator<TerraformSystem>(kStepSeconds) {}
+
+TerraformSystem::~TerraformSystem()
+{
+    Shutdown();
+    ReleaseSingleton(this);
+}
+
+bool TerraformSystem::Initialize()
+{
+    ReadSettings();
+    EventSystem* events = EVENTSYSTEM();
+    // A second initialisation must not answer every press twice.
+    events->RemoveListener(evtKeyPress, kPressListener);
+    events->RemoveListener(evtKeyRepeat, kDownListener);
+    events->RemoveListener(evtKeyRelease, kDownListener);
+    events->AddListener(kPressListener, NewCallback<Listener>(this, &TerraformSystem::MousePressedCallback),
+                        evtKeyPress, kLeftMouseKey, 0, 0, 0);
+    events->AddListener(kDownListener, NewCallback<Listener>(this, &TerraformSystem::MouseIsDownCallback), evtKeyRepeat,
+                        kLeftMouseKey, 0, 0, 0);
+    events->AddListener(kDownListener, NewCallback<Listener>(this, &TerraformSystem::MouseIsDownCallback),
+                        evtKeyRelease, kLeftMouseKey, 0, 0, 0);
+    return true;
+}
+
+void TerraformSystem::Shutdown()
+{
+    Reset();
+    // The listeners call into this object: at exit the event system may be gone already.
+    if (SingletonExists<EventSystem>())
+    {
+        EventSystem* events = EVENTSYSTEM();
+        events->RemoveListener(evtKeyPress, kPressListener);
+        events->RemoveListener(evtKeyRepeat, kDownListener);
+        events->RemoveListener(evtKeyRelease, kDownListener);
+    }
+}
+
+void TerraformSystem::ReadSettings()
+{
+    Reset();
+    if (SingletonExists<DataImpl>() && DataObjectExists(L"terraform", L"."))
+    {
+        DataObjectRef settings(L"terraform", L".");
+        const float objectOffset = Config::GetFloat("terraformoffsetobject", settings, nullptr, kDefaultOffset);
+        const float fenceOffset = Config::GetFloat("terraformoffsetfence", settings, nullptr, kDefaultOffset);
+        // A margin that is no number would reach the footprints' conversions to grid points.
+        m_ObjectOffset = std::isfinite(objectOffset) ? objectOffset : kDefaultOffset;
+        m_FenceOffset = std::isfinite(fenceOffset) ? fenceOffset : kDefaultOffset;
+    }
+    if (SingletonExists<TerrainImpl>())
+    {
+        TerrainImpl* terrain = TERRAIN();
+        m_MinToolHeight = terrain->GetMinTerrainHeight() * terrain->GetInvTerrainSize();
+        m_MaxToolHeight = terrain->GetMaxTerrainHeight() * terrain->GetInvTerrainSize();
+    }
+    m_HighlightedCells = std::make_unique<std::set<std::int32_t>>();
+}
+
+void TerraformSystem::Reset()
+{
+    if (SingletonExists<TerrainImpl>())
+    {
+        TerrainImpl* terrain = TERRAIN();
+        TerraformBrush dropped;
+        while (terrain->PopBrush(dropped))
+        {
+        }
+    }
+    m_ChangedCells.clear();
+    m_HighlightedCells.reset();
+    m_ReferenceHeight = 0.0f;
+    SetTime(0.0f);
+}
+
+bool TerraformSystem::MousePressedCallback(const EventData&)
+{
+    m_MouseDown = true;
+    Step();
+    return false;
+}
+
+bool TerraformSystem::MouseIsDownCallback(const EventData& event)
+{
+    m_MouseDown = event.type == evtKeyPress || event.type == evtKeyRepeat;
+    return false;
+}
+
+void TerraformSystem::AddChangedCell(std::int32_t index, bool withNeighbours)
+{
+    m_ChangedCells.insert(index);
+    if (withNeighbours)
+    {
+        std::vector<std::int32_t> neighbours;
+        TERRAIN()->GetIndexMap().GetNeighbours(neighbours, index);
+        m_ChangedCells.insert(neighbours.begin(), neighbours.end());
+    }
+}
+
+void TerraformSystem::AddStrokeCell(std::int32_t index)
+{
+    m_StrokeCells.insert(index);
+    std::vector<std::int32_t> neighbours;
+    TERRAIN()->GetIndexMap().GetNeighbours(neighbours, index);
+    m_StrokeCells.insert(neighbours.begin(), neighbours.end());
+}
+
+void TerraformSystem::RecordHeightChange(const CellList& cells)
+{
+    std::set<std::int32_t> points;
+    for (const BrushCell& cell : cells)
+    {
+        points.insert(cell.index);
+    }
+    UNDOSYSTEM()->RecordHeights(points);
+    if (HasAppModeFlag(kAppModeLocationService))
+    {
+        AnnounceGround(std::vector<std::int32_t>(points.begin(), points.end()));
+    }
+}
+
+void TerraformSystem::RecordOldSurfaces(const CellList& cells, SurfaceMap& old)
+{
+    GroundGrid& grid = TERRAIN()->GetGroundGrid();
+    for (const BrushCell& cell : cells)
+    {
+        const SurfaceData& data = grid.GetSurfaceData(cell.index);
+        old[cell.index] = UndoSurfaceEntry{data.baseSurface, data.snow, 0, false};
+    }
+}
+
+void TerraformSystem::CommitSurfaceChange(const CellList& cells, SurfaceMap& old)
+{
+    GroundGrid& grid = TERRAIN()->GetGroundGrid();
+    const std::int32_t price = TERRAIN()->brush.price;
+    for (const BrushCell& cell : cells)
+    {
+        const auto entry = old.find(cell.index);
+        if (entry == old.end())
+        {
+            continue;
+        }
+        const SurfaceData& data = grid.GetSurfaceData(cell.index);
+        if (data.baseSurface == entry->second.baseSurface && data.snow == entry->second.snow)
+        {
+            old.erase(entry);
+        }
+        else
+        {
+            entry->second.amount = price;
+            entry->second.creditOnReplay = true;
+        }
+    }
+    UNDOSYSTEM()->RecordSurfaces(old);
+    if (HasAppModeFlag(kAppModeLocationService))
+    {
+        std::vector<std::int32_t> indices;
+        indices.reserve(cells.size());
+        for (const BrushCell& cell : cells)
+        {
+            indices.push_back(cell.index);
+        }
+        AnnounceGround(std::move(indices));
+    }
+}
+
+void TerraformSystem::BeginStroke(float pickedWorldZ)
+{
+    m_StrokeApplied = false;
+    TerrainImpl* terrain = TERRAIN();
+    m_ReferenceHeight = pickedWorldZ * terrain->GetInvTerrainSize();
+    const std::int32_t kind = terrain->brush.kind;
+    const bool fromLowest = kind == TerraformToolKind::kRaise || kind == TerraformToolKind::kPlateauLevel;
+    const bool fromHighest = kind == TerraformToolKind::kLower;
+    if (!m_Snap || (!fromLowest && !fromHighest))
+    {
+        return;
+    }
+    CellList cells;
+    if (!terrain->CollectBrushCells(cells, SurfaceData::kFree, false, true))
+    {
+        return;
+    }
+    const Grid<float>& heights = terrain->GetGroundGrid().Heights();
+    float reference = fromLowest ? m_MaxToolHeight : m_MinToolHeight;
+    for (const BrushCell& cell : cells)
+    {
+        const float height = heights.At(cell.index);
+        reference = fromLowest ? std::min(reference, height) : std::max(reference, height);
+    }
+    m_ReferenceHeight = reference;
+}
+
+void TerraformSystem::SetBrushPosition(const NiPoint3& picked)
+{
+    TerrainImpl* terrain = TERRAIN();
+    float x = picked.x;
+    float y = picked.y;
+    const float step = terrain->GetCellSize() * 0.5f;
+    // A step that is no number or beyond the integers would make the conversion undefined; the
+    // snap then refuses a step below 1 and keeps the point.
+    const std::int32_t gridStep =
+        std::isfinite(step) && step < 1.0e9f ? static_cast<std::int32_t>(std::trunc(step)) : 0;
+    BuildSystemImpl::SnapToGrid(x, y, terrain->brush.radiusX, terrain->brush.radiusY, gridStep, false);
+    m_PressX = x;
+    m_PressY = y;
+    m_PressZ = picked.z;
+}
+
+void TerraformSystem::EndStroke()
+{
+    m_RimHeights.clear();
+    if (SingletonExists<TerrainImpl>())
+    {
+        GroundGrid& grid = TERRAIN()->GetGroundGrid();
+        const std::int32_t count = grid.GetSize() * grid.GetSize();
+        for (std::int32_t index : m_StrokeCells)
+        {
+            if (index >= 0 && index < count)
+            {
+                grid.GetSurfaceData(index).flags &= ~SurfaceData::kTouched;
+            }
+        }
+    }
+    m_StrokeCells.clear();
+}
+
+void TerraformSystem::Step()
+{
+    m_ChangedThisStep = false;
+    if (!m_Active)
+    {
+        return;
+    }
+    TerrainImpl* terrain = TERRAIN();
+    TerraformBrush& brush = terrain->brush;
+    EcoSimImpl* economy = ECOSIM();
+    std::int32_t unblockLimit = 0;
+    if (brush.price > 0 && economy->IsAccountBlocked(kAccount, unblockLimit))
+    {
+        GUIOPERATORSGUIDE()->SetBuildHint(GuiOperatorsGuide::kBlockedAcquirement, unblockLimit);
+        return;
+    }
+    GUIOPERATORSGUIDE()->SetBuildHint(GuiOperatorsGuide::kNoHint, 0);
+    if (!m_MouseDown)
+    {
+        return;
+    }
+
+    std::int32_t cost = 0;
+    const float time = GetStep();
+    bool changed = false;
+    switch (brush.kind)
+    {
+    case TerraformToolKind::kRaise:
+    case TerraformToolKind::kLower:
+        changed = RaiseLower(cost);
+        break;
+    case TerraformToolKind::kRelax:
+        changed = Relax(time);
+        break;
+    case TerraformToolKind::kPlateau:
+    case TerraformToolKind::kPlateauStepUpPlane:
+    case TerraformToolKind::kPlateauStepDownPlane:
+    case TerraformToolKind::kPlateauStepUp:
+    case TerraformToolKind::kPlateauStepDown:
+    case TerraformToolKind::kWater:
+    case TerraformToolKind::kWaterCustom:
+    case TerraformToolKind::kPlateauCustom:
+        changed = Plateau(cost);
+        break;
+    case TerraformToolKind::kPlateauLevel:
+        changed = PlateauLevel();
+        break;
+    case TerraformToolKind::kRandom:
+        changed = Roughen(time);
+        break;
+    case TerraformToolKind::kPaint:
+        if (brush.surface == kSnowSurface)
+        {
+            brush.kind = TerraformToolKind::kPaintAmount;
+            brush.paintAmount = 1.0f;
+            changed = PaintSnow();
+        }
+        else
+        {
+            changed = PaintSurface();
+        }
+        break;
+    case TerraformToolKind::kPaintAmount:
+        changed = PaintSnow();
+        break;
+    case TerraformToolKind::kSetExteriorArea:
+    case TerraformToolKind::kSetInteriorArea:
+        changed = SetAreas();
+        break;
+    case TerraformToolKind::kSmooth:
+        changed = Smooth(time);
+        break;
+    default:
+        return;
+    }
+    m_ChangedThisStep = changed;
+    if (!changed)
+    {
+        return;
+    }
+
+    PropagateChange(brush.kind);
+    if (brush.price > 0)
+    {
+        // Both happen for a cost of 0 too: the paint tools pay per cell themselves.
+        const std::int64_t product = static_cast<std::int64_t>(brush.price) * cost;
+        const std::int32_t amount = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            product, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        economy->Transaction(kAccount, amount, 1.0f, true, false, false);
+        UNDOSYSTEM()->RecordBooking(amount, kAccount);
+    }
+    m_ChangedCells.clear();
+}
+
+void TerraformSystem::PropagateChange(std::int32_t kind)
+{
+    TerrainImpl* terrain = TERRAIN();
+    GroundGrid& grid = terrain->GetGroundGrid();
+    switch (kind)
+    {
+    case TerraformToolKind::kPaint:
+        APPTERRAIN()->NotifyCellsChanged(m_ChangedCells, 0);
+        return;
+    case TerraformToolKind::kPaintAmount:
+        grid.OnChanged(m_ChangedCells, 5);
+        UpdatePlantCells(5, m_ChangedCells);
+        APPTERRAIN()->RefreshCellObjects(m_ChangedCells);
+        [[fallthrough]];
+    case TerraformToolKind::kSetExteriorArea:
+    case TerraformToolKind::kSetInteriorArea:
+        grid.OnChanged(m_ChangedCells, 4);
+        UpdateCollisionCells(m_ChangedCells);
+        UpdatePlantCells(4, m_ChangedCells);
+        return;
+    default:
+        grid.OnChanged(m_ChangedCells, 1);
+        terrain->InvalidateRefinedHeights(m_ChangedCells);
+        UpdateCollisionCells(m_ChangedCells);
+        UpdatePlantCells(1, m_ChangedCells);
+        APPTERRAIN()->ReseatObjectsOnCells(m_ChangedCells);
+        return;
+    }
+}
