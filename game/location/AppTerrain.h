@@ -166,8 +166,8 @@ private:
     // The record of a surface index, null (the change skipped) outside the table.
     SurfaceRecord* RecordOf(std::int32_t surface);
     void ApplySurface(std::int32_t cell, std::int32_t surface, CellSet& changed);
-    // Tells the ground viewer, the collision system's environment cells (and the plant renderer,
-    // once there is one) that the overlay of the cells changed, when the viewer shows it.
+    // Tells the ground viewer, the collision system's environment cells and the grass renderer
+    // that the overlay of the cells changed, when the viewer shows it.
     void RedrawOverlay(const CellSet& cells);
 
     std::vector<GameObjectPtr> cellObjects;

@@ -6,6 +6,7 @@
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/graphic/CFocusSystemImpl.h"
 #include "base/graphic/GroundViewer.h"
+#include "base/graphic/PlantSystem.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/LogFormat.h"
@@ -39,6 +40,11 @@ void AppTerrain::RedrawOverlay(const CellSet& cells)
     TERRAIN()->GetGroundGrid().OnChanged(cells, 4);
     // The frontier, waterside, rockside and wayside cells of the mesh (when it is loaded).
     COLLISIONSYSTEM()->UpdateEnvironmentCellsIn(4, cells);
+    PlantSystem* plants = PLANTSYSTEM();
+    if (plants->HasRenderer())
+    {
+        plants->UpdateRendererCells(4, cells);
+    }
 }
 
 void AppTerrain::ShowInfluenceOverlay(const GameObjectPtr& object)

@@ -166,7 +166,8 @@ bool AppTerrain::SurveyEnvironment(const GameObjectPtr& subject, float radius, E
             if (survey.wantDirt)
             {
                 float dirt = 0.0f;
-                if ((o.TestBool(SHIT) && DirtOf(o, kNeedDung, dirt)) || (o.TestBool(WASTE) && DirtOf(o, kNeedGarbage, dirt)))
+                if ((o.TestBool(SHIT) && DirtOf(o, kNeedDung, dirt)) ||
+                    (o.TestBool(WASTE) && DirtOf(o, kNeedGarbage, dirt)))
                 {
                     AddFinite(survey.dirt, dirt);
                 }

@@ -182,8 +182,8 @@ TEST_F(EnvironmentSurveyTest, FreeCellsDependOnWhoIsLooking)
     };
     // Every object crowds a visitor; for animals only the zebra, which obstructs animals, and
     // not even the zebra for a zebra.
-    for (const Case test : {Case{"lion", 8.0f / 9.0f}, Case{"okapi", 8.0f / 9.0f}, Case{"zebra", 1.0f},
-                            Case{nullptr, 6.0f / 9.0f}})
+    for (const Case test :
+         {Case{"lion", 8.0f / 9.0f}, Case{"okapi", 8.0f / 9.0f}, Case{"zebra", 1.0f}, Case{nullptr, 6.0f / 9.0f}})
     {
         GameObjectPtr subject = Subject(
             [&](GameObject& o)

@@ -10,6 +10,7 @@
 #include "base/terrain/TerrainImpl.h"
 #include "game/location/AppTerrain.h"
 
+#include <cmath>
 #include <set>
 
 namespace
