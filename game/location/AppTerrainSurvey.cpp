@@ -119,8 +119,8 @@ bool AppTerrain::SurveyEnvironment(const GameObjectPtr& subject, float radius, E
             continue;
         }
         bool cellOccupied = false;
-        // A copy: the attractiveness queries must not see the cell's set change under the walk.
-        const CCellPartitionSystemImpl::IdSet ids = partition->GetObjectsInCell(c);
+        // Read in place: nothing below files or unfiles objects.
+        const CCellPartitionSystemImpl::IdSet& ids = partition->GetObjectsInCell(c);
         for (std::uint32_t id : ids)
         {
             GameObjectPtr other = objects->ObjectOrNull(id);
