@@ -229,7 +229,6 @@ void TerraformSystem::RecordOldSurfaces(const CellList& cells, SurfaceMap& old)
 void TerraformSystem::CommitSurfaceChange(const CellList& cells, SurfaceMap& old)
 {
     GroundGrid& grid = TERRAIN()->GetGroundGrid();
-    const std::int32_t price = TERRAIN()->brush.price;
     for (const BrushCell& cell : cells)
     {
         const auto entry = old.find(cell.index);
@@ -244,7 +243,9 @@ void TerraformSystem::CommitSurfaceChange(const CellList& cells, SurfaceMap& old
         }
         else
         {
-            entry->second.amount = price;
+            // The entry gives back what the cell cost, which the operation noted in `amount`
+            // (the brush's full price for every changed cell would pay out more than was paid:
+            // snow cleared for free, snow paid by the amount, paths removed for nothing).
             entry->second.creditOnReplay = true;
         }
     }

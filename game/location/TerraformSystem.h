@@ -85,11 +85,13 @@ public:
     // Before a height change: the undo step keeps the first heights; the location service tells
     // its clients the grid points (ascending).
     void RecordHeightChange(const CellList& cells);
-    // The listed cells' surfaces and snow as they are now (a later entry overwrites an earlier).
+    // The listed cells' surfaces and snow as they are now, nothing paid yet (a later entry
+    // overwrites an earlier).
     void RecordOldSurfaces(const CellList& cells, SurfaceMap& old);
-    // After a surface change: unchanged cells leave the map, changed ones are given back at the
-    // brush's price on undo; the undo step records the map and the location service tells its
-    // clients the cells (in list order).
+    // After a surface change: unchanged cells leave the map, changed ones give back on undo the
+    // `amount` the operation noted as paid for them (0 as RecordOldSurfaces leaves it); the undo
+    // step records the map and the location service tells its clients the cells (in list
+    // order).
     void CommitSurfaceChange(const CellList& cells, SurfaceMap& old);
 
     // Tool operations (TerraformTools.cpp): each lists the brush's grid points or cells, changes

@@ -518,6 +518,7 @@ bool TerraformSystem::PaintSurface()
             data.snow = 0.0f;
             data.flags &= ~SurfaceData::kWetShown;
             economy->Transaction(kAccount, brush.price, 1.0f, true, false, false);
+            old[cell.index].amount = brush.price;
         }
         AddChangedCell(cell.index, true);
     }
@@ -561,6 +562,7 @@ bool TerraformSystem::PaintSnow()
             break;
         }
         economy->Transaction(kAccount, amount, 1.0f, true, false, false);
+        old[cell.index].amount = amount;
         data.snow = target;
         AddChangedCell(cell.index, true);
     }

@@ -70,12 +70,13 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     }
     // 14 object types (an animal, a visitor, a fence part, a jambless rail, a heat radiator, a
     // cooling unit and a building each that flattens and that locks its ground among them), the 7
-    // environment objects, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools,
+    // environment objects, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools
+    // and 10 paint tools (named after the surface they paint),
     // the settings of the 2 framework AI controllers and of the need, market, animal and navigation
     // controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
     // climate, the 27 ground surfaces, the configurations of 3 GUI layers (load screen,
     // message box, modal backdrop), the master camera and the market (special\market)
-    EXPECT_EQ(objects, 89);
+    EXPECT_EQ(objects, 99);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -283,7 +284,8 @@ TEST_F(BundledDataTest, TerrainAndGroundSurfaceSettingsReadAsTheirTypes)
 {
     DataImpl* store = StartBundled();
     for (const char* key : {"groundtorockheight", "defaultterrainheight", "minterrainheight", "maxterrainheight",
-                            "plateaustepheight", "maxradius", "defaultheight", "relaxation", "surfaceglossiness05"})
+                            "plateaustepheight", "maxradius", "defaultheight", "relaxation", "surfaceglossiness05",
+                            "terraformoffsetobject", "terraformoffsetfence"})
     {
         EXPECT_EQ(store->GetParameterType(key), "float") << key;
     }
@@ -300,13 +302,22 @@ TEST_F(BundledDataTest, TerrainAndGroundSurfaceSettingsReadAsTheirTypes)
     DataObjectRef grass(L"grass02", L"ground");
     ASSERT_TRUE(grass);
     EXPECT_TRUE(grass->TestBool(SOLUBLE));
-    for (const wchar_t* name : {L"terrain", L"groundsurfacemanager"})
+    for (const wchar_t* name : {L"terrain", L"groundsurfacemanager", L"terraform"})
     {
         DataObjectRef settings(name, L".");
         EXPECT_TRUE(settings) << "missing settings object";
     }
     DataObjectRef raise(L"raise", L"terrain");
     ASSERT_TRUE(raise);
+    // Every paint tool names a ground surface and has its price.
+    for (const wchar_t* surface :
+         {L"snow", L"grass", L"lawn", L"earth", L"sand", L"desert", L"steppe", L"mud", L"pebbles", L"forestfloor"})
+    {
+        DataObjectRef paint(surface, L"terrain");
+        ASSERT_TRUE(paint) << "missing paint tool";
+        EXPECT_TRUE(DataObjectRef(surface, L"ground")) << "paints no surface";
+        EXPECT_TRUE(paint->HasLong(PRICE));
+    }
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"does not read as"), 0);

@@ -9,6 +9,7 @@
 #include "base/ai/CDateImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "game/ai/AppAI.h"
+#include "game/ai/AppAIHooks.h"
 
 #include <cstdint>
 #include <limits>
@@ -133,6 +134,38 @@ TEST_F(AppAITickTest, StepMovesDateAndTerrainClockWithAITime)
     EXPECT_EQ(AITIME()->m_Count, 500);
     EXPECT_EQ(date->m_Day, 2);
     EXPECT_NEAR(TERRAIN()->GetTargetTime(), 10.0f, 1e-3f);
+}
+
+// Through the hub's hooks: its timer listener moves the terraform clock to the event time, and
+// its step leaves the terrain clock alone while the tools changed the ground.
+TEST_F(AppAITickTest, TerraformToolsHoldTheTerrainClockWhileTheyChangeTheGround)
+{
+    static float advancedTo = -1.0f;
+    static bool changing = false;
+    advancedTo = -1.0f;
+    changing = true;
+    AppAIHooks hooks;
+    hooks.advanceTerraform = [](float eventTime) { advancedTo = eventTime; };
+    hooks.terraformChangedGround = []() { return changing; };
+    InstallAppAIHooks(hooks);
+
+    AppAI* hub = APPAI();
+    EVENTSYSTEM()->Update(2.5f);
+    hub->m_PendingTicks = 0;
+    hub->UpdateAI(EventData{evtTimer});
+    EXPECT_EQ(advancedTo, EVENTSYSTEM()->GetCurrentTime());
+    EXPECT_EQ(hub->m_PendingTicks, 1);
+
+    AITIME()->m_Speed = 1;
+    for (int step = 0; step < 50; ++step)
+    {
+        hub->Tick();
+    }
+    EXPECT_EQ(TERRAIN()->GetTargetTime(), 0.0f);
+    changing = false;
+    hub->Tick();
+    EXPECT_NEAR(TERRAIN()->GetTargetTime(), 51 * 0.02f, 1e-3f);
+    InstallAppAIHooks(AppAIHooks{});
 }
 
 TEST_F(AppAITickTest, WeatherStepsFollowTheWeathersTickCounter)
