@@ -44,6 +44,7 @@ protected:
         LocationFixture::SetUp();
         folder.Write("init/datatypes.ini", folder.Read("init/datatypes.ini") + "price = long\nmaxradius = float\n");
         folder.Write("init/terrain/pathgravel.ini", "price = 7\n");
+        folder.Write("init/terrain/raise.ini", "price = 50\n");
         ASSERT_TRUE(DATA()->Init());
         // The painting tools find their surfaces through the ground surface table.
         TerrainHooks hooks;
@@ -354,6 +355,10 @@ TEST_F(GroundSupportTest, DamagedFootprintsChangeNothing)
 TEST_F(GroundSupportTest, PathPreviewChargesOnlyNewCellsAndUndoRestoresTheGroundBefore)
 {
     constexpr std::int32_t kPath = 9;
+    // Only painting tools price a surface: the raise tool (surface field 0) prices no rock.
+    EXPECT_EQ(BUILDTOOLS()->GetSurfacePrice(kPath), 7);
+    EXPECT_EQ(BUILDTOOLS()->GetSurfacePrice(10), 0);
+    EXPECT_EQ(BUILDTOOLS()->GetSurfacePrice(0), 0);
     Cell(22).baseSurface = kPath; // path there already
     Cell(23).snow = 0.5f;
     Cell(23).flags |= SurfaceData::kWetShown;
