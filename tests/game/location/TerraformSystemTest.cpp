@@ -2,6 +2,7 @@
 
 #include "base/Application/BaseApplication.h"
 #include "base/Application/EventData.h"
+#include "base/Application/EventSystem.h"
 #include "base/Network/LocationServiceLocationManager.h"
 #include "base/Network/NetConnection.h"
 #include "base/Network/NetMessages/GroundMessages.h"
@@ -247,6 +248,37 @@ TEST_F(TerraformFixture, TheLocationServiceAnnouncesChangedGround)
 
     SetBaseApplication(nullptr);
     manager->RemoveClient(&client);
+}
+
+// The left button's press runs a step at once; its release ends the held state; after the
+// shutdown the button reaches the system no more.
+TEST_F(TerraformFixture, TheLeftButtonDrivesTheToolThroughTheEventSystem)
+{
+    EventSystem* events = EVENTSYSTEM();
+    const std::size_t pressListeners = events->GetListenerCount(evtKeyPress);
+    ASSERT_TRUE(system->Initialize());
+    ASSERT_TRUE(system->Initialize()); // a second start registers nothing twice
+    SetBrush(Kind::kRaise, 200.0f);
+    system->m_MouseDown = false;
+    system->BeginStroke(0.0f);
+
+    events->PushEvent(EventData{evtKeyPress, TerraformSystem::kLeftMouseKey});
+    events->Update(0.01f);
+    EXPECT_EQ(events->GetListenerCount(evtKeyPress), pressListeners + 1); // removals are done by now
+    EXPECT_TRUE(system->m_MouseDown);
+    EXPECT_EQ(Height(kCentre), kStep);
+    events->PushEvent(EventData{evtKeyRelease, TerraformSystem::kLeftMouseKey});
+    events->Update(0.02f);
+    EXPECT_FALSE(system->m_MouseDown);
+
+    system->Shutdown();
+    system->EndStroke();
+    system->BeginStroke(0.0f);
+    events->PushEvent(EventData{evtKeyPress, TerraformSystem::kLeftMouseKey});
+    events->Update(0.03f);
+    EXPECT_EQ(events->GetListenerCount(evtKeyPress), pressListeners);
+    EXPECT_FALSE(system->m_MouseDown);
+    EXPECT_EQ(Height(kCentre), kStep);
 }
 
 TEST_F(TerraformFixture, SettingsKeepTheOffsetsWithoutTheirObject)
