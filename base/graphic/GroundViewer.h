@@ -48,6 +48,10 @@ public:
     // Display switches; a new location sets kDisplayNewLocation.
     static constexpr std::uint32_t kDisplayNewLocation = 4;
     std::uint32_t displayFlags = 0;
+    // What the ground's overlay layer draws; kOverlayInfluence shows the per-cell overlay values
+    // (the influence areas of heat radiators, cooling units and staff).
+    static constexpr std::int32_t kOverlayInfluence = 3;
+    std::int32_t overlayMode = 0;
     // The colour of the ground under water now, and the one configured ("watergroundcolor").
     NiColorA waterGroundColor{0.3f, 0.3f, 0.2f, 1.0f};
     NiColorA configuredWaterGroundColor{0.3f, 0.3f, 0.2f, 1.0f};

@@ -1,7 +1,9 @@
 #pragma once
 // The build system: which build tool the player holds and the preview object that follows the
-// mouse. So far the tool's name and its preview; settings, selection, grid snap and placing come
-// with the build system proper.
+// mouse. So far the tool's name and its preview, the grid snap and whether an object's influence
+// area is shown; settings, selection and placing come with the build system proper.
+#include "base/GameObject/GameObjectPtr.h"
+
 #include <cstdint>
 #include <string>
 
@@ -29,6 +31,11 @@ public:
     bool HasTool() const { return !m_toolName.empty(); }
     const std::wstring& GetToolName() const { return m_toolName; }
     std::uint32_t GetPreviewObjectId() const { return m_previewObjectId; }
+
+    // Whether the object's influence area is shown while it is built or selected: objects with an
+    // influence area that are staff, heat radiators or cooling units or are linked to staff, and
+    // every such object while an editor dialog is open. False for no object.
+    static bool ShowsInfluence(const GameObjectPtr& object);
 
 private:
     std::wstring m_toolName;

@@ -5,6 +5,7 @@
 // handed on to the ground grid, the collision system, the cell objects and the objects standing
 // on the cells. Main thread only.
 #include "base/GameObject/GameObjectPtr.h"
+#include "game/location/EnvironmentSurvey.h"
 #include "game/location/SurfaceRange.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 struct EventData;
+class NiPoint3;
 
 // What the map traversal and the cell layer know of one ground surface.
 struct SurfaceRecord
@@ -125,6 +127,31 @@ public:
     CellSet cooledCells;
     bool doMapTraversal = true;
 
+    // Influence overlay and temperature zones (AppTerrainInfluence.cpp) -----------------------------
+    // Dims the interior ground while the object's influence area is shown (the build system says
+    // it is), else clears the overlay of the interior ground; exterior ground stays lit.
+    void ShowInfluenceOverlay(const GameObjectPtr& object);
+    // Redraws the areas of the object's kind (its own area lit, the other areas of its name half
+    // lit, the ground the previous update lit dimmed again) and, for heat radiators and cooling
+    // units, rebuilds heatedCells or cooledCells from the open objects of the kind. excludeSelf
+    // leaves the object out (it is being destroyed). Nothing for no object.
+    void UpdateInfluenceOverlay(const GameObjectPtr& object, bool excludeSelf);
+    // Keeps INFLUENCEOFFSET (after a reset to 0 with `reset`) within MAXINFLUENCEOFFSET and the
+    // influence radius; an offset longer than MAXINFLUENCEOFFSET also shortens INFLUENCERADIUS to
+    // that length. Nothing for no object or one without INFLUENCEOFFSET.
+    void ClampInfluenceOffset(const GameObjectPtr& object, bool reset);
+    // Moves the influence area of the first focused object towards a ground point (world units).
+    void DragInfluenceOffset(const NiPoint3& groundPoint);
+
+    // Environment survey (AppTerrainSurvey.cpp) --------------------------------------------------------
+    // Adds up the requested figures over the square of half side `radius` around the subject;
+    // false (the survey untouched) when the square holds no grid point.
+    bool SurveyEnvironment(const GameObjectPtr& subject, float radius, EnvironmentSurvey& survey);
+    // Whether the other object makes its cell count as occupied for the subject: always for
+    // subjects that are not animals; for animals, never by an animal of their own KIND, else only
+    // by objects that obstruct animals (COLLISIONCONTEXTADD holds "animal").
+    static bool IsOccupyingFor(const GameObjectPtr& subject, const GameObjectPtr& other);
+
     // The terrain block ----------------------------------------------------------------------------
     // Writes the terrain part of a level file at the document's current element; false at the
     // first value, element or array value that could not be written (the rest is not written).
@@ -139,6 +166,9 @@ private:
     // The record of a surface index, null (the change skipped) outside the table.
     SurfaceRecord* RecordOf(std::int32_t surface);
     void ApplySurface(std::int32_t cell, std::int32_t surface, CellSet& changed);
+    // Tells the ground viewer, the collision system's environment cells and the grass renderer
+    // that the overlay of the cells changed, when the viewer shows it.
+    void RedrawOverlay(const CellSet& cells);
 
     std::vector<GameObjectPtr> cellObjects;
     std::vector<SurfaceRecord> surfaceRecords;

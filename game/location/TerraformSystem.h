@@ -9,6 +9,7 @@
 //
 // Units: heights and distances are normalised (world value / terrain size S) like the stored
 // heights of the ground grid, except where a field says world units.
+#include "base/GameObject/GameObjectPtr.h"
 #include "base/terrain/Integrator.h"
 #include "game/location/CUndoSystemImpl.h"
 
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 struct BrushCell;
@@ -114,6 +116,58 @@ public:
     void PropagateChange(std::int32_t kind);
 
     // ---- Ground support for objects and paths (TerraformGroundSupport.cpp) ----
+    // An object's footprint is a rectangle brush turned by ROTATION z around TRANSLATION, with the
+    // half sizes DIMENSION x and y plus a margin (m_FenceOffset for fences, jambless rails and
+    // jambs, else m_ObjectOffset), never below half a cell; it keeps the current brush's kind.
+    // The operations on objects refuse (logged) an object whose DIMENSION, TRANSLATION or ROTATION
+    // is missing or not finite.
+
+    // Whether the ground under the current brush is (askPossible false: not) flat at world height
+    // z, or (askPossible true) can be made flat: a locked or border grid point pins the height
+    // (*height receives it, else z), and a second locked point at another height refuses. False
+    // without grid points under the brush.
+    bool CheckGroundFlat(float z, bool askPossible, float* height);
+    // CheckGroundFlat at the object's height under its footprint.
+    bool CheckObjectGround(const GameObjectPtr& object, bool askPossible, float* height);
+    // Sets the free grid points under the current brush, centred at (x, y), to the height z
+    // (world units), with undo and client records; no money is booked. The brush is left as the
+    // plateau tool there. False without free grid points.
+    bool FlattenAt(const NiPoint3& point);
+    // For a TERRAFORMER object: flattens its footprint to the height the check allows. Nothing
+    // as a network client.
+    void FlattenUnderObject(const GameObjectPtr& object);
+    // For a GROUNDLOCKER object: locks the grid points of its footprint, or releases exactly the
+    // points its lock took (whatever the object's position, size or heading now). Locking an
+    // object that holds a lock moves the lock to its present footprint. Nothing as a network
+    // client.
+    void LockGroundUnderObject(const GameObjectPtr& object);
+    void UnlockGroundUnderObject(const GameObjectPtr& object);
+    // Locks (or unlocks) every grid point under the current brush, locked and exterior ones too.
+    void LockGroundUnderBrush(bool unlock);
+
+    // Path preview: paints the cell with the path surface, remembering the surface and snow it
+    // had before the first preview and the price of the new one. False (nothing remembered) when
+    // the cell carries the surface already or lies outside the grid.
+    bool PaintWayCell(std::int32_t index, std::int32_t surface);
+    // Puts the previewed cells back as they were and forgets the preview.
+    void RevertWaySurfaces();
+    // Buys the previewed surfaces from the account (one expense per cell, undo holding the
+    // surfaces from before the preview); the number of cells, 0 (preview kept) without a preview
+    // or on a blocked account.
+    std::int32_t CommitWaySurfaces(const std::string& account);
+    // The previewed cells, ascending.
+    void GetWayCells(std::vector<std::int32_t>& out) const;
+    // Turns the path cells under the current brush back into plain ground (unpaid, with undo);
+    // true when a cell changed. The caller hands m_ChangedCells on and empties it.
+    bool ClearWaySurfaces();
+    // Redraws m_ChangedCells as areas (kept) and the previewed cells as surfaces.
+    void RefreshDisplay(bool areas, bool ways);
+    // Debug display of cells.
+    void HighlightCell(std::int32_t index);
+    void ClearHighlights();
+
+    // The grid points each ground locker's lock took, by object id.
+    std::map<std::uint32_t, std::vector<std::int32_t>> m_GroundLocks;
     // ---- end of ground support ----
 
     // Fields after the base.

@@ -3,6 +3,7 @@
 #include "base/quest/MonthChange.h"
 #include "base/utils/LogFormat.h"
 #include "game/ai/AppAI.h"
+#include "game/build/CBuildToolsImpl.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
@@ -55,6 +56,13 @@ bool Game::InitializeGame()
         LogErrorFormat(LOGSOURCE(), false, L"TERRAFORMSYSTEM().Initialize() failed!");
         return false;
     }
+    // The terrain tools of the data and one painting tool per ground surface (their prices).
+    LogConsoleFormat(LOGSOURCE(), L"Init BUILDTOOLS.");
+    if (!BUILDTOOLS()->Initialize())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"BUILDTOOLS().Initialize() failed!");
+        return false;
+    }
     return true;
 }
 
@@ -62,6 +70,7 @@ void Game::ShutdownGame()
 {
     APPAI()->Shutdown();
     UNDOSYSTEM()->Clear();
+    BUILDTOOLS()->Shutdown();
 }
 
 void Game::Update()

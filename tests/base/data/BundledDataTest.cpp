@@ -68,14 +68,15 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
             ++objects;
         }
     }
-    // 10 object types (an animal, a visitor, a fence part and a jambless rail among them), the 7
+    // 14 object types (an animal, a visitor, a fence part, a jambless rail, a heat radiator, a
+    // cooling unit and a building each that flattens and that locks its ground among them), the 7
     // environment objects, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools
     // and 10 paint tools (named after the surface they paint),
     // the settings of the 2 framework AI controllers and of the need, market, animal and navigation
     // controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
     // climate, the 27 ground surfaces, the configurations of 3 GUI layers (load screen,
     // message box, modal backdrop), the master camera and the market (special\market)
-    EXPECT_EQ(objects, 95);
+    EXPECT_EQ(objects, 99);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -223,6 +224,13 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"diseasecure", "string"},
         {"scaleneedrest", "float"},
         {"contagious", "bool"},
+        // Influence areas and the ground under buildings.
+        {"heatradiator", "bool"},
+        {"coolingunit", "bool"},
+        {"maxinfluenceoffset", "vec3float"},
+        {"influenceoffset", "vec3float"},
+        {"terraformer", "bool"},
+        {"groundlocker", "bool"},
         {"movewalk", "vec3float"},
         {"timewalk", "float"},
         {"timestand2walk", "float"},

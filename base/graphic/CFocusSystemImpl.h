@@ -1,0 +1,49 @@
+#pragma once
+// The focus system: the game objects the player is working on. So far its focus lists (the main
+// list, a second list and three area lists, each in insertion order without duplicates) and the
+// centre of an object's influence area as the ground shows it; the arrow, the projected focus
+// texture, the outlines and the area patches come with the environment rendering.
+#include "base/GameObject/GameObjectPtr.h"
+#include "engine/main/math/NiPoint3.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CFocusSystemImpl
+{
+public:
+    // The lists an id goes into (flags of AddFocusObject, combinable).
+    static constexpr std::uint32_t kMainList = 1;
+    static constexpr std::uint32_t kSecondList = 2;
+    static constexpr std::uint32_t kAreaList = 4;
+    static constexpr std::uint32_t kAreaListCount = 3;
+
+    CFocusSystemImpl() = default;
+    ~CFocusSystemImpl();
+    CFocusSystemImpl(const CFocusSystemImpl&) = delete;
+    CFocusSystemImpl& operator=(const CFocusSystemImpl&) = delete;
+
+    // Appends the id to the lists the flags name (an area list by its index, 0..2); an id that a
+    // list holds already, id 0 and an area index beyond the lists are ignored. An id stands in at
+    // most one area list: it leaves the others.
+    void AddFocusObject(std::uint32_t id, std::uint32_t flags, std::uint32_t areaIndex);
+    // Empties every list.
+    void ClearFocus();
+    // The first id of the main list, else of the second list, else of area lists 0, 1, 2; 0 when
+    // all are empty.
+    std::uint32_t GetFirstFocusObject() const;
+
+    // The centre of the object's influence area: its influence position snapped to the middle of
+    // its cell, plus INFLUENCEOFFSET when it has one, moved so that the area (the influence
+    // radius rounded down to whole cells, plus half a cell) stays inside the terrain. The zero
+    // vector for no object.
+    static void GetInfluenceCenter(NiPoint3& center, const GameObjectPtr& object);
+
+private:
+    std::vector<std::uint32_t> m_mainList;
+    std::vector<std::uint32_t> m_secondList;
+    std::array<std::vector<std::uint32_t>, kAreaListCount> m_areaLists;
+};
+
+CFocusSystemImpl* FOCUSSYSTEM();

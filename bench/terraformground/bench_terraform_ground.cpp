@@ -1,0 +1,225 @@
+// The terraform system's ground support and the terrain layer's influence overlay and survey on
+// a 257 x 257 terrain (16 x 16 tiles of 17 points, cells of 200, no path-finding mesh): flattening
+// the ground under a 600 x 600 building, a survey of radius 1,000 with all six requests among
+// plants, animals, decorations and dung, and the overlay update of one of 20 open heat radiators.
+#include "TempFolder.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/AnimCodes.h"
+#include "base/ai/NeedCodes.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataStart.h"
+#include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/GroundTerrainHooks.h"
+#include "base/graphic/GroundViewer.h"
+#include "base/terrain/CCellPartitionSystemImpl.h"
+#include "base/terrain/TerrainHooks.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/Singleton.h"
+#include "game/location/AppTerrain.h"
+#include "game/location/TerraformSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+
+namespace
+{
+class BenchGround
+{
+public:
+    BenchGround()
+    {
+        SetLogFolder(m_folder.ProgramPath() + L"\\");
+        GameObjectHooks objects;
+        AddDataStoreHooks(objects);
+        InstallGameObjectHooks(objects);
+        std::string types = "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
+                            "maxterrainheight = float\nplateaustepheight = float\nwaterleakage = float\n"
+                            "soluble = bool\ndefaultirrigation = float\n";
+        for (int number = 1; number <= 16; ++number)
+        {
+            types += std::string("surface") + (number < 10 ? "0" : "") + std::to_string(number) + " = string\n";
+        }
+        m_folder.Write("init/datatypes.ini", types);
+        m_folder.Write("init/terrain.ini", "groundtorockheight = 200\ndefaultterrainheight = 0\n"
+                                           "minterrainheight = -200\nmaxterrainheight = 10000\n"
+                                           "plateaustepheight = 100\n");
+        std::ostringstream table;
+        for (int number = 1; number <= 16; ++number)
+        {
+            const std::string name = "s" + std::to_string(number);
+            table << "surface" << (number < 10 ? "0" : "") << number << " = " << name << "\n";
+            m_folder.Write("init/ground/" + name + ".ini",
+                           "waterleakage = 0.5\nsoluble = 0\ndefaultirrigation = 0.3\n");
+        }
+        m_folder.Write("init/groundsurfacemanager.ini", table.str());
+        DataImpl* store = DATA();
+        store->SetProgramFolder(m_folder.ProgramPath());
+        store->AddObjectFolder(L"init");
+        store->AddTypeFolder(L"init");
+        store->Init();
+        GROUNDSURFACEMANAGER()->Initialize(L"");
+        TerrainHooks hooks;
+        AddGroundTerrainHooks(hooks);
+        InstallTerrainHooks(hooks);
+        TerrainImpl* terrain = TERRAIN();
+        terrain->waterSimulationFailed = false;
+        terrain->Initialize(16, 17, 200.0f, 1);
+        terrain->FlagBorderCells();
+        CELLPARTITIONSYSTEM()->Initialize({HEATRADIATOR, COOLINGUNIT});
+        AnimCodes::InitializeTables();
+        NeedCodes::InitializeTables();
+        layer = APPTERRAIN();
+        layer->InitializeCells(true);
+        system = TERRAFORMSYSTEM();
+        system->ReadSettings();
+        GROUNDVIEWER()->overlayMode = GroundViewer::kOverlayInfluence;
+        Populate();
+    }
+    ~BenchGround()
+    {
+        AnimCodes::ReleaseTables();
+        NeedCodes::ReleaseTables();
+        DestroySingletons();
+        InstallTerrainHooks(TerrainHooks{});
+        InstallGameObjectHooks(GameObjectHooks{});
+    }
+
+    GameObjectPtr Make(const std::wstring& name, float x, float y)
+    {
+        GameObjectPtr object;
+        GAMEOBJECTMANAGER()->CreateObject(object, name, L"bench", m_nextId++);
+        object->AddVec3("translation", Vec3f(x, y, 0.0f));
+        object->AddInt("cell", -1);
+        return object;
+    }
+
+    AppTerrain* layer = nullptr;
+    TerraformSystem* system = nullptr;
+    GameObjectPtr building;
+    GameObjectPtr visitor;
+    GameObjectPtr radiator;
+
+private:
+    void Populate()
+    {
+        building = Make(L"restaurant", 10000.0f, 10000.0f);
+        building->AddVec3("dimension", Vec3f(300.0f, 300.0f, 3.0f));
+        building->AddVec3("rotation", Vec3f(0.0f, 0.0f, 0.4f));
+        building->AddBool("terraformer", true);
+
+        // 400 objects of four kinds on the cells around the survey's centre (25,600, 25,600).
+        for (int i = 0; i < 400; ++i)
+        {
+            const float x = 24700.0f + static_cast<float>((i * 37) % 1800);
+            const float y = 24700.0f + static_cast<float>((i * 91) % 1800);
+            GameObjectPtr o = Make(L"thing", x, y);
+            switch (i % 4)
+            {
+            case 0:
+                o->AddBool("plant", true);
+                o->AddBool("groundfixed", true);
+                o->AddVec3("dimension", Vec3f(50.0f, 50.0f, 5.0f));
+                o->AddFloat("decay", 0.2f);
+                o->AddFloat("attractiveness", 2.0f);
+                break;
+            case 1:
+                o->AddBool("animal", true);
+                o->AddString("kind", i % 8 == 1 ? "lion" : "zebra");
+                o->AddFloat("attractiveness", 3.0f);
+                o->AddStringList("collisioncontextadd", std::vector<std::string>{"animal", "visitor"});
+                break;
+            case 2:
+                o->AddBool("decoration", true);
+                o->AddBool("groundfixed", true);
+                o->AddVec3("dimension", Vec3f(20.0f, 20.0f, 5.0f));
+                o->AddFloat("attractiveness", 1.0f);
+                break;
+            default:
+                o->AddBool("shit", true);
+                o->AddFloat("decay", 0.5f);
+                o->AddFloat("needdung", 1.0f);
+                break;
+            }
+            CELLPARTITIONSYSTEM()->AddObject(o);
+        }
+        visitor = Make(L"visitor", 25600.0f, 25600.0f);
+        visitor->AddBool("visitor", true);
+        visitor->AddULong("minnumwatchedspecies", 2);
+        visitor->AddStringList("watchedspecieslist", std::vector<std::string>{});
+
+        // 20 open heat radiators of one name with areas of radius 600 over the park.
+        for (int i = 0; i < 20; ++i)
+        {
+            const float x = 3000.0f + static_cast<float>(i % 5) * 10000.0f;
+            const float y = 3000.0f + static_cast<float>(i / 5) * 12000.0f;
+            GameObjectPtr o = Make(L"heatradiator", x, y);
+            o->AddBool("heatradiator", true);
+            o->AddBool("open", true);
+            o->AddFloat("influenceradius", 600.0f);
+            o->AddFloat("maxinfluenceradius", 1000.0f);
+            o->AddPosition("position", PathPosition{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), 0});
+            CELLPARTITIONSYSTEM()->AddObject(o);
+            if (!radiator)
+            {
+                radiator = o;
+            }
+        }
+    }
+
+    testsupport::TempFolder m_folder;
+    std::uint32_t m_nextId = 100;
+};
+
+BenchGround& Ground()
+{
+    static BenchGround ground;
+    return ground;
+}
+
+void BM_FlattenUnderObject(benchmark::State& state)
+{
+    BenchGround& ground = Ground();
+    Vec3f& position = *ground.building->Vec3At(TRANSLATION);
+    for (auto _ : state)
+    {
+        // A new height every time, so that every grid point changes and is handed on.
+        position.z = position.z == 0.0f ? 100.0f : 0.0f;
+        ground.system->FlattenUnderObject(ground.building);
+    }
+}
+BENCHMARK(BM_FlattenUnderObject)->Unit(benchmark::kMicrosecond);
+
+void BM_SurveyEnvironment(benchmark::State& state)
+{
+    BenchGround& ground = Ground();
+    EnvironmentSurvey survey;
+    survey.wantPlants = survey.wantAnimals = survey.wantDecorations = true;
+    survey.wantUnevenness = survey.wantDirt = survey.wantFreeRatio = true;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(ground.layer->SurveyEnvironment(ground.visitor, 1000.0f, survey));
+    }
+    state.counters["plants"] = survey.plants;
+    state.counters["animals"] = survey.animals;
+    state.counters["freeRatio"] = survey.freeRatio;
+}
+BENCHMARK(BM_SurveyEnvironment)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateInfluenceOverlay(benchmark::State& state)
+{
+    BenchGround& ground = Ground();
+    ground.layer->ShowInfluenceOverlay(ground.radiator);
+    for (auto _ : state)
+    {
+        ground.layer->UpdateInfluenceOverlay(ground.radiator, false);
+    }
+    state.counters["heatedCells"] = static_cast<double>(ground.layer->heatedCells.size());
+}
+BENCHMARK(BM_UpdateInfluenceOverlay)->Unit(benchmark::kMicrosecond);
+} // namespace
