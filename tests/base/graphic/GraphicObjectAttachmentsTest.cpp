@@ -2,6 +2,8 @@
 // hide, detaching, failures, and the hundredth-failure console line.
 #include "GraphicObjectFixture.h"
 
+#include "base/graphic/ShaderSystem.h"
+
 #include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/scene/NiValueExtraData.h"
 #include "engine/main/skinning/NiSkinInstance.h"
@@ -141,4 +143,40 @@ TEST_F(GraphicObjectAttachmentsTest, SkinsRebindToTheSkeletonsSameNamedNodes)
     EXPECT_FALSE(GraphicObject::RebindSkin(geometry, skeleton));
     EXPECT_EQ(skin->GetBones()[0], hip) << "bones replaced before the miss stay replaced";
     EXPECT_EQ(skin->GetBones()[1], oldLost);
+}
+
+TEST_F(GraphicObjectAttachmentsTest, AttachmentTextureSlotsApplyToTheirNodeInTheNextUpdate)
+{
+    NiPointer<SceneTestObject> object = LoadedThing();
+    object->objectFlags |= GraphicObject::kObjectNormalMapping;
+    ASSERT_TRUE(object->Attach(L"", L"hat", L"extra", 1, HatSettings(), {}));
+    GraphicObjectAttachment& hat = object->attachments.at(1);
+    hat.baseShader = SHADER_Standard;
+    NiGeometry* brim = object->Geometry("hat:1");
+    NiTexture* felt = BaseTexture(brim);
+    ASSERT_NE(felt, nullptr);
+    NiTexture* rock = BaseTexture(object->Geometry("body:3"));
+    const std::uint32_t hash = object->renderKeyHash;
+
+    object->SetTexture(0, L"a", L"model", 1, false, 2);
+    object->SetTexture(1, L"b", L"model", 1, false, 0);
+    object->SetTexture(0, L"a", L"model", 9, false, 2);
+    EXPECT_TRUE(hat.texturesDirty);
+    EXPECT_TRUE(object->attachmentTexturesDirty);
+    EXPECT_EQ(hat.baseShader, SHADER_StandardNBT);
+    EXPECT_EQ(object->objectFlags & GraphicObject::kObjectNormalMapShader, GraphicObject::kObjectNormalMapShader);
+    EXPECT_EQ(object->renderKeyHash, hash) << "attachment slots are not in the key";
+    EXPECT_EQ(BaseTexture(brim), felt);
+
+    object->Update(-1.0f, nullptr, false);
+    EXPECT_FALSE(object->attachmentTexturesDirty);
+    EXPECT_FALSE(hat.texturesDirty);
+    EXPECT_EQ(BaseTexture(brim), EntryTexture(L"a", L"model"));
+    EXPECT_EQ(ShaderMapTexture(brim, 0), EntryTexture(L"b", L"model"));
+    EXPECT_EQ(BaseTexture(object->Geometry("body:3")), rock) << "the object's own geometry keeps its texture";
+
+    object->SetTexture(0, L"", L"", 1, false, -1);
+    object->Update(-1.0f, nullptr, false);
+    EXPECT_EQ(BaseTexture(brim), felt) << "the attachment's saved base texture comes back";
+    EXPECT_EQ(UseCount(L"a", L"model"), 0u);
 }

@@ -151,7 +151,10 @@ std::string GraphicObjectFixture::HatSceneBytes()
     NiNodePtr hat = new NiNode;
     hat->SetName("hat");
     mount->AttachChild(hat);
-    hat->AttachChild(Triangle("hat:1"));
+    NiTriShape* brim = Triangle("hat:1");
+    Texture(brim,
+            NiPointer<NiSourceTexture>(NiSourceTexture::CreateFromFile("Z:\\elsewhere\\felt.dds", TexturePrefs())));
+    hat->AttachChild(brim);
     return SaveScene(top);
 }
 
