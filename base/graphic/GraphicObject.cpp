@@ -60,13 +60,16 @@ bool GraphicObject::Load(const std::wstring& normalMapName)
         folder = L".";
         entryKind = kGraphicDataDds;
     }
-    if (!graphicData->LoadResource(name, folder))
+    // Only a use that this load counted is given back: a failed load counts none, and releasing
+    // anyway would take away another holder's use.
+    m_resourceHeld = graphicData->LoadResource(name, folder);
+    if (!m_resourceHeld)
     {
         LogDebugFormat(LOGSOURCE(), L"load graphic data (#/#) failed", name, folder);
     }
     if (!LoadFromEntry(entry, normalMapName))
     {
-        graphicData->UnloadResource(name, folder);
+        ReleaseOwnResource();
         return false;
     }
     if (ContainsParticleSystem(root))
@@ -91,7 +94,7 @@ bool GraphicObject::Load(const std::wstring& normalMapName)
     }
     if (!AfterLoad(entry))
     {
-        graphicData->UnloadResource(name, folder);
+        ReleaseOwnResource();
         return false;
     }
     if ((objectFlags & kObjectPrepareGeometry) != 0)
@@ -132,7 +135,7 @@ void GraphicObject::Unload()
     attachments = {};
     textureSlots.savedBaseTexture = nullptr;
     textureSlots.numbers.fill(GraphicObjectTextureSlots::kUnset);
-    graphicData->UnloadResource(name, folder);
+    ReleaseOwnResource();
     systemSceneReference = nullptr;
     lodNodes.clear();
     geometryAlpha.clear();
@@ -146,7 +149,18 @@ void GraphicObject::Unload()
     boxVisual = nullptr;
     sphereVisual = nullptr;
     geometries.clear();
+    // The parts point into the released tree.
+    hiddenParts.clear();
     objectFlags &= ~kObjectLoaded;
+}
+
+void GraphicObject::ReleaseOwnResource()
+{
+    if (m_resourceHeld)
+    {
+        GRAPHICDATA()->UnloadResource(name, folder);
+        m_resourceHeld = false;
+    }
 }
 
 void GraphicObject::AcceptTime(float time)

@@ -270,6 +270,10 @@ private:
     void PrepareGeometryForRenderer(bool mayChange);
     // Takes the attachment's node off, gives back its hidden parts and its resource.
     void ReleaseAttachment(GraphicObjectAttachment& attachment);
+    void ReleaseOwnResource();
+
+    // Whether Load counted a use of the object's own entry.
+    bool m_resourceHeld = false;
 };
 
 using GraphicObjectPtr = NiPointer<GraphicObject>;

@@ -24,6 +24,8 @@ constexpr std::uint32_t kPlaceholderMapA = 2;
 constexpr std::uint32_t kPlaceholderMapB = 3;
 constexpr std::uint32_t kDynamicMap = 4;
 constexpr std::uint32_t kGroundMap = 6;
+// The highest shader-map slot a texture replacement may name.
+constexpr std::int32_t kMaxShaderMapSlot = 255;
 
 // The graphic data's shared textures: 1 transparent black, 2 opaque white, 3 opaque black, 4 the
 // flat normal map.
@@ -88,6 +90,21 @@ NiTexture* GroundTexture()
     }
     GraphicDataEntry* entry = GRAPHICDATA()->FindTextureEntry(surfaceName, surfaces->GetGraphicFolder());
     return entry && entry->useCount != 0 ? static_cast<NiTexture*>(entry->texture) : nullptr;
+}
+
+// A new choice for a slot. The choice it replaces is released once the new one is applied; while
+// an earlier release is still pending, the replaced choice was never applied and holds nothing,
+// so the earlier release stays (overwriting it would keep that texture until the object unloads).
+void ChooseSlotTexture(GraphicObjectTextureSlot& record, const std::wstring& textureName,
+                       const std::wstring& textureFolder)
+{
+    if (record.pendingName.empty())
+    {
+        record.pendingName = std::move(record.name);
+        record.pendingFolder = std::move(record.folder);
+    }
+    record.name = textureName;
+    record.folder = textureFolder;
 }
 
 // The lower-cased file title of a texture's file name; empty when it has none.
@@ -265,9 +282,13 @@ void GraphicObject::ApplyTextureSlot(std::int32_t slot, GraphicObjectTextureSlot
                                                                                            kDynamicMap};
         PutTextureOnTarget(node, texture, slot != 0, kSlotMaps[slot]);
     }
-    if (!record.pendingName.empty())
+    // A pending choice equal to the applied one is the texture just applied: it stays held.
+    if (!record.pendingName.empty() && (record.pendingName != record.name || record.pendingFolder != record.folder))
     {
         ReleaseTexture(record.pendingName, record.pendingFolder);
+    }
+    if (!record.pendingName.empty())
+    {
         record.pendingName.clear();
         record.pendingFolder.clear();
     }
@@ -297,11 +318,7 @@ void GraphicObject::SetTexture(std::int32_t slot, const std::wstring& textureNam
             return;
         }
         slots.numbers[slot] = number;
-        GraphicObjectTextureSlot& record = slots.slots[slot];
-        record.pendingName = record.name;
-        record.pendingFolder = record.folder;
-        record.name = textureName;
-        record.folder = textureFolder;
+        ChooseSlotTexture(slots.slots[slot], textureName, textureFolder);
         attachment.texturesDirty = true;
         attachmentTexturesDirty = true;
         if (slot == 1 && normalMapping && !IsNormalMappedShader(attachment.baseShader) &&
@@ -317,11 +334,7 @@ void GraphicObject::SetTexture(std::int32_t slot, const std::wstring& textureNam
         return;
     }
     textureSlots.numbers[slot] = number;
-    GraphicObjectTextureSlot& record = textureSlots.slots[slot];
-    record.pendingName = std::move(record.name);
-    record.pendingFolder = std::move(record.folder);
-    record.name = textureName;
-    record.folder = textureFolder;
+    ChooseSlotTexture(textureSlots.slots[slot], textureName, textureFolder);
     std::uint32_t parts = kRenderKeyTextures;
     if (slot == 1 && normalMapping && !IsNormalMappedShader(shader) &&
         !ShaderVariantTable::IsFurShader(static_cast<EShader>(shader)))
@@ -440,6 +453,13 @@ bool GraphicObject::AddTextureReplacement(std::uint32_t key, const std::wstring&
 {
     if (textureReplacements.count(key) != 0)
     {
+        return false;
+    }
+    if (slot < 0 || slot > kMaxShaderMapSlot)
+    {
+        // The slot comes from game data; a shader-map array that large would be allocated.
+        LogDebugFormat(LOGSOURCE(), L"texture replacement #/# refused: shader-map slot # is out of range",
+                       textureFolder, textureName, slot);
         return false;
     }
     // The replacement holds one use of its texture for as long as it lasts, so the release in

@@ -50,6 +50,7 @@ TEST_F(GraphicObjectTest, ConstructionSetsTheInitialValuesAndCountsALiveObject)
 
 TEST_F(GraphicObjectTest, MissingEntryTurnsIntoTheWarningPictureAndLeavesItsUseCount)
 {
+    ASSERT_TRUE(graphicData->LoadResource(L"warning", L"."));
     const std::uint32_t warningUses = UseCount(L"warning", L".");
     NiPointer<SceneTestObject> object = new SceneTestObject(L"nowhere", L"missing");
     EXPECT_FALSE(object->Load(L""));
@@ -58,6 +59,8 @@ TEST_F(GraphicObjectTest, MissingEntryTurnsIntoTheWarningPictureAndLeavesItsUseC
     EXPECT_EQ(object->entryKind, 4);
     EXPECT_FALSE(object->IsLoaded());
     EXPECT_EQ(UseCount(L"warning", L"."), warningUses);
+    EXPECT_EQ(warningUses, 1u);
+    graphicData->UnloadResource(L"warning", L".");
 }
 
 TEST_F(GraphicObjectTest, LoadRunsOnceAndAReloadBuildsItsListsAnew)

@@ -57,9 +57,24 @@ TEST_F(GraphicObjectTexturesTest, SlotZeroAppliesInTheNextUpdateAndReleasesTheFo
     EXPECT_EQ(object->textureSlots.slots[0].name, L"b") << "the same number changes nothing";
     EXPECT_TRUE(object->textureSlots.slots[0].pendingName.empty());
 
+    // Choices that were never applied hold nothing: the applied texture is released once, and
+    // one chosen again before the update stays held.
+    object->SetTexture(0, L"a", L"model", 0, false, 1);
+    object->SetTexture(0, L"b", L"model", 0, false, 2);
+    object->Update(-1.0f, nullptr, false);
+    EXPECT_EQ(BaseTexture(body), EntryTexture(L"b", L"model"));
+    EXPECT_EQ(UseCount(L"b", L"model"), 1u);
+    object->SetTexture(0, L"a", L"model", 0, false, 1);
+    object->SetTexture(0, L"repl1", L"model", 0, false, 5);
+    object->Update(-1.0f, nullptr, false);
+    EXPECT_EQ(UseCount(L"b", L"model"), 0u) << "b was released although a came between";
+    EXPECT_EQ(UseCount(L"a", L"model"), 0u) << "a was never applied";
+    EXPECT_EQ(UseCount(L"repl1", L"model"), 1u);
+
     object->SetTexture(0, L"", L"", 0, false, -1);
     object->Update(-1.0f, nullptr, false);
     EXPECT_EQ(BaseTexture(body), rock) << "-1 restores the saved base texture";
+    EXPECT_EQ(UseCount(L"repl1", L"model"), 0u);
     EXPECT_EQ(UseCount(L"b", L"model"), 0u);
     EXPECT_TRUE(object->extraResources.empty());
 }
@@ -173,6 +188,10 @@ TEST_F(GraphicObjectTexturesTest, ReplacementsFillShaderMapsAndTheRenderKey)
     EXPECT_TRUE(object->AddTextureReplacement(10, L"repl1", L"model", 8, 0, glass));
     EXPECT_FALSE(object->AddTextureReplacement(10, L"repl2", L"model", 8, 0, nullptr)) << "the key is taken";
     EXPECT_TRUE(object->AddTextureReplacement(30, L"absent", L"model", 9, 0, nullptr));
+    for (std::int32_t slot : {-1, 256, 1 << 30})
+    {
+        EXPECT_FALSE(object->AddTextureReplacement(40, L"repl1", L"model", slot, 0, nullptr)) << slot;
+    }
     EXPECT_TRUE(object->HasTextureReplacement(10));
     EXPECT_FALSE(object->HasTextureReplacement(11));
     EXPECT_EQ(ShaderMapTexture(body, 7), EntryTexture(L"repl2", L"model"));
