@@ -1,4 +1,5 @@
 // Skinned geometry: up to four bones per vertex from a palette of 20 world-space bones.
+// "LitSkinning_Special" lays the dynamic texture (shader map 4) over the base texture by its alpha.
 #include "Lighting.fxh"
 
 #define MAX_BONES 20
@@ -7,10 +8,19 @@ float4x4 ViewProj : ViewProjection;
 float4x3 Bones[MAX_BONES] : BoneMatrix3;
 
 texture BaseMap <string NTM = "base";>;
+texture DynamicMap <string NTM = "shader"; int NTMIndex = 4;>;
 
 sampler2D BaseSampler = sampler_state
 {
     Texture = <BaseMap>;
+    MinFilter = Linear;
+    MagFilter = Linear;
+    MipFilter = Linear;
+};
+
+sampler2D DynamicSampler = sampler_state
+{
+    Texture = <DynamicMap>;
     MinFilter = Linear;
     MagFilter = Linear;
     MipFilter = Linear;
@@ -75,6 +85,13 @@ float4 SkinnedPS(float4 colour : COLOR0, float2 uv : TEXCOORD0) : COLOR
     return tex2D(BaseSampler, uv) * colour;
 }
 
+float4 SkinnedSpecialPS(float4 colour : COLOR0, float2 uv : TEXCOORD0) : COLOR
+{
+    float4 base = tex2D(BaseSampler, uv);
+    float4 dynamic = tex2D(DynamicSampler, uv);
+    return float4(lerp(base.rgb, dynamic.rgb, dynamic.a), base.a) * colour;
+}
+
 technique LitSkinning <string shadername = "LitSkinning"; int implementation = 0; int bonesperpartition = MAX_BONES;>
 {
     pass P0
@@ -93,6 +110,19 @@ technique UnlitSkinning <string shadername = "UnlitSkinning"; int implementation
     {
         VertexShader = compile vs_2_0 UnlitSkinningVS();
         PixelShader = compile ps_2_0 SkinnedPS();
+        ZEnable = true;
+        ZWriteEnable = true;
+        CullMode = CCW;
+    }
+}
+
+technique LitSkinning_Special <string shadername = "LitSkinning_Special"; int implementation = 0;
+                               int bonesperpartition = MAX_BONES;>
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 LitSkinningVS();
+        PixelShader = compile ps_2_0 SkinnedSpecialPS();
         ZEnable = true;
         ZWriteEnable = true;
         CullMode = CCW;

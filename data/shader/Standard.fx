@@ -1,4 +1,6 @@
-// Lit, textured geometry with and without a shadow map; "Standard_NoTex" for untextured meshes.
+// Lit, textured geometry with and without a shadow map; "Standard_NoTex" for untextured meshes;
+// "Standard_Special" lays the object's dynamic texture (shader map 4) over the base texture by
+// the dynamic texture's alpha.
 #include "Lighting.fxh"
 
 float4x4 WorldViewProj : WorldViewProjection;
@@ -9,6 +11,7 @@ float ShadowDarkness <float min = 0; float max = 1;> = 0.5;
 
 texture BaseMap <string NTM = "base";>;
 texture ShadowMap <string NTM = "shader"; int NTMIndex = 0;>;
+texture DynamicMap <string NTM = "shader"; int NTMIndex = 4;>;
 
 sampler2D BaseSampler = sampler_state
 {
@@ -28,6 +31,16 @@ sampler2D ShadowSampler = sampler_state
     MipFilter = None;
     AddressU = Clamp;
     AddressV = Clamp;
+};
+
+sampler2D DynamicSampler = sampler_state
+{
+    Texture = <DynamicMap>;
+    MinFilter = Linear;
+    MagFilter = Linear;
+    MipFilter = Linear;
+    AddressU = Wrap;
+    AddressV = Wrap;
 };
 
 struct VertexIn
@@ -59,6 +72,14 @@ VertexOut StandardVS(VertexIn input)
 float4 StandardPS(float4 colour : COLOR0, float2 uv : TEXCOORD0) : COLOR
 {
     return tex2D(BaseSampler, uv) * colour;
+}
+
+float4 SpecialPS(float4 colour : COLOR0, float2 uv : TEXCOORD0) : COLOR
+{
+    float4 base = tex2D(BaseSampler, uv);
+    float4 dynamic = tex2D(DynamicSampler, uv);
+    float4 result = float4(lerp(base.rgb, dynamic.rgb, dynamic.a), base.a);
+    return result * colour;
 }
 
 float4 UntexturedPS(float4 colour : COLOR0) : COLOR
@@ -107,6 +128,18 @@ technique StandardShadow <string shadername = "StandardShadow"; int implementati
     {
         VertexShader = compile vs_2_0 StandardVS();
         PixelShader = compile ps_2_0 ShadowedPS();
+        ZEnable = true;
+        ZWriteEnable = true;
+        CullMode = CCW;
+    }
+}
+
+technique Standard_Special <string shadername = "Standard_Special"; int implementation = 0;>
+{
+    pass P0
+    {
+        VertexShader = compile vs_2_0 StandardVS();
+        PixelShader = compile ps_2_0 SpecialPS();
         ZEnable = true;
         ZWriteEnable = true;
         CullMode = CCW;

@@ -77,3 +77,59 @@ NiTriShape* MeshBuilder::Build(const char* name) const
     shape->SetName(name);
     return shape;
 }
+
+NiTriShape* MeshBuilder::BuildWithTangents(const char* name) const
+{
+    const std::size_t count = m_kPositions.size();
+    std::vector<NiPoint3> tangents(count, NiPoint3(0.0f, 0.0f, 0.0f));
+    std::vector<NiPoint3> binormals(count, NiPoint3(0.0f, 0.0f, 0.0f));
+    for (std::size_t t = 0; t + 2 < m_kTriangles.size(); t += 3)
+    {
+        const std::uint16_t i0 = m_kTriangles[t];
+        const std::uint16_t i1 = m_kTriangles[t + 1];
+        const std::uint16_t i2 = m_kTriangles[t + 2];
+        const NiPoint3 e1 = m_kPositions[i1] - m_kPositions[i0];
+        const NiPoint3 e2 = m_kPositions[i2] - m_kPositions[i0];
+        const float du1 = m_kUVs[i1].u - m_kUVs[i0].u;
+        const float dv1 = m_kUVs[i1].v - m_kUVs[i0].v;
+        const float du2 = m_kUVs[i2].u - m_kUVs[i0].u;
+        const float dv2 = m_kUVs[i2].v - m_kUVs[i0].v;
+        const float det = du1 * dv2 - du2 * dv1;
+        if (det == 0.0f)
+        {
+            continue;
+        }
+        const float r = 1.0f / det;
+        const NiPoint3 tangent = (e1 * dv2 - e2 * dv1) * r;
+        const NiPoint3 binormal = (e2 * du1 - e1 * du2) * r;
+        for (std::uint16_t i : {i0, i1, i2})
+        {
+            tangents[i] = tangents[i] + tangent;
+            binormals[i] = binormals[i] + binormal;
+        }
+    }
+    auto* positions = new NiPoint3[count];
+    auto* normals = new NiPoint3[count * 3];
+    auto* uvs = new TexCoord[count];
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        positions[i] = m_kPositions[i];
+        uvs[i] = m_kUVs[i];
+        const NiPoint3& normal = m_kNormals[i];
+        // Kept at right angles to the normal, so the shaders' tangent frame stays orthonormal.
+        NiPoint3 tangent = tangents[i] - normal * (normal * tangents[i]);
+        Point3Unitize(tangent);
+        NiPoint3 binormal = binormals[i] - normal * (normal * binormals[i]) - tangent * (tangent * binormals[i]);
+        Point3Unitize(binormal);
+        normals[i] = normal;
+        normals[count + i] = binormal;
+        normals[2 * count + i] = tangent;
+    }
+    auto* triangles = new std::uint16_t[m_kTriangles.size()];
+    std::copy(m_kTriangles.begin(), m_kTriangles.end(), triangles);
+    // Method 1 of the normal, binormal and tangent sets (the top four bits of the data flags).
+    auto* shape = new NiTriShape(static_cast<std::uint16_t>(count), positions, normals, nullptr, uvs, 1, 0x1000,
+                                 GetTriangleCount(), triangles);
+    shape->SetName(name);
+    return shape;
+}

@@ -27,6 +27,9 @@ public:
 
     // A named shape with positions, normals and one texture set; the model bound is computed.
     NiTriShape* Build(const char* name) const;
+    // The same with binormals and tangents beside the normals (the normal-mapping shaders' sets),
+    // each vertex's averaged from the texture directions of its triangles.
+    NiTriShape* BuildWithTangents(const char* name) const;
 
 private:
     std::vector<NiPoint3> m_kPositions;

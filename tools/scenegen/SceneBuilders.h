@@ -19,6 +19,9 @@ GeneratedScene BuildLionCubScene();
 // The stand-in scene of objects that show nothing: a node with a material and no geometry
 // (special/dummy).
 GeneratedScene BuildSpecialDummyScene();
+// A stone block with normal and tangent sets whose picture has its normal map ("_n"), height
+// map ("_h") and dynamic moss layer ("_dyn") beside it (special/boulder).
+GeneratedScene BuildBoulderScene();
 // A block riding round a closed ring at constant speed, following and banking, and a block in
 // the middle that turns to look at it (special/path_follow).
 GeneratedScene BuildPathFollowScene();

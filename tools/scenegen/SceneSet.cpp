@@ -19,5 +19,6 @@ std::vector<GeneratedScene> BuildSceneSet()
     AddControllerScenes(scenes);
     scenes.push_back(BuildFallingLeavesScene());
     scenes.push_back(BuildPebblesScene());
+    scenes.push_back(BuildBoulderScene());
     return scenes;
 }

@@ -4,6 +4,7 @@
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "tools/scenegen/LionActor.h"
 #include "tools/scenegen/LionMotion.h"
+#include "tools/scenegen/PlaceholderPictures.h"
 #include "tools/scenegen/SceneSet.h"
 #include "tools/scenegen/SceneWriter.h"
 #include "tools/scenegen/TestPictures.h"
@@ -48,11 +49,16 @@ int main(int argc, char** argv)
         ok = ok && WriteLionActorFiles(castFolder, report);
 
         // The test pictures of every image kind.
-        const std::vector<GeneratedPicture> pictures = BuildTestPictures();
+        std::vector<GeneratedPicture> pictures = BuildTestPictures();
         if (ok && pictures.empty())
         {
             std::fprintf(stderr, "scenegen: the test pictures cannot be encoded\n");
             ok = false;
+        }
+        // The placeholder pictures of missing graphics.
+        for (GeneratedPicture& placeholder : BuildPlaceholderPictures())
+        {
+            pictures.push_back(std::move(placeholder));
         }
         for (const GeneratedPicture& picture : pictures)
         {

@@ -1,14 +1,20 @@
 // The shader table: the fixed names of the shader numbers, the slots filled from the shader
 // factory with counted references, the case-blind lookups, and the newest effect-file stamp that
 // only ever rises.
+#include "DX9RendererFixture.h"
 #include "ShaderFactoryStandIn.h"
 #include "TempFolder.h"
 
+#include "base/graphic/ShaderHelper.h"
 #include "base/graphic/ShaderSystem.h"
+#include "base/utils/FileTimestamp.h"
+#include "engine/renderer/shaders/NiD3DShaderProgramFactory.h"
+#include "engine/shaderlibs/NiD3DXEffectFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -143,4 +149,63 @@ TEST(ShaderSystem, EffectStampIsTheNewestEffectFileAndNeverFalls)
     EXPECT_EQ(fresh.newestEffectStamp, 118ll * 31536000);
     ASSERT_TRUE(fresh.Initialize({L"Z:\\no\\such\\folder"}));
     EXPECT_EQ(fresh.newestEffectStamp, 118ll * 31536000);
+}
+
+// The table over the engine's own factory after the start-up set-up of a copy of the bundled
+// shader folder: the shaders the park draws with are all there under their numbers.
+class ShaderSystemBundledTest : public DX9RendererTest
+{
+protected:
+    void TearDown() override
+    {
+        SHADERSYSTEM()->ReleaseShaders();
+        if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
+        {
+            factory->EmptyShaderCache();
+            factory->DropAllLibraries();
+            factory->DropAllProgramDirectories();
+            if (NiD3DShaderProgramFactory* programs = NiD3DShaderProgramFactory::Instance())
+            {
+                programs->DropAllProgramDirectories();
+            }
+            SetShaderParserCallback(nullptr);
+            SetShaderLibraryCallback(nullptr);
+        }
+        NiD3DXEffectFactory::ShutDownFactory();
+        DX9RendererTest::TearDown();
+    }
+
+    testsupport::TempFolder m_kFolder;
+};
+
+TEST_F(ShaderSystemBundledTest, ParkShadersFillTheirSlots)
+{
+    if (!m_spRenderer)
+    {
+        return;
+    }
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    const std::filesystem::path bundled =
+        std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "shader";
+    for (const auto& entry : std::filesystem::directory_iterator(bundled))
+    {
+        std::filesystem::copy_file(entry.path(), m_kFolder.Path() / entry.path().filename());
+    }
+    ASSERT_TRUE(ShaderHelper::SetupShaderSystem({m_kFolder.NarrowProgramPath()}));
+    CShaderSystem* table = SHADERSYSTEM();
+    ASSERT_TRUE(table->Initialize({m_kFolder.ProgramPath()}));
+    for (EShader shader : {SHADER_Standard, SHADER_Standard_NoTex, SHADER_Standard_Special, SHADER_StandardNBT,
+                           SHADER_StandardNBT_Special, SHADER_StandardNBTParallax, SHADER_StandardNBTParallax_Special,
+                           SHADER_LitSkinning, SHADER_LitSkinning_Special, SHADER_Shadow, SHADER_UnskinnedPicking,
+                           SHADER_UnskinnedPicking_NoTex, SHADER_UnskinnedPicking_Special, SHADER_SkinnedPicking})
+    {
+        NiShader* found = table->PeekShader(shader);
+        ASSERT_NE(found, nullptr) << CShaderSystem::GetShaderName(shader);
+        EXPECT_STREQ(found->GetName(), CShaderSystem::GetShaderName(shader));
+    }
+    EXPECT_EQ(table->GetShaderIndex(L"standardnbtparallax"), SHADER_StandardNBTParallax);
+    EXPECT_EQ(table->PeekShader(SHADER_Bloom), nullptr);
+    // The copies were written just now.
+    EXPECT_GE(table->newestEffectStamp, GetFileTimestamp(m_kFolder.ProgramPath() + L"\\Standard.fx"));
+    EXPECT_GT(table->newestEffectStamp, 0);
 }

@@ -67,9 +67,15 @@ TEST(BundledEffects, EveryEffectCompilesWithItsShaderNames)
         }
         compiler->Release();
     }
-    EXPECT_EQ(files, 5);
+    EXPECT_EQ(files, 7);
     for (const char* expected : {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning",
                                  "Shadow", "Water", "Foliage", "SkinnedFoliage"})
+    {
+        EXPECT_TRUE(shaderNames.count(expected)) << expected;
+    }
+    for (const char* expected : {"Standard_Special", "StandardNBT", "StandardNBT_Special", "StandardNBTParallax",
+                                 "StandardNBTParallax_Special", "LitSkinning_Special", "UnskinnedPicking",
+                                 "UnskinnedPicking_NoTex", "UnskinnedPicking_Special", "SkinnedPicking"})
     {
         EXPECT_TRUE(shaderNames.count(expected)) << expected;
     }

@@ -61,6 +61,7 @@ const std::vector<SceneExpectation>& Expectations()
         {"special/flip_book", "flip_book", {{"sign", 2, "flip_0.tga"}}},
         {"special/falling_leaves", "falling_leaves", {{"trunk", 12, "oak_bark.tga"}, {"leaves", 8, "oak_leaves.tga"}}},
         {"special/pebbles", "pebbles", {}},
+        {"special/boulder", "boulder", {{"stone", 12, "boulder_stone.tga"}}},
     };
     return table;
 }
@@ -427,4 +428,53 @@ TEST_F(SceneSetTest, PathFollowerRidesItsRingAndIsWatched)
     {
         EXPECT_NEAR((positions[i + 1] - positions[i]).Length(), first, 0.02f * first) << i;
     }
+}
+
+// The boulder's stone carries normal, binormal and tangent sets at right angles to each other,
+// and its picture has the normal, height and dynamic pictures beside it.
+TEST_F(SceneSetTest, BoulderCarriesTangentsAndTextureCompanions)
+{
+    NiStream stream;
+    ASSERT_TRUE(stream.LoadFile((CastFolder() / "special/boulder.nif").string().c_str()));
+    auto* root = NiDynamicCast<NiNode>(stream.GetObjectAt(0));
+    ASSERT_NE(root, nullptr);
+    auto* stone = NiDynamicCast<NiTriShape>(root->FindObjectByName("stone"));
+    ASSERT_NE(stone, nullptr);
+    const NiGeometryData* data = stone->GetModelData();
+    ASSERT_NE(data->GetNormalSetBits(), 0);
+    const std::uint16_t count = data->GetVertexCount();
+    const NiPoint3* normals = data->GetNormals();
+    ASSERT_NE(normals, nullptr);
+    for (std::uint16_t i = 0; i < count; ++i)
+    {
+        const NiPoint3& n = normals[i];
+        const NiPoint3& b = normals[count + i];
+        const NiPoint3& t = normals[2 * count + i];
+        EXPECT_NEAR(t * t, 1.0f, 1e-4f) << i;
+        EXPECT_NEAR(b * b, 1.0f, 1e-4f) << i;
+        EXPECT_NEAR(n * t, 0.0f, 1e-4f) << i;
+        EXPECT_NEAR(n * b, 0.0f, 1e-4f) << i;
+        EXPECT_NEAR(t * b, 0.0f, 1e-4f) << i;
+    }
+    for (const char* picture : {"boulder_stone_n.tga", "boulder_stone_h.tga"})
+    {
+        NiPixelDataPtr pixels = ReadPicture(CastFolder() / "special" / picture);
+        ASSERT_NE(pixels, nullptr) << picture;
+        EXPECT_EQ(pixels->GetWidth(), 32u);
+        EXPECT_EQ(pixels->GetPixelFormat(), PixelFormat::STD_RGB24) << picture;
+    }
+    // The moss covers the hollows only: both kept and see-through pixels.
+    NiPixelDataPtr moss = ReadPicture(CastFolder() / "special/boulder_stone_dyn.tga");
+    ASSERT_NE(moss, nullptr);
+    ASSERT_EQ(moss->GetPixelFormat(), PixelFormat::STD_RGBA32);
+    int clear = 0;
+    int covered = 0;
+    for (std::uint32_t i = 0; i < 32 * 32; ++i)
+    {
+        const std::uint8_t alpha = moss->GetPixels()[4 * i + 3];
+        clear += alpha == 0;
+        covered += alpha > 0;
+    }
+    EXPECT_GT(clear, 0);
+    EXPECT_GT(covered, 0);
 }
