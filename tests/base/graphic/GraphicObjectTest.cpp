@@ -1,5 +1,6 @@
 // Graphic objects: construction, loading and unloading, the placeholder picture, the image quad,
 // the distance-throttled animation time, draw passes, far distance and the placement setters.
+#include "EngineTestSupport.h"
 #include "GraphicObjectFixture.h"
 
 #include "base/Application/EventSystem.h"
@@ -16,6 +17,19 @@
 
 namespace
 {
+// Counts the geometry preloaded; blends four bone matrices (flag 0x200).
+class PreloadRenderer : public TestRenderer
+{
+public:
+    std::uint32_t QueryFeatureFlags() const override { return 0x200; }
+    bool PreloadGeometry(NiGeometry* geometry, std::uint8_t, NiObject*, bool, bool) override
+    {
+        preloaded.push_back(geometry);
+        return true;
+    }
+    std::vector<NiGeometry*> preloaded;
+};
+
 class GraphicObjectTest : public GraphicObjectFixture
 {
 protected:
@@ -292,4 +306,21 @@ TEST_F(GraphicObjectTest, MemoryUsageCountsNamesListsAndAttachments)
     attachment.hiddenParts = {1, 2};
     EXPECT_EQ(object->GetMemoryUsage(), plain + 792 + 2 * 8 + 4 * 2);
     object->attachments.clear();
+}
+
+TEST_F(GraphicObjectTest, PreparedObjectsPreloadTheirGeometryStaticOrVolatile)
+{
+    for (bool slope : {false, true})
+    {
+        NiPointer<PreloadRenderer> renderer = new PreloadRenderer;
+        NiPointer<SceneTestObject> object = new SceneTestObject(L"model", L"thing");
+        object->objectFlags |=
+            GraphicObject::kObjectPrepareGeometry | (slope ? GraphicObject::kObjectSlopeDeformation : 0u);
+        ASSERT_TRUE(object->Load(L""));
+        EXPECT_EQ(renderer->preloaded, object->geometries);
+        EXPECT_EQ(object->Geometry("glass")->GetModelData()->GetConsistency(), slope ? 0x8000 : 0x4000)
+            << "slope deformation rewrites the vertices";
+        NiPointer<SceneTestObject> plain = LoadedThing();
+        EXPECT_EQ(renderer->preloaded.size(), object->geometries.size()) << "only with the flag";
+    }
 }
