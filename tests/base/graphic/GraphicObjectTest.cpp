@@ -9,6 +9,7 @@
 #include "engine/main/core/NiRefObject.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/geometry/NiTriShapeData.h"
+#include "engine/main/scene/NiCamera.h"
 #include "engine/main/scene/NiValueExtraData.h"
 #include "engine/particles/NiParticleSystem.h"
 
@@ -323,4 +324,17 @@ TEST_F(GraphicObjectTest, PreparedObjectsPreloadTheirGeometryStaticOrVolatile)
         NiPointer<SceneTestObject> plain = LoadedThing();
         EXPECT_EQ(renderer->preloaded.size(), object->geometries.size()) << "only with the flag";
     }
+}
+
+TEST_F(GraphicObjectTest, TheFirstCullWithACameraClearsNeverCulled)
+{
+    NiPointer<NiCamera> camera = new NiCamera;
+    NiPointer<SceneTestObject> unloaded = new SceneTestObject(L"model", L"thing");
+    unloaded->Cull(camera);
+    EXPECT_TRUE(unloaded->neverCulled) << "nothing without a root";
+    NiPointer<SceneTestObject> object = LoadedThing();
+    object->Cull(nullptr);
+    EXPECT_TRUE(object->neverCulled) << "nothing without a camera";
+    object->Cull(camera);
+    EXPECT_FALSE(object->neverCulled);
 }
