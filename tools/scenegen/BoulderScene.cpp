@@ -39,14 +39,16 @@ RgbaImage MakeStoneNormals()
         {
             const float dx = StoneHeight((x + 1) % kSize, y) - StoneHeight((x + kSize - 1) % kSize, y);
             const float dy = StoneHeight(x, (y + kSize - 1) % kSize) - StoneHeight(x, (y + 1) % kSize);
-            float nx = -dx * 2.0f;
-            float ny = -dy * 2.0f;
+            float nx = -dx * 6.0f;
+            float ny = -dy * 6.0f;
             float nz = 1.0f;
             const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
             nx /= length;
             ny /= length;
             nz /= length;
-            image.Set(x, y, {ToByte(nx * 0.5f + 0.5f), ToByte(ny * 0.5f + 0.5f), ToByte(nz * 0.5f + 0.5f), 255});
+            image.Set(x, y,
+                      {ToByte(255 * (nx * 0.5f + 0.5f)), ToByte(255 * (ny * 0.5f + 0.5f)),
+                       ToByte(255 * (nz * 0.5f + 0.5f)), 255});
         }
     }
     return image;
@@ -59,7 +61,7 @@ RgbaImage MakeStoneHeights()
     {
         for (std::uint32_t x = 0; x < kSize; ++x)
         {
-            const std::uint8_t height = ToByte(StoneHeight(x, y));
+            const std::uint8_t height = ToByte(255 * StoneHeight(x, y));
             image.Set(x, y, {height, height, height, 255});
         }
     }
@@ -75,7 +77,7 @@ RgbaImage MakeMoss()
         for (std::uint32_t x = 0; x < kSize; ++x)
         {
             const float cover = std::fmax(0.0f, 0.55f - StoneHeight(x, y)) * 2.5f;
-            image.Set(x, y, {60, 110, 40, ToByte(cover)});
+            image.Set(x, y, {60, 110, 40, ToByte(255 * cover)});
         }
     }
     return image;

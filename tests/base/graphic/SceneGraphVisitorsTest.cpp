@@ -2,8 +2,10 @@
 // skips (particle systems, billboard nodes, "particle_" names, hidden branches), and what it
 // leaves for the renderer.
 #include "EngineTestSupport.h"
+#include "GraphicDataFixture.h"
 #include "ShaderFactoryStandIn.h"
 
+#include "base/graphic/GraphicDataEntry.h"
 #include "base/graphic/SceneGraphVisitors.h"
 #include "engine/animation/NiGeomMorpherController.h"
 #include "engine/main/geometry/NiTriShape.h"
@@ -423,4 +425,58 @@ TEST(SceneGraphVisitors, RendererPreparationDrawingAndRelease)
     NiRenderer::SetCurrent(nullptr);
     EXPECT_TRUE(ReleaseRendererData(root));
     EXPECT_FALSE(PrepareSubtreeForRenderer(root, true)); // nothing to preload into
+}
+
+namespace
+{
+// An uncompressed 2 x 2 true-colour TGA.
+std::string TinyTga()
+{
+    std::string bytes(18, '\0');
+    bytes[2] = 2;   // uncompressed true colour
+    bytes[12] = 2;  // width
+    bytes[14] = 2;  // height
+    bytes[16] = 24; // bits per pixel
+    bytes[17] = 0x20;
+    bytes += std::string(12, '\x80');
+    return bytes;
+}
+
+class GraphicDataTextureVisitorTest : public GraphicDataFixture
+{
+};
+} // namespace
+
+TEST_F(GraphicDataTextureVisitorTest, TexturesByNameLoadOnceAndMissingOnesSetNothing)
+{
+    Write("cast1/props/stone.tga", TinyTga());
+    WriteLabels({{L"props", L"stone"}});
+    GraphicData* graphicData = Start(false);
+
+    GraphicDataEntry* entry = nullptr;
+    NiPointer<NiTexture> texture = GetGraphicDataTexture(L"Stone", L"props", &entry);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(texture, entry->texture);
+    EXPECT_EQ(entry->useCount, 1u);
+    // Loaded already: the same texture without a second use.
+    EXPECT_EQ(GetGraphicDataTexture(L"stone", L"props", nullptr), texture);
+    EXPECT_EQ(entry->useCount, 1u);
+
+    GraphicDataEntry* missing = entry;
+    EXPECT_EQ(GetGraphicDataTexture(L"pebble", L"props", &missing), nullptr);
+    EXPECT_EQ(missing, nullptr);
+
+    NiPointer<NiNode> root = MakeNode("root");
+    NiTriShape* shape = MakeShape("shape");
+    AddTexturing(shape);
+    root->AttachChild(shape);
+    EXPECT_FALSE(SetTextureOnSubtreeByName(root, L"pebble", L"props", false, 0, 0));
+    EXPECT_EQ(BaseTexture(shape), nullptr);
+    EXPECT_TRUE(SetTextureOnSubtreeByName(root, L"stone", L"props", true, 9, 2));
+    auto* texturing = static_cast<NiTexturingProperty*>(shape->FindPropertyOfType(NiProperty::TEXTURING));
+    ASSERT_NE(texturing->GetShaderMapAt(2), nullptr);
+    EXPECT_EQ(texturing->GetShaderMapAt(2)->m_spTexture, texture);
+    EXPECT_EQ(texturing->GetShaderMapAt(2)->m_uiID, 9u);
+    graphicData->UnloadResource(L"stone", L"props", true);
 }

@@ -456,25 +456,47 @@ TEST_F(SceneSetTest, BoulderCarriesTangentsAndTextureCompanions)
         EXPECT_NEAR(n * b, 0.0f, 1e-4f) << i;
         EXPECT_NEAR(t * b, 0.0f, 1e-4f) << i;
     }
-    for (const char* picture : {"boulder_stone_n.tga", "boulder_stone_h.tga"})
+    // Per channel of each picture: the smallest and largest value and the mean.
+    struct Channels
     {
+        int low[4] = {255, 255, 255, 255};
+        int high[4] = {0, 0, 0, 0};
+        double mean[4] = {0, 0, 0, 0};
+    };
+    auto measure = [&](const char* picture, const PixelFormat& format)
+    {
+        Channels channels;
         NiPixelDataPtr pixels = ReadPicture(CastFolder() / "special" / picture);
-        ASSERT_NE(pixels, nullptr) << picture;
-        EXPECT_EQ(pixels->GetWidth(), 32u);
-        EXPECT_EQ(pixels->GetPixelFormat(), PixelFormat::STD_RGB24) << picture;
-    }
-    // The moss covers the hollows only: both kept and see-through pixels.
-    NiPixelDataPtr moss = ReadPicture(CastFolder() / "special/boulder_stone_dyn.tga");
-    ASSERT_NE(moss, nullptr);
-    ASSERT_EQ(moss->GetPixelFormat(), PixelFormat::STD_RGBA32);
-    int clear = 0;
-    int covered = 0;
-    for (std::uint32_t i = 0; i < 32 * 32; ++i)
-    {
-        const std::uint8_t alpha = moss->GetPixels()[4 * i + 3];
-        clear += alpha == 0;
-        covered += alpha > 0;
-    }
-    EXPECT_GT(clear, 0);
-    EXPECT_GT(covered, 0);
+        EXPECT_NE(pixels, nullptr) << picture;
+        if (!pixels)
+        {
+            return channels;
+        }
+        EXPECT_EQ(pixels->GetWidth(), 32u) << picture;
+        EXPECT_EQ(pixels->GetPixelFormat(), format) << picture;
+        const std::uint32_t size = format == PixelFormat::STD_RGBA32 ? 4 : 3;
+        for (std::uint32_t i = 0; i < 32 * 32; ++i)
+        {
+            for (std::uint32_t c = 0; c < size; ++c)
+            {
+                const int value = pixels->GetPixels()[size * i + c];
+                channels.low[c] = std::min(channels.low[c], value);
+                channels.high[c] = std::max(channels.high[c], value);
+                channels.mean[c] += value / 1024.0;
+            }
+        }
+        return channels;
+    };
+    // Normals lean both ways round a mostly outward direction.
+    const Channels normalMap = measure("boulder_stone_n.tga", PixelFormat::STD_RGB24);
+    EXPECT_LT(normalMap.low[0], 110);
+    EXPECT_GT(normalMap.high[0], 145);
+    EXPECT_GT(normalMap.mean[2], 200.0);
+    // Heights span much of the byte range.
+    const Channels heights = measure("boulder_stone_h.tga", PixelFormat::STD_RGB24);
+    EXPECT_GT(heights.high[0] - heights.low[0], 100);
+    // The moss covers the hollows only: both see-through and well covered pixels.
+    const Channels moss = measure("boulder_stone_dyn.tga", PixelFormat::STD_RGBA32);
+    EXPECT_EQ(moss.low[3], 0);
+    EXPECT_GT(moss.high[3], 160);
 }
