@@ -38,6 +38,9 @@ public:
     std::size_t GetQueuedRemovalCount() const { return m_queuedRemovals.size(); }
 
     bool takeAllObjects = false;
+    // Snow stages of the graphic settings' "snowstagecount" (at least 1); graphic objects' render
+    // keys count their snow factors in them.
+    std::uint32_t snowStageCount = 1;
     PostProcessSettings postProcess;
 
 private:
