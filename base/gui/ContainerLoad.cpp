@@ -8,10 +8,15 @@
 #include "base/gui/Button.h"
 #include "base/gui/Checkbox.h"
 #include "base/gui/Container.h"
+#include "base/gui/ControllerSetColor.h"
+#include "base/gui/ControllerSirenColor.h"
+#include "base/gui/EditText.h"
 #include "base/gui/GuiApplication.h"
 #include "base/gui/Manager.h"
 #include "base/gui/Picture.h"
 #include "base/gui/Radiobutton.h"
+#include "base/gui/ScrollableContainer.h"
+#include "base/gui/Slider.h"
 #include "base/gui/Text.h"
 #include "base/gui/Window.h"
 #include "base/utils/ErrorImpl.h"
@@ -257,6 +262,37 @@ struct TableContext
     SubFolderLists subFolders;
 };
 
+// A layout edit field: the label's text in opaque black, no line limit, and a caret of the
+// manager's white texture that blinks while the field is active and fades out while it is not.
+EditText* MakeLayoutEditText(Container* parent, const std::wstring& componentName)
+{
+    constexpr std::int32_t kCaretBlinkFrames = 60;
+    constexpr std::int32_t kCaretFadeFrames = 50;
+    auto* edit = new EditText(parent);
+    edit->SetText(LookUp(componentName).textual);
+    edit->SetColor(0.0f, 0.0f, 0.0f, 1.0f, true);
+    edit->SetMaxLines(-1);
+    edit->CreateCaret(GUIMANAGER()->fillTexture);
+    Component* caret = edit->caret;
+    const GuiColor clearWhite{1.0f, 1.0f, 1.0f, 0.0f};
+
+    auto* blink = new ControllerSirenColor(caret);
+    blink->halfPeriod = kCaretBlinkFrames;
+    blink->firstTarget = {clearWhite, kGuiTransparentBlack, kGuiWhite};
+    blink->secondTarget = {kGuiWhite, kGuiTransparentBlack, kGuiWhite};
+    blink->requiredTrue.push_back(Condition::Query<Component>(edit, &Component::IsActive));
+    caret->AddController(blink);
+
+    auto* fade = new ControllerSetColor(caret);
+    fade->duration = kCaretFadeFrames;
+    fade->startGiven = false;
+    fade->targetGiven = true;
+    fade->target = {clearWhite, kGuiTransparentBlack, kGuiWhite};
+    fade->requiredFalse.push_back(Condition::Query<Component>(edit, &Component::IsActive));
+    caret->AddController(fade);
+    return edit;
+}
+
 // Makes the component of one grid cell; null for a type word the loader does not know.
 Component* CreateByTypeWord(const RowData& data, Container* parent, const std::wstring& componentName,
                             const std::wstring& textureCell, const std::wstring& layerName, TableContext& context)
@@ -269,6 +305,20 @@ Component* CreateByTypeWord(const RowData& data, Container* parent, const std::w
     if (word == L"Window")
     {
         return new Window(parent, GuiTypeContainer);
+    }
+    if (word == L"ScrollableContainer")
+    {
+        return new ScrollableContainer(parent);
+    }
+    if (word == L"EditText" || word == L"EditBox")
+    {
+        return MakeLayoutEditText(parent, componentName);
+    }
+    if (word == L"Slider")
+    {
+        auto* slider = new Slider(parent);
+        SetCaptionOf(slider, LookUp(componentName));
+        return slider;
     }
     if (word == L"Text")
     {

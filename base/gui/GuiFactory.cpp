@@ -11,6 +11,9 @@
 #include "base/gui/MessageBoxW.h"
 #include "base/gui/Picture.h"
 #include "base/gui/Radiobutton.h"
+#include "base/gui/ScrollBar.h"
+#include "base/gui/ScrollableContainer.h"
+#include "base/gui/Slider.h"
 #include "base/gui/Text.h"
 #include "base/gui/Window.h"
 #include "base/utils/ErrorImpl.h"
@@ -50,6 +53,12 @@ Component* Make(GuiTypeId type)
         return new Countdown();
     case GuiTypeLifeBar:
         return new LifeBar();
+    case GuiTypeScrollBar:
+        return new ScrollBar(nullptr);
+    case GuiTypeScrollableContainer:
+        return new ScrollableContainer(nullptr);
+    case GuiTypeSlider:
+        return new Slider(nullptr);
     default:
         return nullptr;
     }

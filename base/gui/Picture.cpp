@@ -60,15 +60,19 @@ void Picture::CollectByType(std::vector<Component*>& list, GuiTypeId type)
 
 void Picture::GetScreenOverlap(std::int32_t& dx, std::int32_t& dy)
 {
-    if (!visible)
+    if (visible)
     {
-        return;
+        AddRectScreenOverlap(*this, dx, dy);
     }
+}
+
+void AddRectScreenOverlap(const Component& component, std::int32_t& dx, std::int32_t& dy)
+{
     const Manager* manager = GUIMANAGER();
     const auto width = static_cast<std::int32_t>(static_cast<std::uint16_t>(manager->screenWidth));
     const auto height = static_cast<std::int32_t>(static_cast<std::uint16_t>(manager->screenHeight));
-    const std::int32_t cx = picture::Overlap(pixelX, pixelWidth, width);
-    const std::int32_t cy = picture::Overlap(pixelY, pixelHeight, height);
+    const std::int32_t cx = picture::Overlap(component.pixelX, component.pixelWidth, width);
+    const std::int32_t cy = picture::Overlap(component.pixelY, component.pixelHeight, height);
     if (std::abs(cx) > std::abs(dx))
     {
         dx = cx;

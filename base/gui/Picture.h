@@ -58,6 +58,10 @@ private:
     void PrepareTexelRect();
 };
 
+// The correction that brings the component's rectangle onto the screen, kept in dx, dy where it
+// is larger than theirs (pictures and scrollable containers).
+void AddRectScreenOverlap(const Component& component, std::int32_t& dx, std::int32_t& dy);
+
 // A parentless copy: name, layout name, tool tip, texture, texel rectangle (a new one), pixel
 // rectangle and the two switches; colours stay at their defaults.
 Picture* ClonePicture(const Picture& source);
