@@ -4,6 +4,7 @@
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/gui/ButtonBase.h"
+#include "base/gui/Console.h"
 #include "base/gui/ControllerSirenColor.h"
 #include "base/gui/ControllerSirenPosSize.h"
 #include "base/gui/GuiRenderer.h"
@@ -144,6 +145,10 @@ void Manager::Draw()
             container->Draw();
         }
     }
+    if (Console* console = ExistingConsole())
+    {
+        console->Draw();
+    }
     TOOLTIP()->Draw();
     renderer->End();
 }
@@ -279,6 +284,14 @@ bool Manager::UpdateGui(const EventData&)
         return false;
     }
     LifeGuard self(lifeMark);
+    if (Console* console = ExistingConsole())
+    {
+        console->Update();
+        if (self.Destroyed())
+        {
+            return false;
+        }
+    }
     Update();
     if (self.Destroyed())
     {
