@@ -5,6 +5,7 @@
 #include "base/gui/Box.h"
 #include "base/gui/Button.h"
 #include "base/gui/Checkbox.h"
+#include "base/gui/ComboBox.h"
 #include "base/gui/Countdown.h"
 #include "base/gui/LifeBar.h"
 #include "base/gui/LoadBar.h"
@@ -49,6 +50,8 @@ Component* Make(GuiTypeId type)
         return new Box();
     case GuiTypeCheckbox:
         return new Checkbox();
+    case GuiTypeComboBox:
+        return new ComboBox();
     case GuiTypeCountdown:
         return new Countdown();
     case GuiTypeLifeBar:
