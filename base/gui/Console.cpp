@@ -1,5 +1,6 @@
 #include "base/gui/Console.h"
 
+#include "base/gui/Controller.h"
 #include "base/gui/ScrollBar.h"
 #include "base/gui/Text.h"
 #include "base/utils/Singleton.h"
@@ -148,6 +149,22 @@ void Console::SetBackground(Component* component)
         RemoveChildEntries(component);
         children.push_back(component);
     }
+}
+
+void Console::RemoveParts()
+{
+    DeleteChildren();
+    textComponent = nullptr;
+    backgroundComponent = nullptr;
+    verticalBar = nullptr;
+    horizontalBar = nullptr;
+    std::vector<Controller*> owned;
+    owned.swap(controllers);
+    for (Controller* controller : owned)
+    {
+        delete controller;
+    }
+    dirty = !lines.empty();
 }
 
 void Console::Append(const std::wstring& text)

@@ -42,6 +42,9 @@ public:
     // The component moves into the console at the back of its children, not alpha-sensitive and
     // not draggable (so it does not scroll); null is ignored.
     void SetBackground(Component* component);
+    // Deletes the text, the background, the scroll bars and the controllers, so the look can be
+    // built again; the lines stay and are shown on the next Show.
+    void RemoveParts();
     void Append(const std::wstring& text);
     // The current line joins the lines (the oldest leaves beyond maxLines); shown at once while
     // visible.

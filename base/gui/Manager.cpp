@@ -51,6 +51,7 @@ bool Manager::Initialize(std::int32_t width, std::int32_t height)
     relHeight = 1.0f;
     buttonRegistry.clear();
     RegisterListeners();
+    CreateConsoleOverlay();
     DeleteFillPicture();
     fillPicture = new Picture();
     fillTexture = GUITEXTUREMANAGER()->CreateColorTexture(4, kGuiWhite);

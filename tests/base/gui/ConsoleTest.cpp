@@ -16,6 +16,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace gui;
 
@@ -24,44 +25,27 @@ namespace
 class ConsoleTest : public GuiDrawTest
 {
 protected:
+    // The manager builds the console again, now that its pictures can be loaded.
     void SetUp() override
     {
         GuiDrawTest::SetUp();
+        for (const wchar_t* file : {L"cast/menu/console/back.png", L"cast/menu/console/scroll_bottom_tsb.tga",
+                                    L"cast/menu/console/scroll_top_tsb.tga", L"cast/menu/console/scroll_thumb_tsb.tga"})
+        {
+            renderer.AddFile(file, 4, 4);
+        }
         renderer.AddFile(L"back", 4, 4);
+        Gui()->Initialize(screen.width, screen.height);
+        renderer.calls.clear();
     }
 
-    // The console as the manager lays it out on an 800-pixel screen: (10, 10, 760, 200) with its
-    // text, hidden.
+    // The manager's console: (10, 10, 760, 200) on the 800-pixel screen, hidden, with a scroll
+    // bar at x 770.
     Console* MakeConsole()
     {
-        Console* console = GUICONSOLE();
-        console->CreateText();
-        console->SetPixelRect(10, 10, 760, 200, true);
-        console->visible = false;
+        Console* console = ExistingConsole();
+        EXPECT_NE(console, nullptr);
         return console;
-    }
-
-    // A vertical bar beside the console, as the manager builds it.
-    void AddBar(Console* console)
-    {
-        auto* bar = new ScrollBar(nullptr);
-        bar->SetPixelRect(770, 10, 20, 200, true);
-        auto* up = new Button(nullptr);
-        up->SetPixelRect(770, 10, 20, 20, true);
-        auto* down = new Button(nullptr);
-        down->SetPixelRect(770, 190, 20, 20, true);
-        bar->SetDecreaseButton(up);
-        bar->SetIncreaseButton(down);
-        auto* slider = new Slider(nullptr);
-        slider->SetPixelRect(770, 30, 20, 160, true);
-        auto* thumb = new Button(nullptr);
-        thumb->SetPixelRect(770, 30, 20, 20, true);
-        slider->SetThumb(thumb);
-        auto* track = new Picture();
-        track->SetPixelRect(770, 30, 20, 160, true);
-        slider->SetTrack(track);
-        bar->SetSlider(slider);
-        console->SetVerticalScrollBar(bar);
     }
 
     static void Log(int from, int to)
@@ -103,7 +87,6 @@ TEST_F(ConsoleTest, KeepsTheLastTwentyNumberedLinesAndShowsThemOnTheNextShow)
 TEST_F(ConsoleTest, AVisibleConsoleShowsANewLineAtOnceScrolledToTheBottom)
 {
     Console* console = MakeConsole();
-    AddBar(console);
     Log(1, 5);
     console->Show();
     // Five lines of 16 pixels fit: nothing to scroll.
@@ -173,7 +156,6 @@ TEST_F(ConsoleTest, LinesFromOtherThreadsAppearAfterTheNextUpdateInTheirOrder)
 TEST_F(ConsoleTest, TheBackgroundStaysBehindTheScrolledText)
 {
     Console* console = MakeConsole();
-    AddBar(console);
     const Text* text = console->textComponent;
     EXPECT_EQ(text->alignment, Console::kTextFlags);
     EXPECT_EQ(text->ownColor, kGuiWhite);
@@ -224,14 +206,7 @@ TEST_F(ConsoleTest, TheManagerOffersTheConsoleMovesPressesWheelsUpdatesAndDrawin
     PlaceMouse(700, 500);
     EventData tick;
     tick.type = evtTimer;
-    Gui()->UpdateGui(tick);
-    EXPECT_EQ(ExistingConsole(), nullptr) << "the passes never make a console";
-
     Console* console = MakeConsole();
-    AddBar(console);
-    auto* back = new Picture();
-    back->SetPixelRect(10, 10, 760, 200, true);
-    console->SetBackground(back);
     Log(1, 30);
     console->Show();
     auto* below = new Button(Gui());
@@ -270,4 +245,55 @@ TEST_F(ConsoleTest, TheManagerOffersTheConsoleMovesPressesWheelsUpdatesAndDrawin
     MoveMouse(300, 300); // a move to the same place is no move
     MoveMouse(120, 120);
     EXPECT_TRUE(below->mouseOver) << "a hidden console takes nothing";
+}
+
+TEST_F(ConsoleTest, InitializeBuildsTheOverlayAgainKeepingTheLines)
+{
+    Console* console = MakeConsole();
+    const auto rectOf = [](const Component* c) {
+        return std::vector<int>{c->pixelX, c->pixelY, c->pixelWidth, c->pixelHeight};
+    };
+    EXPECT_EQ(rectOf(console), (std::vector<int>{10, 10, 760, 200}));
+    EXPECT_FALSE(console->visible);
+    EXPECT_FALSE(console->showOnTop);
+    EXPECT_EQ(console->parent, nullptr);
+    ASSERT_NE(console->textComponent, nullptr);
+    ASSERT_NE(console->backgroundComponent, nullptr);
+    EXPECT_EQ(rectOf(console->backgroundComponent), rectOf(console));
+    ScrollBar* bar = console->verticalBar;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(rectOf(bar), (std::vector<int>{770, 10, 20, 200}));
+    EXPECT_EQ(bar->orientation, 1);
+    ASSERT_TRUE(bar->decreaseButton && bar->increaseButton && bar->slider && bar->slider->thumb);
+    EXPECT_EQ(bar->decreaseButton->pixelY, 10) << "the top arrow lowers the position";
+    EXPECT_EQ(bar->increaseButton->pixelY, 190);
+    EXPECT_EQ(rectOf(bar->slider), (std::vector<int>{770, 30, 20, 160})) << "between the arrows";
+    ASSERT_NE(bar->slider->thumb->GetPicture(0), nullptr);
+    EXPECT_FLOAT_EQ(bar->slider->thumb->GetPicture(0)->ownColor.a, 0.6f);
+    EXPECT_NE(static_cast<Picture*>(console->backgroundComponent)->texture, nullptr);
+    const std::size_t controllers = console->controllers.size();
+    EXPECT_GT(controllers, 0u);
+
+    Log(1, 3);
+    const std::size_t children = console->children.size();
+    Gui()->Initialize(screen.width, screen.height);
+    EXPECT_EQ(ExistingConsole(), console);
+    EXPECT_EQ(console->children.size(), children) << "the old parts are gone";
+    EXPECT_EQ(console->controllers.size(), controllers);
+    EXPECT_EQ(console->lines.size(), 3u);
+    console->Show();
+    EXPECT_EQ(console->textComponent->text, L"1: line 1\n2: line 2\n3: line 3");
+
+    // Shown through its fades: the show finishes, a hide ends invisible.
+    for (int i = 0; i < 25; ++i)
+    {
+        console->Update();
+    }
+    EXPECT_TRUE(console->IsShown());
+    console->Hide();
+    for (int i = 0; i < 25; ++i)
+    {
+        console->Update();
+    }
+    EXPECT_FALSE(console->visible);
 }
