@@ -1,11 +1,11 @@
 #include "base/gui/EditText.h"
 
+#include "base/Application/EventSystem.h"
 #include "base/gui/ButtonBase.h"
 #include "base/gui/GuiRenderer.h"
 #include "base/gui/Manager.h"
 #include "base/gui/Picture.h"
 #include "base/gui/RenderThreadWait.h"
-#include "base/Application/EventSystem.h"
 
 #include <algorithm>
 
@@ -337,8 +337,8 @@ void EditText::Draw()
         const EditTextCharLayout& entry = charLayout[static_cast<std::size_t>(i)];
         if (shadow)
         {
-            renderer->DrawText({entry.left + 1, entry.top + 1, entry.right + 1, entry.bottom + 1},
-                               effectiveShadowColor, 0, &shown, 1);
+            renderer->DrawText({entry.left + 1, entry.top + 1, entry.right + 1, entry.bottom + 1}, effectiveShadowColor,
+                               0, &shown, 1);
         }
         renderer->DrawText({entry.left, entry.top, entry.right, entry.bottom}, effectiveColor, 0, &shown, 1);
     }

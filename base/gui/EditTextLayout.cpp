@@ -57,6 +57,11 @@ bool EditText::Layout()
             return true;
         }
     }
+    if (lineHeight <= 0)
+    {
+        // Made before a renderer could measure: measured at the first layout that can.
+        MeasureLineHeight();
+    }
     IGuiRenderer* renderer = GetGuiRenderer();
     if (renderer)
     {

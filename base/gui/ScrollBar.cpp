@@ -6,6 +6,8 @@
 #include "base/gui/Picture.h"
 #include "base/gui/Slider.h"
 
+#include <cmath>
+
 namespace gui
 {
 ScrollBar::ScrollBar(Container* parentContainer) : Container(parentContainer, GuiTypeScrollBar) {}
@@ -14,7 +16,7 @@ ScrollBar::~ScrollBar() = default;
 
 float ScrollBar::Clamp(float position) const
 {
-    if (position < slider->minimum)
+    if (position < slider->minimum || std::isnan(position))
     {
         return slider->minimum;
     }
@@ -61,7 +63,11 @@ void ScrollBar::SetSlider(Slider* newSlider)
     }
     AddChild(newSlider, true, false);
     slider = newSlider;
-    ApplyOrientation();
+    if (orientation != 0)
+    {
+        newSlider->vertical = 1;
+    }
+    newSlider->UpdateThumb();
     newSlider->AddEventHandler(GuiEventSliderChanged,
                                NewCallback<MethodCallback<ScrollBar, void>>(this, &ScrollBar::OnSliderChanged));
 }
@@ -178,18 +184,18 @@ void ScrollBar::MoveBy(float delta)
 
 void ScrollBar::OnDecreasePressed()
 {
-    decreaseHeld = true;
     if (enabled)
     {
+        decreaseHeld = true;
         StepSlider(-step);
     }
 }
 
 void ScrollBar::OnIncreasePressed()
 {
-    increaseHeld = true;
     if (enabled)
     {
+        increaseHeld = true;
         StepSlider(step);
     }
 }

@@ -31,7 +31,8 @@ public:
     // step and start holding, and whose release stops holding.
     void SetDecreaseButton(Button* button);
     void SetIncreaseButton(Button* button);
-    // Null is ignored. The slider becomes a child; its change notice is passed on.
+    // Null is ignored. The slider becomes a child (made vertical when the orientation is not 0);
+    // its change notice is passed on.
     void SetSlider(Slider* newSlider);
     // The slider vertical when the orientation is not 0; then the thumb placed.
     void ApplyOrientation();

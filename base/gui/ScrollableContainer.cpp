@@ -35,7 +35,7 @@ void SetBarPosition(ScrollBar* bar, float position)
 {
     if (bar)
     {
-        bar->SetPosition(std::clamp(position, 0.0f, 1.0f));
+        bar->SetPosition(std::isnan(position) ? 0.0f : std::clamp(position, 0.0f, 1.0f));
     }
 }
 } // namespace
@@ -227,11 +227,10 @@ void ScrollableContainer::SetVerticalScrollBar(ScrollBar* bar)
                                            this, &ScrollableContainer::UpdateScrollOffset));
     if (Slider* slider = bar->slider)
     {
-        slider->AddEventHandler(GuiEventSliderPageUp,
-                                NewCallback<MethodCallback<ScrollableContainer, void>>(this, &ScrollableContainer::PageUp));
-        slider->AddEventHandler(
-            GuiEventSliderPageDown,
-            NewCallback<MethodCallback<ScrollableContainer, void>>(this, &ScrollableContainer::PageDown));
+        slider->AddEventHandler(GuiEventSliderPageUp, NewCallback<MethodCallback<ScrollableContainer, void>>(
+                                                          this, &ScrollableContainer::PageUp));
+        slider->AddEventHandler(GuiEventSliderPageDown, NewCallback<MethodCallback<ScrollableContainer, void>>(
+                                                            this, &ScrollableContainer::PageDown));
         if (slider->enabled)
         {
             slider->minimum = 0.0f;
@@ -318,8 +317,8 @@ void ScrollableContainer::ScrollUpBy(std::int32_t pixels)
 {
     if (verticalBar && pixelHeight < contentHeight)
     {
-        SetBarPosition(verticalBar, GetScrollPosition() - static_cast<float>(pixels) /
-                                                              static_cast<float>(contentHeight - pixelHeight));
+        SetBarPosition(verticalBar, GetScrollPosition() -
+                                        static_cast<float>(pixels) / static_cast<float>(contentHeight - pixelHeight));
     }
 }
 

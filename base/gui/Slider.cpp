@@ -5,6 +5,7 @@
 #include "base/gui/StdValues.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gui
 {
@@ -231,7 +232,8 @@ void Slider::SetValue(float newValue)
     {
         return;
     }
-    value = newValue;
+    // A value that is no number has no place on the track: the minimum stands in.
+    value = std::isnan(newValue) ? minimum : newValue;
     UpdateThumb();
     // UpdateThumb clamps only when it can place a thumb.
     value = std::clamp(value, minimum, std::max(minimum, maximum));

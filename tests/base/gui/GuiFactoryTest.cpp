@@ -7,6 +7,9 @@
 #include "base/gui/GuiFactory.h"
 #include "base/gui/MessageBoxW.h"
 #include "base/gui/Radiobutton.h"
+#include "base/gui/ScrollBar.h"
+#include "base/gui/ScrollableContainer.h"
+#include "base/gui/Slider.h"
 #include "base/gui/Window.h"
 
 #include <functional>
@@ -34,9 +37,14 @@ template <class T> std::function<bool(Component*)> Is()
 TEST_F(GuiFactoryTest, ControlsComeAsZeroSizedPlaceholdersOfTheirClass)
 {
     const FactoryCase cases[] = {
-        {GuiTypeAnimation, "Animation", Is<Animation>()},       {GuiTypeAnimButton, "AnimButton", Is<AnimButton>()},
-        {GuiTypeRadiobutton, "Radiobutton", Is<Radiobutton>()}, {GuiTypeWindow, "Window", Is<Window>()},
+        {GuiTypeAnimation, "Animation", Is<Animation>()},
+        {GuiTypeAnimButton, "AnimButton", Is<AnimButton>()},
+        {GuiTypeRadiobutton, "Radiobutton", Is<Radiobutton>()},
+        {GuiTypeWindow, "Window", Is<Window>()},
         {GuiTypeMessageBox, "MessageBoxW", Is<MessageBoxW>()},
+        {GuiTypeScrollBar, "ScrollBar", Is<ScrollBar>()},
+        {GuiTypeScrollableContainer, "ScrollableContainer", Is<ScrollableContainer>()},
+        {GuiTypeSlider, "Slider", Is<Slider>()},
     };
     for (const FactoryCase& c : cases)
     {

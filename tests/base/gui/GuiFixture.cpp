@@ -110,3 +110,13 @@ void GuiTest::ReleaseKey(std::int32_t key)
     m_time += 0.001f;
     EVENTSYSTEM()->Update(m_time);
 }
+
+void GuiTest::TypeCharacter(std::uint16_t character)
+{
+    EventData event;
+    event.type = evtChar;
+    event.value = character;
+    EVENTSYSTEM()->PushEvent(event);
+    m_time += 0.001f;
+    EVENTSYSTEM()->Update(m_time);
+}

@@ -40,6 +40,8 @@ protected:
     void PlaceMouse(std::int32_t x, std::int32_t y);
     void PressKey(std::int32_t key);
     void ReleaseKey(std::int32_t key);
+    // A typed character (the character event of the window).
+    void TypeCharacter(std::uint16_t character);
 
     TestScreen screen;
 

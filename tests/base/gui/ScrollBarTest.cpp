@@ -8,6 +8,7 @@
 #include "base/gui/ScrollBar.h"
 #include "base/gui/Slider.h"
 
+#include <cmath>
 #include <memory>
 
 using namespace gui;
@@ -39,8 +40,8 @@ protected:
         thumb->SetPixelRect(700, 120, 20, 20, true);
         slider->SetThumb(thumb);
         bar->SetSlider(slider);
-        bar->AddEventHandler(GuiEventShow, NewCallback<MethodCallback<ScrollBarTest, void>>(
-                                               this, &ScrollBarTest::CountNotice));
+        bar->AddEventHandler(GuiEventShow,
+                             NewCallback<MethodCallback<ScrollBarTest, void>>(this, &ScrollBarTest::CountNotice));
         return bar;
     }
 
@@ -64,15 +65,17 @@ TEST_F(ScrollBarTest, PositionsAreClampedAndTheArrowsFollowThem)
 
     bar->SetPosition(1.5f);
     EXPECT_FLOAT_EQ(bar->GetPosition(), 1.0f);
+    bar->SetPosition(std::nanf(""));
+    EXPECT_FLOAT_EQ(bar->GetPosition(), 0.0f);
     bar->SetPosition(0.25f);
     EXPECT_TRUE(bar->decreaseButton->enabled);
     EXPECT_TRUE(bar->increaseButton->enabled);
     EXPECT_EQ(bar->slider->thumb->pixelY, 120 + 35);
-    EXPECT_EQ(notices, 4) << "every change fires event 0 on the bar";
+    EXPECT_EQ(notices, 5) << "every change fires event 0 on the bar";
 
     // A value set on the slider reaches the bar's listeners as well.
     bar->slider->SetValue(0.5f);
-    EXPECT_EQ(notices, 5);
+    EXPECT_EQ(notices, 6);
 
     // The range ends move without re-clamping; a disabled bar ignores everything.
     bar->SetMaximum(0.4f);

@@ -9,6 +9,7 @@
 #include "base/gui/ScrollableContainer.h"
 #include "base/gui/Slider.h"
 
+#include <cmath>
 #include <vector>
 
 using namespace gui;
@@ -105,6 +106,9 @@ TEST_F(ScrollableContainerTest, OffsetsFollowTheBarAndKeepTheirPixelsWhenTheCont
     container->SetScrollPosition(1.7f);
     EXPECT_EQ(container->scrollOffsetY, 600);
     container->SetScrollPosition(-1.0f);
+    EXPECT_EQ(container->scrollOffsetY, 0);
+    container->SetScrollPosition(0.5f);
+    container->SetScrollPosition(std::nanf(""));
     EXPECT_EQ(container->scrollOffsetY, 0);
 
     // Pages move by the view's height.

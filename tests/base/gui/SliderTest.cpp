@@ -31,8 +31,8 @@ protected:
         track->SetPixelRect(100, 100, slider->pixelWidth, slider->pixelHeight, true);
         slider->SetTrack(track);
         slider->AddEventHandlerWithSender(
-            GuiEventSliderChanged, NewCallback<MethodCallback1Param<SliderTest, void, Component*>>(
-                                       this, &SliderTest::RecordValue));
+            GuiEventSliderChanged,
+            NewCallback<MethodCallback1Param<SliderTest, void, Component*>>(this, &SliderTest::RecordValue));
         slider->AddEventHandler(GuiEventSliderPageDown,
                                 NewCallback<MethodCallback<SliderTest, void>>(this, &SliderTest::RecordPageDown));
         slider->AddEventHandler(GuiEventSliderPageUp,
@@ -63,6 +63,12 @@ TEST_F(SliderTest, SetValueClampsBeforeTheEventAndDoesNothingWhileDisabled)
     slider->SetValue(0.5f);
     EXPECT_EQ(slider->thumb->pixelX, 190);
     EXPECT_EQ(slider->thumb->pixelY, 100);
+
+    // A value that is no number gives the minimum.
+    slider->SetValue(std::nanf(""));
+    EXPECT_FLOAT_EQ(slider->value, 0.0f);
+    EXPECT_EQ(slider->thumb->pixelX, 100);
+    slider->SetValue(0.5f);
 
     values.clear();
     slider->SetEnabled(false);
