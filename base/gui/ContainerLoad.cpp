@@ -4,7 +4,9 @@
 #include "base/Application/ObjectFolders.h"
 #include "base/data/DatabaseFile.h"
 #include "base/gui/Animation.h"
+#include "base/gui/Box.h"
 #include "base/gui/Button.h"
+#include "base/gui/Checkbox.h"
 #include "base/gui/Container.h"
 #include "base/gui/ControllerSetColor.h"
 #include "base/gui/ControllerSirenColor.h"
@@ -388,6 +390,25 @@ Component* CreateByTypeWord(const RowData& data, Container* parent, const std::w
         }
         SetCaptionOf(radiobutton, LookUp(componentName));
         return radiobutton;
+    }
+    if (word == L"Box")
+    {
+        auto* box = new Box(parent);
+        if (!textureCell.empty())
+        {
+            box->SetPicture(MakeTexturePicture(data));
+        }
+        return box;
+    }
+    if (word == L"Checkbox")
+    {
+        auto* checkbox = new Checkbox(parent);
+        if (!textureCell.empty())
+        {
+            checkbox->SetPicture(MakeTexturePicture(data));
+        }
+        SetCaptionOf(checkbox, LookUp(componentName));
+        return checkbox;
     }
     return nullptr;
 }

@@ -2,7 +2,12 @@
 
 #include "base/gui/AnimButton.h"
 #include "base/gui/Animation.h"
+#include "base/gui/Box.h"
 #include "base/gui/Button.h"
+#include "base/gui/Checkbox.h"
+#include "base/gui/ComboBox.h"
+#include "base/gui/Countdown.h"
+#include "base/gui/LifeBar.h"
 #include "base/gui/LoadBar.h"
 #include "base/gui/MessageBoxW.h"
 #include "base/gui/Picture.h"
@@ -41,6 +46,16 @@ Component* Make(GuiTypeId type)
         return new Picture();
     case GuiTypeText:
         return new Text();
+    case GuiTypeBox:
+        return new Box();
+    case GuiTypeCheckbox:
+        return new Checkbox();
+    case GuiTypeComboBox:
+        return new ComboBox();
+    case GuiTypeCountdown:
+        return new Countdown();
+    case GuiTypeLifeBar:
+        return new LifeBar();
     case GuiTypeScrollBar:
         return new ScrollBar(nullptr);
     case GuiTypeScrollableContainer:

@@ -4,6 +4,7 @@
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/gui/ButtonBase.h"
+#include "base/gui/Console.h"
 #include "base/gui/ControllerSirenColor.h"
 #include "base/gui/ControllerSirenPosSize.h"
 #include "base/gui/GuiRenderer.h"
@@ -50,6 +51,7 @@ bool Manager::Initialize(std::int32_t width, std::int32_t height)
     relHeight = 1.0f;
     buttonRegistry.clear();
     RegisterListeners();
+    CreateConsoleOverlay();
     DeleteFillPicture();
     fillPicture = new Picture();
     fillTexture = GUITEXTUREMANAGER()->CreateColorTexture(4, kGuiWhite);
@@ -143,6 +145,10 @@ void Manager::Draw()
         {
             container->Draw();
         }
+    }
+    if (Console* console = ExistingConsole())
+    {
+        console->Draw();
     }
     TOOLTIP()->Draw();
     renderer->End();
@@ -279,6 +285,14 @@ bool Manager::UpdateGui(const EventData&)
         return false;
     }
     LifeGuard self(lifeMark);
+    if (Console* console = ExistingConsole())
+    {
+        console->Update();
+        if (self.Destroyed())
+        {
+            return false;
+        }
+    }
     Update();
     if (self.Destroyed())
     {

@@ -44,9 +44,13 @@ public:
     ~Manager() override;
 
     // Screen size, the manager's own rectangle (the whole screen), an empty button registry, the
-    // fill picture over a white 4 x 4 texture (none without a texture factory) and the loaded
-    // flag.
+    // console overlay, the fill picture over a white 4 x 4 texture (none without a texture
+    // factory) and the loaded flag.
     bool Initialize(std::int32_t width, std::int32_t height);
+    // The console's look on a screen of the manager's width: its text, background, scroll bar
+    // and fades; the console made when needed and hidden. Run by Initialize (again: rebuilt,
+    // keeping the lines).
+    void CreateConsoleOverlay();
 
     // A filled rectangle in pixels, each colour channel clamped to 0..1 (render thread). Nothing
     // before Initialize made the fill picture.

@@ -3,6 +3,7 @@
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
+#include "base/gui/Console.h"
 #include "base/gui/Manager.h"
 #include "base/gui/ToolTip.h"
 #include "base/utils/Singleton.h"
@@ -192,10 +193,12 @@ bool Manager::MouseMove(const EventData&)
     const std::int32_t y = manager_input::MouseY();
     ToolTip* toolTip = TOOLTIP();
     toolTip->BeginMove(x, y);
+    Console* console = ExistingConsole();
     mouseOverGui = false;
     LifeGuard self(lifeMark);
+    const bool overConsole = console && console->MouseMove(x, y, false);
     const bool handled =
-        OfferToAll(false, [x, y](Component* receiver, bool taken) { return receiver->MouseMove(x, y, taken); });
+        OfferToAll(overConsole, [x, y](Component* receiver, bool taken) { return receiver->MouseMove(x, y, taken); });
     if (self.Destroyed())
     {
         return false;
@@ -255,8 +258,17 @@ bool Manager::MouseWheel(const EventData& event)
         return false;
     }
     const std::int32_t step = event.value;
-    const bool handled =
+    LifeGuard self(lifeMark);
+    bool handled =
         OfferToAll(false, [step](Component* receiver, bool taken) { return receiver->MouseWheel(step, taken); });
+    if (self.Destroyed())
+    {
+        return handled;
+    }
+    if (Console* console = ExistingConsole(); console && console->MouseWheel(step, handled))
+    {
+        handled = true;
+    }
     DispatchEvents();
     // The wheel never reaches the game while the mouse is over the GUI.
     return handled || leftPressTaken || mouseOverGui;
@@ -274,7 +286,10 @@ bool Manager::MouseReleaseL(const EventData& event)
     const std::int32_t x = manager_input::MouseX();
     const std::int32_t y = manager_input::MouseY();
     LifeGuard self(lifeMark);
-    OfferToAll(false, [x, y](Component* receiver, bool handled) { return receiver->MouseReleaseL(x, y, handled); });
+    Console* console = ExistingConsole();
+    const bool releasedOnConsole = console && console->MouseReleaseL(x, y, false);
+    OfferToAll(releasedOnConsole,
+               [x, y](Component* receiver, bool handled) { return receiver->MouseReleaseL(x, y, handled); });
     if (self.Destroyed())
     {
         return taken;
@@ -392,8 +407,10 @@ bool Manager::MousePressL()
     const std::int32_t x = manager_input::MouseX();
     const std::int32_t y = manager_input::MouseY();
     LifeGuard self(lifeMark);
-    const bool handled =
-        OfferToAll(false, [x, y](Component* receiver, bool taken) { return receiver->MousePressL(x, y, taken); });
+    Console* console = ExistingConsole();
+    const bool pressedOnConsole = console && console->MousePressL(x, y, false);
+    const bool handled = OfferToAll(pressedOnConsole, [x, y](Component* receiver, bool taken)
+                                    { return receiver->MousePressL(x, y, taken); });
     if (self.Destroyed())
     {
         return handled;

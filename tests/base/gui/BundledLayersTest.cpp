@@ -8,6 +8,7 @@
 #include "base/data/DataImpl.h"
 #include "base/gui/ButtonBase.h"
 #include "base/gui/Layer.h"
+#include "base/gui/LifeBar.h"
 #include "base/gui/LoadBar.h"
 #include "base/gui/Picture.h"
 #include "base/gui/Text.h"
@@ -128,4 +129,20 @@ TEST_F(BundledLayersTest, TheModalBackdropVeilsTheWholeScreen)
     ASSERT_NE(shade, nullptr);
     EXPECT_EQ(shade->pixelWidth, 800);
     EXPECT_EQ(shade->pixelHeight, 600);
+}
+
+TEST_F(BundledLayersTest, LifeBarsStateTheirValueThroughTheGlobalLabels)
+{
+    LANGUAGE()->SelectFolder(L"loadscreen");
+    LifeBar bar(nullptr, true);
+    auto* fill = new Picture();
+    bar.SetFillPicture(fill);
+    bar.SetFillFraction(0.42f);
+    EXPECT_NE(bar.toolTip.find(L"42"), std::wstring::npos) << "lifebargreen fills in the value";
+    EXPECT_EQ(bar.toolTip.find(L"<value>"), std::wstring::npos);
+    bar.SetFullPicture(new Picture());
+    bar.UpdateToolTip();
+    EXPECT_NE(bar.toolTip.find(L"42"), std::wstring::npos) << "lifebarred fills in the value";
+    LANGUAGE()->SelectFolder(L"global");
+    EXPECT_NE(LANGUAGE()->GetText(L"lifebarred").textual, LANGUAGE()->GetText(L"lifebargreen").textual);
 }

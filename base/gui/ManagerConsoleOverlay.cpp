@@ -1,0 +1,90 @@
+// The console overlay the manager builds on Initialize: the console's text and background, its
+// scroll bar at the right with two arrows and a half-transparent thumb, and its fades.
+#include "base/gui/Button.h"
+#include "base/gui/Console.h"
+#include "base/gui/Manager.h"
+#include "base/gui/Picture.h"
+#include "base/gui/ScrollBar.h"
+#include "base/gui/Slider.h"
+#include "base/gui/StandardButtonControllers.h"
+
+namespace gui
+{
+namespace console_overlay
+{
+constexpr std::int32_t kMargin = 10;
+constexpr std::int32_t kHeight = 200;
+constexpr std::int32_t kBarWidth = 20;
+constexpr std::int32_t kFadeSteps = 20;
+constexpr float kAlpha = 0.8f;
+constexpr float kThumbAlpha = 0.6f;
+
+Picture* TexturedPicture(const wchar_t* texture)
+{
+    auto* picture = new Picture();
+    picture->SetTextureByName(texture, 0.0f, 0.0f, 1.0f, 1.0f);
+    return picture;
+}
+
+Button* PictureButton(std::int32_t x, std::int32_t y, const wchar_t* texture)
+{
+    auto* button = new Button(nullptr);
+    button->SetPixelRect(x, y, kBarWidth, kBarWidth, true);
+    Picture* picture = TexturedPicture(texture);
+    picture->SetRectFrom(button, true);
+    button->SetPicture(picture);
+    return button;
+}
+} // namespace console_overlay
+
+void Manager::CreateConsoleOverlay()
+{
+    using namespace console_overlay;
+    const std::int32_t width = screenWidth;
+    const std::int32_t barX = width - 30;
+    Console* console = GUICONSOLE();
+    console->RemoveParts();
+    console->showOnTop = false;
+    console->CreateText();
+    console->SetPixelRect(kMargin, kMargin, width - 40, kHeight, true);
+    console->visible = false;
+
+    Picture* background = TexturedPicture(L"cast/menu/console/back.png");
+    background->SetRectFrom(console, true);
+    console->SetBackground(background);
+
+    Button* bottom = PictureButton(barX, 190, L"cast/menu/console/scroll_bottom_tsb.tga");
+    Button* top = PictureButton(barX, kMargin, L"cast/menu/console/scroll_top_tsb.tga");
+
+    auto* track = new Picture();
+    auto* bar = new ScrollBar(nullptr);
+    bar->SetPixelRect(barX, kMargin, kBarWidth, kHeight, true);
+    bar->orientation = 1;
+    track->SetRectFrom(bar, true);
+
+    auto* slider = new Slider(nullptr);
+    slider->vertical = 1;
+    slider->minimum = 0.0f;
+    slider->maximum = 1.0f;
+    bar->SetSlider(slider);
+    bar->SetDecreaseButton(top);
+    bar->SetIncreaseButton(bottom);
+    AddStandardButtonControllers(top);
+    AddStandardButtonControllers(bottom);
+    bar->LayoutSlider();
+
+    Button* thumb = PictureButton(barX, kMargin, L"cast/menu/console/scroll_thumb_tsb.tga");
+    if (Component* thumbPicture = thumb->GetPicture(0))
+    {
+        thumbPicture->SetColor(1.0f, 1.0f, 1.0f, kThumbAlpha, true);
+    }
+    AddFixedButtonControllers(thumb);
+    slider->SetThumb(thumb);
+    slider->SetTrack(track);
+
+    console->SetVerticalScrollBar(bar);
+    AddFadeShowHideControllers(console, kAlpha, kFadeSteps, kFadeSteps);
+    AddDimWhenNotForemostController(console);
+    AddHoverFadeControllers(console, kAlpha);
+}
+} // namespace gui
