@@ -37,8 +37,6 @@ public:
 
     bool Initialize() override;
     void Shutdown() override;
-    void UpdateFrame() override;
-    bool ProcessMessages() override;
 
     virtual void SetupGameCallbacks() = 0;
     virtual bool InitializeGame() = 0;
@@ -55,9 +53,6 @@ public:
     virtual bool IsDebugMode() { return m_config.debug; }
     virtual void Update() {}
     virtual void RenderFrame() = 0;
-    // Waits until the frame's render thread has finished; answers whether one was running. The
-    // frame does not draw on a thread of its own yet, so there is never one to wait for.
-    bool WaitForRenderThread() { return false; }
     virtual void Exit(bool confirm, bool restart, bool offerSave);
     virtual std::wstring SaveGame(bool quiet);
     virtual bool GetCurrentLocationPath(std::wstring& out) = 0;
@@ -125,10 +120,8 @@ protected:
     bool ApplyVersionDef(VersionDef def);
     // Reads the display configuration and the start switches.
     virtual bool LoadConfig();
-    bool TestDevice(bool& needsReset);
     // The GUI layout folders: each init folder's "\menu" and its folder for the screen size.
     void SetupGuiLayoutFolders();
-    void LimitFrameRate();
 
     std::wstring m_windowTitle;
     std::wstring m_applicationName;
@@ -156,8 +149,6 @@ protected:
     AppConfig m_config;
     std::uint32_t m_appFlags = 0;
     float m_gameTime = 0.0f;
-    float m_previousFrameStamp = 0.0f;
-    std::uint32_t m_clampedFrames = 0;
     float m_timeScale = 1.0f;
     bool m_restart = false;
     bool m_engineLibrariesStarted = false;
@@ -166,6 +157,22 @@ protected:
     // The unknown state whose tick was reported last; empty while a known state runs.
     std::string m_reportedUnknownState;
     std::unordered_map<std::string, ApplicationState*> m_states;
+
+    // ---- frame step (ApplicationFrame.cpp) ----
+public:
+    void UpdateFrame() override;
+    bool ProcessMessages() override;
+    // Waits until the frame's render thread has finished; answers whether one was running. The
+    // frame does not draw on a thread of its own yet, so there is never one to wait for.
+    bool WaitForRenderThread() { return false; }
+
+protected:
+    bool TestDevice(bool& needsReset);
+    void LimitFrameRate();
+
+    float m_previousFrameStamp = 0.0f;
+    std::uint32_t m_clampedFrames = 0;
+    // ---- end of frame step ----
 };
 
 // The process-wide application pointer, set by the application's constructor.
