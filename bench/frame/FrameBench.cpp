@@ -42,8 +42,8 @@ void RunFrames(benchmark::State& state, bool withThread)
     LibraryLifecycleRegistry::RunInits();
     RegisterD3D9Module();
     {
-        NiDX9RendererPtr renderer = NiDX9Renderer::CreateRenderer(
-            width, height, 0, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 0, 1, 0, 0, 0);
+        NiDX9RendererPtr renderer =
+            NiDX9Renderer::CreateRenderer(width, height, 0, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 0, 1, 0, 0, 0);
         if (!renderer)
         {
             state.SkipWithError(NiRenderer::GetLastErrorText());
@@ -86,7 +86,8 @@ static void BM_EmptyThreadStartAndJoin(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        HANDLE thread = CreateThread(nullptr, 0, [](void*) -> DWORD { return 0; }, nullptr, 0, nullptr);
+        HANDLE thread = CreateThread(
+            nullptr, 0, [](void*) -> DWORD { return 0; }, nullptr, 0, nullptr);
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
     }

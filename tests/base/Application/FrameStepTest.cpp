@@ -1,7 +1,7 @@
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/AudioOutput.h"
 #include "base/Application/AudioSystem.h"
 #include "base/Application/PerformanceStatistics.h"
-#include "base/Application/ApplicationHooks.h"
 #include "base/Application/RenderThread.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/scene/NiCamera.h"
