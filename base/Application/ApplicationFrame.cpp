@@ -70,7 +70,7 @@ bool Application::TestDevice(bool& needsReset)
     {
         // Without a renderer frames run their logic and draw nothing (the render thread finds
         // none); a renderer without its device cannot draw, so its frames are skipped.
-        return NiRenderer::GetCurrent() != nullptr && !m_frameServices.cooperativeLevel;
+        return NiRenderer::GetCurrent() != nullptr;
     }
     bool active = true;
     bool skip = false;
@@ -150,15 +150,17 @@ void Application::UpdateFrame()
 void Application::StartRenderThread()
 {
     WaitForRenderThread();
-    HANDLE thread = m_frameServices.createThread ? m_frameServices.createThread(&RenderThreadEntry, this)
-                                                 : CreateThread(nullptr, 0, &RenderThreadEntry, this, 0, nullptr);
-    if (!thread)
     {
-        RenderFrame();
-        return;
+        // Held until the handle is stored, so that another thread's join finds this thread.
+        std::lock_guard<std::mutex> lock(m_renderThreadLock);
+        m_renderThread = m_frameServices.createThread ? m_frameServices.createThread(&RenderThreadEntry, this)
+                                                      : CreateThread(nullptr, 0, &RenderThreadEntry, this, 0, nullptr);
+        if (m_renderThread)
+        {
+            return;
+        }
     }
-    std::lock_guard<std::mutex> lock(m_renderThreadLock);
-    m_renderThread = thread;
+    RenderFrame();
 }
 
 bool Application::WaitForRenderThread()

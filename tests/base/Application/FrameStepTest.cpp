@@ -381,6 +381,21 @@ TEST_F(FrameStep, ASkippedFrameRunsNeitherEventsNorGameNorDrawing)
     EXPECT_EQ(app->aiTicks, 0);
 }
 
+TEST_F(FrameStep, WithoutARendererFramesRunUndrawnAndARendererWithoutDeviceSkipsThem)
+{
+    UseLoggingHooks();
+    Application::FrameServices services;
+    services.cooperativeLevel = [](HRESULT&) { return false; };
+    app->SetFrameServices(services);
+    app->UpdateFrame();
+    EXPECT_EQ(app->aiTicks, 1);
+    EXPECT_EQ(g_drawLog, "");
+    LoggingRenderer renderer;
+    app->UpdateFrame();
+    EXPECT_EQ(app->aiTicks, 1);
+    EXPECT_EQ(g_drawLog, "");
+}
+
 // Frames whose AI tick sometimes opens a "modal box" that runs nested frame steps while the
 // outer frame's render thread may still draw. At most one thread draws at any time, and the
 // AI tick changes what the render thread reads only after joining it. Run it under
