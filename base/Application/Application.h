@@ -11,7 +11,9 @@
 #include "base/utils/FolderFileIndex.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -37,8 +39,6 @@ public:
 
     bool Initialize() override;
     void Shutdown() override;
-    void UpdateFrame() override;
-    bool ProcessMessages() override;
 
     virtual void SetupGameCallbacks() = 0;
     virtual bool InitializeGame() = 0;
@@ -55,9 +55,6 @@ public:
     virtual bool IsDebugMode() { return m_config.debug; }
     virtual void Update() {}
     virtual void RenderFrame() = 0;
-    // Waits until the frame's render thread has finished; answers whether one was running. The
-    // frame does not draw on a thread of its own yet, so there is never one to wait for.
-    bool WaitForRenderThread() { return false; }
     virtual void Exit(bool confirm, bool restart, bool offerSave);
     virtual std::wstring SaveGame(bool quiet);
     virtual bool GetCurrentLocationPath(std::wstring& out) = 0;
@@ -125,10 +122,8 @@ protected:
     bool ApplyVersionDef(VersionDef def);
     // Reads the display configuration and the start switches.
     virtual bool LoadConfig();
-    bool TestDevice(bool& needsReset);
     // The GUI layout folders: each init folder's "\menu" and its folder for the screen size.
     void SetupGuiLayoutFolders();
-    void LimitFrameRate();
 
     std::wstring m_windowTitle;
     std::wstring m_applicationName;
@@ -156,8 +151,6 @@ protected:
     AppConfig m_config;
     std::uint32_t m_appFlags = 0;
     float m_gameTime = 0.0f;
-    float m_previousFrameStamp = 0.0f;
-    std::uint32_t m_clampedFrames = 0;
     float m_timeScale = 1.0f;
     bool m_restart = false;
     bool m_engineLibrariesStarted = false;
@@ -166,6 +159,52 @@ protected:
     // The unknown state whose tick was reported last; empty while a known state runs.
     std::string m_reportedUnknownState;
     std::unordered_map<std::string, ApplicationState*> m_states;
+
+    // ---- frame step (ApplicationFrame.cpp) ----
+public:
+    // What a frame step asks of the clock, the device, the window and the thread library. An
+    // empty entry is the real one; tests put in their own.
+    struct FrameServices
+    {
+        // The engine's performance timer in seconds, and the sleep of the frame limiter.
+        std::function<float()> readTimer;
+        std::function<void(DWORD milliseconds)> sleep;
+        // The renderer's device's cooperative level; false without a renderer or a device.
+        std::function<bool(HRESULT& level)> cooperativeLevel;
+        // Whether the main window is the foreground window (under a driver without real windows
+        // it always is).
+        std::function<bool()> isForeground;
+        // Starts the render thread; null when it cannot be started.
+        std::function<HANDLE(DWORD (*start)(void*), void* parameter)> createThread;
+    };
+
+    void UpdateFrame() override;
+    bool ProcessMessages() override;
+    // Joins the frame's render thread; answers whether one was running. From the render thread
+    // itself it answers false at once.
+    bool WaitForRenderThread();
+    // Releases (before) or restores (after) what is bound to the device around a device reset;
+    // the renderer's notifications call it.
+    bool OnDeviceReset(bool before);
+    // The frame's AI tick, run on the main thread while the render thread draws.
+    virtual void TickFrameAI() {}
+    void SetFrameServices(FrameServices services) { m_frameServices = std::move(services); }
+
+protected:
+    bool TestDevice(bool& needsReset);
+    void LimitFrameRate();
+    // Runs the frame's drawing on a thread of its own, or on this one when none can be started.
+    void StartRenderThread();
+
+    float m_previousFrameStamp = 0.0f;
+    std::uint32_t m_clampedFrames = 0;
+    FrameServices m_frameServices;
+    // Whether the game was last seen in front (sound on).
+    bool m_audioActive = true;
+    // The frame's render thread; the lock keeps two joiners from closing one handle twice.
+    std::mutex m_renderThreadLock;
+    HANDLE m_renderThread = nullptr;
+    // ---- end of frame step ----
 };
 
 // The process-wide application pointer, set by the application's constructor.
