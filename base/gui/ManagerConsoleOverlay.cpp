@@ -2,6 +2,7 @@
 // scroll bar at the right with two arrows and a half-transparent thumb, and its fades.
 #include "base/gui/Button.h"
 #include "base/gui/Console.h"
+#include "base/gui/ConsoleOverlayTextures.h"
 #include "base/gui/Manager.h"
 #include "base/gui/Picture.h"
 #include "base/gui/ScrollBar.h"
@@ -49,12 +50,12 @@ void Manager::CreateConsoleOverlay()
     console->SetPixelRect(kMargin, kMargin, width - 40, kHeight, true);
     console->visible = false;
 
-    Picture* background = TexturedPicture(L"cast/menu/console/back.png");
+    Picture* background = TexturedPicture(ConsoleOverlayTextures::kBackground);
     background->SetRectFrom(console, true);
     console->SetBackground(background);
 
-    Button* bottom = PictureButton(barX, 190, L"cast/menu/console/scroll_bottom_tsb.tga");
-    Button* top = PictureButton(barX, kMargin, L"cast/menu/console/scroll_top_tsb.tga");
+    Button* bottom = PictureButton(barX, 190, ConsoleOverlayTextures::kScrollBottom);
+    Button* top = PictureButton(barX, kMargin, ConsoleOverlayTextures::kScrollTop);
 
     auto* track = new Picture();
     auto* bar = new ScrollBar(nullptr);
@@ -73,7 +74,7 @@ void Manager::CreateConsoleOverlay()
     AddStandardButtonControllers(bottom);
     bar->LayoutSlider();
 
-    Button* thumb = PictureButton(barX, kMargin, L"cast/menu/console/scroll_thumb_tsb.tga");
+    Button* thumb = PictureButton(barX, kMargin, ConsoleOverlayTextures::kScrollThumb);
     if (Component* thumbPicture = thumb->GetPicture(0))
     {
         thumbPicture->SetColor(1.0f, 1.0f, 1.0f, kThumbAlpha, true);

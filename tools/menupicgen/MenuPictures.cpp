@@ -1,4 +1,6 @@
 #include "tools/menupicgen/MenuPictures.h"
+#include "tools/scenegen/ImageFiles.h"
+#include "tools/scenegen/TgaFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,6 +178,63 @@ RgbaImage Veil()
 {
     return Paint(8, 8, true, [](float, float) { return Pixel({0.0f, 0.0f, 0.0f}, 0.55f); });
 }
+
+// The console is stretched over most of the screen's width: the picture changes only from top to
+// bottom, so any stretch (or horizontal tiling) keeps it clean.
+RgbaImage ConsoleBackground()
+{
+    return Paint(16, 64, true,
+                 [](float, float y)
+                 {
+                     const Colour top = Mix(kDeepGreen, {0.0f, 0.0f, 0.0f}, 0.55f);
+                     const Colour bottom = Mix(kDeepGreen, {0.0f, 0.0f, 0.0f}, 0.8f);
+                     return Pixel(Mix(top, bottom, y / 64.0f), 0.7f);
+                 });
+}
+
+// Signed distance from a triangle pointing up, apex (cx, top), base from cx - halfBase to
+// cx + halfBase at bottom: exact inside, a close bound outside, enough for a soft edge.
+float UpTriangleDistance(float x, float y, float cx, float top, float bottom, float halfBase)
+{
+    const float slope = halfBase / (bottom - top);
+    const float side = (std::fabs(x - cx) - (y - top) * slope) / std::sqrt(1.0f + slope * slope);
+    return std::max({top - y, y - bottom, side});
+}
+
+// A scroll arrow: a dark green rounded square with a sand triangle. Its states are shown by the
+// button's colour controllers, so the one picture serves every state.
+RgbaImage ScrollArrow(bool up)
+{
+    return Paint(32, 32, true,
+                 [up](float x, float y)
+                 {
+                     const float distance = RoundedDistance(x, y, 32.0f, 32.0f, 7.0f);
+                     Colour c = distance > -2.0f ? kBark : Mix(kHill, kDeepGreen, y / 32.0f);
+                     const float arrowY = up ? y : 32.0f - y;
+                     const float arrow = Coverage(UpTriangleDistance(x, arrowY, 16.0f, 9.0f, 22.0f, 8.0f));
+                     c = Mix(c, kSandLight, arrow);
+                     return Pixel(c, Coverage(distance));
+                 });
+}
+
+// The thumb is stretched to its share of the track: a sand bar with three grip lines in the middle.
+RgbaImage ScrollThumb()
+{
+    return Paint(32, 32, true,
+                 [](float x, float y)
+                 {
+                     const float distance = RoundedDistance(x, y, 32.0f, 32.0f, 8.0f);
+                     Colour c = distance > -2.0f ? kBark : Mix(kSandLight, kSandDark, y / 32.0f);
+                     const bool grip =
+                         std::fabs(x - 16.0f) < 6.0f &&
+                         (std::fabs(y - 12.0f) < 0.75f || std::fabs(y - 16.0f) < 0.75f || std::fabs(y - 20.0f) < 0.75f);
+                     if (grip)
+                     {
+                         c = Mix(c, kBark, 0.7f);
+                     }
+                     return Pixel(c, Coverage(distance));
+                 });
+}
 } // namespace
 
 std::vector<MenuPicture> BuildMenuPictures()
@@ -191,5 +250,19 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"messagebox", "button", MessageButton()});
     pictures.push_back({"messagebox", "close", CloseButton()});
     pictures.push_back({"modalback", "shade", Veil()});
+    pictures.push_back({"console", "back", ConsoleBackground(), MenuPictureFormat::Png});
+    pictures.push_back({"console", "scroll_top_tsb", ScrollArrow(true)});
+    pictures.push_back({"console", "scroll_bottom_tsb", ScrollArrow(false)});
+    pictures.push_back({"console", "scroll_thumb_tsb", ScrollThumb()});
     return pictures;
+}
+
+std::string MenuPictureFileName(const MenuPicture& picture)
+{
+    return picture.name + (picture.format == MenuPictureFormat::Png ? ".png" : ".tga");
+}
+
+std::vector<std::uint8_t> EncodeMenuPicture(const MenuPicture& picture)
+{
+    return picture.format == MenuPictureFormat::Png ? EncodePng(picture.image) : EncodeTga(picture.image);
 }

@@ -2,17 +2,30 @@
 // The pictures of the bundled GUI layers, drawn from gradients and rounded rectangles in the
 // game's colours (deep green, sand and warm white): the load screen's backdrop, progress bar,
 // its two caps and the text strip; the message box's panel, caption strip, buttons and close
-// button; and the modal backdrop's dark veil.
+// button; the modal backdrop's dark veil; and the console's translucent background with the
+// arrows and thumb of its scroll bar.
 #include "tools/scenegen/RgbaImage.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+enum class MenuPictureFormat
+{
+    Tga,
+    Png
+};
 
 struct MenuPicture
 {
     std::string layer; // the folder below cast/menu
-    std::string name;  // the base name the layout tables use
+    std::string name;  // the base name the layout tables (or the code that loads it) use
     RgbaImage image;
+    MenuPictureFormat format = MenuPictureFormat::Tga;
 };
 
 std::vector<MenuPicture> BuildMenuPictures();
+// "<name>.tga" or "<name>.png".
+std::string MenuPictureFileName(const MenuPicture& picture);
+// The bytes of the picture's file; empty when the encoder fails.
+std::vector<std::uint8_t> EncodeMenuPicture(const MenuPicture& picture);

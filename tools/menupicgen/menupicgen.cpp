@@ -1,12 +1,12 @@
 // menupicgen <run folder>: writes the pictures of the bundled GUI layers into
-// <run folder>/cast/menu/<layer>/<name>.tga. Unchanged files are left as they are.
+// <run folder>/cast/menu/<layer>/<name>.tga (or .png). Unchanged files are left as they are.
 #include "tools/menupicgen/MenuPictures.h"
 #include "tools/scenegen/SceneWriter.h"
-#include "tools/scenegen/TgaFile.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -19,10 +19,16 @@ int main(int argc, char** argv)
     std::size_t written = 0;
     for (const MenuPicture& picture : BuildMenuPictures())
     {
+        const std::filesystem::path path = menuFolder / picture.layer / MenuPictureFileName(picture);
+        const std::vector<std::uint8_t> bytes = EncodeMenuPicture(picture);
+        if (bytes.empty())
+        {
+            std::fprintf(stderr, "menupicgen: could not encode %s\n", path.string().c_str());
+            return 1;
+        }
         bool changed = false;
         std::string error;
-        if (!WriteFileIfChanged(menuFolder / picture.layer / (picture.name + ".tga"), EncodeTga(picture.image), changed,
-                                error))
+        if (!WriteFileIfChanged(path, bytes, changed, error))
         {
             std::fprintf(stderr, "menupicgen: %s\n", error.c_str());
             return 1;

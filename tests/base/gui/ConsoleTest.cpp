@@ -6,6 +6,7 @@
 #include "base/Application/EventData.h"
 #include "base/gui/Button.h"
 #include "base/gui/Console.h"
+#include "base/gui/ConsoleOverlayTextures.h"
 #include "base/gui/Picture.h"
 #include "base/gui/ScrollBar.h"
 #include "base/gui/Slider.h"
@@ -29,8 +30,7 @@ protected:
     void SetUp() override
     {
         GuiDrawTest::SetUp();
-        for (const wchar_t* file : {L"cast/menu/console/back.png", L"cast/menu/console/scroll_bottom_tsb.tga",
-                                    L"cast/menu/console/scroll_top_tsb.tga", L"cast/menu/console/scroll_thumb_tsb.tga"})
+        for (const wchar_t* file : ConsoleOverlayTextures::All())
         {
             renderer.AddFile(file, 4, 4);
         }

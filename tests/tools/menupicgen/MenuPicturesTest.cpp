@@ -1,7 +1,12 @@
-// The generated GUI pictures against the bundled layout tables that name them: every texture a
-// table asks for exists in its layer's folder and every picture is used; sizes, transparency of
-// the rounded shapes and the veil.
+// The generated GUI pictures against the bundled layout tables and the console overlay that name
+// them: every texture they ask for exists in its layer's folder (the overlay's with its file
+// kind) and every picture is used; sizes, file bytes the engine reads back, transparency of the
+// rounded shapes and the veils, and arrows pointing their way.
 #include "tools/menupicgen/MenuPictures.h"
+
+#include "base/gui/ConsoleOverlayTextures.h"
+#include "engine/main/images/NiPNGReader.h"
+#include "engine/main/images/NiTGAReader.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +68,54 @@ std::set<std::pair<std::string, std::string>> TexturesOfTables()
     return textures;
 }
 
+// The console overlay's textures as (layer, file name) pairs: "cast/menu/<layer>/<file>".
+std::set<std::pair<std::string, std::string>> TexturesOfConsoleOverlay()
+{
+    std::set<std::pair<std::string, std::string>> textures;
+    for (const wchar_t* wide : gui::ConsoleOverlayTextures::All())
+    {
+        const std::string path(wide, wide + std::char_traits<wchar_t>::length(wide)); // ASCII names
+        const std::string prefix = "cast/menu/";
+        EXPECT_EQ(path.rfind(prefix, 0), 0u) << path;
+        const std::string rest = path.substr(prefix.size());
+        const std::size_t slash = rest.find('/');
+        EXPECT_NE(slash, std::string::npos) << path;
+        textures.emplace(rest.substr(0, slash), rest.substr(slash + 1));
+    }
+    return textures;
+}
+
+std::string Stem(const std::string& file)
+{
+    return file.substr(0, file.rfind('.'));
+}
+
 bool PowerOfTwo(std::uint32_t n)
 {
     return n != 0 && (n & (n - 1)) == 0;
+}
+
+const MenuPicture* Find(const std::vector<MenuPicture>& pictures, const std::string& layer, const std::string& name)
+{
+    for (const MenuPicture& picture : pictures)
+    {
+        if (picture.layer == layer && picture.name == name)
+        {
+            return &picture;
+        }
+    }
+    return nullptr;
+}
+
+// Texels of the sand arrow (the only bright red channel on the arrow buttons) in one row.
+int ArrowTexelsInRow(const RgbaImage& image, std::uint32_t y)
+{
+    int count = 0;
+    for (std::uint32_t x = 0; x < image.Width(); ++x)
+    {
+        count += image.At(x, y).r > 200 ? 1 : 0;
+    }
+    return count;
 }
 } // namespace
 
@@ -73,12 +123,72 @@ TEST(MenuPicturesTest, EveryTextureOfTheTablesIsGeneratedAndEveryPictureUsed)
 {
     const std::vector<MenuPicture> pictures = BuildMenuPictures();
     std::set<std::pair<std::string, std::string>> generated;
+    std::set<std::pair<std::string, std::string>> generatedFiles;
     for (const MenuPicture& picture : pictures)
     {
         EXPECT_TRUE(generated.emplace(picture.layer, picture.name).second) << picture.name << " twice";
+        generatedFiles.emplace(picture.layer, MenuPictureFileName(picture));
         EXPECT_TRUE(PowerOfTwo(picture.image.Width()) && PowerOfTwo(picture.image.Height())) << picture.name;
     }
-    EXPECT_EQ(generated, TexturesOfTables());
+    std::set<std::pair<std::string, std::string>> used = TexturesOfTables();
+    const std::set<std::pair<std::string, std::string>> overlay = TexturesOfConsoleOverlay();
+    EXPECT_EQ(overlay.size(), 4u);
+    for (const auto& [layer, file] : overlay)
+    {
+        used.emplace(layer, Stem(file));
+        // The overlay names its files whole: the same name of another kind would not be found.
+        EXPECT_TRUE(generatedFiles.count({layer, file})) << layer << "/" << file;
+    }
+    EXPECT_EQ(generated, used);
+}
+
+TEST(MenuPicturesTest, FilesReadBackThroughTheEngineReadersOfTheirKind)
+{
+    NiTGAReader tga;
+    NiPNGReader png;
+    for (const MenuPicture& picture : BuildMenuPictures())
+    {
+        const std::string file = MenuPictureFileName(picture);
+        const std::vector<std::uint8_t> bytes = EncodeMenuPicture(picture);
+        NiImageReader& reader = picture.format == MenuPictureFormat::Png ? static_cast<NiImageReader&>(png) : tga;
+        NiPixelDataPtr pixels = reader.ReadBuffer(bytes.data(), bytes.size());
+        ASSERT_NE(pixels, nullptr) << picture.layer << "/" << file << ": " << reader.GetLastError();
+        EXPECT_EQ(pixels->GetWidth(), picture.image.Width()) << file;
+        EXPECT_EQ(pixels->GetHeight(), picture.image.Height()) << file;
+        EXPECT_EQ(pixels->GetPixelStride(), picture.image.HasAlpha() ? 4u : 3u) << file;
+        if (picture.image.HasAlpha())
+        {
+            const std::uint32_t x = picture.image.Width() / 2;
+            const std::uint32_t y = picture.image.Height() / 3;
+            EXPECT_EQ(pixels->GetPixels()[(y * picture.image.Width() + x) * 4 + 3], picture.image.At(x, y).a) << file;
+        }
+    }
+}
+
+TEST(MenuPicturesTest, ConsolePicturesStretchCleanlyAndTheArrowsPointTheirWay)
+{
+    const std::vector<MenuPicture> pictures = BuildMenuPictures();
+    const MenuPicture* back = Find(pictures, "console", "back");
+    ASSERT_NE(back, nullptr);
+    for (std::uint32_t y = 0; y < back->image.Height(); ++y)
+    {
+        for (std::uint32_t x = 1; x < back->image.Width(); ++x)
+        {
+            const Rgba8& a = back->image.At(0, y);
+            const Rgba8& b = back->image.At(x, y);
+            ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) << "row " << y << " changes across";
+        }
+    }
+
+    const MenuPicture* top = Find(pictures, "console", "scroll_top_tsb");
+    const MenuPicture* bottom = Find(pictures, "console", "scroll_bottom_tsb");
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    const std::uint32_t h = top->image.Height();
+    EXPECT_LT(ArrowTexelsInRow(top->image, h / 3), ArrowTexelsInRow(top->image, 2 * h / 3)) << "apex at the top";
+    EXPECT_GT(ArrowTexelsInRow(bottom->image, h / 3), ArrowTexelsInRow(bottom->image, 2 * h / 3))
+        << "apex at the bottom";
+    EXPECT_GT(ArrowTexelsInRow(top->image, 2 * h / 3), 0);
 }
 
 TEST(MenuPicturesTest, RoundedShapesHaveClearCornersAndSolidMiddles)
@@ -94,7 +204,7 @@ TEST(MenuPicturesTest, RoundedShapesHaveClearCornersAndSolidMiddles)
             continue;
         }
         ASSERT_TRUE(image.HasAlpha()) << picture.name;
-        if (picture.name == "shade" || picture.name == "textback")
+        if (picture.name == "shade" || picture.name == "textback" || picture.name == "back")
         {
             const std::uint8_t alpha = image.At(w / 2, h / 2).a;
             EXPECT_GT(alpha, 60) << picture.name;
