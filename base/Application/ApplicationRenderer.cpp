@@ -1,0 +1,168 @@
+// The application's renderer: its creation with the fallback size, the window's adjustment to a
+// renderer the debug factory made, the device notifications, and the renderer's figures for
+// the memory report.
+#include "base/Application/Application.h"
+#include "base/Application/ApplicationHooks.h"
+#include "base/Application/ApplicationRenderer.h"
+#include "base/Application/PerformanceStatistics.h"
+#include "base/utils/LogFormat.h"
+#include "engine/renderer/NiDX9Renderer.h"
+#include "platform/win32/DebugOutput.h"
+#include "platform/win32/WindowApi.h"
+
+namespace
+{
+constexpr std::uint32_t kFallbackWidth = 1024;
+constexpr std::uint32_t kFallbackHeight = 768;
+// SWP_FRAMECHANGED: the frame is recomputed for the new style.
+constexpr UINT kFrameChanged = 0x0020;
+// D3DQUERYTYPE_RESOURCEMANAGER.
+constexpr D3DQUERYTYPE kResourceManagerQuery = static_cast<D3DQUERYTYPE>(5);
+
+NiDX9Renderer* CurrentDX9Renderer()
+{
+    return dynamic_cast<NiDX9Renderer*>(NiRenderer::GetCurrent());
+}
+} // namespace
+
+bool Application::CreateRenderer()
+{
+    LogConsoleFormat(LOGSOURCE(), L"Creating Renderer");
+    if (m_config.debug)
+    {
+        const auto factory = GetApplicationHooks().createDebugRenderer;
+        bool fullScreen = IsFullScreen();
+        m_renderer = factory ? factory(m_window, fullScreen) : nullptr;
+        if (!m_renderer)
+        {
+            return false;
+        }
+        AdoptBackBufferSize();
+        if (fullScreen != IsFullScreen())
+        {
+            // The window takes the mode the factory chose: a top-most pop-up of the back buffer's
+            // size, its position and place in the z-order kept.
+            SetWindowLongPtrW(m_window, GWL_STYLE, static_cast<LONG_PTR>(WS_POPUP));
+            SetWindowLongPtrW(m_window, GWL_EXSTYLE, static_cast<LONG_PTR>(WS_EX_TOPMOST));
+            SetWindowPos(m_window, nullptr, 0, 0, GetWidth(), GetHeight(), SWP_NOMOVE | SWP_NOZORDER | kFrameChanged);
+            SetFullScreen(fullScreen);
+            if (fullScreen)
+            {
+                ClipToWindow();
+            }
+        }
+        return true;
+    }
+
+    std::uint32_t flags = NiDX9Renderer::USE_MULTITHREADED;
+    if (m_config.fullscreen)
+    {
+        flags |= NiDX9Renderer::USE_FULLSCREEN;
+    }
+    const std::uint32_t interval = (m_appFlags & kAppFlagNoSync) != 0 ? 0 : 1;
+    const auto create = [&](std::uint32_t width, std::uint32_t height)
+    {
+        return NiDX9Renderer::CreateRenderer(width, height, flags, m_window, m_window, 0, 0, 0, D3DFMT_UNKNOWN,
+                                             interval, 1, m_config.multisampleType, 1, 0);
+    };
+    m_renderer = create(m_config.screenWidth, m_config.screenHeight);
+    if (!m_renderer)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"No renderer at # x # (#); trying 1024 x 768", m_config.screenWidth,
+                         m_config.screenHeight, NiRenderer::GetLastErrorText());
+        m_renderer = create(kFallbackWidth, kFallbackHeight);
+    }
+    if (!m_renderer)
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"Could not create the renderer!");
+        return false;
+    }
+    AdoptBackBufferSize();
+    LogConsoleFormat(LOGSOURCE(), L"Created Renderer: #", m_renderer->DescribeDevice());
+    return true;
+}
+
+void Application::AdoptBackBufferSize()
+{
+    if (auto* renderer = dynamic_cast<NiDX9Renderer*>(static_cast<NiRenderer*>(m_renderer)))
+    {
+        const D3DPRESENT_PARAMETERS& present = renderer->GetPresentParameters();
+        SetClientSize(static_cast<std::int32_t>(present.BackBufferWidth),
+                      static_cast<std::int32_t>(present.BackBufferHeight));
+    }
+    else
+    {
+        SetClientSize(static_cast<std::int32_t>(m_renderer->CurrentTargetWidth()),
+                      static_cast<std::int32_t>(m_renderer->CurrentTargetHeight()));
+    }
+}
+
+void Application::ReleaseRenderer()
+{
+    if (auto* renderer = dynamic_cast<NiDX9Renderer*>(static_cast<NiRenderer*>(m_renderer)))
+    {
+        renderer->RemoveLostNotification(&Application::OnDeviceLost, this);
+        renderer->RemoveResetNotification(&Application::OnDeviceRestored, this);
+    }
+    m_renderer = nullptr;
+}
+
+void Application::RegisterDeviceNotifications()
+{
+    if (auto* renderer = dynamic_cast<NiDX9Renderer*>(static_cast<NiRenderer*>(m_renderer)))
+    {
+        renderer->AddLostNotification(&Application::OnDeviceLost, this);
+        renderer->AddResetNotification(&Application::OnDeviceRestored, this);
+    }
+}
+
+bool Application::OnDeviceReset(bool before)
+{
+    OutputDebugStringW(before ? L"device reset before...\n" : L"device reset after...\n");
+    LogConsoleFormat(LOGSOURCE(), before ? L"Device reset before..." : L"Device reset after...");
+    if (before)
+    {
+        PERFORMANCESTATISTICS()->ReleaseQuery();
+        return true;
+    }
+    return PERFORMANCESTATISTICS()->RecreateQuery();
+}
+
+bool Application::OnDeviceLost(void* application)
+{
+    if (!application)
+    {
+        return false;
+    }
+    OutputDebugStringW(L"*** device is lost...\n");
+    return static_cast<Application*>(application)->OnDeviceReset(true);
+}
+
+bool Application::OnDeviceRestored(bool before, void* application)
+{
+    if (!application)
+    {
+        return false;
+    }
+    return static_cast<Application*>(application)->OnDeviceReset(before);
+}
+
+void AddRendererReportSources(MemoryReportSources& sources)
+{
+    sources.rendererReady = []
+    {
+        NiDX9Renderer* renderer = CurrentDX9Renderer();
+        return renderer && renderer->GetD3DDevice();
+    };
+    sources.createResourceQuery = []() -> IDirect3DQuery9*
+    {
+        NiDX9Renderer* renderer = CurrentDX9Renderer();
+        IDirect3DQuery9* query = nullptr;
+        if (!renderer || !renderer->GetD3DDevice() ||
+            FAILED(renderer->GetD3DDevice()->CreateQuery(kResourceManagerQuery, &query)))
+        {
+            return nullptr;
+        }
+        return query;
+    };
+}
