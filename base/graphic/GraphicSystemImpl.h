@@ -38,6 +38,8 @@ public:
     std::size_t GetQueuedRemovalCount() const { return m_queuedRemovals.size(); }
 
     bool takeAllObjects = false;
+    // Set from the application's developer mode after each reading of the start options.
+    bool developerMode = false;
     PostProcessSettings postProcess;
 
 private:

@@ -1,6 +1,7 @@
 // Linux entry: prepares the platform layers, installs what each framework module needs of the
 // modules above it, then runs the program entry with the game.
 #include "base/Application/ApplicationHooks.h"
+#include "base/Application/ApplicationRenderer.h"
 #include "base/Application/EngineInputDeviceSystem.h"
 #include "base/Application/Entry.h"
 #include "base/Application/LanguageImpl.h"
@@ -12,6 +13,7 @@
 #include "base/data/DataStart.h"
 #include "base/graphic/CursorSystemSteps.h"
 #include "base/graphic/GraphicDataStartSteps.h"
+#include "base/graphic/GraphicShellSteps.h"
 #include "base/graphic/GraphicStartSteps.h"
 #include "base/graphic/GroundTerrainHooks.h"
 #include "base/gui/GuiStartSteps.h"
@@ -61,6 +63,9 @@ void InstallModuleHooks()
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;
     gui::AddGuiSteps(application.steps);
+    gui::AddGuiLoadBarHooks(application.loadBar);
+    AddGraphicShellHooks(application);
+    AddRendererReportSources(application.memoryReport);
     AddTerrainSteps(application.steps);
     AddGraphicSteps(application.steps);
     AddCollisionSteps(application.steps);
