@@ -28,8 +28,10 @@
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/D3D9Hooks.h"
 #include "platform/pathfinding/PathFindingModule.h"
 #include "platform/win32/MessageQueue.h"
+#include "platform/win32/WindowObject.h"
 
 #include <utility>
 
@@ -92,6 +94,8 @@ int main(int, char**)
     win32::InstallTerminationHandler();
     // Libraries the program loads by name are linked in and registered with the module table.
     RegisterD3D9Module();
+    // The renderer draws into the main window, not into a hidden window of its own.
+    d3d9::SetWindowResolver(&win32::GetSdlWindow);
     RegisterPathFindingModule();
     // The engine libraries start with the application, in this order.
     RegisterEngineLibraries();
