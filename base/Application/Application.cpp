@@ -353,7 +353,7 @@ bool Application::Initialize()
         }
     }
 
-    AdvanceLoadBarAt(L"Init Extern Shaders", L"InitExternShaders");
+    AdvanceLoadBar(L"InitExternShaders");
     if (!RunStartSteps(*this, {systems.shaderSystem}))
     {
         return false;
@@ -570,12 +570,6 @@ void Application::AdvanceLoadBar(const std::wstring& label)
     {
         advance(label);
     }
-}
-
-void Application::AdvanceLoadBarAt(const std::wstring& consoleLine, const std::wstring& label)
-{
-    LogConsoleFormat(LOGSOURCE(), consoleLine);
-    AdvanceLoadBar(label);
 }
 
 void Application::SetupGuiLayoutFolders()

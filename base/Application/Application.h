@@ -148,10 +148,8 @@ protected:
     // Before the renderer: the cursor hidden while the intro would play, unless "novideo" or
     // "Debug".
     void ShowIntro();
-    // One load-bar step with a "loadscreen" label (nothing without a load bar); the second form
-    // writes its console line first.
+    // One load-bar step with a "loadscreen" label (nothing without a load bar).
     void AdvanceLoadBar(const std::wstring& label);
-    void AdvanceLoadBarAt(const std::wstring& consoleLine, const std::wstring& label);
     // The renderer's lost-device and reset notifications, with the application as their data.
     void RegisterDeviceNotifications();
     // Renderer notifications: false without an application.

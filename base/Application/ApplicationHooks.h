@@ -43,7 +43,8 @@ struct SystemSteps
         // After "Init Inputsystem", in this order: the GUI standard values, (the application's
         // "Init fonts"), "Init DX Moduls", the GUI manager, the object browser and texture view,
         // "Init LoadBar" (the application's "Init PerformanceStatistics" and "Init AudioSystem"
-        // follow), "Init Extern Shaders", "Init GraphicData". The application advances the load
+        // follow), "Init Extern Shaders" (the shader cache and the shader system), "Init
+        // GraphicData". The application advances the load
         // bar of a labelled step before its entry.
         StartupStep guiStandardValues = nullptr;
         StartupStep guiDirectXModules = nullptr;

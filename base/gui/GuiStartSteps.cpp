@@ -46,6 +46,15 @@ bool StartGuiManager(Application& application)
     return true;
 }
 
+bool StartObjectBrowser(Application&)
+{
+    // The browser's folder, object and edit windows and the texture view are made when they are
+    // first shown; nothing of them can fail here.
+    LogConsoleFormat(LOGSOURCE(), L"GUI Gameobjectbrowser initialized");
+    LogConsoleFormat(LOGSOURCE(), L"GUI textureview initialized");
+    return true;
+}
+
 bool StartGuiLoadBar(Application& application)
 {
     LogConsoleFormat(LOGSOURCE(), L"Init LoadBar");
@@ -88,6 +97,7 @@ void AddGuiSteps(SystemSteps& steps)
     steps.start.guiStandardValues = &StartGuiStandardValues;
     steps.start.guiFullScreen = &StartGuiFullScreen;
     steps.start.guiManager = &StartGuiManager;
+    steps.start.objectBrowser = &StartObjectBrowser;
     steps.start.loadBar = &StartGuiLoadBar;
 }
 

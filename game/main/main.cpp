@@ -21,9 +21,11 @@
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainStartSteps.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "game/location/CUndoSystemImpl.h"
+#include "game/location/WayObjectSystem.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/shell/Game.h"
@@ -37,6 +39,17 @@
 
 namespace
 {
+bool StartWayObjectSystem(Application&)
+{
+    LogConsoleFormat(LOGSOURCE(), L"Init WayObjectSystem");
+    if (!WAYOBJECTSYSTEM()->Initialize())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"WAYOBJECTSYSTEM().Initialize() failed!");
+        return false;
+    }
+    return true;
+}
+
 // One call per module with hooks; the systems still to come add their entries here (their
 // start-up and shutdown steps go into ApplicationHooks::steps). The data store's own hooks
 // (DataHooks) have nothing to fill yet.
@@ -68,6 +81,7 @@ void InstallModuleHooks()
     gui::AddGuiLoadBarHooks(application.loadBar);
     AddGraphicShellHooks(application);
     AddRendererReportSources(application.memoryReport);
+    application.steps.start.wayObjectSystem = &StartWayObjectSystem;
     AddTerrainSteps(application.steps);
     AddGraphicSteps(application.steps);
     AddCollisionSteps(application.steps);
