@@ -552,12 +552,8 @@ void Application::ShowIntro()
     {
         setCursor(kCursorHidden, false);
     }
-    // The display mode and the videos belong to the system check, still to come; the pause that
-    // lets a full-screen display settle stays.
-    if (m_config.fullscreen)
-    {
-        Sleep(1000);
-    }
+    // The display-mode change, the second's pause that lets it settle and the videos come with
+    // the system check; without the change there is nothing to wait for.
     if (setCursor)
     {
         setCursor(kCursorNormal, true);
