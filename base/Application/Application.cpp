@@ -3,8 +3,8 @@
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/AudioSystem.h"
 #include "base/Application/Entry.h"
-#include "base/Application/FontFiles.h"
 #include "base/Application/EventSystem.h"
+#include "base/Application/FontFiles.h"
 #include "base/Application/FrameworkStartup.h"
 #include "base/Application/IniReaders.h"
 #include "base/Application/JobManager.h"
@@ -413,8 +413,8 @@ bool Application::Initialize()
     LogConsoleFormat(LOGSOURCE(), L"GAMEOBJECTMANAGER initialized");
 
     AdvanceLoadBar(L"InitWeathersystem");
-    if (!RunStartSteps(*this, {systems.weatherSystem, systems.aiWeatherSystem, systems.globalDate,
-                               systems.calendarLogic}))
+    if (!RunStartSteps(*this,
+                       {systems.weatherSystem, systems.aiWeatherSystem, systems.globalDate, systems.calendarLogic}))
     {
         return false;
     }
@@ -713,24 +713,11 @@ void Application::Shutdown()
     const SystemSteps::Shutdown& systems = GetApplicationHooks().steps.shutdown;
     RunShutdownSteps(*this, {systems.mirrorWaterAndShadows, systems.guiLayersAndTextures, systems.fonts});
     RemoveFonts();
-    RunShutdownSteps(*this, {systems.radarMap,
-                             systems.questSystem,
-                             systems.weatherSystem,
-                             systems.graphicObjectLists,
-                             systems.graphicSystem,
-                             systems.lightSystem,
-                             systems.cameraSystem,
-                             systems.aiSystem,
-                             systems.globalDate,
-                             systems.calendarLogic,
-                             systems.collisionSystem,
-                             systems.cellPartition,
-                             systems.terrain,
-                             systems.cursorSystem,
-                             systems.graphicData,
-                             systems.guiGraphicSystem,
-                             systems.aiCodeTables,
-                             systems.audioSystem});
+    RunShutdownSteps(*this, {systems.radarMap, systems.questSystem, systems.weatherSystem, systems.graphicObjectLists,
+                             systems.graphicSystem, systems.lightSystem, systems.cameraSystem, systems.aiSystem,
+                             systems.globalDate, systems.calendarLogic, systems.collisionSystem, systems.cellPartition,
+                             systems.terrain, systems.cursorSystem, systems.graphicData, systems.guiGraphicSystem,
+                             systems.aiCodeTables, systems.audioSystem});
     EVENTSYSTEM()->Reset();
     ShutdownStates();
     RunShutdownSteps(*this, {systems.renderer});

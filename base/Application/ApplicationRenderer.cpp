@@ -1,9 +1,9 @@
 // The application's renderer: its creation with the fallback size, the window's adjustment to a
 // renderer the debug factory made, the device notifications, and the renderer's figures for
 // the memory report.
+#include "base/Application/ApplicationRenderer.h"
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/ApplicationRenderer.h"
 #include "base/Application/PerformanceStatistics.h"
 #include "base/utils/LogFormat.h"
 #include "engine/renderer/NiDX9Renderer.h"

@@ -12,11 +12,8 @@ struct StartWord
 };
 
 constexpr StartWord kStartWords[] = {
-    {"noaudio", kAppFlagNoAudio},
-    {"novideo", kAppFlagNoVideo},
-    {"nocompression", kAppFlagNoCompression},
-    {"nosync", kAppFlagNoSync},
-    {"server", kAppFlagServer},
+    {"noaudio", kAppFlagNoAudio}, {"novideo", kAppFlagNoVideo}, {"nocompression", kAppFlagNoCompression},
+    {"nosync", kAppFlagNoSync},   {"server", kAppFlagServer},
 };
 } // namespace
 

@@ -2,12 +2,12 @@
 
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
+#include "base/gui/GuiApplication.h"
 #include "base/gui/LoadBar.h"
 #include "base/gui/Manager.h"
+#include "base/gui/StdValues.h"
 #include "base/gui/Text.h"
 #include "base/utils/Callback.h"
-#include "base/gui/GuiApplication.h"
-#include "base/gui/StdValues.h"
 #include "base/utils/LogFormat.h"
 
 namespace gui

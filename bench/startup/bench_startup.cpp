@@ -28,8 +28,7 @@ void BM_StartToFirstStateTick(benchmark::State& state)
             return;
         }
         const bool reached = run.WaitFor(
-            [&]
-            {
+            [&] {
                 return testsupport::ReadFile(console).find("Perform state change to state mainmenu succeed") !=
                        std::string::npos;
             },

@@ -6,10 +6,10 @@
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/Options.h"
 #include "base/utils/Singleton.h"
-#include "engine/renderer/NiDX9Renderer.h"
-#include "platform/d3d9/D3D9.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/renderer/NiDX9Renderer.h"
+#include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Hooks.h"
 #include "platform/win32/PathResolver.h"
 
@@ -128,8 +128,8 @@ TEST(ApplicationStart, TheModeWordFollowsTheClientOptionAndTheServerWord)
     {
         SCOPED_TRACE(std::to_string(c.client) + std::to_string(c.server));
         testsupport::TempFolder folder;
-        folder.Write("init/options.ini", std::string("[Client]\nOrdner=system\nDefaultvalue=") +
-                                             (c.client ? "1" : "0") + "\nValues=0,1\n");
+        folder.Write("init/options.ini",
+                     std::string("[Client]\nOrdner=system\nDefaultvalue=") + (c.client ? "1" : "0") + "\nValues=0,1\n");
         folder.Write("config.ini", c.server ? "server\n" : "\n");
         {
             StartApplication app;

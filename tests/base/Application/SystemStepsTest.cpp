@@ -321,12 +321,24 @@ TEST_F(SystemStepsTest, EveryEntryRunsAtItsPlaceInTableOrder)
         previous = at;
     }
     // Eighteen load-bar steps; the labelled ones stand before their entries.
-    const std::vector<std::wstring> labels = {
-        L"InitPerformanceStatistics", L"InitAudioSystem", L"InitExternShaders", L"InitGraphicData",
-        L"InitTerrain",               L"InitCollisionSystem", L"InitAISystem", L"InitCameraSystem",
-        L"InitLightSystem",           L"InitGraphicSystem", L"InitObjectManager", L"InitWeathersystem",
-        L"InitQuestSystem",           L"PreloadGraphicData", L"AddApplicationStates", L"InitGame",
-        L"InitRadarmap",              L"InitSuccessful"};
+    const std::vector<std::wstring> labels = {L"InitPerformanceStatistics",
+                                              L"InitAudioSystem",
+                                              L"InitExternShaders",
+                                              L"InitGraphicData",
+                                              L"InitTerrain",
+                                              L"InitCollisionSystem",
+                                              L"InitAISystem",
+                                              L"InitCameraSystem",
+                                              L"InitLightSystem",
+                                              L"InitGraphicSystem",
+                                              L"InitObjectManager",
+                                              L"InitWeathersystem",
+                                              L"InitQuestSystem",
+                                              L"PreloadGraphicData",
+                                              L"AddApplicationStates",
+                                              L"InitGame",
+                                              L"InitRadarmap",
+                                              L"InitSuccessful"};
     EXPECT_EQ(g_labels, labels);
     EXPECT_LT(Place(L"step 9"), Place(L"bar InitPerformanceStatistics")) << "the load bar exists first";
     EXPECT_LT(Place(L"bar InitTerrain"), Place(L"step 14"));
@@ -467,4 +479,3 @@ TEST_F(SystemStepsTest, TheGuiLayoutFoldersFollowTheInitFoldersAndTheScreenSize)
     EXPECT_EQ(app.GetGuiLayoutIndex().folders, (std::vector<std::wstring>{L"init\\menu", L"init\\menu\\wide"}));
     app.Shutdown();
 }
-
