@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,11 @@ protected:
         std::filesystem::current_path(work.Path());
         setenv("XDG_DOCUMENTS_DIR", (home.Path() / "Documents").c_str(), 1);
         setenv("XDG_DATA_HOME", (home.Path() / "share").c_str(), 1);
+        // The single-instance lock of this test alone: test programs run side by side.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        m_runtime = runtime ? runtime : "";
+        m_hadRuntime = runtime != nullptr;
+        setenv("XDG_RUNTIME_DIR", home.Path().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         const char* reason = "";
         if (!d3d9::CanCreateDevice(&reason))
@@ -227,6 +233,14 @@ protected:
         std::filesystem::current_path(m_previous);
         unsetenv("XDG_DOCUMENTS_DIR");
         unsetenv("XDG_DATA_HOME");
+        if (m_hadRuntime)
+        {
+            setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+        }
+        else
+        {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
         ResetBaseFolders();
         ActiveContentPacks().clear();
         DestroySingletons();
@@ -235,6 +249,8 @@ protected:
     testsupport::TempFolder work;
     testsupport::TempFolder home;
     std::filesystem::path m_previous;
+    std::string m_runtime;
+    bool m_hadRuntime = false;
 };
 } // namespace
 
@@ -399,21 +415,28 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
     struct Case
     {
         const char* name;
-        void (*arrange)();
+        void (*arrange)(const std::filesystem::path& work);
         const wchar_t* text; // in the error log
         bool starts;
     };
     const Case cases[] = {
         {"no renderer at any size",
-         []()
+         [](const std::filesystem::path&)
          {
              d3d9::CreationFaults faults;
              faults.refusedBehavior = 0xF0;
              d3d9::SetCreationFaults(faults);
          },
          L"Could not create the renderer!", false},
+        {"a font file the system refuses",
+         [](const std::filesystem::path& folder)
+         {
+             std::filesystem::create_directories(folder / "init" / "menucontrollers");
+             std::ofstream(folder / "init" / "menucontrollers" / "broken.ttf") << "no font";
+         },
+         L"InitFonts() failed!", false},
         {"no renderer figures for the statistics",
-         []()
+         [](const std::filesystem::path&)
          {
              ApplicationHooks hooks = GetApplicationHooks();
              hooks.memoryReport = MemoryReportSources{};
@@ -428,7 +451,7 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
         g_errors.clear();
         {
             StepsApplication app;
-            c.arrange();
+            c.arrange(work.Path());
             ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceError));
             EXPECT_EQ(app.Initialize(), c.starts);
             app.Shutdown();
@@ -446,6 +469,7 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
         EXPECT_TRUE(found) << std::string(all.begin(), all.end());
         DestroySingletons();
         ActiveContentPacks().clear();
+        std::filesystem::remove_all(work.Path() / "init" / "menucontrollers");
         InstallApplicationHooks(ApplicationHooks{});
         d3d9::SetCreationFaults(d3d9::CreationFaults{});
         ApplicationHooks hooks;
