@@ -13,7 +13,9 @@
 #include "engine/main/render/NiRenderer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -58,9 +60,6 @@ public:
     virtual bool IsCastFileCheckEnabled() { return false; }
     virtual void Update() {}
     virtual void RenderFrame() = 0;
-    // Around a device reset: releases (before) or restores (after) what is bound to the device;
-    // false when a restore failed.
-    virtual bool OnDeviceReset(bool before);
     virtual void Exit(bool confirm, bool restart, bool offerSave);
     virtual std::wstring SaveGame(bool quiet);
     virtual bool GetCurrentLocationPath(std::wstring& out) = 0;
@@ -204,18 +203,48 @@ protected:
 
     // ---- frame step (ApplicationFrame.cpp) ----
 public:
+    // What a frame step asks of the clock, the device, the window and the thread library. An
+    // empty entry is the real one; tests put in their own.
+    struct FrameServices
+    {
+        // The engine's performance timer in seconds, and the sleep of the frame limiter.
+        std::function<float()> readTimer;
+        std::function<void(DWORD milliseconds)> sleep;
+        // The renderer's device's cooperative level; false without a renderer or a device.
+        std::function<bool(HRESULT& level)> cooperativeLevel;
+        // Whether the main window is the foreground window (under a driver without real windows
+        // it always is).
+        std::function<bool()> isForeground;
+        // Starts the render thread; null when it cannot be started.
+        std::function<HANDLE(DWORD (*start)(void*), void* parameter)> createThread;
+    };
+
     void UpdateFrame() override;
     bool ProcessMessages() override;
-    // Waits until the frame's render thread has finished; answers whether one was running. The
-    // frame does not draw on a thread of its own yet, so there is never one to wait for.
-    bool WaitForRenderThread() { return false; }
+    // Joins the frame's render thread; answers whether one was running. From the render thread
+    // itself it answers false at once.
+    bool WaitForRenderThread();
+    // Releases (before) or restores (after) what is bound to the device around a device reset;
+    // the renderer's notifications call it.
+    bool OnDeviceReset(bool before);
+    // The frame's AI tick, run on the main thread while the render thread draws.
+    virtual void TickFrameAI() {}
+    void SetFrameServices(FrameServices services) { m_frameServices = std::move(services); }
 
 protected:
     bool TestDevice(bool& needsReset);
     void LimitFrameRate();
+    // Runs the frame's drawing on a thread of its own, or on this one when none can be started.
+    void StartRenderThread();
 
     float m_previousFrameStamp = 0.0f;
     std::uint32_t m_clampedFrames = 0;
+    FrameServices m_frameServices;
+    // Whether the game was last seen in front (sound on).
+    bool m_audioActive = true;
+    // The frame's render thread; the lock keeps two joiners from closing one handle twice.
+    std::mutex m_renderThreadLock;
+    HANDLE m_renderThread = nullptr;
     // ---- end of frame step ----
 };
 

@@ -7,6 +7,7 @@
 #include "base/Application/AudioSystem.h"
 #include "base/Application/InputDeviceSystem.h"
 #include "base/Application/PerformanceStatistics.h"
+#include "base/Application/RenderThreadHooks.h"
 
 #include "platform/win32/Win32Types.h"
 
@@ -166,6 +167,8 @@ struct ApplicationHooks
     MemoryReportSources memoryReport;
     // What the playing sounds are told when a volume changes.
     AudioSystem::Mixer audioMixer;
+    // What the frame's render thread draws and what a device reset releases and restores.
+    RenderFrameHooks renderFrame;
 };
 
 // Replaces every hook at once; ApplicationHooks{} brings back the defaults.

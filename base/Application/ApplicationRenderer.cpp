@@ -1,10 +1,7 @@
 // The application's renderer: its creation with the fallback size, the window's adjustment to a
-// renderer the debug factory made, the device notifications, and the renderer's figures for
-// the memory report.
-#include "base/Application/ApplicationRenderer.h"
+// renderer the debug factory made, and the device notifications.
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/PerformanceStatistics.h"
 #include "base/utils/LogFormat.h"
 #include "engine/renderer/NiDX9Renderer.h"
 #include "platform/win32/DebugOutput.h"
@@ -16,13 +13,6 @@ constexpr std::uint32_t kFallbackWidth = 1024;
 constexpr std::uint32_t kFallbackHeight = 768;
 // SWP_FRAMECHANGED: the frame is recomputed for the new style.
 constexpr UINT kFrameChanged = 0x0020;
-// D3DQUERYTYPE_RESOURCEMANAGER.
-constexpr D3DQUERYTYPE kResourceManagerQuery = static_cast<D3DQUERYTYPE>(5);
-
-NiDX9Renderer* CurrentDX9Renderer()
-{
-    return dynamic_cast<NiDX9Renderer*>(NiRenderer::GetCurrent());
-}
 } // namespace
 
 bool Application::CreateRenderer()
@@ -116,18 +106,6 @@ void Application::RegisterDeviceNotifications()
     }
 }
 
-bool Application::OnDeviceReset(bool before)
-{
-    OutputDebugStringW(before ? L"device reset before...\n" : L"device reset after...\n");
-    LogConsoleFormat(LOGSOURCE(), before ? L"Device reset before..." : L"Device reset after...");
-    if (before)
-    {
-        PERFORMANCESTATISTICS()->ReleaseQuery();
-        return true;
-    }
-    return PERFORMANCESTATISTICS()->RecreateQuery();
-}
-
 bool Application::OnDeviceLost(void* application)
 {
     if (!application)
@@ -145,24 +123,4 @@ bool Application::OnDeviceRestored(bool before, void* application)
         return false;
     }
     return static_cast<Application*>(application)->OnDeviceReset(before);
-}
-
-void AddRendererReportSources(MemoryReportSources& sources)
-{
-    sources.rendererReady = []
-    {
-        NiDX9Renderer* renderer = CurrentDX9Renderer();
-        return renderer && renderer->GetD3DDevice();
-    };
-    sources.createResourceQuery = []() -> IDirect3DQuery9*
-    {
-        NiDX9Renderer* renderer = CurrentDX9Renderer();
-        IDirect3DQuery9* query = nullptr;
-        if (!renderer || !renderer->GetD3DDevice() ||
-            FAILED(renderer->GetD3DDevice()->CreateQuery(kResourceManagerQuery, &query)))
-        {
-            return nullptr;
-        }
-        return query;
-    };
 }

@@ -11,6 +11,8 @@ public:
     virtual void SetSuspended(bool suspended) = 0;
     // Pausing answers the music's byte position; resuming answers 0.
     virtual std::uint32_t PauseMusic(bool pause) = 0;
+    // Silences every sound at once (the frame step mutes while the game is not in front).
+    virtual void SetMuted(bool muted) = 0;
 
 protected:
     ~AudioOutput() = default;

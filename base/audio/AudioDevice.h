@@ -101,6 +101,9 @@ public:
 
     void SetSuspended(bool suspended) override { m_suspended = suspended; }
     bool IsSuspended() const { return m_suspended; }
+    // Keeps the muted flag; a back end silences its output on top.
+    void SetMuted(bool muted) override { m_muted = muted; }
+    bool IsMuted() const { return m_muted; }
     std::size_t GetPoolSize();
     SourceSlot GetSlot(std::int32_t index);
     SourceSlot GetMusicSlot();
@@ -124,6 +127,7 @@ protected:
     std::vector<SourceSlot> m_pool;
     SourceSlot m_musicSlot;
     std::atomic<bool> m_suspended{false};
+    std::atomic<bool> m_muted{false};
     std::recursive_mutex m_lock;
 
 private:

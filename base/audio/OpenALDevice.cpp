@@ -157,11 +157,20 @@ bool OpenALDevice::Open(void* /*window*/, Notification callback)
         return false;
     }
     alcMakeContextCurrent(m_context);
-    alListenerf(AL_GAIN, 1.0f);
+    alListenerf(AL_GAIN, m_muted ? 0.0f : 1.0f);
     alDistanceModel(AL_EXPONENT_DISTANCE);
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_notification = std::move(callback);
     return true;
+}
+
+void OpenALDevice::SetMuted(bool muted)
+{
+    AudioDevice::SetMuted(muted);
+    if (m_context)
+    {
+        alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+    }
 }
 
 void OpenALDevice::Close()

@@ -38,6 +38,8 @@ public:
     ~OpenALDevice() override;
 
     bool GenSource(SourceSlot& slot) override;
+    // The listener's gain goes to 0 while muted.
+    void SetMuted(bool muted) override;
     void DeleteSource(SourceSlot& slot) override;
     std::unique_ptr<AudioSound> NewSound() override;
     std::unique_ptr<AudioSound> CloneSound(std::uint32_t handle, std::uint32_t createFlags) override;

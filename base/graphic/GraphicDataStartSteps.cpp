@@ -3,10 +3,12 @@
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/Options.h"
+#include "base/Application/RenderThread.h"
 #include "base/graphic/GraphicData.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
+#include "platform/d3d9/D3D9.h"
 
 bool StartGraphicDataPreload(Application&)
 {
@@ -79,6 +81,23 @@ std::uint32_t LoadedCastsOfKind(std::uint32_t kind)
     return SingletonExists<GraphicData>() ? GRAPHICDATA()->CountLoadedOfKind(static_cast<GraphicDataKind>(kind)) : 0;
 }
 
+// The memory report's video figures come from the device's resource-manager query.
+bool RendererReady()
+{
+    return CurrentRendererDevice() != nullptr;
+}
+
+IDirect3DQuery9* CreateResourceQuery()
+{
+    IDirect3DDevice9* device = CurrentRendererDevice();
+    IDirect3DQuery9* query = nullptr;
+    if (!device || FAILED(device->CreateQuery(D3DQUERYTYPE_RESOURCEMANAGER, &query)))
+    {
+        return nullptr;
+    }
+    return query;
+}
+
 std::uint32_t LoadedTextureBytes()
 {
     return SingletonExists<GraphicData>() ? GRAPHICDATA()->GetLoadedTextureMemory(nullptr) : 0;
@@ -90,4 +109,6 @@ void AddGraphicDataMemorySources(MemoryReportSources& sources)
     sources.loadedCastCount = &LoadedCasts;
     sources.castCountOfKind = &LoadedCastsOfKind;
     sources.graphicDataTextureBytes = &LoadedTextureBytes;
+    sources.rendererReady = &RendererReady;
+    sources.createResourceQuery = &CreateResourceQuery;
 }

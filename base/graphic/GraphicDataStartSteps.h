@@ -20,5 +20,6 @@ void AddGraphicDataSteps(SystemSteps& steps);
 // The file of a picture the registry knows under (folder, name); false without the registry or
 // such an image entry. The render cursor finds its picture through it.
 bool FindGraphicDataFile(const std::wstring& folder, const std::wstring& name, std::wstring& file);
-// The loaded casts, by kind, and their texture bytes.
+// The loaded casts, by kind, and their texture bytes; whether the renderer's device exists and
+// its resource-manager query.
 void AddGraphicDataMemorySources(MemoryReportSources& sources);

@@ -1,7 +1,6 @@
 // Linux entry: prepares the platform layers, installs what each framework module needs of the
 // modules above it, then runs the program entry with the game.
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/ApplicationRenderer.h"
 #include "base/Application/EngineInputDeviceSystem.h"
 #include "base/Application/Entry.h"
 #include "base/Application/LanguageImpl.h"
@@ -80,7 +79,6 @@ void InstallModuleHooks()
     gui::AddGuiSteps(application.steps);
     gui::AddGuiLoadBarHooks(application.loadBar);
     AddGraphicShellHooks(application);
-    AddRendererReportSources(application.memoryReport);
     application.steps.start.wayObjectSystem = &StartWayObjectSystem;
     AddTerrainSteps(application.steps);
     AddGraphicSteps(application.steps);

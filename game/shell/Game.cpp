@@ -1,5 +1,7 @@
 #include "game/shell/Game.h"
 
+#include "base/Application/AppError.h"
+#include "base/Application/RenderThread.h"
 #include "base/quest/MonthChange.h"
 #include "base/utils/LogFormat.h"
 #include "game/ai/AppAI.h"
@@ -17,7 +19,11 @@ Game::Game() : Application(L"Menagerie") {}
 
 Game::~Game() = default;
 
-void Game::SetupGameCallbacks() {}
+void Game::SetupGameCallbacks()
+{
+    // From here on the player sees error lines (and debug lines with "Debug").
+    APPERROR()->Install();
+}
 
 bool Game::InitializeGame()
 {
@@ -55,7 +61,10 @@ void Game::ShutdownGame()
     UNDOSYSTEM()->Clear();
 }
 
-void Game::Update()
+void Game::Update() {}
+
+// The AI steps the event system's update counted, on the main thread while the frame draws.
+void Game::TickFrameAI()
 {
     APPAI()->TickFromFrame();
 }
@@ -71,7 +80,10 @@ void Game::ReadStartOptions(IniFile&)
     LOADSAVE()->compress = m_compress;
 }
 
-void Game::RenderFrame() {}
+void Game::RenderFrame()
+{
+    RenderThreadProc(*this);
+}
 
 bool Game::GetCurrentLocationPath(std::wstring& out)
 {

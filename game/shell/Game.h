@@ -15,10 +15,12 @@ public:
     bool InitializeGame() override;
     void ShutdownGame() override;
     std::wstring GetVersion() override;
-    // The frame's AI steps (after the event system's update, which counted the AI ticks).
     void Update() override;
     void ReadStartOptions(IniFile& startOptions) override;
+    // Draws the frame on the calling thread (when no render thread could be started).
     void RenderFrame() override;
+    // The AI tick of the frame, while the render thread draws.
+    void TickFrameAI() override;
     bool GetCurrentLocationPath(std::wstring& out) override;
     void AddApplicationStates() override;
     bool OnStateChanging(const std::string& to, const std::string& from) override;

@@ -17,6 +17,12 @@ void SetWindowResolver(WindowResolver resolver);
 // `lostAnswers` times, then D3DERR_DEVICENOTRESET until Reset succeeds.
 void ForceDeviceLoss(IDirect3DDevice9* device, UINT lostAnswers = 1);
 
+// A thread that is done with the device (a frame's render thread before it ends) hands the GL
+// context back, so that the next thread asking for it can take it: a context left current on a
+// thread that ends would keep every other thread waiting. An open scene of that thread is ended.
+// Nothing happens when the calling thread does not hold the context.
+void ReleaseThreadContext(IDirect3DDevice9* device);
+
 // True when this process can create the GL 3.3 core context the devices need; `reason` tells why not.
 bool CanCreateDevice(const char** reason = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "platform/d3d9/BaseTexture.h"
 #include "platform/d3d9/Buffers.h"
+#include "platform/d3d9/D3D9Hooks.h"
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/d3d9/GLStateApplier.h"
 #include "platform/d3d9/ProgramCache.h"
@@ -140,6 +141,36 @@ Device::GlScope::~GlScope()
         m_device.m_gl->ReleaseCurrent();
         m_device.m_glThread = std::thread::id();
         m_device.m_glReleased.notify_all();
+    }
+}
+
+void Device::ReleaseContextOfThisThread()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const std::thread::id self = std::this_thread::get_id();
+    if (m_inScene && m_sceneThread == self)
+    {
+        // Nobody else can end this thread's scene once it is gone.
+        m_inScene = false;
+    }
+    if (!m_gl || m_glThread != self || m_glDepth != 0)
+    {
+        return;
+    }
+    if (m_gl->IsCurrent())
+    {
+        glFlush();
+        m_gl->ReleaseCurrent();
+    }
+    m_glThread = std::thread::id();
+    m_glReleased.notify_all();
+}
+
+void ReleaseThreadContext(IDirect3DDevice9* device)
+{
+    if (device)
+    {
+        static_cast<Device*>(device)->ReleaseContextOfThisThread();
     }
 }
 

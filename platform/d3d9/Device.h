@@ -195,6 +195,8 @@ public:
     void TrackDefaultPool(int delta) { m_defaultPoolObjects += delta; }
     void TrackManaged(BaseTexture* texture, bool add);
     void ForceLoss(UINT lostAnswers);
+    // The calling thread lets go of the GL context (see ReleaseThreadContext in D3D9Hooks.h).
+    void ReleaseContextOfThisThread();
     bool IsLost() const { return m_lost; }
     // Test faults of the buffers (D3D9Hooks.h): whether one more buffer of the kind may be made
     // (counting it), and whether locks of the kind are refused.

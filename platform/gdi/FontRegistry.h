@@ -44,15 +44,19 @@ private:
         bool bold;
         bool italic;
         std::shared_ptr<FontFace> face;
-        // The host path of a file registered by AddFile; empty for the others.
+        // The host path of a file registered by AddFile and that registration's number; empty
+        // and 0 for the others.
         std::string file;
+        std::uint32_t registration = 0;
     };
     void ScanSystemFonts();
-    int AddFaces(std::shared_ptr<std::vector<std::uint8_t>> bytes, bool front, const std::string& file = {});
+    int AddFaces(std::shared_ptr<std::vector<std::uint8_t>> bytes, bool front, const std::string& file = {},
+                 std::uint32_t registration = 0);
     std::shared_ptr<FontFace> Lookup(const std::wstring& family, bool bold, bool italic);
 
     std::mutex m_mutex;
     std::vector<Entry> m_entries;
     bool m_scanned = false;
+    std::uint32_t m_registrations = 0;
 };
 } // namespace gdi

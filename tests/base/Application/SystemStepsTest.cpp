@@ -4,7 +4,6 @@
 // the application's own failing steps end it or go on with their texts.
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/ApplicationRenderer.h"
 
 #include "TempFolder.h"
 #include "base/utils/Callback.h"
@@ -89,6 +88,12 @@ std::size_t Place(const std::wstring& text)
 template <int I> void Stop(Application&)
 {
     g_ran.push_back(I);
+}
+
+// The statistics need the renderer: the one the start made.
+void AddRendererSources(MemoryReportSources& sources)
+{
+    sources.rendererReady = [] { return NiRenderer::GetCurrent() != nullptr; };
 }
 
 // The load bar's labels, as they came (also in the trace).
@@ -218,7 +223,7 @@ protected:
         ApplicationHooks hooks;
         hooks.steps = NumberedSteps();
         hooks.loadBar.advance = &TraceLoadBar;
-        AddRendererReportSources(hooks.memoryReport);
+        AddRendererSources(hooks.memoryReport);
         InstallApplicationHooks(std::move(hooks));
         g_ran.clear();
         g_trace.clear();
@@ -475,7 +480,7 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
         ApplicationHooks hooks;
         hooks.steps = NumberedSteps();
         hooks.loadBar.advance = &TraceLoadBar;
-        AddRendererReportSources(hooks.memoryReport);
+        AddRendererSources(hooks.memoryReport);
         InstallApplicationHooks(std::move(hooks));
         ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceConsole));
     }

@@ -20,6 +20,7 @@ public:
         calls += pause ? "pause," : "resume,";
         return 0;
     }
+    void SetMuted(bool muted) override { calls += muted ? "mute," : "unmute,"; }
     std::string calls;
 };
 
