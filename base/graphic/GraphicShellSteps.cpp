@@ -153,6 +153,23 @@ void ShutdownCameraSystem(Application&)
     }
 }
 
+// Around a device reset: the GUI renderer's device objects.
+void GuiRendererDevice(bool before)
+{
+    if (!SingletonExists<GuiRendererDX>())
+    {
+        return;
+    }
+    if (before)
+    {
+        GUIRENDERERDX()->ReleaseDeviceObjects();
+    }
+    else
+    {
+        GUIRENDERERDX()->RestoreDeviceObjects();
+    }
+}
+
 void ShutdownLightSystem(Application&)
 {
     if (SingletonExists<LightSystemImpl>())
@@ -188,5 +205,6 @@ void AddGraphicShellHooks(ApplicationHooks& hooks)
     hooks.steps.shutdown.guiGraphicSystem = &ShutdownGuiGraphicSystem;
     hooks.steps.shutdown.cameraSystem = &ShutdownCameraSystem;
     hooks.steps.shutdown.lightSystem = &ShutdownLightSystem;
+    hooks.renderFrame.guiRendererDevice = &GuiRendererDevice;
     hooks.createDebugRenderer = &CreateDebugRenderer;
 }
