@@ -1,22 +1,32 @@
 #include "base/Application/Application.h"
 
 #include "base/Application/ApplicationHooks.h"
+#include "base/Application/AudioSystem.h"
 #include "base/Application/Entry.h"
 #include "base/Application/EventSystem.h"
+#include "base/Application/FontFiles.h"
 #include "base/Application/FrameworkStartup.h"
 #include "base/Application/IniReaders.h"
+#include "base/Application/JobManager.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/Application/ObjectFolders.h"
+#include "base/Application/Options.h"
+#include "base/Application/PerformanceStatistics.h"
 #include "base/Application/PlatformSteps.h"
 #include "base/Application/VersionDef.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyRegistry.h"
 #include "base/data/DataStart.h"
 #include "base/data/GraphicVariables.h"
 #include "base/data/IniFile.h"
 #include "base/utils/LogFormat.h"
+#include "base/utils/MTRand.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
+#include "base/utils/ThreadManager.h"
 #include "engine/main/core/EngineSystem.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "platform/win32/Com.h"
 #include "platform/win32/DisplayModes.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/MessageBox.h"
@@ -32,6 +42,12 @@ namespace
 {
 Application* g_application = nullptr;
 
+constexpr std::uint32_t kStartSeed = 1337;
+// COINIT_APARTMENTTHREADED.
+constexpr DWORD kComApartmentThreaded = 2;
+constexpr int kCursorHidden = 0;
+constexpr int kCursorNormal = 2;
+
 class Stopwatch
 {
 public:
@@ -41,17 +57,6 @@ public:
 
 private:
     std::chrono::steady_clock::time_point m_start;
-};
-
-struct StartWord
-{
-    const char* word;
-    std::uint32_t flag;
-};
-
-constexpr StartWord kStartWords[] = {
-    {"noaudio", kAppFlagNoAudio}, {"novideo", kAppFlagNoVideo}, {"nocompression", kAppFlagNoCompression},
-    {"nosync", kAppFlagNoSync},   {"server", kAppFlagServer},   {"lqv5836", kAppFlagDeveloper},
 };
 
 // The systems' steps at one place of the start, in order; false as soon as one ends the start.
@@ -106,6 +111,8 @@ Application::~Application()
     {
         g_application = nullptr;
     }
+    ReleaseInstanceMutex();
+    ReleaseRenderer();
 }
 
 void Application::ReadStartOptionsFile(const std::wstring& path)
@@ -115,19 +122,11 @@ void Application::ReadStartOptionsFile(const std::wstring& path)
     {
         return;
     }
-    ini.BeginKeys(std::string());
-    std::string word;
-    while (ini.NextKey(word))
-    {
-        for (const StartWord& entry : kStartWords)
-        {
-            if (word == entry.word)
-            {
-                m_appFlags |= entry.flag;
-            }
-        }
-    }
+    m_developerWord = ReadDeveloperWord(ini, m_developerWord);
+    m_appFlags |= ReadStartWords(ini, m_developerWord);
     ReadStartOptions(ini);
+    const SystemSteps::Start& systems = GetApplicationHooks().steps.start;
+    RunStartSteps(*this, {systems.graphicDeveloperMode, systems.questDeveloperMode});
 }
 
 bool Application::SetupUserFolders(bool useDocuments)
@@ -170,6 +169,14 @@ bool Application::Initialize()
 
     ReadStartOptionsFile(L"settings/config.ini");
     LogConsoleFormat(LOGSOURCE(), L"Checked Special Flags");
+
+    // The instance check comes before the version file: reading it points the logs at the user's
+    // log folder and empties it, which would wipe the running instance's logs.
+    if ((m_appFlags & kAppFlagServer) == 0 && !CheckSingleInstance())
+    {
+        LogConsoleWString(LOGSOURCE(), L"Another instance of # is running; this one ends", m_applicationName);
+        return false;
+    }
 
     LogConsoleFormat(LOGSOURCE(), L"ReadVersionDef");
     if (!ApplyVersionDef(ReadVersionDef()))
@@ -225,11 +232,11 @@ bool Application::Initialize()
     }
     LogConsoleFormat(LOGSOURCE(), L"DATA initialized");
 
-    if (!FrameworkStartup::InitOptions(*this))
-    {
-        LogErrorFormat(LOGSOURCE(), false, L"OPTIONS().Initialize() failed!");
-    }
+    // Logs its own start and its failure; the start goes on with the options' defaults.
+    FrameworkStartup::InitOptions(*this);
     LogConsoleFormat(LOGSOURCE(), L"OPTIONS initialized");
+
+    ApplyModeFlags();
     if (!RunStartSteps(*this, {systems.preloadAnimations}))
     {
         return false;
@@ -242,39 +249,189 @@ bool Application::Initialize()
         return false;
     }
     LogConsoleFormat(LOGSOURCE(), L"Config loaded");
-    if (!RunStartSteps(*this, {systems.guiFullScreen, systems.cursorSystem}))
+    if (!RunStartSteps(*this, {systems.guiFullScreen}))
+    {
+        return false;
+    }
+
+    LogConsoleFormat(LOGSOURCE(), L"Init Com-System");
+    if (FAILED(CoInitializeEx(nullptr, kComApartmentThreaded)))
+    {
+        LogDebugFormat(LOGSOURCE(), L"Application::Initialize(): COM-System couldn't be initialized");
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"CO initialized");
+
+    if (!RunStartSteps(*this, {systems.cursorSystem}))
     {
         return false;
     }
 
     PlatformSteps::CreateMainWindow(*this, m_config);
-    if (!RunStartSteps(*this, {systems.renderer}))
-    {
-        return false;
-    }
-    SetupGuiLayoutFolders();
-    if (!RunStartSteps(*this, {systems.mirrorWater}) || !PlatformSteps::InitInputSystem(*this, nullptr) ||
-        !RunStartSteps(*this, {systems.guiStandardValues, systems.fonts, systems.guiDirectXModules, systems.guiManager,
-                               systems.objectBrowser, systems.loadBar, systems.audioSystem, systems.shaderSystem,
-                               systems.graphicData}) ||
-        !PlatformSteps::InitJobsAndThreads())
-    {
-        return false;
-    }
+    ShowIntro();
 
+    LogConsoleFormat(LOGSOURCE(), L"Create Renderer");
+    if (!CreateRenderer())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"CreateRenderer() failed!");
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"Renderer created");
+    SetupGuiLayoutFolders();
+    if (!RunStartSteps(*this, {systems.mirrorWater}))
+    {
+        return false;
+    }
+    RegisterDeviceNotifications();
+
+    if (!PlatformSteps::InitInputSystem(*this, m_renderer))
+    {
+        return false;
+    }
     // The state machine ticks once per timer tick, never consuming it.
     EVENTSYSTEM()->AddListener("Application::DoStateTickWithEventSys",
                                NewCallback<MethodCallback1Param<Application, bool, const EventData&>>(
                                    this, &Application::DoStateTickWithEventSys),
                                evtTimer, 0, 0, 1, 0);
-    if (!RunStartSteps(*this, {systems.renderCursor, systems.guiGraphicSystem, systems.terrain, systems.cellPartition,
-                               systems.collisionSystem, systems.groundSurfaces, systems.aiCodeTables, systems.aiSystem,
-                               systems.cameraSystem, systems.lightSystem, systems.graphicSystem, systems.weatherSystem,
-                               systems.aiWeatherSystem, systems.globalDate, systems.calendarLogic, systems.soundVolume,
-                               systems.questSystem}))
+    LogConsoleFormat(LOGSOURCE(), L"INPUTSYSTEM created");
+
+    if (!RunStartSteps(*this, {systems.guiStandardValues}))
     {
         return false;
     }
+
+    LogConsoleFormat(LOGSOURCE(), L"Init fonts");
+    if (!InitFonts())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"InitFonts() failed!");
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"InitFonts succeeded");
+
+    if (!RunStartSteps(*this, {systems.guiDirectXModules, systems.guiManager, systems.objectBrowser}))
+    {
+        return false;
+    }
+
+    // The frame hooks and the data-file check are readers still to come: nothing to install yet,
+    // and the check is off unless the game enables it.
+    if (IsDataFileCheckEnabled())
+    {
+        LogErrorFormat(LOGSOURCE(), false,
+                       L"\n\n   Security check within # failed!\n   One or more data files are corrupted or not "
+                       L"original.\n   Application reinstall may solve the problem.\n   Closing program now!",
+                       m_versionFileName);
+        return false;
+    }
+
+    if (!RunStartSteps(*this, {systems.loadBar}))
+    {
+        return false;
+    }
+
+    LogConsoleFormat(LOGSOURCE(), L"Init PerformanceStatistics");
+    AdvanceLoadBar(L"InitPerformanceStatistics");
+    if (!PERFORMANCESTATISTICS()->Initialize())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"PERFORMANCESTATISTICS().Initialize() failed!");
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"PERFORMANCESTATISTICS initialized");
+
+    LogConsoleFormat(LOGSOURCE(), L"Init AudioSystem");
+    AdvanceLoadBar(L"InitAudioSystem");
+    AUDIOSYSTEM()->window = GetWindowHandle();
+    if ((m_appFlags & kAppFlagNoAudio) == 0)
+    {
+        if (!AUDIOSYSTEM()->Initialize())
+        {
+            LogDebugFormat(LOGSOURCE(), L"AUDIOSYSTEM().Initialize() failed!\nStarting without AudioSystem!");
+        }
+        else
+        {
+            LogConsoleFormat(LOGSOURCE(), L"AUDIOSYSTEM initialized");
+        }
+    }
+
+    AdvanceLoadBar(L"InitExternShaders");
+    if (!RunStartSteps(*this, {systems.shaderSystem}))
+    {
+        return false;
+    }
+    stopwatch.Restart();
+
+    AdvanceLoadBar(L"InitGraphicData");
+    if (!RunStartSteps(*this, {systems.graphicData}))
+    {
+        return false;
+    }
+
+    if (!THREADMANAGER()->Start())
+    {
+        LogDebugFormat(LOGSOURCE(), L"Could not initialize ThreadManager");
+    }
+    stopwatch.Restart();
+
+    if (!RunStartSteps(*this, {systems.renderCursor, systems.guiGraphicSystem}))
+    {
+        return false;
+    }
+    AdvanceLoadBar(L"InitTerrain");
+    if (!RunStartSteps(*this, {systems.terrain, systems.cellPartition}))
+    {
+        return false;
+    }
+    AdvanceLoadBar(L"InitCollisionSystem");
+    if (!RunStartSteps(*this, {systems.collisionSystem, systems.groundSurfaces, systems.aiCodeTables}))
+    {
+        return false;
+    }
+    AdvanceLoadBar(L"InitAISystem");
+    if (!RunStartSteps(*this, {systems.aiSystem}))
+    {
+        return false;
+    }
+    AdvanceLoadBar(L"InitCameraSystem");
+    if (systems.cameraSystem)
+    {
+        systems.cameraSystem(*this); // its result does not matter to the start
+    }
+    AdvanceLoadBar(L"InitLightSystem");
+    if (!RunStartSteps(*this, {systems.lightSystem}))
+    {
+        return false;
+    }
+    AdvanceLoadBar(L"InitGraphicSystem");
+    if (!RunStartSteps(*this, {systems.graphicSystem}))
+    {
+        return false;
+    }
+
+    LogConsoleFormat(LOGSOURCE(), L"Init ObjectManager");
+    AdvanceLoadBar(L"InitObjectManager");
+    GAMEOBJECTMANAGER();
+    LogConsoleFormat(LOGSOURCE(), L"GAMEOBJECTMANAGER initialized");
+
+    AdvanceLoadBar(L"InitWeathersystem");
+    if (!RunStartSteps(*this,
+                       {systems.weatherSystem, systems.aiWeatherSystem, systems.globalDate, systems.calendarLogic}))
+    {
+        return false;
+    }
+
+    // Applied to every playing source: first silence, then the stored volume.
+    const std::int32_t soundVolume = AUDIOSYSTEM()->soundVolumePercent;
+    AUDIOSYSTEM()->SetSoundVolume(0.0f);
+    AUDIOSYSTEM()->SetSoundVolume(static_cast<float>(soundVolume) * 0.01f);
+
+    AdvanceLoadBar(L"InitQuestSystem");
+    if (!RunStartSteps(*this, {systems.questSystem}))
+    {
+        return false;
+    }
+
+    MTRAND()->Seed(kStartSeed);
+    JobManager::Initialize();
 
     std::wstring scopes = L"|";
     for (const std::wstring& pack : ActiveContentPacks())
@@ -284,13 +441,24 @@ bool Application::Initialize()
     LogConsoleWString(LOGSOURCE(), L"list of activated scopes: #", scopes);
 
     stopwatch.Restart();
-    if (!RunStartSteps(*this, {systems.preloadGraphicData}))
+    if (!m_config.noPreload)
     {
-        return false;
+        LogConsoleFormat(LOGSOURCE(), L"Preload Graphic Data");
+        AdvanceLoadBar(L"PreloadGraphicData");
+        if (!RunStartSteps(*this, {systems.preloadGraphicData}))
+        {
+            return false;
+        }
     }
+    m_baseDataLoaded = true;
+    LogConsoleFloat(LOGSOURCE(), L"Application: graphic data preloaded: in # s", stopwatch.Seconds());
+    stopwatch.Restart();
+
+    AdvanceLoadBar(L"AddApplicationStates");
     AddApplicationStates();
 
     LogConsoleFormat(LOGSOURCE(), L"Init Game");
+    AdvanceLoadBar(L"InitGame");
     if (!InitializeGame())
     {
         LogConsoleFormat(LOGSOURCE(), L"InitializeGame() failed!");
@@ -323,10 +491,19 @@ bool Application::Initialize()
     }
 
     PlatformSteps::SetInputEnabled(true);
+    AdvanceLoadBar(L"InitRadarmap");
     if (!RunStartSteps(*this, {systems.radarMap, systems.wayObjectSystem}))
     {
         return false;
     }
+
+    AdvanceLoadBar(L"InitSuccessful");
+    if (const auto close = GetApplicationHooks().loadBar.close)
+    {
+        close();
+    }
+    LogConsoleULong(LOGSOURCE(), L"Size of the hashkeycache (in bytes): #",
+                    static_cast<std::uint32_t>(KEYREGISTRY()->GetMemorySize()));
     LogConsoleString(LOGSOURCE(), L"Application::Initialize succeeded, setting state: #", m_startState);
     RequestState(m_startState, false);
     if (!m_startLevel.empty())
@@ -337,6 +514,58 @@ bool Application::Initialize()
         }
     }
     return true;
+}
+
+void Application::ApplyModeFlags()
+{
+    OptionDescriptor* client = OPTIONS()->FindOption("Client");
+    if (client && StringToBool(client->value))
+    {
+        m_appModeFlags |= kAppModeClient;
+    }
+    else
+    {
+        m_appModeFlags &= ~kAppModeClient;
+    }
+    if (m_appFlags & kAppFlagServer)
+    {
+        m_appModeFlags |= kAppModeLocationService;
+    }
+    else
+    {
+        m_appModeFlags &= ~kAppModeLocationService;
+    }
+    if (m_appModeFlags & (kAppModeClient | kAppModeLocationService))
+    {
+        m_appModeFlags &= ~kAppModeLocal;
+    }
+}
+
+void Application::ShowIntro()
+{
+    if ((m_appFlags & kAppFlagNoVideo) != 0 || m_config.debug)
+    {
+        return;
+    }
+    const auto setCursor = GetApplicationHooks().windowProcedure.setCursor;
+    if (setCursor)
+    {
+        setCursor(kCursorHidden, false);
+    }
+    // The display-mode change, the second's pause that lets it settle and the videos come with
+    // the system check; without the change there is nothing to wait for.
+    if (setCursor)
+    {
+        setCursor(kCursorNormal, true);
+    }
+}
+
+void Application::AdvanceLoadBar(const std::wstring& label)
+{
+    if (const auto advance = GetApplicationHooks().loadBar.advance)
+    {
+        advance(label);
+    }
 }
 
 void Application::SetupGuiLayoutFolders()
@@ -482,30 +711,17 @@ void Application::Shutdown()
     PlatformSteps::Shutdown(*this);
     ShutdownGame();
     const SystemSteps::Shutdown& systems = GetApplicationHooks().steps.shutdown;
-    RunShutdownSteps(*this, {systems.mirrorWaterAndShadows,
-                             systems.guiLayersAndTextures,
-                             systems.fonts,
-                             systems.radarMap,
-                             systems.questSystem,
-                             systems.weatherSystem,
-                             systems.graphicObjectLists,
-                             systems.graphicSystem,
-                             systems.lightSystem,
-                             systems.cameraSystem,
-                             systems.aiSystem,
-                             systems.globalDate,
-                             systems.calendarLogic,
-                             systems.collisionSystem,
-                             systems.cellPartition,
-                             systems.terrain,
-                             systems.cursorSystem,
-                             systems.graphicData,
-                             systems.guiGraphicSystem,
-                             systems.aiCodeTables,
-                             systems.audioSystem});
+    RunShutdownSteps(*this, {systems.mirrorWaterAndShadows, systems.guiLayersAndTextures, systems.fonts});
+    RemoveFonts();
+    RunShutdownSteps(*this, {systems.radarMap, systems.questSystem, systems.weatherSystem, systems.graphicObjectLists,
+                             systems.graphicSystem, systems.lightSystem, systems.cameraSystem, systems.aiSystem,
+                             systems.globalDate, systems.calendarLogic, systems.collisionSystem, systems.cellPartition,
+                             systems.terrain, systems.cursorSystem, systems.graphicData, systems.guiGraphicSystem,
+                             systems.aiCodeTables, systems.audioSystem});
     EVENTSYSTEM()->Reset();
     ShutdownStates();
     RunShutdownSteps(*this, {systems.renderer});
+    ReleaseRenderer();
     ActiveContentPacks().clear();
     // A start that failed before the engine libraries came up has nothing to shut down there.
     if (m_engineLibrariesStarted)

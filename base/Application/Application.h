@@ -6,9 +6,11 @@
 #include "base/Application/ApplicationState.h"
 #include "base/Application/BaseApplication.h"
 #include "base/Application/EventData.h"
+#include "base/Application/StartWords.h"
 #include "base/Application/StringStateMachine.h"
 #include "base/Application/Window.h"
 #include "base/utils/FolderFileIndex.h"
+#include "engine/main/render/NiRenderer.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,15 +46,18 @@ public:
     virtual bool InitializeGame() = 0;
     virtual void ShutdownGame() = 0;
     virtual std::wstring GetVersion() = 0;
+    // The load-bar steps the start announces.
     virtual int GetInitLoadSteps() { return 19; }
     // The game reads its own keys from the open start-options file.
     virtual void ReadStartOptions(IniFile& startOptions) = 0;
     virtual bool IsDeveloperMode() { return (m_appFlags & kAppFlagDeveloper) != 0; }
+    virtual bool IsEditorDialogOpen() { return false; }
+    virtual bool IsDebugMode() { return m_config.debug; }
+    // Whether the start checks the data files against their hash lists.
+    virtual bool IsDataFileCheckEnabled() { return false; }
     // Whether models, actors and animations without a language label are left out of the
     // graphic data (off: they are registered with a warning).
     virtual bool IsCastFileCheckEnabled() { return false; }
-    virtual bool IsEditorDialogOpen() { return false; }
-    virtual bool IsDebugMode() { return m_config.debug; }
     virtual void Update() {}
     virtual void RenderFrame() = 0;
     virtual void Exit(bool confirm, bool restart, bool offerSave);
@@ -73,8 +78,21 @@ public:
     void AddState(ApplicationState* state);
     ApplicationState* GetState(const std::string& name) const;
 
+    // Adds the flags of the start words of the file's unnamed top section (a file that cannot be
+    // opened adds none), lets the game read its keys, then hands developer mode to the graphic
+    // and quest systems.
     void ReadStartOptionsFile(const std::wstring& path);
     bool SetupUserFolders(bool useDocuments);
+    // False when another instance holds the program's single-instance mutex; the mutex is kept
+    // until the application ends.
+    bool CheckSingleInstance();
+    // The renderer at the configured size, else once more at 1024 x 768 ("Debug": the graphics'
+    // debug renderer factory); the client size follows the back buffer.
+    bool CreateRenderer();
+    NiRenderer* GetRenderer() const { return m_renderer; }
+    // The word that switches developer mode on among the start words.
+    const std::string& GetDeveloperWord() const { return m_developerWord; }
+    bool IsBaseDataLoaded() const { return m_baseDataLoaded; }
 
     std::uint32_t GetAppFlags() const { return m_appFlags; }
     void AddAppFlags(std::uint32_t flags) { m_appFlags |= flags; }
@@ -124,6 +142,23 @@ protected:
     virtual bool LoadConfig();
     // The GUI layout folders: each init folder's "\menu" and its folder for the screen size.
     void SetupGuiLayoutFolders();
+    // The mode word from the option "Client" and the start word "server"; either ends local play.
+    void ApplyModeFlags();
+    // Before the renderer: the cursor hidden while the intro would play, unless "novideo" or
+    // "Debug".
+    void ShowIntro();
+    // One load-bar step with a "loadscreen" label (nothing without a load bar).
+    void AdvanceLoadBar(const std::wstring& label);
+    // The renderer's lost-device and reset notifications, with the application as their data.
+    void RegisterDeviceNotifications();
+    // Renderer notifications: false without an application.
+    static bool OnDeviceLost(void* application);
+    static bool OnDeviceRestored(bool before, void* application);
+    // The client size becomes the renderer's back-buffer size.
+    void AdoptBackBufferSize();
+    // Drops the renderer handle and its notifications.
+    void ReleaseRenderer();
+    void ReleaseInstanceMutex();
 
     std::wstring m_windowTitle;
     std::wstring m_applicationName;
@@ -153,7 +188,13 @@ protected:
     float m_gameTime = 0.0f;
     float m_timeScale = 1.0f;
     bool m_restart = false;
+    bool m_baseDataLoaded = false;
     bool m_engineLibrariesStarted = false;
+    // The renderer handle; released at shutdown.
+    NiRendererPtr m_renderer;
+    // The single-instance mutex, held from the check to the end of the application.
+    HANDLE m_instanceMutex = nullptr;
+    std::string m_developerWord = kDefaultDeveloperWord;
     std::string m_startState;
     std::string m_startLevel;
     // The unknown state whose tick was reported last; empty while a known state runs.

@@ -9,7 +9,12 @@
 #include "base/Application/PerformanceStatistics.h"
 #include "base/Application/RenderThreadHooks.h"
 
+#include "platform/win32/Win32Types.h"
+
+#include <string>
+
 class Application;
+class NiRenderer;
 
 // A system's step of Application::Initialize. It carries its whole step: its console lines
 // ("Init ...", "... initialized"), its load-bar label and its failure text. False ends the start
@@ -33,20 +38,20 @@ struct SystemSteps
         StartupStep guiFullScreen = nullptr;
         // Before "Create Window": "Init CursorSystem" (its failure is survived).
         StartupStep cursorSystem = nullptr;
-        // After the main window: "Create Renderer", then "Init Mirrorwater" with the renderer's
-        // lost-device and reset notifications.
-        StartupStep renderer = nullptr;
+        // After the application's "Create Renderer" and the GUI layout folders: "Init
+        // Mirrorwater" (the application then registers the renderer's notifications).
         StartupStep mirrorWater = nullptr;
-        // After "Init Inputsystem", in this order: the GUI standard values, "Init fonts",
-        // "Init DX Moduls", the GUI manager, the object browser and texture view,
-        // "Init LoadBar", "Init AudioSystem", "Init Extern Shaders", "Init GraphicData".
+        // After "Init Inputsystem", in this order: the GUI standard values, (the application's
+        // "Init fonts"), "Init DX Moduls", the GUI manager, the object browser and texture view,
+        // "Init LoadBar" (the application's "Init PerformanceStatistics" and "Init AudioSystem"
+        // follow), "Init Extern Shaders" (the shader cache and the shader system), "Init
+        // GraphicData". The application advances the load
+        // bar of a labelled step before its entry.
         StartupStep guiStandardValues = nullptr;
-        StartupStep fonts = nullptr;
         StartupStep guiDirectXModules = nullptr;
         StartupStep guiManager = nullptr;
         StartupStep objectBrowser = nullptr;
         StartupStep loadBar = nullptr;
-        StartupStep audioSystem = nullptr;
         StartupStep shaderSystem = nullptr;
         StartupStep graphicData = nullptr;
         // After the worker threads and the state tick, in this order: the render cursor of a
@@ -54,7 +59,8 @@ struct SystemSteps
         // "Init Collision System", the ground surfaces, the animation and need code tables,
         // "Init AISystem", "Init CameraSystem", "Init LightSystem", "Init GraphicSystem",
         // "Init WeatherSystem", "Init AiWeatherSystem", "Init GlobalDate", "Init CalendarLogic",
-        // the sound volume, "Init QuestSystem".
+        // (the application's sound volume), "Init QuestSystem". The camera system's result is
+        // ignored; the application's "Init ObjectManager" follows "Init GraphicSystem".
         StartupStep renderCursor = nullptr;
         StartupStep guiGraphicSystem = nullptr;
         StartupStep terrain = nullptr;
@@ -70,7 +76,6 @@ struct SystemSteps
         StartupStep aiWeatherSystem = nullptr;
         StartupStep globalDate = nullptr;
         StartupStep calendarLogic = nullptr;
-        StartupStep soundVolume = nullptr;
         StartupStep questSystem = nullptr;
         // After "list of activated scopes", before the application states: "Preload Graphic
         // Data" with its timing line.
@@ -79,6 +84,10 @@ struct SystemSteps
         // "Init WayObjectSystem".
         StartupStep radarMap = nullptr;
         StartupStep wayObjectSystem = nullptr;
+        // After each reading of the start options: the graphic and the quest systems' developer
+        // switches take Application::IsDeveloperMode.
+        StartupStep graphicDeveloperMode = nullptr;
+        StartupStep questDeveloperMode = nullptr;
     };
 
     struct Shutdown
@@ -135,9 +144,21 @@ struct WindowProcHooks
     void (*toggleGraphic)() = nullptr;
 };
 
+// The start-up's load bar (the GUI's): one step further with a "loadscreen" label, and closed
+// once the start is through. Empty: the start shows no progress.
+struct LoadBarHooks
+{
+    void (*advance)(const std::wstring& label) = nullptr;
+    void (*close)() = nullptr;
+};
+
 struct ApplicationHooks
 {
     SystemSteps steps;
+    LoadBarHooks loadBar;
+    // The graphics' debug renderer factory for the "Debug" switch: a renderer for the main window
+    // (null when none) and whether it chose full screen. Empty: no renderer in that path.
+    NiRenderer* (*createDebugRenderer)(HWND window, bool& fullScreen) = nullptr;
     WindowProcHooks windowProcedure;
     // The engine's input system for the DirectInput wrapper; empty: the wrapper's own
     // DirectInput mouse (CreateDirectInputMouseSystem).

@@ -140,6 +140,12 @@ AudioSystem::EventSound* AudioSystem::FindByHandle(std::uint32_t handle)
     return nullptr;
 }
 
+bool AudioSystem::Initialize()
+{
+    m_initialized = true;
+    return true;
+}
+
 void AudioSystem::OnWindowActivation(bool active)
 {
     // Activation can be reported again without a change (focus returning to the active window);

@@ -5,6 +5,8 @@
 // (ApplicationHooks::audioMixer). Until its device exists, the event sounds are kept as entries
 // of the table: playing one records its volume and, for a looping one, that it plays until it is
 // stopped (a one-shot sound has nothing to play it and is over at once).
+#include "platform/win32/Win32Types.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -90,6 +92,13 @@ public:
     void OnWindowActivation(bool active);
     bool IsWindowActive() const { return m_windowActive; }
 
+    // The start's audio step: takes the main window; the device and its output come with the
+    // audio subsystem, which attaches its output (SetOutput) when it opens one.
+    bool Initialize();
+    bool IsInitialized() const { return m_initialized; }
+    // The window the sound output follows (the main window).
+    HWND window = nullptr;
+
     std::int32_t musicVolumePercent = 100;
     std::int32_t soundVolumePercent = 100;
     std::int32_t speechVolumePercent = 100;
@@ -100,6 +109,7 @@ private:
     std::array<EventSound, kEventSoundCount> m_eventSounds = MakeEventSounds();
     AudioOutput* m_output = nullptr;
     bool m_windowActive = true;
+    bool m_initialized = false;
 
     static std::array<EventSound, kEventSoundCount> MakeEventSounds();
 };

@@ -4,7 +4,6 @@
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/DirectInputSystemImpl.h"
 #include "base/Application/InputSystemImpl.h"
-#include "base/Application/JobManager.h"
 #include "base/Application/VideoSystem.h"
 #include "base/Application/Window.h"
 #include "base/utils/LogFormat.h"
@@ -30,18 +29,6 @@ bool InitInputSystem(Window& window, void* renderer)
         LogErrorFormat(LOGSOURCE(), false, L"DIRECTINPUTSYSTEM().Initialize() failed!");
         return false;
     }
-    return true;
-}
-
-bool InitJobsAndThreads()
-{
-    JobManager::Initialize();
-    if (!THREADMANAGER()->Start())
-    {
-        LogErrorFormat(LOGSOURCE(), false, L"Could not initialize ThreadManager");
-        return false;
-    }
-    LogConsoleFormat(LOGSOURCE(), L"ThreadManager started with # worker threads", THREADMANAGER()->GetWorkerCount());
     return true;
 }
 

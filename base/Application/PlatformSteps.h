@@ -16,8 +16,6 @@ namespace PlatformSteps
 void CreateMainWindow(Window& window, const AppConfig& config);
 // "Init Inputsystem": INPUTSYSTEM, then DIRECTINPUTSYSTEM for the main window.
 bool InitInputSystem(Window& window, void* renderer);
-// JobManager::Initialize and ThreadManager::Start ("Could not initialize ThreadManager").
-bool InitJobsAndThreads();
 // After an event replay file was opened: the cursor system follows the replay.
 void OnReplayOpened();
 // The input wrappers' flags (end of initialisation: true; start of shutdown: false).

@@ -18,6 +18,12 @@ CameraSystemImpl::~CameraSystemImpl()
     ReleaseSingleton(this);
 }
 
+bool CameraSystemImpl::Initialize()
+{
+    Clear();
+    return true;
+}
+
 void CameraSystemImpl::Clear()
 {
     m_MasterId = 0;

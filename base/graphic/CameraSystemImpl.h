@@ -17,6 +17,8 @@ public:
     CameraSystemImpl(const CameraSystemImpl&) = delete;
     CameraSystemImpl& operator=(const CameraSystemImpl&) = delete;
 
+    // The start: no master camera yet; true.
+    bool Initialize();
     // No camera afterwards: the master id becomes 0 and the engine camera goes.
     void Clear();
     // The master id becomes the id, unchecked.

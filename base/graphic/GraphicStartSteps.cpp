@@ -9,8 +9,8 @@ bool StartGroundSurfaces(Application&)
 {
     if (!GROUNDSURFACEMANAGER()->Initialize(GetFolder("ground")))
     {
+        // The start goes on: the ground draws with the default surfaces.
         LogDebugFormat(LOGSOURCE(), L"Could not initialize GROUNDSURFACEMANAGER");
-        return false;
     }
     return true;
 }

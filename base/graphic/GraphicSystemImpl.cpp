@@ -18,6 +18,12 @@ GraphicSystemImpl::~GraphicSystemImpl()
     ReleaseSingleton(this);
 }
 
+bool GraphicSystemImpl::Initialize()
+{
+    m_initialized = true;
+    return true;
+}
+
 bool GraphicSystemImpl::AddObject(const GameObjectPtr& object)
 {
     if (!object || (!takeAllObjects && !object->HasBool(GRAPHIC)))

@@ -19,6 +19,10 @@ public:
     GraphicSystemImpl(const GraphicSystemImpl&) = delete;
     GraphicSystemImpl& operator=(const GraphicSystemImpl&) = delete;
 
+    // The start of the graphic system; so far its registry starts empty. True.
+    bool Initialize();
+    bool IsInitialized() const { return m_initialized; }
+
     // Queues an object with a GRAPHIC variable (any object while takeAllObjects is set) for
     // adding, unless it is queued already. False when the object is not taken.
     bool AddObject(const GameObjectPtr& object);
@@ -41,12 +45,15 @@ public:
     // Snow stages of the graphic settings' "snowstagecount" (at least 1); graphic objects' render
     // keys count their snow factors in them.
     std::uint32_t snowStageCount = 1;
+    // Set from the application's developer mode after each reading of the start options.
+    bool developerMode = false;
     PostProcessSettings postProcess;
 
 private:
     std::map<std::uint32_t, GameObjectPtr> m_registered;
     std::vector<GameObjectPtr> m_queuedAdditions;
     std::set<std::uint32_t> m_queuedRemovals;
+    bool m_initialized = false;
 };
 
 GraphicSystemImpl* GRAPHICSYSTEM();

@@ -13,6 +13,12 @@ RadarMap::~RadarMap()
     ReleaseSingleton(this);
 }
 
+bool RadarMap::Initialize()
+{
+    Reset();
+    return true;
+}
+
 void RadarMap::Reset()
 {
     m_Size = SingletonExists<TerrainImpl>() ? TERRAIN()->GetNumGridPoints() : 0;

@@ -11,6 +11,8 @@ public:
     RadarMap(const RadarMap&) = delete;
     RadarMap& operator=(const RadarMap&) = delete;
 
+    // The start: the map for the terrain there is (none yet: size 0); true.
+    bool Initialize();
     // Rebuilds the map for the current terrain's size (grid points per side; 0 without terrain).
     void Reset();
     std::int32_t GetSize() const { return m_Size; }

@@ -1,8 +1,13 @@
 #include "base/gui/GuiStartSteps.h"
 
+#include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
 #include "base/gui/GuiApplication.h"
+#include "base/gui/LoadBar.h"
+#include "base/gui/Manager.h"
 #include "base/gui/StdValues.h"
+#include "base/gui/Text.h"
+#include "base/utils/Callback.h"
 #include "base/utils/LogFormat.h"
 
 namespace gui
@@ -23,9 +28,82 @@ bool StartGuiStandardValues(Application&)
     return true;
 }
 
+bool StartGuiFullScreen(Application& application)
+{
+    GUIMANAGER()->fullScreen = application.GetConfig().fullscreen;
+    return true;
+}
+
+bool StartGuiManager(Application& application)
+{
+    Manager* manager = GUIMANAGER();
+    if (!manager->Initialize(application.GetWidth(), application.GetHeight()))
+    {
+        return false;
+    }
+    manager->debugMode = application.GetConfig().debug;
+    manager->developerMode = application.IsDeveloperMode();
+    return true;
+}
+
+bool StartObjectBrowser(Application&)
+{
+    // The browser's folder, object and edit windows and the texture view are made when they are
+    // first shown; nothing of them can fail here.
+    LogConsoleFormat(LOGSOURCE(), L"GUI Gameobjectbrowser initialized");
+    LogConsoleFormat(LOGSOURCE(), L"GUI textureview initialized");
+    return true;
+}
+
+bool StartGuiLoadBar(Application& application)
+{
+    LogConsoleFormat(LOGSOURCE(), L"Init LoadBar");
+    LoadBar* bar = GUIMANAGER()->GetLoadBar();
+    if (!bar)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"No load bar: the start shows no progress");
+        return true;
+    }
+    if (bar->versionText)
+    {
+        bar->versionText->SetText(application.GetVersion(), true);
+    }
+    bar->updateHook.reset(NewCallback<MethodCallback<Application, void>>(&application, &Application::Update));
+    bar->renderHook.reset(NewCallback<MethodCallback<Application, void>>(&application, &Application::RenderFrame));
+    LogConsoleFormat(LOGSOURCE(), L"LoadBar creation succeeded");
+    bar->Begin(application.GetInitLoadSteps());
+    return true;
+}
+
+void AdvanceStartLoadBar(const std::wstring& label)
+{
+    if (LoadBar* bar = GUIMANAGER()->FindLoadBar())
+    {
+        bar->Advance(label, std::wstring());
+    }
+}
+
+void CloseStartLoadBar()
+{
+    if (LoadBar* bar = GUIMANAGER()->FindLoadBar())
+    {
+        bar->Hide();
+    }
+}
+
 void AddGuiSteps(SystemSteps& steps)
 {
     steps.start.guiBasicInterfaces = &StartGuiBasicInterfaces;
     steps.start.guiStandardValues = &StartGuiStandardValues;
+    steps.start.guiFullScreen = &StartGuiFullScreen;
+    steps.start.guiManager = &StartGuiManager;
+    steps.start.objectBrowser = &StartObjectBrowser;
+    steps.start.loadBar = &StartGuiLoadBar;
+}
+
+void AddGuiLoadBarHooks(LoadBarHooks& hooks)
+{
+    hooks.advance = &AdvanceStartLoadBar;
+    hooks.close = &CloseStartLoadBar;
 }
 } // namespace gui

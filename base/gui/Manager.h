@@ -20,6 +20,7 @@ namespace gui
 class ControllerSirenColor;
 class ControllerSirenPosSize;
 class GuiTexture;
+class LoadBar;
 class Picture;
 
 // One queued GUI event.
@@ -143,6 +144,13 @@ public:
     // backdrop and the children; clears the loaded flag.
     void Unload() override;
 
+    // The start-up's loading screen: made on first use as a child of the manager (sort key
+    // 10000, drawn over the screens) and loaded; null when it cannot be loaded. Made anew after
+    // the manager's children were deleted (ManagerLoadBar.cpp).
+    LoadBar* GetLoadBar();
+    // The load bar when one was made and lives; never makes one.
+    LoadBar* FindLoadBar();
+
     // A component being deleted leaves the focus, the foreground list, the backdrop, the
     // highlight, the tool tip, the button registry, the queue and the deliveries in progress.
     void ForgetComponent(const Component* component);
@@ -200,6 +208,7 @@ private:
     void ApplyPendingFocus();
 
     bool m_guiCursorSet = false;
+    LoadBar* m_loadBar = nullptr;
     // The batches DispatchEvents is delivering, innermost last.
     std::vector<std::deque<GuiEventQueueEntry>*> m_deliveries;
 };

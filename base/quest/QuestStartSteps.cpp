@@ -20,6 +20,12 @@ bool StartQuestSystem(Application& application)
     return true;
 }
 
+bool SetQuestDeveloperMode(Application& application)
+{
+    QUESTSYSTEM()->developer = application.IsDeveloperMode();
+    return true;
+}
+
 void ShutdownQuestSystem(Application&)
 {
     if (SingletonExists<QuestSystem>())
@@ -31,5 +37,6 @@ void ShutdownQuestSystem(Application&)
 void AddQuestSteps(SystemSteps& steps)
 {
     steps.start.questSystem = &StartQuestSystem;
+    steps.start.questDeveloperMode = &SetQuestDeveloperMode;
     steps.shutdown.questSystem = &ShutdownQuestSystem;
 }

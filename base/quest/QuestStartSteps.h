@@ -6,6 +6,8 @@ class Application;
 struct SystemSteps;
 
 bool StartQuestSystem(Application& application);
+// After each reading of the start options: the quest system's developer flag.
+bool SetQuestDeveloperMode(Application& application);
 void ShutdownQuestSystem(Application& application);
 
 void AddQuestSteps(SystemSteps& steps);

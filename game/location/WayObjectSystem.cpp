@@ -13,6 +13,12 @@ WayObjectSystem::~WayObjectSystem()
     ReleaseSingleton(this);
 }
 
+bool WayObjectSystem::Initialize()
+{
+    m_pending.clear();
+    return true;
+}
+
 void WayObjectSystem::UpdateWayTile(std::int32_t cell, const GameObjectPtr& object)
 {
     if (object)

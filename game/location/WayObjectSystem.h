@@ -18,6 +18,8 @@ public:
     WayObjectSystem(const WayObjectSystem&) = delete;
     WayObjectSystem& operator=(const WayObjectSystem&) = delete;
 
+    // The start: no tiles wait; true.
+    bool Initialize();
     // Queues the tile of the object on the cell for rebuilding (once per pair); null is ignored.
     void UpdateWayTile(std::int32_t cell, const GameObjectPtr& object);
     const std::set<TileKey>& PendingTiles() const { return m_pending; }

@@ -12,6 +12,7 @@
 #include "base/data/DataStart.h"
 #include "base/graphic/CursorSystemSteps.h"
 #include "base/graphic/GraphicDataStartSteps.h"
+#include "base/graphic/GraphicShellSteps.h"
 #include "base/graphic/GraphicStartSteps.h"
 #include "base/graphic/GroundTerrainHooks.h"
 #include "base/gui/GuiStartSteps.h"
@@ -19,22 +20,37 @@
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainStartSteps.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
+#include "game/location/WayObjectSystem.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/D3D9Hooks.h"
 #include "platform/pathfinding/PathFindingModule.h"
 #include "platform/win32/MessageQueue.h"
+#include "platform/win32/WindowObject.h"
 
 #include <utility>
 
 namespace
 {
+bool StartWayObjectSystem(Application&)
+{
+    LogConsoleFormat(LOGSOURCE(), L"Init WayObjectSystem");
+    if (!WAYOBJECTSYSTEM()->Initialize())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"WAYOBJECTSYSTEM().Initialize() failed!");
+        return false;
+    }
+    return true;
+}
+
 // One call per module with hooks; the systems still to come add their entries here (their
 // start-up and shutdown steps go into ApplicationHooks::steps). The data store's own hooks
 // (DataHooks) have nothing to fill yet.
@@ -67,6 +83,9 @@ void InstallModuleHooks()
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;
     gui::AddGuiSteps(application.steps);
+    gui::AddGuiLoadBarHooks(application.loadBar);
+    AddGraphicShellHooks(application);
+    application.steps.start.wayObjectSystem = &StartWayObjectSystem;
     AddTerrainSteps(application.steps);
     AddGraphicSteps(application.steps);
     AddCollisionSteps(application.steps);
@@ -93,6 +112,8 @@ int main(int, char**)
     win32::InstallTerminationHandler();
     // Libraries the program loads by name are linked in and registered with the module table.
     RegisterD3D9Module();
+    // The renderer draws into the main window, not into a hidden window of its own.
+    d3d9::SetWindowResolver(&win32::GetSdlWindow);
     RegisterPathFindingModule();
     // The engine libraries start with the application, in this order.
     RegisterEngineLibraries();

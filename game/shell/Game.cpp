@@ -29,20 +29,18 @@ void Game::SetupGameCallbacks()
 
 bool Game::InitializeGame()
 {
-    if (m_startState.empty())
+    // The online modes start in their own states whatever the version file names.
+    if (m_appModeFlags & kAppModeClient)
     {
-        if (m_appModeFlags & kAppModeClient)
-        {
-            m_startState = "login";
-        }
-        else if (m_appModeFlags & kAppModeLocationService)
-        {
-            m_startState = "locationservice";
-        }
-        else
-        {
-            m_startState = "mainmenu";
-        }
+        m_startState = "login";
+    }
+    else if (m_appModeFlags & kAppModeLocationService)
+    {
+        m_startState = "locationservice";
+    }
+    else if (m_startState.empty())
+    {
+        m_startState = "mainmenu";
     }
     // The quest factory's registries are emptied with the singletons: the game's objective
     // classes register with each start.

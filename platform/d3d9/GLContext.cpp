@@ -68,6 +68,16 @@ std::unique_ptr<GLContext> GLContext::Create(HWND window, UINT width, UINT heigh
     if (WindowResolver resolver = g_windowResolver.load())
     {
         context->m_window = resolver(window);
+        // A window made without GL, or one whose GL surface does not fit a 3.3 core context (as
+        // the offscreen driver's may not), leaves the device its own hidden window.
+        if (context->m_window && (SDL_GetWindowFlags(context->m_window) & SDL_WINDOW_OPENGL) != 0)
+        {
+            context->m_context = SDL_GL_CreateContext(context->m_window);
+        }
+        if (!context->m_context)
+        {
+            context->m_window = nullptr;
+        }
     }
     if (!context->m_window)
     {
@@ -81,7 +91,10 @@ std::unique_ptr<GLContext> GLContext::Create(HWND window, UINT width, UINT heigh
             return nullptr;
         }
     }
-    context->m_context = SDL_GL_CreateContext(context->m_window);
+    if (!context->m_context)
+    {
+        context->m_context = SDL_GL_CreateContext(context->m_window);
+    }
     if (!context->m_context)
     {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();

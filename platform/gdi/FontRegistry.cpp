@@ -59,7 +59,8 @@ FontRegistry& FontRegistry::Instance()
     return registry;
 }
 
-int FontRegistry::AddFaces(std::shared_ptr<std::vector<std::uint8_t>> bytes, bool front)
+int FontRegistry::AddFaces(std::shared_ptr<std::vector<std::uint8_t>> bytes, bool front, const std::string& file,
+                           std::uint32_t registration)
 {
     std::vector<Entry> added;
     long count = 1;
@@ -71,7 +72,7 @@ int FontRegistry::AddFaces(std::shared_ptr<std::vector<std::uint8_t>> bytes, boo
             break;
         }
         count = face->FaceCount();
-        added.push_back({face->Family(), face->Bold(), face->Italic(), face});
+        added.push_back({face->Family(), face->Bold(), face->Italic(), face, file, registration});
     }
     // Faces the program registers itself win over installed faces of the same family.
     m_entries.insert(front ? m_entries.begin() : m_entries.end(), added.begin(), added.end());
@@ -113,6 +114,34 @@ int FontRegistry::AddFolder(const std::string& hostFolder)
         }
     }
     return added;
+}
+
+int FontRegistry::AddFile(const std::string& hostPath)
+{
+    auto bytes = ReadWhole(hostPath);
+    if (!bytes)
+    {
+        return 0;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return AddFaces(std::move(bytes), true, hostPath, ++m_registrations);
+}
+
+bool FontRegistry::RemoveFile(const std::string& hostPath)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // One registration: the faces of the file's latest one (the front-most).
+    auto first = std::find_if(m_entries.begin(), m_entries.end(),
+                              [&](const Entry& entry) { return !entry.file.empty() && entry.file == hostPath; });
+    if (first == m_entries.end())
+    {
+        return false;
+    }
+    const std::uint32_t registration = first->registration;
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [&](const Entry& entry) { return entry.registration == registration; }),
+                    m_entries.end());
+    return true;
 }
 
 void FontRegistry::ScanSystemFonts()

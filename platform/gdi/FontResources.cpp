@@ -1,6 +1,7 @@
 #include "platform/gdi/FontResources.h"
 
 #include "platform/gdi/FontRegistry.h"
+#include "platform/win32/PathResolver.h"
 
 #include <cstdint>
 
@@ -18,4 +19,22 @@ HANDLE AddFontMemResourceEx(void* data, DWORD size, void* /*reserved*/, DWORD* f
 BOOL RemoveFontMemResourceEx(HANDLE handle)
 {
     return handle != nullptr ? TRUE : FALSE;
+}
+
+int AddFontResourceW(const wchar_t* fileName)
+{
+    if (!fileName || !*fileName)
+    {
+        return 0;
+    }
+    return gdi::FontRegistry::Instance().AddFile(win32::ResolvePath(fileName));
+}
+
+BOOL RemoveFontResourceW(const wchar_t* fileName)
+{
+    if (!fileName || !*fileName)
+    {
+        return FALSE;
+    }
+    return gdi::FontRegistry::Instance().RemoveFile(win32::ResolvePath(fileName)) ? TRUE : FALSE;
 }

@@ -6,3 +6,8 @@
 HANDLE AddFontMemResourceEx(void* data, DWORD size, void* reserved, DWORD* faceCount);
 // Faces stay registered for the life of the process; the handle only reports success.
 BOOL RemoveFontMemResourceEx(HANDLE handle);
+// Registers the faces of a font file (a program path); answers how many, 0 when the file is
+// missing or holds no font.
+int AddFontResourceW(const wchar_t* fileName);
+// Drops one registration of the file; FALSE when it was not registered.
+BOOL RemoveFontResourceW(const wchar_t* fileName);

@@ -1,5 +1,7 @@
-// The table of the systems' steps: Application::Initialize and Shutdown call every entry at its
-// place, in the order the table lists them, and a start entry answering false ends the start.
+// The start-up sequence: Application::Initialize and Shutdown call every entry of the systems'
+// table at its place, in the order the table lists them, among the application's own steps with
+// their console lines and load-bar labels; a start entry answering false ends the start, and
+// the application's own failing steps end it or go on with their texts.
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
 
@@ -9,11 +11,17 @@
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
+#include "engine/libraries/EngineLibraries.h"
+#include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/D3D9Hooks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,8 +35,9 @@ public:
     bool InitializeGame() override
     {
         m_startState = "mainmenu";
-        return true;
+        return gameStarts;
     }
+    bool gameStarts = true;
     void ShutdownGame() override {}
     std::wstring GetVersion() override { return m_applicationVersion; }
     void ReadStartOptions(IniFile&) override {}
@@ -49,6 +58,13 @@ std::vector<std::wstring> g_trace;
 void TraceConsole(std::wstring line)
 {
     g_trace.push_back(std::move(line));
+}
+
+std::vector<std::wstring> g_errors;
+
+void TraceError(std::wstring line)
+{
+    g_errors.push_back(std::move(line));
 }
 
 template <int I> bool Start(Application&)
@@ -74,6 +90,21 @@ template <int I> void Stop(Application&)
     g_ran.push_back(I);
 }
 
+// The statistics need the renderer: the one the start made.
+void AddRendererSources(MemoryReportSources& sources)
+{
+    sources.rendererReady = [] { return NiRenderer::GetCurrent() != nullptr; };
+}
+
+// The load bar's labels, as they came (also in the trace).
+std::vector<std::wstring> g_labels;
+
+void TraceLoadBar(const std::wstring& label)
+{
+    g_labels.push_back(label);
+    g_trace.push_back(L"bar " + label);
+}
+
 // Every entry, numbered in the order the table lists them.
 SystemSteps NumberedSteps()
 {
@@ -83,37 +114,33 @@ SystemSteps NumberedSteps()
     s.preloadAnimations = &Start<1>;
     s.guiFullScreen = &Start<2>;
     s.cursorSystem = &Start<3>;
-    s.renderer = &Start<4>;
-    s.mirrorWater = &Start<5>;
-    s.guiStandardValues = &Start<6>;
-    s.fonts = &Start<7>;
-    s.guiDirectXModules = &Start<8>;
-    s.guiManager = &Start<9>;
-    s.objectBrowser = &Start<10>;
-    s.loadBar = &Start<11>;
-    s.audioSystem = &Start<12>;
-    s.shaderSystem = &Start<13>;
-    s.graphicData = &Start<14>;
-    s.renderCursor = &Start<15>;
-    s.guiGraphicSystem = &Start<16>;
-    s.terrain = &Start<17>;
-    s.cellPartition = &Start<18>;
-    s.collisionSystem = &Start<19>;
-    s.groundSurfaces = &Start<20>;
-    s.aiCodeTables = &Start<21>;
-    s.aiSystem = &Start<22>;
-    s.cameraSystem = &Start<23>;
-    s.lightSystem = &Start<24>;
-    s.graphicSystem = &Start<25>;
-    s.weatherSystem = &Start<26>;
-    s.aiWeatherSystem = &Start<27>;
-    s.globalDate = &Start<28>;
-    s.calendarLogic = &Start<29>;
-    s.soundVolume = &Start<30>;
-    s.questSystem = &Start<31>;
-    s.preloadGraphicData = &Start<32>;
-    s.radarMap = &Start<33>;
-    s.wayObjectSystem = &Start<34>;
+    s.mirrorWater = &Start<4>;
+    s.guiStandardValues = &Start<5>;
+    s.guiDirectXModules = &Start<6>;
+    s.guiManager = &Start<7>;
+    s.objectBrowser = &Start<8>;
+    s.loadBar = &Start<9>;
+    s.shaderSystem = &Start<10>;
+    s.graphicData = &Start<11>;
+    s.renderCursor = &Start<12>;
+    s.guiGraphicSystem = &Start<13>;
+    s.terrain = &Start<14>;
+    s.cellPartition = &Start<15>;
+    s.collisionSystem = &Start<16>;
+    s.groundSurfaces = &Start<17>;
+    s.aiCodeTables = &Start<18>;
+    s.aiSystem = &Start<19>;
+    s.cameraSystem = &Start<20>;
+    s.lightSystem = &Start<21>;
+    s.graphicSystem = &Start<22>;
+    s.weatherSystem = &Start<23>;
+    s.aiWeatherSystem = &Start<24>;
+    s.globalDate = &Start<25>;
+    s.calendarLogic = &Start<26>;
+    s.questSystem = &Start<27>;
+    s.preloadGraphicData = &Start<28>;
+    s.radarMap = &Start<29>;
+    s.wayObjectSystem = &Start<30>;
     SystemSteps::Shutdown& d = steps.shutdown;
     d.mirrorWaterAndShadows = &Stop<100>;
     d.guiLayersAndTextures = &Stop<101>;
@@ -170,7 +197,20 @@ protected:
         std::filesystem::current_path(work.Path());
         setenv("XDG_DOCUMENTS_DIR", (home.Path() / "Documents").c_str(), 1);
         setenv("XDG_DATA_HOME", (home.Path() / "share").c_str(), 1);
+        // The single-instance lock of this test alone: test programs run side by side.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        m_runtime = runtime ? runtime : "";
+        m_hadRuntime = runtime != nullptr;
+        setenv("XDG_RUNTIME_DIR", home.Path().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        const char* reason = "";
+        if (!d3d9::CanCreateDevice(&reason))
+        {
+            GTEST_SKIP() << "no OpenGL 3.3 core context in this environment: " << reason;
+        }
+        RegisterD3D9Module();
+        // The program's engine libraries, which the start brings up.
+        RegisterEngineLibraries();
         ResetBaseFolders();
         const std::wstring title = GetExecutableTitle();
         work.Write(std::string(title.begin(), title.end()) + ".def",
@@ -182,18 +222,30 @@ protected:
         work.Write("init/options.ini", "[Logging]\nOrdner=system\nDefaultvalue=1\nValues=0,1\n");
         ApplicationHooks hooks;
         hooks.steps = NumberedSteps();
+        hooks.loadBar.advance = &TraceLoadBar;
+        AddRendererSources(hooks.memoryReport);
         InstallApplicationHooks(std::move(hooks));
         g_ran.clear();
         g_trace.clear();
+        g_labels.clear();
         g_refuse = -1;
         ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceConsole));
     }
     void TearDown() override
     {
         InstallApplicationHooks(ApplicationHooks{});
+        d3d9::SetCreationFaults(d3d9::CreationFaults{});
         std::filesystem::current_path(m_previous);
         unsetenv("XDG_DOCUMENTS_DIR");
         unsetenv("XDG_DATA_HOME");
+        if (m_hadRuntime)
+        {
+            setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+        }
+        else
+        {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
         ResetBaseFolders();
         ActiveContentPacks().clear();
         DestroySingletons();
@@ -202,6 +254,8 @@ protected:
     testsupport::TempFolder work;
     testsupport::TempFolder home;
     std::filesystem::path m_previous;
+    std::string m_runtime;
+    bool m_hadRuntime = false;
 };
 } // namespace
 
@@ -209,8 +263,8 @@ TEST_F(SystemStepsTest, EveryEntryRunsAtItsPlaceInTableOrder)
 {
     StepsApplication app;
     ASSERT_TRUE(app.Initialize());
-    EXPECT_EQ(g_ran, Range(0, 34));
-    // Each group of entries stands between the framework's steps around it.
+    EXPECT_EQ(g_ran, Range(0, 30));
+    // Each group of entries stands between the application's own steps around it.
     const struct
     {
         const wchar_t* after;
@@ -220,12 +274,15 @@ TEST_F(SystemStepsTest, EveryEntryRunsAtItsPlaceInTableOrder)
     } places[] = {
         {L"Init EventSystem", 0, 0, L"Setup Game Callbacks"},
         {L"OPTIONS initialized", 1, 1, L"Load Config File"},
-        {L"Config loaded", 2, 3, L"Create Window"},
-        {L"Window created", 4, 5, L"Init Inputsystem"},
-        {L"Init Inputsystem", 6, 14, L"ThreadManager started"},
-        {L"ThreadManager started", 15, 31, L"list of activated scopes"},
-        {L"list of activated scopes", 32, 32, L"Init Game"},
-        {L"InitializeGame succeeded", 33, 34, L"Application::Initialize succeeded"},
+        {L"Config loaded", 2, 2, L"Init Com-System"},
+        {L"CO initialized", 3, 3, L"Create Window"},
+        {L"Renderer created", 4, 4, L"Init Inputsystem"},
+        {L"INPUTSYSTEM created", 5, 5, L"Init fonts"},
+        {L"InitFonts succeeded", 6, 9, L"Init PerformanceStatistics"},
+        {L"AUDIOSYSTEM initialized", 10, 22, L"Init ObjectManager"},
+        {L"GAMEOBJECTMANAGER initialized", 23, 27, L"list of activated scopes"},
+        {L"Preload Graphic Data", 28, 28, L"Init Game"},
+        {L"InitializeGame succeeded", 29, 30, L"Size of the hashkeycache"},
     };
     for (const auto& place : places)
     {
@@ -235,9 +292,209 @@ TEST_F(SystemStepsTest, EveryEntryRunsAtItsPlaceInTableOrder)
         EXPECT_LT(last, Place(place.before)) << place.last;
         EXPECT_LT(Place(place.before), g_trace.size()) << place.last;
     }
+    // The application's own lines, in order.
+    const wchar_t* const ownLines[] = {
+        L"Start ",
+        L"Checked Special Flags",
+        L"ReadVersionDef",
+        L"Reading Version.def succeed",
+        L"Init Vantrelo",
+        L"Init EventSystem",
+        L"Setup Game Callbacks",
+        L"Init LANGUAGE",
+        L"LANGUAGE initialized",
+        L"Init DATA",
+        L"DATA initialized",
+        L"OPTIONS initialized",
+        L"Load Config File",
+        L"Config loaded",
+        L"Init Com-System",
+        L"CO initialized",
+        L"Create Window",
+        L"Create Renderer",
+        L"Creating Renderer",
+        L"Created Renderer: ",
+        L"Renderer created",
+        L"Init Inputsystem",
+        L"INPUTSYSTEM created",
+        L"Init fonts",
+        L"InitFonts succeeded",
+        L"Init PerformanceStatistics",
+        L"PERFORMANCESTATISTICS initialized",
+        L"Init AudioSystem",
+        L"AUDIOSYSTEM initialized",
+        L"Init ObjectManager",
+        L"GAMEOBJECTMANAGER initialized",
+        L"list of activated scopes: |",
+        L"Preload Graphic Data",
+        L"Application: graphic data preloaded: in ",
+        L"Init Game",
+        L"InitializeGame succeeded",
+        L"Size of the hashkeycache (in bytes): ",
+        L"Application::Initialize succeeded, setting state: mainmenu",
+    };
+    std::size_t previous = 0;
+    for (const wchar_t* line : ownLines)
+    {
+        const std::size_t at = Place(line);
+        ASSERT_LT(at, g_trace.size()) << "missing: " << std::string(line, line + std::wcslen(line));
+        EXPECT_GE(at, previous) << std::string(line, line + std::wcslen(line));
+        previous = at;
+    }
+    // Eighteen load-bar steps; the labelled ones stand before their entries.
+    const std::vector<std::wstring> labels = {L"InitPerformanceStatistics",
+                                              L"InitAudioSystem",
+                                              L"InitExternShaders",
+                                              L"InitGraphicData",
+                                              L"InitTerrain",
+                                              L"InitCollisionSystem",
+                                              L"InitAISystem",
+                                              L"InitCameraSystem",
+                                              L"InitLightSystem",
+                                              L"InitGraphicSystem",
+                                              L"InitObjectManager",
+                                              L"InitWeathersystem",
+                                              L"InitQuestSystem",
+                                              L"PreloadGraphicData",
+                                              L"AddApplicationStates",
+                                              L"InitGame",
+                                              L"InitRadarmap",
+                                              L"InitSuccessful"};
+    EXPECT_EQ(g_labels, labels);
+    EXPECT_LT(Place(L"step 9"), Place(L"bar InitPerformanceStatistics")) << "the load bar exists first";
+    EXPECT_LT(Place(L"bar InitTerrain"), Place(L"step 14"));
+    EXPECT_LT(Place(L"step 13"), Place(L"bar InitTerrain"));
+    EXPECT_LT(Place(L"bar InitSuccessful"), Place(L"Application::Initialize succeeded"));
+    EXPECT_EQ(app.GetStartStateName(), "mainmenu");
+    EXPECT_EQ(app.GetRequestedStateName(), "mainmenu");
+    EXPECT_TRUE(app.IsBaseDataLoaded());
+    EXPECT_NE(app.GetRenderer(), nullptr);
     g_ran.clear();
     app.Shutdown();
     EXPECT_EQ(g_ran, Range(100, 121));
+    EXPECT_EQ(app.GetRenderer(), nullptr);
+}
+
+TEST_F(SystemStepsTest, NoPreloadSkipsThePreloadButStillMarksTheBaseData)
+{
+    work.Write("init/options.ini", "[Logging]\nOrdner=system\nDefaultvalue=1\nValues=0,1\n"
+                                   "[NoPreload]\nOrdner=system\nDefaultvalue=1\nValues=0,1\n");
+    StepsApplication app;
+    ASSERT_TRUE(app.Initialize());
+    EXPECT_EQ(g_labels.size(), 17u);
+    EXPECT_EQ(std::count(g_labels.begin(), g_labels.end(), L"PreloadGraphicData"), 0);
+    EXPECT_EQ(Place(L"Preload Graphic Data"), g_trace.size());
+    EXPECT_EQ(std::count(g_ran.begin(), g_ran.end(), 28), 0) << "the preload entry stays out";
+    EXPECT_LT(Place(L"Application: graphic data preloaded: in "), g_trace.size());
+    EXPECT_TRUE(app.IsBaseDataLoaded());
+    app.Shutdown();
+}
+
+TEST_F(SystemStepsTest, AnEntryAnsweringFalseEndsTheStartThereExceptTheCameraSystem)
+{
+    const struct
+    {
+        int refused;
+        bool starts;
+    } cases[] = {{0, false}, {4, false}, {9, false}, {14, false}, {20, true}, {28, false}, {30, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.refused);
+        g_ran.clear();
+        g_refuse = c.refused;
+        {
+            StepsApplication app;
+            EXPECT_EQ(app.Initialize(), c.starts);
+            EXPECT_EQ(g_ran, Range(0, c.starts ? 30 : c.refused));
+            g_ran.clear();
+            app.Shutdown(); // the shutdown copes with the partial start and asks every system
+            EXPECT_EQ(g_ran, Range(100, 121));
+        }
+        DestroySingletons();
+        ActiveContentPacks().clear();
+    }
+}
+
+TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheirTexts)
+{
+    struct Case
+    {
+        const char* name;
+        void (*arrange)(const std::filesystem::path& work);
+        const wchar_t* text; // in the error log
+        bool starts;
+    };
+    const Case cases[] = {
+        {"no renderer at any size",
+         [](const std::filesystem::path&)
+         {
+             d3d9::CreationFaults faults;
+             faults.refusedBehavior = 0xF0;
+             d3d9::SetCreationFaults(faults);
+         },
+         L"Could not create the renderer!", false},
+        {"a font file the system refuses",
+         [](const std::filesystem::path& folder)
+         {
+             std::filesystem::create_directories(folder / "init" / "menucontrollers");
+             std::ofstream(folder / "init" / "menucontrollers" / "broken.ttf") << "no font";
+         },
+         L"InitFonts() failed!", false},
+        {"no renderer figures for the statistics",
+         [](const std::filesystem::path&)
+         {
+             ApplicationHooks hooks = GetApplicationHooks();
+             hooks.memoryReport = MemoryReportSources{};
+             InstallApplicationHooks(std::move(hooks));
+         },
+         L"PERFORMANCESTATISTICS().Initialize() failed!", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_ran.clear();
+        g_errors.clear();
+        {
+            StepsApplication app;
+            c.arrange(work.Path());
+            ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceError));
+            EXPECT_EQ(app.Initialize(), c.starts);
+            app.Shutdown();
+        }
+        bool found = false;
+        for (const std::wstring& line : g_errors)
+        {
+            found = found || line.find(c.text) != std::wstring::npos;
+        }
+        std::wstring all;
+        for (const std::wstring& line : g_errors)
+        {
+            all += line + L"\n";
+        }
+        EXPECT_TRUE(found) << std::string(all.begin(), all.end());
+        DestroySingletons();
+        ActiveContentPacks().clear();
+        std::filesystem::remove_all(work.Path() / "init" / "menucontrollers");
+        InstallApplicationHooks(ApplicationHooks{});
+        d3d9::SetCreationFaults(d3d9::CreationFaults{});
+        ApplicationHooks hooks;
+        hooks.steps = NumberedSteps();
+        hooks.loadBar.advance = &TraceLoadBar;
+        AddRendererSources(hooks.memoryReport);
+        InstallApplicationHooks(std::move(hooks));
+        ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceConsole));
+    }
+}
+
+TEST_F(SystemStepsTest, AGameThatCannotStartEndsTheStartAfterItsLine)
+{
+    StepsApplication app;
+    app.gameStarts = false;
+    EXPECT_FALSE(app.Initialize());
+    EXPECT_LT(Place(L"InitializeGame() failed!"), g_trace.size());
+    EXPECT_EQ(Place(L"InitializeGame succeeded"), g_trace.size());
+    EXPECT_EQ(std::count(g_ran.begin(), g_ran.end(), 29), 0) << "no entry after the game";
+    app.Shutdown();
 }
 
 TEST_F(SystemStepsTest, TheGuiLayoutFoldersFollowTheInitFoldersAndTheScreenSize)
@@ -250,15 +507,4 @@ TEST_F(SystemStepsTest, TheGuiLayoutFoldersFollowTheInitFoldersAndTheScreenSize)
     ASSERT_TRUE(app.Initialize());
     EXPECT_EQ(app.GetGuiLayoutIndex().folders, (std::vector<std::wstring>{L"init\\menu", L"init\\menu\\wide"}));
     app.Shutdown();
-}
-
-TEST_F(SystemStepsTest, AnEntryAnsweringFalseEndsTheStartThere)
-{
-    g_refuse = 17; // the terrain
-    StepsApplication app;
-    EXPECT_FALSE(app.Initialize());
-    EXPECT_EQ(g_ran, Range(0, 17));
-    g_ran.clear();
-    app.Shutdown(); // the shutdown copes with the partial start and asks every system
-    EXPECT_EQ(g_ran, Range(100, 121));
 }

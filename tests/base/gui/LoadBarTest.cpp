@@ -8,6 +8,7 @@
 #include "base/gui/GuiTexelRectPool.h"
 #include "base/gui/LoadBar.h"
 #include "base/gui/LoadBarLayer.h"
+#include "base/gui/Manager.h"
 #include "base/gui/Picture.h"
 #include "base/gui/Text.h"
 
@@ -188,4 +189,26 @@ TEST_F(LoadBarTest, AMissingTableLeavesTheBarUnloadedAndInert)
     ASSERT_NE(dynamic_cast<LoadBar*>(made.get()), nullptr);
     EXPECT_FALSE(static_cast<LoadBar*>(made.get())->loaded);
     EXPECT_EQ(made->pixelWidth, 0);
+}
+
+TEST_F(LoadBarTest, TheManagersLoadBarIsMadeOnFirstUseAsItsLoadedChild)
+{
+    Manager* manager = GUIMANAGER();
+    EXPECT_EQ(manager->GetLoadBar(), nullptr) << "no table: none, and nothing kept";
+    EXPECT_EQ(manager->FindLoadBar(), nullptr);
+    EXPECT_TRUE(manager->children.empty());
+
+    WriteLoadScreen();
+    LoadBar* bar = manager->GetLoadBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->loaded);
+    EXPECT_EQ(bar->parent, manager);
+    EXPECT_EQ(bar->sortKey, 10000);
+    EXPECT_EQ(manager->GetLoadBar(), bar) << "made once";
+    EXPECT_EQ(manager->FindLoadBar(), bar);
+
+    // Once the manager's children are gone, the next use makes a new one.
+    manager->Unload();
+    EXPECT_EQ(manager->FindLoadBar(), nullptr);
+    EXPECT_NE(manager->GetLoadBar(), nullptr);
 }

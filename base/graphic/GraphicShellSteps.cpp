@@ -1,0 +1,210 @@
+#include "base/graphic/GraphicShellSteps.h"
+
+#include "base/Application/Application.h"
+#include "base/Application/ApplicationHooks.h"
+#include "base/Application/Options.h"
+#include "base/graphic/CameraSystemImpl.h"
+#include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/GuiGraphicSystem.h"
+#include "base/graphic/GuiRendererDX.h"
+#include "base/graphic/LightSystemImpl.h"
+#include "base/graphic/MirrorWater.h"
+#include "base/graphic/RadarMap.h"
+#include "base/graphic/WeatherSystemImpl.h"
+#include "base/gui/StdValues.h"
+#include "base/utils/LogFormat.h"
+#include "base/utils/Singleton.h"
+#include "engine/renderer/NiDX9Renderer.h"
+
+bool SetGraphicDeveloperMode(Application& application)
+{
+    GRAPHICSYSTEM()->developerMode = application.IsDeveloperMode();
+    return true;
+}
+
+bool StartMirrorWater(Application&)
+{
+    LogConsoleFormat(LOGSOURCE(), L"Init Mirrorwater");
+    if (!MIRRORWATER()->Initialize(OPTIONS()->GetGraphicsSettings().mirrorTextureSize))
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"MIRRORWATER().Initialize() failed!");
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"MIRRORWATER initialized");
+    return true;
+}
+
+bool InitDxModuls(Application& application)
+{
+    LogConsoleFormat(LOGSOURCE(), L"Init DX Moduls");
+    auto* renderer = dynamic_cast<NiDX9Renderer*>(application.GetRenderer());
+    bool ok = renderer != nullptr;
+    if (ok)
+    {
+        IDirect3DDevice9* device = renderer->GetD3DDevice();
+        if (!device)
+        {
+            LogErrorFormat(LOGSOURCE(), false, L"Init dx moduls. Could not create dxdevice!");
+            ok = false;
+        }
+        else if (!GUIRENDERERDX()->Create(device, gui::STDVALUES()->GetFontName(), gui::STDVALUES()->fontSize))
+        {
+            LogErrorFormat(LOGSOURCE(), false, L"Init dx moduls. Could not create GUIRENDERERDX!");
+            ok = false;
+        }
+    }
+    if (!ok)
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"InitDxModuls() failed!");
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"InitDxModuls succeeded");
+    return true;
+}
+
+bool StartGuiGraphicSystem(Application&)
+{
+    if (!GUIGRAPHICSYSTEM()->Initialize())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"GUIGRAPHICSYSTEM().Initialize() failed!");
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"GUIGRAPHICSYSTEM initialized");
+    return true;
+}
+
+bool StartCameraSystem(Application&)
+{
+    LogConsoleFormat(LOGSOURCE(), L"Init CameraSystem");
+    CAMERASYSTEM()->Initialize();
+    LogConsoleFormat(LOGSOURCE(), L"CAMERASYSTEM initialized");
+    return true;
+}
+
+bool StartLightSystem(Application&)
+{
+    LogConsoleFormat(LOGSOURCE(), L"Init LightSystem");
+    if (!LIGHTSYSTEM()->Initialize())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"GRAPHICSYSTEM: LIGHTSYSTEM().Initialize() failed!");
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"LIGHTSYSTEM initialized");
+    return true;
+}
+
+bool StartGraphicSystem(Application&)
+{
+    LogConsoleFormat(LOGSOURCE(), L"Init GraphicSystem");
+    if (!GRAPHICSYSTEM()->Initialize())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"GRAPHICSYSTEM().Initialize() failed!");
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"GRAPHICSYSTEM initialized");
+    return true;
+}
+
+bool StartWeatherSystem(Application&)
+{
+    LogConsoleFormat(LOGSOURCE(), L"Init WeatherSystem");
+    if (!WEATHERSYSTEM()->InitializeDevice())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"WEATHERSYSTEM.Initialize() failed!");
+        return false;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"WEATHERSYSTEM initialized");
+    return true;
+}
+
+bool StartRadarMap(Application&)
+{
+    if (!RADARMAP()->Initialize())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"GRAPHICSYSTEM: RADARMAP.Initialize() failed!");
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+void ShutdownMirrorWater(Application&)
+{
+    if (SingletonExists<MirrorWater>())
+    {
+        MIRRORWATER()->Release();
+    }
+}
+
+void ShutdownGuiGraphicSystem(Application&)
+{
+    if (SingletonExists<GuiGraphicSystem>())
+    {
+        GUIGRAPHICSYSTEM()->Release();
+    }
+}
+
+void ShutdownCameraSystem(Application&)
+{
+    if (SingletonExists<CameraSystemImpl>())
+    {
+        CAMERASYSTEM()->Clear();
+    }
+}
+
+// Around a device reset: the GUI renderer's device objects.
+void GuiRendererDevice(bool before)
+{
+    if (!SingletonExists<GuiRendererDX>())
+    {
+        return;
+    }
+    if (before)
+    {
+        GUIRENDERERDX()->ReleaseDeviceObjects();
+    }
+    else
+    {
+        GUIRENDERERDX()->RestoreDeviceObjects();
+    }
+}
+
+void ShutdownLightSystem(Application&)
+{
+    if (SingletonExists<LightSystemImpl>())
+    {
+        LIGHTSYSTEM()->Clear();
+    }
+}
+} // namespace
+
+NiRenderer* CreateDebugRenderer(HWND window, bool& fullScreen)
+{
+    // A window for debugging: never full screen, whatever the configuration says.
+    fullScreen = false;
+    const Application* application = GetApplication();
+    const std::uint32_t width = application ? static_cast<std::uint32_t>(application->GetWidth()) : 1024;
+    const std::uint32_t height = application ? static_cast<std::uint32_t>(application->GetHeight()) : 768;
+    return NiDX9Renderer::CreateRenderer(width, height, NiDX9Renderer::USE_MULTITHREADED, window, window, 0, 0, 0,
+                                         D3DFMT_UNKNOWN, 1, 1, 0, 1, 0);
+}
+
+void AddGraphicShellHooks(ApplicationHooks& hooks)
+{
+    hooks.steps.start.graphicDeveloperMode = &SetGraphicDeveloperMode;
+    hooks.steps.start.mirrorWater = &StartMirrorWater;
+    hooks.steps.start.guiDirectXModules = &InitDxModuls;
+    hooks.steps.start.guiGraphicSystem = &StartGuiGraphicSystem;
+    hooks.steps.start.cameraSystem = &StartCameraSystem;
+    hooks.steps.start.lightSystem = &StartLightSystem;
+    hooks.steps.start.graphicSystem = &StartGraphicSystem;
+    hooks.steps.start.weatherSystem = &StartWeatherSystem;
+    hooks.steps.start.radarMap = &StartRadarMap;
+    hooks.steps.shutdown.mirrorWaterAndShadows = &ShutdownMirrorWater;
+    hooks.steps.shutdown.guiGraphicSystem = &ShutdownGuiGraphicSystem;
+    hooks.steps.shutdown.cameraSystem = &ShutdownCameraSystem;
+    hooks.steps.shutdown.lightSystem = &ShutdownLightSystem;
+    hooks.renderFrame.guiRendererDevice = &GuiRendererDevice;
+    hooks.createDebugRenderer = &CreateDebugRenderer;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// What the application shell asks of the graphics at its start: the graphic system's developer
+// switch after each reading of the start options, the debug renderer factory of the "Debug"
+// switch (a windowed renderer of the main window's client size), and the graphics' start and
+// shutdown steps with their console lines and failure texts: "Init Mirrorwater", "Init DX
+// Moduls", the GUI graphic system, "Init CameraSystem" (its result does not matter),
+// "Init LightSystem", "Init GraphicSystem", "Init WeatherSystem" and the radar map.
+#include "platform/win32/Win32Types.h"
+
+class Application;
+class NiRenderer;
+struct ApplicationHooks;
+
+bool SetGraphicDeveloperMode(Application& application);
+bool StartMirrorWater(Application& application);
+// The GUI's Direct3D modules: its renderer on the device with the standard font.
+bool InitDxModuls(Application& application);
+bool StartGuiGraphicSystem(Application& application);
+bool StartCameraSystem(Application& application);
+bool StartLightSystem(Application& application);
+bool StartGraphicSystem(Application& application);
+bool StartWeatherSystem(Application& application);
+bool StartRadarMap(Application& application);
+// A renderer for the window (null when none can be made); reports the full-screen state it chose.
+NiRenderer* CreateDebugRenderer(HWND window, bool& fullScreen);
+
+// Fills the graphics' shell entries: the developer switch and the debug renderer factory.
+void AddGraphicShellHooks(ApplicationHooks& hooks);

@@ -1,0 +1,31 @@
+#pragma once
+// The mirror water: the reflection of the park in its water surfaces. So far the size of its
+// reflection texture and its switches; the reflection pass and its texture come with the
+// pictures of the park under the mouse, the billboards and the mirror water.
+#include <cstdint>
+
+class MirrorWater
+{
+public:
+    MirrorWater() = default;
+    ~MirrorWater();
+    MirrorWater(const MirrorWater&) = delete;
+    MirrorWater& operator=(const MirrorWater&) = delete;
+
+    // Takes the reflection texture's size (pixels per side, 0: no reflection); true.
+    bool Initialize(std::uint32_t textureSize);
+    // Drops what belongs to the device at shutdown.
+    void Release();
+    std::uint32_t GetTextureSize() const { return m_textureSize; }
+    bool IsInitialized() const { return m_initialized; }
+
+    bool switchedOn = false;
+    bool enabled = false;
+    bool active = false;
+
+private:
+    std::uint32_t m_textureSize = 0;
+    bool m_initialized = false;
+};
+
+MirrorWater* MIRRORWATER();
