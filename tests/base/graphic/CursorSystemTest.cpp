@@ -70,7 +70,7 @@ class CursorSystemTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetLogFolder(folder.ProgramPath() + L"\\");
+        SetLogFolder(testsupport::ProgramLifetimeFolder());
         ERROR()->consoleEnabled = true;
         ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordCursorConsole));
         g_cursorConsole.clear();

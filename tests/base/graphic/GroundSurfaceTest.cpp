@@ -51,7 +51,7 @@ class GroundSurfaceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetLogFolder(folder.ProgramPath() + L"\\");
+        SetLogFolder(testsupport::ProgramLifetimeFolder());
         ERROR()->debugEnabled = true;
         ERROR()->SetDebugHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordSurfaceDebug));
         g_surfaceDebug.clear();
