@@ -1,5 +1,6 @@
 #include "base/Application/AppError.h"
 
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/Application/Window.h"
 #include "base/utils/ErrorImpl.h"
@@ -163,9 +164,9 @@ void AppError::Show(Kind kind, const std::wstring& text)
 
 int AppError::ShowBox(const std::wstring& caption, const std::wstring& text, const int codes[3])
 {
-    if (m_box)
+    if (const auto box = GetApplicationHooks().errorReporter.box)
     {
-        return m_box(caption, text, codes);
+        return box(caption, text, codes);
     }
     const bool warning = codes[0] == kCodeAbort;
     Window* window = GetMainWindow();
@@ -191,5 +192,9 @@ void AppError::AppendToConsole(const std::wstring& text)
     while (m_console.size() > kConsoleLines)
     {
         m_console.pop_front();
+    }
+    if (const auto console = GetApplicationHooks().errorReporter.console)
+    {
+        console(text);
     }
 }

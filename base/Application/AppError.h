@@ -13,10 +13,6 @@
 #include <utility>
 #include <vector>
 
-// The GUI manager's message box: caption, text and three button codes (0 OK, 1 ignore, 6 abort,
-// 11 no button), answering the code of the button pressed. Empty: the system's box.
-using ErrorBoxFunction = int (*)(const std::wstring& caption, const std::wstring& text, const int codes[3]);
-
 class AppError
 {
 public:
@@ -33,8 +29,8 @@ public:
     void OnConsole(std::wstring text);
     // Shows what other threads handed over, in the order it was written.
     void ShowPendingLines();
-    void SetBoxFunction(ErrorBoxFunction box) { m_box = box; }
-    // The console's latest lines (at most kConsoleLines), oldest first.
+    // The console's latest lines (at most kConsoleLines), oldest first; boxes and the GUI console
+    // come through ApplicationHooks::errorReporter.
     std::vector<std::wstring> ConsoleLines() const { return {m_console.begin(), m_console.end()}; }
 
     static constexpr std::size_t kConsoleLines = 256;
@@ -50,12 +46,11 @@ private:
     bool HandOver(Kind kind, std::wstring& text);
     void Show(Kind kind, const std::wstring& text);
     int ShowBox(const std::wstring& caption, const std::wstring& text, const int codes[3]);
-    // The one place console lines go: a least console of the latest lines until the GUI console
-    // takes them.
+    // The one place console lines go: the latest lines kept here, and the GUI console of the
+    // application's hooks when there is one.
     void AppendToConsole(const std::wstring& text);
 
     std::thread::id m_mainThread;
-    ErrorBoxFunction m_box = nullptr;
     bool m_installed = false;
     std::mutex m_lock;
     std::vector<std::pair<Kind, std::wstring>> m_pending;

@@ -152,10 +152,22 @@ struct LoadBarHooks
     void (*close)() = nullptr;
 };
 
+// What the error reporter shows its lines through. Empty: the system's message box and the
+// reporter's own console of the latest lines.
+struct ErrorReporterHooks
+{
+    // The GUI's message box: caption, text and three button codes (0 OK, 1 ignore, 6 abort,
+    // 11 no button), answering the code of the button pressed.
+    int (*box)(const std::wstring& caption, const std::wstring& text, const int codes[3]) = nullptr;
+    // The GUI console; called on the main thread only.
+    void (*console)(std::wstring line) = nullptr;
+};
+
 struct ApplicationHooks
 {
     SystemSteps steps;
     LoadBarHooks loadBar;
+    ErrorReporterHooks errorReporter;
     // The graphics' debug renderer factory for the "Debug" switch: a renderer for the main window
     // (null when none) and whether it chose full screen. Empty: no renderer in that path.
     NiRenderer* (*createDebugRenderer)(HWND window, bool& fullScreen) = nullptr;

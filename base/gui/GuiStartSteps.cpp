@@ -2,6 +2,7 @@
 
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
+#include "base/gui/Console.h"
 #include "base/gui/GuiApplication.h"
 #include "base/gui/LoadBar.h"
 #include "base/gui/Manager.h"
@@ -105,5 +106,10 @@ void AddGuiLoadBarHooks(LoadBarHooks& hooks)
 {
     hooks.advance = &AdvanceStartLoadBar;
     hooks.close = &CloseStartLoadBar;
+}
+
+void AddGuiErrorReporterHooks(ErrorReporterHooks& hooks)
+{
+    hooks.console = &ConsoleLogLine;
 }
 } // namespace gui

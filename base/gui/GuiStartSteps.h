@@ -6,6 +6,7 @@
 #include <string>
 
 class Application;
+struct ErrorReporterHooks;
 struct LoadBarHooks;
 struct SystemSteps;
 
@@ -32,4 +33,6 @@ void CloseStartLoadBar();
 void AddGuiSteps(SystemSteps& steps);
 // The start-up's load bar.
 void AddGuiLoadBarHooks(LoadBarHooks& hooks);
+// The error reporter's console lines go to the GUI console.
+void AddGuiErrorReporterHooks(ErrorReporterHooks& hooks);
 } // namespace gui

@@ -84,6 +84,7 @@ void InstallModuleHooks()
     application.createInputDevices = &CreateEngineInputDeviceSystem;
     gui::AddGuiSteps(application.steps);
     gui::AddGuiLoadBarHooks(application.loadBar);
+    gui::AddGuiErrorReporterHooks(application.errorReporter);
     AddGraphicShellHooks(application);
     application.steps.start.wayObjectSystem = &StartWayObjectSystem;
     AddTerrainSteps(application.steps);

@@ -1,4 +1,5 @@
 #include "base/Application/AppError.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "tests/support/MinimalApplication.h"
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -24,6 +26,13 @@ struct Box
 std::vector<Box> g_boxes;
 int g_answer = 0;
 std::thread::id g_mainThread;
+// Lines the GUI console of the hooks received, with whether each came on the main thread.
+std::vector<std::pair<std::wstring, bool>> g_guiConsole;
+
+void RecordGuiConsole(std::wstring line)
+{
+    g_guiConsole.emplace_back(std::move(line), std::this_thread::get_id() == g_mainThread);
+}
 
 int RecordBox(const std::wstring& caption, const std::wstring& text, const int codes[3])
 {
@@ -48,18 +57,23 @@ protected:
     void SetUp() override
     {
         g_boxes.clear();
+        g_guiConsole.clear();
         g_answer = 0;
         g_mainThread = std::this_thread::get_id();
         SetLogFolder(m_logs.ProgramPath() + L"\\");
         app = std::make_unique<ExitRecordingApp>();
         app->SetRunning(true);
-        APPERROR()->SetBoxFunction(&RecordBox);
+        ApplicationHooks hooks;
+        hooks.errorReporter.box = &RecordBox;
+        hooks.errorReporter.console = &RecordGuiConsole;
+        InstallApplicationHooks(hooks);
         APPERROR()->Install();
     }
     void TearDown() override
     {
         app.reset();
         DestroySingletons();
+        InstallApplicationHooks({});
         SetLogFolder(testsupport::ProgramLifetimeFolder());
     }
     // Pumps until the queue is empty.
@@ -149,6 +163,9 @@ TEST_F(ErrorReporter, LinesFromOtherThreadsAreShownOnTheMainThreadAtItsNextMessa
     const std::vector<std::wstring> console = APPERROR()->ConsoleLines();
     ASSERT_FALSE(console.empty());
     EXPECT_EQ(console.back(), L"Worker console line");
+    // The GUI console belongs to the main thread: the worker's line reaches it only there.
+    ASSERT_FALSE(g_guiConsole.empty());
+    EXPECT_EQ(g_guiConsole.back(), std::make_pair(std::wstring(L"Worker console line"), true));
 }
 
 TEST_F(ErrorReporter, ConsoleLinesReachTheConsoleWhileLoggingIsOn)
@@ -158,5 +175,7 @@ TEST_F(ErrorReporter, ConsoleLinesReachTheConsoleWhileLoggingIsOn)
     ERROR()->WriteConsoleLine(L"hidden");
     ERROR()->consoleEnabled = true;
     EXPECT_EQ(APPERROR()->ConsoleLines(), (std::vector<std::wstring>{L"first"}));
+    ASSERT_EQ(g_guiConsole.size(), 1u);
+    EXPECT_EQ(g_guiConsole[0].first, L"first");
 }
 } // namespace
