@@ -13,6 +13,9 @@ struct ConsoleOverlayTextures
     static constexpr const wchar_t* kScrollTop = L"cast/menu/console/scroll_top_tsb.tga";
     static constexpr const wchar_t* kScrollThumb = L"cast/menu/console/scroll_thumb_tsb.tga";
 
-    static constexpr std::array<const wchar_t*, 4> All() { return {kBackground, kScrollBottom, kScrollTop, kScrollThumb}; }
+    static constexpr std::array<const wchar_t*, 4> All()
+    {
+        return {kBackground, kScrollBottom, kScrollTop, kScrollThumb};
+    }
 };
 } // namespace gui

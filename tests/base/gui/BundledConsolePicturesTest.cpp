@@ -46,8 +46,7 @@ public:
         NiTGAReader tga;
         NiPNGReader png;
         NiImageReader& reader = file.extension() == ".png" ? static_cast<NiImageReader&>(png) : tga;
-        NiPixelDataPtr pixels =
-            reader.ReadBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        NiPixelDataPtr pixels = reader.ReadBuffer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         if (!pixels)
         {
             return nullptr;
