@@ -262,9 +262,22 @@ NiPointer<NiTexture> GetGraphicDataTexture(const std::wstring& name, const std::
     {
         return nullptr;
     }
-    if (found->useCount == 0 && !data->LoadResource(name, folder, true))
+    if (found->useCount == 0)
     {
-        return nullptr;
+        if (!data->LoadResource(name, folder, true))
+        {
+            return nullptr;
+        }
+        // A load's callbacks may rebuild the folder's entries: find the entry again.
+        found = data->FindTextureEntry(name, folder);
+        if (entry)
+        {
+            *entry = found;
+        }
+        if (!found)
+        {
+            return nullptr;
+        }
     }
     return NiPointer<NiTexture>(found->texture.Get());
 }

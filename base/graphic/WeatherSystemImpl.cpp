@@ -1,5 +1,6 @@
 #include "base/graphic/WeatherSystemImpl.h"
 
+#include "base/Application/RenderThread.h"
 #include "base/graphic/GroundViewer.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
@@ -13,12 +14,6 @@
 
 namespace
 {
-IDirect3DDevice9* CurrentRendererDevice()
-{
-    auto* services = dynamic_cast<NiD3DRendererServices*>(NiRenderer::GetCurrent());
-    return services ? services->GetD3DDevice() : nullptr;
-}
-
 DWORD FloatBits(float value)
 {
     return std::bit_cast<DWORD>(value);

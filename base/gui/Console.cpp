@@ -158,12 +158,7 @@ void Console::RemoveParts()
     backgroundComponent = nullptr;
     verticalBar = nullptr;
     horizontalBar = nullptr;
-    std::vector<Controller*> owned;
-    owned.swap(controllers);
-    for (Controller* controller : owned)
-    {
-        delete controller;
-    }
+    ResetControllers();
     dirty = !lines.empty();
 }
 

@@ -10,6 +10,7 @@
 #include "base/gui/GuiRenderer.h"
 #include "base/gui/GuiTexture.h"
 #include "base/gui/GuiTextureManager.h"
+#include "base/gui/LoadBar.h"
 #include "base/gui/Picture.h"
 #include "base/gui/ToolTip.h"
 #include "base/utils/Singleton.h"
@@ -339,6 +340,10 @@ void Manager::ForgetComponent(const Component* component)
     if (modalBackdrop == component)
     {
         modalBackdrop = nullptr;
+    }
+    if (m_loadBar == component)
+    {
+        m_loadBar = nullptr;
     }
     if (highlighted == component || highlightedPicture == component)
     {

@@ -1,8 +1,6 @@
 #include "base/gui/LoadBar.h"
 #include "base/gui/Manager.h"
 
-#include <algorithm>
-
 namespace gui
 {
 namespace
@@ -12,11 +10,7 @@ constexpr std::int32_t kLoadBarSortKey = 10000;
 
 LoadBar* Manager::FindLoadBar()
 {
-    // The children own it: when they were deleted (an unload), the pointer names nothing.
-    if (m_loadBar && std::find(children.begin(), children.end(), m_loadBar) == children.end())
-    {
-        m_loadBar = nullptr;
-    }
+    // The children own it; a deleted bar (an unload) has cleared the pointer in ForgetComponent.
     return m_loadBar;
 }
 

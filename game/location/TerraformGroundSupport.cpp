@@ -13,6 +13,7 @@
 #include "game/location/AppTerrain.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
+#include "game/location/WaySurfaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,6 @@ namespace
 // Heights closer than this (world units) count as the same.
 constexpr float kFlatTolerance = 0.01f;
 // The path surfaces, and the plain ground they turn back into.
-constexpr std::int32_t kWaySurfaces[] = {8, 9, 10, 24};
 constexpr std::int32_t kPlainGround = 5;
 
 bool IsFinite(const NiPoint3& p)
@@ -417,7 +417,7 @@ bool TerraformSystem::ClearWaySurfaces()
     for (const BrushCell& cell : cells)
     {
         SurfaceData& data = grid.GetSurfaceData(cell.index);
-        if (std::find(std::begin(kWaySurfaces), std::end(kWaySurfaces), data.baseSurface) != std::end(kWaySurfaces))
+        if (IsWaySurface(data.baseSurface))
         {
             PaintCellForGood(data, kPlainGround);
             AddChangedCell(cell.index, true);
@@ -425,13 +425,8 @@ bool TerraformSystem::ClearWaySurfaces()
     }
     if (!m_ChangedCells.empty())
     {
-        // Nothing was paid for the plain ground, so its undo pays nothing back: the brush's price
-        // (the bulldozer keeps the price of the tool before it) would be money from nowhere.
-        std::int32_t& price = terrain->brush.price;
-        const std::int32_t kept = price;
-        price = 0;
+        // Nothing was paid for the plain ground: the entries' amount 0 pays nothing back on undo.
         CommitSurfaceChange(cells, old);
-        price = kept;
     }
     return !m_ChangedCells.empty();
 }
