@@ -297,7 +297,7 @@ void ScrollableContainer::SetContentHeight(std::int32_t height)
 
 void ScrollableContainer::SetScrollPosition(float position)
 {
-    SetBarPosition(verticalBar, position >= 1.0f ? 1.0f : std::max(position, 0.0f));
+    SetBarPosition(verticalBar, position);
 }
 
 float ScrollableContainer::GetScrollPosition() const
@@ -329,11 +329,7 @@ void ScrollableContainer::PageUp()
 
 void ScrollableContainer::PageDown()
 {
-    if (verticalBar && pixelHeight < contentHeight)
-    {
-        SetBarPosition(verticalBar, GetScrollPosition() + static_cast<float>(pixelHeight) /
-                                                              static_cast<float>(contentHeight - pixelHeight));
-    }
+    ScrollUpBy(-pixelHeight);
 }
 
 void ScrollableContainer::UpdateScrollOffset()

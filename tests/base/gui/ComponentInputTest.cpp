@@ -22,10 +22,10 @@ struct Step
 };
 
 // A component at (100, 100, 50, 50) on the screen.
-class Box : public Component
+class InputBox : public Component
 {
 public:
-    Box() : Component(nullptr, GuiTypePicture) { SetPixelRect(100, 100, 50, 50, false); }
+    InputBox() : Component(nullptr, GuiTypePicture) { SetPixelRect(100, 100, 50, 50, false); }
 };
 } // namespace
 
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(ComponentInputTest, HoverFollowsTheMouse)
 {
-    Box box;
+    InputBox box;
     Run(box,
         {
             {"move over",
@@ -80,7 +80,7 @@ TEST_F(ComponentInputTest, HoverFollowsTheMouse)
 
 TEST_F(ComponentInputTest, PressesBelongToWhereTheyBegan)
 {
-    Box box;
+    InputBox box;
     Run(box,
         {
             {"press elsewhere",
@@ -156,7 +156,7 @@ TEST_F(ComponentInputTest, PressesBelongToWhereTheyBegan)
 
 TEST_F(ComponentInputTest, ActivationAndDisablingFollowTheirStateMachines)
 {
-    Box box;
+    InputBox box;
     TakeEvents();
     const struct
     {
@@ -204,7 +204,7 @@ TEST_F(ComponentInputTest, ActivationAndDisablingFollowTheirStateMachines)
 
 TEST_F(ComponentInputTest, AHotKeyAddedTwiceStillPressesOnce)
 {
-    Box box;
+    InputBox box;
     box.AddHotKey(65);
     box.AddHotKey(65);
     EXPECT_EQ(box.hotKeys.size(), 2u);
@@ -225,9 +225,9 @@ TEST_F(ComponentInputTest, AHotKeyAddedTwiceStillPressesOnce)
 
 TEST_F(ComponentInputTest, ArrowKeysMoveTheFocusToNeighbours)
 {
-    Box first;
-    Box second;
-    Box third;
+    InputBox first;
+    InputBox second;
+    InputBox third;
     first.SetRightNeighbour(&second);
     first.SetLeftNeighbour(nullptr); // 37 becomes a hot key without a left neighbour
     first.SetDownNeighbour(&third);

@@ -28,7 +28,7 @@ constexpr std::uint16_t kDown = 40;
 constexpr std::uint16_t kDelete = 46;
 
 // One input step: a typed character, a key press or a key release.
-struct Step
+struct KeyStep
 {
     enum Kind
     {
@@ -39,32 +39,32 @@ struct Step
     std::uint16_t code;
 };
 
-std::vector<Step> Typed(const std::wstring& characters)
+std::vector<KeyStep> Typed(const std::wstring& characters)
 {
-    std::vector<Step> steps;
+    std::vector<KeyStep> steps;
     for (const wchar_t c : characters)
     {
-        steps.push_back({Step::Char, static_cast<std::uint16_t>(c)});
+        steps.push_back({KeyStep::Char, static_cast<std::uint16_t>(c)});
     }
     return steps;
 }
 
-std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts)
+std::vector<KeyStep> Join(std::initializer_list<std::vector<KeyStep>> parts)
 {
-    std::vector<Step> all;
-    for (const std::vector<Step>& part : parts)
+    std::vector<KeyStep> all;
+    for (const std::vector<KeyStep>& part : parts)
     {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;
 }
 
-std::vector<Step> Keys(std::initializer_list<std::uint16_t> keys)
+std::vector<KeyStep> Keys(std::initializer_list<std::uint16_t> keys)
 {
-    std::vector<Step> steps;
+    std::vector<KeyStep> steps;
     for (const std::uint16_t key : keys)
     {
-        steps.push_back({Step::Press, key});
+        steps.push_back({KeyStep::Press, key});
     }
     return steps;
 }
@@ -85,20 +85,20 @@ protected:
     }
 
     // The steps' answers, in order.
-    static std::vector<bool> Run(EditText* field, const std::vector<Step>& steps)
+    static std::vector<bool> Run(EditText* field, const std::vector<KeyStep>& steps)
     {
         std::vector<bool> taken;
-        for (const Step& step : steps)
+        for (const KeyStep& step : steps)
         {
             switch (step.kind)
             {
-            case Step::Char:
+            case KeyStep::Char:
                 taken.push_back(field->KeyPressChar(step.code, false));
                 break;
-            case Step::Press:
+            case KeyStep::Press:
                 taken.push_back(field->KeyPress(step.code, false));
                 break;
-            case Step::Release:
+            case KeyStep::Release:
                 taken.push_back(field->KeyRelease(step.code, false));
                 break;
             }
@@ -145,7 +145,7 @@ TEST_F(EditTextTest, KeystrokesEditTheTextWithinItsLimitsAndList)
         std::int32_t maxLength;
         std::int32_t listMode;
         std::wstring list;
-        std::vector<Step> steps;
+        std::vector<KeyStep> steps;
         std::wstring text;
         std::int32_t caret;
         std::size_t changes;

@@ -20,7 +20,7 @@
 
 namespace
 {
-class TestApplication : public BaseApplication
+class GroundSupportApplication : public BaseApplication
 {
 public:
     bool Initialize() override { return true; }
@@ -116,7 +116,7 @@ protected:
         return points;
     }
 
-    TestApplication application;
+    GroundSupportApplication application;
     TerraformSystem* system = nullptr;
 };
 } // namespace
