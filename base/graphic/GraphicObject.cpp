@@ -14,11 +14,6 @@
 
 namespace
 {
-bool IsParticleSystem(const NiObject* object)
-{
-    return ObjectIsKindOf(&NiParticleSystem::ms_kTypeRecord, object);
-}
-
 // Equal in all three components; a NaN compares unequal.
 bool SamePoint(const NiPoint3& a, const NiPoint3& b)
 {
@@ -402,25 +397,7 @@ bool GraphicObject::ContainsParticleSystem(const NiAVObject* object)
 
 void GraphicObject::CollectVisibleGeometry(NiAVObject* object, std::vector<NiGeometry*>& out)
 {
-    if (!object)
-    {
-        return;
-    }
-    if (auto* geometry = NiDynamicCast<NiGeometry>(object))
-    {
-        if (!IsParticleSystem(geometry) && !geometry->GetAppCulled())
-        {
-            out.push_back(geometry);
-        }
-        return;
-    }
-    if (auto* node = NiDynamicCast<NiNode>(object))
-    {
-        for (std::uint32_t index = 0; index < node->GetArrayCount(); ++index)
-        {
-            CollectVisibleGeometry(node->GetAt(index), out);
-        }
-    }
+    CollectGeometryBelow(object, out, true);
 }
 
 void GraphicObject::AttachShaderToSubtree(NiAVObject* node, std::int32_t shaderNumber)

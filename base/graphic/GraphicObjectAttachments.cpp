@@ -3,6 +3,7 @@
 #include "base/graphic/GraphicData.h"
 #include "base/graphic/GraphicDataStream.h"
 #include "base/graphic/GraphicObject.h"
+#include "base/graphic/SceneGraphVisitors.h"
 #include "base/graphic/ShaderVariantTable.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
@@ -36,27 +37,6 @@ bool PartNumber(const char* objectName, std::int32_t& number)
     }
     std::istringstream text(colon + 1);
     return static_cast<bool>(text >> number);
-}
-
-// Every geometry below the object except particle systems, hidden ones included: a part stays
-// known while an attachment hides it.
-void CollectPartGeometry(NiAVObject* object, std::vector<NiGeometry*>& out)
-{
-    if (auto* geometry = NiDynamicCast<NiGeometry>(object))
-    {
-        if (!GraphicObject::ContainsParticleSystem(geometry))
-        {
-            out.push_back(geometry);
-        }
-        return;
-    }
-    if (auto* node = NiDynamicCast<NiNode>(object))
-    {
-        for (std::uint32_t index = 0; index < node->GetArrayCount(); ++index)
-        {
-            CollectPartGeometry(node->GetAt(index), out);
-        }
-    }
 }
 } // namespace
 
@@ -291,7 +271,7 @@ void GraphicObject::RebuildHiddenParts()
     }
     hiddenParts.clear();
     std::vector<NiGeometry*> parts;
-    CollectPartGeometry(root, parts);
+    CollectGeometryBelow(root, parts, false);
     for (NiGeometry* geometry : parts)
     {
         std::int32_t number = 0;

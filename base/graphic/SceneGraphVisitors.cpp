@@ -32,16 +32,16 @@
 #include <cfloat>
 #include <cstring>
 
+bool IsParticleSystem(const NiObject* object)
+{
+    return ObjectIsKindOf(&NiParticleSystem::ms_kTypeRecord, object);
+}
+
 namespace
 {
 // The renderer can blend four bone matrices per vertex, so skinning leaves the vertex data alone.
 constexpr std::uint32_t kRendererFourBoneBlending = 0x200;
 constexpr std::uint8_t kCompressNothing = 31;
-
-bool IsParticleSystem(const NiObject* object)
-{
-    return ObjectIsKindOf(&NiParticleSystem::ms_kTypeRecord, object);
-}
 
 template <class Visit> void ForEachChild(NiNode* node, Visit&& visit)
 {
@@ -613,4 +613,16 @@ void CollectGeometriesByLODLevel(NiAVObject* object, std::map<std::int32_t, std:
                      CollectGeometriesByLODLevel(child, levels, skipParticleSystems,
                                                  lodNode ? static_cast<std::int32_t>(index) : level);
                  });
+}
+
+void CollectGeometryBelow(NiAVObject* object, std::vector<NiGeometry*>& out, bool skipAppCulled)
+{
+    ForEachGeometry(object, true,
+                    [&](NiGeometry* geometry)
+                    {
+                        if (!skipAppCulled || !geometry->GetAppCulled())
+                        {
+                            out.push_back(geometry);
+                        }
+                    });
 }

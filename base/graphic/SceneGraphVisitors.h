@@ -17,12 +17,17 @@ class NiAVObject;
 class NiColor;
 class NiExtraData;
 class NiGeometry;
+class NiObject;
 class NiParticleSystem;
 class NiPoint3;
 class NiRenderer;
 class NiShader;
 class NiTexture;
 
+bool IsParticleSystem(const NiObject* object);
+// Every geometry below the object in tree order except particle systems; with skipAppCulled the
+// app-culled ones are left out too.
+void CollectGeometryBelow(NiAVObject* object, std::vector<NiGeometry*>& out, bool skipAppCulled);
 // Attaches the shader to every geometry; a null shader changes nothing. With the flag set
 // particle systems keep theirs.
 void SetShaderOnSubtree(NiAVObject* object, NiShader* shader, bool skipParticleSystems);

@@ -40,11 +40,7 @@ void AppTerrain::RedrawOverlay(const CellSet& cells)
     TERRAIN()->GetGroundGrid().OnChanged(cells, 4);
     // The frontier, waterside, rockside and wayside cells of the mesh (when it is loaded).
     COLLISIONSYSTEM()->UpdateEnvironmentCellsIn(4, cells);
-    PlantSystem* plants = PLANTSYSTEM();
-    if (plants->HasRenderer())
-    {
-        plants->UpdateRendererCells(4, cells);
-    }
+    PLANTSYSTEM()->UpdateRendererCells(4, cells);
 }
 
 void AppTerrain::ShowInfluenceOverlay(const GameObjectPtr& object)

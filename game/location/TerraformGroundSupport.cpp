@@ -102,11 +102,7 @@ void PropagateSurfaces(const std::set<std::int32_t>& cells)
         return;
     }
     TERRAIN()->GetGroundGrid().OnChanged(cells, 0);
-    PlantSystem* plants = PLANTSYSTEM();
-    if (plants->HasRenderer())
-    {
-        plants->UpdateRendererCells(0, cells);
-    }
+    PLANTSYSTEM()->UpdateRendererCells(0, cells);
     APPTERRAIN()->RefreshCellObjects(cells);
 }
 

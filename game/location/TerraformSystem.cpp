@@ -38,38 +38,13 @@ void AnnounceGround(std::vector<std::int32_t> cells)
     manager->SendToClients(message, true, nullptr);
 }
 
-// The collision cell updates after a change of heights or areas.
-void UpdateCollisionCells(const std::set<std::int32_t>& cells)
+// The collision cell updates after a change of heights (1) or areas (4); the collision system
+// skips them while no mesh is loaded.
+void UpdateCollisionCells(std::int32_t type, const std::set<std::int32_t>& cells)
 {
-    if (!SingletonExists<CollisionSystemImpl>())
+    if (SingletonExists<CollisionSystemImpl>())
     {
-        return;
-    }
-    CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    if (!collision->IsLoaded())
-    {
-        return;
-    }
-    const std::int32_t n = TERRAIN()->GetNumGridPoints();
-    for (std::int32_t cell : cells)
-    {
-        if (cell < 0 || cell >= n * n)
-        {
-            continue;
-        }
-        collision->UpdateFrontierCell(cell);
-        collision->UpdateWatersideCell(cell);
-        collision->UpdateRocksideCell(cell);
-        collision->UpdateWaysideCell(cell);
-    }
-}
-
-void UpdatePlantCells(std::int32_t kind, const std::set<std::int32_t>& cells)
-{
-    PlantSystem* plants = PLANTSYSTEM();
-    if (plants->HasRenderer())
-    {
-        plants->UpdateRendererCells(kind, cells);
+        COLLISIONSYSTEM()->UpdateEnvironmentCellsIn(type, cells);
     }
 }
 } // namespace
@@ -428,20 +403,20 @@ void TerraformSystem::PropagateChange(std::int32_t kind)
         return;
     case TerraformToolKind::kPaintAmount:
         grid.OnChanged(m_ChangedCells, 5);
-        UpdatePlantCells(5, m_ChangedCells);
+        PLANTSYSTEM()->UpdateRendererCells(5, m_ChangedCells);
         APPTERRAIN()->RefreshCellObjects(m_ChangedCells);
         [[fallthrough]];
     case TerraformToolKind::kSetExteriorArea:
     case TerraformToolKind::kSetInteriorArea:
         grid.OnChanged(m_ChangedCells, 4);
-        UpdateCollisionCells(m_ChangedCells);
-        UpdatePlantCells(4, m_ChangedCells);
+        UpdateCollisionCells(4, m_ChangedCells);
+        PLANTSYSTEM()->UpdateRendererCells(4, m_ChangedCells);
         return;
     default:
         grid.OnChanged(m_ChangedCells, 1);
         terrain->InvalidateRefinedHeights(m_ChangedCells);
-        UpdateCollisionCells(m_ChangedCells);
-        UpdatePlantCells(1, m_ChangedCells);
+        UpdateCollisionCells(1, m_ChangedCells);
+        PLANTSYSTEM()->UpdateRendererCells(1, m_ChangedCells);
         APPTERRAIN()->ReseatObjectsOnCells(m_ChangedCells);
         return;
     }

@@ -26,7 +26,7 @@
 #include "game/ai/AppAIHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
-#include "game/location/WayObjectSystem.h"
+#include "game/location/WayObjectSteps.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/shell/Game.h"
@@ -40,17 +40,6 @@
 
 namespace
 {
-bool StartWayObjectSystem(Application&)
-{
-    LogConsoleFormat(LOGSOURCE(), L"Init WayObjectSystem");
-    if (!WAYOBJECTSYSTEM()->Initialize())
-    {
-        LogErrorFormat(LOGSOURCE(), false, L"WAYOBJECTSYSTEM().Initialize() failed!");
-        return false;
-    }
-    return true;
-}
-
 // One call per module with hooks; the systems still to come add their entries here (their
 // start-up and shutdown steps go into ApplicationHooks::steps). The data store's own hooks
 // (DataHooks) have nothing to fill yet.
@@ -86,7 +75,7 @@ void InstallModuleHooks()
     gui::AddGuiLoadBarHooks(application.loadBar);
     gui::AddGuiErrorReporterHooks(application.errorReporter);
     AddGraphicShellHooks(application);
-    application.steps.start.wayObjectSystem = &StartWayObjectSystem;
+    AddWayObjectSteps(application.steps);
     AddTerrainSteps(application.steps);
     AddGraphicSteps(application.steps);
     AddCollisionSteps(application.steps);

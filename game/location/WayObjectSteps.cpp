@@ -1,0 +1,25 @@
+#include "game/location/WayObjectSteps.h"
+
+#include "base/Application/Application.h"
+#include "base/Application/ApplicationHooks.h"
+#include "base/utils/LogFormat.h"
+#include "game/location/WayObjectSystem.h"
+
+namespace
+{
+bool StartWayObjectSystem(Application&)
+{
+    LogConsoleFormat(LOGSOURCE(), L"Init WayObjectSystem");
+    if (!WAYOBJECTSYSTEM()->Initialize())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"WAYOBJECTSYSTEM().Initialize() failed!");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void AddWayObjectSteps(SystemSteps& steps)
+{
+    steps.start.wayObjectSystem = &StartWayObjectSystem;
+}
