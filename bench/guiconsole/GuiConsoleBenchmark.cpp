@@ -4,58 +4,23 @@
 #include "base/Application/EventSystem.h"
 #include "base/gui/Console.h"
 #include "base/gui/Countdown.h"
-#include "base/gui/GuiRenderer.h"
-#include "base/gui/GuiTexture.h"
-#include "base/gui/GuiTextureFactory.h"
 #include "base/gui/GuiTextureManager.h"
 #include "base/gui/Manager.h"
 #include "base/utils/ErrorImpl.h"
+#include "bench/gui/NullGuiRenderer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
 {
-class BenchTexture : public gui::GuiTexture
+// Measures every line of a text, so the console's twenty lines come out as tall as they are;
+// draws nothing the optimiser may drop.
+class NullRenderer : public bench_gui::NullRenderer
 {
 public:
-    void Release() override
-    {
-        if (--m_references == 0)
-        {
-            delete this;
-        }
-    }
-    void OnDeviceChange(std::int32_t) override {}
-    bool AcceptsKey(const std::wstring& key) const override { return key == m_name; }
-    std::uint32_t GetMemorySize() const override { return 16 * 16 * 4; }
-    void AddReference() override { ++m_references; }
-    std::int32_t GetReferenceCount() const override { return m_references; }
-    const std::wstring& GetName() const override { return m_name; }
-    std::uint32_t GetWidth() const override { return 16; }
-    std::uint32_t GetHeight() const override { return 16; }
-    bool IsOpaqueAt(std::int32_t, std::int32_t) override { return true; }
-
-private:
-    ~BenchTexture() override = default;
-    std::wstring m_name = L"bench";
-    std::int32_t m_references = 1;
-};
-
-// Measures 7 pixels a character and 14 a line; draws nothing.
-class NullRenderer : public gui::IGuiRenderer, public gui::GuiTextureFactory
-{
-public:
-    void Begin() override {}
-    void End() override {}
-    void SetViewport(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void RestoreViewport() override {}
-    const std::wstring& GetFontName(std::int32_t) const override { return m_face; }
-    std::int32_t GetFontSize(std::int32_t) const override { return 10; }
-    std::int32_t AddFont(const std::wstring&, std::int32_t, bool) override { return 0; }
-    bool SetFont(std::int32_t) override { return true; }
-    std::int32_t GetFont() const override { return 0; }
     void DrawText(const gui::GuiTextRect&, const gui::GuiColor&, std::uint32_t, const wchar_t* text,
                   std::int32_t length) override
     {
@@ -80,18 +45,6 @@ public:
         rect.right = rect.left + 7 * longest;
         rect.bottom = rect.top + 14 * lines;
     }
-    void DrawImage(const gui::GuiSpriteTransform&, gui::GuiTexture*, const gui::GuiColor&, const gui::GuiColor&,
-                   const gui::GuiTexelRect*, bool) override
-    {
-    }
-    void DrawLines(const gui::GuiPoint*, std::int32_t, const gui::GuiColor&, float) override {}
-    void DrawRect(const gui::GuiPoint&, const gui::GuiPoint&, const gui::GuiColor&, float) override {}
-    gui::GuiTexture* CreateColorTexture(std::uint32_t, const gui::GuiColor&) override { return new BenchTexture; }
-    gui::GuiTexture* LoadTexture(const std::wstring&) override { return new BenchTexture; }
-    gui::GuiTexture* CreateTexture() override { return new BenchTexture; }
-
-private:
-    std::wstring m_face = L"Arial";
 };
 
 // The manager with its console overlay on a 1024 x 768 screen, made once; the console holds

@@ -20,19 +20,13 @@ void BM_StartToFirstStateTick(benchmark::State& state)
     {
         testsupport::TempFolder home;
         e2e::ProgramRun run(home.Path(), MENAGERIE_RUN_DIR);
-        const auto console = run.LogFolder() / "console.log";
         const auto start = std::chrono::steady_clock::now();
         if (!run.Start())
         {
             state.SkipWithError("the program could not be started");
             return;
         }
-        const bool reached = run.WaitFor(
-            [&] {
-                return testsupport::ReadFile(console).find("Perform state change to state mainmenu succeed") !=
-                       std::string::npos;
-            },
-            30s);
+        const bool reached = run.ReachMainMenu(30s);
         const auto end = std::chrono::steady_clock::now();
         run.Signal(SIGTERM);
         run.Wait(20s);

@@ -105,21 +105,6 @@ void PropagateSurfaces(const std::set<std::int32_t>& cells)
     PLANTSYSTEM()->UpdateRendererCells(0, cells);
     APPTERRAIN()->RefreshCellObjects(cells);
 }
-
-// A cell repainted for good: the surface's own irrigation (kept for a surface without a record),
-// no wear, no snow, no wet look.
-void PaintCellForGood(SurfaceData& data, std::int32_t surface)
-{
-    data.baseSurface = surface;
-    const std::vector<SurfaceRecord>& records = APPTERRAIN()->SurfaceRecords();
-    if (surface >= 0 && static_cast<std::size_t>(surface) < records.size())
-    {
-        data.irrigation = records[static_cast<std::size_t>(surface)].defaultIrrigation;
-    }
-    data.decay = 0.0f;
-    data.snow = 0.0f;
-    data.flags &= ~SurfaceData::kWetShown;
-}
 } // namespace
 
 bool TerraformSystem::CheckGroundFlat(float z, bool askPossible, float* height)
@@ -381,7 +366,7 @@ std::int32_t TerraformSystem::CommitWaySurfaces(const std::string& account)
         {
             continue;
         }
-        PaintCellForGood(grid[index], surface);
+        RepaintCell(grid[index], surface);
         economy->Transaction(account, entry.amount, 1.0f, true, false, false);
         cells.insert(index);
     }
@@ -415,7 +400,7 @@ bool TerraformSystem::ClearWaySurfaces()
         SurfaceData& data = grid.GetSurfaceData(cell.index);
         if (IsWaySurface(data.baseSurface))
         {
-            PaintCellForGood(data, kPlainGround);
+            RepaintCell(data, kPlainGround);
             AddChangedCell(cell.index, true);
         }
     }
@@ -479,4 +464,17 @@ void TerraformSystem::ClearHighlights()
         }
     }
     m_HighlightedCells->clear();
+}
+
+void TerraformSystem::RepaintCell(SurfaceData& data, std::int32_t surface)
+{
+    data.baseSurface = surface;
+    const std::vector<SurfaceRecord>& records = APPTERRAIN()->SurfaceRecords();
+    if (surface >= 0 && static_cast<std::size_t>(surface) < records.size())
+    {
+        data.irrigation = records[static_cast<std::size_t>(surface)].defaultIrrigation;
+    }
+    data.decay = 0.0f;
+    data.snow = 0.0f;
+    data.flags &= ~SurfaceData::kWetShown;
 }

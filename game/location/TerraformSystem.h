@@ -22,6 +22,7 @@
 
 struct BrushCell;
 struct EventData;
+struct SurfaceData;
 class NiPoint3;
 
 class TerraformSystem : public Integrator<TerraformSystem>
@@ -85,6 +86,9 @@ public:
     // Before a height change: the undo step keeps the first heights; the location service tells
     // its clients the grid points (ascending).
     void RecordHeightChange(const CellList& cells);
+    // The cell takes the surface for good: the surface's own irrigation (when the cell layer has a
+    // record of it), no decay, no snow, no wet look.
+    static void RepaintCell(SurfaceData& data, std::int32_t surface);
     // The listed cells' surfaces and snow as they are now, nothing paid yet (a later entry
     // overwrites an earlier).
     void RecordOldSurfaces(const CellList& cells, SurfaceMap& old);

@@ -84,12 +84,6 @@ std::int32_t ToAmount(float value)
                                                 static_cast<double>(std::numeric_limits<std::int32_t>::min()),
                                                 static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
-
-bool IsAccountBlocked()
-{
-    std::int32_t limit = 0;
-    return ECOSIM()->IsAccountBlocked(TerraformSystem::kAccount, limit);
-}
 } // namespace
 
 bool TerraformSystem::RaiseLower(std::int32_t& cost)
@@ -488,12 +482,11 @@ bool TerraformSystem::PaintSurface()
     RecordOldSurfaces(cells, old);
 
     const TerraformBrush& brush = terrain->brush;
-    const std::vector<SurfaceRecord>& records = APPTERRAIN()->SurfaceRecords();
     EcoSimImpl* economy = ECOSIM();
     GroundGrid& grid = terrain->GetGroundGrid();
     for (const BrushCell& cell : cells)
     {
-        if (IsAccountBlocked())
+        if (economy->IsAccountBlocked(kAccount))
         {
             break;
         }
@@ -508,15 +501,7 @@ bool TerraformSystem::PaintSurface()
         }
         else
         {
-            data.baseSurface = brush.surface;
-            // A surface the cell layer has no record of keeps the cell's irrigation.
-            if (brush.surface >= 0 && static_cast<std::size_t>(brush.surface) < records.size())
-            {
-                data.irrigation = records[static_cast<std::size_t>(brush.surface)].defaultIrrigation;
-            }
-            data.decay = 0.0f;
-            data.snow = 0.0f;
-            data.flags &= ~SurfaceData::kWetShown;
+            RepaintCell(data, brush.surface);
             economy->Transaction(kAccount, brush.price, 1.0f, true, false, false);
             old[cell.index].amount = brush.price;
         }
@@ -557,7 +542,7 @@ bool TerraformSystem::PaintSnow()
             continue;
         }
         const std::int32_t amount = ToAmount(static_cast<float>(price) * std::fabs(target - data.snow));
-        if (IsAccountBlocked())
+        if (economy->IsAccountBlocked(kAccount))
         {
             break;
         }
