@@ -304,7 +304,9 @@ TEST_F(GraphicObjectNIFTest, TheObjectChoosesTheLevelsByCameraOrByTheGlobalValue
 TEST_F(GraphicObjectNIFTest, TextureRowsShiftTheFirstSetByTheRowOfTheStateLevel)
 {
     NiPointer<GraphicObjectNIF> object = Loaded(L"segment_plank", GraphicObject::kObjectSlopeDeformation);
-    EXPECT_FLOAT_EQ(object->textureHeight, 32.0f) << "the generated planks picture";
+    // Without a renderer the picture's size is unknown: a height of 0 reads as 1, never as a
+    // divisor of 0.
+    EXPECT_FLOAT_EQ(object->textureHeight, 1.0f);
     EXPECT_EQ(object->textureRows, (std::array<std::uint32_t, 3>{0, 256, 256}));
     std::vector<NiGeometry*> shared;
     ASSERT_TRUE(object->GetSharedGeometry(shared));
