@@ -98,6 +98,9 @@ public:
     virtual void Update(float time, NiCamera* camera, bool onlyWhenLodChanges);
     virtual void Cull(NiCamera* camera);
     virtual bool IsBeyondFarDistance() const;
+    // Morph animation on demand; only scene objects with morph controllers have it.
+    virtual bool StartMorphAnimation() { return false; }
+    virtual bool StopMorphAnimation() { return false; }
     virtual std::int32_t GetBoneLevel() const { return 0; }
     virtual std::int32_t GetBoneLevelCount() const { return 0; }
     virtual bool DetachVariant(std::int32_t /*attachmentId*/) { return false; }
@@ -183,6 +186,9 @@ public:
     // Every geometry below the object that is neither a particle system nor app-culled; app-culled
     // nodes are walked, geometry is not descended.
     static void CollectVisibleGeometry(NiAVObject* object, std::vector<NiGeometry*>& out);
+    // The visible geometry of the entry's shared, undeformed scene; false when the entry is gone
+    // or has no scene.
+    bool GetSharedGeometry(std::vector<NiGeometry*>& out) const;
 
     // ---- Fields (the graphic system reads and writes them directly) ----
     std::uint32_t updateFlags = kUpdateRestartSequence;
