@@ -57,6 +57,9 @@ struct GameObjectHooks
     // The collision system: puts an object at a position and heading and keeps its footprint.
     // Empty: TRANSLATION and the z of ROTATION are set directly.
     void (*place)(GameObject& object, const Vec3f& position, float heading) = nullptr;
+    // The collision system: moves an object across the ground to (x, y) at its own height;
+    // false when it refused. Empty: TRANSLATION.x and .y are set directly.
+    bool (*placeXY)(GameObject& object, float x, float y) = nullptr;
     // The graphic system shows an object anew after its graphic set-up changed its model.
     void (*graphicsChanged)(GameObject& object) = nullptr;
     // Called with an object's id before it leaves the game-object manager.

@@ -62,6 +62,19 @@ void PlaceThroughCollisionSystem(GameObject& object, const Vec3f& position, floa
     collision->SetObjectRotation(held, heading);
 }
 
+bool PlaceXYThroughCollisionSystem(GameObject& object, float x, float y)
+{
+    // As above: a handle on an object nobody holds would destroy it.
+    if (object.GetRefCount() <= 0)
+    {
+        Vec3f& translation = *object.Vec3At(TRANSLATION);
+        translation.x = x;
+        translation.y = y;
+        return true;
+    }
+    return COLLISIONSYSTEM()->SetObjectXY(GameObjectPtr(&object), x, y);
+}
+
 void AddCollisionSteps(SystemSteps& steps)
 {
     steps.start.collisionSystem = &StartCollisionSystem;

@@ -14,6 +14,9 @@ bool StartCollisionSystem(Application& application);
 void ShutdownCollisionSystem(Application& application);
 // Moves and turns an object through the collision system, keeping its agent and cells.
 void PlaceThroughCollisionSystem(GameObject& object, const Vec3f& position, float heading);
+// Moves an object across the ground at its own height through the collision system
+// (SetObjectXY); false when that refused.
+bool PlaceXYThroughCollisionSystem(GameObject& object, float x, float y);
 
 void AddCollisionSteps(SystemSteps& steps);
 void AddCollisionReportSources(MemoryReportSources& sources);

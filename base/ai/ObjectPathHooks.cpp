@@ -42,4 +42,5 @@ void AddCollisionSystemHooks(GameObjectHooks& hooks)
     hooks.savePath = &SaveObjectPath;
     hooks.loadPath = &LoadObjectPath;
     hooks.place = &PlaceThroughCollisionSystem;
+    hooks.placeXY = &PlaceXYThroughCollisionSystem;
 }

@@ -14,5 +14,6 @@ bool SaveObjectPath(const GameObject& object, std::vector<std::uint8_t>& bytes);
 // path, with a console line.
 void LoadObjectPath(GameObject& object, const std::vector<std::uint8_t>& bytes);
 
-// Fills savePath and loadPath, and place (attached objects move through the collision system).
+// Fills savePath and loadPath, place (attached objects move through the collision system) and
+// placeXY (camera objects move across the ground through it).
 void AddCollisionSystemHooks(GameObjectHooks& hooks);

@@ -3,19 +3,42 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiNode.h"
+
+#include <new>
+
+namespace
+{
+// The game's cameras span kilometres: the engine's own limits (0.1 and 10,000) would crowd the
+// depth buffer's precision near the eye.
+constexpr float kMinNearPlaneDistance = 1.0f;
+constexpr float kMaxFarNearRatio = 100000.0f;
+} // namespace
 
 CameraSystemImpl* CAMERASYSTEM()
 {
     return AccessSingleton<CameraSystemImpl>();
 }
 
+CameraSystemImpl::CameraSystemImpl()
+{
+    NiCamera::SetMinNearPlaneDistance(kMinNearPlaneDistance);
+    NiCamera::SetMaxFarNearRatio(kMaxFarNearRatio);
+}
+
 CameraSystemImpl::~CameraSystemImpl()
 {
     Clear();
     ReleaseSingleton(this);
+}
+
+void CameraSystemImpl::DeleteInstance()
+{
+    DeleteSingleton<CameraSystemImpl>();
 }
 
 bool CameraSystemImpl::Initialize()
@@ -26,44 +49,72 @@ bool CameraSystemImpl::Initialize()
 
 void CameraSystemImpl::Clear()
 {
+    m_Cameras.RemoveAll();
     m_MasterId = 0;
-    m_MasterCamera = nullptr;
 }
 
-bool CameraSystemImpl::SetMasterByName(const std::wstring& name)
+bool CameraSystemImpl::AddCamera(const GameObjectPtr& object)
 {
-    std::uint32_t chosen = 0;
-    std::uint32_t candidate = 0;
-    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetFolderObjects(L"camera"))
+    if (!object || !object->TestBool(CAMERA))
     {
-        if (!object || !object->HasBool(CAMERA) || !object->TestBool(CAMERA))
-        {
-            LogDebug(LOGSOURCE(), false, L"Found invalid camera in list!");
-            continue;
-        }
-        const std::wstring* objectName =
-            object->HasWString(OBJECTNAME) ? object->GetWString(OBJECTNAME, nullptr) : nullptr;
-        const std::wstring* marker =
-            object->HasWString(OBJECTMARKER) ? object->GetWString(OBJECTMARKER, nullptr) : nullptr;
-        if ((objectName && *objectName == name) || (marker && *marker == name))
-        {
-            chosen = id;
-            break;
-        }
-        if (candidate == 0 && objectName && objectName->find(name) != std::wstring::npos)
-        {
-            candidate = id;
-        }
-    }
-    if (chosen == 0)
-    {
-        chosen = candidate;
-    }
-    if (chosen == 0)
-    {
-        LogConsoleFormat(LOGSOURCE(), L"Camera with name [#] not found, won't set a new camera", name);
         return false;
     }
-    SetMaster(chosen);
+    NiPointer<NiCamera> camera = new (std::nothrow) NiCamera;
+    if (!camera)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"new nicamera failed");
+        return false;
+    }
+    NiPointer<NiNode> node = new (std::nothrow) NiNode;
+    if (!node)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"new ninode failed");
+        return false;
+    }
+    node->AttachChild(camera);
+    camera->SetRenderer(NiRenderer::GetCurrent());
+    m_Cameras.SetAt(object->GetId(), NiPointer<NiAVObject>(node.Get()));
+    UpdateCamera(object);
     return true;
+}
+
+void CameraSystemImpl::RemoveCamera(std::uint32_t objectId)
+{
+    m_Cameras.RemoveAt(objectId);
+    if (objectId == m_MasterId)
+    {
+        CycleMaster();
+    }
+}
+
+void CameraSystemImpl::UpdateAll()
+{
+    GameObjectManager* objects = GAMEOBJECTMANAGER();
+    for (const auto& [id, node] : m_Cameras)
+    {
+        GameObjectPtr object;
+        if (node && objects->GetObject(id, object))
+        {
+            UpdateCamera(object);
+        }
+    }
+}
+
+NiCamera* CameraSystemImpl::GetMasterCamera() const
+{
+    if (m_MasterId == 0)
+    {
+        return nullptr;
+    }
+    NiPointer<NiAVObject> entry;
+    if (!m_Cameras.GetAt(m_MasterId, entry))
+    {
+        return nullptr;
+    }
+    const NiNode* node = NiDynamicCast<NiNode>(entry.Get());
+    if (!node || node->GetArrayCount() == 0)
+    {
+        return nullptr;
+    }
+    return NiDynamicCast<NiCamera>(node->GetAt(0));
 }

@@ -176,6 +176,10 @@ void RegisterWithSystems(const GameObjectPtr& object)
     COLLISIONSYSTEM()->AddGameObject(object);
     AISystemImpl* ai = AISYSTEM();
     ai->RegisterGameObject(object);
+    if (object->TestBool(CAMERA))
+    {
+        CAMERASYSTEM()->AddCamera(object);
+    }
     GRAPHICSYSTEM()->AddObject(object);
     ai->NotifyObjectAdded(object);
 }
@@ -185,11 +189,7 @@ void UnregisterFromSystems(const GameObjectPtr& object)
     AISystemImpl* ai = AISYSTEM();
     ai->NotifyObjectRemoved(object);
     GRAPHICSYSTEM()->RemoveObject(object->GetId());
-    CameraSystemImpl* cameras = CAMERASYSTEM();
-    if (cameras->m_MasterId == object->GetId())
-    {
-        cameras->m_MasterId = 0;
-    }
+    CAMERASYSTEM()->RemoveCamera(object->GetId());
     ai->UnregisterGameObject(object->GetId());
     COLLISIONSYSTEM()->RemoveGameObject(object->GetId());
 }

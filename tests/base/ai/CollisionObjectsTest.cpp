@@ -447,6 +447,7 @@ TEST_F(CollisionObjectsTest, MemoryUseCoversTheTables)
     GameObjectHooks hooks;
     AddCollisionSystemHooks(hooks);
     EXPECT_EQ(hooks.place, &PlaceThroughCollisionSystem);
+    EXPECT_EQ(hooks.placeXY, &PlaceXYThroughCollisionSystem);
     DeleteSingleton<CollisionSystemImpl>();
     EXPECT_EQ(sources.collisionSystemMemory(), 0u) << "no system, no figure (and none made)";
     EXPECT_FALSE(SingletonExists<CollisionSystemImpl>());

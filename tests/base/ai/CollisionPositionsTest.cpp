@@ -110,6 +110,11 @@ TEST_F(CollisionPositionsTest, MovingKeepsAgentCellsAndVariablesInStep)
     PlaceThroughCollisionSystem(*walker, Vec3f(410.0f, 420.0f, 1.0f), 1.0f);
     EXPECT_EQ(AgentOf(walker)->getPosition(), system->MeshPositionAt(410, 420));
     EXPECT_FLOAT_EQ(walker->Vec3At(ROTATION)->z, 1.0f);
+    // So does the ground move of camera objects, at the object's own height.
+    walker->Vec3At(TRANSLATION)->z = 5.0f;
+    EXPECT_TRUE(PlaceXYThroughCollisionSystem(*walker, 120.5f, 130.0f));
+    EXPECT_EQ(AgentOf(walker)->getPosition(), system->MeshPositionAt(120, 130));
+    EXPECT_EQ(*walker->Vec3At(TRANSLATION), NiPoint3(120.5f, 130.0f, 5.0f));
 }
 
 TEST_F(CollisionPositionsTest, HeadingsAreKeptInOneTurn)

@@ -133,6 +133,26 @@ TEST_F(BundledDataTest, AnimalPlantAndBuildingTakeTheirImports)
     EXPECT_FALSE(ResolveAttachmentItem(L"plant", lion.GetObject().Get(), collar, L"biganimal_collar"));
 }
 
+TEST_F(BundledDataTest, TheMasterCameraCarriesWhatTheCameraSystemReads)
+{
+    StartBundled();
+    DataObjectRef master(L"master", L"camera");
+    ASSERT_TRUE(master);
+    for (const KeyId key : {NEARPLANE, FARPLANE, LODSCALE, MINHEIGHT, MAXHEIGHT, MARGIN})
+    {
+        EXPECT_TRUE(master->HasFloat(key)) << key;
+    }
+    EXPECT_LT(*master->FloatAt(NEARPLANE), *master->FloatAt(FARPLANE));
+    EXPECT_LT(*master->FloatAt(MINHEIGHT), *master->FloatAt(MAXHEIGHT));
+    EXPECT_FLOAT_EQ(*master->FloatAt(MARGIN), 20.0f);
+    ASSERT_TRUE(master->HasBool(GRAVITYMODE));
+    EXPECT_FALSE(*master->BoolAt(GRAVITYMODE));
+    ASSERT_TRUE(master->HasBool(FOVBYWIDTH));
+    EXPECT_FALSE(*master->BoolAt(FOVBYWIDTH));
+    // The player's view fills the screen: no letterbox.
+    EXPECT_FALSE(master->HasFloat(ASPECT));
+}
+
 TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
 {
     DataImpl* store = StartBundled();
@@ -146,6 +166,15 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"viewheight", "float"},
         {"defaultzoom", "float"},
         {"defaultdirection", "float"},
+        {"nearplane", "float"},
+        {"farplane", "float"},
+        {"lodscale", "float"},
+        {"minheight", "float"},
+        {"maxheight", "float"},
+        {"margin", "float"},
+        {"gravitymode", "bool"},
+        {"fovbywidth", "bool"},
+        {"aspect", "float"},
         {"graphiccast", "string_vector"},
         {"sourcenodenamearray", "string_vector"},
         {"normalmaparray", "string_vector"},

@@ -1,9 +1,10 @@
 #include "TerraformFixture.h"
 
 #include "base/Application/EventData.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
 #include "base/graphic/CameraSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
-#include "engine/main/math/Matrix3x3.h"
 #include "engine/main/scene/NiCamera.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/location/CUndoSystemImpl.h"
@@ -414,16 +415,24 @@ TEST_F(TerraformFixture, PlateauLevelFollowsTheCameraRay)
     EXPECT_FALSE(system->m_MouseMoved);
 
     NiPointer<TestRenderer> renderer = new TestRenderer(640, 480);
-    NiPointer<NiCamera> camera = new NiCamera;
-    camera->SetRenderer(renderer);
-    // Looking north (+y), up along z.
-    camera->SetTranslate(NiPoint3(kMiddle, -488.0f, 100.0f));
-    Matrix3x3 north;
-    north.SetColumns(NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(1.0f, 0.0f, 0.0f));
-    camera->SetRotate(north);
-    camera->UpdateTree(0.0f);
+    // A camera object looking north (+y), up along z; zoom 2 gives the half-unit frustum.
+    GameObjectPtr cameraObject;
+    GAMEOBJECTMANAGER()->CreateObject(cameraObject, L"master", L"camera", 0);
+    cameraObject->AddBool("camera", true);
+    cameraObject->AddVec3("translation", NiPoint3(kMiddle, -488.0f, 100.0f));
+    cameraObject->AddVec3("rotation", NiPoint3(0.0f, 0.0f, -0.5f * std::numbers::pi_v<float>));
+    cameraObject->AddVec3("offset", NiPoint3());
+    cameraObject->AddVec3("heading", NiPoint3());
+    cameraObject->AddFloat("nearplane", 1.0f);
+    cameraObject->AddFloat("farplane", 10000.0f);
+    cameraObject->AddFloat("lodscale", 1.0f);
+    cameraObject->AddFloat("zoom", 2.0f);
+    CameraSystemImpl* cameras = CAMERASYSTEM();
+    ASSERT_TRUE(cameras->AddCamera(cameraObject));
+    cameras->SetMaster(cameraObject->GetId());
+    const NiCamera* camera = cameras->GetMasterCamera();
+    ASSERT_NE(camera, nullptr);
     ASSERT_NEAR(camera->GetWorldDirection().y, 1.0f, 1e-6f);
-    CAMERASYSTEM()->SetMasterCamera(camera);
 
     // The mouse has not moved: nothing.
     system->Step();
@@ -446,7 +455,7 @@ TEST_F(TerraformFixture, PlateauLevelFollowsTheCameraRay)
     const float raised = Height(kCentre);
     EXPECT_GT(raised, 100.0f);
     EXPECT_NEAR(std::remainder(raised, kStep), 0.0f, 1e-3f);
-    CAMERASYSTEM()->SetMasterCamera(nullptr);
+    cameras->Clear();
 }
 
 TEST_F(TerraformFixture, RandomAddsTheSamePatternEveryStep)

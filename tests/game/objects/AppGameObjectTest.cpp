@@ -10,10 +10,12 @@
 #include "base/ai/AISystemImpl.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
+#include "base/graphic/CameraSystemImpl.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/math/NiPoint3.h"
+#include "engine/main/scene/NiCamera.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
@@ -36,7 +38,9 @@ protected:
         AddDataStoreHooks(hooks);
         InstallGameObjectHooks(hooks);
         folder.Write("init/datatypes.ini", "animal = bool\nplant = bool\ngraphic = bool\nprice = long\n"
-                                           "defaultdirection = float\ndefaultheight = float\n");
+                                           "defaultdirection = float\ndefaultheight = float\ncamera = bool\n");
+        folder.Write("init/camera/master.ini", "camera = 1\n");
+        folder.Write("init/camera/side.ini", "camera = 1\n");
         folder.Write("init/test/lion.ini", "animal = 1\nprice = 500\ndefaultdirection = 90\n");
         folder.Write("init/test/rock.ini", "defaultheight = 30\ngraphic = 1\n");
         DataImpl* store = DATA();
@@ -189,4 +193,36 @@ TEST_F(AppGameObjectTest, ObjectsLeavingTheManagerLeaveTheSystems)
     const GameObjectPtr rock = attachedObject();
     AppGameObject::DestroyObjectRecursive(rock->GetId(), nullptr, nullptr, false, false, true);
     EXPECT_FALSE(controller->IsAttached(rock->GetId()));
+}
+
+TEST_F(AppGameObjectTest, CameraObjectsJoinAndLeaveTheCameraSystem)
+{
+    const auto camera = [](const wchar_t* name)
+    {
+        GameObjectPtr object;
+        AppGameObject::CreateObject(object, name, L"camera", NiPoint3(400.0f, 300.0f, 0.0f), -1.0f, true, 77, 0, 0);
+        return object;
+    };
+    const GameObjectPtr master = camera(L"master");
+    const GameObjectPtr side = camera(L"side");
+    CameraSystemImpl* cameras = CAMERASYSTEM();
+    EXPECT_EQ(cameras->GetCameraCount(), 2u);
+    ASSERT_TRUE(cameras->SetMasterByName(L"master"));
+    ASSERT_EQ(cameras->m_MasterId, master->GetId());
+    // Its engine camera stands where the object places the eye.
+    const NiCamera* view = cameras->GetMasterCamera();
+    ASSERT_NE(view, nullptr);
+    const NiPoint3 eye = CameraSystemImpl::GetEyePosition(master);
+    EXPECT_NEAR(view->GetWorldTranslate().x, eye.x, 1e-3f);
+    EXPECT_NEAR(view->GetWorldTranslate().y, eye.y, 1e-3f);
+    EXPECT_NEAR(view->GetWorldTranslate().z, eye.z, 1e-3f);
+
+    // The master leaving the systems hands the view on to the camera left.
+    AppGameObject::Deactivate(master, false);
+    EXPECT_EQ(cameras->GetCameraCount(), 1u);
+    EXPECT_EQ(cameras->m_MasterId, side->GetId());
+    AppGameObject::DestroyObjectRecursive(side->GetId(), nullptr, nullptr, false, false, true);
+    EXPECT_EQ(cameras->GetCameraCount(), 0u);
+    EXPECT_EQ(cameras->m_MasterId, 0u);
+    EXPECT_EQ(cameras->GetMasterCamera(), nullptr);
 }
