@@ -10,6 +10,7 @@
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/graphic/CameraSystemImpl.h"
 #include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/LightSystemImpl.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/objects/AppGameObjectHooks.h"
@@ -177,6 +178,7 @@ void RegisterWithSystems(const GameObjectPtr& object)
     AISystemImpl* ai = AISYSTEM();
     ai->RegisterGameObject(object);
     GRAPHICSYSTEM()->AddObject(object);
+    LIGHTSYSTEM()->AddLight(object);
     ai->NotifyObjectAdded(object);
 }
 
@@ -184,6 +186,7 @@ void UnregisterFromSystems(const GameObjectPtr& object)
 {
     AISystemImpl* ai = AISYSTEM();
     ai->NotifyObjectRemoved(object);
+    LIGHTSYSTEM()->RemoveLight(object->GetId());
     GRAPHICSYSTEM()->RemoveObject(object->GetId());
     CameraSystemImpl* cameras = CAMERASYSTEM();
     if (cameras->m_MasterId == object->GetId())
