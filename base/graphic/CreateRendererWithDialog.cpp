@@ -95,6 +95,7 @@ DisplayDeviceRequest DisplayDeviceDialog::MakeRequest(HWND window, HWND deviceWi
 
 NiDX9Renderer* DisplayDeviceDialog::CreateRenderer(bool& fullScreenOut, HWND window, HWND deviceWindow)
 {
+    fullScreenOut = false;
     RECT remembered{};
     const bool haveRectangle = GetWindowRect(window, &remembered) != FALSE;
     for (;;)

@@ -52,7 +52,7 @@ public:
 
     // The creation loop: the dialog, then a renderer from the choices; after a failed creation
     // the window gets its remembered rectangle back and the dialog shows again. Null when the
-    // user cancelled; `fullScreen` tells the mode of the renderer made.
+    // user cancelled; `fullScreen` tells the mode of the renderer made (false when none).
     NiDX9Renderer* CreateRenderer(bool& fullScreen, HWND window, HWND deviceWindow);
     // The renderer request of the current choices.
     DisplayDeviceRequest MakeRequest(HWND window, HWND deviceWindow) const;

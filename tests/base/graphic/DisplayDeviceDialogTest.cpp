@@ -2,7 +2,10 @@
 // fills, the renderer requests its choices make, and the creation loop's retry and cancel.
 #include "base/graphic/DisplayDeviceDialog.h"
 #include "StubDirect3D.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/graphic/FrameBufferFormatFromD3D.h"
+#include "base/graphic/GraphicShellSteps.h"
+#include "engine/renderer/NiDX9AdapterList.h"
 #include "engine/renderer/NiDX9Renderer.h"
 #include "platform/d3d9/D3D9Hooks.h"
 #include "platform/dialogs/CommCtrl.h"
@@ -474,4 +477,29 @@ TEST_F(DisplayDeviceDialogTest, OkInWindowedModeMakesARendererOnTheEnginesAdapte
     EXPECT_FALSE(chosenFullScreen);
     EXPECT_EQ(renderer->GetCreationParameters().m_uiUseFlags, 0x28u);
     EXPECT_EQ(renderer->GetCreationParameters().m_uiAdapter, 0u);
+}
+
+TEST_F(DisplayDeviceDialogTest, TheDebugRendererFactoryAsksTheDialogAndACancelGivesNoRenderer)
+{
+    RegisterD3D9Module();
+    if (!GetAdapterList())
+    {
+        GTEST_SKIP() << "no Direct3D adapter enumeration in this environment";
+    }
+    ApplicationHooks hooks;
+    AddGraphicShellHooks(hooks);
+    ASSERT_NE(hooks.createDebugRenderer, nullptr);
+    std::wstring adapter = L"unset";
+    driver::SetModalScript(
+        [&](HWND dialog)
+        {
+            ++shows;
+            adapter = SelectedText(dialog, Dialog::kAdapterCombo);
+            driver::Click(GetDlgItem(dialog, IDCANCEL));
+        });
+    bool chosenFullScreen = true;
+    EXPECT_EQ(hooks.createDebugRenderer(window, chosenFullScreen), nullptr);
+    EXPECT_EQ(shows, 1u);
+    EXPECT_EQ(adapter, L"OpenGL 3.3 core renderer") << "the engine's own adapter";
+    EXPECT_FALSE(chosenFullScreen);
 }
