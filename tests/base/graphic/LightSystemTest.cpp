@@ -9,6 +9,7 @@
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/LightSystemImpl.h"
+#include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
@@ -24,10 +25,25 @@
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace
 {
 constexpr float kPi = std::numbers::pi_v<float>;
+
+std::vector<std::wstring> g_lightDebug;
+
+void RecordLightDebug(std::wstring line)
+{
+    g_lightDebug.push_back(std::move(line));
+}
+
+bool LightDebugNames(const char* key)
+{
+    const std::wstring quoted = L"\"" + std::wstring(key, key + std::char_traits<char>::length(key)) + L"\"";
+    return std::any_of(g_lightDebug.begin(), g_lightDebug.end(),
+                       [&](const std::wstring& line) { return line.find(quoted) != std::wstring::npos; });
+}
 
 // Which optional variables a test light carries besides LIGHT.
 struct LightVariables
@@ -172,6 +188,34 @@ TEST_F(LightSystemTest, TheVariablesAnObjectHasChooseItsKindOfLight)
     EXPECT_FALSE(lights->AddLight(bare));
     EXPECT_FALSE(lights->AddLight(nullptr));
     EXPECT_EQ(lights->GetLightCount(), 7u);
+}
+
+TEST_F(LightSystemTest, MissingVariablesAreReportedAndTheirFallbacksUsed)
+{
+    ERROR()->debugEnabled = true;
+    ERROR()->SetDebugHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordLightDebug));
+    g_lightDebug.clear();
+    GameObjectPtr object = new GameObject(L"lamp", L"special");
+    object->SetId(12);
+    object->AddBool("light", true);
+    object->AddVec3("attenuation", NiPoint3(1.0f, 0.0f, 0.0f));
+    const bool added = LIGHTSYSTEM()->AddLight(object);
+    ERROR()->SetDebugHook(nullptr);
+    ERROR()->debugEnabled = false;
+
+    ASSERT_TRUE(added);
+    NiLight* light = LIGHTSYSTEM()->FindLight(12);
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(NiIsExactKindOf<NiPointLight>(light));
+    EXPECT_EQ(light->GetDimmer(), 0.0f);
+    EXPECT_EQ(light->GetAmbientColor(), NiColor(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(static_cast<NiPointLight*>(light)->GetConstantAttenuation(), 1.0f);
+    for (const char* key :
+         {"translation", "rotation", "defaultpitch", "defaultdirection", "ambient", "diffuse", "specular", "dimmer"})
+    {
+        EXPECT_TRUE(LightDebugNames(key)) << key;
+    }
+    g_lightDebug.clear();
 }
 
 TEST_F(LightSystemTest, ALightStartsFarAboveWithItsDefaultDirectionAndPitchInRadians)
