@@ -25,6 +25,8 @@ bool Application::CreateRenderer()
         m_renderer = factory ? factory(m_window, fullScreen) : nullptr;
         if (!m_renderer)
         {
+            // Cancelled in the device dialog, or no Direct3D to choose from.
+            LogErrorFormat(LOGSOURCE(), false, L"Could not create the renderer!");
             return false;
         }
         AdoptBackBufferSize();

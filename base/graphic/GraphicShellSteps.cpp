@@ -4,6 +4,7 @@
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/Options.h"
 #include "base/graphic/CameraSystemImpl.h"
+#include "base/graphic/DisplayDeviceDialog.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/graphic/GuiGraphicSystem.h"
 #include "base/graphic/GuiRendererDX.h"
@@ -181,13 +182,7 @@ void ShutdownLightSystem(Application&)
 
 NiRenderer* CreateDebugRenderer(HWND window, bool& fullScreen)
 {
-    // A window for debugging: never full screen, whatever the configuration says.
-    fullScreen = false;
-    const Application* application = GetApplication();
-    const std::uint32_t width = application ? static_cast<std::uint32_t>(application->GetWidth()) : 1024;
-    const std::uint32_t height = application ? static_cast<std::uint32_t>(application->GetHeight()) : 768;
-    return NiDX9Renderer::CreateRenderer(width, height, NiDX9Renderer::USE_MULTITHREADED, window, window, 0, 0, 0,
-                                         D3DFMT_UNKNOWN, 1, 1, 0, 1, 0);
+    return CreateRendererWithDialog(window, window, fullScreen);
 }
 
 void AddGraphicShellHooks(ApplicationHooks& hooks)

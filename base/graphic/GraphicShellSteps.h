@@ -1,7 +1,7 @@
 #pragma once
 // What the application shell asks of the graphics at its start: the graphic system's developer
 // switch after each reading of the start options, the debug renderer factory of the "Debug"
-// switch (a windowed renderer of the main window's client size), and the graphics' start and
+// switch (the display-device dialog, then a renderer of the chosen device), and the graphics' start and
 // shutdown steps with their console lines and failure texts: "Init Mirrorwater", "Init DX
 // Moduls", the GUI graphic system, "Init CameraSystem" (its result does not matter),
 // "Init LightSystem", "Init GraphicSystem", "Init WeatherSystem" and the radar map.
@@ -21,7 +21,8 @@ bool StartLightSystem(Application& application);
 bool StartGraphicSystem(Application& application);
 bool StartWeatherSystem(Application& application);
 bool StartRadarMap(Application& application);
-// A renderer for the window (null when none can be made); reports the full-screen state it chose.
+// A renderer for the window from the display-device dialog (null when cancelled or without
+// Direct3D); reports the full-screen state chosen.
 NiRenderer* CreateDebugRenderer(HWND window, bool& fullScreen);
 
 // Fills the graphics' shell entries: the developer switch and the debug renderer factory.

@@ -10,6 +10,7 @@
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/graphic/CameraSystemImpl.h"
 #include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/LightSystemImpl.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/objects/AppGameObjectHooks.h"
@@ -181,6 +182,7 @@ void RegisterWithSystems(const GameObjectPtr& object)
         CAMERASYSTEM()->AddCamera(object);
     }
     GRAPHICSYSTEM()->AddObject(object);
+    LIGHTSYSTEM()->AddLight(object);
     ai->NotifyObjectAdded(object);
 }
 
@@ -188,6 +190,7 @@ void UnregisterFromSystems(const GameObjectPtr& object)
 {
     AISystemImpl* ai = AISYSTEM();
     ai->NotifyObjectRemoved(object);
+    LIGHTSYSTEM()->RemoveLight(object->GetId());
     GRAPHICSYSTEM()->RemoveObject(object->GetId());
     CAMERASYSTEM()->RemoveCamera(object->GetId());
     ai->UnregisterGameObject(object->GetId());

@@ -158,6 +158,8 @@ constexpr int GWL_ID = -12;
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
 constexpr int GWLP_USERDATA = -21;
+// The 32-bit names of the pointer-sized entries, for GetWindowLongW.
+constexpr int GWL_HINSTANCE = GWLP_HINSTANCE;
 
 constexpr UINT GW_HWNDFIRST = 0;
 constexpr UINT GW_HWNDLAST = 1;
@@ -292,6 +294,10 @@ LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wPa
 // and offsets into the class's extra window bytes; an unknown index fails (error 1413).
 LONG_PTR GetWindowLongPtrW(HWND window, int index);
 LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+// The 32-bit form: the same entry as its 32 bits (styles keep their high flag bits); a
+// pointer-sized value that needs more (a procedure or handle above 4 GB) fails with error 534
+// and 0 rather than come back cut off. Otherwise as GetWindowLongPtrW.
+LONG GetWindowLongW(HWND window, int index);
 HWND GetParent(HWND window);
 HWND GetAncestor(HWND window, UINT flags);
 HWND GetWindow(HWND window, UINT command);

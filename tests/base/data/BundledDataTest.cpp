@@ -75,8 +75,9 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // the settings of the 2 framework AI controllers and of the need, market, animal and navigation
     // controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
     // climate, the 27 ground surfaces, the configurations of 3 GUI layers (load screen,
-    // message box, modal backdrop), the master camera and the market (special\market)
-    EXPECT_EQ(objects, 99);
+    // message box, modal backdrop), the master camera and the market (special\market), the sun
+    // (light\master)
+    EXPECT_EQ(objects, 100);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -276,6 +277,18 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"customtextcolorg", "float_vector"},
         {"customtextcolorb", "float_vector"},
         {"customtextcolora", "float_vector"},
+        // The light system's keys and the graphic settings' shadow factor.
+        {"light", "bool"},
+        {"attenuation", "vec3float"},
+        {"spotangle", "float"},
+        {"spotexponent", "float"},
+        {"ambient", "color3"},
+        {"diffuse", "color3"},
+        {"specular", "color3"},
+        {"dimmer", "float"},
+        {"defaultdirection", "float"},
+        {"defaultpitch", "float"},
+        {"defaultshadowfactor", "float"},
     };
     for (const auto& [name, type] : read)
     {
