@@ -31,7 +31,7 @@ RgbaImage MakeBricks()
 }
 
 // Wood planks along u (the segment's length), grain running along them.
-RgbaImage MakePlanks()
+RgbaImage MakeSegmentPlanks()
 {
     RgbaImage image(kPictureSize, kPictureSize, false);
     for (std::uint32_t y = 0; y < kPictureSize; ++y)
@@ -133,6 +133,6 @@ GeneratedScene BuildSegmentPlankScene()
     shape->AttachProperty(MakeBaseTexture("segment_planks.tga"));
     scene.m_spRoot->AttachChild(shape);
 
-    scene.m_kTextures.push_back({"segment_planks.tga", MakePlanks()});
+    scene.m_kTextures.push_back({"segment_planks.tga", MakeSegmentPlanks()});
     return scene;
 }
