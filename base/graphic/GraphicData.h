@@ -111,8 +111,8 @@ public:
     // textures whose files were measured.
     std::uint32_t GetLoadedTextureMemory(std::map<std::wstring, std::uint32_t>* sizes) const;
 
-    NiRefObject* GetPathInterpolator(const std::wstring& name, const std::wstring& folder,
-                                     std::int32_t sequenceId) const;
+    PathInterpolator* GetPathInterpolator(const std::wstring& name, const std::wstring& folder,
+                                          std::int32_t sequenceId) const;
     // The world transform of the named node of the entry's scene.
     bool GetNodeWorldTransform(const std::wstring& name, const std::wstring& folder, const char* nodeName,
                                Transform& out) const;

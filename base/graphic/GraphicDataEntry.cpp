@@ -2,6 +2,7 @@
 
 #include "base/graphic/GraphicDataFileStream.h"
 #include "base/graphic/GraphicDataStream.h"
+#include "base/graphic/PathInterpolator.h"
 #include "base/utils/File.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiBSplineCompTransformInterpolator.h"
@@ -120,14 +121,25 @@ std::int32_t GraphicDataEntry::FindPathTrack(std::int32_t sequenceId, NiControll
 
 bool GraphicDataEntry::CreatePathInterpolator(std::int32_t sequenceId)
 {
-    // The root-motion track is found here; the path interpolator made from it comes with the
-    // actor graphics, so until then the track stays in its sequence and no path is answered.
     NiControllerSequence* sequence = nullptr;
-    FindPathTrack(sequenceId, sequence);
-    return false;
+    const std::int32_t slot = FindPathTrack(sequenceId, sequence);
+    if (slot < 0 || !sequence)
+    {
+        return false;
+    }
+    if (!pathInterpolators)
+    {
+        pathInterpolators = std::make_unique<PathInterpolatorMap>();
+    }
+    const auto index = static_cast<std::uint32_t>(slot);
+    (*pathInterpolators)[sequenceId] =
+        new PathInterpolator(sequence->GetEndKeyTime(), GetPositionRotation(), GetPositionTranslation(),
+                             sequence->GetRecord(index).m_spInterpolator);
+    sequence->TakeInterpolatorAt(index);
+    return true;
 }
 
-NiRefObject* GraphicDataEntry::GetPathInterpolator(std::int32_t sequenceId) const
+PathInterpolator* GraphicDataEntry::GetPathInterpolator(std::int32_t sequenceId) const
 {
     if (!pathInterpolators)
     {

@@ -19,13 +19,13 @@ class NiActorManager;
 class NiControllerSequence;
 class NiAVObject;
 class NiSourceTexture;
+class PathInterpolator;
 
 class GraphicDataEntry : public NiRefObject
 {
 public:
-    // Path interpolators by sequence id. They are reference-counted engine objects; the type
-    // narrows to the path interpolator once the actor graphics bring it.
-    using PathInterpolatorMap = std::map<std::int32_t, NiPointer<NiRefObject>>;
+    // Path interpolators by sequence id.
+    using PathInterpolatorMap = std::map<std::int32_t, NiPointer<PathInterpolator>>;
 
     GraphicDataEntry(const std::wstring& path, GraphicDataKind kind, std::int32_t rootIndex);
     ~GraphicDataEntry() override;
@@ -40,14 +40,15 @@ public:
     // translation (zero without a scene).
     Matrix3x3 GetPositionRotation() const;
     NiPoint3 GetPositionTranslation() const;
-    // Converts the root-motion track of a sequence into a path interpolator; needs the actor's
-    // sequences, so it answers false while the entry holds no actor.
+    // Converts the root-motion track of a sequence into a path interpolator placed by the position
+    // node, stores it under the id and takes the track out of the sequence; false while the entry
+    // holds no actor, without such a track, or when the id has its path already.
     bool CreatePathInterpolator(std::int32_t sequenceId);
     // The slot of the actor's sequence (read from its files when not loaded yet) whose transform
     // track drives the root node named rootNodeName, over a clip starting at 0 and of some length;
     // -1 when there is none or the map holds an interpolator for the id already.
     std::int32_t FindPathTrack(std::int32_t sequenceId, NiControllerSequence*& sequence);
-    NiRefObject* GetPathInterpolator(std::int32_t sequenceId) const;
+    PathInterpolator* GetPathInterpolator(std::int32_t sequenceId) const;
     // Releases the actor, the texture, the stream, the path interpolators, the file stream and
     // the file, in that order.
     void Unload();

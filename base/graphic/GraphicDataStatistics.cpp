@@ -193,8 +193,8 @@ std::uint32_t GraphicData::GetLoadedTextureMemory(SizeMap* sizes) const
     return static_cast<std::uint32_t>(total > 0xFFFFFFFFull ? 0xFFFFFFFFull : total);
 }
 
-NiRefObject* GraphicData::GetPathInterpolator(const std::wstring& name, const std::wstring& folder,
-                                              std::int32_t sequenceId) const
+PathInterpolator* GraphicData::GetPathInterpolator(const std::wstring& name, const std::wstring& folder,
+                                                   std::int32_t sequenceId) const
 {
     GraphicDataEntry* entry = FindEntry(name, folder);
     return entry ? entry->GetPathInterpolator(sequenceId) : nullptr;

@@ -1,6 +1,7 @@
 #include "tools/scenegen/SceneSet.h"
 
 #include "tools/scenegen/ControllerScenes.h"
+#include "tools/scenegen/DetailScenes.h"
 #include "tools/scenegen/ParkEffects.h"
 #include "tools/scenegen/SceneBuilders.h"
 
@@ -20,5 +21,6 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildFallingLeavesScene());
     scenes.push_back(BuildPebblesScene());
     scenes.push_back(BuildBoulderScene());
+    AddDetailScenes(scenes);
     return scenes;
 }

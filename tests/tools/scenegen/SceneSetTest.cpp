@@ -62,6 +62,12 @@ const std::vector<SceneExpectation>& Expectations()
         {"special/falling_leaves", "falling_leaves", {{"trunk", 12, "oak_bark.tga"}, {"leaves", 8, "oak_leaves.tga"}}},
         {"special/pebbles", "pebbles", {}},
         {"special/boulder", "boulder", {{"stone", 12, "boulder_stone.tga"}}},
+        {"special/lod_tower",
+         "lod_tower",
+         {{"fine", 84, "lod_tower_bricks.tga"},
+          {"medium", 36, "lod_tower_bricks.tga"},
+          {"coarse", 12, "lod_tower_bricks.tga"}}},
+        {"special/segment_plank", "segment_plank", {{"plank", 12, "segment_planks.tga"}}},
     };
     return table;
 }

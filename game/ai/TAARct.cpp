@@ -1,0 +1,12 @@
+#include "game/ai/TAARct.h"
+
+TAARct::TAARct(float x, float y, float width, float height)
+    : centreX(x), centreY(y), halfWidth(width), halfHeight(height)
+{
+}
+
+bool TAARct::Contains(float x, float y) const
+{
+    return centreX - halfWidth <= x && x <= centreX + halfWidth && centreY - halfHeight <= y &&
+           y <= centreY + halfHeight;
+}

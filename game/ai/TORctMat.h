@@ -1,0 +1,21 @@
+#pragma once
+// The rotated rectangle of the controllers' trigger areas (doors, trigger animations): the
+// axis-aligned rectangle turned about its centre by an angle about z. It keeps the matrix that
+// takes world offsets into the rectangle's frame.
+#include "engine/main/math/Matrix3x3.h"
+#include "game/ai/TAARct.h"
+
+class TORctMat : public TAARct
+{
+public:
+    TORctMat() = default;
+    // rotation becomes the inverse of the rotation about z by the angle (radians).
+    TORctMat(float centreX, float centreY, float halfWidth, float halfHeight, float angle);
+
+    // The offset of the point from the centre, taken as a row vector times the matrix, must lie
+    // within the half sizes (edges inside). With the identity this is the axis-aligned test.
+    virtual bool ContainsWithRotation(const float point[2], const Matrix3x3& matrix) const;
+
+    float angle = 0.0f;
+    Matrix3x3 rotation;
+};
