@@ -202,7 +202,12 @@ void GraphicObjectKFM::DiscardFinishedSequences()
             ++it;
             continue;
         }
-        actorManager->DiscardSequence(id);
+        // Only what can be loaded again is discarded: with every sequence preloaded, and for
+        // the ids never loaded on demand, a discarded sequence would be gone for good.
+        if (!m_allPreloaded && !IsNeverLoaded(*it))
+        {
+            actorManager->DiscardSequence(id);
+        }
         it = finishedSequences.erase(it);
     }
 }

@@ -1,4 +1,4 @@
-// Every actor file the build generates loads as an actor graphic without a line in the error
+// Every actor file staging generates loads as an actor graphic without a line in the error
 // log (such a line ends the program once its window exists), with its cast geometry; the
 // meerkat carries the bone levels, sequences and variant copy the actor graphics rely on.
 #include "GraphicDataFixture.h"
@@ -7,16 +7,10 @@
 #include "base/graphic/GraphicObjectKFM.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
+#include "base/utils/Singleton.h"
 #include "engine/main/scene/NiCamera.h"
-#include "tools/scenegen/LionActor.h"
-#include "tools/scenegen/LionMotion.h"
-#include "tools/scenegen/MeerkatActor.h"
-#include "tools/scenegen/SceneSet.h"
-#include "tools/scenegen/SceneWriter.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
@@ -27,53 +21,31 @@ void RecordError(std::wstring line)
     g_errors.push_back(std::move(line));
 }
 
-std::filesystem::path BundledLabels()
+std::wstring ProgramPath(const std::filesystem::path& path)
 {
-    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-    return std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "text" / "en.txt.utf8";
+    std::wstring out = L"Z:";
+    for (char ch : std::filesystem::weakly_canonical(path).string())
+    {
+        out.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
+    }
+    return out;
 }
 
+// The staged cast (build/run/cast) with the game's own language labels, as the program sees it.
 class BundledActorsTest : public GraphicDataFixture
 {
 protected:
     void SetUp() override
     {
         GraphicDataFixture::SetUp();
-        ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordError));
         g_errors.clear();
-        // The generated cast as staging writes it, in the fixture's first cast folder.
-        const std::filesystem::path cast = temp.Path() / "cast1";
-        SceneWriteReport report;
-        std::string error;
-        for (const GeneratedScene& scene : BuildSceneSet())
-        {
-            ASSERT_TRUE(WriteScene(scene, cast, report, error)) << error;
-        }
-        ASSERT_TRUE(WriteSequenceFile(BuildLionMotion(), cast, report, error)) << error;
-        ASSERT_TRUE(WriteLionActorFiles(cast, report));
-        ASSERT_TRUE(WriteMeerkatActorFiles(cast, report));
-
-        // The bundled language table admits the files; its plain-text lines are enough here.
-        std::ifstream labels(BundledLabels());
-        ASSERT_TRUE(labels.good());
-        std::wstring table;
-        std::string line;
-        while (std::getline(labels, line))
-        {
-            bool plain = true;
-            for (char ch : line)
-            {
-                plain = plain && static_cast<unsigned char>(ch) < 0x80;
-            }
-            if (plain)
-            {
-                table.append(line.begin(), line.end());
-                table.push_back(L'\n');
-            }
-        }
-        temp.WriteUtf16("text/en.txt", table);
-        ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
-        graphicData = Start(false);
+        ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordError));
+        ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {ProgramPath(MENAGERIE_RUN_DIR) + L"\\text"}, false));
+        DeleteSingleton<GraphicData>();
+        graphicData = GRAPHICDATA();
+        graphicData->AddCastFolder(ProgramPath(std::filesystem::path(MENAGERIE_RUN_DIR) / "cast"));
+        // Strict: only labelled models, actors and animations are admitted.
+        ASSERT_TRUE(graphicData->Initialize(true));
     }
 
     void TearDown() override
@@ -83,11 +55,11 @@ protected:
         GraphicDataFixture::TearDown();
     }
 
-    // (folder key, name) of every generated actor file.
-    std::vector<std::pair<std::wstring, std::wstring>> Actors() const
+    // (folder key, name) of every staged actor file.
+    static std::vector<std::pair<std::wstring, std::wstring>> Actors()
     {
         std::vector<std::pair<std::wstring, std::wstring>> actors;
-        const std::filesystem::path cast = temp.Path() / "cast1";
+        const std::filesystem::path cast = std::filesystem::path(MENAGERIE_RUN_DIR) / "cast";
         for (const auto& file : std::filesystem::recursive_directory_iterator(cast))
         {
             if (file.path().extension() != ".kfm")

@@ -88,6 +88,7 @@ TEST_F(GraphicObjectKFMAnimationTest, TimeGoingBackStartsTheMainSequenceAndExtra
     EXPECT_EQ(cat->currentSequence, 114);
     EXPECT_EQ(actor->GetTargetID(), 114u) << "the reset manager is given the main sequence again";
     EXPECT_TRUE(cat->playingExtras.empty());
+    ASSERT_NE(actor->GetSequence(301), nullptr) << "sequences that cannot be loaded again are kept";
     cat->SetExtraSequences({301}, {});
     EXPECT_EQ(cat->playingExtras, (std::set<std::int32_t>{301})) << "the stopped extra starts again";
 }
