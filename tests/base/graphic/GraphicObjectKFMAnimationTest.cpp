@@ -93,6 +93,24 @@ TEST_F(GraphicObjectKFMAnimationTest, TimeGoingBackStartsTheMainSequenceAndExtra
     EXPECT_EQ(cat->playingExtras, (std::set<std::int32_t>{301})) << "the stopped extra starts again";
 }
 
+TEST_F(GraphicObjectKFMAnimationTest, WalkingKindsAnnounceTheirFootDownKeys)
+{
+    // The walk (class 2) has three of the four keys; the stand (another class) none.
+    NiPointer<GraphicObjectKFM> cat = LoadedCat();
+    cat->RequestSequence(114, false);
+    cat->Update(0.1f, nullptr, false);
+    std::set<std::string> keys;
+    for (const NiActorManager::TimelineData& event : cat->GetActorManager()->GetTimeline())
+    {
+        if (event.m_eEventType == NiActorManager::TEXT_KEY_EVENT && event.m_pcTextKey)
+        {
+            EXPECT_EQ(event.m_uiSequenceID, 114u);
+            keys.insert(event.m_pcTextKey);
+        }
+    }
+    EXPECT_EQ(keys, (std::set<std::string>{"leftforedown", "rightforedown", "lefthinddown"}));
+}
+
 TEST_F(GraphicObjectKFMAnimationTest, SequencesLoadOnDemandExceptTheNeverLoadedOnes)
 {
     NiPointer<GraphicObjectKFM> cat = LoadedCat(false);

@@ -103,6 +103,7 @@ void GraphicObjectKFMFixture::SetUp()
                                       "END_KFM_FILE\n");
     Write("cast1/animal/cat/cat.nif", CatSceneBytes());
     Write("cast1/animal/cat/cat.kf", CatSequenceBytes());
+    Write("cast1/animal/cat/cat_n.dds", "DDS ");
     Write("cast1/animal/cub/cub.kfm", ";Vantrelo KFM File Version 1.1\nMODEL#cub.nif#cub\nEND_KFM_FILE\n");
     Write("cast1/animal/cub/cub.nif", SceneBytes("cub"));
     Write("cast1/animal/broken/broken.kfm", ";Vantrelo KFM File Version 1.1\nMODEL#gone.nif#gone\nEND_KFM_FILE\n");
@@ -117,7 +118,7 @@ void GraphicObjectKFMFixture::SetUp()
                                                                     {"shade/dyn", {"cat_coat_dyn"}},
                                                                     {"shade/empty", {"unused"}}};
     std::vector<std::pair<std::wstring, std::wstring>> labels = {
-        {L"animal\\cat", L"cat"}, {L"animal\\cub", L"cub"}, {L"animal\\broken", L"broken"}};
+        {L"animal\\cat", L"cat"}, {L"animal\\cat", L"cat_n"}, {L"animal\\cub", L"cub"}, {L"animal\\broken", L"broken"}};
     for (const auto& [shadeFolder, textures] : shades)
     {
         std::wstring wideFolder;

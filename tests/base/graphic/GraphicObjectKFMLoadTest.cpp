@@ -232,3 +232,20 @@ TEST_F(GraphicObjectKFMLoadTest, TheHeadOfABoneLevelIsFoundByName)
     NiPointer<GraphicObjectKFM> unloaded = new GraphicObjectKFM(L"animal\\cat", L"cat");
     EXPECT_EQ(unloaded->GetRoot(0), nullptr);
 }
+
+TEST_F(GraphicObjectKFMLoadTest, AReloadUnderANormalMapShaderChecksTheGeometrysSets)
+{
+    // The first load attaches nothing yet, so the normal map stays whatever the geometry holds.
+    NiPointer<GraphicObjectKFM> first = LoadedCat(true, GraphicObject::kObjectNormalMapping);
+    EXPECT_EQ(first->shader, SHADER_LitSkinningNBT);
+    EXPECT_EQ(first->extraResources.size(), 1u);
+
+    // Loaded again after a normal-map shader was attached: the triangles lack the normal,
+    // binormal and tangent sets, so the textures go and the plain skinning shader stays.
+    first->Unload();
+    first->attachedShader = SHADER_LitSkinningNBT;
+    ASSERT_TRUE(first->Load(L""));
+    EXPECT_EQ(first->shader, SHADER_LitSkinning);
+    EXPECT_TRUE(first->extraResources.empty());
+    EXPECT_EQ(graphicData->FindTextureEntry(L"cat_n", L"animal\\cat")->useCount, 0u);
+}
