@@ -404,6 +404,19 @@ void GraphicObject::CollectVisibleGeometry(NiAVObject* object, std::vector<NiGeo
     CollectGeometryBelow(object, out, true);
 }
 
+bool GraphicObject::GetSharedGeometry(std::vector<NiGeometry*>& out) const
+{
+    out.clear();
+    const GraphicDataEntry* entry = GRAPHICDATA()->FindEntry(name, folder);
+    NiAVObject* scene = entry ? entry->GetSceneRoot() : nullptr;
+    if (!scene)
+    {
+        return false;
+    }
+    CollectVisibleGeometry(scene, out);
+    return true;
+}
+
 void GraphicObject::AttachShaderToSubtree(NiAVObject* node, std::int32_t shaderNumber)
 {
     if (node)

@@ -100,6 +100,28 @@ float SlopeTangent(float angle)
     return std::tan(angle);
 }
 
+// Every geometry below the object that is not app-culled, particle systems included; app-culled
+// nodes are not descended.
+void CollectShownGeometry(NiAVObject* object, std::vector<NiGeometry*>& out)
+{
+    if (!object || object->GetAppCulled())
+    {
+        return;
+    }
+    if (auto* geometry = NiDynamicCast<NiGeometry>(object))
+    {
+        out.push_back(geometry);
+        return;
+    }
+    if (auto* node = NiDynamicCast<NiNode>(object))
+    {
+        for (std::uint32_t i = 0; i < node->GetArrayCount(); ++i)
+        {
+            CollectShownGeometry(node->GetAt(i), out);
+        }
+    }
+}
+
 float FractionalPart(float value)
 {
     return value - std::trunc(value);
@@ -217,9 +239,9 @@ bool GraphicObjectNIF::LoadFromEntry(GraphicDataEntry* entry, const std::wstring
     shader = DetermineShader(name, folder, normalMapName, root);
 
     std::uint16_t textureSets = 0;
-    std::vector<NiGeometry*> visible;
-    CollectVisibleGeometry(root, visible);
-    for (NiGeometry* geometry : visible)
+    std::vector<NiGeometry*> shown;
+    CollectShownGeometry(root, shown);
+    for (NiGeometry* geometry : shown)
     {
         if (const NiGeometryData* data = geometry->GetModelData())
         {

@@ -148,6 +148,9 @@ void BM_DeformToSlopes1000Vertices(benchmark::State& state)
         benchmark::DoNotOptimize(segment->geometries[0]->GetModelData()->GetVertices());
     }
     state.counters["vertices"] = kSegmentVertices;
+    // 1 when the back end really moved out to the half extent (the pass did its work).
+    const NiPoint3& first = segment->geometries[0]->GetModelData()->GetVertices()[0];
+    state.counters["deformed"] = first.x < -4.0f ? 1.0 : 0.0;
 }
 BENCHMARK(BM_DeformToSlopes1000Vertices)->Unit(benchmark::kMicrosecond);
 

@@ -90,7 +90,8 @@ TEST_F(BundledSceneGraphicsTest, EveryBundledSceneLoadsAsAGraphicObjectWithoutAn
             objects.push_back(object);
         }
     }
-    EXPECT_GE(objects.size(), 17u);
+    // Every generated scene but the lion's figure, which its actor file's label makes an actor.
+    EXPECT_GE(objects.size(), 16u);
     EXPECT_TRUE(g_errorLines.empty()) << std::string(g_errorLines.front().begin(), g_errorLines.front().end());
 
     struct Detail

@@ -9,6 +9,7 @@
 #include "base/graphic/GraphicObjectNIF.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/graphic/ShaderSystem.h"
+#include "base/graphic/SplinePathManager.h"
 #include "base/utils/Singleton.h"
 #include "engine/animation/NiFloatInterpolator.h"
 #include "engine/animation/NiGeomMorpherController.h"
@@ -304,7 +305,9 @@ TEST_F(GraphicObjectNIFTest, TheObjectChoosesTheLevelsByCameraOrByTheGlobalValue
 TEST_F(GraphicObjectNIFTest, TextureRowsShiftTheFirstSetByTheRowOfTheStateLevel)
 {
     NiPointer<GraphicObjectNIF> object = Loaded(L"segment_plank", GraphicObject::kObjectSlopeDeformation);
-    EXPECT_FLOAT_EQ(object->textureHeight, 32.0f) << "the generated planks picture";
+    // Without a renderer the picture's size is unknown: a height of 0 reads as 1, never as a
+    // divisor of 0.
+    EXPECT_FLOAT_EQ(object->textureHeight, 1.0f);
     EXPECT_EQ(object->textureRows, (std::array<std::uint32_t, 3>{0, 256, 256}));
     std::vector<NiGeometry*> shared;
     ASSERT_TRUE(object->GetSharedGeometry(shared));
@@ -447,4 +450,62 @@ TEST_F(GraphicObjectNIFTest, MorphingRunsOnAPrivateCopyAndStopsBackOnTheClone)
 
     object->Unload();
     EXPECT_EQ(object->morphSource, nullptr);
+}
+
+TEST_F(GraphicObjectNIFTest, TiltByPositionReplacesTheXAndYAnglesOfTheUpdate)
+{
+    NiPointer<GraphicObjectNIF> object = Loaded(L"lod_tower", GraphicObject::kObjectTiltByPosition);
+    object->translation = NiPoint3(12.0f, 37.0f, 0.0f);
+    object->angles = NiPoint3(0.5f, 0.5f, 0.3f);
+    object->stateLevel = 1.0f;
+    object->updateFlags |= GraphicObject::kUpdateTilt;
+    object->Update(0.0f, nullptr, false);
+    // By hand: fx = 0.2, fy = 0.7, p = 0.14, sx = 0.2, sy = 1.2, q = 0.14 - 1 (no flips);
+    // ax = trunc(37 x 0.2) = 7 degrees, ay = trunc(12 x 0.7) = 8 degrees.
+    const float degree = 3.14159265f / 180.0f;
+    Matrix3x3 expected;
+    expected.ComposeFromAngles(0.3f, 8.0f * degree * 0.75f * 1.2f, 7.0f * degree * 0.75f * 0.2f);
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+        {
+            EXPECT_NEAR(object->root->GetRotate().m[row][column], expected.m[row][column], 1e-5f) << row << column;
+        }
+    }
+    EXPECT_EQ(object->angles, NiPoint3(0.5f, 0.5f, 0.3f)) << "the object's own angles stay";
+}
+
+TEST_F(GraphicObjectNIFTest, SplineDeformationIsInertUntilARegisteredPathBendsTheGeometry)
+{
+    NiPointer<GraphicObjectNIF> object = Loaded(L"segment_plank", GraphicObject::kObjectSplineDeformation);
+    object->objectId = 77;
+    object->scale = 2.0f;
+    std::vector<NiGeometry*> shared;
+    ASSERT_TRUE(object->GetSharedGeometry(shared));
+    const NiGeometryData* source = shared[0]->GetModelData();
+    const NiGeometryData* target = object->geometries[0]->GetModelData();
+    ASSERT_NE(source, target);
+    object->Update(0.0f, nullptr, false);
+    for (std::uint16_t i = 0; i < target->GetVertexCount(); ++i)
+    {
+        EXPECT_EQ(target->GetVertices()[i], source->GetVertices()[i]) << "no path: nothing bends";
+    }
+
+    // A straight path of ten units along x; u = -0.5 (clamped to 0) at the back, 0.5 at the front.
+    auto path = std::make_unique<SplinePath>();
+    path->controlPoints = {{NiPoint3(0, 0, 0), 0.0f}, {NiPoint3(10, 0, 0), 1.0f}};
+    SplinePathManager::Instance()->paths[77] = std::move(path);
+    object->updateFlags |= 0x2;
+    object->Update(0.0f, nullptr, false);
+    for (std::uint16_t i = 0; i < target->GetVertexCount(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const NiPoint3& before = source->GetVertices()[i];
+        // The path point in the object's frame (scale 1/2), divided by the scale once more.
+        const float along = before.x < 0.0f ? 0.0f : 5.0f * 0.5f / 2.0f;
+        EXPECT_NEAR(target->GetVertices()[i].x, along, 1e-5f);
+        EXPECT_FLOAT_EQ(target->GetVertices()[i].y, before.y);
+        EXPECT_FLOAT_EQ(target->GetVertices()[i].z, before.z);
+    }
+    DeleteSingleton<SplinePathManager>();
 }

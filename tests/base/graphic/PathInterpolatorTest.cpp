@@ -42,7 +42,18 @@ TEST(PathInterpolatorTest, StartAndEndAreTheTrackAtZeroAndTheDurationPlacedInThe
     ExpectNear(identity->startPosition, NiPoint3(1, 2, 3));
     ExpectNear(identity->endPosition, NiPoint3(9, 2, 3));
     ExpectNear(identity->startAngles, NiPoint3(0, 0, 0), 1e-3f);
-    ExpectNear(identity->endAngles, NiPoint3(0, 0, kQuarterTurn), 2e-2f);
+    // The angles compose back into the track's rotation (z, then y, then x).
+    Matrix3x3 composed;
+    composed.ComposeFromAngles(identity->endAngles.z, identity->endAngles.y, identity->endAngles.x);
+    const Matrix3x3 track = AboutZ(kQuarterTurn).ToRotation();
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+        {
+            EXPECT_NEAR(composed.m[row][column], track.m[row][column], 2e-2f) << row << ", " << column;
+        }
+    }
+    EXPECT_NEAR(std::fabs(identity->endAngles.z), kQuarterTurn, 2e-2f);
     EXPECT_EQ(identity->currentTime, 0.0f);
 
     // A quarter turn about z and a shift: positions turn, the angles are the track's own.
