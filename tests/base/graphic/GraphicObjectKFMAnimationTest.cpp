@@ -126,6 +126,16 @@ TEST_F(GraphicObjectKFMAnimationTest, SequencesLoadOnDemandExceptTheNeverLoadedO
     cat->RequestSequence(404, false);
     EXPECT_EQ(actor->GetSequence(404), nullptr) << "the enter animations are never loaded on demand";
     EXPECT_EQ(cat->currentSequence, 300);
+
+    // A chain from the walk to the hop runs through the nod, which is loaded with the hop.
+    NiPointer<GraphicObjectKFM> walker = LoadedCat(false);
+    walker->RequestSequence(114, false);
+    walker->Update(0.1f, nullptr, false);
+    ASSERT_EQ(walker->GetActorManager()->GetCurrentID(), 114u);
+    EXPECT_EQ(walker->GetActorManager()->GetSequence(301), nullptr);
+    walker->RequestSequence(302, false);
+    EXPECT_NE(walker->GetActorManager()->GetSequence(302), nullptr);
+    EXPECT_NE(walker->GetActorManager()->GetSequence(301), nullptr);
 }
 
 TEST_F(GraphicObjectKFMAnimationTest, ExtraSequencesPlayWithTheirWeights)

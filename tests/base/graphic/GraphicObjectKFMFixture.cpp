@@ -96,6 +96,8 @@ void GraphicObjectKFMFixture::SetUp()
                                       "MODEL#cat.nif#cat\n"
                                       "ANIMATION#EVENTCODE 110#stand#cat.kf#INDEX 0\n"
                                       "ANIMATION#EVENTCODE 114#walk#cat.kf#INDEX 1\n"
+                                      "\tTRANSITION#EVENTCODE 302#TYPE BLEND#DURATION 0.2#INTERMEDIATEANIMS 1#301#"
+                                      "TEXTKEYPAIRS 0\n"
                                       "ANIMATION#EVENTCODE 300#wave#cat.kf#INDEX 2\n"
                                       "ANIMATION#EVENTCODE 301#nod#cat.kf#INDEX 3\n"
                                       "ANIMATION#EVENTCODE 302#hop#cat.kf#INDEX 4\n"

@@ -1,14 +1,14 @@
 #pragma once
 // Actor graphics over a small cast: the text actor file "animal\cat\cat" with the sequences stand
-// (110), walk (114, foot-down keys), wave (300, one-shot), nod (301), hop (302) and the
-// never-loaded 404, over a figure with two bone levels (root "cat" > "base" > "spine" > "neck" >
-// "head", and "tail" beside "neck"), cast nodes "hd" (geometry "body", textured cat_coat) and
-// "LOD1", an ignored "Lodge", the variant nodes "cat_collar" (levels 0 and 1), its copy
-// "cat_collar_lod1" (level 1), "cat_bell", "cat_hat_lod2", "cat_hat_lodx", and the part "wing:4";
-// its normal map "cat_n" lies beside it.
-// The actor "animal\cub\cub" has no cast geometry; "animal\broken\broken" names a missing model.
-// The animation-code hooks give class 2 to 114 and fall back 500 > 501 > 502 > 114, 600 <> 601
-// (a cycle) and 700 > 701 > 702 > 703 > 114 (one step too many).
+// (110), walk (114, foot-down keys, a chain to hop through nod), wave (300, one-shot), nod (301),
+// hop (302) and the never-loaded 404, over a figure with two bone levels (root "cat" > "base" >
+// "spine" > "neck" > "head", and "tail" beside "neck"), cast nodes "hd" (geometry "body", textured
+// cat_coat) and "LOD1", an ignored "Lodge", the variant nodes "cat_collar" (levels 0 and 1), its
+// copy "cat_collar_lod1" (level 1), "cat_bell", "cat_hat_lod2", "cat_hat_lodx", and the part
+// "wing:4"; its normal map "cat_n" lies beside it. The actor "animal\cub\cub" has no cast geometry;
+// "animal\broken\broken" names a missing model. The animation-code hooks give class 2 to 114 and
+// fall back 500 > 501 > 502 > 114, 600 <> 601 (a cycle) and 700 > 701 > 702 > 703 > 114 (one step
+// too many).
 #include "GraphicDataFixture.h"
 #include "base/graphic/GraphicObjectKFM.h"
 
