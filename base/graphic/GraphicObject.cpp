@@ -125,7 +125,11 @@ void GraphicObject::Unload()
     {
         attachment.node = nullptr;
         attachment.parent = nullptr;
-        graphicData->UnloadResource(attachment.name, attachment.folder);
+        // A variant attachment names the texture it chose shaders by and holds no use of it.
+        if (!attachment.variant)
+        {
+            graphicData->UnloadResource(attachment.name, attachment.folder);
+        }
     }
     attachments = {};
     textureSlots.savedBaseTexture = nullptr;
@@ -263,7 +267,7 @@ std::int32_t GraphicObject::DetermineShader(const std::wstring& /*name*/, const 
     return shader;
 }
 
-NiNode* GraphicObject::GetRoot(std::int32_t /*level*/) const
+NiAVObject* GraphicObject::GetRoot(std::int32_t /*level*/) const
 {
     return root;
 }

@@ -103,13 +103,20 @@ public:
     virtual bool StopMorphAnimation() { return false; }
     virtual std::int32_t GetBoneLevel() const { return 0; }
     virtual std::int32_t GetBoneLevelCount() const { return 0; }
+    virtual bool AttachVariant(std::int32_t /*attachmentId*/, const std::wstring& /*variantName*/,
+                               const std::wstring& /*textureName*/, const std::wstring& /*textureFolder*/,
+                               const std::vector<std::int32_t>& /*hiddenNumbers*/)
+    {
+        return false;
+    }
     virtual bool DetachVariant(std::int32_t /*attachmentId*/) { return false; }
     // Builds root from the entry (null when the entry was missing).
     virtual bool LoadFromEntry(GraphicDataEntry* entry, const std::wstring& normalMapName) = 0;
     virtual bool AfterLoad(GraphicDataEntry* /*entry*/) { return true; }
     virtual std::int32_t DetermineShader(const std::wstring& name, const std::wstring& folder,
                                          const std::wstring& normalMapName, NiAVObject* node);
-    virtual NiNode* GetRoot(std::int32_t level) const;
+    // The object's scene for a bone level; the actor variant answers the level's head geometry.
+    virtual NiAVObject* GetRoot(std::int32_t level) const;
     virtual NiActorManager* GetActorManager() const { return nullptr; }
     // Appends the visible geometry of root to geometries (callers empty it first).
     virtual void CollectGeometry();
@@ -156,6 +163,8 @@ public:
     std::uint32_t FindReplacementNotIn(const std::vector<std::uint32_t>& keys) const;
     // Tint colours 0 to 3 of the texture sets, 4 of the fur.
     void SetColour(std::int32_t index, const NiColorA& colour);
+    // The ground surface texture objects blend in (shader map 6); null when none is loaded.
+    static NiTexture* GetGroundTexture();
     // Placeholder 1 into shader maps 2 and 3 below the node, with the flag placeholder 4 into 0.
     static void SetDefaultShaderMaps(NiAVObject* node, bool withNormalMap);
 

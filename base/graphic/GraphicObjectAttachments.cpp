@@ -235,7 +235,10 @@ void GraphicObject::ReleaseAttachment(GraphicObjectAttachment& attachment)
         }
         part->second.geometry->SetAppCulled(part->second.hideCount != 0);
     }
-    GRAPHICDATA()->UnloadResource(attachment.name, attachment.folder);
+    if (!attachment.variant)
+    {
+        GRAPHICDATA()->UnloadResource(attachment.name, attachment.folder);
+    }
 }
 
 bool GraphicObject::Detach(std::int32_t attachmentId)

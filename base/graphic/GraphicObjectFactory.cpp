@@ -3,6 +3,7 @@
 #include "base/graphic/GraphicData.h"
 #include "base/graphic/GraphicDataEntry.h"
 #include "base/graphic/GraphicObjectImage.h"
+#include "base/graphic/GraphicObjectKFM.h"
 #include "base/graphic/GraphicObjectNIF.h"
 
 GraphicObjectPtr CreateGraphicObjectOfKind(GraphicDataKind kind, const std::wstring& folder, const std::wstring& name)
@@ -16,7 +17,7 @@ GraphicObjectPtr CreateGraphicObjectOfKind(GraphicDataKind kind, const std::wstr
     case kGraphicDataScene:
         return new GraphicObjectNIF(folder, name);
     case kGraphicDataActor:
-        return nullptr; // actor files: GraphicObjectKFM (filled in by the actor-graphics branch)
+        return new GraphicObjectKFM(folder, name);
     default:
         return nullptr;
     }

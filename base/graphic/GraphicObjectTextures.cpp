@@ -547,6 +547,11 @@ void GraphicObject::SetColour(std::int32_t index, const NiColorA& colour)
     }
 }
 
+NiTexture* GraphicObject::GetGroundTexture()
+{
+    return GroundTexture();
+}
+
 void GraphicObject::SetDefaultShaderMaps(NiAVObject* node, bool withNormalMap)
 {
     NiTexture* empty = Placeholder(1);

@@ -127,6 +127,8 @@ public:
         }
     }
     float GetTimeOffset() const { return m_fOffset; }
+    // Sequence time = manager time + offset; lets a caller run two sequences in phase.
+    void SetTimeOffset(float offset) { m_fOffset = offset; }
     float GetLastTime() const { return m_fLastTime; }
     float GetLastScaledTime() const { return m_fLastScaledTime; }
     float GetDestinationFrame() const { return m_fDestFrame; }

@@ -24,6 +24,19 @@ public:
     NiAVObject* GetSlotTarget(std::uint16_t index) const;
     void SetSlotTarget(std::uint16_t index, NiAVObject* target);
     NiBlendTransformInterpolator* GetSlotBlend(std::uint16_t index) const;
+    // The factor the slot's evaluated transform is scaled by; 1 for a slot out of range, which
+    // SetSlotFactor ignores.
+    float GetSlotFactor(std::uint16_t index) const
+    {
+        return index < m_kScaleFactors.size() ? m_kScaleFactors[index] : 1.0f;
+    }
+    void SetSlotFactor(std::uint16_t index, float factor)
+    {
+        if (index < m_kScaleFactors.size())
+        {
+            m_kScaleFactors[index] = factor;
+        }
+    }
 
     std::uint16_t InterpolatorCount() const override { return GetSlotCount(); }
     const char* InterpolatorTextId(std::uint16_t index) const override;

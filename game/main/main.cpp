@@ -7,11 +7,13 @@
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AIWeatherStartSteps.h"
+#include "base/ai/AnimCodeGraphicHooks.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/ObjectPathHooks.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/CursorSystemSteps.h"
 #include "base/graphic/GraphicDataStartSteps.h"
+#include "base/graphic/GraphicHooks.h"
 #include "base/graphic/GraphicShellSteps.h"
 #include "base/graphic/GraphicStartSteps.h"
 #include "base/graphic/GroundTerrainHooks.h"
@@ -68,6 +70,10 @@ void InstallModuleHooks()
     TerrainHooks terrain;
     AddGroundTerrainHooks(terrain);
     InstallTerrainHooks(terrain);
+
+    GraphicHooks graphics;
+    AddAnimCodeGraphicHooks(graphics);
+    InstallGraphicHooks(graphics);
 
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;

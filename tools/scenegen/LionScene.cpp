@@ -121,9 +121,12 @@ GeneratedScene BuildLion(const char* name, const char* picture, RgbaImage image)
     base->AttachChild(body);
     body->AttachChild(neck);
 
+    // The actor graphics take the geometry below "hd" as the figure's cast.
     NiTriShape* skin = mesh.Build("skin");
     skin->AttachProperty(MakeBaseTexture(picture));
-    root->AttachChild(skin);
+    NiNode* cast = MakeNode("hd", NiPoint3(0.0f, 0.0f, 0.0f));
+    root->AttachChild(cast);
+    cast->AttachChild(skin);
 
     // The skin lies in the root's space, so the root-to-skin transform is the identity and each
     // bone's bind transform is the inverse of where the bone sits in the root.

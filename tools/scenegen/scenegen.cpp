@@ -4,6 +4,7 @@
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "tools/scenegen/LionActor.h"
 #include "tools/scenegen/LionMotion.h"
+#include "tools/scenegen/MeerkatActor.h"
 #include "tools/scenegen/PlaceholderPictures.h"
 #include "tools/scenegen/SceneSet.h"
 #include "tools/scenegen/SceneWriter.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
         }
 
         ok = ok && WriteLionActorFiles(castFolder, report);
+        ok = ok && WriteMeerkatActorFiles(castFolder, report);
 
         // The test pictures of every image kind.
         std::vector<GeneratedPicture> pictures = BuildTestPictures();
