@@ -102,19 +102,20 @@ void CameraSystemImpl::UpdateAll()
 
 NiCamera* CameraSystemImpl::GetMasterCamera() const
 {
-    if (m_MasterId == 0)
-    {
-        return nullptr;
-    }
+    return m_MasterId ? FindCamera(m_MasterId) : nullptr;
+}
+
+NiCamera* CameraSystemImpl::FindCamera(std::uint32_t id, NiNode** nodeOut) const
+{
     NiPointer<NiAVObject> entry;
-    if (!m_Cameras.GetAt(m_MasterId, entry))
+    if (!m_Cameras.GetAt(id, entry))
     {
         return nullptr;
     }
-    const NiNode* node = NiDynamicCast<NiNode>(entry.Get());
-    if (!node || node->GetArrayCount() == 0)
+    NiNode* node = NiDynamicCast<NiNode>(entry.Get());
+    if (nodeOut)
     {
-        return nullptr;
+        *nodeOut = node;
     }
-    return NiDynamicCast<NiCamera>(node->GetAt(0));
+    return node ? NiDynamicCast<NiCamera>(node->GetAt(0)) : nullptr;
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 class NiCamera;
+class NiNode;
 
 class CameraSystemImpl
 {
@@ -78,6 +79,9 @@ public:
     static bool KeepInBounds(const GameObjectPtr& object);
 
 private:
+    // The engine camera hung under the node mapped for the id (the node too when asked).
+    NiCamera* FindCamera(std::uint32_t id, NiNode** node = nullptr) const;
+
     CameraIdMap m_Cameras;
 
 public:

@@ -21,13 +21,8 @@ void CameraSystemImpl::UpdateCamera(const GameObjectPtr& object)
     {
         return;
     }
-    NiPointer<NiAVObject> entry;
-    if (!m_Cameras.GetAt(object->GetId(), entry))
-    {
-        return;
-    }
-    NiNode* node = NiDynamicCast<NiNode>(entry.Get());
-    NiCamera* camera = node ? NiDynamicCast<NiCamera>(node->GetAt(0)) : nullptr;
+    NiNode* node = nullptr;
+    NiCamera* camera = FindCamera(object->GetId(), &node);
     if (!camera)
     {
         return;

@@ -29,9 +29,9 @@ Matrix3x3 Rotation(const Vec3f& angles)
 // The eye as the ground helpers take it: only the turn about z moves the offset.
 NiPoint3 GroundEye(GameObject& object)
 {
-    Matrix3x3 turn;
-    turn.SetRotationAboutZ(object.Vec3At(ROTATION)->z);
-    return *object.Vec3At(TRANSLATION) + turn * *object.Vec3At(OFFSET);
+    NiPoint3 eye;
+    RotateOffsetAroundZ(eye, *object.Vec3At(TRANSLATION), object.Vec3At(ROTATION)->z, *object.Vec3At(OFFSET));
+    return eye;
 }
 
 bool MoveAcrossGround(GameObject& object, float x, float y)

@@ -9,16 +9,16 @@
 
 namespace
 {
-// Renderer flag bits (NiDX9Renderer::UseFlags).
-constexpr std::uint32_t kFlagsDeepZBuffer = 0x28;    // 24-bit depth with stencil, multithreaded device
-constexpr std::uint32_t kFlagsShallowZBuffer = 0x38; // the same with 16 bits where the renderer picks
-constexpr std::uint32_t kFlagFullScreen = 0x04;
+// 24-bit depth with stencil on a multithreaded device; the shallow form lets the renderer take 16
+// bits.
+constexpr std::uint32_t kFlagsDeepZBuffer = NiDX9Renderer::USE_STENCIL | NiDX9Renderer::USE_MULTITHREADED;
+constexpr std::uint32_t kFlagsShallowZBuffer = kFlagsDeepZBuffer | NiDX9Renderer::USE_16BIT;
+constexpr std::uint32_t kFlagFullScreen = NiDX9Renderer::USE_FULLSCREEN;
 // Device codes: the hardware pure device, the reference device with software and with hardware
 // vertex processing.
 constexpr std::uint32_t kDeviceHardware = 0;
 constexpr std::uint32_t kDeviceReference = 4;
 constexpr std::uint32_t kDevicePerfHud = 5;
-constexpr DWORD kReferenceDeviceType = 2;
 // Presentation-interval codes: at once, once per vertical retrace.
 constexpr std::uint32_t kPresentAtOnce = 0;
 constexpr std::uint32_t kPresentPerRetrace = 1;
@@ -57,7 +57,7 @@ DisplayDeviceRequest DisplayDeviceDialog::MakeRequest(HWND window, HWND deviceWi
     {
         deviceCode = kDevicePerfHud;
     }
-    else if (currentDevice && currentDevice->GetCaps().DeviceType == kReferenceDeviceType)
+    else if (currentDevice && currentDevice->GetCaps().DeviceType == D3DDEVTYPE_REF)
     {
         deviceCode = kDeviceReference;
     }

@@ -12,6 +12,7 @@
 #include "engine/animation/NiBoneLODController.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/geometry/NiGeometryData.h"
 #include "engine/main/scene/NiLODNode.h"
 #include "engine/main/scene/NiRangeLODData.h"
 #include "engine/main/textures/NiSourceTexture.h"
@@ -23,12 +24,7 @@ namespace
 // Shader maps the actor's textures go into.
 constexpr std::uint32_t kNormalOrDirectionMap = 0;
 constexpr std::uint32_t kFurMap = 1;
-constexpr std::uint32_t kDynamicMap = 4;
-constexpr std::uint32_t kGroundMap = 6;
-constexpr std::uint16_t kStaticConsistency = 0x4000;
 constexpr std::uint8_t kKeepAllArrays = 63;
-// Shaders whose geometry needs normal, binormal and tangent sets.
-constexpr std::int32_t kNormalMappedShaders[] = {15, 16, 17, 18, 20, 22, 23, 24, 25, 26, 29, 30, 31, 105, 106, 107};
 
 // The first transform controller of many targets in the tree, depth first (the object's own
 // controllers before its children's).
@@ -111,7 +107,7 @@ bool GraphicObjectKFM::LoadFromEntry(GraphicDataEntry* entry, const std::wstring
     {
         if (NiGeometryData* data = geometry->GetModelData())
         {
-            data->SetConsistency(kStaticConsistency);
+            data->SetConsistency(NiGeometryData::CONSISTENCY_FIXED);
         }
     }
     for (NiGeometry* geometry : geometries)
@@ -155,8 +151,7 @@ bool GraphicObjectKFM::LoadFromEntry(GraphicDataEntry* entry, const std::wstring
     }
 
     bool withNormalSets = false;
-    if (std::find(std::begin(kNormalMappedShaders), std::end(kNormalMappedShaders), attachedShader) !=
-        std::end(kNormalMappedShaders))
+    if (IsNormalMappedShader(attachedShader))
     {
         NiGeometry* checked = FirstShownGeometry(geometries);
         const NiGeometryData* data = checked ? checked->GetModelData() : nullptr;

@@ -71,18 +71,6 @@ void ShareBaseTextures(NiAVObject* original, NiAVObject* copy)
     }
 }
 
-bool HasMorpherController(const NiObjectNET* object)
-{
-    for (NiTimeController* controller = object->GetControllers(); controller; controller = controller->GetNext())
-    {
-        if (NiDynamicCast<NiGeomMorpherController>(controller))
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 NiRangeLODData* RangeDataOf(const NiLODNode* node)
 {
     return node ? NiDynamicCast<NiRangeLODData>(node->GetLODData()) : nullptr;
@@ -726,7 +714,8 @@ bool GraphicObjectNIF::HasMorphers(NiAVObject* node)
     std::vector<NiGeometry*> found;
     CollectGeometryBelow(node, found, false);
     return std::any_of(found.begin(), found.end(),
-                       [](const NiGeometry* geometry) { return HasMorpherController(geometry); });
+                       [](const NiGeometry* geometry)
+                       { return geometry->FindControllerOfType(&NiGeomMorpherController::ms_kTypeRecord) != nullptr; });
 }
 
 void GraphicObjectNIF::CollectTexturingProperties(NiAVObject* node, std::vector<NiTexturingProperty*>& out)
@@ -833,11 +822,5 @@ void GraphicObjectNIF::OwnGeometryData()
 
 void GraphicObjectNIF::MakeVisibleGeometryMutable()
 {
-    for (NiGeometry* geometry : geometries)
-    {
-        if (NiGeometryData* data = geometry->GetModelData())
-        {
-            data->SetConsistency(0);
-        }
-    }
+    SetGeometryConsistency(*this, NiGeometryData::CONSISTENCY_TRACKED);
 }

@@ -28,6 +28,17 @@ struct GraphicObjectTextureSlots
     NiTexturePtr savedBaseTexture;
 };
 
+// Shader maps that both the texture slots and the actors' own textures go into.
+constexpr std::uint32_t kDynamicMap = 4;
+constexpr std::uint32_t kGroundMap = 6;
+
+// Shaders whose geometry needs normal, binormal and tangent sets.
+constexpr bool IsNormalMappedShader(std::int32_t shader)
+{
+    return (shader >= 15 && shader <= 18) || shader == 20 || (shader >= 22 && shader <= 26) ||
+           (shader >= 29 && shader <= 31) || (shader >= 105 && shader <= 107);
+}
+
 constexpr bool IsTextureSlot(std::int32_t slot)
 {
     return slot >= 0 && slot < GraphicObjectTextureSlots::kSlotCount;

@@ -22,8 +22,6 @@ constexpr std::uint32_t kNormalMap = 0;
 constexpr std::uint32_t kHeightMap = 1;
 constexpr std::uint32_t kPlaceholderMapA = 2;
 constexpr std::uint32_t kPlaceholderMapB = 3;
-constexpr std::uint32_t kDynamicMap = 4;
-constexpr std::uint32_t kGroundMap = 6;
 // The highest shader-map slot a texture replacement may name.
 constexpr std::int32_t kMaxShaderMapSlot = 255;
 
@@ -32,12 +30,6 @@ constexpr std::int32_t kMaxShaderMapSlot = 255;
 NiTexture* Placeholder(std::uint32_t index)
 {
     return GRAPHICDATA()->GetTexturingProperty(index);
-}
-
-bool IsNormalMappedShader(std::int32_t shader)
-{
-    return (shader >= 15 && shader <= 18) || shader == 20 || (shader >= 22 && shader <= 26) ||
-           (shader >= 29 && shader <= 31) || (shader >= 105 && shader <= 107);
 }
 
 bool IsDynamicTextureShader(std::int32_t shader)

@@ -66,9 +66,7 @@ void LightSystemImpl::DeleteInstance()
 
 LightSystemImpl::~LightSystemImpl()
 {
-    m_masterLight = nullptr;
-    m_masterObject.Release();
-    m_lights.RemoveAll();
+    Clear();
     ReleaseSingleton(this);
 }
 
@@ -179,7 +177,6 @@ bool LightSystemImpl::Load(XMLDocument& document, std::int32_t fileVersion)
         return true;
     }
     Initialize();
-    shadowFactor = defaultShadowFactor;
     return true;
 }
 

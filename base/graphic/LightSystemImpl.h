@@ -7,8 +7,8 @@
 // shadow factors are public state that the shader constants, the shadow map, the weather and the
 // environment presets read and write.
 #include "base/GameObject/GameObjectPtr.h"
+#include "base/graphic/CameraIdMap.h"
 #include "engine/main/core/NiPointer.h"
-#include "engine/main/core/NiTPointerMap.h"
 #include "engine/main/math/Matrix3x3.h"
 #include "engine/main/math/NiColor.h"
 #include "engine/main/math/NiPoint3.h"
@@ -19,13 +19,9 @@
 class NiNode;
 class XMLDocument;
 
-// Game-object id -> the object's engine light: the engine hash map of 13 buckets, the kind of map
-// the camera system keeps its cameras in.
-class LightIdMap : public NiTPointerMap<std::uint32_t, NiPointer<NiLight>>
-{
-public:
-    LightIdMap() : NiTPointerMap(13) {}
-};
+// Game-object id -> the object's engine light, the kind of map the camera system keeps its
+// cameras in.
+using LightIdMap = ObjectIdMap<NiLight>;
 
 // Ambient, diffuse and specular colour of one colour set.
 struct LightColourSet

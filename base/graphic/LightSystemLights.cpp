@@ -2,6 +2,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/graphic/LightSystemImpl.h"
+#include "engine/main/math/ScalarFunctions.h"
 #include "engine/main/scene/NiAmbientLight.h"
 #include "engine/main/scene/NiDirectionalLight.h"
 #include "engine/main/scene/NiPointLight.h"
@@ -11,7 +12,6 @@
 
 namespace
 {
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 // Height of every light when it is made: far above the park, so a point light lights it evenly.
 constexpr float kInitialLightHeight = 100000.0f;
@@ -59,20 +59,6 @@ NiLight* MakeLight(LightKind kind)
     return new NiAmbientLight;
 }
 
-// Into [0, 2 pi), step by step as the angle editors expect (no fmod rounding at the ends).
-float WrapAngle(float angle)
-{
-    while (angle >= kTwoPi)
-    {
-        angle -= kTwoPi;
-    }
-    while (angle < 0.0f)
-    {
-        angle += kTwoPi;
-    }
-    return angle;
-}
-
 std::int32_t MasterKindOf(const NiLight* light)
 {
     if (NiIsExactKindOf<NiDirectionalLight>(light))
@@ -101,10 +87,9 @@ bool LightSystemImpl::AddLight(const GameObjectPtr& object)
     light->SetSwitch(true);
 
     object->Vec3At(TRANSLATION)->z = kInitialLightHeight;
-    const float pitch = *object->FloatAt(DEFAULTPITCH);
-    const float direction = *object->FloatAt(DEFAULTDIRECTION);
-    *object->Vec3At(ROTATION) =
-        NiPoint3(0.0f, WrapAngle(kRadiansPerDegree * pitch), WrapAngle(kRadiansPerDegree * direction));
+    float pitch = kRadiansPerDegree * *object->FloatAt(DEFAULTPITCH);
+    float direction = kRadiansPerDegree * *object->FloatAt(DEFAULTDIRECTION);
+    *object->Vec3At(ROTATION) = NiPoint3(0.0f, NormalizeAngle(pitch), NormalizeAngle(direction));
 
     if (object->GetName() == L"master")
     {

@@ -61,6 +61,5 @@ void SplinePath::EvaluateWorld(const SplinePath& path, NiPoint3& out, float u)
     {
         u = 1.0f;
     }
-    const NiPoint3 local = path.EvaluateLocal(u);
-    out = path.placement.m_Translate + path.placement.m_fScale * (path.placement.m_Rotate * local);
+    out = path.placement.Apply(path.EvaluateLocal(u));
 }

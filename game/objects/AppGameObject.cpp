@@ -177,10 +177,7 @@ void RegisterWithSystems(const GameObjectPtr& object)
     COLLISIONSYSTEM()->AddGameObject(object);
     AISystemImpl* ai = AISYSTEM();
     ai->RegisterGameObject(object);
-    if (object->TestBool(CAMERA))
-    {
-        CAMERASYSTEM()->AddCamera(object);
-    }
+    CAMERASYSTEM()->AddCamera(object);
     GRAPHICSYSTEM()->AddObject(object);
     LIGHTSYSTEM()->AddLight(object);
     ai->NotifyObjectAdded(object);
