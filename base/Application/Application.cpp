@@ -313,9 +313,8 @@ bool Application::Initialize()
         return false;
     }
 
-    // The frame hooks and the data-file check are readers still to come: nothing to install yet,
-    // and the check is off unless the game enables it.
-    if (IsDataFileCheckEnabled())
+    // The frame hooks are still to come: nothing to install yet.
+    if (IsDataFileCheckEnabled() && !CheckDataFiles())
     {
         LogErrorFormat(LOGSOURCE(), false,
                        L"\n\n   Security check within # failed!\n   One or more data files are corrupted or not "

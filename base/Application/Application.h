@@ -55,6 +55,11 @@ public:
     virtual bool IsDebugMode() { return m_config.debug; }
     // Whether the start checks the data files against their hash lists.
     virtual bool IsDataFileCheckEnabled() { return false; }
+    // Whether the open version file's "hk" matches its "hkfiles" and its own name.
+    static bool CheckDefFileHashes(IniFile& versionFile);
+    // The main version file, then each ancestor in order; on false the version-file name names
+    // the file that failed.
+    bool CheckDataFiles();
     // Whether models, actors and animations without a language label are left out of the
     // graphic data (off: they are registered with a warning).
     virtual bool IsCastFileCheckEnabled() { return false; }
