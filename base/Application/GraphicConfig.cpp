@@ -81,11 +81,15 @@ void ApplyDeviceFeatures(GraphicConfig& config, const OptionText& option, float 
         config.supportedFeatures |= PixelShader2 | NormalMapping | Shader2Effects | Fur | Water | Shadow | Blooming |
                                     DepthOfField | ParallaxMapping | AmbientOcclusion;
         const std::pair<std::uint32_t, const char*> switched[] = {
-            {NormalMapping, "NormalMapping"}, {ParallaxMapping, "ParallaxMapping"},
-            {Fur, "Fur"},                     {Shader2Effects, nullptr},
-            {Blooming, "Blooming"},           {DepthOfField, "DepthOfField"},
+            {NormalMapping, "NormalMapping"},
+            {ParallaxMapping, "ParallaxMapping"},
+            {Fur, "Fur"},
+            {Shader2Effects, nullptr},
+            {Blooming, "Blooming"},
+            {DepthOfField, "DepthOfField"},
             {AmbientOcclusion, "ScreenSpaceAmbientOcclusion"},
-            {Water, nullptr},                 {Shadow, "Shadow"},
+            {Water, nullptr},
+            {Shadow, "Shadow"},
         };
         for (const auto& [bit, name] : switched)
         {
