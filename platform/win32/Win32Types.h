@@ -32,8 +32,6 @@ constexpr DWORD MAX_PATH = 260;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
-// Neither a file nor a folder: a device, a pipe or a socket.
-constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x40;
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
 
 constexpr DWORD ERROR_SUCCESS = 0;
