@@ -24,18 +24,6 @@ std::string OptionValue(const std::string& name)
     return option ? option->value : std::string();
 }
 
-// "allowdepthmapmrt" of "init\graphicsettings.ini"; a missing file or key leaves it off.
-bool ReadDepthMapTargetAllowance()
-{
-    IniFile settings(false);
-    if (!settings.Open(L"init\\graphicsettings.ini", false, false, false))
-    {
-        LogConsoleFormat(LOGSOURCE(), L"\"init\\graphicsettings.ini\" not read: no depth-map render target");
-        return false;
-    }
-    return settings.GetValueCount("allowdepthmapmrt") > 0 && settings.GetValue(0) == "1";
-}
-
 // The platform's own list, for a machine where Direct3D cannot describe its adapter.
 void AddPlatformModes(AppConfig& config)
 {
@@ -123,6 +111,6 @@ bool Application::LoadConfig()
     }
 
     ApplyDeviceFeatures(graphics, OptionValue, m_config.vertexShaderVersion, m_config.pixelShaderVersion,
-                        m_config.renderTargetCount, ReadDepthMapTargetAllowance());
+                        m_config.renderTargetCount, ReadDepthMapTargetAllowance(L"init\\graphicsettings.ini"));
     return true;
 }

@@ -1,6 +1,8 @@
 #include "base/Application/GraphicConfig.h"
 
 #include "base/Application/OptionDescriptor.h"
+#include "base/data/IniFile.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 
 #include <algorithm>
@@ -121,4 +123,15 @@ void ApplyDeviceFeatures(GraphicConfig& config, const OptionText& option, float 
     config.depthMapTargetAllowed = allowDepthMapTarget;
     config.depthMapTargetUsed = allowDepthMapTarget && config.multipleRenderTargets;
     config.colourPickerTargetUsed = config.multipleRenderTargets;
+}
+
+bool ReadDepthMapTargetAllowance(const std::wstring& path)
+{
+    IniFile settings(false);
+    if (!settings.Open(path, false, false, false))
+    {
+        LogConsoleFormat(LOGSOURCE(), L"\"#\" not read: no depth-map render target", path);
+        return false;
+    }
+    return settings.GetValueCount("allowdepthmapmrt") > 0 && settings.GetValue(0) == "1";
 }

@@ -77,6 +77,9 @@ std::uint32_t ShadowDetailFromText(const std::string& text);
 // The options' share of the record that needs no device: folders, filter, anisotropy, shadow
 // detail, the icon and billboard-texture bits and the advanced-shaders switch.
 void ReadGraphicOptions(GraphicConfig& config, const OptionText& option);
+// "allowdepthmapmrt" of the graphic settings file ("init\graphicsettings.ini"): true only for a
+// first value "1"; a missing file or key leaves the depth-map render target off.
+bool ReadDepthMapTargetAllowance(const std::wstring& path);
 // The device's share: the features its pixel shader version supports, enabled from their
 // options, then the mirror and shadow settings, the shader versions and the render targets.
 // allowDepthMapTarget is "allowdepthmapmrt" of "init\graphicsettings.ini".

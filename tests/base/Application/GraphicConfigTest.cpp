@@ -1,8 +1,11 @@
 // The graphic configuration record from option values and the device's shader versions.
 #include "base/Application/GraphicConfig.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 namespace
@@ -146,5 +149,30 @@ TEST(GraphicConfig, RenderTargetsAndTheDepthMapTarget)
         EXPECT_EQ(config.renderTargetCount, c.targets);
         EXPECT_EQ(config.mirrorTextureSize, 512);
         EXPECT_FLOAT_EQ(config.mirrorHideDistanceFactor, 0.5f);
+    }
+}
+
+TEST(GraphicConfig, DepthMapTargetAllowanceFromTheSettingsFile)
+{
+    testsupport::TempFolder temp;
+    const struct
+    {
+        const char* text; // null: no file
+        bool allowed;
+    } cases[] = {{nullptr, false},
+                 {"allowdepthmapmrt=1\n", true},
+                 {"allowdepthmapmrt=0\n", false},
+                 {"allowdepthmapmrt=01\n", false},
+                 {"allowdepthmapmrt=true\n", false},
+                 {"other=1\n", false}};
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove(temp.Path() / "graphicsettings.ini");
+        if (c.text)
+        {
+            temp.Write("graphicsettings.ini", c.text);
+        }
+        EXPECT_EQ(ReadDepthMapTargetAllowance(temp.ProgramPath() + L"\\graphicsettings.ini"), c.allowed)
+            << (c.text ? c.text : "no file");
     }
 }

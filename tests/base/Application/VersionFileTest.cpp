@@ -2,6 +2,7 @@
 #include "TempFolder.h"
 
 #include "base/Application/Application.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/IniReaders.h"
 #include "base/Application/VersionDef.h"
 
@@ -332,4 +333,34 @@ TEST_F(VersionFileTest, AbsurdFilesAreRefusedBeforeAnythingIsUsed)
         EXPECT_FALSE(app.Read()) << c.name;
         EXPECT_TRUE(app.GetInitFolders().empty()) << c.name;
     }
+}
+
+namespace
+{
+int g_developerSteps = 0;
+
+bool CountDeveloperStep(Application& application)
+{
+    g_developerSteps += application.IsDeveloperMode() ? 1 : 0;
+    return true;
+}
+} // namespace
+
+TEST_F(VersionFileTest, DeveloperModeReachesTheGraphicAndQuestSwitches)
+{
+    const ApplicationHooks saved = GetApplicationHooks();
+    ApplicationHooks hooks = saved;
+    hooks.steps.start.graphicDeveloperMode = CountDeveloperStep;
+    hooks.steps.start.questDeveloperMode = CountDeveloperStep;
+    InstallApplicationHooks(hooks);
+    for (const char* developer : {"1", "0"})
+    {
+        g_developerSteps = 0;
+        WriteDef("lang=en\nusewindocuments=1\ndeveloper=" + std::string(developer) + "\n" + kFolders);
+        TestApplication app;
+        EXPECT_TRUE(app.Read());
+        EXPECT_EQ(g_developerSteps, std::string(developer) == "1" ? 2 : 0) << developer;
+        ResetBaseFolders();
+    }
+    InstallApplicationHooks(saved);
 }
