@@ -25,6 +25,8 @@ public:
     void AddApplicationStates() override;
     bool OnStateChanging(const std::string& to, const std::string& from) override;
     bool OnStateChanged(const std::string& to, const std::string& from) override;
+    // Outside developer mode the start proves the data files against the version file's hashes.
+    bool IsDataFileCheckEnabled() override { return !IsDeveloperMode(); }
 
     // Whether game files are written packed (the start option "nocompression" turns it off).
     bool IsCompressing() const { return m_compress; }

@@ -227,3 +227,43 @@ TEST(StartupFailure, AnUnknownStartStateIsReportedOnce)
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(OccurrencesOf(LogOfRun(*run, "console.log"), "Unknown State nowhere ticked"), 1u);
 }
+
+TEST(StartupFailure, AChangedDataFileEndsTheStartOutsideDeveloperMode)
+{
+    struct Case
+    {
+        const char* name;
+        bool developer;
+        bool starts;
+    };
+    const Case cases[] = {{"release", false, false}, {"developer", true, true}};
+    for (const Case& c : cases)
+    {
+        RunCopy copy;
+        if (c.developer)
+        {
+            // Repacked (with its hash value) before the data file changes.
+            std::string text =
+                testsupport::ReadFile(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/menagerie.def.src");
+            const std::size_t developer = text.find("developer=0");
+            ASSERT_NE(developer, std::string::npos);
+            text.replace(developer, 11, "developer=1");
+            copy.Write("version.src", text);
+            const std::string pack = std::string(MENAGERIE_PACKDEF) + " " + (copy.Folder() / "version.src").string() +
+                                     " " + (copy.Folder() / "menagerie.def").string() + " > /dev/null";
+            ASSERT_EQ(std::system(pack.c_str()), 0);
+        }
+        copy.Write("init/terrain.ini", copy.Read("init/terrain.ini") + "// edited\n");
+        auto run = copy.Start();
+        if (c.starts)
+        {
+            EXPECT_TRUE(RunsToTheMainMenu(*run)) << c.name;
+            continue;
+        }
+        const e2e::RunResult result = run->Wait(30s);
+        ASSERT_TRUE(result.exited) << c.name;
+        EXPECT_EQ(result.exitCode, 1) << c.name;
+        EXPECT_TRUE(TextHolds(LogOfRun(*run, "error.log"), "Security check within menagerie.def failed!"))
+            << LogOfRun(*run, "error.log");
+    }
+}
