@@ -10,6 +10,7 @@
 #include "base/gui/Text.h"
 #include "base/utils/Callback.h"
 #include "base/utils/LogFormat.h"
+#include "platform/win32/HostEvents.h"
 
 namespace gui
 {
@@ -108,8 +109,27 @@ void AddGuiLoadBarHooks(LoadBarHooks& hooks)
     hooks.close = &CloseStartLoadBar;
 }
 
+int ShowErrorReporterBox(const std::wstring& caption, const std::wstring& text, const int codes[3])
+{
+    Manager* manager = ExistingGuiManager();
+    // Without a display nobody could answer a GUI box: the reporter writes to the console then.
+    if (!manager || !manager->loaded || win32::HostIsHeadless())
+    {
+        // The reporter's own box knows what an unseen full-screen question must answer.
+        return -1;
+    }
+    return manager->ShowMessageBox(caption, text, codes[0], codes[1], codes[2], {}, {}, {}, GuiNoTranslation);
+}
+
+int ShowErrorReporterSystemBox(const std::wstring& caption, const std::wstring& text, const int codes[3])
+{
+    return Manager::ShowSystemMessageBox(codes[0], codes[1], codes[2], caption, text);
+}
+
 void AddGuiErrorReporterHooks(ErrorReporterHooks& hooks)
 {
     hooks.console = &ConsoleLogLine;
+    hooks.box = &ShowErrorReporterBox;
+    hooks.systemBox = &ShowErrorReporterSystemBox;
 }
 } // namespace gui

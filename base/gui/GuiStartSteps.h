@@ -33,6 +33,10 @@ void CloseStartLoadBar();
 void AddGuiSteps(SystemSteps& steps);
 // The start-up's load bar.
 void AddGuiLoadBarHooks(LoadBarHooks& hooks);
-// The error reporter's console lines go to the GUI console.
+// The error reporter's console lines go to the GUI console, its boxes to the manager's.
 void AddGuiErrorReporterHooks(ErrorReporterHooks& hooks);
+// The error reporter's boxes (texts shown as they stand): the manager's GUI box once it is
+// initialised, otherwise -1 (not shown); the manager's system box.
+int ShowErrorReporterBox(const std::wstring& caption, const std::wstring& text, const int codes[3]);
+int ShowErrorReporterSystemBox(const std::wstring& caption, const std::wstring& text, const int codes[3]);
 } // namespace gui

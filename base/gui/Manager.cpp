@@ -11,6 +11,7 @@
 #include "base/gui/GuiTexture.h"
 #include "base/gui/GuiTextureManager.h"
 #include "base/gui/LoadBar.h"
+#include "base/gui/MessageBoxW.h"
 #include "base/gui/Picture.h"
 #include "base/gui/ToolTip.h"
 #include "base/utils/Singleton.h"
@@ -35,6 +36,7 @@ Manager::~Manager()
     buttonRegistry.clear();
     foregroundList.clear();
     eventQueue.clear();
+    messageBoxPool.clear();
     ReleaseSingleton(this);
 }
 
@@ -345,6 +347,7 @@ void Manager::ForgetComponent(const Component* component)
     {
         m_loadBar = nullptr;
     }
+    std::erase_if(messageBoxPool, [component](const MessageBoxW* box) { return box == component; });
     if (highlighted == component || highlightedPicture == component)
     {
         DeleteHighlight();

@@ -21,6 +21,7 @@ class ControllerSirenColor;
 class ControllerSirenPosSize;
 class GuiTexture;
 class LoadBar;
+class MessageBoxW;
 class Picture;
 
 // One queued GUI event.
@@ -150,6 +151,22 @@ public:
     LoadBar* GetLoadBar();
     // The load bar when one was made and lives; never makes one.
     LoadBar* FindLoadBar();
+
+    // A modal message box (ManagerMessageBoxes.cpp): caption and text are labels of the folder
+    // (empty: "messagebox"; "notrans": as they stand), the kinds are MessageBoxButtonKinds and the
+    // button texts label the kinds 8 to 10. Answers the kind of the button pressed. The first
+    // pooled box not on screen asks; a new one joins the pool only while all are on screen (a
+    // question asked from a handler of another). Before Initialize, and when no box can be
+    // loaded, the system box asks instead (before Initialize in full screen: kind 1 at once).
+    int ShowMessageBox(const std::wstring& caption, const std::wstring& text, std::int32_t kind1, std::int32_t kind2,
+                       std::int32_t kind3, const std::wstring& buttonText1 = {}, const std::wstring& buttonText2 = {},
+                       const std::wstring& buttonText3 = {}, const std::wstring& folder = {});
+    // The operating system's box with the buttons the kinds ask for (the largest of their
+    // styles); answers OK 0, Abort 6, Retry 5, Ignore 1, Yes 3, No 4, anything else 2.
+    static int ShowSystemMessageBox(std::int32_t kind1, std::int32_t kind2, std::int32_t kind3,
+                                    const std::wstring& caption, const std::wstring& text);
+    // The pooled boxes, children of the manager (the list only indexes them).
+    std::vector<MessageBoxW*> messageBoxPool;
 
     // A component being deleted leaves the focus, the foreground list, the backdrop, the
     // highlight, the tool tip, the button registry, the queue and the deliveries in progress.
