@@ -10,6 +10,7 @@
 #include "base/gui/ScrollableContainer.h"
 #include "base/gui/Slider.h"
 #include "base/gui/StandardButtonControllers.h"
+#include "base/gui/StdValues.h"
 #include "base/gui/Text.h"
 #include "base/utils/Callback.h"
 #include "base/utils/FileNameCheck.h"
@@ -22,10 +23,9 @@
 
 namespace gui
 {
-namespace
+namespace load_save
 {
 constexpr wchar_t kLayerName[] = L"loadsavemenu";
-constexpr wchar_t kFolderMode[] = L"\\";
 constexpr wchar_t kParentEntry[] = L"\\..";
 constexpr float kHoverFadeAlpha = 0.9f;
 constexpr std::uint16_t kEnterKey = 13;
@@ -42,14 +42,10 @@ std::wstring Lower(std::wstring text)
     }
     return text;
 }
+} // namespace load_save
 
-bool IsDotOrDotDot(const std::wstring& name)
-{
-    return name == L"." || name == L"..";
-}
-} // namespace
 
-LoadSave::LoadSave(Container* parentContainer) : Window(parentContainer, kLayerName, GuiTypeLoadSave)
+LoadSave::LoadSave(Container* parentContainer) : Window(parentContainer, load_save::kLayerName, GuiTypeLoadSave)
 {
     SetColor(1.0f, 1.0f, 1.0f, 0.0f, false);
     raisable = false;
@@ -157,7 +153,7 @@ bool LoadSave::OnInit()
         return false;
     }
     AddStandardButtonControllers(exit);
-    exit->AddHotKey(kEscapeKey);
+    exit->AddHotKey(load_save::kEscapeKey);
     // Closing is cancelling: a hide alone would end the run with whatever a refused load or save
     // left behind.
     exit->AddEventHandler(GuiEventMousePressL, NewCallback<MethodCallback<LoadSave, void>>(this, &LoadSave::Cancel));
@@ -173,7 +169,7 @@ bool LoadSave::OnInit()
     fileName->SetColor(1.0f, 1.0f, 1.0f, 1.0f, false);
     fileName->SetText(L"");
     fileName->SetMaxLines(1);
-    fileName->AddForbiddenChars(kRefusedNameCharacters);
+    fileName->AddForbiddenChars(load_save::kRefusedNameCharacters);
 
     SetBackground(back);
 
@@ -183,7 +179,7 @@ bool LoadSave::OnInit()
     }
 
     AddDimWhenNotForemostController(this);
-    AddHoverFadeControllers(this, kHoverFadeAlpha);
+    AddHoverFadeControllers(this, load_save::kHoverFadeAlpha);
     Window::Update();
     return true;
 }
@@ -249,7 +245,7 @@ std::wstring LoadSave::GetFileName() const
     }
     const std::wstring suffix = L"." + extension;
     // The listing matches extensions without regard to case; so does a typed one.
-    if (Lower(name).find(Lower(suffix)) == std::wstring::npos)
+    if (load_save::Lower(name).find(load_save::Lower(suffix)) == std::wstring::npos)
     {
         name += suffix;
     }
@@ -289,7 +285,7 @@ void LoadSave::RefreshFileList()
 
     const bool folderMode = IsFolderMode();
     const bool developer = GUIMANAGER()->developerMode;
-    const std::wstring wanted = Lower(extension);
+    const std::wstring wanted = load_save::Lower(extension);
     std::vector<std::wstring> folders;
     WIN32_FIND_DATAW data{};
     HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
@@ -325,7 +321,7 @@ void LoadSave::RefreshFileList()
             }
             const std::size_t dot = name.rfind(L'.');
             if (dot == std::wstring::npos || name.size() - dot - 1 != extension.size() ||
-                Lower(name.substr(dot + 1)) != wanted)
+                load_save::Lower(name.substr(dot + 1)) != wanted)
             {
                 continue;
             }
@@ -392,7 +388,7 @@ void LoadSave::OnEntryDoubleClicked(Component* entry)
 void LoadSave::OnNavigationDoubleClicked(Component* entry)
 {
     SetFileName(L"");
-    if (entry->name == kParentEntry && !folder.empty())
+    if (entry->name == load_save::kParentEntry && !folder.empty())
     {
         const std::size_t cut = folder.rfind(L'\\');
         folder = cut == std::wstring::npos ? std::wstring() : folder.substr(0, cut);
@@ -513,10 +509,10 @@ bool LoadSave::KeyPress(std::uint16_t key, bool handled)
     }
     switch (key)
     {
-    case kEscapeKey:
+    case load_save::kEscapeKey:
         Cancel();
         return true;
-    case kEnterKey:
+    case load_save::kEnterKey:
         if (allowLoad && loadButton->enabled)
         {
             Load();
@@ -534,7 +530,7 @@ bool LoadSave::KeyPress(std::uint16_t key, bool handled)
         fileName->KeyPress(key, false);
         return true;
     }
-    if (key == kDeleteKey)
+    if (key == load_save::kDeleteKey)
     {
         Delete();
         return true;

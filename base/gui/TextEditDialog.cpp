@@ -8,14 +8,14 @@
 
 namespace gui
 {
-namespace
+namespace text_edit_dialog
 {
 constexpr wchar_t kLayerName[] = L"texteditdialog";
 constexpr wchar_t kEditName[] = L"texteditbox";
 constexpr wchar_t kBackgroundName[] = L"texteditdialogback";
-} // namespace
+} // namespace text_edit_dialog
 
-TextEditDialog::TextEditDialog(Container* parentContainer) : MessageBoxW(parentContainer, kLayerName) {}
+TextEditDialog::TextEditDialog(Container* parentContainer) : MessageBoxW(parentContainer, text_edit_dialog::kLayerName) {}
 
 TextEditDialog::~TextEditDialog() = default;
 
@@ -25,8 +25,8 @@ bool TextEditDialog::OnInit()
     {
         return false;
     }
-    editText = dynamic_cast<EditText*>(FindChild(kEditName, GuiTypeEditText, false, false));
-    auto* back = dynamic_cast<Picture*>(FindChild(kBackgroundName, GuiTypePicture, false, false));
+    editText = dynamic_cast<EditText*>(FindChild(text_edit_dialog::kEditName, GuiTypeEditText, false, false));
+    auto* back = dynamic_cast<Picture*>(FindChild(text_edit_dialog::kBackgroundName, GuiTypePicture, false, false));
     if (!editText || !back)
     {
         editText = nullptr;
