@@ -13,6 +13,7 @@
 #include "base/gui/LoadBar.h"
 #include "base/gui/MessageBoxW.h"
 #include "base/gui/Picture.h"
+#include "base/gui/Text.h"
 #include "base/gui/ToolTip.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
@@ -55,6 +56,7 @@ bool Manager::Initialize(std::int32_t width, std::int32_t height)
     buttonRegistry.clear();
     RegisterListeners();
     CreateConsoleOverlay();
+    CreateReplayNotice();
     DeleteFillPicture();
     fillPicture = new Picture();
     fillTexture = GUITEXTUREMANAGER()->CreateColorTexture(4, kGuiWhite);
@@ -154,6 +156,10 @@ void Manager::Draw()
         console->Draw();
     }
     TOOLTIP()->Draw();
+    if (replayNotice && EVENTSYSTEM()->IsReplaying())
+    {
+        replayNotice->Draw();
+    }
     renderer->End();
 }
 
@@ -302,11 +308,16 @@ bool Manager::UpdateGui(const EventData&)
         return false;
     }
     TOOLTIP()->CountFrame();
+    if (replayNotice && EVENTSYSTEM()->IsReplaying())
+    {
+        replayNotice->Update();
+    }
     return HasForeground();
 }
 
 void Manager::Unload()
 {
+    DeleteReplayNotice();
     processMessages.reset();
     updateFrame.reset();
     DeleteHighlight();

@@ -23,6 +23,8 @@ class GuiTexture;
 class LoadBar;
 class MessageBoxW;
 class Picture;
+class TestContainer;
+class Text;
 
 // One queued GUI event.
 struct GuiEventQueueEntry
@@ -53,6 +55,9 @@ public:
     // and fades; the console made when needed and hidden. Run by Initialize (again: rebuilt,
     // keeping the lines).
     void CreateConsoleOverlay();
+    // "Press ESC to stop replay" at the bottom centre, pulsing red (ManagerReplayNotice.cpp); made
+    // again by every Initialize. Updated and drawn only while the event system replays.
+    void CreateReplayNotice();
 
     // A filled rectangle in pixels, each colour channel clamped to 0..1 (render thread). Nothing
     // before Initialize made the fill picture.
@@ -167,6 +172,12 @@ public:
                                     const std::wstring& caption, const std::wstring& text);
     // The pooled boxes, children of the manager (the list only indexes them).
     std::vector<MessageBoxW*> messageBoxPool;
+    // The table "<folder>\<file name>" read into a new test container under the parent (the
+    // layer name the file's title; a folder title holding an 'x' names the screen relation of
+    // its textures), with textures read afresh, prepared and shown fading in (ManagerTestLayout.cpp).
+    TestContainer* ShowTestLayout(const std::wstring& fileName, Container* parent, const std::wstring& folder);
+    // Parentless, owned.
+    Text* replayNotice = nullptr;
 
     // A component being deleted leaves the focus, the foreground list, the backdrop, the
     // highlight, the tool tip, the button registry, the queue and the deliveries in progress.
@@ -211,6 +222,7 @@ public:
 private:
     void DeleteHighlight();
     void DeleteFillPicture();
+    void DeleteReplayNotice();
     // The fourteen input listeners; registering again replaces them.
     void RegisterListeners();
     void RemoveListeners();
