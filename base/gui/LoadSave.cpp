@@ -10,6 +10,7 @@
 #include "base/gui/ScrollableContainer.h"
 #include "base/gui/Slider.h"
 #include "base/gui/StandardButtonControllers.h"
+#include "base/gui/StdValues.h"
 #include "base/gui/Text.h"
 #include "base/utils/Callback.h"
 #include "base/utils/FileNameCheck.h"

@@ -11,6 +11,7 @@
 #include "base/gui/GuiTexture.h"
 #include "base/gui/GuiTextureManager.h"
 #include "base/gui/LoadBar.h"
+#include "base/gui/LoadSave.h"
 #include "base/gui/MessageBoxW.h"
 #include "base/gui/Picture.h"
 #include "base/gui/Text.h"
@@ -359,6 +360,10 @@ void Manager::ForgetComponent(const Component* component)
         m_loadBar = nullptr;
     }
     std::erase_if(messageBoxPool, [component](const MessageBoxW* box) { return box == component; });
+    if (static_cast<const Component*>(loadSaveWindow) == component)
+    {
+        loadSaveWindow = nullptr;
+    }
     if (highlighted == component || highlightedPicture == component)
     {
         DeleteHighlight();
