@@ -179,10 +179,9 @@ public:
     // empty line. A fresh dialog asks and is deleted after the answer. Answers the kind of the
     // button pressed, or kTextEditDialogFailed (logged).
     int ShowTextEditDialog(std::wstring& input, const std::wstring& caption, const std::wstring& text,
-                           std::int32_t kind1, std::int32_t kind2, std::int32_t kind3,
-                           const std::wstring& buttonText1, const std::wstring& buttonText2,
-                           const std::wstring& buttonText3, const std::wstring& folder, std::int32_t maxLength,
-                           bool allowEmpty);
+                           std::int32_t kind1, std::int32_t kind2, std::int32_t kind3, const std::wstring& buttonText1,
+                           const std::wstring& buttonText2, const std::wstring& buttonText3, const std::wstring& folder,
+                           std::int32_t maxLength, bool allowEmpty);
     // The shared load-and-save window asking for a file of the extension in the folder
     // (ManagerLoadSave.cpp): load mode offers loading only, save mode saving only; the name
     // edit starts with the default path's title in lower case. True when the player loaded or

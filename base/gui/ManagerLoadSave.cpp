@@ -8,9 +8,8 @@
 
 namespace gui
 {
-bool Manager::ShowLoadSaveDialog(bool load, std::wstring& outName, std::wstring& folder,
-                                 const std::wstring& extension, const std::wstring& caption,
-                                 const std::wstring& defaultPath)
+bool Manager::ShowLoadSaveDialog(bool load, std::wstring& outName, std::wstring& folder, const std::wstring& extension,
+                                 const std::wstring& caption, const std::wstring& defaultPath)
 {
     if (!loaded)
     {
@@ -44,6 +43,7 @@ bool Manager::ShowLoadSave(bool load, std::wstring& outName, std::wstring& folde
         loadSaveWindow = window;
     }
     loadSaveWindow->SetRelRect(0.0f, 0.0f, 1.0f, 1.0f, true);
-    return loadSaveWindow->Run(outName, folder, extension, caption, load, !load, defaultName) != LoadSave::kResultCancel;
+    return loadSaveWindow->Run(outName, folder, extension, caption, load, !load, defaultName) !=
+           LoadSave::kResultCancel;
 }
 } // namespace gui

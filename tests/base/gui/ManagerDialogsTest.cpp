@@ -153,3 +153,16 @@ TEST_F(ManagerDialogsTest, LoadSaveRunsTheSharedWindowOnceAtATime)
     EXPECT_EQ(Gui()->loadSaveWindow, window);
     EXPECT_EQ(ChildrenOfType<LoadSave>(), 1u);
 }
+
+TEST_F(ManagerDialogsTest, LoadSaveWithoutItsListAnswersFalseAndKeepsNoWindow)
+{
+    WriteTable("menu/loadsavemenu.txt", "Type|Name|Parent|Texture|PixelPosX|PixelPosY|PixelSizeX|PixelSizeY\n"
+                                        "Text|captiontext|||210|110|300|20\n");
+    Script({});
+    std::wstring folder = ProgramPathOf("saves");
+    std::wstring name = L"unchanged";
+    EXPECT_FALSE(Gui()->ShowLoadSaveDialog(true, name, folder, L"sav", L"Load", L""));
+    EXPECT_EQ(next, 0u) << "no loop ran";
+    EXPECT_EQ(Gui()->loadSaveWindow, nullptr);
+    EXPECT_EQ(ChildrenOfType<LoadSave>(), 0u);
+}
