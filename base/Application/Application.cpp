@@ -328,7 +328,8 @@ bool Application::Initialize()
     }
     LogConsoleFormat(LOGSOURCE(), L"InitFonts succeeded");
 
-    if (!RunStartSteps(*this, {systems.guiDirectXModules, systems.guiManager, systems.objectBrowser}))
+    if (!RunStartSteps(*this,
+                       {systems.guiDirectXModules, systems.guiManager, systems.objectBrowser, systems.textureView}))
     {
         return false;
     }

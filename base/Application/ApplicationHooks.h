@@ -51,6 +51,8 @@ struct SystemSteps
         StartupStep guiDirectXModules = nullptr;
         StartupStep guiManager = nullptr;
         StartupStep objectBrowser = nullptr;
+        // Right after the object browser: the developer's texture view (its failure is survived).
+        StartupStep textureView = nullptr;
         StartupStep loadBar = nullptr;
         StartupStep shaderSystem = nullptr;
         StartupStep graphicData = nullptr;

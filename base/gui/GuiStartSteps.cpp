@@ -50,10 +50,9 @@ bool StartGuiManager(Application& application)
 
 bool StartObjectBrowser(Application&)
 {
-    // The browser's folder, object and edit windows and the texture view are made when they are
-    // first shown; nothing of them can fail here.
+    // The browser's folder, object and edit windows are made when they are first shown; nothing
+    // of them can fail here.
     LogConsoleFormat(LOGSOURCE(), L"GUI Gameobjectbrowser initialized");
-    LogConsoleFormat(LOGSOURCE(), L"GUI textureview initialized");
     return true;
 }
 

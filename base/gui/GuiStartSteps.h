@@ -19,7 +19,7 @@ bool StartGuiFullScreen(Application& application);
 // The manager on the window's client size, with the "Debug" and developer switches; false (no
 // message) when it cannot start.
 bool StartGuiManager(Application& application);
-// The object browser and the texture view ("GUI Gameobjectbrowser initialized").
+// The object browser ("GUI Gameobjectbrowser initialized").
 bool StartObjectBrowser(Application& application);
 // "Init LoadBar": the manager's load bar shows the version, runs the application's update and
 // drawn frame while it waits, and begins with the application's load steps. Without a load bar

@@ -1,6 +1,6 @@
 // The manager's message boxes: the pool that grows only while every pooled box is on screen,
 // and the system box that stands in before the GUI is initialised, driven by a scripted answer.
-#include "LayoutTestSupport.h"
+#include "ModalScript.h"
 
 #include "base/Application/LanguageImpl.h"
 #include "base/gui/GuiStartSteps.h"
@@ -8,7 +8,6 @@
 #include "base/gui/Text.h"
 #include "platform/win32/MessageBox.h"
 
-#include <functional>
 #include <optional>
 
 using namespace gui;
@@ -36,17 +35,6 @@ const char* const kLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudi
                               "messagebox\tsecond\tSecond question\t\t\t\n"
                               "messagebox\tthird\tThird question\t\t\t\n";
 
-class ScriptedLoop : public Callback<bool>
-{
-public:
-    explicit ScriptedLoop(std::function<bool()>* step) : m_step(step) {}
-    bool Invoke() override { return (*m_step)(); }
-    bool Execute() override { return (*m_step)(); }
-
-private:
-    std::function<bool()>* m_step;
-};
-
 // What the system box was asked, and the scripted button id it answers.
 struct SystemBoxCall
 {
@@ -63,61 +51,24 @@ int ScriptedSystemBox(HWND, const std::wstring& text, const std::wstring& captio
     return g_systemAnswer;
 }
 
-class ManagerMessageBoxTest : public LayoutTest
+class ManagerMessageBoxTest : public ModalScriptTest
 {
 protected:
     void SetUp() override
     {
-        LayoutTest::SetUp();
+        ModalScriptTest::SetUp();
         folders.layoutFolders = {ProgramPathOf("menu")};
         WriteTable("menu/messagebox.txt", kTable);
         temp.Write("lang/en.txt", Utf16LeBytes(kLanguage));
         ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {ProgramPathOf("lang")}, false));
-        pump = [this]
-        {
-            if (next < script.size())
-            {
-                script[next++]();
-                return true;
-            }
-            // Past the script: every box on screen goes, so a wait that never ends says so.
-            ranOut = true;
-            while (!Gui()->foregroundList.empty())
-            {
-                Gui()->foregroundList.front()->Hide();
-            }
-            return true;
-        };
-        Gui()->processMessages.reset(NewCallback<ScriptedLoop>(&pump));
-        PlaceMouse(0, 0);
         g_systemBoxes.clear();
         win32::SetMessageBoxPresenter(&ScriptedSystemBox);
     }
     void TearDown() override
     {
         win32::SetMessageBoxPresenter(nullptr);
-        Gui()->processMessages.reset();
-        LayoutTest::TearDown();
+        ModalScriptTest::TearDown();
     }
-    void Script(std::vector<std::function<void()>> steps)
-    {
-        script = std::move(steps);
-        next = 0;
-        ranOut = false;
-    }
-    std::function<void()> Key(std::int32_t key)
-    {
-        return [this, key]
-        {
-            PressKey(key);
-            ReleaseKey(key);
-        };
-    }
-
-    std::vector<std::function<void()>> script;
-    std::size_t next = 0;
-    bool ranOut = false;
-    std::function<bool()> pump;
 };
 } // namespace
 
@@ -137,8 +88,8 @@ TEST_F(ManagerMessageBoxTest, PoolGrowsOnlyWhileEveryBoxIsOnScreen)
     EXPECT_FALSE(ranOut);
     ASSERT_EQ(Gui()->messageBoxPool.size(), 2u);
     EXPECT_EQ(poolDuringNested, 2u);
-    MessageBoxW* first = Gui()->messageBoxPool[0];
-    MessageBoxW* second = Gui()->messageBoxPool[1];
+    gui::MessageBoxW* first = Gui()->messageBoxPool[0];
+    gui::MessageBoxW* second = Gui()->messageBoxPool[1];
     EXPECT_EQ(first->parent, Gui());
     EXPECT_EQ(second->captionText->GetText(), L"Second question");
     EXPECT_EQ(first->relWidth, 1.0f) << "stretched over the screen";
@@ -155,7 +106,7 @@ TEST_F(ManagerMessageBoxTest, PoolGrowsOnlyWhileEveryBoxIsOnScreen)
     // A pooled box deleted with the manager's children leaves the pool.
     Gui()->RemoveChildEntries(second);
     delete second;
-    EXPECT_EQ(Gui()->messageBoxPool, std::vector<MessageBoxW*>{first});
+    EXPECT_EQ(Gui()->messageBoxPool, std::vector<gui::MessageBoxW*>{first});
 }
 
 TEST_F(ManagerMessageBoxTest, SystemBoxStandsInBeforeInitialize)
