@@ -6,6 +6,7 @@
 
 #include "base/Application/LanguageImpl.h"
 #include "base/data/DataImpl.h"
+#include "base/gui/Button.h"
 #include "base/gui/ButtonBase.h"
 #include "base/gui/Layer.h"
 #include "base/gui/LifeBar.h"
@@ -164,8 +165,7 @@ TEST_F(BundledLayersTest, TheTextEditDialogHasItsPartsAndItsStyle)
     EXPECT_EQ(dialog.FindChild(L"exit", GuiTypeButton, false, false)->toolTip, L"Close without a name");
     EXPECT_EQ(renderer.GetFontSize(dialog.captionText->font), 13);
     EXPECT_FLOAT_EQ(dialog.text->ownColor.r, 0.16f);
-    EXPECT_EQ(dialog.captionText->text, L"Enter a name");
-    EXPECT_EQ(dialog.button1Text->text, L"Ok");
+    EXPECT_EQ(dialog.editText->GetText(), L"") << "not the label";
 }
 
 TEST_F(BundledLayersTest, TheLoadSaveDialogHasItsPartsItsScrollBarAndItsStyle)

@@ -13,6 +13,7 @@
 #include "base/gui/LoadSave.h"
 #include "base/gui/ScrollBar.h"
 #include "base/gui/ScrollableContainer.h"
+#include "base/gui/Text.h"
 #include "platform/win32/FileApi.h"
 
 #include <fcntl.h>

@@ -8,6 +8,7 @@
 #include "base/gui/Button.h"
 #include "base/gui/EditText.h"
 #include "base/gui/GuiFactory.h"
+#include "base/gui/Text.h"
 #include "base/gui/TextEditDialog.h"
 
 #include <functional>
