@@ -44,7 +44,6 @@ std::wstring Lower(std::wstring text)
 }
 } // namespace load_save
 
-
 LoadSave::LoadSave(Container* parentContainer) : Window(parentContainer, load_save::kLayerName, GuiTypeLoadSave)
 {
     SetColor(1.0f, 1.0f, 1.0f, 0.0f, false);
@@ -79,8 +78,7 @@ bool LoadSave::InitButtons()
             return false;
         }
         AddStandardButtonControllers(wiring.button);
-        wiring.button->AddEventHandler(GuiEventClicked,
-                                       NewCallback<MethodCallback<LoadSave, void>>(this, wiring.run));
+        wiring.button->AddEventHandler(GuiEventClicked, NewCallback<MethodCallback<LoadSave, void>>(this, wiring.run));
         wiring.caption = dynamic_cast<Text*>(FindChild(wiring.captionName, GuiTypeText, false, false));
         if (wiring.caption)
         {
@@ -354,16 +352,16 @@ void LoadSave::AddEntry(const std::wstring& name, bool navigation)
 
     if (navigation)
     {
-        entry->AddEventHandlerWithSender(GuiEventMouseDoubleClickL,
-                                         NewCallback<MethodCallback1Param<LoadSave, void, Component*>>(
-                                             this, &LoadSave::OnNavigationDoubleClicked));
+        entry->AddEventHandlerWithSender(
+            GuiEventMouseDoubleClickL,
+            NewCallback<MethodCallback1Param<LoadSave, void, Component*>>(this, &LoadSave::OnNavigationDoubleClicked));
         return;
     }
+    entry->AddEventHandlerWithSender(GuiEventClicked, NewCallback<MethodCallback1Param<LoadSave, void, Component*>>(
+                                                          this, &LoadSave::OnEntryClicked));
     entry->AddEventHandlerWithSender(
-        GuiEventClicked, NewCallback<MethodCallback1Param<LoadSave, void, Component*>>(this, &LoadSave::OnEntryClicked));
-    entry->AddEventHandlerWithSender(GuiEventMouseDoubleClickL,
-                                     NewCallback<MethodCallback1Param<LoadSave, void, Component*>>(
-                                         this, &LoadSave::OnEntryDoubleClicked));
+        GuiEventMouseDoubleClickL,
+        NewCallback<MethodCallback1Param<LoadSave, void, Component*>>(this, &LoadSave::OnEntryDoubleClicked));
 }
 
 void LoadSave::OnEntryClicked(Component* entry)

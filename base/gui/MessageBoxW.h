@@ -90,8 +90,7 @@ public:
 protected:
     // Caption and message from the folder as ShowMessage finds them (empty: "messagebox";
     // "notrans": the labels as they stand), with voiceFile from the text label's audio name.
-    void SetQuestionTexts(const std::wstring& captionLabel, const std::wstring& textLabel,
-                          const std::wstring& folder);
+    void SetQuestionTexts(const std::wstring& captionLabel, const std::wstring& textLabel, const std::wstring& folder);
     // Takes Enter and Escape out of the button's hot and held keys (each question gives them out
     // afresh).
     static void ClearAnswerKeys(Component* button);

@@ -15,7 +15,9 @@ constexpr wchar_t kEditName[] = L"texteditbox";
 constexpr wchar_t kBackgroundName[] = L"texteditdialogback";
 } // namespace text_edit_dialog
 
-TextEditDialog::TextEditDialog(Container* parentContainer) : MessageBoxW(parentContainer, text_edit_dialog::kLayerName) {}
+TextEditDialog::TextEditDialog(Container* parentContainer) : MessageBoxW(parentContainer, text_edit_dialog::kLayerName)
+{
+}
 
 TextEditDialog::~TextEditDialog() = default;
 
@@ -83,10 +85,9 @@ void TextEditDialog::UpdateButtons()
 }
 
 MessageBoxButtonKind TextEditDialog::ShowTextEdit(std::wstring& input, const std::wstring& captionLabel,
-                                                  const std::wstring& textLabel, std::int32_t kind1,
-                                                  std::int32_t kind2, std::int32_t kind3, bool modalFlag,
-                                                  const std::wstring& folder, std::int32_t maxLines,
-                                                  std::int32_t maxLength, bool allowEmptyInput)
+                                                  const std::wstring& textLabel, std::int32_t kind1, std::int32_t kind2,
+                                                  std::int32_t kind3, bool modalFlag, const std::wstring& folder,
+                                                  std::int32_t maxLines, std::int32_t maxLength, bool allowEmptyInput)
 {
     if (!loaded || !editText)
     {

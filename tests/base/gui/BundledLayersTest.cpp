@@ -8,6 +8,7 @@
 #include "base/data/DataImpl.h"
 #include "base/gui/Button.h"
 #include "base/gui/ButtonBase.h"
+#include "base/gui/EditText.h"
 #include "base/gui/Layer.h"
 #include "base/gui/LifeBar.h"
 #include "base/gui/LoadBar.h"
@@ -18,7 +19,6 @@
 #include "base/gui/Slider.h"
 #include "base/gui/Text.h"
 #include "base/gui/TextEditDialog.h"
-#include "base/gui/EditText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -180,7 +180,8 @@ TEST_F(BundledLayersTest, TheLoadSaveDialogHasItsPartsItsScrollBarAndItsStyle)
     EXPECT_NE(dialog.scrollBar->slider->thumb, nullptr);
     EXPECT_EQ(dialog.scrollBar->pixelHeight, dialog.fileList->pixelHeight) << "the bar runs along the list";
     EXPECT_EQ(dialog.scrollBar->decreaseButton->pixelY, dialog.scrollBar->pixelY);
-    for (Text* caption : {dialog.loadButtonText, dialog.saveButtonText, dialog.cancelButtonText, dialog.deleteButtonText})
+    for (Text* caption :
+         {dialog.loadButtonText, dialog.saveButtonText, dialog.cancelButtonText, dialog.deleteButtonText})
     {
         ASSERT_NE(caption, nullptr);
     }

@@ -405,8 +405,7 @@ TEST_F(LoadSaveTest, EscapeAndTheCloseButtonCancelWithAnEmptyName)
     EXPECT_FALSE(ranOut);
 
     // A load refused for an empty name must not linger as the answer of a later close.
-    Script({[this] { dialog->Load(); },
-            [this] { Click(dialog->FindChild(L"exit", GuiTypeButton, false, false)); }});
+    Script({[this] { dialog->Load(); }, [this] { Click(dialog->FindChild(L"exit", GuiTypeButton, false, false)); }});
     name = L"before";
     EXPECT_EQ(dialog->Run(name, folder, L"sav", L"", true, true, L""), LoadSave::kResultCancel);
     EXPECT_TRUE(name.empty());

@@ -14,20 +14,13 @@ TEST(FileNameCheckTest, RefusesNamesThatDoNotNameOneEntryOfTheFolder)
         bool valid;
     };
     const Case cases[] = {
-        {L"", false},
-        {L".", false},
-        {L"..", false},
-        {L"a/b", false},
-        {L"a\\b", false},
-        {L"c:", false},
-        {L"..\\up", false},
-        {L"tab\there", false},
-        {L"line\nfeed", false},
-        {std::wstring(L"nul") + L'\0' + L"x", false},
-        {L"del\x7F", false},
-        {L"Park 2.sav", true},
-        {L".hidden", true},
-        {L"Zoo \u00E9t\u00E9", true},
+        {L"", false},           {L".", false},
+        {L"..", false},         {L"a/b", false},
+        {L"a\\b", false},       {L"c:", false},
+        {L"..\\up", false},     {L"tab\there", false},
+        {L"line\nfeed", false}, {std::wstring(L"nul") + L'\0' + L"x", false},
+        {L"del\x7F", false},    {L"Park 2.sav", true},
+        {L".hidden", true},     {L"Zoo \u00E9t\u00E9", true},
     };
     for (const Case& c : cases)
     {
