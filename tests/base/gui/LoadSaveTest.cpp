@@ -489,6 +489,15 @@ TEST_F(LoadSaveTest, DeleteAsksAndRemovesTheFile)
     Script({Type(L"a"), ClickOn(&dialog->deleteButton), Key(kEscape), Key(kEscape)});
     EXPECT_EQ(dialog->Run(name, folder, L"sav", L"", true, true, L""), LoadSave::kResultCancel);
     EXPECT_TRUE(std::filesystem::exists(temp.Path() / "saves" / "a.sav"));
+
+    // Folder mode: Yes removes the named folder with its files.
+    temp.Write("saves/sub/one.sav", "zoo");
+    Script({Type(L"sub"), ClickOn(&dialog->deleteButton), Key(kEnter), Key(kEscape)});
+    EXPECT_EQ(dialog->Run(name, folder, L"\\", L"", true, true, L""), LoadSave::kResultCancel);
+    EXPECT_FALSE(ranOut);
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "saves" / "sub"));
+    EXPECT_TRUE(std::filesystem::exists(temp.Path() / "saves" / "a.sav"));
+    EXPECT_TRUE(Entries().empty());
 }
 
 TEST_F(LoadSaveTest, ADeniedDeleteKeepsTheFileListed)
