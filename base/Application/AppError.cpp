@@ -166,7 +166,10 @@ int AppError::ShowBox(const std::wstring& caption, const std::wstring& text, con
 {
     if (const auto box = GetApplicationHooks().errorReporter.box)
     {
-        return box(caption, text, codes);
+        if (const int answer = box(caption, text, codes); answer >= 0)
+        {
+            return answer;
+        }
     }
     const bool warning = codes[0] == kCodeAbort;
     Window* window = GetMainWindow();

@@ -73,6 +73,26 @@ bool RunStartSteps(Application& application, std::initializer_list<StartupStep> 
     return true;
 }
 
+// A failure that ends the start, told with a single OK button: before the GUI exists through the
+// system box the GUI chooses, afterwards through its own box; the system's box when the GUI has
+// installed neither.
+void ShowStartFailure(const std::wstring& caption, const std::wstring& text, bool beforeGui)
+{
+    // No button, OK, no button.
+    const int codes[3] = {11, 0, 11};
+    const ErrorReporterHooks& hooks = GetApplicationHooks().errorReporter;
+    if (beforeGui && hooks.systemBox)
+    {
+        hooks.systemBox(caption, text, codes);
+        return;
+    }
+    if (!beforeGui && hooks.box && hooks.box(caption, text, codes) >= 0)
+    {
+        return;
+    }
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | (beforeGui ? MB_ICONERROR : MB_ICONWARNING));
+}
+
 void RunShutdownSteps(Application& application, std::initializer_list<ShutdownStep> steps)
 {
     for (ShutdownStep step : steps)
@@ -246,7 +266,7 @@ bool Application::Initialize()
     LogConsoleFormat(LOGSOURCE(), L"Load Config File");
     if (!LoadConfig())
     {
-        MessageBoxW(nullptr, L"Error in loading the config file", L"Config file", MB_OK | MB_ICONERROR);
+        ShowStartFailure(L"Config file", L"Error in loading the config file", true);
         return false;
     }
     LogConsoleFormat(LOGSOURCE(), L"Config loaded");
@@ -309,7 +329,8 @@ bool Application::Initialize()
     }
     LogConsoleFormat(LOGSOURCE(), L"InitFonts succeeded");
 
-    if (!RunStartSteps(*this, {systems.guiDirectXModules, systems.guiManager, systems.objectBrowser}))
+    if (!RunStartSteps(*this,
+                       {systems.guiDirectXModules, systems.guiManager, systems.objectBrowser, systems.textureView}))
     {
         return false;
     }
@@ -465,7 +486,7 @@ bool Application::Initialize()
         LANGUAGE()->SelectFolder(L"Error");
         const std::wstring caption = LANGUAGE()->GetText(L"Warning").textual;
         const std::wstring text = LANGUAGE()->GetText(L"InitializationFailed").textual;
-        MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+        ShowStartFailure(caption, text, false);
         return false;
     }
     LogConsoleFormat(LOGSOURCE(), L"InitializeGame succeeded");

@@ -51,6 +51,8 @@ struct SystemSteps
         StartupStep guiDirectXModules = nullptr;
         StartupStep guiManager = nullptr;
         StartupStep objectBrowser = nullptr;
+        // Right after the object browser: the developer's texture view (its failure is survived).
+        StartupStep textureView = nullptr;
         StartupStep loadBar = nullptr;
         StartupStep shaderSystem = nullptr;
         StartupStep graphicData = nullptr;
@@ -159,6 +161,10 @@ struct ErrorReporterHooks
     // The GUI's message box: caption, text and three button codes (0 OK, 1 ignore, 6 abort,
     // 11 no button), answering the code of the button pressed.
     int (*box)(const std::wstring& caption, const std::wstring& text, const int codes[3]) = nullptr;
+    // A negative answer of box: no GUI box could be shown yet (the reporter's own box instead).
+    // The system box the GUI asks before it exists: caption, text and three button codes, with
+    // the answer as a code. Empty: the system's message box with an OK button.
+    int (*systemBox)(const std::wstring& caption, const std::wstring& text, const int codes[3]) = nullptr;
     // The GUI console; called on the main thread only.
     void (*console)(std::wstring line) = nullptr;
 };

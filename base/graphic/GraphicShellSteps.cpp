@@ -8,6 +8,7 @@
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/graphic/GuiGraphicSystem.h"
 #include "base/graphic/GuiRendererDX.h"
+#include "base/graphic/GuiTextureView.h"
 #include "base/graphic/LightSystemImpl.h"
 #include "base/graphic/MirrorWater.h"
 #include "base/graphic/RadarMap.h"
@@ -185,6 +186,16 @@ NiRenderer* CreateDebugRenderer(HWND window, bool& fullScreen)
     return CreateRendererWithDialog(window, window, fullScreen);
 }
 
+bool StartGuiTextureView(Application&)
+{
+    if (!GUITEXTUREVIEW()->Init())
+    {
+        LogDebugFormat(LOGSOURCE(), L"Init GUITEXTUREVIEW failed!");
+    }
+    LogConsoleFormat(LOGSOURCE(), L"GUI textureview initialized");
+    return true;
+}
+
 void AddGraphicShellHooks(ApplicationHooks& hooks)
 {
     hooks.steps.start.graphicDeveloperMode = &SetGraphicDeveloperMode;
@@ -196,6 +207,7 @@ void AddGraphicShellHooks(ApplicationHooks& hooks)
     hooks.steps.start.graphicSystem = &StartGraphicSystem;
     hooks.steps.start.weatherSystem = &StartWeatherSystem;
     hooks.steps.start.radarMap = &StartRadarMap;
+    hooks.steps.start.textureView = &StartGuiTextureView;
     hooks.steps.shutdown.mirrorWaterAndShadows = &ShutdownMirrorWater;
     hooks.steps.shutdown.guiGraphicSystem = &ShutdownGuiGraphicSystem;
     hooks.steps.shutdown.cameraSystem = &ShutdownCameraSystem;

@@ -21,6 +21,8 @@ bool StartLightSystem(Application& application);
 bool StartGraphicSystem(Application& application);
 bool StartWeatherSystem(Application& application);
 bool StartRadarMap(Application& application);
+// The developer's texture view ("GUI textureview initialized"; a failure is survived).
+bool StartGuiTextureView(Application& application);
 // A renderer for the window from the display-device dialog (null when cancelled or without
 // Direct3D); reports the full-screen state chosen.
 NiRenderer* CreateDebugRenderer(HWND window, bool& fullScreen);

@@ -16,6 +16,7 @@
 #include "base/gui/ScrollableContainer.h"
 #include "base/gui/Slider.h"
 #include "base/gui/Text.h"
+#include "base/gui/TextEditDialog.h"
 #include "base/gui/Window.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
@@ -62,6 +63,8 @@ Component* Make(GuiTypeId type)
         return new ScrollableContainer(nullptr);
     case GuiTypeSlider:
         return new Slider(nullptr);
+    case GuiTypeTextEditDialog:
+        return new TextEditDialog(nullptr);
     default:
         return nullptr;
     }

@@ -10,6 +10,7 @@
 #include "base/gui/Text.h"
 #include "base/utils/Callback.h"
 #include "base/utils/LogFormat.h"
+#include "platform/win32/HostEvents.h"
 
 namespace gui
 {
@@ -49,10 +50,9 @@ bool StartGuiManager(Application& application)
 
 bool StartObjectBrowser(Application&)
 {
-    // The browser's folder, object and edit windows and the texture view are made when they are
-    // first shown; nothing of them can fail here.
+    // The browser's folder, object and edit windows are made when they are first shown; nothing
+    // of them can fail here.
     LogConsoleFormat(LOGSOURCE(), L"GUI Gameobjectbrowser initialized");
-    LogConsoleFormat(LOGSOURCE(), L"GUI textureview initialized");
     return true;
 }
 
@@ -108,8 +108,27 @@ void AddGuiLoadBarHooks(LoadBarHooks& hooks)
     hooks.close = &CloseStartLoadBar;
 }
 
+int ShowErrorReporterBox(const std::wstring& caption, const std::wstring& text, const int codes[3])
+{
+    Manager* manager = ExistingGuiManager();
+    // Without a display nobody could answer a GUI box: the reporter writes to the console then.
+    if (!manager || !manager->loaded || win32::HostIsHeadless())
+    {
+        // The reporter's own box knows what an unseen full-screen question must answer.
+        return -1;
+    }
+    return manager->ShowMessageBox(caption, text, codes[0], codes[1], codes[2], {}, {}, {}, GuiNoTranslation);
+}
+
+int ShowErrorReporterSystemBox(const std::wstring& caption, const std::wstring& text, const int codes[3])
+{
+    return Manager::ShowSystemMessageBox(codes[0], codes[1], codes[2], caption, text);
+}
+
 void AddGuiErrorReporterHooks(ErrorReporterHooks& hooks)
 {
     hooks.console = &ConsoleLogLine;
+    hooks.box = &ShowErrorReporterBox;
+    hooks.systemBox = &ShowErrorReporterSystemBox;
 }
 } // namespace gui

@@ -19,7 +19,7 @@ bool StartGuiFullScreen(Application& application);
 // The manager on the window's client size, with the "Debug" and developer switches; false (no
 // message) when it cannot start.
 bool StartGuiManager(Application& application);
-// The object browser and the texture view ("GUI Gameobjectbrowser initialized").
+// The object browser ("GUI Gameobjectbrowser initialized").
 bool StartObjectBrowser(Application& application);
 // "Init LoadBar": the manager's load bar shows the version, runs the application's update and
 // drawn frame while it waits, and begins with the application's load steps. Without a load bar
@@ -33,6 +33,10 @@ void CloseStartLoadBar();
 void AddGuiSteps(SystemSteps& steps);
 // The start-up's load bar.
 void AddGuiLoadBarHooks(LoadBarHooks& hooks);
-// The error reporter's console lines go to the GUI console.
+// The error reporter's console lines go to the GUI console, its boxes to the manager's.
 void AddGuiErrorReporterHooks(ErrorReporterHooks& hooks);
+// The error reporter's boxes (texts shown as they stand): the manager's GUI box once it is
+// initialised, otherwise -1 (not shown); the manager's system box.
+int ShowErrorReporterBox(const std::wstring& caption, const std::wstring& text, const int codes[3]);
+int ShowErrorReporterSystemBox(const std::wstring& caption, const std::wstring& text, const int codes[3]);
 } // namespace gui

@@ -11,7 +11,10 @@
 #include "base/gui/GuiTexture.h"
 #include "base/gui/GuiTextureManager.h"
 #include "base/gui/LoadBar.h"
+#include "base/gui/LoadSave.h"
+#include "base/gui/MessageBoxW.h"
 #include "base/gui/Picture.h"
+#include "base/gui/Text.h"
 #include "base/gui/ToolTip.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
@@ -35,6 +38,7 @@ Manager::~Manager()
     buttonRegistry.clear();
     foregroundList.clear();
     eventQueue.clear();
+    messageBoxPool.clear();
     ReleaseSingleton(this);
 }
 
@@ -53,6 +57,7 @@ bool Manager::Initialize(std::int32_t width, std::int32_t height)
     buttonRegistry.clear();
     RegisterListeners();
     CreateConsoleOverlay();
+    CreateReplayNotice();
     DeleteFillPicture();
     fillPicture = new Picture();
     fillTexture = GUITEXTUREMANAGER()->CreateColorTexture(4, kGuiWhite);
@@ -152,6 +157,10 @@ void Manager::Draw()
         console->Draw();
     }
     TOOLTIP()->Draw();
+    if (replayNotice && EVENTSYSTEM()->IsReplaying())
+    {
+        replayNotice->Draw();
+    }
     renderer->End();
 }
 
@@ -300,11 +309,16 @@ bool Manager::UpdateGui(const EventData&)
         return false;
     }
     TOOLTIP()->CountFrame();
+    if (replayNotice && EVENTSYSTEM()->IsReplaying())
+    {
+        replayNotice->Update();
+    }
     return HasForeground();
 }
 
 void Manager::Unload()
 {
+    DeleteReplayNotice();
     processMessages.reset();
     updateFrame.reset();
     DeleteHighlight();
@@ -344,6 +358,11 @@ void Manager::ForgetComponent(const Component* component)
     if (m_loadBar == component)
     {
         m_loadBar = nullptr;
+    }
+    std::erase_if(messageBoxPool, [component](const MessageBoxW* box) { return box == component; });
+    if (static_cast<const Component*>(loadSaveWindow) == component)
+    {
+        loadSaveWindow = nullptr;
     }
     if (highlighted == component || highlightedPicture == component)
     {

@@ -21,7 +21,11 @@ class ControllerSirenColor;
 class ControllerSirenPosSize;
 class GuiTexture;
 class LoadBar;
+class LoadSave;
+class MessageBoxW;
 class Picture;
+class TestContainer;
+class Text;
 
 // One queued GUI event.
 struct GuiEventQueueEntry
@@ -52,6 +56,9 @@ public:
     // and fades; the console made when needed and hidden. Run by Initialize (again: rebuilt,
     // keeping the lines).
     void CreateConsoleOverlay();
+    // "Press ESC to stop replay" at the bottom centre, pulsing red (ManagerReplayNotice.cpp); made
+    // again by every Initialize. Updated and drawn only while the event system replays.
+    void CreateReplayNotice();
 
     // A filled rectangle in pixels, each colour channel clamped to 0..1 (render thread). Nothing
     // before Initialize made the fill picture.
@@ -151,6 +158,51 @@ public:
     // The load bar when one was made and lives; never makes one.
     LoadBar* FindLoadBar();
 
+    // A modal message box (ManagerMessageBoxes.cpp): caption and text are labels of the folder
+    // (empty: "messagebox"; "notrans": as they stand), the kinds are MessageBoxButtonKinds and the
+    // button texts label the kinds 8 to 10. Answers the kind of the button pressed. The first
+    // pooled box not on screen asks; a new one joins the pool only while all are on screen (a
+    // question asked from a handler of another). Before Initialize, and when no box can be
+    // loaded, the system box asks instead (before Initialize in full screen: kind 1 at once).
+    int ShowMessageBox(const std::wstring& caption, const std::wstring& text, std::int32_t kind1, std::int32_t kind2,
+                       std::int32_t kind3, const std::wstring& buttonText1 = {}, const std::wstring& buttonText2 = {},
+                       const std::wstring& buttonText3 = {}, const std::wstring& folder = {});
+    // The operating system's box with the buttons the kinds ask for (the largest of their
+    // styles); answers OK 0, Abort 6, Retry 5, Ignore 1, Yes 3, No 4, anything else 2.
+    static int ShowSystemMessageBox(std::int32_t kind1, std::int32_t kind2, std::int32_t kind3,
+                                    const std::wstring& caption, const std::wstring& text);
+    // What ShowTextEditDialog answers when its dialog cannot be loaded.
+    static constexpr int kTextEditDialogFailed = 12;
+    // A line of text asked with up to three buttons (ManagerTextEditDialog.cpp): input is the
+    // text shown first and the text typed on return; one line of at most maxLength characters
+    // (-1: any), none of \ / : * ? " < > | and '.'; allowEmpty lets buttons 1 and 2 take an
+    // empty line. A fresh dialog asks and is deleted after the answer. Answers the kind of the
+    // button pressed, or kTextEditDialogFailed (logged).
+    int ShowTextEditDialog(std::wstring& input, const std::wstring& caption, const std::wstring& text,
+                           std::int32_t kind1, std::int32_t kind2, std::int32_t kind3, const std::wstring& buttonText1,
+                           const std::wstring& buttonText2, const std::wstring& buttonText3, const std::wstring& folder,
+                           std::int32_t maxLength, bool allowEmpty);
+    // The shared load-and-save window asking for a file of the extension in the folder
+    // (ManagerLoadSave.cpp): load mode offers loading only, save mode saving only; the name
+    // edit starts with the default path's title in lower case. True when the player loaded or
+    // saved (outName the file's name, folder the folder the player ended in); false on cancel,
+    // before Initialize, while the window is already asking, or when it cannot be loaded.
+    bool ShowLoadSaveDialog(bool load, std::wstring& outName, std::wstring& folder, const std::wstring& extension,
+                            const std::wstring& caption, const std::wstring& defaultPath);
+    // The same with the default name as it stands; makes the window on first use.
+    bool ShowLoadSave(bool load, std::wstring& outName, std::wstring& folder, const std::wstring& extension,
+                      const std::wstring& caption, const std::wstring& defaultName);
+    // A child of the manager once made.
+    LoadSave* loadSaveWindow = nullptr;
+    // The pooled boxes, children of the manager (the list only indexes them).
+    std::vector<MessageBoxW*> messageBoxPool;
+    // The table "<folder>\<file name>" read into a new test container under the parent (the
+    // layer name the file's title; a folder title holding an 'x' names the screen relation of
+    // its textures), with textures read afresh, prepared and shown fading in (ManagerTestLayout.cpp).
+    TestContainer* ShowTestLayout(const std::wstring& fileName, Container* parent, const std::wstring& folder);
+    // Parentless, owned.
+    Text* replayNotice = nullptr;
+
     // A component being deleted leaves the focus, the foreground list, the backdrop, the
     // highlight, the tool tip, the button registry, the queue and the deliveries in progress.
     void ForgetComponent(const Component* component);
@@ -194,6 +246,7 @@ public:
 private:
     void DeleteHighlight();
     void DeleteFillPicture();
+    void DeleteReplayNotice();
     // The fourteen input listeners; registering again replaces them.
     void RegisterListeners();
     void RemoveListeners();

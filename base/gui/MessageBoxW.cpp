@@ -25,16 +25,6 @@ std::wstring Textual(const std::wstring& label)
     LanguageImpl* language = LANGUAGE();
     return language->IsLoaded() ? language->GetText(label).textual : label;
 }
-
-// Enter and Escape belong to whichever buttons the current question gives them.
-void ClearAnswerKeys(Component* button)
-{
-    for (std::vector<std::uint16_t>* keys : {&button->hotKeys, &button->heldKeys})
-    {
-        std::erase_if(*keys, [](std::uint16_t key)
-                      { return key == MessageBoxW::kEnterKey || key == MessageBoxW::kEscapeKey; });
-    }
-}
 } // namespace message_box
 
 MessageBoxW::MessageBoxW(Container* parentContainer)
@@ -160,23 +150,8 @@ MessageBoxButtonKind MessageBoxW::ShowMessage(const std::wstring& captionLabel, 
     result = -1;
     modal = modalFlag;
 
-    LanguageImpl* language = LANGUAGE();
     const bool untranslated = folder == GuiNoTranslation;
-    std::wstring message = textLabel;
-    std::wstring caption = captionLabel;
-    voiceFile.clear();
-    if (!untranslated)
-    {
-        language->SelectFolder(folder.empty() ? std::wstring(message_box::kLayerName) : folder);
-        message = message_box::Textual(textLabel);
-        caption = message_box::Textual(captionLabel);
-        if (language->HasText(textLabel))
-        {
-            voiceFile = language->FindText(textLabel).audio;
-        }
-    }
-    captionText->SetText(caption, true);
-    text->SetText(message, true);
+    SetQuestionTexts(captionLabel, textLabel, folder);
 
     // Speech needs the audio system's playback, which has none yet: the box plays as with audio
     // off, where the current speech is none.
@@ -193,7 +168,7 @@ MessageBoxButtonKind MessageBoxW::ShowMessage(const std::wstring& captionLabel, 
     for (Button* button : buttons)
     {
         button->SetVisible(false);
-        message_box::ClearAnswerKeys(button);
+        ClearAnswerKeys(button);
     }
     for (int i = 0; i < 3; ++i)
     {
@@ -220,6 +195,35 @@ MessageBoxButtonKind MessageBoxW::ShowMessage(const std::wstring& captionLabel, 
         return static_cast<MessageBoxButtonKind>(kinds[result]);
     }
     return kMessageBoxNoButton;
+}
+
+void MessageBoxW::SetQuestionTexts(const std::wstring& captionLabel, const std::wstring& textLabel,
+                                   const std::wstring& folder)
+{
+    std::wstring message = textLabel;
+    std::wstring caption = captionLabel;
+    voiceFile.clear();
+    if (folder != GuiNoTranslation)
+    {
+        LanguageImpl* language = LANGUAGE();
+        language->SelectFolder(folder.empty() ? std::wstring(message_box::kLayerName) : folder);
+        message = message_box::Textual(textLabel);
+        caption = message_box::Textual(captionLabel);
+        if (language->HasText(textLabel))
+        {
+            voiceFile = language->FindText(textLabel).audio;
+        }
+    }
+    captionText->SetText(caption, true);
+    text->SetText(message, true);
+}
+
+void MessageBoxW::ClearAnswerKeys(Component* button)
+{
+    for (std::vector<std::uint16_t>* keys : {&button->hotKeys, &button->heldKeys})
+    {
+        std::erase_if(*keys, [](std::uint16_t key) { return key == kEnterKey || key == kEscapeKey; });
+    }
 }
 
 void MessageBoxW::Answer(std::int32_t index, GuiEventId eventId)

@@ -87,6 +87,14 @@ public:
     // Index 0 to 2 of the button pressed, -1 while none.
     std::int32_t result = -1;
 
+protected:
+    // Caption and message from the folder as ShowMessage finds them (empty: "messagebox";
+    // "notrans": the labels as they stand), with voiceFile from the text label's audio name.
+    void SetQuestionTexts(const std::wstring& captionLabel, const std::wstring& textLabel, const std::wstring& folder);
+    // Takes Enter and Escape out of the button's hot and held keys (each question gives them out
+    // afresh).
+    static void ClearAnswerKeys(Component* button);
+
 private:
     MessageBoxW(Container* parent, const std::wstring& name, GuiTypeId type);
     // The button and its caption text, wired to the handler.

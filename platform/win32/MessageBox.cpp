@@ -16,6 +16,10 @@ int FirstButton(UINT type)
     case MB_YESNO:
     case MB_YESNOCANCEL:
         return IDYES;
+    case MB_ABORTRETRYIGNORE:
+        return IDABORT;
+    case MB_RETRYCANCEL:
+        return IDRETRY;
     default:
         return IDOK;
     }

@@ -30,6 +30,12 @@ int ShowSdlMessageBox(HWND owner, const std::wstring& text, const std::wstring& 
     case MB_YESNOCANCEL:
         buttons = {{enter, IDYES, "Yes"}, {0, IDNO, "No"}, {escape, IDCANCEL, "Cancel"}};
         break;
+    case MB_ABORTRETRYIGNORE:
+        buttons = {{0, IDABORT, "Abort"}, {enter, IDRETRY, "Retry"}, {escape, IDIGNORE, "Ignore"}};
+        break;
+    case MB_RETRYCANCEL:
+        buttons = {{enter, IDRETRY, "Retry"}, {escape, IDCANCEL, "Cancel"}};
+        break;
     default:
         buttons = {{enter | escape, IDOK, "OK"}};
         break;

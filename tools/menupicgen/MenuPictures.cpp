@@ -235,6 +235,65 @@ RgbaImage ScrollThumb()
                      return Pixel(c, Coverage(distance));
                  });
 }
+
+// An input strip: a light field with a thin dark rim, for dark text.
+RgbaImage LightField()
+{
+    return Paint(128, 16, true,
+                 [](float x, float y)
+                 {
+                     const float distance = RoundedDistance(x, y, 128.0f, 16.0f, 4.0f);
+                     const Colour c = distance > -1.0f ? kBark : Mix(kPaper, {255.0f, 255.0f, 255.0f}, 0.5f);
+                     return Pixel(c, Coverage(distance));
+                 });
+}
+
+// The file dialog's panel: deep green under a bark rim, for light text.
+RgbaImage GreenPanel()
+{
+    return Paint(128, 128, true,
+                 [](float x, float y)
+                 {
+                     const float distance = RoundedDistance(x, y, 128.0f, 128.0f, 12.0f);
+                     const Colour c = distance > -2.5f ? kBark : Mix(kHill, kDeepGreen, y / 128.0f);
+                     return Pixel(c, Coverage(distance));
+                 });
+}
+
+// A darker well behind the file list and the name field, for light text.
+RgbaImage DarkWell()
+{
+    return Paint(64, 64, true,
+                 [](float x, float y)
+                 {
+                     const float distance = RoundedDistance(x, y, 64.0f, 64.0f, 5.0f);
+                     const Colour c = Mix(kDeepGreen, {0.0f, 0.0f, 0.0f}, 0.45f);
+                     return Pixel(c, Coverage(distance));
+                 });
+}
+
+// The scroll bar's track: a narrow dark groove the thumb runs in.
+RgbaImage ScrollTrack()
+{
+    return Paint(16, 64, true,
+                 [](float x, float)
+                 {
+                     const float groove = std::fabs(x - 8.0f) - 3.0f;
+                     return Pixel(Mix(kDeepGreen, {0.0f, 0.0f, 0.0f}, 0.6f), Coverage(groove));
+                 });
+}
+
+// A button of the file dialog: meadow green under a sand rim, for light captions.
+RgbaImage GreenButton()
+{
+    return Paint(64, 32, true,
+                 [](float x, float y)
+                 {
+                     const float distance = RoundedDistance(x, y, 64.0f, 32.0f, 10.0f);
+                     const Colour c = distance > -1.5f ? kSandDark : Mix(kMeadow, kHill, y / 32.0f);
+                     return Pixel(c, Coverage(distance));
+                 });
+}
 } // namespace
 
 std::vector<MenuPicture> BuildMenuPictures()
@@ -254,6 +313,21 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"console", "scroll_top_tsb", ScrollArrow(true)});
     pictures.push_back({"console", "scroll_bottom_tsb", ScrollArrow(false)});
     pictures.push_back({"console", "scroll_thumb_tsb", ScrollThumb()});
+    pictures.push_back({"texteditdialog", "background", MessagePanel()});
+    pictures.push_back({"texteditdialog", "caption", CaptionStrip()});
+    pictures.push_back({"texteditdialog", "close", CloseButton()});
+    pictures.push_back({"texteditdialog", "button", MessageButton()});
+    pictures.push_back({"texteditdialog", "field", LightField()});
+    pictures.push_back({"loadsavemenu", "background", GreenPanel()});
+    pictures.push_back({"loadsavemenu", "caption", CaptionStrip()});
+    pictures.push_back({"loadsavemenu", "close", CloseButton()});
+    pictures.push_back({"loadsavemenu", "button", GreenButton()});
+    pictures.push_back({"loadsavemenu", "field", DarkWell()});
+    pictures.push_back({"loadsavemenu", "listback", DarkWell()});
+    pictures.push_back({"loadsavemenu", "scroll_back", ScrollTrack()});
+    pictures.push_back({"loadsavemenu", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"loadsavemenu", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"loadsavemenu", "scroll_thumb", ScrollThumb()});
     return pictures;
 }
 

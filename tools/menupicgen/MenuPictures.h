@@ -2,8 +2,9 @@
 // The pictures of the bundled GUI layers, drawn from gradients and rounded rectangles in the
 // game's colours (deep green, sand and warm white): the load screen's backdrop, progress bar,
 // its two caps and the text strip; the message box's panel, caption strip, buttons and close
-// button; the modal backdrop's dark veil; and the console's translucent background with the
-// arrows and thumb of its scroll bar.
+// button; the modal backdrop's dark veil; the console's translucent background with the
+// arrows and thumb of its scroll bar; the text-edit dialog's panel with its light input strip;
+// and the file dialog's green panel, list well, name field, buttons and scroll bar.
 #include "tools/scenegen/RgbaImage.h"
 
 #include <cstdint>

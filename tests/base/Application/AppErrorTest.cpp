@@ -2,6 +2,7 @@
 #include "base/Application/ApplicationHooks.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "platform/win32/MessageBox.h"
 #include "tests/support/MinimalApplication.h"
 #include "tests/support/TempFolder.h"
 
@@ -179,3 +180,31 @@ TEST_F(ErrorReporter, ConsoleLinesReachTheConsoleWhileLoggingIsOn)
     EXPECT_EQ(g_guiConsole[0].first, L"first");
 }
 } // namespace
+
+namespace
+{
+std::vector<UINT> g_systemBoxStyles;
+
+int AnswerSystemBox(HWND, const std::wstring&, const std::wstring&, UINT type)
+{
+    g_systemBoxStyles.push_back(type);
+    return IDCANCEL;
+}
+} // namespace
+
+TEST_F(ErrorReporter, ABoxTheGuiCannotShowYetFallsBackToTheSystemBox)
+{
+    // The GUI's box answers -1 before the GUI exists: the reporter asks the system box itself.
+    g_answer = -1;
+    g_systemBoxStyles.clear();
+    win32::SetMessageBoxPresenter(&AnswerSystemBox);
+    app->Create();
+    Pump();
+    ERROR()->debugEnabled = true;
+    LogDebug(ERROR(), false, L"Odd value");
+    win32::SetMessageBoxPresenter(nullptr);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_systemBoxStyles, (std::vector<UINT>{MB_OKCANCEL | MB_ICONWARNING}));
+    Pump();
+    EXPECT_FALSE(app->IsRunning()) << "Cancel of the system box aborts";
+}

@@ -74,10 +74,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // and 10 paint tools (named after the surface they paint),
     // the settings of the 2 framework AI controllers and of the need, market, animal and navigation
     // controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
-    // climate, the 27 ground surfaces, the configurations of 3 GUI layers (load screen,
-    // message box, modal backdrop), the master camera and the market (special\market), the sun
-    // (light\master)
-    EXPECT_EQ(objects, 100);
+    // climate, the 27 ground surfaces, the configurations of 5 GUI layers (load screen,
+    // message box, modal backdrop, text-edit and load-and-save dialogs), the master camera and the
+    // market (special\market), the sun (light\master)
+    EXPECT_EQ(objects, 102);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -6,12 +6,19 @@
 
 #include "base/Application/LanguageImpl.h"
 #include "base/data/DataImpl.h"
+#include "base/gui/Button.h"
 #include "base/gui/ButtonBase.h"
+#include "base/gui/EditText.h"
 #include "base/gui/Layer.h"
 #include "base/gui/LifeBar.h"
 #include "base/gui/LoadBar.h"
+#include "base/gui/LoadSave.h"
 #include "base/gui/Picture.h"
+#include "base/gui/ScrollBar.h"
+#include "base/gui/ScrollableContainer.h"
+#include "base/gui/Slider.h"
 #include "base/gui/Text.h"
+#include "base/gui/TextEditDialog.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -145,4 +152,55 @@ TEST_F(BundledLayersTest, LifeBarsStateTheirValueThroughTheGlobalLabels)
     EXPECT_NE(bar.toolTip.find(L"42"), std::wstring::npos) << "lifebarred fills in the value";
     LANGUAGE()->SelectFolder(L"global");
     EXPECT_NE(LANGUAGE()->GetText(L"lifebarred").textual, LANGUAGE()->GetText(L"lifebargreen").textual);
+}
+
+TEST_F(BundledLayersTest, TheTextEditDialogHasItsPartsAndItsStyle)
+{
+    Convert("init/menu/texteditdialog.txt.utf8", "menu/texteditdialog.txt");
+    TextEditDialog dialog(nullptr);
+    ASSERT_TRUE(dialog.Init(false));
+    EXPECT_EQ(ConsoleLinesWith(L"could not get"), 0u) << "no placeholders";
+    ASSERT_NE(dialog.editText, nullptr);
+    EXPECT_EQ(dialog.background, dialog.FindChild(L"texteditdialogback", GuiTypePicture, false, false));
+    EXPECT_EQ(dialog.FindChild(L"exit", GuiTypeButton, false, false)->toolTip, L"Close without a name");
+    EXPECT_EQ(renderer.GetFontSize(dialog.captionText->font), 13);
+    EXPECT_FLOAT_EQ(dialog.text->ownColor.r, 0.16f);
+    EXPECT_EQ(dialog.editText->GetText(), L"") << "not the label";
+}
+
+TEST_F(BundledLayersTest, TheLoadSaveDialogHasItsPartsItsScrollBarAndItsStyle)
+{
+    Convert("init/menu/loadsavemenu.txt.utf8", "menu/loadsavemenu.txt");
+    LoadSave dialog(nullptr);
+    ASSERT_TRUE(dialog.Init(false));
+    EXPECT_EQ(ConsoleLinesWith(L"lacks"), 0u);
+    ASSERT_NE(dialog.scrollBar, nullptr);
+    EXPECT_EQ(dialog.fileList->verticalBar, dialog.scrollBar);
+    ASSERT_NE(dialog.scrollBar->slider, nullptr);
+    EXPECT_NE(dialog.scrollBar->slider->thumb, nullptr);
+    EXPECT_EQ(dialog.scrollBar->pixelHeight, dialog.fileList->pixelHeight) << "the bar runs along the list";
+    EXPECT_EQ(dialog.scrollBar->decreaseButton->pixelY, dialog.scrollBar->pixelY);
+    for (Text* caption :
+         {dialog.loadButtonText, dialog.saveButtonText, dialog.cancelButtonText, dialog.deleteButtonText})
+    {
+        ASSERT_NE(caption, nullptr);
+    }
+    EXPECT_EQ(dialog.loadButtonText->text, L"Load");
+    EXPECT_EQ(dialog.deleteButtonText->text, L"Delete");
+    EXPECT_EQ(dialog.captionText->text, L"Saved games");
+    EXPECT_EQ(dialog.fileName->GetText(), L"");
+    EXPECT_EQ(renderer.GetFontSize(dialog.captionText->font), 13);
+
+    // The list's entries take the dialog's warm white text.
+    temp.Write("saves/park.sav", "zoo");
+    dialog.folder = ProgramPathOf("saves");
+    dialog.extension = L"sav";
+    dialog.RefreshFileList();
+    const Component* entry = dialog.fileList->FindChild(L"park", GuiTypeButton, false, false);
+    ASSERT_NE(entry, nullptr);
+    const auto* caption = dynamic_cast<const Text*>(static_cast<const Container*>(entry)->children.front());
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text, L"park");
+    EXPECT_FLOAT_EQ(caption->ownColor.b, 0.9f);
+    EXPECT_FLOAT_EQ(caption->ownColor.g, 0.97f);
 }

@@ -7,6 +7,7 @@
 #include "base/gui/Button.h"
 #include "base/gui/Console.h"
 #include "base/gui/ConsoleOverlayTextures.h"
+#include "base/gui/GuiTexture.h"
 #include "base/gui/Picture.h"
 #include "base/gui/ScrollBar.h"
 #include "base/gui/Slider.h"
@@ -271,6 +272,21 @@ TEST_F(ConsoleTest, InitializeBuildsTheOverlayAgainKeepingTheLines)
     ASSERT_NE(bar->slider->thumb->GetPicture(0), nullptr);
     EXPECT_FLOAT_EQ(bar->slider->thumb->GetPicture(0)->ownColor.a, 0.6f);
     EXPECT_NE(static_cast<Picture*>(console->backgroundComponent)->texture, nullptr);
+    // Each button shows its own picture; the track lies under the whole bar.
+    const std::pair<ButtonBase*, const wchar_t*> pictures[] = {
+        {bar->decreaseButton, ConsoleOverlayTextures::kScrollTop},
+        {bar->increaseButton, ConsoleOverlayTextures::kScrollBottom},
+        {bar->slider->thumb, ConsoleOverlayTextures::kScrollThumb}};
+    for (const auto& [button, file] : pictures)
+    {
+        const auto* picture = dynamic_cast<const Picture*>(button->GetPicture(0));
+        ASSERT_TRUE(picture && picture->texture) << file;
+        EXPECT_EQ(picture->texture->GetName(), file);
+        EXPECT_EQ(rectOf(picture), rectOf(button)) << file;
+        EXPECT_FALSE(button->controllers.empty()) << file;
+    }
+    ASSERT_NE(bar->slider->track, nullptr);
+    EXPECT_EQ(rectOf(bar->slider->track), rectOf(bar));
     const std::size_t controllers = console->controllers.size();
     EXPECT_GT(controllers, 0u);
 

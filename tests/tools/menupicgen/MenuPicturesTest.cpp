@@ -43,7 +43,7 @@ std::vector<std::string> Cells(const std::string& line)
 std::set<std::pair<std::string, std::string>> TexturesOfTables()
 {
     std::set<std::pair<std::string, std::string>> textures;
-    for (const char* layer : {"loadscreen", "messagebox", "modalback"})
+    for (const char* layer : {"loadscreen", "messagebox", "modalback", "texteditdialog", "loadsavemenu"})
     {
         std::ifstream in(MenuSources() / (std::string(layer) + ".txt.utf8"));
         EXPECT_TRUE(in) << layer;
