@@ -7,19 +7,6 @@
 #include "base/utils/StringConvert.h"
 #include "platform/win32/FileApi.h"
 
-#include <cstdio>
-#include <memory>
-
-namespace
-{
-constexpr std::size_t kBlockSize = 8000;
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-} // namespace
-
 bool HashDataFile(const std::string& path, std::string& out)
 {
     const std::wstring wide = ToWide(path);
@@ -29,43 +16,14 @@ bool HashDataFile(const std::string& path, std::string& out)
     {
         return false;
     }
-    std::unique_ptr<std::FILE, FileCloser> file(_wfopen(wide.c_str(), L"rb"));
-    if (!file)
-    {
-        return false;
-    }
-    Sha1 sha;
-    unsigned char block[kBlockSize];
-    for (;;)
-    {
-        const std::size_t got = std::fread(block, 1, kBlockSize, file.get());
-        sha.Update(block, static_cast<std::uint32_t>(got));
-        if (got < kBlockSize)
-        {
-            if (std::ferror(file.get()))
-            {
-                return false;
-            }
-            break;
-        }
-    }
-    sha.Final();
-    out = sha.Report();
-    return true;
+    return HashFileSha1W(out, wide);
 }
 
 std::string HashOwnName(const std::wstring& versionFilePath)
 {
     std::wstring title;
-    GetFileTitle(title, versionFilePath, false);
-    std::string name = ToNarrow(title);
-    for (char& ch : name)
-    {
-        if (ch >= 'A' && ch <= 'Z')
-        {
-            ch = static_cast<char>(ch - 'A' + 'a');
-        }
-    }
+    GetFileTitle(title, versionFilePath, true);
+    const std::string name = ToNarrow(title);
     Sha1 sha;
     sha.Update(name.data(), static_cast<std::uint32_t>(name.size()));
     sha.Final();

@@ -4,6 +4,7 @@
 #include "base/Application/IniReaders.h"
 #include "base/Application/VersionDef.h"
 #include "base/data/IniFile.h"
+#include "base/utils/Compression.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
@@ -50,7 +51,8 @@ std::wstring SizeFault(const std::wstring& path)
             return L"the file holds " + std::to_wstring(size) + L" bytes";
         }
     }
-    if (got == sizeof(header))
+    // Only a packed file declares an unpacked size; a plain one is bounded by its own size.
+    if (got == sizeof(header) && HasCompressionTag(header, got))
     {
         std::uint64_t unpacked = 0;
         for (int i = 7; i >= 0; --i)
