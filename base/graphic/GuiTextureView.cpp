@@ -14,21 +14,13 @@ namespace
 {
 constexpr int kFadeSteps = 13;
 
-void ReleaseToPool(GuiTextureDX* texture)
-{
-    // The pool may have gone first at shutdown, taking the texture with it.
-    if (gui::GuiTextureManager* pool = SingletonInstance<gui::GuiTextureManager>::pointer; texture && pool)
-    {
-        pool->Release(texture);
-    }
-}
 } // namespace
 
 GuiTextureView::GuiTextureView() : gui::Container(nullptr, gui::GuiTypeContainer) {}
 
 GuiTextureView::~GuiTextureView()
 {
-    ReleaseToPool(viewTexture);
+    gui::ReleasePooledTexture(viewTexture);
     viewTexture = nullptr;
     ReleaseSingleton(this);
 }
@@ -73,7 +65,7 @@ void GuiTextureView::ShowTexture(NiTexture* texture)
     GuiTextureDX* previous = viewTexture;
     viewTexture = wrapper;
     viewPicture->SetTexture(wrapper, 1.0f, 1.0f);
-    ReleaseToPool(previous);
+    gui::ReleasePooledTexture(previous);
 }
 
 namespace

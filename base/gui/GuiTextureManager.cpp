@@ -175,4 +175,11 @@ GuiTextureManager* GUITEXTUREMANAGER()
 {
     return AccessSingleton<GuiTextureManager>();
 }
+void ReleasePooledTexture(GuiTexture* texture)
+{
+    if (GuiTextureManager* pool = SingletonInstance<GuiTextureManager>::pointer; texture && pool)
+    {
+        pool->Release(texture);
+    }
+}
 } // namespace gui

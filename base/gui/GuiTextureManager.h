@@ -71,4 +71,8 @@ private:
 };
 
 GuiTextureManager* GUITEXTUREMANAGER();
+
+// Gives a texture back to the pool. At shutdown the pool may have gone first, taking the texture
+// with it: then, as for a null texture, nothing happens.
+void ReleasePooledTexture(GuiTexture* texture);
 } // namespace gui

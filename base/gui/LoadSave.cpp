@@ -16,9 +16,9 @@
 #include "base/utils/FileNameCheck.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
+#include "base/utils/StringConvert.h"
 #include "platform/win32/FileApi.h"
 
-#include <cwctype>
 #include <vector>
 
 namespace gui
@@ -28,20 +28,9 @@ namespace load_save
 constexpr wchar_t kLayerName[] = L"loadsavemenu";
 constexpr wchar_t kParentEntry[] = L"\\..";
 constexpr float kHoverFadeAlpha = 0.9f;
-constexpr std::uint16_t kEnterKey = 13;
-constexpr std::uint16_t kEscapeKey = 27;
 constexpr std::uint16_t kDeleteKey = 46;
 // The list's separator, and what would take a typed name out of the shown folder.
 constexpr wchar_t kRefusedNameCharacters[] = L"|\\/:";
-
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& c : text)
-    {
-        c = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
-    }
-    return text;
-}
 } // namespace load_save
 
 LoadSave::LoadSave(Container* parentContainer) : Window(parentContainer, load_save::kLayerName, GuiTypeLoadSave)
@@ -151,7 +140,6 @@ bool LoadSave::OnInit()
         return false;
     }
     AddStandardButtonControllers(exit);
-    exit->AddHotKey(load_save::kEscapeKey);
     // Closing is cancelling: a hide alone would end the run with whatever a refused load or save
     // left behind.
     exit->AddEventHandler(GuiEventMousePressL, NewCallback<MethodCallback<LoadSave, void>>(this, &LoadSave::Cancel));
@@ -243,7 +231,7 @@ std::wstring LoadSave::GetFileName() const
     }
     const std::wstring suffix = L"." + extension;
     // The listing matches extensions without regard to case; so does a typed one.
-    if (load_save::Lower(name).find(load_save::Lower(suffix)) == std::wstring::npos)
+    if (LowerCase(name).find(LowerCase(suffix)) == std::wstring::npos)
     {
         name += suffix;
     }
@@ -283,7 +271,7 @@ void LoadSave::RefreshFileList()
 
     const bool folderMode = IsFolderMode();
     const bool developer = GUIMANAGER()->developerMode;
-    const std::wstring wanted = load_save::Lower(extension);
+    const std::wstring wanted = LowerCase(extension);
     std::vector<std::wstring> folders;
     WIN32_FIND_DATAW data{};
     HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
@@ -319,7 +307,7 @@ void LoadSave::RefreshFileList()
             }
             const std::size_t dot = name.rfind(L'.');
             if (dot == std::wstring::npos || name.size() - dot - 1 != extension.size() ||
-                load_save::Lower(name.substr(dot + 1)) != wanted)
+                LowerCase(name.substr(dot + 1)) != wanted)
             {
                 continue;
             }
@@ -507,10 +495,10 @@ bool LoadSave::KeyPress(std::uint16_t key, bool handled)
     }
     switch (key)
     {
-    case load_save::kEscapeKey:
+    case MessageBoxW::kEscapeKey:
         Cancel();
         return true;
-    case load_save::kEnterKey:
+    case MessageBoxW::kEnterKey:
         if (allowLoad && loadButton->enabled)
         {
             Load();

@@ -68,11 +68,7 @@ bool Manager::Initialize(std::int32_t width, std::int32_t height)
 
 void Manager::DeleteFillPicture()
 {
-    // The pool may have gone first at shutdown, taking the texture with it.
-    if (GuiTextureManager* pool = SingletonInstance<GuiTextureManager>::pointer; fillTexture && pool)
-    {
-        pool->Release(fillTexture);
-    }
+    ReleasePooledTexture(fillTexture);
     fillTexture = nullptr;
     delete fillPicture;
     fillPicture = nullptr;

@@ -36,11 +36,7 @@ ToolTip::ToolTip() : backgroundQuad(GUISPRITETRANSFORMPOOL()->Allocate()) {}
 
 ToolTip::~ToolTip()
 {
-    // The pool may have gone first at shutdown, taking the texture with it.
-    if (GuiTextureManager* pool = SingletonInstance<GuiTextureManager>::pointer; pool && backgroundTexture)
-    {
-        pool->Release(backgroundTexture);
-    }
+    ReleasePooledTexture(backgroundTexture);
     ReleaseSingleton(this);
 }
 

@@ -1,4 +1,5 @@
 #include "tools/scenegen/LionMotion.h"
+#include "tools/scenegen/SceneMotion.h"
 
 #include "engine/animation/KeyFunctionTables.h"
 #include "engine/animation/NiPosKey.h"
@@ -15,13 +16,6 @@ namespace
 // The bones' rest places, as the lion scene binds them.
 const NiPoint3 BodyRest(-0.3f, 0.0f, 0.7f);
 const NiPoint3 NeckRest(0.8f, 0.0f, 0.25f);
-
-struct PoseKey
-{
-    float m_fTime;
-    NiPoint3 m_kPosition;
-    float m_fPitch; // about y
-};
 
 template <class Key, class Fill> NiAnimKey* MakeKeys(KeyKind content, const std::vector<PoseKey>& poses, Fill fill)
 {
@@ -45,7 +39,8 @@ template <class Key, class Fill> NiAnimKey* MakeKeys(KeyKind content, const std:
     return keys;
 }
 
-// A transform controller, not bound to any object, whose keys move through the poses.
+} // namespace
+
 NiPointer<NiTransformController> Track(const std::vector<PoseKey>& poses)
 {
     NiPointer<NiTransformData> data = new NiTransformData;
@@ -63,6 +58,8 @@ NiPointer<NiTransformController> Track(const std::vector<PoseKey>& poses)
     return controller;
 }
 
+namespace
+{
 std::vector<TextKey> Keys(std::initializer_list<std::pair<float, const char*>> keys)
 {
     std::vector<TextKey> out;
@@ -73,6 +70,8 @@ std::vector<TextKey> Keys(std::initializer_list<std::pair<float, const char*>> k
     return out;
 }
 
+} // namespace
+
 NiControllerSequencePtr Clip(const char* name, float length, std::vector<TextKey> keys)
 {
     NiControllerSequencePtr clip = new NiControllerSequence(name, 3, 1);
@@ -82,7 +81,6 @@ NiControllerSequencePtr Clip(const char* name, float length, std::vector<TextKey
     clip->SetTextKeys(new NiTextKeyExtraData(std::move(keys)));
     return clip;
 }
-} // namespace
 
 GeneratedSequenceFile BuildLionMotion()
 {

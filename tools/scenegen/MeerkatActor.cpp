@@ -1,4 +1,5 @@
 #include "tools/scenegen/MeerkatActor.h"
+#include "tools/scenegen/SceneMotion.h"
 
 #include "engine/animation/KeyFunctionTables.h"
 #include "engine/animation/NiBoneLODController.h"
@@ -30,7 +31,7 @@ const NiPoint3 NeckAt(0.0f, 0.0f, 0.26f);
 const NiPoint3 HeadAt(0.02f, 0.0f, 0.3f);
 constexpr float WalkStride = 0.2f;
 
-RgbaImage MakeFur()
+RgbaImage MakeMeerkatFur()
 {
     constexpr std::uint32_t Size = 32;
     RgbaImage image(Size, Size, false);
@@ -114,62 +115,16 @@ NiTriShape* Box(const char* name, const NiPoint3& lower, const NiPoint3& upper)
     return shape;
 }
 
-struct PoseKey
+// A looping clip with "start" and "end" around the given keys.
+NiControllerSequencePtr MeerkatClip(const char* name, float length, std::vector<TextKey> extraKeys)
 {
-    float m_fTime;
-    NiPoint3 m_kPosition;
-    float m_fPitch; // about y
-};
-
-NiPointer<NiTransformController> Track(const std::vector<PoseKey>& poses)
-{
-    const auto count = static_cast<std::uint32_t>(poses.size());
-    NiPointer<NiTransformData> data = new NiTransformData;
-    if (const KeyFunctionRow* row = KeyFunctionTables::Find(POSCONTENT, LINKEY))
-    {
-        NiAnimKey* keys = row->m_pfnCreateArray(count);
-        for (std::uint32_t i = 0; i < count; ++i)
-        {
-            auto* key = static_cast<NiPosKey*>(NiAnimKey::At(keys, i, row->m_ucKeySize));
-            key->m_fTime = poses[i].m_fTime;
-            key->m_kValue = poses[i].m_kPosition;
-        }
-        data->PutPositionKeys(keys, count, LINKEY);
-    }
-    if (const KeyFunctionRow* row = KeyFunctionTables::Find(ROTCONTENT, LINKEY))
-    {
-        NiAnimKey* keys = row->m_pfnCreateArray(count);
-        for (std::uint32_t i = 0; i < count; ++i)
-        {
-            auto* key = static_cast<NiRotKey*>(NiAnimKey::At(keys, i, row->m_ucKeySize));
-            key->m_fTime = poses[i].m_fTime;
-            key->m_kQuat.FromAngleAxis(poses[i].m_fPitch, NiPoint3(0.0f, 1.0f, 0.0f));
-        }
-        if (row->m_pfnFillDerived)
-        {
-            row->m_pfnFillDerived(keys, count, row->m_ucKeySize);
-        }
-        data->PutRotationKeys(keys, count, LINKEY);
-    }
-    NiPointer<NiTransformController> controller = new NiTransformController;
-    controller->SetInterpolator(new NiTransformInterpolator(data));
-    return controller;
-}
-
-NiControllerSequencePtr Clip(const char* name, float length, std::vector<TextKey> extraKeys)
-{
-    NiControllerSequencePtr clip = new NiControllerSequence(name, 3, 1);
-    clip->SetKeyTimes(0.0f, length);
-    clip->SetCycleType(NiTimeController::LOOP);
-    clip->AssignAccumRootName("base");
     std::vector<TextKey> keys{{0.0f, "start"}};
     for (TextKey& key : extraKeys)
     {
         keys.push_back(std::move(key));
     }
     keys.emplace_back(length, "end");
-    clip->SetTextKeys(new NiTextKeyExtraData(std::move(keys)));
-    return clip;
+    return Clip(name, length, std::move(keys));
 }
 } // namespace
 
@@ -248,7 +203,7 @@ GeneratedScene BuildMeerkatScene()
     levels->SetNumLODs(2);
     levels->BindTarget(root);
 
-    scene.m_kTextures.push_back({"meerkat_fur.tga", MakeFur()});
+    scene.m_kTextures.push_back({"meerkat_fur.tga", MakeMeerkatFur()});
     return scene;
 }
 
@@ -259,21 +214,21 @@ GeneratedSequenceFile BuildMeerkatMotion()
     const NiPoint3 bob(0.0f, 0.0f, 0.01f);
 
     // Stand: on all fours, breathing, the head lowered.
-    NiControllerSequencePtr stand = Clip("stand", 2.0f, {});
+    NiControllerSequencePtr stand = MeerkatClip("stand", 2.0f, {});
     stand->AdoptController("base", Track({{0.0f, origin, 0.0f}, {2.0f, origin, 0.0f}}));
     stand->AdoptController("body", Track({{0.0f, BodyAt, 0.6f}, {1.0f, BodyAt + bob, 0.6f}, {2.0f, BodyAt, 0.6f}}));
     stand->AdoptController("neck", Track({{0.0f, neckRest, -0.4f}, {2.0f, neckRest, -0.4f}}));
 
     // Walk: the base moves forwards, the feet come down on the four foot-down keys.
-    NiControllerSequencePtr walk =
-        Clip("walk", 0.5f,
-             {{0.1f, "leftforedown"}, {0.2f, "righthinddown"}, {0.35f, "rightforedown"}, {0.45f, "lefthinddown"}});
+    NiControllerSequencePtr walk = MeerkatClip(
+        "walk", 0.5f,
+        {{0.1f, "leftforedown"}, {0.2f, "righthinddown"}, {0.35f, "rightforedown"}, {0.45f, "lefthinddown"}});
     walk->AdoptController("base", Track({{0.0f, origin, 0.0f}, {0.5f, NiPoint3(WalkStride, 0.0f, 0.0f), 0.0f}}));
     walk->AdoptController("body", Track({{0.0f, BodyAt, 0.7f}, {0.25f, BodyAt + bob, 0.7f}, {0.5f, BodyAt, 0.7f}}));
     walk->AdoptController("neck", Track({{0.0f, neckRest, -0.5f}, {0.5f, neckRest, -0.5f}}));
 
     // Wait: upright on the hind legs, looking out.
-    NiControllerSequencePtr wait = Clip("wait", 3.0f, {});
+    NiControllerSequencePtr wait = MeerkatClip("wait", 3.0f, {});
     wait->AdoptController("base", Track({{0.0f, origin, 0.0f}, {3.0f, origin, 0.0f}}));
     wait->AdoptController("body", Track({{0.0f, BodyAt, 0.0f}, {3.0f, BodyAt, 0.0f}}));
     wait->AdoptController("neck", Track({{0.0f, neckRest, 0.0f}, {1.5f, neckRest, 0.15f}, {3.0f, neckRest, 0.0f}}));

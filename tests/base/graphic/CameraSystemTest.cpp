@@ -37,7 +37,7 @@ int CountCameraLines(const std::wstring& text)
     return count;
 }
 
-void ExpectNear(const NiPoint3& actual, const NiPoint3& expected, float tolerance)
+void ExpectCameraNear(const NiPoint3& actual, const NiPoint3& expected, float tolerance)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -207,22 +207,22 @@ TEST_F(CameraSystemTest, EngineCameraAndHelpersAgreeOnEyeAndViewDirection)
     // A tilted node too: the eye goes through the whole node rotation.
     *object->Vec3At(ROTATION) = NiPoint3(0.1f, 0.25f, 0.3f);
     cameras->UpdateCamera(object);
-    ExpectNear(camera->GetWorldTranslate(), CameraSystemImpl::GetEyePosition(object), 1e-3f);
+    ExpectCameraNear(camera->GetWorldTranslate(), CameraSystemImpl::GetEyePosition(object), 1e-3f);
     EXPECT_EQ(cameras->m_MasterPosition, camera->GetWorldTranslate());
     EXPECT_EQ(cameras->m_MasterRotation, camera->GetWorldRotate());
 
     // With the node turned about z alone, the sums of angles are the camera's own direction.
     *object->Vec3At(ROTATION) = NiPoint3(0.0f, 0.0f, 0.3f);
     cameras->UpdateCamera(object);
-    ExpectNear(camera->GetWorldDirection(), CameraSystemImpl::GetViewDirection(object), 1e-5f);
-    ExpectNear(camera->GetWorldTranslate(), CameraSystemImpl::GetEyePosition(object), 1e-3f);
+    ExpectCameraNear(camera->GetWorldDirection(), CameraSystemImpl::GetViewDirection(object), 1e-5f);
+    ExpectCameraNear(camera->GetWorldTranslate(), CameraSystemImpl::GetEyePosition(object), 1e-3f);
 
     // Angles all 0: the camera looks along +x with z up.
     *object->Vec3At(ROTATION) = NiPoint3();
     *object->Vec3At(HEADING) = NiPoint3();
     cameras->UpdateCamera(object);
-    ExpectNear(camera->GetWorldDirection(), NiPoint3(1.0f, 0.0f, 0.0f), 1e-6f);
-    ExpectNear(camera->GetWorldUpVector(), NiPoint3(0.0f, 0.0f, 1.0f), 1e-6f);
+    ExpectCameraNear(camera->GetWorldDirection(), NiPoint3(1.0f, 0.0f, 0.0f), 1e-6f);
+    ExpectCameraNear(camera->GetWorldUpVector(), NiPoint3(0.0f, 0.0f, 1.0f), 1e-6f);
 
     // Another camera's update leaves the master's cache alone.
     const NiPoint3 cached = cameras->m_MasterPosition;
@@ -384,7 +384,7 @@ TEST_F(CameraSystemTest, KeepInBoundsClampsHeightAndKeepsTheCameraOrItsGroundPoi
     const float down = -0.25f * EngineMathConstants::Pi;
     *free->Vec3At(HEADING) = NiPoint3(0.0f, down, 0.0f);
     EXPECT_TRUE(CameraSystemImpl::KeepInBounds(free));
-    ExpectNear(*free->Vec3At(TRANSLATION), NiPoint3(580.0f, 450.0f, 300.0f), 1e-2f);
+    ExpectCameraNear(*free->Vec3At(TRANSLATION), NiPoint3(580.0f, 450.0f, 300.0f), 1e-2f);
     // From x 300 it sees 600, inside: nothing moves.
     *free->Vec3At(TRANSLATION) = NiPoint3(300.0f, 450.0f, 300.0f);
     EXPECT_FALSE(CameraSystemImpl::KeepInBounds(free));
@@ -409,7 +409,7 @@ TEST_F(CameraSystemTest, LookAtGroundPointShiftsTheCameraAcrossTheGround)
     // The eye's view ray now meets the height 20 at (40, 60); the height stayed.
     const NiPoint3 eye = CameraSystemImpl::GetEyePosition(object);
     const NiPoint3 hit = eye + direction * ((20.0f - eye.z) / direction.z);
-    ExpectNear(hit, NiPoint3(40.0f, 60.0f, 20.0f), 1e-2f);
+    ExpectCameraNear(hit, NiPoint3(40.0f, 60.0f, 20.0f), 1e-2f);
     EXPECT_FLOAT_EQ(object->Vec3At(TRANSLATION)->z, 300.0f);
 
     // Looking level: false, nothing moved.

@@ -16,7 +16,7 @@ class GraphicObjectKFMAnimationTest : public GraphicObjectKFMFixture
 
 using SequenceID = NiActorManager::SequenceID;
 
-void ExpectNear(const Matrix3x3& actual, const Matrix3x3& expected)
+void ExpectKfmNear(const Matrix3x3& actual, const Matrix3x3& expected)
 {
     for (int row = 0; row < 3; ++row)
     {
@@ -27,14 +27,14 @@ void ExpectNear(const Matrix3x3& actual, const Matrix3x3& expected)
     }
 }
 
-void ExpectNear(const NiPoint3& actual, const NiPoint3& expected)
+void ExpectKfmNear(const NiPoint3& actual, const NiPoint3& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f);
     EXPECT_NEAR(actual.y, expected.y, 1e-5f);
     EXPECT_NEAR(actual.z, expected.z, 1e-5f);
 }
 
-Matrix3x3 AboutZ(float angle)
+Matrix3x3 KfmAboutZ(float angle)
 {
     Matrix3x3 rotation;
     rotation.ComposeFromAnglesXYZ(0.0f, 0.0f, angle);
@@ -247,15 +247,15 @@ TEST_F(GraphicObjectKFMAnimationTest, BendsAddUpAlongAChainAndStopAtTheFirstBran
         NiAVObject* head = cat->root->FindObjectByName("head");
         NiAVObject* tail = cat->root->FindObjectByName("tail");
         const NiPoint3 x(1.0f, 0.0f, 0.0f);
-        ExpectNear(spine->GetWorldRotate(), AboutZ(c.spine));
-        ExpectNear(neck->GetWorldRotate(), AboutZ(c.neck));
-        ExpectNear(head->GetWorldRotate(), AboutZ(c.head));
-        ExpectNear(tail->GetWorldRotate(), AboutZ(c.tail));
-        const NiPoint3 spineAt = AboutZ(c.spine) * x;
-        const NiPoint3 neckAt = spineAt + AboutZ(c.neck) * x;
-        ExpectNear(spine->GetWorldTranslate(), spineAt);
-        ExpectNear(neck->GetWorldTranslate(), neckAt);
-        ExpectNear(head->GetWorldTranslate(), neckAt + AboutZ(c.head) * x);
-        ExpectNear(tail->GetWorldTranslate(), spineAt + AboutZ(c.tail) * (x * -1.0f));
+        ExpectKfmNear(spine->GetWorldRotate(), KfmAboutZ(c.spine));
+        ExpectKfmNear(neck->GetWorldRotate(), KfmAboutZ(c.neck));
+        ExpectKfmNear(head->GetWorldRotate(), KfmAboutZ(c.head));
+        ExpectKfmNear(tail->GetWorldRotate(), KfmAboutZ(c.tail));
+        const NiPoint3 spineAt = KfmAboutZ(c.spine) * x;
+        const NiPoint3 neckAt = spineAt + KfmAboutZ(c.neck) * x;
+        ExpectKfmNear(spine->GetWorldTranslate(), spineAt);
+        ExpectKfmNear(neck->GetWorldTranslate(), neckAt);
+        ExpectKfmNear(head->GetWorldTranslate(), neckAt + KfmAboutZ(c.head) * x);
+        ExpectKfmNear(tail->GetWorldTranslate(), spineAt + KfmAboutZ(c.tail) * (x * -1.0f));
     }
 }

@@ -12,10 +12,10 @@ using namespace gui;
 
 namespace
 {
-class Count : public Callback<void>
+class CountdownFinishedCount : public Callback<void>
 {
 public:
-    explicit Count(int* count) : m_count(count) {}
+    explicit CountdownFinishedCount(int* count) : m_count(count) {}
     void Invoke() override { ++*m_count; }
     void Execute() override { Invoke(); }
 
@@ -23,10 +23,10 @@ private:
     int* m_count;
 };
 
-class Step : public Callback<bool>
+class CountdownPump : public Callback<bool>
 {
 public:
-    explicit Step(std::function<bool()>* step) : m_step(step) {}
+    explicit CountdownPump(std::function<bool()>* step) : m_step(step) {}
     bool Invoke() override { return (*m_step)(); }
     bool Execute() override { return (*m_step)(); }
 
@@ -40,7 +40,7 @@ protected:
     Countdown* MakeCountdown()
     {
         auto* countdown = new Countdown();
-        countdown->AddEventHandler(GuiEventCountdownFinished, NewCallback<Count>(&finished));
+        countdown->AddEventHandler(GuiEventCountdownFinished, NewCallback<CountdownFinishedCount>(&finished));
         return countdown;
     }
 
@@ -142,7 +142,7 @@ TEST_F(CountdownTest, AModalStartReturnsOnceTheCountdownHid)
         Gui()->Update();
         return true;
     };
-    Gui()->processMessages.reset(NewCallback<Step>(&pump));
+    Gui()->processMessages.reset(NewCallback<CountdownPump>(&pump));
     countdown->Start({L"one", L"two", L"three"}, 0.5f, 1.0f, 0.5f, 0.0f, rect, white, 0, true);
     Gui()->processMessages.reset();
     EXPECT_EQ(finished, 1);
