@@ -313,8 +313,8 @@ bool Application::Initialize()
         return false;
     }
 
-    // The frame hooks and the data-file check are readers still to come: nothing to install yet,
-    // and the check is off unless the game enables it.
+    InstallFrameHooks();
+    // The data-file check is a reader still to come: the check is off unless the game enables it.
     if (IsDataFileCheckEnabled())
     {
         LogErrorFormat(LOGSOURCE(), false,
@@ -353,8 +353,7 @@ bool Application::Initialize()
         }
     }
 
-    AdvanceLoadBar(L"InitExternShaders");
-    if (!RunStartSteps(*this, {systems.shaderSystem}))
+    if (!StartExternShaders())
     {
         return false;
     }
@@ -445,10 +444,7 @@ bool Application::Initialize()
     {
         LogConsoleFormat(LOGSOURCE(), L"Preload Graphic Data");
         AdvanceLoadBar(L"PreloadGraphicData");
-        if (!RunStartSteps(*this, {systems.preloadGraphicData}))
-        {
-            return false;
-        }
+        LoadBaseData();
     }
     m_baseDataLoaded = true;
     LogConsoleFloat(LOGSOURCE(), L"Application: graphic data preloaded: in # s", stopwatch.Seconds());
