@@ -28,8 +28,12 @@ struct AppConfig
     std::uint32_t multisampleType = 0;
     std::int32_t colourDepth = 32;
     std::int32_t maxAnisotropy = 1;
+    // 8 stencil bits with the depth buffer when on (the renderer asks for none).
+    bool stencil = false;
+    // Filled by the system check.
     float vertexShaderVersion = 0.0f;
     float pixelShaderVersion = 0.0f;
+    std::uint32_t renderTargetCount = 0;
     std::uint64_t totalVirtualMemory = 0;
     std::string textureQuality = "none";
     std::string eventLog = "none";

@@ -47,6 +47,7 @@ constexpr std::uint32_t kStartSeed = 1337;
 constexpr DWORD kComApartmentThreaded = 2;
 constexpr int kCursorHidden = 0;
 constexpr int kCursorNormal = 2;
+constexpr DWORD kDisplaySettleMilliseconds = 1000;
 
 class Stopwatch
 {
@@ -314,8 +315,7 @@ bool Application::Initialize()
     }
 
     InstallFrameHooks();
-    // The data-file check is a reader still to come: the check is off unless the game enables it.
-    if (IsDataFileCheckEnabled())
+    if (IsDataFileCheckEnabled() && !CheckDataFiles())
     {
         LogErrorFormat(LOGSOURCE(), false,
                        L"\n\n   Security check within # failed!\n   One or more data files are corrupted or not "
@@ -548,8 +548,14 @@ void Application::ShowIntro()
     {
         setCursor(kCursorHidden, false);
     }
-    // The display-mode change, the second's pause that lets it settle and the videos come with
-    // the system check; without the change there is nothing to wait for.
+    if (m_config.fullscreen)
+    {
+        // The result does not matter: a failed change is logged and the game goes on.
+        SetDisplayMode(m_config.screenWidth, m_config.screenHeight, true);
+        // The display settles before the first video.
+        Sleep(kDisplaySettleMilliseconds);
+    }
+    PlayIntroVideos("intro", m_config.screenWidth, m_config.screenHeight, m_config.fullscreen);
     if (setCursor)
     {
         setCursor(kCursorNormal, true);
@@ -576,26 +582,6 @@ void Application::SetupGuiLayoutFolders()
         m_guiLayoutIndex.folders.push_back(folder + L"\\menu\\" + relation);
     }
     m_guiLayoutIndex.Rebuild();
-}
-
-bool Application::LoadConfig()
-{
-    // The sizes the display offers at the configured depth, then the accepted sizes and the
-    // start switches from the options.
-    m_config.availableModes.clear();
-    DEVMODEW mode{};
-    mode.dmSize = sizeof(mode);
-    for (DWORD index = 0; EnumDisplaySettingsW(nullptr, index, &mode); ++index)
-    {
-        if (static_cast<std::int32_t>(mode.dmBitsPerPel) == m_config.colourDepth)
-        {
-            DisplayMode available;
-            available.width = static_cast<std::int32_t>(mode.dmPelsWidth);
-            available.height = static_cast<std::int32_t>(mode.dmPelsHeight);
-            m_config.availableModes.push_back(available);
-        }
-    }
-    return FrameworkStartup::ReadDisplayConfig(*this);
 }
 
 bool Application::DoStateTickWithEventSys(const EventData&)

@@ -22,7 +22,7 @@
 #include <vector>
 
 class IniFile;
-struct ShaderCacheConfig;
+struct GraphicConfig;
 struct VersionDef;
 
 // Start flags (AppFlags).
@@ -56,6 +56,19 @@ public:
     virtual bool IsDebugMode() { return m_config.debug; }
     // Whether the start checks the data files against their hash lists.
     virtual bool IsDataFileCheckEnabled() { return false; }
+    // Appends the first adapter's modes at the configured colour depth to the hardware list.
+    static void InitResolutions(AppConfig& config);
+    // Switches the display to the size (full screen: for the run only); true when it changed or
+    // the width is 0. A failure is logged with its reason.
+    static bool SetDisplayMode(std::uint32_t width, std::uint32_t height, bool fullScreen);
+    // Plays the videos the version file lists under the key, with their "skip" switches, in the
+    // main window; below a width of 1280 from the "800\" folder.
+    void PlayIntroVideos(const std::string& key, std::uint32_t width, std::uint32_t height, bool fullScreen);
+    // Whether the open version file's "hk" matches its "hkfiles" and its own name.
+    static bool CheckDefFileHashes(IniFile& versionFile);
+    // The main version file, then each ancestor in order; on false the version-file name names
+    // the file that failed.
+    bool CheckDataFiles();
     // Whether models, actors and animations without a language label are left out of the
     // graphic data (off: they are registered with a warning).
     virtual bool IsCastFileCheckEnabled() { return false; }
@@ -139,14 +152,15 @@ protected:
     // Takes over what was read: the user folders, the folder lists and indexes, the content
     // packs, the start state; a fault is shown in a message box and answers false.
     bool ApplyVersionDef(VersionDef def);
-    // Reads the display configuration and the start switches.
+    // The start settings and the graphic configuration from the options, the adapter's modes and
+    // the system check (AppConfigLoad.cpp); false only without a resolution list.
     virtual bool LoadConfig();
     // The GUI layout folders: each init folder's "\menu" and its folder for the screen size.
     void SetupGuiLayoutFolders();
     // The mode word from the option "Client" and the start word "server"; either ends local play.
     void ApplyModeFlags();
-    // Before the renderer: the cursor hidden while the intro would play, unless "novideo" or
-    // "Debug".
+    // Before the renderer, unless "novideo" or "Debug": the cursor hidden, in full screen the
+    // display switched to the configured size with a second to settle, the intro videos.
     void ShowIntro();
     // One load-bar step with a "loadscreen" label (nothing without a load bar).
     void AdvanceLoadBar(const std::wstring& label);
@@ -254,10 +268,9 @@ public:
     // Gathers the shader sources into base folder 3's "\shader", writes the capability header
     // and, when precompiled effects are allowed and the fingerprint changed (or forced), compiles
     // every effect into its "\shadercache"; fills the precompiled-effect folder list.
-    bool BuildShaderCache(ShaderCacheConfig& config, bool allowPrecompiled, bool forceRebuild);
-    // The shader-cache inputs of this run: the version file's shader folders and the device's
-    // and the player's graphic settings.
-    virtual ShaderCacheConfig MakeShaderCacheConfig();
+    // Reads the shader folders, shader versions, enabled features and render-target switches of
+    // the graphic configuration and sets its precompiled-effect folder list.
+    bool BuildShaderCache(GraphicConfig& config, bool allowPrecompiled, bool forceRebuild);
     // The folder the shader system was last set up on (one entry, narrow program path).
     const std::vector<std::string>& GetShaderSystemFolders() const { return m_shaderSystemFolders; }
     // Whether "Init Extern Shaders" has been reached, so InitExternShaders may run.
@@ -278,8 +291,6 @@ protected:
 
     bool m_shaderSetupStarted = false;
     std::vector<std::string> m_shaderSystemFolders;
-    // The precompiled-effect folder list of the last build.
-    std::vector<std::wstring> m_precompiledEffectFolders;
     // ---- end of shader cache, preload and frame hooks ----
 };
 

@@ -285,7 +285,8 @@ bool ShaderCacheBuilder::Build(ShaderCacheConfig& config, bool allowPrecompiled,
     return true;
 }
 
-std::wstring ShaderCacheBuilder::ChooseShaderFolder(bool binaryShaders, const ShaderCacheConfig& config) const
+std::wstring ShaderCacheBuilder::ChooseShaderFolder(bool binaryShaders,
+                                                    const std::vector<std::wstring>& precompiledFolders) const
 {
-    return binaryShaders && !config.precompiledEffectFolders.empty() ? CacheFolder() : SourceFolder();
+    return binaryShaders && !precompiledFolders.empty() ? CacheFolder() : SourceFolder();
 }

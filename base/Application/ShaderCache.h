@@ -35,7 +35,7 @@ public:
     std::wstring CacheFolder() const { return m_baseFolder + L"\\shadercache"; }
     // The folder the shader system is set up on: the cache when binary shaders are on and the
     // last build left the precompiled-effect list filled, else the sources.
-    std::wstring ChooseShaderFolder(bool binaryShaders, const ShaderCacheConfig& config) const;
+    std::wstring ChooseShaderFolder(bool binaryShaders, const std::vector<std::wstring>& precompiledFolders) const;
     // Whether the last Build ran the compiler.
     bool Rebuilt() const { return m_rebuilt; }
 

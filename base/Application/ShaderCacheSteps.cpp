@@ -2,6 +2,7 @@
 // "Init Extern Shaders" at the start and InitExternShaders later.
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
+#include "base/Application/GraphicConfig.h"
 #include "base/Application/OptionDescriptor.h"
 #include "base/Application/Options.h"
 #include "base/Application/ShaderCache.h"
@@ -38,33 +39,35 @@ bool BinaryShadersOption()
 }
 } // namespace
 
-bool Application::BuildShaderCache(ShaderCacheConfig& config, bool allowPrecompiled, bool forceRebuild)
+bool Application::BuildShaderCache(GraphicConfig& config, bool allowPrecompiled, bool forceRebuild)
 {
+    ShaderCacheConfig cache;
+    cache.shaderFolders = config.shaderFolders;
+    cache.defines.vertexShaderVersion = config.vertexShaderVersion;
+    cache.defines.pixelShaderVersion = config.pixelShaderVersion;
+    cache.defines.enabledFeatures = config.enabledFeatures;
+    cache.defines.advancedShaders = config.advancedShaders;
+    cache.defines.depthMapTarget = config.depthMapTargetUsed;
+    cache.defines.colorPickerTarget = config.colourPickerTargetUsed;
     ShaderCacheBuilder builder(GetBaseFolder(kBaseFolderSharedSettings, false), ToNarrow(m_applicationVersion));
-    return builder.Build(config, allowPrecompiled, forceRebuild);
-}
-
-ShaderCacheConfig Application::MakeShaderCacheConfig()
-{
-    ShaderCacheConfig config;
-    config.shaderFolders = m_shaderFolders;
-    config.defines.vertexShaderVersion = m_config.vertexShaderVersion;
-    config.defines.pixelShaderVersion = m_config.pixelShaderVersion;
-    config.defines.advancedShaders = OPTIONS()->GetGraphicsSettings().advancedShaders;
-    return config;
+    const bool built = builder.Build(cache, allowPrecompiled, forceRebuild);
+    if (built)
+    {
+        config.precompiledEffectFolders = cache.precompiledEffectFolders;
+    }
+    return built;
 }
 
 bool Application::PrepareShaderFolders(bool forceRebuild)
 {
     const bool binaryShaders = BinaryShadersOption();
-    ShaderCacheConfig config = MakeShaderCacheConfig();
+    GraphicConfig& config = *GRAPHICCONFIG();
     if (!BuildShaderCache(config, binaryShaders, forceRebuild))
     {
         return false;
     }
-    m_precompiledEffectFolders = config.precompiledEffectFolders;
-    const ShaderCacheBuilder builder(GetBaseFolder(kBaseFolderSharedSettings, false), std::string());
-    m_shaderSystemFolders = {ToNarrow(builder.ChooseShaderFolder(binaryShaders, config))};
+    const ShaderCacheBuilder folders(GetBaseFolder(kBaseFolderSharedSettings, false), std::string());
+    m_shaderSystemFolders = {ToNarrow(folders.ChooseShaderFolder(binaryShaders, config.precompiledEffectFolders))};
     NameGlslCacheFolder();
     return true;
 }

@@ -20,6 +20,9 @@ struct VersionDefFault
     bool beforeFolders = false;
     std::wstring caption;
     std::wstring text;
+    // What is wrong with the file beyond the box's text (a console line); empty when the text
+    // says it all.
+    std::wstring reason;
 };
 
 struct VersionDef

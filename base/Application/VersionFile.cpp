@@ -1,16 +1,108 @@
 // Reading of the version file (see VersionDef.h) and its application to the running program.
 #include "base/Application/Application.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/IniReaders.h"
 #include "base/Application/VersionDef.h"
 #include "base/data/IniFile.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
+#include "platform/win32/FileApi.h"
 #include "platform/win32/MessageBox.h"
+
+#include <cstdio>
+#include <memory>
 
 namespace
 {
 FolderFileIndex* g_initIndex = nullptr;
+
+// A version file written for the game is a few kilobytes; these bounds keep a damaged or hostile
+// one from filling the folder indexes or the memory.
+constexpr std::size_t kMaxPackedBytes = 256 * 1024;
+constexpr std::uint64_t kMaxTextBytes = 1024 * 1024;
+constexpr std::uint32_t kMaxKeys = 1024;
+constexpr std::uint32_t kMaxValuesPerKey = 256;
+constexpr std::size_t kMaxValueBytes = 1024;
+// The container's unpacked size: eight bytes, lowest first, after the tag and six coder bytes.
+constexpr std::size_t kUnpackedSizeOffset = 4 + 6;
+
+struct FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Why the file is too large to be read at all, before it is unpacked; empty when it is not.
+std::wstring SizeFault(const std::wstring& path)
+{
+    std::unique_ptr<std::FILE, FileCloser> file(_wfopen(path.c_str(), L"rb"));
+    if (!file)
+    {
+        return std::wstring();
+    }
+    unsigned char header[kUnpackedSizeOffset + 8] = {};
+    const std::size_t got = std::fread(header, 1, sizeof(header), file.get());
+    if (std::fseek(file.get(), 0, SEEK_END) == 0)
+    {
+        const long size = std::ftell(file.get());
+        if (size > static_cast<long>(kMaxPackedBytes))
+        {
+            return L"the file holds " + std::to_wstring(size) + L" bytes";
+        }
+    }
+    if (got == sizeof(header))
+    {
+        std::uint64_t unpacked = 0;
+        for (int i = 7; i >= 0; --i)
+        {
+            unpacked = (unpacked << 8) | header[kUnpackedSizeOffset + i];
+        }
+        if (unpacked > kMaxTextBytes)
+        {
+            return L"its text would unpack to " + std::to_wstring(unpacked) + L" bytes";
+        }
+    }
+    return std::wstring();
+}
+
+// Why a read file's keys are beyond every version file's bounds; empty when they are not.
+std::wstring BoundsFault(IniFile& ini)
+{
+    std::uint32_t keys = 0;
+    ini.BeginKeys(std::string());
+    for (std::string key; ini.NextKey(key);)
+    {
+        if (++keys > kMaxKeys)
+        {
+            return L"more than " + std::to_wstring(kMaxKeys) + L" keys";
+        }
+        const std::uint32_t count = ini.GetValueCount(key);
+        if (key.size() > kMaxValueBytes || count > kMaxValuesPerKey)
+        {
+            return L"key \"" + ToWide(key.substr(0, 64)) + L"\" has " + std::to_wstring(count) + L" values";
+        }
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            if (ini.GetValue(i).size() > kMaxValueBytes)
+            {
+                return L"a value of key \"" + ToWide(key.substr(0, 64)) + L"\" is longer than " +
+                       std::to_wstring(kMaxValueBytes) + L" bytes";
+            }
+        }
+    }
+    return std::wstring();
+}
+
+// A text key that is there without a value reads as an empty text.
+bool ReadTextOrEmpty(IniFile& ini, const char* key, std::string& out)
+{
+    if (!ini.SelectKey(key))
+    {
+        return false;
+    }
+    out = ini.GetValueCount(key) > 0 ? ini.GetValue(0) : std::string();
+    return true;
+}
 
 bool Refuse(const wchar_t* caption, const std::wstring& text)
 {
@@ -24,9 +116,10 @@ bool Refuse(const VersionDefFault& fault)
 }
 
 // The reading stops at the first fault.
-VersionDef Faulted(VersionDef def, bool beforeFolders, const wchar_t* caption, std::wstring text)
+VersionDef Faulted(VersionDef def, bool beforeFolders, const wchar_t* caption, std::wstring text,
+                   std::wstring reason = std::wstring())
 {
-    def.fault = VersionDefFault{beforeFolders, caption, std::move(text)};
+    def.fault = VersionDefFault{beforeFolders, caption, std::move(text), std::move(reason)};
     return def;
 }
 
@@ -83,24 +176,36 @@ VersionDef Application::ReadVersionDef() const
         return Faulted(std::move(def), true, L"Error",
                        fileName + L" not found! Please try to reinstall application " + m_applicationName + L".");
     }
+    std::wstring tooLarge = SizeFault(L".\\" + fileName);
+    if (!tooLarge.empty())
+    {
+        return Faulted(std::move(def), true, L"Version.Def", L"Version.def could not be opened!", std::move(tooLarge));
+    }
     def.file = std::make_unique<IniFile>(false);
     IniFile& ini = *def.file;
     if (!ini.Open(L".\\" + fileName, false, false, true))
     {
         return Faulted(std::move(def), true, L"Version.Def", L"Version.def could not be opened!");
     }
+    std::wstring outOfBounds = BoundsFault(ini);
+    if (!outOfBounds.empty())
+    {
+        def.file.reset();
+        return Faulted(std::move(def), true, L"Version.Def", L"Version.def could not be opened!",
+                       std::move(outOfBounds));
+    }
 
     std::string text;
-    if (!ReadIniText(ini, "lang", text) && !ini.SelectKey("lang"))
+    if (!ReadTextOrEmpty(ini, "lang", text))
     {
         return Faulted(std::move(def), true, L"Version.Def", L"entry \"lang\" not found");
     }
     def.languageCode = ToWide(text);
-    if (ReadIniText(ini, "applicationname", text))
+    if (ReadTextOrEmpty(ini, "applicationname", text))
     {
         def.applicationName = ToWide(text);
     }
-    if (ReadIniText(ini, "applicationversion", text))
+    if (ReadTextOrEmpty(ini, "applicationversion", text))
     {
         def.applicationVersion = ToWide(text);
     }
@@ -139,7 +244,7 @@ VersionDef Application::ReadVersionDef() const
     bool scramble = false;
     if (ReadIniSwitch(ini, "encryption", scramble) && scramble)
     {
-        if (!ReadIniText(ini, "encryptionkey", def.scrambleKey))
+        if (!ReadTextOrEmpty(ini, "encryptionkey", def.scrambleKey))
         {
             return Faulted(std::move(def), false, L"Version.Def", L"encryption error");
         }
@@ -187,11 +292,11 @@ VersionDef Application::ReadVersionDef() const
     }
 
     ReadIniList(ini, "activedlclist", &def.contentPacks);
-    if (ReadIniText(ini, "startstate", text))
+    if (ReadTextOrEmpty(ini, "startstate", text))
     {
         def.startState = text;
     }
-    if (ReadIniText(ini, "startlevel", text))
+    if (ReadTextOrEmpty(ini, "startlevel", text))
     {
         def.startLevel = text;
     }
@@ -202,6 +307,10 @@ VersionDef Application::ReadVersionDef() const
 bool Application::ApplyVersionDef(VersionDef def)
 {
     m_versionFileName = m_applicationName + L".def";
+    if (def.fault && !def.fault->reason.empty())
+    {
+        LogConsoleFormat(LOGSOURCE(), L"# refused: #", m_versionFileName, def.fault->reason);
+    }
     if (def.fault && def.fault->beforeFolders)
     {
         return Refuse(*def.fault);
@@ -244,6 +353,14 @@ bool Application::ApplyVersionDef(VersionDef def)
     if (def.developer)
     {
         m_appFlags |= kAppFlagDeveloper;
+        const SystemSteps::Start& systems = GetApplicationHooks().steps.start;
+        for (const StartupStep step : {systems.graphicDeveloperMode, systems.questDeveloperMode})
+        {
+            if (step)
+            {
+                step(*this);
+            }
+        }
     }
     m_scramble = def.scramble;
     m_scrambleKey = std::move(def.scrambleKey);

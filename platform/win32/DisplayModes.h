@@ -15,6 +15,12 @@ constexpr DWORD CDS_TEST = 0x2;
 constexpr DWORD CDS_FULLSCREEN = 0x4;
 constexpr LONG DISP_CHANGE_SUCCESSFUL = 0;
 constexpr LONG DISP_CHANGE_BADMODE = -2;
+constexpr LONG DISP_CHANGE_RESTART = 1;
+constexpr LONG DISP_CHANGE_FAILED = -1;
+constexpr LONG DISP_CHANGE_NOTUPDATED = -3;
+constexpr LONG DISP_CHANGE_BADFLAGS = -4;
+constexpr LONG DISP_CHANGE_BADPARAM = -5;
+constexpr LONG DISP_CHANGE_BADDUALVIEW = -6;
 
 // The fields of the Windows record that the program reads and writes.
 struct DEVMODEW

@@ -110,7 +110,11 @@ DWORD GetFileAttributesW(const wchar_t* path)
         SetErrorFromErrno();
         return INVALID_FILE_ATTRIBUTES;
     }
-    return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    if (S_ISDIR(st.st_mode))
+    {
+        return FILE_ATTRIBUTE_DIRECTORY;
+    }
+    return S_ISREG(st.st_mode) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_DEVICE;
 }
 
 BOOL CreateDirectoryW(const wchar_t* path, void*)

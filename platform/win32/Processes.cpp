@@ -350,7 +350,7 @@ BOOL CreateProcessW(const wchar_t* applicationName, wchar_t* commandLine, void*,
     const std::wstring program = applicationName && *applicationName ? std::wstring(applicationName)
                                  : words.empty()                     ? std::wstring()
                                                                      : words.front();
-    if (!processInformation || program.empty())
+    if (!processInformation || program.empty() || (creationFlags & CREATE_SUSPENDED) != 0)
     {
         SetLastError(kErrorInvalidParameter);
         return FALSE;

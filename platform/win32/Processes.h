@@ -50,8 +50,9 @@ struct PROCESS_INFORMATION
 // Starts the program. The application name, when given, is the program file (a program path);
 // otherwise the first argument of the command line names it. An environment block, when given,
 // is a sequence of wide "NAME=value" texts ending with an empty one; the current directory a
-// program path. False, with the last error set (ERROR_FILE_NOT_FOUND for a program that cannot
-// be started), when nothing was started; the handles are then null.
+// program path. Standard handles are inherited; a suspended start is refused. False, with the
+// last error set (ERROR_FILE_NOT_FOUND for a program that cannot be started), when nothing was
+// started; the handles are then null.
 BOOL CreateProcessW(const wchar_t* applicationName, wchar_t* commandLine, void* processAttributes,
                     void* threadAttributes, BOOL inheritHandles, DWORD creationFlags, void* environment,
                     const wchar_t* currentDirectory, STARTUPINFOW* startupInfo,

@@ -288,7 +288,7 @@ TEST_F(ShaderCacheTest, WithoutPrecompiledEffectsNothingIsCompiled)
     EXPECT_FALSE(std::filesystem::exists(Cache("water.fxo")));
     EXPECT_EQ(testsupport::ReadFile(Cache("userconfig.dat")), "stale");
     EXPECT_TRUE(config.precompiledEffectFolders.empty());
-    EXPECT_EQ(builder.ChooseShaderFolder(true, config), base.ProgramPath() + L"\\shader");
+    EXPECT_EQ(builder.ChooseShaderFolder(true, config.precompiledEffectFolders), base.ProgramPath() + L"\\shader");
 }
 
 TEST_F(ShaderCacheTest, CompiledOnceThenOnlyAfterAChangeOrWhenForced)
@@ -301,8 +301,8 @@ TEST_F(ShaderCacheTest, CompiledOnceThenOnlyAfterAChangeOrWhenForced)
     EXPECT_EQ(testsupport::ReadFile(Cache("stone.fxo")), "// stone\n") << "lower-case names";
     EXPECT_EQ(testsupport::ReadFile(Cache("userconfig.dat")), Fingerprint());
     EXPECT_EQ(config.precompiledEffectFolders, std::vector<std::wstring>{base.ProgramPath() + L"\\shadercache\\"});
-    EXPECT_EQ(builder.ChooseShaderFolder(true, config), base.ProgramPath() + L"\\shadercache");
-    EXPECT_EQ(builder.ChooseShaderFolder(false, config), base.ProgramPath() + L"\\shader");
+    EXPECT_EQ(builder.ChooseShaderFolder(true, config.precompiledEffectFolders), base.ProgramPath() + L"\\shadercache");
+    EXPECT_EQ(builder.ChooseShaderFolder(false, config.precompiledEffectFolders), base.ProgramPath() + L"\\shader");
     // The command line: the quoted paths reach the compiler as single host arguments.
     const std::string runs = testsupport::ReadFile(tools.Path() / "runs.txt");
     EXPECT_NE(runs.find("/Tfx_2_0 /nologo /Gfp /Fo" + (base.Path() / "shadercache").string() + "/water.fxo " +
@@ -348,7 +348,7 @@ TEST_F(ShaderCacheTest, AnEffectThatFailsLeavesTheOthersCompiledAndTheStampUncha
     EXPECT_EQ(testsupport::ReadFile(Cache("userconfig.dat")), stamp);
     EXPECT_EQ(debug.Count(L"First error @ 'bad.fx, badtoo.fx'"), 1);
     EXPECT_TRUE(config.precompiledEffectFolders.empty()) << "source shaders for this run";
-    EXPECT_EQ(builder.ChooseShaderFolder(true, config), base.ProgramPath() + L"\\shader");
+    EXPECT_EQ(builder.ChooseShaderFolder(true, config.precompiledEffectFolders), base.ProgramPath() + L"\\shader");
     EXPECT_EQ(log.Errors(L"failed to create process"), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "base/utils/Compression.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
 
 #include <gtest/gtest.h>
 
@@ -213,4 +214,122 @@ TEST_F(VersionFileTest, AGoodFileIsReadWholeAndOnlyApplyingUsesIt)
     EXPECT_TRUE(ActiveContentPacks().empty());
     EXPECT_FALSE(std::filesystem::exists(home.Path() / "Documents"));
     EXPECT_EQ(app.GetAppFlags() & kAppFlagDeveloper, 0u);
+}
+
+TEST_F(VersionFileTest, EachMissingRequiredKeyNamesItself)
+{
+    const std::string keys[] = {"initpath",  "castpath",   "audiopath",    "textpath",
+                                "levelpath", "shaderpath", "objectsetpath"};
+    for (const std::string& missing : keys)
+    {
+        std::string text = "lang=en\nusewindocuments=1\n";
+        for (const std::string& key : keys)
+        {
+            text += key == missing ? std::string() : key + "=folder\n";
+        }
+        WriteDef(text);
+        TestApplication app;
+        const VersionDef def = app.ReadOnly();
+        ASSERT_TRUE(def.fault.has_value()) << missing;
+        EXPECT_EQ(def.fault->caption, L"Version.Def");
+        EXPECT_EQ(def.fault->text, ToWide(missing + " error"));
+        EXPECT_FALSE(def.fault->beforeFolders);
+    }
+
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::wstring box;
+    } others[] = {
+        {"no save folders", "lang=en\n" + kFolders, L"savepath error"},
+        {"scrambling without its key", "lang=en\nusewindocuments=1\nencryption=1\nencryptfiletypelist=nif\n" + kFolders,
+         L"encryption error"},
+        {"scrambling without types", "lang=en\nusewindocuments=1\nencryption=1\nencryptionkey=k\n" + kFolders,
+         L"encryption error"},
+    };
+    for (const auto& c : others)
+    {
+        WriteDef(c.text);
+        TestApplication app;
+        const VersionDef def = app.ReadOnly();
+        ASSERT_TRUE(def.fault.has_value()) << c.name;
+        EXPECT_EQ(def.fault->text, c.box) << c.name;
+    }
+}
+
+TEST_F(VersionFileTest, KeysWithoutValuesAndTheBusyWait)
+{
+    struct Case
+    {
+        const char* burn; // null: no key
+        bool on;
+        float milliseconds;
+    };
+    const Case cases[] = {{"5", true, 5.0f},      {"0", false, 0.0f}, {"-1", false, -1.0f},
+                          {nullptr, false, 0.0f}, {"", false, 0.0f},  {"soon", false, 0.0f}};
+    for (const Case& c : cases)
+    {
+        SetBusyWaitOn(true);
+        SetBusyWaitMilliseconds(0.0f);
+        WriteDef("lang=\napplicationversion=\nstartstate=\nstartlevel=\nusewindocuments=1\n" + kFolders +
+                 (c.burn ? "perftest_burn=" + std::string(c.burn) + "\n" : ""));
+        TestApplication app;
+        ASSERT_TRUE(app.Read()) << (c.burn ? c.burn : "none");
+        EXPECT_EQ(IsBusyWaitOn(), c.on) << (c.burn ? c.burn : "none");
+        if (c.burn)
+        {
+            EXPECT_FLOAT_EQ(GetBusyWaitMilliseconds(), c.milliseconds) << c.burn;
+        }
+        // Each text key that is there without a value is an empty text.
+        EXPECT_EQ(app.GetLanguageCode(), L"");
+        EXPECT_EQ(app.GetVersion(), L"");
+        EXPECT_EQ(app.GetStartStateName(), "");
+        ResetBaseFolders();
+    }
+}
+
+TEST_F(VersionFileTest, AbsurdFilesAreRefusedBeforeAnythingIsUsed)
+{
+    std::string manyValues = "lang=en\nusewindocuments=1\n" + kFolders;
+    for (int i = 0; i < 5000; ++i)
+    {
+        manyValues += "initpath=f" + std::to_string(i) + "\n";
+    }
+    std::string manyKeys = "lang=en\nusewindocuments=1\n" + kFolders;
+    for (int i = 0; i < 5000; ++i)
+    {
+        manyKeys += "key" + std::to_string(i) + "=1\n";
+    }
+    // A container that declares 3 GB of text: refused before anything is unpacked.
+    std::string declared = Pack("lang=en\n");
+    for (int i = 0; i < 8; ++i)
+    {
+        declared[10 + i] = i == 4 ? '\x01' : (i == 3 ? '\x40' : '\0');
+    }
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"long list", Pack(manyValues)},
+        {"many keys", Pack(manyKeys)},
+        {"long value", Pack("lang=en\nusewindocuments=1\n" + kFolders + "textpath=" + std::string(5000, 't') + "\n")},
+        {"long line", Pack("lang=" + std::string(200000, 'e') + "\n")},
+        {"large text", Pack("lang=en\n//" + std::string(2 * 1024 * 1024, '-') + "\n")},
+        {"declared size", declared},
+        {"large file", "COMP" + std::string(300 * 1024, '\x5a')},
+    };
+    for (const auto& c : cases)
+    {
+        work.Write(DefName(), c.bytes);
+        TestApplication app;
+        const VersionDef def = app.ReadOnly();
+        ASSERT_TRUE(def.fault.has_value()) << c.name;
+        EXPECT_TRUE(def.fault->beforeFolders) << c.name;
+        EXPECT_EQ(def.fault->text, L"Version.def could not be opened!") << c.name;
+        EXPECT_FALSE(def.fault->reason.empty()) << c.name;
+        EXPECT_FALSE(app.Read()) << c.name;
+        EXPECT_TRUE(app.GetInitFolders().empty()) << c.name;
+    }
 }
