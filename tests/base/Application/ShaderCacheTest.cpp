@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -220,8 +221,12 @@ private:
 
 TEST_F(ShaderCacheTest, SourcesOfEveryFolderAreGatheredAndLaterFoldersWin)
 {
+    // The usual mask of a desktop session: the build itself must open nothing further.
+    const mode_t previousMask = umask(022);
     ShaderCacheBuilder builder = Builder();
-    ASSERT_TRUE(builder.Build(config, false, false));
+    const bool built = builder.Build(config, false, false);
+    umask(previousMask);
+    ASSERT_TRUE(built);
     EXPECT_EQ(testsupport::ReadFile(Source("common.h")), "// second\n");
     EXPECT_EQ(testsupport::ReadFile(Source("Water.fx")), "// water\n");
     // Sub-folders are flattened; their files are found under lower-case names.
