@@ -501,6 +501,10 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
 // on its source folder; a source folder that cannot be made ends the start there.
 TEST_F(SystemStepsTest, TheShaderSystemStartsOnTheCacheFolderAndAnUnwritableOneEndsTheStart)
 {
+    {
+        StepsApplication notStarted;
+        EXPECT_FALSE(InitExternShaders(notStarted, true)) << "before the start reached the shaders";
+    }
     std::wstring shared;
     {
         StepsApplication app;
@@ -511,6 +515,13 @@ TEST_F(SystemStepsTest, TheShaderSystemStartsOnTheCacheFolderAndAnUnwritableOneE
         EXPECT_LT(Place(L"step 10"), Place(L"ShaderHelper initialized"));
         EXPECT_LT(Place(L"ShaderHelper initialized"), Place(L"step 11"));
         EXPECT_TRUE(std::filesystem::exists(win32::ResolvePath(shared + L"\\shader\\GlobalShaderDefines.h")));
+        // Later rebuilds set the shader system up again through the reload entry.
+        ApplicationHooks hooks = GetApplicationHooks();
+        hooks.steps.start.reloadShaders = &Start<40>;
+        InstallApplicationHooks(hooks);
+        g_ran.clear();
+        EXPECT_TRUE(InitExternShaders(app, true));
+        EXPECT_EQ(g_ran, std::vector<int>{40});
         app.Shutdown();
     }
     DestroySingletons();
