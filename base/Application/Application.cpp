@@ -335,7 +335,7 @@ bool Application::Initialize()
         return false;
     }
 
-    // The frame hooks are still to come: nothing to install yet.
+    InstallFrameHooks();
     if (IsDataFileCheckEnabled() && !CheckDataFiles())
     {
         LogErrorFormat(LOGSOURCE(), false,
@@ -374,8 +374,7 @@ bool Application::Initialize()
         }
     }
 
-    AdvanceLoadBar(L"InitExternShaders");
-    if (!RunStartSteps(*this, {systems.shaderSystem}))
+    if (!StartExternShaders())
     {
         return false;
     }
@@ -466,10 +465,7 @@ bool Application::Initialize()
     {
         LogConsoleFormat(LOGSOURCE(), L"Preload Graphic Data");
         AdvanceLoadBar(L"PreloadGraphicData");
-        if (!RunStartSteps(*this, {systems.preloadGraphicData}))
-        {
-            return false;
-        }
+        LoadBaseData();
     }
     m_baseDataLoaded = true;
     LogConsoleFloat(LOGSOURCE(), L"Application: graphic data preloaded: in # s", stopwatch.Seconds());

@@ -22,6 +22,7 @@
 #include <vector>
 
 class IniFile;
+struct GraphicConfig;
 struct VersionDef;
 
 // Start flags (AppFlags).
@@ -260,7 +261,43 @@ protected:
     std::mutex m_renderThreadLock;
     HANDLE m_renderThread = nullptr;
     // ---- end of frame step ----
+
+    // ---- shader cache, preload and frame hooks (ShaderCacheSteps.cpp, BaseDataPreload.cpp,
+    // FrameHooks.cpp) ----
+public:
+    // Gathers the shader sources into base folder 3's "\shader", writes the capability header
+    // and, when precompiled effects are allowed and the fingerprint changed (or forced), compiles
+    // every effect into its "\shadercache"; fills the precompiled-effect folder list.
+    // Reads the shader folders, shader versions, enabled features and render-target switches of
+    // the graphic configuration and sets its precompiled-effect folder list.
+    bool BuildShaderCache(GraphicConfig& config, bool allowPrecompiled, bool forceRebuild);
+    // The folder the shader system was last set up on (one entry, narrow program path).
+    const std::vector<std::string>& GetShaderSystemFolders() const { return m_shaderSystemFolders; }
+    // Whether "Init Extern Shaders" has been reached, so InitExternShaders may run.
+    bool IsShaderSetupStarted() const { return m_shaderSetupStarted; }
+    // Loads the graphic data named by "preload.ini" of every init folder of the version file.
+    void LoadBaseData();
+    // Gives the GUI manager the application's message and frame steps for its modal loops, and
+    // the object subordinator the graphic system's re-link after an attach or a detach.
+    void InstallFrameHooks();
+    // The build with "BinaryShaders" as the allowance and the choice of the shader folder, which
+    // both the start and InitExternShaders make; false when the build failed.
+    bool PrepareShaderFolders(bool forceRebuild);
+
+protected:
+    // "Init Extern Shaders": the shader cache, then the shader system set up on the chosen
+    // folder; false ends the start.
+    bool StartExternShaders();
+
+    bool m_shaderSetupStarted = false;
+    std::vector<std::string> m_shaderSystemFolders;
+    // ---- end of shader cache, preload and frame hooks ----
 };
+
+// Rebuilds the shader cache (forced or when it changed), sets the shader system up again on the
+// chosen folder and reloads the graphic system's shaders. False before the start has reached
+// "Init Extern Shaders", and when the build or the set-up fails.
+bool InitExternShaders(Application& application, bool forceRebuild);
 
 // The process-wide application pointer, set by the application's constructor.
 Application* GetApplication();

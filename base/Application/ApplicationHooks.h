@@ -11,6 +11,7 @@
 
 #include "platform/win32/Win32Types.h"
 
+#include <cstdint>
 #include <string>
 
 class Application;
@@ -54,6 +55,10 @@ struct SystemSteps
         // Right after the object browser: the developer's texture view (its failure is survived).
         StartupStep textureView = nullptr;
         StartupStep loadBar = nullptr;
+        // "Init Extern Shaders": after the application has built the shader cache, the shader
+        // system is set up on Application::GetShaderSystemFolders (ShaderHelper::SetupShaderSystem);
+        // false makes the application end the start with "ShaderHelper->SetupShaderSystem()
+        // failed!".
         StartupStep shaderSystem = nullptr;
         StartupStep graphicData = nullptr;
         // After the worker threads and the state tick, in this order: the render cursor of a
@@ -79,9 +84,6 @@ struct SystemSteps
         StartupStep globalDate = nullptr;
         StartupStep calendarLogic = nullptr;
         StartupStep questSystem = nullptr;
-        // After "list of activated scopes", before the application states: "Preload Graphic
-        // Data" with its timing line.
-        StartupStep preloadGraphicData = nullptr;
         // After the input is switched on, before the start state is requested: the radar map,
         // "Init WayObjectSystem".
         StartupStep radarMap = nullptr;
@@ -90,6 +92,22 @@ struct SystemSteps
         // switches take Application::IsDeveloperMode.
         StartupStep graphicDeveloperMode = nullptr;
         StartupStep questDeveloperMode = nullptr;
+
+        // Calls the start and InitExternShaders make beyond the steps above.
+        // InitExternShaders after the start: the shader system set up anew on
+        // Application::GetShaderSystemFolders and the graphic system's shaders reloaded.
+        StartupStep reloadShaders = nullptr;
+        // Application::InstallFrameHooks: the GUI manager takes the application's message step
+        // (ProcessMessages) and frame step (UpdateFrame) for its modal loops.
+        StartupStep guiFrameCallbacks = nullptr;
+        // The graphic system's re-link of a child's graphics after an attach or a detach (parent
+        // id, child id); the object subordinator calls it through the application's hooks.
+        bool (*relinkAttachment)(std::uint32_t parentId, std::uint32_t childId) = nullptr;
+        // Application::LoadBaseData: every entry of a graphic-data folder, and one entry (name,
+        // folder), loaded into the graphic data and kept for the whole run; false when the graphic
+        // data holds no such folder or entry.
+        bool (*preloadGraphicFolder)(const std::wstring& folder) = nullptr;
+        bool (*preloadGraphicEntry)(const std::wstring& name, const std::wstring& folder) = nullptr;
     };
 
     struct Shutdown

@@ -56,6 +56,9 @@ struct GraphicConfig
     bool depthMapTargetAllowed = false;
     bool depthMapTargetUsed = false;
     bool colourPickerTargetUsed = false;
+    // Set by the shader-cache build: empty, or the cache folder followed by a backslash while the
+    // compiled effects can be used this run.
+    std::vector<std::wstring> precompiledEffectFolders;
 
     bool IsSupported(std::uint32_t bit) const { return (supportedFeatures & bit) == bit; }
     bool IsEnabled(std::uint32_t bit) const { return (enabledFeatures & bit) == bit; }

@@ -96,3 +96,8 @@ void GraphicSystemImpl::ResetForTerrain()
 {
     GROUNDVIEWER()->ClearPending();
 }
+
+bool GraphicSystemImpl::RelinkAttachment(std::uint32_t, std::uint32_t)
+{
+    return false;
+}

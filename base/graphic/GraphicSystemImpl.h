@@ -36,6 +36,10 @@ public:
     // A new terrain was initialised: the terrain-dependent parts start over for it (so far the
     // ground viewer's pending redraws, which belonged to the old ground, are dropped).
     void ResetForTerrain();
+    // After an attach or a detach: the child's graphics move to their new place below the parent
+    // (or back to the scene). The registry builds no graphics yet, so there is nothing to move:
+    // false.
+    bool RelinkAttachment(std::uint32_t parentId, std::uint32_t childId);
 
     const std::map<std::uint32_t, GameObjectPtr>& GetRegisteredObjects() const { return m_registered; }
     std::size_t GetQueuedAdditionCount() const { return m_queuedAdditions.size(); }

@@ -1,7 +1,7 @@
 // Trees, shrubs and grass that sway in the wind: the top of each plant (vertex colour alpha is
 // the sway weight) follows two sine waves; leaves are alpha-tested cut-outs with a decal for
 // seasonal colour. Skinned plants (palms, bamboo) bend through their bones instead.
-#include "Lighting.fxh"
+#include "Lighting.h"
 
 #define MAX_BONES 20
 

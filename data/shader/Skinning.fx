@@ -1,6 +1,6 @@
 // Skinned geometry: up to four bones per vertex from a palette of 20 world-space bones.
 // "LitSkinning_Special" lays the dynamic texture (shader map 4) over the base texture by its alpha.
-#include "Lighting.fxh"
+#include "Lighting.h"
 
 #define MAX_BONES 20
 

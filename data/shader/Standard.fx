@@ -1,7 +1,7 @@
 // Lit, textured geometry with and without a shadow map; "Standard_NoTex" for untextured meshes;
 // "Standard_Special" lays the object's dynamic texture (shader map 4) over the base texture by
 // the dynamic texture's alpha.
-#include "Lighting.fxh"
+#include "Lighting.h"
 
 float4x4 WorldViewProj : WorldViewProjection;
 float4x4 World : World;

@@ -2,7 +2,7 @@
 // also shifts the texture coordinates by the height map (shader map 1) along the view direction;
 // the "_Special" forms lay the dynamic texture (shader map 4) over the base texture by its alpha.
 // The geometry carries normals, binormals and tangents.
-#include "Lighting.fxh"
+#include "Lighting.h"
 
 float4x4 WorldViewProj : WorldViewProjection;
 float4x4 World : World;

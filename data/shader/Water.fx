@@ -2,7 +2,7 @@
 // a foam decal along the edges and a reflection map the game renders each frame. "Water" has a
 // shader model 3 implementation with per-pixel ripples and a shader model 2 fallback that moves
 // the ripples per vertex.
-#include "Lighting.fxh"
+#include "Lighting.h"
 
 float4x4 WorldViewProj : WorldViewProjection;
 float4x4 World : World;

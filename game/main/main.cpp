@@ -12,11 +12,13 @@
 #include "base/ai/ObjectPathHooks.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/CursorSystemSteps.h"
+#include "base/graphic/GraphicApplicationHooks.h"
 #include "base/graphic/GraphicDataStartSteps.h"
 #include "base/graphic/GraphicHooks.h"
 #include "base/graphic/GraphicShellSteps.h"
 #include "base/graphic/GraphicStartSteps.h"
 #include "base/graphic/GroundTerrainHooks.h"
+#include "base/gui/GuiFrameHooks.h"
 #include "base/gui/GuiStartSteps.h"
 #include "base/quest/QuestStartSteps.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
@@ -98,6 +100,11 @@ void InstallModuleHooks()
     // The graphic data's start, shutdown and memory figures.
     AddGraphicDataSteps(application.steps);
     AddGraphicDataMemorySources(application.memoryReport);
+
+    // The shader set-up on the shader cache's folder, the base-data preload, the modal loops'
+    // frame callbacks and the re-link of attached objects' graphics.
+    AddGraphicApplicationHooks(application.steps);
+    gui::AddGuiFrameHooks(application.steps);
 
     InstallApplicationHooks(std::move(application));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/win32/KernelObject.h"
 #include "platform/win32/Mutex.h"
+#include "platform/win32/Processes.h"
 #include "platform/win32/Security.h"
 
 #include <atomic>
@@ -14,8 +15,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-constexpr DWORD STILL_ACTIVE = 259;
 
 namespace
 {
@@ -305,6 +304,11 @@ DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds)
     if (win32::WaitForMutex(object, milliseconds, mutexResult))
     {
         return mutexResult;
+    }
+    DWORD processResult = WAIT_FAILED;
+    if (win32::WaitForProcess(object, milliseconds, processResult))
+    {
+        return processResult;
     }
     auto state = StateOf(object);
     if (!state || state == t_self)

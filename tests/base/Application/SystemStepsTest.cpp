@@ -11,9 +11,11 @@
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Hooks.h"
+#include "platform/win32/PathResolver.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,14 @@ template <int I> bool Start(Application&)
     g_ran.push_back(I);
     g_trace.push_back(L"step " + std::to_wstring(I));
     return I != g_refuse;
+}
+
+// The preload's folder entry stands in the trace where the table's preload step stood.
+bool PreloadFolderStep(const std::wstring&)
+{
+    g_ran.push_back(28);
+    g_trace.push_back(L"step 28");
+    return true;
 }
 
 // Where the first line holding the text came in the trace (the end when none did).
@@ -138,7 +148,7 @@ SystemSteps NumberedSteps()
     s.globalDate = &Start<25>;
     s.calendarLogic = &Start<26>;
     s.questSystem = &Start<27>;
-    s.preloadGraphicData = &Start<28>;
+    s.preloadGraphicFolder = &PreloadFolderStep;
     s.radarMap = &Start<29>;
     s.wayObjectSystem = &Start<30>;
     SystemSteps::Shutdown& d = steps.shutdown;
@@ -218,6 +228,7 @@ protected:
                        "lang=en\nusewindocuments=1\ninitpath=init\ncastpath=cast\naudiopath=audio\ntextpath=text\n"
                        "levelpath=levels\nshaderpath=shader\nobjectsetpath=objectsets\n"));
         work.WriteUtf16("text/en.txt", L"folder\tlabel\ttextual\nerror\tWarning\tWarning\n");
+        work.Write("init/preload.ini", "folder=objects\n");
         // Logging on, so the console shows where the entries ran.
         work.Write("init/options.ini", "[Logging]\nOrdner=system\nDefaultvalue=1\nValues=0,1\n");
         ApplicationHooks hooks;
@@ -396,7 +407,7 @@ TEST_F(SystemStepsTest, AnEntryAnsweringFalseEndsTheStartThereExceptTheCameraSys
     {
         int refused;
         bool starts;
-    } cases[] = {{0, false}, {4, false}, {9, false}, {14, false}, {20, true}, {28, false}, {30, false}};
+    } cases[] = {{0, false}, {4, false}, {9, false}, {10, false}, {14, false}, {20, true}, {30, false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.refused);
@@ -484,6 +495,52 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
         InstallApplicationHooks(std::move(hooks));
         ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceConsole));
     }
+}
+
+// The shader cache is built below the shared settings folder before the shader system is set up
+// on its source folder; a source folder that cannot be made ends the start there.
+TEST_F(SystemStepsTest, TheShaderSystemStartsOnTheCacheFolderAndAnUnwritableOneEndsTheStart)
+{
+    {
+        StepsApplication notStarted;
+        EXPECT_FALSE(InitExternShaders(notStarted, true)) << "before the start reached the shaders";
+    }
+    std::wstring shared;
+    {
+        StepsApplication app;
+        ASSERT_TRUE(app.Initialize());
+        shared = GetBaseFolder(kBaseFolderSharedSettings, false);
+        EXPECT_EQ(app.GetShaderSystemFolders(), std::vector<std::string>{ToNarrow(shared + L"\\shader")});
+        EXPECT_LT(Place(L"Init Extern Shaders"), Place(L"step 10"));
+        EXPECT_LT(Place(L"step 10"), Place(L"ShaderHelper initialized"));
+        EXPECT_LT(Place(L"ShaderHelper initialized"), Place(L"step 11"));
+        EXPECT_TRUE(std::filesystem::exists(win32::ResolvePath(shared + L"\\shader\\GlobalShaderDefines.h")));
+        // Later rebuilds set the shader system up again through the reload entry.
+        ApplicationHooks hooks = GetApplicationHooks();
+        hooks.steps.start.reloadShaders = &Start<40>;
+        InstallApplicationHooks(hooks);
+        g_ran.clear();
+        EXPECT_TRUE(InitExternShaders(app, true));
+        EXPECT_EQ(g_ran, std::vector<int>{40});
+        app.Shutdown();
+    }
+    DestroySingletons();
+    ActiveContentPacks().clear();
+    const std::filesystem::path source = win32::ResolvePath(shared + L"\\shader");
+    std::filesystem::remove_all(source);
+    std::ofstream(source) << "not a folder";
+    g_ran.clear();
+    g_errors.clear();
+    ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceConsole));
+    ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceError));
+    StepsApplication app;
+    EXPECT_FALSE(app.Initialize());
+    EXPECT_EQ(g_ran, Range(0, 9)) << "the shader system is not set up";
+    EXPECT_EQ(std::count_if(g_errors.begin(), g_errors.end(),
+                            [](const std::wstring& line)
+                            { return line.find(L"ShaderHelper->SetupShaderSystem() failed!") != std::wstring::npos; }),
+              1);
+    app.Shutdown();
 }
 
 TEST_F(SystemStepsTest, AGameThatCannotStartEndsTheStartAfterItsLine)

@@ -1,9 +1,11 @@
 // The version file on any text: packed as the build packs it (bytes that already carry the
 // container's tag are written as they are), read by the application's reader in a working
-// folder of its own, then checked against its data-file hashes. Never a crash, never a hang,
+// folder of its own, then checked against its data-file hashes. The same text is the
+// "preload.ini" of the init folder the base-data preload reads. Never a crash, never a hang,
 // and a fault always names its box.
 #include "MinimalApplication.h"
 
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/DataFileCheck.h"
 #include "base/Application/VersionDef.h"
 #include "base/data/IniFile.h"
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -26,7 +29,25 @@ class FuzzApplication : public MinimalApplication
 {
 public:
     VersionDef Read() const { return ReadVersionDef(); }
+    // The base-data preload over the version file just read.
+    void Preload(std::unique_ptr<IniFile> versionFile)
+    {
+        m_versionFile = std::move(versionFile);
+        LoadBaseData();
+        m_versionFile.reset();
+    }
 };
+
+// A graphic data that holds the folder "objects" and its entry "fence".
+bool FuzzPreloadFolder(const std::wstring& folder)
+{
+    return folder == L"objects";
+}
+
+bool FuzzPreloadEntry(const std::wstring& name, const std::wstring& folder)
+{
+    return folder == L"objects" && name == L"fence";
+}
 
 std::filesystem::path& WorkFolder()
 {
@@ -85,6 +106,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     WriteFile(WorkFolder() / "init" / "data.ini", "key=value\n");
     const std::wstring title = GetExecutableTitle();
     g_defName = std::string(title.begin(), title.end()) + ".def";
+    ApplicationHooks hooks;
+    hooks.steps.start.preloadGraphicFolder = &FuzzPreloadFolder;
+    hooks.steps.start.preloadGraphicEntry = &FuzzPreloadEntry;
+    InstallApplicationHooks(hooks);
     g_application = new FuzzApplication();
     return 0;
 }
@@ -92,6 +117,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string bytes(reinterpret_cast<const char*>(data), size);
+    WriteFile(WorkFolder() / "init" / "preload.ini", bytes);
     if (bytes.compare(0, 4, "COMP") != 0)
     {
         bytes = Pack(bytes);
@@ -107,5 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         CheckDefFileHashes(*def.file);
     }
+    g_application->Preload(std::move(def.file));
     return 0;
 }

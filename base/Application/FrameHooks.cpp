@@ -1,0 +1,29 @@
+// Application::InstallFrameHooks: the GUI's modal loops run the application's message pump and
+// frame step, so a dialog that waits for the player keeps the game drawing and ticking; and the
+// graphics of an attached or detached child follow its new parent without the game asking.
+#include "base/Application/Application.h"
+#include "base/Application/ApplicationHooks.h"
+#include "base/GameObject/ObjectSubordinator.h"
+#include "base/utils/Callback.h"
+
+namespace
+{
+void RelinkThroughGraphicSystem(std::uint32_t parentId, std::uint32_t childId)
+{
+    if (const auto relink = GetApplicationHooks().steps.start.relinkAttachment)
+    {
+        relink(parentId, childId);
+    }
+}
+} // namespace
+
+void Application::InstallFrameHooks()
+{
+    if (const StartupStep guiCallbacks = GetApplicationHooks().steps.start.guiFrameCallbacks)
+    {
+        guiCallbacks(*this);
+    }
+    ObjectSubordinator* subordinator = OBJECTSUBORDINATOR();
+    subordinator->AddAttachCallback(NewCallback<AttachmentCallback>(&RelinkThroughGraphicSystem));
+    subordinator->AddDetachCallback(NewCallback<AttachmentCallback>(&RelinkThroughGraphicSystem));
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Child processes with Win32 semantics over posix_spawn. The command line is split into its
+// arguments by the Windows rules (blanks separate, quotation marks group, backslashes escape
+// only before a quotation mark) and the program is started from that argument vector, never
+// through a shell. A program named without a folder is searched on PATH. An argument that is a
+// program path ("Z:\..."), alone or after a switch such as /Fo, reaches the child as its host
+// path. Process handles are kernel objects: WaitForSingleObject waits for the end,
+// GetExitCodeProcess reads the exit code (STILL_ACTIVE while it runs), CloseHandle releases.
+#include "platform/win32/Win32Types.h"
+
+#include <string>
+#include <vector>
+
+constexpr DWORD STILL_ACTIVE = 259;
+constexpr DWORD CREATE_NO_WINDOW = 0x08000000;
+constexpr DWORD CREATE_UNICODE_ENVIRONMENT = 0x00000400;
+constexpr DWORD STARTF_USESHOWWINDOW = 0x00000001;
+constexpr WORD SW_HIDE = 0;
+
+struct STARTUPINFOW
+{
+    DWORD cb;
+    wchar_t* lpReserved;
+    wchar_t* lpDesktop;
+    wchar_t* lpTitle;
+    DWORD dwX;
+    DWORD dwY;
+    DWORD dwXSize;
+    DWORD dwYSize;
+    DWORD dwXCountChars;
+    DWORD dwYCountChars;
+    DWORD dwFillAttribute;
+    DWORD dwFlags;
+    WORD wShowWindow;
+    WORD cbReserved2;
+    BYTE* lpReserved2;
+    HANDLE hStdInput;
+    HANDLE hStdOutput;
+    HANDLE hStdError;
+};
+
+struct PROCESS_INFORMATION
+{
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+};
+
+// Starts the program. The application name, when given, is the program file (a program path);
+// otherwise the first argument of the command line names it. An environment block, when given,
+// is a sequence of wide "NAME=value" texts ending with an empty one; the current directory a
+// program path. Standard handles are inherited; a suspended start is refused. False, with the
+// last error set (ERROR_FILE_NOT_FOUND for a program that cannot be started), when nothing was
+// started; the handles are then null.
+BOOL CreateProcessW(const wchar_t* applicationName, wchar_t* commandLine, void* processAttributes,
+                    void* threadAttributes, BOOL inheritHandles, DWORD creationFlags, void* environment,
+                    const wchar_t* currentDirectory, STARTUPINFOW* startupInfo,
+                    PROCESS_INFORMATION* processInformation);
+// The exit code once the process has ended, STILL_ACTIVE before; a process ended by a signal
+// reports 128 plus the signal number. FALSE for a handle that is no process.
+BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
+
+namespace win32
+{
+// The command line's arguments by the Windows rules.
+std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine);
+// WaitForSingleObject's share for process handles (and the thread handle of a process): false
+// when the handle is no process.
+bool WaitForProcess(HANDLE object, DWORD milliseconds, DWORD& result);
+} // namespace win32
