@@ -10,6 +10,7 @@
 #include "platform/win32/Processes.h"
 #include "platform/win32/SafeFileWriter.h"
 #include "platform/win32/Threads.h"
+#include "platform/win32/WindowApi.h"
 
 #include <fstream>
 #include <utility>
@@ -88,7 +89,7 @@ bool StartCompiler(const std::wstring& source, CompileJob& job)
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
+    startup.wShowWindow = static_cast<WORD>(SW_HIDE);
     return CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                           &job.process) != FALSE;
 }

@@ -94,7 +94,7 @@ public:
     std::shared_ptr<ProcessState> state;
 };
 
-std::shared_ptr<ProcessState> StateOf(HANDLE object)
+std::shared_ptr<ProcessState> ProcessStateOf(HANDLE object)
 {
     if (!object || object == INVALID_HANDLE_VALUE)
     {
@@ -328,7 +328,7 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine)
 
 bool WaitForProcess(HANDLE object, DWORD milliseconds, DWORD& result)
 {
-    std::shared_ptr<ProcessState> state = StateOf(object);
+    std::shared_ptr<ProcessState> state = ProcessStateOf(object);
     if (!state)
     {
         return false;
@@ -410,7 +410,7 @@ BOOL CreateProcessW(const wchar_t* applicationName, wchar_t* commandLine, void*,
 
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode)
 {
-    std::shared_ptr<ProcessState> state = StateOf(process);
+    std::shared_ptr<ProcessState> state = ProcessStateOf(process);
     if (!state || !exitCode)
     {
         SetLastError(6); // ERROR_INVALID_HANDLE

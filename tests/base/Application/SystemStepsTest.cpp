@@ -62,11 +62,11 @@ void TraceConsole(std::wstring line)
     g_trace.push_back(std::move(line));
 }
 
-std::vector<std::wstring> g_errors;
+std::vector<std::wstring> g_stepErrors;
 
 void TraceError(std::wstring line)
 {
-    g_errors.push_back(std::move(line));
+    g_stepErrors.push_back(std::move(line));
 }
 
 template <int I> bool Start(Application&)
@@ -464,7 +464,7 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
     {
         SCOPED_TRACE(c.name);
         g_ran.clear();
-        g_errors.clear();
+        g_stepErrors.clear();
         {
             StepsApplication app;
             c.arrange(work.Path());
@@ -473,12 +473,12 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
             app.Shutdown();
         }
         bool found = false;
-        for (const std::wstring& line : g_errors)
+        for (const std::wstring& line : g_stepErrors)
         {
             found = found || line.find(c.text) != std::wstring::npos;
         }
         std::wstring all;
-        for (const std::wstring& line : g_errors)
+        for (const std::wstring& line : g_stepErrors)
         {
             all += line + L"\n";
         }
@@ -530,13 +530,13 @@ TEST_F(SystemStepsTest, TheShaderSystemStartsOnTheCacheFolderAndAnUnwritableOneE
     std::filesystem::remove_all(source);
     std::ofstream(source) << "not a folder";
     g_ran.clear();
-    g_errors.clear();
+    g_stepErrors.clear();
     ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceConsole));
     ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceError));
     StepsApplication app;
     EXPECT_FALSE(app.Initialize());
     EXPECT_EQ(g_ran, Range(0, 9)) << "the shader system is not set up";
-    EXPECT_EQ(std::count_if(g_errors.begin(), g_errors.end(),
+    EXPECT_EQ(std::count_if(g_stepErrors.begin(), g_stepErrors.end(),
                             [](const std::wstring& line)
                             { return line.find(L"ShaderHelper->SetupShaderSystem() failed!") != std::wstring::npos; }),
               1);
