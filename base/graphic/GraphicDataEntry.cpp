@@ -5,9 +5,7 @@
 #include "base/graphic/PathInterpolator.h"
 #include "base/utils/File.h"
 #include "engine/animation/NiActorManager.h"
-#include "engine/animation/NiBSplineCompTransformInterpolator.h"
 #include "engine/animation/NiControllerSequence.h"
-#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/main/math/Transform.h"
 #include "engine/main/scene/NiAVObject.h"
 #include "engine/main/scene/NiNode.h"
@@ -109,9 +107,7 @@ std::int32_t GraphicDataEntry::FindPathTrack(std::int32_t sequenceId, NiControll
     {
         const std::optional<std::string> target = sequence->GetTargetIdString(i);
         NiInterpolator* interpolator = sequence->GetRecord(i).m_spInterpolator;
-        if (target && *target == rootNodeName &&
-            (NiDynamicCast<NiTransformInterpolator>(interpolator) ||
-             NiDynamicCast<NiBSplineCompTransformInterpolator>(interpolator)))
+        if (target && *target == rootNodeName && PathInterpolator::IsPathSource(interpolator))
         {
             return static_cast<std::int32_t>(i);
         }

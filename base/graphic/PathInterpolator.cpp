@@ -38,9 +38,14 @@ PathInterpolator::PathInterpolator(const PathInterpolator& other)
 
 PathInterpolator::~PathInterpolator() = default;
 
+bool PathInterpolator::IsPathSource(const NiInterpolator* source)
+{
+    return NiDynamicCast<NiTransformInterpolator>(source) || NiDynamicCast<NiBSplineCompTransformInterpolator>(source);
+}
+
 NiInterpolatorPtr PathInterpolator::CloneSource(NiInterpolator* source)
 {
-    if (!NiDynamicCast<NiBSplineCompTransformInterpolator>(source) && !NiDynamicCast<NiTransformInterpolator>(source))
+    if (!IsPathSource(source))
     {
         return nullptr;
     }

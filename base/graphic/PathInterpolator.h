@@ -44,8 +44,11 @@ public:
     Matrix3x3 currentRotation;
     float currentTime = 0.0f;
 
+    // The kinds a path is sampled from: transform and compact B-spline transform interpolators.
+    static bool IsPathSource(const NiInterpolator* source);
+
 private:
-    // A clone of a transform or compact B-spline transform interpolator; null for other kinds.
+    // A clone of a path source (IsPathSource); null for other kinds.
     static NiInterpolatorPtr CloneSource(NiInterpolator* source);
 };
 

@@ -9,6 +9,7 @@
 #include "base/gui/Container.h"
 #include "base/gui/GuiTexelRectPool.h"
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -86,6 +87,10 @@ public:
     // was not in the list.
     bool RemoveForeground(Container* container);
     bool HasForeground() const { return !foregroundList.empty(); }
+    bool IsForeground(const Container* container) const
+    {
+        return std::find(foregroundList.begin(), foregroundList.end(), container) != foregroundList.end();
+    }
 
     // Points the player at a button: its colour pulses (additive green) while it is enabled and
     // not pressed, and its first state picture swings to 1.5 times its size about its centre

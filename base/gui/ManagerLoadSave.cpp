@@ -25,7 +25,7 @@ bool Manager::ShowLoadSave(bool load, std::wstring& outName, std::wstring& folde
 {
     if (loadSaveWindow)
     {
-        if (std::find(foregroundList.begin(), foregroundList.end(), loadSaveWindow) != foregroundList.end())
+        if (IsForeground(loadSaveWindow))
         {
             // Already asking: a second caller must not take over the window.
             return false;

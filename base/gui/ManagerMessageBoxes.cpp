@@ -71,7 +71,7 @@ int Manager::ShowMessageBox(const std::wstring& caption, const std::wstring& tex
     MessageBoxW* box = nullptr;
     for (MessageBoxW* pooled : messageBoxPool)
     {
-        if (std::find(foregroundList.begin(), foregroundList.end(), pooled) == foregroundList.end())
+        if (!IsForeground(pooled))
         {
             box = pooled;
             break;
