@@ -8,7 +8,6 @@
 #include "base/gui/Picture.h"
 #include "base/gui/ScrollBar.h"
 #include "base/gui/ScrollableContainer.h"
-#include "base/gui/Slider.h"
 #include "base/gui/StandardButtonControllers.h"
 #include "base/gui/StdValues.h"
 #include "base/gui/Text.h"
@@ -105,20 +104,7 @@ bool LoadSave::InitScrollBar()
 
     scrollBar = new ScrollBar(nullptr);
     scrollBar->SetPixelRect(back->pixelX, back->pixelY, back->pixelWidth, back->pixelHeight, true);
-    scrollBar->orientation = 1;
-    auto* slider = new Slider(nullptr);
-    slider->vertical = 1;
-    scrollBar->SetSlider(slider);
-    scrollBar->SetDecreaseButton(decrease);
-    scrollBar->SetIncreaseButton(increase);
-    AddStandardButtonControllers(decrease);
-    AddStandardButtonControllers(increase);
-    scrollBar->LayoutSlider();
-
-    Button* thumb = pictureButton(thumbPicture);
-    AddFixedButtonControllers(thumb);
-    slider->SetThumb(thumb);
-    slider->SetTrack(back);
+    scrollBar->AssembleVertical(decrease, increase, pictureButton(thumbPicture), back);
 
     fileList->SetVerticalScrollBar(scrollBar);
     fileList->ChildrenChanged();

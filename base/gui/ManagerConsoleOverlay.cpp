@@ -6,7 +6,6 @@
 #include "base/gui/Manager.h"
 #include "base/gui/Picture.h"
 #include "base/gui/ScrollBar.h"
-#include "base/gui/Slider.h"
 #include "base/gui/StandardButtonControllers.h"
 
 namespace gui
@@ -63,25 +62,12 @@ void Manager::CreateConsoleOverlay()
     bar->orientation = 1;
     track->SetRectFrom(bar, true);
 
-    auto* slider = new Slider(nullptr);
-    slider->vertical = 1;
-    slider->minimum = 0.0f;
-    slider->maximum = 1.0f;
-    bar->SetSlider(slider);
-    bar->SetDecreaseButton(top);
-    bar->SetIncreaseButton(bottom);
-    AddStandardButtonControllers(top);
-    AddStandardButtonControllers(bottom);
-    bar->LayoutSlider();
-
     Button* thumb = PictureButton(barX, kMargin, ConsoleOverlayTextures::kScrollThumb);
     if (Component* thumbPicture = thumb->GetPicture(0))
     {
         thumbPicture->SetColor(1.0f, 1.0f, 1.0f, kThumbAlpha, true);
     }
-    AddFixedButtonControllers(thumb);
-    slider->SetThumb(thumb);
-    slider->SetTrack(track);
+    bar->AssembleVertical(top, bottom, thumb, track);
 
     console->SetVerticalScrollBar(bar);
     AddFadeShowHideControllers(console, kAlpha, kFadeSteps, kFadeSteps);

@@ -158,13 +158,21 @@ MessageBoxButtonKind MessageBoxW::ShowMessage(const std::wstring& captionLabel, 
     voiceSound = 0;
 
     const std::int32_t kinds[3] = {kind1, kind2, kind3};
-    Button* buttons[3] = {button1, button2, button3};
-    Text* captions[3] = {button1Text, button2Text, button3Text};
     const std::uint16_t keys[3] = {
         kEnterKey,
         kind1 == kMessageBoxNoButton && kind3 == kMessageBoxNoButton ? kEnterKey : std::uint16_t{0},
         kind1 == kMessageBoxNoButton && kind2 == kMessageBoxNoButton ? kEnterKey : kEscapeKey,
     };
+    SetUpButtons(kinds, keys, untranslated ? std::wstring() : folder);
+    Show();
+    return AnswerOf(kinds);
+}
+
+void MessageBoxW::SetUpButtons(const std::int32_t (&kinds)[3], const std::uint16_t (&keys)[3],
+                               const std::wstring& folder)
+{
+    Button* buttons[3] = {button1, button2, button3};
+    Text* captions[3] = {button1Text, button2Text, button3Text};
     for (Button* button : buttons)
     {
         button->SetVisible(false);
@@ -177,14 +185,16 @@ MessageBoxButtonKind MessageBoxW::ShowMessage(const std::wstring& captionLabel, 
             continue;
         }
         buttons[i]->SetVisible(true);
-        SetButtonText(captions[i], untranslated ? std::wstring() : folder, kinds[i]);
+        SetButtonText(captions[i], folder, kinds[i]);
         if (keys[i] != 0)
         {
             buttons[i]->AddHotKey(keys[i]);
         }
     }
+}
 
-    Show();
+MessageBoxButtonKind MessageBoxW::AnswerOf(const std::int32_t (&kinds)[3])
+{
     if (!modal)
     {
         result = -1;

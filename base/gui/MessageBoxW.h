@@ -94,6 +94,13 @@ protected:
     // Takes Enter and Escape out of the button's hot and held keys (each question gives them out
     // afresh).
     static void ClearAnswerKeys(Component* button);
+    // Every button hidden and its answer keys cleared; then the buttons of the kinds other than
+    // kMessageBoxNoButton shown with their captions from the folder ("" = the global labels) and
+    // their hot keys (0 = none).
+    void SetUpButtons(const std::int32_t (&kinds)[3], const std::uint16_t (&keys)[3], const std::wstring& folder);
+    // After Show: the kind of the button pressed in a modal question; kMessageBoxNoButton (and
+    // the result reset) when not modal, and when none was pressed.
+    MessageBoxButtonKind AnswerOf(const std::int32_t (&kinds)[3]);
 
 private:
     MessageBoxW(Container* parent, const std::wstring& name, GuiTypeId type);

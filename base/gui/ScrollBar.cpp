@@ -5,6 +5,7 @@
 #include "base/gui/Manager.h"
 #include "base/gui/Picture.h"
 #include "base/gui/Slider.h"
+#include "base/gui/StandardButtonControllers.h"
 
 #include <cmath>
 
@@ -80,6 +81,22 @@ void ScrollBar::ApplyOrientation()
     }
     slider->vertical = orientation != 0 ? 1 : 0;
     slider->UpdateThumb();
+}
+
+void ScrollBar::AssembleVertical(Button* decrease, Button* increase, Button* thumb, Component* track)
+{
+    orientation = 1;
+    auto* newSlider = new Slider(nullptr);
+    newSlider->vertical = 1;
+    SetSlider(newSlider);
+    SetDecreaseButton(decrease);
+    SetIncreaseButton(increase);
+    AddStandardButtonControllers(decrease);
+    AddStandardButtonControllers(increase);
+    LayoutSlider();
+    AddFixedButtonControllers(thumb);
+    newSlider->SetThumb(thumb);
+    newSlider->SetTrack(track);
 }
 
 void ScrollBar::LayoutSlider()

@@ -38,6 +38,9 @@ public:
     void ApplyOrientation();
     // The slider between the two arrows; needs both arrows and the slider.
     void LayoutSlider();
+    // Makes the bar vertical: the arrows (decrease at the top) with the standard button look, a
+    // new vertical slider laid out between them, and the thumb with the fixed look over the track.
+    void AssembleVertical(Button* decrease, Button* increase, Button* thumb, Component* track);
     void SetPosition(float position);
     // The range ends (the value is not re-clamped).
     void SetMinimum(float value);

@@ -108,45 +108,22 @@ MessageBoxButtonKind TextEditDialog::ShowTextEdit(std::wstring& input, const std
 
     const std::wstring buttonFolder = folder == GuiNoTranslation ? std::wstring() : folder;
     const std::int32_t kinds[3] = {kind1, kind2, kind3};
-    Button* buttons[3] = {button1, button2, button3};
-    Text* captions[3] = {button1Text, button2Text, button3Text};
     const std::uint16_t keys[3] = {kEnterKey, 0, kEscapeKey};
-    for (Button* button : buttons)
+    SetUpButtons(kinds, keys, buttonFolder);
+    // The confirming buttons start disabled when they wait for a character.
+    Button* confirming[2] = {button1, button2};
+    for (int i = 0; i < 2; ++i)
     {
-        button->SetVisible(false);
-        ClearAnswerKeys(button);
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-        if (kinds[i] == kMessageBoxNoButton)
+        if (kinds[i] != kMessageBoxNoButton && !allowEmpty)
         {
-            continue;
+            confirming[i]->SetEnabled(false);
         }
-        buttons[i]->SetVisible(true);
-        if (i < 2 && !allowEmpty)
-        {
-            buttons[i]->SetEnabled(false);
-        }
-        if (keys[i] != 0)
-        {
-            buttons[i]->AddHotKey(keys[i]);
-        }
-        SetButtonText(captions[i], buttonFolder, kinds[i]);
     }
     UpdateButtons();
     editText->Activate();
 
     Show();
     input = editText->GetText();
-    if (!modal)
-    {
-        result = -1;
-        return kMessageBoxNoButton;
-    }
-    if (result >= 0 && result <= 2)
-    {
-        return static_cast<MessageBoxButtonKind>(kinds[result]);
-    }
-    return kMessageBoxNoButton;
+    return AnswerOf(kinds);
 }
 } // namespace gui

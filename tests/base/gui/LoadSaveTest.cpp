@@ -3,7 +3,8 @@
 // listing by extension, the typed name against the entries and the buttons, the overwrite and
 // delete questions (pooled message boxes of the manager), cancelling, developer navigation, and
 // names that do not name one entry of the folder.
-#include "LayoutTestSupport.h"
+#include "DialogTables.h"
+#include "ModalScript.h"
 
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
@@ -49,17 +50,6 @@ const char* const kTable = "Type|Name|Parent|Texture|PixelPosX|PixelPosY|PixelSi
                            "Button|cancelbutton||x|390|400|80|30\n"
                            "Button|deletebutton||x|480|400|80|30\n";
 
-const char* const kMessageBoxTable = "Type|Name|Parent|Texture|PixelPosX|PixelPosY|PixelSizeX|PixelSizeY\n"
-                                     "Text|captiontext||x|250|150|300|20\n"
-                                     "Text|text||x|250|180|300|100\n"
-                                     "Button|button1||x|250|400|80|30\n"
-                                     "Text|button1text|||250|400|80|30\n"
-                                     "Button|button2||x|350|400|80|30\n"
-                                     "Text|button2text|||350|400|80|30\n"
-                                     "Button|button3||x|450|400|80|30\n"
-                                     "Text|button3text|||450|400|80|30\n"
-                                     "Button|exit||x|530|150|20|20\n";
-
 const char* const kLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudio\n"
                               "global\tYes\tYes\t\t\t\n"
                               "global\tNo\tNo\t\t\t\n"
@@ -70,17 +60,6 @@ const char* const kLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudi
 
 constexpr std::int32_t kEnter = 13;
 constexpr std::int32_t kEscape = 27;
-
-class ScriptedTurns : public Callback<bool>
-{
-public:
-    explicit ScriptedTurns(std::function<bool()>* step) : m_step(step) {}
-    bool Invoke() override { return (*m_step)(); }
-    bool Execute() override { return (*m_step)(); }
-
-private:
-    std::function<bool()>* m_step;
-};
 
 class CountCalls : public Callback<void>
 {
@@ -144,12 +123,12 @@ private:
     bool m_readOnlyFolder = false;
 };
 
-class LoadSaveTest : public LayoutTest
+class LoadSaveTest : public ModalScriptTest
 {
 protected:
     void SetUp() override
     {
-        LayoutTest::SetUp();
+        ModalScriptTest::SetUp();
         folders.layoutFolders = {ProgramPathOf("menu")};
         WriteTable("menu/loadsavemenu.txt", kTable);
         WriteTable("menu/messagebox.txt", kMessageBoxTable);
@@ -166,57 +145,8 @@ protected:
         dialog->createDefaultControllers = false;
         ASSERT_TRUE(dialog->Init(false));
         dialog->SetRelRect(0.0f, 0.0f, 1.0f, 1.0f, true);
-        pump = [this]
-        {
-            if (next < script.size())
-            {
-                script[next++]();
-            }
-            else
-            {
-                // Past the script every open dialog is closed, so no loop waits for ever.
-                ranOut = true;
-                const std::vector<Container*> open = Gui()->foregroundList;
-                for (Container* container : open)
-                {
-                    container->Hide();
-                }
-            }
-            return true;
-        };
-        Gui()->processMessages.reset(NewCallback<ScriptedTurns>(&pump));
-        PlaceMouse(0, 0);
-    }
-    void TearDown() override
-    {
-        Gui()->processMessages.reset();
-        LayoutTest::TearDown();
     }
 
-    void Script(std::vector<std::function<void()>> steps)
-    {
-        script = std::move(steps);
-        next = 0;
-        ranOut = false;
-    }
-    std::function<void()> Key(std::int32_t key)
-    {
-        return [this, key]
-        {
-            PressKey(key);
-            ReleaseKey(key);
-        };
-    }
-    std::function<void()> Type(const std::wstring& text)
-    {
-        return [this, text]
-        {
-            for (wchar_t c : text)
-            {
-                TypeCharacter(static_cast<std::uint16_t>(c));
-            }
-        };
-    }
     void Click(const Component* component)
     {
         MoveMouse(component->pixelX + 3, component->pixelY + 3);
@@ -285,10 +215,6 @@ protected:
 
     LoadSave* dialog = nullptr;
     std::wstring saves;
-    std::vector<std::function<void()>> script;
-    std::size_t next = 0;
-    bool ranOut = false;
-    std::function<bool()> pump;
 };
 } // namespace
 

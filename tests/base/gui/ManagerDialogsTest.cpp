@@ -1,6 +1,7 @@
 // The manager's text-edit question (file-name characters refused, the dialog gone after the
 // answer, 12 when it cannot be made) and its shared load-and-save window (false before
 // Initialize and while it already asks), in their modal loops driven by synthetic input.
+#include "DialogTables.h"
 #include "ModalScript.h"
 
 #include "base/Application/LanguageImpl.h"
@@ -15,19 +16,6 @@ using namespace gui;
 
 namespace
 {
-const char* const kTextEditTable = "Type|Name|Parent|Texture|PixelPosX|PixelPosY|PixelSizeX|PixelSizeY\n"
-                                   "Picture|texteditdialogback||x|240|140|320|320\n"
-                                   "Text|captiontext||x|250|150|300|20\n"
-                                   "Text|text||x|250|180|300|60\n"
-                                   "EditText|texteditbox|||250|260|300|20\n"
-                                   "Button|button1||x|250|400|80|30\n"
-                                   "Text|button1text|||250|400|80|30\n"
-                                   "Button|button2||x|350|400|80|30\n"
-                                   "Text|button2text|||350|400|80|30\n"
-                                   "Button|button3||x|450|400|80|30\n"
-                                   "Text|button3text|||450|400|80|30\n"
-                                   "Button|exit||x|530|150|20|20\n";
-
 const char* const kLoadSaveTable = "Type|Name|Parent|Texture|PixelPosX|PixelPosY|PixelSizeX|PixelSizeY\n"
                                    "Picture|loadsaveback||x|200|100|400|400\n"
                                    "Text|captiontext|||210|110|300|20\n"
@@ -59,7 +47,7 @@ protected:
     {
         ModalScriptTest::SetUp();
         folders.layoutFolders = {ProgramPathOf("menu")};
-        WriteTable("menu/texteditdialog.txt", kTextEditTable);
+        WriteTable("menu/texteditdialog.txt", kTextEditDialogTable);
         WriteTable("menu/loadsavemenu.txt", kLoadSaveTable);
         temp.Write("lang/en.txt", Utf16LeBytes(kLanguage));
         ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {ProgramPathOf("lang")}, false));

@@ -1,5 +1,6 @@
 // The manager's message boxes: the pool that grows only while every pooled box is on screen,
 // and the system box that stands in before the GUI is initialised, driven by a scripted answer.
+#include "DialogTables.h"
 #include "ModalScript.h"
 
 #include "base/Application/LanguageImpl.h"
@@ -14,17 +15,6 @@ using namespace gui;
 
 namespace
 {
-const char* const kTable = "Type|Name|Parent|Texture|PixelPosX|PixelPosY|PixelSizeX|PixelSizeY\n"
-                           "Text|captiontext||x|250|150|300|20\n"
-                           "Text|text||x|250|180|300|100\n"
-                           "Button|button1||x|250|400|80|30\n"
-                           "Text|button1text|||250|400|80|30\n"
-                           "Button|button2||x|350|400|80|30\n"
-                           "Text|button2text|||350|400|80|30\n"
-                           "Button|button3||x|450|400|80|30\n"
-                           "Text|button3text|||450|400|80|30\n"
-                           "Button|exit||x|530|150|20|20\n";
-
 const char* const kLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudio\n"
                               "global\tOk\tOkay\t\t\t\n"
                               "global\tCancel\tCancel it\t\t\t\n"
@@ -58,7 +48,7 @@ protected:
     {
         ModalScriptTest::SetUp();
         folders.layoutFolders = {ProgramPathOf("menu")};
-        WriteTable("menu/messagebox.txt", kTable);
+        WriteTable("menu/messagebox.txt", kMessageBoxTable);
         temp.Write("lang/en.txt", Utf16LeBytes(kLanguage));
         ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {ProgramPathOf("lang")}, false));
         g_systemBoxes.clear();

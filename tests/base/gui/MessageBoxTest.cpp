@@ -1,6 +1,7 @@
 // Message boxes over a small "messagebox" table and language file of the test's own: modal
 // answers through Enter, Escape and clicks, the button kinds and their captions, "notrans",
 // custom folders and labels, the non-modal event, and hot keys assigned afresh per question.
+#include "DialogTables.h"
 #include "LayoutTestSupport.h"
 
 #include "base/Application/EventData.h"
@@ -17,17 +18,6 @@ using namespace gui;
 
 namespace
 {
-const char* const kTable = "Type|Name|Parent|Texture|PixelPosX|PixelPosY|PixelSizeX|PixelSizeY\n"
-                           "Text|captiontext||x|250|150|300|20\n"
-                           "Text|text||x|250|180|300|100\n"
-                           "Button|button1||x|250|400|80|30\n"
-                           "Text|button1text|||250|400|80|30\n"
-                           "Button|button2||x|350|400|80|30\n"
-                           "Text|button2text|||350|400|80|30\n"
-                           "Button|button3||x|450|400|80|30\n"
-                           "Text|button3text|||450|400|80|30\n"
-                           "Button|exit||x|530|150|20|20\n";
-
 const char* const kLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudio\n"
                               "global\tOk\tOkay\t\t\t\n"
                               "global\tCancel\tCancel it\t\t\t\n"
@@ -72,7 +62,7 @@ protected:
     {
         LayoutTest::SetUp();
         folders.layoutFolders = {ProgramPathOf("menu")};
-        WriteTable("menu/messagebox.txt", kTable);
+        WriteTable("menu/messagebox.txt", kMessageBoxTable);
         temp.Write("lang/en.txt", Utf16LeBytes(kLanguage));
         ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {ProgramPathOf("lang")}, false));
         box = new MessageBoxW(Gui());

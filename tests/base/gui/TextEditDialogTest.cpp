@@ -2,7 +2,8 @@
 // modal loop by scripted keys and typed characters: the confirming buttons follow the emptiness
 // of the input, Enter and Escape answer through the buttons' hot keys, the typed text comes back,
 // and the length limit cuts a longer text.
-#include "LayoutTestSupport.h"
+#include "DialogTables.h"
+#include "ModalScript.h"
 
 #include "base/Application/LanguageImpl.h"
 #include "base/gui/Button.h"
@@ -20,89 +21,29 @@ using namespace gui;
 
 namespace
 {
-const char* const kTable = "Type|Name|Parent|Texture|PixelPosX|PixelPosY|PixelSizeX|PixelSizeY\n"
-                           "Picture|texteditdialogback||x|240|140|320|320\n"
-                           "Text|captiontext||x|250|150|300|20\n"
-                           "Text|text||x|250|180|300|60\n"
-                           "EditText|texteditbox|||250|260|300|20\n"
-                           "Button|button1||x|250|400|80|30\n"
-                           "Text|button1text|||250|400|80|30\n"
-                           "Button|button2||x|350|400|80|30\n"
-                           "Text|button2text|||350|400|80|30\n"
-                           "Button|button3||x|450|400|80|30\n"
-                           "Text|button3text|||450|400|80|30\n"
-                           "Button|exit||x|530|150|20|20\n";
-
 const char* const kLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudio\n"
                               "global\tOk\tOkay\t\t\t\n"
                               "global\tCancel\tCancel it\t\t\t\n"
                               "messagebox\tnamecaption\tName your zoo\t\t\t\n"
                               "messagebox\tnametext\tType a name\t\t\tspeech\\name\n";
 
-class ScriptedSteps : public Callback<bool>
-{
-public:
-    explicit ScriptedSteps(std::function<bool()>* step) : m_step(step) {}
-    bool Invoke() override { return (*m_step)(); }
-    bool Execute() override { return (*m_step)(); }
-
-private:
-    std::function<bool()>* m_step;
-};
-
-class TextEditDialogTest : public LayoutTest
+class TextEditDialogTest : public ModalScriptTest
 {
 protected:
     void SetUp() override
     {
-        LayoutTest::SetUp();
+        ModalScriptTest::SetUp();
         folders.layoutFolders = {ProgramPathOf("menu")};
-        WriteTable("menu/texteditdialog.txt", kTable);
+        WriteTable("menu/texteditdialog.txt", kTextEditDialogTable);
         temp.Write("lang/en.txt", Utf16LeBytes(kLanguage));
         ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {ProgramPathOf("lang")}, false));
         dialog = new TextEditDialog(Gui());
         dialog->createDefaultControllers = false;
         ASSERT_TRUE(dialog->Init(false));
-        pump = [this]
-        {
-            if (next < script.size())
-            {
-                script[next++]();
-            }
-            else
-            {
-                ranOut = true;
-                dialog->Hide();
-            }
-            return true;
-        };
-        Gui()->processMessages.reset(NewCallback<ScriptedSteps>(&pump));
-        PlaceMouse(0, 0);
-    }
-    void TearDown() override
-    {
-        Gui()->processMessages.reset();
-        LayoutTest::TearDown();
     }
 
-    void Script(std::vector<std::function<void()>> steps)
-    {
-        script = std::move(steps);
-        next = 0;
-        ranOut = false;
-    }
-    std::function<void()> Key(std::int32_t key)
-    {
-        return [this, key]
-        {
-            PressKey(key);
-            ReleaseKey(key);
-        };
-    }
-    std::function<void()> Type(std::uint16_t character)
-    {
-        return [this, character] { TypeCharacter(character); };
-    }
+    using ModalScriptTest::Type;
+    std::function<void()> Type(std::uint16_t character) { return Type(std::wstring(1, character)); }
     // A step that records whether Ok takes an answer at that moment.
     std::function<void()> NoteOk(std::vector<bool>* notes)
     {
@@ -110,10 +51,6 @@ protected:
     }
 
     TextEditDialog* dialog = nullptr;
-    std::vector<std::function<void()>> script;
-    std::size_t next = 0;
-    bool ranOut = false;
-    std::function<bool()> pump;
 };
 } // namespace
 
