@@ -31,16 +31,6 @@ public:
     // editor state runs. A factor that is not finite books nothing (logged).
     void Transaction(const std::string& accountType, std::int32_t amount, float factor, bool isExpense, bool refund,
                      bool force);
-    // What the object costs: PRICE (0 without one).
-    std::int32_t PurchasePrice(const GameObjectPtr& object) const;
-    // What the object is worth when sold: a share of PRICE (a fifth for animals and plants, half
-    // for buildings, 0.8 for the rest), at least 1 for a positive price; 0 without a price.
-    std::int32_t SellValue(const GameObjectPtr& object) const;
-    // Books the object's price with factor 1: as an expense its sell value when useSellValue is
-    // set, else its purchase price; as income its purchase price when useSellValue is set, else
-    // its sell value. An amount of 0 books nothing.
-    void BookObjectPrice(const GameObjectPtr& object, const std::string& accountType, bool isExpense,
-                         bool useSellValue);
     // The sums of the account type (zeros when nothing was booked on it).
     AccountSums GetAccountSums(const std::string& accountType) const;
     const std::map<std::string, AccountSums>& GetAccounts() const { return m_accounts; }
@@ -53,6 +43,26 @@ public:
     // as it is for a free account type).
     bool IsAccountBlocked(const std::string& accountType, std::int32_t& unblockLimit) const;
     void SetAccountBlocked(const std::string& accountType, bool blocked, std::int32_t unblockLimit = 0);
+
+    // Prices and payments.
+    // The size factor of a price: the length of a linear piece (fence, rail, bridge, catwalk,
+    // bridgeway) in hundreds, 1 for everything else, jambs and gates included.
+    float PriceScale(const GameObjectPtr& object) const;
+    // What the object costs: PRICE times the size factor, rounded (0 without PRICE).
+    std::int32_t PurchasePrice(const GameObjectPtr& object) const;
+    // What the object is worth when sold: its SALEOFFER, else a share of PRICE (a fifth for
+    // animals and plants, half for buildings, 0.8 for the rest) lowered by SATISFACTION and by
+    // DECAY (not for waste containers) and scaled like the price, at least 1; 0 for a PRICE of 0
+    // or less. hasPrice (when given) tells whether the object has SALEOFFER or PRICE.
+    std::int32_t SellValue(const GameObjectPtr& object, bool* hasPrice = nullptr) const;
+    // A staff member's monthly salary: BASESALARY plus the salary of every active skill (only
+    // while the skill salary and skill activity lists are in step).
+    std::int32_t Salary(const GameObjectPtr& staff) const;
+    // Books the object's price with factor 1: as an expense its sell value when useSellValue is
+    // set, else its purchase price; as income its purchase price when useSellValue is set, else
+    // its sell value. An amount of 0 books nothing.
+    void BookObjectPrice(const GameObjectPtr& object, const std::string& accountType, bool isExpense,
+                         bool useSellValue);
 
     std::int64_t m_Deposit = 0;
     // Yearly rate on a negative deposit (setting "interestrate").
