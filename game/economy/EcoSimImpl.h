@@ -64,6 +64,45 @@ public:
     void BookObjectPrice(const GameObjectPtr& object, const std::string& accountType, bool isExpense,
                          bool useSellValue);
 
+    // The visitors' verdicts (false for a null visitor or object). The contentment s that weighs
+    // a price is the visitor's SATISFACTION, else the park's average. With writeBlog set, a
+    // verdict may leave one entry per label in the object's guest book.
+    // Whether the facility's FEE is too expensive: above 1 and above s times MAXFEE (scaled by the
+    // visitor's MAXFEESCALE). Without FEE: whether every item of the shop is too expensive.
+    bool RateFee(const GameObjectPtr& visitor, const GameObjectPtr& facility, bool writeBlog);
+    // The same for item index of a shop against the item type's "maxfee".
+    bool RateItemPrices(const GameObjectPtr& visitor, const GameObjectPtr& shop, std::int32_t index, bool writeBlog);
+    // Whether the entrance fee is too expensive for the visitor; acceptedFee receives the fee the
+    // park's draw (its content animals and visitors against MAXVISITOR) justifies, at least 1.
+    bool RateEntranceFee(const GameObjectPtr& visitor, const GameObjectPtr& entrance, bool writeBlog,
+                         std::int32_t& acceptedFee);
+    // False when the visitor lacks the need (need 0: any) or its ATTRACTIVENESSLEVEL; a visitor
+    // who finds a service, ride or entertainment below its level says so. True otherwise.
+    bool RateAttractiveness(const GameObjectPtr& visitor, const GameObjectPtr& object, bool writeBlog,
+                            std::int32_t need);
+    // Whether the visitor will use the object for the need (0: any): open, not decayed, offering
+    // the need, its account not blocked, the fee fair and payable (a cash machine needs no money),
+    // or, for a shop, one item on sale that the visitor would take and can pay.
+    bool CanVisitorUse(const GameObjectPtr& visitor, const GameObjectPtr& object, bool writeBlog, std::int32_t need);
+    // Whether the visitor would take item index of the shop: it serves the need, fits the
+    // visitor, is not carried already and suits the weather and the visitor's temperature.
+    bool ChooseItem(const GameObjectPtr& visitor, const GameObjectPtr& shop, std::int32_t index, std::int32_t need);
+    // Whether the visitor finds the item's price fair and has the money (free items always).
+    bool CanAffordItem(const GameObjectPtr& visitor, const GameObjectPtr& shop, bool writeBlog, std::int32_t index);
+    // Whether the visitor accepts the entrance: entrance fees not blocked, the entrance open, its
+    // fee not too expensive. The visitor's money is not looked at.
+    bool CanPayEntrance(const GameObjectPtr& visitor, const GameObjectPtr& entrance, bool writeBlog,
+                        std::int32_t& acceptedFee);
+    // The visitor uses the facility and pays its FEE (booked as income on its ACCOUNTTYPE, an
+    // "entrance" on "entrancefee"). False when the visitor may not use it.
+    bool PayFee(const GameObjectPtr& visitor, const GameObjectPtr& facility);
+    // The visitor buys item index: the shop's cost of the item is booked as an expense, the price
+    // as income and in the item's income figures. False when the visitor may not buy it. The
+    // caller hands the item over.
+    bool PayItem(const GameObjectPtr& visitor, const GameObjectPtr& shop, std::int32_t index);
+    // Books the entrance's FEE on "entrancefee" and in its INCOME; the visitor's money stays.
+    void BookEntranceFee(const GameObjectPtr& visitor, const GameObjectPtr& entrance);
+
     std::int64_t m_Deposit = 0;
     // Yearly rate on a negative deposit (setting "interestrate").
     float m_InterestRate = 0.0f;

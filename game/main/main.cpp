@@ -27,7 +27,9 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
+#include "game/ai/AppAIEconomyHooks.h"
 #include "game/ai/AppAIHooks.h"
+#include "game/economy/EconomyHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
 #include "game/location/WayObjectSteps.h"
@@ -68,6 +70,10 @@ void InstallModuleHooks()
     AppAIHooks aiHub;
     AddTerraformSystemHooks(aiHub);
     InstallAppAIHooks(aiHub);
+
+    EconomyHooks economy;
+    AddAppAIEconomyHooks(economy);
+    InstallEconomyHooks(std::move(economy));
 
     TerrainHooks terrain;
     AddGroundTerrainHooks(terrain);

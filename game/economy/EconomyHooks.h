@@ -1,0 +1,45 @@
+#pragma once
+// Calls of the economy into the modules above it, installed once at start-up: the AI hub's
+// facility table, attractiveness and guest book, and the visitor AI. A member left empty answers
+// "unknown type", 0 stars, "no roofing wanted" and writes no guest-book entry.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class GameObjectPtr;
+
+// What the facility table knows of one item type (key: folder, backslash, name).
+struct EconomyItemType
+{
+    // The type's object name; points into the table, valid until the table is loaded again.
+    const std::wstring* name = nullptr;
+    std::int32_t maxFee = 0;
+    std::int32_t price = 0;
+    // The first need the type serves; 0 for none.
+    std::int32_t need = 0;
+    float attractiveness = 0.0f;
+    // A type of the folder "visitor": it is attached to the visitor who buys it.
+    bool attached = false;
+    bool roofing = false;
+    bool warming = false;
+    bool cooling = false;
+};
+
+struct EconomyHooks
+{
+    // False (out untouched) for a type that is not registered.
+    std::function<bool(const std::string& key, EconomyItemType& out)> findItemType;
+    // Stars of an object now, and for a need now and at most (every item and upgrade).
+    std::function<float(const GameObjectPtr& object)> computeAttractiveness;
+    std::function<float(const GameObjectPtr& object, std::int32_t need)> computeNeedAttractiveness;
+    std::function<float(const GameObjectPtr& object, std::int32_t need)> computeMaxNeedAttractiveness;
+    // Appends (or renews the author's) entry in the object's guest book.
+    std::function<void(const GameObjectPtr& object, const std::string& label, const std::wstring& substitution,
+                       const std::wstring& author, float satisfaction, std::int32_t level)>
+        addBlogEntry;
+    // Whether the visitor wants a roof over its head (bad weather and nothing roofing carried).
+    std::function<bool(const GameObjectPtr& visitor)> visitorNeedsRoofing;
+};
+
+void InstallEconomyHooks(EconomyHooks hooks);
+const EconomyHooks& GetEconomyHooks();
