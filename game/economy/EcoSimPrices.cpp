@@ -127,10 +127,5 @@ std::int32_t EcoSimImpl::Salary(const GameObjectPtr& staff) const
 void EcoSimImpl::BookObjectPrice(const GameObjectPtr& object, const std::string& accountType, bool isExpense,
                                  bool useSellValue)
 {
-    const bool purchase = isExpense != useSellValue;
-    const std::int32_t amount = purchase ? PurchasePrice(object) : SellValue(object);
-    if (amount != 0)
-    {
-        Transaction(accountType, amount, 1.0f, isExpense, false, false);
-    }
+    BookObjectValue(object, accountType, 1.0f, isExpense, useSellValue, false);
 }

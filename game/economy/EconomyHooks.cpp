@@ -1,15 +1,13 @@
 #include "game/economy/EconomyHooks.h"
 
-#include <utility>
-
 namespace
 {
 EconomyHooks g_hooks;
 } // namespace
 
-void InstallEconomyHooks(EconomyHooks hooks)
+void InstallEconomyHooks(const EconomyHooks& hooks)
 {
-    g_hooks = std::move(hooks);
+    g_hooks = hooks;
 }
 
 const EconomyHooks& GetEconomyHooks()

@@ -1,7 +1,8 @@
 #pragma once
-// Calls of the economy into the modules above it, installed once at start-up: the AI hub's
-// facility table, attractiveness and guest book, and the visitor AI. A member left empty answers
-// "unknown type", 0 stars, "no roofing wanted" and writes no guest-book entry.
+// Calls of the economy into modules above it (the level settings, the AI hub's facility table,
+// attractiveness and guest book, the visitor AI), installed once at start-up. An empty member
+// answers as the least setting would: no unlimited credit line, an unknown item type, 0 stars, no
+// roofing wanted, and no guest-book entry written.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +28,9 @@ struct EconomyItemType
 
 struct EconomyHooks
 {
+    // Whether the current location lends without limit ("unlimitedcreditline"): then no account
+    // type is ever blocked.
+    std::function<bool()> hasUnlimitedCreditLine;
     // False (out untouched) for a type that is not registered.
     std::function<bool(const std::string& key, EconomyItemType& out)> findItemType;
     // Stars of an object now, and for a need now and at most (every item and upgrade).
@@ -41,5 +45,5 @@ struct EconomyHooks
     std::function<bool(const GameObjectPtr& visitor)> visitorNeedsRoofing;
 };
 
-void InstallEconomyHooks(EconomyHooks hooks);
+void InstallEconomyHooks(const EconomyHooks& hooks);
 const EconomyHooks& GetEconomyHooks();

@@ -35,6 +35,7 @@
 #include "game/location/WayObjectSteps.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
+#include "game/services/LevelSettings.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Hooks.h"
@@ -72,8 +73,9 @@ void InstallModuleHooks()
     InstallAppAIHooks(aiHub);
 
     EconomyHooks economy;
+    AddLevelSettingsHooks(economy);
     AddAppAIEconomyHooks(economy);
-    InstallEconomyHooks(std::move(economy));
+    InstallEconomyHooks(economy);
 
     TerrainHooks terrain;
     AddGroundTerrainHooks(terrain);

@@ -203,9 +203,9 @@ TEST_F(FeeVerdictsTest, EntranceAdmissionAndBooking)
     EXPECT_FALSE(ECOSIM()->CanPayEntrance(visitor, entrance, false, accepted));
     ECOSIM()->SetAccountBlocked("entrancefee", false);
 
-    const std::int64_t deposit = ECOSIM()->m_Deposit;
+    const std::int64_t deposit = ECOSIM()->GetDeposit();
     ECOSIM()->BookEntranceFee(visitor, entrance);
-    EXPECT_EQ(ECOSIM()->m_Deposit, deposit + 15);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), deposit + 15);
     EXPECT_EQ(*entrance->LongAt(INCOME), 15);
     EXPECT_EQ(*visitor->LongAt(MONEY), 3);
 }

@@ -6,6 +6,7 @@
 #include "base/ai/NeedCodes.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "game/economy/EcoSimImpl.h"
 
 void VerdictFixture::SetUp()
 {
@@ -13,6 +14,12 @@ void VerdictFixture::SetUp()
     SetLogFolder(folder.ProgramPath() + L"\\log\\");
     AnimCodes::InitializeTables();
     NeedCodes::InitializeTables();
+    // The accounts the facilities and shops here book on, blocked below -1000 until above 0.
+    EcoSimImpl::Settings settings;
+    settings.accountTypes = {"toilet", "kiosk", "entrancefee"};
+    settings.limits = {-1000, -1000, -1000};
+    settings.unblockLimits = {0, 0, 0};
+    ECOSIM()->ApplySettings(settings);
     EconomyHooks hooks;
     hooks.findItemType = [this](const std::string& key, EconomyItemType& out)
     {

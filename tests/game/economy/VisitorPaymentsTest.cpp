@@ -71,7 +71,7 @@ TEST_F(VisitorPaymentsTest, PayingAFeeMovesTheMoney)
     EXPECT_EQ(*visitor->LongAt(MONEY), 3);
     EXPECT_EQ(*visitor->LongAt(MONEYEXPENSED), 2);
     EXPECT_EQ(*facility->LongAt(INCOME), 2);
-    EXPECT_EQ(ECOSIM()->m_Deposit, 2);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), 2);
 
     // An entrance books its fees on "entrancefee"; a cash machine takes its fee from a visitor
     // without money.
@@ -88,9 +88,9 @@ TEST_F(VisitorPaymentsTest, PayingAFeeMovesTheMoney)
 
     // A facility without a fee is used for nothing.
     GameObjectPtr bench = MakeObject(L"bench");
-    const std::int64_t deposit = ECOSIM()->m_Deposit;
+    const std::int64_t deposit = ECOSIM()->GetDeposit();
     EXPECT_TRUE(ECOSIM()->PayFee(visitor, bench));
-    EXPECT_EQ(ECOSIM()->m_Deposit, deposit);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), deposit);
 }
 
 TEST_F(VisitorPaymentsTest, BuyingAnItem)
@@ -101,7 +101,7 @@ TEST_F(VisitorPaymentsTest, BuyingAnItem)
     GameObjectPtr visitor = MakeVisitor(L"Ann", 10, 1.0f);
     ASSERT_TRUE(ECOSIM()->PayItem(visitor, shop, 0));
     // The shop's cost of the burger is an expense, the visitor's price income.
-    EXPECT_EQ(ECOSIM()->m_Deposit, 6 - 4);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), 6 - 4);
     EXPECT_EQ(ECOSIM()->GetAccountSums("kiosk").outgo, 4);
     EXPECT_EQ(ECOSIM()->GetAccountSums("kiosk").income, 6);
     EXPECT_EQ(*visitor->LongAt(MONEY), 4);
@@ -136,9 +136,9 @@ TEST_F(VisitorPaymentsTest, AVisitorCarriesOneItemOfAType)
     visitor->ULongListAt(INVENTORYLIST)->push_back(burger->GetId());
     EXPECT_FALSE(ECOSIM()->ChooseItem(visitor, shop, 0, 0));
     EXPECT_FALSE(ECOSIM()->CanVisitorUse(visitor, shop, false, 0));
-    const std::int64_t deposit = ECOSIM()->m_Deposit;
+    const std::int64_t deposit = ECOSIM()->GetDeposit();
     EXPECT_FALSE(ECOSIM()->PayItem(visitor, shop, 0));
-    EXPECT_EQ(ECOSIM()->m_Deposit, deposit);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), deposit);
 }
 
 TEST_F(VisitorPaymentsTest, ItemChoiceRules)
@@ -247,7 +247,7 @@ TEST_F(VisitorPaymentsTest, PaymentsThatCannotBeBookedWholeChangeNothing)
         const std::vector<std::int32_t> income = *shop->LongListAt(PROVIDEITEMINCOMELIST);
         const std::vector<std::int64_t> total = *shop->Int64ListAt(PROVIDEITEMINCOMETOTALLIST);
         EXPECT_FALSE(ECOSIM()->PayItem(visitor, shop, 0));
-        EXPECT_EQ(ECOSIM()->m_Deposit, 0);
+        EXPECT_EQ(ECOSIM()->GetDeposit(), 0);
         EXPECT_EQ(*shop->LongAt(INCOME), 0);
         EXPECT_EQ(*shop->LongListAt(PROVIDEITEMINCOMELIST), income);
         EXPECT_EQ(*shop->Int64ListAt(PROVIDEITEMINCOMETOTALLIST), total);
@@ -259,7 +259,7 @@ TEST_F(VisitorPaymentsTest, PaymentsThatCannotBeBookedWholeChangeNothing)
     GameObjectPtr visitor = MakeObject(L"visitor");
     visitor->AddFloat("satisfaction", 1.0f);
     EXPECT_FALSE(ECOSIM()->PayFee(visitor, cashMachine));
-    EXPECT_EQ(ECOSIM()->m_Deposit, 0);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), 0);
     EXPECT_EQ(*cashMachine->LongAt(INCOME), 0);
 }
 } // namespace
