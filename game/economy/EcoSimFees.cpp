@@ -150,7 +150,12 @@ bool EcoSimImpl::RateItemPrices(const GameObjectPtr& visitor, const GameObjectPt
         {
             LanguageImpl* language = LANGUAGE();
             language->SelectFolder(L"item");
-            const std::wstring itemName = language->GetText(*type.name).textual;
+            // Without language tables the name stands for its text: items stay apart.
+            std::wstring itemName = language->GetText(*type.name).textual;
+            if (itemName.empty())
+            {
+                itemName = *type.name;
+            }
             const std::vector<std::wstring>& named = *shop->WStringListAt(BLOGTEXTSUBSTITUTIONLIST);
             if (std::find(named.begin(), named.end(), itemName) == named.end())
             {
