@@ -1,6 +1,7 @@
 // Whether a visitor uses a facility or buys an item, and what paying moves: the visitor's money,
 // the park's deposit and the facility's income figures.
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/NeedCodes.h"
@@ -11,6 +12,9 @@
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/Inventory.h"
 #include "game/economy/VerdictSupport.h"
+
+#include <algorithm>
+#include <string_view>
 
 namespace
 {
@@ -38,10 +42,32 @@ void RunOutOfMoney(GameObject& visitor)
 }
 
 // The type's folder: the key up to its last backslash.
-std::wstring FolderOf(const std::string& key)
+std::string_view FolderOf(const std::string& key)
 {
     const std::size_t slash = key.rfind('\\');
-    return slash == std::string::npos ? std::wstring() : std::wstring(key.begin(), key.begin() + slash);
+    return slash == std::string::npos ? std::string_view() : std::string_view(key).substr(0, slash);
+}
+
+bool SameText(const std::wstring& wide, std::string_view narrow)
+{
+    return std::equal(wide.begin(), wide.end(), narrow.begin(), narrow.end(),
+                      [](wchar_t a, char b) { return a == static_cast<unsigned char>(b); });
+}
+
+// Inventory::FindItem for a folder given in the key's narrow text: asked for every item of a shop
+// a visitor looks at, so it makes no wide copy of the folder.
+bool CarriesItemOfType(const GameObjectPtr& visitor, const std::wstring& name, std::string_view folder)
+{
+    const GameObjectManager* manager = GAMEOBJECTMANAGER();
+    for (const std::uint32_t id : Inventory::GetItems(visitor->GetId()))
+    {
+        GameObjectPtr item;
+        if (id != 0 && manager->GetObject(id, item) && item->GetName() == name && SameText(item->GetFolder(), folder))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Whether a visitor whose temperature satisfaction is below full wants warmth (or coolness).
@@ -143,17 +169,19 @@ bool EcoSimImpl::ChooseItem(const GameObjectPtr& visitor, const GameObjectPtr& s
     {
         return false;
     }
-    const std::wstring name = type.name ? *type.name : std::wstring();
+    static const std::wstring kNoName;
+    const std::wstring& name = type.name ? *type.name : kNoName;
+    const std::string_view folder = FolderOf(key);
     if (type.attached)
     {
         DataObjectRef item;
-        if (!ResolveAttachmentItem(FolderOf(key), visitor.Get(), item, name))
+        if (!ResolveAttachmentItem(std::wstring(folder.begin(), folder.end()), visitor.Get(), item, name))
         {
             return false;
         }
     }
     // One item of a type is enough.
-    if (!name.empty() && Inventory::FindItem(visitor->GetId(), name, FolderOf(key)) != 0)
+    if (!name.empty() && CarriesItemOfType(visitor, name, folder))
     {
         return false;
     }
