@@ -3,6 +3,7 @@
 // sizing anything from the document, and a loaded bank saves and loads again to the same state.
 #include "base/utils/XMLDocument.h"
 #include "game/economy/EcoSimImpl.h"
+#include "game/screens/GuiDeposit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,8 @@ void CheckState(const EcoSimImpl& bank)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     QuietFuzzLogs();
+    // The display the load redraws lives for the whole run, like the bank.
+    GUIDEPOSIT();
     ECOSIM()->ApplySettings({{"construction", "ground", "0", "interest"}, {-1000, -1000, 0, 0}, {0, 0, 0, 0}, 0.1f});
     return 0;
 }
