@@ -2,6 +2,7 @@
 // The game's actor controllers: each is an actor controller (state machine and influence area)
 // whose state handlers come with the behaviour of its actors.
 #include "base/ai/ActorController.h"
+#include "game/ai/VisitorAIController.h"
 
 #include <string>
 
@@ -9,9 +10,6 @@ class AnimalAIController : public ActorController
 {
 };
 class BoatAIController : public ActorController
-{
-};
-class VisitorAIController : public ActorController
 {
 };
 class StaffAIController : public ActorController

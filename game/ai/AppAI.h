@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+struct EconomyItemType;
 struct EventData;
 
 class AppAI
@@ -64,6 +65,9 @@ public:
     bool IsRoofing(const std::string& key) const;
     // Whether the type is of the folder "visitor".
     bool GetFacilityFlag(const std::string& key) const;
+    // Every value of a loaded type at once (the economy asks per item of a shop); false (out
+    // unchanged) for a key that was not loaded.
+    bool GetItemType(const std::string& key, EconomyItemType& out) const;
     // out is emptied (0) first; false for a disease without an entry.
     bool GetDiseaseCure(const std::string& key, std::string& out) const;
     bool GetDiseaseScaleNeedRest(const std::string& key, float& out) const;

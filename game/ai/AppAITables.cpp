@@ -9,6 +9,7 @@
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
 #include "base/utils/StringConvert.h"
+#include "game/economy/EconomyHooks.h"
 
 #include <utility>
 
@@ -207,6 +208,26 @@ bool AppAI::GetFacilityNeed(const std::string& key, std::int32_t& out) const
     }
     const auto found = m_offeredNeeds.find(key);
     out = found == m_offeredNeeds.end() ? 0 : found->second;
+    return true;
+}
+
+bool AppAI::GetItemType(const std::string& key, EconomyItemType& out) const
+{
+    const FacilityEntry* entry = FindFacility(key);
+    if (!entry)
+    {
+        return false;
+    }
+    out.name = &entry->name;
+    out.maxFee = entry->maxFee;
+    out.price = entry->price;
+    const auto offered = m_offeredNeeds.find(key);
+    out.need = offered == m_offeredNeeds.end() ? 0 : offered->second;
+    out.attractiveness = entry->attractiveness;
+    out.attached = entry->visitor;
+    out.roofing = entry->roofing;
+    out.warming = entry->warming;
+    out.cooling = entry->cooling;
     return true;
 }
 

@@ -1,13 +1,48 @@
 #pragma once
-// Calls of the economy into modules above it (the level settings, the AI hub), installed once at
-// start-up. An empty member answers as the least setting would: no unlimited credit line.
+// Calls of the economy into modules above it (the level settings, the AI hub's facility table,
+// attractiveness and guest book, the visitor AI), installed once at start-up. An empty member
+// answers as the least setting would: no unlimited credit line, an unknown item type, 0 stars, no
+// roofing wanted, and no guest-book entry written.
+#include <cstdint>
 #include <functional>
+#include <string>
+
+class GameObjectPtr;
+
+// What the facility table knows of one item type (key: folder, backslash, name).
+struct EconomyItemType
+{
+    // The type's object name; points into the table, valid until the table is loaded again.
+    const std::wstring* name = nullptr;
+    std::int32_t maxFee = 0;
+    std::int32_t price = 0;
+    // The first need the type serves; 0 for none.
+    std::int32_t need = 0;
+    float attractiveness = 0.0f;
+    // A type of the folder "visitor": it is attached to the visitor who buys it.
+    bool attached = false;
+    bool roofing = false;
+    bool warming = false;
+    bool cooling = false;
+};
 
 struct EconomyHooks
 {
     // Whether the current location lends without limit ("unlimitedcreditline"): then no account
     // type is ever blocked.
     std::function<bool()> hasUnlimitedCreditLine;
+    // False (out untouched) for a type that is not registered.
+    std::function<bool(const std::string& key, EconomyItemType& out)> findItemType;
+    // Stars of an object now, and for a need now and at most (every item and upgrade).
+    std::function<float(const GameObjectPtr& object)> computeAttractiveness;
+    std::function<float(const GameObjectPtr& object, std::int32_t need)> computeNeedAttractiveness;
+    std::function<float(const GameObjectPtr& object, std::int32_t need)> computeMaxNeedAttractiveness;
+    // Appends (or renews the author's) entry in the object's guest book.
+    std::function<void(const GameObjectPtr& object, const std::string& label, const std::wstring& substitution,
+                       const std::wstring& author, float satisfaction, std::int32_t level)>
+        addBlogEntry;
+    // Whether the visitor wants a roof over its head (bad weather and nothing roofing carried).
+    std::function<bool(const GameObjectPtr& visitor)> visitorNeedsRoofing;
 };
 
 void InstallEconomyHooks(const EconomyHooks& hooks);

@@ -23,6 +23,10 @@ void Statistic::Reset()
     m_objectCount = 0;
     m_activeObjectCount = 0;
     m_evaluations = 0;
+    m_AnimalSatisfaction = 0.0f;
+    m_VisitorSatisfaction = 0.0f;
+    m_Visitors = 0;
+    m_Animals = 0;
 }
 
 void Statistic::EvaluateMonth()

@@ -37,6 +37,13 @@ public:
     // monthly sums go to 0 and a record for the new month starts.
     void CollectMonth(bool current);
 
+    // The park's figures of the latest daily evaluation, read by the entrance-fee verdict and
+    // the visitors' contentment (0 until the evaluation computes them; Reset sets them to 0).
+    float m_AnimalSatisfaction = 0.0f;
+    float m_VisitorSatisfaction = 0.0f;
+    std::uint32_t m_Visitors = 0;
+    std::uint32_t m_Animals = 0;
+
     const std::vector<MonthRecord>& GetMonths() const { return m_months; }
     std::int32_t GetEvaluationCount() const { return m_evaluations; }
 

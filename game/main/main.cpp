@@ -27,6 +27,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
+#include "game/ai/AppAIEconomyHooks.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/location/CUndoSystemImpl.h"
@@ -73,6 +74,7 @@ void InstallModuleHooks()
 
     EconomyHooks economy;
     AddLevelSettingsHooks(economy);
+    AddAppAIEconomyHooks(economy);
     InstallEconomyHooks(economy);
 
     TerrainHooks terrain;

@@ -115,10 +115,23 @@ TEST_F(BundledDataTest, AnimalPlantAndBuildingTakeTheirImports)
     EXPECT_EQ(*kiosk->LongAt(MAINTENANCE), 5); // from building
     EXPECT_TRUE(*kiosk->BoolAt(INTERACTORFRONT));
     EXPECT_FLOAT_EQ(*kiosk->FloatAt(INTERACTORDISTANCE), 30.0f);
+    EXPECT_EQ(*kiosk->StringAt(ACCOUNTTYPE), "food");
+    // What visitors pay: items and services have a price, a most and a default fee; the plain
+    // visitor's class is 1.
+    DataObjectRef burger(L"burger", L"item");
+    ASSERT_TRUE(burger);
+    EXPECT_EQ(*burger->LongAt(PRICE), 4);
+    EXPECT_EQ(*burger->LongAt(MAXFEE), 8);
+    EXPECT_EQ(*burger->LongAt(DEFAULTFEE), 5);
+    DataObjectRef toilet(L"toilet", L"service");
+    ASSERT_TRUE(toilet);
+    EXPECT_EQ(*toilet->LongAt(MAXFEE), 2);
+    EXPECT_EQ(*toilet->StringAt(ACCOUNTTYPE), "service");
 
     // Animals and visitors accept each other's collision type, so that they avoid each other.
     DataObjectRef visitor(L"visitor", L"visitor");
     ASSERT_TRUE(visitor);
+    EXPECT_EQ(*visitor->ULongAt(ATTRACTIVENESSLEVEL), 1u);
     const auto accepts = [](const DataObjectRef& a, const DataObjectRef& b)
     {
         const auto& names = *a->StringListAt(COLLISIONCONTEXTADD);

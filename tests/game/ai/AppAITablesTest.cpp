@@ -4,6 +4,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/data/DataImpl.h"
 #include "game/ai/AppAI.h"
+#include "game/economy/EconomyHooks.h"
 
 #include <string>
 
@@ -86,6 +87,21 @@ TEST_F(AppAITablesTest, FacilityValuesByKey)
         EXPECT_EQ(hub->IsRoofing(entry.key), entry.roofing);
         EXPECT_EQ(hub->GetFacilityFlag(entry.key), entry.visitor);
         EXPECT_EQ(hub->GetFacilityPath(entry.key).empty(), !entry.known);
+        // The economy's one-lookup view agrees with the single getters.
+        EconomyItemType type;
+        ASSERT_EQ(hub->GetItemType(entry.key, type), entry.known);
+        if (entry.known)
+        {
+            EXPECT_EQ(type.name, &hub->GetFacilityPath(entry.key));
+            EXPECT_EQ(type.maxFee, entry.maxFee);
+            EXPECT_EQ(type.price, entry.price);
+            EXPECT_EQ(type.need, entry.need);
+            EXPECT_EQ(type.attractiveness, entry.attractiveness);
+            EXPECT_EQ(type.attached, entry.visitor);
+            EXPECT_EQ(type.roofing, entry.roofing);
+            EXPECT_EQ(type.warming, entry.warming);
+            EXPECT_EQ(type.cooling, entry.cooling);
+        }
     }
     EXPECT_EQ(hub->GetFacilityPath("visitor\\snack"), L"snack");
 }

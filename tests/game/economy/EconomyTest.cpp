@@ -166,7 +166,9 @@ TEST_F(EconomyTest, ObjectPricesAndTheirBookings)
             object->AddBool(entry.kind, true);
         }
         EXPECT_EQ(economy->SellValue(object), entry.sellValue);
-        EXPECT_EQ(economy->PurchasePrice(object), entry.hasPrice ? entry.price : 0);
+        // A price is rounded by adding 0.5 and truncating toward zero: -50 costs -49.
+        const std::int32_t purchase = entry.price < 0 ? entry.price + 1 : entry.price;
+        EXPECT_EQ(economy->PurchasePrice(object), entry.hasPrice ? purchase : 0);
     }
 
     // Expense: the purchase price, or the sell value with useSellValue; income the other way round.

@@ -1,0 +1,22 @@
+#pragma once
+// The items an owner (avatar, staff member, shop, the market) holds: the ids in the owner's
+// INVENTORYLIST, in the order they were added. An item's type is its object name and folder.
+// These are the read-only queries; ids whose objects no longer exist are skipped.
+#include "base/GameObject/KeyId.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Inventory
+{
+// The owner's INVENTORYLIST, or a shared empty list when the owner does not exist or has none.
+// Valid while the owner lives and its list is not changed.
+const std::vector<std::uint32_t>& GetItems(std::uint32_t owner);
+// The items whose object has exactly this name and folder (case-sensitive).
+std::uint32_t CountItems(std::uint32_t owner, const std::wstring& name, const std::wstring& folder);
+// The first such item in list order, else 0.
+std::uint32_t FindItem(std::uint32_t owner, const std::wstring& name, const std::wstring& folder);
+// The first item whose object has a bool variable of the key, whatever its value, else 0.
+std::uint32_t FindItemWithFlag(std::uint32_t owner, KeyId key);
+} // namespace Inventory
