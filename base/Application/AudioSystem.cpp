@@ -44,29 +44,8 @@ AudioSystem* AUDIOSYSTEM()
 
 AudioSystem::~AudioSystem()
 {
+    Shutdown();
     ReleaseSingleton(this);
-}
-
-void AudioSystem::SetSoundVolume(float volume)
-{
-    soundVolumePercent = static_cast<std::int32_t>(volume * 100.0f);
-    for (EventSound& sound : m_eventSounds)
-    {
-        sound.volume = sound.volumeFactor * static_cast<float>(soundVolumePercent) * 0.01f;
-    }
-    if (InstalledMixer().soundGain)
-    {
-        InstalledMixer().soundGain(volume);
-    }
-}
-
-void AudioSystem::SetSpeechVolume(float volume)
-{
-    speechVolumePercent = static_cast<std::int32_t>(volume * 100.0f);
-    if (InstalledMixer().speechGain)
-    {
-        InstalledMixer().speechGain(volume);
-    }
 }
 
 void AudioSystem::UpdateMusicFade(std::int32_t channel, float volume)
@@ -103,15 +82,6 @@ void AudioSystem::StopSound(std::uint32_t handle)
     }
 }
 
-void AudioSystem::ResetLevelSounds()
-{
-    for (EventSound& sound : m_eventSounds)
-    {
-        sound.playing = false;
-        sound.looping = false;
-    }
-}
-
 bool AudioSystem::IsSoundPlaying(std::uint32_t handle) const
 {
     for (const EventSound& sound : m_eventSounds)
@@ -139,12 +109,6 @@ AudioSystem::EventSound* AudioSystem::FindByHandle(std::uint32_t handle)
         }
     }
     return nullptr;
-}
-
-bool AudioSystem::Initialize()
-{
-    m_initialized = true;
-    return true;
 }
 
 void AudioSystem::OnWindowActivation(bool active)
