@@ -1,6 +1,7 @@
 #include "base/Application/AudioSystem.h"
 
 #include "base/Application/ApplicationHooks.h"
+#include "base/Application/AudioBackend.h"
 #include "base/Application/AudioOutput.h"
 #include "base/utils/Singleton.h"
 

@@ -1,17 +1,23 @@
 #pragma once
-// The audio system's volume state, which the options write, and its ten event sounds, which game
-// code plays by index. Playback (channels, gains of the playing sounds and speech) belongs to the
-// audio subsystem, which reads these volumes and hears about changes through its mixer
-// (ApplicationHooks::audioMixer). Until its device exists, the event sounds are kept as entries
-// of the table: playing one records its volume and, for a looping one, that it plays until it is
-// stopped (a one-shot sound has nothing to play it and is over at once).
+// The one audio service of the game. It owns the sound device and the index of sound files, both
+// of which come from the audio module through the installed AudioBackend (so this layer never
+// needs that module), the music play list, the environment sound lists, the ten event sounds game
+// code plays by index, the sounds waiting for a source and the one-shot sounds. Every sound is
+// reached by its device handle (0 is "none"); an operation on handle 0 or an unknown handle does
+// nothing. Until Initialize succeeds every play request is harmless and does nothing audible.
+#include "base/Application/AudioTypes.h"
 #include "platform/win32/Win32Types.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
+#include <memory>
 #include <string>
+#include <vector>
 
+class AudioBackend;
+class AudioBackendDevice;
 class AudioOutput;
 
 // Index into the event sound table; the name is the sound file's title.
@@ -33,6 +39,45 @@ enum AudioEventSound : std::int32_t
 // "succeed" ... "thunderaggressive"; empty for any other index.
 std::wstring GetEventSoundName(std::int32_t index);
 
+enum MusicState : std::int32_t
+{
+    kMusicStateIdle = 0,
+    kMusicStateRandom = 1,
+    // Playing from the sequential list or the single file.
+    kMusicStateSequential = 2,
+    kMusicStateFadingOut = 4,
+};
+
+enum MusicMode : std::int32_t
+{
+    kMusicModeNone = 0,
+    kMusicModeRandom = 1,
+    kMusicModeSequential = 2,
+    kMusicModeSingleFile = 3,
+};
+
+// The "audiosettings" object's values, in the order they are read.
+struct AudioSettings
+{
+    float soundMinDistance = 120.0f;
+    float soundMaxDistance = 3400.0f;
+    float musicMinVolumeHeight = 1500.0f;
+    float musicMaxVolumeHeight = 3000.0f;
+    float musicMinVolumeFactor = 0.5f;
+    float environmentSoundMinVolumeHeight = 3000.0f;
+    float environmentSoundMaxVolumeHeight = 1500.0f;
+    float environmentSoundMinVolumeFactor = 0.25f;
+    float environmentSoundVolumeFactor = 1.0f;
+};
+
+// Told the handle of every speech sound that has finished, before the sound is released.
+class SpeechFinishedCallback
+{
+public:
+    virtual ~SpeechFinishedCallback() = default;
+    virtual void OnSpeechFinished(std::uint32_t handle) = 0;
+};
+
 class AudioSystem
 {
 public:
@@ -45,6 +90,7 @@ public:
     };
 
     static constexpr std::int32_t kMusicChannel = 0;
+    static constexpr std::uint32_t kWantedSources = 32;
 
     // One entry of the event sound table.
     struct EventSound
@@ -61,9 +107,33 @@ public:
     };
 
     AudioSystem() = default;
+    // Shuts down first (harmless when already done).
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // The start's audio step: reads the settings, builds the sound index below the application's
+    // audio folders, opens the device and starts the three timed updates. True at once when it
+    // already ran; false without a window, roots, back end or device.
+    bool Initialize();
+    bool IsInitialized() const { return m_initialized; }
+    // Kept for the program's other entry points: nothing to do, always true.
+    bool InitMusic() { return true; }
+    bool InitSound() { return true; }
+    // Ends everything Initialize made; a second call changes nothing.
+    void Shutdown();
+    // Releases every sound but the music and empties the one-shot and pending lists.
+    void ClearSounds();
+    // A new or loaded level: every sound but the music is released and the level's lists are
+    // emptied; the device, the index, the settings and the music stay.
+    void ResetLevelSounds();
+    // The "audiosettings" object of the data store's folder "." over the defaults.
+    void ReadAudioSettings();
+
+    // Whether the index holds the title in the folder (both in any case).
+    bool HasSoundFile(const std::wstring& name, const std::wstring& folder) const;
+    // The file's full path; empty when it is not indexed.
+    std::wstring ResolveSoundPath(const std::wstring& name, const std::wstring& folder) const;
 
     // volume 0..1; the percent kept is truncated.
     void SetSoundVolume(float volume);
@@ -77,14 +147,11 @@ public:
     // Stops a playing sound; handle 0 and unknown handles are ignored.
     void StopSound(std::uint32_t handle);
     bool IsSoundPlaying(std::uint32_t handle) const;
-    // A new or loaded level: every sound stops (the object, music and environment sound lists
-    // belong to the audio subsystem, which clears them through its own reset).
-    void ResetLevelSounds();
     // The entry of an index; null outside the table.
     const EventSound* GetEventSound(std::int32_t index) const;
 
-    // The running sound output (not owned; null detaches it; an audio device detaches itself
-    // when it is deleted).
+    // The running sound output (not owned; null detaches it). Initialize attaches its own device;
+    // an audio device detaches itself when it is deleted.
     void SetOutput(AudioOutput* output) { m_output = output; }
     AudioOutput* GetOutput() const { return m_output; }
     // The main window lost (false) or regained (true) activation: the output is suspended and its
@@ -92,10 +159,6 @@ public:
     void OnWindowActivation(bool active);
     bool IsWindowActive() const { return m_windowActive; }
 
-    // The start's audio step: takes the main window; the device and its output come with the
-    // audio subsystem, which attaches its output (SetOutput) when it opens one.
-    bool Initialize();
-    bool IsInitialized() const { return m_initialized; }
     // The window the sound output follows (the main window).
     HWND window = nullptr;
 
@@ -103,10 +166,56 @@ public:
     std::int32_t soundVolumePercent = 100;
     std::int32_t speechVolumePercent = 100;
 
+    // Null until Initialize creates one.
+    std::unique_ptr<AudioBackendDevice> device;
+    // Every file title of the music folder in the index.
+    std::vector<std::wstring> availableMusicTitles;
+    // The play-list entry now playing or last started.
+    std::int32_t musicListIndex = 0;
+    // File titles without folder or extension.
+    std::vector<std::wstring> musicPlayList;
+    // The one file of the single-file mode.
+    std::wstring singleMusicTitle;
+    std::wstring singleMusicFolder;
+    float duckTargetLevel = 0.5f;
+    float duckLevel = 1.0f;
+    bool ducking = false;
+    bool musicHeightAttenuation = false;
+    bool duckOnOneShot = false;
+    MusicState musicState = kMusicStateIdle;
+    MusicMode musicMode = kMusicModeNone;
+    // Every file title of the environment folder in the index.
+    std::vector<std::wstring> availableEnvironmentTitles;
+    std::vector<std::wstring> environmentSoundList;
+    std::uint32_t environmentSound = 0;
+    std::vector<std::wstring> underwaterSoundList;
+    std::uint32_t underwaterSound = 0;
+    std::array<float, 3> listenerPosition = {0.0f, 0.0f, 0.0f};
+    bool listenerValid = false;
+    bool paused = false;
+    bool previousPaused = false;
+    // Above 0 while the camera is below the water surface (written by the game every frame).
+    float cameraUnderwater = 0.0f;
+    std::uint32_t wantedSources = kWantedSources;
+    // Sounds waiting to be played again (out of range, paused, or no free source).
+    std::vector<std::uint32_t> pendingSounds;
+    // Sounds released once they have finished.
+    std::list<std::uint32_t> oneShotSounds;
+    // The one speech sound; 0 when none.
+    std::uint32_t speechHandle = 0;
+    AudioSettings settings;
+    // Initialize opens a device only while this is set.
+    bool deviceEnabled = true;
+    // Nonzero: the listener follows this game object instead of the camera.
+    std::uint32_t followedObjectId = 0;
+    // Null by default; freed at shutdown.
+    std::unique_ptr<SpeechFinishedCallback> speechFinished;
+
 private:
     EventSound* FindByHandle(std::uint32_t handle);
 
     std::array<EventSound, kEventSoundCount> m_eventSounds = MakeEventSounds();
+    std::unique_ptr<AudioBackend> m_backend;
     AudioOutput* m_output = nullptr;
     bool m_windowActive = true;
     bool m_initialized = false;
