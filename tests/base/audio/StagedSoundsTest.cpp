@@ -1,5 +1,6 @@
 // The sounds that staging makes from the bundled recipes, read back by the game's own readers.
 #include "TempFolder.h"
+#include "base/Application/AudioSystem.h"
 #include "base/audio/OggDecoder.h"
 #include "base/audio/WaveReader.h"
 #include "base/utils/File.h"
@@ -101,6 +102,17 @@ double Rms(const std::vector<std::int16_t>& samples, std::size_t from, std::size
     return std::sqrt(sum / static_cast<double>(count));
 }
 } // namespace
+
+TEST(StagedSounds, TheTenEventSoundsAreWavesOfTheSoundFolder)
+{
+    const std::vector<Recipe> recipes = ReadRecipes(ProjectRoot() / "data" / "audio" / "sounds.recipe");
+    for (std::int32_t index = 0; index < kEventSoundCount; ++index)
+    {
+        const std::string name = "sound/" + ToNarrow(GetEventSoundName(index)) + ".wav";
+        EXPECT_EQ(std::count_if(recipes.begin(), recipes.end(), [&](const Recipe& r) { return r.name == name; }), 1)
+            << name;
+    }
+}
 
 TEST(StagedSounds, TheRainRepeatsWithoutASeam)
 {
