@@ -206,6 +206,9 @@ struct ApplicationHooks
     AudioSystem::Mixer audioMixer;
     // The audio module's device and sound index for the audio system; empty: no sound.
     AudioBackendFactory createAudioBackend = nullptr;
+    // Whether the game is paused (the AI time's tick step is 0): sounds without keep pause with
+    // it. Empty: the game never counts as paused.
+    bool (*gamePaused)() = nullptr;
     // What the frame's render thread draws and what a device reset releases and restores.
     RenderFrameHooks renderFrame;
 };

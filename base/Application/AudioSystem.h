@@ -96,18 +96,14 @@ public:
     static constexpr std::int32_t kMusicChannel = 0;
     static constexpr std::uint32_t kWantedSources = 32;
 
-    // One entry of the event sound table.
+    // One entry of the event sound table. Callers that need to know whether an event sound plays
+    // (the weather's rain) ask the sound by this handle.
     struct EventSound
     {
+        // 0 until the sound is first played.
         float volumeFactor = 0.0f;
-        // 0 is "none".
+        // 0 when the sound could not be created.
         std::uint32_t handle = 0;
-        // Volume of the latest play: factor x sound volume percent x 0.01.
-        float volume = 0.0f;
-        bool playing = false;
-        bool looping = false;
-        // Times the sound was started.
-        std::uint32_t plays = 0;
     };
 
     AudioSystem() = default;
@@ -145,12 +141,56 @@ public:
     // Sets a music channel's gain and fade level at once.
     void UpdateMusicFade(std::int32_t channel, float volume);
 
-    // Restarts the event sound from the beginning at volume factor x sound volume; keep lets it
-    // play on while the game is paused. Answers its handle (0 for an index outside the table).
-    std::uint32_t PlayEventSound(std::int32_t index, bool loop, bool keep, float volumeFactor);
-    // Stops a playing sound; handle 0 and unknown handles are ignored.
+    // --- Playback: sounds by handle, the pending list, pause, one-shot, speech and event sounds.
+    // Every operation here does nothing before initialisation (or without a device) and nothing
+    // for handle 0 or a handle the device does not know.
+
+    // A sound of the indexed file (title and folder in any case; flags: AudioCreateFlags); 0
+    // before initialisation, silently, and for a title not in the index or a file the device
+    // cannot open, with "Can't create sound <folder>/<name>" on the console.
+    std::uint32_t CreateSound(const std::wstring& name, const std::wstring& folder, std::uint32_t flags);
+    // Starts the sound on a free source; keep lets it play on while the game is paused. Without a
+    // free source a looping sound waits in the pending list and any other is dropped; while the
+    // game is paused it is only marked paused (a looping one resumes through the pending list).
+    void PlaySound(std::uint32_t handle, bool loop, bool keep);
+    // Frees its source and takes it off the pending list; the sound stays and can play again.
     void StopSound(std::uint32_t handle);
+    // Stops the sound and deletes it; the handle becomes invalid.
+    void ReleaseSound(std::uint32_t handle);
+    // Appends the handle to the pending list unless it is there.
+    void AddPendingSound(std::uint32_t handle);
+    void SetSoundHandleVolume(std::uint32_t handle, float volume);
     bool IsSoundPlaying(std::uint32_t handle) const;
+    // The game-paused state of this pass (the AI time's tick step is 0, or the device is
+    // suspended); on the pass the game pauses, every sound on a source without keep is paused and
+    // the looping ones wait in the pending list. False and no change without a device or while
+    // it is suspended.
+    bool UpdatePause();
+
+    // What PlaySoundFile plays: an effect at the sound volume, a message sound at the given
+    // volume (the music ducks to 0.1) or the one speech (speech volume, plays on while paused;
+    // the music ducks to 0.5). Effects and messages play nothing at sound volume 0.
+    enum SoundFileKind : std::int32_t
+    {
+        kSoundFileEffect = 0,
+        kSoundFileMessage = 1,
+        kSoundFileSpeech = 2,
+    };
+    // Plays the file once; UpdateOneShotSounds releases it when it has ended.
+    void PlaySoundFile(const std::wstring& name, const std::wstring& folder, std::int32_t kind, float volume);
+    // The timed pass over the one-shot sounds: every sound that neither plays nor is paused is
+    // released (a speech after telling the speech-finished callback); an empty list ends the
+    // music's ducking. Always false (the timer event is not consumed).
+    bool UpdateOneShotSounds();
+    // Replaces (and frees) the speech-finished callback; null removes it.
+    void SetSpeechFinishedCallback(std::unique_ptr<SpeechFinishedCallback> callback);
+
+    // Creates the ten event sounds anew from the sound folder (handle 0 where one is missing);
+    // their volume factors start at 0.
+    void CreateEventSounds();
+    // Restarts the event sound from the beginning at volume factor x sound volume; keep lets it
+    // play on while the game is paused. Indices outside 0..9 are ignored.
+    void PlayEventSound(std::int32_t index, bool loop, bool keep, float volumeFactor);
     // The entry of an index; null outside the table.
     const EventSound* GetEventSound(std::int32_t index) const;
 
@@ -223,18 +263,20 @@ public:
     std::unique_ptr<SpeechFinishedCallback> speechFinished;
 
 private:
-    EventSound* FindByHandle(std::uint32_t handle);
     // The three timed updates of the event system.
     void AddUpdateListeners();
     void RemoveUpdateListeners();
+    // Tests stand in a back end and a device of their own.
+    friend struct AudioSystemTestAccess;
 
-    std::array<EventSound, kEventSoundCount> m_eventSounds = MakeEventSounds();
+    // The listener's first placement, before a sound plays (see AudioSystemSounds.cpp).
+    void PlaceListener();
+
+    std::array<EventSound, kEventSoundCount> m_eventSounds{};
     std::unique_ptr<AudioBackend> m_backend;
     AudioOutput* m_output = nullptr;
     bool m_windowActive = true;
     bool m_initialized = false;
-
-    static std::array<EventSound, kEventSoundCount> MakeEventSounds();
 };
 
 AudioSystem* AUDIOSYSTEM();

@@ -88,6 +88,7 @@ bool AudioSystem::Initialize()
     m_backend->ListSoundFolder(GetFolder("environment"), availableEnvironmentTitles);
 
     m_initialized = true;
+    CreateEventSounds();
     return true;
 }
 

@@ -60,7 +60,9 @@ bool AudioSystem::OnMusicAndCamTimer(const EventData& /*event*/)
 
 bool AudioSystem::OnAllSoundsTimer(const EventData& /*event*/)
 {
-    if (!m_initialized || !device || device->IsSuspended())
+    // The object sounds' pass (hearing range, resuming waiting sounds) comes with the object
+    // sounds; what runs here is the pause that follows the game's and the device's own pass.
+    if (!m_initialized || !device || device->IsSuspended() || UpdatePause())
     {
         return false;
     }
@@ -70,5 +72,5 @@ bool AudioSystem::OnAllSoundsTimer(const EventData& /*event*/)
 
 bool AudioSystem::OnOneShotSoundsTimer(const EventData& /*event*/)
 {
-    return false;
+    return UpdateOneShotSounds();
 }

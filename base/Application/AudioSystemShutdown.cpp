@@ -66,4 +66,6 @@ void AudioSystem::ResetLevelSounds()
     listenerValid = false;
     musicListIndex = 0;
     followedObjectId = 0;
+    // The release above took the event sounds too.
+    CreateEventSounds();
 }

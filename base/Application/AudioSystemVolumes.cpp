@@ -8,10 +8,6 @@
 void AudioSystem::SetSoundVolume(float volume)
 {
     soundVolumePercent = static_cast<std::int32_t>(volume * 100.0f);
-    for (EventSound& sound : m_eventSounds)
-    {
-        sound.volume = sound.volumeFactor * volume;
-    }
     if (!device)
     {
         return;

@@ -6,6 +6,7 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/AIStartSteps.h"
+#include "base/ai/AITime.h"
 #include "base/ai/AIWeatherStartSteps.h"
 #include "base/ai/AnimCodeGraphicHooks.h"
 #include "base/ai/CollisionStartSteps.h"
@@ -107,6 +108,9 @@ void InstallModuleHooks()
     // frame callbacks and the re-link of attached objects' graphics.
     AddGraphicApplicationHooks(application.steps);
     gui::AddGuiFrameHooks(application.steps);
+
+    // Sounds without keep pause while the AI time stands (game speed 0).
+    application.gamePaused = [] { return AITIME()->StepsPerTick() == 0; };
 
     InstallApplicationHooks(std::move(application));
 }
