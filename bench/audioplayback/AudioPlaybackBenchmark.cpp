@@ -84,23 +84,24 @@ private:
     std::unique_ptr<testsupport::FakeAudio> m_audio;
 };
 
-// The file is loaded by a first sound; every further one shares its buffer.
+// The file is loaded by a first sound; every further one shares its buffer. Created and released.
 void BM_CreateIndexedSound(benchmark::State& state)
 {
     ClickAudio click;
     AudioSystem* audio = click.Audio();
-    if (!audio || audio->CreateSound(L"click", L"sound", kCreateOneShot) == 0)
+    // Event sounds (16) load whole and clone; one-shot sounds (80) stream a WAV and never do.
+    if (!audio || audio->CreateSound(L"click", L"sound", kCreateEventSound) == 0)
     {
         state.SkipWithError("no OpenAL null device or the click was not loaded");
         return;
     }
+    // Released again in the same pass: pausing the timer around the release costs more than the
+    // clone itself.
     for (auto _ : state)
     {
-        const std::uint32_t handle = audio->CreateSound(L"Click", L"Sound", kCreateOneShot);
+        const std::uint32_t handle = audio->CreateSound(L"Click", L"Sound", kCreateEventSound);
         benchmark::DoNotOptimize(handle);
-        state.PauseTiming();
         audio->ReleaseSound(handle);
-        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_CreateIndexedSound)->Unit(benchmark::kMicrosecond);
