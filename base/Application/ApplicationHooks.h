@@ -4,6 +4,7 @@
 // installs in one call before its entry (game/main): the table of their start-up and shutdown
 // steps, the window procedure's reach into the cursor and graphic systems, the input device
 // system, the memory report's figures and the audio mixer. An entry left empty does nothing.
+#include "base/Application/AudioBackend.h"
 #include "base/Application/AudioSystem.h"
 #include "base/Application/InputDeviceSystem.h"
 #include "base/Application/PerformanceStatistics.h"
@@ -203,6 +204,11 @@ struct ApplicationHooks
     MemoryReportSources memoryReport;
     // What the playing sounds are told when a volume changes.
     AudioSystem::Mixer audioMixer;
+    // The audio module's device and sound index for the audio system; empty: no sound.
+    AudioBackendFactory createAudioBackend = nullptr;
+    // Whether the game is paused (the AI time's tick step is 0): sounds without keep pause with
+    // it. Empty: the game never counts as paused.
+    bool (*gamePaused)() = nullptr;
     // What the frame's render thread draws and what a device reset releases and restores.
     RenderFrameHooks renderFrame;
 };

@@ -15,5 +15,5 @@ public:
     virtual void SetMuted(bool muted) = 0;
 
 protected:
-    ~AudioOutput() = default;
+    virtual ~AudioOutput() = default;
 };

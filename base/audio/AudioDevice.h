@@ -10,7 +10,7 @@
 // of the device until a sound that the lock handed over asks for it. A derived device stops the
 // thread (StopStreamThread) first thing in its destructor, so that no pass runs while it tears
 // down what the pass uses.
-#include "base/Application/AudioOutput.h"
+#include "base/Application/AudioBackendDevice.h"
 #include "base/audio/AudioSound.h"
 #include "platform/win32/Win32Types.h"
 
@@ -33,11 +33,11 @@ enum AudioDeviceEvent : std::int32_t
     kDeviceEventSpeechReleased = 2,
 };
 
-class AudioDevice : public AudioOutput
+class AudioDevice : public AudioBackendDevice
 {
 public:
-    // (event, value); runs on the streaming thread with the device lock held for the music's end.
-    using Notification = std::function<void(std::int32_t event, std::uint32_t value)>;
+    // Runs on the streaming thread with the device lock held for the music's end.
+    using Notification = AudioBackendDevice::Notification;
 
     struct SourceSlot
     {
@@ -52,7 +52,7 @@ public:
 
     // Starts the streaming thread; its first pass comes after one interval.
     AudioDevice();
-    virtual ~AudioDevice();
+    ~AudioDevice() override;
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
@@ -62,7 +62,7 @@ public:
     virtual std::unique_ptr<AudioSound> NewSound() = 0;
     // A new sound sharing the loaded data of a registered one; null when it cannot.
     virtual std::unique_ptr<AudioSound> CloneSound(std::uint32_t handle, std::uint32_t createFlags) = 0;
-    virtual bool Open(void* window, Notification callback) = 0;
+    bool Open(void* window, Notification callback) override = 0;
     virtual void Close() = 0;
     // A sound reports an operation. The base only keeps the pool's slots: a play takes a slot
     // (slot 0 for speech), a stop or a pause frees it.
@@ -71,9 +71,9 @@ public:
     virtual bool SetListenerVelocity(float x, float y, float z) = 0;
     virtual bool SetListenerPosition(float x, float y, float z) = 0;
     virtual bool SetListenerOrientation(float atX, float atY, float atZ, float upX, float upY, float upZ) = 0;
-    virtual bool SetDistanceScale(float scale) = 0;
+    bool SetDistanceScale(float scale) override = 0;
     virtual bool SetDopplerFactor(float factor) = 0;
-    virtual bool Update() { return true; }
+    bool Update() override { return true; }
     virtual bool OpenMusic(const std::wstring& path) = 0;
     virtual void PlayMusic() = 0;
     virtual void ReleaseMusic() = 0;
@@ -85,22 +85,34 @@ public:
     virtual bool IsMusicPlaying() = 0;
 
     // A handle, 0 on failure. A sound already loaded from the same path is cloned when it can be.
-    std::uint32_t CreateSound(std::uint32_t createFlags, const std::wstring& path);
+    std::uint32_t CreateSound(std::uint32_t createFlags, const std::wstring& path) override;
     // Null for handle 0 and unknown handles. The pointer is valid while the sound is registered.
     AudioSound* FindSource(std::uint32_t handle);
     // The handle of a sound loaded from exactly this path, or 0.
     std::uint32_t FindSoundByName(const std::wstring& path);
-    void ReleaseSound(std::uint32_t handle);
+    void ReleaseSound(std::uint32_t handle) override;
     // Every sound but the music.
-    void ReleaseAllSounds();
+    void ReleaseAllSounds() override;
     // Remakes the pool with up to wanted slots, leaving one source for the music; the pool size.
-    std::uint32_t AllocateSources(std::uint32_t wanted);
+    std::uint32_t AllocateSources(std::uint32_t wanted) override;
     // The first free slot from 1 up, or -1.
-    std::int32_t FindFreeSlot();
+    std::int32_t FindFreeSlot() override;
     bool FindSlot(std::uint32_t handle, std::int32_t& index);
 
+    // The audio system's view: every sound by its handle, each call under the device lock.
+    std::vector<std::uint32_t> GetSlotHandles() override;
+    bool HasSound(std::uint32_t handle) override;
+    std::uint8_t GetSoundFlags(std::uint32_t handle) override;
+    void SetSoundFlag(std::uint32_t handle, std::uint8_t mask, bool on) override;
+    void PlaySound(std::uint32_t handle) override;
+    void StopSound(std::uint32_t handle) override;
+    void PauseSound(std::uint32_t handle) override;
+    bool IsSoundPlaying(std::uint32_t handle) override;
+    void SetSoundVolume(std::uint32_t handle, float volume) override;
+    float GetSoundVolume(std::uint32_t handle) override;
+
     void SetSuspended(bool suspended) override { m_suspended = suspended; }
-    bool IsSuspended() const { return m_suspended; }
+    bool IsSuspended() const override { return m_suspended; }
     // Keeps the muted flag; a back end silences its output on top.
     void SetMuted(bool muted) override { m_muted = muted; }
     bool IsMuted() const { return m_muted; }

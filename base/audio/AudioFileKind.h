@@ -1,18 +1,10 @@
 #pragma once
 // What a sound file holds, judged by its extension. An "aud" file is a scrambled archive entry
 // whose stream knows the extension the file was stored under.
+#include "base/Application/AudioTypes.h"
+
 #include <cstdint>
 #include <string>
-
-enum AudioFileKind : std::int32_t
-{
-    kAudioFileUnknown = 0,
-    kAudioFileWav = 1,
-    kAudioFileOgg = 2,
-    // Recognised so that it can be refused by name; never playable.
-    kAudioFileMp3 = 3,
-    kAudioFileAud = 4,
-};
 
 // The extension after the last '.' of the path, in any case; unknown without one.
 AudioFileKind GetAudioFileKind(const std::wstring& path);

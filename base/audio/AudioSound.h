@@ -10,27 +10,6 @@
 #include <functional>
 #include <string>
 
-// The run-time flag byte.
-enum AudioSoundFlags : std::uint8_t
-{
-    kSoundInRange = 0x01,
-    // Paused: played again, the sound resumes at its stored position.
-    kSoundPaused = 0x02,
-    kSoundLooping = 0x04,
-    // Plays on while the game is paused.
-    kSoundKeep = 0x08,
-    // Speech always plays on the pool's slot 0.
-    kSoundSpeech = 0x10,
-};
-
-// How a sound is created.
-enum AudioCreateFlags : std::uint32_t
-{
-    kCreate3D = 0x01,
-    // A WAV file played from four refilled buffers instead of one whole buffer.
-    kCreateStreamWave = 0x40,
-};
-
 // The events a sound sends to the device: the device's source command numbers.
 enum AudioSoundEvent : std::int32_t
 {

@@ -46,7 +46,8 @@ MessageBoxW::MessageBoxW(Container* parentContainer, const std::wstring& name, G
 
 void MessageBoxW::Hide()
 {
-    if (voiceSound != 0)
+    // A later speech (another box, a notice) took over: that one plays on.
+    if (voiceSound != 0 && voiceSound == AUDIOSYSTEM()->speechHandle)
     {
         AUDIOSYSTEM()->StopSound(voiceSound);
     }
@@ -153,9 +154,7 @@ MessageBoxButtonKind MessageBoxW::ShowMessage(const std::wstring& captionLabel, 
     const bool untranslated = folder == GuiNoTranslation;
     SetQuestionTexts(captionLabel, textLabel, folder);
 
-    // Speech needs the audio system's playback, which has none yet: the box plays as with audio
-    // off, where the current speech is none.
-    voiceSound = 0;
+    PlayVoice();
 
     const std::int32_t kinds[3] = {kind1, kind2, kind3};
     const std::uint16_t keys[3] = {
@@ -166,6 +165,25 @@ MessageBoxButtonKind MessageBoxW::ShowMessage(const std::wstring& captionLabel, 
     SetUpButtons(kinds, keys, untranslated ? std::wstring() : folder);
     Show();
     return AnswerOf(kinds);
+}
+
+void MessageBoxW::PlayVoice()
+{
+    voiceSound = 0;
+    if (voiceFile.empty())
+    {
+        return;
+    }
+    // "<folder>\<name>": the name is what follows the last backslash.
+    const std::size_t cut = voiceFile.rfind(L'\\');
+    const std::wstring folder = cut == std::wstring::npos ? std::wstring() : voiceFile.substr(0, cut);
+    const std::wstring name = cut == std::wstring::npos ? voiceFile : voiceFile.substr(cut + 1);
+    AudioSystem* audio = AUDIOSYSTEM();
+    const std::uint32_t before = audio->speechHandle;
+    audio->PlaySoundFile(name, folder, AudioSystem::kSoundFileSpeech, 1.0f);
+    // Without audio, or with the file missing, nothing started: the speech that plays is not
+    // this box's to stop.
+    voiceSound = audio->speechHandle != before ? audio->speechHandle : 0;
 }
 
 void MessageBoxW::SetUpButtons(const std::int32_t (&kinds)[3], const std::uint16_t (&keys)[3],

@@ -45,7 +45,7 @@ public:
     // The same with another layout, as a text-edit dialog.
     MessageBoxW(Container* parent, const std::wstring& name);
 
-    // Stops the voice this box started, then hides.
+    // Stops the voice this box started unless another speech took over since, then hides.
     void Hide() override;
     // Finds (or, missing, makes placeholders for) the buttons, their captions, the close button,
     // the text and the caption; false when a part cannot be had.
@@ -71,7 +71,7 @@ public:
     // The audio system's handle of the speech this box started; 0 when none.
     std::uint32_t voiceSound = 0;
     // The voice file of the last question ("<folder>\<name>" from the text label's audio name),
-    // empty when it had none. Nothing plays it while the audio system has no speech playback.
+    // empty when it had none. The box plays it as the audio system's speech.
     std::wstring voiceFile;
     Button* button1 = nullptr;
     Text* button1Text = nullptr;
@@ -108,5 +108,8 @@ private:
     bool InitButton(const wchar_t* buttonName, const wchar_t* textName, const wchar_t* defaultText,
                     void (MessageBoxW::*handler)(), Button*& button, Text*& caption);
     void Answer(std::int32_t index, GuiEventId eventId);
+    // Plays voiceFile as the audio system's speech (the previous speech stops) and keeps its
+    // handle in voiceSound; 0 without a voice.
+    void PlayVoice();
 };
 } // namespace gui

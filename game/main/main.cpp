@@ -6,10 +6,12 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/AIStartSteps.h"
+#include "base/ai/AITime.h"
 #include "base/ai/AIWeatherStartSteps.h"
 #include "base/ai/AnimCodeGraphicHooks.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/ObjectPathHooks.h"
+#include "base/audio/OpenALAudioBackend.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/CursorSystemSteps.h"
 #include "base/graphic/GraphicApplicationHooks.h"
@@ -87,6 +89,7 @@ void InstallModuleHooks()
 
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;
+    AddAudioBackend(application);
     gui::AddGuiSteps(application.steps);
     gui::AddGuiLoadBarHooks(application.loadBar);
     gui::AddGuiErrorReporterHooks(application.errorReporter);
@@ -113,6 +116,9 @@ void InstallModuleHooks()
     // frame callbacks and the re-link of attached objects' graphics.
     AddGraphicApplicationHooks(application.steps);
     gui::AddGuiFrameHooks(application.steps);
+
+    // Sounds without keep pause while the AI time stands (game speed 0).
+    application.gamePaused = [] { return AITIME()->StepsPerTick() == 0; };
 
     InstallApplicationHooks(std::move(application));
 }

@@ -2,6 +2,7 @@
 // temperature, fog, wind, rain, snow and the rain sound, thunderstorms from the program's C
 // generator, the choice of weather periods, and the start-up step.
 #include "AIFixture.h"
+#include "FakeAudioDevice.h"
 #include "FixtureTerrain.h"
 #include "MinimalApplication.h"
 
@@ -152,7 +153,8 @@ TEST_F(AIWeatherSystemTest, FogRainSnowAndTheRainSoundFollowBadnessAndTemperatur
     };
     weather->m_Options[kWeatherMinFog] = 0.1f;
     weather->m_Options[kWeatherMaxFog] = 0.5f;
-    AudioSystem* audio = AUDIOSYSTEM();
+    testsupport::FakeAudio sounds;
+    AudioSystem* audio = &sounds.Audio();
     const std::uint32_t rainHandle = audio->GetEventSound(kEventSoundRain)->handle;
     for (const Case& c : cases)
     {
@@ -171,8 +173,9 @@ TEST_F(AIWeatherSystemTest, FogRainSnowAndTheRainSoundFollowBadnessAndTemperatur
         EXPECT_FLOAT_EQ(WEATHERSYSTEM()->m_Weather, c.badness);
     }
     // The looping rain was started once and at its volume.
-    EXPECT_EQ(audio->GetEventSound(kEventSoundRain)->plays, 1u);
+    EXPECT_EQ(sounds.Device().Find(rainHandle)->plays, 1u);
     EXPECT_FLOAT_EQ(audio->GetEventSound(kEventSoundRain)->volumeFactor, 0.35f);
+    EXPECT_FLOAT_EQ(sounds.Device().Find(rainHandle)->volume, 0.35f);
 
     // Fog never passes 1, however foggy the frost.
     weather->m_Options[kWeatherMinFog] = 0.9f;
@@ -271,6 +274,7 @@ TEST_F(AIWeatherSystemTest, StormsFlashStrikeFromBeyondTheParkAndThunder)
     ASSERT_GT(side, 0.0f);
     CWeatherSystemImpl* renderer = WEATHERSYSTEM();
     renderer->m_FlashHeight = 3000.0f;
+    testsupport::FakeAudio sounds;
     win32::srand(99);
     weather->m_Weather = 0.95f;
     weather->m_Temperature = 10.0f;
@@ -306,13 +310,13 @@ TEST_F(AIWeatherSystemTest, StormsFlashStrikeFromBeyondTheParkAndThunder)
     }
     EXPECT_GT(flashes, 0);
     EXPECT_GT(strikes, 0u);
-    const AudioSystem* audio = AUDIOSYSTEM();
-    EXPECT_GT(audio->GetEventSound(kEventSoundThunder)->plays +
-                  audio->GetEventSound(kEventSoundThunderAggressive)->plays,
-              0u);
-    EXPECT_FLOAT_EQ(audio->GetEventSound(kEventSoundThunder)->volumeFactor, 0.5f);
+    const AudioSystem& audio = sounds.Audio();
+    const std::uint32_t thunder = audio.GetEventSound(kEventSoundThunder)->handle;
+    const std::uint32_t aggressive = audio.GetEventSound(kEventSoundThunderAggressive)->handle;
+    EXPECT_GT(sounds.Device().Find(thunder)->plays + sounds.Device().Find(aggressive)->plays, 0u);
+    EXPECT_FLOAT_EQ(audio.GetEventSound(kEventSoundThunder)->volumeFactor, 0.5f);
     // Thunder is a one-shot sound.
-    EXPECT_FALSE(audio->IsSoundPlaying(audio->GetEventSound(kEventSoundThunder)->handle));
+    EXPECT_EQ(sounds.Device().GetSoundFlags(thunder) & kSoundLooping, 0);
 }
 
 TEST_F(AIWeatherSystemTest, APeriodIsChosenOnlyWhenItHasDays)

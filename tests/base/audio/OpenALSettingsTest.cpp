@@ -22,29 +22,8 @@ namespace
     if (!audiotest::RunsAlone())                                                                                       \
     GTEST_SKIP() << "OpenAL Soft reads its settings once per process: run this test on its own (ctest does)"
 
-// The output of a shell command; empty when it could not run.
-std::string CommandOutput(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        std::array<char, 256> chunk{};
-        while (fgets(chunk.data(), static_cast<int>(chunk.size()), pipe))
-        {
-            out += chunk.data();
-        }
-        pclose(pipe);
-    }
-    return out;
-}
-
-// A number of sox's "stat" report ("Length (seconds):      3.000000").
-double StatValue(const std::string& report, const std::string& label)
-{
-    std::smatch match;
-    const std::regex pattern(label + R"([^:]*:\s*([-0-9.]+))");
-    return std::regex_search(report, match, pattern) ? std::stod(match[1]) : -1.0;
-}
+using audiotest::CommandOutput;
+using audiotest::StatValue;
 
 TEST(OpenALSettings, TheSourceCountComesFromTheDriver)
 {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 
 namespace audiotest
 {
@@ -47,5 +50,27 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string CommandOutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        std::array<char, 256> chunk{};
+        while (fgets(chunk.data(), static_cast<int>(chunk.size()), pipe))
+        {
+            out += chunk.data();
+        }
+        pclose(pipe);
+    }
+    return out;
+}
+
+double StatValue(const std::string& report, const std::string& label)
+{
+    std::smatch match;
+    const std::regex pattern(label + R"([^:]*:\s*([-0-9.]+))");
+    return std::regex_search(report, match, pattern) ? std::stod(match[1]) : -1.0;
 }
 } // namespace audiotest

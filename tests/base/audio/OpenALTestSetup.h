@@ -18,4 +18,9 @@ void ConfigureOpenAL(const std::filesystem::path& folder, const std::string& con
 // A 16-bit PCM WAV file of the given sample values per channel, interleaved.
 std::vector<std::uint8_t> PcmWave(std::uint16_t channels, std::uint32_t rate, const std::vector<std::int16_t>& samples);
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
+// The output of a shell command; empty when it could not run.
+std::string CommandOutput(const std::string& command);
+// A number of sox's "stat" report ("Length (seconds):      3.000000"); -1 when it is missing.
+double StatValue(const std::string& report, const std::string& label);
 } // namespace audiotest

@@ -1,10 +1,13 @@
 // The sounds that staging makes from the bundled recipes, read back by the game's own readers.
 #include "TempFolder.h"
+#include "base/Application/AudioSystem.h"
 #include "base/audio/OggDecoder.h"
 #include "base/audio/WaveReader.h"
 #include "base/utils/File.h"
 #include "base/utils/StringConvert.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +58,90 @@ std::vector<Recipe> ReadRecipes(const std::filesystem::path& path)
     }
     return recipes;
 }
+// The bundled recipe line that makes the file, alone in a recipe file of the folder.
+std::filesystem::path SingleRecipe(const testsupport::TempFolder& folder, const std::string& name)
+{
+    std::ifstream lines(ProjectRoot() / "data" / "audio" / "sounds.recipe");
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.starts_with(name + " "))
+        {
+            return folder.Write("single.recipe", line + "\n");
+        }
+    }
+    return {};
+}
+
+// The first channel of a 16-bit WAV file's samples.
+std::vector<std::int16_t> FirstChannel(const std::wstring& path)
+{
+    File file(path, File::kRead, 0);
+    WaveReader reader;
+    std::vector<std::int16_t> samples;
+    if (!file.IsGood() || !ParseWaveFile(&file, reader) || reader.format.bitsPerSample != 16 ||
+        reader.format.channels == 0 || !ReadWaveData(reader))
+    {
+        return samples;
+    }
+    const std::size_t frameBytes = 2u * reader.format.channels;
+    for (std::size_t at = 0; at + frameBytes <= reader.data.size(); at += frameBytes)
+    {
+        samples.push_back(static_cast<std::int16_t>(reader.data[at] | (reader.data[at + 1] << 8)));
+    }
+    return samples;
+}
+
+double Rms(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t count)
+{
+    double sum = 0.0;
+    for (std::size_t i = from; i < from + count; ++i)
+    {
+        sum += static_cast<double>(samples[i]) * samples[i];
+    }
+    return std::sqrt(sum / static_cast<double>(count));
+}
 } // namespace
+
+TEST(StagedSounds, TheTenEventSoundsAreWavesOfTheSoundFolder)
+{
+    const std::vector<Recipe> recipes = ReadRecipes(ProjectRoot() / "data" / "audio" / "sounds.recipe");
+    for (std::int32_t index = 0; index < kEventSoundCount; ++index)
+    {
+        const std::string name = "sound/" + ToNarrow(GetEventSoundName(index)) + ".wav";
+        EXPECT_EQ(std::count_if(recipes.begin(), recipes.end(), [&](const Recipe& r) { return r.name == name; }), 1)
+            << name;
+    }
+}
+
+TEST(StagedSounds, TheRainRepeatsWithoutASeam)
+{
+    testsupport::TempFolder folder;
+    const std::filesystem::path recipe = SingleRecipe(folder, "sound/rain.wav");
+    ASSERT_FALSE(recipe.empty()) << "the bundled recipe makes no sound/rain.wav";
+    ASSERT_EQ(RunAudiogen(recipe, folder.Path() / "audio"), 0) << folder.Read("audiogen.txt");
+    const std::vector<std::int16_t> rain = FirstChannel(folder.ProgramPath() + L"\\audio\\sound\\rain.wav");
+    ASSERT_GT(rain.size(), 22050u);
+
+    // No fade at either end: the level of the first and the last quarter second is the level of
+    // the whole sound.
+    const std::size_t quarter = rain.size() / 20;
+    const double whole = Rms(rain, 0, rain.size());
+    ASSERT_GT(whole, 100.0);
+    EXPECT_NEAR(Rms(rain, 0, quarter) / whole, 1.0, 0.25);
+    EXPECT_NEAR(Rms(rain, rain.size() - quarter, quarter) / whole, 1.0, 0.25);
+
+    // The step from the last sample back to the first is one of the noise's ordinary steps, not
+    // a jump: it stays below the largest step of nearly every other pair of neighbours.
+    std::vector<int> steps;
+    for (std::size_t i = 1; i < rain.size(); ++i)
+    {
+        steps.push_back(std::abs(rain[i] - rain[i - 1]));
+    }
+    std::sort(steps.begin(), steps.end());
+    const int seam = std::abs(rain.front() - rain.back());
+    EXPECT_LE(seam, steps[steps.size() * 99 / 100]) << "seam " << seam;
+}
 
 TEST(StagedSounds, EveryRecipeGivesAFileTheReadersPlay)
 {
@@ -114,6 +200,9 @@ TEST(StagedSounds, BadRecipesMakeNothing)
         "sound/a.wav 22050 1 24 sox synth 0.1 sine 440\n",
         "../a.wav 22050 1 16 sox synth 0.1 sine 440\n",
         "sound/a.wav 22050 1 16 sox synth 0.1 nosuchwave 440\n",
+        // A loop whose fade is no number, and one whose fade is longer than half the sound.
+        "sound/a.wav 22050 1 16 loop soon synth 1 sine 440\n",
+        "sound/a.wav 22050 1 16 loop 0.6 synth 1 sine 440\n",
     };
     for (const char* text : recipes)
     {

@@ -2,6 +2,7 @@
 // answers through Enter, Escape and clicks, the button kinds and their captions, "notrans",
 // custom folders and labels, the non-modal event, and hot keys assigned afresh per question.
 #include "DialogTables.h"
+#include "FakeAudioDevice.h"
 #include "LayoutTestSupport.h"
 
 #include "base/Application/EventData.h"
@@ -260,6 +261,46 @@ TEST_F(MessageBoxTest, NonModalQuestionsAnswerAtOnceAndTellThePressByEvent)
     EXPECT_TRUE(box->IsHiding());
     EXPECT_EQ(told[0] + told[2], 0);
     EXPECT_EQ(told[1], 1) << "the press of button 2 is told by its event";
+}
+
+TEST_F(MessageBoxTest, TheVoicePlaysAsTheSpeechAndStopsWithTheBox)
+{
+    testsupport::FakeAudio sounds;
+    sounds.AddFile(L"speech", L"ask");
+    sounds.AddFile(L"speech", L"notice");
+    AudioSystem& audio = sounds.Audio();
+    audio.speechVolumePercent = 70;
+
+    box->ShowMessage(L"askcaption", L"asktext", 3, 4, 11, false, L"");
+    const std::uint32_t voice = box->voiceSound;
+    ASSERT_NE(voice, 0u);
+    EXPECT_EQ(voice, audio.speechHandle);
+    EXPECT_EQ(sounds.Device().Find(voice)->path, L"speech\\ask.wav");
+    EXPECT_TRUE(sounds.Device().GetSoundFlags(voice) & kSoundSpeech);
+    EXPECT_FLOAT_EQ(sounds.Device().Find(voice)->volume, 0.7f);
+    EXPECT_TRUE(audio.IsSoundPlaying(voice));
+    EXPECT_EQ(audio.oneShotSounds.back(), voice) << "released once it has ended";
+    box->Hide();
+    EXPECT_EQ(box->voiceSound, 0u);
+    EXPECT_FALSE(audio.IsSoundPlaying(voice));
+
+    // A speech that took over after the box spoke plays on when the box goes.
+    box->ShowMessage(L"askcaption", L"asktext", 3, 4, 11, false, L"");
+    audio.PlaySoundFile(L"notice", L"speech", AudioSystem::kSoundFileSpeech, 1.0f);
+    const std::uint32_t notice = audio.speechHandle;
+    box->Hide();
+    EXPECT_TRUE(audio.IsSoundPlaying(notice));
+
+    // A question without a voice, or whose voice file is missing, starts none and leaves the
+    // speech that plays alone, also when the box hides.
+    box->ShowMessage(L"askcaption", L"missing", 0, 11, 11, false, L"");
+    EXPECT_EQ(box->voiceSound, 0u);
+    box->Hide();
+    sounds.Device().refusedPaths.insert(L"speech\\ask.wav");
+    box->ShowMessage(L"askcaption", L"asktext", 0, 11, 11, false, L"");
+    EXPECT_EQ(box->voiceSound, 0u);
+    box->Hide();
+    EXPECT_TRUE(audio.IsSoundPlaying(notice));
 }
 
 TEST_F(MessageBoxTest, ShownCentredOnTheScreen)
