@@ -1,6 +1,7 @@
 #include "base/Application/Application.h"
 
 #include "base/Application/ApplicationHooks.h"
+#include "base/Application/AudioBackendDevice.h"
 #include "base/Application/AudioSystem.h"
 #include "base/Application/Entry.h"
 #include "base/Application/EventSystem.h"
@@ -362,6 +363,7 @@ bool Application::Initialize()
     LogConsoleFormat(LOGSOURCE(), L"Init AudioSystem");
     AdvanceLoadBar(L"InitAudioSystem");
     AUDIOSYSTEM()->window = GetWindowHandle();
+    AUDIOSYSTEM()->rootFolders = m_audioFolders;
     if ((m_appFlags & kAppFlagNoAudio) == 0)
     {
         if (!AUDIOSYSTEM()->Initialize())
@@ -370,6 +372,7 @@ bool Application::Initialize()
         }
         else
         {
+            AUDIOSYSTEM()->device->SetDistanceScale(0.01f);
             LogConsoleFormat(LOGSOURCE(), L"AUDIOSYSTEM initialized");
         }
     }
@@ -721,6 +724,8 @@ void Application::Shutdown()
                              systems.globalDate, systems.calendarLogic, systems.collisionSystem, systems.cellPartition,
                              systems.terrain, systems.cursorSystem, systems.graphicData, systems.guiGraphicSystem,
                              systems.aiCodeTables, systems.audioSystem});
+    // The sound device goes before the event system forgets the audio system's timed updates.
+    AUDIOSYSTEM()->Shutdown();
     EVENTSYSTEM()->Reset();
     ShutdownStates();
     RunShutdownSteps(*this, {systems.renderer});

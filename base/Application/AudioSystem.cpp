@@ -23,35 +23,8 @@ AudioSystem* AUDIOSYSTEM()
 
 AudioSystem::~AudioSystem()
 {
+    Shutdown();
     ReleaseSingleton(this);
-}
-
-void AudioSystem::SetSoundVolume(float volume)
-{
-    soundVolumePercent = static_cast<std::int32_t>(volume * 100.0f);
-    if (device)
-    {
-        for (const EventSound& sound : m_eventSounds)
-        {
-            if (sound.handle != 0)
-            {
-                device->SetSoundVolume(sound.handle, sound.volumeFactor * volume);
-            }
-        }
-    }
-    if (InstalledMixer().soundGain)
-    {
-        InstalledMixer().soundGain(volume);
-    }
-}
-
-void AudioSystem::SetSpeechVolume(float volume)
-{
-    speechVolumePercent = static_cast<std::int32_t>(volume * 100.0f);
-    if (InstalledMixer().speechGain)
-    {
-        InstalledMixer().speechGain(volume);
-    }
 }
 
 void AudioSystem::UpdateMusicFade(std::int32_t channel, float volume)
@@ -60,24 +33,6 @@ void AudioSystem::UpdateMusicFade(std::int32_t channel, float volume)
     {
         InstalledMixer().musicFade(channel, volume);
     }
-}
-
-void AudioSystem::ResetLevelSounds()
-{
-    if (device)
-    {
-        device->ReleaseAllSounds();
-    }
-    oneShotSounds.clear();
-    pendingSounds.clear();
-    // Releasing took the event sounds too.
-    CreateEventSounds();
-}
-
-bool AudioSystem::Initialize()
-{
-    m_initialized = true;
-    return true;
 }
 
 void AudioSystem::OnWindowActivation(bool active)

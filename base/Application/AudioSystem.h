@@ -19,6 +19,7 @@
 class AudioBackend;
 class AudioBackendDevice;
 class AudioOutput;
+struct EventData;
 
 // Index into the event sound table; the name is the sound file's title.
 enum AudioEventSound : std::int32_t
@@ -38,6 +39,11 @@ enum AudioEventSound : std::int32_t
 
 // "succeed" ... "thunderaggressive"; empty for any other index.
 std::wstring GetEventSoundName(std::int32_t index);
+
+// The AudioFileKind values the index is built for, in the order ogg, mp3, wav, aud: Ogg files
+// need a device (mp3 is listed in its place, to be refused by name), and a kind served from
+// scrambled archives is indexed as "aud" entries instead.
+std::vector<std::int32_t> ChooseSoundFileKinds(bool deviceEnabled, bool oggScrambled, bool wavScrambled);
 
 enum MusicState : std::int32_t
 {
@@ -81,11 +87,9 @@ public:
 class AudioSystem
 {
 public:
-    // What the playing sounds are told when a volume changes.
+    // What the music is told when its fade level changes.
     struct Mixer
     {
-        std::function<void(float)> soundGain;
-        std::function<void(float)> speechGain;
         std::function<void(std::int32_t, float)> musicFade;
     };
 
@@ -194,6 +198,11 @@ public:
     // an audio device detaches itself when it is deleted.
     void SetOutput(AudioOutput* output) { m_output = output; }
     AudioOutput* GetOutput() const { return m_output; }
+    // The timed updates the event system calls while the system runs; each answers false.
+    bool OnMusicAndCamTimer(const EventData& event);
+    bool OnAllSoundsTimer(const EventData& event);
+    bool OnOneShotSoundsTimer(const EventData& event);
+
     // The main window lost (false) or regained (true) activation: the output is suspended and its
     // music paused, then both resumed. A repeated notice of the same state changes nothing.
     void OnWindowActivation(bool active);
@@ -201,6 +210,8 @@ public:
 
     // The window the sound output follows (the main window).
     HWND window = nullptr;
+    // The audio root folders of the version file, set by the application before Initialize.
+    std::vector<std::wstring> rootFolders;
 
     std::int32_t musicVolumePercent = 100;
     std::int32_t soundVolumePercent = 100;
@@ -254,6 +265,9 @@ public:
 private:
     // Tests stand in a back end and a device of their own.
     friend struct AudioSystemTestAccess;
+    // The three timed updates of the event system.
+    void AddUpdateListeners();
+    void RemoveUpdateListeners();
 
     // The listener's first placement, before a sound plays (see AudioSystemSounds.cpp).
     void PlaceListener();

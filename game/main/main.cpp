@@ -11,6 +11,7 @@
 #include "base/ai/AnimCodeGraphicHooks.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/ObjectPathHooks.h"
+#include "base/audio/OpenALAudioBackend.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/CursorSystemSteps.h"
 #include "base/graphic/GraphicApplicationHooks.h"
@@ -80,6 +81,7 @@ void InstallModuleHooks()
 
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;
+    AddAudioBackend(application);
     gui::AddGuiSteps(application.steps);
     gui::AddGuiLoadBarHooks(application.loadBar);
     gui::AddGuiErrorReporterHooks(application.errorReporter);

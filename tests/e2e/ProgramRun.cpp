@@ -19,6 +19,27 @@ std::filesystem::path Executable()
     return std::filesystem::path(MENAGERIE_RUN_DIR) / "menagerie";
 }
 
+std::filesystem::path CopyRunFolder(const std::filesystem::path& target)
+{
+    std::filesystem::create_directories(target);
+    for (const auto& entry : std::filesystem::directory_iterator(MENAGERIE_RUN_DIR))
+    {
+        const std::filesystem::path to = target / entry.path().filename();
+        if (entry.path() == Executable())
+        {
+            std::error_code refused;
+            std::filesystem::create_hard_link(entry.path(), to, refused);
+            if (refused)
+            {
+                std::filesystem::copy_file(entry.path(), to);
+            }
+            continue;
+        }
+        std::filesystem::copy(entry.path(), to, std::filesystem::copy_options::recursive);
+    }
+    return target / Executable().filename();
+}
+
 ProgramRun::ProgramRun(const std::filesystem::path& home, const std::filesystem::path& workingFolder)
     : m_home(home), m_workingFolder(workingFolder)
 {
@@ -29,6 +50,8 @@ ProgramRun::ProgramRun(const std::filesystem::path& home, const std::filesystem:
     m_env["XDG_RUNTIME_DIR"] = home.string();
     m_env["SDL_VIDEODRIVER"] = "offscreen";
     m_env["SDL_AUDIODRIVER"] = "dummy";
+    // OpenAL Soft plays into nothing: no run opens a real sound device.
+    m_env["ALSOFT_DRIVERS"] = "null";
 }
 
 bool ProgramRun::Start()

@@ -9,6 +9,9 @@
 namespace e2e
 {
 std::filesystem::path Executable();
+// A copy of the staged run folder whose files a test may change, the program linked into it
+// (copied where links are refused) so that it reads the copy's data; the copy's program.
+std::filesystem::path CopyRunFolder(const std::filesystem::path& target);
 
 struct RunResult
 {

@@ -5,6 +5,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/AttachmentItem.h"
+#include "base/data/Config.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
 #include "base/data/GraphicVariables.h"
@@ -289,6 +290,16 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"defaultdirection", "float"},
         {"defaultpitch", "float"},
         {"defaultshadowfactor", "float"},
+        // The audio settings.
+        {"soundmindistance", "float"},
+        {"soundmaxdistance", "float"},
+        {"musicminvolumeheight", "float"},
+        {"musicmaxvolumeheight", "float"},
+        {"musicminvolumefactor", "float"},
+        {"environmentsoundminvolumeheight", "float"},
+        {"environmentsoundmaxvolumeheight", "float"},
+        {"environmentsoundminvolumefactor", "float"},
+        {"environmentsoundvolumefactor", "float"},
     };
     for (const auto& [name, type] : read)
     {
@@ -388,4 +399,21 @@ TEST_F(BundledDataTest, GraphicVariablesComeFromTheTypeAndDistanceData)
     EXPECT_EQ(*lion->StringAt(DEFAULTTEXTURE), "lion_tan");
     EXPECT_EQ(*lion->LongAt(TEXTUREINDEX), 0);
     EXPECT_GT(lion->boundingRadius, 1.2f);
+}
+
+TEST_F(BundledDataTest, TheAudioSettingsHoldTheirNineFloats)
+{
+    StartBundled();
+    const DataObjectRef settings(L"audiosettings", L".");
+    ASSERT_TRUE(settings);
+    for (const char* key :
+         {"soundmindistance", "soundmaxdistance", "musicminvolumeheight", "musicmaxvolumeheight",
+          "musicminvolumefactor", "environmentsoundminvolumeheight", "environmentsoundmaxvolumeheight",
+          "environmentsoundminvolumefactor", "environmentsoundvolumefactor"})
+    {
+        EXPECT_TRUE(Config::HasFloat(key, settings)) << key;
+    }
+    EXPECT_FLOAT_EQ(Config::GetFloat("soundmaxdistance", settings, nullptr, 0.0f), 3400.0f);
+    EXPECT_TRUE(ErrorLines().empty());
+    EXPECT_EQ(CountDebug(L"does not read as"), 0);
 }
