@@ -263,11 +263,11 @@ public:
     std::unique_ptr<SpeechFinishedCallback> speechFinished;
 
 private:
-    // Tests stand in a back end and a device of their own.
-    friend struct AudioSystemTestAccess;
     // The three timed updates of the event system.
     void AddUpdateListeners();
     void RemoveUpdateListeners();
+    // Tests stand in a back end and a device of their own.
+    friend struct AudioSystemTestAccess;
 
     // The listener's first placement, before a sound plays (see AudioSystemSounds.cpp).
     void PlaceListener();

@@ -60,6 +60,8 @@ bool AudioSystem::OnMusicAndCamTimer(const EventData& /*event*/)
 
 bool AudioSystem::OnAllSoundsTimer(const EventData& /*event*/)
 {
+    // The object sounds' pass (hearing range, resuming waiting sounds) comes with the object
+    // sounds; what runs here is the pause that follows the game's and the device's own pass.
     if (!m_initialized || !device || device->IsSuspended() || UpdatePause())
     {
         return false;

@@ -66,6 +66,6 @@ void AudioSystem::ResetLevelSounds()
     listenerValid = false;
     musicListIndex = 0;
     followedObjectId = 0;
-    // Clearing released the event sounds with the rest.
+    // The release above took the event sounds too.
     CreateEventSounds();
 }

@@ -5,6 +5,7 @@
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
 
+#include "FakeAudioDevice.h"
 #include "TempFolder.h"
 #include "base/utils/Callback.h"
 #include "base/utils/Compression.h"
@@ -235,6 +236,9 @@ protected:
         hooks.steps = NumberedSteps();
         hooks.loadBar.advance = &TraceLoadBar;
         AddRendererSources(hooks.memoryReport);
+        // A sound device in memory: the start shows the audio system initialised.
+        hooks.createAudioBackend = []() -> std::unique_ptr<AudioBackend>
+        { return std::make_unique<testsupport::FakeAudioBackend>(); };
         InstallApplicationHooks(std::move(hooks));
         g_ran.clear();
         g_trace.clear();
@@ -492,6 +496,9 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
         hooks.steps = NumberedSteps();
         hooks.loadBar.advance = &TraceLoadBar;
         AddRendererSources(hooks.memoryReport);
+        // A sound device in memory: the start shows the audio system initialised.
+        hooks.createAudioBackend = []() -> std::unique_ptr<AudioBackend>
+        { return std::make_unique<testsupport::FakeAudioBackend>(); };
         InstallApplicationHooks(std::move(hooks));
         ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceConsole));
     }

@@ -171,6 +171,15 @@ TEST_F(AudioSystemLifecycleTest, EveryFailedStartLeavesPlayRequestsHarmless)
         EXPECT_EQ(audio->HasSoundFile(L"succeed", L"sound"), c.indexed);
         EXPECT_EQ(EVENTSYSTEM()->GetListenerCount(evtTimer), 0u);
 
+        EXPECT_EQ(audio->CreateSound(L"succeed", L"sound", kCreateOneShot), 0u);
+        audio->PlaySound(1, true, true);
+        audio->PlayEventSound(kEventSoundPhoto, false, false, 0.5f);
+        audio->PlayEventSound(12, true, false, 1.0f);
+        audio->PlaySoundFile(L"succeed", L"sound", AudioSystem::kSoundFileSpeech, 1.0f);
+        EXPECT_FALSE(audio->UpdateOneShotSounds());
+        EXPECT_TRUE(audio->oneShotSounds.empty());
+        EXPECT_EQ(audio->speechHandle, 0u);
+        audio->ReleaseSound(1);
         audio->SetSoundVolume(0.0f);
         audio->SetSoundVolume(0.5f);
         audio->SetSpeechVolume(0.5f);

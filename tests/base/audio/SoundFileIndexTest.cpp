@@ -39,6 +39,8 @@ TEST_F(SoundFileIndexTest, TheFirstFileOfATitleKeepsIt)
     Write("b/Sound/Deep/Birds.OGG");
     Write("a/photo.wav");
     Write("a/music/readme.txt");
+    Write("a/sound/\xC3\x89"
+          "CLAIR.wav");
     // The set orders "...\a" before "...\b", whatever order the configuration lists them in.
     m_index.BuildSoundIndex(MakeSoundRootFolders({Root("b"), Root("a")}), kOggThenWav);
 
@@ -65,6 +67,9 @@ TEST_F(SoundFileIndexTest, TheFirstFileOfATitleKeepsIt)
         {L"readme", L"music", L""},
         {L"missing", L"sound", L""},
         {L"thunder", L"nofolder", L""},
+        // Only A-Z are lower-cased: a capital beyond them stays in the key and must be asked for.
+        {L"\u00C9CLAIR", L"sound", Root("a") + L"\\sound\\\u00C9CLAIR.wav"},
+        {L"\u00E9clair", L"sound", L""},
     };
     for (const Case& c : cases)
     {
@@ -73,7 +78,7 @@ TEST_F(SoundFileIndexTest, TheFirstFileOfATitleKeepsIt)
     SoundFileEntry entry;
     ASSERT_TRUE(m_index.FindSoundFile(entry, L"rain", L"sound"));
     EXPECT_EQ(entry.extension, L"ogg");
-    EXPECT_EQ(m_index.GetFileCount(), 4u);
+    EXPECT_EQ(m_index.GetFileCount(), 5u);
 }
 
 TEST_F(SoundFileIndexTest, AddingATitleTwiceKeepsTheFirstAndSlashesBecomeBackslashes)
