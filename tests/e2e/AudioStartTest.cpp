@@ -44,6 +44,8 @@ TEST(AudioStart, TheGameStartsItsAudioSystemAndWithoutADeviceStartsSilent)
         const std::string log = RunToMainMenu(run);
         EXPECT_NE(log.find("Init AudioSystem"), std::string::npos);
         EXPECT_EQ(log.find("AUDIOSYSTEM initialized") != std::string::npos, c.initialized);
+        // The ten event sounds are staged and found in the index.
+        EXPECT_EQ(log.find("Can't create sound"), std::string::npos) << log;
         EXPECT_EQ(testsupport::ReadFile(run.LogFolder() / "error.log"), "");
     }
 }

@@ -97,7 +97,7 @@ public:
 
 // The audio system initialised on a FakeAudioDevice (or on the opened device given) with a pool
 // of 32 sources and the index of the files named here, the ten event sounds among them
-// ("sound\\<title>.wav"). The audio system is deleted when this ends.
+// ("sound\<title>.wav"). The audio system is deleted when this ends.
 class FakeAudio
 {
 public:
