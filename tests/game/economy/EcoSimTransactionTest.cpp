@@ -19,7 +19,7 @@ namespace
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
-class EditingApplication : public MinimalApplication
+class EditorDialogApplication : public MinimalApplication
 {
 public:
     bool IsEditorDialogOpen() override { return dialogOpen; }
@@ -99,7 +99,7 @@ TEST_F(EcoSimFixture, OnlyAccountTypesKeepSums)
 TEST_F(EcoSimFixture, EditingSuspendsUnforcedBookingsButNotSetDeposit)
 {
     ApplicationState editor("editor"); // outlives the application that hosts it
-    EditingApplication application;
+    EditorDialogApplication application;
     application.AddState(&editor);
     economy->ApplySettings({{"construction"}, {-100}, {0}, 0.0f});
     application.dialogOpen = true;
@@ -217,7 +217,7 @@ TEST_F(EcoSimFixture, InitReadsTheSettingsObject)
 
 TEST_F(EcoSimFixture, ObjectValuesBookWithTheirFactorAndForce)
 {
-    EditingApplication application;
+    EditorDialogApplication application;
     economy->ApplySettings({{"facilitysale"}, {}, {}, 0.0f});
     GameObjectPtr stand(new GameObject(L"stand", L"test"));
     stand->AddLong("price", 1001);
