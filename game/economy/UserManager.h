@@ -45,6 +45,13 @@ public:
     // The user's quest of that name (the handle holds a reference).
     bool FindQuest(const std::wstring& name, QuestHandle& out) const;
 
+    // The user's active actor (UserManagerActors.cpp): the avatar's first linked object; without
+    // one, unless only the linked actor is asked for, the one object of the avatar's actor list
+    // that is an active actor (none when two are). Empty without an avatar.
+    bool GetActiveActor(GameObjectPtr& out, bool onlyLinked) const;
+    // The object's USERACTORLIST when its ANIMALOWNER is set, else an empty list.
+    std::vector<std::uint32_t> GetUserActorIds(std::uint32_t objectId) const;
+
 private:
     std::vector<std::int32_t>* QuestIdList(bool create) const;
 
