@@ -74,13 +74,19 @@ public:
     virtual bool IsCastFileCheckEnabled() { return false; }
     virtual void Update() {}
     virtual void RenderFrame() = 0;
+    // Ends the main loop after the current pass (running modal loops end too), restarting the
+    // program after the shutdown when asked. Confirmed with a save offered outside the main
+    // menu it asks "save & exit", "exit" or "cancel" first; a save that returns no name keeps
+    // the game running.
     virtual void Exit(bool confirm, bool restart, bool offerSave);
+    // The saved game's name; empty when nothing was saved.
     virtual std::wstring SaveGame(bool quiet);
     virtual bool GetCurrentLocationPath(std::wstring& out) = 0;
     virtual void SetAutoSave(std::uint32_t minutes) { (void)minutes; }
     virtual void AddApplicationStates() = 0;
     // Whether a content label belongs to no pack or to an active one.
     virtual bool IsInActiveScope(const std::wstring& label, const std::wstring& folder);
+    // Every registered state's Shutdown, then the map emptied (the states stay alive).
     virtual void ShutdownStates();
 
     // StringStateMachine

@@ -49,8 +49,7 @@ void NoteLastLocation(const std::string& current, const LocationState* currentSt
     {
         return;
     }
-    // In the stable and the training ground the active actor may be any owned actor in action,
-    // not only the linked one.
+    // The stable and the training ground hand the active actor over: it is fetched, not kept.
     const bool keepActor = current != "stabling" && current != "training";
     GameObjectPtr activeActor;
     users->GetActiveActor(activeActor, keepActor);
