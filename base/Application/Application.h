@@ -74,13 +74,19 @@ public:
     virtual bool IsCastFileCheckEnabled() { return false; }
     virtual void Update() {}
     virtual void RenderFrame() = 0;
+    // Ends the main loop after the current pass (running modal loops end too), restarting the
+    // program after the shutdown when asked. Confirmed with a save offered outside the main
+    // menu it asks "save & exit", "exit" or "cancel" first; a save that returns no name keeps
+    // the game running.
     virtual void Exit(bool confirm, bool restart, bool offerSave);
+    // The saved game's name; empty when nothing was saved.
     virtual std::wstring SaveGame(bool quiet);
     virtual bool GetCurrentLocationPath(std::wstring& out) = 0;
     virtual void SetAutoSave(std::uint32_t minutes) { (void)minutes; }
     virtual void AddApplicationStates() = 0;
     // Whether a content label belongs to no pack or to an active one.
     virtual bool IsInActiveScope(const std::wstring& label, const std::wstring& folder);
+    // Every registered state's Shutdown, then the map emptied (the states stay alive).
     virtual void ShutdownStates();
 
     // StringStateMachine
@@ -174,6 +180,14 @@ protected:
     // Drops the renderer handle and its notifications.
     void ReleaseRenderer();
     void ReleaseInstanceMutex();
+    // Shutdown's pieces (ApplicationShutdown.cpp), in the order it takes them: the statistics
+    // report (and the memory report with "Logging"), the extro unless "novideo" or "Debug", the
+    // framework's teardown after the game's, and the restart: the instance mutex released, then
+    // the program file started again in the same working folder.
+    void WriteShutdownReports();
+    void PlayExtro();
+    void TearDownFramework();
+    void RestartProgram();
 
     std::wstring m_windowTitle;
     std::wstring m_applicationName;
@@ -205,6 +219,8 @@ protected:
     bool m_restart = false;
     bool m_baseDataLoaded = false;
     bool m_engineLibrariesStarted = false;
+    // Whether the start initialised COM, which the shutdown then uninitialises.
+    bool m_comInitialized = false;
     // The renderer handle; released at shutdown.
     NiRendererPtr m_renderer;
     // The single-instance mutex, held from the check to the end of the application.

@@ -92,6 +92,7 @@ void InstallModuleHooks()
     AddAudioBackend(application);
     gui::AddGuiSteps(application.steps);
     gui::AddGuiLoadBarHooks(application.loadBar);
+    gui::AddGuiStateHooks(application.states);
     gui::AddGuiErrorReporterHooks(application.errorReporter);
     AddGraphicShellHooks(application);
     AddWayObjectSteps(application.steps);

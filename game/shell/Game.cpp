@@ -109,9 +109,7 @@ bool Game::GetCurrentLocationPath(std::wstring& out)
 
 void Game::AddApplicationStates()
 {
-    auto mainMenu = std::make_unique<MainMenuState>();
-    AddState(mainMenu.get());
-    m_ownedStates.push_back(std::move(mainMenu));
+    AddState(STATEMAINMENU());
 }
 
 bool Game::OnStateChanging(const std::string&, const std::string&)
