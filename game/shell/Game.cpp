@@ -9,6 +9,7 @@
 #include "game/location/AppTerrain.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
+#include "game/screens/DialogSystem.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/shell/MainMenuState.h"
 
@@ -90,10 +91,14 @@ std::wstring Game::GetVersion()
     return m_applicationVersion;
 }
 
-void Game::ReadStartOptions(IniFile&)
+bool Game::IsEditorDialogOpen()
 {
-    m_compress = (m_appFlags & kAppFlagNoCompression) == 0;
-    LOADSAVE()->compress = m_compress;
+    return DIALOGSYSTEM()->IsAnyDialogOpen();
+}
+
+bool IsEditorState(Application* application)
+{
+    return application && application->GetCurrentStateName() == "editor";
 }
 
 void Game::RenderFrame()
