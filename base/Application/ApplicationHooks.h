@@ -170,6 +170,39 @@ struct LoadBarHooks
 {
     void (*advance)(const std::wstring& label) = nullptr;
     void (*close)() = nullptr;
+    // A state change's load bar: whether the GUI has one (made on first use; false is an error
+    // that ends the program), whether it is already counting, and the start of a count. With
+    // `available` empty the program has no GUI, and changes run without a load bar.
+    bool (*available)() = nullptr;
+    bool (*isRunning)() = nullptr;
+    void (*begin)(int steps) = nullptr;
+};
+
+// What the application's exit and the location states reach in the game's systems. The game
+// fills them (Game::SetupGameCallbacks). Empty entries: the exit asks through the system's box
+// and ends no modal loop; a location state loads nothing, keeps no user and gives no quest.
+struct StateHooks
+{
+    // The exit question: the GUI manager's message box with the caption and text labels of the
+    // language folder "messagebox" and three buttons (text label, result); answers the result
+    // of the button pressed.
+    int (*askExit)(const std::wstring& captionLabel, const std::wstring& textLabel,
+                   const std::wstring buttonLabels[3], const int results[3]) = nullptr;
+    // Ends every modal loop running in the GUI's element tree, so an exit asked from inside a
+    // modal dialog returns out of it.
+    void (*endModalLoops)() = nullptr;
+    // LoadSaveImpl::LoadLocation: the location file from one level folder; false when it is not
+    // there or does not load.
+    bool (*loadLocation)(const std::wstring& path, const std::wstring& folder) = nullptr;
+    // UserManager::LoadLastUser, SaveCurrentUser and EnterLocation (the avatar and the user's
+    // actors carried into a state of the same location); false on failure.
+    bool (*loadLastUser)() = nullptr;
+    bool (*saveCurrentUser)() = nullptr;
+    bool (*enterLocation)() = nullptr;
+    // UserManager::AddQuest: the quest of that name given to the user.
+    void (*giveQuest)(const std::wstring& questName) = nullptr;
+    // CameraSystemImpl::SetMasterByName.
+    void (*setMasterCamera)(const std::wstring& cameraName) = nullptr;
 };
 
 // What the error reporter shows its lines through. Empty: the system's message box and the
@@ -205,6 +238,8 @@ struct ApplicationHooks
     AudioSystem::Mixer audioMixer;
     // What the frame's render thread draws and what a device reset releases and restores.
     RenderFrameHooks renderFrame;
+    // The exit's question and the location states' game services.
+    StateHooks states;
 };
 
 // Replaces every hook at once; ApplicationHooks{} brings back the defaults.

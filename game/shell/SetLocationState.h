@@ -1,9 +1,11 @@
 #pragma once
-// Requests a state that hosts a location. Every request tells the quest system where play goes
-// on (its location name, and whether the state is the editor).
+// The one way game code sends the player to a state that hosts a location: notes the avatar's
+// last state and location, sets the location on the state (forcing a re-entry when only the
+// location differs), tells the quest system where play goes on, and requests the state; the
+// change happens at the next tick of the state machine.
 #include <string>
 
 class Application;
 
-void SetLocationState(const std::wstring& location, const std::wstring& targetLocation, Application& application,
-                      const std::string& stateName, bool flag);
+void SetLocationState(const std::wstring& location, const std::wstring& arrivalQuest, Application& application,
+                      const std::string& stateName, bool openCampaignMenu);
