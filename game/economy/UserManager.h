@@ -21,6 +21,10 @@ public:
     UserManager(const UserManager&) = delete;
     UserManager& operator=(const UserManager&) = delete;
 
+    // The start of the game: no user record, no avatar, no active actor. Always true (the user
+    // table and the user files come with the users proper).
+    bool Initialize();
+
     // A string value of the current user's record (empty when the record has none).
     void GetUserString(std::wstring& out, const std::string& key) const;
     void SetUserString(const std::string& key, const std::wstring& value);
@@ -29,6 +33,16 @@ public:
     void SetAvatarId(std::uint32_t id) { m_avatarId = id; }
     std::uint32_t GetAvatarId() const { return m_avatarId; }
     bool GetAvatar(GameObjectPtr& out) const;
+
+    // The actor the user plays through (the animal ridden, ...); 0 for none.
+    void SetActiveActorId(std::uint32_t id) { m_activeActorId = id; }
+    std::uint32_t GetActiveActorId() const { return m_activeActorId; }
+    // The active actor's object; false (out emptied) when there is none. Without keep the user
+    // no longer holds the actor afterwards (the states that hand the actor over fetch it so).
+    bool GetActiveActor(GameObjectPtr& out, bool keep);
+    // The object's actors (USERACTORLIST) when it owns animals (its ANIMALOWNER is set); empty
+    // otherwise and for an unknown id.
+    static std::vector<std::uint32_t> GetUserActorIds(std::uint32_t objectId);
 
     // Gives the quest of that name to the current user: loads its file with the pre commands
     // run, stamps its creation time with the current AI time and enters it in the avatar's
@@ -50,6 +64,7 @@ private:
 
     std::map<std::string, std::wstring> m_userStrings;
     std::uint32_t m_avatarId = 0;
+    std::uint32_t m_activeActorId = 0;
 };
 
 UserManager* USERMANAGER();

@@ -1,0 +1,12 @@
+#include "game/shell/Game.h"
+#include "game/shell/MainMenuState.h"
+
+// The game's states under their own names. States still to come take their places in this
+// order: newgame, loadgame, mainmenu, replay, login, outdoor, locationservice, client, debug,
+// dseditor, perftest, ingame, stresstest, airport, room, editor.
+void Game::AddApplicationStates()
+{
+    auto mainMenu = std::make_unique<MainMenuState>();
+    AddState(mainMenu.get());
+    m_ownedStates.push_back(std::move(mainMenu));
+}
