@@ -1,24 +1,14 @@
 #include "game/economy/EcoSimImpl.h"
 
-#include "base/Application/Application.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/data/Config.h"
+#include "base/data/DataObjectRef.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 
 #include <cmath>
-#include <limits>
-
-namespace
-{
-// Bookings are suspended while the park is edited: editor dialogs and the editor state.
-bool BookingSuspended()
-{
-    Application* application = GetApplication();
-    return application && (application->IsEditorDialogOpen() || application->GetCurrentStateName() == "editor");
-}
-} // namespace
 
 EcoSimImpl* ECOSIM()
 {
@@ -30,118 +20,109 @@ EcoSimImpl::~EcoSimImpl()
     ReleaseSingleton(this);
 }
 
-void EcoSimImpl::Reset()
+bool EcoSimImpl::Init()
 {
-    m_Deposit = 0;
-    m_accounts.clear();
-    m_blocked.clear();
+    DataObjectRef data(L"ecosim", L".");
+    if (!data)
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"EcoSim: the data object \"ecosim\" does not exist");
+        return false;
+    }
+    Settings settings;
+    GameObject* object = data.GetObject().Get();
+    // A missing name list means no account types; a missing limit list is worth a line, since
+    // without it nothing is ever blocked.
+    if (object->HasStringListByName("accounttypelist"))
+    {
+        settings.accountTypes = *object->StringListAtByName("accounttypelist");
+    }
+    for (auto [name, list] :
+         {std::pair{"accountlimitlist", &settings.limits}, std::pair{"accountdelimitlist", &settings.unblockLimits}})
+    {
+        if (object->HasLongListByName(name))
+        {
+            *list = *object->LongListAtByName(name);
+        }
+        else
+        {
+            LogConsoleFormat(LOGSOURCE(), L"EcoSim: variable \"#\" does not exist at \"ecosim\"", name);
+        }
+    }
+    settings.interestRate = Config::GetFloat("interestrate", data, nullptr, 0.0f);
+    ApplySettings(settings);
+    return true;
 }
 
-void EcoSimImpl::Transaction(const std::string& accountType, std::int32_t amount, float factor, bool isExpense,
-                             bool refund, bool force)
+void EcoSimImpl::ApplySettings(const Settings& settings)
 {
-    if (!force && BookingSuspended())
+    m_accountTypes = settings.accountTypes;
+    m_limits = settings.limits;
+    m_unblockLimits = settings.unblockLimits;
+    const std::size_t count = m_accountTypes.size();
+    if (m_limits.size() != count || m_unblockLimits.size() != count)
     {
-        return;
+        LogConsoleFormat(LOGSOURCE(),
+                         L"EcoSim: # account types with # limits and # unblock limits: no account type is blocked",
+                         count, m_limits.size(), m_unblockLimits.size());
     }
-    // In double: a float holds an int32 amount only to 24 bits.
-    const double product = static_cast<double>(amount) * factor;
-    // An int32 amount times a finite factor can still leave the 64-bit range only by a factor
-    // beyond 2^32; such a booking is as wrong as a NaN one.
-    constexpr double kLimit = 9.0e18;
-    if (!std::isfinite(product) || std::fabs(product) > kLimit)
+    SetInterestRate(settings.interestRate);
+    m_deposit = 0;
+    Reset();
+    m_blockedFlags.assign(count, 0);
+}
+
+void EcoSimImpl::SetInterestRate(float rate)
+{
+    // A rate that is not a number would book nothing sensible; a negative one would pay the
+    // indebted park interest.
+    if (!(rate >= 0.0f) || !std::isfinite(rate))
     {
-        LogErrorFormat(LOGSOURCE(), false, L"EcoSim: transaction \"#\" of # x # not booked", accountType, amount,
-                       factor);
-        return;
+        LogConsoleFormat(LOGSOURCE(), L"EcoSim: interest rate # replaced by 0", rate);
+        rate = 0.0f;
     }
-    const std::int64_t value = std::llround(product);
-    AccountSums& sums = m_accounts[accountType];
-    if (isExpense)
+    m_interestRate = rate;
+}
+
+void EcoSimImpl::Reset()
+{
+    m_deposit = 0;
+    ZeroSums();
+    m_blockedFlags.clear();
+}
+
+void EcoSimImpl::ZeroSums()
+{
+    m_incomeSums.clear();
+    m_outgoSums.clear();
+    for (const std::string& type : m_accountTypes)
     {
-        m_Deposit -= value;
-        (refund ? sums.income : sums.outgo) += refund ? -value : value;
-    }
-    else
-    {
-        m_Deposit += value;
-        (refund ? sums.outgo : sums.income) += refund ? -value : value;
+        m_incomeSums[type] = 0;
+        m_outgoSums[type] = 0;
     }
 }
 
 EcoSimImpl::AccountSums EcoSimImpl::GetAccountSums(const std::string& accountType) const
 {
-    const auto found = m_accounts.find(accountType);
-    return found == m_accounts.end() ? AccountSums{} : found->second;
+    AccountSums sums;
+    if (const auto income = m_incomeSums.find(accountType); income != m_incomeSums.end())
+    {
+        sums.income = income->second;
+    }
+    if (const auto outgo = m_outgoSums.find(accountType); outgo != m_outgoSums.end())
+    {
+        sums.outgo = outgo->second;
+    }
+    return sums;
 }
 
 void EcoSimImpl::ClearMonthSums()
 {
-    for (auto& entry : m_accounts)
+    for (auto& entry : m_incomeSums)
     {
-        entry.second = AccountSums{};
+        entry.second = 0;
     }
-}
-
-bool EcoSimImpl::IsAccountBlocked(const std::string& accountType, std::int32_t& unblockLimit) const
-{
-    const auto found = m_blocked.find(accountType);
-    if (found == m_blocked.end())
+    for (auto& entry : m_outgoSums)
     {
-        return false;
-    }
-    unblockLimit = found->second;
-    return true;
-}
-
-void EcoSimImpl::SetAccountBlocked(const std::string& accountType, bool blocked, std::int32_t unblockLimit)
-{
-    if (blocked)
-    {
-        m_blocked[accountType] = unblockLimit;
-    }
-    else
-    {
-        m_blocked.erase(accountType);
-    }
-}
-
-std::int32_t EcoSimImpl::PurchasePrice(const GameObjectPtr& object) const
-{
-    return object && object->HasLong(PRICE) ? *object->LongAt(PRICE) : 0;
-}
-
-std::int32_t EcoSimImpl::SellValue(const GameObjectPtr& object) const
-{
-    if (!object || !object->HasLong(PRICE))
-    {
-        return 0;
-    }
-    const std::int32_t price = *object->LongAt(PRICE);
-    if (price <= 0)
-    {
-        return 0;
-    }
-    double share = 0.8;
-    if (object->TestBool(ANIMAL) || object->TestBool(PLANT))
-    {
-        share = 0.2;
-    }
-    else if (object->TestBool(BUILDING))
-    {
-        share = 0.5;
-    }
-    const auto value = static_cast<std::int32_t>(std::trunc(price * share));
-    return value < 1 ? 1 : value;
-}
-
-void EcoSimImpl::BookObjectPrice(const GameObjectPtr& object, const std::string& accountType, bool isExpense,
-                                 bool useSellValue)
-{
-    const bool purchase = isExpense != useSellValue;
-    const std::int32_t amount = purchase ? PurchasePrice(object) : SellValue(object);
-    if (amount != 0)
-    {
-        Transaction(accountType, amount, 1.0f, isExpense, false, false);
+        entry.second = 0;
     }
 }

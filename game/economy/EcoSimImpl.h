@@ -1,67 +1,131 @@
 #pragma once
-// The park's economy: the deposit, the interest rate on an overdraft and, per account type
-// ("interest", "ground", ...), the income and outgo booked since the month began. So far it books
-// transactions; prices, blocking, salaries and fees come with the rest of the economy.
+// The park's bank: one signed 64-bit deposit and the account types the data object "ecosim"
+// names. Every booking of the game goes through Transaction, which moves the deposit, keeps each
+// account type's income and outgo since the month began, and blocks spending on an account type
+// while the deposit is below the type's limit (until it rises above the type's unblock limit).
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class GameObjectPtr;
+class XMLDocument;
 
 class EcoSimImpl
 {
 public:
+    // What Init reads from the data object "ecosim" (folder "."); lists by account type.
+    struct Settings
+    {
+        std::vector<std::string> accountTypes;
+        std::vector<std::int32_t> limits;
+        std::vector<std::int32_t> unblockLimits;
+        float interestRate = 0.0f;
+    };
+
     struct AccountSums
     {
-        std::int64_t income = 0;
-        std::int64_t outgo = 0;
+        std::int32_t income = 0;
+        std::int32_t outgo = 0;
     };
 
     EcoSimImpl() = default;
-    virtual ~EcoSimImpl();
+    ~EcoSimImpl();
     EcoSimImpl(const EcoSimImpl&) = delete;
     EcoSimImpl& operator=(const EcoSimImpl&) = delete;
 
-    // Deposit 0, every account type's sums 0, no account type blocked.
+    // Reads the settings of the data object "ecosim"; false (logged) when it does not exist.
+    bool Init();
+    // Takes the settings as Init does after reading them: deposit 0, every sum 0, nothing
+    // blocked. Lists of different lengths are kept (logged): bookings and sums work, blocking
+    // is never evaluated. A rate that is negative or not a number becomes 0 (logged).
+    void ApplySettings(const Settings& settings);
+    // Deposit 0, every account type's sums 0, the blocked flags emptied (nothing blocked until the
+    // next Init or Load).
     void Reset();
-    // Books round(amount x factor) on the deposit: down for an expense (the account's outgo
-    // rises, or as a refund its income falls), up for income (the income rises, or as a refund
-    // the outgo falls). Without force nothing is booked while an editor dialog is open or the
-    // editor state runs. A factor that is not finite books nothing (logged).
+
+    // Books round(amount x factor) (as a float, plus 0.5, truncated toward zero, saturated to 32
+    // bits) on the deposit: down for an expense (the type's outgo rises, or with refund its
+    // income falls), up for income (the income rises, or with refund the outgo falls). A name
+    // that is not an account type moves the deposit only. Unless forced, nothing is booked while
+    // an editor dialog is open or the state "editor" runs. Then the account types are blocked and
+    // unblocked against the new deposit, with their notices, unless the location has an
+    // unlimited credit line.
     void Transaction(const std::string& accountType, std::int32_t amount, float factor, bool isExpense, bool refund,
                      bool force);
+    // Moves the deposit to value (by the full 64-bit difference) through a forced booking on no
+    // account type: no sum changes.
+    void SetDeposit(std::int64_t value);
+    // Whether spending on the type is blocked; unblockLimit receives the deposit above which it
+    // is unblocked (0 when it is not blocked). Never while an editor dialog is open or the
+    // location has an unlimited credit line.
+    bool IsAccountBlocked(const std::string& accountType, std::int32_t& unblockLimit) const;
+    bool IsAccountBlocked(const std::string& accountType) const;
+    // Sets the blocked flag of an account type by hand (editor and finance screens); false when
+    // the name is not an account type or blocking is not evaluated (lists of different lengths).
+    bool SetAccountBlocked(const std::string& accountType, bool blocked);
+
+    // Books an object's value: an expense costs its purchase price (its sell value with
+    // otherPrice), an income brings its sell value (its purchase price with otherPrice). An
+    // amount of 0 books nothing.
+    void BookObjectValue(const GameObjectPtr& object, const std::string& accountType, float factor, bool isExpense,
+                         bool otherPrice, bool force);
+    // The daily interest on a negative deposit: (-deposit) x rate / 360, truncated, booked as an
+    // unforced expense on "interest". Nothing for a deposit of 0 or more.
+    void BookInterest();
+    // The daily interest that BookInterest would book now (0 for a deposit of 0 or more).
+    std::int32_t ComputeDailyInterest() const;
+
+    std::int64_t GetDeposit() const { return m_deposit; }
+    const std::vector<std::string>& GetAccountTypes() const { return m_accountTypes; }
+    const std::vector<std::int32_t>& GetLimits() const { return m_limits; }
+    const std::vector<std::int32_t>& GetUnblockLimits() const { return m_unblockLimits; }
+    const std::vector<std::int32_t>& GetBlockedFlags() const { return m_blockedFlags; }
+    float GetInterestRate() const { return m_interestRate; }
+    void SetInterestRate(float rate);
+    // The sums of an account type (zeros for a name that is not one).
+    AccountSums GetAccountSums(const std::string& accountType) const;
+    std::int32_t GetIncome(const std::string& accountType) const { return GetAccountSums(accountType).income; }
+    std::int32_t GetOutgo(const std::string& accountType) const { return GetAccountSums(accountType).outgo; }
+    // A new month starts: every account type's sums become 0.
+    void ClearMonthSums();
+
+    // The saved-game node "ecosim". Load never fails: what is missing keeps its reset state, sums
+    // follow their account type by name, blocked flags go by position.
+    bool Save(XMLDocument& document) const;
+    bool Load(XMLDocument& document);
+
+    // ---- Prices and payments ----
     // What the object costs: PRICE (0 without one).
     std::int32_t PurchasePrice(const GameObjectPtr& object) const;
     // What the object is worth when sold: a share of PRICE (a fifth for animals and plants, half
     // for buildings, 0.8 for the rest), at least 1 for a positive price; 0 without a price.
     std::int32_t SellValue(const GameObjectPtr& object) const;
-    // Books the object's price with factor 1: as an expense its sell value when useSellValue is
-    // set, else its purchase price; as income its purchase price when useSellValue is set, else
-    // its sell value. An amount of 0 books nothing.
+    // BookObjectValue with factor 1, unforced.
     void BookObjectPrice(const GameObjectPtr& object, const std::string& accountType, bool isExpense,
                          bool useSellValue);
-    // The sums of the account type (zeros when nothing was booked on it).
-    AccountSums GetAccountSums(const std::string& accountType) const;
-    const std::map<std::string, AccountSums>& GetAccounts() const { return m_accounts; }
-    // A new month starts: every account type's sums become 0.
-    void ClearMonthSums();
-    // Blocked account types take no undo replays of their bookings (the park's blocking rules come
-    // with the rest of the economy; so far a blocked type is one set blocked here).
-    bool IsAccountBlocked(const std::string& accountType) const { return m_blocked.count(accountType) != 0; }
-    // The same; unblockLimit receives the amount from which the account type is unblocked (left
-    // as it is for a free account type).
-    bool IsAccountBlocked(const std::string& accountType, std::int32_t& unblockLimit) const;
-    void SetAccountBlocked(const std::string& accountType, bool blocked, std::int32_t unblockLimit = 0);
-
-    std::int64_t m_Deposit = 0;
-    // Yearly rate on a negative deposit (setting "interestrate").
-    float m_InterestRate = 0.0f;
 
 private:
-    std::map<std::string, AccountSums> m_accounts;
-    // Blocked account types with the amount that unblocks each.
-    std::map<std::string, std::int32_t> m_blocked;
+    // Whether the limit, unblock-limit and blocked-flag lists all have one entry per type.
+    bool IsBlockingEvaluated() const;
+    // After a booking, unless the location has an unlimited credit line or blocking is not
+    // evaluated: blocks and unblocks every account type against the deposit with their notices,
+    // and warns when the deposit fell below 0 without any type changing.
+    void RunBlockPass(std::int64_t oldDeposit);
+    void NotifyAccountBlocked(const std::string& accountType, std::int32_t limit, std::int32_t unblockLimit) const;
+    void NotifyAccountUnblocked(const std::string& accountType, std::int32_t unblockLimit) const;
+    void RefreshDepositDisplay() const;
+    void ZeroSums();
+    void LoadBlockedFlags(XMLDocument& document);
+
+    std::int64_t m_deposit = 0;
+    std::vector<std::string> m_accountTypes;
+    std::vector<std::int32_t> m_limits;
+    std::vector<std::int32_t> m_unblockLimits;
+    std::vector<std::int32_t> m_blockedFlags;
+    std::unordered_map<std::string, std::int32_t> m_incomeSums;
+    std::unordered_map<std::string, std::int32_t> m_outgoSums;
+    float m_interestRate = 0.0f;
 };
 
 EcoSimImpl* ECOSIM();

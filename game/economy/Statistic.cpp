@@ -71,13 +71,14 @@ void Statistic::FillRunningRecord()
     }
     MonthRecord& record = m_months.back();
     const EcoSimImpl* economy = ECOSIM();
-    record.deposit = economy->m_Deposit;
+    record.deposit = economy->GetDeposit();
     record.income = 0;
     record.outgo = 0;
-    for (const auto& entry : economy->GetAccounts())
+    for (const std::string& type : economy->GetAccountTypes())
     {
-        record.income += entry.second.income;
-        record.outgo += entry.second.outgo;
+        const EcoSimImpl::AccountSums sums = economy->GetAccountSums(type);
+        record.income += sums.income;
+        record.outgo += sums.outgo;
     }
     record.objectCount = m_objectCount;
     record.activeObjectCount = m_activeObjectCount;

@@ -28,11 +28,13 @@
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "game/ai/AppAIHooks.h"
+#include "game/economy/EconomyHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
 #include "game/location/WayObjectSteps.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
+#include "game/services/LevelSettings.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Hooks.h"
@@ -68,6 +70,10 @@ void InstallModuleHooks()
     AppAIHooks aiHub;
     AddTerraformSystemHooks(aiHub);
     InstallAppAIHooks(aiHub);
+
+    EconomyHooks economy;
+    AddLevelSettingsHooks(economy);
+    InstallEconomyHooks(economy);
 
     TerrainHooks terrain;
     AddGroundTerrainHooks(terrain);

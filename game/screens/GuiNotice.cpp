@@ -16,6 +16,24 @@ void GuiNotice::AddEntry(const GuiNoticeEntry& entry)
     m_shown = true;
 }
 
+void GuiNotice::Enqueue(const GuiNoticeEntry& entry)
+{
+    const bool queued = std::any_of(m_entries.begin(), m_entries.end(),
+                                    [&entry](const GuiNoticeEntry& other) { return other.text == entry.text; });
+    if (!queued)
+    {
+        AddEntry(entry);
+    }
+}
+
+void GuiNotice::Add(GuiNoticeEntry entry)
+{
+    LanguageImpl* language = LANGUAGE();
+    language->SelectFolder(L"message");
+    entry.text = language->GetText(entry.name).textual;
+    Enqueue(entry);
+}
+
 bool GuiNotice::IsShowing(const std::wstring& name) const
 {
     if (!m_shown)

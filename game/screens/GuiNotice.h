@@ -29,6 +29,11 @@ public:
 
     // Queues a prepared entry behind the others and opens the screen.
     void AddEntry(const GuiNoticeEntry& entry);
+    // Queues an entry whose text the caller filled; one whose text is already queued is dropped.
+    void Enqueue(const GuiNoticeEntry& entry);
+    // Fills the entry's text with the text of its name in the language folder "message" (which
+    // stays selected) and enqueues it.
+    void Add(GuiNoticeEntry entry);
     // Whether a notice of that name is queued; an empty name asks for any.
     bool IsShowing(const std::wstring& name = {}) const;
     // Closes the screen and drops the queued notices.

@@ -1,6 +1,7 @@
 #include "game/services/LevelSettings.h"
 
 #include "base/utils/Singleton.h"
+#include "game/economy/EconomyHooks.h"
 
 LevelSettings* LEVELSETTINGS()
 {
@@ -22,4 +23,9 @@ void LevelSettings::ClearLocationFlags()
 void LevelSettings::Reset()
 {
     ClearLocationFlags();
+}
+
+void AddLevelSettingsHooks(EconomyHooks& hooks)
+{
+    hooks.hasUnlimitedCreditLine = [] { return LEVELSETTINGS()->unlimitedCreditLine; };
 }

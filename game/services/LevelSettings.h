@@ -21,3 +21,7 @@ public:
 };
 
 LevelSettings* LEVELSETTINGS();
+
+struct EconomyHooks;
+// The economy asks the current location for its unlimited credit line.
+void AddLevelSettingsHooks(EconomyHooks& hooks);

@@ -13,6 +13,7 @@
 #include "game/ai/AppAI.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/Statistic.h"
+#include "game/screens/GuiDeposit.h"
 
 #include <limits>
 #include <string>
@@ -83,24 +84,24 @@ TEST_F(AppAICalendarTest, DailyInterestOnAnOverdraft)
     {
         SCOPED_TRACE(entry.deposit);
         EcoSimImpl* economy = ECOSIM();
-        economy->Reset();
-        economy->m_Deposit = entry.deposit;
-        economy->m_InterestRate = entry.rate;
+        economy->ApplySettings({{"interest"}, {}, {}, entry.rate});
+        economy->SetDeposit(entry.deposit);
+        const std::uint64_t refreshes = GUIDEPOSIT()->GetRefreshCount();
         APPAI()->OnDayChange();
-        EXPECT_EQ(economy->GetAccounts().contains("interest"), entry.booked);
+        EXPECT_EQ(GUIDEPOSIT()->GetRefreshCount() != refreshes, entry.booked);
         EXPECT_EQ(economy->GetAccountSums("interest").outgo, entry.interest);
-        EXPECT_EQ(economy->m_Deposit, entry.deposit - entry.interest);
+        EXPECT_EQ(economy->GetDeposit(), entry.deposit - entry.interest);
     }
 }
 
 TEST_F(AppAICalendarTest, InterestRateThatIsNotANumberBooksNothing)
 {
     EcoSimImpl* economy = ECOSIM();
-    economy->m_Deposit = -1000;
-    economy->m_InterestRate = std::numeric_limits<float>::quiet_NaN();
+    economy->SetDeposit(-1000);
+    economy->SetInterestRate(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(economy->GetInterestRate(), 0.0f);
     APPAI()->OnDayChange();
-    EXPECT_EQ(economy->m_Deposit, -1000);
-    EXPECT_EQ(CountError(L"not a number"), 1);
+    EXPECT_EQ(economy->GetDeposit(), -1000);
 }
 
 TEST_F(AppAICalendarTest, MonthEventComesBeforeTheDayEventAndAfterNoEvaluation)

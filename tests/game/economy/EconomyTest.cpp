@@ -10,6 +10,7 @@
 #include "base/utils/Singleton.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/Statistic.h"
+#include "game/screens/GuiDeposit.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +52,16 @@ TEST_F(EconomyTest, TransactionsBookByKind)
         {"rounded product", 3, 0.5f, true, false, -2, 0, 2},
         {"a whole 32-bit amount", 2147483647, 1.0f, false, false, 2147483647, 2147483647, 0},
         {"a factor that is not a number", 10, std::numeric_limits<float>::quiet_NaN(), true, false, 0, 0, 0},
-        {"a product beyond every deposit", 2147483647, 1.0e10f, true, false, 0, 0, 0},
+        {"a product beyond 32 bits saturates", 2147483647, 1.0e10f, true, false, -2147483647, 0, 2147483647},
+        {"and so below", 2147483647, -1.0e10f, false, false, -2147483648LL, -2147483648LL, 0},
     };
     for (const Case& entry : cases)
     {
         SCOPED_TRACE(entry.name);
         EcoSimImpl* economy = ECOSIM();
-        economy->Reset();
+        economy->ApplySettings({{"ground"}, {}, {}, 0.0f});
         economy->Transaction("ground", entry.amount, entry.factor, entry.expense, entry.refund, false);
-        EXPECT_EQ(economy->m_Deposit, entry.deposit);
+        EXPECT_EQ(economy->GetDeposit(), entry.deposit);
         EXPECT_EQ(economy->GetAccountSums("ground").income, entry.income);
         EXPECT_EQ(economy->GetAccountSums("ground").outgo, entry.outgo);
     }
@@ -76,13 +78,14 @@ TEST_F(EconomyTest, EditingSuspendsBookingsUnlessForced)
 {
     EditingApplication application;
     EcoSimImpl* economy = ECOSIM();
+    economy->ApplySettings({{"ground"}, {}, {}, 0.0f});
     economy->Transaction("ground", 50, 1.0f, true, false, false);
-    EXPECT_EQ(economy->m_Deposit, 0);
+    EXPECT_EQ(economy->GetDeposit(), 0);
     economy->Transaction("ground", 50, 1.0f, true, false, true);
-    EXPECT_EQ(economy->m_Deposit, -50);
+    EXPECT_EQ(economy->GetDeposit(), -50);
     application.dialogOpen = false;
     economy->Transaction("ground", 50, 1.0f, true, false, false);
-    EXPECT_EQ(economy->m_Deposit, -100);
+    EXPECT_EQ(economy->GetDeposit(), -100);
 }
 
 TEST_F(EconomyTest, MonthsCloseIntoRecords)
@@ -97,6 +100,7 @@ TEST_F(EconomyTest, MonthsCloseIntoRecords)
     a->AddBool("active", true);
     b->AddBool("active", false);
     EcoSimImpl* economy = ECOSIM();
+    economy->ApplySettings({{"ground", "fees"}, {}, {}, 0.0f});
     economy->Transaction("ground", 30, 1.0f, true, false, false);
     economy->Transaction("fees", 80, 1.0f, false, false, false);
 
@@ -120,7 +124,7 @@ TEST_F(EconomyTest, MonthsCloseIntoRecords)
     EXPECT_EQ(statistic->GetMonths()[0].month, 1);
     EXPECT_EQ(statistic->GetMonths()[1].month, 2);
     EXPECT_EQ(economy->GetAccountSums("fees").income, 0);
-    EXPECT_EQ(economy->m_Deposit, 50);
+    EXPECT_EQ(economy->GetDeposit(), 50);
     statistic->EvaluateMonth();
     EXPECT_EQ(statistic->GetMonths()[1].income, 0);
     EXPECT_EQ(statistic->GetMonths()[1].deposit, 50);
@@ -172,11 +176,12 @@ TEST_F(EconomyTest, ObjectPricesAndTheirBookings)
     const std::int64_t deposits[] = {-1000, -800, 800, 1000};
     for (std::size_t i = 0; i < 4; ++i)
     {
-        economy->Reset();
+        economy->SetDeposit(0);
         economy->BookObjectPrice(stand, "construction", bookings[i].first, bookings[i].second);
-        EXPECT_EQ(economy->m_Deposit, deposits[i]) << i;
+        EXPECT_EQ(economy->GetDeposit(), deposits[i]) << i;
     }
-    economy->Reset();
+    economy->SetDeposit(0);
+    DeleteSingleton<GuiDeposit>();
     economy->BookObjectPrice(GameObjectPtr(new GameObject(L"free", L"test")), "construction", true, false);
-    EXPECT_TRUE(economy->GetAccounts().empty()); // nothing to book, no account touched
+    EXPECT_EQ(GUIDEPOSIT()->GetRefreshCount(), 0u); // nothing to book, not even a refresh
 }

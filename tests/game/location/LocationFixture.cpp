@@ -8,8 +8,10 @@
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "game/economy/EcoSimImpl.h"
 #include "game/location/AppTerrain.h"
 
+#include <climits>
 #include <sstream>
 
 std::vector<std::wstring> LocationFixture::console;
@@ -68,6 +70,11 @@ void LocationFixture::SetUp()
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
     InstallGameObjectHooks(objects);
+    // The account types the location books on; no debt blocks them unless a test says so.
+    const std::vector<std::string> accounts = {"construction", "plant",        "animal",
+                                               "ground",       "facilitysale", "animalsale"};
+    ECOSIM()->ApplySettings({accounts, std::vector<std::int32_t>(accounts.size(), INT32_MIN),
+                             std::vector<std::int32_t>(accounts.size(), 0), 0.0f});
 
     folder.Write("init/datatypes.ini",
                  "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"

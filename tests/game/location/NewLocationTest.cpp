@@ -52,8 +52,9 @@ TEST_F(LocationFixture, ResetGameSystemsLeavesNothingOfThePreviousLocation)
     drawn->AddBool("graphic", true);
     ASSERT_TRUE(GRAPHICSYSTEM()->AddObject(drawn));
 
+    ECOSIM()->ApplySettings({{"ground", "construction"}, {0, 0}, {100, 100}, 0.0f});
     ECOSIM()->Transaction("ground", 500, 1.0f, true, false, true);
-    ECOSIM()->SetAccountBlocked("construction", true);
+    ASSERT_TRUE(ECOSIM()->IsAccountBlocked("construction"));
     AITIME()->SetCount(3 * 500 + 7);
     GLOBALDATE()->SetStartDate(2012, 5, 3);
     STATISTIC()->EvaluateMonth();
@@ -64,8 +65,8 @@ TEST_F(LocationFixture, ResetGameSystemsLeavesNothingOfThePreviousLocation)
     APPTERRAIN()->ResetGameSystems();
 
     EXPECT_FALSE(BUILDSYSTEM()->HasTool());
-    EXPECT_EQ(ECOSIM()->m_Deposit, 0);
-    EXPECT_TRUE(ECOSIM()->GetAccounts().empty());
+    EXPECT_EQ(ECOSIM()->GetDeposit(), 0);
+    EXPECT_EQ(ECOSIM()->GetAccountSums("ground").outgo, 0);
     EXPECT_FALSE(ECOSIM()->IsAccountBlocked("construction"));
     // The date starts over at 1-1-1; the AI count is the new location's to set.
     CDateImpl* date = GLOBALDATE();

@@ -259,7 +259,7 @@ TEST_F(GroundSupportTest, FlatteningFollowsTheCheckAndCanBeUndone)
     SetHeight(22, 30.0f); // outside the footprint
     SetHeight(33, 50.0f);
     TERRAIN()->LockGridPoint(33);
-    const std::int64_t deposit = ECOSIM()->m_Deposit;
+    const std::int64_t deposit = ECOSIM()->GetDeposit();
     ASSERT_TRUE(UNDOSYSTEM()->BeginStep());
     system->FlattenUnderObject(building);
     ASSERT_TRUE(UNDOSYSTEM()->EndStep());
@@ -268,7 +268,7 @@ TEST_F(GroundSupportTest, FlatteningFollowsTheCheckAndCanBeUndone)
         EXPECT_NEAR(Height(index), 50.0f, 1e-3f) << index;
     }
     EXPECT_NEAR(Height(22), 30.0f, 1e-3f);
-    EXPECT_EQ(ECOSIM()->m_Deposit, deposit);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), deposit);
     EXPECT_TRUE(system->m_ChangedCells.empty());
     EXPECT_EQ(TERRAIN()->GetBrushStackDepth(), 0u);
 
@@ -383,16 +383,16 @@ TEST_F(GroundSupportTest, PathPreviewChargesOnlyNewCellsAndUndoRestoresTheGround
     EXPECT_TRUE(system->PaintWayCell(23, 10));
     EXPECT_TRUE(system->PaintWayCell(23, kPath));
     EXPECT_TRUE(system->PaintWayCell(24, kPath));
-    ECOSIM()->SetAccountBlocked("construction", true);
+    ASSERT_TRUE(ECOSIM()->SetAccountBlocked("construction", true));
     EXPECT_EQ(system->CommitWaySurfaces("construction"), 0);
     EXPECT_EQ(Cell(23).baseSurface, kPath); // the preview stays
     ECOSIM()->SetAccountBlocked("construction", false);
 
-    const std::int64_t deposit = ECOSIM()->m_Deposit;
+    const std::int64_t deposit = ECOSIM()->GetDeposit();
     ASSERT_TRUE(UNDOSYSTEM()->BeginStep());
     EXPECT_EQ(system->CommitWaySurfaces("construction"), 2);
     ASSERT_TRUE(UNDOSYSTEM()->EndStep());
-    EXPECT_EQ(ECOSIM()->m_Deposit, deposit - 2 * 7);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), deposit - 2 * 7);
     for (std::int32_t cell : {23, 24})
     {
         EXPECT_EQ(Cell(cell).baseSurface, kPath);
@@ -408,7 +408,7 @@ TEST_F(GroundSupportTest, PathPreviewChargesOnlyNewCellsAndUndoRestoresTheGround
     EXPECT_EQ(Cell(23).snow, 0.5f);
     EXPECT_EQ(Cell(24).baseSurface, 5);
     EXPECT_EQ(Cell(22).baseSurface, kPath);
-    EXPECT_EQ(ECOSIM()->m_Deposit, deposit);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), deposit);
     EXPECT_EQ(system->CommitWaySurfaces("construction"), 0); // nothing previewed
 }
 
@@ -427,7 +427,7 @@ TEST_F(GroundSupportTest, ClearingPathsGivesPlainGroundForNothing)
     brush.radiusX = 150.0f;
     brush.radiusY = 50.0f;
     brush.price = 20; // left over from the tool before
-    const std::int64_t deposit = ECOSIM()->m_Deposit;
+    const std::int64_t deposit = ECOSIM()->GetDeposit();
     ASSERT_TRUE(UNDOSYSTEM()->BeginStep());
     EXPECT_TRUE(system->ClearWaySurfaces());
     ASSERT_TRUE(UNDOSYSTEM()->EndStep());
@@ -443,7 +443,7 @@ TEST_F(GroundSupportTest, ClearingPathsGivesPlainGroundForNothing)
     ASSERT_TRUE(UNDOSYSTEM()->Undo());
     EXPECT_EQ(Cell(22).baseSurface, 9);
     EXPECT_EQ(Cell(23).baseSurface, 10);
-    EXPECT_EQ(ECOSIM()->m_Deposit, deposit);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), deposit);
 }
 
 TEST_F(GroundSupportTest, HighlightsAreShownAndCleared)

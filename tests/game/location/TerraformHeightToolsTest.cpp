@@ -103,7 +103,7 @@ TEST_F(TerraformFixture, RaiseAndLowerMoveOneStepFromTheReference)
         }
         expected[Index(0, 0)] = 0.0f; // outside the brush
         ExpectHeights(AllHeights(), expected, c.label);
-        EXPECT_EQ(ECOSIM()->m_Deposit, -3 * c.cost) << c.label;
+        EXPECT_EQ(ECOSIM()->GetDeposit(), -3 * c.cost) << c.label;
         system->EndStroke();
     }
 }

@@ -14,8 +14,10 @@
 #include "game/economy/EcoSimImpl.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
+#include "game/screens/GuiDeposit.h"
 #include "game/screens/GuiOperatorsGuide.h"
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -78,7 +80,7 @@ TEST_F(TerraformFixture, PaintingSkipsPathsAndOnlyClearsSnowOnItsOwnSurface)
     EXPECT_EQ(Cell(other).decay, 0.0f);
     EXPECT_EQ(Cell(other).flags & SurfaceData::kWetShown, 0u);
     // One repainted cell paid; the step's own booking is price x 0.
-    EXPECT_EQ(ECOSIM()->m_Deposit, -5);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), -5);
     EXPECT_TRUE(system->m_ChangedCells.empty());
 
     // Undo gives back what was paid, not the price of every changed cell.
@@ -87,10 +89,10 @@ TEST_F(TerraformFixture, PaintingSkipsPathsAndOnlyClearsSnowOnItsOwnSurface)
     EXPECT_EQ(Cell(own).snow, 0.5f);
     EXPECT_EQ(Cell(other).baseSurface, 5);
     EXPECT_FLOAT_EQ(Cell(other).snow, 0.2f);
-    EXPECT_EQ(ECOSIM()->m_Deposit, 0);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), 0);
 
     // Painting again with the account blocked halfway: nothing without the price check passing.
-    ECOSIM()->SetAccountBlocked(TerraformSystem::kAccount, true, 100);
+    ASSERT_TRUE(ECOSIM()->SetAccountBlocked(TerraformSystem::kAccount, true));
     system->Step();
     EXPECT_FALSE(system->m_ChangedThisStep);
     EXPECT_EQ(Cell(other).baseSurface, 5);
@@ -122,11 +124,11 @@ TEST_F(TerraformFixture, SnowIsPaidByTheAmountItChanges)
         {
             EXPECT_EQ(Cell(Index(column, 4)).snow, 1.0f);
         }
-        EXPECT_EQ(ECOSIM()->m_Deposit, -17);
+        EXPECT_EQ(ECOSIM()->GetDeposit(), -17);
         ASSERT_TRUE(undo->EndStep());
         ASSERT_TRUE(undo->Undo());
         EXPECT_EQ(Cell(Index(3, 4)).snow, 0.25f);
-        EXPECT_EQ(ECOSIM()->m_Deposit, 0);
+        EXPECT_EQ(ECOSIM()->GetDeposit(), 0);
     }
 }
 
@@ -164,15 +166,16 @@ TEST_F(TerraformFixture, PricesAreBookedPerStepUnlessTheAccountIsBlocked)
     system->BeginStroke(0.0f);
     system->Step();
     ASSERT_TRUE(system->m_ChangedThisStep);
-    EXPECT_EQ(economy->GetAccounts().count(TerraformSystem::kAccount), 0u);
+    EXPECT_EQ(GUIDEPOSIT()->GetRefreshCount(), 0u);
     system->EndStroke();
     ASSERT_TRUE(undo->EndStep());
     ASSERT_TRUE(undo->Undo());
-    EXPECT_EQ(economy->m_Deposit, 0);
+    EXPECT_EQ(economy->GetDeposit(), 0);
 
     // Blocked with a price: the hint with the unblocking amount, nothing changes.
     TERRAIN()->brush.price = 4;
-    economy->SetAccountBlocked(TerraformSystem::kAccount, true, 2500);
+    economy->ApplySettings({{TerraformSystem::kAccount}, {INT32_MIN}, {2500}, 0.0f});
+    ASSERT_TRUE(economy->SetAccountBlocked(TerraformSystem::kAccount, true));
     system->BeginStroke(0.0f);
     system->Step();
     EXPECT_FALSE(system->m_ChangedThisStep);
@@ -193,11 +196,11 @@ TEST_F(TerraformFixture, PricesAreBookedPerStepUnlessTheAccountIsBlocked)
     EXPECT_TRUE(system->m_ChangedThisStep);
     EXPECT_EQ(guide->GetHintKind(), GuiOperatorsGuide::kNoHint);
     EXPECT_EQ(Height(kCentre), kStep);
-    EXPECT_EQ(economy->m_Deposit, -36);
+    EXPECT_EQ(economy->GetDeposit(), -36);
     EXPECT_EQ(economy->GetAccountSums(TerraformSystem::kAccount).outgo, 36);
     ASSERT_TRUE(undo->EndStep());
     ASSERT_TRUE(undo->Undo());
-    EXPECT_EQ(economy->m_Deposit, 0);
+    EXPECT_EQ(economy->GetDeposit(), 0);
     EXPECT_EQ(Height(kCentre), 0.0f);
 }
 

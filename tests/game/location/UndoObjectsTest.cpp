@@ -85,20 +85,20 @@ TEST_F(UndoObjectsTest, PlacedObjectsWithChildrenAndLinksGoAndComeBack)
     ASSERT_TRUE(undo->RecordCreatedObject(stand, true, true)); // the sign comes with it
     ASSERT_TRUE(undo->RecordCreatedObject(fence, true, false));
     ASSERT_TRUE(undo->EndStep());
-    ASSERT_EQ(economy->m_Deposit, -1300);
+    ASSERT_EQ(economy->GetDeposit(), -1300);
 
     // Undo: all three gone and their purchase prices refunded. The destructions report to the
     // undo system, which keeps them out of the step open meanwhile.
     ASSERT_TRUE(undo->BeginStep());
     ASSERT_TRUE(undo->Undo());
     EXPECT_EQ(manager->GetObjectCount(), 0u);
-    EXPECT_EQ(economy->m_Deposit, 0);
+    EXPECT_EQ(economy->GetDeposit(), 0);
     EXPECT_FALSE(undo->EndStep());
 
     // Redo: the copies come back under their old ids, linked and parented among each other,
     // and the prices are charged again.
     ASSERT_TRUE(undo->Redo());
-    EXPECT_EQ(economy->m_Deposit, -1300);
+    EXPECT_EQ(economy->GetDeposit(), -1300);
     ASSERT_EQ(manager->GetObjectCount(), 3u);
     const GameObjectPtr standBack = manager->ObjectOrNull(ids[0]);
     const GameObjectPtr signBack = manager->ObjectOrNull(ids[1]);
@@ -115,7 +115,7 @@ TEST_F(UndoObjectsTest, PlacedObjectsWithChildrenAndLinksGoAndComeBack)
     }
     ASSERT_TRUE(undo->Undo());
     EXPECT_EQ(manager->GetObjectCount(), 0u);
-    EXPECT_EQ(economy->m_Deposit, 0);
+    EXPECT_EQ(economy->GetDeposit(), 0);
 }
 
 TEST_F(UndoObjectsTest, ARemovedAnimalComesBackAtItsSellValue)
@@ -134,14 +134,14 @@ TEST_F(UndoObjectsTest, ARemovedAnimalComesBackAtItsSellValue)
     // Sold as the player sells: its sell value is booked as income.
     AppGameObject::DestroyObjectRecursive(lionId, nullptr, nullptr, true, false, true);
     ASSERT_TRUE(undo->EndStep());
-    EXPECT_EQ(economy->m_Deposit, 100); // a fifth of an animal's price
+    EXPECT_EQ(economy->GetDeposit(), 100); // a fifth of an animal's price
     EXPECT_TRUE(Links(keeper->GetId()).empty());
     AppGameObject::DestroyObjectRecursive(gone->GetId(), nullptr, nullptr, false, false, true);
 
     ASSERT_TRUE(undo->Undo());
     const GameObjectPtr back = manager->ObjectOrNull(lionId);
     ASSERT_TRUE(back);
-    EXPECT_EQ(economy->m_Deposit, 0); // buying it back costs the sell value
+    EXPECT_EQ(economy->GetDeposit(), 0); // buying it back costs the sell value
     EXPECT_EQ(economy->GetAccountSums("animal").outgo, 100);
     // The link to the object that is gone is dropped with its direction; the keeper's side is back.
     EXPECT_EQ(Links(lionId), std::vector<std::uint32_t>{keeper->GetId()});
@@ -150,7 +150,7 @@ TEST_F(UndoObjectsTest, ARemovedAnimalComesBackAtItsSellValue)
 
     ASSERT_TRUE(undo->Redo());
     EXPECT_FALSE(manager->ObjectOrNull(lionId));
-    EXPECT_EQ(economy->m_Deposit, 100); // sold again at the sell value
+    EXPECT_EQ(economy->GetDeposit(), 100); // sold again at the sell value
 }
 
 TEST_F(UndoObjectsTest, PaintingARockCellIsUndoneUnderTheRock)

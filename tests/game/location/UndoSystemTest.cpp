@@ -35,7 +35,7 @@ TEST_F(LocationFixture, UndoHistoryKeepsTenClosedSteps)
     EXPECT_FALSE(undo->CanUndo());
     EXPECT_TRUE(undo->CanRedo());
     // Steps 2 to 11 were refunded; step 1 had dropped out of the history.
-    EXPECT_EQ(ECOSIM()->m_Deposit, (2 + 11) * 10 / 2);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), (2 + 11) * 10 / 2);
 
     // A new step after an undo empties the redo history.
     ASSERT_TRUE(undo->BeginStep());
@@ -121,7 +121,7 @@ TEST_F(LocationFixture, UndoAndRedoPaintedSurfacesWithTheirMoney)
         ASSERT_TRUE(undo->Undo()) << test.name;
         EXPECT_EQ(Cell(cell).baseSurface, test.before) << test.name;
         EXPECT_EQ(Cell(cell).snow, 0.75f) << test.name;
-        EXPECT_EQ(economy->m_Deposit, 0) << test.name;
+        EXPECT_EQ(economy->GetDeposit(), 0) << test.name;
         EXPECT_EQ(economy->GetAccountSums(test.account).outgo, 0) << test.name;
         if (test.before < 16)
         {
@@ -129,7 +129,7 @@ TEST_F(LocationFixture, UndoAndRedoPaintedSurfacesWithTheirMoney)
         }
         ASSERT_TRUE(undo->Redo()) << test.name;
         EXPECT_EQ(Cell(cell).baseSurface, test.painted) << test.name;
-        EXPECT_EQ(economy->m_Deposit, -40) << test.name;
+        EXPECT_EQ(economy->GetDeposit(), -40) << test.name;
         undo->Clear();
     }
 }
@@ -150,16 +150,16 @@ TEST_F(LocationFixture, BlockedAccountsNeitherRefundNorChargeLater)
     Cell(20).baseSurface = 6;
     Cell(21).baseSurface = 6;
     ASSERT_TRUE(undo->EndStep());
-    EXPECT_EQ(economy->m_Deposit, -107);
+    EXPECT_EQ(economy->GetDeposit(), -107);
 
-    economy->SetAccountBlocked("construction", true);
+    ASSERT_TRUE(economy->SetAccountBlocked("construction", true));
     ASSERT_TRUE(undo->Undo());
-    EXPECT_EQ(economy->m_Deposit, -7); // the ground booking came back
+    EXPECT_EQ(economy->GetDeposit(), -7); // the ground booking came back
     // The restoring stops at the blocked entry: both cells keep the paint.
     EXPECT_EQ(Cell(20).baseSurface, 6);
     EXPECT_EQ(Cell(21).baseSurface, 6);
     economy->SetAccountBlocked("construction", false);
     ASSERT_TRUE(undo->Redo());
     // Only what the undo gave back is charged again.
-    EXPECT_EQ(economy->m_Deposit, -107);
+    EXPECT_EQ(economy->GetDeposit(), -107);
 }

@@ -125,6 +125,7 @@ TEST_F(AppGameObjectTest, CreationPlacesTurnsAndActivates)
 
 TEST_F(AppGameObjectTest, DestructionSellsReportsAndTakesDependentsAlong)
 {
+    ECOSIM()->ApplySettings({{"animalsale", "facilitysale"}, {}, {}, 0.0f});
     AppGameObjectHooks hooks;
     hooks.recordDestroyedObject = &Report;
     InstallAppGameObjectHooks(hooks);
