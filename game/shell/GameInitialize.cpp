@@ -11,6 +11,7 @@
 #include "game/ai/AppAI.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/CBuildToolsImpl.h"
+#include "game/economy/EcoSimImpl.h"
 #include "game/economy/UserManager.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/TerraformSystem.h"
@@ -90,6 +91,11 @@ bool StartBuildTools()
     return BUILDTOOLS()->Initialize();
 }
 
+bool StartEcoSim()
+{
+    return ECOSIM()->Init();
+}
+
 bool StartTerraformSystem()
 {
     // The terrain layer's traversal listener runs from here on; its cells wait for a location.
@@ -119,6 +125,7 @@ GameSystemStarts DefaultGameSystemStarts()
     starts.appAI = &StartAppAI;
     starts.buildSystem = &StartBuildSystem;
     starts.buildTools = &StartBuildTools;
+    starts.ecoSim = &StartEcoSim;
     starts.terraformSystem = &StartTerraformSystem;
     starts.userManager = &StartUserManager;
     starts.questSystem = &AppQuestSystemInit;
