@@ -93,16 +93,6 @@ void ShowStartFailure(const std::wstring& caption, const std::wstring& text, boo
     MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | (beforeGui ? MB_ICONERROR : MB_ICONWARNING));
 }
 
-void RunShutdownSteps(Application& application, std::initializer_list<ShutdownStep> steps)
-{
-    for (ShutdownStep step : steps)
-    {
-        if (step)
-        {
-            step(application);
-        }
-    }
-}
 } // namespace
 
 Application* GetApplication()
@@ -281,6 +271,7 @@ bool Application::Initialize()
         LogDebugFormat(LOGSOURCE(), L"Application::Initialize(): COM-System couldn't be initialized");
         return false;
     }
+    m_comInitialized = true;
     LogConsoleFormat(LOGSOURCE(), L"CO initialized");
 
     if (!RunStartSteps(*this, {systems.cursorSystem}))
@@ -605,131 +596,9 @@ void Application::SetupGuiLayoutFolders()
     m_guiLayoutIndex.Rebuild();
 }
 
-bool Application::DoStateTickWithEventSys(const EventData&)
-{
-    StringStateMachine::Update();
-    return false;
-}
-
-void Application::AddState(ApplicationState* state)
-{
-    if (state)
-    {
-        m_states[state->GetName()] = state;
-    }
-}
-
-ApplicationState* Application::GetState(const std::string& name) const
-{
-    auto it = m_states.find(name);
-    return it == m_states.end() ? nullptr : it->second;
-}
-
-void Application::UpdateState()
-{
-    if (ApplicationState* state = GetState(GetCurrentStateName()))
-    {
-        m_reportedUnknownState.clear();
-        state->Update();
-        return;
-    }
-    // Once per stay in an unknown state: fifty lines a second would bury the log.
-    if (m_reportedUnknownState != GetCurrentStateName())
-    {
-        m_reportedUnknownState = GetCurrentStateName();
-        LogConsoleString(LOGSOURCE(), L"Unknown State # ticked", m_reportedUnknownState);
-    }
-}
-
-void Application::ExitState(const std::string& from, const std::string& to)
-{
-    if (ApplicationState* state = GetState(from))
-    {
-        state->Leave(to, true);
-    }
-}
-
-void Application::EnterState(const std::string& to, const std::string& from)
-{
-    if (ApplicationState* state = GetState(to))
-    {
-        state->Enter(from);
-    }
-}
-
-void Application::ShutdownStates()
-{
-    for (auto& entry : m_states)
-    {
-        entry.second->Shutdown();
-    }
-    m_states.clear();
-}
-
 bool Application::IsInActiveScope(const std::wstring& label, const std::wstring& folder)
 {
     LANGUAGE()->SelectFolder(folder);
     const std::wstring& scope = LANGUAGE()->FindText(label).scope;
     return scope.empty() || ActiveContentPacks().count(scope) > 0;
-}
-
-std::wstring Application::SaveGame(bool)
-{
-    return std::wstring();
-}
-
-void Application::Exit(bool confirm, bool restart, bool offerSave)
-{
-    if (m_running && confirm)
-    {
-        if (offerSave && GetCurrentStateName() != "mainmenu")
-        {
-            // Yes: save and exit; No: exit; Cancel: keep playing.
-            const int answer = MessageBoxW(nullptr, LANGUAGE()->GetText(L"textquit").textual.c_str(),
-                                           LANGUAGE()->GetText(L"captionexitgame").textual.c_str(), MB_YESNOCANCEL);
-            if (answer == IDYES)
-            {
-                SaveGame(false);
-            }
-            else if (answer != IDNO)
-            {
-                return;
-            }
-        }
-    }
-    else if (offerSave)
-    {
-        SaveGame(false);
-    }
-    m_restart = restart;
-    m_running = false;
-}
-
-void Application::Shutdown()
-{
-    if (GetCurrentStateName() != "init")
-    {
-        LeaveCurrentState();
-    }
-    PlatformSteps::Shutdown(*this);
-    ShutdownGame();
-    const SystemSteps::Shutdown& systems = GetApplicationHooks().steps.shutdown;
-    RunShutdownSteps(*this, {systems.mirrorWaterAndShadows, systems.guiLayersAndTextures, systems.fonts});
-    RemoveFonts();
-    RunShutdownSteps(*this, {systems.radarMap, systems.questSystem, systems.weatherSystem, systems.graphicObjectLists,
-                             systems.graphicSystem, systems.lightSystem, systems.cameraSystem, systems.aiSystem,
-                             systems.globalDate, systems.calendarLogic, systems.collisionSystem, systems.cellPartition,
-                             systems.terrain, systems.cursorSystem, systems.graphicData, systems.guiGraphicSystem,
-                             systems.aiCodeTables, systems.audioSystem});
-    EVENTSYSTEM()->Reset();
-    ShutdownStates();
-    RunShutdownSteps(*this, {systems.renderer});
-    ReleaseRenderer();
-    ActiveContentPacks().clear();
-    // A start that failed before the engine libraries came up has nothing to shut down there.
-    if (m_engineLibrariesStarted)
-    {
-        LibraryLifecycleRegistry::RunShutdowns();
-        m_engineLibrariesStarted = false;
-    }
 }

@@ -174,6 +174,14 @@ protected:
     // Drops the renderer handle and its notifications.
     void ReleaseRenderer();
     void ReleaseInstanceMutex();
+    // Shutdown's pieces (ApplicationShutdown.cpp), in the order it takes them: the statistics
+    // report (and the memory report with "Logging"), the extro unless "novideo" or "Debug", the
+    // framework's teardown after the game's, and the restart: the instance mutex released, then
+    // the program file started again in the same working folder.
+    void WriteShutdownReports();
+    void PlayExtro();
+    void TearDownFramework();
+    void RestartProgram();
 
     std::wstring m_windowTitle;
     std::wstring m_applicationName;
@@ -205,6 +213,8 @@ protected:
     bool m_restart = false;
     bool m_baseDataLoaded = false;
     bool m_engineLibrariesStarted = false;
+    // Whether the start initialised COM, which the shutdown then uninitialises.
+    bool m_comInitialized = false;
     // The renderer handle; released at shutdown.
     NiRendererPtr m_renderer;
     // The single-instance mutex, held from the check to the end of the application.

@@ -186,8 +186,8 @@ struct StateHooks
     // The exit question: the GUI manager's message box with the caption and text labels of the
     // language folder "messagebox" and three buttons (text label, result); answers the result
     // of the button pressed.
-    int (*askExit)(const std::wstring& captionLabel, const std::wstring& textLabel,
-                   const std::wstring buttonLabels[3], const int results[3]) = nullptr;
+    int (*askExit)(const std::wstring& captionLabel, const std::wstring& textLabel, const std::wstring buttonLabels[3],
+                   const int results[3]) = nullptr;
     // Ends every modal loop running in the GUI's element tree, so an exit asked from inside a
     // modal dialog returns out of it.
     void (*endModalLoops)() = nullptr;

@@ -36,8 +36,8 @@ public:
     static bool IsLocationChange(const std::string& stateName, const std::string& otherStateName);
     // Remembers the portal through which the player left the state's location for the target
     // (state, location); an empty location name or target state stores nothing (console line).
-    static void RememberPortal(const std::wstring& targetLocation, const std::string& targetState,
-                               LocationState* state, std::uint32_t portalId);
+    static void RememberPortal(const std::wstring& targetLocation, const std::string& targetState, LocationState* state,
+                               std::uint32_t portalId);
     // The portal remembered in the state's location for (state name, location); 0 when none.
     static std::uint32_t FindPortal(LocationState* state, const std::wstring& location, const std::string& stateName);
 

@@ -7,7 +7,6 @@
 #include "base/Application/VideoSystem.h"
 #include "base/Application/Window.h"
 #include "base/utils/LogFormat.h"
-#include "base/utils/ThreadManager.h"
 
 namespace PlatformSteps
 {
@@ -67,13 +66,5 @@ void PlayVideoList(Window& window, const std::vector<std::wstring>& names, const
     video->Play();
     video->Release();
     SetIntroPlayerActive(false);
-}
-
-void Shutdown(Window& window)
-{
-    window.ResetSize();
-    THREADMANAGER()->Stop();
-    SetInputEnabled(false);
-    DIRECTINPUTSYSTEM()->ReleaseInputSystem();
 }
 } // namespace PlatformSteps

@@ -26,6 +26,4 @@ bool PollInput();
 // flags allow skipping); entries the platform cannot play are skipped.
 void PlayVideoList(Window& window, const std::vector<std::wstring>& names, const std::vector<bool>& skip,
                    bool fullScreen, int width, int height);
-// Shutdown: window size reset, worker threads stopped, input flags cleared, devices released.
-void Shutdown(Window& window);
 } // namespace PlatformSteps

@@ -102,10 +102,53 @@ void AddGuiSteps(SystemSteps& steps)
     steps.start.loadBar = &StartGuiLoadBar;
 }
 
+bool HasStateLoadBar()
+{
+    return GUIMANAGER()->GetLoadBar() != nullptr;
+}
+
+bool IsStateLoadBarRunning()
+{
+    LoadBar* bar = GUIMANAGER()->FindLoadBar();
+    return bar && bar->IsShowing();
+}
+
+void BeginStateLoadBar(int steps)
+{
+    if (LoadBar* bar = GUIMANAGER()->FindLoadBar())
+    {
+        bar->Begin(steps);
+    }
+}
+
 void AddGuiLoadBarHooks(LoadBarHooks& hooks)
 {
     hooks.advance = &AdvanceStartLoadBar;
     hooks.close = &CloseStartLoadBar;
+    hooks.available = &HasStateLoadBar;
+    hooks.isRunning = &IsStateLoadBarRunning;
+    hooks.begin = &BeginStateLoadBar;
+}
+
+int AskExitQuestion(const std::wstring& captionLabel, const std::wstring& textLabel, const std::wstring buttonLabels[3],
+                    const int results[3])
+{
+    return GUIMANAGER()->ShowMessageBox(captionLabel, textLabel, results[0], results[1], results[2], buttonLabels[0],
+                                        buttonLabels[1], buttonLabels[2], std::wstring());
+}
+
+void EndModalLoops()
+{
+    if (Manager* manager = ExistingGuiManager())
+    {
+        manager->EndModalLoop();
+    }
+}
+
+void AddGuiStateHooks(StateHooks& hooks)
+{
+    hooks.askExit = &AskExitQuestion;
+    hooks.endModalLoops = &EndModalLoops;
 }
 
 int ShowErrorReporterBox(const std::wstring& caption, const std::wstring& text, const int codes[3])

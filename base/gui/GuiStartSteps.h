@@ -8,6 +8,7 @@
 class Application;
 struct ErrorReporterHooks;
 struct LoadBarHooks;
+struct StateHooks;
 struct SystemSteps;
 
 namespace gui
@@ -31,8 +32,20 @@ void CloseStartLoadBar();
 
 // Fills the GUI's entries of the step table.
 void AddGuiSteps(SystemSteps& steps);
-// The start-up's load bar.
+// The load bar of a state change: the manager's (made on first use), whether it shows, and the
+// start of a count.
+bool HasStateLoadBar();
+bool IsStateLoadBarRunning();
+void BeginStateLoadBar(int steps);
+// The start-up's and the state changes' load bar.
 void AddGuiLoadBarHooks(LoadBarHooks& hooks);
+// The exit question through the manager's message box (caption and text labels of
+// "messagebox", the buttons' texts labels of the box's button folder), answering the result of
+// the button pressed; every modal loop of the manager's tree ended.
+int AskExitQuestion(const std::wstring& captionLabel, const std::wstring& textLabel, const std::wstring buttonLabels[3],
+                    const int results[3]);
+void EndModalLoops();
+void AddGuiStateHooks(StateHooks& hooks);
 // The error reporter's console lines go to the GUI console, its boxes to the manager's.
 void AddGuiErrorReporterHooks(ErrorReporterHooks& hooks);
 // The error reporter's boxes (texts shown as they stand): the manager's GUI box once it is

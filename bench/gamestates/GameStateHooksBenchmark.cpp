@@ -37,12 +37,12 @@ void GameHooksBetweenTwoLocationStates(benchmark::State& state)
         GAMEOBJECTMANAGER()->CreateObject(actor, L"horse", L"animal", 8);
         avatar->AddBool("animalowner", true);
         avatar->AddULongList("useractorlist", {8});
+        avatar->AddULongList("linkedobjects", {8}); // the player rides the horse
         actor->AddBool("animal", true);
         USERMANAGER()->SetAvatarId(7);
         bool toAirport = true;
         for (auto _ : state)
         {
-            USERMANAGER()->SetActiveActorId(8);
             const char* to = toAirport ? "airport" : "outdoor";
             const char* from = toAirport ? "outdoor" : "airport";
             benchmark::DoNotOptimize(game.OnStateChanging(to, from));

@@ -87,6 +87,7 @@ void InstallModuleHooks()
     application.createInputDevices = &CreateEngineInputDeviceSystem;
     gui::AddGuiSteps(application.steps);
     gui::AddGuiLoadBarHooks(application.loadBar);
+    gui::AddGuiStateHooks(application.states);
     gui::AddGuiErrorReporterHooks(application.errorReporter);
     AddGraphicShellHooks(application);
     AddWayObjectSteps(application.steps);

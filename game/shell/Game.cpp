@@ -22,21 +22,6 @@ Game::~Game() = default;
 
 namespace
 {
-int AskExit(const std::wstring& captionLabel, const std::wstring& textLabel, const std::wstring buttonLabels[3],
-            const int results[3])
-{
-    return gui::GUIMANAGER()->ShowMessageBox(captionLabel, textLabel, results[0], results[1], results[2],
-                                             buttonLabels[0], buttonLabels[1], buttonLabels[2]);
-}
-
-void EndModalLoops()
-{
-    if (gui::Manager* manager = gui::ExistingGuiManager())
-    {
-        manager->EndModalLoop();
-    }
-}
-
 void GiveQuest(const std::wstring& questName)
 {
     USERMANAGER()->AddQuest(questName);
@@ -58,11 +43,10 @@ void Game::SetupGameCallbacks()
     ai.aiStateChange = &SendAIStateChange;
     InstallAIHooks(ai);
 
-    // The exit's question and what the location states need of the game. Loading a location and
-    // the user files are not there yet: those entries stay empty (nothing loaded, no user kept).
+    // What the location states need of the game (the exit's question is the GUI's, installed by
+    // the program). Loading a location and the user files are not there yet: those entries stay
+    // empty (nothing loaded, no user kept).
     ApplicationHooks hooks = GetApplicationHooks();
-    hooks.states.askExit = &AskExit;
-    hooks.states.endModalLoops = &EndModalLoops;
     hooks.states.giveQuest = &GiveQuest;
     hooks.states.setMasterCamera = &SetMasterCamera;
     InstallApplicationHooks(std::move(hooks));

@@ -2,8 +2,7 @@
 // The game: the application with the game's systems, states and saving.
 #include "base/Application/Application.h"
 
-#include <memory>
-#include <vector>
+#include <string>
 
 class GameObjectPtr;
 
@@ -82,7 +81,6 @@ private:
     void ChooseStartState();
     void StartNetworkRecording();
 
-    std::vector<std::unique_ptr<ApplicationState>> m_ownedStates;
     GameSystemStarts m_systemStarts = DefaultGameSystemStarts();
     bool m_compress = true;
 };

@@ -58,10 +58,10 @@ void SetBool(GameObject& object, KeyId key, const char* name, bool value)
 }
 
 // The avatar and the actor the player plays through learn the state they are going to.
-void TellActorsTheTarget(const GameObjectPtr& avatar, const GameObjectPtr& actor, const std::string& to,
-                         const LocationState* target)
+void TellActorsTheTarget(const UserManager& users, const GameObjectPtr& avatar, const GameObjectPtr& actor,
+                         const std::string& to, const LocationState* target)
 {
-    std::vector<std::uint32_t> ids = UserManager::GetUserActorIds(avatar->GetId());
+    std::vector<std::uint32_t> ids = users.GetUserActorIds(avatar->GetId());
     ids.push_back(avatar->GetId());
     for (const std::uint32_t id : ids)
     {
@@ -96,8 +96,10 @@ bool Game::OnStateChanging(const std::string& to, const std::string& from)
         GameObjectPtr avatar;
         if (users->GetAvatar(avatar))
         {
+            // Leaving the stables or the training ground, the actor need not be ridden any more.
             GameObjectPtr actor;
-            users->GetActiveActor(actor, !IsRidingState(from));
+            const bool keepActor = !IsRidingState(from);
+            users->GetActiveActor(actor, keepActor);
             // Only a mounted player goes to the stables or the training ground.
             if (IsRidingState(to) && from != "loadgame" && (!actor || !actor->TestBool(ANIMAL)))
             {
@@ -109,7 +111,7 @@ bool Game::OnStateChanging(const std::string& to, const std::string& from)
             }
             if (IsLocationStateName(to))
             {
-                TellActorsTheTarget(avatar, actor, to, target);
+                TellActorsTheTarget(*users, avatar, actor, to, target);
             }
         }
         GuiScreens* screens = GUISCREENS();

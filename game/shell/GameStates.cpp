@@ -6,7 +6,5 @@
 // dseditor, perftest, ingame, stresstest, airport, room, editor.
 void Game::AddApplicationStates()
 {
-    auto mainMenu = std::make_unique<MainMenuState>();
-    AddState(mainMenu.get());
-    m_ownedStates.push_back(std::move(mainMenu));
+    AddState(STATEMAINMENU());
 }

@@ -1,8 +1,19 @@
 #include "game/shell/MainMenuState.h"
 
 #include "base/utils/LogFormat.h"
+#include "base/utils/Singleton.h"
 
-MainMenuState::MainMenuState() : ApplicationState("mainmenu") {}
+MainMenuState* STATEMAINMENU()
+{
+    return AccessSingleton<MainMenuState>();
+}
+
+MainMenuState::MainMenuState() : LocationState("mainmenu") {}
+
+MainMenuState::~MainMenuState()
+{
+    ReleaseSingleton(this);
+}
 
 void MainMenuState::Enter(const std::string& previous)
 {

@@ -1,23 +1,27 @@
 #pragma once
-#include "base/Application/ApplicationState.h"
+#include "base/Application/LocationState.h"
 
-// The front end the program starts in.
-class MainMenuState : public ApplicationState
+#include <cstdint>
+
+// The front end the program starts in. It does its own entering and leaving (no location file).
+class MainMenuState : public LocationState
 {
 public:
     MainMenuState();
+    ~MainMenuState() override;
 
     void Enter(const std::string& previous) override;
     void Leave(const std::string& next, bool unload) override;
     void Update() override;
 
     std::uint32_t GetTickCount() const { return m_ticks; }
-    // Set when a location request returns to the main menu with its flag (a restart or the way
-    // home from a park); the next entry reads it.
-    void SetEnteredWithFlag(bool flag) { m_enteredWithFlag = flag; }
-    bool IsEnteredWithFlag() const { return m_enteredWithFlag; }
+    // Set when a location request returns to the main menu asking for the campaign menu (a
+    // restart or the way home from a park); the next entry reads it.
+    bool openCampaignMenu = false;
 
 private:
     std::uint32_t m_ticks = 0;
-    bool m_enteredWithFlag = false;
 };
+
+// The state singleton: made on first use and deleted by the shutdown registry.
+MainMenuState* STATEMAINMENU();

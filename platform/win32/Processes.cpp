@@ -424,3 +424,61 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode)
     *exitCode = state->exitCode;
     return TRUE;
 }
+
+namespace win32
+{
+std::wstring QuoteArgument(const std::wstring& argument)
+{
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : argument)
+    {
+        if (c == L'\\')
+        {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count only before a quotation mark: there each is doubled and the mark
+        // escaped.
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    // The closing mark follows: the trailing backslashes are doubled.
+    quoted.append(backslashes * 2, L'\\');
+    quoted += L'"';
+    return quoted;
+}
+} // namespace win32
+
+HINSTANCE ShellExecuteW(HWND, const wchar_t* operation, const wchar_t* file, const wchar_t* parameters,
+                        const wchar_t* directory, int)
+{
+    if (operation && *operation && std::wstring(operation) != L"open")
+    {
+        return reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC);
+    }
+    if (!file || !*file)
+    {
+        return reinterpret_cast<HINSTANCE>(SE_ERR_FNF);
+    }
+    std::wstring commandLine = win32::QuoteArgument(file);
+    if (parameters && *parameters)
+    {
+        commandLine += L" ";
+        commandLine += parameters;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(file, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, directory, &startup, &started))
+    {
+        return reinterpret_cast<HINSTANCE>(GetLastError() == ERROR_ACCESS_DENIED ? SE_ERR_ACCESSDENIED : SE_ERR_FNF);
+    }
+    // Nobody waits for a program started through the shell: closing both handles hands it to
+    // the reaper.
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    // Any value above 32 means success.
+    return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(42));
+}

@@ -8,6 +8,7 @@
 // GetExitCodeProcess reads the exit code (STILL_ACTIVE while it runs), CloseHandle releases.
 #include "platform/win32/Win32Types.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,25 @@ BOOL CreateProcessW(const wchar_t* applicationName, wchar_t* commandLine, void* 
 // reports 128 plus the signal number. FALSE for a handle that is no process.
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
 
+// The shell's start of a file, for program files only: the operation must be empty or "open",
+// the file a program (path or name on PATH); the parameters are split by the Windows rules and
+// passed as its arguments, never through a shell; the directory, when given, becomes its working
+// folder (otherwise this process's). The show command is accepted and not used. The started
+// program runs on its own (it is reaped when it ends). Answers a value above 32 when it was
+// started, else SE_ERR_NOASSOC for another operation, SE_ERR_FNF for a file that cannot be started
+// and SE_ERR_ACCESSDENIED when it may not be run.
+constexpr std::intptr_t SE_ERR_FNF = 2;
+constexpr std::intptr_t SE_ERR_ACCESSDENIED = 5;
+constexpr std::intptr_t SE_ERR_NOASSOC = 31;
+HINSTANCE ShellExecuteW(HWND window, const wchar_t* operation, const wchar_t* file, const wchar_t* parameters,
+                        const wchar_t* directory, int showCommand);
+
 namespace win32
 {
 // The command line's arguments by the Windows rules.
 std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine);
+// The argument quoted so that SplitCommandLine gives it back unchanged.
+std::wstring QuoteArgument(const std::wstring& argument);
 // WaitForSingleObject's share for process handles (and the thread handle of a process): false
 // when the handle is no process.
 bool WaitForProcess(HANDLE object, DWORD milliseconds, DWORD& result);

@@ -7,6 +7,7 @@ namespace
 {
 std::vector<std::wstring> g_console;
 std::vector<std::wstring> g_errors;
+std::vector<std::wstring> g_debug;
 
 void RecordConsole(std::wstring line)
 {
@@ -16,6 +17,11 @@ void RecordConsole(std::wstring line)
 void RecordError(std::wstring line)
 {
     g_errors.push_back(std::move(line));
+}
+
+void RecordDebug(std::wstring line)
+{
+    g_debug.push_back(std::move(line));
 }
 
 int Count(const std::vector<std::wstring>& lines, const std::wstring& text)
@@ -36,6 +42,9 @@ LogLines::LogLines(const std::wstring& logFolder)
     log->consoleEnabled = true;
     log->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordConsole));
     log->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordError));
+    m_debugWasEnabled = log->debugEnabled;
+    log->debugEnabled = true;
+    log->SetDebugHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordDebug));
     Clear();
 }
 
@@ -44,6 +53,8 @@ LogLines::~LogLines()
     ErrorImpl* log = ERROR();
     log->SetConsoleHook(nullptr);
     log->SetErrorHook(nullptr);
+    log->SetDebugHook(nullptr);
+    log->debugEnabled = m_debugWasEnabled;
     log->consoleEnabled = true;
     Clear();
 }
@@ -58,8 +69,14 @@ int LogLines::Errors(const std::wstring& text) const
     return Count(g_errors, text);
 }
 
+int LogLines::Debug(const std::wstring& text) const
+{
+    return Count(g_debug, text);
+}
+
 void LogLines::Clear()
 {
     g_console.clear();
     g_errors.clear();
+    g_debug.clear();
 }

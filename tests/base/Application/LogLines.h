@@ -1,5 +1,5 @@
 #pragma once
-// Collects the console and error lines written while a test runs.
+// Collects the console, error and debug lines written while a test runs.
 #include <string>
 #include <vector>
 
@@ -13,5 +13,9 @@ public:
 
     int Console(const std::wstring& text) const;
     int Errors(const std::wstring& text) const;
+    int Debug(const std::wstring& text) const;
     void Clear();
+
+private:
+    bool m_debugWasEnabled = false;
 };

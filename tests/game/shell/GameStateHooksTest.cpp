@@ -36,6 +36,7 @@ protected:
         objects->CreateObject(actor, L"horse", L"animal", kActor);
         avatar->AddBool("animalowner", true);
         avatar->AddULongList("useractorlist", {kActor});
+        avatar->AddULongList("linkedobjects", {});
         USERMANAGER()->SetAvatarId(kAvatar);
         outdoor.SetLocation(L"Savanna");
         game.AddState(&outdoor);
@@ -45,6 +46,13 @@ protected:
         avatar = GameObjectPtr();
         actor = GameObjectPtr();
         QuestFixture::TearDown();
+    }
+
+    // The player rides the actor: it is the avatar's linked object.
+    void Ride(bool riding)
+    {
+        *avatar->ULongListAt(LINKEDOBJECTS) =
+            riding ? std::vector<std::uint32_t>{kActor} : std::vector<std::uint32_t>{};
     }
 
     TestLocation outdoor{"outdoor"}; // outlives the game that holds it
@@ -81,7 +89,7 @@ TEST_F(GameStateHooks, OnlyAMountedPlayerGoesToTheStablesOrTheTrainingGround)
         {
             actor->AddBool("animal", c.animal);
         }
-        USERMANAGER()->SetActiveActorId(c.hasActor ? kActor : 0);
+        Ride(c.hasActor);
         GUINOTICE()->Hide();
         EXPECT_EQ(game.OnStateChanging(c.to, c.from), c.allowed);
         EXPECT_EQ(GUINOTICE()->IsShowing(L"mounted"), !c.allowed);
@@ -93,7 +101,7 @@ TEST_F(GameStateHooks, TheAvatarAndItsActiveActorLearnWhereTheyGo)
     GameObjectPtr other;
     GAMEOBJECTMANAGER()->CreateObject(other, L"pony", L"animal", 9);
     avatar->ULongListAt(USERACTORLIST)->push_back(9);
-    USERMANAGER()->SetActiveActorId(kActor);
+    Ride(true);
 
     ASSERT_TRUE(game.OnStateChanging("outdoor", "ingame"));
     for (const GameObjectPtr& told : {avatar, actor})
@@ -105,7 +113,6 @@ TEST_F(GameStateHooks, TheAvatarAndItsActiveActorLearnWhereTheyGo)
     EXPECT_FALSE(other->HasString(APPSTATE)); // an actor the player does not play through
 
     // A target that hosts no location leaves the location empty; a non-location target tells nothing.
-    USERMANAGER()->SetActiveActorId(kActor);
     ASSERT_TRUE(game.OnStateChanging("replay", "outdoor"));
     EXPECT_EQ(*avatar->StringAt(APPSTATE), "replay");
     EXPECT_EQ(*avatar->WStringAt(APPLOCATION), L"");

@@ -1,11 +1,13 @@
 #include "platform/win32/Processes.h"
 #include "platform/win32/KernelObject.h"
 #include "platform/win32/Threads.h"
+#include "platform/win32/Timing.h"
 
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -145,3 +147,43 @@ TEST(Processes, EnvironmentBlockAndCurrentDirectory)
               "seven|" + std::filesystem::canonical(folder.Path() / "work").string());
 }
 } // namespace
+
+TEST(Processes, QuotedArgumentsSplitBackUnchanged)
+{
+    for (const wchar_t* argument : {L"", L"plain", L"with blank", L"Z:\\Program Files\\game\\", L"say \"hi\"",
+                                    L"a\\\\\"b", L"tail\\\\", L"\\\"", L"\t"})
+    {
+        const std::wstring line = L"program " + win32::QuoteArgument(argument);
+        EXPECT_EQ(win32::SplitCommandLine(line), (std::vector<std::wstring>{L"program", argument}))
+            << std::string(line.begin(), line.end());
+    }
+}
+
+// The shell's start of a program: a program file with its parameters in the working folder
+// given, on its own (nobody waits for it).
+TEST(Processes, ShellExecuteStartsProgramFilesOnly)
+{
+    testsupport::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "with blank");
+    const std::filesystem::path script =
+        folder.Write("with blank/report", "#!/bin/sh\nprintf '%s|' \"$@\" > args.part\nmv args.part args.txt\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const std::wstring program = folder.ProgramPath() + L"\\with blank\\report";
+    const std::wstring work = folder.ProgramPath();
+
+    const auto code = [](HINSTANCE result) { return reinterpret_cast<std::intptr_t>(result); };
+    EXPECT_EQ(code(ShellExecuteW(nullptr, L"print", program.c_str(), nullptr, work.c_str(), 10)), SE_ERR_NOASSOC);
+    EXPECT_EQ(code(ShellExecuteW(nullptr, nullptr, L"Z:\\menagerie\\no\\such\\program", nullptr, nullptr, 10)),
+              SE_ERR_FNF);
+    EXPECT_EQ(code(ShellExecuteW(nullptr, nullptr, nullptr, nullptr, nullptr, 10)), SE_ERR_FNF);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "args.txt")) << "nothing was started";
+
+    EXPECT_GT(code(ShellExecuteW(nullptr, L"open", program.c_str(), L"one \"two words\" ';$(x)'", work.c_str(), 10)),
+              32);
+    const std::filesystem::path report = folder.Path() / "args.txt";
+    for (int i = 0; i < 1500 && !std::filesystem::exists(report); ++i)
+    {
+        Sleep(10);
+    }
+    EXPECT_EQ(testsupport::ReadFile(report), "one|two words|';$(x)'|");
+}

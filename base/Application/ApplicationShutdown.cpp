@@ -1,0 +1,152 @@
+// Application::Shutdown: the current state left, the reports written, the extro played, the game
+// and then the framework torn down in a fixed order, the states shut down, and the restart a
+// restarting exit asked for. It runs also after a failed start: every step copes with a system
+// that never started.
+#include "base/Application/Application.h"
+#include "base/Application/ApplicationHooks.h"
+#include "base/Application/DirectInputSystemImpl.h"
+#include "base/Application/EventSystem.h"
+#include "base/Application/FontFiles.h"
+#include "base/Application/InputSystemImpl.h"
+#include "base/Application/PerformanceStatistics.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/utils/LogFormat.h"
+#include "base/utils/PathHelpers.h"
+#include "base/utils/Singleton.h"
+#include "base/utils/ThreadManager.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "platform/win32/Com.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/Processes.h"
+#include "platform/win32/Timing.h"
+#include "platform/win32/WindowApi.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace
+{
+// The extro plays at this size whatever the configuration.
+constexpr std::uint32_t kExtroWidth = 1024;
+constexpr std::uint32_t kExtroHeight = 768;
+constexpr DWORD kDisplaySettleMilliseconds = 1000;
+constexpr DWORD kMaxProgramPath = 1024;
+
+void RunShutdownSteps(Application& application, std::initializer_list<ShutdownStep> steps)
+{
+    for (ShutdownStep step : steps)
+    {
+        if (step)
+        {
+            step(application);
+        }
+    }
+}
+} // namespace
+
+void Application::Shutdown()
+{
+    if (GetCurrentStateName() != "init")
+    {
+        LeaveCurrentState();
+    }
+    WriteShutdownReports();
+    PlayExtro();
+    ShutdownGame();
+    TearDownFramework();
+    ShutdownStates();
+
+    RunShutdownSteps(*this, {GetApplicationHooks().steps.shutdown.renderer});
+    ReleaseRenderer();
+    ActiveContentPacks().clear();
+    if (m_comInitialized)
+    {
+        CoUninitialize();
+        m_comInitialized = false;
+    }
+    // A start that failed before the engine libraries came up has nothing to shut down there.
+    if (m_engineLibrariesStarted)
+    {
+        LibraryLifecycleRegistry::RunShutdowns();
+        m_engineLibrariesStarted = false;
+    }
+    if (m_restart)
+    {
+        RestartProgram();
+    }
+}
+
+void Application::WriteShutdownReports()
+{
+    const std::wstring logFolder = GetBaseFolder(kBaseFolderLog, true);
+    CPerformanceStatistics* statistics = PERFORMANCESTATISTICS();
+    statistics->UpdatePeaks();
+    statistics->WriteStatisticsLog(logFolder + L"statistics.log");
+    if (m_config.logging)
+    {
+        statistics->WriteMemoryLog(logFolder + L"memory.log");
+    }
+}
+
+void Application::PlayExtro()
+{
+    if ((m_appFlags & kAppFlagNoVideo) != 0 || m_config.debug)
+    {
+        return;
+    }
+    if (m_config.fullscreen)
+    {
+        SetDisplayMode(kExtroWidth, kExtroHeight, true);
+        Sleep(kDisplaySettleMilliseconds);
+        ResetSize();
+    }
+    while (ShowCursor(FALSE) >= 0)
+    {
+    }
+    PlayIntroVideos("extro", kExtroWidth, kExtroHeight, m_config.fullscreen);
+    ShowCursor(TRUE);
+}
+
+void Application::TearDownFramework()
+{
+    const SystemSteps::Shutdown& systems = GetApplicationHooks().steps.shutdown;
+    THREADMANAGER()->Stop();
+    RunShutdownSteps(*this, {systems.mirrorWaterAndShadows, systems.guiLayersAndTextures, systems.fonts});
+    RemoveFonts();
+    RunShutdownSteps(*this, {systems.radarMap});
+    DIRECTINPUTSYSTEM()->enabled = false;
+    RunShutdownSteps(*this, {systems.questSystem});
+    INPUTSYSTEM()->active = false;
+    RunShutdownSteps(*this, {systems.weatherSystem, systems.graphicObjectLists});
+    if (SingletonExists<GameObjectManager>())
+    {
+        GAMEOBJECTMANAGER()->Clear();
+    }
+    RunShutdownSteps(*this, {systems.graphicSystem, systems.lightSystem, systems.cameraSystem, systems.aiSystem,
+                             systems.globalDate, systems.calendarLogic, systems.collisionSystem, systems.cellPartition,
+                             systems.terrain});
+    PERFORMANCESTATISTICS()->ReleaseResources();
+    RunShutdownSteps(*this, {systems.cursorSystem, systems.graphicData, systems.guiGraphicSystem, systems.aiCodeTables,
+                             systems.audioSystem});
+    DIRECTINPUTSYSTEM()->ReleaseInputSystem();
+    EVENTSYSTEM()->Reset();
+}
+
+void Application::RestartProgram()
+{
+    wchar_t program[kMaxProgramPath] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, program, kMaxProgramPath);
+    // The new process must be able to take the single-instance mutex while this one still ends.
+    ReleaseInstanceMutex();
+    if (length == 0)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"Restart: the program file is unknown; the program does not start again");
+        return;
+    }
+    const HINSTANCE started = ShellExecuteW(nullptr, nullptr, program, nullptr, nullptr, SW_SHOWDEFAULT);
+    if (reinterpret_cast<std::intptr_t>(started) <= 32)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"Restart: # could not be started (#)", std::wstring(program),
+                         static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(started)));
+    }
+}

@@ -1,0 +1,163 @@
+// Application::Shutdown: the current state left first, then the game, the framework's systems in
+// their order (the game objects cleared between the graphic object lists and the graphic
+// system), the states, the renderer; the reports written also after a failed start.
+#include "base/Application/ApplicationHooks.h"
+#include "base/Application/ApplicationState.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/GameObjectPtr.h"
+
+#include "MinimalApplication.h"
+#include "TempFolder.h"
+#include "base/utils/PathHelpers.h"
+#include "base/utils/Singleton.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> g_order;
+
+template <int N> void Stop(Application&)
+{
+    std::string entry = std::to_string(N);
+    if (SingletonExists<GameObjectManager>() && GAMEOBJECTMANAGER()->GetObjectCount() > 0)
+    {
+        entry += " with objects";
+    }
+    g_order.push_back(entry);
+}
+
+class ShutdownState : public ApplicationState
+{
+public:
+    explicit ShutdownState(const std::string& name) : ApplicationState(name) {}
+    void Enter(const std::string&) override {}
+    void Leave(const std::string& next, bool) override { g_order.push_back("leave " + GetName() + ">" + next); }
+    void Shutdown() override { g_order.push_back("shutdown " + GetName()); }
+};
+
+class ShutdownApplication : public MinimalApplication
+{
+public:
+    ShutdownApplication() { AddAppFlags(kAppFlagNoVideo); }
+    void ShutdownGame() override { g_order.push_back("game"); }
+};
+
+SystemSteps::Shutdown RecordedShutdown()
+{
+    SystemSteps::Shutdown d;
+    d.mirrorWaterAndShadows = &Stop<100>;
+    d.guiLayersAndTextures = &Stop<101>;
+    d.fonts = &Stop<102>;
+    d.radarMap = &Stop<103>;
+    d.questSystem = &Stop<104>;
+    d.weatherSystem = &Stop<105>;
+    d.graphicObjectLists = &Stop<106>;
+    d.graphicSystem = &Stop<107>;
+    d.lightSystem = &Stop<108>;
+    d.cameraSystem = &Stop<109>;
+    d.aiSystem = &Stop<110>;
+    d.globalDate = &Stop<111>;
+    d.calendarLogic = &Stop<112>;
+    d.collisionSystem = &Stop<113>;
+    d.cellPartition = &Stop<114>;
+    d.terrain = &Stop<115>;
+    d.cursorSystem = &Stop<116>;
+    d.graphicData = &Stop<117>;
+    d.guiGraphicSystem = &Stop<118>;
+    d.aiCodeTables = &Stop<119>;
+    d.audioSystem = &Stop<120>;
+    d.renderer = &Stop<121>;
+    return d;
+}
+
+class ApplicationShutdownTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ApplicationHooks hooks;
+        hooks.steps.shutdown = RecordedShutdown();
+        InstallApplicationHooks(std::move(hooks));
+        g_order.clear();
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(work.Path());
+        ResetBaseFolders();
+        SetBaseFolderName(L"log", kBaseFolderLog);
+        ASSERT_TRUE(InitBaseFolders(false));
+    }
+    void TearDown() override
+    {
+        InstallApplicationHooks(ApplicationHooks{});
+        std::filesystem::current_path(m_previous);
+        ResetBaseFolders();
+        DestroySingletons();
+    }
+
+    testsupport::TempFolder work;
+    std::filesystem::path m_previous;
+};
+} // namespace
+
+TEST_F(ApplicationShutdownTest, TearsDownInOrderAfterLeavingTheCurrentState)
+{
+    ShutdownState menu("menu");
+    ShutdownApplication app;
+    app.AddState(&menu);
+    app.RequestState("menu", false);
+    app.StringStateMachine::Update();
+    GameObjectPtr object;
+    GAMEOBJECTMANAGER()->CreateObject(object, L"keeper", L"staff", 0);
+    object = nullptr;
+
+    app.Shutdown();
+    const std::vector<std::string> expected = {
+        "leave menu>",
+        "game",
+        "100 with objects",
+        "101 with objects",
+        "102 with objects",
+        "103 with objects",
+        "104 with objects",
+        "105 with objects",
+        "106 with objects",
+        "107",
+        "108",
+        "109",
+        "110",
+        "111",
+        "112",
+        "113",
+        "114",
+        "115",
+        "116",
+        "117",
+        "118",
+        "119",
+        "120",
+        "shutdown menu",
+        "121",
+    };
+    EXPECT_EQ(g_order, expected);
+    EXPECT_EQ(app.GetState("menu"), nullptr);
+}
+
+TEST_F(ApplicationShutdownTest, AfterAFailedStartNoStateIsLeftAndTheReportsAreStillWritten)
+{
+    ShutdownState menu("menu");
+    ShutdownApplication app;
+    app.GetConfig().logging = true;
+    app.AddState(&menu);
+    app.RequestState("menu", false); // the start failed before the first tick
+
+    app.Shutdown();
+    ASSERT_FALSE(g_order.empty());
+    EXPECT_EQ(g_order.front(), "game") << "still in \"init\": nothing to leave";
+    EXPECT_EQ(g_order.back(), "121");
+    EXPECT_TRUE(std::filesystem::exists(work.Path() / "log" / "memory.log"));
+    EXPECT_FALSE(app.IsRestartRequested());
+}
