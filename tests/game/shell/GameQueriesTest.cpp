@@ -116,7 +116,7 @@ TEST_F(GameQueries, WindowIconFromTheTitleElseGameIcoElseNone)
         bool titleIcon;
         bool gameIcon;
         bool result;
-        int width; // of the class icon afterwards; 0: none set
+        int width; // of the class icon afterwards; 0: the icon before stays
     };
     const Case cases[] = {
         {true, true, true, 16},
@@ -141,9 +141,18 @@ TEST_F(GameQueries, WindowIconFromTheTitleElseGameIcoElseNone)
             EXPECT_FALSE(game.SetWindowIcon()); // no window yet
             game.Create();
             ASSERT_NE(game.GetWindowHandle(), nullptr);
+            const ULONG_PTR before = GetClassLongW(game.GetWindowHandle(), GCL_HICON);
             EXPECT_EQ(game.SetWindowIcon(), c.result);
-            const auto icon = reinterpret_cast<HICON>(GetClassLongW(game.GetWindowHandle(), GCL_HICON));
-            EXPECT_EQ(icon ? icon->width : 0, c.width);
+            const ULONG_PTR after = GetClassLongW(game.GetWindowHandle(), GCL_HICON);
+            if (c.width == 0)
+            {
+                EXPECT_EQ(after, before);
+            }
+            else
+            {
+                ASSERT_NE(after, 0u);
+                EXPECT_EQ(reinterpret_cast<HICON>(after)->width, c.width);
+            }
             DestroyWindow(game.GetWindowHandle());
         }
         DestroySingletons();

@@ -3,6 +3,7 @@
 #include "QuestFixture.h"
 
 #include "base/Application/AppConfig.h"
+#include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,8 +78,8 @@ protected:
     }
 };
 
-// Keeps the working folder in the temporary folder while it lives: the network files go to the
-// log base folder, which is the working folder while no base folders are set up.
+// Sets the base folders up below the temporary folder while it lives: the network files go to
+// the log base folder.
 class WorkingFolder
 {
 public:
@@ -85,8 +87,25 @@ public:
     {
         std::filesystem::current_path(folder);
         ResetBaseFolders();
+        SetBaseFolderName(L"log", kBaseFolderLog);
+        EXPECT_TRUE(InitBaseFolders(false));
     }
-    ~WorkingFolder() { std::filesystem::current_path(m_previous); }
+    ~WorkingFolder()
+    {
+        ResetBaseFolders();
+        std::filesystem::current_path(m_previous);
+    }
+
+    // The log base folder as a host path.
+    static std::filesystem::path LogFolder()
+    {
+        std::string path;
+        for (wchar_t ch : GetBaseFolder(kBaseFolderLog, false).substr(2))
+        {
+            path.push_back(ch == L'\\' ? '/' : static_cast<char>(ch));
+        }
+        return path;
+    }
 
 private:
     std::filesystem::path m_previous;
@@ -121,18 +140,21 @@ TEST_F(GameStart, SystemsStartInOrderAndTheFirstFailureEndsTheStart)
         EXPECT_FALSE(game.InitializeGame());
         EXPECT_FALSE(game.gameInitialized);
         EXPECT_EQ(g_started, std::vector<std::string>(order.begin(), order.begin() + static_cast<long>(i) + 1));
-        EXPECT_EQ(errors, std::vector<std::wstring>{cases[i].failure});
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(CountError(cases[i].failure), 1);
         EXPECT_EQ(game.GetStartStateName(), "");
     }
 
     g_started.clear();
     g_failing.clear();
+    errors.clear();
+    console.clear();
     Game game;
     game.SetSystemStarts(FakeStarts());
     EXPECT_TRUE(game.InitializeGame());
     EXPECT_TRUE(game.gameInitialized);
     EXPECT_EQ(g_started, order);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(CountConsole(L"Init Dialogsystem."), 1);
     EXPECT_EQ(CountConsole(L"Init GUI."), 1);
 
@@ -207,9 +229,10 @@ TEST_F(GameStart, NetworkReplayBeforeRecordAndAMissingReplayFileIsLogged)
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.replay << " " << c.record);
         testsupport::TempFolder working;
         WorkingFolder inside(working.Path());
+        const std::filesystem::path logFolder = WorkingFolder::LogFolder();
         if (c.replayFileExists)
         {
-            working.Write(std::string("net_") + c.replay, "recorded");
+            std::ofstream(logFolder / (std::string("net_") + c.replay)) << "recorded";
         }
         console.clear();
         {
@@ -226,14 +249,13 @@ TEST_F(GameStart, NetworkReplayBeforeRecordAndAMissingReplayFileIsLogged)
                                                                  : LOCATIONSERVICECONNECTIONMANAGER()->GetConnection();
             EXPECT_EQ(connection && connection->replayFile != nullptr, c.replaying);
             EXPECT_EQ(connection && connection->recordFile != nullptr, c.recording);
-            EXPECT_EQ(std::filesystem::exists(working.Path() / "net_rec"), c.recording);
-            EXPECT_EQ(CountConsole(L"Network replay file net_missing cannot be opened: no replay"),
+            EXPECT_EQ(std::filesystem::exists(logFolder / "net_rec"), c.recording);
+            EXPECT_EQ(CountConsole(L"net_missing cannot be opened: no replay"),
                       std::string(c.replay) == "missing" ? 1 : 0);
             game.ShutdownGame();
             EXPECT_EQ(CLIENTCONNECTIONMANAGER()->GetConnection(), nullptr);
             EXPECT_EQ(LOCATIONSERVICECONNECTIONMANAGER()->GetConnection(), nullptr);
         }
-        DestroySingletons();
     }
 }
 
@@ -261,6 +283,7 @@ TEST_F(GameStart, AIStateChangesReachTheClientsOfTheLocationService)
     GAMEOBJECTMANAGER()->CreateObject(object, L"keeper", L"staff", 9);
     {
         Game game;
+        SetBaseApplication(&game);
         SendAIStateChange(object, 3); // local play tells nobody
         EXPECT_TRUE(received.empty());
         SendAIStateChange(GameObjectPtr(), 3);
@@ -273,6 +296,7 @@ TEST_F(GameStart, AIStateChangesReachTheClientsOfTheLocationService)
         EXPECT_EQ(received, (GameObjectDataChanges{{5, AISTATETARGET}, {0, AISTATECHANGE}}));
         EXPECT_EQ(receivedObject, 9u);
         EXPECT_EQ(receivedLocation, 42);
+        SetBaseApplication(nullptr);
     }
     locations->RemoveClient(&client);
 }
