@@ -8,6 +8,8 @@
 #include "game/screens/GuiLogin.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/shell/Game.h"
+#include "game/shell/MainMenuState.h"
+#include "game/shell/StateEditor.h"
 #include "platform/win32/ImageObjects.h"
 #include "platform/win32/WindowApi.h"
 #include "tools/icongen/IconPicture.h"
@@ -179,6 +181,12 @@ TEST_F(GameQueries, EditorDialogsFileChecksAndLoadSteps)
 
         EXPECT_FALSE(IsEditorState(nullptr));
         EXPECT_FALSE(IsEditorState(&game));
+        game.AddApplicationStates();
+        EXPECT_EQ(game.GetState("mainmenu"), STATEMAINMENU());
+        EXPECT_EQ(game.GetState("editor"), STATEEDITOR());
+        game.RequestState("editor", false);
+        game.StringStateMachine::Update();
+        EXPECT_TRUE(IsEditorState(&game));
     }
     DestroySingletons();
 }
