@@ -344,11 +344,23 @@ TEST_F(BundledDataTest, TerrainAndGroundSurfaceSettingsReadAsTheirTypes)
     DataObjectRef grass(L"grass02", L"ground");
     ASSERT_TRUE(grass);
     EXPECT_TRUE(grass->TestBool(SOLUBLE));
-    for (const wchar_t* name : {L"terrain", L"groundsurfacemanager", L"terraform"})
+    for (const wchar_t* name : {L"terrain", L"groundsurfacemanager", L"terraform", L"ecosim"})
     {
         DataObjectRef settings(name, L".");
         EXPECT_TRUE(settings) << "missing settings object";
     }
+    // The bank: one limit and one unblock limit per account type, every type the program books.
+    DataObjectRef bank(L"ecosim", L".");
+    ASSERT_TRUE(bank);
+    const std::vector<std::string>& accounts = *bank->StringListAtByName("accounttypelist");
+    EXPECT_EQ(bank->LongListAtByName("accountlimitlist")->size(), accounts.size());
+    EXPECT_EQ(bank->LongListAtByName("accountdelimitlist")->size(), accounts.size());
+    for (const char* booked : {"construction", "plant", "animal", "salary", "ground", "interest", "facilitysale",
+                               "animalsale", "fodder", "entrancefee", "service"})
+    {
+        EXPECT_NE(std::find(accounts.begin(), accounts.end(), booked), accounts.end()) << booked;
+    }
+    EXPECT_EQ(store->GetParameterType("interestrate"), "float");
     DataObjectRef raise(L"raise", L"terrain");
     ASSERT_TRUE(raise);
     // Every paint tool names a ground surface and has its price.

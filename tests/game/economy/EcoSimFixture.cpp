@@ -1,6 +1,7 @@
 #include "EcoSimFixture.h"
 
 #include "base/Application/LanguageImpl.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
@@ -37,6 +38,7 @@ void EcoSimFixture::SetUp()
 void EcoSimFixture::TearDown()
 {
     InstallEconomyHooks({});
+    InstallGameObjectHooks({});
     DestroySingletons();
 }
 

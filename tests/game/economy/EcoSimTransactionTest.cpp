@@ -3,6 +3,10 @@
 #include "EcoSimFixture.h"
 #include "MinimalApplication.h"
 
+#include "base/GameObject/GameObjectHooks.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataStart.h"
+#include "base/utils/Singleton.h"
 #include "game/screens/GuiDeposit.h"
 
 #include <cmath>
@@ -172,4 +176,39 @@ TEST_F(EcoSimFixture, DailyInterestOnDebtOverA360DayYear)
         EXPECT_EQ(economy->GetInterestRate(), 0.0f);
     }
     EXPECT_EQ(CountConsole(L"interest rate"), 3);
+}
+
+TEST_F(EcoSimFixture, InitReadsTheSettingsObject)
+{
+    GameObjectHooks objects;
+    AddDataStoreHooks(objects);
+    InstallGameObjectHooks(objects);
+    folder.Write("init/datatypes.ini", "accounttypelist = string_vector\naccountlimitlist = long_vector\n"
+                                       "accountdelimitlist = long_vector\ninterestrate = float\n");
+    DataImpl* store = DATA();
+    store->SetProgramFolder(folder.ProgramPath());
+    store->AddObjectFolder(L"init");
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->Init());
+    EXPECT_FALSE(economy->Init()); // no "ecosim" object
+
+    folder.Write("init/ecosim.ini", "accounttypelist = construction, ground\naccountlimitlist = -1000, -500\n"
+                                    "accountdelimitlist = 0, 100\ninterestrate = 0.25\n");
+    DeleteSingleton<DataImpl>();
+    store = DATA();
+    store->SetProgramFolder(folder.ProgramPath());
+    store->AddObjectFolder(L"init");
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->Init());
+    economy->SetDeposit(99);
+    ASSERT_TRUE(economy->Init());
+    EXPECT_EQ(economy->GetAccountTypes(), (std::vector<std::string>{"construction", "ground"}));
+    EXPECT_EQ(economy->GetLimits(), (std::vector<std::int32_t>{-1000, -500}));
+    EXPECT_EQ(economy->GetUnblockLimits(), (std::vector<std::int32_t>{0, 100}));
+    EXPECT_EQ(economy->GetBlockedFlags(), (std::vector<std::int32_t>{0, 0}));
+    EXPECT_EQ(economy->GetInterestRate(), 0.25f);
+    EXPECT_EQ(economy->GetDeposit(), 0);
+    economy->SetDeposit(-600);
+    EXPECT_TRUE(economy->IsAccountBlocked("ground"));
+    EXPECT_FALSE(economy->IsAccountBlocked("construction"));
 }
