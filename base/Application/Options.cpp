@@ -25,7 +25,10 @@ class ValueFile : public IniFile
 {
 public:
     ValueFile() : IniFile(true) {}
-    void SetSingle(const std::string& key, const std::string& value) { m_sections[std::string()][key] = ValueList{value}; }
+    void SetSingle(const std::string& key, const std::string& value)
+    {
+        m_sections[std::string()][key] = ValueList{value};
+    }
 };
 
 std::int32_t ToInt(const std::string& text)
