@@ -1,4 +1,3 @@
-#include "base/Application/ApplicationHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/Network/ClientConnectionManager.h"
@@ -22,8 +21,8 @@
 
 namespace
 {
-// One game system's step: its console line and load-bar label (empty: none), the error line of
-// its failure and its start.
+// One game system's step: its console line and load-bar label, the error line of its failure and
+// its start.
 struct SystemStep
 {
     const wchar_t* console;
@@ -32,7 +31,7 @@ struct SystemStep
     bool (*GameSystemStarts::*start)();
 };
 
-constexpr SystemStep kSystemsBeforeTerrain[] = {
+constexpr SystemStep kSystemsBeforeDialogs[] = {
     {L"Init AppAI.", L"InitApplicationAI", L"AppAI().Initialize() failed!", &GameSystemStarts::appAI},
     {L"Init BuildSystem", L"initbuildsystem", L"BUILDSYSTEM().Initialize() failed!", &GameSystemStarts::buildSystem},
     {L"Init BUILDTOOLS.", L"initbuildtools", L"BUILDTOOLS().Initialize() failed!", &GameSystemStarts::buildTools},
@@ -138,14 +137,8 @@ bool Game::InitializeGame()
 {
     const auto run = [this](const SystemStep& step)
     {
-        if (*step.console)
-        {
-            LogConsoleFormat(LOGSOURCE(), step.console);
-        }
-        if (*step.label)
-        {
-            AdvanceLoadBar(step.label);
-        }
+        LogConsoleFormat(LOGSOURCE(), step.console);
+        AdvanceLoadBar(step.label);
         bool (*start)() = m_systemStarts.*step.start;
         if (start && !start())
         {
@@ -155,7 +148,7 @@ bool Game::InitializeGame()
         return true;
     };
 
-    for (const SystemStep& step : kSystemsBeforeTerrain)
+    for (const SystemStep& step : kSystemsBeforeDialogs)
     {
         if (!run(step))
         {
