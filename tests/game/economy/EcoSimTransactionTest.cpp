@@ -3,6 +3,7 @@
 #include "EcoSimFixture.h"
 #include "MinimalApplication.h"
 
+#include "base/Application/LocationState.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
@@ -96,7 +97,7 @@ TEST_F(EcoSimFixture, OnlyAccountTypesKeepSums)
 
 TEST_F(EcoSimFixture, EditingSuspendsUnforcedBookingsButNotSetDeposit)
 {
-    ApplicationState editor("editor"); // outlives the application that hosts it
+    LocationState editor("editor"); // outlives the application that hosts it
     EditingApplication application;
     application.AddState(&editor);
     economy->ApplySettings({{"construction"}, {-100}, {0}, 0.0f});
