@@ -4,7 +4,9 @@
 #include "MinimalApplication.h"
 
 #include "base/Application/LocationState.h"
+#include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
+#include "base/GameObject/GameObjectPtr.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/utils/Singleton.h"
@@ -212,4 +214,25 @@ TEST_F(EcoSimFixture, InitReadsTheSettingsObject)
     economy->SetDeposit(-600);
     EXPECT_TRUE(economy->IsAccountBlocked("ground"));
     EXPECT_FALSE(economy->IsAccountBlocked("construction"));
+}
+
+TEST_F(EcoSimFixture, ObjectValuesBookWithTheirFactorAndForce)
+{
+    EditingApplication application;
+    economy->ApplySettings({{"facilitysale"}, {}, {}, 0.0f});
+    GameObjectPtr stand(new GameObject(L"stand", L"test"));
+    stand->AddLong("price", 1001);
+    // Income brings the sell value (0.8 of the price: 800), a quarter of it rounded: 200.
+    economy->BookObjectValue(stand, "facilitysale", 0.25f, false, false, false);
+    EXPECT_EQ(economy->GetIncome("facilitysale"), 200);
+    // The other price: the purchase price; 1001 x 0.5 = 500.5 -> 501.
+    economy->BookObjectValue(stand, "facilitysale", 0.5f, false, true, false);
+    EXPECT_EQ(economy->GetDeposit(), 701);
+    // While editing only a forced booking counts.
+    application.dialogOpen = true;
+    economy->BookObjectValue(stand, "facilitysale", 1.0f, true, false, false);
+    EXPECT_EQ(economy->GetDeposit(), 701);
+    economy->BookObjectValue(stand, "facilitysale", 1.0f, true, false, true);
+    EXPECT_EQ(economy->GetDeposit(), 701 - 1001);
+    EXPECT_EQ(economy->GetOutgo("facilitysale"), 1001);
 }
