@@ -1,5 +1,5 @@
 # cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] [-DCURSORGEN=...]
-#       [-DMENUPICGEN=...] [-DAUDIOGEN=...] [-DLEVELTERRAIN=...] -P StageRun.cmake
+#       [-DMENUPICGEN=...] [-DAUDIOGEN=...] [-DLEVELTERRAIN=...] [-DICONGEN=...] -P StageRun.cmake
 file(MAKE_DIRECTORY ${RUN_DIR})
 file(GLOB_RECURSE data_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(rel ${data_files})
@@ -73,6 +73,14 @@ if(DEFINED LEVELTERRAIN)
     execute_process(COMMAND ${LEVELTERRAIN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "writing the free-play level's terrain failed")
+    endif()
+endif()
+
+# The window icon, named after the window title, next to the executable.
+if(DEFINED ICONGEN)
+    execute_process(COMMAND ${ICONGEN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "writing the window icon failed")
     endif()
 endif()
 

@@ -19,11 +19,16 @@
 namespace
 {
 // A value file without sections whose keys can be given a single value.
+// Read and written with its sections, so that the start options (the bare words, the login
+// fields and the "[startoptions]" section) are written back as they were.
 class ValueFile : public IniFile
 {
 public:
-    ValueFile() : IniFile(false) {}
-    void SetSingle(const std::string& key, const std::string& value) { m_keys[key] = ValueList{value}; }
+    ValueFile() : IniFile(true) {}
+    void SetSingle(const std::string& key, const std::string& value)
+    {
+        m_sections[std::string()][key] = ValueList{value};
+    }
 };
 
 std::int32_t ToInt(const std::string& text)
@@ -302,7 +307,7 @@ bool Options::SaveValues(const std::wstring& fileName)
     const std::wstring path = m_userSettingsFolder + L"\\" + fileName;
     ValueFile ini;
     // Keys of other programs or versions in the file are kept.
-    ini.Open(path, false, false, false);
+    ini.Open(path, false, true, false);
     for (const OptionDescriptor& option : m_descriptors)
     {
         ini.SetSingle(OptionWord(option.name), option.value);

@@ -11,6 +11,8 @@
 #include "base/gui/StandardButtonControllers.h"
 #include "base/gui/Text.h"
 
+#include <algorithm>
+
 namespace gui
 {
 namespace load_bar
@@ -29,13 +31,15 @@ void SetWaitCursor(bool force)
     }
 }
 
-// counter / total of the extent, cut to an integer; 0 while total is 0.
+// counter / total of the extent, cut to an integer; 0 while total is 0. A start announces fewer
+// steps than it takes (29 announced, 33 taken): the bar stops full at its end.
 std::int32_t Part(std::int32_t extent, std::int32_t counter, std::int32_t total)
 {
-    if (total == 0)
+    if (total <= 0 || counter <= 0)
     {
         return 0;
     }
+    counter = std::min(counter, total);
     return static_cast<std::int32_t>(static_cast<float>(extent) / static_cast<float>(total) *
                                      static_cast<float>(counter));
 }

@@ -46,6 +46,13 @@ void BuildSystemImpl::StartTool(const std::wstring& toolName, std::uint32_t prev
     m_previewObjectId = previewObjectId;
 }
 
+bool BuildSystemImpl::Initialize()
+{
+    m_toolName.clear();
+    m_previewObjectId = 0;
+    return true;
+}
+
 bool BuildSystemImpl::StopTool()
 {
     const bool held = HasTool() || m_previewObjectId != 0;

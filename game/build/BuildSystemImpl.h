@@ -15,6 +15,10 @@ public:
     BuildSystemImpl(const BuildSystemImpl&) = delete;
     BuildSystemImpl& operator=(const BuildSystemImpl&) = delete;
 
+    // The start of a game: no tool held. Always true (the build settings come with the build
+    // system proper).
+    bool Initialize();
+
     // Takes up a tool; a preview object id of 0 means the tool shows none.
     void StartTool(const std::wstring& toolName, std::uint32_t previewObjectId);
     // Leaves the current tool: its preview object goes from the game and the tool's names are

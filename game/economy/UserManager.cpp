@@ -27,31 +27,7 @@ bool UserManager::Initialize()
 {
     m_userStrings.clear();
     m_avatarId = 0;
-    m_activeActorId = 0;
     return true;
-}
-
-bool UserManager::GetActiveActor(GameObjectPtr& out, bool keep)
-{
-    out = GameObjectPtr();
-    const bool found = m_activeActorId != 0 && GAMEOBJECTMANAGER()->GetObject(m_activeActorId, out);
-    if (!keep)
-    {
-        m_activeActorId = 0;
-    }
-    return found;
-}
-
-std::vector<std::uint32_t> UserManager::GetUserActorIds(std::uint32_t objectId)
-{
-    GameObjectPtr object;
-    if (objectId == 0 || !GAMEOBJECTMANAGER()->GetObject(objectId, object) || !object->TestBool(ANIMALOWNER))
-    {
-        return {};
-    }
-    bool found = false;
-    const std::vector<std::uint32_t>* actors = object->GetULongList(USERACTORLIST, &found);
-    return found ? *actors : std::vector<std::uint32_t>();
 }
 
 void UserManager::GetUserString(std::wstring& out, const std::string& key) const

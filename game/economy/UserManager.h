@@ -21,7 +21,7 @@ public:
     UserManager(const UserManager&) = delete;
     UserManager& operator=(const UserManager&) = delete;
 
-    // The start of the game: no user record, no avatar, no active actor. Always true (the user
+    // The start of the game: no user record and no avatar. Always true (the user
     // table and the user files come with the users proper).
     bool Initialize();
 
@@ -33,16 +33,6 @@ public:
     void SetAvatarId(std::uint32_t id) { m_avatarId = id; }
     std::uint32_t GetAvatarId() const { return m_avatarId; }
     bool GetAvatar(GameObjectPtr& out) const;
-
-    // The actor the user plays through (the animal ridden, ...); 0 for none.
-    void SetActiveActorId(std::uint32_t id) { m_activeActorId = id; }
-    std::uint32_t GetActiveActorId() const { return m_activeActorId; }
-    // The active actor's object; false (out emptied) when there is none. Without keep the user
-    // no longer holds the actor afterwards (the states that hand the actor over fetch it so).
-    bool GetActiveActor(GameObjectPtr& out, bool keep);
-    // The object's actors (USERACTORLIST) when it owns animals (its ANIMALOWNER is set); empty
-    // otherwise and for an unknown id.
-    static std::vector<std::uint32_t> GetUserActorIds(std::uint32_t objectId);
 
     // Gives the quest of that name to the current user: loads its file with the pre commands
     // run, stamps its creation time with the current AI time and enters it in the avatar's
@@ -59,12 +49,18 @@ public:
     // The user's quest of that name (the handle holds a reference).
     bool FindQuest(const std::wstring& name, QuestHandle& out) const;
 
+    // The user's active actor (UserManagerActors.cpp): the avatar's first linked object; without
+    // one, unless only the linked actor is asked for, the one object of the avatar's actor list
+    // that is an active actor (none when two are). Empty without an avatar.
+    bool GetActiveActor(GameObjectPtr& out, bool onlyLinked) const;
+    // The object's USERACTORLIST when its ANIMALOWNER is set, else an empty list.
+    std::vector<std::uint32_t> GetUserActorIds(std::uint32_t objectId) const;
+
 private:
     std::vector<std::int32_t>* QuestIdList(bool create) const;
 
     std::map<std::string, std::wstring> m_userStrings;
     std::uint32_t m_avatarId = 0;
-    std::uint32_t m_activeActorId = 0;
 };
 
 UserManager* USERMANAGER();

@@ -1,16 +1,15 @@
 #include "game/shell/Game.h"
 
 #include "base/Application/AppError.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/RenderThread.h"
+#include "base/ai/AIHooks.h"
+#include "base/graphic/CameraSystemImpl.h"
+#include "base/gui/Manager.h"
 #include "base/quest/MonthChange.h"
-#include "base/utils/LogFormat.h"
 #include "game/ai/AppAI.h"
-#include "game/build/CBuildToolsImpl.h"
-#include "game/location/AppTerrain.h"
-#include "game/location/CUndoSystemImpl.h"
-#include "game/location/TerraformSystem.h"
-#include "game/services/LoadSaveImpl.h"
-#include "game/shell/MainMenuState.h"
+#include "game/economy/UserManager.h"
+#include "game/screens/DialogSystem.h"
 
 Application* CreateGame()
 {
@@ -21,63 +20,54 @@ Game::Game() : Application(L"Menagerie") {}
 
 Game::~Game() = default;
 
+namespace
+{
+void GiveQuest(const std::wstring& questName)
+{
+    USERMANAGER()->AddQuest(questName);
+}
+
+void SetMasterCamera(const std::wstring& cameraName)
+{
+    CAMERASYSTEM()->SetMasterByName(cameraName);
+}
+} // namespace
+
 void Game::SetupGameCallbacks()
 {
     // From here on the player sees error lines (and debug lines with "Debug").
     APPERROR()->Install();
+
+    // Actors' AI state requests reach the online peers.
+    AIHooks ai = GetAIHooks();
+    ai.aiStateChange = &SendAIStateChange;
+    InstallAIHooks(ai);
+
+    // What the location states need of the game (the exit's question is the GUI's, installed by
+    // the program). Loading a location and the user files are not there yet: those entries stay
+    // empty (nothing loaded, no user kept).
+    ApplicationHooks hooks = GetApplicationHooks();
+    hooks.states.giveQuest = &GiveQuest;
+    hooks.states.setMasterCamera = &SetMasterCamera;
+    InstallApplicationHooks(std::move(hooks));
 }
 
-bool Game::InitializeGame()
+void Game::Update()
 {
-    // The online modes start in their own states whatever the version file names.
-    if (m_appModeFlags & kAppModeClient)
+    if (!stressTestActive)
     {
-        m_startState = "login";
+        return;
     }
-    else if (m_appModeFlags & kAppModeLocationService)
+    // A stress test runs unattended: every window that waits for the player is put away.
+    gui::Manager* manager = gui::ExistingGuiManager();
+    while (manager && manager->HasForeground())
     {
-        m_startState = "locationservice";
+        gui::Container* front = manager->foregroundList.front();
+        front->Hide();
+        // A window whose Hide keeps it in front would hold the loop for ever.
+        manager->RemoveForeground(front);
     }
-    else if (m_startState.empty())
-    {
-        m_startState = "mainmenu";
-    }
-    // The quest factory's registries are emptied with the singletons: the game's objective
-    // classes register with each start.
-    RegisterCalendarObjectives();
-
-    LogConsoleFormat(LOGSOURCE(), L"Init AppAI.");
-    if (!APPAI()->Initialize())
-    {
-        LogErrorFormat(LOGSOURCE(), false, L"AppAI().Initialize() failed!");
-        return false;
-    }
-    // The terrain layer's traversal listener runs from here on; its cells wait for a location.
-    APPTERRAIN();
-    LogConsoleFormat(LOGSOURCE(), L"Init TERRAFORMSYSTEM.");
-    if (!TERRAFORMSYSTEM()->Initialize())
-    {
-        LogErrorFormat(LOGSOURCE(), false, L"TERRAFORMSYSTEM().Initialize() failed!");
-        return false;
-    }
-    // The terrain tools of the data and one painting tool per ground surface (their prices).
-    LogConsoleFormat(LOGSOURCE(), L"Init BUILDTOOLS.");
-    if (!BUILDTOOLS()->Initialize())
-    {
-        LogErrorFormat(LOGSOURCE(), false, L"BUILDTOOLS().Initialize() failed!");
-        return false;
-    }
-    return true;
 }
-
-void Game::ShutdownGame()
-{
-    APPAI()->Shutdown();
-    UNDOSYSTEM()->Clear();
-    BUILDTOOLS()->Shutdown();
-}
-
-void Game::Update() {}
 
 // The AI steps the event system's update counted, on the main thread while the frame draws.
 void Game::TickFrameAI()
@@ -88,12 +78,6 @@ void Game::TickFrameAI()
 std::wstring Game::GetVersion()
 {
     return m_applicationVersion;
-}
-
-void Game::ReadStartOptions(IniFile&)
-{
-    m_compress = (m_appFlags & kAppFlagNoCompression) == 0;
-    LOADSAVE()->compress = m_compress;
 }
 
 void Game::RenderFrame()
@@ -107,17 +91,20 @@ bool Game::GetCurrentLocationPath(std::wstring& out)
     return false;
 }
 
-void Game::AddApplicationStates()
+bool Game::IsEditorDialogOpen()
 {
-    AddState(STATEMAINMENU());
+    return DIALOGSYSTEM()->IsAnyDialogOpen();
 }
 
-bool Game::OnStateChanging(const std::string&, const std::string&)
+bool IsEditorState(Application* application)
 {
-    return true;
+    return application && application->GetCurrentStateName() == "editor";
 }
 
-bool Game::OnStateChanged(const std::string&, const std::string&)
+bool AppQuestSystemInit()
 {
+    // The quest factory's registries are emptied with the singletons: the game's objective
+    // classes register with each start.
+    RegisterCalendarObjectives();
     return true;
 }

@@ -2,8 +2,27 @@
 // The game: the application with the game's systems, states and saving.
 #include "base/Application/Application.h"
 
-#include <memory>
-#include <vector>
+#include <string>
+
+class GameObjectPtr;
+
+// The game systems InitializeGame starts, in its order, one entry each (false: the system failed).
+// The defaults are the real systems; tests replace entries.
+struct GameSystemStarts
+{
+    bool (*appAI)() = nullptr;
+    bool (*buildSystem)() = nullptr;
+    bool (*buildTools)() = nullptr;
+    bool (*ecoSim)() = nullptr;
+    bool (*terraformSystem)() = nullptr;
+    bool (*userManager)() = nullptr;
+    bool (*questSystem)() = nullptr;
+    // The online modes' connections; their failure is only a debug line.
+    bool (*clientConnection)() = nullptr;
+    bool (*locationServiceConnection)() = nullptr;
+};
+
+GameSystemStarts DefaultGameSystemStarts();
 
 class Game : public Application
 {
@@ -15,25 +34,65 @@ public:
     bool InitializeGame() override;
     void ShutdownGame() override;
     std::wstring GetVersion() override;
-    void Update() override;
+    // The load-bar steps of the whole start: the framework's and the game's.
+    int GetInitLoadSteps() override { return 29; }
+    // Reads the compression switch and the login fields ("username", "userpassword").
     void ReadStartOptions(IniFile& startOptions) override;
+    // Whether any of the editor's tool dialogs is open.
+    bool IsEditorDialogOpen() override;
+    // Outside developer mode the start proves the data files against the version file's hashes,
+    // and the graphic data leaves out casts without a language label.
+    bool IsFileCheckEnabled() { return !IsDeveloperMode(); }
+    bool IsDataFileCheckEnabled() override { return IsFileCheckEnabled(); }
+    bool IsCastFileCheckEnabled() override { return IsFileCheckEnabled(); }
+    // Once per frame: keeps message boxes from blocking a stress test.
+    void Update() override;
     // Draws the frame on the calling thread (when no render thread could be started).
     void RenderFrame() override;
     // The AI tick of the frame, while the render thread draws.
     void TickFrameAI() override;
     bool GetCurrentLocationPath(std::wstring& out) override;
     void AddApplicationStates() override;
+    // The veto of a change: false keeps the current state ("stabling" and "training" need a
+    // mounted player, notice "mounted"). Before every change the selection, the screens that
+    // belong to the state left and the notices are cleared.
     bool OnStateChanging(const std::string& to, const std::string& from) override;
+    // Tells the quests where the game went (ActorChangeLocation); always true.
     bool OnStateChanged(const std::string& to, const std::string& from) override;
-    // Outside developer mode the start proves the data files against the version file's hashes.
-    bool IsDataFileCheckEnabled() override { return !IsDeveloperMode(); }
+
+    // The window's icon: the file named after the window title with ".ico", else "Game.ico".
+    // False (the window keeps its default icon) when neither loads or the icon cannot be set.
+    bool SetWindowIcon();
+    // The window asks for its icon by its title when it is created.
+    bool SetIcon(const std::wstring& name) override;
 
     // Whether game files are written packed (the start option "nocompression" turns it off).
     bool IsCompressing() const { return m_compress; }
+    void SetSystemStarts(const GameSystemStarts& starts) { m_systemStarts = starts; }
+
+    // Set by the stress test: message boxes are closed as they come up.
+    bool stressTestActive = false;
+    // Set once InitializeGame went through; never cleared.
+    bool gameInitialized = false;
 
 private:
-    std::vector<std::unique_ptr<ApplicationState>> m_ownedStates;
+    // Step 23 to 25 of the start: the start state by mode, the online connection, the network
+    // record or replay file.
+    void ChooseStartState();
+    void StartNetworkRecording();
+
+    GameSystemStarts m_systemStarts = DefaultGameSystemStarts();
     bool m_compress = true;
 };
 
 Application* CreateGame();
+
+// Whether the application runs the level editor (its current state is "editor").
+bool IsEditorState(Application* application);
+
+// The AI-state-change hook: tells the online peers that the object's AI state target changed
+// (in location-service mode to every client; in client mode the message has no transport yet).
+void SendAIStateChange(const GameObjectPtr& object, std::int32_t state);
+
+// The game's side of the quest system: the quest callbacks and the objective creators.
+bool AppQuestSystemInit();

@@ -155,8 +155,11 @@ TEST(StartupFailure, ADamagedDataTypeFileIsNamedAsSuch)
         RunCopy copy;
         copy.Write("init/datatypes.ini", c.contents);
         auto run = copy.Start();
-        EXPECT_TRUE(RunsToTheMainMenu(*run)) << LogOfRun(*run, "console.log");
+        const bool ran = RunsToTheMainMenu(*run);
         const std::string errors = LogOfRun(*run, "error.log");
+        // Types lost with the damage may leave the economy without its settings, which ends
+        // the start; otherwise the game runs on.
+        EXPECT_TRUE(ran || TextHolds(errors, "ECOSIM.Init() failed!")) << LogOfRun(*run, "console.log");
         const std::string first = errors.substr(0, errors.find('\n'));
         EXPECT_TRUE(TextHolds(first, "datatypes.ini")) << errors;
         EXPECT_TRUE(TextHolds(first, c.named)) << errors;

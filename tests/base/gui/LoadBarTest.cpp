@@ -144,6 +144,14 @@ TEST_F(LoadBarTest, TheBarAndItsTextureGrowInStep)
     EXPECT_EQ(g_renders - renders, 4) << "each Advance draws after its text and after its step";
     EXPECT_EQ(g_updates, g_renders);
 
+    for (int step = 0; step < 4; ++step)
+    {
+        loadBar->Advance(L"step", L"");
+    }
+    EXPECT_EQ(loadBar->counter, 6) << "more steps than announced";
+    EXPECT_EQ(loadBar->bar->pixelWidth, 400) << "the bar stops at its full width";
+    EXPECT_EQ(loadBar->bar->texelRect->texelRight, 256);
+
     loadBar->Hide();
     for (int frame = 0; frame < 30 && !loadBar->IsHidden(); ++frame)
     {

@@ -3,6 +3,7 @@
 #include "EcoSimFixture.h"
 #include "MinimalApplication.h"
 
+#include "base/Application/LocationState.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectPtr.h"
@@ -98,7 +99,7 @@ TEST_F(EcoSimFixture, OnlyAccountTypesKeepSums)
 
 TEST_F(EcoSimFixture, EditingSuspendsUnforcedBookingsButNotSetDeposit)
 {
-    ApplicationState editor("editor"); // outlives the application that hosts it
+    LocationState editor("editor"); // outlives the application that hosts it
     EditorDialogApplication application;
     application.AddState(&editor);
     economy->ApplySettings({{"construction"}, {-100}, {0}, 0.0f});

@@ -1,0 +1,23 @@
+#include "base/GameObject/GameObjectManager.h"
+#include "base/Network/ClientConnectionManager.h"
+#include "base/Network/LocationServiceConnectionManager.h"
+#include "game/ai/AppAI.h"
+#include "game/build/CBuildToolsImpl.h"
+#include "game/location/CUndoSystemImpl.h"
+#include "game/screens/DialogSystem.h"
+#include "game/shell/Game.h"
+
+void Game::ShutdownGame()
+{
+    APPAI()->Shutdown();
+    UNDOSYSTEM()->Clear();
+    BUILDTOOLS()->Shutdown();
+    GAMEOBJECTMANAGER()->Clear();
+    CLIENTCONNECTIONMANAGER()->Shutdown();
+    LOCATIONSERVICECONNECTIONMANAGER()->Shutdown();
+    DialogSystem* dialogs = DIALOGSYSTEM();
+    for (std::size_t slot = 0; slot < DialogSystem::kSlotCount; ++slot)
+    {
+        dialogs->CloseDialog(slot);
+    }
+}

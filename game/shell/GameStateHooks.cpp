@@ -1,0 +1,136 @@
+#include "base/Application/LocationState.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/GameObjectPtr.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/quest/ActorChangeLocation.h"
+#include "base/quest/QuestSystem.h"
+#include "base/utils/StringConvert.h"
+#include "game/economy/UserManager.h"
+#include "game/screens/GuiNotice.h"
+#include "game/screens/GuiScreens.h"
+#include "game/shell/Game.h"
+
+namespace
+{
+// The screens that show the park's or the avatar's details: they belong to the state left.
+constexpr const char* kStateScreens[] = {"inventory", "customize", "animallist", "animalstatus", "avatarstatus"};
+
+bool IsRidingState(const std::string& name)
+{
+    return name == "stabling" || name == "training";
+}
+
+void SetString(GameObject& object, KeyId key, const char* name, const std::string& value)
+{
+    if (object.HasString(key))
+    {
+        *object.StringAt(key) = value;
+    }
+    else
+    {
+        object.AddString(name, value);
+    }
+}
+
+void SetWString(GameObject& object, KeyId key, const char* name, const std::wstring& value)
+{
+    if (object.HasWString(key))
+    {
+        *object.WStringAt(key) = value;
+    }
+    else
+    {
+        object.AddWString(name, value);
+    }
+}
+
+void SetBool(GameObject& object, KeyId key, const char* name, bool value)
+{
+    if (object.HasBool(key))
+    {
+        *object.BoolAt(key) = value;
+    }
+    else
+    {
+        object.AddBool(name, value);
+    }
+}
+
+// The avatar and the actor the player plays through learn the state they are going to.
+void TellActorsTheTarget(const UserManager& users, const GameObjectPtr& avatar, const GameObjectPtr& actor,
+                         const std::string& to, const LocationState* target)
+{
+    std::vector<std::uint32_t> ids = users.GetUserActorIds(avatar->GetId());
+    ids.push_back(avatar->GetId());
+    for (const std::uint32_t id : ids)
+    {
+        GameObjectPtr object;
+        if (!GAMEOBJECTMANAGER()->GetObject(id, object) || (object != avatar && object != actor))
+        {
+            continue;
+        }
+        SetString(*object, APPSTATE, "appstate", to);
+        SetWString(*object, APPLOCATION, "applocation", target ? target->GetLocationName() : std::wstring());
+        SetBool(*object, APPLOCATIONCHANGE, "applocationchange", true);
+    }
+}
+
+// A state's name for the quests: its location's name when it hosts one.
+std::string ReportedName(Application& application, const std::string& stateName)
+{
+    if (const auto* state = dynamic_cast<const LocationState*>(application.GetState(stateName)))
+    {
+        return ToNarrow(state->GetLocationName());
+    }
+    return stateName;
+}
+} // namespace
+
+bool Game::OnStateChanging(const std::string& to, const std::string& from)
+{
+    const auto* target = dynamic_cast<const LocationState*>(GetState(to));
+    if (IsLocationStateName(from))
+    {
+        UserManager* users = USERMANAGER();
+        GameObjectPtr avatar;
+        if (users->GetAvatar(avatar))
+        {
+            // Leaving the stables or the training ground, the actor need not be ridden any more.
+            GameObjectPtr actor;
+            const bool keepActor = !IsRidingState(from);
+            users->GetActiveActor(actor, keepActor);
+            // Only a mounted player goes to the stables or the training ground.
+            if (IsRidingState(to) && from != "loadgame" && (!actor || !actor->TestBool(ANIMAL)))
+            {
+                GuiNotice* notice = GUINOTICE();
+                notice->Hide();
+                GuiNoticeEntry entry(L"mounted");
+                ShowNoticeWithParameters(*notice, entry, L"", L"");
+                return false;
+            }
+            if (IsLocationStateName(to))
+            {
+                TellActorsTheTarget(*users, avatar, actor, to, target);
+            }
+        }
+        GuiScreens* screens = GUISCREENS();
+        for (const char* screen : kStateScreens)
+        {
+            screens->Hide(screen);
+        }
+        if (!IsLocationStateName(to))
+        {
+            HideAllGuiScreens();
+        }
+    }
+    GUINOTICE()->Hide();
+    return true;
+}
+
+bool Game::OnStateChanged(const std::string& to, const std::string& from)
+{
+    ActorChangeLocation event(ReportedName(*this, from), ReportedName(*this, to));
+    QUESTSYSTEM()->DispatchObjectiveEvent(&event);
+    return true;
+}
