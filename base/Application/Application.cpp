@@ -1,6 +1,7 @@
 #include "base/Application/Application.h"
 
 #include "base/Application/ApplicationHooks.h"
+#include "base/Application/DisplayModeChange.h"
 #include "base/Application/AudioBackendDevice.h"
 #include "base/Application/AudioSystem.h"
 #include "base/Application/Entry.h"
@@ -47,8 +48,6 @@ constexpr std::uint32_t kStartSeed = 1337;
 // COINIT_APARTMENTTHREADED.
 constexpr DWORD kComApartmentThreaded = 2;
 constexpr int kCursorHidden = 0;
-constexpr int kCursorNormal = 2;
-constexpr DWORD kDisplaySettleMilliseconds = 1000;
 
 class Stopwatch
 {
@@ -573,7 +572,7 @@ void Application::ShowIntro()
     PlayIntroVideos("intro", m_config.screenWidth, m_config.screenHeight, m_config.fullscreen);
     if (setCursor)
     {
-        setCursor(kCursorNormal, true);
+        setCursor(WindowProcHooks::kCursorNormal, true);
     }
 }
 

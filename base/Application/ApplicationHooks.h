@@ -158,6 +158,7 @@ struct WindowProcHooks
     float (*getTimeScale)() = &GetRunningTimeScale;
     void (*setTimeScale)(float scale) = &SetRunningTimeScale;
     // CursorSystemImpl::SetCursor and its replay flag.
+    static constexpr int kCursorNormal = 2;
     void (*setCursor)(int cursorId, bool force) = nullptr;
     void (*setCursorReplay)(bool replay) = nullptr;
     // GraphicSystemImpl::ToggleDebug and ToggleGraphic.

@@ -4,6 +4,7 @@
 // that never started.
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
+#include "base/Application/DisplayModeChange.h"
 #include "base/Application/AudioSystem.h"
 #include "base/Application/DirectInputSystemImpl.h"
 #include "base/Application/EventSystem.h"
@@ -30,7 +31,6 @@ namespace
 // The extro plays at this size whatever the configuration.
 constexpr std::uint32_t kExtroWidth = 1024;
 constexpr std::uint32_t kExtroHeight = 768;
-constexpr DWORD kDisplaySettleMilliseconds = 1000;
 constexpr DWORD kMaxProgramPath = 1024;
 
 void RunShutdownSteps(Application& application, std::initializer_list<ShutdownStep> steps)

@@ -7,7 +7,6 @@
 
 namespace
 {
-constexpr int kCursorNormal = 2;
 } // namespace
 
 bool Application::DoStateTickWithEventSys(const EventData&)
@@ -100,7 +99,7 @@ void Application::EnterState(const std::string& to, const std::string& from)
     }
     if (const auto setCursor = GetApplicationHooks().windowProcedure.setCursor)
     {
-        setCursor(kCursorNormal, false);
+        setCursor(WindowProcHooks::kCursorNormal, false);
     }
 }
 

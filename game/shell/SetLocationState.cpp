@@ -49,7 +49,8 @@ void NoteLastLocation(const std::string& current, const LocationState* currentSt
     {
         return;
     }
-    // The stable and the training ground hand the active actor over: it is fetched, not kept.
+    // In the stable and the training ground the active actor may be any owned actor in action,
+    // not only the linked one.
     const bool keepActor = current != "stabling" && current != "training";
     GameObjectPtr activeActor;
     users->GetActiveActor(activeActor, keepActor);

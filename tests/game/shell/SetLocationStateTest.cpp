@@ -160,12 +160,15 @@ TEST_F(SetLocationStateTest, TheAvatarAndItsActiveActorRememberTheStateTheyLeave
     GameObjectManager* objects = GAMEOBJECTMANAGER();
     GameObjectPtr avatar;
     GameObjectPtr actor;
-    GameObjectPtr other;
+    GameObjectPtr idle;
     objects->CreateObject(avatar, L"avatar", L"users", 0);
     objects->CreateObject(actor, L"horse", L"animals", 0);
-    objects->CreateObject(other, L"pony", L"animals", 0);
+    objects->CreateObject(idle, L"pony", L"animals", 0);
     avatar->AddBool("animalowner", true);
-    avatar->AddULongList("useractorlist", {actor->GetId(), other->GetId()});
+    avatar->AddULongList("useractorlist", {actor->GetId(), idle->GetId()});
+    actor->AddBool("actor", true);
+    actor->AddBool("active", true);
+    idle->AddBool("actor", true);
     USERMANAGER()->SetAvatarId(avatar->GetId());
 
     const auto remembered = [](GameObjectPtr& object)
@@ -186,30 +189,27 @@ TEST_F(SetLocationStateTest, TheAvatarAndItsActiveActorRememberTheStateTheyLeave
         const char* to;
         std::string avatar;
         std::string actor;
-        bool actorKept;
     } cases[] = {
-        {"ingame", "outdoor", "ingame@zoo", "ingame@zoo", true},
-        {"outdoor", "stabling", "outdoor@zoo", "outdoor@zoo", true},
-        // The stable and the training ground hand the actor over: fetched without keeping it.
-        {"stabling", "ingame", "stabling@", "stabling@", false},
-        {"training", "outdoor", "training@", "training@", false},
+        // Outside the stable only the linked actor counts, and there is none.
+        {"ingame", "outdoor", "ingame@zoo", "-"},
+        // In the stable the one active owned actor is the active actor.
+        {"stabling", "ingame", "stabling@", "stabling@"},
+        {"training", "outdoor", "training@", "training@"},
         // Only between location-state names.
-        {"mainmenu", "ingame", "-", "-", true},
-        {"ingame", "mainmenu", "-", "-", true},
+        {"mainmenu", "ingame", "-", "-"},
+        {"ingame", "mainmenu", "-", "-"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.from) + ">" + c.to);
-        for (GameObjectPtr* object : {&avatar, &actor, &other})
+        for (GameObjectPtr* object : {&avatar, &actor, &idle})
         {
             Unmark(**object);
         }
-        USERMANAGER()->SetActiveActorId(actor->GetId());
         Be(c.from);
         SetLocationState(L"", L"", app, c.to, false);
         EXPECT_EQ(remembered(avatar), c.avatar);
         EXPECT_EQ(remembered(actor), c.actor);
-        EXPECT_EQ(remembered(other), "-") << "an owned actor that is not the active one";
-        EXPECT_EQ(USERMANAGER()->GetActiveActorId(), c.actorKept ? actor->GetId() : 0u);
+        EXPECT_EQ(remembered(idle), "-") << "an inactive actor is never the active one";
     }
 }
