@@ -4,9 +4,9 @@
 // that never started.
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/DisplayModeChange.h"
 #include "base/Application/AudioSystem.h"
 #include "base/Application/DirectInputSystemImpl.h"
+#include "base/Application/DisplayModeChange.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/FontFiles.h"
 #include "base/Application/InputSystemImpl.h"
@@ -31,7 +31,6 @@ namespace
 // The extro plays at this size whatever the configuration.
 constexpr std::uint32_t kExtroWidth = 1024;
 constexpr std::uint32_t kExtroHeight = 768;
-constexpr DWORD kMaxProgramPath = 1024;
 
 void RunShutdownSteps(Application& application, std::initializer_list<ShutdownStep> steps)
 {
@@ -137,19 +136,19 @@ void Application::TearDownFramework()
 
 void Application::RestartProgram()
 {
-    wchar_t program[kMaxProgramPath] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, program, kMaxProgramPath);
+    std::wstring program;
+    GetProgramPath(program);
     // The new process must be able to take the single-instance mutex while this one still ends.
     ReleaseInstanceMutex();
-    if (length == 0)
+    if (program.empty())
     {
         LogConsoleFormat(LOGSOURCE(), L"Restart: the program file is unknown; the program does not start again");
         return;
     }
-    const HINSTANCE started = ShellExecuteW(nullptr, nullptr, program, nullptr, nullptr, SW_SHOWDEFAULT);
+    const HINSTANCE started = ShellExecuteW(nullptr, nullptr, program.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
     if (reinterpret_cast<std::intptr_t>(started) <= 32)
     {
-        LogConsoleFormat(LOGSOURCE(), L"Restart: # could not be started (#)", std::wstring(program),
+        LogConsoleFormat(LOGSOURCE(), L"Restart: # could not be started (#)", program,
                          static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(started)));
     }
 }

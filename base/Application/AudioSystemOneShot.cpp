@@ -10,20 +10,21 @@ constexpr float kMessageDuckTarget = 0.1f;
 constexpr float kSpeechDuckTarget = 0.5f;
 } // namespace
 
-void AudioSystem::PlaySoundFile(const std::wstring& name, const std::wstring& folder, std::int32_t kind, float volume)
+std::uint32_t AudioSystem::PlaySoundFile(const std::wstring& name, const std::wstring& folder, std::int32_t kind,
+                                         float volume)
 {
     if (!m_initialized)
     {
-        return;
+        return 0;
     }
     if ((kind == kSoundFileEffect || kind == kSoundFileMessage) && soundVolumePercent == 0)
     {
-        return;
+        return 0;
     }
     const std::uint32_t handle = CreateSound(name, folder, kCreateOneShot);
     if (handle == 0)
     {
-        return;
+        return 0;
     }
     bool keep = false;
     switch (kind)
@@ -56,6 +57,7 @@ void AudioSystem::PlaySoundFile(const std::wstring& name, const std::wstring& fo
     {
         ducking = true;
     }
+    return handle;
 }
 
 bool AudioSystem::UpdateOneShotSounds()

@@ -82,11 +82,7 @@ void AudioSystem::PlaySound(std::uint32_t handle, bool loop, bool keep)
 
 void AudioSystem::StopSound(std::uint32_t handle)
 {
-    const auto pending = std::find(pendingSounds.begin(), pendingSounds.end(), handle);
-    if (pending != pendingSounds.end())
-    {
-        pendingSounds.erase(pending);
-    }
+    std::erase(pendingSounds, handle);
     if (device)
     {
         device->StopSound(handle);

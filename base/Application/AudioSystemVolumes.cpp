@@ -27,10 +27,7 @@ void AudioSystem::SetSoundVolume(float volume)
         // comes back.
         if (volume <= 0.0f && (device->GetSoundFlags(handle) & kSoundLooping) != 0)
         {
-            if (std::find(pendingSounds.begin(), pendingSounds.end(), handle) == pendingSounds.end())
-            {
-                pendingSounds.push_back(handle);
-            }
+            AddPendingSound(handle);
             device->PauseSound(handle);
         }
     }

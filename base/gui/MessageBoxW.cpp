@@ -178,12 +178,9 @@ void MessageBoxW::PlayVoice()
     const std::size_t cut = voiceFile.rfind(L'\\');
     const std::wstring folder = cut == std::wstring::npos ? std::wstring() : voiceFile.substr(0, cut);
     const std::wstring name = cut == std::wstring::npos ? voiceFile : voiceFile.substr(cut + 1);
-    AudioSystem* audio = AUDIOSYSTEM();
-    const std::uint32_t before = audio->speechHandle;
-    audio->PlaySoundFile(name, folder, AudioSystem::kSoundFileSpeech, 1.0f);
-    // Without audio, or with the file missing, nothing started: the speech that plays is not
-    // this box's to stop.
-    voiceSound = audio->speechHandle != before ? audio->speechHandle : 0;
+    // Without audio, or with the file missing, nothing started (0): the speech that plays then is
+    // not this box's to stop.
+    voiceSound = AUDIOSYSTEM()->PlaySoundFile(name, folder, AudioSystem::kSoundFileSpeech, 1.0f);
 }
 
 void MessageBoxW::SetUpButtons(const std::int32_t (&kinds)[3], const std::uint16_t (&keys)[3],

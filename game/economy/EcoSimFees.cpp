@@ -61,12 +61,6 @@ void AddLabelOnce(const GameObjectPtr& object, const std::string& label, const s
     }
 }
 
-bool FindItemType(const std::string& key, EconomyItemType& out)
-{
-    const EconomyHooks& hooks = GetEconomyHooks();
-    return hooks.findItemType && hooks.findItemType(key, out);
-}
-
 float HookStars(const std::function<float(const GameObjectPtr&, std::int32_t)>& hook, const GameObjectPtr& object,
                 std::int32_t need)
 {
@@ -135,7 +129,7 @@ bool EcoSimImpl::RateItemPrices(const GameObjectPtr& visitor, const GameObjectPt
         verdict::EntryAt(*shop, PROVIDEITEMFEELIST, i, &GameObject::HasLongList, &GameObject::LongListAt);
     const std::vector<std::string>* items = verdict::Items(*shop);
     EconomyItemType type;
-    if (!fee || !items || i >= items->size() || !FindItemType((*items)[i], type))
+    if (!fee || !items || i >= items->size() || !verdict::FindItemType((*items)[i], type))
     {
         return false;
     }

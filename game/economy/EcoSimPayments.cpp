@@ -21,12 +21,6 @@ namespace
 constexpr NeedCode kMoneyNeed = 43;
 const std::string kEntranceFeeAccount = "entrancefee";
 
-bool IsBlocked(const std::string& accountType)
-{
-    std::int32_t unblockLimit = 0;
-    return ECOSIM()->IsAccountBlocked(accountType, unblockLimit);
-}
-
 bool Offers(GameObject& object, std::int32_t need)
 {
     return object.HasFloat(NeedCodes::GetKey(NeedKey::Offer, need));
@@ -81,11 +75,12 @@ bool WantsTemperature(GameObject& visitor, bool warmth)
 }
 
 // The visitor pays: its money falls, the park books the income and the facility counts it.
-void Collect(GameObject& visitor, GameObject& facility, const std::string& accountType, std::int32_t amount)
+void Collect(EcoSimImpl& economy, GameObject& visitor, GameObject& facility, const std::string& accountType,
+             std::int32_t amount)
 {
     verdict::AddToLong(visitor, MONEY, -static_cast<std::int64_t>(amount));
     verdict::AddToLong(visitor, MONEYEXPENSED, amount);
-    ECOSIM()->Transaction(accountType, amount, 1.0f, false, false, false);
+    economy.Transaction(accountType, amount, 1.0f, false, false, false);
     verdict::AddToLong(facility, INCOME, amount);
 }
 } // namespace
@@ -110,7 +105,7 @@ bool EcoSimImpl::CanVisitorUse(const GameObjectPtr& visitor, const GameObjectPtr
     }
     const bool hasFee = object->HasLong(FEE);
     const std::vector<std::string>* items = verdict::Items(*object);
-    if ((hasFee || items) && IsBlocked(verdict::AccountType(*object)))
+    if ((hasFee || items) && IsAccountBlocked(verdict::AccountType(*object)))
     {
         return false;
     }
@@ -152,15 +147,14 @@ bool EcoSimImpl::ChooseItem(const GameObjectPtr& visitor, const GameObjectPtr& s
         return false;
     }
     const std::vector<std::string>* items = verdict::Items(*shop);
-    if (!items || IsBlocked(verdict::AccountType(*shop)) || index < 0 ||
+    if (!items || IsAccountBlocked(verdict::AccountType(*shop)) || index < 0 ||
         static_cast<std::size_t>(index) >= items->size())
     {
         return false;
     }
     const std::string& key = (*items)[static_cast<std::size_t>(index)];
     EconomyItemType type;
-    const EconomyHooks& hooks = GetEconomyHooks();
-    if (!hooks.findItemType || !hooks.findItemType(key, type))
+    if (!verdict::FindItemType(key, type))
     {
         // An unregistered type serves no need and has no rules of its own.
         return need == 0;
@@ -228,7 +222,7 @@ bool EcoSimImpl::CanAffordItem(const GameObjectPtr& visitor, const GameObjectPtr
 bool EcoSimImpl::CanPayEntrance(const GameObjectPtr& visitor, const GameObjectPtr& entrance, bool blog,
                                 std::int32_t& acceptedFee)
 {
-    if (!visitor || !entrance || IsBlocked(kEntranceFeeAccount))
+    if (!visitor || !entrance || IsAccountBlocked(kEntranceFeeAccount))
     {
         return false;
     }
@@ -262,7 +256,7 @@ bool EcoSimImpl::PayFee(const GameObjectPtr& visitor, const GameObjectPtr& facil
     {
         account = kEntranceFeeAccount;
     }
-    Collect(*visitor, *facility, account, fee);
+    Collect(*this, *visitor, *facility, account, fee);
     return true;
 }
 
@@ -298,8 +292,7 @@ bool EcoSimImpl::PayItem(const GameObjectPtr& visitor, const GameObjectPtr& shop
     }
     const std::string& account = verdict::AccountType(*shop);
     EconomyItemType type;
-    const EconomyHooks& hooks = GetEconomyHooks();
-    if (hooks.findItemType && hooks.findItemType((*items)[i], type))
+    if (verdict::FindItemType((*items)[i], type))
     {
         // The shop's own cost of the item.
         Transaction(account, type.price, 1.0f, true, false, false);
@@ -307,7 +300,7 @@ bool EcoSimImpl::PayItem(const GameObjectPtr& visitor, const GameObjectPtr& shop
     if (price)
     {
         const std::int32_t fee = *price;
-        Collect(*visitor, *shop, account, fee);
+        Collect(*this, *visitor, *shop, account, fee);
         verdict::AddSaturated((*shop->LongListAt(PROVIDEITEMINCOMELIST))[i], fee);
         (*shop->Int64ListAt(PROVIDEITEMINCOMETOTALLIST))[i] += fee;
     }

@@ -3,6 +3,7 @@
 
 #include "base/Application/Application.h"
 #include "base/utils/LogFormat.h"
+#include "game/economy/MoneyRounding.h"
 #include "game/screens/GuiDeposit.h"
 
 #include <cmath>
@@ -27,20 +28,7 @@ bool RoundAmount(std::int32_t amount, float factor, std::int32_t& rounded)
     {
         return false;
     }
-    // 2^31 is exact in float; every float below it converts.
-    constexpr float kTop = 2147483648.0f;
-    if (value >= kTop)
-    {
-        rounded = std::numeric_limits<std::int32_t>::max();
-    }
-    else if (value <= -kTop)
-    {
-        rounded = std::numeric_limits<std::int32_t>::min();
-    }
-    else
-    {
-        rounded = static_cast<std::int32_t>(value);
-    }
+    rounded = money::Truncate(value);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "game/economy/EconomyHooks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +14,13 @@
 
 namespace verdict
 {
+// The item type registered under "folder\name"; false without the hook or for an unknown key.
+inline bool FindItemType(const std::string& key, EconomyItemType& out)
+{
+    const EconomyHooks& hooks = GetEconomyHooks();
+    return hooks.findItemType && hooks.findItemType(key, out);
+}
+
 inline std::int32_t LongOr(GameObject& object, KeyId key, std::int32_t fallback)
 {
     return object.HasLong(key) ? *object.LongAt(key) : fallback;
