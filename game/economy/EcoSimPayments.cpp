@@ -179,6 +179,7 @@ bool EcoSimImpl::ChooseItem(const GameObjectPtr& visitor, const GameObjectPtr& s
     {
         return false;
     }
+    const EconomyHooks& hooks = GetEconomyHooks();
     if (type.roofing && !(hooks.visitorNeedsRoofing && hooks.visitorNeedsRoofing(visitor)))
     {
         return false;

@@ -10,7 +10,7 @@
 
 namespace
 {
-int g_answer = 10;
+int g_exitAnswer = 10;
 int g_asked = 0;
 int g_modalLoopsEnded = 0;
 std::wstring g_question;
@@ -20,7 +20,7 @@ int AskExit(const std::wstring& caption, const std::wstring& text, const std::ws
     ++g_asked;
     g_question = caption + L"/" + text + L"/" + buttons[0] + L"=" + std::to_wstring(results[0]) + L"/" + buttons[1] +
                  L"=" + std::to_wstring(results[1]) + L"/" + buttons[2] + L"=" + std::to_wstring(results[2]);
-    return g_answer;
+    return g_exitAnswer;
 }
 
 void EndModalLoops()
@@ -104,7 +104,7 @@ TEST_F(ApplicationExitTest, AsksSavesAndEndsTheLoopByCallerStateAndAnswer)
         app.StringStateMachine::Update();
         app.SetRunning(c.running);
         app.savedName = c.savedName;
-        g_answer = c.answer;
+        g_exitAnswer = c.answer;
         g_asked = 0;
         g_modalLoopsEnded = 0;
         app.Exit(c.confirm, c.restart, c.offerSave);

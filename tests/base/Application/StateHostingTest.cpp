@@ -18,13 +18,13 @@
 
 namespace
 {
-std::vector<std::string> g_calls;
-bool g_barAvailable = true;
+std::vector<std::string> g_hostingCalls;
+bool g_hostingBarAvailable = true;
 bool g_barRunning = false;
 
-bool BarAvailable()
+bool HostingBarAvailable()
 {
-    return g_barAvailable;
+    return g_hostingBarAvailable;
 }
 bool BarRunning()
 {
@@ -32,16 +32,16 @@ bool BarRunning()
 }
 void BarBegin(int steps)
 {
-    g_calls.push_back("begin " + std::to_string(steps));
+    g_hostingCalls.push_back("begin " + std::to_string(steps));
     g_barRunning = true;
 }
-void BarAdvance(const std::wstring& label)
+void HostingBarAdvance(const std::wstring& label)
 {
-    g_calls.push_back("advance " + ToNarrow(label));
+    g_hostingCalls.push_back("advance " + ToNarrow(label));
 }
 void BarClose()
 {
-    g_calls.push_back("close");
+    g_hostingCalls.push_back("close");
     g_barRunning = false;
 }
 
@@ -52,15 +52,15 @@ public:
         : ApplicationState(name), m_enterSteps(enterSteps), m_leaveSteps(leaveSteps)
     {
     }
-    void Update() override { g_calls.push_back("tick " + GetName()); }
-    void Enter(const std::string& previous) override { g_calls.push_back("enter " + GetName() + "<" + previous); }
+    void Update() override { g_hostingCalls.push_back("tick " + GetName()); }
+    void Enter(const std::string& previous) override { g_hostingCalls.push_back("enter " + GetName() + "<" + previous); }
     void Leave(const std::string& next, bool unload) override
     {
-        g_calls.push_back("leave " + GetName() + ">" + next + (unload ? "" : " kept"));
+        g_hostingCalls.push_back("leave " + GetName() + ">" + next + (unload ? "" : " kept"));
     }
     int GetEnterLoadSteps() const override { return m_enterSteps; }
     int GetLeaveLoadSteps() const override { return m_leaveSteps; }
-    void Shutdown() override { g_calls.push_back("shutdown " + GetName()); }
+    void Shutdown() override { g_hostingCalls.push_back("shutdown " + GetName()); }
 
 private:
     int m_enterSteps;
@@ -72,21 +72,21 @@ class HostApplication : public MinimalApplication
 public:
     bool OnStateChanging(const std::string& to, const std::string& from) override
     {
-        g_calls.push_back("veto? " + to + "<" + from);
+        g_hostingCalls.push_back("veto? " + to + "<" + from);
         return to != refused;
     }
     bool OnStateChanged(const std::string& to, const std::string& from) override
     {
-        g_calls.push_back("changed " + to + "<" + from);
+        g_hostingCalls.push_back("changed " + to + "<" + from);
         return true;
     }
     // Runs the change (and a tick) and answers what it called.
     std::vector<std::string> Change(const std::string& to)
     {
-        g_calls.clear();
+        g_hostingCalls.clear();
         RequestState(to, false);
         StringStateMachine::Update();
-        return g_calls;
+        return g_hostingCalls;
     }
     std::string refused;
 };
@@ -97,14 +97,14 @@ protected:
     void SetUp() override
     {
         ApplicationHooks hooks;
-        hooks.loadBar.available = &BarAvailable;
+        hooks.loadBar.available = &HostingBarAvailable;
         hooks.loadBar.isRunning = &BarRunning;
         hooks.loadBar.begin = &BarBegin;
-        hooks.loadBar.advance = &BarAdvance;
+        hooks.loadBar.advance = &HostingBarAdvance;
         hooks.loadBar.close = &BarClose;
         InstallApplicationHooks(std::move(hooks));
-        g_calls.clear();
-        g_barAvailable = true;
+        g_hostingCalls.clear();
+        g_hostingBarAvailable = true;
         g_barRunning = false;
         app.AddState(&menu);
         app.AddState(&park);
@@ -142,9 +142,9 @@ TEST_F(StateHostingTest, ARefusedChangeDropsTheRequestAndSkipsTheTick)
     EXPECT_EQ(log.Console(L"Perform state change to state park failed"), 1);
     EXPECT_EQ(app.GetCurrentStateName(), "menu");
     EXPECT_EQ(app.GetRequestedStateName(), "menu") << "the request is dropped";
-    g_calls.clear();
+    g_hostingCalls.clear();
     app.StringStateMachine::Update();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"tick menu"}));
+    EXPECT_EQ(g_hostingCalls, (std::vector<std::string>{"tick menu"}));
 }
 
 TEST_F(StateHostingTest, AChangeToANameNoStateHasLeavesAndEntersNothing)
@@ -177,10 +177,10 @@ TEST_F(StateHostingTest, LeaveAndEnterStepsMakeOneLoadBarCount)
         RecordedState b("b", c.enterSteps, 0);
         app.AddState(&a);
         app.AddState(&b);
-        g_calls.clear();
+        g_hostingCalls.clear();
         app.ExitState("a", "b");
         app.EnterState("b", "a");
-        EXPECT_EQ(g_calls, c.calls);
+        EXPECT_EQ(g_hostingCalls, c.calls);
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(StateHostingTest, WithoutALoadBarTheHalvesReturnAndTheProgramIsAskedToEnd
 {
     app.Change("menu");
     app.SetRunning(true);
-    g_barAvailable = false;
+    g_hostingBarAvailable = false;
     EXPECT_EQ(app.Change("park"), (std::vector<std::string>{"veto? park<menu", "changed park<menu", "tick park"}));
     EXPECT_EQ(log.Errors(L"Could not get Loadbar, App will quit"), 2) << "both halves";
     EXPECT_FALSE(app.IsRunning());
@@ -208,8 +208,8 @@ TEST_F(StateHostingTest, AProgramWithoutGuiChangesStatesWithoutABar)
 TEST_F(StateHostingTest, ShuttingTheStatesDownAsksEachAndEmptiesTheMap)
 {
     app.ShutdownStates();
-    std::sort(g_calls.begin(), g_calls.end());
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"shutdown menu", "shutdown park"}));
+    std::sort(g_hostingCalls.begin(), g_hostingCalls.end());
+    EXPECT_EQ(g_hostingCalls, (std::vector<std::string>{"shutdown menu", "shutdown park"}));
     EXPECT_EQ(app.GetState("menu"), nullptr);
     EXPECT_EQ(app.GetState("park"), nullptr);
 }

@@ -80,17 +80,17 @@ protected:
 
 // Sets the base folders up below the temporary folder while it lives: the network files go to
 // the log base folder.
-class WorkingFolder
+class BaseFoldersBelow
 {
 public:
-    explicit WorkingFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
+    explicit BaseFoldersBelow(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
     {
         std::filesystem::current_path(folder);
         ResetBaseFolders();
         SetBaseFolderName(L"log", kBaseFolderLog);
         EXPECT_TRUE(InitBaseFolders(false));
     }
-    ~WorkingFolder()
+    ~BaseFoldersBelow()
     {
         ResetBaseFolders();
         std::filesystem::current_path(m_previous);
@@ -228,8 +228,8 @@ TEST_F(GameStart, NetworkReplayBeforeRecordAndAMissingReplayFileIsLogged)
     {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.replay << " " << c.record);
         testsupport::TempFolder working;
-        WorkingFolder inside(working.Path());
-        const std::filesystem::path logFolder = WorkingFolder::LogFolder();
+        BaseFoldersBelow inside(working.Path());
+        const std::filesystem::path logFolder = BaseFoldersBelow::LogFolder();
         if (c.replayFileExists)
         {
             std::ofstream(logFolder / (std::string("net_") + c.replay)) << "recorded";
