@@ -14,11 +14,6 @@ namespace
 {
 using namespace std::chrono_literals;
 
-bool TextHolds(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 // The staged run folder without its window icon; the program is linked into the copy so that it
 // takes its data (and its icon) from there.
 class RunCopyWithoutIcon
@@ -86,7 +81,7 @@ TEST(GameStart, TheGameSystemsStartAndTheMainMenuIsReached)
         ASSERT_NE(found, std::string::npos) << line << "\n" << log;
         at = found;
     }
-    EXPECT_FALSE(TextHolds(log, "No window icon")) << log;
+    EXPECT_FALSE(e2e::TextHolds(log, "No window icon")) << log;
 }
 
 TEST(GameStart, WithoutItsIconTheWindowKeepsTheDefaultOne)
@@ -95,5 +90,5 @@ TEST(GameStart, WithoutItsIconTheWindowKeepsTheDefaultOne)
     e2e::ProgramRun run(copy.Home(), copy.Folder());
     run.SetExecutable(copy.Folder() / e2e::Executable().filename());
     const std::string log = RunToMainMenuAndEnd(run);
-    EXPECT_TRUE(TextHolds(log, "No window icon (Menagerie.ico, Game.ico): the default icon stays")) << log;
+    EXPECT_TRUE(e2e::TextHolds(log, "No window icon (Menagerie.ico, Game.ico): the default icon stays")) << log;
 }

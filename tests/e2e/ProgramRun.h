@@ -8,6 +8,12 @@
 
 namespace e2e
 {
+// Whether a log's text holds the part.
+inline bool TextHolds(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
 std::filesystem::path Executable();
 // A copy of the staged run folder whose files a test may change, the program linked into it
 // (copied where links are refused) so that it reads the copy's data; the copy's program.

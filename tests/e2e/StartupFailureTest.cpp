@@ -66,11 +66,6 @@ std::string LogOfRun(const e2e::ProgramRun& run, const char* name)
     return testsupport::ReadFile(run.LogFolder() / name);
 }
 
-bool TextHolds(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 std::size_t OccurrencesOf(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
@@ -86,7 +81,7 @@ std::size_t OccurrencesOf(const std::string& text, const std::string& part)
 bool RunsToTheMainMenu(e2e::ProgramRun& run)
 {
     const bool reached = run.WaitFor(
-        [&] { return TextHolds(LogOfRun(run, "console.log"), "Perform state change to state mainmenu succeed"); }, 20s);
+        [&] { return e2e::TextHolds(LogOfRun(run, "console.log"), "Perform state change to state mainmenu succeed"); }, 20s);
     run.Signal(SIGTERM);
     const e2e::RunResult result = run.Wait(20s);
     return reached && result.exited && result.exitCode == 0;
@@ -125,8 +120,8 @@ TEST(StartupFailure, ADamagedLanguageTableIsNamedAndTheStartEndsAsAFailure)
         ASSERT_TRUE(result.exited) << "the program must end by itself";
         EXPECT_EQ(result.exitCode, 1);
         const std::string errors = LogOfRun(*run, "error.log");
-        EXPECT_TRUE(TextHolds(errors, "Language file \"text\\en.txt\" cannot be used: ")) << errors;
-        EXPECT_TRUE(TextHolds(errors, c.reason)) << errors;
+        EXPECT_TRUE(e2e::TextHolds(errors, "Language file \"text\\en.txt\" cannot be used: ")) << errors;
+        EXPECT_TRUE(e2e::TextHolds(errors, c.reason)) << errors;
         EXPECT_LT(errors.find("Language file"), errors.find("Failed to initialize language system!")) << errors;
     }
 }
@@ -159,14 +154,14 @@ TEST(StartupFailure, ADamagedDataTypeFileIsNamedAsSuch)
         const std::string errors = LogOfRun(*run, "error.log");
         // Types lost with the damage may leave the economy without its settings, which ends
         // the start; otherwise the game runs on.
-        EXPECT_TRUE(ran || TextHolds(errors, "ECOSIM.Init() failed!")) << LogOfRun(*run, "console.log");
+        EXPECT_TRUE(ran || e2e::TextHolds(errors, "ECOSIM.Init() failed!")) << LogOfRun(*run, "console.log");
         const std::string first = errors.substr(0, errors.find('\n'));
-        EXPECT_TRUE(TextHolds(first, "datatypes.ini")) << errors;
-        EXPECT_TRUE(TextHolds(first, c.named)) << errors;
-        if (TextHolds(errors, "Resolution.ini: The number of resolution arguments"))
+        EXPECT_TRUE(e2e::TextHolds(first, "datatypes.ini")) << errors;
+        EXPECT_TRUE(e2e::TextHolds(first, c.named)) << errors;
+        if (e2e::TextHolds(errors, "Resolution.ini: The number of resolution arguments"))
         {
             // Where the screen sizes suffer from it, the type file is named as the cause.
-            EXPECT_TRUE(TextHolds(errors, "\"datatypes.ini\" gives the parameter \"resolutions\" no data type"))
+            EXPECT_TRUE(e2e::TextHolds(errors, "\"datatypes.ini\" gives the parameter \"resolutions\" no data type"))
                 << errors;
         }
     }
@@ -198,12 +193,12 @@ TEST(StartupFailure, ADamagedOptionFileKeepsEveryOptionAtItsDefaultLoggingInclud
         auto run = copy.Start();
         // The console log goes on to the end: the lost "Logging" option reads as its default, on.
         EXPECT_TRUE(RunsToTheMainMenu(*run)) << LogOfRun(*run, "console.log");
-        EXPECT_TRUE(TextHolds(LogOfRun(*run, "console.log"), "Main menu left for state "));
+        EXPECT_TRUE(e2e::TextHolds(LogOfRun(*run, "console.log"), "Main menu left for state "));
         const std::string errors = LogOfRun(*run, "error.log");
         if (c.reason)
         {
-            EXPECT_TRUE(TextHolds(errors, "Options file \"init\\options.ini\" is damaged (")) << errors;
-            EXPECT_TRUE(TextHolds(errors, c.reason)) << errors;
+            EXPECT_TRUE(e2e::TextHolds(errors, "Options file \"init\\options.ini\" is damaged (")) << errors;
+            EXPECT_TRUE(e2e::TextHolds(errors, c.reason)) << errors;
         }
     }
 }
@@ -222,7 +217,7 @@ TEST(StartupFailure, AnUnknownStartStateIsReportedOnce)
 
     auto run = copy.Start();
     ASSERT_TRUE(
-        run->WaitFor([&] { return TextHolds(LogOfRun(*run, "console.log"), "Unknown State nowhere ticked"); }, 20s));
+        run->WaitFor([&] { return e2e::TextHolds(LogOfRun(*run, "console.log"), "Unknown State nowhere ticked"); }, 20s));
     // Fifty ticks a second for a while: still one line.
     std::this_thread::sleep_for(1s);
     run->Signal(SIGTERM);
@@ -266,7 +261,7 @@ TEST(StartupFailure, AChangedDataFileEndsTheStartOutsideDeveloperMode)
         const e2e::RunResult result = run->Wait(30s);
         ASSERT_TRUE(result.exited) << c.name;
         EXPECT_EQ(result.exitCode, 1) << c.name;
-        EXPECT_TRUE(TextHolds(LogOfRun(*run, "error.log"), "Security check within menagerie.def failed!"))
+        EXPECT_TRUE(e2e::TextHolds(LogOfRun(*run, "error.log"), "Security check within menagerie.def failed!"))
             << LogOfRun(*run, "error.log");
     }
 }
