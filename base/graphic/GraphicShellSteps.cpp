@@ -172,6 +172,19 @@ void GuiRendererDevice(bool before)
     }
 }
 
+void ShutdownGraphicSystem(Application&)
+{
+    if (SingletonExists<GraphicSystemImpl>())
+    {
+        GRAPHICSYSTEM()->Shutdown();
+    }
+}
+
+bool GraphicSystemDevice(bool before)
+{
+    return !SingletonExists<GraphicSystemImpl>() || GRAPHICSYSTEM()->ResetDeviceObjects(before);
+}
+
 void ShutdownLightSystem(Application&)
 {
     if (SingletonExists<LightSystemImpl>())
@@ -211,7 +224,9 @@ void AddGraphicShellHooks(ApplicationHooks& hooks)
     hooks.steps.shutdown.mirrorWaterAndShadows = &ShutdownMirrorWater;
     hooks.steps.shutdown.guiGraphicSystem = &ShutdownGuiGraphicSystem;
     hooks.steps.shutdown.cameraSystem = &ShutdownCameraSystem;
+    hooks.steps.shutdown.graphicSystem = &ShutdownGraphicSystem;
     hooks.steps.shutdown.lightSystem = &ShutdownLightSystem;
     hooks.renderFrame.guiRendererDevice = &GuiRendererDevice;
+    hooks.renderFrame.graphicSystemDevice = &GraphicSystemDevice;
     hooks.createDebugRenderer = &CreateDebugRenderer;
 }

@@ -48,3 +48,16 @@ void GroundViewer::ClearPending()
     m_pendingOverlay.clear();
     m_pendingExterior.clear();
 }
+
+bool GroundViewer::LoadGround(std::uint32_t setting, bool normalMappingOn)
+{
+    groundSetting = setting;
+    normalMapping = normalMappingOn;
+    ++groundLoads;
+    return true;
+}
+
+void GroundViewer::ReleaseResources()
+{
+    ClearPending();
+}

@@ -35,6 +35,15 @@ public:
     const std::set<std::int32_t>& GetPendingExterior() const { return m_pendingExterior; }
     void ClearPending();
 
+    // Takes the ground setting and the normal-mapping state for the ground of the current
+    // terrain; the tiles are not built yet: true.
+    bool LoadGround(std::uint32_t groundSetting, bool normalMapping);
+    // Drops the ground's resources (the pending redraws with them).
+    void ReleaseResources();
+    std::uint32_t groundSetting = 0;
+    bool normalMapping = false;
+    std::uint32_t groundLoads = 0;
+
     // The fog the weather last set on the device. The ground's shaders compute their fog from
     // these; the weather and the editor's fog dialog write them directly.
     std::int32_t fogTableModeState = 35; // D3DRS_FOGTABLEMODE
