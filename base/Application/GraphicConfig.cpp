@@ -123,7 +123,8 @@ void ApplyDeviceFeatures(GraphicConfig& config, const OptionText& option, float 
     }
 
     // An empty configuration keeps the record's initial values.
-    const auto set = [&](const char* name, auto& field, auto convert) {
+    const auto set = [&](const char* name, auto& field, auto convert)
+    {
         const std::string text = option(name);
         if (!text.empty())
         {

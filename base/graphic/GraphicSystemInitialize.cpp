@@ -51,16 +51,26 @@ template <class Check> void ReadFloat(const char* key, const DataObjectRef& sett
     const float value = Config::GetFloat(key, settings, nullptr, field);
     if (!std::isfinite(value) || !check(value))
     {
-        LogConsoleFormat(LOGSOURCE(), L"The value # in # is out of range; # is kept", std::wstring(key, key + std::char_traits<char>::length(key)),
-                         settings.GetObjectName(), std::to_wstring(field));
+        LogConsoleFormat(LOGSOURCE(), L"The value # in # is out of range; # is kept",
+                         std::wstring(key, key + std::char_traits<char>::length(key)), settings.GetObjectName(),
+                         std::to_wstring(field));
         return;
     }
     field = value;
 }
 
-bool AnyValue(float) { return true; }
-bool NotNegative(float value) { return value >= 0.0f; }
-bool Positive(float value) { return value > 0.0f; }
+bool AnyValue(float)
+{
+    return true;
+}
+bool NotNegative(float value)
+{
+    return value >= 0.0f;
+}
+bool Positive(float value)
+{
+    return value > 0.0f;
+}
 } // namespace
 
 bool GraphicSystemImpl::Initialize()
@@ -123,8 +133,8 @@ bool GraphicSystemImpl::Initialize()
     {
         return Fail(L"GRAPHICSYSTEM: PLANTSYSTEM().Initialize() failed!");
     }
-    const NiColorA ambient = config.IsSupported(Shader2Effects) ? NiColorA(0.3f, 0.5f, 0.8f, 1.0f)
-                                                                 : NiColorA(0.79f, 0.82f, 0.94f, 1.0f);
+    const NiColorA ambient =
+        config.IsSupported(Shader2Effects) ? NiColorA(0.3f, 0.5f, 0.8f, 1.0f) : NiColorA(0.79f, 0.82f, 0.94f, 1.0f);
     if (!environment.InitializeExteriorArea(ambient))
     {
         return Fail(L"GRAPHICSYSTEM: EXTERIORAREA().Initialize() failed!");

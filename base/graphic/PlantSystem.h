@@ -3,9 +3,9 @@
 // writes and the graphic system passes on to the grass every frame, and the size of the cell
 // renderer made for the current terrain; the grass renderers' drawing, their settings and the
 // ground forwarding come with the environment rendering.
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <array>
 #include <set>
 
 class PlantSystem

@@ -87,27 +87,62 @@ public:
     {
         return Call("InitializeFocusSystem") && GraphicEnvironment::InitializeFocusSystem();
     }
-    void ReleaseFocusSystem() override { Call("ReleaseFocusSystem"); GraphicEnvironment::ReleaseFocusSystem(); }
-    bool InitializeHighlight() override { return Call("InitializeHighlight") && GraphicEnvironment::InitializeHighlight(); }
-    void SetHighlightOn(bool on) override { Call("SetHighlightOn"); GraphicEnvironment::SetHighlightOn(on); }
-    void ReleaseHighlight() override { Call("ReleaseHighlight"); GraphicEnvironment::ReleaseHighlight(); }
+    void ReleaseFocusSystem() override
+    {
+        Call("ReleaseFocusSystem");
+        GraphicEnvironment::ReleaseFocusSystem();
+    }
+    bool InitializeHighlight() override
+    {
+        return Call("InitializeHighlight") && GraphicEnvironment::InitializeHighlight();
+    }
+    void SetHighlightOn(bool on) override
+    {
+        Call("SetHighlightOn");
+        GraphicEnvironment::SetHighlightOn(on);
+    }
+    void ReleaseHighlight() override
+    {
+        Call("ReleaseHighlight");
+        GraphicEnvironment::ReleaseHighlight();
+    }
     bool InitializePlantSystem(std::uint32_t features) override
     {
         return Call("InitializePlantSystem") && GraphicEnvironment::InitializePlantSystem(features);
     }
-    void ReleasePlantRenderer() override { Call("ReleasePlantRenderer"); GraphicEnvironment::ReleasePlantRenderer(); }
+    void ReleasePlantRenderer() override
+    {
+        Call("ReleasePlantRenderer");
+        GraphicEnvironment::ReleasePlantRenderer();
+    }
     bool InitializeExteriorArea(const NiColorA& ambient) override
     {
         return Call("InitializeExteriorArea") && GraphicEnvironment::InitializeExteriorArea(ambient);
     }
-    void ReleaseExteriorArea() override { Call("ReleaseExteriorArea"); GraphicEnvironment::ReleaseExteriorArea(); }
-    void ResetDeepSeaBubbles() override { Call("ResetDeepSeaBubbles"); GraphicEnvironment::ResetDeepSeaBubbles(); }
+    void ReleaseExteriorArea() override
+    {
+        Call("ReleaseExteriorArea");
+        GraphicEnvironment::ReleaseExteriorArea();
+    }
+    void ResetDeepSeaBubbles() override
+    {
+        Call("ResetDeepSeaBubbles");
+        GraphicEnvironment::ResetDeepSeaBubbles();
+    }
     bool InitializeDeepSeaVolumes() override
     {
         return Call("InitializeDeepSeaVolumes") && GraphicEnvironment::InitializeDeepSeaVolumes();
     }
-    void ClearDeepSea() override { Call("ClearDeepSea"); GraphicEnvironment::ClearDeepSea(); }
-    void ReleaseDeepSea() override { Call("ReleaseDeepSea"); GraphicEnvironment::ReleaseDeepSea(); }
+    void ClearDeepSea() override
+    {
+        Call("ClearDeepSea");
+        GraphicEnvironment::ClearDeepSea();
+    }
+    void ReleaseDeepSea() override
+    {
+        Call("ReleaseDeepSea");
+        GraphicEnvironment::ReleaseDeepSea();
+    }
     void CreateScreenshotWriter() override
     {
         Call("CreateScreenshotWriter");
@@ -118,18 +153,33 @@ public:
         Call("DestroyScreenshotWriter");
         GraphicEnvironment::DestroyScreenshotWriter();
     }
-    bool IsShadowMapSupported() override { return Call("IsShadowMapSupported") && GraphicEnvironment::IsShadowMapSupported(); }
+    bool IsShadowMapSupported() override
+    {
+        return Call("IsShadowMapSupported") && GraphicEnvironment::IsShadowMapSupported();
+    }
     bool InitializeShadowMap(std::uint32_t size) override
     {
         return Call("InitializeShadowMap") && GraphicEnvironment::InitializeShadowMap(size);
     }
-    void ReleaseShadowMap() override { Call("ReleaseShadowMap"); GraphicEnvironment::ReleaseShadowMap(); }
+    void ReleaseShadowMap() override
+    {
+        Call("ReleaseShadowMap");
+        GraphicEnvironment::ReleaseShadowMap();
+    }
     bool ResizeDepthMap(std::uint32_t width, std::uint32_t height) override
     {
         return Call("ResizeDepthMap") && GraphicEnvironment::ResizeDepthMap(width, height);
     }
-    void SetDepthMapInUse(bool inUse) override { Call("SetDepthMapInUse"); GraphicEnvironment::SetDepthMapInUse(inUse); }
-    void ReleaseDepthMap() override { Call("ReleaseDepthMap"); GraphicEnvironment::ReleaseDepthMap(); }
+    void SetDepthMapInUse(bool inUse) override
+    {
+        Call("SetDepthMapInUse");
+        GraphicEnvironment::SetDepthMapInUse(inUse);
+    }
+    void ReleaseDepthMap() override
+    {
+        Call("ReleaseDepthMap");
+        GraphicEnvironment::ReleaseDepthMap();
+    }
     bool LoadGround(std::uint32_t setting, bool normalMapping) override
     {
         return Call("LoadGround") && GraphicEnvironment::LoadGround(setting, normalMapping);
@@ -144,7 +194,11 @@ public:
         Call("ClearWeatherEffectFlag");
         GraphicEnvironment::ClearWeatherEffectFlag();
     }
-    void ReleaseGroundViewer() override { Call("ReleaseGroundViewer"); GraphicEnvironment::ReleaseGroundViewer(); }
+    void ReleaseGroundViewer() override
+    {
+        Call("ReleaseGroundViewer");
+        GraphicEnvironment::ReleaseGroundViewer();
+    }
     bool ResetScreenshotWriter(bool release) override
     {
         return Call(release ? "ResetScreenshotWriter(release)" : "ResetScreenshotWriter(restore)") &&
@@ -178,8 +232,8 @@ private:
 };
 
 // What a full start takes with shadows, water, post-processing and depth of field.
-constexpr std::uint32_t kSupported = GraphicConfig::kInitialSupported | Shader2Effects | Water | Shadow |
-                                     DepthOfField | VolumeLight | AmbientOcclusion;
+constexpr std::uint32_t kSupported =
+    GraphicConfig::kInitialSupported | Shader2Effects | Water | Shadow | DepthOfField | VolumeLight | AmbientOcclusion;
 constexpr std::uint32_t kEnabled = GraphicConfig::kInitialEnableable | Shader2Effects | Water | Shadow | DepthOfField;
 
 template <class T> void DeleteIfAlive()
@@ -303,9 +357,9 @@ TEST_F(GraphicSystemStartTest, StartsTheSystemsInOrderWithTheirTexts)
     const std::vector<std::string> expected = {
         "InitializeShaderSystem", "InitializeFocusSystem", "InitializeHighlight", "SetHighlightOn",
         // The ground is prepared as part of the start.
-        "ClearDeepSea", "LoadGround", "AttachFocusAreaEffects", "ClearWeatherEffectFlag",
-        "InitializePlantSystem", "InitializeExteriorArea", "ResetDeepSeaBubbles", "InitializeDeepSeaVolumes",
-        "CreateScreenshotWriter", "IsShadowMapSupported", "InitializeShadowMap", "ResizeDepthMap", "SetDepthMapInUse"};
+        "ClearDeepSea", "LoadGround", "AttachFocusAreaEffects", "ClearWeatherEffectFlag", "InitializePlantSystem",
+        "InitializeExteriorArea", "ResetDeepSeaBubbles", "InitializeDeepSeaVolumes", "CreateScreenshotWriter",
+        "IsShadowMapSupported", "InitializeShadowMap", "ResizeDepthMap", "SetDepthMapInUse"};
     EXPECT_EQ(m_environment->trace, expected);
     EXPECT_TRUE(g_errors.empty()) << (g_errors.empty() ? std::wstring() : g_errors.front());
     const std::vector<std::wstring> lines = {L"Init ShadowMapping", L"SHADOWMAPPING initialized", L"Init DepthMap",
@@ -332,7 +386,8 @@ TEST_F(GraphicSystemStartTest, StartsTheSystemsInOrderWithTheirTexts)
     EXPECT_GE(system->opaqueList.capacity(), GraphicSystemImpl::kRenderListCapacity);
     EXPECT_GE(system->iconList.capacity(), GraphicSystemImpl::kRenderListCapacity);
     ASSERT_TRUE(system->debugNode);
-    auto* colours = static_cast<NiVertexColorProperty*>(system->debugNode->FindPropertyOfType(NiProperty::VERTEX_COLOR));
+    auto* colours =
+        static_cast<NiVertexColorProperty*>(system->debugNode->FindPropertyOfType(NiProperty::VERTEX_COLOR));
     ASSERT_NE(colours, nullptr);
     EXPECT_EQ(colours->GetSourceMode(), 1u);
     EXPECT_EQ(colours->GetLightingMode(), 0u);
@@ -405,13 +460,14 @@ TEST_F(GraphicSystemStartTest, SurvivedFailuresClearTheirFeatures)
     {
         const char* call;
         std::uint32_t enabled;
-        bool error;                 // the line is an error line, else a console line
+        bool error; // the line is an error line, else a console line
         const wchar_t* text;
         std::uint32_t clearedBits; // cleared in both bit sets
         bool shadowStarted;
     } cases[] = {
         // Volume light with post-processing would start the shadow map on its own: both go.
-        {"IsShadowMapSupported", kEnabled | VolumeLight, false, L"ShadowMapping not supported!", kShadowAndLight, false},
+        {"IsShadowMapSupported", kEnabled | VolumeLight, false, L"ShadowMapping not supported!", kShadowAndLight,
+         false},
         {"InitializeShadowMap", kEnabled, true, L"SHADOWMAPPING().Initialize() failed!", 0, true},
         {"ResizeDepthMap", kEnabled | AmbientOcclusion, false, L"DepthMap().Initialize() failed!", kDepthUsers, true},
         {"InitializeDeepSeaVolumes", kEnabled, false, L"GRAPHICSYSTEM: DEEP_SEA_VOLUMES().Initialize() failed!", 0,
@@ -439,7 +495,8 @@ TEST_F(GraphicSystemStartTest, SurvivedFailuresClearTheirFeatures)
 TEST_F(GraphicSystemStartTest, TheStartUpSettingsKeepTheirDefaultsUnlessGivenGoodValues)
 {
     const GraphicSystemImpl defaults;
-    const auto expectDefaults = [&](const char* name, bool exceptSnow) {
+    const auto expectDefaults = [&](const char* name, bool exceptSnow)
+    {
         const GraphicSystemImpl& s = *GRAPHICSYSTEM();
         if (!exceptSnow)
         {
@@ -477,9 +534,9 @@ TEST_F(GraphicSystemStartTest, TheStartUpSettingsKeepTheirDefaultsUnlessGivenGoo
         Restart(kSupported, kEnabled);
         ASSERT_TRUE(GRAPHICSYSTEM()->Initialize()) << c.name;
         expectDefaults(c.name, false);
-        const bool reported = std::any_of(g_console.begin(), g_console.end(), [](const std::wstring& line) {
-            return line.find(L"out of range") != std::wstring::npos;
-        });
+        const bool reported =
+            std::any_of(g_console.begin(), g_console.end(),
+                        [](const std::wstring& line) { return line.find(L"out of range") != std::wstring::npos; });
         EXPECT_EQ(reported, c.rangeLine) << c.name;
         EXPECT_TRUE(g_errors.empty()) << c.name;
     }
@@ -530,10 +587,10 @@ TEST_F(GraphicSystemStartTest, ShutdownTearsDownInOrderOnceAndTheDestructorShuts
     m_environment->trace.clear();
 
     system->Shutdown();
-    const std::vector<std::string> expected = {
-        "DestroyScreenshotWriter", "ReleaseGroundViewer", "ReleasePlantRenderer", "ReleaseDeepSea",
-        "ReleaseFocusSystem",      "ReleaseShaderSystem", "ReleaseExteriorArea",  "ReleaseHighlight",
-        "ReleaseShadowMap",        "ReleaseDepthMap"};
+    const std::vector<std::string> expected = {"DestroyScreenshotWriter", "ReleaseGroundViewer", "ReleasePlantRenderer",
+                                               "ReleaseDeepSea",          "ReleaseFocusSystem",  "ReleaseShaderSystem",
+                                               "ReleaseExteriorArea",     "ReleaseHighlight",    "ReleaseShadowMap",
+                                               "ReleaseDepthMap"};
     EXPECT_EQ(m_environment->trace, expected);
     EXPECT_FALSE(system->IsInitialized());
     EXPECT_EQ(system->terrainObjectId, 0u);
@@ -572,7 +629,8 @@ TEST_F(GraphicSystemStartTest, AForcedDeviceLossReleasesAndRestoresEveryPartOnce
     {
         bool* validWhileReset;
     } watch{&capabilitiesValidWhileReset};
-    const auto notify = [](bool before, void* data) {
+    const auto notify = [](bool before, void* data)
+    {
         const bool ok = GRAPHICSYSTEM()->ResetDeviceObjects(before);
         if (before)
         {
@@ -588,10 +646,13 @@ TEST_F(GraphicSystemStartTest, AForcedDeviceLossReleasesAndRestoresEveryPartOnce
     m_spRenderer->RemoveResetNotification(notify, &watch);
 
     EXPECT_EQ(m_spRenderer->GetResetCount(), resets + 1);
-    const std::vector<std::string> expected = {
-        "ResetScreenshotWriter(release)", "ResetShadowMap(release)", "ResetDepthMap(release)",
-        "ResetScreenshotWriter(restore)", "ResetShadowMap(restore)", "ResetDepthMap(restore)",
-        "RegisterMirrorTarget"};
+    const std::vector<std::string> expected = {"ResetScreenshotWriter(release)",
+                                               "ResetShadowMap(release)",
+                                               "ResetDepthMap(release)",
+                                               "ResetScreenshotWriter(restore)",
+                                               "ResetShadowMap(restore)",
+                                               "ResetDepthMap(restore)",
+                                               "RegisterMirrorTarget"};
     EXPECT_EQ(m_environment->trace, expected);
     EXPECT_FALSE(capabilitiesValidWhileReset);
     EXPECT_TRUE(DEVICECAPABILITIES()->IsValid()) << "read again after the reset";
@@ -634,8 +695,8 @@ TEST(TextureFilterChoice, OptionsBecomeDeviceFiltersWithinTheCapabilities)
         caps.TextureFilterCaps = c.caps;
         caps.MaxAnisotropy = c.maxAnisotropy;
         const TextureFilterChoice choice = ChooseTextureFilter(c.anisotropy, c.filter, &caps);
-        const std::string label = std::to_string(c.caps) + " a" + std::to_string(c.anisotropy) + " f" +
-                                  std::to_string(c.filter);
+        const std::string label =
+            std::to_string(c.caps) + " a" + std::to_string(c.anisotropy) + " f" + std::to_string(c.filter);
         EXPECT_EQ(choice.minFilter, c.expected.minFilter) << label;
         EXPECT_EQ(choice.magFilter, c.expected.magFilter) << label;
         EXPECT_EQ(choice.mipFilter, c.expected.mipFilter) << label;
@@ -653,7 +714,8 @@ TEST_F(GraphicSystemStartTest, TheTextureFilterReachesTheShaderConstants)
     {
         ASSERT_TRUE(RegisterGlobalShaderConstant(name, 0, 4, nullptr)) << name;
     }
-    const auto read = [](const char* name) {
+    const auto read = [](const char* name)
+    {
         std::uint32_t size = 0;
         const void* data = nullptr;
         EXPECT_TRUE(ReadGlobalShaderConstant(name, size, data));
