@@ -4,6 +4,8 @@
 // centre of an object's influence area as the ground shows it; the arrow, the projected focus
 // texture, the outlines and the area patches come with the environment rendering.
 #include "base/GameObject/GameObjectPtr.h"
+#include "engine/main/core/NiPointer.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/main/math/NiPoint3.h"
 
 #include <array>
@@ -40,10 +42,23 @@ public:
     // vector for no object.
     static void GetInfluenceCenter(NiPoint3& center, const GameObjectPtr& object);
 
+    // The four area effects (the influence areas the focus shows) lie on the terrain object's
+    // graphic when there is one, else on the ground: they hang below the given root, or below
+    // none for the ground.
+    static constexpr std::uint32_t kAreaEffectCount = 4;
+    void AttachAreaEffects(NiNode* terrainRoot);
+    // The root the effects hang below; null while they lie on the ground.
+    NiNode* GetAreaEffectParent() const { return m_areaEffectParent; }
+    NiNode* GetAreaEffect(std::uint32_t index) const;
+    // The developer view outlines the influence areas.
+    bool debugAreaDisplay = false;
+
 private:
     std::vector<std::uint32_t> m_mainList;
     std::vector<std::uint32_t> m_secondList;
     std::array<std::vector<std::uint32_t>, kAreaListCount> m_areaLists;
+    std::array<NiPointer<NiNode>, kAreaEffectCount> m_areaEffects;
+    NiPointer<NiNode> m_areaEffectParent;
 };
 
 CFocusSystemImpl* FOCUSSYSTEM();

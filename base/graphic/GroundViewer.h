@@ -45,6 +45,10 @@ public:
     float fogDensity = 0.0f;
     bool fogEnabled = false;
 
+    // The developer's wireframe view and the shadows drawn on the ground.
+    bool wireframe = false;
+    bool shadows = true;
+
     // Display switches; a new location sets kDisplayNewLocation.
     static constexpr std::uint32_t kDisplayNewLocation = 4;
     std::uint32_t displayFlags = 0;

@@ -18,10 +18,15 @@ public:
     void Release();
     std::uint32_t GetTextureSize() const { return m_textureSize; }
     bool IsInitialized() const { return m_initialized; }
+    // A game object with MIRROROBJECT got its graphic: it is the one the water mirrors.
+    void NoticeMirrorObject(std::uint32_t objectId) { mirrorObjectId = objectId; }
 
     bool switchedOn = false;
     bool enabled = false;
     bool active = false;
+    // The reflection is drawn every n-th update.
+    std::uint32_t updateInterval = 1;
+    std::uint32_t mirrorObjectId = 0;
 
 private:
     std::uint32_t m_textureSize = 0;
