@@ -17,6 +17,9 @@ public:
     // Drops what belongs to the device at shutdown.
     void Release();
     std::uint32_t GetTextureSize() const { return m_textureSize; }
+    // The reflection's render target; none until the reflection pass exists, so there is
+    // nothing to register with the renderer after a device reset.
+    bool HasRenderTarget() const { return false; }
     bool IsInitialized() const { return m_initialized; }
     // A game object with MIRROROBJECT got its graphic: it is the one the water mirrors.
     void NoticeMirrorObject(std::uint32_t objectId) { mirrorObjectId = objectId; }

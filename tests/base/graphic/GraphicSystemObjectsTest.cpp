@@ -1,6 +1,6 @@
 // Registered graphics: the queues, the creation of a graphic from its object's variables, the
 // terrain object and the queries other systems make.
-#include "GraphicObjectFixture.h"
+#include "GraphicSystemFixture.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -19,53 +19,7 @@
 
 namespace
 {
-class GraphicSystemObjectsTest : public GraphicObjectFixture
-{
-protected:
-    void SetUp() override
-    {
-        GraphicDataFixture::SetUp();
-        Write("cast1/model/thing.nif", ThingSceneBytes());
-        Write("cast1/model/post.nif", SceneBytes("post"));
-        Write("cast1/special/dummy.nif", SceneBytes("dummy"));
-        Write("cast1/warning.dds", "DDS ");
-        WriteLabels({{L"model", L"thing"}, {L"model", L"post"}, {L"special", L"dummy"}, {L".", L"warning"}});
-        graphicData = Start(false);
-        system = GRAPHICSYSTEM();
-    }
-    void TearDown() override
-    {
-        DeleteSingleton<GraphicSystemImpl>();
-        DeleteSingleton<GameObjectManager>();
-        DeleteSingleton<CFocusSystemImpl>();
-        DeleteSingleton<MirrorWater>();
-        DeleteSingleton<LightSystemImpl>();
-        GraphicObjectFixture::TearDown();
-    }
-
-    // An object of the manager; GRAPHIC set as asked.
-    GameObjectPtr MakeObject(const std::wstring& name, const std::wstring& folder, bool graphic = true)
-    {
-        GameObjectPtr object = new GameObject(name, folder);
-        object->SetId(++nextId);
-        if (graphic)
-        {
-            object->AddBool("graphic", true);
-        }
-        EXPECT_TRUE(GAMEOBJECTMANAGER()->AddObject(object));
-        return object;
-    }
-
-    GraphicObject* Shown(const GameObjectPtr& object)
-    {
-        system->AddObject(object);
-        system->UpdateObjectLists();
-        return system->FindGraphic(object->GetId());
-    }
-
-    GraphicSystemImpl* system = nullptr;
-    std::uint32_t nextId = 100;
-};
+using GraphicSystemObjectsTest = GraphicSystemFixture;
 
 TEST_F(GraphicSystemObjectsTest, QueuesCarryOutAdditionsAndRemovalsBetweenFrames)
 {
