@@ -4,7 +4,9 @@
 // centre of an object's influence area as the ground shows it; the arrow, the projected focus
 // texture, the outlines and the area patches come with the environment rendering.
 #include "base/GameObject/GameObjectPtr.h"
+#include "engine/main/core/NiPointer.h"
 #include "engine/main/math/NiPoint3.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <array>
 #include <cstdint>
@@ -32,9 +34,6 @@ public:
     bool Initialize();
     void Release();
     bool IsInitialized() const { return m_initialized; }
-    // The four area effects are put on the current ground; counted until the patches exist.
-    void AttachAreaEffectsToGround() { ++m_groundAttachments; }
-    std::uint32_t GetGroundAttachmentCount() const { return m_groundAttachments; }
 
     // Empties every list.
     void ClearFocus();
@@ -48,11 +47,23 @@ public:
     // vector for no object.
     static void GetInfluenceCenter(NiPoint3& center, const GameObjectPtr& object);
 
+    // The four area effects (the influence areas the focus shows) lie on the terrain object's
+    // graphic when there is one, else on the ground: they hang below the given root, or below
+    // none for the ground.
+    static constexpr std::uint32_t kAreaEffectCount = 4;
+    void AttachAreaEffects(NiNode* terrainRoot);
+    // The root the effects hang below; null while they lie on the ground.
+    NiNode* GetAreaEffectParent() const { return m_areaEffectParent; }
+    NiNode* GetAreaEffect(std::uint32_t index) const;
+    // The developer view outlines the influence areas.
+    bool debugAreaDisplay = false;
+
 private:
     std::vector<std::uint32_t> m_mainList;
     std::vector<std::uint32_t> m_secondList;
     std::array<std::vector<std::uint32_t>, kAreaListCount> m_areaLists;
-    std::uint32_t m_groundAttachments = 0;
+    std::array<NiPointer<NiNode>, kAreaEffectCount> m_areaEffects;
+    NiPointer<NiNode> m_areaEffectParent;
     bool m_initialized = false;
 };
 

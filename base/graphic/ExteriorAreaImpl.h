@@ -29,6 +29,11 @@ public:
 
     bool HasGeometry() const { return m_GeometryPoints != 0; }
     const std::wstring& GetExterior() const { return m_CurrentExterior; }
+    // Drawn as lines (the developer's wireframe view).
+    bool m_Wireframe = false;
+    // Display switches of its three parts; the shadow and screenshot passes leave the first and
+    // third out, and the second while it holds no geometry.
+    bool m_DisplayFlags[3] = {true, true, true};
 
     // 0 (none) to 1 (covered).
     float m_SnowLevel = 0.0f;

@@ -5,6 +5,9 @@
 // tears down in a fixed order, and the settings the option screens and developer keys change.
 // It lives on the graphic system's private heap; the accessor creates it on first use.
 #include "base/GameObject/GameObjectPtr.h"
+#include "base/graphic/GraphicDataKind.h"
+#include "base/graphic/GraphicObject.h"
+#include "base/graphic/GraphicObjectPool.h"
 #include "base/graphic/PostProcessSettings.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/core/NiPointer.h"
@@ -16,14 +19,20 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class BatchGroup;
 class BillboardRenderer;
 class ColorPicker;
 class FrameRateGraph;
+class GameObject;
 class GraphicEnvironment;
 class GraphicObject;
+class GraphicObjectImage;
+class GraphicObjectKFM;
+class GraphicObjectNIF;
 class IndicationSystem;
 class NiAlphaAccumulator;
 class NiNode;
@@ -32,6 +41,8 @@ class NiTexture;
 class NiWireframeProperty;
 class PostProcessing;
 class SpriteRepository;
+class Transform;
+struct GraphicStatistics;
 class WaterSurface;
 struct IDirect3DDevice9;
 
@@ -95,27 +106,100 @@ public:
     static inline bool startFeatureFlag = false;
 
     // ---- Registered graphics -------------------------------------------------------------
-    // Queues an object with a GRAPHIC variable (any object while allObjects is set) for
-    // adding, unless it is queued already. False when the object is not taken.
+    // A registered graphic and the object it shows.
+    struct RegisteredGraphic
+    {
+        GraphicObjectPtr graphic;
+        GameObjectPtr object;
+    };
+
+    // Queues the object for a graphic when its GRAPHIC variable is true or allObjects is set;
+    // an object queued already stays queued once. Always true.
     bool AddObject(const GameObjectPtr& object);
-    // Drops a queued add of the object, else queues the removal of its registered graphic.
-    void RemoveObject(std::uint32_t objectId);
-    // Registered and not queued for removal, or queued for adding.
+    // The object has, or will get, a graphic.
     bool HasObject(const GameObjectPtr& object) const;
-    // The queued removals, then the queued additions; objects the game-object manager no longer
-    // holds lose their graphics.
+    // Cancels a queued add; otherwise queues the graphic's destruction (it stays until the next
+    // UpdateObjectLists) and takes off at once the limbs' texture layers, the plant renderer's
+    // entry, the actor list's entry and the water's mirror object.
+    void RemoveObject(std::uint32_t objectId);
+    // Carries out the queued removals, then the queued additions; the only place (besides
+    // Shutdown) where graphics are made and destroyed, so a frame never loses one.
     void UpdateObjectLists();
     // A new terrain was initialised: the terrain-dependent parts start over for it (so far the
     // ground viewer's pending redraws, which belonged to the old ground, are dropped).
     void ResetForTerrain();
-    // After an attach or a detach: the child's graphics move to their new place below the parent
-    // (or back to the scene). The registry builds no graphics yet, so there is nothing to move:
-    // false.
+    // After an attach or a detach: the child's graphic follows the parent's while the child's
+    // PARENTID names it, and no graphic after the detach. False when either has no graphic.
     bool RelinkAttachment(std::uint32_t parentId, std::uint32_t childId);
 
-    const std::map<std::uint32_t, GameObjectPtr>& GetRegisteredObjects() const { return m_registered; }
-    std::size_t GetQueuedAdditionCount() const { return m_queuedAdditions.size(); }
-    std::size_t GetQueuedRemovalCount() const { return m_queuedRemovals.size(); }
+    GraphicObject* FindGraphic(std::uint32_t objectId) const;
+    // The world transform of a node of the object's graphic; with update the graphic (and the
+    // parent's, for an object hanging at a parent's node) is placed from its object first.
+    bool GetNodeWorldTransform(const GameObjectPtr& object, const std::string& nodeName, Transform& out, bool update);
+    void SetParticlesActive(const GameObjectPtr& object, bool active);
+    bool AreParticlesActive(const GameObjectPtr& object);
+    // The actor graphic of the object can play the sequence.
+    bool HasActorSequence(std::int32_t sequenceId, std::uint32_t objectId);
+    // Size of the model-space box of every triangle geometry of the graphic; (-10000, -10000,
+    // -10000) without a graphic.
+    NiPoint3 GetGraphicExtent(std::uint32_t objectId) const;
+    // TEXTUREINDEX := the position of DEFAULTTEXTURE in TEXTURELIST, when it is there.
+    void InitTextureIndex(GameObject& object);
+    // The plant system's object renderer hears of every object that gets or loses a graphic.
+    void RegisterPlantObject(const GameObjectPtr& object);
+    void UnregisterPlantObject(const GameObjectPtr& object);
+    std::size_t GetObjectCount() const { return objects.size(); }
+    std::size_t GetQueuedAdditionCount() const { return addQueue.size(); }
+    std::size_t GetQueuedRemovalCount() const { return removeQueue.size(); }
+
+    // Pools of the graphic objects by entry kind: scene files, actor files, pictures.
+    GraphicObjectPool<GraphicObjectNIF> nifPool;
+    GraphicObjectPool<GraphicObjectKFM> kfmPool;
+    GraphicObjectPool<GraphicObjectImage> imagePool;
+    // Every registered graphic by object id.
+    std::unordered_map<std::uint32_t, RegisteredGraphic> objects;
+    // The registered actor graphics, in creation order.
+    std::vector<GraphicObject*> actorGraphics;
+    // Ids waiting for a graphic and graphics waiting to be destroyed, in request order.
+    std::vector<std::uint32_t> addQueue;
+    std::vector<std::uint32_t> removeQueue;
+    // Graphics made since the last pick pass.
+    std::vector<std::uint32_t> newGraphics;
+
+    // Settings of the option screens and the developer keys (GraphicSystemSettings.cpp).
+    // Wireframe of the ground, the surroundings and every registered graphic.
+    void SetWireframe(bool on);
+    // The developer view: every graphic's 0x8000 flips, the focus outlines its areas.
+    void ToggleDebugDraw();
+    void ToggleShadows();
+    void ApplyShadowSetting();
+    // The scene is drawn or not; the background tells which (grey: off).
+    void ToggleSceneRendering();
+    // globalDecay by 0.1, within 0 to 1, into every registered object's DECAY.
+    void ChangeGlobalDecay(bool up);
+    void ReinitializeLights();
+    void ToggleFrameStatistics();
+    void SetNormalMapping(bool on);
+    void SetFur(bool on);
+    void SetPostProcessing(bool on);
+    // Effect 0 bloom, 1 depth of field, 2 volume light, 3 ambient occlusion.
+    void SetPostProcessEffect(bool on, std::uint32_t effect);
+    void SetPostProcessMode(bool on);
+    // The shadow and screenshot passes leave parts of the surroundings out.
+    void SetReducedScene(bool on);
+    // The depth map exists exactly while an effect that reads it is enabled; false (those
+    // effects disabled) when it cannot be made.
+    bool UpdateDepthMapForEffects();
+
+    // Figures of the reports (GraphicSystemStatistics.cpp). Nothing without a registered
+    // graphic; else the record is filled anew (counts, texture and target bytes, frame rates).
+    void CollectStatistics(GraphicStatistics& record) const;
+    // "\n", each batch group's statistics text, "\n".
+    void GetStatisticsText(std::wstring& text) const;
+    // Bytes of the system, its registered graphics and the parts it owns.
+    std::size_t GetMemoryUse() const;
+    // Bytes of the shadow map, depth map, mirror water and post-processing targets.
+    std::uint32_t GetRenderTargetMemory() const;
     // ---- end of registered graphics ------------------------------------------------------
 
     // Set by the accessor right after construction.
@@ -238,9 +322,24 @@ private:
 
     std::unique_ptr<GraphicEnvironment> m_environment;
 
-    std::map<std::uint32_t, GameObjectPtr> m_registered;
-    std::vector<GameObjectPtr> m_queuedAdditions;
-    std::set<std::uint32_t> m_queuedRemovals;
+    // Registered graphics (GraphicSystemObjects.cpp, ...ObjectMaking.cpp, ...ObjectQueries.cpp).
+    void WaitForFrame() const;
+    void CreateGraphicOf(const GameObjectPtr& object);
+    GraphicObject* CreateGraphic(const GameObjectPtr& object);
+    GraphicObjectPtr MakeGraphicObject(const GameObjectPtr& object);
+    GraphicObjectPtr TakeFromPool(GraphicDataKind kind, const std::wstring& folder, const std::wstring& name);
+    void ApplyCreationFlags(GraphicObject& graphic, GameObject& source);
+    void ApplyCreationPlacement(GraphicObject& graphic, GameObject& source);
+    void ApplyCreationIndications(GraphicObject& graphic, GameObject& source);
+    void PlaceGraphic(GraphicObject& graphic, GameObject& object);
+    void DestroyGraphic(std::uint32_t id);
+    void ReleaseGraphic(GraphicObjectPtr& graphic);
+    void RemoveLimbTextureLayers(RegisteredGraphic& entry);
+    void SetTerrainObject(std::uint32_t id);
+    void AttachFocusEffects(NiNode* terrainRoot);
+
+    bool m_normalMapNoticeWritten = false;
+    bool m_wireframeOn = false;
 };
 
 // The graphic system lives on its private heap, so it is destroyed through its own deleting

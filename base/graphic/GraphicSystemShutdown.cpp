@@ -1,5 +1,4 @@
 // The graphic system's end: Shutdown tears down what Initialize made, in its order.
-#include "base/Application/Application.h"
 #include "base/graphic/BatchGroup.h"
 #include "base/graphic/BillboardRenderer.h"
 #include "base/graphic/CDXUtils.h"
@@ -17,23 +16,23 @@
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/textures/NiTexture.h"
 
+#include <unordered_map>
 #include <vector>
 
 void GraphicSystemImpl::Shutdown()
 {
-    if (Application* application = GetApplication())
-    {
-        application->WaitForRenderThread();
-    }
+    WaitForFrame();
     if (!initialized)
     {
         return;
     }
-    m_queuedAdditions.clear();
+    addQueue.clear();
     UpdateObjectLists();
+    newGraphics.clear();
+    actorGraphics.clear();
     std::vector<std::uint32_t> ids;
-    ids.reserve(m_registered.size());
-    for (const auto& entry : m_registered)
+    ids.reserve(objects.size());
+    for (const auto& entry : objects)
     {
         ids.push_back(entry.first);
     }
@@ -41,8 +40,10 @@ void GraphicSystemImpl::Shutdown()
     {
         RemoveObject(id);
     }
-    m_registered.clear();
-    m_queuedRemovals.clear();
+    // The queued removals give every graphic back to its pool.
+    UpdateObjectLists();
+    std::unordered_map<std::uint32_t, RegisteredGraphic>().swap(objects);
+    removeQueue.clear();
     CDXUtils::Release();
     batchGroups.clear();
 

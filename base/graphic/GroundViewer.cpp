@@ -61,3 +61,13 @@ void GroundViewer::ReleaseResources()
 {
     ClearPending();
 }
+
+bool GroundViewer::SetTerrainResolution(std::uint16_t resolution)
+{
+    if (resolution == 0)
+    {
+        return false;
+    }
+    m_terrainResolution = resolution;
+    return true;
+}

@@ -54,6 +54,14 @@ public:
     float fogDensity = 0.0f;
     bool fogEnabled = false;
 
+    // Terrain grid points per side of a ground tile; 0 is refused (no tile could be built).
+    bool SetTerrainResolution(std::uint16_t resolution);
+    std::uint16_t GetTerrainResolution() const { return m_terrainResolution; }
+
+    // The developer's wireframe view and the shadows drawn on the ground.
+    bool wireframe = false;
+    bool shadows = true;
+
     // Display switches; a new location sets kDisplayNewLocation.
     static constexpr std::uint32_t kDisplayNewLocation = 4;
     std::uint32_t displayFlags = 0;
@@ -72,6 +80,7 @@ private:
     std::set<std::int32_t> m_pendingExterior;
     // One flag per terrain grid point, sized when the tiles are built.
     std::vector<bool> m_diagonalBits;
+    std::uint16_t m_terrainResolution = 0;
 };
 
 GroundViewer* GROUNDVIEWER();

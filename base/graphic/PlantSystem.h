@@ -3,9 +3,12 @@
 // writes and the graphic system passes on to the grass every frame, and the size of the cell
 // renderer made for the current terrain; the grass renderers' drawing, their settings and the
 // ground forwarding come with the environment rendering.
+#include "base/graphic/PlantObjectRenderer.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 
 class PlantSystem
@@ -33,6 +36,10 @@ public:
     // Grid points queued since the renderer was made, and the kind of the last update.
     const std::set<std::int32_t>& GetPendingCells() const { return m_PendingCells; }
     std::int32_t GetLastUpdateKind() const { return m_LastUpdateKind; }
+    // The renderer of objects in the grass; null until the grass is set up.
+    PlantObjectRenderer* GetObjectRenderer() const { return m_objectRenderer.get(); }
+    void CreateObjectRenderer() { m_objectRenderer = std::make_unique<PlantObjectRenderer>(); }
+    void ReleaseObjectRenderer() { m_objectRenderer.reset(); }
 
     // Current wind strength (the weather's, 0 after it resets).
     float m_Wind = 0.0f;
@@ -47,6 +54,7 @@ private:
     std::size_t m_RendererCells = 0;
     std::set<std::int32_t> m_PendingCells;
     std::int32_t m_LastUpdateKind = -1;
+    std::unique_ptr<PlantObjectRenderer> m_objectRenderer;
 };
 
 PlantSystem* PLANTSYSTEM();

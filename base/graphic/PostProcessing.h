@@ -36,6 +36,9 @@ public:
     bool bloom = false;
     bool depthOfField = false;
     bool ambientOcclusion = false;
+    // The two light-ray passes of the volume light.
+    bool lightRays = false;
+    bool lightRaysBlur = false;
     // 2 or 0.
     std::uint32_t mode = 0;
 

@@ -25,6 +25,8 @@ public:
     // The map is drawn (shadows or volume light on).
     bool run = false;
     bool active = false;
+    // The map is drawn anew every n-th frame.
+    std::uint32_t updateInterval = 1;
 
 private:
     std::uint32_t m_size = 0;

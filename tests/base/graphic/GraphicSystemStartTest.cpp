@@ -597,7 +597,7 @@ TEST_F(GraphicSystemStartTest, ShutdownTearsDownInOrderOnceAndTheDestructorShuts
     EXPECT_FALSE(system->billboardRenderer || system->spriteRepository || system->frameRateGraph ||
                  system->waterSurface || system->postProcess || system->rayPicker || system->indications);
     EXPECT_FALSE(system->colorPicker || system->debugNode || system->wireframe || system->alphaAccumulator);
-    EXPECT_TRUE(system->GetRegisteredObjects().empty());
+    EXPECT_EQ(system->GetObjectCount(), 0u);
     EXPECT_FALSE(SingletonExists<ScreenshotWriter>());
     EXPECT_FALSE(PLANTSYSTEM()->m_Initialised);
     EXPECT_FALSE(SHADOWMAPPING()->IsInitialized());
