@@ -25,10 +25,6 @@ bool Shown(const GameObject& object, bool allObjects)
     return allObjects || object.TestBool(GRAPHIC);
 }
 
-template <class T> bool Holds(const std::vector<T>& list, const T& value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 } // namespace
 
 bool GraphicSystemImpl::AddObject(const GameObjectPtr& object)
@@ -39,7 +35,7 @@ bool GraphicSystemImpl::AddObject(const GameObjectPtr& object)
         return true;
     }
     const std::uint32_t id = object->GetId();
-    if (!Holds(addQueue, id))
+    if (m_addQueued.insert(id).second)
     {
         addQueue.push_back(id);
     }
@@ -55,21 +51,20 @@ bool GraphicSystemImpl::HasObject(const GameObjectPtr& object) const
     const std::uint32_t id = object->GetId();
     if (objects.count(id) != 0)
     {
-        return !Holds(removeQueue, id);
+        return m_removeQueued.count(id) == 0;
     }
-    return Holds(addQueue, id);
+    return m_addQueued.count(id) != 0;
 }
 
 void GraphicSystemImpl::RemoveObject(std::uint32_t objectId)
 {
     WaitForFrame();
-    const auto queued = std::find(addQueue.begin(), addQueue.end(), objectId);
-    if (queued != addQueue.end())
+    if (m_addQueued.erase(objectId) != 0)
     {
-        addQueue.erase(queued);
+        addQueue.erase(std::find(addQueue.begin(), addQueue.end(), objectId));
         return;
     }
-    if (!Holds(removeQueue, objectId))
+    if (m_removeQueued.insert(objectId).second)
     {
         removeQueue.push_back(objectId);
     }
@@ -95,6 +90,12 @@ void GraphicSystemImpl::RemoveObject(std::uint32_t objectId)
         // The surface mirrors its default object again.
         waterSurface->SetMirrorObject(nullptr);
     }
+}
+
+void GraphicSystemImpl::DropQueuedAdditions()
+{
+    addQueue.clear();
+    m_addQueued.clear();
 }
 
 void GraphicSystemImpl::RemoveLimbTextureLayers(RegisteredGraphic& entry)
@@ -124,9 +125,15 @@ void GraphicSystemImpl::UpdateObjectLists()
     WaitForFrame();
     std::vector<std::uint32_t> removals;
     removals.swap(removeQueue);
+    m_removeQueued.clear();
     for (const std::uint32_t id : removals)
     {
         DestroyGraphic(id);
+    }
+    if (!removals.empty())
+    {
+        // Graphics destroyed before the pick pass prepared them are not prepared at all.
+        std::erase_if(newGraphics, [&](std::uint32_t id) { return objects.count(id) == 0; });
     }
     if (addQueue.empty())
     {
@@ -134,6 +141,7 @@ void GraphicSystemImpl::UpdateObjectLists()
     }
     std::vector<std::uint32_t> additions;
     additions.swap(addQueue);
+    m_addQueued.clear();
     GameObjectManager* manager = GAMEOBJECTMANAGER();
     for (const std::uint32_t id : additions)
     {
@@ -239,7 +247,6 @@ void GraphicSystemImpl::DestroyGraphic(std::uint32_t id)
         ReleaseGraphic(found->second.graphic);
         objects.erase(found);
     }
-    std::erase(newGraphics, id);
     if (id == terrainObjectId && id != 0)
     {
         terrainObjectId = 0;
