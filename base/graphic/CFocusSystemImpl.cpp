@@ -71,6 +71,18 @@ void CFocusSystemImpl::AddFocusObject(std::uint32_t id, std::uint32_t flags, std
     }
 }
 
+bool CFocusSystemImpl::Initialize()
+{
+    m_initialized = true;
+    return true;
+}
+
+void CFocusSystemImpl::Release()
+{
+    ClearFocus();
+    m_initialized = false;
+}
+
 void CFocusSystemImpl::ClearFocus()
 {
     m_mainList.clear();

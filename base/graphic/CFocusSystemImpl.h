@@ -30,6 +30,18 @@ public:
     // list holds already, id 0 and an area index beyond the lists are ignored. An id stands in at
     // most one area list: it leaves the others.
     void AddFocusObject(std::uint32_t id, std::uint32_t flags, std::uint32_t areaIndex);
+    // Nothing to create yet (the arrow and textures come with the environment rendering): true.
+    bool Initialize();
+    void Release();
+    bool IsInitialized() const { return m_initialized; }
+    // The four area effects are put on the current ground (counted).
+    void AttachAreaEffectsToGround()
+    {
+        ++m_groundAttachments;
+        AttachAreaEffects(nullptr);
+    }
+    std::uint32_t GetGroundAttachmentCount() const { return m_groundAttachments; }
+
     // Empties every list.
     void ClearFocus();
     // The first id of the main list, else of the second list, else of area lists 0, 1, 2; 0 when
@@ -59,6 +71,8 @@ private:
     std::array<std::vector<std::uint32_t>, kAreaListCount> m_areaLists;
     std::array<NiPointer<NiNode>, kAreaEffectCount> m_areaEffects;
     NiPointer<NiNode> m_areaEffectParent;
+    std::uint32_t m_groundAttachments = 0;
+    bool m_initialized = false;
 };
 
 CFocusSystemImpl* FOCUSSYSTEM();

@@ -3,6 +3,8 @@
 // step keeps in step with the park, and which exterior it shows on the geometry built for the
 // current terrain; the geometry itself, its textures and its update come with the environment
 // rendering.
+#include "engine/main/math/NiColor.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,6 +15,11 @@ public:
     ~CExteriorAreaImpl();
     CExteriorAreaImpl(const CExteriorAreaImpl&) = delete;
     CExteriorAreaImpl& operator=(const CExteriorAreaImpl&) = delete;
+
+    // Takes the ambient colour of the surroundings; nothing to build yet: true.
+    bool Initialize(const NiColorA& ambient);
+    void Release();
+    bool IsInitialized() const { return m_Initialised; }
 
     // Builds the exterior geometry anew for the current terrain (the terrain's grid size).
     void Reload();
@@ -30,11 +37,13 @@ public:
 
     // 0 (none) to 1 (covered).
     float m_SnowLevel = 0.0f;
+    NiColorA m_Ambient{0.0f, 0.0f, 0.0f, 0.0f};
 
 private:
     // Grid points per side of the terrain the geometry was built for; 0 = none.
     std::int32_t m_GeometryPoints = 0;
     std::wstring m_CurrentExterior;
+    bool m_Initialised = false;
 };
 
 CExteriorAreaImpl* EXTERIORAREA();

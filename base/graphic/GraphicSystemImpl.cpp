@@ -5,6 +5,7 @@
 #include "base/graphic/BillboardRenderer.h"
 #include "base/graphic/ColorPicker.h"
 #include "base/graphic/FrameRateGraph.h"
+#include "base/graphic/GraphicEnvironment.h"
 #include "base/graphic/GraphicObjectImage.h"
 #include "base/graphic/GraphicObjectKFM.h"
 #include "base/graphic/GraphicObjectNIF.h"
@@ -55,15 +56,15 @@ void GraphicSystemImpl::operator delete(void* memory)
     }
 }
 
-GraphicSystemImpl::GraphicSystemImpl() = default;
+GraphicSystemImpl::GraphicSystemImpl() : m_environment(std::make_unique<GraphicEnvironment>()) {}
 
 GraphicSystemImpl::~GraphicSystemImpl()
 {
+    Shutdown();
     ReleaseSingleton(this);
 }
 
-bool GraphicSystemImpl::Initialize()
+void GraphicSystemImpl::SetEnvironment(std::unique_ptr<GraphicEnvironment> environment)
 {
-    initialized = true;
-    return true;
+    m_environment = environment ? std::move(environment) : std::make_unique<GraphicEnvironment>();
 }

@@ -29,6 +29,7 @@ class BillboardRenderer;
 class ColorPicker;
 class FrameRateGraph;
 class GameObject;
+class GraphicEnvironment;
 class GraphicObjectImage;
 class GraphicObjectKFM;
 class GraphicObjectNIF;
@@ -72,10 +73,37 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* memory);
 
-    // The start of the graphic system once the renderer exists; false (with the failing step's
-    // error line) when the program cannot go on.
+    // The start of the graphic system once the renderer exists: the device, the pickers, the
+    // shader system, the environment systems in their order, the "graphicsettings" and
+    // "billboard" settings, shadow and depth maps. False (with the failing step's error line)
+    // when the program cannot go on; a second call changes nothing.
     bool Initialize();
     bool IsInitialized() const { return initialized; }
+    // The shader system anew on the configured shader folders, then every shader-dependent part;
+    // the AND of their results.
+    bool InitializeShaders();
+    // Tears down what Initialize made, in order; nothing before Initialize, so twice is harmless.
+    void Shutdown();
+    // Around a device reset: true before it, false after it. The AND of the parts' results.
+    bool ResetDeviceObjects(bool release);
+    // anisotropy 1..16 (below 2: none), filter 0..5 (other: none); reduced to what the device
+    // allows and written into the global shader constants "MIN_FILTERTYPE", "MAG_FILTERTYPE",
+    // "MIP_FILTERTYPE" and "MAX_ANISOTROPY".
+    void SetTextureFilter(std::uint32_t anisotropy, std::uint32_t filter);
+    // The colour picker (and the ray picker when rays are cast); false without a renderer or
+    // when the picker cannot be made.
+    bool InitializePicker();
+    bool InitializeRayPicker();
+    // A new ground: the environment systems that depend on it start over.
+    void PrepareForTerrain();
+
+    // The environment systems the system starts, prepares, resets and shuts down (the standard
+    // singletons unless a test puts in its own). Never null.
+    GraphicEnvironment& GetEnvironment() { return *m_environment; }
+    void SetEnvironment(std::unique_ptr<GraphicEnvironment> environment);
+
+    // Enabled feature bit 0x200 as start-up found it, for whoever needs it process-wide.
+    static inline bool startFeatureFlag = false;
 
     // ---- Registered graphics -------------------------------------------------------------
     // A registered graphic and the object it shows.
@@ -291,6 +319,13 @@ public:
     bool developerMode = false;
 
 private:
+    void ReadGraphicSettings();
+    void ReadBillboardSettings();
+    void SetUpBillboards();
+    void StartShadowAndDepthMaps();
+
+    std::unique_ptr<GraphicEnvironment> m_environment;
+
     // Registered graphics (GraphicSystemObjects.cpp, ...ObjectMaking.cpp, ...ObjectQueries.cpp).
     void WaitForFrame() const;
     void CreateGraphicOf(const GameObjectPtr& object);

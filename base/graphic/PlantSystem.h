@@ -5,6 +5,7 @@
 // ground forwarding come with the environment rendering.
 #include "base/graphic/PlantObjectRenderer.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,12 @@ public:
     ~PlantSystem();
     PlantSystem(const PlantSystem&) = delete;
     PlantSystem& operator=(const PlantSystem&) = delete;
+
+    // Starts the grass with the options set before; false when it runs already. Nothing to load
+    // yet.
+    bool Initialize();
+    // Drops the renderer; the system counts as not started.
+    void ReleaseRenderer();
 
     // Drops the cell renderer and makes a new one for the N x N grid points of the current
     // terrain (none while no terrain exists).
@@ -37,6 +44,11 @@ public:
     // Current wind strength (the weather's, 0 after it resets).
     float m_Wind = 0.0f;
     bool m_Initialised = false;
+    // Scales the time the grass animates with.
+    float m_TimeFactor = 1.0f;
+    // The graphic options handed over at start-up (enabled bits 0x4, 0x8 and 0x2; with the
+    // second the plants are drawn after the water).
+    std::array<bool, 3> m_Options{false, false, false};
 
 private:
     std::size_t m_RendererCells = 0;

@@ -318,3 +318,22 @@ TEST(GraphicObjectPool, AGraphicHeldBeyondItsPoolStaysValid)
     EXPECT_EQ(plain->folder, L"model");
 }
 } // namespace
+
+namespace
+{
+TEST_F(GraphicSystemObjectsTest, ShutdownLeavesNoRegisteredGraphic)
+{
+    ASSERT_NE(Shown(MakeObject(L"thing", L"model")), nullptr);
+    ASSERT_NE(Shown(MakeObject(L"post", L"model")), nullptr);
+    system->AddObject(MakeObject(L"thing", L"model"));
+    system->RemoveObject(nextId - 1);
+    system->AddObject(MakeObject(L"post", L"model"));
+    system->initialized = true;
+    system->Shutdown();
+    EXPECT_EQ(system->GetObjectCount(), 0u);
+    EXPECT_EQ(system->GetQueuedAdditionCount(), 0u);
+    EXPECT_EQ(system->GetQueuedRemovalCount(), 0u);
+    EXPECT_TRUE(system->newGraphics.empty());
+    EXPECT_EQ(system->nifPool.GetLiveCount(), 0u);
+}
+} // namespace
