@@ -181,6 +181,17 @@ TEST_F(GraphicSystemObjectsTest, VariablesBecomeFlagsDistancesAndScale)
     EXPECT_FLOAT_EQ(graphic->shadowDistance, 30.0f);
     EXPECT_FLOAT_EQ(graphic->scale, 3.0f);
 
+    // Damaged data: a scale of 0 and a negative distance are replaced, with a console line each.
+    const GameObjectPtr damaged = MakeObject(L"post", L"model");
+    damaged->AddFloat("scale", 0.0f);
+    damaged->hideDistance = -5.0f;
+    graphic = Shown(damaged);
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_FLOAT_EQ(graphic->scale, 2.0f);
+    EXPECT_FLOAT_EQ(graphic->farDistance, 0.0f);
+    EXPECT_TRUE(ConsoleHas(L"scale of (model/post) is unusable: 1 taken"));
+    EXPECT_TRUE(ConsoleHas(L"distance of (model/post) is unusable: 0 taken"));
+
     // A door is neither jamb nor fence.
     const GameObjectPtr door = MakeObject(L"thing", L"model");
     door->AddBool("door", true);
