@@ -5,8 +5,8 @@
 // texture, the outlines and the area patches come with the environment rendering.
 #include "base/GameObject/GameObjectPtr.h"
 #include "engine/main/core/NiPointer.h"
-#include "engine/main/scene/NiNode.h"
 #include "engine/main/math/NiPoint3.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <array>
 #include <cstdint>

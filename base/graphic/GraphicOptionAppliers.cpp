@@ -138,8 +138,7 @@ void AddGraphicOptionAppliers(Options& options)
     Options* store = &options;
     options.SetApplier("TextureFilter", [store](OptionDescriptor&) { ApplyTextureFilters(*store); });
     options.SetApplier("AnisotropicFilter", [store](OptionDescriptor&) { ApplyTextureFilters(*store); });
-    options.SetApplier("TerrainResolution",
-                       [store](OptionDescriptor&)
+    options.SetApplier("TerrainResolution", [store](OptionDescriptor&)
                        { ApplyTerrainResolution(*store, GROUNDVIEWER()->GetTerrainResolution()); });
     for (const PostProcessFeature& feature : kPostProcessFeatures)
     {

@@ -135,8 +135,7 @@ public:
     GraphicObject* FindGraphic(std::uint32_t objectId) const;
     // The world transform of a node of the object's graphic; with update the graphic (and the
     // parent's, for an object hanging at a parent's node) is placed from its object first.
-    bool GetNodeWorldTransform(const GameObjectPtr& object, const std::string& nodeName, Transform& out,
-                               bool update);
+    bool GetNodeWorldTransform(const GameObjectPtr& object, const std::string& nodeName, Transform& out, bool update);
     void SetParticlesActive(const GameObjectPtr& object, bool active);
     bool AreParticlesActive(const GameObjectPtr& object);
     // The actor graphic of the object can play the sequence.

@@ -248,8 +248,7 @@ void GraphicSystemImpl::ApplyCreationPlacement(GraphicObject& graphic, GameObjec
         if (own == 0.0f || !std::isfinite(own))
         {
             // A graphic of no size (or none at all) would make every transform below it singular.
-            LogConsoleFormat(LOGSOURCE(), L"scale of (#/#) is unusable: 1 taken", source.GetFolder(),
-                             source.GetName());
+            LogConsoleFormat(LOGSOURCE(), L"scale of (#/#) is unusable: 1 taken", source.GetFolder(), source.GetName());
         }
         const float scale = (own == 0.0f || !std::isfinite(own) ? 1.0f : own) * scaleFactor;
         if (scale != graphic.scale)

@@ -79,7 +79,8 @@ void GraphicSystemImpl::RemoveObject(std::uint32_t objectId)
     if (entry.graphic && entry.graphic->entryKind == kGraphicDataActor)
     {
         const auto actor = std::find_if(actorGraphics.begin(), actorGraphics.end(),
-                                        [&](const GraphicObject* graphic) { return graphic->objectId == static_cast<std::int32_t>(objectId); });
+                                        [&](const GraphicObject* graphic)
+                                        { return graphic->objectId == static_cast<std::int32_t>(objectId); });
         if (actor != actorGraphics.end())
         {
             actorGraphics.erase(actor);

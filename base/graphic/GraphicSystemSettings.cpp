@@ -301,8 +301,7 @@ bool GraphicSystemImpl::UpdateDepthMapForEffects()
         return true;
     }
     NiRenderer* renderer = NiRenderer::GetCurrent();
-    if (renderer &&
-        depthMap->Resize(renderer->CurrentTargetWidth(), renderer->CurrentTargetHeight()))
+    if (renderer && depthMap->Resize(renderer->CurrentTargetWidth(), renderer->CurrentTargetHeight()))
     {
         return true;
     }

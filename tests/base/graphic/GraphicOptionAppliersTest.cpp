@@ -1,10 +1,10 @@
 // The option appliers the graphic system registers, each reached through its option.
+#include "base/graphic/GraphicOptionAppliers.h"
 #include "EngineTestSupport.h"
 #include "GraphicSystemFixture.h"
 #include "base/Application/GraphicConfig.h"
 #include "base/Application/Options.h"
 #include "base/graphic/DepthMapImpl.h"
-#include "base/graphic/GraphicOptionAppliers.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/graphic/GroundViewer.h"
 #include "base/graphic/PostProcessing.h"

@@ -210,8 +210,7 @@ TEST_F(GraphicSystemObjectsTest, NormalMapNoticeIsWrittenOnceWhileNormalMappingI
         object->AddString("normalmap", "rock_n");
         ASSERT_NE(Shown(object), nullptr);
     }
-    EXPECT_EQ(ConsoleCount(L"Value \"normalmap\" set in \"model\\thing.ini\" although normal mapping is disabled."),
-              1);
+    EXPECT_EQ(ConsoleCount(L"Value \"normalmap\" set in \"model\\thing.ini\" although normal mapping is disabled."), 1);
 }
 
 TEST_F(GraphicSystemObjectsTest, TheTerrainObjectCarriesTheFocusEffectsUntilItIsRemoved)

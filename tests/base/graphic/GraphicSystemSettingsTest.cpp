@@ -241,6 +241,11 @@ TEST_F(GraphicSystemSettingsTest, HooksReachTheGraphicSystemThroughTheirOwners)
     EXPECT_NE(report.find(line), std::string::npos) << report;
     EXPECT_NE(report.find("Num GraphicObjects: 1"), std::string::npos);
 
+    // An object that leaves the game loses its graphic, also when the manager is emptied.
+    GAMEOBJECTMANAGER()->Clear();
+    system->UpdateObjectLists();
+    EXPECT_EQ(system->GetObjectCount(), 0u);
+
     InstallGameObjectHooks(GameObjectHooks{});
     InstallDataHooks(DataHooks{});
     InstallApplicationHooks(ApplicationHooks{});
