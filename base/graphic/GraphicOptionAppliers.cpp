@@ -35,8 +35,13 @@ void ApplyTerrainResolution(Options& options, std::uint16_t previous)
         settings.terrainResolution = previous;
         return;
     }
-    // The shadow map's detail follows the ground's resolution.
-    GRAPHICSYSTEM()->ApplyShadowSetting();
+    GRAPHICSYSTEM()->UpdateShadowDetail();
+}
+
+void ApplyShadowDetail(Options& options)
+{
+    GRAPHICCONFIG()->shadowDetail = options.GetGraphicsSettings().shadowDetail;
+    GRAPHICSYSTEM()->UpdateShadowDetail();
 }
 
 struct PostProcessFeature
@@ -138,6 +143,7 @@ void AddGraphicOptionAppliers(Options& options)
     Options* store = &options;
     options.SetApplier("TextureFilter", [store](OptionDescriptor&) { ApplyTextureFilters(*store); });
     options.SetApplier("AnisotropicFilter", [store](OptionDescriptor&) { ApplyTextureFilters(*store); });
+    options.SetApplier("ShadowDetail", [store](OptionDescriptor&) { ApplyShadowDetail(*store); });
     options.SetApplier("TerrainResolution", [store](OptionDescriptor&)
                        { ApplyTerrainResolution(*store, GROUNDVIEWER()->GetTerrainResolution()); });
     for (const PostProcessFeature& feature : kPostProcessFeatures)

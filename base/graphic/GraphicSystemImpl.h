@@ -176,6 +176,10 @@ public:
     void ToggleDebugDraw();
     void ToggleShadows();
     void ApplyShadowSetting();
+    // After a change of the shadow detail or the ground's resolution: nothing while shadows are
+    // off; else shadow maps where the device has them (the finest at detail 3 with the advanced
+    // shaders), the map made and active.
+    void UpdateShadowDetail();
     // The scene is drawn or not; the background tells which (grey: off).
     void ToggleSceneRendering();
     // globalDecay by 0.1, within 0 to 1, into every registered object's DECAY.

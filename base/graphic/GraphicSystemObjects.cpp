@@ -14,6 +14,7 @@
 #include "base/graphic/MirrorWater.h"
 #include "base/graphic/WaterSurface.h"
 #include "base/utils/LogFormat.h"
+#include "base/utils/Singleton.h"
 #include "engine/main/scene/NiNode.h"
 
 #include <algorithm>
@@ -271,7 +272,11 @@ void GraphicSystemImpl::ReleaseGraphic(GraphicObjectPtr& graphic)
         {
             rayPickRoot->RemoveChild(graphic->root);
         }
-        LIGHTSYSTEM()->DetachFromNode(graphic->root);
+        // At exit the light system may be gone already; then no light reaches the node anyway.
+        if (SingletonExists<LightSystemImpl>())
+        {
+            LIGHTSYSTEM()->DetachFromNode(graphic->root);
+        }
         graphic->root->RemoveExtraData("ID");
     }
     std::erase(actorGraphics, graphic.Get());

@@ -21,6 +21,7 @@ protected:
         GraphicSystemFixture::SetUp();
         temp.Write("init/options.ini", "[TextureFilter]\nDefaultvalue=bilinear\n"
                                        "[AnisotropicFilter]\nDefaultvalue=1x\n"
+                                       "[ShadowDetail]\nDefaultvalue=low\n"
                                        "[TerrainResolution]\nDefaultvalue=4\n"
                                        "[Blooming]\nDefaultvalue=0\n"
                                        "[DepthOfField]\nDefaultvalue=0\n"
@@ -51,6 +52,24 @@ TEST_F(GraphicOptionAppliersTest, FiltersReachTheConfigurationRecord)
     Set("AnisotropicFilter", "8x");
     EXPECT_EQ(GRAPHICCONFIG()->textureFilter, 2u);
     EXPECT_EQ(GRAPHICCONFIG()->anisotropy, 8u);
+}
+
+TEST_F(GraphicOptionAppliersTest, ShadowDetailMakesTheShadowMapWhereTheDeviceHasOne)
+{
+    GRAPHICCONFIG()->supportedFeatures = GraphicFeatureBit::Shadow | GraphicFeatureBit::VarianceShadows;
+    GRAPHICCONFIG()->advancedShaders = true;
+    options->GetGraphicsSettings().Allow(GraphicFeature::ShadowMaps, true);
+    options->GetGraphicsSettings().Allow(GraphicFeature::UltraShadows, true);
+    Set("ShadowDetail", "ultra");
+    EXPECT_EQ(GRAPHICCONFIG()->shadowDetail, 3u);
+    EXPECT_TRUE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::Shadow | GraphicFeatureBit::VarianceShadows));
+    EXPECT_TRUE(SHADOWMAPPING()->active);
+    EXPECT_EQ(SHADOWMAPPING()->GetSize(), 2048u);
+
+    // Shadows switched off: the detail changes nothing.
+    system->shadowsOn = false;
+    Set("ShadowDetail", "high");
+    EXPECT_TRUE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::VarianceShadows));
 }
 
 TEST_F(GraphicOptionAppliersTest, AResolutionTheGroundRefusesIsTakenBack)
