@@ -34,13 +34,6 @@ public:
     bool Initialize();
     void Release();
     bool IsInitialized() const { return m_initialized; }
-    // The four area effects are put on the current ground (counted).
-    void AttachAreaEffectsToGround()
-    {
-        ++m_groundAttachments;
-        AttachAreaEffects(nullptr);
-    }
-    std::uint32_t GetGroundAttachmentCount() const { return m_groundAttachments; }
 
     // Empties every list.
     void ClearFocus();
@@ -71,7 +64,6 @@ private:
     std::array<std::vector<std::uint32_t>, kAreaListCount> m_areaLists;
     std::array<NiPointer<NiNode>, kAreaEffectCount> m_areaEffects;
     NiPointer<NiNode> m_areaEffectParent;
-    std::uint32_t m_groundAttachments = 0;
     bool m_initialized = false;
 };
 

@@ -185,7 +185,7 @@ bool GraphicEnvironment::LoadGround(std::uint32_t groundSetting, bool normalMapp
 
 void GraphicEnvironment::AttachFocusAreaEffects()
 {
-    FOCUSSYSTEM()->AttachAreaEffectsToGround();
+    FOCUSSYSTEM()->AttachAreaEffects(nullptr);
 }
 
 void GraphicEnvironment::ClearWeatherEffectFlag()

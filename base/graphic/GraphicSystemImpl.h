@@ -30,6 +30,7 @@ class ColorPicker;
 class FrameRateGraph;
 class GameObject;
 class GraphicEnvironment;
+class GraphicObject;
 class GraphicObjectImage;
 class GraphicObjectKFM;
 class GraphicObjectNIF;

@@ -1,5 +1,4 @@
 // The graphic system's end: Shutdown tears down what Initialize made, in its order.
-#include "base/Application/Application.h"
 #include "base/graphic/BatchGroup.h"
 #include "base/graphic/BillboardRenderer.h"
 #include "base/graphic/CDXUtils.h"
@@ -17,14 +16,12 @@
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/textures/NiTexture.h"
 
+#include <unordered_map>
 #include <vector>
 
 void GraphicSystemImpl::Shutdown()
 {
-    if (Application* application = GetApplication())
-    {
-        application->WaitForRenderThread();
-    }
+    WaitForFrame();
     if (!initialized)
     {
         return;
