@@ -10,6 +10,9 @@ public:
     // Nothing depends on shaders yet: true.
     bool InitializeShaders() { return true; }
     // Its line of the statistics report.
-    std::wstring GetStatisticsText() const { return L"batch group: " + std::to_wstring(geometryCount) + L" geometries\n"; }
+    std::wstring GetStatisticsText() const
+    {
+        return L"batch group: " + std::to_wstring(geometryCount) + L" geometries\n";
+    }
     std::uint32_t geometryCount = 0;
 };

@@ -5,6 +5,7 @@
 #include "base/Application/Options.h"
 #include "base/graphic/CameraSystemImpl.h"
 #include "base/graphic/DisplayDeviceDialog.h"
+#include "base/graphic/GraphicOptionAppliers.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/graphic/GuiGraphicSystem.h"
 #include "base/graphic/GuiRendererDX.h"
@@ -104,6 +105,8 @@ bool StartGraphicSystem(Application&)
         return false;
     }
     LogConsoleFormat(LOGSOURCE(), L"GRAPHICSYSTEM initialized");
+    // The options that reach the renderer apply from now on (the options' start applies them all).
+    AddGraphicOptionAppliers(*OPTIONS());
     return true;
 }
 

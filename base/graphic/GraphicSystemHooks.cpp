@@ -58,6 +58,15 @@ void ShowAnew(GameObject& object)
     graphics->AddObject(held);
 }
 
+// An object that leaves the game loses its graphic, also when the manager is simply emptied.
+void ForgetObject(std::uint32_t objectId)
+{
+    if (SingletonExists<GraphicSystemImpl>())
+    {
+        GRAPHICSYSTEM()->RemoveObject(objectId);
+    }
+}
+
 void ToggleDebugDraw()
 {
     GRAPHICSYSTEM()->ToggleDebugDraw();
@@ -116,6 +125,7 @@ void AddGraphicSystemObjectHooks(GameObjectHooks& hooks)
 {
     hooks.findNode = &FindNode;
     hooks.graphicsChanged = &ShowAnew;
+    hooks.objectRemoved = &ForgetObject;
 }
 
 void AddGraphicSystemWindowHooks(WindowProcHooks& hooks)

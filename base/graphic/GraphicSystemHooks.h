@@ -8,8 +8,9 @@ struct WindowProcHooks;
 
 // TEXTUREINDEX follows DEFAULTTEXTURE through GraphicSystemImpl::InitTextureIndex.
 void AddGraphicSystemDataHooks(DataHooks& hooks);
-// The object subordinator's node placement (findNode: a node of the parent's graphic) and the
-// showing anew of an object whose model changed (graphicsChanged).
+// The object subordinator's node placement (findNode: a node of the parent's graphic), the
+// showing anew of an object whose model changed (graphicsChanged) and the end of the graphic of
+// an object that leaves the game-object manager (objectRemoved).
 void AddGraphicSystemObjectHooks(GameObjectHooks& hooks);
 // F5 and F7 during a replay: ToggleDebugDraw and ToggleSceneRendering.
 void AddGraphicSystemWindowHooks(WindowProcHooks& hooks);

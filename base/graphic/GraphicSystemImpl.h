@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class BatchGroup;
@@ -148,6 +149,8 @@ public:
     // The plant system's object renderer hears of every object that gets or loses a graphic.
     void RegisterPlantObject(const GameObjectPtr& object);
     void UnregisterPlantObject(const GameObjectPtr& object);
+    // Forgets every queued addition (shutdown).
+    void DropQueuedAdditions();
     std::size_t GetObjectCount() const { return objects.size(); }
     std::size_t GetQueuedAdditionCount() const { return addQueue.size(); }
     std::size_t GetQueuedRemovalCount() const { return removeQueue.size(); }
@@ -160,7 +163,8 @@ public:
     std::unordered_map<std::uint32_t, RegisteredGraphic> objects;
     // The registered actor graphics, in creation order.
     std::vector<GraphicObject*> actorGraphics;
-    // Ids waiting for a graphic and graphics waiting to be destroyed, in request order.
+    // Ids waiting for a graphic and graphics waiting to be destroyed, in request order (changed
+    // only through AddObject, RemoveObject and UpdateObjectLists).
     std::vector<std::uint32_t> addQueue;
     std::vector<std::uint32_t> removeQueue;
     // Graphics made since the last pick pass.
@@ -173,6 +177,10 @@ public:
     void ToggleDebugDraw();
     void ToggleShadows();
     void ApplyShadowSetting();
+    // After a change of the shadow detail or the ground's resolution: nothing while shadows are
+    // off; else shadow maps where the device has them (the finest at detail 3 with the advanced
+    // shaders), the map made and active.
+    void UpdateShadowDetail();
     // The scene is drawn or not; the background tells which (grey: off).
     void ToggleSceneRendering();
     // globalDecay by 0.1, within 0 to 1, into every registered object's DECAY.
@@ -338,6 +346,9 @@ private:
     void SetTerrainObject(std::uint32_t id);
     void AttachFocusEffects(NiNode* terrainRoot);
 
+    // The ids of addQueue and removeQueue, for the membership tests of every add and removal.
+    std::unordered_set<std::uint32_t> m_addQueued;
+    std::unordered_set<std::uint32_t> m_removeQueued;
     bool m_normalMapNoticeWritten = false;
     bool m_wireframeOn = false;
 };

@@ -20,6 +20,7 @@
 #include "engine/main/scene/NiNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -55,6 +56,22 @@ std::wstring TextOf(GameObject& object, KeyId key)
         return *object.WStringAt(key);
     }
     return object.HasString(key) ? ToWide(*object.StringAt(key)) : std::wstring();
+}
+
+// A distance the object's data gave; negative or non-finite ones count as 0 (never shown that
+// far), with a console line.
+float UsableDistance(const GameObject& object, float distance)
+{
+    if (distance >= 0.0f && std::isfinite(distance))
+    {
+        return distance;
+    }
+    if (!std::isinf(distance) || distance < 0.0f)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"distance of (#/#) is unusable: 0 taken", object.GetFolder(), object.GetName());
+        return 0.0f;
+    }
+    return distance;
 }
 
 void SetFlag(std::uint32_t& flags, std::uint32_t bit, bool on)
@@ -208,14 +225,15 @@ void GraphicSystemImpl::ApplyCreationPlacement(GraphicObject& graphic, GameObjec
     }
     // View distance: beyond it the graphic is not drawn; detail and fur distances never reach
     // beyond the one before them.
-    const float view = source.hideDistance * distanceScale4;
-    const float detail = std::min(source.farDistance * distanceScale3, view);
-    const float fur = std::min(source.nearDistance * distanceScale2, detail);
+    const float hide = UsableDistance(source, source.hideDistance);
+    const float view = hide * distanceScale4;
+    const float detail = std::min(UsableDistance(source, source.farDistance) * distanceScale3, view);
+    const float fur = std::min(UsableDistance(source, source.nearDistance) * distanceScale2, detail);
     SetDistance(graphic, graphic.ownDistance, source.showDistance);
     SetDistance(graphic, graphic.farDistance, view);
     SetDistance(graphic, graphic.lodNearDistance, detail);
     SetDistance(graphic, graphic.furMaxDistance, fur);
-    SetDistance(graphic, graphic.shadowDistance, source.shadowCullDistance * distanceScale4);
+    SetDistance(graphic, graphic.shadowDistance, UsableDistance(source, source.shadowCullDistance) * distanceScale4);
     if (source.HasUShort(NUMLAYER))
     {
         graphic.layerCount = *source.UShortAt(NUMLAYER);
@@ -226,7 +244,13 @@ void GraphicSystemImpl::ApplyCreationPlacement(GraphicObject& graphic, GameObjec
     }
     if (source.HasFloat(SCALE))
     {
-        const float scale = *source.FloatAt(SCALE) * scaleFactor;
+        const float own = *source.FloatAt(SCALE);
+        if (own == 0.0f || !std::isfinite(own))
+        {
+            // A graphic of no size (or none at all) would make every transform below it singular.
+            LogConsoleFormat(LOGSOURCE(), L"scale of (#/#) is unusable: 1 taken", source.GetFolder(), source.GetName());
+        }
+        const float scale = (own == 0.0f || !std::isfinite(own) ? 1.0f : own) * scaleFactor;
         if (scale != graphic.scale)
         {
             graphic.scale = scale;

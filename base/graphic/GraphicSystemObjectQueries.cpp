@@ -51,8 +51,8 @@ void GraphicSystemImpl::PlaceGraphic(GraphicObject& graphic, GameObject& object)
     graphic.Update(time, CAMERASYSTEM()->GetMasterCamera(), false);
 }
 
-bool GraphicSystemImpl::GetNodeWorldTransform(const GameObjectPtr& object, const std::string& nodeName,
-                                              Transform& out, bool update)
+bool GraphicSystemImpl::GetNodeWorldTransform(const GameObjectPtr& object, const std::string& nodeName, Transform& out,
+                                              bool update)
 {
     if (!object)
     {

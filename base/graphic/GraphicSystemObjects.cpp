@@ -14,6 +14,7 @@
 #include "base/graphic/MirrorWater.h"
 #include "base/graphic/WaterSurface.h"
 #include "base/utils/LogFormat.h"
+#include "base/utils/Singleton.h"
 #include "engine/main/scene/NiNode.h"
 
 #include <algorithm>
@@ -25,10 +26,6 @@ bool Shown(const GameObject& object, bool allObjects)
     return allObjects || object.TestBool(GRAPHIC);
 }
 
-template <class T> bool Holds(const std::vector<T>& list, const T& value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 } // namespace
 
 bool GraphicSystemImpl::AddObject(const GameObjectPtr& object)
@@ -39,7 +36,7 @@ bool GraphicSystemImpl::AddObject(const GameObjectPtr& object)
         return true;
     }
     const std::uint32_t id = object->GetId();
-    if (!Holds(addQueue, id))
+    if (m_addQueued.insert(id).second)
     {
         addQueue.push_back(id);
     }
@@ -55,21 +52,20 @@ bool GraphicSystemImpl::HasObject(const GameObjectPtr& object) const
     const std::uint32_t id = object->GetId();
     if (objects.count(id) != 0)
     {
-        return !Holds(removeQueue, id);
+        return m_removeQueued.count(id) == 0;
     }
-    return Holds(addQueue, id);
+    return m_addQueued.count(id) != 0;
 }
 
 void GraphicSystemImpl::RemoveObject(std::uint32_t objectId)
 {
     WaitForFrame();
-    const auto queued = std::find(addQueue.begin(), addQueue.end(), objectId);
-    if (queued != addQueue.end())
+    if (m_addQueued.erase(objectId) != 0)
     {
-        addQueue.erase(queued);
+        addQueue.erase(std::find(addQueue.begin(), addQueue.end(), objectId));
         return;
     }
-    if (!Holds(removeQueue, objectId))
+    if (m_removeQueued.insert(objectId).second)
     {
         removeQueue.push_back(objectId);
     }
@@ -84,7 +80,8 @@ void GraphicSystemImpl::RemoveObject(std::uint32_t objectId)
     if (entry.graphic && entry.graphic->entryKind == kGraphicDataActor)
     {
         const auto actor = std::find_if(actorGraphics.begin(), actorGraphics.end(),
-                                        [&](const GraphicObject* graphic) { return graphic->objectId == static_cast<std::int32_t>(objectId); });
+                                        [&](const GraphicObject* graphic)
+                                        { return graphic->objectId == static_cast<std::int32_t>(objectId); });
         if (actor != actorGraphics.end())
         {
             actorGraphics.erase(actor);
@@ -95,6 +92,12 @@ void GraphicSystemImpl::RemoveObject(std::uint32_t objectId)
         // The surface mirrors its default object again.
         waterSurface->SetMirrorObject(nullptr);
     }
+}
+
+void GraphicSystemImpl::DropQueuedAdditions()
+{
+    addQueue.clear();
+    m_addQueued.clear();
 }
 
 void GraphicSystemImpl::RemoveLimbTextureLayers(RegisteredGraphic& entry)
@@ -124,9 +127,15 @@ void GraphicSystemImpl::UpdateObjectLists()
     WaitForFrame();
     std::vector<std::uint32_t> removals;
     removals.swap(removeQueue);
+    m_removeQueued.clear();
     for (const std::uint32_t id : removals)
     {
         DestroyGraphic(id);
+    }
+    if (!removals.empty())
+    {
+        // Graphics destroyed before the pick pass prepared them are not prepared at all.
+        std::erase_if(newGraphics, [&](std::uint32_t id) { return objects.count(id) == 0; });
     }
     if (addQueue.empty())
     {
@@ -134,6 +143,7 @@ void GraphicSystemImpl::UpdateObjectLists()
     }
     std::vector<std::uint32_t> additions;
     additions.swap(addQueue);
+    m_addQueued.clear();
     GameObjectManager* manager = GAMEOBJECTMANAGER();
     for (const std::uint32_t id : additions)
     {
@@ -239,7 +249,6 @@ void GraphicSystemImpl::DestroyGraphic(std::uint32_t id)
         ReleaseGraphic(found->second.graphic);
         objects.erase(found);
     }
-    std::erase(newGraphics, id);
     if (id == terrainObjectId && id != 0)
     {
         terrainObjectId = 0;
@@ -263,7 +272,11 @@ void GraphicSystemImpl::ReleaseGraphic(GraphicObjectPtr& graphic)
         {
             rayPickRoot->RemoveChild(graphic->root);
         }
-        LIGHTSYSTEM()->DetachFromNode(graphic->root);
+        // At exit the light system may be gone already; then no light reaches the node anyway.
+        if (SingletonExists<LightSystemImpl>())
+        {
+            LIGHTSYSTEM()->DetachFromNode(graphic->root);
+        }
         graphic->root->RemoveExtraData("ID");
     }
     std::erase(actorGraphics, graphic.Get());

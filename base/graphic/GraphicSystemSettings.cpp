@@ -142,6 +142,28 @@ void GraphicSystemImpl::ApplyShadowSetting()
     shadowMap->run = config.IsEnabled(GraphicFeatureBit::VolumeLight);
 }
 
+void GraphicSystemImpl::UpdateShadowDetail()
+{
+    if (!shadowsOn)
+    {
+        return;
+    }
+    GraphicConfig& config = *GRAPHICCONFIG();
+    if (!config.IsSupported(GraphicFeatureBit::Shadow))
+    {
+        config.enabledFeatures &= ~GraphicFeatureBit::Shadow;
+        return;
+    }
+    Enable(config, GraphicFeatureBit::Shadow, true);
+    Enable(config, GraphicFeatureBit::VarianceShadows, config.shadowDetail == 3 && config.advancedShaders);
+    ShadowMapping* shadowMap = SHADOWMAPPING();
+    if (!shadowMap->IsInitialized())
+    {
+        shadowMap->Initialize(kShadowMapSize);
+    }
+    shadowMap->active = true;
+}
+
 void GraphicSystemImpl::ToggleSceneRendering()
 {
     const bool wasOn = renderScene;
@@ -301,8 +323,7 @@ bool GraphicSystemImpl::UpdateDepthMapForEffects()
         return true;
     }
     NiRenderer* renderer = NiRenderer::GetCurrent();
-    if (renderer &&
-        depthMap->Resize(renderer->CurrentTargetWidth(), renderer->CurrentTargetHeight()))
+    if (renderer && depthMap->Resize(renderer->CurrentTargetWidth(), renderer->CurrentTargetHeight()))
     {
         return true;
     }

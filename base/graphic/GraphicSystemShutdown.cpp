@@ -26,7 +26,7 @@ void GraphicSystemImpl::Shutdown()
     {
         return;
     }
-    addQueue.clear();
+    DropQueuedAdditions();
     UpdateObjectLists();
     newGraphics.clear();
     actorGraphics.clear();
@@ -40,10 +40,9 @@ void GraphicSystemImpl::Shutdown()
     {
         RemoveObject(id);
     }
-    // The queued removals give every graphic back to its pool.
+    // Each graphic is released as in a frame (picking root, lights) before the map is emptied.
     UpdateObjectLists();
     std::unordered_map<std::uint32_t, RegisteredGraphic>().swap(objects);
-    removeQueue.clear();
     CDXUtils::Release();
     batchGroups.clear();
 

@@ -181,6 +181,17 @@ TEST_F(GraphicSystemObjectsTest, VariablesBecomeFlagsDistancesAndScale)
     EXPECT_FLOAT_EQ(graphic->shadowDistance, 30.0f);
     EXPECT_FLOAT_EQ(graphic->scale, 3.0f);
 
+    // Damaged data: a scale of 0 and a negative distance are replaced, with a console line each.
+    const GameObjectPtr damaged = MakeObject(L"post", L"model");
+    damaged->AddFloat("scale", 0.0f);
+    damaged->hideDistance = -5.0f;
+    graphic = Shown(damaged);
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_FLOAT_EQ(graphic->scale, 2.0f);
+    EXPECT_FLOAT_EQ(graphic->farDistance, 0.0f);
+    EXPECT_TRUE(ConsoleHas(L"scale of (model/post) is unusable: 1 taken"));
+    EXPECT_TRUE(ConsoleHas(L"distance of (model/post) is unusable: 0 taken"));
+
     // A door is neither jamb nor fence.
     const GameObjectPtr door = MakeObject(L"thing", L"model");
     door->AddBool("door", true);
@@ -199,8 +210,7 @@ TEST_F(GraphicSystemObjectsTest, NormalMapNoticeIsWrittenOnceWhileNormalMappingI
         object->AddString("normalmap", "rock_n");
         ASSERT_NE(Shown(object), nullptr);
     }
-    EXPECT_EQ(ConsoleCount(L"Value \"normalmap\" set in \"model\\thing.ini\" although normal mapping is disabled."),
-              1);
+    EXPECT_EQ(ConsoleCount(L"Value \"normalmap\" set in \"model\\thing.ini\" although normal mapping is disabled."), 1);
 }
 
 TEST_F(GraphicSystemObjectsTest, TheTerrainObjectCarriesTheFocusEffectsUntilItIsRemoved)
@@ -316,5 +326,24 @@ TEST(GraphicObjectPool, AGraphicHeldBeyondItsPoolStaysValid)
     // An object made by a plain new is freed as before.
     NiPointer<SceneTestObject> plain = new SceneTestObject(L"model", L"plain");
     EXPECT_EQ(plain->folder, L"model");
+}
+} // namespace
+
+namespace
+{
+TEST_F(GraphicSystemObjectsTest, ShutdownLeavesNoRegisteredGraphic)
+{
+    ASSERT_NE(Shown(MakeObject(L"thing", L"model")), nullptr);
+    ASSERT_NE(Shown(MakeObject(L"post", L"model")), nullptr);
+    system->AddObject(MakeObject(L"thing", L"model"));
+    system->RemoveObject(nextId - 1);
+    system->AddObject(MakeObject(L"post", L"model"));
+    system->initialized = true;
+    system->Shutdown();
+    EXPECT_EQ(system->GetObjectCount(), 0u);
+    EXPECT_EQ(system->GetQueuedAdditionCount(), 0u);
+    EXPECT_EQ(system->GetQueuedRemovalCount(), 0u);
+    EXPECT_TRUE(system->newGraphics.empty());
+    EXPECT_EQ(system->nifPool.GetLiveCount(), 0u);
 }
 } // namespace

@@ -164,6 +164,49 @@ TEST_F(GraphicSystemSettingsTest, PostProcessingAndItsEffects)
     EXPECT_FALSE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::Shader2Effects));
 }
 
+TEST_F(GraphicSystemSettingsTest, ShadowSwitchesFollowTheDevice)
+{
+    GraphicConfig* config = GRAPHICCONFIG();
+    config->supportedFeatures = GraphicFeatureBit::Shadow | GraphicFeatureBit::VolumeLight;
+    config->enabledFeatures = GraphicFeatureBit::Shadow;
+    system->ToggleShadows();
+    EXPECT_FALSE(system->shadowsOn);
+    EXPECT_FALSE(system->shadowsActive);
+    EXPECT_FALSE(config->IsEnabled(GraphicFeatureBit::Shadow));
+    EXPECT_FALSE(SHADOWMAPPING()->run);
+    EXPECT_FALSE(GROUNDVIEWER()->shadows);
+
+    system->ToggleShadows();
+    system->ApplyShadowSetting();
+    EXPECT_TRUE(system->shadowsActive);
+    EXPECT_TRUE(config->IsEnabled(GraphicFeatureBit::Shadow));
+    EXPECT_EQ(SHADOWMAPPING()->GetSize(), 2048u);
+    EXPECT_TRUE(SHADOWMAPPING()->run);
+
+    // Without shadow maps on the device the switch alone changes.
+    config->supportedFeatures = 0;
+    system->ToggleShadows();
+    EXPECT_FALSE(system->shadowsOn);
+    EXPECT_TRUE(system->shadowsActive);
+    system->ApplyShadowSetting();
+    EXPECT_FALSE(system->shadowsActive);
+}
+
+TEST_F(GraphicSystemSettingsTest, SceneDrawingShowsItsStateInTheBackground)
+{
+    NiPointer<TestRenderer> renderer = new TestRenderer();
+    NiColorA colour;
+    system->ToggleSceneRendering();
+    EXPECT_FALSE(system->renderScene);
+    renderer->ReadBackgroundColor(colour);
+    EXPECT_FLOAT_EQ(colour.g, 0.2f);
+    // Nothing gets a graphic while the scene is not drawn.
+    EXPECT_EQ(Shown(MakeObject(L"thing", L"model")), nullptr);
+    system->ToggleSceneRendering();
+    renderer->ReadBackgroundColor(colour);
+    EXPECT_FLOAT_EQ(colour.g, 0.7f);
+}
+
 TEST_F(GraphicSystemSettingsTest, StatisticsCountEveryRegisteredScene)
 {
     GraphicStatistics record;
@@ -240,6 +283,11 @@ TEST_F(GraphicSystemSettingsTest, HooksReachTheGraphicSystemThroughTheirOwners)
     const std::string line = "GraphicSystem:\n\t\t\t" + std::to_string(system->GetMemoryUse() >> 10) + " kB";
     EXPECT_NE(report.find(line), std::string::npos) << report;
     EXPECT_NE(report.find("Num GraphicObjects: 1"), std::string::npos);
+
+    // An object that leaves the game loses its graphic, also when the manager is emptied.
+    GAMEOBJECTMANAGER()->Clear();
+    system->UpdateObjectLists();
+    EXPECT_EQ(system->GetObjectCount(), 0u);
 
     InstallGameObjectHooks(GameObjectHooks{});
     InstallDataHooks(DataHooks{});
