@@ -91,7 +91,11 @@ bool Application::LoadConfig()
     graphics.initFolders.insert(graphics.initFolders.end(), m_initFolders.begin(), m_initFolders.end());
     graphics.castFolders.insert(graphics.castFolders.end(), m_castFolders.begin(), m_castFolders.end());
     graphics.shaderFolders.insert(graphics.shaderFolders.end(), m_shaderFolders.begin(), m_shaderFolders.end());
-    graphics.windUsage = ToWide(OptionValue("Speedtreewindusage"));
+    // An empty option keeps the record's own usage ("sw").
+    if (const std::string windUsage = OptionValue("Speedtreewindusage"); !windUsage.empty())
+    {
+        graphics.windUsage = ToWide(windUsage);
+    }
     ReadGraphicOptions(graphics, OptionValue);
 
     LogConsoleFormat(LOGSOURCE(), L"Doing System Check");

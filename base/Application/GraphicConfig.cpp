@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 namespace
@@ -68,9 +69,20 @@ void ReadGraphicOptions(GraphicConfig& config, const OptionText& option)
     const std::string filter = option("TextureFilter");
     config.textureFilter = filter == "trilinear" ? 2 : (filter == "none" ? 0 : 1);
     config.anisotropy = AnisotropyFromText(option("AnisotropicFilter"));
-    config.shadowDetail = ShadowDetailFromText(option("ShadowDetail"));
-    config.SetEnabled(GraphicFeatureBit::BillboardTextures, OptionFlag(option("Createbbtextures")));
-    config.SetEnabled(GraphicFeatureBit::Icons, OptionFlag(option("Icons")));
+    const std::string shadowDetail = option("ShadowDetail");
+    if (!shadowDetail.empty())
+    {
+        config.shadowDetail = ShadowDetailFromText(shadowDetail);
+    }
+    for (const auto& [bit, name] : {std::pair{GraphicFeatureBit::BillboardTextures, "Createbbtextures"},
+                                    std::pair{GraphicFeatureBit::Icons, "Icons"}})
+    {
+        const std::string text = option(name);
+        if (!text.empty())
+        {
+            config.SetEnabled(bit, OptionFlag(text));
+        }
+    }
     config.advancedShaders = OptionFlag(option("AdvancedShaders"));
 }
 
@@ -110,12 +122,21 @@ void ApplyDeviceFeatures(GraphicConfig& config, const OptionText& option, float 
         config.advancedShaders = false;
     }
 
-    config.mirrorHideDistanceFactor = static_cast<float>(OptionNumber(option("Mirrorhidedistfactor")));
-    config.mirrorMinObjectSize = static_cast<float>(OptionNumber(option("Mirrorobjminsize")));
-    config.mirrorDrawsEnvironmentAnimals = OptionFlag(option("Mirrordrawenvironmentanimals"));
-    config.cullShadowBySize = OptionFlag(option("CullShadowBySize"));
-    config.mirrorTextureSize = OptionCount(option("MirrorTextureSize"));
-    config.shadowTextureSize = OptionCount(option("ShadowTextureSize"));
+    // An empty configuration keeps the record's initial values.
+    const auto set = [&](const char* name, auto& field, auto convert)
+    {
+        const std::string text = option(name);
+        if (!text.empty())
+        {
+            field = static_cast<std::remove_reference_t<decltype(field)>>(convert(text));
+        }
+    };
+    set("Mirrorhidedistfactor", config.mirrorHideDistanceFactor, OptionNumber);
+    set("Mirrorobjminsize", config.mirrorMinObjectSize, OptionNumber);
+    set("Mirrordrawenvironmentanimals", config.mirrorDrawsEnvironmentAnimals, OptionFlag);
+    set("CullShadowBySize", config.cullShadowBySize, OptionFlag);
+    set("MirrorTextureSize", config.mirrorTextureSize, OptionCount);
+    set("ShadowTextureSize", config.shadowTextureSize, OptionCount);
     config.vertexShaderVersion = vertexShaderVersion;
     config.pixelShaderVersion = pixelShaderVersion;
     config.renderTargetCount = renderTargetCount;

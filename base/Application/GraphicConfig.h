@@ -3,6 +3,7 @@
 // the player has switched on (enabled), the data folders, filtering, shadow and mirror settings
 // and the device's shader versions. Filled once at start from the options and the system check;
 // the shader cache, the graphic system and the option screens read it.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,25 +30,45 @@ constexpr std::uint32_t AmbientOcclusion = 0x10000;
 
 struct GraphicConfig
 {
-    std::uint32_t supportedFeatures = 0;
-    std::uint32_t enabledFeatures = 0;
+    // Without any hardware query icons, the plant options 0x2 and 0x4, billboard textures, 0x200
+    // and 0x20000 count as supported; each of them but 0x20000 is also enabled.
+    static constexpr std::uint32_t kInitialSupported = 0x20217;
+    static constexpr std::uint32_t kInitialEnableable = 0x217;
+
+    std::uint32_t supportedFeatures = kInitialSupported;
+    std::uint32_t enabledFeatures = kInitialSupported & kInitialEnableable;
     std::vector<std::wstring> initFolders;
     std::vector<std::wstring> castFolders;
     std::vector<std::wstring> shaderFolders;
-    std::wstring windUsage;
+    std::wstring windUsage = L"sw";
+    // Read with the shadow-map settings; their readers give them their meaning.
+    std::array<float, 2> shadowMapValues{0.0f, 0.0f};
+    float mirrorHideDistanceFactor = 0.3f;
+    float mirrorMinObjectSize = 75.0f;
     // 0 none, 1 bilinear, 2 trilinear.
     std::uint32_t textureFilter = 1;
+    // The values below without a configuration key keep their initial values for the renderers
+    // that read them.
+    std::array<float, 4> factors{0.5f, 0.5f, 0.5f, 0.5f};
+    std::uint32_t modeValue = 1;
+    std::array<std::uint32_t, 3> systemValues{2, 2, 1};
     // 1 to 16.
     std::uint32_t anisotropy = 1;
     // 0 low, 1 medium, 2 high, 3 ultra.
-    std::uint32_t shadowDetail = 1;
-    bool advancedShaders = false;
-    float mirrorHideDistanceFactor = 0.0f;
-    float mirrorMinObjectSize = 0.0f;
+    std::uint32_t shadowDetail = 0;
+    std::uint16_t levelValue = 1;
     bool mirrorDrawsEnvironmentAnimals = false;
+    std::uint32_t countValue = 1;
+    bool advancedShaders = false;
+    float iconScale = 1.0f;
     bool cullShadowBySize = false;
-    std::uint16_t mirrorTextureSize = 0;
-    std::uint16_t shadowTextureSize = 0;
+    std::uint16_t mirrorTextureSize = 256;
+    std::uint16_t shadowTextureSize = 2048;
+    std::uint8_t furQuality = 10;
+    std::uint32_t textureQuality = 0;
+    // Detail of the water reflection: 2 high.
+    std::uint32_t waterReflection = 2;
+    std::uint32_t antialiasing = 1;
     // Major + minor / 10: 2.0, 3.0.
     float vertexShaderVersion = 0.0f;
     float pixelShaderVersion = 0.0f;
@@ -78,7 +99,8 @@ std::uint32_t AnisotropyFromText(std::string text);
 std::uint32_t ShadowDetailFromText(const std::string& text);
 
 // The options' share of the record that needs no device: folders, filter, anisotropy, shadow
-// detail, the icon and billboard-texture bits and the advanced-shaders switch.
+// detail, the icon and billboard-texture bits and the advanced-shaders switch. A key the
+// configuration leaves empty keeps the record's value.
 void ReadGraphicOptions(GraphicConfig& config, const OptionText& option);
 // "allowdepthmapmrt" of the graphic settings file ("init\graphicsettings.ini"): true only for a
 // first value "1"; a missing file or key leaves the depth-map render target off.

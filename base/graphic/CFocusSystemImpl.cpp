@@ -5,6 +5,7 @@
 #include "base/GameObject/ObjectInfluence.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,18 @@ void CFocusSystemImpl::AddFocusObject(std::uint32_t id, std::uint32_t flags, std
             }
         }
     }
+}
+
+bool CFocusSystemImpl::Initialize()
+{
+    m_initialized = true;
+    return true;
+}
+
+void CFocusSystemImpl::Release()
+{
+    ClearFocus();
+    m_initialized = false;
 }
 
 void CFocusSystemImpl::ClearFocus()
@@ -150,4 +163,29 @@ void CFocusSystemImpl::GetInfluenceCenter(NiPoint3& center, const GameObjectPtr&
         fy = r;
     }
     center = NiPoint3(fx, fy, 0.0f);
+}
+
+void CFocusSystemImpl::AttachAreaEffects(NiNode* terrainRoot)
+{
+    for (NiPointer<NiNode>& effect : m_areaEffects)
+    {
+        if (!effect)
+        {
+            effect = new NiNode();
+        }
+        if (m_areaEffectParent)
+        {
+            m_areaEffectParent->RemoveChild(effect);
+        }
+        if (terrainRoot)
+        {
+            terrainRoot->AttachChild(effect);
+        }
+    }
+    m_areaEffectParent = terrainRoot;
+}
+
+NiNode* CFocusSystemImpl::GetAreaEffect(std::uint32_t index) const
+{
+    return index < kAreaEffectCount ? m_areaEffects[index].Get() : nullptr;
 }

@@ -4,7 +4,9 @@
 // centre of an object's influence area as the ground shows it; the arrow, the projected focus
 // texture, the outlines and the area patches come with the environment rendering.
 #include "base/GameObject/GameObjectPtr.h"
+#include "engine/main/core/NiPointer.h"
 #include "engine/main/math/NiPoint3.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <array>
 #include <cstdint>
@@ -28,6 +30,11 @@ public:
     // list holds already, id 0 and an area index beyond the lists are ignored. An id stands in at
     // most one area list: it leaves the others.
     void AddFocusObject(std::uint32_t id, std::uint32_t flags, std::uint32_t areaIndex);
+    // Nothing to create yet (the arrow and textures come with the environment rendering): true.
+    bool Initialize();
+    void Release();
+    bool IsInitialized() const { return m_initialized; }
+
     // Empties every list.
     void ClearFocus();
     // The first id of the main list, else of the second list, else of area lists 0, 1, 2; 0 when
@@ -40,10 +47,24 @@ public:
     // vector for no object.
     static void GetInfluenceCenter(NiPoint3& center, const GameObjectPtr& object);
 
+    // The four area effects (the influence areas the focus shows) lie on the terrain object's
+    // graphic when there is one, else on the ground: they hang below the given root, or below
+    // none for the ground.
+    static constexpr std::uint32_t kAreaEffectCount = 4;
+    void AttachAreaEffects(NiNode* terrainRoot);
+    // The root the effects hang below; null while they lie on the ground.
+    NiNode* GetAreaEffectParent() const { return m_areaEffectParent; }
+    NiNode* GetAreaEffect(std::uint32_t index) const;
+    // The developer view outlines the influence areas.
+    bool debugAreaDisplay = false;
+
 private:
     std::vector<std::uint32_t> m_mainList;
     std::vector<std::uint32_t> m_secondList;
     std::array<std::vector<std::uint32_t>, kAreaListCount> m_areaLists;
+    std::array<NiPointer<NiNode>, kAreaEffectCount> m_areaEffects;
+    NiPointer<NiNode> m_areaEffectParent;
+    bool m_initialized = false;
 };
 
 CFocusSystemImpl* FOCUSSYSTEM();

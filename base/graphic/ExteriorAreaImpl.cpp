@@ -13,6 +13,20 @@ CExteriorAreaImpl::~CExteriorAreaImpl()
     ReleaseSingleton(this);
 }
 
+bool CExteriorAreaImpl::Initialize(const NiColorA& ambient)
+{
+    m_Ambient = ambient;
+    m_Initialised = true;
+    return true;
+}
+
+void CExteriorAreaImpl::Release()
+{
+    m_GeometryPoints = 0;
+    m_CurrentExterior.clear();
+    m_Initialised = false;
+}
+
 void CExteriorAreaImpl::Reload()
 {
     m_GeometryPoints = SingletonExists<TerrainImpl>() ? TERRAIN()->GetNumGridPoints() : 0;

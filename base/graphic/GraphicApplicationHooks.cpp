@@ -23,6 +23,10 @@ bool ReloadShaders(Application& application)
     {
         return false;
     }
+    if (SingletonExists<GraphicSystemImpl>() && GRAPHICSYSTEM()->IsInitialized())
+    {
+        return GRAPHICSYSTEM()->InitializeShaders();
+    }
     if (!SingletonExists<CShaderSystem>())
     {
         return true;

@@ -2,6 +2,7 @@
 
 #include "base/Application/EventSystem.h"
 #include "base/graphic/GraphicData.h"
+#include "base/graphic/GraphicObjectSlot.h"
 #include "base/graphic/SceneGraphVisitors.h"
 #include "base/graphic/ShaderSystem.h"
 #include "base/utils/LogFormat.h"
@@ -11,6 +12,8 @@
 #include "engine/main/scene/NiCamera.h"
 #include "engine/main/scene/NiValueExtraData.h"
 #include "engine/particles/NiParticleSystem.h"
+
+#include <new>
 
 namespace
 {
@@ -29,6 +32,28 @@ GraphicObject::GraphicObject(const std::wstring& folderName, const std::wstring&
 GraphicObject::~GraphicObject()
 {
     GraphicObject::Unload();
+}
+
+void* GraphicObject::operator new(std::size_t size)
+{
+    void* memory = ::operator new(sizeof(GraphicObjectSlotHeader) + size);
+    new (memory) GraphicObjectSlotHeader{};
+    return static_cast<GraphicObjectSlotHeader*>(memory) + 1;
+}
+
+void GraphicObject::operator delete(void* object) noexcept
+{
+    if (!object)
+    {
+        return;
+    }
+    GraphicObjectSlotHeader* header = SlotHeaderOf(object);
+    if (header->owner)
+    {
+        header->owner->ReturnSlot(object);
+        return;
+    }
+    ::operator delete(header);
 }
 
 bool GraphicObject::Load(const std::wstring& normalMapName)

@@ -20,6 +20,7 @@
 #include "engine/main/textures/NiTexture.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -80,12 +81,36 @@ public:
         kObjectPlainCast = 0x40000000,
         kObjectSplineDeformation = 0x80000000u
     };
+    // graphicFlags: what the game object's variables made of the graphic when it was registered.
+    enum GraphicFlag : std::uint32_t
+    {
+        kGraphicShadowCaster = 0x1,
+        kGraphicCopy = 0x2,
+        kGraphicPrepacked = 0x4,
+        kGraphicPlay = 0x8,
+        kGraphicJamb = 0x10,
+        kGraphicFence = 0x20,
+        kGraphicFlightPath = 0x40,
+        kGraphicNoLodMesh = 0x80,
+        kGraphicHasBillboard = 0x100,
+        kGraphicBatched = 0x200
+    };
+    // secondFlags.
+    static constexpr std::uint32_t kSecondBatchable = 0x1;
     static constexpr std::uint32_t kSlotUpdateFlags[GraphicObjectTextureSlots::kSlotCount] = {
         kUpdateSlot0, kUpdateSlot1, kUpdateSlot2, kUpdateSlot3};
 
     GraphicObject(const std::wstring& folder, const std::wstring& name);
     // Runs the base Unload; a variant that overrides Unload calls its own in its destructor.
     ~GraphicObject() override;
+
+    // Every graphic object has a slot record before it (GraphicObjectSlot.h): a plain new makes
+    // an empty one, a pool builds the object in a slot of its own with the placement form, and
+    // the delete of the last holder gives the memory back to whichever it came from.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t, void* slot) noexcept { return slot; }
+    static void operator delete(void* object) noexcept;
+    static void operator delete(void*, void*) noexcept {}
 
     // Loads the entry's scene (a missing entry becomes the placeholder picture "warning" of the
     // root folder); false when the object is loaded already or the variant cannot build it.
@@ -276,6 +301,19 @@ public:
     float systemFactor = 1.0f;
     std::vector<NiGeometry*> geometries;
     bool neverCulled = true;
+
+    // Set by the graphic system when it registers the graphic (GraphicFlag, kSecondBatchable).
+    std::uint32_t graphicFlags = 0;
+    std::uint32_t secondFlags = 0;
+    // The object's own distance value and the distance up to which it casts shadows.
+    float ownDistance = 0.0f;
+    float shadowDistance = 0.0f;
+    std::uint16_t layerCount = 0;
+    // Indications registered for the object (0: none).
+    std::uint32_t missionIndicationId = 0;
+    std::uint32_t nameIndicationId = 0;
+    // The object whose graphic this one follows while attached to it (0: none).
+    std::uint32_t parentObjectId = 0;
 
 private:
     void AcceptTime(float time);

@@ -45,7 +45,7 @@ void GraphicObject::FillKeyColours(const GraphicObject& object, RenderKey& out)
 
 void GraphicObject::FillKeySnowStages(const GraphicObject& object, RenderKey& out)
 {
-    const std::uint32_t stageCount = GRAPHICSYSTEM()->snowStageCount;
+    const std::uint32_t stageCount = GRAPHICSYSTEM()->snowStages + 1;
     out.snowStages[0] = SnowStage(stageCount, object.snowFactors[1]);
     out.snowStages[1] = SnowStage(stageCount, object.snowFactors[0]);
 }

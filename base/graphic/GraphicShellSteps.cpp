@@ -5,6 +5,7 @@
 #include "base/Application/Options.h"
 #include "base/graphic/CameraSystemImpl.h"
 #include "base/graphic/DisplayDeviceDialog.h"
+#include "base/graphic/GraphicOptionAppliers.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/graphic/GuiGraphicSystem.h"
 #include "base/graphic/GuiRendererDX.h"
@@ -104,6 +105,8 @@ bool StartGraphicSystem(Application&)
         return false;
     }
     LogConsoleFormat(LOGSOURCE(), L"GRAPHICSYSTEM initialized");
+    // The options that reach the renderer apply from now on (the options' start applies them all).
+    AddGraphicOptionAppliers(*OPTIONS());
     return true;
 }
 
@@ -172,6 +175,19 @@ void GuiRendererDevice(bool before)
     }
 }
 
+void ShutdownGraphicSystem(Application&)
+{
+    if (SingletonExists<GraphicSystemImpl>())
+    {
+        GRAPHICSYSTEM()->Shutdown();
+    }
+}
+
+bool GraphicSystemDevice(bool before)
+{
+    return !SingletonExists<GraphicSystemImpl>() || GRAPHICSYSTEM()->ResetDeviceObjects(before);
+}
+
 void ShutdownLightSystem(Application&)
 {
     if (SingletonExists<LightSystemImpl>())
@@ -211,7 +227,9 @@ void AddGraphicShellHooks(ApplicationHooks& hooks)
     hooks.steps.shutdown.mirrorWaterAndShadows = &ShutdownMirrorWater;
     hooks.steps.shutdown.guiGraphicSystem = &ShutdownGuiGraphicSystem;
     hooks.steps.shutdown.cameraSystem = &ShutdownCameraSystem;
+    hooks.steps.shutdown.graphicSystem = &ShutdownGraphicSystem;
     hooks.steps.shutdown.lightSystem = &ShutdownLightSystem;
     hooks.renderFrame.guiRendererDevice = &GuiRendererDevice;
+    hooks.renderFrame.graphicSystemDevice = &GraphicSystemDevice;
     hooks.createDebugRenderer = &CreateDebugRenderer;
 }

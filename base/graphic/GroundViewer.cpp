@@ -48,3 +48,26 @@ void GroundViewer::ClearPending()
     m_pendingOverlay.clear();
     m_pendingExterior.clear();
 }
+
+bool GroundViewer::LoadGround(std::uint32_t setting, bool normalMappingOn)
+{
+    groundSetting = setting;
+    normalMapping = normalMappingOn;
+    ++groundLoads;
+    return true;
+}
+
+void GroundViewer::ReleaseResources()
+{
+    ClearPending();
+}
+
+bool GroundViewer::SetTerrainResolution(std::uint16_t resolution)
+{
+    if (resolution == 0)
+    {
+        return false;
+    }
+    m_terrainResolution = resolution;
+    return true;
+}

@@ -35,6 +35,15 @@ public:
     const std::set<std::int32_t>& GetPendingExterior() const { return m_pendingExterior; }
     void ClearPending();
 
+    // Takes the ground setting and the normal-mapping state for the ground of the current
+    // terrain; the tiles are not built yet: true.
+    bool LoadGround(std::uint32_t groundSetting, bool normalMapping);
+    // Drops the ground's resources (the pending redraws with them).
+    void ReleaseResources();
+    std::uint32_t groundSetting = 0;
+    bool normalMapping = false;
+    std::uint32_t groundLoads = 0;
+
     // The fog the weather last set on the device. The ground's shaders compute their fog from
     // these; the weather and the editor's fog dialog write them directly.
     std::int32_t fogTableModeState = 35; // D3DRS_FOGTABLEMODE
@@ -44,6 +53,14 @@ public:
     float fogEnd = 10000.0f;
     float fogDensity = 0.0f;
     bool fogEnabled = false;
+
+    // Terrain grid points per side of a ground tile; 0 is refused (no tile could be built).
+    bool SetTerrainResolution(std::uint16_t resolution);
+    std::uint16_t GetTerrainResolution() const { return m_terrainResolution; }
+
+    // The developer's wireframe view and the shadows drawn on the ground.
+    bool wireframe = false;
+    bool shadows = true;
 
     // Display switches; a new location sets kDisplayNewLocation.
     static constexpr std::uint32_t kDisplayNewLocation = 4;
@@ -63,6 +80,7 @@ private:
     std::set<std::int32_t> m_pendingExterior;
     // One flag per terrain grid point, sized when the tiles are built.
     std::vector<bool> m_diagonalBits;
+    std::uint16_t m_terrainResolution = 0;
 };
 
 GroundViewer* GROUNDVIEWER();

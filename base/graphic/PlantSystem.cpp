@@ -13,6 +13,24 @@ PlantSystem::~PlantSystem()
     ReleaseSingleton(this);
 }
 
+bool PlantSystem::Initialize()
+{
+    if (m_Initialised)
+    {
+        return false;
+    }
+    m_Initialised = true;
+    return true;
+}
+
+void PlantSystem::ReleaseRenderer()
+{
+    m_RendererCells = 0;
+    m_PendingCells.clear();
+    m_LastUpdateKind = -1;
+    m_Initialised = false;
+}
+
 void PlantSystem::ResetRenderer()
 {
     const std::size_t points =

@@ -3,8 +3,12 @@
 // writes and the graphic system passes on to the grass every frame, and the size of the cell
 // renderer made for the current terrain; the grass renderers' drawing, their settings and the
 // ground forwarding come with the environment rendering.
+#include "base/graphic/PlantObjectRenderer.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 
 class PlantSystem
@@ -14,6 +18,12 @@ public:
     ~PlantSystem();
     PlantSystem(const PlantSystem&) = delete;
     PlantSystem& operator=(const PlantSystem&) = delete;
+
+    // Starts the grass with the options set before; false when it runs already. Nothing to load
+    // yet.
+    bool Initialize();
+    // Drops the renderer; the system counts as not started.
+    void ReleaseRenderer();
 
     // Drops the cell renderer and makes a new one for the N x N grid points of the current
     // terrain (none while no terrain exists).
@@ -26,15 +36,25 @@ public:
     // Grid points queued since the renderer was made, and the kind of the last update.
     const std::set<std::int32_t>& GetPendingCells() const { return m_PendingCells; }
     std::int32_t GetLastUpdateKind() const { return m_LastUpdateKind; }
+    // The renderer of objects in the grass; null until the grass is set up.
+    PlantObjectRenderer* GetObjectRenderer() const { return m_objectRenderer.get(); }
+    void CreateObjectRenderer() { m_objectRenderer = std::make_unique<PlantObjectRenderer>(); }
+    void ReleaseObjectRenderer() { m_objectRenderer.reset(); }
 
     // Current wind strength (the weather's, 0 after it resets).
     float m_Wind = 0.0f;
     bool m_Initialised = false;
+    // Scales the time the grass animates with.
+    float m_TimeFactor = 1.0f;
+    // The graphic options handed over at start-up (enabled bits 0x4, 0x8 and 0x2; with the
+    // second the plants are drawn after the water).
+    std::array<bool, 3> m_Options{false, false, false};
 
 private:
     std::size_t m_RendererCells = 0;
     std::set<std::int32_t> m_PendingCells;
     std::int32_t m_LastUpdateKind = -1;
+    std::unique_ptr<PlantObjectRenderer> m_objectRenderer;
 };
 
 PlantSystem* PLANTSYSTEM();

@@ -71,6 +71,8 @@ public:
     float m_WindStrength = 0.0f;
     float m_WindDirection = 0.0f;
     bool m_PrecipitationOn = false;
+    // A weather effect is running on screen; a new ground clears it.
+    bool m_EffectFlag = false;
     bool m_LinearFog = false;
     bool m_FogEnabledState = false;
     bool m_Underwater = false;

@@ -136,7 +136,7 @@ bool AppTerrain::CreateNew(std::int32_t numTiles, std::int32_t cellsPerTileSide,
 
     GraphicSystemData* environment = GRAPHICSYSTEMDATA();
     environment->ApplyStoredValues();
-    LoadPostProcessSettings(GRAPHICSYSTEM()->postProcess);
+    LoadPostProcessSettings(GRAPHICSYSTEM()->postProcessSettings);
     GroundViewer* viewer = GROUNDVIEWER();
     viewer->displayFlags |= GroundViewer::kDisplayNewLocation;
     const NiColorA& configured = viewer->configuredWaterGroundColor;

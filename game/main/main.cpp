@@ -12,6 +12,7 @@
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/ObjectPathHooks.h"
 #include "base/audio/OpenALAudioBackend.h"
+#include "base/data/DataHooks.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/CursorSystemSteps.h"
 #include "base/graphic/GraphicApplicationHooks.h"
@@ -19,6 +20,7 @@
 #include "base/graphic/GraphicHooks.h"
 #include "base/graphic/GraphicShellSteps.h"
 #include "base/graphic/GraphicStartSteps.h"
+#include "base/graphic/GraphicSystemHooks.h"
 #include "base/graphic/GroundTerrainHooks.h"
 #include "base/gui/GuiFrameHooks.h"
 #include "base/gui/GuiStartSteps.h"
@@ -50,8 +52,7 @@
 namespace
 {
 // One call per module with hooks; the systems still to come add their entries here (their
-// start-up and shutdown steps go into ApplicationHooks::steps). The data store's own hooks
-// (DataHooks) have nothing to fill yet.
+// start-up and shutdown steps go into ApplicationHooks::steps).
 void InstallModuleHooks()
 {
     UtilsHooks utils;
@@ -64,7 +65,12 @@ void InstallModuleHooks()
     AddCollisionSystemHooks(objects);
     AddAIGameObjectHooks(objects);
     AddAppGameObjectHooks(objects);
+    AddGraphicSystemObjectHooks(objects);
     InstallGameObjectHooks(objects);
+
+    DataHooks data;
+    AddGraphicSystemDataHooks(data);
+    InstallDataHooks(data);
 
     AppGameObjectHooks objectLayer;
     AddUndoSystemHooks(objectLayer);
@@ -112,6 +118,10 @@ void InstallModuleHooks()
     // The graphic data's start, shutdown and memory figures.
     AddGraphicDataSteps(application.steps);
     AddGraphicDataMemorySources(application.memoryReport);
+
+    // The graphic system's figures for the reports and the F5 and F7 toggles of a replay.
+    AddGraphicSystemMemorySources(application.memoryReport);
+    AddGraphicSystemWindowHooks(application.windowProcedure);
 
     // The shader set-up on the shader cache's folder, the base-data preload, the modal loops'
     // frame callbacks and the re-link of attached objects' graphics.

@@ -223,6 +223,11 @@ void NiTexturingProperty::SetBaseMapTexture(NiTexture* texture)
     BaseMapForWrite().m_spTexture = texture;
 }
 
+void NiTexturingProperty::SetBaseFilterMode(std::uint32_t mode)
+{
+    BaseMapForWrite().m_eFilter = mode;
+}
+
 NiTexturingProperty::ShaderMap* NiTexturingProperty::GetShaderMapAt(std::uint32_t index) const
 {
     return m_pkShaderMaps && index < m_pkShaderMaps->size() ? (*m_pkShaderMaps)[index].get() : nullptr;

@@ -120,6 +120,9 @@ public:
     void SetBumpMap(BumpMap* map) { SetMapAt(BUMP_INDEX, map); }
     void SetBaseClampMode(std::uint32_t mode);
     void SetBaseMapTexture(NiTexture* texture);
+    // Without a base map a default one (no texture, wrapped, bilinear, coordinate set 0) is made
+    // first.
+    void SetBaseFilterMode(std::uint32_t mode);
 
     bool HasShaderMapArray() const { return m_pkShaderMaps != nullptr; }
     std::uint32_t GetShaderMapCount() const

@@ -67,6 +67,7 @@ TEST(GraphicConfig, FeatureMasksFollowThePixelShaderVersion)
 {
     // Worked out by hand from the feature table: at 2.0 0x8, 0x20, 0x40, 0x80, 0x100, 0x400, 0x800,
     // 0x1000, 0x4000 and 0x10000 are supported; 3.0 adds 0x2000 and 0x8000. Bit 0x8 has no switch.
+    // The record starts with 0x20217 supported and 0x217 enabled.
     const struct
     {
         float version;
@@ -74,9 +75,9 @@ TEST(GraphicConfig, FeatureMasksFollowThePixelShaderVersion)
         std::uint32_t enabled;
         bool advanced;
     } cases[] = {
-        {1.1f, 0x0, 0x0, false},
-        {2.0f, 0x15DE8, 0x15DE0, false},
-        {3.0f, 0x1FDE8, 0x1FDE0, true},
+        {1.1f, 0x20217, 0x217, false},
+        {2.0f, 0x15DE8 | 0x20217, 0x15DE0 | 0x217, false},
+        {3.0f, 0x1FDE8 | 0x20217, 0x1FDE0 | 0x217, true},
     };
     for (const auto& c : cases)
     {
@@ -87,14 +88,15 @@ TEST(GraphicConfig, FeatureMasksFollowThePixelShaderVersion)
         EXPECT_EQ(config.enabledFeatures, c.enabled) << c.version;
         EXPECT_EQ(config.advancedShaders, c.advanced) << c.version;
         EXPECT_EQ(config.shadowDetail, 3u);
-        // Icons and billboard textures are supported elsewhere: not yet here.
-        EXPECT_FALSE(config.IsEnabled(GraphicFeatureBit::Icons));
+        EXPECT_TRUE(config.IsEnabled(GraphicFeatureBit::Icons));
     }
 
-    // With every switch off only the two bits without a switch stay on.
+    // With every switch off only the two bits without a switch join the initial ones.
     GraphicConfig off;
     ApplyDeviceFeatures(off, Values({}), 3.0f, 3.0f, 1, false);
-    EXPECT_EQ(off.enabledFeatures, 0x140u);
+    EXPECT_EQ(off.enabledFeatures, 0x140u | 0x217u);
+    ReadGraphicOptions(off, Values({{"Icons", "0"}, {"Createbbtextures", "0"}}));
+    EXPECT_EQ(off.enabledFeatures, 0x140u | 0x206u) << "icons and billboard textures switched off";
 }
 
 TEST(GraphicConfig, VarianceShadowsNeedShadowUltraAndAdvancedShaders)
@@ -175,4 +177,29 @@ TEST(GraphicConfig, DepthMapTargetAllowanceFromTheSettingsFile)
         EXPECT_EQ(ReadDepthMapTargetAllowance(temp.ProgramPath() + L"\\graphicsettings.ini"), c.allowed)
             << (c.text ? c.text : "no file");
     }
+}
+
+TEST(GraphicConfig, AnEmptyConfigurationKeepsTheInitialValues)
+{
+    GraphicConfig config;
+    ReadGraphicOptions(config, Values({}));
+    ApplyDeviceFeatures(config, Values({}), 1.1f, 1.1f, 1, false);
+    EXPECT_EQ(config.mirrorTextureSize, 256);
+    EXPECT_EQ(config.shadowTextureSize, 2048);
+    EXPECT_EQ(config.waterReflection, 2u);
+    EXPECT_FLOAT_EQ(config.mirrorHideDistanceFactor, 0.3f);
+    EXPECT_FLOAT_EQ(config.mirrorMinObjectSize, 75.0f);
+    EXPECT_EQ(config.textureFilter, 1u);
+    EXPECT_EQ(config.anisotropy, 1u);
+    EXPECT_EQ(config.shadowDetail, 0u);
+    EXPECT_EQ(config.furQuality, 10);
+    EXPECT_EQ(config.antialiasing, 1u);
+    EXPECT_EQ(config.windUsage, L"sw");
+    // Without any hardware query: icons, the plant options and billboard textures.
+    for (const std::uint32_t bit : {0x1u, 0x2u, 0x4u, 0x10u})
+    {
+        EXPECT_TRUE(config.IsSupported(bit) && config.IsEnabled(bit)) << bit;
+    }
+    EXPECT_TRUE(config.IsSupported(0x20000));
+    EXPECT_FALSE(config.IsEnabled(0x20000));
 }

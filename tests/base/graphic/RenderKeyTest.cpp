@@ -109,7 +109,7 @@ TEST_F(RenderKeyTest, BuildRenderKeyFillsOnlyTheAskedParts)
     EXPECT_EQ(object->renderKey.packedColours[0], 0u) << "colours were not asked for";
     EXPECT_EQ(object->renderKeyHash, HashRenderKey(object->renderKey));
 
-    GRAPHICSYSTEM()->snowStageCount = 5;
+    GRAPHICSYSTEM()->snowStages = 4;
     GraphicObject::BuildRenderKey(object, kRenderKeyColours | kRenderKeySnow);
     EXPECT_EQ(object->renderKey.packedColours[0], 0xFF007FFFu);
     EXPECT_EQ(object->renderKey.packedColours[1], 0u);

@@ -81,7 +81,7 @@ TEST_F(LocationFixture, ResetGameSystemsLeavesNothingOfThePreviousLocation)
     EXPECT_FALSE(LEVELSETTINGS()->unlimitedCreditLine);
     // The queued graphic belonged to an object that is gone: the queue is carried out, empty.
     EXPECT_EQ(GRAPHICSYSTEM()->GetQueuedAdditionCount(), 0u);
-    EXPECT_TRUE(GRAPHICSYSTEM()->GetRegisteredObjects().empty());
+    EXPECT_EQ(GRAPHICSYSTEM()->GetObjectCount(), 0u);
 }
 
 TEST_F(LocationFixture, CameraSelectionByName)

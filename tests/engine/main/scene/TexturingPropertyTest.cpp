@@ -90,6 +90,18 @@ TEST(TexturingProperty, DefaultsAndBaseMapCreation)
     auto* texture = NiDynamicCast<NiSourceTexture>(fromPixels->GetBaseMap()->m_spTexture.Get());
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->GetSourcePixelData(), pixels);
+
+    // The filter setter makes a default base map as well, and keeps an existing one's texture.
+    NiTexturingPropertyPtr filtered = new Prop;
+    filtered->SetBaseFilterMode(Prop::FILTER_NEAREST_MIPLERP);
+    ASSERT_TRUE(filtered->GetBaseMap());
+    EXPECT_FALSE(filtered->GetBaseMap()->m_spTexture);
+    EXPECT_EQ(filtered->GetBaseMap()->m_eClamp, Prop::WRAP_S_WRAP_T);
+    EXPECT_EQ(filtered->GetBaseMap()->m_uiTexCoord, 0u);
+    EXPECT_EQ(filtered->GetBaseMap()->m_eFilter, Prop::FILTER_NEAREST_MIPLERP);
+    fromPixels->SetBaseFilterMode(Prop::FILTER_NEAREST);
+    EXPECT_EQ(fromPixels->GetBaseMap()->m_spTexture.Get(), texture);
+    EXPECT_EQ(fromPixels->GetBaseMap()->m_eFilter, Prop::FILTER_NEAREST);
 }
 
 TEST(TexturingProperty, StreamRoundTripSharesTexturesAndKeepsEveryMapKind)

@@ -1,0 +1,48 @@
+#include "base/graphic/DeepSeaEffects.h"
+
+#include "base/utils/Singleton.h"
+
+DeepSeaBubbles* DEEPSEABUBBLES()
+{
+    return AccessSingleton<DeepSeaBubbles>();
+}
+
+DeepSeaVolumes* DEEP_SEA_VOLUMES()
+{
+    return AccessSingleton<DeepSeaVolumes>();
+}
+
+DeepSeaBubbles::~DeepSeaBubbles()
+{
+    ReleaseSingleton(this);
+}
+
+void DeepSeaBubbles::Clear()
+{
+    sources.clear();
+    counter = 0;
+}
+
+void DeepSeaBubbles::Release()
+{
+    Clear();
+    m_initialized = false;
+}
+
+DeepSeaVolumes::~DeepSeaVolumes()
+{
+    ReleaseSingleton(this);
+}
+
+bool DeepSeaVolumes::Initialize()
+{
+    m_initialized = true;
+    return true;
+}
+
+void DeepSeaVolumes::Release()
+{
+    volumes.clear();
+    active = false;
+    m_initialized = false;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The deep-sea bubbles and light volumes of underwater parks. So far their lists, counter and
+// start; the particles and light shafts come with the weather on screen.
+#include "engine/main/math/NiPoint3.h"
+
+#include <cstdint>
+#include <vector>
+
+class DeepSeaBubbles
+{
+public:
+    DeepSeaBubbles() = default;
+    ~DeepSeaBubbles();
+    DeepSeaBubbles(const DeepSeaBubbles&) = delete;
+    DeepSeaBubbles& operator=(const DeepSeaBubbles&) = delete;
+
+    // Empties the list and sets the counter to 0.
+    void Clear();
+    void Initialize() { m_initialized = true; }
+    void Release();
+    bool IsInitialized() const { return m_initialized; }
+
+    // Where bubbles rise.
+    std::vector<NiPoint3> sources;
+    std::uint32_t counter = 0;
+
+private:
+    bool m_initialized = false;
+};
+
+class DeepSeaVolumes
+{
+public:
+    DeepSeaVolumes() = default;
+    ~DeepSeaVolumes();
+    DeepSeaVolumes(const DeepSeaVolumes&) = delete;
+    DeepSeaVolumes& operator=(const DeepSeaVolumes&) = delete;
+
+    // Nothing to create yet: true.
+    bool Initialize();
+    // Empties the volumes.
+    void Clear() { volumes.clear(); }
+    void Release();
+    bool IsInitialized() const { return m_initialized; }
+
+    // Centres of the light volumes.
+    std::vector<NiPoint3> volumes;
+    bool active = false;
+
+private:
+    bool m_initialized = false;
+};
+
+DeepSeaBubbles* DEEPSEABUBBLES();
+DeepSeaVolumes* DEEP_SEA_VOLUMES();

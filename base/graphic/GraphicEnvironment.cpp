@@ -1,0 +1,226 @@
+#include "base/graphic/GraphicEnvironment.h"
+
+#include "base/graphic/CFocusSystemImpl.h"
+#include "base/graphic/DeepSeaEffects.h"
+#include "base/graphic/DepthMapImpl.h"
+#include "base/graphic/ExteriorAreaImpl.h"
+#include "base/graphic/GroundViewer.h"
+#include "base/graphic/HighlightVisualisation.h"
+#include "base/graphic/MirrorWater.h"
+#include "base/graphic/PlantSystem.h"
+#include "base/graphic/ScreenshotWriter.h"
+#include "base/graphic/ShaderSystem.h"
+#include "base/graphic/ShadowMapping.h"
+#include "base/graphic/WeatherSystemImpl.h"
+#include "base/utils/Singleton.h"
+
+namespace
+{
+constexpr std::uint32_t kPlantOption1 = 0x4;
+constexpr std::uint32_t kPlantsAfterWater = 0x8;
+constexpr std::uint32_t kPlantOption3 = 0x2;
+} // namespace
+
+bool GraphicEnvironment::InitializeShaderSystem(const std::vector<std::wstring>& shaderFolders)
+{
+    return SHADERSYSTEM()->Initialize(shaderFolders);
+}
+
+void GraphicEnvironment::ReleaseShaderSystem()
+{
+    if (SingletonExists<CShaderSystem>())
+    {
+        SHADERSYSTEM()->ReleaseShaders();
+    }
+}
+
+bool GraphicEnvironment::InitializeFocusSystem()
+{
+    return FOCUSSYSTEM()->Initialize();
+}
+
+void GraphicEnvironment::ReleaseFocusSystem()
+{
+    if (SingletonExists<CFocusSystemImpl>())
+    {
+        FOCUSSYSTEM()->Release();
+    }
+}
+
+bool GraphicEnvironment::InitializeHighlight()
+{
+    return HIGHLIGHTVISUALISATION()->Initialize();
+}
+
+void GraphicEnvironment::SetHighlightOn(bool on)
+{
+    HIGHLIGHTVISUALISATION()->on = on;
+}
+
+void GraphicEnvironment::ReleaseHighlight()
+{
+    if (SingletonExists<HighlightVisualisation>())
+    {
+        HIGHLIGHTVISUALISATION()->Release();
+    }
+}
+
+bool GraphicEnvironment::InitializePlantSystem(std::uint32_t enabledFeatures)
+{
+    PlantSystem* plants = PLANTSYSTEM();
+    plants->m_TimeFactor = 0.5f;
+    if (plants->m_Initialised)
+    {
+        return false;
+    }
+    plants->m_Options = {(enabledFeatures & kPlantOption1) != 0, (enabledFeatures & kPlantsAfterWater) != 0, false};
+    if (!plants->Initialize())
+    {
+        return false;
+    }
+    plants->m_Options[2] = (enabledFeatures & kPlantOption3) != 0;
+    return true;
+}
+
+void GraphicEnvironment::ReleasePlantRenderer()
+{
+    if (SingletonExists<PlantSystem>())
+    {
+        PLANTSYSTEM()->ReleaseRenderer();
+    }
+}
+
+bool GraphicEnvironment::InitializeExteriorArea(const NiColorA& ambient)
+{
+    return EXTERIORAREA()->Initialize(ambient);
+}
+
+void GraphicEnvironment::ReleaseExteriorArea()
+{
+    if (SingletonExists<CExteriorAreaImpl>())
+    {
+        EXTERIORAREA()->Release();
+    }
+}
+
+void GraphicEnvironment::ResetDeepSeaBubbles()
+{
+    DEEPSEABUBBLES()->Clear();
+    DEEPSEABUBBLES()->Initialize();
+}
+
+bool GraphicEnvironment::InitializeDeepSeaVolumes()
+{
+    return DEEP_SEA_VOLUMES()->Initialize();
+}
+
+void GraphicEnvironment::ClearDeepSea()
+{
+    DEEPSEABUBBLES()->Clear();
+    DEEP_SEA_VOLUMES()->Clear();
+}
+
+void GraphicEnvironment::ReleaseDeepSea()
+{
+    if (SingletonExists<DeepSeaBubbles>())
+    {
+        DEEPSEABUBBLES()->Release();
+    }
+    if (SingletonExists<DeepSeaVolumes>())
+    {
+        DEEP_SEA_VOLUMES()->Release();
+    }
+}
+
+void GraphicEnvironment::CreateScreenshotWriter()
+{
+    SCREENSHOTWRITER();
+}
+
+void GraphicEnvironment::DestroyScreenshotWriter()
+{
+    DeleteSingleton<ScreenshotWriter>();
+}
+
+bool GraphicEnvironment::IsShadowMapSupported()
+{
+    return SHADOWMAPPING()->IsSupported();
+}
+
+bool GraphicEnvironment::InitializeShadowMap(std::uint32_t size)
+{
+    return SHADOWMAPPING()->Initialize(size);
+}
+
+void GraphicEnvironment::ReleaseShadowMap()
+{
+    if (SingletonExists<ShadowMapping>())
+    {
+        SHADOWMAPPING()->Release();
+    }
+}
+
+bool GraphicEnvironment::ResizeDepthMap(std::uint32_t width, std::uint32_t height)
+{
+    return DEPTHMAP()->Resize(width, height);
+}
+
+void GraphicEnvironment::SetDepthMapInUse(bool inUse)
+{
+    DEPTHMAP()->inUse = inUse;
+}
+
+void GraphicEnvironment::ReleaseDepthMap()
+{
+    if (SingletonExists<DepthMapImpl>())
+    {
+        DEPTHMAP()->Release();
+    }
+}
+
+bool GraphicEnvironment::LoadGround(std::uint32_t groundSetting, bool normalMapping)
+{
+    return GROUNDVIEWER()->LoadGround(groundSetting, normalMapping);
+}
+
+void GraphicEnvironment::AttachFocusAreaEffects()
+{
+    FOCUSSYSTEM()->AttachAreaEffects(nullptr);
+}
+
+void GraphicEnvironment::ClearWeatherEffectFlag()
+{
+    if (SingletonExists<CWeatherSystemImpl>())
+    {
+        WEATHERSYSTEM()->m_EffectFlag = false;
+    }
+}
+
+void GraphicEnvironment::ReleaseGroundViewer()
+{
+    if (SingletonExists<GroundViewer>())
+    {
+        GROUNDVIEWER()->ReleaseResources();
+    }
+}
+
+bool GraphicEnvironment::ResetScreenshotWriter(bool release)
+{
+    return !SingletonExists<ScreenshotWriter>() || SCREENSHOTWRITER()->ResetDeviceObjects(release);
+}
+
+bool GraphicEnvironment::ResetShadowMap(bool release)
+{
+    return !SingletonExists<ShadowMapping>() || SHADOWMAPPING()->ResetDeviceObjects(release);
+}
+
+bool GraphicEnvironment::ResetDepthMap(bool release)
+{
+    return !SingletonExists<DepthMapImpl>() || DEPTHMAP()->ResetDeviceObjects(release);
+}
+
+bool GraphicEnvironment::RegisterMirrorTarget()
+{
+    // The reflection pass brings the target; until then the mirror water has none to register.
+    return SingletonExists<MirrorWater>() && MIRRORWATER()->HasRenderTarget();
+}

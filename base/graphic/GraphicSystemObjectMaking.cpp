@@ -1,0 +1,282 @@
+// Making the graphic of a game object from its variables: the graphic-data entry, the pooled
+// object of the entry's kind and its first settings.
+#include "base/Application/Application.h"
+#include "base/Application/GraphicConfig.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/graphic/CameraSystemImpl.h"
+#include "base/graphic/GraphicData.h"
+#include "base/graphic/GraphicDataEntry.h"
+#include "base/graphic/GraphicObjectImage.h"
+#include "base/graphic/GraphicObjectKFM.h"
+#include "base/graphic/GraphicObjectNIF.h"
+#include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/HeadingWrap.h"
+#include "base/graphic/IndicationSystem.h"
+#include "base/graphic/LightSystemImpl.h"
+#include "base/graphic/SceneGraphVisitors.h"
+#include "base/utils/LogFormat.h"
+#include "base/utils/StringConvert.h"
+#include "engine/main/scene/NiNode.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The entry a game object's graphic comes from: CAST split at its last backslash into folder and
+// name, an empty part standing for the object's own; the object's own folder and name without it.
+void EntryKeyOf(GameObject& object, std::wstring& name, std::wstring& folder)
+{
+    name = object.GetName();
+    folder = object.GetFolder();
+    if (!object.HasString(CAST))
+    {
+        return;
+    }
+    const std::wstring cast = ToWide(*object.StringAt(CAST));
+    const std::size_t slash = cast.rfind(L'\\');
+    const std::wstring castFolder = slash == std::wstring::npos ? std::wstring() : cast.substr(0, slash);
+    const std::wstring castName = slash == std::wstring::npos ? cast : cast.substr(slash + 1);
+    if (!castFolder.empty())
+    {
+        folder = castFolder;
+    }
+    if (!castName.empty())
+    {
+        name = castName;
+    }
+}
+
+// A text variable, wide or narrow; empty when the object has neither.
+std::wstring TextOf(GameObject& object, KeyId key)
+{
+    if (object.HasWString(key))
+    {
+        return *object.WStringAt(key);
+    }
+    return object.HasString(key) ? ToWide(*object.StringAt(key)) : std::wstring();
+}
+
+// A distance the object's data gave; negative or non-finite ones count as 0 (never shown that
+// far), with a console line.
+float UsableDistance(const GameObject& object, float distance)
+{
+    if (distance >= 0.0f && std::isfinite(distance))
+    {
+        return distance;
+    }
+    if (!std::isinf(distance) || distance < 0.0f)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"distance of (#/#) is unusable: 0 taken", object.GetFolder(), object.GetName());
+        return 0.0f;
+    }
+    return distance;
+}
+
+void SetFlag(std::uint32_t& flags, std::uint32_t bit, bool on)
+{
+    flags = on ? (flags | bit) : (flags & ~bit);
+}
+
+// Distances of a graphic; a change makes its level-of-detail ranges be worked out again.
+void SetDistance(GraphicObject& graphic, float& field, float value)
+{
+    if (field != value)
+    {
+        field = value;
+        graphic.updateFlags |= GraphicObject::kUpdateLodRanges;
+    }
+}
+} // namespace
+
+GraphicObjectPtr GraphicSystemImpl::TakeFromPool(GraphicDataKind kind, const std::wstring& folder,
+                                                 const std::wstring& name)
+{
+    if (IsGraphicDataImageKind(kind))
+    {
+        return imagePool.Create(folder, name);
+    }
+    switch (kind)
+    {
+    case kGraphicDataScene:
+        return nifPool.Create(folder, name);
+    case kGraphicDataActor:
+        return kfmPool.Create(folder, name);
+    default:
+        return nullptr;
+    }
+}
+
+GraphicObjectPtr GraphicSystemImpl::MakeGraphicObject(const GameObjectPtr& object)
+{
+    if (!object || object->GetId() == 0)
+    {
+        return nullptr;
+    }
+    WaitForFrame();
+    GameObject& source = *object;
+    std::wstring name;
+    std::wstring folder;
+    EntryKeyOf(source, name, folder);
+    GraphicData* graphicData = GRAPHICDATA();
+    GraphicDataEntry* entry = graphicData->FindEntry(name, folder);
+    if (!entry && allObjects && !source.TestBool(CAMERA))
+    {
+        name = L"dummy";
+        folder = L"special";
+        entry = graphicData->FindEntry(name, folder);
+    }
+    if (!entry)
+    {
+        return nullptr;
+    }
+    GraphicObjectPtr graphic = TakeFromPool(entry->kind, folder, name);
+    if (!graphic)
+    {
+        return nullptr;
+    }
+    graphic->entryKind = entry->kind;
+    graphic->objectId = static_cast<std::int32_t>(object->GetId());
+    const GraphicConfig* config = GRAPHICCONFIG();
+    SetFlag(graphic->objectFlags, GraphicObject::kObjectNormalMapping,
+            config->IsEnabled(GraphicFeatureBit::NormalMapping));
+    SetFlag(graphic->objectFlags, GraphicObject::kObjectFur, config->IsEnabled(GraphicFeatureBit::Fur));
+
+    ApplyCreationFlags(*graphic, source);
+    ApplyCreationPlacement(*graphic, source);
+    ApplyCreationIndications(*graphic, source);
+
+    std::wstring normalMap;
+    if (source.HasString(NORMALMAP))
+    {
+        normalMap = ToWide(*source.StringAt(NORMALMAP));
+        if (!config->IsEnabled(GraphicFeatureBit::NormalMapping) && !m_normalMapNoticeWritten)
+        {
+            m_normalMapNoticeWritten = true;
+            LogConsoleFormat(LOGSOURCE(),
+                             L"Value \"normalmap\" set in \"#\\#.ini\" although normal mapping is disabled.",
+                             source.GetFolder(), source.GetName());
+        }
+    }
+    SetFlag(graphic->graphicFlags, GraphicObject::kGraphicNoLodMesh, source.TestBool(HASNOLODMESH));
+    if (!graphic->Load(normalMap))
+    {
+        LogDebugFormat(LOGSOURCE(), L"init graphic (#/#) failed", folder, name);
+    }
+    if (graphic->root)
+    {
+        LIGHTSYSTEM()->AttachToNode(graphic->root);
+        if (source.TestBool(PARTICLE))
+        {
+            SetEmittersActive(graphic->root, source.TestBool(STARTED));
+        }
+    }
+    // The first placement; later frames keep the graphic in step with its object.
+    graphic->updateFlags |= GraphicObject::kUpdateTransform;
+    graphic->Update(time, CAMERASYSTEM()->GetMasterCamera(), false);
+    return graphic;
+}
+
+void GraphicSystemImpl::ApplyCreationFlags(GraphicObject& graphic, GameObject& source)
+{
+    std::uint32_t& flags = graphic.graphicFlags;
+    SetFlag(flags, GraphicObject::kGraphicShadowCaster, source.TestBool(SHADOW));
+    SetFlag(flags, GraphicObject::kGraphicCopy, source.TestBool(COPY));
+    SetFlag(flags, GraphicObject::kGraphicPrepacked, source.TestBool(PREPACK));
+    SetFlag(flags, GraphicObject::kGraphicPlay, source.TestBool(PLAY));
+    SetFlag(graphic.objectFlags, GraphicObject::kObjectLoopAnimations, source.TestBool(LOOP));
+    if (!source.TestBool(DOOR))
+    {
+        // Jamb and fence are only ever set here.
+        if (source.TestBool(JAMB))
+        {
+            flags |= GraphicObject::kGraphicJamb;
+        }
+        if ((source.TestBool(FENCE) || source.TestBool(JAMBLESSRAIL)) && !source.TestBool(FENCEPART))
+        {
+            flags |= GraphicObject::kGraphicFence;
+        }
+    }
+    SetFlag(flags, GraphicObject::kGraphicFlightPath, source.TestBool(FLIGHTPATH));
+}
+
+void GraphicSystemImpl::ApplyCreationPlacement(GraphicObject& graphic, GameObject& source)
+{
+    if (source.HasVec3(TRANSLATION))
+    {
+        graphic.translation = *source.Vec3At(TRANSLATION);
+    }
+    if (source.HasVec3(ROTATION))
+    {
+        NiPoint3 angles = *source.Vec3At(ROTATION);
+        bool finite = true;
+        angles.z = WrapHeading(angles.z, finite);
+        if (!finite)
+        {
+            LogConsoleFormat(LOGSOURCE(), L"heading of (#/#) is not a number: 0 taken", source.GetFolder(),
+                             source.GetName());
+        }
+        graphic.angles = angles;
+    }
+    if (source.HasVec3(DIMENSION))
+    {
+        graphic.halfExtents = *source.Vec3At(DIMENSION);
+    }
+    // View distance: beyond it the graphic is not drawn; detail and fur distances never reach
+    // beyond the one before them.
+    const float hide = UsableDistance(source, source.hideDistance);
+    const float view = hide * distanceScale4;
+    const float detail = std::min(UsableDistance(source, source.farDistance) * distanceScale3, view);
+    const float fur = std::min(UsableDistance(source, source.nearDistance) * distanceScale2, detail);
+    SetDistance(graphic, graphic.ownDistance, source.showDistance);
+    SetDistance(graphic, graphic.farDistance, view);
+    SetDistance(graphic, graphic.lodNearDistance, detail);
+    SetDistance(graphic, graphic.furMaxDistance, fur);
+    SetDistance(graphic, graphic.shadowDistance, UsableDistance(source, source.shadowCullDistance) * distanceScale4);
+    if (source.HasUShort(NUMLAYER))
+    {
+        graphic.layerCount = *source.UShortAt(NUMLAYER);
+    }
+    else if (source.HasShort(NUMLAYER))
+    {
+        graphic.layerCount = static_cast<std::uint16_t>(*source.ShortAt(NUMLAYER));
+    }
+    if (source.HasFloat(SCALE))
+    {
+        const float own = *source.FloatAt(SCALE);
+        if (own == 0.0f || !std::isfinite(own))
+        {
+            // A graphic of no size (or none at all) would make every transform below it singular.
+            LogConsoleFormat(LOGSOURCE(), L"scale of (#/#) is unusable: 1 taken", source.GetFolder(), source.GetName());
+        }
+        const float scale = (own == 0.0f || !std::isfinite(own) ? 1.0f : own) * scaleFactor;
+        if (scale != graphic.scale)
+        {
+            graphic.scale = scale;
+            graphic.updateFlags |= GraphicObject::kUpdateTransform;
+        }
+    }
+}
+
+void GraphicSystemImpl::ApplyCreationIndications(GraphicObject& graphic, GameObject& source)
+{
+    Application* application = GetApplication();
+    // The start flag 0x4 keeps indications off the screen.
+    const bool suppressed = application && (application->GetAppFlags() & 0x4) != 0;
+    if (!indications || suppressed)
+    {
+        return;
+    }
+    const std::uint32_t id = source.GetId();
+    const std::wstring objective = TextOf(source, INDICATIONMISSIONOBJECTIVE);
+    if (!objective.empty())
+    {
+        graphic.missionIndicationId = indications->AddObjectIndication(id, objective, false);
+    }
+    const std::wstring nameText = TextOf(source, INDICATIONNAMEVISUALISATION);
+    if (!nameText.empty() && application && (application->GetAppModeFlags() & kAppModeClient) != 0)
+    {
+        graphic.nameIndicationId = indications->AddObjectIndication(id, nameText, true);
+    }
+}

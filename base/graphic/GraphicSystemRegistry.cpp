@@ -1,0 +1,8 @@
+#include "base/graphic/GraphicSystemImpl.h"
+
+#include "base/graphic/GroundViewer.h"
+
+void GraphicSystemImpl::ResetForTerrain()
+{
+    GROUNDVIEWER()->ClearPending();
+}

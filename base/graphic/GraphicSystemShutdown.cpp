@@ -1,0 +1,79 @@
+// The graphic system's end: Shutdown tears down what Initialize made, in its order.
+#include "base/graphic/BatchGroup.h"
+#include "base/graphic/BillboardRenderer.h"
+#include "base/graphic/CDXUtils.h"
+#include "base/graphic/ColorPicker.h"
+#include "base/graphic/FrameRateGraph.h"
+#include "base/graphic/GraphicEnvironment.h"
+#include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/IndicationSystem.h"
+#include "base/graphic/PostProcessing.h"
+#include "base/graphic/SpriteRepository.h"
+#include "base/graphic/WaterSurface.h"
+#include "engine/collision/NiPick.h"
+#include "engine/main/geometry/NiAlphaAccumulator.h"
+#include "engine/main/scene/NiFlagProperties.h"
+#include "engine/main/scene/NiNode.h"
+#include "engine/main/textures/NiTexture.h"
+
+#include <unordered_map>
+#include <vector>
+
+void GraphicSystemImpl::Shutdown()
+{
+    WaitForFrame();
+    if (!initialized)
+    {
+        return;
+    }
+    DropQueuedAdditions();
+    UpdateObjectLists();
+    newGraphics.clear();
+    actorGraphics.clear();
+    std::vector<std::uint32_t> ids;
+    ids.reserve(objects.size());
+    for (const auto& entry : objects)
+    {
+        ids.push_back(entry.first);
+    }
+    for (const std::uint32_t id : ids)
+    {
+        RemoveObject(id);
+    }
+    // Each graphic is released as in a frame (picking root, lights) before the map is emptied.
+    UpdateObjectLists();
+    std::unordered_map<std::uint32_t, RegisteredGraphic>().swap(objects);
+    CDXUtils::Release();
+    batchGroups.clear();
+
+    GraphicEnvironment& environment = *m_environment;
+    if (indications)
+    {
+        indications->LinkBillboardRenderer(nullptr);
+    }
+    environment.DestroyScreenshotWriter();
+    spriteRepository.reset();
+    billboardRenderer.reset();
+    frameRateGraph.reset();
+    waterSurface.reset();
+    colorPicker = nullptr;
+    rayPicker.reset();
+    rayPickRoot = nullptr;
+    debugNode = nullptr;
+    postProcess.reset();
+    causticsTexture = nullptr;
+    environment.ReleaseGroundViewer();
+    environment.ReleasePlantRenderer();
+    environment.ReleaseDeepSea();
+    environment.ReleaseFocusSystem();
+    environment.ReleaseShaderSystem();
+    environment.ReleaseExteriorArea();
+    environment.ReleaseHighlight();
+    environment.ReleaseShadowMap();
+    environment.ReleaseDepthMap();
+    wireframe = nullptr;
+    alphaAccumulator = nullptr;
+    indications.reset();
+    terrainObjectId = 0;
+    initialized = false;
+}

@@ -1,0 +1,24 @@
+#include "base/graphic/HighlightVisualisation.h"
+
+#include "base/utils/Singleton.h"
+
+HighlightVisualisation* HIGHLIGHTVISUALISATION()
+{
+    return AccessSingleton<HighlightVisualisation>();
+}
+
+HighlightVisualisation::~HighlightVisualisation()
+{
+    ReleaseSingleton(this);
+}
+
+bool HighlightVisualisation::Initialize()
+{
+    m_initialized = true;
+    return true;
+}
+
+void HighlightVisualisation::Release()
+{
+    m_initialized = false;
+}

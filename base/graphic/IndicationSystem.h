@@ -1,0 +1,59 @@
+#pragma once
+// The indications shown above objects. So far the names of its settings and its links to the
+// billboard renderer and the ground; the indications themselves come with the billboards.
+#include <cstdint>
+#include <map>
+#include <string>
+
+class BillboardRenderer;
+class NiNode;
+
+class IndicationSystem
+{
+public:
+    // Remembers where its settings are; nothing is read yet.
+    void LoadSettings(const std::wstring& section, const std::wstring& objectName)
+    {
+        m_section = section;
+        m_objectName = objectName;
+    }
+    void LinkBillboardRenderer(BillboardRenderer* renderer) { m_billboardRenderer = renderer; }
+    BillboardRenderer* GetBillboardRenderer() const { return m_billboardRenderer; }
+    // The ground changed: the link is made anew.
+    void RefreshGroundLink() { ++m_groundLinks; }
+    // The indications lie on the terrain object's graphic, or on the ground (null).
+    void LinkGround(NiNode* terrainRoot) { m_terrainRoot = terrainRoot; }
+    NiNode* GetGroundLink() const { return m_terrainRoot; }
+    // An indication above an object (its mission objective, or its name when `name` is set)
+    // with the text; answers its id, never 0.
+    std::uint32_t AddObjectIndication(std::uint32_t objectId, const std::wstring& text, bool name)
+    {
+        const std::uint32_t id = ++m_lastIndicationId;
+        m_objectIndications.emplace(id, ObjectIndication{objectId, text, name});
+        return id;
+    }
+    // Takes every indication of the object away.
+    void RemoveObjectIndications(std::uint32_t objectId)
+    {
+        std::erase_if(m_objectIndications, [&](const auto& entry) { return entry.second.objectId == objectId; });
+    }
+    std::size_t GetObjectIndicationCount() const { return m_objectIndications.size(); }
+    const std::wstring& GetSection() const { return m_section; }
+    const std::wstring& GetObjectName() const { return m_objectName; }
+    unsigned GetGroundLinkCount() const { return m_groundLinks; }
+
+private:
+    std::wstring m_section;
+    std::wstring m_objectName;
+    BillboardRenderer* m_billboardRenderer = nullptr;
+    unsigned m_groundLinks = 0;
+    struct ObjectIndication
+    {
+        std::uint32_t objectId = 0;
+        std::wstring text;
+        bool name = false;
+    };
+    std::map<std::uint32_t, ObjectIndication> m_objectIndications;
+    std::uint32_t m_lastIndicationId = 0;
+    NiNode* m_terrainRoot = nullptr;
+};

@@ -1,0 +1,199 @@
+// The graphic system's registry: 10,000 objects queued and given their graphics in one
+// UpdateObjectLists (scene files of one triangle each, 20 files), and the memory estimate and
+// the statistics over 20,000 registered graphics.
+#include "base/Application/EncryptionImpl.h"
+#include "base/Application/LanguageImpl.h"
+#include "base/Application/PerformanceStatistics.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/graphic/GraphicData.h"
+#include "base/graphic/GraphicSystemImpl.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/Singleton.h"
+#include "engine/libraries/EngineLibraries.h"
+#include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/main/core/NiStream.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/geometry/NiTriShapeData.h"
+#include "platform/win32/TextEncoding.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr int kSceneFiles = 20;
+
+std::wstring ProgramPathOf(const std::filesystem::path& path)
+{
+    return L"Z:" + win32::Utf8ToWide(path.string());
+}
+
+std::string SceneBytes(int index)
+{
+    NiNodePtr top = new NiNode;
+    top->SetName(("scene" + std::to_string(index)).c_str());
+    auto* positions = new NiPoint3[3]{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    auto* triangles = new std::uint16_t[3]{0, 1, 2};
+    auto* geometry = new NiTriShape(new NiTriShapeData(3, positions, nullptr, nullptr, nullptr, 0, 0, 1, triangles));
+    geometry->SetName("part");
+    top->AttachChild(geometry);
+    NiStream stream;
+    stream.InsertTopObject(top);
+    char* buffer = nullptr;
+    std::uint32_t size = 0;
+    stream.SaveToBuffer(buffer, size);
+    std::string bytes(buffer, size);
+    delete[] buffer;
+    return bytes;
+}
+
+// The cast, its language table and the engine, made once and removed at exit.
+class Cast
+{
+public:
+    Cast()
+    {
+        m_root = std::filesystem::temp_directory_path() / ("bench_graphic_registry_" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_root / "text");
+        std::filesystem::create_directories(m_root / "cast" / "model");
+        std::wstring table = L"\xfeff"
+                             L"folder\tlabel\ttextual\n";
+        for (int index = 0; index < kSceneFiles; ++index)
+        {
+            const std::string title = "scene" + std::to_string(index);
+            std::ofstream(m_root / "cast" / "model" / (title + ".nif"), std::ios::binary) << SceneBytes(index);
+            table += L"model\t" + win32::Utf8ToWide(title) + L"\tx\n";
+        }
+        const std::vector<std::uint8_t> bytes = win32::WideToUtf16Le(table);
+        std::ofstream(m_root / "text" / "en.txt", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+        SetLogFolder(ProgramPathOf(m_root / "log") + L"\\");
+        ERROR()->consoleEnabled = false;
+        RegisterEngineLibraries();
+        LibraryLifecycleRegistry::RunInits();
+        ENCRYPTION()->Initialize({}, false, L"");
+        LANGUAGE()->SetLanguage(L"en", {ProgramPathOf(m_root / "text")}, false);
+        GRAPHICDATA()->AddCastFolder(ProgramPathOf(m_root / "cast"));
+        GRAPHICDATA()->Initialize(false);
+    }
+    ~Cast()
+    {
+        DestroySingletons();
+        LibraryLifecycleRegistry::RunShutdowns();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+private:
+    std::filesystem::path m_root;
+};
+
+Cast& TheCast()
+{
+    static Cast cast;
+    return cast;
+}
+
+// Objects of the manager that show the scene files in turn.
+std::vector<GameObjectPtr> MakeObjects(int count)
+{
+    std::vector<GameObjectPtr> objects;
+    objects.reserve(static_cast<std::size_t>(count));
+    GameObjectManager* manager = GAMEOBJECTMANAGER();
+    for (int index = 0; index < count; ++index)
+    {
+        GameObjectPtr object = new GameObject(L"scene" + std::to_wstring(index % kSceneFiles), L"model");
+        object->SetId(static_cast<std::uint32_t>(index + 1));
+        object->AddBool("graphic", true);
+        manager->AddObject(object);
+        objects.push_back(object);
+    }
+    return objects;
+}
+
+void RemoveAll(const std::vector<GameObjectPtr>& objects)
+{
+    GraphicSystemImpl* system = GRAPHICSYSTEM();
+    for (const GameObjectPtr& object : objects)
+    {
+        system->RemoveObject(object->GetId());
+    }
+    system->UpdateObjectLists();
+    GAMEOBJECTMANAGER()->Clear();
+}
+
+void BM_QueueAndCreate10000(benchmark::State& state)
+{
+    TheCast();
+    GraphicSystemImpl* system = GRAPHICSYSTEM();
+    std::size_t made = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const std::vector<GameObjectPtr> objects = MakeObjects(10000);
+        state.ResumeTiming();
+        for (const GameObjectPtr& object : objects)
+        {
+            system->AddObject(object);
+        }
+        system->UpdateObjectLists();
+        state.PauseTiming();
+        made = system->GetObjectCount();
+        RemoveAll(objects);
+        state.ResumeTiming();
+    }
+    state.counters["graphics"] = static_cast<double>(made);
+}
+BENCHMARK(BM_QueueAndCreate10000)->Unit(benchmark::kMillisecond);
+
+// 20,000 registered graphics, made once for both report benchmarks.
+const std::vector<GameObjectPtr>& Park()
+{
+    static const std::vector<GameObjectPtr> park = []
+    {
+        TheCast();
+        std::vector<GameObjectPtr> objects = MakeObjects(20000);
+        for (const GameObjectPtr& object : objects)
+        {
+            GRAPHICSYSTEM()->AddObject(object);
+        }
+        GRAPHICSYSTEM()->UpdateObjectLists();
+        return objects;
+    }();
+    return park;
+}
+
+void BM_MemoryUse20000(benchmark::State& state)
+{
+    Park();
+    std::size_t bytes = 0;
+    for (auto _ : state)
+    {
+        bytes = GRAPHICSYSTEM()->GetMemoryUse();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["graphics"] = static_cast<double>(GRAPHICSYSTEM()->GetObjectCount());
+    state.counters["kB"] = static_cast<double>(bytes >> 10);
+}
+BENCHMARK(BM_MemoryUse20000)->Unit(benchmark::kMillisecond);
+
+void BM_CollectStatistics20000(benchmark::State& state)
+{
+    Park();
+    GraphicStatistics record;
+    for (auto _ : state)
+    {
+        GRAPHICSYSTEM()->CollectStatistics(record);
+        benchmark::DoNotOptimize(record.triangles);
+    }
+    state.counters["graphics"] = static_cast<double>(record.graphicObjects);
+}
+BENCHMARK(BM_CollectStatistics20000)->Unit(benchmark::kMillisecond);
+} // namespace

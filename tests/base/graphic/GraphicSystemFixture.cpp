@@ -1,0 +1,70 @@
+#include "GraphicSystemFixture.h"
+
+#include "base/Application/GraphicConfig.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/graphic/CFocusSystemImpl.h"
+#include "base/graphic/DepthMapImpl.h"
+#include "base/graphic/ExteriorAreaImpl.h"
+#include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/GroundViewer.h"
+#include "base/graphic/LightSystemImpl.h"
+#include "base/graphic/MirrorWater.h"
+#include "base/graphic/PlantSystem.h"
+#include "base/graphic/ShadowMapping.h"
+#include "base/utils/Singleton.h"
+
+void GraphicSystemFixture::SetUp()
+{
+    GraphicDataFixture::SetUp();
+    Write("cast1/model/thing.nif", ThingSceneBytes());
+    Write("cast1/model/post.nif", SceneBytes("post"));
+    Write("cast1/special/dummy.nif", SceneBytes("dummy"));
+    Write("cast1/warning.dds", "DDS ");
+    WriteLabels({{L"model", L"thing"}, {L"model", L"post"}, {L"special", L"dummy"}, {L".", L"warning"}});
+    graphicData = Start(false);
+    *GRAPHICCONFIG() = GraphicConfig{};
+    system = GRAPHICSYSTEM();
+}
+
+void GraphicSystemFixture::TearDown()
+{
+    DeleteSingleton<GraphicSystemImpl>();
+    DeleteSingleton<GameObjectManager>();
+    DeleteSingleton<CFocusSystemImpl>();
+    DeleteSingleton<MirrorWater>();
+    DeleteSingleton<LightSystemImpl>();
+    DeleteSingleton<PlantSystem>();
+    DeleteSingleton<GroundViewer>();
+    DeleteSingleton<CExteriorAreaImpl>();
+    DeleteSingleton<ShadowMapping>();
+    DeleteSingleton<DepthMapImpl>();
+    *GRAPHICCONFIG() = GraphicConfig{};
+    GraphicObjectFixture::TearDown();
+}
+
+GameObjectPtr GraphicSystemFixture::MakeObject(const std::wstring& name, const std::wstring& folder, bool graphic)
+{
+    GameObjectPtr object = new GameObject(name, folder);
+    object->SetId(++nextId);
+    if (graphic)
+    {
+        object->AddBool("graphic", true);
+    }
+    EXPECT_TRUE(GAMEOBJECTMANAGER()->AddObject(object));
+    return object;
+}
+
+GraphicObject* GraphicSystemFixture::Shown(const GameObjectPtr& object)
+{
+    system->AddObject(object);
+    system->UpdateObjectLists();
+    return system->FindGraphic(object->GetId());
+}
+
+void GraphicSystemFixture::SupportEveryFeature()
+{
+    GraphicConfig* config = GRAPHICCONFIG();
+    config->supportedFeatures = 0xFFFFFFFFu;
+    config->enabledFeatures = 0;
+}
