@@ -34,14 +34,16 @@ GraphicObject::~GraphicObject()
     GraphicObject::Unload();
 }
 
-void* GraphicObject::operator new(std::size_t size)
+// Kept out of line: inlined into a caller, the compiler pairs the header's own allocation with the
+// class's delete and warns of a mismatch that is none.
+[[gnu::noinline]] void* GraphicObject::operator new(std::size_t size)
 {
     void* memory = ::operator new(sizeof(GraphicObjectSlotHeader) + size);
     new (memory) GraphicObjectSlotHeader{};
     return static_cast<GraphicObjectSlotHeader*>(memory) + 1;
 }
 
-void GraphicObject::operator delete(void* object) noexcept
+[[gnu::noinline]] void GraphicObject::operator delete(void* object) noexcept
 {
     if (!object)
     {

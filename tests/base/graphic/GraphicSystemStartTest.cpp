@@ -56,7 +56,7 @@ void RecordConsole(std::wstring line)
     g_console.push_back(std::move(line));
 }
 
-void RecordError(std::wstring line)
+void RecordStartError(std::wstring line)
 {
     g_errors.push_back(std::move(line));
 }
@@ -256,7 +256,7 @@ protected:
         }
         SetLogFolder(testsupport::ProgramLifetimeFolder());
         ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordConsole));
-        ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordError));
+        ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordStartError));
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
         InstallGameObjectHooks(objects);
