@@ -1,9 +1,9 @@
 #include "base/Application/Application.h"
 
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/DisplayModeChange.h"
 #include "base/Application/AudioBackendDevice.h"
 #include "base/Application/AudioSystem.h"
+#include "base/Application/DisplayModeChange.h"
 #include "base/Application/Entry.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/FontFiles.h"

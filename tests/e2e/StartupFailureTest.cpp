@@ -81,7 +81,8 @@ std::size_t OccurrencesOf(const std::string& text, const std::string& part)
 bool RunsToTheMainMenu(e2e::ProgramRun& run)
 {
     const bool reached = run.WaitFor(
-        [&] { return e2e::TextHolds(LogOfRun(run, "console.log"), "Perform state change to state mainmenu succeed"); }, 20s);
+        [&] { return e2e::TextHolds(LogOfRun(run, "console.log"), "Perform state change to state mainmenu succeed"); },
+        20s);
     run.Signal(SIGTERM);
     const e2e::RunResult result = run.Wait(20s);
     return reached && result.exited && result.exitCode == 0;
@@ -216,8 +217,8 @@ TEST(StartupFailure, AnUnknownStartStateIsReportedOnce)
     ASSERT_EQ(std::system(pack.c_str()), 0);
 
     auto run = copy.Start();
-    ASSERT_TRUE(
-        run->WaitFor([&] { return e2e::TextHolds(LogOfRun(*run, "console.log"), "Unknown State nowhere ticked"); }, 20s));
+    ASSERT_TRUE(run->WaitFor(
+        [&] { return e2e::TextHolds(LogOfRun(*run, "console.log"), "Unknown State nowhere ticked"); }, 20s));
     // Fifty ticks a second for a while: still one line.
     std::this_thread::sleep_for(1s);
     run->Signal(SIGTERM);

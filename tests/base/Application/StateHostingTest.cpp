@@ -53,7 +53,10 @@ public:
     {
     }
     void Update() override { g_hostingCalls.push_back("tick " + GetName()); }
-    void Enter(const std::string& previous) override { g_hostingCalls.push_back("enter " + GetName() + "<" + previous); }
+    void Enter(const std::string& previous) override
+    {
+        g_hostingCalls.push_back("enter " + GetName() + "<" + previous);
+    }
     void Leave(const std::string& next, bool unload) override
     {
         g_hostingCalls.push_back("leave " + GetName() + ">" + next + (unload ? "" : " kept"));
