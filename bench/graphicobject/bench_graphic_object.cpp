@@ -1,17 +1,10 @@
 // Graphic objects: 2,000 objects loaded from 20 scene files (each object a clone sharing its
 // file's geometry data), one Update pass over 10,000 loaded objects with nothing dirty, and
 // building a render key with its hash.
-#include "base/Application/EncryptionImpl.h"
-#include "base/Application/LanguageImpl.h"
-#include "base/graphic/GraphicData.h"
 #include "base/graphic/GraphicDataEntry.h"
 #include "base/graphic/GraphicObject.h"
-#include "base/utils/ErrorImpl.h"
-#include "base/utils/Singleton.h"
-#include "engine/libraries/EngineLibraries.h"
+#include "bench/support/BenchCast.h"
 #include "engine/main/core/CloneContext.h"
-#include "engine/main/core/LibraryLifecycleRegistry.h"
-#include "engine/main/core/NiStream.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/scene/NiAlphaProperty.h"
@@ -23,18 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
 constexpr int kSceneFiles = 20;
 constexpr int kShapesPerScene = 8;
-
-std::wstring ProgramPathOf(const std::filesystem::path& path)
-{
-    return L"Z:" + win32::Utf8ToWide(path.string());
-}
 
 // The scene variant as it will load: a clone of the file's root that shares the geometry data.
 class CloneObject : public GraphicObject
@@ -74,56 +61,27 @@ std::string SceneBytes(int index)
         geometry->AttachProperty(new NiTexturingProperty);
         top->AttachChild(geometry);
     }
-    NiStream stream;
-    stream.InsertTopObject(top);
-    char* buffer = nullptr;
-    std::uint32_t size = 0;
-    stream.SaveToBuffer(buffer, size);
-    std::string bytes(buffer, size);
-    delete[] buffer;
-    return bytes;
+    return bench::BenchCast::SceneFileBytes(top);
 }
 
 // The cast, its language table and the engine, made once and removed at exit.
 class Cast
 {
 public:
-    Cast()
+    Cast() : m_cast("bench_graphic_object")
     {
-        m_root = std::filesystem::temp_directory_path() / ("bench_graphic_object_" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_root / "text");
-        std::filesystem::create_directories(m_root / "cast" / "model");
-        std::wstring table = L"\xfeff"
-                             L"folder\tlabel\ttextual\n";
+        std::filesystem::create_directories(m_cast.CastRoot() / "model");
         for (int index = 0; index < kSceneFiles; ++index)
         {
             const std::string title = "scene" + std::to_string(index);
-            std::ofstream(m_root / "cast" / "model" / (title + ".nif"), std::ios::binary) << SceneBytes(index);
-            table += L"model\t" + win32::Utf8ToWide(title) + L"\tx\n";
+            std::ofstream(m_cast.CastRoot() / "model" / (title + ".nif"), std::ios::binary) << SceneBytes(index);
+            m_cast.Label(L"model", win32::Utf8ToWide(title));
         }
-        const std::vector<std::uint8_t> bytes = win32::WideToUtf16Le(table);
-        std::ofstream(m_root / "text" / "en.txt", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-
-        SetLogFolder(ProgramPathOf(m_root / "log") + L"\\");
-        ERROR()->consoleEnabled = false;
-        RegisterEngineLibraries();
-        LibraryLifecycleRegistry::RunInits();
-        ENCRYPTION()->Initialize({}, false, L"");
-        LANGUAGE()->SetLanguage(L"en", {ProgramPathOf(m_root / "text")}, false);
-        GRAPHICDATA()->AddCastFolder(ProgramPathOf(m_root / "cast"));
-        GRAPHICDATA()->Initialize(false);
-    }
-    ~Cast()
-    {
-        DestroySingletons();
-        LibraryLifecycleRegistry::RunShutdowns();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
+        m_cast.Start();
     }
 
 private:
-    std::filesystem::path m_root;
+    bench::BenchCast m_cast;
 };
 
 Cast& TheCast()
