@@ -21,27 +21,8 @@ class RunCopyWithoutIcon
 public:
     RunCopyWithoutIcon()
     {
-        const std::filesystem::path staged = MENAGERIE_RUN_DIR;
-        std::filesystem::create_directories(Folder());
-        for (const auto& entry : std::filesystem::directory_iterator(staged))
-        {
-            const std::filesystem::path target = Folder() / entry.path().filename();
-            if (entry.path().filename() == "Menagerie.ico")
-            {
-                continue;
-            }
-            if (entry.path() == e2e::Executable())
-            {
-                std::error_code refused;
-                std::filesystem::create_hard_link(entry.path(), target, refused);
-                if (refused)
-                {
-                    std::filesystem::copy_file(entry.path(), target);
-                }
-                continue;
-            }
-            std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive);
-        }
+        e2e::CopyRunFolder(Folder());
+        std::filesystem::remove(Folder() / "Menagerie.ico");
         std::filesystem::create_directories(Home());
     }
 

@@ -21,26 +21,7 @@ using namespace std::chrono_literals;
 class RunCopy
 {
 public:
-    RunCopy()
-    {
-        const std::filesystem::path staged = MENAGERIE_RUN_DIR;
-        std::filesystem::create_directories(Folder());
-        for (const auto& entry : std::filesystem::directory_iterator(staged))
-        {
-            const std::filesystem::path target = Folder() / entry.path().filename();
-            if (entry.path() == e2e::Executable())
-            {
-                std::error_code refused;
-                std::filesystem::create_hard_link(entry.path(), target, refused);
-                if (refused)
-                {
-                    std::filesystem::copy_file(entry.path(), target);
-                }
-                continue;
-            }
-            std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive);
-        }
-    }
+    RunCopy() { e2e::CopyRunFolder(Folder()); }
 
     std::filesystem::path Folder() const { return m_root.Path() / "run"; }
     std::filesystem::path Home() const { return m_root.Path() / "home"; }

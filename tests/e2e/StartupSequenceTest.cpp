@@ -20,29 +20,6 @@ bool Holds(const std::filesystem::path& file, const std::string& text)
     return testsupport::ReadFile(file).find(text) != std::string::npos;
 }
 
-// A copy of the staged run folder whose files a test may change; the program is linked into it
-// (copied where links are refused) so that it reads the copy's data.
-std::filesystem::path CopyRunFolder(const std::filesystem::path& target)
-{
-    std::filesystem::create_directories(target);
-    for (const auto& entry : std::filesystem::directory_iterator(MENAGERIE_RUN_DIR))
-    {
-        const std::filesystem::path to = target / entry.path().filename();
-        if (entry.path() == e2e::Executable())
-        {
-            std::error_code refused;
-            std::filesystem::create_hard_link(entry.path(), to, refused);
-            if (refused)
-            {
-                std::filesystem::copy_file(entry.path(), to);
-            }
-            continue;
-        }
-        std::filesystem::copy(entry.path(), to, std::filesystem::copy_options::recursive);
-    }
-    return target / e2e::Executable().filename();
-}
-
 bool EnteredState(const e2e::ProgramRun& run, const std::string& state)
 {
     return Holds(run.LogFolder() / "console.log", "Application::Initialize succeeded, setting state: " + state);
@@ -85,7 +62,7 @@ TEST(StartupSequence, ASecondInstanceLeavesWithoutTouchingTheFirstOnesLogs)
 TEST(StartupSequence, TheServerWordSkipsTheInstanceCheckAndLeavesLocalPlay)
 {
     testsupport::TempFolder root;
-    const auto executable = CopyRunFolder(root.Path() / "run");
+    const auto executable = e2e::CopyRunFolder(root.Path() / "run");
     root.Write("run/settings/config.ini", "server\n");
     testsupport::TempFolder runtime;
     std::unique_ptr<e2e::ProgramRun> runs[2];
@@ -113,7 +90,7 @@ TEST(StartupSequence, TheServerWordSkipsTheInstanceCheckAndLeavesLocalPlay)
 TEST(StartupSequence, AStartOptionsFileThatCannotBeReadSetsNothing)
 {
     testsupport::TempFolder root;
-    const auto executable = CopyRunFolder(root.Path() / "run");
+    const auto executable = e2e::CopyRunFolder(root.Path() / "run");
     std::filesystem::remove(root.Path() / "run/settings/config.ini");
     std::filesystem::create_directories(root.Path() / "run/settings/config.ini"); // a folder in its place
     testsupport::TempFolder home;
@@ -129,7 +106,7 @@ TEST(StartupSequence, AStartOptionsFileThatCannotBeReadSetsNothing)
 TEST(StartupSequence, ADataStoreThatCannotLoadIsLoggedAndTheStartGoesOn)
 {
     testsupport::TempFolder root;
-    const auto executable = CopyRunFolder(root.Path() / "run");
+    const auto executable = e2e::CopyRunFolder(root.Path() / "run");
     std::filesystem::remove(root.Path() / "run/init/datatypes.ini");
     std::filesystem::create_directories(root.Path() / "run/init/datatypes.ini");
     testsupport::TempFolder home;
