@@ -102,17 +102,20 @@ TEST_F(GraphicSystemSettingsTest, FeatureSwitchesFollowWhatTheDeviceSupports)
     {
         const char* what;
         std::uint32_t supported;
-        void (GraphicSystemImpl::*set)(bool);
+        void (*set)(GraphicSystemImpl&, bool);
         std::uint32_t bit;
         bool expected;
     };
     const Case cases[] = {
-        {"normal mapping", GraphicFeatureBit::NormalMapping, &GraphicSystemImpl::SetNormalMapping,
-         GraphicFeatureBit::NormalMapping, true},
-        {"normal mapping unsupported", 0, &GraphicSystemImpl::SetNormalMapping, GraphicFeatureBit::NormalMapping,
-         false},
-        {"fur", GraphicFeatureBit::Fur, &GraphicSystemImpl::SetFur, GraphicFeatureBit::Fur, true},
-        {"fur unsupported", 0, &GraphicSystemImpl::SetFur, GraphicFeatureBit::Fur, false},
+        {"normal mapping", GraphicFeatureBit::NormalMapping,
+         [](GraphicSystemImpl& graphics, bool on) { graphics.SetNormalMapping(on); }, GraphicFeatureBit::NormalMapping,
+         true},
+        {"normal mapping unsupported", 0, [](GraphicSystemImpl& graphics, bool on) { graphics.SetNormalMapping(on); },
+         GraphicFeatureBit::NormalMapping, false},
+        {"fur", GraphicFeatureBit::Fur, [](GraphicSystemImpl& graphics, bool on) { graphics.SetFur(on); },
+         GraphicFeatureBit::Fur, true},
+        {"fur unsupported", 0, [](GraphicSystemImpl& graphics, bool on) { graphics.SetFur(on); },
+         GraphicFeatureBit::Fur, false},
     };
     for (const Case& entry : cases)
     {
@@ -120,7 +123,7 @@ TEST_F(GraphicSystemSettingsTest, FeatureSwitchesFollowWhatTheDeviceSupports)
         GRAPHICCONFIG()->supportedFeatures = entry.supported;
         GRAPHICCONFIG()->enabledFeatures = 0;
         GROUNDVIEWER()->normalMapping = false;
-        (system->*entry.set)(true);
+        entry.set(*system, true);
         EXPECT_EQ(GRAPHICCONFIG()->IsEnabled(entry.bit), entry.expected);
     }
     EXPECT_FALSE(GROUNDVIEWER()->normalMapping);
