@@ -152,9 +152,12 @@ void RunInsideDisplay()
     x.sendEvent(display, window, False, NoEventMask, &close);
     x.flush(display);
 
-    const e2e::RunResult result = run.Wait(20s);
+    // Generous: under a full parallel test run the shutdown has once taken longer than 20 s (see
+    // docs/NOTES.md); the logs tell where it stood.
+    const e2e::RunResult result = run.Wait(60s);
     x.closeDisplay(display);
-    ASSERT_TRUE(result.exited) << "closing the window must end the program";
+    ASSERT_TRUE(result.exited) << "closing the window must end the program\n"
+                               << testsupport::ReadFile(console) << testsupport::ReadFile(run.StderrFile());
     EXPECT_EQ(result.exitCode, 0);
     const std::string log = testsupport::ReadFile(console);
     EXPECT_NE(log.find("Create Window"), std::string::npos);
