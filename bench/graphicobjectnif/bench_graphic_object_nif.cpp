@@ -6,9 +6,9 @@
 #include "base/graphic/GraphicObjectNIF.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "bench/support/BenchCast.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
-#include "engine/main/core/NiStream.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/geometry/NiTriShapeData.h"
 #include "platform/win32/TextEncoding.h"
@@ -60,14 +60,7 @@ std::string SegmentBytes()
         new NiTriShapeData(kSegmentVertices, positions, nullptr, nullptr, uvs, 1, 0, triangles, indices));
     shape->SetName("ribbon");
     top->AttachChild(shape);
-    NiStream stream;
-    stream.InsertTopObject(top);
-    char* buffer = nullptr;
-    std::uint32_t size = 0;
-    stream.SaveToBuffer(buffer, size);
-    std::string bytes(buffer, size);
-    delete[] buffer;
-    return bytes;
+    return bench::BenchCast::SceneFileBytes(top);
 }
 
 // The generated scenes and the segment in a cast folder, labelled; made once, removed at exit.
