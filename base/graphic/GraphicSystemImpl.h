@@ -229,6 +229,25 @@ public:
     // is true, leaving its batch group meanwhile.
     void BeginTemporaryCopy(GameObject& object, GraphicObject& graphic);
     void EndTemporaryCopy(GameObject& object, GraphicObject& graphic);
+
+private:
+    // The steps of SyncGraphic (GraphicSystemSync.cpp).
+    void SyncPlacement(GraphicObject* parent, GraphicObject& graphic, GameObject& object);
+    void SyncKindValues(GraphicObject& graphic, GameObject& object);
+    void SyncActorValues(GraphicObjectKFM& actor, GameObject& object);
+    void SyncDistances(GraphicObject& graphic, GameObject& object);
+    void SyncAppearance(GraphicObject& graphic, GameObject& object);
+    void SyncTime(float t, GraphicObject& graphic, GameObject& object, NiCamera* camera);
+    void SyncCollisionVisual(GraphicObject& graphic, GameObject& object);
+    void SyncTemporaryCopy(GraphicObject& graphic, GameObject& object);
+    // Limb attachment of UpdateLimbs (GraphicSystemSyncLimbs.cpp): 1 attached, 0 nothing to
+    // attach or the file would not hang, -1 a failure at the source node (the limbs stop there).
+    std::int32_t AttachLimb(GraphicObject& graphic, GameObject& limb);
+    // Takes the texture layers of the owner (0: the graphic's own) off the graphic, all of them
+    // or those the list no longer names.
+    void RemoveOwnedLayers(GraphicObject& graphic, std::uint32_t owner, const std::vector<std::uint32_t>* keep);
+
+public:
     // ---- end of synchronising with game objects ------------------------------------------
 
     // Set by the accessor right after construction.
