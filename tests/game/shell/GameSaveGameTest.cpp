@@ -3,6 +3,8 @@
 // is remembered; the save folder; the avatar's note of the save; the exit that must not lose
 // the park.
 #include "GameSaveFixture.h"
+#include "SafeWriteCalls.h"
+#include "TempFolder.h"
 
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -572,4 +575,46 @@ TEST_F(GameSaveGame, TheBundledTextsHoldWhatTheSaveShows)
         EXPECT_NE(shown, entry.label) << "a text of its own, not the label";
         EXPECT_EQ(shown.find(L"<value>") != std::wstring::npos, entry.withValue) << "the file name goes in";
     }
+}
+
+TEST_F(GameSaveGame, FailedWritesThroughTheLoadSaveSystemKeepTheOldSaveWhole)
+{
+    // The real load-save system, with a disk that is full at every attempt.
+    testsupport::SafeWriteCalls calls;
+    SaveRecorder asked;
+    GameSaveServices services = asked.Services();
+    const auto recordAsk = services.askName;
+    services.askName = [&calls, recordAsk](std::wstring& name, std::wstring& folder, const std::wstring& extension,
+                                           const std::wstring& caption, const std::wstring& defaultName)
+    {
+        calls.FailNext("write", ENOSPC);
+        return recordAsk(name, folder, extension, caption, defaultName);
+    };
+    services.saveToFile = nullptr;
+    game->SetSaveServices(services);
+    asked.names = {L"zoo.sav"};
+
+    const std::filesystem::path old = win32::ResolvePath(UserFolder() + L"\\zoo.sav");
+    std::filesystem::create_directories(old.parent_path());
+    std::ofstream(old) << "the old park";
+    Be("ingame");
+    GUIFRONTEND()->saveName = L"zoo.sav";
+    calls.FailNext("write", ENOSPC);
+    EXPECT_EQ(game->SaveGame(false), L"");
+    EXPECT_EQ(asked.asks.size(), 1u) << "one retry";
+    EXPECT_EQ(Notices(), std::vector<std::wstring>{L"savegamefailed:zoo.sav"});
+    EXPECT_EQ(testsupport::ReadFile(old), "the old park");
+
+    // In the editor a file where the location's folder would go: the folder cannot be made.
+    const std::filesystem::path blocked = win32::ResolvePath(UserFolder() + L"\\leveleditor\\level\\meadow");
+    std::filesystem::create_directories(blocked.parent_path());
+    std::ofstream(blocked) << "not a folder";
+    asked.names = {L"meadow"};
+    Be("editor");
+    GUINOTICE()->Hide();
+    GUIFRONTEND()->saveName = L"meadow.loc";
+    EXPECT_EQ(game->SaveGame(false), L"");
+    EXPECT_EQ(Notices(), std::vector<std::wstring>{L"savegamefailed:meadow.loc"});
+    EXPECT_EQ(testsupport::ReadFile(blocked), "not a folder");
+    EXPECT_EQ(CountConsole(L"The location folder '"), 2) << "the save logs the folder it could not make";
 }
