@@ -80,7 +80,7 @@ public:
     // the game running.
     virtual void Exit(bool confirm, bool restart, bool offerSave);
     // The saved game's name; empty when nothing was saved.
-    virtual std::wstring SaveGame(bool askForName);
+    virtual std::wstring SaveGame(bool quiet);
     virtual bool GetCurrentLocationPath(std::wstring& out) = 0;
     virtual void SetAutoSave(std::uint32_t minutes) { (void)minutes; }
     virtual void AddApplicationStates() = 0;
