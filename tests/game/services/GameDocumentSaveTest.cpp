@@ -1,23 +1,35 @@
 // The running game written into a game document, the file kinds' packing, a save that cannot be
 // written leaving the old file whole, and the autosave's period in ticks.
+#include "MinimalApplication.h"
 #include "QuestFixture.h"
 #include "SafeWriteCalls.h"
 
+#include "base/Application/LocationState.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
+#include "base/quest/Quest.h"
+#include "base/quest/QuestSystem.h"
 #include "base/utils/XMLDocument.h"
+#include "game/economy/UserManager.h"
 #include "game/services/LoadSaveImpl.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace
 {
 using GameDocumentSave = QuestFixture;
+
+class EditorState : public LocationState
+{
+public:
+    EditorState() : LocationState("editor") {}
+};
 
 void CreatePark()
 {
@@ -137,4 +149,54 @@ TEST_F(GameDocumentSave, AutoSaveTicksAreClampedToTheListenersInterval)
         EXPECT_EQ(LoadSaveImpl::AutoSaveTicks(c.minutes, c.tickLength), c.ticks);
         EXPECT_EQ(CountConsole(L"longer than the timer can wait"), c.logged ? 1 : 0);
     }
+}
+
+TEST_F(GameDocumentSave, TheEditorWritesTheLevelsPrimaryQuestBesideTheLocation)
+{
+    WriteQuest("side", QuestXml(ListXml("objectivelist", 1, ObjectiveXml("obj0"))));
+    WriteQuest("main", QuestXml(ListXml("objectivelist", 1, ObjectiveXml("obj0"))));
+    StartQuestSystem();
+    GameObjectPtr avatar;
+    GAMEOBJECTMANAGER()->CreateObject(avatar, L"avatar", L"avatar", 7);
+    UserManager* users = USERMANAGER();
+    users->SetAvatarId(7);
+    ASSERT_TRUE(users->AddQuest(L"side"));
+    ASSERT_TRUE(users->AddQuest(L"main"));
+    const std::vector<std::int32_t> ids = users->GetQuestIds();
+    ASSERT_EQ(ids.size(), 2u);
+    QuestHandle side;
+    QuestHandle main;
+    ASSERT_TRUE(QUESTSYSTEM()->FindQuest(ids[0], side));
+    ASSERT_TRUE(QUESTSYSTEM()->FindQuest(ids[1], main));
+    main->kind = 13;
+
+    MinimalApplication app;
+    EditorState editor;
+    app.AddState(&editor);
+    const std::wstring location = folder.ProgramPath() + L"\\level\\park";
+    const struct
+    {
+        const char* state;
+        bool withQuests;
+        bool questFile;
+    } cases[] = {{"mainmenu", true, false}, {"editor", false, false}, {"editor", true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.state) + (c.withQuests ? " with quests" : " without"));
+        std::filesystem::remove_all(folder.Path() / "level");
+        app.RequestState(c.state, false);
+        app.StringStateMachine::Update();
+        ASSERT_TRUE(LOADSAVE()->SaveToFile(L"Park.loc", location, c.withQuests));
+        EXPECT_TRUE(std::filesystem::exists(folder.Path() / "level" / "park" / "Park.loc"));
+        EXPECT_EQ(std::filesystem::exists(folder.Path() / "level" / "park" / "park.qst"), c.questFile);
+    }
+    EXPECT_EQ(QUESTSYSTEM()->GetLocationName(), "park");
+
+    XMLDocument document;
+    ASSERT_TRUE(document.Open(location + L"\\park.qst", XMLDocument::kRead));
+    ASSERT_TRUE(document.Enter("quest"));
+    QuestHandle loaded(new Quest(L"", 9));
+    ASSERT_TRUE(loaded->Load(&document, true));
+    EXPECT_EQ(loaded->name, L"main");
+    EXPECT_EQ(loaded->assignedLocation, "park");
 }
