@@ -56,6 +56,14 @@ public:
     // The object's USERACTORLIST when its ANIMALOWNER is set, else an empty list.
     std::vector<std::uint32_t> GetUserActorIds(std::uint32_t objectId) const;
 
+    // ---- the user's folders (UserManagerFolders.cpp) ----
+    // The current user's folder: the settings base folder (with its closing backslash) followed
+    // by the value of the key in the user's record (the key kUserNameKey gives the user's own
+    // folder, which holds the saved games). False, out empty, when the value is empty, when it
+    // is no usable file name (logged) or when the base folders are not set up.
+    bool TryGetUserString(std::wstring& out, const std::string& key) const;
+    // ---- end of the user's folders ----
+
 private:
     std::vector<std::int32_t>* QuestIdList(bool create) const;
 

@@ -14,6 +14,8 @@ LoadSaveImpl::LoadSaveImpl() = default;
 
 LoadSaveImpl::~LoadSaveImpl()
 {
+    // The listener calls this object: it must not outlive it.
+    Shutdown();
     ReleaseSingleton(this);
 }
 

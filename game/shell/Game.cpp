@@ -85,12 +85,6 @@ void Game::RenderFrame()
     RenderThreadProc(*this);
 }
 
-bool Game::GetCurrentLocationPath(std::wstring& out)
-{
-    out.clear();
-    return false;
-}
-
 bool Game::IsEditorDialogOpen()
 {
     return DIALOGSYSTEM()->IsAnyDialogOpen();

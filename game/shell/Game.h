@@ -2,6 +2,8 @@
 // The game: the application with the game's systems, states and saving.
 #include "base/Application/Application.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 class GameObjectPtr;
@@ -23,6 +25,30 @@ struct GameSystemStarts
 };
 
 GameSystemStarts DefaultGameSystemStarts();
+
+// ---- saving (GameSaveGame.cpp) ----
+// What the save command asks of the player and of the load-save system. An empty entry is the
+// real one (the GUI manager's load-and-save window and message box, LoadSaveImpl::SaveToFile);
+// tests put in their own.
+struct GameSaveServices
+{
+    // The save window: false when the player cancelled; name and folder are what was chosen.
+    std::function<bool(std::wstring& name, std::wstring& folder, const std::wstring& extension,
+                       const std::wstring& caption, const std::wstring& defaultName)>
+        askName;
+    // A question with the buttons yes (3) and no (4), labels of the language folder "global";
+    // answers the button's kind.
+    std::function<int(const std::wstring& caption, const std::wstring& text)> askQuestion;
+    std::function<bool(const std::wstring& name, const std::wstring& folder, bool withQuests)> saveToFile;
+};
+
+// The current user's save folder (the settings base folder followed by the user's name), or
+// the relative folder "save" without a usable user name.
+std::wstring GetUserSaveFolder();
+// Notes where the avatar was saved: its APPLOCATION becomes the path and its APPSTATE "ingame",
+// each only when it differs. Nothing without an avatar.
+void StoreAvatarSaveLocation(const std::wstring& path);
+// ---- end of saving ----
 
 class Game : public Application
 {
@@ -51,7 +77,18 @@ public:
     void RenderFrame() override;
     // The AI tick of the frame, while the render thread draws.
     void TickFrameAI() override;
+    // Outside "ingame" and "editor" false, with out unchanged; otherwise the current location
+    // state's file path, true when it is not empty.
     bool GetCurrentLocationPath(std::wstring& out) override;
+    // Saves the running game (in the editor the location, as "<name>.loc" in a folder of its own
+    // in the user's level-editor folder) under the front end's remembered name, asking for one
+    // when askForName is set or none is remembered. A failed write asks once more; the saved
+    // file's name, or empty when the player cancelled or the save failed twice.
+    std::wstring SaveGame(bool askForName) override;
+    // 0 switches the autosave off; any other period saves "autosave.sav" into the user's save
+    // folder every that many minutes.
+    void SetAutoSave(std::uint32_t minutes) override;
+    void SetSaveServices(GameSaveServices services) { m_saveServices = std::move(services); }
     void AddApplicationStates() override;
     // The veto of a change: false keeps the current state ("stabling" and "training" need a
     // mounted player, notice "mounted"). Before every change the selection, the screens that
@@ -81,7 +118,17 @@ private:
     void ChooseStartState();
     void StartNetworkRecording();
 
+    // Step 4 and 7 of a save: the editor's name gets ".loc" once and its own folder, made when
+    // missing.
+    static void PrepareLocationFolder(std::wstring& name, std::wstring& folder);
+    // In developer mode, whether the editor's quest goes with the location.
+    bool AskSaveQuests(const std::wstring& folder, const std::wstring& name);
+    bool AskSaveName(std::wstring& name, std::wstring& folder, const std::wstring& extension,
+                     const std::wstring& caption, const std::wstring& defaultName);
+    bool WriteSave(const std::wstring& name, const std::wstring& folder, bool withQuests);
+
     GameSystemStarts m_systemStarts = DefaultGameSystemStarts();
+    GameSaveServices m_saveServices;
     bool m_compress = true;
 };
 

@@ -5,11 +5,14 @@
 #include "game/build/CBuildToolsImpl.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/screens/DialogSystem.h"
+#include "game/services/LoadSaveImpl.h"
 #include "game/shell/Game.h"
 
 void Game::ShutdownGame()
 {
     APPAI()->Shutdown();
+    // No autosave may fire into a game that is being taken apart.
+    LOADSAVE()->Shutdown();
     UNDOSYSTEM()->Clear();
     BUILDTOOLS()->Shutdown();
     GAMEOBJECTMANAGER()->Clear();
