@@ -464,7 +464,9 @@ bool CreateFolderPath(const std::wstring& path)
         {
             break;
         }
-        if (c >= 2 || (c == 1 && remaining.size() == 2))
+        // Every named component counts, one letter long too ("save\a\b" must not become
+        // "save\b"); only the empty ones of doubled separators are skipped.
+        if (c >= 1)
         {
             accumulated += remaining.substr(0, c + 1);
             if (!FolderExists(accumulated))

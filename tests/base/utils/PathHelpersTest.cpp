@@ -152,6 +152,9 @@ TEST(PathHelpers, FolderCreationScansAndMoves)
     EXPECT_TRUE(CreateFolderPath(root + L"\\deep\\er\\folder"));
     EXPECT_TRUE(FolderExists(root + L"\\DEEP\\ER\\FOLDER")) << "folder tests ignore case";
     EXPECT_TRUE(CreateFolderPath(root + L"\\deep\\er\\folder")) << "existing paths are fine";
+    EXPECT_TRUE(CreateFolderPath(root + L"\\x\\a\\\\b"));
+    EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "x" / "a" / "b")) << "one-letter folders are kept";
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "b"));
 
     temp.Write("deep/a.ini", "x");
     temp.Write("deep/B.INI", "yy");
