@@ -114,3 +114,18 @@ bool IsNodeOrLayerAttachment(const GameObjectPtr& object);
 
 // Installs OnRemoveObject as the manager's removal hook.
 void AddAppGameObjectHooks(GameObjectHooks& hooks);
+
+// ---- Variable schema ---------------------------------------------------------------------------
+class GameObject;
+
+namespace AppGameObject
+{
+// The game's variable schema: adds every run-time variable the object's kind needs, each with its
+// type and default, chosen by the object's type parameters (kind flags and present parameters).
+// Null: false and nothing added. Otherwise the AND of every add; a name that already exists is
+// logged, keeps its value and makes the result false, and registration goes on.
+bool RegisterVariables(GameObject* object);
+// RegisterVariables in the shape of the game objects' variable-registration hook.
+bool RegisterVariablesHook(GameObject& object);
+} // namespace AppGameObject
+// ---- end of Variable schema --------------------------------------------------------------------
