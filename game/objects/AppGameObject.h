@@ -44,7 +44,8 @@ void DestroyObjectRecursive(std::uint32_t id, std::vector<std::uint32_t>* linked
 void OnRemoveObject(std::uint32_t id);
 } // namespace AppGameObject
 
-// Installs OnRemoveObject as the manager's removal hook.
+// Installs OnRemoveObject as the manager's removal hook and RegisterVariablesHook as the game
+// objects' variable-registration hook.
 void AddAppGameObjectHooks(GameObjectHooks& hooks);
 
 // ---- Variable schema ---------------------------------------------------------------------------
