@@ -251,4 +251,5 @@ void DestroyObjectRecursive(std::uint32_t id, std::vector<std::uint32_t>* linked
 void AddAppGameObjectHooks(GameObjectHooks& hooks)
 {
     hooks.objectRemoved = &AppGameObject::OnRemoveObject;
+    hooks.registerVariables = &AppGameObject::RegisterVariablesHook;
 }

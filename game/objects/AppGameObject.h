@@ -112,7 +112,8 @@ bool IsNodeOrLayerAttachment(const GameObjectPtr& object);
 // ---- end of queries -----------------------------------------------------------------------------
 } // namespace AppGameObject
 
-// Installs OnRemoveObject as the manager's removal hook.
+// Installs OnRemoveObject as the manager's removal hook and RegisterVariablesHook as the game
+// objects' variable-registration hook.
 void AddAppGameObjectHooks(GameObjectHooks& hooks);
 
 // ---- Variable schema ---------------------------------------------------------------------------
