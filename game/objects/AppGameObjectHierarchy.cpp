@@ -32,6 +32,7 @@ namespace AppGameObject
 void InstallHooks()
 {
     GameObjectHooks objects = GetGameObjectHooks();
+    objects.registerVariables = &RegisterVariablesHook;
     objects.objectRemoved = &OnRemoveObject;
     InstallGameObjectHooks(objects);
 

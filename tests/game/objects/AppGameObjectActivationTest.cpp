@@ -382,6 +382,15 @@ TEST_F(AppGameObjectActivationTest, InstalledHooksUnregisterLeaversAndSyncAttach
 {
     application.SetAppModeFlags(kAppModeLocationService);
     AppGameObject::InstallHooks();
+    EXPECT_EQ(GetGameObjectHooks().registerVariables, &AppGameObject::RegisterVariablesHook);
+    InstallGameObjectHooks(
+        []
+        {
+            // The bare objects of this test carry only what it gives them.
+            GameObjectHooks hooks = GetGameObjectHooks();
+            hooks.registerVariables = nullptr;
+            return hooks;
+        }());
     const GameObjectPtr horse = MakeObject(L"horse");
     const GameObjectPtr saddle = MakeObject(L"saddle");
     saddle->AddString("parentnodename", "back");
