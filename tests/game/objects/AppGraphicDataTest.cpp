@@ -36,7 +36,7 @@ public:
 
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
 
-// A node tree from a spec: each name below the root, with '/' nesting ("a/b": b below a).
+// A node tree from a list of paths: each name below the root, with '/' nesting ("a/b": b below a).
 NiNodePtr BuildTree(const char* rootName, const std::vector<const char*>& paths)
 {
     NiNodePtr root = new NiNode;
