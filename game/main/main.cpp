@@ -35,6 +35,7 @@
 #include "game/ai/AppAIEconomyHooks.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/location/AppTerrainObjectHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
 #include "game/location/WayObjectSteps.h"
@@ -75,6 +76,7 @@ void InstallModuleHooks()
 
     AppGameObjectHooks objectLayer;
     AddUndoSystemHooks(objectLayer);
+    AddAppTerrainObjectHooks(objectLayer);
     InstallAppGameObjectHooks(objectLayer);
 
     AppAIHooks aiHub;
