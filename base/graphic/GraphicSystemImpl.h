@@ -35,7 +35,9 @@ class GraphicObjectImage;
 class GraphicObjectKFM;
 class GraphicObjectNIF;
 class IndicationSystem;
-class NiAlphaAccumulator;
+class NiCamera;
+class NiRenderer;
+class SplitAlphaAccumulator;
 class NiNode;
 class NiPick;
 class NiTexture;
@@ -229,7 +231,7 @@ public:
     // Depth range of the objects drawn in the last normal pass.
     float sceneNear = 1.0f;
     float sceneFar = 100.0f;
-    NiPointer<NiAlphaAccumulator> alphaAccumulator;
+    NiPointer<SplitAlphaAccumulator> alphaAccumulator;
     // Flag bit 0 is the wireframe state.
     NiPointer<NiWireframeProperty> wireframe;
     bool initialized = false;
@@ -322,6 +324,44 @@ public:
     // Set from the application's developer mode after each reading of the start options.
     bool developerMode = false;
 
+    // ---- Shader constants and drawing ------------------------------------------------------
+    // What the scene draw hands the water surface: the scene drawn so far, the refraction copy
+    // and the depth, each null while its pass does not make it.
+    struct SceneTextureRecord
+    {
+        NiTexture* sceneTexture = nullptr;
+        NiTexture* refractionTexture = nullptr;
+        NiTexture* depthTexture = nullptr;
+        float placement = 0.0f;
+    };
+    // Without a graphic the constants of the pass (the camera's when one is given); with one the
+    // constants of that graphic, after which its shader variant and its caustics and shadow
+    // stages fit the pass.
+    void SetShaderConstants(NiCamera* camera, GraphicObject* graphic);
+    // The water surface's constants, with the underwater values while the camera is under water.
+    void SetWaterConstants(NiCamera* camera);
+    // "LIGHT_COLOR": ambient plus diffuse light, each component within 0 .. 1.
+    void SetLightColourConstant();
+    // Draws the current pass for the camera: the sky, the registered graphics (opaque front to
+    // back, then transparent and fur back to front), the terrain object and the alpha-blended
+    // geometry split at the water level. Nothing without camera, renderer, initialisation or
+    // while the scene is switched off.
+    void Render(const float* clipPlane, NiCamera* camera, SceneTextureRecord* record);
+    // depth: how far the camera is below the water surface. Entering and leaving the water
+    // switch the light's underwater mark and (with underwaterFog) the weather's fog once per
+    // crossing; true while under water.
+    bool UpdateUnderwaterState(float depth);
+    // The frame must be cleared whole: wireframe, no ground, or a sky part hidden.
+    bool NeedsFullClear() const;
+    // Prepares every batch group for the camera, then draws those marked for drawing.
+    void DrawBatches(NiCamera* camera, NiRenderer* renderer);
+    // The level's water colour (the light's and the fog's under water).
+    NiColorA environmentWaterColour{0.2352941f, 0.627451f, 0.7843137f, 1.0f};
+    // The graphics drawn by the last Render, opaque and transparent (for the figures).
+    std::uint32_t drawnOpaque = 0;
+    std::uint32_t drawnTransparent = 0;
+    // ---- end of shader constants and drawing -------------------------------------------------
+
 private:
     void ReadGraphicSettings();
     void ReadBillboardSettings();
@@ -349,6 +389,17 @@ private:
     // The ids of addQueue and removeQueue, for the membership tests of every add and removal.
     std::unordered_set<std::uint32_t> m_addQueued;
     std::unordered_set<std::uint32_t> m_removeQueued;
+    // Shader constants and drawing (GraphicSystemShaderConstants*.cpp, GraphicSystemRender*.cpp).
+    void SetPassConstants(NiCamera* camera);
+    void SetObjectConstants(GraphicObject& graphic);
+    void SelectFurDetail(GraphicObject& graphic, std::int32_t current);
+    void LimitFurPasses(GraphicObject& graphic, std::int32_t current);
+    void DrawOpaqueGraphics(NiCamera* camera, bool geometryOnly);
+    void DrawTransparentGraphics(NiCamera* camera);
+    void DrawTerrainObject(NiCamera* camera, bool geometryOnly);
+    void DrawGraphic(NiCamera* camera, GraphicObject& graphic, std::int32_t geometryPass);
+    float m_savedFogAmount = 0.0f;
+    NiColorA m_savedFogColour{0.0f, 0.0f, 0.0f, 1.0f};
     bool m_normalMapNoticeWritten = false;
     bool m_wireframeOn = false;
 };
