@@ -9,6 +9,7 @@
 #include "base/graphic/GraphicObject.h"
 #include "base/graphic/GraphicObjectPool.h"
 #include "base/graphic/PostProcessSettings.h"
+#include "base/graphic/RenderList.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/core/NiPointer.h"
 #include "engine/main/math/NiPoint3.h"
@@ -63,7 +64,7 @@ class GraphicSystemImpl
 {
 public:
     // The render lists start with room for this many graphics.
-    static constexpr std::size_t kRenderListCapacity = 1024;
+    static constexpr std::size_t kRenderListCapacity = RenderListStorage::kInitialCapacity;
 
     GraphicSystemImpl();
     virtual ~GraphicSystemImpl();
@@ -105,6 +106,45 @@ public:
 
     // Enabled feature bit 0x200 as start-up found it, for whoever needs it process-wide.
     static inline bool startFeatureFlag = false;
+
+    // ---- Frame update and visibility (GraphicSystemScene*.cpp) ---------------------------
+    // Once per frame before any pass: the queued removals and additions, then every graphic's
+    // updated-this-frame mark cleared and its pass bits moved up to last frame's.
+    void BeginFrame();
+    // The RenderPass bits of the pass being prepared; a change of the shadow or depth bit is told
+    // to the environment systems that draw differently in those passes.
+    void SetPass(std::uint32_t passBits);
+    // The shadow-pass flag (the exterior area hides its sky parts while it is set); answers the
+    // value it had before.
+    bool SetShadowPass(bool on);
+    bool IsShadowPass() const { return m_shadowPass; }
+    // Prepares the current pass for the camera: visibility, synchronisation, the render lists
+    // sorted, icons, the depth range seen and the frame's environment state. Nothing without a
+    // camera or while the scene is switched off. Always false.
+    bool UpdateScene(NiCamera* camera, float time, NiCamera* secondCamera);
+    // Whether the object is drawn in the current pass; inFrustum: its bounding sphere is inside
+    // the camera's four side planes. With a graphic it records the camera distance, the hidden
+    // state and the pass bit on it.
+    bool IsVisible(NiCamera* camera, GameObject& object, GraphicObject* graphic, bool& inFrustum, bool forced,
+                   NiCamera* secondCamera);
+    // A visible (or forced) object synchronised and put into the render lists, then its limbs'
+    // and its own children collected; an object met twice in one walk is skipped (logged once).
+    void CollectObject(NiCamera* camera, GameObject* object, GraphicObject* graphic, GraphicObject* parent, bool forced,
+                       float time, NiCamera* secondCamera);
+    // The batching method of the developer key (0 none, 1 states only, 2 full) and whether it
+    // changed since the last frame (the scene update tells the batch groups and clears it).
+    std::uint32_t batchingMethod = 0;
+    bool batchingMethodChanged = false;
+
+private:
+    bool m_shadowPass = false;
+    // Counts the collection walks; a graphic keeps the number of the walk that met it last.
+    std::uint32_t m_collectWalk = 0;
+    // Objects whose cycle in the parent and child lists has been logged.
+    std::unordered_set<std::uint32_t> m_reportedCycles;
+
+public:
+    // ---- end of frame update and visibility ------------------------------------------------
 
     // ---- Registered graphics -------------------------------------------------------------
     // A registered graphic and the object it shows.
@@ -309,8 +349,8 @@ public:
     // RenderPass bits of the pass being prepared or drawn.
     std::uint32_t pass = RenderPass::Normal;
     std::set<std::uint32_t> focusObjects;
-    std::vector<GraphicObject*> opaqueList;
-    std::vector<GraphicObject*> iconList;
+    OpaqueList opaqueList;
+    IconList iconList;
     NiPointer<NiTexture> causticsTexture;
     NiPointer<NiTexture> shadowTexture;
     float waterLevel = 0.0f;
