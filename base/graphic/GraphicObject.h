@@ -10,6 +10,7 @@
 // No lock: the graphic system keeps two threads from working on one object at once.
 #include "base/graphic/GraphicObjectAttachment.h"
 #include "base/graphic/GraphicObjectTextureSlots.h"
+#include "base/graphic/GraphicSystemSyncValues.h"
 #include "base/graphic/RenderKey.h"
 #include "engine/main/core/NiPointer.h"
 #include "engine/main/core/NiRefObject.h"
@@ -328,6 +329,9 @@ public:
     std::uint32_t nameIndicationId = 0;
     // The object whose graphic this one follows while attached to it (0: none).
     std::uint32_t parentObjectId = 0;
+
+    // ---- Values copied from the game object by the graphic system's synchronisation ----
+    GraphicSyncValues sync;
 
 private:
     void AcceptTime(float time);

@@ -37,6 +37,7 @@ class GraphicObjectKFM;
 class GraphicObjectNIF;
 class IndicationSystem;
 class NiAlphaAccumulator;
+class NiCamera;
 class NiNode;
 class NiPick;
 class NiTexture;
@@ -249,6 +250,45 @@ public:
     // Bytes of the shadow map, depth map, mirror water and post-processing targets.
     std::uint32_t GetRenderTargetMemory() const;
     // ---- end of registered graphics ------------------------------------------------------
+
+    // ---- Synchronising with game objects (GraphicSystemSync*.cpp) ------------------------
+    // Copies the object's variables into its graphic (placement on the parent's node or the
+    // parent graphic, per-kind values, distances, appearance, time, temporary copy); at most once
+    // per frame unless forced, keepUnmarked leaves the updated-this-frame bit alone.
+    void SyncGraphic(GraphicObject* parent, float time, GraphicObject* graphic, GameObject* object, NiCamera* camera,
+                     bool force, bool keepUnmarked);
+    // Slot 0 from TEXTUREINDEX in TEXTURELIST (with its "_n" and "_dyn" companions), slot 2 from
+    // FURTEXTUREINDEX in FURTEXTURELIST; forCopy keys the choice by the object's id.
+    void UpdateTextureSlot(std::int32_t slot, GraphicObject& graphic, GameObject& object, bool forCopy);
+    // Detaches the limbs LIMBIDLIST no longer names and attaches the registered new ones.
+    void UpdateLimbs(GraphicObject& graphic, GameObject& object);
+    // The texture layers of layerOwner's LAYERIDLIST on the graphic's own geometry (limbId 0) or
+    // on the geometry attached at that limb, keyed by layer id.
+    void UpdateTextureLayers(GraphicObject& graphic, GameObject& layerOwner, std::int32_t limbId);
+    // The graphic gets (Begin) or gives up (End) its own copy of its scene while TEMPORARYCOPY
+    // is true, leaving its batch group meanwhile.
+    void BeginTemporaryCopy(GameObject& object, GraphicObject& graphic);
+    void EndTemporaryCopy(GameObject& object, GraphicObject& graphic);
+
+private:
+    // The steps of SyncGraphic (GraphicSystemSync.cpp).
+    void SyncPlacement(GraphicObject* parent, GraphicObject& graphic, GameObject& object);
+    void SyncKindValues(GraphicObject& graphic, GameObject& object);
+    void SyncActorValues(GraphicObjectKFM& actor, GameObject& object);
+    void SyncDistances(GraphicObject& graphic, GameObject& object);
+    void SyncAppearance(GraphicObject& graphic, GameObject& object);
+    void SyncTime(float t, GraphicObject& graphic, GameObject& object, NiCamera* camera);
+    void SyncCollisionVisual(GraphicObject& graphic, GameObject& object);
+    void SyncTemporaryCopy(GraphicObject& graphic, GameObject& object);
+    // Limb attachment of UpdateLimbs (GraphicSystemSyncLimbs.cpp): 1 attached, 0 nothing to
+    // attach or the file would not hang, -1 a failure at the source node (the limbs stop there).
+    std::int32_t AttachLimb(GraphicObject& graphic, GameObject& limb);
+    // Takes the texture layers of the owner (0: the graphic's own) off the graphic, all of them
+    // or those the list no longer names.
+    void RemoveOwnedLayers(GraphicObject& graphic, std::uint32_t owner, const std::vector<std::uint32_t>* keep);
+
+public:
+    // ---- end of synchronising with game objects ------------------------------------------
 
     // Set by the accessor right after construction.
     GraphicSystemImpl* self = nullptr;
