@@ -10,6 +10,7 @@
 // No lock: the graphic system keeps two threads from working on one object at once.
 #include "base/graphic/GraphicObjectAttachment.h"
 #include "base/graphic/GraphicObjectTextureSlots.h"
+#include "base/graphic/GraphicSystemSyncValues.h"
 #include "base/graphic/RenderKey.h"
 #include "engine/main/core/NiPointer.h"
 #include "engine/main/core/NiRefObject.h"
@@ -302,6 +303,20 @@ public:
     std::vector<NiGeometry*> geometries;
     bool neverCulled = true;
 
+    // ---- Scene update (GraphicSystemScene*.cpp) ----
+    // Low four bits: the RenderPass bits that drew the graphic this frame; high four bits: last
+    // frame's (the frame start moves them up).
+    std::uint8_t passBits = 0;
+    // INVISIBLE, or CAMERABASEDHIDEDISTANCE below the camera's height over the ground.
+    bool hidden = false;
+    // Visible in this frame's normal pass.
+    bool seenInNormalPass = false;
+    // Drawn on its own while batched when its object is in focus.
+    bool alwaysDrawn = false;
+    // The collection walk (one per UpdateScene) that met the graphic last; 0 never. A graphic met
+    // twice in one walk hangs in a cycle of damaged parent and child lists.
+    std::uint32_t collectWalk = 0;
+
     // Set by the graphic system when it registers the graphic (GraphicFlag, kSecondBatchable).
     std::uint32_t graphicFlags = 0;
     std::uint32_t secondFlags = 0;
@@ -314,6 +329,9 @@ public:
     std::uint32_t nameIndicationId = 0;
     // The object whose graphic this one follows while attached to it (0: none).
     std::uint32_t parentObjectId = 0;
+
+    // ---- Values copied from the game object by the graphic system's synchronisation ----
+    GraphicSyncValues sync;
 
 private:
     void AcceptTime(float time);

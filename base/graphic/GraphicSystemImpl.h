@@ -9,6 +9,7 @@
 #include "base/graphic/GraphicObject.h"
 #include "base/graphic/GraphicObjectPool.h"
 #include "base/graphic/PostProcessSettings.h"
+#include "base/graphic/RenderList.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/core/NiPointer.h"
 #include "engine/main/math/NiPoint3.h"
@@ -65,7 +66,7 @@ class GraphicSystemImpl
 {
 public:
     // The render lists start with room for this many graphics.
-    static constexpr std::size_t kRenderListCapacity = 1024;
+    static constexpr std::size_t kRenderListCapacity = RenderListStorage::kInitialCapacity;
 
     GraphicSystemImpl();
     virtual ~GraphicSystemImpl();
@@ -107,6 +108,45 @@ public:
 
     // Enabled feature bit 0x200 as start-up found it, for whoever needs it process-wide.
     static inline bool startFeatureFlag = false;
+
+    // ---- Frame update and visibility (GraphicSystemScene*.cpp) ---------------------------
+    // Once per frame before any pass: the queued removals and additions, then every graphic's
+    // updated-this-frame mark cleared and its pass bits moved up to last frame's.
+    void BeginFrame();
+    // The RenderPass bits of the pass being prepared; a change of the shadow or depth bit is told
+    // to the environment systems that draw differently in those passes.
+    void SetPass(std::uint32_t passBits);
+    // The shadow-pass flag (the exterior area hides its sky parts while it is set); answers the
+    // value it had before.
+    bool SetShadowPass(bool on);
+    bool IsShadowPass() const { return m_shadowPass; }
+    // Prepares the current pass for the camera: visibility, synchronisation, the render lists
+    // sorted, icons, the depth range seen and the frame's environment state. Nothing without a
+    // camera or while the scene is switched off. Always false.
+    bool UpdateScene(NiCamera* camera, float time, NiCamera* secondCamera);
+    // Whether the object is drawn in the current pass; inFrustum: its bounding sphere is inside
+    // the camera's four side planes. With a graphic it records the camera distance, the hidden
+    // state and the pass bit on it.
+    bool IsVisible(NiCamera* camera, GameObject& object, GraphicObject* graphic, bool& inFrustum, bool forced,
+                   NiCamera* secondCamera);
+    // A visible (or forced) object synchronised and put into the render lists, then its limbs'
+    // and its own children collected; an object met twice in one walk is skipped (logged once).
+    void CollectObject(NiCamera* camera, GameObject* object, GraphicObject* graphic, GraphicObject* parent, bool forced,
+                       float time, NiCamera* secondCamera);
+    // The batching method of the developer key (0 none, 1 states only, 2 full) and whether it
+    // changed since the last frame (the scene update tells the batch groups and clears it).
+    std::uint32_t batchingMethod = 0;
+    bool batchingMethodChanged = false;
+
+private:
+    bool m_shadowPass = false;
+    // Counts the collection walks; a graphic keeps the number of the walk that met it last.
+    std::uint32_t m_collectWalk = 0;
+    // Objects whose cycle in the parent and child lists has been logged.
+    std::unordered_set<std::uint32_t> m_reportedCycles;
+
+public:
+    // ---- end of frame update and visibility ------------------------------------------------
 
     // ---- Registered graphics -------------------------------------------------------------
     // A registered graphic and the object it shows.
@@ -212,6 +252,45 @@ public:
     std::uint32_t GetRenderTargetMemory() const;
     // ---- end of registered graphics ------------------------------------------------------
 
+    // ---- Synchronising with game objects (GraphicSystemSync*.cpp) ------------------------
+    // Copies the object's variables into its graphic (placement on the parent's node or the
+    // parent graphic, per-kind values, distances, appearance, time, temporary copy); at most once
+    // per frame unless forced, keepUnmarked leaves the updated-this-frame bit alone.
+    void SyncGraphic(GraphicObject* parent, float time, GraphicObject* graphic, GameObject* object, NiCamera* camera,
+                     bool force, bool keepUnmarked);
+    // Slot 0 from TEXTUREINDEX in TEXTURELIST (with its "_n" and "_dyn" companions), slot 2 from
+    // FURTEXTUREINDEX in FURTEXTURELIST; forCopy keys the choice by the object's id.
+    void UpdateTextureSlot(std::int32_t slot, GraphicObject& graphic, GameObject& object, bool forCopy);
+    // Detaches the limbs LIMBIDLIST no longer names and attaches the registered new ones.
+    void UpdateLimbs(GraphicObject& graphic, GameObject& object);
+    // The texture layers of layerOwner's LAYERIDLIST on the graphic's own geometry (limbId 0) or
+    // on the geometry attached at that limb, keyed by layer id.
+    void UpdateTextureLayers(GraphicObject& graphic, GameObject& layerOwner, std::int32_t limbId);
+    // The graphic gets (Begin) or gives up (End) its own copy of its scene while TEMPORARYCOPY
+    // is true, leaving its batch group meanwhile.
+    void BeginTemporaryCopy(GameObject& object, GraphicObject& graphic);
+    void EndTemporaryCopy(GameObject& object, GraphicObject& graphic);
+
+private:
+    // The steps of SyncGraphic (GraphicSystemSync.cpp).
+    void SyncPlacement(GraphicObject* parent, GraphicObject& graphic, GameObject& object);
+    void SyncKindValues(GraphicObject& graphic, GameObject& object);
+    void SyncActorValues(GraphicObjectKFM& actor, GameObject& object);
+    void SyncDistances(GraphicObject& graphic, GameObject& object);
+    void SyncAppearance(GraphicObject& graphic, GameObject& object);
+    void SyncTime(float t, GraphicObject& graphic, GameObject& object, NiCamera* camera);
+    void SyncCollisionVisual(GraphicObject& graphic, GameObject& object);
+    void SyncTemporaryCopy(GraphicObject& graphic, GameObject& object);
+    // Limb attachment of UpdateLimbs (GraphicSystemSyncLimbs.cpp): 1 attached, 0 nothing to
+    // attach or the file would not hang, -1 a failure at the source node (the limbs stop there).
+    std::int32_t AttachLimb(GraphicObject& graphic, GameObject& limb);
+    // Takes the texture layers of the owner (0: the graphic's own) off the graphic, all of them
+    // or those the list no longer names.
+    void RemoveOwnedLayers(GraphicObject& graphic, std::uint32_t owner, const std::vector<std::uint32_t>* keep);
+
+public:
+    // ---- end of synchronising with game objects ------------------------------------------
+
     // Set by the accessor right after construction.
     GraphicSystemImpl* self = nullptr;
     // The ground point under the mouse (normal-pass update) and the grid-snapped one the
@@ -311,8 +390,8 @@ public:
     // RenderPass bits of the pass being prepared or drawn.
     std::uint32_t pass = RenderPass::Normal;
     std::set<std::uint32_t> focusObjects;
-    std::vector<GraphicObject*> opaqueList;
-    std::vector<GraphicObject*> iconList;
+    OpaqueList opaqueList;
+    IconList iconList;
     NiPointer<NiTexture> causticsTexture;
     NiPointer<NiTexture> shadowTexture;
     float waterLevel = 0.0f;

@@ -182,10 +182,8 @@ bool GraphicSystemImpl::Initialize()
     debugNode->AttachProperty(vertexColors);
 
     initialized = true;
-    opaqueList.clear();
-    opaqueList.reserve(kRenderListCapacity);
-    iconList.clear();
-    iconList.reserve(kRenderListCapacity);
+    opaqueList.Reset();
+    iconList.Reset();
     CDXUtils::Initialize();
     return true;
 }

@@ -6,7 +6,6 @@
 #include "base/graphic/ExteriorAreaImpl.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/graphic/HighlightVisualisation.h"
-#include "base/graphic/RenderKey.h"
 #include "base/graphic/ShaderSystem.h"
 #include "base/graphic/ShaderVariantTable.h"
 #include "base/graphic/SplitAlphaAccumulator.h"
@@ -15,7 +14,6 @@
 #include "engine/main/scene/NiCamera.h"
 #include "engine/renderer/shaders/NiD3DShaderFactory.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace
@@ -90,8 +88,13 @@ void GraphicSystemImpl::Render(const float* clipPlane, NiCamera* camera, SceneTe
     {
         if (debugDraw)
         {
-            for (GraphicObject* graphic : iconList)
+            for (const IconListEntry& entry : iconList)
             {
+                GraphicObject* graphic = entry.graphic;
+                if (!graphic)
+                {
+                    continue;
+                }
                 CullIfPresent(graphic->boxVisual, *camera);
                 CullIfPresent(graphic->sphereVisual, *camera);
                 CullIfPresent(graphic->collisionVisual, *camera);
@@ -153,9 +156,14 @@ void GraphicSystemImpl::DrawOpaqueGraphics(NiCamera* camera, bool geometryOnly)
     CShaderSystem* shaders = SHADERSYSTEM();
     // The list is in draw order with the farthest of each render group first: walking it from
     // its end draws each group front to back.
-    for (auto entry = opaqueList.rbegin(); entry != opaqueList.rend(); ++entry)
+    for (std::size_t index = opaqueList.GetCount(); index-- > 0;)
     {
-        GraphicObject& graphic = **entry;
+        GraphicObject* listed = opaqueList[index].graphic;
+        if (!listed)
+        {
+            continue;
+        }
+        GraphicObject& graphic = *listed;
         if (IsFaded(graphic) || graphic.shader == SHADER_None)
         {
             continue;
@@ -203,14 +211,15 @@ void GraphicSystemImpl::DrawTerrainObject(NiCamera* camera, bool geometryOnly)
 
 void GraphicSystemImpl::DrawTransparentGraphics(NiCamera* camera)
 {
-    if (opaqueList.size() > 1)
-    {
-        std::qsort(opaqueList.data(), opaqueList.size(), sizeof(GraphicObject*), CompareFarToNear);
-    }
+    opaqueList.SortByDistance();
     CShaderSystem* shaders = SHADERSYSTEM();
-    for (GraphicObject* entry : opaqueList)
+    for (const OpaqueListEntry& entry : opaqueList)
     {
-        GraphicObject& graphic = *entry;
+        if (!entry.graphic)
+        {
+            continue;
+        }
+        GraphicObject& graphic = *entry.graphic;
         if (ShaderVariantTable::IsFurShader(static_cast<EShader>(graphic.shader)))
         {
             if (!IsFullFur(graphic.attachedShader))

@@ -123,25 +123,12 @@ void BindStage(GraphicObject& graphic, std::uint32_t stage, NiTexture* texture)
     }
 }
 
-// Where the graphic keeps the values the per-object constants read (the synchronisation with
-// the game object writes them): the layer blend and the gloss in the two shader parameters,
-// the vertex-animation scale in the shader scale, the base colour in tint 0, the three layer
-// colours in tints 1 to 3 and the fur colour in tint 4; the snow amount and the constant snow in
-// the two snow factors; the fur distance and the fur's near and far distances in the fur
-// distances; the outdoor bit of the object flags says whether it takes the sun's shadow.
-float LayerBlend(const GraphicObject& graphic)
-{
-    return graphic.shaderParameters[0];
-}
-
-float Gloss(const GraphicObject& graphic)
-{
-    return graphic.shaderParameters[1];
-}
-
+// What the per-object constants read of a graphic beyond its own fields (the synchronisation with
+// the game object writes them): the layer blend is the texture weight; a graphic in the open
+// takes the sun's shadow.
 bool TakesShadow(const GraphicObject& graphic)
 {
-    return (graphic.objectFlags & GraphicObject::kObjectSystemDefault) != 0;
+    return (graphic.sync.flags & GraphicSyncValues::kOutdoor) != 0;
 }
 } // namespace
 
@@ -211,7 +198,7 @@ void GraphicSystemImpl::SetObjectConstants(GraphicObject& graphic)
         WriteFloat("g_fSecondColorDecay", 0.0f);
         WriteFloat("g_fSecondColorBlend", 0.0f);
     }
-    const float animationScale = graphic.shaderScale;
+    const float animationScale = graphic.sync.vertexAnimationScale;
     const bool vertexAnimation = (graphic.contentFlags & kContentVertexColours) != 0 && animationScale > 0.0f;
     if (vertexAnimation)
     {
@@ -238,7 +225,7 @@ void GraphicSystemImpl::SetObjectConstants(GraphicObject& graphic)
                   causticsShown ? static_cast<NiTexture*>(causticsTexture) : GRAPHICDATA()->GetTexturingProperty(1));
     }
 
-    WriteFloat("LayerLerpFac", LayerBlend(graphic));
+    WriteFloat("LayerLerpFac", graphic.sync.textureWeight);
     WriteInt("numLayer", graphic.layerCount);
     if (graphic.layerCount > 0)
     {
@@ -250,7 +237,7 @@ void GraphicSystemImpl::SetObjectConstants(GraphicObject& graphic)
     WriteFloat("g_fSnowConstFactor", graphic.snowFactors[1]);
 
     const LightSystemImpl* light = LIGHTSYSTEM();
-    const float gloss = Gloss(graphic);
+    const float gloss = graphic.sync.glossiness;
     const float specular = light->masterDimmer * (1.0f - WEATHERSYSTEM()->m_Weather) * gloss;
     const NiColor& lightSpecular = light->colourSets[0].specular;
     WriteVector("LightSpecular", lightSpecular.r * specular, lightSpecular.g * specular, lightSpecular.b * specular,
@@ -324,7 +311,7 @@ void GraphicSystemImpl::LimitFurPasses(GraphicObject& graphic, std::int32_t curr
     }
     const std::uint32_t count =
         ShaderConstantValues::FurPassCount(shader->CountPasses(), GRAPHICCONFIG()->furQuality, graphic.cameraDistance,
-                                           graphic.furMinDistance, graphic.furMaxDistance);
+                                           graphic.furMinDistance, graphic.sync.furFarDistance);
     shader->StoreEffectValue(count);
     WriteFloat("g_fLimitPass", static_cast<float>(count));
 }

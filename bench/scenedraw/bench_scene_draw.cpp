@@ -120,7 +120,7 @@ void BM_DrawBundledPark(benchmark::State& state)
             system->waterLevel = 5.0f;
             for (const GraphicObjectPtr& graphic : park)
             {
-                system->opaqueList.push_back(graphic);
+                system->opaqueList.Add({graphic, nullptr});
             }
             for (auto _ : state)
             {
@@ -134,7 +134,7 @@ void BM_DrawBundledPark(benchmark::State& state)
             state.counters["graphics"] = static_cast<double>(park.size());
             state.counters["fps"] =
                 benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-            system->opaqueList.clear();
+            system->opaqueList.Reset();
             system->initialized = false;
             park.clear();
             DeleteSingleton<GraphicSystemImpl>();

@@ -207,7 +207,8 @@ TEST_F(GraphicSystemDrawTest, ObjectConstantsFollowTheGraphic)
     light->colourSets[0].specular = NiColor(1.0f, 0.5f, 0.0f);
     light->masterDimmer = 1.0f;
     WEATHERSYSTEM()->m_Weather = 0.5f;
-    graphic->shaderParameters = {0.3f, 0.8f};
+    graphic->sync.textureWeight = 0.3f;
+    graphic->sync.glossiness = 0.8f;
     graphic->colours[0] = NiColorA(0.1f, 0.2f, 0.3f, 0.4f);
     graphic->colours[1] = NiColorA(0.5f, 0.6f, 0.7f, 0.8f);
 
@@ -231,7 +232,7 @@ TEST_F(GraphicSystemDrawTest, ObjectConstantsFollowTheGraphic)
         system->snowStages = c.snowStages;
         graphic->snowFactors = {c.snow, 0.25f};
         graphic->contentFlags = c.contentFlags;
-        graphic->shaderScale = c.animationScale;
+        graphic->sync.vertexAnimationScale = c.animationScale;
         system->SetShaderConstants(nullptr, graphic);
         EXPECT_EQ(Floats("g_fSnowCoverage"), std::vector<float>{c.expectedCoverage}) << c.label;
         EXPECT_EQ(Floats("g_fSnowConstFactor"), std::vector<float>{0.25f}) << c.label;
@@ -395,7 +396,9 @@ protected:
         faded = Place(MakeObject(L"thing", L"model"), 30.0f);
         ASSERT_TRUE(plain && faded);
         faded->systemByte = 4;
-        system->opaqueList = {faded, plain};
+        system->opaqueList.Reset();
+        system->opaqueList.Add({faded, nullptr});
+        system->opaqueList.Add({plain, nullptr});
         system->initialized = true;
         system->alphaAccumulator = new SplitAlphaAccumulator;
     }
