@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +34,10 @@ constexpr std::uint32_t kHeight = 768;
 // Copies of each bundled scene in the park.
 constexpr int kCopies = 12;
 
-// Every scene entry of the staged cast, kCopies times on a grid 120 units apart.
+float g_parkSpacing = 1.0f;
+int g_parkSide = 1;
+
+// Every scene entry of the staged cast, kCopies times on a square grid.
 std::vector<GraphicObjectPtr> PlacePark()
 {
     std::vector<GraphicObjectPtr> park;
@@ -59,18 +63,82 @@ std::vector<GraphicObjectPtr> PlacePark()
             }
         }
     }
+    // Spaced by the largest scene, so that the park fills the view whatever the scenes' units.
+    float spacing = 1.0f;
+    for (const GraphicObjectPtr& graphic : park)
+    {
+        graphic->root->UpdateTree(0.0f);
+        spacing = std::max(spacing, 2.0f * graphic->root->GetWorldBound().m_fRadius);
+    }
     const int side = 1 + static_cast<int>(std::sqrt(static_cast<double>(park.size())));
     for (std::size_t i = 0; i < park.size(); ++i)
     {
-        const float x = (static_cast<float>(i % side) - side * 0.5f) * 120.0f;
-        const float y = static_cast<float>(i / side) * 120.0f;
-        park[i]->root->SetTranslate(NiPoint3(x, y, 0.0f));
-        park[i]->cameraDistance = y;
+        const float x = (static_cast<float>(i % side) - side * 0.5f) * spacing;
+        const float y = static_cast<float>(i / side) * spacing;
+        park[i]->translation = NiPoint3(x, y, 0.0f);
+        park[i]->updateFlags |= GraphicObject::kUpdateTransform;
         park[i]->Update(0.0f, nullptr, false);
         park[i]->root->UpdateTree(0.0f);
         park[i]->root->RefreshPropertyStates();
     }
+    g_parkSpacing = spacing;
+    g_parkSide = side;
     return park;
+}
+
+// One frame as the benchmark draws it, unpresented.
+void DrawFrame(NiRenderer& renderer, GraphicSystemImpl& system, NiCamera* camera)
+{
+    renderer.StoreBackgroundColor(NiColor(0.3f, 0.5f, 0.7f));
+    renderer.ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER);
+    renderer.OpenFrame();
+    system.Render(nullptr, camera, nullptr);
+    renderer.CloseFrame();
+}
+
+// The share of a frame's pixels that differ from its first one (sky in a corner): a park that
+// is not seen would draw nothing and measure nothing. -1 when the frame cannot be read.
+double CoveredShare(NiDX9Renderer& renderer, GraphicSystemImpl& system, NiCamera* camera)
+{
+    DrawFrame(renderer, system, camera);
+    IDirect3DDevice9* device = renderer.GetD3DDevice();
+    IDirect3DSurface9* back = nullptr;
+    IDirect3DSurface9* copy = nullptr;
+    double share = -1.0;
+    D3DSURFACE_DESC desc{};
+    if (SUCCEEDED(device->GetBackBuffer(0, 0, 0, &back)) && SUCCEEDED(back->GetDesc(&desc)) &&
+        SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                      nullptr)) &&
+        SUCCEEDED(device->GetRenderTargetData(back, copy)))
+    {
+        D3DLOCKED_RECT locked{};
+        if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
+        {
+            const auto* rows = static_cast<const std::uint8_t*>(locked.pBits);
+            const std::uint32_t first = *reinterpret_cast<const std::uint32_t*>(rows) & 0xFFFFFFu;
+            std::size_t covered = 0;
+            for (UINT y = 0; y < desc.Height; ++y)
+            {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(rows + std::size_t{y} * locked.Pitch);
+                for (UINT x = 0; x < desc.Width; ++x)
+                {
+                    covered += (row[x] & 0xFFFFFFu) != first ? 1 : 0;
+                }
+            }
+            copy->UnlockRect();
+            share = static_cast<double>(covered) / (static_cast<double>(desc.Width) * desc.Height);
+        }
+    }
+    if (copy)
+    {
+        copy->Release();
+    }
+    if (back)
+    {
+        back->Release();
+    }
+    renderer.PresentFrame();
+    return share;
 }
 
 void BM_DrawBundledPark(benchmark::State& state)
@@ -107,10 +175,12 @@ void BM_DrawBundledPark(benchmark::State& state)
             std::vector<GraphicObjectPtr> park = PlacePark();
 
             NiPointer<NiCamera> camera = new NiCamera;
-            camera->SetViewFrustum(Frustum(-0.5f, 0.5f, 0.375f, -0.375f, 1.0f, 20000.0f, false));
-            camera->SetTranslate(NiPoint3(0.0f, -500.0f, 400.0f));
+            camera->SetViewFrustum(Frustum(-0.5f, 0.5f, 0.375f, -0.375f, 1.0f, 100000.0f, false));
+            // Above the near edge of the grid, looking at its middle: the whole park in view.
+            const float extent = g_parkSpacing * static_cast<float>(g_parkSide);
+            camera->SetTranslate(NiPoint3(0.0f, -0.6f * extent, 0.6f * extent));
             camera->UpdateTree(0.0f);
-            camera->LookAtWorldPoint(NiPoint3(0.0f, 400.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f));
+            camera->LookAtWorldPoint(NiPoint3(0.0f, 0.45f * extent, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f));
             camera->UpdateTree(0.0f);
             camera->SetRenderer(renderer);
 
@@ -124,14 +194,12 @@ void BM_DrawBundledPark(benchmark::State& state)
             }
             for (auto _ : state)
             {
-                renderer->StoreBackgroundColor(NiColor(0.3f, 0.5f, 0.7f));
-                renderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER);
-                renderer->OpenFrame();
-                system->Render(nullptr, camera, nullptr);
-                renderer->CloseFrame();
+                DrawFrame(*renderer, *system, camera);
                 renderer->PresentFrame();
             }
             state.counters["graphics"] = static_cast<double>(park.size());
+            state.counters["drawn"] = static_cast<double>(system->drawnOpaque + system->drawnTransparent);
+            state.counters["covered"] = CoveredShare(*renderer, *system, camera);
             state.counters["fps"] =
                 benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
             system->opaqueList.Reset();
