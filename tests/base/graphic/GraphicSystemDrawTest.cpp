@@ -53,6 +53,9 @@ TEST(ShaderConstantValuesTest, SnowFurAndFogFollowTheirRules)
     EXPECT_FLOAT_EQ(FurAlpha(furDistance, furDistance), 0.0f);
     EXPECT_FLOAT_EQ(FurAlpha(2.0f * furDistance, furDistance), 0.0f);
     EXPECT_FLOAT_EQ(FurAlpha(10.0f, 0.0f), 0.0f) << "no fur distance: no fur, never a division by zero";
+    // A damaged save's NaN distances give defined values, never NaN.
+    EXPECT_FLOAT_EQ(FurAlpha(std::nanf(""), furDistance), 0.0f);
+    EXPECT_EQ(FurPassCount(16, 8, std::nanf(""), 100.0f, 500.0f), 1u);
 
     struct Shells
     {
