@@ -303,6 +303,20 @@ public:
     std::vector<NiGeometry*> geometries;
     bool neverCulled = true;
 
+    // ---- Scene update (GraphicSystemScene*.cpp) ----
+    // Low four bits: the RenderPass bits that drew the graphic this frame; high four bits: last
+    // frame's (the frame start moves them up).
+    std::uint8_t passBits = 0;
+    // INVISIBLE, or CAMERABASEDHIDEDISTANCE below the camera's height over the ground.
+    bool hidden = false;
+    // Visible in this frame's normal pass.
+    bool seenInNormalPass = false;
+    // Drawn on its own while batched when its object is in focus.
+    bool alwaysDrawn = false;
+    // The collection walk (one per UpdateScene) that met the graphic last; 0 never. A graphic met
+    // twice in one walk hangs in a cycle of damaged parent and child lists.
+    std::uint32_t collectWalk = 0;
+
     // Set by the graphic system when it registers the graphic (GraphicFlag, kSecondBatchable).
     std::uint32_t graphicFlags = 0;
     std::uint32_t secondFlags = 0;

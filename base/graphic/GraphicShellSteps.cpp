@@ -195,6 +195,14 @@ void ShutdownLightSystem(Application&)
         LIGHTSYSTEM()->Clear();
     }
 }
+
+// The render thread clears only the depth while ground and sky cover the whole background; a
+// program without a graphic system clears everything.
+bool SceneBackgroundCovered()
+{
+    return SingletonExists<GraphicSystemImpl>() && !GRAPHICSYSTEM()->NeedsFullClear();
+}
+
 } // namespace
 
 NiRenderer* CreateDebugRenderer(HWND window, bool& fullScreen)
@@ -231,5 +239,6 @@ void AddGraphicShellHooks(ApplicationHooks& hooks)
     hooks.steps.shutdown.lightSystem = &ShutdownLightSystem;
     hooks.renderFrame.guiRendererDevice = &GuiRendererDevice;
     hooks.renderFrame.graphicSystemDevice = &GraphicSystemDevice;
+    hooks.renderFrame.backgroundCovered = &SceneBackgroundCovered;
     hooks.createDebugRenderer = &CreateDebugRenderer;
 }

@@ -9,6 +9,7 @@
 #include "base/graphic/GraphicObject.h"
 #include "base/graphic/GraphicObjectPool.h"
 #include "base/graphic/PostProcessSettings.h"
+#include "base/graphic/RenderList.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/core/NiPointer.h"
 #include "engine/main/math/NiPoint3.h"
@@ -35,8 +36,9 @@ class GraphicObjectImage;
 class GraphicObjectKFM;
 class GraphicObjectNIF;
 class IndicationSystem;
-class NiAlphaAccumulator;
 class NiCamera;
+class NiRenderer;
+class SplitAlphaAccumulator;
 class NiNode;
 class NiPick;
 class NiTexture;
@@ -64,7 +66,7 @@ class GraphicSystemImpl
 {
 public:
     // The render lists start with room for this many graphics.
-    static constexpr std::size_t kRenderListCapacity = 1024;
+    static constexpr std::size_t kRenderListCapacity = RenderListStorage::kInitialCapacity;
 
     GraphicSystemImpl();
     virtual ~GraphicSystemImpl();
@@ -106,6 +108,45 @@ public:
 
     // Enabled feature bit 0x200 as start-up found it, for whoever needs it process-wide.
     static inline bool startFeatureFlag = false;
+
+    // ---- Frame update and visibility (GraphicSystemScene*.cpp) ---------------------------
+    // Once per frame before any pass: the queued removals and additions, then every graphic's
+    // updated-this-frame mark cleared and its pass bits moved up to last frame's.
+    void BeginFrame();
+    // The RenderPass bits of the pass being prepared; a change of the shadow or depth bit is told
+    // to the environment systems that draw differently in those passes.
+    void SetPass(std::uint32_t passBits);
+    // The shadow-pass flag (the exterior area hides its sky parts while it is set); answers the
+    // value it had before.
+    bool SetShadowPass(bool on);
+    bool IsShadowPass() const { return m_shadowPass; }
+    // Prepares the current pass for the camera: visibility, synchronisation, the render lists
+    // sorted, icons, the depth range seen and the frame's environment state. Nothing without a
+    // camera or while the scene is switched off. Always false.
+    bool UpdateScene(NiCamera* camera, float time, NiCamera* secondCamera);
+    // Whether the object is drawn in the current pass; inFrustum: its bounding sphere is inside
+    // the camera's four side planes. With a graphic it records the camera distance, the hidden
+    // state and the pass bit on it.
+    bool IsVisible(NiCamera* camera, GameObject& object, GraphicObject* graphic, bool& inFrustum, bool forced,
+                   NiCamera* secondCamera);
+    // A visible (or forced) object synchronised and put into the render lists, then its limbs'
+    // and its own children collected; an object met twice in one walk is skipped (logged once).
+    void CollectObject(NiCamera* camera, GameObject* object, GraphicObject* graphic, GraphicObject* parent, bool forced,
+                       float time, NiCamera* secondCamera);
+    // The batching method of the developer key (0 none, 1 states only, 2 full) and whether it
+    // changed since the last frame (the scene update tells the batch groups and clears it).
+    std::uint32_t batchingMethod = 0;
+    bool batchingMethodChanged = false;
+
+private:
+    bool m_shadowPass = false;
+    // Counts the collection walks; a graphic keeps the number of the walk that met it last.
+    std::uint32_t m_collectWalk = 0;
+    // Objects whose cycle in the parent and child lists has been logged.
+    std::unordered_set<std::uint32_t> m_reportedCycles;
+
+public:
+    // ---- end of frame update and visibility ------------------------------------------------
 
     // ---- Registered graphics -------------------------------------------------------------
     // A registered graphic and the object it shows.
@@ -269,7 +310,7 @@ public:
     // Depth range of the objects drawn in the last normal pass.
     float sceneNear = 1.0f;
     float sceneFar = 100.0f;
-    NiPointer<NiAlphaAccumulator> alphaAccumulator;
+    NiPointer<SplitAlphaAccumulator> alphaAccumulator;
     // Flag bit 0 is the wireframe state.
     NiPointer<NiWireframeProperty> wireframe;
     bool initialized = false;
@@ -349,8 +390,8 @@ public:
     // RenderPass bits of the pass being prepared or drawn.
     std::uint32_t pass = RenderPass::Normal;
     std::set<std::uint32_t> focusObjects;
-    std::vector<GraphicObject*> opaqueList;
-    std::vector<GraphicObject*> iconList;
+    OpaqueList opaqueList;
+    IconList iconList;
     NiPointer<NiTexture> causticsTexture;
     NiPointer<NiTexture> shadowTexture;
     float waterLevel = 0.0f;
@@ -361,6 +402,44 @@ public:
     PostProcessSettings postProcessSettings;
     // Set from the application's developer mode after each reading of the start options.
     bool developerMode = false;
+
+    // ---- Shader constants and drawing ------------------------------------------------------
+    // What the scene draw hands the water surface: the scene drawn so far, the refraction copy
+    // and the depth, each null while its pass does not make it.
+    struct SceneTextureRecord
+    {
+        NiTexture* sceneTexture = nullptr;
+        NiTexture* refractionTexture = nullptr;
+        NiTexture* depthTexture = nullptr;
+        float placement = 0.0f;
+    };
+    // Without a graphic the constants of the pass (the camera's when one is given); with one the
+    // constants of that graphic, after which its shader variant and its caustics and shadow
+    // stages fit the pass.
+    void SetShaderConstants(NiCamera* camera, GraphicObject* graphic);
+    // The water surface's constants, with the underwater values while the camera is under water.
+    void SetWaterConstants(NiCamera* camera);
+    // "LIGHT_COLOR": ambient plus diffuse light, each component within 0 .. 1.
+    void SetLightColourConstant();
+    // Draws the current pass for the camera: the sky, the registered graphics (opaque front to
+    // back, then transparent and fur back to front), the terrain object and the alpha-blended
+    // geometry split at the water level. Nothing without camera, renderer, initialisation or
+    // while the scene is switched off.
+    void Render(const float* clipPlane, NiCamera* camera, SceneTextureRecord* record);
+    // depth: how far the camera is below the water surface. Entering and leaving the water
+    // switch the light's underwater mark and (with underwaterFog) the weather's fog once per
+    // crossing; true while under water.
+    bool UpdateUnderwaterState(float depth);
+    // The frame must be cleared whole: wireframe, no ground, or a sky part hidden.
+    bool NeedsFullClear() const;
+    // Prepares every batch group for the camera, then draws those marked for drawing.
+    void DrawBatches(NiCamera* camera, NiRenderer* renderer);
+    // The level's water colour (the light's and the fog's under water).
+    NiColorA environmentWaterColour{0.2352941f, 0.627451f, 0.7843137f, 1.0f};
+    // The graphics drawn by the last Render, opaque and transparent (for the figures).
+    std::uint32_t drawnOpaque = 0;
+    std::uint32_t drawnTransparent = 0;
+    // ---- end of shader constants and drawing -------------------------------------------------
 
 private:
     void ReadGraphicSettings();
@@ -389,6 +468,17 @@ private:
     // The ids of addQueue and removeQueue, for the membership tests of every add and removal.
     std::unordered_set<std::uint32_t> m_addQueued;
     std::unordered_set<std::uint32_t> m_removeQueued;
+    // Shader constants and drawing (GraphicSystemShaderConstants*.cpp, GraphicSystemRender*.cpp).
+    void SetPassConstants(NiCamera* camera);
+    void SetObjectConstants(GraphicObject& graphic);
+    void SelectFurDetail(GraphicObject& graphic, std::int32_t current);
+    void LimitFurPasses(GraphicObject& graphic, std::int32_t current);
+    void DrawOpaqueGraphics(NiCamera* camera, bool geometryOnly);
+    void DrawTransparentGraphics(NiCamera* camera);
+    void DrawTerrainObject(NiCamera* camera, bool geometryOnly);
+    void DrawGraphic(NiCamera* camera, GraphicObject& graphic, std::int32_t geometryPass);
+    float m_savedFogAmount = 0.0f;
+    NiColorA m_savedFogColour{0.0f, 0.0f, 0.0f, 1.0f};
     bool m_normalMapNoticeWritten = false;
     bool m_wireframeOn = false;
 };

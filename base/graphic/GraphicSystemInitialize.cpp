@@ -16,10 +16,10 @@
 #include "base/graphic/IndicationSystem.h"
 #include "base/graphic/PlantSystem.h"
 #include "base/graphic/PostProcessing.h"
+#include "base/graphic/SplitAlphaAccumulator.h"
 #include "base/graphic/SpriteRepository.h"
 #include "base/graphic/WaterSurface.h"
 #include "base/utils/LogFormat.h"
-#include "engine/main/geometry/NiAlphaAccumulator.h"
 #include "engine/main/scene/NiFlagProperties.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/scene/NiVertexColorProperty.h"
@@ -100,7 +100,7 @@ bool GraphicSystemImpl::Initialize()
     {
         return Fail(L"GRAPHICSYSTEM: CDXUtils::Initialize failed!");
     }
-    alphaAccumulator = new NiAlphaAccumulator;
+    alphaAccumulator = new SplitAlphaAccumulator;
     if (!InitializePicker())
     {
         return Fail(L"GRAPHICSYSTEM: InitializePicker() failed!");
@@ -182,10 +182,8 @@ bool GraphicSystemImpl::Initialize()
     debugNode->AttachProperty(vertexColors);
 
     initialized = true;
-    opaqueList.clear();
-    opaqueList.reserve(kRenderListCapacity);
-    iconList.clear();
-    iconList.reserve(kRenderListCapacity);
+    opaqueList.Reset();
+    iconList.Reset();
     CDXUtils::Initialize();
     return true;
 }

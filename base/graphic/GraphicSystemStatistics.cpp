@@ -12,11 +12,11 @@
 #include "base/graphic/MirrorWater.h"
 #include "base/graphic/PostProcessing.h"
 #include "base/graphic/ShadowMapping.h"
+#include "base/graphic/SplitAlphaAccumulator.h"
 #include "base/graphic/SpriteRepository.h"
 #include "base/gui/GuiTextureManager.h"
 #include "base/utils/Singleton.h"
 #include "engine/collision/NiPick.h"
-#include "engine/main/geometry/NiAlphaAccumulator.h"
 #include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/geometry/NiGeometryData.h"
 #include "engine/main/geometry/NiTriBasedGeom.h"
@@ -161,7 +161,7 @@ std::size_t GraphicSystemImpl::GetMemoryUse() const
     bytes += colorPicker ? sizeof(ColorPicker) : 0;
     bytes += rayPicker ? sizeof(NiPick) : 0;
     bytes += frameRateGraph ? sizeof(FrameRateGraph) : 0;
-    bytes += alphaAccumulator ? sizeof(NiAlphaAccumulator) : 0;
+    bytes += alphaAccumulator ? sizeof(SplitAlphaAccumulator) + 2 * sizeof(SplitAlphaHalf) : 0;
     bytes += wireframe ? sizeof(NiWireframeProperty) : 0;
     bytes += postProcess ? sizeof(PostProcessing) : 0;
     bytes += spriteRepository ? spriteRepository->GetMemoryUse() : 0;

@@ -72,6 +72,10 @@ public:
     // The colour of the ground under water now, and the one configured ("watergroundcolor").
     NiColorA waterGroundColor{0.3f, 0.3f, 0.2f, 1.0f};
     NiColorA configuredWaterGroundColor{0.3f, 0.3f, 0.2f, 1.0f};
+    // The water under the view: the two low bits set when caustics apply, the three low bits when
+    // the deep sea shows, with its darkening value.
+    std::uint32_t waterState = 0;
+    float deepSeaValue = 0.0f;
 
 private:
     std::set<std::int32_t> m_pendingSurfaces;

@@ -107,6 +107,9 @@ public:
     LightColourSet colourSets[2];
     // 0: the master light takes its colours from its object; 1: ambient and diffuse from set 1.
     std::int32_t colourSetIndex = 0;
+    // The camera is under water: the scene's fog takes the water's colour.
+    bool underwater = false;
+    NiColorA underwaterFogColours[2]{NiColorA(0.0f, 0.0f, 0.0f, 1.0f), NiColorA(0.0f, 0.0f, 0.0f, 1.0f)};
 
 private:
     LightIdMap m_lights;

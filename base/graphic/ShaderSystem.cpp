@@ -297,7 +297,8 @@ NiShader* CShaderSystem::PeekShader(EShader shader) const
 NiShader* CShaderSystem::GetShader(EShader shader) const
 {
     NiShader* found = PeekShader(shader);
-    if (!found)
+    // Number 0 stands for "no shader": asking for it is no miss.
+    if (!found && shader != SHADER_None)
     {
         LogConsoleFormat(LOGSOURCE(), L"Shader # not found", GetShaderName(shader));
     }

@@ -185,7 +185,8 @@ public:
     std::int32_t GetShaderIndex(const std::wstring& name) const;
     // The shader of that slot or null; the caller gets no reference.
     NiShader* FindShader(const std::wstring& name) const;
-    // The slot's shader, or null with "Shader # not found" logged; no reference for the caller.
+    // The slot's shader, or null with "Shader # not found" logged (not for 0, which names no
+    // shader); no reference for the caller.
     NiShader* GetShader(EShader shader) const;
     // The slot as it is, without a log line (null outside the table).
     NiShader* PeekShader(EShader shader) const;

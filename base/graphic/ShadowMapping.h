@@ -1,7 +1,12 @@
 #pragma once
 // The shadow map. So far its support test, its size, its run switch and its share of device
 // resets; the light-camera fit and the shadow pass come with the shadow map.
+#include "engine/main/core/NiPointer.h"
+#include "engine/main/textures/NiTexture.h"
+
 #include <cstdint>
+
+class NiCamera;
 
 class ShadowMapping
 {
@@ -27,6 +32,12 @@ public:
     bool active = false;
     // The map is drawn anew every n-th frame.
     std::uint32_t updateInterval = 1;
+    // The light's view-projection (row vectors, as the shaders read it) and the camera it was
+    // fitted with; none until the shadow pass runs.
+    float lightViewProjection[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    NiCamera* lightCamera = nullptr;
+    // Bound to graphics that take no shadow; null until the shadow pass makes one.
+    NiPointer<NiTexture> defaultTexture;
 
 private:
     std::uint32_t m_size = 0;

@@ -51,7 +51,7 @@ void FillCaps(D3DCAPS9& caps)
     caps.VertexProcessingCaps = D3DVTXPCAPS_TEXGEN | D3DVTXPCAPS_MATERIALSOURCE7 | D3DVTXPCAPS_DIRECTIONALLIGHTS |
                                 D3DVTXPCAPS_POSITIONALLIGHTS | D3DVTXPCAPS_LOCALVIEWER;
     caps.MaxActiveLights = 8;
-    caps.MaxUserClipPlanes = 0;
+    caps.MaxUserClipPlanes = 6;
     caps.MaxVertexBlendMatrices = 4;
     caps.MaxVertexBlendMatrixIndex = 0;
     caps.MaxPointSize = 64.0f;

@@ -306,5 +306,7 @@ private:
     std::unique_ptr<ProgramCache> m_programs;
     std::unique_ptr<ShaderPairCache> m_shaderPrograms;
     std::unique_ptr<GLStateApplier> m_glState;
+    // The user clip planes switched on for the draw in progress (ClipPlanes.h).
+    DWORD m_appliedClipPlanes = 0;
 };
 } // namespace d3d9

@@ -2,6 +2,7 @@
 // draw.
 #include "platform/d3d9/BaseTexture.h"
 #include "platform/d3d9/Buffers.h"
+#include "platform/d3d9/ClipPlanes.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/DrawCall.h"
 #include "platform/d3d9/GLStateApplier.h"
@@ -599,6 +600,7 @@ HRESULT Device::Draw(const DrawCall& call)
     {
         m_glState->UseProgram(shaderProgram->program);
         UploadShaderConstants(*shaderProgram);
+        ApplyClipPlanes(m_state, shaderProgram->clipPlanes, false, shaderProgram->clipPlaneMask, m_appliedClipPlanes);
     }
     else
     {
@@ -609,6 +611,7 @@ HRESULT Device::Draw(const DrawCall& call)
             return D3DERR_DRIVERINTERNALERROR;
         }
         m_glState->UseProgram(program->program);
+        ApplyClipPlanes(m_state, program->clipPlanes, true, program->clipPlaneMask, m_appliedClipPlanes);
         const bool transformsChanged = program->transformSerial != m_state.transformSerial;
         if (transformsChanged)
         {
@@ -752,6 +755,12 @@ HRESULT Device::Draw(const DrawCall& call)
                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(call.startIndex) * indexSize),
                 call.baseVertex);
         }
+    }
+    // The device's own blits and clears run programs without clip distances: none stays on.
+    if (m_appliedClipPlanes != 0)
+    {
+        DWORD none = 0;
+        ApplyClipPlanes(m_state, -1, false, none, m_appliedClipPlanes);
     }
     ReportGlErrors("a draw");
     MarkTargetsWritten();

@@ -1,5 +1,7 @@
 #include "platform/d3d9/ProgramCache.h"
 
+#include "platform/d3d9/ClipPlanes.h"
+
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -48,7 +50,7 @@ FixedFunctionProgram* ProgramCache::Get(const FixedFunctionKey& key)
         return found->second.get();
     }
     const FixedFunctionSource source = GenerateFixedFunctionShaders(key);
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, source.vertex);
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, key.positionT ? source.vertex : WithClipDistances(source.vertex));
     const GLuint fragment = Compile(GL_FRAGMENT_SHADER, source.fragment);
     std::unique_ptr<FixedFunctionProgram> program;
     if (vertex && fragment)
@@ -86,6 +88,7 @@ FixedFunctionProgram* ProgramCache::Get(const FixedFunctionKey& key)
             program->bumpMatrix = at("uBumpMatrix");
             program->bumpLuminance = at("uBumpLuminance");
             program->alphaRef = at("uAlphaRef");
+            program->clipPlanes = at("dx_ClipPlane");
             glUseProgram(name);
             for (int i = 0; i < 8; ++i)
             {

@@ -1,5 +1,6 @@
 #pragma once
 // Linked GL programs of the fixed-function pipeline, one per distinct key, kept for the device's life.
+#include "platform/d3d9/D3D9Types.h"
 #include "platform/d3d9/FixedFunctionKey.h"
 
 #include <cstdint>
@@ -33,6 +34,8 @@ struct FixedFunctionProgram
     int bumpMatrix = -1;
     int bumpLuminance = -1;
     int alphaRef = -1;
+    int clipPlanes = -1;     // dx_ClipPlane; -1 for pre-transformed vertices, which are never clipped
+    DWORD clipPlaneMask = 0; // the planes last uploaded (zero: none)
     // Serials of the device state last uploaded into this program.
     std::uint64_t transformSerial = 0;
     std::uint64_t lightingSerial = 0;

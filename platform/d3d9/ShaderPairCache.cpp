@@ -1,5 +1,6 @@
 #include "platform/d3d9/ShaderPairCache.h"
 
+#include "platform/d3d9/ClipPlanes.h"
 #include "platform/d3d9/DeviceState.h"
 #include "platform/d3d9/VaryingMatch.h"
 #include "platform/d3d9/VertexDeclaration.h"
@@ -182,6 +183,7 @@ ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const gpucodec::S
         }
         pixelGlsl = WithFog(pixelGlsl, vertexFog);
     }
+    vertexGlsl = WithClipDistances(vertexGlsl);
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertexGlsl, vertex.target);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, WithAlphaTest(pixelGlsl), pixel.target);
     std::unique_ptr<ShaderPairProgram> result;
@@ -222,6 +224,7 @@ ShaderPairProgram* ShaderPairCache::Get(const void* vertexKey, const gpucodec::S
             result->alphaFunc = glGetUniformLocation(name, "dx_AlphaFunc");
             result->alphaRef = glGetUniformLocation(name, "dx_AlphaRef");
             result->fogMode = glGetUniformLocation(name, "dx_FogMode");
+            result->clipPlanes = glGetUniformLocation(name, "dx_ClipPlane");
             result->fog = glGetUniformLocation(name, "dx_Fog");
             result->fogColor = glGetUniformLocation(name, "dx_FogColor");
             glUseProgram(name);

@@ -35,7 +35,9 @@ struct ShaderPairProgram
     int halfPixel = -1;
     int alphaFunc = -1; // alpha test added around the pixel shader
     int alphaRef = -1;
-    int fogMode = -1; // fog added after pixel shaders below 3.0
+    int clipPlanes = -1;     // dx_ClipPlane: the user clip planes in clip space
+    DWORD clipPlaneMask = 0; // the planes last uploaded (zero: none)
+    int fogMode = -1;        // fog added after pixel shaders below 3.0
     int fog = -1;
     int fogColor = -1;
     std::vector<UINT> samplers; // sampler slots (GL units) the program reads

@@ -383,8 +383,8 @@ TEST_F(GraphicSystemStartTest, StartsTheSystemsInOrderWithTheirTexts)
     EXPECT_TRUE(system->waterSurface && system->waterSurface->IsInitialized());
     EXPECT_TRUE(system->postProcess && system->postProcess->IsInitialized());
     EXPECT_FALSE(system->billboardRenderer) << "no \"billboard\" object";
-    EXPECT_GE(system->opaqueList.capacity(), GraphicSystemImpl::kRenderListCapacity);
-    EXPECT_GE(system->iconList.capacity(), GraphicSystemImpl::kRenderListCapacity);
+    EXPECT_GE(system->opaqueList.GetCapacity(), GraphicSystemImpl::kRenderListCapacity);
+    EXPECT_GE(system->iconList.GetCapacity(), GraphicSystemImpl::kRenderListCapacity);
     ASSERT_TRUE(system->debugNode);
     auto* colours =
         static_cast<NiVertexColorProperty*>(system->debugNode->FindPropertyOfType(NiProperty::VERTEX_COLOR));

@@ -89,6 +89,10 @@ TEST(ShaderSystem, FillsSlotsFromTheFactoryWithReferencesAndFindsNamesInAnyCase)
         ASSERT_EQ(ShaderFactoryStandIn::s_kConsole.size(), 1u);
         EXPECT_NE(ShaderFactoryStandIn::s_kConsole[0].find(L"Shader Bloom not found"), std::wstring::npos);
         EXPECT_EQ(table.GetShader(static_cast<EShader>(145)), nullptr);
+        // 0 names no shader: asking for it is no miss.
+        ShaderFactoryStandIn::s_kConsole.clear();
+        EXPECT_EQ(table.GetShader(SHADER_None), nullptr);
+        EXPECT_TRUE(ShaderFactoryStandIn::s_kConsole.empty());
 
         // A second fill keeps one reference per slot.
         ASSERT_TRUE(table.Initialize({}));

@@ -230,6 +230,36 @@ TEST_F(DeviceTest, DepthTestKeepsTheNearerQuad)
     EXPECT_TRUE(Near(Pixel(40, 4), {0, 0, 255, 255}));
 }
 
+// The sky is drawn with depth writes off (render state 14) and the depth test may be off (7): a
+// farther quad drawn after a nearer one shows where the nearer one left no depth or none is tested.
+TEST_F(DeviceTest, DepthWritesAndTheDepthTestSwitchApart)
+{
+    struct Case
+    {
+        DWORD depthTest;
+        DWORD depthWrites;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {TRUE, TRUE, {255, 0, 0, 255}},  // the near quad's depth hides the far one
+        {TRUE, FALSE, {0, 255, 0, 255}}, // no depth was written
+        {FALSE, TRUE, {0, 255, 0, 255}}, // nothing is tested
+    };
+    for (const Case& c : cases)
+    {
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        m_device->SetRenderState(D3DRS_ZENABLE, c.depthTest);
+        m_device->SetRenderState(D3DRS_ZWRITEENABLE, c.depthWrites);
+        m_device->BeginScene();
+        DrawQuad(0, 0, kSize, kSize, 0xFFFF0000, 0.3f);
+        DrawQuad(0, 0, kSize, kSize, 0xFF00FF00, 0.6f);
+        m_device->EndScene();
+        EXPECT_TRUE(Near(Pixel(8, 8), c.expected)) << "depth test " << c.depthTest << ", writes " << c.depthWrites;
+    }
+    m_device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    m_device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+}
+
 // Two triangles covering the left and right halves: the left one wound clockwise on screen.
 TEST_F(DeviceTest, CullingUsesDirect3DWinding)
 {

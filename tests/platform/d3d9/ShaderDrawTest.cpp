@@ -350,4 +350,68 @@ TEST_F(ShaderDrawTest, AShaderWithoutAPartnerDrawsThroughFixedFunction)
     }
 }
 } // namespace
+// The water's reflection is clipped at the water by a user clip plane: world space for the
+// fixed-function pipeline, clip space for programs. Both pictures: a quad moved half a screen
+// left, kept only right of the screen's centre.
+TEST_F(ShaderDrawTest, UserClipPlanesCutFixedFunctionAndProgrammableDraws)
+{
+    D3DCAPS9 caps{};
+    ASSERT_EQ(m_device->GetDeviceCaps(&caps), D3D_OK);
+    EXPECT_EQ(caps.MaxUserClipPlanes, 6u);
+    CreateShaders();
+    BindQuarters();
+    const D3DXMATRIX moved = Placement(1.0f, -0.5f, 0.0f);
+    const Rgba background{32, 32, 32, 255};
+    const auto drawn = [&](const Rgba& pixel) { return !Near(pixel, background); };
+
+    struct Case
+    {
+        const char* label;
+        bool programmable;
+        DWORD enabled;
+    };
+    // Each switch-off follows a switch-on: nothing of the plane may stay behind.
+    const Case cases[] = {{"fixed function, plane on", false, 1},
+                          {"fixed function, plane off", false, 0},
+                          {"program, plane on", true, 1},
+                          {"program, plane off", true, 0}};
+    for (const Case& c : cases)
+    {
+        ClearTarget();
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        if (c.programmable)
+        {
+            m_device->SetVertexShader(m_vs);
+            m_device->SetPixelShader(m_ps);
+            SetShaderInputs(moved, 0xFFFFFFFF);
+            // Clip space: x >= 0.
+            const float plane[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+            ASSERT_EQ(m_device->SetClipPlane(0, plane), D3D_OK);
+        }
+        else
+        {
+            m_device->SetVertexShader(nullptr);
+            m_device->SetPixelShader(nullptr);
+            // The move is the view's, so the world plane x >= 0.5 lands on the screen's centre.
+            SetFixedFunctionInputs(identity, 0xFFFFFFFF);
+            m_device->SetTransform(D3DTS_VIEW, &moved);
+            const float plane[4] = {1.0f, 0.0f, 0.0f, -0.5f};
+            ASSERT_EQ(m_device->SetClipPlane(0, plane), D3D_OK);
+        }
+        m_device->SetRenderState(D3DRS_CLIPPLANEENABLE, c.enabled);
+        m_device->BeginScene();
+        DrawModelQuad();
+        m_device->EndScene();
+        EXPECT_EQ(drawn(Pixel(20, 32)), c.enabled == 0) << c.label << ": left of the centre";
+        EXPECT_TRUE(drawn(Pixel(40, 32))) << c.label << ": right of the centre";
+        EXPECT_FALSE(drawn(Pixel(56, 32))) << c.label << ": beyond the quad";
+    }
+    m_device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
+    // A clear after a clipped draw still reaches the whole target.
+    m_device->SetRenderState(D3DRS_CLIPPLANEENABLE, 1);
+    ClearTarget();
+    EXPECT_TRUE(Near(Pixel(2, 2), background));
+    m_device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
+}
 } // namespace d3d9test
