@@ -33,6 +33,8 @@
 #include "engine/libraries/EngineLibraries.h"
 #include "game/ai/AppAIEconomyHooks.h"
 #include "game/ai/AppAIHooks.h"
+#include "game/ai/AppAIObjectLayerHooks.h"
+#include "game/build/BuildSystemObjectLayerHooks.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
@@ -74,6 +76,8 @@ void InstallModuleHooks()
 
     AppGameObjectHooks objectLayer;
     AddUndoSystemHooks(objectLayer);
+    AddAppAIObjectLayerHooks(objectLayer);
+    AddBuildSystemObjectLayerHooks(objectLayer);
     InstallAppGameObjectHooks(objectLayer);
 
     AppAIHooks aiHub;
@@ -83,6 +87,7 @@ void InstallModuleHooks()
     EconomyHooks economy;
     AddLevelSettingsHooks(economy);
     AddAppAIEconomyHooks(economy);
+    AddAppGameObjectEconomyHooks(economy);
     InstallEconomyHooks(economy);
 
     TerrainHooks terrain;
