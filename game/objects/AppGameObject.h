@@ -3,6 +3,7 @@
 // game-object manager, which owns objects by id, and the systems an object must be known to
 // (collision, AI, graphics, economy, undo). Main thread only.
 #include "base/GameObject/GameObjectPtr.h"
+#include "base/GameObject/KeyId.h"
 
 #include <cstdint>
 #include <string>
@@ -61,22 +62,103 @@ bool IsFacing(const GameObjectPtr& object, const GameObjectPtr& other);
 void DestroyDoors(const GameObjectPtr& object);
 // End of creating and destroying ------------------------------------------------------------
 
-// Registers the object with the systems (always) and sets ACTIVE; withChildren does the same for
-// the objects of CHILDIDLIST, LIMBIDLIST and LAYERIDLIST. A null handle does nothing.
+// ---- Activation and registration -------------------------------------------------------------
+// Registers the object with the systems (always, also when it is active already) and sets ACTIVE;
+// only that change is told to the peers (never for the machine-local ids). withChildren does the
+// same for the objects of CHILDIDLIST, LIMBIDLIST and LAYERIDLIST. A null handle or an unknown id
+// does nothing.
 void Activate(const GameObjectPtr& object, bool withChildren);
 void ActivateById(std::uint32_t id, bool withChildren);
 void Deactivate(const GameObjectPtr& object, bool withChildren);
+void DeactivateById(std::uint32_t id, bool withChildren);
 bool IsActive(const GameObjectPtr& object);
-// Collision system (and with it the cell partition), AI system, graphic system.
+bool IsActiveById(std::uint32_t id);
+// Whether the object is a dead actor (it has AISTATE and its state machine's target is 18).
+bool GetAIState(const GameObjectPtr& object);
+// Graphic variables and fence geometry; collision, audio, AI, light, camera and graphic systems;
+// effects of a started object, the animation sound, terraforming, ground fixing, climate, the AI
+// scan, and a day-change quest event last.
 void RegisterWithSystems(const GameObjectPtr& object);
 void UnregisterFromSystems(const GameObjectPtr& object);
-
+void PrepareGraphic(const GameObjectPtr& object);
+// Start or stop the object's effects (particles, morph animation, sound) and its children's.
+void StartObject(const GameObjectPtr& object);
+void StopObject(const GameObjectPtr& object);
+// OPEN exists and is false.
+bool IsClosed(const GameObjectPtr& object);
+// Opens or closes a facility with OPEN (started or stopped with every descendant, indication).
+void SetOpen(const GameObjectPtr& object, bool open);
+// The layer's hooks into the framework: variable registration, the manager's removal hook, the
+// indication system's activate hook and the subordinator's attach and detach callbacks. Once at
+// start-up.
+void InstallHooks();
 // The game-object manager's removal hook: an object that leaves the manager (also through its
 // Clear) leaves the systems first.
 void OnRemoveObject(std::uint32_t id);
+// An attach or detach: the hierarchy changes of both objects go to the peers; true when both
+// ids were found.
+bool OnSubordinationChanged(std::uint32_t parentId, std::uint32_t childId);
+// Sends the changed PARENTID, TRANSLATION and id lists of the object to the peers and clears
+// their changed flags (also in local play); false for an unknown id.
+bool SyncHierarchyChanges(std::uint32_t id);
+
+// The indication system's create and destroy hooks: an activated object of the type at the
+// origin facing its DEFAULTDIRECTION; a destruction with links, no sale, undo recorded.
+GameObjectPtr& CreateObjectHook(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder,
+                                std::uint32_t id, std::uint32_t childId);
+void DestroyObjectHook(std::uint32_t id);
+// ---- end of activation and registration ---------------------------------------------------------
+
+// ---- Queries ------------------------------------------------------------------------------------
+// Null handles give the neutral answers: -1.0 distances, 0 counts and values, null, false.
+// OBJECTNAME = the language text of the name or of KIND, else "[name]"; numbered appends " n"
+// with one running number per KIND (per type name without it).
+void GetDisplayName(const GameObjectPtr& object, bool numbered);
+// Distances of TRANSLATION in x and y only.
+float GetDistance(const GameObjectPtr& object, const GameObjectPtr& other);
+float GetDistanceToPoint(const GameObjectPtr& object, const NiPoint3& point);
+// The food and drink need codes the object carries (16..32, 36..37, 54..68), or all (0..501).
+void CollectNeeds(const GameObjectPtr& object, std::vector<int>& needs);
+void CollectAllNeeds(const GameObjectPtr& object, std::vector<int>& needs);
+float GetNeedValue(const GameObjectPtr& object, int needCode);
+// LISTHERD's entries plus the animal itself; 0 without LISTHERD.
+int GetHerdSize(const GameObjectPtr& object);
+// Objects of the manager's index of the flag whose KIND is exactly kind.
+int CountObjectsOfKind(const std::string& kind, KeyId flag);
+// Sum of (1 - DECAY) x soilage over the objects with FOODPRODUCTION.
+float GetTotalFoodProduction();
+// The indication graphic above the object; nothing while a change is pending.
+void UpdateIndication(const std::wstring& name, const GameObjectPtr& object, float overlayAmount,
+                      const NiPoint3& offset);
+void ClearIndication(const GameObjectPtr& object);
+bool GetIndication(const GameObjectPtr& object, std::wstring& name);
+// The first active equipped item that makes its holder animate or sits in the slot; then, when
+// asked, the first active animating inventory item; else null.
+GameObjectPtr& FindHeldItem(GameObjectPtr& out, const GameObjectPtr& actor, const std::string& slotName,
+                            bool searchInventory);
+// Per-animation move vectors and stand transition times, added to the target where it lacks them.
+void CopyMoveVectors(const GameObjectPtr& source, const GameObjectPtr& target);
+void CopyAnimTimes(const GameObjectPtr& source, const GameObjectPtr& target);
+bool IsNodeOrLayerAttachment(const GameObjectPtr& object);
+// ---- end of queries -----------------------------------------------------------------------------
 } // namespace AppGameObject
 
 // Installs OnRemoveObject as the manager's removal hook.
 void AddAppGameObjectHooks(GameObjectHooks& hooks);
 // The economy activates the items it equips through the layer.
 void AddAppGameObjectEconomyHooks(EconomyHooks& hooks);
+
+// ---- Variable schema ---------------------------------------------------------------------------
+class GameObject;
+
+namespace AppGameObject
+{
+// The game's variable schema: adds every run-time variable the object's kind needs, each with its
+// type and default, chosen by the object's type parameters (kind flags and present parameters).
+// Null: false and nothing added. Otherwise the AND of every add; a name that already exists is
+// logged, keeps its value and makes the result false, and registration goes on.
+bool RegisterVariables(GameObject* object);
+// RegisterVariables in the shape of the game objects' variable-registration hook.
+bool RegisterVariablesHook(GameObject& object);
+} // namespace AppGameObject
+// ---- end of Variable schema --------------------------------------------------------------------
