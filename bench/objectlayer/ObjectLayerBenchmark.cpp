@@ -24,6 +24,19 @@ namespace
 {
 constexpr int kParkSize = 50000;
 
+// The id lists the game's schema gives every object (the data store cannot give empty lists).
+bool ParkSchema(GameObject& object)
+{
+    for (const char* list : {"childidlist", "limbidlist", "layeridlist", "linkedobjects"})
+    {
+        if (!object.HasULongListByName(list))
+        {
+            object.AddULongList(list, {});
+        }
+    }
+    return true;
+}
+
 class ParkData
 {
 public:
@@ -34,16 +47,18 @@ public:
         GameObjectHooks hooks;
         AddDataStoreHooks(hooks);
         AddAppGameObjectHooks(hooks);
+        hooks.registerVariables = &ParkSchema;
         InstallGameObjectHooks(hooks);
         m_folder.Write("init/datatypes.ini", "animal = bool\nvisitor = bool\nfence = bool\nprice = long\n"
-                                             "minnumlinks = ulong\nlinkedobjects = ulong_vector\n"
-                                             "defaultattachmentlist = string_vector\ndefaultdirection = float\n");
+                                             "minnumlinks = ulong\n"
+                                             "defaultattachmentlist = string_vector\ndefaultdirection = float\n"
+                                             "sourcenodename = string\n");
         m_folder.Write("init/park/lion.ini", "animal = 1\nprice = 500\ndefaultattachmentlist = collar\n");
-        m_folder.Write("init/park/collar.ini", "price = 10\n");
+        m_folder.Write("init/park/collar.ini", "price = 10\nsourcenodename = neck\n");
         m_folder.Write("init/park/guest.ini", "visitor = 1\n");
         m_folder.Write("init/park/bench.ini", "price = 100\ndefaultdirection = 90\n");
         m_folder.Write("init/park/rock.ini", "price = 5\n");
-        m_folder.Write("init/park/fence.ini", "fence = 1\nminnumlinks = 0\nlinkedobjects = 0\n");
+        m_folder.Write("init/park/fence.ini", "fence = 1\nminnumlinks = 0\n");
         DataImpl* store = DATA();
         store->SetProgramFolder(m_folder.ProgramPath());
         store->AddObjectFolder(L"init");
@@ -102,10 +117,10 @@ void BM_CreateAndActivatePark(benchmark::State& state)
         const std::vector<std::uint32_t> ids = BuildPark();
         benchmark::DoNotOptimize(ids.data());
         state.PauseTiming();
+        state.counters["objects"] = static_cast<double>(GAMEOBJECTMANAGER()->GetObjectCount());
         DestroyPark(ids);
         state.ResumeTiming();
     }
-    state.counters["objects"] = static_cast<double>(GAMEOBJECTMANAGER()->GetObjectCount());
 }
 BENCHMARK(BM_CreateAndActivatePark)->Unit(benchmark::kMillisecond)->Iterations(3);
 

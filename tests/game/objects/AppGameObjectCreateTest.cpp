@@ -6,6 +6,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
@@ -313,8 +314,9 @@ TEST_F(AppGameObjectCreateTest, DefaultChildrenAttachmentsAndInventory)
     GAMEOBJECTMANAGER()->CollectObjectIds(saddles, L"saddle", L"test");
     EXPECT_EQ(saddles.size(), 1u);
     AppGameObject::CreateDefaultAttachments(horse, false);
+    saddles.clear();
     GAMEOBJECTMANAGER()->CollectObjectIds(saddles, L"saddle", L"test");
-    EXPECT_EQ(saddles.size(), 2u) << "collected twice, still one saddle: " << saddles.size();
+    EXPECT_EQ(saddles.size(), 1u) << "made once";
 
     // An inventory owner holds its attachments (equipped) and its default inventory.
     const GameObjectPtr rider = Create(L"rider");
@@ -343,4 +345,67 @@ TEST_F(AppGameObjectCreateTest, ItemsComeFromTheFacilityTableWithTheirAdditional
     EXPECT_EQ(AppGameObject::CreateItems(rider, "item\\cola", true, false), 0u) << "known, but no type name";
     EXPECT_EQ(AppGameObject::CreateItems(Create(L"horse"), "item\\cap", true, false), 0u) << "no inventory";
     EXPECT_EQ(AppGameObject::CreateItems(GameObjectPtr(), "item\\cap", true, false), 0u);
+}
+
+TEST_F(AppGameObjectCreateTest, ClearingLinksForgetsOtherObjectsAndPlacesByKind)
+{
+    const auto make = [](bool actor)
+    {
+        GameObjectPtr object;
+        GAMEOBJECTMANAGER()->CreateObject(object, L"piece", L"test", 0);
+        object->AddBool("actor", actor);
+        object->AddBool("visitor", actor);
+        object->AddInt("cell", 5);
+        object->AddPosition("position", PathPosition{1, 2, 3});
+        object->AddULong("parentid", 9u);
+        object->AddULongList("childidlist", {1u});
+        object->AddULongList("linkedobjects", {2u});
+        object->AddBoolList("linkeddirections", {true});
+        object->AddULongList("layeridlist", {3u});
+        object->AddULongList("inventorylist", {4u});
+        object->AddBool("colliding", true);
+        object->AddLong("objectscancenter", 4);
+        object->AddULong("interactorid", 7u);
+        object->AddUShort("waycurrentwaypoint", 2);
+        object->AddPosition("targetpos", PathPosition{5, 6, 7});
+        object->AddULongList("listdoor", {8u});
+        object->AddULong("listdoorpos", 3u);
+        object->AddULongList("listwayside", {9u});
+        object->AddInt("lastwaycell", 4);
+        return object;
+    };
+    const GameObjectPtr visitor = make(true);
+    AppGameObject::ClearObjectLinks(visitor);
+    EXPECT_EQ(*visitor->IntAt(CELL), -1);
+    EXPECT_EQ(visitor->PositionAt(POSITION)->cell, -1);
+    EXPECT_EQ(visitor->PositionAt(POSITION)->x, 1) << "only the cell says: no position";
+    EXPECT_EQ(*visitor->ULongAt(PARENTID), 0u);
+    for (KeyId list : {CHILDIDLIST, LINKEDOBJECTS, LAYERIDLIST, LISTDOOR, LISTWAYSIDE})
+    {
+        EXPECT_TRUE(visitor->ULongListAt(list)->empty()) << list;
+    }
+    EXPECT_TRUE(visitor->BoolListAt(LINKEDDIRECTIONS)->empty());
+    EXPECT_FALSE(*visitor->BoolAt(COLLIDING));
+    EXPECT_EQ(*visitor->LongAt(OBJECTSCANCENTER), -1);
+    EXPECT_EQ(*visitor->ULongAt(INTERACTORID), 0u);
+    EXPECT_EQ(*visitor->UShortAt(WAYCURRENTWAYPOINT), 0xFFFF);
+    EXPECT_EQ(visitor->PositionAt(TARGETPOS)->cell, -1);
+    EXPECT_EQ(*visitor->ULongAt(LISTDOORPOS), 0u);
+    EXPECT_EQ(*visitor->IntAt(KEYREGISTRY()->GetKeyId("lastwaycell")), -1);
+    EXPECT_EQ(*visitor->ULongListAt(INVENTORYLIST), std::vector<std::uint32_t>{4u}) << "no INVENTORY flag";
+
+    // Not an actor: its layers, collisions and targets stay; the links and the place go.
+    const GameObjectPtr thing = make(false);
+    AppGameObject::ClearObjectLinks(thing);
+    EXPECT_TRUE(thing->ULongListAt(LINKEDOBJECTS)->empty());
+    EXPECT_EQ(*thing->ULongListAt(LAYERIDLIST), std::vector<std::uint32_t>{3u});
+    EXPECT_TRUE(*thing->BoolAt(COLLIDING));
+    EXPECT_EQ(*thing->ULongListAt(LISTWAYSIDE), std::vector<std::uint32_t>{9u});
+
+    // Null handles do nothing.
+    AppGameObject::ClearObjectLinks(GameObjectPtr());
+    AppGameObject::CreateDefaultAttachments(GameObjectPtr(), true);
+    AppGameObject::CreateDefaultInventory(GameObjectPtr());
+    AppGameObject::DestroyDoors(GameObjectPtr());
+    EXPECT_FALSE(AppGameObject::IsFacing(GameObjectPtr(), thing));
 }
