@@ -36,6 +36,7 @@
 #include "game/ai/AppAIObjectLayerHooks.h"
 #include "game/build/BuildSystemObjectLayerHooks.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/location/AppTerrainObjectLayerHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
 #include "game/location/WayObjectSteps.h"
@@ -78,6 +79,7 @@ void InstallModuleHooks()
     AddUndoSystemHooks(objectLayer);
     AddAppAIObjectLayerHooks(objectLayer);
     AddBuildSystemObjectLayerHooks(objectLayer);
+    AddAppTerrainObjectLayerHooks(objectLayer);
     InstallAppGameObjectHooks(objectLayer);
 
     AppAIHooks aiHub;

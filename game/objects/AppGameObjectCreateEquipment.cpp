@@ -180,6 +180,7 @@ std::uint32_t CreateItems(const GameObjectPtr& owner, const std::string& entry, 
             std::wstring folder;
             std::wstring extraTitle;
             SplitDefinitionPath(ToWide(extra), folder, extraTitle);
+            LowerCaseInPlace(folder);
             const GameObjectPtr additional = CreateKnown(extraTitle, folder, owner, -1.0f, activate);
             if (!additional)
             {

@@ -4,14 +4,19 @@
 #include "TempFolder.h"
 
 #include "base/Application/AudioSystem.h"
+#include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectLinks.h"
+#include "base/Network/LocationServiceLocationManager.h"
+#include "base/Network/NetConnection.h"
+#include "base/Network/NetMessages/ClientObjectMessages.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
+#include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/math/NiPoint3.h"
@@ -51,6 +56,17 @@ void NoteLinksAtRemoval(std::uint32_t id)
         g_linksAtRemoval[id] = *object->ULongListAt(LINKEDOBJECTS);
     }
 }
+
+class TestApplication : public BaseApplication
+{
+public:
+    bool Initialize() override { return true; }
+    void Shutdown() override {}
+    void UpdateFrame() override {}
+};
+
+// (message id, location id, object id) of what the clients received.
+std::vector<std::vector<std::uint32_t>> g_sent;
 
 bool g_snaps = false;
 int g_doorsMade = 0;
@@ -301,4 +317,48 @@ TEST_F(AppGameObjectDestroyTest, DependantsGoAlongAndIdsThatNameNothingAreIgnore
     }
     EXPECT_EQ(manager->GetObjectCount(), count);
     EXPECT_TRUE(g_recorded.empty());
+}
+
+TEST_F(AppGameObjectDestroyTest, TheLocationServiceTellsItsClientsOfNewAndDestroyedObjects)
+{
+    LocationServiceLocationManager* service = LOCATIONSERVICELOCATIONMANAGER();
+    service->SetConnectionId(42);
+    NetConnection client;
+    g_sent.clear();
+    client.SetHandler(MID_CLIENT_CREATELOCATIONOBJECT,
+                      NewCallback<FunctionCallback1Param<void, NetMessage*>>(
+                          [](NetMessage* message)
+                          {
+                              auto* created = dynamic_cast<ClientCreateLocationObject*>(message);
+                              ASSERT_NE(created, nullptr);
+                              EXPECT_EQ(created->objectName, L"bench");
+                              EXPECT_EQ(created->folderName, L"test");
+                              g_sent.push_back({17u, static_cast<std::uint32_t>(created->locationId), created->objectId});
+                          }));
+    client.SetHandler(MID_CLIENT_DESTROYLOCATIONOBJECT,
+                      NewCallback<FunctionCallback1Param<void, NetMessage*>>(
+                          [](NetMessage* message)
+                          {
+                              auto* destroyed = dynamic_cast<ClientDestroyLocationObject*>(message);
+                              ASSERT_NE(destroyed, nullptr);
+                              g_sent.push_back(
+                                  {18u, static_cast<std::uint32_t>(destroyed->locationId), destroyed->objectId});
+                          }));
+    service->AddClient(&client);
+    TestApplication application;
+    SetBaseApplication(&application);
+    const auto createAndDestroy = []
+    {
+        GameObjectPtr bench;
+        AppGameObject::CreateObject(bench, L"bench", L"test", NiPoint3(0.0f, 0.0f, 0.0f), 0.0f, false, 0, 0, 0);
+        AppGameObject::DestroyObject(bench->GetId(), false, false, false);
+        return bench->GetId();
+    };
+    createAndDestroy();
+    EXPECT_TRUE(g_sent.empty()) << "local play tells nobody";
+    application.SetAppModeFlags(kAppModeLocationService);
+    const std::uint32_t id = createAndDestroy();
+    EXPECT_EQ(g_sent, (std::vector<std::vector<std::uint32_t>>{{17u, 42u, id}, {18u, 42u, id}}));
+    SetBaseApplication(nullptr);
+    service->RemoveClient(&client);
 }
