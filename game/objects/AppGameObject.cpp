@@ -121,4 +121,5 @@ void OnRemoveObject(std::uint32_t id)
 void AddAppGameObjectHooks(GameObjectHooks& hooks)
 {
     hooks.objectRemoved = &AppGameObject::OnRemoveObject;
+    hooks.registerVariables = &AppGameObject::RegisterVariablesHook;
 }

@@ -143,7 +143,8 @@ bool IsNodeOrLayerAttachment(const GameObjectPtr& object);
 // ---- end of queries -----------------------------------------------------------------------------
 } // namespace AppGameObject
 
-// Installs OnRemoveObject as the manager's removal hook.
+// Installs OnRemoveObject as the manager's removal hook and RegisterVariablesHook as the game
+// objects' variable-registration hook.
 void AddAppGameObjectHooks(GameObjectHooks& hooks);
 // The economy activates the items it equips through the layer.
 void AddAppGameObjectEconomyHooks(EconomyHooks& hooks);

@@ -77,8 +77,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
     // climate, the 27 ground surfaces, the configurations of 5 GUI layers (load screen,
     // message box, modal backdrop, text-edit and load-and-save dialogs), the master camera and the
-    // market (special\market), the sun (light\master)
-    EXPECT_EQ(objects, 102);
+    // market (special\market), the sun (light\master); and the types that exercise the variable
+    // schema: a young lion, a keeper, a short fence part and the fence type built of both, a snack
+    // bar with a third item (ice cream), the way and the waypoint (special\way, special\waypoint)
+    EXPECT_EQ(objects, 110);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -254,6 +256,22 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"offerdrink", "float"},
         {"offerrelax", "float"},
         {"offertoilet", "float"},
+        // The kinds and type values the variable schema reads.
+        {"visitor", "bool"},
+        {"vendor", "bool"},
+        {"way", "bool"},
+        {"waypoint", "bool"},
+        {"durationlactation", "long"},
+        {"defaultage", "long"},
+        {"basesalary", "long"},
+        {"fencepartlist", "string_vector"},
+        {"needeat", "float"},
+        {"needdrink", "float"},
+        {"needtoilet", "float"},
+        {"needride", "float"},
+        {"needmilk", "float"},
+        {"needplay", "float"},
+        {"needcare", "float"},
         // The AI parameter tables.
         {"maxfee", "long"},
         {"defaultfee", "long"},
