@@ -1,6 +1,6 @@
-// The game object layer on a mixed park of 50,000 objects: creating and activating it (goal
-// under 1 s) and destroying it (goal under 0.5 s). Animals come with a default attachment,
-// fences are linked in rows of ten, visitors, benches and rocks stand alone. No ground mesh.
+// The game object layer on a mixed park of 50,000 objects, with the game's variable schema:
+// creating and activating it (goal under 1 s) and destroying it (goal under 0.5 s). Animals come with a default
+// attachment, fences are linked in rows of ten, visitors, benches and rocks stand alone. No ground mesh.
 #include "TempFolder.h"
 
 #include "base/GameObject/GameObject.h"
@@ -8,6 +8,8 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectLinks.h"
+#include "base/ai/AnimCodes.h"
+#include "base/ai/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/utils/ErrorImpl.h"
@@ -24,19 +26,6 @@ namespace
 {
 constexpr int kParkSize = 50000;
 
-// The id lists the game's schema gives every object (the data store cannot give empty lists).
-bool ParkSchema(GameObject& object)
-{
-    for (const char* list : {"childidlist", "limbidlist", "layeridlist", "linkedobjects"})
-    {
-        if (!object.HasULongListByName(list))
-        {
-            object.AddULongList(list, {});
-        }
-    }
-    return true;
-}
-
 class ParkData
 {
 public:
@@ -47,8 +36,9 @@ public:
         GameObjectHooks hooks;
         AddDataStoreHooks(hooks);
         AddAppGameObjectHooks(hooks);
-        hooks.registerVariables = &ParkSchema;
         InstallGameObjectHooks(hooks);
+        AnimCodes::InitializeTables();
+        NeedCodes::InitializeTables();
         m_folder.Write("init/datatypes.ini", "animal = bool\nvisitor = bool\nfence = bool\nprice = long\n"
                                              "minnumlinks = ulong\n"
                                              "defaultattachmentlist = string_vector\ndefaultdirection = float\n"
@@ -67,6 +57,8 @@ public:
     }
     ~ParkData()
     {
+        NeedCodes::ReleaseTables();
+        AnimCodes::ReleaseTables();
         DestroySingletons();
         InstallGameObjectHooks(GameObjectHooks{});
     }
