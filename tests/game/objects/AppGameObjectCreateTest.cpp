@@ -3,6 +3,7 @@
 #include "FakeAudioDevice.h"
 #include "TempFolder.h"
 
+#include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -49,6 +50,14 @@ bool TestSchema(GameObject& object)
     }
     return true;
 }
+
+class TestApplication : public BaseApplication
+{
+public:
+    bool Initialize() override { return true; }
+    void Shutdown() override {}
+    void UpdateFrame() override {}
+};
 
 std::uint32_t g_previewId = 0;
 bool g_setLoads = false;
@@ -280,6 +289,25 @@ TEST_F(AppGameObjectCreateTest, OneAvatarBesideThePlacedPreview)
     EXPECT_TRUE(Create(L"avatar"));
     EXPECT_FALSE(Create(L"avatar"));
     EXPECT_EQ(GAMEOBJECTMANAGER()->GetFlaggedObjects(AVATAR).size(), 2u);
+}
+
+TEST_F(AppGameObjectCreateTest, PeersSkipTheAvatarRuleAndClientsTheAttachments)
+{
+    USERMANAGER()->SetCurrentUserId(42);
+    TestApplication application;
+    SetBaseApplication(&application);
+    for (const std::uint32_t mode : {kAppModeClient, kAppModeLocationService})
+    {
+        application.SetAppModeFlags(mode);
+        const GameObjectPtr first = Create(L"avatar");
+        const GameObjectPtr second = Create(L"avatar");
+        ASSERT_TRUE(first && second) << mode;
+        EXPECT_EQ(*second->ULongAt(USERID), 0u) << "the user's id is the local game's";
+        const GameObjectPtr horse = Create(L"horse");
+        EXPECT_EQ(horse->HasWStringList(DEFAULTBASEATTACHMENTLIST), mode != kAppModeClient) << mode;
+        GAMEOBJECTMANAGER()->Clear();
+    }
+    SetBaseApplication(nullptr);
 }
 
 TEST_F(AppGameObjectCreateTest, AnObjectSetThatCannotLoadTakesItsObjectAlong)

@@ -325,25 +325,26 @@ TEST_F(AppGameObjectDestroyTest, TheLocationServiceTellsItsClientsOfNewAndDestro
     service->SetConnectionId(42);
     NetConnection client;
     g_sent.clear();
-    client.SetHandler(MID_CLIENT_CREATELOCATIONOBJECT,
-                      NewCallback<FunctionCallback1Param<void, NetMessage*>>(
-                          [](NetMessage* message)
-                          {
-                              auto* created = dynamic_cast<ClientCreateLocationObject*>(message);
-                              ASSERT_NE(created, nullptr);
-                              EXPECT_EQ(created->objectName, L"bench");
-                              EXPECT_EQ(created->folderName, L"test");
-                              g_sent.push_back({17u, static_cast<std::uint32_t>(created->locationId), created->objectId});
-                          }));
-    client.SetHandler(MID_CLIENT_DESTROYLOCATIONOBJECT,
-                      NewCallback<FunctionCallback1Param<void, NetMessage*>>(
-                          [](NetMessage* message)
-                          {
-                              auto* destroyed = dynamic_cast<ClientDestroyLocationObject*>(message);
-                              ASSERT_NE(destroyed, nullptr);
-                              g_sent.push_back(
-                                  {18u, static_cast<std::uint32_t>(destroyed->locationId), destroyed->objectId});
-                          }));
+    client.SetHandler(
+        MID_CLIENT_CREATELOCATIONOBJECT,
+        NewCallback<FunctionCallback1Param<void, NetMessage*>>(
+            [](NetMessage* message)
+            {
+                auto* created = dynamic_cast<ClientCreateLocationObject*>(message);
+                ASSERT_NE(created, nullptr);
+                EXPECT_EQ(created->objectName, L"bench");
+                EXPECT_EQ(created->folderName, L"test");
+                g_sent.push_back({17u, static_cast<std::uint32_t>(created->locationId), created->objectId});
+            }));
+    client.SetHandler(
+        MID_CLIENT_DESTROYLOCATIONOBJECT,
+        NewCallback<FunctionCallback1Param<void, NetMessage*>>(
+            [](NetMessage* message)
+            {
+                auto* destroyed = dynamic_cast<ClientDestroyLocationObject*>(message);
+                ASSERT_NE(destroyed, nullptr);
+                g_sent.push_back({18u, static_cast<std::uint32_t>(destroyed->locationId), destroyed->objectId});
+            }));
     service->AddClient(&client);
     TestApplication application;
     SetBaseApplication(&application);
