@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class BillboardRenderer;
+class GameObjectPtr;
 class NiNode;
 
 class IndicationSystem
@@ -38,6 +40,42 @@ public:
         std::erase_if(m_objectIndications, [&](const auto& entry) { return entry.second.objectId == objectId; });
     }
     std::size_t GetObjectIndicationCount() const { return m_objectIndications.size(); }
+    // ---- Indication entries and the game-object hooks ----
+    // A named indication graphic and whether it takes an overlay amount.
+    struct IndicationEntry
+    {
+        std::wstring name;
+        bool overlay = false;
+    };
+    void AddIndicationEntry(const std::wstring& name, bool overlay) { m_entries.push_back({name, overlay}); }
+    // The index of the first entry of the name, or -1.
+    int FindEntryIndexByName(const std::wstring& name) const
+    {
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+        {
+            if (m_entries[i].name == name)
+            {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    const std::vector<IndicationEntry>& GetEntries() const { return m_entries; }
+
+    // The indication objects are game objects: the system makes, activates and destroys them only
+    // through the game's hooks (empty: it makes none).
+    using CreateObjectHook = GameObjectPtr& (*)(GameObjectPtr& out, const std::wstring& name,
+                                                const std::wstring& folder, std::uint32_t id, std::uint32_t childId);
+    using ActivateObjectHook = void (*)(const GameObjectPtr& object, bool withChildren);
+    using DestroyObjectHook = void (*)(std::uint32_t id);
+    void SetCreateObjectHook(CreateObjectHook hook) { m_createObject = hook; }
+    void SetActivateObjectHook(ActivateObjectHook hook) { m_activateObject = hook; }
+    void SetDestroyObjectHook(DestroyObjectHook hook) { m_destroyObject = hook; }
+    CreateObjectHook GetCreateObjectHook() const { return m_createObject; }
+    ActivateObjectHook GetActivateObjectHook() const { return m_activateObject; }
+    DestroyObjectHook GetDestroyObjectHook() const { return m_destroyObject; }
+    // ---- end of indication entries and hooks ----
+
     const std::wstring& GetSection() const { return m_section; }
     const std::wstring& GetObjectName() const { return m_objectName; }
     unsigned GetGroundLinkCount() const { return m_groundLinks; }
@@ -56,4 +94,8 @@ private:
     std::map<std::uint32_t, ObjectIndication> m_objectIndications;
     std::uint32_t m_lastIndicationId = 0;
     NiNode* m_terrainRoot = nullptr;
+    std::vector<IndicationEntry> m_entries;
+    CreateObjectHook m_createObject = nullptr;
+    ActivateObjectHook m_activateObject = nullptr;
+    DestroyObjectHook m_destroyObject = nullptr;
 };

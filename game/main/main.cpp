@@ -37,6 +37,7 @@
 #include "game/build/BuildSystemObjectLayerHooks.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/location/AppTerrainObjectLayerHooks.h"
+#include "game/location/AppTerrainObjectHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
 #include "game/location/WayObjectSteps.h"
@@ -80,6 +81,7 @@ void InstallModuleHooks()
     AddAppAIObjectLayerHooks(objectLayer);
     AddBuildSystemObjectLayerHooks(objectLayer);
     AddAppTerrainObjectLayerHooks(objectLayer);
+    AddAppTerrainObjectHooks(objectLayer);
     InstallAppGameObjectHooks(objectLayer);
 
     AppAIHooks aiHub;

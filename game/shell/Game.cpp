@@ -5,10 +5,13 @@
 #include "base/Application/RenderThread.h"
 #include "base/ai/AIHooks.h"
 #include "base/graphic/CameraSystemImpl.h"
+#include "base/graphic/GraphicData.h"
 #include "base/gui/Manager.h"
 #include "base/quest/MonthChange.h"
 #include "game/ai/AppAI.h"
 #include "game/economy/UserManager.h"
+#include "game/objects/AppGameObject.h"
+#include "game/objects/AppGraphicData.h"
 #include "game/screens/DialogSystem.h"
 
 Application* CreateGame()
@@ -37,6 +40,10 @@ void Game::SetupGameCallbacks()
 {
     // From here on the player sees error lines (and debug lines with "Debug").
     APPERROR()->Install();
+
+    // Before any graphic data loads: the entry callbacks; then the game objects' hooks.
+    APPGRAPHICDATA()->Install(*GRAPHICDATA());
+    AppGameObject::InstallHooks();
 
     // Actors' AI state requests reach the online peers.
     AIHooks ai = GetAIHooks();

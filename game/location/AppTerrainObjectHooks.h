@@ -1,0 +1,6 @@
+#pragma once
+// What the game object layer asks of the terrain layer when objects join and leave the systems:
+// the terraforming system's flattening and ground locks, and the climate influence.
+struct AppGameObjectHooks;
+
+void AddAppTerrainObjectHooks(AppGameObjectHooks& hooks);

@@ -1,0 +1,180 @@
+#include "game/objects/AppGameObjectActivationSystems.h"
+
+#include "base/GameObject/GameObject.h"
+#include "base/Network/ClientLocationManager.h"
+#include "base/Network/LocationServiceLocationManager.h"
+#include "base/Network/NetMessages/ClientObjectMessages.h"
+#include "base/Network/NetMessages/LocationServiceObjectMessages.h"
+#include "base/ai/AISystemImpl.h"
+#include "base/ai/AITime.h"
+#include "base/ai/CollisionSystemImpl.h"
+#include "base/data/GraphicVariables.h"
+#include "base/graphic/CameraSystemImpl.h"
+#include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/LightSystemImpl.h"
+#include "base/quest/DayChange.h"
+#include "base/quest/QuestSystem.h"
+#include "game/objects/AppGameObjectHooks.h"
+
+namespace
+{
+AppObjectSystems* g_systems = nullptr;
+
+template <class... Args> void CallHook(void (*hook)(Args...), const GameObjectPtr& object)
+{
+    if (hook)
+    {
+        hook(object);
+    }
+}
+} // namespace
+
+void EngineObjectSystems::InitGraphicVariables(const GameObjectPtr& object)
+{
+    ::InitGraphicVariables(*object);
+}
+
+void EngineObjectSystems::RebuildFence(const GameObjectPtr& object)
+{
+    CallHook(GetAppGameObjectHooks().rebuildFence, object);
+}
+
+void EngineObjectSystems::AddToCollision(const GameObjectPtr& object)
+{
+    COLLISIONSYSTEM()->AddGameObject(object);
+}
+
+// The audio system keeps no sounds per object yet: an object has no sound set to create, find,
+// play or drop until the world's sounds come.
+void EngineObjectSystems::CreateSoundSet(const GameObjectPtr&) {}
+void EngineObjectSystems::PlayAnimationSound(const GameObjectPtr&, std::int32_t) {}
+void EngineObjectSystems::DropSounds(std::uint32_t) {}
+void EngineObjectSystems::PlayObjectSound(const GameObjectPtr&, bool) {}
+void EngineObjectSystems::StopObjectSound(const GameObjectPtr&) {}
+
+void EngineObjectSystems::RegisterWithAI(const GameObjectPtr& object)
+{
+    AISYSTEM()->RegisterGameObject(object);
+}
+
+void EngineObjectSystems::AddLight(const GameObjectPtr& object)
+{
+    LIGHTSYSTEM()->AddLight(object);
+}
+
+void EngineObjectSystems::AddCamera(const GameObjectPtr& object)
+{
+    CAMERASYSTEM()->AddCamera(object);
+}
+
+void EngineObjectSystems::AddGraphic(const GameObjectPtr& object)
+{
+    GRAPHICSYSTEM()->AddObject(object);
+}
+
+void EngineObjectSystems::RegisterTerraformer(const GameObjectPtr& object)
+{
+    CallHook(GetAppGameObjectHooks().registerTerraformer, object);
+}
+
+void EngineObjectSystems::FixToGround(const GameObjectPtr& object)
+{
+    COLLISIONSYSTEM()->FixObstacleToGround(object);
+}
+
+void EngineObjectSystems::ApplyClimateInfluence(const GameObjectPtr& object)
+{
+    CallHook(GetAppGameObjectHooks().applyClimateInfluence, object);
+}
+
+void EngineObjectSystems::AddToObjectScan(const GameObjectPtr& object)
+{
+    AISYSTEM()->NotifyObjectAdded(object);
+}
+
+void EngineObjectSystems::DispatchDayChange()
+{
+    // An object joining the park changes no day flag; the value objectives only look again.
+    DayChange event(false);
+    QUESTSYSTEM()->DispatchObjectiveEvent(&event);
+}
+
+void EngineObjectSystems::RemoveFromObjectScan(const GameObjectPtr& object)
+{
+    AISYSTEM()->NotifyObjectRemoved(object);
+}
+
+void EngineObjectSystems::RemoveGraphic(std::uint32_t id)
+{
+    GRAPHICSYSTEM()->RemoveObject(id);
+}
+
+void EngineObjectSystems::ReleaseGroundFix(const GameObjectPtr& object)
+{
+    COLLISIONSYSTEM()->UnfixObstacle(object);
+}
+
+void EngineObjectSystems::ReleaseGroundLock(const GameObjectPtr& object)
+{
+    CallHook(GetAppGameObjectHooks().releaseGroundLock, object);
+}
+
+void EngineObjectSystems::RemoveCamera(std::uint32_t id)
+{
+    // The camera system moves the master on when it was this one.
+    CAMERASYSTEM()->RemoveCamera(id);
+}
+
+void EngineObjectSystems::RemoveLight(std::uint32_t id)
+{
+    LIGHTSYSTEM()->RemoveLight(id);
+}
+
+void EngineObjectSystems::UnregisterFromAI(std::uint32_t id)
+{
+    AISYSTEM()->UnregisterGameObject(id);
+}
+
+void EngineObjectSystems::RemoveFromCollision(std::uint32_t id)
+{
+    COLLISIONSYSTEM()->RemoveGameObject(id);
+}
+
+void EngineObjectSystems::SetParticlesActive(const GameObjectPtr& object, bool active)
+{
+    GRAPHICSYSTEM()->SetParticlesActive(object, active);
+}
+
+std::int32_t EngineObjectSystems::GetAISpeed()
+{
+    return AITIME()->m_Speed;
+}
+
+void EngineObjectSystems::SendToClients(ClientUpdateLocationObject& message)
+{
+    LOCATIONSERVICELOCATIONMANAGER()->SendToClients(message, true, nullptr);
+}
+
+void EngineObjectSystems::SendToLocationService(LocationServiceUpdateObject& message)
+{
+    CLIENTLOCATIONMANAGER()->StampClientMessage(message);
+}
+
+std::int32_t EngineObjectSystems::GetLocationServiceConnectionId()
+{
+    return LOCATIONSERVICELOCATIONMANAGER()->GetConnectionId();
+}
+
+namespace AppGameObject
+{
+AppObjectSystems& ObjectSystems()
+{
+    static EngineObjectSystems g_engine;
+    return g_systems ? *g_systems : g_engine;
+}
+
+AppObjectSystems* SetObjectSystems(AppObjectSystems* systems)
+{
+    return std::exchange(g_systems, systems);
+}
+} // namespace AppGameObject
