@@ -114,6 +114,7 @@ void RegisterBatch(benchmark::State& state, const wchar_t* name)
     SchemaData::UseHooks(false);
     std::vector<GameObjectPtr> objects;
     objects.reserve(kBatch);
+    std::uint64_t allocations = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -122,15 +123,15 @@ void RegisterBatch(benchmark::State& state, const wchar_t* name)
         {
             objects.emplace_back(new GameObject(name, L"bench"));
         }
+        const std::uint64_t before = AllocationCount();
         state.ResumeTiming();
         for (const GameObjectPtr& object : objects)
         {
             benchmark::DoNotOptimize(AppGameObject::RegisterVariables(object.Get()));
         }
+        allocations = AllocationCount() - before;
     }
-    state.PauseTiming();
-    objects.clear();
-    state.ResumeTiming();
+    state.counters["allocations_per_object"] = static_cast<double>(allocations) / kBatch;
     // Seconds per object.
     state.counters["per_object"] =
         benchmark::Counter(kBatch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -43,6 +43,10 @@ struct EconomyHooks
         addBlogEntry;
     // Whether the visitor wants a roof over its head (bad weather and nothing roofing carried).
     std::function<bool(const GameObjectPtr& visitor)> visitorNeedsRoofing;
+
+    // The game object layer activates an equipped item (with its children). Empty: it stays
+    // as it is.
+    std::function<void(const GameObjectPtr& object)> activateObject;
 };
 
 void InstallEconomyHooks(const EconomyHooks& hooks);

@@ -19,4 +19,17 @@ std::uint32_t CountItems(std::uint32_t owner, const std::wstring& name, const st
 std::uint32_t FindItem(std::uint32_t owner, const std::wstring& name, const std::wstring& folder);
 // The first item whose object has a bool variable of the key, whatever its value, else 0.
 std::uint32_t FindItemWithFlag(std::uint32_t owner, KeyId key);
+
+// Changes (InventoryChanges.cpp) -----------------------------------------------------------
+// Appends the item to the owner's INVENTORYLIST (made when missing); false when either object
+// does not exist or the item is already held.
+bool AddItem(std::uint32_t owner, std::uint32_t item);
+// Attaches a held item to the target (0: the owner) and, with activate, activates it when it is
+// inactive (EconomyHooks::activateObject). False when the owner does not hold the item.
+// Replacement objects and the inventory screen come with the inventory proper.
+bool EquipItem(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool applyReplacements,
+               bool refreshScreen, bool activate);
+// Takes the item out of the owner's INVENTORYLIST; false when it was not there.
+bool RemoveItem(std::uint32_t owner, std::uint32_t item);
+// End of changes ---------------------------------------------------------------------------
 } // namespace Inventory

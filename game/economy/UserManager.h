@@ -63,12 +63,23 @@ public:
     // is no usable file name (logged) or when the base folders are not set up.
     bool TryGetUserString(std::wstring& out, const std::string& key) const;
     // ---- end of the user's folders ----
+    // Owned actors (UserManagerOwnership.cpp) ----------------------------------------------
+    // The current user's id (0 while no user is chosen); creation gives it to the new avatar.
+    std::uint32_t GetCurrentUserId() const { return m_currentUserId; }
+    void SetCurrentUserId(std::uint32_t id) { m_currentUserId = id; }
+    // Whether the actor is in the owner's USERACTORLIST.
+    bool OwnsActor(std::uint32_t owner, std::uint32_t actor) const;
+    // Takes the actor out of the owner's USERACTORLIST; false when the owner (0: none) does not
+    // exist or its list does not hold the actor.
+    bool RemoveActor(std::uint32_t owner, std::uint32_t actor);
+    // End of owned actors -------------------------------------------------------------------
 
 private:
     std::vector<std::int32_t>* QuestIdList(bool create) const;
 
     std::map<std::string, std::wstring> m_userStrings;
     std::uint32_t m_avatarId = 0;
+    std::uint32_t m_currentUserId = 0;
 };
 
 UserManager* USERMANAGER();

@@ -34,8 +34,11 @@
 #include "engine/libraries/EngineLibraries.h"
 #include "game/ai/AppAIEconomyHooks.h"
 #include "game/ai/AppAIHooks.h"
+#include "game/ai/AppAIObjectLayerHooks.h"
+#include "game/build/BuildSystemObjectLayerHooks.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/location/AppTerrainObjectHooks.h"
+#include "game/location/AppTerrainObjectLayerHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
 #include "game/location/WayObjectSteps.h"
@@ -76,6 +79,9 @@ void InstallModuleHooks()
 
     AppGameObjectHooks objectLayer;
     AddUndoSystemHooks(objectLayer);
+    AddAppAIObjectLayerHooks(objectLayer);
+    AddBuildSystemObjectLayerHooks(objectLayer);
+    AddAppTerrainObjectLayerHooks(objectLayer);
     AddAppTerrainObjectHooks(objectLayer);
     InstallAppGameObjectHooks(objectLayer);
 
@@ -86,6 +92,7 @@ void InstallModuleHooks()
     EconomyHooks economy;
     AddLevelSettingsHooks(economy);
     AddAppAIEconomyHooks(economy);
+    AddAppGameObjectEconomyHooks(economy);
     InstallEconomyHooks(economy);
 
     TerrainHooks terrain;

@@ -1,6 +1,10 @@
 #pragma once
 // Calls of the game object layer into modules above it, installed once at start-up (empty: they
 // do nothing).
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class GameObjectPtr;
 
 struct AppGameObjectHooks
@@ -8,6 +12,38 @@ struct AppGameObjectHooks
     // An object is about to be destroyed: the undo system keeps a copy of it (paid: its price was
     // booked with the destruction).
     bool (*recordDestroyedObject)(const GameObjectPtr& object, bool paid) = nullptr;
+
+    // Creating and destroying ----------------------------------------------------------------
+    // The AI hub's facility table (key: folder, backslash, type name). findFacility answers
+    // whether the key is registered and gives its "defaultfee" (0 when it has none);
+    // facilityName the type name stored for it (empty when unknown). Empty: nothing registered.
+    bool (*findFacility)(const std::string& key, std::int32_t& defaultFee) = nullptr;
+    std::wstring (*facilityName)(const std::string& key) = nullptr;
+    // The build system: the object the player is placing (0: none), whether rotations snap to
+    // 90 degrees, whether an object counts as a snapped part. Empty: none, no, no.
+    std::uint32_t (*buildObjectId)() = nullptr;
+    bool (*snapsRotations)() = nullptr;
+    bool (*isSnappedPart)(const GameObjectPtr& object) = nullptr;
+    // The AI hub's rail clean-up of a jamb-less rail that leaves.
+    void (*cleanUpRail)(const GameObjectPtr& object) = nullptr;
+    // The terrain layer applies (removing false) or withdraws a heater's or cooler's influence.
+    void (*updateClimateInfluence)(const GameObjectPtr& object, bool removing) = nullptr;
+    // The object-set manager creates the members of the set and lists their ids. Empty: no set
+    // can be loaded.
+    bool (*loadObjectSet)(std::vector<std::uint32_t>& ids, const std::wstring& name,
+                          const std::wstring& folder) = nullptr;
+    // The level editor's way-editor dialog, when open, lists the decorations anew.
+    void (*refreshWayEditorTargets)() = nullptr;
+    // The way manager takes a waypoint out of its way (replan: plan the way again).
+    void (*removeWaypoint)(std::uint32_t waypointId, bool replan) = nullptr;
+    // The seat an actor holds is given back; the doors of a building or jamb are made.
+    void (*releaseInteractor)(const GameObjectPtr& actor) = nullptr;
+    void (*createDoors)(const GameObjectPtr& object, bool recordUndo) = nullptr;
+    // The navigation drops an actor's path and target.
+    void (*resetNavigationTarget)(const GameObjectPtr& actor) = nullptr;
+    // The shop forgets the object when it shows it.
+    void (*shopObjectDestroyed)(std::uint32_t id) = nullptr;
+    // End of creating and destroying -----------------------------------------------------------
 
     // ---- Activation and registration (the terrain layer and the build system) ----
     // The terraforming system takes up a TERRAFORMER (its footprint flattened) and a

@@ -10,9 +10,24 @@
 #include "game/objects/AppGameObject.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace appschema
 {
+Registrar::Registrar(GameObject& target) : object(target), m_marks(KEYREGISTRY()->GetKeyCount() / 64 + 1, 0) {}
+
+void Registrar::EnterKeys()
+{
+    for (std::size_t word = 0; word < m_marks.size(); ++word)
+    {
+        for (std::uint64_t bits = m_marks[word]; bits; bits &= bits - 1)
+        {
+            object.MarkVariableChanged(
+                static_cast<KeyId>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+        }
+    }
+}
+
 void Registrar::ReportExisting(KeyId key)
 {
     ok = false;
@@ -347,6 +362,7 @@ bool AppGameObject::RegisterVariables(GameObject* object)
     appschema::RegisterKindSteps(r);             // 21 to 33
     appschema::RegisterInfluenceAndNameSteps(r); // 34 to 36
     appschema::RegisterFeatureSteps(r);          // 37 to 70
+    r.EnterKeys();
     return r.ok;
 }
 

@@ -19,17 +19,24 @@ namespace appschema
 class Registrar
 {
 public:
-    explicit Registrar(GameObject& target) : object(target) {}
+    explicit Registrar(GameObject& target);
+    Registrar(const Registrar&) = delete;
+    Registrar& operator=(const Registrar&) = delete;
 
     GameObject& object;
     bool ok = true;
+
+    // Enters the keys of every add into the object's changed-key set, in ascending order: the set
+    // is a sorted vector, and a few hundred keys entered in the schema's order cost more moving
+    // than all the rest of the registration.
+    void EnterKeys();
 
     bool Flag(KeyId key) const { return object.TestBool(key); }
 
     // The new variable, or null when the typed map already held the key.
     template <VariableMap M> VariableValue<M>* Add(KeyId key, const VariableValue<M>& value)
     {
-        object.MarkVariableChanged(key);
+        Mark(key);
         auto [variable, inserted] = (object.Maps().*VariableTraits<M>::table).TryEmplace(key);
         if (!inserted)
         {
@@ -41,7 +48,7 @@ public:
     }
     template <VariableMap M> VariableValue<M>* AddEmpty(KeyId key)
     {
-        object.MarkVariableChanged(key);
+        Mark(key);
         auto [variable, inserted] = (object.Maps().*VariableTraits<M>::table).TryEmplace(key);
         if (!inserted)
         {
@@ -116,7 +123,19 @@ public:
     bool HasNeed(NeedCode code) const;
 
 private:
+    void Mark(KeyId key)
+    {
+        const std::size_t word = key / 64;
+        if (word >= m_marks.size())
+        {
+            m_marks.resize(word + 1, 0);
+        }
+        m_marks[word] |= std::uint64_t{1} << (key % 64);
+    }
     void ReportExisting(KeyId key);
+
+    // One bit per key id added to.
+    std::vector<std::uint64_t> m_marks;
     template <class List> static List* Reserved(List* list, std::size_t reserve)
     {
         if (list && reserve)

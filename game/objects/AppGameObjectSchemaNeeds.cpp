@@ -3,11 +3,14 @@
 #include "game/objects/AppGameObjectNeeds.h"
 #include "game/objects/AppGameObjectSchema.h"
 
+#include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/NeedCodes.h"
 #include "base/utils/MTRand.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace appschema
 {
@@ -129,15 +132,42 @@ void RegisterNeedExtras(Registrar& r, NeedCode code)
     }
 }
 
+// The codes of the needs the object's type names, ascending. The type's float parameters are
+// few; asking for each of the 501 need keys instead cost most of a visitor's registration.
+std::vector<NeedCode> NeedsOf(const GameObject& object)
+{
+    std::vector<NeedCode> codes;
+    const std::vector<KeyId>& needKeys = NeedCodes::KeyTable(NeedKey::Need);
+    const KeyRegistry* registry = KEYREGISTRY();
+    object.Maps().FloatMap.ForEach(
+        [&](KeyId key, const auto&)
+        {
+            const std::string& name = registry->GetKeyName(key);
+            if (name.size() <= 4 || name.compare(0, 4, "need") != 0)
+            {
+                return;
+            }
+            const NeedCode code = NeedCodes::GetCode(std::string_view(name).substr(4));
+            if (code >= 1 && code <= kLastNeedCode && static_cast<std::size_t>(code) < needKeys.size() &&
+                needKeys[code] == key)
+            {
+                codes.push_back(code);
+            }
+        });
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    return codes;
+}
+
 void RegisterNeeds(Registrar& r)
 {
     std::vector<NeedCode>* needs = r.AddEmpty<VariableMap::NeedCodeList>(NEEDLIST);
     r.ULong(NEEDLISTPOS);
     const bool young = IsYoung(r.object);
     const std::vector<KeyId>& satKeys = NeedCodes::KeyTable(NeedKey::Sat);
-    for (NeedCode code = 1; code <= kLastNeedCode; ++code)
+    for (const NeedCode code : NeedsOf(r.object))
     {
-        if (!r.HasNeed(code) || static_cast<std::size_t>(code) >= satKeys.size())
+        if (static_cast<std::size_t>(code) >= satKeys.size())
         {
             continue;
         }

@@ -144,16 +144,14 @@ TEST_F(AppGameObjectTest, DestructionSellsReportsAndTakesDependentsAlong)
     LinkObjectPtrs(lion, post);
     const std::uint32_t lionId = lion->GetId();
 
-    std::vector<std::uint32_t> links;
-    AppGameObject::DestroyObjectRecursive(lionId, &links, nullptr, true, false, true);
-    EXPECT_EQ(links, (std::vector<std::uint32_t>{gate->GetId(), post->GetId()}));
+    AppGameObject::DestroyObjectRecursive(lionId, nullptr, nullptr, true, false, true);
     EXPECT_FALSE(manager->ObjectOrNull(lionId));
     EXPECT_FALSE(manager->ObjectOrNull(collar->GetId()));
     EXPECT_FALSE(manager->ObjectOrNull(gate->GetId()));
     EXPECT_TRUE(manager->ObjectOrNull(post->GetId()));
     EXPECT_TRUE(post->ULongListAt(LINKEDOBJECTS)->empty());
     // It leaves with the links it had; the sale is booked and reported.
-    EXPECT_EQ(lion->ULongListAt(LINKEDOBJECTS)->size(), 2u);
+    EXPECT_EQ(*lion->ULongListAt(LINKEDOBJECTS), (std::vector<std::uint32_t>{gate->GetId(), post->GetId()}));
     EXPECT_EQ(ECOSIM()->GetAccountSums("animalsale").income, 100);
     ASSERT_EQ(g_reported.size(), 2u); // the lion, then the gate it took along (same sale flags)
     EXPECT_EQ(g_reported[0], lion);
