@@ -73,8 +73,7 @@ std::int32_t GuiReferenceHeight(std::int32_t screenWidth, std::int32_t screenHei
     return height >= 1 && height <= 0x7FFFFFFF ? static_cast<std::int32_t>(height) : kDefaultReferenceHeight;
 }
 
-std::int32_t GuiFontHeight(std::int32_t size, std::int32_t screenHeight, std::int32_t referenceHeight,
-                           std::int32_t dpi)
+std::int32_t GuiFontHeight(std::int32_t size, std::int32_t screenHeight, std::int32_t referenceHeight, std::int32_t dpi)
 {
     if (referenceHeight < 1)
     {

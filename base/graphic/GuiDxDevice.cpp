@@ -53,8 +53,12 @@ void GuiDXDevice::SetViewport(std::int32_t x, std::int32_t y, std::int32_t width
         height += y;
         y = 0;
     }
-    const D3DVIEWPORT9 viewport{static_cast<DWORD>(x), static_cast<DWORD>(y), static_cast<DWORD>(std::max(width, 0)),
-                                static_cast<DWORD>(std::max(height, 0)), 0.0f, 1.0f};
+    const D3DVIEWPORT9 viewport{static_cast<DWORD>(x),
+                                static_cast<DWORD>(y),
+                                static_cast<DWORD>(std::max(width, 0)),
+                                static_cast<DWORD>(std::max(height, 0)),
+                                0.0f,
+                                1.0f};
     m_device->SetViewport(&viewport);
 }
 

@@ -44,9 +44,8 @@ void GuiRendererDX::MeasureText(gui::GuiTextRect& rect, const wchar_t* text, std
     rect = {area.left, area.top, area.right, area.bottom};
 }
 
-void GuiRendererDX::DrawImage(const gui::GuiSpriteTransform& quad, gui::GuiTexture* texture,
-                              const gui::GuiColor& color, const gui::GuiColor& addColor,
-                              const gui::GuiTexelRect* source, bool smooth)
+void GuiRendererDX::DrawImage(const gui::GuiSpriteTransform& quad, gui::GuiTexture* texture, const gui::GuiColor& color,
+                              const gui::GuiColor& addColor, const gui::GuiTexelRect* source, bool smooth)
 {
     if (!m_imageSprite)
     {
@@ -84,8 +83,7 @@ void GuiRendererDX::DrawImage(const gui::GuiSpriteTransform& quad, gui::GuiTextu
     m_imageSprite->Draw(d3dTexture, source ? &part : nullptr, nullptr, nullptr, PackGuiColor(color));
 }
 
-void GuiRendererDX::DrawLines(const gui::GuiPoint* points, std::int32_t count, const gui::GuiColor& color,
-                              float width)
+void GuiRendererDX::DrawLines(const gui::GuiPoint* points, std::int32_t count, const gui::GuiColor& color, float width)
 {
     if (!m_line || !points || count < 1 || !OpenLineBatch(width))
     {

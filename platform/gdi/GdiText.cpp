@@ -467,8 +467,9 @@ int MulDiv(int number, int numerator, int denominator)
     const std::int64_t product = static_cast<std::int64_t>(number) * numerator;
     const bool negative = (product < 0) != (denominator < 0);
     const std::uint64_t magnitude = product < 0 ? 0 - static_cast<std::uint64_t>(product) : product;
-    const std::uint64_t divisor = denominator < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(denominator))
-                                                  : static_cast<std::uint64_t>(denominator);
+    const std::uint64_t divisor = denominator < 0
+                                      ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(denominator))
+                                      : static_cast<std::uint64_t>(denominator);
     const std::uint64_t result = (magnitude + divisor / 2) / divisor;
     if (result > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
     {

@@ -254,7 +254,8 @@ TEST_F(ScreenDrawingTest, FontAlignmentFlagsPlaceTheInk)
     // Measuring with centre or bottom moves the rectangle about the given one.
     RECT measuredCentre{0, 0, kSize, kSize};
     const int height = font->DrawTextW(nullptr, L"W", 1, &measuredCentre, DT_CALCRECT | DT_CENTER | DT_NOCLIP, 0);
-    EXPECT_EQ(measuredCentre.left + measuredCentre.right, int(kSize) + (measuredCentre.right - measuredCentre.left) % 2);
+    EXPECT_EQ(measuredCentre.left + measuredCentre.right,
+              int(kSize) + (measuredCentre.right - measuredCentre.left) % 2);
     RECT measuredBottom{0, 0, kSize, kSize};
     font->DrawTextW(nullptr, L"W", 1, &measuredBottom, DT_CALCRECT | DT_BOTTOM | DT_NOCLIP, 0);
     EXPECT_EQ(measuredBottom.bottom, int(kSize));
