@@ -108,13 +108,11 @@ protected:
 TEST_F(GuiManagerPixelsTest, APicturesTexelRectangleWithMultiplyAndAdditiveColours)
 {
     // 8 x 4 texels: red left half, blue right half; the picture shows the right half.
-    GuiTextureDX* texture = MakeGuiTexture(8, 4, {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu,
-                                                  0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFFFF0000u, 0xFFFF0000u,
-                                                  0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu,
-                                                  0xFF0000FFu, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u,
-                                                  0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFFFF0000u,
-                                                  0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu,
-                                                  0xFF0000FFu, 0xFF0000FFu});
+    GuiTextureDX* texture = MakeGuiTexture(
+        8, 4, {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu,
+               0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu,
+               0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu,
+               0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu});
     m_textures.push_back(texture);
     auto* picture = new Picture(GuiTypePicture, GUIMANAGER());
     picture->SetTexture(texture, 1.0f, 1.0f);

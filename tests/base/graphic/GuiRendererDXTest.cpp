@@ -111,9 +111,9 @@ TEST(GuiDrawFormats, ColoursPackTruncatedAndAlignmentBecomesFontFlags)
         std::uint32_t packed;
     };
     const ColourCase colours[] = {
-        {{1.0f, 0.5f, 0.25f, 1.0f}, 0xFFFF7F3Fu},   // 127.5 and 63.75 truncated
-        {{0.0f, 0.0f, 1.0f, 0.5f}, 0x7F0000FFu},    // alpha to the top byte
-        {{1.7f, -0.2f, 0.0f, 1.0f}, 0xFFB1CD00u},   // only the low 8 bits of 433 and -51
+        {{1.0f, 0.5f, 0.25f, 1.0f}, 0xFFFF7F3Fu},    // 127.5 and 63.75 truncated
+        {{0.0f, 0.0f, 1.0f, 0.5f}, 0x7F0000FFu},     // alpha to the top byte
+        {{1.7f, -0.2f, 0.0f, 1.0f}, 0xFFB1CD00u},    // only the low 8 bits of 433 and -51
         {{0.999f, 0.001f, 0.0f, 0.0f}, 0x00FE0000u}, // 254.7 truncated, 0.255 to 0
     };
     for (const ColourCase& c : colours)

@@ -36,6 +36,11 @@ void GuiRendererTest::StartFrame(std::uint32_t colour)
 std::vector<std::uint32_t> GuiRendererTest::FinishFrame()
 {
     Device()->EndScene();
+    return ReadBackBuffer();
+}
+
+std::vector<std::uint32_t> GuiRendererTest::ReadBackBuffer()
+{
     std::vector<std::uint32_t> words;
     IDirect3DSurface9* target = nullptr;
     if (FAILED(Device()->GetRenderTarget(0, &target)))

@@ -6,9 +6,9 @@
 // no entry).
 #include "DX9RendererFixture.h"
 
+#include "TempFolder.h"
 #include "base/graphic/GuiRendererDX.h"
 #include "base/graphic/GuiTextureDX.h"
-#include "TempFolder.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +27,8 @@ protected:
     void StartFrame(std::uint32_t colour = 0xFF000000u);
     // Closes the scene and reads the back buffer (X8R8G8B8 words, row by row).
     std::vector<std::uint32_t> FinishFrame();
+    // The back buffer as it is now.
+    std::vector<std::uint32_t> ReadBackBuffer();
     // A GUI texture showing a width x height A8R8G8B8 texture of the words; the caller releases it.
     GuiTextureDX* MakeGuiTexture(std::uint32_t width, std::uint32_t height, const std::vector<std::uint32_t>& words);
 
