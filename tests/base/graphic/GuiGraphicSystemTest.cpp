@@ -22,7 +22,8 @@ protected:
     // A polygon over the normalised rectangle of the screen (y up), in one colour.
     static NiScreenPolygon* Polygon(float left, float bottom, float right, float top, const NiColorA& colour)
     {
-        const NiPoint3 corners[4] = {{left, bottom, 0.5f}, {right, bottom, 0.5f}, {right, top, 0.5f}, {left, top, 0.5f}};
+        const NiPoint3 corners[4] = {
+            {left, bottom, 0.5f}, {right, bottom, 0.5f}, {right, top, 0.5f}, {left, top, 0.5f}};
         const NiColorA colours[4] = {colour, colour, colour, colour};
         auto* polygon = new NiScreenPolygon(4, corners, nullptr, colours);
         polygon->SetPropertyState(MakeVertexColorState());
