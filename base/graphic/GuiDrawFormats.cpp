@@ -4,7 +4,9 @@
 #include "base/gui/StdValues.h"
 #include "platform/gdi/GdiText.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <limits>
 #include <string>
 
 namespace
@@ -80,7 +82,9 @@ std::int32_t GuiFontHeight(std::int32_t size, std::int32_t screenHeight, std::in
         referenceHeight = kDefaultReferenceHeight;
     }
     // In whole numbers: the quotient is the truncated one, without a float's last-bit error.
-    const std::int64_t points = static_cast<std::int64_t>(size) * screenHeight / referenceHeight;
+    const std::int64_t points =
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(size) * screenHeight / referenceHeight,
+                                 std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     return MulDiv(static_cast<int>(points), dpi, 72);
 }
 

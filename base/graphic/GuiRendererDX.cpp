@@ -187,6 +187,9 @@ bool GuiRendererDX::OpenImageBatch(D3DCOLOR addColor)
 
 void GuiRendererDX::Begin()
 {
+    // A batch left open by a pass without End would stay begun, and its sprite or line would
+    // refuse every later Begin: it is ended here.
+    EndBatch();
     if (m_device)
     {
         m_device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);

@@ -146,12 +146,13 @@ TEST(GuiDrawFormats, FontHeightFollowsTheReferenceHeightAndTheDpi)
         std::int32_t size, screenHeight, referenceHeight, dpi, height;
     };
     const Case cases[] = {
-        {20, 1080, 1080, 96, 27},  // 20 points at 96 dpi: 26.67 rounded
-        {20, 540, 1080, 96, 13},   // half the screen: 10 points, 13.33
-        {11, 768, 1080, 96, 9},    // 7.82 points truncated to 7: 9.33
-        {20, 1080, 1080, 72, 20},  // 72 dpi: points are pixels
-        {20, 1024, 1024, 120, 33}, // a reference height of the relation table
-        {20, 1080, 0, 96, 27},     // no reference height: 1080
+        {20, 1080, 1080, 96, 27},      // 20 points at 96 dpi: 26.67 rounded
+        {20, 540, 1080, 96, 13},       // half the screen: 10 points, 13.33
+        {11, 768, 1080, 96, 9},        // 7.82 points truncated to 7: 9.33
+        {20, 1080, 1080, 72, 20},      // 72 dpi: points are pixels
+        {20, 1024, 1024, 120, 33},     // a reference height of the relation table
+        {20, 1080, 0, 96, 27},         // no reference height: 1080
+        {0x7FFFFFFF, 1080, 1, 96, -1}, // far too large: MulDiv's refusal, no overflow
     };
     for (const Case& c : cases)
     {
@@ -306,6 +307,14 @@ TEST_F(GuiRendererDXTest, CallsOfOneKindShareABatch)
     Device()->GetViewport(&viewport);
     EXPECT_EQ(viewport.Width, 64u);
     EXPECT_EQ(viewport.Height, 48u);
+    // A pass that forgot its End: the next Begin ends the open batch, so its sprite begins again.
+    m_renderer->DrawText({0, 0, 64, 48}, gui::kGuiWhite, 0, L"Zoo", 3);
+    const std::uint64_t beforeBegin = m_renderer->GetBatchCount();
+    m_renderer->Begin();
+    EXPECT_EQ(m_renderer->GetBatchMode(), GuiRendererDX::kBatchNone);
+    m_renderer->DrawText({0, 0, 64, 48}, gui::kGuiWhite, 0, L"Zoo", 3);
+    EXPECT_EQ(m_renderer->GetBatchCount(), beforeBegin + 1);
+    EXPECT_EQ(m_renderer->GetBatchMode(), GuiRendererDX::kBatchText);
     m_renderer->End();
     DWORD depth = 0;
     Device()->GetRenderState(D3DRS_ZENABLE, &depth);
