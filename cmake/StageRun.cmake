@@ -1,5 +1,6 @@
 # cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] [-DCURSORGEN=...]
-#       [-DMENUPICGEN=...] [-DAUDIOGEN=...] [-DLEVELTERRAIN=...] [-DICONGEN=...] -P StageRun.cmake
+#       [-DMENUPICGEN=...] [-DAUDIOGEN=...] [-DLEVELTERRAIN=...] [-DICONGEN=...]
+#       [-DDEJAVUDIR=... -DDEJAVUCOPYRIGHT=...] -P StageRun.cmake
 file(MAKE_DIRECTORY ${RUN_DIR})
 file(GLOB_RECURSE data_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(rel ${data_files})
@@ -81,6 +82,23 @@ if(DEFINED ICONGEN)
     execute_process(COMMAND ${ICONGEN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "writing the window icon failed")
+    endif()
+endif()
+
+# The GUI font the standard values name ("DejaVu Sans"), from Debian's fonts-dejavu-core
+# (scripts/deps.sh installs it), with its licence beside it. Fonts load as "font\<face>.ttf".
+if(DEFINED DEJAVUDIR)
+    set(font_source ${DEJAVUDIR}/DejaVuSans.ttf)
+    if(NOT EXISTS ${font_source})
+        message(FATAL_ERROR "${font_source} is missing (scripts/deps.sh installs fonts-dejavu-core)")
+    endif()
+    set(font_out "${RUN_DIR}/font/DejaVu Sans.ttf")
+    if(NOT EXISTS "${font_out}" OR ${font_source} IS_NEWER_THAN "${font_out}")
+        file(MAKE_DIRECTORY ${RUN_DIR}/font)
+        configure_file(${font_source} "${font_out}" COPYONLY)
+    endif()
+    if(EXISTS ${DEJAVUCOPYRIGHT})
+        configure_file(${DEJAVUCOPYRIGHT} ${RUN_DIR}/font/DejaVu-LICENSE.txt COPYONLY)
     endif()
 endif()
 

@@ -7,6 +7,7 @@
 #include "base/graphic/DisplayDeviceDialog.h"
 #include "base/graphic/GraphicOptionAppliers.h"
 #include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/GuiDxDevice.h"
 #include "base/graphic/GuiGraphicSystem.h"
 #include "base/graphic/GuiRendererDX.h"
 #include "base/graphic/GuiTextureView.h"
@@ -14,6 +15,10 @@
 #include "base/graphic/MirrorWater.h"
 #include "base/graphic/RadarMap.h"
 #include "base/graphic/WeatherSystemImpl.h"
+#include "base/gui/GuiSpriteTransformPool.h"
+#include "base/gui/GuiTexture.h"
+#include "base/gui/GuiTextureManager.h"
+#include "base/gui/Manager.h"
 #include "base/gui/StdValues.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
@@ -45,15 +50,23 @@ bool InitDxModuls(Application& application)
     if (ok)
     {
         IDirect3DDevice9* device = renderer->GetD3DDevice();
-        if (!device)
+        if (!GUIRENDERERDX()->Initialize(device, gui::STDVALUES()->GetFontName(), gui::STDVALUES()->fontSize))
+        {
+            LogErrorFormat(LOGSOURCE(), false, L"Init dx moduls. Could not create GUIRENDERERDX!");
+            ok = false;
+        }
+        else if (!device)
         {
             LogErrorFormat(LOGSOURCE(), false, L"Init dx moduls. Could not create dxdevice!");
             ok = false;
         }
-        else if (!GUIRENDERERDX()->Create(device, gui::STDVALUES()->GetFontName(), gui::STDVALUES()->fontSize))
+        else
         {
-            LogErrorFormat(LOGSOURCE(), false, L"Init dx moduls. Could not create GUIRENDERERDX!");
-            ok = false;
+            gui::SetGuiRenderer(GUIRENDERERDX());
+            GUIDXDEVICE()->SetDevice(device);
+            gui::SetGuiDevice(GUIDXDEVICE());
+            gui::GUITEXTUREMANAGER()->SetFactory(&GUIDXDEVICE()->GetTextureFactory());
+            gui::GUISPRITETRANSFORMPOOL();
         }
     }
     if (!ok)
@@ -167,11 +180,33 @@ void GuiRendererDevice(bool before)
     }
     if (before)
     {
-        GUIRENDERERDX()->ReleaseDeviceObjects();
+        GUIRENDERERDX()->OnLostDevice();
     }
     else
     {
-        GUIRENDERERDX()->RestoreDeviceObjects();
+        GUIRENDERERDX()->OnResetDevice();
+    }
+}
+
+// Around a device reset: the pooled GUI textures drop their device textures and make them again.
+void GuiTextureDevice(bool before)
+{
+    if (gui::GuiTextureManager* pool = SingletonInstance<gui::GuiTextureManager>::pointer)
+    {
+        pool->NotifyDevice(before ? gui::kGuiDeviceLost : gui::kGuiDeviceReset);
+    }
+}
+
+// The frame's GUI pass: the screen-space camera, then the GUI manager's layers.
+void DrawGui()
+{
+    if (GuiGraphicSystem* system = SingletonInstance<GuiGraphicSystem>::pointer)
+    {
+        system->Render();
+    }
+    if (gui::Manager* manager = gui::ExistingGuiManager())
+    {
+        manager->Draw();
     }
 }
 
@@ -238,6 +273,8 @@ void AddGraphicShellHooks(ApplicationHooks& hooks)
     hooks.steps.shutdown.graphicSystem = &ShutdownGraphicSystem;
     hooks.steps.shutdown.lightSystem = &ShutdownLightSystem;
     hooks.renderFrame.guiRendererDevice = &GuiRendererDevice;
+    hooks.renderFrame.guiTextureDevice = &GuiTextureDevice;
+    hooks.renderFrame.drawGui = &DrawGui;
     hooks.renderFrame.graphicSystemDevice = &GraphicSystemDevice;
     hooks.renderFrame.backgroundCovered = &SceneBackgroundCovered;
     hooks.createDebugRenderer = &CreateDebugRenderer;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -455,4 +456,24 @@ int GetDeviceCaps(HDC /*dc*/, int index)
 {
     // The program lays text out for a 96 dots-per-inch screen.
     return index == LOGPIXELSX || index == LOGPIXELSY ? 96 : 0;
+}
+
+int MulDiv(int number, int numerator, int denominator)
+{
+    if (denominator == 0)
+    {
+        return -1;
+    }
+    const std::int64_t product = static_cast<std::int64_t>(number) * numerator;
+    const bool negative = (product < 0) != (denominator < 0);
+    const std::uint64_t magnitude = product < 0 ? 0 - static_cast<std::uint64_t>(product) : product;
+    const std::uint64_t divisor = denominator < 0
+                                      ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(denominator))
+                                      : static_cast<std::uint64_t>(denominator);
+    const std::uint64_t result = (magnitude + divisor / 2) / divisor;
+    if (result > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+    {
+        return -1;
+    }
+    return negative ? -static_cast<int>(result) : static_cast<int>(result);
 }

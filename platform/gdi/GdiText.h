@@ -71,6 +71,9 @@ COLORREF SetBkColor(HDC dc, COLORREF colour);
 int DrawTextW(HDC dc, const wchar_t* text, int count, RECT* rect, UINT format);
 BOOL GetTextExtentPoint32W(HDC dc, const wchar_t* text, int count, SIZE* size);
 int GetDeviceCaps(HDC dc, int index);
+// number x numerator / denominator through a 64-bit product, rounded half away from zero; -1
+// for a denominator of 0 or a result outside 32 bits.
+int MulDiv(int number, int numerator, int denominator);
 
 namespace gdi
 {

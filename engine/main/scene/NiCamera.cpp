@@ -5,6 +5,7 @@
 #include "engine/main/render/NiAccumulator.h"
 
 #include <algorithm>
+#include <vector>
 
 NI_IMPLEMENT_TYPE_RECORD(NiCamera, NiAVObject)
 
@@ -270,6 +271,33 @@ void NiCamera::RemoveScreenPolygon(NiScreenPolygon* polygon)
             return;
         }
     }
+}
+
+namespace
+{
+template <class T> void CompactArray(NiTArray<T>& array)
+{
+    std::vector<T> kept;
+    for (std::uint32_t i = 0; i < array.GetSize(); ++i)
+    {
+        if (array.GetAt(i))
+        {
+            kept.push_back(array.GetAt(i));
+        }
+    }
+    array.RemoveAll();
+    array.SetSize(static_cast<std::uint32_t>(kept.size()));
+    for (const T& item : kept)
+    {
+        array.Add(item);
+    }
+}
+} // namespace
+
+void NiCamera::CompactScreenLists()
+{
+    CompactArray(m_kScreenPolygons);
+    CompactArray(m_kScreenTextures);
 }
 
 void NiCamera::DrawScreenPolygons()

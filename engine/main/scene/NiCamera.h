@@ -49,6 +49,10 @@ public:
     void InvalidateScreenPolygons();
     void DrawScreenPolygons();
     void DrawScreenTextures();
+    // The GUI's screen-space camera: a polygon into the first empty slot (else appended), and
+    // both screen lists without their empty slots, in order, shrunk to what they hold.
+    void PlaceScreenPolygon(NiScreenPolygon* polygon) { m_kScreenPolygons.PutInFirstHole(polygon); }
+    void CompactScreenLists();
 
     void ClearPort(std::uint32_t flags);
     void PresentRendererFrame();

@@ -200,3 +200,65 @@ TEST_F(ScreenDrawingTest, FontsMeasureAndDrawLatin1Text)
     sprite->Release();
     font->Release();
 }
+
+TEST_F(ScreenDrawingTest, FontAlignmentFlagsPlaceTheInk)
+{
+    ID3DXFont* font = nullptr;
+    ASSERT_EQ(D3DXCreateFontW(m_device, -12, 0, 0, 0, FALSE, 1, 0, 0, 0x30, L"DejaVu Sans", &font), D3D_OK);
+    // The ink's bounding box after drawing "W" into the whole screen (or the given rectangle).
+    struct Box
+    {
+        int left = kSize, top = kSize, right = -1, bottom = -1;
+    };
+    auto inkOf = [&](DWORD format, RECT rect)
+    {
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        font->DrawTextW(nullptr, L"W", 1, &rect, format, 0xFFFFFFFFu);
+        const ImageLevel screen = Screen();
+        Box box;
+        for (UINT y = 0; y < kSize; ++y)
+        {
+            for (UINT x = 0; x < kSize; ++x)
+            {
+                if (At(screen, x, y).r > 100)
+                {
+                    box = {std::min(box.left, int(x)), std::min(box.top, int(y)), std::max(box.right, int(x)),
+                           std::max(box.bottom, int(y))};
+                }
+            }
+        }
+        return box;
+    };
+    const RECT all{0, 0, kSize, kSize};
+    const Box topLeft = inkOf(DT_LEFT | DT_TOP, all);
+    ASSERT_GE(topLeft.right, 0) << "no ink";
+    EXPECT_LT(topLeft.left, 3);
+    EXPECT_LT(topLeft.top, 6);
+    const Box centre = inkOf(DT_CENTER, all);
+    EXPECT_NEAR((centre.left + centre.right) / 2.0, kSize / 2.0, 2.0);
+    EXPECT_LT(centre.top, 6);
+    const Box right = inkOf(DT_RIGHT, all);
+    EXPECT_GE(right.right, int(kSize) - 3);
+    const Box bottom = inkOf(DT_BOTTOM, all);
+    EXPECT_GE(bottom.bottom, int(kSize) - 6);
+    EXPECT_LT(bottom.left, 3);
+    const Box middle = inkOf(DT_VCENTER | DT_CENTER, all);
+    EXPECT_NEAR((middle.top + middle.bottom) / 2.0, kSize / 2.0, 3.0);
+    EXPECT_NEAR((middle.left + middle.right) / 2.0, kSize / 2.0, 2.0);
+
+    // A rectangle narrower than the glyph: clipped to it, unless no-clip is asked for.
+    const RECT narrow{0, 0, 3, kSize};
+    EXPECT_LE(inkOf(DT_LEFT, narrow).right, 2);
+    EXPECT_GT(inkOf(DT_LEFT | DT_NOCLIP, narrow).right, 5);
+
+    // Measuring with centre or bottom moves the rectangle about the given one.
+    RECT measuredCentre{0, 0, kSize, kSize};
+    const int height = font->DrawTextW(nullptr, L"W", 1, &measuredCentre, DT_CALCRECT | DT_CENTER | DT_NOCLIP, 0);
+    EXPECT_EQ(measuredCentre.left + measuredCentre.right,
+              int(kSize) + (measuredCentre.right - measuredCentre.left) % 2);
+    RECT measuredBottom{0, 0, kSize, kSize};
+    font->DrawTextW(nullptr, L"W", 1, &measuredBottom, DT_CALCRECT | DT_BOTTOM | DT_NOCLIP, 0);
+    EXPECT_EQ(measuredBottom.bottom, int(kSize));
+    EXPECT_EQ(measuredBottom.top, int(kSize) - height);
+    font->Release();
+}

@@ -86,3 +86,27 @@ TEST(GdiText, DrawsIntoBitmapsAndSurfacePixelsWithColourAndClipping)
     DeleteObject(bitmap);
     DeleteDC(dc);
 }
+
+TEST(GdiText, MulDivRoundsHalfAwayFromZeroAndRefusesWhatDoesNotFit)
+{
+    struct Case
+    {
+        int number, numerator, denominator, result;
+    };
+    const Case cases[] = {
+        {20, 96, 72, 27},               // 26.67: to the nearest
+        {15, 96, 72, 20},               // exact
+        {3, 1, 2, 2},                   // 1.5 rounds up
+        {-3, 1, 2, -2},                 // -1.5 rounds away from zero
+        {3, -1, -2, 2},                 // both signs negative
+        {7, 3, 0, -1},                  // no denominator
+        {0x40000000, 4, 1, -1},         // past 32 bits
+        {0x40000000, 4, 2, -1},         // 2^31 is one past the largest
+        {2000000000, 3, 4, 1500000000}, // the product needs 64 bits
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.result)
+            << c.number << " * " << c.numerator << " / " << c.denominator;
+    }
+}

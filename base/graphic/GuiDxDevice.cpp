@@ -1,0 +1,104 @@
+#include "base/graphic/GuiDxDevice.h"
+
+#include "base/graphic/GuiDrawFormats.h"
+#include "base/graphic/GuiTextureDX.h"
+#include "base/gui/GuiTextureManager.h"
+#include "base/utils/Singleton.h"
+
+#include <algorithm>
+
+GuiDXDevice* GUIDXDEVICE()
+{
+    return AccessSingleton<GuiDXDevice>();
+}
+
+GuiDXDevice::~GuiDXDevice()
+{
+    if (gui::GetGuiDevice() == this)
+    {
+        gui::SetGuiDevice(nullptr);
+    }
+    // The pool may outlive the holder; it must not keep calling a destroyed factory.
+    if (gui::GuiTextureManager* pool = SingletonInstance<gui::GuiTextureManager>::pointer;
+        pool && pool->GetFactory() == &m_factory)
+    {
+        pool->SetFactory(nullptr);
+    }
+    ReleaseSingleton(this);
+}
+
+void GuiDXDevice::SetDevice(IDirect3DDevice9* device)
+{
+    m_device = device;
+    m_savedViewport = {};
+    if (m_device)
+    {
+        m_device->GetViewport(&m_savedViewport);
+    }
+}
+
+void GuiDXDevice::SetViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
+{
+    if (!m_device)
+    {
+        return;
+    }
+    if (x < 0)
+    {
+        width += x;
+        x = 0;
+    }
+    if (y < 0)
+    {
+        height += y;
+        y = 0;
+    }
+    const D3DVIEWPORT9 viewport{static_cast<DWORD>(x),
+                                static_cast<DWORD>(y),
+                                static_cast<DWORD>(std::max(width, 0)),
+                                static_cast<DWORD>(std::max(height, 0)),
+                                0.0f,
+                                1.0f};
+    m_device->SetViewport(&viewport);
+}
+
+void GuiDXDevice::RestoreViewport()
+{
+    if (m_device)
+    {
+        m_device->SetViewport(&m_savedViewport);
+    }
+}
+
+void GuiDXDevice::DisableDepth()
+{
+    if (m_device)
+    {
+        m_device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        m_device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    }
+}
+
+void GuiDXDevice::EnableDepth()
+{
+    if (m_device)
+    {
+        m_device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        m_device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    }
+}
+
+gui::GuiTexture* GuiDXDevice::TextureFactory::CreateColorTexture(std::uint32_t size, const gui::GuiColor& color)
+{
+    return GuiTextureDX::CreateColorTexture(m_owner.GetDevice(), size, PackGuiColor(color));
+}
+
+gui::GuiTexture* GuiDXDevice::TextureFactory::LoadTexture(const std::wstring& path)
+{
+    return GuiTextureDX::LoadTexture(path);
+}
+
+gui::GuiTexture* GuiDXDevice::TextureFactory::CreateTexture()
+{
+    return GuiTextureDX::CreateTexture();
+}
