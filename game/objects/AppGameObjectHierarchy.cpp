@@ -32,8 +32,7 @@ namespace AppGameObject
 void InstallHooks()
 {
     GameObjectHooks objects = GetGameObjectHooks();
-    objects.registerVariables = &RegisterVariablesHook;
-    objects.objectRemoved = &OnRemoveObject;
+    AddAppGameObjectHooks(objects);
     InstallGameObjectHooks(objects);
 
     // The graphic system is not made here: it has no indication system before its start.
