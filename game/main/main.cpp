@@ -41,6 +41,7 @@
 #include "game/location/WayObjectSteps.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
+#include "game/objects/AppGraphicData.h"
 #include "game/services/LevelSettings.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
@@ -94,6 +95,7 @@ void InstallModuleHooks()
 
     GraphicHooks graphics;
     AddAnimCodeGraphicHooks(graphics);
+    AddIndicationObjectHooks(graphics);
     InstallGraphicHooks(graphics);
 
     // The snow the synchronised graphics show on snowy cells.
