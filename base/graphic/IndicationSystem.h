@@ -7,7 +7,6 @@
 #include <vector>
 
 class BillboardRenderer;
-class GameObjectPtr;
 class NiNode;
 
 class IndicationSystem
@@ -40,7 +39,7 @@ public:
         std::erase_if(m_objectIndications, [&](const auto& entry) { return entry.second.objectId == objectId; });
     }
     std::size_t GetObjectIndicationCount() const { return m_objectIndications.size(); }
-    // ---- Indication entries and the game-object hooks ----
+    // ---- Indication entries ----
     // A named indication graphic and whether it takes an overlay amount.
     struct IndicationEntry
     {
@@ -61,20 +60,7 @@ public:
         return -1;
     }
     const std::vector<IndicationEntry>& GetEntries() const { return m_entries; }
-
-    // The indication objects are game objects: the system makes, activates and destroys them only
-    // through the game's hooks (empty: it makes none).
-    using CreateObjectHook = GameObjectPtr& (*)(GameObjectPtr& out, const std::wstring& name,
-                                                const std::wstring& folder, std::uint32_t id, std::uint32_t childId);
-    using ActivateObjectHook = void (*)(const GameObjectPtr& object, bool withChildren);
-    using DestroyObjectHook = void (*)(std::uint32_t id);
-    void SetCreateObjectHook(CreateObjectHook hook) { m_createObject = hook; }
-    void SetActivateObjectHook(ActivateObjectHook hook) { m_activateObject = hook; }
-    void SetDestroyObjectHook(DestroyObjectHook hook) { m_destroyObject = hook; }
-    CreateObjectHook GetCreateObjectHook() const { return m_createObject; }
-    ActivateObjectHook GetActivateObjectHook() const { return m_activateObject; }
-    DestroyObjectHook GetDestroyObjectHook() const { return m_destroyObject; }
-    // ---- end of indication entries and hooks ----
+    // ---- end of indication entries ----
 
     const std::wstring& GetSection() const { return m_section; }
     const std::wstring& GetObjectName() const { return m_objectName; }
@@ -95,7 +81,4 @@ private:
     std::uint32_t m_lastIndicationId = 0;
     NiNode* m_terrainRoot = nullptr;
     std::vector<IndicationEntry> m_entries;
-    CreateObjectHook m_createObject = nullptr;
-    ActivateObjectHook m_activateObject = nullptr;
-    DestroyObjectHook m_destroyObject = nullptr;
 };

@@ -44,6 +44,7 @@
 #include "game/location/WayObjectSteps.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
+#include "game/objects/AppGraphicData.h"
 #include "game/services/LevelSettings.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
@@ -101,6 +102,7 @@ void InstallModuleHooks()
 
     GraphicHooks graphics;
     AddAnimCodeGraphicHooks(graphics);
+    AddIndicationObjectHooks(graphics);
     InstallGraphicHooks(graphics);
 
     // The snow the synchronised graphics show on snowy cells.

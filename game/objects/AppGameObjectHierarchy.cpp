@@ -4,10 +4,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectSubordinator.h"
-#include "base/graphic/GraphicSystemImpl.h"
-#include "base/graphic/IndicationSystem.h"
 #include "base/utils/Callback.h"
-#include "base/utils/Singleton.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectActivationMessages.h"
 #include "game/objects/AppGameObjectActivationSystems.h"
@@ -32,18 +29,8 @@ namespace AppGameObject
 void InstallHooks()
 {
     GameObjectHooks objects = GetGameObjectHooks();
-    objects.registerVariables = &RegisterVariablesHook;
-    objects.objectRemoved = &OnRemoveObject;
+    AddAppGameObjectHooks(objects);
     InstallGameObjectHooks(objects);
-
-    // The graphic system is not made here: it has no indication system before its start.
-    if (SingletonExists<GraphicSystemImpl>())
-    {
-        if (IndicationSystem* indications = GRAPHICSYSTEM()->indications.get())
-        {
-            indications->SetActivateObjectHook(&Activate);
-        }
-    }
     ObjectSubordinator* subordinator = OBJECTSUBORDINATOR();
     subordinator->AddAttachCallback(NewCallback<AttachmentCallback>(&SubordinationChanged));
     subordinator->AddDetachCallback(NewCallback<AttachmentCallback>(&SubordinationChanged));

@@ -13,6 +13,11 @@ bool IsConsumptionNeed(NeedCode needCode)
            (needCode >= 54 && needCode <= 68);
 }
 
+KeyId NeedParameterKey(NeedCode needCode)
+{
+    return NeedCodes::GetName(needCode).empty() ? 0 : NeedCodes::GetKey(NeedKey::Need, needCode);
+}
+
 std::string GetNeedSatName(NeedCode needCode)
 {
     return NeedCodes::MakeKeyName("sat", needCode);

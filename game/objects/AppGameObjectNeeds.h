@@ -2,6 +2,7 @@
 // The need codes the game object layer names, the tests on a code that the schema and the AI
 // controllers share, and the names of the per-need variables ("sat" + the need's word ...).
 // Every function takes any code: one outside the need table has no word and no flag.
+#include "base/GameObject/KeyId.h"
 #include "base/GameObject/VariableTypes.h"
 
 #include <string>
@@ -45,6 +46,10 @@ inline constexpr NeedCode kLastNeedCode = 501;
 bool IsNeedCodeFlagged(NeedCode needCode);
 // The food and drink needs: 16 to 32, 36, 37 and 54 to 68.
 bool IsConsumptionNeed(NeedCode needCode);
+
+// The float an object carries when it has the need; 0 (no key) for a code without a word in the
+// need table, as its name would be the bare prefix, and for every code before the table is built.
+KeyId NeedParameterKey(NeedCode needCode);
 
 // The variable names of a need, from its word in the need table.
 std::string GetNeedSatName(NeedCode needCode);       // "sat" + word

@@ -5,7 +5,6 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectCounters.h"
 #include "base/GameObject/ObjectSubordinator.h"
-#include "base/ai/NeedCodes.h"
 #include "base/utils/StringConvert.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/objects/AppGameObject.h"
@@ -27,15 +26,9 @@ Vec3f TranslationOf(const GameObjectPtr& object)
     return object->HasVec3(TRANSLATION) ? *object->Vec3At(TRANSLATION) : Vec3f();
 }
 
-// The float that marks the need; 0 for a code without a word (it would name the bare prefix).
-KeyId NeedKeyOf(NeedCode code)
-{
-    return NeedCodes::GetName(code).empty() ? 0 : NeedCodes::GetKey(NeedKey::Need, code);
-}
-
 bool HasNeed(const GameObjectPtr& object, NeedCode code)
 {
-    const KeyId key = NeedKeyOf(code);
+    const KeyId key = NeedParameterKey(code);
     return key != 0 && object->HasFloat(key);
 }
 
@@ -140,7 +133,7 @@ float GetNeedValue(const GameObjectPtr& object, int needCode)
     {
         return 0.0f;
     }
-    return *object->FloatAt(NeedKeyOf(needCode));
+    return *object->FloatAt(NeedParameterKey(needCode));
 }
 
 int GetHerdSize(const GameObjectPtr& object)
@@ -171,7 +164,7 @@ int CountObjectsOfKind(const std::string& kind, KeyId flag)
 
 float GetTotalFoodProduction()
 {
-    const KeyId soilage = NeedKeyOf(kNeedSoilage);
+    const KeyId soilage = NeedParameterKey(kNeedSoilage);
     float total = 0.0f;
     if (soilage == 0)
     {

@@ -4,10 +4,10 @@
 
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/NeedCodes.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectNeeds.h"
 
 #include <algorithm>
 #include <bit>
@@ -46,9 +46,9 @@ bool Registrar::HasTemperatureLimits() const
 
 bool Registrar::HasNeed(NeedCode code) const
 {
-    // Without the need table (not built yet) no key is known, and key 0 names another variable.
-    const std::vector<KeyId>& keys = NeedCodes::KeyTable(NeedKey::Need);
-    return code >= 0 && static_cast<std::size_t>(code) < keys.size() && object.HasFloat(keys[code]);
+    // Key 0 names another variable.
+    const KeyId key = NeedParameterKey(code);
+    return key != 0 && object.HasFloat(key);
 }
 
 namespace

@@ -24,12 +24,12 @@ std::int32_t TerrainCellWidth()
         return 0;
     }
     const TerrainImpl* terrain = TERRAIN();
-    const std::int32_t cells = terrain->GetNumGridPoints() - 1;
-    if (cells <= 0)
+    // A terrain that was reset or refused keeps its last cell size but has no cells.
+    if (terrain->GetNumGridPoints() < 2)
     {
         return 0;
     }
-    const float width = terrain->GetTerrainSize() / static_cast<float>(cells);
+    const float width = terrain->GetCellSize();
     if (!(width >= 1.0f) || width > static_cast<float>(std::numeric_limits<std::int32_t>::max() / 2))
     {
         return 0;

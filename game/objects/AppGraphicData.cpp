@@ -28,32 +28,6 @@ bool HasName(const NiAVObject* object, const char* name)
     return own && std::strcmp(own, name) == 0;
 }
 
-// Depth first over the interior nodes, without recursion (deep rigs stay off the stack).
-bool HasNodeNamed(NiAVObject* root, const char* name)
-{
-    std::vector<NiAVObject*> open{root};
-    while (!open.empty())
-    {
-        NiAVObject* object = open.back();
-        open.pop_back();
-        if (HasName(object, name))
-        {
-            return true;
-        }
-        if (const NiNode* node = NiDynamicCast<NiNode>(object))
-        {
-            for (std::uint32_t i = 0; i < node->GetChildCount(); ++i)
-            {
-                if (NiAVObject* child = node->GetAt(i))
-                {
-                    open.push_back(child);
-                }
-            }
-        }
-    }
-    return false;
-}
-
 // Every "ride" node is hidden; nothing below a hidden one is visited.
 void CullRideNodes(NiAVObject* root)
 {
@@ -107,7 +81,7 @@ void AppGraphicData::PrepareAnimations(GraphicDataEntry* const entry)
         return;
     }
     // The root the enter and leave animations play relative to.
-    const char* rootName = HasNodeNamed(root, "base") ? "base" : HasNodeNamed(root, "root") ? "root" : "Root";
+    const char* rootName = root->FindObjectByName("base") ? "base" : root->FindObjectByName("root") ? "root" : "Root";
     for (int code = kJump; code <= kLastEnterLeave; ++code)
     {
         if (code != kJump && code < kFirstEnterLeave)

@@ -23,7 +23,7 @@ public:
 
 AppGraphicData* APPGRAPHICDATA();
 
-class IndicationSystem;
-// The indication system's activate, create and destroy hooks, in this order: its indication
-// objects are game objects of this layer.
-void InstallIndicationObjectHooks(IndicationSystem& indications);
+struct GraphicHooks;
+// The indication system's create, activate and destroy hooks: its indication objects are game
+// objects of this layer.
+void AddIndicationObjectHooks(GraphicHooks& hooks);

@@ -1,5 +1,5 @@
 // The game-object hooks of the indication system.
-#include "base/graphic/IndicationSystem.h"
+#include "base/graphic/GraphicHooks.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGraphicData.h"
@@ -19,9 +19,9 @@ void DestroyObjectHook(std::uint32_t id)
 }
 } // namespace AppGameObject
 
-void InstallIndicationObjectHooks(IndicationSystem& indications)
+void AddIndicationObjectHooks(GraphicHooks& hooks)
 {
-    indications.SetActivateObjectHook(&AppGameObject::Activate);
-    indications.SetCreateObjectHook(&AppGameObject::CreateObjectHook);
-    indications.SetDestroyObjectHook(&AppGameObject::DestroyObjectHook);
+    hooks.createIndicationObject = &AppGameObject::CreateObjectHook;
+    hooks.activateIndicationObject = &AppGameObject::Activate;
+    hooks.destroyIndicationObject = &AppGameObject::DestroyObjectHook;
 }

@@ -3,12 +3,9 @@
 #include "base/Network/ClientConnectionManager.h"
 #include "base/Network/LocationServiceConnectionManager.h"
 #include "base/Network/NetConnection.h"
-#include "base/graphic/GraphicSystemImpl.h"
-#include "base/graphic/IndicationSystem.h"
 #include "base/graphic/MirrorWater.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
-#include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "game/ai/AppAI.h"
 #include "game/build/BuildSystemImpl.h"
@@ -17,7 +14,6 @@
 #include "game/economy/UserManager.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/TerraformSystem.h"
-#include "game/objects/AppGraphicData.h"
 #include "game/screens/DialogSystem.h"
 #include "game/screens/GuiScreens.h"
 #include "game/shell/Game.h"
@@ -176,12 +172,6 @@ bool Game::InitializeGame()
     LogConsoleFormat(LOGSOURCE(), L"Init GUI.");
     AdvanceLoadBar(L"InitGUI");
     InitGuiScreens();
-
-    // The indication objects are game objects: made, activated and destroyed by this layer.
-    if (SingletonExists<GraphicSystemImpl>() && GRAPHICSYSTEM()->indications)
-    {
-        InstallIndicationObjectHooks(*GRAPHICSYSTEM()->indications);
-    }
 
     GameObjectManager* objects = GAMEOBJECTMANAGER();
     for (const KeyId key : kIndexKeys)
