@@ -42,6 +42,8 @@ PlantObjectRenderer* PlantRenderer()
 
 void GraphicSystemImpl::BeginFrame()
 {
+    // The render thread of the last frame may still be drawing these graphics.
+    WaitForFrame();
     UpdateObjectLists();
     for (auto& entry : objects)
     {
@@ -60,6 +62,7 @@ void GraphicSystemImpl::SetPass(std::uint32_t passBits)
     {
         return;
     }
+    WaitForFrame();
     const std::uint32_t changed = passBits ^ pass;
     pass = passBits;
     if ((changed & RenderPass::ShadowMap) != 0)
@@ -81,6 +84,7 @@ void GraphicSystemImpl::SetPass(std::uint32_t passBits)
 
 bool GraphicSystemImpl::SetShadowPass(bool on)
 {
+    WaitForFrame();
     const bool previous = m_shadowPass;
     m_shadowPass = on;
     EXTERIORAREA()->m_SkyHidden = on;
@@ -93,6 +97,7 @@ bool GraphicSystemImpl::UpdateScene(NiCamera* camera, float time, NiCamera* seco
     {
         return false;
     }
+    WaitForFrame();
     const bool normalPass = (pass & RenderPass::Normal) != 0;
     // 1-2: the focus and the grass's time.
     focusObjects.clear();

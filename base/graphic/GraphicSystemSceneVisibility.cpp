@@ -83,8 +83,6 @@ bool GraphicSystemImpl::IsVisible(NiCamera* camera, GameObject& object, GraphicO
         visible = false;
     }
 
-    const NiPoint3 translation =
-        object.HasVec3(TRANSLATION) ? *object.Vec3At(TRANSLATION) : static_cast<NiPoint3>(object.boundingCentre);
     float distance = graphic ? graphic->cameraDistance : 0.0f;
     // A hidden object stays hidden whatever HIDEONSTOP says; one outside the view is judged only
     // when forced.
@@ -95,6 +93,8 @@ bool GraphicSystemImpl::IsVisible(NiCamera* camera, GameObject& object, GraphicO
         {
             viewDistance *= 2.0f;
         }
+        const NiPoint3 translation =
+            object.HasVec3(TRANSLATION) ? *object.Vec3At(TRANSLATION) : static_cast<NiPoint3>(object.boundingCentre);
         if (secondCamera)
         {
             distance = (translation - secondCamera->GetWorldLocation()) * secondCamera->GetWorldDirection();
