@@ -69,6 +69,9 @@ public:
     // "maxfog" ... "minwind"; empty for any other index.
     static std::wstring GetOptionName(std::int32_t index);
 
+    // The snow cover, 0 to 1: what the graphics show on cells that have snow.
+    float GetSnowFactor() const { return m_SnowFactor; }
+
     // The seasonal target of the badness at the game date's year fraction.
     float ComputeSeasonalWeather() const;
     float ComputeSeasonalWeather(float yearFraction) const;

@@ -8,6 +8,7 @@
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AITime.h"
 #include "base/ai/AIWeatherStartSteps.h"
+#include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/AnimCodeGraphicHooks.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/ObjectPathHooks.h"
@@ -92,6 +93,11 @@ void InstallModuleHooks()
     GraphicHooks graphics;
     AddAnimCodeGraphicHooks(graphics);
     InstallGraphicHooks(graphics);
+
+    // The snow the synchronised graphics show on snowy cells.
+    GraphicSyncReads syncReads;
+    syncReads.currentSnow = [] { return AIWEATHERSYSTEM()->GetSnowFactor(); };
+    InstallGraphicSyncReads(syncReads);
 
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -439,6 +440,39 @@ TEST_F(BundledDataTest, TheAudioSettingsHoldTheirNineFloats)
         EXPECT_TRUE(Config::HasFloat(key, settings)) << key;
     }
     EXPECT_FLOAT_EQ(Config::GetFloat("soundmaxdistance", settings, nullptr, 0.0f), 3400.0f);
+    EXPECT_TRUE(ErrorLines().empty());
+    EXPECT_EQ(CountDebug(L"does not read as"), 0);
+}
+
+TEST_F(BundledDataTest, PlacedObjectTypesCarryTheirGraphicVariables)
+{
+    StartBundled();
+    struct Case
+    {
+        const wchar_t* name;
+        const wchar_t* folder;
+        bool tinted; // the texture-set colours are given
+    };
+    for (const Case& c : {Case{L"lion", L"animal", false}, Case{L"kiosk", L"building", true},
+                          Case{L"oak", L"plant", true}, Case{L"fencepart", L"fence", false},
+                          Case{L"jamblessrail", L"fence", false}, Case{L"visitor", L"visitor", false}})
+    {
+        SCOPED_TRACE(std::string(c.folder, c.folder + std::wcslen(c.folder)));
+        const DataObjectRef type(c.name, c.folder);
+        ASSERT_TRUE(type);
+        EXPECT_TRUE(type->TestBool(GRAPHIC));
+        EXPECT_TRUE(type->TestBool(SHADOW));
+        EXPECT_EQ(type->HasColor4(COLORFORTEXSET0), c.tinted);
+    }
+    const DataObjectRef kiosk(L"kiosk", L"building");
+    ASSERT_TRUE(kiosk);
+    EXPECT_EQ(*kiosk->UShortAt(NUMLAYER), 1);
+    EXPECT_EQ(*kiosk->Color4At(COLORFORTEXSET3), NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    // The quality presets' shadow switch reads as the same bool.
+    const DataObjectRef low(L"low", L"config");
+    ASSERT_TRUE(low);
+    EXPECT_TRUE(low->HasBool(SHADOW));
+    EXPECT_FALSE(low->TestBool(SHADOW));
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"does not read as"), 0);
 }
