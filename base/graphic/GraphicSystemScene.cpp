@@ -138,19 +138,8 @@ bool GraphicSystemImpl::UpdateScene(NiCamera* camera, float time, NiCamera* seco
         sceneNear = std::numeric_limits<float>::max();
         sceneFar = 0.0f;
     }
-    ++m_collectWalk;
-    if (m_collectWalk == 0)
-    {
-        // After 2^32 walks every graphic's mark could match again: start over from 1.
-        for (auto& entry : objects)
-        {
-            if (entry.second.graphic)
-            {
-                entry.second.graphic->collectWalk = 0;
-            }
-        }
-        m_collectWalk = 1;
-    }
+    StartCollectWalk();
+    m_inSceneWalk = true;
     for (auto& entry : objects)
     {
         GraphicObject* graphic = entry.second.graphic;
@@ -167,6 +156,7 @@ bool GraphicSystemImpl::UpdateScene(NiCamera* camera, float time, NiCamera* seco
         SetIconHandles(*object, 0xFFFF, 0xFFFF);
         CollectObject(camera, object, graphic, nullptr, false, time, secondCamera);
     }
+    m_inSceneWalk = false;
     // 9: the batch groups hear of a new batching method once.
     if (batchingMethod != 0)
     {

@@ -21,6 +21,23 @@ bool IconsEnabled()
 }
 } // namespace
 
+void GraphicSystemImpl::StartCollectWalk()
+{
+    ++m_collectWalk;
+    if (m_collectWalk == 0)
+    {
+        // After 2^32 walks a graphic's old mark could match again: start over from 1.
+        for (auto& entry : objects)
+        {
+            if (entry.second.graphic)
+            {
+                entry.second.graphic->collectWalk = 0;
+            }
+        }
+        m_collectWalk = 1;
+    }
+}
+
 bool GraphicSystemImpl::EnterWalk(GameObject& object, GraphicObject* graphic)
 {
     if (!graphic)
@@ -44,7 +61,16 @@ bool GraphicSystemImpl::EnterWalk(GameObject& object, GraphicObject* graphic)
 void GraphicSystemImpl::CollectObject(NiCamera* camera, GameObject* object, GraphicObject* graphic,
                                       GraphicObject* parent, bool forced, float time, NiCamera* secondCamera)
 {
-    if (!object || !camera || !EnterWalk(*object, graphic))
+    if (!object || !camera)
+    {
+        return;
+    }
+    if (!parent && !m_inSceneWalk)
+    {
+        // A caller outside the scene update (the pick pass) walks one object's tree at a time.
+        StartCollectWalk();
+    }
+    if (!EnterWalk(*object, graphic))
     {
         return;
     }

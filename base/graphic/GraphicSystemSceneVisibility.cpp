@@ -21,11 +21,11 @@ namespace
 bool InsideSidePlanes(const NiCamera& camera, const NiPoint3& centre, float radius)
 {
     // Near and far are left out: an object behind the near plane but within the sides is judged
-    // by its distance alone.
+    // by its distance alone. A sphere of a damaged save (NaN) lies outside.
     const FrustumPlanes& planes = camera.GetFrustumPlanes();
     for (int plane = FrustumPlanes::LEFT_PLANE; plane <= FrustumPlanes::BOTTOM_PLANE; ++plane)
     {
-        if (planes.m_akPlanes[plane].Distance(centre) <= -radius)
+        if (!(planes.m_akPlanes[plane].Distance(centre) > -radius))
         {
             return false;
         }
@@ -156,7 +156,7 @@ bool GraphicSystemImpl::InRange(NiCamera* camera, GameObject& object, GraphicObj
     {
         return visible;
     }
-    if (distance >= viewDistance)
+    if (!(distance < viewDistance))
     {
         return false;
     }

@@ -169,6 +169,7 @@ TEST_F(GraphicSystemSceneTest, VisibilityTable)
          [](GameObject& o) { o.AddFloat("camerabasedhidedistance", 100.0f); }, RenderPass::Normal, false, false, true},
         {"camera-based hide distance above the height", ahead,
          [](GameObject& o) { o.AddFloat("camerabasedhidedistance", 1000.0f); }, RenderPass::Normal, false, true, true},
+        {"damaged position, forced", NiPoint3(std::nanf(""), 0.0f, 0.0f), none, RenderPass::Normal, true, false, false},
         {"damaged view distance", ahead, [](GameObject& o) { o.hideDistance = std::nanf(""); }, RenderPass::Normal,
          false, false, true},
     };
@@ -314,7 +315,12 @@ TEST_F(GraphicSystemSceneTest, ChildrenFollowTheirParentAndACycleIsWalkedOnce)
     system->UpdateScene(camera, 2.0f, nullptr);
     EXPECT_EQ(system->opaqueList.GetCount(), 3);
     EXPECT_TRUE(parentGraphic->passBits & RenderPass::Normal);
-    EXPECT_EQ(ConsoleContaining(L"met twice in one scene walk"), 1) << "logged once over two frames";
+
+    // A caller outside the scene update (the pick pass) walks the tree anew.
+    system->opaqueList.Reset();
+    system->CollectObject(camera, parent.Get(), parentGraphic, nullptr, false, 3.0f, nullptr);
+    EXPECT_EQ(system->opaqueList.GetCount(), 3);
+    EXPECT_EQ(ConsoleContaining(L"met twice in one scene walk"), 1) << "logged once for the object";
 }
 
 TEST_F(GraphicSystemSceneTest, ShadowPassChildThatCastsNoShadowLosesThePassBit)
