@@ -17,6 +17,9 @@ class BatchGroup
 public:
     // Nothing depends on shaders yet: true.
     bool InitializeShaders() { return true; }
+    // The developer key's batching method changed since the last frame (the scene update tells
+    // every group, once).
+    bool methodChanged = false;
     // Its line of the statistics report.
     std::wstring GetStatisticsText() const
     {

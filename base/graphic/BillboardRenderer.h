@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+class NiCamera;
+
 class BillboardRenderer
 {
 public:
@@ -24,6 +26,11 @@ public:
     }
     void UnregisterObject(std::uint32_t objectId) { m_objects.erase(objectId); }
     bool IsRegistered(std::uint32_t objectId) const { return m_objects.count(objectId) != 0; }
+    // Around the icons and billboards of one scene update; so far counted.
+    void BeginFrame() { ++beginCount; }
+    void EndFrame(NiCamera* /*camera*/) { ++endCount; }
+    std::uint32_t beginCount = 0;
+    std::uint32_t endCount = 0;
 
 private:
     std::uint32_t m_resets = 0;

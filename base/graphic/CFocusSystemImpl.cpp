@@ -113,6 +113,22 @@ std::uint32_t CFocusSystemImpl::GetFirstFocusObject() const
     return 0;
 }
 
+void CFocusSystemImpl::CollectFocusObjects(std::set<std::uint32_t>& out) const
+{
+    out.insert(m_mainList.begin(), m_mainList.end());
+    out.insert(m_secondList.begin(), m_secondList.end());
+    for (const std::vector<std::uint32_t>& list : m_areaLists)
+    {
+        out.insert(list.begin(), list.end());
+    }
+}
+
+void CFocusSystemImpl::Update(NiCamera* /*camera*/, float time)
+{
+    lastUpdateTime = time;
+    ++updateCount;
+}
+
 void CFocusSystemImpl::GetInfluenceCenter(NiPoint3& center, const GameObjectPtr& object)
 {
     center = NiPoint3(0.0f, 0.0f, 0.0f);

@@ -10,7 +10,10 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <vector>
+
+class NiCamera;
 
 class CFocusSystemImpl
 {
@@ -57,6 +60,17 @@ public:
     NiNode* GetAreaEffect(std::uint32_t index) const;
     // The developer view outlines the influence areas.
     bool debugAreaDisplay = false;
+
+    // The ids of every list, for the scene update.
+    void CollectFocusObjects(std::set<std::uint32_t>& out) const;
+    // The frame's update for the camera; so far it keeps the time (the arrow and the projected
+    // texture that follow it come with the environment rendering).
+    void Update(NiCamera* camera, float time);
+    float lastUpdateTime = 0.0f;
+    std::uint32_t updateCount = 0;
+    // The shadow and depth passes draw the focus differently.
+    bool shadowPass = false;
+    bool depthPass = false;
 
 private:
     std::vector<std::uint32_t> m_mainList;

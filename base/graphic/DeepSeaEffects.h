@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class NiCamera;
+
 class DeepSeaBubbles
 {
 public:
@@ -23,6 +25,9 @@ public:
     // Where bubbles rise.
     std::vector<NiPoint3> sources;
     std::uint32_t counter = 0;
+    // The frame's update; so far it keeps the time (the particles come with the weather).
+    void Update(float time) { lastUpdateTime = time; }
+    float lastUpdateTime = 0.0f;
 
 private:
     bool m_initialized = false;
@@ -46,6 +51,9 @@ public:
     // Centres of the light volumes.
     std::vector<NiPoint3> volumes;
     bool active = false;
+    // The frame's update while the camera is under water; so far it keeps the time.
+    void Update(NiCamera* /*camera*/, float time) { lastUpdateTime = time; }
+    float lastUpdateTime = 0.0f;
 
 private:
     bool m_initialized = false;

@@ -37,6 +37,9 @@ public:
 
     // 0 (none) to 1 (covered).
     float m_SnowLevel = 0.0f;
+    // Set during the depth pass; the sky parts are hidden during the shadow pass.
+    bool m_DepthPass = false;
+    bool m_SkyHidden = false;
     NiColorA m_Ambient{0.0f, 0.0f, 0.0f, 0.0f};
 
 private:

@@ -139,11 +139,29 @@ public:
     bool batchingMethodChanged = false;
 
 private:
+    bool InRange(NiCamera* camera, GameObject& object, GraphicObject* graphic, float distance, float viewDistance);
+    // A new walk number: what the previous walks met may be met again.
+    void StartCollectWalk();
+    // Marks the graphic as met by this walk; false (logged once per object) when it was met already.
+    bool EnterWalk(GameObject& object, GraphicObject* graphic);
+    void CollectLimbs(NiCamera* camera, GameObject& object, GraphicObject& graphic, float time, NiCamera* secondCamera);
+    void CollectChildren(NiCamera* camera, GameObject& object, GraphicObject& graphic, float time,
+                         NiCamera* secondCamera);
+    // Steps 14 to 21 of the scene update: grass, water level, mouse, focus, caustics, shadow
+    // texture, ambient occlusion and lights.
+    void UpdateFrameEnvironment(NiCamera* camera, float time);
+    // The ground point under the mouse, for the normal pass.
+    void UpdateMouseGround(NiCamera* camera);
+
     bool m_shadowPass = false;
     // Counts the collection walks; a graphic keeps the number of the walk that met it last.
     std::uint32_t m_collectWalk = 0;
+    // UpdateScene's walk runs: one walk for the whole pass.
+    bool m_inSceneWalk = false;
     // Objects whose cycle in the parent and child lists has been logged.
     std::unordered_set<std::uint32_t> m_reportedCycles;
+    // Objects whose unusable view distance has been logged.
+    std::unordered_set<std::uint32_t> m_reportedDistances;
 
 public:
     // ---- end of frame update and visibility ------------------------------------------------

@@ -69,6 +69,9 @@ public:
     // (the influence areas of heat radiators, cooling units and staff).
     static constexpr std::int32_t kOverlayInfluence = 3;
     std::int32_t overlayMode = 0;
+    // The terrain's water level as the scene update last gave it, and whether the depth pass runs.
+    float waterLevel = 0.0f;
+    bool depthPass = false;
     // The colour of the ground under water now, and the one configured ("watergroundcolor").
     NiColorA waterGroundColor{0.3f, 0.3f, 0.2f, 1.0f};
     NiColorA configuredWaterGroundColor{0.3f, 0.3f, 0.2f, 1.0f};

@@ -65,6 +65,12 @@ public:
     const std::wstring& GetSection() const { return m_section; }
     const std::wstring& GetObjectName() const { return m_objectName; }
     unsigned GetGroundLinkCount() const { return m_groundLinks; }
+    // The normal pass's update of the indications and, outside the special passes, of their
+    // visuals; so far counted.
+    void Update() { ++updateCount; }
+    void UpdateVisuals() { ++visualUpdateCount; }
+    std::uint32_t updateCount = 0;
+    std::uint32_t visualUpdateCount = 0;
 
 private:
     std::wstring m_section;

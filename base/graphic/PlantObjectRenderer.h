@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <set>
 
+class NiCamera;
+
 class PlantObjectRenderer
 {
 public:
@@ -14,6 +16,16 @@ public:
     void UnregisterObject(const GameObjectPtr& object);
     bool IsRegistered(std::uint32_t objectId) const { return m_objects.count(objectId) != 0; }
     std::size_t GetObjectCount() const { return m_objects.size(); }
+    // The frame's update for the camera (not in the reflection and shadow passes); so far it
+    // keeps the time, the bending grass comes with the grass.
+    void Update(NiCamera* /*camera*/, float time)
+    {
+        lastUpdateTime = time;
+        ++updateCount;
+    }
+    float lastUpdateTime = 0.0f;
+    std::uint32_t updateCount = 0;
+    bool depthPass = false;
 
 private:
     std::set<std::uint32_t> m_objects;

@@ -46,6 +46,8 @@ public:
     bool m_Initialised = false;
     // Scales the time the grass animates with.
     float m_TimeFactor = 1.0f;
+    // The time the grass animates with (the scene update hands it to the graphics each frame).
+    float m_Time = 0.0f;
     // The graphic options handed over at start-up (enabled bits 0x4, 0x8 and 0x2; with the
     // second the plants are drawn after the water).
     std::array<bool, 3> m_Options{false, false, false};

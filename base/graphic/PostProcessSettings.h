@@ -13,6 +13,10 @@ struct PostProcessSettings
     float ambientOcclusion = 0.0f;
     float antiAliasing = 0.0f;
     float detail = 1.0f;
+    // Ambient occlusion stops while the camera is higher than the water level plus the offset,
+    // when the limit is on.
+    bool ambientOcclusionHeightLimit = false;
+    float ambientOcclusionHeightOffset = 0.0f;
 };
 
 // Reads every value the object "postprocess" holds as a float ("contrast", "brightness",
