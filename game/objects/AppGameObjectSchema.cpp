@@ -14,17 +14,25 @@
 
 namespace appschema
 {
-Registrar::Registrar(GameObject& target) : object(target), m_marks(KEYREGISTRY()->GetKeyCount() / 64 + 1, 0) {}
+Registrar::Registrar(GameObject& target) : object(target) {}
 
 void Registrar::EnterKeys()
 {
-    for (std::size_t word = 0; word < m_marks.size(); ++word)
+    const auto enter = [this](std::size_t word, std::uint64_t bits)
     {
-        for (std::uint64_t bits = m_marks[word]; bits; bits &= bits - 1)
+        for (; bits; bits &= bits - 1)
         {
             object.MarkVariableChanged(
                 static_cast<KeyId>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
         }
+    };
+    for (std::size_t word = 0; word < kInlineWords; ++word)
+    {
+        enter(word, m_marks[word]);
+    }
+    for (std::size_t word = 0; word < m_moreMarks.size(); ++word)
+    {
+        enter(kInlineWords + word, m_moreMarks[word]);
     }
 }
 

@@ -126,16 +126,24 @@ private:
     void Mark(KeyId key)
     {
         const std::size_t word = key / 64;
-        if (word >= m_marks.size())
+        const std::uint64_t bit = std::uint64_t{1} << (key % 64);
+        if (word < kInlineWords)
         {
-            m_marks.resize(word + 1, 0);
+            m_marks[word] |= bit;
+            return;
         }
-        m_marks[word] |= std::uint64_t{1} << (key % 64);
+        if (word - kInlineWords >= m_moreMarks.size())
+        {
+            m_moreMarks.resize(word - kInlineWords + 1, 0);
+        }
+        m_moreMarks[word - kInlineWords] |= bit;
     }
     void ReportExisting(KeyId key);
 
-    // One bit per key id added to.
-    std::vector<std::uint64_t> m_marks;
+    // One bit per key id added to: the vocabulary and the need keys fit the words kept inline.
+    static constexpr std::size_t kInlineWords = 128;
+    std::uint64_t m_marks[kInlineWords] = {};
+    std::vector<std::uint64_t> m_moreMarks;
     template <class List> static List* Reserved(List* list, std::size_t reserve)
     {
         if (list && reserve)
