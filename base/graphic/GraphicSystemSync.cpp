@@ -4,9 +4,9 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/GraphicVariables.h"
+#include "base/graphic/GraphicHooks.h"
 #include "base/graphic/GraphicObjectKFM.h"
 #include "base/graphic/GraphicObjectNIF.h"
-#include "base/graphic/GraphicSystemHooks.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/graphic/GraphicSystemSyncVariables.h"
 #include "base/graphic/HeadingWrap.h"
@@ -425,8 +425,8 @@ void GraphicSystemImpl::SyncAppearance(GraphicObject& graphic, GameObject& objec
             std::int32_t cell = 0;
             if (ReadInt(object, CELL, cell) && CellHasSnow(cell))
             {
-                const GraphicSyncReads& reads = GetGraphicSyncReads();
-                snow = reads.currentSnow ? reads.currentSnow() : 0.0f;
+                const GraphicHooks& hooks = GetGraphicHooks();
+                snow = hooks.currentSnow ? hooks.currentSnow() : 0.0f;
             }
             ReadFloat(object, SNOWCONST, constant);
         }
@@ -525,14 +525,14 @@ void GraphicSystemImpl::SyncTime(float t, GraphicObject& graphic, GameObject& ob
 
 void GraphicSystemImpl::SyncCollisionVisual(GraphicObject& graphic, GameObject& object)
 {
-    const GraphicSyncReads& reads = GetGraphicSyncReads();
-    const void* record = reads.collisionRecord ? reads.collisionRecord(object) : nullptr;
+    const GraphicHooks& hooks = GetGraphicHooks();
+    const void* record = hooks.collisionRecord ? hooks.collisionRecord(object) : nullptr;
     if (record == graphic.sync.collisionRecord)
     {
         return;
     }
     graphic.sync.collisionRecord = record;
-    graphic.collisionVisual = record && reads.collisionVisual ? reads.collisionVisual(object) : nullptr;
+    graphic.collisionVisual = record && hooks.collisionVisual ? hooks.collisionVisual(object) : nullptr;
 }
 
 void GraphicSystemImpl::SyncTemporaryCopy(GraphicObject& graphic, GameObject& object)
