@@ -10,6 +10,7 @@
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/graphic/GraphicSystemSyncVariables.h"
 #include "base/graphic/HeadingWrap.h"
+#include "base/graphic/ShaderVariantTable.h"
 #include "base/terrain/GroundGrid.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/LogFormat.h"
@@ -53,11 +54,6 @@ bool IsSecondColourShader(std::int32_t shader)
     default:
         return false;
     }
-}
-
-bool IsFurShader(std::int32_t shader)
-{
-    return shader >= 108 && shader <= 115;
 }
 
 template <class T> bool Store(T& field, const T& value)
@@ -439,7 +435,7 @@ void GraphicSystemImpl::SyncAppearance(GraphicObject& graphic, GameObject& objec
         GraphicObject::BuildRenderKey(&graphic, kRenderKeySnow);
     }
     NiColorA colour;
-    if (IsFurShader(graphic.shader))
+    if (ShaderVariantTable::IsFurShader(static_cast<EShader>(graphic.shader)))
     {
         ReadFloat(object, FURLENGTH, graphic.furShellDistance);
         ReadFloat(object, FURBRIGHTNESS, graphic.furBrightness);
