@@ -56,31 +56,6 @@ bool IsSecondColourShader(std::int32_t shader)
     }
 }
 
-template <class T> bool Store(T& field, const T& value)
-{
-    if (field == value)
-    {
-        return false;
-    }
-    field = value;
-    return true;
-}
-
-// NaN never equals itself, so a NaN value counts as a change every time: the graphic is asked to
-// rebuild, never left showing a value it did not take.
-template <class T> void Store(GraphicObject& graphic, T& field, const T& value, std::uint32_t bit)
-{
-    if (Store(field, value))
-    {
-        graphic.updateFlags |= bit;
-    }
-}
-
-void SetBit(std::uint32_t& flags, std::uint32_t bit, bool on)
-{
-    flags = on ? (flags | bit) : (flags & ~bit);
-}
-
 // The object's ROTATION with its heading wrapped as at creation; false (the graphic keeps its
 // angles) when a component is no number.
 bool UsableAngles(const NiPoint3& rotation, NiPoint3& out)
@@ -379,20 +354,26 @@ void GraphicSystemImpl::SyncActorValues(GraphicObjectKFM& actor, GameObject& obj
     }
 }
 
-void GraphicSystemImpl::SyncDistances(GraphicObject& graphic, GameObject& object)
+void GraphicSystemImpl::ApplyDistances(GraphicObject& graphic, float hide, float far, float near, float shadow)
 {
-    // Each distance never reaches beyond the one before it.
-    const float view = UsableDistance(object, object.hideDistance, graphic.farDistance) * distanceScale4;
-    const float detail =
-        std::min(UsableDistance(object, object.farDistance, graphic.lodNearDistance) * distanceScale3, view);
-    const float fur =
-        std::min(UsableDistance(object, object.nearDistance, graphic.furMaxDistance) * distanceScale2, detail);
-    const float shadow = UsableDistance(object, object.shadowCullDistance, graphic.shadowDistance) * distanceScale4;
-    Store(graphic, graphic.sync.rangeValue, object.renderValue, kChangeDistances);
+    // View distance: beyond it the graphic is not drawn; detail and fur distances never reach
+    // beyond the one before them.
+    const float view = hide * distanceScale4;
+    const float detail = std::min(far * distanceScale3, view);
+    const float fur = std::min(near * distanceScale2, detail);
     Store(graphic, graphic.farDistance, view, kChangeDistances);
     Store(graphic, graphic.lodNearDistance, detail, kChangeDistances);
     Store(graphic, graphic.furMaxDistance, fur, kChangeDistances);
-    Store(graphic, graphic.shadowDistance, shadow, kChangeDistances);
+    Store(graphic, graphic.shadowDistance, shadow * distanceScale4, kChangeDistances);
+}
+
+void GraphicSystemImpl::SyncDistances(GraphicObject& graphic, GameObject& object)
+{
+    Store(graphic, graphic.sync.rangeValue, object.renderValue, kChangeDistances);
+    ApplyDistances(graphic, UsableDistance(object, object.hideDistance, graphic.farDistance),
+                   UsableDistance(object, object.farDistance, graphic.lodNearDistance),
+                   UsableDistance(object, object.nearDistance, graphic.furMaxDistance),
+                   UsableDistance(object, object.shadowCullDistance, graphic.shadowDistance));
 }
 
 void GraphicSystemImpl::SyncAppearance(GraphicObject& graphic, GameObject& object)
