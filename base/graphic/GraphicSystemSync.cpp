@@ -409,7 +409,6 @@ void GraphicSystemImpl::SyncAppearance(GraphicObject& graphic, GameObject& objec
         }
         keyChanged |= Store(graphic.snowFactors[0], snow);
         keyChanged |= Store(graphic.snowFactors[1], constant);
-        keyChanged |= Store(sync.constantSnow, constant);
     }
     if (keyChanged)
     {
