@@ -263,10 +263,9 @@ void GraphicSystemImpl::SyncKindValues(GraphicObject& graphic, GameObject& objec
     SetBit(graphic.sync.flags, GraphicSyncValues::kOutdoor, !object.TestBool(INDOOR));
     SetBit(graphic.sync.flags, GraphicSyncValues::kWayTile,
            object.TestBool(WAYTILEOBJECT) || object.TestBool(CURBSTONE));
-    for (std::int32_t slot = 0; slot < GraphicObjectTextureSlots::kSlotCount; ++slot)
-    {
-        UpdateTextureSlot(slot, graphic, object, false);
-    }
+    // Only the base (0) and fur (2) slots are chosen by the object's variables.
+    UpdateTextureSlot(0, graphic, object, false);
+    UpdateTextureSlot(2, graphic, object, false);
     if (graphic.entryKind == kGraphicDataActor)
     {
         if (auto* actor = dynamic_cast<GraphicObjectKFM*>(&graphic))
