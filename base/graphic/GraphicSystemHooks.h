@@ -17,21 +17,3 @@ void AddGraphicSystemWindowHooks(WindowProcHooks& hooks);
 // The memory and statistics reports' graphic figures: object count, memory, statistics and
 // their text, and the update intervals of the mirror water and of the shadow map.
 void AddGraphicSystemMemorySources(MemoryReportSources& sources);
-
-// ---- Reads of the synchronisation with game objects (GraphicSystemSyncReads.cpp) ----------
-// What SyncGraphic reads of the systems above base/graphic, installed once before the first
-// frame (game/main); an empty entry answers as if the system had nothing to give.
-class GameObject;
-class NiAVObject;
-struct GraphicSyncReads
-{
-    // The AI weather's current snow value, given to the graphics on snowy cells; empty: 0.
-    float (*currentSnow)() = nullptr;
-    // The collision record of the object the developer view shows; empty: none.
-    const void* (*collisionRecord)(GameObject& object) = nullptr;
-    // A new visual of that record (the caller holds it); empty or null: none.
-    NiAVObject* (*collisionVisual)(GameObject& object) = nullptr;
-};
-// Replaces every entry at once; GraphicSyncReads{} brings back the empty ones.
-void InstallGraphicSyncReads(const GraphicSyncReads& reads);
-const GraphicSyncReads& GetGraphicSyncReads();

@@ -295,6 +295,9 @@ private:
     void SyncKindValues(GraphicObject& graphic, GameObject& object);
     void SyncActorValues(GraphicObjectKFM& actor, GameObject& object);
     void SyncDistances(GraphicObject& graphic, GameObject& object);
+    // Scales the checked hide, far, near and shadow distances, caps each of the first three by
+    // the one before it and stores them, raising kUpdateLodRanges on a change.
+    void ApplyDistances(GraphicObject& graphic, float hide, float far, float near, float shadow);
     void SyncAppearance(GraphicObject& graphic, GameObject& object);
     void SyncTime(float t, GraphicObject& graphic, GameObject& object, NiCamera* camera);
     void SyncCollisionVisual(GraphicObject& graphic, GameObject& object);

@@ -11,6 +11,7 @@
 #include "base/graphic/GraphicObjectKFM.h"
 #include "base/graphic/GraphicObjectNIF.h"
 #include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/GraphicSystemSyncVariables.h"
 #include "base/graphic/HeadingWrap.h"
 #include "base/graphic/IndicationSystem.h"
 #include "base/graphic/LightSystemImpl.h"
@@ -19,7 +20,6 @@
 #include "base/utils/StringConvert.h"
 #include "engine/main/scene/NiNode.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace
@@ -48,16 +48,6 @@ void EntryKeyOf(GameObject& object, std::wstring& name, std::wstring& folder)
     }
 }
 
-// A text variable, wide or narrow; empty when the object has neither.
-std::wstring TextOf(GameObject& object, KeyId key)
-{
-    if (object.HasWString(key))
-    {
-        return *object.WStringAt(key);
-    }
-    return object.HasString(key) ? ToWide(*object.StringAt(key)) : std::wstring();
-}
-
 // A distance the object's data gave; negative or non-finite ones count as 0 (never shown that
 // far), with a console line.
 float UsableDistance(const GameObject& object, float distance)
@@ -74,21 +64,9 @@ float UsableDistance(const GameObject& object, float distance)
     return distance;
 }
 
-void SetFlag(std::uint32_t& flags, std::uint32_t bit, bool on)
-{
-    flags = on ? (flags | bit) : (flags & ~bit);
-}
-
-// Distances of a graphic; a change makes its level-of-detail ranges be worked out again.
-void SetDistance(GraphicObject& graphic, float& field, float value)
-{
-    if (field != value)
-    {
-        field = value;
-        graphic.updateFlags |= GraphicObject::kUpdateLodRanges;
-    }
-}
 } // namespace
+
+using namespace graphicsync;
 
 GraphicObjectPtr GraphicSystemImpl::TakeFromPool(GraphicDataKind kind, const std::wstring& folder,
                                                  const std::wstring& name)
@@ -139,9 +117,9 @@ GraphicObjectPtr GraphicSystemImpl::MakeGraphicObject(const GameObjectPtr& objec
     graphic->entryKind = entry->kind;
     graphic->objectId = static_cast<std::int32_t>(object->GetId());
     const GraphicConfig* config = GRAPHICCONFIG();
-    SetFlag(graphic->objectFlags, GraphicObject::kObjectNormalMapping,
-            config->IsEnabled(GraphicFeatureBit::NormalMapping));
-    SetFlag(graphic->objectFlags, GraphicObject::kObjectFur, config->IsEnabled(GraphicFeatureBit::Fur));
+    SetBit(graphic->objectFlags, GraphicObject::kObjectNormalMapping,
+           config->IsEnabled(GraphicFeatureBit::NormalMapping));
+    SetBit(graphic->objectFlags, GraphicObject::kObjectFur, config->IsEnabled(GraphicFeatureBit::Fur));
 
     ApplyCreationFlags(*graphic, source);
     ApplyCreationPlacement(*graphic, source);
@@ -159,7 +137,7 @@ GraphicObjectPtr GraphicSystemImpl::MakeGraphicObject(const GameObjectPtr& objec
                              source.GetFolder(), source.GetName());
         }
     }
-    SetFlag(graphic->graphicFlags, GraphicObject::kGraphicNoLodMesh, source.TestBool(HASNOLODMESH));
+    SetBit(graphic->graphicFlags, GraphicObject::kGraphicNoLodMesh, source.TestBool(HASNOLODMESH));
     if (!graphic->Load(normalMap))
     {
         LogDebugFormat(LOGSOURCE(), L"init graphic (#/#) failed", folder, name);
@@ -181,11 +159,11 @@ GraphicObjectPtr GraphicSystemImpl::MakeGraphicObject(const GameObjectPtr& objec
 void GraphicSystemImpl::ApplyCreationFlags(GraphicObject& graphic, GameObject& source)
 {
     std::uint32_t& flags = graphic.graphicFlags;
-    SetFlag(flags, GraphicObject::kGraphicShadowCaster, source.TestBool(SHADOW));
-    SetFlag(flags, GraphicObject::kGraphicCopy, source.TestBool(COPY));
-    SetFlag(flags, GraphicObject::kGraphicPrepacked, source.TestBool(PREPACK));
-    SetFlag(flags, GraphicObject::kGraphicPlay, source.TestBool(PLAY));
-    SetFlag(graphic.objectFlags, GraphicObject::kObjectLoopAnimations, source.TestBool(LOOP));
+    SetBit(flags, GraphicObject::kGraphicShadowCaster, source.TestBool(SHADOW));
+    SetBit(flags, GraphicObject::kGraphicCopy, source.TestBool(COPY));
+    SetBit(flags, GraphicObject::kGraphicPrepacked, source.TestBool(PREPACK));
+    SetBit(flags, GraphicObject::kGraphicPlay, source.TestBool(PLAY));
+    SetBit(graphic.objectFlags, GraphicObject::kObjectLoopAnimations, source.TestBool(LOOP));
     if (!source.TestBool(DOOR))
     {
         // Jamb and fence are only ever set here.
@@ -198,7 +176,7 @@ void GraphicSystemImpl::ApplyCreationFlags(GraphicObject& graphic, GameObject& s
             flags |= GraphicObject::kGraphicFence;
         }
     }
-    SetFlag(flags, GraphicObject::kGraphicFlightPath, source.TestBool(FLIGHTPATH));
+    SetBit(flags, GraphicObject::kGraphicFlightPath, source.TestBool(FLIGHTPATH));
 }
 
 void GraphicSystemImpl::ApplyCreationPlacement(GraphicObject& graphic, GameObject& source)
@@ -223,17 +201,9 @@ void GraphicSystemImpl::ApplyCreationPlacement(GraphicObject& graphic, GameObjec
     {
         graphic.halfExtents = *source.Vec3At(DIMENSION);
     }
-    // View distance: beyond it the graphic is not drawn; detail and fur distances never reach
-    // beyond the one before them.
-    const float hide = UsableDistance(source, source.hideDistance);
-    const float view = hide * distanceScale4;
-    const float detail = std::min(UsableDistance(source, source.farDistance) * distanceScale3, view);
-    const float fur = std::min(UsableDistance(source, source.nearDistance) * distanceScale2, detail);
-    SetDistance(graphic, graphic.ownDistance, source.showDistance);
-    SetDistance(graphic, graphic.farDistance, view);
-    SetDistance(graphic, graphic.lodNearDistance, detail);
-    SetDistance(graphic, graphic.furMaxDistance, fur);
-    SetDistance(graphic, graphic.shadowDistance, UsableDistance(source, source.shadowCullDistance) * distanceScale4);
+    Store(graphic, graphic.ownDistance, source.showDistance, GraphicObject::kUpdateLodRanges);
+    ApplyDistances(graphic, UsableDistance(source, source.hideDistance), UsableDistance(source, source.farDistance),
+                   UsableDistance(source, source.nearDistance), UsableDistance(source, source.shadowCullDistance));
     if (source.HasUShort(NUMLAYER))
     {
         graphic.layerCount = *source.UShortAt(NUMLAYER);
@@ -269,12 +239,12 @@ void GraphicSystemImpl::ApplyCreationIndications(GraphicObject& graphic, GameObj
         return;
     }
     const std::uint32_t id = source.GetId();
-    const std::wstring objective = TextOf(source, INDICATIONMISSIONOBJECTIVE);
+    const std::wstring objective = ReadText(source, INDICATIONMISSIONOBJECTIVE);
     if (!objective.empty())
     {
         graphic.missionIndicationId = indications->AddObjectIndication(id, objective, false);
     }
-    const std::wstring nameText = TextOf(source, INDICATIONNAMEVISUALISATION);
+    const std::wstring nameText = ReadText(source, INDICATIONNAMEVISUALISATION);
     if (!nameText.empty() && application && (application->GetAppModeFlags() & kAppModeClient) != 0)
     {
         graphic.nameIndicationId = indications->AddObjectIndication(id, nameText, true);

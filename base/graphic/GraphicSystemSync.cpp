@@ -4,12 +4,13 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/GraphicVariables.h"
+#include "base/graphic/GraphicHooks.h"
 #include "base/graphic/GraphicObjectKFM.h"
 #include "base/graphic/GraphicObjectNIF.h"
-#include "base/graphic/GraphicSystemHooks.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/graphic/GraphicSystemSyncVariables.h"
 #include "base/graphic/HeadingWrap.h"
+#include "base/graphic/ShaderVariantTable.h"
 #include "base/terrain/GroundGrid.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/LogFormat.h"
@@ -53,36 +54,6 @@ bool IsSecondColourShader(std::int32_t shader)
     default:
         return false;
     }
-}
-
-bool IsFurShader(std::int32_t shader)
-{
-    return shader >= 108 && shader <= 115;
-}
-
-template <class T> bool Store(T& field, const T& value)
-{
-    if (field == value)
-    {
-        return false;
-    }
-    field = value;
-    return true;
-}
-
-// NaN never equals itself, so a NaN value counts as a change every time: the graphic is asked to
-// rebuild, never left showing a value it did not take.
-template <class T> void Store(GraphicObject& graphic, T& field, const T& value, std::uint32_t bit)
-{
-    if (Store(field, value))
-    {
-        graphic.updateFlags |= bit;
-    }
-}
-
-void SetBit(std::uint32_t& flags, std::uint32_t bit, bool on)
-{
-    flags = on ? (flags | bit) : (flags & ~bit);
 }
 
 // The object's ROTATION with its heading wrapped as at creation; false (the graphic keeps its
@@ -292,10 +263,9 @@ void GraphicSystemImpl::SyncKindValues(GraphicObject& graphic, GameObject& objec
     SetBit(graphic.sync.flags, GraphicSyncValues::kOutdoor, !object.TestBool(INDOOR));
     SetBit(graphic.sync.flags, GraphicSyncValues::kWayTile,
            object.TestBool(WAYTILEOBJECT) || object.TestBool(CURBSTONE));
-    for (std::int32_t slot = 0; slot < GraphicObjectTextureSlots::kSlotCount; ++slot)
-    {
-        UpdateTextureSlot(slot, graphic, object, false);
-    }
+    // Only the base (0) and fur (2) slots are chosen by the object's variables.
+    UpdateTextureSlot(0, graphic, object, false);
+    UpdateTextureSlot(2, graphic, object, false);
     if (graphic.entryKind == kGraphicDataActor)
     {
         if (auto* actor = dynamic_cast<GraphicObjectKFM*>(&graphic))
@@ -383,20 +353,26 @@ void GraphicSystemImpl::SyncActorValues(GraphicObjectKFM& actor, GameObject& obj
     }
 }
 
-void GraphicSystemImpl::SyncDistances(GraphicObject& graphic, GameObject& object)
+void GraphicSystemImpl::ApplyDistances(GraphicObject& graphic, float hide, float far, float near, float shadow)
 {
-    // Each distance never reaches beyond the one before it.
-    const float view = UsableDistance(object, object.hideDistance, graphic.farDistance) * distanceScale4;
-    const float detail =
-        std::min(UsableDistance(object, object.farDistance, graphic.lodNearDistance) * distanceScale3, view);
-    const float fur =
-        std::min(UsableDistance(object, object.nearDistance, graphic.furMaxDistance) * distanceScale2, detail);
-    const float shadow = UsableDistance(object, object.shadowCullDistance, graphic.shadowDistance) * distanceScale4;
-    Store(graphic, graphic.sync.rangeValue, object.renderValue, kChangeDistances);
+    // View distance: beyond it the graphic is not drawn; detail and fur distances never reach
+    // beyond the one before them.
+    const float view = hide * distanceScale4;
+    const float detail = std::min(far * distanceScale3, view);
+    const float fur = std::min(near * distanceScale2, detail);
     Store(graphic, graphic.farDistance, view, kChangeDistances);
     Store(graphic, graphic.lodNearDistance, detail, kChangeDistances);
     Store(graphic, graphic.furMaxDistance, fur, kChangeDistances);
-    Store(graphic, graphic.shadowDistance, shadow, kChangeDistances);
+    Store(graphic, graphic.shadowDistance, shadow * distanceScale4, kChangeDistances);
+}
+
+void GraphicSystemImpl::SyncDistances(GraphicObject& graphic, GameObject& object)
+{
+    Store(graphic, graphic.sync.rangeValue, object.renderValue, kChangeDistances);
+    ApplyDistances(graphic, UsableDistance(object, object.hideDistance, graphic.farDistance),
+                   UsableDistance(object, object.farDistance, graphic.lodNearDistance),
+                   UsableDistance(object, object.nearDistance, graphic.furMaxDistance),
+                   UsableDistance(object, object.shadowCullDistance, graphic.shadowDistance));
 }
 
 void GraphicSystemImpl::SyncAppearance(GraphicObject& graphic, GameObject& object)
@@ -425,21 +401,20 @@ void GraphicSystemImpl::SyncAppearance(GraphicObject& graphic, GameObject& objec
             std::int32_t cell = 0;
             if (ReadInt(object, CELL, cell) && CellHasSnow(cell))
             {
-                const GraphicSyncReads& reads = GetGraphicSyncReads();
-                snow = reads.currentSnow ? reads.currentSnow() : 0.0f;
+                const GraphicHooks& hooks = GetGraphicHooks();
+                snow = hooks.currentSnow ? hooks.currentSnow() : 0.0f;
             }
             ReadFloat(object, SNOWCONST, constant);
         }
         keyChanged |= Store(graphic.snowFactors[0], snow);
         keyChanged |= Store(graphic.snowFactors[1], constant);
-        keyChanged |= Store(sync.constantSnow, constant);
     }
     if (keyChanged)
     {
         GraphicObject::BuildRenderKey(&graphic, kRenderKeySnow);
     }
     NiColorA colour;
-    if (IsFurShader(graphic.shader))
+    if (ShaderVariantTable::IsFurShader(static_cast<EShader>(graphic.shader)))
     {
         ReadFloat(object, FURLENGTH, graphic.furShellDistance);
         ReadFloat(object, FURBRIGHTNESS, graphic.furBrightness);
@@ -525,14 +500,14 @@ void GraphicSystemImpl::SyncTime(float t, GraphicObject& graphic, GameObject& ob
 
 void GraphicSystemImpl::SyncCollisionVisual(GraphicObject& graphic, GameObject& object)
 {
-    const GraphicSyncReads& reads = GetGraphicSyncReads();
-    const void* record = reads.collisionRecord ? reads.collisionRecord(object) : nullptr;
+    const GraphicHooks& hooks = GetGraphicHooks();
+    const void* record = hooks.collisionRecord ? hooks.collisionRecord(object) : nullptr;
     if (record == graphic.sync.collisionRecord)
     {
         return;
     }
     graphic.sync.collisionRecord = record;
-    graphic.collisionVisual = record && reads.collisionVisual ? reads.collisionVisual(object) : nullptr;
+    graphic.collisionVisual = record && hooks.collisionVisual ? hooks.collisionVisual(object) : nullptr;
 }
 
 void GraphicSystemImpl::SyncTemporaryCopy(GraphicObject& graphic, GameObject& object)

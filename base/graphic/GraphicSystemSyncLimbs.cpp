@@ -150,6 +150,7 @@ void GraphicSystemImpl::BeginTemporaryCopy(GameObject& object, GraphicObject& gr
     }
 }
 
+// The graphic left its batch group when the copy began; no batch group takes it back yet.
 void GraphicSystemImpl::EndTemporaryCopy(GameObject& object, GraphicObject& graphic)
 {
     if (object.TestBool(MORPHANIMATION) && object.HasFloat(MAXTIME) && object.HasFloat(TIME))
@@ -161,10 +162,5 @@ void GraphicSystemImpl::EndTemporaryCopy(GameObject& object, GraphicObject& grap
     if (!object.TestBool(COPY))
     {
         graphic.StopMorphAnimation();
-    }
-    if (object.TestBool(BATCH))
-    {
-        // Batch groups take no graphics yet, so the graphic is drawn on its own.
-        graphic.graphicFlags &= ~GraphicObject::kGraphicBatched;
     }
 }

@@ -33,7 +33,6 @@ struct GraphicSyncValues
     float textureWeight = 0.0f;
     float glossiness = 0.0f;
     float dehydration = 0.0f;
-    float constantSnow = 0.0f;
     float vertexAnimationScale = 0.0f;
     // FURMAXDISTANCE, or the object's unscaled fur distance: where the fur shells end.
     float furFarDistance = 0.0f;

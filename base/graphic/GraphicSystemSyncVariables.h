@@ -1,8 +1,10 @@
 #pragma once
-// Small readers of optional game-object variables for the synchronisation: a variable the object
-// lacks leaves the target alone, and the integer readers take whichever integer type the data
-// gave the key.
+// Small readers of optional game-object variables for the synchronisation and the making of
+// graphics: a variable the object lacks leaves the target alone, and the integer readers take
+// whichever integer type the data gave the key. The writers raise a change bit only on a real
+// change.
 #include "base/GameObject/GameObject.h"
+#include "base/graphic/GraphicObject.h"
 #include "engine/main/math/NiColor.h"
 
 #include <cstdint>
@@ -75,4 +77,30 @@ std::wstring ReadText(GameObject& object, KeyId key);
 
 // Splits "folder\name" at its last backslash; without one the folder stays as given.
 void SplitAtLastBackslash(const std::wstring& path, std::wstring& folder, std::wstring& name);
+
+// True when the field took a new value.
+template <class T> bool Store(T& field, const T& value)
+{
+    if (field == value)
+    {
+        return false;
+    }
+    field = value;
+    return true;
+}
+
+// NaN never equals itself, so a NaN value counts as a change every time: the graphic is asked to
+// rebuild, never left showing a value it did not take.
+template <class T> void Store(GraphicObject& graphic, T& field, const T& value, std::uint32_t bit)
+{
+    if (Store(field, value))
+    {
+        graphic.updateFlags |= bit;
+    }
+}
+
+inline void SetBit(std::uint32_t& flags, std::uint32_t bit, bool on)
+{
+    flags = on ? (flags | bit) : (flags & ~bit);
+}
 } // namespace graphicsync

@@ -8,10 +8,10 @@
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AITime.h"
 #include "base/ai/AIWeatherStartSteps.h"
-#include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/AnimCodeGraphicHooks.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/ObjectPathHooks.h"
+#include "base/ai/WeatherGraphicHooks.h"
 #include "base/audio/OpenALAudioBackend.h"
 #include "base/data/DataHooks.h"
 #include "base/data/DataStart.h"
@@ -103,12 +103,8 @@ void InstallModuleHooks()
     GraphicHooks graphics;
     AddAnimCodeGraphicHooks(graphics);
     AddIndicationObjectHooks(graphics);
+    AddWeatherGraphicHooks(graphics);
     InstallGraphicHooks(graphics);
-
-    // The snow the synchronised graphics show on snowy cells.
-    GraphicSyncReads syncReads;
-    syncReads.currentSnow = [] { return AIWEATHERSYSTEM()->GetSnowFactor(); };
-    InstallGraphicSyncReads(syncReads);
 
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;

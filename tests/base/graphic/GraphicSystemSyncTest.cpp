@@ -5,7 +5,7 @@
 #include "GraphicSystemFixture.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/graphic/GraphicSystemHooks.h"
+#include "base/graphic/GraphicHooks.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/terrain/GroundGrid.h"
 #include "base/terrain/TerrainImpl.h"
@@ -38,7 +38,7 @@ protected:
 
     void TearDown() override
     {
-        InstallGraphicSyncReads(GraphicSyncReads{});
+        InstallGraphicHooks(GraphicHooks{});
         testsupport::DropFixtureTerrain();
         GraphicSystemFixture::TearDown();
     }
@@ -243,7 +243,9 @@ TEST_F(GraphicSystemSyncTest, SnowFromTheCellAndActorsKeepTheirs)
     Grid<SurfaceData>& cells = TERRAIN()->GetGroundGrid().Surfaces();
     ASSERT_GT(cells.Count(), 2);
     cells[0].snow = 1.0f;
-    InstallGraphicSyncReads(GraphicSyncReads{[] { return 0.75f; }, nullptr, nullptr});
+    GraphicHooks hooks;
+    hooks.currentSnow = [] { return 0.75f; };
+    InstallGraphicHooks(hooks);
 
     struct Case
     {

@@ -1,0 +1,9 @@
+#include "base/ai/WeatherGraphicHooks.h"
+
+#include "base/ai/AIWeatherSystemImpl.h"
+#include "base/graphic/GraphicHooks.h"
+
+void AddWeatherGraphicHooks(GraphicHooks& hooks)
+{
+    hooks.currentSnow = [] { return AIWEATHERSYSTEM()->GetSnowFactor(); };
+}
