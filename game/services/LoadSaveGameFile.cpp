@@ -23,15 +23,6 @@ namespace
 // The quest kind of a level's own (primary) quest.
 constexpr std::int32_t kQuestKindPrimary = 13;
 
-std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
-{
-    if (folder.empty() || folder.back() == L'\\' || folder.back() == L'/')
-    {
-        return folder + name;
-    }
-    return folder + L"\\" + name;
-}
-
 bool IsEditorRunning()
 {
     Application* application = GetApplication();

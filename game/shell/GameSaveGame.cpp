@@ -25,15 +25,6 @@ constexpr std::int32_t kAnswerYes = 3;
 constexpr std::int32_t kNoButton = 11;
 constexpr std::int32_t kAnswerNo = 4;
 
-std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
-{
-    if (folder.empty() || folder.back() == L'\\')
-    {
-        return folder + name;
-    }
-    return folder + L"\\" + name;
-}
-
 std::wstring WithoutClosingBackslash(std::wstring folder)
 {
     while (!folder.empty() && folder.back() == L'\\')
