@@ -17,6 +17,7 @@
 #include "game/screens/GuiNotice.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/ScreenshotHandler.h"
+#include "game/shell/ObjectValueSetters.h"
 
 namespace
 {
@@ -58,29 +59,8 @@ void StoreAvatarSaveLocation(const std::wstring& path)
     {
         return;
     }
-    bool found = false;
-    if (std::wstring* location = avatar->GetWString(APPLOCATION, &found); found && location)
-    {
-        if (*location != path)
-        {
-            *location = path;
-        }
-    }
-    else
-    {
-        avatar->AddWString("applocation", path);
-    }
-    if (std::string* state = avatar->GetString(APPSTATE, &found); found && state)
-    {
-        if (*state != "ingame")
-        {
-            *state = "ingame";
-        }
-    }
-    else
-    {
-        avatar->AddString("appstate", std::string("ingame"));
-    }
+    game::SetWString(*avatar, APPLOCATION, "applocation", path);
+    game::SetString(*avatar, APPSTATE, "appstate", "ingame");
 }
 
 void Game::PrepareLocationFolder(std::wstring& name, std::wstring& folder)
