@@ -11,6 +11,8 @@
 #include <string>
 #include <unordered_map>
 
+class Application;
+
 class LocationState : public ApplicationState
 {
 public:
@@ -56,3 +58,6 @@ protected:
 // Whether the name is one of the 17 states that carry the avatar's last location and state
 // (exact, case-sensitive).
 bool IsLocationStateName(const std::string& name);
+
+// Whether the application runs the level editor (its current state is "editor").
+bool IsEditorState(Application* application);

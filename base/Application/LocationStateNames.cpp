@@ -4,6 +4,8 @@
 // "medicroom", "training" and "dressingroom" are names no state is registered under.
 #include "base/Application/LocationState.h"
 
+#include "base/Application/Application.h"
+
 #include <array>
 #include <string_view>
 
@@ -22,4 +24,9 @@ bool IsLocationStateName(const std::string& name)
         }
     }
     return false;
+}
+
+bool IsEditorState(Application* application)
+{
+    return application && application->GetCurrentStateName() == "editor";
 }

@@ -337,6 +337,15 @@ void GetFileFolder(std::wstring& out, const std::wstring& path, bool lowerCase)
     }
 }
 
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
+{
+    if (folder.empty() || folder.back() == L'\\' || folder.back() == L'/')
+    {
+        return folder + name;
+    }
+    return folder + L"\\" + name;
+}
+
 void SplitFilePath(std::wstring& title, const std::wstring& path, std::wstring& folder, bool lowerCase)
 {
     GetFileTitle(title, path, lowerCase);

@@ -44,6 +44,9 @@ void SplitFilePath(std::wstring& title, const std::wstring& path, std::wstring& 
 void SplitFilePathA(std::wstring& title, std::wstring& folder, const std::string& path);
 bool GetRelativeFolder(const std::wstring& base, const std::wstring& path, std::wstring& out);
 bool MakePathRelative(std::wstring base, std::wstring& path);
+// `folder` and `name` joined by one backslash; an empty folder, or one that already ends in a
+// separator, is used as it stands.
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
 void SplitString(const std::wstring& text, const std::wstring& separators, std::vector<std::wstring>& out);
 
 bool FileExists(const std::wstring& path);

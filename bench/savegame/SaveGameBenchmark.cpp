@@ -12,15 +12,14 @@
 #include "game/screens/GuiFrontend.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/shell/Game.h"
-#include "platform/win32/PathResolver.h"
+
+#include "TempFolder.h"
+#include "TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -39,22 +38,13 @@ class SavingPark
 public:
     SavingPark()
     {
-        m_folder = std::filesystem::temp_directory_path() / ("menagerie-bench-savegame-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_folder);
-        const std::string home = m_folder.string();
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-        SetLogFolder(win32::ToProgramPath(home) + L"\\");
+        SetLogFolder(folder.ProgramPath() + L"\\");
         ERROR()->consoleEnabled = false;
-        ResetBaseFolders();
-        SetBaseFolderName(L"Menagerie", kBaseFolderCompany);
-        SetBaseFolderName(L"Menagerie", kBaseFolderUser);
-        SetBaseFolderName(L"Settings", kBaseFolderSettings);
-        ready = InitBaseFolders(true);
+        home = std::make_unique<testsupport::TemporaryHome>(folder.Path());
         USERMANAGER()->SetUserString(kUserNameKey, L"Bench");
         std::wstring userFolder;
-        ready = ready && USERMANAGER()->TryGetUserString(userFolder, kUserNameKey) && CreateFolderPath(userFolder);
+        ready =
+            home->ready && USERMANAGER()->TryGetUserString(userFolder, kUserNameKey) && CreateFolderPath(userFolder);
         game = std::make_unique<Game>();
         game->AddState(&ingame);
         game->RequestState("ingame", false);
@@ -65,18 +55,14 @@ public:
     {
         game.reset();
         DestroySingletons();
-        ResetBaseFolders();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
+    testsupport::TempFolder folder;
+    std::unique_ptr<testsupport::TemporaryHome> home;
     bool ready = false;
     benchpark::SchemaScope schema;
     BenchLocation ingame;
     std::unique_ptr<Game> game;
-
-private:
-    std::filesystem::path m_folder;
 };
 
 void SaveGameOfFiftyThousandObjects(benchmark::State& state)

@@ -2,6 +2,7 @@
 #include "game/economy/EcoSimImpl.h"
 
 #include "base/Application/Application.h"
+#include "base/Application/LocationState.h"
 #include "base/utils/LogFormat.h"
 #include "game/economy/MoneyRounding.h"
 #include "game/screens/GuiDeposit.h"
@@ -15,7 +16,7 @@ namespace
 bool BookingSuspended()
 {
     Application* application = GetApplication();
-    return application && (application->IsEditorDialogOpen() || application->GetCurrentStateName() == "editor");
+    return application && (application->IsEditorDialogOpen() || IsEditorState(application));
 }
 
 // round(amount x factor) as the game has always rounded money: the float product plus 0.5,

@@ -75,7 +75,7 @@ bool LoadSaveImpl::UpdateTimed(const EventData&)
     // The save command writes under the front end's name; the player's own name comes back after.
     GuiFrontend* frontend = GUIFRONTEND();
     const std::wstring playerName = frontend->saveName;
-    frontend->saveName = L"autosave.sav";
+    frontend->saveName = m_autoSaveFileName;
     application->SaveGame(false);
     frontend->saveName = playerName;
     return false;

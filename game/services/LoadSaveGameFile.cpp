@@ -4,6 +4,7 @@
 
 #include "base/Application/Application.h"
 #include "base/Application/EventSystem.h"
+#include "base/Application/LocationState.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectVariablesXml.h"
@@ -22,21 +23,6 @@ namespace
 {
 // The quest kind of a level's own (primary) quest.
 constexpr std::int32_t kQuestKindPrimary = 13;
-
-std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
-{
-    if (folder.empty() || folder.back() == L'\\' || folder.back() == L'/')
-    {
-        return folder + name;
-    }
-    return folder + L"\\" + name;
-}
-
-bool IsEditorRunning()
-{
-    Application* application = GetApplication();
-    return application && application->GetCurrentStateName() == "editor";
-}
 
 bool SaveObjects(XMLDocument& document)
 {
@@ -126,7 +112,7 @@ bool LoadSaveImpl::SaveToFile(const std::wstring& fileName, const std::wstring& 
     }
     LogConsoleFormat(LOGSOURCE(), L"LoadSave: Save to file '#' succeed.", path);
 
-    if (!IsEditorRunning())
+    if (!IsEditorState(GetApplication()))
     {
         return true;
     }

@@ -48,7 +48,7 @@ public:
     // ticks (see AutoSaveTicks).
     void SetAutoSave(const std::wstring& fileName, bool enabled, std::uint32_t minutes, const std::wstring& folder);
     // The listener: in a state that hosts a location, saves the running game through the
-    // application's save command under "autosave.sav" (the front end's save name is put back
+    // application's save command under the stored file name (the front end's save name is put back
     // afterwards). Never consumes the tick.
     bool UpdateTimed(const EventData& event);
     // Removes the autosave listener (the game's shutdown; the destructor too).

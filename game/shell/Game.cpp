@@ -97,11 +97,6 @@ bool Game::IsEditorDialogOpen()
     return DIALOGSYSTEM()->IsAnyDialogOpen();
 }
 
-bool IsEditorState(Application* application)
-{
-    return application && application->GetCurrentStateName() == "editor";
-}
-
 bool AppQuestSystemInit()
 {
     // The quest factory's registries are emptied with the singletons: the game's objective

@@ -1,6 +1,7 @@
 #pragma once
 // The game: the application with the game's systems, states and saving.
 #include "base/Application/Application.h"
+#include "base/Application/LocationState.h"
 
 #include <cstdint>
 #include <functional>
@@ -133,9 +134,6 @@ private:
 };
 
 Application* CreateGame();
-
-// Whether the application runs the level editor (its current state is "editor").
-bool IsEditorState(Application* application);
 
 // The AI-state-change hook: tells the online peers that the object's AI state target changed
 // (in location-service mode to every client; in client mode the message has no transport yet).

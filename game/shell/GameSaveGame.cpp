@@ -17,6 +17,7 @@
 #include "game/screens/GuiNotice.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/ScreenshotHandler.h"
+#include "game/shell/ObjectValueSetters.h"
 
 namespace
 {
@@ -24,15 +25,6 @@ namespace
 constexpr std::int32_t kAnswerYes = 3;
 constexpr std::int32_t kNoButton = 11;
 constexpr std::int32_t kAnswerNo = 4;
-
-std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)
-{
-    if (folder.empty() || folder.back() == L'\\')
-    {
-        return folder + name;
-    }
-    return folder + L"\\" + name;
-}
 
 std::wstring WithoutClosingBackslash(std::wstring folder)
 {
@@ -67,29 +59,8 @@ void StoreAvatarSaveLocation(const std::wstring& path)
     {
         return;
     }
-    bool found = false;
-    if (std::wstring* location = avatar->GetWString(APPLOCATION, &found); found && location)
-    {
-        if (*location != path)
-        {
-            *location = path;
-        }
-    }
-    else
-    {
-        avatar->AddWString("applocation", path);
-    }
-    if (std::string* state = avatar->GetString(APPSTATE, &found); found && state)
-    {
-        if (*state != "ingame")
-        {
-            *state = "ingame";
-        }
-    }
-    else
-    {
-        avatar->AddString("appstate", std::string("ingame"));
-    }
+    game::SetWString(*avatar, APPLOCATION, "applocation", path);
+    game::SetString(*avatar, APPSTATE, "appstate", "ingame");
 }
 
 void Game::PrepareLocationFolder(std::wstring& name, std::wstring& folder)

@@ -10,6 +10,7 @@
 #include "game/screens/GuiNotice.h"
 #include "game/screens/GuiScreens.h"
 #include "game/shell/Game.h"
+#include "game/shell/ObjectValueSetters.h"
 
 namespace
 {
@@ -19,42 +20,6 @@ constexpr const char* kStateScreens[] = {"inventory", "customize", "animallist",
 bool IsRidingState(const std::string& name)
 {
     return name == "stabling" || name == "training";
-}
-
-void SetString(GameObject& object, KeyId key, const char* name, const std::string& value)
-{
-    if (object.HasString(key))
-    {
-        *object.StringAt(key) = value;
-    }
-    else
-    {
-        object.AddString(name, value);
-    }
-}
-
-void SetWString(GameObject& object, KeyId key, const char* name, const std::wstring& value)
-{
-    if (object.HasWString(key))
-    {
-        *object.WStringAt(key) = value;
-    }
-    else
-    {
-        object.AddWString(name, value);
-    }
-}
-
-void SetBool(GameObject& object, KeyId key, const char* name, bool value)
-{
-    if (object.HasBool(key))
-    {
-        *object.BoolAt(key) = value;
-    }
-    else
-    {
-        object.AddBool(name, value);
-    }
 }
 
 // The avatar and the actor the player plays through learn the state they are going to.
@@ -70,9 +35,9 @@ void TellActorsTheTarget(const UserManager& users, const GameObjectPtr& avatar, 
         {
             continue;
         }
-        SetString(*object, APPSTATE, "appstate", to);
-        SetWString(*object, APPLOCATION, "applocation", target ? target->GetLocationName() : std::wstring());
-        SetBool(*object, APPLOCATIONCHANGE, "applocationchange", true);
+        game::SetString(*object, APPSTATE, "appstate", to);
+        game::SetWString(*object, APPLOCATION, "applocation", target ? target->GetLocationName() : std::wstring());
+        game::SetBool(*object, APPLOCATIONCHANGE, "applocationchange", true);
     }
 }
 

@@ -74,6 +74,27 @@ TEST(PathHelpers, SplitStringSkipsEmptyPieces)
     EXPECT_EQ(pieces, (std::vector<std::wstring>{L"x", L"y", L"z"}));
 }
 
+TEST(PathHelpers, JoinPathAddsOneSeparatorOnlyWhereNeeded)
+{
+    struct JoinCase
+    {
+        const wchar_t* folder;
+        const wchar_t* name;
+        const wchar_t* joined;
+    };
+    const JoinCase cases[] = {
+        {L"", L"a.sav", L"a.sav"},
+        {L"save", L"a.sav", L"save\\a.sav"},
+        {L"save\\", L"a.sav", L"save\\a.sav"},
+        {L"save/", L"a.sav", L"save/a.sav"},
+        {L"C:\\Zoo\\Park", L"park.qst", L"C:\\Zoo\\Park\\park.qst"},
+    };
+    for (const JoinCase& c : cases)
+    {
+        EXPECT_EQ(JoinPath(c.folder, c.name), c.joined) << c.folder;
+    }
+}
+
 TEST(PathHelpers, MakePathRelative)
 {
     std::wstring path = L"C:\\Data\\Levels\\x.loc";

@@ -3,37 +3,15 @@
 // test's folder), the states "mainmenu", "ingame" and "editor", and a recording double for the
 // save window, the questions and the load-save system.
 #include "QuestFixture.h"
+#include "TemporaryHome.h"
 
 #include "base/Application/LocationState.h"
 #include "game/shell/Game.h"
 
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-// Sets HOME and the XDG folders to the folder and the user base folders up below it; puts the
-// environment and the base folders back afterwards.
-class TemporaryHome
-{
-public:
-    explicit TemporaryHome(const std::filesystem::path& home);
-    ~TemporaryHome();
-    TemporaryHome(const TemporaryHome&) = delete;
-    TemporaryHome& operator=(const TemporaryHome&) = delete;
-
-    bool ready = false;
-
-private:
-    struct Saved
-    {
-        const char* name;
-        bool set;
-        std::string value;
-    };
-    std::vector<Saved> m_saved;
-};
 
 struct SaveRecorder
 {
@@ -87,7 +65,7 @@ protected:
     // The notices queued, as "name:parameter".
     std::vector<std::wstring> Notices() const;
 
-    std::unique_ptr<TemporaryHome> home;
+    std::unique_ptr<testsupport::TemporaryHome> home;
     IngameState ingame;
     std::unique_ptr<Game> game;
     SaveRecorder recorder;
