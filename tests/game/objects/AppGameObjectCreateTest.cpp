@@ -51,7 +51,7 @@ bool TestSchema(GameObject& object)
     return true;
 }
 
-class TestApplication : public BaseApplication
+class CreateTestApplication : public BaseApplication
 {
 public:
     bool Initialize() override { return true; }
@@ -294,7 +294,7 @@ TEST_F(AppGameObjectCreateTest, OneAvatarBesideThePlacedPreview)
 TEST_F(AppGameObjectCreateTest, PeersSkipTheAvatarRuleAndClientsTheAttachments)
 {
     USERMANAGER()->SetCurrentUserId(42);
-    TestApplication application;
+    CreateTestApplication application;
     SetBaseApplication(&application);
     for (const std::uint32_t mode : {kAppModeClient, kAppModeLocationService})
     {

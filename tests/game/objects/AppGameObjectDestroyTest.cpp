@@ -57,7 +57,7 @@ void NoteLinksAtRemoval(std::uint32_t id)
     }
 }
 
-class TestApplication : public BaseApplication
+class DestroyTestApplication : public BaseApplication
 {
 public:
     bool Initialize() override { return true; }
@@ -346,7 +346,7 @@ TEST_F(AppGameObjectDestroyTest, TheLocationServiceTellsItsClientsOfNewAndDestro
                 g_sent.push_back({18u, static_cast<std::uint32_t>(destroyed->locationId), destroyed->objectId});
             }));
     service->AddClient(&client);
-    TestApplication application;
+    DestroyTestApplication application;
     SetBaseApplication(&application);
     const auto createAndDestroy = []
     {
