@@ -2,6 +2,7 @@
 
 #include "base/Application/ObjectFolders.h"
 #include "base/gui/StdValues.h"
+#include "platform/d3d9/D3D9.h"
 #include "platform/gdi/GdiText.h"
 
 #include <algorithm>
@@ -92,4 +93,26 @@ std::int32_t GuiScreenDpi()
 {
     const int dpi = GetDeviceCaps(nullptr, LOGPIXELSY);
     return dpi > 0 ? dpi : 96;
+}
+
+void SetClippedViewport(IDirect3DDevice9& device, std::int32_t x, std::int32_t y, std::int32_t width,
+                        std::int32_t height)
+{
+    if (x < 0)
+    {
+        width += x;
+        x = 0;
+    }
+    if (y < 0)
+    {
+        height += y;
+        y = 0;
+    }
+    const D3DVIEWPORT9 viewport{static_cast<DWORD>(x),
+                                static_cast<DWORD>(y),
+                                static_cast<DWORD>(std::max(width, 0)),
+                                static_cast<DWORD>(std::max(height, 0)),
+                                0.0f,
+                                1.0f};
+    device.SetViewport(&viewport);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct IDirect3DDevice9;
+
 // Each channel times 255 truncated toward zero; alpha to bits 24-31, red 16-23, green 8-15,
 // blue 0-7 (only the low 8 bits of each channel count).
 std::uint32_t PackGuiColor(const gui::GuiColor& color);
@@ -20,3 +22,7 @@ std::int32_t GuiFontHeight(std::int32_t size, std::int32_t screenHeight, std::in
                            std::int32_t dpi);
 // The screen's vertical dots per inch as the platform reports them; 96 when it reports none.
 std::int32_t GuiScreenDpi();
+// Sets the device's viewport to the rectangle; one reaching past the top or left edge keeps only
+// its part on the screen (never a negative origin wrapped to a huge unsigned one).
+void SetClippedViewport(IDirect3DDevice9& device, std::int32_t x, std::int32_t y, std::int32_t width,
+                        std::int32_t height);

@@ -5,8 +5,6 @@
 #include "base/gui/GuiTextureManager.h"
 #include "base/utils/Singleton.h"
 
-#include <algorithm>
-
 GuiDXDevice* GUIDXDEVICE()
 {
     return AccessSingleton<GuiDXDevice>();
@@ -43,23 +41,7 @@ void GuiDXDevice::SetViewport(std::int32_t x, std::int32_t y, std::int32_t width
     {
         return;
     }
-    if (x < 0)
-    {
-        width += x;
-        x = 0;
-    }
-    if (y < 0)
-    {
-        height += y;
-        y = 0;
-    }
-    const D3DVIEWPORT9 viewport{static_cast<DWORD>(x),
-                                static_cast<DWORD>(y),
-                                static_cast<DWORD>(std::max(width, 0)),
-                                static_cast<DWORD>(std::max(height, 0)),
-                                0.0f,
-                                1.0f};
-    m_device->SetViewport(&viewport);
+    SetClippedViewport(*m_device, x, y, width, height);
 }
 
 void GuiDXDevice::RestoreViewport()

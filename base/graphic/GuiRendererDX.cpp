@@ -1,9 +1,8 @@
 #include "base/graphic/GuiRendererDX.h"
 
 #include "base/Application/Application.h"
+#include "base/graphic/GuiDrawFormats.h"
 #include "base/utils/Singleton.h"
-
-#include <algorithm>
 
 GuiRendererDX* GUIRENDERERDX()
 {
@@ -215,24 +214,7 @@ void GuiRendererDX::SetViewport(std::int32_t x, std::int32_t y, std::int32_t wid
         return;
     }
     EndBatch();
-    // A rectangle reaching past the top or left edge keeps only its part on the screen.
-    if (x < 0)
-    {
-        width += x;
-        x = 0;
-    }
-    if (y < 0)
-    {
-        height += y;
-        y = 0;
-    }
-    const D3DVIEWPORT9 viewport{static_cast<DWORD>(x),
-                                static_cast<DWORD>(y),
-                                static_cast<DWORD>(std::max(width, 0)),
-                                static_cast<DWORD>(std::max(height, 0)),
-                                0.0f,
-                                1.0f};
-    m_device->SetViewport(&viewport);
+    SetClippedViewport(*m_device, x, y, width, height);
 }
 
 void GuiRendererDX::RestoreViewport()
