@@ -6,8 +6,6 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "bench/support/BenchCast.h"
-#include "engine/main/geometry/NiTriShape.h"
-#include "engine/main/geometry/NiTriShapeData.h"
 #include "platform/win32/TextEncoding.h"
 
 #include <benchmark/benchmark.h>
@@ -21,18 +19,6 @@ namespace
 {
 constexpr int kSceneFiles = 20;
 
-std::string SceneBytes(int index)
-{
-    NiNodePtr top = new NiNode;
-    top->SetName(("scene" + std::to_string(index)).c_str());
-    auto* positions = new NiPoint3[3]{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
-    auto* triangles = new std::uint16_t[3]{0, 1, 2};
-    auto* geometry = new NiTriShape(new NiTriShapeData(3, positions, nullptr, nullptr, nullptr, 0, 0, 1, triangles));
-    geometry->SetName("part");
-    top->AttachChild(geometry);
-    return bench::BenchCast::SceneFileBytes(top);
-}
-
 // The cast, its language table and the engine, made once and removed at exit.
 class Cast
 {
@@ -43,7 +29,8 @@ public:
         for (int index = 0; index < kSceneFiles; ++index)
         {
             const std::string title = "scene" + std::to_string(index);
-            std::ofstream(m_cast.CastRoot() / "model" / (title + ".nif"), std::ios::binary) << SceneBytes(index);
+            std::ofstream(m_cast.CastRoot() / "model" / (title + ".nif"), std::ios::binary)
+                << bench::BenchCast::TriangleSceneBytes("scene" + std::to_string(index));
             m_cast.Label(L"model", win32::Utf8ToWide(title));
         }
         m_cast.Start();

@@ -6,8 +6,6 @@
 #include "base/graphic/CameraSystemImpl.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "bench/support/BenchCast.h"
-#include "engine/main/geometry/NiTriShape.h"
-#include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/scene/NiCamera.h"
 
 #include <benchmark/benchmark.h>
@@ -20,18 +18,6 @@ namespace
 {
 constexpr int kObjects = 20000;
 constexpr int kInView = 5000;
-
-std::string SceneBytes()
-{
-    NiNodePtr top = new NiNode;
-    top->SetName("crate");
-    auto* positions = new NiPoint3[3]{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
-    auto* triangles = new std::uint16_t[3]{0, 1, 2};
-    auto* geometry = new NiTriShape(new NiTriShapeData(3, positions, nullptr, nullptr, nullptr, 0, 0, 1, triangles));
-    geometry->SetName("part");
-    top->AttachChild(geometry);
-    return bench::BenchCast::SceneFileBytes(top);
-}
 
 // In view: ahead along +x within a narrow cone; the others behind the camera.
 NiPoint3 PlaceOf(int index)
@@ -49,7 +35,8 @@ void BM_UpdateScene(benchmark::State& state)
 {
     bench::BenchCast cast("bench_graphic_scene");
     std::filesystem::create_directories(cast.CastRoot() / "model");
-    std::ofstream(cast.CastRoot() / "model" / "crate.nif", std::ios::binary) << SceneBytes();
+    std::ofstream(cast.CastRoot() / "model" / "crate.nif", std::ios::binary)
+        << bench::BenchCast::TriangleSceneBytes("crate");
     cast.Label(L"model", L"crate");
     cast.Start();
 

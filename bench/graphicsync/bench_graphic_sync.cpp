@@ -5,8 +5,6 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "bench/support/BenchCast.h"
-#include "engine/main/geometry/NiTriShape.h"
-#include "engine/main/geometry/NiTriShapeData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,23 +14,13 @@
 
 namespace
 {
-std::string SceneBytes()
-{
-    NiNodePtr top = new NiNode;
-    top->SetName("crate");
-    auto* positions = new NiPoint3[3]{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
-    auto* triangles = new std::uint16_t[3]{0, 1, 2};
-    auto* geometry = new NiTriShape(new NiTriShapeData(3, positions, nullptr, nullptr, nullptr, 0, 0, 1, triangles));
-    geometry->SetName("part");
-    top->AttachChild(geometry);
-    return bench::BenchCast::SceneFileBytes(top);
-}
 
 void BM_SyncUnchangedObject(benchmark::State& state)
 {
     bench::BenchCast cast("bench_graphic_sync");
     std::filesystem::create_directories(cast.CastRoot() / "model");
-    std::ofstream(cast.CastRoot() / "model" / "crate.nif", std::ios::binary) << SceneBytes();
+    std::ofstream(cast.CastRoot() / "model" / "crate.nif", std::ios::binary)
+        << bench::BenchCast::TriangleSceneBytes("crate");
     std::ofstream(cast.CastRoot() / "model" / "wood.dds", std::ios::binary) << "DDS ";
     cast.Label(L"model", L"crate");
     cast.Start();

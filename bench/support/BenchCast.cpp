@@ -8,6 +8,8 @@
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/core/NiStream.h"
+#include "engine/main/geometry/NiTriShape.h"
+#include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/scene/NiNode.h"
 #include "platform/win32/TextEncoding.h"
 
@@ -71,5 +73,17 @@ std::string BenchCast::SceneFileBytes(NiNode* top)
     std::string bytes(buffer, size);
     delete[] buffer;
     return bytes;
+}
+
+std::string BenchCast::TriangleSceneBytes(const std::string& name)
+{
+    NiNodePtr top = new NiNode;
+    top->SetName(name.c_str());
+    auto* positions = new NiPoint3[3]{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    auto* triangles = new std::uint16_t[3]{0, 1, 2};
+    auto* geometry = new NiTriShape(new NiTriShapeData(3, positions, nullptr, nullptr, nullptr, 0, 0, 1, triangles));
+    geometry->SetName("part");
+    top->AttachChild(geometry);
+    return SceneFileBytes(top);
 }
 } // namespace bench

@@ -30,6 +30,8 @@ public:
     static std::wstring ProgramPathOf(const std::filesystem::path& path);
     // The bytes of a scene file holding `top`.
     static std::string SceneFileBytes(NiNode* top);
+    // The bytes of a scene file of one node of the name holding one triangle named "part".
+    static std::string TriangleSceneBytes(const std::string& name);
 
 private:
     std::filesystem::path m_root;
