@@ -21,11 +21,11 @@ TEST(AIHub, AITimeAdvancesWhileTheGameRuns)
     e2e::ProgramRun run(home.Path(), MENAGERIE_RUN_DIR);
     ASSERT_TRUE(run.Start());
     const auto console = run.LogFolder() / "console.log";
-    ASSERT_TRUE(run.ReachMainMenu(20s)) << testsupport::ReadFile(console);
+    ASSERT_TRUE(run.ReachMainMenu(e2e::kProgramWait)) << testsupport::ReadFile(console);
     // Half a second of game time is 25 AI ticks at speed 1.
     std::this_thread::sleep_for(1500ms);
     run.Signal(SIGTERM);
-    const e2e::RunResult result = run.Wait(20s);
+    const e2e::RunResult result = run.Wait(e2e::kProgramWait);
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
 

@@ -19,9 +19,9 @@ std::string RunToMainMenu(e2e::ProgramRun& run)
 {
     EXPECT_TRUE(run.Start());
     const auto console = run.LogFolder() / "console.log";
-    EXPECT_TRUE(run.ReachMainMenu(20s)) << testsupport::ReadFile(console);
+    EXPECT_TRUE(run.ReachMainMenu(e2e::kProgramWait)) << testsupport::ReadFile(console);
     run.Signal(SIGTERM);
-    const e2e::RunResult result = run.Wait(20s);
+    const e2e::RunResult result = run.Wait(e2e::kProgramWait);
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
     return testsupport::ReadFile(console);

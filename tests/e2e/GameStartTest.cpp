@@ -37,9 +37,9 @@ std::string RunToMainMenuAndEnd(e2e::ProgramRun& run)
 {
     const auto console = run.LogFolder() / "console.log";
     EXPECT_TRUE(run.Start());
-    EXPECT_TRUE(run.ReachMainMenu(30s)) << testsupport::ReadFile(console);
+    EXPECT_TRUE(run.ReachMainMenu(e2e::kProgramWait)) << testsupport::ReadFile(console);
     run.Signal(SIGTERM);
-    const e2e::RunResult result = run.Wait(20s);
+    const e2e::RunResult result = run.Wait(e2e::kProgramWait);
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(testsupport::ReadFile(run.LogFolder() / "error.log"), "");

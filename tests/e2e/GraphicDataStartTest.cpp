@@ -15,9 +15,9 @@ TEST(GraphicDataStart, ScansTheStagedCastsWithoutWarnings)
     e2e::ProgramRun run(home.Path(), MENAGERIE_RUN_DIR);
     ASSERT_TRUE(run.Start());
     const auto console = run.LogFolder() / "console.log";
-    ASSERT_TRUE(run.ReachMainMenu(20s)) << testsupport::ReadFile(console);
+    ASSERT_TRUE(run.ReachMainMenu(e2e::kProgramWait)) << testsupport::ReadFile(console);
     run.Signal(SIGTERM);
-    EXPECT_EQ(run.Wait(20s).exitCode, 0);
+    EXPECT_EQ(run.Wait(e2e::kProgramWait).exitCode, 0);
 
     const std::string log = testsupport::ReadFile(console);
     const std::size_t init = log.find("COMMENT: \"Init GraphicData\"");

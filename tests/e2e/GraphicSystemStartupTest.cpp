@@ -20,7 +20,7 @@ TEST(GraphicSystemStartup, TheProgramStartsTheGraphicSystemWithEveryStepLogged)
     e2e::ProgramRun run(home.Path(), MENAGERIE_RUN_DIR);
     ASSERT_TRUE(run.Start());
     const auto console = run.LogFolder() / "console.log";
-    ASSERT_TRUE(run.ReachMainMenu(30s)) << testsupport::ReadFile(console);
+    ASSERT_TRUE(run.ReachMainMenu(e2e::kProgramWait)) << testsupport::ReadFile(console);
     const std::string log = testsupport::ReadFile(console);
     const char* const lines[] = {"Init GraphicSystem", "Init ShadowMapping", "SHADOWMAPPING initialized",
                                  "GRAPHICSYSTEM initialized", "Init WeatherSystem"};
@@ -32,7 +32,7 @@ TEST(GraphicSystemStartup, TheProgramStartsTheGraphicSystemWithEveryStepLogged)
         at = found;
     }
     run.Signal(SIGTERM);
-    const e2e::RunResult result = run.Wait(30s);
+    const e2e::RunResult result = run.Wait(e2e::kProgramWait);
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(testsupport::ReadFile(run.LogFolder() / "error.log"), "");

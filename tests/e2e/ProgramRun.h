@@ -8,6 +8,12 @@
 
 namespace e2e
 {
+// How long a run may take to reach the main menu or to end. A run alone needs a few seconds, but
+// the end-to-end tests start many programs at once beside the rest of the suite, and on a loaded
+// two-core machine a start or a close has taken over 20 s. The waits return as soon as the
+// program gets there, so passing runs are not slowed.
+inline constexpr std::chrono::seconds kProgramWait{60};
+
 // Whether a log's text holds the part.
 inline bool TextHolds(const std::string& text, const std::string& part)
 {

@@ -31,7 +31,7 @@ TEST(Restart, AnExitAskingForARestartStartsTheProgramAgainAndItsInstanceCheckPas
     ASSERT_TRUE(run.Start());
     const auto report = work.Path() / "second.txt";
     const bool restarted = run.WaitFor([&] { return std::filesystem::exists(report); }, 30s);
-    const e2e::RunResult first = run.Wait(30s);
+    const e2e::RunResult first = run.Wait(e2e::kProgramWait);
     ASSERT_TRUE(restarted) << "no second run reported";
     ASSERT_TRUE(first.exited);
     EXPECT_EQ(first.exitCode, 0);

@@ -65,7 +65,7 @@ bool RunsToTheMainMenu(e2e::ProgramRun& run)
         [&] { return e2e::TextHolds(LogOfRun(run, "console.log"), "Perform state change to state mainmenu succeed"); },
         20s);
     run.Signal(SIGTERM);
-    const e2e::RunResult result = run.Wait(20s);
+    const e2e::RunResult result = run.Wait(e2e::kProgramWait);
     return reached && result.exited && result.exitCode == 0;
 }
 } // namespace
@@ -98,7 +98,7 @@ TEST(StartupFailure, ADamagedLanguageTableIsNamedAndTheStartEndsAsAFailure)
             copy.Write("text/en.txt", c.contents);
         }
         auto run = copy.Start();
-        const e2e::RunResult result = run->Wait(20s);
+        const e2e::RunResult result = run->Wait(e2e::kProgramWait);
         ASSERT_TRUE(result.exited) << "the program must end by itself";
         EXPECT_EQ(result.exitCode, 1);
         const std::string errors = LogOfRun(*run, "error.log");
@@ -203,7 +203,7 @@ TEST(StartupFailure, AnUnknownStartStateIsReportedOnce)
     // Fifty ticks a second for a while: still one line.
     std::this_thread::sleep_for(1s);
     run->Signal(SIGTERM);
-    const e2e::RunResult result = run->Wait(20s);
+    const e2e::RunResult result = run->Wait(e2e::kProgramWait);
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(OccurrencesOf(LogOfRun(*run, "console.log"), "Unknown State nowhere ticked"), 1u);
 }
@@ -240,7 +240,7 @@ TEST(StartupFailure, AChangedDataFileEndsTheStartOutsideDeveloperMode)
             EXPECT_TRUE(RunsToTheMainMenu(*run)) << c.name;
             continue;
         }
-        const e2e::RunResult result = run->Wait(30s);
+        const e2e::RunResult result = run->Wait(e2e::kProgramWait);
         ASSERT_TRUE(result.exited) << c.name;
         EXPECT_EQ(result.exitCode, 1) << c.name;
         EXPECT_TRUE(e2e::TextHolds(LogOfRun(*run, "error.log"), "Security check within menagerie.def failed!"))

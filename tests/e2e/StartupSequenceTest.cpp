@@ -31,11 +31,11 @@ TEST(StartupSequence, ASecondInstanceLeavesWithoutTouchingTheFirstOnesLogs)
     testsupport::TempFolder home;
     e2e::ProgramRun first(home.Path(), MENAGERIE_RUN_DIR);
     ASSERT_TRUE(first.Start());
-    ASSERT_TRUE(first.ReachMainMenu(20s)) << testsupport::ReadFile(first.LogFolder() / "console.log");
+    ASSERT_TRUE(first.ReachMainMenu(e2e::kProgramWait)) << testsupport::ReadFile(first.LogFolder() / "console.log");
 
     e2e::ProgramRun second(home.Path(), MENAGERIE_RUN_DIR);
     ASSERT_TRUE(second.Start());
-    const e2e::RunResult refused = second.Wait(20s);
+    const e2e::RunResult refused = second.Wait(e2e::kProgramWait);
     ASSERT_TRUE(refused.exited) << "the second instance must end by itself";
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(first.Running());
@@ -43,7 +43,7 @@ TEST(StartupSequence, ASecondInstanceLeavesWithoutTouchingTheFirstOnesLogs)
     EXPECT_TRUE(Holds(first.LogFolder() / "console.log", "Perform state change to state mainmenu succeed"));
 
     first.Signal(SIGTERM);
-    const e2e::RunResult result = first.Wait(20s);
+    const e2e::RunResult result = first.Wait(e2e::kProgramWait);
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(testsupport::ReadFile(first.LogFolder() / "error.log"), "");
@@ -54,9 +54,9 @@ TEST(StartupSequence, ASecondInstanceLeavesWithoutTouchingTheFirstOnesLogs)
     e2e::ProgramRun third(thirdHome.Path(), MENAGERIE_RUN_DIR);
     third.SetEnv("XDG_RUNTIME_DIR", home.Path().string());
     ASSERT_TRUE(third.Start());
-    EXPECT_TRUE(third.ReachMainMenu(20s));
+    EXPECT_TRUE(third.ReachMainMenu(e2e::kProgramWait));
     third.Signal(SIGTERM);
-    EXPECT_EQ(third.Wait(20s).exitCode, 0);
+    EXPECT_EQ(third.Wait(e2e::kProgramWait).exitCode, 0);
 }
 
 TEST(StartupSequence, TheServerWordSkipsTheInstanceCheckAndLeavesLocalPlay)
@@ -81,7 +81,7 @@ TEST(StartupSequence, TheServerWordSkipsTheInstanceCheckAndLeavesLocalPlay)
     {
         EXPECT_TRUE(run->Running());
         run->Signal(SIGTERM);
-        const e2e::RunResult result = run->Wait(20s);
+        const e2e::RunResult result = run->Wait(e2e::kProgramWait);
         ASSERT_TRUE(result.exited);
         EXPECT_EQ(result.exitCode, 0);
     }
@@ -97,9 +97,9 @@ TEST(StartupSequence, AStartOptionsFileThatCannotBeReadSetsNothing)
     e2e::ProgramRun run(home.Path(), root.Path() / "run");
     run.SetExecutable(executable);
     ASSERT_TRUE(run.Start());
-    EXPECT_TRUE(run.ReachMainMenu(20s)) << testsupport::ReadFile(run.LogFolder() / "console.log");
+    EXPECT_TRUE(run.ReachMainMenu(e2e::kProgramWait)) << testsupport::ReadFile(run.LogFolder() / "console.log");
     run.Signal(SIGTERM);
-    EXPECT_EQ(run.Wait(20s).exitCode, 0);
+    EXPECT_EQ(run.Wait(e2e::kProgramWait).exitCode, 0);
     EXPECT_TRUE(Holds(run.LogFolder() / "console.log", "AUDIOSYSTEM initialized")) << "no \"noaudio\" was read";
 }
 
@@ -116,7 +116,7 @@ TEST(StartupSequence, ADataStoreThatCannotLoadIsLoggedAndTheStartGoesOn)
     const auto console = run.LogFolder() / "console.log";
     EXPECT_TRUE(run.WaitFor([&] { return Holds(console, "Init OPTIONS"); }, 20s)) << testsupport::ReadFile(console);
     run.Signal(SIGTERM);
-    const e2e::RunResult result = run.Wait(20s);
+    const e2e::RunResult result = run.Wait(e2e::kProgramWait);
     ASSERT_TRUE(result.exited) << "never a hang";
     EXPECT_TRUE(Holds(run.LogFolder() / "error.log", "DATA().Init() failed!"));
     const std::string log = testsupport::ReadFile(console);

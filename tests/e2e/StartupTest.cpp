@@ -18,9 +18,9 @@ TEST(Startup, ReachesTheMainMenuAndExitsCleanlyWhenAskedToQuit)
     e2e::ProgramRun run(home.Path(), MENAGERIE_RUN_DIR);
     ASSERT_TRUE(run.Start());
     const auto console = run.LogFolder() / "console.log";
-    ASSERT_TRUE(run.ReachMainMenu(20s)) << testsupport::ReadFile(console);
+    ASSERT_TRUE(run.ReachMainMenu(e2e::kProgramWait)) << testsupport::ReadFile(console);
     run.Signal(SIGTERM);
-    const e2e::RunResult result = run.Wait(20s);
+    const e2e::RunResult result = run.Wait(e2e::kProgramWait);
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
 
@@ -39,7 +39,7 @@ TEST(Startup, MissingLanguageFileIsLoggedAndEndsInOrder)
                                emptyWorkingFolder.Path() / "menagerie.def");
     e2e::ProgramRun run(home.Path(), emptyWorkingFolder.Path());
     ASSERT_TRUE(run.Start());
-    const e2e::RunResult result = run.Wait(20s);
+    const e2e::RunResult result = run.Wait(e2e::kProgramWait);
     ASSERT_TRUE(result.exited) << "the program must end by itself";
     EXPECT_EQ(result.exitCode, 1) << "a start that failed must not look like a run that ended as asked";
     EXPECT_TRUE(testsupport::FileContains(run.LogFolder() / "error.log",
@@ -59,7 +59,7 @@ TEST(Startup, SecondRunStartsWithEmptyLogs)
     {
         e2e::ProgramRun run(home.Path(), emptyWorkingFolder.Path());
         ASSERT_TRUE(run.Start());
-        ASSERT_TRUE(run.Wait(20s).exited);
+        ASSERT_TRUE(run.Wait(e2e::kProgramWait).exited);
     }
     const std::string errors = testsupport::ReadFile(home.Path() / "Documents" / "Menagerie" / "log" / "error.log");
     std::size_t count = 0;
@@ -78,7 +78,7 @@ TEST(Startup, UnwritableDocumentsFolderStopsTheStartWithAMessage)
     home.Write("Documents", "not a folder");
     e2e::ProgramRun run(home.Path(), MENAGERIE_RUN_DIR);
     ASSERT_TRUE(run.Start());
-    const e2e::RunResult result = run.Wait(20s);
+    const e2e::RunResult result = run.Wait(e2e::kProgramWait);
     ASSERT_TRUE(result.exited) << "the program must end by itself";
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(testsupport::FileContains(run.StderrFile(),
@@ -110,7 +110,7 @@ TEST(Startup, MissingOrDamagedVersionFileIsReported)
         }
         e2e::ProgramRun run(home.Path(), work.Path());
         ASSERT_TRUE(run.Start()) << c.name;
-        const e2e::RunResult result = run.Wait(20s);
+        const e2e::RunResult result = run.Wait(e2e::kProgramWait);
         ASSERT_TRUE(result.exited) << c.name;
         EXPECT_EQ(result.exitCode, 1) << c.name;
         EXPECT_TRUE(testsupport::FileContains(run.StderrFile(), c.message))

@@ -154,7 +154,7 @@ void RunInsideDisplay()
 
     // Generous: under a full parallel test run the shutdown has once taken longer than 20 s (see
     // docs/NOTES.md); the logs tell where it stood.
-    const e2e::RunResult result = run.Wait(60s);
+    const e2e::RunResult result = run.Wait(e2e::kProgramWait);
     x.closeDisplay(display);
     ASSERT_TRUE(result.exited) << "closing the window must end the program\n"
                                << testsupport::ReadFile(console) << testsupport::ReadFile(run.StderrFile());
