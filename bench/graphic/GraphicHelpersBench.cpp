@@ -6,6 +6,7 @@
 #include "base/graphic/TriangleCollector.h"
 #include "base/gui/TextMeasurer.h"
 #include "base/gui/WrapText.h"
+#include "bench/support/OffscreenRenderer.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/geometry/NiTriShapeData.h"
@@ -137,26 +138,11 @@ NiTriShape* MakeQuad(float x, float y, float size, float depth)
 // BeginPick, 500 objects given their colours and drawn, EndPick and the read-back.
 void PickAmongFiveHundredObjects(benchmark::State& run)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const char* reason = "";
-    if (!d3d9::CanCreateDevice(&reason))
-    {
-        run.SkipWithError(reason);
-        return;
-    }
-    static const bool started = []
-    {
-        RegisterEngineLibraries();
-        LibraryLifecycleRegistry::RunInits();
-        return true;
-    }();
-    (void)started;
-    RegisterD3D9Module();
-    NiDX9RendererPtr renderer =
-        NiDX9Renderer::CreateRenderer(1024, 768, 0, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 1, 1, 0, 1, 0);
+    NiDX9RendererPtr renderer = bench::CreateOffscreenRenderer(reason);
     if (!renderer)
     {
-        run.SkipWithError(NiRenderer::GetLastErrorText());
+        run.SkipWithError(reason);
         return;
     }
     NiPointer<NiPropertyState> properties = new NiPropertyState;

@@ -3,6 +3,7 @@
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "bench/support/OffscreenRenderer.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/renderer/NiDX9Renderer.h"
@@ -16,26 +17,11 @@ namespace
 {
 void InitializeGraphicSystem(benchmark::State& run)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const char* reason = "";
-    if (!d3d9::CanCreateDevice(&reason))
-    {
-        run.SkipWithError(reason);
-        return;
-    }
-    static const bool started = []
-    {
-        RegisterEngineLibraries();
-        LibraryLifecycleRegistry::RunInits();
-        return true;
-    }();
-    (void)started;
-    RegisterD3D9Module();
-    NiDX9RendererPtr renderer =
-        NiDX9Renderer::CreateRenderer(1024, 768, 0, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 1, 1, 0, 1, 0);
+    NiDX9RendererPtr renderer = bench::CreateOffscreenRenderer(reason);
     if (!renderer)
     {
-        run.SkipWithError(NiRenderer::GetLastErrorText());
+        run.SkipWithError(reason);
         return;
     }
     NiRenderer::SetCurrent(renderer);

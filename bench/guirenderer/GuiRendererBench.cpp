@@ -4,6 +4,7 @@
 #include "base/graphic/GuiRendererDX.h"
 #include "base/graphic/GuiTextureDX.h"
 #include "base/gui/GuiSpriteTransform.h"
+#include "bench/support/OffscreenRenderer.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/renderer/NiDX9Renderer.h"
@@ -38,26 +39,11 @@ struct GuiFrame
     // False with the reason when there is no device to draw on.
     bool Start(std::string& reason)
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         const char* why = "";
-        if (!d3d9::CanCreateDevice(&why))
-        {
-            reason = why;
-            return false;
-        }
-        static const bool started = []
-        {
-            RegisterEngineLibraries();
-            LibraryLifecycleRegistry::RunInits();
-            return true;
-        }();
-        (void)started;
-        RegisterD3D9Module();
-        renderer =
-            NiDX9Renderer::CreateRenderer(1024, 768, 0, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 1, 1, 0, 1, 0);
+        renderer = bench::CreateOffscreenRenderer(why);
         if (!renderer)
         {
-            reason = NiRenderer::GetLastErrorText();
+            reason = why;
             return false;
         }
         IDirect3DDevice9* device = renderer->GetD3DDevice();
