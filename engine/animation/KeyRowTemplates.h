@@ -128,11 +128,13 @@ bool InsertKeyAt(float time, NiAnimKey*& keys, std::uint32_t& count, std::uint32
     return true;
 }
 
-// EvaluateFrom of every content: the row's interpolation inside the keys, the end values outside
-// them, the fallback without keys or without an interpolating row.
-template <class Value, Value (*ValueOf)(const NiAnimKey& key)>
-Value EvaluateKeys(KeyKind content, float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count,
-                   std::uint32_t& lastIndex, std::uint8_t keySize, const Value& fallback)
+// EvaluateFrom of every content: the interpolation inside the keys, the end values outside them,
+// the fallback without keys or without an interpolating row. interpolate(u, key0, key1, row)
+// gives the value inside a segment.
+template <class Value, Value (*ValueOf)(const NiAnimKey& key), class Interpolate>
+[[gnu::always_inline]] inline Value
+EvaluateKeysWith(KeyKind content, float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count,
+                 std::uint32_t& lastIndex, std::uint8_t keySize, const Value& fallback, Interpolate&& interpolate)
 {
     const KeyFunctionRow* row = KeyFunctionTables::Find(content, type);
     if (!keys || count == 0 || !row || !row->m_pfnInterpolate)
@@ -153,10 +155,22 @@ Value EvaluateKeys(KeyKind content, float t, const NiAnimKey* keys, KeyForm type
     case KeySegmentPlace::INSIDE:
         break;
     }
-    Value result = fallback;
-    row->m_pfnInterpolate(u, NiAnimKey::At(keys, lastIndex, keySize), NiAnimKey::At(keys, lastIndex + 1, keySize),
-                          &result);
-    return result;
+    return interpolate(u, NiAnimKey::At(keys, lastIndex, keySize), NiAnimKey::At(keys, lastIndex + 1, keySize), *row);
+}
+
+// The same through the row's interpolation.
+template <class Value, Value (*ValueOf)(const NiAnimKey& key)>
+Value EvaluateKeys(KeyKind content, float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count,
+                   std::uint32_t& lastIndex, std::uint8_t keySize, const Value& fallback)
+{
+    return EvaluateKeysWith<Value, ValueOf>(
+        content, t, keys, type, count, lastIndex, keySize, fallback,
+        [&fallback](float u, const NiAnimKey* key0, const NiAnimKey* key1, const KeyFunctionRow& row)
+        {
+            Value result = fallback;
+            row.m_pfnInterpolate(u, key0, key1, &result);
+            return result;
+        });
 }
 
 template <class Value, Value (*ValueOf)(const NiAnimKey& key)>

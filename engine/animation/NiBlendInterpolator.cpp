@@ -226,6 +226,42 @@ void NiBlendInterpolator::SetItemTime(std::uint8_t index, float time)
     }
 }
 
+void NiBlendInterpolator::SetItemValues(std::uint8_t index, float weight, float easeFactor, float time)
+{
+    if (index >= m_ucArraySize)
+    {
+        return;
+    }
+    if (m_ucInterpCount == 1 && index == m_ucSingleIdx)
+    {
+        // The single item takes the whole blend: only its time counts.
+        if (m_fSingleTime != time)
+        {
+            m_fSingleTime = time;
+            if (GetManagerControlled())
+            {
+                m_fLastTime = ForgottenTime;
+            }
+        }
+        return;
+    }
+    InterpArrayItem& item = m_kItems[index];
+    if (item.m_fWeight != weight || item.m_fEaseFactor != easeFactor)
+    {
+        item.m_fWeight = weight;
+        item.m_fEaseFactor = easeFactor;
+        MarkWeightsChanged();
+    }
+    if (item.m_fUpdateTime != time)
+    {
+        item.m_fUpdateTime = time;
+        if (GetManagerControlled())
+        {
+            m_fLastTime = ForgottenTime;
+        }
+    }
+}
+
 std::uint8_t NiBlendInterpolator::FindHeaviestItem() const
 {
     if (m_ucInterpCount == 1)

@@ -56,6 +56,8 @@ public:
     void SetItemEaseFactor(std::uint8_t index, float easeFactor);
     // The single item's time is the single time.
     void SetItemTime(std::uint8_t index, float time);
+    // The three setters at once, as the sequences call them every frame for every record.
+    void SetItemValues(std::uint8_t index, float weight, float easeFactor, float time);
 
     // The item of the largest normalised weight (the earlier on a tie); the single item when
     // there is one; INVALID_INDEX when none weighs above 0.

@@ -377,9 +377,7 @@ void NiControllerSequence::SetBlendValues(float weight, float ease, float time)
         InterpolatorRecord& record = m_kRecords[r];
         if (NiBlendInterpolator* blend = record.m_pkBlendInterp)
         {
-            blend->SetItemWeight(record.m_ucBlendIdx, weight);
-            blend->SetItemEaseFactor(record.m_ucBlendIdx, ease);
-            blend->SetItemTime(record.m_ucBlendIdx, time);
+            blend->SetItemValues(record.m_ucBlendIdx, weight, ease, time);
         }
     }
 }

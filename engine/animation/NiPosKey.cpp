@@ -32,12 +32,17 @@ float CurvatureNone(const NiAnimKey*, std::uint32_t)
     return 0.0f;
 }
 
-void InterpolateLinear(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* result)
+NiPoint3 LinearValue(float u, const NiAnimKey* key0, const NiAnimKey* key1)
 {
     const NiPoint3 a = ValueOf(*key0);
     const NiPoint3 b = ValueOf(*key1);
     const float v = 1.0f - u;
-    Out(result) = NiPoint3(u * b.x + v * a.x, u * b.y + v * a.y, u * b.z + v * a.z);
+    return NiPoint3(u * b.x + v * a.x, u * b.y + v * a.y, u * b.z + v * a.z);
+}
+
+void InterpolateLinear(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* result)
+{
+    Out(result) = LinearValue(u, key0, key1);
 }
 
 void LinearFirstDerivative(float, const NiAnimKey* key0, const NiAnimKey* key1, void* result)
@@ -331,6 +336,14 @@ NiPoint3 NiPosKey::Evaluate(float t, const NiAnimKey* keys, KeyForm type, std::u
 NiPoint3 NiPosKey::EvaluateFrom(float t, const NiAnimKey* keys, KeyForm type, std::uint32_t count,
                                 std::uint32_t& lastIndex, std::uint8_t keySize)
 {
+    if (type == LINKEY)
+    {
+        // The form sampled clips use, once per bone and frame: the row's step inline, not called.
+        return KeyRowTemplates::EvaluateKeysWith<NiPoint3, &PosKeyRows::ValueOf>(
+            POSCONTENT, t, keys, type, count, lastIndex, keySize, NiPoint3::ZERO,
+            [](float u, const NiAnimKey* key0, const NiAnimKey* key1, const KeyFunctionRow&)
+            { return PosKeyRows::LinearValue(u, key0, key1); });
+    }
     return KeyRowTemplates::EvaluateKeys<NiPoint3, &PosKeyRows::ValueOf>(POSCONTENT, t, keys, type, count, lastIndex,
                                                                          keySize, NiPoint3::ZERO);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/animation/KeyRowTemplates.h"
 #include "engine/animation/NiEulerRotKey.h"
+#include "engine/main/math/QuaternionInline.h"
 
 namespace RotKeyRows
 {
@@ -26,7 +27,7 @@ void InterpolateNone(float, const NiAnimKey*, const NiAnimKey*, void* result)
 
 void InterpolateLinear(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* result)
 {
-    Out(result) = ApproximateSphericalBlend(u, ValueOf(*key0), ValueOf(*key1));
+    Out(result) = QuaternionInline::Blend(u, ValueOf(*key0), ValueOf(*key1));
 }
 
 void InterpolateStep(float u, const NiAnimKey* key0, const NiAnimKey* key1, void* result)
@@ -235,6 +236,14 @@ Quaternion NiRotKey::EvaluateFrom(float t, const NiAnimKey* keys, KeyForm type, 
             return RotKeyRows::Identity;
         }
         return static_cast<const NiEulerRotKey*>(keys)->Interpolate(t);
+    }
+    if (type == LINKEY)
+    {
+        // The form sampled clips use, once per bone and frame: the row's blend inline, not called.
+        return KeyRowTemplates::EvaluateKeysWith<Quaternion, &RotKeyRows::ValueOf>(
+            ROTCONTENT, t, keys, type, count, lastIndex, keySize, RotKeyRows::Identity,
+            [](float u, const NiAnimKey* key0, const NiAnimKey* key1, const KeyFunctionRow&)
+            { return QuaternionInline::Blend(u, RotKeyRows::ValueOf(*key0), RotKeyRows::ValueOf(*key1)); });
     }
     return KeyRowTemplates::EvaluateKeys<Quaternion, &RotKeyRows::ValueOf>(ROTCONTENT, t, keys, type, count, lastIndex,
                                                                            keySize, RotKeyRows::Identity);

@@ -4,6 +4,7 @@
 #include "engine/animation/NiBlendTransformInterpolator.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/main/core/NiStream.h"
+#include "engine/main/math/QuaternionInline.h"
 #include "engine/main/scene/NiAVObject.h"
 
 #include <cmath>
@@ -31,7 +32,7 @@ void ApplyTransformValue(NiAVObject& object, const NiQuatTransform& value, float
     }
     if (value.IsRotateValid())
     {
-        object.SetRotate(value.m_kRotate.ToRotation());
+        object.SetRotate(QuaternionInline::ToRotation(value.m_kRotate));
     }
     if (value.IsScaleValid())
     {

@@ -36,30 +36,34 @@ bool NiTransformInterpolator::EvaluateTransform(float time, NiObjectNET*, NiQuat
         value = m_kTransformValue;
         return !m_kTransformValue.IsTransformInvalid();
     }
+    // The parts are computed into locals and the whole stored into the pose and the caller's
+    // value alike: copying the pose just after writing it part by part waits on the store buffer.
+    NiPoint3 translate = m_kTransformValue.m_kTranslate;
+    Quaternion rotate = m_kTransformValue.m_kRotate;
+    float scale = m_kTransformValue.m_fScale;
     if (const NiTransformData* data = m_spData)
     {
         // Each channel clamps to its own first and last key outside its range.
         if (data->GetNumPosKeys() > 0 && data->GetPosKeys())
         {
-            m_kTransformValue.m_kTranslate =
-                NiPosKey::EvaluateFrom(time, data->GetPosKeys(), data->GetPosType(), data->GetNumPosKeys(),
-                                       m_uiLastTransIdx, data->GetPosKeySize());
+            translate = NiPosKey::EvaluateFrom(time, data->GetPosKeys(), data->GetPosType(), data->GetNumPosKeys(),
+                                               m_uiLastTransIdx, data->GetPosKeySize());
         }
         if (data->GetNumRotKeys() > 0 && data->GetRotKeys())
         {
-            m_kTransformValue.m_kRotate =
-                NiRotKey::EvaluateFrom(time, data->GetRotKeys(), data->GetRotType(), data->GetNumRotKeys(),
-                                       m_uiLastRotIdx, data->GetRotKeySize());
+            rotate = NiRotKey::EvaluateFrom(time, data->GetRotKeys(), data->GetRotType(), data->GetNumRotKeys(),
+                                            m_uiLastRotIdx, data->GetRotKeySize());
         }
         if (data->GetNumScaleKeys() > 0 && data->GetScaleKeys())
         {
-            m_kTransformValue.m_fScale =
-                NiFloatKey::EvaluateFrom(time, data->GetScaleKeys(), data->GetScaleType(), data->GetNumScaleKeys(),
-                                         m_uiLastScaleIdx, data->GetScaleKeySize());
+            scale = NiFloatKey::EvaluateFrom(time, data->GetScaleKeys(), data->GetScaleType(), data->GetNumScaleKeys(),
+                                             m_uiLastScaleIdx, data->GetScaleKeySize());
         }
     }
-    value = m_kTransformValue;
-    if (m_kTransformValue.IsTransformInvalid())
+    const NiQuatTransform result(translate, rotate, scale);
+    m_kTransformValue = result;
+    value = result;
+    if (result.IsTransformInvalid())
     {
         return false;
     }

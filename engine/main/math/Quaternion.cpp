@@ -3,6 +3,7 @@
 #include "engine/main/core/NiStream.h"
 #include "engine/main/core/ViewerStrings.h"
 #include "engine/main/math/EngineMath.h"
+#include "engine/main/math/QuaternionInline.h"
 
 #include <cfloat>
 #include <cmath>
@@ -11,69 +12,6 @@ const Quaternion Quaternion::INVALID{-FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX};
 
 namespace
 {
-// Newton's iteration, so that the start-up constants below are fixed at compile time and no
-// static initialiser can see them unset.
-constexpr double QuaternionConstantSqrt(double value)
-{
-    double root = value;
-    for (int i = 0; i < 64; ++i)
-    {
-        root = 0.5 * (root + value / root);
-    }
-    return root;
-}
-
-// ApproximateNormalize expands 1/sqrt(m) around m0; r is its value there (scaled slightly so the
-// error is spread evenly) and o its slope.
-constexpr double NormalizeExpansionPoint = 0.9590659737586975;
-constexpr double NormalizeErrorSpread = 1.000311017036438;
-constexpr float NormalizeM0 = static_cast<float>(NormalizeExpansionPoint);
-constexpr float NormalizeR = static_cast<float>(NormalizeErrorSpread / QuaternionConstantSqrt(NormalizeExpansionPoint));
-constexpr float NormalizeO = static_cast<float>(
-    -0.5 * NormalizeErrorSpread / (QuaternionConstantSqrt(NormalizeExpansionPoint) * NormalizeExpansionPoint));
-constexpr float NormalizeOneRefinement = 0.9152119755744934f;
-constexpr float NormalizeTwoRefinements = 0.6521196961402893f;
-
-constexpr float BlendDotScale = 0.8227968811988831f;
-constexpr float BlendStrength = 0.5854921936988831f;
-
-// The corrected blend weight for t <= 0.5; the grouping keeps t = 0.5 exactly at 0.5.
-float BlendWeight(float t, float k)
-{
-    return t * (1.0f + (k + k * t * (2.0f * t - 3.0f)));
-}
-
-// The bodies of ApproximateNormalize and ApproximateSphericalBlend, forced inline so that Squad's
-// three blends run without calls and its two independent blends interleave: left to itself the
-// compiler kept one blend as a call, and Squad took about 1.6 times as long.
-[[gnu::always_inline]] inline void NormalizeQuaternionApproximately(Quaternion& q)
-{
-    const float m = q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z;
-    float t = (m - NormalizeM0) * NormalizeO + NormalizeR;
-    if (m <= NormalizeOneRefinement)
-    {
-        t = t * (NormalizeR + NormalizeO * (m * (t * t) - NormalizeM0));
-        if (m <= NormalizeTwoRefinements)
-        {
-            t = t * (NormalizeR + NormalizeO * (m * (t * t) - NormalizeM0));
-        }
-    }
-    q.Set(q.w * t, q.x * t, q.y * t, q.z * t);
-}
-
-[[gnu::always_inline]] inline Quaternion BlendQuaternionsApproximately(float t, const Quaternion& p,
-                                                                       const Quaternion& q)
-{
-    const float c = p.Dot(q);
-    const float a = 1.0f - BlendDotScale * c;
-    const float k = a * a * BlendStrength;
-    const float weight = t <= 0.5f ? BlendWeight(t, k) : 1.0f - BlendWeight(1.0f - t, k);
-    Quaternion result(p.w + weight * (q.w - p.w), p.x + weight * (q.x - p.x), p.y + weight * (q.y - p.y),
-                      p.z + weight * (q.z - p.z));
-    NormalizeQuaternionApproximately(result);
-    return result;
-}
-
 float ClampedAcos(float w)
 {
     if (w <= -1.0f)
@@ -125,18 +63,7 @@ void Quaternion::ToAngleAxis(float& angle, NiPoint3& axis) const
 
 Matrix3x3 Quaternion::ToRotation() const
 {
-    const float xx = x * x;
-    const float yy = y * y;
-    const float zz = z * z;
-    const float xy = x * y;
-    const float xz = x * z;
-    const float yz = y * z;
-    const float wx = w * x;
-    const float wy = w * y;
-    const float wz = w * z;
-    return Matrix3x3(1.0f - 2.0f * (yy + zz), 2.0f * (xy - wz), 2.0f * (xz + wy), 2.0f * (xy + wz),
-                     1.0f - 2.0f * (xx + zz), 2.0f * (yz - wx), 2.0f * (xz - wy), 2.0f * (yz + wx),
-                     1.0f - 2.0f * (xx + yy));
+    return QuaternionInline::ToRotation(*this);
 }
 
 void Quaternion::FromRotation(const Matrix3x3& matrix)
@@ -182,9 +109,9 @@ Quaternion& Quaternion::Log(Quaternion& out, const Quaternion& q)
 Quaternion& Quaternion::Squad(Quaternion& out, float t, const Quaternion& p, const Quaternion& a, const Quaternion& b,
                               const Quaternion& q)
 {
-    const Quaternion outer = BlendQuaternionsApproximately(t, p, q);
-    const Quaternion inner = BlendQuaternionsApproximately(t, a, b);
-    out = BlendQuaternionsApproximately(2.0f * t * (1.0f - t), outer, inner);
+    const Quaternion outer = QuaternionInline::Blend(t, p, q);
+    const Quaternion inner = QuaternionInline::Blend(t, a, b);
+    out = QuaternionInline::Blend(2.0f * t * (1.0f - t), outer, inner);
     return out;
 }
 
@@ -209,7 +136,7 @@ void Quaternion::Normalize()
 
 void Quaternion::ApproximateNormalize()
 {
-    NormalizeQuaternionApproximately(*this);
+    QuaternionInline::Normalize(*this);
 }
 
 void Quaternion::SnapNearZero()
@@ -256,5 +183,5 @@ Quaternion ExpOfPureQuaternion(const Quaternion& q)
 
 Quaternion ApproximateSphericalBlend(float t, const Quaternion& p, const Quaternion& q)
 {
-    return BlendQuaternionsApproximately(t, p, q);
+    return QuaternionInline::Blend(t, p, q);
 }

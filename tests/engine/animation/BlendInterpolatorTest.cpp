@@ -413,3 +413,65 @@ TEST(BlendInterpolator, KindsAcceptTheirOwnValuesAndRouteKeyServices)
     EXPECT_EQ(start, 0.0f);
     EXPECT_EQ(end, 0.0f);
 }
+
+// The sequences set an item's weight, ease factor and time in one call; it must leave the blend
+// exactly as the three setters do, the forgotten cache included.
+TEST(BlendInterpolator, OneCallSetsWhatTheThreeSettersSet)
+{
+    struct SetterCase
+    {
+        const char* m_pcName;
+        bool m_bManaged;
+        int m_iItems;
+        std::uint8_t m_ucIndex;
+        float m_fWeight;
+        float m_fEase;
+        float m_fTime;
+    };
+    const std::vector<SetterCase> cases = {
+        {"two items, all new", true, 2, 1, 0.5f, 0.25f, 0.75f},
+        {"two items, only the time", true, 2, 0, 1.0f, 1.0f, 0.5f},
+        {"two items, nothing new", true, 2, 0, 1.0f, 1.0f, 0.25f},
+        {"two items, only the weight", true, 2, 1, 3.0f, 1.0f, 0.25f},
+        {"two items, unmanaged", false, 2, 0, 0.5f, 0.5f, 0.5f},
+        {"single item takes only the time", true, 1, 0, 0.1f, 0.2f, 0.3f},
+        {"single item, unmanaged", false, 1, 0, 0.1f, 0.2f, 0.3f},
+        {"free slot", true, 1, 1, 0.5f, 0.5f, 0.5f},
+        {"past the array", true, 2, 7, 0.5f, 0.5f, 0.5f},
+    };
+    for (const SetterCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pcName);
+        NiPointer<NiBlendFloatInterpolator> blends[2];
+        for (auto& blend : blends)
+        {
+            blend = new NiBlendFloatInterpolator(c.m_bManaged, 0.0f, 2);
+            for (int i = 0; i < c.m_iItems; ++i)
+            {
+                const std::uint8_t index = blend->AddItem(TestConstantInterpolator::Float(2.0f + 4.0f * i), 1, 0, 1);
+                blend->SetItemTime(index, 0.25f);
+            }
+            float value = 0.0f;
+            blend->EvaluateFloat(1.0f, nullptr, value);
+        }
+        blends[0]->SetItemWeight(c.m_ucIndex, c.m_fWeight);
+        blends[0]->SetItemEaseFactor(c.m_ucIndex, c.m_fEase);
+        blends[0]->SetItemTime(c.m_ucIndex, c.m_fTime);
+        blends[1]->SetItemValues(c.m_ucIndex, c.m_fWeight, c.m_fEase, c.m_fTime);
+
+        const float threeCalls = blends[0]->GetLastTime();
+        const float oneCall = blends[1]->GetLastTime();
+        EXPECT_TRUE(threeCalls == oneCall || (std::isnan(threeCalls) && std::isnan(oneCall)))
+            << threeCalls << " vs " << oneCall;
+        for (std::uint8_t i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(blends[0]->GetWeight(i), blends[1]->GetWeight(i)) << "slot " << int{i};
+            EXPECT_EQ(blends[0]->GetEaseFactor(i), blends[1]->GetEaseFactor(i)) << "slot " << int{i};
+            EXPECT_EQ(blends[0]->GetTime(i), blends[1]->GetTime(i)) << "slot " << int{i};
+        }
+        float a = 0.0f;
+        float b = 0.0f;
+        EXPECT_EQ(blends[0]->EvaluateFloat(1.0f, nullptr, a), blends[1]->EvaluateFloat(1.0f, nullptr, b));
+        EXPECT_EQ(a, b);
+    }
+}

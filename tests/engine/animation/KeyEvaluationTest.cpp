@@ -434,3 +434,64 @@ TEST(KeyEvaluation, ColorAndBoolKeys)
     EXPECT_FALSE(NiBoolKey::Evaluate(0.5f, flags, LINKEY, 3, sizeof(NiBoolKey)));
     DeleteKeys(BOOLCONTENT, HOLDKEY, flags, 3);
 }
+
+// Linear position and rotation keys are evaluated inline, not through their row: every time of a
+// played clip (forwards, across a loop, backwards, outside the keys, on a damaged pair of keys at
+// one time) must give the row's value bit for bit and leave the segment cache on the segment.
+TEST(KeyEvaluation, InlineLinearKeysMatchTheirRows)
+{
+    const std::vector<float> keyTimes = {0.0f, 0.25f, 0.5f, 0.5f, 1.0f};
+    std::vector<PosKeyDef> positions;
+    std::vector<RotKeyDef> rotations;
+    for (std::size_t k = 0; k < keyTimes.size(); ++k)
+    {
+        const float f = static_cast<float>(k);
+        positions.push_back({keyTimes[k], NiPoint3(f, -2.0f * f, 0.5f * f * f)});
+        rotations.push_back({keyTimes[k], AboutAxis(0.7f * f - 1.0f, NiPoint3(0.6f, 0.0f, 0.8f))});
+    }
+    NiAnimKey* pos = MakePosKeys(LINKEY, positions);
+    NiAnimKey* rot = MakeRotKeys(LINKEY, rotations);
+    const KeyFunctionRow* posRow = KeyFunctionTables::Find(POSCONTENT, LINKEY);
+    const KeyFunctionRow* rotRow = KeyFunctionTables::Find(ROTCONTENT, LINKEY);
+    ASSERT_TRUE(pos && rot && posRow && rotRow);
+    const auto count = static_cast<std::uint32_t>(keyTimes.size());
+
+    const std::vector<float> times = {-0.5f, 0.0f, 0.1f,  0.25f, 0.3f,  0.5f, 0.75f, 1.0f, 1.5f,
+                                      0.05f, 0.9f, 0.45f, 0.2f,  0.25f, 0.6f, 0.0f,  0.99f};
+    std::uint32_t posCache = 0;
+    std::uint32_t rotCache = 0;
+    for (const float t : times)
+    {
+        const NiPoint3 p = NiPosKey::EvaluateFrom(t, pos, LINKEY, count, posCache, posRow->m_ucKeySize);
+        const Quaternion q = NiRotKey::EvaluateFrom(t, rot, LINKEY, count, rotCache, rotRow->m_ucKeySize);
+        NiPoint3 expectedP;
+        Quaternion expectedQ;
+        if (t < keyTimes.front() || t > keyTimes.back())
+        {
+            const std::uint32_t end = t < keyTimes.front() ? 0 : count - 1;
+            expectedP = static_cast<const NiPosKey*>(NiAnimKey::At(pos, end, posRow->m_ucKeySize))->m_kValue;
+            expectedQ = static_cast<const NiRotKey*>(NiAnimKey::At(rot, end, rotRow->m_ucKeySize))->m_kQuat;
+        }
+        else
+        {
+            // The segment by hand: a key at the time ends its segment; a zero span gives u = 1.
+            std::uint32_t segment = 0;
+            while (segment + 2 < count && keyTimes[segment + 1] < t)
+            {
+                ++segment;
+            }
+            const float span = keyTimes[segment + 1] - keyTimes[segment];
+            const float u = span == 0.0f ? 1.0f : (t - keyTimes[segment]) / span;
+            EXPECT_EQ(posCache, segment) << "at " << t;
+            EXPECT_EQ(rotCache, segment) << "at " << t;
+            posRow->m_pfnInterpolate(u, NiAnimKey::At(pos, segment, posRow->m_ucKeySize),
+                                     NiAnimKey::At(pos, segment + 1, posRow->m_ucKeySize), &expectedP);
+            rotRow->m_pfnInterpolate(u, NiAnimKey::At(rot, segment, rotRow->m_ucKeySize),
+                                     NiAnimKey::At(rot, segment + 1, rotRow->m_ucKeySize), &expectedQ);
+        }
+        EXPECT_TRUE(p == expectedP) << "at " << t;
+        EXPECT_TRUE(q == expectedQ) << "at " << t;
+    }
+    DeleteKeys(POSCONTENT, LINKEY, pos, count);
+    DeleteKeys(ROTCONTENT, LINKEY, rot, count);
+}
