@@ -33,7 +33,7 @@ constexpr std::int64_t kViaReach = 1024;
 // The goal is asked about this many corners line by line before its sight is walked.
 constexpr int kGoalLinesAlone = 48;
 // A search that has closed this many nodes is long enough to pay for the goal's whole sight and
-// starts over with landmark estimates.
+// goes on with landmark estimates.
 constexpr std::size_t kLandmarksAfter = 64;
 // How much further than it must a sight is walked at once: a share of the way, within bounds.
 constexpr double kSightStepShare = 1.0 / 32.0;
@@ -850,7 +850,35 @@ private:
         {
             return false;
         }
+        // The nodes closed so far took their costs under straight-line estimates, which never
+        // close a node too early: they stay. The open entries still current are offered again
+        // under the new estimates; those already void are dropped, as they would be when
+        // taken.
+        std::vector<Entry> open;
+        open.reserve(m_open.size());
+        const auto cost = [&](const Entry& e)
+        {
+            if (e.link <= -2)
+            {
+                const int parent = -e.link - 2;
+                return Mark(parent).g + Length(At(e.node) - At(parent));
+            }
+            return Mark(e.node).g;
+        };
+        for (; !m_open.empty(); m_open.pop())
+        {
+            const Entry& e = m_open.top();
+            if (e.f == cost(e) + Estimate(e.node))
+            {
+                open.push_back(e);
+            }
+        }
         m_landmarks = table;
+        for (Entry& e : open)
+        {
+            e.f = cost(e) + Estimate(e.node);
+            Push(e);
+        }
         return true;
     }
 
@@ -964,10 +992,7 @@ private:
             if (!m_landmarksTried && m_closedList.size() >= kLandmarksAfter)
             {
                 m_landmarksTried = true;
-                if (UseLandmarks())
-                {
-                    Restart();
-                }
+                UseLandmarks();
             }
             WalkSights();
             if (m_open.empty())
