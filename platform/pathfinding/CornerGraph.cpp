@@ -75,6 +75,8 @@ CornerGraph::CornerGraph(const MeshImpl& mesh, const ShapeImpl& moving) : m_mesh
 
 void CornerGraph::Reset(const AgentSet& members, MinkowskiCache& expansions)
 {
+    ++m_resets;
+    m_calmQueries = 0;
     m_obstacles.clear();
     m_byAgent.clear();
     m_liveObstacles = 0;
@@ -130,8 +132,10 @@ void CornerGraph::Follow(const AgentSet& members, MinkowskiCache& expansions)
     }
     if (members.Version() == m_version)
     {
+        ++m_calmQueries;
         return;
     }
+    m_calmQueries = 0;
     std::vector<const AgentImpl*> changed;
     const auto& log = members.Changes();
     for (auto it = log.rbegin(); it != log.rend() && it->version > m_version; ++it)
@@ -425,6 +429,11 @@ void CornerGraph::LookBehind(std::uint32_t c, const Box& gone)
 const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
 {
     Sight& sight = m_sights[c];
+    // Most corners a search expands are up to date: no change and no corner came since.
+    if (sight.built && sight.validAt == m_changes.size() && sight.knownCorners == m_created.size())
+    {
+        return sight.seen;
+    }
     if (!sight.built || NewerRuns(sight.knownCorners) > kMaxNewerRuns ||
         m_changes.size() - sight.validAt > kMaxChangesToMend)
     {
@@ -646,6 +655,30 @@ void CornerGraph::ReturnSweep(std::unique_ptr<SightSweep> sweep)
     {
         m_sweeps.push_back(std::move(sweep));
     }
+}
+
+const LandmarkTable* CornerGraph::Landmarks(bool build)
+{
+    // A few quiet queries before the distances are worked out again.
+    constexpr std::uint32_t kCalmBeforeBuild = 4;
+    const std::array<std::uint64_t, 3> now{m_resets, m_changes.size(), m_created.size()};
+    if (!m_landmarks.Empty() && m_landmarksAt == now)
+    {
+        return &m_landmarks;
+    }
+    if (!build || m_calmQueries < kCalmBeforeBuild || m_liveCorners == 0)
+    {
+        return nullptr;
+    }
+    m_landmarks.Build(*this);
+    // Building brought every sight up to date; that changed nothing of the graph itself.
+    m_landmarksAt = {m_resets, m_changes.size(), m_created.size()};
+    return &m_landmarks;
+}
+
+const Box& CornerGraph::Bounds() const
+{
+    return m_mesh.Data().Bounds();
 }
 
 std::uint32_t CornerGraph::NewStamp()

@@ -9,6 +9,7 @@
 // dropping lines that new ones cross, and testing the lines to corners made since.
 #include "platform/pathfinding/CellLists.h"
 #include "platform/pathfinding/CollisionWorld.h"
+#include "platform/pathfinding/LandmarkTable.h"
 #include "platform/pathfinding/SightSweep.h"
 
 #include <array>
@@ -114,6 +115,13 @@ public:
     // Calls f(corner) for the live corners inside the box.
     template <class F> void ForCornersIn(const Box& box, F&& f) const;
 
+    // The landmark distances over the graph as it stands; null while they are not in step with
+    // it. They are worked out again (a look for every corner and a walk over the whole graph)
+    // only with `build` and once the group has stayed unchanged for a few queries: a group that
+    // keeps changing would pay for them and never use them.
+    const LandmarkTable* Landmarks(bool build);
+    const Box& Bounds() const;
+
     // The grid of the corners (its cells hold nothing: see CornersAt).
     const CellLists& CornerCells() const { return m_cornerCells; }
     const std::vector<CellCorner>& CornersAt(std::int64_t column, std::int64_t row) const
@@ -214,6 +222,13 @@ private:
     std::vector<SearchMark> m_marks;
     std::uint32_t m_markStamp = 0;
     std::vector<std::unique_ptr<SightSweep>> m_sweeps;
+    LandmarkTable m_landmarks;
+    // What the graph looked like when the landmark distances were worked out: its starts over,
+    // changes and corners made.
+    std::uint64_t m_resets = 0;
+    std::array<std::uint64_t, 3> m_landmarksAt{};
+    // Queries in a row that found no change of the group.
+    std::uint32_t m_calmQueries = 0;
     // Costs in eighths of an expansion: a line tested alone costs one.
     static constexpr std::uint64_t kEffortPerExpansion = 8;
     std::uint64_t m_effort = 0;

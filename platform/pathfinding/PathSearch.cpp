@@ -4,6 +4,7 @@
 #include "platform/pathfinding/CornerGraph.h"
 #include "platform/pathfinding/GroupLayout.h"
 #include "platform/pathfinding/KnownObstacles.h"
+#include "platform/pathfinding/LandmarkTable.h"
 #include "platform/pathfinding/LineMemo.h"
 #include "platform/pathfinding/MeshImpl.h"
 #include "platform/pathfinding/ObstacleRelations.h"
@@ -31,6 +32,9 @@ constexpr std::size_t kMaxFeet = 256;
 constexpr std::int64_t kViaReach = 1024;
 // The goal is asked about this many corners line by line before its sight is walked.
 constexpr int kGoalLinesAlone = 48;
+// A search that has closed this many nodes is long enough to pay for the goal's whole sight and
+// goes on with landmark estimates.
+constexpr std::size_t kLandmarksAfter = 64;
 // How much further than it must a sight is walked at once: a share of the way, within bounds.
 constexpr double kSightStepShare = 1.0 / 32.0;
 constexpr double kSightStepLeast = 32.0;
@@ -245,8 +249,18 @@ private:
         return Length(m_goal - p);
     }
     // The A* estimate: the straight line (times the weight). Every path through the known
-    // obstacles is at least that long, however few of them are known.
-    double Estimate(Vec p) const { return Heuristic(p) * m_request.weight; }
+    // obstacles is at least that long, however few of them are known. With landmarks, a graph
+    // corner's estimate is also at least what the landmarks prove of the graph's obstacles
+    // alone; obstacles beyond the graph only make ways longer.
+    double Estimate(int v) const
+    {
+        const double line = Heuristic(At(v)) * m_request.weight;
+        if (!m_landmarks || !IsBase(v))
+        {
+            return line;
+        }
+        return std::max(line, m_landmarks->Bound(std::uint32_t(v), m_goalLandmarks));
+    }
 
     // Adds the obstacle and, once the search has run into it, everything that touches it
     // (transitively, up to a bound): walls of overlapping obstacles join in one round. The
@@ -543,7 +557,7 @@ private:
             {
                 mark.closed = false;
                 mark.pruned = false;
-                Push({mark.g + Estimate(At(u)), u, mark.parent});
+                Push({mark.g + Estimate(u), u, mark.parent});
                 continue;
             }
             m_closedList.push_back(u);
@@ -620,7 +634,7 @@ private:
         m_bestH = kInfinity;
         SearchMark& start = Mark(StartNode());
         start.g = 0.0;
-        Push({Estimate(m_request.start), StartNode(), -1});
+        Push({Estimate(StartNode()), StartNode(), -1});
     }
 
     void Push(const Entry& e) { m_open.push(e); }
@@ -630,11 +644,11 @@ private:
 
     // Offers node v the way through u at `cost`; with `check`, the line is tested only if the
     // entry comes up.
-    void Offer(int u, int v, double cost, bool check) { Offer(u, v, cost, Estimate(At(v)), check); }
+    void Offer(int u, int v, double cost, bool check) { Offer(u, v, cost, Estimate(v), check); }
     void Offer(int u, int v, double cost, double estimate, bool check)
     {
         SearchMark& mark = Mark(v);
-        if (mark.closed || mark.dead || cost >= mark.g)
+        if ((mark.closed && !m_landmarks) || mark.dead || cost >= mark.g)
         {
             return;
         }
@@ -649,6 +663,7 @@ private:
         {
             mark.g = cost;
             mark.parent = u;
+            mark.closed = false;
             if (v == GoalNode())
             {
                 m_goalG = cost;
@@ -720,7 +735,7 @@ private:
             return;
         }
         SearchMark& mark = Mark(int(v));
-        if (mark.closed || mark.dead)
+        if ((mark.closed && !m_landmarks) || mark.dead)
         {
             return;
         }
@@ -736,7 +751,7 @@ private:
         {
             return;
         }
-        const double estimate = Estimate(c.p);
+        const double estimate = Estimate(int(v));
         if (cost + estimate >= GoalCost())
         {
             Mark(from.node).pruned = true;
@@ -802,6 +817,69 @@ private:
             }
         }
         return Mark(int(corner)).goalSeen;
+    }
+
+    // Switches the estimates to landmark bounds when the graph has them for the goal: only for
+    // a search for the shortest way to a point without a budget (a budgeted search keeps the
+    // order of work it always had).
+    bool UseLandmarks()
+    {
+        if (!m_graph || m_request.callback || m_request.away || m_request.weight != 1.0 || !m_goalUsable)
+        {
+            return false;
+        }
+        const LandmarkTable* table = m_graph->Landmarks(true);
+        if (!table)
+        {
+            return false;
+        }
+        // The goal's whole sight: what it sees decides its landmark distances, and the search
+        // needs it anyway when it goes that far.
+        if (!m_goalSweep)
+        {
+            m_goalSweep = m_graph->TakeSweep();
+            m_goalSweep->Start(*m_graph, m_goal, CornerGraph::kNoCorner);
+        }
+        m_goalSweep->Finish();
+        const auto& seen = m_goalSweep->Seen();
+        for (; m_goalMarked < seen.size(); ++m_goalMarked)
+        {
+            Mark(int(seen[m_goalMarked])).goalSeen = true;
+        }
+        if (!table->DistancesTo(m_goal, *m_graph, seen, m_goalLandmarks))
+        {
+            return false;
+        }
+        // The nodes closed so far took their costs under straight-line estimates, which never
+        // close a node too early: they stay. The open entries still current are offered again
+        // under the new estimates; those already void are dropped, as they would be when
+        // taken.
+        std::vector<Entry> open;
+        open.reserve(m_open.size());
+        const auto cost = [&](const Entry& e)
+        {
+            if (e.link <= -2)
+            {
+                const int parent = -e.link - 2;
+                return Mark(parent).g + Length(At(e.node) - At(parent));
+            }
+            return Mark(e.node).g;
+        };
+        for (; !m_open.empty(); m_open.pop())
+        {
+            const Entry& e = m_open.top();
+            if (e.f == cost(e) + Estimate(e.node))
+            {
+                open.push_back(e);
+            }
+        }
+        m_landmarks = table;
+        for (Entry& e : open)
+        {
+            e.f = cost(e) + Estimate(e.node);
+            Push(e);
+        }
+        return true;
     }
 
     void ExpandCorner(const From& from)
@@ -911,6 +989,11 @@ private:
         m_stopped = false;
         for (;;)
         {
+            if (!m_landmarksTried && m_closedList.size() >= kLandmarksAfter)
+            {
+                m_landmarksTried = true;
+                UseLandmarks();
+            }
             WalkSights();
             if (m_open.empty())
             {
@@ -919,7 +1002,10 @@ private:
             const Entry e = m_open.top();
             m_open.pop();
             SearchMark& mark = Mark(e.node);
-            if (mark.closed || mark.dead)
+            // With landmarks the estimate is a lower bound but may drop by more than a line's
+            // length between a graph corner and an own node: a node closed too early is opened
+            // again when a cheaper way to it comes up.
+            if (mark.dead || (mark.closed && (!m_landmarks || e.link > -2)))
             {
                 continue;
             }
@@ -930,18 +1016,19 @@ private:
                 const SearchMark& from = Mark(parent);
                 const Vec p = At(parent);
                 const double g = from.g + Length(at - p);
-                if (!from.closed || g >= mark.g || e.f != g + Estimate(at) || !Clear(p, at, true))
+                if (!from.closed || g >= mark.g || e.f != g + Estimate(e.node) || !Clear(p, at, true))
                 {
                     continue;
                 }
                 mark.g = g;
                 mark.parent = parent;
+                mark.closed = false;
                 if (e.node == GoalNode())
                 {
                     m_goalG = g;
                 }
             }
-            else if (e.f != mark.g + Estimate(at))
+            else if (e.f != mark.g + Estimate(e.node))
             {
                 continue; // superseded
             }
@@ -1327,6 +1414,10 @@ private:
     // Lines tested so far: -1 when blocked, otherwise the count of obstacles they were clear of.
     LineMemo m_lines;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> m_open;
+    // The landmark distances in use (null: straight-line estimates only) and the goal's.
+    const LandmarkTable* m_landmarks = nullptr;
+    LandmarkTable::Goal m_goalLandmarks{};
+    bool m_landmarksTried = false;
     double m_bestH = kInfinity;
     int m_goalIndex = -1;
     int m_bestIndex = 0;

@@ -335,3 +335,158 @@ TEST(CornerGraph, TheLargestGroupCarriesTheGraphAndTheOthersAreLearnt)
     second->getAgent(0)->moveTo(scene.At(1000, 1000));
     scene.ExpectShortest(rng, "second group moved");
 }
+
+// Walls of overlapping pieces across the mesh, open at alternate ends: most trips wind through
+// them, long enough for the searches to take landmark estimates.
+std::vector<iAgent*> AddMaze(GroupScene& scene)
+{
+    std::vector<iAgent*> pieces;
+    for (int row = 0; row < 5; ++row)
+    {
+        const int y = 330 + row * 330;
+        const int skip = row % 2 == 0 ? 1800 : 200;
+        for (int x = 100; x <= 1900; x += 100)
+        {
+            if (std::abs(x - skip) > 150)
+            {
+                pieces.push_back(scene.Add(x, y + (x / 100) % 3 * 4, 60, 18));
+            }
+        }
+    }
+    return pieces;
+}
+
+// Long trips through a maze switch to landmark estimates once the group has been quiet for a
+// while. Their bounds never exceed the true distance, the paths stay shortest, and the landmarks
+// follow the group when members come, go and move (they are worked out again once it is quiet).
+TEST(CornerGraph, LandmarkBoundsHoldAndLongTripsStayShortest)
+{
+    GroupScene scene;
+    std::mt19937 rng(31);
+    const std::vector<iAgent*> pieces = AddMaze(scene);
+    std::uniform_int_distribution<int> coord(100, kGraphMeshSize - 100);
+    std::uniform_int_distribution<int> half(8, 30);
+    for (int i = 0; i < 40; ++i)
+    {
+        scene.Add(coord(rng), coord(rng), half(rng), half(rng));
+    }
+    CornerGraph& graph = pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving));
+    const auto checkBounds = [&](const std::string& what)
+    {
+        const pathfinding::LandmarkTable* table = graph.Landmarks(false);
+        ASSERT_NE(table, nullptr) << what << ": no long trip used landmarks";
+        const Oracle oracle = scene.MakeOracle();
+        SightSweep sweep;
+        int bounded = 0;
+        for (int k = 0; k < 4; ++k)
+        {
+            const Vec goal = scene.FreePoint(rng, oracle);
+            sweep.Start(graph, goal, CornerGraph::kNoCorner);
+            sweep.Finish();
+            pathfinding::LandmarkTable::Goal distances{};
+            if (!table->DistancesTo(goal, graph, sweep.Seen(), distances))
+            {
+                continue;
+            }
+            for (std::uint32_t c = 0; c < graph.CornerCount(); c += 13)
+            {
+                const double best = graph.Live(c) ? oracle.ShortestDistance(graph.Corner(c).p, goal) : -1.0;
+                if (best >= 0.0)
+                {
+                    ++bounded;
+                    EXPECT_LE(table->Bound(c, distances), best + 1e-6) << what << ": corner " << c;
+                }
+            }
+        }
+        EXPECT_GT(bounded, 20) << what;
+    };
+    // Quiet queries first, so that the long trips after them find the landmarks.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        scene.ExpectShortest(rng, "maze");
+    }
+    checkBounds("maze");
+
+    // Changes make the landmarks stale: the next trips go without them, and once the group is
+    // quiet again they are worked out afresh.
+    scene.group->eraseAgent(pieces[3]);
+    pieces[20]->moveTo(scene.At(1800, 700));
+    scene.Add(1000, 1500, 40, 40);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        scene.ExpectShortest(rng, "maze changed");
+    }
+    checkBounds("maze changed");
+}
+
+// Trips that end where nothing leads, on a corner of a member, or where they begin, with the
+// landmarks in use.
+TEST(CornerGraph, LandmarkTripsToEnclosedGoalsCornersAndTheStart)
+{
+    GroupScene scene;
+    // A closed ring of members around (1000, 1155), between two walls of a maze.
+    for (const int x : {950, 1050})
+    {
+        scene.Add(x, 1080, 60, 18);
+        scene.Add(x, 1230, 60, 18);
+    }
+    for (const int y : {1105, 1155, 1205})
+    {
+        scene.Add(900, y, 18, 40);
+        scene.Add(1100, y, 18, 40);
+    }
+    AddMaze(scene);
+    std::mt19937 rng(7);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        scene.ExpectShortest(rng, "warm up");
+    }
+    CornerGraph& graph = pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving));
+    ASSERT_NE(graph.Landmarks(false), nullptr);
+    const Oracle oracle = scene.MakeOracle();
+    const auto trip = [&](Vec a, Vec b)
+    {
+        return scene.mesh->findShortestPath(scene.moving, scene.context, scene.At(int(a.x), int(a.y)),
+                                            scene.At(int(b.x), int(b.y)), nullptr);
+    };
+
+    // Enclosed: the path ends short of the goal, on free ground.
+    const Vec inside{1000, 1155};
+    ASSERT_LT(oracle.ShortestDistance({150, 150}, inside), 0.0);
+    iMeshPath* path = trip({150, 150}, inside);
+    ASSERT_NE(path, nullptr);
+    const cPosition end = path->pointAt(path->size() - 1);
+    EXPECT_FALSE(end.x == inside.x && end.y == inside.y);
+    EXPECT_TRUE(oracle.PointFree({end.x, end.y}));
+    path->release();
+
+    // The start itself.
+    path = trip({150, 150}, {150, 150});
+    ASSERT_NE(path, nullptr);
+    EXPECT_NEAR(PathLength(path), 0.0, 1e-9);
+    path->release();
+
+    // Goals on corners of members far through the maze.
+    int corners = 0;
+    for (std::uint32_t c = 0; c < graph.CornerCount() && corners < 6; c += 11)
+    {
+        if (!graph.Live(c) || graph.Corner(c).p.y < 1400)
+        {
+            continue;
+        }
+        const Vec goal = graph.Corner(c).p;
+        const double best = oracle.ShortestDistance({150, 150}, goal);
+        if (best < 0.0)
+        {
+            continue;
+        }
+        ++corners;
+        path = trip({150, 150}, goal);
+        ASSERT_NE(path, nullptr);
+        const cPosition last = path->pointAt(path->size() - 1);
+        EXPECT_TRUE(last.x == goal.x && last.y == goal.y) << "corner " << c;
+        EXPECT_NEAR(PathLength(path), best, 1e-6) << "corner " << c;
+        path->release();
+    }
+    EXPECT_GT(corners, 2);
+}
