@@ -1,6 +1,8 @@
 // One GUI frame of 2,000 draws through the Direct3D GUI renderer on a 1024 x 768 device: 1,000
-// pictures and 1,000 short texts, drawn layer by layer (pictures, then the texts over them) and,
-// as the worst case for batching, alternating picture and text. Each frame ends with the present.
+// pictures and 1,000 short texts, drawn layer by layer (layout 0: pictures, then the texts over
+// them) and, as the worst case for batching, alternating picture and text (layout 1); layouts 2
+// and 3 are the pictures and the texts alone, 4 the frame without draws (clear and present).
+// Each frame ends with the present, which waits for the rasteriser to finish the frame.
 #include "base/graphic/GuiRendererDX.h"
 #include "base/graphic/GuiTextureDX.h"
 #include "base/gui/GuiSpriteTransform.h"
@@ -13,12 +15,22 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace
 {
+enum Layout
+{
+    kLayered,
+    kAlternating,
+    kPictures,
+    kTexts,
+    kNoDraws
+};
+
 struct GuiFrame
 {
     NiDX9RendererPtr renderer;
@@ -90,20 +102,77 @@ struct GuiFrame
         gui->DrawText({x, y, x + 120, y + 20}, gui::kGuiWhite, 0, texts[i].c_str(),
                       static_cast<std::int32_t>(texts[i].size()));
     }
-    template <class Draw> void Frame(Draw draw)
+    // One frame: clear, the GUI's Begin, the draws and End, and the present. Answers the seconds from Begin until End
+    // returned (the submission); the whole frame's seconds go to `frameSeconds`.
+    double Frame(int layout, double& frameSeconds)
     {
+        using Clock = std::chrono::steady_clock;
         IDirect3DDevice9* device = renderer->GetD3DDevice();
+        const auto frameStart = Clock::now();
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF202020u, 1.0f, 0);
         device->BeginScene();
+        const auto submitStart = Clock::now();
         gui->Begin();
-        draw();
+        Draws(layout);
         gui->End();
+        const auto submitEnd = Clock::now();
         device->EndScene();
+        // The present copies the frame out, so the rasteriser must finish it first.
         device->Present(nullptr, nullptr, nullptr, nullptr);
+        frameSeconds = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        return std::chrono::duration<double>(submitEnd - submitStart).count();
+    }
+
+    void Draws(int layout)
+    {
+        switch (layout)
+        {
+        case kLayered:
+            for (int i = 0; i < 1000; ++i)
+            {
+                Picture(i);
+            }
+            for (int i = 0; i < 1000; ++i)
+            {
+                Text(i);
+            }
+            break;
+        case kAlternating:
+            for (int i = 0; i < 1000; ++i)
+            {
+                Picture(i);
+                Text(i);
+            }
+            break;
+        case kPictures:
+            for (int i = 0; i < 1000; ++i)
+            {
+                Picture(i);
+            }
+            break;
+        case kTexts:
+            for (int i = 0; i < 1000; ++i)
+            {
+                Text(i);
+            }
+            break;
+        default:
+            break;
+        }
     }
 };
 
-void GuiFrameLayered(benchmark::State& run)
+// The frame without draws submits nothing, so it is timed as a whole frame only.
+void SetLayouts(benchmark::internal::Benchmark* bench, Layout last)
+{
+    bench->ArgName("layout")->DenseRange(kLayered, last)->Unit(benchmark::kMillisecond);
+}
+
+// The time is the submission: from the GUI renderer's Begin until its End returns, the 2,000
+// draws queued, batched and handed to the device layer and the GL. This is what the goal of
+// 3 ms for 2,000 GUI draws is compared against. The rasteriser's work (on Mesa's llvmpipe, the
+// GPU's work done on the CPU) runs afterwards; "frame_ms" is the whole frame with it.
+void GuiSubmission(benchmark::State& run)
 {
     GuiFrame frame;
     std::string reason;
@@ -112,32 +181,23 @@ void GuiFrameLayered(benchmark::State& run)
         run.SkipWithError(reason.c_str());
         return;
     }
+    const int layout = static_cast<int>(run.range(0));
     const std::uint64_t batches = frame.gui->GetBatchCount();
-    std::uint64_t frames = 0;
+    double frames = 0.0;
     for (auto _ : run)
     {
-        frame.Frame(
-            [&]
-            {
-                for (int i = 0; i < 1000; ++i)
-                {
-                    frame.Picture(i);
-                }
-                for (int i = 0; i < 1000; ++i)
-                {
-                    frame.Text(i);
-                }
-            });
-        ++frames;
+        double whole = 0.0;
+        run.SetIterationTime(frame.Frame(layout, whole));
+        frames += whole;
     }
-    run.counters["batches/frame"] =
-        static_cast<double>(frame.gui->GetBatchCount() - batches) / std::max<std::uint64_t>(frames, 1);
+    const double count = static_cast<double>(std::max<benchmark::IterationCount>(run.iterations(), 1));
+    run.counters["frame_ms"] = frames * 1000.0 / count;
+    run.counters["batches/frame"] = static_cast<double>(frame.gui->GetBatchCount() - batches) / count;
 }
-BENCHMARK(GuiFrameLayered)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GuiSubmission)->Apply([](auto* bench) { SetLayouts(bench, kTexts); }) -> UseManualTime();
 
-// The two halves of the layered frame on their own (0 pictures, 1 texts), and the frame without
-// draws (2: clear and present), to tell their costs apart.
-void GuiFramePart(benchmark::State& run)
+// The whole frame: clear, the draws and the present with the rasteriser's work.
+void GuiWholeFrame(benchmark::State& run)
 {
     GuiFrame frame;
     std::string reason;
@@ -146,49 +206,15 @@ void GuiFramePart(benchmark::State& run)
         run.SkipWithError(reason.c_str());
         return;
     }
-    const std::int64_t part = run.range(0);
+    const int layout = static_cast<int>(run.range(0));
+    double submitted = 0.0;
     for (auto _ : run)
     {
-        frame.Frame(
-            [&]
-            {
-                for (int i = 0; i < 1000 && part < 2; ++i)
-                {
-                    if (part == 0)
-                    {
-                        frame.Picture(i);
-                    }
-                    else
-                    {
-                        frame.Text(i);
-                    }
-                }
-            });
+        double whole = 0.0;
+        submitted += frame.Frame(layout, whole);
     }
+    const double count = static_cast<double>(std::max<benchmark::IterationCount>(run.iterations(), 1));
+    run.counters["submit_ms"] = submitted * 1000.0 / count;
 }
-BENCHMARK(GuiFramePart)->ArgName("part")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void GuiFrameAlternating(benchmark::State& run)
-{
-    GuiFrame frame;
-    std::string reason;
-    if (!frame.Start(reason))
-    {
-        run.SkipWithError(reason.c_str());
-        return;
-    }
-    for (auto _ : run)
-    {
-        frame.Frame(
-            [&]
-            {
-                for (int i = 0; i < 1000; ++i)
-                {
-                    frame.Picture(i);
-                    frame.Text(i);
-                }
-            });
-    }
-}
-BENCHMARK(GuiFrameAlternating)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GuiWholeFrame)->Apply([](auto* bench) { SetLayouts(bench, kNoDraws); }) -> UseRealTime();
 } // namespace

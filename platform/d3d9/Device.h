@@ -5,6 +5,7 @@
 #include "platform/d3d9/D3D9Hooks.h"
 #include "platform/d3d9/DeviceState.h"
 #include "platform/d3d9/GLContext.h"
+#include "platform/d3d9/StreamingBuffer.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -289,8 +290,8 @@ private:
     unsigned m_drawFramebuffer = 0;
     unsigned m_readFramebuffer = 0;
     unsigned m_vertexArray = 0;
-    unsigned m_userVertexBuffer = 0;
-    unsigned m_userIndexBuffer = 0;
+    StreamingBuffer m_userVertices;
+    StreamingBuffer m_userIndices;
     unsigned m_samplers[kSamplerSlots] = {};
     unsigned m_attachedColour[kMaxRenderTargets] = {};
     unsigned m_attachedColourLevel[kMaxRenderTargets] = {};

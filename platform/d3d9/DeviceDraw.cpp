@@ -665,12 +665,16 @@ HRESULT Device::Draw(const DrawCall& call)
     VertexSetup setup;
     setup.declaration = declaration;
     setup.user = call.userVertices != nullptr;
+    std::size_t userOffset = 0;
     if (call.userVertices)
     {
-        glBindBuffer(GL_ARRAY_BUFFER, m_userVertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.userVertexCount) * call.userStride,
-                     call.userVertices, GL_STREAM_DRAW);
-        setup.streams[0] = {m_userVertexBuffer, 0, call.userStride};
+        userOffset = m_userVertices.Upload(call.userVertices,
+                                           static_cast<std::size_t>(call.userVertexCount) * call.userStride, 16);
+        if (userOffset == ~std::size_t{0})
+        {
+            return D3DERR_DRIVERINTERNALERROR;
+        }
+        setup.streams[0] = {m_userVertices.Name(), static_cast<UINT>(userOffset), call.userStride};
     }
     else
     {
@@ -705,6 +709,7 @@ HRESULT Device::Draw(const DrawCall& call)
                 continue;
             }
             stride = static_cast<GLsizei>(call.userStride);
+            offset += userOffset;
         }
         else
         {
@@ -742,10 +747,13 @@ HRESULT Device::Draw(const DrawCall& call)
         const GLenum glIndexType = indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
         if (call.userIndices)
         {
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_userIndexBuffer);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * indexSize, call.userIndices,
-                         GL_STREAM_DRAW);
-            glDrawElements(mode, static_cast<GLsizei>(count), glIndexType, nullptr);
+            const std::size_t indexOffset =
+                m_userIndices.Upload(call.userIndices, static_cast<std::size_t>(count) * indexSize, indexSize);
+            if (indexOffset == ~std::size_t{0})
+            {
+                return D3DERR_DRIVERINTERNALERROR;
+            }
+            glDrawElements(mode, static_cast<GLsizei>(count), glIndexType, reinterpret_cast<const void*>(indexOffset));
         }
         else
         {

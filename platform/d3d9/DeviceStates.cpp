@@ -33,6 +33,42 @@ D3DMATRIX* TransformSlot(DeviceState& state, D3DTRANSFORMSTATETYPE type)
     return nullptr;
 }
 
+// The states the fixed-function programs read as uniforms (the rest choose the program or GL
+// state): only a change of one of these makes the next draw upload the uniforms again.
+bool RenderStateFeedsUniforms(D3DRENDERSTATETYPE state)
+{
+    switch (state)
+    {
+    case D3DRS_AMBIENT:
+    case D3DRS_FOGSTART:
+    case D3DRS_FOGEND:
+    case D3DRS_FOGDENSITY:
+    case D3DRS_FOGCOLOR:
+    case D3DRS_TEXTUREFACTOR:
+    case D3DRS_ALPHAREF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool StageStateFeedsUniforms(D3DTEXTURESTAGESTATETYPE state)
+{
+    switch (state)
+    {
+    case D3DTSS_CONSTANT:
+    case D3DTSS_BUMPENVMAT00:
+    case D3DTSS_BUMPENVMAT01:
+    case D3DTSS_BUMPENVMAT10:
+    case D3DTSS_BUMPENVMAT11:
+    case D3DTSS_BUMPENVLSCALE:
+    case D3DTSS_BUMPENVLOFFSET:
+        return true;
+    default:
+        return false;
+    }
+}
+
 template <class T> HRESULT CopyConstants(T* bank, UINT registers, UINT width, UINT start, const T* data, UINT count)
 {
     if (!data || start + count > registers)
@@ -259,8 +295,12 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
         return D3DERR_INVALIDCALL;
     }
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    m_state.renderStates[state] = value;
-    ++m_state.lightingSerial;
+    DWORD& slot = m_state.renderStates[state];
+    if (slot != value && RenderStateFeedsUniforms(state))
+    {
+        ++m_state.lightingSerial;
+    }
+    slot = value;
     return D3D_OK;
 }
 
@@ -315,8 +355,12 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
         return D3DERR_INVALIDCALL;
     }
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    m_state.stageStates[stage][type] = value;
-    ++m_state.lightingSerial;
+    DWORD& slot = m_state.stageStates[stage][type];
+    if (slot != value && StageStateFeedsUniforms(type))
+    {
+        ++m_state.lightingSerial;
+    }
+    slot = value;
     return D3D_OK;
 }
 

@@ -67,6 +67,8 @@ void DeviceStateBlock::Capture(IDirect3DDevice9* device)
     device->GetVertexShader(&m_vertexShader);
     device->GetPixelShader(&m_pixelShader);
     device->GetTexture(0, &m_texture);
+    // Indexed user-pointer draws unbind the index buffer, as Direct3D does.
+    device->GetIndices(&m_indices);
 }
 
 void DeviceStateBlock::Restore()
@@ -102,6 +104,11 @@ void DeviceStateBlock::Restore()
     m_device->SetVertexShader(m_vertexShader);
     m_device->SetPixelShader(m_pixelShader);
     m_device->SetTexture(0, m_texture);
+    m_device->SetIndices(m_indices);
+    if (m_indices)
+    {
+        m_indices->Release();
+    }
     if (m_vertexShader)
     {
         m_vertexShader->Release();
@@ -118,6 +125,7 @@ void DeviceStateBlock::Restore()
     m_vertexShader = nullptr;
     m_pixelShader = nullptr;
     m_texture = nullptr;
+    m_indices = nullptr;
     m_values.clear();
     m_device->Release();
     m_device = nullptr;

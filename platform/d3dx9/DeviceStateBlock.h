@@ -1,6 +1,6 @@
 #pragma once
-// Saves the render, texture-stage and sampler states and the bindings a D3DX helper changes,
-// and puts them back afterwards.
+// Saves the render, texture-stage and sampler states and the bindings a D3DX helper changes
+// (declaration, shaders, texture 0, index buffer), and puts them back afterwards.
 #include "platform/d3d9/D3D9.h"
 
 #include <vector>
@@ -28,6 +28,7 @@ private:
     IDirect3DPixelShader9* m_pixelShader = nullptr;
     IDirect3DBaseTexture9* m_texture = nullptr;
     IDirect3DVertexDeclaration9* m_declaration = nullptr;
+    IDirect3DIndexBuffer9* m_indices = nullptr;
 };
 
 // The states sprites, fonts and lines draw with: no lighting, culling, depth or fog; blending

@@ -7,8 +7,10 @@
 #include "platform/win32/TextEncoding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -27,9 +29,11 @@ struct GlyphSlot
     int advance = 0;
 };
 
+// One laid-out line: characters [begin, end) of the font's layout buffer.
 struct Line
 {
-    std::wstring text;
+    std::size_t begin = 0;
+    std::size_t end = 0;
     int width = 0;
 };
 
@@ -134,7 +138,8 @@ public:
             return 0;
         }
         const std::size_t length = count < 0 ? std::wcslen(text) : static_cast<std::size_t>(count);
-        const std::vector<Line> lines = Layout(std::wstring(text, length), *rect, format);
+        Layout(text, length, *rect, format);
+        const std::vector<Line>& lines = m_lines;
         const int lineHeight = m_renderer.Metrics().height;
         const int total = static_cast<int>(lines.size()) * lineHeight;
         int widest = 0;
@@ -205,7 +210,7 @@ public:
             {
                 x = rect->left + (rect->right - rect->left - line.width) / 2;
             }
-            DrawLine(target, line.text, x, y + m_renderer.Metrics().ascent, *rect, (format & DT_NOCLIP) == 0, colour);
+            DrawLine(target, line, x, y + m_renderer.Metrics().ascent, *rect, (format & DT_NOCLIP) == 0, colour);
             y += lineHeight;
         }
         if (ownSprite)
@@ -250,15 +255,17 @@ private:
         return slot ? slot->advance : 0;
     }
 
-    std::vector<Line> Layout(const std::wstring& text, const RECT& rect, DWORD format)
+    // Lays the text out into m_lines, whose characters are kept in m_chars (both reused).
+    void Layout(const wchar_t* text, std::size_t length, const RECT& rect, DWORD format)
     {
-        std::vector<Line> lines;
+        m_lines.clear();
+        m_chars.clear();
         const bool single = (format & DT_SINGLELINE) != 0;
         const bool wrap = (format & DT_WORDBREAK) != 0 && !single;
         const int limit = rect.right - rect.left;
         Line current;
-        std::size_t lastSpace = std::wstring::npos;
-        for (std::size_t i = 0; i < text.size(); ++i)
+        std::size_t lastSpace = std::wstring::npos; // offset in the current line
+        for (std::size_t i = 0; i < length; ++i)
         {
             wchar_t ch = text[i];
             if (ch == L'\r')
@@ -271,8 +278,8 @@ private:
                 {
                     continue;
                 }
-                lines.push_back(current);
-                current = Line{};
+                m_lines.push_back(current);
+                current = Line{m_chars.size(), m_chars.size(), 0};
                 lastSpace = std::wstring::npos;
                 continue;
             }
@@ -281,56 +288,55 @@ private:
                 ch = L' ';
             }
             const int advance = Advance(ch);
-            if (wrap && current.width + advance > limit && !current.text.empty() && ch != L' ')
+            if (wrap && current.width + advance > limit && current.end > current.begin && ch != L' ')
             {
                 if (lastSpace != std::wstring::npos)
                 {
                     // Break at the last space: the rest of the word moves down.
-                    Line next;
-                    next.text = current.text.substr(lastSpace + 1);
-                    current.text.erase(lastSpace);
-                    current.width = Measure(current.text);
-                    next.width = Measure(next.text);
-                    lines.push_back(current);
+                    Line next{current.begin + lastSpace + 1, current.end, 0};
+                    current.end = current.begin + lastSpace;
+                    current.width = Measure(current);
+                    next.width = Measure(next);
+                    m_lines.push_back(current);
                     current = next;
                 }
                 else
                 {
-                    lines.push_back(current);
-                    current = Line{};
+                    m_lines.push_back(current);
+                    current = Line{m_chars.size(), m_chars.size(), 0};
                 }
                 lastSpace = std::wstring::npos;
             }
             if (ch == L' ')
             {
-                lastSpace = current.text.size();
+                lastSpace = current.end - current.begin;
             }
-            current.text += ch;
+            m_chars += ch;
+            current.end = m_chars.size();
             current.width += advance;
         }
-        if (!current.text.empty() || lines.empty())
+        if (current.end > current.begin || m_lines.empty())
         {
-            lines.push_back(current);
+            m_lines.push_back(current);
         }
-        return lines;
     }
 
-    int Measure(const std::wstring& text)
+    int Measure(const Line& line)
     {
         int width = 0;
-        for (wchar_t ch : text)
+        for (std::size_t i = line.begin; i < line.end; ++i)
         {
-            width += Advance(ch);
+            width += Advance(m_chars[i]);
         }
         return width;
     }
 
-    void DrawLine(ID3DXSprite* sprite, const std::wstring& text, int penX, int baseline, const RECT& clip,
-                  bool clipping, D3DCOLOR colour)
+    void DrawLine(ID3DXSprite* sprite, const Line& line, int penX, int baseline, const RECT& clip, bool clipping,
+                  D3DCOLOR colour)
     {
-        for (wchar_t ch : text)
+        for (std::size_t i = line.begin; i < line.end; ++i)
         {
-            const GlyphSlot* slot = Glyph(ch);
+            const GlyphSlot* slot = Glyph(m_chars[i]);
             if (!slot)
             {
                 continue;
@@ -369,6 +375,11 @@ private:
 
     const GlyphSlot* Glyph(wchar_t ch)
     {
+        const auto code = static_cast<std::uint32_t>(ch);
+        if (code < std::size(m_latin) && m_latin[code])
+        {
+            return m_latin[code];
+        }
         auto found = m_glyphs.find(ch);
         if (found != m_glyphs.end())
         {
@@ -438,13 +449,22 @@ private:
             m_cursorX += w;
             m_rowHeight = std::max(m_rowHeight, h);
         }
-        return &m_glyphs.emplace(ch, slot).first->second;
+        const GlyphSlot* made = &m_glyphs.emplace(ch, slot).first->second;
+        if (code < std::size(m_latin))
+        {
+            m_latin[code] = made;
+        }
+        return made;
     }
 
     IDirect3DDevice9* m_device;
     D3DXFONT_DESCW m_desc;
     gdi::TextRenderer m_renderer;
     std::unordered_map<wchar_t, GlyphSlot> m_glyphs;
+    // The map's entries for the first 256 codes, looked up without hashing (the map's nodes stay put).
+    const GlyphSlot* m_latin[256] = {};
+    std::vector<Line> m_lines;
+    std::wstring m_chars;
     std::vector<IDirect3DTexture9*> m_pages;
     UINT m_pageSize = 256;
     UINT m_cursorX = 0;

@@ -4,6 +4,7 @@
 #include "platform/d3dx9/HandOutDevice.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -24,8 +25,18 @@ struct QueuedSprite
     IDirect3DTexture9* texture;
     SpriteVertex corners[4];
     float depth;
-    std::size_t order;
+    // The reference this entry took; a run of entries with one texture shares the first one's.
+    bool held;
 };
+
+// Quads are drawn as four vertices and six 16-bit indices each, so one draw holds this many.
+constexpr std::size_t kQuadsPerDraw = 16384;
+
+// Sprites placed by scale, rotation and translation only (a GUI's) need no division by w.
+bool IsAffine(const D3DXMATRIX& m)
+{
+    return m.m[0][3] == 0.0f && m.m[1][3] == 0.0f && m.m[2][3] == 0.0f && m.m[3][3] == 1.0f;
+}
 
 class Sprite final : public win32::ComObject<ID3DXSprite>
 {
@@ -95,12 +106,19 @@ public:
         {
             return D3DERR_INVALIDCALL;
         }
-        D3DSURFACE_DESC desc{};
-        if (FAILED(texture->GetLevelDesc(0, &desc)) || desc.Width == 0 || desc.Height == 0)
+        // A texture's size never changes; the last one asked is remembered while the batch lasts.
+        if (texture != m_descTexture)
         {
-            return D3DERR_INVALIDCALL;
+            D3DSURFACE_DESC desc{};
+            if (FAILED(texture->GetLevelDesc(0, &desc)) || desc.Width == 0 || desc.Height == 0)
+            {
+                return D3DERR_INVALIDCALL;
+            }
+            m_descTexture = texture;
+            m_descWidth = desc.Width;
+            m_descHeight = desc.Height;
         }
-        RECT source{0, 0, static_cast<LONG>(desc.Width), static_cast<LONG>(desc.Height)};
+        RECT source{0, 0, static_cast<LONG>(m_descWidth), static_cast<LONG>(m_descHeight)};
         if (sourceRect)
         {
             source = *sourceRect;
@@ -112,29 +130,41 @@ public:
         const float px = position ? position->x : 0.0f;
         const float py = position ? position->y : 0.0f;
         const float pz = position ? position->z : 0.0f;
-        const float u0 = static_cast<float>(source.left) / desc.Width;
-        const float v0 = static_cast<float>(source.top) / desc.Height;
-        const float u1 = static_cast<float>(source.right) / desc.Width;
-        const float v1 = static_cast<float>(source.bottom) / desc.Height;
+        const float u0 = static_cast<float>(source.left) / m_descWidth;
+        const float v0 = static_cast<float>(source.top) / m_descHeight;
+        const float u1 = static_cast<float>(source.right) / m_descWidth;
+        const float v1 = static_cast<float>(source.bottom) / m_descHeight;
         const float corners[4][4] = {{0, 0, u0, v0}, {w, 0, u1, v0}, {w, h, u1, v1}, {0, h, u0, v1}};
-        QueuedSprite sprite{};
+        QueuedSprite& sprite = m_queue.emplace_back();
         sprite.texture = texture;
         sprite.depth = pz;
-        sprite.order = m_queue.size();
+        const bool affine = IsAffine(m_transform);
+        const D3DXMATRIX& m = m_transform;
         for (int i = 0; i < 4; ++i)
         {
             const D3DXVECTOR3 local(corners[i][0] - cx + px, corners[i][1] - cy + py, pz);
             D3DXVECTOR3 screen;
-            D3DXVec3TransformCoord(&screen, &local, &m_transform);
+            if (affine)
+            {
+                // The same sums as the general transform, whose w is exactly 1 here.
+                screen.x = local.x * m.m[0][0] + local.y * m.m[1][0] + local.z * m.m[2][0] + m.m[3][0];
+                screen.y = local.x * m.m[0][1] + local.y * m.m[1][1] + local.z * m.m[2][1] + m.m[3][1];
+                screen.z = local.x * m.m[0][2] + local.y * m.m[1][2] + local.z * m.m[2][2] + m.m[3][2];
+            }
+            else
+            {
+                D3DXVec3TransformCoord(&screen, &local, &m_transform);
+            }
             // Quad edges on pixel edges: Direct3D pixel centres sit on integers.
             sprite.corners[i] = {screen.x - 0.5f, screen.y - 0.5f, screen.z,     1.0f,
                                  colour,          corners[i][2],   corners[i][3]};
         }
-        if (!(m_flags & D3DXSPRITE_DO_NOT_ADDREF_TEXTURE))
+        sprite.held = !(m_flags & D3DXSPRITE_DO_NOT_ADDREF_TEXTURE) &&
+                      (m_queue.size() < 2 || m_queue[m_queue.size() - 2].texture != texture);
+        if (sprite.held)
         {
             texture->AddRef();
         }
-        m_queue.push_back(sprite);
         return D3D_OK;
     }
 
@@ -144,10 +174,10 @@ public:
         {
             return D3DERR_INVALIDCALL;
         }
-        if (m_flags & D3DXSPRITE_SORT_TEXTURE)
+        const auto byTexture = [](const QueuedSprite& a, const QueuedSprite& b) { return a.texture < b.texture; };
+        if ((m_flags & D3DXSPRITE_SORT_TEXTURE) && !std::is_sorted(m_queue.begin(), m_queue.end(), byTexture))
         {
-            std::stable_sort(m_queue.begin(), m_queue.end(),
-                             [](const QueuedSprite& a, const QueuedSprite& b) { return a.texture < b.texture; });
+            std::stable_sort(m_queue.begin(), m_queue.end(), byTexture);
         }
         if (m_flags & (D3DXSPRITE_SORT_DEPTH_BACKTOFRONT | D3DXSPRITE_SORT_DEPTH_FRONTTOBACK))
         {
@@ -157,20 +187,21 @@ public:
                              { return backToFront ? a.depth > b.depth : a.depth < b.depth; });
         }
         m_device->SetFVF(kSpriteFvf);
-        std::vector<SpriteVertex> vertices;
         std::size_t i = 0;
         while (i < m_queue.size())
         {
             IDirect3DTexture9* texture = m_queue[i].texture;
-            vertices.clear();
-            for (; i < m_queue.size() && m_queue[i].texture == texture; ++i)
+            m_vertices.clear();
+            for (; i < m_queue.size() && m_queue[i].texture == texture && m_vertices.size() < kQuadsPerDraw * 4; ++i)
             {
                 const SpriteVertex* c = m_queue[i].corners;
-                vertices.insert(vertices.end(), {c[0], c[1], c[2], c[0], c[2], c[3]});
+                m_vertices.insert(m_vertices.end(), c, c + 4);
             }
+            const std::size_t quads = m_vertices.size() / 4;
             m_device->SetTexture(0, texture);
-            m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(vertices.size() / 3), vertices.data(),
-                                      sizeof(SpriteVertex));
+            m_device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(m_vertices.size()),
+                                             static_cast<UINT>(quads * 2), QuadIndices(quads), D3DFMT_INDEX16,
+                                             m_vertices.data(), sizeof(SpriteVertex));
         }
         ReleaseQueue();
         return D3D_OK;
@@ -202,14 +233,28 @@ public:
 private:
     void ReleaseQueue()
     {
-        if (!(m_flags & D3DXSPRITE_DO_NOT_ADDREF_TEXTURE))
+        for (QueuedSprite& s : m_queue)
         {
-            for (QueuedSprite& s : m_queue)
+            if (s.held)
             {
                 s.texture->Release();
             }
         }
         m_queue.clear();
+        m_descTexture = nullptr;
+    }
+
+    // Two triangles a quad, (0 1 2) and (0 2 3), for the first `quads` quads.
+    const std::uint16_t* QuadIndices(std::size_t quads)
+    {
+        for (std::size_t q = m_indices.size() / 6; q < quads; ++q)
+        {
+            const auto first = static_cast<std::uint16_t>(q * 4);
+            m_indices.insert(m_indices.end(),
+                             {first, static_cast<std::uint16_t>(first + 1), static_cast<std::uint16_t>(first + 2),
+                              first, static_cast<std::uint16_t>(first + 2), static_cast<std::uint16_t>(first + 3)});
+        }
+        return m_indices.data();
     }
 
     IDirect3DDevice9* m_device;
@@ -217,6 +262,11 @@ private:
     DWORD m_flags = 0;
     bool m_begun = false;
     std::vector<QueuedSprite> m_queue;
+    std::vector<SpriteVertex> m_vertices;
+    std::vector<std::uint16_t> m_indices;
+    IDirect3DTexture9* m_descTexture = nullptr;
+    UINT m_descWidth = 0;
+    UINT m_descHeight = 0;
     d3dx9::DeviceStateBlock m_saved;
 };
 } // namespace
