@@ -14,6 +14,7 @@
 #include "base/graphic/LightSystemImpl.h"
 #include "base/graphic/MirrorWater.h"
 #include "base/graphic/RadarMap.h"
+#include "base/graphic/SceneFrameSteps.h"
 #include "base/graphic/WeatherSystemImpl.h"
 #include "base/gui/GuiSpriteTransformPool.h"
 #include "base/gui/GuiTexture.h"
@@ -273,6 +274,7 @@ void AddGraphicShellHooks(ApplicationHooks& hooks)
     hooks.steps.shutdown.graphicSystem = &ShutdownGraphicSystem;
     hooks.steps.shutdown.lightSystem = &ShutdownLightSystem;
     hooks.renderFrame.guiRendererDevice = &GuiRendererDevice;
+    hooks.renderFrame.drawScene = &DrawSceneFrame;
     hooks.renderFrame.guiTextureDevice = &GuiTextureDevice;
     hooks.renderFrame.drawGui = &DrawGui;
     hooks.renderFrame.graphicSystemDevice = &GraphicSystemDevice;

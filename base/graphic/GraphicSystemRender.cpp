@@ -69,6 +69,7 @@ void GraphicSystemImpl::Render(const float* clipPlane, NiCamera* camera, SceneTe
     {
         SetShaderConstants(camera, nullptr);
     }
+    const bool depthTarget = BeginDepthTarget(renderer);
     if (reflection && GRAPHICCONFIG()->waterReflection < 1)
     {
         return;
@@ -84,6 +85,7 @@ void GraphicSystemImpl::Render(const float* clipPlane, NiCamera* camera, SceneTe
     DrawOpaqueGraphics(camera, geometryOnly);
     WriteWhiteBase();
     DrawTerrainObject(camera, geometryOnly);
+    EndDepthTarget(renderer, depthTarget);
     if ((pass & RenderPass::Normal) != 0)
     {
         if (debugDraw)
@@ -117,6 +119,7 @@ void GraphicSystemImpl::Render(const float* clipPlane, NiCamera* camera, SceneTe
             accumulator->FinishCollecting();
         }
         renderer->SetAccumulator(nullptr);
+        DrawWaterDepth(camera, record);
         return;
     }
     if (accumulator)
@@ -124,6 +127,7 @@ void GraphicSystemImpl::Render(const float* clipPlane, NiCamera* camera, SceneTe
         // The blended geometry under the water, seen through the surface drawn later.
         accumulator->Lower().FinishCollecting();
     }
+    CopyRefraction(renderer, record);
     renderer->SetAccumulator(nullptr);
 
     DrawBatches(camera, renderer);
@@ -132,10 +136,7 @@ void GraphicSystemImpl::Render(const float* clipPlane, NiCamera* camera, SceneTe
 
     // The water surface, then what lies above it (under water the surface is seen from below,
     // its cull mode turned by UpdateUnderwaterState).
-    if (record && waterSurface)
-    {
-        SetWaterConstants(camera);
-    }
+    DrawWaterSurface(camera, record);
     if (accumulator)
     {
         accumulator->Upper().FinishCollecting();
