@@ -7,6 +7,7 @@
 #include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/geometry/NiTriStrips.h"
 #include "engine/main/geometry/NiTriStripsData.h"
+#include "engine/main/images/NiPixelData.h"
 #include "engine/main/scene/NiAlphaProperty.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/main/scene/NiNode.h"
@@ -14,6 +15,7 @@
 #include "engine/main/textures/NiSourceTexture.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace
@@ -51,6 +53,22 @@ NiPointer<NiTexture> LoadLayer(const wchar_t* name)
     }
     GraphicDataEntry* entry = data->FindTextureEntry(name, kTextureFolder);
     return entry ? static_cast<NiTexture*>(entry->texture) : nullptr;
+}
+
+// Two pseudo-random bytes in the first two channels of every texel, the others zero; the water
+// shaders read it as noise.
+NiPointer<NiTexture> MakeNoiseTexture()
+{
+    constexpr std::uint32_t side = 256;
+    NiPointer<NiPixelData> pixels = new NiPixelData(side, side, PixelFormat::STD_RGBA32);
+    std::uint8_t* texel = pixels->GetPixels();
+    for (std::uint32_t index = 0; index < side * side; ++index, texel += 4)
+    {
+        texel[0] = static_cast<std::uint8_t>(std::rand() & 0xFF);
+        texel[1] = static_cast<std::uint8_t>(std::rand() & 0xFF);
+    }
+    pixels->MarkAsChanged();
+    return NiSourceTexture::CreateFromPixelData(pixels, TexturePrefs());
 }
 
 bool SameValue(float a, float b)
@@ -100,6 +118,7 @@ WaterSurface::~WaterSurface() = default;
 
 bool WaterSurface::Initialize()
 {
+    m_noise = MakeNoiseTexture();
     m_normal = LoadLayer(L"w_normal");
     m_normal1 = LoadLayer(L"water_n1");
     m_normal2 = LoadLayer(L"water_n2");
@@ -135,7 +154,9 @@ void WaterSurface::BuildGrid()
                                      0, static_cast<std::uint16_t>(indices.size() - 2), 1, lengths, lists);
     m_grid = new NiTriStrips(data);
     m_grid->SetName("water");
-    TexturingOf(*m_grid).SetApplyMode(0);
+    NiTexturingProperty& texturing = TexturingOf(*m_grid);
+    texturing.SetApplyMode(0);
+    PutShaderMap(texturing, kNoiseMap, m_noise);
     MakeBlended(*m_grid);
     m_placedOnce = false;
     ApplyShader(m_reflectionMode ? SHADER_WaterReflection : SHADER_Reflection);

@@ -61,7 +61,8 @@ public:
     static constexpr std::uint32_t kGridSide = 16;
     // The grid keeps this far from the area's border on every side.
     static constexpr float kGridMargin = 15.0f;
-    // Shader maps of the drawn geometry.
+    // Shader maps of the drawn geometry (the noise on the grid only).
+    static constexpr std::uint32_t kNoiseMap = 0;
     static constexpr std::uint32_t kNormalLayer0Map = 1;
     static constexpr std::uint32_t kNormalLayer1Map = 2;
     static constexpr std::uint32_t kDepthMap = 3;
@@ -120,6 +121,7 @@ private:
     void PrepareOwnGeometry();
 
     NiPointer<NiTriStrips> m_grid;
+    NiPointer<NiTexture> m_noise;
     NiPointer<NiTexture> m_normal;
     NiPointer<NiTexture> m_normal1;
     NiPointer<NiTexture> m_normal2;

@@ -202,6 +202,10 @@ TEST_F(WaterDrawTest, TexturesGoToTheirStagesAndTheWaterLiesWhereTheRecordSays)
             EXPECT_EQ(BaseTexture(*geometry), c.record ? scene : nullptr) << c.label;
             EXPECT_EQ(ShaderMapTexture(*geometry, WaterSurface::kDepthMap), c.depth ? depth : nullptr) << c.label;
             EXPECT_EQ(ShaderMapTexture(*geometry, WaterSurface::kShadowMap), c.shadow ? shadow : nullptr) << c.label;
+            if (!c.ownGeometry)
+            {
+                EXPECT_NE(ShaderMapTexture(*geometry, WaterSurface::kNoiseMap), nullptr) << c.label;
+            }
             // No normal-map layers are bundled: their maps stay empty.
             EXPECT_EQ(ShaderMapTexture(*geometry, WaterSurface::kNormalLayer0Map), nullptr) << c.label;
         }
