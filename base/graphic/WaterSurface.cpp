@@ -4,6 +4,7 @@
 #include "base/graphic/GraphicDataEntry.h"
 #include "base/graphic/GraphicObject.h"
 #include "base/graphic/ShaderSystem.h"
+#include "base/utils/Singleton.h"
 #include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/geometry/NiTriStrips.h"
 #include "engine/main/geometry/NiTriStripsData.h"
@@ -46,6 +47,10 @@ std::vector<std::uint16_t> BuildGridStripIndices(std::uint32_t width, std::uint3
 
 NiPointer<NiTexture> LoadLayer(const wchar_t* name)
 {
+    if (!SingletonExists<GraphicData>())
+    {
+        return nullptr;
+    }
     GraphicData* data = GRAPHICDATA();
     if (!data->FindTextureEntry(name, kTextureFolder) || !data->LoadResource(name, kTextureFolder, true))
     {
@@ -195,7 +200,9 @@ void WaterSurface::SetReflectionMode(bool on)
 
 void WaterSurface::ApplyShader(std::int32_t shader)
 {
-    NiShader* found = SHADERSYSTEM()->PeekShader(static_cast<EShader>(shader));
+    // Without a shader system there are no shaders to set.
+    NiShader* found =
+        SingletonExists<CShaderSystem>() ? SHADERSYSTEM()->PeekShader(static_cast<EShader>(shader)) : nullptr;
     if (m_grid)
     {
         m_grid->SetShader(found);
