@@ -239,6 +239,14 @@ bool SceneBackgroundCovered()
     return SingletonExists<GraphicSystemImpl>() && !GRAPHICSYSTEM()->NeedsFullClear();
 }
 
+void DrawAfterScene(NiCamera& camera, bool screenshotPending)
+{
+    if (SingletonExists<GraphicSystemImpl>())
+    {
+        GRAPHICSYSTEM()->RenderOverlays(&camera, screenshotPending);
+    }
+}
+
 } // namespace
 
 NiRenderer* CreateDebugRenderer(HWND window, bool& fullScreen)
@@ -279,5 +287,6 @@ void AddGraphicShellHooks(ApplicationHooks& hooks)
     hooks.renderFrame.drawGui = &DrawGui;
     hooks.renderFrame.graphicSystemDevice = &GraphicSystemDevice;
     hooks.renderFrame.backgroundCovered = &SceneBackgroundCovered;
+    hooks.renderFrame.drawAfterScene = &DrawAfterScene;
     hooks.createDebugRenderer = &CreateDebugRenderer;
 }

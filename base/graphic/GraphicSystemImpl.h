@@ -454,6 +454,11 @@ public:
     // geometry split at the water level. Nothing without camera, renderer, initialisation or
     // while the scene is switched off.
     void Render(const float* clipPlane, NiCamera* camera, SceneTextureRecord* record);
+    // After post-processing, on the render thread: the highlight outline in a renderer batch of
+    // its own (not with noHighlight, as for a screenshot) while it is on and an object is in
+    // focus, the camera given to the renderer again after it; then the billboards' two overlay
+    // layers, group 1 before group 0.
+    void RenderOverlays(NiCamera* camera, bool noHighlight);
     // depth: how far the camera is below the water surface. Entering and leaving the water
     // switch the light's underwater mark and (with underwaterFog) the weather's fog once per
     // crossing; true while under water.
@@ -505,6 +510,14 @@ private:
     void DrawTransparentGraphics(NiCamera* camera);
     void DrawTerrainObject(NiCamera* camera, bool geometryOnly);
     void DrawGraphic(NiCamera* camera, GraphicObject& graphic, std::int32_t geometryPass);
+    // The icon list's developer visuals (developer view) and the debug node (reduced scene).
+    void DrawDeveloperVisuals(NiCamera* camera);
+    // The plant system's object renderer, when the grass has one.
+    void DrawPlants(NiCamera* camera, bool withShadowMap);
+    // The weather system's fog and effects, when it exists.
+    static void SetWeatherEffects(bool on);
+    // Direct3D render state 14 through the renderer's state cache; nothing for another renderer.
+    static void SetDepthWrites(NiRenderer& renderer, bool on);
     // The water's share of Render (GraphicSystemWaterDraw.cpp): the depth map bound as render
     // target 1 beside the scene while allowed and needed in the normal pass (true when bound),
     // the refraction copy handed to the record, the water's depth in the depth pass and the

@@ -18,8 +18,6 @@ namespace
 // The graphic data's texture that stands in for the reflection.
 constexpr std::uint32_t kReflectionStandIn = 2;
 constexpr float kFarFactor = 10.0f;
-// The exterior area's ground ring.
-constexpr std::size_t kExteriorGround = 0;
 
 bool DepthMapWanted()
 {
@@ -43,7 +41,8 @@ void FillWaterParameters(GraphicSystemImpl::SceneTextureRecord& record)
     const MirrorWater* mirror = MIRRORWATER();
     const TerrainImpl* terrain = TERRAIN();
     const float side = terrain->GetTerrainSize();
-    const bool exteriorGround = SingletonExists<CExteriorAreaImpl>() && EXTERIORAREA()->m_DisplayFlags[kExteriorGround];
+    const bool exteriorGround =
+        SingletonExists<CExteriorAreaImpl>() && EXTERIORAREA()->m_DisplayFlags[CExteriorAreaImpl::kGroundPart];
     record.centreX = side * 0.5f;
     record.centreY = side * 0.5f;
     record.placement = mirror->GetWaterLevel();
