@@ -11,7 +11,8 @@
 
 bool GraphicSystemImpl::BeginDepthTarget(NiRenderer* renderer)
 {
-    if (!GRAPHICCONFIG()->depthMapTargetUsed || (pass & RenderPass::Normal) == 0)
+    // The render thread makes no system: without a depth map there is nothing to bind.
+    if (!GRAPHICCONFIG()->depthMapTargetUsed || (pass & RenderPass::Normal) == 0 || !SingletonExists<DepthMapImpl>())
     {
         return false;
     }

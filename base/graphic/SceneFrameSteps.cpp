@@ -34,7 +34,8 @@ void FillWaterParameters(GraphicSystemImpl::SceneTextureRecord& record)
     record = GraphicSystemImpl::SceneTextureRecord{};
     const GraphicConfig* config = GRAPHICCONFIG();
     if (!config->IsSupported(GraphicFeatureBit::Water) || !config->IsEnabled(GraphicFeatureBit::Water) ||
-        !SingletonExists<MirrorWater>() || !MIRRORWATER()->active)
+        !SingletonExists<MirrorWater>() || !MIRRORWATER()->active || !SingletonExists<TerrainImpl>() ||
+        !SingletonExists<GraphicData>())
     {
         return;
     }

@@ -6,10 +6,10 @@
 class NiCamera;
 class NiRenderer;
 
-// The frame's water area while the water is available and the mirror water active: centred on the
-// terrain, at the mirror water's level, ten times the terrain wide when the exterior ground is
-// shown (else as wide as the terrain), its textures repeating once per ground cell over ten
-// terrain sides, showing the reflection (the graphic data's shared texture 2 while there is none
+// The frame's water area while the water is available, the mirror water active and the terrain
+// made: centred on the terrain, at the mirror water's level, ten times the terrain wide when the
+// exterior ground is shown (else as wide as the terrain), its textures repeating once per ground
+// cell over ten terrain sides, showing the reflection (the graphic data's shared texture 2 while there is none
 // or the program serves locations). Otherwise all zero and no texture.
 void FillWaterParameters(GraphicSystemImpl::SceneTextureRecord& record);
 // The render thread's scene, the frame open on entry and on return: water parameters, the depth
