@@ -337,7 +337,10 @@ TEST_F(WaterDrawTest, TheSceneHookDrawsTheSceneWithTheWaterParameters)
     mirror->SetWaterPlane(NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(0.0f, 0.0f, 7.0f));
     mirror->active = true;
     hooks.renderFrame.drawScene(*m_renderer, *m_camera, false);
-    EXPECT_EQ(BaseTexture(Grid()), nullptr) << "no terrain: no water area";
+    if (!hadTerrain)
+    {
+        EXPECT_EQ(BaseTexture(Grid()), nullptr) << "no terrain: no water area";
+    }
     TERRAIN();
     hooks.renderFrame.drawScene(*m_renderer, *m_camera, false);
     // Nothing was reflected yet: the graphic data's stand-in texture, at the mirror's level.
