@@ -191,6 +191,15 @@ void MirrorWater::UpdateCamera(const NiCamera& master, GameObject& cameraObject)
     ApplyFrustumToCamera(frustum, *camera);
     camera->UpdateTree(0.0f, false);
     clipCamera->UpdateTree(0.0f, false);
+
+    // Capabilities read after the start (a device reset) tell whether the scissor test exists.
+    const DeviceCapabilities* capabilities = DEVICECAPABILITIES();
+    if ((flags & kCapabilitiesUnknown) != 0 && capabilities->IsValid())
+    {
+        const bool scissor = (capabilities->Get().RasterCaps & D3DPRASTERCAPS_SCISSORTEST) != 0;
+        flags = static_cast<std::uint16_t>((flags & ~(kCapabilitiesUnknown | kScissorSupported)) |
+                                           (scissor ? kScissorSupported : 0));
+    }
 }
 
 bool MirrorWater::GetWaterViewMatrix(float (&out)[4][4]) const
