@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -45,6 +46,7 @@ std::vector<std::uint16_t> BuildGridStripIndices(std::uint32_t width, std::uint3
     return indices;
 }
 
+// The layer's texture with one use counted (given back by the destructor).
 NiPointer<NiTexture> LoadLayer(const wchar_t* name)
 {
     if (!SingletonExists<GraphicData>())
@@ -119,18 +121,31 @@ void PutShaderMap(NiTexturingProperty& texturing, std::uint32_t index, NiTexture
 
 WaterSurface::WaterSurface() = default;
 
-WaterSurface::~WaterSurface() = default;
+WaterSurface::~WaterSurface()
+{
+    if (!SingletonExists<GraphicData>())
+    {
+        return;
+    }
+    const std::pair<const NiPointer<NiTexture>*, const wchar_t*> layers[] = {
+        {&m_normal, L"w_normal"}, {&m_normal1, L"water_n1"}, {&m_normalHeld2, L"water_n2"}};
+    for (const auto& [texture, name] : layers)
+    {
+        if (*texture)
+        {
+            GRAPHICDATA()->UnloadResource(name, kTextureFolder, true);
+        }
+    }
+}
 
 bool WaterSurface::Initialize()
 {
     m_noise = MakeNoiseTexture();
     m_normal = LoadLayer(L"w_normal");
     m_normal1 = LoadLayer(L"water_n1");
-    m_normal2 = LoadLayer(L"water_n2");
-    if (!m_normal1)
-    {
-        m_normal2 = nullptr;
-    }
+    m_normalHeld2 = LoadLayer(L"water_n2");
+    // A second layer alone stands for nothing: without the first, layer 1 falls back like layer 0.
+    m_normal2 = m_normal1 ? m_normalHeld2 : nullptr;
     BuildGrid();
     m_initialized = true;
     return true;
