@@ -128,7 +128,7 @@ WaterSurface::~WaterSurface()
         return;
     }
     const std::pair<const NiPointer<NiTexture>*, const wchar_t*> layers[] = {
-        {&m_normal, L"w_normal"}, {&m_normal1, L"water_n1"}, {&m_normalHeld2, L"water_n2"}};
+        {&m_normal, L"w_normal"}, {&m_normal1, L"water_n1"}, {&m_normal2, L"water_n2"}};
     for (const auto& [texture, name] : layers)
     {
         if (*texture)
@@ -143,9 +143,7 @@ bool WaterSurface::Initialize()
     m_noise = MakeNoiseTexture();
     m_normal = LoadLayer(L"w_normal");
     m_normal1 = LoadLayer(L"water_n1");
-    m_normalHeld2 = LoadLayer(L"water_n2");
-    // A second layer alone stands for nothing: without the first, layer 1 falls back like layer 0.
-    m_normal2 = m_normal1 ? m_normalHeld2 : nullptr;
+    m_normal2 = LoadLayer(L"water_n2");
     BuildGrid();
     m_initialized = true;
     return true;

@@ -125,8 +125,6 @@ private:
     NiPointer<NiTexture> m_normal;
     NiPointer<NiTexture> m_normal1;
     NiPointer<NiTexture> m_normal2;
-    // "water_n2" as loaded (its use is given back even while it goes unused).
-    NiPointer<NiTexture> m_normalHeld2;
     GraphicObject* m_mirrorObject = nullptr;
     WaterArea m_placed;
     bool m_placedOnce = false;
