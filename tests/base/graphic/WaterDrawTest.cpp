@@ -27,6 +27,7 @@
 #include "base/utils/Singleton.h"
 #include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/geometry/NiTriStrips.h"
+#include "engine/main/geometry/NiTriStripsData.h"
 #include "engine/main/math/EngineMath.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/main/scene/NiTexturingProperty.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -231,6 +233,20 @@ TEST_F(WaterDrawTest, TexturesGoToTheirStagesAndTheWaterLiesWhereTheRecordSays)
         EXPECT_EQ(Floats("matBump").empty(), !c.record) << c.label << ": the water constants go with the draw";
     }
     SHADOWMAPPING()->mapTexture = nullptr;
+}
+
+TEST_F(WaterDrawTest, TheGridIsOneStripOverSixteenBySixteenVertices)
+{
+    const auto* data = static_cast<const NiTriStripsData*>(Grid().GetModelData());
+    ASSERT_EQ(data->GetStripCount(), 1u);
+    ASSERT_EQ(data->GetIndexTotal(), 508u);
+    const std::uint16_t* indices = data->GetStripLists();
+    EXPECT_EQ(*std::max_element(indices, indices + 508), 255u) << "no index past the grid";
+    // Rows are joined by a degenerate pair: the end of one row, the start of the row after next.
+    EXPECT_EQ(indices[0], 16u);
+    EXPECT_EQ(indices[1], 0u);
+    EXPECT_EQ(indices[32], 15u);
+    EXPECT_EQ(indices[33], 32u);
 }
 
 TEST_F(WaterDrawTest, UnderTheWaterTheConstantsTakeTheUnderwaterValues)
