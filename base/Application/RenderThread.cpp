@@ -68,9 +68,16 @@ DWORD RenderThreadProc(Application&)
     ClearAndOpenFrame(hooks, *renderer, camera);
     if (camera)
     {
+        const bool screenshotPending = screenshot && screenshot->pending;
         if (hooks.drawScene)
         {
-            hooks.drawScene(*renderer, *camera, screenshot && screenshot->pending);
+            hooks.drawScene(*renderer, *camera, screenshotPending);
+        }
+        if (hooks.drawAfterScene)
+        {
+            hooks.drawAfterScene(*camera, screenshotPending);
+            renderer->CloseFrame();
+            renderer->OpenFrame();
         }
         if (screenshot && screenshot->pending && !screenshot->withGui)
         {

@@ -31,9 +31,11 @@ struct RenderFrameHooks
     bool (*backgroundCovered)() = nullptr;
     bool (*wireframe)() = nullptr;
     // The scene's passes between the clear and the GUI, with the frame open: water parameters,
-    // depth map, scene, post-processing and the after-scene pass, which gets the screenshot flag.
-    // The frame is open again when it returns.
+    // depth map, scene and post-processing. The frame is open again when it returns.
     void (*drawScene)(NiRenderer& renderer, NiCamera& camera, bool screenshotPending) = nullptr;
+    // The after-scene pass over the post-processed scene (objects drawn on top), without the
+    // highlight while a screenshot is pending; the frame is closed and opened after it.
+    void (*drawAfterScene)(NiCamera& camera, bool screenshotPending) = nullptr;
     // The screenshot handler's request (the game's services); null: no screenshots.
     ScreenshotRequest* (*screenshotRequest)() = nullptr;
     // The graphics framework's screenshot writer: saves the current frame as folder/fileName.

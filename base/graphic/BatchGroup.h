@@ -46,8 +46,27 @@ public:
         return true;
     }
     std::size_t GetMemberCount() const { return m_members.size(); }
-    // Marks the group for drawing when it has a renderer to draw with and members to draw.
-    void Prepare(NiCamera* camera, NiRenderer* renderer) { m_marked = camera && renderer && !m_members.empty(); }
+    // With batching on the groups are drawn with the opaque graphics (their blended parts go
+    // through the renderer's sorter): each member's geometry for the camera, once per pass.
+    void DrawFirst(NiCamera* camera, NiRenderer* renderer)
+    {
+        if (!camera || !renderer)
+        {
+            return;
+        }
+        for (GraphicObject* graphic : m_members)
+        {
+            graphic->Cull(camera);
+        }
+        m_drawnFirst = !m_members.empty();
+    }
+    // Marks the group for drawing when it has a renderer to draw with and members to draw, and was
+    // not drawn with the opaque graphics of this pass already.
+    void Prepare(NiCamera* camera, NiRenderer* renderer)
+    {
+        m_marked = camera && renderer && !m_members.empty() && !m_drawnFirst;
+        m_drawnFirst = false;
+    }
     bool IsMarkedForDrawing() const { return m_marked; }
     // Each member's geometry for the camera; the mark is used up.
     void Draw(NiCamera* camera, NiRenderer* /*renderer*/)
@@ -64,4 +83,5 @@ private:
     // Not owned: a graphic leaves its group before it is destroyed.
     std::vector<GraphicObject*> m_members;
     bool m_marked = false;
+    bool m_drawnFirst = false;
 };

@@ -1,10 +1,16 @@
 #pragma once
-// Draws icons and billboards over objects. So far the renderer's presence and its resets; the
-// drawing comes with the icons and billboards.
+// Draws icons and billboards over objects: one batch of quads per atlas page, each in the draw
+// group of its atlas (0 the sprites, 1 the billboards). So far the renderer's presence, its
+// resets and the drawing of the batches it holds; building the batches from the sprite
+// repository and filling them with quads come with the icons and billboards.
+#include "engine/main/core/NiPointer.h"
+#include "engine/main/geometry/NiGeometry.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 class NiCamera;
 
@@ -31,6 +37,21 @@ public:
     void EndFrame(NiCamera* /*camera*/) { ++endCount; }
     std::uint32_t beginCount = 0;
     std::uint32_t endCount = 0;
+
+    // One page's batch: its draw group, its geometry with its own shader, the quads it holds this
+    // frame and the shadow-map form of its shader (null: not drawn in the shadow form).
+    struct Batch
+    {
+        std::int32_t drawGroup = 0;
+        NiPointer<NiGeometry> geometry;
+        std::uint16_t quadCount = 0;
+        NiPointer<NiShader> shadowShader;
+    };
+    std::vector<Batch> batches;
+    // Every batch of the group that holds quads, in order. In the shadow form a batch is drawn
+    // with its shadow-map shader and gets its own back; one without is left out.
+    void DrawGroup(NiCamera* camera, std::int32_t group, bool shadowPass);
+    std::uint32_t drawCount = 0;
 
 private:
     std::uint32_t m_resets = 0;

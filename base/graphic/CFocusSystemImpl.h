@@ -1,8 +1,10 @@
 #pragma once
 // The focus system: the game objects the player is working on. So far its focus lists (the main
-// list, a second list and three area lists, each in insertion order without duplicates) and the
-// centre of an object's influence area as the ground shows it; the arrow, the projected focus
-// texture, the outlines and the area patches come with the environment rendering.
+// list, a second list and three area lists, each in insertion order without duplicates), the
+// centre of an object's influence area as the ground shows it, the drawing of what it holds (its
+// area effects, arrow and list markers) and the selection draw of the first area object; making
+// the arrow, the projected focus texture and the area patches comes with the environment
+// rendering.
 #include "base/GameObject/GameObjectPtr.h"
 #include "engine/main/core/NiPointer.h"
 #include "engine/main/math/NiPoint3.h"
@@ -10,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -71,6 +74,30 @@ public:
     // The shadow and depth passes draw the focus differently.
     bool shadowPass = false;
     bool depthPass = false;
+
+    // ---- Drawing (render thread) ----
+    // Area effect 0 is the projected focus texture, 1 and 2 the area patches of the focused
+    // object and its kindred, 3 the developer's cell areas.
+    static constexpr std::uint32_t kFocusLayer = 0;
+    static constexpr std::uint32_t kDebugAreaLayer = 3;
+    // The area patches (the developer's one while debugAreaDisplay), when they lie on the ground:
+    // below a terrain graphic they are drawn with it.
+    void RenderAreaLayers(NiCamera* camera);
+    // The projected focus texture, when it lies on the ground.
+    void RenderFocusLayer(NiCamera* camera);
+    // The arrow over the focused object, while the main list holds one; null until it is made.
+    NiPointer<NiAVObject> arrow;
+    void RenderCurrentObject(NiCamera* camera);
+    // The marker of each listed object that has one, in list order (main, second, areas).
+    std::map<std::uint32_t, NiPointer<NiAVObject>> listMarkers;
+    void RenderObjectList(NiCamera* camera);
+    // The first focus object drawn again in the selection colour, in the first pass only and
+    // while an area list holds an object: its graphic with the highlight variant, when visible.
+    void RenderSelection(NiCamera* camera, bool firstPass);
+    bool HasAreaObjects() const;
+    float selectionColour[3] = {0.0f, 0.0f, 1.0f};
+    // Objects drawn since the start.
+    std::uint32_t drawCount = 0;
 
 private:
     std::vector<std::uint32_t> m_mainList;

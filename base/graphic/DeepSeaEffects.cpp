@@ -1,6 +1,7 @@
 #include "base/graphic/DeepSeaEffects.h"
 
 #include "base/utils/Singleton.h"
+#include "engine/main/scene/NiCamera.h"
 
 DeepSeaBubbles* DEEPSEABUBBLES()
 {
@@ -20,6 +21,7 @@ DeepSeaBubbles::~DeepSeaBubbles()
 void DeepSeaBubbles::Clear()
 {
     sources.clear();
+    sourceVisuals.clear();
     counter = 0;
 }
 
@@ -45,4 +47,20 @@ void DeepSeaVolumes::Release()
     volumes.clear();
     active = false;
     m_initialized = false;
+}
+
+void DeepSeaBubbles::Render(NiCamera* camera)
+{
+    if (!camera || !enabled)
+    {
+        return;
+    }
+    for (const NiPointer<NiAVObject>& visual : sourceVisuals)
+    {
+        if (visual)
+        {
+            visual->CullAndCollect(*camera);
+            ++drawCount;
+        }
+    }
 }

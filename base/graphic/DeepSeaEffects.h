@@ -1,7 +1,10 @@
 #pragma once
-// The deep-sea bubbles and light volumes of underwater parks. So far their lists, counter and
-// start; the particles and light shafts come with the weather on screen.
+// The deep-sea bubbles and light volumes of underwater parks. So far their lists, counter, start
+// and the drawing of the bubble sources' scenes they hold; the particles and light shafts come
+// with the weather on screen.
+#include "engine/main/core/NiPointer.h"
 #include "engine/main/math/NiPoint3.h"
+#include "engine/main/scene/NiAVObject.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +28,12 @@ public:
     // Where bubbles rise.
     std::vector<NiPoint3> sources;
     std::uint32_t counter = 0;
+    // The particle scene of each source that has one, and the option "Deepseabubbles".
+    std::vector<NiPointer<NiAVObject>> sourceVisuals;
+    bool enabled = true;
+    // Every source's scene for the camera, while enabled.
+    void Render(NiCamera* camera);
+    std::uint32_t drawCount = 0;
     // The frame's update; so far it keeps the time (the particles come with the weather).
     void Update(float time) { lastUpdateTime = time; }
     float lastUpdateTime = 0.0f;

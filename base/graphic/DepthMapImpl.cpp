@@ -1,14 +1,28 @@
 #include "base/graphic/DepthMapImpl.h"
 
+#include "base/graphic/ScreenTarget.h"
 #include "base/utils/Singleton.h"
+#include "engine/main/math/NiColor.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/renderer/NiDX9Renderer.h"
+#include "engine/renderer/targets/NiDX9TextureRenderTarget.h"
+
+namespace
+{
+// Depth is written as a float per pixel; cleared to 1, the far end.
+constexpr D3DFORMAT kDepthFormat = D3DFMT_R32F;
+} // namespace
 
 DepthMapImpl* DEPTHMAP()
 {
     return AccessSingleton<DepthMapImpl>();
 }
 
+DepthMapImpl::DepthMapImpl() : m_target(std::make_unique<ScreenTarget>()) {}
+
 DepthMapImpl::~DepthMapImpl()
 {
+    Release();
     ReleaseSingleton(this);
 }
 
@@ -26,6 +40,7 @@ bool DepthMapImpl::Resize(std::uint32_t width, std::uint32_t height)
 
 void DepthMapImpl::Release()
 {
+    m_target->Release();
     m_width = 0;
     m_height = 0;
     inUse = false;
@@ -34,5 +49,82 @@ void DepthMapImpl::Release()
 bool DepthMapImpl::ResetDeviceObjects(bool release)
 {
     m_released = release;
+    if (release)
+    {
+        m_target->Release();
+    }
     return true;
+}
+
+bool DepthMapImpl::Begin(NiRenderer* renderer)
+{
+    auto* dx9 = dynamic_cast<NiDX9Renderer*>(renderer);
+    if (!Exists() || m_released || !dx9 || !dx9->GetD3DDevice())
+    {
+        return false;
+    }
+    if (m_target->Exists() && m_target->GetRenderer() == dx9)
+    {
+        return true;
+    }
+    // Its own depth surface lets the map be drawn in a pass of its own as well.
+    return m_target->Create(*dx9, m_width, m_height, kDepthFormat, true);
+}
+
+bool DepthMapImpl::BindAsSecondTarget(NiRenderer* renderer)
+{
+    auto* dx9 = dynamic_cast<NiDX9Renderer*>(renderer);
+    return dx9 && m_target->Exists() && m_target->GetRenderer() == dx9 &&
+           dx9->SetRenderTargetAt(1, m_target->GetTarget());
+}
+
+void DepthMapImpl::UnbindSecondTarget(NiRenderer* renderer)
+{
+    if (auto* dx9 = dynamic_cast<NiDX9Renderer*>(renderer))
+    {
+        dx9->SetRenderTargetAt(1, nullptr);
+    }
+}
+
+bool DepthMapImpl::Draw(NiCamera* camera, GraphicSystemImpl::SceneTextureRecord* record)
+{
+    auto* renderer = camera ? dynamic_cast<NiDX9Renderer*>(camera->GetRenderer()) : nullptr;
+    if (!renderer || !Begin(renderer))
+    {
+        return false;
+    }
+    NiDX9RenderTarget* previous = renderer->GetCurrentRenderTarget();
+    if (!renderer->SelectRenderTarget(m_target->GetTarget()))
+    {
+        return false;
+    }
+    NiColorA background;
+    renderer->ReadBackgroundColor(background);
+    renderer->StoreBackgroundColorA(NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    renderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER);
+    renderer->StoreBackgroundColorA(background);
+
+    GraphicSystemImpl* system = GRAPHICSYSTEM();
+    const std::uint32_t pass = system->pass;
+    system->SetPass(RenderPass::DepthMap);
+    renderer->OpenFrame();
+    system->Render(nullptr, camera, record);
+    renderer->CloseFrame();
+    system->SetPass(pass);
+    renderer->SelectRenderTarget(previous);
+    if (record)
+    {
+        record->depthTexture = m_target->GetTexture();
+    }
+    return true;
+}
+
+NiTexture* DepthMapImpl::GetTexture() const
+{
+    return m_target->GetTexture();
+}
+
+bool DepthMapImpl::HasTarget() const
+{
+    return m_target->Exists();
 }

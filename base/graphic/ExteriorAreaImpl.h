@@ -1,12 +1,18 @@
 #pragma once
 // The landscape outside the park. What exists so far is its snow level, which the ground's snow
-// step keeps in step with the park, and which exterior it shows on the geometry built for the
-// current terrain; the geometry itself, its textures and its update come with the environment
-// rendering.
+// step keeps in step with the park, which exterior it shows on the geometry built for the current
+// terrain, and the drawing of its parts (sky dome, clouds, panorama and its pieces, ground ring)
+// for whatever scene objects it holds; building those parts, their textures and shaders and their
+// update come with the environment rendering.
+#include "engine/main/core/NiPointer.h"
 #include "engine/main/math/NiColor.h"
+#include "engine/main/scene/NiAVObject.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class NiCamera;
 
 class CExteriorAreaImpl
 {
@@ -31,9 +37,33 @@ public:
     const std::wstring& GetExterior() const { return m_CurrentExterior; }
     // Drawn as lines (the developer's wireframe view).
     bool m_Wireframe = false;
-    // Display switches of its three parts; the shadow and screenshot passes leave the first and
-    // third out, and the second while it holds no geometry.
-    bool m_DisplayFlags[3] = {true, true, true};
+    // Display switches of its four parts: ground ring, clouds, panorama, sky dome. The shadow and
+    // screenshot passes leave the ground and the panorama out, and the clouds while it holds no
+    // panorama pieces; the frame needs a full clear unless all four are shown.
+    static constexpr std::size_t kGroundPart = 0;
+    static constexpr std::size_t kCloudsPart = 1;
+    static constexpr std::size_t kPanoramaPart = 2;
+    static constexpr std::size_t kSkyDomePart = 3;
+    bool m_DisplayFlags[4] = {true, true, true, true};
+
+    // ---- Drawing (render thread) ----
+    // The parts as scene objects, null until built. The panorama pieces are the objects the
+    // exterior holds beside its standard panorama.
+    NiPointer<NiAVObject> m_SkyDome;
+    NiPointer<NiAVObject> m_Clouds;
+    NiPointer<NiAVObject> m_StandardPanorama;
+    NiPointer<NiAVObject> m_GroundRing;
+    std::vector<NiPointer<NiAVObject>> m_PanoramaPieces;
+    bool HoldsObjects() const { return !m_PanoramaPieces.empty(); }
+    // "LIGHT_COLOR", then the sky dome and the clouds (while the sky is not hidden), then the
+    // panorama and the ground ring: the panorama first without pieces, the ground first with
+    // them. Each part only when asked, present and shown; nothing without a camera.
+    void Render(NiCamera* camera, bool sky, bool ground, bool clouds, bool panorama);
+    // The standard panorama, then the pieces from the last to the first, while the panorama is
+    // shown.
+    void RenderPanorama(NiCamera* camera);
+    // Parts drawn since the start (sky dome, clouds, panorama objects, ground ring).
+    std::uint32_t m_DrawCount = 0;
 
     // 0 (none) to 1 (covered).
     float m_SnowLevel = 0.0f;

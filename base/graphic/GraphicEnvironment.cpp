@@ -13,6 +13,8 @@
 #include "base/graphic/ShadowMapping.h"
 #include "base/graphic/WeatherSystemImpl.h"
 #include "base/utils/Singleton.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/textures/NiRenderedTexture.h"
 
 namespace
 {
@@ -221,6 +223,13 @@ bool GraphicEnvironment::ResetDepthMap(bool release)
 
 bool GraphicEnvironment::RegisterMirrorTarget()
 {
-    // The reflection pass brings the target; until then the mirror water has none to register.
-    return SingletonExists<MirrorWater>() && MIRRORWATER()->HasRenderTarget();
+    if (!SingletonExists<MirrorWater>() || !MIRRORWATER()->HasRenderTarget())
+    {
+        return false;
+    }
+    // The reset lost what the texture held: it shows a reflection again once the pass draws one.
+    MirrorWater* mirror = MIRRORWATER();
+    mirror->reflectionDrawn = false;
+    NiRenderer* renderer = NiRenderer::GetCurrent();
+    return renderer && renderer->MakeRenderedTextureData(mirror->renderTarget);
 }

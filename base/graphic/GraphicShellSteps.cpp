@@ -14,6 +14,7 @@
 #include "base/graphic/LightSystemImpl.h"
 #include "base/graphic/MirrorWater.h"
 #include "base/graphic/RadarMap.h"
+#include "base/graphic/SceneFrameSteps.h"
 #include "base/graphic/WeatherSystemImpl.h"
 #include "base/gui/GuiSpriteTransformPool.h"
 #include "base/gui/GuiTexture.h"
@@ -238,6 +239,14 @@ bool SceneBackgroundCovered()
     return SingletonExists<GraphicSystemImpl>() && !GRAPHICSYSTEM()->NeedsFullClear();
 }
 
+void DrawAfterScene(NiCamera& camera, bool screenshotPending)
+{
+    if (SingletonExists<GraphicSystemImpl>())
+    {
+        GRAPHICSYSTEM()->RenderOverlays(&camera, screenshotPending);
+    }
+}
+
 } // namespace
 
 NiRenderer* CreateDebugRenderer(HWND window, bool& fullScreen)
@@ -273,9 +282,11 @@ void AddGraphicShellHooks(ApplicationHooks& hooks)
     hooks.steps.shutdown.graphicSystem = &ShutdownGraphicSystem;
     hooks.steps.shutdown.lightSystem = &ShutdownLightSystem;
     hooks.renderFrame.guiRendererDevice = &GuiRendererDevice;
+    hooks.renderFrame.drawScene = &DrawSceneFrame;
     hooks.renderFrame.guiTextureDevice = &GuiTextureDevice;
     hooks.renderFrame.drawGui = &DrawGui;
     hooks.renderFrame.graphicSystemDevice = &GraphicSystemDevice;
     hooks.renderFrame.backgroundCovered = &SceneBackgroundCovered;
+    hooks.renderFrame.drawAfterScene = &DrawAfterScene;
     hooks.createDebugRenderer = &CreateDebugRenderer;
 }

@@ -432,7 +432,14 @@ public:
         NiTexture* sceneTexture = nullptr;
         NiTexture* refractionTexture = nullptr;
         NiTexture* depthTexture = nullptr;
+        // The water's height (a water surface with its own geometry takes it as its z).
         float placement = 0.0f;
+        // The rest of the frame's water area: centre, extents and how often the textures repeat.
+        float centreX = 0.0f;
+        float centreY = 0.0f;
+        float extentX = 0.0f;
+        float extentY = 0.0f;
+        float textureRepeat = 1.0f;
     };
     // Without a graphic the constants of the pass (the camera's when one is given); with one the
     // constants of that graphic, after which its shader variant and its caustics and shadow
@@ -447,6 +454,11 @@ public:
     // geometry split at the water level. Nothing without camera, renderer, initialisation or
     // while the scene is switched off.
     void Render(const float* clipPlane, NiCamera* camera, SceneTextureRecord* record);
+    // After post-processing, on the render thread: the highlight outline in a renderer batch of
+    // its own (not with noHighlight, as for a screenshot) while it is on and an object is in
+    // focus, the camera given to the renderer again after it; then the billboards' two overlay
+    // layers, group 1 before group 0.
+    void RenderOverlays(NiCamera* camera, bool noHighlight);
     // depth: how far the camera is below the water surface. Entering and leaving the water
     // switch the light's underwater mark and (with underwaterFog) the weather's fog once per
     // crossing; true while under water.
@@ -498,6 +510,24 @@ private:
     void DrawTransparentGraphics(NiCamera* camera);
     void DrawTerrainObject(NiCamera* camera, bool geometryOnly);
     void DrawGraphic(NiCamera* camera, GraphicObject& graphic, std::int32_t geometryPass);
+    // The icon list's developer visuals (developer view) and the debug node (reduced scene).
+    void DrawDeveloperVisuals(NiCamera* camera);
+    // The plant system's object renderer, when the grass has one.
+    void DrawPlants(NiCamera* camera, bool withShadowMap);
+    // The weather system's fog and effects, when it exists.
+    static void SetWeatherEffects(bool on);
+    // Direct3D render state 14 through the renderer's state cache; nothing for another renderer.
+    static void SetDepthWrites(NiRenderer& renderer, bool on);
+    // The water's share of Render (GraphicSystemWaterDraw.cpp): the depth map bound as render
+    // target 1 beside the scene while allowed and needed in the normal pass (true when bound),
+    // the refraction copy handed to the record, the water's depth in the depth pass and the
+    // water surface with its textures and constants.
+    bool BeginDepthTarget(NiRenderer* renderer);
+    void EndDepthTarget(NiRenderer* renderer, bool bound);
+    void CopyRefraction(NiRenderer* renderer, SceneTextureRecord* record);
+    void DrawWaterDepth(NiCamera* camera, SceneTextureRecord* record);
+    void DrawWaterSurface(NiCamera* camera, SceneTextureRecord* record);
+    bool PrepareWaterSurface(NiCamera* camera, const SceneTextureRecord& record);
     float m_savedFogAmount = 0.0f;
     NiColorA m_savedFogColour{0.0f, 0.0f, 0.0f, 1.0f};
     bool m_normalMapNoticeWritten = false;

@@ -1,24 +1,36 @@
-// Drawing a prepared pass: the registered graphics in their orders, the terrain object and the
-// alpha-blended geometry split at the water level.
+// Drawing a prepared pass: the sky and the surroundings, the registered graphics in their orders,
+// plants, the terrain object and the ground, the focus and indication overlays, the alpha-blended
+// geometry split at the water level, the bubbles and the precipitation.
 #include "base/Application/GraphicConfig.h"
 #include "base/graphic/BatchGroup.h"
+#include "base/graphic/BillboardRenderer.h"
 #include "base/graphic/CFocusSystemImpl.h"
+#include "base/graphic/DeepSeaEffects.h"
 #include "base/graphic/ExteriorAreaImpl.h"
 #include "base/graphic/GraphicSystemImpl.h"
-#include "base/graphic/HighlightVisualisation.h"
+#include "base/graphic/GroundViewer.h"
+#include "base/graphic/IndicationSystem.h"
+#include "base/graphic/PlantSystem.h"
 #include "base/graphic/ShaderSystem.h"
 #include "base/graphic/ShaderVariantTable.h"
 #include "base/graphic/SplitAlphaAccumulator.h"
 #include "base/graphic/WaterSurface.h"
+#include "base/graphic/WeatherSystemImpl.h"
+#include "base/utils/Singleton.h"
 #include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/scene/NiCamera.h"
+#include "engine/renderer/NiD3DRenderState.h"
+#include "engine/renderer/NiD3DRendererServices.h"
 #include "engine/renderer/shaders/NiD3DShaderFactory.h"
+#include "platform/d3d9/D3D9.h"
 
 #include <vector>
 
 namespace
 {
 constexpr std::int32_t kAllGeometry = 0;
+// Enabled feature bit: the plants are drawn after the water.
+constexpr std::uint32_t kPlantsAfterWater = 0x8;
 // A graphic's visibility byte below this fades it: it is drawn with the transparent graphics.
 constexpr std::uint8_t kFullyShown = 8;
 
@@ -58,22 +70,50 @@ void GraphicSystemImpl::Render(const float* clipPlane, NiCamera* camera, SceneTe
     }
     NiRenderer* renderer = camera->GetRenderer();
     const bool geometryOnly = (pass & RenderPass::GeometryOnly) != 0;
+    const bool normal = (pass & RenderPass::Normal) != 0;
     const bool reflection = (pass & RenderPass::WaterReflection) != 0;
+    const bool shadow = (pass & RenderPass::ShadowMap) != 0;
+    const bool depth = (pass & RenderPass::DepthMap) != 0;
+    const bool plantsAfterWater = GRAPHICCONFIG()->IsEnabled(kPlantsAfterWater);
+    CExteriorAreaImpl* exterior = SingletonExists<CExteriorAreaImpl>() ? EXTERIORAREA() : nullptr;
+    CFocusSystemImpl* focus = SingletonExists<CFocusSystemImpl>() ? FOCUSSYSTEM() : nullptr;
 
+    // 1-3: the camera (and the mirror's clip plane), the underwater state, the pass constants.
     renderer->LoadCameraSetup(camera->GetWorldLocation(), camera->GetWorldDirection(), camera->GetWorldUpVector(),
                               camera->GetWorldRightVector(), camera->GetViewFrustum(), camera->GetViewPort(),
                               clipPlane);
     renderer->SetAccumulator(nullptr);
-    UpdateUnderwaterState(cameraWaterDepth);
+    const bool belowWater = UpdateUnderwaterState(cameraWaterDepth);
+    SetWeatherEffects(false);
     if (setFrameConstants)
     {
         SetShaderConstants(camera, nullptr);
     }
+
+    // 4-5: the sky behind everything, then the weather's fog for the scene.
+    if (exterior)
+    {
+        SetDepthWrites(*renderer, false);
+        exterior->Render(camera, drawSky && !geometryOnly, false, true, false);
+        SetDepthWrites(*renderer, true);
+    }
+    const bool effects = weatherEffects && !geometryOnly;
+    SetWeatherEffects(effects);
+    // 6: the depth map beside the colour target.
+    const bool depthTarget = BeginDepthTarget(renderer);
+
+    // 7: the exterior's ground ring (with the standard panorama when it holds no pieces).
+    if (exterior && !shadow)
+    {
+        exterior->Render(camera, false, true, false, !exterior->HoldsObjects());
+    }
+    // 8: a reflection without objects shows only the sky and the surroundings.
     if (reflection && GRAPHICCONFIG()->waterReflection < 1)
     {
         return;
     }
 
+    // 9-12: the sorter that splits blended geometry at the water, the batches, the opaque graphics.
     SplitAlphaAccumulator* accumulator = alphaAccumulator;
     if (accumulator)
     {
@@ -81,33 +121,64 @@ void GraphicSystemImpl::Render(const float* clipPlane, NiCamera* camera, SceneTe
         accumulator->threshold = waterLevel;
         renderer->SetAccumulator(accumulator);
     }
-    DrawOpaqueGraphics(camera, geometryOnly);
-    WriteWhiteBase();
-    DrawTerrainObject(camera, geometryOnly);
-    if ((pass & RenderPass::Normal) != 0)
+    if (batchingMethod != 0)
     {
-        if (debugDraw)
+        for (const std::unique_ptr<BatchGroup>& group : batchGroups)
         {
-            for (const IconListEntry& entry : iconList)
+            if (group)
             {
-                GraphicObject* graphic = entry.graphic;
-                if (!graphic)
-                {
-                    continue;
-                }
-                CullIfPresent(graphic->boxVisual, *camera);
-                CullIfPresent(graphic->sphereVisual, *camera);
-                CullIfPresent(graphic->collisionVisual, *camera);
-                CullIfPresent(graphic->axesVisual, *camera);
-                CullIfPresent(graphic->overheadNode, *camera);
+                group->DrawFirst(camera, renderer);
             }
         }
-        if (reducedScene)
+    }
+    DrawOpaqueGraphics(camera, geometryOnly);
+    WriteWhiteBase();
+
+    // 13-16: plants before the water, the terrain object, the ground, the exterior's objects.
+    if (!plantsAfterWater && !shadow && !reducedScene)
+    {
+        DrawPlants(camera, normal && shadowsActive);
+    }
+    DrawTerrainObject(camera, geometryOnly);
+    if (drawGround && !shadow && SingletonExists<GroundViewer>())
+    {
+        GROUNDVIEWER()->Render(camera);
+    }
+    if (exterior && exterior->HoldsObjects())
+    {
+        SetLightColourConstant();
+        exterior->RenderPanorama(camera);
+    }
+    // 17: the depth map's target comes off again.
+    EndDepthTarget(renderer, depthTarget);
+
+    // 18: the focus and indication overlays on the ground.
+    if (!reflection && !shadow)
+    {
+        if (focus)
         {
-            CullIfPresent(debugNode, *camera);
+            focus->RenderAreaLayers(camera);
+        }
+        if (!geometryOnly)
+        {
+            if (focus)
+            {
+                focus->RenderFocusLayer(camera);
+            }
+            if (indications)
+            {
+                indications->RenderShapes(camera);
+                indications->RenderNames(camera);
+            }
         }
     }
+    // 19: the developer's visuals.
+    if (normal)
+    {
+        DrawDeveloperVisuals(camera);
+    }
 
+    // 20-22: a geometry-only pass ends with the focus objects (and the billboards' depth).
     if (geometryOnly)
     {
         if (accumulator)
@@ -117,6 +188,16 @@ void GraphicSystemImpl::Render(const float* clipPlane, NiCamera* camera, SceneTe
             accumulator->FinishCollecting();
         }
         renderer->SetAccumulator(nullptr);
+        if (depth && billboardRenderer)
+        {
+            billboardRenderer->DrawGroup(camera, 0, true);
+        }
+        if (focus)
+        {
+            focus->RenderCurrentObject(camera);
+            focus->RenderObjectList(camera);
+        }
+        DrawWaterDepth(camera, record);
         return;
     }
     if (accumulator)
@@ -124,22 +205,127 @@ void GraphicSystemImpl::Render(const float* clipPlane, NiCamera* camera, SceneTe
         // The blended geometry under the water, seen through the surface drawn later.
         accumulator->Lower().FinishCollecting();
     }
+    CopyRefraction(renderer, record);
     renderer->SetAccumulator(nullptr);
 
+    // 23-25: the batches' second draw, transparent and fur graphics far to near.
     DrawBatches(camera, renderer);
     DrawTransparentGraphics(camera);
     WriteWhiteBase();
 
-    // The water surface, then what lies above it (under water the surface is seen from below,
-    // its cull mode turned by UpdateUnderwaterState).
-    if (record && waterSurface)
+    // 26: the focus objects, the selection, the bubbles (never fogged).
+    if (!reflection)
     {
-        SetWaterConstants(camera);
+        if (focus)
+        {
+            focus->RenderCurrentObject(camera);
+            focus->RenderObjectList(camera);
+            if (visualisationMode >= 2)
+            {
+                focus->RenderSelection(camera, true);
+                focus->RenderSelection(camera, false);
+            }
+        }
+        if (SingletonExists<DeepSeaBubbles>())
+        {
+            SetWeatherEffects(false);
+            DEEPSEABUBBLES()->Render(camera);
+            SetWeatherEffects(effects);
+        }
+    }
+
+    // 27: the water surface between the blended geometry below and above it; plants after the
+    // water are drawn on the camera's side of it.
+    const bool plantsNow = plantsAfterWater && !reflection && !reducedScene;
+    const auto waterSurfaceStep = [&] { DrawWaterSurface(camera, record); };
+    if (belowWater)
+    {
+        if (plantsNow)
+        {
+            DrawPlants(camera, normal && shadowsActive);
+        }
+        waterSurfaceStep();
+        if (accumulator)
+        {
+            accumulator->Upper().FinishCollecting();
+        }
+    }
+    else
+    {
+        waterSurfaceStep();
+        if (accumulator)
+        {
+            accumulator->Upper().FinishCollecting();
+        }
+        if (plantsNow)
+        {
+            DrawPlants(camera, normal && shadowsActive);
+        }
     }
     if (accumulator)
     {
-        accumulator->Upper().FinishCollecting();
         accumulator->FinishCollecting();
+    }
+
+    // 28: precipitation, never in a clipped (mirrored) view.
+    SetWeatherEffects(false);
+    if (!clipPlane && SingletonExists<CWeatherSystemImpl>())
+    {
+        WEATHERSYSTEM()->Render(camera);
+    }
+}
+
+void GraphicSystemImpl::DrawDeveloperVisuals(NiCamera* camera)
+{
+    if (debugDraw)
+    {
+        for (const IconListEntry& entry : iconList)
+        {
+            GraphicObject* graphic = entry.graphic;
+            if (!graphic)
+            {
+                continue;
+            }
+            CullIfPresent(graphic->boxVisual, *camera);
+            CullIfPresent(graphic->sphereVisual, *camera);
+            CullIfPresent(graphic->collisionVisual, *camera);
+            CullIfPresent(graphic->axesVisual, *camera);
+            CullIfPresent(graphic->overheadNode, *camera);
+        }
+    }
+    if (reducedScene)
+    {
+        CullIfPresent(debugNode, *camera);
+    }
+}
+
+void GraphicSystemImpl::DrawPlants(NiCamera* camera, bool withShadowMap)
+{
+    if (!SingletonExists<PlantSystem>())
+    {
+        return;
+    }
+    if (PlantObjectRenderer* plants = PLANTSYSTEM()->GetObjectRenderer())
+    {
+        plants->Render(camera, withShadowMap);
+    }
+}
+
+void GraphicSystemImpl::SetWeatherEffects(bool on)
+{
+    if (SingletonExists<CWeatherSystemImpl>())
+    {
+        WEATHERSYSTEM()->SetEffectsActive(on);
+    }
+}
+
+void GraphicSystemImpl::SetDepthWrites(NiRenderer& renderer, bool on)
+{
+    // Through the renderer's state cache, so the next draw that wants depth writes gets them.
+    auto* services = dynamic_cast<NiD3DRendererServices*>(&renderer);
+    if (NiD3DRenderState* states = services ? services->GetRenderState() : nullptr)
+    {
+        states->WriteRenderState(D3DRS_ZWRITEENABLE, on ? 1u : 0u);
     }
 }
 

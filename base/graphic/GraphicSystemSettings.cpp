@@ -355,5 +355,5 @@ void GraphicSystemImpl::SetReducedScene(bool on)
     CExteriorAreaImpl* exterior = EXTERIORAREA();
     exterior->m_DisplayFlags[0] = !on;
     exterior->m_DisplayFlags[2] = !on;
-    exterior->m_DisplayFlags[1] = exterior->HasGeometry() || !on;
+    exterior->m_DisplayFlags[1] = exterior->HoldsObjects() || !on;
 }

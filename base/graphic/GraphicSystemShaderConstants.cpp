@@ -4,6 +4,7 @@
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/graphic/GroundViewer.h"
 #include "base/graphic/LightSystemImpl.h"
+#include "base/graphic/MirrorWater.h"
 #include "base/graphic/ShaderConstantValues.h"
 #include "base/graphic/ShaderSystem.h"
 #include "base/graphic/ShaderVariantTable.h"
@@ -337,6 +338,11 @@ void GraphicSystemImpl::SetWaterConstants(NiCamera* camera)
     WriteFloat("WaterPower", water.power);
     WriteFloat("WaterGloss", water.gloss);
     WriteFloat("WaterAlpha", underwater ? water.underwaterAlpha : water.alpha);
+    float waterView[4][4];
+    if (SingletonExists<MirrorWater>() && MIRRORWATER()->GetWaterViewMatrix(waterView))
+    {
+        WriteGlobalShaderConstant("matWorldViewWater", sizeof(waterView), waterView);
+    }
     WriteColour("EW_WATER_COLOR", environmentWaterColour);
     WriteInt("EW_CULL_MODE", underwater ? 3 : 2);
     WriteInt("ENVIRONMENT_WATER_FILL_MODE", waterSurface->wireframe ? kFillWireframe : kFillSolid);

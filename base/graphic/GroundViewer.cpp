@@ -1,6 +1,11 @@
 #include "base/graphic/GroundViewer.h"
 
 #include "base/utils/Singleton.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/scene/NiCamera.h"
+#include "engine/renderer/NiD3DRenderState.h"
+#include "engine/renderer/NiD3DRendererServices.h"
+#include "platform/d3d9/D3D9.h"
 
 GroundViewer* GROUNDVIEWER()
 {
@@ -70,4 +75,24 @@ bool GroundViewer::SetTerrainResolution(std::uint16_t resolution)
     }
     m_terrainResolution = resolution;
     return true;
+}
+
+void GroundViewer::Render(NiCamera* camera)
+{
+    if (!camera || !root)
+    {
+        return;
+    }
+    auto* services = dynamic_cast<NiD3DRendererServices*>(camera->GetRenderer());
+    NiD3DRenderState* states = services ? services->GetRenderState() : nullptr;
+    if (states)
+    {
+        states->WriteRenderState(D3DRS_FOGENABLE, 0);
+    }
+    root->CullAndCollect(*camera);
+    if (states)
+    {
+        states->WriteRenderState(D3DRS_FOGENABLE, fogEnabled ? 1u : 0u);
+    }
+    ++drawCount;
 }

@@ -4,11 +4,15 @@
 // until the tiles exist to take them, the per-cell diagonal flags that the terrain's height
 // query follows (none turned before the tiles are built), and the fog values the weather
 // mirrors in for the ground's own shaders.
+#include "engine/main/core/NiPointer.h"
 #include "engine/main/math/NiColor.h"
+#include "engine/main/scene/NiAVObject.h"
 
 #include <cstdint>
 #include <set>
 #include <vector>
+
+class NiCamera;
 
 class GroundViewer
 {
@@ -79,6 +83,14 @@ public:
     // the deep sea shows, with its darkening value.
     std::uint32_t waterState = 0;
     float deepSeaValue = 0.0f;
+
+    // The ground's tiles under one root, null until they are built.
+    NiPointer<NiAVObject> root;
+    // Culls the ground into the frame with the device's fog off (the ground's shaders fog
+    // themselves from the fog fields), then the fog back as fogEnabled says. Nothing without a
+    // root or a camera.
+    void Render(NiCamera* camera);
+    std::uint32_t drawCount = 0;
 
 private:
     std::set<std::int32_t> m_pendingSurfaces;

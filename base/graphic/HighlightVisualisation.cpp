@@ -22,3 +22,10 @@ void HighlightVisualisation::Release()
 {
     m_initialized = false;
 }
+
+void HighlightVisualisation::Render()
+{
+    ++renderCount;
+    drawn = false;
+    // Nothing to draw into until the mask and edge targets exist.
+}

@@ -1,6 +1,9 @@
 #pragma once
-// The highlight visualisation: the outline of selected objects. So far its start, its on flag and
-// its release; the outline pass comes with post-processing.
+// The highlight visualisation: the outline of selected objects. So far its start, its on flag,
+// its release and its frame's draw, which without the mask and edge targets (they come with
+// post-processing) draws nothing.
+#include <cstdint>
+
 class HighlightVisualisation
 {
 public:
@@ -15,6 +18,13 @@ public:
     bool IsInitialized() const { return m_initialized; }
 
     bool on = false;
+
+    // The frame's outline: the mask of the focused objects, then the outline over the frame.
+    // `drawn` tells whether the mask got an object this frame.
+    void Render();
+    bool drawn = false;
+    // Frames asked to draw since the start.
+    std::uint32_t renderCount = 0;
 
 private:
     bool m_initialized = false;

@@ -1,6 +1,11 @@
 #pragma once
-// The indications shown above objects. So far the names of its settings and its links to the
-// billboard renderer and the ground; the indications themselves come with the billboards.
+// The indications shown above objects. So far the names of its settings, its links to the
+// billboard renderer and the ground, and the drawing of the ground shapes and name labels it
+// holds; making them from the definitions comes with the billboards.
+#include "engine/main/core/NiPointer.h"
+#include "engine/main/scene/NiAVObject.h"
+#include "engine/main/scene/NiCamera.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -72,7 +77,30 @@ public:
     std::uint32_t updateCount = 0;
     std::uint32_t visualUpdateCount = 0;
 
+    // The scene's two draws: the ground shapes under indicated objects, then their name labels.
+    std::vector<NiPointer<NiAVObject>> groundShapes;
+    std::vector<NiPointer<NiAVObject>> nameLabels;
+    void RenderShapes(NiCamera* camera) { Draw(groundShapes, camera); }
+    void RenderNames(NiCamera* camera) { Draw(nameLabels, camera); }
+    std::uint32_t drawCount = 0;
+
 private:
+    void Draw(const std::vector<NiPointer<NiAVObject>>& objects, NiCamera* camera)
+    {
+        if (!camera)
+        {
+            return;
+        }
+        for (const NiPointer<NiAVObject>& object : objects)
+        {
+            if (object)
+            {
+                object->CullAndCollect(*camera);
+                ++drawCount;
+            }
+        }
+    }
+
     std::wstring m_section;
     std::wstring m_objectName;
     BillboardRenderer* m_billboardRenderer = nullptr;

@@ -1,13 +1,23 @@
 #pragma once
-// The mirror water: the reflection of the park in its water surfaces. So far the size of its
-// reflection texture and its switches; the reflection pass and its texture come with the
-// pictures of the park under the mouse, the billboards and the mirror water.
+// The mirror water: the reflection of the park in its water surfaces. It keeps the reflection
+// camera (the master camera mirrored in the water plane), the clip plane the reflection pass
+// draws with, the reflection texture, its switches and its settings. The reflection pass itself
+// (the scissor rectangle over the ground and the draw into the texture) comes with the ground
+// geometry jobs.
+#include "engine/main/core/NiPointer.h"
+#include "engine/main/math/NiPoint3.h"
+
+#include <array>
 #include <cstdint>
+
+class GameObject;
+class NiCamera;
+class NiRenderedTexture;
 
 class MirrorWater
 {
 public:
-    MirrorWater() = default;
+    MirrorWater();
     ~MirrorWater();
     MirrorWater(const MirrorWater&) = delete;
     MirrorWater& operator=(const MirrorWater&) = delete;
@@ -16,29 +26,60 @@ public:
     static constexpr std::uint16_t kScissorSupported = 0x1;
     static constexpr std::uint16_t kCapabilitiesUnknown = 0x8;
     static constexpr std::uint16_t kScissorOption = 0x20;
+    // Side of the reflection texture when the asked one cannot be made.
+    static constexpr std::uint16_t kFallbackTextureSize = 256;
 
-    // Takes the reflection texture's size (pixels per side, 0: no reflection), the device's
-    // scissor capability and the "graphicsettings" keys "mirrorscissortest" and
-    // "mirrorupdateinterval" (1 to 5; without the object the scissor option is on and the
-    // interval stays). True.
+    // Needs the renderer (false without it): makes the reflection and clip cameras and the
+    // reflection texture (sides that are not powers of two fall back to 256), puts the water plane
+    // at its default and takes the device's scissor capability and the "graphicsettings" keys
+    // "mirrorscissortest" and "mirrorupdateinterval" (1 to 5; without the object the scissor
+    // option is on and the interval stays).
     bool Initialize(std::uint32_t textureSize);
-    // Drops what belongs to the device at shutdown.
+    // Drops the cameras and the texture and clears the active and enabled switches.
     void Release();
     std::uint32_t GetTextureSize() const { return m_textureSize; }
-    // The reflection's render target; none until the reflection pass exists, so there is
-    // nothing to register with the renderer after a device reset.
-    bool HasRenderTarget() const { return false; }
+    // The reflection's render target, which the renderer makes again after a device reset.
+    bool HasRenderTarget() const { return renderTarget != nullptr; }
     bool IsInitialized() const { return m_initialized; }
     // A game object with MIRROROBJECT got its graphic: it is the one the water mirrors.
     void NoticeMirrorObject(std::uint32_t objectId) { mirrorObjectId = objectId; }
 
+    // The water plane through point with the normal; the clip plane goes through (x, y, -z), the
+    // form the reflection draw expects for a level surface.
+    void SetWaterPlane(const NiPoint3& normal, const NiPoint3& point);
+    float GetWaterLevel() const { return waterPoint.z; }
+    // Both cameras become the master camera mirrored in the water plane: position, the camera
+    // object's angles turned for the reflection, its level-of-detail scale and its frustum
+    // (NEARPLANE, FARPLANE, 1 / ZOOM, FOVBYWIDTH with ASPECT or the target's height to width).
+    void UpdateCamera(const NiCamera& master, GameObject& cameraObject);
+    // The reflection camera's world-to-camera matrix as the renderer forms its view (row vectors),
+    // transposed for the water shaders; false without a camera.
+    bool GetWaterViewMatrix(float (&out)[4][4]) const;
+    NiCamera* GetCamera() const { return camera; }
+
     bool switchedOn = false;
     bool enabled = false;
     bool active = false;
+    // The level's "mirrorenabled".
+    bool levelMirrorEnabled = true;
     std::uint16_t flags = 0;
     // The reflection is drawn every n-th update.
     std::uint32_t updateInterval = 1;
     std::uint32_t mirrorObjectId = 0;
+    NiPointer<NiCamera> camera;
+    NiPointer<NiCamera> clipCamera;
+    NiPointer<NiRenderedTexture> renderTarget;
+    // A point of the water surface (its z is the water level) and the plane handed to the
+    // reflection draw as its clip plane (normal x, y, z, constant).
+    NiPoint3 waterPoint{0.0f, 0.0f, -100.0f};
+    std::array<float, 4> clipPlane{0.0f, 0.0f, 1.0f, 100.0f};
+    // The master camera is on the side of the water the normal points to.
+    bool cameraAbove = true;
+    // The reflection pass has drawn into the texture since it was made; until then the texture
+    // holds nothing worth showing.
+    bool reflectionDrawn = false;
+    // The texture while it holds a reflection and the reflection is enabled; null otherwise.
+    NiRenderedTexture* GetReflectionTexture() const;
 
 private:
     std::uint32_t m_textureSize = 0;

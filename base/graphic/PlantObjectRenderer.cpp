@@ -1,6 +1,7 @@
 #include "base/graphic/PlantObjectRenderer.h"
 
 #include "base/GameObject/GameObject.h"
+#include "engine/main/scene/NiCamera.h"
 
 void PlantObjectRenderer::RegisterObject(const GameObjectPtr& object)
 {
@@ -16,4 +17,15 @@ void PlantObjectRenderer::UnregisterObject(const GameObjectPtr& object)
     {
         m_objects.erase(object->GetId());
     }
+}
+
+void PlantObjectRenderer::Render(NiCamera* camera, bool withShadowMap)
+{
+    if (!camera || !grass)
+    {
+        return;
+    }
+    shadowMapBound = withShadowMap;
+    grass->CullAndCollect(*camera);
+    ++drawCount;
 }

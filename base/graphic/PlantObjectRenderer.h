@@ -1,7 +1,10 @@
 #pragma once
 // The plant system's renderer of objects that stand in the grass (the grass bends away from
-// them). So far the objects it was told of; their drawing comes with the grass.
+// them). So far the objects it was told of and the drawing of the grass scene it holds; building
+// the grass comes with the grass renderers.
 #include "base/GameObject/GameObjectPtr.h"
+#include "engine/main/core/NiPointer.h"
+#include "engine/main/scene/NiAVObject.h"
 
 #include <cstdint>
 #include <set>
@@ -26,6 +29,14 @@ public:
     float lastUpdateTime = 0.0f;
     std::uint32_t updateCount = 0;
     bool depthPass = false;
+
+    // The grass as a scene, null until the grass is built.
+    NiPointer<NiAVObject> grass;
+    // Draws the grass for the camera; withShadowMap: the shadow map is bound for it to read.
+    void Render(NiCamera* camera, bool withShadowMap);
+    // Whether the last draw had the shadow map bound, and the draws since the start.
+    bool shadowMapBound = false;
+    std::uint32_t drawCount = 0;
 
 private:
     std::set<std::uint32_t> m_objects;

@@ -21,6 +21,7 @@ bool ShadowMapping::Initialize(std::uint32_t size)
 void ShadowMapping::Release()
 {
     m_size = 0;
+    mapTexture = nullptr;
     run = false;
     active = false;
 }

@@ -38,6 +38,9 @@ public:
     NiCamera* lightCamera = nullptr;
     // Bound to graphics that take no shadow; null until the shadow pass makes one.
     NiPointer<NiTexture> defaultTexture;
+    // The map the shadow pass draws (the water samples it); null until the shadow pass makes one.
+    NiPointer<NiTexture> mapTexture;
+    NiTexture* GetTexture() const { return mapTexture; }
 
 private:
     std::uint32_t m_size = 0;

@@ -5,6 +5,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/render/NiRenderer.h"
+#include "engine/main/scene/NiCamera.h"
 #include "engine/renderer/NiD3DRendererServices.h"
 #include "platform/d3d9/D3D9.h"
 
@@ -117,8 +118,47 @@ void CWeatherSystemImpl::SetFogEnabled(bool on)
         return;
     }
     m_FogEnabledState = on;
-    device->SetRenderState(D3DRS_FOGENABLE, on ? 1u : 0u);
-    GROUNDVIEWER()->fogEnabled = on;
+    if (m_EffectsActive)
+    {
+        device->SetRenderState(D3DRS_FOGENABLE, on ? 1u : 0u);
+        GROUNDVIEWER()->fogEnabled = on;
+    }
+}
+
+void CWeatherSystemImpl::SetEffectsActive(bool on)
+{
+    if (on == m_EffectsActive)
+    {
+        return;
+    }
+    m_EffectsActive = on;
+    IDirect3DDevice9* device = GetDevice();
+    if (!device)
+    {
+        return;
+    }
+    const bool fog = on && m_FogEnabledState;
+    device->SetRenderState(D3DRS_FOGENABLE, fog ? 1u : 0u);
+    // The ground's shaders put the fog back to this after drawing the ground.
+    GROUNDVIEWER()->fogEnabled = fog;
+}
+
+bool CWeatherSystemImpl::Render(NiCamera* camera)
+{
+    if (!camera || !m_DeviceReady || !m_WeatherParticles)
+    {
+        return true;
+    }
+    for (const PrecipitationSlot& slot : m_PrecipitationSlots)
+    {
+        const bool wanted = m_Underwater ? slot.underWater : slot.aboveWater;
+        if (wanted && slot.visual)
+        {
+            slot.visual->CullAndCollect(*camera);
+            ++m_DrawCount;
+        }
+    }
+    return true;
 }
 
 void CWeatherSystemImpl::SetFogColor(const NiColorA& color)

@@ -4,13 +4,18 @@
 // the Direct3D fog render states and mirrors them into the ground viewer. What exists so far is
 // what the simulation needs: the fields it reads and writes, the device set-up, the fog (amount,
 // colour, switch, table mode), the temperature with the rain-or-snow choice, and the latest
-// lightning strike it asked for. The precipitation particles, the lighting and the drawing come
-// with the environment rendering.
+// lightning strike it asked for, the switch of its effects around the scene's passes and the
+// drawing of the precipitation slots it holds. Building the precipitation particles, the lighting
+// and the bolts' geometry come with the environment rendering.
+#include "engine/main/core/NiPointer.h"
 #include "engine/main/math/NiColor.h"
 #include "engine/main/math/NiPoint3.h"
+#include "engine/main/scene/NiAVObject.h"
 
 #include <cstdint>
+#include <vector>
 
+class NiCamera;
 struct IDirect3DDevice9;
 
 class CWeatherSystemImpl
@@ -36,7 +41,13 @@ public:
     // The fog amount 0..1 (kept while the fog is locked): start, end and density on the device
     // and in the ground viewer, and fog on while the amount is above 0.
     void SetFog(float amount);
+    // The weather's own fog switch; while the effects are off the device keeps its fog off and
+    // takes the switch when they come on again.
     void SetFogEnabled(bool on);
+    // The scene draw switches the effects (the fog on the device) off around what must be drawn
+    // without fog and on again; the device (when there is one) follows.
+    void SetEffectsActive(bool on);
+    bool AreEffectsActive() const { return m_EffectsActive; }
     // The fog colour on the device (alpha 255 above the truncated R, G, B bytes) and in the
     // ground viewer; nothing without a device.
     void SetFogColor(const NiColorA& color);
@@ -50,6 +61,21 @@ public:
     void ApplyPrecipitation();
     // A bolt from `from` to `to`, for the lightning drawing to show (the latest one wins).
     void Strike(const NiPoint3& from, const NiPoint3& to);
+
+    // One precipitation effect (rain, snow and their companions): its particle scene, null while
+    // it holds no particles, and whether it is wanted above and under the water.
+    struct PrecipitationSlot
+    {
+        NiPointer<NiAVObject> visual;
+        bool aboveWater = false;
+        bool underWater = false;
+    };
+    std::vector<PrecipitationSlot> m_PrecipitationSlots;
+    // Draws the wanted slots that hold particles (under-water ones while m_Underwater), while the
+    // device is ready and weather particles are on; the lightning has no geometry yet. True.
+    bool Render(NiCamera* camera);
+    // Precipitation slots drawn since the start.
+    std::uint32_t m_DrawCount = 0;
 
     // The device when the renderer that gave it is still current, else null.
     IDirect3DDevice9* GetDevice() const;
@@ -110,6 +136,7 @@ private:
     // Whether the temperature of the latest SetTemperature was at or above 0; unknown before.
     bool m_TemperatureClassKnown = false;
     bool m_TemperatureAtOrAboveZero = true;
+    bool m_EffectsActive = true;
 };
 
 CWeatherSystemImpl* WEATHERSYSTEM();

@@ -93,6 +93,8 @@ RenderFrameHooks LoggingHooks()
     hooks.masterCamera = [] { return g_camera; };
     hooks.screenshotRequest = [] { return &g_screenshot; };
     hooks.drawScene = [](NiRenderer&, NiCamera&, bool) { g_drawLog += "scene,"; };
+    hooks.drawAfterScene = [](NiCamera&, bool screenshotPending)
+    { g_drawLog += screenshotPending ? "after-no-highlight," : "after,"; };
     hooks.writeScreenshot = [](const std::wstring&, const std::wstring&)
     {
         g_drawLog += "shot,";
@@ -295,10 +297,11 @@ TEST_F(FrameStep, AScreenshotIsServedOnceBeforeOrAfterTheGui)
         const char* log;
     };
     const Case cases[] = {
-        {"scene only", true, false, false, "clear5,open,scene,close,shot,open,gui,close,present,"},
-        {"scene only, unpresented", true, false, true, "clear5,open,scene,close,shot,"},
-        {"with GUI", true, true, false, "clear5,open,scene,gui,close,shot,present,"},
-        {"with GUI, unpresented", true, true, true, "clear5,open,scene,gui,close,shot,"},
+        {"scene only", true, false, false,
+         "clear5,open,scene,after-no-highlight,close,open,close,shot,open,gui,close,present,"},
+        {"scene only, unpresented", true, false, true, "clear5,open,scene,after-no-highlight,close,open,close,shot,"},
+        {"with GUI", true, true, false, "clear5,open,scene,after-no-highlight,close,open,gui,close,shot,present,"},
+        {"with GUI, unpresented", true, true, true, "clear5,open,scene,after-no-highlight,close,open,gui,close,shot,"},
         {"no camera", false, false, false, "clear5,open,gui,close,shot,present,"},
     };
     for (const Case& c : cases)
