@@ -52,6 +52,7 @@ bool Application::ProcessMessages()
     if (msg.message == WM_QUIT && !msg.hwnd)
     {
         // A quit posted to the thread (the termination signals) leaves like a destroyed window.
+        LogConsoleFormat(LOGSOURCE(), L"Quit message: the program ends");
         Exit(false, false, false);
         return true;
     }

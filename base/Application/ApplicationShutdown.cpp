@@ -23,6 +23,7 @@
 #include "platform/win32/Timing.h"
 #include "platform/win32/WindowApi.h"
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 
@@ -31,6 +32,21 @@ namespace
 // The extro plays at this size whatever the configuration.
 constexpr std::uint32_t kExtroWidth = 1024;
 constexpr std::uint32_t kExtroHeight = 768;
+
+// Each stage of the shutdown on the console with the seconds since it began, so that an end that
+// takes long (a test's wait for it ran out) shows where the time went.
+class ShutdownClock
+{
+public:
+    void Stage(const wchar_t* stage) const
+    {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+        LogConsoleFormat(LOGSOURCE(), L"Shutdown: # done after # s", stage, seconds);
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
 
 void RunShutdownSteps(Application& application, std::initializer_list<ShutdownStep> steps)
 {
@@ -46,18 +62,24 @@ void RunShutdownSteps(Application& application, std::initializer_list<ShutdownSt
 
 void Application::Shutdown()
 {
+    const ShutdownClock clock;
     if (GetCurrentStateName() != "init")
     {
         LeaveCurrentState();
+        clock.Stage(L"leaving the state");
     }
     WriteShutdownReports();
     PlayExtro();
+    clock.Stage(L"reports and extro");
     ShutdownGame();
+    clock.Stage(L"game");
     TearDownFramework();
+    clock.Stage(L"framework");
     ShutdownStates();
 
     RunShutdownSteps(*this, {GetApplicationHooks().steps.shutdown.renderer});
     ReleaseRenderer();
+    clock.Stage(L"states and renderer");
     ActiveContentPacks().clear();
     if (m_comInitialized)
     {
@@ -70,6 +92,7 @@ void Application::Shutdown()
         LibraryLifecycleRegistry::RunShutdowns();
         m_engineLibrariesStarted = false;
     }
+    clock.Stage(L"engine libraries");
     if (m_restart)
     {
         RestartProgram();

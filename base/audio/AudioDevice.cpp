@@ -77,11 +77,13 @@ void AudioDevice::StopStreamThread()
 
 void AudioDevice::StreamThread()
 {
+    // Read under the lock: a suspension (with the music's pause) that came while the pass waited
+    // for the lock must keep the pass out.
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (m_suspended)
     {
         return;
     }
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
     const std::size_t count = m_pool.size();
     for (std::size_t index = 0; index < count && index < m_pool.size(); ++index)
     {
@@ -95,8 +97,10 @@ void AudioDevice::StreamThread()
     AudioSound* sound = FindSource(music);
     if (sound && sound->IsStreamed())
     {
+        // Only a stream whose data has all played has ended: a music not started yet, paused or
+        // waiting for its refill is no end.
         sound->UpdateStream();
-        if (!sound->IsPlaying())
+        if (sound->HasStreamEnded())
         {
             Notify(kDeviceEventMusicEnded, music);
         }

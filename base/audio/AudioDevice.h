@@ -123,7 +123,8 @@ public:
     std::recursive_mutex& GetLock() { return m_lock; }
 
     // One pass of the streaming thread: every streamed sound on a slot is refilled, then the
-    // music, whose end is reported (kDeviceEventMusicEnded). Nothing while suspended.
+    // music, whose end (its last block played) is reported (kDeviceEventMusicEnded). Nothing
+    // while suspended.
     void StreamThread();
 
 protected:

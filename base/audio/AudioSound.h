@@ -80,6 +80,10 @@ public:
     void SetHandle(std::uint32_t handle) { m_handle = handle; }
     float GetVolume() const { return m_volume; }
     float GetPitch() const { return m_pitch; }
+    // Streamed sounds: whether the device found the stream's end (its last block played) since the
+    // last play command.
+    bool HasStreamEnded() const { return m_streamEnded; }
+    void SetStreamEnded(bool ended) { m_streamEnded = ended; }
     // The game object a 3D sound belongs to; 0 for none.
     std::uint32_t GetOwnerId() const { return m_ownerId; }
     void SetOwnerId(std::uint32_t id) { m_ownerId = id; }
@@ -99,4 +103,5 @@ protected:
     float m_volume = 1.0f;
     float m_pitch = 1.0f;
     std::uint32_t m_ownerId = 0;
+    bool m_streamEnded = false;
 };

@@ -258,6 +258,11 @@ void OpenALDevice::SourceCommand(std::uint32_t handle, std::int32_t command)
     {
         return;
     }
+    if (command == kSoundEventStop || command == kSoundEventPause)
+    {
+        // Also for a sound no slot holds any more: a stream stays out of the passes until it plays.
+        sound->SetStreamStarted(false);
+    }
     SourceSlot* slot = nullptr;
     std::int32_t index = -1;
     if (handle == m_musicSlot.handle)
@@ -345,6 +350,8 @@ void OpenALDevice::SourceCommand(std::uint32_t handle, std::int32_t command)
         }
         alSourcePlay(source);
         slot->handle = handle;
+        sound->SetStreamStarted(sound->IsStreamed());
+        sound->SetStreamEnded(false);
         break;
     }
     case kSoundEventStop:
@@ -405,36 +412,8 @@ void OpenALDevice::SourceCommand(std::uint32_t handle, std::int32_t command)
         break;
     }
     case kSoundEventStreamUpdate:
-    {
-        ALint processed = 0;
-        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-        for (; processed > 0; --processed)
-        {
-            ALuint buffer = 0;
-            alSourceUnqueueBuffers(source, 1, &buffer);
-            if (sound->FillBuffer(buffer))
-            {
-                alSourceQueueBuffers(source, 1, &buffer);
-            }
-        }
-        ALint state = 0;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING)
-        {
-            ALint queued = 0;
-            alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
-            if (queued > 0)
-            {
-                // The stream ran dry before its refill came: go on.
-                alSourcePlay(source);
-            }
-            else if (!sound->HasFlag(kSoundLooping))
-            {
-                SourceCommand(handle, kSoundEventStop);
-            }
-        }
+        UpdateStreamSource(*sound, *slot);
         break;
-    }
     case kSoundEventRolloff:
         UpdateRolloff(*sound, source);
         break;

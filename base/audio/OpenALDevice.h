@@ -68,6 +68,10 @@ public:
     void EnumerateDevices();
     // Applies one sound event (the AudioSoundEvent numbers) to the source of the sound's slot.
     void SourceCommand(std::uint32_t handle, std::int32_t command);
+    // A streaming pass over one started stream on its slot: the played buffers refilled, a source
+    // that ran dry before its refill came played on, the end of a stream whose data is all played
+    // reported (the sound stopped, HasStreamEnded).
+    void UpdateStreamSource(OpenALSound& sound, const SourceSlot& slot);
     // A 3D sound's rolloff from its distance to the listener: gentle near, steep far.
     void UpdateRolloff(OpenALSound& sound, std::uint32_t source);
 

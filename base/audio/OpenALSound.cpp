@@ -151,6 +151,7 @@ bool OpenALSound::FillBuffer(std::uint32_t buffer)
 {
     if (m_decodeBuffer.empty() || !m_stream)
     {
+        m_streamAtEnd = true;
         return false;
     }
     const bool ogg = m_fileKind == kAudioFileOgg;
@@ -190,6 +191,7 @@ bool OpenALSound::FillBuffer(std::uint32_t buffer)
     }
     if (count == 0)
     {
+        m_streamAtEnd = true;
         return false;
     }
     const std::uint32_t rate = ogg ? static_cast<std::uint32_t>(m_ogg.GetSampleRate()) : m_wave.format.sampleRate;
@@ -208,6 +210,7 @@ std::int32_t OpenALSound::PrimeStream()
     {
         m_ogg.Rewind();
     }
+    m_streamAtEnd = false;
     std::int32_t filled = 0;
     for (std::int32_t index = 0; index < kStreamBufferCount; ++index)
     {

@@ -50,7 +50,8 @@ public:
                            AudioFileKind kind);
 
     // The next block of the stream into the buffer; a looping sound fills the block up from the
-    // beginning of its data. False when nothing came (the buffer is then left as it was).
+    // beginning of its data. False when nothing came (the buffer is then left as it was): the
+    // stream is at its end.
     bool FillBuffer(std::uint32_t buffer);
     // Rewinds the stream and fills the stream buffers in order; the number filled, from the first
     // (only those may be queued). 0 for a static sound.
@@ -67,6 +68,12 @@ public:
     void SetStoredPosition(std::uint32_t position) { m_storedPosition = position; }
     // The is-playing command's answer.
     void SetPlayingAnswer(bool playing) { m_playingAnswer = playing; }
+    // Whether a play command started the stream and no stop, pause or end came since: the
+    // streaming pass refills and restarts only such a stream.
+    bool IsStreamStarted() const { return m_streamStarted; }
+    void SetStreamStarted(bool started) { m_streamStarted = started; }
+    // Whether the last fill found no more data (a looping stream never gets there).
+    bool IsStreamAtEnd() const { return m_streamAtEnd; }
 
 private:
     std::unique_ptr<File> m_stream;
@@ -81,4 +88,6 @@ private:
     std::vector<std::uint8_t> m_decodeBuffer;
     std::uint32_t m_storedPosition = 0;
     bool m_playingAnswer = false;
+    bool m_streamStarted = false;
+    bool m_streamAtEnd = false;
 };

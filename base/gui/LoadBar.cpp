@@ -3,6 +3,7 @@
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventData.h"
 #include "base/Application/LanguageImpl.h"
+#include "base/gui/ControllerSet.h"
 #include "base/gui/GuiTexelRectPool.h"
 #include "base/gui/GuiTexture.h"
 #include "base/gui/LoadBarLayer.h"
@@ -42,6 +43,21 @@ std::int32_t Part(std::int32_t extent, std::int32_t counter, std::int32_t total)
     counter = std::min(counter, total);
     return static_cast<std::int32_t>(static_cast<float>(extent) / static_cast<float>(total) *
                                      static_cast<float>(counter));
+}
+
+// A fade that finished with no update of the bar since still counts as finished, and a show
+// begun then would never finish: the bar closed and begun again at once (a quit right after a
+// state change) drew all kMaxFadeInUpdates frames. Every show starts the fades afresh.
+void RestartFades(const std::vector<Controller*>& controllers)
+{
+    for (Controller* controller : controllers)
+    {
+        if (auto* fade = dynamic_cast<ControllerSet*>(controller))
+        {
+            fade->started = false;
+            fade->finished = false;
+        }
+    }
 }
 
 // Takes the part out of the layer to the front of the load bar's children.
@@ -159,6 +175,10 @@ void LoadBar::Begin(std::int32_t steps)
     if (loadingText)
     {
         loadingText->SetText(L"", true);
+    }
+    if (!IsShowing() && !IsShown())
+    {
+        load_bar::RestartFades(controllers);
     }
     LifeGuard self(lifeMark);
     Show();

@@ -2,10 +2,14 @@
 
 #include "TempFolder.h"
 
+#include <array>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iostream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -112,8 +116,60 @@ ProgramRun::~ProgramRun()
 bool ProgramRun::ReachMainMenu(std::chrono::milliseconds timeout)
 {
     const std::filesystem::path console = LogFolder() / "console.log";
-    return WaitFor([&] { return testsupport::FileContains(console, "Perform state change to state mainmenu succeed"); },
-                   timeout);
+    const bool reached = WaitFor(
+        [&] { return testsupport::FileContains(console, "Perform state change to state mainmenu succeed"); }, timeout);
+    if (!reached && Running())
+    {
+        ReportStuck("did not reach the main menu");
+    }
+    return reached;
+}
+
+namespace
+{
+// The last lines of a text.
+std::string Tail(const std::string& text, std::size_t lines)
+{
+    std::size_t at = text.size();
+    for (std::size_t found = 0; at > 0 && found <= lines; --at)
+    {
+        if (text[at - 1] == '\n')
+        {
+            ++found;
+        }
+    }
+    return text.substr(at);
+}
+
+std::string CommandOutput(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        std::array<char, 4096> chunk{};
+        while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe))
+        {
+            output += chunk.data();
+        }
+        pclose(pipe);
+    }
+    return output;
+}
+} // namespace
+
+void ProgramRun::ReportStuck(const std::string& what)
+{
+    std::ostringstream report;
+    report << "=== The program (pid " << m_pid << ") " << what << ".\n=== End of its console log:\n"
+           << Tail(testsupport::ReadFile(LogFolder() / "console.log"), 30) << "=== Its error stream:\n"
+           << Tail(testsupport::ReadFile(StderrFile()), 30);
+    if (m_pid > 0 && Running())
+    {
+        const std::string stacks =
+            CommandOutput("gdb -p " + std::to_string(m_pid) + " -batch -nx -ex 'thread apply all bt' 2>&1 </dev/null");
+        report << "=== Its threads:\n" << (stacks.empty() ? "(gdb is not available)\n" : stacks);
+    }
+    std::cerr << report.str() << std::flush;
 }
 
 void ProgramRun::Pause()
@@ -151,6 +207,7 @@ RunResult ProgramRun::Wait(std::chrono::milliseconds timeout)
 {
     if (!WaitFor([this] { return !Running(); }, timeout))
     {
+        ReportStuck("did not end within " + std::to_string(timeout.count()) + " ms");
         kill(m_pid, SIGKILL);
         int status = 0;
         waitpid(m_pid, &status, 0);

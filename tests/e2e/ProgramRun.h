@@ -58,15 +58,21 @@ public:
         }
         return predicate();
     }
-    // Waits until the console log says the main menu was entered.
+    // Waits until the console log says the main menu was entered. When it does not, what the
+    // program was doing is reported (see ReportStuck).
     bool ReachMainMenu(std::chrono::milliseconds timeout);
     void Signal(int signal);
+    // Waits for the end; a program still running at the timeout is reported and killed.
     RunResult Wait(std::chrono::milliseconds timeout);
     bool Running();
 
     // What the program wrote to its error stream (console message boxes among it).
     std::filesystem::path StderrFile() const { return m_home / "stderr.txt"; }
     std::filesystem::path LogFolder() const { return m_home / "Documents" / "Menagerie" / "log"; }
+
+    // Writes to the test's error stream why the run is stuck: the end of its console log, its
+    // error stream and every thread's stack (through gdb, when installed).
+    void ReportStuck(const std::string& what);
 
 private:
     static void Pause();

@@ -164,30 +164,89 @@ TEST_F(OpenALDeviceTest, ASecondSpeechTakesSlotZeroOver)
     EXPECT_GE(index, 1);
 }
 
-TEST_F(OpenALDeviceTest, AStreamThatRanDryStaysOnlyWhenItLoops)
+// A source that ran dry because its refill came late (an underrun: the streaming thread was held
+// up) plays on from where its stream stands; only a stream whose data has all played ends. The
+// passes are driven by hand on a suspended device, so the thread never runs one of its own.
+TEST_F(OpenALDeviceTest, AStreamThatRanDryPlaysOnUntilItsDataHasPlayed)
 {
-    for (const bool looping : {true, false})
+    struct Case
     {
-        const std::uint32_t handle =
-            device.CreateSound(kCreateStreamWave, Wave(looping ? "loop.wav" : "once.wav", 16000));
+        const char* name;
+        bool looping;
+        // Whether the source's queue is also emptied, as when everything on it was played.
+        bool detach;
+        // Buffers queued after each run-dry pass, until it ends (0).
+        std::vector<ALint> queuedAfter;
+    };
+    // Six blocks: four are queued at the start, the last two after the first underrun.
+    const Case cases[] = {
+        {"once.wav", false, false, {2, 0}},
+        {"detached.wav", false, true, {2, 0}},
+        {"loop.wav", true, false, {4, 4, 4}},
+    };
+    device.SetSuspended(true);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t handle = device.CreateSound(kCreateStreamWave, Wave(c.name, 6 * kBlockBytes / 2));
         ASSERT_NE(handle, 0u);
         OpenALSound* sound = Sound(handle);
         ASSERT_TRUE(sound->IsStreamed());
-        // The streaming thread must not refill behind the test's back.
-        device.SetSuspended(true);
-        sound->SetFlag(kSoundLooping, looping);
+        sound->SetFlag(kSoundLooping, c.looping);
         sound->Play();
         const std::uint32_t source = SourceOf(handle);
         ASSERT_NE(source, 0u);
         EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), OpenALSound::kStreamBufferCount);
 
-        // The source ran empty: nothing playing, nothing queued.
-        alSourceStop(source);
-        alSourcei(source, AL_BUFFER, 0);
-        sound->UpdateStream();
-        EXPECT_EQ(SourceOf(handle) != 0, looping) << looping;
+        for (const ALint queued : c.queuedAfter)
+        {
+            // The source stops where its queue ends: every buffer on it has played.
+            alSourceStop(source);
+            if (c.detach)
+            {
+                alSourcei(source, AL_BUFFER, 0);
+            }
+            sound->UpdateStream();
+            if (queued > 0)
+            {
+                EXPECT_EQ(SourceOf(handle), source);
+                EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+                EXPECT_EQ(SourceInt(source, AL_BUFFERS_QUEUED), queued);
+                EXPECT_TRUE(sound->IsPlaying());
+                EXPECT_FALSE(sound->HasStreamEnded());
+            }
+            else
+            {
+                EXPECT_EQ(SourceOf(handle), 0u);
+                EXPECT_FALSE(sound->IsPlaying());
+                EXPECT_TRUE(sound->HasStreamEnded());
+            }
+        }
         device.ReleaseSound(handle);
     }
+}
+
+// A music waits between its opening and its play command, and a paused one waits for its owner:
+// a streaming pass in between takes neither for the end of the music, nor restarts the paused one.
+TEST_F(OpenALDeviceTest, AMusicNotPlayingYetOrPausedHasNotEnded)
+{
+    ASSERT_TRUE(device.OpenMusic(Wave("theme.wav", kRate * 2)));
+    const std::uint32_t music = device.GetMusicSlot().handle;
+    const std::uint32_t source = device.GetMusicSlot().source;
+    device.StreamThread();
+    EXPECT_FALSE(WasTold(kDeviceEventMusicEnded, music));
+    EXPECT_EQ(device.GetMusicSlot().handle, music);
+
+    device.PlayMusic();
+    EXPECT_TRUE(device.IsMusicPlaying());
+    EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+
+    device.PauseMusic(true);
+    device.StreamThread();
+    EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_PAUSED);
+    EXPECT_FALSE(WasTold(kDeviceEventMusicEnded, music));
+    device.PauseMusic(false);
+    EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
 }
 
 TEST_F(OpenALDeviceTest, ALoopingStreamQueuesOnlyFullBlocks)

@@ -161,6 +161,32 @@ TEST_F(LoadBarTest, TheBarAndItsTextureGrowInStep)
     EXPECT_FALSE(loadBar->visible);
 }
 
+// A bar closed and begun again with no update between (the program quit right after a state
+// change closed the bar) fades in as always: the fade-in of the last Begin must not count as done.
+TEST_F(LoadBarTest, ABarClosedAndBegunAgainAtOnceFadesInAnew)
+{
+    const std::unique_ptr<LoadBar> loadBar = LoadedBar();
+    loadBar->Begin(2);
+    ASSERT_TRUE(loadBar->IsShown());
+    const int firstFadeIn = g_renders;
+
+    loadBar->Hide();
+    loadBar->Begin(1);
+    EXPECT_TRUE(loadBar->IsShown());
+    EXPECT_EQ(g_renders - firstFadeIn, firstFadeIn);
+
+    // Also when it was half faded out.
+    loadBar->Hide();
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        loadBar->Update();
+    }
+    const int beforeThird = g_renders;
+    loadBar->Begin(1);
+    EXPECT_TRUE(loadBar->IsShown());
+    EXPECT_EQ(g_renders - beforeThird, firstFadeIn);
+}
+
 TEST_F(LoadBarTest, TheLoadingTextFillsItsValueFromTheLoadScreenFolder)
 {
     temp.Write("lang/en.txt", Utf16LeBytes("folder\tlabel\ttextual\ttextualplural\thint\n"
