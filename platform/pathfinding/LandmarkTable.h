@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace pathfinding
@@ -36,7 +37,11 @@ public:
         double bound = 0.0;
         for (int l = 0; l < kLandmarks; ++l)
         {
-            // An unreached landmark gives infinity - infinity or -infinity: no bound.
+            // A landmark that does not reach the goal gives no bound: its +infinity would hide
+            // every corner from a search whose goal is out of reach, and the partial path must
+            // still end at the point nearest the goal. An unreached corner gives -infinity.
+            if (goal[std::size_t(l)] == std::numeric_limits<double>::infinity())
+                continue;
             const double b = goal[std::size_t(l)] - d[l];
             bound = b > bound ? b : bound;
         }
