@@ -138,6 +138,7 @@ void MirrorWater::UpdateCamera(const NiCamera& master, GameObject& cameraObject)
     {
         return;
     }
+    cameraPlaced = true;
     const NiPoint3 normal(clipPlane[0], clipPlane[1], clipPlane[2]);
     const NiPoint3& location = master.GetWorldLocation();
     const float height = normal * (location - waterPoint);
@@ -204,7 +205,7 @@ void MirrorWater::UpdateCamera(const NiCamera& master, GameObject& cameraObject)
 
 bool MirrorWater::GetWaterViewMatrix(float (&out)[4][4]) const
 {
-    if (!camera)
+    if (!camera || !cameraPlaced)
     {
         return false;
     }

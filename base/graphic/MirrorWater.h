@@ -53,7 +53,8 @@ public:
     // (NEARPLANE, FARPLANE, 1 / ZOOM, FOVBYWIDTH with ASPECT or the target's height to width).
     void UpdateCamera(const NiCamera& master, GameObject& cameraObject);
     // The reflection camera's world-to-camera matrix as the renderer forms its view (row vectors),
-    // transposed for the water shaders; false without a camera.
+    // transposed for the water shaders; false without a camera or before `UpdateCamera` placed it
+    // (an unplaced camera sits at the origin and would give the water a meaningless view).
     bool GetWaterViewMatrix(float (&out)[4][4]) const;
     NiCamera* GetCamera() const { return camera; }
 
@@ -75,6 +76,8 @@ public:
     std::array<float, 4> clipPlane{0.0f, 0.0f, 1.0f, 100.0f};
     // The master camera is on the side of the water the normal points to.
     bool cameraAbove = true;
+    // `UpdateCamera` has placed the reflection camera at least once.
+    bool cameraPlaced = false;
     // The reflection pass has drawn into the texture since it was made; until then the texture
     // holds nothing worth showing.
     bool reflectionDrawn = false;

@@ -293,14 +293,11 @@ void WaterSurface::BindTextures(NiTexture* scene, NiTexture* depth, NiTexture* s
         }
         PutShaderMap(texturing, kNormalLayer0Map, GetNormalLayerTexture(0));
         PutShaderMap(texturing, kNormalLayer1Map, GetNormalLayerTexture(1));
-        if (shadow)
-        {
-            PutShaderMap(texturing, kShadowMap, shadow);
-        }
-        if (depth)
-        {
-            PutShaderMap(texturing, kDepthMap, depth);
-        }
+        // Absent textures are taken off: a shadow or depth texture of an earlier frame (or one a
+        // device reset has since replaced) must not stay bound, and the depth map's own pass must
+        // not sample the very target it draws into.
+        PutShaderMap(texturing, kShadowMap, shadow);
+        PutShaderMap(texturing, kDepthMap, depth);
     }
 }
 
