@@ -65,28 +65,6 @@ const LightColourSet& CurrentColours(const LightSystemImpl& light)
     return light.colourSets[light.colourSetIndex == 1 ? 1 : 0];
 }
 
-bool IsSecondColourShader(std::int32_t shader)
-{
-    switch (shader)
-    {
-    case SHADER_UnskinnedPicking_Special:
-    case SHADER_SkinnedPickingNBT_Special:
-    case SHADER_UnskinnedPickingNBT_Special:
-    case SHADER_Standard_Special:
-    case SHADER_LitSkinning_Special:
-    case SHADER_StandardNBT_Special:
-    case SHADER_StandardNBTParallax_Special:
-    case SHADER_LitSkinningNBT_Special:
-    case SHADER_ShadowMapGenerationNBT_Special:
-    case SHADER_ShadowMapGeneration_SkinningNBTSpecial:
-    case SHADER_ShadowMapGeneration_Special:
-    case SHADER_ShadowMapGeneration_SkinningSpecial:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsFur(std::int32_t shader)
 {
     return ShaderVariantTable::IsFurShader(static_cast<EShader>(shader));
@@ -194,7 +172,7 @@ void GraphicSystemImpl::SetPassConstants(NiCamera* camera)
 void GraphicSystemImpl::SetObjectConstants(GraphicObject& graphic)
 {
     const std::int32_t current = graphic.attachedShader;
-    if (IsSecondColourShader(current))
+    if (ShaderVariantTable::IsSecondColourShader(static_cast<EShader>(current)))
     {
         WriteFloat("g_fSecondColorDecay", 0.0f);
         WriteFloat("g_fSecondColorBlend", 0.0f);

@@ -34,28 +34,6 @@ constexpr std::uint32_t kChangeDistances = GraphicObject::kUpdateLodRanges;
 // The decay picks the texture row of the object's state.
 constexpr std::uint32_t kChangeDecay = GraphicObject::kUpdateTilt;
 
-bool IsSecondColourShader(std::int32_t shader)
-{
-    switch (shader)
-    {
-    case 10:
-    case 19:
-    case 21:
-    case 27:
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-    case 122:
-    case 125:
-    case 133:
-    case 134:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The object's ROTATION with its heading wrapped as at creation; false (the graphic keeps its
 // angles) when a component is no number.
 bool UsableAngles(const NiPoint3& rotation, NiPoint3& out)
@@ -383,7 +361,8 @@ void GraphicSystemImpl::SyncAppearance(GraphicObject& graphic, GameObject& objec
     ReadFloat(object, GLOSSINESS, sync.glossiness);
     bool keyChanged = false;
     float value = 0.0f;
-    if (IsSecondColourShader(graphic.shader) && ReadFloat(object, DEHYDRATION, value))
+    if (ShaderVariantTable::IsSecondColourShader(static_cast<EShader>(graphic.shader)) &&
+        ReadFloat(object, DEHYDRATION, value))
     {
         keyChanged |= Store(sync.dehydration, value);
     }

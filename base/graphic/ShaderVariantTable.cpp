@@ -170,6 +170,28 @@ bool ShaderVariantTable::IsFurShader(EShader shader)
     return shader >= SHADER_Fur && shader <= SHADER_NaturalFurSkinningLoD;
 }
 
+bool ShaderVariantTable::IsSecondColourShader(EShader shader)
+{
+    switch (shader)
+    {
+    case SHADER_UnskinnedPicking_Special:
+    case SHADER_SkinnedPickingNBT_Special:
+    case SHADER_UnskinnedPickingNBT_Special:
+    case SHADER_Standard_Special:
+    case SHADER_LitSkinning_Special:
+    case SHADER_StandardNBT_Special:
+    case SHADER_StandardNBTParallax_Special:
+    case SHADER_LitSkinningNBT_Special:
+    case SHADER_ShadowMapGenerationNBT_Special:
+    case SHADER_ShadowMapGeneration_SkinningNBTSpecial:
+    case SHADER_ShadowMapGeneration_Special:
+    case SHADER_ShadowMapGeneration_SkinningSpecial:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ShaderVariantTable::IsShadowMapShader(EShader shader)
 {
     return shader >= SHADER_ShadowMapGeneration && shader <= SHADER_ShadowMapGeneration_FilterV;

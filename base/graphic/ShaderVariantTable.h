@@ -51,6 +51,8 @@ public:
     static EShader GetSpecialVariant(EShader shader);
     // The fur shaders, 108 to 115.
     static bool IsFurShader(EShader shader);
+    // The special shaders whose objects carry a second colour (dehydration, "SecondColor").
+    static bool IsSecondColourShader(EShader shader);
     // The shadow-map generation shaders, 119 to 136.
     static bool IsShadowMapShader(EShader shader);
 
