@@ -479,7 +479,10 @@ private:
     void ApplyCreationFlags(GraphicObject& graphic, GameObject& source);
     void ApplyCreationPlacement(GraphicObject& graphic, GameObject& source);
     void ApplyCreationIndications(GraphicObject& graphic, GameObject& source);
-    void PlaceGraphic(GraphicObject& graphic, GameObject& object);
+    // The game time of the AI clock (the last scene update's time while no clock is hooked in).
+    float GameTime() const;
+    // The registered graphic of the object's PARENTID; null when it has none.
+    GraphicObject* ParentGraphicOf(GameObject& object) const;
     void DestroyGraphic(std::uint32_t id);
     void ReleaseGraphic(GraphicObjectPtr& graphic);
     void RemoveLimbTextureLayers(RegisteredGraphic& entry);

@@ -150,9 +150,10 @@ GraphicObjectPtr GraphicSystemImpl::MakeGraphicObject(const GameObjectPtr& objec
             SetEmittersActive(graphic->root, source.TestBool(STARTED));
         }
     }
-    // The first placement; later frames keep the graphic in step with its object.
+    // In step with its object from the start: placed (on its parent too), textured and with its
+    // per-kind values before it is first drawn. The frame's own synchronisation still follows.
     graphic->updateFlags |= GraphicObject::kUpdateTransform;
-    graphic->Update(time, CAMERASYSTEM()->GetMasterCamera(), false);
+    SyncGraphic(ParentGraphicOf(source), GameTime(), graphic, &source, CAMERASYSTEM()->GetMasterCamera(), true, true);
     return graphic;
 }
 
