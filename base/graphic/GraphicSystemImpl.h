@@ -481,8 +481,9 @@ private:
     void ApplyCreationIndications(GraphicObject& graphic, GameObject& source);
     // The game time of the AI clock (the last scene update's time while no clock is hooked in).
     float GameTime() const;
-    // The registered graphic of the object's PARENTID; null when it has none.
-    GraphicObject* ParentGraphicOf(GameObject& object) const;
+    // The registered graphic the object hangs at a node of (PARENTNODENAME and PARENTID); null
+    // when it hangs at none.
+    GraphicObject* HangingParentGraphic(GameObject& object) const;
     void DestroyGraphic(std::uint32_t id);
     void ReleaseGraphic(GraphicObjectPtr& graphic);
     void RemoveLimbTextureLayers(RegisteredGraphic& entry);

@@ -150,10 +150,11 @@ GraphicObjectPtr GraphicSystemImpl::MakeGraphicObject(const GameObjectPtr& objec
             SetEmittersActive(graphic->root, source.TestBool(STARTED));
         }
     }
-    // In step with its object from the start: placed (on its parent too), textured and with its
-    // per-kind values before it is first drawn. The frame's own synchronisation still follows.
+    // In step with its object from the start: placed, textured and with its per-kind values
+    // before it is first drawn. A child comes to its parent with the frame's own synchronisation,
+    // which still follows.
     graphic->updateFlags |= GraphicObject::kUpdateTransform;
-    SyncGraphic(ParentGraphicOf(source), GameTime(), graphic, &source, CAMERASYSTEM()->GetMasterCamera(), true, true);
+    SyncGraphic(nullptr, GameTime(), graphic, &source, CAMERASYSTEM()->GetMasterCamera(), true, true);
     return graphic;
 }
 

@@ -37,14 +37,15 @@ float GraphicSystemImpl::GameTime() const
     return hooks.gameTime ? hooks.gameTime() : time;
 }
 
-GraphicObject* GraphicSystemImpl::ParentGraphicOf(GameObject& object) const
+GraphicObject* GraphicSystemImpl::HangingParentGraphic(GameObject& object) const
 {
-    // A damaged save may name the object as its own parent: it would be placed on itself.
-    if (!object.HasULong(PARENTID) || *object.ULongAt(PARENTID) == 0 || *object.ULongAt(PARENTID) == object.GetId())
+    if (!object.HasString(PARENTNODENAME) || !object.HasULong(PARENTID))
     {
         return nullptr;
     }
-    return FindGraphic(*object.ULongAt(PARENTID));
+    // A damaged save may name the object as its own parent: it would hang at its own node.
+    const std::uint32_t parentId = *object.ULongAt(PARENTID);
+    return parentId == 0 || parentId == object.GetId() ? nullptr : FindGraphic(parentId);
 }
 
 bool GraphicSystemImpl::GetNodeWorldTransform(const GameObjectPtr& object, const std::string& nodeName, Transform& out,
@@ -75,15 +76,12 @@ bool GraphicSystemImpl::GetNodeWorldTransform(const GameObjectPtr& object, const
         // object's variables put it. The frame still synchronises the graphics itself.
         const float now = GameTime();
         NiCamera* camera = CAMERASYSTEM()->GetMasterCamera();
-        GraphicObject* parentGraphic = ParentGraphicOf(*object);
-        if (parentGraphic && object->HasString(PARENTNODENAME))
+        GraphicObject* parentGraphic = HangingParentGraphic(*object);
+        GameObjectPtr parent;
+        if (parentGraphic && GAMEOBJECTMANAGER()->GetObject(*object->ULongAt(PARENTID), parent) && parent)
         {
-            // Hanging at a node of its parent: the parent first, so the node stands where it will.
-            GameObjectPtr parent;
-            if (GAMEOBJECTMANAGER()->GetObject(*object->ULongAt(PARENTID), parent) && parent)
-            {
-                SyncGraphic(ParentGraphicOf(*parent), now, parentGraphic, parent.Get(), camera, true, true);
-            }
+            // The parent first, so that its node stands where this frame will draw it.
+            SyncGraphic(HangingParentGraphic(*parent), now, parentGraphic, parent.Get(), camera, true, true);
         }
         SyncGraphic(parentGraphic, now, graphic, object.Get(), camera, true, true);
     }

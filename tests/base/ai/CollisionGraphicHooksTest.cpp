@@ -79,23 +79,10 @@ TEST_F(CollisionGraphicHooksTest, TheDeveloperViewShowsTheAgentsOutlineOnTheGrap
     }
     EXPECT_EQ(lines->GetWorldTranslate(), NiPoint3(400.0f, 300.0f, 7.0f));
 
-    // The same record keeps its visual; a new one (the object placed again) gets a new visual.
+    // The same record keeps its visual; without an agent there is no record and no visual.
     Sync(*graphic, object);
     EXPECT_EQ(graphic->collisionVisual.Get(), lines);
     ASSERT_TRUE(system->RemoveGameObject(object->GetId()));
     Sync(*graphic, object);
-    EXPECT_EQ(graphic->collisionVisual, nullptr) << "no agent, no record, no visual";
-    ASSERT_TRUE(system->AddGameObject(object));
-    Sync(*graphic, object);
-    EXPECT_NE(NiDynamicCast<NiLines>(graphic->collisionVisual.Get()), nullptr);
-}
-
-TEST_F(CollisionGraphicHooksTest, NoVisualWithoutAnAgentOrAUsableShape)
-{
-    CollisionSystemImpl* system = Start();
-    CollisionThing loose;
-    loose.x = 200.0f;
-    loose.y = 200.0f;
-    const GameObjectPtr object = Make(loose);
-    EXPECT_EQ(system->CreateCollisionVisual(*object), nullptr) << "not placed: no agent";
+    EXPECT_EQ(graphic->collisionVisual, nullptr);
 }

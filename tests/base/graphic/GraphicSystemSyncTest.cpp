@@ -108,27 +108,19 @@ TEST_F(GraphicSystemSyncTest, ANewGraphicIsInStepWithItsObjectAtOnce)
     GraphicHooks hooks;
     hooks.gameTime = [] { return 4.0f; };
     InstallGraphicHooks(hooks);
-    const GameObjectPtr post = MakeObject(L"post", L"model");
-    post->AddVec3("translation", NiPoint3(10.0f, 20.0f, 0.0f));
-    ASSERT_NE(Shown(post), nullptr);
-
-    const GameObjectPtr child = MakeObject(L"thing", L"model");
-    child->AddVec3("translation", NiPoint3(0.0f, 0.0f, 0.0f));
-    child->AddVec3("rotation", NiPoint3(0.0f, 0.0f, 0.0f));
-    child->AddULong("parentid", post->GetId());
-    child->AddString("parentnodename", "position_node");
-    child->AddStringList("texturelist", {"a", "rock"});
-    child->AddLong("textureindex", 1);
-    child->AddVec3("pivotrotation", NiPoint3(0.1f, 0.2f, 0.3f));
-    child->AddFloat("timescale", 2.0f);
-    child->AddBool("indoor", true);
-    GraphicObject* graphic = Shown(child);
+    const GameObjectPtr object = MakeObject(L"thing", L"model");
+    object->AddVec3("translation", NiPoint3(3.0f, 4.0f, 5.0f));
+    object->AddVec3("rotation", NiPoint3(0.0f, 0.0f, 0.0f));
+    object->AddStringList("texturelist", {"a", "rock"});
+    object->AddLong("textureindex", 1);
+    object->AddVec3("pivotrotation", NiPoint3(0.1f, 0.2f, 0.3f));
+    object->AddFloat("timescale", 2.0f);
+    object->AddBool("indoor", true);
+    GraphicObject* graphic = Shown(object);
     ASSERT_NE(graphic, nullptr);
 
-    // Placed at its parent's node, scene included, before any frame ran.
-    EXPECT_EQ(graphic->translation, NiPoint3(11.0f, 22.0f, 3.0f));
-    EXPECT_EQ(*child->Vec3At(TRANSLATION), NiPoint3(11.0f, 22.0f, 3.0f));
-    EXPECT_EQ(graphic->root->GetWorldTranslate(), NiPoint3(11.0f, 22.0f, 3.0f));
+    // Placed, scene included, before any frame ran.
+    EXPECT_EQ(graphic->root->GetWorldTranslate(), NiPoint3(3.0f, 4.0f, 5.0f));
     // Its texture with the companions, and the values of its kind.
     EXPECT_EQ(graphic->textureSlots.slots[0].name, L"rock");
     EXPECT_EQ(graphic->textureSlots.slots[1].name, L"rock_n");
@@ -138,15 +130,6 @@ TEST_F(GraphicSystemSyncTest, ANewGraphicIsInStepWithItsObjectAtOnce)
     // At the AI clock's time; the frame's own synchronisation still comes.
     EXPECT_FLOAT_EQ(graphic->lastTime, 4.0f);
     EXPECT_EQ(graphic->sync.flags & GraphicSyncValues::kUpdatedThisFrame, 0u);
-
-    // A damaged save naming the object as its own parent leaves it where its variables say.
-    const GameObjectPtr own = MakeObject(L"post", L"model");
-    own->AddVec3("translation", NiPoint3(5.0f, 6.0f, 7.0f));
-    own->AddULong("parentid", own->GetId());
-    own->AddString("parentnodename", "position_node");
-    graphic = Shown(own);
-    ASSERT_NE(graphic, nullptr);
-    EXPECT_EQ(graphic->translation, NiPoint3(5.0f, 6.0f, 7.0f));
 }
 
 TEST_F(GraphicSystemSyncTest, TheNodeQueryBringsTheGraphicsInStepFirst)
@@ -159,11 +142,14 @@ TEST_F(GraphicSystemSyncTest, TheNodeQueryBringsTheGraphicsInStepFirst)
     child->AddULong("parentid", parent->GetId());
     child->AddString("parentnodename", "position_node");
     ASSERT_NE(Shown(child), nullptr);
+    // Made where its own variables put it; no frame has hung it at its parent's node yet.
     Transform world;
     ASSERT_TRUE(system->GetNodeWorldTransform(child, "position_node", world, false));
+    EXPECT_EQ(world.m_Translate, NiPoint3(1.0f, 2.0f, 3.0f));
+    ASSERT_TRUE(system->GetNodeWorldTransform(child, "position_node", world, true));
     EXPECT_EQ(world.m_Translate, NiPoint3(12.0f, 24.0f, 6.0f));
 
-    // The parent moves between frames: without the update the node is where it was drawn.
+    // The parent moves between frames: without the update the node is where it was last placed.
     *parent->Vec3At(TRANSLATION) = NiPoint3(100.0f, 200.0f, 0.0f);
     ASSERT_TRUE(system->GetNodeWorldTransform(child, "position_node", world, false));
     EXPECT_EQ(world.m_Translate, NiPoint3(12.0f, 24.0f, 6.0f));
@@ -178,6 +164,19 @@ TEST_F(GraphicSystemSyncTest, TheNodeQueryBringsTheGraphicsInStepFirst)
     *parent->Vec3At(TRANSLATION) = NiPoint3(0.0f, 0.0f, 0.0f);
     ASSERT_TRUE(system->GetNodeWorldTransform(parent, "position_node", world, true));
     EXPECT_EQ(world.m_Translate, NiPoint3(1.0f, 2.0f, 3.0f));
+
+    // A damaged save naming the object as its own parent: it would hang at its own node and
+    // move with every query. It stays where its variables put it.
+    const GameObjectPtr own = MakeObject(L"post", L"model");
+    own->AddVec3("translation", NiPoint3(5.0f, 6.0f, 7.0f));
+    own->AddULong("parentid", own->GetId());
+    own->AddString("parentnodename", "position_node");
+    ASSERT_NE(Shown(own), nullptr);
+    for (int query = 0; query < 2; ++query)
+    {
+        ASSERT_TRUE(system->GetNodeWorldTransform(own, "position_node", world, true));
+        EXPECT_EQ(world.m_Translate, NiPoint3(6.0f, 8.0f, 10.0f)) << query;
+    }
 }
 
 TEST_F(GraphicSystemSyncTest, TimeLessLatencyOnlyWhenTheLatencyFits)
