@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+class GameObject;
+class NiAVObject;
 class iAgent;
 class iAgentShape;
 class iMesh;
@@ -268,6 +270,12 @@ public:
     // object stays) on a collision. True also when it follows no path.
     bool AdvanceObjectAlongPath(GameObjectPtr& hit, const std::string& shapeName, float distance, GameObjectPtr object,
                                 bool own);
+
+    // Developer view (CollisionVisual.cpp) --------------------------------------------------------
+    // The object's collision record as the developer view shows it: the outline of its agent's
+    // shape around the object's place, in lines. Null (nothing shown) without an agent or a shape
+    // of at least three corners. The caller holds the new visual.
+    NiAVObject* CreateCollisionVisual(const GameObject& object) const;
 
     // Everything a location loaded goes; objects keep their handles, which the library's
     // release makes harmless.

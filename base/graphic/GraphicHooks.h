@@ -5,7 +5,7 @@
 // synchronisation with game objects reads of the weather and of the collision records, and the
 // game-object layer that makes, activates and destroys the indication objects. An entry left
 // empty answers as if the system behind it had nothing to say (no fallback, no foot-down codes,
-// no snow, no collision record) or, for the indication objects, makes none.
+// no snow, no collision record, no clock) or, for the indication objects, makes none.
 #include "base/GameObject/VariableTypes.h"
 
 #include <cstdint>
@@ -34,6 +34,9 @@ struct GraphicHooks
     const void* (*collisionRecord)(GameObject& object) = nullptr;
     // A new visual of that record (the caller holds it); empty or null: none.
     NiAVObject* (*collisionVisual)(GameObject& object) = nullptr;
+    // The AI clock's game time in seconds (tick count x tick length); empty: the graphic
+    // system's last scene time.
+    float (*gameTime)() = nullptr;
 };
 
 // Replaces every hook at once; GraphicHooks{} brings back the empty entries.

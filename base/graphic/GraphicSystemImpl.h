@@ -491,7 +491,11 @@ private:
     void ApplyCreationFlags(GraphicObject& graphic, GameObject& source);
     void ApplyCreationPlacement(GraphicObject& graphic, GameObject& source);
     void ApplyCreationIndications(GraphicObject& graphic, GameObject& source);
-    void PlaceGraphic(GraphicObject& graphic, GameObject& object);
+    // The game time of the AI clock (the last scene update's time while no clock is hooked in).
+    float GameTime() const;
+    // The registered graphic the object hangs at a node of (PARENTNODENAME and PARENTID); null
+    // when it hangs at none.
+    GraphicObject* HangingParentGraphic(GameObject& object) const;
     void DestroyGraphic(std::uint32_t id);
     void ReleaseGraphic(GraphicObjectPtr& graphic);
     void RemoveLimbTextureLayers(RegisteredGraphic& entry);

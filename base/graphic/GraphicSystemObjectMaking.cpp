@@ -150,9 +150,11 @@ GraphicObjectPtr GraphicSystemImpl::MakeGraphicObject(const GameObjectPtr& objec
             SetEmittersActive(graphic->root, source.TestBool(STARTED));
         }
     }
-    // The first placement; later frames keep the graphic in step with its object.
+    // In step with its object from the start: placed, textured and with its per-kind values
+    // before it is first drawn. A child comes to its parent with the frame's own synchronisation,
+    // which still follows.
     graphic->updateFlags |= GraphicObject::kUpdateTransform;
-    graphic->Update(time, CAMERASYSTEM()->GetMasterCamera(), false);
+    SyncGraphic(nullptr, GameTime(), graphic, &source, CAMERASYSTEM()->GetMasterCamera(), true, true);
     return graphic;
 }
 

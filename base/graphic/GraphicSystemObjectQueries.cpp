@@ -6,6 +6,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/graphic/CameraSystemImpl.h"
+#include "base/graphic/GraphicHooks.h"
 #include "base/graphic/GraphicObject.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/graphic/PlantObjectRenderer.h"
@@ -13,8 +14,6 @@
 #include "base/graphic/SceneGraphVisitors.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/main/scene/NiNode.h"
-
-#include <cmath>
 
 #include <algorithm>
 
@@ -32,23 +31,21 @@ GraphicObject* GraphicSystemImpl::FindGraphic(std::uint32_t objectId) const
     return found == objects.end() ? nullptr : found->second.graphic.Get();
 }
 
-void GraphicSystemImpl::PlaceGraphic(GraphicObject& graphic, GameObject& object)
+float GraphicSystemImpl::GameTime() const
 {
-    if (object.HasVec3(TRANSLATION))
+    const GraphicHooks& hooks = GetGraphicHooks();
+    return hooks.gameTime ? hooks.gameTime() : time;
+}
+
+GraphicObject* GraphicSystemImpl::HangingParentGraphic(GameObject& object) const
+{
+    if (!object.HasString(PARENTNODENAME) || !object.HasULong(PARENTID))
     {
-        graphic.translation = *object.Vec3At(TRANSLATION);
+        return nullptr;
     }
-    if (object.HasVec3(ROTATION))
-    {
-        const NiPoint3 angles = *object.Vec3At(ROTATION);
-        // A heading that is no number leaves the graphic where it was turned last.
-        if (std::isfinite(angles.x) && std::isfinite(angles.y) && std::isfinite(angles.z))
-        {
-            graphic.angles = angles;
-        }
-    }
-    graphic.updateFlags |= GraphicObject::kUpdateTransform;
-    graphic.Update(time, CAMERASYSTEM()->GetMasterCamera(), false);
+    // A damaged save may name the object as its own parent: it would hang at its own node.
+    const std::uint32_t parentId = *object.ULongAt(PARENTID);
+    return parentId == 0 || parentId == object.GetId() ? nullptr : FindGraphic(parentId);
 }
 
 bool GraphicSystemImpl::GetNodeWorldTransform(const GameObjectPtr& object, const std::string& nodeName, Transform& out,
@@ -75,16 +72,18 @@ bool GraphicSystemImpl::GetNodeWorldTransform(const GameObjectPtr& object, const
     }
     if (update)
     {
-        if (object->HasString(PARENTNODENAME) && object->HasULong(PARENTID))
+        // Brought in step now, not at the frame's collection: the caller wants the node where the
+        // object's variables put it. The frame still synchronises the graphics itself.
+        const float now = GameTime();
+        NiCamera* camera = CAMERASYSTEM()->GetMasterCamera();
+        GraphicObject* parentGraphic = HangingParentGraphic(*object);
+        GameObjectPtr parent;
+        if (parentGraphic && GAMEOBJECTMANAGER()->GetObject(*object->ULongAt(PARENTID), parent) && parent)
         {
-            GameObjectPtr parent;
-            GraphicObject* parentGraphic = FindGraphic(*object->ULongAt(PARENTID));
-            if (parentGraphic && GAMEOBJECTMANAGER()->GetObject(*object->ULongAt(PARENTID), parent) && parent)
-            {
-                PlaceGraphic(*parentGraphic, *parent);
-            }
+            // The parent first, so that its node stands where this frame will draw it.
+            SyncGraphic(HangingParentGraphic(*parent), now, parentGraphic, parent.Get(), camera, true, true);
         }
-        PlaceGraphic(*graphic, *object);
+        SyncGraphic(parentGraphic, now, graphic, object.Get(), camera, true, true);
     }
     out = node->GetWorldTransform();
     return true;

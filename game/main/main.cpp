@@ -7,8 +7,10 @@
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AITime.h"
+#include "base/ai/AITimeGraphicHooks.h"
 #include "base/ai/AIWeatherStartSteps.h"
 #include "base/ai/AnimCodeGraphicHooks.h"
+#include "base/ai/CollisionGraphicHooks.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/ObjectPathHooks.h"
 #include "base/ai/WeatherGraphicHooks.h"
@@ -104,6 +106,8 @@ void InstallModuleHooks()
     AddAnimCodeGraphicHooks(graphics);
     AddIndicationObjectHooks(graphics);
     AddWeatherGraphicHooks(graphics);
+    AddCollisionGraphicHooks(graphics);
+    AddAITimeGraphicHooks(graphics);
     InstallGraphicHooks(graphics);
 
     ApplicationHooks application;

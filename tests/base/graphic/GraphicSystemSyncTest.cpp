@@ -103,6 +103,82 @@ TEST_F(GraphicSystemSyncTest, PlacementOnTheParentsNodeOrItsRoot)
     EXPECT_EQ(graphic->translation, NiPoint3(10.0f, 20.0f, -4.0f));
 }
 
+TEST_F(GraphicSystemSyncTest, ANewGraphicIsInStepWithItsObjectAtOnce)
+{
+    GraphicHooks hooks;
+    hooks.gameTime = [] { return 4.0f; };
+    InstallGraphicHooks(hooks);
+    const GameObjectPtr object = MakeObject(L"thing", L"model");
+    object->AddVec3("translation", NiPoint3(3.0f, 4.0f, 5.0f));
+    object->AddVec3("rotation", NiPoint3(0.0f, 0.0f, 0.0f));
+    object->AddStringList("texturelist", {"a", "rock"});
+    object->AddLong("textureindex", 1);
+    object->AddVec3("pivotrotation", NiPoint3(0.1f, 0.2f, 0.3f));
+    object->AddFloat("timescale", 2.0f);
+    object->AddBool("indoor", true);
+    GraphicObject* graphic = Shown(object);
+    ASSERT_NE(graphic, nullptr);
+
+    // Placed, scene included, before any frame ran.
+    EXPECT_EQ(graphic->root->GetWorldTranslate(), NiPoint3(3.0f, 4.0f, 5.0f));
+    // Its texture with the companions, and the values of its kind.
+    EXPECT_EQ(graphic->textureSlots.slots[0].name, L"rock");
+    EXPECT_EQ(graphic->textureSlots.slots[1].name, L"rock_n");
+    EXPECT_EQ(graphic->sync.pivotAngles, NiPoint3(0.1f, 0.2f, 0.3f));
+    EXPECT_FLOAT_EQ(graphic->timeScale, 2.0f);
+    EXPECT_EQ(graphic->sync.flags & GraphicSyncValues::kOutdoor, 0u);
+    // At the AI clock's time; the frame's own synchronisation still comes.
+    EXPECT_FLOAT_EQ(graphic->lastTime, 4.0f);
+    EXPECT_EQ(graphic->sync.flags & GraphicSyncValues::kUpdatedThisFrame, 0u);
+}
+
+TEST_F(GraphicSystemSyncTest, TheNodeQueryBringsTheGraphicsInStepFirst)
+{
+    const GameObjectPtr parent = MakeObject(L"post", L"model");
+    parent->AddVec3("translation", NiPoint3(10.0f, 20.0f, 0.0f));
+    ASSERT_NE(Shown(parent), nullptr);
+    const GameObjectPtr child = MakeObject(L"post", L"model");
+    child->AddVec3("translation", NiPoint3(0.0f, 0.0f, 0.0f));
+    child->AddULong("parentid", parent->GetId());
+    child->AddString("parentnodename", "position_node");
+    ASSERT_NE(Shown(child), nullptr);
+    // Made where its own variables put it; no frame has hung it at its parent's node yet.
+    Transform world;
+    ASSERT_TRUE(system->GetNodeWorldTransform(child, "position_node", world, false));
+    EXPECT_EQ(world.m_Translate, NiPoint3(1.0f, 2.0f, 3.0f));
+    ASSERT_TRUE(system->GetNodeWorldTransform(child, "position_node", world, true));
+    EXPECT_EQ(world.m_Translate, NiPoint3(12.0f, 24.0f, 6.0f));
+
+    // The parent moves between frames: without the update the node is where it was last placed.
+    *parent->Vec3At(TRANSLATION) = NiPoint3(100.0f, 200.0f, 0.0f);
+    ASSERT_TRUE(system->GetNodeWorldTransform(child, "position_node", world, false));
+    EXPECT_EQ(world.m_Translate, NiPoint3(12.0f, 24.0f, 6.0f));
+    // With it, the parent first and then the child hanging at its node.
+    ASSERT_TRUE(system->GetNodeWorldTransform(child, "position_node", world, true));
+    EXPECT_EQ(world.m_Translate, NiPoint3(102.0f, 204.0f, 6.0f));
+    EXPECT_EQ(system->FindGraphic(parent->GetId())->translation, NiPoint3(100.0f, 200.0f, 0.0f));
+    EXPECT_EQ(*child->Vec3At(TRANSLATION), NiPoint3(101.0f, 202.0f, 3.0f));
+
+    // Brought in step even when the frame synchronised it already.
+    system->SyncGraphic(nullptr, 0.0f, system->FindGraphic(parent->GetId()), parent.Get(), nullptr, false, false);
+    *parent->Vec3At(TRANSLATION) = NiPoint3(0.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(system->GetNodeWorldTransform(parent, "position_node", world, true));
+    EXPECT_EQ(world.m_Translate, NiPoint3(1.0f, 2.0f, 3.0f));
+
+    // A damaged save naming the object as its own parent: it would hang at its own node and
+    // move with every query. It stays where its variables put it.
+    const GameObjectPtr own = MakeObject(L"post", L"model");
+    own->AddVec3("translation", NiPoint3(5.0f, 6.0f, 7.0f));
+    own->AddULong("parentid", own->GetId());
+    own->AddString("parentnodename", "position_node");
+    ASSERT_NE(Shown(own), nullptr);
+    for (int query = 0; query < 2; ++query)
+    {
+        ASSERT_TRUE(system->GetNodeWorldTransform(own, "position_node", world, true));
+        EXPECT_EQ(world.m_Translate, NiPoint3(6.0f, 8.0f, 10.0f)) << query;
+    }
+}
+
 TEST_F(GraphicSystemSyncTest, TimeLessLatencyOnlyWhenTheLatencyFits)
 {
     struct Case
