@@ -435,10 +435,11 @@ TEST(KeyEvaluation, ColorAndBoolKeys)
     DeleteKeys(BOOLCONTENT, HOLDKEY, flags, 3);
 }
 
-// Linear position and rotation keys are evaluated inline, not through their row: every time of a
-// played clip (forwards, across a loop, backwards, outside the keys, on a damaged pair of keys at
-// one time) must give the row's value bit for bit and leave the segment cache on the segment.
-TEST(KeyEvaluation, InlineLinearKeysMatchTheirRows)
+// Linear position and rotation keys are evaluated inline, not through their row, so their values
+// are checked against the blends worked out here: every time of a played clip (forwards, across a
+// loop, backwards, outside the keys, on a damaged pair of keys at one time) must give them and
+// leave the segment cache on the segment.
+TEST(KeyEvaluation, InlineLinearKeysFollowTheirBlends)
 {
     const std::vector<float> keyTimes = {0.0f, 0.25f, 0.5f, 0.5f, 1.0f};
     std::vector<PosKeyDef> positions;
@@ -456,41 +457,66 @@ TEST(KeyEvaluation, InlineLinearKeysMatchTheirRows)
     ASSERT_TRUE(pos && rot && posRow && rotRow);
     const auto count = static_cast<std::uint32_t>(keyTimes.size());
 
-    const std::vector<float> times = {-0.5f, 0.0f, 0.1f,  0.25f, 0.3f,  0.5f, 0.75f, 1.0f, 1.5f,
-                                      0.05f, 0.9f, 0.45f, 0.2f,  0.25f, 0.6f, 0.0f,  0.99f};
+    // The times of a played clip (forwards, beyond the end, back across a loop) with the segment
+    // each falls in and its parameter, by hand. A key at the time ends its segment (u = 1); 0.5
+    // ends the segment before the damaged pair, later times pass over the pair's empty segment.
+    // Before the first key segment 0 at u = 0, after the last segment 3 at u = 1: the end key.
+    struct Case
+    {
+        float t;
+        std::uint32_t segment;
+        double u;
+    };
+    const std::vector<Case> cases = {{-0.5f, 0, 0.0}, {0.0f, 0, 0.0},  {0.1f, 0, 0.4}, {0.25f, 0, 1.0}, {0.3f, 1, 0.2},
+                                     {0.5f, 1, 1.0},  {0.75f, 3, 0.5}, {1.0f, 3, 1.0}, {1.5f, 3, 1.0},  {0.05f, 0, 0.2},
+                                     {0.9f, 3, 0.8},  {0.45f, 1, 0.8}, {0.2f, 0, 0.8}, {0.25f, 0, 1.0}, {0.6f, 3, 0.2},
+                                     {0.0f, 0, 0.0},  {0.99f, 3, 0.98}};
+
     std::uint32_t posCache = 0;
     std::uint32_t rotCache = 0;
-    for (const float t : times)
+    for (const Case& c : cases)
     {
-        const NiPoint3 p = NiPosKey::EvaluateFrom(t, pos, LINKEY, count, posCache, posRow->m_ucKeySize);
-        const Quaternion q = NiRotKey::EvaluateFrom(t, rot, LINKEY, count, rotCache, rotRow->m_ucKeySize);
-        NiPoint3 expectedP;
-        Quaternion expectedQ;
-        if (t < keyTimes.front() || t > keyTimes.back())
+        const NiPoint3 p = NiPosKey::EvaluateFrom(c.t, pos, LINKEY, count, posCache, posRow->m_ucKeySize);
+        const Quaternion q = NiRotKey::EvaluateFrom(c.t, rot, LINKEY, count, rotCache, rotRow->m_ucKeySize);
+        EXPECT_EQ(posCache, c.segment) << "at " << c.t;
+        EXPECT_EQ(rotCache, c.segment) << "at " << c.t;
+        if (c.t < keyTimes.front() || c.t > keyTimes.back())
         {
-            const std::uint32_t end = t < keyTimes.front() ? 0 : count - 1;
-            expectedP = static_cast<const NiPosKey*>(NiAnimKey::At(pos, end, posRow->m_ucKeySize))->m_kValue;
-            expectedQ = static_cast<const NiRotKey*>(NiAnimKey::At(rot, end, rotRow->m_ucKeySize))->m_kQuat;
+            // Outside the keys the end key holds as it is, not renormalised.
+            const std::size_t end = c.t < keyTimes.front() ? 0 : keyTimes.size() - 1;
+            EXPECT_TRUE(p == positions[end].m_kValue) << "at " << c.t;
+            EXPECT_TRUE(q == rotations[end].m_kValue) << "at " << c.t;
+            continue;
         }
-        else
-        {
-            // The segment by hand: a key at the time ends its segment; a zero span gives u = 1.
-            std::uint32_t segment = 0;
-            while (segment + 2 < count && keyTimes[segment + 1] < t)
-            {
-                ++segment;
-            }
-            const float span = keyTimes[segment + 1] - keyTimes[segment];
-            const float u = span == 0.0f ? 1.0f : (t - keyTimes[segment]) / span;
-            EXPECT_EQ(posCache, segment) << "at " << t;
-            EXPECT_EQ(rotCache, segment) << "at " << t;
-            posRow->m_pfnInterpolate(u, NiAnimKey::At(pos, segment, posRow->m_ucKeySize),
-                                     NiAnimKey::At(pos, segment + 1, posRow->m_ucKeySize), &expectedP);
-            rotRow->m_pfnInterpolate(u, NiAnimKey::At(rot, segment, rotRow->m_ucKeySize),
-                                     NiAnimKey::At(rot, segment + 1, rotRow->m_ucKeySize), &expectedQ);
-        }
-        EXPECT_TRUE(p == expectedP) << "at " << t;
-        EXPECT_TRUE(q == expectedQ) << "at " << t;
+
+        // Position: a + u (b - a).
+        const NiPoint3& a = positions[c.segment].m_kValue;
+        const NiPoint3& b = positions[c.segment + 1].m_kValue;
+        EXPECT_NEAR(p.x, a.x + c.u * (b.x - a.x), 1e-5) << "at " << c.t;
+        EXPECT_NEAR(p.y, a.y + c.u * (b.y - a.y), 1e-5) << "at " << c.t;
+        EXPECT_NEAR(p.z, a.z + c.u * (b.z - a.z), 1e-5) << "at " << c.t;
+
+        // Rotation: the straight blend at the cubic-corrected weight, k = (1 - 0.8228 c)^2 0.5855
+        // from the dot product c, mirrored about u = 0.5; then scaled to nearly unit length.
+        const Quaternion& from = rotations[c.segment].m_kValue;
+        const Quaternion& to = rotations[c.segment + 1].m_kValue;
+        const double dot =
+            double(from.w) * to.w + double(from.x) * to.x + double(from.y) * to.y + double(from.z) * to.z;
+        const double k = (1.0 - 0.8227968811988831 * dot) * (1.0 - 0.8227968811988831 * dot) * 0.5854921936988831;
+        const auto corrected = [k](double s) { return s * (1.0 + k + k * s * (2.0 * s - 3.0)); };
+        const double weight = c.u <= 0.5 ? corrected(c.u) : 1.0 - corrected(1.0 - c.u);
+        const double blend[4] = {from.w + weight * (to.w - from.w), from.x + weight * (to.x - from.x),
+                                 from.y + weight * (to.y - from.y), from.z + weight * (to.z - from.z)};
+        const double blendLength =
+            std::sqrt(blend[0] * blend[0] + blend[1] * blend[1] + blend[2] * blend[2] + blend[3] * blend[3]);
+        const double length = std::sqrt(double(q.w) * q.w + double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z);
+        // The normalisation is approximate (a unit quaternion shrinks by about 0.04%): the length
+        // gets a loose bound, the direction, which the weight alone fixes, a tight one.
+        EXPECT_NEAR(length, 1.0, 1e-3) << "at " << c.t;
+        EXPECT_NEAR(q.w / length, blend[0] / blendLength, 2e-6) << "at " << c.t;
+        EXPECT_NEAR(q.x / length, blend[1] / blendLength, 2e-6) << "at " << c.t;
+        EXPECT_NEAR(q.y / length, blend[2] / blendLength, 2e-6) << "at " << c.t;
+        EXPECT_NEAR(q.z / length, blend[3] / blendLength, 2e-6) << "at " << c.t;
     }
     DeleteKeys(POSCONTENT, LINKEY, pos, count);
     DeleteKeys(ROTCONTENT, LINKEY, rot, count);
