@@ -2,7 +2,10 @@
 // pictures and 1,000 short texts, drawn layer by layer (layout 0: pictures, then the texts over
 // them) and, as the worst case for batching, alternating picture and text (layout 1); layouts 2
 // and 3 are the pictures and the texts alone, 4 the frame without draws (clear and present).
-// Each frame ends with the present, which waits for the rasteriser to finish the frame.
+// Each frame ends with the present and then waits on an event query until the rasteriser has
+// finished the frame: the present alone does not wait (the offscreen window draws into a pbuffer
+// whose swap does not flush), and without the wait one frame's rasterising would run on into the
+// next frame's submission and be counted there.
 #include "base/graphic/GuiRendererDX.h"
 #include "base/graphic/GuiTextureDX.h"
 #include "base/gui/GuiSpriteTransform.h"
@@ -39,8 +42,14 @@ struct GuiFrame
     std::vector<gui::GuiSpriteTransform> quads;
     std::vector<std::wstring> texts;
 
+    IDirect3DQuery9* done = nullptr;
+
     ~GuiFrame()
     {
+        if (done)
+        {
+            done->Release();
+        }
         if (texture)
         {
             texture->Release();
@@ -63,6 +72,11 @@ struct GuiFrame
         if (!gui->Initialize(device, L"DejaVu Sans", 14))
         {
             reason = "the GUI renderer did not start";
+            return false;
+        }
+        if (FAILED(device->CreateQuery(D3DQUERYTYPE_EVENT, &done)))
+        {
+            reason = "the device has no event query to wait for the frame";
             return false;
         }
         IDirect3DTexture9* pixels = nullptr;
@@ -102,8 +116,9 @@ struct GuiFrame
         gui->DrawText({x, y, x + 120, y + 20}, gui::kGuiWhite, 0, texts[i].c_str(),
                       static_cast<std::int32_t>(texts[i].size()));
     }
-    // One frame: clear, the GUI's Begin, the draws and End, and the present. Answers the seconds from Begin until End
-    // returned (the submission); the whole frame's seconds go to `frameSeconds`.
+    // One frame: clear, the GUI's Begin, the draws and End, the present and the wait until the rasteriser has
+    // finished it. Answers the seconds from Begin until End returned (the submission); the whole frame's seconds
+    // go to `frameSeconds`.
     double Frame(int layout, double& frameSeconds)
     {
         using Clock = std::chrono::steady_clock;
@@ -117,8 +132,13 @@ struct GuiFrame
         gui->End();
         const auto submitEnd = Clock::now();
         device->EndScene();
-        // The present copies the frame out, so the rasteriser must finish it first.
         device->Present(nullptr, nullptr, nullptr, nullptr);
+        // The present does not wait for the rasteriser; the event query does, so that no work of this frame is left
+        // to run during the next frame's submission.
+        done->Issue(D3DISSUE_END);
+        while (done->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE)
+        {
+        }
         frameSeconds = std::chrono::duration<double>(Clock::now() - frameStart).count();
         return std::chrono::duration<double>(submitEnd - submitStart).count();
     }
@@ -171,7 +191,8 @@ void SetLayouts(benchmark::internal::Benchmark* bench, Layout last)
 // The time is the submission: from the GUI renderer's Begin until its End returns, the 2,000
 // draws queued, batched and handed to the device layer and the GL. This is what the goal of
 // 3 ms for 2,000 GUI draws is compared against. The rasteriser's work (on Mesa's llvmpipe, the
-// GPU's work done on the CPU) runs afterwards; "frame_ms" is the whole frame with it.
+// GPU's work done on the CPU) runs afterwards and is waited for before the next frame begins, so
+// none of it falls into the next submission; "frame_ms" is the whole frame with it.
 void GuiSubmission(benchmark::State& run)
 {
     GuiFrame frame;
@@ -196,7 +217,7 @@ void GuiSubmission(benchmark::State& run)
 }
 BENCHMARK(GuiSubmission)->Apply([](auto* bench) { SetLayouts(bench, kTexts); }) -> UseManualTime();
 
-// The whole frame: clear, the draws and the present with the rasteriser's work.
+// The whole frame: clear, the draws, the present and the wait for the rasteriser to finish.
 void GuiWholeFrame(benchmark::State& run)
 {
     GuiFrame frame;

@@ -19,13 +19,6 @@
 
 namespace d3d9
 {
-namespace
-{
-// Room for a few frames of GUI quads before the storage is replaced; a larger upload grows it.
-constexpr std::size_t kUserVertexBytes = 4u << 20;
-constexpr std::size_t kUserIndexBytes = 1u << 20;
-} // namespace
-
 void RetainDevice(Device* device)
 {
     device->AddRef();
@@ -353,8 +346,8 @@ HRESULT Device::Initialize(D3DPRESENT_PARAMETERS& parameters)
     glGenFramebuffers(1, &m_readFramebuffer);
     glGenVertexArrays(1, &m_vertexArray);
     glBindVertexArray(m_vertexArray);
-    m_userVertices.Create(GL_ARRAY_BUFFER, kUserVertexBytes);
-    m_userIndices.Create(GL_ELEMENT_ARRAY_BUFFER, kUserIndexBytes);
+    m_userVertices.Create(GL_ARRAY_BUFFER, kUserVertexStreamBytes);
+    m_userIndices.Create(GL_ELEMENT_ARRAY_BUFFER, kUserIndexStreamBytes);
     glGenSamplers(static_cast<GLsizei>(kSamplerSlots), m_samplers);
     m_programs = std::make_unique<ProgramCache>();
     m_shaderPrograms = std::make_unique<ShaderPairCache>();

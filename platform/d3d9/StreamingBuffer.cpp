@@ -12,7 +12,6 @@ void StreamingBuffer::Create(unsigned target, std::size_t capacity)
     glGenBuffers(1, &m_name);
     glBindBuffer(m_target, m_name);
     Orphan(capacity);
-    m_orphans = 0;
 }
 
 void StreamingBuffer::Destroy()
@@ -31,7 +30,6 @@ void StreamingBuffer::Orphan(std::size_t capacity)
     glBufferData(m_target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     m_capacity = capacity;
     m_head = 0;
-    ++m_orphans;
 }
 
 std::size_t StreamingBuffer::Upload(const void* data, std::size_t size, std::size_t alignment)

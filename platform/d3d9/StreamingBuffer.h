@@ -8,6 +8,11 @@
 
 namespace d3d9
 {
+// The device's first sizes for user-pointer vertices and indices: room for a few frames of GUI
+// quads before the storage is replaced; a larger upload grows the buffer.
+inline constexpr std::size_t kUserVertexStreamBytes = std::size_t{4} << 20;
+inline constexpr std::size_t kUserIndexStreamBytes = std::size_t{1} << 20;
+
 class StreamingBuffer
 {
 public:
@@ -18,9 +23,6 @@ public:
     // answers that offset; the buffer stays bound to its target. Answers ~0 when the GL refuses.
     std::size_t Upload(const void* data, std::size_t size, std::size_t alignment);
     unsigned Name() const { return m_name; }
-    std::size_t Capacity() const { return m_capacity; }
-    // Times the storage was replaced, for the benchmarks' and tests' eyes.
-    std::size_t Orphans() const { return m_orphans; }
 
 private:
     void Orphan(std::size_t capacity);
@@ -29,6 +31,5 @@ private:
     unsigned m_target = 0;
     std::size_t m_capacity = 0;
     std::size_t m_head = 0;
-    std::size_t m_orphans = 0;
 };
 } // namespace d3d9

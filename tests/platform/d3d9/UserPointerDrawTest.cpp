@@ -1,6 +1,7 @@
 // User-pointer draws share streamed GL buffers: each draw must read its own vertices and indices
 // while the buffers fill up, start again at the front and grow for an upload larger than them.
 #include "DeviceFixture.h"
+#include "platform/d3d9/StreamingBuffer.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,8 +36,14 @@ TEST_F(UserPointerDrawTest, EveryDrawReadsItsOwnDataThroughWrapsAndGrowth)
     m_device->SetRenderState(D3DRS_LIGHTING, FALSE);
     m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
     ASSERT_EQ(m_device->BeginScene(), D3D_OK);
-    // Vertex sizes in bytes: five of about 1 MB pass the 4 MB buffer's end, one of 6 MB outgrows it.
-    const std::size_t paddings[6] = {12000, 12000, 12000, 12000, 12000, 72000};
+    // Five draws of a quarter of the vertex buffer each pass its end; the sixth, one and a half
+    // times its size, outgrows it.
+    constexpr std::size_t kTriangleBytes = 3 * sizeof(ScreenVertex);
+    constexpr std::size_t kQuarter = d3d9::kUserVertexStreamBytes / 4 / kTriangleBytes;
+    constexpr std::size_t kOutgrow = d3d9::kUserVertexStreamBytes * 3 / 2 / kTriangleBytes;
+    static_assert(5 * (kQuarter + 2) * kTriangleBytes > d3d9::kUserVertexStreamBytes);
+    static_assert(kOutgrow * kTriangleBytes > d3d9::kUserVertexStreamBytes);
+    const std::size_t paddings[6] = {kQuarter, kQuarter, kQuarter, kQuarter, kQuarter, kOutgrow};
     std::vector<D3DCOLOR> colours;
     for (int column = 0; column < 6; ++column)
     {
@@ -48,13 +55,16 @@ TEST_F(UserPointerDrawTest, EveryDrawReadsItsOwnDataThroughWrapsAndGrowth)
                                             sizeof(ScreenVertex)),
                   D3D_OK);
     }
-    // Indexed: 32-bit indices of 1.6 MB outgrow the 1 MB index buffer, then a small one follows.
+    // Indexed: 32-bit indices of one and a half times the index buffer outgrow it, then a small
+    // upload follows.
+    constexpr std::size_t kIndexPadding = d3d9::kUserIndexStreamBytes * 3 / 2 / sizeof(std::uint32_t) / 3 * 3;
+    static_assert(kIndexPadding * sizeof(std::uint32_t) > d3d9::kUserIndexStreamBytes);
     for (int column = 6; column < 8; ++column)
     {
         const D3DCOLOR colour = column == 6 ? 0xFF00FF00u : 0xFFFFFF00u;
         colours.push_back(colour);
         const std::vector<ScreenVertex> vertices = Column(column, colour, 0);
-        std::vector<std::uint32_t> indices(column == 6 ? 399999 : 0, 0u);
+        std::vector<std::uint32_t> indices(column == 6 ? kIndexPadding : 0, 0u);
         for (std::uint32_t i = 0; i < 6; ++i)
         {
             indices.push_back(i);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace d3dx9;
 
 namespace
@@ -261,4 +263,136 @@ TEST_F(ScreenDrawingTest, FontAlignmentFlagsPlaceTheInk)
     EXPECT_EQ(measuredBottom.bottom, int(kSize));
     EXPECT_EQ(measuredBottom.top, int(kSize) - height);
     font->Release();
+}
+
+// Sprites draw indexed from user memory, which unbinds the device's index buffer; the caller's
+// must be bound again after End, whichever drawer ran.
+TEST_F(ScreenDrawingTest, DrawersGiveBackTheCallersIndexBuffer)
+{
+    IDirect3DTexture9* white = Solid(0xFFFFFFFFu);
+    ID3DXSprite* sprite = nullptr;
+    ID3DXLine* line = nullptr;
+    ID3DXFont* font = nullptr;
+    ASSERT_EQ(D3DXCreateSprite(m_device, &sprite), D3D_OK);
+    ASSERT_EQ(D3DXCreateLine(m_device, &line), D3D_OK);
+    ASSERT_EQ(D3DXCreateFontW(m_device, -12, 0, 0, 0, FALSE, 1, 0, 0, 0x30, L"DejaVu Sans", &font), D3D_OK);
+    const D3DXVECTOR2 ends[2] = {{2, 10}, {30, 10}};
+    RECT area{0, 0, kSize, kSize};
+    const struct
+    {
+        const char* name;
+        std::function<void()> draw;
+    } cases[] = {
+        {"sprite",
+         [&]
+         {
+             sprite->Begin(D3DXSPRITE_ALPHABLEND);
+             sprite->Draw(white, nullptr, nullptr, nullptr, 0xFFFFFFFFu);
+             sprite->End();
+         }},
+        {"thin line",
+         [&]
+         {
+             line->SetWidth(1.0f);
+             line->Begin();
+             line->Draw(ends, 2, 0xFFFFFFFFu);
+             line->End();
+         }},
+        {"wide line",
+         [&]
+         {
+             line->SetWidth(3.0f);
+             line->Draw(ends, 2, 0xFFFFFFFFu);
+         }},
+        {"text through the font's own sprite",
+         [&] { font->DrawTextW(nullptr, L"Zoo", -1, &area, DT_LEFT, 0xFFFFFFFFu); }},
+    };
+    for (const auto& c : cases)
+    {
+        IDirect3DIndexBuffer9* indices = nullptr;
+        ASSERT_EQ(m_device->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices, nullptr), D3D_OK);
+        m_device->SetIndices(indices);
+        c.draw();
+        IDirect3DIndexBuffer9* bound = nullptr;
+        ASSERT_EQ(m_device->GetIndices(&bound), D3D_OK) << c.name;
+        EXPECT_EQ(bound, indices) << c.name;
+        if (bound)
+        {
+            bound->Release();
+        }
+        m_device->SetIndices(nullptr);
+        // The drawer holds no reference of its own once it is done.
+        EXPECT_EQ(indices->Release(), 0u) << c.name;
+    }
+    font->Release();
+    line->Release();
+    sprite->Release();
+    EXPECT_EQ(white->Release(), 0u);
+}
+
+// Sorting by texture moves entries away from the run whose first entry took the reference; every
+// texture must still get back exactly the references it lent.
+TEST_F(ScreenDrawingTest, TextureSortedSpritesReleaseEachTextureOnce)
+{
+    ID3DXSprite* sprite = nullptr;
+    ASSERT_EQ(D3DXCreateSprite(m_device, &sprite), D3D_OK);
+    IDirect3DTexture9* a = Solid(0xFFFF0000u);
+    IDirect3DTexture9* b = Solid(0xFF00FF00u);
+    const auto count = [](IDirect3DTexture9* texture)
+    {
+        texture->AddRef();
+        return texture->Release();
+    };
+    const ULONG aBefore = count(a);
+    const ULONG bBefore = count(b);
+    ASSERT_EQ(sprite->Begin(D3DXSPRITE_SORT_TEXTURE), D3D_OK);
+    const D3DXVECTOR3 left(0, 0, 0), middle(8, 0, 0), right(16, 0, 0);
+    sprite->Draw(a, nullptr, nullptr, &left, 0xFFFFFFFFu);
+    sprite->Draw(b, nullptr, nullptr, &middle, 0xFFFFFFFFu);
+    sprite->Draw(a, nullptr, nullptr, &right, 0xFFFFFFFFu);
+    // Queued sprites keep their textures alive until they are drawn.
+    EXPECT_GT(count(a), aBefore);
+    EXPECT_GT(count(b), bBefore);
+    ASSERT_EQ(sprite->End(), D3D_OK);
+    EXPECT_EQ(count(a), aBefore);
+    EXPECT_EQ(count(b), bBefore);
+    const ImageLevel screen = Screen();
+    EXPECT_EQ(At(screen, 4, 4).r, 255);
+    EXPECT_EQ(At(screen, 12, 4).g, 255);
+    EXPECT_EQ(At(screen, 20, 4).r, 255);
+    sprite->Release();
+    EXPECT_EQ(a->Release(), 0u);
+    EXPECT_EQ(b->Release(), 0u);
+}
+
+// 16-bit indices reach 16,384 quads a draw; the quad after them must go into a further draw rather
+// than wrap its indices back onto the first quads.
+TEST_F(ScreenDrawingTest, BatchLongerThanOneDrawDrawsItsLastQuad)
+{
+    ID3DXSprite* sprite = nullptr;
+    ASSERT_EQ(D3DXCreateSprite(m_device, &sprite), D3D_OK);
+    IDirect3DTexture9* white = Solid(0xFFFFFFFFu);
+    constexpr int kQuads = 16384 + 1;
+    const RECT pixel{0, 0, 1, 1};
+    const D3DXVECTOR3 filler(0, 0, 0), endOfFirstDraw(8, 8, 0), last(20, 20, 0);
+    ASSERT_EQ(sprite->Begin(0), D3D_OK);
+    for (int i = 0; i < kQuads; ++i)
+    {
+        const bool lastOfFirst = i == 16383;
+        const bool lastOfAll = i == kQuads - 1;
+        const D3DXVECTOR3* at = lastOfFirst ? &endOfFirstDraw : lastOfAll ? &last : &filler;
+        const D3DCOLOR colour = lastOfFirst ? 0xFF0000FFu : lastOfAll ? 0xFF00FF00u : 0xFFFF0000u;
+        ASSERT_EQ(sprite->Draw(white, &pixel, nullptr, at, colour), D3D_OK);
+    }
+    ASSERT_EQ(sprite->End(), D3D_OK);
+    const ImageLevel screen = Screen();
+    const Pixel filled = At(screen, 0, 0);
+    EXPECT_EQ(filled.r, 255);
+    EXPECT_EQ(At(screen, 8, 8).b, 255);
+    const Pixel lastPixel = At(screen, 20, 20);
+    EXPECT_EQ(lastPixel.g, 255);
+    EXPECT_EQ(lastPixel.r, 0);
+    EXPECT_EQ(Lit(screen, 0, 0, kSize, kSize), 3);
+    sprite->Release();
+    EXPECT_EQ(white->Release(), 0u);
 }
