@@ -477,7 +477,8 @@ private:
             }
             return false;
         };
-        // 1: the way from the start is clear; 2: it is not; 3: the node was not reached.
+        // 1: the way from the start is clear; 2: it is not; 3: the node was not reached; 4: a
+        // closed node already carried over.
         std::vector<char>& state = m_state;
         state.assign(std::size_t(total), 0);
         std::vector<int> chain;
@@ -560,6 +561,9 @@ private:
                 Push({mark.g + Estimate(u), u, mark.parent});
                 continue;
             }
+            // With landmarks a node opened again is in the list once per closing: it is carried
+            // over (and its neighbours offered) once.
+            state[std::size_t(u)] = 4;
             m_closedList.push_back(u);
             NoteBest(u);
             if (IsBase(u) ? mark.dead : m_ownDead[std::size_t(u - m_base)] != 0)

@@ -450,7 +450,9 @@ TEST(CornerGraph, LandmarkTripsToEnclosedGoalsCornersAndTheStart)
                                             scene.At(int(b.x), int(b.y)), nullptr);
     };
 
-    // Enclosed: the path ends short of the goal, on free ground.
+    // Enclosed: the path ends short of the goal, on free ground. The ring holds no corner, so
+    // no landmark reaches the goal and the search keeps its straight-line estimates (a pen that
+    // holds a landmark is the next test's).
     const Vec inside{1000, 1155};
     ASSERT_LT(oracle.ShortestDistance({150, 150}, inside), 0.0);
     iMeshPath* path = trip({150, 150}, inside);
@@ -460,7 +462,7 @@ TEST(CornerGraph, LandmarkTripsToEnclosedGoalsCornersAndTheStart)
     EXPECT_TRUE(oracle.PointFree({end.x, end.y}));
     path->release();
 
-    // The start itself.
+    // The start itself: answered by the straight line before any estimate is taken.
     path = trip({150, 150}, {150, 150});
     ASSERT_NE(path, nullptr);
     EXPECT_NEAR(PathLength(path), 0.0, 1e-9);
@@ -489,4 +491,72 @@ TEST(CornerGraph, LandmarkTripsToEnclosedGoalsCornersAndTheStart)
         path->release();
     }
     EXPECT_GT(corners, 2);
+}
+
+// A pen in the top left corner of the mesh, closed against its borders, with a member inside:
+// the corner's landmark lies in the pen and reaches a goal there, the other landmarks reach the
+// start but not the goal. A trip into the pen must still search all it can reach and end as
+// near the goal as it does without landmarks.
+TEST(CornerGraph, TripsIntoAPenHoldingALandmarkEndAsNearWithLandmarks)
+{
+    const Vec start{1800, 150};
+    const Vec goal{300, 1870};
+    const auto build = [](GroupScene& scene)
+    {
+        scene.Add(205, 1750, 195, 18); // gaps of 10 to the borders: too narrow to pass
+        scene.Add(400, 1865, 18, 125);
+        scene.Add(150, 1900, 20, 20);
+        AddMaze(scene);
+    };
+    const auto endOfTrip = [&](GroupScene& scene)
+    {
+        iMeshPath* path =
+            scene.mesh->findShortestPath(scene.moving, scene.context, scene.At(int(start.x), int(start.y)),
+                                         scene.At(int(goal.x), int(goal.y)), nullptr);
+        EXPECT_NE(path, nullptr);
+        if (!path)
+        {
+            return Vec{-1, -1};
+        }
+        const cPosition end = path->pointAt(path->size() - 1);
+        path->release();
+        return Vec{end.x, end.y};
+    };
+
+    // A fresh group has had no quiet queries: this trip goes without landmarks.
+    Vec expected;
+    {
+        GroupScene plain;
+        build(plain);
+        CornerGraph& graph = pathfinding::AsGroup(plain.group)->GraphFor(*pathfinding::AsShape(plain.moving));
+        expected = endOfTrip(plain);
+        ASSERT_EQ(graph.Landmarks(false), nullptr);
+        const Oracle oracle = plain.MakeOracle();
+        ASSERT_LT(oracle.ShortestDistance(start, goal), 0.0);
+        ASSERT_TRUE(oracle.PointFree(expected));
+        // Just beyond the pen's walls.
+        EXPECT_LT(Length(expected - goal), 200.0);
+    }
+
+    GroupScene scene;
+    build(scene);
+    // Quiet queries first: the trip works the landmarks out once it has closed enough nodes
+    // and goes on with them.
+    std::mt19937 rng(3);
+    scene.ExpectShortest(rng, "warm up");
+    CornerGraph& graph = pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving));
+    const Vec end = endOfTrip(scene);
+    EXPECT_EQ(end.x, expected.x);
+    EXPECT_EQ(end.y, expected.y);
+
+    // The goal is reached by some landmarks (so the search took their estimates) and not by
+    // others.
+    const pathfinding::LandmarkTable* table = graph.Landmarks(false);
+    ASSERT_NE(table, nullptr);
+    SightSweep sweep;
+    sweep.Start(graph, goal, CornerGraph::kNoCorner);
+    sweep.Finish();
+    pathfinding::LandmarkTable::Goal distances{};
+    EXPECT_TRUE(table->DistancesTo(goal, graph, sweep.Seen(), distances));
+    EXPECT_TRUE(std::any_of(distances.begin(), distances.end(), [](double d) { return std::isinf(d); }));
 }
