@@ -1,5 +1,8 @@
 #include "base/graphic/DepthMapImpl.h"
 
+#include "base/graphic/CFocusSystemImpl.h"
+#include "base/graphic/ExteriorAreaImpl.h"
+#include "base/graphic/GroundViewer.h"
 #include "base/graphic/ScreenTarget.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/math/NiColor.h"
@@ -88,6 +91,13 @@ void DepthMapImpl::UnbindSecondTarget(NiRenderer* renderer)
 
 bool DepthMapImpl::Draw(NiCamera* camera, GraphicSystemImpl::SceneTextureRecord* record)
 {
+    // The pass switch tells the environment systems; on the render thread it must not make one
+    // as a side effect (the main thread runs the AI meanwhile), so without them there is no pass.
+    if (!SingletonExists<CExteriorAreaImpl>() || !SingletonExists<GroundViewer>() ||
+        !SingletonExists<CFocusSystemImpl>())
+    {
+        return false;
+    }
     auto* renderer = camera ? dynamic_cast<NiDX9Renderer*>(camera->GetRenderer()) : nullptr;
     if (!renderer || !Begin(renderer))
     {

@@ -71,22 +71,10 @@ void GraphicSystemImpl::SetPass(std::uint32_t passBits)
     }
     if ((changed & RenderPass::DepthMap) != 0)
     {
-        // The depth map's own pass switches passes on the render thread, which must not make
-        // a system as a side effect (the main thread runs the AI meanwhile): only those that
-        // exist are told.
         const bool depth = (passBits & RenderPass::DepthMap) != 0;
-        if (SingletonExists<CExteriorAreaImpl>())
-        {
-            EXTERIORAREA()->m_DepthPass = depth;
-        }
-        if (SingletonExists<GroundViewer>())
-        {
-            GROUNDVIEWER()->depthPass = depth;
-        }
-        if (SingletonExists<CFocusSystemImpl>())
-        {
-            FOCUSSYSTEM()->depthPass = depth;
-        }
+        EXTERIORAREA()->m_DepthPass = depth;
+        GROUNDVIEWER()->depthPass = depth;
+        FOCUSSYSTEM()->depthPass = depth;
         if (PlantObjectRenderer* plants = PlantRenderer())
         {
             plants->depthPass = depth;

@@ -111,6 +111,9 @@ protected:
         focus->AttachAreaEffects(nullptr);
         focus->GetAreaEffect(CFocusSystemImpl::kFocusLayer)->AttachChild(NamedQuad("focuslayer"));
         focus->GetAreaEffect(1)->AttachChild(NamedQuad("area"));
+        // The effect nodes are bare: their bounds must take in the quads or the camera culls them.
+        focus->GetAreaEffect(CFocusSystemImpl::kFocusLayer)->UpdateTree(0.0f);
+        focus->GetAreaEffect(1)->UpdateTree(0.0f);
         focus->AddFocusObject(kFocusedId, CFocusSystemImpl::kMainList, 0);
         focus->arrow = NamedQuad("arrow");
         focus->listMarkers[kFocusedId] = NamedQuad("marker");

@@ -452,11 +452,12 @@ TEST_F(GraphicSystemSyncTest, TemporaryCopyFollowsTheVariableInTheNormalPass)
     const GameObjectPtr object = MakeObject(L"thing", L"model");
     object->AddBool("temporarycopy", true);
     object->AddBool("batch", true);
+    // Made in the shadow pass: the synchronisation at creation must not begin the copy either.
+    system->pass = RenderPass::ShadowMap;
     GraphicObject* graphic = Shown(object);
     ASSERT_NE(graphic, nullptr);
     graphic->graphicFlags |= GraphicObject::kGraphicBatched;
 
-    system->pass = RenderPass::ShadowMap;
     Sync(graphic, object);
     EXPECT_EQ(graphic->sync.flags & GraphicSyncValues::kTemporaryCopy, 0u);
 

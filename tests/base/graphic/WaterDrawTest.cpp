@@ -384,7 +384,7 @@ class WaterTargetsTest : public DX9RendererTest
 protected:
     void TearDown() override
     {
-        // The depth pass tells the surroundings it runs, which makes them.
+        // The test makes the surroundings the depth pass tells it runs.
         DeleteSingleton<GraphicSystemImpl>();
         DeleteSingleton<CExteriorAreaImpl>();
         DeleteSingleton<GroundViewer>();
@@ -418,6 +418,14 @@ TEST_F(WaterTargetsTest, TheDepthMapIsBoundBesideTheSceneAndDrawnInAPassOfItsOwn
     NiPointer<NiCamera> camera = MakeCameraAlongZ(Frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100.0f, false));
     camera->SetRenderer(m_spRenderer);
     GraphicSystemImpl::SceneTextureRecord record;
+    // The pass runs on the render thread, which makes no system: without the surroundings it
+    // tells of the pass, there is none.
+    DeleteSingleton<CExteriorAreaImpl>();
+    EXPECT_FALSE(depthMap->Draw(camera, &record));
+    EXPECT_EQ(record.depthTexture, nullptr);
+    EXTERIORAREA();
+    GROUNDVIEWER();
+    FOCUSSYSTEM();
     ASSERT_TRUE(depthMap->Draw(camera, &record));
     EXPECT_EQ(record.depthTexture, depthMap->GetTexture());
     const std::vector<std::uint32_t> words = ReadTexture(D3DTextureOf(depthMap->GetTexture()));
