@@ -3,6 +3,7 @@
 #include "DX9RendererFixture.h"
 #include "GraphicSystemFixture.h"
 #include "OverlayTestSupport.h"
+#include "ShaderConstantProbe.h"
 
 #include "base/graphic/ExteriorAreaImpl.h"
 #include "base/graphic/GraphicSystemImpl.h"
@@ -84,70 +85,20 @@ TEST(ShaderConstantValuesTest, SnowFurAndFogFollowTheirRules)
 }
 
 // The graphic system with the global shader constants the game's shaders declare.
-class GraphicSystemDrawTest : public GraphicSystemFixture
+class GraphicSystemDrawTest : public GraphicSystemFixture, protected ShaderConstantProbe
 {
 protected:
     void SetUp() override
     {
         GraphicSystemFixture::SetUp();
-        if (!D3DShaderFactorySingleton())
-        {
-            MakeD3DShaderFactorySingleton();
-            m_madeFactory = true;
-        }
+        MakeFactory();
     }
     void TearDown() override
     {
-        for (const std::string& name : m_registered)
-        {
-            UnregisterGlobalShaderConstant(name.c_str());
-        }
-        if (m_madeFactory)
-        {
-            DropD3DShaderFactorySingleton();
-        }
+        ReleaseConstants();
         DeleteSingleton<CWeatherSystemImpl>();
         GraphicSystemFixture::TearDown();
     }
-
-    // Each constant with its byte size, holding kUnwritten until the system writes it.
-    static constexpr float kUnwritten = -12345.0f;
-    void Declare(const std::vector<std::pair<std::string, std::uint32_t>>& constants)
-    {
-        for (const auto& [name, size] : constants)
-        {
-            const std::vector<float> initial(size / 4, kUnwritten);
-            ASSERT_TRUE(RegisterGlobalShaderConstant(name.c_str(), 0, size, initial.data())) << name;
-            m_registered.push_back(name);
-        }
-    }
-    // The constant's floats; empty while it was never written.
-    static std::vector<float> Floats(const char* name)
-    {
-        std::uint32_t size = 0;
-        const void* data = nullptr;
-        if (!ReadGlobalShaderConstant(name, size, data) || !data)
-        {
-            return {};
-        }
-        std::vector<float> values(size / 4);
-        std::memcpy(values.data(), data, values.size() * 4);
-        return !values.empty() && values[0] == kUnwritten ? std::vector<float>{} : values;
-    }
-    static std::int32_t Int(const char* name)
-    {
-        std::uint32_t size = 0;
-        const void* data = nullptr;
-        std::int32_t value = -1;
-        if (ReadGlobalShaderConstant(name, size, data) && data && size == 4)
-        {
-            std::memcpy(&value, data, 4);
-        }
-        return value;
-    }
-
-    std::vector<std::string> m_registered;
-    bool m_madeFactory = false;
 };
 
 TEST_F(GraphicSystemDrawTest, PassConstantsCarryTheSystemsValues)

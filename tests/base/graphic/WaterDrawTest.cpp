@@ -4,6 +4,7 @@
 #include "DX9RendererFixture.h"
 #include "GraphicSystemFixture.h"
 #include "OverlayTestSupport.h"
+#include "ShaderConstantProbe.h"
 
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/GraphicConfig.h"
@@ -72,19 +73,13 @@ NiTexture* ShaderMapTexture(const NiGeometry& geometry, std::uint32_t index)
 
 // The graphic system ready to draw with a recording renderer, a water surface and the water's
 // shader constants declared.
-class WaterDrawTest : public GraphicSystemFixture
+class WaterDrawTest : public GraphicSystemFixture, protected ShaderConstantProbe
 {
 protected:
-    static constexpr float kUnwritten = -12345.0f;
-
     void SetUp() override
     {
         GraphicSystemFixture::SetUp();
-        if (!D3DShaderFactorySingleton())
-        {
-            MakeD3DShaderFactorySingleton();
-            m_madeFactory = true;
-        }
+        MakeFactory();
         Declare({{"WaterAlpha", 4}, {"EW_CULL_MODE", 4}, {"matWorldViewWater", 64}, {"matBump", 64}});
         m_renderer = new RecordingRenderer(64, 64);
         NiRenderer::SetCurrent(m_renderer);
@@ -101,14 +96,7 @@ protected:
     {
         system->initialized = false;
         m_renderer->SetAccumulator(nullptr);
-        for (const std::string& name : m_registered)
-        {
-            UnregisterGlobalShaderConstant(name.c_str());
-        }
-        if (m_madeFactory)
-        {
-            DropD3DShaderFactorySingleton();
-        }
+        ReleaseConstants();
         NiCamera::SetMinNearPlaneDistance(m_minNear);
         NiCamera::SetMaxFarNearRatio(m_maxRatio);
         DeleteSingleton<CWeatherSystemImpl>();
@@ -116,45 +104,10 @@ protected:
         NiRenderer::SetCurrent(nullptr);
     }
 
-    void Declare(const std::vector<std::pair<std::string, std::uint32_t>>& constants)
-    {
-        for (const auto& [name, size] : constants)
-        {
-            const std::vector<float> initial(size / 4, kUnwritten);
-            ASSERT_TRUE(RegisterGlobalShaderConstant(name.c_str(), 0, size, initial.data())) << name;
-            m_registered.push_back(name);
-        }
-    }
-    // The constant's floats; empty while it was never written.
-    static std::vector<float> Floats(const char* name)
-    {
-        std::uint32_t size = 0;
-        const void* data = nullptr;
-        if (!ReadGlobalShaderConstant(name, size, data) || !data)
-        {
-            return {};
-        }
-        std::vector<float> values(size / 4);
-        std::memcpy(values.data(), data, values.size() * 4);
-        return !values.empty() && values[0] == kUnwritten ? std::vector<float>{} : values;
-    }
-    static std::int32_t Int(const char* name)
-    {
-        std::uint32_t size = 0;
-        const void* data = nullptr;
-        std::int32_t value = -1;
-        if (ReadGlobalShaderConstant(name, size, data) && data && size == 4)
-        {
-            std::memcpy(&value, data, 4);
-        }
-        return value;
-    }
     NiTriStrips& Grid() { return *system->waterSurface->GetGrid(); }
 
     NiPointer<RecordingRenderer> m_renderer;
     NiPointer<NiCamera> m_camera;
-    std::vector<std::string> m_registered;
-    bool m_madeFactory = false;
     float m_minNear = 0.0f;
     float m_maxRatio = 0.0f;
 };
