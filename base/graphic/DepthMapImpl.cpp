@@ -89,6 +89,18 @@ void DepthMapImpl::UnbindSecondTarget(NiRenderer* renderer)
     }
 }
 
+bool DepthMapImpl::ClearToFar(NiRenderer* renderer)
+{
+    auto* dx9 = dynamic_cast<NiDX9Renderer*>(renderer);
+    IDirect3DSurface9* surface = m_target->Exists() ? m_target->GetColorSurface() : nullptr;
+    if (!dx9 || !dx9->GetD3DDevice() || !surface || m_target->GetRenderer() != dx9)
+    {
+        return false;
+    }
+    // A one-channel float target takes the red part: 1.0.
+    return SUCCEEDED(dx9->GetD3DDevice()->ColorFill(surface, nullptr, 0xFFFFFFFFu));
+}
+
 bool DepthMapImpl::Draw(NiCamera* camera, GraphicSystemImpl::SceneTextureRecord* record)
 {
     // The pass switch tells the environment systems; on the render thread it must not make one

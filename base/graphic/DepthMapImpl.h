@@ -38,6 +38,9 @@ public:
     // renderer refuses it.
     bool BindAsSecondTarget(NiRenderer* renderer);
     void UnbindSecondTarget(NiRenderer* renderer);
+    // The whole target at the far depth (1.0), so that what nothing draws in this frame does not
+    // keep the previous frame's depth; false without a target.
+    bool ClearToFar(NiRenderer* renderer);
     // The pass of its own, outside an open frame: the target made current and cleared to the far
     // depth, the current render lists drawn for the camera as the depth pass (the water's depth
     // with the record), the previous target current again; false (nothing drawn) when the

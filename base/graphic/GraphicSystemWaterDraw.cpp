@@ -16,8 +16,11 @@ bool GraphicSystemImpl::BeginDepthTarget(NiRenderer* renderer)
     {
         return false;
     }
+    // Bound here once a frame (the normal pass): cleared first, or what nothing draws this frame
+    // keeps the previous frame's depth.
     DepthMapImpl* depthMap = DEPTHMAP();
-    return depthMap->inUse && depthMap->Begin(renderer) && depthMap->BindAsSecondTarget(renderer);
+    return depthMap->inUse && depthMap->Begin(renderer) && depthMap->ClearToFar(renderer) &&
+           depthMap->BindAsSecondTarget(renderer);
 }
 
 void GraphicSystemImpl::EndDepthTarget(NiRenderer* renderer, bool bound)

@@ -367,6 +367,28 @@ TEST_F(WaterTargetsTest, TheDepthMapIsBoundBesideTheSceneAndDrawnInAPassOfItsOwn
     depthMap->UnbindSecondTarget(m_spRenderer);
     EXPECT_EQ(NiDX9RenderTarget::Bindings().m_apkColor[1], nullptr);
 
+    // Bound beside the scene it is cleared to the far end first: last frame's depth goes.
+    const auto firstDepth = [&]
+    {
+        const std::vector<std::uint32_t> words = ReadTexture(D3DTextureOf(depthMap->GetTexture()));
+        float value = -1.0f;
+        if (!words.empty())
+        {
+            std::memcpy(&value, &words[0], 4);
+        }
+        return value;
+    };
+    IDirect3DTexture9* texture = D3DTextureOf(depthMap->GetTexture());
+    ASSERT_NE(texture, nullptr);
+    IDirect3DSurface9* surface = nullptr;
+    ASSERT_EQ(texture->GetSurfaceLevel(0, &surface), D3D_OK);
+    const HRESULT filled = m_spRenderer->GetD3DDevice()->ColorFill(surface, nullptr, 0x00000000u);
+    surface->Release();
+    ASSERT_EQ(filled, D3D_OK);
+    EXPECT_FLOAT_EQ(firstDepth(), 0.0f);
+    ASSERT_TRUE(depthMap->ClearToFar(m_spRenderer));
+    EXPECT_FLOAT_EQ(firstDepth(), 1.0f);
+
     // Its own pass clears to the far end (1.0) and hands its texture to the record.
     NiPointer<NiCamera> camera = MakeCameraAlongZ(Frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100.0f, false));
     camera->SetRenderer(m_spRenderer);
