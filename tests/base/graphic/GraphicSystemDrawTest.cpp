@@ -346,8 +346,8 @@ protected:
         NiRenderer::SetCurrent(m_renderer);
         m_camera = MakeCameraAlongZ(Frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100000.0f, false));
         m_camera->SetRenderer(m_renderer);
-        plain = Place(MakeObject(L"thing", L"model"), 10.0f);
-        faded = Place(MakeObject(L"thing", L"model"), 30.0f);
+        plain = ShownAtDepth(MakeObject(L"thing", L"model"), 10.0f);
+        faded = ShownAtDepth(MakeObject(L"thing", L"model"), 30.0f);
         ASSERT_TRUE(plain && faded);
         faded->systemByte = 4;
         system->opaqueList.Reset();
@@ -364,18 +364,6 @@ protected:
         GraphicSystemDrawTest::TearDown();
     }
 
-    GraphicObject* Place(const GameObjectPtr& object, float depth)
-    {
-        GraphicObject* graphic = Shown(object);
-        if (graphic)
-        {
-            graphic->shader = SHADER_Standard;
-            graphic->root->SetTranslate(NiPoint3(0.0f, 0.0f, depth));
-            graphic->root->UpdateTree(0.0f);
-            graphic->root->RefreshPropertyStates();
-        }
-        return graphic;
-    }
     // The drawn geometry, named "<graphic>.<part>" in draw order.
     std::vector<std::string> Drawn() const
     {

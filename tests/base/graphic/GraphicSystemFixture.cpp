@@ -6,13 +6,16 @@
 #include "base/graphic/CFocusSystemImpl.h"
 #include "base/graphic/DepthMapImpl.h"
 #include "base/graphic/ExteriorAreaImpl.h"
+#include "base/graphic/GraphicObject.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/graphic/GroundViewer.h"
 #include "base/graphic/LightSystemImpl.h"
 #include "base/graphic/MirrorWater.h"
 #include "base/graphic/PlantSystem.h"
+#include "base/graphic/ShaderSystem.h"
 #include "base/graphic/ShadowMapping.h"
 #include "base/utils/Singleton.h"
+#include "engine/main/scene/NiNode.h"
 
 void GraphicSystemFixture::SetUp()
 {
@@ -60,6 +63,19 @@ GraphicObject* GraphicSystemFixture::Shown(const GameObjectPtr& object)
     system->AddObject(object);
     system->UpdateObjectLists();
     return system->FindGraphic(object->GetId());
+}
+
+GraphicObject* GraphicSystemFixture::ShownAtDepth(const GameObjectPtr& object, float depth)
+{
+    GraphicObject* graphic = Shown(object);
+    if (graphic)
+    {
+        graphic->shader = SHADER_Standard;
+        graphic->root->SetTranslate(NiPoint3(0.0f, 0.0f, depth));
+        graphic->root->UpdateTree(0.0f);
+        graphic->root->RefreshPropertyStates();
+    }
+    return graphic;
 }
 
 void GraphicSystemFixture::SupportEveryFeature()

@@ -19,6 +19,9 @@ protected:
     GameObjectPtr MakeObject(const std::wstring& name, const std::wstring& folder, bool graphic = true);
     // Queued and made at once; the graphic or null.
     GraphicObject* Shown(const GameObjectPtr& object);
+    // Shown with the standard shader, its root `depth` along the view axis (the drawing tests'
+    // camera looks along z); the graphic or null.
+    GraphicObject* ShownAtDepth(const GameObjectPtr& object, float depth);
     // Every feature bit supported, none enabled.
     static void SupportEveryFeature();
 

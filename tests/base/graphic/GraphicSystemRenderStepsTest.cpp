@@ -4,6 +4,7 @@
 #include "DX9RendererFixture.h"
 #include "GraphicSystemFixture.h"
 #include "OverlayTestSupport.h"
+#include "ShaderConstantProbe.h"
 
 #include "base/Application/GraphicConfig.h"
 #include "base/graphic/BatchGroup.h"
@@ -71,7 +72,7 @@ NiNode* NamedQuad(const char* name)
     return node;
 }
 
-class GraphicSystemRenderStepsTest : public GraphicSystemFixture
+class GraphicSystemRenderStepsTest : public GraphicSystemFixture, protected ShaderConstantProbe
 {
 protected:
     static constexpr std::uint32_t kFocusedId = 7;
@@ -79,18 +80,14 @@ protected:
     void SetUp() override
     {
         GraphicSystemFixture::SetUp();
-        if (!D3DShaderFactorySingleton())
-        {
-            MakeD3DShaderFactorySingleton();
-            m_madeFactory = true;
-        }
+        MakeFactory();
         m_renderer = new StepRenderer;
         NiRenderer::SetCurrent(m_renderer);
         m_camera = MakeCameraAlongZ(Frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100000.0f, false));
         m_camera->SetRenderer(m_renderer);
 
-        plain = Place(MakeObject(L"thing", L"model"), 10.0f);
-        batched = Place(MakeObject(L"thing", L"model"), 40.0f);
+        plain = ShownAtDepth(MakeObject(L"thing", L"model"), 10.0f);
+        batched = ShownAtDepth(MakeObject(L"thing", L"model"), 40.0f);
         ASSERT_TRUE(plain && batched);
         system->opaqueList.Reset();
         system->opaqueList.Add({plain, nullptr});
@@ -134,24 +131,8 @@ protected:
         DeleteSingleton<CWeatherSystemImpl>();
         DeleteSingleton<DeepSeaBubbles>();
         DeleteSingleton<HighlightVisualisation>();
-        if (m_madeFactory)
-        {
-            DropD3DShaderFactorySingleton();
-        }
+        ReleaseConstants();
         GraphicSystemFixture::TearDown();
-    }
-
-    GraphicObject* Place(const GameObjectPtr& object, float depth)
-    {
-        GraphicObject* graphic = Shown(object);
-        if (graphic)
-        {
-            graphic->shader = SHADER_Standard;
-            graphic->root->SetTranslate(NiPoint3(0.0f, 0.0f, depth));
-            graphic->root->UpdateTree(0.0f);
-            graphic->root->RefreshPropertyStates();
-        }
-        return graphic;
     }
 
     // The drawn geometry in draw order: a system's quad by its name, a graphic's part as
@@ -198,7 +179,6 @@ protected:
     NiPointer<NiCamera> m_camera;
     GraphicObject* plain = nullptr;
     GraphicObject* batched = nullptr;
-    bool m_madeFactory = false;
 };
 
 using Names = std::vector<std::string>;
