@@ -3,10 +3,10 @@
 // loop beside it, and the cost of state changes between draws.
 #include "bench/d3d9/BenchMesh.h"
 #include "bench/d3d9/RawGLScene.h"
+#include "bench/support/OffscreenDevice.h"
 #include "bench/support/PairedTimer.h"
 
 #include "platform/d3d9/D3D9.h"
-#include "platform/d3d9/D3D9Hooks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,25 +29,7 @@ class Scene
 public:
     bool Create(UINT width, UINT height)
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (!d3d9::CanCreateDevice())
-        {
-            return false;
-        }
-        RegisterD3D9Module();
-        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS params{};
-        params.BackBufferWidth = width;
-        params.BackBufferHeight = height;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.BackBufferCount = 1;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.Windowed = TRUE;
-        params.EnableAutoDepthStencil = TRUE;
-        params.AutoDepthStencilFormat = D3DFMT_D24S8;
-        params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        if (m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &m_device) !=
-            D3D_OK)
+        if (!bench::CreateOffscreenDevice(width, height, m_d3d, m_device))
         {
             return false;
         }

@@ -3,8 +3,8 @@
 // benchmark's time is the submission (Begin to End of the batches, until the calls return); the
 // counter "frame_ms" is the whole frame with the clear, the present and the wait for the
 // rasteriser to finish it.
+#include "bench/support/OffscreenDevice.h"
 #include "platform/d3d9/D3D9.h"
-#include "platform/d3d9/D3D9Hooks.h"
 #include "platform/d3dx9/D3DX9Core.h"
 #include "platform/d3dx9/D3DX9Math.h"
 
@@ -33,25 +33,7 @@ public:
 
     bool Create()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (!d3d9::CanCreateDevice())
-        {
-            return false;
-        }
-        RegisterD3D9Module();
-        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS params{};
-        params.BackBufferWidth = 1024;
-        params.BackBufferHeight = 768;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.BackBufferCount = 1;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.Windowed = TRUE;
-        params.EnableAutoDepthStencil = TRUE;
-        params.AutoDepthStencilFormat = D3DFMT_D24S8;
-        params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        if (!m_d3d || m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
-                                          &m_device) != D3D_OK)
+        if (!bench::CreateOffscreenDevice(1024, 768, m_d3d, m_device))
         {
             return false;
         }
