@@ -22,6 +22,7 @@
 #include "base/data/DataImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
+#include "tests/support/BundledDataFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -362,14 +363,7 @@ TEST_F(AISystemTest, StartAndShutdownSteps)
 TEST_F(AISystemTest, TheBundledControllerSettingsReadCleanly)
 {
     // The program's own data folder: its controller objects are typed as the base reads them.
-    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-    const std::filesystem::path data =
-        std::filesystem::weakly_canonical(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data");
-    std::wstring program = L"Z:";
-    for (const char ch : data.string())
-    {
-        program.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
-    }
+    const std::wstring program = BundledDataFolder();
     DeleteSingleton<DataImpl>();
     DataImpl* store = DATA();
     store->SetProgramFolder(program);

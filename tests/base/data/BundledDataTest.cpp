@@ -11,6 +11,7 @@
 #include "base/data/GraphicVariables.h"
 #include "base/utils/FolderFileIndex.h"
 #include "base/utils/Singleton.h"
+#include "tests/support/BundledDataFolder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,19 +22,6 @@
 
 namespace
 {
-std::wstring BundledDataFolder()
-{
-    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-    const std::filesystem::path data =
-        std::filesystem::weakly_canonical(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data");
-    std::wstring path = L"Z:";
-    for (char ch : data.string())
-    {
-        path.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
-    }
-    return path;
-}
-
 class BundledDataTest : public DataStoreFixture
 {
 protected:

@@ -11,6 +11,8 @@
 #include "base/utils/Singleton.h"
 #include "game/objects/AppGameObject.h"
 
+#include "tests/support/BundledDataFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,19 +20,6 @@
 
 namespace
 {
-std::wstring BundledDataFolder()
-{
-    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-    const std::filesystem::path data =
-        std::filesystem::weakly_canonical(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data");
-    std::wstring path = L"Z:";
-    for (char ch : data.string())
-    {
-        path.push_back(ch == '/' ? L'\\' : static_cast<wchar_t>(ch));
-    }
-    return path;
-}
-
 class BundledSchemaTest : public ::testing::Test
 {
 protected:
