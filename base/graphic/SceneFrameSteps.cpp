@@ -74,15 +74,8 @@ void DrawSceneFrame(NiRenderer& renderer, NiCamera& camera, bool /*screenshotPen
         renderer.OpenFrame();
     }
     system->Render(nullptr, &camera, &record);
+    // The post-processing screen passes will run here, between closed frames, and give the
+    // renderer the scene camera back afterwards; until they exist the frame is only closed.
     renderer.CloseFrame();
     renderer.OpenFrame();
-    if (GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::Shader2Effects))
-    {
-        // The screen passes run between closed frames (the passes come with post-processing);
-        // they leave the renderer with their own camera.
-        renderer.CloseFrame();
-        renderer.OpenFrame();
-        renderer.LoadCameraSetup(camera.GetWorldLocation(), camera.GetWorldDirection(), camera.GetWorldUpVector(),
-                                 camera.GetWorldRightVector(), camera.GetViewFrustum(), camera.GetViewPort(), nullptr);
-    }
 }
