@@ -1,7 +1,9 @@
 // One GUI frame of 2,000 draws through the Direct3D GUI renderer on a 1024 x 768 device: 1,000
 // pictures and 1,000 short texts, drawn layer by layer (layout 0: pictures, then the texts over
 // them) and, as the worst case for batching, alternating picture and text (layout 1); layouts 2
-// and 3 are the pictures and the texts alone, 4 the frame without draws (clear and present).
+// and 3 are the pictures and the texts alone, 4 the frame without draws (clear and present), 5
+// 1,000 texts never drawn before (each frame's differ from all earlier ones: what the font's first
+// draw of a line costs).
 // Each frame ends with the present and then waits on an event query until the rasteriser has
 // finished the frame: the present alone does not wait (the offscreen window draws into a pbuffer
 // whose swap does not flush), and without the wait one frame's rasterising would run on into the
@@ -31,7 +33,8 @@ enum Layout
     kAlternating,
     kPictures,
     kTexts,
-    kNoDraws
+    kNoDraws,
+    kNewTexts
 };
 
 struct GuiFrame
@@ -43,6 +46,7 @@ struct GuiFrame
     std::vector<std::wstring> texts;
 
     IDirect3DQuery9* done = nullptr;
+    long long generation = 0;
 
     ~GuiFrame()
     {
@@ -122,6 +126,14 @@ struct GuiFrame
     double Frame(int layout, double& frameSeconds)
     {
         using Clock = std::chrono::steady_clock;
+        if (layout == kNewTexts)
+        {
+            ++generation;
+            for (int i = 0; i < 1000; ++i)
+            {
+                texts[i] = L"Visitor " + std::to_wstring(generation * 1000 + i);
+            }
+        }
         IDirect3DDevice9* device = renderer->GetD3DDevice();
         const auto frameStart = Clock::now();
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF202020u, 1.0f, 0);
@@ -171,6 +183,7 @@ struct GuiFrame
             }
             break;
         case kTexts:
+        case kNewTexts:
             for (int i = 0; i < 1000; ++i)
             {
                 Text(i);
@@ -185,7 +198,7 @@ struct GuiFrame
 // The frame without draws submits nothing, so it is timed as a whole frame only.
 void SetLayouts(benchmark::internal::Benchmark* bench, Layout last)
 {
-    bench->ArgName("layout")->DenseRange(kLayered, last)->Unit(benchmark::kMillisecond);
+    bench->ArgName("layout")->DenseRange(kLayered, last)->Arg(kNewTexts)->Unit(benchmark::kMillisecond);
 }
 
 // The time is the submission: from the GUI renderer's Begin until its End returns, the 2,000

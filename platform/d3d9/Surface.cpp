@@ -170,6 +170,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
     }
     locked->Pitch = static_cast<INT>(pitch);
     locked->pBits = pixels + offset;
+    m_lockRect = rect ? *rect : WholeRect();
     m_locked = true;
     m_lockFlags = flags;
     return D3D_OK;
@@ -185,7 +186,7 @@ HRESULT Surface::UnlockRect()
     m_locked = false;
     if (!(m_lockFlags & D3DLOCK_READONLY))
     {
-        MarkCpuWritten();
+        MarkCpuWritten(m_lockRect);
     }
     return D3D_OK;
 }
@@ -212,6 +213,11 @@ std::uint8_t* Surface::CpuPixels()
 
 void Surface::MarkCpuWritten()
 {
+    MarkCpuWritten(WholeRect());
+}
+
+void Surface::MarkCpuWritten(const RECT& rect)
+{
     if (m_owner == Owner::Container)
     {
         dynamic_cast<BaseTexture*>(m_container)->NoteLevelWritten();
@@ -220,7 +226,26 @@ void Surface::MarkCpuWritten()
     {
         m_cpu.assign(SurfaceBytes(*m_format, m_desc.Width, m_desc.Height), 0);
     }
+    // GL has never had this surface's pixels: the rest of the copy must go up with the part.
+    if (m_state == State::Empty)
+    {
+        m_dirty = WholeRect();
+    }
+    else if (m_dirty.right <= m_dirty.left || m_dirty.bottom <= m_dirty.top)
+    {
+        m_dirty = rect;
+    }
+    else
+    {
+        m_dirty = {std::min(m_dirty.left, rect.left), std::min(m_dirty.top, rect.top),
+                   std::max(m_dirty.right, rect.right), std::max(m_dirty.bottom, rect.bottom)};
+    }
     m_state = State::CpuNewer;
+}
+
+RECT Surface::WholeRect() const
+{
+    return {0, 0, static_cast<LONG>(m_desc.Width), static_cast<LONG>(m_desc.Height)};
 }
 
 unsigned Surface::GpuTexture()
@@ -241,8 +266,14 @@ unsigned Surface::GpuTexture()
     {
         if (!m_locked)
         {
+            // New GL storage holds nothing yet, whatever part was written last.
+            if (fresh || m_state == State::InSync)
+            {
+                m_dirty = WholeRect();
+            }
             Upload();
             m_state = State::InSync;
+            m_dirty = {};
         }
     }
     return name;
@@ -288,6 +319,15 @@ void Surface::Upload()
     {
         return;
     }
+    const RECT whole = WholeRect();
+    const bool part =
+        m_dirty.left > 0 || m_dirty.top > 0 || m_dirty.right < whole.right || m_dirty.bottom < whole.bottom;
+    // A part of a compressed surface would have to be cut on its block grid: those go up whole.
+    if (part && m_dirty.right > m_dirty.left && m_dirty.bottom > m_dirty.top && !m_format->compressed)
+    {
+        UploadPart(m_dirty);
+        return;
+    }
     TextureStorage* storage = Storage();
     glActiveTexture((GL_TEXTURE0 + kUploadTextureUnit));
     glBindTexture(storage->Target(), storage->Name());
@@ -314,6 +354,42 @@ void Surface::Upload()
     DecodeToBgra8(*m_format, m_cpu.data(), Pitch(), w, h, bgra.data());
     glTexSubImage2D(target, static_cast<GLint>(m_level), 0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h),
                     GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+}
+
+// Only the rows and columns of `part`: a glyph or a line of text written into a large page must
+// not send the whole page to GL again.
+void Surface::UploadPart(const RECT& part)
+{
+    TextureStorage* storage = Storage();
+    glActiveTexture((GL_TEXTURE0 + kUploadTextureUnit));
+    glBindTexture(storage->Target(), storage->Name());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const auto w = static_cast<UINT>(part.right - part.left);
+    const auto h = static_cast<UINT>(part.bottom - part.top);
+    const GLenum target = storage->FaceTarget(m_face);
+    const std::uint8_t* first = m_cpu.data() + static_cast<std::size_t>(part.top) * Pitch() +
+                                static_cast<std::size_t>(part.left) * m_format->blockBytes;
+    if (m_format->format == D3DFMT_A8R8G8B8 && Pitch() % 4 == 0)
+    {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(Pitch() / 4));
+        glTexSubImage2D(target, static_cast<GLint>(m_level), part.left, part.top, static_cast<GLsizei>(w),
+                        static_cast<GLsizei>(h), GL_BGRA, GL_UNSIGNED_BYTE, first);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        return;
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (m_format->path == FormatPath::Float)
+    {
+        std::vector<float> rgba(static_cast<std::size_t>(w) * h * 4);
+        DecodeToFloat(*m_format, first, Pitch(), w, h, rgba.data());
+        glTexSubImage2D(target, static_cast<GLint>(m_level), part.left, part.top, static_cast<GLsizei>(w),
+                        static_cast<GLsizei>(h), GL_RGBA, GL_FLOAT, rgba.data());
+        return;
+    }
+    std::vector<std::uint8_t> bgra(static_cast<std::size_t>(w) * h * 4);
+    DecodeToBgra8(*m_format, first, Pitch(), w, h, bgra.data());
+    glTexSubImage2D(target, static_cast<GLint>(m_level), part.left, part.top, static_cast<GLsizei>(w),
+                    static_cast<GLsizei>(h), GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
 }
 
 void Surface::ReadGpuPixels(std::uint8_t* dest, UINT pitch)
@@ -349,6 +425,7 @@ void Surface::KeepOnCpuOnly()
     if (m_state == State::InSync && !m_cpu.empty())
     {
         m_state = State::CpuNewer;
+        m_dirty = WholeRect();
     }
 }
 } // namespace d3d9

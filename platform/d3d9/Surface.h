@@ -55,7 +55,9 @@ public:
 
     // CPU side: allocates the copy and, when GL holds newer pixels, reads them back (GL thread).
     std::uint8_t* CpuPixels();
+    // The whole CPU copy, or only `rect` of it, holds pixels GL does not have yet.
     void MarkCpuWritten();
+    void MarkCpuWritten(const RECT& rect);
     // GL side: makes the GL texture exist and hold the newest pixels (GL thread).
     unsigned GpuTexture();
     unsigned GpuTarget() const;
@@ -82,6 +84,8 @@ private:
     };
 
     void Upload();
+    void UploadPart(const RECT& part);
+    RECT WholeRect() const;
     TextureStorage* Storage() const;
 
     std::atomic<ULONG> m_refs{1};
@@ -98,6 +102,9 @@ private:
     bool m_lockable;
     bool m_locked = false;
     DWORD m_lockFlags = 0;
+    RECT m_lockRect{};
+    // The part of the CPU copy written since the last upload (empty: none); only it is uploaded.
+    RECT m_dirty{};
     DWORD m_priority = 0;
     State m_state = State::Empty;
     std::vector<std::uint8_t> m_cpu;

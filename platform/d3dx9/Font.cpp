@@ -1,7 +1,9 @@
-// ID3DXFont over FreeType: glyphs are rendered once into atlas textures and drawn as sprites.
+// ID3DXFont over FreeType: glyphs are rendered once into atlas textures and drawn as sprites; a
+// line is composed once into a run image and then drawn as one sprite.
 #include "platform/d3dx9/D3DX9Core.h"
 #include "platform/d3dx9/EffectTypes.h"
 #include "platform/d3dx9/HandOutDevice.h"
+#include "platform/d3dx9/TextRunCache.h"
 #include "platform/gdi/FontRegistry.h"
 #include "platform/gdi/TextRenderer.h"
 #include "platform/win32/TextEncoding.h"
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,12 +40,34 @@ struct Line
     int width = 0;
 };
 
+// Cuts the quad of `source` placed at (x, y) to `clip`; false when nothing is left.
+bool ClipQuad(RECT& source, LONG& x, LONG& y, const RECT& clip)
+{
+    const LONG w = source.right - source.left;
+    const LONG h = source.bottom - source.top;
+    const LONG cutLeft = std::max<LONG>(0, clip.left - x);
+    const LONG cutTop = std::max<LONG>(0, clip.top - y);
+    const LONG cutRight = std::max<LONG>(0, x + w - clip.right);
+    const LONG cutBottom = std::max<LONG>(0, y + h - clip.bottom);
+    if (cutLeft + cutRight >= w || cutTop + cutBottom >= h)
+    {
+        return false;
+    }
+    source.left += cutLeft;
+    source.top += cutTop;
+    source.right -= cutRight;
+    source.bottom -= cutBottom;
+    x += cutLeft;
+    y += cutTop;
+    return true;
+}
+
 class Font final : public win32::ComObject<ID3DXFont>
 {
 public:
     Font(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, std::shared_ptr<gdi::FontFace> face)
         : m_device(device), m_desc(desc),
-          m_renderer(std::move(face), desc.Height, static_cast<int>(desc.Weight), desc.Italic != FALSE)
+          m_renderer(std::move(face), desc.Height, static_cast<int>(desc.Weight), desc.Italic != FALSE), m_runs(device)
     {
         m_device->AddRef();
         const int line = std::max(1, m_renderer.Metrics().height);
@@ -62,6 +87,7 @@ public:
         {
             page->Release();
         }
+        m_runs.Clear();
         m_device->Release();
     }
 
@@ -248,6 +274,9 @@ public:
         return D3D_OK;
     }
 
+    d3dx9::TextRunStats RunStats() const { return m_runs.Stats(); }
+    void EnableRuns(bool enable) { m_runsEnabled = enable; }
+
 private:
     int Advance(wchar_t ch)
     {
@@ -334,6 +363,30 @@ private:
     void DrawLine(ID3DXSprite* sprite, const Line& line, int penX, int baseline, const RECT& clip, bool clipping,
                   D3DCOLOR colour)
     {
+        if (m_runsEnabled && line.end > line.begin)
+        {
+            const std::wstring_view key(m_chars.data() + line.begin, line.end - line.begin);
+            const d3dx9::TextRun* run = m_runs.Find(key);
+            if (!run)
+            {
+                run = Compose(line, key);
+            }
+            if (run)
+            {
+                for (const d3dx9::TextRunQuad& quad : run->quads)
+                {
+                    RECT source = quad.source;
+                    LONG x = penX + quad.left;
+                    LONG y = baseline + quad.top;
+                    if (!clipping || ClipQuad(source, x, y, clip))
+                    {
+                        const D3DXVECTOR3 position(static_cast<float>(x), static_cast<float>(y), 0.0f);
+                        sprite->Draw(run->page, &source, nullptr, &position, colour);
+                    }
+                }
+                return;
+            }
+        }
         for (std::size_t i = line.begin; i < line.end; ++i)
         {
             const GlyphSlot* slot = Glyph(m_chars[i]);
@@ -349,27 +402,125 @@ private:
             {
                 continue;
             }
-            if (clipping)
+            if (clipping && !ClipQuad(source, x, y, clip))
             {
-                const LONG w = source.right - source.left;
-                const LONG h = source.bottom - source.top;
-                const LONG cutLeft = std::max<LONG>(0, clip.left - x);
-                const LONG cutTop = std::max<LONG>(0, clip.top - y);
-                const LONG cutRight = std::max<LONG>(0, x + w - clip.right);
-                const LONG cutBottom = std::max<LONG>(0, y + h - clip.bottom);
-                if (cutLeft + cutRight >= w || cutTop + cutBottom >= h)
-                {
-                    continue;
-                }
-                source.left += cutLeft;
-                source.top += cutTop;
-                source.right -= cutRight;
-                source.bottom -= cutBottom;
-                x += cutLeft;
-                y += cutTop;
+                continue;
             }
             const D3DXVECTOR3 position(static_cast<float>(x), static_cast<float>(y), 0.0f);
             sprite->Draw(m_pages[slot->page], &source, nullptr, &position, colour);
+        }
+    }
+
+    // The line's glyphs put together at the pen positions the glyph path uses; a glyph whose ink
+    // meets ink of the segment being built starts the next segment. Null for a line without ink or
+    // one too large for a page.
+    const d3dx9::TextRun* Compose(const Line& line, std::wstring_view key)
+    {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        bool ink = false;
+        int pen = 0;
+        for (std::size_t i = line.begin; i < line.end; ++i)
+        {
+            const GlyphSlot* slot = Glyph(m_chars[i]);
+            if (!slot)
+            {
+                continue;
+            }
+            const int w = slot->source.right - slot->source.left;
+            const int h = slot->source.bottom - slot->source.top;
+            if (w > 0 && h > 0)
+            {
+                const int x = pen + slot->left;
+                const int y = -slot->top;
+                left = ink ? std::min(left, x) : x;
+                top = ink ? std::min(top, y) : y;
+                right = ink ? std::max(right, x + w) : x + w;
+                bottom = ink ? std::max(bottom, y + h) : y + h;
+                ink = true;
+            }
+            pen += slot->advance;
+        }
+        if (!ink || !m_runs.Fits(right - left, bottom - top))
+        {
+            return nullptr;
+        }
+        // The segment being built, in line coordinates (origin at the ink's top-left).
+        const int width = right - left;
+        m_lineInk.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(bottom - top), 0);
+        m_runImage.segments.clear();
+        m_runImage.coverage.clear();
+        RECT segment{};
+        pen = 0;
+        for (std::size_t i = line.begin; i < line.end; ++i)
+        {
+            const GlyphSlot* slot = Glyph(m_chars[i]);
+            if (!slot)
+            {
+                continue;
+            }
+            const int x0 = pen + slot->left - left;
+            const int y0 = -slot->top - top;
+            pen += slot->advance;
+            if (slot->source.right <= slot->source.left || slot->source.bottom <= slot->source.top)
+            {
+                continue;
+            }
+            const gdi::GlyphImage& glyph = m_renderer.Glyph(m_chars[i]);
+            bool meets = false;
+            for (int y = 0; y < glyph.height && !meets; ++y)
+            {
+                const std::uint8_t* in = glyph.coverage.data() + static_cast<std::size_t>(y) * glyph.width;
+                const std::uint8_t* at = m_lineInk.data() + static_cast<std::size_t>(y0 + y) * width + x0;
+                for (int x = 0; x < glyph.width; ++x)
+                {
+                    if (in[x] != 0 && at[x] != 0)
+                    {
+                        meets = true;
+                        break;
+                    }
+                }
+            }
+            if (meets)
+            {
+                TakeSegment(segment, left, top, width);
+                segment = {};
+            }
+            for (int y = 0; y < glyph.height; ++y)
+            {
+                const std::uint8_t* in = glyph.coverage.data() + static_cast<std::size_t>(y) * glyph.width;
+                std::uint8_t* at = m_lineInk.data() + static_cast<std::size_t>(y0 + y) * width + x0;
+                for (int x = 0; x < glyph.width; ++x)
+                {
+                    at[x] = std::max(at[x], in[x]);
+                }
+            }
+            const RECT box{x0, y0, x0 + glyph.width, y0 + glyph.height};
+            segment = segment.right > segment.left
+                          ? RECT{std::min(segment.left, box.left), std::min(segment.top, box.top),
+                                 std::max(segment.right, box.right), std::max(segment.bottom, box.bottom)}
+                          : box;
+        }
+        TakeSegment(segment, left, top, width);
+        return m_runs.Add(key, m_runImage);
+    }
+
+    // Moves the ink inside `segment` (line coordinates) out of the line buffer into the run image.
+    void TakeSegment(const RECT& segment, int left, int top, int width)
+    {
+        if (segment.right <= segment.left || segment.bottom <= segment.top)
+        {
+            return;
+        }
+        m_runImage.segments.push_back(
+            {segment.right - segment.left, segment.bottom - segment.top, segment.left + left, segment.top + top});
+        for (LONG y = segment.top; y < segment.bottom; ++y)
+        {
+            std::uint8_t* row = m_lineInk.data() + static_cast<std::size_t>(y) * width;
+            m_runImage.coverage.insert(m_runImage.coverage.end(), row + segment.left, row + segment.right);
+            std::fill(row + segment.left, row + segment.right, std::uint8_t{0});
         }
     }
 
@@ -471,8 +622,29 @@ private:
     UINT m_cursorY = 0;
     UINT m_rowHeight = 0;
     ID3DXSprite* m_sprite = nullptr;
+    d3dx9::TextRunCache m_runs;
+    d3dx9::TextRunImage m_runImage;
+    std::vector<std::uint8_t> m_lineInk;
+    bool m_runsEnabled = true;
 };
 } // namespace
+
+namespace d3dx9
+{
+TextRunStats GetTextRunStats(ID3DXFont* font)
+{
+    const auto* ours = dynamic_cast<const Font*>(font);
+    return ours ? ours->RunStats() : TextRunStats{};
+}
+
+void EnableTextRuns(ID3DXFont* font, bool enable)
+{
+    if (auto* ours = dynamic_cast<Font*>(font))
+    {
+        ours->EnableRuns(enable);
+    }
+}
+} // namespace d3dx9
 
 HRESULT D3DXCreateFontW(IDirect3DDevice9* device, INT height, UINT width, UINT weight, UINT mipLevels, BOOL italic,
                         DWORD charSet, DWORD outputPrecision, DWORD quality, DWORD pitchAndFamily,

@@ -442,6 +442,104 @@ TEST_F(DeviceTest, ScissorAndViewportLimitDrawing)
     EXPECT_EQ(Pixel(40, 3).g, 0);
 }
 
+// Locked rectangles go to GL as just those rectangles: what was uploaded before must stay, in
+// every format path (straight copy, decoded to 8 bits, decoded to float), and a texture drawn
+// for the first time (its unwritten texels zero), or again after a reset, gets its whole copy.
+TEST_F(DeviceTest, LockedRectanglesUploadOnlyThemselvesAndKeepTheRest)
+{
+    struct Case
+    {
+        D3DFORMAT format;
+        UINT bytes;
+        std::uint64_t red, green, blue;
+    };
+    const Case cases[] = {
+        {D3DFMT_A8R8G8B8, 4, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu},
+        {D3DFMT_R5G6B5, 2, 0xF800u, 0x07E0u, 0x001Fu},
+        {D3DFMT_A16B16G16R16F, 8, 0x3C00000000003C00ull, 0x3C0000003C000000ull, 0x3C003C0000000000ull},
+    };
+    for (const Case& c : cases)
+    {
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(m_device->CreateTexture(kSize, kSize, 1, 0, c.format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+        const auto fill = [&](const RECT* rect, std::uint64_t value)
+        {
+            D3DLOCKED_RECT locked{};
+            ASSERT_EQ(texture->LockRect(0, &locked, rect, 0), D3D_OK);
+            const RECT all{0, 0, kSize, kSize};
+            const RECT& area = rect ? *rect : all;
+            for (LONG y = 0; y < area.bottom - area.top; ++y)
+            {
+                auto* row = static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch;
+                for (LONG x = 0; x < area.right - area.left; ++x)
+                {
+                    std::memcpy(row + x * c.bytes, &value, c.bytes);
+                }
+            }
+            texture->UnlockRect(0);
+        };
+        const auto draw = [&]
+        {
+            m_device->SetTexture(0, texture);
+            SelectTexture(m_device);
+            m_device->BeginScene();
+            DrawQuad(0, 0, kSize, kSize, 0xFFFFFFFF);
+            m_device->EndScene();
+            m_device->SetTexture(0, nullptr);
+        };
+        const Rgba red{255, 0, 0, 255};
+        const Rgba green{0, 255, 0, 255};
+        const Rgba blue{0, 0, 255, 255};
+        // Never drawn yet and written only in part: the rest arrives as zero.
+        const RECT topLeft{0, 0, 8, 8};
+        fill(&topLeft, c.green);
+        draw();
+        EXPECT_TRUE(Near(Pixel(2, 2), green)) << c.format;
+        const Rgba rest = Pixel(40, 40);
+        EXPECT_EQ(rest.r + rest.g + rest.b, 0) << c.format;
+        // The part written last and the whole fill before it both arrive.
+        fill(nullptr, c.red);
+        fill(&topLeft, c.green);
+        draw();
+        EXPECT_TRUE(Near(Pixel(2, 2), green)) << c.format;
+        EXPECT_TRUE(Near(Pixel(40, 40), red)) << c.format;
+        // Two parts written between draws: both arrive, the texels between and around them stay.
+        const RECT middle{20, 20, 30, 26};
+        const RECT corner{60, 50, 64, 64};
+        fill(&middle, c.blue);
+        fill(&corner, c.green);
+        draw();
+        EXPECT_TRUE(Near(Pixel(2, 2), green)) << c.format;
+        EXPECT_TRUE(Near(Pixel(25, 22), blue)) << c.format;
+        EXPECT_TRUE(Near(Pixel(62, 60), green)) << c.format;
+        EXPECT_TRUE(Near(Pixel(40, 40), red)) << c.format;
+        EXPECT_TRUE(Near(Pixel(25, 30), red)) << c.format;
+        EXPECT_TRUE(Near(Pixel(58, 60), red)) << c.format;
+        // A read-only lock uploads nothing new and loses nothing.
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texture->LockRect(0, &locked, &middle, D3DLOCK_READONLY), D3D_OK);
+        texture->UnlockRect(0);
+        draw();
+        EXPECT_TRUE(Near(Pixel(25, 22), blue)) << c.format;
+        EXPECT_TRUE(Near(Pixel(40, 40), red)) << c.format;
+
+        // Across a reset the GL texture is made again and filled whole.
+        d3d9::ForceDeviceLoss(m_device, 0);
+        m_device->TestCooperativeLevel();
+        D3DPRESENT_PARAMETERS params = m_params;
+        ASSERT_EQ(m_device->Reset(&params), D3D_OK);
+        m_device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        fill(&topLeft, c.blue);
+        draw();
+        EXPECT_TRUE(Near(Pixel(2, 2), blue)) << c.format;
+        EXPECT_TRUE(Near(Pixel(25, 22), blue)) << c.format;
+        EXPECT_TRUE(Near(Pixel(40, 40), red)) << c.format;
+        texture->Release();
+    }
+}
+
 TEST_F(DeviceTest, LostDeviceResetsOnceDefaultPoolObjectsAreGone)
 {
     IDirect3DTexture9* managed = SolidTexture(0xFF204060);

@@ -1,0 +1,220 @@
+#include "platform/d3dx9/TextRunCache.h"
+
+#include "platform/win32/DebugOutput.h"
+
+#include <algorithm>
+
+namespace d3dx9
+{
+namespace
+{
+// Evicted pages kept alive for sprites that queued them without a reference of their own.
+constexpr std::size_t kRetiredPages = 2;
+} // namespace
+
+TextRunCache::TextRunCache(IDirect3DDevice9* device, UINT pageSize, std::size_t maxPages)
+    : m_device(device), m_pageSize(std::max<UINT>(pageSize, 16)), m_maxPages(std::max<std::size_t>(maxPages, 1))
+{
+}
+
+TextRunCache::~TextRunCache()
+{
+    Clear();
+}
+
+void TextRunCache::Clear()
+{
+    m_runs.clear();
+    for (Page& page : m_pages)
+    {
+        if (page.texture)
+        {
+            page.texture->Release();
+        }
+    }
+    m_pages.clear();
+    for (IDirect3DTexture9* texture : m_retired)
+    {
+        texture->Release();
+    }
+    m_retired.clear();
+    m_fill = 0;
+    m_cursorX = 0;
+    m_cursorY = 0;
+    m_shelfHeight = 0;
+}
+
+const TextRun* TextRunCache::Find(std::wstring_view line)
+{
+    const auto found = m_runs.find(line);
+    if (found == m_runs.end())
+    {
+        return nullptr;
+    }
+    m_pages[found->second.page].lastUse = ++m_clock;
+    ++m_stats.hits;
+    return &found->second.run;
+}
+
+bool TextRunCache::Fits(int width, int height) const
+{
+    // One column and row of clear texels to the right and below keep filtering from bleeding.
+    return width > 0 && height > 0 && static_cast<UINT>(width) < m_pageSize && static_cast<UINT>(height) < m_pageSize;
+}
+
+const TextRun* TextRunCache::Add(std::wstring_view line, const TextRunImage& image)
+{
+    if (m_broken || image.segments.empty())
+    {
+        return nullptr;
+    }
+    // The segments are stacked in one slot, a clear row between them, so that a run never spans
+    // two pages.
+    UINT w = 0;
+    UINT h = 0;
+    std::size_t texels = 0;
+    for (const TextRunSegment& segment : image.segments)
+    {
+        if (segment.width <= 0 || segment.height <= 0)
+        {
+            return nullptr;
+        }
+        w = std::max(w, static_cast<UINT>(segment.width));
+        h += static_cast<UINT>(segment.height) + (h > 0 ? 1 : 0);
+        texels += static_cast<std::size_t>(segment.width) * static_cast<std::size_t>(segment.height);
+    }
+    if (w >= m_pageSize || h >= m_pageSize || image.coverage.size() < texels)
+    {
+        return nullptr;
+    }
+    std::size_t page = 0;
+    UINT x = 0;
+    UINT y = 0;
+    if (!Place(w + 1, h + 1, page, x, y))
+    {
+        return nullptr;
+    }
+    const RECT slot{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + w), static_cast<LONG>(y + h)};
+    D3DLOCKED_RECT locked{};
+    if (FAILED(m_pages[page].texture->LockRect(0, &locked, &slot, 0)))
+    {
+        return nullptr;
+    }
+    Entry entry;
+    entry.page = page;
+    entry.run.page = m_pages[page].texture;
+    const std::uint8_t* in = image.coverage.data();
+    LONG top = 0;
+    for (const TextRunSegment& segment : image.segments)
+    {
+        for (int row = 0; row < segment.height; ++row)
+        {
+            auto* out =
+                static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::ptrdiff_t>(top + row) * locked.Pitch;
+            for (int column = 0; column < segment.width; ++column)
+            {
+                out[column * 4] = out[column * 4 + 1] = out[column * 4 + 2] = 255;
+                out[column * 4 + 3] = *in++;
+            }
+        }
+        const RECT source{slot.left, slot.top + top, slot.left + segment.width, slot.top + top + segment.height};
+        entry.run.quads.push_back({source, segment.left, segment.top});
+        top += segment.height + 1;
+    }
+    m_pages[page].texture->UnlockRect(0);
+    m_pages[page].lastUse = ++m_clock;
+    ++m_stats.composed;
+    m_stats.overlapping += image.segments.size() > 1 ? 1 : 0;
+    auto [where, added] = m_runs.insert_or_assign(std::wstring(line), std::move(entry));
+    return &where->second.run;
+}
+
+bool TextRunCache::Place(UINT w, UINT h, std::size_t& page, UINT& x, UINT& y)
+{
+    if (!m_pages.empty() && m_cursorX + w > m_pageSize)
+    {
+        m_cursorX = 0;
+        m_cursorY += m_shelfHeight;
+        m_shelfHeight = 0;
+    }
+    if (m_pages.empty() || m_cursorY + h > m_pageSize)
+    {
+        std::size_t next = m_pages.size();
+        if (next >= m_maxPages)
+        {
+            next = 0;
+            for (std::size_t i = 1; i < m_pages.size(); ++i)
+            {
+                if (m_pages[i].lastUse < m_pages[next].lastUse)
+                {
+                    next = i;
+                }
+            }
+        }
+        if (!StartPage(next))
+        {
+            return false;
+        }
+    }
+    page = m_fill;
+    x = m_cursorX;
+    y = m_cursorY;
+    m_cursorX += w;
+    m_shelfHeight = std::max(m_shelfHeight, h);
+    return true;
+}
+
+// A new texture for page `index` (appended or replacing an old one), with the shelf at its
+// top-left corner.
+bool TextRunCache::StartPage(std::size_t index)
+{
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(
+            m_device->CreateTexture(m_pageSize, m_pageSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
+    {
+        // Lines draw glyph by glyph from now on; said once, not per frame.
+        m_broken = true;
+        OutputDebugStringA("D3DX font: no texture for text runs; lines are drawn glyph by glyph\n");
+        return false;
+    }
+    // No clearing: a new managed texture's pixels read as zero, and the clear column and row of
+    // each slot are never written.
+    if (index < m_pages.size())
+    {
+        std::erase_if(m_runs, [index](const auto& item) { return item.second.page == index; });
+        Retire(m_pages[index].texture);
+        m_pages[index] = {};
+        ++m_stats.evictions;
+    }
+    else
+    {
+        m_pages.emplace_back();
+    }
+    m_pages[index].texture = texture;
+    m_pages[index].lastUse = ++m_clock;
+    ++m_stats.pagesMade;
+    m_fill = index;
+    m_cursorX = 0;
+    m_cursorY = 0;
+    m_shelfHeight = 0;
+    return true;
+}
+
+void TextRunCache::Retire(IDirect3DTexture9* texture)
+{
+    m_retired.push_back(texture);
+    if (m_retired.size() > kRetiredPages)
+    {
+        m_retired.front()->Release();
+        m_retired.erase(m_retired.begin());
+    }
+}
+
+TextRunStats TextRunCache::Stats() const
+{
+    TextRunStats stats = m_stats;
+    stats.runs = m_runs.size();
+    stats.pages = m_pages.size();
+    return stats;
+}
+} // namespace d3dx9
