@@ -13,6 +13,8 @@ namespace
 constexpr std::int64_t kSplit = 4;
 // The walk starts from at most this many squares covering the grid.
 constexpr std::int64_t kTopSquares = 16;
+// A cell holding at most this many corners has them tested one by one, without its box.
+constexpr std::size_t kCornersTestedAlone = 12;
 // Pseudo-angles are exact to about 1e-15; every bucket decision keeps this margin.
 constexpr double kAngleMargin = 1e-12;
 
@@ -226,16 +228,22 @@ void SightSweep::Advance(double limit)
 void SightSweep::Look(const Pending& p, double bound)
 {
     const CellLists& cells = m_graph->CornerCells();
-    if (Hidden(BoxOf(p)))
-    {
-        return;
-    }
     if (p.level == 0)
     {
-        for (const CellCorner& corner : m_graph->CornersAt(p.x, p.y))
+        // A corner or two are tested on their own for less than the cell's box.
+        const std::vector<CellCorner>& corners = m_graph->CornersAt(p.x, p.y);
+        if (corners.size() > kCornersTestedAlone && Hidden(BoxOf(p)))
+        {
+            return;
+        }
+        for (const CellCorner& corner : corners)
         {
             Candidate(corner);
         }
+        return;
+    }
+    if (Hidden(BoxOf(p)))
+    {
         return;
     }
     // The squares a level down; empty cells need no look.
@@ -385,14 +393,22 @@ void SightSweep::CloseBuckets(int first, int last, std::int64_t far2)
     const int start = SweepBucketIndex(first, kBuckets);
     const int count = last - first + 1;
     const int run = std::min(count, kBuckets - start);
-    for (int b = start; b < start + run; ++b)
+    const auto close = [&](int from, int to)
     {
-        m_closed[std::size_t(b)] = std::min(m_closed[std::size_t(b)], far2);
-    }
-    for (int b = 0; b < count - run; ++b)
-    {
-        m_closed[std::size_t(b)] = std::min(m_closed[std::size_t(b)], far2);
-    }
+        std::int64_t* closed = m_closed.data();
+        if (far2 <= 0)
+        {
+            // Closed from the start (distances are never negative).
+            std::fill(closed + from, closed + to, std::int64_t(0));
+            return;
+        }
+        for (int b = from; b < to; ++b)
+        {
+            closed[b] = std::min(closed[b], far2);
+        }
+    };
+    close(start, start + run);
+    close(0, count - run);
     RegroupBuckets(first, last);
 }
 
@@ -406,8 +422,13 @@ void SightSweep::RegroupBuckets(int b0, int b1)
     for (int b = b0 - b0 % kGroup; b <= b1; b += kGroup)
     {
         const int group = SweepBucketIndex(b, kBuckets) / kGroup;
-        const auto begin = m_closed.begin() + group * kGroup;
-        m_groupFar[std::size_t(group)] = *std::max_element(begin, begin + kGroup);
+        const std::int64_t* closed = m_closed.data() + group * kGroup;
+        std::int64_t far = closed[0];
+        for (int k = 1; k < kGroup; ++k)
+        {
+            far = std::max(far, closed[k]);
+        }
+        m_groupFar[std::size_t(group)] = far;
     }
 }
 
