@@ -3,6 +3,7 @@
 #include "platform/pathfinding/CornerGraph.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace pathfinding
@@ -248,6 +249,40 @@ void SightSweep::Look(const Pending& p, double bound)
     }
     // The squares a level down; empty cells need no look.
     const std::int64_t size = std::int64_t(1) << (2 * (p.level - 1));
+    if (p.level == 1)
+    {
+        // The cells of a square are looked at right away, nearest first: shadows found in
+        // one hide the others, and their corners need no place in the step's heap.
+        std::array<Pending, kSplit * kSplit> now;
+        std::size_t count = 0;
+        for (std::int64_t y = p.y * kSplit; y < p.y * kSplit + kSplit && y < cells.Height(); ++y)
+        {
+            for (std::int64_t x = p.x * kSplit; x < p.x * kSplit + kSplit && x < cells.Width(); ++x)
+            {
+                if (m_graph->CornersAt(x, y).empty())
+                {
+                    continue;
+                }
+                const Pending part = Make(x, y, 0);
+                if (part.bound <= bound)
+                {
+                    now[count++] = part;
+                }
+                else
+                {
+                    m_queue.push_back(part);
+                    std::push_heap(m_queue.begin(), m_queue.end(), ByBound);
+                }
+            }
+        }
+        std::sort(now.begin(), now.begin() + std::ptrdiff_t(count),
+                  [](const Pending& a, const Pending& b) { return a.distance < b.distance; });
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            Look(now[i], bound);
+        }
+        return;
+    }
     for (std::int64_t y = p.y * kSplit; y < p.y * kSplit + kSplit && y * size < cells.Height(); ++y)
     {
         for (std::int64_t x = p.x * kSplit; x < p.x * kSplit + kSplit && x * size < cells.Width(); ++x)
