@@ -26,21 +26,38 @@ void AgentSet::CellsAlong(Vec a, Vec b, const Box& grow, std::vector<const std::
     constexpr std::int64_t kStep = (std::int64_t(1) << kCellShift) / 2;
     constexpr std::int64_t kReach = kStep / 2 + 1;
     const std::int64_t steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)) / kStep + 1;
-    std::vector<std::int64_t> keys;
+    std::vector<std::int64_t>& keys = m_keys;
+    keys.clear();
+    // The samples move one way along each axis, so a cell met again was met by the sample just
+    // before: only the cells new to each sample are kept.
+    std::int64_t lastX0 = 1;
+    std::int64_t lastX1 = 0;
+    std::int64_t lastY0 = 1;
+    std::int64_t lastY1 = 0;
     for (std::int64_t s = 0; s <= steps; ++s)
     {
         const double t = double(s) / double(steps);
         const auto x = std::int64_t(double(a.x) + t * double(b.x - a.x));
         const auto y = std::int64_t(double(a.y) + t * double(b.y - a.y));
-        for (std::int64_t cy = (y + grow.minY - kReach) >> kCellShift; cy <= (y + grow.maxY + kReach) >> kCellShift;
-             ++cy)
+        const std::int64_t x0 = (x + grow.minX - kReach) >> kCellShift;
+        const std::int64_t x1 = (x + grow.maxX + kReach) >> kCellShift;
+        const std::int64_t y0 = (y + grow.minY - kReach) >> kCellShift;
+        const std::int64_t y1 = (y + grow.maxY + kReach) >> kCellShift;
+        for (std::int64_t cy = y0; cy <= y1; ++cy)
         {
-            for (std::int64_t cx = (x + grow.minX - kReach) >> kCellShift; cx <= (x + grow.maxX + kReach) >> kCellShift;
-                 ++cx)
+            const bool rowMet = cy >= lastY0 && cy <= lastY1;
+            for (std::int64_t cx = x0; cx <= x1; ++cx)
             {
-                keys.push_back(Key(cx, cy));
+                if (!(rowMet && cx >= lastX0 && cx <= lastX1))
+                {
+                    keys.push_back(Key(cx, cy));
+                }
             }
         }
+        lastX0 = x0;
+        lastX1 = x1;
+        lastY0 = y0;
+        lastY1 = y1;
     }
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());

@@ -138,6 +138,8 @@ private:
     std::vector<AgentImpl*> m_members;
     std::unordered_map<const AgentImpl*, std::size_t> m_index;
     std::unordered_map<std::int64_t, std::vector<AgentImpl*>> m_cells;
+    // Room for the cells a line query gathers, kept between queries.
+    mutable std::vector<std::int64_t> m_keys;
     std::vector<AgentImpl*> m_large;
     std::uint64_t m_version = 0;
     std::vector<Change> m_changes;

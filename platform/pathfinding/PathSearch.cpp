@@ -34,7 +34,7 @@ constexpr std::int64_t kViaReach = 1024;
 constexpr int kGoalLinesAlone = 48;
 // A search that has closed this many nodes is long enough to pay for the goal's whole sight and
 // goes on with landmark estimates.
-constexpr std::size_t kLandmarksAfter = 64;
+constexpr std::size_t kLandmarksAfter = 32;
 // How much further than it must a sight is walked at once: a share of the way, within bounds.
 constexpr double kSightStepShare = 1.0 / 32.0;
 constexpr double kSightStepLeast = 32.0;

@@ -3,6 +3,7 @@
 #include "platform/pathfinding/CornerGraph.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace pathfinding
@@ -13,6 +14,8 @@ namespace
 constexpr std::int64_t kSplit = 4;
 // The walk starts from at most this many squares covering the grid.
 constexpr std::int64_t kTopSquares = 16;
+// A cell holding at most this many corners has them tested one by one, without its box.
+constexpr std::size_t kCornersTestedAlone = 12;
 // Pseudo-angles are exact to about 1e-15; every bucket decision keeps this margin.
 constexpr double kAngleMargin = 1e-12;
 
@@ -83,6 +86,15 @@ void SightSweep::Begin(const CornerGraph& graph, Vec from, std::uint32_t own, co
     m_step.clear();
     m_focus = {from, 0.0, 1.0, 0.0};
     const CellLists& cells = graph.CornerCells();
+    m_width = cells.Width();
+    m_height = cells.Height();
+    m_shift = cells.Shift();
+    if (m_width > 0 && m_height > 0)
+    {
+        const Box lowest = cells.CellBox(0, 0);
+        m_originX = lowest.minX;
+        m_originY = lowest.minY;
+    }
     int level = 0;
     std::int64_t size = 1;
     while (((cells.Width() + size - 1) / size) * ((cells.Height() + size - 1) / size) > kTopSquares)
@@ -169,7 +181,7 @@ double SightSweep::NextBound() const
 
 SightSweep::Pending SightSweep::Make(std::int64_t x, std::int64_t y, int level) const
 {
-    Pending p{0.0, 0.0, x, y, level};
+    Pending p{0.0, 0.0, std::int32_t(x), std::int32_t(y), level};
     const Box box = BoxOf(p);
     const auto gap = [](Vec v, const Box& b)
     {
@@ -184,15 +196,14 @@ SightSweep::Pending SightSweep::Make(std::int64_t x, std::int64_t y, int level) 
 
 Box SightSweep::BoxOf(const Pending& p) const
 {
-    const CellLists& cells = m_graph->CornerCells();
-    const std::int64_t span = std::int64_t(1) << (2 * p.level);
-    const std::int64_t column0 = p.x * span;
-    const std::int64_t row0 = p.y * span;
-    const std::int64_t columns = std::min(span, cells.Width() - column0);
-    const std::int64_t rows = std::min(span, cells.Height() - row0);
-    const Box lower = cells.CellBox(column0, row0);
-    const int shift = cells.Shift();
-    return {lower.minX, lower.minY, lower.minX + (columns << shift) - 1, lower.minY + (rows << shift) - 1};
+    const int shift = 2 * p.level;
+    const std::int64_t column0 = std::int64_t(p.x) << shift;
+    const std::int64_t row0 = std::int64_t(p.y) << shift;
+    const std::int64_t columns = std::min(std::int64_t(1) << shift, m_width - column0);
+    const std::int64_t rows = std::min(std::int64_t(1) << shift, m_height - row0);
+    const std::int64_t minX = m_originX + (column0 << m_shift);
+    const std::int64_t minY = m_originY + (row0 << m_shift);
+    return {minX, minY, minX + (columns << m_shift) - 1, minY + (rows << m_shift) - 1};
 }
 
 void SightSweep::Advance(double limit)
@@ -218,20 +229,60 @@ void SightSweep::Advance(double limit)
 void SightSweep::Look(const Pending& p, double bound)
 {
     const CellLists& cells = m_graph->CornerCells();
-    if (Hidden(BoxOf(p)))
-    {
-        return;
-    }
     if (p.level == 0)
     {
-        for (const CellCorner& corner : m_graph->CornersAt(p.x, p.y))
+        // A corner or two are tested on their own for less than the cell's box.
+        const std::vector<CellCorner>& corners = m_graph->CornersAt(p.x, p.y);
+        if (corners.size() > kCornersTestedAlone && Hidden(BoxOf(p)))
+        {
+            return;
+        }
+        for (const CellCorner& corner : corners)
         {
             Candidate(corner);
         }
         return;
     }
+    if (Hidden(BoxOf(p)))
+    {
+        return;
+    }
     // The squares a level down; empty cells need no look.
     const std::int64_t size = std::int64_t(1) << (2 * (p.level - 1));
+    if (p.level == 1)
+    {
+        // The cells of a square are looked at right away, nearest first: shadows found in
+        // one hide the others, and their corners need no place in the step's heap.
+        std::array<Pending, kSplit * kSplit> now;
+        std::size_t count = 0;
+        for (std::int64_t y = p.y * kSplit; y < p.y * kSplit + kSplit && y < cells.Height(); ++y)
+        {
+            for (std::int64_t x = p.x * kSplit; x < p.x * kSplit + kSplit && x < cells.Width(); ++x)
+            {
+                if (m_graph->CornersAt(x, y).empty())
+                {
+                    continue;
+                }
+                const Pending part = Make(x, y, 0);
+                if (part.bound <= bound)
+                {
+                    now[count++] = part;
+                }
+                else
+                {
+                    m_queue.push_back(part);
+                    std::push_heap(m_queue.begin(), m_queue.end(), ByBound);
+                }
+            }
+        }
+        std::sort(now.begin(), now.begin() + std::ptrdiff_t(count),
+                  [](const Pending& a, const Pending& b) { return a.distance < b.distance; });
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            Look(now[i], bound);
+        }
+        return;
+    }
     for (std::int64_t y = p.y * kSplit; y < p.y * kSplit + kSplit && y * size < cells.Height(); ++y)
     {
         for (std::int64_t x = p.x * kSplit; x < p.x * kSplit + kSplit && x * size < cells.Width(); ++x)
@@ -319,44 +370,81 @@ void SightSweep::AddShadow(std::uint32_t obstacle)
     {
         hi += 4.0;
     }
-    constexpr double kWidth = 4.0 / kBuckets;
-    const int b0 = int(std::floor((lo - kAngleMargin) / kWidth));
-    const int b1 = int(std::floor((hi + kAngleMargin) / kWidth));
+    constexpr double kScale = kBuckets / 4.0;
+    const int b0 = int(std::floor((lo - kAngleMargin) * kScale));
+    const int b1 = int(std::floor((hi + kAngleMargin) * kScale));
+    int full0 = 0;
+    int full1 = 0;
+    FullBuckets(lo, hi, full0, full1);
+    if (full1 < full0)
+    {
+        full0 = b1 + 1;
+        full1 = b1;
+    }
+    // The buckets the shadow covers in part keep it in their lists.
     for (int b = b0; b <= b1; ++b)
     {
+        if (b == full0)
+        {
+            b = full1;
+            continue;
+        }
         const int bucket = SweepBucketIndex(b, kBuckets);
-        if (b * kWidth > lo + kAngleMargin && (b + 1) * kWidth < hi - kAngleMargin)
-        {
-            CloseBucket(bucket, far2);
-        }
-        else
-        {
-            m_links.push_back({id, m_partial[std::size_t(bucket)]});
-            m_partial[std::size_t(bucket)] = std::int32_t(m_links.size() - 1);
-        }
+        m_links.push_back({id, m_partial[std::size_t(bucket)]});
+        m_partial[std::size_t(bucket)] = std::int32_t(m_links.size() - 1);
     }
-    RegroupBuckets(b0, b1);
+    CloseBuckets(full0, full1, far2);
+}
+
+void SightSweep::FullBuckets(double lo, double hi, int& first, int& last)
+{
+    // A bucket b covers [b, b + 1) / kScale; the width is a power of two, so these are the
+    // exact integer forms of b / kScale > lo + margin and (b + 1) / kScale < hi - margin.
+    constexpr double kScale = kBuckets / 4.0;
+    first = int(std::floor((lo + kAngleMargin) * kScale)) + 1;
+    last = int(std::ceil((hi - kAngleMargin) * kScale)) - 2;
 }
 
 void SightSweep::Close(double lo, double hi, std::int64_t far2)
 {
-    constexpr double kWidth = 4.0 / kBuckets;
-    const int b0 = int(std::floor(lo / kWidth));
-    const int b1 = int(std::floor(hi / kWidth));
-    for (int b = b0; b <= b1; ++b)
-    {
-        if (b * kWidth > lo + kAngleMargin && (b + 1) * kWidth < hi - kAngleMargin)
-        {
-            CloseBucket(SweepBucketIndex(b, kBuckets), far2);
-        }
-    }
-    RegroupBuckets(b0, b1);
+    int first = 0;
+    int last = 0;
+    FullBuckets(lo, hi, first, last);
+    CloseBuckets(first, last, far2);
 }
 
-void SightSweep::CloseBucket(int bucket, std::int64_t far2)
+void SightSweep::CloseBuckets(int first, int last, std::int64_t far2)
 {
-    std::int64_t& closed = m_closed[std::size_t(bucket)];
-    closed = std::min(closed, far2);
+    if (last < first)
+    {
+        return;
+    }
+    if (last - first + 1 >= kBuckets)
+    {
+        first = 0;
+        last = kBuckets - 1;
+    }
+    // At most two runs: up to the end of the turn and on from its start.
+    const int start = SweepBucketIndex(first, kBuckets);
+    const int count = last - first + 1;
+    const int run = std::min(count, kBuckets - start);
+    const auto close = [&](int from, int to)
+    {
+        std::int64_t* closed = m_closed.data();
+        if (far2 <= 0)
+        {
+            // Closed from the start (distances are never negative).
+            std::fill(closed + from, closed + to, std::int64_t(0));
+            return;
+        }
+        for (int b = from; b < to; ++b)
+        {
+            closed[b] = std::min(closed[b], far2);
+        }
+    };
+    close(start, start + run);
+    close(0, count - run);
+    RegroupBuckets(first, last);
 }
 
 void SightSweep::RegroupBuckets(int b0, int b1)
@@ -369,8 +457,13 @@ void SightSweep::RegroupBuckets(int b0, int b1)
     for (int b = b0 - b0 % kGroup; b <= b1; b += kGroup)
     {
         const int group = SweepBucketIndex(b, kBuckets) / kGroup;
-        const auto begin = m_closed.begin() + group * kGroup;
-        m_groupFar[std::size_t(group)] = *std::max_element(begin, begin + kGroup);
+        const std::int64_t* closed = m_closed.data() + group * kGroup;
+        std::int64_t far = closed[0];
+        for (int k = 1; k < kGroup; ++k)
+        {
+            far = std::max(far, closed[k]);
+        }
+        m_groupFar[std::size_t(group)] = far;
     }
 }
 
@@ -432,24 +525,29 @@ bool SightSweep::RangeOf(Vec from, const Box& box, double& lo, double& hi)
     {
         return false;
     }
-    double a[4] = {SweepAngle(double(box.minX - from.x), double(box.minY - from.y)),
-                   SweepAngle(double(box.maxX - from.x), double(box.minY - from.y)),
-                   SweepAngle(double(box.minX - from.x), double(box.maxY - from.y)),
-                   SweepAngle(double(box.maxX - from.x), double(box.maxY - from.y))};
-    // The box fills less than half a turn; across +x its angles wrap.
+    // Seen from outside, the box's directions run from one corner of its outline to another,
+    // counterclockwise; which two follows from where the point lies around the box.
+    const int column = from.x < box.minX ? 0 : (from.x > box.maxX ? 2 : 1);
+    const int row = from.y < box.minY ? 0 : (from.y > box.maxY ? 2 : 1);
+    // Per place (row * 3 + column): the first and the last corner, as (x is max, y is max).
+    static constexpr std::uint8_t kFirst[9] = {0b01, 0b01, 0b11, 0b00, 0, 0b11, 0b00, 0b10, 0b10};
+    static constexpr std::uint8_t kLast[9] = {0b10, 0b00, 0b00, 0b10, 0, 0b01, 0b11, 0b11, 0b01};
+    const int place = row * 3 + column;
+    const auto angle = [&](std::uint8_t corner)
+    {
+        const std::int64_t x = (corner & 1) ? box.maxX : box.minX;
+        const std::int64_t y = (corner & 2) ? box.maxY : box.minY;
+        return SweepAngle(double(x - from.x), double(y - from.y));
+    };
+    lo = angle(kFirst[place]);
+    hi = angle(kLast[place]);
+    if (hi < lo)
+    {
+        hi += 4.0;
+    }
+    // The box fills less than half a turn (a point on the line of one of its sides sees it
+    // fill half a turn less a sliver).
     constexpr double kHalf = 2.0 - 1e-6;
-    lo = *std::min_element(a, a + 4);
-    hi = *std::max_element(a, a + 4);
-    if (hi - lo < kHalf)
-    {
-        return true;
-    }
-    for (double& v : a)
-    {
-        v = v < 2.0 ? v + 4.0 : v;
-    }
-    lo = *std::min_element(a, a + 4);
-    hi = *std::max_element(a, a + 4);
     return hi - lo < kHalf;
 }
 

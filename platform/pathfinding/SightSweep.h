@@ -92,8 +92,8 @@ private:
     {
         double bound;
         double distance;
-        std::int64_t x;
-        std::int64_t y;
+        std::int32_t x;
+        std::int32_t y;
         int level;
     };
 
@@ -106,7 +106,10 @@ private:
     void AddShadow(std::uint32_t obstacle);
     // Closes the buckets lying wholly inside the open pseudo-angle range (lo, hi), hi > lo.
     void Close(double lo, double hi, std::int64_t far2);
-    void CloseBucket(int bucket, std::int64_t far2);
+    // Closes buckets first..last (may run past a full turn) within far2.
+    void CloseBuckets(int first, int last, std::int64_t far2);
+    // The buckets lying wholly inside (lo, hi): first..last (none when last < first).
+    static void FullBuckets(double lo, double hi, int& first, int& last);
     // Brings the group maxima of buckets b0..b1 (may run past a full turn) up to date.
     void RegroupBuckets(int b0, int b1);
     bool Shadowed(Vec d) const;
@@ -116,6 +119,12 @@ private:
     static bool RangeOf(Vec from, const Box& box, double& lo, double& hi);
 
     const CornerGraph* m_graph = nullptr;
+    // The grid of the graph's corners: cells and the lowest cell's lower corner.
+    std::int64_t m_width = 0;
+    std::int64_t m_height = 0;
+    int m_shift = 0;
+    std::int64_t m_originX = 0;
+    std::int64_t m_originY = 0;
     Vec m_from;
     std::uint32_t m_own = 0;
     bool m_hasOwn = false;
