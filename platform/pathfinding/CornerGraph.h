@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -150,9 +151,16 @@ private:
         std::vector<std::uint32_t> seen;
         // The obstacles found in the way of its looks (sorted): when one goes, it looks again.
         std::vector<std::uint32_t> blockers;
+        // Blockers that went since it was last brought up to date: it looks behind each.
+        std::vector<std::uint32_t> gone;
         // Per sector of directions, a squared distance (rounded up) beyond which its blockers
         // hide everything; corners made later beyond it need no test.
         std::array<float, SightSweep::kSectors> reach;
+        // The largest of them: a box farther than this is hidden whatever its direction.
+        float farthest = std::numeric_limits<float>::infinity();
+        // Around the corner and every corner it sees (never shrinks): an obstacle outside it
+        // cuts none of its lines.
+        Box seenBox;
         // m_changes.size() and m_created.size() when last brought up to date.
         std::size_t validAt = 0;
         std::size_t knownCorners = 0;
@@ -181,6 +189,8 @@ private:
     void LookBehind(std::uint32_t corner, const Box& gone);
     // Tests the lines to the corners made since the corner was last brought up to date.
     void LookAtNewer(std::uint32_t corner);
+    // The run holding m_created[knownCorners] (or the last run).
+    std::vector<CornerRun>::const_iterator FirstNewRun(std::size_t knownCorners) const;
     // How many runs of corners were made from m_created[knownCorners] on.
     std::size_t NewerRuns(std::size_t knownCorners) const;
     // Whether the corner's blockers hide everything of the box (the point d off the corner).
@@ -188,7 +198,7 @@ private:
     bool Hides(const Sight& sight, Vec d) const;
     void Link(std::uint32_t a, std::uint32_t b);
     void Unlink(std::uint32_t a, std::uint32_t b);
-    static void AddBlocker(Sight& sight, std::uint32_t obstacle);
+    void AddBlocker(std::uint32_t corner, std::uint32_t obstacle);
     std::size_t CellOf(Vec p) const;
 
     const MeshImpl& m_mesh;
@@ -198,6 +208,9 @@ private:
     std::vector<GraphObstacle> m_obstacles;
     std::unordered_map<const AgentImpl*, std::uint32_t> m_byAgent;
     std::size_t m_liveObstacles = 0;
+    // Per obstacle, the corners that noted it as a blocker (some may have looked afresh since):
+    // when it goes, only they look behind it.
+    std::vector<std::vector<std::uint32_t>> m_blocking;
     CellLists m_obstacleCells;
     std::vector<GraphCorner> m_corners;
     std::vector<char> m_live;
@@ -210,11 +223,15 @@ private:
     {
         bool erased;
         std::uint32_t obstacle;
+        // The obstacle's box, at hand for the sights that mend over many changes.
+        Box box;
     };
     std::vector<Change> m_changes;
     std::vector<std::uint32_t> m_created;
     std::vector<CornerRun> m_runs;
     SightSweep m_sweep;
+    // The boxes the corner being mended has just looked behind, in every direction they cover.
+    std::vector<Box> m_lookedBehind;
     mutable std::vector<std::uint32_t> m_seen;
     mutable std::uint32_t m_stamp = 0;
     mutable std::vector<std::uint32_t> m_tested;
