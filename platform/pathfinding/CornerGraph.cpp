@@ -336,6 +336,7 @@ void CornerGraph::MakeCorner(std::uint32_t o, std::uint32_t vertex)
     m_live.push_back(1);
     Sight& sight = m_sights.emplace_back();
     sight.reach.fill(std::numeric_limits<float>::infinity());
+    sight.quarterReach.fill(std::numeric_limits<float>::infinity());
     sight.seenBox = {corner.p.x, corner.p.y, corner.p.x, corner.p.y};
     ++m_liveCorners;
     obstacle.corners[vertex] = c;
@@ -438,12 +439,11 @@ void CornerGraph::Look(std::uint32_t c)
     {
         m_blocking[b].push_back(c);
     }
-    sight.farthest = 0.0f;
     for (int k = 0; k < SightSweep::kSectors; ++k)
     {
         sight.reach[std::size_t(k)] = RoundedUp(m_sweep.SectorReach(k));
-        sight.farthest = std::max(sight.farthest, sight.reach[std::size_t(k)]);
     }
+    UpdateQuarterReach(sight);
     sight.built = true;
     sight.validAt = m_changes.size();
     sight.knownCorners = m_created.size();
@@ -468,6 +468,50 @@ void CornerGraph::LookBehind(std::uint32_t c, const Box& gone)
     }
 }
 
+void CornerGraph::LookBehindGone(std::uint32_t c, std::vector<Box>* looked)
+{
+    Sight& sight = m_sights[c];
+    const Vec p = m_corners[c].p;
+    // What they hid is in sight again, or behind other obstacles. The look behind one takes in
+    // the corners made since where it stood (often the same member, moved a little): it decides
+    // them as a line test each would, blockers noted, so they need no test.
+    for (std::size_t i = 0; i < sight.gone.size(); ++i)
+    {
+        const std::uint32_t o = sight.gone[i];
+        const auto it = std::lower_bound(sight.blockers.begin(), sight.blockers.end(), o);
+        if (it != sight.blockers.end() && *it == o)
+        {
+            sight.blockers.erase(it);
+        }
+        Box box = m_obstacles[o].box;
+        if (looked)
+        {
+            for (auto run = FirstNewRun(sight.knownCorners); run != m_runs.end(); ++run)
+            {
+                if (run->box.Overlaps(m_obstacles[o].box))
+                {
+                    box = Union(box, run->box);
+                }
+            }
+            looked->push_back(box);
+        }
+        int first = 0;
+        int last = SightSweep::kSectors - 1;
+        if (!SightSweep::SectorsOf(p, box, first, last))
+        {
+            first = 0;
+            last = SightSweep::kSectors - 1;
+        }
+        for (int k = first; k <= last; ++k)
+        {
+            sight.reach[std::size_t(k % SightSweep::kSectors)] = std::numeric_limits<float>::infinity();
+        }
+        UpdateQuarterReach(sight);
+        LookBehind(c, box);
+    }
+    sight.gone.clear();
+}
+
 const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
 {
     Sight& sight = m_sights[c];
@@ -484,42 +528,8 @@ const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
         return sight.seen;
     }
     const Vec p = m_corners[c].p;
-    // Blockers that went: what they hid is in sight again, or behind other obstacles. The look
-    // behind one takes in the corners made since where it stood (often the same member, moved a
-    // little): it decides them as a line test each would, blockers noted, so they need no test.
     m_lookedBehind.clear();
-    for (std::size_t i = 0; i < sight.gone.size(); ++i)
-    {
-        const std::uint32_t o = sight.gone[i];
-        const auto it = std::lower_bound(sight.blockers.begin(), sight.blockers.end(), o);
-        if (it != sight.blockers.end() && *it == o)
-        {
-            sight.blockers.erase(it);
-        }
-        Box box = m_obstacles[o].box;
-        for (auto run = FirstNewRun(sight.knownCorners); run != m_runs.end(); ++run)
-        {
-            if (run->box.Overlaps(m_obstacles[o].box))
-            {
-                box = Union(box, run->box);
-            }
-        }
-        m_lookedBehind.push_back(box);
-        int first = 0;
-        int last = SightSweep::kSectors - 1;
-        if (!SightSweep::SectorsOf(p, box, first, last))
-        {
-            first = 0;
-            last = SightSweep::kSectors - 1;
-        }
-        for (int k = first; k <= last; ++k)
-        {
-            sight.reach[std::size_t(k % SightSweep::kSectors)] = std::numeric_limits<float>::infinity();
-        }
-        sight.farthest = std::numeric_limits<float>::infinity();
-        LookBehind(c, box);
-    }
-    sight.gone.clear();
+    LookBehindGone(c, &m_lookedBehind);
     for (std::size_t k = sight.validAt; k < m_changes.size(); ++k)
     {
         const Change& change = m_changes[k];
@@ -598,9 +608,16 @@ void CornerGraph::LookAtNewer(std::uint32_t c)
             {
                 continue;
             }
+            // A corner that has looked (when the corner existed already) linked the two if the
+            // line was free, or noted what was in its way; once it has looked behind those of
+            // them that went, the line is known.
+            if (m_sights[n].built)
+            {
+                LookBehindGone(n, nullptr);
+                continue;
+            }
             ++m_effort;
-
-            const std::uint32_t blocker = Blocker(p, other.p);
+            const std::uint32_t blocker = BlockerAmong(sight.blockers, p, other.p);
             if (blocker == kNoObstacle)
             {
                 Link(c, n);
@@ -619,7 +636,17 @@ bool CornerGraph::Hides(const Sight& sight, Vec from, const Box& box) const
     const double nx = double(std::clamp(from.x, box.minX, box.maxX) - from.x);
     const double ny = double(std::clamp(from.y, box.minY, box.maxY) - from.y);
     const double near2 = nx * nx + ny * ny;
-    if (near2 > double(sight.farthest))
+    // Which quarters the box reaches into (closed: a box touching an axis counts on both sides).
+    float far = 0.0f;
+    const bool right = box.maxX >= from.x;
+    const bool left = box.minX <= from.x;
+    const bool up = box.maxY >= from.y;
+    const bool down = box.minY <= from.y;
+    far = right && up ? std::max(far, sight.quarterReach[0]) : far;
+    far = left && up ? std::max(far, sight.quarterReach[1]) : far;
+    far = left && down ? std::max(far, sight.quarterReach[2]) : far;
+    far = right && down ? std::max(far, sight.quarterReach[3]) : far;
+    if (near2 > double(far))
     {
         return true;
     }
@@ -646,7 +673,12 @@ bool CornerGraph::Hides(const Sight& sight, Vec d) const
         return false;
     }
     const double d2 = double(d.x) * double(d.x) + double(d.y) * double(d.y);
-    if (d2 > double(sight.farthest))
+    float far = 0.0f;
+    far = d.x >= 0 && d.y >= 0 ? std::max(far, sight.quarterReach[0]) : far;
+    far = d.x <= 0 && d.y >= 0 ? std::max(far, sight.quarterReach[1]) : far;
+    far = d.x <= 0 && d.y <= 0 ? std::max(far, sight.quarterReach[2]) : far;
+    far = d.x >= 0 && d.y <= 0 ? std::max(far, sight.quarterReach[3]) : far;
+    if (d2 > double(far))
     {
         return true;
     }
@@ -661,6 +693,38 @@ bool CornerGraph::Hides(const Sight& sight, Vec d) const
         }
     }
     return true;
+}
+
+void CornerGraph::UpdateQuarterReach(Sight& sight)
+{
+    // A quarter holds kSectors / 4 sectors; the one on each side is taken too, for directions
+    // on the axes and the rounding of their angles.
+    constexpr int kPerQuarter = SightSweep::kSectors / 4;
+    for (int q = 0; q < 4; ++q)
+    {
+        float far = 0.0f;
+        for (int k = q * kPerQuarter - 1; k <= (q + 1) * kPerQuarter; ++k)
+        {
+            far = std::max(far, sight.reach[std::size_t((k + SightSweep::kSectors) % SightSweep::kSectors)]);
+        }
+        sight.quarterReach[std::size_t(q)] = far;
+    }
+}
+
+std::uint32_t CornerGraph::BlockerAmong(const std::vector<std::uint32_t>& likely, Vec a, Vec b) const
+{
+    // Most lines a corner tests run into an obstacle that already hid something from it: those
+    // few are tried before the cells along the line are walked.
+    const Box box = Box::Around(a, b);
+    for (const std::uint32_t o : likely)
+    {
+        const GraphObstacle& obstacle = m_obstacles[o];
+        if (obstacle.alive && obstacle.box.Overlaps(box) && SegmentEnters(*obstacle.polygon, obstacle.offset, a, b))
+        {
+            return o;
+        }
+    }
+    return Blocker(a, b);
 }
 
 std::uint32_t CornerGraph::Blocker(Vec a, Vec b) const

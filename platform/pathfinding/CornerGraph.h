@@ -109,6 +109,8 @@ public:
     // The first obstacle the segment a-b enters, walking from a; kNoObstacle when it enters none.
     std::uint32_t Blocker(Vec a, Vec b) const;
     bool SegmentClear(Vec a, Vec b) const { return Blocker(a, b) == kNoObstacle; }
+    // The same, trying the obstacles `likely` first: then any obstacle the segment enters.
+    std::uint32_t BlockerAmong(const std::vector<std::uint32_t>& likely, Vec a, Vec b) const;
     // Whether an obstacle other than `except` covers the corner p (between prev and next).
     bool Covered(Vec p, Vec prev, Vec next, std::uint32_t except = kNoObstacle) const;
     // Calls f(obstacle) for each live obstacle whose box overlaps the box.
@@ -156,8 +158,9 @@ private:
         // Per sector of directions, a squared distance (rounded up) beyond which its blockers
         // hide everything; corners made later beyond it need no test.
         std::array<float, SightSweep::kSectors> reach;
-        // The largest of them: a box farther than this is hidden whatever its direction.
-        float farthest = std::numeric_limits<float>::infinity();
+        // The largest of them per quarter turn (counterclockwise from +x, with the sectors next
+        // to it): what lies in the quarter farther than this is hidden.
+        std::array<float, 4> quarterReach{};
         // Around the corner and every corner it sees (never shrinks): an obstacle outside it
         // cuts none of its lines.
         Box seenBox;
@@ -185,6 +188,8 @@ private:
     void KillCorner(std::uint32_t corner);
     // Works the corner's sight out afresh.
     void Look(std::uint32_t corner);
+    // Looks behind the corner's blockers that went (adding the boxes looked behind to `looked`).
+    void LookBehindGone(std::uint32_t corner, std::vector<Box>* looked);
     // Looks again in the directions where an obstacle that went away stood.
     void LookBehind(std::uint32_t corner, const Box& gone);
     // Tests the lines to the corners made since the corner was last brought up to date.
@@ -196,6 +201,7 @@ private:
     // Whether the corner's blockers hide everything of the box (the point d off the corner).
     bool Hides(const Sight& sight, Vec from, const Box& box) const;
     bool Hides(const Sight& sight, Vec d) const;
+    static void UpdateQuarterReach(Sight& sight);
     void Link(std::uint32_t a, std::uint32_t b);
     void Unlink(std::uint32_t a, std::uint32_t b);
     void AddBlocker(std::uint32_t corner, std::uint32_t obstacle);
