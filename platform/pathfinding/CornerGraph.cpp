@@ -468,7 +468,7 @@ void CornerGraph::LookBehind(std::uint32_t c, const Box& gone)
     }
 }
 
-void CornerGraph::LookBehindGone(std::uint32_t c, std::vector<Box>* looked)
+void CornerGraph::LookBehindGone(std::uint32_t c)
 {
     Sight& sight = m_sights[c];
     const Vec p = m_corners[c].p;
@@ -484,17 +484,14 @@ void CornerGraph::LookBehindGone(std::uint32_t c, std::vector<Box>* looked)
             sight.blockers.erase(it);
         }
         Box box = m_obstacles[o].box;
-        if (looked)
+        for (auto run = FirstNewRun(sight.knownCorners); run != m_runs.end(); ++run)
         {
-            for (auto run = FirstNewRun(sight.knownCorners); run != m_runs.end(); ++run)
+            if (run->box.Overlaps(m_obstacles[o].box))
             {
-                if (run->box.Overlaps(m_obstacles[o].box))
-                {
-                    box = Union(box, run->box);
-                }
+                box = Union(box, run->box);
             }
-            looked->push_back(box);
         }
+        m_lookedBehind.push_back(box);
         int first = 0;
         int last = SightSweep::kSectors - 1;
         if (!SightSweep::SectorsOf(p, box, first, last))
@@ -529,7 +526,7 @@ const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
     }
     const Vec p = m_corners[c].p;
     m_lookedBehind.clear();
-    LookBehindGone(c, &m_lookedBehind);
+    LookBehindGone(c);
     for (std::size_t k = sight.validAt; k < m_changes.size(); ++k)
     {
         const Change& change = m_changes[k];
@@ -608,16 +605,9 @@ void CornerGraph::LookAtNewer(std::uint32_t c)
             {
                 continue;
             }
-            // A corner that has looked (when the corner existed already) linked the two if the
-            // line was free, or noted what was in its way; once it has looked behind those of
-            // them that went, the line is known.
-            if (m_sights[n].built)
-            {
-                LookBehindGone(n, nullptr);
-                continue;
-            }
             ++m_effort;
-            const std::uint32_t blocker = BlockerAmong(sight.blockers, p, other.p);
+            // The obstacles that hid something from either end have most likely hidden this too.
+            const std::uint32_t blocker = BlockerAmong(sight.blockers, m_sights[n].blockers, p, other.p);
             if (blocker == kNoObstacle)
             {
                 Link(c, n);
@@ -711,17 +701,20 @@ void CornerGraph::UpdateQuarterReach(Sight& sight)
     }
 }
 
-std::uint32_t CornerGraph::BlockerAmong(const std::vector<std::uint32_t>& likely, Vec a, Vec b) const
+std::uint32_t CornerGraph::BlockerAmong(const std::vector<std::uint32_t>& likely,
+                                        const std::vector<std::uint32_t>& alsoLikely, Vec a, Vec b) const
 {
-    // Most lines a corner tests run into an obstacle that already hid something from it: those
-    // few are tried before the cells along the line are walked.
+    // Those few are tried before the cells along the line are walked.
     const Box box = Box::Around(a, b);
-    for (const std::uint32_t o : likely)
+    for (const std::vector<std::uint32_t>* list : {&likely, &alsoLikely})
     {
-        const GraphObstacle& obstacle = m_obstacles[o];
-        if (obstacle.alive && obstacle.box.Overlaps(box) && SegmentEnters(*obstacle.polygon, obstacle.offset, a, b))
+        for (const std::uint32_t o : *list)
         {
-            return o;
+            const GraphObstacle& obstacle = m_obstacles[o];
+            if (obstacle.alive && obstacle.box.Overlaps(box) && SegmentEnters(*obstacle.polygon, obstacle.offset, a, b))
+            {
+                return o;
+            }
         }
     }
     return Blocker(a, b);

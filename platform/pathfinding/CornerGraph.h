@@ -109,8 +109,9 @@ public:
     // The first obstacle the segment a-b enters, walking from a; kNoObstacle when it enters none.
     std::uint32_t Blocker(Vec a, Vec b) const;
     bool SegmentClear(Vec a, Vec b) const { return Blocker(a, b) == kNoObstacle; }
-    // The same, trying the obstacles `likely` first: then any obstacle the segment enters.
-    std::uint32_t BlockerAmong(const std::vector<std::uint32_t>& likely, Vec a, Vec b) const;
+    // The same, trying the obstacles of the two lists first: then any obstacle the segment enters.
+    std::uint32_t BlockerAmong(const std::vector<std::uint32_t>& likely, const std::vector<std::uint32_t>& alsoLikely,
+                               Vec a, Vec b) const;
     // Whether an obstacle other than `except` covers the corner p (between prev and next).
     bool Covered(Vec p, Vec prev, Vec next, std::uint32_t except = kNoObstacle) const;
     // Calls f(obstacle) for each live obstacle whose box overlaps the box.
@@ -188,8 +189,9 @@ private:
     void KillCorner(std::uint32_t corner);
     // Works the corner's sight out afresh.
     void Look(std::uint32_t corner);
-    // Looks behind the corner's blockers that went (adding the boxes looked behind to `looked`).
-    void LookBehindGone(std::uint32_t corner, std::vector<Box>* looked);
+    // Looks behind the corner's blockers that went (adding the boxes looked behind to
+    // m_lookedBehind).
+    void LookBehindGone(std::uint32_t corner);
     // Looks again in the directions where an obstacle that went away stood.
     void LookBehind(std::uint32_t corner, const Box& gone);
     // Tests the lines to the corners made since the corner was last brought up to date.

@@ -312,6 +312,141 @@ TEST(CornerGraph, CornersAndPointsSeeWhatEveryLineShows)
     }
 }
 
+// Sights mend lazily, when a search next asks for them: corners a few changes behind and
+// corners many changes behind must both hold exactly what every line tested one by one shows, as
+// members step aside (old and new place overlapping), come across lines, go from in front of
+// corners and move far and back.
+TEST(CornerGraph, MendedSightsSeeWhatEveryLineShows)
+{
+    GroupScene scene;
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> coord(150, kGraphMeshSize - 150);
+    std::uniform_int_distribution<int> half(12, 60);
+    std::vector<iAgent*> members;
+    for (int i = 0; i < 40; ++i)
+    {
+        members.push_back(scene.Add(coord(rng), coord(rng), half(rng), half(rng)));
+    }
+    const auto graphNow = [&]() -> CornerGraph&
+    { return pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving)); };
+    CornerGraph& graph = graphNow();
+    for (std::uint32_t c = 0; c < graph.CornerCount(); ++c)
+    {
+        if (graph.Live(c))
+        {
+            graph.Neighbours(c);
+        }
+    }
+    // Each check asks a third of the corners (`phase` picks which), so the others fall further
+    // behind; `step` 1 asks them all.
+    const auto check = [&](const std::string& what, std::uint32_t phase, std::uint32_t step)
+    {
+        CornerGraph& g = graphNow();
+        const Oracle oracle = scene.MakeOracle();
+        int checked = 0;
+        for (std::uint32_t c = phase; c < g.CornerCount(); c += step)
+        {
+            if (!g.Live(c))
+            {
+                continue;
+            }
+            ++checked;
+            std::set<std::uint32_t> live;
+            for (const std::uint32_t n : g.Neighbours(c))
+            {
+                if (g.Live(n))
+                {
+                    live.insert(n);
+                }
+            }
+            EXPECT_EQ(live, SeenByHand(g, oracle, g.Corner(c).p, c)) << what << ": corner " << c;
+        }
+        EXPECT_GT(checked, 20) << what;
+    };
+    const auto stepAside = [&](std::size_t from, std::size_t to, int dx, int dy)
+    {
+        for (std::size_t i = from; i < to; ++i)
+        {
+            const cPosition at = members[i]->getPosition();
+            members[i]->moveTo(scene.At(std::clamp(at.x + dx, 100, 1900), std::clamp(at.y + dy, 100, 1900)));
+        }
+    };
+
+    stepAside(0, 10, 40, 0);
+    check("stepped aside", 0, 3);
+    for (int i = 0; i < 6; ++i)
+    {
+        members.push_back(scene.Add(coord(rng), coord(rng), half(rng), half(rng)));
+    }
+    check("inserted", 1, 3);
+    for (std::size_t i = 10; i < 15; ++i)
+    {
+        scene.group->eraseAgent(members[i]);
+    }
+    check("erased", 2, 3);
+    // One member far away and back over two changes, others aside again from their new places.
+    const cPosition back = members[20]->getPosition();
+    members[20]->moveTo(scene.At(back.x > 1000 ? back.x - 600 : back.x + 600, back.y));
+    stepAside(0, 10, 0, -40);
+    check("moved far", 0, 3);
+    members[20]->moveTo(back);
+    stepAside(25, 35, -40, 40);
+    check("moved back", 1, 3);
+    // Erased members come back where others stand now.
+    for (std::size_t i = 10; i < 15; ++i)
+    {
+        scene.group->insertAgent(members[i]);
+    }
+    check("every corner", 0, 1);
+}
+
+// A line one corner gains while looking behind a member that went is in the other corner's sight
+// too, though that corner has not mended yet: a member that then comes across the line near the
+// far end must cut it from both.
+TEST(CornerGraph, ALineGainedFromTheFarEndIsCutWhenAMemberComesAcrossIt)
+{
+    GroupScene scene;
+    scene.Add(450, 1000, 42, 92);                    // its corner a at (500, 1100)
+    scene.Add(1550, 1000, 42, 42);                   // its corner b at (1500, 1050)
+    iAgent* between = scene.Add(1400, 1000, 10, 80); // hides a from b
+    const auto graphNow = [&]() -> CornerGraph&
+    { return pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving)); };
+    const auto cornerAt = [](CornerGraph& g, Vec p)
+    {
+        for (std::uint32_t c = 0; c < g.CornerCount(); ++c)
+        {
+            if (g.Live(c) && g.Corner(c).p == p)
+            {
+                return c;
+            }
+        }
+        return CornerGraph::kNoCorner;
+    };
+    CornerGraph& graph = graphNow();
+    const std::uint32_t a = cornerAt(graph, {500, 1100});
+    const std::uint32_t b = cornerAt(graph, {1500, 950});
+    ASSERT_NE(a, CornerGraph::kNoCorner);
+    ASSERT_NE(b, CornerGraph::kNoCorner);
+    for (std::uint32_t c = 0; c < graph.CornerCount(); ++c)
+    {
+        graph.Neighbours(c);
+    }
+    const auto sees = [&](std::uint32_t from, std::uint32_t to)
+    {
+        const auto& seen = graphNow().Neighbours(from);
+        return std::find(seen.begin(), seen.end(), to) != seen.end();
+    };
+    ASSERT_FALSE(sees(a, b));
+
+    scene.group->eraseAgent(between);
+    ASSERT_TRUE(sees(a, b)); // b has not looked again
+    scene.Add(600, 1085, 5, 5);
+    const Oracle oracle = scene.MakeOracle();
+    ASSERT_FALSE(oracle.SegmentFree({500, 1100}, {1500, 950}));
+    EXPECT_FALSE(sees(b, a));
+    EXPECT_FALSE(sees(a, b));
+}
+
 TEST(CornerGraph, TheLargestGroupCarriesTheGraphAndTheOthersAreLearnt)
 {
     GroupScene scene;
