@@ -250,6 +250,63 @@ TEST(CornerGraph, PathsStayShortestAsMembersComeGoAndMove)
     scene.ExpectShortest(rng, "many moved");
 }
 
+// Members that step 40 units at a time and stay (the old and the new place overlapping): one out
+// of a gap in a wall and on (a shorter way opens), one into the opening of a pen around the goal
+// and back out (the goal is cut off and reachable again).
+TEST(CornerGraph, PathsStayShortestAsMembersStepThroughGaps)
+{
+    GroupScene scene;
+    for (int x = 100; x <= 1900; x += 120)
+    {
+        if (x != 940)
+        {
+            scene.Add(x, 1000, 75, 20);
+        }
+    }
+    iAgent* plug = scene.Add(940, 1000, 40, 40);
+    scene.Add(250, 1500, 20, 150);
+    scene.Add(550, 1500, 20, 150);
+    scene.Add(400, 1650, 170, 20);
+    scene.Add(300, 1350, 70, 20);
+    scene.Add(500, 1350, 70, 20);
+    iAgent* gate = scene.Add(400, 1170, 30, 20);
+    std::mt19937 rng(29);
+    const Vec start{1700, 300};
+    const Vec goal{400, 1500};
+    bool cutOff = false;
+    const int gateSteps[] = {40, 40, 40, 40, -40, -40, -40};
+    for (const int step : gateSteps)
+    {
+        const cPosition p = plug->getPosition();
+        plug->moveTo(scene.At(p.x + 40, p.y));
+        const cPosition g = gate->getPosition();
+        gate->moveTo(scene.At(g.x, g.y + step));
+        const std::string what = "gate at " + std::to_string(g.y + step);
+        scene.ExpectShortest(rng, what);
+
+        const Oracle oracle = scene.MakeOracle();
+        iMeshPath* path = scene.mesh->findShortestPath(scene.moving, scene.context, scene.At(1700, 300),
+                                                       scene.At(400, 1500), nullptr);
+        ASSERT_NE(path, nullptr) << what;
+        const cPosition end = path->pointAt(path->size() - 1);
+        const double best = oracle.ShortestDistance(start, goal);
+        if (best >= 0.0)
+        {
+            EXPECT_TRUE(end.x == goal.x && end.y == goal.y) << what;
+            EXPECT_NEAR(PathLength(path), best, 1e-6) << what;
+        }
+        else
+        {
+            cutOff = true;
+            EXPECT_FALSE(end.x == goal.x && end.y == goal.y) << what;
+            EXPECT_TRUE(oracle.PointFree({end.x, end.y})) << what;
+        }
+        path->release();
+    }
+    EXPECT_TRUE(cutOff);
+    EXPECT_GE(scene.MakeOracle().ShortestDistance(start, goal), 0.0);
+}
+
 TEST(CornerGraph, CornersAndPointsSeeWhatEveryLineShows)
 {
     GroupScene scene;
