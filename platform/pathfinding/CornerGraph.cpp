@@ -517,7 +517,6 @@ const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
     {
         return sight.seen;
     }
-
     if (!sight.built || NewerRuns(sight.knownCorners) > kMaxNewerRuns ||
         m_changes.size() - sight.validAt > kMaxChangesToMend)
     {
@@ -589,7 +588,6 @@ void CornerGraph::LookAtNewer(std::uint32_t c)
         {
             continue;
         }
-
         for (std::size_t k = std::max(run->first, sight.knownCorners); k < end; ++k)
         {
             // Each line tested on its own; the obstacle in its way is noted as a blocker, so that
