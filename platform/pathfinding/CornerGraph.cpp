@@ -92,6 +92,7 @@ void CornerGraph::Reset(const AgentSet& members, MinkowskiCache& expansions)
 {
     ++m_resets;
     m_calmQueries = 0;
+    m_warmed = 0;
     m_obstacles.clear();
     m_blocking.clear();
     m_byAgent.clear();
@@ -800,6 +801,24 @@ const LandmarkTable* CornerGraph::Landmarks(bool build)
     {
         return nullptr;
     }
+    // The distances need every sight. Those no search has asked for yet are worked out a share
+    // per query (about 64 whole looks' worth): on a graph few searches have walked, doing them
+    // all at once would hold one search up for a look at every corner (a third of a second on
+    // a big map).
+    constexpr std::uint64_t kWarmEffort = 64 * 100 * kEffortPerExpansion;
+    const std::uint64_t until = m_effort + kWarmEffort;
+    for (; m_warmed < m_corners.size() && m_effort < until; ++m_warmed)
+    {
+        if (m_live[m_warmed])
+        {
+            Neighbours(std::uint32_t(m_warmed));
+        }
+    }
+    if (m_warmed < m_corners.size())
+    {
+        return nullptr;
+    }
+    m_warmed = 0;
     m_landmarks.Build(*this);
     // Building brought every sight up to date; that changed nothing of the graph itself.
     m_landmarksAt = {m_resets, m_changes.size(), m_created.size()};

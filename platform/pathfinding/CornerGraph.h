@@ -253,6 +253,8 @@ private:
     std::array<std::uint64_t, 3> m_landmarksAt{};
     // Queries in a row that found no change of the group.
     std::uint32_t m_calmQueries = 0;
+    // The corners before this one have had their sights brought up to date for the landmarks.
+    std::size_t m_warmed = 0;
     // Costs in eighths of an expansion: a line tested alone costs one.
     static constexpr std::uint64_t kEffortPerExpansion = 8;
     std::uint64_t m_effort = 0;

@@ -611,6 +611,47 @@ TEST(CornerGraph, LandmarkBoundsHoldAndLongTripsStayShortest)
     checkBounds("maze changed");
 }
 
+// On a graph no search has walked, the sights the landmarks need are worked out a share per
+// query: no single query pays for a look at every corner, and the table comes once all are done.
+TEST(CornerGraph, LandmarksOfAFreshGraphComeAfterTheSightsInShares)
+{
+    GroupScene scene;
+    AddMaze(scene);
+    std::mt19937 rng(37);
+    std::uniform_int_distribution<int> coord(100, kGraphMeshSize - 100);
+    for (int i = 0; i < 60; ++i)
+    {
+        scene.Add(coord(rng), coord(rng), 10, 10);
+    }
+    const auto graphNow = [&]() -> CornerGraph&
+    { return pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving)); };
+    for (int query = 0; query < 5; ++query)
+    {
+        graphNow();
+    }
+    CornerGraph& graph = graphNow();
+    // A whole look counts 100 expansions; a share is about 64 of them.
+    constexpr std::uint64_t kMostPerQuery = (64 + 1) * 100;
+    int queries = 0;
+    const pathfinding::LandmarkTable* table = nullptr;
+    while (!table && queries < 100)
+    {
+        const std::uint64_t before = graph.Effort();
+        table = graph.Landmarks(true);
+        ++queries;
+        if (!table)
+        {
+            EXPECT_LE(graph.Effort() - before, kMostPerQuery) << "query " << queries;
+        }
+    }
+    ASSERT_NE(table, nullptr);
+    EXPECT_GT(queries, 1);
+    EXPECT_EQ(graph.Landmarks(false), table);
+    // A change drops it.
+    scene.group->getAgent(0)->moveTo(scene.At(1000, 150));
+    EXPECT_EQ(graphNow().Landmarks(false), nullptr);
+}
+
 // Trips that end where nothing leads, on a corner of a member, or where they begin, with the
 // landmarks in use.
 TEST(CornerGraph, LandmarkTripsToEnclosedGoalsCornersAndTheStart)
