@@ -802,10 +802,10 @@ const LandmarkTable* CornerGraph::Landmarks(bool build)
         return nullptr;
     }
     // The distances need every sight. Those no search has asked for yet are worked out a share
-    // per query (about 64 whole looks' worth): on a graph few searches have walked, doing them
+    // per query (about 128 whole looks' worth): on a graph few searches have walked, doing them
     // all at once would hold one search up for a look at every corner (a third of a second on
     // a big map).
-    constexpr std::uint64_t kWarmEffort = 64 * 100 * kEffortPerExpansion;
+    constexpr std::uint64_t kWarmEffort = 128 * 100 * kEffortPerExpansion;
     const std::uint64_t until = m_effort + kWarmEffort;
     for (; m_warmed < m_corners.size() && m_effort < until; ++m_warmed)
     {

@@ -630,8 +630,8 @@ TEST(CornerGraph, LandmarksOfAFreshGraphComeAfterTheSightsInShares)
         graphNow();
     }
     CornerGraph& graph = graphNow();
-    // A whole look counts 100 expansions; a share is about 64 of them.
-    constexpr std::uint64_t kMostPerQuery = (64 + 1) * 100;
+    // A whole look counts 100 expansions; a share is about 128 of them.
+    constexpr std::uint64_t kMostPerQuery = (128 + 1) * 100;
     int queries = 0;
     const pathfinding::LandmarkTable* table = nullptr;
     while (!table && queries < 100)
