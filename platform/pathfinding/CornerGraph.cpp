@@ -65,6 +65,21 @@ float RoundedUp(std::int64_t far2)
     return double(f) < double(far2) ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
 }
 
+Box Union(const Box& a, const Box& b)
+{
+    return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
+}
+
+bool Inside(const Box& inner, const Box& outer)
+{
+    return inner.minX >= outer.minX && inner.minY >= outer.minY && inner.maxX <= outer.maxX && inner.maxY <= outer.maxY;
+}
+
+void Grow(Box& box, Vec p)
+{
+    box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
+}
+
 template <class T> void Release(std::vector<T>& list)
 {
     std::vector<T>().swap(list);
@@ -77,7 +92,9 @@ void CornerGraph::Reset(const AgentSet& members, MinkowskiCache& expansions)
 {
     ++m_resets;
     m_calmQueries = 0;
+    m_warmed = 0;
     m_obstacles.clear();
+    m_blocking.clear();
     m_byAgent.clear();
     m_liveObstacles = 0;
     m_corners.clear();
@@ -196,7 +213,7 @@ void CornerGraph::Follow(const AgentSet& members, MinkowskiCache& expansions)
                 MakeCorner(o, j);
             }
         }
-        m_changes.push_back({false, o});
+        m_changes.push_back({false, o, obstacle.box});
     }
     m_version = members.Version();
     if (m_corners.size() > 2 * m_liveCorners + kMaxDeadCorners)
@@ -209,6 +226,7 @@ std::uint32_t CornerGraph::AddObstacle(const Polygon* polygon, Vec offset, const
 {
     const auto o = std::uint32_t(m_obstacles.size());
     GraphObstacle& obstacle = m_obstacles.emplace_back();
+    m_blocking.emplace_back();
     obstacle.polygon = polygon;
     obstacle.offset = offset;
     obstacle.box = polygon->box.Moved(offset);
@@ -251,7 +269,17 @@ void CornerGraph::RemoveObstacle(std::uint32_t o)
     Release(obstacle.onMesh);
     Release(obstacle.corners);
     --m_liveObstacles;
-    m_changes.push_back({true, o});
+    m_changes.push_back({true, o, obstacle.box});
+    for (const std::uint32_t c : m_blocking[o])
+    {
+        Sight& sight = m_sights[c];
+        if (m_live[c] && sight.built && std::binary_search(sight.blockers.begin(), sight.blockers.end(), o) &&
+            std::find(sight.gone.begin(), sight.gone.end(), o) == sight.gone.end())
+        {
+            sight.gone.push_back(o);
+        }
+    }
+    Release(m_blocking[o]);
 }
 
 void CornerGraph::Uncover(const Box& box)
@@ -307,7 +335,10 @@ void CornerGraph::MakeCorner(std::uint32_t o, std::uint32_t vertex)
     corner.obstacle = o;
     corner.vertex = vertex;
     m_live.push_back(1);
-    m_sights.emplace_back().reach.fill(std::numeric_limits<float>::infinity());
+    Sight& sight = m_sights.emplace_back();
+    sight.reach.fill(std::numeric_limits<float>::infinity());
+    sight.quarterReach.fill(std::numeric_limits<float>::infinity());
+    sight.seenBox = {corner.p.x, corner.p.y, corner.p.x, corner.p.y};
     ++m_liveCorners;
     obstacle.corners[vertex] = c;
     if (m_runs.empty() || m_runs.back().obstacle != o)
@@ -347,20 +378,23 @@ void CornerGraph::KillCorner(std::uint32_t c)
     }
     Release(sight.seen);
     Release(sight.blockers);
+    Release(sight.gone);
     sight.built = false;
 }
 
 void CornerGraph::Link(std::uint32_t a, std::uint32_t b)
 {
-    std::vector<std::uint32_t>& fromA = m_sights[a].seen;
-    if (std::find(fromA.begin(), fromA.end(), b) == fromA.end())
+    Sight& sightA = m_sights[a];
+    if (std::find(sightA.seen.begin(), sightA.seen.end(), b) == sightA.seen.end())
     {
-        fromA.push_back(b);
+        sightA.seen.push_back(b);
+        Grow(sightA.seenBox, m_corners[b].p);
     }
-    std::vector<std::uint32_t>& fromB = m_sights[b].seen;
-    if (std::find(fromB.begin(), fromB.end(), a) == fromB.end())
+    Sight& sightB = m_sights[b];
+    if (std::find(sightB.seen.begin(), sightB.seen.end(), a) == sightB.seen.end())
     {
-        fromB.push_back(a);
+        sightB.seen.push_back(a);
+        Grow(sightB.seenBox, m_corners[a].p);
     }
 }
 
@@ -370,12 +404,14 @@ void CornerGraph::Unlink(std::uint32_t a, std::uint32_t b)
     EraseOne(m_sights[b].seen, a);
 }
 
-void CornerGraph::AddBlocker(Sight& sight, std::uint32_t obstacle)
+void CornerGraph::AddBlocker(std::uint32_t corner, std::uint32_t obstacle)
 {
-    const auto it = std::lower_bound(sight.blockers.begin(), sight.blockers.end(), obstacle);
-    if (it == sight.blockers.end() || *it != obstacle)
+    std::vector<std::uint32_t>& blockers = m_sights[corner].blockers;
+    const auto it = std::lower_bound(blockers.begin(), blockers.end(), obstacle);
+    if (it == blockers.end() || *it != obstacle)
     {
-        sight.blockers.insert(it, obstacle);
+        blockers.insert(it, obstacle);
+        m_blocking[obstacle].push_back(corner);
     }
 }
 
@@ -390,6 +426,7 @@ void CornerGraph::Look(std::uint32_t c)
         EraseOne(m_sights[n].seen, c);
     }
     sight.seen.clear();
+    sight.seenBox = {m_corners[c].p.x, m_corners[c].p.y, m_corners[c].p.x, m_corners[c].p.y};
     m_sweep.Start(*this, m_corners[c].p, c);
     m_sweep.Finish();
     for (const std::uint32_t n : m_sweep.Seen())
@@ -398,10 +435,16 @@ void CornerGraph::Look(std::uint32_t c)
     }
     sight.blockers = m_sweep.Blockers();
     std::sort(sight.blockers.begin(), sight.blockers.end());
+    sight.gone.clear();
+    for (const std::uint32_t b : sight.blockers)
+    {
+        m_blocking[b].push_back(c);
+    }
     for (int k = 0; k < SightSweep::kSectors; ++k)
     {
         sight.reach[std::size_t(k)] = RoundedUp(m_sweep.SectorReach(k));
     }
+    UpdateQuarterReach(sight);
     sight.built = true;
     sight.validAt = m_changes.size();
     sight.knownCorners = m_created.size();
@@ -422,8 +465,49 @@ void CornerGraph::LookBehind(std::uint32_t c, const Box& gone)
     }
     for (const std::uint32_t b : m_sweep.Blockers())
     {
-        AddBlocker(m_sights[c], b);
+        AddBlocker(c, b);
     }
+}
+
+void CornerGraph::LookBehindGone(std::uint32_t c)
+{
+    Sight& sight = m_sights[c];
+    const Vec p = m_corners[c].p;
+    // What they hid is in sight again, or behind other obstacles. The look behind one takes in
+    // the corners made since where it stood (often the same member, moved a little): it decides
+    // them as a line test each would, blockers noted, so they need no test.
+    for (std::size_t i = 0; i < sight.gone.size(); ++i)
+    {
+        const std::uint32_t o = sight.gone[i];
+        const auto it = std::lower_bound(sight.blockers.begin(), sight.blockers.end(), o);
+        if (it != sight.blockers.end() && *it == o)
+        {
+            sight.blockers.erase(it);
+        }
+        Box box = m_obstacles[o].box;
+        for (auto run = FirstNewRun(sight.knownCorners); run != m_runs.end(); ++run)
+        {
+            if (run->box.Overlaps(m_obstacles[o].box))
+            {
+                box = Union(box, run->box);
+            }
+        }
+        m_lookedBehind.push_back(box);
+        int first = 0;
+        int last = SightSweep::kSectors - 1;
+        if (!SightSweep::SectorsOf(p, box, first, last))
+        {
+            first = 0;
+            last = SightSweep::kSectors - 1;
+        }
+        for (int k = first; k <= last; ++k)
+        {
+            sight.reach[std::size_t(k % SightSweep::kSectors)] = std::numeric_limits<float>::infinity();
+        }
+        UpdateQuarterReach(sight);
+        LookBehind(c, box);
+    }
+    sight.gone.clear();
 }
 
 const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
@@ -441,37 +525,22 @@ const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
         return sight.seen;
     }
     const Vec p = m_corners[c].p;
+    m_lookedBehind.clear();
+    LookBehindGone(c);
     for (std::size_t k = sight.validAt; k < m_changes.size(); ++k)
     {
-        const Change change = m_changes[k];
-        const GraphObstacle& obstacle = m_obstacles[change.obstacle];
+        const Change& change = m_changes[k];
         if (change.erased)
         {
-            const auto it = std::lower_bound(sight.blockers.begin(), sight.blockers.end(), change.obstacle);
-            if (it != sight.blockers.end() && *it == change.obstacle)
-            {
-                sight.blockers.erase(it);
-                // What it hid is in sight again, or behind other obstacles.
-                int first = 0;
-                int last = SightSweep::kSectors - 1;
-                if (!SightSweep::SectorsOf(p, obstacle.box, first, last))
-                {
-                    first = 0;
-                    last = SightSweep::kSectors - 1;
-                }
-                for (int k = first; k <= last; ++k)
-                {
-                    sight.reach[std::size_t(k % SightSweep::kSectors)] = std::numeric_limits<float>::infinity();
-                }
-                LookBehind(c, obstacle.box);
-            }
             continue;
         }
-        // An obstacle that came (and is still there) cuts the lines crossing it.
-        if (!obstacle.alive)
+        // An obstacle that came (and is still there) cuts the lines crossing it; one clear of
+        // every line's box cuts none.
+        if (!change.box.Overlaps(sight.seenBox) || !m_obstacles[change.obstacle].alive)
         {
             continue;
         }
+        const GraphObstacle& obstacle = m_obstacles[change.obstacle];
         for (std::size_t i = 0; i < sight.seen.size();)
         {
             const std::uint32_t n = sight.seen[i];
@@ -480,7 +549,7 @@ const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
                 SegmentEnters(*obstacle.polygon, obstacle.offset, p, q))
             {
                 Unlink(c, n);
-                AddBlocker(sight, change.obstacle);
+                AddBlocker(c, change.obstacle);
                 continue;
             }
             ++i;
@@ -489,6 +558,13 @@ const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
     sight.validAt = m_changes.size();
     LookAtNewer(c);
     return sight.seen;
+}
+
+std::vector<CornerGraph::CornerRun>::const_iterator CornerGraph::FirstNewRun(std::size_t knownCorners) const
+{
+    auto run = std::upper_bound(m_runs.begin(), m_runs.end(), knownCorners,
+                                [](std::size_t k, const CornerRun& r) { return k < r.first; });
+    return run == m_runs.begin() ? run : run - 1;
 }
 
 std::size_t CornerGraph::NewerRuns(std::size_t knownCorners) const
@@ -503,17 +579,13 @@ void CornerGraph::LookAtNewer(std::uint32_t c)
     Sight& sight = m_sights[c];
     const GraphCorner& corner = m_corners[c];
     const Vec p = corner.p;
-    // The run holding the first corner made since.
-    auto run = std::upper_bound(m_runs.begin(), m_runs.end(), sight.knownCorners,
-                                [](std::size_t k, const CornerRun& r) { return k < r.first; });
-    if (run != m_runs.begin())
-    {
-        --run;
-    }
-    for (; run != m_runs.end() && sight.knownCorners < m_created.size(); ++run)
+    for (auto run = FirstNewRun(sight.knownCorners); run != m_runs.end() && sight.knownCorners < m_created.size();
+         ++run)
     {
         const std::size_t end = run + 1 == m_runs.end() ? m_created.size() : (run + 1)->first;
-        if (end <= sight.knownCorners || Hides(sight, p, run->box))
+        if (end <= sight.knownCorners || Hides(sight, p, run->box) ||
+            std::any_of(m_lookedBehind.begin(), m_lookedBehind.end(),
+                        [&](const Box& box) { return Inside(run->box, box); }))
         {
             continue;
         }
@@ -533,14 +605,15 @@ void CornerGraph::LookAtNewer(std::uint32_t c)
                 continue;
             }
             ++m_effort;
-            const std::uint32_t blocker = Blocker(p, other.p);
+            // The obstacles that hid something from either end have most likely hidden this too.
+            const std::uint32_t blocker = BlockerAmong(sight.blockers, m_sights[n].blockers, p, other.p);
             if (blocker == kNoObstacle)
             {
                 Link(c, n);
             }
             else
             {
-                AddBlocker(sight, blocker);
+                AddBlocker(c, blocker);
             }
         }
     }
@@ -549,15 +622,29 @@ void CornerGraph::LookAtNewer(std::uint32_t c)
 
 bool CornerGraph::Hides(const Sight& sight, Vec from, const Box& box) const
 {
+    const double nx = double(std::clamp(from.x, box.minX, box.maxX) - from.x);
+    const double ny = double(std::clamp(from.y, box.minY, box.maxY) - from.y);
+    const double near2 = nx * nx + ny * ny;
+    // Which quarters the box reaches into (closed: a box touching an axis counts on both sides).
+    float far = 0.0f;
+    const bool right = box.maxX >= from.x;
+    const bool left = box.minX <= from.x;
+    const bool up = box.maxY >= from.y;
+    const bool down = box.minY <= from.y;
+    far = right && up ? std::max(far, sight.quarterReach[0]) : far;
+    far = left && up ? std::max(far, sight.quarterReach[1]) : far;
+    far = left && down ? std::max(far, sight.quarterReach[2]) : far;
+    far = right && down ? std::max(far, sight.quarterReach[3]) : far;
+    if (near2 > double(far))
+    {
+        return true;
+    }
     int first = 0;
     int last = 0;
     if (!SightSweep::SectorsOf(from, box, first, last))
     {
         return false;
     }
-    const double nx = double(std::clamp(from.x, box.minX, box.maxX) - from.x);
-    const double ny = double(std::clamp(from.y, box.minY, box.maxY) - from.y);
-    const double near2 = nx * nx + ny * ny;
     for (int k = first; k <= last; ++k)
     {
         if (!(near2 > double(sight.reach[std::size_t(k % SightSweep::kSectors)])))
@@ -574,10 +661,19 @@ bool CornerGraph::Hides(const Sight& sight, Vec d) const
     {
         return false;
     }
+    const double d2 = double(d.x) * double(d.x) + double(d.y) * double(d.y);
+    float far = 0.0f;
+    far = d.x >= 0 && d.y >= 0 ? std::max(far, sight.quarterReach[0]) : far;
+    far = d.x <= 0 && d.y >= 0 ? std::max(far, sight.quarterReach[1]) : far;
+    far = d.x <= 0 && d.y <= 0 ? std::max(far, sight.quarterReach[2]) : far;
+    far = d.x >= 0 && d.y <= 0 ? std::max(far, sight.quarterReach[3]) : far;
+    if (d2 > double(far))
+    {
+        return true;
+    }
     int first = 0;
     int last = 0;
     SightSweep::SectorsOf(d, first, last);
-    const double d2 = double(d.x) * double(d.x) + double(d.y) * double(d.y);
     for (int k = first; k <= last; ++k)
     {
         if (!(d2 > double(sight.reach[std::size_t(k % SightSweep::kSectors)])))
@@ -586,6 +682,41 @@ bool CornerGraph::Hides(const Sight& sight, Vec d) const
         }
     }
     return true;
+}
+
+void CornerGraph::UpdateQuarterReach(Sight& sight)
+{
+    // A quarter holds kSectors / 4 sectors; the one on each side is taken too, for directions
+    // on the axes and the rounding of their angles.
+    constexpr int kPerQuarter = SightSweep::kSectors / 4;
+    for (int q = 0; q < 4; ++q)
+    {
+        float far = 0.0f;
+        for (int k = q * kPerQuarter - 1; k <= (q + 1) * kPerQuarter; ++k)
+        {
+            far = std::max(far, sight.reach[std::size_t((k + SightSweep::kSectors) % SightSweep::kSectors)]);
+        }
+        sight.quarterReach[std::size_t(q)] = far;
+    }
+}
+
+std::uint32_t CornerGraph::BlockerAmong(const std::vector<std::uint32_t>& likely,
+                                        const std::vector<std::uint32_t>& alsoLikely, Vec a, Vec b) const
+{
+    // Those few are tried before the cells along the line are walked.
+    const Box box = Box::Around(a, b);
+    for (const std::vector<std::uint32_t>* list : {&likely, &alsoLikely})
+    {
+        for (const std::uint32_t o : *list)
+        {
+            const GraphObstacle& obstacle = m_obstacles[o];
+            if (obstacle.alive && obstacle.box.Overlaps(box) && SegmentEnters(*obstacle.polygon, obstacle.offset, a, b))
+            {
+                return o;
+            }
+        }
+    }
+    return Blocker(a, b);
 }
 
 std::uint32_t CornerGraph::Blocker(Vec a, Vec b) const
@@ -670,6 +801,24 @@ const LandmarkTable* CornerGraph::Landmarks(bool build)
     {
         return nullptr;
     }
+    // The distances need every sight. Those no search has asked for yet are worked out a share
+    // per query (about 128 whole looks' worth): on a graph few searches have walked, doing them
+    // all at once would hold one search up for a look at every corner (a third of a second on
+    // a big map).
+    constexpr std::uint64_t kWarmEffort = 128 * 100 * kEffortPerExpansion;
+    const std::uint64_t until = m_effort + kWarmEffort;
+    for (; m_warmed < m_corners.size() && m_effort < until; ++m_warmed)
+    {
+        if (m_live[m_warmed])
+        {
+            Neighbours(std::uint32_t(m_warmed));
+        }
+    }
+    if (m_warmed < m_corners.size())
+    {
+        return nullptr;
+    }
+    m_warmed = 0;
     m_landmarks.Build(*this);
     // Building brought every sight up to date; that changed nothing of the graph itself.
     m_landmarksAt = {m_resets, m_changes.size(), m_created.size()};

@@ -108,6 +108,9 @@ public:
     // The first obstacle the segment a-b enters, walking from a; kNoObstacle when it enters none.
     std::uint32_t Blocker(Vec a, Vec b) const;
     bool SegmentClear(Vec a, Vec b) const { return Blocker(a, b) == kNoObstacle; }
+    // The same, trying the obstacles of the two lists first: then any obstacle the segment enters.
+    std::uint32_t BlockerAmong(const std::vector<std::uint32_t>& likely, const std::vector<std::uint32_t>& alsoLikely,
+                               Vec a, Vec b) const;
     // Whether an obstacle other than `except` covers the corner p (between prev and next).
     bool Covered(Vec p, Vec prev, Vec next, std::uint32_t except = kNoObstacle) const;
     // Calls f(obstacle) for each live obstacle whose box overlaps the box.
@@ -150,9 +153,17 @@ private:
         std::vector<std::uint32_t> seen;
         // The obstacles found in the way of its looks (sorted): when one goes, it looks again.
         std::vector<std::uint32_t> blockers;
+        // Blockers that went since it was last brought up to date: it looks behind each.
+        std::vector<std::uint32_t> gone;
         // Per sector of directions, a squared distance (rounded up) beyond which its blockers
         // hide everything; corners made later beyond it need no test.
         std::array<float, SightSweep::kSectors> reach;
+        // The largest of them per quarter turn (counterclockwise from +x, with the sectors next
+        // to it): what lies in the quarter farther than this is hidden.
+        std::array<float, 4> quarterReach{};
+        // Around the corner and every corner it sees (never shrinks): an obstacle outside it
+        // cuts none of its lines.
+        Box seenBox;
         // m_changes.size() and m_created.size() when last brought up to date.
         std::size_t validAt = 0;
         std::size_t knownCorners = 0;
@@ -177,18 +188,24 @@ private:
     void KillCorner(std::uint32_t corner);
     // Works the corner's sight out afresh.
     void Look(std::uint32_t corner);
+    // Looks behind the corner's blockers that went (adding the boxes looked behind to
+    // m_lookedBehind).
+    void LookBehindGone(std::uint32_t corner);
     // Looks again in the directions where an obstacle that went away stood.
     void LookBehind(std::uint32_t corner, const Box& gone);
     // Tests the lines to the corners made since the corner was last brought up to date.
     void LookAtNewer(std::uint32_t corner);
+    // The run holding m_created[knownCorners] (or the last run).
+    std::vector<CornerRun>::const_iterator FirstNewRun(std::size_t knownCorners) const;
     // How many runs of corners were made from m_created[knownCorners] on.
     std::size_t NewerRuns(std::size_t knownCorners) const;
     // Whether the corner's blockers hide everything of the box (the point d off the corner).
     bool Hides(const Sight& sight, Vec from, const Box& box) const;
     bool Hides(const Sight& sight, Vec d) const;
+    static void UpdateQuarterReach(Sight& sight);
     void Link(std::uint32_t a, std::uint32_t b);
     void Unlink(std::uint32_t a, std::uint32_t b);
-    static void AddBlocker(Sight& sight, std::uint32_t obstacle);
+    void AddBlocker(std::uint32_t corner, std::uint32_t obstacle);
     std::size_t CellOf(Vec p) const;
 
     const MeshImpl& m_mesh;
@@ -198,6 +215,9 @@ private:
     std::vector<GraphObstacle> m_obstacles;
     std::unordered_map<const AgentImpl*, std::uint32_t> m_byAgent;
     std::size_t m_liveObstacles = 0;
+    // Per obstacle, the corners that noted it as a blocker (some may have looked afresh since):
+    // when it goes, only they look behind it.
+    std::vector<std::vector<std::uint32_t>> m_blocking;
     CellLists m_obstacleCells;
     std::vector<GraphCorner> m_corners;
     std::vector<char> m_live;
@@ -210,11 +230,15 @@ private:
     {
         bool erased;
         std::uint32_t obstacle;
+        // The obstacle's box, at hand for the sights that mend over many changes.
+        Box box;
     };
     std::vector<Change> m_changes;
     std::vector<std::uint32_t> m_created;
     std::vector<CornerRun> m_runs;
     SightSweep m_sweep;
+    // The boxes the corner being mended has just looked behind, in every direction they cover.
+    std::vector<Box> m_lookedBehind;
     mutable std::vector<std::uint32_t> m_seen;
     mutable std::uint32_t m_stamp = 0;
     mutable std::vector<std::uint32_t> m_tested;
@@ -229,6 +253,8 @@ private:
     std::array<std::uint64_t, 3> m_landmarksAt{};
     // Queries in a row that found no change of the group.
     std::uint32_t m_calmQueries = 0;
+    // The corners before this one have had their sights brought up to date for the landmarks.
+    std::size_t m_warmed = 0;
     // Costs in eighths of an expansion: a line tested alone costs one.
     static constexpr std::uint64_t kEffortPerExpansion = 8;
     std::uint64_t m_effort = 0;

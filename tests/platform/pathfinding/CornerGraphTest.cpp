@@ -250,6 +250,63 @@ TEST(CornerGraph, PathsStayShortestAsMembersComeGoAndMove)
     scene.ExpectShortest(rng, "many moved");
 }
 
+// Members that step 40 units at a time and stay (the old and the new place overlapping): one out
+// of a gap in a wall and on (a shorter way opens), one into the opening of a pen around the goal
+// and back out (the goal is cut off and reachable again).
+TEST(CornerGraph, PathsStayShortestAsMembersStepThroughGaps)
+{
+    GroupScene scene;
+    for (int x = 100; x <= 1900; x += 120)
+    {
+        if (x != 940)
+        {
+            scene.Add(x, 1000, 75, 20);
+        }
+    }
+    iAgent* plug = scene.Add(940, 1000, 40, 40);
+    scene.Add(250, 1500, 20, 150);
+    scene.Add(550, 1500, 20, 150);
+    scene.Add(400, 1650, 170, 20);
+    scene.Add(300, 1350, 70, 20);
+    scene.Add(500, 1350, 70, 20);
+    iAgent* gate = scene.Add(400, 1170, 30, 20);
+    std::mt19937 rng(29);
+    const Vec start{1700, 300};
+    const Vec goal{400, 1500};
+    bool cutOff = false;
+    const int gateSteps[] = {40, 40, 40, 40, -40, -40, -40};
+    for (const int step : gateSteps)
+    {
+        const cPosition p = plug->getPosition();
+        plug->moveTo(scene.At(p.x + 40, p.y));
+        const cPosition g = gate->getPosition();
+        gate->moveTo(scene.At(g.x, g.y + step));
+        const std::string what = "gate at " + std::to_string(g.y + step);
+        scene.ExpectShortest(rng, what);
+
+        const Oracle oracle = scene.MakeOracle();
+        iMeshPath* path = scene.mesh->findShortestPath(scene.moving, scene.context, scene.At(1700, 300),
+                                                       scene.At(400, 1500), nullptr);
+        ASSERT_NE(path, nullptr) << what;
+        const cPosition end = path->pointAt(path->size() - 1);
+        const double best = oracle.ShortestDistance(start, goal);
+        if (best >= 0.0)
+        {
+            EXPECT_TRUE(end.x == goal.x && end.y == goal.y) << what;
+            EXPECT_NEAR(PathLength(path), best, 1e-6) << what;
+        }
+        else
+        {
+            cutOff = true;
+            EXPECT_FALSE(end.x == goal.x && end.y == goal.y) << what;
+            EXPECT_TRUE(oracle.PointFree({end.x, end.y})) << what;
+        }
+        path->release();
+    }
+    EXPECT_TRUE(cutOff);
+    EXPECT_GE(scene.MakeOracle().ShortestDistance(start, goal), 0.0);
+}
+
 TEST(CornerGraph, CornersAndPointsSeeWhatEveryLineShows)
 {
     GroupScene scene;
@@ -310,6 +367,141 @@ TEST(CornerGraph, CornersAndPointsSeeWhatEveryLineShows)
         EXPECT_EQ(std::set<std::uint32_t>(sweep.Seen().begin(), sweep.Seen().end()),
                   SeenByHand(graph, oracle, p, CornerGraph::kNoCorner));
     }
+}
+
+// Sights mend lazily, when a search next asks for them: corners a few changes behind and
+// corners many changes behind must both hold exactly what every line tested one by one shows, as
+// members step aside (old and new place overlapping), come across lines, go from in front of
+// corners and move far and back.
+TEST(CornerGraph, MendedSightsSeeWhatEveryLineShows)
+{
+    GroupScene scene;
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> coord(150, kGraphMeshSize - 150);
+    std::uniform_int_distribution<int> half(12, 60);
+    std::vector<iAgent*> members;
+    for (int i = 0; i < 40; ++i)
+    {
+        members.push_back(scene.Add(coord(rng), coord(rng), half(rng), half(rng)));
+    }
+    const auto graphNow = [&]() -> CornerGraph&
+    { return pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving)); };
+    CornerGraph& graph = graphNow();
+    for (std::uint32_t c = 0; c < graph.CornerCount(); ++c)
+    {
+        if (graph.Live(c))
+        {
+            graph.Neighbours(c);
+        }
+    }
+    // Each check asks a third of the corners (`phase` picks which), so the others fall further
+    // behind; `step` 1 asks them all.
+    const auto check = [&](const std::string& what, std::uint32_t phase, std::uint32_t step)
+    {
+        CornerGraph& g = graphNow();
+        const Oracle oracle = scene.MakeOracle();
+        int checked = 0;
+        for (std::uint32_t c = phase; c < g.CornerCount(); c += step)
+        {
+            if (!g.Live(c))
+            {
+                continue;
+            }
+            ++checked;
+            std::set<std::uint32_t> live;
+            for (const std::uint32_t n : g.Neighbours(c))
+            {
+                if (g.Live(n))
+                {
+                    live.insert(n);
+                }
+            }
+            EXPECT_EQ(live, SeenByHand(g, oracle, g.Corner(c).p, c)) << what << ": corner " << c;
+        }
+        EXPECT_GT(checked, 20) << what;
+    };
+    const auto stepAside = [&](std::size_t from, std::size_t to, int dx, int dy)
+    {
+        for (std::size_t i = from; i < to; ++i)
+        {
+            const cPosition at = members[i]->getPosition();
+            members[i]->moveTo(scene.At(std::clamp(at.x + dx, 100, 1900), std::clamp(at.y + dy, 100, 1900)));
+        }
+    };
+
+    stepAside(0, 10, 40, 0);
+    check("stepped aside", 0, 3);
+    for (int i = 0; i < 6; ++i)
+    {
+        members.push_back(scene.Add(coord(rng), coord(rng), half(rng), half(rng)));
+    }
+    check("inserted", 1, 3);
+    for (std::size_t i = 10; i < 15; ++i)
+    {
+        scene.group->eraseAgent(members[i]);
+    }
+    check("erased", 2, 3);
+    // One member far away and back over two changes, others aside again from their new places.
+    const cPosition back = members[20]->getPosition();
+    members[20]->moveTo(scene.At(back.x > 1000 ? back.x - 600 : back.x + 600, back.y));
+    stepAside(0, 10, 0, -40);
+    check("moved far", 0, 3);
+    members[20]->moveTo(back);
+    stepAside(25, 35, -40, 40);
+    check("moved back", 1, 3);
+    // Erased members come back where others stand now.
+    for (std::size_t i = 10; i < 15; ++i)
+    {
+        scene.group->insertAgent(members[i]);
+    }
+    check("every corner", 0, 1);
+}
+
+// A line one corner gains while looking behind a member that went is in the other corner's sight
+// too, though that corner has not mended yet: a member that then comes across the line near the
+// far end must cut it from both.
+TEST(CornerGraph, ALineGainedFromTheFarEndIsCutWhenAMemberComesAcrossIt)
+{
+    GroupScene scene;
+    scene.Add(450, 1000, 42, 92);                    // its corner a at (500, 1100)
+    scene.Add(1550, 1000, 42, 42);                   // its corner b at (1500, 1050)
+    iAgent* between = scene.Add(1400, 1000, 10, 80); // hides a from b
+    const auto graphNow = [&]() -> CornerGraph&
+    { return pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving)); };
+    const auto cornerAt = [](CornerGraph& g, Vec p)
+    {
+        for (std::uint32_t c = 0; c < g.CornerCount(); ++c)
+        {
+            if (g.Live(c) && g.Corner(c).p == p)
+            {
+                return c;
+            }
+        }
+        return CornerGraph::kNoCorner;
+    };
+    CornerGraph& graph = graphNow();
+    const std::uint32_t a = cornerAt(graph, {500, 1100});
+    const std::uint32_t b = cornerAt(graph, {1500, 950});
+    ASSERT_NE(a, CornerGraph::kNoCorner);
+    ASSERT_NE(b, CornerGraph::kNoCorner);
+    for (std::uint32_t c = 0; c < graph.CornerCount(); ++c)
+    {
+        graph.Neighbours(c);
+    }
+    const auto sees = [&](std::uint32_t from, std::uint32_t to)
+    {
+        const auto& seen = graphNow().Neighbours(from);
+        return std::find(seen.begin(), seen.end(), to) != seen.end();
+    };
+    ASSERT_FALSE(sees(a, b));
+
+    scene.group->eraseAgent(between);
+    ASSERT_TRUE(sees(a, b)); // b has not looked again
+    scene.Add(600, 1085, 5, 5);
+    const Oracle oracle = scene.MakeOracle();
+    ASSERT_FALSE(oracle.SegmentFree({500, 1100}, {1500, 950}));
+    EXPECT_FALSE(sees(b, a));
+    EXPECT_FALSE(sees(a, b));
 }
 
 TEST(CornerGraph, TheLargestGroupCarriesTheGraphAndTheOthersAreLearnt)
@@ -417,6 +609,47 @@ TEST(CornerGraph, LandmarkBoundsHoldAndLongTripsStayShortest)
         scene.ExpectShortest(rng, "maze changed");
     }
     checkBounds("maze changed");
+}
+
+// On a graph no search has walked, the sights the landmarks need are worked out a share per
+// query: no single query pays for a look at every corner, and the table comes once all are done.
+TEST(CornerGraph, LandmarksOfAFreshGraphComeAfterTheSightsInShares)
+{
+    GroupScene scene;
+    AddMaze(scene);
+    std::mt19937 rng(37);
+    std::uniform_int_distribution<int> coord(100, kGraphMeshSize - 100);
+    for (int i = 0; i < 60; ++i)
+    {
+        scene.Add(coord(rng), coord(rng), 10, 10);
+    }
+    const auto graphNow = [&]() -> CornerGraph&
+    { return pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving)); };
+    for (int query = 0; query < 5; ++query)
+    {
+        graphNow();
+    }
+    CornerGraph& graph = graphNow();
+    // A whole look counts 100 expansions; a share is about 128 of them.
+    constexpr std::uint64_t kMostPerQuery = (128 + 1) * 100;
+    int queries = 0;
+    const pathfinding::LandmarkTable* table = nullptr;
+    while (!table && queries < 100)
+    {
+        const std::uint64_t before = graph.Effort();
+        table = graph.Landmarks(true);
+        ++queries;
+        if (!table)
+        {
+            EXPECT_LE(graph.Effort() - before, kMostPerQuery) << "query " << queries;
+        }
+    }
+    ASSERT_NE(table, nullptr);
+    EXPECT_GT(queries, 1);
+    EXPECT_EQ(graph.Landmarks(false), table);
+    // A change drops it.
+    scene.group->getAgent(0)->moveTo(scene.At(1000, 150));
+    EXPECT_EQ(graphNow().Landmarks(false), nullptr);
 }
 
 // Trips that end where nothing leads, on a corner of a member, or where they begin, with the
