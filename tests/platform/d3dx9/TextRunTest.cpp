@@ -251,13 +251,7 @@ TEST_F(TextRunTest, RunsSurviveADeviceReset)
     m_device->SetRenderTarget(0, back);
     back->Release();
     DropTarget();
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = kSize;
-    params.BackBufferHeight = kSize;
-    params.BackBufferFormat = D3DFMT_A8R8G8B8;
-    params.BackBufferCount = 1;
-    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params.Windowed = TRUE;
+    D3DPRESENT_PARAMETERS params = PresentParameters();
     ASSERT_EQ(m_device->Reset(&params), D3D_OK);
     font->OnResetDevice();
     MakeTarget();
