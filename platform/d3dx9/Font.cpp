@@ -367,7 +367,7 @@ private:
         {
             const std::wstring_view key(m_chars.data() + line.begin, line.end - line.begin);
             const d3dx9::TextRun* run = m_runs.Find(key);
-            if (!run)
+            if (!run && !m_runs.Refused(key))
             {
                 run = Compose(line, key);
             }
@@ -413,7 +413,7 @@ private:
 
     // The line's glyphs put together at the pen positions the glyph path uses; a glyph whose ink
     // meets ink of the segment being built starts the next segment. Null for a line without ink or
-    // one too large for a page.
+    // one too large for a page, which the cache then remembers as refused.
     const d3dx9::TextRun* Compose(const Line& line, std::wstring_view key)
     {
         int left = 0;
@@ -445,6 +445,7 @@ private:
         }
         if (!ink || !m_runs.Fits(right - left, bottom - top))
         {
+            m_runs.Refuse(key);
             return nullptr;
         }
         // The segment being built, in line coordinates (origin at the ink's top-left).

@@ -10,6 +10,8 @@ namespace
 {
 // Evicted pages kept alive for sprites that queued them without a reference of their own.
 constexpr std::size_t kRetiredPages = 2;
+// Lines remembered as refused; past this the memory starts again.
+constexpr std::size_t kMaxRefused = 256;
 } // namespace
 
 TextRunCache::TextRunCache(IDirect3DDevice9* device, UINT pageSize, std::size_t maxPages)
@@ -25,6 +27,7 @@ TextRunCache::~TextRunCache()
 void TextRunCache::Clear()
 {
     m_runs.clear();
+    m_refused.clear();
     for (Page& page : m_pages)
     {
         if (page.texture)
@@ -59,10 +62,36 @@ const TextRun* TextRunCache::Find(std::wstring_view line)
 bool TextRunCache::Fits(int width, int height) const
 {
     // One column and row of clear texels to the right and below keep filtering from bleeding.
-    return width > 0 && height > 0 && static_cast<UINT>(width) < m_pageSize && static_cast<UINT>(height) < m_pageSize;
+    return !m_broken && width > 0 && height > 0 && static_cast<UINT>(width) < m_pageSize &&
+           static_cast<UINT>(height) < m_pageSize;
+}
+
+bool TextRunCache::Refused(std::wstring_view line) const
+{
+    return m_broken || (!m_refused.empty() && m_refused.find(line) != m_refused.end());
+}
+
+void TextRunCache::Refuse(std::wstring_view line)
+{
+    if (m_refused.size() >= kMaxRefused)
+    {
+        m_refused.clear();
+    }
+    m_refused.emplace(line);
+    ++m_stats.refused;
 }
 
 const TextRun* TextRunCache::Add(std::wstring_view line, const TextRunImage& image)
+{
+    const TextRun* run = Store(line, image);
+    if (!run && !m_broken)
+    {
+        Refuse(line);
+    }
+    return run;
+}
+
+const TextRun* TextRunCache::Store(std::wstring_view line, const TextRunImage& image)
 {
     if (m_broken || image.segments.empty())
     {
@@ -182,6 +211,7 @@ bool TextRunCache::StartPage(std::size_t index)
     if (index < m_pages.size())
     {
         std::erase_if(m_runs, [index](const auto& item) { return item.second.page == index; });
+        m_refused.clear();
         Retire(m_pages[index].texture);
         m_pages[index] = {};
         ++m_stats.evictions;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class ID3DXFont;
@@ -57,6 +58,7 @@ struct TextRunStats
     std::uint64_t hits = 0;        // draws served by a held run
     std::uint64_t composed = 0;    // runs added
     std::uint64_t overlapping = 0; // of those, runs of more than one segment
+    std::uint64_t refused = 0;     // times a line was turned down (no ink, too large)
 };
 
 class TextRunCache
@@ -73,10 +75,16 @@ public:
     // The run of `line`, its page counted as used now; null when the line has none.
     const TextRun* Find(std::wstring_view line);
     // Stores `image` as the run of `line`; null when it cannot be held (larger than a page, no
-    // texture). The pointer stays valid until the next Add.
+    // texture), and then the line is refused. The pointer stays valid until the next Add.
     const TextRun* Add(std::wstring_view line, const TextRunImage& image);
-    // Whether a line whose ink spans this many pixels can fit a page (in one segment).
+    // Whether a line whose ink spans this many pixels can fit a page (in one segment); never once
+    // no page can be made.
     bool Fits(int width, int height) const;
+    // Whether `line` is to be drawn glyph by glyph without composing it: it was refused, or no
+    // page can be made.
+    bool Refused(std::wstring_view line) const;
+    // Remembers that `line` gets no run, until a page is dropped (a few hundred lines at most).
+    void Refuse(std::wstring_view line);
     TextRunStats Stats() const;
     // Drops every run and page (before the device goes).
     void Clear();
@@ -98,6 +106,7 @@ private:
         std::size_t operator()(std::wstring_view key) const { return std::hash<std::wstring_view>{}(key); }
     };
 
+    const TextRun* Store(std::wstring_view line, const TextRunImage& image);
     // Makes room for a w x h slot; answers its page, or false.
     bool Place(UINT w, UINT h, std::size_t& page, UINT& x, UINT& y);
     bool StartPage(std::size_t index);
@@ -108,6 +117,7 @@ private:
     std::size_t m_maxPages;
     std::vector<Page> m_pages;
     std::unordered_map<std::wstring, Entry, KeyHash, std::equal_to<>> m_runs;
+    std::unordered_set<std::wstring, KeyHash, std::equal_to<>> m_refused;
     // The page being filled and its shelf.
     std::size_t m_fill = 0;
     UINT m_cursorX = 0;
