@@ -8,7 +8,11 @@ namespace d3dx9
 {
 namespace
 {
-// Evicted pages kept alive for sprites that queued them without a reference of their own.
+// Dropped pages kept alive for sprites begun with D3DXSPRITE_DO_NOT_ADDREF_TEXTURE, which queue a
+// page without a reference of their own (our sprite otherwise holds one per queued texture, so
+// its callers need none of this). A page dropped now lives until two more pages have been dropped
+// (or the font goes): such a caller must flush within that, the same rule D3DX gives it for any
+// texture it queues.
 constexpr std::size_t kRetiredPages = 2;
 // Lines remembered as refused; past this the memory starts again.
 constexpr std::size_t kMaxRefused = 256;

@@ -2,7 +2,8 @@
 // Laid-out lines of text kept as finished images in a few large texture pages, so that a line drawn
 // again is one sprite quad instead of one quad per glyph. Runs are packed on shelves; when the
 // pages are full, the least recently used page is dropped with its runs and a new texture takes
-// its place (a sprite may still have the old one queued: it draws at its flush).
+// its place (a sprite may still have the old one queued: it draws at its flush; see kRetiredPages
+// for sprites that queue without a reference).
 #include "platform/d3d9/D3D9.h"
 
 #include <cstddef>
