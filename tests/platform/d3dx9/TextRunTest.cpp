@@ -95,7 +95,10 @@ protected:
     }
 
     // Draws one text on the cleared target, through the font's own sprite or, with a transform,
-    // through a sprite of the caller's with that transform and point sampling.
+    // through a sprite of the caller's with that transform and point sampling. Point sampling is
+    // what makes the scaled run match the glyph path exactly: with linear filtering a run blends
+    // neighbouring glyphs' ink at their edges, where each glyph drawn alone blends against the
+    // clear texels around it in the atlas.
     ImageLevel Draw(ID3DXFont* font, const wchar_t* text, RECT rect, DWORD format, D3DCOLOR colour,
                     const D3DXMATRIX* transform = nullptr)
     {
