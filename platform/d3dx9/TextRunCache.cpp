@@ -1,5 +1,6 @@
 #include "platform/d3dx9/TextRunCache.h"
 
+#include "platform/d3dx9/CoverageTexels.h"
 #include "platform/win32/DebugOutput.h"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ constexpr std::size_t kMaxRefused = 256;
 } // namespace
 
 TextRunCache::TextRunCache(IDirect3DDevice9* device, UINT pageSize, std::size_t maxPages)
-    : m_device(device), m_pageSize(std::max<UINT>(pageSize, 16)), m_maxPages(std::max<std::size_t>(maxPages, 1))
+    : m_device(device), m_pageSize(std::max<UINT>(pageSize, 16)), m_maxPages(std::max<std::size_t>(maxPages, 1)),
+      m_shelves(m_pageSize)
 {
 }
 
@@ -46,9 +48,7 @@ void TextRunCache::Clear()
     }
     m_retired.clear();
     m_fill = 0;
-    m_cursorX = 0;
-    m_cursorY = 0;
-    m_shelfHeight = 0;
+    m_shelves.Reset();
 }
 
 const TextRun* TextRunCache::Find(std::wstring_view line)
@@ -65,9 +65,7 @@ const TextRun* TextRunCache::Find(std::wstring_view line)
 
 bool TextRunCache::Fits(int width, int height) const
 {
-    // One column and row of clear texels to the right and below keep filtering from bleeding.
-    return !m_broken && width > 0 && height > 0 && static_cast<UINT>(width) < m_pageSize &&
-           static_cast<UINT>(height) < m_pageSize;
+    return !m_broken && width > 0 && height > 0 && m_shelves.Holds(static_cast<UINT>(width), static_cast<UINT>(height));
 }
 
 bool TextRunCache::Refused(std::wstring_view line) const
@@ -116,14 +114,14 @@ const TextRun* TextRunCache::Store(std::wstring_view line, const TextRunImage& i
         h += static_cast<UINT>(segment.height) + (h > 0 ? 1 : 0);
         texels += static_cast<std::size_t>(segment.width) * static_cast<std::size_t>(segment.height);
     }
-    if (w >= m_pageSize || h >= m_pageSize || image.coverage.size() < texels)
+    if (!m_shelves.Holds(w, h) || image.coverage.size() < texels)
     {
         return nullptr;
     }
     std::size_t page = 0;
     UINT x = 0;
     UINT y = 0;
-    if (!Place(w + 1, h + 1, page, x, y))
+    if (!Place(w, h, page, x, y))
     {
         return nullptr;
     }
@@ -140,16 +138,10 @@ const TextRun* TextRunCache::Store(std::wstring_view line, const TextRunImage& i
     LONG top = 0;
     for (const TextRunSegment& segment : image.segments)
     {
-        for (int row = 0; row < segment.height; ++row)
-        {
-            auto* out =
-                static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::ptrdiff_t>(top + row) * locked.Pitch;
-            for (int column = 0; column < segment.width; ++column)
-            {
-                out[column * 4] = out[column * 4 + 1] = out[column * 4 + 2] = 255;
-                out[column * 4 + 3] = *in++;
-            }
-        }
+        WriteCoverageTexels(in, segment.width, segment.height,
+                            static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::ptrdiff_t>(top) * locked.Pitch,
+                            locked.Pitch);
+        in += static_cast<std::size_t>(segment.width) * static_cast<std::size_t>(segment.height);
         const RECT source{slot.left, slot.top + top, slot.left + segment.width, slot.top + top + segment.height};
         entry.run.quads.push_back({source, segment.left, segment.top});
         top += segment.height + 1;
@@ -164,13 +156,7 @@ const TextRun* TextRunCache::Store(std::wstring_view line, const TextRunImage& i
 
 bool TextRunCache::Place(UINT w, UINT h, std::size_t& page, UINT& x, UINT& y)
 {
-    if (!m_pages.empty() && m_cursorX + w > m_pageSize)
-    {
-        m_cursorX = 0;
-        m_cursorY += m_shelfHeight;
-        m_shelfHeight = 0;
-    }
-    if (m_pages.empty() || m_cursorY + h > m_pageSize)
+    if (m_pages.empty() || !m_shelves.Place(w, h, x, y))
     {
         std::size_t next = m_pages.size();
         if (next >= m_maxPages)
@@ -184,16 +170,12 @@ bool TextRunCache::Place(UINT w, UINT h, std::size_t& page, UINT& x, UINT& y)
                 }
             }
         }
-        if (!StartPage(next))
+        if (!StartPage(next) || !m_shelves.Place(w, h, x, y))
         {
             return false;
         }
     }
     page = m_fill;
-    x = m_cursorX;
-    y = m_cursorY;
-    m_cursorX += w;
-    m_shelfHeight = std::max(m_shelfHeight, h);
     return true;
 }
 
@@ -228,9 +210,7 @@ bool TextRunCache::StartPage(std::size_t index)
     m_pages[index].lastUse = ++m_clock;
     ++m_stats.pagesMade;
     m_fill = index;
-    m_cursorX = 0;
-    m_cursorY = 0;
-    m_shelfHeight = 0;
+    m_shelves.Reset();
     return true;
 }
 

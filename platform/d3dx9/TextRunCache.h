@@ -5,6 +5,7 @@
 // its place (a sprite may still have the old one queued: it draws at its flush; see kRetiredPages
 // for sprites that queue without a reference).
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3dx9/ShelfPacker.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -108,7 +109,7 @@ private:
     };
 
     const TextRun* Store(std::wstring_view line, const TextRunImage& image);
-    // Makes room for a w x h slot; answers its page, or false.
+    // Makes room for a w x h slot (and its clear column and row); answers its page, or false.
     bool Place(UINT w, UINT h, std::size_t& page, UINT& x, UINT& y);
     bool StartPage(std::size_t index);
     void Retire(IDirect3DTexture9* texture);
@@ -119,11 +120,9 @@ private:
     std::vector<Page> m_pages;
     std::unordered_map<std::wstring, Entry, KeyHash, std::equal_to<>> m_runs;
     std::unordered_set<std::wstring, KeyHash, std::equal_to<>> m_refused;
-    // The page being filled and its shelf.
+    // The page being filled and its shelves.
     std::size_t m_fill = 0;
-    UINT m_cursorX = 0;
-    UINT m_cursorY = 0;
-    UINT m_shelfHeight = 0;
+    ShelfPacker m_shelves;
     std::uint64_t m_clock = 0;
     bool m_broken = false;
     // Dropped pages stay alive a little longer for sprites that queue without a reference.
