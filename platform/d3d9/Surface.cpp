@@ -422,7 +422,9 @@ void Surface::KeepOnCpuOnly()
     {
         CpuPixels();
     }
-    if (m_state == State::InSync && !m_cpu.empty())
+    // The next GL texture starts empty, and only the surface that first acquires it learns so: every
+    // other level and face must send its whole copy, including one that holds a part not yet sent.
+    if ((m_state == State::InSync || m_state == State::CpuNewer) && !m_cpu.empty())
     {
         m_state = State::CpuNewer;
         m_dirty = WholeRect();

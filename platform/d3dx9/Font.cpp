@@ -1,8 +1,10 @@
 // ID3DXFont over FreeType: glyphs are rendered once into atlas textures and drawn as sprites; a
 // line is composed once into a run image and then drawn as one sprite.
+#include "platform/d3dx9/CoverageTexels.h"
 #include "platform/d3dx9/D3DX9Core.h"
 #include "platform/d3dx9/EffectTypes.h"
 #include "platform/d3dx9/HandOutDevice.h"
+#include "platform/d3dx9/ShelfPacker.h"
 #include "platform/d3dx9/TextRunCache.h"
 #include "platform/gdi/FontRegistry.h"
 #include "platform/gdi/TextRenderer.h"
@@ -40,6 +42,18 @@ struct Line
     int width = 0;
 };
 
+// Glyph pages hold at least four lines of the font's height.
+UINT GlyphPageSize(int lineHeight)
+{
+    const int line = std::max(1, lineHeight);
+    UINT size = 256;
+    while (size < static_cast<UINT>(line) * 4 && size < 4096)
+    {
+        size *= 2;
+    }
+    return size;
+}
+
 // Cuts the quad of `source` placed at (x, y) to `clip`; false when nothing is left.
 bool ClipQuad(RECT& source, LONG& x, LONG& y, const RECT& clip)
 {
@@ -67,15 +81,10 @@ class Font final : public win32::ComObject<ID3DXFont>
 public:
     Font(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, std::shared_ptr<gdi::FontFace> face)
         : m_device(device), m_desc(desc),
-          m_renderer(std::move(face), desc.Height, static_cast<int>(desc.Weight), desc.Italic != FALSE), m_runs(device)
+          m_renderer(std::move(face), desc.Height, static_cast<int>(desc.Weight), desc.Italic != FALSE),
+          m_pageSize(GlyphPageSize(m_renderer.Metrics().height)), m_shelves(m_pageSize), m_runs(device)
     {
         m_device->AddRef();
-        const int line = std::max(1, m_renderer.Metrics().height);
-        m_pageSize = 256;
-        while (m_pageSize < static_cast<UINT>(line) * 4 && m_pageSize < 4096)
-        {
-            m_pageSize *= 2;
-        }
     }
     ~Font() override
     {
@@ -367,7 +376,7 @@ private:
         {
             const std::wstring_view key(m_chars.data() + line.begin, line.end - line.begin);
             const d3dx9::TextRun* run = m_runs.Find(key);
-            if (!run)
+            if (!run && !m_runs.Refused(key))
             {
                 run = Compose(line, key);
             }
@@ -413,7 +422,7 @@ private:
 
     // The line's glyphs put together at the pen positions the glyph path uses; a glyph whose ink
     // meets ink of the segment being built starts the next segment. Null for a line without ink or
-    // one too large for a page.
+    // one too large for a page, which the cache then remembers as refused.
     const d3dx9::TextRun* Compose(const Line& line, std::wstring_view key)
     {
         int left = 0;
@@ -445,6 +454,7 @@ private:
         }
         if (!ink || !m_runs.Fits(right - left, bottom - top))
         {
+            m_runs.Refuse(key);
             return nullptr;
         }
         // The segment being built, in line coordinates (origin at the ink's top-left).
@@ -543,19 +553,15 @@ private:
         slot.advance = image.advance;
         if (image.width > 0 && image.height > 0)
         {
-            const UINT w = static_cast<UINT>(image.width) + 1;
-            const UINT h = static_cast<UINT>(image.height) + 1;
-            if (w > m_pageSize || h > m_pageSize)
+            const auto w = static_cast<UINT>(image.width);
+            const auto h = static_cast<UINT>(image.height);
+            if (!m_shelves.Holds(w, h))
             {
                 return nullptr;
             }
-            if (m_pages.empty() || m_cursorX + w > m_pageSize)
-            {
-                m_cursorX = 0;
-                m_cursorY += m_rowHeight;
-                m_rowHeight = 0;
-            }
-            if (m_pages.empty() || m_cursorY + h > m_pageSize)
+            UINT x = 0;
+            UINT y = 0;
+            if (m_pages.empty() || !m_shelves.Place(w, h, x, y))
             {
                 IDirect3DTexture9* page = nullptr;
                 if (FAILED(m_device->CreateTexture(m_pageSize, m_pageSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
@@ -575,30 +581,19 @@ private:
                     page->UnlockRect(0);
                 }
                 m_pages.push_back(page);
-                m_cursorX = 0;
-                m_cursorY = 0;
-                m_rowHeight = 0;
+                m_shelves.Reset();
+                m_shelves.Place(w, h, x, y);
             }
             slot.page = static_cast<UINT>(m_pages.size() - 1);
-            slot.source = {static_cast<LONG>(m_cursorX), static_cast<LONG>(m_cursorY),
-                           static_cast<LONG>(m_cursorX) + image.width, static_cast<LONG>(m_cursorY) + image.height};
+            slot.source = {static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x) + image.width,
+                           static_cast<LONG>(y) + image.height};
             D3DLOCKED_RECT locked{};
             if (FAILED(m_pages.back()->LockRect(0, &locked, &slot.source, 0)))
             {
                 return nullptr;
             }
-            for (int y = 0; y < image.height; ++y)
-            {
-                auto* row = static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::ptrdiff_t>(y) * locked.Pitch;
-                for (int x = 0; x < image.width; ++x)
-                {
-                    row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
-                    row[x * 4 + 3] = image.coverage[static_cast<std::size_t>(y) * image.width + x];
-                }
-            }
+            d3dx9::WriteCoverageTexels(image.coverage.data(), image.width, image.height, locked.pBits, locked.Pitch);
             m_pages.back()->UnlockRect(0);
-            m_cursorX += w;
-            m_rowHeight = std::max(m_rowHeight, h);
         }
         const GlyphSlot* made = &m_glyphs.emplace(ch, slot).first->second;
         if (code < std::size(m_latin))
@@ -617,10 +612,8 @@ private:
     std::vector<Line> m_lines;
     std::wstring m_chars;
     std::vector<IDirect3DTexture9*> m_pages;
-    UINT m_pageSize = 256;
-    UINT m_cursorX = 0;
-    UINT m_cursorY = 0;
-    UINT m_rowHeight = 0;
+    UINT m_pageSize;
+    d3dx9::ShelfPacker m_shelves;
     ID3DXSprite* m_sprite = nullptr;
     d3dx9::TextRunCache m_runs;
     d3dx9::TextRunImage m_runImage;

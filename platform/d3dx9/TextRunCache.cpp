@@ -1,5 +1,6 @@
 #include "platform/d3dx9/TextRunCache.h"
 
+#include "platform/d3dx9/CoverageTexels.h"
 #include "platform/win32/DebugOutput.h"
 
 #include <algorithm>
@@ -8,12 +9,19 @@ namespace d3dx9
 {
 namespace
 {
-// Evicted pages kept alive for sprites that queued them without a reference of their own.
+// Dropped pages kept alive for sprites begun with D3DXSPRITE_DO_NOT_ADDREF_TEXTURE, which queue a
+// page without a reference of their own (our sprite otherwise holds one per queued texture, so
+// its callers need none of this). A page dropped now lives until two more pages have been dropped
+// (or the font goes): such a caller must flush within that, the same rule D3DX gives it for any
+// texture it queues.
 constexpr std::size_t kRetiredPages = 2;
+// Lines remembered as refused; past this the memory starts again.
+constexpr std::size_t kMaxRefused = 256;
 } // namespace
 
 TextRunCache::TextRunCache(IDirect3DDevice9* device, UINT pageSize, std::size_t maxPages)
-    : m_device(device), m_pageSize(std::max<UINT>(pageSize, 16)), m_maxPages(std::max<std::size_t>(maxPages, 1))
+    : m_device(device), m_pageSize(std::max<UINT>(pageSize, 16)), m_maxPages(std::max<std::size_t>(maxPages, 1)),
+      m_shelves(m_pageSize)
 {
 }
 
@@ -25,6 +33,7 @@ TextRunCache::~TextRunCache()
 void TextRunCache::Clear()
 {
     m_runs.clear();
+    m_refused.clear();
     for (Page& page : m_pages)
     {
         if (page.texture)
@@ -39,9 +48,7 @@ void TextRunCache::Clear()
     }
     m_retired.clear();
     m_fill = 0;
-    m_cursorX = 0;
-    m_cursorY = 0;
-    m_shelfHeight = 0;
+    m_shelves.Reset();
 }
 
 const TextRun* TextRunCache::Find(std::wstring_view line)
@@ -58,11 +65,35 @@ const TextRun* TextRunCache::Find(std::wstring_view line)
 
 bool TextRunCache::Fits(int width, int height) const
 {
-    // One column and row of clear texels to the right and below keep filtering from bleeding.
-    return width > 0 && height > 0 && static_cast<UINT>(width) < m_pageSize && static_cast<UINT>(height) < m_pageSize;
+    return !m_broken && width > 0 && height > 0 && m_shelves.Holds(static_cast<UINT>(width), static_cast<UINT>(height));
+}
+
+bool TextRunCache::Refused(std::wstring_view line) const
+{
+    return m_broken || (!m_refused.empty() && m_refused.find(line) != m_refused.end());
+}
+
+void TextRunCache::Refuse(std::wstring_view line)
+{
+    if (m_refused.size() >= kMaxRefused)
+    {
+        m_refused.clear();
+    }
+    m_refused.emplace(line);
+    ++m_stats.refused;
 }
 
 const TextRun* TextRunCache::Add(std::wstring_view line, const TextRunImage& image)
+{
+    const TextRun* run = Store(line, image);
+    if (!run && !m_broken)
+    {
+        Refuse(line);
+    }
+    return run;
+}
+
+const TextRun* TextRunCache::Store(std::wstring_view line, const TextRunImage& image)
 {
     if (m_broken || image.segments.empty())
     {
@@ -83,14 +114,14 @@ const TextRun* TextRunCache::Add(std::wstring_view line, const TextRunImage& ima
         h += static_cast<UINT>(segment.height) + (h > 0 ? 1 : 0);
         texels += static_cast<std::size_t>(segment.width) * static_cast<std::size_t>(segment.height);
     }
-    if (w >= m_pageSize || h >= m_pageSize || image.coverage.size() < texels)
+    if (!m_shelves.Holds(w, h) || image.coverage.size() < texels)
     {
         return nullptr;
     }
     std::size_t page = 0;
     UINT x = 0;
     UINT y = 0;
-    if (!Place(w + 1, h + 1, page, x, y))
+    if (!Place(w, h, page, x, y))
     {
         return nullptr;
     }
@@ -107,16 +138,10 @@ const TextRun* TextRunCache::Add(std::wstring_view line, const TextRunImage& ima
     LONG top = 0;
     for (const TextRunSegment& segment : image.segments)
     {
-        for (int row = 0; row < segment.height; ++row)
-        {
-            auto* out =
-                static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::ptrdiff_t>(top + row) * locked.Pitch;
-            for (int column = 0; column < segment.width; ++column)
-            {
-                out[column * 4] = out[column * 4 + 1] = out[column * 4 + 2] = 255;
-                out[column * 4 + 3] = *in++;
-            }
-        }
+        WriteCoverageTexels(in, segment.width, segment.height,
+                            static_cast<std::uint8_t*>(locked.pBits) + static_cast<std::ptrdiff_t>(top) * locked.Pitch,
+                            locked.Pitch);
+        in += static_cast<std::size_t>(segment.width) * static_cast<std::size_t>(segment.height);
         const RECT source{slot.left, slot.top + top, slot.left + segment.width, slot.top + top + segment.height};
         entry.run.quads.push_back({source, segment.left, segment.top});
         top += segment.height + 1;
@@ -131,13 +156,7 @@ const TextRun* TextRunCache::Add(std::wstring_view line, const TextRunImage& ima
 
 bool TextRunCache::Place(UINT w, UINT h, std::size_t& page, UINT& x, UINT& y)
 {
-    if (!m_pages.empty() && m_cursorX + w > m_pageSize)
-    {
-        m_cursorX = 0;
-        m_cursorY += m_shelfHeight;
-        m_shelfHeight = 0;
-    }
-    if (m_pages.empty() || m_cursorY + h > m_pageSize)
+    if (m_pages.empty() || !m_shelves.Place(w, h, x, y))
     {
         std::size_t next = m_pages.size();
         if (next >= m_maxPages)
@@ -151,16 +170,12 @@ bool TextRunCache::Place(UINT w, UINT h, std::size_t& page, UINT& x, UINT& y)
                 }
             }
         }
-        if (!StartPage(next))
+        if (!StartPage(next) || !m_shelves.Place(w, h, x, y))
         {
             return false;
         }
     }
     page = m_fill;
-    x = m_cursorX;
-    y = m_cursorY;
-    m_cursorX += w;
-    m_shelfHeight = std::max(m_shelfHeight, h);
     return true;
 }
 
@@ -182,6 +197,7 @@ bool TextRunCache::StartPage(std::size_t index)
     if (index < m_pages.size())
     {
         std::erase_if(m_runs, [index](const auto& item) { return item.second.page == index; });
+        m_refused.clear();
         Retire(m_pages[index].texture);
         m_pages[index] = {};
         ++m_stats.evictions;
@@ -194,9 +210,7 @@ bool TextRunCache::StartPage(std::size_t index)
     m_pages[index].lastUse = ++m_clock;
     ++m_stats.pagesMade;
     m_fill = index;
-    m_cursorX = 0;
-    m_cursorY = 0;
-    m_shelfHeight = 0;
+    m_shelves.Reset();
     return true;
 }
 

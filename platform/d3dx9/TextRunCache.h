@@ -2,8 +2,10 @@
 // Laid-out lines of text kept as finished images in a few large texture pages, so that a line drawn
 // again is one sprite quad instead of one quad per glyph. Runs are packed on shelves; when the
 // pages are full, the least recently used page is dropped with its runs and a new texture takes
-// its place (a sprite may still have the old one queued: it draws at its flush).
+// its place (a sprite may still have the old one queued: it draws at its flush; see kRetiredPages
+// for sprites that queue without a reference).
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3dx9/ShelfPacker.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class ID3DXFont;
@@ -57,6 +60,7 @@ struct TextRunStats
     std::uint64_t hits = 0;        // draws served by a held run
     std::uint64_t composed = 0;    // runs added
     std::uint64_t overlapping = 0; // of those, runs of more than one segment
+    std::uint64_t refused = 0;     // times a line was turned down (no ink, too large)
 };
 
 class TextRunCache
@@ -73,10 +77,16 @@ public:
     // The run of `line`, its page counted as used now; null when the line has none.
     const TextRun* Find(std::wstring_view line);
     // Stores `image` as the run of `line`; null when it cannot be held (larger than a page, no
-    // texture). The pointer stays valid until the next Add.
+    // texture), and then the line is refused. The pointer stays valid until the next Add.
     const TextRun* Add(std::wstring_view line, const TextRunImage& image);
-    // Whether a line whose ink spans this many pixels can fit a page (in one segment).
+    // Whether a line whose ink spans this many pixels can fit a page (in one segment); never once
+    // no page can be made.
     bool Fits(int width, int height) const;
+    // Whether `line` is to be drawn glyph by glyph without composing it: it was refused, or no
+    // page can be made.
+    bool Refused(std::wstring_view line) const;
+    // Remembers that `line` gets no run, until a page is dropped (a few hundred lines at most).
+    void Refuse(std::wstring_view line);
     TextRunStats Stats() const;
     // Drops every run and page (before the device goes).
     void Clear();
@@ -98,7 +108,8 @@ private:
         std::size_t operator()(std::wstring_view key) const { return std::hash<std::wstring_view>{}(key); }
     };
 
-    // Makes room for a w x h slot; answers its page, or false.
+    const TextRun* Store(std::wstring_view line, const TextRunImage& image);
+    // Makes room for a w x h slot (and its clear column and row); answers its page, or false.
     bool Place(UINT w, UINT h, std::size_t& page, UINT& x, UINT& y);
     bool StartPage(std::size_t index);
     void Retire(IDirect3DTexture9* texture);
@@ -108,11 +119,10 @@ private:
     std::size_t m_maxPages;
     std::vector<Page> m_pages;
     std::unordered_map<std::wstring, Entry, KeyHash, std::equal_to<>> m_runs;
-    // The page being filled and its shelf.
+    std::unordered_set<std::wstring, KeyHash, std::equal_to<>> m_refused;
+    // The page being filled and its shelves.
     std::size_t m_fill = 0;
-    UINT m_cursorX = 0;
-    UINT m_cursorY = 0;
-    UINT m_shelfHeight = 0;
+    ShelfPacker m_shelves;
     std::uint64_t m_clock = 0;
     bool m_broken = false;
     // Dropped pages stay alive a little longer for sprites that queue without a reference.

@@ -452,20 +452,39 @@ TEST_F(DeviceTest, LockedRectanglesUploadOnlyThemselvesAndKeepTheRest)
         D3DFORMAT format;
         UINT bytes;
         std::uint64_t red, green, blue;
+        UINT level; // drawn one texel per pixel from this level of a texture twice as large per level
     };
     const Case cases[] = {
-        {D3DFMT_A8R8G8B8, 4, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu},
-        {D3DFMT_R5G6B5, 2, 0xF800u, 0x07E0u, 0x001Fu},
-        {D3DFMT_A16B16G16R16F, 8, 0x3C00000000003C00ull, 0x3C0000003C000000ull, 0x3C003C0000000000ull},
+        {D3DFMT_A8R8G8B8, 4, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0},
+        {D3DFMT_R5G6B5, 2, 0xF800u, 0x07E0u, 0x001Fu, 0},
+        {D3DFMT_A16B16G16R16F, 8, 0x3C00000000003C00ull, 0x3C0000003C000000ull, 0x3C003C0000000000ull, 0},
+        // Only the first level to reach a new GL texture sees it is new: a later level must not rely on that.
+        {D3DFMT_A8R8G8B8, 4, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 1},
     };
-    for (const Case& c : cases)
+    struct Holder
     {
         IDirect3DTexture9* texture = nullptr;
-        ASSERT_EQ(m_device->CreateTexture(kSize, kSize, 1, 0, c.format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+        ~Holder()
+        {
+            if (texture)
+            {
+                texture->Release();
+            }
+        }
+    };
+    m_device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+    for (const Case& c : cases)
+    {
+        Holder held;
+        const UINT size = kSize << c.level;
+        ASSERT_EQ(
+            m_device->CreateTexture(size, size, c.level + 1, 0, c.format, D3DPOOL_MANAGED, &held.texture, nullptr),
+            D3D_OK);
+        IDirect3DTexture9* texture = held.texture;
         const auto fill = [&](const RECT* rect, std::uint64_t value)
         {
             D3DLOCKED_RECT locked{};
-            ASSERT_EQ(texture->LockRect(0, &locked, rect, 0), D3D_OK);
+            ASSERT_EQ(texture->LockRect(c.level, &locked, rect, 0), D3D_OK);
             const RECT all{0, 0, kSize, kSize};
             const RECT& area = rect ? *rect : all;
             for (LONG y = 0; y < area.bottom - area.top; ++y)
@@ -476,7 +495,7 @@ TEST_F(DeviceTest, LockedRectanglesUploadOnlyThemselvesAndKeepTheRest)
                     std::memcpy(row + x * c.bytes, &value, c.bytes);
                 }
             }
-            texture->UnlockRect(0);
+            texture->UnlockRect(c.level);
         };
         const auto draw = [&]
         {
@@ -494,49 +513,61 @@ TEST_F(DeviceTest, LockedRectanglesUploadOnlyThemselvesAndKeepTheRest)
         const RECT topLeft{0, 0, 8, 8};
         fill(&topLeft, c.green);
         draw();
-        EXPECT_TRUE(Near(Pixel(2, 2), green)) << c.format;
+        EXPECT_TRUE(Near(Pixel(2, 2), green)) << c.format << " level " << c.level;
         const Rgba rest = Pixel(40, 40);
-        EXPECT_EQ(rest.r + rest.g + rest.b, 0) << c.format;
+        EXPECT_EQ(rest.r + rest.g + rest.b, 0) << c.format << " level " << c.level;
         // The part written last and the whole fill before it both arrive.
         fill(nullptr, c.red);
         fill(&topLeft, c.green);
         draw();
-        EXPECT_TRUE(Near(Pixel(2, 2), green)) << c.format;
-        EXPECT_TRUE(Near(Pixel(40, 40), red)) << c.format;
+        EXPECT_TRUE(Near(Pixel(2, 2), green)) << c.format << " level " << c.level;
+        EXPECT_TRUE(Near(Pixel(40, 40), red)) << c.format << " level " << c.level;
         // Two parts written between draws: both arrive, the texels between and around them stay.
         const RECT middle{20, 20, 30, 26};
         const RECT corner{60, 50, 64, 64};
         fill(&middle, c.blue);
         fill(&corner, c.green);
         draw();
-        EXPECT_TRUE(Near(Pixel(2, 2), green)) << c.format;
-        EXPECT_TRUE(Near(Pixel(25, 22), blue)) << c.format;
-        EXPECT_TRUE(Near(Pixel(62, 60), green)) << c.format;
-        EXPECT_TRUE(Near(Pixel(40, 40), red)) << c.format;
-        EXPECT_TRUE(Near(Pixel(25, 30), red)) << c.format;
-        EXPECT_TRUE(Near(Pixel(58, 60), red)) << c.format;
+        EXPECT_TRUE(Near(Pixel(2, 2), green)) << c.format << " level " << c.level;
+        EXPECT_TRUE(Near(Pixel(25, 22), blue)) << c.format << " level " << c.level;
+        EXPECT_TRUE(Near(Pixel(62, 60), green)) << c.format << " level " << c.level;
+        EXPECT_TRUE(Near(Pixel(40, 40), red)) << c.format << " level " << c.level;
+        EXPECT_TRUE(Near(Pixel(25, 30), red)) << c.format << " level " << c.level;
+        EXPECT_TRUE(Near(Pixel(58, 60), red)) << c.format << " level " << c.level;
         // A read-only lock uploads nothing new and loses nothing.
         D3DLOCKED_RECT locked{};
-        ASSERT_EQ(texture->LockRect(0, &locked, &middle, D3DLOCK_READONLY), D3D_OK);
-        texture->UnlockRect(0);
+        ASSERT_EQ(texture->LockRect(c.level, &locked, &middle, D3DLOCK_READONLY), D3D_OK);
+        texture->UnlockRect(c.level);
         draw();
-        EXPECT_TRUE(Near(Pixel(25, 22), blue)) << c.format;
-        EXPECT_TRUE(Near(Pixel(40, 40), red)) << c.format;
+        EXPECT_TRUE(Near(Pixel(25, 22), blue)) << c.format << " level " << c.level;
+        EXPECT_TRUE(Near(Pixel(40, 40), red)) << c.format << " level " << c.level;
 
-        // Across a reset the GL texture is made again and filled whole.
+        // Across a reset the GL texture is made again and filled whole, also with a part written
+        // before the reset and not drawn yet.
+        fill(&middle, c.green);
         d3d9::ForceDeviceLoss(m_device, 0);
         m_device->TestCooperativeLevel();
         D3DPRESENT_PARAMETERS params = m_params;
         ASSERT_EQ(m_device->Reset(&params), D3D_OK);
         m_device->SetRenderState(D3DRS_LIGHTING, FALSE);
         m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
         m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
         fill(&topLeft, c.blue);
         draw();
-        EXPECT_TRUE(Near(Pixel(2, 2), blue)) << c.format;
-        EXPECT_TRUE(Near(Pixel(25, 22), blue)) << c.format;
-        EXPECT_TRUE(Near(Pixel(40, 40), red)) << c.format;
-        texture->Release();
+        EXPECT_TRUE(Near(Pixel(2, 2), blue)) << c.format << " level " << c.level;
+        EXPECT_TRUE(Near(Pixel(25, 22), green)) << c.format << " level " << c.level;
+        EXPECT_TRUE(Near(Pixel(62, 60), green)) << c.format << " level " << c.level;
+        EXPECT_TRUE(Near(Pixel(40, 40), red)) << c.format << " level " << c.level;
+
+        // Put out of GL by eviction with a part pending: the same holds.
+        fill(&corner, c.blue);
+        m_device->EvictManagedResources();
+        draw();
+        EXPECT_TRUE(Near(Pixel(62, 60), blue)) << c.format << " level " << c.level;
+        EXPECT_TRUE(Near(Pixel(2, 2), blue)) << c.format << " level " << c.level;
+        EXPECT_TRUE(Near(Pixel(25, 22), green)) << c.format << " level " << c.level;
+        EXPECT_TRUE(Near(Pixel(40, 40), red)) << c.format << " level " << c.level;
     }
 }
 

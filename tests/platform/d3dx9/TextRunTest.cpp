@@ -95,7 +95,10 @@ protected:
     }
 
     // Draws one text on the cleared target, through the font's own sprite or, with a transform,
-    // through a sprite of the caller's with that transform and point sampling.
+    // through a sprite of the caller's with that transform and point sampling. Point sampling is
+    // what makes the scaled run match the glyph path exactly: with linear filtering a run blends
+    // neighbouring glyphs' ink at their edges, where each glyph drawn alone blends against the
+    // clear texels around it in the atlas.
     ImageLevel Draw(ID3DXFont* font, const wchar_t* text, RECT rect, DWORD format, D3DCOLOR colour,
                     const D3DXMATRIX* transform = nullptr)
     {
@@ -187,6 +190,44 @@ TEST_F(TextRunTest, RunsDrawTheGlyphPathsPixels)
         EXPECT_EQ(runFirst.largest, 0);
         EXPECT_EQ(runFirst.alpha, 0) << "the target's alpha blends the same too";
         EXPECT_EQ(Compare(first, again).largest, 0);
+        font->Release();
+    }
+}
+
+// A line the pages cannot hold is turned down once and then drawn glyph by glyph without being
+// put together again: one too wide for a page, and an italic one whose overlapping glyphs make
+// more segments than a page can stack.
+TEST_F(TextRunTest, RefusedLinesAreNotComposedAgain)
+{
+    struct Case
+    {
+        const char* name;
+        bool italic;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"too wide", false, std::wstring(120, L'W')},
+        {"too many segments", true, std::wstring(80, L'f')},
+    };
+    const RECT place{4, 4, 250, 60};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ID3DXFont* font = MakeFont(-24, c.italic);
+        ASSERT_NE(font, nullptr);
+        EnableTextRuns(font, false);
+        const ImageLevel glyphs = Draw(font, c.text.c_str(), place, DT_LEFT | DT_SINGLELINE, 0xFFFFFFFFu);
+        EnableTextRuns(font, true);
+        const ImageLevel first = Draw(font, c.text.c_str(), place, DT_LEFT | DT_SINGLELINE, 0xFFFFFFFFu);
+        const ImageLevel again = Draw(font, c.text.c_str(), place, DT_LEFT | DT_SINGLELINE, 0xFFFFFFFFu);
+        const TextRunStats stats = GetTextRunStats(font);
+        EXPECT_EQ(stats.composed, 0u);
+        EXPECT_EQ(stats.refused, 1u) << "turned down at the first draw only";
+        EXPECT_EQ(stats.hits, 0u);
+        const Comparison same = Compare(glyphs, first);
+        EXPECT_GT(same.inked, 20);
+        EXPECT_EQ(same.largest, 0);
+        EXPECT_EQ(Compare(glyphs, again).largest, 0);
         font->Release();
     }
 }
@@ -370,4 +411,15 @@ TEST_F(TextRunTest, CachePacksShelvesAndDropsTheLeastRecentlyUsedPage)
     damaged.coverage.resize(10);
     EXPECT_EQ(cache.Add(L"damaged", damaged), nullptr);
     EXPECT_EQ(cache.Find(L"damaged"), nullptr);
+    // Turned down, they are remembered until a page is dropped.
+    EXPECT_TRUE(cache.Refused(L"wide"));
+    EXPECT_TRUE(cache.Refused(L"tall"));
+    EXPECT_FALSE(cache.Refused(L"6"));
+    EXPECT_EQ(cache.Stats().refused, 4u);
+    const std::uint64_t evictions = cache.Stats().evictions;
+    for (int i = 16; cache.Stats().evictions == evictions; ++i)
+    {
+        ASSERT_NE(add(i), nullptr);
+    }
+    EXPECT_FALSE(cache.Refused(L"wide"));
 }
