@@ -548,8 +548,11 @@ const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
             if (m_live[n] && Box::Around(p, q).Overlaps(obstacle.box) &&
                 SegmentEnters(*obstacle.polygon, obstacle.offset, p, q))
             {
+                // Both ends note the member: the far end loses the line here without a test of
+                // its own, and must look behind the member when it goes to get the line back.
                 Unlink(c, n);
                 AddBlocker(c, change.obstacle);
+                AddBlocker(n, change.obstacle);
                 continue;
             }
             ++i;
