@@ -421,6 +421,7 @@ void CornerGraph::Look(std::uint32_t c)
     constexpr std::uint64_t kLookEffort = 100 * kEffortPerExpansion;
     m_effort += kLookEffort;
     Sight& sight = m_sights[c];
+    m_held.assign(sight.seen.begin(), sight.seen.end());
     for (const std::uint32_t n : sight.seen)
     {
         EraseOne(m_sights[n].seen, c);
@@ -448,6 +449,30 @@ void CornerGraph::Look(std::uint32_t c)
     sight.built = true;
     sight.validAt = m_changes.size();
     sight.knownCorners = m_created.size();
+    NoteLostLines(c);
+}
+
+void CornerGraph::NoteLostLines(std::uint32_t c)
+{
+    // A line another corner held to this one and this look no longer finds was cut at that end
+    // without a test of its own: that end notes what stands in the way, to look behind it when
+    // it goes (else the line would stay lost there after the obstacle went).
+    const Sight& sight = m_sights[c];
+    m_nowSeen.assign(sight.seen.begin(), sight.seen.end());
+    std::sort(m_nowSeen.begin(), m_nowSeen.end());
+    const Vec p = m_corners[c].p;
+    for (const std::uint32_t n : m_held)
+    {
+        if (n == c || !m_live[n] || std::binary_search(m_nowSeen.begin(), m_nowSeen.end(), n))
+        {
+            continue;
+        }
+        const std::uint32_t blocker = BlockerAmong(sight.blockers, m_sights[n].blockers, p, m_corners[n].p);
+        if (blocker != kNoObstacle)
+        {
+            AddBlocker(n, blocker);
+        }
+    }
 }
 
 void CornerGraph::LookBehind(std::uint32_t c, const Box& gone)

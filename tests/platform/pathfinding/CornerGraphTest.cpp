@@ -525,6 +525,8 @@ TEST(CornerGraph, ALineCutFromOneEndComesBackAtTheOtherWhenTheMemberGoes)
     const Case cases[] = {
         {"b mends first", false, true},
         {"a mends first", true, true},
+        {"b looks afresh", false, false},
+        {"a looks afresh", true, false},
     };
     for (const Case& k : cases)
     {
