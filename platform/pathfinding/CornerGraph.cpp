@@ -434,12 +434,18 @@ void CornerGraph::Look(std::uint32_t c)
     {
         Link(c, n);
     }
-    sight.blockers = m_sweep.Blockers();
+    m_oldBlockers.swap(sight.blockers);
+    sight.blockers.assign(m_sweep.Blockers().begin(), m_sweep.Blockers().end());
     std::sort(sight.blockers.begin(), sight.blockers.end());
     sight.gone.clear();
+    // The index lists the corner already under the live blockers it had: a corner that looks
+    // again and again would otherwise fill it with repeats until the graph starts over.
     for (const std::uint32_t b : sight.blockers)
     {
-        m_blocking[b].push_back(c);
+        if (!std::binary_search(m_oldBlockers.begin(), m_oldBlockers.end(), b))
+        {
+            m_blocking[b].push_back(c);
+        }
     }
     for (int k = 0; k < SightSweep::kSectors; ++k)
     {

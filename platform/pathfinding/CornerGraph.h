@@ -243,6 +243,8 @@ private:
     // The corners the corner looking held lines to before, and what it sees now (sorted).
     std::vector<std::uint32_t> m_held;
     std::vector<std::uint32_t> m_nowSeen;
+    // The blockers of the corner looking, before the look (sorted).
+    std::vector<std::uint32_t> m_oldBlockers;
     // The boxes the corner being mended has just looked behind, in every direction they cover.
     std::vector<Box> m_lookedBehind;
     mutable std::vector<std::uint32_t> m_seen;
