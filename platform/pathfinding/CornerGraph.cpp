@@ -347,9 +347,7 @@ void CornerGraph::MakeCorner(std::uint32_t o, std::uint32_t vertex)
     }
     else
     {
-        Box& box = m_runs.back().box;
-        box = {std::min(box.minX, corner.p.x), std::min(box.minY, corner.p.y), std::max(box.maxX, corner.p.x),
-               std::max(box.maxY, corner.p.y)};
+        Grow(m_runs.back().box, corner.p);
     }
     m_cellCorners[CellOf(corner.p)].push_back(
         {std::int32_t(corner.p.x), std::int32_t(corner.p.y), std::int32_t(corner.prev.x - corner.p.x),

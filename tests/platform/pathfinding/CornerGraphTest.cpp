@@ -464,7 +464,7 @@ TEST(CornerGraph, ALineGainedFromTheFarEndIsCutWhenAMemberComesAcrossIt)
 {
     GroupScene scene;
     scene.Add(450, 1000, 42, 92);                    // its corner a at (500, 1100)
-    scene.Add(1550, 1000, 42, 42);                   // its corner b at (1500, 1050)
+    scene.Add(1550, 1000, 42, 42);                   // its corner b at (1500, 950)
     iAgent* between = scene.Add(1400, 1000, 10, 80); // hides a from b
     const auto graphNow = [&]() -> CornerGraph&
     { return pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving)); };
