@@ -347,9 +347,7 @@ void CornerGraph::MakeCorner(std::uint32_t o, std::uint32_t vertex)
     }
     else
     {
-        Box& box = m_runs.back().box;
-        box = {std::min(box.minX, corner.p.x), std::min(box.minY, corner.p.y), std::max(box.maxX, corner.p.x),
-               std::max(box.maxY, corner.p.y)};
+        Grow(m_runs.back().box, corner.p);
     }
     m_cellCorners[CellOf(corner.p)].push_back(
         {std::int32_t(corner.p.x), std::int32_t(corner.p.y), std::int32_t(corner.prev.x - corner.p.x),
@@ -421,6 +419,7 @@ void CornerGraph::Look(std::uint32_t c)
     constexpr std::uint64_t kLookEffort = 100 * kEffortPerExpansion;
     m_effort += kLookEffort;
     Sight& sight = m_sights[c];
+    m_held.assign(sight.seen.begin(), sight.seen.end());
     for (const std::uint32_t n : sight.seen)
     {
         EraseOne(m_sights[n].seen, c);
@@ -433,12 +432,18 @@ void CornerGraph::Look(std::uint32_t c)
     {
         Link(c, n);
     }
-    sight.blockers = m_sweep.Blockers();
+    m_oldBlockers.swap(sight.blockers);
+    sight.blockers.assign(m_sweep.Blockers().begin(), m_sweep.Blockers().end());
     std::sort(sight.blockers.begin(), sight.blockers.end());
     sight.gone.clear();
+    // The index lists the corner already under the live blockers it had: a corner that looks
+    // again and again would otherwise fill it with repeats until the graph starts over.
     for (const std::uint32_t b : sight.blockers)
     {
-        m_blocking[b].push_back(c);
+        if (!std::binary_search(m_oldBlockers.begin(), m_oldBlockers.end(), b))
+        {
+            m_blocking[b].push_back(c);
+        }
     }
     for (int k = 0; k < SightSweep::kSectors; ++k)
     {
@@ -448,6 +453,30 @@ void CornerGraph::Look(std::uint32_t c)
     sight.built = true;
     sight.validAt = m_changes.size();
     sight.knownCorners = m_created.size();
+    NoteLostLines(c);
+}
+
+void CornerGraph::NoteLostLines(std::uint32_t c)
+{
+    // A line another corner held to this one and this look no longer finds was cut at that end
+    // without a test of its own: that end notes what stands in the way, to look behind it when
+    // it goes (else the line would stay lost there after the obstacle went).
+    const Sight& sight = m_sights[c];
+    m_nowSeen.assign(sight.seen.begin(), sight.seen.end());
+    std::sort(m_nowSeen.begin(), m_nowSeen.end());
+    const Vec p = m_corners[c].p;
+    for (const std::uint32_t n : m_held)
+    {
+        if (n == c || !m_live[n] || std::binary_search(m_nowSeen.begin(), m_nowSeen.end(), n))
+        {
+            continue;
+        }
+        const std::uint32_t blocker = BlockerAmong(sight.blockers, m_sights[n].blockers, p, m_corners[n].p);
+        if (blocker != kNoObstacle)
+        {
+            AddBlocker(n, blocker);
+        }
+    }
 }
 
 void CornerGraph::LookBehind(std::uint32_t c, const Box& gone)
@@ -548,8 +577,11 @@ const std::vector<std::uint32_t>& CornerGraph::Neighbours(std::uint32_t c)
             if (m_live[n] && Box::Around(p, q).Overlaps(obstacle.box) &&
                 SegmentEnters(*obstacle.polygon, obstacle.offset, p, q))
             {
+                // Both ends note the member: the far end loses the line here without a test of
+                // its own, and must look behind the member when it goes to get the line back.
                 Unlink(c, n);
                 AddBlocker(c, change.obstacle);
+                AddBlocker(n, change.obstacle);
                 continue;
             }
             ++i;

@@ -188,6 +188,9 @@ private:
     void KillCorner(std::uint32_t corner);
     // Works the corner's sight out afresh.
     void Look(std::uint32_t corner);
+    // After a look of the corner: the corners that held a line to it that it no longer sees note
+    // the obstacle in the way.
+    void NoteLostLines(std::uint32_t corner);
     // Looks behind the corner's blockers that went (adding the boxes looked behind to
     // m_lookedBehind).
     void LookBehindGone(std::uint32_t corner);
@@ -237,6 +240,11 @@ private:
     std::vector<std::uint32_t> m_created;
     std::vector<CornerRun> m_runs;
     SightSweep m_sweep;
+    // The corners the corner looking held lines to before, and what it sees now (sorted).
+    std::vector<std::uint32_t> m_held;
+    std::vector<std::uint32_t> m_nowSeen;
+    // The blockers of the corner looking, before the look (sorted).
+    std::vector<std::uint32_t> m_oldBlockers;
     // The boxes the corner being mended has just looked behind, in every direction they cover.
     std::vector<Box> m_lookedBehind;
     mutable std::vector<std::uint32_t> m_seen;

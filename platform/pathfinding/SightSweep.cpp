@@ -231,7 +231,7 @@ void SightSweep::Look(const Pending& p, double bound)
     const CellLists& cells = m_graph->CornerCells();
     if (p.level == 0)
     {
-        // A corner or two are tested on their own for less than the cell's box.
+        // Up to kCornersTestedAlone corners are tested on their own for less than the cell's box.
         const std::vector<CellCorner>& corners = m_graph->CornersAt(p.x, p.y);
         if (corners.size() > kCornersTestedAlone && Hidden(BoxOf(p)))
         {
@@ -287,10 +287,6 @@ void SightSweep::Look(const Pending& p, double bound)
     {
         for (std::int64_t x = p.x * kSplit; x < p.x * kSplit + kSplit && x * size < cells.Width(); ++x)
         {
-            if (p.level == 1 && m_graph->CornersAt(x, y).empty())
-            {
-                continue;
-            }
             const Pending part = Make(x, y, p.level - 1);
             if (part.bound <= bound)
             {

@@ -464,7 +464,7 @@ TEST(CornerGraph, ALineGainedFromTheFarEndIsCutWhenAMemberComesAcrossIt)
 {
     GroupScene scene;
     scene.Add(450, 1000, 42, 92);                    // its corner a at (500, 1100)
-    scene.Add(1550, 1000, 42, 42);                   // its corner b at (1500, 1050)
+    scene.Add(1550, 1000, 42, 42);                   // its corner b at (1500, 950)
     iAgent* between = scene.Add(1400, 1000, 10, 80); // hides a from b
     const auto graphNow = [&]() -> CornerGraph&
     { return pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving)); };
@@ -502,6 +502,91 @@ TEST(CornerGraph, ALineGainedFromTheFarEndIsCutWhenAMemberComesAcrossIt)
     ASSERT_FALSE(oracle.SegmentFree({500, 1100}, {1500, 950}));
     EXPECT_FALSE(sees(b, a));
     EXPECT_FALSE(sees(a, b));
+}
+
+// A member comes across the line between corners a and b and goes again. The end that takes the
+// member in first cuts the line from both ends, by mending or by looking afresh; the other end,
+// asked only after the member went, must hold the line again, and a trip that needs it, expanding
+// that end first, must stay shortest.
+TEST(CornerGraph, ALineCutFromOneEndComesBackAtTheOtherWhenTheMemberGoes)
+{
+    const Vec aAt{500, 1100}; // top right of the member at (450, 1000)
+    const Vec bAt{1500, 950}; // bottom left of the member at (1550, 1000)
+    // Left of a's member and right of b's: the only shortest way between them runs along a-b.
+    const Vec left{300, 1050};
+    const Vec right{1700, 940};
+    struct Case
+    {
+        const char* what;
+        bool aCutsFirst;
+        // Every corner looked before the member came; otherwise only the end asked later did.
+        bool allLooked;
+    };
+    const Case cases[] = {
+        {"b mends first", false, true},
+        {"a mends first", true, true},
+        {"b looks afresh", false, false},
+        {"a looks afresh", true, false},
+    };
+    for (const Case& k : cases)
+    {
+        GroupScene scene;
+        scene.Add(450, 1000, 42, 92);
+        scene.Add(1550, 1000, 42, 42);
+        const auto graphNow = [&]() -> CornerGraph&
+        { return pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving)); };
+        const auto cornerAt = [](CornerGraph& g, Vec p)
+        {
+            for (std::uint32_t c = 0; c < g.CornerCount(); ++c)
+            {
+                if (g.Live(c) && g.Corner(c).p == p)
+                {
+                    return c;
+                }
+            }
+            return CornerGraph::kNoCorner;
+        };
+        CornerGraph& graph = graphNow();
+        const std::uint32_t a = cornerAt(graph, aAt);
+        const std::uint32_t b = cornerAt(graph, bAt);
+        ASSERT_NE(a, CornerGraph::kNoCorner);
+        ASSERT_NE(b, CornerGraph::kNoCorner);
+        const std::uint32_t first = k.aCutsFirst ? a : b;
+        const std::uint32_t later = k.aCutsFirst ? b : a;
+        for (std::uint32_t c = 0; c < graph.CornerCount(); ++c)
+        {
+            if (k.allLooked || c == later)
+            {
+                graph.Neighbours(c);
+            }
+        }
+
+        iAgent* across = scene.Add(1000, 1025, 5, 5);
+        ASSERT_FALSE(scene.MakeOracle().SegmentFree(aAt, bAt));
+        const auto& cut = graphNow().Neighbours(first);
+        ASSERT_EQ(std::find(cut.begin(), cut.end(), later), cut.end()) << k.what;
+        scene.group->eraseAgent(across);
+
+        CornerGraph& g = graphNow();
+        const Oracle oracle = scene.MakeOracle();
+        std::set<std::uint32_t> live;
+        for (const std::uint32_t n : g.Neighbours(later))
+        {
+            if (g.Live(n))
+            {
+                live.insert(n);
+            }
+        }
+        EXPECT_EQ(live, SeenByHand(g, oracle, g.Corner(later).p, later)) << k.what;
+
+        const Vec from = k.aCutsFirst ? right : left;
+        const Vec to = k.aCutsFirst ? left : right;
+        iMeshPath* path = scene.mesh->findShortestPath(scene.moving, scene.context, scene.At(int(from.x), int(from.y)),
+                                                       scene.At(int(to.x), int(to.y)), nullptr);
+        ASSERT_NE(path, nullptr) << k.what;
+        EXPECT_NEAR(PathLength(path), oracle.ShortestDistance(from, to), 1e-6) << k.what;
+        path->release();
+    }
 }
 
 TEST(CornerGraph, TheLargestGroupCarriesTheGraphAndTheOthersAreLearnt)
