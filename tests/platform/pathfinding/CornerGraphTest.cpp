@@ -185,6 +185,24 @@ std::set<std::uint32_t> SeenByHand(const CornerGraph& graph, const Oracle& oracl
     }
     return seen;
 }
+// The graph the scene's group holds for its moving shape (made or brought up to date on asking).
+CornerGraph& GraphOf(GroupScene& scene)
+{
+    return pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving));
+}
+
+// The live corner at p, or kNoCorner.
+std::uint32_t CornerAt(const CornerGraph& graph, Vec p)
+{
+    for (std::uint32_t c = 0; c < graph.CornerCount(); ++c)
+    {
+        if (graph.Live(c) && graph.Corner(c).p == p)
+        {
+            return c;
+        }
+    }
+    return CornerGraph::kNoCorner;
+}
 } // namespace
 
 TEST(CornerGraph, PathsStayShortestAsMembersComeGoAndMove)
@@ -317,7 +335,7 @@ TEST(CornerGraph, CornersAndPointsSeeWhatEveryLineShows)
     {
         scene.Add(coord(rng), coord(rng), half(rng), half(rng));
     }
-    CornerGraph& graph = pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving));
+    CornerGraph& graph = GraphOf(scene);
     const Oracle oracle = scene.MakeOracle();
     SightSweep sweep;
     int corners = 0;
@@ -384,9 +402,7 @@ TEST(CornerGraph, MendedSightsSeeWhatEveryLineShows)
     {
         members.push_back(scene.Add(coord(rng), coord(rng), half(rng), half(rng)));
     }
-    const auto graphNow = [&]() -> CornerGraph&
-    { return pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving)); };
-    CornerGraph& graph = graphNow();
+    CornerGraph& graph = GraphOf(scene);
     for (std::uint32_t c = 0; c < graph.CornerCount(); ++c)
     {
         if (graph.Live(c))
@@ -398,7 +414,7 @@ TEST(CornerGraph, MendedSightsSeeWhatEveryLineShows)
     // behind; `step` 1 asks them all.
     const auto check = [&](const std::string& what, std::uint32_t phase, std::uint32_t step)
     {
-        CornerGraph& g = graphNow();
+        CornerGraph& g = GraphOf(scene);
         const Oracle oracle = scene.MakeOracle();
         int checked = 0;
         for (std::uint32_t c = phase; c < g.CornerCount(); c += step)
@@ -466,22 +482,9 @@ TEST(CornerGraph, ALineGainedFromTheFarEndIsCutWhenAMemberComesAcrossIt)
     scene.Add(450, 1000, 42, 92);                    // its corner a at (500, 1100)
     scene.Add(1550, 1000, 42, 42);                   // its corner b at (1500, 950)
     iAgent* between = scene.Add(1400, 1000, 10, 80); // hides a from b
-    const auto graphNow = [&]() -> CornerGraph&
-    { return pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving)); };
-    const auto cornerAt = [](CornerGraph& g, Vec p)
-    {
-        for (std::uint32_t c = 0; c < g.CornerCount(); ++c)
-        {
-            if (g.Live(c) && g.Corner(c).p == p)
-            {
-                return c;
-            }
-        }
-        return CornerGraph::kNoCorner;
-    };
-    CornerGraph& graph = graphNow();
-    const std::uint32_t a = cornerAt(graph, {500, 1100});
-    const std::uint32_t b = cornerAt(graph, {1500, 950});
+    CornerGraph& graph = GraphOf(scene);
+    const std::uint32_t a = CornerAt(graph, {500, 1100});
+    const std::uint32_t b = CornerAt(graph, {1500, 950});
     ASSERT_NE(a, CornerGraph::kNoCorner);
     ASSERT_NE(b, CornerGraph::kNoCorner);
     for (std::uint32_t c = 0; c < graph.CornerCount(); ++c)
@@ -490,7 +493,7 @@ TEST(CornerGraph, ALineGainedFromTheFarEndIsCutWhenAMemberComesAcrossIt)
     }
     const auto sees = [&](std::uint32_t from, std::uint32_t to)
     {
-        const auto& seen = graphNow().Neighbours(from);
+        const auto& seen = GraphOf(scene).Neighbours(from);
         return std::find(seen.begin(), seen.end(), to) != seen.end();
     };
     ASSERT_FALSE(sees(a, b));
@@ -533,22 +536,9 @@ TEST(CornerGraph, ALineCutFromOneEndComesBackAtTheOtherWhenTheMemberGoes)
         GroupScene scene;
         scene.Add(450, 1000, 42, 92);
         scene.Add(1550, 1000, 42, 42);
-        const auto graphNow = [&]() -> CornerGraph&
-        { return pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving)); };
-        const auto cornerAt = [](CornerGraph& g, Vec p)
-        {
-            for (std::uint32_t c = 0; c < g.CornerCount(); ++c)
-            {
-                if (g.Live(c) && g.Corner(c).p == p)
-                {
-                    return c;
-                }
-            }
-            return CornerGraph::kNoCorner;
-        };
-        CornerGraph& graph = graphNow();
-        const std::uint32_t a = cornerAt(graph, aAt);
-        const std::uint32_t b = cornerAt(graph, bAt);
+        CornerGraph& graph = GraphOf(scene);
+        const std::uint32_t a = CornerAt(graph, aAt);
+        const std::uint32_t b = CornerAt(graph, bAt);
         ASSERT_NE(a, CornerGraph::kNoCorner);
         ASSERT_NE(b, CornerGraph::kNoCorner);
         const std::uint32_t first = k.aCutsFirst ? a : b;
@@ -563,11 +553,11 @@ TEST(CornerGraph, ALineCutFromOneEndComesBackAtTheOtherWhenTheMemberGoes)
 
         iAgent* across = scene.Add(1000, 1025, 5, 5);
         ASSERT_FALSE(scene.MakeOracle().SegmentFree(aAt, bAt));
-        const auto& cut = graphNow().Neighbours(first);
+        const auto& cut = GraphOf(scene).Neighbours(first);
         ASSERT_EQ(std::find(cut.begin(), cut.end(), later), cut.end()) << k.what;
         scene.group->eraseAgent(across);
 
-        CornerGraph& g = graphNow();
+        CornerGraph& g = GraphOf(scene);
         const Oracle oracle = scene.MakeOracle();
         std::set<std::uint32_t> live;
         for (const std::uint32_t n : g.Neighbours(later))
@@ -647,7 +637,7 @@ TEST(CornerGraph, LandmarkBoundsHoldAndLongTripsStayShortest)
     {
         scene.Add(coord(rng), coord(rng), half(rng), half(rng));
     }
-    CornerGraph& graph = pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving));
+    CornerGraph& graph = GraphOf(scene);
     const auto checkBounds = [&](const std::string& what)
     {
         const pathfinding::LandmarkTable* table = graph.Landmarks(false);
@@ -708,13 +698,11 @@ TEST(CornerGraph, LandmarksOfAFreshGraphComeAfterTheSightsInShares)
     {
         scene.Add(coord(rng), coord(rng), 10, 10);
     }
-    const auto graphNow = [&]() -> CornerGraph&
-    { return pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving)); };
     for (int query = 0; query < 5; ++query)
     {
-        graphNow();
+        GraphOf(scene);
     }
-    CornerGraph& graph = graphNow();
+    CornerGraph& graph = GraphOf(scene);
     // A whole look counts 100 expansions; a share is about 128 of them.
     constexpr std::uint64_t kMostPerQuery = (128 + 1) * 100;
     int queries = 0;
@@ -734,7 +722,7 @@ TEST(CornerGraph, LandmarksOfAFreshGraphComeAfterTheSightsInShares)
     EXPECT_EQ(graph.Landmarks(false), table);
     // A change drops it.
     scene.group->getAgent(0)->moveTo(scene.At(1000, 150));
-    EXPECT_EQ(graphNow().Landmarks(false), nullptr);
+    EXPECT_EQ(GraphOf(scene).Landmarks(false), nullptr);
 }
 
 // Trips that end where nothing leads, on a corner of a member, or where they begin, with the
@@ -759,7 +747,7 @@ TEST(CornerGraph, LandmarkTripsToEnclosedGoalsCornersAndTheStart)
     {
         scene.ExpectShortest(rng, "warm up");
     }
-    CornerGraph& graph = pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving));
+    CornerGraph& graph = GraphOf(scene);
     ASSERT_NE(graph.Landmarks(false), nullptr);
     const Oracle oracle = scene.MakeOracle();
     const auto trip = [&](Vec a, Vec b)
@@ -862,7 +850,7 @@ TEST(CornerGraph, TripsIntoAPenHoldingALandmarkEndAsNearWithLandmarks)
     // and goes on with them.
     std::mt19937 rng(3);
     scene.ExpectShortest(rng, "warm up");
-    CornerGraph& graph = pathfinding::AsGroup(scene.group)->GraphFor(*pathfinding::AsShape(scene.moving));
+    CornerGraph& graph = GraphOf(scene);
     const Vec end = endOfTrip(scene);
     EXPECT_EQ(end.x, expected.x);
     EXPECT_EQ(end.y, expected.y);
