@@ -319,46 +319,14 @@ void Surface::Upload()
     {
         return;
     }
-    const RECT whole = WholeRect();
-    const bool part =
-        m_dirty.left > 0 || m_dirty.top > 0 || m_dirty.right < whole.right || m_dirty.bottom < whole.bottom;
     // A part of a compressed surface would have to be cut on its block grid: those go up whole.
-    if (part && m_dirty.right > m_dirty.left && m_dirty.bottom > m_dirty.top && !m_format->compressed)
-    {
-        UploadPart(m_dirty);
-        return;
-    }
-    TextureStorage* storage = Storage();
-    glActiveTexture((GL_TEXTURE0 + kUploadTextureUnit));
-    glBindTexture(storage->Target(), storage->Name());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    const UINT w = m_desc.Width;
-    const UINT h = m_desc.Height;
-    const GLenum target = storage->FaceTarget(m_face);
-    if (m_format->path == FormatPath::Float)
-    {
-        std::vector<float> rgba(static_cast<std::size_t>(w) * h * 4);
-        DecodeToFloat(*m_format, m_cpu.data(), Pitch(), w, h, rgba.data());
-        glTexSubImage2D(target, static_cast<GLint>(m_level), 0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h),
-                        GL_RGBA, GL_FLOAT, rgba.data());
-        return;
-    }
-    if (m_format->format == D3DFMT_A8R8G8B8)
-    {
-        glTexSubImage2D(target, static_cast<GLint>(m_level), 0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h),
-                        GL_BGRA, GL_UNSIGNED_BYTE, m_cpu.data());
-        return;
-    }
-    std::vector<std::uint8_t> bgra(static_cast<std::size_t>(w) * h * 4);
-    DecodeToBgra8(*m_format, m_cpu.data(), Pitch(), w, h, bgra.data());
-    glTexSubImage2D(target, static_cast<GLint>(m_level), 0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h),
-                    GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+    const bool part = m_dirty.right > m_dirty.left && m_dirty.bottom > m_dirty.top && !m_format->compressed;
+    UploadRect(part ? m_dirty : WholeRect());
 }
 
 // Only the rows and columns of `part`: a glyph or a line of text written into a large page must
 // not send the whole page to GL again.
-void Surface::UploadPart(const RECT& part)
+void Surface::UploadRect(const RECT& part)
 {
     TextureStorage* storage = Storage();
     glActiveTexture((GL_TEXTURE0 + kUploadTextureUnit));

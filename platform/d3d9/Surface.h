@@ -84,7 +84,7 @@ private:
     };
 
     void Upload();
-    void UploadPart(const RECT& part);
+    void UploadRect(const RECT& part);
     RECT WholeRect() const;
     TextureStorage* Storage() const;
 
