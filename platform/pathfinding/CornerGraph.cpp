@@ -65,21 +65,6 @@ float RoundedUp(std::int64_t far2)
     return double(f) < double(far2) ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
 }
 
-Box Union(const Box& a, const Box& b)
-{
-    return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
-}
-
-bool Inside(const Box& inner, const Box& outer)
-{
-    return inner.minX >= outer.minX && inner.minY >= outer.minY && inner.maxX <= outer.maxX && inner.maxY <= outer.maxY;
-}
-
-void Grow(Box& box, Vec p)
-{
-    box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
-}
-
 template <class T> void Release(std::vector<T>& list)
 {
     std::vector<T>().swap(list);
@@ -347,7 +332,7 @@ void CornerGraph::MakeCorner(std::uint32_t o, std::uint32_t vertex)
     }
     else
     {
-        Grow(m_runs.back().box, corner.p);
+        m_runs.back().box.Take(corner.p);
     }
     m_cellCorners[CellOf(corner.p)].push_back(
         {std::int32_t(corner.p.x), std::int32_t(corner.p.y), std::int32_t(corner.prev.x - corner.p.x),
@@ -386,13 +371,13 @@ void CornerGraph::Link(std::uint32_t a, std::uint32_t b)
     if (std::find(sightA.seen.begin(), sightA.seen.end(), b) == sightA.seen.end())
     {
         sightA.seen.push_back(b);
-        Grow(sightA.seenBox, m_corners[b].p);
+        sightA.seenBox.Take(m_corners[b].p);
     }
     Sight& sightB = m_sights[b];
     if (std::find(sightB.seen.begin(), sightB.seen.end(), a) == sightB.seen.end())
     {
         sightB.seen.push_back(a);
-        Grow(sightB.seenBox, m_corners[a].p);
+        sightB.seenBox.Take(m_corners[a].p);
     }
 }
 
@@ -518,7 +503,7 @@ void CornerGraph::LookBehindGone(std::uint32_t c)
         {
             if (run->box.Overlaps(m_obstacles[o].box))
             {
-                box = Union(box, run->box);
+                box = box.United(run->box);
             }
         }
         m_lookedBehind.push_back(box);
@@ -617,7 +602,7 @@ void CornerGraph::LookAtNewer(std::uint32_t c)
         const std::size_t end = run + 1 == m_runs.end() ? m_created.size() : (run + 1)->first;
         if (end <= sight.knownCorners || Hides(sight, p, run->box) ||
             std::any_of(m_lookedBehind.begin(), m_lookedBehind.end(),
-                        [&](const Box& box) { return Inside(run->box, box); }))
+                        [&](const Box& box) { return box.Holds(run->box); }))
         {
             continue;
         }

@@ -24,10 +24,7 @@ Box BoxOf(const std::vector<Vec>& points)
     Box box{points[0].x, points[0].y, points[0].x, points[0].y};
     for (const Vec& p : points)
     {
-        box.minX = std::min(box.minX, p.x);
-        box.minY = std::min(box.minY, p.y);
-        box.maxX = std::max(box.maxX, p.x);
-        box.maxY = std::max(box.maxY, p.y);
+        box.Take(p);
     }
     return box;
 }

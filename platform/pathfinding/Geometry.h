@@ -2,6 +2,7 @@
 // Exact integer geometry of the library. Coordinates stay within kCoordinateLimit, so every
 // cross product of differences fits 64 bits and every comparison of two crossing parameters
 // fits 128 bits.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -49,6 +50,14 @@ struct Box
     bool Overlaps(const Box& o) const { return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY; }
     bool Contains(Vec p) const { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; }
     Box Moved(Vec d) const { return {minX + d.x, minY + d.y, maxX + d.x, maxY + d.y}; }
+    bool Holds(const Box& o) const { return o.minX >= minX && o.minY >= minY && o.maxX <= maxX && o.maxY <= maxY; }
+    // The least box holding both (both not empty).
+    Box United(const Box& o) const
+    {
+        return {std::min(minX, o.minX), std::min(minY, o.minY), std::max(maxX, o.maxX), std::max(maxY, o.maxY)};
+    }
+    // Grows the box (not empty) to hold p.
+    void Take(Vec p) { *this = United({p.x, p.y, p.x, p.y}); }
     static Box Around(Vec a, Vec b);
 };
 

@@ -132,10 +132,7 @@ void MeshData::BuildBuckets()
     m_bounds = m_faces[0].box;
     for (const Face& face : m_faces)
     {
-        m_bounds.minX = std::min(m_bounds.minX, face.box.minX);
-        m_bounds.minY = std::min(m_bounds.minY, face.box.minY);
-        m_bounds.maxX = std::max(m_bounds.maxX, face.box.maxX);
-        m_bounds.maxY = std::max(m_bounds.maxY, face.box.maxY);
+        m_bounds = m_bounds.United(face.box);
     }
     const double width = double(m_bounds.maxX - m_bounds.minX + 1);
     const double height = double(m_bounds.maxY - m_bounds.minY + 1);
