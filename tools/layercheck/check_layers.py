@@ -4,7 +4,8 @@
 Three rules, each an order written once below:
   * layers: platform < engine < base < game;
   * modules inside a layer: a module includes only itself and the modules before it;
-  * areas inside engine/main: an area includes only itself and the areas before it.
+  * areas inside a module kept in area folders (AREAS): an area includes only itself and the
+    areas before it.
 A module or area folder that is not in its table fails too, so a new folder is placed on
 purpose. Every offending include is printed as path:line; the exit status is 1 when there is one.
 
@@ -25,11 +26,14 @@ MODULES = {
     "game": ["screens", "economy", "objects", "services", "ai", "build", "location", "shell", "main"],
 }
 
-# The areas of engine/main, lowest first (engine/main/README.md says what each holds).
-ENGINE_MAIN_AREAS = [
-    "core", "math", "images", "render", "input", "textures", "scene",
-    "skinning", "geometry", "particles", "overlays", "debug", "library",
-]
+# Modules kept in area folders, each with its areas lowest first (the module's README says what
+# each holds). Every source file of such a module lies in one of its areas.
+AREAS = {
+    "engine/main": [
+        "core", "math", "images", "render", "input", "textures", "scene",
+        "skinning", "geometry", "particles", "overlays", "debug", "library",
+    ],
+}
 
 # Known upward includes still waiting for their fix, one entry per include: (file, included
 # header). An entry that no longer matches fails as well, so the list only shrinks. Empty since
@@ -46,12 +50,12 @@ def rank(order, name):
 
 
 def split_path(path):
-    """(layer, module, area) of a project path; area only inside engine/main."""
+    """(layer, module, area) of a project path; area only inside a module of AREAS."""
     parts = path.split("/")
     layer = parts[0] if parts and parts[0] in LAYERS else None
     module = parts[1] if layer and len(parts) > 2 else None
     area = None
-    if layer == "engine" and module == "main" and len(parts) > 3:
+    if module and f"{layer}/{module}" in AREAS and len(parts) > 3:
         area = parts[2]
     return layer, module, area
 
@@ -76,16 +80,18 @@ def check_include(source, target):
         return None  # the folder check reports the unplaced module
     if t_rank > s_rank:
         return f"{s_layer}/{s_module} must not include {t_layer}/{t_module} (order: {' < '.join(order)})"
-    if s_layer == "engine" and s_module == "main" and t_module == "main":
+    module_path = f"{s_layer}/{s_module}"
+    if module_path in AREAS and t_module == s_module:
+        areas = AREAS[module_path]
         if t_area is None:
-            return "names no area of engine/main"
-        t_area_rank = rank(ENGINE_MAIN_AREAS, t_area)
+            return f"names no area of {module_path}"
+        t_area_rank = rank(areas, t_area)
         if t_area_rank is None:
-            return f"engine/main/{t_area} is not in the area table"
-        s_area_rank = rank(ENGINE_MAIN_AREAS, s_area)
+            return f"{module_path}/{t_area} is not in the area table"
+        s_area_rank = rank(areas, s_area)
         if s_area_rank is not None and t_area_rank > s_area_rank:
             return (f"area {s_area} must not include area {t_area} "
-                    f"(order: {' < '.join(ENGINE_MAIN_AREAS)})")
+                    f"(order: {' < '.join(areas)})")
     return None
 
 
@@ -99,15 +105,17 @@ def check_folders(root):
         for name in sorted(os.listdir(folder)):
             if os.path.isdir(os.path.join(folder, name)) and name not in MODULES[layer]:
                 problems.append(f"{layer}/{name}: module folder missing from the {layer} table in {TABLES}")
-    main = os.path.join(root, "engine", "main")
-    if os.path.isdir(main):
-        for name in sorted(os.listdir(main)):
-            path = os.path.join(main, name)
+    for module_path, areas in AREAS.items():
+        folder = os.path.join(root, *module_path.split("/"))
+        if not os.path.isdir(folder):
+            continue
+        for name in sorted(os.listdir(folder)):
+            path = os.path.join(folder, name)
             if os.path.isdir(path):
-                if name not in ENGINE_MAIN_AREAS:
-                    problems.append(f"engine/main/{name}: area folder missing from the area table in {TABLES}")
+                if name not in areas:
+                    problems.append(f"{module_path}/{name}: area folder missing from the area table in {TABLES}")
             elif name.endswith(SOURCE_SUFFIXES):
-                problems.append(f"engine/main/{name}: source file outside an area folder")
+                problems.append(f"{module_path}/{name}: source file outside an area folder")
     return problems
 
 
