@@ -335,11 +335,11 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls a procedure (the one a subclass replaced) for the window.
 LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // GWLP_WNDPROC, GWLP_HINSTANCE, GWLP_HWNDPARENT, GWLP_ID, GWL_STYLE, GWL_EXSTYLE, GWLP_USERDATA,
-// and offsets into the class's extra window bytes; an unknown index fails (error 1413).
+// and offsets into the class's extra window bytes; an unknown index fails (ERROR_INVALID_INDEX).
 LONG_PTR GetWindowLongPtrW(HWND window, int index);
 LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 // The 32-bit form: the same entry as its 32 bits (styles keep their high flag bits); a
-// pointer-sized value that needs more (a procedure or handle above 4 GB) fails with error 534
+// pointer-sized value that needs more (a procedure or handle above 4 GB) fails with ERROR_ARITHMETIC_OVERFLOW
 // and 0 rather than come back cut off. Otherwise as GetWindowLongPtrW.
 LONG GetWindowLongW(HWND window, int index);
 HWND GetParent(HWND window);
