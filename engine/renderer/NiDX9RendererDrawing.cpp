@@ -541,6 +541,11 @@ void NiDX9Renderer::FlushBatch()
             NiD3DShaderConstantManager* constants = m_spRenderState->GetShaderConstantManager();
             if (shader->FirstPass() > 0)
             {
+                // A shader sets an unskinned geometry's world only in its first pass; in the
+                // later passes of a batch the device holds the last node's, so each node gets
+                // its own again before the shader's set-up.
+                const bool several = m_kBatch.GetSize() > 1;
+                bool laterPass = false;
                 do
                 {
                     shader->ApplyPassState(head, head->GetSkinInstance(), first.m_pkRecord, properties, effects,
@@ -557,6 +562,11 @@ void NiDX9Renderer::FlushBatch()
                         const Transform& world = geometry->GetWorldTransform();
                         const BoundSphere& bound = geometry->GetWorldBound();
                         NiSkinPartition::Partition* partition = node.m_pkPartition;
+                        if (laterPass && several && !partition)
+                        {
+                            m_spRenderState->SelectBlendWeights(0);
+                            ApplyWorldTransform(world, true);
+                        }
                         shader->SetupTransformations(geometry, skin, partition, node.m_pkRecord, properties, effects,
                                                      world, bound);
                         GeometryBufferRecord* drawn =
@@ -573,6 +583,7 @@ void NiDX9Renderer::FlushBatch()
                         }
                         shader->PostRender(geometry, skin, partition, drawn, properties, effects, world, bound);
                     }
+                    laterPass = true;
                 } while (shader->AdvancePass() != 0);
             }
             for (const BatchNodeList::Node* node = m_kBatch.Head(); node; node = node->m_pkNext)

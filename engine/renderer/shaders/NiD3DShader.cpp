@@ -209,8 +209,10 @@ std::uint32_t NiD3DShader::SetupTransformations(NiGeometry*, NiSkinInstance* ski
     {
         return 0;
     }
-    // Every pass: a batch draws many shapes per pass, each with its own transforms. The palette
-    // itself is computed once per skin and frame.
+    // A partition's bone transforms go out in every pass (the partitions of one skin take turns
+    // within a pass), its palette only in the first. An unskinned geometry's later passes reuse
+    // the transform the first one left on the device; a batch, which draws several geometries
+    // per pass, gives each its own again itself.
     if (partition)
     {
         if (m_uiCurrentPass == 0)
@@ -223,7 +225,7 @@ std::uint32_t NiD3DShader::SetupTransformations(NiGeometry*, NiSkinInstance* ski
         }
         m_pkRenderer->SetBoneTransforms(skin, partition, world);
     }
-    else
+    else if (m_uiCurrentPass == 0)
     {
         if (m_pkRenderState)
         {

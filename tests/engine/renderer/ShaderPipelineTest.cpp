@@ -139,12 +139,12 @@ TEST_F(PipelineTest, PassesCountDownAndAnUninitialisedShaderDrawsNothing)
     EXPECT_EQ(empty->FirstPass(), 0u);
 }
 
-TEST_F(PipelineTest, TransformsInEveryPassDeclarationOnlyInTheFirst)
+TEST_F(PipelineTest, ModelTransformAndDeclarationOnlyInTheFirstPass)
 {
     ASSERT_TRUE(m_spShader->Initialize(m_kServices.get()));
     EXPECT_EQ(Draw(nullptr), 0u);
-    // A batch draws several shapes in each pass: each needs its own world in every pass.
-    EXPECT_EQ(m_kServices->m_kPipeline, (std::vector<std::string>{"model", "model", "model"}));
+    // The later passes of an unskinned geometry draw with the transform already on the device.
+    EXPECT_EQ(m_kServices->m_kPipeline, (std::vector<std::string>{"model"}));
     EXPECT_EQ(m_spDeclaration->m_iBuilt, 1);
     EXPECT_EQ(m_spPassMap->m_kSeen, (std::vector<std::string>{"0 pass", "1 pass", "2 pass"}));
     EXPECT_EQ(m_spShaderMap->m_kSeen, (std::vector<std::string>{"0 shader", "1 shader", "2 shader"}));
