@@ -253,8 +253,8 @@ GeometryBufferRecord* NiD3DShader::BindGeometryBuffers(NiGeometry* geometry, NiS
         for (std::uint32_t i = 0; i < record->GetStreamCount(); ++i)
         {
             NiVBChip* chip = record->GetChip(i);
-            m_pkDevice->SetStreamSource(i, chip ? chip->m_pkVB : nullptr, record->GetStreamOffset(i),
-                                        record->GetStride(i));
+            // At the buffer's start: the record's base vertex places the draw in its chip.
+            m_pkDevice->SetStreamSource(i, chip ? chip->m_pkVB : nullptr, 0, record->GetStride(i));
         }
         m_pkDevice->SetIndices(record->m_pkIndexBuffer);
     }

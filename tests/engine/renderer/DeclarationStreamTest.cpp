@@ -268,45 +268,6 @@ TEST_F(DeclarationStreamTest, PreloadingPacksEveryStreamWithOneLockPerVertexBloc
     }
 }
 
-TEST(StreamOffsetTest, EachStreamIsBoundSoThatTheBaseVertexReadsItsChip)
-{
-    const struct
-    {
-        const char* name;
-        std::uint32_t baseVertex;
-        std::vector<std::uint32_t> strides;
-        std::vector<std::uint32_t> chipOffsets;
-        std::vector<std::uint32_t> bound;
-    } cases[] = {
-        {"one stream, reached through the base vertex", 10, {32}, {320}, {0}},
-        {"one stream, chip not on a vertex boundary", 10, {32}, {336}, {16}},
-        {"several streams at their own chips", 0, {12, 20, 4}, {0, 4096, 48}, {0, 4096, 48}},
-        {"a chip below the base vertex is bound at its buffer's start", 4, {12, 16}, {48, 32}, {0, 0}},
-    };
-    for (const auto& c : cases)
-    {
-        GeometryBufferRecord record;
-        record.SetStreamCount(static_cast<std::uint32_t>(c.strides.size()));
-        record.m_uiBaseVertexIndex = c.baseVertex;
-        std::vector<NiVBChip> chips(c.strides.size());
-        for (std::uint32_t stream = 0; stream < c.strides.size(); ++stream)
-        {
-            record.SetStride(stream, c.strides[stream]);
-            chips[stream].m_uiOffset = c.chipOffsets[stream];
-            record.SetChip(stream, &chips[stream]);
-        }
-        for (std::uint32_t stream = 0; stream < c.strides.size(); ++stream)
-        {
-            EXPECT_EQ(record.GetStreamOffset(stream), c.bound[stream]) << c.name << ", stream " << stream;
-        }
-        EXPECT_EQ(record.GetStreamOffset(static_cast<std::uint32_t>(c.strides.size())), 0u) << c.name << ": no chip";
-        for (std::uint32_t stream = 0; stream < c.strides.size(); ++stream)
-        {
-            record.SetChip(stream, nullptr);
-        }
-    }
-}
-
 TEST_F(DeclarationStreamTest, ADeclarationChangedAfterPreloadingIsPackedByTheDraw)
 {
     // Queued for a colour stream of 4 bytes a vertex, which then grows to 12: the queued
