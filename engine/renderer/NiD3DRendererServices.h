@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class GeometryBufferRecord;
+class NiD3DCustomVertexSource;
 class NiD3DRenderState;
 class NiD3DShaderDeclaration;
 class NiD3DShaderInterface;
@@ -65,10 +66,11 @@ public:
     }
     // The skin's root matrix as the palette stores it, or null.
     virtual const D3DMATRIX* SkinRootMatrix(NiSkinInstance*) { return nullptr; }
-    // Packs the geometry (or the partition) through the declaration and answers its buffers.
+    // Packs the geometry (or the partition) through the declaration, custom entries from the
+    // given source, and answers its buffers.
     virtual GeometryBufferRecord* PackGeometryBuffers(NiGeometry*, NiSkinInstance*, NiSkinPartition::Partition*,
                                                       GeometryBufferRecord* current, NiD3DShaderDeclaration*,
-                                                      std::uint32_t /*option*/)
+                                                      const NiD3DCustomVertexSource* /*option*/)
     {
         return current;
     }

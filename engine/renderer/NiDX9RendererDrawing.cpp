@@ -261,7 +261,8 @@ bool NiDX9Renderer::PackRecordIndices(GeometryBufferRecord* record, const std::u
 }
 
 bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
-                                    NiD3DShaderDeclaration* declaration, bool force)
+                                    NiD3DShaderDeclaration* declaration, bool force,
+                                    const NiD3DCustomVertexSource* custom)
 {
     IndexList list;
     if (!record || !data || !ReadIndexList(data, list))
@@ -288,7 +289,7 @@ bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData
 
     if (declared)
     {
-        if (!FillDeclaredStreams(record, data, skin, nullptr, declaration, changes))
+        if (!FillDeclaredStreams(record, data, skin, nullptr, declaration, changes, custom))
         {
             return false;
         }
@@ -316,7 +317,8 @@ bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData
 GeometryBufferRecord* NiDX9Renderer::PackGeometryBuffers(NiGeometry* geometry, NiSkinInstance* skin,
                                                          NiSkinPartition::Partition* partition,
                                                          GeometryBufferRecord* current,
-                                                         NiD3DShaderDeclaration* declaration, std::uint32_t)
+                                                         NiD3DShaderDeclaration* declaration,
+                                                         const NiD3DCustomVertexSource* option)
 {
     NiGeometryData* data = geometry ? geometry->GetModelData() : nullptr;
     if (!data)
@@ -326,7 +328,7 @@ GeometryBufferRecord* NiDX9Renderer::PackGeometryBuffers(NiGeometry* geometry, N
     if (partition)
     {
         RendererLockGuard guard(GeometryLock());
-        return PackSkinPartition(current, data, skin, partition, declaration, false) ? current : nullptr;
+        return PackSkinPartition(current, data, skin, partition, declaration, false, option) ? current : nullptr;
     }
     auto* record = data ? static_cast<GeometryBufferRecord*>(data->GetRendererData()) : nullptr;
     if (NiDynamicCast<NiLinesData>(data) || NiDynamicCast<NiParticlesData>(data))
@@ -335,7 +337,7 @@ GeometryBufferRecord* NiDX9Renderer::PackGeometryBuffers(NiGeometry* geometry, N
         return record;
     }
     RendererLockGuard guard(GeometryLock());
-    return PackTriGeometry(record, data, skin, declaration, false) ? record : nullptr;
+    return PackTriGeometry(record, data, skin, declaration, false, option) ? record : nullptr;
 }
 
 void NiDX9Renderer::DrawFromRecord(const GeometryBufferRecord& record)

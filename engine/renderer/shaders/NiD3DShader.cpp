@@ -13,6 +13,7 @@
 #include "engine/renderer/shaders/NiD3DShaderProgramCreator.h"
 #include "engine/renderer/shaders/NiD3DShaderProgramFactory.h"
 #include "engine/renderer/shaders/NiD3DTextureStage.h"
+#include "engine/renderer/shaders/NiD3DVertexSourceData.h"
 #include "engine/renderer/shaders/NiSCMExtraData.h"
 #include "engine/renderer/shaders/RenderStateSet.h"
 #include "engine/renderer/shaders/StageStateSet.h"
@@ -237,7 +238,7 @@ std::uint32_t NiD3DShader::SetupTransformations(NiGeometry*, NiSkinInstance* ski
 }
 
 GeometryBufferRecord* NiD3DShader::BindGeometryBuffers(NiGeometry* geometry, NiSkinPartition::Partition* partition,
-                                                       GeometryBufferRecord* rendererData, NiPropertyState*)
+                                                       GeometryBufferRecord* rendererData, NiPropertyState* properties)
 {
     GeometryBufferRecord* record = rendererData;
     NiGeometryData* data = geometry ? geometry->GetModelData() : nullptr;
@@ -246,7 +247,7 @@ GeometryBufferRecord* NiD3DShader::BindGeometryBuffers(NiGeometry* geometry, NiS
     if (pack && m_pkRenderer)
     {
         record = m_pkRenderer->PackGeometryBuffers(geometry, geometry->GetSkinInstance(), partition, rendererData,
-                                                   m_spDeclaration, 0);
+                                                   m_spDeclaration, NiD3DVertexSourceData::PackingOptionOf(properties));
     }
     if (record && m_pkDevice)
     {

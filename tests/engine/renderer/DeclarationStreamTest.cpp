@@ -6,12 +6,14 @@
 
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/geometry/NiTriShapeData.h"
+#include "engine/main/scene/NiRendererSpecificProperty.h"
 #include "engine/renderer/buffers/GeometryBufferRecord.h"
 #include "engine/renderer/buffers/NiD3DGeometryGroupManager.h"
 #include "engine/renderer/buffers/NiDX9VertexBufferManager.h"
 #include "engine/renderer/buffers/NiVBChip.h"
 #include "engine/renderer/shaders/NiD3DPass.h"
 #include "engine/renderer/shaders/NiD3DShader.h"
+#include "engine/renderer/shaders/NiD3DVertexSourceData.h"
 #include "engine/renderer/shaders/NiDX9ShaderDeclaration.h"
 
 #include <set>
@@ -178,6 +180,56 @@ TEST_F(DeclarationStreamTest, DrawsPackEveryStreamAndSurviveADeviceReset)
             }
         }
     }
+}
+
+TEST_F(DeclarationStreamTest, CustomEntriesPackFromTheSourceThePropertyStateCarries)
+{
+    // One stream: positions, then a colour entry marked custom. The property state's
+    // renderer-specific property carries (as kind 8) the source that supplies it.
+    class ColorSource final : public NiD3DCustomVertexSource
+    {
+    public:
+        bool DescribeCustomData(std::uint32_t index, const void*& data, std::uint32_t& elementSize,
+                                std::uint32_t& stride, std::uint32_t& sourceKind) const override
+        {
+            if (index != 3)
+            {
+                return false;
+            }
+            data = m_akColors;
+            elementSize = stride = sizeof(NiColorA);
+            sourceKind = 4;
+            return true;
+        }
+        NiColorA m_akColors[4] = {{0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
+    };
+    NiPointer<NiDX9ShaderDeclaration> declaration = NiDX9ShaderDeclaration::Make(m_spRenderer, 4, 1);
+    ASSERT_NE(declaration, nullptr);
+    ASSERT_TRUE(declaration->DefineStandardEntry(0, 0, Declaration::PARAMETER_POSITION, D3DDECLTYPE_FLOAT3, 0));
+    ASSERT_TRUE(declaration->DefineEntry(0, 1, 0, Declaration::PARAMETER_CUSTOM | 3, D3DDECLTYPE_D3DCOLOR,
+                                         D3DDECLUSAGE_COLOR, 0, 0));
+    NiPointer<NiD3DShader> shader = new NiD3DShader;
+    shader->PutPass(0, NiD3DPass::TakePooledPass());
+    shader->ReplaceVertexDeclaration(declaration);
+    shader->m_bUsesEngineRenderState = true;
+    ASSERT_TRUE(shader->Initialize(m_spRenderer));
+    NiPointer<NiTriShape> shape = MakeSquare(-4.0f, NiColorA(1, 0, 0, 1));
+    shape->SetShader(shader);
+
+    ColorSource source;
+    NiPointer<NiPropertyState> carrying = new NiPropertyState(*m_spProperties);
+    auto* specific = new NiRendererSpecificProperty;
+    specific->SetData(std::make_unique<NiD3DVertexSourceData>(&source));
+    carrying->SetProperty(specific);
+    EXPECT_EQ(NiD3DVertexSourceData::PackingOptionOf(carrying), &source);
+    EXPECT_EQ(NiD3DVertexSourceData::PackingOptionOf(m_spProperties), nullptr);
+
+    m_spRenderer->SetCurrentPropertyState(carrying);
+    DrawFrame({shape});
+    EXPECT_EQ(Pixel(19, 24), 0x0000FFu) << "the custom colour, not the data's own";
+    m_spRenderer->SetCurrentPropertyState(m_spProperties);
+    m_spRenderer->DropGeometryData(shape->GetModelData());
+    shape->SetShader(nullptr);
 }
 
 TEST_F(DeclarationStreamTest, ALayoutChangeRepacksTheRecord)
