@@ -39,6 +39,10 @@ public:
     // The Direct3D texture of an engine texture, made on demand (`created`), and whether it has
     // mipmaps; null when the texture cannot be made.
     virtual IDirect3DBaseTexture9* PrepareTexture(NiTexture* texture, bool& created, bool& mipmapped) = 0;
+    // The texture manager's format word of the texture's data (made on demand): its format-table
+    // index, NO_USABLE_FORMAT when the texture has or gets none.
+    static constexpr std::uint32_t NO_USABLE_FORMAT = 14;
+    virtual std::uint32_t TextureFormatWord(NiTexture*) { return 0; }
 
     // What the shader pipeline asks while drawing; the defaults answer as a renderer with
     // nothing to draw would (identity matrices, no palette, the given buffers).

@@ -165,6 +165,7 @@ public:
                                               NiD3DShaderDeclaration* declaration,
                                               const NiD3DCustomVertexSource* option) override;
     IDirect3DBaseTexture9* PrepareTexture(NiTexture* texture, bool& created, bool& mipmapped) override;
+    std::uint32_t TextureFormatWord(NiTexture* texture) override;
     // Fixed-function palette: kind 4 in world-matrix layout, no root.
     void CalculateBoneMatrices(NiSkinInstance* skin, const Transform& world) override;
     void SetBoneTransforms(NiSkinInstance* skin, NiSkinPartition::Partition* partition,
