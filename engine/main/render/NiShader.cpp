@@ -1,6 +1,6 @@
 #include "engine/main/render/NiShader.h"
 
-const ClassTypeRecord NiShader::ms_kTypeRecord{"NiShader", nullptr};
+constinit const ClassTypeRecord NiShader::ms_kTypeRecord = InitClassTypeRecord("NiShader", nullptr);
 
 void NiShader::SetName(const char* name)
 {
