@@ -603,9 +603,12 @@ bool NiStream::LoadBody()
     m_uiLinkIdCursor = 0;
     m_uiLinkCountCursor = 0;
     m_kGroups.clear();
+    // A file refused by its header leaves the previous load's top objects as they were: they are
+    // released only once a file is known to follow.
     if (!ReadHeader())
     {
-        return FailLoad();
+        ReleaseLoadedObjects();
+        return false;
     }
     m_uiObjectsRead = 0;
     m_uiObjectsLinked = 0;
