@@ -511,12 +511,7 @@ void NiNode::FinishClone(CloneContext& context)
     NiNode* clone = found != context.m_kCloneMap.end() ? static_cast<NiNode*>(found->second) : nullptr;
     if (clone && !m_kEffects.empty())
     {
-        for (NiDynamicEffect* effect : m_kEffects)
-        {
-            auto effectClone = context.m_kCloneMap.find(effect);
-            clone->AttachEffect(
-                effectClone != context.m_kCloneMap.end() ? static_cast<NiDynamicEffect*>(effectClone->second) : effect);
-        }
+        CloneEffects(clone, context);
     }
     for (std::uint32_t i = 0; i < m_kChildren.GetSize(); ++i)
     {
@@ -524,6 +519,14 @@ void NiNode::FinishClone(CloneContext& context)
         {
             child->FinishClone(context);
         }
+    }
+}
+
+void NiNode::CloneEffects(NiNode* clone, CloneContext& context)
+{
+    for (NiDynamicEffect* effect : m_kEffects)
+    {
+        clone->AttachEffect(ClonedOrSame(context, effect));
     }
 }
 
