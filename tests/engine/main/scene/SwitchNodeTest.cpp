@@ -189,6 +189,17 @@ TEST(LODNode, ScreenProportionsChooseBySize)
     EXPECT_EQ(data->IndexForLevel(7), 3);
     EXPECT_EQ(data->IndexForLevel(-2), 0);
 
+    // A count change keeps the entries that still fit.
+    NiPointer<NiScreenLODData> resized = new NiScreenLODData;
+    resized->SetProportions({0.5f, 0.2f, 0.05f});
+    resized->SetProportionCount(2);
+    EXPECT_EQ(resized->GetProportionCount(), 2u);
+    EXPECT_EQ(resized->GetProportion(1), 0.2f);
+    resized->SetProportionCount(3);
+    resized->SetProportion(2, 0.01f);
+    EXPECT_EQ(resized->GetProportion(0), 0.5f);
+    EXPECT_EQ(resized->GetProportion(2), 0.01f);
+
     const std::vector<std::uint8_t> bytes = SaveToBytes({node});
     NiStream stream;
     ASSERT_TRUE(
