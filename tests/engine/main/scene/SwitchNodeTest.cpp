@@ -249,6 +249,36 @@ TEST(BSPNode, CullsTheCameraSideFirstAndRoundTrips)
     EXPECT_TRUE(clone->IsEqualTo(node));
 }
 
+TEST(BSPNode, HoldsTwoChildrenAndNoThird)
+{
+    NiPointer<NiBSPNode> node = new NiBSPNode;
+    NiNodePtr left = new NiNode;
+    NiNodePtr right = new NiNode;
+    node->AttachChild(left);
+    node->AttachChild(right);
+    EXPECT_EQ(node->GetAt(0), left.Get());
+    EXPECT_EQ(node->GetAt(1), right.Get());
+
+    // A third child is refused and stays with the parent it had.
+    NiNodePtr holder = new NiNode;
+    NiNodePtr third = new NiNode;
+    holder->AttachChild(third);
+    node->AttachChild(third);
+    node->AttachChild(third, true);
+    EXPECT_EQ(node->GetArrayCount(), 2u);
+    EXPECT_EQ(node->GetChildCapacity(), 2u);
+    EXPECT_EQ(third->GetParent(), holder.Get());
+    EXPECT_EQ(node->ReplaceChildAt(2, third), nullptr);
+    EXPECT_EQ(node->GetArrayCount(), 2u);
+    EXPECT_EQ(third->GetParent(), holder.Get());
+
+    // An emptied slot takes a child again.
+    NiAVObjectPtr removed = node->RemoveChildAt(0);
+    node->AttachChild(third, true);
+    EXPECT_EQ(node->GetAt(0), third.Get());
+    EXPECT_EQ(third->GetParent(), node.Get());
+}
+
 TEST(BillboardNode, TurnsAboutUpAndCoversEveryOrientation)
 {
     NiPointer<NiBillboardNode> node = new NiBillboardNode;
