@@ -2,7 +2,7 @@
 
 #include "engine/main/core/NiStream.h"
 
-const ClassTypeRecord NiShader::ms_kTypeRecord{"NiShader", nullptr};
+constinit const ClassTypeRecord NiShader::ms_kTypeRecord = InitClassTypeRecord("NiShader", nullptr);
 
 void NiShader::SetName(const char* name)
 {
