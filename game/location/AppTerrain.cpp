@@ -15,6 +15,7 @@
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
 #include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/PlantSystem.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Callback.h"
@@ -345,6 +346,7 @@ bool AppTerrain::NotifyCellsChanged(const CellSet& cells, std::int32_t kind)
         terrain->InvalidateRefinedHeights(cells);
     }
     COLLISIONSYSTEM()->UpdateEnvironmentCellsIn(kind, cells);
+    PLANTSYSTEM()->UpdateRendererCells(kind, cells);
     if (kind == 0 || kind == 5)
     {
         RefreshCellObjects(cells);

@@ -6,6 +6,7 @@
 #include "base/ai/CDateImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/graphic/ExteriorAreaImpl.h"
+#include "base/graphic/PlantSystem.h"
 #include "base/graphic/WeatherSystemImpl.h"
 #include "base/terrain/GridPrimes.h"
 #include "base/terrain/TerrainImpl.h"
@@ -204,6 +205,7 @@ void AppTerrain::Irrigate(const std::vector<std::int32_t>& cells, float dayFract
     if (!changed.empty())
     {
         terrain->GetGroundGrid().OnChanged(changed, GroundGrid::kSurfacesChanged);
+        PLANTSYSTEM()->UpdateRendererCells(GroundGrid::kSurfacesChanged, changed);
         RefreshCellObjects(changed);
     }
 }
@@ -282,7 +284,10 @@ void AppTerrain::UpdateSnow(const std::vector<std::int32_t>& cells, float fracti
                 collision->UpdateWaysideCell(cell);
             }
         }
+        PlantSystem* plants = PLANTSYSTEM();
+        plants->UpdateRendererCells(GroundGrid::kOverlayChanged, changed);
         ground.OnChanged(changed, GroundGrid::kSurfacesSettled);
+        plants->UpdateRendererCells(GroundGrid::kSurfacesSettled, changed);
         RefreshCellObjects(changed);
     }
     // Cell 0 exists only once the cell layer is set up; before that the read would log on every
@@ -335,6 +340,7 @@ void AppTerrain::UpdateDecay(const std::vector<std::int32_t>& cells, float fract
     if (!changed.empty())
     {
         ground.OnChanged(changed, GroundGrid::kSurfacesChanged);
+        PLANTSYSTEM()->UpdateRendererCells(GroundGrid::kSurfacesChanged, changed);
         RefreshCellObjects(changed);
     }
 }

@@ -8,6 +8,7 @@
 #include "base/Network/NetConnection.h"
 #include "base/Network/NetMessages/ClientLocationMessages.h"
 #include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/PlantSystem.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainImpl.h"
@@ -288,4 +289,23 @@ TEST_F(LocationFixture, WaterLevelReachesClientsOnlyInLocationServiceMode)
     EXPECT_EQ(receivedId, 42);
     SetBaseApplication(nullptr);
     manager->RemoveClient(&client);
+}
+
+TEST_F(LocationFixture, GrassRendererHearsOfEveryCellChange)
+{
+    AppTerrain* layer = SetUpCells();
+    PlantSystem* plants = PLANTSYSTEM();
+    const AppTerrain::CellSet cells{12, 13};
+    for (const std::int32_t kind : {0, 1, 4, 5})
+    {
+        plants->ResetRenderer();
+        ASSERT_TRUE(plants->HasRenderer());
+        layer->NotifyCellsChanged(cells, kind);
+        EXPECT_EQ(plants->GetPendingCells(), cells) << "kind " << kind;
+        EXPECT_EQ(plants->GetLastUpdateKind(), kind);
+    }
+    plants->ResetRenderer();
+    layer->SetBorderSurface(5);
+    EXPECT_EQ(plants->GetPendingCells().count(0), 1u);
+    EXPECT_EQ(plants->GetLastUpdateKind(), 0);
 }

@@ -5,6 +5,7 @@
 #include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/CDateImpl.h"
 #include "base/graphic/ExteriorAreaImpl.h"
+#include "base/graphic/PlantSystem.h"
 #include "base/graphic/WeatherSystemImpl.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
@@ -287,4 +288,59 @@ TEST_F(LocationFixture, ExteriorSnowFollowsCellZeroOnceTheLayerExists)
     Cell(0).snow = 0.75f;
     layer->UpdateSnow({}, 1.0f);
     EXPECT_EQ(EXTERIORAREA()->m_SnowLevel, 0.75f);
+}
+
+TEST_F(LocationFixture, GrassRendererHearsOfTraversalChanges)
+{
+    AppTerrain* layer = SetUpCells(false);
+    TERRAIN()->waterEnabled = true;
+    WEATHERSYSTEM()->m_SnowEnabled = true;
+    PlantSystem* plants = PLANTSYSTEM();
+    const std::int32_t cell = 22;
+    const std::vector<std::int32_t> cells{cell};
+    struct Row
+    {
+        const char* name;
+        void (*prepare)(SurfaceData&);
+        void (*step)(AppTerrain&, const std::vector<std::int32_t>&);
+        std::int32_t lastKind;
+    };
+    const Row rows[] = {
+        {"flooded earth shows mud",
+         [](SurfaceData& d)
+         {
+             d.baseSurface = d.currentSurface = 5;
+             d.irrigation = 0.9f;
+             TERRAIN()->waterLevel = 1000.0f;
+         },
+         [](AppTerrain& l, const std::vector<std::int32_t>& c) { l.Irrigate(c, 1.0f / 500.0f); }, 0},
+        {"snow falls",
+         [](SurfaceData&)
+         {
+             TERRAIN()->waterLevel = -10000.0f;
+             WEATHERSYSTEM()->m_Temperature = -5.0f;
+             WEATHERSYSTEM()->m_PrecipitationOn = true;
+         },
+         [](AppTerrain& l, const std::vector<std::int32_t>& c) { l.UpdateSnow(c, 0.5f); }, 5},
+        {"grass wears to its next stage",
+         [](SurfaceData& d)
+         {
+             d.decay = 0.7f;
+             AIWEATHERSYSTEM()->m_Temperature = 5.0f;
+         },
+         [](AppTerrain& l, const std::vector<std::int32_t>& c) { l.UpdateDecay(c, 0.5f); }, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SurfaceData& d = Cell(cell);
+        d = SurfaceData{};
+        d.baseSurface = d.currentSurface = 6;
+        row.prepare(d);
+        layer->RefreshCellObjects({cell});
+        plants->ResetRenderer();
+        ASSERT_TRUE(plants->HasRenderer());
+        row.step(*layer, cells);
+        EXPECT_EQ(plants->GetPendingCells().count(cell), 1u) << row.name;
+        EXPECT_EQ(plants->GetLastUpdateKind(), row.lastKind) << row.name;
+    }
 }
