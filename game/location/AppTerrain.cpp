@@ -14,6 +14,7 @@
 #include "base/data/Config.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
+#include "base/data/GraphicVariables.h"
 #include "base/graphic/GroundSurfaceManager.h"
 #include "base/graphic/PlantSystem.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
@@ -400,6 +401,7 @@ void AppTerrain::ReseatObjectsOnCells(const CellSet& cells)
                 {
                     target.Vec3At(TRANSLATION)->z += *target.FloatAt(ENTRANCEHEIGHT);
                 }
+                UpdateBoundingCenter(target);
             }
             if (target.TestBool(WAYTILEOBJECT) && seen.emplace(id, cell).second)
             {

@@ -243,6 +243,7 @@ TEST_F(LocationFixture, RaisedGroundReseatsObstaclesButNotFences)
         }
         object->AddVec3("translation", Vec3f(250.0f, 250.0f, 500.0f));
         object->AddFloat("entranceheight", 7.0f);
+        object->AddVec3("dimension", Vec3f(50.0f, 50.0f, 3.0f));
         object->AddInt("cell", -1);
         ASSERT_TRUE(CELLPARTITIONSYSTEM()->AddObject(object));
         objects.push_back(object);
@@ -253,6 +254,8 @@ TEST_F(LocationFixture, RaisedGroundReseatsObstaclesButNotFences)
     // The ground is flat at 0: the bench stands on it, raised by its entrance height.
     EXPECT_FLOAT_EQ(objects[0]->Vec3At(TRANSLATION)->z, 7.0f);
     EXPECT_FLOAT_EQ(objects[1]->Vec3At(TRANSLATION)->z, 500.0f);
+    // Its bounding sphere moved down with it: the top of its DIMENSION over its new base.
+    EXPECT_FLOAT_EQ(objects[0]->boundingCentre.z, 10.0f);
     const std::set<WayObjectSystem::TileKey> expected{{cell, objects[2]->GetId()}};
     EXPECT_EQ(WAYOBJECTSYSTEM()->PendingTiles(), expected);
 }
