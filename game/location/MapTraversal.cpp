@@ -13,6 +13,7 @@
 #include "base/utils/LogFormat.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/WaySurfaces.h"
+#include "platform/win32/DebugOutput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +80,8 @@ bool AppTerrain::BuildRandomCellIndexVector()
         m_RandomCellIdxVector.push_back(v);
         if (taken[v])
         {
-            LogDebugFormat(LOGSOURCE(), L"Doppelbelegung - Idx/Zelle: #/#", g, v);
+            OutputDebugStringW(
+                (L"Doppelbelegung - Idx/Zelle: " + std::to_wstring(g) + L"/" + std::to_wstring(v)).c_str());
             LogConsoleFormat(LOGSOURCE(), L"Invalid terrain initialization: m_RandomCellIdxVector");
             return false;
         }
