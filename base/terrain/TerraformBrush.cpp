@@ -6,6 +6,7 @@
 #include "base/terrain/TerrainHooks.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -48,6 +49,12 @@ constexpr ToolName kTerraformToolNames[] = {
     {L"plateaustepdownplane", TerraformToolKind::kPlateauStepDownPlane, L"plateaustepdownplane", BrushDefault::None},
     {L"plateaulevel", TerraformToolKind::kPlateauLevel, L"plateaulevel", BrushDefault::None},
 };
+
+std::vector<TerraformBrush>& BrushStack()
+{
+    static std::vector<TerraformBrush> stack;
+    return stack;
+}
 
 void ApplyBrushDefault(TerraformBrush& brush, BrushDefault defaults)
 {
@@ -148,4 +155,26 @@ void TerraformBrush::SetPaintSurface(std::uint32_t index)
     }
     kind = TerraformToolKind::kPaint;
     surface = static_cast<std::int32_t>(index < 4 ? 4u : index);
+}
+
+void TerraformBrush::PushBrush(const TerraformBrush& brush)
+{
+    BrushStack().push_back(brush);
+}
+
+bool TerraformBrush::PopBrush(TerraformBrush& brush)
+{
+    std::vector<TerraformBrush>& stack = BrushStack();
+    if (stack.empty())
+    {
+        return false;
+    }
+    brush = stack.back();
+    stack.pop_back();
+    return true;
+}
+
+std::size_t TerraformBrush::GetBrushStackDepth()
+{
+    return BrushStack().size();
 }

@@ -2,6 +2,7 @@
 // Where and how a terrain tool acts: its tool kind, its footprint (a circle, or a rectangle
 // turned about its centre) and the settings read for the tool. The terrain holds the current
 // brush (TerrainImpl::brush); the terraform system sets it up for the active tool.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -47,6 +48,13 @@ struct TerraformBrush
     // Paints surface `index`: an index past the ground surface table becomes its last surface,
     // and surfaces below 4 become 4.
     void SetPaintSurface(std::uint32_t index);
+
+    // The process-wide stack on which the footprint queries save the terrain's brush while they
+    // borrow it: PushBrush saves a copy, PopBrush restores the latest one (false, `brush`
+    // untouched, when the stack is empty).
+    static void PushBrush(const TerraformBrush& brush);
+    static bool PopBrush(TerraformBrush& brush);
+    static std::size_t GetBrushStackDepth();
 
     std::int32_t surface = 0; // ground surface painted by kPaint
     std::int32_t kind = TerraformToolKind::kRaise;

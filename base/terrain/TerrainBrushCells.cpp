@@ -217,7 +217,7 @@ bool TerrainImpl::GetCellsInRadius(float x, float y, std::set<std::int32_t>& out
         ReportUnusableFootprint();
         return false;
     }
-    PushBrush(brush);
+    TerraformBrush::PushBrush(brush);
     const float halfCell = m_terrainSize / static_cast<float>(m_numGridPoints - 1) / 2.0f;
     brush.rectangle = false;
     brush.radiusX = std::max(radius, halfCell);
@@ -226,7 +226,7 @@ bool TerrainImpl::GetCellsInRadius(float x, float y, std::set<std::int32_t>& out
     brush.centerY = y;
     brush.angle = 0.0f;
     const bool result = CollectBrushCellSet(out, false);
-    PopBrush(brush);
+    TerraformBrush::PopBrush(brush);
     return result;
 }
 
@@ -242,7 +242,7 @@ bool TerrainImpl::GetCellsInRect(std::set<std::int32_t>& out, float x, float y, 
         ReportUnusableFootprint();
         return false;
     }
-    PushBrush(brush);
+    TerraformBrush::PushBrush(brush);
     const float halfCell = m_terrainSize / static_cast<float>(m_numGridPoints - 1) / 2.0f;
     brush.rectangle = true;
     brush.radiusX = std::max(halfX, halfCell);
@@ -259,7 +259,7 @@ bool TerrainImpl::GetCellsInRect(std::set<std::int32_t>& out, float x, float y, 
         brush.kind = TerraformToolKind::kPaint;
     }
     const bool result = CollectBrushCellSet(out, false);
-    PopBrush(brush);
+    TerraformBrush::PopBrush(brush);
     return result;
 }
 

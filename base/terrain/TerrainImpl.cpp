@@ -242,22 +242,6 @@ bool TerrainImpl::IsCellInSurfaceSet(std::int32_t index)
     }
 }
 
-void TerrainImpl::PushBrush(const TerraformBrush& saved)
-{
-    m_brushStack.push_back(saved);
-}
-
-bool TerrainImpl::PopBrush(TerraformBrush& restored)
-{
-    if (m_brushStack.empty())
-    {
-        return false;
-    }
-    restored = m_brushStack.back();
-    m_brushStack.pop_back();
-    return true;
-}
-
 std::size_t TerrainImpl::MemoryBytes() const
 {
     return m_groundGrid.MemoryBytes() + m_groundLockCounter.Size() + m_refinedHeights.capacity() * sizeof(float);

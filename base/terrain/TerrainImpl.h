@@ -114,10 +114,6 @@ public:
     // else the active tool's unit.
     bool GetCellsInRect(std::set<std::int32_t>& out, float x, float y, float halfX, float halfY, float angle,
                         bool cells);
-    // The brush stack: queries borrow `brush` and give it back unchanged.
-    void PushBrush(const TerraformBrush& saved);
-    bool PopBrush(TerraformBrush& restored);
-    std::size_t GetBrushStackDepth() const { return m_brushStack.size(); }
 
     // Ground locks -----------------------------------------------------------------------------------
     bool LockGridPoint(std::int32_t index) { return m_groundLockCounter.Lock(index, m_groundGrid.Surfaces()); }
@@ -185,7 +181,6 @@ private:
     std::vector<float> m_refinedHeights;
     std::int32_t m_refinedSize = 0;
     std::uint16_t m_resolution = 1;
-    std::vector<TerraformBrush> m_brushStack;
 };
 
 TerrainImpl* TERRAIN();

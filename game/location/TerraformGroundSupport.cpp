@@ -60,7 +60,7 @@ public:
         const float margin = fenceLike ? system.m_FenceOffset : system.m_ObjectOffset;
         TerrainImpl* terrain = TERRAIN();
         const float halfCell = terrain->GetCellSize() * 0.5f;
-        terrain->PushBrush(terrain->brush);
+        TerraformBrush::PushBrush(terrain->brush);
         m_pushed = true;
         TerraformBrush& brush = terrain->brush;
         brush.rectangle = true;
@@ -76,7 +76,7 @@ public:
         if (m_pushed)
         {
             TerrainImpl* terrain = TERRAIN();
-            terrain->PopBrush(terrain->brush);
+            TerraformBrush::PopBrush(terrain->brush);
         }
     }
     ObjectFootprint(const ObjectFootprint&) = delete;

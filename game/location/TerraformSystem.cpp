@@ -129,13 +129,9 @@ void TerraformSystem::ReadSettings()
 
 void TerraformSystem::Reset()
 {
-    if (SingletonExists<TerrainImpl>())
+    TerraformBrush dropped;
+    while (TerraformBrush::PopBrush(dropped))
     {
-        TerrainImpl* terrain = TERRAIN();
-        TerraformBrush dropped;
-        while (terrain->PopBrush(dropped))
-        {
-        }
     }
     m_ChangedCells.clear();
     m_HighlightedCells.reset();

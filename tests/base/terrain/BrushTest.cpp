@@ -301,7 +301,7 @@ TEST_F(TerrainFixture, FootprintQueriesBorrowTheBrushAndGiveItBack)
     const TerraformBrush before = terrain->brush;
     auto unchanged = [&]
     {
-        EXPECT_EQ(terrain->GetBrushStackDepth(), 0u);
+        EXPECT_EQ(TerraformBrush::GetBrushStackDepth(), 0u);
         EXPECT_EQ(terrain->brush.kind, before.kind);
         EXPECT_EQ(terrain->brush.centerX, before.centerX);
         EXPECT_EQ(terrain->brush.radiusX, before.radiusX);
@@ -348,7 +348,7 @@ TEST_F(TerrainFixture, FootprintQueriesBorrowTheBrushAndGiveItBack)
     EXPECT_FALSE(terrain->GetCellsInRect(found, 10.0f, -inf, 5.0f, 5.0f, 0.0f, true));
     EXPECT_TRUE(found.empty());
     EXPECT_GE(CountDebug(L"not a finite number"), 5);
-    EXPECT_EQ(terrain->GetBrushStackDepth(), 0u);
+    EXPECT_EQ(TerraformBrush::GetBrushStackDepth(), 0u);
     EXPECT_TRUE(terrain->GetCellsInRadius(10.0f, 10.0f, found, 1e30f));
     EXPECT_EQ(found.size(), 41u * 41u) << "every index of the map, the last row and column included";
     EXPECT_TRUE(terrain->GetCellsInRect(found, 1e30f, -1e30f, 1e35f, 1e35f, 0.2f, false));
@@ -359,12 +359,12 @@ TEST_F(TerrainFixture, FootprintQueriesBorrowTheBrushAndGiveItBack)
     // The stack gives back the last brush pushed; popping an empty stack changes nothing.
     TerraformBrush saved;
     saved.centerX = 5.0f;
-    terrain->PushBrush(saved);
+    TerraformBrush::PushBrush(saved);
     TerraformBrush restored;
-    EXPECT_TRUE(terrain->PopBrush(restored));
+    EXPECT_TRUE(TerraformBrush::PopBrush(restored));
     EXPECT_EQ(restored.centerX, 5.0f);
     restored.centerX = 9.0f;
-    EXPECT_FALSE(terrain->PopBrush(restored));
+    EXPECT_FALSE(TerraformBrush::PopBrush(restored));
     EXPECT_EQ(restored.centerX, 9.0f);
 }
 

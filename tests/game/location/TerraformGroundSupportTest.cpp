@@ -159,7 +159,7 @@ TEST_F(GroundSupportTest, FootprintsTakeTheirMarginAndAtLeastHalfACell)
         EXPECT_TRUE(LockedPoints().empty());
         EXPECT_EQ(FreeFlags(), 100);
     }
-    EXPECT_EQ(TERRAIN()->GetBrushStackDepth(), 0u);
+    EXPECT_EQ(TerraformBrush::GetBrushStackDepth(), 0u);
 }
 
 TEST_F(GroundSupportTest, ALockerTurnedAndMovedWhileLockedReleasesItsGround)
@@ -270,7 +270,7 @@ TEST_F(GroundSupportTest, FlatteningFollowsTheCheckAndCanBeUndone)
     EXPECT_NEAR(Height(22), 30.0f, 1e-3f);
     EXPECT_EQ(ECOSIM()->GetDeposit(), deposit);
     EXPECT_TRUE(system->m_ChangedCells.empty());
-    EXPECT_EQ(TERRAIN()->GetBrushStackDepth(), 0u);
+    EXPECT_EQ(TerraformBrush::GetBrushStackDepth(), 0u);
 
     ASSERT_TRUE(UNDOSYSTEM()->Undo());
     EXPECT_NEAR(Height(44), 30.0f, 1e-3f);
@@ -349,7 +349,7 @@ TEST_F(GroundSupportTest, DamagedFootprintsChangeNothing)
     system->FlattenUnderObject(bare);
     EXPECT_NEAR(Height(44), 30.0f, 1e-3f);
     EXPECT_FALSE(system->FlattenAt(NiPoint3(400.0f, 400.0f, nan)));
-    EXPECT_EQ(TERRAIN()->GetBrushStackDepth(), 0u);
+    EXPECT_EQ(TerraformBrush::GetBrushStackDepth(), 0u);
 }
 
 TEST_F(GroundSupportTest, PathPreviewChargesOnlyNewCellsAndUndoRestoresTheGroundBefore)

@@ -303,10 +303,10 @@ TEST_F(TerraformFixture, SettingsKeepTheOffsetsWithoutTheirObject)
     EXPECT_EQ(system->m_ObjectOffset, 120.0f);
     EXPECT_EQ(system->m_FenceOffset, TerraformSystem::kDefaultOffset); // added with its default
 
-    TERRAIN()->PushBrush(TERRAIN()->brush);
+    TerraformBrush::PushBrush(TERRAIN()->brush);
     system->m_ReferenceHeight = 0.5f;
     system->Reset();
-    EXPECT_EQ(TERRAIN()->GetBrushStackDepth(), 0u);
+    EXPECT_EQ(TerraformBrush::GetBrushStackDepth(), 0u);
     EXPECT_EQ(system->m_HighlightedCells, nullptr);
     EXPECT_EQ(system->m_ReferenceHeight, 0.0f);
 }
