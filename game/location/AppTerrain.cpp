@@ -418,7 +418,7 @@ void AppTerrain::ReseatObjectsOnCells(const CellSet& cells)
 void AppTerrain::AddCellAndNeighbours(CellSet& cells, std::int32_t cell) const
 {
     const IAPGrid2D& map = TERRAIN()->GetIndexMap();
-    if (cell < 0 || cell >= map.count)
+    if (cell < 0 || cell >= map.m_Count)
     {
         return;
     }
@@ -430,7 +430,7 @@ void AppTerrain::AddCellAndNeighbours(CellSet& cells, std::int32_t cell) const
 
 void AppTerrain::SetWaterLevel(float level, bool notifyClients)
 {
-    TERRAIN()->waterLevel = level;
+    TERRAIN()->m_WaterLevel = level;
     if (notifyClients && HasAppModeFlag(kAppModeLocationService))
     {
         LocationServiceLocationManager* manager = LOCATIONSERVICELOCATIONMANAGER();

@@ -160,7 +160,7 @@ void AppTerrain::Irrigate(const std::vector<std::int32_t>& cells, float dayFract
                 continue;
             }
             const float v = std::max(d.irrigation - record->leakage * leak, 0.0f);
-            if (record->soluble && (d.flags & SurfaceData::kWetShown))
+            if (record->soluble && (d.flags & SurfaceData::wetShown))
             {
                 const std::uint8_t s = SurfaceRange::Find(*dryRanges, v);
                 if (s != SurfaceRange::kNone && s != d.baseSurface)
@@ -170,7 +170,7 @@ void AppTerrain::Irrigate(const std::vector<std::int32_t>& cells, float dayFract
             }
             if (v == 0.0f)
             {
-                d.flags &= ~SurfaceData::kWetShown;
+                d.flags &= ~SurfaceData::wetShown;
             }
             d.irrigation = v;
             continue;
@@ -198,7 +198,7 @@ void AppTerrain::Irrigate(const std::vector<std::int32_t>& cells, float dayFract
             const std::uint8_t s = SurfaceRange::Find(*wetRanges, v);
             if (s != SurfaceRange::kNone && s != d.baseSurface && RecordOf(s))
             {
-                d.flags |= SurfaceData::kWetShown;
+                d.flags |= SurfaceData::wetShown;
                 ApplySurface(cell, s, changed);
             }
         }

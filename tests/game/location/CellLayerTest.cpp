@@ -282,7 +282,7 @@ TEST_F(LocationFixture, WaterLevelReachesClientsOnlyInLocationServiceMode)
     TestApplication application;
     SetBaseApplication(&application);
     layer->SetWaterLevel(-35.5f, true);
-    EXPECT_EQ(TERRAIN()->waterLevel, -35.5f);
+    EXPECT_EQ(TERRAIN()->m_WaterLevel, -35.5f);
     EXPECT_EQ(received, 0.0f); // local play tells nobody
     application.SetAppModeFlags(kAppModeLocationService);
     layer->SetWaterLevel(-20.0f, false);

@@ -243,10 +243,10 @@ TEST_F(LocationFixture, IrrigationSnowAndDecaySteps)
         d.irrigation = test.irrigation;
         d.snow = test.snow;
         d.decay = test.decay;
-        d.flags = test.wetShown ? SurfaceData::kWetShown : 0u;
+        d.flags = test.wetShown ? SurfaceData::wetShown : 0u;
         layer->RefreshCellObjects({cell});
-        TERRAIN()->waterEnabled = true;
-        TERRAIN()->waterLevel = test.underWater ? 1000.0f : -10000.0f;
+        TERRAIN()->m_WaterEnabled = true;
+        TERRAIN()->m_WaterLevel = test.underWater ? 1000.0f : -10000.0f;
         layer->heatedCells.clear();
         if (test.heated)
         {
@@ -265,7 +265,7 @@ TEST_F(LocationFixture, IrrigationSnowAndDecaySteps)
         EXPECT_NEAR(d.snow, test.snowAfter, 1e-6f) << test.name;
         EXPECT_NEAR(d.decay, test.decayAfter, 1e-6f) << test.name;
         EXPECT_EQ(d.baseSurface, test.surfaceAfter) << test.name;
-        EXPECT_EQ((d.flags & SurfaceData::kWetShown) != 0, test.wetShownAfter) << test.name;
+        EXPECT_EQ((d.flags & SurfaceData::wetShown) != 0, test.wetShownAfter) << test.name;
         if (test.surfaceAfter >= 0 && test.surfaceAfter < 16)
         {
             EXPECT_EQ(layer->CellObjects()[cell].Get(), layer->SurfaceRecords()[test.surfaceAfter].object.Get())
@@ -293,7 +293,7 @@ TEST_F(LocationFixture, ExteriorSnowFollowsCellZeroOnceTheLayerExists)
 TEST_F(LocationFixture, GrassRendererHearsOfTraversalChanges)
 {
     AppTerrain* layer = SetUpCells(false);
-    TERRAIN()->waterEnabled = true;
+    TERRAIN()->m_WaterEnabled = true;
     WEATHERSYSTEM()->m_SnowEnabled = true;
     PlantSystem* plants = PLANTSYSTEM();
     const std::int32_t cell = 22;
@@ -311,13 +311,13 @@ TEST_F(LocationFixture, GrassRendererHearsOfTraversalChanges)
          {
              d.baseSurface = d.currentSurface = 5;
              d.irrigation = 0.9f;
-             TERRAIN()->waterLevel = 1000.0f;
+             TERRAIN()->m_WaterLevel = 1000.0f;
          },
          [](AppTerrain& l, const std::vector<std::int32_t>& c) { l.Irrigate(c, 1.0f / 500.0f); }, 0},
         {"snow falls",
          [](SurfaceData&)
          {
-             TERRAIN()->waterLevel = -10000.0f;
+             TERRAIN()->m_WaterLevel = -10000.0f;
              WEATHERSYSTEM()->m_Temperature = -5.0f;
              WEATHERSYSTEM()->m_PrecipitationOn = true;
          },
