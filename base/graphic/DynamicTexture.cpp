@@ -1,6 +1,6 @@
 #include "base/graphic/DynamicTexture.h"
 
-#include "base/graphic/TextureFunctions.h"
+#include "base/guidx/TextureFunctions.h"
 #include "base/utils/LogFormat.h"
 #include "engine/main/images/ChannelLayout.h"
 #include "engine/main/images/NiPixelData.h"

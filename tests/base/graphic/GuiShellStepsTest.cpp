@@ -6,14 +6,14 @@
 
 #include "base/Application/ApplicationHooks.h"
 #include "base/graphic/GraphicShellSteps.h"
-#include "base/graphic/GuiDxDevice.h"
-#include "base/graphic/GuiGraphicSystem.h"
 #include "base/gui/GuiApplication.h"
 #include "base/gui/GuiSpriteTransformPool.h"
 #include "base/gui/GuiTextureManager.h"
 #include "base/gui/Manager.h"
 #include "base/gui/Picture.h"
 #include "base/gui/StdValues.h"
+#include "base/guidx/GuiDxDevice.h"
+#include "base/guidx/GuiGraphicSystem.h"
 #include "base/utils/Singleton.h"
 
 namespace

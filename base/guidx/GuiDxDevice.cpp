@@ -1,8 +1,8 @@
-#include "base/graphic/GuiDxDevice.h"
+#include "base/guidx/GuiDxDevice.h"
 
-#include "base/graphic/GuiDrawFormats.h"
-#include "base/graphic/GuiTextureDX.h"
 #include "base/gui/GuiTextureManager.h"
+#include "base/guidx/GuiDrawFormats.h"
+#include "base/guidx/GuiTextureDX.h"
 #include "base/utils/Singleton.h"
 
 GuiDXDevice* GUIDXDEVICE()

@@ -1,5 +1,5 @@
 // Surface copies and drawing a camera's scene into a target, for TextureFunctions.h.
-#include "base/graphic/TextureFunctions.h"
+#include "base/guidx/TextureFunctions.h"
 #include "base/utils/LogFormat.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/main/textures/NiRenderedTexture.h"

@@ -1,4 +1,4 @@
-#include "base/graphic/GuiGraphicSystem.h"
+#include "base/guidx/GuiGraphicSystem.h"
 
 #include "base/utils/Singleton.h"
 #include "engine/main/render/NiRenderer.h"

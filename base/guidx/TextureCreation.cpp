@@ -1,5 +1,5 @@
 // Making and loading textures for the helpers of TextureFunctions.h.
-#include "base/graphic/TextureFunctions.h"
+#include "base/guidx/TextureFunctions.h"
 #include "base/utils/LogFormat.h"
 #include "engine/renderer/NiDX9Renderer.h"
 #include "engine/renderer/textures/NiDX9Direct3DTexture.h"

@@ -2,8 +2,8 @@
 // from the font folder, its D3DX font sized for the screen with the Latin letters and digits
 // preloaded.
 #include "base/Application/EncryptionImpl.h"
-#include "base/graphic/GuiDrawFormats.h"
-#include "base/graphic/GuiRendererDX.h"
+#include "base/guidx/GuiDrawFormats.h"
+#include "base/guidx/GuiRendererDX.h"
 #include "base/utils/File.h"
 #include "base/utils/LogFormat.h"
 #include "platform/d3dx9/D3DX9Tex.h"

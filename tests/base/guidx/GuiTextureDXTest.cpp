@@ -3,9 +3,9 @@
 #include "DX9RendererFixture.h"
 #include "TempFolder.h"
 
-#include "base/graphic/GuiTextureDX.h"
 #include "base/gui/GuiSpriteTransform.h"
 #include "base/gui/GuiTextureManager.h"
+#include "base/guidx/GuiTextureDX.h"
 #include "platform/d3d9/D3D9Hooks.h"
 
 #include <cmath>

@@ -7,8 +7,8 @@
 #include "DX9RendererFixture.h"
 
 #include "TempFolder.h"
-#include "base/graphic/GuiRendererDX.h"
-#include "base/graphic/GuiTextureDX.h"
+#include "base/guidx/GuiRendererDX.h"
+#include "base/guidx/GuiTextureDX.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "base/graphic/GuiRendererDX.h"
+#include "base/guidx/GuiRendererDX.h"
 
 #include "base/Application/Application.h"
-#include "base/graphic/GuiDrawFormats.h"
+#include "base/guidx/GuiDrawFormats.h"
 #include "base/utils/Singleton.h"
 
 GuiRendererDX* GUIRENDERERDX()

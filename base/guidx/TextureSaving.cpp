@@ -1,5 +1,5 @@
 // Saving a texture to an image file, for TextureFunctions.h.
-#include "base/graphic/TextureFunctions.h"
+#include "base/guidx/TextureFunctions.h"
 #include "base/utils/LogFormat.h"
 #include "platform/d3dx9/D3DX9Tex.h"
 

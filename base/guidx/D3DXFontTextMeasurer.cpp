@@ -1,4 +1,4 @@
-#include "base/graphic/D3DXFontTextMeasurer.h"
+#include "base/guidx/D3DXFontTextMeasurer.h"
 
 #include "platform/d3dx9/D3DX9Core.h"
 #include "platform/gdi/GdiText.h"

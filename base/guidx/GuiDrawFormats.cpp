@@ -1,4 +1,4 @@
-#include "base/graphic/GuiDrawFormats.h"
+#include "base/guidx/GuiDrawFormats.h"
 
 #include "base/Application/ObjectFolders.h"
 #include "base/gui/StdValues.h"

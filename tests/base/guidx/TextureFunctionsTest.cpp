@@ -3,7 +3,7 @@
 #include "DX9RendererFixture.h"
 #include "TempFolder.h"
 
-#include "base/graphic/TextureFunctions.h"
+#include "base/guidx/TextureFunctions.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/main/textures/NiRenderedTexture.h"
 #include "engine/renderer/targets/NiDX9ImplicitRenderTarget.h"

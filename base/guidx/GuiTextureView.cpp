@@ -1,10 +1,10 @@
-#include "base/graphic/GuiTextureView.h"
+#include "base/guidx/GuiTextureView.h"
 
-#include "base/graphic/GuiTextureDX.h"
 #include "base/gui/GuiTextureManager.h"
 #include "base/gui/Picture.h"
 #include "base/gui/RenderThreadWait.h"
 #include "base/gui/StandardButtonControllers.h"
+#include "base/guidx/GuiTextureDX.h"
 #include "base/utils/Callback.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/textures/NiTexture.h"
