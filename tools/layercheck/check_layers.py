@@ -33,6 +33,10 @@ AREAS = {
         "core", "math", "images", "render", "input", "textures", "scene",
         "skinning", "geometry", "particles", "overlays", "debug", "library",
     ],
+    "base/graphic": [
+        "utilities", "data", "cursor", "shaders", "objects", "cameras", "lights",
+        "effects", "environment", "focus", "system", "shell",
+    ],
 }
 
 # Known upward includes still waiting for their fix, one entry per include: (file, included

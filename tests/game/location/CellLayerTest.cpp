@@ -7,7 +7,7 @@
 #include "base/Network/LocationServiceLocationManager.h"
 #include "base/Network/NetConnection.h"
 #include "base/Network/NetMessages/ClientLocationMessages.h"
-#include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainImpl.h"
