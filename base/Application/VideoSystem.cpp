@@ -155,7 +155,7 @@ bool CVideoSystem::Play()
     {
         return true;
     }
-    if (!m_events || FAILED(m_events->SetNotifyWindow(reinterpret_cast<OAHWND>(m_window), WM_APP + 2, 0)))
+    if (!m_events || FAILED(m_events->SetNotifyWindow(reinterpret_cast<OAHWND>(m_window), kGraphNotifyMessage, 0)))
     {
         return true;
     }

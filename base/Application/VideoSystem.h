@@ -3,7 +3,7 @@
 // skippable by a key or click when its flag allows. A video the platform cannot render is
 // tried as a still picture (full screen only, shown for three seconds); an entry that is
 // neither is skipped.
-#include "platform/win32/Win32Types.h"
+#include "platform/win32/WindowApi.h"
 
 #include <cstdint>
 #include <string>
@@ -24,6 +24,8 @@ public:
     static constexpr int kSplashTimer = 2;
     static constexpr std::uintptr_t kSplashTimerId = 1;
     static constexpr unsigned kSplashMilliseconds = 3000;
+    // The message the video graph's events are announced to the window with.
+    static constexpr UINT kGraphNotifyMessage = WM_APP + 2;
 
     CVideoSystem();
     virtual ~CVideoSystem();

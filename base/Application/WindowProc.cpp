@@ -25,7 +25,7 @@ LRESULT IntroPlayerMessage(UINT message, WPARAM wParam)
             return 1;
         }
         return 0;
-    case WM_APP + 2:
+    case CVideoSystem::kGraphNotifyMessage:
         VIDEOSYSTEM()->OnEvent(CVideoSystem::kGraphNotification);
         return 1;
     default:
@@ -40,38 +40,38 @@ void SteerReplay(WPARAM key)
     const bool haveTimeScale = hooks.getTimeScale && hooks.setTimeScale;
     switch (key)
     {
-    case 19: // Pause
+    case VK_PAUSE:
         if (haveTimeScale)
         {
             hooks.setTimeScale(hooks.getTimeScale() > 0.0f ? 0.0f : 1.0f);
         }
         break;
-    case 27: // Escape
+    case VK_ESCAPE:
         EVENTSYSTEM()->CloseReplayFile();
         if (hooks.setCursorReplay)
         {
             hooks.setCursorReplay(false);
         }
         break;
-    case 107: // numeric +
+    case VK_ADD:
         if (haveTimeScale)
         {
             hooks.setTimeScale(hooks.getTimeScale() * 2.0f);
         }
         break;
-    case 109: // numeric -
+    case VK_SUBTRACT:
         if (haveTimeScale)
         {
             hooks.setTimeScale(hooks.getTimeScale() * 0.5f);
         }
         break;
-    case 116: // F5
+    case VK_F5:
         if (hooks.toggleDebug)
         {
             hooks.toggleDebug();
         }
         break;
-    case 118: // F7
+    case VK_F7:
         if (hooks.toggleGraphic)
         {
             hooks.toggleGraphic();
@@ -94,7 +94,7 @@ LRESULT Push(std::int32_t type, std::int32_t key, std::int32_t value = 0)
 
 bool IsAutoRepeat(LPARAM lParam)
 {
-    return (static_cast<std::uint32_t>(lParam) & (1u << 30)) != 0;
+    return (HIWORD(static_cast<std::uintptr_t>(lParam)) & KF_REPEAT) != 0;
 }
 } // namespace
 
@@ -139,7 +139,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         EVENTSYSTEM()->ClearHeldKeys();
         if (hooks.setCursor)
         {
-            hooks.setCursor(2, true);
+            hooks.setCursor(WindowProcHooks::kCursorNormal, true);
         }
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_KILLFOCUS:

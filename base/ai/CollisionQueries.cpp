@@ -585,17 +585,17 @@ bool CollisionSystemImpl::FindWayStepInDirection(const std::string& shapeName, G
     outHeading = -1.0f;
     TerrainImpl* terrain = TERRAIN();
     const IAPGrid2D& grid = terrain->GetIndexMap();
-    if (!object || !object->HasInt(CELL) || grid.width <= 0 || !WrapHeading(heading))
+    if (!object || !object->HasInt(CELL) || grid.m_Width <= 0 || !WrapHeading(heading))
     {
         return false;
     }
     const std::int32_t cell = *object->IntAt(CELL);
-    if (cell < 0 || cell >= grid.count)
+    if (cell < 0 || cell >= grid.m_Count)
     {
         return false;
     }
-    const std::int32_t column = cell % grid.width;
-    const std::int32_t row = cell / grid.width;
+    const std::int32_t column = cell % grid.m_Width;
+    const std::int32_t row = cell / grid.m_Width;
     const std::int32_t sector =
         static_cast<std::int32_t>(std::floor((heading + kQueryPi / 8.0f) / (kQueryPi / 4.0f))) % 8;
     const WaySector& steps = kWaySectors[sector];

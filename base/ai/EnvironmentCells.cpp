@@ -218,7 +218,7 @@ std::int32_t CollisionSystemImpl::CurrentSurface(std::int32_t cell) const
 bool CollisionSystemImpl::IsExterior(std::int32_t cell) const
 {
     const auto& surfaces = Terrain()->GetGroundGrid().Surfaces();
-    return cell >= 0 && cell < surfaces.Count() && (surfaces[cell].flags & SurfaceData::kExterior) != 0;
+    return cell >= 0 && cell < surfaces.Count() && (surfaces[cell].flags & SurfaceData::exterior) != 0;
 }
 
 bool CollisionSystemImpl::IsRockCell(std::int32_t cell) const
@@ -311,11 +311,11 @@ bool CollisionSystemImpl::IsUnderWater(std::int32_t cell) const
     TerrainImpl* terrain = Terrain();
     float x = 0.0f;
     float y = 0.0f;
-    if (!terrain->waterEnabled || !PointPlace(cell, x, y))
+    if (!terrain->m_WaterEnabled || !PointPlace(cell, x, y))
     {
         return false;
     }
-    return !(PointGroundHeight(cell, x, y) > terrain->waterLevel);
+    return !(PointGroundHeight(cell, x, y) > terrain->m_WaterLevel);
 }
 
 float CollisionSystemImpl::GridHeight(std::int32_t cell) const
@@ -336,7 +336,7 @@ float CollisionSystemImpl::CellDepth(std::int32_t cell) const
         return 0.0f;
     }
     TerrainImpl* terrain = Terrain();
-    return (terrain->waterEnabled ? terrain->waterLevel : 0.0f) - GridHeight(cell);
+    return (terrain->m_WaterEnabled ? terrain->m_WaterLevel : 0.0f) - GridHeight(cell);
 }
 
 float CollisionSystemImpl::WaterDepthAtPoint(std::int32_t cell) const
@@ -354,7 +354,7 @@ float CollisionSystemImpl::WaterDepthAtPoint(std::int32_t cell) const
     {
         return 0.0f;
     }
-    const float depth = (terrain->waterEnabled ? terrain->waterLevel : 0.0f) - height;
+    const float depth = (terrain->m_WaterEnabled ? terrain->m_WaterLevel : 0.0f) - height;
     return depth < 0.0f ? 0.0f : depth;
 }
 

@@ -1,9 +1,9 @@
 #include "base/collision/LoadPathFindingLibrary.h"
 
 #include "platform/pathfinding/PathFindingModule.h"
+#include "platform/win32/CodePages.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/ModuleTable.h"
-#include "platform/win32/TextEncoding.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +12,7 @@
 namespace
 {
 constexpr const char* kLibraryFile = "pathEngine";
-constexpr std::size_t kMaxNameLength = 512;
+constexpr int kMaxNameLength = 512;
 
 void ShowFailure(const wchar_t* caption, const std::wstring& fileName, DWORD code)
 {
@@ -25,12 +25,9 @@ void ShowFailure(const wchar_t* caption, const std::wstring& fileName, DWORD cod
 
 iPathLibrary* LoadPathFindingLibrary(iErrorHandler* handler)
 {
-    std::string name(kLibraryFile);
-    if (name.size() > kMaxNameLength)
-    {
-        name.resize(kMaxNameLength);
-    }
-    const std::wstring fileName = win32::Cp1252ToWide(name);
+    wchar_t converted[kMaxNameLength + 1] = {};
+    MultiByteToWideChar(CP_ACP, 0, kLibraryFile, -1, converted, kMaxNameLength);
+    const std::wstring fileName(converted);
     HMODULE module = LoadLibraryW(fileName.c_str());
     if (!module)
     {

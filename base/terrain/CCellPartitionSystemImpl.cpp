@@ -69,7 +69,7 @@ std::int32_t CCellPartitionSystemImpl::GetCellIndex(float x, float y) const
 {
     TerrainImpl* terrain = TERRAIN();
     const IAPGrid2D& map = terrain->GetIndexMap();
-    if (terrain->GetNumGridPoints() == 0 || map.count == 0)
+    if (terrain->GetNumGridPoints() == 0 || map.m_Count == 0)
     {
         return -1;
     }

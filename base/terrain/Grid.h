@@ -20,7 +20,7 @@ public:
         m_map.Set(columns, rows);
         m_elements.clear();
         m_elements.shrink_to_fit();
-        m_elements.assign(static_cast<std::size_t>(m_map.count), value);
+        m_elements.assign(static_cast<std::size_t>(m_map.m_Count), value);
         return true;
     }
 
@@ -29,7 +29,7 @@ public:
     // later invalid read (one per thread, valid until that thread's next invalid access).
     T& At(std::int32_t index)
     {
-        if (index < 0 || index >= m_map.count)
+        if (index < 0 || index >= m_map.m_Count)
         {
             return InvalidElement(index);
         }
@@ -40,10 +40,10 @@ public:
     // Unchecked access for loops that stay inside the grid.
     T& operator[](std::int32_t index) { return m_elements[static_cast<std::size_t>(index)]; }
     const T& operator[](std::int32_t index) const { return m_elements[static_cast<std::size_t>(index)]; }
-    bool Contains(std::int32_t index) const { return index >= 0 && index < m_map.count; }
+    bool Contains(std::int32_t index) const { return index >= 0 && index < m_map.m_Count; }
 
     const IAPGrid2D& Map() const { return m_map; }
-    std::int32_t Count() const { return m_map.count; }
+    std::int32_t Count() const { return m_map.m_Count; }
     std::size_t MemoryBytes() const { return m_elements.capacity() * sizeof(T); }
 
 private:

@@ -34,9 +34,9 @@ bool GroundGrid::Init(std::int32_t n, float defaultHeight, bool singleRock, floa
     {
         n = 1;
     }
-    m_singleRock = singleRock;
-    m_size = n;
-    m_map = IAPGrid2D(n);
+    m_SingleRock = singleRock;
+    m_Size = n;
+    m_Map = IAPGrid2D(n);
     m_terrainSize = terrainSize;
     m_slopeFactor = slopeFactor;
     m_roles = GetGroundSurfaceRoles();
@@ -55,9 +55,9 @@ bool GroundGrid::Init(std::int32_t n, float defaultHeight, bool singleRock, floa
 
 void GroundGrid::Reset()
 {
-    m_size = 0;
-    m_maxHeight = 0.0f;
-    m_minHeight = 0.0f;
+    m_Size = 0;
+    m_MaxHeight = 0.0f;
+    m_MinHeight = 0.0f;
     m_heights.Resize(0, 0, 0.0f);
     m_normals.Resize(0, 0, NiPoint3::ZERO);
     m_surfaces.Resize(0, 0, SurfaceData{});
@@ -65,7 +65,7 @@ void GroundGrid::Reset()
 
 void GroundGrid::OnChanged(const std::set<std::int32_t>& points, std::int32_t kind)
 {
-    if (m_size == 0)
+    if (m_Size == 0)
     {
         return;
     }
@@ -142,8 +142,8 @@ void GroundGrid::UpdateHeightRange()
             high = height;
         }
     }
-    m_minHeight = low;
-    m_maxHeight = high;
+    m_MinHeight = low;
+    m_MaxHeight = high;
 }
 
 void GroundGrid::UpdateHeightRange(const std::set<std::int32_t>& points)
@@ -155,25 +155,25 @@ void GroundGrid::UpdateHeightRange(const std::set<std::int32_t>& points)
             continue;
         }
         const float height = m_heights[index];
-        if (height < m_minHeight)
+        if (height < m_MinHeight)
         {
-            m_minHeight = height;
+            m_MinHeight = height;
         }
-        if (height > m_maxHeight)
+        if (height > m_MaxHeight)
         {
-            m_maxHeight = height;
+            m_MaxHeight = height;
         }
     }
 }
 
 NiPoint3 GroundGrid::CellNormal(std::int32_t c, std::int32_t r) const
 {
-    const std::int32_t n = m_map.width;
+    const std::int32_t n = m_Map.m_Width;
     const float s = m_terrainSize;
     auto corner = [&](std::int32_t column, std::int32_t row)
     {
-        return NiPoint3(static_cast<float>(column) * m_map.invScaleX * s, static_cast<float>(row) * m_map.invScaleY * s,
-                        m_heights[column + row * n] * s);
+        return NiPoint3(static_cast<float>(column) * m_Map.m_InvScaleX * s,
+                        static_cast<float>(row) * m_Map.m_InvScaleY * s, m_heights[column + row * n] * s);
     };
     const NiPoint3 p0 = corner(c, r);
     const NiPoint3 p1 = corner(c, r + 1);
@@ -207,7 +207,7 @@ NiPoint3 GroundGrid::CellNormal(std::int32_t c, std::int32_t r) const
 
 void GroundGrid::ComputeNormals()
 {
-    const std::int32_t n = m_map.width;
+    const std::int32_t n = m_Map.m_Width;
     if (n <= 0 || m_normals.Count() != n * n || m_heights.Count() != n * n)
     {
         return;
@@ -237,7 +237,7 @@ void GroundGrid::ComputeNormals()
 
 void GroundGrid::UpdateNormals(const std::set<std::int32_t>& points)
 {
-    const std::int32_t n = m_map.width;
+    const std::int32_t n = m_Map.m_Width;
     if (n <= 1 || m_normals.Count() != n * n || m_heights.Count() != n * n)
     {
         return;
@@ -259,7 +259,7 @@ void GroundGrid::UpdateNormals(const std::set<std::int32_t>& points)
 
 void GroundGrid::UpdateNormalsAround(const std::set<std::int32_t>& points)
 {
-    const std::int32_t n = m_map.width;
+    const std::int32_t n = m_Map.m_Width;
     if (n <= 0 || m_normals.Count() != n * n || m_heights.Count() != n * n || points.empty())
     {
         return;
@@ -339,7 +339,7 @@ bool GroundGrid::UpdateRockSurfaces(const std::set<std::int32_t>& points)
 
 std::int32_t GroundGrid::RockSurfaceFor(const NiPoint3& direction) const
 {
-    if (m_singleRock)
+    if (m_SingleRock)
     {
         return static_cast<std::int32_t>(m_roles.singleRock);
     }

@@ -62,12 +62,12 @@ public:
     const Grid<NiPoint3>& Normals() const { return m_normals; }
     Grid<SurfaceData>& Surfaces() { return m_surfaces; }
     const Grid<SurfaceData>& Surfaces() const { return m_surfaces; }
-    const IAPGrid2D& Map() const { return m_map; }
+    const IAPGrid2D& Map() const { return m_Map; }
 
-    std::int32_t GetSize() const { return m_size; }
-    float GetMaxHeight() const { return m_maxHeight; }
-    float GetMinHeight() const { return m_minHeight; }
-    bool UsesSingleRock() const { return m_singleRock; }
+    std::int32_t GetSize() const { return m_Size; }
+    float GetMaxHeight() const { return m_MaxHeight; }
+    float GetMinHeight() const { return m_MinHeight; }
+    bool UsesSingleRock() const { return m_SingleRock; }
     float GetSlopeFactor() const { return m_slopeFactor; }
     void SetSlopeFactor(float slopeFactor) { m_slopeFactor = slopeFactor; }
     std::size_t MemoryBytes() const;
@@ -79,11 +79,11 @@ private:
     Grid<float> m_heights;
     Grid<NiPoint3> m_normals;
     Grid<SurfaceData> m_surfaces;
-    IAPGrid2D m_map;
-    std::int32_t m_size = 0;
-    float m_maxHeight = 0.0f;
-    float m_minHeight = 0.0f;
-    bool m_singleRock = true;
+    IAPGrid2D m_Map;
+    std::int32_t m_Size = 0;
+    float m_MaxHeight = 0.0f;
+    float m_MinHeight = 0.0f;
+    bool m_SingleRock = true;
     float m_terrainSize = 1.0f;
     float m_slopeFactor = 0.7f;
     // Taken from the ground surface table at Init.

@@ -32,7 +32,7 @@ bool GroundLockCounter::Lock(std::int32_t index, Grid<SurfaceData>& surfaces)
     }
     if (count == 0 && surfaces.Contains(index))
     {
-        surfaces[index].flags &= ~SurfaceData::kFree;
+        surfaces[index].flags &= ~SurfaceData::free;
     }
     ++count;
     return true;
@@ -52,7 +52,7 @@ void GroundLockCounter::Unlock(std::int32_t index, Grid<SurfaceData>& surfaces)
     --count;
     if (count == 0 && surfaces.Contains(index))
     {
-        surfaces[index].flags |= SurfaceData::kFree;
+        surfaces[index].flags |= SurfaceData::free;
     }
 }
 

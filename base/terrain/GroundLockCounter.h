@@ -1,6 +1,6 @@
 #pragma once
 // How many ground-locking objects hold each terrain grid point, mirrored in the point's `free`
-// flag (SurfaceData::kFree): a count of 0 goes with the flag set. The terraform tools collect
+// flag (SurfaceData::free): a count of 0 goes with the flag set. The terraform tools collect
 // only free points, so locked ground keeps its shape.
 #include <cstdint>
 #include <vector>

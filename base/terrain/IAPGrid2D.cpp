@@ -32,54 +32,54 @@ IAPGrid2D::IAPGrid2D(std::int32_t n)
 
 void IAPGrid2D::Set(std::int32_t columns, std::int32_t rows)
 {
-    width = columns > 0 ? columns : 0;
-    height = rows > 0 ? rows : 0;
-    if (static_cast<std::int64_t>(width) * height > INT32_MAX)
+    m_Width = columns > 0 ? columns : 0;
+    m_Height = rows > 0 ? rows : 0;
+    if (static_cast<std::int64_t>(m_Width) * m_Height > INT32_MAX)
     {
         // A count that does not fit an index would make every index test lie.
-        width = 0;
-        height = 0;
+        m_Width = 0;
+        m_Height = 0;
     }
-    scaleX = static_cast<float>(width - 1);
-    scaleY = static_cast<float>(height - 1);
-    invScaleX = 1.0f / scaleX;
-    invScaleY = 1.0f / scaleY;
-    halfStepX = 1.0f / (2.0f * static_cast<float>(width));
-    halfStepY = 1.0f / (2.0f * static_cast<float>(height));
-    count = width * height;
-    wrap = false;
+    m_ScaleX = static_cast<float>(m_Width - 1);
+    m_ScaleY = static_cast<float>(m_Height - 1);
+    m_InvScaleX = 1.0f / m_ScaleX;
+    m_InvScaleY = 1.0f / m_ScaleY;
+    m_HalfStepX = 1.0f / (2.0f * static_cast<float>(m_Width));
+    m_HalfStepY = 1.0f / (2.0f * static_cast<float>(m_Height));
+    m_Count = m_Width * m_Height;
+    m_Wrap = false;
 }
 
 std::int32_t IAPGrid2D::IndexOf(std::int32_t x, std::int32_t y, bool cells) const
 {
-    const std::int32_t columns = cells ? width - 1 : width;
-    const std::int32_t rows = cells ? height - 1 : height;
+    const std::int32_t columns = cells ? m_Width - 1 : m_Width;
+    const std::int32_t rows = cells ? m_Height - 1 : m_Height;
     if (x < 0 || y < 0 || x >= columns || y >= rows)
     {
         return -1;
     }
-    return x + y * width;
+    return x + y * m_Width;
 }
 
 void IAPGrid2D::ToGridCoords(std::int32_t& column, std::int32_t& row, float x, float y, bool floorMode) const
 {
     const float offset = floorMode ? 0.0f : 0.5f;
-    column = FloorToGridInt(x * scaleX + offset);
-    row = FloorToGridInt(y * scaleY + offset);
+    column = FloorToGridInt(x * m_ScaleX + offset);
+    row = FloorToGridInt(y * m_ScaleY + offset);
 }
 
 std::int32_t IAPGrid2D::NeighbourIndex(std::int32_t direction, std::int32_t x, std::int32_t y) const
 {
-    if (direction < 0 || direction > 7 || width <= 0 || height <= 0)
+    if (direction < 0 || direction > 7 || m_Width <= 0 || m_Height <= 0)
     {
         return -1;
     }
     std::int32_t nx = x + kNeighbourSteps[direction][0];
     std::int32_t ny = y + kNeighbourSteps[direction][1];
-    if (wrap)
+    if (m_Wrap)
     {
-        nx = ((nx % width) + width) % width;
-        ny = ((ny % height) + height) % height;
+        nx = ((nx % m_Width) + m_Width) % m_Width;
+        ny = ((ny % m_Height) + m_Height) % m_Height;
     }
     return IndexOf(nx, ny, false);
 }
@@ -88,12 +88,12 @@ std::int32_t IAPGrid2D::GetNeighbours(std::vector<std::int32_t>& out, std::int32
 {
     out.clear();
     out.reserve(8);
-    if (index < 0 || index >= count)
+    if (index < 0 || index >= m_Count)
     {
         return 0;
     }
-    const std::int32_t x = index % width;
-    const std::int32_t y = index / width;
+    const std::int32_t x = index % m_Width;
+    const std::int32_t y = index / m_Width;
     for (std::int32_t direction = 0; direction < 8; ++direction)
     {
         const std::int32_t neighbour = NeighbourIndex(direction, x, y);

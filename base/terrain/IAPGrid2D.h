@@ -32,16 +32,16 @@ public:
     // Replaces out by the valid neighbours of the point in direction order; returns their number.
     std::int32_t GetNeighbours(std::vector<std::int32_t>& out, std::int32_t index) const;
 
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    float scaleX = 0.0f;    // width - 1: normalised position to grid coordinate
-    float scaleY = 0.0f;    // height - 1
-    float invScaleX = 0.0f; // 1 / (width - 1): grid coordinate to normalised position
-    float invScaleY = 0.0f; // 1 / (height - 1)
-    float halfStepX = 0.0f; // 1 / (2 x width)
-    float halfStepY = 0.0f; // 1 / (2 x height)
-    std::int32_t count = 0; // width x height
-    bool wrap = false;
+    std::int32_t m_Width = 0;
+    std::int32_t m_Height = 0;
+    float m_ScaleX = 0.0f;    // width - 1: normalised position to grid coordinate
+    float m_ScaleY = 0.0f;    // height - 1
+    float m_InvScaleX = 0.0f; // 1 / (width - 1): grid coordinate to normalised position
+    float m_InvScaleY = 0.0f; // 1 / (height - 1)
+    float m_HalfStepX = 0.0f; // 1 / (2 x width)
+    float m_HalfStepY = 0.0f; // 1 / (2 x height)
+    std::int32_t m_Count = 0; // width x height
+    bool m_Wrap = false;
 };
 
 // floor(value) as an integer, clamped to +-2^30; not a number gives -2^30.

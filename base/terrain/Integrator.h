@@ -7,43 +7,43 @@
 template <class Owner> class Integrator
 {
 public:
-    explicit Integrator(float step) : m_step(step), m_rate(1.0f / step) {}
+    explicit Integrator(float step) : m_Step(step), m_Rate(1.0f / step) {}
     virtual ~Integrator() = default;
 
     void Advance(float t)
     {
-        m_targetTime = t;
-        while (t > m_time + m_step)
+        m_TargetTime = t;
+        while (t > m_Time + m_Step)
         {
-            m_fraction = 0.0f;
+            m_Fraction = 0.0f;
             // Past 2^20 s or so a float time no longer moves by a step of 0.02 s: the clock
             // jumps to t instead of stepping in place for ever.
-            if (m_time + m_step == m_time)
+            if (m_Time + m_Step == m_Time)
             {
-                m_time = t;
+                m_Time = t;
                 break;
             }
-            m_time += m_step;
+            m_Time += m_Step;
             if constexpr (requires(Owner & owner) { owner.IntegrateStep(); })
             {
                 static_cast<Owner*>(this)->IntegrateStep();
             }
         }
-        m_fraction = (t - m_time) * m_rate;
+        m_Fraction = (t - m_Time) * m_Rate;
     }
 
     // Time of the last completed step; the AI time sets it directly when it is set itself.
-    float GetTime() const { return m_time; }
-    void SetTime(float time) { m_time = time; }
-    float GetStep() const { return m_step; }
-    float GetRate() const { return m_rate; }
-    float GetFraction() const { return m_fraction; }
-    float GetTargetTime() const { return m_targetTime; }
+    float GetTime() const { return m_Time; }
+    void SetTime(float time) { m_Time = time; }
+    float GetStep() const { return m_Step; }
+    float GetRate() const { return m_Rate; }
+    float GetFraction() const { return m_Fraction; }
+    float GetTargetTime() const { return m_TargetTime; }
 
 private:
-    float m_time = 0.0f;
-    float m_step;
-    float m_rate;
-    float m_fraction = 0.0f;
-    float m_targetTime = 0.0f;
+    float m_Time = 0.0f;
+    float m_Step;
+    float m_Rate;
+    float m_Fraction = 0.0f;
+    float m_TargetTime = 0.0f;
 };

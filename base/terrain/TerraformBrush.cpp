@@ -6,6 +6,7 @@
 #include "base/terrain/TerrainHooks.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -49,24 +50,30 @@ constexpr ToolName kTerraformToolNames[] = {
     {L"plateaulevel", TerraformToolKind::kPlateauLevel, L"plateaulevel", BrushDefault::None},
 };
 
+std::vector<TerraformBrush>& BrushStack()
+{
+    static std::vector<TerraformBrush> stack;
+    return stack;
+}
+
 void ApplyBrushDefault(TerraformBrush& brush, BrushDefault defaults)
 {
     switch (defaults)
     {
     case BrushDefault::Strength500:
-        brush.strength = 500.0f;
+        brush.m_Strength = 500.0f;
         break;
     case BrushDefault::Relaxation100:
-        brush.relaxation = 100.0f;
+        brush.m_Relaxation = 100.0f;
         break;
     case BrushDefault::Strength400:
-        brush.strength = 400.0f;
+        brush.m_Strength = 400.0f;
         break;
     case BrushDefault::DefaultHeight100:
-        brush.defaultHeight = 100.0f;
+        brush.m_DefaultHeight = 100.0f;
         break;
     case BrushDefault::Relaxation2:
-        brush.relaxation = 2.0f;
+        brush.m_Relaxation = 2.0f;
         break;
     case BrushDefault::None:
         break;
@@ -81,9 +88,9 @@ bool IsCellToolKind(std::int32_t kind)
 
 bool TerraformBrush::SetTool(const std::wstring& name)
 {
-    radiusX = 2.0f * brushSize;
-    radiusY = radiusX;
-    toolName = name;
+    m_RadiusX = 2.0f * m_BrushSize;
+    m_RadiusY = m_RadiusX;
+    m_ToolName = name;
 
     const ToolName* chosen = nullptr;
     for (const ToolName& entry : kTerraformToolNames)
@@ -96,41 +103,41 @@ bool TerraformBrush::SetTool(const std::wstring& name)
     }
     if (chosen)
     {
-        kind = chosen->kind;
-        modeName = chosen->modeName;
+        m_Kind = chosen->kind;
+        m_ModeName = chosen->modeName;
         ApplyBrushDefault(*this, chosen->defaults);
     }
     else
     {
-        modeName = L"raise";
+        m_ModeName = L"raise";
         SetPaintSurface(GroundSurfaceIndex(name));
     }
-    if (kind == TerraformToolKind::kBulldozer)
+    if (m_Kind == TerraformToolKind::kBulldozer)
     {
         return true;
     }
 
-    DataObjectRef settings(toolName, GetFolder("terrain"));
+    DataObjectRef settings(m_ToolName, GetFolder("terrain"));
     if (!settings)
     {
         return false;
     }
     if (Config::Has<VariableMap::Long>("price", settings))
     {
-        price = Config::GetLong("price", settings, nullptr, 0);
+        m_Price = Config::GetLong("price", settings, nullptr, 0);
     }
     if (Config::HasFloat("maxradius", settings))
     {
-        maxRadiusX = Config::GetFloat("maxradius", settings, nullptr, 1000.0f);
-        maxRadiusY = maxRadiusX;
+        m_MaxRadiusX = Config::GetFloat("maxradius", settings, nullptr, 1000.0f);
+        m_MaxRadiusY = m_MaxRadiusX;
     }
     if (Config::HasFloat("defaultheight", settings))
     {
-        defaultHeight = Config::GetFloat("defaultheight", settings, nullptr, defaultHeight);
+        m_DefaultHeight = Config::GetFloat("defaultheight", settings, nullptr, m_DefaultHeight);
     }
     if (Config::HasFloat("relaxation", settings))
     {
-        relaxation = Config::GetFloat("relaxation", settings, nullptr, relaxation);
+        m_Relaxation = Config::GetFloat("relaxation", settings, nullptr, m_Relaxation);
     }
     return true;
 }
@@ -146,6 +153,28 @@ void TerraformBrush::SetPaintSurface(std::uint32_t index)
     {
         index = static_cast<std::uint32_t>(INT32_MAX); // no table to bound it
     }
-    kind = TerraformToolKind::kPaint;
-    surface = static_cast<std::int32_t>(index < 4 ? 4u : index);
+    m_Kind = TerraformToolKind::kPaint;
+    m_Surface = static_cast<std::int32_t>(index < 4 ? 4u : index);
+}
+
+void TerraformBrush::PushBrush(const TerraformBrush& brush)
+{
+    BrushStack().push_back(brush);
+}
+
+bool TerraformBrush::PopBrush(TerraformBrush& brush)
+{
+    std::vector<TerraformBrush>& stack = BrushStack();
+    if (stack.empty())
+    {
+        return false;
+    }
+    brush = stack.back();
+    stack.pop_back();
+    return true;
+}
+
+std::size_t TerraformBrush::GetBrushStackDepth()
+{
+    return BrushStack().size();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Where and how a terrain tool acts: its tool kind, its footprint (a circle, or a rectangle
 // turned about its centre) and the settings read for the tool. The terrain holds the current
-// brush (TerrainImpl::brush); the terraform system sets it up for the active tool.
+// brush (TerrainImpl::m_Brush); the terraform system sets it up for the active tool.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,7 +35,7 @@ struct TerraformToolKind
     };
 };
 
-bool IsCellToolKind(std::int32_t kind);
+bool IsCellToolKind(std::int32_t m_Kind);
 
 struct TerraformBrush
 {
@@ -48,22 +49,29 @@ struct TerraformBrush
     // and surfaces below 4 become 4.
     void SetPaintSurface(std::uint32_t index);
 
-    std::int32_t surface = 0; // ground surface painted by kPaint
-    std::int32_t kind = TerraformToolKind::kRaise;
-    float strength = 10.0f;
-    float relaxation = 3.0f;  // smoothing strength
-    float paintAmount = 0.0f; // value painted by kPaintAmount
-    float centerX = 1.0f;     // world position of the centre
-    float centerY = 1.0f;
-    float radiusX = 50.0f;      // world radius; a rectangle's half sizes along its own axes
-    float radiusY = 50.0f;      // (a circle uses radiusX only)
-    float maxRadiusX = 1000.0f; // the largest radius the tool allows
-    float maxRadiusY = 1000.0f;
-    float angle = 0.0f;           // radians, rotation of a rectangle
-    float brushSize = 100.0f;     // choosing a tool sets both radii to twice this
-    std::wstring modeName;        // the canonical name of the kind
-    std::wstring toolName;        // the name the tool was chosen by; names its settings object
-    std::int32_t price = 0;       // price of one use
-    float defaultHeight = 100.0f; // target height of the water and plateau variants
-    bool rectangle = true;        // footprint is a rectangle; false: a circle
+    // The process-wide stack on which the footprint queries save the terrain's brush while they
+    // borrow it: PushBrush saves a copy, PopBrush restores the latest one (false, `brush`
+    // untouched, when the stack is empty).
+    static void PushBrush(const TerraformBrush& brush);
+    static bool PopBrush(TerraformBrush& brush);
+    static std::size_t GetBrushStackDepth();
+
+    std::int32_t m_Surface = 0; // ground surface painted by kPaint
+    std::int32_t m_Kind = TerraformToolKind::kRaise;
+    float m_Strength = 10.0f;
+    float m_Relaxation = 3.0f;  // smoothing strength
+    float m_PaintAmount = 0.0f; // value painted by kPaintAmount
+    float m_CenterX = 1.0f;     // world position of the centre
+    float m_CenterY = 1.0f;
+    float m_RadiusX = 50.0f;      // world radius; a rectangle's half sizes along its own axes
+    float m_RadiusY = 50.0f;      // (a circle uses radiusX only)
+    float m_MaxRadiusX = 1000.0f; // the largest radius the tool allows
+    float m_MaxRadiusY = 1000.0f;
+    float m_Angle = 0.0f;           // radians, rotation of a rectangle
+    float m_BrushSize = 100.0f;     // choosing a tool sets both radii to twice this
+    std::wstring m_ModeName;        // the canonical name of the kind
+    std::wstring m_ToolName;        // the name the tool was chosen by; names its settings object
+    std::int32_t m_Price = 0;       // price of one use
+    float m_DefaultHeight = 100.0f; // target height of the water and plateau variants
+    bool m_Rectangle = true;        // footprint is a rectangle; false: a circle
 };

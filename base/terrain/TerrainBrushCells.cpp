@@ -43,30 +43,30 @@ BrushRange ClampBrushRange(std::int32_t from, std::int32_t to, std::int32_t size
 
 bool TerrainImpl::CollectBrushCells(std::vector<BrushCell>& out, std::uint32_t mask, bool all, bool respectFlags)
 {
-    if (m_numGridPoints == 0)
+    if (m_NumGridPoints == 0)
     {
         return false;
     }
-    const TerraformBrush& b = brush;
-    if (!AllFinite({b.centerX, b.centerY, b.radiusX, b.radiusY, b.angle}))
+    const TerraformBrush& b = m_Brush;
+    if (!AllFinite({b.m_CenterX, b.m_CenterY, b.m_RadiusX, b.m_RadiusY, b.m_Angle}))
     {
         ReportUnusableFootprint();
         return false;
     }
-    const float s = m_terrainSize;
-    const IAPGrid2D& map = m_groundGrid.Map();
-    const Grid<SurfaceData>& surfaces = m_groundGrid.Surfaces();
-    const bool cellMode = IsCellToolKind(b.kind);
-    const bool skipFlags = respectFlags && !exteriorCheckOff;
-    const float cx = b.centerX / s;
-    const float cy = b.centerY / s;
-    const float offsetX = cellMode ? map.invScaleX / 2.0f : 0.0f;
-    const float offsetY = cellMode ? map.invScaleY / 2.0f : 0.0f;
+    const float s = m_TerrainSize;
+    const IAPGrid2D& map = m_GroundGrid.Map();
+    const Grid<SurfaceData>& surfaces = m_GroundGrid.Surfaces();
+    const bool cellMode = IsCellToolKind(b.m_Kind);
+    const bool skipFlags = respectFlags && !m_ExteriorCheckOff;
+    const float cx = b.m_CenterX / s;
+    const float cy = b.m_CenterY / s;
+    const float offsetX = cellMode ? map.m_InvScaleX / 2.0f : 0.0f;
+    const float offsetY = cellMode ? map.m_InvScaleY / 2.0f : 0.0f;
 
     // The flags filter every candidate passes; index out.
     auto accepted = [&](std::int32_t column, std::int32_t row, std::int32_t& index)
     {
-        index = column + row * map.width;
+        index = column + row * map.m_Width;
         if (!surfaces.Contains(index))
         {
             return false;
@@ -74,11 +74,11 @@ bool TerrainImpl::CollectBrushCells(std::vector<BrushCell>& out, std::uint32_t m
         const std::uint32_t flags = surfaces[index].flags;
         if (skipFlags)
         {
-            if ((flags & SurfaceData::kExterior) != 0)
+            if ((flags & SurfaceData::exterior) != 0)
             {
                 return false;
             }
-            if (b.rectangle && !cellMode && (flags & SurfaceData::kBorder) != 0)
+            if (b.m_Rectangle && !cellMode && (flags & SurfaceData::border) != 0)
             {
                 return false;
             }
@@ -92,10 +92,10 @@ bool TerrainImpl::CollectBrushCells(std::vector<BrushCell>& out, std::uint32_t m
         std::int32_t lowRow = 0;
         std::int32_t highColumn = 0;
         std::int32_t highRow = 0;
-        map.ToGridCoords(lowColumn, lowRow, (b.centerX - extentX) / s, (b.centerY - extentY) / s, cellMode);
-        map.ToGridCoords(highColumn, highRow, (b.centerX + extentX) / s, (b.centerY + extentY) / s, cellMode);
-        const BrushRange columns = ClampBrushRange(lowColumn, highColumn, map.width);
-        const BrushRange rows = ClampBrushRange(lowRow, highRow, map.height);
+        map.ToGridCoords(lowColumn, lowRow, (b.m_CenterX - extentX) / s, (b.m_CenterY - extentY) / s, cellMode);
+        map.ToGridCoords(highColumn, highRow, (b.m_CenterX + extentX) / s, (b.m_CenterY + extentY) / s, cellMode);
+        const BrushRange columns = ClampBrushRange(lowColumn, highColumn, map.m_Width);
+        const BrushRange rows = ClampBrushRange(lowRow, highRow, map.m_Height);
         for (std::int32_t column = columns.from; column <= columns.to; ++column)
         {
             for (std::int32_t row = rows.from; row <= rows.to; ++row)
@@ -103,17 +103,17 @@ bool TerrainImpl::CollectBrushCells(std::vector<BrushCell>& out, std::uint32_t m
                 std::int32_t index = 0;
                 if (accepted(column, row, index))
                 {
-                    visit(index, static_cast<float>(column) * map.invScaleX + offsetX,
-                          static_cast<float>(row) * map.invScaleY + offsetY);
+                    visit(index, static_cast<float>(column) * map.m_InvScaleX + offsetX,
+                          static_cast<float>(row) * map.m_InvScaleY + offsetY);
                 }
             }
         }
     };
 
-    if (!b.rectangle)
+    if (!b.m_Rectangle)
     {
-        const float radius = b.radiusX / s;
-        forCandidates(b.radiusX, b.radiusX,
+        const float radius = b.m_RadiusX / s;
+        forCandidates(b.m_RadiusX, b.m_RadiusX,
                       [&](std::int32_t index, float px, float py)
                       {
                           const float dx = px - cx;
@@ -127,17 +127,17 @@ bool TerrainImpl::CollectBrushCells(std::vector<BrushCell>& out, std::uint32_t m
         return !out.empty();
     }
 
-    const float degrees = std::floor(b.angle * 180.0f / EngineMathConstants::Pi + 0.5f);
-    float extentX = b.radiusX;
-    float extentY = b.radiusY;
-    float limitX = (b.radiusX + 1.0f) / s;
-    float limitY = (b.radiusY + 1.0f) / s;
+    const float degrees = std::floor(b.m_Angle * 180.0f / EngineMathConstants::Pi + 0.5f);
+    float extentX = b.m_RadiusX;
+    float extentY = b.m_RadiusY;
+    float limitX = (b.m_RadiusX + 1.0f) / s;
+    float limitY = (b.m_RadiusY + 1.0f) / s;
     bool turned = false;
     Matrix3x3 rotation;
     if (degrees == 90.0f || degrees == 270.0f)
     {
-        extentX = b.radiusY;
-        extentY = b.radiusX;
+        extentX = b.m_RadiusY;
+        extentY = b.m_RadiusX;
         std::swap(limitX, limitY);
     }
     else if (degrees != 0.0f && degrees != 180.0f)
@@ -145,7 +145,7 @@ bool TerrainImpl::CollectBrushCells(std::vector<BrushCell>& out, std::uint32_t m
         // Any other angle (360 and negative ones too): the box around the turned corners, and
         // every candidate must lie inside the turned rectangle.
         turned = true;
-        rotation.SetRotationAboutZ(b.angle);
+        rotation.SetRotationAboutZ(b.m_Angle);
         float lowX = INFINITY;
         float lowY = INFINITY;
         float highX = -INFINITY;
@@ -155,7 +155,7 @@ bool TerrainImpl::CollectBrushCells(std::vector<BrushCell>& out, std::uint32_t m
             for (float sy : {-1.0f, 1.0f})
             {
                 NiPoint3 corner;
-                TransposeMultiplyPoint(corner, NiPoint3(sx * b.radiusX, sy * b.radiusY, 0.0f), rotation);
+                TransposeMultiplyPoint(corner, NiPoint3(sx * b.m_RadiusX, sy * b.m_RadiusY, 0.0f), rotation);
                 lowX = std::min(lowX, corner.x);
                 highX = std::max(highX, corner.x);
                 lowY = std::min(lowY, corner.y);
@@ -164,11 +164,11 @@ bool TerrainImpl::CollectBrushCells(std::vector<BrushCell>& out, std::uint32_t m
         }
         extentX = (highX - lowX) / 2.0f;
         extentY = (highY - lowY) / 2.0f;
-        limitX = (std::max(b.radiusX, b.radiusY) + 1.0f) / s;
+        limitX = (std::max(b.m_RadiusX, b.m_RadiusY) + 1.0f) / s;
         limitY = limitX;
     }
-    const float halfX = b.radiusX / s;
-    const float halfY = b.radiusY / s;
+    const float halfX = b.m_RadiusX / s;
+    const float halfY = b.m_RadiusY / s;
     forCandidates(extentX, extentY,
                   [&](std::int32_t index, float px, float py)
                   {
@@ -208,7 +208,7 @@ bool TerrainImpl::CollectBrushCellSet(std::set<std::int32_t>& out, bool respectF
 
 bool TerrainImpl::GetCellsInRadius(float x, float y, std::set<std::int32_t>& out, float radius)
 {
-    if (m_numGridPoints == 0)
+    if (m_NumGridPoints == 0)
     {
         return false;
     }
@@ -217,23 +217,23 @@ bool TerrainImpl::GetCellsInRadius(float x, float y, std::set<std::int32_t>& out
         ReportUnusableFootprint();
         return false;
     }
-    PushBrush(brush);
-    const float halfCell = m_terrainSize / static_cast<float>(m_numGridPoints - 1) / 2.0f;
-    brush.rectangle = false;
-    brush.radiusX = std::max(radius, halfCell);
-    brush.radiusY = brush.radiusX;
-    brush.centerX = x;
-    brush.centerY = y;
-    brush.angle = 0.0f;
+    TerraformBrush::PushBrush(m_Brush);
+    const float halfCell = m_TerrainSize / static_cast<float>(m_NumGridPoints - 1) / 2.0f;
+    m_Brush.m_Rectangle = false;
+    m_Brush.m_RadiusX = std::max(radius, halfCell);
+    m_Brush.m_RadiusY = m_Brush.m_RadiusX;
+    m_Brush.m_CenterX = x;
+    m_Brush.m_CenterY = y;
+    m_Brush.m_Angle = 0.0f;
     const bool result = CollectBrushCellSet(out, false);
-    PopBrush(brush);
+    TerraformBrush::PopBrush(m_Brush);
     return result;
 }
 
 bool TerrainImpl::GetCellsInRect(std::set<std::int32_t>& out, float x, float y, float halfX, float halfY, float angle,
                                  bool cells)
 {
-    if (m_numGridPoints == 0)
+    if (m_NumGridPoints == 0)
     {
         return false;
     }
@@ -242,30 +242,30 @@ bool TerrainImpl::GetCellsInRect(std::set<std::int32_t>& out, float x, float y, 
         ReportUnusableFootprint();
         return false;
     }
-    PushBrush(brush);
-    const float halfCell = m_terrainSize / static_cast<float>(m_numGridPoints - 1) / 2.0f;
-    brush.rectangle = true;
-    brush.radiusX = std::max(halfX, halfCell);
-    brush.radiusY = std::max(halfY, halfCell);
-    brush.centerX = x;
-    brush.centerY = y;
-    brush.angle = angle;
+    TerraformBrush::PushBrush(m_Brush);
+    const float halfCell = m_TerrainSize / static_cast<float>(m_NumGridPoints - 1) / 2.0f;
+    m_Brush.m_Rectangle = true;
+    m_Brush.m_RadiusX = std::max(halfX, halfCell);
+    m_Brush.m_RadiusY = std::max(halfY, halfCell);
+    m_Brush.m_CenterX = x;
+    m_Brush.m_CenterY = y;
+    m_Brush.m_Angle = angle;
     if (cells)
     {
-        brush.kind = TerraformToolKind::kFootprint;
+        m_Brush.m_Kind = TerraformToolKind::kFootprint;
     }
-    if (brush.kind == TerraformToolKind::kFootprint)
+    if (m_Brush.m_Kind == TerraformToolKind::kFootprint)
     {
-        brush.kind = TerraformToolKind::kPaint;
+        m_Brush.m_Kind = TerraformToolKind::kPaint;
     }
     const bool result = CollectBrushCellSet(out, false);
-    PopBrush(brush);
+    TerraformBrush::PopBrush(m_Brush);
     return result;
 }
 
 bool TerrainImpl::GetGridPointsInRect(float halfX, float halfY, float x, float y, std::vector<std::int32_t>& out)
 {
-    if (m_numGridPoints == 0)
+    if (m_NumGridPoints == 0)
     {
         return false;
     }
@@ -274,8 +274,8 @@ bool TerrainImpl::GetGridPointsInRect(float halfX, float halfY, float x, float y
         ReportUnusableFootprint();
         return false;
     }
-    const float s = m_terrainSize;
-    const IAPGrid2D& map = m_groundGrid.Map();
+    const float s = m_TerrainSize;
+    const IAPGrid2D& map = m_GroundGrid.Map();
     // Just under one unit in from each side, so a rectangle ending on a grid point leaves it out.
     const float ex = halfX - 0.99999988f;
     const float ey = halfY - 0.99999988f;
@@ -285,8 +285,8 @@ bool TerrainImpl::GetGridPointsInRect(float halfX, float halfY, float x, float y
     std::int32_t highRow = 0;
     map.ToGridCoords(lowColumn, lowRow, (x - ex) / s, (y - ey) / s, true);
     map.ToGridCoords(highColumn, highRow, (x + ex) / s, (y + ey) / s, true);
-    const BrushRange columns = ClampBrushRange(lowColumn, highColumn, map.width);
-    const BrushRange rows = ClampBrushRange(lowRow, highRow, map.height);
+    const BrushRange columns = ClampBrushRange(lowColumn, highColumn, map.m_Width);
+    const BrushRange rows = ClampBrushRange(lowRow, highRow, map.m_Height);
     if (columns.to >= columns.from && rows.to >= rows.from)
     {
         out.reserve(out.size() + static_cast<std::size_t>(rows.to - rows.from + 1) *
@@ -296,7 +296,7 @@ bool TerrainImpl::GetGridPointsInRect(float halfX, float halfY, float x, float y
     {
         for (std::int32_t column = columns.from; column <= columns.to; ++column)
         {
-            out.push_back(column + row * map.width);
+            out.push_back(column + row * map.m_Width);
         }
     }
     return !out.empty();
@@ -304,7 +304,7 @@ bool TerrainImpl::GetGridPointsInRect(float halfX, float halfY, float x, float y
 
 bool TerrainImpl::CollectGridPointsInRect(float x, float y, std::set<std::int32_t>& out, float halfX, float halfY)
 {
-    if (m_numGridPoints == 0)
+    if (m_NumGridPoints == 0)
     {
         return false;
     }
@@ -313,21 +313,21 @@ bool TerrainImpl::CollectGridPointsInRect(float x, float y, std::set<std::int32_
         ReportUnusableFootprint();
         return false;
     }
-    const float s = m_terrainSize;
-    const IAPGrid2D& map = m_groundGrid.Map();
+    const float s = m_TerrainSize;
+    const IAPGrid2D& map = m_GroundGrid.Map();
     std::int32_t lowColumn = 0;
     std::int32_t lowRow = 0;
     std::int32_t highColumn = 0;
     std::int32_t highRow = 0;
     map.ToGridCoords(lowColumn, lowRow, (x - halfX) / s, (y - halfY) / s, true);
     map.ToGridCoords(highColumn, highRow, (x + halfX) / s, (y + halfY) / s, true);
-    const BrushRange columns = ClampBrushRange(lowColumn, highColumn, map.width);
-    const BrushRange rows = ClampBrushRange(lowRow, highRow, map.height);
+    const BrushRange columns = ClampBrushRange(lowColumn, highColumn, map.m_Width);
+    const BrushRange rows = ClampBrushRange(lowRow, highRow, map.m_Height);
     for (std::int32_t row = rows.from; row <= rows.to; ++row)
     {
         for (std::int32_t column = columns.from; column <= columns.to; ++column)
         {
-            out.insert(column + row * map.width);
+            out.insert(column + row * map.m_Width);
         }
     }
     return !out.empty();

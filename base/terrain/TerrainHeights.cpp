@@ -43,31 +43,31 @@ bool TerrainImpl::SetResolution(std::uint16_t resolution)
     // The ground viewer draws with factors 1 to 5; the cache refines alike, and a factor of 0
     // would leave it no cell to answer from.
     resolution = std::clamp<std::uint16_t>(resolution, 1, kMaxResolution);
-    const std::int32_t size = m_numGridPoints >= 2 ? resolution * (m_numGridPoints - 1) + 1 : 0;
+    const std::int32_t size = m_NumGridPoints >= 2 ? resolution * (m_NumGridPoints - 1) + 1 : 0;
     const std::size_t entries = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
-    if (resolution == m_resolution && !m_refinedHeights.empty() && m_refinedHeights.size() == entries)
+    if (resolution == m_Resolution && !m_RefinedHeights.empty() && m_RefinedHeights.size() == entries)
     {
-        std::fill(m_refinedHeights.begin(), m_refinedHeights.end(), kRefinedUnknown);
+        std::fill(m_RefinedHeights.begin(), m_RefinedHeights.end(), kRefinedUnknown);
         return true;
     }
-    m_refinedHeights.clear();
-    m_refinedHeights.shrink_to_fit();
-    m_refinedHeights.assign(entries, kRefinedUnknown);
+    m_RefinedHeights.clear();
+    m_RefinedHeights.shrink_to_fit();
+    m_RefinedHeights.assign(entries, kRefinedUnknown);
     m_refinedSize = size;
-    m_resolution = resolution;
+    m_Resolution = resolution;
     return true;
 }
 
 void TerrainImpl::InvalidateRefinedHeights(const std::set<std::int32_t>& points)
 {
-    if (m_refinedHeights.empty())
+    if (m_RefinedHeights.empty())
     {
         return;
     }
-    const std::int32_t n = m_numGridPoints;
+    const std::int32_t n = m_NumGridPoints;
     if (points.size() >= static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
     {
-        std::fill(m_refinedHeights.begin(), m_refinedHeights.end(), kRefinedUnknown);
+        std::fill(m_RefinedHeights.begin(), m_RefinedHeights.end(), kRefinedUnknown);
         return;
     }
     std::int32_t lowColumn = n;
@@ -89,7 +89,7 @@ void TerrainImpl::InvalidateRefinedHeights(const std::set<std::int32_t>& points)
     {
         return;
     }
-    const std::int32_t f = m_resolution;
+    const std::int32_t f = m_Resolution;
     const std::int32_t last = m_refinedSize - 1;
     // A refined point blends the grid points around it, so the box reaches past the changed
     // points by the blend's width.
@@ -117,7 +117,7 @@ void TerrainImpl::InvalidateRefinedHeights(const std::set<std::int32_t>& points)
     const std::int32_t toRow = high(highRow);
     for (std::int32_t r = fromRow; r <= toRow; ++r)
     {
-        float* row = m_refinedHeights.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(m_refinedSize);
+        float* row = m_RefinedHeights.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(m_refinedSize);
         std::fill(row + fromColumn, row + toColumn + 1, kRefinedUnknown);
     }
 }
@@ -129,16 +129,16 @@ float TerrainImpl::EnsureRefinedHeight(std::int32_t c, std::int32_t r)
     {
         return kRefinedUnknown;
     }
-    float& cached = m_refinedHeights[static_cast<std::size_t>(r) * static_cast<std::size_t>(m) + c];
+    float& cached = m_RefinedHeights[static_cast<std::size_t>(r) * static_cast<std::size_t>(m) + c];
     if (!std::isnan(cached))
     {
         return cached;
     }
-    const std::int32_t n = m_numGridPoints;
-    const Grid<float>& heights = m_groundGrid.Heights();
-    const float s = m_terrainSize;
+    const std::int32_t n = m_NumGridPoints;
+    const Grid<float>& heights = m_GroundGrid.Heights();
+    const float s = m_TerrainSize;
     auto h = [&](std::int32_t column, std::int32_t row) { return heights[column + row * n] * s; };
-    const std::int32_t f = m_resolution;
+    const std::int32_t f = m_Resolution;
     if (f <= 1)
     {
         cached = h(c, r);
@@ -176,11 +176,11 @@ float TerrainImpl::EnsureRefinedHeight(std::int32_t c, std::int32_t r)
 bool TerrainImpl::GetHeightAt(NiPoint3* normal, float x, float y, float& height)
 {
     const std::int32_t m = m_refinedSize;
-    if (m < 2 || m_refinedHeights.empty() || std::isnan(x) || std::isnan(y))
+    if (m < 2 || m_RefinedHeights.empty() || std::isnan(x) || std::isnan(y))
     {
         return false;
     }
-    const float s = m_terrainSize;
+    const float s = m_TerrainSize;
     x = std::clamp(x, 0.0f, s);
     y = std::clamp(y, 0.0f, s);
     const float step = s / static_cast<float>(m - 1);
@@ -206,7 +206,7 @@ bool TerrainImpl::GetHeightAt(NiPoint3* normal, float x, float y, float& height)
     {
         return false;
     }
-    const bool flip = IsGroundCellDiagonalTurned(r * m_numGridPoints + c);
+    const bool flip = IsGroundCellDiagonalTurned(r * m_NumGridPoints + c);
     float dx = x - a.x;
     const float dy = y - a.y;
     if (flip)
@@ -250,7 +250,7 @@ bool TerrainImpl::GetHeightAt(NiPoint3* normal, float x, float y, float& height)
 
 bool TerrainImpl::FootprintCorners(float w, float l, float x, float y, float heading, float corners[4][2]) const
 {
-    const float s = m_terrainSize;
+    const float s = m_TerrainSize;
     if (x + w / 2.0f < 0.0f || x - w / 2.0f > s || y + l / 2.0f < 0.0f || y - l / 2.0f > s)
     {
         return false;
@@ -300,7 +300,7 @@ void TerrainImpl::GetFootprintCornerHeights(float w, float l, float x, float y, 
     float k[4][2];
     if (!FootprintCorners(w, l, x, y, heading, k))
     {
-        std::fill(out, out + 4, m_defaultTerrainHeight);
+        std::fill(out, out + 4, m_DefaultTerrainHeight);
         return;
     }
     const float first = SampleHeight(k[0][0], k[0][1]);
@@ -324,7 +324,7 @@ float TerrainImpl::GetFootprintLowestHeight(float w, float l, float x, float y, 
     float k[4][2];
     if (!FootprintCorners(w, l, x, y, heading, k))
     {
-        return m_defaultTerrainHeight;
+        return m_DefaultTerrainHeight;
     }
     float lowest = std::min(SampleHeight(k[0][0], k[0][1]), SampleHeight(k[3][0], k[3][1]));
     if (l > 0.0f)

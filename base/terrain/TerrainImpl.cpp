@@ -45,9 +45,9 @@ bool TerrainImpl::Initialize(std::int32_t numTiles, std::int32_t cellsPerTileSid
                        cellsPerTileSide, cellSize);
         return false;
     }
-    m_numTiles = numTiles;
-    m_cellsPerTileSide = cellsPerTileSide;
-    m_cellSize = cellSize;
+    m_NumTiles = numTiles;
+    m_CellsPerTileSide = cellsPerTileSide;
+    m_CellSize = cellSize;
     if (!ReadIni())
     {
         LogDebugFormat(LOGSOURCE(), L"Terrain could not read ini data!");
@@ -55,13 +55,13 @@ bool TerrainImpl::Initialize(std::int32_t numTiles, std::int32_t cellsPerTileSid
         return false;
     }
     const std::int32_t n = static_cast<std::int32_t>(cellsPerSide) + 1;
-    m_numGridPoints = n;
-    m_indexMap = IAPGrid2D(n);
-    m_terrainSize = size;
-    m_invTerrainSize = 1.0f / size;
-    m_groundLockCounter.Init(n * n);
-    m_groundGrid.Init(n, m_defaultTerrainHeight / size, GetGroundSurfaceRoles().useSingleRock, size, m_slopeFactor);
-    if (waterSimulationFailed)
+    m_NumGridPoints = n;
+    m_IndexMap = IAPGrid2D(n);
+    m_TerrainSize = size;
+    m_InvTerrainSize = 1.0f / size;
+    m_GroundLockCounter.Init(n * n);
+    m_GroundGrid.Init(n, m_DefaultTerrainHeight / size, GetGroundSurfaceRoles().useSingleRock, size, m_SlopeFactor);
+    if (m_WaterSimulationFailed)
     {
         LogDebugFormat(LOGSOURCE(), L"Terrain could not init Watersimulation!");
         return false;
@@ -73,11 +73,11 @@ bool TerrainImpl::Initialize(std::int32_t numTiles, std::int32_t cellsPerTileSid
 
 bool TerrainImpl::ReadIni()
 {
-    m_slopeFactor = 0.7f;
-    m_defaultTerrainHeight = 0.0f;
-    m_minTerrainHeight = -200.0f;
-    m_maxTerrainHeight = 10000.0f;
-    m_plateauStepHeight = 100.0f;
+    m_SlopeFactor = 0.7f;
+    m_DefaultTerrainHeight = 0.0f;
+    m_MinTerrainHeight = -200.0f;
+    m_MaxTerrainHeight = 10000.0f;
+    m_PlateauStepHeight = 100.0f;
     DataObjectRef settings(L"terrain", L".");
     if (!settings)
     {
@@ -89,17 +89,17 @@ bool TerrainImpl::ReadIni()
     {
         return false;
     }
-    const float diagonal = std::sqrt(m_cellSize * m_cellSize + rockHeight * rockHeight);
+    const float diagonal = std::sqrt(m_CellSize * m_CellSize + rockHeight * rockHeight);
     if (diagonal > 0.0f)
     {
-        m_slopeFactor = m_cellSize / diagonal;
+        m_SlopeFactor = m_CellSize / diagonal;
     }
-    m_groundGrid.SetSlopeFactor(m_slopeFactor);
+    m_GroundGrid.SetSlopeFactor(m_SlopeFactor);
     const std::pair<const char*, float*> rest[] = {
-        {"defaultterrainheight", &m_defaultTerrainHeight},
-        {"minterrainheight", &m_minTerrainHeight},
-        {"maxterrainheight", &m_maxTerrainHeight},
-        {"plateaustepheight", &m_plateauStepHeight},
+        {"defaultterrainheight", &m_DefaultTerrainHeight},
+        {"minterrainheight", &m_MinTerrainHeight},
+        {"maxterrainheight", &m_MaxTerrainHeight},
+        {"plateaustepheight", &m_PlateauStepHeight},
     };
     for (const auto& [name, target] : rest)
     {
@@ -115,21 +115,21 @@ bool TerrainImpl::ReadIni()
 
 void TerrainImpl::Reset()
 {
-    m_refinedHeights.clear();
-    m_refinedHeights.shrink_to_fit();
+    m_RefinedHeights.clear();
+    m_RefinedHeights.shrink_to_fit();
     m_refinedSize = 0;
-    m_resolution = 1;
-    m_groundLockCounter.Clear();
-    m_numGridPoints = 0;
-    m_numTiles = 0;
-    m_cellsPerTileSide = 0;
-    m_groundGrid.Reset();
+    m_Resolution = 1;
+    m_GroundLockCounter.Clear();
+    m_NumGridPoints = 0;
+    m_NumTiles = 0;
+    m_CellsPerTileSide = 0;
+    m_GroundGrid.Reset();
 }
 
 void TerrainImpl::FlagBorderCells()
 {
-    const std::int32_t n = m_numGridPoints;
-    Grid<SurfaceData>& surfaces = m_groundGrid.Surfaces();
+    const std::int32_t n = m_NumGridPoints;
+    Grid<SurfaceData>& surfaces = m_GroundGrid.Surfaces();
     if (n <= 0 || surfaces.Count() != n * n)
     {
         return;
@@ -141,11 +141,11 @@ void TerrainImpl::FlagBorderCells()
             SurfaceData& record = surfaces[c + r * n];
             if (c == 0 || r == 0 || c == n - 1 || r == n - 1)
             {
-                record.flags |= SurfaceData::kBorder;
+                record.flags |= SurfaceData::border;
             }
             if (c == n - 1 || r == n - 1)
             {
-                record.flags |= SurfaceData::kExterior;
+                record.flags |= SurfaceData::exterior;
                 record.overlay = 1.0f;
             }
         }
@@ -154,19 +154,19 @@ void TerrainImpl::FlagBorderCells()
 
 float TerrainImpl::GetGridPointHeight(std::int32_t index)
 {
-    const Grid<float>& heights = m_groundGrid.Heights();
-    if (index < 0 || index >= m_numGridPoints * m_numGridPoints || !heights.Contains(index))
+    const Grid<float>& heights = m_GroundGrid.Heights();
+    if (index < 0 || index >= m_NumGridPoints * m_NumGridPoints || !heights.Contains(index))
     {
         ReportInvalidTerrainIndex();
         return 0.0f;
     }
-    return heights[index] * m_terrainSize;
+    return heights[index] * m_TerrainSize;
 }
 
 NiPoint3 TerrainImpl::GetGridPointPosition(std::int32_t index)
 {
-    const Grid<float>& heights = m_groundGrid.Heights();
-    const std::int32_t n = m_numGridPoints;
+    const Grid<float>& heights = m_GroundGrid.Heights();
+    const std::int32_t n = m_NumGridPoints;
     if (index < 0 || index >= n * n || !heights.Contains(index))
     {
         ReportInvalidTerrainIndex();
@@ -174,26 +174,26 @@ NiPoint3 TerrainImpl::GetGridPointPosition(std::int32_t index)
     }
     const std::int32_t c = index % n;
     const std::int32_t r = index / n;
-    return NiPoint3(static_cast<float>(c) * m_indexMap.invScaleX * m_terrainSize + 100.0f,
-                    static_cast<float>(r) * m_indexMap.invScaleY * m_terrainSize + 100.0f,
-                    heights[index] * m_terrainSize);
+    return NiPoint3(static_cast<float>(c) * m_IndexMap.m_InvScaleX * m_TerrainSize + 100.0f,
+                    static_cast<float>(r) * m_IndexMap.m_InvScaleY * m_TerrainSize + 100.0f,
+                    heights[index] * m_TerrainSize);
 }
 
 bool TerrainImpl::IsCellAboveWater(std::int32_t index)
 {
-    if (index < 0 || index >= m_numGridPoints * m_numGridPoints)
+    if (index < 0 || index >= m_NumGridPoints * m_NumGridPoints)
     {
         ReportInvalidTerrainIndex();
         return true;
     }
-    if (!waterEnabled)
+    if (!m_WaterEnabled)
     {
         return true;
     }
     const NiPoint3 position = GetGridPointPosition(index);
     float height = 0.0f;
     GetHeightAt(nullptr, position.x, position.y, height);
-    return height > waterLevel;
+    return height > m_WaterLevel;
 }
 
 float TerrainImpl::GetWaterDepthAt(float x, float y)
@@ -204,31 +204,31 @@ float TerrainImpl::GetWaterDepthAt(float x, float y)
     }
     float height = 0.0f;
     GetHeightAt(nullptr, x, y, height);
-    if (x < 0.0f || x > m_terrainSize || y < 0.0f || y > m_terrainSize)
+    if (x < 0.0f || x > m_TerrainSize || y < 0.0f || y > m_TerrainSize)
     {
         return 0.0f;
     }
-    const float depth = (waterEnabled ? waterLevel : 0.0f) - height;
+    const float depth = (m_WaterEnabled ? m_WaterLevel : 0.0f) - height;
     return depth < 0.0f ? 0.0f : depth;
 }
 
 bool TerrainImpl::IsExteriorCell(std::int32_t index)
 {
-    const Grid<SurfaceData>& surfaces = m_groundGrid.Surfaces();
-    if (index < 0 || index >= m_numGridPoints * m_numGridPoints || !surfaces.Contains(index))
+    const Grid<SurfaceData>& surfaces = m_GroundGrid.Surfaces();
+    if (index < 0 || index >= m_NumGridPoints * m_NumGridPoints || !surfaces.Contains(index))
     {
         return true;
     }
-    if (exteriorCheckOff)
+    if (m_ExteriorCheckOff)
     {
         return false;
     }
-    return (surfaces[index].flags & SurfaceData::kExterior) != 0;
+    return (surfaces[index].flags & SurfaceData::exterior) != 0;
 }
 
 bool TerrainImpl::IsCellInSurfaceSet(std::int32_t index)
 {
-    switch (m_groundGrid.GetSurfaceData(index).currentSurface)
+    switch (m_GroundGrid.GetSurfaceData(index).currentSurface)
     {
     case 7:
     case 18:
@@ -242,23 +242,7 @@ bool TerrainImpl::IsCellInSurfaceSet(std::int32_t index)
     }
 }
 
-void TerrainImpl::PushBrush(const TerraformBrush& saved)
-{
-    m_brushStack.push_back(saved);
-}
-
-bool TerrainImpl::PopBrush(TerraformBrush& restored)
-{
-    if (m_brushStack.empty())
-    {
-        return false;
-    }
-    restored = m_brushStack.back();
-    m_brushStack.pop_back();
-    return true;
-}
-
 std::size_t TerrainImpl::MemoryBytes() const
 {
-    return m_groundGrid.MemoryBytes() + m_groundLockCounter.Size() + m_refinedHeights.capacity() * sizeof(float);
+    return m_GroundGrid.MemoryBytes() + m_GroundLockCounter.Size() + m_RefinedHeights.capacity() * sizeof(float);
 }

@@ -90,7 +90,7 @@ public:
     float GetWaterDepthAt(float x, float y);
 
     // Cells ----------------------------------------------------------------------------------------
-    // True for an index outside the grid; false while exteriorCheckOff; else the exterior flag.
+    // True for an index outside the grid; false while m_ExteriorCheckOff; else the exterior flag.
     bool IsExteriorCell(std::int32_t index);
     // Whether the cell shows one of the lawn surfaces (7, 18, 20 to 23).
     bool IsCellInSurfaceSet(std::int32_t index);
@@ -102,7 +102,7 @@ public:
     // Brush footprints ----------------------------------------------------------------------------
     // Appends the grid points or cells under `brush` (cells for the cell tool kinds) with their
     // distance from its centre. Unless `all`, a candidate's flags must share a bit with mask;
-    // with respectFlags (and exteriorCheckOff clear) exterior cells are skipped, and border
+    // with respectFlags (and m_ExteriorCheckOff clear) exterior cells are skipped, and border
     // points by a rectangle of a grid-point kind. True when the vector is not empty afterwards;
     // false at once while N is 0 or when the brush's centre, radii or angle are not finite.
     bool CollectBrushCells(std::vector<BrushCell>& out, std::uint32_t mask, bool all, bool respectFlags);
@@ -114,50 +114,46 @@ public:
     // else the active tool's unit.
     bool GetCellsInRect(std::set<std::int32_t>& out, float x, float y, float halfX, float halfY, float angle,
                         bool cells);
-    // The brush stack: queries borrow `brush` and give it back unchanged.
-    void PushBrush(const TerraformBrush& saved);
-    bool PopBrush(TerraformBrush& restored);
-    std::size_t GetBrushStackDepth() const { return m_brushStack.size(); }
 
     // Ground locks -----------------------------------------------------------------------------------
-    bool LockGridPoint(std::int32_t index) { return m_groundLockCounter.Lock(index, m_groundGrid.Surfaces()); }
-    void UnlockGridPoint(std::int32_t index) { m_groundLockCounter.Unlock(index, m_groundGrid.Surfaces()); }
-    std::uint8_t GetLockCount(std::int32_t index) const { return m_groundLockCounter.Count(index); }
+    bool LockGridPoint(std::int32_t index) { return m_GroundLockCounter.Lock(index, m_GroundGrid.Surfaces()); }
+    void UnlockGridPoint(std::int32_t index) { m_GroundLockCounter.Unlock(index, m_GroundGrid.Surfaces()); }
+    std::uint8_t GetLockCount(std::int32_t index) const { return m_GroundLockCounter.Count(index); }
 
     // Values ---------------------------------------------------------------------------------------
-    GroundGrid& GetGroundGrid() { return m_groundGrid; }
-    const IAPGrid2D& GetIndexMap() const { return m_indexMap; }
-    std::int32_t GetNumGridPoints() const { return m_numGridPoints; }
-    std::int32_t GetNumTiles() const { return m_numTiles; }
-    std::int32_t GetCellsPerTileSide() const { return m_cellsPerTileSide; }
-    float GetCellSize() const { return m_cellSize; }
-    float GetTerrainSize() const { return m_terrainSize; }
-    float GetInvTerrainSize() const { return m_invTerrainSize; }
-    float GetSlopeFactor() const { return m_slopeFactor; }
-    float GetDefaultTerrainHeight() const { return m_defaultTerrainHeight; }
-    float GetMinTerrainHeight() const { return m_minTerrainHeight; }
-    float GetMaxTerrainHeight() const { return m_maxTerrainHeight; }
+    GroundGrid& GetGroundGrid() { return m_GroundGrid; }
+    const IAPGrid2D& GetIndexMap() const { return m_IndexMap; }
+    std::int32_t GetNumGridPoints() const { return m_NumGridPoints; }
+    std::int32_t GetNumTiles() const { return m_NumTiles; }
+    std::int32_t GetCellsPerTileSide() const { return m_CellsPerTileSide; }
+    float GetCellSize() const { return m_CellSize; }
+    float GetTerrainSize() const { return m_TerrainSize; }
+    float GetInvTerrainSize() const { return m_InvTerrainSize; }
+    float GetSlopeFactor() const { return m_SlopeFactor; }
+    float GetDefaultTerrainHeight() const { return m_DefaultTerrainHeight; }
+    float GetMinTerrainHeight() const { return m_MinTerrainHeight; }
+    float GetMaxTerrainHeight() const { return m_MaxTerrainHeight; }
     // The limits a level file carries (the terraform tools keep heights within them).
     void SetTerrainHeightLimits(float minHeight, float maxHeight)
     {
-        m_minTerrainHeight = minHeight;
-        m_maxTerrainHeight = maxHeight;
+        m_MinTerrainHeight = minHeight;
+        m_MaxTerrainHeight = maxHeight;
     }
-    float GetPlateauStepHeight() const { return m_plateauStepHeight; }
-    std::uint16_t GetResolution() const { return m_resolution; }
+    float GetPlateauStepHeight() const { return m_PlateauStepHeight; }
+    std::uint16_t GetResolution() const { return m_Resolution; }
     // M = f x (N - 1) + 1 refined points per side; 0 before SetResolution.
     std::int32_t GetRefinedSize() const { return m_refinedSize; }
     // Bytes held by the grids, the lock counts and the refined-height cache.
     std::size_t MemoryBytes() const;
 
     // Fields other systems set directly.
-    TerraformBrush brush;
-    float waterLevel = -10000.0f;      // world height of the water surface
-    bool waterEnabled = false;         // set at start-up when the device can draw water
-    bool waterSimulationFailed = true; // cleared together with waterEnabled
+    TerraformBrush m_Brush;
+    float m_WaterLevel = -10000.0f;      // world height of the water surface
+    bool m_WaterEnabled = false;         // set at start-up when the device can draw water
+    bool m_WaterSimulationFailed = true; // cleared together with m_WaterEnabled
     // While set, IsExteriorCell reports inside cells as interior and the brushes ignore the
     // exterior and border flags (the level loader and saver set it around their work).
-    bool exteriorCheckOff = false;
+    bool m_ExteriorCheckOff = false;
 
 private:
     // The refined height of refined point (c, r) in world units, computed on first use.
@@ -167,25 +163,24 @@ private:
     // The four footprint corners; false when the footprint lies beside the terrain.
     bool FootprintCorners(float w, float l, float x, float y, float heading, float corners[4][2]) const;
 
-    float m_terrainSize = 1.0f;
-    float m_invTerrainSize = 1.0f;
-    IAPGrid2D m_indexMap{2};
-    GroundGrid m_groundGrid;
-    std::int32_t m_numGridPoints = 0;
-    std::int32_t m_numTiles = 0;
-    std::int32_t m_cellsPerTileSide = 0;
-    float m_cellSize = 0.0f;
-    float m_slopeFactor = 0.7f;
-    float m_defaultTerrainHeight = 0.0f;
-    float m_minTerrainHeight = -200.0f;
-    float m_maxTerrainHeight = 10000.0f;
-    float m_plateauStepHeight = 200.0f;
-    GroundLockCounter m_groundLockCounter;
+    float m_TerrainSize = 1.0f;
+    float m_InvTerrainSize = 1.0f;
+    IAPGrid2D m_IndexMap{2};
+    GroundGrid m_GroundGrid;
+    std::int32_t m_NumGridPoints = 0;
+    std::int32_t m_NumTiles = 0;
+    std::int32_t m_CellsPerTileSide = 0;
+    float m_CellSize = 0.0f;
+    float m_SlopeFactor = 0.7f;
+    float m_DefaultTerrainHeight = 0.0f;
+    float m_MinTerrainHeight = -200.0f;
+    float m_MaxTerrainHeight = 10000.0f;
+    float m_PlateauStepHeight = 200.0f;
+    GroundLockCounter m_GroundLockCounter;
     // M x M world heights, NaN = not computed yet; empty until SetResolution.
-    std::vector<float> m_refinedHeights;
+    std::vector<float> m_RefinedHeights;
     std::int32_t m_refinedSize = 0;
-    std::uint16_t m_resolution = 1;
-    std::vector<TerraformBrush> m_brushStack;
+    std::uint16_t m_Resolution = 1;
 };
 
 TerrainImpl* TERRAIN();

@@ -23,8 +23,8 @@ bool StartTerrain(Application& application)
     TerrainImpl* terrain = TERRAIN();
     if (application.GetConfig().pixelShaderVersion >= 2.0f)
     {
-        terrain->waterEnabled = true;
-        terrain->waterSimulationFailed = false;
+        terrain->m_WaterEnabled = true;
+        terrain->m_WaterSimulationFailed = false;
     }
     LogConsoleFormat(LOGSOURCE(), L"TERRAIN initialized");
     return true;

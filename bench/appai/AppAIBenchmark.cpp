@@ -134,9 +134,9 @@ private:
 void LoadLocation()
 {
     TerrainImpl* terrain = TERRAIN();
-    terrain->waterSimulationFailed = false;
-    terrain->waterEnabled = true;
-    terrain->waterLevel = -20.0f;
+    terrain->m_WaterSimulationFailed = false;
+    terrain->m_WaterEnabled = true;
+    terrain->m_WaterLevel = -20.0f;
     if (!terrain->Initialize(kTiles, kPointsPerTile, static_cast<float>(kCellSize), 1))
     {
         std::abort();
@@ -156,7 +156,7 @@ void LoadLocation()
         data.currentSurface = (c % 40 == 7) ? 8 : (r % 50 == 3 ? 2 : (c % 30 == 11 ? 11 : 7));
         if (c < 4 || r < 4 || c >= n - 4 || r >= n - 4)
         {
-            data.flags |= SurfaceData::kExterior;
+            data.flags |= SurfaceData::exterior;
         }
         all.insert(i);
     }

@@ -76,7 +76,7 @@ public:
         store->Init();
         GROUNDSURFACEMANAGER()->Initialize(L"");
         TerrainImpl* terrain = TERRAIN();
-        terrain->waterSimulationFailed = false;
+        terrain->m_WaterSimulationFailed = false;
         terrain->Initialize(16, 17, 200.0f, 1);
         CELLPARTITIONSYSTEM()->Initialize({});
         AITIME()->m_Speed = 1;

@@ -61,7 +61,7 @@ public:
         store->Init();
         GROUNDSURFACEMANAGER()->Initialize(L"");
         TerrainImpl* terrain = TERRAIN();
-        terrain->waterSimulationFailed = false;
+        terrain->m_WaterSimulationFailed = false;
         terrain->Initialize(16, 17, 200.0f, 1);
         CELLPARTITIONSYSTEM()->Initialize({});
         APPTERRAIN()->InitializeCells(true);
@@ -96,21 +96,21 @@ void BM_TerraformStep(benchmark::State& state)
 {
     TerraformSystem* system = Terrain().system;
     TerrainImpl* terrain = TERRAIN();
-    TerraformBrush& brush = terrain->brush;
-    brush.kind = static_cast<std::int32_t>(state.range(0));
-    brush.rectangle = false;
-    brush.radiusX = 2000.0f;
-    brush.radiusY = 2000.0f;
-    brush.centerX = 25600.0f;
-    brush.centerY = 25600.0f;
-    brush.strength = 400.0f;
-    brush.relaxation = brush.kind == TerraformToolKind::kSmooth ? 2.0f : 100.0f;
-    brush.price = 0;
+    TerraformBrush& brush = terrain->m_Brush;
+    brush.m_Kind = static_cast<std::int32_t>(state.range(0));
+    brush.m_Rectangle = false;
+    brush.m_RadiusX = 2000.0f;
+    brush.m_RadiusY = 2000.0f;
+    brush.m_CenterX = 25600.0f;
+    brush.m_CenterY = 25600.0f;
+    brush.m_Strength = 400.0f;
+    brush.m_Relaxation = brush.m_Kind == TerraformToolKind::kSmooth ? 2.0f : 100.0f;
+    brush.m_Price = 0;
     std::vector<BrushCell> cells;
-    terrain->CollectBrushCells(cells, SurfaceData::kFree, false, true);
+    terrain->CollectBrushCells(cells, SurfaceData::free, false, true);
     // Raise and the step tools take turns with their opposite on flat ground, so that every
     // point moves; the others work on uneven ground.
-    const std::int32_t kind = brush.kind;
+    const std::int32_t kind = brush.m_Kind;
     const bool paired = kind == TerraformToolKind::kRaise || kind == TerraformToolKind::kPlateauStepUp;
     Grid<float>& heights = terrain->GetGroundGrid().Heights();
     for (std::int32_t index = 0; index < heights.Count(); ++index)
@@ -125,14 +125,14 @@ void BM_TerraformStep(benchmark::State& state)
         system->EndStroke();
         if (paired)
         {
-            brush.kind = flip ? kind + 1 : kind;
+            brush.m_Kind = flip ? kind + 1 : kind;
         }
         system->BeginStroke(flip ? 300.0f : 700.0f);
         flip = !flip;
         system->Step();
         unchanged += system->m_ChangedThisStep ? 0 : 1;
     }
-    brush.kind = kind;
+    brush.m_Kind = kind;
     if (unchanged != 0)
     {
         state.SkipWithError("a step changed nothing");

@@ -68,7 +68,7 @@ public:
         AddGroundTerrainHooks(hooks);
         InstallTerrainHooks(hooks);
         TerrainImpl* terrain = TERRAIN();
-        terrain->waterSimulationFailed = false;
+        terrain->m_WaterSimulationFailed = false;
         terrain->Initialize(16, 17, 200.0f, 1);
         terrain->FlagBorderCells();
         CELLPARTITIONSYSTEM()->Initialize({HEATRADIATOR, COOLINGUNIT});

@@ -63,8 +63,8 @@ public:
         store->Init();
 
         terrain = TERRAIN();
-        terrain->waterSimulationFailed = false;
-        terrain->waterEnabled = true;
+        terrain->m_WaterSimulationFailed = false;
+        terrain->m_WaterEnabled = true;
         if (!terrain->Initialize(kTiles, kPointsPerTile, kCellSize, kResolution))
         {
             std::abort();
@@ -179,19 +179,19 @@ BENCHMARK(BM_OnChangedHeights21x21)->Unit(benchmark::kMicrosecond);
 void RunBrush(benchmark::State& state, bool rectangle)
 {
     TerrainImpl* terrain = Bench().terrain;
-    terrain->brush.kind = 0;
-    terrain->brush.rectangle = rectangle;
-    terrain->brush.centerX = 20345.0f;
-    terrain->brush.centerY = 24567.0f;
-    terrain->brush.radiusX = 2000.0f;
-    terrain->brush.radiusY = rectangle ? 1000.0f : 2000.0f;
-    terrain->brush.angle = rectangle ? 30.0f * 3.14159265f / 180.0f : 0.0f;
+    terrain->m_Brush.m_Kind = 0;
+    terrain->m_Brush.m_Rectangle = rectangle;
+    terrain->m_Brush.m_CenterX = 20345.0f;
+    terrain->m_Brush.m_CenterY = 24567.0f;
+    terrain->m_Brush.m_RadiusX = 2000.0f;
+    terrain->m_Brush.m_RadiusY = rectangle ? 1000.0f : 2000.0f;
+    terrain->m_Brush.m_Angle = rectangle ? 30.0f * 3.14159265f / 180.0f : 0.0f;
     std::vector<BrushCell> cells;
     cells.reserve(1024);
     for (auto _ : state)
     {
         cells.clear();
-        terrain->CollectBrushCells(cells, SurfaceData::kFree, false, true);
+        terrain->CollectBrushCells(cells, SurfaceData::free, false, true);
         benchmark::DoNotOptimize(cells.data());
     }
     state.counters["cells"] = static_cast<double>(cells.size());

@@ -458,7 +458,8 @@ bool NiActorManager::RequestSequence(SequenceID id, bool keepProgress, bool sync
 
     if (id == m_uiCurrentID)
     {
-        // Turning back to the sequence the cross-fade leaves.
+        // Turning back to the sequence the cross-fade leaves. Only the synchronised turn-back
+        // moves the transition's window; the others keep the cross-fade's start and end.
         const NiKFMTool::Transition* back = m_spKFMTool->GetTransition(m_uiNextID, id);
         if (!back)
         {
@@ -475,8 +476,6 @@ bool NiActorManager::RequestSequence(SequenceID id, bool keepProgress, bool sync
         {
             m_pkCurrentSequence->StopPlaying(duration, false);
             m_pkNextSequence->StartPlaying(0, true, 1.0f, duration, nullptr, false);
-            m_fTransStartTime = t;
-            m_fTransEndTime = t + duration;
         }
         else if (synchronize)
         {
@@ -491,8 +490,6 @@ bool NiActorManager::RequestSequence(SequenceID id, bool keepProgress, bool sync
         {
             m_pkCurrentSequence->StopPlaying(duration * progress, false);
             m_pkNextSequence->StartPlaying(0, true, 1.0f, duration * progress, nullptr, false);
-            m_fTransStartTime = t;
-            m_fTransEndTime = t + duration * progress;
         }
         m_bTimelineDirty = true;
         return true;

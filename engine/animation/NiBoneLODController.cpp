@@ -14,8 +14,6 @@ NI_IMPLEMENT_TYPE_RECORD(NiBoneLODController, NiTimeController)
 
 namespace
 {
-std::atomic<std::int32_t> g_iGlobalLOD{-1};
-
 // Scene objects are compared by name: comparing them whole would walk the scene back into this
 // controller.
 bool SameNamed(const NiObjectNET* a, const NiObjectNET* b)
@@ -40,27 +38,29 @@ NiObject* NiBoneLODController::CreateObject()
     return new NiBoneLODController;
 }
 
+std::atomic<std::int32_t> NiBoneLODController::GlobalLOD{-1};
+
 NiBoneLODController::~NiBoneLODController() = default;
 
 std::int32_t NiBoneLODController::GetGlobalLOD()
 {
-    return g_iGlobalLOD.load();
+    return GlobalLOD.load();
 }
 
 void NiBoneLODController::SetGlobalLOD(std::int32_t level)
 {
-    g_iGlobalLOD = level < -1 ? -1 : level;
+    GlobalLOD = level < -1 ? -1 : level;
 }
 
 void NiBoneLODController::IncGlobalLOD()
 {
-    ++g_iGlobalLOD;
+    ++GlobalLOD;
 }
 
 void NiBoneLODController::DecGlobalLOD()
 {
-    std::int32_t level = g_iGlobalLOD.load();
-    while (level > -1 && !g_iGlobalLOD.compare_exchange_weak(level, level - 1))
+    std::int32_t level = GlobalLOD.load();
+    while (level > -1 && !GlobalLOD.compare_exchange_weak(level, level - 1))
     {
     }
 }
@@ -160,7 +160,7 @@ void NiBoneLODController::CollectSkinData(std::vector<NiTriBasedGeom*>& geometri
 
 void NiBoneLODController::UpdateAtTime(float)
 {
-    std::int32_t level = g_iGlobalLOD.load();
+    std::int32_t level = GlobalLOD.load();
     if (level == -1 || level == m_iLOD)
     {
         return;

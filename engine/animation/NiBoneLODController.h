@@ -6,6 +6,7 @@
 #include "engine/main/core/NiTimeController.h"
 #include "engine/main/skinning/NiSkinInstance.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,6 +33,7 @@ public:
     ~NiBoneLODController() override;
 
     // The override level of every controller: -1 (none) or a level, clamped to each one's last.
+    static std::atomic<std::int32_t> GlobalLOD;
     static std::int32_t GetGlobalLOD();
     static void SetGlobalLOD(std::int32_t level);
     static void IncGlobalLOD();

@@ -8,15 +8,23 @@
 class NiBoxBV;
 class NiSphereBV;
 
+// The stream create functions by kind id.
+using BoundingVolumeCreateTable = BoundingVolumeCreateFunction[NiBoundingVolume::KIND_COUNT];
+// [kind of the first volume][kind of the second volume]; null where the pair has no routine in
+// this order.
+using PairTestTable = PairTestFunction[NiBoundingVolume::KIND_COUNT][NiBoundingVolume::KIND_COUNT];
+using PairFindTable = PairFindFunction[NiBoundingVolume::KIND_COUNT][NiBoundingVolume::KIND_COUNT];
+// By the kind of the volume.
+using TriangleTestTable = TriangleTestFunction[NiBoundingVolume::KIND_COUNT];
+using TriangleFindTable = TriangleFindFunction[NiBoundingVolume::KIND_COUNT];
+
 struct CollisionRoutineTables
 {
-    BoundingVolumeCreateFunction m_apfnCreate[NiBoundingVolume::KIND_COUNT] = {};
-    // [kind of the first volume][kind of the second volume]; null where the pair has no routine
-    // in this order.
-    PairTestFunction m_aapfnPairTest[NiBoundingVolume::KIND_COUNT][NiBoundingVolume::KIND_COUNT] = {};
-    PairFindFunction m_aapfnPairFind[NiBoundingVolume::KIND_COUNT][NiBoundingVolume::KIND_COUNT] = {};
-    TriangleTestFunction m_apfnTriangleTest[NiBoundingVolume::KIND_COUNT] = {};
-    TriangleFindFunction m_apfnTriangleFind[NiBoundingVolume::KIND_COUNT] = {};
+    BoundingVolumeCreateTable m_apfnCreate = {};
+    PairTestTable m_aapfnPairTest = {};
+    PairFindTable m_aapfnPairFind = {};
+    TriangleTestTable m_apfnTriangleTest = {};
+    TriangleFindTable m_apfnTriangleFind = {};
 };
 
 // Both do nothing when already in the state they lead to.

@@ -46,7 +46,7 @@ bool NiOBBNode::TestBelow(NiOBBNode* other, const OBBPairWalk& walk, std::int32_
     // An unsplit inner node offers nothing to descend into, like a leaf.
     if (other->IsLeaf() || !other->HasChildren())
     {
-        for (NiOBBNode* child : m_apkChild)
+        for (NiOBBNode* child : m_pkChild)
         {
             if (child)
             {
@@ -56,9 +56,9 @@ bool NiOBBNode::TestBelow(NiOBBNode* other, const OBBPairWalk& walk, std::int32_
         }
         return TestPairsNearestFirst(pairs, count, walk, budget0 - 1, budget1);
     }
-    for (NiOBBNode* child : m_apkChild)
+    for (NiOBBNode* child : m_pkChild)
     {
-        for (NiOBBNode* otherChild : other->m_apkChild)
+        for (NiOBBNode* otherChild : other->m_pkChild)
         {
             if (child && otherChild)
             {
@@ -118,7 +118,7 @@ std::uint32_t NiOBBNode::FindContacts(NiOBBNode* other, const OBBPairWalk& walk,
     {
         return BoxContact(other, walk);
     }
-    for (NiOBBNode* child : m_apkChild)
+    for (NiOBBNode* child : m_pkChild)
     {
         if (!child)
         {
@@ -169,7 +169,7 @@ std::uint32_t NiOBBNode::PickRay(const NiPoint3& origin, const NiPoint3& directi
     {
         return 0;
     }
-    for (NiOBBNode* child : m_apkChild)
+    for (NiOBBNode* child : m_pkChild)
     {
         if (child)
         {

@@ -46,8 +46,8 @@ public:
     const OrientedBox& GetModelBox() const { return m_kModelBox; }
     const OrientedBox& GetWorldBox() const { return m_kWorldBox; }
     NiOBBRoot* GetRoot() const { return m_pkRoot; }
-    NiOBBNode* GetChild(int index) const { return m_apkChild[index]; }
-    bool HasChildren() const { return m_apkChild[0] || m_apkChild[1]; }
+    NiOBBNode* GetChild(int index) const { return m_pkChild[index]; }
+    bool HasChildren() const { return m_pkChild[0] || m_pkChild[1]; }
     std::uint32_t GetStamp() const { return m_uiStamp; }
 
     // Re-places the world box when the stamp differs from the one it was placed with (a null
@@ -75,6 +75,6 @@ protected:
     NiOBBRoot* m_pkRoot = nullptr;
     // Not owned: every node of a tree lives in its root's two arrays, so building allocates twice
     // instead of once per node.
-    NiOBBNode* m_apkChild[2] = {nullptr, nullptr};
+    NiOBBNode* m_pkChild[2] = {nullptr, nullptr};
     std::uint32_t m_uiStamp = 0;
 };

@@ -117,7 +117,7 @@ NiOBBRoot::NiOBBRoot(std::uint32_t triangleCount, const std::uint16_t* indices, 
     m_pkNodes = std::make_unique<NiOBBNode[]>(nodeCapacity);
     m_pkLeaves = std::make_unique<NiOBBLeaf[]>(triangleCount);
     OBBTreeBuilder builder(this, triangleCount, indices, modelVertices, worldVertices, leafSize);
-    builder.Build(m_pkNodes.get(), nodeCapacity, m_pkLeaves.get());
+    builder.BuildSubtree(m_pkNodes.get(), nodeCapacity, m_pkLeaves.get());
     m_pkTop = &m_pkNodes[0];
 }
 

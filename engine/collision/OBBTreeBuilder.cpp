@@ -42,7 +42,7 @@ OBBTreeBuilder::OBBTreeBuilder(NiOBBRoot* root, std::uint32_t triangleCount, con
     m_akLists[1].resize(triangleCount);
 }
 
-void OBBTreeBuilder::Build(NiOBBNode* nodes, std::uint32_t nodeCapacity, NiOBBLeaf* leaves)
+void OBBTreeBuilder::BuildSubtree(NiOBBNode* nodes, std::uint32_t nodeCapacity, NiOBBLeaf* leaves)
 {
     m_pkNodes = nodes;
     m_uiNodeCapacity = nodeCapacity;
@@ -63,7 +63,8 @@ void OBBTreeBuilder::Build(NiOBBNode* nodes, std::uint32_t nodeCapacity, NiOBBLe
             continue;
         }
         const bool guided = task.m_uiDepth < NiOBBRoot::MaxGuidedDepth;
-        const std::uint32_t leftLast = Partition(*task.m_pkNode, task.m_uiFirst, task.m_uiLast, guided, order, scratch);
+        const std::uint32_t leftLast =
+            PartitionTriangles(*task.m_pkNode, task.m_uiFirst, task.m_uiLast, guided, order, scratch);
         // Both children take the scratch list as their order: the lists swap roles per level.
         const std::uint32_t childList = 1 - task.m_uiList;
         const std::pair<std::uint32_t, std::uint32_t> parts[2] = {{task.m_uiFirst, leftLast},
@@ -71,7 +72,7 @@ void OBBTreeBuilder::Build(NiOBBNode* nodes, std::uint32_t nodeCapacity, NiOBBLe
         for (int side = 0; side < 2; ++side)
         {
             NiOBBNode* child = MakeChild(parts[side].first, parts[side].second, scratch);
-            task.m_pkNode->m_apkChild[side] = child;
+            task.m_pkNode->m_pkChild[side] = child;
             if (!child->IsLeaf())
             {
                 tasks.push_back({child, parts[side].first, parts[side].second, childList, task.m_uiDepth + 1});
@@ -171,8 +172,9 @@ void OBBTreeBuilder::FitBox(NiOBBNode& node, std::uint32_t first, std::uint32_t 
     node.m_pkRoot = m_pkRoot;
 }
 
-std::uint32_t OBBTreeBuilder::Partition(const NiOBBNode& node, std::uint32_t first, std::uint32_t last, bool guided,
-                                        const std::vector<std::uint32_t>& order, std::vector<std::uint32_t>& scratch)
+std::uint32_t OBBTreeBuilder::PartitionTriangles(const NiOBBNode& node, std::uint32_t first, std::uint32_t last,
+                                                 bool guided, const std::vector<std::uint32_t>& order,
+                                                 std::vector<std::uint32_t>& scratch)
 {
     const std::uint32_t middle = first + (last - first) / 2;
     const OrientedBox& box = node.m_kModelBox;

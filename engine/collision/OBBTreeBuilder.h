@@ -20,7 +20,7 @@ public:
     // Builds the tree from nodes[0] down, taking inner nodes and leaves from the arrays in
     // order, with an explicit work list, so no mesh can exhaust the stack of the thread that
     // loads it.
-    void Build(NiOBBNode* nodes, std::uint32_t nodeCapacity, NiOBBLeaf* leaves);
+    void BuildSubtree(NiOBBNode* nodes, std::uint32_t nodeCapacity, NiOBBLeaf* leaves);
 
 private:
     struct Task
@@ -36,8 +36,8 @@ private:
     void FitBox(NiOBBNode& node, std::uint32_t first, std::uint32_t last, const std::vector<std::uint32_t>& order);
     // Writes the range into the scratch list as a left part (first .. returned) and a right part
     // after it, both non-empty.
-    std::uint32_t Partition(const NiOBBNode& node, std::uint32_t first, std::uint32_t last, bool guided,
-                            const std::vector<std::uint32_t>& order, std::vector<std::uint32_t>& scratch);
+    std::uint32_t PartitionTriangles(const NiOBBNode& node, std::uint32_t first, std::uint32_t last, bool guided,
+                                     const std::vector<std::uint32_t>& order, std::vector<std::uint32_t>& scratch);
     NiOBBNode* MakeChild(std::uint32_t first, std::uint32_t last, const std::vector<std::uint32_t>& list);
 
     NiOBBNode* m_pkNodes = nullptr;

@@ -176,7 +176,9 @@ void NiD3DDefaultShader::SortEffects(NiDynamicEffectState* effects)
             return;
         }
         auto* effect = static_cast<NiTextureEffect*>(candidate);
-        if (!effect->GetSwitch() || !effect->GetEffectTexture())
+        if (!effect->GetSwitch() || !effect->GetEffectTexture() ||
+            (m_pkRenderer &&
+             m_pkRenderer->TextureFormatWord(effect->GetEffectTexture()) == NiD3DRendererServices::NO_USABLE_FORMAT))
         {
             return;
         }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class GeometryBufferRecord;
+class NiD3DCustomVertexSource;
 class NiD3DRenderState;
 class NiD3DShaderDeclaration;
 class NiD3DShaderInterface;
@@ -38,6 +39,10 @@ public:
     // The Direct3D texture of an engine texture, made on demand (`created`), and whether it has
     // mipmaps; null when the texture cannot be made.
     virtual IDirect3DBaseTexture9* PrepareTexture(NiTexture* texture, bool& created, bool& mipmapped) = 0;
+    // The texture manager's format word of the texture's data (made on demand): its format-table
+    // index, NO_USABLE_FORMAT when the texture has or gets none.
+    static constexpr std::uint32_t NO_USABLE_FORMAT = 14;
+    virtual std::uint32_t TextureFormatWord(NiTexture*) { return 0; }
 
     // What the shader pipeline asks while drawing; the defaults answer as a renderer with
     // nothing to draw would (identity matrices, no palette, the given buffers).
@@ -65,10 +70,11 @@ public:
     }
     // The skin's root matrix as the palette stores it, or null.
     virtual const D3DMATRIX* SkinRootMatrix(NiSkinInstance*) { return nullptr; }
-    // Packs the geometry (or the partition) through the declaration and answers its buffers.
+    // Packs the geometry (or the partition) through the declaration, custom entries from the
+    // given source, and answers its buffers.
     virtual GeometryBufferRecord* PackGeometryBuffers(NiGeometry*, NiSkinInstance*, NiSkinPartition::Partition*,
                                                       GeometryBufferRecord* current, NiD3DShaderDeclaration*,
-                                                      std::uint32_t /*option*/)
+                                                      const NiD3DCustomVertexSource* /*option*/)
     {
         return current;
     }

@@ -701,6 +701,14 @@ IDirect3DBaseTexture9* NiDX9Renderer::PrepareTexture(NiTexture* texture, bool& c
     return manager ? manager->PrepareTexture(texture, created, mipmapped) : nullptr;
 }
 
+static_assert(NiD3DRendererServices::NO_USABLE_FORMAT == NiDX9TextureFormats::NoEntry);
+
+std::uint32_t NiDX9Renderer::TextureFormatWord(NiTexture* texture)
+{
+    NiDX9TextureManager* manager = m_pkTextures ? m_pkTextures->GetTextureManager() : nullptr;
+    return manager ? manager->TextureFormatWord(texture) : NO_USABLE_FORMAT;
+}
+
 void NiDX9Renderer::ApplyLightState(NiDynamicEffectState* effects, NiPropertyState* properties)
 {
     if (m_spLightManager && properties)

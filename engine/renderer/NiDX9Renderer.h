@@ -162,8 +162,10 @@ public:
     // streams of the declaration, or into one fixed-function stream without a usable one.
     GeometryBufferRecord* PackGeometryBuffers(NiGeometry* geometry, NiSkinInstance* skin,
                                               NiSkinPartition::Partition* partition, GeometryBufferRecord* current,
-                                              NiD3DShaderDeclaration* declaration, std::uint32_t option) override;
+                                              NiD3DShaderDeclaration* declaration,
+                                              const NiD3DCustomVertexSource* option) override;
     IDirect3DBaseTexture9* PrepareTexture(NiTexture* texture, bool& created, bool& mipmapped) override;
+    std::uint32_t TextureFormatWord(NiTexture* texture) override;
     // Fixed-function palette: kind 4 in world-matrix layout, no root.
     void CalculateBoneMatrices(NiSkinInstance* skin, const Transform& world) override;
     void SetBoneTransforms(NiSkinInstance* skin, NiSkinPartition::Partition* partition,
@@ -246,14 +248,16 @@ public:
     // and the model-space camera vectors follow it.
     void ApplyWorldTransform(const Transform& world, bool push);
     // (Re)packs the data's vertices and indices into its record; true when it is drawable. With
-    // a declaration that can be built, every stream of it is packed; otherwise one fixed-function
-    // stream.
+    // a declaration that can be built, every stream of it is packed (its custom entries from
+    // `custom`); otherwise one fixed-function stream.
     bool PackTriGeometry(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
-                         NiD3DShaderDeclaration* declaration, bool force);
+                         NiD3DShaderDeclaration* declaration, bool force,
+                         const NiD3DCustomVertexSource* custom = nullptr);
     // The same for one skin partition in bind pose with its blend weights; the data's change
     // flags are left for the draw, which clears them once every partition has been packed.
     bool PackSkinPartition(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
-                           NiSkinPartition::Partition* partition, NiD3DShaderDeclaration* declaration, bool force);
+                           NiSkinPartition::Partition* partition, NiD3DShaderDeclaration* declaration, bool force,
+                           const NiD3DCustomVertexSource* custom = nullptr);
     // The declaration's device declaration and stream strides, up to its last stream with
     // entries; false (nothing filled) when it cannot be built, a stream below the last is empty
     // or the device has fewer streams.
@@ -266,7 +270,7 @@ public:
     // needed); false when one cannot be packed.
     bool FillDeclaredStreams(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
                              NiSkinPartition::Partition* partition, NiD3DShaderDeclaration* declaration,
-                             std::uint32_t changes);
+                             std::uint32_t changes, const NiD3DCustomVertexSource* custom);
 
     // --- Preloading ---
     // Triangle geometry gets its chips now and is queued for packing at the next `OpenFrame`

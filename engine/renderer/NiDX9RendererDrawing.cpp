@@ -261,7 +261,8 @@ bool NiDX9Renderer::PackRecordIndices(GeometryBufferRecord* record, const std::u
 }
 
 bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
-                                    NiD3DShaderDeclaration* declaration, bool force)
+                                    NiD3DShaderDeclaration* declaration, bool force,
+                                    const NiD3DCustomVertexSource* custom)
 {
     IndexList list;
     if (!record || !data || !ReadIndexList(data, list))
@@ -288,7 +289,7 @@ bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData
 
     if (declared)
     {
-        if (!FillDeclaredStreams(record, data, skin, nullptr, declaration, changes))
+        if (!FillDeclaredStreams(record, data, skin, nullptr, declaration, changes, custom))
         {
             return false;
         }
@@ -316,7 +317,8 @@ bool NiDX9Renderer::PackTriGeometry(GeometryBufferRecord* record, NiGeometryData
 GeometryBufferRecord* NiDX9Renderer::PackGeometryBuffers(NiGeometry* geometry, NiSkinInstance* skin,
                                                          NiSkinPartition::Partition* partition,
                                                          GeometryBufferRecord* current,
-                                                         NiD3DShaderDeclaration* declaration, std::uint32_t)
+                                                         NiD3DShaderDeclaration* declaration,
+                                                         const NiD3DCustomVertexSource* option)
 {
     NiGeometryData* data = geometry ? geometry->GetModelData() : nullptr;
     if (!data)
@@ -326,7 +328,7 @@ GeometryBufferRecord* NiDX9Renderer::PackGeometryBuffers(NiGeometry* geometry, N
     if (partition)
     {
         RendererLockGuard guard(GeometryLock());
-        return PackSkinPartition(current, data, skin, partition, declaration, false) ? current : nullptr;
+        return PackSkinPartition(current, data, skin, partition, declaration, false, option) ? current : nullptr;
     }
     auto* record = data ? static_cast<GeometryBufferRecord*>(data->GetRendererData()) : nullptr;
     if (NiDynamicCast<NiLinesData>(data) || NiDynamicCast<NiParticlesData>(data))
@@ -335,7 +337,7 @@ GeometryBufferRecord* NiDX9Renderer::PackGeometryBuffers(NiGeometry* geometry, N
         return record;
     }
     RendererLockGuard guard(GeometryLock());
-    return PackTriGeometry(record, data, skin, declaration, false) ? record : nullptr;
+    return PackTriGeometry(record, data, skin, declaration, false, option) ? record : nullptr;
 }
 
 void NiDX9Renderer::DrawFromRecord(const GeometryBufferRecord& record)
@@ -541,6 +543,11 @@ void NiDX9Renderer::FlushBatch()
             NiD3DShaderConstantManager* constants = m_spRenderState->GetShaderConstantManager();
             if (shader->FirstPass() > 0)
             {
+                // A shader sets an unskinned geometry's world only in its first pass; in the
+                // later passes of a batch the device holds the last node's, so each node gets
+                // its own again before the shader's set-up.
+                const bool several = m_kBatch.GetSize() > 1;
+                bool laterPass = false;
                 do
                 {
                     shader->ApplyPassState(head, head->GetSkinInstance(), first.m_pkRecord, properties, effects,
@@ -557,6 +564,11 @@ void NiDX9Renderer::FlushBatch()
                         const Transform& world = geometry->GetWorldTransform();
                         const BoundSphere& bound = geometry->GetWorldBound();
                         NiSkinPartition::Partition* partition = node.m_pkPartition;
+                        if (laterPass && several && !partition)
+                        {
+                            m_spRenderState->SelectBlendWeights(0);
+                            ApplyWorldTransform(world, true);
+                        }
                         shader->SetupTransformations(geometry, skin, partition, node.m_pkRecord, properties, effects,
                                                      world, bound);
                         GeometryBufferRecord* drawn =
@@ -573,6 +585,7 @@ void NiDX9Renderer::FlushBatch()
                         }
                         shader->PostRender(geometry, skin, partition, drawn, properties, effects, world, bound);
                     }
+                    laterPass = true;
                 } while (shader->AdvancePass() != 0);
             }
             for (const BatchNodeList::Node* node = m_kBatch.Head(); node; node = node->m_pkNext)

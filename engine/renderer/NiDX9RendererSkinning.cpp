@@ -369,7 +369,7 @@ void NiDX9Renderer::DescribeSkinPartition(GeometryBufferRecord* record, NiGeomet
 
 bool NiDX9Renderer::PackSkinPartition(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
                                       NiSkinPartition::Partition* partition, NiD3DShaderDeclaration* declaration,
-                                      bool force)
+                                      bool force, const NiD3DCustomVertexSource* custom)
 {
     if (!record || !data || !partition || partition->m_usVertexCount == 0)
     {
@@ -391,7 +391,7 @@ bool NiDX9Renderer::PackSkinPartition(GeometryBufferRecord* record, NiGeometryDa
 
     if (declared)
     {
-        if (!FillDeclaredStreams(record, data, skin, partition, declaration, changes))
+        if (!FillDeclaredStreams(record, data, skin, partition, declaration, changes, custom))
         {
             return false;
         }

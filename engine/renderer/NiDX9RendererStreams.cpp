@@ -81,12 +81,12 @@ bool NiDX9Renderer::ShapeRecordStreams(GeometryBufferRecord* record, NiD3DShader
 
 bool NiDX9Renderer::FillDeclaredStreams(GeometryBufferRecord* record, NiGeometryData* data, NiSkinInstance* skin,
                                         NiSkinPartition::Partition* partition, NiD3DShaderDeclaration* declaration,
-                                        std::uint32_t changes)
+                                        std::uint32_t changes, const NiD3DCustomVertexSource* custom)
 {
     for (std::uint32_t stream = 0; stream < record->GetStreamCount(); ++stream)
     {
         NiVBChip* chip =
-            declaration->FillStream(data, skin, partition, nullptr, changes, record->GetChip(stream), stream, nullptr);
+            declaration->FillStream(data, skin, partition, custom, changes, record->GetChip(stream), stream, nullptr);
         if (!chip)
         {
             return false;

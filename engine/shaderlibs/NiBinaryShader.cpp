@@ -10,7 +10,8 @@
 #include "engine/renderer/shaders/RenderStateSet.h"
 #include "engine/renderer/shaders/ShaderUtilities.h"
 
-const ClassTypeRecord NiBinaryShader::ms_kTypeRecord{"NiBinaryShader", &NiD3DShader::ms_kTypeRecord};
+constinit const ClassTypeRecord NiBinaryShader::ms_kTypeRecord =
+    InitClassTypeRecord("NiBinaryShader", &NiD3DShader::ms_kTypeRecord);
 
 namespace
 {

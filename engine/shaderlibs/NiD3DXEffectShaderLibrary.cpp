@@ -6,24 +6,8 @@
 #include "engine/shaderlibs/NiD3DXEffectFactory.h"
 #include "engine/shaderlibs/NiD3DXEffectFile.h"
 #include "engine/shaderlibs/ShaderFileSearch.h"
-#include "platform/win32/TextEncoding.h"
 
 #include <algorithm>
-
-namespace
-{
-// The factory takes narrow names, which the file layer reads as Windows-1252.
-std::string Narrow(const std::wstring& path)
-{
-    std::string narrow;
-    narrow.reserve(path.size());
-    for (wchar_t ch : path)
-    {
-        narrow += static_cast<char>(win32::WideToCp1252(ch));
-    }
-    return narrow;
-}
-} // namespace
 
 NiD3DXEffectShaderLibrary::NiD3DXEffectShaderLibrary() : NiD3DShaderLibrary("NiD3DXEffectShaderLib") {}
 
@@ -69,13 +53,13 @@ NiD3DXEffectFile* NiD3DXEffectShaderLibrary::FileFor(const char* name) const
     return found == m_kNames.end() ? nullptr : found->second;
 }
 
-bool NiD3DXEffectShaderLibrary::LoadEffectFiles(const char* directory, bool recurse)
+bool NiD3DXEffectShaderLibrary::LoadD3DXEffectFiles(const char* directory, bool recurse)
 {
     ShaderFileList files;
-    FindEffectFiles(directory, recurse, files);
+    FindEffectFiles(directory, recurse, files, &m_kTrace);
     for (const std::wstring& path : files.Paths())
     {
-        const std::string name = Narrow(path);
+        const std::string name = NarrowShaderPath(path);
         m_kTrace.Add("Attempting to load %s\n", name.c_str());
         NiD3DXEffectFile* file = NiD3DXEffectFactory::ObtainFile(name.c_str());
         if (file)
@@ -152,7 +136,7 @@ bool CreateD3DXEffectShaderLibrary(NiD3DRendererServices* services, std::int32_t
     created->AttachRenderer(services);
     for (std::int32_t i = 0; directories && i < directoryCount; ++i)
     {
-        created->LoadEffectFiles(directories[i], recurse);
+        created->LoadD3DXEffectFiles(directories[i], recurse);
     }
     if (created->Files().empty())
     {

@@ -27,7 +27,7 @@ public:
 
     // Lists the folder's ".FX" files, then its ".FXO" files (subfolders on request), and loads
     // each through the factory; files that fail are skipped.
-    bool LoadEffectFiles(const char* directory, bool recurse);
+    bool LoadD3DXEffectFiles(const char* directory, bool recurse);
     // Takes the file (owned from now on) and adds its shaders' descriptions and names. Refuses
     // null and a file already held.
     bool InsertFile(NiD3DXEffectFile* file);

@@ -1,5 +1,7 @@
 #include "engine/shaderlibs/ShaderFileSearch.h"
 
+#include "engine/shaderlibs/ShaderLoadTrace.h"
+
 #include "platform/win32/FileApi.h"
 #include "platform/win32/TextEncoding.h"
 
@@ -26,16 +28,29 @@ bool SameIgnoringCase(const std::wstring& a, const std::wstring& b)
 }
 } // namespace
 
-std::uint32_t FindShaderFiles(const char* directory, const char* extension, bool recurse, ShaderFileList& list)
+std::string NarrowShaderPath(const std::wstring& path)
+{
+    std::string narrow;
+    narrow.reserve(path.size());
+    for (wchar_t ch : path)
+    {
+        narrow += static_cast<char>(win32::WideToCp1252(ch));
+    }
+    return narrow;
+}
+
+std::uint32_t FindShaderFiles(const char* directory, const char* extension, bool recurse, ShaderFileList& list,
+                              ShaderLoadTrace* trace)
 {
     if (!directory || !*directory)
     {
         return 0;
     }
-    return FindShaderFiles(win32::Cp1252ToWide(directory), extension, recurse, list);
+    return FindShaderFiles(win32::Cp1252ToWide(directory), extension, recurse, list, trace);
 }
 
-std::uint32_t FindShaderFiles(const std::wstring& directory, const char* extension, bool recurse, ShaderFileList& list)
+std::uint32_t FindShaderFiles(const std::wstring& directory, const char* extension, bool recurse, ShaderFileList& list,
+                              ShaderLoadTrace* trace)
 {
     if (directory.empty() || !extension || !*extension || directory.size() > kMaxDirectory)
     {
@@ -62,11 +77,19 @@ std::uint32_t FindShaderFiles(const std::wstring& directory, const char* extensi
         {
             if (name != L"." && name != L".." && recurse)
             {
-                count += FindShaderFiles(path + L"\\", extension, true, list);
+                if (trace)
+                {
+                    trace->Add("    Recurse directory %s\n", NarrowShaderPath(path + L"\\").c_str());
+                }
+                count += FindShaderFiles(path + L"\\", extension, true, list, trace);
             }
         }
         else if (AddFileIfExtension(path, extension, list))
         {
+            if (trace)
+            {
+                trace->Add("        Found %s File %s\n", extension, NarrowShaderPath(path).c_str());
+            }
             ++count;
         }
     } while (FindNextFileW(search, &found));
@@ -74,10 +97,10 @@ std::uint32_t FindShaderFiles(const std::wstring& directory, const char* extensi
     return count;
 }
 
-std::uint32_t FindEffectFiles(const char* directory, bool recurse, ShaderFileList& list)
+std::uint32_t FindEffectFiles(const char* directory, bool recurse, ShaderFileList& list, ShaderLoadTrace* trace)
 {
-    const std::uint32_t sources = FindShaderFiles(directory, ".FX", recurse, list);
-    return sources + FindShaderFiles(directory, ".FXO", recurse, list);
+    const std::uint32_t sources = FindShaderFiles(directory, ".FX", recurse, list, trace);
+    return sources + FindShaderFiles(directory, ".FXO", recurse, list, trace);
 }
 
 bool AddFileIfExtension(const std::wstring& path, const char* extension, ShaderFileList& list)

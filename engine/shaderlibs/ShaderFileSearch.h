@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class ShaderLoadTrace;
+
 class ShaderFileList
 {
 public:
@@ -21,10 +23,17 @@ private:
 
 // The number of files added, those of subfolders included; 0 for a null or empty folder or
 // extension, or a folder that cannot be listed.
-std::uint32_t FindShaderFiles(const char* directory, const char* extension, bool recurse, ShaderFileList& list);
-std::uint32_t FindShaderFiles(const std::wstring& directory, const char* extension, bool recurse, ShaderFileList& list);
+// With a trace, each subfolder entered and each file taken leave a line in it.
+std::uint32_t FindShaderFiles(const char* directory, const char* extension, bool recurse, ShaderFileList& list,
+                              ShaderLoadTrace* trace = nullptr);
+std::uint32_t FindShaderFiles(const std::wstring& directory, const char* extension, bool recurse, ShaderFileList& list,
+                              ShaderLoadTrace* trace = nullptr);
 // Every ".FX" file of the folder (subfolders included on request), then every ".FXO" file: all
 // effect sources come before all precompiled effects.
-std::uint32_t FindEffectFiles(const char* directory, bool recurse, ShaderFileList& list);
+std::uint32_t FindEffectFiles(const char* directory, bool recurse, ShaderFileList& list,
+                              ShaderLoadTrace* trace = nullptr);
+// A found path as the narrow name the shader factories take (Windows-1252, as the file layer
+// reads narrow names).
+std::string NarrowShaderPath(const std::wstring& path);
 // Adds the path when its extension (with the point) equals the given one without regard to case.
 bool AddFileIfExtension(const std::wstring& path, const char* extension, ShaderFileList& list);

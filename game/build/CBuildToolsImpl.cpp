@@ -62,10 +62,10 @@ std::int32_t CBuildToolsImpl::GetSurfacePrice(std::int32_t surface) const
     // otherwise price rock surface 0 by the first height tool.
     for (const auto& [name, tool] : m_toolTable)
     {
-        const bool paints = tool.kind == TerraformToolKind::kPaint || tool.kind == TerraformToolKind::kPaintAmount;
-        if (paints && tool.surface == surface)
+        const bool paints = tool.m_Kind == TerraformToolKind::kPaint || tool.m_Kind == TerraformToolKind::kPaintAmount;
+        if (paints && tool.m_Surface == surface)
         {
-            return tool.price;
+            return tool.m_Price;
         }
     }
     return 0;

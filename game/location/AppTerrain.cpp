@@ -14,7 +14,9 @@
 #include "base/data/Config.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
+#include "base/data/GraphicVariables.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
+#include "base/graphic/environment/PlantSystem.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Callback.h"
@@ -345,6 +347,7 @@ bool AppTerrain::NotifyCellsChanged(const CellSet& cells, std::int32_t kind)
         terrain->InvalidateRefinedHeights(cells);
     }
     COLLISIONSYSTEM()->UpdateEnvironmentCellsIn(kind, cells);
+    PLANTSYSTEM()->UpdateRendererCells(kind, cells);
     if (kind == 0 || kind == 5)
     {
         RefreshCellObjects(cells);
@@ -398,6 +401,7 @@ void AppTerrain::ReseatObjectsOnCells(const CellSet& cells)
                 {
                     target.Vec3At(TRANSLATION)->z += *target.FloatAt(ENTRANCEHEIGHT);
                 }
+                UpdateBoundingCenter(target);
             }
             if (target.TestBool(WAYTILEOBJECT) && seen.emplace(id, cell).second)
             {
@@ -414,7 +418,7 @@ void AppTerrain::ReseatObjectsOnCells(const CellSet& cells)
 void AppTerrain::AddCellAndNeighbours(CellSet& cells, std::int32_t cell) const
 {
     const IAPGrid2D& map = TERRAIN()->GetIndexMap();
-    if (cell < 0 || cell >= map.count)
+    if (cell < 0 || cell >= map.m_Count)
     {
         return;
     }
@@ -426,7 +430,7 @@ void AppTerrain::AddCellAndNeighbours(CellSet& cells, std::int32_t cell) const
 
 void AppTerrain::SetWaterLevel(float level, bool notifyClients)
 {
-    TERRAIN()->waterLevel = level;
+    TERRAIN()->m_WaterLevel = level;
     if (notifyClients && HasAppModeFlag(kAppModeLocationService))
     {
         LocationServiceLocationManager* manager = LOCATIONSERVICELOCATIONMANAGER();

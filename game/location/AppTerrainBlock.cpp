@@ -187,8 +187,8 @@ bool LoadGround(const TerrainBlock& block)
                               [&cells](std::int32_t i, std::uint32_t v)
                               {
                                   SurfaceData& data = cells[i];
-                                  data.flags = v | SurfaceData::kFree;
-                                  if (v & SurfaceData::kExterior)
+                                  data.flags = v | SurfaceData::free;
+                                  if (v & SurfaceData::exterior)
                                   {
                                       data.overlay = 1.0f;
                                   }

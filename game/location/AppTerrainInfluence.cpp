@@ -27,7 +27,7 @@ constexpr float kLit = 0.0f;
 
 bool IsExterior(const SurfaceData& data)
 {
-    return (data.flags & SurfaceData::kExterior) != 0;
+    return (data.flags & SurfaceData::exterior) != 0;
 }
 } // namespace
 

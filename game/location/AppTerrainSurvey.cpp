@@ -89,8 +89,8 @@ bool AppTerrain::SurveyEnvironment(const GameObjectPtr& subject, float radius, E
     {
         if (survey.wantUnevenness)
         {
-            const std::int32_t x = c % map.width;
-            const std::int32_t y = c / map.width;
+            const std::int32_t x = c % map.m_Width;
+            const std::int32_t y = c / map.m_Width;
             for (std::int32_t direction : kUnevennessDirections)
             {
                 const std::int32_t v = map.NeighbourIndex(direction, x, y);

@@ -48,7 +48,7 @@ bool CUndoSystemImpl::EndStep()
         return false;
     }
     m_UndoSteps.push_back(std::move(m_OpenStep));
-    if (m_UndoSteps.size() > kMaxSteps)
+    if (m_UndoSteps.size() > m_MaxSteps)
     {
         m_UndoSteps.pop_front();
     }
@@ -296,6 +296,11 @@ void CUndoSystemImpl::RestoreObjectLinks(const GameObjectPtr& object)
     }
 }
 
+void CUndoSystemImpl::AddIndexWithNeighbours(std::set<std::int32_t>& changed, std::int32_t index)
+{
+    APPTERRAIN()->AddCellAndNeighbours(changed, index);
+}
+
 void CUndoSystemImpl::ReplayHeights(const UndoStep& source, UndoStep& inverse)
 {
     Grid<float>& heights = TERRAIN()->GetGroundGrid().Heights();
@@ -309,7 +314,7 @@ void CUndoSystemImpl::ReplayHeights(const UndoStep& source, UndoStep& inverse)
         }
         inverse.heights.emplace(point, heights[point]);
         heights[point] = height;
-        layer->AddCellAndNeighbours(changed, point);
+        AddIndexWithNeighbours(changed, point);
     }
     if (!changed.empty())
     {
@@ -340,7 +345,7 @@ void CUndoSystemImpl::ReplaySurfaces(const UndoStep& source, UndoStep& inverse)
         economy->Transaction(account, entry.amount, 1.0f, !entry.creditOnReplay, true, false);
         data.baseSurface = entry.baseSurface;
         data.snow = entry.snow;
-        layer->AddCellAndNeighbours(changed, cell);
+        AddIndexWithNeighbours(changed, cell);
     }
     if (!changed.empty())
     {

@@ -52,8 +52,6 @@ struct UndoStep
 class CUndoSystemImpl
 {
 public:
-    static constexpr std::uint32_t kMaxSteps = 10;
-
     CUndoSystemImpl() = default;
     ~CUndoSystemImpl();
     CUndoSystemImpl(const CUndoSystemImpl&) = delete;
@@ -88,6 +86,7 @@ public:
     // children, limbs and layers again.
     static void RestoreObjectLinks(const GameObjectPtr& object);
 
+    std::uint32_t GetMaxSteps() const { return m_MaxSteps; }
     std::size_t GetUndoCount() const { return m_UndoSteps.size(); }
     std::size_t GetRedoCount() const { return m_RedoSteps.size(); }
     bool HasOpenStep() const { return m_OpenStep != nullptr; }
@@ -101,7 +100,11 @@ private:
     void ReplaySurfaces(const UndoStep& source, UndoStep& inverse);
     void ReplayBookings(const UndoStep& source, UndoStep& inverse, bool refund);
     bool CanRecord() const { return m_OpenStep && !m_Replaying; }
+    // The grid point and its neighbours inside the terrain join the change set of a replay.
+    static void AddIndexWithNeighbours(std::set<std::int32_t>& changed, std::int32_t index);
 
+    // The most steps the undo history keeps.
+    const std::uint32_t m_MaxSteps = 10;
     std::unique_ptr<UndoStep> m_OpenStep;
     std::deque<std::unique_ptr<UndoStep>> m_UndoSteps;
     std::deque<std::unique_ptr<UndoStep>> m_RedoSteps;

@@ -6,12 +6,14 @@
 #include "base/ai/CDateImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/graphic/environment/ExteriorAreaImpl.h"
+#include "base/graphic/environment/PlantSystem.h"
 #include "base/graphic/environment/WeatherSystemImpl.h"
 #include "base/terrain/GridPrimes.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/LogFormat.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/WaySurfaces.h"
+#include "platform/win32/DebugOutput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +80,8 @@ bool AppTerrain::BuildRandomCellIndexVector()
         m_RandomCellIdxVector.push_back(v);
         if (taken[v])
         {
-            LogDebugFormat(LOGSOURCE(), L"Doppelbelegung - Idx/Zelle: #/#", g, v);
+            OutputDebugStringW(
+                (L"Doppelbelegung - Idx/Zelle: " + std::to_wstring(g) + L"/" + std::to_wstring(v)).c_str());
             LogConsoleFormat(LOGSOURCE(), L"Invalid terrain initialization: m_RandomCellIdxVector");
             return false;
         }
@@ -157,7 +160,7 @@ void AppTerrain::Irrigate(const std::vector<std::int32_t>& cells, float dayFract
                 continue;
             }
             const float v = std::max(d.irrigation - record->leakage * leak, 0.0f);
-            if (record->soluble && (d.flags & SurfaceData::kWetShown))
+            if (record->soluble && (d.flags & SurfaceData::wetShown))
             {
                 const std::uint8_t s = SurfaceRange::Find(*dryRanges, v);
                 if (s != SurfaceRange::kNone && s != d.baseSurface)
@@ -167,7 +170,7 @@ void AppTerrain::Irrigate(const std::vector<std::int32_t>& cells, float dayFract
             }
             if (v == 0.0f)
             {
-                d.flags &= ~SurfaceData::kWetShown;
+                d.flags &= ~SurfaceData::wetShown;
             }
             d.irrigation = v;
             continue;
@@ -195,7 +198,7 @@ void AppTerrain::Irrigate(const std::vector<std::int32_t>& cells, float dayFract
             const std::uint8_t s = SurfaceRange::Find(*wetRanges, v);
             if (s != SurfaceRange::kNone && s != d.baseSurface && RecordOf(s))
             {
-                d.flags |= SurfaceData::kWetShown;
+                d.flags |= SurfaceData::wetShown;
                 ApplySurface(cell, s, changed);
             }
         }
@@ -204,6 +207,7 @@ void AppTerrain::Irrigate(const std::vector<std::int32_t>& cells, float dayFract
     if (!changed.empty())
     {
         terrain->GetGroundGrid().OnChanged(changed, GroundGrid::kSurfacesChanged);
+        PLANTSYSTEM()->UpdateRendererCells(GroundGrid::kSurfacesChanged, changed);
         RefreshCellObjects(changed);
     }
 }
@@ -282,7 +286,10 @@ void AppTerrain::UpdateSnow(const std::vector<std::int32_t>& cells, float fracti
                 collision->UpdateWaysideCell(cell);
             }
         }
+        PlantSystem* plants = PLANTSYSTEM();
+        plants->UpdateRendererCells(GroundGrid::kOverlayChanged, changed);
         ground.OnChanged(changed, GroundGrid::kSurfacesSettled);
+        plants->UpdateRendererCells(GroundGrid::kSurfacesSettled, changed);
         RefreshCellObjects(changed);
     }
     // Cell 0 exists only once the cell layer is set up; before that the read would log on every
@@ -335,6 +342,7 @@ void AppTerrain::UpdateDecay(const std::vector<std::int32_t>& cells, float fract
     if (!changed.empty())
     {
         ground.OnChanged(changed, GroundGrid::kSurfacesChanged);
+        PLANTSYSTEM()->UpdateRendererCells(GroundGrid::kSurfacesChanged, changed);
         RefreshCellObjects(changed);
     }
 }

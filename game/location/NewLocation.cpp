@@ -195,6 +195,7 @@ void AppTerrain::SetBorderSurface(std::int32_t surface)
         }
     }
     grid.OnChanged(changed, 0);
+    PLANTSYSTEM()->UpdateRendererCells(0, changed);
     RefreshCellObjects(changed);
 }
 

@@ -60,15 +60,15 @@ public:
         const float margin = fenceLike ? system.m_FenceOffset : system.m_ObjectOffset;
         TerrainImpl* terrain = TERRAIN();
         const float halfCell = terrain->GetCellSize() * 0.5f;
-        terrain->PushBrush(terrain->brush);
+        TerraformBrush::PushBrush(terrain->m_Brush);
         m_pushed = true;
-        TerraformBrush& brush = terrain->brush;
-        brush.rectangle = true;
-        brush.angle = rotation.z;
-        brush.radiusX = std::max(size.x + margin, halfCell);
-        brush.radiusY = std::max(size.y + margin, halfCell);
-        brush.centerX = translation.x;
-        brush.centerY = translation.y;
+        TerraformBrush& brush = terrain->m_Brush;
+        brush.m_Rectangle = true;
+        brush.m_Angle = rotation.z;
+        brush.m_RadiusX = std::max(size.x + margin, halfCell);
+        brush.m_RadiusY = std::max(size.y + margin, halfCell);
+        brush.m_CenterX = translation.x;
+        brush.m_CenterY = translation.y;
         valid = true;
     }
     ~ObjectFootprint()
@@ -76,7 +76,7 @@ public:
         if (m_pushed)
         {
             TerrainImpl* terrain = TERRAIN();
-            terrain->PopBrush(terrain->brush);
+            TerraformBrush::PopBrush(terrain->m_Brush);
         }
     }
     ObjectFootprint(const ObjectFootprint&) = delete;
@@ -136,7 +136,7 @@ bool TerraformSystem::CheckGroundFlat(float z, bool askPossible, float* height)
             notFlat = true;
         }
         const std::uint32_t flags = grid.GetSurfaceData(cell.index).flags;
-        if ((flags & SurfaceData::kFree) == 0 || (flags & SurfaceData::kBorder) != 0)
+        if ((flags & SurfaceData::free) == 0 || (flags & SurfaceData::border) != 0)
         {
             pinned = true;
             reference = h;
@@ -154,7 +154,7 @@ bool TerraformSystem::CheckGroundFlat(float z, bool askPossible, float* height)
             if (std::fabs(terrain->GetGridPointHeight(cell.index) - reference) > kFlatTolerance)
             {
                 notFlat = true;
-                if ((grid.GetSurfaceData(cell.index).flags & SurfaceData::kFree) == 0)
+                if ((grid.GetSurfaceData(cell.index).flags & SurfaceData::free) == 0)
                 {
                     possible = false;
                     break;
@@ -179,13 +179,13 @@ bool TerraformSystem::FlattenAt(const NiPoint3& point)
         return false;
     }
     TerrainImpl* terrain = TERRAIN();
-    TerraformBrush& brush = terrain->brush;
-    brush.centerX = point.x;
-    brush.centerY = point.y;
-    brush.kind = TerraformToolKind::kPlateau;
+    TerraformBrush& brush = terrain->m_Brush;
+    brush.m_CenterX = point.x;
+    brush.m_CenterY = point.y;
+    brush.m_Kind = TerraformToolKind::kPlateau;
     m_ReferenceHeight = point.z * terrain->GetInvTerrainSize();
     CellList cells;
-    if (!terrain->CollectBrushCells(cells, SurfaceData::kFree, false, true))
+    if (!terrain->CollectBrushCells(cells, SurfaceData::free, false, true))
     {
         return false;
     }
@@ -235,7 +235,7 @@ void TerraformSystem::LockGroundUnderObject(const GameObjectPtr& object)
         return;
     }
     TerrainImpl* terrain = TERRAIN();
-    terrain->brush.kind = TerraformToolKind::kFootprint;
+    terrain->m_Brush.m_Kind = TerraformToolKind::kFootprint;
     CellList cells;
     if (!terrain->CollectBrushCells(cells, ~0u, true, false))
     {
@@ -476,5 +476,5 @@ void TerraformSystem::RepaintCell(SurfaceData& data, std::int32_t surface)
     }
     data.decay = 0.0f;
     data.snow = 0.0f;
-    data.flags &= ~SurfaceData::kWetShown;
+    data.flags &= ~SurfaceData::wetShown;
 }

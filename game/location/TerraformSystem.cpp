@@ -129,13 +129,9 @@ void TerraformSystem::ReadSettings()
 
 void TerraformSystem::Reset()
 {
-    if (SingletonExists<TerrainImpl>())
+    TerraformBrush dropped;
+    while (TerraformBrush::PopBrush(dropped))
     {
-        TerrainImpl* terrain = TERRAIN();
-        TerraformBrush dropped;
-        while (terrain->PopBrush(dropped))
-        {
-        }
     }
     m_ChangedCells.clear();
     m_HighlightedCells.reset();
@@ -242,7 +238,7 @@ void TerraformSystem::BeginStroke(float pickedWorldZ)
     m_StrokeApplied = false;
     TerrainImpl* terrain = TERRAIN();
     m_ReferenceHeight = pickedWorldZ * terrain->GetInvTerrainSize();
-    const std::int32_t kind = terrain->brush.kind;
+    const std::int32_t kind = terrain->m_Brush.m_Kind;
     const bool fromLowest = kind == TerraformToolKind::kRaise || kind == TerraformToolKind::kPlateauLevel;
     const bool fromHighest = kind == TerraformToolKind::kLower;
     if (!m_Snap || (!fromLowest && !fromHighest))
@@ -250,7 +246,7 @@ void TerraformSystem::BeginStroke(float pickedWorldZ)
         return;
     }
     CellList cells;
-    if (!terrain->CollectBrushCells(cells, SurfaceData::kFree, false, true))
+    if (!terrain->CollectBrushCells(cells, SurfaceData::free, false, true))
     {
         return;
     }
@@ -274,7 +270,7 @@ void TerraformSystem::SetBrushPosition(const NiPoint3& picked)
     // snap then refuses a step below 1 and keeps the point.
     const std::int32_t gridStep =
         std::isfinite(step) && step < 1.0e9f ? static_cast<std::int32_t>(std::trunc(step)) : 0;
-    BuildSystemImpl::SnapToGrid(x, y, terrain->brush.radiusX, terrain->brush.radiusY, gridStep, false);
+    BuildSystemImpl::SnapToGrid(x, y, terrain->m_Brush.m_RadiusX, terrain->m_Brush.m_RadiusY, gridStep, false);
     m_PressX = x;
     m_PressY = y;
     m_PressZ = picked.z;
@@ -291,7 +287,7 @@ void TerraformSystem::EndStroke()
         {
             if (index >= 0 && index < count)
             {
-                grid.GetSurfaceData(index).flags &= ~SurfaceData::kTouched;
+                grid.GetSurfaceData(index).flags &= ~SurfaceData::touched;
             }
         }
     }
@@ -306,10 +302,10 @@ void TerraformSystem::Step()
         return;
     }
     TerrainImpl* terrain = TERRAIN();
-    TerraformBrush& brush = terrain->brush;
+    TerraformBrush& brush = terrain->m_Brush;
     EcoSimImpl* economy = ECOSIM();
     std::int32_t unblockLimit = 0;
-    if (brush.price > 0 && economy->IsAccountBlocked(kAccount, unblockLimit))
+    if (brush.m_Price > 0 && economy->IsAccountBlocked(kAccount, unblockLimit))
     {
         GUIOPERATORSGUIDE()->SetBuildHint(GuiOperatorsGuide::kBlockedAcquirement, unblockLimit);
         return;
@@ -323,7 +319,7 @@ void TerraformSystem::Step()
     std::int32_t cost = 0;
     const float time = GetStep();
     bool changed = false;
-    switch (brush.kind)
+    switch (brush.m_Kind)
     {
     case TerraformToolKind::kRaise:
     case TerraformToolKind::kLower:
@@ -349,10 +345,10 @@ void TerraformSystem::Step()
         changed = Roughen(time);
         break;
     case TerraformToolKind::kPaint:
-        if (brush.surface == kSnowSurface)
+        if (brush.m_Surface == kSnowSurface)
         {
-            brush.kind = TerraformToolKind::kPaintAmount;
-            brush.paintAmount = 1.0f;
+            brush.m_Kind = TerraformToolKind::kPaintAmount;
+            brush.m_PaintAmount = 1.0f;
             changed = PaintSnow();
         }
         else
@@ -379,11 +375,11 @@ void TerraformSystem::Step()
         return;
     }
 
-    PropagateChange(brush.kind);
-    if (brush.price > 0)
+    PropagateChange(brush.m_Kind);
+    if (brush.m_Price > 0)
     {
         // Both happen for a cost of 0 too: the paint tools pay per cell themselves.
-        const std::int64_t product = static_cast<std::int64_t>(brush.price) * cost;
+        const std::int64_t product = static_cast<std::int64_t>(brush.m_Price) * cost;
         const std::int32_t amount = static_cast<std::int32_t>(std::clamp<std::int64_t>(
             product, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
         economy->Transaction(kAccount, amount, 1.0f, true, false, false);

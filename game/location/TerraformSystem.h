@@ -1,6 +1,6 @@
 #pragma once
 // Turns the player's mouse strokes into terrain changes. The current tool lives in the terrain's
-// brush (TerrainImpl::brush): the build tools choose it and move it; this system decides when the
+// brush (TerrainImpl::m_Brush): the build tools choose it and move it; this system decides when the
 // tool acts (one step at the press, then every 0.05 s of event time while the left button is
 // held), runs the tool's operation on the grid points or cells under the brush, hands the change
 // on to the ground grid, the refined heights, the collision cells and the cell objects, books the

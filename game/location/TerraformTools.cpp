@@ -27,7 +27,7 @@ struct HeightFrame
     {
         const std::int32_t n = terrain.GetNumGridPoints();
         cell = n > 1 ? terrain.GetTerrainSize() / static_cast<float>(n - 1) : 0.0f;
-        rim = (terrain.brush.radiusX - 0.99f * cell) * invS;
+        rim = (terrain.m_Brush.m_RadiusX - 0.99f * cell) * invS;
         low = SnapStep(minHeight);
         high = SnapStep(maxHeight);
     }
@@ -95,14 +95,14 @@ bool TerraformSystem::RaiseLower(std::int32_t& cost)
     m_StrokeApplied = true;
     TerrainImpl* terrain = TERRAIN();
     CellList cells;
-    if (!terrain->CollectBrushCells(cells, SurfaceData::kFree, false, true))
+    if (!terrain->CollectBrushCells(cells, SurfaceData::free, false, true))
     {
         return false;
     }
     RecordHeightChange(cells);
 
     const HeightFrame frame(*this, *terrain);
-    const bool raise = terrain->brush.kind == TerraformToolKind::kRaise;
+    const bool raise = terrain->m_Brush.m_Kind == TerraformToolKind::kRaise;
     GroundGrid& grid = terrain->GetGroundGrid();
     Grid<float>& heights = grid.Heights();
     for (const BrushCell& cell : cells)
@@ -121,7 +121,7 @@ bool TerraformSystem::RaiseLower(std::int32_t& cost)
             changed = true;
         }
         const float before = height;
-        if ((grid.GetSurfaceData(v).flags & SurfaceData::kTouched) == 0)
+        if ((grid.GetSurfaceData(v).flags & SurfaceData::touched) == 0)
         {
             if (raise)
             {
@@ -160,7 +160,7 @@ void TerraformSystem::CommitHeight(std::int32_t v, float before, std::int32_t& c
     TerrainImpl* terrain = TERRAIN();
     const HeightFrame frame(*this, *terrain);
     GroundGrid& grid = terrain->GetGroundGrid();
-    grid.GetSurfaceData(v).flags |= SurfaceData::kTouched;
+    grid.GetSurfaceData(v).flags |= SurfaceData::touched;
     float& height = grid.Heights().At(v);
     height = frame.Clamp(frame.SnapStep(height));
     AddChangedCell(v, true);
@@ -172,7 +172,7 @@ bool TerraformSystem::Relax(float time)
 {
     TerrainImpl* terrain = TERRAIN();
     CellList cells;
-    if (!terrain->CollectBrushCells(cells, SurfaceData::kFree, false, true))
+    if (!terrain->CollectBrushCells(cells, SurfaceData::free, false, true))
     {
         return false;
     }
@@ -186,8 +186,8 @@ bool TerraformSystem::Relax(float time)
         sum += heights.At(cell.index);
     }
     const float average = static_cast<float>(sum / static_cast<double>(cells.size()));
-    const float maxStep = terrain->brush.relaxation * time * frame.invS;
-    const float radius = terrain->brush.radiusX * frame.invS;
+    const float maxStep = terrain->m_Brush.m_Relaxation * time * frame.invS;
+    const float radius = terrain->m_Brush.m_RadiusX * frame.invS;
     // A radius or strength that is no number, or no radius at all, moves nothing.
     if (!(radius > 0.0f) || !std::isfinite(maxStep) || !std::isfinite(radius))
     {
@@ -212,16 +212,16 @@ bool TerraformSystem::Smooth(float time)
 {
     TerrainImpl* terrain = TERRAIN();
     CellList cells;
-    if (!terrain->CollectBrushCells(cells, SurfaceData::kFree, false, true))
+    if (!terrain->CollectBrushCells(cells, SurfaceData::free, false, true))
     {
         return false;
     }
     RecordHeightChange(cells);
 
     const HeightFrame frame(*this, *terrain);
-    const TerraformBrush& brush = terrain->brush;
-    const float radius = (brush.rectangle ? std::numbers::sqrt2_v<float> : 1.0f) * brush.radiusX * frame.invS;
-    const float strength = brush.relaxation * time;
+    const TerraformBrush& brush = terrain->m_Brush;
+    const float radius = (brush.m_Rectangle ? std::numbers::sqrt2_v<float> : 1.0f) * brush.m_RadiusX * frame.invS;
+    const float strength = brush.m_Relaxation * time;
     const float perUnit = frame.cell * frame.invS > 0.0f ? 1.0f / (frame.cell * frame.invS) : 0.0f;
     if (!(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(strength) || !(perUnit > 0.0f))
     {
@@ -237,8 +237,8 @@ bool TerraformSystem::Smooth(float time)
     std::vector<float> ys(cells.size());
     for (std::size_t j = 0; j < cells.size(); ++j)
     {
-        xs[j] = static_cast<float>(cells[j].index % n) * map.invScaleX * perUnit;
-        ys[j] = static_cast<float>(cells[j].index / n) * map.invScaleY * perUnit;
+        xs[j] = static_cast<float>(cells[j].index % n) * map.m_InvScaleX * perUnit;
+        ys[j] = static_cast<float>(cells[j].index / n) * map.m_InvScaleY * perUnit;
     }
     const float norm = 1.0f / std::sqrt(2.0f * std::numbers::pi_v<float>);
     for (std::size_t i = 0; i < cells.size(); ++i)
@@ -269,16 +269,16 @@ bool TerraformSystem::Plateau(std::int32_t& cost)
 {
     TerrainImpl* terrain = TERRAIN();
     CellList cells;
-    if (!terrain->CollectBrushCells(cells, SurfaceData::kFree, false, true))
+    if (!terrain->CollectBrushCells(cells, SurfaceData::free, false, true))
     {
         return false;
     }
     RecordHeightChange(cells);
 
     const HeightFrame frame(*this, *terrain);
-    const TerraformBrush& brush = terrain->brush;
-    const std::int32_t kind = brush.kind;
-    bool large = brush.radiusX > 2.0f * 0.99f * frame.cell;
+    const TerraformBrush& brush = terrain->m_Brush;
+    const std::int32_t kind = brush.m_Kind;
+    bool large = brush.m_RadiusX > 2.0f * 0.99f * frame.cell;
     float target = m_ReferenceHeight;
     switch (kind)
     {
@@ -289,13 +289,13 @@ bool TerraformSystem::Plateau(std::int32_t& cost)
         target = m_ReferenceHeight - frame.stepN;
         break;
     case TerraformToolKind::kWater:
-        target = (terrain->waterLevel - frame.plateau) * frame.invS;
+        target = (terrain->m_WaterLevel - frame.plateau) * frame.invS;
         break;
     case TerraformToolKind::kWaterCustom:
-        target = (terrain->waterLevel - brush.defaultHeight) * frame.invS;
+        target = (terrain->m_WaterLevel - brush.m_DefaultHeight) * frame.invS;
         break;
     case TerraformToolKind::kPlateauCustom:
-        target = brush.defaultHeight * frame.invS;
+        target = brush.m_DefaultHeight * frame.invS;
         break;
     default:
         break;
@@ -325,7 +325,7 @@ bool TerraformSystem::Plateau(std::int32_t& cost)
             height = remembered->second;
         }
         const float before = height;
-        if ((grid.GetSurfaceData(v).flags & SurfaceData::kTouched) == 0)
+        if ((grid.GetSurfaceData(v).flags & SurfaceData::touched) == 0)
         {
             switch (kind)
             {
@@ -384,10 +384,10 @@ bool TerraformSystem::PlateauLevel()
     }
     m_MouseMoved = false;
     TerrainImpl* terrain = TERRAIN();
-    terrain->brush.centerX = m_PressX;
-    terrain->brush.centerY = m_PressY;
+    terrain->m_Brush.m_CenterX = m_PressX;
+    terrain->m_Brush.m_CenterY = m_PressY;
     CellList cells;
-    if (!terrain->CollectBrushCells(cells, SurfaceData::kFree, false, true))
+    if (!terrain->CollectBrushCells(cells, SurfaceData::free, false, true))
     {
         return false;
     }
@@ -439,15 +439,15 @@ bool TerraformSystem::Roughen(float time)
 {
     TerrainImpl* terrain = TERRAIN();
     CellList cells;
-    if (!terrain->CollectBrushCells(cells, SurfaceData::kFree, false, true))
+    if (!terrain->CollectBrushCells(cells, SurfaceData::free, false, true))
     {
         return false;
     }
     RecordHeightChange(cells);
 
     const HeightFrame frame(*this, *terrain);
-    const float amplitude = terrain->brush.strength * time / terrain->GetTerrainSize();
-    const float radius = terrain->brush.radiusY * frame.invS;
+    const float amplitude = terrain->m_Brush.m_Strength * time / terrain->GetTerrainSize();
+    const float radius = terrain->m_Brush.m_RadiusY * frame.invS;
     if (!std::isfinite(amplitude))
     {
         return true;
@@ -481,7 +481,7 @@ bool TerraformSystem::PaintSurface()
     SurfaceMap old;
     RecordOldSurfaces(cells, old);
 
-    const TerraformBrush& brush = terrain->brush;
+    const TerraformBrush& brush = terrain->m_Brush;
     EcoSimImpl* economy = ECOSIM();
     GroundGrid& grid = terrain->GetGroundGrid();
     for (const BrushCell& cell : cells)
@@ -495,15 +495,15 @@ bool TerraformSystem::PaintSurface()
         {
             continue;
         }
-        if (data.baseSurface == brush.surface)
+        if (data.baseSurface == brush.m_Surface)
         {
             data.snow = 0.0f;
         }
         else
         {
-            RepaintCell(data, brush.surface);
-            economy->Transaction(kAccount, brush.price, 1.0f, true, false, false);
-            old[cell.index].amount = brush.price;
+            RepaintCell(data, brush.m_Surface);
+            economy->Transaction(kAccount, brush.m_Price, 1.0f, true, false, false);
+            old[cell.index].amount = brush.m_Price;
         }
         AddChangedCell(cell.index, true);
     }
@@ -522,7 +522,7 @@ bool TerraformSystem::PaintSnow()
     {
         return false;
     }
-    const float target = terrain->brush.paintAmount;
+    const float target = terrain->m_Brush.m_PaintAmount;
     SurfaceMap old;
     RecordOldSurfaces(cells, old);
     // Snow that is no number would never compare equal and would spread into the grid.
@@ -531,7 +531,7 @@ bool TerraformSystem::PaintSnow()
         return false;
     }
 
-    const std::int32_t price = terrain->brush.price;
+    const std::int32_t price = terrain->m_Brush.m_Price;
     EcoSimImpl* economy = ECOSIM();
     GroundGrid& grid = terrain->GetGroundGrid();
     for (const BrushCell& cell : cells)
@@ -566,17 +566,17 @@ bool TerraformSystem::SetAreas()
     {
         return false;
     }
-    const bool exterior = terrain->brush.kind == TerraformToolKind::kSetExteriorArea;
+    const bool exterior = terrain->m_Brush.m_Kind == TerraformToolKind::kSetExteriorArea;
     GroundGrid& grid = terrain->GetGroundGrid();
     for (const BrushCell& cell : cells)
     {
         SurfaceData& data = grid.GetSurfaceData(cell.index);
-        const bool isExterior = (data.flags & SurfaceData::kExterior) != 0;
+        const bool isExterior = (data.flags & SurfaceData::exterior) != 0;
         if (isExterior == exterior)
         {
             continue;
         }
-        data.flags = exterior ? (data.flags | SurfaceData::kExterior) : (data.flags & ~SurfaceData::kExterior);
+        data.flags = exterior ? (data.flags | SurfaceData::exterior) : (data.flags & ~SurfaceData::exterior);
         data.overlay = exterior ? 1.0f : 0.0f;
         AddChangedCell(cell.index, false);
     }

@@ -111,9 +111,9 @@ void DestroyObjectHook(std::uint32_t id);
 
 // ---- Queries ------------------------------------------------------------------------------------
 // Null handles give the neutral answers: -1.0 distances, 0 counts and values, null, false.
-// OBJECTNAME = the language text of the name or of KIND, else "[name]"; numbered appends " n"
-// with one running number per KIND (per type name without it).
-void GetDisplayName(const GameObjectPtr& object, bool numbered);
+// Writes OBJECTNAME (added when missing): the language text of the name or of KIND, else
+// "[name]"; numbered appends " n" with one running number per KIND (per type name without it).
+void AssignDisplayName(const GameObjectPtr& object, bool numbered);
 // Distances of TRANSLATION in x and y only.
 float GetDistance(const GameObjectPtr& object, const GameObjectPtr& other);
 float GetDistanceToPoint(const GameObjectPtr& object, const NiPoint3& point);

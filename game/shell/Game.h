@@ -37,8 +37,8 @@ struct GameSaveServices
     std::function<bool(std::wstring& name, std::wstring& folder, const std::wstring& extension,
                        const std::wstring& caption, const std::wstring& defaultName)>
         askName;
-    // A question with the buttons yes (3) and no (4), labels of the language folder "global";
-    // answers the button's kind.
+    // A question with the buttons yes and no (gui::kMessageBoxYes, kMessageBoxNo), labels of the
+    // language folder "global"; answers the button's kind.
     std::function<int(const std::wstring& caption, const std::wstring& text)> askQuestion;
     std::function<bool(const std::wstring& name, const std::wstring& folder, bool withQuests)> saveToFile;
 };

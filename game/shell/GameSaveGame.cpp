@@ -7,6 +7,7 @@
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/gui/Manager.h"
+#include "base/gui/MessageBoxW.h"
 #include "base/utils/FileNameCheck.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
@@ -21,11 +22,6 @@
 
 namespace
 {
-// The message box's button kinds: yes, none, no.
-constexpr std::int32_t kAnswerYes = 3;
-constexpr std::int32_t kNoButton = 11;
-constexpr std::int32_t kAnswerNo = 4;
-
 std::wstring WithoutClosingBackslash(std::wstring folder)
 {
     while (!folder.empty() && folder.back() == L'\\')
@@ -100,12 +96,12 @@ bool Game::AskSaveQuests(const std::wstring& folder, const std::wstring& name)
         {
             return m_saveServices.askQuestion(caption, text);
         }
-        return gui::GUIMANAGER()->ShowMessageBox(caption, text, kAnswerYes, kNoButton, kAnswerNo, {}, {}, {},
-                                                 L"global");
+        return gui::GUIMANAGER()->ShowMessageBox(caption, text, gui::kMessageBoxYes, gui::kMessageBoxNoButton,
+                                                 gui::kMessageBoxNo, {}, {}, {}, L"global");
     };
     // A "no" keeps the quest file out of the save: writing it anyway would replace the file
     // the player just declined to touch.
-    if (ask(L"captionsavequest", L"textsavequest") != kAnswerYes)
+    if (ask(L"captionsavequest", L"textsavequest") != gui::kMessageBoxYes)
     {
         return false;
     }
@@ -115,7 +111,7 @@ bool Game::AskSaveQuests(const std::wstring& folder, const std::wstring& name)
     {
         return true;
     }
-    return ask(L"captionoverridequest", L"textoverridequest") == kAnswerYes;
+    return ask(L"captionoverridequest", L"textoverridequest") == gui::kMessageBoxYes;
 }
 
 bool Game::WriteSave(const std::wstring& name, const std::wstring& folder, bool withQuests)

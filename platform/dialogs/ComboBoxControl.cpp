@@ -487,7 +487,7 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                 CloseUp(window, *state, state->hot);
                 return 0;
             case VK_ESCAPE:
-            case 0x73: // F4
+            case VK_F4:
                 CloseUp(window, *state, key == VK_ESCAPE ? -1 : state->hot);
                 return 0;
             default:

@@ -49,12 +49,12 @@ constexpr WORD DC_HASDEFID = 0x534B;
 inline const wchar_t* const WC_DIALOG = L"#32770";
 
 // A modeless dialog from the template registered under the id (MAKEINTRESOURCEW(id)); null
-// when there is none (error 1814). The procedure gets WM_SETFONT and WM_INITDIALOG before this
+// when there is none (ERROR_RESOURCE_NAME_NOT_FOUND). The procedure gets WM_SETFONT and WM_INITDIALOG before this
 // returns.
 HWND CreateDialogParamW(HINSTANCE instance, const wchar_t* templateName, HWND parent, DLGPROC procedure, LPARAM param);
 // A dialog from a DLGTEMPLATE or DLGTEMPLATEEX in memory. `templateSize` is the size of the
 // memory the template lies in: a template that runs past it or claims more than it holds is
-// refused (null, or -1 for the modal form; error 1813) with a logged reason.
+// refused (null, or -1 for the modal form; ERROR_RESOURCE_TYPE_NOT_FOUND) with a logged reason.
 HWND CreateDialogIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, std::size_t templateSize,
                                 HWND parent, DLGPROC procedure, LPARAM param);
 // A modal dialog: the owner is disabled while it runs; answers the value given to EndDialog.

@@ -8,9 +8,6 @@
 
 namespace
 {
-constexpr DWORD kErrorResourceTypeNotFound = 1813;
-constexpr DWORD kErrorResourceNameNotFound = 1814;
-
 struct Registry
 {
     std::mutex mutex;
@@ -28,7 +25,7 @@ std::optional<dialogs::DialogTemplate> Registered(const wchar_t* templateName, s
     if (!templateName || !IS_INTRESOURCE(templateName))
     {
         dialogs::LogLine("dialog templates are registered by number; a template by name is not found");
-        SetLastError(kErrorResourceNameNotFound);
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return std::nullopt;
     }
     const int id = static_cast<int>(reinterpret_cast<std::uintptr_t>(templateName));
@@ -38,7 +35,7 @@ std::optional<dialogs::DialogTemplate> Registered(const wchar_t* templateName, s
     if (found == Templates().templates.end())
     {
         dialogs::LogLine(name + " is not registered");
-        SetLastError(kErrorResourceNameNotFound);
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return std::nullopt;
     }
     return found->second;
@@ -51,7 +48,7 @@ std::optional<dialogs::DialogTemplate> FromMemory(const DLGTEMPLATE* dialogTempl
     if (!dialogs::ParseDialogTemplate(dialogTemplate, size, parsed, &reason))
     {
         dialogs::LogLine("in-memory dialog template refused: " + reason);
-        SetLastError(kErrorResourceTypeNotFound);
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
         return std::nullopt;
     }
     return parsed;

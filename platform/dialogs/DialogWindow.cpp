@@ -356,8 +356,10 @@ LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         if (handled)
         {
             // These few answer with the procedure's own result; the rest with DWLP_MSGRESULT.
-            const bool direct = message == WM_INITDIALOG || (message >= 0x0132 && message <= 0x0138) ||
-                                message == 0x0039 || message == 0x002E || message == 0x002F || message == 0x0037;
+            const bool direct = message == WM_INITDIALOG ||
+                                (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) ||
+                                message == WM_COMPAREITEM || message == WM_VKEYTOITEM || message == WM_CHARTOITEM ||
+                                message == WM_QUERYDRAGICON;
             return direct ? handled : GetWindowLongPtrW(window, DWLP_MSGRESULT);
         }
         if (!IsWindow(window))

@@ -55,6 +55,9 @@ constexpr DWORD DIDFT_PSHBUTTON = 0x4;
 constexpr DWORD DIDFT_TGLBUTTON = 0x8;
 constexpr DWORD DIDFT_BUTTON = 0xC;
 constexpr DWORD DIDFT_POV = 0x10;
+// A point-of-view hat reads hundredths of a degree clockwise from up (0, 4500, ... 31500), or this
+// when it is centred.
+constexpr DWORD DIPOV_CENTERED = 0xFFFFFFFFu;
 inline DWORD DIDFT_MAKEINSTANCE(DWORD n)
 {
     return (n & 0xFFFF) << 8;

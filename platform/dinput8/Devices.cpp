@@ -652,7 +652,7 @@ DWORD Device::PovValue() const
     {
         return 27000;
     }
-    return 0xFFFFFFFFu;
+    return DIPOV_CENTERED;
 }
 
 void Device::HandleEvent(const SDL_Event& event)

@@ -244,7 +244,7 @@ HANDLE LoadImageW(HINSTANCE, const wchar_t* name, UINT type, int width, int heig
         // A file that is there but cannot be read is not a missing one.
         const bool exists = GetFileAttributesW(name) != INVALID_FILE_ATTRIBUTES;
         t_lastReason = exists ? "the file cannot be read" : "the file does not exist";
-        SetLastError(exists ? 5 : ERROR_FILE_NOT_FOUND); // ERROR_ACCESS_DENIED
+        SetLastError(exists ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
     HANDLE image = nullptr;
@@ -272,7 +272,7 @@ HANDLE LoadImageW(HINSTANCE, const wchar_t* name, UINT type, int width, int heig
         {
             t_lastReason = "the file's contents cannot be used";
         }
-        SetLastError(13); // ERROR_INVALID_DATA
+        SetLastError(ERROR_INVALID_DATA);
     }
     return image;
 }

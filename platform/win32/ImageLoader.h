@@ -13,8 +13,8 @@ constexpr UINT IMAGE_ICON = 1;
 constexpr UINT LR_LOADFROMFILE = 0x10;
 
 // Only LR_LOADFROMFILE is supported; a missing file answers null with ERROR_FILE_NOT_FOUND, one
-// that cannot be read (or is too large) null with ERROR_ACCESS_DENIED (5), a file whose contents
-// cannot be used null with ERROR_INVALID_DATA (13).
+// that cannot be read (or is too large) null with ERROR_ACCESS_DENIED, a file whose contents
+// cannot be used null with ERROR_INVALID_DATA.
 HANDLE LoadImageW(HINSTANCE instance, const wchar_t* name, UINT type, int width, int height, UINT flags);
 namespace win32
 {

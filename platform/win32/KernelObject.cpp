@@ -13,7 +13,7 @@ BOOL CloseHandle(HANDLE handle)
 {
     if (!handle || handle == INVALID_HANDLE_VALUE)
     {
-        SetLastError(6); // ERROR_INVALID_HANDLE
+        SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     return static_cast<win32::KernelObject*>(handle)->Close() ? TRUE : FALSE;

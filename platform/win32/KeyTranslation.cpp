@@ -1,5 +1,7 @@
 #include "platform/win32/KeyTranslation.h"
 
+#include "platform/win32/WindowApi.h"
+
 namespace
 {
 int KeypadKey(SDL_Scancode scancode, bool numLock)
@@ -8,37 +10,37 @@ int KeypadKey(SDL_Scancode scancode, bool numLock)
     switch (scancode)
     {
     case SDL_SCANCODE_KP_0:
-        return numLock ? 0x60 : 0x2D;
+        return numLock ? VK_NUMPAD0 + 0 : VK_INSERT;
     case SDL_SCANCODE_KP_1:
-        return numLock ? 0x61 : 0x23;
+        return numLock ? VK_NUMPAD0 + 1 : VK_END;
     case SDL_SCANCODE_KP_2:
-        return numLock ? 0x62 : 0x28;
+        return numLock ? VK_NUMPAD0 + 2 : VK_DOWN;
     case SDL_SCANCODE_KP_3:
-        return numLock ? 0x63 : 0x22;
+        return numLock ? VK_NUMPAD0 + 3 : VK_NEXT;
     case SDL_SCANCODE_KP_4:
-        return numLock ? 0x64 : 0x25;
+        return numLock ? VK_NUMPAD0 + 4 : VK_LEFT;
     case SDL_SCANCODE_KP_5:
-        return numLock ? 0x65 : 0x0C;
+        return numLock ? VK_NUMPAD0 + 5 : VK_CLEAR;
     case SDL_SCANCODE_KP_6:
-        return numLock ? 0x66 : 0x27;
+        return numLock ? VK_NUMPAD0 + 6 : VK_RIGHT;
     case SDL_SCANCODE_KP_7:
-        return numLock ? 0x67 : 0x24;
+        return numLock ? VK_NUMPAD0 + 7 : VK_HOME;
     case SDL_SCANCODE_KP_8:
-        return numLock ? 0x68 : 0x26;
+        return numLock ? VK_NUMPAD0 + 8 : VK_UP;
     case SDL_SCANCODE_KP_9:
-        return numLock ? 0x69 : 0x21;
+        return numLock ? VK_NUMPAD0 + 9 : VK_PRIOR;
     case SDL_SCANCODE_KP_PERIOD:
-        return numLock ? 0x6E : 0x2E;
+        return numLock ? VK_DECIMAL : VK_DELETE;
     case SDL_SCANCODE_KP_MULTIPLY:
-        return 0x6A;
+        return VK_MULTIPLY;
     case SDL_SCANCODE_KP_PLUS:
-        return 0x6B;
+        return VK_ADD;
     case SDL_SCANCODE_KP_MINUS:
-        return 0x6D;
+        return VK_SUBTRACT;
     case SDL_SCANCODE_KP_DIVIDE:
-        return 0x6F;
+        return VK_DIVIDE;
     case SDL_SCANCODE_KP_ENTER:
-        return 0x0D;
+        return VK_RETURN;
     default:
         return -1;
     }
@@ -56,97 +58,97 @@ int KeyFromScancode(SDL_Scancode scancode)
     }
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
     {
-        return 0x70 + (scancode - SDL_SCANCODE_F1);
+        return VK_F1 + (scancode - SDL_SCANCODE_F1);
     }
     if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24)
     {
-        return 0x7C + (scancode - SDL_SCANCODE_F13);
+        return VK_F13 + (scancode - SDL_SCANCODE_F13);
     }
     switch (scancode)
     {
     case SDL_SCANCODE_0:
         return '0';
     case SDL_SCANCODE_RETURN:
-        return 0x0D;
+        return VK_RETURN;
     case SDL_SCANCODE_ESCAPE:
-        return 0x1B;
+        return VK_ESCAPE;
     case SDL_SCANCODE_BACKSPACE:
-        return 0x08;
+        return VK_BACK;
     case SDL_SCANCODE_TAB:
-        return 0x09;
+        return VK_TAB;
     case SDL_SCANCODE_SPACE:
-        return 0x20;
+        return VK_SPACE;
     case SDL_SCANCODE_MINUS:
-        return 0xBD;
+        return VK_OEM_MINUS;
     case SDL_SCANCODE_EQUALS:
-        return 0xBB;
+        return VK_OEM_PLUS;
     case SDL_SCANCODE_LEFTBRACKET:
-        return 0xDB;
+        return VK_OEM_4;
     case SDL_SCANCODE_RIGHTBRACKET:
-        return 0xDD;
+        return VK_OEM_6;
     case SDL_SCANCODE_BACKSLASH:
-        return 0xDC;
+        return VK_OEM_5;
     case SDL_SCANCODE_NONUSHASH:
-        return 0xDC;
+        return VK_OEM_5;
     case SDL_SCANCODE_SEMICOLON:
-        return 0xBA;
+        return VK_OEM_1;
     case SDL_SCANCODE_APOSTROPHE:
-        return 0xDE;
+        return VK_OEM_7;
     case SDL_SCANCODE_GRAVE:
-        return 0xC0;
+        return VK_OEM_3;
     case SDL_SCANCODE_COMMA:
-        return 0xBC;
+        return VK_OEM_COMMA;
     case SDL_SCANCODE_PERIOD:
-        return 0xBE;
+        return VK_OEM_PERIOD;
     case SDL_SCANCODE_SLASH:
-        return 0xBF;
+        return VK_OEM_2;
     case SDL_SCANCODE_NONUSBACKSLASH:
-        return 0xE2;
+        return VK_OEM_102;
     case SDL_SCANCODE_CAPSLOCK:
-        return 0x14;
+        return VK_CAPITAL;
     case SDL_SCANCODE_PRINTSCREEN:
-        return 0x2C;
+        return VK_SNAPSHOT;
     case SDL_SCANCODE_SCROLLLOCK:
-        return 0x91;
+        return VK_SCROLL;
     case SDL_SCANCODE_PAUSE:
-        return 0x13;
+        return VK_PAUSE;
     case SDL_SCANCODE_INSERT:
-        return 0x2D;
+        return VK_INSERT;
     case SDL_SCANCODE_HOME:
-        return 0x24;
+        return VK_HOME;
     case SDL_SCANCODE_PAGEUP:
-        return 0x21;
+        return VK_PRIOR;
     case SDL_SCANCODE_DELETE:
-        return 0x2E;
+        return VK_DELETE;
     case SDL_SCANCODE_END:
-        return 0x23;
+        return VK_END;
     case SDL_SCANCODE_PAGEDOWN:
-        return 0x22;
+        return VK_NEXT;
     case SDL_SCANCODE_RIGHT:
-        return 0x27;
+        return VK_RIGHT;
     case SDL_SCANCODE_LEFT:
-        return 0x25;
+        return VK_LEFT;
     case SDL_SCANCODE_DOWN:
-        return 0x28;
+        return VK_DOWN;
     case SDL_SCANCODE_UP:
-        return 0x26;
+        return VK_UP;
     case SDL_SCANCODE_NUMLOCKCLEAR:
-        return 0x90;
+        return VK_NUMLOCK;
     case SDL_SCANCODE_APPLICATION:
-        return 0x5D;
+        return VK_APPS;
     case SDL_SCANCODE_LCTRL:
     case SDL_SCANCODE_RCTRL:
-        return 0x11;
+        return VK_CONTROL;
     case SDL_SCANCODE_LSHIFT:
     case SDL_SCANCODE_RSHIFT:
-        return 0x10;
+        return VK_SHIFT;
     case SDL_SCANCODE_LALT:
     case SDL_SCANCODE_RALT:
-        return 0x12;
+        return VK_MENU;
     case SDL_SCANCODE_LGUI:
-        return 0x5B;
+        return VK_LWIN;
     case SDL_SCANCODE_RGUI:
-        return 0x5C;
+        return VK_RWIN;
     default:
         return 0;
     }
@@ -308,25 +310,25 @@ int ScanCodeFromSdl(SDL_Scancode scancode)
 
 LPARAM KeyMessageLParam(int scanCode, bool altDown, bool repeat, bool release)
 {
-    std::uint32_t bits = 1u;
-    bits |= static_cast<std::uint32_t>(scanCode & 0x7F) << 16;
+    std::uint32_t flags = static_cast<std::uint32_t>(scanCode & 0x7F);
     if (scanCode & 0x80)
     {
-        bits |= 1u << 24;
+        flags |= KF_EXTENDED;
     }
     if (altDown)
     {
-        bits |= 1u << 29;
+        flags |= KF_ALTDOWN;
     }
     if (repeat || release)
     {
-        bits |= 1u << 30;
+        flags |= KF_REPEAT;
     }
     if (release)
     {
-        bits |= 1u << 31;
+        flags |= KF_UP;
     }
-    return static_cast<LPARAM>(static_cast<std::int32_t>(bits));
+    const std::uint32_t repeatCount = 1u;
+    return static_cast<LPARAM>(static_cast<std::int32_t>((flags << 16) | repeatCount));
 }
 
 wchar_t ControlCharacter(int virtualKey, bool ctrlDown, bool altDown)
@@ -337,17 +339,18 @@ wchar_t ControlCharacter(int virtualKey, bool ctrlDown, bool altDown)
         {
             return static_cast<wchar_t>(virtualKey - 'A' + 1);
         }
+        // The ASCII control codes: Ctrl+[ is Escape, Ctrl+Enter a line feed, Ctrl+Backspace DEL.
         switch (virtualKey)
         {
-        case 0xDB: // [
+        case VK_OEM_4:
             return 27;
-        case 0xDC: // backslash
+        case VK_OEM_5:
             return 28;
-        case 0xDD: // ]
+        case VK_OEM_6:
             return 29;
-        case 0x0D:
+        case VK_RETURN:
             return 10;
-        case 0x08:
+        case VK_BACK:
             return 127;
         default:
             break;
@@ -355,10 +358,10 @@ wchar_t ControlCharacter(int virtualKey, bool ctrlDown, bool altDown)
     }
     switch (virtualKey)
     {
-    case 0x08:
-    case 0x09:
-    case 0x0D:
-    case 0x1B:
+    case VK_BACK:
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
         return static_cast<wchar_t>(virtualKey);
     default:
         return 0;

@@ -98,7 +98,7 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (window && !IsWindow(window))
     {
-        SetLastError(1400); // ERROR_INVALID_WINDOW_HANDLE
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     MSG msg{window, message, wParam, lParam, timeGetTime(), {0, 0}};

@@ -18,8 +18,6 @@
 
 namespace
 {
-constexpr DWORD ERROR_NOT_OWNER = 288;
-
 struct MutexState
 {
     std::mutex mutex;
@@ -165,7 +163,7 @@ BOOL ReleaseMutex(HANDLE mutex)
     MutexHandle* handle = AsMutex(mutex);
     if (!handle)
     {
-        SetLastError(6);
+        SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     MutexState& state = *handle->state;

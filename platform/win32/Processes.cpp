@@ -23,8 +23,6 @@ extern char** environ;
 
 namespace
 {
-constexpr DWORD kErrorInvalidParameter = 87;
-constexpr DWORD kErrorNotEnoughMemory = 8;
 // How often a timed wait looks whether the child has ended.
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
@@ -229,9 +227,9 @@ DWORD ErrorFromErrno(int code)
     case EPERM:
         return ERROR_ACCESS_DENIED;
     case ENOMEM:
-        return kErrorNotEnoughMemory;
+        return ERROR_NOT_ENOUGH_MEMORY;
     default:
-        return kErrorInvalidParameter;
+        return ERROR_INVALID_PARAMETER;
     }
 }
 } // namespace
@@ -352,7 +350,7 @@ BOOL CreateProcessW(const wchar_t* applicationName, wchar_t* commandLine, void*,
                                                                      : words.front();
     if (!processInformation || program.empty() || (creationFlags & CREATE_SUSPENDED) != 0)
     {
-        SetLastError(kErrorInvalidParameter);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     bool searchPath = false;
@@ -376,7 +374,7 @@ BOOL CreateProcessW(const wchar_t* applicationName, wchar_t* commandLine, void*,
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0)
     {
-        SetLastError(kErrorNotEnoughMemory);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
     if (currentDirectory && *currentDirectory)
@@ -385,7 +383,7 @@ BOOL CreateProcessW(const wchar_t* applicationName, wchar_t* commandLine, void*,
         if (posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) != 0)
         {
             posix_spawn_file_actions_destroy(&actions);
-            SetLastError(kErrorNotEnoughMemory);
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return FALSE;
         }
     }
@@ -413,7 +411,7 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode)
     std::shared_ptr<ProcessState> state = ProcessStateOf(process);
     if (!state || !exitCode)
     {
-        SetLastError(6); // ERROR_INVALID_HANDLE
+        SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     std::lock_guard<std::mutex> lock(state->mutex);

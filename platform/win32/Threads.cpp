@@ -129,7 +129,7 @@ HANDLE CreateThread(void*, std::size_t, LPTHREAD_START_ROUTINE start, void* para
 {
     if (!start)
     {
-        SetLastError(87);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     auto state = std::make_shared<ThreadState>();
@@ -166,7 +166,7 @@ HANDLE CreateThread(void*, std::size_t, LPTHREAD_START_ROUTINE start, void* para
     }
     catch (const std::system_error&)
     {
-        SetLastError(8); // ERROR_NOT_ENOUGH_MEMORY
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
     if (threadId)
@@ -230,7 +230,7 @@ DWORD_PTR SetThreadAffinityMask(HANDLE thread, DWORD_PTR mask)
     auto state = StateOf(thread);
     if (!state || mask == 0)
     {
-        SetLastError(87);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     const auto cpus = ProcessProcessors();
@@ -247,7 +247,7 @@ DWORD_PTR SetThreadAffinityMask(HANDLE thread, DWORD_PTR mask)
     }
     if (!any)
     {
-        SetLastError(87);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     std::lock_guard<std::mutex> lock(state->mutex);

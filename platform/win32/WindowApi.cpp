@@ -564,13 +564,13 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass)
 {
     if (!windowClass || !windowClass->lpszClassName || IS_INTRESOURCE(windowClass->lpszClassName))
     {
-        SetLastError(87); // ERROR_INVALID_PARAMETER
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     Lock lock(L().mutex);
     if (FindClass(windowClass->lpszClassName))
     {
-        SetLastError(1410); // ERROR_CLASS_ALREADY_EXISTS
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
     ClassRecord record;
@@ -621,12 +621,12 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* tit
         ClassRecord* record = FindClass(className);
         if (!record)
         {
-            SetLastError(1407); // ERROR_CANNOT_FIND_WND_CLASS
+            SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return nullptr;
         }
         if ((style & WS_CHILD) && !Alive(parent))
         {
-            SetLastError(1400); // ERROR_INVALID_WINDOW_HANDLE
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
         window->className = record->name;
@@ -712,7 +712,7 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* tit
     if (win32::CallProcedure(handle, handle->procedure, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1)
     {
         DestroyWindow(handle);
-        SetLastError(1400);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     if (!IsWindow(handle))
@@ -1102,7 +1102,7 @@ ULONG_PTR SetClassLongW(HWND window, int index, LONG_PTR value)
         record->info.hbrBackground = reinterpret_cast<HBRUSH>(value);
         break;
     default:
-        SetLastError(87);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     SetLastError(0);

@@ -12,8 +12,6 @@ using win32::detail::Alive;
 using win32::detail::L;
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-constexpr DWORD kErrorInvalidIndex = 1413;
-
 LONG_PTR StyleWithState(HWND window)
 {
     LONG_PTR style = window->style;
@@ -158,7 +156,7 @@ LONG_PTR GetWindowLongPtrW(HWND window, int index)
     Lock lock(L().mutex);
     if (!win32::WindowExists(window))
     {
-        SetLastError(1400);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     switch (index)
@@ -182,7 +180,7 @@ LONG_PTR GetWindowLongPtrW(HWND window, int index)
         {
             return *slot;
         }
-        SetLastError(kErrorInvalidIndex);
+        SetLastError(ERROR_INVALID_INDEX);
         return 0;
     }
 }
@@ -194,7 +192,7 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
         Lock lock(L().mutex);
         if (!win32::WindowExists(window))
         {
-            SetLastError(1400);
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
         switch (index)
@@ -230,7 +228,7 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
                 *slot = value;
                 break;
             }
-            SetLastError(kErrorInvalidIndex);
+            SetLastError(ERROR_INVALID_INDEX);
             return 0;
         }
     }

@@ -29,7 +29,7 @@ TerrainImpl* MakeFixtureTerrain(std::int32_t tiles, std::int32_t pointsPerTile, 
     store->AddObjectFolder(L"init");
     store->AddTypeFolder(L"init");
     TerrainImpl* terrain = TERRAIN();
-    terrain->waterSimulationFailed = false;
+    terrain->m_WaterSimulationFailed = false;
     const bool made = store->Init() && terrain->Initialize(tiles, pointsPerTile, cellSize, 1);
     DeleteSingleton<DataImpl>();
     InstallGameObjectHooks(previous);

@@ -100,7 +100,7 @@ void ShapeGround(const FreePlayLayout& layout)
             data.baseSurface = data.currentSurface = exterior ? forest : (clearing ? sand : grass);
             if (exterior)
             {
-                data.flags |= SurfaceData::kExterior;
+                data.flags |= SurfaceData::exterior;
                 data.overlay = 1.0f;
             }
         }
@@ -136,7 +136,7 @@ bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreeP
             const std::int32_t points = Config::GetLong("numcellspertileside", settings, nullptr, 32);
             const float cellSize = static_cast<float>(Config::GetLong("cellsize", settings, nullptr, 200));
             TerrainImpl* terrain = TERRAIN();
-            terrain->waterSimulationFailed = false;
+            terrain->m_WaterSimulationFailed = false;
             if (GROUNDSURFACEMANAGER()->GetSurfaceCount() == 0 ||
                 !terrain->Initialize(layout.numTiles, points, cellSize, 1))
             {

@@ -205,7 +205,7 @@ void GraphicSystemImpl::UpdateFrameEnvironment(NiCamera* camera, float time)
         }
     }
     TerrainImpl* terrain = TERRAIN();
-    GROUNDVIEWER()->waterLevel = terrain->waterLevel;
+    GROUNDVIEWER()->waterLevel = terrain->m_WaterLevel;
     if ((pass & RenderPass::AnyExtra) == 0)
     {
         UpdateMouseGround(camera);
@@ -217,7 +217,7 @@ void GraphicSystemImpl::UpdateFrameEnvironment(NiCamera* camera, float time)
     }
     // No caustics flip-book exists yet: the default texture stands in whatever the water shows.
     causticsTexture = GRAPHICDATA()->GetTexturingProperty(1).Get();
-    waterLevel = terrain->waterLevel;
+    waterLevel = terrain->m_WaterLevel;
     this->time = time;
     // The shadow map has no texture of its own yet, so with shadows on none is bound; otherwise
     // the graphic data's placeholder 1 is the shadow system's default.
@@ -229,8 +229,9 @@ void GraphicSystemImpl::UpdateFrameEnvironment(NiCamera* camera, float time)
     if (normalPass && postProcess)
     {
         const PostProcessSettings& settings = postProcess->GetSettings();
-        const bool tooHigh = settings.ambientOcclusionHeightLimit &&
-                             camera->GetWorldLocation().z > terrain->waterLevel + settings.ambientOcclusionHeightOffset;
+        const bool tooHigh =
+            settings.ambientOcclusionHeightLimit &&
+            camera->GetWorldLocation().z > terrain->m_WaterLevel + settings.ambientOcclusionHeightOffset;
         postProcess->ambientOcclusion = Enabled(GraphicFeatureBit::AmbientOcclusion) && !tooHigh;
     }
     LIGHTSYSTEM()->UpdateLights();

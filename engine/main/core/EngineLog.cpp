@@ -11,7 +11,7 @@ namespace
 {
 std::array<std::unique_ptr<LogFile>, MaxLogFiles> s_apkLogFiles;
 std::int32_t s_iOpenCount = 0;
-std::array<LogIdEntry, MaxLogIds> s_akLogIds;
+LogIdTable s_akLogIds;
 NiLogBehavior s_kDefaultBehavior;
 NiLogBehavior* s_pkBehavior = &s_kDefaultBehavior;
 bool s_bLogSystemStarted = false;

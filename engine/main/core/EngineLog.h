@@ -1,6 +1,7 @@
 #pragma once
 // The engine's own log files: up to 16 open files framed by banners, and a table that says to
 // which file each kind of engine message would go. By default no file is opened.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -37,6 +38,9 @@ struct LogIdEntry
 
 constexpr std::int32_t MaxLogFiles = 16;
 constexpr std::int32_t MaxLogIds = 32;
+
+// Which log file each kind of engine message would go to, by log id.
+using LogIdTable = std::array<LogIdEntry, MaxLogIds>;
 
 // Slot index, or -1 when no slot is free. A slot is taken even when the file failed to open.
 std::int32_t OpenLogFile(const char* name, std::int32_t mode, bool flushAfterWrite, bool commit);

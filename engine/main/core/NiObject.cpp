@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-const ClassTypeRecord NiObject::ms_kTypeRecord{"NiObject", nullptr};
+constinit const ClassTypeRecord NiObject::ms_kTypeRecord = InitClassTypeRecord("NiObject", nullptr);
 
 const ClassTypeRecord* NiObject::GetTypeRecord() const
 {

@@ -26,7 +26,7 @@ public:
 
     NiPointer& operator=(const NiPointer& other)
     {
-        Assign(other.m_pObject);
+        AssignFrom(other);
         return *this;
     }
     NiPointer& operator=(NiPointer&& other) noexcept
@@ -66,6 +66,9 @@ public:
             old->DecRefCount();
         }
     }
+
+    // The same rule for a smart pointer as the source: holding its object already changes nothing.
+    template <class U> void AssignFrom(const NiPointer<U>& other) { Assign(other.Get()); }
 
     T* Get() const { return m_pObject; }
     T* operator->() const { return m_pObject; }

@@ -65,6 +65,11 @@ void NiStream::SetError(std::int32_t code, const std::string& text)
     OutputDebugStringA(line.c_str());
 }
 
+void NiStream::SetCreateFunctionError(const std::string& className)
+{
+    SetError(ERROR_NO_CREATE_FUNCTION, className + ": cannot find create function.");
+}
+
 void NiStream::MarkCorrupt(const char* reason)
 {
     if (m_bCorrupt)
@@ -455,7 +460,7 @@ bool NiStream::ReadClassTable()
     {
         if (!IsCreateFunctionRegistered(name.c_str()))
         {
-            SetError(ERROR_NO_CREATE_FUNCTION, name + ": cannot find create function.");
+            SetCreateFunctionError(name);
             return false;
         }
     }
@@ -525,7 +530,7 @@ bool NiStream::LoadObjectByClassName()
     NiObject* object = CreateObjectByClassName(name.c_str());
     if (!object)
     {
-        SetError(ERROR_NO_CREATE_FUNCTION, name + ": cannot find create function.");
+        SetCreateFunctionError(name);
         return false;
     }
     m_kObjects.emplace_back(object);
@@ -564,16 +569,21 @@ bool NiStream::CheckPoint(bool allowCancel)
     }
     if (state == PAUSING)
     {
-        std::unique_lock<std::mutex> lock(m_kPauseMutex);
-        // A cancel that arrived meanwhile wins over the pause.
-        std::int32_t expected = PAUSING;
-        if (m_iBackgroundState.compare_exchange_strong(expected, PAUSED))
-        {
-            m_kPauseSignal.notify_all();
-            m_kPauseSignal.wait(lock, [this] { return m_iBackgroundState.load() != PAUSED; });
-        }
+        PauseSelf();
     }
     return allowCancel && m_iBackgroundState.load() == CANCELLING;
+}
+
+void NiStream::PauseSelf()
+{
+    std::unique_lock<std::mutex> lock(m_kPauseMutex);
+    // A cancel that arrived meanwhile wins over the pause.
+    std::int32_t expected = PAUSING;
+    if (m_iBackgroundState.compare_exchange_strong(expected, PAUSED))
+    {
+        m_kPauseSignal.notify_all();
+        m_kPauseSignal.wait(lock, [this] { return m_iBackgroundState.load() != PAUSED; });
+    }
 }
 
 bool NiStream::FailLoad()
@@ -593,9 +603,12 @@ bool NiStream::LoadBody()
     m_uiLinkIdCursor = 0;
     m_uiLinkCountCursor = 0;
     m_kGroups.clear();
+    // A file refused by its header leaves the previous load's top objects as they were: they are
+    // released only once a file is known to follow.
     if (!ReadHeader())
     {
-        return FailLoad();
+        ReleaseLoadedObjects();
+        return false;
     }
     m_uiObjectsRead = 0;
     m_uiObjectsLinked = 0;

@@ -198,8 +198,13 @@ private:
     void CheckNestingDepth();
     bool FailLoad();
     void SetError(std::int32_t code, const std::string& text);
+    // Error 5: the class name followed by ": cannot find create function."
+    void SetCreateFunctionError(const std::string& className);
     // True when the load is to stop (cancel); pauses the loading thread when asked to.
     bool CheckPoint(bool allowCancel);
+    // The loading thread's answer to a pause request: it marks itself paused and waits until
+    // it is resumed or cancelled.
+    void PauseSelf();
 
     std::vector<std::unique_ptr<NiObjectGroup>> m_kGroups;
     std::uint32_t m_uiFileVersion = 0;

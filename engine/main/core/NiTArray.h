@@ -7,8 +7,8 @@
 template <class T> class NiTArray
 {
 public:
-    explicit NiTArray(std::uint32_t allocated = 0, std::uint32_t growBy = 1)
-        : m_kItems(allocated), m_uiGrowBy(growBy == 0 ? 1 : growBy)
+    // A grow-by step of 0 makes an array of fixed size: stores and appends beyond it do nothing.
+    explicit NiTArray(std::uint32_t allocated = 0, std::uint32_t growBy = 1) : m_kItems(allocated), m_uiGrowBy(growBy)
     {
     }
     ~NiTArray() { RemoveAll(); }
@@ -19,7 +19,12 @@ public:
     std::uint32_t GetAllocatedSize() const { return static_cast<std::uint32_t>(m_kItems.size()); }
     std::uint32_t GetEffectiveSize() const { return m_uiNonNull; }
     std::uint32_t GetGrowBy() const { return m_uiGrowBy; }
-    void SetGrowBy(std::uint32_t growBy) { m_uiGrowBy = growBy == 0 ? 1 : growBy; }
+    void SetGrowBy(std::uint32_t growBy) { m_uiGrowBy = growBy; }
+    // Whether an element would be stored: into the first hole (when asked) or appended.
+    bool CanAdd(bool intoFirstHole) const
+    {
+        return (intoFirstHole && m_uiNonNull < m_uiUsed) || m_uiUsed < m_kItems.size() || m_uiGrowBy > 0;
+    }
 
     const T& GetAt(std::uint32_t index) const { return m_kItems[index]; }
 
@@ -69,7 +74,7 @@ public:
 
     std::uint32_t Add(const T& element)
     {
-        if (m_uiUsed >= m_kItems.size())
+        if (m_uiUsed >= m_kItems.size() && m_uiGrowBy > 0)
         {
             SetSize(static_cast<std::uint32_t>(m_kItems.size()) + m_uiGrowBy);
         }

@@ -18,17 +18,18 @@ inline std::uint32_t NiStringHashIndex(const char* key, std::uint32_t buckets)
     return hash % (buckets == 0 ? 1 : buckets);
 }
 
-template <class V> class NiTStringPointerMap : public NiTMapBase<const char*, V>
+// The string-keyed layer over the map base: hashing, comparison and the keys' ownership.
+template <class V> class NiTStringTemplateMap : public NiTMapBase<const char*, V>
 {
     using Base = NiTMapBase<const char*, V>;
     using typename Base::MapNode;
 
 public:
-    explicit NiTStringPointerMap(std::uint32_t buckets = 37, bool copyKeys = true)
+    explicit NiTStringTemplateMap(std::uint32_t buckets = 37, bool copyKeys = true)
         : Base(buckets), m_bCopyKeys(copyKeys)
     {
     }
-    ~NiTStringPointerMap() override { this->RemoveAll(); }
+    ~NiTStringTemplateMap() override { this->RemoveAll(); }
 
     bool GetCopyKeys() const { return m_bCopyKeys; }
 
@@ -64,4 +65,11 @@ protected:
 
 private:
     bool m_bCopyKeys;
+};
+
+// The string map the engine uses (pointer or small plain values).
+template <class V> class NiTStringPointerMap : public NiTStringTemplateMap<V>
+{
+public:
+    using NiTStringTemplateMap<V>::NiTStringTemplateMap;
 };

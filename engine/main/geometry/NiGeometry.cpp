@@ -218,13 +218,8 @@ void NiGeometry::ReadFromStream(NiStream& stream)
     if (stream.GetFileVersion() >= NiStream::Version(5, 0, 0, 21) && stream.ReadBool8())
     {
         // A bare shader that only names the real one; the shader factory swaps it after linking.
-        std::optional<std::string> name;
-        stream.ReadString(name);
-        std::uint32_t implementation = 0;
-        stream.Read(implementation);
         m_spShader = new NiShader;
-        m_spShader->SetName(name ? name->c_str() : nullptr);
-        m_spShader->SetImplementation(implementation);
+        m_spShader->ReadShaderReference(stream);
     }
 }
 
@@ -261,8 +256,7 @@ void NiGeometry::WriteToStream(NiStream& stream)
     stream.WriteBool8(shader);
     if (shader)
     {
-        stream.WriteString(m_spShader->GetName());
-        stream.Write(m_spShader->GetImplementation());
+        m_spShader->WriteShaderReference(stream);
     }
 }
 

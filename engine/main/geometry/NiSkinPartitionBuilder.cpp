@@ -22,7 +22,8 @@ struct Influence
     std::uint32_t m_uiBone;
     float m_fWeight;
 };
-using InfluenceList = std::vector<Influence>;
+// One vertex's (bone, weight) pairs, in ascending bone order as gathered.
+using VertexInfluences = std::vector<Influence>;
 using BoneSet = std::vector<std::uint16_t>;
 
 struct BoneSetEntry
@@ -36,7 +37,7 @@ void Refuse(const char* reason)
     OutputDebugStringA((std::string("NiSkinPartition: no partitions made: ") + reason + ".\n").c_str());
 }
 
-void Renormalize(InfluenceList& list)
+void Renormalize(VertexInfluences& list)
 {
     if (list.empty())
     {
@@ -64,7 +65,7 @@ void Renormalize(InfluenceList& list)
     }
 }
 
-bool SameBones(const InfluenceList& a, const InfluenceList& b)
+bool SameBones(const VertexInfluences& a, const VertexInfluences& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const Influence& x, const Influence& y) { return x.m_uiBone == y.m_uiBone; });
@@ -75,7 +76,7 @@ bool SameBones(const InfluenceList& a, const InfluenceList& b)
 class TriangleBoneTable
 {
 public:
-    void Build(const std::vector<InfluenceList>& influences, const std::array<std::uint16_t, 3>& corners)
+    void Build(const std::vector<VertexInfluences>& influences, const std::array<std::uint16_t, 3>& corners)
     {
         m_kWeights.RemoveAll();
         for (std::uint16_t corner : corners)
@@ -222,7 +223,7 @@ private:
                 m_kInfluences[weight.m_usVertex].push_back({b, weight.m_fWeight});
             }
         }
-        for (InfluenceList& list : m_kInfluences)
+        for (VertexInfluences& list : m_kInfluences)
         {
             Renormalize(list);
         }
@@ -251,7 +252,7 @@ private:
     void CollectTwins(std::uint16_t corner, std::vector<std::uint16_t>& twins) const
     {
         twins.assign(1, corner);
-        const InfluenceList& bones = m_kInfluences[corner];
+        const VertexInfluences& bones = m_kInfluences[corner];
         auto consider = [&](std::uint16_t other)
         {
             if (m_kData.CompareVertices(other, corner, NiGeometryData::COMPARE_POSITION) != 0)
@@ -298,7 +299,7 @@ private:
                     CollectTwins(corner, twins);
                     for (std::uint16_t vertex : twins)
                     {
-                        InfluenceList& list = m_kInfluences[vertex];
+                        VertexInfluences& list = m_kInfluences[vertex];
                         auto found = std::find_if(list.begin(), list.end(),
                                                   [bone](const Influence& i) { return i.m_uiBone == bone; });
                         if (found == list.end())
@@ -322,7 +323,7 @@ private:
 
     void LimitPerVertex()
     {
-        for (InfluenceList& list : m_kInfluences)
+        for (VertexInfluences& list : m_kInfluences)
         {
             if (list.size() <= m_uiK)
             {
@@ -542,7 +543,7 @@ private:
         std::vector<std::pair<std::uint8_t, float>> row;
         for (std::uint16_t v = 0; v < p.m_usVertexCount; ++v)
         {
-            const InfluenceList& influences = m_kInfluences[vertexMap[v]];
+            const VertexInfluences& influences = m_kInfluences[vertexMap[v]];
             float* weights = p.m_pfWeights.get() + static_cast<std::size_t>(v) * perVertex;
             std::uint8_t* slots =
                 p.m_pucBonePalette ? p.m_pucBonePalette.get() + static_cast<std::size_t>(v) * perVertex : nullptr;
@@ -593,7 +594,7 @@ private:
     std::uint32_t m_uiK;
     std::uint32_t m_uiVertices;
     std::uint32_t m_uiTriangles;
-    std::vector<InfluenceList> m_kInfluences;
+    std::vector<VertexInfluences> m_kInfluences;
     std::vector<std::array<std::uint16_t, 3>> m_kCorners;
     std::vector<bool> m_kDegenerate;
     std::unique_ptr<std::uint16_t[]> m_pusOrder;

@@ -70,7 +70,7 @@ PixelFormat PixelFormat::Palettised(bool hasAlpha, std::uint32_t bitsPerPixel)
     return format;
 }
 
-PixelFormat PixelFormat::Compressed(Kind kind)
+PixelFormat PixelFormat::Compressed(PixelFormatKind kind)
 {
     PixelFormat format;
     format.m_eFormat = kind;
@@ -128,7 +128,7 @@ void PixelFormat::SetStandard(std::uint32_t kind, std::uint32_t bitsPerPixel)
     case PF_DXT1:
     case PF_DXT3:
     case PF_DXT5:
-        *this = Compressed(static_cast<Kind>(kind));
+        *this = Compressed(static_cast<PixelFormatKind>(kind));
         break;
     case PF_RGB24_PLANAR:
         *this = PixelFormat();

@@ -8,7 +8,7 @@ class NiStream;
 class PixelFormat
 {
 public:
-    enum Kind : std::uint32_t
+    enum PixelFormatKind : std::uint32_t
     {
         PF_RGB = 0,
         PF_RGBA = 1,
@@ -47,7 +47,7 @@ public:
     static PixelFormat FromMasks(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t alpha,
                                  std::uint32_t bitsPerPixel);
     static PixelFormat Palettised(bool hasAlpha, std::uint32_t bitsPerPixel);
-    static PixelFormat Compressed(Kind kind);
+    static PixelFormat Compressed(PixelFormatKind kind);
 
     void SetStandard(std::uint32_t kind, std::uint32_t bitsPerPixel);
     void SetFromMasks(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t alpha,

@@ -67,12 +67,17 @@ NiPixelData* MakeCheckerPixelData(const NiColorA& colorA, const NiColorA& colorB
     return pixels;
 }
 
-NiPixelData* GetReplacementPixelData(NiRenderer*, std::uint32_t kind)
+NiPixelData* GetReplacementPixelData(NiRenderer* renderer, std::uint32_t kind)
 {
     if (!(kind & 0x80000000u))
     {
         return nullptr;
     }
+    return BuildReplacementPixelData(renderer, kind);
+}
+
+NiPixelData* BuildReplacementPixelData(NiRenderer*, std::uint32_t kind)
+{
     const std::uint32_t index = kind & 0x7FFFFFFFu;
     if (index >= s_kReplacementImages.size())
     {

@@ -17,6 +17,8 @@ enum ReplacementKind : std::uint32_t
 
 // Null for kinds without the high bit or beyond the table.
 NiPixelData* GetReplacementPixelData(NiRenderer* renderer, std::uint32_t kind);
+// The cached image of a kind (high bit set), made on first use; null beyond the table.
+NiPixelData* BuildReplacementPixelData(NiRenderer* renderer, std::uint32_t kind);
 // An 8x8 image: colour A in the top-left and bottom-right quadrants, colour B elsewhere.
 NiPixelData* MakeCheckerPixelData(const NiColorA& colorA, const NiColorA& colorB, const PixelFormat& format);
 // Drops the cached images; the next request builds them in the new format.

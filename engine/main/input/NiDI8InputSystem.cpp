@@ -352,7 +352,7 @@ void NiDI8InputSystem::AddDefaultActionMappedDevice(const DIDEVICEINSTANCEA* ins
     auto* pad = new NiInputDI8GamePad(description, device, m_iAxisRangeLow, m_iAxisRangeHigh);
     pad->SetPortIndex(slot);
     pad->SetActionMapped(true);
-    pad->SetStatus(NiInputStatus::OK);
+    pad->SetStatus(NiInputDevice::STATE_OPEN);
     m_aspGamePads[slot] = pad;
     if (m_spActionMap)
     {
@@ -521,7 +521,7 @@ NiInputMouse* NiDI8InputSystem::OpenMouse()
         return nullptr;
     }
     auto* mouse = new NiInputDI8Mouse(description, device, m_uiMouseMode);
-    mouse->SetStatus(NiInputStatus::OK);
+    mouse->SetStatus(NiInputDevice::STATE_OPEN);
     m_spMouse = mouse;
     if (m_spActionMap)
     {
@@ -548,7 +548,7 @@ NiInputKeyboard* NiDI8InputSystem::OpenKeyboard()
         return nullptr;
     }
     auto* keyboard = new NiInputDI8Keyboard(description, device, m_uiKeyboardMode);
-    keyboard->SetStatus(NiInputStatus::OK);
+    keyboard->SetStatus(NiInputDevice::STATE_OPEN);
     m_spKeyboard = keyboard;
     if (m_spActionMap)
     {

@@ -79,7 +79,7 @@ std::int32_t NiInputDI8GamePad::Update()
     HRESULT result = m_pkDevice->Acquire();
     if (result == DIERR_UNPLUGGED || result == DIERR_NOTACQUIRED || result == DIERR_INPUTLOST)
     {
-        if (m_iStatus != 2)
+        if (m_iStatus != STATE_LOST)
         {
             // Reported once per loss; the other devices keep working meanwhile.
             NiInputTraceError("DI8GamePad> Game pad in slot %u was unplugged or lost (0x%08x) - input goes on "
@@ -87,7 +87,7 @@ std::int32_t NiInputDI8GamePad::Update()
                               m_uiPortIndex, static_cast<unsigned>(result));
         }
         m_iLastStatus = NiInputStatus::GAMEPAD_UNPLUGGED;
-        m_iStatus = 2;
+        m_iStatus = STATE_LOST;
         return m_iLastStatus;
     }
     if (result != DI_OK && result != S_FALSE)
@@ -95,7 +95,7 @@ std::int32_t NiInputDI8GamePad::Update()
         m_iLastStatus = NiInputStatus::DEVICE_ERROR;
         return m_iLastStatus;
     }
-    m_iStatus = 0;
+    m_iStatus = STATE_OPEN;
     result = m_pkDevice->Poll();
     if (result != DI_OK && result != S_FALSE)
     {
@@ -200,7 +200,7 @@ void NiInputDI8GamePad::SetDPad(std::uint32_t angle)
     case 31500:
         up = left = true;
         break;
-    case 0xFFFFFFFFu:
+    case DIPOV_CENTERED:
         break;
     default:
         return;

@@ -4,7 +4,7 @@
 #include "engine/main/input/NiInputStatus.h"
 #include "engine/main/input/NiInputSystem.h"
 
-const ClassTypeRecord NiInputDevice::ms_kTypeRecord{"NiInputDevice", nullptr};
+constinit const ClassTypeRecord NiInputDevice::ms_kTypeRecord = InitClassTypeRecord("NiInputDevice", nullptr);
 
 const ClassTypeRecord* NiInputDevice::GetTypeRecord() const
 {

@@ -25,6 +25,14 @@ public:
         KIND_GAMEPAD = 3
     };
 
+    // The device's own state (GetStatus), apart from the status codes its calls answer.
+    enum State : std::int32_t
+    {
+        STATE_NEW = -1, // made, not opened by the input system yet
+        STATE_OPEN = 0, // opened by the input system
+        STATE_LOST = 2  // a game pad whose acquisition failed; open again once acquired
+    };
+
     struct ControlDesc
     {
         enum Type : std::uint32_t
@@ -151,7 +159,7 @@ public:
 
 protected:
     DescriptionPtr m_spDescription;
-    std::int32_t m_iStatus = -1;
+    std::int32_t m_iStatus = STATE_NEW;
     std::uint32_t m_uiModifiers = 0;
     std::uint32_t m_uiActionMapped = 0;
     std::unique_ptr<std::list<NiAction*>> m_pkActions;

@@ -16,7 +16,8 @@ std::uint32_t NiInputGamePad::ms_uiAxisCount = 8;
 std::uint32_t NiInputGamePad::ms_uiPressThreshold = 32;
 float NiInputGamePad::ms_fDeadZone = 0.2f;
 
-const ClassTypeRecord NiInputGamePad::ms_kTypeRecord{"NiInputGamePad", &NiInputDevice::ms_kTypeRecord};
+constinit const ClassTypeRecord NiInputGamePad::ms_kTypeRecord =
+    InitClassTypeRecord("NiInputGamePad", &NiInputDevice::ms_kTypeRecord);
 
 const ClassTypeRecord* NiInputGamePad::GetTypeRecord() const
 {

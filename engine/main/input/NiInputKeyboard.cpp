@@ -14,7 +14,8 @@ bool BitSet(const std::uint8_t* bits, std::uint32_t key)
 }
 } // namespace
 
-const ClassTypeRecord NiInputKeyboard::ms_kTypeRecord{"NiInputKeyboard", &NiInputDevice::ms_kTypeRecord};
+constinit const ClassTypeRecord NiInputKeyboard::ms_kTypeRecord =
+    InitClassTypeRecord("NiInputKeyboard", &NiInputDevice::ms_kTypeRecord);
 
 const ClassTypeRecord* NiInputKeyboard::GetTypeRecord() const
 {

@@ -22,7 +22,8 @@ bool SemanticsMatch(std::uint32_t a, std::uint32_t b)
 }
 } // namespace
 
-const ClassTypeRecord NiInputMouse::ms_kTypeRecord{"NiInputMouse", &NiInputDevice::ms_kTypeRecord};
+constinit const ClassTypeRecord NiInputMouse::ms_kTypeRecord =
+    InitClassTypeRecord("NiInputMouse", &NiInputDevice::ms_kTypeRecord);
 
 const ClassTypeRecord* NiInputMouse::GetTypeRecord() const
 {

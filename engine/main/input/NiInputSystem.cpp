@@ -68,8 +68,9 @@ bool IsGroup(std::uint32_t semantic, std::uint32_t kindBit)
 }
 } // namespace
 
-const ClassTypeRecord NiInputSystem::CreateParams::ms_kTypeRecord{"NiInputSystem::CreateParams", nullptr};
-const ClassTypeRecord NiInputSystem::ms_kTypeRecord{"NiInputSystem", nullptr};
+constinit const ClassTypeRecord NiInputSystem::CreateParams::ms_kTypeRecord =
+    InitClassTypeRecord("NiInputSystem::CreateParams", nullptr);
+constinit const ClassTypeRecord NiInputSystem::ms_kTypeRecord = InitClassTypeRecord("NiInputSystem", nullptr);
 
 const ClassTypeRecord* NiInputSystem::CreateParams::GetTypeRecord() const
 {

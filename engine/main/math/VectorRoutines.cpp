@@ -13,7 +13,7 @@
 namespace
 {
 bool s_bProbed = false;
-std::uint32_t s_uiProcessorKind = 0;
+ProcessorKind s_eProcessorKind = PROCESSOR_UNKNOWN;
 TransformPointsRoutine s_pfnTransform = &TransformPointsPlain;
 RotatePointsRoutine s_pfnRotate = &RotatePointsPlain;
 
@@ -48,46 +48,46 @@ void NormalizeOne(NiPoint3& v, const std::uint32_t* table)
 }
 } // namespace
 
-std::uint32_t DetectProcessorKind()
+ProcessorKind DetectProcessorKind()
 {
     if (s_bProbed)
     {
-        return s_uiProcessorKind;
+        return s_eProcessorKind;
     }
     s_bProbed = true;
     unsigned int a = 0, b = 0, c = 0, d = 0;
     if (__get_cpuid(0x80000000u, &a, &b, &c, &d) && (a & 0x80000000u) && a >= 0x80000001u &&
         __get_cpuid(0x80000001u, &a, &b, &c, &d) && (d & 0x80000000u))
     {
-        s_uiProcessorKind = 6;
-        return s_uiProcessorKind;
+        s_eProcessorKind = PROCESSOR_3DNOW;
+        return s_eProcessorKind;
     }
     if (!__get_cpuid(1, &a, &b, &c, &d))
     {
-        s_uiProcessorKind = 0;
-        return s_uiProcessorKind;
+        s_eProcessorKind = PROCESSOR_UNKNOWN;
+        return s_eProcessorKind;
     }
     const bool mmx = (d & (1u << 23)) != 0;
     const bool cmov = (d & (1u << 15)) != 0;
     if (!mmx)
     {
-        s_uiProcessorKind = cmov ? 3 : 1;
+        s_eProcessorKind = cmov ? PROCESSOR_CMOV : PROCESSOR_PLAIN;
     }
     else
     {
-        s_uiProcessorKind = cmov ? 4 : 2;
+        s_eProcessorKind = cmov ? PROCESSOR_MMX_CMOV : PROCESSOR_MMX;
         if (d & (1u << 25))
         {
-            s_uiProcessorKind = 5;
+            s_eProcessorKind = PROCESSOR_SSE;
         }
     }
-    return s_uiProcessorKind;
+    return s_eProcessorKind;
 }
 
 void SelectVectorRoutines()
 {
-    const std::uint32_t kind = DetectProcessorKind();
-    s_pfnTransform = kind == 0 ? &TransformPointsPlain : &TransformPointsPrescaled;
+    const ProcessorKind kind = DetectProcessorKind();
+    s_pfnTransform = kind == PROCESSOR_UNKNOWN ? &TransformPointsPlain : &TransformPointsPrescaled;
     s_pfnRotate = &RotatePointsPlain;
 }
 

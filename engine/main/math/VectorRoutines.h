@@ -13,8 +13,20 @@ using TransformPointsRoutine = void (*)(std::uint16_t count, const NiPoint3* sou
 using RotatePointsRoutine = void (*)(std::uint16_t count, const NiPoint3* source, NiPoint3* destination,
                                      const Matrix3x3& rotation);
 
-// 0: the probe found nothing; 1..6: the feature level found (only 0 versus the rest matters).
-std::uint32_t DetectProcessorKind();
+// The feature level the processor probe found; only "none" versus the rest changes behaviour.
+enum ProcessorKind : std::uint32_t
+{
+    PROCESSOR_UNKNOWN = 0,
+    PROCESSOR_PLAIN = 1,
+    PROCESSOR_MMX = 2,
+    PROCESSOR_CMOV = 3,
+    PROCESSOR_MMX_CMOV = 4,
+    PROCESSOR_SSE = 5,
+    PROCESSOR_3DNOW = 6
+};
+
+// Probes once and keeps the answer.
+ProcessorKind DetectProcessorKind();
 void SelectVectorRoutines();
 void SetTransformPointsRoutine(TransformPointsRoutine routine);
 void SetRotatePointsRoutine(RotatePointsRoutine routine);

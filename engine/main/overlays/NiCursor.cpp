@@ -8,7 +8,7 @@
 #include "engine/main/scene/NiTexturingProperty.h"
 #include "engine/main/textures/NiSourceTexture.h"
 
-const ClassTypeRecord NiCursor::ms_kTypeRecord{"NiCursor", nullptr};
+constinit const ClassTypeRecord NiCursor::ms_kTypeRecord = InitClassTypeRecord("NiCursor", nullptr);
 
 const ClassTypeRecord* NiCursor::GetTypeRecord() const
 {

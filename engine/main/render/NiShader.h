@@ -10,6 +10,7 @@
 #include <string>
 
 class NiGeometry;
+class NiStream;
 
 class NiShader : public NiRefObject
 {
@@ -23,6 +24,11 @@ public:
     void SetImplementation(std::uint32_t implementation) { m_uiImplementation = implementation; }
     // Prepares a geometry for drawing with this shader when it is assigned; the base needs nothing.
     virtual bool SetupGeometry(NiGeometry*) { return true; }
+
+    // The reference a geometry keeps in scene files: the name as a stream string (length 0 for
+    // none), then the implementation. The geometry writes its own flag that one follows.
+    void ReadShaderReference(NiStream& stream);
+    void WriteShaderReference(NiStream& stream) const;
 
 private:
     std::optional<std::string> m_kName;

@@ -18,6 +18,11 @@ std::string MakeTestFunctionViewerString(const char* label, std::uint32_t functi
     return MakeEnumViewerString(label, function, TestNames, 8);
 }
 
+std::string MakeAlphaBlendViewerString(const char* label, std::uint32_t factor)
+{
+    return MakeEnumViewerString(label, factor, BlendNames, 11);
+}
+
 NiObject* NiAlphaProperty::CreateObject()
 {
     return new NiAlphaProperty;
@@ -68,8 +73,8 @@ void NiAlphaProperty::AddViewerStrings(NiViewerStringsArray& strings) const
     NiProperty::AddViewerStrings(strings);
     strings.push_back(MakeViewerHeaderString("NiAlphaProperty"));
     strings.push_back(MakeBoolViewerString("m_bAlpha", GetAlphaBlending()));
-    strings.push_back(MakeEnumViewerString("m_eSrcBlend", GetSrcBlendMode(), BlendNames, 11));
-    strings.push_back(MakeEnumViewerString("m_eDestBlend", GetDestBlendMode(), BlendNames, 11));
+    strings.push_back(MakeAlphaBlendViewerString("m_eSrcBlend", GetSrcBlendMode()));
+    strings.push_back(MakeAlphaBlendViewerString("m_eDestBlend", GetDestBlendMode()));
     strings.push_back(MakeBoolViewerString("m_bAlphaTest", GetAlphaTesting()));
     strings.push_back(MakeTestFunctionViewerString("m_eTestMode", GetTestMode()));
     strings.push_back(MakeUIntViewerString("m_ucTestRef", m_ucTestRef));

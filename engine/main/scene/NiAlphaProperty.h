@@ -71,3 +71,5 @@ private:
 
 // Texts of the alpha and z-buffer test functions.
 std::string MakeTestFunctionViewerString(const char* label, std::uint32_t function);
+// Texts of the blend factors.
+std::string MakeAlphaBlendViewerString(const char* label, std::uint32_t factor);

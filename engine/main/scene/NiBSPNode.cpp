@@ -12,7 +12,9 @@ NiObject* NiBSPNode::CreateObject()
 
 NiBSPNode::NiBSPNode()
 {
+    // Slot 0 the left child, slot 1 the right one, and no room for a third.
     m_kChildren.SetSize(2);
+    m_kChildren.SetGrowBy(0);
 }
 
 void NiBSPNode::UpdateWorldPlane()

@@ -19,12 +19,22 @@ NiDynamicEffect::NiDynamicEffect() : m_iIndex(++s_iEffectCounter) {}
 NiDynamicEffect::~NiDynamicEffect()
 {
     NiRenderer::NotifyEffectDeleted(this);
+    DetachAllAffectedNodes();
+    ClearUnaffectedNodes();
+}
+
+void NiDynamicEffect::DetachAllAffectedNodes()
+{
     while (!m_kAffectedNodes.empty())
     {
         NiNode* node = m_kAffectedNodes.front();
         m_kAffectedNodes.pop_front();
         node->DetachEffect(this);
     }
+}
+
+void NiDynamicEffect::ClearUnaffectedNodes()
+{
     m_kUnaffectedNodes.clear();
 }
 

@@ -36,9 +36,12 @@ public:
     // Both sides of the pairing with a node's effect list stay consistent.
     void AttachAffectedNode(NiNode* node);
     void DetachAffectedNode(NiNode* node);
+    // Detaches from every node, each node's effect list included.
+    void DetachAllAffectedNodes();
     const std::list<NiNode*>& GetAffectedNodeList() const { return m_kAffectedNodes; }
     void AttachUnaffectedNode(NiNode* node);
     void DetachUnaffectedNode(NiNode* node);
+    void ClearUnaffectedNodes();
     bool IsUnaffectedNode(const NiNode* node) const;
 
     void ReleaseRendererData(NiRenderer* renderer) override;

@@ -6,15 +6,16 @@ NI_IMPLEMENT_TYPE_RECORD(NiLODData, NiObject)
 
 namespace
 {
-std::atomic<std::int32_t> s_iGlobalLODLevel{-1};
-}
+// -1 leaves every node to its own choice; the developer actions move it.
+std::atomic<std::int32_t> GlobalLODLevel{-1};
+} // namespace
 
 std::int32_t GetGlobalLODLevel()
 {
-    return s_iGlobalLODLevel;
+    return GlobalLODLevel;
 }
 
 void SetGlobalLODLevel(std::int32_t level)
 {
-    s_iGlobalLODLevel = level < -1 ? -1 : level;
+    GlobalLODLevel = level < -1 ? -1 : level;
 }

@@ -23,6 +23,6 @@ public:
 
 using NiLODDataPtr = NiPointer<NiLODData>;
 
-// Process-wide override of every LOD node's choice when 0 or more.
+// GlobalLODLevel: the process-wide override of every LOD node's choice when 0 or more.
 std::int32_t GetGlobalLODLevel();
 void SetGlobalLODLevel(std::int32_t level);

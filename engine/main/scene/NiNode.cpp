@@ -50,6 +50,12 @@ void NiNode::InsertChild(NiAVObject* child, bool firstFreeSlot)
     {
         return;
     }
+    // A node of fixed size refuses a child it cannot store before the child leaves its parent,
+    // so no child ever names a parent that does not hold it.
+    if (!m_kChildren.CanAdd(firstFreeSlot))
+    {
+        return;
+    }
     // Held across the move: the old parent may hold the only reference.
     NiAVObjectPtr keep(child);
     child->SetParent(this);
@@ -93,6 +99,11 @@ NiAVObjectPtr NiNode::RemoveChildAt(std::uint32_t index)
 NiAVObjectPtr NiNode::ReplaceChildAt(std::uint32_t index, NiAVObject* child)
 {
     if (child && IsSelfOrAncestor(child))
+    {
+        return nullptr;
+    }
+    // Beyond a node of fixed size nothing can be stored; the child stays where it is.
+    if (index >= m_kChildren.GetAllocatedSize() && m_kChildren.GetGrowBy() == 0)
     {
         return nullptr;
     }
@@ -494,6 +505,11 @@ NiObject* NiNode::CloneInstance(CloneContext& context)
 void NiNode::CopyMembers(NiNode* clone, CloneContext& context)
 {
     NiAVObject::CopyMembers(clone, context);
+    // Room for every slot of the source, also in a clone made with a fixed size.
+    if (clone->m_kChildren.GetAllocatedSize() < m_kChildren.GetSize())
+    {
+        clone->m_kChildren.SetSize(m_kChildren.GetSize());
+    }
     for (std::uint32_t i = 0; i < m_kChildren.GetSize(); ++i)
     {
         if (NiAVObject* child = m_kChildren.GetAt(i))
@@ -511,12 +527,7 @@ void NiNode::FinishClone(CloneContext& context)
     NiNode* clone = found != context.m_kCloneMap.end() ? static_cast<NiNode*>(found->second) : nullptr;
     if (clone && !m_kEffects.empty())
     {
-        for (NiDynamicEffect* effect : m_kEffects)
-        {
-            auto effectClone = context.m_kCloneMap.find(effect);
-            clone->AttachEffect(
-                effectClone != context.m_kCloneMap.end() ? static_cast<NiDynamicEffect*>(effectClone->second) : effect);
-        }
+        CloneEffects(clone, context);
     }
     for (std::uint32_t i = 0; i < m_kChildren.GetSize(); ++i)
     {
@@ -524,6 +535,14 @@ void NiNode::FinishClone(CloneContext& context)
         {
             child->FinishClone(context);
         }
+    }
+}
+
+void NiNode::CloneEffects(NiNode* clone, CloneContext& context)
+{
+    for (NiDynamicEffect* effect : m_kEffects)
+    {
+        clone->AttachEffect(ClonedOrSame(context, effect));
     }
 }
 

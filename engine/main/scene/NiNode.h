@@ -69,6 +69,9 @@ public:
 
 protected:
     void CopyMembers(NiNode* clone, CloneContext& context);
+    // Attaches to the clone each effect's clone of this pass, or the effect itself when it was
+    // not cloned.
+    void CloneEffects(NiNode* clone, CloneContext& context);
     void MergeChildBound(const NiAVObject* child);
 
     NiTArray<NiAVObjectPtr> m_kChildren;

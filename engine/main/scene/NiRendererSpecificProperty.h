@@ -2,6 +2,7 @@
 // Carries data that only one renderer understands; nothing of it is streamed.
 #include "engine/main/scene/NiProperty.h"
 
+#include <cstdint>
 #include <memory>
 
 class NiRendererSpecificData
@@ -9,6 +10,8 @@ class NiRendererSpecificData
 public:
     virtual ~NiRendererSpecificData() = default;
     virtual std::unique_ptr<NiRendererSpecificData> Clone(CloneContext& context) const = 0;
+    // Which kind of data this is, so that a renderer takes only the kinds it knows; 0 names none.
+    virtual std::uint32_t ReportKind() const { return 0; }
 };
 
 class NiRendererSpecificProperty : public NiProperty

@@ -17,6 +17,19 @@ public:
     const BoundSphere& GetWorldBound() const { return m_kWorldBound; }
     // Expected in decreasing order.
     void SetProportions(std::vector<float> proportions) { m_kProportions = std::move(proportions); }
+    // Keeps the first entries that still fit; new entries are 0 until written.
+    void SetProportionCount(std::uint32_t count) { m_kProportions.resize(count); }
+    void SetProportion(std::uint32_t index, float proportion)
+    {
+        if (index < m_kProportions.size())
+        {
+            m_kProportions[index] = proportion;
+        }
+    }
+    float GetProportion(std::uint32_t index) const
+    {
+        return index < m_kProportions.size() ? m_kProportions[index] : 0.0f;
+    }
     std::uint32_t GetProportionCount() const { return static_cast<std::uint32_t>(m_kProportions.size()); }
 
     std::int32_t GetLODLevel(const NiCamera& camera, NiLODNode& node) override;

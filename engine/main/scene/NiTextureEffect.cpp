@@ -8,10 +8,6 @@ NI_IMPLEMENT_TYPE_RECORD(NiTextureEffect, NiDynamicEffect)
 
 namespace
 {
-const char* const TextureTypeNames[] = {"PROJECTED_LIGHT", "PROJECTED_SHADOW", "ENVIRONMENT_MAP", "FOG_MAP"};
-const char* const CoordGenNames[] = {"WORLD_PARALLEL", "WORLD_PERSPECTIVE", "SPHERE_MAP", "SPECULAR_CUBE_MAP",
-                                     "DIFFUSE_CUBE_MAP"};
-
 bool SamePlane(const Plane& a, const Plane& b)
 {
     return a.m_kNormal == b.m_kNormal && a.m_fConstant == b.m_fConstant;
@@ -172,10 +168,10 @@ void NiTextureEffect::AddViewerStrings(NiViewerStringsArray& strings) const
     strings.push_back(MakeViewerHeaderString("NiTextureEffect"));
     strings.push_back(m_kModelProjMat.MakeViewerString("m_kModelProjMat"));
     strings.push_back(MakePoint3ViewerString(m_kModelProjTrans, "m_kModelProjTrans"));
-    strings.push_back(MakeEnumViewerString("m_eTextureMode", m_eTextureMode, TextureTypeNames, 4));
-    strings.push_back(MakeEnumViewerString("m_eFilter", m_eFilter, TextureFilterModeNames, 6));
-    strings.push_back(MakeEnumViewerString("m_eClamp", m_eClamp, TextureClampModeNames, 4));
-    strings.push_back(MakeEnumViewerString("m_eCoordMode", m_eCoordMode, CoordGenNames, 5));
+    strings.push_back(MakeTextureTypeViewerString("m_eTextureMode", m_eTextureMode));
+    strings.push_back(MakeFilterModeViewerString("m_eFilter", m_eFilter));
+    strings.push_back(MakeClampModeViewerString("m_eClamp", m_eClamp));
+    strings.push_back(MakeCoordGenViewerString("m_eCoordMode", m_eCoordMode));
     strings.push_back(MakeBoolViewerString("m_bPlaneEnable", m_bPlaneEnable));
     strings.push_back(FormatViewerText("(%g,%g,%g), %g", m_kModelPlane.m_kNormal.x, m_kModelPlane.m_kNormal.y,
                                        m_kModelPlane.m_kNormal.z, m_kModelPlane.m_fConstant));

@@ -30,8 +30,8 @@ bool ReadPresentFlag(NiStream& stream)
 void AddMapLines(NiViewerStringsArray& strings, const NiTexturingProperty::Map& map)
 {
     strings.push_back(MakePointerViewerString("m_spTexture ", map.m_spTexture.Get()));
-    strings.push_back(MakeEnumViewerString("m_eClamp ", map.m_eClamp, TextureClampModeNames, 4));
-    strings.push_back(MakeEnumViewerString("m_eFilter ", map.m_eFilter, TextureFilterModeNames, 6));
+    strings.push_back(MakeClampModeViewerString("m_eClamp ", map.m_eClamp));
+    strings.push_back(MakeFilterModeViewerString("m_eFilter ", map.m_eFilter));
     strings.push_back(MakeUIntViewerString("m_uiTexCoord ", map.m_uiTexCoord));
     strings.push_back(MakeShortViewerString("m_sL", map.m_sL));
     strings.push_back(MakeShortViewerString("m_sK", map.m_sK));

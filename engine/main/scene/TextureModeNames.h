@@ -1,9 +1,11 @@
 #pragma once
+// Viewer lines of the texture modes that the texturing property and the texture effect share:
+// "%s = " with the field's label, then the mode's enumerator (values outside a table read
+// UNKNOWN(n)).
+#include <cstdint>
+#include <string>
 
-// Viewer-string names of the texture clamp and filter modes, shared by the texturing property and
-// the texture effect, which show the same modes.
-inline constexpr const char* TextureClampModeNames[] = {"CLAMP_S_CLAMP_T", "CLAMP_S_WRAP_T", "WRAP_S_CLAMP_T",
-                                                        "WRAP_S_WRAP_T"};
-inline constexpr const char* TextureFilterModeNames[] = {"FILTER_NEAREST",         "FILTER_BILERP",
-                                                         "FILTER_TRILERP",         "FILTER_NEAREST_MIPNEAREST",
-                                                         "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST"};
+std::string MakeFilterModeViewerString(const char* label, std::uint32_t mode);
+std::string MakeClampModeViewerString(const char* label, std::uint32_t mode);
+std::string MakeTextureTypeViewerString(const char* label, std::uint32_t type);
+std::string MakeCoordGenViewerString(const char* label, std::uint32_t mode);

@@ -47,17 +47,6 @@ void GeometryBufferRecord::SetChip(std::uint32_t stream, NiVBChip* chip)
     }
 }
 
-std::uint32_t GeometryBufferRecord::GetStreamOffset(std::uint32_t stream) const
-{
-    const NiVBChip* chip = GetChip(stream);
-    if (!chip)
-    {
-        return 0;
-    }
-    const std::uint64_t before = static_cast<std::uint64_t>(m_uiBaseVertexIndex) * GetStride(stream);
-    return chip->m_uiOffset >= before ? static_cast<std::uint32_t>(chip->m_uiOffset - before) : 0;
-}
-
 bool GeometryBufferRecord::HasAllChips() const
 {
     if (m_kChips.empty())

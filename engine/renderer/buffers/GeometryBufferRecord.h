@@ -39,11 +39,6 @@ public:
     void SetStride(std::uint32_t stream, std::uint32_t stride);
     NiVBChip* GetChip(std::uint32_t stream) const { return stream < m_kChips.size() ? m_kChips[stream] : nullptr; }
     void SetChip(std::uint32_t stream, NiVBChip* chip);
-    // The byte offset the stream is bound at, so that the draw's base vertex reads the chip's
-    // first vertex: a one-stream record addresses its chip through the base vertex (offset 0),
-    // a record of several streams has base vertex 0 and binds each stream at its own chip, since
-    // its chips lie at unrelated places in buffers of different strides.
-    std::uint32_t GetStreamOffset(std::uint32_t stream) const;
     // True when there is a stream and every stream has a chip with a vertex buffer.
     bool HasAllChips() const;
 

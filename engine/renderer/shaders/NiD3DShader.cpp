@@ -13,6 +13,7 @@
 #include "engine/renderer/shaders/NiD3DShaderProgramCreator.h"
 #include "engine/renderer/shaders/NiD3DShaderProgramFactory.h"
 #include "engine/renderer/shaders/NiD3DTextureStage.h"
+#include "engine/renderer/shaders/NiD3DVertexSourceData.h"
 #include "engine/renderer/shaders/NiSCMExtraData.h"
 #include "engine/renderer/shaders/RenderStateSet.h"
 #include "engine/renderer/shaders/StageStateSet.h"
@@ -209,8 +210,10 @@ std::uint32_t NiD3DShader::SetupTransformations(NiGeometry*, NiSkinInstance* ski
     {
         return 0;
     }
-    // Every pass: a batch draws many shapes per pass, each with its own transforms. The palette
-    // itself is computed once per skin and frame.
+    // A partition's bone transforms go out in every pass (the partitions of one skin take turns
+    // within a pass), its palette only in the first. An unskinned geometry's later passes reuse
+    // the transform the first one left on the device; a batch, which draws several geometries
+    // per pass, gives each its own again itself.
     if (partition)
     {
         if (m_uiCurrentPass == 0)
@@ -223,7 +226,7 @@ std::uint32_t NiD3DShader::SetupTransformations(NiGeometry*, NiSkinInstance* ski
         }
         m_pkRenderer->SetBoneTransforms(skin, partition, world);
     }
-    else
+    else if (m_uiCurrentPass == 0)
     {
         if (m_pkRenderState)
         {
@@ -235,7 +238,7 @@ std::uint32_t NiD3DShader::SetupTransformations(NiGeometry*, NiSkinInstance* ski
 }
 
 GeometryBufferRecord* NiD3DShader::BindGeometryBuffers(NiGeometry* geometry, NiSkinPartition::Partition* partition,
-                                                       GeometryBufferRecord* rendererData, NiPropertyState*)
+                                                       GeometryBufferRecord* rendererData, NiPropertyState* properties)
 {
     GeometryBufferRecord* record = rendererData;
     NiGeometryData* data = geometry ? geometry->GetModelData() : nullptr;
@@ -244,15 +247,15 @@ GeometryBufferRecord* NiD3DShader::BindGeometryBuffers(NiGeometry* geometry, NiS
     if (pack && m_pkRenderer)
     {
         record = m_pkRenderer->PackGeometryBuffers(geometry, geometry->GetSkinInstance(), partition, rendererData,
-                                                   m_spDeclaration, 0);
+                                                   m_spDeclaration, NiD3DVertexSourceData::PackingOptionOf(properties));
     }
     if (record && m_pkDevice)
     {
         for (std::uint32_t i = 0; i < record->GetStreamCount(); ++i)
         {
             NiVBChip* chip = record->GetChip(i);
-            m_pkDevice->SetStreamSource(i, chip ? chip->m_pkVB : nullptr, record->GetStreamOffset(i),
-                                        record->GetStride(i));
+            // At the buffer's start: the record's base vertex places the draw in its chip.
+            m_pkDevice->SetStreamSource(i, chip ? chip->m_pkVB : nullptr, 0, record->GetStride(i));
         }
         m_pkDevice->SetIndices(record->m_pkIndexBuffer);
     }

@@ -118,11 +118,13 @@ static NSFStateValue NoValue(std::uint32_t state)
 %type <uiValue> packing_usage operator_type inverse_optional transpose_optional bone_matrix_kind
 %type <uiValue> texture_operation texture_argument texture_argument_modifiers texture_argument_modifier
 %type <uiValue> texcoord_flag texcoord_flag_optional transform_count projected_optional transform_option
-%type <uiValue> transform_option_optional texture_map address_mode texture_filter colorkey_operation
+%type <uiValue> transform_option_optional stage_texture_map_kvx stage_texture_map_kvx_decal address_mode
+%type <uiValue> texture_filter colorkey_operation
 %type <uiValue> stage_attribute_state
 %type <iValue> float_values_list floats_1 floats_2 floats_3 floats_4 floats_5 floats_6 floats_7 floats_8
 %type <iValue> floats_9 floats_10 floats_11 floats_12 floats_13 floats_14 floats_15 floats_16
-%type <kState> renderstate_entry stage_entry sampler_entry
+%type <kState> renderstate_entry renderstate_bool renderstate_hex renderstate_float renderstate_string
+%type <kState> renderstate_attribute stage_entry sampler_entry
 
 %initial-action { context.BeginParse(); }
 
@@ -469,14 +471,26 @@ requirement_entries
     ;
 
 requirement_entry
-    : VSVERSION ASSIGN N_VERSION { context.SetVertexShaderVersion($3); }
-    | PSVERSION ASSIGN N_VERSION { context.SetPixelShaderVersion($3); }
-    | USERVERSION ASSIGN N_VERSION { context.SetUserVersion($3); }
-    | PLATFORM ASSIGN requirement_platform_list { context.SetPlatforms($3); }
-    | BONESPERPARTITION ASSIGN N_INT { context.SetBonesPerPartition($3); }
-    | BINORMALTANGENTMETHOD ASSIGN binormaltanget_method { context.SetBinormalTangentMethod($3); }
-    | N_STRING ASSIGN N_BOOL { context.SetRequirementFlag(Take($1), $3); }
+    : requirement_vsversion
+    | requirement_psversion
+    | requirement_userdefined
+    | requirement_platform
+    | requirement_bonesperpartition
+    | requirement_usesbinormaltangent
+    | requirement_remaining
     ;
+
+requirement_vsversion: VSVERSION ASSIGN N_VERSION { context.SetVertexShaderVersion($3); } ;
+requirement_psversion: PSVERSION ASSIGN N_VERSION { context.SetPixelShaderVersion($3); } ;
+requirement_userdefined: USERVERSION ASSIGN N_VERSION { context.SetUserVersion($3); } ;
+requirement_platform: PLATFORM ASSIGN requirement_platform_list { context.SetPlatforms($3); } ;
+requirement_bonesperpartition: BONESPERPARTITION ASSIGN N_INT { context.SetBonesPerPartition($3); } ;
+
+requirement_usesbinormaltangent
+    : BINORMALTANGENTMETHOD ASSIGN binormaltanget_method { context.SetBinormalTangentMethod($3); }
+    ;
+
+requirement_remaining: N_STRING ASSIGN N_BOOL { context.SetRequirementFlag(Take($1), $3); } ;
 
 requirement_platform_list
     : platform_1 | platform_2 | platform_3 | platform_4
@@ -533,18 +547,38 @@ save_optional
     ;
 
 renderstate_entry
+    : renderstate_bool { $$ = $1; }
+    | renderstate_hex { $$ = $1; }
+    | renderstate_float { $$ = $1; }
+    | renderstate_string { $$ = $1; }
+    | renderstate_attribute { $$ = $1; }
+    ;
+
+renderstate_bool
     : N_STRING ASSIGN N_BOOL { $$ = StateValue(context.LookupState(*$1), $3 ? 1u : 0u); delete $1; }
-    | N_STRING ASSIGN N_HEX { $$ = StateValue(context.LookupState(*$1), $3); delete $1; }
+    ;
+
+renderstate_hex
+    : N_STRING ASSIGN N_HEX { $$ = StateValue(context.LookupState(*$1), $3); delete $1; }
     | N_STRING ASSIGN N_INT { $$ = StateValue(context.LookupState(*$1), static_cast<std::uint32_t>($3)); delete $1; }
-    | N_STRING ASSIGN N_FLOAT { $$ = StateValue(context.LookupState(*$1), NSFParseContext::FloatBits($3)); delete $1; }
-    | N_STRING ASSIGN N_STRING
+    ;
+
+renderstate_float
+    : N_STRING ASSIGN N_FLOAT { $$ = StateValue(context.LookupState(*$1), NSFParseContext::FloatBits($3)); delete $1; }
+    ;
+
+renderstate_string
+    : N_STRING ASSIGN N_STRING
       {
           const std::uint32_t state = context.LookupState(*$1);
           $$ = StateValue(state, context.LookupStateValue(state, *$3));
           delete $1;
           delete $3;
       }
-    | N_STRING ASSIGN attribute_name { $$ = NoValue(context.LookupState(*$1)); delete $1; delete $3; }
+    ;
+
+renderstate_attribute
+    : N_STRING ASSIGN attribute_name { $$ = NoValue(context.LookupState(*$1)); delete $1; delete $3; }
     ;
 
 /* Constant maps */
@@ -871,14 +905,18 @@ projected_optional
     ;
 
 stage_texture
-    : TSS_TEXTURE ASSIGN texture_map { context.SetTextureMap($3); }
-    | TSS_TEXTURE ASSIGN NTM_DECAL N_INT { context.SetTextureMap(static_cast<std::uint32_t>($4) | 0x1000000u); }
+    : TSS_TEXTURE ASSIGN stage_texture_map_kvx { context.SetTextureMap($3); }
+    | TSS_TEXTURE ASSIGN stage_texture_map_kvx_decal { context.SetTextureMap($3); }
     | TSS_TEXTURE ASSIGN attribute_name { context.SetTextureAttribute(Take($3)); }
     ;
 
-texture_map
+stage_texture_map_kvx
     : NTM_BASE { $$ = 0x200000u; } | NTM_DARK { $$ = 0x300000u; } | NTM_DETAIL { $$ = 0x400000u; }
     | NTM_GLOSS { $$ = 0x500000u; } | NTM_GLOW { $$ = 0x600000u; } | NTM_BUMP { $$ = 0x700000u; }
+    ;
+
+stage_texture_map_kvx_decal
+    : NTM_DECAL N_INT { $$ = static_cast<std::uint32_t>($2) | 0x1000000u; }
     ;
 
 stage_textransmatrix

@@ -143,8 +143,8 @@ TEST_F(CollisionPositionsTest, SwimmersFloatAtTheWaterLessTheirDepth)
 {
     CollisionSystemImpl* system = COLLISIONSYSTEM();
     TerrainImpl* terrain = TERRAIN();
-    terrain->waterEnabled = true;
-    terrain->waterLevel = 100.0f;
+    terrain->m_WaterEnabled = true;
+    terrain->m_WaterLevel = 100.0f;
     GameObjectPtr swimmer = Make(CollisionThing{.x = 400.0f, .y = 400.0f});
     swimmer->AddVec3("standspace", Vec3f(10.0f, 10.0f, 0.0f));
     float pitch = 1.0f;
@@ -158,7 +158,7 @@ TEST_F(CollisionPositionsTest, SwimmersFloatAtTheWaterLessTheirDepth)
     EXPECT_TRUE(system->IsInWater(swimmer));
     swimmer->AddFloat("morphscale", 2.0f);
     EXPECT_FLOAT_EQ(system->GetSwimHeight(swimmer, pitch, roll), 40.0f);
-    terrain->waterLevel = -100.0f;
+    terrain->m_WaterLevel = -100.0f;
     EXPECT_FALSE(system->IsInWater(swimmer));
 }
 
@@ -168,7 +168,7 @@ TEST_F(CollisionPositionsTest, WaterDecidesWhichAnimationsMayPlay)
     // The in-water classes come from the animation tables (134 swims; 114 walks, 300 drives).
     AnimCodes::InitializeTables();
     TerrainImpl* terrain = TERRAIN();
-    terrain->waterEnabled = true;
+    terrain->m_WaterEnabled = true;
     const NiPoint3 here(400.0f, 400.0f, 0.0f);
     struct Case
     {
@@ -194,7 +194,7 @@ TEST_F(CollisionPositionsTest, WaterDecidesWhichAnimationsMayPlay)
     };
     for (const Case& c : cases)
     {
-        terrain->waterLevel = c.waterLevel;
+        terrain->m_WaterLevel = c.waterLevel;
         GameObjectPtr object = Make(CollisionThing{.x = here.x, .y = here.y});
         object->AddBool("indoor", c.indoor);
         object->AddBool("waternavigator", c.navigator);
@@ -205,7 +205,7 @@ TEST_F(CollisionPositionsTest, WaterDecidesWhichAnimationsMayPlay)
         EXPECT_EQ(system->TestWaterAt(c.code, object, here, 0.0f), c.allowed) << c.what;
     }
     AnimCodes::ReleaseTables();
-    terrain->waterLevel = -50.0f;
+    terrain->m_WaterLevel = -50.0f;
     GameObjectPtr object = Make(CollisionThing{.x = here.x, .y = here.y});
     object->AddFloat("swimdepth", 30.0f);
     EXPECT_TRUE(system->TestWaterAt(134, object, here, 0.0f)) << "without the tables no code swims";

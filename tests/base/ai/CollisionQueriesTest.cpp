@@ -326,7 +326,7 @@ TEST_F(CollisionQueriesTest, WayStepsFollowTheEightSectors)
         for (std::int32_t i = 0; i < n * n; ++i)
         {
             surfaces[i].currentSurface = 8;
-            surfaces[i].flags &= ~SurfaceData::kExterior;
+            surfaces[i].flags &= ~SurfaceData::exterior;
         }
     };
     reset();
@@ -367,7 +367,7 @@ TEST_F(CollisionQueriesTest, WayStepsFollowTheEightSectors)
     EXPECT_EQ(cell, -1);
     EXPECT_EQ(heading, -1.0f);
     reset();
-    surfaces[index(4, 3)].flags |= SurfaceData::kExterior;
+    surfaces[index(4, 3)].flags |= SurfaceData::exterior;
     ASSERT_TRUE(system->FindWayStepInDirection("visitor", walker, q, 0, cell, heading, true));
     EXPECT_EQ(cell, index(5, 4));
     surfaces[index(5, 4)].currentSurface = 5;

@@ -61,8 +61,8 @@ protected:
         InstallTerrainHooks(hooks);
         MakeTerrain(1, kCellN, 200.0f);
         TerrainImpl* terrain = TERRAIN();
-        terrain->waterEnabled = true;
-        terrain->waterLevel = -10.0f;
+        terrain->m_WaterEnabled = true;
+        terrain->m_WaterLevel = -10.0f;
         auto& surfaces = terrain->GetGroundGrid().Surfaces();
         auto& heights = terrain->GetGroundGrid().Heights();
         std::set<std::int32_t> all;
@@ -74,7 +74,7 @@ protected:
                 data.currentSurface = kGrass;
                 data.snow = 0.0f;
                 const bool exterior = c <= 2 || r == 0 || r == 9 || c == 9;
-                data.flags = exterior ? (data.flags | SurfaceData::kExterior) : (data.flags & ~SurfaceData::kExterior);
+                data.flags = exterior ? (data.flags | SurfaceData::exterior) : (data.flags & ~SurfaceData::exterior);
                 heights[At(c, r)] = 0.0f;
                 all.insert(At(c, r));
             }

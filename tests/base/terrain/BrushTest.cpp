@@ -19,14 +19,14 @@ constexpr float kBrushPi = 3.14159265358979f;
 // What the brush covers by the geometric rule alone, over every point of the grid.
 std::map<std::int32_t, float> BruteForceFootprint(TerrainImpl* terrain, std::uint32_t mask, bool all, bool respectFlags)
 {
-    const TerraformBrush& b = terrain->brush;
+    const TerraformBrush& b = terrain->m_Brush;
     const std::int32_t n = terrain->GetNumGridPoints();
     const float s = terrain->GetTerrainSize();
     const float inv = 1.0f / static_cast<float>(n - 1);
-    const bool cellMode = b.kind >= 10 && b.kind <= 14;
-    const bool skip = respectFlags && !terrain->exteriorCheckOff;
-    const float cx = b.centerX / s;
-    const float cy = b.centerY / s;
+    const bool cellMode = b.m_Kind >= 10 && b.m_Kind <= 14;
+    const bool skip = respectFlags && !terrain->m_ExteriorCheckOff;
+    const float cx = b.m_CenterX / s;
+    const float cy = b.m_CenterY / s;
     std::map<std::int32_t, float> found;
     for (std::int32_t row = 0; row < n; ++row)
     {
@@ -34,8 +34,8 @@ std::map<std::int32_t, float> BruteForceFootprint(TerrainImpl* terrain, std::uin
         {
             const std::int32_t index = column + row * n;
             const std::uint32_t flags = terrain->GetGroundGrid().GetSurfaceData(index).flags;
-            if (skip && ((flags & SurfaceData::kExterior) != 0 ||
-                         (b.rectangle && !cellMode && (flags & SurfaceData::kBorder) != 0)))
+            if (skip && ((flags & SurfaceData::exterior) != 0 ||
+                         (b.m_Rectangle && !cellMode && (flags & SurfaceData::border) != 0)))
             {
                 continue;
             }
@@ -47,18 +47,18 @@ std::map<std::int32_t, float> BruteForceFootprint(TerrainImpl* terrain, std::uin
             const float py = static_cast<float>(row) * inv + (cellMode ? inv / 2.0f : 0.0f);
             const float dx = px - cx;
             const float dy = py - cy;
-            if (!b.rectangle)
+            if (!b.m_Rectangle)
             {
                 const float distance = std::sqrt(dx * dx + dy * dy);
-                if (distance <= b.radiusX / s)
+                if (distance <= b.m_RadiusX / s)
                 {
                     found[index] = distance;
                 }
                 continue;
             }
-            const float degrees = std::floor(b.angle * 180.0f / kBrushPi + 0.5f);
-            float limitX = (b.radiusX + 1.0f) / s;
-            float limitY = (b.radiusY + 1.0f) / s;
+            const float degrees = std::floor(b.m_Angle * 180.0f / kBrushPi + 0.5f);
+            float limitX = (b.m_RadiusX + 1.0f) / s;
+            float limitY = (b.m_RadiusY + 1.0f) / s;
             if (degrees == 90.0f || degrees == 270.0f)
             {
                 std::swap(limitX, limitY);
@@ -66,13 +66,13 @@ std::map<std::int32_t, float> BruteForceFootprint(TerrainImpl* terrain, std::uin
             else if (degrees != 0.0f && degrees != 180.0f)
             {
                 // Inside the rectangle turned by the heading: the offset turned back onto its axes.
-                const float localX = dx * std::cos(b.angle) - dy * std::sin(b.angle);
-                const float localY = dx * std::sin(b.angle) + dy * std::cos(b.angle);
-                if (std::fabs(localX) > b.radiusX / s || std::fabs(localY) > b.radiusY / s)
+                const float localX = dx * std::cos(b.m_Angle) - dy * std::sin(b.m_Angle);
+                const float localY = dx * std::sin(b.m_Angle) + dy * std::cos(b.m_Angle);
+                if (std::fabs(localX) > b.m_RadiusX / s || std::fabs(localY) > b.m_RadiusY / s)
                 {
                     continue;
                 }
-                limitX = limitY = (std::max(b.radiusX, b.radiusY) + 1.0f) / s;
+                limitX = limitY = (std::max(b.m_RadiusX, b.m_RadiusY) + 1.0f) / s;
             }
             if (std::fabs(dx) <= limitX && std::fabs(dy) <= limitY)
             {
@@ -131,24 +131,24 @@ TEST_F(TerrainFixture, ToolNamesChooseKindsDefaultsAndSettings)
     for (const Case& c : cases)
     {
         TerraformBrush brush;
-        brush.defaultHeight = 55.0f;
-        brush.brushSize = 30.0f;
+        brush.m_DefaultHeight = 55.0f;
+        brush.m_BrushSize = 30.0f;
         EXPECT_EQ(brush.SetTool(c.name), c.settingsFound) << std::wstring(c.name).size();
-        EXPECT_EQ(brush.kind, c.kind);
-        EXPECT_EQ(brush.modeName, c.mode);
-        EXPECT_EQ(brush.toolName, c.name);
-        EXPECT_EQ(brush.strength, c.strength);
-        EXPECT_EQ(brush.relaxation, c.relaxation);
-        EXPECT_EQ(brush.radiusX, 60.0f);
-        EXPECT_EQ(brush.radiusY, 60.0f);
+        EXPECT_EQ(brush.m_Kind, c.kind);
+        EXPECT_EQ(brush.m_ModeName, c.mode);
+        EXPECT_EQ(brush.m_ToolName, c.name);
+        EXPECT_EQ(brush.m_Strength, c.strength);
+        EXPECT_EQ(brush.m_Relaxation, c.relaxation);
+        EXPECT_EQ(brush.m_RadiusX, 60.0f);
+        EXPECT_EQ(brush.m_RadiusY, 60.0f);
         const bool customHeight = c.kind == 16 || c.kind == 17;
-        EXPECT_EQ(brush.defaultHeight, customHeight ? 100.0f : 55.0f);
+        EXPECT_EQ(brush.m_DefaultHeight, customHeight ? 100.0f : 55.0f);
     }
     TerraformBrush brush;
     EXPECT_TRUE(brush.SetTool(L"raise"));
-    EXPECT_EQ(brush.price, 20);
-    EXPECT_EQ(brush.maxRadiusX, 800.0f);
-    EXPECT_EQ(brush.maxRadiusY, 800.0f);
+    EXPECT_EQ(brush.m_Price, 20);
+    EXPECT_EQ(brush.m_MaxRadiusX, 800.0f);
+    EXPECT_EQ(brush.m_MaxRadiusY, 800.0f);
     // Settings are read only when present: nothing was added to the tool's object.
     DataObjectRef raise(L"raise", L"terrain");
     EXPECT_FALSE(Config::HasFloat("defaultheight", raise));
@@ -157,12 +157,12 @@ TEST_F(TerrainFixture, ToolNamesChooseKindsDefaultsAndSettings)
     // No name selects kind 11; selecting a tool twice gives the same kind.
     EXPECT_FALSE(brush.SetTool(L"random"));
     EXPECT_FALSE(brush.SetTool(L"random"));
-    EXPECT_EQ(brush.kind, 9);
+    EXPECT_EQ(brush.m_Kind, 9);
     brush.SetTool(L"grass");
-    EXPECT_EQ(brush.surface, 7);
+    EXPECT_EQ(brush.m_Surface, 7);
     brush.SetTool(L"nosuchsurface");
-    EXPECT_EQ(brush.kind, 10);
-    EXPECT_EQ(brush.surface, 4) << "an unknown surface is index 0, raised to 4";
+    EXPECT_EQ(brush.m_Kind, 10);
+    EXPECT_EQ(brush.m_Surface, 4) << "an unknown surface is index 0, raised to 4";
 }
 
 TEST_F(TerrainFixture, PaintSurfacesStayInsideTheTable)
@@ -172,10 +172,10 @@ TEST_F(TerrainFixture, PaintSurfacesStayInsideTheTable)
                                                             {11, 11}, {12, 11}, {0xFFFFFFFFu, 11}};
     for (const auto& [index, expected] : cases)
     {
-        brush.kind = 0;
+        brush.m_Kind = 0;
         brush.SetPaintSurface(index);
-        EXPECT_EQ(brush.kind, 10);
-        EXPECT_EQ(brush.surface, expected) << index;
+        EXPECT_EQ(brush.m_Kind, 10);
+        EXPECT_EQ(brush.m_Surface, expected) << index;
     }
 }
 
@@ -189,11 +189,11 @@ TEST_F(TerrainFixture, BrushFootprintsMatchABruteForceWalk)
         SurfaceData& record = terrain->GetGroundGrid().GetSurfaceData(i);
         if (i % 33 < 9)
         {
-            record.flags |= SurfaceData::kExterior;
+            record.flags |= SurfaceData::exterior;
         }
         if ((i * 7) % 5 == 0)
         {
-            record.flags &= ~SurfaceData::kFree;
+            record.flags &= ~SurfaceData::free;
         }
     }
     const float centres[][2] = {{1234.5f, 1876.25f}, {150.3f, 3100.7f}, {1650.0f, 1650.0f}};
@@ -211,16 +211,16 @@ TEST_F(TerrainFixture, BrushFootprintsMatchABruteForceWalk)
                     {
                         for (bool all : {true, false})
                         {
-                            terrain->brush.kind = kind;
-                            terrain->brush.rectangle = rectangle;
-                            terrain->brush.centerX = centre[0];
-                            terrain->brush.centerY = centre[1];
-                            terrain->brush.radiusX = 612.3f;
-                            terrain->brush.radiusY = 287.9f;
-                            terrain->brush.angle = angle * kBrushPi / 180.0f;
+                            terrain->m_Brush.m_Kind = kind;
+                            terrain->m_Brush.m_Rectangle = rectangle;
+                            terrain->m_Brush.m_CenterX = centre[0];
+                            terrain->m_Brush.m_CenterY = centre[1];
+                            terrain->m_Brush.m_RadiusX = 612.3f;
+                            terrain->m_Brush.m_RadiusY = 287.9f;
+                            terrain->m_Brush.m_Angle = angle * kBrushPi / 180.0f;
                             std::vector<BrushCell> cells;
-                            const bool any = terrain->CollectBrushCells(cells, SurfaceData::kFree, all, respectFlags);
-                            const auto expected = BruteForceFootprint(terrain, SurfaceData::kFree, all, respectFlags);
+                            const bool any = terrain->CollectBrushCells(cells, SurfaceData::free, all, respectFlags);
+                            const auto expected = BruteForceFootprint(terrain, SurfaceData::free, all, respectFlags);
                             std::map<std::int32_t, float> got;
                             for (const BrushCell& cell : cells)
                             {
@@ -245,22 +245,22 @@ TEST_F(TerrainFixture, BrushFootprintsMatchABruteForceWalk)
     EXPECT_EQ(cases, 3 * 8 * 2 * 3 * 2 * 2);
     // An empty result appends nothing and says so; the vector is appended to, never cleared.
     std::vector<BrushCell> kept{{5, 0.5f}};
-    terrain->brush.centerX = -5000.0f;
-    EXPECT_TRUE(terrain->CollectBrushCells(kept, SurfaceData::kFree, true, false));
+    terrain->m_Brush.m_CenterX = -5000.0f;
+    EXPECT_TRUE(terrain->CollectBrushCells(kept, SurfaceData::free, true, false));
     EXPECT_EQ(kept.size(), 1u);
 }
 
 TEST_F(TerrainFixture, TurnedRectanglesCoverTheirOwnAxes)
 {
     TerrainImpl* terrain = MakeTerrain(1, 41, 10.0f, 1); // N = 41, cells of 10, S = 400
-    terrain->brush.kind = 0;
-    terrain->brush.rectangle = true;
-    terrain->brush.centerX = 200.0f;
-    terrain->brush.centerY = 200.0f;
+    terrain->m_Brush.m_Kind = 0;
+    terrain->m_Brush.m_Rectangle = true;
+    terrain->m_Brush.m_CenterX = 200.0f;
+    terrain->m_Brush.m_CenterY = 200.0f;
     // A quarter turn: radii (50, 20) cover 20 along x and 50 along y.
-    terrain->brush.radiusX = 50.0f;
-    terrain->brush.radiusY = 20.0f;
-    terrain->brush.angle = kBrushPi / 2.0f;
+    terrain->m_Brush.m_RadiusX = 50.0f;
+    terrain->m_Brush.m_RadiusY = 20.0f;
+    terrain->m_Brush.m_Angle = kBrushPi / 2.0f;
     std::vector<BrushCell> cells;
     ASSERT_TRUE(terrain->CollectBrushCells(cells, 0, true, false));
     std::int32_t lowColumn = 99, highColumn = -1, lowRow = 99, highRow = -1;
@@ -278,8 +278,8 @@ TEST_F(TerrainFixture, TurnedRectanglesCoverTheirOwnAxes)
     EXPECT_EQ(cells.size(), 55u);
 
     // An eighth turn of a square: the candidate box is wider, but only the turned square counts.
-    terrain->brush.radiusX = terrain->brush.radiusY = 50.0f;
-    terrain->brush.angle = kBrushPi / 4.0f;
+    terrain->m_Brush.m_RadiusX = terrain->m_Brush.m_RadiusY = 50.0f;
+    terrain->m_Brush.m_Angle = kBrushPi / 4.0f;
     cells.clear();
     ASSERT_TRUE(terrain->CollectBrushCells(cells, 0, true, false));
     std::set<std::int32_t> covered;
@@ -296,17 +296,17 @@ TEST_F(TerrainFixture, TurnedRectanglesCoverTheirOwnAxes)
 TEST_F(TerrainFixture, FootprintQueriesBorrowTheBrushAndGiveItBack)
 {
     TerrainImpl* terrain = MakeTerrain(1, 41, 10.0f, 1);
-    terrain->brush.SetTool(L"raise");
-    terrain->brush.centerX = 77.0f;
-    const TerraformBrush before = terrain->brush;
+    terrain->m_Brush.SetTool(L"raise");
+    terrain->m_Brush.m_CenterX = 77.0f;
+    const TerraformBrush before = terrain->m_Brush;
     auto unchanged = [&]
     {
-        EXPECT_EQ(terrain->GetBrushStackDepth(), 0u);
-        EXPECT_EQ(terrain->brush.kind, before.kind);
-        EXPECT_EQ(terrain->brush.centerX, before.centerX);
-        EXPECT_EQ(terrain->brush.radiusX, before.radiusX);
-        EXPECT_EQ(terrain->brush.rectangle, before.rectangle);
-        EXPECT_EQ(terrain->brush.angle, before.angle);
+        EXPECT_EQ(TerraformBrush::GetBrushStackDepth(), 0u);
+        EXPECT_EQ(terrain->m_Brush.m_Kind, before.m_Kind);
+        EXPECT_EQ(terrain->m_Brush.m_CenterX, before.m_CenterX);
+        EXPECT_EQ(terrain->m_Brush.m_RadiusX, before.m_RadiusX);
+        EXPECT_EQ(terrain->m_Brush.m_Rectangle, before.m_Rectangle);
+        EXPECT_EQ(terrain->m_Brush.m_Angle, before.m_Angle);
     };
     const std::int32_t point = 20 + 20 * 41;
     // Radius 0 searches with half a cell: a grid-point tool finds the point under the centre,
@@ -331,7 +331,7 @@ TEST_F(TerrainFixture, FootprintQueriesBorrowTheBrushAndGiveItBack)
     unchanged();
 
     // A cell tool finds the cell whose middle is the centre.
-    terrain->brush.SetTool(L"grass");
+    terrain->m_Brush.SetTool(L"grass");
     found.clear();
     EXPECT_TRUE(terrain->GetCellsInRadius(205.0f, 205.0f, found, 0.0f));
     EXPECT_EQ(found, std::set<std::int32_t>{point});
@@ -348,30 +348,30 @@ TEST_F(TerrainFixture, FootprintQueriesBorrowTheBrushAndGiveItBack)
     EXPECT_FALSE(terrain->GetCellsInRect(found, 10.0f, -inf, 5.0f, 5.0f, 0.0f, true));
     EXPECT_TRUE(found.empty());
     EXPECT_GE(CountDebug(L"not a finite number"), 5);
-    EXPECT_EQ(terrain->GetBrushStackDepth(), 0u);
+    EXPECT_EQ(TerraformBrush::GetBrushStackDepth(), 0u);
     EXPECT_TRUE(terrain->GetCellsInRadius(10.0f, 10.0f, found, 1e30f));
     EXPECT_EQ(found.size(), 41u * 41u) << "every index of the map, the last row and column included";
     EXPECT_TRUE(terrain->GetCellsInRect(found, 1e30f, -1e30f, 1e35f, 1e35f, 0.2f, false));
-    terrain->brush.radiusX = nan;
+    terrain->m_Brush.m_RadiusX = nan;
     std::vector<BrushCell> cells;
     EXPECT_FALSE(terrain->CollectBrushCells(cells, 0, true, false));
 
     // The stack gives back the last brush pushed; popping an empty stack changes nothing.
     TerraformBrush saved;
-    saved.centerX = 5.0f;
-    terrain->PushBrush(saved);
+    saved.m_CenterX = 5.0f;
+    TerraformBrush::PushBrush(saved);
     TerraformBrush restored;
-    EXPECT_TRUE(terrain->PopBrush(restored));
-    EXPECT_EQ(restored.centerX, 5.0f);
-    restored.centerX = 9.0f;
-    EXPECT_FALSE(terrain->PopBrush(restored));
-    EXPECT_EQ(restored.centerX, 9.0f);
+    EXPECT_TRUE(TerraformBrush::PopBrush(restored));
+    EXPECT_EQ(restored.m_CenterX, 5.0f);
+    restored.m_CenterX = 9.0f;
+    EXPECT_FALSE(TerraformBrush::PopBrush(restored));
+    EXPECT_EQ(restored.m_CenterX, 9.0f);
 }
 
 TEST_F(TerrainFixture, GroundLocksCountHoldersAndMirrorTheFreeFlag)
 {
     TerrainImpl* terrain = MakeTerrain(1, 41, 10.0f, 1);
-    terrain->brush.SetTool(L"raise");
+    terrain->m_Brush.SetTool(L"raise");
     std::set<std::int32_t> first;
     std::set<std::int32_t> second;
     ASSERT_TRUE(terrain->GetCellsInRect(first, 100.0f, 100.0f, 30.0f, 20.0f, 0.0f, false));
@@ -395,12 +395,12 @@ TEST_F(TerrainFixture, GroundLocksCountHoldersAndMirrorTheFreeFlag)
         EXPECT_FALSE(isFree(i));
     }
     // Locked points drop out of the free-only brush queries.
-    terrain->brush.centerX = 100.0f;
-    terrain->brush.centerY = 100.0f;
-    terrain->brush.rectangle = false;
-    terrain->brush.radiusX = 5.0f;
+    terrain->m_Brush.m_CenterX = 100.0f;
+    terrain->m_Brush.m_CenterY = 100.0f;
+    terrain->m_Brush.m_Rectangle = false;
+    terrain->m_Brush.m_RadiusX = 5.0f;
     std::vector<BrushCell> freeOnly;
-    EXPECT_FALSE(terrain->CollectBrushCells(freeOnly, SurfaceData::kFree, false, true));
+    EXPECT_FALSE(terrain->CollectBrushCells(freeOnly, SurfaceData::free, false, true));
 
     for (std::int32_t i : first)
     {

@@ -151,7 +151,7 @@ TEST_F(CellPartitionTest, ObjectsAreFiledUnderTheirCellAndObstaclesUnderTheirFoo
     EXPECT_EQ(ObjectCellsOf(partition, rock->GetId()), std::set<std::int32_t>{Cell(3, 3)});
 
     // Removing takes it out of exactly those cells, whatever tool is active in between.
-    TERRAIN()->brush.SetTool(L"raise");
+    TERRAIN()->m_Brush.SetTool(L"raise");
     EXPECT_TRUE(partition->RemoveObject(rock->GetId()));
     EXPECT_TRUE(ObstacleCellsOf(partition, rock->GetId()).empty());
     EXPECT_TRUE(ObjectCellsOf(partition, rock->GetId()).empty());
@@ -168,7 +168,7 @@ TEST_F(CellPartitionTest, ObjectsAreFiledUnderTheirCellAndObstaclesUnderTheirFoo
     std::set<std::int32_t> footprint;
     TERRAIN()->GetCellsInRect(footprint, 520.0f, 450.0f, 120.0f, 50.0f, 0.6f, true);
     EXPECT_EQ(ObstacleCellsOf(partition, wall->GetId()), footprint);
-    TERRAIN()->brush.SetTool(L"grass");
+    TERRAIN()->m_Brush.SetTool(L"grass");
     EXPECT_TRUE(partition->RemoveObject(wall->GetId()));
     EXPECT_TRUE(ObstacleCellsOf(partition, wall->GetId()).empty());
 }
@@ -285,6 +285,6 @@ TEST_F(CellPartitionTest, BuildAreaEndsAtTheTerrainAndItsExterior)
     // The last column of the grid is exterior; the footprint is taken in the active tool's
     // unit (grid points), which reaches it from x = 960.
     EXPECT_TRUE(partition->IsOutsideBuildArea(Make({960.0f, 500.0f, 30.0f, 30.0f, 0.0f})));
-    TERRAIN()->exteriorCheckOff = true;
+    TERRAIN()->m_ExteriorCheckOff = true;
     EXPECT_FALSE(partition->IsOutsideBuildArea(Make({960.0f, 500.0f, 30.0f, 30.0f, 0.0f})));
 }

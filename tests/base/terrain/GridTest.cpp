@@ -12,11 +12,11 @@
 TEST(IAPGrid2D, IndexOfInGridPointAndCellMode)
 {
     const IAPGrid2D map(5);
-    EXPECT_EQ(map.count, 25);
-    EXPECT_FLOAT_EQ(map.scaleX, 4.0f);
-    EXPECT_FLOAT_EQ(map.invScaleY, 0.25f);
-    EXPECT_FLOAT_EQ(map.halfStepX, 0.1f);
-    EXPECT_FALSE(map.wrap);
+    EXPECT_EQ(map.m_Count, 25);
+    EXPECT_FLOAT_EQ(map.m_ScaleX, 4.0f);
+    EXPECT_FLOAT_EQ(map.m_InvScaleY, 0.25f);
+    EXPECT_FLOAT_EQ(map.m_HalfStepX, 0.1f);
+    EXPECT_FALSE(map.m_Wrap);
     struct Case
     {
         int x, y;
@@ -89,7 +89,7 @@ TEST(IAPGrid2D, NeighboursStopAtTheEdgesUnlessWrapping)
     EXPECT_EQ(map.GetNeighbours(neighbours, 16), 0);
     EXPECT_TRUE(neighbours.empty());
 
-    map.wrap = true;
+    map.m_Wrap = true;
     EXPECT_EQ(map.NeighbourIndex(2, 0, 0), 3);
     EXPECT_EQ(map.NeighbourIndex(6, 0, 0), 15);
 }
@@ -104,13 +104,13 @@ TEST_F(TerrainFixture, InvalidGridAccessIsLoggedAndNeverSharesWrites)
     SurfaceData& lost = grid.At(-1);
     EXPECT_EQ(lost.baseSurface, 3);
     EXPECT_EQ(lost.currentSurface, 3);
-    EXPECT_EQ(lost.flags, SurfaceData::kFree);
+    EXPECT_EQ(lost.flags, SurfaceData::free);
     lost.baseSurface = 17;
     lost.flags = 0;
     // A later invalid read gets the default again, not what was written through the first.
     const SurfaceData& again = grid.At(9);
     EXPECT_EQ(again.baseSurface, 3);
-    EXPECT_EQ(again.flags, SurfaceData::kFree);
+    EXPECT_EQ(again.flags, SurfaceData::free);
     EXPECT_EQ(CountDebug(L"Access to invalid cell[-1] was tried!"), 1);
     EXPECT_EQ(CountDebug(L"Access to invalid cell[9] was tried!"), 1);
     for (int i = 0; i < 9; ++i)

@@ -120,7 +120,7 @@ TEST_F(TerrainFixture, SteepCellsShowRockUntilTheyAreFlatAgain)
     GroundGrid grid;
     grid.Init(n, 0.0f, false, 600.0f, 0.7071f); // cells of 200
     EXPECT_EQ(grid.GetSurfaceData(0).currentSurface, 5) << "default surface of the table";
-    EXPECT_EQ(grid.GetSurfaceData(0).flags, SurfaceData::kFree);
+    EXPECT_EQ(grid.GetSurfaceData(0).flags, SurfaceData::free);
     grid.GetSurfaceData(5).snow = 0.5f;
     // Rise of 300 over one cell of 200 along x: steeper than the rock height of 200.
     TiltGrid(grid, n, 600.0f, 1.5f, 0.0f);

@@ -164,7 +164,7 @@ TerrainImpl* TerrainFixture::MakeTerrain(std::int32_t numTiles, std::int32_t cel
                                          std::uint16_t resolution)
 {
     TerrainImpl* terrain = TERRAIN();
-    terrain->waterSimulationFailed = false;
+    terrain->m_WaterSimulationFailed = false;
     EXPECT_TRUE(terrain->Initialize(numTiles, cellsPerTileSide, cellSize, resolution));
     return terrain;
 }

@@ -44,7 +44,7 @@ TEST_F(TerrainFixture, InitializeSizesEverythingFromTheTilesAndReadsTheSettings)
     EXPECT_EQ(terrain->GetNumGridPoints(), 9);
     EXPECT_FLOAT_EQ(terrain->GetTerrainSize(), 1600.0f);
     EXPECT_FLOAT_EQ(terrain->GetInvTerrainSize(), 1.0f / 1600.0f);
-    EXPECT_EQ(terrain->GetIndexMap().count, 81);
+    EXPECT_EQ(terrain->GetIndexMap().m_Count, 81);
     EXPECT_EQ(terrain->GetGroundGrid().GetSize(), 9);
     EXPECT_EQ(terrain->GetRefinedSize(), 17);
     EXPECT_NEAR(terrain->GetSlopeFactor(), 200.0f / std::sqrt(80000.0f), 1e-6f);
@@ -53,7 +53,7 @@ TEST_F(TerrainFixture, InitializeSizesEverythingFromTheTilesAndReadsTheSettings)
     for (std::int32_t i = 0; i < 81; ++i)
     {
         EXPECT_EQ(terrain->GetLockCount(i), 0);
-        EXPECT_EQ(terrain->GetGroundGrid().GetSurfaceData(i).flags, SurfaceData::kFree);
+        EXPECT_EQ(terrain->GetGroundGrid().GetSurfaceData(i).flags, SurfaceData::free);
     }
     terrain->Reset();
     EXPECT_EQ(terrain->GetNumGridPoints(), 0);
@@ -79,7 +79,7 @@ TEST_F(TerrainFixture, MissingSettingsKeysAreAddedWithTheirDefaults)
 TEST_F(TerrainFixture, InitializeFailuresAreLoggedAndLeaveADefinedTerrain)
 {
     TerrainImpl* terrain = TERRAIN();
-    terrain->waterSimulationFailed = false;
+    terrain->m_WaterSimulationFailed = false;
     // Sizes that make no terrain are refused before anything is allocated.
     EXPECT_FALSE(terrain->Initialize(0, 5, 100.0f, 1));
     EXPECT_FALSE(terrain->Initialize(2, 1, 100.0f, 1));
@@ -89,7 +89,7 @@ TEST_F(TerrainFixture, InitializeFailuresAreLoggedAndLeaveADefinedTerrain)
     EXPECT_EQ(terrain->GetNumGridPoints(), 0);
 
     // Water not configured: false, but the grids are sized.
-    terrain->waterSimulationFailed = true;
+    terrain->m_WaterSimulationFailed = true;
     EXPECT_FALSE(terrain->Initialize(1, 5, 100.0f, 1));
     EXPECT_EQ(CountDebug(L"Terrain could not init Watersimulation!"), 1);
     EXPECT_EQ(terrain->GetNumGridPoints(), 5);
@@ -97,7 +97,7 @@ TEST_F(TerrainFixture, InitializeFailuresAreLoggedAndLeaveADefinedTerrain)
     // No settings object: false, the terrain reset.
     std::filesystem::remove(folder.Path() / "init" / "terrain.ini");
     StartStore();
-    terrain->waterSimulationFailed = false;
+    terrain->m_WaterSimulationFailed = false;
     EXPECT_FALSE(terrain->Initialize(1, 5, 100.0f, 1));
     EXPECT_EQ(CountDebug(L"Terrain could not read ini data!"), 1);
     EXPECT_EQ(terrain->GetNumGridPoints(), 0);
@@ -321,13 +321,13 @@ TEST_F(TerrainFixture, WaterDepthAndAboveWater)
 {
     TerrainImpl* terrain = MakeTerrain(2, 5, 100.0f, 1);
     ShapeGround(terrain, [](float x, float) { return x < 400.0f ? -30.0f : 20.0f; });
-    terrain->waterEnabled = false;
+    terrain->m_WaterEnabled = false;
     EXPECT_TRUE(terrain->IsCellAboveWater(10));
     EXPECT_NEAR(terrain->GetWaterDepthAt(100.0f, 100.0f), 30.0f, 0.01f) << "no water: depth below 0";
     EXPECT_EQ(terrain->GetWaterDepthAt(600.0f, 100.0f), 0.0f);
 
-    terrain->waterEnabled = true;
-    terrain->waterLevel = 10.0f;
+    terrain->m_WaterEnabled = true;
+    terrain->m_WaterLevel = 10.0f;
     EXPECT_NEAR(terrain->GetWaterDepthAt(100.0f, 100.0f), 40.0f, 0.01f);
     EXPECT_EQ(terrain->GetWaterDepthAt(600.0f, 100.0f), 0.0f) << "ground above the water";
     EXPECT_EQ(terrain->GetWaterDepthAt(-1.0f, 100.0f), 0.0f) << "outside";
@@ -352,12 +352,12 @@ TEST_F(TerrainFixture, BorderAndExteriorFlagsAndTheLawnSet)
         const SurfaceData& record = terrain->GetGroundGrid().GetSurfaceData(i);
         const bool ring = c == 0 || r == 0 || c == 4 || r == 4;
         const bool last = c == 4 || r == 4;
-        EXPECT_EQ((record.flags & SurfaceData::kBorder) != 0, ring) << i;
-        EXPECT_EQ((record.flags & SurfaceData::kExterior) != 0, last) << i;
+        EXPECT_EQ((record.flags & SurfaceData::border) != 0, ring) << i;
+        EXPECT_EQ((record.flags & SurfaceData::exterior) != 0, last) << i;
         EXPECT_EQ(record.overlay, last ? 1.0f : 0.0f) << i;
         EXPECT_EQ(terrain->IsExteriorCell(i), last) << i;
     }
-    terrain->exteriorCheckOff = true;
+    terrain->m_ExteriorCheckOff = true;
     EXPECT_FALSE(terrain->IsExteriorCell(4));
     EXPECT_TRUE(terrain->IsExteriorCell(25)) << "outside the grid stays exterior";
     EXPECT_TRUE(terrain->IsExteriorCell(-1));

@@ -21,12 +21,12 @@ TEST_F(TerrainFixture, StartStepsInitialiseTheTerrainThenTheCellPartition)
     TerrainStepsApplication application;
     application.GetConfig().pixelShaderVersion = 1.4f;
     EXPECT_TRUE(StartTerrain(application));
-    EXPECT_TRUE(TERRAIN()->waterSimulationFailed) << "no water below pixel shaders 2.0";
-    EXPECT_FALSE(TERRAIN()->waterEnabled);
+    EXPECT_TRUE(TERRAIN()->m_WaterSimulationFailed) << "no water below pixel shaders 2.0";
+    EXPECT_FALSE(TERRAIN()->m_WaterEnabled);
     application.GetConfig().pixelShaderVersion = 2.0f;
     EXPECT_TRUE(StartTerrain(application));
-    EXPECT_FALSE(TERRAIN()->waterSimulationFailed);
-    EXPECT_TRUE(TERRAIN()->waterEnabled);
+    EXPECT_FALSE(TERRAIN()->m_WaterSimulationFailed);
+    EXPECT_TRUE(TERRAIN()->m_WaterEnabled);
     EXPECT_EQ(CountConsole(L"Init Terrain"), 2);
     EXPECT_EQ(CountConsole(L"TERRAIN initialized"), 2);
     DataObjectRef settings(L"terrain", L".");

@@ -351,6 +351,53 @@ TEST(ActorManager, RequestSequenceTurnsBackKeepingProgressInSync)
     EXPECT_EQ(p.actor->GetCurrentID(), Idle);
 }
 
+TEST(ActorManager, RequestSequenceTurnsBackWithoutSyncKeepingTheCrossFadesTimes)
+{
+    // A cross-fade idle -> walk over [1, 2], turned back at 30 %: only the synchronised turn-back
+    // moves the transition's times; the others ease over the back transition (1 s), or its 30 %
+    // when keeping progress, and the transition still ends after 2.
+    struct Case
+    {
+        bool keep;
+        float easeEnd;
+        float walkWeight;
+    };
+    for (const Case& c : {Case{false, 2.3f, 1.0f}, Case{true, 1.6f, 0.3f}})
+    {
+        SCOPED_TRACE(c.keep);
+        Playing p;
+        p.Transition(Idle, Walk, Kind(NiKFMTool::TYPE_CROSSFADE), 1.0f);
+        p.Transition(Walk, Idle, Kind(NiKFMTool::TYPE_CROSSFADE), 1.0f);
+        p.Start();
+        ASSERT_TRUE(p.actor->SetTargetSequence(Walk));
+        Frame(*p.actor, 1.0f);
+        p.actor->UpdateAtTime(1.3f);
+        ASSERT_TRUE(p.actor->RequestSequence(Idle, c.keep, false));
+        p.actor->GetNIFRoot()->UpdateTree(1.3f);
+        EXPECT_EQ(p.actor->GetCurrentID(), Walk);
+        EXPECT_EQ(p.actor->GetNextID(), Idle);
+        EXPECT_EQ(p.actor->GetTransitionState(), Actor::CROSSFADING);
+        EXPECT_FLOAT_EQ(p.actor->GetTransitionStartTime(), 1.0f);
+        EXPECT_FLOAT_EQ(p.actor->GetTransitionEndTime(), 2.0f);
+
+        NiControllerSequence* idle = p.actor->GetSequence(Idle);
+        NiControllerSequence* walk = p.actor->GetSequence(Walk);
+        EXPECT_EQ(idle->GetState(), NiControllerSequence::EasingIn);
+        EXPECT_FLOAT_EQ(idle->GetEaseStartTime(), 1.3f);
+        EXPECT_NEAR(idle->GetEaseEndTime(), c.easeEnd, 1e-5f);
+        EXPECT_FLOAT_EQ(idle->GetWeight(), 1.0f);
+        EXPECT_EQ(walk->GetState(), NiControllerSequence::EasingOut);
+        EXPECT_NEAR(walk->GetWeight(), c.walkWeight, 1e-5f);
+        EXPECT_NEAR(walk->GetEaseEndTime(), c.easeEnd, 1e-5f);
+
+        Frame(*p.actor, 2.0f);
+        EXPECT_EQ(p.actor->GetTransitionState(), Actor::CROSSFADING);
+        Frame(*p.actor, 2.05f);
+        EXPECT_EQ(p.actor->GetTransitionState(), Actor::NO_TRANSITION);
+        EXPECT_EQ(p.actor->GetCurrentID(), Idle);
+    }
+}
+
 TEST(ActorManager, RequestSequenceToAnotherSequenceSettlesTheCrossFadeFirst)
 {
     struct Case

@@ -109,6 +109,8 @@ public:
     std::vector<SetMatrix> m_kTransforms;
     // The last record sent for each light index.
     std::map<DWORD, D3DLIGHT9> m_kLights;
+    // Stream bindings (stream, offset, stride), kept apart from the state calls.
+    std::vector<Call> m_kStreams;
 
     HRESULT TestCooperativeLevel() override { return D3D_OK; }
     UINT GetAvailableTextureMem() override { return 0; }
@@ -219,7 +221,11 @@ public:
     HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9*, IDirect3DVertexDeclaration9**) override { return D3D_OK; }
     HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9**) override { return D3D_OK; }
     HRESULT GetFVF(DWORD*) override { return D3D_OK; }
-    HRESULT SetStreamSource(UINT, IDirect3DVertexBuffer9*, UINT, UINT) override { return D3D_OK; }
+    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9*, UINT offset, UINT stride) override
+    {
+        m_kStreams.push_back({"Stream", stream, offset, stride});
+        return D3D_OK;
+    }
     HRESULT GetStreamSource(UINT, IDirect3DVertexBuffer9**, UINT*, UINT*) override { return D3D_OK; }
     HRESULT SetStreamSourceFreq(UINT, UINT) override { return D3D_OK; }
     HRESULT SetIndices(IDirect3DIndexBuffer9*) override { return D3D_OK; }

@@ -6,12 +6,14 @@
 
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/geometry/NiTriShapeData.h"
+#include "engine/main/scene/NiRendererSpecificProperty.h"
 #include "engine/renderer/buffers/GeometryBufferRecord.h"
 #include "engine/renderer/buffers/NiD3DGeometryGroupManager.h"
 #include "engine/renderer/buffers/NiDX9VertexBufferManager.h"
 #include "engine/renderer/buffers/NiVBChip.h"
 #include "engine/renderer/shaders/NiD3DPass.h"
 #include "engine/renderer/shaders/NiD3DShader.h"
+#include "engine/renderer/shaders/NiD3DVertexSourceData.h"
 #include "engine/renderer/shaders/NiDX9ShaderDeclaration.h"
 
 #include <set>
@@ -180,6 +182,56 @@ TEST_F(DeclarationStreamTest, DrawsPackEveryStreamAndSurviveADeviceReset)
     }
 }
 
+TEST_F(DeclarationStreamTest, CustomEntriesPackFromTheSourceThePropertyStateCarries)
+{
+    // One stream: positions, then a colour entry marked custom. The property state's
+    // renderer-specific property carries (as kind 8) the source that supplies it.
+    class ColorSource final : public NiD3DCustomVertexSource
+    {
+    public:
+        bool DescribeCustomData(std::uint32_t index, const void*& data, std::uint32_t& elementSize,
+                                std::uint32_t& stride, std::uint32_t& sourceKind) const override
+        {
+            if (index != 3)
+            {
+                return false;
+            }
+            data = m_akColors;
+            elementSize = stride = sizeof(NiColorA);
+            sourceKind = 4;
+            return true;
+        }
+        NiColorA m_akColors[4] = {{0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
+    };
+    NiPointer<NiDX9ShaderDeclaration> declaration = NiDX9ShaderDeclaration::Make(m_spRenderer, 4, 1);
+    ASSERT_NE(declaration, nullptr);
+    ASSERT_TRUE(declaration->DefineStandardEntry(0, 0, Declaration::PARAMETER_POSITION, D3DDECLTYPE_FLOAT3, 0));
+    ASSERT_TRUE(declaration->DefineEntry(0, 1, 0, Declaration::PARAMETER_CUSTOM | 3, D3DDECLTYPE_D3DCOLOR,
+                                         D3DDECLUSAGE_COLOR, 0, 0));
+    NiPointer<NiD3DShader> shader = new NiD3DShader;
+    shader->PutPass(0, NiD3DPass::TakePooledPass());
+    shader->ReplaceVertexDeclaration(declaration);
+    shader->m_bUsesEngineRenderState = true;
+    ASSERT_TRUE(shader->Initialize(m_spRenderer));
+    NiPointer<NiTriShape> shape = MakeSquare(-4.0f, NiColorA(1, 0, 0, 1));
+    shape->SetShader(shader);
+
+    ColorSource source;
+    NiPointer<NiPropertyState> carrying = new NiPropertyState(*m_spProperties);
+    auto* specific = new NiRendererSpecificProperty;
+    specific->SetData(std::make_unique<NiD3DVertexSourceData>(&source));
+    carrying->SetProperty(specific);
+    EXPECT_EQ(NiD3DVertexSourceData::PackingOptionOf(carrying), &source);
+    EXPECT_EQ(NiD3DVertexSourceData::PackingOptionOf(m_spProperties), nullptr);
+
+    m_spRenderer->SetCurrentPropertyState(carrying);
+    DrawFrame({shape});
+    EXPECT_EQ(Pixel(19, 24), 0x0000FFu) << "the custom colour, not the data's own";
+    m_spRenderer->SetCurrentPropertyState(m_spProperties);
+    m_spRenderer->DropGeometryData(shape->GetModelData());
+    shape->SetShader(nullptr);
+}
+
 TEST_F(DeclarationStreamTest, ALayoutChangeRepacksTheRecord)
 {
     // Drawn fixed-function first, then through a shader of three streams, then of two, then
@@ -264,45 +316,6 @@ TEST_F(DeclarationStreamTest, PreloadingPacksEveryStreamWithOneLockPerVertexBloc
         if (group)
         {
             EXPECT_TRUE(groups->DiscardGroup(group));
-        }
-    }
-}
-
-TEST(StreamOffsetTest, EachStreamIsBoundSoThatTheBaseVertexReadsItsChip)
-{
-    const struct
-    {
-        const char* name;
-        std::uint32_t baseVertex;
-        std::vector<std::uint32_t> strides;
-        std::vector<std::uint32_t> chipOffsets;
-        std::vector<std::uint32_t> bound;
-    } cases[] = {
-        {"one stream, reached through the base vertex", 10, {32}, {320}, {0}},
-        {"one stream, chip not on a vertex boundary", 10, {32}, {336}, {16}},
-        {"several streams at their own chips", 0, {12, 20, 4}, {0, 4096, 48}, {0, 4096, 48}},
-        {"a chip below the base vertex is bound at its buffer's start", 4, {12, 16}, {48, 32}, {0, 0}},
-    };
-    for (const auto& c : cases)
-    {
-        GeometryBufferRecord record;
-        record.SetStreamCount(static_cast<std::uint32_t>(c.strides.size()));
-        record.m_uiBaseVertexIndex = c.baseVertex;
-        std::vector<NiVBChip> chips(c.strides.size());
-        for (std::uint32_t stream = 0; stream < c.strides.size(); ++stream)
-        {
-            record.SetStride(stream, c.strides[stream]);
-            chips[stream].m_uiOffset = c.chipOffsets[stream];
-            record.SetChip(stream, &chips[stream]);
-        }
-        for (std::uint32_t stream = 0; stream < c.strides.size(); ++stream)
-        {
-            EXPECT_EQ(record.GetStreamOffset(stream), c.bound[stream]) << c.name << ", stream " << stream;
-        }
-        EXPECT_EQ(record.GetStreamOffset(static_cast<std::uint32_t>(c.strides.size())), 0u) << c.name << ": no chip";
-        for (std::uint32_t stream = 0; stream < c.strides.size(); ++stream)
-        {
-            record.SetChip(stream, nullptr);
         }
     }
 }

@@ -191,6 +191,30 @@ TEST_F(DefaultShaderTest, DarkAndDetailMapsShareThePassWithTheBase)
     EXPECT_EQ(m_spShader->GetPass(0)->GetStage(0)->GetTexCoordWord(), 1u);
 }
 
+TEST_F(DefaultShaderTest, OnlyEffectsThatAreOnAndHaveAUsableTextureAreSorted)
+{
+    NiTextureEffect* used = AddEffect(NiTextureEffect::PROJECTED_LIGHT, false, 1);
+    NiTextureEffect* off = AddEffect(NiTextureEffect::PROJECTED_LIGHT, false, 2);
+    off->SetSwitch(false);
+    NiTextureEffect* bare = AddEffect(NiTextureEffect::PROJECTED_SHADOW, true, 3);
+    bare->SetEffectTexture(nullptr);
+    AddEffect(NiTextureEffect::PROJECTED_SHADOW, false, 4);
+    m_kServices->m_kUnusable.insert(Texture(4));
+    m_spShader->SortEffects(m_spEffects);
+    ASSERT_EQ(m_spShader->GetEffectList(NiD3DDefaultShader::LIGHTS).size(), 1u);
+    EXPECT_EQ(m_spShader->GetEffectList(NiD3DDefaultShader::LIGHTS)[0], used);
+    EXPECT_TRUE(m_spShader->GetEffectList(NiD3DDefaultShader::SHADOWS_WITH_PLANE).empty());
+    EXPECT_TRUE(m_spShader->GetEffectList(NiD3DDefaultShader::SHADOWS).empty()) << "no usable format";
+
+    // The same state again is not sorted again; another one is.
+    m_kServices->m_kUnusable.clear();
+    m_spShader->SortEffects(m_spEffects);
+    EXPECT_TRUE(m_spShader->GetEffectList(NiD3DDefaultShader::SHADOWS).empty());
+    m_spShader->ForgetEffects();
+    m_spShader->SortEffects(m_spEffects);
+    EXPECT_EQ(m_spShader->GetEffectList(NiD3DDefaultShader::SHADOWS).size(), 1u);
+}
+
 TEST_F(DefaultShaderTest, ProjectedLightsWithPlanesTakeAPassEachAndTheBaseMultiplies)
 {
     SetMap(NiTexturingProperty::BASE_INDEX, 0);

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,13 @@ public:
         mipmapped = found->second.second;
         return found->second.first;
     }
+
+    std::uint32_t TextureFormatWord(NiTexture* texture) override
+    {
+        return m_kUnusable.count(texture) ? NO_USABLE_FORMAT : 0;
+    }
+    // Textures the format query answers as having no usable format.
+    std::set<NiTexture*> m_kUnusable;
 
     // The Direct3D texture an engine texture stands for (any distinct non-null pointer will do
     // for a device that only records it).

@@ -3,6 +3,8 @@
 
 #include "engine/main/scene/NiArrayExtraData.h"
 #include "engine/main/scene/NiValueExtraData.h"
+#include "engine/renderer/buffers/GeometryBufferRecord.h"
+#include "engine/renderer/buffers/NiVBChip.h"
 #include "engine/renderer/shaders/NiD3DShader.h"
 #include "engine/renderer/shaders/NiSCMExtraData.h"
 
@@ -139,12 +141,12 @@ TEST_F(PipelineTest, PassesCountDownAndAnUninitialisedShaderDrawsNothing)
     EXPECT_EQ(empty->FirstPass(), 0u);
 }
 
-TEST_F(PipelineTest, TransformsInEveryPassDeclarationOnlyInTheFirst)
+TEST_F(PipelineTest, ModelTransformAndDeclarationOnlyInTheFirstPass)
 {
     ASSERT_TRUE(m_spShader->Initialize(m_kServices.get()));
     EXPECT_EQ(Draw(nullptr), 0u);
-    // A batch draws several shapes in each pass: each needs its own world in every pass.
-    EXPECT_EQ(m_kServices->m_kPipeline, (std::vector<std::string>{"model", "model", "model"}));
+    // The later passes of an unskinned geometry draw with the transform already on the device.
+    EXPECT_EQ(m_kServices->m_kPipeline, (std::vector<std::string>{"model"}));
     EXPECT_EQ(m_spDeclaration->m_iBuilt, 1);
     EXPECT_EQ(m_spPassMap->m_kSeen, (std::vector<std::string>{"0 pass", "1 pass", "2 pass"}));
     EXPECT_EQ(m_spShaderMap->m_kSeen, (std::vector<std::string>{"0 shader", "1 shader", "2 shader"}));
@@ -156,6 +158,47 @@ TEST_F(PipelineTest, TransformsInEveryPassDeclarationOnlyInTheFirst)
     EXPECT_EQ(Draw(&partition), 0u);
     EXPECT_EQ(m_kServices->m_kPipeline,
               (std::vector<std::string>{"bones", "bone transforms", "bone transforms", "bone transforms"}));
+}
+
+TEST_F(PipelineTest, StreamsAreBoundAtTheirBuffersStartWithTheirStrides)
+{
+    // The record's base vertex places a draw inside its chip, so every stream is bound at offset
+    // 0, wherever its chip lies.
+    const struct
+    {
+        const char* name;
+        std::uint32_t baseVertex;
+        std::vector<std::uint32_t> strides;
+        std::vector<std::uint32_t> chipOffsets;
+    } cases[] = {
+        {"one stream, reached through the base vertex", 10, {32}, {320}},
+        {"several streams at the start of their buffers", 0, {12, 20, 4}, {0, 0, 0}},
+        {"a stream whose chip lies further in", 10, {32, 16}, {320, 4096}},
+    };
+    ASSERT_TRUE(m_spShader->Initialize(m_kServices.get()));
+    for (const auto& c : cases)
+    {
+        GeometryBufferRecord record;
+        record.SetStreamCount(static_cast<std::uint32_t>(c.strides.size()));
+        record.m_uiBaseVertexIndex = c.baseVertex;
+        std::vector<NiVBChip> chips(c.strides.size());
+        std::vector<Call> expected;
+        for (std::uint32_t stream = 0; stream < c.strides.size(); ++stream)
+        {
+            record.SetStride(stream, c.strides[stream]);
+            chips[stream].m_uiOffset = c.chipOffsets[stream];
+            record.SetChip(stream, &chips[stream]);
+            expected.push_back({"Stream", stream, 0, c.strides[stream]});
+        }
+        m_kDevice->m_kStreams.clear();
+        ASSERT_TRUE(m_spShader->FirstPass() != 0);
+        EXPECT_EQ(m_spShader->BindGeometryBuffers(nullptr, nullptr, &record, nullptr), &record) << c.name;
+        EXPECT_EQ(m_kDevice->m_kStreams, expected) << c.name;
+        for (std::uint32_t stream = 0; stream < c.strides.size(); ++stream)
+        {
+            record.SetChip(stream, nullptr);
+        }
+    }
 }
 
 TEST_F(PipelineTest, AttributeCacheOnlyForAttributeEntries)

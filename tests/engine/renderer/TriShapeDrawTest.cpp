@@ -26,6 +26,9 @@
 #include "engine/renderer/NiDX9Renderer.h"
 #include "engine/renderer/buffers/GeometryBufferRecord.h"
 #include "engine/renderer/buffers/NiDX9IndexBufferManager.h"
+#include "engine/renderer/shaders/NiD3DPass.h"
+#include "engine/renderer/shaders/NiD3DShader.h"
+#include "engine/renderer/shaders/RenderStateSet.h"
 #include "platform/d3d9/D3D9Hooks.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +197,62 @@ TEST_F(TriShapeDrawTest, ABatchDrawsEveryShapeWithTheBatchStatesInOneFlush)
     EXPECT_EQ(m_spRenderer->GetFreeBatchNodeCount(), 2u);
     EXPECT_EQ(Pixel(19, 24), 0xFF0000u);
     EXPECT_EQ(Pixel(45, 24), 0x00FF00u);
+}
+
+TEST_F(TriShapeDrawTest, EachShapeOfABatchDrawsInPlaceInEveryPassOfItsShader)
+{
+    // Two passes: the first blends to nothing (ZERO, ONE), only the second shows. The shader sets
+    // an unskinned shape's world in its first pass only, so the batch must give each shape its
+    // own again in the second; the shapes differ only by their world translation.
+    NiPointer<NiD3DShader> shader = new NiD3DShader;
+    for (std::uint32_t i = 0; i < 2; ++i)
+    {
+        NiD3DPassPtr pass = NiD3DPass::TakePooledPass();
+        if (i == 0)
+        {
+            RenderStateSet* states = RenderStateSet::Obtain();
+            states->Store(D3DRS_ALPHABLENDENABLE, TRUE, true);
+            states->Store(D3DRS_SRCBLEND, D3DBLEND_ZERO, true);
+            states->Store(D3DRS_DESTBLEND, D3DBLEND_ONE, true);
+            pass->AdoptRenderStateSet(states);
+        }
+        shader->PutPass(i, pass);
+    }
+    shader->m_bUsesEngineRenderState = true;
+    ASSERT_TRUE(shader->Initialize(m_spRenderer));
+
+    const NiColorA colors[2] = {NiColorA(1, 0, 0, 1), NiColorA(0, 1, 0, 1)};
+    const float places[2] = {-4.0f, 4.0f};
+    NiPointer<NiTriShape> shapes[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        shapes[i] = new NiTriShape(MakeSquare(0.0f, 0.0f, 10.0f, 2.0f, colors[i]));
+        shapes[i]->SetTranslate(NiPoint3(places[i], 0.0f, 0.0f));
+        shapes[i]->SetShader(shader);
+        shapes[i]->UpdateTree(0.0f);
+    }
+
+    BeginBlackFrame();
+    m_spRenderer->OpenBatch(m_spProperties, nullptr);
+    m_spRenderer->BatchTriShape(shapes[0]);
+    m_spRenderer->BatchTriShape(shapes[1]);
+    m_spRenderer->FlushBatch();
+    m_spRenderer->CloseFrame();
+    EXPECT_EQ(Pixel(19, 24), 0xFF0000u) << "the first shape in its own place";
+    EXPECT_EQ(Pixel(45, 24), 0x00FF00u);
+    EXPECT_EQ(Pixel(32, 24), 0u);
+
+    // Drawn alone, a shape's second pass keeps the transform of its first.
+    BeginBlackFrame();
+    m_spRenderer->DrawTriShape(shapes[1]);
+    m_spRenderer->DrawTriShape(shapes[0]);
+    m_spRenderer->CloseFrame();
+    EXPECT_EQ(Pixel(19, 24), 0xFF0000u);
+    EXPECT_EQ(Pixel(45, 24), 0x00FF00u);
+    for (auto& shape : shapes)
+    {
+        shape->SetShader(nullptr);
+    }
 }
 
 TEST_F(TriShapeDrawTest, LightsShadeAMaterialByTheFixedFunctionEquations)

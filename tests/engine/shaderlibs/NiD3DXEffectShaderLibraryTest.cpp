@@ -65,13 +65,17 @@ protected:
 TEST_F(EffectLibraryTest, ShadersAreFoundByShaderNameAndBrokenFilesAreSkipped)
 {
     m_kFolder->Write("lit.fx", kLitEffect);
-    m_kFolder->Write("other.fx", kOtherEffect);
+    m_kFolder->Write("deep/other.fx", kOtherEffect);
     m_kFolder->Write("broken.fx", "technique { this is not an effect");
     const std::string folder = m_kFolder->NarrowProgramPath();
     EffectLibraryHolder library = Create({folder.c_str(), nullptr});
     ASSERT_NE(library, nullptr);
     EXPECT_STREQ(library->GetName(), "NiD3DXEffectShaderLib");
     EXPECT_EQ(library->Files().size(), 2u);
+    // The scan's own lines: the subfolder entered, each file taken.
+    EXPECT_TRUE(TracedByEffectLibrary(*library, "    Recurse directory " + PathOf("deep\\") + "\n"));
+    EXPECT_TRUE(TracedByEffectLibrary(*library, "        Found .FX File " + PathOf("deep\\other.fx") + "\n"));
+    EXPECT_TRUE(TracedByEffectLibrary(*library, "        Found .FX File " + PathOf("lit.fx") + "\n"));
     EXPECT_TRUE(TracedByEffectLibrary(*library, "Failed to load " + PathOf("broken.fx")));
     EXPECT_TRUE(Reported("Failed to compile D3D Effect using Temp Device"));
 

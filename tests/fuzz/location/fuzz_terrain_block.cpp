@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         collision->SetStepOverHeight(name);
     }
     TerrainImpl* terrain = TERRAIN();
-    terrain->waterSimulationFailed = false;
+    terrain->m_WaterSimulationFailed = false;
     Check(terrain->Initialize(1, 9, 100.0f, 1));
     Check(APPTERRAIN()->InitializeCells(true));
     return 0;

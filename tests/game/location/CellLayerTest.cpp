@@ -8,6 +8,7 @@
 #include "base/Network/NetConnection.h"
 #include "base/Network/NetMessages/ClientLocationMessages.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
+#include "base/graphic/environment/PlantSystem.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainImpl.h"
@@ -242,6 +243,7 @@ TEST_F(LocationFixture, RaisedGroundReseatsObstaclesButNotFences)
         }
         object->AddVec3("translation", Vec3f(250.0f, 250.0f, 500.0f));
         object->AddFloat("entranceheight", 7.0f);
+        object->AddVec3("dimension", Vec3f(50.0f, 50.0f, 3.0f));
         object->AddInt("cell", -1);
         ASSERT_TRUE(CELLPARTITIONSYSTEM()->AddObject(object));
         objects.push_back(object);
@@ -252,6 +254,8 @@ TEST_F(LocationFixture, RaisedGroundReseatsObstaclesButNotFences)
     // The ground is flat at 0: the bench stands on it, raised by its entrance height.
     EXPECT_FLOAT_EQ(objects[0]->Vec3At(TRANSLATION)->z, 7.0f);
     EXPECT_FLOAT_EQ(objects[1]->Vec3At(TRANSLATION)->z, 500.0f);
+    // Its bounding sphere moved down with it: the top of its DIMENSION over its new base.
+    EXPECT_FLOAT_EQ(objects[0]->boundingCentre.z, 10.0f);
     const std::set<WayObjectSystem::TileKey> expected{{cell, objects[2]->GetId()}};
     EXPECT_EQ(WAYOBJECTSYSTEM()->PendingTiles(), expected);
 }
@@ -278,7 +282,7 @@ TEST_F(LocationFixture, WaterLevelReachesClientsOnlyInLocationServiceMode)
     TestApplication application;
     SetBaseApplication(&application);
     layer->SetWaterLevel(-35.5f, true);
-    EXPECT_EQ(TERRAIN()->waterLevel, -35.5f);
+    EXPECT_EQ(TERRAIN()->m_WaterLevel, -35.5f);
     EXPECT_EQ(received, 0.0f); // local play tells nobody
     application.SetAppModeFlags(kAppModeLocationService);
     layer->SetWaterLevel(-20.0f, false);
@@ -288,4 +292,23 @@ TEST_F(LocationFixture, WaterLevelReachesClientsOnlyInLocationServiceMode)
     EXPECT_EQ(receivedId, 42);
     SetBaseApplication(nullptr);
     manager->RemoveClient(&client);
+}
+
+TEST_F(LocationFixture, GrassRendererHearsOfEveryCellChange)
+{
+    AppTerrain* layer = SetUpCells();
+    PlantSystem* plants = PLANTSYSTEM();
+    const AppTerrain::CellSet cells{12, 13};
+    for (const std::int32_t kind : {0, 1, 4, 5})
+    {
+        plants->ResetRenderer();
+        ASSERT_TRUE(plants->HasRenderer());
+        layer->NotifyCellsChanged(cells, kind);
+        EXPECT_EQ(plants->GetPendingCells(), cells) << "kind " << kind;
+        EXPECT_EQ(plants->GetLastUpdateKind(), kind);
+    }
+    plants->ResetRenderer();
+    layer->SetBorderSurface(5);
+    EXPECT_EQ(plants->GetPendingCells().count(0), 1u);
+    EXPECT_EQ(plants->GetLastUpdateKind(), 0);
 }

@@ -215,8 +215,8 @@ TEST_F(EnvironmentSurveyTest, UnevennessSumsHeightsAboveWaterOnly)
     EXPECT_NEAR(survey.unevenness, 4 * 90.0f / size, 1e-6f);
 
     // Flooded: no point is above water, so nothing is summed; the cells are all free.
-    terrain->waterEnabled = true;
-    terrain->waterLevel = 500.0f;
+    terrain->m_WaterEnabled = true;
+    terrain->m_WaterLevel = 500.0f;
     survey.wantFreeRatio = true;
     ASSERT_TRUE(APPTERRAIN()->SurveyEnvironment(subject, 100.0f, survey));
     EXPECT_EQ(survey.unevenness, 0.0f);

@@ -120,7 +120,7 @@ void LocationFixture::TearDown()
 bool LocationFixture::MakeTerrain(std::int32_t n)
 {
     TerrainImpl* terrain = TERRAIN();
-    terrain->waterSimulationFailed = false;
+    terrain->m_WaterSimulationFailed = false;
     return terrain->Initialize(1, n, 100.0f, 1);
 }
 

@@ -5,6 +5,7 @@
 #include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/CDateImpl.h"
 #include "base/graphic/environment/ExteriorAreaImpl.h"
+#include "base/graphic/environment/PlantSystem.h"
 #include "base/graphic/environment/WeatherSystemImpl.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
@@ -242,10 +243,10 @@ TEST_F(LocationFixture, IrrigationSnowAndDecaySteps)
         d.irrigation = test.irrigation;
         d.snow = test.snow;
         d.decay = test.decay;
-        d.flags = test.wetShown ? SurfaceData::kWetShown : 0u;
+        d.flags = test.wetShown ? SurfaceData::wetShown : 0u;
         layer->RefreshCellObjects({cell});
-        TERRAIN()->waterEnabled = true;
-        TERRAIN()->waterLevel = test.underWater ? 1000.0f : -10000.0f;
+        TERRAIN()->m_WaterEnabled = true;
+        TERRAIN()->m_WaterLevel = test.underWater ? 1000.0f : -10000.0f;
         layer->heatedCells.clear();
         if (test.heated)
         {
@@ -264,7 +265,7 @@ TEST_F(LocationFixture, IrrigationSnowAndDecaySteps)
         EXPECT_NEAR(d.snow, test.snowAfter, 1e-6f) << test.name;
         EXPECT_NEAR(d.decay, test.decayAfter, 1e-6f) << test.name;
         EXPECT_EQ(d.baseSurface, test.surfaceAfter) << test.name;
-        EXPECT_EQ((d.flags & SurfaceData::kWetShown) != 0, test.wetShownAfter) << test.name;
+        EXPECT_EQ((d.flags & SurfaceData::wetShown) != 0, test.wetShownAfter) << test.name;
         if (test.surfaceAfter >= 0 && test.surfaceAfter < 16)
         {
             EXPECT_EQ(layer->CellObjects()[cell].Get(), layer->SurfaceRecords()[test.surfaceAfter].object.Get())
@@ -287,4 +288,59 @@ TEST_F(LocationFixture, ExteriorSnowFollowsCellZeroOnceTheLayerExists)
     Cell(0).snow = 0.75f;
     layer->UpdateSnow({}, 1.0f);
     EXPECT_EQ(EXTERIORAREA()->m_SnowLevel, 0.75f);
+}
+
+TEST_F(LocationFixture, GrassRendererHearsOfTraversalChanges)
+{
+    AppTerrain* layer = SetUpCells(false);
+    TERRAIN()->m_WaterEnabled = true;
+    WEATHERSYSTEM()->m_SnowEnabled = true;
+    PlantSystem* plants = PLANTSYSTEM();
+    const std::int32_t cell = 22;
+    const std::vector<std::int32_t> cells{cell};
+    struct Row
+    {
+        const char* name;
+        void (*prepare)(SurfaceData&);
+        void (*step)(AppTerrain&, const std::vector<std::int32_t>&);
+        std::int32_t lastKind;
+    };
+    const Row rows[] = {
+        {"flooded earth shows mud",
+         [](SurfaceData& d)
+         {
+             d.baseSurface = d.currentSurface = 5;
+             d.irrigation = 0.9f;
+             TERRAIN()->m_WaterLevel = 1000.0f;
+         },
+         [](AppTerrain& l, const std::vector<std::int32_t>& c) { l.Irrigate(c, 1.0f / 500.0f); }, 0},
+        {"snow falls",
+         [](SurfaceData&)
+         {
+             TERRAIN()->m_WaterLevel = -10000.0f;
+             WEATHERSYSTEM()->m_Temperature = -5.0f;
+             WEATHERSYSTEM()->m_PrecipitationOn = true;
+         },
+         [](AppTerrain& l, const std::vector<std::int32_t>& c) { l.UpdateSnow(c, 0.5f); }, 5},
+        {"grass wears to its next stage",
+         [](SurfaceData& d)
+         {
+             d.decay = 0.7f;
+             AIWEATHERSYSTEM()->m_Temperature = 5.0f;
+         },
+         [](AppTerrain& l, const std::vector<std::int32_t>& c) { l.UpdateDecay(c, 0.5f); }, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SurfaceData& d = Cell(cell);
+        d = SurfaceData{};
+        d.baseSurface = d.currentSurface = 6;
+        row.prepare(d);
+        layer->RefreshCellObjects({cell});
+        plants->ResetRenderer();
+        ASSERT_TRUE(plants->HasRenderer());
+        row.step(*layer, cells);
+        EXPECT_EQ(plants->GetPendingCells().count(cell), 1u) << row.name;
+        EXPECT_EQ(plants->GetLastUpdateKind(), row.lastKind) << row.name;
+    }
 }

@@ -17,14 +17,14 @@ void TerraformFixture::SetUp()
 
 void TerraformFixture::SetBrush(std::int32_t kind, float radius, bool rectangle, float x, float y)
 {
-    TerraformBrush& brush = TERRAIN()->brush;
-    brush.kind = kind;
-    brush.radiusX = radius;
-    brush.radiusY = radius;
-    brush.rectangle = rectangle;
-    brush.angle = 0.0f;
-    brush.centerX = x;
-    brush.centerY = y;
+    TerraformBrush& brush = TERRAIN()->m_Brush;
+    brush.m_Kind = kind;
+    brush.m_RadiusX = radius;
+    brush.m_RadiusY = radius;
+    brush.m_Rectangle = rectangle;
+    brush.m_Angle = 0.0f;
+    brush.m_CenterX = x;
+    brush.m_CenterY = y;
 }
 
 float TerraformFixture::Height(std::int32_t index)
@@ -50,7 +50,7 @@ std::map<std::int32_t, float> TerraformFixture::AllHeights()
 std::map<std::int32_t, float> TerraformFixture::BrushPoints()
 {
     std::vector<BrushCell> cells;
-    TERRAIN()->CollectBrushCells(cells, SurfaceData::kFree, false, true);
+    TERRAIN()->CollectBrushCells(cells, SurfaceData::free, false, true);
     std::map<std::int32_t, float> points;
     for (const BrushCell& cell : cells)
     {

@@ -98,7 +98,7 @@ protected:
         std::int32_t free = 0;
         for (std::int32_t i = 0; i < 100; ++i)
         {
-            free += (Cell(i).flags & SurfaceData::kFree) != 0 ? 1 : 0;
+            free += (Cell(i).flags & SurfaceData::free) != 0 ? 1 : 0;
         }
         return free;
     }
@@ -159,7 +159,7 @@ TEST_F(GroundSupportTest, FootprintsTakeTheirMarginAndAtLeastHalfACell)
         EXPECT_TRUE(LockedPoints().empty());
         EXPECT_EQ(FreeFlags(), 100);
     }
-    EXPECT_EQ(TERRAIN()->GetBrushStackDepth(), 0u);
+    EXPECT_EQ(TerraformBrush::GetBrushStackDepth(), 0u);
 }
 
 TEST_F(GroundSupportTest, ALockerTurnedAndMovedWhileLockedReleasesItsGround)
@@ -270,7 +270,7 @@ TEST_F(GroundSupportTest, FlatteningFollowsTheCheckAndCanBeUndone)
     EXPECT_NEAR(Height(22), 30.0f, 1e-3f);
     EXPECT_EQ(ECOSIM()->GetDeposit(), deposit);
     EXPECT_TRUE(system->m_ChangedCells.empty());
-    EXPECT_EQ(TERRAIN()->GetBrushStackDepth(), 0u);
+    EXPECT_EQ(TerraformBrush::GetBrushStackDepth(), 0u);
 
     ASSERT_TRUE(UNDOSYSTEM()->Undo());
     EXPECT_NEAR(Height(44), 30.0f, 1e-3f);
@@ -349,7 +349,7 @@ TEST_F(GroundSupportTest, DamagedFootprintsChangeNothing)
     system->FlattenUnderObject(bare);
     EXPECT_NEAR(Height(44), 30.0f, 1e-3f);
     EXPECT_FALSE(system->FlattenAt(NiPoint3(400.0f, 400.0f, nan)));
-    EXPECT_EQ(TERRAIN()->GetBrushStackDepth(), 0u);
+    EXPECT_EQ(TerraformBrush::GetBrushStackDepth(), 0u);
 }
 
 TEST_F(GroundSupportTest, PathPreviewChargesOnlyNewCellsAndUndoRestoresTheGroundBefore)
@@ -361,7 +361,7 @@ TEST_F(GroundSupportTest, PathPreviewChargesOnlyNewCellsAndUndoRestoresTheGround
     EXPECT_EQ(BUILDTOOLS()->GetSurfacePrice(0), 0);
     Cell(22).baseSurface = kPath; // path there already
     Cell(23).snow = 0.5f;
-    Cell(23).flags |= SurfaceData::kWetShown;
+    Cell(23).flags |= SurfaceData::wetShown;
     EXPECT_FALSE(system->PaintWayCell(22, kPath));
     EXPECT_FALSE(system->PaintWayCell(-1, kPath));
     EXPECT_FALSE(system->PaintWayCell(100, kPath));
@@ -398,7 +398,7 @@ TEST_F(GroundSupportTest, PathPreviewChargesOnlyNewCellsAndUndoRestoresTheGround
         EXPECT_EQ(Cell(cell).baseSurface, kPath);
         EXPECT_EQ(Cell(cell).irrigation, 0.0f); // the path's own
         EXPECT_EQ(Cell(cell).snow, 0.0f);
-        EXPECT_EQ(Cell(cell).flags & SurfaceData::kWetShown, 0u);
+        EXPECT_EQ(Cell(cell).flags & SurfaceData::wetShown, 0u);
     }
     system->GetWayCells(cells);
     EXPECT_TRUE(cells.empty());
@@ -418,15 +418,15 @@ TEST_F(GroundSupportTest, ClearingPathsGivesPlainGroundForNothing)
     Cell(23).baseSurface = 10;
     Cell(23).decay = 0.5f;
     Cell(24).baseSurface = 6;
-    TerraformBrush& brush = TERRAIN()->brush;
-    brush.kind = TerraformToolKind::kBulldozer;
-    brush.rectangle = true;
-    brush.angle = 0.0f;
-    brush.centerX = 350.0f;
-    brush.centerY = 250.0f;
-    brush.radiusX = 150.0f;
-    brush.radiusY = 50.0f;
-    brush.price = 20; // left over from the tool before
+    TerraformBrush& brush = TERRAIN()->m_Brush;
+    brush.m_Kind = TerraformToolKind::kBulldozer;
+    brush.m_Rectangle = true;
+    brush.m_Angle = 0.0f;
+    brush.m_CenterX = 350.0f;
+    brush.m_CenterY = 250.0f;
+    brush.m_RadiusX = 150.0f;
+    brush.m_RadiusY = 50.0f;
+    brush.m_Price = 20; // left over from the tool before
     const std::int64_t deposit = ECOSIM()->GetDeposit();
     ASSERT_TRUE(UNDOSYSTEM()->BeginStep());
     EXPECT_TRUE(system->ClearWaySurfaces());

@@ -86,7 +86,7 @@ TEST_F(TerraformFixture, RaiseAndLowerMoveOneStepFromTheReference)
             SetHeight(index, height);
         }
         ECOSIM()->Reset();
-        TERRAIN()->brush.price = 3;
+        TERRAIN()->m_Brush.m_Price = 3;
         system->m_Snap = c.snap;
         system->BeginStroke(c.pickedZ);
         system->Step();
@@ -126,7 +126,7 @@ TEST_F(TerraformFixture, RaiseActsOncePerPress)
     system->Step();
     EXPECT_FLOAT_EQ(Height(kCentre), kStep);
     system->EndStroke();
-    EXPECT_EQ(TERRAIN()->GetGroundGrid().GetSurfaceData(kCentre).flags & SurfaceData::kTouched, 0u);
+    EXPECT_EQ(TERRAIN()->GetGroundGrid().GetSurfaceData(kCentre).flags & SurfaceData::touched, 0u);
     EXPECT_TRUE(system->m_StrokeCells.empty());
     system->BeginStroke(0.0f);
     system->Step();
@@ -164,7 +164,7 @@ TEST_F(TerraformFixture, LockedPointsKeepTheirHeightUnderEveryHeightTool)
         }
         const Heights before = AllHeights();
         SetBrush(kind, 300.0f);
-        TERRAIN()->brush.relaxation = 100.0f;
+        TERRAIN()->m_Brush.m_Relaxation = 100.0f;
         system->BeginStroke(150.0f);
         system->Step();
         EXPECT_TRUE(system->m_ChangedThisStep) << "kind " << kind;
@@ -187,7 +187,7 @@ TEST_F(TerraformFixture, RelaxLeavesPointsBeyondNinetyNinePercentOfTheRadius)
             SetHeight(index, 400.0f);
         }
         SetBrush(Kind::kRelax, radius);
-        TERRAIN()->brush.relaxation = 100.0f; // at most 5 units per step of 0.05 s
+        TERRAIN()->m_Brush.m_Relaxation = 100.0f; // at most 5 units per step of 0.05 s
         system->BeginStroke(0.0f);
         system->Step();
         EXPECT_FLOAT_EQ(Height(kCentre), 5.0f) << radius;
@@ -209,9 +209,9 @@ TEST_F(TerraformFixture, SmoothFollowsTheGaussianOverTheBrush)
             SetHeight(index, static_cast<float>((index * 53) % 400));
         }
         SetBrush(Kind::kSmooth, radius, rectangle);
-        TERRAIN()->brush.relaxation = 2.0f;
+        TERRAIN()->m_Brush.m_Relaxation = 2.0f;
         std::vector<BrushCell> cells;
-        ASSERT_TRUE(TERRAIN()->CollectBrushCells(cells, SurfaceData::kFree, false, true));
+        ASSERT_TRUE(TERRAIN()->CollectBrushCells(cells, SurfaceData::free, false, true));
 
         Heights expected = AllHeights();
         const float reach = (rectangle ? std::sqrt(2.0f) : 1.0f) * radius / kS;
@@ -264,7 +264,7 @@ TEST_F(TerraformFixture, PlateauFlattensToTheReferenceWithinTheToolHeights)
         float pickedZ;
         float level;
     };
-    TERRAIN()->waterLevel = 530.0f;
+    TERRAIN()->m_WaterLevel = 530.0f;
     for (const Case& c :
          {Case{Kind::kPlateau, false, 173.0f, 173.0f}, Case{Kind::kPlateau, true, 173.0f, 200.0f},
           Case{Kind::kPlateau, false, 20000.0f, 10000.0f}, Case{Kind::kPlateau, false, -900.0f, -200.0f},
@@ -278,7 +278,7 @@ TEST_F(TerraformFixture, PlateauFlattensToTheReferenceWithinTheToolHeights)
             SetHeight(index, static_cast<float>((index * 37) % 300) + 0.5f);
         }
         SetBrush(c.kind, 300.0f);
-        TERRAIN()->brush.defaultHeight = 50.0f;
+        TERRAIN()->m_Brush.m_DefaultHeight = 50.0f;
         system->m_Snap = c.snap;
         system->BeginStroke(c.pickedZ);
         system->Step();
@@ -461,7 +461,7 @@ TEST_F(TerraformFixture, PlateauLevelFollowsTheCameraRay)
 TEST_F(TerraformFixture, RandomAddsTheSamePatternEveryStep)
 {
     SetBrush(Kind::kRandom, 300.0f);
-    TERRAIN()->brush.strength = 400.0f;
+    TERRAIN()->m_Brush.m_Strength = 400.0f;
     const Heights flat = AllHeights();
     system->BeginStroke(0.0f);
     system->Step();
@@ -487,7 +487,7 @@ TEST_F(TerraformFixture, AStrokeUndoesToItsFirstHeights)
     }
     const Heights before = AllHeights();
     SetBrush(Kind::kRelax, 300.0f);
-    TERRAIN()->brush.relaxation = 100.0f;
+    TERRAIN()->m_Brush.m_Relaxation = 100.0f;
     CUndoSystemImpl* undo = UNDOSYSTEM();
     ASSERT_TRUE(undo->BeginStep());
     system->BeginStroke(0.0f);

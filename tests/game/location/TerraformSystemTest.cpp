@@ -36,14 +36,14 @@ public:
 // Cells (3, 4), (4, 4) and (5, 4): a rectangle of three cells around the middle of cell (4, 4).
 void SetRowBrush(std::int32_t kind)
 {
-    TerraformBrush& brush = TERRAIN()->brush;
-    brush.kind = kind;
-    brush.rectangle = true;
-    brush.angle = 0.0f;
-    brush.radiusX = 192.0f;
-    brush.radiusY = 64.0f;
-    brush.centerX = 576.0f;
-    brush.centerY = 576.0f;
+    TerraformBrush& brush = TERRAIN()->m_Brush;
+    brush.m_Kind = kind;
+    brush.m_Rectangle = true;
+    brush.m_Angle = 0.0f;
+    brush.m_RadiusX = 192.0f;
+    brush.m_RadiusY = 64.0f;
+    brush.m_CenterX = 576.0f;
+    brush.m_CenterY = 576.0f;
 }
 
 std::vector<std::int32_t> g_announced;
@@ -62,10 +62,10 @@ TEST_F(TerraformFixture, PaintingSkipsPathsAndOnlyClearsSnowOnItsOwnSurface)
     Cell(other).snow = 0.2f;
     Cell(other).irrigation = 0.9f;
     Cell(other).decay = 0.3f;
-    Cell(other).flags |= SurfaceData::kWetShown;
+    Cell(other).flags |= SurfaceData::wetShown;
     SetRowBrush(Kind::kPaint);
-    TERRAIN()->brush.surface = 6;
-    TERRAIN()->brush.price = 5;
+    TERRAIN()->m_Brush.m_Surface = 6;
+    TERRAIN()->m_Brush.m_Price = 5;
 
     CUndoSystemImpl* undo = UNDOSYSTEM();
     ASSERT_TRUE(undo->BeginStep());
@@ -78,7 +78,7 @@ TEST_F(TerraformFixture, PaintingSkipsPathsAndOnlyClearsSnowOnItsOwnSurface)
     EXPECT_EQ(Cell(other).snow, 0.0f);
     EXPECT_FLOAT_EQ(Cell(other).irrigation, 0.4f); // grass's default
     EXPECT_EQ(Cell(other).decay, 0.0f);
-    EXPECT_EQ(Cell(other).flags & SurfaceData::kWetShown, 0u);
+    EXPECT_EQ(Cell(other).flags & SurfaceData::wetShown, 0u);
     // One repainted cell paid; the step's own booking is price x 0.
     EXPECT_EQ(ECOSIM()->GetDeposit(), -5);
     EXPECT_TRUE(system->m_ChangedCells.empty());
@@ -108,18 +108,18 @@ TEST_F(TerraformFixture, SnowIsPaidByTheAmountItChanges)
         Cell(Index(3, 4)).snow = 0.25f; // 10 x 0.75: 7
         Cell(Index(4, 4)).snow = 1.0f;  // unchanged, free
         Cell(Index(5, 4)).snow = 0.0f;  // 10
-        TerraformBrush& brush = TERRAIN()->brush;
+        TerraformBrush& brush = TERRAIN()->m_Brush;
         brush.SetTool(tool);
-        ASSERT_EQ(brush.kind, Kind::kPaint);
-        ASSERT_EQ(brush.surface, TerraformSystem::kSnowSurface);
+        ASSERT_EQ(brush.m_Kind, Kind::kPaint);
+        ASSERT_EQ(brush.m_Surface, TerraformSystem::kSnowSurface);
         SetRowBrush(Kind::kPaint);
-        brush.price = 10;
+        brush.m_Price = 10;
 
         CUndoSystemImpl* undo = UNDOSYSTEM();
         ASSERT_TRUE(undo->BeginStep());
         system->Step();
-        EXPECT_EQ(brush.kind, Kind::kPaintAmount);
-        EXPECT_EQ(brush.paintAmount, 1.0f);
+        EXPECT_EQ(brush.m_Kind, Kind::kPaintAmount);
+        EXPECT_EQ(brush.m_PaintAmount, 1.0f);
         for (std::int32_t column = 3; column <= 5; ++column)
         {
             EXPECT_EQ(Cell(Index(column, 4)).snow, 1.0f);
@@ -139,10 +139,10 @@ TEST_F(TerraformFixture, AreaToolsSetAndClearTheExterior)
     EXPECT_TRUE(system->m_ChangedThisStep);
     for (std::int32_t column = 3; column <= 5; ++column)
     {
-        EXPECT_NE(Cell(Index(column, 4)).flags & SurfaceData::kExterior, 0u);
+        EXPECT_NE(Cell(Index(column, 4)).flags & SurfaceData::exterior, 0u);
         EXPECT_EQ(Cell(Index(column, 4)).overlay, 1.0f);
     }
-    EXPECT_EQ(Cell(Index(6, 4)).flags & SurfaceData::kExterior, 0u);
+    EXPECT_EQ(Cell(Index(6, 4)).flags & SurfaceData::exterior, 0u);
     // Already exterior: nothing to do.
     system->Step();
     EXPECT_FALSE(system->m_ChangedThisStep);
@@ -150,7 +150,7 @@ TEST_F(TerraformFixture, AreaToolsSetAndClearTheExterior)
     SetRowBrush(Kind::kSetInteriorArea);
     system->Step();
     EXPECT_TRUE(system->m_ChangedThisStep);
-    EXPECT_EQ(Cell(Index(4, 4)).flags & SurfaceData::kExterior, 0u);
+    EXPECT_EQ(Cell(Index(4, 4)).flags & SurfaceData::exterior, 0u);
     EXPECT_EQ(Cell(Index(4, 4)).overlay, 0.0f);
 }
 
@@ -173,7 +173,7 @@ TEST_F(TerraformFixture, PricesAreBookedPerStepUnlessTheAccountIsBlocked)
     EXPECT_EQ(economy->GetDeposit(), 0);
 
     // Blocked with a price: the hint with the unblocking amount, nothing changes.
-    TERRAIN()->brush.price = 4;
+    TERRAIN()->m_Brush.m_Price = 4;
     economy->ApplySettings({{TerraformSystem::kAccount}, {INT32_MIN}, {2500}, 0.0f});
     ASSERT_TRUE(economy->SetAccountBlocked(TerraformSystem::kAccount, true));
     system->BeginStroke(0.0f);
@@ -244,7 +244,7 @@ TEST_F(TerraformFixture, TheLocationServiceAnnouncesChangedGround)
 
     // A paint step announces its cells in list order.
     SetRowBrush(Kind::kPaint);
-    TERRAIN()->brush.surface = 6;
+    TERRAIN()->m_Brush.m_Surface = 6;
     system->Step();
     EXPECT_EQ(g_messages, 2);
     EXPECT_EQ(g_announced.size(), 3u);
@@ -303,10 +303,10 @@ TEST_F(TerraformFixture, SettingsKeepTheOffsetsWithoutTheirObject)
     EXPECT_EQ(system->m_ObjectOffset, 120.0f);
     EXPECT_EQ(system->m_FenceOffset, TerraformSystem::kDefaultOffset); // added with its default
 
-    TERRAIN()->PushBrush(TERRAIN()->brush);
+    TerraformBrush::PushBrush(TERRAIN()->m_Brush);
     system->m_ReferenceHeight = 0.5f;
     system->Reset();
-    EXPECT_EQ(TERRAIN()->GetBrushStackDepth(), 0u);
+    EXPECT_EQ(TerraformBrush::GetBrushStackDepth(), 0u);
     EXPECT_EQ(system->m_HighlightedCells, nullptr);
     EXPECT_EQ(system->m_ReferenceHeight, 0.0f);
 }
@@ -345,7 +345,7 @@ TEST_F(TerraformFixture, TheAIHubHooksReachTheTerraformClock)
     ASSERT_NE(hooks.advanceTerraform, nullptr);
     ASSERT_NE(hooks.terraformChangedGround, nullptr);
     SetBrush(Kind::kRelax, 300.0f);
-    TERRAIN()->brush.relaxation = 100.0f;
+    TERRAIN()->m_Brush.m_Relaxation = 100.0f;
     SetHeight(kCentre, 500.0f);
     hooks.advanceTerraform(0.12f); // two steps
     EXPECT_FLOAT_EQ(system->GetTime(), 0.1f);
@@ -380,14 +380,14 @@ TEST_F(TerraformFixture, UnusableBrushesLeaveTheGroundFinite)
         for (std::int32_t kind = 0; kind <= 19; ++kind)
         {
             SetBrush(kind, v.radius, v.rectangle);
-            TerraformBrush& brush = TERRAIN()->brush;
-            brush.angle = v.angle;
-            brush.strength = v.strength;
-            brush.relaxation = v.strength;
-            brush.paintAmount = v.strength;
-            brush.defaultHeight = v.strength;
-            brush.surface = 6;
-            brush.price = 3;
+            TerraformBrush& brush = TERRAIN()->m_Brush;
+            brush.m_Angle = v.angle;
+            brush.m_Strength = v.strength;
+            brush.m_Relaxation = v.strength;
+            brush.m_PaintAmount = v.strength;
+            brush.m_DefaultHeight = v.strength;
+            brush.m_Surface = 6;
+            brush.m_Price = 3;
             system->m_MouseMoved = true;
             system->BeginStroke(100.0f);
             system->Step();

@@ -99,7 +99,7 @@ protected:
             data.baseSurface = data.currentSurface = i % 16;
             data.snow = static_cast<float>(i % 7) / 7.0f;
             data.irrigation = static_cast<float>(i % 11) / 11.0f;
-            data.flags = static_cast<std::uint32_t>(i % 32) & ~SurfaceData::kTouched;
+            data.flags = static_cast<std::uint32_t>(i % 32) & ~SurfaceData::touched;
             data.decay = static_cast<float>(i % 13) / 13.0f;
         }
         terrain->SetTerrainHeightLimits(-123.456f, 9876.54f);
@@ -440,8 +440,8 @@ TEST_F(TerrainBlockTest, SavedThenLoadedLocationsAreEqual)
     // the overlay of exterior cells.
     for (std::int32_t i = 0; i < 100; ++i)
     {
-        Cell(i).flags |= SurfaceData::kFree;
-        Cell(i).overlay = (Cell(i).flags & SurfaceData::kExterior) ? 1.0f : 0.0f;
+        Cell(i).flags |= SurfaceData::free;
+        Cell(i).overlay = (Cell(i).flags & SurfaceData::exterior) ? 1.0f : 0.0f;
     }
     // The location's mesh, so that it has lawn bits to save.
     ASSERT_TRUE(LoadPathEngine(1, *COLLISIONSYSTEM(), 10, 100));
@@ -601,9 +601,9 @@ TEST_F(TerrainBlockTest, AHandWrittenLevelLoads)
     EXPECT_EQ(Cell(24).baseSurface, 15);
     EXPECT_EQ(CountDebug(L"Ground surface type index out of range"), 1);
     EXPECT_EQ(CountDebug(L"values of gh are not numbers"), 1);
-    EXPECT_EQ(Cell(23).flags, SurfaceData::kExterior | SurfaceData::kFree);
+    EXPECT_EQ(Cell(23).flags, SurfaceData::exterior | SurfaceData::free);
     EXPECT_EQ(Cell(23).overlay, 1.0f);
-    EXPECT_EQ(Cell(24).flags, SurfaceData::kFree);
+    EXPECT_EQ(Cell(24).flags, SurfaceData::free);
     EXPECT_EQ(AITIME()->m_Count, 777);
     EXPECT_EQ(GLOBALDATE()->m_StartYear, 2012);
     EXPECT_EQ(GLOBALDATE()->m_StartMonth, 1);

@@ -92,14 +92,14 @@ TEST_F(AppGameObjectQueriesTest, DisplayNamesComeFromTextsOrBracketsAndCountPerK
         {
             object->AddString("kind", c.kind);
         }
-        AppGameObject::GetDisplayName(object, c.numbered);
+        AppGameObject::AssignDisplayName(object, c.numbered);
         EXPECT_EQ(*object->WStringAt(OBJECTNAME), c.expected);
     }
     const GameObjectPtr named = MakeObject(L"rock");
     named->AddWString("objectname", L"Old name");
-    AppGameObject::GetDisplayName(named, false);
+    AppGameObject::AssignDisplayName(named, false);
     EXPECT_EQ(*named->WStringAt(OBJECTNAME), L"[rock]") << "the old name is replaced";
-    AppGameObject::GetDisplayName(GameObjectPtr(), true);
+    AppGameObject::AssignDisplayName(GameObjectPtr(), true);
 }
 
 TEST_F(AppGameObjectQueriesTest, DistancesIgnoreHeight)

@@ -13,6 +13,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/gui/MessageBoxW.h"
 #include "base/utils/PathHelpers.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/GuiFrontend.h"
@@ -46,8 +47,8 @@ struct Write
 
 TEST_F(GameSaveGame, NamesFoldersQuestionsAndNoticesByModeAndAnswers)
 {
-    constexpr int kYes = 3;
-    constexpr int kNo = 4;
+    constexpr int kYes = gui::kMessageBoxYes;
+    constexpr int kNo = gui::kMessageBoxNo;
     const struct Case
     {
         const char* title;

@@ -90,7 +90,7 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
     store->AddTypeFolder(L"init");
     ASSERT_TRUE(store->Init());
     GROUNDSURFACEMANAGER()->Initialize(L"");
-    TERRAIN()->waterSimulationFailed = false;
+    TERRAIN()->m_WaterSimulationFailed = false;
 
     XMLDocument document;
     ASSERT_TRUE(document.Tree().ReadText(text));
@@ -103,7 +103,7 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
     EXPECT_EQ(grid.Surfaces()[10 + 10 * 125].baseSurface, surface(L"grass"));
     EXPECT_EQ(grid.Surfaces()[62 + 62 * 125].baseSurface, surface(L"sand"));
     EXPECT_EQ(grid.Surfaces()[1 + 1 * 125].baseSurface, surface(L"forestfloor"));
-    EXPECT_TRUE(grid.Surfaces()[1 + 1 * 125].flags & SurfaceData::kExterior);
+    EXPECT_TRUE(grid.Surfaces()[1 + 1 * 125].flags & SurfaceData::exterior);
     EXPECT_TRUE(APPTERRAIN()->CellsInitialised());
     DestroySingletons();
     InstallGameObjectHooks(GameObjectHooks{});

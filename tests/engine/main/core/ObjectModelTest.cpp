@@ -51,6 +51,11 @@ TEST(ObjectModel, ReferenceCountsDeleteAtZeroAndSelfAssignmentKeeps)
         EXPECT_EQ(a->GetRefCount(), 1u);
         a.Assign(a.Get());
         EXPECT_EQ(a->GetRefCount(), 1u);
+        a.AssignFrom(a);
+        EXPECT_EQ(a->GetRefCount(), 1u);
+        NiPointer<NiAVObject> base;
+        base.AssignFrom(a);
+        EXPECT_EQ(a->GetRefCount(), 2u);
     }
     EXPECT_EQ(NiRefObject::GetTotalObjectCount(), before);
 }

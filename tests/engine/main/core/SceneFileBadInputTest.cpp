@@ -219,4 +219,12 @@ TEST(SceneFileBadInput, StreamIsReusableAfterAFailure)
     SceneBytes good = NodeFile(2, {{1}, {}});
     EXPECT_TRUE(stream.LoadFromBuffer(good.Data(), good.Size()));
     EXPECT_EQ(stream.GetObjectCount(), 1u);
+
+    // A file its header refuses leaves the earlier top objects; one refused later does not.
+    SceneBytes notNif = SceneBytes().Text("Something else\n").U32(0x0A020000);
+    EXPECT_FALSE(stream.LoadFromBuffer(notNif.Data(), notNif.Size()));
+    EXPECT_EQ(stream.GetLastError(), NiStream::ERROR_NOT_NIF);
+    EXPECT_EQ(stream.GetObjectCount(), 1u);
+    EXPECT_FALSE(stream.LoadFromBuffer(bad.Data(), bad.Size()));
+    EXPECT_EQ(stream.GetObjectCount(), 0u);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -320,6 +321,47 @@ TEST(Geometry, ShapesAndStripsRoundTripUnderANode)
     // Clones share the model data.
     NiObjectPtr clone = shape->CloneObject();
     EXPECT_EQ(NiDynamicCast<NiGeometry>(clone)->GetModelData(), shape->GetModelData());
+}
+
+TEST(Geometry, AShaderReferenceIsItsNameAndImplementationAfterTheFlag)
+{
+    // The flag byte, the name as a stream string, the implementation; a shader without a name
+    // writes only the cleared flag, and what is read back names the same shader.
+    const struct
+    {
+        const char* name;
+        std::uint32_t implementation;
+        std::vector<std::uint8_t> tail;
+    } cases[] = {
+        {"Water", 0xFFFFFFFFu, {1, 5, 0, 0, 0, 'W', 'a', 't', 'e', 'r', 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"Skin", 3, {1, 4, 0, 0, 0, 'S', 'k', 'i', 'n', 3, 0, 0, 0}},
+        {nullptr, 7, {0}},
+    };
+    for (const auto& c : cases)
+    {
+        NiTriShapePtr shape = new NiTriShape(3, Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, nullptr, nullptr, 0,
+                                             0, 1, Indices({0, 1, 2}));
+        auto* shader = new NiShader;
+        shader->SetName(c.name);
+        shader->SetImplementation(c.implementation);
+        shape->SetShader(shader);
+        const std::vector<std::uint8_t> bytes = SaveToBytes({shape});
+        // The shape's block ends with the reference; the file's footer follows it.
+        const auto at = std::search(bytes.begin(), bytes.end(), c.tail.begin(), c.tail.end());
+        EXPECT_NE(at, bytes.end()) << (c.name ? c.name : "no name");
+
+        NiObjectPtr loaded = GeometryRoundTrip(shape);
+        auto* loadedShape = NiDynamicCast<NiTriShape>(loaded);
+        ASSERT_NE(loadedShape, nullptr);
+        if (!c.name)
+        {
+            EXPECT_EQ(loadedShape->GetShader(), nullptr);
+            continue;
+        }
+        ASSERT_NE(loadedShape->GetShader(), nullptr);
+        EXPECT_STREQ(loadedShape->GetShader()->GetName(), c.name);
+        EXPECT_EQ(loadedShape->GetShader()->GetImplementation(), c.implementation);
+    }
 }
 
 TEST(Geometry, StripsWithoutStripsWriteOnlyTheCount)

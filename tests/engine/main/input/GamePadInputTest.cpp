@@ -191,7 +191,7 @@ TEST_F(GamePadInputTest, UnpluggingWhileReadIsLoggedAndTheMouseGoesOn)
     PushMotion(6, 0);
     EXPECT_EQ(system->UpdateAllDevices(), 0); // an unplugged pad is not a lost device
     EXPECT_EQ(pad->GetLastStatus(), NiInputStatus::GAMEPAD_UNPLUGGED);
-    EXPECT_EQ(pad->GetStatus(), 2);
+    EXPECT_EQ(pad->GetStatus(), NiInputDevice::STATE_LOST);
     EXPECT_EQ(mouse->GetAxis(0).m_iValue, 6);
     EXPECT_TRUE(TraceContains("unplugged"));
     EXPECT_EQ(pad->GetButtonsDown(), 1u << 9); // the pad keeps its last state

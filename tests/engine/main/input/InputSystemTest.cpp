@@ -60,7 +60,7 @@ TEST_F(InputSystemTest, EnumerationDescribesMouseAndKeyboardAndOpensOnDemand)
     ASSERT_NE(mouse, nullptr);
     EXPECT_EQ(system->OpenMouse(), mouse);
     EXPECT_EQ(system->OpenDevice(NiInputDevice::KIND_MOUSE, 0, 0), mouse);
-    EXPECT_EQ(mouse->GetStatus(), 0);
+    EXPECT_EQ(mouse->GetStatus(), NiInputDevice::STATE_OPEN);
     EXPECT_TRUE(mouse->GetDescription()->m_bInUse);
     EXPECT_EQ(system->OpenDevice(4, 0, 0), nullptr);
     EXPECT_EQ(system->GetLastStatus(), NiInputStatus::DEVICE_ERROR);

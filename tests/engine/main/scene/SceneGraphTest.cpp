@@ -268,4 +268,14 @@ TEST(Node, ClonedEffectsFollowTheirClones)
     ASSERT_EQ(litClone->GetEffectList().size(), 1u);
     EXPECT_EQ(litClone->GetEffectList().front(), light.Get());
     EXPECT_EQ(light->GetAffectedNodeList().size(), 3u);
+
+    // Detaching the light from all its nodes empties both sides of every pairing.
+    light->AttachUnaffectedNode(lit);
+    light->DetachAllAffectedNodes();
+    EXPECT_TRUE(light->GetAffectedNodeList().empty());
+    EXPECT_TRUE(root->GetEffectList().empty());
+    EXPECT_TRUE(litClone->GetEffectList().empty());
+    EXPECT_TRUE(light->IsUnaffectedNode(lit));
+    light->ClearUnaffectedNodes();
+    EXPECT_FALSE(light->IsUnaffectedNode(lit));
 }

@@ -189,6 +189,17 @@ TEST(LODNode, ScreenProportionsChooseBySize)
     EXPECT_EQ(data->IndexForLevel(7), 3);
     EXPECT_EQ(data->IndexForLevel(-2), 0);
 
+    // A count change keeps the entries that still fit.
+    NiPointer<NiScreenLODData> resized = new NiScreenLODData;
+    resized->SetProportions({0.5f, 0.2f, 0.05f});
+    resized->SetProportionCount(2);
+    EXPECT_EQ(resized->GetProportionCount(), 2u);
+    EXPECT_EQ(resized->GetProportion(1), 0.2f);
+    resized->SetProportionCount(3);
+    resized->SetProportion(2, 0.01f);
+    EXPECT_EQ(resized->GetProportion(0), 0.5f);
+    EXPECT_EQ(resized->GetProportion(2), 0.01f);
+
     const std::vector<std::uint8_t> bytes = SaveToBytes({node});
     NiStream stream;
     ASSERT_TRUE(
@@ -236,6 +247,36 @@ TEST(BSPNode, CullsTheCameraSideFirstAndRoundTrips)
     EXPECT_EQ(loadedBsp->GetModelPlane().m_kNormal.y, 1.0f);
     NiObjectPtr clone = node->CloneObject();
     EXPECT_TRUE(clone->IsEqualTo(node));
+}
+
+TEST(BSPNode, HoldsTwoChildrenAndNoThird)
+{
+    NiPointer<NiBSPNode> node = new NiBSPNode;
+    NiNodePtr left = new NiNode;
+    NiNodePtr right = new NiNode;
+    node->AttachChild(left);
+    node->AttachChild(right);
+    EXPECT_EQ(node->GetAt(0), left.Get());
+    EXPECT_EQ(node->GetAt(1), right.Get());
+
+    // A third child is refused and stays with the parent it had.
+    NiNodePtr holder = new NiNode;
+    NiNodePtr third = new NiNode;
+    holder->AttachChild(third);
+    node->AttachChild(third);
+    node->AttachChild(third, true);
+    EXPECT_EQ(node->GetArrayCount(), 2u);
+    EXPECT_EQ(node->GetChildCapacity(), 2u);
+    EXPECT_EQ(third->GetParent(), holder.Get());
+    EXPECT_EQ(node->ReplaceChildAt(2, third), nullptr);
+    EXPECT_EQ(node->GetArrayCount(), 2u);
+    EXPECT_EQ(third->GetParent(), holder.Get());
+
+    // An emptied slot takes a child again.
+    NiAVObjectPtr removed = node->RemoveChildAt(0);
+    node->AttachChild(third, true);
+    EXPECT_EQ(node->GetAt(0), third.Get());
+    EXPECT_EQ(third->GetParent(), node.Get());
 }
 
 TEST(BillboardNode, TurnsAboutUpAndCoversEveryOrientation)
