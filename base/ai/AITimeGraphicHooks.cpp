@@ -2,7 +2,7 @@
 
 #include "base/Application/EventSystem.h"
 #include "base/ai/AITime.h"
-#include "base/graphic/GraphicHooks.h"
+#include "base/graphic/objects/GraphicHooks.h"
 
 void AddAITimeGraphicHooks(GraphicHooks& hooks)
 {

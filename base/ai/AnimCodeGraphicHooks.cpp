@@ -1,7 +1,7 @@
 #include "base/ai/AnimCodeGraphicHooks.h"
 
 #include "base/ai/AnimCodes.h"
-#include "base/graphic/GraphicHooks.h"
+#include "base/graphic/objects/GraphicHooks.h"
 
 void AddAnimCodeGraphicHooks(GraphicHooks& hooks)
 {

@@ -2,7 +2,7 @@
 
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectCollisionHandles.h"
-#include "base/graphic/GraphicHooks.h"
+#include "base/graphic/objects/GraphicHooks.h"
 
 void AddCollisionGraphicHooks(GraphicHooks& hooks)
 {

@@ -8,7 +8,7 @@
 #include "base/data/Config.h"
 #include "base/data/DataObjectRef.h"
 #include "base/data/IniFile.h"
-#include "base/graphic/WeatherSystemImpl.h"
+#include "base/graphic/environment/WeatherSystemImpl.h"
 #include "base/utils/FloatToString.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"

@@ -2,8 +2,8 @@
 // round trip over 500 objects on a headless renderer.
 #include "CollectorScene.h"
 
-#include "base/graphic/ColorPicker.h"
-#include "base/graphic/TriangleCollector.h"
+#include "base/graphic/utilities/ColorPicker.h"
+#include "base/graphic/utilities/TriangleCollector.h"
 #include "base/gui/TextMeasurer.h"
 #include "base/gui/WrapText.h"
 #include "bench/support/OffscreenRenderer.h"

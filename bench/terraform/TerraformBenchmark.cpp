@@ -9,7 +9,7 @@
 #include "base/ai/CollisionStartSteps.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"

@@ -3,7 +3,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/GraphicVariables.h"
-#include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/MTRand.h"

@@ -12,7 +12,7 @@
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/Network/LocationServiceLocationManager.h"
 #include "base/Network/NetMessages/ClientObjectMessages.h"
-#include "base/graphic/CFocusSystemImpl.h"
+#include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/quest/ObjectDestroyed.h"
 #include "base/quest/QuestSystem.h"
 #include "game/economy/EcoSimImpl.h"

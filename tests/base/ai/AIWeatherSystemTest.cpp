@@ -11,8 +11,8 @@
 #include "base/ai/AIWeatherStartSteps.h"
 #include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/CDateImpl.h"
-#include "base/graphic/PlantSystem.h"
-#include "base/graphic/WeatherSystemImpl.h"
+#include "base/graphic/environment/PlantSystem.h"
+#include "base/graphic/environment/WeatherSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "platform/win32/RandomNumbers.h"
 

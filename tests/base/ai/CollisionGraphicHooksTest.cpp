@@ -7,9 +7,9 @@
 #include "base/ai/CollisionGraphicHooks.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectCollisionHandles.h"
-#include "base/graphic/GraphicHooks.h"
-#include "base/graphic/GraphicObjectNIF.h"
-#include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/objects/GraphicHooks.h"
+#include "base/graphic/objects/GraphicObjectNIF.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "engine/main/particles/NiLines.h"
 #include "platform/pathfinding/PathInterfaces.h"
 

@@ -1,8 +1,8 @@
 #include "GraphicObjectKFMFixture.h"
 
-#include "base/graphic/GraphicHooks.h"
-#include "base/graphic/GraphicSystemImpl.h"
-#include "base/graphic/ShaderSystem.h"
+#include "base/graphic/objects/GraphicHooks.h"
+#include "base/graphic/shaders/ShaderSystem.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"

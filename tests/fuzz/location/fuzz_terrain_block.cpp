@@ -5,7 +5,7 @@
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"

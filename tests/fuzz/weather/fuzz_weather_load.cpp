@@ -5,7 +5,7 @@
 #include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/CDateImpl.h"
 #include "base/data/DataImpl.h"
-#include "base/graphic/WeatherSystemImpl.h"
+#include "base/graphic/environment/WeatherSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
 #include "platform/win32/PathResolver.h"

@@ -3,7 +3,7 @@
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"

@@ -5,7 +5,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/DataImpl.h"
-#include "base/graphic/GroundTerrainHooks.h"
+#include "base/graphic/environment/GroundTerrainHooks.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainImpl.h"
 #include "game/build/CBuildToolsImpl.h"
