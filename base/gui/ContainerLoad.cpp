@@ -12,13 +12,13 @@
 #include "base/gui/ControllerSirenColor.h"
 #include "base/gui/EditText.h"
 #include "base/gui/GuiApplication.h"
+#include "base/gui/GuiWindow.h"
 #include "base/gui/Manager.h"
 #include "base/gui/Picture.h"
 #include "base/gui/Radiobutton.h"
 #include "base/gui/ScrollableContainer.h"
 #include "base/gui/Slider.h"
 #include "base/gui/Text.h"
-#include "base/gui/Window.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
@@ -304,7 +304,7 @@ Component* CreateByTypeWord(const RowData& data, Container* parent, const std::w
     }
     if (word == L"Window")
     {
-        return new Window(parent, GuiTypeContainer);
+        return new GuiWindow(parent, GuiTypeContainer);
     }
     if (word == L"ScrollableContainer")
     {

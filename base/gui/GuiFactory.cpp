@@ -7,6 +7,7 @@
 #include "base/gui/Checkbox.h"
 #include "base/gui/ComboBox.h"
 #include "base/gui/Countdown.h"
+#include "base/gui/GuiWindow.h"
 #include "base/gui/LifeBar.h"
 #include "base/gui/LoadBar.h"
 #include "base/gui/MessageBoxW.h"
@@ -17,7 +18,6 @@
 #include "base/gui/Slider.h"
 #include "base/gui/Text.h"
 #include "base/gui/TextEditDialog.h"
-#include "base/gui/Window.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 
@@ -38,7 +38,7 @@ Component* Make(GuiTypeId type)
     case GuiTypeMessageBox:
         return new MessageBoxW(nullptr);
     case GuiTypeWindow:
-        return new Window(nullptr, GuiTypeWindow);
+        return new GuiWindow(nullptr, GuiTypeWindow);
     case GuiTypeButton:
         return new Button();
     case GuiTypeLoadBar:

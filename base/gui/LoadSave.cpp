@@ -32,7 +32,7 @@ constexpr std::uint16_t kDeleteKey = 46;
 constexpr wchar_t kRefusedNameCharacters[] = L"|\\/:";
 } // namespace load_save
 
-LoadSave::LoadSave(Container* parentContainer) : Window(parentContainer, load_save::kLayerName, GuiTypeLoadSave)
+LoadSave::LoadSave(Container* parentContainer) : GuiWindow(parentContainer, load_save::kLayerName, GuiTypeLoadSave)
 {
     SetColor(1.0f, 1.0f, 1.0f, 0.0f, false);
     raisable = false;
@@ -152,7 +152,7 @@ bool LoadSave::OnInit()
 
     AddDimWhenNotForemostController(this);
     AddHoverFadeControllers(this, load_save::kHoverFadeAlpha);
-    Window::Update();
+    GuiWindow::Update();
     return true;
 }
 
@@ -516,7 +516,7 @@ void LoadSave::Update()
     {
         return;
     }
-    Window::Update();
+    GuiWindow::Update();
     if (refreshRequested)
     {
         RefreshFileList();
@@ -531,6 +531,6 @@ void LoadSave::ChildrenChanged()
         return;
     }
     UpdateButtons();
-    Window::ChildrenChanged();
+    GuiWindow::ChildrenChanged();
 }
 } // namespace gui

@@ -6,7 +6,7 @@
 // sub-folders are listed as "\<name>" entries to move through ("\.." goes up).
 // Names that do not name one entry of the folder (empty, ".", "..", separators) are neither
 // loaded, saved nor deleted.
-#include "base/gui/Window.h"
+#include "base/gui/GuiWindow.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ class ScrollBar;
 class ScrollableContainer;
 class Text;
 
-class LoadSave : public Window
+class LoadSave : public GuiWindow
 {
 public:
     static constexpr std::int32_t kResultLoad = 0;

@@ -38,7 +38,7 @@ MessageBoxW::MessageBoxW(Container* parentContainer, const std::wstring& name)
 }
 
 MessageBoxW::MessageBoxW(Container* parentContainer, const std::wstring& name, GuiTypeId type)
-    : Window(parentContainer, name, type)
+    : GuiWindow(parentContainer, name, type)
 {
     centerOnShow = true;
     modal = true;
@@ -52,7 +52,7 @@ void MessageBoxW::Hide()
         AUDIOSYSTEM()->StopSound(voiceSound);
     }
     voiceSound = 0;
-    Window::Hide();
+    GuiWindow::Hide();
 }
 
 bool MessageBoxW::InitButton(const wchar_t* buttonName, const wchar_t* textName, const wchar_t* defaultText,

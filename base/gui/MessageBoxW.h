@@ -5,7 +5,7 @@
 // pressed; otherwise it answers 11 at once and the press is told by GuiEventMessageBoxButton1 to
 // 3. Enter and Escape press the buttons the kinds give them, and only those: each question
 // assigns the hot keys afresh.
-#include "base/gui/Window.h"
+#include "base/gui/GuiWindow.h"
 
 #include <cstdint>
 #include <string>
@@ -34,7 +34,7 @@ enum MessageBoxButtonKind : std::int32_t
     kMessageBoxNoButton = 11,
 };
 
-class MessageBoxW : public Window
+class MessageBoxW : public GuiWindow
 {
 public:
     static constexpr std::uint16_t kEnterKey = 13;

@@ -5,12 +5,12 @@
 #include "base/gui/AnimButton.h"
 #include "base/gui/Animation.h"
 #include "base/gui/GuiFactory.h"
+#include "base/gui/GuiWindow.h"
 #include "base/gui/MessageBoxW.h"
 #include "base/gui/Radiobutton.h"
 #include "base/gui/ScrollBar.h"
 #include "base/gui/ScrollableContainer.h"
 #include "base/gui/Slider.h"
-#include "base/gui/Window.h"
 
 #include <functional>
 #include <memory>
@@ -40,7 +40,7 @@ TEST_F(GuiFactoryTest, ControlsComeAsZeroSizedPlaceholdersOfTheirClass)
         {GuiTypeAnimation, "Animation", Is<Animation>()},
         {GuiTypeAnimButton, "AnimButton", Is<AnimButton>()},
         {GuiTypeRadiobutton, "Radiobutton", Is<Radiobutton>()},
-        {GuiTypeWindow, "Window", Is<Window>()},
+        {GuiTypeWindow, "Window", Is<GuiWindow>()},
         {GuiTypeMessageBox, "MessageBoxW", Is<MessageBoxW>()},
         {GuiTypeScrollBar, "ScrollBar", Is<ScrollBar>()},
         {GuiTypeScrollableContainer, "ScrollableContainer", Is<ScrollableContainer>()},
@@ -75,7 +75,7 @@ TEST_F(GuiFactoryTest, ControlsComeAsZeroSizedPlaceholdersOfTheirClass)
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(animation->frameCount, 0);
     delete animation;
-    auto* window = dynamic_cast<Window*>(GuiFactory::Create(GuiTypeWindow));
+    auto* window = dynamic_cast<GuiWindow*>(GuiFactory::Create(GuiTypeWindow));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->layerName.empty());
     EXPECT_FALSE(window->loaded);

@@ -5,8 +5,8 @@
 #include "base/Application/EventData.h"
 #include "base/gui/Button.h"
 #include "base/gui/ContainerLoad.h"
+#include "base/gui/GuiWindow.h"
 #include "base/gui/Picture.h"
-#include "base/gui/Window.h"
 
 #include <memory>
 
@@ -14,14 +14,14 @@ using namespace gui;
 
 namespace
 {
-class WindowTest : public LayoutTest
+class GuiWindowTest : public LayoutTest
 {
 protected:
     // A loaded window on the manager without a table or default controllers, with an opaque
     // background picture over its whole rectangle.
-    Window* MakeWindow(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
+    GuiWindow* MakeWindow(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
     {
-        auto* window = new Window(Gui(), GuiTypeWindow);
+        auto* window = new GuiWindow(Gui(), GuiTypeWindow);
         window->createDefaultControllers = false;
         EXPECT_TRUE(window->Init(false));
         window->SetPixelRect(x, y, width, height, true);
@@ -39,7 +39,7 @@ protected:
 };
 } // namespace
 
-TEST_F(WindowTest, ShowCentresOnTheScreenWhenAsked)
+TEST_F(GuiWindowTest, ShowCentresOnTheScreenWhenAsked)
 {
     Gui()->screenWidth = 1024;
     Gui()->screenHeight = 768;
@@ -53,7 +53,7 @@ TEST_F(WindowTest, ShowCentresOnTheScreenWhenAsked)
     };
     for (const Case& c : {Case{true, 301, 200, 362, 284}, Case{true, 1024, 768, 0, 0}, Case{false, 301, 200, 5, 6}})
     {
-        auto window = std::make_unique<Window>(nullptr, GuiTypeWindow);
+        auto window = std::make_unique<GuiWindow>(nullptr, GuiTypeWindow);
         window->createDefaultControllers = false;
         window->Init(false);
         window->SetPixelRect(5, 6, c.width, c.height, true);
@@ -66,15 +66,15 @@ TEST_F(WindowTest, ShowCentresOnTheScreenWhenAsked)
         Gui()->RemoveChildEntries(window.get());
     }
 
-    Window unloaded(nullptr, GuiTypeWindow);
+    GuiWindow unloaded(nullptr, GuiTypeWindow);
     unloaded.Show();
     EXPECT_FALSE(unloaded.IsShowing()) << "a window that is not loaded is not shown";
 }
 
-TEST_F(WindowTest, PressesBringTheWindowToTheFrontAndItsBackgroundDragsIt)
+TEST_F(GuiWindowTest, PressesBringTheWindowToTheFrontAndItsBackgroundDragsIt)
 {
-    Window* below = MakeWindow(100, 100, 200, 100);
-    Window* above = MakeWindow(150, 150, 200, 100);
+    GuiWindow* below = MakeWindow(100, 100, 200, 100);
+    GuiWindow* above = MakeWindow(150, 150, 200, 100);
     Gui()->BringChildToFront(above);
     ASSERT_EQ(Gui()->children.front(), above);
 
@@ -112,10 +112,10 @@ TEST_F(WindowTest, PressesBringTheWindowToTheFrontAndItsBackgroundDragsIt)
     EXPECT_EQ(above->closeButton, close) << "null parts are ignored";
 }
 
-TEST_F(WindowTest, APressStillRaisesTheWindowAfterAReload)
+TEST_F(GuiWindowTest, APressStillRaisesTheWindowAfterAReload)
 {
-    Window* below = MakeWindow(100, 100, 200, 100);
-    Window* above = MakeWindow(150, 150, 200, 100);
+    GuiWindow* below = MakeWindow(100, 100, 200, 100);
+    GuiWindow* above = MakeWindow(150, 150, 200, 100);
     EXPECT_TRUE(below->Reload());
     // Reload puts the layer at its move-in start: back to where it was. The background lost its
     // drag handlers with the reload; a screen's OnInit would set it again.
@@ -128,13 +128,13 @@ TEST_F(WindowTest, APressStillRaisesTheWindowAfterAReload)
     EXPECT_EQ(Gui()->children.front(), below);
     EXPECT_FALSE(below->dragging);
 
-    Window unloaded(nullptr, GuiTypeWindow);
+    GuiWindow unloaded(nullptr, GuiTypeWindow);
     const std::int32_t handlers = unloaded.CountEventHandlers();
     EXPECT_FALSE(unloaded.Reload());
     EXPECT_EQ(unloaded.CountEventHandlers(), handlers) << "nothing was removed, nothing is added";
 }
 
-TEST_F(WindowTest, LayoutWindowRowsAreContainersOfTheirTable)
+TEST_F(GuiWindowTest, LayoutWindowRowsAreContainersOfTheirTable)
 {
     const std::wstring table =
         WriteTable("menu/desk.txt", "Type|Name|Parent|Texture|PixelPosX|PixelPosY|PixelSizeX|PixelSizeY\n"
@@ -142,7 +142,7 @@ TEST_F(WindowTest, LayoutWindowRowsAreContainersOfTheirTable)
                                     "Text|inside|panel||15|25|50|10\n");
     std::unique_ptr<Container> root(LoadContainerTable(table, nullptr, L"desk", {}, false));
     ASSERT_NE(root, nullptr);
-    auto* panel = dynamic_cast<Window*>(root->FindChild(L"panel", GuiTypeContainer, false, false));
+    auto* panel = dynamic_cast<GuiWindow*>(root->FindChild(L"panel", GuiTypeContainer, false, false));
     ASSERT_NE(panel, nullptr) << "a window of type Container";
     EXPECT_TRUE(panel->layerName.empty());
     EXPECT_EQ(panel->pixelWidth, 300);

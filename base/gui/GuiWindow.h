@@ -6,12 +6,12 @@
 
 namespace gui
 {
-class Window : public Layer
+class GuiWindow : public Layer
 {
 public:
     // Without a layer name: nothing is loaded from a table.
-    Window(Container* parent, GuiTypeId type);
-    Window(Container* parent, const std::wstring& name, GuiTypeId type);
+    GuiWindow(Container* parent, GuiTypeId type);
+    GuiWindow(Container* parent, const std::wstring& name, GuiTypeId type);
 
     // Reload removes the window's own handlers with the others: the press that raises the
     // window is given back afterwards.

@@ -1,22 +1,22 @@
-#include "base/gui/Window.h"
+#include "base/gui/GuiWindow.h"
 
 namespace gui
 {
-Window::Window(Container* parentContainer, GuiTypeId type) : Window(parentContainer, std::wstring(), type) {}
+GuiWindow::GuiWindow(Container* parentContainer, GuiTypeId type) : GuiWindow(parentContainer, std::wstring(), type) {}
 
-Window::Window(Container* parentContainer, const std::wstring& name, GuiTypeId type)
+GuiWindow::GuiWindow(Container* parentContainer, const std::wstring& name, GuiTypeId type)
     : Layer(parentContainer, name, type)
 {
     AddRaiseHandler(this);
 }
 
-void Window::AddRaiseHandler(Component* component)
+void GuiWindow::AddRaiseHandler(Component* component)
 {
     component->AddEventHandler(GuiEventMousePressL,
                                NewCallback<MethodCallback<Component, void>>(this, &Component::BringToFront));
 }
 
-bool Window::Reload()
+bool GuiWindow::Reload()
 {
     // Only a loaded layer's Reload removes handlers.
     const bool wasLoaded = loaded;
@@ -29,7 +29,7 @@ bool Window::Reload()
     return result;
 }
 
-void Window::Show()
+void GuiWindow::Show()
 {
     if (centerOnShow)
     {
@@ -38,13 +38,13 @@ void Window::Show()
     Layer::Show();
 }
 
-void Window::AdoptPart(Component* part)
+void GuiWindow::AdoptPart(Component* part)
 {
     AddChild(part, true, false);
     AddRaiseHandler(part);
 }
 
-void Window::AddDragHandlers(Component* part)
+void GuiWindow::AddDragHandlers(Component* part)
 {
     part->AddEventHandler(GuiEventMousePressL,
                           NewCallback<MethodCallback<Component, void>>(this, &Component::StartDrag));
@@ -52,7 +52,7 @@ void Window::AddDragHandlers(Component* part)
                           NewCallback<MethodCallback<Component, void>>(this, &Component::StopDrag));
 }
 
-void Window::SetBackground(Component* component)
+void GuiWindow::SetBackground(Component* component)
 {
     if (!component)
     {
@@ -63,7 +63,7 @@ void Window::SetBackground(Component* component)
     AdoptPart(component);
 }
 
-void Window::SetTitle(Container* container)
+void GuiWindow::SetTitle(Container* container)
 {
     if (!container)
     {
@@ -74,7 +74,7 @@ void Window::SetTitle(Container* container)
     AdoptPart(container);
 }
 
-void Window::SetCloseButton(Container* container)
+void GuiWindow::SetCloseButton(Container* container)
 {
     if (!container)
     {
