@@ -1,14 +1,9 @@
 #include "base/gui/Component.h"
 
 #include "base/gui/Container.h"
-#include "base/gui/Controller.h"
-#include "base/gui/ControllerSirenColor.h"
-#include "base/gui/ControllerSirenPosSize.h"
 #include "base/gui/GuiApplication.h"
 #include "base/gui/Manager.h"
 #include "base/gui/ToolTip.h"
-
-#include <algorithm>
 
 namespace gui
 {
@@ -30,24 +25,6 @@ Component::Component(Container* parentContainer, GuiTypeId type) : typeId(type)
         pixelY = parentContainer->pixelY;
         pixelWidth = parentContainer->pixelWidth;
         pixelHeight = parentContainer->pixelHeight;
-    }
-}
-
-Component::~Component()
-{
-    if (parent)
-    {
-        parent->RemoveChildEntries(this);
-    }
-    if (Manager* manager = ExistingGuiManager(); manager && manager != this)
-    {
-        manager->ForgetComponent(this);
-    }
-    std::vector<Controller*> owned;
-    owned.swap(controllers);
-    for (Controller* controller : owned)
-    {
-        delete controller;
     }
 }
 
@@ -119,16 +96,6 @@ bool Component::MatchesLinked() const
     return linked && name == linked->name;
 }
 
-void Component::ResetControllers()
-{
-    std::vector<Controller*> owned;
-    owned.swap(controllers);
-    for (Controller* controller : owned)
-    {
-        delete controller;
-    }
-}
-
 void Component::Update()
 {
     UpdateControllers();
@@ -171,49 +138,6 @@ void Component::SetColors(const GuiColor& color, const GuiColor& addColor, const
     ownAddColor = ClampedColor(addColor);
     ownBackgroundColor = ClampedColor(backgroundColor);
     UpdateInheritedColor();
-}
-
-void Component::AddController(Controller* controller)
-{
-    if (controller && std::find(controllers.begin(), controllers.end(), controller) == controllers.end())
-    {
-        controllers.push_back(controller);
-    }
-}
-
-void Component::UpdateControllers()
-{
-    colorSetThisFrame = false;
-    rectSetThisFrame = false;
-    LifeGuard self(lifeMark);
-    if (Manager* manager = ExistingGuiManager())
-    {
-        if (manager->highlighted == this && manager->highlightColorSiren)
-        {
-            manager->highlightColorSiren->Update();
-            if (self.Destroyed())
-            {
-                return;
-            }
-        }
-        if (manager->highlightedPicture == this && manager->highlightSizeSiren)
-        {
-            manager->highlightSizeSiren->Update();
-            if (self.Destroyed())
-            {
-                return;
-            }
-        }
-    }
-    // By index: a controller's handlers may add controllers or reset the list meanwhile.
-    for (std::size_t i = 0; i < controllers.size(); ++i)
-    {
-        controllers[i]->Update();
-        if (self.Destroyed())
-        {
-            return;
-        }
-    }
 }
 
 void Component::BringToFront()
