@@ -14,7 +14,7 @@
 #include "base/graphic/ShadowMapping.h"
 #include "base/graphic/SplitAlphaAccumulator.h"
 #include "base/graphic/SpriteRepository.h"
-#include "base/gui/GuiTextureManager.h"
+#include "base/gui/drawing/GuiTextureManager.h"
 #include "base/utils/Singleton.h"
 #include "engine/collision/NiPick.h"
 #include "engine/main/geometry/NiGeometry.h"

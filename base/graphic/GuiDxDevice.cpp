@@ -2,7 +2,7 @@
 
 #include "base/graphic/GuiDrawFormats.h"
 #include "base/graphic/GuiTextureDX.h"
-#include "base/gui/GuiTextureManager.h"
+#include "base/gui/drawing/GuiTextureManager.h"
 #include "base/utils/Singleton.h"
 
 GuiDXDevice* GUIDXDEVICE()

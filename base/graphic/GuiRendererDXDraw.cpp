@@ -2,8 +2,8 @@
 #include "base/graphic/GuiDrawFormats.h"
 #include "base/graphic/GuiRendererDX.h"
 #include "base/graphic/GuiTextureDX.h"
-#include "base/gui/GuiSpriteTransform.h"
-#include "base/gui/GuiTexelRectPool.h"
+#include "base/gui/drawing/GuiSpriteTransform.h"
+#include "base/gui/drawing/GuiTexelRectPool.h"
 
 #include <cstring>
 

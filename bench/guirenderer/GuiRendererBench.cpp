@@ -10,7 +10,7 @@
 // next frame's submission and be counted there.
 #include "base/graphic/GuiRendererDX.h"
 #include "base/graphic/GuiTextureDX.h"
-#include "base/gui/GuiSpriteTransform.h"
+#include "base/gui/drawing/GuiSpriteTransform.h"
 #include "bench/support/OffscreenRenderer.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"

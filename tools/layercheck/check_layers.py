@@ -33,6 +33,10 @@ AREAS = {
         "core", "math", "images", "render", "input", "textures", "scene",
         "skinning", "geometry", "particles", "overlays", "debug", "library",
     ],
+    "base/gui": [
+        "core", "drawing", "components", "controllers", "layers", "controls", "widgets",
+        "manager", "properties", "factory",
+    ],
 }
 
 # Known upward includes still waiting for their fix, one entry per include: (file, included

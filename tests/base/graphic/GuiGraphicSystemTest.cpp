@@ -4,7 +4,7 @@
 
 #include "base/graphic/GuiDxDevice.h"
 #include "base/graphic/GuiGraphicSystem.h"
-#include "base/gui/GuiTextureManager.h"
+#include "base/gui/drawing/GuiTextureManager.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/scene/NiScreenPolygon.h"
 

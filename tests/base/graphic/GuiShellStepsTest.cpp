@@ -8,12 +8,12 @@
 #include "base/graphic/GraphicShellSteps.h"
 #include "base/graphic/GuiDxDevice.h"
 #include "base/graphic/GuiGraphicSystem.h"
-#include "base/gui/GuiApplication.h"
-#include "base/gui/GuiSpriteTransformPool.h"
-#include "base/gui/GuiTextureManager.h"
-#include "base/gui/Manager.h"
-#include "base/gui/Picture.h"
-#include "base/gui/StdValues.h"
+#include "base/gui/components/Manager.h"
+#include "base/gui/controls/Picture.h"
+#include "base/gui/core/GuiApplication.h"
+#include "base/gui/core/StdValues.h"
+#include "base/gui/drawing/GuiSpriteTransformPool.h"
+#include "base/gui/drawing/GuiTextureManager.h"
 #include "base/utils/Singleton.h"
 
 namespace

@@ -4,8 +4,8 @@
 #include "TempFolder.h"
 
 #include "base/graphic/GuiTextureDX.h"
-#include "base/gui/GuiSpriteTransform.h"
-#include "base/gui/GuiTextureManager.h"
+#include "base/gui/drawing/GuiSpriteTransform.h"
+#include "base/gui/drawing/GuiTextureManager.h"
 #include "platform/d3d9/D3D9Hooks.h"
 
 #include <cmath>

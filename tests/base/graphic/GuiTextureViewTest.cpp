@@ -4,8 +4,8 @@
 
 #include "base/graphic/GuiTextureDX.h"
 #include "base/graphic/GuiTextureView.h"
-#include "base/gui/GuiTextureManager.h"
-#include "base/gui/Picture.h"
+#include "base/gui/controls/Picture.h"
+#include "base/gui/drawing/GuiTextureManager.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/textures/NiRenderedTexture.h"
 #include "engine/renderer/textures/NiDX9TextureData.h"

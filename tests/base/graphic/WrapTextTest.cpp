@@ -2,8 +2,8 @@
 #include "DX9RendererFixture.h"
 
 #include "base/graphic/D3DXFontTextMeasurer.h"
-#include "base/gui/TextMeasurer.h"
-#include "base/gui/WrapText.h"
+#include "base/gui/drawing/TextMeasurer.h"
+#include "base/gui/drawing/WrapText.h"
 #include "platform/d3dx9/D3DX9Core.h"
 
 #include <algorithm>
