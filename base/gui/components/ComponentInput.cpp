@@ -5,6 +5,7 @@
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventSystem.h"
 #include "base/gui/components/Manager.h"
+#include "base/gui/core/GuiCursors.h"
 
 #include <algorithm>
 
@@ -17,7 +18,6 @@ constexpr std::uint16_t kArrowUp = 38;
 constexpr std::uint16_t kArrowRight = 39;
 constexpr std::uint16_t kArrowDown = 40;
 constexpr std::int32_t kEnterKey = 13;
-constexpr int kCursorPressing = 4;
 
 bool ListHolds(const std::vector<std::uint16_t>& keys, std::uint16_t key)
 {

@@ -5,6 +5,7 @@
 // Pictures, items and the background are ordinary children as well (the button owns them); one
 // component may serve several states.
 #include "base/gui/components/Container.h"
+#include "base/gui/core/GuiCursors.h"
 
 #include <cstdint>
 #include <vector>
@@ -44,8 +45,8 @@ public:
     void AddReturnShortcut();
     bool IsShortcutKey(std::uint16_t key) const;
 
-    std::int32_t hoverCursor = 3;
-    std::int32_t pressCursor = 4;
+    std::int32_t hoverCursor = kCursorHover;
+    std::int32_t pressCursor = kCursorPressing;
     Component* background = nullptr;
     std::vector<Component*> pictures;
     std::vector<Component*> items;

@@ -5,6 +5,7 @@
 #include "base/Application/EventSystem.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/components/ToolTip.h"
+#include "base/gui/core/GuiCursors.h"
 #include "base/gui/widgets/Console.h"
 #include "base/utils/Singleton.h"
 
@@ -14,8 +15,6 @@ namespace gui
 {
 namespace manager_input
 {
-constexpr int kCursorNormal = 2;
-
 void SetCursorForced(int cursor)
 {
     if (const auto setCursor = GetApplicationHooks().windowProcedure.setCursor)
@@ -181,13 +180,13 @@ bool Manager::MouseMove(const EventData&)
     }
     if (mouseOverGui)
     {
-        manager_input::SetCursorForced(manager_input::kCursorNormal);
+        manager_input::SetCursorForced(kCursorNormal);
         m_guiCursorSet = true;
     }
     else if (m_guiCursorSet)
     {
         m_guiCursorSet = false;
-        manager_input::SetCursorForced(manager_input::kCursorNormal);
+        manager_input::SetCursorForced(kCursorNormal);
     }
     const std::int32_t x = manager_input::MouseX();
     const std::int32_t y = manager_input::MouseY();

@@ -4,6 +4,7 @@
 #include "base/gui/components/Manager.h"
 #include "base/gui/controls/ButtonBase.h"
 #include "base/gui/controls/Picture.h"
+#include "base/gui/core/GuiCursors.h"
 #include "base/gui/core/RenderThreadWait.h"
 #include "base/gui/drawing/GuiRenderer.h"
 
@@ -11,12 +12,6 @@
 
 namespace gui
 {
-namespace
-{
-constexpr std::int32_t kCursorHover = 3;
-constexpr std::int32_t kCursorPressing = 4;
-} // namespace
-
 EditText::EditText(Container* parentContainer) : Container(parentContainer, GuiTypeEditText)
 {
     RecordBoxSize();

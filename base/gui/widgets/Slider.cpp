@@ -2,6 +2,7 @@
 
 #include "base/Application/EventSystem.h"
 #include "base/gui/controls/ButtonBase.h"
+#include "base/gui/core/GuiCursors.h"
 #include "base/gui/core/StdValues.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@ namespace
 {
 constexpr float kPageDelaySeconds = 0.8f;
 constexpr float kPageRepeatSeconds = 0.3f;
-constexpr std::int32_t kCursorHover = 3;
-constexpr std::int32_t kCursorPressing = 4;
 } // namespace
 
 Slider::Slider(Container* parentContainer) : Container(parentContainer, GuiTypeSlider) {}
