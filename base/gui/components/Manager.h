@@ -23,7 +23,7 @@ class ControllerSirenPosSize;
 class GuiTexture;
 class LoadBar;
 class LoadSave;
-class MessageBoxW;
+class GuiMessageBox;
 class Picture;
 class TestContainer;
 class Text;
@@ -200,7 +200,7 @@ public:
     // A child of the manager once made.
     LoadSave* loadSaveWindow = nullptr;
     // The pooled boxes, children of the manager (the list only indexes them).
-    std::vector<MessageBoxW*> messageBoxPool;
+    std::vector<GuiMessageBox*> messageBoxPool;
     // The table "<folder>\<file name>" read into a new test container under the parent (the
     // layer name the file's title; a folder title holding an 'x' names the screen relation of
     // its textures), with textures read afresh, prepared and shown fading in (ManagerTestLayout.cpp).

@@ -12,9 +12,9 @@
 #include "base/gui/manager/TextEditDialog.h"
 #include "base/gui/widgets/ComboBox.h"
 #include "base/gui/widgets/Countdown.h"
+#include "base/gui/widgets/GuiMessageBox.h"
 #include "base/gui/widgets/GuiWindow.h"
 #include "base/gui/widgets/LifeBar.h"
-#include "base/gui/widgets/MessageBoxW.h"
 #include "base/gui/widgets/ScrollBar.h"
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/gui/widgets/Slider.h"
@@ -36,7 +36,7 @@ Component* Make(GuiTypeId type)
     case GuiTypeRadiobutton:
         return new Radiobutton();
     case GuiTypeMessageBox:
-        return new MessageBoxW(nullptr);
+        return new GuiMessageBox(nullptr);
     case GuiTypeWindow:
         return new GuiWindow(nullptr, GuiTypeWindow);
     case GuiTypeButton:

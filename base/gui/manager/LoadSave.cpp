@@ -8,7 +8,7 @@
 #include "base/gui/controls/Text.h"
 #include "base/gui/core/StdValues.h"
 #include "base/gui/widgets/EditText.h"
-#include "base/gui/widgets/MessageBoxW.h"
+#include "base/gui/widgets/GuiMessageBox.h"
 #include "base/gui/widgets/ScrollBar.h"
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/Callback.h"
@@ -481,10 +481,10 @@ bool LoadSave::KeyPress(std::uint16_t key, bool handled)
     }
     switch (key)
     {
-    case MessageBoxW::kEscapeKey:
+    case GuiMessageBox::kEscapeKey:
         Cancel();
         return true;
-    case MessageBoxW::kEnterKey:
+    case GuiMessageBox::kEnterKey:
         if (allowLoad && loadButton->enabled)
         {
             Load();

@@ -15,7 +15,7 @@
 #include "base/gui/manager/LoadBar.h"
 #include "base/gui/manager/LoadSave.h"
 #include "base/gui/widgets/Console.h"
-#include "base/gui/widgets/MessageBoxW.h"
+#include "base/gui/widgets/GuiMessageBox.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 
@@ -355,7 +355,7 @@ void Manager::ForgetComponent(const Component* component)
     {
         m_loadBar = nullptr;
     }
-    std::erase_if(messageBoxPool, [component](const MessageBoxW* box) { return box == component; });
+    std::erase_if(messageBoxPool, [component](const GuiMessageBox* box) { return box == component; });
     if (static_cast<const Component*>(loadSaveWindow) == component)
     {
         loadSaveWindow = nullptr;

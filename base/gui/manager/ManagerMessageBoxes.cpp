@@ -1,7 +1,7 @@
 // The manager's message boxes: the pool of GUI boxes and the system box that stands in before
 // the GUI exists or when no box can be loaded.
 #include "base/gui/components/Manager.h"
-#include "base/gui/widgets/MessageBoxW.h"
+#include "base/gui/widgets/GuiMessageBox.h"
 #include "platform/win32/MessageBox.h"
 
 #include <algorithm>
@@ -68,8 +68,8 @@ int Manager::ShowMessageBox(const std::wstring& caption, const std::wstring& tex
         // Nobody could see a system box over the full screen.
         return fullScreen ? kind1 : ShowSystemMessageBox(kind1, kind2, kind3, caption, text);
     }
-    MessageBoxW* box = nullptr;
-    for (MessageBoxW* pooled : messageBoxPool)
+    GuiMessageBox* box = nullptr;
+    for (GuiMessageBox* pooled : messageBoxPool)
     {
         if (!IsForeground(pooled))
         {
@@ -79,7 +79,7 @@ int Manager::ShowMessageBox(const std::wstring& caption, const std::wstring& tex
     }
     if (!box)
     {
-        box = new MessageBoxW(this);
+        box = new GuiMessageBox(this);
         if (!box->Init(false))
         {
             RemoveChildEntries(box);

@@ -15,7 +15,8 @@ constexpr wchar_t kEditName[] = L"texteditbox";
 constexpr wchar_t kBackgroundName[] = L"texteditdialogback";
 } // namespace text_edit_dialog
 
-TextEditDialog::TextEditDialog(Container* parentContainer) : MessageBoxW(parentContainer, text_edit_dialog::kLayerName)
+TextEditDialog::TextEditDialog(Container* parentContainer)
+    : GuiMessageBox(parentContainer, text_edit_dialog::kLayerName)
 {
 }
 
@@ -23,7 +24,7 @@ TextEditDialog::~TextEditDialog() = default;
 
 bool TextEditDialog::OnInit()
 {
-    if (!MessageBoxW::OnInit())
+    if (!GuiMessageBox::OnInit())
     {
         return false;
     }
@@ -61,7 +62,7 @@ void TextEditDialog::OnButton1()
 {
     if (AcceptsInput())
     {
-        MessageBoxW::OnButton1();
+        GuiMessageBox::OnButton1();
     }
 }
 
@@ -69,7 +70,7 @@ void TextEditDialog::OnButton2()
 {
     if (AcceptsInput())
     {
-        MessageBoxW::OnButton2();
+        GuiMessageBox::OnButton2();
     }
 }
 

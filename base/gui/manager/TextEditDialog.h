@@ -3,7 +3,7 @@
 // three buttons. Layout "texteditdialog" with the edit "texteditbox" and the draggable background
 // "texteditdialogback"; unless empty input is allowed, buttons 1 and 2 stay disabled (and ignore
 // their hot keys) while the line is empty. Button 3 always answers.
-#include "base/gui/widgets/MessageBoxW.h"
+#include "base/gui/widgets/GuiMessageBox.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@ namespace gui
 {
 class EditText;
 
-class TextEditDialog : public MessageBoxW
+class TextEditDialog : public GuiMessageBox
 {
 public:
     explicit TextEditDialog(Container* parent);

@@ -1,4 +1,4 @@
-#include "base/gui/widgets/MessageBoxW.h"
+#include "base/gui/widgets/GuiMessageBox.h"
 
 #include "base/Application/AudioSystem.h"
 #include "base/Application/LanguageImpl.h"
@@ -27,24 +27,24 @@ std::wstring Textual(const std::wstring& label)
 }
 } // namespace message_box
 
-MessageBoxW::MessageBoxW(Container* parentContainer)
-    : MessageBoxW(parentContainer, message_box::kLayerName, GuiTypeMessageBox)
+GuiMessageBox::GuiMessageBox(Container* parentContainer)
+    : GuiMessageBox(parentContainer, message_box::kLayerName, GuiTypeMessageBox)
 {
 }
 
-MessageBoxW::MessageBoxW(Container* parentContainer, const std::wstring& name)
-    : MessageBoxW(parentContainer, name, GuiTypeTextEditDialog)
+GuiMessageBox::GuiMessageBox(Container* parentContainer, const std::wstring& name)
+    : GuiMessageBox(parentContainer, name, GuiTypeTextEditDialog)
 {
 }
 
-MessageBoxW::MessageBoxW(Container* parentContainer, const std::wstring& name, GuiTypeId type)
+GuiMessageBox::GuiMessageBox(Container* parentContainer, const std::wstring& name, GuiTypeId type)
     : GuiWindow(parentContainer, name, type)
 {
     centerOnShow = true;
     modal = true;
 }
 
-void MessageBoxW::Hide()
+void GuiMessageBox::Hide()
 {
     // A later speech (another box, a notice) took over: that one plays on.
     if (voiceSound != 0 && voiceSound == AUDIOSYSTEM()->speechHandle)
@@ -55,8 +55,8 @@ void MessageBoxW::Hide()
     GuiWindow::Hide();
 }
 
-bool MessageBoxW::InitButton(const wchar_t* buttonName, const wchar_t* textName, const wchar_t* defaultText,
-                             void (MessageBoxW::*handler)(), Button*& button, Text*& caption)
+bool GuiMessageBox::InitButton(const wchar_t* buttonName, const wchar_t* textName, const wchar_t* defaultText,
+                               void (GuiMessageBox::*handler)(), Button*& button, Text*& caption)
 {
     button = dynamic_cast<Button*>(FindChild(buttonName, GuiTypeButton, true, true));
     caption = dynamic_cast<Text*>(FindChild(textName, GuiTypeText, true, true));
@@ -68,15 +68,15 @@ bool MessageBoxW::InitButton(const wchar_t* buttonName, const wchar_t* textName,
     caption->SetText(defaultText, false);
     caption->SetAlignmentFlags(caption->alignment | kAlignFit);
     button->SetTextComponent(caption);
-    button->AddEventHandler(GuiEventClicked, NewCallback<MethodCallback<MessageBoxW, void>>(this, handler));
+    button->AddEventHandler(GuiEventClicked, NewCallback<MethodCallback<GuiMessageBox, void>>(this, handler));
     return true;
 }
 
-bool MessageBoxW::OnInit()
+bool GuiMessageBox::OnInit()
 {
-    if (!InitButton(L"button1", L"button1text", L"Yes", &MessageBoxW::OnButton1, button1, button1Text) ||
-        !InitButton(L"button2", L"button2text", L"No", &MessageBoxW::OnButton2, button2, button2Text) ||
-        !InitButton(L"button3", L"button3text", L"Cancel", &MessageBoxW::OnButton3, button3, button3Text))
+    if (!InitButton(L"button1", L"button1text", L"Yes", &GuiMessageBox::OnButton1, button1, button1Text) ||
+        !InitButton(L"button2", L"button2text", L"No", &GuiMessageBox::OnButton2, button2, button2Text) ||
+        !InitButton(L"button3", L"button3text", L"Cancel", &GuiMessageBox::OnButton3, button3, button3Text))
     {
         return false;
     }
@@ -108,7 +108,7 @@ bool MessageBoxW::OnInit()
     return true;
 }
 
-std::wstring MessageBoxW::ButtonLabel(std::int32_t kind) const
+std::wstring GuiMessageBox::ButtonLabel(std::int32_t kind) const
 {
     static constexpr std::array<const wchar_t*, 8> kLabels = {L"Ok", L"Ignore", L"Cancel", L"Yes",
                                                               L"No", L"Retry",  L"Abort",  L"Next"};
@@ -129,7 +129,7 @@ std::wstring MessageBoxW::ButtonLabel(std::int32_t kind) const
     }
 }
 
-void MessageBoxW::SetButtonText(Text* caption, const std::wstring& folder, std::int32_t kind)
+void GuiMessageBox::SetButtonText(Text* caption, const std::wstring& folder, std::int32_t kind)
 {
     LanguageImpl* language = LANGUAGE();
     language->SelectFolder(folder.empty() ? std::wstring(message_box::kButtonFolder) : folder);
@@ -140,9 +140,9 @@ void MessageBoxW::SetButtonText(Text* caption, const std::wstring& folder, std::
     language->SelectFolder(message_box::kLayerName);
 }
 
-MessageBoxButtonKind MessageBoxW::ShowMessage(const std::wstring& captionLabel, const std::wstring& textLabel,
-                                              std::int32_t kind1, std::int32_t kind2, std::int32_t kind3,
-                                              bool modalFlag, const std::wstring& folder)
+MessageBoxButtonKind GuiMessageBox::ShowMessage(const std::wstring& captionLabel, const std::wstring& textLabel,
+                                                std::int32_t kind1, std::int32_t kind2, std::int32_t kind3,
+                                                bool modalFlag, const std::wstring& folder)
 {
     if (!loaded)
     {
@@ -167,7 +167,7 @@ MessageBoxButtonKind MessageBoxW::ShowMessage(const std::wstring& captionLabel, 
     return AnswerOf(kinds);
 }
 
-void MessageBoxW::PlayVoice()
+void GuiMessageBox::PlayVoice()
 {
     voiceSound = 0;
     if (voiceFile.empty())
@@ -183,8 +183,8 @@ void MessageBoxW::PlayVoice()
     voiceSound = AUDIOSYSTEM()->PlaySoundFile(name, folder, AudioSystem::kSoundFileSpeech, 1.0f);
 }
 
-void MessageBoxW::SetUpButtons(const std::int32_t (&kinds)[3], const std::uint16_t (&keys)[3],
-                               const std::wstring& folder)
+void GuiMessageBox::SetUpButtons(const std::int32_t (&kinds)[3], const std::uint16_t (&keys)[3],
+                                 const std::wstring& folder)
 {
     Button* buttons[3] = {button1, button2, button3};
     Text* captions[3] = {button1Text, button2Text, button3Text};
@@ -208,7 +208,7 @@ void MessageBoxW::SetUpButtons(const std::int32_t (&kinds)[3], const std::uint16
     }
 }
 
-MessageBoxButtonKind MessageBoxW::AnswerOf(const std::int32_t (&kinds)[3])
+MessageBoxButtonKind GuiMessageBox::AnswerOf(const std::int32_t (&kinds)[3])
 {
     if (!modal)
     {
@@ -222,8 +222,8 @@ MessageBoxButtonKind MessageBoxW::AnswerOf(const std::int32_t (&kinds)[3])
     return kMessageBoxNoButton;
 }
 
-void MessageBoxW::SetQuestionTexts(const std::wstring& captionLabel, const std::wstring& textLabel,
-                                   const std::wstring& folder)
+void GuiMessageBox::SetQuestionTexts(const std::wstring& captionLabel, const std::wstring& textLabel,
+                                     const std::wstring& folder)
 {
     std::wstring message = textLabel;
     std::wstring caption = captionLabel;
@@ -243,7 +243,7 @@ void MessageBoxW::SetQuestionTexts(const std::wstring& captionLabel, const std::
     text->SetText(message, true);
 }
 
-void MessageBoxW::ClearAnswerKeys(Component* button)
+void GuiMessageBox::ClearAnswerKeys(Component* button)
 {
     for (std::vector<std::uint16_t>* keys : {&button->hotKeys, &button->heldKeys})
     {
@@ -251,24 +251,24 @@ void MessageBoxW::ClearAnswerKeys(Component* button)
     }
 }
 
-void MessageBoxW::Answer(std::int32_t index, GuiEventId eventId)
+void GuiMessageBox::Answer(std::int32_t index, GuiEventId eventId)
 {
     result = index;
     PostEvent(eventId);
     Hide();
 }
 
-void MessageBoxW::OnButton1()
+void GuiMessageBox::OnButton1()
 {
     Answer(0, GuiEventMessageBoxButton1);
 }
 
-void MessageBoxW::OnButton2()
+void GuiMessageBox::OnButton2()
 {
     Answer(1, GuiEventMessageBoxButton2);
 }
 
-void MessageBoxW::OnButton3()
+void GuiMessageBox::OnButton3()
 {
     Answer(2, GuiEventMessageBoxButton3);
 }

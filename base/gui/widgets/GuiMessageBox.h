@@ -34,16 +34,16 @@ enum MessageBoxButtonKind : std::int32_t
     kMessageBoxNoButton = 11,
 };
 
-class MessageBoxW : public GuiWindow
+class GuiMessageBox : public GuiWindow
 {
 public:
     static constexpr std::uint16_t kEnterKey = 13;
     static constexpr std::uint16_t kEscapeKey = 27;
 
     // Modal and centred on show, layout "messagebox".
-    explicit MessageBoxW(Container* parent);
+    explicit GuiMessageBox(Container* parent);
     // The same with another layout, as a text-edit dialog.
-    MessageBoxW(Container* parent, const std::wstring& name);
+    GuiMessageBox(Container* parent, const std::wstring& name);
 
     // Stops the voice this box started unless another speech took over since, then hides.
     void Hide() override;
@@ -103,10 +103,10 @@ protected:
     MessageBoxButtonKind AnswerOf(const std::int32_t (&kinds)[3]);
 
 private:
-    MessageBoxW(Container* parent, const std::wstring& name, GuiTypeId type);
+    GuiMessageBox(Container* parent, const std::wstring& name, GuiTypeId type);
     // The button and its caption text, wired to the handler.
     bool InitButton(const wchar_t* buttonName, const wchar_t* textName, const wchar_t* defaultText,
-                    void (MessageBoxW::*handler)(), Button*& button, Text*& caption);
+                    void (GuiMessageBox::*handler)(), Button*& button, Text*& caption);
     void Answer(std::int32_t index, GuiEventId eventId);
     // Plays voiceFile as the audio system's speech (the previous speech stops) and keeps its
     // handle in voiceSound; 0 without a voice.

@@ -6,8 +6,8 @@
 #include "base/gui/controls/AnimButton.h"
 #include "base/gui/controls/Animation.h"
 #include "base/gui/controls/Radiobutton.h"
+#include "base/gui/widgets/GuiMessageBox.h"
 #include "base/gui/widgets/GuiWindow.h"
-#include "base/gui/widgets/MessageBoxW.h"
 #include "base/gui/widgets/ScrollBar.h"
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/gui/widgets/Slider.h"
@@ -40,8 +40,8 @@ TEST_F(GuiFactoryTest, ControlsComeAsZeroSizedPlaceholdersOfTheirClass)
         {GuiTypeAnimation, "Animation", Is<Animation>()},
         {GuiTypeAnimButton, "AnimButton", Is<AnimButton>()},
         {GuiTypeRadiobutton, "Radiobutton", Is<Radiobutton>()},
-        {GuiTypeWindow, "Window", Is<GuiWindow>()},
-        {GuiTypeMessageBox, "MessageBoxW", Is<MessageBoxW>()},
+        {GuiTypeWindow, "GuiWindow", Is<GuiWindow>()},
+        {GuiTypeMessageBox, "GuiMessageBox", Is<GuiMessageBox>()},
         {GuiTypeScrollBar, "ScrollBar", Is<ScrollBar>()},
         {GuiTypeScrollableContainer, "ScrollableContainer", Is<ScrollableContainer>()},
         {GuiTypeSlider, "Slider", Is<Slider>()},

@@ -6,7 +6,7 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/manager/GuiStartSteps.h"
-#include "base/gui/widgets/MessageBoxW.h"
+#include "base/gui/widgets/GuiMessageBox.h"
 #include "platform/win32/MessageBox.h"
 
 #include <optional>
@@ -78,8 +78,8 @@ TEST_F(ManagerMessageBoxTest, PoolGrowsOnlyWhileEveryBoxIsOnScreen)
     EXPECT_FALSE(ranOut);
     ASSERT_EQ(Gui()->messageBoxPool.size(), 2u);
     EXPECT_EQ(poolDuringNested, 2u);
-    gui::MessageBoxW* first = Gui()->messageBoxPool[0];
-    gui::MessageBoxW* second = Gui()->messageBoxPool[1];
+    gui::GuiMessageBox* first = Gui()->messageBoxPool[0];
+    gui::GuiMessageBox* second = Gui()->messageBoxPool[1];
     EXPECT_EQ(first->parent, Gui());
     EXPECT_EQ(second->captionText->GetText(), L"Second question");
     EXPECT_EQ(first->relWidth, 1.0f) << "stretched over the screen";
@@ -96,7 +96,7 @@ TEST_F(ManagerMessageBoxTest, PoolGrowsOnlyWhileEveryBoxIsOnScreen)
     // A pooled box deleted with the manager's children leaves the pool.
     Gui()->RemoveChildEntries(second);
     delete second;
-    EXPECT_EQ(Gui()->messageBoxPool, std::vector<gui::MessageBoxW*>{first});
+    EXPECT_EQ(Gui()->messageBoxPool, std::vector<gui::GuiMessageBox*>{first});
 }
 
 TEST_F(ManagerMessageBoxTest, SystemBoxStandsInBeforeInitialize)

@@ -21,11 +21,11 @@ using namespace gui;
 
 namespace
 {
-const char* const kLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudio\n"
-                              "global\tOk\tOkay\t\t\t\n"
-                              "global\tCancel\tCancel it\t\t\t\n"
-                              "messagebox\tnamecaption\tName your zoo\t\t\t\n"
-                              "messagebox\tnametext\tType a name\t\t\tspeech\\name\n";
+const char* const kTextEditLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudio\n"
+                                      "global\tOk\tOkay\t\t\t\n"
+                                      "global\tCancel\tCancel it\t\t\t\n"
+                                      "messagebox\tnamecaption\tName your zoo\t\t\t\n"
+                                      "messagebox\tnametext\tType a name\t\t\tspeech\\name\n";
 
 class TextEditDialogTest : public ModalScriptTest
 {
@@ -35,7 +35,7 @@ protected:
         ModalScriptTest::SetUp();
         folders.layoutFolders = {ProgramPathOf("menu")};
         WriteTable("menu/texteditdialog.txt", kTextEditDialogTable);
-        temp.Write("lang/en.txt", Utf16LeBytes(kLanguage));
+        temp.Write("lang/en.txt", Utf16LeBytes(kTextEditLanguage));
         ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {ProgramPathOf("lang")}, false));
         dialog = new TextEditDialog(Gui());
         dialog->createDefaultControllers = false;

@@ -10,7 +10,7 @@
 #include "base/gui/components/GuiFactory.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Text.h"
-#include "base/gui/widgets/MessageBoxW.h"
+#include "base/gui/widgets/GuiMessageBox.h"
 
 #include <functional>
 #include <memory>
@@ -19,18 +19,18 @@ using namespace gui;
 
 namespace
 {
-const char* const kLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudio\n"
-                              "global\tOk\tOkay\t\t\t\n"
-                              "global\tCancel\tCancel it\t\t\t\n"
-                              "global\tYes\tYes please\t\t\t\n"
-                              "global\tNo\tNo thanks\t\t\t\n"
-                              "global\tsell\tSell all\t\t\t\n"
-                              "messagebox\taskcaption\tA question\t\t\t\n"
-                              "messagebox\tasktext\tReally?\t\t\tspeech\\ask\n"
-                              "shop\taskcaption\tShop question\t\t\t\n"
-                              "shop\tasktext\tBuy it?\t\t\t\n"
-                              "shop\tYes\tBuy\t\t\t\n"
-                              "shop\tNo\tLeave\t\t\t\n";
+const char* const kMessageBoxLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudio\n"
+                                        "global\tOk\tOkay\t\t\t\n"
+                                        "global\tCancel\tCancel it\t\t\t\n"
+                                        "global\tYes\tYes please\t\t\t\n"
+                                        "global\tNo\tNo thanks\t\t\t\n"
+                                        "global\tsell\tSell all\t\t\t\n"
+                                        "messagebox\taskcaption\tA question\t\t\t\n"
+                                        "messagebox\tasktext\tReally?\t\t\tspeech\\ask\n"
+                                        "shop\taskcaption\tShop question\t\t\t\n"
+                                        "shop\tasktext\tBuy it?\t\t\t\n"
+                                        "shop\tYes\tBuy\t\t\t\n"
+                                        "shop\tNo\tLeave\t\t\t\n";
 
 // Runs one scripted step of the modal loop per call; past the script the box is hidden so a
 // test that waits for an answer that never comes ends (and says so).
@@ -56,7 +56,7 @@ private:
     int* m_count;
 };
 
-class MessageBoxTest : public LayoutTest
+class GuiMessageBoxTest : public LayoutTest
 {
 protected:
     void SetUp() override
@@ -64,9 +64,9 @@ protected:
         LayoutTest::SetUp();
         folders.layoutFolders = {ProgramPathOf("menu")};
         WriteTable("menu/messagebox.txt", kMessageBoxTable);
-        temp.Write("lang/en.txt", Utf16LeBytes(kLanguage));
+        temp.Write("lang/en.txt", Utf16LeBytes(kMessageBoxLanguage));
         ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {ProgramPathOf("lang")}, false));
-        box = new MessageBoxW(Gui());
+        box = new GuiMessageBox(Gui());
         box->createDefaultControllers = false;
         ASSERT_TRUE(box->Init(false));
         pump = [this]
@@ -117,7 +117,7 @@ protected:
         };
     }
 
-    MessageBoxW* box = nullptr;
+    GuiMessageBox* box = nullptr;
     std::vector<std::function<void()>> script;
     std::size_t next = 0;
     bool ranOut = false;
@@ -125,7 +125,7 @@ protected:
 };
 } // namespace
 
-TEST_F(MessageBoxTest, ModalQuestionsAnswerTheKindOfTheButtonPressed)
+TEST_F(GuiMessageBoxTest, ModalQuestionsAnswerTheKindOfTheButtonPressed)
 {
     enum Action
     {
@@ -225,7 +225,7 @@ TEST_F(MessageBoxTest, ModalQuestionsAnswerTheKindOfTheButtonPressed)
     }
 }
 
-TEST_F(MessageBoxTest, EachQuestionAssignsEnterAndEscapeAfresh)
+TEST_F(GuiMessageBoxTest, EachQuestionAssignsEnterAndEscapeAfresh)
 {
     Script({Key(13)});
     ASSERT_EQ(box->ShowMessage(L"askcaption", L"asktext", 11, 11, 0, true, L""), kMessageBoxOk);
@@ -243,7 +243,7 @@ TEST_F(MessageBoxTest, EachQuestionAssignsEnterAndEscapeAfresh)
     EXPECT_EQ(box->button3->hotKeys, std::vector<std::uint16_t>{27}) << "not added twice";
 }
 
-TEST_F(MessageBoxTest, NonModalQuestionsAnswerAtOnceAndTellThePressByEvent)
+TEST_F(GuiMessageBoxTest, NonModalQuestionsAnswerAtOnceAndTellThePressByEvent)
 {
     Script({});
     EXPECT_EQ(box->ShowMessage(L"askcaption", L"asktext", 3, 4, 11, false, L""), kMessageBoxNoButton);
@@ -263,7 +263,7 @@ TEST_F(MessageBoxTest, NonModalQuestionsAnswerAtOnceAndTellThePressByEvent)
     EXPECT_EQ(told[1], 1) << "the press of button 2 is told by its event";
 }
 
-TEST_F(MessageBoxTest, TheVoicePlaysAsTheSpeechAndStopsWithTheBox)
+TEST_F(GuiMessageBoxTest, TheVoicePlaysAsTheSpeechAndStopsWithTheBox)
 {
     testsupport::FakeAudio sounds;
     sounds.AddFile(L"speech", L"ask");
@@ -303,7 +303,7 @@ TEST_F(MessageBoxTest, TheVoicePlaysAsTheSpeechAndStopsWithTheBox)
     EXPECT_TRUE(audio.IsSoundPlaying(notice));
 }
 
-TEST_F(MessageBoxTest, ShownCentredOnTheScreen)
+TEST_F(GuiMessageBoxTest, ShownCentredOnTheScreen)
 {
     Gui()->screenWidth = 1024;
     Gui()->screenHeight = 768;
@@ -314,7 +314,7 @@ TEST_F(MessageBoxTest, ShownCentredOnTheScreen)
     EXPECT_EQ(box->pixelWidth, 301);
 }
 
-TEST_F(MessageBoxTest, FoldersNoTranslationAndCustomLabels)
+TEST_F(GuiMessageBoxTest, FoldersNoTranslationAndCustomLabels)
 {
     // "notrans": the texts as they stand, no voice; the buttons still speak "global".
     EXPECT_EQ(box->ShowMessage(L"Plain caption", L"asktext", 0, 11, 11, false, GuiNoTranslation), kMessageBoxNoButton);
@@ -344,11 +344,11 @@ TEST_F(MessageBoxTest, FoldersNoTranslationAndCustomLabels)
     box->Hide();
 }
 
-TEST_F(MessageBoxTest, PartsMissingFromTheTableBecomePlaceholders)
+TEST_F(GuiMessageBoxTest, PartsMissingFromTheTableBecomePlaceholders)
 {
     WriteTable("menu/bare.txt", "Type|Name|Parent|Texture|PixelPosX|PixelPosY|PixelSizeX|PixelSizeY\n"
                                 "Text|text||x|0|0|10|10\n");
-    MessageBoxW bare(nullptr, L"bare");
+    GuiMessageBox bare(nullptr, L"bare");
     bare.createDefaultControllers = false;
     ASSERT_TRUE(bare.Init(false));
     EXPECT_EQ(bare.typeId, GuiTypeTextEditDialog);
@@ -359,12 +359,12 @@ TEST_F(MessageBoxTest, PartsMissingFromTheTableBecomePlaceholders)
     EXPECT_EQ(ConsoleLinesWith(L"could not get [text]"), 0u);
 
     // A box that is not loaded answers Cancel and shows nothing.
-    MessageBoxW unloaded(nullptr);
+    GuiMessageBox unloaded(nullptr);
     EXPECT_EQ(unloaded.ShowMessage(L"a", L"b", 0, 11, 11, true, L""), kMessageBoxCancel);
     EXPECT_FALSE(unloaded.IsShowing());
 
     std::unique_ptr<Component> placeholder(GuiFactory::Create(GuiTypeMessageBox));
-    auto* pooled = dynamic_cast<MessageBoxW*>(placeholder.get());
+    auto* pooled = dynamic_cast<GuiMessageBox*>(placeholder.get());
     ASSERT_NE(pooled, nullptr);
     EXPECT_EQ(pooled->layerName, L"messagebox");
     EXPECT_FALSE(pooled->loaded);
