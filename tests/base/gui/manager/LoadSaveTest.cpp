@@ -50,16 +50,16 @@ const char* const kTable = "Type|Name|Parent|Texture|PixelPosX|PixelPosY|PixelSi
                            "Button|cancelbutton||x|390|400|80|30\n"
                            "Button|deletebutton||x|480|400|80|30\n";
 
-const char* const kLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudio\n"
-                              "global\tYes\tYes\t\t\t\n"
-                              "global\tNo\tNo\t\t\t\n"
-                              "messagebox\tcaptionoverwritesave\tOverwrite\t\t\t\n"
-                              "messagebox\ttextoverwritesave\tReplace it?\t\t\t\n"
-                              "messagebox\tcaptiondeletesavegame\tDelete\t\t\t\n"
-                              "messagebox\ttextdeletesavegame\tDelete it?\t\t\t\n";
+const char* const kLoadSaveLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudio\n"
+                                      "global\tYes\tYes\t\t\t\n"
+                                      "global\tNo\tNo\t\t\t\n"
+                                      "messagebox\tcaptionoverwritesave\tOverwrite\t\t\t\n"
+                                      "messagebox\ttextoverwritesave\tReplace it?\t\t\t\n"
+                                      "messagebox\tcaptiondeletesavegame\tDelete\t\t\t\n"
+                                      "messagebox\ttextdeletesavegame\tDelete it?\t\t\t\n";
 
-constexpr std::int32_t kEnter = 13;
-constexpr std::int32_t kEscape = 27;
+constexpr std::int32_t kEnterKey = 13;
+constexpr std::int32_t kEscapeKey = 27;
 
 class CountCalls : public Callback<void>
 {
@@ -132,7 +132,7 @@ protected:
         folders.layoutFolders = {ProgramPathOf("menu")};
         WriteTable("menu/loadsavemenu.txt", kTable);
         WriteTable("menu/messagebox.txt", kMessageBoxTable);
-        temp.Write("lang/en.txt", Utf16LeBytes(kLanguage));
+        temp.Write("lang/en.txt", Utf16LeBytes(kLoadSaveLanguage));
         ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {ProgramPathOf("lang")}, false));
         for (const char* file : {"saves/a.sav", "saves/b.SAV", "saves/c.sav.bak", "saves/d"})
         {
@@ -266,7 +266,7 @@ TEST_F(LoadSaveTest, TypingANameMarksItsEntryAndLoadReturnsItWithTheExtension)
                 loadEnabled = dialog->loadButton->enabled;
                 saveEnabled = dialog->saveButton->enabled;
             },
-            Key(kEnter)});
+            Key(kEnterKey)});
     std::wstring name;
     std::wstring folder = saves;
     EXPECT_EQ(dialog->Run(name, folder, L"sav", L"Load a zoo", true, true, L""), LoadSave::kResultLoad);
@@ -286,7 +286,7 @@ TEST_F(LoadSaveTest, TypingANameMarksItsEntryAndLoadReturnsItWithTheExtension)
     // A typed extension stays as it is, in any case.
     for (const wchar_t* typed : {L"a.sav", L"b.SAV"})
     {
-        Script({Type(typed), Key(kEnter)});
+        Script({Type(typed), Key(kEnterKey)});
         EXPECT_EQ(dialog->Run(name, folder, L"sav", L"", true, false, L""), LoadSave::kResultLoad);
         EXPECT_EQ(name, typed);
     }
@@ -298,13 +298,13 @@ TEST_F(LoadSaveTest, OverwritingAsksAndNoKeepsTheDialogOpen)
     int resultAfterNo = -1;
     int saveSelected = 0;
     dialog->AddEventHandler(GuiEventSaveSelected, NewCallback<CountCalls>(&saveSelected));
-    Script({Type(L"a"), ClickOn(&dialog->saveButton), Key(kEscape),
+    Script({Type(L"a"), ClickOn(&dialog->saveButton), Key(kEscapeKey),
             [&]
             {
                 openAfterNo = dialog->IsShowing() || dialog->IsShown();
                 resultAfterNo = dialog->result;
             },
-            ClickOn(&dialog->saveButton), Key(kEnter)});
+            ClickOn(&dialog->saveButton), Key(kEnterKey)});
     std::wstring name;
     std::wstring folder = saves;
     EXPECT_EQ(dialog->Run(name, folder, L"sav", L"Save the zoo", false, true, L""), LoadSave::kResultSave);
@@ -315,7 +315,7 @@ TEST_F(LoadSaveTest, OverwritingAsksAndNoKeepsTheDialogOpen)
     EXPECT_EQ(Gui()->messageBoxPool.size(), 1u) << "both questions asked by one pooled box";
 
     // A new name is saved without a question.
-    Script({Type(L"new"), Key(kEnter)});
+    Script({Type(L"new"), Key(kEnterKey)});
     EXPECT_EQ(dialog->Run(name, folder, L"sav", L"", false, true, L""), LoadSave::kResultSave);
     EXPECT_EQ(name, L"new.sav");
     EXPECT_FALSE(ranOut);
@@ -325,7 +325,7 @@ TEST_F(LoadSaveTest, EscapeAndTheCloseButtonCancelWithAnEmptyName)
 {
     std::wstring name = L"before";
     std::wstring folder = saves;
-    Script({Type(L"a"), Key(kEscape)});
+    Script({Type(L"a"), Key(kEscapeKey)});
     EXPECT_EQ(dialog->Run(name, folder, L"sav", L"", true, true, L"b"), LoadSave::kResultCancel);
     EXPECT_TRUE(name.empty());
     EXPECT_FALSE(ranOut);
@@ -341,7 +341,7 @@ TEST_F(LoadSaveTest, EscapeAndTheCloseButtonCancelWithAnEmptyName)
 TEST_F(LoadSaveTest, WithoutSavingTheSaveButtonIsHiddenAndReturnOnlyLoads)
 {
     bool saveVisible = true;
-    Script({[&] { saveVisible = dialog->saveButton->visible; }, Type(L"zz"), Key(kEnter)});
+    Script({[&] { saveVisible = dialog->saveButton->visible; }, Type(L"zz"), Key(kEnterKey)});
     std::wstring name;
     std::wstring folder = saves;
     EXPECT_EQ(dialog->Run(name, folder, L"sav", L"", true, false, L""), LoadSave::kResultCancel);
@@ -368,7 +368,7 @@ TEST_F(LoadSaveTest, DeveloperModeMovesThroughFolders)
                 dialog->Update();
                 backInSub = Entries();
             },
-            Key(kEscape)});
+            Key(kEscapeKey)});
     std::wstring name;
     std::wstring folder = saves + L"\\sub\\";
     EXPECT_EQ(dialog->Run(name, folder, L"sav", L"", true, true, L"deep"), LoadSave::kResultCancel);
@@ -389,7 +389,7 @@ TEST_F(LoadSaveTest, DeveloperModeMovesThroughFolders)
                 top = Entries();
                 topFolder = dialog->folder;
             },
-            Key(kEscape)});
+            Key(kEscapeKey)});
     folder = L"saves";
     dialog->Run(name, folder, L"sav", L"", true, true, L"");
     std::filesystem::current_path(before);
@@ -401,7 +401,7 @@ TEST_F(LoadSaveTest, DeleteAsksAndRemovesTheFile)
 {
     bool deleteEnabled = false;
     Script({Type(L"b"), [&] { deleteEnabled = dialog->deleteButton->enabled; }, ClickOn(&dialog->deleteButton),
-            Key(kEnter), Key(kEscape)});
+            Key(kEnterKey), Key(kEscapeKey)});
     std::wstring name;
     std::wstring folder = saves;
     EXPECT_EQ(dialog->Run(name, folder, L"sav", L"", true, true, L""), LoadSave::kResultCancel);
@@ -412,13 +412,13 @@ TEST_F(LoadSaveTest, DeleteAsksAndRemovesTheFile)
     EXPECT_TRUE(dialog->fileName->GetText().empty());
 
     // Answered No, nothing goes.
-    Script({Type(L"a"), ClickOn(&dialog->deleteButton), Key(kEscape), Key(kEscape)});
+    Script({Type(L"a"), ClickOn(&dialog->deleteButton), Key(kEscapeKey), Key(kEscapeKey)});
     EXPECT_EQ(dialog->Run(name, folder, L"sav", L"", true, true, L""), LoadSave::kResultCancel);
     EXPECT_TRUE(std::filesystem::exists(temp.Path() / "saves" / "a.sav"));
 
     // Folder mode: Yes removes the named folder with its files.
     temp.Write("saves/sub/one.sav", "zoo");
-    Script({Type(L"sub"), ClickOn(&dialog->deleteButton), Key(kEnter), Key(kEscape)});
+    Script({Type(L"sub"), ClickOn(&dialog->deleteButton), Key(kEnterKey), Key(kEscapeKey)});
     EXPECT_EQ(dialog->Run(name, folder, L"\\", L"", true, true, L""), LoadSave::kResultCancel);
     EXPECT_FALSE(ranOut);
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "saves" / "sub"));
@@ -433,7 +433,7 @@ TEST_F(LoadSaveTest, ADeniedDeleteKeepsTheFileListed)
     {
         GTEST_SKIP() << "this file system lets every delete through";
     }
-    Script({Type(L"a"), ClickOn(&dialog->deleteButton), Key(kEnter), Key(kEscape)});
+    Script({Type(L"a"), ClickOn(&dialog->deleteButton), Key(kEnterKey), Key(kEscapeKey)});
     std::wstring name;
     std::wstring folder = saves;
     EXPECT_EQ(dialog->Run(name, folder, L"sav", L"", true, true, L""), LoadSave::kResultCancel);

@@ -35,10 +35,10 @@ const char* const kLoadSaveTable = "Type|Name|Parent|Texture|PixelPosX|PixelPosY
                                    "Button|deletebutton||x|480|420|80|30\n"
                                    "Text|deletebuttontext|||480|420|80|30\n";
 
-const char* const kLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudio\n"
-                              "global\tOk\tOkay\t\t\t\n"
-                              "global\tCancel\tCancel it\t\t\t\n"
-                              "messagebox\tname\tName the park\t\t\t\n";
+const char* const kDialogsLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudio\n"
+                                     "global\tOk\tOkay\t\t\t\n"
+                                     "global\tCancel\tCancel it\t\t\t\n"
+                                     "messagebox\tname\tName the park\t\t\t\n";
 
 class ManagerDialogsTest : public ModalScriptTest
 {
@@ -49,7 +49,7 @@ protected:
         folders.layoutFolders = {ProgramPathOf("menu")};
         WriteTable("menu/texteditdialog.txt", kTextEditDialogTable);
         WriteTable("menu/loadsavemenu.txt", kLoadSaveTable);
-        temp.Write("lang/en.txt", Utf16LeBytes(kLanguage));
+        temp.Write("lang/en.txt", Utf16LeBytes(kDialogsLanguage));
         ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {ProgramPathOf("lang")}, false));
     }
 

@@ -15,15 +15,15 @@ using namespace gui;
 
 namespace
 {
-const char* const kLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudio\n"
-                              "global\tOk\tOkay\t\t\t\n"
-                              "global\tCancel\tCancel it\t\t\t\n"
-                              "global\tYes\tYes please\t\t\t\n"
-                              "global\tNo\tNo thanks\t\t\t\n"
-                              "global\tsell\tSell all\t\t\t\n"
-                              "messagebox\tfirst\tFirst question\t\t\t\n"
-                              "messagebox\tsecond\tSecond question\t\t\t\n"
-                              "messagebox\tthird\tThird question\t\t\t\n";
+const char* const kManagerMessageBoxLanguage = "folder\tlabel\ttextual\ttextualplural\thint\taudio\n"
+                                               "global\tOk\tOkay\t\t\t\n"
+                                               "global\tCancel\tCancel it\t\t\t\n"
+                                               "global\tYes\tYes please\t\t\t\n"
+                                               "global\tNo\tNo thanks\t\t\t\n"
+                                               "global\tsell\tSell all\t\t\t\n"
+                                               "messagebox\tfirst\tFirst question\t\t\t\n"
+                                               "messagebox\tsecond\tSecond question\t\t\t\n"
+                                               "messagebox\tthird\tThird question\t\t\t\n";
 
 // What the system box was asked, and the scripted button id it answers.
 struct SystemBoxCall
@@ -49,7 +49,7 @@ protected:
         ModalScriptTest::SetUp();
         folders.layoutFolders = {ProgramPathOf("menu")};
         WriteTable("menu/messagebox.txt", kMessageBoxTable);
-        temp.Write("lang/en.txt", Utf16LeBytes(kLanguage));
+        temp.Write("lang/en.txt", Utf16LeBytes(kManagerMessageBoxLanguage));
         ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {ProgramPathOf("lang")}, false));
         g_systemBoxes.clear();
         win32::SetMessageBoxPresenter(&ScriptedSystemBox);
