@@ -1,6 +1,6 @@
 #pragma once
 // Text widths of a D3DX font, measured as one line without clipping.
-#include "base/gui/TextMeasurer.h"
+#include "base/gui/drawing/TextMeasurer.h"
 
 class ID3DXFont;
 

@@ -1,7 +1,7 @@
 #include "base/guidx/GuiDrawFormats.h"
 
 #include "base/Application/ObjectFolders.h"
-#include "base/gui/StdValues.h"
+#include "base/gui/core/StdValues.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/gdi/GdiText.h"
 

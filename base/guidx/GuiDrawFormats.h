@@ -1,7 +1,7 @@
 #pragma once
 // How GUI values reach Direct3D: colours packed as 32-bit ARGB, the GUI's text alignment bits
 // turned into the font's drawing flags, and the size GUI fonts get on a screen.
-#include "base/gui/GuiColor.h"
+#include "base/gui/core/GuiColor.h"
 
 #include <cstdint>
 

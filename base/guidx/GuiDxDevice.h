@@ -2,8 +2,8 @@
 // The GUI's hold on the Direct3D device: the device and the viewport it had at the start, the
 // GUI device operations (viewports, depth test) and the texture factory the GUI texture pool
 // makes its textures with (GuiTextureDX on this device). GUI texture code takes the device here.
-#include "base/gui/GuiDevice.h"
-#include "base/gui/GuiTextureFactory.h"
+#include "base/gui/drawing/GuiDevice.h"
+#include "base/gui/drawing/GuiTextureFactory.h"
 #include "platform/d3d9/D3D9.h"
 
 class GuiDXDevice : public gui::IGuiDevice

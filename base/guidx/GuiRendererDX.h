@@ -5,7 +5,7 @@
 // additive colour stays the same, lines and rectangles into one line batch while their width
 // stays the same. Drawing runs on the frame's render thread; fonts are added and device loss is
 // handled on the main thread while no render thread runs.
-#include "base/gui/GuiRenderer.h"
+#include "base/gui/drawing/GuiRenderer.h"
 #include "platform/d3dx9/D3DX9Core.h"
 
 #include <cstdint>

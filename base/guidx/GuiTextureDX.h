@@ -3,7 +3,7 @@
 // made elsewhere that it shows. It lets go of its device texture before a device reset and makes
 // it again by its kind afterwards (a texture made elsewhere comes back only when its owner points
 // it at one again). Reference counted: Release ends it with its last reference.
-#include "base/gui/GuiTexture.h"
+#include "base/gui/drawing/GuiTexture.h"
 #include "platform/d3d9/D3D9.h"
 
 #include <cstdint>

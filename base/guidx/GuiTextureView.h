@@ -3,7 +3,7 @@
 // developer: a picture near the top-right corner of the screen that fades in and out and hides on
 // a left press. Made on first use; Init builds it once, ShowTexture points it at a texture, and
 // showing and hiding are the caller's (Show, Hide).
-#include "base/gui/Container.h"
+#include "base/gui/components/Container.h"
 
 class NiTexture;
 class GuiTextureDX;

@@ -4,8 +4,8 @@
 
 #include "base/graphic/utilities/ColorPicker.h"
 #include "base/graphic/utilities/TriangleCollector.h"
-#include "base/gui/TextMeasurer.h"
-#include "base/gui/WrapText.h"
+#include "base/gui/drawing/TextMeasurer.h"
+#include "base/gui/drawing/WrapText.h"
 #include "bench/support/OffscreenRenderer.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"

@@ -6,7 +6,7 @@
 #include "base/ai/AIHooks.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/data/GraphicData.h"
-#include "base/gui/Manager.h"
+#include "base/gui/components/Manager.h"
 #include "base/quest/MonthChange.h"
 #include "game/ai/AppAI.h"
 #include "game/economy/UserManager.h"

@@ -43,6 +43,10 @@ AREAS = {
         "utilities", "data", "cursor", "shaders", "objects", "cameras", "lights",
         "effects", "environment", "focus", "system", "shell",
     ],
+    "base/gui": [
+        "core", "drawing", "components", "controllers", "layers", "controls", "widgets",
+        "manager", "properties", "factory",
+    ],
 }
 
 # Known upward includes still waiting for their fix, one entry per include: (file, included
