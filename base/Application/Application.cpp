@@ -1,8 +1,6 @@
 #include "base/Application/Application.h"
 
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/AudioBackendDevice.h"
-#include "base/Application/AudioSystem.h"
 #include "base/Application/DisplayModeChange.h"
 #include "base/Application/Entry.h"
 #include "base/Application/EventSystem.h"
@@ -352,19 +350,9 @@ bool Application::Initialize()
 
     LogConsoleFormat(LOGSOURCE(), L"Init AudioSystem");
     AdvanceLoadBar(L"InitAudioSystem");
-    AUDIOSYSTEM()->window = GetWindowHandle();
-    AUDIOSYSTEM()->rootFolders = m_audioFolders;
-    if ((m_appFlags & kAppFlagNoAudio) == 0)
+    if (systems.audioSystem)
     {
-        if (!AUDIOSYSTEM()->Initialize())
-        {
-            LogDebugFormat(LOGSOURCE(), L"AUDIOSYSTEM().Initialize() failed!\nStarting without AudioSystem!");
-        }
-        else
-        {
-            AUDIOSYSTEM()->device->SetDistanceScale(0.01f);
-            LogConsoleFormat(LOGSOURCE(), L"AUDIOSYSTEM initialized");
-        }
+        systems.audioSystem(*this); // the start goes on without sound
     }
 
     if (!StartExternShaders())
@@ -432,10 +420,10 @@ bool Application::Initialize()
         return false;
     }
 
-    // Applied to every playing source: first silence, then the stored volume.
-    const std::int32_t soundVolume = AUDIOSYSTEM()->soundVolumePercent;
-    AUDIOSYSTEM()->SetSoundVolume(0.0f);
-    AUDIOSYSTEM()->SetSoundVolume(static_cast<float>(soundVolume) * 0.01f);
+    if (!RunStartSteps(*this, {systems.soundVolume}))
+    {
+        return false;
+    }
 
     AdvanceLoadBar(L"InitQuestSystem");
     if (!RunStartSteps(*this, {systems.questSystem}))

@@ -1,8 +1,6 @@
 #include "base/Application/AppError.h"
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/AudioOutput.h"
-#include "base/Application/AudioSystem.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/PerformanceStatistics.h"
 #include "base/Application/PlatformSteps.h"
@@ -113,9 +111,9 @@ bool Application::TestDevice(bool& needsReset)
     }
     if (active != m_audioActive)
     {
-        if (AudioOutput* output = AUDIOSYSTEM()->GetOutput())
+        if (const auto mute = GetApplicationHooks().sound.muteOutput)
         {
-            output->SetMuted(!active);
+            mute(!active);
         }
         m_audioActive = active;
     }

@@ -3,9 +3,7 @@
 // collision, AI, audio, quests, the game's objects), in one struct the program fills and
 // installs in one call before its entry (game/main): the table of their start-up and shutdown
 // steps, the window procedure's reach into the cursor and graphic systems, the input device
-// system, the memory report's figures and the audio mixer. An entry left empty does nothing.
-#include "base/Application/AudioBackend.h"
-#include "base/Application/AudioSystem.h"
+// system, the memory report's figures and what the audio system is told. An entry left empty does nothing.
 #include "base/Application/InputDeviceSystem.h"
 #include "base/Application/PerformanceStatistics.h"
 #include "base/Application/RenderThreadHooks.h"
@@ -56,6 +54,8 @@ struct SystemSteps
         // Right after the object browser: the developer's texture view (its failure is survived).
         StartupStep textureView = nullptr;
         StartupStep loadBar = nullptr;
+        // "Init AudioSystem", after "Init PerformanceStatistics"; its result does not matter.
+        StartupStep audioSystem = nullptr;
         // "Init Extern Shaders": after the application has built the shader cache, the shader
         // system is set up on Application::GetShaderSystemFolders (ShaderHelper::SetupShaderSystem);
         // false makes the application end the start with "ShaderHelper->SetupShaderSystem()
@@ -84,6 +84,8 @@ struct SystemSteps
         StartupStep aiWeatherSystem = nullptr;
         StartupStep globalDate = nullptr;
         StartupStep calendarLogic = nullptr;
+        // The stored sound volume, between "Init CalendarLogic" and "Init QuestSystem".
+        StartupStep soundVolume = nullptr;
         StartupStep questSystem = nullptr;
         // After the input is switched on, before the start state is requested: the radar map,
         // "Init WayObjectSystem".
@@ -166,6 +168,18 @@ struct WindowProcHooks
     void (*toggleGraphic)() = nullptr;
 };
 
+// What the audio system hears of the shell: the main window's activation (its output suspends
+// and the music pauses while the window is inactive), the frame step's muting while the game is
+// not in front, and the volume options (0..1). Empty: nothing sounds different.
+struct SoundHooks
+{
+    void (*windowActivated)(bool active) = nullptr;
+    void (*muteOutput)(bool muted) = nullptr;
+    void (*musicVolume)(float volume) = nullptr;
+    void (*soundVolume)(float volume) = nullptr;
+    void (*speechVolume)(float volume) = nullptr;
+};
+
 // The start-up's load bar (the GUI's): one step further with a "loadscreen" label, and closed
 // once the start is through. Empty: the start shows no progress.
 struct LoadBarHooks
@@ -236,13 +250,8 @@ struct ApplicationHooks
     InputDeviceSystemFactory createInputDevices = nullptr;
     // The figures of the memory and statistics reports (a missing one counts 0).
     MemoryReportSources memoryReport;
-    // What the playing sounds are told when a volume changes.
-    AudioSystem::Mixer audioMixer;
-    // The audio module's device and sound index for the audio system; empty: no sound.
-    AudioBackendFactory createAudioBackend = nullptr;
-    // Whether the game is paused (the AI time's tick step is 0): sounds without keep pause with
-    // it. Empty: the game never counts as paused.
-    bool (*gamePaused)() = nullptr;
+    // What the audio system (base/audio) is told.
+    SoundHooks sound;
     // What the frame's render thread draws and what a device reset releases and restores.
     RenderFrameHooks renderFrame;
     // The exit's question and the location states' game services.

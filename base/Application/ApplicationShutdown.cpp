@@ -4,7 +4,6 @@
 // that never started.
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/AudioSystem.h"
 #include "base/Application/DirectInputSystemImpl.h"
 #include "base/Application/DisplayModeChange.h"
 #include "base/Application/EventSystem.h"
@@ -151,8 +150,6 @@ void Application::TearDownFramework()
     PERFORMANCESTATISTICS()->ReleaseResources();
     RunShutdownSteps(*this, {systems.cursorSystem, systems.graphicData, systems.guiGraphicSystem, systems.aiCodeTables,
                              systems.audioSystem});
-    // The sound device goes before the event system forgets the audio system's timed updates.
-    AUDIOSYSTEM()->Shutdown();
     DIRECTINPUTSYSTEM()->ReleaseInputSystem();
     EVENTSYSTEM()->Reset();
 }

@@ -1,7 +1,7 @@
 #include "base/Application/Options.h"
 
 #include "base/Application/AppConfig.h"
-#include "base/Application/AudioSystem.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/ToolTipSwitches.h"
 #include "base/data/IniFile.h"
@@ -124,6 +124,15 @@ std::vector<std::string> FindDamagedOptionSections(IniSections& ini, const std::
                        reason);
     }
     return damaged;
+}
+
+// A volume option reaches the audio system; without it the value only stays in the option.
+void TellVolume(void (*tell)(float), float volume)
+{
+    if (tell)
+    {
+        tell(volume);
+    }
 }
 } // namespace
 
@@ -434,17 +443,15 @@ bool Options::ApplyFrameworkOption(OptionDescriptor& option)
     }
     if (name == "Musicvolume")
     {
-        const float volume = Volume(option);
-        AUDIOSYSTEM()->musicVolumePercent = static_cast<std::int32_t>(volume * 100.0f);
-        AUDIOSYSTEM()->UpdateMusicFade(AudioSystem::kMusicChannel, volume);
+        TellVolume(GetApplicationHooks().sound.musicVolume, Volume(option));
     }
     else if (name == "Soundvolume")
     {
-        AUDIOSYSTEM()->SetSoundVolume(Volume(option));
+        TellVolume(GetApplicationHooks().sound.soundVolume, Volume(option));
     }
     else if (name == "Speechvolume")
     {
-        AUDIOSYSTEM()->SetSpeechVolume(Volume(option));
+        TellVolume(GetApplicationHooks().sound.speechVolume, Volume(option));
     }
     else if (name == "TextureFilter")
     {

@@ -1,7 +1,6 @@
 #include "base/Application/PerformanceStatistics.h"
 
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/AudioSystem.h"
 #include "base/Application/EventSystem.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/utils/SafeSave.h"
@@ -206,8 +205,7 @@ void CPerformanceStatistics::ReleaseResources()
 std::string CPerformanceStatistics::BuildMemoryReport()
 {
     GameObjectManager* objects = GAMEOBJECTMANAGER();
-    // The audio system's share is a fixed figure; asking makes sure it exists.
-    AUDIOSYSTEM();
+    // The audio system's share is a fixed figure.
     const auto ofKind = [this](std::uint32_t kind)
     { return Sources().castCountOfKind ? Sources().castCountOfKind(kind) : 0u; };
 

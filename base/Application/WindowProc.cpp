@@ -150,7 +150,10 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         EVENTSYSTEM()->ClearHeldKeys();
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_ACTIVATE:
-        AUDIOSYSTEM()->OnWindowActivation(LOWORD(wParam) != WA_INACTIVE);
+        if (const auto activated = GetApplicationHooks().sound.windowActivated)
+        {
+            activated(LOWORD(wParam) != WA_INACTIVE);
+        }
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_GETMINMAXINFO:
         if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam))

@@ -1,11 +1,9 @@
 #pragma once
 // What the graphics need of the systems above them, in one struct the program installs in one
-// call before its entry (game/main): the AI framework's animation-code table, which the actor
-// graphics follow for missing sequences and for the codes that get foot-down events, what the
-// synchronisation with game objects reads of the weather and of the collision records, and the
-// game-object layer that makes, activates and destroys the indication objects. An entry left
-// empty answers as if the system behind it had nothing to say (no fallback, no foot-down codes,
-// no snow, no collision record, no clock) or, for the indication objects, makes none.
+// call before its entry (game/main): what the synchronisation with game objects reads of the
+// weather and of the collision records, and the game-object layer that makes, activates and
+// destroys the indication objects. An entry left empty answers as if the system behind it had
+// nothing to say (no snow, no collision record) or, for the indication objects, makes none.
 #include "base/GameObject/VariableTypes.h"
 
 #include <cstdint>
@@ -18,10 +16,6 @@ class NiAVObject;
 
 struct GraphicHooks
 {
-    // The code an animation falls back to when the actor has no sequence for it.
-    AnimCode (*animationFallback)(AnimCode code) = nullptr;
-    // The code's movement class; class 2 (the walking kinds) gets the foot-down text keys.
-    std::int32_t (*animationClass)(AnimCode code) = nullptr;
     // The indication objects are game objects of the layer above: made (into `out`, which it
     // answers), activated and destroyed only through these.
     GameObjectPtr& (*createIndicationObject)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder,
@@ -34,9 +28,6 @@ struct GraphicHooks
     const void* (*collisionRecord)(GameObject& object) = nullptr;
     // A new visual of that record (the caller holds it); empty or null: none.
     NiAVObject* (*collisionVisual)(GameObject& object) = nullptr;
-    // The AI clock's game time in seconds (tick count x tick length); empty: the graphic
-    // system's last scene time.
-    float (*gameTime)() = nullptr;
 };
 
 // Replaces every hook at once; GraphicHooks{} brings back the empty entries.

@@ -3,7 +3,7 @@
 // controller's per-bone factors. Sequences loaded on demand are tracked so that those which end
 // can be discarded from the actor again (GraphicObjectKFMUpdate.cpp).
 #include "base/Application/EventSystem.h"
-#include "base/graphic/GraphicHooks.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/graphic/GraphicObjectKFM.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 
@@ -139,12 +139,11 @@ void GraphicObjectKFM::RequestSequence(std::int32_t id, bool restart)
         actorManager->Reset();
     }
     // The fallback table has cycles, so the walk is bounded, not followed to its end.
-    const GraphicHooks& hooks = GetGraphicHooks();
     std::int32_t wanted = id;
     bool found = FetchSequence(wanted);
-    for (int step = 0; !found && step < kMaxFallbacks && hooks.animationFallback; ++step)
+    for (int step = 0; !found && step < kMaxFallbacks; ++step)
     {
-        wanted = hooks.animationFallback(wanted);
+        wanted = AnimCodes::GetFallback(wanted);
         found = FetchSequence(wanted);
     }
     if (!found)

@@ -1,9 +1,9 @@
 // Loading an actor graphic: the actor's clone, its preloaded sequences, the cast geometry and
 // variant nodes by the cast's naming rules, the bone-level node, the shaders and textures of the
 // geometry, and the foot-down events of the walking animations.
+#include "base/GameObject/AnimCodes.h"
 #include "base/graphic/GraphicData.h"
 #include "base/graphic/GraphicDataEntry.h"
-#include "base/graphic/GraphicHooks.h"
 #include "base/graphic/GraphicObjectKFM.h"
 #include "base/graphic/SceneGraphVisitors.h"
 #include "base/utils/LogFormat.h"
@@ -171,20 +171,16 @@ bool GraphicObjectKFM::LoadFromEntry(GraphicDataEntry* entry, const std::wstring
     updateFlags |= kUpdateTransform | kUpdatePropertyStates | kUpdateEffectStates;
 
     actorManager->SetCallbackObject(this);
-    const GraphicHooks& hooks = GetGraphicHooks();
-    if (hooks.animationClass)
+    for (std::int32_t code = 0; code < kAnimationCodeCount; ++code)
     {
-        for (std::int32_t code = 0; code < kAnimationCodeCount; ++code)
+        if (AnimCodes::GetClass(code) != kAnimClassGround)
         {
-            if (hooks.animationClass(code) != 2)
-            {
-                continue;
-            }
-            for (const char* key : kFootDownKeys)
-            {
-                actorManager->AddEventCallback(NiActorManager::TEXT_KEY_EVENT,
-                                               static_cast<NiActorManager::SequenceID>(code), key);
-            }
+            continue;
+        }
+        for (const char* key : kFootDownKeys)
+        {
+            actorManager->AddEventCallback(NiActorManager::TEXT_KEY_EVENT,
+                                           static_cast<NiActorManager::SequenceID>(code), key);
         }
     }
     return true;

@@ -6,12 +6,12 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/graphic/CameraSystemImpl.h"
-#include "base/graphic/GraphicHooks.h"
 #include "base/graphic/GraphicObject.h"
 #include "base/graphic/GraphicSystemImpl.h"
 #include "base/graphic/PlantObjectRenderer.h"
 #include "base/graphic/PlantSystem.h"
 #include "base/graphic/SceneGraphVisitors.h"
+#include "base/time/AITime.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/main/scene/NiNode.h"
 
@@ -33,8 +33,7 @@ GraphicObject* GraphicSystemImpl::FindGraphic(std::uint32_t objectId) const
 
 float GraphicSystemImpl::GameTime() const
 {
-    const GraphicHooks& hooks = GetGraphicHooks();
-    return hooks.gameTime ? hooks.gameTime() : time;
+    return static_cast<float>(AITIME()->GameSeconds());
 }
 
 GraphicObject* GraphicSystemImpl::HangingParentGraphic(GameObject& object) const

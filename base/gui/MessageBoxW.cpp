@@ -1,7 +1,7 @@
 #include "base/gui/MessageBoxW.h"
 
-#include "base/Application/AudioSystem.h"
 #include "base/Application/LanguageImpl.h"
+#include "base/audio/AudioSystem.h"
 #include "base/gui/Button.h"
 #include "base/gui/StandardButtonControllers.h"
 #include "base/gui/StdValues.h"

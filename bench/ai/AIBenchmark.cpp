@@ -6,10 +6,10 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/ai/AIController.h"
 #include "base/ai/AISystemImpl.h"
-#include "base/ai/AITime.h"
-#include "base/ai/CDateImpl.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 

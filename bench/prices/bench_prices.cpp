@@ -1,12 +1,12 @@
 // The visitors' verdicts and payments as the visitor AI asks them, thousands of times every few
 // AI ticks: whether a visitor uses a shop with 8 items, and one purchase. The item types come
 // from a table like the AI hub's (one hash lookup per question).
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/economy/EcoSimImpl.h"

@@ -3,12 +3,12 @@
 // the ground under a 600 x 600 building, a survey of radius 1,000 with all six requests among
 // plants, animals, decorations and dung, and the overlay update of one of 20 open heat radiators.
 #include "TempFolder.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/GroundSurfaceManager.h"

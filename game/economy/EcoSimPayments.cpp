@@ -4,7 +4,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/data/AttachmentItem.h"
 #include "base/data/DataObjectRef.h"
 #include "base/utils/LogFormat.h"

@@ -6,15 +6,13 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/AIStartSteps.h"
-#include "base/ai/AITime.h"
-#include "base/ai/AITimeGraphicHooks.h"
 #include "base/ai/AIWeatherStartSteps.h"
-#include "base/ai/AnimCodeGraphicHooks.h"
 #include "base/ai/CollisionGraphicHooks.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/ObjectPathHooks.h"
 #include "base/ai/WeatherGraphicHooks.h"
-#include "base/audio/OpenALAudioBackend.h"
+#include "base/audio/AudioHooks.h"
+#include "base/audio/AudioSystemStart.h"
 #include "base/data/DataHooks.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/CursorSystemSteps.h"
@@ -31,6 +29,8 @@
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainStartSteps.h"
+#include "base/time/AITime.h"
+#include "base/time/CalendarStartSteps.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
@@ -103,16 +103,21 @@ void InstallModuleHooks()
     InstallTerrainHooks(terrain);
 
     GraphicHooks graphics;
-    AddAnimCodeGraphicHooks(graphics);
     AddIndicationObjectHooks(graphics);
     AddWeatherGraphicHooks(graphics);
     AddCollisionGraphicHooks(graphics);
-    AddAITimeGraphicHooks(graphics);
     InstallGraphicHooks(graphics);
 
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;
-    AddAudioBackend(application);
+    AddAudioApplicationHooks(application);
+    application.steps.start.audioSystem = &StartAudioSystem;
+    application.steps.start.soundVolume = &ApplySoundVolume;
+    application.steps.shutdown.audioSystem = &ShutdownAudioSystem;
+    application.steps.start.globalDate = &StartGlobalDate;
+    application.steps.start.calendarLogic = &StartCalendarLogic;
+    application.steps.shutdown.globalDate = &ShutdownGlobalDate;
+    application.steps.shutdown.calendarLogic = &ShutdownCalendarLogic;
     gui::AddGuiSteps(application.steps);
     gui::AddGuiLoadBarHooks(application.loadBar);
     gui::AddGuiStateHooks(application.states);
@@ -145,10 +150,12 @@ void InstallModuleHooks()
     AddGraphicApplicationHooks(application.steps);
     gui::AddGuiFrameHooks(application.steps);
 
-    // Sounds without keep pause while the AI time stands (game speed 0).
-    application.gamePaused = [] { return AITIME()->StepsPerTick() == 0; };
-
     InstallApplicationHooks(std::move(application));
+
+    AudioHooks audio;
+    // Sounds without keep pause while the AI time stands (game speed 0).
+    audio.gamePaused = [] { return AITIME()->StepsPerTick() == 0; };
+    InstallAudioHooks(audio);
 }
 } // namespace
 

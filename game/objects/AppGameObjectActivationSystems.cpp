@@ -6,7 +6,6 @@
 #include "base/Network/NetMessages/ClientObjectMessages.h"
 #include "base/Network/NetMessages/LocationServiceObjectMessages.h"
 #include "base/ai/AISystemImpl.h"
-#include "base/ai/AITime.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/data/GraphicVariables.h"
 #include "base/graphic/CameraSystemImpl.h"
@@ -14,6 +13,7 @@
 #include "base/graphic/LightSystemImpl.h"
 #include "base/quest/DayChange.h"
 #include "base/quest/QuestSystem.h"
+#include "base/time/AITime.h"
 #include "game/objects/AppGameObjectHooks.h"
 
 namespace

@@ -2,7 +2,6 @@
 // dependants, and the linked pieces that cannot stand without it. The cascade over linked pieces
 // runs on an explicit stack in the order a recursion would take, so a long chain of pieces that
 // each need the next does not exhaust the call stack.
-#include "base/Application/AudioSystem.h"
 #include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
@@ -12,6 +11,7 @@
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/Network/LocationServiceLocationManager.h"
 #include "base/Network/NetMessages/ClientObjectMessages.h"
+#include "base/audio/AudioSystem.h"
 #include "base/graphic/CFocusSystemImpl.h"
 #include "base/quest/ObjectDestroyed.h"
 #include "base/quest/QuestSystem.h"

@@ -1,8 +1,9 @@
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/AudioOutput.h"
-#include "base/Application/AudioSystem.h"
 #include "base/Application/PerformanceStatistics.h"
 #include "base/Application/RenderThread.h"
+#include "base/audio/AudioHooks.h"
+#include "base/audio/AudioOutput.h"
+#include "base/audio/AudioSystem.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/scene/NiCamera.h"
 #include "platform/d3d9/D3D9.h"
@@ -140,6 +141,10 @@ protected:
         services.sleep = [this](DWORD milliseconds) { sleeps.push_back(milliseconds); };
         services.readTimer = [this] { return clock.empty() ? 0.0f : TakeClock(); };
         app->SetFrameServices(services);
+        // The frame's muting reaches the audio system's output.
+        ApplicationHooks hooks;
+        AddAudioApplicationHooks(hooks);
+        InstallApplicationHooks(hooks);
     }
     void TearDown() override
     {

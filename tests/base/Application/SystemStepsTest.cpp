@@ -4,6 +4,8 @@
 // the application's own failing steps end it or go on with their texts.
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
+#include "base/audio/AudioSystem.h"
+#include "base/audio/AudioSystemStart.h"
 
 #include "FakeAudioDevice.h"
 #include "TempFolder.h"
@@ -237,7 +239,8 @@ protected:
         hooks.loadBar.advance = &TraceLoadBar;
         AddRendererSources(hooks.memoryReport);
         // A sound device in memory: the start shows the audio system initialised.
-        hooks.createAudioBackend = []() -> std::unique_ptr<AudioBackend>
+        hooks.steps.start.audioSystem = &StartAudioSystem;
+        AUDIOSYSTEM()->backendFactory = []() -> std::unique_ptr<AudioBackend>
         { return std::make_unique<testsupport::FakeAudioBackend>(); };
         InstallApplicationHooks(std::move(hooks));
         g_ran.clear();
@@ -497,7 +500,8 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
         hooks.loadBar.advance = &TraceLoadBar;
         AddRendererSources(hooks.memoryReport);
         // A sound device in memory: the start shows the audio system initialised.
-        hooks.createAudioBackend = []() -> std::unique_ptr<AudioBackend>
+        hooks.steps.start.audioSystem = &StartAudioSystem;
+        AUDIOSYSTEM()->backendFactory = []() -> std::unique_ptr<AudioBackend>
         { return std::make_unique<testsupport::FakeAudioBackend>(); };
         InstallApplicationHooks(std::move(hooks));
         ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceConsole));

@@ -8,8 +8,8 @@
 #include "base/GameObject/ObjectInfluence.h"
 #include "base/ai/AIHooks.h"
 #include "base/ai/AISystemImpl.h"
-#include "base/ai/AITime.h"
 #include "base/ai/ActorController.h"
+#include "base/time/AITime.h"
 
 #include <functional>
 #include <set>

@@ -1,9 +1,8 @@
 #include "AudioSystemFixture.h"
 
 #include "OpenALTestSetup.h"
-#include "base/Application/AudioSystem.h"
 #include "base/Application/EventSystem.h"
-#include "base/audio/OpenALAudioBackend.h"
+#include "base/audio/AudioSystem.h"
 #include "base/data/DataImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
@@ -23,10 +22,6 @@ void RecordAudioDebug(std::wstring line)
 
 void AudioSystemFixture::SetUp()
 {
-    m_savedHooks = GetApplicationHooks();
-    ApplicationHooks hooks = m_savedHooks;
-    AddAudioBackend(hooks);
-    InstallApplicationHooks(hooks);
     g_audioDebugLines.clear();
     ErrorImpl* log = ERROR();
     log->debugEnabled = true;
@@ -44,7 +39,6 @@ void AudioSystemFixture::TearDown()
     log->SetDebugHook(nullptr);
     log->debugEnabled = false;
     g_audioDebugLines.clear();
-    InstallApplicationHooks(m_savedHooks);
 }
 
 void AudioSystemFixture::WriteSound(const std::string& relative, std::size_t samples) const

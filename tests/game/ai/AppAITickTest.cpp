@@ -4,10 +4,10 @@
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/ai/AISystemImpl.h"
-#include "base/ai/AITime.h"
 #include "base/ai/AIWeatherSystemImpl.h"
-#include "base/ai/CDateImpl.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
 

@@ -3,7 +3,6 @@
 #include "FakeAudioDevice.h"
 #include "TempFolder.h"
 
-#include "base/Application/AudioSystem.h"
 #include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
@@ -14,6 +13,7 @@
 #include "base/Network/NetConnection.h"
 #include "base/Network/NetMessages/ClientObjectMessages.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "base/audio/AudioSystem.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/utils/Callback.h"
