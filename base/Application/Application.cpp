@@ -78,13 +78,7 @@ void ShowStartFailure(const std::wstring& caption, const std::wstring& text, boo
 {
     // No button, OK, no button.
     const int codes[3] = {11, 0, 11};
-    const ErrorReporterHooks& hooks = GetApplicationHooks().errorReporter;
-    if (beforeGui && hooks.systemBox)
-    {
-        hooks.systemBox(caption, text, codes);
-        return;
-    }
-    if (!beforeGui && hooks.box && hooks.box(caption, text, codes) >= 0)
+    if (beforeGui ? AskGuiSystemBox(caption, text, codes) : ShowGuiErrorBox(caption, text, codes) >= 0)
     {
         return;
     }
@@ -134,8 +128,7 @@ void Application::ReadStartOptionsFile(const std::wstring& path)
     m_developerWord = ReadDeveloperWord(ini, m_developerWord);
     m_appFlags |= ReadStartWords(ini, m_developerWord);
     ReadStartOptions(ini);
-    const SystemSteps::Start& systems = GetApplicationHooks().steps.start;
-    RunStartSteps(*this, {systems.graphicDeveloperMode, systems.questDeveloperMode});
+    TellDeveloperMode(*this);
 }
 
 bool Application::SetupUserFolders(bool useDocuments)
@@ -171,7 +164,7 @@ bool Application::SetupUserFolders(bool useDocuments)
 
 bool Application::Initialize()
 {
-    const SystemSteps::Start& systems = GetApplicationHooks().steps.start;
+    const SystemSteps::Start& systems = ApplicationHooks::Get().steps.start;
     Stopwatch stopwatch;
     ERROR()->consoleEnabled = true;
     LogConsoleWString(LOGSOURCE(), L"Start #", m_applicationName);
@@ -496,10 +489,7 @@ bool Application::Initialize()
     }
 
     AdvanceLoadBar(L"InitSuccessful");
-    if (const auto close = GetApplicationHooks().loadBar.close)
-    {
-        close();
-    }
+    CloseStartupLoadBar();
     LogConsoleULong(LOGSOURCE(), L"Size of the hashkeycache (in bytes): #",
                     static_cast<std::uint32_t>(KEYREGISTRY()->GetMemorySize()));
     LogConsoleString(LOGSOURCE(), L"Application::Initialize succeeded, setting state: #", m_startState);
@@ -545,11 +535,7 @@ void Application::ShowIntro()
     {
         return;
     }
-    const auto setCursor = GetApplicationHooks().windowProcedure.setCursor;
-    if (setCursor)
-    {
-        setCursor(kCursorHidden, false);
-    }
+    SetCursorShape(kCursorHidden, false);
     if (m_config.fullscreen)
     {
         // The result does not matter: a failed change is logged and the game goes on.
@@ -558,18 +544,12 @@ void Application::ShowIntro()
         Sleep(kDisplaySettleMilliseconds);
     }
     PlayIntroVideos("intro", m_config.screenWidth, m_config.screenHeight, m_config.fullscreen);
-    if (setCursor)
-    {
-        setCursor(WindowProcHooks::kCursorNormal, true);
-    }
+    SetCursorShape(WindowProcHooks::kCursorNormal, true);
 }
 
 void Application::AdvanceLoadBar(const std::wstring& label)
 {
-    if (const auto advance = GetApplicationHooks().loadBar.advance)
-    {
-        advance(label);
-    }
+    AdvanceStartupLoadBar(label);
 }
 
 void Application::SetupGuiLayoutFolders()

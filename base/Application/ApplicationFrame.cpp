@@ -111,10 +111,7 @@ bool Application::TestDevice(bool& needsReset)
     }
     if (active != m_audioActive)
     {
-        if (const auto mute = GetApplicationHooks().sound.muteOutput)
-        {
-            mute(!active);
-        }
+        MuteSound(!active);
         m_audioActive = active;
     }
     return skip;
@@ -215,17 +212,10 @@ void Application::LimitFrameRate()
 
 bool Application::OnDeviceReset(bool before)
 {
-    const RenderFrameHooks& hooks = GetApplicationHooks().renderFrame;
-    if (hooks.guiRendererDevice)
-    {
-        hooks.guiRendererDevice(before);
-    }
+    ResetGuiRendererDevice(before);
     OutputDebugStringA(before ? "device reset before...\n" : "device reset after...\n");
     LogConsoleFormat(LOGSOURCE(), before ? L"Device reset before...\n" : L"Device reset after...\n");
-    if (hooks.guiTextureDevice)
-    {
-        hooks.guiTextureDevice(before);
-    }
+    ResetGuiTextureDevice(before);
     bool ok = true;
     if (before)
     {
@@ -235,13 +225,10 @@ bool Application::OnDeviceReset(bool before)
     {
         ok = PERFORMANCESTATISTICS()->RecreateQuery();
     }
-    if (hooks.graphicSystemDevice)
+    ok = ResetGraphicSystemDevice(before) && ok;
+    if (!before)
     {
-        ok = hooks.graphicSystemDevice(before) && ok;
-    }
-    if (!before && hooks.weatherDevice)
-    {
-        ok = hooks.weatherDevice() && ok;
+        ok = ResetWeatherDevice() && ok;
     }
     return ok;
 }

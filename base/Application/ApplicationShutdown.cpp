@@ -76,7 +76,7 @@ void Application::Shutdown()
     clock.Stage(L"framework");
     ShutdownStates();
 
-    RunShutdownSteps(*this, {GetApplicationHooks().steps.shutdown.renderer});
+    RunShutdownSteps(*this, {ApplicationHooks::Get().steps.shutdown.renderer});
     ReleaseRenderer();
     clock.Stage(L"states and renderer");
     ActiveContentPacks().clear();
@@ -131,7 +131,7 @@ void Application::PlayExtro()
 
 void Application::TearDownFramework()
 {
-    const SystemSteps::Shutdown& systems = GetApplicationHooks().steps.shutdown;
+    const SystemSteps::Shutdown& systems = ApplicationHooks::Get().steps.shutdown;
     THREADMANAGER()->Stop();
     RunShutdownSteps(*this, {systems.mirrorWaterAndShadows, systems.guiLayersAndTextures, systems.fonts});
     RemoveFonts();

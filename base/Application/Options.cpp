@@ -125,15 +125,6 @@ std::vector<std::string> FindDamagedOptionSections(IniSections& ini, const std::
     }
     return damaged;
 }
-
-// A volume option reaches the audio system; without it the value only stays in the option.
-void TellVolume(void (*tell)(float), float volume)
-{
-    if (tell)
-    {
-        tell(volume);
-    }
-}
 } // namespace
 
 Options* OPTIONS()
@@ -443,15 +434,15 @@ bool Options::ApplyFrameworkOption(OptionDescriptor& option)
     }
     if (name == "Musicvolume")
     {
-        TellVolume(GetApplicationHooks().sound.musicVolume, Volume(option));
+        TellMusicVolume(Volume(option));
     }
     else if (name == "Soundvolume")
     {
-        TellVolume(GetApplicationHooks().sound.soundVolume, Volume(option));
+        TellSoundVolume(Volume(option));
     }
     else if (name == "Speechvolume")
     {
-        TellVolume(GetApplicationHooks().sound.speechVolume, Volume(option));
+        TellSpeechVolume(Volume(option));
     }
     else if (name == "TextureFilter")
     {

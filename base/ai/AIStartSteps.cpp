@@ -1,16 +1,18 @@
 #include "base/ai/AIStartSteps.h"
 
-#include "base/Application/ApplicationHooks.h"
+include "base/Application/ApplicationHooks.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/ai/AIHooks.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/ObjectScanController.h"
 #include "base/time/AITime.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 
-bool StartAICodeTables(Application&)
+    bool
+    StartAICodeTables(Application&)
 {
     // The need keys are registered after the animation keys; both orders fix key ids.
     AnimCodes::InitializeTables();

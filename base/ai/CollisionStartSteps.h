@@ -1,13 +1,12 @@
 #pragma once
 // The collision system's share of the program: its start-up step ("Init Collision System": the
 // obstacle ladder, the pass-under and step-over heights of the walking shapes, the path search
-// callback's frequency and budget), its shutdown share, the placement of attached objects
-// through it, and its figure in the memory report. The program installs them (game/main).
+// callback's frequency and budget), its shutdown share and the placement of attached objects
+// through it. Its figure in the memory report is declared in AIHooks.h.
 #include "base/GameObject/VariableTypes.h"
 
 class Application;
 class GameObject;
-struct MemoryReportSources;
 struct SystemSteps;
 
 bool StartCollisionSystem(Application& application);
@@ -19,4 +18,3 @@ void PlaceThroughCollisionSystem(GameObject& object, const Vec3f& position, floa
 bool PlaceXYThroughCollisionSystem(GameObject& object, float x, float y);
 
 void AddCollisionSteps(SystemSteps& steps);
-void AddCollisionReportSources(MemoryReportSources& sources);

@@ -6,11 +6,6 @@
 
 namespace
 {
-AudioHooks& InstalledHooks()
-{
-    static AudioHooks hooks;
-    return hooks;
-}
 
 void MuteOutput(bool muted)
 {
@@ -42,25 +37,15 @@ void SetSpeechVolume(float volume)
 }
 } // namespace
 
-void InstallAudioHooks(const AudioHooks& hooks)
-{
-    InstalledHooks() = hooks;
-}
-
-const AudioHooks& GetAudioHooks()
-{
-    return InstalledHooks();
-}
-
 bool IsGamePaused()
 {
-    const auto paused = GetAudioHooks().gamePaused;
+    const auto paused = AudioHooks::Get().gamePaused;
     return paused && paused();
 }
 
 void TellMusicFade(std::int32_t channel, float volume)
 {
-    if (const auto fade = GetAudioHooks().musicFade)
+    if (const auto fade = AudioHooks::Get().musicFade)
     {
         fade(channel, volume);
     }

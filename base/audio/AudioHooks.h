@@ -2,11 +2,12 @@
 // What the audio system needs of the game above it, in one table the program installs in one
 // call at start-up (game/main), and what the audio system puts into the application shell's
 // table. An empty entry answers as a game that never pauses and a music without listeners.
+#include "platform/win32/HookTable.h"
 #include <cstdint>
 
 struct ApplicationHooks;
 
-struct AudioHooks
+struct AudioHooks : HookTable<AudioHooks>
 {
     // Whether the game is paused (the AI time's tick step is 0): sounds without keep pause with
     // it. Empty: the game never counts as paused.
@@ -14,10 +15,6 @@ struct AudioHooks
     // What the music is told when a channel's fade level changes. Empty: nothing.
     void (*musicFade)(std::int32_t channel, float volume) = nullptr;
 };
-
-// Replaces every hook at once; AudioHooks{} brings back the empty entries.
-void InstallAudioHooks(const AudioHooks& hooks);
-const AudioHooks& GetAudioHooks();
 
 // The entries as the audio system calls them, each with its empty answer.
 bool IsGamePaused();

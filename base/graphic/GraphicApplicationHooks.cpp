@@ -1,4 +1,4 @@
-#include "base/graphic/GraphicApplicationHooks.h"
+#include "base/graphic/GraphicHooks.h"
 
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"

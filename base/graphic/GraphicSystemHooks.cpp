@@ -1,4 +1,4 @@
-#include "base/graphic/GraphicSystemHooks.h"
+#include "base/graphic/GraphicHooks.h"
 
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/PerformanceStatistics.h"

@@ -1,4 +1,4 @@
-#include "base/graphic/GroundTerrainHooks.h"
+#include "base/graphic/GraphicHooks.h"
 
 #include "base/graphic/GroundSurfaceManager.h"
 #include "base/graphic/GroundViewer.h"

@@ -18,10 +18,7 @@ constexpr int kCursorNormal = 2;
 
 void SetCursorForced(int cursor)
 {
-    if (const auto setCursor = GetApplicationHooks().windowProcedure.setCursor)
-    {
-        setCursor(cursor, true);
-    }
+    SetCursorShape(cursor, true);
 }
 
 using Listener = bool (Manager::*)(const EventData&);

@@ -1,27 +1,8 @@
 #include "base/terrain/TerrainHooks.h"
 
-namespace
-{
-TerrainHooks& InstalledTerrainHooks()
-{
-    static TerrainHooks hooks;
-    return hooks;
-}
-} // namespace
-
-void InstallTerrainHooks(const TerrainHooks& hooks)
-{
-    InstalledTerrainHooks() = hooks;
-}
-
-const TerrainHooks& GetTerrainHooks()
-{
-    return InstalledTerrainHooks();
-}
-
 void InvalidateGroundSurfaces(const std::set<std::int32_t>& points)
 {
-    if (auto hook = GetTerrainHooks().invalidateSurfaces)
+    if (auto hook = TerrainHooks::Get().invalidateSurfaces)
     {
         hook(points);
     }
@@ -29,7 +10,7 @@ void InvalidateGroundSurfaces(const std::set<std::int32_t>& points)
 
 void InvalidateGroundHeights(const std::set<std::int32_t>& points)
 {
-    if (auto hook = GetTerrainHooks().invalidateHeights)
+    if (auto hook = TerrainHooks::Get().invalidateHeights)
     {
         hook(points);
     }
@@ -37,7 +18,7 @@ void InvalidateGroundHeights(const std::set<std::int32_t>& points)
 
 void InvalidateGroundOverlay(const std::set<std::int32_t>& points)
 {
-    if (auto hook = GetTerrainHooks().invalidateOverlay)
+    if (auto hook = TerrainHooks::Get().invalidateOverlay)
     {
         hook(points);
     }
@@ -45,7 +26,7 @@ void InvalidateGroundOverlay(const std::set<std::int32_t>& points)
 
 void InvalidateGroundExterior(const std::set<std::int32_t>& points)
 {
-    if (auto hook = GetTerrainHooks().invalidateExterior)
+    if (auto hook = TerrainHooks::Get().invalidateExterior)
     {
         hook(points);
     }
@@ -53,24 +34,24 @@ void InvalidateGroundExterior(const std::set<std::int32_t>& points)
 
 bool IsGroundCellDiagonalTurned(std::int32_t index)
 {
-    auto hook = GetTerrainHooks().isCellDiagonalTurned;
+    auto hook = TerrainHooks::Get().isCellDiagonalTurned;
     return hook && hook(index);
 }
 
 std::uint32_t GroundSurfaceCount()
 {
-    auto hook = GetTerrainHooks().groundSurfaceCount;
+    auto hook = TerrainHooks::Get().groundSurfaceCount;
     return hook ? hook() : 0;
 }
 
 std::uint32_t GroundSurfaceIndex(const std::wstring& name)
 {
-    auto hook = GetTerrainHooks().groundSurfaceIndex;
+    auto hook = TerrainHooks::Get().groundSurfaceIndex;
     return hook ? hook(name) : 0;
 }
 
 GroundSurfaceRoles GetGroundSurfaceRoles()
 {
-    auto hook = GetTerrainHooks().groundSurfaceRoles;
+    auto hook = TerrainHooks::Get().groundSurfaceRoles;
     return hook ? hook() : GroundSurfaceRoles{};
 }

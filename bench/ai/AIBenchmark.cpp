@@ -57,7 +57,7 @@ public:
         SetLogFolder(ProgramPathOf(m_folder) + L"\\");
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         DataImpl* store = DATA();
         store->SetProgramFolder(ProgramPathOf(m_folder));
         store->AddObjectFolder(L"init");
@@ -85,7 +85,7 @@ public:
         AISYSTEM()->Shutdown();
         GAMEOBJECTMANAGER()->Clear();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }

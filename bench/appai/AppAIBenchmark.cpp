@@ -106,7 +106,7 @@ public:
         ERROR()->debugEnabled = false;
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         AnimCodes::InitializeTables();
         NeedCodes::InitializeTables();
         DataImpl* store = DATA();
@@ -121,7 +121,7 @@ public:
         DestroySingletons();
         NeedCodes::ReleaseTables();
         AnimCodes::ReleaseTables();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }

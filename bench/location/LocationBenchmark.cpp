@@ -46,7 +46,7 @@ public:
         SetLogFolder(m_folder.ProgramPath() + L"\\");
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         m_folder.Write("init/datatypes.ini",
                        "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
                        "maxterrainheight = float\nplateaustepheight = float\nwaterleakage = float\n"
@@ -92,7 +92,7 @@ public:
     ~BenchLocation()
     {
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         UnregisterPathFindingModule();
     }
 

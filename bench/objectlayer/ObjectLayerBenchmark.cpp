@@ -36,7 +36,7 @@ public:
         GameObjectHooks hooks;
         AddDataStoreHooks(hooks);
         AddAppGameObjectHooks(hooks);
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
         AnimCodes::InitializeTables();
         NeedCodes::InitializeTables();
         m_folder.Write("init/datatypes.ini", "animal = bool\nvisitor = bool\nfence = bool\nprice = long\n"
@@ -60,7 +60,7 @@ public:
         NeedCodes::ReleaseTables();
         AnimCodes::ReleaseTables();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
 
 private:

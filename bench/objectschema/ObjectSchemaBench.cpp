@@ -85,7 +85,7 @@ public:
         NeedCodes::ReleaseTables();
         AnimCodes::ReleaseTables();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
     SchemaData(const SchemaData&) = delete;
     SchemaData& operator=(const SchemaData&) = delete;
@@ -99,7 +99,7 @@ public:
         {
             hooks.registerVariables = &AppGameObject::RegisterVariablesHook;
         }
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
     }
 
 private:

@@ -11,8 +11,8 @@
 #include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
+#include "base/graphic/GraphicHooks.h"
 #include "base/graphic/GroundSurfaceManager.h"
-#include "base/graphic/GroundTerrainHooks.h"
 #include "base/graphic/GroundViewer.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
@@ -37,7 +37,7 @@ public:
         SetLogFolder(m_folder.ProgramPath() + L"\\");
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         std::string types = "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
                             "maxterrainheight = float\nplateaustepheight = float\nwaterleakage = float\n"
                             "soluble = bool\ndefaultirrigation = float\n";
@@ -66,7 +66,7 @@ public:
         GROUNDSURFACEMANAGER()->Initialize(L"");
         TerrainHooks hooks;
         AddGroundTerrainHooks(hooks);
-        InstallTerrainHooks(hooks);
+        TerrainHooks::Install(hooks);
         TerrainImpl* terrain = TERRAIN();
         terrain->waterSimulationFailed = false;
         terrain->Initialize(16, 17, 200.0f, 1);
@@ -86,8 +86,8 @@ public:
         AnimCodes::ReleaseTables();
         NeedCodes::ReleaseTables();
         DestroySingletons();
-        InstallTerrainHooks(TerrainHooks{});
-        InstallGameObjectHooks(GameObjectHooks{});
+        TerrainHooks::Reset();
+        GameObjectHooks::Reset();
     }
 
     GameObjectPtr Make(const std::wstring& name, float x, float y)

@@ -179,8 +179,7 @@ bool EcoSimImpl::ChooseItem(const GameObjectPtr& visitor, const GameObjectPtr& s
     {
         return false;
     }
-    const EconomyHooks& hooks = GetEconomyHooks();
-    if (type.roofing && !(hooks.visitorNeedsRoofing && hooks.visitorNeedsRoofing(visitor)))
+    if (type.roofing && !VisitorNeedsRoofing(visitor))
     {
         return false;
     }

@@ -5,24 +5,19 @@
 #include "base/Application/Entry.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
+#include "base/ai/AIHooks.h"
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AIWeatherStartSteps.h"
-#include "base/ai/CollisionGraphicHooks.h"
 #include "base/ai/CollisionStartSteps.h"
-#include "base/ai/ObjectPathHooks.h"
-#include "base/ai/WeatherGraphicHooks.h"
 #include "base/audio/AudioHooks.h"
 #include "base/audio/AudioSystemStart.h"
 #include "base/data/DataHooks.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/CursorSystemSteps.h"
-#include "base/graphic/GraphicApplicationHooks.h"
 #include "base/graphic/GraphicDataStartSteps.h"
 #include "base/graphic/GraphicHooks.h"
 #include "base/graphic/GraphicShellSteps.h"
 #include "base/graphic/GraphicStartSteps.h"
-#include "base/graphic/GraphicSystemHooks.h"
-#include "base/graphic/GroundTerrainHooks.h"
 #include "base/gui/GuiFrameHooks.h"
 #include "base/gui/GuiStartSteps.h"
 #include "base/quest/QuestStartSteps.h"
@@ -34,13 +29,10 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
-#include "game/ai/AppAIEconomyHooks.h"
 #include "game/ai/AppAIHooks.h"
-#include "game/ai/AppAIObjectLayerHooks.h"
-#include "game/build/BuildSystemObjectLayerHooks.h"
+#include "game/build/BuildHooks.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/location/AppTerrainObjectHooks.h"
-#include "game/location/AppTerrainObjectLayerHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
 #include "game/location/WayObjectSteps.h"
@@ -59,54 +51,60 @@
 
 namespace
 {
-// One call per module with hooks; the systems still to come add their entries here (their
-// start-up and shutdown steps go into ApplicationHooks::steps).
+// One call per table of hooks, before the program entry; the systems still to come add their
+// entries here (their start-up and shutdown steps go into ApplicationHooks::steps).
 void InstallModuleHooks()
 {
     UtilsHooks utils;
     utils.translateLogText = &TranslateThroughLanguage;
     utils.cellIndexAt = &CellPartitionCellIndexAt;
-    InstallUtilsHooks(utils);
+    UtilsHooks::Install(utils);
 
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
     AddCollisionSystemHooks(objects);
     AddAIGameObjectHooks(objects);
-    AddAppGameObjectHooks(objects);
     AddGraphicSystemObjectHooks(objects);
-    InstallGameObjectHooks(objects);
+    // After the graphics': an object that leaves the manager leaves the game's systems first (the
+    // graphic among them).
+    AddAppGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
 
     DataHooks data;
     AddGraphicSystemDataHooks(data);
-    InstallDataHooks(data);
+    DataHooks::Install(data);
 
     AppGameObjectHooks objectLayer;
     AddUndoSystemHooks(objectLayer);
     AddAppAIObjectLayerHooks(objectLayer);
     AddBuildSystemObjectLayerHooks(objectLayer);
-    AddAppTerrainObjectLayerHooks(objectLayer);
     AddAppTerrainObjectHooks(objectLayer);
-    InstallAppGameObjectHooks(objectLayer);
+    AppGameObjectHooks::Install(objectLayer);
 
     AppAIHooks aiHub;
     AddTerraformSystemHooks(aiHub);
-    InstallAppAIHooks(aiHub);
+    AppAIHooks::Install(aiHub);
 
     EconomyHooks economy;
     AddLevelSettingsHooks(economy);
     AddAppAIEconomyHooks(economy);
     AddAppGameObjectEconomyHooks(economy);
-    InstallEconomyHooks(economy);
+    EconomyHooks::Install(economy);
 
     TerrainHooks terrain;
     AddGroundTerrainHooks(terrain);
-    InstallTerrainHooks(terrain);
+    TerrainHooks::Install(terrain);
 
     GraphicHooks graphics;
     AddIndicationObjectHooks(graphics);
     AddWeatherGraphicHooks(graphics);
     AddCollisionGraphicHooks(graphics);
-    InstallGraphicHooks(graphics);
+    GraphicHooks::Install(graphics);
+
+    AIHooks ai;
+    // Actors' AI state requests reach the online peers.
+    ai.aiStateChange = &SendAIStateChange;
+    AIHooks::Install(ai);
 
     ApplicationHooks application;
     application.createInputDevices = &CreateEngineInputDeviceSystem;
@@ -121,6 +119,7 @@ void InstallModuleHooks()
     gui::AddGuiSteps(application.steps);
     gui::AddGuiLoadBarHooks(application.loadBar);
     gui::AddGuiStateHooks(application.states);
+    AddGameStateHooks(application.states);
     gui::AddGuiErrorReporterHooks(application.errorReporter);
     AddGraphicShellHooks(application);
     AddWayObjectSteps(application.steps);
@@ -150,12 +149,17 @@ void InstallModuleHooks()
     AddGraphicApplicationHooks(application.steps);
     gui::AddGuiFrameHooks(application.steps);
 
-    InstallApplicationHooks(std::move(application));
+    ApplicationHooks::Install(std::move(application));
 
     AudioHooks audio;
     // Sounds without keep pause while the AI time stands (game speed 0).
     audio.gamePaused = [] { return AITIME()->StepsPerTick() == 0; };
-    InstallAudioHooks(audio);
+    AudioHooks::Install(audio);
+
+    d3d9::D3D9Hooks device;
+    // The renderer draws into the main window, not into a hidden window of its own.
+    device.resolveWindow = &win32::GetSdlWindow;
+    d3d9::D3D9Hooks::Install(device);
 }
 } // namespace
 
@@ -164,8 +168,6 @@ int main(int, char**)
     win32::InstallTerminationHandler();
     // Libraries the program loads by name are linked in and registered with the module table.
     RegisterD3D9Module();
-    // The renderer draws into the main window, not into a hidden window of its own.
-    d3d9::SetWindowResolver(&win32::GetSdlWindow);
     RegisterPathFindingModule();
     // The engine libraries start with the application, in this order.
     RegisterEngineLibraries();

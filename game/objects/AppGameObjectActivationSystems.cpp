@@ -19,14 +19,6 @@
 namespace
 {
 AppObjectSystems* g_systems = nullptr;
-
-template <class... Args> void CallHook(void (*hook)(Args...), const GameObjectPtr& object)
-{
-    if (hook)
-    {
-        hook(object);
-    }
-}
 } // namespace
 
 void EngineObjectSystems::InitGraphicVariables(const GameObjectPtr& object)
@@ -36,7 +28,7 @@ void EngineObjectSystems::InitGraphicVariables(const GameObjectPtr& object)
 
 void EngineObjectSystems::RebuildFence(const GameObjectPtr& object)
 {
-    CallHook(GetAppGameObjectHooks().rebuildFence, object);
+    ::RebuildFence(object);
 }
 
 void EngineObjectSystems::AddToCollision(const GameObjectPtr& object)
@@ -74,7 +66,7 @@ void EngineObjectSystems::AddGraphic(const GameObjectPtr& object)
 
 void EngineObjectSystems::RegisterTerraformer(const GameObjectPtr& object)
 {
-    CallHook(GetAppGameObjectHooks().registerTerraformer, object);
+    ::RegisterTerraformer(object);
 }
 
 void EngineObjectSystems::FixToGround(const GameObjectPtr& object)
@@ -84,7 +76,7 @@ void EngineObjectSystems::FixToGround(const GameObjectPtr& object)
 
 void EngineObjectSystems::ApplyClimateInfluence(const GameObjectPtr& object)
 {
-    CallHook(GetAppGameObjectHooks().applyClimateInfluence, object);
+    ::ApplyClimateInfluence(object);
 }
 
 void EngineObjectSystems::AddToObjectScan(const GameObjectPtr& object)
@@ -116,7 +108,7 @@ void EngineObjectSystems::ReleaseGroundFix(const GameObjectPtr& object)
 
 void EngineObjectSystems::ReleaseGroundLock(const GameObjectPtr& object)
 {
-    CallHook(GetAppGameObjectHooks().releaseGroundLock, object);
+    ::ReleaseGroundLock(object);
 }
 
 void EngineObjectSystems::RemoveCamera(std::uint32_t id)

@@ -145,10 +145,7 @@ void ClearObjectLinks(const GameObjectPtr& pointer)
     const bool actor = object.TestBool(ACTOR);
     if (actor)
     {
-        if (const auto reset = GetAppGameObjectHooks().resetNavigationTarget)
-        {
-            reset(pointer);
-        }
+        ResetNavigationTarget(pointer);
     }
     Reset(object, CELL, -1);
     if (object.HasPosition(POSITION))

@@ -52,12 +52,12 @@ public:
         ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(CollectError));
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
     }
     ~Session()
     {
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         g_errors = nullptr;
     }
     Session(const Session&) = delete;

@@ -82,7 +82,7 @@ protected:
     {
         ApplicationHooks hooks;
         hooks.steps.shutdown = RecordedShutdown();
-        InstallApplicationHooks(std::move(hooks));
+        ApplicationHooks::Install(std::move(hooks));
         g_order.clear();
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(work.Path());
@@ -92,7 +92,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         std::filesystem::current_path(m_previous);
         ResetBaseFolders();
         DestroySingletons();

@@ -83,7 +83,7 @@ TEST(ApplicationStart, StartWordsAddTheirFlagsExactly)
         ApplicationHooks hooks;
         hooks.steps.start.graphicDeveloperMode = &RecordDeveloperMode;
         hooks.steps.start.questDeveloperMode = &RecordDeveloperMode;
-        InstallApplicationHooks(std::move(hooks));
+        ApplicationHooks::Install(std::move(hooks));
         {
             StartApplication app;
             app.ReadStartOptionsFile(Wide(folder.Path() / "config.ini"));
@@ -94,7 +94,7 @@ TEST(ApplicationStart, StartWordsAddTheirFlagsExactly)
                 c.contents ? std::vector<bool>{developer, developer} : std::vector<bool>{};
             EXPECT_EQ(g_developerSwitches, expected);
         }
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
     }
 }
 

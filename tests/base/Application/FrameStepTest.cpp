@@ -144,12 +144,12 @@ protected:
         // The frame's muting reaches the audio system's output.
         ApplicationHooks hooks;
         AddAudioApplicationHooks(hooks);
-        InstallApplicationHooks(hooks);
+        ApplicationHooks::Install(hooks);
     }
     void TearDown() override
     {
         ApplicationHooks none;
-        InstallApplicationHooks(none);
+        ApplicationHooks::Install(none);
         AUDIOSYSTEM()->SetOutput(nullptr);
         app.reset();
         DestroySingletons();
@@ -166,7 +166,7 @@ protected:
         app->AddAppFlags(kAppFlagNoSync);
         ApplicationHooks hooks;
         hooks.renderFrame = LoggingHooks();
-        InstallApplicationHooks(hooks);
+        ApplicationHooks::Install(hooks);
     }
 
     std::unique_ptr<FrameApp> app;
@@ -511,9 +511,9 @@ TEST_F(FrameStep, ADeviceResetReleasesAndRestoresInOrderAndRemakesTheStatisticsQ
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        InstallApplicationHooks(DeviceResetHooks(true));
+        ApplicationHooks::Install(DeviceResetHooks(true));
         ASSERT_TRUE(PERFORMANCESTATISTICS()->Initialize());
-        InstallApplicationHooks(DeviceResetHooks(c.rendererReady));
+        ApplicationHooks::Install(DeviceResetHooks(c.rendererReady));
         g_graphicRestores = true;
         g_resetLog.clear();
         g_queriesMade = 0;

@@ -101,7 +101,7 @@ protected:
         hooks.states.enterLocation = &EnterLocation;
         hooks.states.giveQuest = &GiveQuest;
         hooks.states.setMasterCamera = &SetMasterCamera;
-        InstallApplicationHooks(std::move(hooks));
+        ApplicationHooks::Install(std::move(hooks));
         g_calls.clear();
         g_loadableFolder = L"addon\\levels";
         g_userServicesWork = true;
@@ -114,7 +114,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         DestroySingletons();
     }
 

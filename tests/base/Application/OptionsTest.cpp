@@ -42,7 +42,7 @@ protected:
         // The volume options reach the audio system.
         ApplicationHooks hooks;
         AddAudioApplicationHooks(hooks);
-        InstallApplicationHooks(hooks);
+        ApplicationHooks::Install(hooks);
         temp.Write("init/options.ini", kDescriptors);
         temp.Write("init/config/middle.ini", "graphicquality=middle\nmusicvolume=20\n");
         temp.Write("more/config/high.ini", "graphicquality=high\nmusicvolume=90\nfullscreen=0\n");
@@ -52,7 +52,7 @@ protected:
         DeleteSingleton<Options>();
         DeleteSingleton<AudioSystem>();
         DeleteSingleton<gui::ToolTipSwitches>();
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
     }
 
     std::vector<std::wstring> InitFolders() const

@@ -51,7 +51,7 @@ class StatisticsTest : public ::testing::Test
 protected:
     void TearDown() override
     {
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         DeleteSingleton<CPerformanceStatistics>();
         for (ProfileSection& section : ProfileSections())
         {
@@ -64,7 +64,7 @@ protected:
     {
         ApplicationHooks hooks;
         hooks.memoryReport = Sources(ready);
-        InstallApplicationHooks(std::move(hooks));
+        ApplicationHooks::Install(std::move(hooks));
     }
     MemoryReportSources Sources(bool ready)
     {

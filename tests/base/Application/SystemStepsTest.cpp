@@ -242,7 +242,7 @@ protected:
         hooks.steps.start.audioSystem = &StartAudioSystem;
         AUDIOSYSTEM()->backendFactory = []() -> std::unique_ptr<AudioBackend>
         { return std::make_unique<testsupport::FakeAudioBackend>(); };
-        InstallApplicationHooks(std::move(hooks));
+        ApplicationHooks::Install(std::move(hooks));
         g_ran.clear();
         g_trace.clear();
         g_labels.clear();
@@ -251,7 +251,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         d3d9::SetCreationFaults(d3d9::CreationFaults{});
         std::filesystem::current_path(m_previous);
         unsetenv("XDG_DOCUMENTS_DIR");
@@ -461,9 +461,9 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
         {"no renderer figures for the statistics",
          [](const std::filesystem::path&)
          {
-             ApplicationHooks hooks = GetApplicationHooks();
+             ApplicationHooks hooks = ApplicationHooks::Get();
              hooks.memoryReport = MemoryReportSources{};
-             InstallApplicationHooks(std::move(hooks));
+             ApplicationHooks::Install(std::move(hooks));
          },
          L"PERFORMANCESTATISTICS().Initialize() failed!", false},
     };
@@ -493,7 +493,7 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
         DestroySingletons();
         ActiveContentPacks().clear();
         std::filesystem::remove_all(work.Path() / "init" / "menucontrollers");
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         d3d9::SetCreationFaults(d3d9::CreationFaults{});
         ApplicationHooks hooks;
         hooks.steps = NumberedSteps();
@@ -503,7 +503,7 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
         hooks.steps.start.audioSystem = &StartAudioSystem;
         AUDIOSYSTEM()->backendFactory = []() -> std::unique_ptr<AudioBackend>
         { return std::make_unique<testsupport::FakeAudioBackend>(); };
-        InstallApplicationHooks(std::move(hooks));
+        ApplicationHooks::Install(std::move(hooks));
         ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceConsole));
     }
 }
@@ -527,9 +527,9 @@ TEST_F(SystemStepsTest, TheShaderSystemStartsOnTheCacheFolderAndAnUnwritableOneE
         EXPECT_LT(Place(L"ShaderHelper initialized"), Place(L"step 11"));
         EXPECT_TRUE(std::filesystem::exists(win32::ResolvePath(shared + L"\\shader\\GlobalShaderDefines.h")));
         // Later rebuilds set the shader system up again through the reload entry.
-        ApplicationHooks hooks = GetApplicationHooks();
+        ApplicationHooks hooks = ApplicationHooks::Get();
         hooks.steps.start.reloadShaders = &Start<40>;
-        InstallApplicationHooks(hooks);
+        ApplicationHooks::Install(hooks);
         g_ran.clear();
         EXPECT_TRUE(InitExternShaders(app, true));
         EXPECT_EQ(g_ran, std::vector<int>{40});

@@ -266,9 +266,9 @@ TEST_F(AISystemTest, TheReportSourcesAndTheInfluenceLookupGoThroughTheSystem)
     EXPECT_EQ(FindInfluenceController("keeper"), static_cast<InfluenceController*>(keeper));
     EXPECT_EQ(FindInfluenceController("unknown"), nullptr);
 
-    GameObjectHooks hooks = GetGameObjectHooks();
+    GameObjectHooks hooks = GameObjectHooks::Get();
     AddAIGameObjectHooks(hooks);
-    InstallGameObjectHooks(hooks);
+    GameObjectHooks::Install(hooks);
     GameObjectPtr object = MakeObject(1);
     object->controllerName = "keeper";
     EXPECT_FLOAT_EQ(GetInfluenceRadius(object), 42.0f);

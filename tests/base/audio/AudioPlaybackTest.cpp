@@ -38,11 +38,11 @@ protected:
         g_gamePaused = false;
         AudioHooks hooks;
         hooks.gamePaused = &GamePausedForTest;
-        InstallAudioHooks(hooks);
+        AudioHooks::Install(hooks);
     }
     void TearDown() override
     {
-        InstallAudioHooks(AudioHooks{});
+        AudioHooks::Reset();
         DeleteSingleton<AudioSystem>();
     }
 

@@ -55,13 +55,13 @@ protected:
     {
         GameObjectHooks hooks;
         AddDataStoreHooks(hooks);
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
     }
     void TearDown() override
     {
         DeleteSingleton<AudioSystem>();
         DeleteSingleton<DataImpl>();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
 
     // The settings read over a store of the given type list and object text (none: no object).

@@ -34,13 +34,13 @@ protected:
         SetIntroPlayerActive(false);
         ApplicationHooks hooks;
         AddAudioApplicationHooks(hooks);
-        InstallApplicationHooks(hooks);
+        ApplicationHooks::Install(hooks);
     }
     void TearDown() override
     {
         AUDIOSYSTEM()->SetOutput(nullptr);
         DestroySingletons();
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
     }
     static void Activate(WPARAM state) { MainWindowProc(nullptr, WM_ACTIVATE, state, 0); }
 };

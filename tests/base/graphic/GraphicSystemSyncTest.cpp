@@ -39,7 +39,7 @@ protected:
 
     void TearDown() override
     {
-        InstallGraphicHooks(GraphicHooks{});
+        GraphicHooks::Reset();
         testsupport::DropFixtureTerrain();
         GraphicSystemFixture::TearDown();
     }
@@ -321,7 +321,7 @@ TEST_F(GraphicSystemSyncTest, SnowFromTheCellAndActorsKeepTheirs)
     cells[0].snow = 1.0f;
     GraphicHooks hooks;
     hooks.currentSnow = [] { return 0.75f; };
-    InstallGraphicHooks(hooks);
+    GraphicHooks::Install(hooks);
 
     struct Case
     {

@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     ApplicationHooks hooks;
     hooks.steps.start.preloadGraphicFolder = &FuzzPreloadFolder;
     hooks.steps.start.preloadGraphicEntry = &FuzzPreloadEntry;
-    InstallApplicationHooks(hooks);
+    ApplicationHooks::Install(hooks);
     g_application = new FuzzApplication();
     return 0;
 }

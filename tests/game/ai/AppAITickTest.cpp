@@ -147,7 +147,7 @@ TEST_F(AppAITickTest, TerraformToolsHoldTheTerrainClockWhileTheyChangeTheGround)
     AppAIHooks hooks;
     hooks.advanceTerraform = [](float eventTime) { advancedTo = eventTime; };
     hooks.terraformChangedGround = []() { return changing; };
-    InstallAppAIHooks(hooks);
+    AppAIHooks::Install(hooks);
 
     AppAI* hub = APPAI();
     EVENTSYSTEM()->Update(2.5f);
@@ -165,7 +165,7 @@ TEST_F(AppAITickTest, TerraformToolsHoldTheTerrainClockWhileTheyChangeTheGround)
     changing = false;
     hub->Tick();
     EXPECT_NEAR(TERRAIN()->GetTargetTime(), 51 * 0.02f, 1e-3f);
-    InstallAppAIHooks(AppAIHooks{});
+    AppAIHooks::Reset();
 }
 
 TEST_F(AppAITickTest, WeatherStepsFollowTheWeathersTickCounter)

@@ -48,7 +48,7 @@ void HubFixture::SetUp()
     errors.clear();
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
-    InstallGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
     AnimCodes::InitializeTables();
     NeedCodes::InitializeTables();
     WriteData(
@@ -70,7 +70,7 @@ void HubFixture::TearDown()
     QuestFactory::ClearCreators();
     NeedCodes::ReleaseTables();
     AnimCodes::ReleaseTables();
-    InstallGameObjectHooks(GameObjectHooks{});
+    GameObjectHooks::Reset();
     console.clear();
     debug.clear();
     errors.clear();

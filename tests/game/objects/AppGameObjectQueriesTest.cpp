@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         SetLogFolder(temp.ProgramPath() + L"\\log\\");
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         ObjectCounters().clear();
         NeedCodes::InitializeTables();
         AnimCodes::InitializeTables();
@@ -42,7 +42,7 @@ protected:
     {
         ObjectCounters().clear();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
 
     GameObjectPtr At(float x, float y, float z)
@@ -158,7 +158,7 @@ TEST_F(AppGameObjectQueriesTest, HerdsKindsAndFoodAreCounted)
         object.AddString("kind", object.GetName() == L"tree" ? "oak" : "cat");
         return object.AddBool("animal", object.GetName() != L"tree");
     };
-    InstallGameObjectHooks(hooks);
+    GameObjectHooks::Install(hooks);
     GAMEOBJECTMANAGER()->AddIndexFlag(ANIMAL);
     for (const wchar_t* name : {L"lion", L"tiger", L"tree"})
     {
@@ -168,7 +168,7 @@ TEST_F(AppGameObjectQueriesTest, HerdsKindsAndFoodAreCounted)
     EXPECT_EQ(AppGameObject::CountObjectsOfKind("oak", ANIMAL), 0) << "not under the flag";
     EXPECT_EQ(AppGameObject::CountObjectsOfKind("Cat", ANIMAL), 0) << "kinds compare exactly";
     EXPECT_EQ(AppGameObject::CountObjectsOfKind("", ANIMAL), 0);
-    InstallGameObjectHooks(GameObjectHooks{});
+    GameObjectHooks::Reset();
 
     struct Producer
     {

@@ -30,7 +30,7 @@ protected:
         GameObjectHooks hooks;
         AddDataStoreHooks(hooks);
         hooks.registerVariables = &AppGameObject::RegisterVariablesHook;
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
         DataImpl* store = DATA();
         store->SetProgramFolder(BundledDataFolder());
         store->AddObjectFolder(L"init");
@@ -42,7 +42,7 @@ protected:
         NeedCodes::ReleaseTables();
         AnimCodes::ReleaseTables();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
 
     static GameObjectPtr Make(const wchar_t* name, const wchar_t* folder)

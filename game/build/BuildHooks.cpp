@@ -1,4 +1,4 @@
-#include "game/build/BuildSystemObjectLayerHooks.h"
+#include "game/build/BuildHooks.h"
 
 #include "game/build/BuildSystemImpl.h"
 #include "game/objects/AppGameObjectHooks.h"
