@@ -26,9 +26,9 @@ void SetRunningTimeScale(float scale)
 }
 namespace
 {
-const SystemSteps::Start& Steps()
+const SystemHooks& Steps()
 {
-    return ApplicationHooks::Get().steps.start;
+    return ApplicationHooks::Get().systems;
 }
 } // namespace
 

@@ -1,11 +1,12 @@
 #pragma once
 // What the application shell needs of the systems above it (graphics, GUI, fonts, terrain,
 // collision, AI, audio, quests, the game's objects), in one table the program fills and installs
-// in one call at start-up (game/main): the table of their start-up and shutdown steps, the window
+// in one call at start-up (game/main): the lists of the start-up and shutdown steps, the window
 // procedure's reach into the cursor and graphic systems, the input device system, the memory
 // report's figures, the frame's drawing, the states' game services and what the audio system is
 // told. Each entry is reached through the wrapper below it, which gives its empty answer.
 #include "base/Application/InputDeviceSystem.h"
+#include "base/Application/StartupSequence.h"
 #include "platform/win32/HookTable.h"
 #include "platform/win32/Win32Types.h"
 
@@ -19,133 +20,23 @@ class NiRenderer;
 struct GraphicStatistics;
 struct IDirect3DQuery9;
 
-// A system's step of Application::Initialize. It carries its whole step: its console lines
-// ("Init ...", "... initialized"), its load-bar label and its failure text. False ends the start
-// at once (the entry then shuts down); a step whose failure the start survives logs it and
-// answers true.
-using StartupStep = bool (*)(Application& application);
-// A system's share of Application::Shutdown; it copes with a start that never reached its step.
-using ShutdownStep = void (*)(Application& application);
-
-// The steps the systems above the framework add to the start and the shutdown, named after the
-// steps they stand for and listed in the order the application takes them.
-struct SystemSteps
+// What the shell asks of the systems above it beyond the start-up list: the shader system set
+// up on the folder the shader cache chose and set up again with the shaders reloaded
+// (InitExternShaders), the developer switches after each reading of the start options, the GUI's
+// modal-loop callbacks and the graphics' re-link of attached children (InstallFrameHooks), and the
+// graphic data's preload of folders and entries (LoadBaseData). Each answers false on failure.
+struct SystemHooks
 {
-    struct Start
-    {
-        // After "Init EventSystem": the GUI's application interface ("Init gui basic interfaces").
-        StartupStep guiBasicInterfaces = nullptr;
-        // After "OPTIONS initialized": the graphic data takes the option "PreloadAnimations".
-        StartupStep preloadAnimations = nullptr;
-        // After "Config loaded": the GUI manager takes the "Fullscreen" switch.
-        StartupStep guiFullScreen = nullptr;
-        // Before "Create Window": "Init CursorSystem" (its failure is survived).
-        StartupStep cursorSystem = nullptr;
-        // After the application's "Create Renderer" and the GUI layout folders: "Init
-        // Mirrorwater" (the application then registers the renderer's notifications).
-        StartupStep mirrorWater = nullptr;
-        // After "Init Inputsystem", in this order: the GUI standard values, (the application's
-        // "Init fonts"), "Init DX Moduls", the GUI manager, the object browser and texture view,
-        // "Init LoadBar" (the application's "Init PerformanceStatistics" and "Init AudioSystem"
-        // follow), "Init Extern Shaders" (the shader cache and the shader system), "Init
-        // GraphicData". The application advances the load
-        // bar of a labelled step before its entry.
-        StartupStep guiStandardValues = nullptr;
-        StartupStep guiDirectXModules = nullptr;
-        StartupStep guiManager = nullptr;
-        StartupStep objectBrowser = nullptr;
-        // Right after the object browser: the developer's texture view (its failure is survived).
-        StartupStep textureView = nullptr;
-        StartupStep loadBar = nullptr;
-        // "Init AudioSystem", after "Init PerformanceStatistics"; its result does not matter.
-        StartupStep audioSystem = nullptr;
-        // "Init Extern Shaders": after the application has built the shader cache, the shader
-        // system is set up on Application::GetShaderSystemFolders (ShaderHelper::SetupShaderSystem);
-        // false makes the application end the start with "ShaderHelper->SetupShaderSystem()
-        // failed!".
-        StartupStep shaderSystem = nullptr;
-        StartupStep graphicData = nullptr;
-        // After the worker threads and the state tick, in this order: the render cursor of a
-        // replay, the GUI graphic system, "Init Terrain", "Init CellpartitionSystem",
-        // "Init Collision System", the ground surfaces, the animation and need code tables,
-        // "Init AISystem", "Init CameraSystem", "Init LightSystem", "Init GraphicSystem",
-        // "Init WeatherSystem", "Init AiWeatherSystem", "Init GlobalDate", "Init CalendarLogic",
-        // (the application's sound volume), "Init QuestSystem". The camera system's result is
-        // ignored; the application's "Init ObjectManager" follows "Init GraphicSystem".
-        StartupStep renderCursor = nullptr;
-        StartupStep guiGraphicSystem = nullptr;
-        StartupStep terrain = nullptr;
-        StartupStep cellPartition = nullptr;
-        StartupStep collisionSystem = nullptr;
-        StartupStep groundSurfaces = nullptr;
-        StartupStep aiCodeTables = nullptr;
-        StartupStep aiSystem = nullptr;
-        StartupStep cameraSystem = nullptr;
-        StartupStep lightSystem = nullptr;
-        StartupStep graphicSystem = nullptr;
-        StartupStep weatherSystem = nullptr;
-        StartupStep aiWeatherSystem = nullptr;
-        StartupStep globalDate = nullptr;
-        StartupStep calendarLogic = nullptr;
-        // The stored sound volume, between "Init CalendarLogic" and "Init QuestSystem".
-        StartupStep soundVolume = nullptr;
-        StartupStep questSystem = nullptr;
-        // After the input is switched on, before the start state is requested: the radar map,
-        // "Init WayObjectSystem".
-        StartupStep radarMap = nullptr;
-        StartupStep wayObjectSystem = nullptr;
-        // After each reading of the start options: the graphic and the quest systems' developer
-        // switches take Application::IsDeveloperMode.
-        StartupStep graphicDeveloperMode = nullptr;
-        StartupStep questDeveloperMode = nullptr;
-
-        // Calls the start and InitExternShaders make beyond the steps above.
-        // InitExternShaders after the start: the shader system set up anew on
-        // Application::GetShaderSystemFolders and the graphic system's shaders reloaded.
-        StartupStep reloadShaders = nullptr;
-        // Application::InstallFrameHooks: the GUI manager takes the application's message step
-        // (ProcessMessages) and frame step (UpdateFrame) for its modal loops.
-        StartupStep guiFrameCallbacks = nullptr;
-        // The graphic system's re-link of a child's graphics after an attach or a detach (parent
-        // id, child id); the object subordinator calls it through the application's hooks.
-        bool (*relinkAttachment)(std::uint32_t parentId, std::uint32_t childId) = nullptr;
-        // Application::LoadBaseData: every entry of a graphic-data folder, and one entry (name,
-        // folder), loaded into the graphic data and kept for the whole run; false when the graphic
-        // data holds no such folder or entry.
-        bool (*preloadGraphicFolder)(const std::wstring& folder) = nullptr;
-        bool (*preloadGraphicEntry)(const std::wstring& name, const std::wstring& folder) = nullptr;
-    };
-
-    struct Shutdown
-    {
-        // After the game's own shutdown, before the event system is reset, in this order.
-        ShutdownStep mirrorWaterAndShadows = nullptr;
-        ShutdownStep guiLayersAndTextures = nullptr;
-        ShutdownStep fonts = nullptr;
-        ShutdownStep radarMap = nullptr;
-        ShutdownStep questSystem = nullptr;
-        ShutdownStep weatherSystem = nullptr;
-        ShutdownStep graphicObjectLists = nullptr;
-        ShutdownStep graphicSystem = nullptr;
-        ShutdownStep lightSystem = nullptr;
-        ShutdownStep cameraSystem = nullptr;
-        ShutdownStep aiSystem = nullptr;
-        ShutdownStep globalDate = nullptr;
-        ShutdownStep calendarLogic = nullptr;
-        ShutdownStep collisionSystem = nullptr;
-        ShutdownStep cellPartition = nullptr;
-        ShutdownStep terrain = nullptr;
-        ShutdownStep cursorSystem = nullptr;
-        ShutdownStep graphicData = nullptr;
-        ShutdownStep guiGraphicSystem = nullptr;
-        ShutdownStep aiCodeTables = nullptr;
-        ShutdownStep audioSystem = nullptr;
-        // After the application states are shut down: the renderer is released.
-        ShutdownStep renderer = nullptr;
-    };
-
-    Start start;
-    Shutdown shutdown;
+    bool (*shaderSystem)(Application& application) = nullptr;
+    bool (*reloadShaders)(Application& application) = nullptr;
+    bool (*graphicDeveloperMode)(Application& application) = nullptr;
+    bool (*questDeveloperMode)(Application& application) = nullptr;
+    bool (*guiFrameCallbacks)(Application& application) = nullptr;
+    // After an attach or a detach (parent id, child id).
+    bool (*relinkAttachment)(std::uint32_t parentId, std::uint32_t childId) = nullptr;
+    // False when the graphic data holds no such folder or entry.
+    bool (*preloadGraphicFolder)(const std::wstring& folder) = nullptr;
+    bool (*preloadGraphicEntry)(const std::wstring& name, const std::wstring& folder) = nullptr;
 };
 
 // The running application's exit (confirm, offer save) and time scale; without an application
@@ -321,7 +212,9 @@ struct RenderFrameHooks
 
 struct ApplicationHooks : HookTable<ApplicationHooks>
 {
-    SystemSteps steps;
+    // The start-up and shutdown lists (game/main).
+    StartupSequence sequence;
+    SystemHooks systems;
     LoadBarHooks loadBar;
     ErrorReporterHooks errorReporter;
     // The graphics' debug renderer factory for the "Debug" switch: a renderer for the main window
@@ -343,7 +236,7 @@ struct ApplicationHooks : HookTable<ApplicationHooks>
 
 // The entries as the shell calls them, each with the empty answer named with its entry.
 
-// The systems' steps beyond the start's own order: the shader system set up on the cache's folder
+// The systems' calls beyond the start-up list: the shader system set up on the cache's folder
 // and set up again with the shaders reloaded (empty: true), the graphic data's preload of a folder
 // and of an entry (empty: true, nothing to preload into), the re-link of an attached child's
 // graphics, the GUI's modal-loop callbacks, and the developer switches after each reading of the

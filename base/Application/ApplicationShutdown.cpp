@@ -1,7 +1,7 @@
 // Application::Shutdown: the current state left, the reports written, the extro played, the game
-// and then the framework torn down in a fixed order, the states shut down, and the restart a
-// restarting exit asked for. It runs also after a failed start: every step copes with a system
-// that never started.
+// and then the framework torn down in the order of the installed shutdown list, the states shut
+// down, and the restart a restarting exit asked for. It runs also after a failed start: every step
+// copes with a system that never started.
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/DirectInputSystemImpl.h"
@@ -24,7 +24,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <initializer_list>
 
 namespace
 {
@@ -46,17 +45,6 @@ public:
 private:
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
-
-void RunShutdownSteps(Application& application, std::initializer_list<ShutdownStep> steps)
-{
-    for (ShutdownStep step : steps)
-    {
-        if (step)
-        {
-            step(application);
-        }
-    }
-}
 } // namespace
 
 void Application::Shutdown()
@@ -75,8 +63,6 @@ void Application::Shutdown()
     TearDownFramework();
     clock.Stage(L"framework");
     ShutdownStates();
-
-    RunShutdownSteps(*this, {ApplicationHooks::Get().steps.shutdown.renderer});
     ReleaseRenderer();
     clock.Stage(L"states and renderer");
     ActiveContentPacks().clear();
@@ -131,27 +117,7 @@ void Application::PlayExtro()
 
 void Application::TearDownFramework()
 {
-    const SystemSteps::Shutdown& systems = ApplicationHooks::Get().steps.shutdown;
-    THREADMANAGER()->Stop();
-    RunShutdownSteps(*this, {systems.mirrorWaterAndShadows, systems.guiLayersAndTextures, systems.fonts});
-    RemoveFonts();
-    RunShutdownSteps(*this, {systems.radarMap});
-    DIRECTINPUTSYSTEM()->enabled = false;
-    RunShutdownSteps(*this, {systems.questSystem});
-    INPUTSYSTEM()->active = false;
-    RunShutdownSteps(*this, {systems.weatherSystem, systems.graphicObjectLists});
-    if (SingletonExists<GameObjectManager>())
-    {
-        GAMEOBJECTMANAGER()->Clear();
-    }
-    RunShutdownSteps(*this, {systems.graphicSystem, systems.lightSystem, systems.cameraSystem, systems.aiSystem,
-                             systems.globalDate, systems.calendarLogic, systems.collisionSystem, systems.cellPartition,
-                             systems.terrain});
-    PERFORMANCESTATISTICS()->ReleaseResources();
-    RunShutdownSteps(*this, {systems.cursorSystem, systems.graphicData, systems.guiGraphicSystem, systems.aiCodeTables,
-                             systems.audioSystem});
-    DIRECTINPUTSYSTEM()->ReleaseInputSystem();
-    EVENTSYSTEM()->Reset();
+    RunShutdownRecords(*this, ApplicationHooks::Get().sequence.shutdown);
 }
 
 void Application::RestartProgram()

@@ -1,6 +1,6 @@
 #include "base/ai/AIStartSteps.h"
 
-include "base/Application/ApplicationHooks.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/NeedCodes.h"
@@ -11,8 +11,7 @@ include "base/Application/ApplicationHooks.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 
-    bool
-    StartAICodeTables(Application&)
+bool StartAICodeTables(Application&)
 {
     // The need keys are registered after the animation keys; both orders fix key ids.
     AnimCodes::InitializeTables();
@@ -51,14 +50,6 @@ void ShutdownAICodeTables(Application&)
 {
     AnimCodes::ReleaseTables();
     NeedCodes::ReleaseTables();
-}
-
-void AddAISteps(SystemSteps& steps)
-{
-    steps.start.aiCodeTables = &StartAICodeTables;
-    steps.start.aiSystem = &StartAISystem;
-    steps.shutdown.aiSystem = &ShutdownAISystem;
-    steps.shutdown.aiCodeTables = &ShutdownAICodeTables;
 }
 
 void AddAIGameObjectHooks(GameObjectHooks& hooks)

@@ -5,11 +5,8 @@
 // order). The controller lookup of the game objects' influence queries and the AI figures of the
 // performance report are declared in AIHooks.h.
 class Application;
-struct SystemSteps;
 
 bool StartAICodeTables(Application& application);
 bool StartAISystem(Application& application);
 void ShutdownAISystem(Application& application);
 void ShutdownAICodeTables(Application& application);
-
-void AddAISteps(SystemSteps& steps);

@@ -1,6 +1,6 @@
 #include "base/ai/CollisionStartSteps.h"
 
-include "base/Application/ApplicationHooks.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -9,15 +9,15 @@ include "base/Application/ApplicationHooks.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 
-    namespace
+namespace
 {
-    constexpr std::int32_t kLadderSteps = 50;
-    constexpr float kSmallestRadius = 10.0f;
-    constexpr float kLargestRadius = 500.0f;
-    constexpr int kCallbackFrequency = 5;
-    constexpr int kSearchBudget = 10;
-    // The shapes that walk: they pass under high rails and step over low ones.
-    constexpr const char* kWalkingShapes[] = {"animal", "wanimal", "visitor", "wvisitor", "staff"};
+constexpr std::int32_t kLadderSteps = 50;
+constexpr float kSmallestRadius = 10.0f;
+constexpr float kLargestRadius = 500.0f;
+constexpr int kCallbackFrequency = 5;
+constexpr int kSearchBudget = 10;
+// The shapes that walk: they pass under high rails and step over low ones.
+constexpr const char* kWalkingShapes[] = {"animal", "wanimal", "visitor", "wvisitor", "staff"};
 } // namespace
 
 bool StartCollisionSystem(Application&)
@@ -74,12 +74,6 @@ bool PlaceXYThroughCollisionSystem(GameObject& object, float x, float y)
         return true;
     }
     return COLLISIONSYSTEM()->SetObjectXY(GameObjectPtr(&object), x, y);
-}
-
-void AddCollisionSteps(SystemSteps& steps)
-{
-    steps.start.collisionSystem = &StartCollisionSystem;
-    steps.shutdown.collisionSystem = &ShutdownCollisionSystem;
 }
 
 void AddCollisionReportSources(MemoryReportSources& sources)

@@ -7,7 +7,6 @@
 
 class Application;
 class GameObject;
-struct SystemSteps;
 
 bool StartCollisionSystem(Application& application);
 void ShutdownCollisionSystem(Application& application);
@@ -16,5 +15,3 @@ void PlaceThroughCollisionSystem(GameObject& object, const Vec3f& position, floa
 // Moves an object across the ground at its own height through the collision system
 // (SetObjectXY); false when that refused.
 bool PlaceXYThroughCollisionSystem(GameObject& object, float x, float y);
-
-void AddCollisionSteps(SystemSteps& steps);

@@ -6,7 +6,6 @@
 
 namespace
 {
-
 void MuteOutput(bool muted)
 {
     if (AudioOutput* output = AUDIOSYSTEM()->GetOutput())
@@ -39,16 +38,12 @@ void SetSpeechVolume(float volume)
 
 bool IsGamePaused()
 {
-    const auto paused = AudioHooks::Get().gamePaused;
-    return paused && paused();
+    return AudioHooks::Ask(&AudioHooks::gamePaused, false);
 }
 
 void TellMusicFade(std::int32_t channel, float volume)
 {
-    if (const auto fade = AudioHooks::Get().musicFade)
-    {
-        fade(channel, volume);
-    }
+    AudioHooks::Tell(&AudioHooks::musicFade, channel, volume);
 }
 
 void AddAudioApplicationHooks(ApplicationHooks& hooks)

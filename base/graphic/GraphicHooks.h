@@ -17,7 +17,7 @@ class NiAVObject;
 struct DataHooks;
 struct GameObjectHooks;
 struct MemoryReportSources;
-struct SystemSteps;
+struct SystemHooks;
 struct TerrainHooks;
 struct WindowProcHooks;
 
@@ -64,7 +64,7 @@ bool PreloadGraphicFolder(const std::wstring& folder);
 bool PreloadGraphicEntry(const std::wstring& name, const std::wstring& folder);
 // GraphicSystemImpl::RelinkAttachment.
 bool RelinkGraphicAttachment(std::uint32_t parentId, std::uint32_t childId);
-void AddGraphicApplicationHooks(SystemSteps& steps);
+void AddGraphicApplicationHooks(SystemHooks& hooks);
 
 // The graphic system's entries (GraphicSystemHooks.cpp).
 // TEXTUREINDEX follows DEFAULTTEXTURE through GraphicSystemImpl::InitTextureIndex.

@@ -4,6 +4,8 @@
 // before its entry (game/main); an empty entry does nothing.
 #include "platform/win32/HookTable.h"
 
+struct SystemHooks;
+
 struct QuestHooks : HookTable<QuestHooks>
 {
     void (*refreshQuestList)() = nullptr;
@@ -11,3 +13,7 @@ struct QuestHooks : HookTable<QuestHooks>
 
 // The entry as the engine calls it.
 void RefreshQuestList();
+
+// The application's table: the quest system's developer flag after each reading of the start
+// options (QuestStartSteps.cpp).
+void AddQuestSystemHooks(SystemHooks& hooks);

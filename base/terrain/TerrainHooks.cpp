@@ -2,56 +2,40 @@
 
 void InvalidateGroundSurfaces(const std::set<std::int32_t>& points)
 {
-    if (auto hook = TerrainHooks::Get().invalidateSurfaces)
-    {
-        hook(points);
-    }
+    TerrainHooks::Tell(&TerrainHooks::invalidateSurfaces, points);
 }
 
 void InvalidateGroundHeights(const std::set<std::int32_t>& points)
 {
-    if (auto hook = TerrainHooks::Get().invalidateHeights)
-    {
-        hook(points);
-    }
+    TerrainHooks::Tell(&TerrainHooks::invalidateHeights, points);
 }
 
 void InvalidateGroundOverlay(const std::set<std::int32_t>& points)
 {
-    if (auto hook = TerrainHooks::Get().invalidateOverlay)
-    {
-        hook(points);
-    }
+    TerrainHooks::Tell(&TerrainHooks::invalidateOverlay, points);
 }
 
 void InvalidateGroundExterior(const std::set<std::int32_t>& points)
 {
-    if (auto hook = TerrainHooks::Get().invalidateExterior)
-    {
-        hook(points);
-    }
+    TerrainHooks::Tell(&TerrainHooks::invalidateExterior, points);
 }
 
 bool IsGroundCellDiagonalTurned(std::int32_t index)
 {
-    auto hook = TerrainHooks::Get().isCellDiagonalTurned;
-    return hook && hook(index);
+    return TerrainHooks::Ask(&TerrainHooks::isCellDiagonalTurned, false, index);
 }
 
 std::uint32_t GroundSurfaceCount()
 {
-    auto hook = TerrainHooks::Get().groundSurfaceCount;
-    return hook ? hook() : 0;
+    return TerrainHooks::Ask(&TerrainHooks::groundSurfaceCount, 0);
 }
 
 std::uint32_t GroundSurfaceIndex(const std::wstring& name)
 {
-    auto hook = TerrainHooks::Get().groundSurfaceIndex;
-    return hook ? hook(name) : 0;
+    return TerrainHooks::Ask(&TerrainHooks::groundSurfaceIndex, 0, name);
 }
 
 GroundSurfaceRoles GetGroundSurfaceRoles()
 {
-    auto hook = TerrainHooks::Get().groundSurfaceRoles;
-    return hook ? hook() : GroundSurfaceRoles{};
+    return TerrainHooks::Ask(&TerrainHooks::groundSurfaceRoles, GroundSurfaceRoles{});
 }

@@ -45,7 +45,7 @@ void BM_PreloadBundledList(benchmark::State& state)
     ENCRYPTION()->Initialize({}, false, L"");
     LANGUAGE()->SetLanguage(L"en", {L"text"}, false);
     ApplicationHooks hooks;
-    AddGraphicApplicationHooks(hooks.steps);
+    AddGraphicApplicationHooks(hooks.systems);
     ApplicationHooks::Install(hooks);
     {
         PreloadBenchApplication app;

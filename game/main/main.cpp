@@ -6,26 +6,19 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/AIHooks.h"
-#include "base/ai/AIStartSteps.h"
-#include "base/ai/AIWeatherStartSteps.h"
-#include "base/ai/CollisionStartSteps.h"
 #include "base/audio/AudioHooks.h"
-#include "base/audio/AudioSystemStart.h"
 #include "base/data/DataHooks.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/CursorSystemSteps.h"
 #include "base/graphic/GraphicDataStartSteps.h"
 #include "base/graphic/GraphicHooks.h"
 #include "base/graphic/GraphicShellSteps.h"
-#include "base/graphic/GraphicStartSteps.h"
 #include "base/gui/GuiFrameHooks.h"
 #include "base/gui/GuiStartSteps.h"
-#include "base/quest/QuestStartSteps.h"
+#include "base/quest/QuestHooks.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
-#include "base/terrain/TerrainStartSteps.h"
 #include "base/time/AITime.h"
-#include "base/time/CalendarStartSteps.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
@@ -35,7 +28,7 @@
 #include "game/location/AppTerrainObjectHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
-#include "game/location/WayObjectSteps.h"
+#include "game/main/StartupList.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/objects/AppGraphicData.h"
@@ -52,7 +45,7 @@
 namespace
 {
 // One call per table of hooks, before the program entry; the systems still to come add their
-// entries here (their start-up and shutdown steps go into ApplicationHooks::steps).
+// entries here (their start-up and shutdown steps go into the lists of StartupList.cpp).
 void InstallModuleHooks()
 {
     UtilsHooks utils;
@@ -107,47 +100,30 @@ void InstallModuleHooks()
     AIHooks::Install(ai);
 
     ApplicationHooks application;
+    // The start-up and shutdown lists (StartupList.cpp).
+    application.sequence = ProgramStartupSequence();
     application.createInputDevices = &CreateEngineInputDeviceSystem;
     AddAudioApplicationHooks(application);
-    application.steps.start.audioSystem = &StartAudioSystem;
-    application.steps.start.soundVolume = &ApplySoundVolume;
-    application.steps.shutdown.audioSystem = &ShutdownAudioSystem;
-    application.steps.start.globalDate = &StartGlobalDate;
-    application.steps.start.calendarLogic = &StartCalendarLogic;
-    application.steps.shutdown.globalDate = &ShutdownGlobalDate;
-    application.steps.shutdown.calendarLogic = &ShutdownCalendarLogic;
-    gui::AddGuiSteps(application.steps);
     gui::AddGuiLoadBarHooks(application.loadBar);
     gui::AddGuiStateHooks(application.states);
     AddGameStateHooks(application.states);
     gui::AddGuiErrorReporterHooks(application.errorReporter);
     AddGraphicShellHooks(application);
-    AddWayObjectSteps(application.steps);
-    AddTerrainSteps(application.steps);
-    AddGraphicSteps(application.steps);
-    AddCollisionSteps(application.steps);
     AddCollisionReportSources(application.memoryReport);
-    AddAISteps(application.steps);
-    AddAIWeatherSteps(application.steps);
-    AddQuestSteps(application.steps);
     AddAIReportSources(application.memoryReport);
-
-    // The cursor system: its start and shutdown steps and the window procedure's cursor calls.
-    AddCursorSystemSteps(application.steps);
+    // The window procedure's cursor calls.
     AddCursorWindowHooks(application.windowProcedure);
-
-    // The graphic data's start, shutdown and memory figures.
-    AddGraphicDataSteps(application.steps);
+    // The graphic data's memory figures.
     AddGraphicDataMemorySources(application.memoryReport);
-
     // The graphic system's figures for the reports and the F5 and F7 toggles of a replay.
     AddGraphicSystemMemorySources(application.memoryReport);
     AddGraphicSystemWindowHooks(application.windowProcedure);
-
     // The shader set-up on the shader cache's folder, the base-data preload, the modal loops'
-    // frame callbacks and the re-link of attached objects' graphics.
-    AddGraphicApplicationHooks(application.steps);
-    gui::AddGuiFrameHooks(application.steps);
+    // frame callbacks, the re-link of attached objects' graphics and the quest system's developer
+    // flag.
+    AddGraphicApplicationHooks(application.systems);
+    gui::AddGuiFrameHooks(application.systems);
+    AddQuestSystemHooks(application.systems);
 
     ApplicationHooks::Install(std::move(application));
 

@@ -81,8 +81,8 @@ TEST(ApplicationStart, StartWordsAddTheirFlagsExactly)
         }
         g_developerSwitches.clear();
         ApplicationHooks hooks;
-        hooks.steps.start.graphicDeveloperMode = &RecordDeveloperMode;
-        hooks.steps.start.questDeveloperMode = &RecordDeveloperMode;
+        hooks.systems.graphicDeveloperMode = &RecordDeveloperMode;
+        hooks.systems.questDeveloperMode = &RecordDeveloperMode;
         ApplicationHooks::Install(std::move(hooks));
         {
             StartApplication app;

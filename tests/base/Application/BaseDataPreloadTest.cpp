@@ -58,8 +58,8 @@ protected:
         g_preloads.clear();
         g_preloadDebug.clear();
         ApplicationHooks hooks;
-        hooks.steps.start.preloadGraphicFolder = &RecordFolder;
-        hooks.steps.start.preloadGraphicEntry = &RecordEntry;
+        hooks.systems.preloadGraphicFolder = &RecordFolder;
+        hooks.systems.preloadGraphicEntry = &RecordEntry;
         ApplicationHooks::Install(hooks);
         SetLogFolder(data.ProgramPath() + L"\\");
         ERROR()->debugEnabled = true;

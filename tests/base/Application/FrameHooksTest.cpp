@@ -46,8 +46,8 @@ TEST(FrameHooks, AttachAndDetachEachRelinkOnceWithParentAndChild)
     g_relinks.clear();
     g_guiCallbacksFor.clear();
     ApplicationHooks hooks;
-    hooks.steps.start.relinkAttachment = &RecordRelink;
-    hooks.steps.start.guiFrameCallbacks = &RecordGuiCallbacks;
+    hooks.systems.relinkAttachment = &RecordRelink;
+    hooks.systems.guiFrameCallbacks = &RecordGuiCallbacks;
     ApplicationHooks::Install(hooks);
     {
         MinimalApplication app;

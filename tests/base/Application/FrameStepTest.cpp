@@ -464,10 +464,13 @@ public:
 
 CountingQuery g_query;
 
+bool g_rendererReady = false;
+
 ApplicationHooks DeviceResetHooks(bool rendererReady)
 {
     ApplicationHooks hooks;
-    hooks.memoryReport.rendererReady = [rendererReady] { return rendererReady; };
+    g_rendererReady = rendererReady;
+    hooks.memoryReport.rendererReady = [] { return g_rendererReady; };
     hooks.memoryReport.createResourceQuery = []() -> IDirect3DQuery9*
     {
         ++g_queriesMade;

@@ -35,12 +35,12 @@ bool LoadLocation(const std::wstring& path, const std::wstring& folder)
     g_calls.push_back("load " + ToNarrow(folder) + "\\" + ToNarrow(path));
     return folder == g_loadableFolder;
 }
-bool LoadLastUser()
+bool RecordUserLoad()
 {
     g_calls.push_back("load user");
     return g_userServicesWork;
 }
-bool SaveCurrentUser()
+bool RecordUserSave()
 {
     g_calls.push_back("save user");
     return g_userServicesWork;
@@ -96,8 +96,8 @@ protected:
         hooks.loadBar.advance = &BarAdvance;
         hooks.loadBar.available = &BarAvailable;
         hooks.states.loadLocation = &LoadLocation;
-        hooks.states.loadLastUser = &LoadLastUser;
-        hooks.states.saveCurrentUser = &SaveCurrentUser;
+        hooks.states.loadLastUser = &RecordUserLoad;
+        hooks.states.saveCurrentUser = &RecordUserSave;
         hooks.states.enterLocation = &EnterLocation;
         hooks.states.giveQuest = &GiveQuest;
         hooks.states.setMasterCamera = &SetMasterCamera;

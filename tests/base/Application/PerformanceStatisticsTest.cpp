@@ -66,18 +66,23 @@ protected:
         hooks.memoryReport = Sources(ready);
         ApplicationHooks::Install(std::move(hooks));
     }
+    // The sources are plain functions: they read the test that installed them.
     MemoryReportSources Sources(bool ready)
     {
+        installed = this;
+        installedReady = ready;
         MemoryReportSources sources;
-        sources.rendererReady = [ready] { return ready; };
-        sources.createResourceQuery = [this]() -> IDirect3DQuery9* { return &query; };
-        sources.collectGraphicStatistics = [this](GraphicStatistics& g)
+        sources.rendererReady = [] { return installedReady; };
+        sources.createResourceQuery = []() -> IDirect3DQuery9* { return &installed->query; };
+        sources.collectGraphicStatistics = [](GraphicStatistics& g)
         {
-            g.meshes = meshes;
-            g.textures = textures;
+            g.meshes = installed->meshes;
+            g.textures = installed->textures;
         };
         return sources;
     }
+    static inline StatisticsTest* installed = nullptr;
+    static inline bool installedReady = false;
 
     testsupport::TempFolder temp;
     FakeQuery query;

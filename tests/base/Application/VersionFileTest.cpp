@@ -350,8 +350,8 @@ TEST_F(VersionFileTest, DeveloperModeReachesTheGraphicAndQuestSwitches)
 {
     const ApplicationHooks saved = ApplicationHooks::Get();
     ApplicationHooks hooks = saved;
-    hooks.steps.start.graphicDeveloperMode = CountDeveloperStep;
-    hooks.steps.start.questDeveloperMode = CountDeveloperStep;
+    hooks.systems.graphicDeveloperMode = CountDeveloperStep;
+    hooks.systems.questDeveloperMode = CountDeveloperStep;
     ApplicationHooks::Install(hooks);
     for (const char* developer : {"1", "0"})
     {

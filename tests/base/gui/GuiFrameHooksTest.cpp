@@ -75,7 +75,7 @@ TEST_F(GuiFrameHooksTest, AModalBoxOpenedInAFrameKeepsTheTimersRunningUntilAnswe
 {
     ModalFrameApp app;
     ApplicationHooks hooks;
-    gui::AddGuiFrameHooks(hooks.steps);
+    gui::AddGuiFrameHooks(hooks.systems);
     ApplicationHooks::Install(hooks);
     app.InstallFrameHooks();
     ASSERT_TRUE(Gui()->processMessages);
