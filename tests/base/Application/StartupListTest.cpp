@@ -26,8 +26,15 @@ namespace
 std::vector<std::wstring> g_trace;
 int g_failing = -1;
 
+// The console hook gets the whole log line; the trace keeps its text.
 void TraceConsole(std::wstring line)
 {
+    const std::wstring marker = L"COMMENT: \"";
+    const std::size_t at = line.find(marker);
+    if (at != std::wstring::npos && line.size() > at + marker.size())
+    {
+        line = line.substr(at + marker.size(), line.size() - at - marker.size() - 1);
+    }
     g_trace.push_back(L"line " + line);
 }
 

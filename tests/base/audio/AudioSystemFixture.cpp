@@ -1,7 +1,9 @@
 #include "AudioSystemFixture.h"
 
 #include "OpenALTestSetup.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventSystem.h"
+#include "base/audio/AudioHooks.h"
 #include "base/audio/AudioSystem.h"
 #include "base/data/DataImpl.h"
 #include "base/utils/Callback.h"
@@ -22,6 +24,10 @@ void RecordAudioDebug(std::wstring line)
 
 void AudioSystemFixture::SetUp()
 {
+    // The shell's window activation, muting and volume options reach the audio system.
+    ApplicationHooks hooks;
+    AddAudioApplicationHooks(hooks);
+    ApplicationHooks::Install(hooks);
     g_audioDebugLines.clear();
     ErrorImpl* log = ERROR();
     log->debugEnabled = true;
@@ -39,6 +45,7 @@ void AudioSystemFixture::TearDown()
     log->SetDebugHook(nullptr);
     log->debugEnabled = false;
     g_audioDebugLines.clear();
+    ApplicationHooks::Reset();
 }
 
 void AudioSystemFixture::WriteSound(const std::string& relative, std::size_t samples) const
