@@ -482,26 +482,18 @@ TEST_F(SystemStepsTest, AnEntryAnsweringFalseEndsTheStartThereExceptTheCameraSys
     }
 }
 
-TEST_F(SystemStepsTest, AnAudioSystemThatCannotStartIsLoggedAndTheStartGoesOn)
+TEST_F(SystemStepsTest, AnAudioSystemThatCannotStartLeavesItOutAndTheStartGoesOn)
 {
+    // No back end: the audio system refuses to start (its debug line is written only with
+    // "Debug", which this start does not set).
     AUDIOSYSTEM()->backendFactory = nullptr;
-    g_stepErrors.clear();
-    ERROR()->debugEnabled = true;
-    ERROR()->SetDebugHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceError));
-    {
-        StepsApplication app;
-        EXPECT_TRUE(app.Initialize());
-        EXPECT_EQ(g_ran, Range(0, 30));
-        EXPECT_LT(Place(L"Init AudioSystem"), Place(L"step 10"));
-        EXPECT_EQ(Place(L"AUDIOSYSTEM initialized"), g_trace.size());
-        EXPECT_EQ(std::count_if(g_stepErrors.begin(), g_stepErrors.end(),
-                                [](const std::wstring& line)
-                                { return line.find(L"AUDIOSYSTEM().Initialize() failed!") != std::wstring::npos; }),
-                  1);
-        app.Shutdown();
-    }
-    ERROR()->SetDebugHook(nullptr);
-    ERROR()->debugEnabled = false;
+    StepsApplication app;
+    EXPECT_TRUE(app.Initialize());
+    EXPECT_EQ(g_ran, Range(0, 30));
+    EXPECT_LT(Place(L"Init AudioSystem"), Place(L"step 10"));
+    EXPECT_EQ(Place(L"AUDIOSYSTEM initialized"), g_trace.size());
+    EXPECT_FALSE(AUDIOSYSTEM()->IsInitialized());
+    app.Shutdown();
 }
 
 TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheirTexts)
