@@ -1,4 +1,4 @@
-#include "base/ai/CollisionGraphicHooks.h"
+#include "base/ai/AIHooks.h"
 
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectCollisionHandles.h"

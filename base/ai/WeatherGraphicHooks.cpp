@@ -1,4 +1,4 @@
-#include "base/ai/WeatherGraphicHooks.h"
+#include "base/ai/AIHooks.h"
 
 #include "base/ai/AIWeatherSystemImpl.h"
 #include "base/graphic/objects/GraphicHooks.h"

@@ -32,7 +32,7 @@ public:
         SetLogFolder(m_folder.ProgramPath() + L"\\");
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         std::string types = "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
                             "maxterrainheight = float\nplateaustepheight = float\nwaterleakage = float\n"
                             "soluble = bool\ndefaultirrigation = float\n";
@@ -76,7 +76,7 @@ public:
     ~BenchTerrain()
     {
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         UnregisterPathFindingModule();
     }
 

@@ -1,15 +1,15 @@
 // The map traversal: each call visits a fixed share of the cells in a scrambled but fixed order
 // and wets, dries, snows over and wears them.
 #include "base/Application/EventData.h"
-#include "base/ai/AITime.h"
 #include "base/ai/AIWeatherSystemImpl.h"
-#include "base/ai/CDateImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/graphic/environment/ExteriorAreaImpl.h"
 #include "base/graphic/environment/PlantSystem.h"
 #include "base/graphic/environment/WeatherSystemImpl.h"
 #include "base/terrain/GridPrimes.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/LogFormat.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/WaySurfaces.h"

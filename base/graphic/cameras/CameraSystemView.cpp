@@ -34,17 +34,6 @@ NiPoint3 GroundEye(GameObject& object)
     return eye;
 }
 
-bool MoveAcrossGround(GameObject& object, float x, float y)
-{
-    if (const auto placeXY = GetGameObjectHooks().placeXY)
-    {
-        return placeXY(object, x, y);
-    }
-    Vec3f& translation = *object.Vec3At(TRANSLATION);
-    translation.x = x;
-    translation.y = y;
-    return true;
-}
 } // namespace
 
 NiPoint3 CameraSystemImpl::GetEyePosition(const GameObjectPtr& object)
@@ -82,7 +71,7 @@ bool CameraSystemImpl::LookAtGroundPoint(const GameObjectPtr& object, float x, f
     const NiPoint3 eye = GroundEye(camera);
     const NiPoint3 hit = eye + direction * ((z - eye.z) / direction.z);
     const Vec3f translation = *camera.Vec3At(TRANSLATION);
-    MoveAcrossGround(camera, translation.x + (x - hit.x), translation.y + (y - hit.y));
+    PlaceObjectXY(camera, translation.x + (x - hit.x), translation.y + (y - hit.y));
     return true;
 }
 
@@ -142,7 +131,7 @@ bool CameraSystemImpl::KeepInBounds(const GameObjectPtr& object)
         {
             return false;
         }
-        MoveAcrossGround(camera, x, y);
+        PlaceObjectXY(camera, x, y);
         return true;
     }
     const NiPoint3 direction = GetViewDirection(object);

@@ -87,13 +87,6 @@ bool FindCastGraphicFile(const std::wstring& folder, const std::wstring& name, s
     return false;
 }
 
-void AddCursorSystemSteps(SystemSteps& steps)
-{
-    steps.start.cursorSystem = &StartCursorSystem;
-    steps.start.renderCursor = &StartRenderCursor;
-    steps.shutdown.cursorSystem = &ShutdownCursorSystem;
-}
-
 void AddCursorWindowHooks(WindowProcHooks& hooks)
 {
     hooks.setCursor = &SetCursorById;

@@ -7,7 +7,6 @@
 #include <string>
 
 class Application;
-struct SystemSteps;
 struct WindowProcHooks;
 
 bool StartCursorSystem(Application& application);
@@ -19,5 +18,4 @@ void ShutdownCursorSystem(Application& application);
 // order) over the cursor system's folders.
 bool FindCastGraphicFile(const std::wstring& folder, const std::wstring& name, std::wstring& file);
 
-void AddCursorSystemSteps(SystemSteps& steps);
 void AddCursorWindowHooks(WindowProcHooks& hooks);

@@ -47,13 +47,6 @@ void ShutdownGraphicData(Application&)
     }
 }
 
-void AddGraphicDataSteps(SystemSteps& steps)
-{
-    steps.start.preloadAnimations = &StartGraphicDataPreload;
-    steps.start.graphicData = &StartGraphicData;
-    steps.shutdown.graphicData = &ShutdownGraphicData;
-}
-
 bool FindGraphicDataFile(const std::wstring& folder, const std::wstring& name, std::wstring& file)
 {
     if (!SingletonExists<GraphicData>())

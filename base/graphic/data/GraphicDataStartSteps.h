@@ -5,7 +5,6 @@
 
 class Application;
 struct MemoryReportSources;
-struct SystemSteps;
 
 // After the options: the option "PreloadAnimations" (missing: off) becomes the registry's
 // preload switch.
@@ -16,7 +15,6 @@ bool StartGraphicData(Application& application);
 // Releases every entry and the built-in textures.
 void ShutdownGraphicData(Application& application);
 
-void AddGraphicDataSteps(SystemSteps& steps);
 // The file of a picture the registry knows under (folder, name); false without the registry or
 // such an image entry. The render cursor finds its picture through it.
 bool FindGraphicDataFile(const std::wstring& folder, const std::wstring& name, std::wstring& file);

@@ -14,8 +14,3 @@ bool StartGroundSurfaces(Application&)
     }
     return true;
 }
-
-void AddGraphicSteps(SystemSteps& steps)
-{
-    steps.start.groundSurfaces = &StartGroundSurfaces;
-}

@@ -1,4 +1,4 @@
-#include "base/graphic/environment/GroundTerrainHooks.h"
+#include "base/graphic/objects/GraphicHooks.h"
 
 #include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/graphic/environment/GroundViewer.h"

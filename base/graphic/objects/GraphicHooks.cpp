@@ -1,20 +1,38 @@
 #include "base/graphic/objects/GraphicHooks.h"
 
-namespace
-{
-GraphicHooks& InstalledHooks()
-{
-    static GraphicHooks hooks;
-    return hooks;
-}
-} // namespace
+#include "base/GameObject/GameObjectPtr.h"
 
-void InstallGraphicHooks(const GraphicHooks& hooks)
+GameObjectPtr& CreateIndicationObject(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder,
+                                      std::uint32_t id, std::uint32_t childId)
 {
-    InstalledHooks() = hooks;
+    if (const auto create = GraphicHooks::Get().createIndicationObject)
+    {
+        return create(out, name, folder, id, childId);
+    }
+    return out;
 }
 
-const GraphicHooks& GetGraphicHooks()
+void ActivateIndicationObject(const GameObjectPtr& object, bool withChildren)
 {
-    return InstalledHooks();
+    GraphicHooks::Tell(&GraphicHooks::activateIndicationObject, object, withChildren);
+}
+
+void DestroyIndicationObject(std::uint32_t id)
+{
+    GraphicHooks::Tell(&GraphicHooks::destroyIndicationObject, id);
+}
+
+float CurrentSnow()
+{
+    return GraphicHooks::Ask(&GraphicHooks::currentSnow, 0.0f);
+}
+
+const void* CollisionRecordOf(GameObject& object)
+{
+    return GraphicHooks::Ask(&GraphicHooks::collisionRecord, nullptr, object);
+}
+
+NiAVObject* CollisionVisualOf(GameObject& object)
+{
+    return GraphicHooks::Ask(&GraphicHooks::collisionVisual, nullptr, object);
 }

@@ -5,6 +5,7 @@
 #include "base/Application/EventSystem.h"
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/objects/GraphicObjectKFM.h"
+#include "base/GameObject/AnimCodes.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 
 #include <algorithm>
@@ -139,12 +140,11 @@ void GraphicObjectKFM::RequestSequence(std::int32_t id, bool restart)
         actorManager->Reset();
     }
     // The fallback table has cycles, so the walk is bounded, not followed to its end.
-    const GraphicHooks& hooks = GetGraphicHooks();
     std::int32_t wanted = id;
     bool found = FetchSequence(wanted);
-    for (int step = 0; !found && step < kMaxFallbacks && hooks.animationFallback; ++step)
+    for (int step = 0; !found && step < kMaxFallbacks; ++step)
     {
-        wanted = hooks.animationFallback(wanted);
+        wanted = AnimCodes::GetFallback(wanted);
         found = FetchSequence(wanted);
     }
     if (!found)

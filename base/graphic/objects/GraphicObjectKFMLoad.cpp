@@ -6,6 +6,7 @@
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/objects/GraphicObjectKFM.h"
 #include "base/graphic/shaders/SceneGraphVisitors.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
@@ -171,20 +172,16 @@ bool GraphicObjectKFM::LoadFromEntry(GraphicDataEntry* entry, const std::wstring
     updateFlags |= kUpdateTransform | kUpdatePropertyStates | kUpdateEffectStates;
 
     actorManager->SetCallbackObject(this);
-    const GraphicHooks& hooks = GetGraphicHooks();
-    if (hooks.animationClass)
+    for (std::int32_t code = 0; code < kAnimationCodeCount; ++code)
     {
-        for (std::int32_t code = 0; code < kAnimationCodeCount; ++code)
+        if (AnimCodes::GetClass(code) != kAnimClassGround)
         {
-            if (hooks.animationClass(code) != 2)
-            {
-                continue;
-            }
-            for (const char* key : kFootDownKeys)
-            {
-                actorManager->AddEventCallback(NiActorManager::TEXT_KEY_EVENT,
-                                               static_cast<NiActorManager::SequenceID>(code), key);
-            }
+            continue;
+        }
+        for (const char* key : kFootDownKeys)
+        {
+            actorManager->AddEventCallback(NiActorManager::TEXT_KEY_EVENT,
+                                           static_cast<NiActorManager::SequenceID>(code), key);
         }
     }
     return true;

@@ -1,4 +1,4 @@
-#include "base/graphic/shell/GraphicApplicationHooks.h"
+#include "base/graphic/objects/GraphicHooks.h"
 
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
@@ -68,11 +68,11 @@ bool RelinkGraphicAttachment(std::uint32_t parentId, std::uint32_t childId)
     return GRAPHICSYSTEM()->RelinkAttachment(parentId, childId);
 }
 
-void AddGraphicApplicationHooks(SystemSteps& steps)
+void AddGraphicApplicationHooks(SystemHooks& hooks)
 {
-    steps.start.shaderSystem = &StartShaderSystem;
-    steps.start.reloadShaders = &ReloadShaders;
-    steps.start.preloadGraphicFolder = &PreloadGraphicFolder;
-    steps.start.preloadGraphicEntry = &PreloadGraphicEntry;
-    steps.start.relinkAttachment = &RelinkGraphicAttachment;
+    hooks.shaderSystem = &StartShaderSystem;
+    hooks.reloadShaders = &ReloadShaders;
+    hooks.preloadGraphicFolder = &PreloadGraphicFolder;
+    hooks.preloadGraphicEntry = &PreloadGraphicEntry;
+    hooks.relinkAttachment = &RelinkGraphicAttachment;
 }

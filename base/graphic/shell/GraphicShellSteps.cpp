@@ -148,30 +148,6 @@ bool StartRadarMap(Application&)
 
 namespace
 {
-void ShutdownMirrorWater(Application&)
-{
-    if (SingletonExists<MirrorWater>())
-    {
-        MIRRORWATER()->Release();
-    }
-}
-
-void ShutdownGuiGraphicSystem(Application&)
-{
-    if (SingletonExists<GuiGraphicSystem>())
-    {
-        GUIGRAPHICSYSTEM()->Release();
-    }
-}
-
-void ShutdownCameraSystem(Application&)
-{
-    if (SingletonExists<CameraSystemImpl>())
-    {
-        CAMERASYSTEM()->Clear();
-    }
-}
-
 // Around a device reset: the GUI renderer's device objects.
 void GuiRendererDevice(bool before)
 {
@@ -199,7 +175,7 @@ void GuiTextureDevice(bool before)
 }
 
 // The frame's GUI pass: the screen-space camera, then the GUI manager's layers.
-void DrawGui()
+void DrawGuiLayers()
 {
     if (GuiGraphicSystem* system = SingletonInstance<GuiGraphicSystem>::pointer)
     {
@@ -211,25 +187,9 @@ void DrawGui()
     }
 }
 
-void ShutdownGraphicSystem(Application&)
-{
-    if (SingletonExists<GraphicSystemImpl>())
-    {
-        GRAPHICSYSTEM()->Shutdown();
-    }
-}
-
 bool GraphicSystemDevice(bool before)
 {
     return !SingletonExists<GraphicSystemImpl>() || GRAPHICSYSTEM()->ResetDeviceObjects(before);
-}
-
-void ShutdownLightSystem(Application&)
-{
-    if (SingletonExists<LightSystemImpl>())
-    {
-        LIGHTSYSTEM()->Clear();
-    }
 }
 
 // The render thread clears only the depth while ground and sky cover the whole background; a
@@ -239,7 +199,7 @@ bool SceneBackgroundCovered()
     return SingletonExists<GraphicSystemImpl>() && !GRAPHICSYSTEM()->NeedsFullClear();
 }
 
-void DrawAfterScene(NiCamera& camera, bool screenshotPending)
+void DrawOverlaysAfterScene(NiCamera& camera, bool screenshotPending)
 {
     if (SingletonExists<GraphicSystemImpl>())
     {
@@ -248,6 +208,46 @@ void DrawAfterScene(NiCamera& camera, bool screenshotPending)
 }
 
 } // namespace
+
+void ShutdownMirrorWater(Application&)
+{
+    if (SingletonExists<MirrorWater>())
+    {
+        MIRRORWATER()->Release();
+    }
+}
+
+void ShutdownGuiGraphicSystem(Application&)
+{
+    if (SingletonExists<GuiGraphicSystem>())
+    {
+        GUIGRAPHICSYSTEM()->Release();
+    }
+}
+
+void ShutdownCameraSystem(Application&)
+{
+    if (SingletonExists<CameraSystemImpl>())
+    {
+        CAMERASYSTEM()->Clear();
+    }
+}
+
+void ShutdownGraphicSystem(Application&)
+{
+    if (SingletonExists<GraphicSystemImpl>())
+    {
+        GRAPHICSYSTEM()->Shutdown();
+    }
+}
+
+void ShutdownLightSystem(Application&)
+{
+    if (SingletonExists<LightSystemImpl>())
+    {
+        LIGHTSYSTEM()->Clear();
+    }
+}
 
 NiRenderer* CreateDebugRenderer(HWND window, bool& fullScreen)
 {
@@ -266,27 +266,13 @@ bool StartGuiTextureView(Application&)
 
 void AddGraphicShellHooks(ApplicationHooks& hooks)
 {
-    hooks.steps.start.graphicDeveloperMode = &SetGraphicDeveloperMode;
-    hooks.steps.start.mirrorWater = &StartMirrorWater;
-    hooks.steps.start.guiDirectXModules = &InitDxModuls;
-    hooks.steps.start.guiGraphicSystem = &StartGuiGraphicSystem;
-    hooks.steps.start.cameraSystem = &StartCameraSystem;
-    hooks.steps.start.lightSystem = &StartLightSystem;
-    hooks.steps.start.graphicSystem = &StartGraphicSystem;
-    hooks.steps.start.weatherSystem = &StartWeatherSystem;
-    hooks.steps.start.radarMap = &StartRadarMap;
-    hooks.steps.start.textureView = &StartGuiTextureView;
-    hooks.steps.shutdown.mirrorWaterAndShadows = &ShutdownMirrorWater;
-    hooks.steps.shutdown.guiGraphicSystem = &ShutdownGuiGraphicSystem;
-    hooks.steps.shutdown.cameraSystem = &ShutdownCameraSystem;
-    hooks.steps.shutdown.graphicSystem = &ShutdownGraphicSystem;
-    hooks.steps.shutdown.lightSystem = &ShutdownLightSystem;
+    hooks.systems.graphicDeveloperMode = &SetGraphicDeveloperMode;
     hooks.renderFrame.guiRendererDevice = &GuiRendererDevice;
     hooks.renderFrame.drawScene = &DrawSceneFrame;
     hooks.renderFrame.guiTextureDevice = &GuiTextureDevice;
-    hooks.renderFrame.drawGui = &DrawGui;
+    hooks.renderFrame.drawGui = &DrawGuiLayers;
     hooks.renderFrame.graphicSystemDevice = &GraphicSystemDevice;
     hooks.renderFrame.backgroundCovered = &SceneBackgroundCovered;
-    hooks.renderFrame.drawAfterScene = &DrawAfterScene;
+    hooks.renderFrame.drawAfterScene = &DrawOverlaysAfterScene;
     hooks.createDebugRenderer = &CreateDebugRenderer;
 }

@@ -23,9 +23,17 @@ bool StartWeatherSystem(Application& application);
 bool StartRadarMap(Application& application);
 // The developer's texture view ("GUI textureview initialized"; a failure is survived).
 bool StartGuiTextureView(Application& application);
+// Their shares of the shutdown: the mirror water's and the GUI graphic system's device objects
+// released, the cameras and lights forgotten, the graphic system shut down.
+void ShutdownMirrorWater(Application& application);
+void ShutdownGuiGraphicSystem(Application& application);
+void ShutdownCameraSystem(Application& application);
+void ShutdownGraphicSystem(Application& application);
+void ShutdownLightSystem(Application& application);
 // A renderer for the window from the display-device dialog (null when cancelled or without
 // Direct3D); reports the full-screen state chosen.
 NiRenderer* CreateDebugRenderer(HWND window, bool& fullScreen);
 
-// Fills the graphics' shell entries: the developer switch and the debug renderer factory.
+// Fills the graphics' shell entries: the developer switch, the debug renderer factory and the
+// frame's drawing and device-reset entries.
 void AddGraphicShellHooks(ApplicationHooks& hooks);

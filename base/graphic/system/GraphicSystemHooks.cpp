@@ -1,4 +1,4 @@
-#include "base/graphic/system/GraphicSystemHooks.h"
+#include "base/graphic/objects/GraphicHooks.h"
 
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/PerformanceStatistics.h"
@@ -14,7 +14,7 @@
 
 namespace
 {
-void RefreshTextureIndex(GameObject& object)
+void InitTextureIndexThroughGraphics(GameObject& object)
 {
     GRAPHICSYSTEM()->InitTextureIndex(object);
 }
@@ -87,7 +87,7 @@ std::uint32_t GraphicSystemMemory()
     return SingletonExists<GraphicSystemImpl>() ? static_cast<std::uint32_t>(GRAPHICSYSTEM()->GetMemoryUse()) : 0;
 }
 
-void CollectGraphicStatistics(GraphicStatistics& statistics)
+void CollectSystemStatistics(GraphicStatistics& statistics)
 {
     if (SingletonExists<GraphicSystemImpl>())
     {
@@ -118,7 +118,7 @@ std::uint32_t ShadowUpdateInterval()
 
 void AddGraphicSystemDataHooks(DataHooks& hooks)
 {
-    hooks.refreshTextureIndex = &RefreshTextureIndex;
+    hooks.refreshTextureIndex = &InitTextureIndexThroughGraphics;
 }
 
 void AddGraphicSystemObjectHooks(GameObjectHooks& hooks)
@@ -138,7 +138,7 @@ void AddGraphicSystemMemorySources(MemoryReportSources& sources)
 {
     sources.graphicObjectCount = &GraphicObjectCount;
     sources.graphicSystemMemory = &GraphicSystemMemory;
-    sources.collectGraphicStatistics = &CollectGraphicStatistics;
+    sources.collectGraphicStatistics = &CollectSystemStatistics;
     sources.graphicStatisticsText = &GraphicStatisticsText;
     sources.mirrorUpdateInterval = &MirrorUpdateInterval;
     sources.shadowUpdateInterval = &ShadowUpdateInterval;

@@ -12,6 +12,7 @@
 #include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/shaders/SceneGraphVisitors.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
+#include "base/time/AITime.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/main/scene/NiNode.h"
 
@@ -33,8 +34,7 @@ GraphicObject* GraphicSystemImpl::FindGraphic(std::uint32_t objectId) const
 
 float GraphicSystemImpl::GameTime() const
 {
-    const GraphicHooks& hooks = GetGraphicHooks();
-    return hooks.gameTime ? hooks.gameTime() : time;
+    return static_cast<float>(AITIME()->GameSeconds());
 }
 
 GraphicObject* GraphicSystemImpl::HangingParentGraphic(GameObject& object) const

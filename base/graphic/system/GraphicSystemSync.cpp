@@ -380,8 +380,7 @@ void GraphicSystemImpl::SyncAppearance(GraphicObject& graphic, GameObject& objec
             std::int32_t cell = 0;
             if (ReadInt(object, CELL, cell) && CellHasSnow(cell))
             {
-                const GraphicHooks& hooks = GetGraphicHooks();
-                snow = hooks.currentSnow ? hooks.currentSnow() : 0.0f;
+                snow = CurrentSnow();
             }
             ReadFloat(object, SNOWCONST, constant);
         }
@@ -479,14 +478,13 @@ void GraphicSystemImpl::SyncTime(float t, GraphicObject& graphic, GameObject& ob
 
 void GraphicSystemImpl::SyncCollisionVisual(GraphicObject& graphic, GameObject& object)
 {
-    const GraphicHooks& hooks = GetGraphicHooks();
-    const void* record = hooks.collisionRecord ? hooks.collisionRecord(object) : nullptr;
+    const void* record = CollisionRecordOf(object);
     if (record == graphic.sync.collisionRecord)
     {
         return;
     }
     graphic.sync.collisionRecord = record;
-    graphic.collisionVisual = record && hooks.collisionVisual ? hooks.collisionVisual(object) : nullptr;
+    graphic.collisionVisual = record ? CollisionVisualOf(object) : nullptr;
 }
 
 void GraphicSystemImpl::SyncTemporaryCopy(GraphicObject& graphic, GameObject& object)

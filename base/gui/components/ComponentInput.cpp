@@ -71,10 +71,7 @@ bool Component::MouseMove(std::int32_t x, std::int32_t y, bool handled)
     if (dragging)
     {
         SetPixelPos(x + dragOffsetX, y + dragOffsetY, true);
-        if (const auto setCursor = GetApplicationHooks().windowProcedure.setCursor)
-        {
-            setCursor(kCursorPressing, true);
-        }
+        SetCursorShape(kCursorPressing, true);
         KeepOnScreen(true);
         return true;
     }

@@ -12,10 +12,7 @@ namespace gui
 {
 void SetGuiCursor(std::int32_t cursor)
 {
-    if (const auto setCursor = GetApplicationHooks().windowProcedure.setCursor)
-    {
-        setCursor(cursor, true);
-    }
+    SetCursorShape(cursor, true);
 }
 
 ButtonBase::ButtonBase(Container* parentContainer, std::int32_t count, GuiTypeId type)

@@ -16,8 +16,8 @@ bool StartGuiFrameCallbacks(Application& application)
     return true;
 }
 
-void AddGuiFrameHooks(SystemSteps& steps)
+void AddGuiFrameHooks(SystemHooks& hooks)
 {
-    steps.start.guiFrameCallbacks = &StartGuiFrameCallbacks;
+    hooks.guiFrameCallbacks = &StartGuiFrameCallbacks;
 }
 } // namespace gui

@@ -92,16 +92,6 @@ void CloseStartLoadBar()
     }
 }
 
-void AddGuiSteps(SystemSteps& steps)
-{
-    steps.start.guiBasicInterfaces = &StartGuiBasicInterfaces;
-    steps.start.guiStandardValues = &StartGuiStandardValues;
-    steps.start.guiFullScreen = &StartGuiFullScreen;
-    steps.start.guiManager = &StartGuiManager;
-    steps.start.objectBrowser = &StartObjectBrowser;
-    steps.start.loadBar = &StartGuiLoadBar;
-}
-
 bool HasStateLoadBar()
 {
     return GUIMANAGER()->GetLoadBar() != nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// The GUI's steps of the application start, which the program puts into the application's step
-// table (game/main): the GUI's application interface after the event system ("Init gui basic
+// The GUI's steps of the application start, which the program puts into its start-up
+// list (game/main): the GUI's application interface after the event system ("Init gui basic
 // interfaces"), and the standard values after the input system (a failure is logged,
 // "Gui std values initialization failed!", and the start goes on with the defaults).
 #include <string>
@@ -9,7 +9,6 @@ class Application;
 struct ErrorReporterHooks;
 struct LoadBarHooks;
 struct StateHooks;
-struct SystemSteps;
 
 namespace gui
 {
@@ -30,8 +29,6 @@ bool StartGuiLoadBar(Application& application);
 void AdvanceStartLoadBar(const std::wstring& label);
 void CloseStartLoadBar();
 
-// Fills the GUI's entries of the step table.
-void AddGuiSteps(SystemSteps& steps);
 // The load bar of a state change: the manager's (made on first use), whether it shows, and the
 // start of a count.
 bool HasStateLoadBar();

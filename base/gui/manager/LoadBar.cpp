@@ -26,10 +26,7 @@ constexpr std::int32_t kMaxFadeInUpdates = 50 * kFadeFrames;
 
 void SetWaitCursor(bool force)
 {
-    if (const auto setCursor = GetApplicationHooks().windowProcedure.setCursor)
-    {
-        setCursor(kWaitCursor, force);
-    }
+    SetCursorShape(kWaitCursor, force);
 }
 
 // counter / total of the extent, cut to an integer; 0 while total is 0. A start announces fewer

@@ -17,10 +17,7 @@ namespace manager_input
 {
 void SetCursorForced(int cursor)
 {
-    if (const auto setCursor = GetApplicationHooks().windowProcedure.setCursor)
-    {
-        setCursor(cursor, true);
-    }
+    SetCursorShape(cursor, true);
 }
 
 using Listener = bool (Manager::*)(const EventData&);

@@ -4,7 +4,7 @@
 #include "CollisionFixture.h"
 
 #include "base/GameObject/GameObject.h"
-#include "base/ai/CollisionGraphicHooks.h"
+#include "base/ai/AIHooks.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectCollisionHandles.h"
 #include "base/graphic/objects/GraphicHooks.h"
@@ -25,12 +25,12 @@ protected:
         CollisionFixture::SetUp();
         GraphicHooks hooks;
         AddCollisionGraphicHooks(hooks);
-        InstallGraphicHooks(hooks);
+        GraphicHooks::Install(hooks);
     }
 
     void TearDown() override
     {
-        InstallGraphicHooks(GraphicHooks{});
+        GraphicHooks::Reset();
         CollisionFixture::TearDown();
     }
 

@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::atexit(RemoveFolder);
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
-    InstallGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
     std::string types = "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
                         "maxterrainheight = float\nplateaustepheight = float\nwaterleakage = float\nsoluble = bool\n"
                         "defaultirrigation = float\nsinglerocksurface = string\nusesinglerocksurface = bool\n";

@@ -46,13 +46,13 @@ protected:
         CELLPARTITIONSYSTEM()->Initialize({HEATRADIATOR, COOLINGUNIT});
         TerrainHooks hooks;
         hooks.invalidateOverlay = &RememberRedrawn;
-        InstallTerrainHooks(hooks);
+        TerrainHooks::Install(hooks);
         GROUNDVIEWER()->overlayMode = GroundViewer::kOverlayInfluence;
         g_redrawn.clear();
     }
     void TearDown() override
     {
-        InstallTerrainHooks(TerrainHooks{});
+        TerrainHooks::Reset();
         g_redrawn.clear();
         LocationFixture::TearDown();
     }

@@ -69,7 +69,7 @@ void LocationFixture::SetUp()
     debug.clear();
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
-    InstallGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
     // The account types the location books on; no debt blocks them unless a test says so.
     const std::vector<std::string> accounts = {"construction", "plant",        "animal",
                                                "ground",       "facilitysale", "animalsale"};
@@ -112,7 +112,7 @@ void LocationFixture::SetUp()
 void LocationFixture::TearDown()
 {
     DestroySingletons();
-    InstallGameObjectHooks(GameObjectHooks{});
+    GameObjectHooks::Reset();
     console.clear();
     debug.clear();
 }

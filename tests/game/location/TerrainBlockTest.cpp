@@ -5,8 +5,6 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/ai/AITime.h"
-#include "base/ai/CDateImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/LoadPathEngine.h"
 #include "base/graphic/environment/ExteriorAreaImpl.h"
@@ -14,6 +12,8 @@
 #include "base/graphic/environment/RadarMap.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/XMLDocument.h"
 #include "base/utils/XMLLeaf.h"
 #include "game/location/AppTerrain.h"

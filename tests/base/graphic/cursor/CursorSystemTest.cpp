@@ -383,11 +383,6 @@ TEST_F(CursorSystemTest, TheWindowHooksReachTheCursorSystem)
     CursorSystemImpl* system = Start();
     WindowProcHooks hooks;
     AddCursorWindowHooks(hooks);
-    SystemSteps steps;
-    AddCursorSystemSteps(steps);
-    EXPECT_EQ(steps.start.cursorSystem, &StartCursorSystem);
-    EXPECT_EQ(steps.start.renderCursor, &StartRenderCursor);
-    EXPECT_EQ(steps.shutdown.cursorSystem, &ShutdownCursorSystem);
 
     hooks.setCursor(4, true);
     EXPECT_EQ(system->currentId, 4);

@@ -5,7 +5,7 @@
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
-#include "base/graphic/environment/GroundTerrainHooks.h"
+#include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/utils/Callback.h"
@@ -57,15 +57,15 @@ protected:
         g_surfaceDebug.clear();
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
     }
     void TearDown() override
     {
         DeleteSingleton<GroundSurfaceManager>();
         DeleteSingleton<GroundViewer>();
         DeleteSingleton<DataImpl>();
-        InstallGameObjectHooks(GameObjectHooks{});
-        InstallTerrainHooks(TerrainHooks{});
+        GameObjectHooks::Reset();
+        TerrainHooks::Reset();
         ERROR()->SetDebugHook(nullptr);
         ERROR()->debugEnabled = false;
         g_surfaceDebug.clear();
@@ -124,7 +124,7 @@ TEST_F(GroundSurfaceTest, AShortTableIsReadInOrderAndReportedOnce)
     // The terrain sees the table through its hooks.
     TerrainHooks hooks;
     AddGroundTerrainHooks(hooks);
-    InstallTerrainHooks(hooks);
+    TerrainHooks::Install(hooks);
     EXPECT_EQ(GroundSurfaceCount(), 3u);
     EXPECT_EQ(GroundSurfaceIndex(L"snow"), 1u);
     const GroundSurfaceRoles roles = GetGroundSurfaceRoles();
@@ -173,7 +173,7 @@ TEST_F(GroundSurfaceTest, TheViewerKeepsRedrawRequestsAndTurnsNoCellYet)
 {
     TerrainHooks hooks;
     AddGroundTerrainHooks(hooks);
-    InstallTerrainHooks(hooks);
+    TerrainHooks::Install(hooks);
     EXPECT_FALSE(IsGroundCellDiagonalTurned(5));
     EXPECT_FALSE(SingletonExists<GroundViewer>()) << "asking for a flag makes no viewer";
     InvalidateGroundHeights({1, 2});

@@ -2,6 +2,7 @@
 // renderer's device exists and its resource-manager query.
 #include "DX9RendererFixture.h"
 
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/PerformanceStatistics.h"
 #include "base/graphic/data/GraphicDataStartSteps.h"
 #include "base/utils/Singleton.h"

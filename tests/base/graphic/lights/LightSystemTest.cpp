@@ -97,14 +97,14 @@ protected:
         SetLogFolder(testsupport::ProgramLifetimeFolder());
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
     }
     void TearDown() override
     {
         LightSystemImpl::DeleteInstance();
         DeleteSingleton<GameObjectManager>();
         DeleteSingleton<DataImpl>();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
 
     // The data store of the temporary folder: light\master and, when given, the graphic settings.

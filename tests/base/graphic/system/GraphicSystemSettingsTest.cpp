@@ -20,7 +20,7 @@
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/system/BatchGroup.h"
 #include "base/graphic/system/DepthMapImpl.h"
-#include "base/graphic/system/GraphicSystemHooks.h"
+#include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 
@@ -244,14 +244,14 @@ TEST_F(GraphicSystemSettingsTest, HooksReachTheGraphicSystemThroughTheirOwners)
 {
     GameObjectHooks objectHooks;
     AddGraphicSystemObjectHooks(objectHooks);
-    InstallGameObjectHooks(objectHooks);
+    GameObjectHooks::Install(objectHooks);
     DataHooks dataHooks;
     AddGraphicSystemDataHooks(dataHooks);
-    InstallDataHooks(dataHooks);
+    DataHooks::Install(dataHooks);
     ApplicationHooks applicationHooks;
     AddGraphicSystemWindowHooks(applicationHooks.windowProcedure);
     AddGraphicSystemMemorySources(applicationHooks.memoryReport);
-    InstallApplicationHooks(std::move(applicationHooks));
+    ApplicationHooks::Install(std::move(applicationHooks));
 
     // A child attached at a node of its parent's model stands where the node does.
     const GameObjectPtr parent = MakeObject(L"post", L"model");
@@ -271,14 +271,14 @@ TEST_F(GraphicSystemSettingsTest, HooksReachTheGraphicSystemThroughTheirOwners)
     textured.AddStringList("texturelist", std::vector<std::string>{"a", "b"});
     textured.AddString("defaulttexture", "b");
     textured.AddLong("textureindex", -1);
-    GetDataHooks().refreshTextureIndex(textured);
+    DataHooks::Get().refreshTextureIndex(textured);
     EXPECT_EQ(*textured.LongAt(TEXTUREINDEX), 1);
 
     // F5 and F7 of a replay.
-    GetApplicationHooks().windowProcedure.toggleDebug();
+    ApplicationHooks::Get().windowProcedure.toggleDebug();
     EXPECT_TRUE(system->debugDraw);
     EXPECT_NE(system->FindGraphic(parent->GetId())->objectFlags & GraphicObject::kObjectBoundVisuals, 0u);
-    GetApplicationHooks().windowProcedure.toggleGraphic();
+    ApplicationHooks::Get().windowProcedure.toggleGraphic();
     EXPECT_FALSE(system->renderScene);
 
     // The memory report names the graphic system's bytes.
@@ -292,9 +292,9 @@ TEST_F(GraphicSystemSettingsTest, HooksReachTheGraphicSystemThroughTheirOwners)
     system->UpdateObjectLists();
     EXPECT_EQ(system->GetObjectCount(), 0u);
 
-    InstallGameObjectHooks(GameObjectHooks{});
-    InstallDataHooks(DataHooks{});
-    InstallApplicationHooks(ApplicationHooks{});
+    GameObjectHooks::Reset();
+    DataHooks::Reset();
+    ApplicationHooks::Reset();
     DeleteSingleton<ObjectSubordinator>();
     DeleteSingleton<CPerformanceStatistics>();
 }

@@ -259,7 +259,7 @@ protected:
         ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordStartError));
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         m_savedConfig = *GRAPHICCONFIG();
         Restart(kSupported, kEnabled);
     }
@@ -271,7 +271,7 @@ protected:
             DropSystems();
             DeleteIfAlive<DataImpl>();
             DeleteIfAlive<GameObjectManager>();
-            InstallGameObjectHooks(GameObjectHooks{});
+            GameObjectHooks::Reset();
             *GRAPHICCONFIG() = m_savedConfig;
             ERROR()->SetConsoleHook(nullptr);
             ERROR()->SetErrorHook(nullptr);

@@ -9,6 +9,7 @@
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/terrain/GroundGrid.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/time/AITime.h"
 #include "engine/main/scene/NiNode.h"
 
 #include <cmath>
@@ -38,7 +39,7 @@ protected:
 
     void TearDown() override
     {
-        InstallGraphicHooks(GraphicHooks{});
+        GraphicHooks::Reset();
         testsupport::DropFixtureTerrain();
         GraphicSystemFixture::TearDown();
     }
@@ -105,9 +106,8 @@ TEST_F(GraphicSystemSyncTest, PlacementOnTheParentsNodeOrItsRoot)
 
 TEST_F(GraphicSystemSyncTest, ANewGraphicIsInStepWithItsObjectAtOnce)
 {
-    GraphicHooks hooks;
-    hooks.gameTime = [] { return 4.0f; };
-    InstallGraphicHooks(hooks);
+    // 200 ticks of 0.02 s: the AI clock stands at 4 s.
+    AITIME()->m_Count = 200;
     const GameObjectPtr object = MakeObject(L"thing", L"model");
     object->AddVec3("translation", NiPoint3(3.0f, 4.0f, 5.0f));
     object->AddVec3("rotation", NiPoint3(0.0f, 0.0f, 0.0f));
@@ -321,7 +321,7 @@ TEST_F(GraphicSystemSyncTest, SnowFromTheCellAndActorsKeepTheirs)
     cells[0].snow = 1.0f;
     GraphicHooks hooks;
     hooks.currentSnow = [] { return 0.75f; };
-    InstallGraphicHooks(hooks);
+    GraphicHooks::Install(hooks);
 
     struct Case
     {

@@ -201,12 +201,8 @@ TEST_F(StdValuesTest, TheStartGoesOnWithoutAStdValuesObject)
     EXPECT_EQ(found, L"unchanged");
     EXPECT_FALSE(STDVALUES()->ReadConfig());
 
-    SystemSteps steps;
-    AddGuiSteps(steps);
-    ASSERT_NE(steps.start.guiStandardValues, nullptr);
-    ASSERT_NE(steps.start.guiBasicInterfaces, nullptr);
     TestApplication application;
-    EXPECT_TRUE(steps.start.guiStandardValues(application));
+    EXPECT_TRUE(StartGuiStandardValues(application));
     EXPECT_EQ(DebugLines(L"Gui std values initialization failed!"), 1);
     EXPECT_EQ(STDVALUES()->fontSize, 10);
 }

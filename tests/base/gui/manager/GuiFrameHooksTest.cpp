@@ -66,7 +66,7 @@ class GuiFrameHooksTest : public GuiTest
 protected:
     void TearDown() override
     {
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         GuiTest::TearDown();
     }
 };
@@ -75,8 +75,8 @@ TEST_F(GuiFrameHooksTest, AModalBoxOpenedInAFrameKeepsTheTimersRunningUntilAnswe
 {
     ModalFrameApp app;
     ApplicationHooks hooks;
-    gui::AddGuiFrameHooks(hooks.steps);
-    InstallApplicationHooks(hooks);
+    gui::AddGuiFrameHooks(hooks.systems);
+    ApplicationHooks::Install(hooks);
     app.InstallFrameHooks();
     ASSERT_TRUE(Gui()->processMessages);
     ASSERT_TRUE(Gui()->updateFrame);

@@ -50,14 +50,14 @@ protected:
         g_renders = 0;
         ApplicationHooks hooks;
         hooks.windowProcedure.setCursor = [](int cursor, bool force) { g_cursors.emplace_back(cursor, force); };
-        InstallApplicationHooks(hooks);
+        ApplicationHooks::Install(hooks);
         folders.layoutFolders = {ProgramPathOf("menu")};
         folders.castFolders = {ProgramPathOf("cast")};
         renderer.AddFile(Touch("cast/menu/loadscreen/bar.tga"), 256, 16);
     }
     void TearDown() override
     {
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         LayoutTest::TearDown();
     }
 

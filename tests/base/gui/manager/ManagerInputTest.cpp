@@ -320,9 +320,9 @@ TEST_F(ManagerInputTest, TheCursorIsResetWhenTheMouseLeavesTheGui)
 {
     static std::vector<int> cursors;
     cursors.clear();
-    ApplicationHooks hooks = GetApplicationHooks();
+    ApplicationHooks hooks = ApplicationHooks::Get();
     hooks.windowProcedure.setCursor = [](int cursor, bool) { cursors.push_back(cursor); };
-    InstallApplicationHooks(hooks);
+    ApplicationHooks::Install(hooks);
     AddProbe("child", 0, 0);
     MoveMouse(50, 50);   // over the GUI now
     MoveMouse(60, 60);   // was over the GUI: the arrow
@@ -330,5 +330,5 @@ TEST_F(ManagerInputTest, TheCursorIsResetWhenTheMouseLeavesTheGui)
     MoveMouse(510, 510); // once more after leaving
     MoveMouse(520, 520); // the game's from here on
     EXPECT_EQ(cursors, (std::vector<int>{2, 2, 2}));
-    InstallApplicationHooks(ApplicationHooks{});
+    ApplicationHooks::Reset();
 }
