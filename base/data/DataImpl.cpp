@@ -92,6 +92,12 @@ bool DataObjectEntry::CreateObject()
     return true;
 }
 
+const std::wstring& DefaultFolderName()
+{
+    static const std::wstring name = L".";
+    return name;
+}
+
 DataImpl::DataImpl()
 {
     GetExecutableFolder(m_programFolder);
@@ -218,7 +224,7 @@ void DataImpl::ScanObjectFiles(const std::wstring& objectFolder)
 {
     ScanFolder(objectFolder, L"");
     m_folders[L".."];
-    m_folders[L"."];
+    m_folders[DefaultFolderName()];
     for (auto& entry : m_folders)
     {
         // Named references rather than a structured binding: the lambda below captures them.

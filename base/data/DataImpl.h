@@ -19,6 +19,9 @@
 class GameObject;
 class IniFile;
 
+// The name of the data store's default folder, the data folder itself: ".".
+const std::wstring& DefaultFolderName();
+
 // One catalogued data object and, once asked for, its game object.
 class DataObjectEntry
 {
