@@ -5,6 +5,7 @@
 #include "platform/steam/SteamApi.h"
 #include "platform/win32/DebugOutput.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/WindowApi.h"
 
 #include <exception>
 #include <new>
@@ -101,6 +102,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int, ApplicationFactory factor
                 application->UpdateFrame();
             }
         }
+        // A capture left by the last frame would keep the mouse bound to a window going away.
+        ReleaseCapture();
         application->Shutdown();
         delete application;
         DestroySingletons();

@@ -5,20 +5,17 @@
 
 namespace framework
 {
-// The data store's parameter-type file (without extension) and the extension of data objects.
-inline constexpr const wchar_t* kDataTypesName = L"datatypes";
-inline constexpr const wchar_t* kIniExtension = L".ini";
+// The data store's DataTypesName and IniExtension are its own (base/data/DataImpl.h), as is the
+// game objects' MultiSelectionValue (base/GameObject/LinkedObjects.h).
 // The object folder key of the audio system's environment sounds.
-inline constexpr const char* kAudioEnvironmentFolderKey = "environment";
-// Written into a string variable by the relation code for a selection of several objects.
-inline constexpr const wchar_t* kMultiSelectionValue = L"multiselection";
+inline constexpr const char* AudioEnvironmentFolderKey = "environment";
 // Prefix of the post-process system's output files.
-inline constexpr const wchar_t* kPostProcessOutputPrefix = L"postprocess_output\\";
+inline constexpr const wchar_t* PostProcessOutputPrefix = L"postprocess_output\\";
 // Folder and name of the wireframe cursor's graphic entry.
-inline constexpr const wchar_t* kCursorFolderKey = L"cursor";
-inline constexpr const wchar_t* kWireframeCursorName = L"wireframe";
+inline constexpr const wchar_t* CursorFolderKey = L"cursor";
+inline constexpr const wchar_t* WireframeCursorName = L"wireframe";
 // The water colour before any environment settings: restored when the setting is missing.
-inline constexpr std::array<float, 4> kDefaultWaterColour = {60.0f / 255.0f, 160.0f / 255.0f, 200.0f / 255.0f, 1.0f};
+inline constexpr std::array<float, 4> DefaultWaterColour = {60.0f / 255.0f, 160.0f / 255.0f, 200.0f / 255.0f, 1.0f};
 
 // Single-precision angle constants: pi is 4 atan(1) in double precision rounded once, and the
 // others are computed in single precision from that rounded value.

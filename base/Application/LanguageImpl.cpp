@@ -165,10 +165,6 @@ const LanguageEntry& LanguageImpl::GetText(const wchar_t* label)
     {
         return *entry;
     }
-    if (!m_loaded || !m_selected)
-    {
-        return m_fallback;
-    }
     const std::wstring text = m_developer ? L"[" + m_selectedFolder + L"/" + key + L"]" : key;
     m_fallback.textual = text;
     m_fallback.textualplural = text;

@@ -13,21 +13,9 @@ void UseBackslashes(std::wstring& text)
     std::replace(text.begin(), text.end(), L'/', L'\\');
 }
 
-template <VariableMap M> void CopyMap(const GameObject& source, GameObject& target)
-{
-    KeyRegistry* registry = KEYREGISTRY();
-    (source.Maps().*VariableTraits<M>::table)
-        .ForEach(
-            [&](KeyId key, const auto& variable)
-            {
-                const std::string name = registry->GetKeyName(key);
-                target.AddVariable<M>(name.c_str(), variable.value);
-            });
-}
-
 template <int... I> void CopyAllMaps(const GameObject& source, GameObject& target, std::integer_sequence<int, I...>)
 {
-    (CopyMap<static_cast<VariableMap>(I)>(source, target), ...);
+    (GameObject::CopyVariables<static_cast<VariableMap>(I)>(source, target), ...);
 }
 
 template <class T> std::size_t ValueExtra(const T&)
@@ -97,6 +85,18 @@ GameObject::GameObject(const std::wstring& name, const std::wstring& folder) : m
     {
         LogDebugFormat(LOGSOURCE(), L"Could not initialize game object # of folder #", m_name, m_folder);
     }
+}
+
+template <VariableMap M> void GameObject::CopyVariables(const GameObject& source, GameObject& target)
+{
+    KeyRegistry* registry = KEYREGISTRY();
+    (source.Maps().*VariableTraits<M>::table)
+        .ForEach(
+            [&](KeyId key, const auto& variable)
+            {
+                const std::string name = registry->GetKeyName(key);
+                target.AddVariable<M>(name.c_str(), variable.value);
+            });
 }
 
 GameObject::GameObject(const GameObject& other)

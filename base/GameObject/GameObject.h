@@ -31,6 +31,8 @@ public:
     GameObject(const GameObject& other);
     GameObject& operator=(const GameObject&) = delete;
     virtual ~GameObject();
+    // Copies every variable of one map into the target through its add operation, by key name.
+    template <VariableMap M> static void CopyVariables(const GameObject& source, GameObject& target);
 
     // Re-reads the object's data (fromData), runs the variable-registration hook (unless the
     // ini file is loaded) and the graphic set-up.

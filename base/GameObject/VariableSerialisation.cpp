@@ -241,7 +241,7 @@ template <VariableMap M> ReadResult ReadValue(XMLDocument& document, std::string
             return entered;
         }
         value.resize(static_cast<std::size_t>(size));
-        if (document.OpenVector<element>("btag"))
+        if (document.FindTag<element>("btag"))
         {
             for (std::int32_t i = size - 1; i >= 0; --i)
             {
@@ -282,7 +282,7 @@ template <VariableMap M> ReadResult ReadValue(XMLDocument& document, std::string
             return entered;
         }
         value.resize(static_cast<std::size_t>(size));
-        if (document.OpenVectorLong("btag"))
+        if (document.FindTag<XMLType::Long>("btag"))
         {
             for (std::int32_t i = size - 1; i >= 0; --i)
             {
@@ -432,7 +432,7 @@ bool WriteVariableValue(XMLDocument& document, std::string_view name, const Vari
                                 {
                                     return false;
                                 }
-                                if (document.OpenVector<element>("btag"))
+                                if (document.FindTag<element>("btag"))
                                 {
                                     for (const auto& item : value)
                                     {
@@ -470,7 +470,7 @@ bool WriteVariableValue(XMLDocument& document, std::string_view name, const Vari
                                 {
                                     return false;
                                 }
-                                if (document.OpenVectorLong("btag"))
+                                if (document.FindTag<XMLType::Long>("btag"))
                                 {
                                     for (const PathPosition& position : value)
                                     {

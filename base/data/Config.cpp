@@ -31,7 +31,7 @@ VariableValue<M> Get(const char* name, const DataObjectRef& ref, bool* found, co
         }
         return *value;
     }
-    flag = DATA()->SetParameter<M>(fallback, name, ref.GetObjectName(), ref.GetFolder());
+    flag = DATA()->AddParameter<M>(fallback, name, ref.GetObjectName(), ref.GetFolder());
     if (!flag)
     {
         LogDebugFormat(LOGSOURCE(), L"Failed to create config file \"#\"!", ref.GetObjectName());

@@ -12,6 +12,7 @@
 #include "platform/win32/FileApi.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace
 {
@@ -37,7 +38,7 @@ bool NameEndsWith(const std::wstring& name, const std::wstring& ending)
 
 bool EndsWithIni(const std::wstring& name)
 {
-    return NameEndsWith(name, L".ini");
+    return NameEndsWith(name, IniExtension);
 }
 
 // Calls visit(name, data) for every entry of a folder but "." and "..".
@@ -90,6 +91,12 @@ bool DataObjectEntry::CreateObject()
 {
     object = new GameObject(name, folder);
     return true;
+}
+
+const std::wstring& DefaultFolderName()
+{
+    static const std::wstring name = L".";
+    return name;
 }
 
 DataImpl::DataImpl()
@@ -155,7 +162,7 @@ bool DataImpl::Init()
 
 bool DataImpl::LoadDataTypes(const std::wstring& typeFolder)
 {
-    const std::wstring path = MakeDataPath(typeFolder, L"datatypes.ini");
+    const std::wstring path = MakeDataPath(typeFolder, std::wstring(DataTypesName) + IniExtension);
     // Something of that name that is not a readable file (a folder, say) is an error; only a
     // type file that is not there at all is fine.
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
@@ -218,7 +225,7 @@ void DataImpl::ScanObjectFiles(const std::wstring& objectFolder)
 {
     ScanFolder(objectFolder, L"");
     m_folders[L".."];
-    m_folders[L"."];
+    m_folders[DefaultFolderName()];
     for (auto& entry : m_folders)
     {
         // Named references rather than a structured binding: the lambda below captures them.
@@ -236,7 +243,7 @@ void DataImpl::ScanObjectFiles(const std::wstring& objectFolder)
             {
                 m_newestFileTime = time;
             }
-            name.erase(name.find(L".ini"), 4);
+            name.erase(name.find(IniExtension), std::wstring_view(IniExtension).size());
             m_scannedFiles.emplace(ObjectKey{folder, name}, objectFolder);
             names.insert(name);
         };
@@ -291,7 +298,7 @@ void DataImpl::TakeParameters(IniFile& ini, const ObjectKey& key, ParameterMap& 
         if (!HasParameterType(parameter))
         {
             LogDebugFormat(LOGSOURCE(), L"parameter \"#\" in \"#\" has no defined data type in \"datatypes.ini\".",
-                           parameter, key.second + L".ini");
+                           parameter, key.second + IniExtension);
         }
         ValueList& values = into[parameter];
         values.clear();
@@ -305,7 +312,7 @@ void DataImpl::TakeParameters(IniFile& ini, const ObjectKey& key, ParameterMap& 
 
 bool DataImpl::ReadOwnParameters(const ObjectKey& key, ParameterMap& into, std::string& importValue)
 {
-    const std::wstring relative = key.first + L"\\" + key.second + L".ini";
+    const std::wstring relative = key.first + L"\\" + key.second + IniExtension;
     auto scanned = m_scannedFiles.find(key);
     if (scanned != m_scannedFiles.end())
     {

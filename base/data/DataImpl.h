@@ -19,6 +19,12 @@
 class GameObject;
 class IniFile;
 
+// The name of the data store's default folder, the data folder itself: ".".
+const std::wstring& DefaultFolderName();
+// The parameter-type file's name (without extension) and the extension of every data file.
+inline constexpr const wchar_t* DataTypesName = L"datatypes";
+inline constexpr const wchar_t* IniExtension = L".ini";
+
 // One catalogued data object and, once asked for, its game object.
 class DataObjectEntry
 {
@@ -97,7 +103,7 @@ public:
     // file first so that saving it keeps the file's other parameters. False, with every table
     // unchanged, when the parameter is registered under another data type. Writes no file.
     template <VariableMap M>
-    bool SetParameter(const VariableValue<M>& value, const std::string& parameter, const std::wstring& objectName,
+    bool AddParameter(const VariableValue<M>& value, const std::string& parameter, const std::wstring& objectName,
                       const std::wstring& folder);
     // Registers the parameter under the data type name of M; false (logged) when it exists.
     template <VariableMap M> bool RegisterParameter(const std::string& parameter);
@@ -113,7 +119,7 @@ private:
     bool LoadEntry(const ObjectKey& key);
     void ScanFolder(const std::wstring& base, const std::wstring& relative);
     DataObjectEntry* FindEntry(const std::wstring& folder, const std::wstring& name);
-    // The second half of SetParameter: the entry's parameter, its texts emptied (null when it is
+    // The second half of AddParameter: the entry's parameter, its texts emptied (null when it is
     // absent and createWhenAbsent is false); the type check is done.
     ValueList* PrepareParameterTexts(const std::string& parameter, const std::wstring& objectName,
                                      const std::wstring& folder, bool createWhenAbsent);

@@ -41,7 +41,7 @@ DataImpl::ValueList* DataImpl::PrepareParameterTexts(const std::string& paramete
 }
 
 template <VariableMap M>
-bool DataImpl::SetParameter(const VariableValue<M>& value, const std::string& parameter, const std::wstring& objectName,
+bool DataImpl::AddParameter(const VariableValue<M>& value, const std::string& parameter, const std::wstring& objectName,
                             const std::wstring& folder)
 {
     if (!AcceptParameterType(VariableTypeName<M>(), parameter))
@@ -74,7 +74,7 @@ template <VariableMap M> bool DataImpl::RegisterParameter(const std::string& par
 
 // Every map but the matrix, which has no text form.
 #define MENAGERIE_DATA_SET_PARAMETER(word, type)                                                                       \
-    template bool DataImpl::SetParameter<VariableMap::word>(const type&, const std::string&, const std::wstring&,      \
+    template bool DataImpl::AddParameter<VariableMap::word>(const type&, const std::string&, const std::wstring&,      \
                                                             const std::wstring&);                                      \
     template bool DataImpl::RegisterParameter<VariableMap::word>(const std::string&);
 MENAGERIE_DATA_SET_PARAMETER(Long, std::int32_t)

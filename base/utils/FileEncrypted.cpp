@@ -15,7 +15,7 @@ std::uint8_t KeyByte(const std::wstring& key, std::uint32_t position)
 }
 } // namespace
 
-const std::string& FileEncrypted::Signature()
+const std::string& FileEncrypted::ScrambledFileSignature()
 {
     static const std::string signature = "MNGSCRM1";
     return signature;
@@ -62,7 +62,7 @@ void FileEncrypted::Unscramble(std::uint8_t* bytes, std::uint32_t count, std::ui
 std::vector<std::uint8_t> FileEncrypted::BuildImage(const std::vector<std::uint8_t>& content,
                                                     const std::wstring& storedName, const std::wstring& key)
 {
-    const std::string& signature = Signature();
+    const std::string& signature = ScrambledFileSignature();
     const std::size_t nameLength = std::min<std::size_t>(storedName.size(), 255);
     std::vector<std::uint8_t> image(signature.begin(), signature.end());
     image.push_back(static_cast<std::uint8_t>(nameLength));
@@ -87,7 +87,7 @@ FileEncrypted::FileEncrypted(const std::wstring& path, const ScrambleSettings& s
     {
         return;
     }
-    const std::string& signature = Signature();
+    const std::string& signature = ScrambledFileSignature();
     const auto n = static_cast<std::uint32_t>(signature.size());
     std::string head(n, '\0');
     if (File::Read(head.data(), n) < n)

@@ -37,7 +37,7 @@ public:
     static std::vector<std::uint8_t> BuildImage(const std::vector<std::uint8_t>& content,
                                                 const std::wstring& storedName, const std::wstring& key);
 
-    static const std::string& Signature();
+    static const std::string& ScrambledFileSignature();
 
     const std::wstring& GetStoredName() const { return m_storedName; }
     std::uint32_t GetHeaderLength() const { return m_headerLength; }

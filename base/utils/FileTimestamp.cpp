@@ -22,7 +22,7 @@ std::int64_t FileTimeToTimestamp(const FILETIME& time)
            local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
-std::int64_t GetFileTimestamp(const std::wstring& path)
+std::int64_t GetFileWriteTime(const std::wstring& path)
 {
     if (path.empty())
     {

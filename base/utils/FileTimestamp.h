@@ -9,6 +9,6 @@
 #include <string>
 
 // -1 when the file is not there or its time cannot be converted.
-std::int64_t GetFileTimestamp(const std::wstring& path);
+std::int64_t GetFileWriteTime(const std::wstring& path);
 // The stamp of a write time as the folder calls give it; -1 when it cannot be converted.
 std::int64_t FileTimeToTimestamp(const FILETIME& time);

@@ -127,6 +127,14 @@ void LogDebugWString(ErrorImpl* log, const std::wstring& format, const std::wstr
     LogDebugFormat(log, format, value);
 }
 
+void LogDebug2(ErrorImpl* log, bool suppress, const std::wstring& format, const std::wstring& a, const std::wstring& b)
+{
+    if (!suppress)
+    {
+        LogDebugFormat(log, format, a, b);
+    }
+}
+
 void LogErrorWString(ErrorImpl* log, bool ok, const std::wstring& format, const std::wstring& value)
 {
     LogErrorFormat(log, ok, format, value);

@@ -124,11 +124,27 @@ bool EnsureFolder(const std::wstring& folder)
     return FolderExists(folder);
 }
 
-bool EnablePrivilege(HANDLE, bool enable)
+bool EnablePrivilege(HANDLE token, bool enable)
 {
-    TracePrintf("LookupPrivilegeValue() of %s is OK\n", "SeTakeOwnershipPrivilege");
+    const char* privilege = "SeTakeOwnershipPrivilege";
+    LUID luid{};
+    if (!LookupPrivilegeValueW(nullptr, L"SeTakeOwnershipPrivilege", &luid))
+    {
+        TracePrintf("LookupPrivilegeValue() of %s error: %u\n", privilege, GetLastError());
+        return false;
+    }
+    TracePrintf("LookupPrivilegeValue() of %s is OK\n", privilege);
+    TOKEN_PRIVILEGES privileges{};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Luid = luid;
+    privileges.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
     TracePrintf(enable ? "tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED\n" : "tp.Privileges[0].Attributes = 0\n");
-    TracePrintf("AdjustTokenPrivileges() is OK, last error if any: %u\n", 0u);
+    if (!AdjustTokenPrivileges(token, FALSE, &privileges, sizeof(privileges), nullptr, nullptr))
+    {
+        TracePrintf("AdjustTokenPrivileges() error: %u\n\n", GetLastError());
+        return false;
+    }
+    TracePrintf("AdjustTokenPrivileges() is OK, last error if any: %u\n", GetLastError());
     TracePrintf("Should be 0, means the operation completed successfully = ERROR_SUCCESS\n\n");
     return true;
 }
@@ -575,27 +591,54 @@ bool GrantEveryoneAccess(const std::wstring& folder)
             if (code == ERROR_ACCESS_DENIED)
             {
                 HANDLE token = nullptr;
-                if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token))
+                if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token))
+                {
+                    TracePrintf("OpenProcessToken()-Getting the handle to access token failed: %u\n", GetLastError());
+                }
+                else
                 {
                     TracePrintf("OpenProcessToken()-Getting the handle to access token is OK\n");
-                    if (EnablePrivilege(token, true))
+                    if (!EnablePrivilege(token, true))
+                    {
+                        TracePrintf("You must be logged on as Administrator.\n");
+                        TracePrintf("SetPrivilege()-Enable the SE_TAKE_OWNERSHIP_NAME privilege is NOT OK\n");
+                    }
+                    else
                     {
                         TracePrintf("Your login credential is OK\n");
                         TracePrintf("SetPrivilege()-Enable the SE_TAKE_OWNERSHIP_NAME privilege is OK\n");
-                        if (SetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
-                                                  administrators, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+                        const DWORD owner =
+                            SetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
+                                                  administrators, nullptr, nullptr, nullptr);
+                        if (owner != ERROR_SUCCESS)
+                        {
+                            TracePrintf("SetNamedSecurityInfo()-Could not set the new owner, error: %u\n", owner);
+                        }
+                        else
                         {
                             TracePrintf("SetNamedSecurityInfo()-Changing the owner is OK\n");
-                            if (SetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                                                      nullptr, nullptr, acl, nullptr) == ERROR_SUCCESS)
+                            const DWORD again =
+                                SetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                                      nullptr, nullptr, acl, nullptr);
+                            if (again == ERROR_SUCCESS)
                             {
                                 TracePrintf("SetNamedSecurityInfo()-Successfully changed the DACL\n");
                                 result = true;
+                            }
+                            else
+                            {
+                                TracePrintf("SetNamedSecurityInfo()-Failed changing the DACL, return value: %u\n",
+                                            again);
                             }
                         }
                         if (EnablePrivilege(token, false))
                         {
                             TracePrintf("SetPrivilege()-Disable the SE_TAKE_OWNERSHIP_NAME privilege is OK.\n");
+                        }
+                        else
+                        {
+                            TracePrintf("SetPrivilege()-Disable the SE_TAKE_OWNERSHIP_NAME privilege is NOT OK.\n");
+                            TracePrintf("Or the privilege might be already disabled\n");
                         }
                     }
                     CloseHandle(token);

@@ -133,7 +133,7 @@ void WriteNodes(TextSink& sink, XMLNodeMap& map, std::size_t depth, bool release
         }
         else
         {
-            AppendLeafLine(out, it->Name(), it->value);
+            XML::WriteLeaf(it->value, out, it->Name());
         }
         sink.LineDone();
         it = release ? map.erase(it) : std::next(it);
@@ -569,36 +569,7 @@ bool XML::ParseLowered(std::string_view all, std::wstring* reason)
                 }
                 continue;
             }
-            const std::string_view valueText = all.substr(first.end, secondOpen - first.end);
-            if (isVector && type == XMLType::WString)
-            {
-                LogErrorFormat(LOGSOURCE(), false, L"Nicht implementiert!");
-                continue;
-            }
-            if (isVector && type == XMLType::String)
-            {
-                continue;
-            }
-            XMLValue value;
-            if (!ParseLeafValue(type, isVector, valueText, value, map.Pool()))
-            {
-                LogConsoleFormat(LOGSOURCE(), L"xml-tag # holds no readable value and is skipped",
-                                 std::string(content));
-                continue;
-            }
-            const auto [found, added] = map.emplace(name);
-            if (added)
-            {
-                found->value = std::move(value);
-            }
-            else if (isVector)
-            {
-                LogConsoleFormat(LOGSOURCE(), L"xml-tag # not found", std::string(name));
-            }
-            else if (!found->value.Children())
-            {
-                found->value = std::move(value);
-            }
+            ReadLeaf(map, all.substr(first.end, secondOpen - first.end), content, name, type, isVector);
             continue;
         }
         Tag second;
@@ -628,6 +599,39 @@ bool XML::ParseLowered(std::string_view all, std::wstring* reason)
     }
     MergeInto(m_root, std::move(parsed));
     return true;
+}
+
+void XML::ReadLeaf(XMLNodeMap& parent, std::string_view valueText, std::string_view tag, std::string_view name,
+                   XMLType type, bool isVector)
+{
+    if (isVector && type == XMLType::WString)
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"Nicht implementiert!");
+        return;
+    }
+    if (isVector && type == XMLType::String)
+    {
+        return;
+    }
+    XMLValue value;
+    if (!ParseLeafValue(type, isVector, valueText, value, parent.Pool()))
+    {
+        LogConsoleFormat(LOGSOURCE(), L"xml-tag # holds no readable value and is skipped", std::string(tag));
+        return;
+    }
+    const auto [found, added] = parent.emplace(name);
+    if (added)
+    {
+        found->value = std::move(value);
+    }
+    else if (isVector)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"xml-tag # not found", std::string(name));
+    }
+    else if (!found->value.Children())
+    {
+        found->value = std::move(value);
+    }
 }
 
 bool XML::Read(const std::wstring& fileName)

@@ -90,6 +90,8 @@ public:
     bool SetInt64(std::string_view n, std::int64_t v) { return Set<XMLType::Int64>(n, v); }
     bool SetUInt64(std::string_view n, std::uint64_t v) { return Set<XMLType::UInt64>(n, v); }
 
+    // The vector leaf "btag" of the list loaders and savers, under the name they know.
+    template <XMLType T> bool FindTag(std::string_view n) { return OpenVector<T>(n); }
     bool OpenVectorLong(std::string_view n) { return OpenVector<XMLType::Long>(n); }
     bool OpenVectorULong(std::string_view n) { return OpenVector<XMLType::ULong>(n); }
     bool OpenVectorFloat(std::string_view n) { return OpenVector<XMLType::Float>(n); }

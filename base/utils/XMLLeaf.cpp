@@ -1,5 +1,7 @@
 #include "base/utils/XMLLeaf.h"
 
+#include "base/utils/XML.h"
+
 #include "base/utils/FloatToString.h"
 #include "platform/win32/TextEncoding.h"
 
@@ -301,7 +303,7 @@ void AppendLeafTag(std::string& out, std::string_view name, XMLType type, bool i
     out.append(XMLTypeCodeText(type));
 }
 
-void AppendLeafLine(std::string& out, std::string_view name, const XMLValue& value)
+void XML::WriteLeaf(const XMLValue& value, std::string& out, std::string_view name)
 {
     out.push_back('<');
     AppendLeafTag(out, name, value.type, value.isVector);

@@ -14,8 +14,6 @@ void AppendHexBytes(std::string& out, const void* bytes, std::size_t count);
 
 // The value text of a stored leaf (scalar or vector).
 void AppendValueText(std::string& out, const XMLValue& value);
-// One leaf line without indentation: "<name.code>text</name.code>" and a line feed.
-void AppendLeafLine(std::string& out, std::string_view name, const XMLValue& value);
 // "name.code" or "name.vcode".
 void AppendLeafTag(std::string& out, std::string_view name, XMLType type, bool isVector);
 

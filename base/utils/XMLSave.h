@@ -37,6 +37,7 @@ public:
 
     template <XMLType T> bool WriteValue(std::string_view name, const XMLValueOf<T>& value);
     template <XMLType T> bool OpenVector(std::string_view name);
+    template <XMLType T> bool BeginBinary(std::string_view name) { return OpenVector<T>(name); }
     template <XMLType T> bool WriteVectorElement(const XMLValueOf<T>& value, bool hexadecimal);
 
     bool Write(std::string_view text);

@@ -1,6 +1,7 @@
 #include "platform/win32/Security.h"
 
 #include <cstdlib>
+#include <cwchar>
 
 namespace
 {
@@ -64,4 +65,27 @@ BOOL OpenProcessToken(HANDLE, DWORD, HANDLE* token)
 HANDLE GetCurrentProcess()
 {
     return &g_processToken;
+}
+
+BOOL LookupPrivilegeValueW(const wchar_t*, const wchar_t* name, LUID* luid)
+{
+    if (!name || !*name || !luid)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    // Any stable number will do: no privilege is ever checked against it.
+    *luid = {static_cast<DWORD>(std::wcslen(name)), 0};
+    return TRUE;
+}
+
+BOOL AdjustTokenPrivileges(HANDLE token, BOOL, const TOKEN_PRIVILEGES* newState, DWORD, TOKEN_PRIVILEGES*, DWORD*)
+{
+    if (!token || !newState)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
 }

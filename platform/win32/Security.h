@@ -42,4 +42,24 @@ DWORD SetNamedSecurityInfoW(const wchar_t* objectName, int objectType, DWORD sec
                             PACL dacl, PACL sacl);
 void* LocalFree(void* memory);
 BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token);
+
+struct LUID
+{
+    DWORD LowPart;
+    LONG HighPart;
+};
+struct LUID_AND_ATTRIBUTES
+{
+    LUID Luid;
+    DWORD Attributes;
+};
+struct TOKEN_PRIVILEGES
+{
+    DWORD PrivilegeCount;
+    LUID_AND_ATTRIBUTES Privileges[1];
+};
+// A named privilege gets a number of its own; an unnamed one or a missing output fails.
+BOOL LookupPrivilegeValueW(const wchar_t* systemName, const wchar_t* name, LUID* luid);
+BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, const TOKEN_PRIVILEGES* newState, DWORD bufferLength,
+                           TOKEN_PRIVILEGES* previousState, DWORD* returnLength);
 HANDLE GetCurrentProcess();

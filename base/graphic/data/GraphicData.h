@@ -117,7 +117,7 @@ public:
     bool GetNodeWorldTransform(const std::wstring& name, const std::wstring& folder, const char* nodeName,
                                Transform& out) const;
 
-    // The newest stamp (GetFileTimestamp) of every registered file; -1 before a scan found one.
+    // The newest stamp (GetFileWriteTime) of every registered file; -1 before a scan found one.
     std::int64_t GetNewestFileTime() const { return m_newestFileTime; }
     GraphicDataImageConverter* GetImageConverter() const;
 

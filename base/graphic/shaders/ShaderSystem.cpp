@@ -249,7 +249,7 @@ void CShaderSystem::RaiseEffectStamp(const std::vector<std::wstring>& shaderFold
         {
             continue;
         }
-        const std::int64_t stamp = GetFileTimestamp(path);
+        const std::int64_t stamp = GetFileWriteTime(path);
         if (stamp != -1 && stamp > newestEffectStamp)
         {
             newestEffectStamp = stamp;

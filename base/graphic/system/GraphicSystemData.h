@@ -7,8 +7,8 @@
 
 struct EnvironmentValues
 {
-    static constexpr NiColorA kDefaultWater{framework::kDefaultWaterColour[0], framework::kDefaultWaterColour[1],
-                                            framework::kDefaultWaterColour[2], framework::kDefaultWaterColour[3]};
+    static constexpr NiColorA kDefaultWater{framework::DefaultWaterColour[0], framework::DefaultWaterColour[1],
+                                            framework::DefaultWaterColour[2], framework::DefaultWaterColour[3]};
 
     NiColorA waterColor = kDefaultWater;
     // The water colour a location starts with.

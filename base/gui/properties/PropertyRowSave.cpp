@@ -18,7 +18,7 @@ requires(T != PropertyValueType::Int64 && T != PropertyValueType::Color4) bool S
         return false;
     }
     const std::string& name = KEYREGISTRY()->GetKeyName(row.key);
-    return DATA()->SetParameter<kMap>(FromWString<kMap>(row.text), name, object->GetName(), object->GetFolder());
+    return DATA()->AddParameter<kMap>(FromWString<kMap>(row.text), name, object->GetName(), object->GetFolder());
 }
 
 template <PropertyValueType E>
@@ -30,7 +30,7 @@ requires(E != PropertyValueType::Int64) bool SaveListRow(GameObjectPtr object, c
         return false;
     }
     const std::string& name = KEYREGISTRY()->GetKeyName(row.key);
-    return DATA()->SetParameter<kList>(ReadListText<kList>(row.text), name, object->GetName(), object->GetFolder());
+    return DATA()->AddParameter<kList>(ReadListText<kList>(row.text), name, object->GetName(), object->GetFolder());
 }
 
 void SavePropertyRows(PropertyRowOwner& owner, const GameObjectPtr& object)

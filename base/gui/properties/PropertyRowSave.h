@@ -1,6 +1,6 @@
 #pragma once
 // The data-store writers: a row's text, read in its type's form, goes into the shown object's
-// data-store entry under the row's key name (DataImpl::SetParameter). The live object is not
+// data-store entry under the row's key name (DataImpl::AddParameter). The live object is not
 // changed, and no check is made that it has the variable. 17 single-value members (no int64,
 // no color4) and 15 list members (no int64).
 #include "base/GameObject/GameObjectPtr.h"

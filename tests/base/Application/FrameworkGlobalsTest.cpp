@@ -10,5 +10,5 @@ TEST(FrameworkGlobals, AngleConstantsComeFromTheRoundedPi)
     EXPECT_EQ(framework::DegreesToRadians(), pi * 0.0055555557f);
     EXPECT_EQ(framework::TwoPi(), 2.0f * pi);
     EXPECT_EQ(framework::HalfPi(), pi * 0.5f);
-    EXPECT_FLOAT_EQ(framework::kDefaultWaterColour[1] * 255.0f, 160.0f);
+    EXPECT_FLOAT_EQ(framework::DefaultWaterColour[1] * 255.0f, 160.0f);
 }

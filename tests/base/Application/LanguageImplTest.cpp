@@ -85,9 +85,14 @@ TEST_F(LanguageTest, MissingLabels)
 TEST_F(LanguageTest, NothingToReadFails)
 {
     LanguageImpl* language = LANGUAGE();
+    // With nothing loaded a lookup still answers the label itself, never an earlier miss's text.
+    EXPECT_EQ(language->GetText(L"Start").textual, L"Start");
+    EXPECT_EQ(language->GetText(L"Quit").hint, L"Quit");
     EXPECT_FALSE(language->SetLanguage(L"en", {}, false));
     EXPECT_FALSE(language->SetLanguage(L"de", {first, second}, false));
     EXPECT_FALSE(language->IsLoaded());
+    EXPECT_EQ(language->GetText(L"Load").description, L"Load");
+    EXPECT_TRUE(language->FindText(L"Load").textual.empty());
     temp.Write("broken/en.txt", "folder\tlabel\ttextual\nmenu\tx\ty\n"); // not UTF-16
     EXPECT_FALSE(language->SetLanguage(L"en", {temp.ProgramPath() + L"\\broken"}, false));
 }

@@ -83,7 +83,7 @@ TEST_F(VersionValueReadersTest, ShaderRequirementsFillFourPlaceholders)
     temp.WriteUtf16("text/en.txt", L"label\tfolder\ttextual\n"
                                    L"ShaderRequirements\tmessage\tneeds # and #, has # and #, not #\n");
     LanguageImpl* language = LANGUAGE();
-    EXPECT_EQ(BuildShaderRequirementsText(L"#", 2.0f, 3.0f), L"") << "no tables: no text";
+    EXPECT_EQ(BuildShaderRequirementsText(L"#", 2.0f, 3.0f), L"ShaderRequirements") << "no tables: the label itself";
     ASSERT_TRUE(language->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
     ASSERT_TRUE(language->SelectFolder(L"message"));
     EXPECT_EQ(BuildShaderRequirementsText(L"#", 2.0f, 3.5f), L"needs 1.1 and 1.1, has 2 and 3.5, not #");

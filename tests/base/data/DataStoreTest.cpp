@@ -42,6 +42,8 @@ TEST_F(DataStoreTest, CataloguesFoldersAndObjectsInLowerCase)
     EXPECT_EQ(folders, (std::set<std::wstring>{L".", L"..", L"animal", L"animal\\big", L"empty", L"empty\\inner"}));
     EXPECT_TRUE(store->SelectObject(L"animal\\big", L"lion"));
     EXPECT_TRUE(store->SelectObject(L".", L"root"));
+    EXPECT_EQ(DefaultFolderName(), L".");
+    EXPECT_EQ(store->GetObjectCount(DefaultFolderName()), 1u);
     EXPECT_TRUE(store->SelectObject(L"..", L"outside"));
     EXPECT_FALSE(store->SelectObject(L"animal", L"readme"));
     EXPECT_EQ(store->GetObjectCount(L"empty"), 0u);

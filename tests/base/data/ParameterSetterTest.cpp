@@ -47,49 +47,49 @@ TEST_F(ParameterSetterTest, StoresEachTypeAsItsTextAndRegistersIt)
         Texts texts;
     };
     const Case cases[] = {
-        {[&] { return store->SetParameter<VM::Long>(7, "legs", L"lion", L"zoo"); }, "legs", "long", {"7"}},
-        {[&] { return store->SetParameter<VM::Char>(65, "letter", L"lion", L"zoo"); }, "letter", "char", {"65"}},
-        {[&] { return store->SetParameter<VM::Bool>(true, "awake", L"lion", L"zoo"); }, "awake", "bool", {"1"}},
+        {[&] { return store->AddParameter<VM::Long>(7, "legs", L"lion", L"zoo"); }, "legs", "long", {"7"}},
+        {[&] { return store->AddParameter<VM::Char>(65, "letter", L"lion", L"zoo"); }, "letter", "char", {"65"}},
+        {[&] { return store->AddParameter<VM::Bool>(true, "awake", L"lion", L"zoo"); }, "awake", "bool", {"1"}},
         // A double keeps every digit (it once went through a float).
-        {[&] { return store->SetParameter<VM::Double>(1.0 / 3.0, "third", L"lion", L"zoo"); },
+        {[&] { return store->AddParameter<VM::Double>(1.0 / 3.0, "third", L"lion", L"zoo"); },
          "third",
          "double",
          {"0.3333333333333333"}},
-        {[&] { return store->SetParameter<VM::Float>(0.1f, "speed", L"lion", L"zoo"); }, "speed", "float", {"0.1"}},
-        {[&] { return store->SetParameter<VM::WString>(L"caf\u00e9", "label", L"lion", L"zoo"); },
+        {[&] { return store->AddParameter<VM::Float>(0.1f, "speed", L"lion", L"zoo"); }, "speed", "float", {"0.1"}},
+        {[&] { return store->AddParameter<VM::WString>(L"caf\u00e9", "label", L"lion", L"zoo"); },
          "label",
          "wstring",
          {"caf\xe9"}},
         {[&] {
-             return store->SetParameter<VM::Position>(PathPosition{10, 20, -1}, "spot", L"lion", L"zoo");
+             return store->AddParameter<VM::Position>(PathPosition{10, 20, -1}, "spot", L"lion", L"zoo");
          },
          "spot",
          "class cPosition",
          {"10,20,-1"}},
         {[&] {
-             return store->SetParameter<VM::Vec3>(Vec3f{1, 2.5f, -3}, "offset", L"lion", L"zoo");
+             return store->AddParameter<VM::Vec3>(Vec3f{1, 2.5f, -3}, "offset", L"lion", L"zoo");
          },
          "offset",
          "vec3float",
          {"1,2.5,-3"}},
-        {[&] { return store->SetParameter<VM::AnimCode>(12, "anim", L"lion", L"zoo"); },
+        {[&] { return store->AddParameter<VM::AnimCode>(12, "anim", L"lion", L"zoo"); },
          "anim",
          "enum AnimCode",
          {"12"}},
         {[&] {
-             return store->SetParameter<VM::LongList>({3, -1, 4}, "counts", L"lion", L"zoo");
+             return store->AddParameter<VM::LongList>({3, -1, 4}, "counts", L"lion", L"zoo");
          },
          "counts",
          "long_vector",
          {"3", "-1", "4"}},
         {[&] {
-             return store->SetParameter<VM::BoolList>({true, false}, "flags", L"lion", L"zoo");
+             return store->AddParameter<VM::BoolList>({true, false}, "flags", L"lion", L"zoo");
          },
          "flags",
          "bool_vector",
          {"1", "0"}},
         {[&] {
-             return store->SetParameter<VM::PositionList>({{1, 2, 3}, {4, 5, -1}}, "path", L"lion", L"zoo");
+             return store->AddParameter<VM::PositionList>({{1, 2, 3}, {4, 5, -1}}, "path", L"lion", L"zoo");
          },
          "path",
          "class STDvector<class cPosition>",
@@ -104,7 +104,7 @@ TEST_F(ParameterSetterTest, StoresEachTypeAsItsTextAndRegistersIt)
         EXPECT_EQ(*texts, c.texts) << c.parameter;
     }
     // The file's own parameter stays beside them, and a second value replaces the first.
-    EXPECT_TRUE(store->SetParameter<VM::Long>(8, "legs", L"lion", L"zoo"));
+    EXPECT_TRUE(store->AddParameter<VM::Long>(8, "legs", L"lion", L"zoo"));
     EXPECT_EQ(*TextsOf("legs"), Texts{"8"});
     EXPECT_EQ(*TextsOf("a"), Texts{"1"});
 }
@@ -117,9 +117,9 @@ TEST_F(ParameterSetterTest, TypeMismatchChangesNothing)
         store->SelectObjectParameters(L"zoo", L"lion");
         return *store->GetSelectedParameters();
     }();
-    EXPECT_FALSE(store->SetParameter<VM::ULong>(7u, "legs", L"lion", L"zoo"));
-    EXPECT_FALSE(store->SetParameter<VM::Color3>(Color3f{0, 0, 0}, "tint", L"lion", L"zoo"));
-    EXPECT_FALSE(store->SetParameter<VM::LongList>({1}, "legs", L"lion", L"zoo"));
+    EXPECT_FALSE(store->AddParameter<VM::ULong>(7u, "legs", L"lion", L"zoo"));
+    EXPECT_FALSE(store->AddParameter<VM::Color3>(Color3f{0, 0, 0}, "tint", L"lion", L"zoo"));
+    EXPECT_FALSE(store->AddParameter<VM::LongList>({1}, "legs", L"lion", L"zoo"));
     EXPECT_EQ(store->GetParameterType("legs"), "long");
     EXPECT_EQ(store->GetParameterType("tint"), "nicolor");
     store->SelectObjectParameters(L"zoo", L"lion");
@@ -130,17 +130,17 @@ TEST_F(ParameterSetterTest, TypeMismatchChangesNothing)
 TEST_F(ParameterSetterTest, ListsOfNoneAndTheKeyTheSaveWrites)
 {
     DataImpl* store = Start("counts=long_vector\n", "counts=1,2\n");
-    EXPECT_TRUE(store->SetParameter<VM::LongList>({}, "counts", L"lion", L"zoo"));
+    EXPECT_TRUE(store->AddParameter<VM::LongList>({}, "counts", L"lion", L"zoo"));
     ASSERT_NE(TextsOf("counts"), nullptr);
     EXPECT_TRUE(TextsOf("counts")->empty());
     // An empty list creates no absent parameter (it is registered all the same).
-    EXPECT_TRUE(store->SetParameter<VM::ShortList>({}, "others", L"lion", L"zoo"));
+    EXPECT_TRUE(store->AddParameter<VM::ShortList>({}, "others", L"lion", L"zoo"));
     EXPECT_EQ(TextsOf("others"), nullptr);
     EXPECT_EQ(store->GetParameterType("others"), "short_vector");
 
     // Capitals in folder or name reach the entry that the save writes, scalars and lists alike.
-    EXPECT_TRUE(store->SetParameter<VM::Long>(5, "legs", L"Lion", L"Zoo"));
-    EXPECT_TRUE(store->SetParameter<VM::ULongList>({7, 8}, "ids", L"LION", L"zoo"));
+    EXPECT_TRUE(store->AddParameter<VM::Long>(5, "legs", L"Lion", L"Zoo"));
+    EXPECT_TRUE(store->AddParameter<VM::ULongList>({7, 8}, "ids", L"LION", L"zoo"));
     ASSERT_TRUE(store->SaveObjectFile(L"lion", L"init", L"zoo"));
     const std::string saved = folder.Read("init/zoo/lion.ini");
     EXPECT_NE(saved.find("legs = 5\r\n"), std::string::npos) << saved;
@@ -150,7 +150,7 @@ TEST_F(ParameterSetterTest, ListsOfNoneAndTheKeyTheSaveWrites)
     // An object the store has not read yet is read first, so its save keeps the file.
     WriteData("zoo/tiger.ini", "stripes=40\nlegs=4\n");
     DataImpl* fresh = StartStore();
-    EXPECT_TRUE(fresh->SetParameter<VM::Long>(3, "legs", L"tiger", L"zoo"));
+    EXPECT_TRUE(fresh->AddParameter<VM::Long>(3, "legs", L"tiger", L"zoo"));
     ASSERT_TRUE(fresh->SaveObjectFile(L"tiger", L"init", L"zoo"));
     const std::string tiger = folder.Read("init/zoo/tiger.ini");
     EXPECT_NE(tiger.find("stripes = 40"), std::string::npos) << tiger;
@@ -225,7 +225,7 @@ TEST_F(ParameterSetterTest, AFailedSaveKeepsTheFileAndItsBackup)
 {
     DataImpl* store = Start("legs=long\n", "legs=4\n");
     WriteData("zoo/lion.ini.bak", "legs=2\n");
-    ASSERT_TRUE(store->SetParameter<VM::Long>(9, "legs", L"lion", L"zoo"));
+    ASSERT_TRUE(store->AddParameter<VM::Long>(9, "legs", L"lion", L"zoo"));
     testsupport::SafeWriteCalls calls;
     calls.FailNext("open", EACCES);
     EXPECT_FALSE(store->SaveObjectFile(L"lion", L"init", L"zoo"));

@@ -265,6 +265,51 @@ TEST_F(XMLTree, TypeMismatchFailsSilentlyAndMissingNamesAreLogged)
     EXPECT_EQ(tree.NewVector<XMLType::Long>(nullptr, "x"), nullptr);
 }
 
+// The named members each serve their own type code: the setters store under it and the getters
+// refuse a leaf of another code, so an int never reads a long and a long never reads an int.
+TEST_F(XMLTree, NamedMembersKeepTheirOwnTypeCodes)
+{
+    XML tree;
+    ASSERT_NE(tree.SetIntValue("i", -7), nullptr);
+    ASSERT_NE(tree.SetStringValue("s", "a b"), nullptr);
+    ASSERT_NE(tree.SetUShort("u", 65535), nullptr);
+    tree.NodeSet<XMLType::Long>("l", 5, nullptr);
+    tree.NodeSet<XMLType::Float>("f", 0.5f, nullptr);
+    std::int32_t number = 0;
+    EXPECT_NE(tree.GetIntValue(nullptr, "i", number), nullptr);
+    EXPECT_EQ(number, -7);
+    EXPECT_EQ(tree.NodeGetLong(nullptr, "i", number), nullptr);
+    EXPECT_NE(tree.NodeGetLong(nullptr, "l", number), nullptr);
+    EXPECT_EQ(number, 5);
+    EXPECT_EQ(tree.GetIntValue(nullptr, "l", number), nullptr);
+    std::uint16_t ushort = 0;
+    EXPECT_NE(tree.GetUShort(nullptr, "u", ushort), nullptr);
+    EXPECT_EQ(ushort, 65535);
+    std::string text;
+    EXPECT_NE(tree.NodeGetString(nullptr, "s", text), nullptr);
+    EXPECT_EQ(text, "a b");
+    float real = 0;
+    EXPECT_NE(tree.NodeGetFloat(nullptr, "f", real), nullptr);
+    EXPECT_EQ(real, 0.5f);
+    std::uint32_t unsignedNumber = 0;
+    EXPECT_EQ(tree.NodeGetULong(nullptr, "l", unsignedNumber), nullptr);
+    EXPECT_EQ(tree.NodeGetUInt(nullptr, "l", unsignedNumber), nullptr);
+    ASSERT_NE(tree.SetLeaf<XMLType::Char>("c", -1), nullptr);
+    ASSERT_NE(tree.SetLeaf<XMLType::UChar>("uc", 200), nullptr);
+    std::int8_t signedByte = 0;
+    std::uint8_t unsignedByte = 0;
+    EXPECT_NE(tree.NodeGetChar(nullptr, "c", signedByte), nullptr);
+    EXPECT_EQ(signedByte, -1);
+    EXPECT_EQ(tree.NodeGetUChar(nullptr, "c", unsignedByte), nullptr);
+    EXPECT_NE(tree.NodeGetUChar(nullptr, "uc", unsignedByte), nullptr);
+    EXPECT_EQ(unsignedByte, 200);
+    EXPECT_NE(tree.AddBinary<XMLType::Short>(nullptr, "v"), nullptr);
+    EXPECT_EQ(tree.AddBinary<XMLType::Short>(nullptr, "v"), nullptr);
+    std::string line;
+    XML::WriteLeaf(tree.Root().find("s")->value, line, "s");
+    EXPECT_EQ(line, "<s.st>a%20b</s.st>\n");
+}
+
 // Damaged documents are refused whole, with a reason on the console, and the tree keeps what
 // it held before.
 TEST_F(XMLTree, DamagedDocumentsAreRefusedAndTheOldDataStays)

@@ -210,6 +210,6 @@ TEST_F(ShaderSystemBundledTest, ParkShadersFillTheirSlots)
     EXPECT_EQ(table->GetShaderIndex(L"standardnbtparallax"), SHADER_StandardNBTParallax);
     EXPECT_EQ(table->PeekShader(SHADER_Bloom), nullptr);
     // The copies were written just now.
-    EXPECT_GE(table->newestEffectStamp, GetFileTimestamp(m_kFolder.ProgramPath() + L"\\Standard.fx"));
+    EXPECT_GE(table->newestEffectStamp, GetFileWriteTime(m_kFolder.ProgramPath() + L"\\Standard.fx"));
     EXPECT_GT(table->newestEffectStamp, 0);
 }
