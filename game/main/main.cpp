@@ -47,7 +47,9 @@
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/objects/AppGraphicData.h"
+#include "game/screens/ScreensHooks.h"
 #include "game/services/LevelSettings.h"
+#include "game/services/NoticeSystem.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Hooks.h"
@@ -97,6 +99,10 @@ void InstallModuleHooks()
     AddAppAIEconomyHooks(economy);
     AddAppGameObjectEconomyHooks(economy);
     InstallEconomyHooks(economy);
+
+    ScreensHooks screens;
+    AddNoticeSystemScreensHooks(screens);
+    InstallScreensHooks(screens);
 
     TerrainHooks terrain;
     AddGroundTerrainHooks(terrain);
