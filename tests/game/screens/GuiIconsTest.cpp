@@ -5,6 +5,8 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataObjectRef.h"
 #include "base/gui/GuiTexture.h"
 #include "base/gui/Picture.h"
 #include "game/screens/GuiIcons.h"
@@ -122,6 +124,43 @@ TEST_F(GuiIconsTest, ObjectIconPaths)
         }
         std::wstring path = L"stale";
         GuiGetObjectIconPath(path, object, L"animal");
+        EXPECT_EQ(path, c.path);
+    }
+}
+
+TEST_F(GuiIconsTest, DataEntryIconPaths)
+{
+    temp.Write("init/datatypes.ini", "iconname = string\nimport = string\n");
+    temp.Write("init/animal/lion.ini", "");
+    temp.Write("init/animal/tiger.ini", "iconname = stripes\n");
+    temp.Write("init/animal/okapi.ini", "import = animal\\bigcat\n");
+    temp.Write("init/animal/zebra.ini", "");
+    DataImpl* store = DATA();
+    store->SetProgramFolder(temp.ProgramPath());
+    store->AddObjectFolder(L"init");
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->Init());
+    AddPicture("cast/menu/icon/animal/lion.png");
+    AddPicture("cast/menu/icon/animal/bigcat.png");
+
+    const struct
+    {
+        const wchar_t* entry;
+        const wchar_t* path;
+    } cases[] = {
+        {L"lion", L"animal\\lion"},
+        // A bare "iconname" goes below the subfolder the caller names.
+        {L"tiger", L"list\\stripes"},
+        {L"okapi", L"animal\\bigcat"},
+        {L"zebra", L""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.entry)));
+        DataObjectRef entry(c.entry, L"animal");
+        ASSERT_TRUE(entry);
+        std::wstring path = L"stale";
+        GuiGetDataIconPath(path, entry, L"list");
         EXPECT_EQ(path, c.path);
     }
 }

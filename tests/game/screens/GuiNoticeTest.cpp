@@ -1,6 +1,7 @@
 // The notice screen as sequences of requests, ticks and clicks: the queue, the display time in
 // ticks, the style's colour, the icon in place of the text, the requests lost while a client
 // loads, a name without style, and the placeholders the callers fill.
+#include "FakeAudioDevice.h"
 #include "ScreenTest.h"
 
 #include "base/Application/BaseApplication.h"
@@ -50,7 +51,8 @@ protected:
                   {"second", StyleFor(0.0f)},
                   {"third", StyleFor(1.0f)},
                   {"twin", StyleFor(1.0f)},
-                  {"savegamefailed", StyleFor(0.0f)}};
+                  {"savegamefailed", StyleFor(0.0f)},
+                  {"spoken", StyleFor(0.0f)}};
         g_styles = &styles;
         InstallScreensHooks({&FindStyle});
         EVENTSYSTEM()->SetTickInterval(0.02f);
@@ -209,6 +211,37 @@ TEST_F(GuiNoticeTest, AClientLosesRequestsWhileItsLoadBarShows)
     loadBar->hidden = true;
     notice->Add("first");
     EXPECT_EQ(notice->GetCurrent().name, "first");
+}
+
+TEST_F(GuiNoticeTest, TheLabelsSpeechPlaysAndEndsWithTheNotice)
+{
+    testsupport::FakeAudio fake;
+    fake.AddFile(L"speech", L"welcome");
+    AudioSystem& audio = fake.Audio();
+
+    notice->Add("spoken");
+    ASSERT_NE(audio.speechHandle, 0u);
+    EXPECT_EQ(notice->GetCurrentSpeech(), audio.speechHandle);
+    EXPECT_TRUE(audio.IsSoundPlaying(audio.speechHandle));
+    // The notice that replaces it lets the speech run on.
+    notice->Add("second");
+    ClickExit();
+    EXPECT_EQ(notice->GetCurrentSpeech(), 0u);
+    EXPECT_TRUE(audio.IsSoundPlaying(audio.speechHandle));
+    notice->Clear();
+    // While a speech plays, a new notice starts none of its own.
+    notice->Add("spoken");
+    EXPECT_EQ(notice->GetCurrentSpeech(), 0u);
+    notice->Clear();
+    audio.StopSound(audio.speechHandle);
+
+    // A notice that hides ends its own speech.
+    notice->Add("spoken");
+    const std::uint32_t speech = notice->GetCurrentSpeech();
+    ASSERT_NE(speech, 0u);
+    ClickExit();
+    EXPECT_FALSE(audio.IsSoundPlaying(speech));
+    EXPECT_EQ(notice->GetCurrentSpeech(), 0u);
 }
 
 TEST_F(GuiNoticeTest, ClearDropsEverything)

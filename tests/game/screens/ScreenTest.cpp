@@ -36,7 +36,8 @@ void ScreenTest::SetUp()
                                    L"born\tmessage\t<value> was born in <value>.\n"
                                    L"once\tmessage\tOnly <value> here\n"
                                    L"plain\tmessage\tNo placeholder\n"
-                                   L"born\tmenu\tWrong folder\n");
+                                   L"born\tmenu\tWrong folder\n"
+                                   L"spoken\tmessage\tA spoken notice\t\t\tspeech\\welcome\n");
     ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
 }
 
