@@ -5,8 +5,8 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/gui/GuiApplication.h"
-#include "base/gui/Manager.h"
+#include "base/gui/components/Manager.h"
+#include "base/gui/core/GuiApplication.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiIcons.h"

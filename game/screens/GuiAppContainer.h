@@ -2,7 +2,7 @@
 // The base of every game screen: a GUI layer that enters itself, under its layer name, in the
 // process-wide screen registry each time it is initialised, and leaves it when destroyed (only
 // when the entry is still its own: several screens share a layer name).
-#include "base/gui/Layer.h"
+#include "base/gui/layers/Layer.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "game/screens/GuiBindButtons.h"
 
-#include "base/gui/Button.h"
-#include "base/gui/Container.h"
-#include "base/gui/StandardButtonControllers.h"
+#include "base/gui/components/Container.h"
+#include "base/gui/controls/Button.h"
+#include "base/gui/controls/StandardButtonControllers.h"
 #include "game/screens/SpinControl.h"
 
 namespace

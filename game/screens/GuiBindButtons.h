@@ -1,7 +1,7 @@
 #pragma once
 // Wiring the buttons of a loaded layout: found by name (a missing one becomes an empty button,
 // logged when asked to warn), given the house style's button controllers and a click handler.
-#include "base/gui/GuiIds.h"
+#include "base/gui/core/GuiIds.h"
 #include "base/utils/Callback.h"
 
 #include <string>

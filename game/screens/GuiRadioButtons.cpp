@@ -1,9 +1,9 @@
 #include "game/screens/GuiRadioButtons.h"
 
-#include "base/gui/ButtonBase.h"
-#include "base/gui/Container.h"
-#include "base/gui/Picture.h"
-#include "base/gui/StandardButtonControllers.h"
+#include "base/gui/components/Container.h"
+#include "base/gui/controls/ButtonBase.h"
+#include "base/gui/controls/Picture.h"
+#include "base/gui/controls/StandardButtonControllers.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // unchecked look and the tool tip of every state, the first the checked look (states 1 and 3),
 // the tool tip of those states, the name, the caption and the rectangle. Both templates are
 // hidden and stay in the layout.
-#include "base/gui/Radiobutton.h"
+#include "base/gui/controls/Radiobutton.h"
 #include "base/utils/Callback.h"
 
 #include <memory>

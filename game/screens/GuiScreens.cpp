@@ -1,10 +1,11 @@
 #include "game/screens/GuiScreens.h"
 
 #include "base/Application/Application.h"
-#include "base/gui/Manager.h"
+#include "base/gui/components/Manager.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "game/screens/GuiAppContainer.h"
+#include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiCommand.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiNotice.h"
@@ -101,6 +102,7 @@ void InitGuiScreens()
 void HideAllGuiScreens()
 {
     // The screens of the fixed order that exist so far; the others join at their places.
+    GUIBUILDOPTIONS()->Hide();
     GUICOMMAND()->Hide();
     GUINOTICE()->Hide();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Calls of the screens into game modules above them, installed once at start-up (game/main).
 // An empty entry answers as a game without that system would: no notice style is known.
+#include "platform/win32/HookTable.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,15 +18,11 @@ struct GuiNoticeStyle
     float displayTime = -1.0f;
 };
 
-struct ScreensHooks
+struct ScreensHooks : HookTable<ScreensHooks>
 {
     // The notice system's definition of a notice name (exact match); false when it has none.
     bool (*findNotice)(const std::string& name, GuiNoticeStyle& style) = nullptr;
 };
-
-// Replaces every entry at once; ScreensHooks{} brings back the empty ones.
-void InstallScreensHooks(const ScreensHooks& hooks);
-const ScreensHooks& GetScreensHooks();
 
 // Empty entry: false, the style untouched.
 bool FindNoticeStyle(const std::string& name, GuiNoticeStyle& style);

@@ -4,7 +4,7 @@
 // ApplyStep, which clears the pending mark; a release that finds the mark still set applies the
 // one step itself. So a click is exactly one step and a hold one step per owner tick. The
 // variants decide where the value lives and how large a step is.
-#include "base/gui/Container.h"
+#include "base/gui/components/Container.h"
 #include "game/screens/GameGuiIds.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/gui/Text.h"
+#include "base/gui/controls/Text.h"
 #include "game/screens/GuiNumberText.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ValueText.h"
-#include "base/gui/Text.h"
+#include "base/gui/controls/Text.h"
 
 namespace gui
 {

@@ -2,7 +2,7 @@
 // A value the control holds itself, between a minimum and a maximum. The step is the base step
 // times the factor raised to (steps since the press / period) while period and factor are at
 // least 1, else the base step; a button at its limit is disabled and its direction dropped.
-#include "base/gui/Text.h"
+#include "base/gui/controls/Text.h"
 #include "game/screens/GuiNumberText.h"
 #include "game/screens/SpinControl.h"
 

@@ -17,13 +17,13 @@ inline void PrepareNoticeScreen()
 {
     ScreensHooks hooks;
     hooks.findNotice = &AcceptAnyNotice;
-    InstallScreensHooks(hooks);
+    ScreensHooks::Install(hooks);
     GUINOTICE()->Init(true);
 }
 
 inline void ResetNoticeScreen()
 {
-    InstallScreensHooks(ScreensHooks{});
+    ScreensHooks::Reset();
 }
 
 // The names of the notices requested and not yet dismissed (the shown one first); the notices

@@ -40,8 +40,8 @@ void EcoSimFixture::SetUp()
 
 void EcoSimFixture::TearDown()
 {
-    InstallEconomyHooks({});
-    InstallGameObjectHooks({});
+    EconomyHooks::Install({});
+    GameObjectHooks::Install({});
     ResetNoticeScreen();
     DestroySingletons();
 }

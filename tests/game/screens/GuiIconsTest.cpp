@@ -7,8 +7,8 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
-#include "base/gui/GuiTexture.h"
-#include "base/gui/Picture.h"
+#include "base/gui/controls/Picture.h"
+#include "base/gui/drawing/GuiTexture.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiNumberText.h"
 

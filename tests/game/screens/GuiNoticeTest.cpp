@@ -7,10 +7,10 @@
 #include "base/Application/BaseApplication.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/LanguageImpl.h"
-#include "base/gui/Button.h"
-#include "base/gui/LoadBar.h"
-#include "base/gui/Picture.h"
-#include "base/gui/Text.h"
+#include "base/gui/controls/Button.h"
+#include "base/gui/controls/Picture.h"
+#include "base/gui/controls/Text.h"
+#include "base/gui/manager/LoadBar.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GameGuiIds.h"
 #include "game/screens/GuiIcons.h"
@@ -47,14 +47,12 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        styles = {{"first", StyleFor(2.0f)},
-                  {"second", StyleFor(0.0f)},
-                  {"third", StyleFor(1.0f)},
-                  {"twin", StyleFor(1.0f)},
-                  {"savegamefailed", StyleFor(0.0f)},
-                  {"spoken", StyleFor(0.0f)}};
+        styles = {{"first", StyleFor(2.0f)}, {"second", StyleFor(0.0f)},         {"third", StyleFor(1.0f)},
+                  {"twin", StyleFor(1.0f)},  {"savegamefailed", StyleFor(0.0f)}, {"spoken", StyleFor(0.0f)}};
         g_styles = &styles;
-        InstallScreensHooks({&FindStyle});
+        ScreensHooks hooks;
+        hooks.findNotice = &FindStyle;
+        ScreensHooks::Install(hooks);
         EVENTSYSTEM()->SetTickInterval(0.02f);
         WriteIconSizes();
         WriteNoticeLayout();
@@ -64,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallScreensHooks({});
+        ScreensHooks::Reset();
         g_styles = nullptr;
         ScreenTest::TearDown();
     }

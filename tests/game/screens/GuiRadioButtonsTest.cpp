@@ -2,9 +2,9 @@
 // templates, the group, the toggle handler; a missing template makes none.
 #include "ScreenTest.h"
 
-#include "base/gui/Button.h"
-#include "base/gui/Layer.h"
-#include "base/gui/Picture.h"
+#include "base/gui/controls/Button.h"
+#include "base/gui/controls/Picture.h"
+#include "base/gui/layers/Layer.h"
 #include "game/screens/GuiRadioButtons.h"
 
 namespace

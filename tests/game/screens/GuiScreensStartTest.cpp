@@ -2,7 +2,7 @@
 #include "ScreenTest.h"
 
 #include "base/Application/BaseApplication.h"
-#include "base/gui/Manager.h"
+#include "base/gui/components/Manager.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiNotice.h"
@@ -70,7 +70,9 @@ TEST_F(GuiScreensStartTest, MissingIconSizesStartNoScreen)
 
 TEST_F(GuiScreensStartTest, HideAllShowsTheNextWaitingNoticeOrHides)
 {
-    InstallScreensHooks({&AnyStyle});
+    ScreensHooks hooks;
+    hooks.findNotice = &AnyStyle;
+    ScreensHooks::Install(hooks);
     WriteIconSizes();
     WriteNoticeLayout();
     InitGuiScreens();
@@ -85,5 +87,5 @@ TEST_F(GuiScreensStartTest, HideAllShowsTheNextWaitingNoticeOrHides)
     HideAllGuiScreens();
     EXPECT_TRUE(notice->GetCurrent().name.empty());
     EXPECT_TRUE(notice->IsHiding());
-    InstallScreensHooks({});
+    ScreensHooks::Reset();
 }

@@ -21,7 +21,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallScreensHooks({});
+        ScreensHooks::Reset();
         DestroySingletons();
     }
 
@@ -60,7 +60,7 @@ TEST_F(NoticeSystemTest, StylesStartFromTheDefaults)
     // The notice screen finds them through its hook.
     ScreensHooks hooks;
     AddNoticeSystemScreensHooks(hooks);
-    InstallScreensHooks(hooks);
+    ScreensHooks::Install(hooks);
     GuiNoticeStyle hooked;
     EXPECT_TRUE(FindNoticeStyle("red", hooked));
     EXPECT_EQ(hooked.color[0], 1.0f);
