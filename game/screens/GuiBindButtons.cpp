@@ -3,6 +3,7 @@
 #include "base/gui/components/Container.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/StandardButtonControllers.h"
+#include "game/screens/GuiBindHandler.h"
 #include "game/screens/SpinControl.h"
 
 namespace
@@ -28,40 +29,20 @@ bool GuiBindButton(gui::Container* container, const std::wstring& name, gui::But
                    gui::GuiEventId eventId, bool warn)
 {
     button = FindButton(container, name, warn);
-    if (!button)
-    {
-        if (callback)
-        {
-            FreeCallback(callback);
-        }
-        return false;
-    }
     gui::AddStandardButtonControllers(button);
-    if (callback)
-    {
-        button->AddEventHandler(eventId, callback);
-    }
-    return true;
+    return AttachOrFree(button, callback,
+                        [eventId](gui::Button* bound, Callback<void>* handler)
+                        { bound->AddEventHandler(eventId, handler); });
 }
 
 bool GuiBindButtonWithSender(gui::Container* container, const std::wstring& name, gui::Button*& button,
                              Callback1Param<void, gui::Component*>* callback)
 {
     button = FindButton(container, name, true);
-    if (!button)
-    {
-        if (callback)
-        {
-            FreeCallback(callback);
-        }
-        return false;
-    }
     gui::AddStandardButtonControllers(button);
-    if (callback)
-    {
-        button->AddEventHandlerWithSender(gui::GuiEventClicked, callback);
-    }
-    return true;
+    return AttachOrFree(button, callback,
+                        [](gui::Button* bound, Callback1Param<void, gui::Component*>* handler)
+                        { bound->AddEventHandlerWithSender(gui::GuiEventClicked, handler); });
 }
 
 bool GuiBindSpinButtons(gui::SpinControl* spin, gui::Container* container, const std::wstring& increaseName,

@@ -32,6 +32,10 @@ public:
 
     std::unique_ptr<gui::Container> container;
     std::unordered_map<std::wstring, gui::Picture*> sizes;
+    // Whether each icon file asked for exists: lists of a thousand objects ask for the same
+    // files again every time they are filled, and the data folders do not change while the
+    // icons are loaded.
+    std::unordered_map<std::wstring, bool> files;
 };
 
 GuiIconTable* ICONTABLE()
@@ -52,6 +56,19 @@ std::wstring IconFile(const std::wstring& folder, const std::wstring& subfolder,
 }
 
 constexpr const wchar_t* kIconExtensions[] = {L".png", L".tga"};
+
+bool IconFileExists(const std::wstring& path)
+{
+    auto& files = ICONTABLE()->files;
+    const auto known = files.find(path);
+    if (known != files.end())
+    {
+        return known->second;
+    }
+    const bool exists = FileExists(path);
+    files.emplace(path, exists);
+    return exists;
+}
 
 std::wstring BelowSubfolder(const std::wstring& subfolder, const std::wstring& name)
 {
@@ -117,6 +134,7 @@ void GuiReleaseGameIcons()
     {
         GuiIconTable* table = ICONTABLE();
         table->sizes.clear();
+        table->files.clear();
         table->container.reset();
     }
 }
@@ -127,7 +145,7 @@ bool GuiFindIconFile(const std::wstring& subfolder, const std::wstring& name)
     {
         for (const wchar_t* extension : kIconExtensions)
         {
-            if (FileExists(IconFile(folder, subfolder, name, extension)))
+            if (IconFileExists(IconFile(folder, subfolder, name, extension)))
             {
                 return true;
             }
@@ -160,7 +178,7 @@ gui::GuiTexture* GuiLoadIconTexture(const std::wstring& subfolder, float& u, con
             // A cached icon needs no file test; a missing file is not asked for, so a missing
             // icon writes no texture-pool line.
             gui::GuiTexture* texture = textures->FindByName(file);
-            if (!texture && FileExists(file))
+            if (!texture && IconFileExists(file))
             {
                 texture = textures->LoadTexture(file);
             }

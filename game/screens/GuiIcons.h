@@ -17,9 +17,11 @@ class Picture;
 // Loads the layout "iconsize" into the hidden icon container on first use and enters each of
 // its pictures under its name; false when the layout cannot be loaded.
 bool GuiLoadGameIcons();
-// Drops the icon container and the icon-size table; the next GuiLoadGameIcons loads them again.
+// Drops the icon container, the icon-size table and what is known of the icon files; the next
+// GuiLoadGameIcons loads them again.
 void GuiReleaseGameIcons();
-// Whether some cast folder holds the icon file.
+// Whether some cast folder holds the icon file. Each file is looked for once until
+// GuiReleaseGameIcons.
 bool GuiFindIconFile(const std::wstring& subfolder, const std::wstring& name);
 // The first texture found for the icon (pooled textures first), with the icon type's texel
 // size fractions in u and v; null (u and v untouched) for an unknown icon type or no file.

@@ -4,6 +4,7 @@
 #include "base/gui/controls/ButtonBase.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/StandardButtonControllers.h"
+#include "game/screens/GuiBindHandler.h"
 
 namespace
 {
@@ -70,19 +71,9 @@ bool GuiBindRadioButton(gui::Container* container, const std::wstring& firstName
                         Callback<void>* callback)
 {
     radio = GuiCreateRadioButton(container, firstName, secondName, std::move(group), canUncheck);
-    if (!radio)
-    {
-        if (callback)
-        {
-            FreeCallback(callback);
-        }
-        return false;
-    }
-    if (callback)
-    {
-        radio->AddEventHandler(gui::GuiEventRadiobuttonToggled, callback);
-    }
-    return true;
+    return AttachOrFree(radio, callback,
+                        [](gui::Radiobutton* bound, Callback<void>* handler)
+                        { bound->AddEventHandler(gui::GuiEventRadiobuttonToggled, handler); });
 }
 
 bool GuiBindRadioButtonWithSender(gui::Container* container, const std::wstring& firstName,
@@ -90,17 +81,7 @@ bool GuiBindRadioButtonWithSender(gui::Container* container, const std::wstring&
                                   gui::Radiobutton*& radio, Callback1Param<void, gui::Component*>* callback)
 {
     radio = GuiCreateRadioButton(container, firstName, secondName, std::move(group), true);
-    if (!radio)
-    {
-        if (callback)
-        {
-            FreeCallback(callback);
-        }
-        return false;
-    }
-    if (callback)
-    {
-        radio->AddEventHandlerWithSender(gui::GuiEventRadiobuttonToggled, callback);
-    }
-    return true;
+    return AttachOrFree(radio, callback,
+                        [](gui::Radiobutton* bound, Callback1Param<void, gui::Component*>* handler)
+                        { bound->AddEventHandlerWithSender(gui::GuiEventRadiobuttonToggled, handler); });
 }
