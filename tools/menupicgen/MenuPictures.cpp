@@ -294,8 +294,9 @@ RgbaImage GreenButton()
                      return Pixel(c, Coverage(distance));
                  });
 }
-// The notice strip: a green band under a sand rim, for light text; the frame the icon-size
-// layout measures icons in; and two notice icons (a floppy for saves, a warning triangle).
+// The notice strip: a green band under a sand rim, for light text; the light well behind a
+// notice's icon (also the picture the icon-size layout measures icons in); and two notice icons
+// (a floppy for saves, a warning triangle).
 RgbaImage NoticeStrip()
 {
     return Paint(256, 32, true,
@@ -303,7 +304,7 @@ RgbaImage NoticeStrip()
                  {
                      const float distance = RoundedDistance(x, y, 256.0f, 32.0f, 10.0f);
                      const Colour c = distance > -1.5f ? kSandDark : Mix(kHill, kDeepGreen, y / 32.0f);
-                     return Pixel(c, 0.9f * Coverage(distance));
+                     return Pixel(c, Coverage(distance));
                  });
 }
 
@@ -313,7 +314,8 @@ RgbaImage IconFrame()
                  [](float x, float y)
                  {
                      const float distance = RoundedDistance(x, y, 64.0f, 64.0f, 8.0f);
-                     return Pixel(kSandLight, distance > -2.0f ? Coverage(distance) : 0.0f);
+                     const Colour c = distance > -2.0f ? kBark : Mix(kPaper, kSandLight, y / 64.0f);
+                     return Pixel(c, Coverage(distance));
                  });
 }
 
@@ -375,7 +377,7 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"loadsavemenu", "scroll_top", ScrollArrow(true)});
     pictures.push_back({"loadsavemenu", "scroll_bottom", ScrollArrow(false)});
     pictures.push_back({"loadsavemenu", "scroll_thumb", ScrollThumb()});
-    pictures.push_back({"notice", "back", NoticeStrip()});
+    pictures.push_back({"notice", "strip", NoticeStrip()});
     pictures.push_back({"notice", "close", CloseButton()});
     pictures.push_back({"notice", "itemframe", IconFrame()});
     pictures.push_back({"iconsize", "frame", IconFrame()});

@@ -4,10 +4,14 @@
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/ScreensHooks.h"
+#include "platform/win32/PathResolver.h"
 
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace
 {
@@ -73,4 +77,21 @@ TEST_F(NoticeSystemTest, WithoutAFileNothingIsFound)
     GuiNoticeStyle style;
     EXPECT_FALSE(notices->FindNotice("defaultsettings", style));
     EXPECT_FALSE(FindNoticeStyle("red", style)); // no hook installed
+}
+
+TEST_F(NoticeSystemTest, TheBundledStylesCoverTheNoticesTheGameRaises)
+{
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    const std::filesystem::path init =
+        std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "init";
+    const std::string path = std::filesystem::absolute(init).lexically_normal().string();
+    NoticeSystem* notices = NOTICESYSTEM();
+    ASSERT_TRUE(notices->Initialize({win32::ToProgramPath(path)}));
+    for (const char* name : {"mounted", "savegamesucceed", "savegamefailed", "block_warning",
+                             "block_activated_construction", "block_deactivated_attraction"})
+    {
+        GuiNoticeStyle style;
+        EXPECT_TRUE(notices->FindNotice(name, style)) << name;
+        EXPECT_EQ(style.fontName, L"DejaVu Sans") << name;
+    }
 }
