@@ -3,6 +3,7 @@
 
 #include "base/Application/Application.h"
 #include "base/Application/LanguageImpl.h"
+#include "base/utils/StringConvert.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/screens/GuiNotice.h"
 
@@ -16,18 +17,13 @@ bool EditorDialogOpen()
     return application && application->IsEditorDialogOpen();
 }
 
-std::wstring Widen(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
 // The notice's text with its '#' placeholders replaced in order by the values.
 void ShowPreparedNotice(const std::string& name, std::initializer_list<std::int32_t> values)
 {
-    GuiNoticeEntry entry(Widen(name));
+    GuiNoticeEntry entry(name);
     LanguageImpl* language = LANGUAGE();
     language->SelectFolder(L"message");
-    std::wstring text = language->GetText(entry.name).textual;
+    std::wstring text = language->GetText(ToWide(entry.name)).textual;
     std::size_t from = 0;
     for (const std::int32_t value : values)
     {
@@ -39,7 +35,6 @@ void ShowPreparedNotice(const std::string& name, std::initializer_list<std::int3
         const std::wstring number = std::to_wstring(value);
         text.replace(pos, 1, number);
         from = pos + number.size();
-        entry.parameters.push_back(number);
     }
     entry.text = std::move(text);
     GUINOTICE()->Enqueue(entry);
@@ -85,7 +80,7 @@ void EcoSimImpl::RunBlockPass(std::int64_t oldDeposit)
     }
     if (!changed && m_deposit < 0 && oldDeposit >= 0)
     {
-        GUINOTICE()->Add(GuiNoticeEntry(L"block_warning"));
+        GUINOTICE()->Add(GuiNoticeEntry("block_warning"));
     }
 }
 

@@ -34,7 +34,9 @@
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/objects/AppGraphicData.h"
+#include "game/screens/ScreensHooks.h"
 #include "game/services/LevelSettings.h"
+#include "game/services/NoticeSystem.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Hooks.h"
@@ -85,6 +87,10 @@ void InstallModuleHooks()
     AddAppAIEconomyHooks(economy);
     AddAppGameObjectEconomyHooks(economy);
     EconomyHooks::Install(economy);
+
+    ScreensHooks screens;
+    AddNoticeSystemScreensHooks(screens);
+    ScreensHooks::Install(screens);
 
     TerrainHooks terrain;
     AddGroundTerrainHooks(terrain);

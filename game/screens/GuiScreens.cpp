@@ -1,77 +1,108 @@
 #include "game/screens/GuiScreens.h"
 
-#include "base/utils/Singleton.h"
-#include "game/screens/GuiLogin.h"
+#include "base/Application/Application.h"
+#include "base/gui/components/Manager.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/LogFormat.h"
+#include "game/screens/GuiAppContainer.h"
+#include "game/screens/GuiBuildoptions.h"
+#include "game/screens/GuiCommand.h"
+#include "game/screens/GuiIcons.h"
 #include "game/screens/GuiNotice.h"
 
-#include <algorithm>
-
-GuiScreens::~GuiScreens()
+namespace
 {
-    ReleaseSingleton(this);
+// The rows that close the location-service and the client walks.
+constexpr std::int32_t kLastLocationServiceRow = 1;
+constexpr std::int32_t kLastClientRow = 27;
+// Rows 2 to 4 are the online screens, made in client mode only.
+constexpr std::int32_t kFirstOnlineRow = 2;
+constexpr std::int32_t kLastOnlineRow = 4;
+
+template <class T, T* (*Accessor)()> GuiAppContainer* AccessScreen()
+{
+    return Accessor();
 }
 
-void GuiScreens::Register(const std::string& name, HideScreen hide)
+std::uint32_t ModeFlags()
 {
-    for (auto& [registered, entry] : m_screens)
+    const Application* application = GetApplication();
+    return application ? application->GetAppModeFlags() : 0;
+}
+
+bool IsDseditorStart()
+{
+    const Application* application = GetApplication();
+    return application && application->GetStartStateName() == "dseditor";
+}
+
+void InitRow(const GuiScreenRow& row)
+{
+    GuiAppContainer* screen = row.access();
+    if (screen->Init(row.deferred))
     {
-        if (registered == name)
+        return;
+    }
+    if (row.consoleLog)
+    {
+        LogConsoleFormat(LOGSOURCE(), row.failureMessage);
+    }
+    else
+    {
+        LogDebugFormat(LOGSOURCE(), row.failureMessage);
+    }
+}
+} // namespace
+
+const std::vector<GuiScreenRow>& GuiScreenRows()
+{
+    static const std::vector<GuiScreenRow> rows = {
+        {1, &AccessScreen<GuiNotice, &GUINOTICE>, true, false, L"Init GUINOTICE failed!"},
+    };
+    return rows;
+}
+
+void InitGuiScreens()
+{
+    if (IsDseditorStart())
+    {
+        return;
+    }
+    if (!GuiLoadGameIcons())
+    {
+        LogDebugFormat(LOGSOURCE(), L"Init game icons failed!");
+        return;
+    }
+    const std::uint32_t mode = ModeFlags();
+    const bool client = (mode & kAppModeClient) != 0;
+    const bool locationService = (mode & kAppModeLocationService) != 0;
+    for (const GuiScreenRow& row : GuiScreenRows())
+    {
+        if ((locationService && row.row > kLastLocationServiceRow) || (client && row.row > kLastClientRow))
         {
-            entry = std::move(hide);
             return;
         }
-    }
-    m_screens.emplace_back(name, std::move(hide));
-}
-
-bool GuiScreens::Hide(const std::string& name)
-{
-    for (auto& [registered, hide] : m_screens)
-    {
-        if (registered == name)
+        if (!client && row.row >= kFirstOnlineRow && row.row <= kLastOnlineRow)
         {
-            if (hide)
-            {
-                hide();
-            }
-            return true;
+            continue;
         }
+        InitRow(row);
     }
-    return false;
-}
-
-void GuiScreens::HideAll()
-{
-    // A screen's hiding may register another screen: walk a copy.
-    const auto screens = m_screens;
-    for (const auto& [name, hide] : screens)
+    if (client || locationService)
     {
-        if (hide)
-        {
-            hide();
-        }
+        return;
     }
-}
-
-bool GuiScreens::IsRegistered(const std::string& name) const
-{
-    return std::any_of(m_screens.begin(), m_screens.end(), [&name](const auto& entry) { return entry.first == name; });
-}
-
-GuiScreens* GUISCREENS()
-{
-    return AccessSingleton<GuiScreens>();
-}
-
-bool InitGuiScreens()
-{
-    GuiScreens* screens = GUISCREENS();
-    GUILOGIN();
-    screens->Register("notice", [] { GUINOTICE()->Hide(); });
-    return true;
+    auto* modalBack = new GuiAppContainer(nullptr, L"modalback", gui::GuiTypeContainer);
+    modalBack->Init(false);
+    gui::Manager* manager = gui::GUIMANAGER();
+    delete manager->modalBackdrop;
+    manager->modalBackdrop = modalBack;
 }
 
 void HideAllGuiScreens()
 {
-    GUISCREENS()->HideAll();
+    // The screens of the fixed order that exist so far; the others join at their places.
+    GUIBUILDOPTIONS()->Hide();
+    GUICOMMAND()->Hide();
+    GUINOTICE()->Hide();
 }

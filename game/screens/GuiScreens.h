@@ -1,35 +1,33 @@
 #pragma once
-// The game's screens as a whole: each screen registers under its name with the way it hides, so
-// that the state changes can hide some of them by name or all at once. So far the notice screen
-// registers itself ("notice"); every later screen adds itself in InitGuiScreens.
-#include <functional>
-#include <string>
-#include <utility>
+// Making every game screen at game start, in the fixed order of the start-up table, and hiding
+// them all at state changes.
+#include <cstdint>
 #include <vector>
 
-class GuiScreens
+class GuiAppContainer;
+
+// One row of the start-up table. Screens that a later change brings enter their row here.
+struct GuiScreenRow
 {
-public:
-    using HideScreen = std::function<void()>;
-
-    GuiScreens() = default;
-    virtual ~GuiScreens();
-    GuiScreens(const GuiScreens&) = delete;
-    GuiScreens& operator=(const GuiScreens&) = delete;
-
-    // A screen registered again under its name replaces its entry.
-    void Register(const std::string& name, HideScreen hide);
-    // False when no screen of that name is registered.
-    bool Hide(const std::string& name);
-    void HideAll();
-    bool IsRegistered(const std::string& name) const;
-
-private:
-    std::vector<std::pair<std::string, HideScreen>> m_screens;
+    // The row number; rows run in this order, the modes cut the walk at rows 2 and 27.
+    std::int32_t row = 0;
+    // The screen's accessor (makes the screen).
+    GuiAppContainer* (*access)() = nullptr;
+    // Init(true): loaded on the first Show; Init(false): loaded at start-up.
+    bool deferred = true;
+    // Where a failed Init is reported: the console log, else the debug log.
+    bool consoleLog = false;
+    const wchar_t* failureMessage = L"";
 };
 
-GuiScreens* GUISCREENS();
+// The rows of the screens that exist, in row order.
+const std::vector<GuiScreenRow>& GuiScreenRows();
 
-// Creates and registers every game screen; false when one cannot be made.
-bool InitGuiScreens();
+// Nothing for the start state "dseditor"; without the game icons ("Init game icons failed!")
+// nothing either; in location-service mode the notice screen only, in client mode rows 1 to 27;
+// otherwise every row and the modal background "modalback", which the GUI manager then owns.
+// A screen whose Init fails is logged with its row's message and the walk goes on.
+void InitGuiScreens();
+// Hides the screens that belong to a state, in their fixed order (making those that do not
+// exist yet without initialising them).
 void HideAllGuiScreens();

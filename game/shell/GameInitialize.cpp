@@ -16,6 +16,7 @@
 #include "game/location/TerraformSystem.h"
 #include "game/screens/DialogSystem.h"
 #include "game/screens/GuiScreens.h"
+#include "game/services/NoticeSystem.h"
 #include "game/shell/Game.h"
 #include "platform/dialogs/CommCtrl.h"
 
@@ -147,6 +148,9 @@ bool Game::InitializeGame()
         }
         return true;
     };
+
+    // The notice styles come first: any later start step may already raise a notice.
+    NOTICESYSTEM()->Initialize(GetInitFolders());
 
     for (const SystemStep& step : kSystemsBeforeDialogs)
     {

@@ -31,7 +31,7 @@ std::wstring WithoutClosingBackslash(std::wstring folder)
     return folder;
 }
 
-void ShowSaveNotice(const wchar_t* notice, const std::wstring& name)
+void ShowSaveNotice(const char* notice, const std::wstring& name)
 {
     GuiNoticeEntry entry(notice);
     ShowNoticeWithParameters(*GUINOTICE(), entry, name, std::wstring());
@@ -172,7 +172,7 @@ std::wstring Game::SaveGame(bool askForName)
         }
         if (!WriteSave(name, folder, withQuests))
         {
-            ShowSaveNotice(L"savegamefailed", name);
+            ShowSaveNotice("savegamefailed", name);
             return std::wstring();
         }
     }
@@ -184,7 +184,7 @@ std::wstring Game::SaveGame(bool askForName)
         GetFileTitle(title, name, true);
         SCREENSHOTHANDLER()->TakeLevelShot(WithoutClosingBackslash(folder), title);
     }
-    ShowSaveNotice(L"savegamesucceed", name);
+    ShowSaveNotice("savegamesucceed", name);
     GUIFRONTEND()->saveName = name;
     return name;
 }

@@ -7,7 +7,9 @@
 #include "base/quest/QuestSystem.h"
 #include "base/utils/StringConvert.h"
 #include "game/economy/UserManager.h"
+#include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiNotice.h"
+#include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiScreens.h"
 #include "game/shell/Game.h"
 #include "game/shell/ObjectValueSetters.h"
@@ -15,7 +17,8 @@
 namespace
 {
 // The screens that show the park's or the avatar's details: they belong to the state left.
-constexpr const char* kStateScreens[] = {"inventory", "customize", "animallist", "animalstatus", "avatarstatus"};
+constexpr const wchar_t* kStateScreens[] = {L"inventory", L"customize", L"animallist", L"animalstatus",
+                                            L"avatarstatus"};
 
 bool IsRidingState(const std::string& name)
 {
@@ -70,7 +73,7 @@ bool Game::OnStateChanging(const std::string& to, const std::string& from)
             {
                 GuiNotice* notice = GUINOTICE();
                 notice->Hide();
-                GuiNoticeEntry entry(L"mounted");
+                GuiNoticeEntry entry("mounted");
                 ShowNoticeWithParameters(*notice, entry, L"", L"");
                 return false;
             }
@@ -79,10 +82,12 @@ bool Game::OnStateChanging(const std::string& to, const std::string& from)
                 TellActorsTheTarget(*users, avatar, actor, to, target);
             }
         }
-        GuiScreens* screens = GUISCREENS();
-        for (const char* screen : kStateScreens)
+        for (const wchar_t* name : kStateScreens)
         {
-            screens->Hide(screen);
+            if (GuiAppContainer* screen = FindGuiScreen(name))
+            {
+                screen->Hide();
+            }
         }
         if (!IsLocationStateName(to))
         {

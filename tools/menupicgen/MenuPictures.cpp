@@ -294,6 +294,55 @@ RgbaImage GreenButton()
                      return Pixel(c, Coverage(distance));
                  });
 }
+// The notice strip: a green band under a sand rim, for light text; the light well behind a
+// notice's icon (also the picture the icon-size layout measures icons in); and two notice icons
+// (a floppy for saves, a warning triangle).
+RgbaImage NoticeStrip()
+{
+    return Paint(256, 32, true,
+                 [](float x, float y)
+                 {
+                     const float distance = RoundedDistance(x, y, 256.0f, 32.0f, 10.0f);
+                     const Colour c = distance > -1.5f ? kSandDark : Mix(kHill, kDeepGreen, y / 32.0f);
+                     return Pixel(c, Coverage(distance));
+                 });
+}
+
+RgbaImage IconFrame()
+{
+    return Paint(64, 64, true,
+                 [](float x, float y)
+                 {
+                     const float distance = RoundedDistance(x, y, 64.0f, 64.0f, 8.0f);
+                     const Colour c = distance > -2.0f ? kBark : Mix(kPaper, kSandLight, y / 64.0f);
+                     return Pixel(c, Coverage(distance));
+                 });
+}
+
+RgbaImage SaveIcon()
+{
+    return Paint(64, 64, true,
+                 [](float x, float y)
+                 {
+                     const float body = RoundedDistance(x - 8.0f, y - 8.0f, 48.0f, 48.0f, 5.0f);
+                     const bool label = x > 18.0f && x < 46.0f && y > 34.0f && y < 54.0f;
+                     const bool shutter = x > 22.0f && x < 42.0f && y > 8.0f && y < 24.0f;
+                     const Colour c = label ? kPaper : (shutter ? kSandLight : kMeadow);
+                     return Pixel(c, Coverage(body));
+                 });
+}
+
+RgbaImage WarningIcon()
+{
+    return Paint(64, 64, true,
+                 [](float x, float y)
+                 {
+                     const float triangle = UpTriangleDistance(x, y, 32.0f, 6.0f, 58.0f, 26.0f);
+                     const bool mark =
+                         std::fabs(x - 32.0f) < 3.0f && ((y > 22.0f && y < 44.0f) || (y > 48.0f && y < 53.0f));
+                     return Pixel(mark ? kBark : kSandLight, Coverage(triangle));
+                 });
+}
 } // namespace
 
 std::vector<MenuPicture> BuildMenuPictures()
@@ -328,6 +377,12 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"loadsavemenu", "scroll_top", ScrollArrow(true)});
     pictures.push_back({"loadsavemenu", "scroll_bottom", ScrollArrow(false)});
     pictures.push_back({"loadsavemenu", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"notice", "strip", NoticeStrip()});
+    pictures.push_back({"notice", "close", CloseButton()});
+    pictures.push_back({"notice", "itemframe", IconFrame()});
+    pictures.push_back({"iconsize", "frame", IconFrame()});
+    pictures.push_back({"icon/notice", "savegame", SaveIcon(), MenuPictureFormat::Png});
+    pictures.push_back({"icon/notice", "warning", WarningIcon()});
     return pictures;
 }
 

@@ -4,7 +4,9 @@
 // its two caps and the text strip; the message box's panel, caption strip, buttons and close
 // button; the modal backdrop's dark veil; the console's translucent background with the
 // arrows and thumb of its scroll bar; the text-edit dialog's panel with its light input strip;
-// and the file dialog's green panel, list well, name field, buttons and scroll bar.
+// the file dialog's green panel, list well, name field, buttons and scroll bar; the notice
+// strip with its close button and icon frame, the icon-size frame and the notices' icons
+// (below "icon/notice").
 #include "tools/scenegen/RgbaImage.h"
 
 #include <cstdint>

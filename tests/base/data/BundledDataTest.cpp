@@ -64,12 +64,12 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // and 10 paint tools (named after the surface they paint),
     // the settings of the 2 framework AI controllers and of the need, market, animal and navigation
     // controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
-    // climate, the 27 ground surfaces, the configurations of 5 GUI layers (load screen,
-    // message box, modal backdrop, text-edit and load-and-save dialogs), the master camera and the
+    // climate, the 27 ground surfaces, the configurations of 6 GUI layers (load screen,
+    // message box, modal backdrop, text-edit and load-and-save dialogs, notice), the master camera and the
     // market (special\market), the sun (light\master); and the types that exercise the variable
     // schema: a young lion, a keeper, a short fence part and the fence type built of both, a snack
     // bar with a third item (ice cream), the way and the waypoint (special\way, special\waypoint)
-    EXPECT_EQ(objects, 110);
+    EXPECT_EQ(objects, 111);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -38,17 +38,17 @@ TEST_F(EcoSimFixture, BlockNoticesCarryTheLimits)
 {
     economy->ApplySettings({{"construction"}, {-1000}, {250}, 0.0f});
     economy->SetDeposit(-2000);
-    ASSERT_EQ(GUINOTICE()->GetEntries().size(), 1u);
-    const GuiNoticeEntry blocked = GUINOTICE()->GetEntries().front();
+    ASSERT_EQ(GUINOTICE()->GetRequested().size(), 1u);
+    const GuiNoticeEntry blocked = GUINOTICE()->GetRequested().front();
+    EXPECT_EQ(blocked.name, "block_activated_construction");
     EXPECT_EQ(blocked.text, L"Building stops below -1000, until 250.");
-    EXPECT_EQ(blocked.parameters, (std::vector<std::wstring>{L"-1000", L"250"}));
     std::int32_t unblockLimit = 0;
     EXPECT_TRUE(economy->IsAccountBlocked("construction", unblockLimit));
     EXPECT_EQ(unblockLimit, 250);
-    GUINOTICE()->Hide();
+    GUINOTICE()->Clear();
     economy->SetDeposit(251);
-    ASSERT_EQ(GUINOTICE()->GetEntries().size(), 1u);
-    EXPECT_EQ(GUINOTICE()->GetEntries().front().text, L"Building again above 250.");
+    ASSERT_EQ(GUINOTICE()->GetRequested().size(), 1u);
+    EXPECT_EQ(GUINOTICE()->GetRequested().front().text, L"Building again above 250.");
 }
 
 TEST_F(EcoSimFixture, TheDebtWarningComesOnlyWhenNoTypeChanged)

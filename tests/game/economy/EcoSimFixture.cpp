@@ -1,10 +1,12 @@
 #include "EcoSimFixture.h"
 
+#include "NoticeScreenSupport.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/screens/GuiNotice.h"
 
@@ -33,23 +35,24 @@ void EcoSimFixture::SetUp()
                                      L"message\tblock_warning\tIn debt.\n");
     ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {folder.ProgramPath() + L"\\text"}, false));
     economy = ECOSIM();
+    PrepareNoticeScreen();
 }
 
 void EcoSimFixture::TearDown()
 {
     EconomyHooks::Install({});
     GameObjectHooks::Install({});
+    ResetNoticeScreen();
     DestroySingletons();
 }
 
 std::vector<std::wstring> EcoSimFixture::TakeNotices()
 {
     std::vector<std::wstring> names;
-    for (const auto& entry : GUINOTICE()->GetEntries())
+    for (const std::string& name : TakeNoticeNames())
     {
-        names.push_back(entry.name);
+        names.push_back(ToWide(name));
     }
-    GUINOTICE()->Hide();
     return names;
 }
 

@@ -1,7 +1,10 @@
 #include "GameSaveFixture.h"
 
+#include "NoticeScreenSupport.h"
+#include "base/Application/LanguageImpl.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/GuiNotice.h"
 #include "game/shell/MainMenuState.h"
@@ -57,12 +60,19 @@ void GameSaveFixture::SetUp()
     ASSERT_TRUE(home->ready);
     MakeGame(false);
     USERMANAGER()->SetUserString(kUserNameKey, L"Bob");
+    // The save notices show just the name they were given.
+    folder.WriteUtf16("text/en.txt", L"folder\tlabel\ttextual\n"
+                                     L"message\tsavegamesucceed\t<value>\n"
+                                     L"message\tsavegamefailed\t<value>\n");
+    ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {folder.ProgramPath() + L"\\text"}, false));
+    PrepareNoticeScreen();
 }
 
 void GameSaveFixture::TearDown()
 {
     game.reset();
     home.reset();
+    ResetNoticeScreen();
     QuestFixture::TearDown();
 }
 
@@ -94,9 +104,9 @@ std::wstring GameSaveFixture::UserFolder() const
 std::vector<std::wstring> GameSaveFixture::Notices() const
 {
     std::vector<std::wstring> notices;
-    for (const GuiNoticeEntry& entry : GUINOTICE()->GetEntries())
+    for (const GuiNoticeEntry& entry : GUINOTICE()->GetRequested())
     {
-        notices.push_back(entry.name + L":" + (entry.parameters.empty() ? std::wstring() : entry.parameters[0]));
+        notices.push_back(ToWide(entry.name) + L":" + entry.text);
     }
     return notices;
 }

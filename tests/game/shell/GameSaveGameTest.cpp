@@ -329,7 +329,7 @@ TEST_F(GameSaveGame, NamesFoldersQuestionsAndNoticesByModeAndAnswers)
         recorder.answers.assign(c.answers.begin(), c.answers.end());
         MakeGame(c.developer);
         Be(c.editor ? "editor" : "ingame");
-        GUINOTICE()->Hide();
+        GUINOTICE()->Clear();
         GUIFRONTEND()->saveName = c.remembered;
         if (c.questFileExists)
         {
@@ -612,7 +612,7 @@ TEST_F(GameSaveGame, FailedWritesThroughTheLoadSaveSystemKeepTheOldSaveWhole)
     std::ofstream(blocked) << "not a folder";
     asked.names = {L"meadow"};
     Be("editor");
-    GUINOTICE()->Hide();
+    GUINOTICE()->Clear();
     GUIFRONTEND()->saveName = L"meadow.loc";
     EXPECT_EQ(game->SaveGame(false), L"");
     EXPECT_EQ(Notices(), std::vector<std::wstring>{L"savegamefailed:meadow.loc"});

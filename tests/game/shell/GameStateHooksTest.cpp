@@ -2,14 +2,15 @@
 // goes, the screens of the state left hidden and the notices dropped.
 #include "QuestFixture.h"
 
+#include "NoticeScreenSupport.h"
 #include "base/Application/LocationState.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "game/economy/UserManager.h"
+#include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiNotice.h"
-#include "game/screens/GuiScreens.h"
 #include "game/shell/Game.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,15 @@ public:
 
 constexpr std::uint32_t kAvatar = 7;
 constexpr std::uint32_t kActor = 8;
+
+// A screen that counts how often it was hidden.
+class CountingScreen : public GuiAppContainer
+{
+public:
+    explicit CountingScreen(const wchar_t* name) : GuiAppContainer(nullptr, name, gui::GuiTypeContainer) {}
+    void Hide() override { ++hides; }
+    int hides = 0;
+};
 
 class GameStateHooks : public QuestFixture
 {
@@ -40,9 +50,11 @@ protected:
         USERMANAGER()->SetAvatarId(kAvatar);
         outdoor.SetLocation(L"Savanna");
         game.AddState(&outdoor);
+        PrepareNoticeScreen();
     }
     void TearDown() override
     {
+        ResetNoticeScreen();
         avatar = GameObjectPtr();
         actor = GameObjectPtr();
         QuestFixture::TearDown();
@@ -92,7 +104,7 @@ TEST_F(GameStateHooks, OnlyAMountedPlayerGoesToTheStablesOrTheTrainingGround)
         Ride(c.hasActor);
         GUINOTICE()->Hide();
         EXPECT_EQ(game.OnStateChanging(c.to, c.from), c.allowed);
-        EXPECT_EQ(GUINOTICE()->IsShowing(L"mounted"), !c.allowed);
+        EXPECT_EQ(GUINOTICE()->IsShowing("mounted"), !c.allowed);
     }
 }
 
@@ -127,32 +139,26 @@ TEST_F(GameStateHooks, ScreensOfTheStateLeftAreHiddenAndNoticesDropped)
         const char* to;
         const char* from;
         int inventoryHides;
-        int optionsHides;
     };
     const Case cases[] = {
-        {"outdoor", "ingame", 1, 0},  // between location states: the state's own screens
-        {"mainmenu", "ingame", 2, 1}, // out of the locations: every screen
-        {"ingame", "mainmenu", 0, 0}, // from the front end: none
-        {"mainmenu", "Ingame", 0, 0}, // names compare exactly
+        {"outdoor", "ingame", 1},  // between location states: the state's own screens
+        {"mainmenu", "ingame", 1}, // out of the locations: those and every screen of the game
+        {"ingame", "mainmenu", 0}, // from the front end: none
+        {"mainmenu", "Ingame", 0}, // names compare exactly
     };
+    CountingScreen inventory(L"inventory");
+    inventory.Init(true);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
-        int inventory = 0;
-        int options = 0;
-        GuiScreens* screens = GUISCREENS();
-        screens->Register("inventory", [&inventory] { ++inventory; });
-        screens->Register("options", [&options] { ++options; });
-        GuiNoticeEntry entry(L"news");
+        inventory.hides = 0;
+        GuiNoticeEntry entry("news");
         ShowNoticeWithParameters(*GUINOTICE(), entry, L"", L"");
-        ASSERT_TRUE(GUINOTICE()->IsShown());
+        ASSERT_TRUE(GUINOTICE()->IsShowing(""));
 
         EXPECT_TRUE(game.OnStateChanging(c.to, c.from));
-        EXPECT_EQ(inventory, c.inventoryHides);
-        EXPECT_EQ(options, c.optionsHides);
-        EXPECT_FALSE(GUINOTICE()->IsShown());
-        EXPECT_TRUE(GUINOTICE()->GetEntries().empty());
-        screens->Register("inventory", nullptr);
-        screens->Register("options", nullptr);
+        EXPECT_EQ(inventory.hides, c.inventoryHides);
+        EXPECT_FALSE(GUINOTICE()->IsShowing(""));
+        EXPECT_TRUE(GUINOTICE()->GetRequested().empty());
     }
 }

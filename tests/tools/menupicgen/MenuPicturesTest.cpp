@@ -1,7 +1,8 @@
 // The generated GUI pictures against the bundled layout tables and the console overlay that name
 // them: every texture they ask for exists in its layer's folder (the overlay's with its file
-// kind) and every picture is used; sizes, file bytes the engine reads back, transparency of the
-// rounded shapes and the veils, and arrows pointing their way.
+// kind) and every picture but the icons (asked for by name) is used; sizes, file bytes the
+// engine reads back, transparency of the rounded shapes and the veils, and arrows pointing their
+// way.
 #include "tools/menupicgen/MenuPictures.h"
 
 #include "base/gui/manager/ConsoleOverlayTextures.h"
@@ -43,7 +44,8 @@ std::vector<std::string> Cells(const std::string& line)
 std::set<std::pair<std::string, std::string>> TexturesOfTables()
 {
     std::set<std::pair<std::string, std::string>> textures;
-    for (const char* layer : {"loadscreen", "messagebox", "modalback", "texteditdialog", "loadsavemenu"})
+    for (const char* layer :
+         {"loadscreen", "messagebox", "modalback", "texteditdialog", "loadsavemenu", "notice", "iconsize"})
     {
         std::ifstream in(MenuSources() / (std::string(layer) + ".txt.utf8"));
         EXPECT_TRUE(in) << layer;
@@ -129,6 +131,11 @@ TEST(MenuPicturesTest, EveryTextureOfTheTablesIsGeneratedAndEveryPictureUsed)
         EXPECT_TRUE(generated.emplace(picture.layer, picture.name).second) << picture.name << " twice";
         generatedFiles.emplace(picture.layer, MenuPictureFileName(picture));
         EXPECT_TRUE(PowerOfTwo(picture.image.Width()) && PowerOfTwo(picture.image.Height())) << picture.name;
+        // Icons are asked for by name (a notice's icon), below "icon/<subfolder>", not by a table.
+        if (picture.layer.rfind("icon/", 0) == 0)
+        {
+            generated.erase({picture.layer, picture.name});
+        }
     }
     std::set<std::pair<std::string, std::string>> used = TexturesOfTables();
     const std::set<std::pair<std::string, std::string>> overlay = TexturesOfConsoleOverlay();

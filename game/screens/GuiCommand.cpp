@@ -1,0 +1,6 @@
+#include "game/screens/GuiCommand.h"
+
+GuiCommand* GUICOMMAND()
+{
+    return GuiCommand::Access();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Numbers as the wide texts the screens show: what a wide output stream writes (a minus sign
+// for negatives, no grouping; floating point in the stream's default six significant digits).
+#include <cstdint>
+#include <string>
+
+std::wstring WStringFromInt(std::int32_t value);
+std::wstring WStringFromInt64(std::int64_t value);
+std::wstring WStringFromFloat(float value);
+std::wstring WStringFromDouble(double value);

@@ -1,0 +1,88 @@
+#include "ScreenTest.h"
+
+#include "base/Application/LanguageImpl.h"
+#include "base/utils/Callback.h"
+#include "base/utils/ErrorImpl.h"
+
+namespace
+{
+std::vector<std::wstring>* g_debug = nullptr;
+
+void KeepDebugLine(std::wstring line)
+{
+    if (g_debug)
+    {
+        g_debug->push_back(std::move(line));
+    }
+}
+} // namespace
+
+void ScreenTest::SetUp()
+{
+    LayoutTest::SetUp();
+    application = std::make_unique<TestApplication>();
+    folders.layoutFolders = {ProgramPathOf("menu")};
+    folders.castFolders = {ProgramPathOf("cast")};
+    g_debug = &debug;
+    ERROR()->debugEnabled = true;
+    ERROR()->SetDebugHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&KeepDebugLine));
+    temp.WriteUtf16("text/en.txt", L"label\tfolder\ttextual\ttextualplural\thint\taudio\n"
+                                   L"first\tmessage\tThe first notice\n"
+                                   L"second\tmessage\tThe second notice\n"
+                                   L"third\tmessage\tThe third notice\n"
+                                   L"twin\tmessage\tThe second notice\n"
+                                   L"nostyle\tmessage\tA notice without style\n"
+                                   L"savegamefailed\tmessage\tNot saved: <value>\n"
+                                   L"born\tmessage\t<value> was born in <value>.\n"
+                                   L"once\tmessage\tOnly <value> here\n"
+                                   L"plain\tmessage\tNo placeholder\n"
+                                   L"born\tmenu\tWrong folder\n"
+                                   L"spoken\tmessage\tA spoken notice\t\t\tspeech\\welcome\n");
+    ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
+}
+
+void ScreenTest::TearDown()
+{
+    ERROR()->SetDebugHook(nullptr);
+    g_debug = nullptr;
+    LayoutTest::TearDown();
+    application.reset();
+}
+
+std::wstring ScreenTest::AddPicture(const std::string& relative, std::uint32_t width, std::uint32_t height)
+{
+    const std::wstring path = Touch(relative);
+    renderer.AddFile(path, width, height);
+    return path;
+}
+
+void ScreenTest::WriteIconSizes()
+{
+    WriteTable("menu/iconsize.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY|TextureOffsetX|"
+                                    "TextureOffsetY|TextureScaleX|TextureScaleY\n"
+                                    "Picture|icon||frame|0|0|0.1|0.1|0|0|0.25|0.25\n"
+                                    "Picture|list||frame|0|0|0.1|0.1|0|0|0.5|0.5\n");
+    AddPicture("cast/menu/iconsize/frame.tga");
+}
+
+void ScreenTest::WriteNoticeLayout()
+{
+    WriteTable("menu/notice.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
+                                  "Picture|noticeback||back|0.25|0.05|0.5|0.08\n"
+                                  "Picture|item||itemframe|0.26|0.055|0.05|0.07\n"
+                                  "Text|notice|||0.27|0.055|0.44|0.07\n"
+                                  "Button|exit||close|0.725|0.06|0.02|0.027\n");
+    AddPicture("cast/menu/notice/back.tga", 256, 32);
+    AddPicture("cast/menu/notice/itemframe.tga");
+    AddPicture("cast/menu/notice/close.tga", 16, 16);
+}
+
+std::size_t ScreenTest::DebugLinesWith(const std::wstring& text) const
+{
+    std::size_t count = 0;
+    for (const std::wstring& line : debug)
+    {
+        count += line.find(text) != std::wstring::npos ? 1 : 0;
+    }
+    return count;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The game screens on the toolkit's test GUI: layouts and pictures in a temporary folder (its
+// "menu" is the layout folder, "cast" the picture folder), the log lines kept, the language's
+// "message" labels loaded and a running application whose mode and start state a test sets.
+#include "LayoutTestSupport.h"
+#include "TestApplication.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ScreenTest : public LayoutTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A texture file the loader and the icon lookups find, and the renderer loads.
+    std::wstring AddPicture(const std::string& relative, std::uint32_t width = 64, std::uint32_t height = 64);
+    // The layout "iconsize" with the icon types "icon" (a quarter of the texture) and "list".
+    void WriteIconSizes();
+    // The layout "notice" with its four parts.
+    void WriteNoticeLayout();
+    // Debug lines holding the text.
+    std::size_t DebugLinesWith(const std::wstring& text) const;
+
+    std::unique_ptr<TestApplication> application;
+    std::vector<std::wstring> debug;
+};
