@@ -47,7 +47,16 @@ struct EconomyHooks
     // The game object layer activates an equipped item (with its children). Empty: it stays
     // as it is.
     std::function<void(const GameObjectPtr& object)> activateObject;
+    // The object layer: whether the object is a dead actor. Empty: nobody is dead.
+    std::function<bool(const GameObjectPtr& object)> isDead;
+    // The AI hub: an object's monthly maintenance with that of its open items and upgrades.
+    // Empty: its own MAINTENANCE while it is not closed.
+    std::function<std::int32_t(const GameObjectPtr& object)> computeMaintenance;
 };
+
+// The entries above with their empty answers.
+bool EconomyIsDead(const GameObjectPtr& object);
+std::int32_t EconomyComputeMaintenance(const GameObjectPtr& object);
 
 void InstallEconomyHooks(const EconomyHooks& hooks);
 const EconomyHooks& GetEconomyHooks();
