@@ -4,6 +4,7 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/utils/XMLDocument.h"
+#include "game/economy/MarketingSystem.h"
 #include "game/economy/Statistic.h"
 
 #include <string>
@@ -230,4 +231,43 @@ TEST_F(StatisticFixture, OldAndDamagedStatisticsLoadWhatTheyHold)
             }
         }
     }
+}
+
+// Until the game document writes them, a document in the saved game's order stands in: the bank,
+// the campaigns, then the statistics.
+TEST_F(StatisticFixture, ASavedGameKeepsTheHistoryAndTheRunningCampaign)
+{
+    Statistic* statistic = STATISTIC();
+    statistic->Reset();
+    statistic->m_ParkLevel = 2;
+    economy->Transaction("fees", 120, 1.0f, false, false, false);
+    statistic->EvaluateMonth();
+    statistic->CollectMonth(false);
+    statistic->EvaluateMonth();
+    MARKETINGSYSTEM()->StartCampaign(L"radio");
+
+    XMLDocument saved;
+    ASSERT_TRUE(economy->Save(saved));
+    ASSERT_TRUE(MARKETINGSYSTEM()->Save(saved));
+    ASSERT_TRUE(statistic->Save(saved));
+    const std::string text = saved.Tree().WriteText();
+
+    economy->Reset();
+    statistic->Reset();
+    MARKETINGSYSTEM()->Clear();
+    XMLDocument document;
+    ASSERT_TRUE(document.OpenText(text));
+    EXPECT_TRUE(economy->Load(document));
+    EXPECT_TRUE(MARKETINGSYSTEM()->Load(document));
+    EXPECT_TRUE(statistic->Load(document, kVersion));
+
+    EXPECT_EQ(economy->GetDeposit(), 120);
+    ASSERT_EQ(MARKETINGSYSTEM()->GetCampaigns().size(), 2u);
+    EXPECT_EQ(MARKETINGSYSTEM()->GetCampaigns()[0]->GetName(), L"default_level2");
+    EXPECT_EQ(MARKETINGSYSTEM()->GetCampaigns()[1]->GetName(), L"radio");
+    ASSERT_EQ(statistic->GetMonthCount(), 2u);
+    EXPECT_EQ(statistic->GetMonthData(0).totalIncome, 120);
+    EXPECT_EQ(statistic->GetMonthData(0).parkLevel, 2);
+    EXPECT_EQ(statistic->GetMonthData(1).totalIncome, 0);
+    EXPECT_EQ(statistic->m_ParkLevel, 2);
 }
