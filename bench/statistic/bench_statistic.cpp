@@ -1,12 +1,12 @@
 // The park statistics inside the AI step's budget: the daily evaluation of a park of 50,000
 // objects (5,000 visitors, 500 animals, 100 staff, 2,000 open facilities, the rest scenery), the
 // month's close, and the saved history of ten years with twelve accounts written and read back.
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/CDateImpl.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"

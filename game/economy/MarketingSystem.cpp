@@ -2,7 +2,7 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/CDateImpl.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"

@@ -1,20 +1,20 @@
 // A month of the bundled park's economy as the running game drives it: the calendar's day and
 // month listeners evaluate the park, book the day's maintenance and salary shares, keep the
 // default campaign running and close the month into a record.
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AITime.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/CDateImpl.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/ai/AppAI.h"
-#include "game/ai/AppAIEconomyHooks.h"
+#include "game/ai/AppAIHooks.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/MarketingSystem.h"
@@ -44,11 +44,11 @@ protected:
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
         objects.registerVariables = &AppGameObject::RegisterVariablesHook;
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         EconomyHooks economy;
         AddAppAIEconomyHooks(economy);
         AddAppGameObjectEconomyHooks(economy);
-        InstallEconomyHooks(economy);
+        EconomyHooks::Install(economy);
         DataImpl* store = DATA();
         store->SetProgramFolder(BundledDataFolder());
         store->AddObjectFolder(L"init");
@@ -65,8 +65,8 @@ protected:
         DestroySingletons();
         NeedCodes::ReleaseTables();
         AnimCodes::ReleaseTables();
-        InstallEconomyHooks({});
-        InstallGameObjectHooks(GameObjectHooks{});
+        EconomyHooks::Reset();
+        GameObjectHooks::Reset();
     }
 
     // A bundled type placed in the park, active.

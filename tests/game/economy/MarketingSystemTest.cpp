@@ -3,7 +3,7 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/CDateImpl.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/XMLDocument.h"
 #include "game/economy/MarketingSystem.h"
 

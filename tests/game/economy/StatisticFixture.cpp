@@ -1,13 +1,13 @@
 #include "StatisticFixture.h"
 
 #include "base/Application/LanguageImpl.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AITime.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/CDateImpl.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "game/economy/EconomyHooks.h"
 
 std::set<std::uint32_t> StatisticFixture::dead;
@@ -28,7 +28,7 @@ void StatisticFixture::SetUp()
     dead.clear();
     EconomyHooks hooks;
     hooks.isDead = [](const GameObjectPtr& object) { return object && dead.count(object->GetId()) > 0; };
-    InstallEconomyHooks(hooks);
+    EconomyHooks::Install(hooks);
     economy->ApplySettings({{"food", "salary", "fees"}, {}, {}, 0.0f});
     GLOBALDATE()->m_TicksPerDay = 500;
     SetDay(1);

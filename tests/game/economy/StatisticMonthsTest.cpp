@@ -4,8 +4,8 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AITime.h"
-#include "base/ai/CDateImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "game/economy/MarketingSystem.h"
 #include "game/economy/Statistic.h"
 
