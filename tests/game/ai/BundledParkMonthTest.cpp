@@ -137,8 +137,8 @@ TEST_F(BundledParkMonth, AMonthPassesDayByDayAndClosesIntoARecord)
     EXPECT_EQ(january.year, 2012);
     EXPECT_EQ(january.month, 1);
     EXPECT_EQ(january.staffs, 1u);
-    EXPECT_EQ(january.services, 1u);
     EXPECT_EQ(january.outgoAccounts.at("salary"), *keeper->LongAt(SALARY));
+    EXPECT_EQ(january.outgoAccounts.at("service"), *toilet->Int64At(MAINTENANCETOTAL));
     EXPECT_EQ(january.outgoAccounts.at("food"), *kiosk->Int64At(MAINTENANCETOTAL));
     EXPECT_EQ(january.moneyAccount, deposits[29]);
     EXPECT_EQ(statistic->GetMonthData(1).month, 2);
