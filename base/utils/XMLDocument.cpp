@@ -48,6 +48,19 @@ bool XMLDocument::Open(const std::wstring& fileName, std::int32_t mode)
     return opened;
 }
 
+bool XMLDocument::OpenText(std::string_view text)
+{
+    Close();
+    if (!m_tree.ReadText(text))
+    {
+        m_tree.Clear();
+        return false;
+    }
+    m_mode = kRead;
+    m_readMode = true;
+    return true;
+}
+
 bool XMLDocument::Close()
 {
     bool result = true;

@@ -6,9 +6,11 @@
 #include "base/utils/XML.h"
 #include "base/utils/XMLSave.h"
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class XMLDocument
 {
@@ -29,6 +31,9 @@ public:
     XMLDocument& operator=(const XMLDocument&) = delete;
 
     bool Open(const std::wstring& fileName, std::int32_t mode);
+    // Reads the document from its text and opens it for reading, as Open with kRead does from a
+    // file; false (closed) when the text is not a document.
+    bool OpenText(std::string_view text);
     bool Close();
 
     bool Enter(std::string_view name, bool optional = false);
@@ -101,6 +106,14 @@ public:
     void AppendFloat(float v) { Append<XMLType::Float>(v); }
     void AppendBool(bool v) { Append<XMLType::Bool>(v); }
     bool PopBool(bool& v) { return PopBack<XMLType::Bool>(v); }
+
+    // A map of names to 32-bit amounts as the element `name`: the ulong "size", then the elements
+    // "keys" (string leaves) and "values" (long leaves), both named by position in name order.
+    // True only when every leaf was written.
+    bool SetStringIntMap(std::string_view name, const std::unordered_map<std::string, std::int32_t>& map);
+    // Reads such an element; false (map untouched) when the element, "size" or any key or value
+    // is missing. Every element entered is left again.
+    bool GetStringIntMap(std::string_view name, std::unordered_map<std::string, std::int32_t>& map);
 
 private:
     XMLNodeMap& CurrentMap() { return m_current ? *m_current : m_tree.Root(); }

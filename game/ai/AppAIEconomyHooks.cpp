@@ -16,4 +16,5 @@ void AddAppAIEconomyHooks(EconomyHooks& hooks)
                             const std::wstring& author, float satisfaction, std::int32_t level)
     { APPAI()->AddBlogEntry(object, label, substitution, author, satisfaction, level); };
     hooks.visitorNeedsRoofing = &VisitorAIController::NeedsRoofing;
+    hooks.computeMaintenance = [](const GameObjectPtr& object) { return APPAI()->ComputeMaintenance(object); };
 }

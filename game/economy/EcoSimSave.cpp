@@ -3,36 +3,13 @@
 
 #include "base/utils/LogFormat.h"
 #include "base/utils/XMLDocument.h"
+#include "base/utils/XMLEnteredElement.h"
 
 #include <algorithm>
 #include <string>
 
 namespace
 {
-// Leaves one entered node on every path out.
-class EnteredNode
-{
-public:
-    EnteredNode(XMLDocument& document, std::string_view name, bool optional)
-        : m_document(document), m_entered(document.Enter(name, optional))
-    {
-    }
-    ~EnteredNode()
-    {
-        if (m_entered)
-        {
-            m_document.Leave();
-        }
-    }
-    EnteredNode(const EnteredNode&) = delete;
-    EnteredNode& operator=(const EnteredNode&) = delete;
-    explicit operator bool() const { return m_entered; }
-
-private:
-    XMLDocument& m_document;
-    bool m_entered;
-};
-
 // Leaves of the current element; a "size" beyond them only names leaves that are not there.
 std::size_t LeafCount(const XMLDocument& document)
 {
@@ -51,7 +28,7 @@ void LogMissing(std::string_view name)
 std::vector<std::int32_t> ReadSums(XMLDocument& document, std::string_view name, std::size_t wanted)
 {
     std::vector<std::int32_t> sums(wanted, 0);
-    EnteredNode node(document, name, true);
+    XMLEnteredElement node(document, name, true);
     if (!node)
     {
         LogMissing(name);
@@ -86,14 +63,14 @@ std::vector<std::int32_t> ReadSums(XMLDocument& document, std::string_view name,
 
 bool EcoSimImpl::Save(XMLDocument& document) const
 {
-    EnteredNode ecosim(document, "ecosim", false);
+    XMLEnteredElement ecosim(document, "ecosim", false);
     if (!ecosim || !document.SetInt64("deposit", m_deposit))
     {
         return false;
     }
     const auto count = static_cast<std::uint32_t>(m_accountTypes.size());
     {
-        EnteredNode names(document, "accounttypelist", false);
+        XMLEnteredElement names(document, "accounttypelist", false);
         if (!names || !document.SetULong("size", count))
         {
             return false;
@@ -108,7 +85,7 @@ bool EcoSimImpl::Save(XMLDocument& document) const
     }
     for (const auto* sums : {&m_incomeSums, &m_outgoSums})
     {
-        EnteredNode list(document, sums == &m_incomeSums ? "incomeaccountlist" : "outgoaccountlist", false);
+        XMLEnteredElement list(document, sums == &m_incomeSums ? "incomeaccountlist" : "outgoaccountlist", false);
         if (!list || !document.SetULong("size", count) || !document.OpenVectorLong("btag"))
         {
             return false;
@@ -119,12 +96,12 @@ bool EcoSimImpl::Save(XMLDocument& document) const
             document.AppendLong(found != sums->end() ? found->second : 0);
         }
     }
-    EnteredNode blocked(document, "blockedaccountlist", false);
+    XMLEnteredElement blocked(document, "blockedaccountlist", false);
     if (!blocked || !document.SetULong("size", count))
     {
         return false;
     }
-    EnteredNode flags(document, "blockedaccount", false);
+    XMLEnteredElement flags(document, "blockedaccount", false);
     const auto flagCount = static_cast<std::uint32_t>(m_blockedFlags.size());
     if (!flags || !document.SetULong("size", flagCount))
     {
@@ -132,7 +109,7 @@ bool EcoSimImpl::Save(XMLDocument& document) const
     }
     if (flagCount > 0)
     {
-        EnteredNode vector(document, "vector", false);
+        XMLEnteredElement vector(document, "vector", false);
         if (!vector)
         {
             return false;
@@ -155,7 +132,7 @@ bool EcoSimImpl::Load(XMLDocument& document)
     std::vector<std::int32_t> income;
     std::vector<std::int32_t> outgo;
     {
-        EnteredNode ecosim(document, "ecosim", true);
+        XMLEnteredElement ecosim(document, "ecosim", true);
         if (!ecosim)
         {
             LogMissing("ecosim");
@@ -163,7 +140,7 @@ bool EcoSimImpl::Load(XMLDocument& document)
         else
         {
             document.GetInt64("deposit", m_deposit);
-            if (EnteredNode list{document, "accounttypelist", true})
+            if (XMLEnteredElement list{document, "accounttypelist", true})
             {
                 std::uint32_t size = 0;
                 document.GetULong("size", size);
@@ -208,13 +185,13 @@ bool EcoSimImpl::Load(XMLDocument& document)
 
 void EcoSimImpl::LoadBlockedFlags(XMLDocument& document)
 {
-    EnteredNode list(document, "blockedaccountlist", true);
+    XMLEnteredElement list(document, "blockedaccountlist", true);
     if (!list)
     {
         LogMissing("blockedaccountlist");
         return;
     }
-    EnteredNode flags(document, "blockedaccount", true);
+    XMLEnteredElement flags(document, "blockedaccount", true);
     if (!flags)
     {
         LogMissing("blockedaccount");
@@ -237,7 +214,7 @@ void EcoSimImpl::LoadBlockedFlags(XMLDocument& document)
     {
         return;
     }
-    EnteredNode vector(document, "vector", true);
+    XMLEnteredElement vector(document, "vector", true);
     std::vector<std::int32_t> read(size, 0);
     for (std::uint32_t i = 0; vector && i < size; ++i)
     {

@@ -1,5 +1,9 @@
 #include "game/economy/EconomyHooks.h"
 
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectPtr.h"
+#include "base/GameObject/KeyVocabulary.h"
+
 bool HasUnlimitedCreditLine()
 {
     return EconomyHooks::Ask(&EconomyHooks::hasUnlimitedCreditLine, false);
@@ -39,4 +43,22 @@ bool VisitorNeedsRoofing(const GameObjectPtr& visitor)
 void ActivateEquippedObject(const GameObjectPtr& object)
 {
     EconomyHooks::Tell(&EconomyHooks::activateObject, object);
+}
+
+bool EconomyIsDead(const GameObjectPtr& object)
+{
+    return EconomyHooks::Ask(&EconomyHooks::isDead, false, object);
+}
+
+std::int32_t EconomyComputeMaintenance(const GameObjectPtr& object)
+{
+    if (EconomyHooks::Get().computeMaintenance)
+    {
+        return EconomyHooks::Get().computeMaintenance(object);
+    }
+    if (!object || (object->HasBool(OPEN) && !object->TestBool(OPEN)) || !object->HasLong(MAINTENANCE))
+    {
+        return 0;
+    }
+    return *object->LongAt(MAINTENANCE);
 }

@@ -46,6 +46,11 @@ struct EconomyHooks : HookTable<EconomyHooks>
     // The game object layer activates an equipped item (with its children). Empty: it stays
     // as it is.
     void (*activateObject)(const GameObjectPtr& object) = nullptr;
+    // The object layer: whether the object is a dead actor. Empty: nobody is dead.
+    bool (*isDead)(const GameObjectPtr& object) = nullptr;
+    // The AI hub: an object's monthly maintenance with that of its open items and upgrades.
+    // Empty: its own MAINTENANCE while it is not closed.
+    std::int32_t (*computeMaintenance)(const GameObjectPtr& object) = nullptr;
 };
 
 // The entries as the economy calls them, each with the empty answer named above.
@@ -58,3 +63,5 @@ void AddBlogEntry(const GameObjectPtr& object, const std::string& label, const s
                   const std::wstring& author, float satisfaction, std::int32_t level);
 bool VisitorNeedsRoofing(const GameObjectPtr& visitor);
 void ActivateEquippedObject(const GameObjectPtr& object);
+bool EconomyIsDead(const GameObjectPtr& object);
+std::int32_t EconomyComputeMaintenance(const GameObjectPtr& object);

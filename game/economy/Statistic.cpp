@@ -1,15 +1,22 @@
 #include "game/economy/Statistic.h"
 
+#include "base/Application/Application.h"
+#include "base/Application/LocationState.h"
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/GameObjectManager.h"
-#include "base/GameObject/KeyVocabulary.h"
-#include "base/time/CDateImpl.h"
+#include "base/data/Config.h"
+#include "base/data/DataObjectRef.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
-#include "game/economy/EcoSimImpl.h"
+#include "game/screens/GuiNotice.h"
 
 Statistic* STATISTIC()
 {
     return AccessSingleton<Statistic>();
+}
+
+Statistic::Statistic()
+{
+    SetCollectionDate();
 }
 
 Statistic::~Statistic()
@@ -17,73 +24,49 @@ Statistic::~Statistic()
     ReleaseSingleton(this);
 }
 
+bool Statistic::Init()
+{
+    DataObjectRef data(L"statistic", L".");
+    if (!data)
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"Statistic: the data object \"statistic\" does not exist");
+        return false;
+    }
+    m_AttractivenessWeighting = Config::GetFloat("attractivenessweighting", data, nullptr, m_AttractivenessWeighting);
+    m_SellValueWeighting = Config::GetFloat("sellvalueweighting", data, nullptr, m_SellValueWeighting);
+    m_VisitorWeighting = Config::GetFloat("visitorweighting", data, nullptr, m_VisitorWeighting);
+    m_AdrenalinWeighting = Config::GetFloat("adrenalinweighting", data, nullptr, m_AdrenalinWeighting);
+    m_GuestbookWeighting = Config::GetFloat("guestbookweighting", data, nullptr, m_GuestbookWeighting);
+    m_LossWeighting = Config::GetFloat("lossweighting", data, nullptr, m_LossWeighting);
+    m_ParkLevelInterval = Config::GetULong("parklevelinterval", data, nullptr, m_ParkLevelInterval);
+    // Only a park that sets a limit has one: the parameter is never added with its default.
+    if (data.GetObject()->HasULongByName("maxnumanimals"))
+    {
+        m_MaxNumAnimals = Config::GetULong("maxnumanimals", data, nullptr, m_MaxNumAnimals);
+    }
+    return true;
+}
+
 void Statistic::Reset()
 {
-    m_months.clear();
-    m_objectCount = 0;
-    m_activeObjectCount = 0;
-    m_evaluations = 0;
     m_AnimalSatisfaction = 0.0f;
     m_VisitorSatisfaction = 0.0f;
-    m_Visitors = 0;
-    m_Animals = 0;
+    m_VisitorAdrenalin = 0.0f;
+    m_StaffSatisfaction = 0.0f;
+    m_PlantSatisfaction = 0.0f;
+    m_ParkSellValue = 0.0;
+    ResetCounts();
+    m_birthCounter.clear();
+    m_months.clear();
+    m_evaluations = 0;
 }
 
-void Statistic::EvaluateMonth()
+void Statistic::NotifyParkLevelChanged()
 {
-    ++m_evaluations;
-    CountObjects();
-    CollectMonth(true);
-}
-
-void Statistic::CollectMonth(bool current)
-{
-    if (!current)
+    if (!IsEditorState(GetApplication()))
     {
-        CountObjects();
+        GUINOTICE()->Add(GuiNoticeEntry(m_ParkLevel >= m_MaxParkLevel ? L"highestparklevel" : L"newparklevel"));
     }
-    FillRunningRecord();
-    if (!current)
-    {
-        ECOSIM()->ClearMonthSums();
-        const CDateImpl* date = GLOBALDATE();
-        m_months.push_back(MonthRecord{date->m_Year, date->m_Month});
-    }
-}
-
-void Statistic::CountObjects()
-{
-    const GameObjectManager* manager = GAMEOBJECTMANAGER();
-    m_objectCount = static_cast<std::int32_t>(manager->GetObjectCount());
-    m_activeObjectCount = 0;
-    for (const auto& entry : manager->GetObjects())
-    {
-        if (entry.second && entry.second->HasBool(ACTIVE) && entry.second->TestBool(ACTIVE))
-        {
-            ++m_activeObjectCount;
-        }
-    }
-}
-
-void Statistic::FillRunningRecord()
-{
-    // A record keeps the month it was started in: a month is closed after the calendar moved on.
-    if (m_months.empty())
-    {
-        const CDateImpl* date = GLOBALDATE();
-        m_months.push_back(MonthRecord{date->m_Year, date->m_Month});
-    }
-    MonthRecord& record = m_months.back();
-    const EcoSimImpl* economy = ECOSIM();
-    record.deposit = economy->GetDeposit();
-    record.income = 0;
-    record.outgo = 0;
-    for (const std::string& type : economy->GetAccountTypes())
-    {
-        const EcoSimImpl::AccountSums sums = economy->GetAccountSums(type);
-        record.income += sums.income;
-        record.outgo += sums.outgo;
-    }
-    record.objectCount = m_objectCount;
-    record.activeObjectCount = m_activeObjectCount;
+    // The front menu's park-level box and the build options read the level when they are shown;
+    // neither keeps a copy to refresh yet.
 }

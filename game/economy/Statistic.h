@@ -1,59 +1,126 @@
 #pragma once
-// The park's statistics: one record per game month with the figures of that month. The AI hub's
-// day listener evaluates the park every game day (EvaluateMonth, which refreshes the running
-// month's record) and its month listener closes the month (CollectMonth(false)). So far the
-// figures are the deposit, the month's income and outgo and the counts of objects; park value,
-// park level and goals come with the rest of the statistics.
+// The park's statistics: the current figures (averages, counts, sell value), the park level,
+// the births per animal kind and one record per game month. The AI hub's day listener evaluates
+// the park every game day (EvaluateMonth: counts, averages, the day's maintenance and salary
+// shares, the default campaign, and the running month's record refreshed); its month listener
+// closes the month (CollectMonth(false)). Screens, objectives, quest commands, the visitor homes
+// and the entrance-fee verdict read the figures directly; only the park level is written from
+// outside, followed by NotifyParkLevelChanged.
+#include "game/economy/MonthRecord.h"
+
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
+
+class GameObjectPtr;
+class XMLDocument;
 
 class Statistic
 {
 public:
-    struct MonthRecord
-    {
-        std::int32_t year = 0;
-        std::int32_t month = 0;
-        std::int64_t deposit = 0;
-        std::int64_t income = 0;
-        std::int64_t outgo = 0;
-        // Objects the game-object manager holds, and those of them that are ACTIVE.
-        std::int32_t objectCount = 0;
-        std::int32_t activeObjectCount = 0;
-    };
+    using MonthRecord = ::MonthRecord;
 
-    Statistic() = default;
-    virtual ~Statistic();
+    // The collection date starts at the calendar's date, as after Reset.
+    Statistic();
+    ~Statistic();
     Statistic(const Statistic&) = delete;
     Statistic& operator=(const Statistic&) = delete;
 
-    // No records, no running figures.
+    // Reads the settings of the data object "statistic" (folder "."); false when it does not
+    // exist. Missing settings keep their values.
+    bool Init();
+    // A new location's statistics: the current figures and counts 0, no births, no records, the
+    // collection date from the calendar. Park level, settings and maxnumanimals stay.
     void Reset();
-    // Daily evaluation: counts the objects, then refreshes the running month.
+    // The daily evaluation (once per game day).
     void EvaluateMonth();
-    // current true: the running month's record (made, dated by the calendar, when there is none)
-    // takes the figures of the latest evaluation and the economy's sums. current false closes
-    // the month: the running record also takes a fresh count over the objects, the economy's
-    // monthly sums go to 0 and a record for the new month starts.
-    void CollectMonth(bool current);
+    // After the park level changed: the notice "newparklevel" or "highestparklevel" (none while
+    // the park is edited).
+    void NotifyParkLevelChanged();
 
-    // The park's figures of the latest daily evaluation, read by the entrance-fee verdict and
-    // the visitors' contentment (0 until the evaluation computes them; Reset sets them to 0).
+    // ---- Month records (StatisticMonths.cpp) ----
+    // current true refreshes the running month's record (made when there is none); false closes
+    // the month: campaigns advance, the objects' monthly figures and the economy's sums turn
+    // over, the closed record is kept and an all-zero running record follows.
+    void CollectMonth(bool current);
+    // The record at index (0 = oldest); an index out of range is logged and answered with an
+    // empty record.
+    const MonthRecord& GetMonthData(std::uint32_t index) const;
+    const MonthRecord& GetChartMonthData(std::uint32_t index) const;
+    std::uint32_t GetMonthCount() const { return static_cast<std::uint32_t>(m_months.size()); }
+    const std::vector<MonthRecord>& GetMonths() const { return m_months; }
+    // The eight counts 0, the collection date from the calendar.
+    void ResetCounts();
+
+    // ---- Saved games (StatisticSave.cpp): the element "monthdata" ----
+    bool Save(XMLDocument& document) const;
+    // Documents older than version 27 hold no statistics: the history is emptied, true.
+    bool Load(XMLDocument& document, std::int32_t version);
+
+    // ---- Queries (StatisticQueries.cpp); happy means SATISFACTION of at least 1 ----
+    // The birth counter of the animal's KIND grows by one (nothing without KIND).
+    void CountBirth(const GameObjectPtr& animal);
+    // Births of the kind; "" and "all" sum every kind.
+    std::int32_t GetBirthCount(const std::string& kind) const;
+    // Happy active, living visitors of that ATTRACTIVENESSLEVEL (0: any).
+    std::int32_t CountHappyVisitors(std::uint32_t level) const;
+    // Kinds of park animals (of that ATTRACTIVENESS, 0: any) whose animals are all happy.
+    std::int32_t CountHappySpecies(std::int32_t attractiveness) const;
+    // Distinct kinds of living park animals.
+    std::int32_t CountSpecies() const;
+    // Happy living park animals of the kind ("" any) and sex (0-2; above 2 any).
+    std::int32_t CountHappyAnimals(const std::string& kind, std::int32_t sex) const;
+    const std::unordered_map<std::string, std::uint32_t>& GetBirthCounter() const { return m_birthCounter; }
+
+    // Daily evaluations since the last Reset.
+    std::int32_t GetEvaluationCount() const { return m_evaluations; }
+    std::uint16_t GetCollectionYear() const { return m_collectionYear; }
+    std::uint16_t GetCollectionMonth() const { return m_collectionMonth; }
+
+    // Settings of the data object "statistic"; only the adrenalin weighting enters a figure.
+    float m_AttractivenessWeighting = 0.0f;
+    float m_SellValueWeighting = 0.0f;
+    float m_VisitorWeighting = 0.0f;
+    float m_AdrenalinWeighting = 0.0f;
+    float m_GuestbookWeighting = 0.0f;
+    float m_LossWeighting = 0.0f;
+    std::uint32_t m_ParkLevelInterval = 1;
+    std::uint16_t m_MaxParkLevel = 6;
+
+    // The park's figures of the latest daily evaluation (0 until it ran).
     float m_AnimalSatisfaction = 0.0f;
     float m_VisitorSatisfaction = 0.0f;
+    float m_VisitorAdrenalin = 0.0f;
+    float m_StaffSatisfaction = 0.0f;
+    float m_PlantSatisfaction = 0.0f;
+    std::int32_t m_ParkLevel = 1;
+    double m_ParkSellValue = 0.0;
     std::uint32_t m_Visitors = 0;
     std::uint32_t m_Animals = 0;
-
-    const std::vector<MonthRecord>& GetMonths() const { return m_months; }
-    std::int32_t GetEvaluationCount() const { return m_evaluations; }
+    std::uint32_t m_Staffs = 0;
+    std::uint32_t m_AnimalDevices = 0;
+    std::uint32_t m_Services = 0;
+    std::uint32_t m_Plants = 0;
+    std::uint32_t m_Decorations = 0;
+    std::uint32_t m_NewVisitorsThisMonth = 0;
+    // The most animals the trade shop lets the player place; 0: no limit.
+    std::uint32_t m_MaxNumAnimals = 0;
 
 private:
-    void CountObjects();
-    void FillRunningRecord();
+    void UpdateDefaultCampaign() const;
+    void BookMaintenance() const;
+    void FillLastRecord();
+    void TurnOverMonthlyFigures() const;
+    void SetCollectionDate();
+    bool LoadCurrentFigures(XMLDocument& document);
+    bool LoadBirthCounter(XMLDocument& document);
+    bool LoadRecord(XMLDocument& document, MonthRecord& record) const;
 
+    std::unordered_map<std::string, std::uint32_t> m_birthCounter;
     std::vector<MonthRecord> m_months;
-    std::int32_t m_objectCount = 0;
-    std::int32_t m_activeObjectCount = 0;
+    std::uint16_t m_collectionYear = 0;
+    std::uint16_t m_collectionMonth = 0;
     std::int32_t m_evaluations = 0;
 };
 

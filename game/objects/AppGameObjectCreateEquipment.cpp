@@ -196,4 +196,5 @@ std::uint32_t CreateItems(const GameObjectPtr& owner, const std::string& entry, 
 void AddAppGameObjectEconomyHooks(EconomyHooks& hooks)
 {
     hooks.activateObject = [](const GameObjectPtr& object) { AppGameObject::Activate(object, true); };
+    hooks.isDead = [](const GameObjectPtr& object) { return AppGameObject::GetAIState(object); };
 }

@@ -19,6 +19,8 @@ struct GameSystemStarts
     bool (*buildSystem)() = nullptr;
     bool (*buildTools)() = nullptr;
     bool (*ecoSim)() = nullptr;
+    bool (*statistic)() = nullptr;
+    bool (*marketingSystem)() = nullptr;
     bool (*terraformSystem)() = nullptr;
     bool (*userManager)() = nullptr;
     bool (*questSystem)() = nullptr;

@@ -11,6 +11,8 @@
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/CBuildToolsImpl.h"
 #include "game/economy/EcoSimImpl.h"
+#include "game/economy/MarketingSystem.h"
+#include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/TerraformSystem.h"
@@ -37,6 +39,9 @@ constexpr SystemStep kSystemsBeforeDialogs[] = {
     {L"Init BuildSystem", L"initbuildsystem", L"BUILDSYSTEM().Initialize() failed!", &GameSystemStarts::buildSystem},
     {L"Init BUILDTOOLS.", L"initbuildtools", L"BUILDTOOLS().Initialize() failed!", &GameSystemStarts::buildTools},
     {L"Init Ecosim.", L"InitEcoSim", L"ECOSIM.Init() failed!", &GameSystemStarts::ecoSim},
+    {L"Init Statistic.", L"InitStatistic", L"STATISTIC.Init() failed!", &GameSystemStarts::statistic},
+    // Emptying the campaign list cannot fail.
+    {L"Init MarketingSystem.", L"InitMarketingSystem", L"", &GameSystemStarts::marketingSystem},
     {L"Init TERRAFORMSYSTEM.", L"InitTerraformSystem", L"TERRAFORMSYSTEM().Initialize() failed!",
      &GameSystemStarts::terraformSystem},
 };
@@ -96,6 +101,17 @@ bool StartEcoSim()
     return ECOSIM()->Init();
 }
 
+bool StartStatistic()
+{
+    return STATISTIC()->Init();
+}
+
+bool StartMarketingSystem()
+{
+    MARKETINGSYSTEM()->Clear();
+    return true;
+}
+
 bool StartTerraformSystem()
 {
     // The terrain layer's traversal listener runs from here on; its cells wait for a location.
@@ -126,6 +142,8 @@ GameSystemStarts DefaultGameSystemStarts()
     starts.buildSystem = &StartBuildSystem;
     starts.buildTools = &StartBuildTools;
     starts.ecoSim = &StartEcoSim;
+    starts.statistic = &StartStatistic;
+    starts.marketingSystem = &StartMarketingSystem;
     starts.terraformSystem = &StartTerraformSystem;
     starts.userManager = &StartUserManager;
     starts.questSystem = &AppQuestSystemInit;

@@ -54,9 +54,9 @@ TEST(GameStart, TheGameSystemsStartAndTheMainMenuIsReached)
     e2e::ProgramRun run(home.Path(), MENAGERIE_RUN_DIR);
     const std::string log = RunToMainMenuAndEnd(run);
     std::size_t at = 0;
-    for (const char* line : {"Init AppAI.", "Init BuildSystem", "Init BUILDTOOLS.", "Init Ecosim.",
-                             "Init TERRAFORMSYSTEM.", "Init Dialogsystem.", "Init Usermanager.", "Init AppQuestSystem.",
-                             "Init GUI.", "Main menu entered from state"})
+    for (const char* line : {"Init AppAI.", "Init BuildSystem", "Init BUILDTOOLS.", "Init Ecosim.", "Init Statistic.",
+                             "Init MarketingSystem.", "Init TERRAFORMSYSTEM.", "Init Dialogsystem.",
+                             "Init Usermanager.", "Init AppQuestSystem.", "Init GUI.", "Main menu entered from state"})
     {
         const std::size_t found = log.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << "\n" << log;

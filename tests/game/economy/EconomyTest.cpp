@@ -93,12 +93,6 @@ TEST_F(EconomyTest, MonthsCloseIntoRecords)
     CDateImpl* date = GLOBALDATE();
     date->m_TicksPerDay = 500;
     date->SetStartDate(2012, 1, 1);
-    GameObjectPtr a;
-    GameObjectPtr b;
-    GAMEOBJECTMANAGER()->CreateObject(a, L"a", L"test", 1);
-    GAMEOBJECTMANAGER()->CreateObject(b, L"b", L"test", 2);
-    a->AddBool("active", true);
-    b->AddBool("active", false);
     EcoSimImpl* economy = ECOSIM();
     economy->ApplySettings({{"ground", "fees"}, {}, {}, 0.0f});
     economy->Transaction("ground", 30, 1.0f, true, false, false);
@@ -109,11 +103,11 @@ TEST_F(EconomyTest, MonthsCloseIntoRecords)
     ASSERT_EQ(statistic->GetMonths().size(), 1u);
     const Statistic::MonthRecord& january = statistic->GetMonths()[0];
     EXPECT_EQ(january.month, 1);
-    EXPECT_EQ(january.deposit, 50);
-    EXPECT_EQ(january.income, 80);
-    EXPECT_EQ(january.outgo, 30);
-    EXPECT_EQ(january.objectCount, 2);
-    EXPECT_EQ(january.activeObjectCount, 1);
+    EXPECT_EQ(january.moneyAccount, 50);
+    EXPECT_EQ(january.totalIncome, 80);
+    EXPECT_EQ(january.totalOutgo, 30);
+    EXPECT_EQ(january.incomeAccounts.at("fees"), 80);
+    EXPECT_EQ(january.outgoAccounts.at("ground"), 30);
 
     // The month closes after the calendar moved on: the record keeps its month, the monthly
     // sums start again, and the new month has a record of its own.
@@ -122,12 +116,13 @@ TEST_F(EconomyTest, MonthsCloseIntoRecords)
     statistic->CollectMonth(false);
     ASSERT_EQ(statistic->GetMonths().size(), 2u);
     EXPECT_EQ(statistic->GetMonths()[0].month, 1);
-    EXPECT_EQ(statistic->GetMonths()[1].month, 2);
+    EXPECT_EQ(statistic->GetMonths()[1].month, 0); // all zero until the day's evaluation
     EXPECT_EQ(economy->GetAccountSums("fees").income, 0);
     EXPECT_EQ(economy->GetDeposit(), 50);
     statistic->EvaluateMonth();
-    EXPECT_EQ(statistic->GetMonths()[1].income, 0);
-    EXPECT_EQ(statistic->GetMonths()[1].deposit, 50);
+    EXPECT_EQ(statistic->GetMonths()[1].month, 2);
+    EXPECT_EQ(statistic->GetMonths()[1].totalIncome, 0);
+    EXPECT_EQ(statistic->GetMonths()[1].moneyAccount, 50);
     EXPECT_EQ(statistic->GetEvaluationCount(), 2);
 }
 } // namespace

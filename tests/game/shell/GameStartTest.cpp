@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,6 +41,8 @@ constexpr char kAppAI[] = "appAI";
 constexpr char kBuildSystem[] = "buildSystem";
 constexpr char kBuildTools[] = "buildTools";
 constexpr char kEcoSim[] = "ecoSim";
+constexpr char kStatistic[] = "statistic";
+constexpr char kMarketing[] = "marketingSystem";
 constexpr char kTerraform[] = "terraformSystem";
 constexpr char kUsers[] = "userManager";
 constexpr char kQuests[] = "questSystem";
@@ -53,6 +56,8 @@ GameSystemStarts FakeStarts()
     starts.buildSystem = &FakeStart<kBuildSystem>;
     starts.buildTools = &FakeStart<kBuildTools>;
     starts.ecoSim = &FakeStart<kEcoSim>;
+    starts.statistic = &FakeStart<kStatistic>;
+    starts.marketingSystem = &FakeStart<kMarketing>;
     starts.terraformSystem = &FakeStart<kTerraform>;
     starts.userManager = &FakeStart<kUsers>;
     starts.questSystem = &FakeStart<kQuests>;
@@ -120,15 +125,13 @@ TEST_F(GameStart, SystemsStartInOrderAndTheFirstFailureEndsTheStart)
         const wchar_t* failure;
     };
     const Case cases[] = {
-        {kAppAI, L"AppAI().Initialize() failed!"},
-        {kBuildSystem, L"BUILDSYSTEM().Initialize() failed!"},
-        {kBuildTools, L"BUILDTOOLS().Initialize() failed!"},
-        {kEcoSim, L"ECOSIM.Init() failed!"},
-        {kTerraform, L"TERRAFORMSYSTEM().Initialize() failed!"},
-        {kUsers, L"USERMANAGER().Initialize() failed!"},
-        {kQuests, L"AppQuestSystem()::Initialize() failed!"},
+        {kAppAI, L"AppAI().Initialize() failed!"},           {kBuildSystem, L"BUILDSYSTEM().Initialize() failed!"},
+        {kBuildTools, L"BUILDTOOLS().Initialize() failed!"}, {kEcoSim, L"ECOSIM.Init() failed!"},
+        {kStatistic, L"STATISTIC.Init() failed!"},           {kTerraform, L"TERRAFORMSYSTEM().Initialize() failed!"},
+        {kUsers, L"USERMANAGER().Initialize() failed!"},     {kQuests, L"AppQuestSystem()::Initialize() failed!"},
     };
-    const std::vector<std::string> order = {kAppAI, kBuildSystem, kBuildTools, kEcoSim, kTerraform, kUsers, kQuests};
+    const std::vector<std::string> order = {kAppAI,     kBuildSystem, kBuildTools, kEcoSim, kStatistic,
+                                            kMarketing, kTerraform,   kUsers,      kQuests};
     for (std::size_t i = 0; i < std::size(cases); ++i)
     {
         SCOPED_TRACE(cases[i].system);
@@ -139,7 +142,9 @@ TEST_F(GameStart, SystemsStartInOrderAndTheFirstFailureEndsTheStart)
         game.SetSystemStarts(FakeStarts());
         EXPECT_FALSE(game.InitializeGame());
         EXPECT_FALSE(game.gameInitialized);
-        EXPECT_EQ(g_started, std::vector<std::string>(order.begin(), order.begin() + static_cast<long>(i) + 1));
+        // The systems up to the failing one started (emptying the campaigns cannot fail).
+        const auto failing = std::find(order.begin(), order.end(), cases[i].system);
+        EXPECT_EQ(g_started, std::vector<std::string>(order.begin(), failing + 1));
         EXPECT_EQ(errors.size(), 1u);
         EXPECT_EQ(CountError(cases[i].failure), 1);
         EXPECT_EQ(game.GetStartStateName(), "");

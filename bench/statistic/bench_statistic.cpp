@@ -1,0 +1,185 @@
+// The park statistics inside the AI step's budget: the daily evaluation of a park of 50,000
+// objects (5,000 visitors, 500 animals, 100 staff, 2,000 open facilities, the rest scenery), the
+// month's close, and the saved history of ten years with twelve accounts written and read back.
+#include "base/GameObject/AnimCodes.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
+#include "base/time/CDateImpl.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/Singleton.h"
+#include "base/utils/XMLDocument.h"
+#include "game/economy/EcoSimImpl.h"
+#include "game/economy/Statistic.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace
+{
+constexpr int kObjects = 50'000;
+constexpr int kVisitors = 5'000;
+constexpr int kAnimals = 500;
+constexpr int kStaff = 100;
+constexpr int kFacilities = 2'000;
+constexpr int kAccountTypes = 12;
+
+void MakeEconomy()
+{
+    ERROR()->consoleEnabled = false;
+    EcoSimImpl::Settings settings;
+    for (int i = 0; i < kAccountTypes; ++i)
+    {
+        settings.accountTypes.push_back("account" + std::to_string(i));
+    }
+    ECOSIM()->ApplySettings(settings);
+    GLOBALDATE()->m_TicksPerDay = 500;
+}
+
+void Add(std::uint32_t id, const char* flag, void (*fill)(GameObject&, std::uint32_t))
+{
+    GameObjectPtr object(new GameObject(L"object", L"bench"));
+    object->SetId(id);
+    object->AddBool("active", true);
+    if (flag)
+    {
+        object->AddBool(flag, true);
+    }
+    object->AddLong("price", 100 + static_cast<std::int32_t>(id % 900));
+    if (fill)
+    {
+        fill(*object, id);
+    }
+    GAMEOBJECTMANAGER()->AddObject(object);
+}
+
+void MakePark()
+{
+    MakeEconomy();
+    AnimCodes::InitializeTables();
+    NeedCodes::InitializeTables();
+    GameObjectManager* manager = GAMEOBJECTMANAGER();
+    for (const KeyId flag : {OPEN, VISITOR, ANIMAL, STAFF, ANIMALDEVICE, SERVICE, PLANT, DECORATION})
+    {
+        manager->AddIndexFlag(flag);
+    }
+    std::uint32_t id = 1;
+    for (int i = 0; i < kVisitors; ++i)
+    {
+        Add(id++, "visitor",
+            [](GameObject& o, std::uint32_t n)
+            {
+                o.AddFloat("satisfaction", static_cast<float>(n % 10) / 10.0f);
+                o.AddFloat("satadrenalin", 0.3f);
+                o.AddBool("newthismonth", n % 3 == 0);
+            });
+    }
+    for (int i = 0; i < kAnimals; ++i)
+    {
+        Add(id++, "animal", [](GameObject& o, std::uint32_t) { o.AddFloat("satisfaction", 0.7f); });
+    }
+    for (int i = 0; i < kStaff; ++i)
+    {
+        Add(id++, "staff",
+            [](GameObject& o, std::uint32_t)
+            {
+                o.AddLong("salary", 1200);
+                o.AddString("accounttype", "account3");
+            });
+    }
+    for (int i = 0; i < kFacilities; ++i)
+    {
+        Add(id++, "open",
+            [](GameObject& o, std::uint32_t n)
+            {
+                o.AddLong("maintenance", 50 + static_cast<std::int32_t>(n % 100));
+                o.AddLong("maintenancemonth", 0);
+                o.AddInt64("maintenancetotal", 0);
+                o.AddString("accounttype", "account" + std::to_string(n % kAccountTypes));
+                o.AddLong("income", 10);
+                o.AddInt64("incometotal", 0);
+                o.AddBool(n % 2 ? "service" : "decoration", true);
+            });
+    }
+    for (; id <= kObjects; ++id)
+    {
+        Add(id, id % 4 ? "plant" : nullptr, nullptr);
+    }
+    GLOBALDATE()->SetStartDate(1, 1, 1);
+    STATISTIC()->Reset();
+}
+
+void TearDown()
+{
+    NeedCodes::ReleaseTables();
+    AnimCodes::ReleaseTables();
+    DestroySingletons();
+}
+
+void BM_EvaluateMonth(benchmark::State& state)
+{
+    MakePark();
+    Statistic* statistic = STATISTIC();
+    for (auto _ : state)
+    {
+        statistic->EvaluateMonth();
+    }
+    benchmark::DoNotOptimize(statistic->m_ParkSellValue);
+    TearDown();
+}
+BENCHMARK(BM_EvaluateMonth)->Unit(benchmark::kMillisecond);
+
+void BM_CollectMonth(benchmark::State& state)
+{
+    MakePark();
+    Statistic* statistic = STATISTIC();
+    statistic->EvaluateMonth();
+    for (auto _ : state)
+    {
+        statistic->CollectMonth(false);
+        state.PauseTiming();
+        // Keep the history at one closed and one running month, as in the month it closes.
+        statistic->Reset();
+        statistic->CollectMonth(true);
+        state.ResumeTiming();
+    }
+    TearDown();
+}
+BENCHMARK(BM_CollectMonth)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveAndLoadTenYears(benchmark::State& state)
+{
+    MakeEconomy();
+    EcoSimImpl* economy = ECOSIM();
+    Statistic* statistic = STATISTIC();
+    statistic->Reset();
+    for (int month = 0; month < 120; ++month)
+    {
+        for (const std::string& type : economy->GetAccountTypes())
+        {
+            economy->Transaction(type, 1000 + month, 1.0f, false, false, false);
+            economy->Transaction(type, 400 + month, 1.0f, true, false, false);
+        }
+        statistic->m_ParkSellValue = 1234567.25 + month;
+        statistic->CollectMonth(true);
+        if (month < 119)
+        {
+            statistic->CollectMonth(false);
+        }
+    }
+    for (auto _ : state)
+    {
+        XMLDocument document;
+        statistic->Save(document);
+        statistic->Load(document, 27);
+    }
+    if (statistic->GetMonthCount() != 120)
+    {
+        state.SkipWithError("the history did not come back whole");
+    }
+    DestroySingletons();
+}
+BENCHMARK(BM_SaveAndLoadTenYears)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,215 @@
+// The daily evaluation: the default campaign, the day's maintenance and salary shares, the
+// park's counts, averages and sell value, and the running month's record.
+#include "game/economy/Statistic.h"
+
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
+#include "base/time/CDateImpl.h"
+#include "base/utils/LogFormat.h"
+#include "game/economy/DailyShare.h"
+#include "game/economy/EcoSimImpl.h"
+#include "game/economy/EconomyHooks.h"
+#include "game/economy/MarketingSystem.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+constexpr std::int32_t kDefaultCampaignLevels = 5;
+
+bool IsActive(const GameObject& object)
+{
+    return object.TestBool(ACTIVE);
+}
+
+std::string AccountTypeOf(GameObject& object)
+{
+    return object.HasString(ACCOUNTTYPE) ? *object.StringAt(ACCOUNTTYPE) : std::string();
+}
+
+// Books one day's share of a monthly amount as an expense; returns the share.
+std::int32_t BookDailyShare(GameObject& object, std::int32_t monthly, std::int32_t day)
+{
+    const std::int32_t share = DailyShare(monthly, day);
+    if (share > 0)
+    {
+        ECOSIM()->Transaction(AccountTypeOf(object), share, 1.0f, true, false, false);
+    }
+    return share;
+}
+
+float AverageOf(double sum, std::uint32_t count)
+{
+    return count > 0 ? static_cast<float>(sum / count) : 0.0f;
+}
+} // namespace
+
+void Statistic::EvaluateMonth()
+{
+    ++m_evaluations;
+    UpdateDefaultCampaign();
+    BookMaintenance();
+
+    GameObjectManager* manager = GAMEOBJECTMANAGER();
+    const std::int32_t day = GLOBALDATE()->m_Day;
+
+    m_Visitors = 0;
+    m_NewVisitorsThisMonth = 0;
+    double visitorSum = 0.0;
+    double adrenalinSum = 0.0;
+    const NeedCode adrenalinNeed = NeedCodes::GetCode("adrenalin");
+    const KeyId adrenalin = adrenalinNeed != 0 ? NeedCodes::GetKey(NeedKey::Sat, adrenalinNeed) : 0;
+    for (const auto& [id, object] : manager->GetFlaggedObjects(VISITOR))
+    {
+        if (!object || !IsActive(*object))
+        {
+            continue;
+        }
+        ++m_Visitors;
+        if (object->TestBool(NEWTHISMONTH))
+        {
+            ++m_NewVisitorsThisMonth;
+        }
+        if (object->HasFloat(SATISFACTION))
+        {
+            visitorSum += *object->FloatAt(SATISFACTION);
+        }
+        if (adrenalin != 0 && object->HasFloat(adrenalin))
+        {
+            adrenalinSum += *object->FloatAt(adrenalin);
+        }
+    }
+
+    m_Animals = 0;
+    double animalSum = 0.0;
+    for (const auto& [id, object] : manager->GetFlaggedObjects(ANIMAL))
+    {
+        if (!object || !IsActive(*object) || object->TestBool(ENVIRONMENTANIMAL) || EconomyIsDead(object))
+        {
+            continue;
+        }
+        ++m_Animals;
+        // An animal without needs is as content as can be.
+        animalSum += object->HasFloat(SATISFACTION) ? *object->FloatAt(SATISFACTION) : 1.0f;
+    }
+
+    m_Staffs = 0;
+    for (const auto& [id, object] : manager->GetFlaggedObjects(STAFF))
+    {
+        if (!object || !IsActive(*object) || !object->HasLong(SALARY))
+        {
+            continue;
+        }
+        ++m_Staffs;
+        BookDailyShare(*object, *object->LongAt(SALARY), day);
+    }
+
+    const auto countActive = [&](KeyId flag, auto&& also)
+    {
+        std::uint32_t count = 0;
+        for (const auto& [id, object] : manager->GetFlaggedObjects(flag))
+        {
+            if (object && IsActive(*object) && also(*object))
+            {
+                ++count;
+            }
+        }
+        return count;
+    };
+    const auto any = [](GameObject&) { return true; };
+    m_AnimalDevices = countActive(ANIMALDEVICE, any);
+    m_Services = countActive(SERVICE, any);
+    double plantSum = 0.0;
+    m_Plants = countActive(PLANT,
+                           [&](GameObject& plant)
+                           {
+                               if (plant.HasFloat(SATISFACTION))
+                               {
+                                   plantSum += *plant.FloatAt(SATISFACTION);
+                               }
+                               return true;
+                           });
+    m_Decorations = countActive(DECORATION, [](GameObject& decoration)
+                                { return !decoration.TestBool(ENTERTAINMENT) && !decoration.TestBool(RIDE); });
+
+    double sellValue = 0.0;
+    const EcoSimImpl* economy = ECOSIM();
+    for (const auto& [id, object] : manager->GetObjects())
+    {
+        if (object && IsActive(*object))
+        {
+            sellValue += economy->SellValue(object);
+        }
+    }
+    m_ParkSellValue = std::max(sellValue, 0.0);
+
+    m_VisitorSatisfaction = AverageOf(visitorSum, m_Visitors);
+    m_AnimalSatisfaction = AverageOf(animalSum, m_Animals);
+    m_PlantSatisfaction = AverageOf(plantSum, m_Plants);
+    // Without visitors the last adrenalin figure stands.
+    if (m_Visitors > 0)
+    {
+        m_VisitorAdrenalin = static_cast<float>(m_AdrenalinWeighting * adrenalinSum / m_Visitors);
+    }
+    m_VisitorAdrenalin = std::min(m_VisitorAdrenalin, 1.0f);
+
+    // The park's achievements, stats and leaderboards come with the platform services.
+    CollectMonth(true);
+}
+
+void Statistic::UpdateDefaultCampaign() const
+{
+    static const std::wstring kPrefix = L"default_level";
+    const std::int32_t level = std::min(m_ParkLevel, kDefaultCampaignLevels);
+    const std::wstring name = level >= 1 ? kPrefix + std::to_wstring(level) : std::wstring();
+    MarketingSystem* marketing = MARKETINGSYSTEM();
+    if (!name.empty() && marketing->FindCampaign(name) != marketing->GetCampaigns().end())
+    {
+        return;
+    }
+    for (std::int32_t other = 1; other <= kDefaultCampaignLevels; ++other)
+    {
+        const std::wstring otherName = kPrefix + std::to_wstring(other);
+        for (auto found = marketing->FindCampaign(otherName); found != marketing->GetCampaigns().end();
+             found = marketing->FindCampaign(otherName))
+        {
+            marketing->EraseObjectHandle(found);
+        }
+    }
+    // A park below level 1 has no default campaign (a campaign without a name brings nobody).
+    if (!name.empty())
+    {
+        marketing->StartCampaign(name);
+    }
+}
+
+void Statistic::BookMaintenance() const
+{
+    const std::int32_t day = GLOBALDATE()->m_Day;
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetFlaggedObjects(OPEN))
+    {
+        if (!object || !IsActive(*object) || !object->HasLong(MAINTENANCE))
+        {
+            continue;
+        }
+        const std::int32_t monthly = EconomyComputeMaintenance(object);
+        if (monthly <= 0)
+        {
+            continue;
+        }
+        // The month's maintenance is kept on the object; without the variable the share would
+        // only go into the accessor's fallback, so the object is left out rather than booked.
+        if (!object->HasLong(MAINTENANCEMONTH))
+        {
+            LogConsoleFormat(LOGSOURCE(), L"Statistic: # (#) has maintenance but no maintenancemonth; not booked",
+                             object->GetName(), id);
+            continue;
+        }
+        const std::int32_t share = BookDailyShare(*object, monthly, day);
+        std::int32_t& month = *object->LongAt(MAINTENANCEMONTH);
+        month = static_cast<std::int32_t>(static_cast<std::uint32_t>(month) + static_cast<std::uint32_t>(share));
+    }
+}

@@ -1,0 +1,319 @@
+// The statistics in a saved game: the element "monthdata" with the current figures, the birth
+// counter and the month records.
+#include "game/economy/Statistic.h"
+
+#include "base/utils/LogFormat.h"
+#include "base/utils/XMLDocument.h"
+#include "base/utils/XMLEnteredElement.h"
+#include "game/economy/EcoSimImpl.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace
+{
+// Documents before this version hold no statistics.
+constexpr std::int32_t kFirstVersionWithStatistics = 27;
+
+// The five satisfaction figures under their leaf names, in the order of the save.
+template <class Figures> auto SatisfactionLeaves(Figures& f)
+{
+    return std::array{
+        std::pair{"animalsatisfaction", &f.animalSatisfaction},
+        std::pair{"visitorsatisfaction", &f.visitorSatisfaction}, std::pair{"visitoradrenalin", &f.visitorAdrenalin},
+        std::pair{"staffsatisfaction", &f.staffSatisfaction}, std::pair{"plantsatisfaction", &f.plantSatisfaction}};
+}
+
+template <class Record> auto CountLeaves(Record& r)
+{
+    return std::array{std::pair{"visitors", &r.visitors},      std::pair{"staffs", &r.staffs},
+                      std::pair{"animals", &r.animals},        std::pair{"animaldevices", &r.animalDevices},
+                      std::pair{"services", &r.services},      std::pair{"plants", &r.plants},
+                      std::pair{"decorations", &r.decorations}};
+}
+
+template <class Record> auto MoneyLeaves(Record& r)
+{
+    return std::array{std::pair{"moneyaccount", &r.moneyAccount}, std::pair{"totalincome", &r.totalIncome},
+                      std::pair{"totaloutgo", &r.totalOutgo}};
+}
+
+template <class Record> auto DateLeaves(Record& r)
+{
+    return std::array{std::pair{"monthcounter", &r.monthCounter}, std::pair{"year", &r.year},
+                      std::pair{"month", &r.month}};
+}
+
+// How many records a "monthdata" element can give: up to its highest record element present,
+// and never more than it has children, so neither a "monthdatasize" nor an index far beyond the
+// document sizes the history.
+std::size_t RecordSlots(const XMLNodeMap* element, std::uint32_t size)
+{
+    if (!element)
+    {
+        return 0;
+    }
+    std::size_t slots = 0;
+    for (const XMLNodeEntry& child : *element)
+    {
+        const std::string_view name = child.Name();
+        std::uint32_t index = 0;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
+        if (error == std::errc() && end == name.data() + name.size() && index < size)
+        {
+            slots = std::max<std::size_t>(slots, std::size_t{index} + 1);
+        }
+    }
+    return std::min(slots, element->size());
+}
+
+bool SaveRecord(XMLDocument& document, const MonthRecord& record)
+{
+    for (const auto& [name, value] : SatisfactionLeaves(record))
+    {
+        if (!document.SetFloat(name, *value))
+        {
+            return false;
+        }
+    }
+    for (const auto& [name, value] : CountLeaves(record))
+    {
+        if (!document.SetULong(name, *value))
+        {
+            return false;
+        }
+    }
+    if (!document.SetULong("newvisitors", record.newVisitors) || !document.SetInt("parklevel", record.parkLevel) ||
+        !document.SetDouble("parksellvalue", record.parkSellValue))
+    {
+        return false;
+    }
+    for (const auto& [name, value] : MoneyLeaves(record))
+    {
+        if (!document.SetInt64(name, *value))
+        {
+            return false;
+        }
+    }
+    for (const auto& [name, value] : DateLeaves(record))
+    {
+        if (!document.SetUShort(name, *value))
+        {
+            return false;
+        }
+    }
+    return document.SetStringIntMap("incomeaccounts", record.incomeAccounts) &&
+           document.SetStringIntMap("outgoaccounts", record.outgoAccounts);
+}
+} // namespace
+
+bool Statistic::Save(XMLDocument& document) const
+{
+    XMLEnteredElement monthData(document, "monthdata", false);
+    if (!monthData)
+    {
+        return false;
+    }
+    const float* satisfaction[] = {&m_AnimalSatisfaction, &m_VisitorSatisfaction, &m_VisitorAdrenalin,
+                                   &m_StaffSatisfaction, &m_PlantSatisfaction};
+    const char* satisfactionNames[] = {"animalsatisfaction", "visitorsatisfaction", "visitoradrenalin",
+                                       "staffsatisfaction", "plantsatisfaction"};
+    for (std::size_t i = 0; i < std::size(satisfaction); ++i)
+    {
+        if (!document.SetFloat(satisfactionNames[i], *satisfaction[i]))
+        {
+            return false;
+        }
+    }
+    if (!document.SetInt("parklevel", m_ParkLevel) || !document.SetDouble("parksellvalue", m_ParkSellValue))
+    {
+        return false;
+    }
+    const std::pair<const char*, std::uint32_t> counts[] = {
+        {"numvisitors", m_Visitors},       {"numanimals", m_Animals},
+        {"numstaffs", m_Staffs},           {"numanimaldevices", m_AnimalDevices},
+        {"numservices", m_Services},       {"numplants", m_Plants},
+        {"numdecorations", m_Decorations}, {"numnewvisitorsthismonth", m_NewVisitorsThisMonth}};
+    for (const auto& [name, value] : counts)
+    {
+        if (!document.SetUInt(name, value))
+        {
+            return false;
+        }
+    }
+    {
+        XMLEnteredElement births(document, "birthcounter", false);
+        if (!births || !document.SetULong("size", static_cast<std::uint32_t>(m_birthCounter.size())))
+        {
+            return false;
+        }
+        // By kind, so the same counter always gives the same text.
+        const std::map<std::string, std::uint32_t> sorted(m_birthCounter.begin(), m_birthCounter.end());
+        std::uint32_t position = 0;
+        for (const auto& [kind, count] : sorted)
+        {
+            XMLEnteredElement entry(document, std::to_string(position++), false);
+            if (!entry || !document.SetString("kind", kind) || !document.SetULong("value", count))
+            {
+                return false;
+            }
+        }
+    }
+    if (!document.SetULong("monthdatasize", static_cast<std::uint32_t>(m_months.size())))
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < m_months.size(); ++i)
+    {
+        XMLEnteredElement record(document, std::to_string(i), false);
+        // A record that cannot be opened is left out; the others still go.
+        if (record && !SaveRecord(document, m_months[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Statistic::Load(XMLDocument& document, std::int32_t version)
+{
+    m_months.clear();
+    if (version < kFirstVersionWithStatistics)
+    {
+        return true;
+    }
+    XMLEnteredElement monthData(document, "monthdata", false);
+    if (!monthData)
+    {
+        return false;
+    }
+    ResetCounts();
+    LoadCurrentFigures(document);
+    bool result = LoadBirthCounter(document);
+    if (!result)
+    {
+        return false;
+    }
+    std::uint32_t size = 0;
+    if (!document.GetULong("monthdatasize", size))
+    {
+        return false;
+    }
+    const std::size_t count = RecordSlots(document.CurrentElement(), size);
+    if (count < size)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"monthdata: # month records saved, # present", size, count);
+    }
+    m_months.resize(count);
+    for (std::size_t i = 0; i < count && result; ++i)
+    {
+        XMLEnteredElement record(document, std::to_string(i), true);
+        if (record)
+        {
+            result = LoadRecord(document, m_months[i]);
+        }
+    }
+    return result;
+}
+
+bool Statistic::LoadCurrentFigures(XMLDocument& document)
+{
+    bool complete = true;
+    const std::pair<const char*, float*> satisfaction[] = {{"animalsatisfaction", &m_AnimalSatisfaction},
+                                                           {"visitorsatisfaction", &m_VisitorSatisfaction},
+                                                           {"visitoradrenalin", &m_VisitorAdrenalin},
+                                                           {"staffsatisfaction", &m_StaffSatisfaction},
+                                                           {"plantsatisfaction", &m_PlantSatisfaction}};
+    for (const auto& [name, value] : satisfaction)
+    {
+        complete = document.GetFloat(name, *value) && complete;
+    }
+    complete = document.GetInt("parklevel", m_ParkLevel) && complete;
+    complete = document.GetDouble("parksellvalue", m_ParkSellValue) && complete;
+    const std::pair<const char*, std::uint32_t*> counts[] = {
+        {"numvisitors", &m_Visitors},           {"numanimals", &m_Animals},   {"numstaffs", &m_Staffs},
+        {"numanimaldevices", &m_AnimalDevices}, {"numservices", &m_Services}, {"numplants", &m_Plants},
+        {"numdecorations", &m_Decorations}};
+    for (const auto& [name, value] : counts)
+    {
+        complete = document.GetUInt(name, *value) && complete;
+    }
+    document.GetUInt("numnewvisitorsthismonth", m_NewVisitorsThisMonth, true);
+    return complete;
+}
+
+bool Statistic::LoadBirthCounter(XMLDocument& document)
+{
+    m_birthCounter.clear();
+    XMLEnteredElement births(document, "birthcounter", true);
+    if (!births)
+    {
+        return true;
+    }
+    std::uint32_t size = 0;
+    bool result = document.GetULong("size", size);
+    // The first missing entry ends the read, so a large "size" costs no more than the entries.
+    for (std::uint32_t position = 0; position < size && result; ++position)
+    {
+        XMLEnteredElement entry(document, std::to_string(position), false);
+        if (!entry)
+        {
+            result = false;
+            break;
+        }
+        std::string kind;
+        std::uint32_t value = 0;
+        const bool hasKind = document.GetString("kind", kind);
+        const bool hasValue = document.GetULong("value", value);
+        if (hasKind && hasValue)
+        {
+            m_birthCounter[kind] = value;
+        }
+        result = hasKind && hasValue;
+    }
+    return result;
+}
+
+bool Statistic::LoadRecord(XMLDocument& document, MonthRecord& record) const
+{
+    bool result = true;
+    for (const auto& [name, value] : SatisfactionLeaves(record))
+    {
+        result = document.GetFloat(name, *value) && result;
+    }
+    for (const auto& [name, value] : CountLeaves(record))
+    {
+        result = document.GetULong(name, *value) && result;
+    }
+    // Older saves have no "newvisitors": its absence is not logged, yet the record is incomplete.
+    result = document.GetULong("newvisitors", record.newVisitors, true) && result;
+    result = document.GetInt("parklevel", record.parkLevel) && result;
+    // A record without its sell value is still whole.
+    document.GetDouble("parksellvalue", record.parkSellValue);
+    for (const auto& [name, value] : MoneyLeaves(record))
+    {
+        result = document.GetInt64(name, *value) && result;
+    }
+    for (const auto& [name, value] : DateLeaves(record))
+    {
+        result = document.GetUShort(name, *value) && result;
+    }
+    if (!document.GetStringIntMap("incomeaccounts", record.incomeAccounts))
+    {
+        LogConsoleFormat(LOGSOURCE(), L"'incomeaccounts' wurde nicht gefunden");
+    }
+    if (!document.GetStringIntMap("outgoaccounts", record.outgoAccounts))
+    {
+        LogConsoleFormat(LOGSOURCE(), L"'outgoaccounts' wurde nicht gefunden");
+    }
+    for (const std::string& type : ECOSIM()->GetAccountTypes())
+    {
+        record.incomeAccounts.try_emplace(type, 0);
+        record.outgoAccounts.try_emplace(type, 0);
+    }
+    return result;
+}
