@@ -30,6 +30,9 @@ public:
 
     bool Open(const std::wstring& fileName, std::int32_t mode);
     bool Close();
+    // Closes without writing anything: a streamed file is dropped (the file at the path stays as
+    // it was), a tree opened for writing is discarded.
+    void Abandon();
 
     bool Enter(std::string_view name, bool optional = false);
     void Leave();

@@ -6,6 +6,7 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/AIStartSteps.h"
+#include "base/ai/AISystemImpl.h"
 #include "base/ai/AITime.h"
 #include "base/ai/AITimeGraphicHooks.h"
 #include "base/ai/AIWeatherStartSteps.h"
@@ -30,24 +31,30 @@
 #include "base/quest/QuestStartSteps.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
+#include "base/terrain/TerrainImpl.h"
 #include "base/terrain/TerrainStartSteps.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
+#include "game/ai/AppAI.h"
 #include "game/ai/AppAIEconomyHooks.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/AppAIObjectLayerHooks.h"
+#include "game/ai/MarketplaceController.h"
 #include "game/build/BuildSystemObjectLayerHooks.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/location/AppTerrain.h"
 #include "game/location/AppTerrainObjectHooks.h"
 #include "game/location/AppTerrainObjectLayerHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
+#include "game/location/TerrainBlock.h"
 #include "game/location/WayObjectSteps.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/objects/AppGraphicData.h"
 #include "game/services/LevelSettings.h"
+#include "game/services/ServicesHooks.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Hooks.h"
@@ -97,6 +104,26 @@ void InstallModuleHooks()
     AddAppAIEconomyHooks(economy);
     AddAppGameObjectEconomyHooks(economy);
     InstallEconomyHooks(economy);
+
+    ServicesHooks services;
+    services.loadTerrain = [](XMLDocument& document) { return APPTERRAIN()->Load(document); };
+    services.saveTerrain = [](XMLDocument& document) { return APPTERRAIN()->Save(document); };
+    services.checkTerrain = [](XMLDocument& document)
+    {
+        TerrainBlock block;
+        return ReadTerrainBlock(document, TERRAIN()->GetNumGridPoints(), block);
+    };
+    services.resetGameSystems = [] { APPTERRAIN()->ResetGameSystems(); };
+    services.ensureMarketObject = []
+    {
+        if (auto* market = dynamic_cast<MarketplaceController*>(AISYSTEM()->GetController("market")))
+        {
+            market->EnsureMarketObject();
+        }
+    };
+    // Ticks the timer counted before the load belong to the park that was thrown away.
+    services.resetAIAfterLoad = [] { APPAI()->m_PendingTicks = 0; };
+    InstallServicesHooks(services);
 
     TerrainHooks terrain;
     AddGroundTerrainHooks(terrain);

@@ -1,5 +1,7 @@
 #include "game/shell/Game.h"
 
+#include "game/services/LoadSaveImpl.h"
+
 #include "base/Application/AppError.h"
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/RenderThread.h"
@@ -51,9 +53,10 @@ void Game::SetupGameCallbacks()
     InstallAIHooks(ai);
 
     // What the location states need of the game (the exit's question is the GUI's, installed by
-    // the program). Loading a location and the user files are not there yet: those entries stay
-    // empty (nothing loaded, no user kept).
+    // the program). The user files are not there yet: those entries stay empty (no user kept).
     ApplicationHooks hooks = GetApplicationHooks();
+    hooks.states.loadLocation = [](const std::wstring& path, const std::wstring& folder)
+    { return LOADSAVE()->LoadLocation(folder, path); };
     hooks.states.giveQuest = &GiveQuest;
     hooks.states.setMasterCamera = &SetMasterCamera;
     InstallApplicationHooks(std::move(hooks));

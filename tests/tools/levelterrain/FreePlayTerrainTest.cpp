@@ -14,6 +14,8 @@
 #include "base/utils/XMLDocument.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/TerrainBlock.h"
+#include "game/services/LoadSaveImpl.h"
+#include "game/services/ServicesHooks.h"
 #include "platform/win32/PathResolver.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +94,16 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
     GROUNDSURFACEMANAGER()->Initialize(L"");
     TERRAIN()->m_WaterSimulationFailed = false;
 
+    ServicesHooks services;
+    services.loadTerrain = [](XMLDocument& document) { return APPTERRAIN()->Load(document); };
+    InstallServicesHooks(services);
     XMLDocument document;
     ASSERT_TRUE(document.Tree().ReadText(text));
-    EXPECT_TRUE(APPTERRAIN()->Load(document));
+    // The whole level, as a location state loads it.
+    LOADSAVE()->SetIsLocation(true);
+    EXPECT_TRUE(LOADSAVE()->Load(document, L"loc"));
+    EXPECT_EQ(LOADSAVE()->GetFileName(), L"freeplay.loc");
+    InstallServicesHooks(ServicesHooks{});
     TerrainImpl* terrain = TERRAIN();
     ASSERT_EQ(terrain->GetNumGridPoints(), 125);
     GroundGrid& grid = terrain->GetGroundGrid();
