@@ -1,8 +1,8 @@
 #include "game/services/MessageSystem.h"
 
-#include "base/Application/AudioSystem.h"
 #include "base/Application/LanguageImpl.h"
-#include "base/ai/AITime.h"
+#include "base/audio/AudioSystem.h"
+#include "base/time/AITime.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"

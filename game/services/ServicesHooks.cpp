@@ -4,48 +4,26 @@
 #include "game/services/LevelSettings.h"
 #include "game/services/MessageSystem.h"
 
-namespace
-{
-ServicesHooks& InstalledServicesHooks()
-{
-    static ServicesHooks hooks;
-    return hooks;
-}
-} // namespace
-
-void InstallServicesHooks(const ServicesHooks& hooks)
-{
-    InstalledServicesHooks() = hooks;
-}
-
-const ServicesHooks& GetServicesHooks()
-{
-    return InstalledServicesHooks();
-}
-
 bool LoadTerrainBlock(XMLDocument& document)
 {
-    const auto hook = GetServicesHooks().loadTerrain;
-    return !hook || hook(document);
+    return ServicesHooks::Ask(&ServicesHooks::loadTerrain, true, document);
 }
 
 bool SaveTerrainBlock(XMLDocument& document)
 {
-    const auto hook = GetServicesHooks().saveTerrain;
-    return !hook || hook(document);
+    return ServicesHooks::Ask(&ServicesHooks::saveTerrain, true, document);
 }
 
 bool CheckTerrainBlock(XMLDocument& document)
 {
-    const auto hook = GetServicesHooks().checkTerrain;
-    return !hook || hook(document);
+    return ServicesHooks::Ask(&ServicesHooks::checkTerrain, true, document);
 }
 
 void ResetGameSystemsForLevel()
 {
-    if (const auto hook = GetServicesHooks().resetGameSystems)
+    if (ServicesHooks::Get().resetGameSystems)
     {
-        hook();
+        ServicesHooks::Tell(&ServicesHooks::resetGameSystems);
         return;
     }
     MESSAGESYSTEM()->Clear();
@@ -55,16 +33,10 @@ void ResetGameSystemsForLevel()
 
 void EnsureMarketObject()
 {
-    if (const auto hook = GetServicesHooks().ensureMarketObject)
-    {
-        hook();
-    }
+    ServicesHooks::Tell(&ServicesHooks::ensureMarketObject);
 }
 
 void ResetAIAfterLoad()
 {
-    if (const auto hook = GetServicesHooks().resetAIAfterLoad)
-    {
-        hook();
-    }
+    ServicesHooks::Tell(&ServicesHooks::resetAIAfterLoad);
 }

@@ -2,9 +2,11 @@
 // Calls of the game's services into modules above them (the terrain layer, the AI hub, the
 // marketplace), installed once at start-up from game/main. Each entry is reached through the
 // wrapper below it, which gives the entry's empty answer when nothing is installed.
+#include "platform/win32/HookTable.h"
+
 class XMLDocument;
 
-struct ServicesHooks
+struct ServicesHooks : HookTable<ServicesHooks>
 {
     // AppTerrain::Load and AppTerrain::Save: the terrain block of a game document. Empty: no
     // terrain layer, so nothing is read or written (true).
@@ -24,10 +26,7 @@ struct ServicesHooks
     void (*resetAIAfterLoad)() = nullptr;
 };
 
-// Replaces every hook at once; ServicesHooks{} brings back the empty entries.
-void InstallServicesHooks(const ServicesHooks& hooks);
-const ServicesHooks& GetServicesHooks();
-
+// The entries as the services call them, each with the empty answer named above.
 bool LoadTerrainBlock(XMLDocument& document);
 bool SaveTerrainBlock(XMLDocument& document);
 bool CheckTerrainBlock(XMLDocument& document);

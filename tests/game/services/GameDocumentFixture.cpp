@@ -5,7 +5,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/graphic/CameraSystemImpl.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/XMLDocument.h"
 #include "game/services/ServicesHooks.h"
@@ -42,8 +42,8 @@ void GameDocumentFixture::SetUp()
     GameObjectHooks hooks;
     AddDataStoreHooks(hooks);
     hooks.registerVariables = &TestSchema;
-    InstallGameObjectHooks(hooks);
-    InstallServicesHooks(ServicesHooks{});
+    GameObjectHooks::Install(hooks);
+    ServicesHooks::Reset();
 
     folder.Write("init/datatypes.ini", "animal = bool\nvisitor = bool\ntexturelist = string_vector\ncamera = bool\n"
                                        "comfort = long\n");
@@ -60,8 +60,8 @@ void GameDocumentFixture::SetUp()
 
 void GameDocumentFixture::TearDown()
 {
-    InstallServicesHooks(ServicesHooks{});
-    InstallGameObjectHooks(GameObjectHooks{});
+    ServicesHooks::Reset();
+    GameObjectHooks::Reset();
     QuestFixture::TearDown();
 }
 

@@ -8,7 +8,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectVariablesXml.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/graphic/CameraSystemImpl.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/utils/XMLDocument.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/services/LevelSettings.h"

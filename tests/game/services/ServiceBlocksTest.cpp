@@ -2,7 +2,7 @@
 // numbers and texts, and the level settings with their pending start settings.
 #include "GameDocumentFixture.h"
 
-#include "base/ai/AITime.h"
+#include "base/time/AITime.h"
 #include "base/utils/XMLDocument.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/services/LevelSettings.h"

@@ -6,7 +6,7 @@
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
@@ -85,7 +85,7 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
     SetLogFolder(testsupport::ProgramLifetimeFolder());
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
-    InstallGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
     DataImpl* store = DATA();
     store->SetProgramFolder(win32::ToProgramPath(BundledData().string()));
     store->AddObjectFolder(L"init");
@@ -96,14 +96,14 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
 
     ServicesHooks services;
     services.loadTerrain = [](XMLDocument& document) { return APPTERRAIN()->Load(document); };
-    InstallServicesHooks(services);
+    ServicesHooks::Install(services);
     XMLDocument document;
     ASSERT_TRUE(document.Tree().ReadText(text));
     // The whole level, as a location state loads it.
     LOADSAVE()->SetIsLocation(true);
     EXPECT_TRUE(LOADSAVE()->Load(document, L"loc"));
     EXPECT_EQ(LOADSAVE()->GetFileName(), L"freeplay.loc");
-    InstallServicesHooks(ServicesHooks{});
+    ServicesHooks::Reset();
     TerrainImpl* terrain = TERRAIN();
     ASSERT_EQ(terrain->GetNumGridPoints(), 125);
     GroundGrid& grid = terrain->GetGroundGrid();
@@ -115,5 +115,5 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
     EXPECT_TRUE(grid.Surfaces()[1 + 1 * 125].flags & SurfaceData::exterior);
     EXPECT_TRUE(APPTERRAIN()->CellsInitialised());
     DestroySingletons();
-    InstallGameObjectHooks(GameObjectHooks{});
+    GameObjectHooks::Reset();
 }
