@@ -90,8 +90,7 @@ void ParseAndLoadDocument(benchmark::State& state)
 {
     DocumentPark park;
     XMLDocument written;
-    if (!park.ready || !written.Open(park.path, XMLDocument::kStream) || !LOADSAVE()->Save(written) ||
-        !written.Close())
+    if (!park.ready || !written.Open(park.path, XMLDocument::kStream) || !LOADSAVE()->Save(written) || !written.Close())
     {
         state.SkipWithError("the park could not be prepared");
         return;
