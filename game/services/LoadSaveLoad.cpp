@@ -119,6 +119,12 @@ void CreateMasterCamera()
     const float half = TERRAIN()->GetTerrainSize() * 0.5f;
     GameObjectPtr camera;
     AppGameObject::CreateObject(camera, L"master", L"camera", NiPoint3(half, half, 0.0f), -1.0f, true, 0, 0, 0);
+    // A new camera joins the camera system without becoming its master.
+    CameraSystemImpl* cameras = CAMERASYSTEM();
+    if (camera && !cameras->HasCurrentCamera())
+    {
+        cameras->SetMaster(camera->GetId());
+    }
 }
 
 template <class Load> void LoadBlock(const wchar_t* announcement, const wchar_t* failure, Load load)
