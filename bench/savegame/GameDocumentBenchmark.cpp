@@ -107,7 +107,8 @@ void ParseAndLoadDocument(benchmark::State& state)
             break;
         }
     }
-    if (GAMEOBJECTMANAGER()->GetObjectCount() != static_cast<std::size_t>(kParkObjects))
+    // Every object, and the master camera the loader makes for a park without one.
+    if (GAMEOBJECTMANAGER()->GetObjectCount() < static_cast<std::size_t>(kParkObjects))
     {
         state.SkipWithError("not every object came back");
     }
