@@ -82,6 +82,17 @@ bool XMLDocument::Close()
     return result;
 }
 
+void XMLDocument::Abandon()
+{
+    m_stream.Abandon();
+    if (m_mode == kCreate || m_mode == kUpdate)
+    {
+        // Nothing is to be written: forget the mode before Close would write the tree.
+        m_mode = kClosed;
+    }
+    Close();
+}
+
 bool XMLDocument::Enter(std::string_view name, bool optional)
 {
     if (m_mode == kStream)

@@ -35,6 +35,9 @@ public:
     // file; false (closed) when the text is not a document.
     bool OpenText(std::string_view text);
     bool Close();
+    // Closes without writing anything: a streamed file is dropped (the file at the path stays as
+    // it was), a tree opened for writing is discarded.
+    void Abandon();
 
     bool Enter(std::string_view name, bool optional = false);
     void Leave();

@@ -207,6 +207,18 @@ bool XMLSave::PackInto(const std::wstring& source, const std::wstring& target)
     return WriteFileSafely(target, "COMP", 4, compression.GetBuffer(), compression.GetSize());
 }
 
+void XMLSave::Abandon()
+{
+    if (m_writer)
+    {
+        m_writer->Abandon();
+        m_writer.reset();
+    }
+    m_count = 0;
+    m_openElements.clear();
+    m_openVectorTag.clear();
+}
+
 bool XMLSave::Close()
 {
     if (!m_writer)

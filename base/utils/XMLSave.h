@@ -30,6 +30,9 @@ public:
     // Finishes the file and puts it in place; false when the text could not be written whole
     // (the old file then stays). Elements still open are not closed.
     bool Close();
+    // Drops the text written so far; the file at the path stays as it was. A writer whose caller
+    // gave up half-way must never be finished by a later Close.
+    void Abandon();
     bool IsOpen() const { return m_writer != nullptr; }
 
     bool OpenTag(std::string_view name);

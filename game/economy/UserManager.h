@@ -13,6 +13,8 @@ class QuestHandle;
 // The key of the user's record that identifies the user (the owner of the user's quests).
 inline constexpr const char* kUserNameKey = "name";
 
+class XMLDocument;
+
 class UserManager
 {
 public:
@@ -56,6 +58,19 @@ public:
     // The object's USERACTORLIST when its ANIMALOWNER is set, else an empty list.
     std::vector<std::uint32_t> GetUserActorIds(std::uint32_t objectId) const;
 
+    // ---- the location quests (UserManagerLocationQuests.cpp) ----
+    // The user's quests that are assigned to a location, written into the node "quests" of a
+    // game document: per quest a child named by a running count with "questid" and the quest
+    // with its run-time state, then "size". False at the first write that failed.
+    bool SaveLocationQuests(XMLDocument& document);
+    // The level's file title becomes the current level base name (told to the quest system);
+    // the quests of the node "quests" assigned to that level are given to the user again with
+    // their run-time state. A damaged entry is skipped (logged).
+    void LoadLocationQuests(XMLDocument& document, const std::wstring& level);
+    const std::string& GetCurrentLevelBaseName() const { return m_currentLevelBaseName; }
+    void SetCurrentLevelBaseName(const std::string& name) { m_currentLevelBaseName = name; }
+    // ---- end of the location quests ----
+
     // ---- the user's folders (UserManagerFolders.cpp) ----
     // The current user's folder: the settings base folder (with its closing backslash) followed
     // by the value of the key in the user's record (the key kUserNameKey gives the user's own
@@ -80,6 +95,7 @@ private:
     std::map<std::string, std::wstring> m_userStrings;
     std::uint32_t m_avatarId = 0;
     std::uint32_t m_currentUserId = 0;
+    std::string m_currentLevelBaseName;
 };
 
 UserManager* USERMANAGER();

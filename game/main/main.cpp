@@ -6,6 +6,7 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/AIHooks.h"
+#include "base/ai/AISystemImpl.h"
 #include "base/audio/AudioHooks.h"
 #include "base/data/DataHooks.h"
 #include "base/data/DataStart.h"
@@ -16,20 +17,25 @@
 #include "base/graphic/shell/GraphicShellSteps.h"
 #include "base/gui/manager/GuiFrameHooks.h"
 #include "base/gui/manager/GuiStartSteps.h"
-#include "base/quest/QuestStartSteps.h"
 #include "base/quest/QuestHooks.h"
+#include "base/quest/QuestStartSteps.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
+#include "base/terrain/TerrainImpl.h"
 #include "base/time/AITime.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
+#include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
+#include "game/ai/MarketplaceController.h"
 #include "game/build/BuildHooks.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/location/AppTerrain.h"
 #include "game/location/AppTerrainObjectHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
+#include "game/location/TerrainBlock.h"
 #include "game/main/StartupList.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
@@ -37,6 +43,7 @@
 #include "game/screens/ScreensHooks.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/NoticeSystem.h"
+#include "game/services/ServicesHooks.h"
 #include "game/shell/Game.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Hooks.h"
@@ -88,9 +95,31 @@ void InstallModuleHooks()
     AddAppGameObjectEconomyHooks(economy);
     EconomyHooks::Install(economy);
 
+<<<<<<< HEAD
     ScreensHooks screens;
     AddNoticeSystemScreensHooks(screens);
     ScreensHooks::Install(screens);
+=======
+    ServicesHooks services;
+    services.loadTerrain = [](XMLDocument& document) { return APPTERRAIN()->Load(document); };
+    services.saveTerrain = [](XMLDocument& document) { return APPTERRAIN()->Save(document); };
+    services.checkTerrain = [](XMLDocument& document)
+    {
+        TerrainBlock block;
+        return ReadTerrainBlock(document, TERRAIN()->GetNumGridPoints(), block);
+    };
+    services.resetGameSystems = [] { APPTERRAIN()->ResetGameSystems(); };
+    services.ensureMarketObject = []
+    {
+        if (auto* market = dynamic_cast<MarketplaceController*>(AISYSTEM()->GetController("market")))
+        {
+            market->EnsureMarketObject();
+        }
+    };
+    // Ticks the timer counted before the load belong to the park that was thrown away.
+    services.resetAIAfterLoad = [] { APPAI()->m_PendingTicks = 0; };
+    ServicesHooks::Install(services);
+>>>>>>> save-load
 
     TerrainHooks terrain;
     AddGroundTerrainHooks(terrain);

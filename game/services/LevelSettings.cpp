@@ -1,7 +1,102 @@
 #include "game/services/LevelSettings.h"
 
+#include "base/Application/Application.h"
+#include "base/Application/LocationState.h"
+#include "base/utils/LogFormat.h"
+#include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/XMLDocument.h"
+#include "game/economy/EcoSimImpl.h"
 #include "game/economy/EconomyHooks.h"
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+constexpr const char* kNode = "locationsettings";
+
+LocationState* CurrentLocationState()
+{
+    Application* application = GetApplication();
+    if (!application)
+    {
+        return nullptr;
+    }
+    return dynamic_cast<LocationState*>(application->GetState(application->GetCurrentStateName()));
+}
+
+// "size", then "vector" with the leaves "0" ... "size - 1". The list changes only when every
+// entry was read; a "size" beyond the entries present is refused before anything is made.
+bool ReadStringVector(XMLDocument& document, const char* tag, std::vector<std::string>& out)
+{
+    if (!document.Enter(tag, true))
+    {
+        return false;
+    }
+    std::uint32_t size = 0;
+    bool ok = document.GetUInt("size", size, true);
+    std::vector<std::string> list;
+    if (ok && size > 0)
+    {
+        ok = document.Enter("vector", true);
+        if (ok)
+        {
+            const std::size_t present = document.CurrentElement() ? document.CurrentElement()->size() : 0;
+            ok = size <= present;
+            for (std::uint32_t i = 0; ok && i < size; ++i)
+            {
+                std::string entry;
+                ok = document.GetString(std::to_string(i), entry, true);
+                list.push_back(std::move(entry));
+            }
+            document.Leave();
+        }
+    }
+    document.Leave();
+    if (ok)
+    {
+        out = std::move(list);
+    }
+    return ok;
+}
+
+bool WriteStringVector(XMLDocument& document, const char* tag, const std::vector<std::string>& list)
+{
+    if (!document.Enter(tag))
+    {
+        return false;
+    }
+    bool ok = document.SetUInt("size", static_cast<std::uint32_t>(list.size()));
+    if (ok && !list.empty())
+    {
+        ok = document.Enter("vector");
+        for (std::size_t i = 0; ok && i < list.size(); ++i)
+        {
+            ok = document.SetString(std::to_string(i), list[i]);
+        }
+        document.Leave();
+    }
+    document.Leave();
+    return ok;
+}
+
+// The six flags of a record as named leaves, each optional.
+void ReadSixFlags(XMLDocument& document, bool& credit, bool& facilities, bool& parkLevel, bool& animals, bool& staff,
+                  bool& disposal, bool* disposalFound)
+{
+    document.GetBool("unlimitedcreditline", credit, true);
+    document.GetBool("unlockedfacilities", facilities, true);
+    document.GetBool("lockedparklevel", parkLevel, true);
+    document.GetBool("globalmarketanimalsenabled", animals, true);
+    document.GetBool("globalmarketstaffenabled", staff, true);
+    const bool found = document.GetBool("disposalenabled", disposal, true);
+    if (disposalFound)
+    {
+        *disposalFound = found;
+    }
+}
+} // namespace
 
 LevelSettings* LEVELSETTINGS()
 {
@@ -22,7 +117,172 @@ void LevelSettings::ClearLocationFlags()
 
 void LevelSettings::Reset()
 {
-    ClearLocationFlags();
+    SetSourceFromState();
+    unlimitedCreditLine = false;
+    unlockedFacilities = false;
+    globalMarketAnimalsEnabled = false;
+    globalMarketStaffEnabled = false;
+    disposalEnabled = true;
+    animalSellFactor = 1.0f;
+    hiddenBuildCategories.clear();
+    randomQuestsActive = false;
+    randomQuestsProbability = 0;
+    randomQuestsNumber = 0;
+}
+
+void LevelSettings::SetSourceFromState()
+{
+    const LocationState* state = CurrentLocationState();
+    if (!state || state->GetLocationPath().empty())
+    {
+        return;
+    }
+    std::wstring title;
+    GetFileTitle(title, state->GetLocationPath(), true);
+    locationSource = title + L".loc";
+}
+
+void LevelSettings::SetPendingStartSettings(const LevelSettingsRecord& record)
+{
+    start = record;
+    m_pendingSettings = true;
+}
+
+void LevelSettings::SetPendingSource(const std::wstring& source)
+{
+    m_pendingSource = source;
+    m_pendingSourceSet = true;
+}
+
+bool LevelSettings::Load(XMLDocument& document)
+{
+    Reset();
+    if (!document.Enter(kNode, true))
+    {
+        return true;
+    }
+    if (m_pendingSourceSet)
+    {
+        locationSource = m_pendingSource;
+        m_pendingSource.clear();
+        m_pendingSourceSet = false;
+    }
+    else
+    {
+        document.GetWString("locationsource", locationSource, true);
+    }
+    if (locationSource.empty())
+    {
+        Application* application = GetApplication();
+        const LocationState* state = CurrentLocationState();
+        if (application && state && application->GetCurrentStateName() == "ingame")
+        {
+            locationSource = state->GetLocationPath();
+        }
+    }
+    float factor = animalSellFactor;
+    if (document.GetFloat("animalsellfactor", factor, true))
+    {
+        if (std::isfinite(factor) && factor >= 0.0f)
+        {
+            animalSellFactor = factor;
+        }
+        else
+        {
+            LogErrorFormat(LOGSOURCE(), false,
+                           L"Level settings: the animal sell factor # is no price factor; 1 is used", factor);
+        }
+    }
+
+    if (m_pendingSettings)
+    {
+        unlimitedCreditLine = start.unlimitedCreditLine;
+        unlockedFacilities = start.unlockedFacilities;
+        lockedParkLevel = start.lockedParkLevel;
+        if (start.hasCredits)
+        {
+            ECOSIM()->SetDeposit(start.credits);
+        }
+        m_pendingSettings = false;
+    }
+    else
+    {
+        document.GetInt64("credits", start.credits, true);
+        document.GetInt("parklevel", start.parkLevel, true);
+        ReadSixFlags(document, unlimitedCreditLine, unlockedFacilities, lockedParkLevel, globalMarketAnimalsEnabled,
+                     globalMarketStaffEnabled, disposalEnabled, nullptr);
+    }
+    ReadStringVector(document, "buildcategorieshidden", hiddenBuildCategories);
+    if (!document.GetBool("randomquestsactive", randomQuestsActive, true))
+    {
+        randomQuestsActive = false;
+    }
+    if (document.GetUShort("randomquestsprobability", randomQuestsProbability, true) &&
+        randomQuestsProbability > kMaxRandomQuestProbability)
+    {
+        randomQuestsProbability = kMaxRandomQuestProbability;
+    }
+    document.GetULong("randomquestsnumber", randomQuestsNumber, true);
+    document.Leave();
+    return true;
+}
+
+bool LevelSettings::Save(XMLDocument& document) const
+{
+    if (!document.Enter(kNode))
+    {
+        return false;
+    }
+    const bool ok = document.SetWString("locationsource", locationSource) &&
+                    document.SetFloat("animalsellfactor", animalSellFactor) &&
+                    document.SetInt64("credits", start.credits) && document.SetInt("parklevel", start.parkLevel) &&
+                    document.SetBool("unlimitedcreditline", unlimitedCreditLine) &&
+                    document.SetBool("unlockedfacilities", unlockedFacilities) &&
+                    document.SetBool("lockedparklevel", lockedParkLevel) &&
+                    document.SetBool("globalmarketanimalsenabled", globalMarketAnimalsEnabled) &&
+                    document.SetBool("globalmarketstaffenabled", globalMarketStaffEnabled) &&
+                    document.SetBool("disposalenabled", disposalEnabled) &&
+                    WriteStringVector(document, "buildcategorieshidden", hiddenBuildCategories) &&
+                    document.SetBool("randomquestsactive", randomQuestsActive) &&
+                    document.SetUShort("randomquestsprobability", randomQuestsProbability) &&
+                    document.SetULong("randomquestsnumber", randomQuestsNumber);
+    document.Leave();
+    return ok;
+}
+
+LevelSettingsRecord LevelSettings::GetCurrent(LevelSettingsRecord record) const
+{
+    record.unlimitedCreditLine = unlimitedCreditLine;
+    record.unlockedFacilities = unlockedFacilities;
+    record.lockedParkLevel = lockedParkLevel;
+    record.globalMarketAnimalsEnabled = globalMarketAnimalsEnabled;
+    record.globalMarketStaffEnabled = globalMarketStaffEnabled;
+    record.disposalEnabled = disposalEnabled;
+    if (start.credits >= 0)
+    {
+        record.hasCredits = true;
+        record.credits = start.credits;
+    }
+    if (start.parkLevel >= 0)
+    {
+        record.hasParkLevel = true;
+        record.parkLevel = start.parkLevel;
+    }
+    return record;
+}
+
+bool LevelSettings::ReadFlags(XMLDocument& document, LevelSettingsRecord& record)
+{
+    if (!document.Enter(kNode, true))
+    {
+        return false;
+    }
+    bool disposalFound = false;
+    ReadSixFlags(document, record.unlimitedCreditLine, record.unlockedFacilities, record.lockedParkLevel,
+                 record.globalMarketAnimalsEnabled, record.globalMarketStaffEnabled, record.disposalEnabled,
+                 &disposalFound);
+    document.Leave();
+    return disposalFound;
 }
 
 void AddLevelSettingsHooks(EconomyHooks& hooks)

@@ -10,7 +10,7 @@ LoadSaveImpl* LOADSAVE()
     return AccessSingleton<LoadSaveImpl>();
 }
 
-LoadSaveImpl::LoadSaveImpl() = default;
+LoadSaveImpl::LoadSaveImpl() : m_document(std::make_unique<XMLDocument>()) {}
 
 LoadSaveImpl::~LoadSaveImpl()
 {
@@ -38,6 +38,10 @@ bool LoadSaveImpl::SaveToFile(const std::wstring& path, const QuestHandle& quest
     quest->assignedLocation = location;
     const bool saved = quest->Save(&document, definition);
     document.Leave();
-    const bool closed = document.Close();
-    return saved && closed;
+    if (!saved)
+    {
+        document.Abandon();
+        return false;
+    }
+    return document.Close();
 }

@@ -1,13 +1,21 @@
 #include "game/services/MessageSystem.h"
 
+#include "base/Application/LanguageImpl.h"
+#include "base/audio/AudioSystem.h"
+#include "base/time/AITime.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 
 namespace
 {
-// One counter for the log's and the objects' messages alike.
-std::uint32_t NextMessageNumber()
+constexpr std::size_t kMaxParameters = 3;
+constexpr const wchar_t* kValuePlaceholder = L"<value>";
+
+// One counter for the log's and the objects' messages alike; never reset, saved or loaded.
+std::int32_t NextMessageNumber()
 {
-    static std::uint32_t g_counter = 0;
+    static std::int32_t g_counter = 0;
     return ++g_counter;
 }
 } // namespace
@@ -17,65 +25,114 @@ MessageSystem* MESSAGESYSTEM()
     return AccessSingleton<MessageSystem>();
 }
 
-MessageSystem::tMessage::tMessage() : number(NextMessageNumber()) {}
-
-MessageSystem::tMessage::tMessage(const tMessage& other)
-    : label(other.label), parameters(other.parameters), number(NextMessageNumber()), objectId(other.objectId),
-      cameraJump(other.cameraJump), kind(other.kind)
+std::wstring BuildMessageText(const std::wstring& label, const std::vector<std::wstring>& parameters)
 {
+    if (parameters.size() > kMaxParameters)
+    {
+        LogDebug(LOGSOURCE(), false, L"Messagesystem has more than 3 Parameters!");
+        return std::wstring();
+    }
+    return FillValuePlaceholders(LANGUAGE()->GetText(label).textual, parameters);
 }
 
-MessageSystem::tMessage& MessageSystem::tMessage::operator=(const tMessage& other)
+std::wstring FillValuePlaceholders(std::wstring text, const std::vector<std::wstring>& parameters)
 {
-    label = other.label;
-    parameters = other.parameters;
-    number = NextMessageNumber();
-    objectId = other.objectId;
-    cameraJump = other.cameraJump;
-    kind = other.kind;
-    return *this;
+    std::size_t from = 0;
+    for (const std::wstring& parameter : parameters)
+    {
+        const std::size_t at = text.find(kValuePlaceholder, from);
+        if (at == std::wstring::npos)
+        {
+            break;
+        }
+        text.replace(at, std::char_traits<wchar_t>::length(kValuePlaceholder), parameter);
+        // A parameter that itself holds "<value>" is not filled again.
+        from = at + parameter.size();
+    }
+    return text;
 }
 
 MessageSystem::tMessageLocal::tMessageLocal() : number(NextMessageNumber()) {}
+
+MessageSystem::tMessageLocal::tMessageLocal(const std::wstring& text) : label(text), number(NextMessageNumber()) {}
 
 MessageSystem::tMessageLocal::tMessageLocal(const tMessageLocal& other)
     : label(other.label), parameters(other.parameters), number(NextMessageNumber())
 {
 }
 
-MessageSystem::tMessageLocal& MessageSystem::tMessageLocal::operator=(const tMessageLocal& other)
+std::wstring MessageSystem::tMessageLocal::GetText() const
 {
-    label = other.label;
-    parameters = other.parameters;
-    number = NextMessageNumber();
-    return *this;
+    return BuildMessageText(label, parameters);
+}
+
+std::wstring MessageSystem::tMessage::GetText() const
+{
+    return BuildMessageText(label, parameters);
 }
 
 MessageSystem::~MessageSystem()
 {
+    Clear();
     ReleaseSingleton(this);
 }
 
-void MessageSystem::AddMessageWithParams(const std::wstring& label, std::uint32_t objectId, bool cameraJump,
-                                         const std::wstring& parameter)
+void MessageSystem::PushFront(const tMessage& message)
 {
-    tMessage message;
-    message.label = label;
-    message.parameters.push_back(parameter);
+    m_log.push_front(message);
+    PlayLabelAudio(message.label, L"message");
+}
+
+void MessageSystem::AddMessage(const std::wstring& label)
+{
+    PushFront(tMessage(label));
+}
+
+void MessageSystem::AddMessageWithParams(const std::wstring& label, std::uint32_t objectId, bool cameraJump,
+                                         const std::vector<std::wstring>& parameters)
+{
+    tMessage message(label);
+    message.parameters = parameters;
     message.objectId = objectId;
     message.cameraJump = cameraJump;
-    m_log.push_front(message);
+    PushFront(message);
+}
+
+void MessageSystem::AddQuestMessage(const std::wstring& label, std::uint32_t questId, std::uint32_t questKind)
+{
+    tMessage message(label);
+    message.objectId = questId;
+    message.questFlag = true;
+    message.questKind = questKind;
+    PushFront(message);
+}
+
+void MessageSystem::RemoveMessage(std::size_t index)
+{
+    if (index < m_log.size())
+    {
+        m_log.erase(m_log.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+const MessageSystem::tMessage* MessageSystem::FindMessage(std::int32_t number) const
+{
+    for (const tMessage& message : m_log)
+    {
+        if (message.number == number)
+        {
+            return &message;
+        }
+    }
+    return nullptr;
 }
 
 void MessageSystem::AddObjectMessage(const std::wstring& label, std::uint32_t objectId)
 {
-    if (objectId == 0)
+    if (objectId != 0)
     {
-        return;
+        m_objectMessages[objectId].emplace_back(label);
     }
-    tMessageLocal message;
-    message.label = label;
-    m_objectMessages[objectId].push_back(message);
 }
 
 void MessageSystem::AddObjectMessageWithParams(const std::wstring& label, const std::wstring& parameter,
@@ -85,14 +142,43 @@ void MessageSystem::AddObjectMessageWithParams(const std::wstring& label, const 
     {
         return;
     }
-    tMessageLocal message;
-    message.label = label;
+    tMessageLocal& message = m_objectMessages[objectId].emplace_back(label);
     message.parameters.push_back(parameter);
-    m_objectMessages[objectId].push_back(message);
+}
+
+void MessageSystem::ClearObjectMessages(std::uint32_t objectId)
+{
+    m_objectMessages.erase(objectId);
+}
+
+const MessageSystem::ObjectMessageList* MessageSystem::GetObjectMessageList(std::uint32_t objectId) const
+{
+    const auto found = m_objectMessages.find(objectId);
+    return found == m_objectMessages.end() ? nullptr : &found->second;
 }
 
 void MessageSystem::Clear()
 {
     m_log.clear();
     m_objectMessages.clear();
+}
+
+void MessageSystem::PlayLabelAudio(const std::wstring& label, const std::wstring& folder)
+{
+    // Speech at a faster speed would pile up behind the news.
+    if (AITIME()->m_Speed > 1)
+    {
+        return;
+    }
+    LanguageImpl* language = LANGUAGE();
+    language->SelectFolder(folder);
+    const std::wstring audio = language->GetText(label).audio;
+    if (audio.empty() || !SingletonExists<AudioSystem>())
+    {
+        return;
+    }
+    const std::size_t slash = audio.rfind(L'\\');
+    const std::wstring audioFolder = slash == std::wstring::npos ? std::wstring() : audio.substr(0, slash);
+    const std::wstring file = slash == std::wstring::npos ? audio : audio.substr(slash + 1);
+    AUDIOSYSTEM()->PlaySoundFile(file, audioFolder, AudioSystem::kSoundFileMessage, kSpeechVolume);
 }

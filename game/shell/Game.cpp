@@ -1,5 +1,7 @@
 #include "game/shell/Game.h"
 
+#include "game/services/LoadSaveImpl.h"
+
 #include "base/Application/AppError.h"
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/RenderThread.h"
@@ -49,9 +51,10 @@ void Game::SetupGameCallbacks()
 
 void AddGameStateHooks(StateHooks& hooks)
 {
-    // What the location states need of the game (the exit's question is the GUI's). Loading a
-    // location and the user files are not there yet: those entries stay empty (nothing loaded, no
-    // user kept).
+    // What the location states need of the game (the exit's question is the GUI's). The user
+    // files are not there yet: those entries stay empty (no user kept).
+    hooks.loadLocation = [](const std::wstring& path, const std::wstring& folder)
+    { return LOADSAVE()->LoadLocation(folder, path); };
     hooks.giveQuest = &GiveQuest;
     hooks.setMasterCamera = &SetMasterCamera;
 }

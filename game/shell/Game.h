@@ -142,7 +142,8 @@ Application* CreateGame();
 // The AI-state-change hook: tells the online peers that the object's AI state target changed
 // (in location-service mode to every client; in client mode the message has no transport yet).
 void SendAIStateChange(const GameObjectPtr& object, std::int32_t state);
-// The location states' arrival quest and master camera (ApplicationHooks::states).
+// The location states' location file (LoadSaveImpl::LoadLocation), arrival quest and master camera
+// (ApplicationHooks::states).
 void AddGameStateHooks(StateHooks& hooks);
 
 // The game's side of the quest system: the quest callbacks and the objective creators.

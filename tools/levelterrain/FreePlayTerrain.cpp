@@ -16,6 +16,8 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
 #include "game/location/AppTerrain.h"
+#include "game/services/LoadSaveImpl.h"
+#include "game/services/ServicesHooks.h"
 #include "platform/win32/PathResolver.h"
 
 #include <algorithm>
@@ -53,10 +55,14 @@ public:
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
         GameObjectHooks::Install(objects);
+        ServicesHooks services;
+        services.saveTerrain = [](XMLDocument& document) { return APPTERRAIN()->Save(document); };
+        ServicesHooks::Install(services);
     }
     ~Session()
     {
         DestroySingletons();
+        ServicesHooks::Reset();
         GameObjectHooks::Reset();
         g_errors = nullptr;
     }
@@ -151,15 +157,19 @@ bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreeP
                 AITIME()->m_Count = 0;
                 GLOBALDATE()->SetStartDate(layout.startYear, layout.startMonth, layout.startDay);
                 GameObjectManager::SetIdCounter(0);
+                // The whole level as the game saves it: the loader's master camera and market come
+                // when the level is first loaded.
                 XMLDocument document;
-                if (layer->Save(document))
+                LoadSaveImpl* service = LOADSAVE();
+                service->SetFileName(L"freeplay.loc");
+                if (service->Save(document))
                 {
                     text = document.Tree().WriteText();
                     ok = true;
                 }
                 else
                 {
-                    error += "the terrain block could not be written\n";
+                    error += "the level could not be written\n";
                 }
             }
         }

@@ -1,6 +1,6 @@
 // levelterrain <run folder>: writes the bundled free-play park's level file
-// (<run folder>/levels/freeplay.loc) with its terrain block, made over the staged data. An
-// unchanged file is left as it is.
+// (<run folder>/levels/freeplay.loc), the whole level as the game saves it, made over the staged
+// data. An unchanged file is left as it is.
 #include "tools/levelterrain/FreePlayTerrain.h"
 #include "tools/scenegen/SceneWriter.h"
 

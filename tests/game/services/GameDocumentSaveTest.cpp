@@ -127,28 +127,53 @@ TEST_F(GameDocumentSave, ASaveThatCannotBeWrittenLeavesTheOldFileWhole)
     EXPECT_EQ(folder.Read("save/zoo.sav"), "the old park");
 }
 
-TEST_F(GameDocumentSave, AutoSaveTicksAreClampedToTheListenersInterval)
+TEST_F(GameDocumentSave, AutoSavePeriodsAreCountedInSixtyFourBits)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct
     {
         std::uint32_t minutes;
         float tickLength;
-        std::uint16_t ticks;
-        bool logged;
+        std::uint64_t ticks;
+        std::uint16_t listener;
     } cases[] = {
-        {5, 0.02f, 15000, false},  {1, 0.02f, 3000, false},  {0, 0.02f, 0, false},
-        {21, 0.02f, 63000, false}, {22, 0.02f, 65535, true}, {4294967295u, 0.02f, 65535, true},
-        {1, 0.0f, 3000, false},    {1, -1.0f, 3000, false},  {1, nan, 3000, false},
-        {1, 1000.0f, 1, false},
+        {5, 0.02f, 15000, 3000},  {1, 0.02f, 3000, 3000},        {0, 0.02f, 0, 1},
+        {21, 0.02f, 63000, 3000}, {22, 0.02f, 66000, 3000},      {30, 0.02f, 90000, 3000},
+        {1, 0.0f, 3000, 3000},    {1, -1.0f, 3000, 3000},        {1, nan, 3000, 3000},
+        {1, 1000.0f, 1, 1},       {60, 0.0025f, 1440000, 24000},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.minutes) + " minutes at " + std::to_string(c.tickLength));
-        console.clear();
-        EXPECT_EQ(LoadSaveImpl::AutoSaveTicks(c.minutes, c.tickLength), c.ticks);
-        EXPECT_EQ(CountConsole(L"longer than the timer can wait"), c.logged ? 1 : 0);
+        const std::uint64_t ticks = LoadSaveImpl::AutoSaveTicks(c.minutes, c.tickLength);
+        EXPECT_EQ(ticks, c.ticks);
+        EXPECT_EQ(LoadSaveImpl::AutoSaveListenerTicks(ticks, c.tickLength), c.listener);
     }
+    // The longest period the options could ask for does not wrap.
+    EXPECT_GT(LoadSaveImpl::AutoSaveTicks(4294967295u, 0.02f), 12884901000000u);
+}
+
+TEST_F(GameDocumentSave, ALongAutoSavePeriodFiresOnTimeNotEarly)
+{
+    // 30 minutes: 90,000 ticks, which the listener's 16-bit interval cannot hold.
+    LoadSaveImpl* service = LOADSAVE();
+    service->SetAutoSave(L"autosave.sav", true, 30, folder.ProgramPath());
+    ASSERT_EQ(service->GetAutoSavePeriodTicks(), 90000u);
+    int fired = 0;
+    std::uint64_t elapsed = 0;
+    std::uint64_t firstAt = 0;
+    for (int minute = 1; minute <= 60; ++minute)
+    {
+        elapsed += 3000;
+        if (service->AdvanceAutoSaveClock(3000))
+        {
+            firstAt = firstAt == 0 ? elapsed : firstAt;
+            ++fired;
+        }
+    }
+    EXPECT_EQ(firstAt, 90000u);
+    EXPECT_EQ(fired, 2);
+    service->SetAutoSave(L"autosave.sav", false, 600, L".");
 }
 
 TEST_F(GameDocumentSave, TheEditorWritesTheLevelsPrimaryQuestBesideTheLocation)

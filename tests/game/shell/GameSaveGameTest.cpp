@@ -505,7 +505,9 @@ TEST_F(GameSaveGame, AutoSaveOffThenOnLeavesOneListenerOfTheNewPeriod)
     EXPECT_EQ(loadSave->GetAutoSaveFolder(), UserFolder());
     EXPECT_EQ(loadSave->GetAutoSaveMinutes(), 5u);
     const std::string report = events->GetListenerReport(evtTimer);
-    const std::string entry = std::string(kAutoSaveListenerName) + ":\n\t\t\t\t(interval = 15000 ticks)";
+    // The listener wakes every minute and counts; the five minutes are its period.
+    EXPECT_EQ(loadSave->GetAutoSavePeriodTicks(), 15000u);
+    const std::string entry = std::string(kAutoSaveListenerName) + ":\n\t\t\t\t(interval = 3000 ticks)";
     const std::size_t at = report.find(entry);
     EXPECT_NE(at, std::string::npos) << report;
     EXPECT_EQ(report.find(kAutoSaveListenerName, at + 1), std::string::npos) << "one listener only";

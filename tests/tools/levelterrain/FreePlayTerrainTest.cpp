@@ -3,9 +3,13 @@
 // that changed).
 #include "tools/levelterrain/FreePlayTerrain.h"
 #include "TempFolder.h"
+#include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
@@ -14,6 +18,8 @@
 #include "base/utils/XMLDocument.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/TerrainBlock.h"
+#include "game/services/LoadSaveImpl.h"
+#include "game/services/ServicesHooks.h"
 #include "platform/win32/PathResolver.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +98,21 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
     GROUNDSURFACEMANAGER()->Initialize(L"");
     TERRAIN()->m_WaterSimulationFailed = false;
 
+    ServicesHooks services;
+    services.loadTerrain = [](XMLDocument& document) { return APPTERRAIN()->Load(document); };
+    ServicesHooks::Install(services);
     XMLDocument document;
     ASSERT_TRUE(document.Tree().ReadText(text));
-    EXPECT_TRUE(APPTERRAIN()->Load(document));
+    // The whole level, as a location state loads it.
+    LOADSAVE()->SetIsLocation(true);
+    EXPECT_TRUE(LOADSAVE()->Load(document, L"loc"));
+    EXPECT_EQ(LOADSAVE()->GetFileName(), L"freeplay.loc");
+    // The level brings no camera: the loader makes the master in the middle of the ground.
+    const GameObjectPtr camera = GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_MasterId);
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->GetName(), L"master");
+    EXPECT_FLOAT_EQ(camera->Vec3At(TRANSLATION)->x, TERRAIN()->GetTerrainSize() * 0.5f);
+    ServicesHooks::Reset();
     TerrainImpl* terrain = TERRAIN();
     ASSERT_EQ(terrain->GetNumGridPoints(), 125);
     GroundGrid& grid = terrain->GetGroundGrid();

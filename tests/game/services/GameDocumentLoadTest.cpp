@@ -1,0 +1,489 @@
+// The game document read back: a saved park comes back object by object and block by block, the
+// older versions' fix-ups, and damaged documents and files that leave the running game as it
+// was.
+#include "GameDocumentFixture.h"
+#include "SafeWriteCalls.h"
+
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/GameObjectVariablesXml.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/utils/XMLDocument.h"
+#include "game/economy/EcoSimImpl.h"
+#include "game/services/LevelSettings.h"
+#include "game/services/LoadSaveImpl.h"
+#include "game/services/MessageSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+using GameDocumentLoad = GameDocumentFixture;
+
+GameObjectPtr Make(const wchar_t* name, const wchar_t* objectFolder, std::uint32_t id = 0)
+{
+    GameObjectPtr object;
+    GAMEOBJECTMANAGER()->CreateObject(object, name, objectFolder, id);
+    return object;
+}
+
+// Every variable of the object as the document writes it (key, type code and value).
+std::string VariablesText(const GameObject& object)
+{
+    XMLDocument document;
+    document.Open(L"unused", XMLDocument::kCreate);
+    document.Enter("object");
+    SaveGameObjectVariables(object, document);
+    document.Leave();
+    std::string text = document.Tree().WriteText();
+    document.Abandon();
+    return text;
+}
+
+struct ObjectSnapshot
+{
+    std::wstring name;
+    std::wstring folder;
+    std::string variables;
+};
+
+std::map<std::uint32_t, ObjectSnapshot> Snapshot()
+{
+    std::map<std::uint32_t, ObjectSnapshot> objects;
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        objects[id] = {object->GetName(), object->GetFolder(), VariablesText(*object)};
+    }
+    return objects;
+}
+
+std::string WithoutWeather(std::string text)
+{
+    const std::size_t begin = text.find("<weatheroptions>");
+    const std::size_t end = text.find("</weatheroptions>");
+    if (begin != std::string::npos && end != std::string::npos)
+    {
+        text.erase(begin, end - begin);
+    }
+    return text;
+}
+
+// A park with a value of every kind worth keeping, a user's object and the blocks filled.
+void BuildPark()
+{
+    const GameObjectPtr lion = Make(L"lion", L"animals");
+    *lion->LongAt(PRICE) = 250;
+    *lion->FloatAt(WEIGHT) = 0.1f;
+    *lion->WStringAt(OBJECTNAME) = L"Leo \u00e4";
+    *lion->BoolAt(OBJECTNAMEUSERDEFINED) = true;
+    *lion->Int64At(LIFECOUNT) = 9007199254740993;
+    *lion->ULongListAt(LINKEDOBJECTS) = {4, 5};
+    *lion->BoolListAt(LINKEDDIRECTIONS) = {true, false};
+    *lion->IntAt(CELL) = 5;
+    const GameObjectPtr guest = Make(L"guest", L"visitors");
+    *guest->FloatAt(WEIGHT) = -0.0f;
+    *guest->LongAt(TEXTUREINDEX) = 2;
+    *guest->FloatListAt(LISTHERDVALUE) = {1e-40f, 3.4028235e38f, -1.5f};
+    const GameObjectPtr bench = Make(L"bench", L"test", 4000);
+    *bench->StringListAt(UPGRADELIST) = {"roof", "lamp"};
+    *bench->LongAt(PRICE) = -7;
+    const GameObjectPtr owned = Make(L"bench", L"test");
+    *owned->ULongAt(USERID) = 3;
+
+    MessageSystem* messages = MESSAGESYSTEM();
+    messages->AddMessage(L"welcome");
+    messages->AddQuestMessage(L"newquest", 4, 16);
+    messages->AddMessageWithParams(L"animaldied", lion->GetId(), true, std::vector<std::wstring>{L"Leo", L"1"});
+
+    LevelSettings* settings = LEVELSETTINGS();
+    settings->locationSource = L"mission1.loc";
+    settings->animalSellFactor = 0.75f;
+    settings->disposalEnabled = false;
+    settings->globalMarketStaffEnabled = true;
+    settings->hiddenBuildCategories = {"roads", "shops"};
+    settings->randomQuestsActive = true;
+    settings->randomQuestsProbability = 40;
+    settings->randomQuestsNumber = 7;
+    settings->start.credits = 50000;
+    settings->start.parkLevel = 3;
+    ECOSIM()->SetDeposit(123456);
+}
+} // namespace
+
+TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
+{
+    BuildPark();
+    std::map<std::uint32_t, ObjectSnapshot> before = Snapshot();
+    const std::uint32_t owned = 4001;
+    ASSERT_EQ(before.count(owned), 1u);
+    before.erase(owned);
+    LoadSaveImpl* service = LOADSAVE();
+    service->compress = false;
+    ASSERT_TRUE(service->SaveToFile(L"park.sav", folder.ProgramPath(), false));
+    const std::string first = folder.Read("park.sav");
+
+    // A different running game, thrown away by the load.
+    Make(L"lion", L"animals", 9000);
+    MESSAGESYSTEM()->AddMessage(L"other");
+    ASSERT_TRUE(service->LoadLocation(folder.ProgramPath(), L"PARK.SAV"));
+    EXPECT_FALSE(service->IsLocation());
+    EXPECT_EQ(service->GetFileName(), L"park.sav");
+
+    // Objects: ids, names, folders and every variable by key, type and value; the cell is
+    // counted again, the user's object stays with the user.
+    std::map<std::uint32_t, ObjectSnapshot> after = Snapshot();
+    ASSERT_EQ(after.size(), before.size());
+    for (auto& [id, object] : before)
+    {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(after.count(id), 1u);
+        EXPECT_EQ(after[id].name, object.name);
+        EXPECT_EQ(after[id].folder, object.folder);
+        const std::string counted = "<cell.l>5</cell.l>";
+        if (const std::size_t at = object.variables.find(counted); at != std::string::npos)
+        {
+            object.variables.replace(at, counted.size(), "<cell.l>-1</cell.l>");
+        }
+        EXPECT_EQ(after[id].variables, object.variables);
+    }
+    GameObjectPtr guest;
+    ASSERT_TRUE(GAMEOBJECTMANAGER()->FindObject(guest, L"guest", L"visitors"));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(*guest->FloatAt(WEIGHT)), std::bit_cast<std::uint32_t>(-0.0f));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(guest->FloatListAt(LISTHERDVALUE)->at(0)),
+              std::bit_cast<std::uint32_t>(1e-40f));
+    EXPECT_GE(GameObjectManager::GetIdCounter(), 4000u);
+
+    // The message log in order, with fresh running numbers; a quest message loses its quest.
+    const std::deque<MessageSystem::tMessage>& log = MESSAGESYSTEM()->GetLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].label, L"animaldied");
+    EXPECT_EQ(log[0].parameters, (std::vector<std::wstring>{L"Leo", L"1"}));
+    EXPECT_TRUE(log[0].cameraJump);
+    EXPECT_EQ(log[1].label, L"newquest");
+    EXPECT_EQ(log[1].objectId, 4u);
+    EXPECT_FALSE(log[1].questFlag);
+    EXPECT_EQ(log[1].questKind, MessageSystem::kDefaultQuestKind);
+    EXPECT_EQ(log[2].label, L"welcome");
+    EXPECT_LT(log[0].number, log[1].number);
+
+    // The level settings and the bank.
+    const LevelSettings* settings = LEVELSETTINGS();
+    EXPECT_EQ(settings->locationSource, L"mission1.loc");
+    EXPECT_EQ(settings->animalSellFactor, 0.75f);
+    EXPECT_FALSE(settings->disposalEnabled);
+    EXPECT_TRUE(settings->globalMarketStaffEnabled);
+    EXPECT_EQ(settings->hiddenBuildCategories, (std::vector<std::string>{"roads", "shops"}));
+    EXPECT_TRUE(settings->randomQuestsActive);
+    EXPECT_EQ(settings->randomQuestsProbability, 40);
+    EXPECT_EQ(settings->randomQuestsNumber, 7u);
+    EXPECT_EQ(settings->start.credits, 50000);
+    EXPECT_EQ(settings->start.parkLevel, 3);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), 123456);
+
+    // Saved again, the document is the same leaf for leaf but for the recounted cell and the
+    // weather, which a park without weather settings draws anew when it loads.
+    ASSERT_TRUE(service->SaveToFile(L"park.sav", folder.ProgramPath(), false));
+    std::string expected = WithoutWeather(first);
+    const std::string counted = "<cell.l>5</cell.l>";
+    expected.replace(expected.find(counted), counted.size(), "<cell.l>-1</cell.l>");
+    EXPECT_EQ(WithoutWeather(folder.Read("park.sav")), expected);
+    EXPECT_EQ(CountError(L""), 0);
+}
+
+TEST_F(GameDocumentLoad, OlderVersionsAndIdentifiersLoadWithTheirFixUps)
+{
+    const auto guest = [](std::int32_t index, std::uint32_t id)
+    { return Entry(index, id, "guest", "visitors", "<textureindex.l>7</textureindex.l>\n"); };
+    const std::string lionFlagged = Entry(0, 30, "lion", "animals", "<nosave.b>1</nosave.b>\n");
+    const std::string oldState = Entry(0, 31, "lion", "animals", "<aistate.l>15</aistate.l>\n");
+    const struct
+    {
+        const char* name;
+        std::string header;
+        std::string body;
+        const wchar_t* extension;
+        bool loads;
+        const wchar_t* error;
+        std::uint32_t id;
+        std::int32_t textureIndex; // of the object `id`; -100: the object must be gone
+    } cases[] = {
+        {"dvk2", Header("dvk2"), Objects(guest(0, 10), 1), L"sav", true, nullptr, 10, 7},
+        {"dvk3", Header("dvk3"), Objects(guest(0, 10), 1), L"sav", true, nullptr, 10, 7},
+        {"tr1", Header("tr1"), Objects(guest(0, 10), 1), L"sav", true, nullptr, 10, 7},
+        {"empty identifier", Header(" "), "", L"sav", false, L"(wrong game identifier)", 0, 0},
+        {"other identifier", Header("qm2"), "", L"sav", false, L"(wrong game identifier)", 0, 0},
+        {"no identifier", Header(""), "", L"sav", false, L"(no game identifier)", 0, 0},
+        {"18 without name", Header("qm1", 18, false), Objects(guest(0, 12), 1), L"sav", true, nullptr, 12, -1},
+        {"19 without name", Header("qm1", 19, false), "", L"sav", false, L"(levelname)", 0, 0},
+        {"19 dvk without name", Header("qm1", 19, false), "", L"dvk", true, nullptr, 0, 0},
+        {"43 visitor 10", Header("qm1", 43), Objects(guest(0, 10), 1), L"sav", true, nullptr, 10, 1},
+        {"43 visitor 12", Header("qm1", 43), Objects(guest(0, 12), 1), L"sav", true, nullptr, 12, -1},
+        {"44 visitor 10", Header("qm1", 44), Objects(guest(0, 10), 1), L"sav", true, nullptr, 10, 7},
+        {"nosave", Header(), Objects(lionFlagged, 1), L"sav", true, nullptr, 30, -100},
+        {"no version", "<game.st>qm1</game.st>\n", "", L"sav", false, L"(version)", 0, 0},
+        {"version of another type", "<game.st>qm1</game.st>\n<version.st>69</version.st>\n", "", L"sav", false,
+         L"(version)", 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GAMEOBJECTMANAGER()->Clear();
+        errors.clear();
+        WriteDocument("case.sav", c.body, c.header);
+        XMLDocument document;
+        ASSERT_TRUE(OpenDocument(document, "case.sav"));
+        EXPECT_EQ(LOADSAVE()->Load(document, c.extension), c.loads);
+        if (c.error)
+        {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(L"Loading of file "), std::wstring::npos);
+            EXPECT_NE(errors[0].find(c.error), std::wstring::npos) << errors[0];
+        }
+        else
+        {
+            EXPECT_EQ(CountError(L""), 0);
+        }
+        if (c.id != 0)
+        {
+            const GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(c.id);
+            if (c.textureIndex == -100)
+            {
+                EXPECT_FALSE(object);
+            }
+            else
+            {
+                ASSERT_TRUE(object);
+                EXPECT_EQ(*object->LongAt(TEXTUREINDEX), c.textureIndex);
+            }
+        }
+    }
+
+    // AI states that no longer exist, and the partner lists of version 67 animals.
+    WriteDocument("old.sav", Objects(oldState, 1), Header("qm1", 63));
+    XMLDocument document;
+    ASSERT_TRUE(OpenDocument(document, "old.sav"));
+    ASSERT_TRUE(LOADSAVE()->Load(document, L"sav"));
+    EXPECT_EQ(*GAMEOBJECTMANAGER()->ObjectOrNull(31)->LongAt(AISTATE), 16);
+}
+
+TEST_F(GameDocumentLoad, ObjectEntriesAreBoundByTheFileNotByItsCounts)
+{
+    const struct
+    {
+        const char* name;
+        std::string objects;
+        std::size_t count;
+        bool loads;
+    } cases[] = {
+        // A "size" of two billion does not make two billion turns.
+        {"absurd size", Objects(Entry(0, 40, "lion", "animals"), 2000000000), 1, true},
+        {"negative size", Objects(Entry(0, 40, "lion", "animals"), -5), 0, true},
+        {"gap", Objects(Entry(0, 40, "lion", "animals") + Entry(2, 42, "lion", "animals"), 3), 2, true},
+        {"entry beyond size", Objects(Entry(0, 40, "lion", "animals") + Entry(5, 45, "lion", "animals"), 1), 1, true},
+        {"unknown type", Objects(Entry(0, 40, "tiger", "animals") + Entry(1, 41, "lion", "animals"), 2), 1, true},
+        {"duplicate id", Objects(Entry(0, 40, "lion", "animals") + Entry(1, 40, "bench", "test"), 2), 1, true},
+        {"id 0", Objects(Entry(0, 0, "lion", "animals"), 1), 1, true},
+        {"no size", "<objects>\n" + Entry(0, 40, "lion", "animals") + "</objects>\n", 0, false},
+        {"entry without folder", Objects("<0><id.ul>40</id.ul><name.st>lion</name.st></0>\n", 1), 0, false},
+        {"id of another type",
+         Objects("<0><id.l>40</id.l><name.st>lion</name.st><folder.st>animals</folder.st></0>\n", 1), 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GAMEOBJECTMANAGER()->Clear();
+        console.clear();
+        WriteDocument("case.sav", c.objects);
+        XMLDocument document;
+        ASSERT_TRUE(OpenDocument(document, "case.sav"));
+        EXPECT_EQ(LOADSAVE()->Load(document, L"sav"), c.loads) << testing::PrintToString(errors);
+        EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), c.count);
+        EXPECT_EQ(CountConsole(L"LoadSave::Load( Object \"tiger\" in Folder \"animals\" not found."),
+                  std::string(c.name) == "unknown type" ? 1 : 0);
+    }
+}
+
+TEST_F(GameDocumentLoad, ADamagedOrMissingFileLeavesTheRunningGameAsItWas)
+{
+    BuildPark();
+    LoadSaveImpl* service = LOADSAVE();
+    service->compress = false;
+    ASSERT_TRUE(service->SaveToFile(L"good.sav", folder.ProgramPath(), false));
+    const std::string good = folder.Read("good.sav");
+    const std::map<std::uint32_t, ObjectSnapshot> before = Snapshot();
+    const std::size_t messages = MESSAGESYSTEM()->GetLogCount();
+
+    const struct
+    {
+        const char* name;
+        std::string content; // empty: no file at all
+    } cases[] = {
+        {"missing", ""},
+        {"not xml", "this is no game document \x01\x02"},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"no identifier", good.substr(good.find('\n') + 1)},
+        {"entry without name", Header() + Objects("<0><id.ul>1</id.ul><folder.st>test</folder.st></0>\n", 1)},
+        {"packed garbage", std::string("COMP") + std::string(40, '\x7f')},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder.Path() / "bad.sav");
+        if (!c.content.empty())
+        {
+            folder.Write("bad.sav", c.content);
+        }
+        EXPECT_FALSE(service->LoadLocation(folder.ProgramPath(), L"bad.sav"));
+        EXPECT_EQ(Snapshot().size(), before.size());
+        EXPECT_EQ(MESSAGESYSTEM()->GetLogCount(), messages);
+        EXPECT_EQ(service->GetFileName(), L"good.sav");
+        if (!c.content.empty())
+        {
+            EXPECT_EQ(folder.Read("bad.sav"), c.content);
+        }
+    }
+    EXPECT_EQ(folder.Read("good.sav"), good);
+}
+
+TEST_F(GameDocumentLoad, LocationsGetFreshNamesAndSavedGamesKeepTheirs)
+{
+    const std::string objects =
+        Objects(Entry(0, 50, "lion", "animals", "<objectname.wst>" + WideHex("Leo") + "</objectname.wst>\n") +
+                    Entry(1, 51, "lion", "animals",
+                          "<objectname.wst>" + WideHex("Mine") +
+                              "</objectname.wst>\n<objectnameuserdefined.b>1</objectnameuserdefined.b>\n"),
+                2);
+    const struct
+    {
+        const wchar_t* file;
+        bool location;
+        bool renamed;
+    } cases[] = {
+        {L"Park.LOC", true, true},
+        {L"park.sav", false, false},
+        {L"park.loc2", false, false},
+        {L"park", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.file)));
+        std::wstring lower = c.file;
+        for (wchar_t& ch : lower)
+        {
+            ch = static_cast<wchar_t>(std::towlower(ch));
+        }
+        WriteDocument(std::string(lower.begin(), lower.end()), objects);
+        ASSERT_TRUE(LOADSAVE()->LoadLocation(folder.ProgramPath(), c.file));
+        EXPECT_EQ(LOADSAVE()->IsLocation(), c.location);
+        const GameObjectPtr leo = GAMEOBJECTMANAGER()->ObjectOrNull(50);
+        const GameObjectPtr mine = GAMEOBJECTMANAGER()->ObjectOrNull(51);
+        ASSERT_TRUE(leo && mine);
+        EXPECT_EQ(*leo->WStringAt(OBJECTNAME) != L"Leo", c.renamed) << *leo->WStringAt(OBJECTNAME);
+        EXPECT_EQ(*mine->WStringAt(OBJECTNAME), L"Mine");
+    }
+}
+
+TEST_F(GameDocumentLoad, FileExtensionsWithoutTheirPoint)
+{
+    const struct
+    {
+        const wchar_t* path;
+        const wchar_t* extension;
+    } cases[] = {
+        {L"map.sav", L"sav"}, {L"levels\\my.park\\map", L""}, {L"levels\\park.loc", L"loc"}, {L"park.", L""},
+        {L"levels\\", L""},   {L"noextension", L""},          {L"a.b.qst", L"qst"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(GetFileExtensionNoDot(c.path), c.extension) << testing::PrintToString(std::wstring(c.path));
+    }
+    LoadSaveImpl service;
+    EXPECT_EQ(service.GetLevelName(), L"");
+}
+
+TEST_F(GameDocumentLoad, AKilledSaveLeavesTheOldFileOrTheNewOneLoadable)
+{
+    BuildPark();
+    LoadSaveImpl* service = LOADSAVE();
+    service->compress = true;
+    ASSERT_TRUE(service->SaveToFile(L"park.sav", folder.ProgramPath(), false));
+    const std::string oldFile = folder.Read("park.sav");
+    *GAMEOBJECTMANAGER()->ObjectOrNull(4000)->LongAt(PRICE) = 99;
+    int steps = 0;
+    {
+        testsupport::SafeWriteCalls calls;
+        ASSERT_TRUE(service->SaveToFile(L"park.sav", folder.ProgramPath(), false));
+        steps = static_cast<int>(calls.Log().size());
+    }
+    const std::string newFile = folder.Read("park.sav");
+    ASSERT_NE(oldFile, newFile);
+    ASSERT_GE(steps, 4);
+    for (int step = 1; step <= steps; ++step)
+    {
+        SCOPED_TRACE(step);
+        folder.Write("park.sav", oldFile);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            testsupport::SafeWriteCalls calls;
+            calls.KillAt(step);
+            service->SaveToFile(L"park.sav", folder.ProgramPath(), false);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child must die at its step";
+        const std::string left = folder.Read("park.sav");
+        EXPECT_TRUE(left == oldFile || left == newFile) << left.size() << " bytes";
+        XMLDocument document;
+        EXPECT_TRUE(OpenDocument(document, "park.sav"));
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        {
+            if (entry.is_regular_file() && entry.path().filename() != "park.sav")
+            {
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
+}
+
+TEST_F(GameDocumentLoad, AFailedSaveLeavesTheOldFileAndNoTemporary)
+{
+    BuildPark();
+    LoadSaveImpl* service = LOADSAVE();
+    service->compress = false;
+    folder.Write("park.sav", "the old park");
+    const auto files = [this]
+    {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        {
+            count += entry.is_regular_file() ? 1 : 0;
+        }
+        return count;
+    };
+    const std::size_t filesBefore = files();
+    for (const char* call : {"write", "sync file", "close", "rename"})
+    {
+        SCOPED_TRACE(call);
+        testsupport::SafeWriteCalls calls;
+        calls.FailNext(call, ENOSPC);
+        EXPECT_FALSE(service->SaveToFile(L"park.sav", folder.ProgramPath(), false));
+        EXPECT_EQ(folder.Read("park.sav"), "the old park");
+        EXPECT_EQ(files(), filesBefore);
+    }
+    // The service's document is not left holding the half-written file: the next save is whole.
+    ASSERT_TRUE(service->SaveToFile(L"park.sav", folder.ProgramPath(), false));
+    XMLDocument document;
+    ASSERT_TRUE(OpenDocument(document, "park.sav"));
+    EXPECT_TRUE(LOADSAVE()->Load(document, L"sav"));
+}
