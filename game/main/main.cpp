@@ -95,11 +95,10 @@ void InstallModuleHooks()
     AddAppGameObjectEconomyHooks(economy);
     EconomyHooks::Install(economy);
 
-<<<<<<< HEAD
     ScreensHooks screens;
     AddNoticeSystemScreensHooks(screens);
     ScreensHooks::Install(screens);
-=======
+
     ServicesHooks services;
     services.loadTerrain = [](XMLDocument& document) { return APPTERRAIN()->Load(document); };
     services.saveTerrain = [](XMLDocument& document) { return APPTERRAIN()->Save(document); };
@@ -119,7 +118,6 @@ void InstallModuleHooks()
     // Ticks the timer counted before the load belong to the park that was thrown away.
     services.resetAIAfterLoad = [] { APPAI()->m_PendingTicks = 0; };
     ServicesHooks::Install(services);
->>>>>>> save-load
 
     TerrainHooks terrain;
     AddGroundTerrainHooks(terrain);
