@@ -174,6 +174,9 @@ bool DepthMapImpl::Draw(NiCamera* camera, GraphicSystemImpl::SceneTextureRecord*
     renderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER);
     renderer->StoreBackgroundColorA(background);
     renderer->OpenFrame();
+    // The matrices kept below are the pass camera's even when the scene draw has nothing to draw.
+    renderer->LoadCameraSetup(camera->GetWorldLocation(), camera->GetWorldDirection(), camera->GetWorldUpVector(),
+                              camera->GetWorldRightVector(), camera->GetViewFrustum(), camera->GetViewPort(), nullptr);
     system->Render(nullptr, camera, record);
     const auto* view = static_cast<const D3DXMATRIX*>(&renderer->GetViewMatrix());
     const auto* projected = static_cast<const D3DXMATRIX*>(&renderer->GetProjectionMatrix());

@@ -263,6 +263,10 @@ void ShadowMapping::DrawPass(NiCamera& master, const GameObjectPtr& masterObject
     renderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER);
     renderer->StoreBackgroundColorA(background);
     renderer->OpenFrame();
+    // The matrices kept below are the pass camera's even when the scene draw has nothing to draw.
+    renderer->LoadCameraSetup(lightCamera->GetWorldLocation(), lightCamera->GetWorldDirection(),
+                              lightCamera->GetWorldUpVector(), lightCamera->GetWorldRightVector(),
+                              lightCamera->GetViewFrustum(), lightCamera->GetViewPort(), nullptr);
     system->Render(nullptr, lightCamera, nullptr);
     D3DXMatrixMultiply(reinterpret_cast<D3DXMATRIX*>(&lightViewProjection[0][0]),
                        static_cast<const D3DXMATRIX*>(&renderer->GetViewMatrix()),
