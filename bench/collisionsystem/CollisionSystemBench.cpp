@@ -7,7 +7,6 @@
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyRegistry.h"
-#include "base/ai/AITime.h"
 #include "base/ai/ColliderScanController.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/CollisionSystemImpl.h"
@@ -19,6 +18,7 @@
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/time/AITime.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "platform/pathfinding/PathFindingModule.h"
@@ -84,7 +84,7 @@ public:
         ERROR()->consoleEnabled = false;
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         DataImpl* store = DATA();
         store->SetProgramFolder(ProgramPathOf(m_folder));
         store->AddObjectFolder(L"init");

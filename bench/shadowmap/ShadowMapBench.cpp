@@ -1,8 +1,8 @@
 // FitLightCamera once per shadow pass: a perspective master camera looking down over the park
 // at a slant, the sun at a low angle, the ground limit active (its far corners are moved).
 #include "base/GameObject/GameObjectPtr.h"
-#include "base/graphic/LightSystemImpl.h"
-#include "base/graphic/ShadowMapping.h"
+#include "base/graphic/effects/ShadowMapping.h"
+#include "base/graphic/lights/LightSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "engine/main/scene/NiCamera.h"
 
