@@ -19,9 +19,9 @@
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/environment/PlantSystem.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/BatchGroup.h"
 #include "base/graphic/system/DepthMapImpl.h"
-#include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 
