@@ -24,7 +24,7 @@
 
 namespace
 {
-template <class T> void DeleteIfAlive()
+template <class T> void DropShadowSingleton()
 {
     if (SingletonExists<T>())
     {
@@ -32,7 +32,7 @@ template <class T> void DeleteIfAlive()
     }
 }
 
-void ExpectPoint(const NiPoint3& actual, const NiPoint3& expected, float tolerance = 1e-3f)
+void ExpectNearPoint(const NiPoint3& actual, const NiPoint3& expected, float tolerance = 1e-3f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -40,8 +40,8 @@ void ExpectPoint(const NiPoint3& actual, const NiPoint3& expected, float toleran
 }
 
 // A camera at `eye` looking along `direction` (up toward `up`), frustum as given.
-NiCamera* MakeMaster(const NiPoint3& eye, const NiPoint3& direction, const Frustum& frustum,
-                     const NiPoint3& up = NiPoint3(0.0f, 0.0f, 1.0f))
+NiCamera* MakeMasterCamera(const NiPoint3& eye, const NiPoint3& direction, const Frustum& frustum,
+                           const NiPoint3& up = NiPoint3(0.0f, 0.0f, 1.0f))
 {
     auto* camera = new NiCamera;
     camera->SetTranslate(eye);
@@ -65,8 +65,8 @@ protected:
     }
     void TearDown() override
     {
-        DeleteIfAlive<LightSystemImpl>();
-        DeleteIfAlive<TerrainImpl>();
+        DropShadowSingleton<LightSystemImpl>();
+        DropShadowSingleton<TerrainImpl>();
     }
 
     ShadowMapping m_map;
@@ -75,14 +75,14 @@ protected:
 TEST_F(ShadowLightFitTest, ALightStraightDownLooksDownFromAboveTheHighestCorner)
 {
     // Eye at 100 looking along x: far corners up to z = 100 + 0.5 x 2000 = 1100.
-    NiPointer<NiCamera> master = MakeMaster(NiPoint3(0.0f, 0.0f, 100.0f), NiPoint3(1.0f, 0.0f, 0.0f),
-                                            Frustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 2000.0f, false));
+    NiPointer<NiCamera> master = MakeMasterCamera(NiPoint3(0.0f, 0.0f, 100.0f), NiPoint3(1.0f, 0.0f, 0.0f),
+                                                  Frustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 2000.0f, false));
     m_map.FitLightCamera(master, GameObjectPtr());
     const NiCamera& light = *m_map.lightCamera;
-    ExpectPoint(light.GetWorldDirection(), NiPoint3(0.0f, 0.0f, -1.0f));
+    ExpectNearPoint(light.GetWorldDirection(), NiPoint3(0.0f, 0.0f, -1.0f));
     // X (the light camera's up) along y, Y (its right) along x.
-    ExpectPoint(light.GetWorldUpVector(), NiPoint3(0.0f, 1.0f, 0.0f));
-    ExpectPoint(light.GetWorldRightVector(), NiPoint3(1.0f, 0.0f, 0.0f));
+    ExpectNearPoint(light.GetWorldUpVector(), NiPoint3(0.0f, 1.0f, 0.0f));
+    ExpectNearPoint(light.GetWorldRightVector(), NiPoint3(1.0f, 0.0f, 0.0f));
     EXPECT_NEAR(light.GetWorldLocation().z, 1100.0f + 3001.0f, 0.01f);
     // Centre of the corners' box: x (1 + 2000) / 2, y 0.
     EXPECT_NEAR(light.GetWorldLocation().x, 1000.5f, 0.01f);
@@ -102,8 +102,8 @@ TEST_F(ShadowLightFitTest, ALightStraightDownLooksDownFromAboveTheHighestCorner)
 TEST_F(ShadowLightFitTest, TheFarPlaneStopsAtTheShadowDistance)
 {
     m_map.maxDistance = 3000.0f;
-    NiPointer<NiCamera> master = MakeMaster(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
-                                            Frustum(-0.5f, 0.5f, 0.5f, -0.5f, 10.0f, 100000.0f, false));
+    NiPointer<NiCamera> master = MakeMasterCamera(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
+                                                  Frustum(-0.5f, 0.5f, 0.5f, -0.5f, 10.0f, 100000.0f, false));
     m_map.FitLightCamera(master, GameObjectPtr());
     const Frustum& frustum = m_map.lightCamera->GetViewFrustum();
     // Corners from x = 10 to x = 10 + 3000.
@@ -116,8 +116,8 @@ TEST_F(ShadowLightFitTest, FarCornersBelowTheLowestGroundComeUpAlongTheirRays)
     // Looking along x at the lower part of the view only: far corners at z = 1000 - 0.25 x 3001 and
     // 1000 - 0.5 x 3001, both below the eye by more than the ground limit 0 allows.
     TERRAIN()->SetTerrainHeightLimits(0.0f, 1000.0f);
-    NiPointer<NiCamera> master = MakeMaster(NiPoint3(0.0f, 0.0f, 1000.0f), NiPoint3(1.0f, 0.0f, 0.0f),
-                                            Frustum(-0.5f, 0.5f, -0.25f, -0.5f, 1.0f, 3001.0f, false));
+    NiPointer<NiCamera> master = MakeMasterCamera(NiPoint3(0.0f, 0.0f, 1000.0f), NiPoint3(1.0f, 0.0f, 0.0f),
+                                                  Frustum(-0.5f, 0.5f, -0.25f, -0.5f, 1.0f, 3001.0f, false));
     m_map.FitLightCamera(master, GameObjectPtr());
     const NiCamera& light = *m_map.lightCamera;
     const float highest = 1000.0f - 0.25f;
@@ -133,20 +133,20 @@ TEST_F(ShadowLightFitTest, FarCornersBelowTheLowestGroundComeUpAlongTheirRays)
 
 TEST_F(ShadowLightFitTest, OnlyADirectionalMasterLightIsFitted)
 {
-    NiPointer<NiCamera> master = MakeMaster(NiPoint3(0.0f, 0.0f, 100.0f), NiPoint3(1.0f, 0.0f, 0.0f),
-                                            Frustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 2000.0f, false));
+    NiPointer<NiCamera> master = MakeMasterCamera(NiPoint3(0.0f, 0.0f, 100.0f), NiPoint3(1.0f, 0.0f, 0.0f),
+                                                  Frustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 2000.0f, false));
     for (const std::int32_t kind : {kMasterLightSpot, kMasterLightPoint})
     {
         LIGHTSYSTEM()->masterKind = kind;
         m_map.lightCamera->SetTranslate(NiPoint3(7.0f, 8.0f, 9.0f));
         m_map.lightCamera->UpdateTree(0.0f);
         m_map.FitLightCamera(master, GameObjectPtr());
-        ExpectPoint(m_map.lightCamera->GetWorldLocation(), NiPoint3(7.0f, 8.0f, 9.0f));
+        ExpectNearPoint(m_map.lightCamera->GetWorldLocation(), NiPoint3(7.0f, 8.0f, 9.0f));
     }
     // Nor is anything without a master camera or a light camera.
     LIGHTSYSTEM()->masterKind = kMasterLightDirectional;
     m_map.FitLightCamera(nullptr, GameObjectPtr());
-    ExpectPoint(m_map.lightCamera->GetWorldLocation(), NiPoint3(7.0f, 8.0f, 9.0f));
+    ExpectNearPoint(m_map.lightCamera->GetWorldLocation(), NiPoint3(7.0f, 8.0f, 9.0f));
     m_map.lightCamera = nullptr;
     m_map.FitLightCamera(master, GameObjectPtr());
 }
@@ -154,14 +154,14 @@ TEST_F(ShadowLightFitTest, OnlyADirectionalMasterLightIsFitted)
 TEST_F(ShadowLightFitTest, AViewAlongTheLightKeepsTheLightCamerasRotation)
 {
     NiPointer<NiCamera> master =
-        MakeMaster(NiPoint3(0.0f, 0.0f, 1000.0f), NiPoint3(0.0f, 0.0f, -1.0f),
-                   Frustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 500.0f, false), NiPoint3(1.0f, 0.0f, 0.0f));
+        MakeMasterCamera(NiPoint3(0.0f, 0.0f, 1000.0f), NiPoint3(0.0f, 0.0f, -1.0f),
+                         Frustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 500.0f, false), NiPoint3(1.0f, 0.0f, 0.0f));
     const Matrix3x3 before = m_map.lightCamera->GetWorldRotate();
     m_map.FitLightCamera(master, GameObjectPtr());
     const NiCamera& light = *m_map.lightCamera;
     for (int column = 0; column < 3; ++column)
     {
-        ExpectPoint(light.GetWorldRotate().GetColumn(column), before.GetColumn(column));
+        ExpectNearPoint(light.GetWorldRotate().GetColumn(column), before.GetColumn(column));
     }
     // The fit itself still ran: the camera moved over the view.
     EXPECT_GT(light.GetWorldLocation().z, 1000.0f);
@@ -184,8 +184,8 @@ protected:
     void TearDown() override
     {
         d3d9::SetTargetFaults(d3d9::TargetFaults{});
-        DeleteIfAlive<ShadowMapping>();
-        DeleteIfAlive<DataImpl>();
+        DropShadowSingleton<ShadowMapping>();
+        DropShadowSingleton<DataImpl>();
         GameObjectHooks::Reset();
         m_probe.ReleaseConstants();
         DX9RendererTest::TearDown();
@@ -201,7 +201,7 @@ protected:
                                              "shadowmaxdistance = float\nmaxshadowupdateinterval = ulong\n"
                                              "maxshadowupdateintervaldistance = float\n");
         m_folder.Write("init/graphicsettings.ini", settings);
-        DeleteIfAlive<DataImpl>();
+        DropShadowSingleton<DataImpl>();
         DataImpl* store = DATA();
         store->SetProgramFolder(m_folder.ProgramPath());
         store->AddObjectFolder(L"init");
@@ -312,7 +312,7 @@ TEST_F(ShadowMappingTest, SettingsAreKeptWithinTheirLimits)
     {
         SCOPED_TRACE(c.text);
         StartStore(c.text);
-        DeleteIfAlive<ShadowMapping>();
+        DropShadowSingleton<ShadowMapping>();
         ShadowMapping* map = SHADOWMAPPING();
         ASSERT_TRUE(map->Initialize(256));
         EXPECT_EQ(map->maxDistance, c.maxDistance);

@@ -16,7 +16,7 @@
 
 namespace
 {
-template <class T> void DeleteIfAlive()
+template <class T> void DropDepthSingleton()
 {
     if (SingletonExists<T>())
     {
@@ -30,11 +30,11 @@ protected:
     void TearDown() override
     {
         d3d9::SetTargetFaults(d3d9::TargetFaults{});
-        DeleteIfAlive<GraphicSystemImpl>();
-        DeleteIfAlive<CExteriorAreaImpl>();
-        DeleteIfAlive<GroundViewer>();
-        DeleteIfAlive<CFocusSystemImpl>();
-        DeleteIfAlive<DepthMapImpl>();
+        DropDepthSingleton<GraphicSystemImpl>();
+        DropDepthSingleton<CExteriorAreaImpl>();
+        DropDepthSingleton<GroundViewer>();
+        DropDepthSingleton<CFocusSystemImpl>();
+        DropDepthSingleton<DepthMapImpl>();
         DX9RendererTest::TearDown();
         NiRenderer::SetCurrent(nullptr);
     }
