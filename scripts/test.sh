@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format, builds everything and runs every test.
-# MENAGERIE_CI=1 (set by .ci/run) builds with warnings as errors and as unity builds, which cut
-# a cold build's time; a developer's own build keeps warnings as warnings and per-file builds.
+# MENAGERIE_CI=1 (set by .ci/run) builds with warnings as errors, as unity builds and with the
+# build type "CI" (-O1, no debug information), which cut a cold build's time; a developer's own
+# build keeps warnings as warnings, per-file builds and RelWithDebInfo.
 # MENAGERIE_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer (undefined
 # behaviour not recoverable) in build-asan, without the benchmarks, and runs the whole suite under
 # them: any report fails its test. scripts/sanitizers/env.sh holds the run-time options and
@@ -16,8 +17,10 @@ bash scripts/check-format.sh
 
 jobs=${MENAGERIE_JOBS:-$(nproc)}
 strict=OFF
+build_type=RelWithDebInfo
 if [ "${MENAGERIE_CI:-0}" = 1 ]; then
     strict=ON
+    build_type=CI
 fi
 options=()
 if [ "${MENAGERIE_SANITIZE:-0}" = 1 ]; then
@@ -27,7 +30,7 @@ if [ "${MENAGERIE_SANITIZE:-0}" = 1 ]; then
 else
     build_dir=${MENAGERIE_BUILD_DIR:-build}
 fi
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${MENAGERIE_BUILD_TYPE:-RelWithDebInfo} \
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${MENAGERIE_BUILD_TYPE:-$build_type} \
     -DMENAGERIE_WERROR=$strict -DMENAGERIE_UNITY=$strict "${options[@]}"
 cmake --build "$build_dir" -j "$jobs"
 built=$(date +%s)

@@ -19,7 +19,7 @@
 namespace
 {
 constexpr std::int32_t kHighAbove = 10000000;
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float kFullTurn = 2.0f * std::numbers::pi_v<float>;
 // Whole mesh units stay inside 32 bits with room to spare.
 constexpr double kMeshLimit = 1.0e9;
 
@@ -214,14 +214,14 @@ void CollisionSystemImpl::SetObjectRotation(const GameObjectPtr& object, float a
         return;
     }
     // One remainder instead of stepping by 2 pi: a huge angle would never finish.
-    angle = std::fmod(angle, kTwoPi);
+    angle = std::fmod(angle, kFullTurn);
     if (angle < 0.0f)
     {
-        angle += kTwoPi;
+        angle += kFullTurn;
     }
-    if (angle >= kTwoPi)
+    if (angle >= kFullTurn)
     {
-        angle -= kTwoPi;
+        angle -= kFullTurn;
     }
     rotation.z = angle;
     if (!target.placed || !target.TestBool(OBSTACLE) || !GetObjectObstacleShape(target))

@@ -23,11 +23,11 @@
 namespace
 {
 // Console lines, load-bar labels and steps, as they came.
-std::vector<std::wstring> g_trace;
+std::vector<std::wstring> g_listTrace;
 int g_failing = -1;
 
 // The console hook gets the whole log line; the trace keeps its text.
-void TraceConsole(std::wstring line)
+void TraceListConsole(std::wstring line)
 {
     const std::wstring marker = L"COMMENT: \"";
     const std::size_t at = line.find(marker);
@@ -35,17 +35,17 @@ void TraceConsole(std::wstring line)
     {
         line = line.substr(at + marker.size(), line.size() - at - marker.size() - 1);
     }
-    g_trace.push_back(L"line " + line);
+    g_listTrace.push_back(L"line " + line);
 }
 
-void TraceLoadBar(const std::wstring& label)
+void TraceListLoadBar(const std::wstring& label)
 {
-    g_trace.push_back(L"bar " + label);
+    g_listTrace.push_back(L"bar " + label);
 }
 
-template <int N> bool Step(Application&)
+template <int N> bool ListStep(Application&)
 {
-    g_trace.push_back(L"step " + std::to_wstring(N));
+    g_listTrace.push_back(L"step " + std::to_wstring(N));
     if (N == g_failing)
     {
         LogErrorFormat(LOGSOURCE(), false, L"step # failed", N);
@@ -54,18 +54,18 @@ template <int N> bool Step(Application&)
     return true;
 }
 
-template <int N> void Stop(Application&)
+template <int N> void ListStop(Application&)
 {
-    g_trace.push_back(L"stop " + std::to_wstring(N));
+    g_listTrace.push_back(L"stop " + std::to_wstring(N));
 }
 
 std::vector<StartupRecord> Records()
 {
     return {
-        {L"Init One", nullptr, &Step<1>, true},
-        {nullptr, L"InitTwo", &Step<2>, true},
-        {L"Init Three", L"InitThree", &Step<3>, false},
-        {nullptr, nullptr, &Step<4>, true},
+        {L"Init One", nullptr, &ListStep<1>, true},
+        {nullptr, L"InitTwo", &ListStep<2>, true},
+        {L"Init Three", L"InitThree", &ListStep<3>, false},
+        {nullptr, nullptr, &ListStep<4>, true},
     };
 }
 
@@ -74,14 +74,14 @@ class StartupListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_trace.clear();
+        g_listTrace.clear();
         g_failing = -1;
         ApplicationHooks hooks;
         hooks.sequence.start = Records();
-        hooks.sequence.shutdown = {{&Stop<1>}, {&Stop<2>}};
-        hooks.loadBar.advance = &TraceLoadBar;
+        hooks.sequence.shutdown = {{&ListStop<1>}, {&ListStop<2>}};
+        hooks.loadBar.advance = &TraceListLoadBar;
         ApplicationHooks::Install(hooks);
-        ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceConsole));
+        ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceListConsole));
     }
     void TearDown() override
     {
@@ -93,7 +93,7 @@ protected:
     // The lines and steps after the application's "Start" line.
     static std::vector<std::wstring> AfterStart()
     {
-        return {g_trace.begin() + (g_trace.empty() ? 0 : 1), g_trace.end()};
+        return {g_listTrace.begin() + (g_listTrace.empty() ? 0 : 1), g_listTrace.end()};
     }
 };
 
@@ -113,8 +113,8 @@ TEST_F(StartupListTest, EveryRecordRunsInItsPlaceAfterItsLineAndLabel)
 {
     MinimalApplication app;
     EXPECT_TRUE(app.Initialize());
-    ASSERT_FALSE(g_trace.empty());
-    EXPECT_EQ(g_trace.front().rfind(L"line Start ", 0), 0u);
+    ASSERT_FALSE(g_listTrace.empty());
+    EXPECT_EQ(g_listTrace.front().rfind(L"line Start ", 0), 0u);
     const std::vector<std::wstring> expected = {L"line Init One",   L"step 1",        L"bar InitTwo", L"step 2",
                                                 L"line Init Three", L"bar InitThree", L"step 3",      L"step 4"};
     EXPECT_EQ(AfterStart(), expected);
@@ -143,7 +143,7 @@ TEST_F(StartupListTest, AFailingRecordEndsTheStartOnlyWhenItsFailureEndsIt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.failing);
-        g_trace.clear();
+        g_listTrace.clear();
         g_failing = c.failing;
         MinimalApplication app;
         EXPECT_EQ(app.Initialize(), c.starts);
@@ -165,12 +165,12 @@ TEST_F(StartupListTest, TheEntryEndsAFailedStartWithItsExitCodeAfterTheShutdownL
     ResetBaseFolders();
     EXPECT_EQ(exitCode, kExitStartFailed);
     const std::vector<std::wstring> expected = {L"line Init One", L"step 1", L"bar InitTwo", L"step 2"};
-    ASSERT_GE(g_trace.size(), expected.size() + 1);
-    EXPECT_EQ(std::vector<std::wstring>(g_trace.begin() + 1, g_trace.begin() + 1 + static_cast<long>(expected.size())),
+    ASSERT_GE(g_listTrace.size(), expected.size() + 1);
+    EXPECT_EQ(std::vector<std::wstring>(g_listTrace.begin() + 1, g_listTrace.begin() + 1 + static_cast<long>(expected.size())),
               expected);
     // The shutdown list ran after the failed start, in its order.
     std::vector<std::wstring> stops;
-    for (const std::wstring& entry : g_trace)
+    for (const std::wstring& entry : g_listTrace)
     {
         if (entry.rfind(L"stop ", 0) == 0)
         {

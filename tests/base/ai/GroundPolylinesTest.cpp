@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr std::int32_t kN = 9;
+constexpr std::int32_t kGridSide = 9;
 
 // The fixture's ground (9 x 9 points, cell 100) raised into a ridge along column 4 (x = 400):
 // 100 high there, falling by 25 per column on both sides; the walker's paths cross it.
@@ -45,12 +45,12 @@ protected:
         auto& heights = terrain->GetGroundGrid().Heights();
         const float size = terrain->GetTerrainSize();
         std::set<std::int32_t> all;
-        for (std::int32_t r = 0; r < kN; ++r)
+        for (std::int32_t r = 0; r < kGridSide; ++r)
         {
-            for (std::int32_t c = 0; c < kN; ++c)
+            for (std::int32_t c = 0; c < kGridSide; ++c)
             {
-                heights[c + r * kN] = (100.0f - 25.0f * static_cast<float>(std::abs(c - 4))) / size;
-                all.insert(c + r * kN);
+                heights[c + r * kGridSide] = (100.0f - 25.0f * static_cast<float>(std::abs(c - 4))) / size;
+                all.insert(c + r * kGridSide);
             }
         }
         terrain->GetGroundGrid().UpdateHeightRange();
