@@ -9,6 +9,12 @@ CreationFaults& Faults()
     static CreationFaults faults;
     return faults;
 }
+
+TargetFaults& Targets()
+{
+    static TargetFaults faults;
+    return faults;
+}
 } // namespace
 
 void SetCreationFaults(const CreationFaults& faults)
@@ -19,5 +25,15 @@ void SetCreationFaults(const CreationFaults& faults)
 const CreationFaults& CurrentCreationFaults()
 {
     return Faults();
+}
+
+void SetTargetFaults(const TargetFaults& faults)
+{
+    Targets() = faults;
+}
+
+const TargetFaults& CurrentTargetFaults()
+{
+    return Targets();
 }
 } // namespace d3d9

@@ -65,4 +65,16 @@ struct CreationFaults
 };
 void SetCreationFaults(const CreationFaults& faults);
 const CreationFaults& CurrentCreationFaults();
+
+// Faults of render-target formats and texture creation, process-wide, for tests of the callers'
+// fallbacks: CheckDeviceFormat refuses (D3DERR_NOTAVAILABLE) render-target use of every format in
+// `refusedTargetFormats`; CreateTexture refuses (D3DERR_OUTOFVIDEOMEMORY) textures that are
+// `refusedTextureWidth` texels wide when it is not 0. A default record clears every fault.
+struct TargetFaults
+{
+    std::vector<D3DFORMAT> refusedTargetFormats;
+    UINT refusedTextureWidth = 0;
+};
+void SetTargetFaults(const TargetFaults& faults);
+const TargetFaults& CurrentTargetFaults();
 } // namespace d3d9

@@ -1,6 +1,7 @@
 // Creation of the objects a device owns.
 #include "platform/d3d9/Buffers.h"
 #include "platform/d3d9/ByteCodeTranslator.h"
+#include "platform/d3d9/D3D9Hooks.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/d3d9/ShaderObjects.h"
@@ -57,6 +58,10 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
     if (FAILED(result))
     {
         return result;
+    }
+    if (CurrentTargetFaults().refusedTextureWidth != 0 && width == CurrentTargetFaults().refusedTextureWidth)
+    {
+        return D3DERR_OUTOFVIDEOMEMORY;
     }
     *texture = new Texture(this, width, height, levels, usage, format, pool);
     return D3D_OK;

@@ -5,6 +5,7 @@
 #include "platform/d3d9/Formats.h"
 #include "platform/d3d9/GLContext.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -220,7 +221,9 @@ HRESULT Direct3D9::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT ad
     default:
         return D3DERR_NOTAVAILABLE;
     }
-    if ((usage & D3DUSAGE_RENDERTARGET) && !info->renderTarget)
+    if ((usage & D3DUSAGE_RENDERTARGET) &&
+        (!info->renderTarget || std::ranges::find(CurrentTargetFaults().refusedTargetFormats, checkFormat) !=
+                                    CurrentTargetFaults().refusedTargetFormats.end()))
     {
         return D3DERR_NOTAVAILABLE;
     }

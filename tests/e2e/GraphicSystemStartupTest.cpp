@@ -37,3 +37,25 @@ TEST(GraphicSystemStartup, TheProgramStartsTheGraphicSystemWithEveryStepLogged)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(testsupport::ReadFile(run.LogFolder() / "error.log"), "");
 }
+
+TEST(GraphicSystemStartup, ThePlayersDepthEffectStartsTheDepthMapBesideTheShadowMap)
+{
+    testsupport::TempFolder home;
+    // The player's saved options: shadows and depth of field on.
+    home.Write("Documents/Menagerie/Settings/config.ini", "shadow=1\ndepthoffield=1\n");
+    e2e::ProgramRun run(home.Path(), MENAGERIE_RUN_DIR);
+    ASSERT_TRUE(run.Start());
+    const auto console = run.LogFolder() / "console.log";
+    ASSERT_TRUE(run.ReachMainMenu(e2e::kProgramWait)) << testsupport::ReadFile(console);
+    const std::string log = testsupport::ReadFile(console);
+    for (const char* line : {"SHADOWMAPPING initialized", "Init DepthMap", "DepthMap initialized"})
+    {
+        EXPECT_NE(log.find(line), std::string::npos) << "missing: " << line << "\n" << log;
+    }
+    EXPECT_EQ(log.find("DepthMap().Initialize() failed!"), std::string::npos);
+    run.Signal(SIGTERM);
+    const e2e::RunResult result = run.Wait(e2e::kProgramWait);
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(testsupport::ReadFile(run.LogFolder() / "error.log"), "");
+}

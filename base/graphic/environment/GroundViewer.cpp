@@ -7,6 +7,8 @@
 #include "engine/renderer/NiD3DRendererServices.h"
 #include "platform/d3d9/D3D9.h"
 
+#include <limits>
+
 GroundViewer* GROUNDVIEWER()
 {
     return AccessSingleton<GroundViewer>();
@@ -65,6 +67,13 @@ bool GroundViewer::LoadGround(std::uint32_t setting, bool normalMappingOn)
 void GroundViewer::ReleaseResources()
 {
     ClearPending();
+}
+
+void GroundViewer::GetDepthRange(float& nearDistance, float& farDistance, const NiCamera* /*camera*/) const
+{
+    // No tiles are built yet, so no ground is seen.
+    nearDistance = std::numeric_limits<float>::max();
+    farDistance = 0.0f;
 }
 
 bool GroundViewer::SetTerrainResolution(std::uint16_t resolution)

@@ -58,6 +58,13 @@ public:
     float fogDensity = 0.0f;
     bool fogEnabled = false;
 
+    // Ground tiles per side; 0 until the tiles are built.
+    std::uint32_t GetGridSize() const { return gridSize; }
+    std::uint32_t gridSize = 0;
+    // The depth range of the visible ground tiles for the camera: without tiles the empty range
+    // (near the largest float, far 0), which leaves any other range as it is.
+    void GetDepthRange(float& nearDistance, float& farDistance, const NiCamera* camera) const;
+
     // Terrain grid points per side of a ground tile; 0 is refused (no tile could be built).
     bool SetTerrainResolution(std::uint16_t resolution);
     std::uint16_t GetTerrainResolution() const { return m_terrainResolution; }

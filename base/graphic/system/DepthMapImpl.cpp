@@ -1,5 +1,6 @@
 #include "base/graphic/system/DepthMapImpl.h"
 
+#include "base/graphic/effects/RenderTargetFormats.h"
 #include "base/graphic/environment/ExteriorAreaImpl.h"
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
@@ -9,12 +10,10 @@
 #include "engine/main/scene/NiCamera.h"
 #include "engine/renderer/NiDX9Renderer.h"
 #include "engine/renderer/targets/NiDX9TextureRenderTarget.h"
+#include "platform/d3dx9/D3DX9Math.h"
 
-namespace
-{
-// Depth is written as a float per pixel; cleared to 1, the far end.
-constexpr D3DFORMAT kDepthFormat = D3DFMT_R32F;
-} // namespace
+#include <algorithm>
+#include <cstring>
 
 DepthMapImpl* DEPTHMAP()
 {
@@ -32,46 +31,75 @@ DepthMapImpl::~DepthMapImpl()
 bool DepthMapImpl::Resize(std::uint32_t width, std::uint32_t height)
 {
     Release();
-    if (width == 0 || height == 0)
+    m_width = static_cast<std::int32_t>(std::min<std::uint32_t>(width, 0x7FFFFFFF));
+    m_height = static_cast<std::int32_t>(std::min<std::uint32_t>(height, 0x7FFFFFFF));
+    return Create();
+}
+
+bool DepthMapImpl::Create()
+{
+    if (m_created)
+    {
+        return true;
+    }
+    if (m_width < 0 || m_height < 0)
     {
         return false;
     }
-    m_width = width;
-    m_height = height;
+    auto* renderer = dynamic_cast<NiDX9Renderer*>(NiRenderer::GetCurrent());
+    m_formatIndex = renderer ? FirstRenderTargetFormat(*renderer, kFormats) : -1;
+    // Its own depth surface lets the map be drawn in a pass of its own as well as beside the scene.
+    if (m_formatIndex < 0 || !renderer->GetD3DDevice() ||
+        !m_target->Create(*renderer, static_cast<std::uint32_t>(m_width), static_cast<std::uint32_t>(m_height),
+                          kFormats[m_formatIndex], ScreenTarget::Depth::Own))
+    {
+        Release();
+        return false;
+    }
+    m_created = true;
     return true;
 }
 
 void DepthMapImpl::Release()
 {
+    m_created = false;
     m_target->Release();
-    m_width = 0;
-    m_height = 0;
+    m_formatIndex = -1;
     inUse = false;
 }
 
-bool DepthMapImpl::ResetDeviceObjects(bool release)
+bool DepthMapImpl::OnDeviceLost(bool lost)
 {
-    m_released = release;
-    if (release)
+    NiRenderer* current = NiRenderer::GetCurrent();
+    if (lost)
     {
-        m_target->Release();
+        m_deviceLost = true;
+        m_target->DropDeviceObjects();
+        return current != nullptr;
     }
-    return true;
+    if (!m_created)
+    {
+        // Nothing to rebuild; a map made later must not find itself still lost.
+        m_deviceLost = false;
+        return true;
+    }
+    auto* renderer = dynamic_cast<NiDX9Renderer*>(current);
+    if (!renderer || !m_target->Rebuild(*renderer))
+    {
+        return false;
+    }
+    m_deviceLost = false;
+    return !m_rendering || renderer->SelectRenderTarget(m_target->GetTarget());
 }
 
 bool DepthMapImpl::Begin(NiRenderer* renderer)
 {
     auto* dx9 = dynamic_cast<NiDX9Renderer*>(renderer);
-    if (!Exists() || m_released || !dx9 || !dx9->GetD3DDevice())
+    if (!dx9 || !dx9->GetD3DDevice() || m_deviceLost || dx9 != NiRenderer::GetCurrent() || !Create())
     {
         return false;
     }
-    if (m_target->Exists() && m_target->GetRenderer() == dx9)
-    {
-        return true;
-    }
-    // Its own depth surface lets the map be drawn in a pass of its own as well.
-    return m_target->Create(*dx9, m_width, m_height, kDepthFormat, true);
+    return m_target->Exists() && m_target->GetRenderer() == dx9;
 }
 
 bool DepthMapImpl::BindAsSecondTarget(NiRenderer* renderer)
@@ -97,7 +125,7 @@ bool DepthMapImpl::ClearToFar(NiRenderer* renderer)
     {
         return false;
     }
-    // A one-channel float target takes the red part: 1.0.
+    // Every channel of a float target takes 1.0.
     return SUCCEEDED(dx9->GetD3DDevice()->ColorFill(surface, nullptr, 0xFFFFFFFFu));
 }
 
@@ -106,12 +134,12 @@ bool DepthMapImpl::Draw(NiCamera* camera, GraphicSystemImpl::SceneTextureRecord*
     // The pass switch tells the environment systems; on the render thread it must not make one
     // as a side effect (the main thread runs the AI meanwhile), so without them there is no pass.
     if (!SingletonExists<CExteriorAreaImpl>() || !SingletonExists<GroundViewer>() ||
-        !SingletonExists<CFocusSystemImpl>())
+        !SingletonExists<CFocusSystemImpl>() || !SingletonExists<GraphicSystemImpl>())
     {
         return false;
     }
     auto* renderer = camera ? dynamic_cast<NiDX9Renderer*>(camera->GetRenderer()) : nullptr;
-    if (!renderer || !Begin(renderer))
+    if (!renderer || renderer->IsDeviceLost() || !Begin(renderer))
     {
         return false;
     }
@@ -120,20 +148,48 @@ bool DepthMapImpl::Draw(NiCamera* camera, GraphicSystemImpl::SceneTextureRecord*
     {
         return false;
     }
+    m_rendering = true;
+    GraphicSystemImpl* system = GRAPHICSYSTEM();
+    const std::uint32_t pass = system->pass;
+    system->SetPass(RenderPass::DepthMap);
+
+    // The range that holds both the ground and the objects the last scene update saw, never
+    // nearer than 1 (the depth's precision goes to the near end).
+    const Frustum saved = camera->GetViewFrustum();
+    float groundNear = 0.0f;
+    float groundFar = 0.0f;
+    GROUNDVIEWER()->GetDepthRange(groundNear, groundFar, camera);
+    Frustum fitted = saved;
+    fitted.m_fNear = std::max(std::min(system->sceneNear, groundNear), std::max(saved.m_fNear, 1.0f));
+    fitted.m_fFar = std::min(saved.m_fFar, std::max(system->sceneFar, groundFar));
+    if (fitted.m_fFar - fitted.m_fNear < kMinDepthRange)
+    {
+        fitted.m_fFar = fitted.m_fNear + kMinDepthRange;
+    }
+    ApplyFrustumToCamera(fitted, *camera);
+
     NiColorA background;
     renderer->ReadBackgroundColor(background);
     renderer->StoreBackgroundColorA(NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
     renderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER);
     renderer->StoreBackgroundColorA(background);
-
-    GraphicSystemImpl* system = GRAPHICSYSTEM();
-    const std::uint32_t pass = system->pass;
-    system->SetPass(RenderPass::DepthMap);
     renderer->OpenFrame();
+    // The matrices kept below are the pass camera's even when the scene draw has nothing to draw.
+    renderer->LoadCameraSetup(camera->GetWorldLocation(), camera->GetWorldDirection(), camera->GetWorldUpVector(),
+                              camera->GetWorldRightVector(), camera->GetViewFrustum(), camera->GetViewPort(), nullptr);
     system->Render(nullptr, camera, record);
+    const auto* view = static_cast<const D3DXMATRIX*>(&renderer->GetViewMatrix());
+    const auto* projected = static_cast<const D3DXMATRIX*>(&renderer->GetProjectionMatrix());
+    std::memcpy(projection, projected, sizeof(projection));
+    D3DXMatrixMultiply(reinterpret_cast<D3DXMATRIX*>(&viewProjection[0][0]), view, projected);
+    D3DXMatrixInverse(reinterpret_cast<D3DXMATRIX*>(&inverseViewProjection[0][0]), nullptr,
+                      reinterpret_cast<const D3DXMATRIX*>(&viewProjection[0][0]));
     renderer->CloseFrame();
-    system->SetPass(pass);
     renderer->SelectRenderTarget(previous);
+
+    m_rendering = false;
+    ApplyFrustumToCamera(saved, *camera);
+    system->SetPass(pass);
     if (record)
     {
         record->depthTexture = m_target->GetTexture();

@@ -7,6 +7,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/graphic/data/GraphicData.h"
 #include "base/graphic/effects/PostProcessing.h"
+#include "base/graphic/effects/ShadowMapping.h"
 #include "base/graphic/environment/DeepSeaEffects.h"
 #include "base/graphic/environment/ExteriorAreaImpl.h"
 #include "base/graphic/environment/GroundViewer.h"
@@ -219,12 +220,19 @@ void GraphicSystemImpl::UpdateFrameEnvironment(NiCamera* camera, float time)
     causticsTexture = GRAPHICDATA()->GetTexturingProperty(1).Get();
     waterLevel = terrain->m_WaterLevel;
     this->time = time;
-    // The shadow map has no texture of its own yet, so with shadows on none is bound; otherwise
-    // the graphic data's placeholder 1 is the shadow system's default.
+    // With shadows on, the shadow map's texture (none while it has none); otherwise the shadow
+    // system's stand-in. The passes that draw geometry only bind neither.
     shadowTexture = nullptr;
-    if ((pass & RenderPass::GeometryOnly) == 0 && !(shadowsActive && Enabled(GraphicFeatureBit::Shadow)))
+    if ((pass & RenderPass::GeometryOnly) == 0)
     {
-        shadowTexture = GRAPHICDATA()->GetTexturingProperty(1).Get();
+        if (shadowsActive && Enabled(GraphicFeatureBit::Shadow))
+        {
+            shadowTexture = SingletonExists<ShadowMapping>() ? SHADOWMAPPING()->GetTexture() : nullptr;
+        }
+        else
+        {
+            shadowTexture = ShadowMapping::GetNoShadowTexture();
+        }
     }
     if (normalPass && postProcess)
     {

@@ -248,7 +248,7 @@ void GraphicSystemImpl::SetObjectConstants(GraphicObject& graphic)
     }
     else
     {
-        BindStage(graphic, kShadowStage, SHADOWMAPPING()->defaultTexture);
+        BindStage(graphic, kShadowStage, ShadowMapping::GetNoShadowTexture());
     }
 }
 

@@ -13,8 +13,8 @@
 #include "base/graphic/system/FrameRateGraph.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/graphic/utilities/ColorPicker.h"
-#include "base/guidx/SpriteRepository.h"
 #include "base/gui/drawing/GuiTextureManager.h"
+#include "base/guidx/SpriteRepository.h"
 #include "base/utils/Singleton.h"
 #include "engine/collision/NiPick.h"
 #include "engine/main/geometry/NiGeometry.h"
@@ -29,8 +29,9 @@
 
 namespace
 {
-// Shadow and depth maps are single-channel 32-bit float targets.
-constexpr std::uint64_t kTargetBitsPerPixel = 32;
+// Bits per texel of the shadow map (R16F) and of the depth map's formats (G32R32F, G16R16F).
+constexpr std::uint64_t kShadowBitsPerPixel = 16;
+constexpr std::uint64_t kDepthBitsPerPixel[] = {64, 32};
 
 std::uint32_t Clamped(std::uint64_t value)
 {
@@ -72,11 +73,12 @@ std::uint32_t GraphicSystemImpl::GetRenderTargetMemory() const
     if (SingletonExists<ShadowMapping>() && SHADOWMAPPING()->IsInitialized())
     {
         const std::uint64_t size = SHADOWMAPPING()->GetSize();
-        bytes += kTargetBitsPerPixel * size * size / 8;
+        bytes += kShadowBitsPerPixel * size * size / 8;
     }
-    if (SingletonExists<DepthMapImpl>() && DEPTHMAP()->Exists())
+    if (SingletonExists<DepthMapImpl>() && DEPTHMAP()->Exists() && DEPTHMAP()->GetFormatIndex() >= 0)
     {
-        bytes += kTargetBitsPerPixel * DEPTHMAP()->GetWidth() * DEPTHMAP()->GetHeight() / 8;
+        bytes +=
+            kDepthBitsPerPixel[DEPTHMAP()->GetFormatIndex()] * DEPTHMAP()->GetWidth() * DEPTHMAP()->GetHeight() / 8;
     }
     if (SingletonExists<MirrorWater>() && MIRRORWATER()->HasRenderTarget())
     {

@@ -11,22 +11,64 @@ ScreenTarget::~ScreenTarget()
     Release();
 }
 
-bool ScreenTarget::Create(NiDX9Renderer& renderer, std::uint32_t width, std::uint32_t height, D3DFORMAT format,
-                          bool ownDepth)
+bool ScreenTarget::CreateSurface(IDirect3DDevice9& device)
 {
-    Release();
-    IDirect3DDevice9* device = renderer.GetD3DDevice();
-    if (!device || width == 0 || height == 0 ||
-        FAILED(device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, &m_surface,
-                                     nullptr)) ||
+    if (m_width == 0 || m_height == 0 ||
+        FAILED(device.CreateTexture(m_width, m_height, 1, D3DUSAGE_RENDERTARGET, m_format, D3DPOOL_DEFAULT, &m_surface,
+                                    nullptr)) ||
         !m_surface)
     {
         m_surface = nullptr;
         return false;
     }
-    m_renderer = &renderer;
     // The engine texture takes over one reference; this keeps its own.
     m_surface->AddRef();
+    return true;
+}
+
+bool ScreenTarget::CreateTarget(IDirect3DDevice9& device, NiDX9Renderer& renderer)
+{
+    switch (m_depth)
+    {
+    case Depth::Own:
+        m_target.reset(NiDX9TextureRenderTarget::CreateWithOwnDepth(m_surface, D3DFMT_D24S8, &device));
+        break;
+    case Depth::Device:
+    {
+        // Shared only where the rule allows it and the surface is large enough; else no depth.
+        IDirect3DSurface9* depth = nullptr;
+        if (FAILED(device.GetDepthStencilSurface(&depth)))
+        {
+            depth = nullptr;
+        }
+        m_target.reset(NiDX9TextureRenderTarget::Create(m_surface, depth, renderer.GetTargetDepthRule()));
+        if (depth)
+        {
+            depth->Release();
+        }
+        break;
+    }
+    case Depth::None:
+        m_target.reset(NiDX9TextureRenderTarget::Create(m_surface, nullptr, renderer.GetTargetDepthRule()));
+        break;
+    }
+    return m_target != nullptr;
+}
+
+bool ScreenTarget::Create(NiDX9Renderer& renderer, std::uint32_t width, std::uint32_t height, D3DFORMAT format,
+                          Depth depth)
+{
+    Release();
+    IDirect3DDevice9* device = renderer.GetD3DDevice();
+    m_width = width;
+    m_height = height;
+    m_format = format;
+    m_depth = depth;
+    if (!device || !CreateSurface(*device))
+    {
+        return false;
+    }
+    m_renderer = &renderer;
     m_texture = renderer.WrapDirect3DTexture(m_surface);
     if (!m_texture)
     {
@@ -34,9 +76,7 @@ bool ScreenTarget::Create(NiDX9Renderer& renderer, std::uint32_t width, std::uin
         Release();
         return false;
     }
-    m_target.reset(ownDepth ? NiDX9TextureRenderTarget::CreateWithOwnDepth(m_surface, D3DFMT_D24S8, device)
-                            : NiDX9TextureRenderTarget::Create(m_surface, nullptr, renderer.GetTargetDepthRule()));
-    if (!m_target)
+    if (!CreateTarget(*device, renderer))
     {
         Release();
         return false;
@@ -44,9 +84,8 @@ bool ScreenTarget::Create(NiDX9Renderer& renderer, std::uint32_t width, std::uin
     return true;
 }
 
-void ScreenTarget::Release()
+void ScreenTarget::DropDeviceObjects()
 {
-    // A renderer that is no longer the current one may be gone: its bindings went with it.
     if (m_renderer != NiRenderer::GetCurrent())
     {
         m_renderer = nullptr;
@@ -63,12 +102,45 @@ void ScreenTarget::Release()
     {
         m_renderer->DropTextureData(m_texture);
     }
-    m_texture = nullptr;
     if (m_surface)
     {
         m_surface->Release();
         m_surface = nullptr;
     }
+}
+
+bool ScreenTarget::Rebuild(NiDX9Renderer& renderer)
+{
+    IDirect3DDevice9* device = renderer.GetD3DDevice();
+    if (!m_texture)
+    {
+        return false;
+    }
+    DropDeviceObjects();
+    if (!device || !CreateSurface(*device))
+    {
+        return false;
+    }
+    m_renderer = &renderer;
+    if (!renderer.RebindDirect3DTexture(m_texture, m_surface))
+    {
+        // The engine texture did not take its reference.
+        m_surface->Release();
+        m_surface->Release();
+        m_surface = nullptr;
+        return false;
+    }
+    if (!CreateTarget(*device, renderer))
+    {
+        return false;
+    }
+    return true;
+}
+
+void ScreenTarget::Release()
+{
+    DropDeviceObjects();
+    m_texture = nullptr;
     m_renderer = nullptr;
 }
 

@@ -10,6 +10,23 @@
 #include <cstdlib>
 #include <cstring>
 
+NiDX9Renderer* MakeHeadlessRenderer(std::uint32_t width, std::uint32_t height)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!d3d9::CanCreateDevice())
+    {
+        return nullptr;
+    }
+    RegisterD3D9Module();
+    NiDX9Renderer* renderer = NiDX9Renderer::CreateRenderer(width, height, 0, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN,
+                                                            1, 1, NiDX9Renderer::FRAMEBUFFER_MODE_LOCKABLE, 1, 0);
+    if (renderer)
+    {
+        NiRenderer::SetCurrent(renderer);
+    }
+    return renderer;
+}
+
 void DX9RendererTest::SetUp()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -18,11 +35,8 @@ void DX9RendererTest::SetUp()
     {
         GTEST_SKIP() << "no OpenGL 3.3 core context in this environment: " << reason;
     }
-    RegisterD3D9Module();
-    m_spRenderer = NiDX9Renderer::CreateRenderer(64, 48, 0, nullptr, nullptr, 0, 0, 0, D3DFMT_UNKNOWN, 1, 1,
-                                                 NiDX9Renderer::FRAMEBUFFER_MODE_LOCKABLE, 1, 0);
+    m_spRenderer = MakeHeadlessRenderer(64, 48);
     ASSERT_NE(m_spRenderer, nullptr) << NiRenderer::GetLastErrorText();
-    NiRenderer::SetCurrent(m_spRenderer);
     m_spProperties = MakeVertexColorState();
     m_spRenderer->SetCurrentPropertyState(m_spProperties);
 }

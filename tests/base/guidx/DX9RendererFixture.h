@@ -29,6 +29,9 @@ protected:
     NiPointer<NiPropertyState> m_spProperties;
 };
 
+// A headless Direct3D renderer of the size (lockable back buffer), made current; null, nothing
+// made, where the machine has no OpenGL 3.3 context.
+NiDX9Renderer* MakeHeadlessRenderer(std::uint32_t width, std::uint32_t height);
 // A flat quad of one colour drawn with its vertex colours (no lighting, both faces), corners in
 // world units at one depth along +z.
 NiTriShape* MakeColoredQuad(float left, float bottom, float right, float top, float depth, const NiColorA& color);

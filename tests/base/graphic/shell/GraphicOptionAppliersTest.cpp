@@ -1,5 +1,6 @@
 // The option appliers the graphic system registers, each reached through its option.
 #include "base/graphic/shell/GraphicOptionAppliers.h"
+#include "DX9RendererFixture.h"
 #include "EngineTestSupport.h"
 #include "GraphicSystemFixture.h"
 #include "base/Application/GraphicConfig.h"
@@ -98,7 +99,20 @@ TEST_F(GraphicOptionAppliersTest, PostProcessingSwitches)
     EXPECT_TRUE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::Blooming));
     EXPECT_TRUE(system->postProcess->bloom);
 
-    NiPointer<TestRenderer> renderer = new TestRenderer(320, 200);
+    {
+        // A renderer other than the Direct3D one has no depth map: the effect stays off.
+        NiPointer<TestRenderer> renderer = new TestRenderer(320, 200);
+        Set("ScreenSpaceAmbientOcclusion", "1");
+        EXPECT_FALSE(DEPTHMAP()->Exists());
+        EXPECT_FALSE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::AmbientOcclusion));
+    }
+    NiRenderer::SetCurrent(nullptr);
+    NiPointer<NiDX9Renderer> renderer = MakeHeadlessRenderer(320, 200);
+    if (!renderer)
+    {
+        GTEST_SKIP() << "no OpenGL 3.3 core context for the Direct3D renderer";
+    }
+    GRAPHICCONFIG()->supportedFeatures = 0xFFFFFFFFu;
     Set("ScreenSpaceAmbientOcclusion", "1");
     EXPECT_TRUE(system->postProcess->ambientOcclusion);
     EXPECT_TRUE(DEPTHMAP()->Exists());
@@ -115,5 +129,8 @@ TEST_F(GraphicOptionAppliersTest, PostProcessingSwitches)
     GRAPHICCONFIG()->supportedFeatures &= ~GraphicFeatureBit::Shadow;
     Set("VolumeLight", "0");
     EXPECT_FALSE(SHADOWMAPPING()->active);
+    SHADOWMAPPING()->Release();
+    DEPTHMAP()->Release();
+    NiRenderer::SetCurrent(nullptr);
 }
 } // namespace

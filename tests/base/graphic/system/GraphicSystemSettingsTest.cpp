@@ -1,5 +1,6 @@
 // The graphic system's settings, its report figures, the hooks it fills in the layers below and
 // the option appliers it registers, each reached the way its callers reach it.
+#include "DX9RendererFixture.h"
 #include "EngineTestSupport.h"
 #include "GraphicSystemFixture.h"
 #include "base/Application/ApplicationHooks.h"
@@ -18,9 +19,9 @@
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/environment/PlantSystem.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/BatchGroup.h"
 #include "base/graphic/system/DepthMapImpl.h"
-#include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 
@@ -147,15 +148,28 @@ TEST_F(GraphicSystemSettingsTest, PostProcessingAndItsEffects)
     EXPECT_FALSE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::DepthOfField));
     EXPECT_FALSE(DEPTHMAP()->Exists());
     {
+        // Nor can a renderer other than the Direct3D one make it.
         NiPointer<TestRenderer> renderer = new TestRenderer(320, 200);
         system->SetPostProcessEffect(true, 1);
+        EXPECT_FALSE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::DepthOfField));
+        EXPECT_FALSE(DEPTHMAP()->Exists());
+    }
+    NiRenderer::SetCurrent(nullptr);
+    if (NiPointer<NiDX9Renderer> renderer = MakeHeadlessRenderer(320, 200))
+    {
+        GRAPHICCONFIG()->supportedFeatures = 0xFFFFFFFFu;
+        system->SetPostProcessEffect(true, 1);
         EXPECT_TRUE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::DepthOfField));
+        EXPECT_TRUE(DEPTHMAP()->Exists());
         EXPECT_EQ(DEPTHMAP()->GetWidth(), 320u);
         // Volume light with shadows off runs the shadow map for the light.
         system->SetPostProcessEffect(true, 2);
         EXPECT_TRUE(system->postProcess->lightRays);
         EXPECT_TRUE(SHADOWMAPPING()->IsInitialized());
         EXPECT_TRUE(SHADOWMAPPING()->run);
+        SHADOWMAPPING()->Release();
+        DEPTHMAP()->Release();
+        NiRenderer::SetCurrent(nullptr);
     }
     system->SetPostProcessEffect(false, 1);
     system->SetPostProcessEffect(false, 2);

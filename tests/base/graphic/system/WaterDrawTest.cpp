@@ -401,6 +401,7 @@ TEST_F(WaterTargetsTest, TheDepthMapIsBoundBesideTheSceneAndDrawnInAPassOfItsOwn
     EXTERIORAREA();
     GROUNDVIEWER();
     FOCUSSYSTEM();
+    GRAPHICSYSTEM();
     ASSERT_TRUE(depthMap->Draw(camera, &record));
     EXPECT_EQ(record.depthTexture, depthMap->GetTexture());
     const std::vector<std::uint32_t> words = ReadTexture(D3DTextureOf(depthMap->GetTexture()));
