@@ -1,8 +1,8 @@
 #include "base/guidx/GuiDxDevice.h"
 
+#include "base/gui/drawing/GuiTextureManager.h"
 #include "base/guidx/GuiDrawFormats.h"
 #include "base/guidx/GuiTextureDX.h"
-#include "base/gui/drawing/GuiTextureManager.h"
 #include "base/utils/Singleton.h"
 
 GuiDXDevice* GUIDXDEVICE()

@@ -1,9 +1,9 @@
 // The GUI renderer's drawing calls: text, measuring, images, lines and rectangle outlines.
+#include "base/gui/drawing/GuiSpriteTransform.h"
+#include "base/gui/drawing/GuiTexelRectPool.h"
 #include "base/guidx/GuiDrawFormats.h"
 #include "base/guidx/GuiRendererDX.h"
 #include "base/guidx/GuiTextureDX.h"
-#include "base/gui/drawing/GuiSpriteTransform.h"
-#include "base/gui/drawing/GuiTexelRectPool.h"
 
 #include <cstring>
 

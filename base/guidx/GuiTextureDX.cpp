@@ -1,7 +1,7 @@
 #include "base/guidx/GuiTextureDX.h"
 
-#include "base/guidx/TextureFunctions.h"
 #include "base/gui/drawing/GuiSpriteTransform.h"
+#include "base/guidx/TextureFunctions.h"
 #include "base/utils/LogFormat.h"
 #include "platform/d3dx9/D3DX9Tex.h"
 #include "platform/d3dx9/SurfaceIo.h"

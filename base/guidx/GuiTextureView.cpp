@@ -1,10 +1,10 @@
 #include "base/guidx/GuiTextureView.h"
 
-#include "base/guidx/GuiTextureDX.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/StandardButtonControllers.h"
 #include "base/gui/core/RenderThreadWait.h"
 #include "base/gui/drawing/GuiTextureManager.h"
+#include "base/guidx/GuiTextureDX.h"
 #include "base/utils/Callback.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/textures/NiTexture.h"

@@ -5,10 +5,10 @@
 // table gives its walking kinds the foot-down keys, as in the game.
 #include "base/Application/EncryptionImpl.h"
 #include "base/Application/LanguageImpl.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/graphic/data/GraphicData.h"
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/objects/GraphicObjectKFM.h"
-#include "base/GameObject/AnimCodes.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/libraries/EngineLibraries.h"

@@ -3,9 +3,9 @@
 // controller's per-bone factors. Sequences loaded on demand are tracked so that those which end
 // can be discarded from the actor again (GraphicObjectKFMUpdate.cpp).
 #include "base/Application/EventSystem.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/objects/GraphicObjectKFM.h"
-#include "base/GameObject/AnimCodes.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 
 #include <algorithm>

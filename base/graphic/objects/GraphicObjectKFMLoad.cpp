@@ -1,12 +1,12 @@
 // Loading an actor graphic: the actor's clone, its preloaded sequences, the cast geometry and
 // variant nodes by the cast's naming rules, the bone-level node, the shaders and textures of the
 // geometry, and the foot-down events of the walking animations.
+#include "base/GameObject/AnimCodes.h"
 #include "base/graphic/data/GraphicData.h"
 #include "base/graphic/data/GraphicDataEntry.h"
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/objects/GraphicObjectKFM.h"
 #include "base/graphic/shaders/SceneGraphVisitors.h"
-#include "base/GameObject/AnimCodes.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"

@@ -1,11 +1,11 @@
 #include "base/gui/widgets/GuiMessageBox.h"
 
 #include "base/Application/LanguageImpl.h"
+#include "base/audio/AudioSystem.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/StandardButtonControllers.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/core/StdValues.h"
-#include "base/audio/AudioSystem.h"
 
 #include <algorithm>
 #include <array>

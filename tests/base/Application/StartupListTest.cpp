@@ -166,7 +166,8 @@ TEST_F(StartupListTest, TheEntryEndsAFailedStartWithItsExitCodeAfterTheShutdownL
     EXPECT_EQ(exitCode, kExitStartFailed);
     const std::vector<std::wstring> expected = {L"line Init One", L"step 1", L"bar InitTwo", L"step 2"};
     ASSERT_GE(g_listTrace.size(), expected.size() + 1);
-    EXPECT_EQ(std::vector<std::wstring>(g_listTrace.begin() + 1, g_listTrace.begin() + 1 + static_cast<long>(expected.size())),
+    EXPECT_EQ(std::vector<std::wstring>(g_listTrace.begin() + 1,
+                                        g_listTrace.begin() + 1 + static_cast<long>(expected.size())),
               expected);
     // The shutdown list ran after the failed start, in its order.
     std::vector<std::wstring> stops;

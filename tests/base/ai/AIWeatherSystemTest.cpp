@@ -8,9 +8,9 @@
 
 #include "base/ai/AIWeatherStartSteps.h"
 #include "base/ai/AIWeatherSystemImpl.h"
+#include "base/audio/AudioSystem.h"
 #include "base/graphic/environment/PlantSystem.h"
 #include "base/graphic/environment/WeatherSystemImpl.h"
-#include "base/audio/AudioSystem.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/time/AITime.h"
 #include "base/time/CDateImpl.h"

@@ -1,9 +1,9 @@
 #include "GraphicObjectKFMFixture.h"
 
+#include "base/GameObject/AnimCodeTables.h"
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/shaders/ShaderSystem.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
-#include "base/GameObject/AnimCodeTables.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"

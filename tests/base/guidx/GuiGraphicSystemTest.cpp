@@ -2,9 +2,9 @@
 // every frame) and the GUI device holder (viewports, depth, the texture factory of the pool).
 #include "GuiRendererFixture.h"
 
+#include "base/gui/drawing/GuiTextureManager.h"
 #include "base/guidx/GuiDxDevice.h"
 #include "base/guidx/GuiGraphicSystem.h"
-#include "base/gui/drawing/GuiTextureManager.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/scene/NiScreenPolygon.h"
 

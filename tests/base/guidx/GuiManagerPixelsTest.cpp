@@ -3,13 +3,13 @@
 // backdrop and a text in a face the system lacks.
 #include "GuiRendererFixture.h"
 
-#include "base/guidx/GuiDxDevice.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/core/GuiApplication.h"
 #include "base/gui/core/StdValues.h"
 #include "base/gui/drawing/GuiTextureManager.h"
+#include "base/guidx/GuiDxDevice.h"
 #include "base/utils/Singleton.h"
 
 using namespace gui;

@@ -4,10 +4,10 @@
 #include "TempFolder.h"
 
 #include "base/Application/ObjectFolders.h"
-#include "base/guidx/GuiDrawFormats.h"
 #include "base/gui/core/StdValues.h"
 #include "base/gui/drawing/GuiSpriteTransform.h"
 #include "base/gui/drawing/GuiTexelRectPool.h"
+#include "base/guidx/GuiDrawFormats.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"

@@ -3,9 +3,9 @@
 #include "DX9RendererFixture.h"
 #include "TempFolder.h"
 
-#include "base/guidx/GuiTextureDX.h"
 #include "base/gui/drawing/GuiSpriteTransform.h"
 #include "base/gui/drawing/GuiTextureManager.h"
+#include "base/guidx/GuiTextureDX.h"
 #include "platform/d3d9/D3D9Hooks.h"
 
 #include <cmath>

@@ -2,10 +2,10 @@
 // hide on a left press, and a second texture replacing the first in the GUI texture pool.
 #include "DX9RendererFixture.h"
 
-#include "base/guidx/GuiTextureDX.h"
-#include "base/guidx/GuiTextureView.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/drawing/GuiTextureManager.h"
+#include "base/guidx/GuiTextureDX.h"
+#include "base/guidx/GuiTextureView.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/textures/NiRenderedTexture.h"
 #include "engine/renderer/textures/NiDX9TextureData.h"

@@ -1,9 +1,9 @@
 // Wrapping text to a pixel width with a fixed-width stand-in font and with a real D3DX font.
 #include "DX9RendererFixture.h"
 
-#include "base/guidx/D3DXFontTextMeasurer.h"
 #include "base/gui/drawing/TextMeasurer.h"
 #include "base/gui/drawing/WrapText.h"
+#include "base/guidx/D3DXFontTextMeasurer.h"
 #include "platform/d3dx9/D3DX9Core.h"
 
 #include <algorithm>

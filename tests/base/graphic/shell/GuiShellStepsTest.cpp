@@ -6,14 +6,14 @@
 
 #include "base/Application/ApplicationHooks.h"
 #include "base/graphic/shell/GraphicShellSteps.h"
-#include "base/guidx/GuiDxDevice.h"
-#include "base/guidx/GuiGraphicSystem.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/core/GuiApplication.h"
 #include "base/gui/core/StdValues.h"
 #include "base/gui/drawing/GuiSpriteTransformPool.h"
 #include "base/gui/drawing/GuiTextureManager.h"
+#include "base/guidx/GuiDxDevice.h"
+#include "base/guidx/GuiGraphicSystem.h"
 #include "base/utils/Singleton.h"
 
 namespace
