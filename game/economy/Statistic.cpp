@@ -65,7 +65,7 @@ void Statistic::NotifyParkLevelChanged()
 {
     if (!IsEditorState(GetApplication()))
     {
-        GUINOTICE()->Add(GuiNoticeEntry(m_ParkLevel >= m_MaxParkLevel ? L"highestparklevel" : L"newparklevel"));
+        GUINOTICE()->Add(GuiNoticeEntry(m_ParkLevel >= m_MaxParkLevel ? "highestparklevel" : "newparklevel"));
     }
     // The front menu's park-level box and the build options read the level when they are shown;
     // neither keeps a copy to refresh yet.
