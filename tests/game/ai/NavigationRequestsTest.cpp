@@ -479,3 +479,21 @@ TEST_F(NavigationRequestsTest, TheDefaultMountPoseIsTheInteractorsPlace)
     EXPECT_NEAR(pose.z, 5.0f, 1e-3f);
     EXPECT_NEAR(rider->Vec3At(TARGETROTATION)->z, 0.8f + std::numbers::pi_v<float>, 1e-4f);
 }
+
+TEST_F(NavigationRequestsTest, SettingsAreReadWhereTheSettingsHoldThem)
+{
+    WriteData("datatypes.ini", "interval = long\nadjustanimtargetdeviation = bool\nvisitorcollision = bool\n"
+                               "fardistance = float\nneardistance = float\n");
+    WriteData("controller/navigation.ini", "visitorcollision = 0\nfardistance = 5000\n");
+    StartStore();
+    AISYSTEM()->RegisterController("navigation", new NavigationController, 1);
+    const Nav::SettingValues& settings = Nav::GetSettings();
+    EXPECT_TRUE(settings.adjustAnimTargetDeviation);
+    EXPECT_FALSE(settings.visitorCollision);
+    EXPECT_EQ(settings.farDistance, 5000.0f);
+    EXPECT_EQ(settings.nearDistance, 1000.0f);
+
+    // Without visitor collision a visitor's requests plan in the shape's group context.
+    GameObjectPtr actor = MakeActor(10, 100.0f, 100.0f);
+    EXPECT_TRUE(Nav::GoTo(actor, At(700, 700), -1.0f, 110, nullptr, -1, true));
+}
