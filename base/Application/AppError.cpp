@@ -164,12 +164,9 @@ void AppError::Show(Kind kind, const std::wstring& text)
 
 int AppError::ShowBox(const std::wstring& caption, const std::wstring& text, const int codes[3])
 {
-    if (const auto box = GetApplicationHooks().errorReporter.box)
+    if (const int answer = ShowGuiErrorBox(caption, text, codes); answer >= 0)
     {
-        if (const int answer = box(caption, text, codes); answer >= 0)
-        {
-            return answer;
-        }
+        return answer;
     }
     const bool warning = codes[0] == kCodeAbort;
     Window* window = GetMainWindow();
@@ -196,8 +193,5 @@ void AppError::AppendToConsole(const std::wstring& text)
     {
         m_console.pop_front();
     }
-    if (const auto console = GetApplicationHooks().errorReporter.console)
-    {
-        console(text);
-    }
+    WriteGuiConsole(text);
 }

@@ -1,8 +1,6 @@
 #include "base/Application/Application.h"
 
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/AudioBackendDevice.h"
-#include "base/Application/AudioSystem.h"
 #include "base/Application/DisplayModeChange.h"
 #include "base/Application/Entry.h"
 #include "base/Application/EventSystem.h"
@@ -35,64 +33,14 @@
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/Timing.h"
 
-#include <chrono>
 #include <cstdio>
-#include <initializer_list>
 #include <sstream>
 
 namespace
 {
 Application* g_application = nullptr;
 
-constexpr std::uint32_t kStartSeed = 1337;
-// COINIT_APARTMENTTHREADED.
-constexpr DWORD kComApartmentThreaded = 2;
 constexpr int kCursorHidden = 0;
-
-class Stopwatch
-{
-public:
-    Stopwatch() : m_start(std::chrono::steady_clock::now()) {}
-    void Restart() { m_start = std::chrono::steady_clock::now(); }
-    float Seconds() const { return std::chrono::duration<float>(std::chrono::steady_clock::now() - m_start).count(); }
-
-private:
-    std::chrono::steady_clock::time_point m_start;
-};
-
-// The systems' steps at one place of the start, in order; false as soon as one ends the start.
-bool RunStartSteps(Application& application, std::initializer_list<StartupStep> steps)
-{
-    for (StartupStep step : steps)
-    {
-        if (step && !step(application))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-// A failure that ends the start, told with a single OK button: before the GUI exists through the
-// system box the GUI chooses, afterwards through its own box; the system's box when the GUI has
-// installed neither.
-void ShowStartFailure(const std::wstring& caption, const std::wstring& text, bool beforeGui)
-{
-    // No button, OK, no button.
-    const int codes[3] = {11, 0, 11};
-    const ErrorReporterHooks& hooks = GetApplicationHooks().errorReporter;
-    if (beforeGui && hooks.systemBox)
-    {
-        hooks.systemBox(caption, text, codes);
-        return;
-    }
-    if (!beforeGui && hooks.box && hooks.box(caption, text, codes) >= 0)
-    {
-        return;
-    }
-    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | (beforeGui ? MB_ICONERROR : MB_ICONWARNING));
-}
-
 } // namespace
 
 Application* GetApplication()
@@ -136,8 +84,7 @@ void Application::ReadStartOptionsFile(const std::wstring& path)
     m_developerWord = ReadDeveloperWord(ini, m_developerWord);
     m_appFlags |= ReadStartWords(ini, m_developerWord);
     ReadStartOptions(ini);
-    const SystemSteps::Start& systems = GetApplicationHooks().steps.start;
-    RunStartSteps(*this, {systems.graphicDeveloperMode, systems.questDeveloperMode});
+    TellDeveloperMode(*this);
 }
 
 bool Application::SetupUserFolders(bool useDocuments)
@@ -173,357 +120,9 @@ bool Application::SetupUserFolders(bool useDocuments)
 
 bool Application::Initialize()
 {
-    const SystemSteps::Start& systems = GetApplicationHooks().steps.start;
-    Stopwatch stopwatch;
     ERROR()->consoleEnabled = true;
     LogConsoleWString(LOGSOURCE(), L"Start #", m_applicationName);
-
-    ReadStartOptionsFile(L"settings/config.ini");
-    LogConsoleFormat(LOGSOURCE(), L"Checked Special Flags");
-
-    // The instance check comes before the version file: reading it points the logs at the user's
-    // log folder and empties it, which would wipe the running instance's logs.
-    if ((m_appFlags & kAppFlagServer) == 0 && !CheckSingleInstance())
-    {
-        LogConsoleWString(LOGSOURCE(), L"Another instance of # is running; this one ends", m_applicationName);
-        return false;
-    }
-
-    LogConsoleFormat(LOGSOURCE(), L"ReadVersionDef");
-    if (!ApplyVersionDef(ReadVersionDef()))
-    {
-        LogErrorFormat(LOGSOURCE(), false, L"Error reading version.def!");
-        return false;
-    }
-    LogConsoleFormat(LOGSOURCE(), L"Reading Version.def succeed");
-    LogConsoleWString(LOGSOURCE(), L"Version #", GetVersion());
-
-    LogConsoleFormat(LOGSOURCE(), L"Init Vantrelo");
-    LibraryLifecycleRegistry::RunInits();
-    m_engineLibrariesStarted = true;
-    FrameworkStartup::ConfigureResourceFiles(*this);
-
-    LogConsoleFormat(LOGSOURCE(), L"Init EventSystem");
-    EVENTSYSTEM()->Reset();
-    if (!RunStartSteps(*this, {systems.guiBasicInterfaces}))
-    {
-        return false;
-    }
-
-    LogConsoleFormat(LOGSOURCE(), L"Setup Game Callbacks");
-    SetupGameCallbacks();
-
-    LogConsoleFormat(LOGSOURCE(), L"Init LANGUAGE");
-    if (!LANGUAGE()->SetLanguage(m_languageCode, m_textFolders, IsDeveloperMode()))
-    {
-        // The files and what is wrong with each, before the general advice.
-        for (const LanguageFileFailure& failure : LANGUAGE()->GetFileFailures())
-        {
-            LogErrorFormat(LOGSOURCE(), false, L"Language file \"#\" cannot be used: #", failure.path, failure.reason);
-        }
-        if (m_textFolders.empty())
-        {
-            LogErrorFormat(LOGSOURCE(), false, L"No text folder is named in the version file");
-        }
-        LogErrorFormat(LOGSOURCE(), false,
-                       L"Failed to initialize language system! Please check right working directory.");
-        return false;
-    }
-    LANGUAGE()->SelectFolder(L"Error");
-    LogConsoleFormat(LOGSOURCE(), L"LANGUAGE initialized");
-
-    FrameworkStartup::InitObjectFolders(*this);
-
-    LogConsoleFormat(LOGSOURCE(), L"Init DATA");
-    UseGraphicVariables(&m_initIndex);
-    if (!StartDataStore(m_initFolders))
-    {
-        // The start goes on without the data that failed to load.
-        LogErrorFormat(LOGSOURCE(), false, L"DATA().Init() failed!");
-    }
-    LogConsoleFormat(LOGSOURCE(), L"DATA initialized");
-
-    // Logs its own start and its failure; the start goes on with the options' defaults.
-    FrameworkStartup::InitOptions(*this);
-    LogConsoleFormat(LOGSOURCE(), L"OPTIONS initialized");
-
-    ApplyModeFlags();
-    if (!RunStartSteps(*this, {systems.preloadAnimations}))
-    {
-        return false;
-    }
-
-    LogConsoleFormat(LOGSOURCE(), L"Load Config File");
-    if (!LoadConfig())
-    {
-        ShowStartFailure(L"Config file", L"Error in loading the config file", true);
-        return false;
-    }
-    LogConsoleFormat(LOGSOURCE(), L"Config loaded");
-    if (!RunStartSteps(*this, {systems.guiFullScreen}))
-    {
-        return false;
-    }
-
-    LogConsoleFormat(LOGSOURCE(), L"Init Com-System");
-    if (FAILED(CoInitializeEx(nullptr, kComApartmentThreaded)))
-    {
-        LogDebugFormat(LOGSOURCE(), L"Application::Initialize(): COM-System couldn't be initialized");
-        return false;
-    }
-    m_comInitialized = true;
-    LogConsoleFormat(LOGSOURCE(), L"CO initialized");
-
-    if (!RunStartSteps(*this, {systems.cursorSystem}))
-    {
-        return false;
-    }
-
-    PlatformSteps::CreateMainWindow(*this, m_config);
-    ShowIntro();
-
-    LogConsoleFormat(LOGSOURCE(), L"Create Renderer");
-    if (!CreateRenderer())
-    {
-        LogErrorFormat(LOGSOURCE(), false, L"CreateRenderer() failed!");
-        return false;
-    }
-    LogConsoleFormat(LOGSOURCE(), L"Renderer created");
-    SetupGuiLayoutFolders();
-    if (!RunStartSteps(*this, {systems.mirrorWater}))
-    {
-        return false;
-    }
-    RegisterDeviceNotifications();
-
-    if (!PlatformSteps::InitInputSystem(*this, m_renderer))
-    {
-        return false;
-    }
-    // The state machine ticks once per timer tick, never consuming it.
-    EVENTSYSTEM()->AddListener("Application::DoStateTickWithEventSys",
-                               NewCallback<MethodCallback1Param<Application, bool, const EventData&>>(
-                                   this, &Application::DoStateTickWithEventSys),
-                               evtTimer, 0, 0, 1, 0);
-    LogConsoleFormat(LOGSOURCE(), L"INPUTSYSTEM created");
-
-    if (!RunStartSteps(*this, {systems.guiStandardValues}))
-    {
-        return false;
-    }
-
-    LogConsoleFormat(LOGSOURCE(), L"Init fonts");
-    if (!InitFonts())
-    {
-        LogErrorFormat(LOGSOURCE(), false, L"InitFonts() failed!");
-        return false;
-    }
-    LogConsoleFormat(LOGSOURCE(), L"InitFonts succeeded");
-
-    if (!RunStartSteps(*this,
-                       {systems.guiDirectXModules, systems.guiManager, systems.objectBrowser, systems.textureView}))
-    {
-        return false;
-    }
-
-    InstallFrameHooks();
-    if (IsDataFileCheckEnabled() && !CheckDataFiles())
-    {
-        LogErrorFormat(LOGSOURCE(), false,
-                       L"\n\n   Security check within # failed!\n   One or more data files are corrupted or not "
-                       L"original.\n   Application reinstall may solve the problem.\n   Closing program now!",
-                       m_versionFileName);
-        return false;
-    }
-
-    if (!RunStartSteps(*this, {systems.loadBar}))
-    {
-        return false;
-    }
-
-    LogConsoleFormat(LOGSOURCE(), L"Init PerformanceStatistics");
-    AdvanceLoadBar(L"InitPerformanceStatistics");
-    if (!PERFORMANCESTATISTICS()->Initialize())
-    {
-        LogErrorFormat(LOGSOURCE(), false, L"PERFORMANCESTATISTICS().Initialize() failed!");
-        return false;
-    }
-    LogConsoleFormat(LOGSOURCE(), L"PERFORMANCESTATISTICS initialized");
-
-    LogConsoleFormat(LOGSOURCE(), L"Init AudioSystem");
-    AdvanceLoadBar(L"InitAudioSystem");
-    AUDIOSYSTEM()->window = GetWindowHandle();
-    AUDIOSYSTEM()->rootFolders = m_audioFolders;
-    if ((m_appFlags & kAppFlagNoAudio) == 0)
-    {
-        if (!AUDIOSYSTEM()->Initialize())
-        {
-            LogDebugFormat(LOGSOURCE(), L"AUDIOSYSTEM().Initialize() failed!\nStarting without AudioSystem!");
-        }
-        else
-        {
-            AUDIOSYSTEM()->device->SetDistanceScale(0.01f);
-            LogConsoleFormat(LOGSOURCE(), L"AUDIOSYSTEM initialized");
-        }
-    }
-
-    if (!StartExternShaders())
-    {
-        return false;
-    }
-    stopwatch.Restart();
-
-    AdvanceLoadBar(L"InitGraphicData");
-    if (!RunStartSteps(*this, {systems.graphicData}))
-    {
-        return false;
-    }
-
-    if (!THREADMANAGER()->Start())
-    {
-        LogDebugFormat(LOGSOURCE(), L"Could not initialize ThreadManager");
-    }
-    stopwatch.Restart();
-
-    if (!RunStartSteps(*this, {systems.renderCursor, systems.guiGraphicSystem}))
-    {
-        return false;
-    }
-    AdvanceLoadBar(L"InitTerrain");
-    if (!RunStartSteps(*this, {systems.terrain, systems.cellPartition}))
-    {
-        return false;
-    }
-    AdvanceLoadBar(L"InitCollisionSystem");
-    if (!RunStartSteps(*this, {systems.collisionSystem, systems.groundSurfaces, systems.aiCodeTables}))
-    {
-        return false;
-    }
-    AdvanceLoadBar(L"InitAISystem");
-    if (!RunStartSteps(*this, {systems.aiSystem}))
-    {
-        return false;
-    }
-    AdvanceLoadBar(L"InitCameraSystem");
-    if (systems.cameraSystem)
-    {
-        systems.cameraSystem(*this); // its result does not matter to the start
-    }
-    AdvanceLoadBar(L"InitLightSystem");
-    if (!RunStartSteps(*this, {systems.lightSystem}))
-    {
-        return false;
-    }
-    AdvanceLoadBar(L"InitGraphicSystem");
-    if (!RunStartSteps(*this, {systems.graphicSystem}))
-    {
-        return false;
-    }
-
-    LogConsoleFormat(LOGSOURCE(), L"Init ObjectManager");
-    AdvanceLoadBar(L"InitObjectManager");
-    GAMEOBJECTMANAGER();
-    LogConsoleFormat(LOGSOURCE(), L"GAMEOBJECTMANAGER initialized");
-
-    AdvanceLoadBar(L"InitWeathersystem");
-    if (!RunStartSteps(*this,
-                       {systems.weatherSystem, systems.aiWeatherSystem, systems.globalDate, systems.calendarLogic}))
-    {
-        return false;
-    }
-
-    // Applied to every playing source: first silence, then the stored volume.
-    const std::int32_t soundVolume = AUDIOSYSTEM()->soundVolumePercent;
-    AUDIOSYSTEM()->SetSoundVolume(0.0f);
-    AUDIOSYSTEM()->SetSoundVolume(static_cast<float>(soundVolume) * 0.01f);
-
-    AdvanceLoadBar(L"InitQuestSystem");
-    if (!RunStartSteps(*this, {systems.questSystem}))
-    {
-        return false;
-    }
-
-    MTRAND()->Seed(kStartSeed);
-    JobManager::Initialize();
-
-    std::wstring scopes = L"|";
-    for (const std::wstring& pack : ActiveContentPacks())
-    {
-        scopes += pack + L"|";
-    }
-    LogConsoleWString(LOGSOURCE(), L"list of activated scopes: #", scopes);
-
-    stopwatch.Restart();
-    if (!m_config.noPreload)
-    {
-        LogConsoleFormat(LOGSOURCE(), L"Preload Graphic Data");
-        AdvanceLoadBar(L"PreloadGraphicData");
-        LoadBaseData();
-    }
-    m_baseDataLoaded = true;
-    LogConsoleFloat(LOGSOURCE(), L"Application: graphic data preloaded: in # s", stopwatch.Seconds());
-    stopwatch.Restart();
-
-    AdvanceLoadBar(L"AddApplicationStates");
-    AddApplicationStates();
-
-    LogConsoleFormat(LOGSOURCE(), L"Init Game");
-    AdvanceLoadBar(L"InitGame");
-    if (!InitializeGame())
-    {
-        LogConsoleFormat(LOGSOURCE(), L"InitializeGame() failed!");
-        LANGUAGE()->SelectFolder(L"Error");
-        const std::wstring caption = LANGUAGE()->GetText(L"Warning").textual;
-        const std::wstring text = LANGUAGE()->GetText(L"InitializationFailed").textual;
-        ShowStartFailure(caption, text, false);
-        return false;
-    }
-    LogConsoleFormat(LOGSOURCE(), L"InitializeGame succeeded");
-
-    FrameworkStartup::ApplyOptions();
-
-    const std::wstring logFolder = GetBaseFolder(kBaseFolderLog, true);
-    if (m_config.logging && NamesFile(m_config.eventLog))
-    {
-        EVENTSYSTEM()->OpenEventLog(logFolder + ToWide(m_config.eventLog));
-    }
-    if (NamesFile(m_config.replay))
-    {
-        if (EVENTSYSTEM()->OpenReplayFile(logFolder + ToWide(m_config.replay)))
-        {
-            PlatformSteps::OnReplayOpened();
-        }
-    }
-    if (m_config.logging && NamesFile(m_config.record) &&
-        (!NamesFile(m_config.replay) || m_config.record != m_config.replay))
-    {
-        EVENTSYSTEM()->OpenRecordFile(logFolder + ToWide(m_config.record));
-    }
-
-    PlatformSteps::SetInputEnabled(true);
-    AdvanceLoadBar(L"InitRadarmap");
-    if (!RunStartSteps(*this, {systems.radarMap, systems.wayObjectSystem}))
-    {
-        return false;
-    }
-
-    AdvanceLoadBar(L"InitSuccessful");
-    if (const auto close = GetApplicationHooks().loadBar.close)
-    {
-        close();
-    }
-    LogConsoleULong(LOGSOURCE(), L"Size of the hashkeycache (in bytes): #",
-                    static_cast<std::uint32_t>(KEYREGISTRY()->GetMemorySize()));
-    LogConsoleString(LOGSOURCE(), L"Application::Initialize succeeded, setting state: #", m_startState);
-    RequestState(m_startState, false);
-    if (!m_startLevel.empty())
-    {
-        if (ApplicationState* state = GetState(m_startState))
-        {
-            state->SetLocation(ToWide(m_startLevel));
-        }
-    }
-    return true;
+    return RunStartRecords(*this, ApplicationHooks::Get().sequence.start);
 }
 
 void Application::ApplyModeFlags()
@@ -557,11 +156,7 @@ void Application::ShowIntro()
     {
         return;
     }
-    const auto setCursor = GetApplicationHooks().windowProcedure.setCursor;
-    if (setCursor)
-    {
-        setCursor(kCursorHidden, false);
-    }
+    SetCursorShape(kCursorHidden, false);
     if (m_config.fullscreen)
     {
         // The result does not matter: a failed change is logged and the game goes on.
@@ -570,18 +165,12 @@ void Application::ShowIntro()
         Sleep(kDisplaySettleMilliseconds);
     }
     PlayIntroVideos("intro", m_config.screenWidth, m_config.screenHeight, m_config.fullscreen);
-    if (setCursor)
-    {
-        setCursor(WindowProcHooks::kCursorNormal, true);
-    }
+    SetCursorShape(WindowProcHooks::kCursorNormal, true);
 }
 
 void Application::AdvanceLoadBar(const std::wstring& label)
 {
-    if (const auto advance = GetApplicationHooks().loadBar.advance)
-    {
-        advance(label);
-    }
+    AdvanceStartupLoadBar(label);
 }
 
 void Application::SetupGuiLayoutFolders()

@@ -1,7 +1,8 @@
 #pragma once
 // The shell of the whole program: owns the state machine, the start flags and configuration
-// and the folder lists, starts every system in a fixed order, runs the frame step and tears
-// everything down again. The game derives from it and supplies the game systems.
+// and the folder lists, starts every system in the order of the program's start-up list, runs the
+// frame step and tears everything down again. The game derives from it and supplies the game
+// systems.
 #include "base/Application/AppConfig.h"
 #include "base/Application/ApplicationState.h"
 #include "base/Application/BaseApplication.h"
@@ -40,6 +41,8 @@ public:
     explicit Application(const std::wstring& windowTitle);
     ~Application() override;
 
+    // "Start <name>", then the installed start-up list (ApplicationHooks::sequence) in order;
+    // false when a record that ends the start failed.
     bool Initialize() override;
     void Shutdown() override;
 
@@ -153,6 +156,9 @@ public:
     const std::string& GetStartLevelName() const { return m_startLevel; }
 
 protected:
+    // The shell's own start-up and shutdown steps reach its members.
+    friend struct FrameworkSteps;
+
     // Reads the version file named after the program without showing or changing anything.
     virtual VersionDef ReadVersionDef() const;
     // Takes over what was read: the user folders, the folder lists and indexes, the content

@@ -17,12 +17,11 @@ int AskExit()
 {
     const wchar_t* const caption = L"captionexitgame";
     const wchar_t* const text = L"textquit";
-    const StateHooks& hooks = GetApplicationHooks().states;
-    if (hooks.askExit)
+    const std::wstring buttons[3] = {L"save & exit", L"exit", L"cancel"};
+    const int results[3] = {kSaveAndExit, kExitWithoutSaving, kStayInGame};
+    if (const std::optional<int> answer = AskExitThroughGui(caption, text, buttons, results))
     {
-        const std::wstring buttons[3] = {L"save & exit", L"exit", L"cancel"};
-        const int results[3] = {kSaveAndExit, kExitWithoutSaving, kStayInGame};
-        return hooks.askExit(caption, text, buttons, results);
+        return *answer;
     }
     // Without the GUI the system's box asks: yes saves, no leaves, anything else stays.
     LANGUAGE()->SelectFolder(L"messagebox");
@@ -64,10 +63,7 @@ void Application::Exit(bool confirm, bool restart, bool offerSave)
         LogConsoleFormat(LOGSOURCE(), L"The game was not saved; the program keeps running");
         return;
     }
-    if (const auto endModalLoops = GetApplicationHooks().states.endModalLoops)
-    {
-        endModalLoops();
-    }
+    EndGuiModalLoops();
     m_restart = restart;
     m_running = false;
 }

@@ -1,8 +1,6 @@
 #include "base/Application/AppError.h"
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/AudioOutput.h"
-#include "base/Application/AudioSystem.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/PerformanceStatistics.h"
 #include "base/Application/PlatformSteps.h"
@@ -113,10 +111,7 @@ bool Application::TestDevice(bool& needsReset)
     }
     if (active != m_audioActive)
     {
-        if (AudioOutput* output = AUDIOSYSTEM()->GetOutput())
-        {
-            output->SetMuted(!active);
-        }
+        MuteSound(!active);
         m_audioActive = active;
     }
     return skip;
@@ -217,17 +212,10 @@ void Application::LimitFrameRate()
 
 bool Application::OnDeviceReset(bool before)
 {
-    const RenderFrameHooks& hooks = GetApplicationHooks().renderFrame;
-    if (hooks.guiRendererDevice)
-    {
-        hooks.guiRendererDevice(before);
-    }
+    ResetGuiRendererDevice(before);
     OutputDebugStringA(before ? "device reset before...\n" : "device reset after...\n");
     LogConsoleFormat(LOGSOURCE(), before ? L"Device reset before...\n" : L"Device reset after...\n");
-    if (hooks.guiTextureDevice)
-    {
-        hooks.guiTextureDevice(before);
-    }
+    ResetGuiTextureDevice(before);
     bool ok = true;
     if (before)
     {
@@ -237,13 +225,10 @@ bool Application::OnDeviceReset(bool before)
     {
         ok = PERFORMANCESTATISTICS()->RecreateQuery();
     }
-    if (hooks.graphicSystemDevice)
+    ok = ResetGraphicSystemDevice(before) && ok;
+    if (!before)
     {
-        ok = hooks.graphicSystemDevice(before) && ok;
-    }
-    if (!before && hooks.weatherDevice)
-    {
-        ok = hooks.weatherDevice() && ok;
+        ok = ResetWeatherDevice() && ok;
     }
     return ok;
 }

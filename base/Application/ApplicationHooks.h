@@ -1,146 +1,42 @@
 #pragma once
 // What the application shell needs of the systems above it (graphics, GUI, fonts, terrain,
-// collision, AI, audio, quests, the game's objects), in one struct the program fills and
-// installs in one call before its entry (game/main): the table of their start-up and shutdown
-// steps, the window procedure's reach into the cursor and graphic systems, the input device
-// system, the memory report's figures and the audio mixer. An entry left empty does nothing.
-#include "base/Application/AudioBackend.h"
-#include "base/Application/AudioSystem.h"
+// collision, AI, audio, quests, the game's objects), in one table the program fills and installs
+// in one call at start-up (game/main): the lists of the start-up and shutdown steps, the window
+// procedure's reach into the cursor and graphic systems, the input device system, the memory
+// report's figures, the frame's drawing, the states' game services and what the audio system is
+// told. Each entry is reached through the wrapper below it, which gives its empty answer.
 #include "base/Application/InputDeviceSystem.h"
-#include "base/Application/PerformanceStatistics.h"
-#include "base/Application/RenderThreadHooks.h"
-
+#include "base/Application/StartupSequence.h"
+#include "platform/win32/HookTable.h"
 #include "platform/win32/Win32Types.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class Application;
+class NiCamera;
 class NiRenderer;
+struct GraphicStatistics;
+struct IDirect3DQuery9;
 
-// A system's step of Application::Initialize. It carries its whole step: its console lines
-// ("Init ...", "... initialized"), its load-bar label and its failure text. False ends the start
-// at once (the entry then shuts down); a step whose failure the start survives logs it and
-// answers true.
-using StartupStep = bool (*)(Application& application);
-// A system's share of Application::Shutdown; it copes with a start that never reached its step.
-using ShutdownStep = void (*)(Application& application);
-
-// The steps the systems above the framework add to the start and the shutdown, named after the
-// steps they stand for and listed in the order the application takes them.
-struct SystemSteps
+// What the shell asks of the systems above it beyond the start-up list: the shader system set
+// up on the folder the shader cache chose and set up again with the shaders reloaded
+// (InitExternShaders), the developer switches after each reading of the start options, the GUI's
+// modal-loop callbacks and the graphics' re-link of attached children (InstallFrameHooks), and the
+// graphic data's preload of folders and entries (LoadBaseData). Each answers false on failure.
+struct SystemHooks
 {
-    struct Start
-    {
-        // After "Init EventSystem": the GUI's application interface ("Init gui basic interfaces").
-        StartupStep guiBasicInterfaces = nullptr;
-        // After "OPTIONS initialized": the graphic data takes the option "PreloadAnimations".
-        StartupStep preloadAnimations = nullptr;
-        // After "Config loaded": the GUI manager takes the "Fullscreen" switch.
-        StartupStep guiFullScreen = nullptr;
-        // Before "Create Window": "Init CursorSystem" (its failure is survived).
-        StartupStep cursorSystem = nullptr;
-        // After the application's "Create Renderer" and the GUI layout folders: "Init
-        // Mirrorwater" (the application then registers the renderer's notifications).
-        StartupStep mirrorWater = nullptr;
-        // After "Init Inputsystem", in this order: the GUI standard values, (the application's
-        // "Init fonts"), "Init DX Moduls", the GUI manager, the object browser and texture view,
-        // "Init LoadBar" (the application's "Init PerformanceStatistics" and "Init AudioSystem"
-        // follow), "Init Extern Shaders" (the shader cache and the shader system), "Init
-        // GraphicData". The application advances the load
-        // bar of a labelled step before its entry.
-        StartupStep guiStandardValues = nullptr;
-        StartupStep guiDirectXModules = nullptr;
-        StartupStep guiManager = nullptr;
-        StartupStep objectBrowser = nullptr;
-        // Right after the object browser: the developer's texture view (its failure is survived).
-        StartupStep textureView = nullptr;
-        StartupStep loadBar = nullptr;
-        // "Init Extern Shaders": after the application has built the shader cache, the shader
-        // system is set up on Application::GetShaderSystemFolders (ShaderHelper::SetupShaderSystem);
-        // false makes the application end the start with "ShaderHelper->SetupShaderSystem()
-        // failed!".
-        StartupStep shaderSystem = nullptr;
-        StartupStep graphicData = nullptr;
-        // After the worker threads and the state tick, in this order: the render cursor of a
-        // replay, the GUI graphic system, "Init Terrain", "Init CellpartitionSystem",
-        // "Init Collision System", the ground surfaces, the animation and need code tables,
-        // "Init AISystem", "Init CameraSystem", "Init LightSystem", "Init GraphicSystem",
-        // "Init WeatherSystem", "Init AiWeatherSystem", "Init GlobalDate", "Init CalendarLogic",
-        // (the application's sound volume), "Init QuestSystem". The camera system's result is
-        // ignored; the application's "Init ObjectManager" follows "Init GraphicSystem".
-        StartupStep renderCursor = nullptr;
-        StartupStep guiGraphicSystem = nullptr;
-        StartupStep terrain = nullptr;
-        StartupStep cellPartition = nullptr;
-        StartupStep collisionSystem = nullptr;
-        StartupStep groundSurfaces = nullptr;
-        StartupStep aiCodeTables = nullptr;
-        StartupStep aiSystem = nullptr;
-        StartupStep cameraSystem = nullptr;
-        StartupStep lightSystem = nullptr;
-        StartupStep graphicSystem = nullptr;
-        StartupStep weatherSystem = nullptr;
-        StartupStep aiWeatherSystem = nullptr;
-        StartupStep globalDate = nullptr;
-        StartupStep calendarLogic = nullptr;
-        StartupStep questSystem = nullptr;
-        // After the input is switched on, before the start state is requested: the radar map,
-        // "Init WayObjectSystem".
-        StartupStep radarMap = nullptr;
-        StartupStep wayObjectSystem = nullptr;
-        // After each reading of the start options: the graphic and the quest systems' developer
-        // switches take Application::IsDeveloperMode.
-        StartupStep graphicDeveloperMode = nullptr;
-        StartupStep questDeveloperMode = nullptr;
-
-        // Calls the start and InitExternShaders make beyond the steps above.
-        // InitExternShaders after the start: the shader system set up anew on
-        // Application::GetShaderSystemFolders and the graphic system's shaders reloaded.
-        StartupStep reloadShaders = nullptr;
-        // Application::InstallFrameHooks: the GUI manager takes the application's message step
-        // (ProcessMessages) and frame step (UpdateFrame) for its modal loops.
-        StartupStep guiFrameCallbacks = nullptr;
-        // The graphic system's re-link of a child's graphics after an attach or a detach (parent
-        // id, child id); the object subordinator calls it through the application's hooks.
-        bool (*relinkAttachment)(std::uint32_t parentId, std::uint32_t childId) = nullptr;
-        // Application::LoadBaseData: every entry of a graphic-data folder, and one entry (name,
-        // folder), loaded into the graphic data and kept for the whole run; false when the graphic
-        // data holds no such folder or entry.
-        bool (*preloadGraphicFolder)(const std::wstring& folder) = nullptr;
-        bool (*preloadGraphicEntry)(const std::wstring& name, const std::wstring& folder) = nullptr;
-    };
-
-    struct Shutdown
-    {
-        // After the game's own shutdown, before the event system is reset, in this order.
-        ShutdownStep mirrorWaterAndShadows = nullptr;
-        ShutdownStep guiLayersAndTextures = nullptr;
-        ShutdownStep fonts = nullptr;
-        ShutdownStep radarMap = nullptr;
-        ShutdownStep questSystem = nullptr;
-        ShutdownStep weatherSystem = nullptr;
-        ShutdownStep graphicObjectLists = nullptr;
-        ShutdownStep graphicSystem = nullptr;
-        ShutdownStep lightSystem = nullptr;
-        ShutdownStep cameraSystem = nullptr;
-        ShutdownStep aiSystem = nullptr;
-        ShutdownStep globalDate = nullptr;
-        ShutdownStep calendarLogic = nullptr;
-        ShutdownStep collisionSystem = nullptr;
-        ShutdownStep cellPartition = nullptr;
-        ShutdownStep terrain = nullptr;
-        ShutdownStep cursorSystem = nullptr;
-        ShutdownStep graphicData = nullptr;
-        ShutdownStep guiGraphicSystem = nullptr;
-        ShutdownStep aiCodeTables = nullptr;
-        ShutdownStep audioSystem = nullptr;
-        // After the application states are shut down: the renderer is released.
-        ShutdownStep renderer = nullptr;
-    };
-
-    Start start;
-    Shutdown shutdown;
+    bool (*shaderSystem)(Application& application) = nullptr;
+    bool (*reloadShaders)(Application& application) = nullptr;
+    bool (*graphicDeveloperMode)(Application& application) = nullptr;
+    bool (*questDeveloperMode)(Application& application) = nullptr;
+    bool (*guiFrameCallbacks)(Application& application) = nullptr;
+    // After an attach or a detach (parent id, child id).
+    bool (*relinkAttachment)(std::uint32_t parentId, std::uint32_t childId) = nullptr;
+    // False when the graphic data holds no such folder or entry.
+    bool (*preloadGraphicFolder)(const std::wstring& folder) = nullptr;
+    bool (*preloadGraphicEntry)(const std::wstring& name, const std::wstring& folder) = nullptr;
 };
 
 // The running application's exit (confirm, offer save) and time scale; without an application
@@ -166,6 +62,18 @@ struct WindowProcHooks
     void (*toggleGraphic)() = nullptr;
 };
 
+// What the audio system hears of the shell: the main window's activation (its output suspends
+// and the music pauses while the window is inactive), the frame step's muting while the game is
+// not in front, and the volume options (0..1). Empty: nothing sounds different.
+struct SoundHooks
+{
+    void (*windowActivated)(bool active) = nullptr;
+    void (*muteOutput)(bool muted) = nullptr;
+    void (*musicVolume)(float volume) = nullptr;
+    void (*soundVolume)(float volume) = nullptr;
+    void (*speechVolume)(float volume) = nullptr;
+};
+
 // The start-up's load bar (the GUI's): one step further with a "loadscreen" label, and closed
 // once the start is through. Empty: the start shows no progress.
 struct LoadBarHooks
@@ -180,9 +88,10 @@ struct LoadBarHooks
     void (*begin)(int steps) = nullptr;
 };
 
-// What the application's exit and the location states reach in the game's systems. The game
-// fills them (Game::SetupGameCallbacks). Empty entries: the exit asks through the system's box
-// and ends no modal loop; a location state loads nothing, keeps no user and gives no quest.
+// What the application's exit and the location states reach in the game's systems (the GUI's
+// exit question and modal loops, the game's quests and camera). Empty entries: the exit asks
+// through the system's box and ends no modal loop; a location state loads nothing, keeps no user
+// and gives no quest.
 struct StateHooks
 {
     // The exit question: the GUI manager's message box with the caption and text labels of the
@@ -222,9 +131,90 @@ struct ErrorReporterHooks
     void (*console)(std::wstring line) = nullptr;
 };
 
-struct ApplicationHooks
+// The figures of the memory and statistics reports. A missing one counts 0 (no renderer, no
+// query, no statistics, empty logs and texts).
+struct MemoryReportSources
 {
-    SystemSteps steps;
+    std::uint32_t (*graphicObjectCount)() = nullptr;
+    std::uint32_t (*graphicSystemMemory)() = nullptr;
+    std::uint32_t (*loadedCastCount)() = nullptr;
+    // Casts of a graphic-data kind (4 textures, 5 scene files, 6 actor files).
+    std::uint32_t (*castCountOfKind)(std::uint32_t kind) = nullptr;
+    std::uint32_t (*graphicDataTextureBytes)() = nullptr;
+    std::uint32_t (*collisionSystemMemory)() = nullptr;
+    // Whether the engine's renderer and its Direct3D device exist, and the device's
+    // resource-manager query (null when the device does not offer it); given by the renderer.
+    bool (*rendererReady)() = nullptr;
+    IDirect3DQuery9* (*createResourceQuery)() = nullptr;
+    void (*collectGraphicStatistics)(GraphicStatistics& statistics) = nullptr;
+    std::wstring (*graphicStatisticsText)() = nullptr;
+    // The AI system's update-time logs and their reset.
+    std::string (*aiBasicUpdateTimeLog)() = nullptr;
+    std::string (*aiUpdateTimeLog)() = nullptr;
+    void (*resetAiUpdateTimes)() = nullptr;
+    // Update intervals of the mirror water and of the shadow map (divisors of their averages).
+    std::uint32_t (*mirrorUpdateInterval)() = nullptr;
+    std::uint32_t (*shadowUpdateInterval)() = nullptr;
+};
+
+// A screenshot the render thread takes at the end of the scene (withGui false) or after the GUI
+// pass (withGui true). It is served once: the render thread clears `pending` after writing.
+struct ScreenshotRequest
+{
+    bool pending = false;
+    bool withGui = false;
+    // The frame is drawn but not presented.
+    bool leaveUnpresented = false;
+    std::wstring folder;
+    std::wstring fileName;
+};
+
+// What the frame's drawing and the device reset need of the systems above the application shell
+// (graphic system, GUI, cursor, screenshot handler, pie menu, weather). An empty entry draws or
+// does nothing; an empty query answers as a scene without camera, ground cover or wireframe
+// would.
+struct RenderFrameHooks
+{
+    // The graphic system's scene-drawing switch; empty: on.
+    bool (*sceneDrawingOn)() = nullptr;
+    NiCamera* (*masterCamera)() = nullptr;
+    // Whether ground and sky dome cover the whole background (wireframe off, ground drawn, the
+    // exterior area's ground, sky dome and display switches on).
+    bool (*backgroundCovered)() = nullptr;
+    bool (*wireframe)() = nullptr;
+    // The scene's passes between the clear and the GUI, with the frame open: water parameters,
+    // depth map, scene and post-processing. The frame is open again when it returns.
+    void (*drawScene)(NiRenderer& renderer, NiCamera& camera, bool screenshotPending) = nullptr;
+    // The after-scene pass over the post-processed scene (objects drawn on top), without the
+    // highlight while a screenshot is pending; the frame is closed and opened after it.
+    void (*drawAfterScene)(NiCamera& camera, bool screenshotPending) = nullptr;
+    // The screenshot handler's request (the game's services); null: no screenshots.
+    ScreenshotRequest* (*screenshotRequest)() = nullptr;
+    // The graphics framework's screenshot writer: saves the current frame as folder/fileName.
+    bool (*writeScreenshot)(const std::wstring& folder, const std::wstring& fileName) = nullptr;
+    // The pie menu (the game's screens) draws while the GUI manager's pie-menu switch is on.
+    void (*drawPieMenu)(NiCamera* camera) = nullptr;
+    // The GUI graphic system's pass preparation and the GUI manager's layers.
+    void (*drawGui)() = nullptr;
+    // The render cursor at a screen position; it draws only while it is in use.
+    void (*drawRenderCursor)(std::int32_t x, std::int32_t y) = nullptr;
+    // The graphic system's video recorder takes the presented frame.
+    void (*captureVideoFrame)() = nullptr;
+
+    // Around a device reset (before = true, then false): the GUI renderer's and the GUI texture
+    // manager's device objects, the graphic system's own (false when that fails) and, after, the
+    // weather system's device set-up.
+    void (*guiRendererDevice)(bool before) = nullptr;
+    void (*guiTextureDevice)(bool before) = nullptr;
+    bool (*graphicSystemDevice)(bool before) = nullptr;
+    bool (*weatherDevice)() = nullptr;
+};
+
+struct ApplicationHooks : HookTable<ApplicationHooks>
+{
+    // The start-up and shutdown lists (game/main).
+    StartupSequence sequence;
+    SystemHooks systems;
     LoadBarHooks loadBar;
     ErrorReporterHooks errorReporter;
     // The graphics' debug renderer factory for the "Debug" switch: a renderer for the main window
@@ -234,21 +224,110 @@ struct ApplicationHooks
     // The engine's input system for the DirectInput wrapper; empty: the wrapper's own
     // DirectInput mouse (CreateDirectInputMouseSystem).
     InputDeviceSystemFactory createInputDevices = nullptr;
-    // The figures of the memory and statistics reports (a missing one counts 0).
+    // The figures of the memory and statistics reports.
     MemoryReportSources memoryReport;
-    // What the playing sounds are told when a volume changes.
-    AudioSystem::Mixer audioMixer;
-    // The audio module's device and sound index for the audio system; empty: no sound.
-    AudioBackendFactory createAudioBackend = nullptr;
-    // Whether the game is paused (the AI time's tick step is 0): sounds without keep pause with
-    // it. Empty: the game never counts as paused.
-    bool (*gamePaused)() = nullptr;
+    // What the audio system (base/audio) is told.
+    SoundHooks sound;
     // What the frame's render thread draws and what a device reset releases and restores.
     RenderFrameHooks renderFrame;
     // The exit's question and the location states' game services.
     StateHooks states;
 };
 
-// Replaces every hook at once; ApplicationHooks{} brings back the defaults.
-void InstallApplicationHooks(ApplicationHooks hooks);
-const ApplicationHooks& GetApplicationHooks();
+// The entries as the shell calls them, each with the empty answer named with its entry.
+
+// The systems' calls beyond the start-up list: the shader system set up on the cache's folder
+// and set up again with the shaders reloaded (empty: true), the graphic data's preload of a folder
+// and of an entry (empty: true, nothing to preload into), the re-link of an attached child's
+// graphics, the GUI's modal-loop callbacks, and the developer switches after each reading of the
+// start options.
+bool SetUpShaderSystem(Application& application);
+bool ReloadShaderSystem(Application& application);
+bool PreloadGraphicDataFolder(const std::wstring& folder);
+bool PreloadGraphicDataEntry(const std::wstring& name, const std::wstring& folder);
+void RelinkAttachedGraphics(std::uint32_t parentId, std::uint32_t childId);
+void InstallGuiFrameCallbacks(Application& application);
+void TellDeveloperMode(Application& application);
+
+void AdvanceStartupLoadBar(const std::wstring& label);
+void CloseStartupLoadBar();
+// Whether a state change has a load bar: absent (no GUI), present, or missing (an error).
+enum class StateLoadBarAccess
+{
+    absent,
+    present,
+    missing,
+};
+StateLoadBarAccess QueryStateLoadBar();
+bool IsStateLoadBarCounting();
+void BeginStateLoadBarCount(int steps);
+
+// The GUI's error box (negative: not shown), the GUI's system box (false: not asked) and console.
+int ShowGuiErrorBox(const std::wstring& caption, const std::wstring& text, const int codes[3]);
+bool AskGuiSystemBox(const std::wstring& caption, const std::wstring& text, const int codes[3]);
+void WriteGuiConsole(std::wstring line);
+
+NiRenderer* MakeDebugRenderer(HWND window, bool& fullScreen);
+// createInputDevices is reached through CreateInputDeviceSystem (InputDeviceSystem.h).
+
+void AskApplicationExit(bool confirm, bool offerSave);
+float ReadTimeScale();
+void WriteTimeScale(float scale);
+void SetCursorShape(int cursorId, bool force);
+void SetReplayCursor(bool replay);
+void ToggleDebugDrawing();
+void ToggleSceneDrawing();
+
+void TellWindowActivated(bool active);
+void MuteSound(bool muted);
+void TellMusicVolume(float volume);
+void TellSoundVolume(float volume);
+void TellSpeechVolume(float volume);
+
+std::uint32_t ReportGraphicObjectCount();
+std::uint32_t ReportGraphicSystemMemory();
+std::uint32_t ReportLoadedCastCount();
+std::uint32_t ReportCastCountOfKind(std::uint32_t kind);
+std::uint32_t ReportGraphicDataTextureBytes();
+std::uint32_t ReportCollisionSystemMemory();
+bool IsRendererReady();
+IDirect3DQuery9* CreateRendererResourceQuery();
+void CollectGraphicStatistics(GraphicStatistics& statistics);
+std::wstring ReportGraphicStatisticsText();
+std::string ReportAIBasicUpdateTimes();
+std::string ReportAIUpdateTimes();
+void ResetAIUpdateTimes();
+// 0 while not known.
+std::uint32_t ReportMirrorUpdateInterval();
+std::uint32_t ReportShadowUpdateInterval();
+
+bool IsSceneDrawingOn();
+NiCamera* MasterCamera();
+bool IsBackgroundCovered();
+bool IsWireframeOn();
+void DrawScene(NiRenderer& renderer, NiCamera& camera, bool screenshotPending);
+// False (and nothing drawn) while no after-scene pass is filled.
+bool DrawAfterScene(NiCamera& camera, bool screenshotPending);
+ScreenshotRequest* PendingScreenshotRequest();
+bool WriteScreenshot(const std::wstring& folder, const std::wstring& fileName);
+void DrawPieMenu(NiCamera* camera);
+void DrawGui();
+// At the event system's mouse position.
+void DrawRenderCursorAtMouse();
+void CaptureVideoFrame();
+void ResetGuiRendererDevice(bool before);
+void ResetGuiTextureDevice(bool before);
+// Empty: true (nothing to reset).
+bool ResetGraphicSystemDevice(bool before);
+bool ResetWeatherDevice();
+
+// Empty: no answer (the system's box asks instead).
+std::optional<int> AskExitThroughGui(const std::wstring& captionLabel, const std::wstring& textLabel,
+                                     const std::wstring buttonLabels[3], const int results[3]);
+void EndGuiModalLoops();
+bool LoadLocationFromFolder(const std::wstring& path, const std::wstring& folder);
+bool LoadLastUser();
+bool SaveCurrentUser();
+bool EnterLocationWithUser();
+void GiveArrivalQuest(const std::wstring& questName);
+void SelectMasterCamera(const std::wstring& cameraName);

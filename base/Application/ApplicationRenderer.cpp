@@ -20,9 +20,8 @@ bool Application::CreateRenderer()
     LogConsoleFormat(LOGSOURCE(), L"Creating Renderer");
     if (m_config.debug)
     {
-        const auto factory = GetApplicationHooks().createDebugRenderer;
         bool fullScreen = IsFullScreen();
-        m_renderer = factory ? factory(m_window, fullScreen) : nullptr;
+        m_renderer = MakeDebugRenderer(m_window, fullScreen);
         if (!m_renderer)
         {
             // Cancelled in the device dialog, or no Direct3D to choose from.

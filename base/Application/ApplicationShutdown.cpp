@@ -1,10 +1,9 @@
 // Application::Shutdown: the current state left, the reports written, the extro played, the game
-// and then the framework torn down in a fixed order, the states shut down, and the restart a
-// restarting exit asked for. It runs also after a failed start: every step copes with a system
-// that never started.
+// and then the framework torn down in the order of the installed shutdown list, the states shut
+// down, and the restart a restarting exit asked for. It runs also after a failed start: every step
+// copes with a system that never started.
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/AudioSystem.h"
 #include "base/Application/DirectInputSystemImpl.h"
 #include "base/Application/DisplayModeChange.h"
 #include "base/Application/EventSystem.h"
@@ -25,7 +24,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <initializer_list>
 
 namespace
 {
@@ -47,17 +45,6 @@ public:
 private:
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
-
-void RunShutdownSteps(Application& application, std::initializer_list<ShutdownStep> steps)
-{
-    for (ShutdownStep step : steps)
-    {
-        if (step)
-        {
-            step(application);
-        }
-    }
-}
 } // namespace
 
 void Application::Shutdown()
@@ -76,8 +63,6 @@ void Application::Shutdown()
     TearDownFramework();
     clock.Stage(L"framework");
     ShutdownStates();
-
-    RunShutdownSteps(*this, {GetApplicationHooks().steps.shutdown.renderer});
     ReleaseRenderer();
     clock.Stage(L"states and renderer");
     ActiveContentPacks().clear();
@@ -132,29 +117,7 @@ void Application::PlayExtro()
 
 void Application::TearDownFramework()
 {
-    const SystemSteps::Shutdown& systems = GetApplicationHooks().steps.shutdown;
-    THREADMANAGER()->Stop();
-    RunShutdownSteps(*this, {systems.mirrorWaterAndShadows, systems.guiLayersAndTextures, systems.fonts});
-    RemoveFonts();
-    RunShutdownSteps(*this, {systems.radarMap});
-    DIRECTINPUTSYSTEM()->enabled = false;
-    RunShutdownSteps(*this, {systems.questSystem});
-    INPUTSYSTEM()->active = false;
-    RunShutdownSteps(*this, {systems.weatherSystem, systems.graphicObjectLists});
-    if (SingletonExists<GameObjectManager>())
-    {
-        GAMEOBJECTMANAGER()->Clear();
-    }
-    RunShutdownSteps(*this, {systems.graphicSystem, systems.lightSystem, systems.cameraSystem, systems.aiSystem,
-                             systems.globalDate, systems.calendarLogic, systems.collisionSystem, systems.cellPartition,
-                             systems.terrain});
-    PERFORMANCESTATISTICS()->ReleaseResources();
-    RunShutdownSteps(*this, {systems.cursorSystem, systems.graphicData, systems.guiGraphicSystem, systems.aiCodeTables,
-                             systems.audioSystem});
-    // The sound device goes before the event system forgets the audio system's timed updates.
-    AUDIOSYSTEM()->Shutdown();
-    DIRECTINPUTSYSTEM()->ReleaseInputSystem();
-    EVENTSYSTEM()->Reset();
+    RunShutdownRecords(*this, ApplicationHooks::Get().sequence.shutdown);
 }
 
 void Application::RestartProgram()

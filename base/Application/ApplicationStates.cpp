@@ -97,10 +97,7 @@ void Application::EnterState(const std::string& to, const std::string& from)
     {
         StateLoadBar::Close();
     }
-    if (const auto setCursor = GetApplicationHooks().windowProcedure.setCursor)
-    {
-        setCursor(WindowProcHooks::kCursorNormal, false);
-    }
+    SetCursorShape(WindowProcHooks::kCursorNormal, false);
 }
 
 void Application::ShutdownStates()

@@ -26,11 +26,10 @@ std::vector<std::string> Values(IniFile& ini, const std::string& key)
 
 void PreloadFile(IniFile& preload, const std::wstring& path)
 {
-    const SystemSteps::Start& steps = GetApplicationHooks().steps.start;
     for (const std::string& value : Values(preload, "folder"))
     {
         const std::wstring folder = ToWide(value);
-        if (steps.preloadGraphicFolder && !steps.preloadGraphicFolder(folder))
+        if (!PreloadGraphicDataFolder(folder))
         {
             LogDebugFormat(LOGSOURCE(), L"Preload (#): the graphic data has no folder #", path, folder);
         }
@@ -44,7 +43,7 @@ void PreloadFile(IniFile& preload, const std::wstring& path)
             LogDebugFormat(LOGSOURCE(), L"Preload (#): # names no folder", path, ToWide(value));
             continue;
         }
-        if (steps.preloadGraphicEntry && !steps.preloadGraphicEntry(name, folder))
+        if (!PreloadGraphicDataEntry(name, folder))
         {
             LogDebugFormat(LOGSOURCE(), L"Preload (#): the graphic data has no entry #", path, ToWide(value));
         }

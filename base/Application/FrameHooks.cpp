@@ -10,19 +10,13 @@ namespace
 {
 void RelinkThroughGraphicSystem(std::uint32_t parentId, std::uint32_t childId)
 {
-    if (const auto relink = GetApplicationHooks().steps.start.relinkAttachment)
-    {
-        relink(parentId, childId);
-    }
+    RelinkAttachedGraphics(parentId, childId);
 }
 } // namespace
 
 void Application::InstallFrameHooks()
 {
-    if (const StartupStep guiCallbacks = GetApplicationHooks().steps.start.guiFrameCallbacks)
-    {
-        guiCallbacks(*this);
-    }
+    InstallGuiFrameCallbacks(*this);
     ObjectSubordinator* subordinator = OBJECTSUBORDINATOR();
     subordinator->AddAttachCallback(NewCallback<AttachmentCallback>(&RelinkThroughGraphicSystem));
     subordinator->AddDetachCallback(NewCallback<AttachmentCallback>(&RelinkThroughGraphicSystem));

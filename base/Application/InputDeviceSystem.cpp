@@ -162,7 +162,7 @@ private:
 
 InputDeviceSystem* CreateInputDeviceSystem(const InputDeviceParams& params)
 {
-    InputDeviceSystemFactory create = GetApplicationHooks().createInputDevices;
+    InputDeviceSystemFactory create = ApplicationHooks::Get().createInputDevices;
     return (create ? create : &CreateDirectInputMouseSystem)(params);
 }
 

@@ -9,11 +9,6 @@
 
 namespace
 {
-const StateHooks& Services()
-{
-    return GetApplicationHooks().states;
-}
-
 // A load bar the change may use; a missing one was reported when taken and is skipped after.
 bool TakeLoadBar()
 {
@@ -22,25 +17,19 @@ bool TakeLoadBar()
 
 bool LoadLocationFile(const std::wstring& path)
 {
-    const auto load = Services().loadLocation;
     Application* application = GetApplication();
-    if (!load || !application)
+    if (!application)
     {
         return false;
     }
     for (const std::wstring& folder : application->GetLevelFolders())
     {
-        if (load(path, folder))
+        if (LoadLocationFromFolder(path, folder))
         {
             return true;
         }
     }
     return false;
-}
-
-bool CallUserService(bool (*service)())
-{
-    return service && service();
 }
 
 LocationState* FindLocationState(const std::string& name)
@@ -83,7 +72,6 @@ void LocationState::Enter(const std::string& previousStateName)
 {
     const bool loadBar = TakeLoadBar();
     const bool locationChanged = IsLocationChange(GetName(), previousStateName);
-    const StateHooks& services = Services();
     if (locationChanged)
     {
         if (loadBar)
@@ -98,7 +86,7 @@ void LocationState::Enter(const std::string& previousStateName)
         {
             StateLoadBar::Advance(L"LoadingUserProfile");
         }
-        if (!CallUserService(services.loadLastUser))
+        if (!LoadLastUser())
         {
             LogDebugFormat(LOGSOURCE(), L"Could not restore user objects");
         }
@@ -109,27 +97,21 @@ void LocationState::Enter(const std::string& previousStateName)
         {
             StateLoadBar::Advance(L"SavingUserProfile");
         }
-        if (!CallUserService(services.saveCurrentUser))
+        if (!SaveCurrentUser())
         {
             LogDebugFormat(LOGSOURCE(), L"Could not store User Objects");
         }
-        if (!CallUserService(services.enterLocation))
+        if (!EnterLocationWithUser())
         {
             LogDebugFormat(LOGSOURCE(), L"Could not handle User state change");
         }
     }
     if (!arrivalQuest.empty())
     {
-        if (services.giveQuest)
-        {
-            services.giveQuest(arrivalQuest);
-        }
+        GiveArrivalQuest(arrivalQuest);
         arrivalQuest.clear();
     }
-    if (services.setMasterCamera)
-    {
-        services.setMasterCamera(L"master");
-    }
+    SelectMasterCamera(L"master");
     OnLocationEntered(previousStateName, locationChanged);
 }
 
@@ -144,7 +126,7 @@ void LocationState::Leave(const std::string& nextStateName, bool)
         {
             StateLoadBar::Advance(L"SavingUserProfile");
         }
-        if (!CallUserService(Services().saveCurrentUser))
+        if (!SaveCurrentUser())
         {
             LogDebugFormat(LOGSOURCE(), L"Could not store user objects");
         }

@@ -1,7 +1,7 @@
 #include "base/Application/Options.h"
 
 #include "base/Application/AppConfig.h"
-#include "base/Application/AudioSystem.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/ToolTipSwitches.h"
 #include "base/data/IniFile.h"
@@ -434,17 +434,15 @@ bool Options::ApplyFrameworkOption(OptionDescriptor& option)
     }
     if (name == "Musicvolume")
     {
-        const float volume = Volume(option);
-        AUDIOSYSTEM()->musicVolumePercent = static_cast<std::int32_t>(volume * 100.0f);
-        AUDIOSYSTEM()->UpdateMusicFade(AudioSystem::kMusicChannel, volume);
+        TellMusicVolume(Volume(option));
     }
     else if (name == "Soundvolume")
     {
-        AUDIOSYSTEM()->SetSoundVolume(Volume(option));
+        TellSoundVolume(Volume(option));
     }
     else if (name == "Speechvolume")
     {
-        AUDIOSYSTEM()->SetSpeechVolume(Volume(option));
+        TellSpeechVolume(Volume(option));
     }
     else if (name == "TextureFilter")
     {

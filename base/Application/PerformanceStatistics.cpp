@@ -1,7 +1,6 @@
 #include "base/Application/PerformanceStatistics.h"
 
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/AudioSystem.h"
 #include "base/Application/EventSystem.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/utils/SafeSave.h"
@@ -15,17 +14,8 @@
 
 namespace
 {
-std::uint32_t Ask(const std::function<std::uint32_t()>& source)
-{
-    return source ? source() : 0;
-}
-
 const char* const kRule = "----------------------------------------------------------------------";
 
-const MemoryReportSources& Sources()
-{
-    return GetApplicationHooks().memoryReport;
-}
 } // namespace
 
 CPerformanceStatistics* PERFORMANCESTATISTICS()
@@ -41,12 +31,12 @@ CPerformanceStatistics::~CPerformanceStatistics()
 
 bool CPerformanceStatistics::Initialize()
 {
-    if (!Sources().rendererReady || !Sources().rendererReady())
+    if (!IsRendererReady())
     {
         return false;
     }
     // A device without the resource-manager query leaves the slot empty and the figures zero.
-    m_resourceQuery = Sources().createResourceQuery ? Sources().createResourceQuery() : nullptr;
+    m_resourceQuery = CreateRendererResourceQuery();
     CreateBlock();
     m_sections = &ProfileSections();
     m_enabled = true;
@@ -87,13 +77,10 @@ void CPerformanceStatistics::UpdatePeaks()
             MergePeaks(m_peakVideoMemory, now);
         }
     }
-    if (Sources().collectGraphicStatistics)
-    {
-        Sources().collectGraphicStatistics(*m_graphicStatistics);
-    }
+    CollectGraphicStatistics(*m_graphicStatistics);
     const GraphicStatistics& g = *m_graphicStatistics;
     maxNumGameObjs = std::max(maxNumGameObjs, static_cast<std::uint32_t>(GAMEOBJECTMANAGER()->GetObjectCount()));
-    maxNumLoadedCasts = std::max(maxNumLoadedCasts, Ask(Sources().loadedCastCount));
+    maxNumLoadedCasts = std::max(maxNumLoadedCasts, ReportLoadedCastCount());
     maxNumGraphObjs = std::max(maxNumGraphObjs, g.graphicObjects);
     maxNumGraphic = std::max(maxNumGraphic, g.graphicObjectsWithScene);
     maxNumMeshes = std::max(maxNumMeshes, g.meshes);
@@ -160,10 +147,7 @@ void CPerformanceStatistics::Reset()
             section.count = 0;
         }
     }
-    if (Sources().resetAiUpdateTimes)
-    {
-        Sources().resetAiUpdateTimes();
-    }
+    ResetAIUpdateTimes();
     if (SingletonExists<EventSystem>())
     {
         EVENTSYSTEM()->ResetListenerStatistics();
@@ -182,12 +166,12 @@ void CPerformanceStatistics::ReleaseQuery()
 
 bool CPerformanceStatistics::RecreateQuery()
 {
-    if (!Sources().rendererReady || !Sources().rendererReady())
+    if (!IsRendererReady())
     {
         return false;
     }
     ReleaseQuery();
-    m_resourceQuery = Sources().createResourceQuery ? Sources().createResourceQuery() : nullptr;
+    m_resourceQuery = CreateRendererResourceQuery();
     return true;
 }
 
@@ -206,26 +190,24 @@ void CPerformanceStatistics::ReleaseResources()
 std::string CPerformanceStatistics::BuildMemoryReport()
 {
     GameObjectManager* objects = GAMEOBJECTMANAGER();
-    // The audio system's share is a fixed figure; asking makes sure it exists.
-    AUDIOSYSTEM();
-    const auto ofKind = [this](std::uint32_t kind)
-    { return Sources().castCountOfKind ? Sources().castCountOfKind(kind) : 0u; };
+    // The audio system's share is a fixed figure.
+    const auto ofKind = [this](std::uint32_t kind) { return ReportCastCountOfKind(kind); };
 
     // Ordered by name, so the report lists the systems alphabetically.
     const std::map<std::string, std::uint64_t> memory = {
-        {"CollisionSystem", Ask(Sources().collisionSystemMemory)},
+        {"CollisionSystem", ReportCollisionSystemMemory()},
         {"CellPartitionSystem", 0},
-        {"GraphicSystem", Ask(Sources().graphicSystemMemory)},
+        {"GraphicSystem", ReportGraphicSystemMemory()},
         {"GameObjectManager", objects->EstimateMemory()},
         {"AudioSystem", 432},
-        {"GraphicData", Ask(Sources().graphicDataTextureBytes)},
+        {"GraphicData", ReportGraphicDataTextureBytes()},
     };
 
     std::ostringstream text;
     text << "\nCurrent memory usage:";
     text << "\n" << kRule << "\nNum GameObjects   : " << objects->GetObjectCount();
-    text << "\nNum GraphicObjects: " << Ask(Sources().graphicObjectCount);
-    text << "\nNum Casts         : " << Ask(Sources().loadedCastCount);
+    text << "\nNum GraphicObjects: " << ReportGraphicObjectCount();
+    text << "\nNum Casts         : " << ReportLoadedCastCount();
     text << "\n-> Num NIF        : " << ofKind(5);
     text << "\n-> Num KFM        : " << ofKind(6);
     text << "\n-> Num Tex (dds)  : " << ofKind(4);
@@ -321,13 +303,9 @@ std::string CPerformanceStatistics::BuildStatisticsReport()
     const float eventsPerFrame =
         clock.frameCount == 0 ? 0.0f : static_cast<float>(clock.eventCount) / static_cast<float>(clock.frameCount);
     // An interval of 0 would divide by zero; it means every frame.
-    const auto interval = [](const std::function<std::uint32_t()>& source)
-    {
-        const std::uint32_t value = source ? source() : 1;
-        return value == 0 ? 1u : value;
-    };
-    const std::uint32_t mirror = interval(Sources().mirrorUpdateInterval);
-    const std::uint32_t shadow = interval(Sources().shadowUpdateInterval);
+    const auto interval = [](std::uint32_t value) { return value == 0 ? 1u : value; };
+    const std::uint32_t mirror = interval(ReportMirrorUpdateInterval());
+    const std::uint32_t shadow = interval(ReportShadowUpdateInterval());
     const auto max = [&](int i) { return s[static_cast<std::size_t>(i)].max; };
     const auto avg = [&](int i) { return AverageTime(static_cast<std::size_t>(i), s); };
     const float sumUpdatesMax = (max(131) + max(1) + max(0)) * 1000;
@@ -373,11 +351,11 @@ std::string CPerformanceStatistics::BuildStatisticsReport()
     out << " ms\n\nAISystem AIController (OnBasicUpdate) (Max/Avg): \n"
         << kRule << "\n"
         << "\n"
-        << (Sources().aiBasicUpdateTimeLog ? Sources().aiBasicUpdateTimeLog() : std::string());
+        << ReportAIBasicUpdateTimes();
     out << "\n\n\nAISystem AIController (OnUpdate) (Max/Avg): \n"
         << kRule << "\n"
         << "\n"
-        << (Sources().aiUpdateTimeLog ? Sources().aiUpdateTimeLog() : std::string());
+        << ReportAIUpdateTimes();
 
     for (const EventBlock& block : kEventBlocks)
     {
@@ -423,7 +401,7 @@ std::string CPerformanceStatistics::BuildStatisticsReport()
         textureSum += stat.bytes;
     }
     out << "\nSum of Textures:  " << std::right << std::setw(10) << (textureSum >> 10) << " kB";
-    out << "\n" << Narrow(Sources().graphicStatisticsText ? Sources().graphicStatisticsText() : std::wstring()) << "\n";
+    out << "\n" << Narrow(ReportGraphicStatisticsText()) << "\n";
     out << "\nother Profilers:\n" << Narrow(profiling) << "\n";
     return out.str();
 }

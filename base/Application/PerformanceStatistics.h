@@ -49,30 +49,6 @@ struct GraphicStatistics
     std::map<std::wstring, TextureStat> textures;
 };
 
-struct MemoryReportSources
-{
-    std::function<std::uint32_t()> graphicObjectCount;
-    std::function<std::uint32_t()> graphicSystemMemory;
-    std::function<std::uint32_t()> loadedCastCount;
-    // Casts of a graphic-data kind (4 textures, 5 scene files, 6 actor files).
-    std::function<std::uint32_t(std::uint32_t)> castCountOfKind;
-    std::function<std::uint32_t()> graphicDataTextureBytes;
-    std::function<std::uint32_t()> collisionSystemMemory;
-    // Whether the engine's renderer and its Direct3D device exist, and the device's
-    // resource-manager query (null when the device does not offer it); given by the renderer.
-    std::function<bool()> rendererReady;
-    std::function<IDirect3DQuery9*()> createResourceQuery;
-    std::function<void(GraphicStatistics&)> collectGraphicStatistics;
-    std::function<std::wstring()> graphicStatisticsText;
-    // The AI system's update-time logs and their reset.
-    std::function<std::string()> aiBasicUpdateTimeLog;
-    std::function<std::string()> aiUpdateTimeLog;
-    std::function<void()> resetAiUpdateTimes;
-    // Update intervals of the mirror water and of the shadow map (divisors of their averages).
-    std::function<std::uint32_t()> mirrorUpdateInterval;
-    std::function<std::uint32_t()> shadowUpdateInterval;
-};
-
 class CPerformanceStatistics
 {
 public:

@@ -33,10 +33,7 @@ bool InitInputSystem(Window& window, void* renderer)
 
 void OnReplayOpened()
 {
-    if (auto setReplay = GetApplicationHooks().windowProcedure.setCursorReplay)
-    {
-        setReplay(true);
-    }
+    SetReplayCursor(true);
 }
 
 void SetInputEnabled(bool enabled)

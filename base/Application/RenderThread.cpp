@@ -4,7 +4,6 @@
 #include "base/Application/EventSystem.h"
 #include "base/Application/IniReaders.h"
 #include "base/Application/Profiler.h"
-#include "base/Application/RenderThreadHooks.h"
 #include "engine/main/math/NiColor.h"
 #include "engine/main/render/NiRenderer.h"
 #include "engine/main/scene/NiCamera.h"
@@ -18,21 +17,18 @@ thread_local bool t_renderThread = false;
 
 // Serves the request: the frame is written, the request cleared; answers whether the frame is
 // to stay unpresented.
-bool ServeScreenshot(const RenderFrameHooks& hooks, ScreenshotRequest& request)
+bool ServeScreenshot(ScreenshotRequest& request)
 {
     const bool unpresented = request.leaveUnpresented;
-    if (hooks.writeScreenshot)
-    {
-        hooks.writeScreenshot(request.folder, request.fileName);
-    }
+    WriteScreenshot(request.folder, request.fileName);
     request.pending = false;
     return unpresented;
 }
 
-void ClearAndOpenFrame(const RenderFrameHooks& hooks, NiRenderer& renderer, const NiCamera* camera)
+void ClearAndOpenFrame(NiRenderer& renderer, const NiCamera* camera)
 {
-    const bool wireframe = hooks.wireframe && hooks.wireframe();
-    const bool covered = !wireframe && hooks.backgroundCovered && hooks.backgroundCovered();
+    const bool wireframe = IsWireframeOn();
+    const bool covered = !wireframe && IsBackgroundCovered();
     std::uint32_t clear = NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER;
     NiColor background(0.0f, 0.0f, 0.0f);
     if (covered && camera)
@@ -56,33 +52,28 @@ void ClearAndOpenFrame(const RenderFrameHooks& hooks, NiRenderer& renderer, cons
 
 DWORD RenderThreadProc(Application&)
 {
-    const RenderFrameHooks& hooks = GetApplicationHooks().renderFrame;
     NiRenderer* renderer = NiRenderer::GetCurrent();
-    if (!renderer || (hooks.sceneDrawingOn && !hooks.sceneDrawingOn()))
+    if (!renderer || !IsSceneDrawingOn())
     {
         return 0;
     }
-    NiCamera* camera = hooks.masterCamera ? hooks.masterCamera() : nullptr;
-    ScreenshotRequest* screenshot = hooks.screenshotRequest ? hooks.screenshotRequest() : nullptr;
+    NiCamera* camera = MasterCamera();
+    ScreenshotRequest* screenshot = PendingScreenshotRequest();
 
-    ClearAndOpenFrame(hooks, *renderer, camera);
+    ClearAndOpenFrame(*renderer, camera);
     if (camera)
     {
         const bool screenshotPending = screenshot && screenshot->pending;
-        if (hooks.drawScene)
+        DrawScene(*renderer, *camera, screenshotPending);
+        if (DrawAfterScene(*camera, screenshotPending))
         {
-            hooks.drawScene(*renderer, *camera, screenshotPending);
-        }
-        if (hooks.drawAfterScene)
-        {
-            hooks.drawAfterScene(*camera, screenshotPending);
             renderer->CloseFrame();
             renderer->OpenFrame();
         }
         if (screenshot && screenshot->pending && !screenshot->withGui)
         {
             renderer->CloseFrame();
-            if (ServeScreenshot(hooks, *screenshot))
+            if (ServeScreenshot(*screenshot))
             {
                 return 0;
             }
@@ -90,22 +81,12 @@ DWORD RenderThreadProc(Application&)
         }
     }
 
-    if (hooks.drawPieMenu)
-    {
-        hooks.drawPieMenu(camera);
-    }
-    if (hooks.drawGui)
-    {
-        hooks.drawGui();
-    }
+    DrawPieMenu(camera);
+    DrawGui();
     renderer->CloseFrame();
-    if (hooks.drawRenderCursor)
-    {
-        const EventSystem* events = EVENTSYSTEM();
-        hooks.drawRenderCursor(events->GetMouseX(), events->GetMouseY());
-    }
+    DrawRenderCursorAtMouse();
     // A request without GUI is served here when there was no camera to draw a scene with.
-    if (screenshot && screenshot->pending && ServeScreenshot(hooks, *screenshot))
+    if (screenshot && screenshot->pending && ServeScreenshot(*screenshot))
     {
         return 0;
     }
@@ -114,10 +95,7 @@ DWORD RenderThreadProc(Application&)
         RenderBusyWait();
     }
     renderer->PresentFrame();
-    if (hooks.captureVideoFrame)
-    {
-        hooks.captureVideoFrame();
-    }
+    CaptureVideoFrame();
     ProfilerFrameTick();
     return 0;
 }

@@ -77,8 +77,7 @@ bool Application::StartExternShaders()
     LogConsoleFormat(LOGSOURCE(), L"Init Extern Shaders");
     AdvanceLoadBar(L"InitExternShaders");
     m_shaderSetupStarted = true;
-    const StartupStep setup = GetApplicationHooks().steps.start.shaderSystem;
-    if (!PrepareShaderFolders(false) || (setup && !setup(*this)))
+    if (!PrepareShaderFolders(false) || !SetUpShaderSystem(*this))
     {
         LogErrorFormat(LOGSOURCE(), false, L"ShaderHelper->SetupShaderSystem() failed!");
         return false;
@@ -98,8 +97,7 @@ bool InitExternShaders(Application& application, bool forceRebuild)
         LogErrorFormat(LOGSOURCE(), false, L"ShaderHelper->SetupShaderSystem() failed!");
         return false;
     }
-    const StartupStep reload = GetApplicationHooks().steps.start.reloadShaders;
-    if (reload && !reload(application))
+    if (!ReloadShaderSystem(application))
     {
         LogErrorFormat(LOGSOURCE(), false, L"ShaderHelper->SetupShaderSystem() failed!");
         return false;

@@ -8,14 +8,14 @@ namespace StateLoadBar
 {
 Access Take()
 {
-    const LoadBarHooks& hooks = GetApplicationHooks().loadBar;
-    if (!hooks.available)
+    switch (QueryStateLoadBar())
     {
+    case StateLoadBarAccess::absent:
         return Access::absent;
-    }
-    if (hooks.available())
-    {
+    case StateLoadBarAccess::present:
         return Access::present;
+    case StateLoadBarAccess::missing:
+        break;
     }
     LogErrorFormat(LOGSOURCE(), false, L"Could not get Loadbar, App will quit");
     if (Application* application = GetApplication())
@@ -27,31 +27,21 @@ Access Take()
 
 bool IsRunning()
 {
-    const auto isRunning = GetApplicationHooks().loadBar.isRunning;
-    return isRunning && isRunning();
+    return IsStateLoadBarCounting();
 }
 
 void Begin(int steps)
 {
-    if (const auto begin = GetApplicationHooks().loadBar.begin)
-    {
-        begin(steps);
-    }
+    BeginStateLoadBarCount(steps);
 }
 
 void Advance(const std::wstring& label)
 {
-    if (const auto advance = GetApplicationHooks().loadBar.advance)
-    {
-        advance(label);
-    }
+    AdvanceStartupLoadBar(label);
 }
 
 void Close()
 {
-    if (const auto close = GetApplicationHooks().loadBar.close)
-    {
-        close();
-    }
+    CloseStartupLoadBar();
 }
 } // namespace StateLoadBar

@@ -355,14 +355,7 @@ bool Application::ApplyVersionDef(VersionDef def)
     if (def.developer)
     {
         m_appFlags |= kAppFlagDeveloper;
-        const SystemSteps::Start& systems = GetApplicationHooks().steps.start;
-        for (const StartupStep step : {systems.graphicDeveloperMode, systems.questDeveloperMode})
-        {
-            if (step)
-            {
-                step(*this);
-            }
-        }
+        TellDeveloperMode(*this);
     }
     m_scramble = def.scramble;
     m_scrambleKey = std::move(def.scrambleKey);

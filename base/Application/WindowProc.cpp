@@ -36,46 +36,26 @@ LRESULT IntroPlayerMessage(UINT message, WPARAM wParam)
 // During a replay the keyboard steers the replay instead of the game.
 void SteerReplay(WPARAM key)
 {
-    const WindowProcHooks& hooks = GetApplicationHooks().windowProcedure;
-    const bool haveTimeScale = hooks.getTimeScale && hooks.setTimeScale;
     switch (key)
     {
     case VK_PAUSE:
-        if (haveTimeScale)
-        {
-            hooks.setTimeScale(hooks.getTimeScale() > 0.0f ? 0.0f : 1.0f);
-        }
+        WriteTimeScale(ReadTimeScale() > 0.0f ? 0.0f : 1.0f);
         break;
     case VK_ESCAPE:
         EVENTSYSTEM()->CloseReplayFile();
-        if (hooks.setCursorReplay)
-        {
-            hooks.setCursorReplay(false);
-        }
+        SetReplayCursor(false);
         break;
     case VK_ADD:
-        if (haveTimeScale)
-        {
-            hooks.setTimeScale(hooks.getTimeScale() * 2.0f);
-        }
+        WriteTimeScale(ReadTimeScale() * 2.0f);
         break;
     case VK_SUBTRACT:
-        if (haveTimeScale)
-        {
-            hooks.setTimeScale(hooks.getTimeScale() * 0.5f);
-        }
+        WriteTimeScale(ReadTimeScale() * 0.5f);
         break;
     case VK_F5:
-        if (hooks.toggleDebug)
-        {
-            hooks.toggleDebug();
-        }
+        ToggleDebugDrawing();
         break;
     case VK_F7:
-        if (hooks.toggleGraphic)
-        {
-            hooks.toggleGraphic();
-        }
+        ToggleSceneDrawing();
         break;
     default:
         break;
@@ -114,22 +94,15 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         return IntroPlayerMessage(message, wParam);
     }
-    const WindowProcHooks& hooks = GetApplicationHooks().windowProcedure;
     Window* mainWindow = GetMainWindow();
     switch (message)
     {
     case WM_DESTROY:
     case WM_QUIT:
-        if (hooks.exitApplication)
-        {
-            hooks.exitApplication(false, false);
-        }
+        AskApplicationExit(false, false);
         return 0;
     case WM_CLOSE:
-        if (hooks.exitApplication)
-        {
-            hooks.exitApplication(true, true);
-        }
+        AskApplicationExit(true, true);
         return 0;
     case WM_SETFOCUS:
         if (mainWindow && mainWindow->IsFullScreen())
@@ -137,10 +110,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             mainWindow->ClipToWindow();
         }
         EVENTSYSTEM()->ClearHeldKeys();
-        if (hooks.setCursor)
-        {
-            hooks.setCursor(WindowProcHooks::kCursorNormal, true);
-        }
+        SetCursorShape(WindowProcHooks::kCursorNormal, true);
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_KILLFOCUS:
         if (mainWindow && mainWindow->IsFullScreen())
@@ -150,7 +120,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         EVENTSYSTEM()->ClearHeldKeys();
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_ACTIVATE:
-        AUDIOSYSTEM()->OnWindowActivation(LOWORD(wParam) != WA_INACTIVE);
+        TellWindowActivated(LOWORD(wParam) != WA_INACTIVE);
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_GETMINMAXINFO:
         if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam))

@@ -124,20 +124,16 @@ GameObject::~GameObject()
 bool GameObject::Init(bool fromData, bool loadFile)
 {
     m_changedKeys.clear();
-    const GameObjectHooks& hooks = GetGameObjectHooks();
     bool ok = true;
-    if (fromData && hooks.readDataParameters)
+    if (fromData)
     {
-        ok = hooks.readDataParameters(*this, loadFile);
+        ok = ReadDataParameters(*this, loadFile);
     }
-    if (!loadFile && hooks.registerVariables)
+    if (!loadFile)
     {
-        ok = hooks.registerVariables(*this) && ok;
+        ok = RegisterGameVariables(*this) && ok;
     }
-    if (hooks.setUpGraphics)
-    {
-        hooks.setUpGraphics(*this);
-    }
+    SetUpObjectGraphics(*this);
     return ok;
 }
 

@@ -4,6 +4,7 @@
 // makes into them, in one struct the program installs in one call before its entry (game/main).
 // An entry left empty does nothing: objects then carry only what they were given.
 #include "base/GameObject/VariableTypes.h"
+#include "platform/win32/HookTable.h"
 
 #include <cstdint>
 #include <string>
@@ -34,7 +35,7 @@ protected:
     ~SharedEngineObject() = default;
 };
 
-struct GameObjectHooks
+struct GameObjectHooks : HookTable<GameObjectHooks>
 {
     // The data store (base/data): loads the object's ini file when asked and registers its
     // data-store parameters as variables; false when that failed.
@@ -73,6 +74,18 @@ struct GameObjectHooks
     InfluenceController* (*findInfluenceController)(const std::string& controllerName) = nullptr;
 };
 
-// Replaces every hook at once; GameObjectHooks{} brings back the empty entries.
-void InstallGameObjectHooks(const GameObjectHooks& hooks);
-const GameObjectHooks& GetGameObjectHooks();
+// The entries as the game-object layer calls them, each with its empty answer: nothing read and
+// nothing registered (true), no data parameter, no graphic change, no node, placement directly
+// on the object, no path written or read, no controller.
+bool ReadDataParameters(GameObject& object, bool loadFile);
+bool IsDataParameter(const char* keyName);
+bool RegisterGameVariables(GameObject& object);
+bool SetUpObjectGraphics(GameObject& object);
+bool FindParentNode(const GameObject& parent, const std::string& node, Vec3f& position, Vec3f& rotation);
+void PlaceObject(GameObject& object, const Vec3f& position, float heading);
+bool PlaceObjectXY(GameObject& object, float x, float y);
+void TellGraphicsChanged(GameObject& object);
+void TellObjectRemoved(std::uint32_t objectId);
+bool SaveObjectPathBytes(const GameObject& object, std::vector<std::uint8_t>& bytes);
+void LoadObjectPathBytes(GameObject& object, const std::vector<std::uint8_t>& bytes);
+InfluenceController* FindInfluenceControllerByName(const std::string& controllerName);

@@ -10,14 +10,6 @@
 namespace
 {
 std::uint32_t g_idCounter = 0;
-
-void TellRemoval(std::uint32_t id)
-{
-    if (auto removed = GetGameObjectHooks().objectRemoved)
-    {
-        removed(id);
-    }
-}
 } // namespace
 
 GameObjectManager* GAMEOBJECTMANAGER()
@@ -204,7 +196,7 @@ void GameObjectManager::UnindexObjectFolder(std::uint32_t id, const std::wstring
 
 void GameObjectManager::RemoveObject(std::uint32_t id)
 {
-    TellRemoval(id);
+    TellObjectRemoved(id);
     auto it = m_objects.find(id);
     if (it == m_objects.end())
     {
@@ -235,7 +227,7 @@ void GameObjectManager::Clear()
             continue;
         }
         const std::wstring name = it->second->GetName();
-        TellRemoval(id);
+        TellObjectRemoved(id);
         --m_nameCounts[name];
     }
     m_flagIndex.clear();

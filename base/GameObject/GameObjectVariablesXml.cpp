@@ -45,8 +45,7 @@ int HexValue(wchar_t ch)
 bool SavePath(const GameObject& object, XMLDocument& document)
 {
     std::vector<std::uint8_t> bytes;
-    auto save = GetGameObjectHooks().savePath;
-    if (!save || !save(object, bytes))
+    if (!SaveObjectPathBytes(object, bytes))
     {
         return true;
     }
@@ -63,8 +62,7 @@ bool SavePath(const GameObject& object, XMLDocument& document)
 void LoadPath(XMLDocument& document, GameObject& object)
 {
     std::string text;
-    auto load = GetGameObjectHooks().loadPath;
-    if (!load || !document.GetString("path", text, true))
+    if (!document.GetString("path", text, true))
     {
         return;
     }
@@ -81,7 +79,7 @@ void LoadPath(XMLDocument& document, GameObject& object)
         }
         bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
     }
-    load(object, bytes);
+    LoadObjectPathBytes(object, bytes);
 }
 } // namespace
 

@@ -26,8 +26,7 @@ struct DepthGuard
 
 InfluenceController* ControllerOf(const GameObject& object)
 {
-    auto find = GetGameObjectHooks().findInfluenceController;
-    return find && !object.controllerName.empty() ? find(object.controllerName) : nullptr;
+    return object.controllerName.empty() ? nullptr : FindInfluenceControllerByName(object.controllerName);
 }
 
 GameObjectPtr FirstLinkedObject(const GameObjectPtr& object)

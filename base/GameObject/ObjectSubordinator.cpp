@@ -102,13 +102,7 @@ void ObjectSubordinator::AddDetachCallback(AttachmentCallback* callback)
 
 void ObjectSubordinator::Place(GameObject& object, const Vec3f& position, float heading) const
 {
-    if (auto place = GetGameObjectHooks().place)
-    {
-        place(object, position, heading);
-        return;
-    }
-    *object.Vec3At(TRANSLATION) = position;
-    object.Vec3At(ROTATION)->z = heading;
+    PlaceObject(object, position, heading);
 }
 
 void ObjectSubordinator::PlaceNodeChild(const GameObject& parent, GameObject& child) const
@@ -118,8 +112,7 @@ void ObjectSubordinator::PlaceNodeChild(const GameObject& parent, GameObject& ch
     float heading = source.Vec3At(ROTATION)->z;
     Vec3f nodePosition;
     Vec3f nodeRotation;
-    auto findNode = GetGameObjectHooks().findNode;
-    if (findNode && findNode(parent, *child.StringAt(PARENTNODENAME), nodePosition, nodeRotation))
+    if (FindParentNode(parent, *child.StringAt(PARENTNODENAME), nodePosition, nodeRotation))
     {
         position = nodePosition;
         *child.Vec3At(ROTATION) = nodeRotation;
@@ -160,10 +153,9 @@ bool ObjectSubordinator::Attach(std::uint32_t parentId, std::uint32_t childId)
     if (child->HasString(PARENTMORPHSTATE))
     {
         *parent->StringAt(MORPHSTATE) = *child->StringAt(PARENTMORPHSTATE);
-        const GameObjectHooks& hooks = GetGameObjectHooks();
-        if (hooks.setUpGraphics && hooks.setUpGraphics(*parent) && hooks.graphicsChanged)
+        if (SetUpObjectGraphics(*parent))
         {
-            hooks.graphicsChanged(*parent);
+            TellGraphicsChanged(*parent);
         }
     }
     if (child->HasString(TEXTURELAYER))

@@ -506,8 +506,7 @@ bool IsSavedVariableMap(VariableMap map)
 
 bool IsDataStoreParameter(const char* keyName)
 {
-    auto test = GetGameObjectHooks().isDataParameter;
-    return test && test(keyName ? keyName : "");
+    return IsDataParameter(keyName ? keyName : "");
 }
 
 #define MENAGERIE_INSTANTIATE_VALUE_FORMS(word, type)                                                                  \

@@ -2,7 +2,7 @@
 
 #include "base/Network/NetMessages/RecordMessage.h"
 #include "base/Network/NetStream.h"
-#include "base/ai/AITime.h"
+#include "base/time/AITime.h"
 #include "base/utils/Singleton.h"
 
 RecordSystem* RECORDSYSTEM()

@@ -5,8 +5,8 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AITime.h"
 #include "base/data/Config.h"
+#include "base/time/AITime.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 

@@ -1,16 +1,6 @@
 #include "base/ai/AIHooks.h"
 
-namespace
+void TellAIStateChange(const GameObjectPtr& object, std::int32_t newTarget)
 {
-AIHooks g_hooks;
-} // namespace
-
-void InstallAIHooks(const AIHooks& hooks)
-{
-    g_hooks = hooks;
-}
-
-const AIHooks& GetAIHooks()
-{
-    return g_hooks;
+    AIHooks::Tell(&AIHooks::aiStateChange, object, newTarget);
 }

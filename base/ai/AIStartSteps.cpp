@@ -1,22 +1,15 @@
 #include "base/ai/AIStartSteps.h"
 
 #include "base/Application/ApplicationHooks.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObjectHooks.h"
+#include "base/GameObject/NeedCodes.h"
+#include "base/ai/AIHooks.h"
 #include "base/ai/AISystemImpl.h"
-#include "base/ai/AITime.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/CDateImpl.h"
-#include "base/ai/CalendarLogic.h"
-#include "base/ai/NeedCodes.h"
 #include "base/ai/ObjectScanController.h"
+#include "base/time/AITime.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
-
-namespace
-{
-constexpr std::int64_t kTicksPerDay = 500;
-constexpr std::int64_t kTicksPerMinute = 500;
-} // namespace
 
 bool StartAICodeTables(Application&)
 {
@@ -45,26 +38,6 @@ bool StartAISystem(Application&)
     return true;
 }
 
-bool StartGlobalDate(Application&)
-{
-    LogConsoleFormat(LOGSOURCE(), L"Init GlobalDate");
-    CDateImpl* date = GLOBALDATE();
-    date->m_TicksPerDay = kTicksPerDay;
-    date->SetStartDate(2012, 1, 1);
-    LogConsoleFormat(LOGSOURCE(), L"GLOBALDATE initialized");
-    return true;
-}
-
-bool StartCalendarLogic(Application&)
-{
-    LogConsoleFormat(LOGSOURCE(), L"Init CalendarLogic");
-    CalendarLogic* calendar = CALENDARLOGIC();
-    calendar->m_TicksPerMinute = kTicksPerMinute;
-    calendar->Reset();
-    LogConsoleFormat(LOGSOURCE(), L"CALENDARLOGIC initialized");
-    return true;
-}
-
 void ShutdownAISystem(Application&)
 {
     if (SingletonExists<AISystemImpl>())
@@ -73,36 +46,10 @@ void ShutdownAISystem(Application&)
     }
 }
 
-void ShutdownGlobalDate(Application&)
-{
-    // The callbacks may belong to systems that are gone after the shutdown.
-    if (SingletonExists<CDateImpl>())
-    {
-        GLOBALDATE()->ResetCallbacks();
-    }
-}
-
-void ShutdownCalendarLogic(Application&)
-{
-    DeleteSingleton<CalendarLogic>();
-}
-
 void ShutdownAICodeTables(Application&)
 {
     AnimCodes::ReleaseTables();
     NeedCodes::ReleaseTables();
-}
-
-void AddAISteps(SystemSteps& steps)
-{
-    steps.start.aiCodeTables = &StartAICodeTables;
-    steps.start.aiSystem = &StartAISystem;
-    steps.start.globalDate = &StartGlobalDate;
-    steps.start.calendarLogic = &StartCalendarLogic;
-    steps.shutdown.aiSystem = &ShutdownAISystem;
-    steps.shutdown.globalDate = &ShutdownGlobalDate;
-    steps.shutdown.calendarLogic = &ShutdownCalendarLogic;
-    steps.shutdown.aiCodeTables = &ShutdownAICodeTables;
 }
 
 void AddAIGameObjectHooks(GameObjectHooks& hooks)

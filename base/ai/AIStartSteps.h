@@ -1,24 +1,12 @@
 #pragma once
 // The AI framework's share of the program: its steps of the application start and shutdown
 // (the animation and then the need code tables, "Init AISystem" with the terrain clock set from
-// AI time, "Init GlobalDate", "Init CalendarLogic"; at shutdown the AI system's controllers, the
-// date's callbacks and the calendar go, and the code tables are freed in the same order), the
-// controller lookup of the game objects' influence queries, and the AI figures of the
-// performance report. The program installs them (game/main).
+// AI time; at shutdown the AI system's controllers go, and the code tables are freed in the same
+// order). The controller lookup of the game objects' influence queries and the AI figures of the
+// performance report are declared in AIHooks.h.
 class Application;
-struct GameObjectHooks;
-struct MemoryReportSources;
-struct SystemSteps;
 
 bool StartAICodeTables(Application& application);
 bool StartAISystem(Application& application);
-bool StartGlobalDate(Application& application);
-bool StartCalendarLogic(Application& application);
 void ShutdownAISystem(Application& application);
-void ShutdownGlobalDate(Application& application);
-void ShutdownCalendarLogic(Application& application);
 void ShutdownAICodeTables(Application& application);
-
-void AddAISteps(SystemSteps& steps);
-void AddAIGameObjectHooks(GameObjectHooks& hooks);
-void AddAIReportSources(MemoryReportSources& sources);

@@ -15,8 +15,3 @@ bool StartAIWeatherSystem(Application&)
     LogConsoleFormat(LOGSOURCE(), L"AIWEATHERSYSTEM initialized");
     return true;
 }
-
-void AddAIWeatherSteps(SystemSteps& steps)
-{
-    steps.start.aiWeatherSystem = &StartAIWeatherSystem;
-}

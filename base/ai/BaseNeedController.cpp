@@ -1,12 +1,12 @@
 #include "base/ai/BaseNeedController.h"
 
 #include "base/Application/EventSystem.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AITime.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
+#include "base/time/AITime.h"
 #include "base/utils/LogFormat.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "base/ai/CollisionGraphicHooks.h"
+#include "base/ai/AIHooks.h"
 
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectCollisionHandles.h"
-#include "base/graphic/GraphicHooks.h"
+#include "base/graphic/objects/GraphicHooks.h"
 
 void AddCollisionGraphicHooks(GraphicHooks& hooks)
 {

@@ -1,9 +1,9 @@
 // The collision system's positions: mesh positions of points and grid points, moving and turning
 // objects with their agent, cell filing and position variables in step, stand and swim heights
 // and the water tests of animations.
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AnimCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectCollisionHandles.h"
 #include "base/ai/ObjectMeshPath.h"

@@ -4,6 +4,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/AIHooks.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
@@ -73,12 +74,6 @@ bool PlaceXYThroughCollisionSystem(GameObject& object, float x, float y)
         return true;
     }
     return COLLISIONSYSTEM()->SetObjectXY(GameObjectPtr(&object), x, y);
-}
-
-void AddCollisionSteps(SystemSteps& steps)
-{
-    steps.start.collisionSystem = &StartCollisionSystem;
-    steps.shutdown.collisionSystem = &ShutdownCollisionSystem;
 }
 
 void AddCollisionReportSources(MemoryReportSources& sources)

@@ -1,7 +1,7 @@
 #include "base/ai/MessageController.h"
 
 #include "base/GameObject/GameObjectManager.h"
-#include "base/ai/AITime.h"
+#include "base/time/AITime.h"
 
 MessageController::~MessageController() = default;
 

@@ -1,4 +1,4 @@
-#include "base/ai/ObjectPathHooks.h"
+#include "base/ai/AIHooks.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"

@@ -17,10 +17,7 @@ void StateMachine::SetAIStateTarget(const GameObjectPtr& object, std::int32_t st
     }
     *target = state;
     *object->BoolAt(AISTATECHANGE) = true;
-    if (AIStateChangeHook hook = GetAIHooks().aiStateChange)
-    {
-        hook(object, state);
-    }
+    TellAIStateChange(object, state);
 }
 
 std::int32_t StateMachine::GetAIStateTarget(const GameObjectPtr& object)

@@ -4,11 +4,11 @@
 #include "base/ai/AIWeatherSystemImpl.h"
 
 #include "base/GameObject/GameObject.h"
-#include "base/ai/AITime.h"
 #include "base/data/Config.h"
 #include "base/data/DataObjectRef.h"
 #include "base/data/IniFile.h"
-#include "base/graphic/WeatherSystemImpl.h"
+#include "base/graphic/environment/WeatherSystemImpl.h"
+#include "base/time/AITime.h"
 #include "base/utils/FloatToString.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"

@@ -1,7 +1,7 @@
-#include "base/ai/WeatherGraphicHooks.h"
+#include "base/ai/AIHooks.h"
 
 #include "base/ai/AIWeatherSystemImpl.h"
-#include "base/graphic/GraphicHooks.h"
+#include "base/graphic/objects/GraphicHooks.h"
 
 void AddWeatherGraphicHooks(GraphicHooks& hooks)
 {

@@ -1,6 +1,6 @@
 #include "base/audio/AudioDevice.h"
 
-#include "base/Application/AudioSystem.h"
+#include "base/audio/AudioSystem.h"
 #include "base/audio/VorbisFileLibrary.h"
 #include "base/utils/Singleton.h"
 #include "platform/win32/KernelObject.h"

@@ -10,7 +10,7 @@
 // of the device until a sound that the lock handed over asks for it. A derived device stops the
 // thread (StopStreamThread) first thing in its destructor, so that no pass runs while it tears
 // down what the pass uses.
-#include "base/Application/AudioBackendDevice.h"
+#include "base/audio/AudioBackendDevice.h"
 #include "base/audio/AudioSound.h"
 #include "platform/win32/Win32Types.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a sound file holds, judged by its extension. An "aud" file is a scrambled archive entry
 // whose stream knows the extension the file was stored under.
-#include "base/Application/AudioTypes.h"
+#include "base/audio/AudioTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,5 @@
 #include "base/audio/OpenALAudioBackend.h"
 
-#include "base/Application/ApplicationHooks.h"
 #include "base/audio/OpenALDevice.h"
 
 std::unique_ptr<AudioBackendDevice> OpenALAudioBackend::CreateDevice()
@@ -58,9 +57,4 @@ void OpenALAudioBackend::ClearSoundIndex()
 std::unique_ptr<AudioBackend> CreateOpenALAudioBackend()
 {
     return std::make_unique<OpenALAudioBackend>();
-}
-
-void AddAudioBackend(ApplicationHooks& hooks)
-{
-    hooks.createAudioBackend = &CreateOpenALAudioBackend;
 }

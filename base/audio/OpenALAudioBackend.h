@@ -1,11 +1,9 @@
 #pragma once
-// The audio module's side of the audio system: OpenAL devices and the sound file index over the
-// audio root folders. The program installs it with AddAudioBackend.
-#include "base/Application/AudioBackend.h"
+// The audio system's back end: OpenAL devices and the sound file index over the audio root
+// folders (CreateOpenALAudioBackend, declared with AudioBackend).
+#include "base/audio/AudioBackend.h"
 #include "base/audio/SoundFileIndex.h"
 #include "base/audio/SoundRootFolders.h"
-
-struct ApplicationHooks;
 
 class OpenALAudioBackend : public AudioBackend
 {
@@ -24,7 +22,3 @@ private:
     SoundRootFolders m_roots;
     SoundFileIndex m_index;
 };
-
-std::unique_ptr<AudioBackend> CreateOpenALAudioBackend();
-// Fills the application's audio back-end factory.
-void AddAudioBackend(ApplicationHooks& hooks);

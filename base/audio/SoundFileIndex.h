@@ -4,7 +4,7 @@
 // the folder key is the file's folder relative to its root ("." directly in a root), the title
 // key its name without extension, both lower-cased (A-Z only) with '\' as separator. The first
 // file found for a key keeps it, so the scan order decides between roots and kinds.
-#include "base/Application/AudioTypes.h"
+#include "base/audio/AudioTypes.h"
 #include "base/audio/SoundRootFolders.h"
 
 #include <cstddef>

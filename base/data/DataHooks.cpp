@@ -1,20 +1,19 @@
 #include "base/data/DataHooks.h"
 
-namespace
-{
-DataHooks& InstalledHooks()
-{
-    static DataHooks hooks;
-    return hooks;
-}
-} // namespace
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/KeyVocabulary.h"
 
-void InstallDataHooks(const DataHooks& hooks)
-{
-    InstalledHooks() = hooks;
-}
+#include <algorithm>
 
-const DataHooks& GetDataHooks()
+void RefreshTextureIndex(GameObject& object)
 {
-    return InstalledHooks();
+    if (const auto refresh = DataHooks::Get().refreshTextureIndex)
+    {
+        refresh(object);
+        return;
+    }
+    const std::string& texture = *object.StringAt(DEFAULTTEXTURE);
+    const std::vector<std::string>& list = *object.StringListAt(TEXTURELIST);
+    auto it = std::find(list.begin(), list.end(), texture);
+    *object.LongAt(TEXTUREINDEX) = it == list.end() ? -1 : static_cast<std::int32_t>(it - list.begin());
 }

@@ -17,14 +17,6 @@ namespace
 {
 const FolderFileIndex* g_pathIndex = nullptr;
 
-void RefreshTextureIndexDirectly(GameObject& object)
-{
-    const std::string& texture = *object.StringAt(DEFAULTTEXTURE);
-    const std::vector<std::string>& list = *object.StringListAt(TEXTURELIST);
-    auto it = std::find(list.begin(), list.end(), texture);
-    *object.LongAt(TEXTUREINDEX) = it == list.end() ? -1 : static_cast<std::int32_t>(it - list.begin());
-}
-
 // "distance.ini", read once and again only when its path changes or the last read failed.
 struct DistanceFactors
 {
@@ -123,14 +115,7 @@ void UseTexture(GameObject& object, const std::string& texture)
     {
         list.push_back(texture);
     }
-    if (auto refresh = GetDataHooks().refreshTextureIndex)
-    {
-        refresh(object);
-    }
-    else
-    {
-        RefreshTextureIndexDirectly(object);
-    }
+    RefreshTextureIndex(object);
 }
 
 float FloatOr(GameObject& object, KeyId key, float fallback)

@@ -2,6 +2,7 @@
 
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
+#include "base/quest/QuestHooks.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
@@ -34,9 +35,7 @@ void ShutdownQuestSystem(Application&)
     }
 }
 
-void AddQuestSteps(SystemSteps& steps)
+void AddQuestSystemHooks(SystemHooks& hooks)
 {
-    steps.start.questSystem = &StartQuestSystem;
-    steps.start.questDeveloperMode = &SetQuestDeveloperMode;
-    steps.shutdown.questSystem = &ShutdownQuestSystem;
+    hooks.questDeveloperMode = &SetQuestDeveloperMode;
 }

@@ -3,11 +3,8 @@
 // data folder, the developer flag, the timer listener and the random quests) and, at shutdown,
 // the active quests released. The program installs them (game/main).
 class Application;
-struct SystemSteps;
 
 bool StartQuestSystem(Application& application);
 // After each reading of the start options: the quest system's developer flag.
 bool SetQuestDeveloperMode(Application& application);
 void ShutdownQuestSystem(Application& application);
-
-void AddQuestSteps(SystemSteps& steps);

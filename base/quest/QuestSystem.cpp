@@ -1,12 +1,12 @@
 #include "base/quest/QuestSystem.h"
 
 #include "base/Application/EventSystem.h"
-#include "base/ai/AITime.h"
 #include "base/quest/Objective.h"
 #include "base/quest/ObjectiveHandler.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestFactory.h"
 #include "base/quest/QuestKeywordTable.h"
+#include "base/time/AITime.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"

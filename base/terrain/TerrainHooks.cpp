@@ -1,76 +1,41 @@
 #include "base/terrain/TerrainHooks.h"
 
-namespace
-{
-TerrainHooks& InstalledTerrainHooks()
-{
-    static TerrainHooks hooks;
-    return hooks;
-}
-} // namespace
-
-void InstallTerrainHooks(const TerrainHooks& hooks)
-{
-    InstalledTerrainHooks() = hooks;
-}
-
-const TerrainHooks& GetTerrainHooks()
-{
-    return InstalledTerrainHooks();
-}
-
 void InvalidateGroundSurfaces(const std::set<std::int32_t>& points)
 {
-    if (auto hook = GetTerrainHooks().invalidateSurfaces)
-    {
-        hook(points);
-    }
+    TerrainHooks::Tell(&TerrainHooks::invalidateSurfaces, points);
 }
 
 void InvalidateGroundHeights(const std::set<std::int32_t>& points)
 {
-    if (auto hook = GetTerrainHooks().invalidateHeights)
-    {
-        hook(points);
-    }
+    TerrainHooks::Tell(&TerrainHooks::invalidateHeights, points);
 }
 
 void InvalidateGroundOverlay(const std::set<std::int32_t>& points)
 {
-    if (auto hook = GetTerrainHooks().invalidateOverlay)
-    {
-        hook(points);
-    }
+    TerrainHooks::Tell(&TerrainHooks::invalidateOverlay, points);
 }
 
 void InvalidateGroundExterior(const std::set<std::int32_t>& points)
 {
-    if (auto hook = GetTerrainHooks().invalidateExterior)
-    {
-        hook(points);
-    }
+    TerrainHooks::Tell(&TerrainHooks::invalidateExterior, points);
 }
 
 bool IsGroundCellDiagonalTurned(std::int32_t index)
 {
-    auto hook = GetTerrainHooks().isCellDiagonalTurned;
-    return hook && hook(index);
+    return TerrainHooks::Ask(&TerrainHooks::isCellDiagonalTurned, false, index);
 }
 
 std::uint32_t GroundSurfaceCount()
 {
-    auto hook = GetTerrainHooks().groundSurfaceCount;
-    return hook ? hook() : 0;
+    return TerrainHooks::Ask(&TerrainHooks::groundSurfaceCount, 0);
 }
 
 std::uint32_t GroundSurfaceIndex(const std::wstring& name)
 {
-    auto hook = GetTerrainHooks().groundSurfaceIndex;
-    return hook ? hook(name) : 0;
+    return TerrainHooks::Ask(&TerrainHooks::groundSurfaceIndex, 0, name);
 }
 
 GroundSurfaceRoles GetGroundSurfaceRoles()
 {
-    auto hook = GetTerrainHooks().groundSurfaceRoles;
-    return hook ? hook() : GroundSurfaceRoles{};
+    return TerrainHooks::Ask(&TerrainHooks::groundSurfaceRoles, GroundSurfaceRoles{});
 }

@@ -4,6 +4,7 @@
 // asked for surface indices. The program installs all of it in one call before its entry
 // (game/main); an entry left empty does nothing, or answers as an empty table and a viewer that
 // does not exist.
+#include "platform/win32/HookTable.h"
 #include <cstdint>
 #include <set>
 #include <string>
@@ -22,7 +23,7 @@ struct GroundSurfaceRoles
     bool useSingleRock = true;
 };
 
-struct TerrainHooks
+struct TerrainHooks : HookTable<TerrainHooks>
 {
     // GroundViewer::InvalidateSurfaces, InvalidateHeights, InvalidateOverlay and
     // InvalidateExterior: the ground tiles under these grid points are redrawn later.
@@ -38,10 +39,6 @@ struct TerrainHooks
     std::uint32_t (*groundSurfaceIndex)(const std::wstring& name) = nullptr;
     GroundSurfaceRoles (*groundSurfaceRoles)() = nullptr;
 };
-
-// Replaces every hook at once; TerrainHooks{} brings back the empty entries.
-void InstallTerrainHooks(const TerrainHooks& hooks);
-const TerrainHooks& GetTerrainHooks();
 
 // The entries as the terrain calls them, each with its empty answer.
 void InvalidateGroundSurfaces(const std::set<std::int32_t>& points);

@@ -49,10 +49,3 @@ void ShutdownCellPartition(Application&)
         CELLPARTITIONSYSTEM()->Shutdown();
     }
 }
-
-void AddTerrainSteps(SystemSteps& steps)
-{
-    steps.start.terrain = &StartTerrain;
-    steps.start.cellPartition = &StartCellPartition;
-    steps.shutdown.cellPartition = &ShutdownCellPartition;
-}

@@ -175,10 +175,7 @@ void DiscardLogText(std::wstring) {}
 
 void TranslateLogText(std::wstring& text)
 {
-    if (auto translate = GetUtilsHooks().translateLogText)
-    {
-        translate(text);
-    }
+    UtilsHooks::Ask(&UtilsHooks::translateLogText, false, text);
 }
 
 void SetLogFolder(const std::wstring& folder)

@@ -151,6 +151,5 @@ bool IntersectLinePlane(const NiPoint3& d, const NiPoint3& n, float c, const NiP
 
 std::int32_t CellIndexAt(std::int32_t x, std::int32_t y)
 {
-    auto lookup = GetUtilsHooks().cellIndexAt;
-    return lookup ? lookup(static_cast<float>(x), static_cast<float>(y)) : -1;
+    return UtilsHooks::Ask(&UtilsHooks::cellIndexAt, -1, static_cast<float>(x), static_cast<float>(y));
 }

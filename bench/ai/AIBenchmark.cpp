@@ -6,10 +6,10 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/ai/AIController.h"
 #include "base/ai/AISystemImpl.h"
-#include "base/ai/AITime.h"
-#include "base/ai/CDateImpl.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 
@@ -57,7 +57,7 @@ public:
         SetLogFolder(ProgramPathOf(m_folder) + L"\\");
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         DataImpl* store = DATA();
         store->SetProgramFolder(ProgramPathOf(m_folder));
         store->AddObjectFolder(L"init");
@@ -85,7 +85,7 @@ public:
         AISYSTEM()->Shutdown();
         GAMEOBJECTMANAGER()->Clear();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }

@@ -2,13 +2,13 @@
 // (over a fresh key registry, as the program starts, and over one that knows the words already),
 // and one need step of an object with 12 needs, all of them rising and sinking on every update
 // (the decrease interval equal to the update interval: the most work a step does).
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyRegistry.h"
-#include "base/ai/AITime.h"
-#include "base/ai/AnimCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/ai/BaseNeedController.h"
-#include "base/ai/NeedCodes.h"
+#include "base/time/AITime.h"
 #include "base/utils/Singleton.h"
 
 #include <benchmark/benchmark.h>

@@ -3,21 +3,21 @@
 // objects whose updates do no work, so the figure is the framework's own cost); the overall
 // attractiveness of a stand with items and upgrades; and reading the facility table of a folder
 // of 2,000 types.
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/ai/AISystemImpl.h"
-#include "base/ai/AITime.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/CDateImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/LoadPathEngine.h"
-#include "base/ai/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/ai/AppAI.h"
@@ -106,7 +106,7 @@ public:
         ERROR()->debugEnabled = false;
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         AnimCodes::InitializeTables();
         NeedCodes::InitializeTables();
         DataImpl* store = DATA();
@@ -121,7 +121,7 @@ public:
         DestroySingletons();
         NeedCodes::ReleaseTables();
         AnimCodes::ReleaseTables();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }

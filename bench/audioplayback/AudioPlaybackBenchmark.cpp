@@ -2,7 +2,7 @@
 // whose file is loaded already (the clone path), and the timed pass over 200 one-shot sounds.
 #include "FakeAudioDevice.h"
 
-#include "base/Application/AudioSystem.h"
+#include "base/audio/AudioSystem.h"
 #include "base/audio/OpenALDevice.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // game's frame update runs it (goal: well under 0.1 ms).
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/graphic/CameraSystemImpl.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/utils/Singleton.h"
 
 #include <benchmark/benchmark.h>

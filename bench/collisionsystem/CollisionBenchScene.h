@@ -81,7 +81,7 @@ public:
         ERROR()->consoleEnabled = false;
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         DataImpl* store = DATA();
         store->SetProgramFolder(ProgramPathOf(m_folder));
         store->AddObjectFolder(L"init");

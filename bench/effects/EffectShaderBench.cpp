@@ -6,7 +6,7 @@
 #include "LayerDevice.h"
 #include "RendererServicesStandIn.h"
 
-#include "base/graphic/ShaderHelper.h"
+#include "base/graphic/shaders/ShaderHelper.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/geometry/NiTriShape.h"

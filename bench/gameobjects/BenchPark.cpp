@@ -44,12 +44,12 @@ SchemaScope::SchemaScope()
 {
     GameObjectHooks hooks;
     hooks.registerVariables = RegisterTwentyVariables;
-    InstallGameObjectHooks(hooks);
+    GameObjectHooks::Install(hooks);
 }
 
 SchemaScope::~SchemaScope()
 {
-    InstallGameObjectHooks(GameObjectHooks{});
+    GameObjectHooks::Reset();
 }
 
 void CreatePark(GameObjectManager& manager, int count)

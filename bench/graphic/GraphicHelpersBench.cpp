@@ -2,10 +2,10 @@
 // round trip over 500 objects on a headless renderer.
 #include "CollectorScene.h"
 
-#include "base/graphic/ColorPicker.h"
-#include "base/graphic/TriangleCollector.h"
-#include "base/gui/TextMeasurer.h"
-#include "base/gui/WrapText.h"
+#include "base/graphic/utilities/ColorPicker.h"
+#include "base/graphic/utilities/TriangleCollector.h"
+#include "base/gui/drawing/TextMeasurer.h"
+#include "base/gui/drawing/WrapText.h"
 #include "bench/support/OffscreenRenderer.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"

@@ -3,7 +3,7 @@
 // lookup, and a counted load of an entry that is already loaded.
 #include "base/Application/EncryptionImpl.h"
 #include "base/Application/LanguageImpl.h"
-#include "base/graphic/GraphicData.h"
+#include "base/graphic/data/GraphicData.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/libraries/EngineLibraries.h"

@@ -1,8 +1,8 @@
 // Graphic objects: 2,000 objects loaded from 20 scene files (each object a clone sharing its
 // file's geometry data), one Update pass over 10,000 loaded objects with nothing dirty, and
 // building a render key with its hash.
-#include "base/graphic/GraphicDataEntry.h"
-#include "base/graphic/GraphicObject.h"
+#include "base/graphic/data/GraphicDataEntry.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "bench/support/BenchCast.h"
 #include "engine/main/core/CloneContext.h"
 #include "engine/main/geometry/NiTriShape.h"

@@ -5,11 +5,10 @@
 // table gives its walking kinds the foot-down keys, as in the game.
 #include "base/Application/EncryptionImpl.h"
 #include "base/Application/LanguageImpl.h"
-#include "base/ai/AnimCodeGraphicHooks.h"
-#include "base/ai/AnimCodes.h"
-#include "base/graphic/GraphicData.h"
-#include "base/graphic/GraphicHooks.h"
-#include "base/graphic/GraphicObjectKFM.h"
+#include "base/graphic/data/GraphicData.h"
+#include "base/graphic/objects/GraphicHooks.h"
+#include "base/graphic/objects/GraphicObjectKFM.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/libraries/EngineLibraries.h"
@@ -79,13 +78,9 @@ public:
         GRAPHICDATA()->Initialize(false);
         // The game's animation-code table: its walking kinds get the foot-down keys.
         AnimCodes::InitializeTables();
-        GraphicHooks hooks;
-        AddAnimCodeGraphicHooks(hooks);
-        InstallGraphicHooks(hooks);
     }
     ~Cast()
     {
-        InstallGraphicHooks(GraphicHooks{});
         AnimCodes::ReleaseTables();
         DestroySingletons();
         LibraryLifecycleRegistry::RunShutdowns();

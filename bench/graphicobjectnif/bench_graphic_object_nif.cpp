@@ -2,8 +2,8 @@
 // leaning, u stretched), and loading one graphic object of every generated scene file.
 #include "base/Application/EncryptionImpl.h"
 #include "base/Application/LanguageImpl.h"
-#include "base/graphic/GraphicData.h"
-#include "base/graphic/GraphicObjectNIF.h"
+#include "base/graphic/data/GraphicData.h"
+#include "base/graphic/objects/GraphicObjectNIF.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "bench/support/BenchCast.h"

@@ -4,7 +4,7 @@
 #include "base/Application/PerformanceStatistics.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "bench/support/BenchCast.h"
 #include "platform/win32/TextEncoding.h"
 

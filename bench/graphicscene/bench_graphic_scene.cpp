@@ -3,8 +3,8 @@
 // visibility test of every object, the synchronisation and listing of the seen ones, the sort.
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/graphic/CameraSystemImpl.h"
-#include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "bench/support/BenchCast.h"
 #include "engine/main/scene/NiCamera.h"
 

@@ -1,6 +1,6 @@
 // The graphic system's start on the offscreen device (goal: 150 ms), each run followed by its
 // shutdown outside the timing.
-#include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "bench/support/OffscreenRenderer.h"

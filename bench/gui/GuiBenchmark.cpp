@@ -3,11 +3,11 @@
 // pulse), a tenth of the buttons hovered and a tenth pulsing; delivering an event to ten
 // handlers; finding the last button of the tree by name.
 #include "base/Application/EventData.h"
-#include "base/gui/Container.h"
-#include "base/gui/ControllerSetColor.h"
-#include "base/gui/ControllerSetUVPosSize.h"
-#include "base/gui/ControllerSirenColor.h"
-#include "base/gui/Manager.h"
+#include "base/gui/components/Container.h"
+#include "base/gui/components/Manager.h"
+#include "base/gui/controllers/ControllerSetColor.h"
+#include "base/gui/controllers/ControllerSetUVPosSize.h"
+#include "base/gui/controllers/ControllerSirenColor.h"
 #include "base/utils/ErrorImpl.h"
 
 #include <benchmark/benchmark.h>

@@ -2,13 +2,13 @@
 // characters on many lines (its layout measures every character), the recount of a scrollable
 // container of 1,000 items, and one draw of that container scrolled so that only ten items meet
 // its clip.
-#include "base/gui/Button.h"
-#include "base/gui/EditText.h"
-#include "base/gui/Manager.h"
-#include "base/gui/Picture.h"
-#include "base/gui/ScrollBar.h"
-#include "base/gui/ScrollableContainer.h"
-#include "base/gui/Slider.h"
+#include "base/gui/components/Manager.h"
+#include "base/gui/controls/Button.h"
+#include "base/gui/controls/Picture.h"
+#include "base/gui/widgets/EditText.h"
+#include "base/gui/widgets/ScrollBar.h"
+#include "base/gui/widgets/ScrollableContainer.h"
+#include "base/gui/widgets/Slider.h"
 #include "base/utils/ErrorImpl.h"
 
 #include "NullGuiRenderer.h"

@@ -1,9 +1,9 @@
 #pragma once
 // GUI textures without pixels and a GUI renderer that draws nothing and measures every character
 // 7 x 14 pixels: with them a benchmark times only the GUI's own work.
-#include "base/gui/GuiRenderer.h"
-#include "base/gui/GuiTexture.h"
-#include "base/gui/GuiTextureFactory.h"
+#include "base/gui/drawing/GuiRenderer.h"
+#include "base/gui/drawing/GuiTexture.h"
+#include "base/gui/drawing/GuiTextureFactory.h"
 
 #include <string>
 

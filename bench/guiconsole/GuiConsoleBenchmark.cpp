@@ -2,10 +2,10 @@
 // lines rebuilt, measured and scrolled to the bottom; goal 0.1 ms) and into the hidden one (only
 // kept); and one frame of a countdown drawing a long text (wrapped once per text; goal 10 us).
 #include "base/Application/EventSystem.h"
-#include "base/gui/Console.h"
-#include "base/gui/Countdown.h"
-#include "base/gui/GuiTextureManager.h"
-#include "base/gui/Manager.h"
+#include "base/gui/components/Manager.h"
+#include "base/gui/drawing/GuiTextureManager.h"
+#include "base/gui/widgets/Console.h"
+#include "base/gui/widgets/Countdown.h"
 #include "base/utils/ErrorImpl.h"
 #include "bench/gui/NullGuiRenderer.h"
 

@@ -8,9 +8,9 @@
 // finished the frame: the present alone does not wait (the offscreen window draws into a pbuffer
 // whose swap does not flush), and without the wait one frame's rasterising would run on into the
 // next frame's submission and be counted there.
-#include "base/graphic/GuiRendererDX.h"
-#include "base/graphic/GuiTextureDX.h"
-#include "base/gui/GuiSpriteTransform.h"
+#include "base/guidx/GuiRendererDX.h"
+#include "base/guidx/GuiTextureDX.h"
+#include "base/gui/drawing/GuiSpriteTransform.h"
 #include "bench/support/OffscreenRenderer.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"

@@ -1,10 +1,10 @@
 // Reading a screen's layout table: 400 rows (30 of them 2 x 2 vector rows of buttons) of texts,
 // pictures and buttons under a dozen panels, with the textures already in the pool; and the
 // start-up's cheap path for the game's screens: 60 layers made and initialised deferred.
-#include "base/gui/Container.h"
-#include "base/gui/ContainerLoad.h"
-#include "base/gui/Layer.h"
-#include "base/gui/Manager.h"
+#include "base/gui/components/Container.h"
+#include "base/gui/components/Manager.h"
+#include "base/gui/layers/ContainerLoad.h"
+#include "base/gui/layers/Layer.h"
 #include "base/utils/ErrorImpl.h"
 #include "platform/win32/PathResolver.h"
 

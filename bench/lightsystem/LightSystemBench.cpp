@@ -2,7 +2,7 @@
 // spot), each object held by the game-object manager: the step the light settings' changes run.
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/graphic/LightSystemImpl.h"
+#include "base/graphic/lights/LightSystemImpl.h"
 #include "base/utils/Singleton.h"
 
 #include <benchmark/benchmark.h>

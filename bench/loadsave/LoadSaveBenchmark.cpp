@@ -2,11 +2,11 @@
 // RefreshFileList (the folder listed, the names matched against the extension, 1,000 entries
 // with caption and colour controllers built, the list measured; goal 100 ms).
 #include "base/Application/EventSystem.h"
-#include "base/gui/GuiApplication.h"
-#include "base/gui/GuiTextureManager.h"
-#include "base/gui/LoadSave.h"
-#include "base/gui/Manager.h"
-#include "base/gui/ScrollableContainer.h"
+#include "base/gui/components/Manager.h"
+#include "base/gui/core/GuiApplication.h"
+#include "base/gui/drawing/GuiTextureManager.h"
+#include "base/gui/manager/LoadSave.h"
+#include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/ErrorImpl.h"
 #include "bench/gui/NullGuiRenderer.h"
 #include "platform/win32/PathResolver.h"

@@ -6,16 +6,16 @@
 #include "MinimalApplication.h"
 #include "TempFolder.h"
 #include "base/GameObject/GameObjectHooks.h"
-#include "base/ai/AITime.h"
 #include "base/ai/AIWeatherSystemImpl.h"
-#include "base/ai/CDateImpl.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
@@ -46,7 +46,7 @@ public:
         SetLogFolder(m_folder.ProgramPath() + L"\\");
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         m_folder.Write("init/datatypes.ini",
                        "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
                        "maxterrainheight = float\nplateaustepheight = float\nwaterleakage = float\n"
@@ -92,7 +92,7 @@ public:
     ~BenchLocation()
     {
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         UnregisterPathFindingModule();
     }
 

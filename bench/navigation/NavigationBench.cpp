@@ -4,10 +4,10 @@
 // synchronisation of one changed heading while a recording runs.
 #include "bench/collisionsystem/CollisionBenchScene.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/Network/NetStream.h"
 #include "base/Network/RecordSystem.h"
-#include "base/ai/AnimCodes.h"
 #include "base/utils/BitStream.h"
 #include "game/ai/NavigationController.h"
 #include "game/objects/AppGameObject.h"

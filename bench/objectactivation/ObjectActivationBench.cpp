@@ -69,7 +69,7 @@ public:
 std::vector<GameObjectPtr> MakePark()
 {
     ERROR()->consoleEnabled = false;
-    InstallGameObjectHooks(GameObjectHooks{});
+    GameObjectHooks::Reset();
     std::vector<GameObjectPtr> park(kObjects);
     for (int i = 0; i < kObjects; ++i)
     {

@@ -3,13 +3,13 @@
 // attachment, fences are linked in rows of ten, visitors, benches and rocks stand alone. No ground mesh.
 #include "TempFolder.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/GameObject/ObjectLinks.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/utils/ErrorImpl.h"
@@ -36,7 +36,7 @@ public:
         GameObjectHooks hooks;
         AddDataStoreHooks(hooks);
         AddAppGameObjectHooks(hooks);
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
         AnimCodes::InitializeTables();
         NeedCodes::InitializeTables();
         m_folder.Write("init/datatypes.ini", "animal = bool\nvisitor = bool\nfence = bool\nprice = long\n"
@@ -60,7 +60,7 @@ public:
         NeedCodes::ReleaseTables();
         AnimCodes::ReleaseTables();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
 
 private:

@@ -4,10 +4,10 @@
 #include "TempFolder.h"
 #include "bench/support/AllocationCounter.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/utils/ErrorImpl.h"
@@ -85,7 +85,7 @@ public:
         NeedCodes::ReleaseTables();
         AnimCodes::ReleaseTables();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
     SchemaData(const SchemaData&) = delete;
     SchemaData& operator=(const SchemaData&) = delete;
@@ -99,7 +99,7 @@ public:
         {
             hooks.registerVariables = &AppGameObject::RegisterVariablesHook;
         }
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
     }
 
 private:

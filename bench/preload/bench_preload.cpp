@@ -7,8 +7,8 @@
 #include "base/Application/EncryptionImpl.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/data/IniFile.h"
-#include "base/graphic/GraphicApplicationHooks.h"
-#include "base/graphic/GraphicData.h"
+#include "base/graphic/data/GraphicData.h"
+#include "base/graphic/objects/GraphicHooks.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/libraries/EngineLibraries.h"
@@ -45,8 +45,8 @@ void BM_PreloadBundledList(benchmark::State& state)
     ENCRYPTION()->Initialize({}, false, L"");
     LANGUAGE()->SetLanguage(L"en", {L"text"}, false);
     ApplicationHooks hooks;
-    AddGraphicApplicationHooks(hooks.steps);
-    InstallApplicationHooks(hooks);
+    AddGraphicApplicationHooks(hooks.systems);
+    ApplicationHooks::Install(hooks);
     {
         PreloadBenchApplication app;
         work.Write("version.ini", "initpath=init\n");
@@ -69,7 +69,7 @@ void BM_PreloadBundledList(benchmark::State& state)
         }
         state.counters["loaded entries"] = static_cast<double>(loaded);
     }
-    InstallApplicationHooks(ApplicationHooks{});
+    ApplicationHooks::Reset();
     DestroySingletons();
     LibraryLifecycleRegistry::RunShutdowns();
     std::filesystem::current_path(previous);

@@ -1,12 +1,12 @@
 // The visitors' verdicts and payments as the visitor AI asks them, thousands of times every few
 // AI ticks: whether a visitor uses a shop with 8 items, and one purchase. The item types come
 // from a table like the AI hub's (one hash lookup per question).
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/economy/EcoSimImpl.h"
@@ -24,6 +24,10 @@ namespace
 constexpr int kItems = 8;
 constexpr NeedCode kEat = 36;
 constexpr NeedCode kDrink = 37;
+
+struct Park;
+// The park being measured: the item-type hook reads its table.
+Park* g_park = nullptr;
 
 struct Park
 {
@@ -61,17 +65,18 @@ struct Park
             types[items[static_cast<std::size_t>(i)]] = type;
         }
         EconomyHooks hooks;
-        hooks.findItemType = [this](const std::string& key, EconomyItemType& out)
+        g_park = this;
+        hooks.findItemType = [](const std::string& key, EconomyItemType& out)
         {
-            const auto found = types.find(key);
-            if (found == types.end())
+            const auto found = g_park->types.find(key);
+            if (found == g_park->types.end())
             {
                 return false;
             }
             out = found->second;
             return true;
         };
-        InstallEconomyHooks(hooks);
+        EconomyHooks::Install(hooks);
 
         GAMEOBJECTMANAGER()->CreateObject(shop, L"kiosk", L"bench", 0);
         shop->AddString("accounttype", "food");
@@ -98,7 +103,8 @@ struct Park
     {
         shop = GameObjectPtr();
         visitor = GameObjectPtr();
-        InstallEconomyHooks(EconomyHooks{});
+        EconomyHooks::Reset();
+        g_park = nullptr;
         DestroySingletons();
         NeedCodes::ReleaseTables();
         AnimCodes::ReleaseTables();

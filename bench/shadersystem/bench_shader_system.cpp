@@ -1,7 +1,7 @@
 // SetShaderOnSubtree over a model of 501 nodes: 100 inner nodes under the root, each holding four
 // triangle shapes (400 geometries), the shader alternating so that every call really attaches.
 // The factory stores the shader on the geometry, as the engine's does, without a device.
-#include "base/graphic/SceneGraphVisitors.h"
+#include "base/graphic/shaders/SceneGraphVisitors.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/render/NiShader.h"

@@ -77,7 +77,7 @@ void BM_LocationStateChange(benchmark::State& state)
     hooks.states.enterLocation = &Succeeds;
     hooks.states.loadLastUser = &Succeeds;
     hooks.states.setMasterCamera = &SetCamera;
-    InstallApplicationHooks(std::move(hooks));
+    ApplicationHooks::Install(std::move(hooks));
     ERROR()->consoleEnabled = false;
     {
         ParkState outdoor("outdoor");
@@ -98,7 +98,7 @@ void BM_LocationStateChange(benchmark::State& state)
         benchmark::DoNotOptimize(g_barSteps);
         state.counters["changes"] = static_cast<double>(application.changes);
     }
-    InstallApplicationHooks(ApplicationHooks{});
+    ApplicationHooks::Reset();
     DestroySingletons();
 }
 BENCHMARK(BM_LocationStateChange)->Unit(benchmark::kMicrosecond);

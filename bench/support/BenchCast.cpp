@@ -2,7 +2,7 @@
 
 #include "base/Application/EncryptionImpl.h"
 #include "base/Application/LanguageImpl.h"
-#include "base/graphic/GraphicData.h"
+#include "base/graphic/data/GraphicData.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/libraries/EngineLibraries.h"

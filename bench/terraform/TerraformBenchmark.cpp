@@ -9,7 +9,7 @@
 #include "base/ai/CollisionStartSteps.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
@@ -32,7 +32,7 @@ public:
         SetLogFolder(m_folder.ProgramPath() + L"\\");
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         std::string types = "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
                             "maxterrainheight = float\nplateaustepheight = float\nwaterleakage = float\n"
                             "soluble = bool\ndefaultirrigation = float\n";
@@ -76,7 +76,7 @@ public:
     ~BenchTerrain()
     {
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         UnregisterPathFindingModule();
     }
 

@@ -3,17 +3,17 @@
 // the ground under a 600 x 600 building, a survey of radius 1,000 with all six requests among
 // plants, animals, decorations and dung, and the overlay update of one of 20 open heat radiators.
 #include "TempFolder.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/graphic/GroundSurfaceManager.h"
-#include "base/graphic/GroundTerrainHooks.h"
-#include "base/graphic/GroundViewer.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
+#include "base/graphic/objects/GraphicHooks.h"
+#include "base/graphic/environment/GroundViewer.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainImpl.h"
@@ -37,7 +37,7 @@ public:
         SetLogFolder(m_folder.ProgramPath() + L"\\");
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         std::string types = "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
                             "maxterrainheight = float\nplateaustepheight = float\nwaterleakage = float\n"
                             "soluble = bool\ndefaultirrigation = float\n";
@@ -66,7 +66,7 @@ public:
         GROUNDSURFACEMANAGER()->Initialize(L"");
         TerrainHooks hooks;
         AddGroundTerrainHooks(hooks);
-        InstallTerrainHooks(hooks);
+        TerrainHooks::Install(hooks);
         TerrainImpl* terrain = TERRAIN();
         terrain->m_WaterSimulationFailed = false;
         terrain->Initialize(16, 17, 200.0f, 1);
@@ -86,8 +86,8 @@ public:
         AnimCodes::ReleaseTables();
         NeedCodes::ReleaseTables();
         DestroySingletons();
-        InstallTerrainHooks(TerrainHooks{});
-        InstallGameObjectHooks(GameObjectHooks{});
+        TerrainHooks::Reset();
+        GameObjectHooks::Reset();
     }
 
     GameObjectPtr Make(const std::wstring& name, float x, float y)

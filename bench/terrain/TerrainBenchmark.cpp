@@ -55,7 +55,7 @@ public:
         SetLogFolder(ProgramPathOf(m_folder) + L"\\");
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
         DataImpl* store = DATA();
         store->SetProgramFolder(ProgramPathOf(m_folder));
         store->AddObjectFolder(L"init");
@@ -88,7 +88,7 @@ public:
     {
         GAMEOBJECTMANAGER()->Clear();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }

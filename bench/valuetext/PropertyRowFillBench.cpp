@@ -1,7 +1,7 @@
 // One fill of the property editor's rows from an object of 250 variables spread over every map
 // that has rows (lists of three elements); the automatic refresh repeats it every 25 ticks.
 #include "base/GameObject/GameObject.h"
-#include "base/gui/PropertyRowFill.h"
+#include "base/gui/properties/PropertyRowFill.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // The weather of a game document: one Save of "weatheroptions" into a document and one Load of it
 // back, with the climate's settings file imported from the data store as a saved game does.
 // Also the three weather steps of one AI step.
-#include "base/ai/AITime.h"
 #include "base/ai/AIWeatherSystemImpl.h"
-#include "base/ai/CDateImpl.h"
 #include "base/data/DataImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"

@@ -5,11 +5,11 @@
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/ai/AISystemImpl.h"
-#include "base/ai/AITime.h"
 #include "base/ai/AIWeatherSystemImpl.h"
-#include "base/ai/CDateImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
@@ -73,10 +73,7 @@ bool AppAI::Initialize()
 bool AppAI::UpdateAI(const EventData&)
 {
     ++m_PendingTicks;
-    if (const auto advance = GetAppAIHooks().advanceTerraform)
-    {
-        advance(EVENTSYSTEM()->GetCurrentTime());
-    }
+    AdvanceTerraform(EVENTSYSTEM()->GetCurrentTime());
     return false;
 }
 
@@ -89,8 +86,7 @@ void AppAI::Step()
     StepWeather();
     // The terrain has no work per step: only its clock follows the AI time, except while the
     // terraform tools are changing the ground.
-    const auto changedGround = GetAppAIHooks().terraformChangedGround;
-    if (!changedGround || !changedGround())
+    if (!TerraformChangedGround())
     {
         const double seconds = time->TotalSeconds();
         TERRAIN()->Advance(static_cast<float>(seconds));

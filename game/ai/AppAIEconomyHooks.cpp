@@ -1,4 +1,4 @@
-#include "game/ai/AppAIEconomyHooks.h"
+#include "game/ai/AppAIHooks.h"
 
 #include "game/ai/AppAI.h"
 #include "game/ai/VisitorAIController.h"

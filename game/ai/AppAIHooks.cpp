@@ -1,16 +1,11 @@
 #include "game/ai/AppAIHooks.h"
 
-namespace
+void AdvanceTerraform(float eventTime)
 {
-AppAIHooks g_hooks;
-} // namespace
-
-void InstallAppAIHooks(const AppAIHooks& hooks)
-{
-    g_hooks = hooks;
+    AppAIHooks::Tell(&AppAIHooks::advanceTerraform, eventTime);
 }
 
-const AppAIHooks& GetAppAIHooks()
+bool TerraformChangedGround()
 {
-    return g_hooks;
+    return AppAIHooks::Ask(&AppAIHooks::terraformChangedGround, false);
 }

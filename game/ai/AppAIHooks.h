@@ -1,6 +1,12 @@
 #pragma once
-// Calls of the AI hub into modules above it, installed once at start-up (empty: they do nothing).
-struct AppAIHooks
+// Calls of the AI hub into modules above it, installed once at start-up (empty: they do nothing),
+// and what the AI hub puts into the tables of the layers below it.
+#include "platform/win32/HookTable.h"
+
+struct AppGameObjectHooks;
+struct EconomyHooks;
+
+struct AppAIHooks : HookTable<AppAIHooks>
 {
     // The timer listener moves the terraform tools' clock on to the event system's time.
     void (*advanceTerraform)(float eventTime) = nullptr;
@@ -9,5 +15,12 @@ struct AppAIHooks
     bool (*terraformChangedGround)() = nullptr;
 };
 
-void InstallAppAIHooks(const AppAIHooks& hooks);
-const AppAIHooks& GetAppAIHooks();
+// The entries as the AI hub calls them, each with its empty answer: nothing moved on, the ground
+// unchanged.
+void AdvanceTerraform(float eventTime);
+bool TerraformChangedGround();
+
+// The economy's calls into the AI hub and the visitor AI (AppAIEconomyHooks.cpp).
+void AddAppAIEconomyHooks(EconomyHooks& hooks);
+// The game object layer's calls into the AI hub: the facility table (AppAIObjectLayerHooks.cpp).
+void AddAppAIObjectLayerHooks(AppGameObjectHooks& hooks);

@@ -1,4 +1,4 @@
-#include "game/ai/AppAIObjectLayerHooks.h"
+#include "game/ai/AppAIHooks.h"
 
 #include "game/ai/AppAI.h"
 #include "game/objects/AppGameObjectHooks.h"

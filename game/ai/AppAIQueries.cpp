@@ -4,7 +4,7 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "game/ai/StaffSkills.h"
 
 #include <algorithm>

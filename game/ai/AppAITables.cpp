@@ -5,7 +5,7 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyRegistry.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
 #include "base/utils/StringConvert.h"

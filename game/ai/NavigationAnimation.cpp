@@ -2,13 +2,13 @@
 // blend from the previous move, the paths animation files store for jumps and for entering and
 // leaving, mount poses at an interactor's node, and the ballistic jump.
 #include "base/Application/EventSystem.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AnimCodes.h"
-#include "base/graphic/GraphicData.h"
-#include "base/graphic/GraphicSystemImpl.h"
-#include "base/graphic/PathInterpolator.h"
+#include "base/graphic/data/GraphicData.h"
+#include "base/graphic/data/PathInterpolator.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"

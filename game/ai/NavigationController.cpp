@@ -2,14 +2,14 @@
 // setters, the placement of objects and the calls back into the actors' own controllers.
 #include "game/ai/NavigationController.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/ActorController.h"
-#include "base/ai/AnimCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
-#include "base/graphic/PathInterpolator.h"
+#include "base/graphic/data/PathInterpolator.h"
 #include "base/quest/ActorMount.h"
 #include "base/quest/ObjectStartAction.h"
 #include "base/quest/QuestSystem.h"

@@ -2,17 +2,17 @@
 // room to stand, door size, the interactor free, room along the body, jumps and mounts),
 // whether any place at an interactor is reachable, and the request that picks the best place
 // (a door of a building, a fixed place, one of four sides) and goes there.
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/LinkedObjects.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/GameObject/ObjectLinks.h"
 #include "base/GameObject/ObjectSubordinator.h"
-#include "base/ai/AnimCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
-#include "base/ai/NeedCodes.h"
 #include "base/ai/ObjectMeshPath.h"
-#include "base/graphic/PathInterpolator.h"
+#include "base/graphic/data/PathInterpolator.h"
 #include "base/utils/GeometryHelpers.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/NavigationVariables.h"

@@ -1,11 +1,11 @@
 // What the decision controllers ask the navigation: where the actor faces, whether its move or
 // request still runs, which object it acts with, and where it stands to use a door, a passage,
 // a stair or an interactor. Nothing here changes a variable, except StartTargetAction.
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/Network/RecordSystem.h"
-#include "base/ai/AnimCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
 #include "game/ai/NavigationController.h"

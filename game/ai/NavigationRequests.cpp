@@ -2,9 +2,9 @@
 // from a point, plan again to the target), in-place requests (turn, curve, play, relative move)
 // and the reset. Each writes only what changed and ends by synchronising; a refused request
 // changes nothing and destroys the paths it planned.
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AnimCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
 #include "base/utils/LogFormat.h"

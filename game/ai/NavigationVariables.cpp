@@ -1,8 +1,8 @@
 #include "game/ai/NavigationVariables.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/Network/RecordSystem.h"
-#include "base/ai/AnimCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
 #include "engine/main/math/ScalarFunctions.h"

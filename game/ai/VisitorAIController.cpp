@@ -3,7 +3,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/AIWeatherSystemImpl.h"
-#include "base/ai/CDateImpl.h"
+#include "base/time/CDateImpl.h"
 #include "game/economy/Inventory.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "base/Application/ObjectFolders.h"
 #include "base/data/DataImpl.h"
-#include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/utils/Singleton.h"
 
 #include <vector>

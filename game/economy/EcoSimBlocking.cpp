@@ -10,12 +10,6 @@
 
 namespace
 {
-bool HasUnlimitedCreditLine()
-{
-    const auto& hook = GetEconomyHooks().hasUnlimitedCreditLine;
-    return hook && hook();
-}
-
 bool EditorDialogOpen()
 {
     Application* application = GetApplication();

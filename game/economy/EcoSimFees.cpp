@@ -4,7 +4,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/MoneyRounding.h"
@@ -54,17 +54,7 @@ void AddLabelOnce(const GameObjectPtr& object, const std::string& label, const s
     {
         return;
     }
-    const EconomyHooks& hooks = GetEconomyHooks();
-    if (hooks.addBlogEntry)
-    {
-        hooks.addBlogEntry(object, label, substitution, author, satisfaction, static_cast<std::int32_t>(level));
-    }
-}
-
-float HookStars(const std::function<float(const GameObjectPtr&, std::int32_t)>& hook, const GameObjectPtr& object,
-                std::int32_t need)
-{
-    return hook ? hook(object, need) : 0.0f;
+    AddBlogEntry(object, label, substitution, author, satisfaction, static_cast<std::int32_t>(level));
 }
 
 // The whole stars of an attractiveness as an unsigned number: a negative value counts as very
@@ -106,8 +96,7 @@ bool EcoSimImpl::RateFee(const GameObjectPtr& visitor, const GameObjectPtr& faci
     {
         const std::uint32_t level = verdict::Level(*visitor);
         // A facility better than the visitor asks for may be dear without complaint.
-        const EconomyHooks& hooks = GetEconomyHooks();
-        const float stars = hooks.computeAttractiveness ? hooks.computeAttractiveness(facility) : 0.0f;
+        const float stars = ComputeAttractiveness(facility);
         if (!verdict.tooExpensive || !(stars > static_cast<float>(level)))
         {
             const char* label = verdict.tooExpensive ? "overpriced" : (verdict.cheap ? "underpriced" : "normalpriced");
@@ -153,13 +142,9 @@ bool EcoSimImpl::RateItemPrices(const GameObjectPtr& visitor, const GameObjectPt
             const std::vector<std::wstring>& named = *shop->WStringListAt(BLOGTEXTSUBSTITUTIONLIST);
             if (std::find(named.begin(), named.end(), itemName) == named.end())
             {
-                const EconomyHooks& hooks = GetEconomyHooks();
-                if (hooks.addBlogEntry)
-                {
-                    hooks.addBlogEntry(shop, verdict.tooExpensive ? "overpriceditem" : "underpriceditem", itemName,
-                                       verdict::Name(*visitor), static_cast<float>(contentment),
-                                       static_cast<std::int32_t>(level));
-                }
+                AddBlogEntry(shop, verdict.tooExpensive ? "overpriceditem" : "underpriceditem", itemName,
+                             verdict::Name(*visitor), static_cast<float>(contentment),
+                             static_cast<std::int32_t>(level));
             }
         }
     }
@@ -232,11 +217,10 @@ bool EcoSimImpl::RateAttractiveness(const GameObjectPtr& visitor, const GameObje
     const bool attraction = object->TestBool(SERVICE) || object->TestBool(RIDE) || object->TestBool(ENTERTAINMENT);
     if (attraction && object->HasFloat(ATTRACTIVENESS))
     {
-        const EconomyHooks& hooks = GetEconomyHooks();
-        const float now = HookStars(hooks.computeNeedAttractiveness, object, need);
+        const float now = ComputeNeedAttractiveness(object, need);
         // A visitor who finds the object below its class, where more items or upgrades would
         // help, says so.
-        if (WholeStars(now) < level && HookStars(hooks.computeMaxNeedAttractiveness, object, need) > now && blog &&
+        if (WholeStars(now) < level && ComputeMaxNeedAttractiveness(object, need) > now && blog &&
             object->TestBool(BLOG))
         {
             AddLabelOnce(object, "attractiveness_" + NeedCodes::GetName(need), std::wstring(), verdict::Name(*visitor),

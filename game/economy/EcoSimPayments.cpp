@@ -4,7 +4,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/data/AttachmentItem.h"
 #include "base/data/DataObjectRef.h"
 #include "base/utils/LogFormat.h"
@@ -179,8 +179,7 @@ bool EcoSimImpl::ChooseItem(const GameObjectPtr& visitor, const GameObjectPtr& s
     {
         return false;
     }
-    const EconomyHooks& hooks = GetEconomyHooks();
-    if (type.roofing && !(hooks.visitorNeedsRoofing && hooks.visitorNeedsRoofing(visitor)))
+    if (type.roofing && !VisitorNeedsRoofing(visitor))
     {
         return false;
     }

@@ -1,16 +1,42 @@
 #include "game/economy/EconomyHooks.h"
 
-namespace
+bool HasUnlimitedCreditLine()
 {
-EconomyHooks g_hooks;
-} // namespace
-
-void InstallEconomyHooks(const EconomyHooks& hooks)
-{
-    g_hooks = hooks;
+    return EconomyHooks::Ask(&EconomyHooks::hasUnlimitedCreditLine, false);
 }
 
-const EconomyHooks& GetEconomyHooks()
+bool FindEconomyItemType(const std::string& key, EconomyItemType& out)
 {
-    return g_hooks;
+    return EconomyHooks::Ask(&EconomyHooks::findItemType, false, key, out);
+}
+
+float ComputeAttractiveness(const GameObjectPtr& object)
+{
+    return EconomyHooks::Ask(&EconomyHooks::computeAttractiveness, 0.0f, object);
+}
+
+float ComputeNeedAttractiveness(const GameObjectPtr& object, std::int32_t need)
+{
+    return EconomyHooks::Ask(&EconomyHooks::computeNeedAttractiveness, 0.0f, object, need);
+}
+
+float ComputeMaxNeedAttractiveness(const GameObjectPtr& object, std::int32_t need)
+{
+    return EconomyHooks::Ask(&EconomyHooks::computeMaxNeedAttractiveness, 0.0f, object, need);
+}
+
+void AddBlogEntry(const GameObjectPtr& object, const std::string& label, const std::wstring& substitution,
+                  const std::wstring& author, float satisfaction, std::int32_t level)
+{
+    EconomyHooks::Tell(&EconomyHooks::addBlogEntry, object, label, substitution, author, satisfaction, level);
+}
+
+bool VisitorNeedsRoofing(const GameObjectPtr& visitor)
+{
+    return EconomyHooks::Ask(&EconomyHooks::visitorNeedsRoofing, false, visitor);
+}
+
+void ActivateEquippedObject(const GameObjectPtr& object)
+{
+    EconomyHooks::Tell(&EconomyHooks::activateObject, object);
 }

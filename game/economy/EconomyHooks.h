@@ -3,8 +3,8 @@
 // attractiveness and guest book, the visitor AI), installed once at start-up. An empty member
 // answers as the least setting would: no unlimited credit line, an unknown item type, 0 stars, no
 // roofing wanted, and no guest-book entry written.
+#include "platform/win32/HookTable.h"
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class GameObjectPtr;
@@ -26,28 +26,35 @@ struct EconomyItemType
     bool cooling = false;
 };
 
-struct EconomyHooks
+struct EconomyHooks : HookTable<EconomyHooks>
 {
     // Whether the current location lends without limit ("unlimitedcreditline"): then no account
     // type is ever blocked.
-    std::function<bool()> hasUnlimitedCreditLine;
+    bool (*hasUnlimitedCreditLine)() = nullptr;
     // False (out untouched) for a type that is not registered.
-    std::function<bool(const std::string& key, EconomyItemType& out)> findItemType;
+    bool (*findItemType)(const std::string& key, EconomyItemType& out) = nullptr;
     // Stars of an object now, and for a need now and at most (every item and upgrade).
-    std::function<float(const GameObjectPtr& object)> computeAttractiveness;
-    std::function<float(const GameObjectPtr& object, std::int32_t need)> computeNeedAttractiveness;
-    std::function<float(const GameObjectPtr& object, std::int32_t need)> computeMaxNeedAttractiveness;
+    float (*computeAttractiveness)(const GameObjectPtr& object) = nullptr;
+    float (*computeNeedAttractiveness)(const GameObjectPtr& object, std::int32_t need) = nullptr;
+    float (*computeMaxNeedAttractiveness)(const GameObjectPtr& object, std::int32_t need) = nullptr;
     // Appends (or renews the author's) entry in the object's guest book.
-    std::function<void(const GameObjectPtr& object, const std::string& label, const std::wstring& substitution,
-                       const std::wstring& author, float satisfaction, std::int32_t level)>
-        addBlogEntry;
+    void (*addBlogEntry)(const GameObjectPtr& object, const std::string& label, const std::wstring& substitution,
+                         const std::wstring& author, float satisfaction, std::int32_t level) = nullptr;
     // Whether the visitor wants a roof over its head (bad weather and nothing roofing carried).
-    std::function<bool(const GameObjectPtr& visitor)> visitorNeedsRoofing;
+    bool (*visitorNeedsRoofing)(const GameObjectPtr& visitor) = nullptr;
 
     // The game object layer activates an equipped item (with its children). Empty: it stays
     // as it is.
-    std::function<void(const GameObjectPtr& object)> activateObject;
+    void (*activateObject)(const GameObjectPtr& object) = nullptr;
 };
 
-void InstallEconomyHooks(const EconomyHooks& hooks);
-const EconomyHooks& GetEconomyHooks();
+// The entries as the economy calls them, each with the empty answer named above.
+bool HasUnlimitedCreditLine();
+bool FindEconomyItemType(const std::string& key, EconomyItemType& out);
+float ComputeAttractiveness(const GameObjectPtr& object);
+float ComputeNeedAttractiveness(const GameObjectPtr& object, std::int32_t need);
+float ComputeMaxNeedAttractiveness(const GameObjectPtr& object, std::int32_t need);
+void AddBlogEntry(const GameObjectPtr& object, const std::string& label, const std::wstring& substitution,
+                  const std::wstring& author, float satisfaction, std::int32_t level);
+bool VisitorNeedsRoofing(const GameObjectPtr& visitor);
+void ActivateEquippedObject(const GameObjectPtr& object);

@@ -25,7 +25,7 @@ std::uint32_t FindItemWithFlag(std::uint32_t owner, KeyId key);
 // does not exist or the item is already held.
 bool AddItem(std::uint32_t owner, std::uint32_t item);
 // Attaches a held item to the target (0: the owner) and, with activate, activates it when it is
-// inactive (EconomyHooks::activateObject). False when the owner does not hold the item.
+// inactive (ActivateEquippedObject, EconomyHooks.h). False when the owner does not hold the item.
 // Replacement objects and the inventory screen come with the inventory proper.
 bool EquipItem(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool applyReplacements,
                bool refreshScreen, bool activate);

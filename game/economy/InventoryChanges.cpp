@@ -63,10 +63,7 @@ bool EquipItem(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bo
     }
     if (activate && !object->TestBool(ACTIVE))
     {
-        if (const auto& activateObject = GetEconomyHooks().activateObject)
-        {
-            activateObject(object);
-        }
+        ActivateEquippedObject(object);
     }
     return true;
 }

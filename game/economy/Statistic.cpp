@@ -3,7 +3,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/CDateImpl.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/economy/EcoSimImpl.h"
 

@@ -4,9 +4,9 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AITime.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestSystem.h"
+#include "base/time/AITime.h"
 #include "base/utils/Singleton.h"
 
 #include <algorithm>

@@ -17,8 +17,7 @@ namespace verdict
 // The item type registered under "folder\name"; false without the hook or for an unknown key.
 inline bool FindItemType(const std::string& key, EconomyItemType& out)
 {
-    const EconomyHooks& hooks = GetEconomyHooks();
-    return hooks.findItemType && hooks.findItemType(key, out);
+    return FindEconomyItemType(key, out);
 }
 
 inline std::int32_t LongOr(GameObject& object, KeyId key, std::int32_t fallback)

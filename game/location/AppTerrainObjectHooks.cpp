@@ -8,20 +8,20 @@
 
 namespace
 {
-void RegisterTerraformer(const GameObjectPtr& object)
+void FlattenAndLockGround(const GameObjectPtr& object)
 {
     TerraformSystem* terraform = TERRAFORMSYSTEM();
     terraform->FlattenUnderObject(object);
     terraform->LockGroundUnderObject(object);
 }
 
-void ReleaseGroundLock(const GameObjectPtr& object)
+void UnlockGround(const GameObjectPtr& object)
 {
     TERRAFORMSYSTEM()->UnlockGroundUnderObject(object);
 }
 
 // The heated and cooled cells come anew from the open objects of the kind.
-void ApplyClimateInfluence(const GameObjectPtr& object)
+void RecomputeClimateInfluence(const GameObjectPtr& object)
 {
     APPTERRAIN()->UpdateInfluenceOverlay(object, false);
 }
@@ -29,7 +29,11 @@ void ApplyClimateInfluence(const GameObjectPtr& object)
 
 void AddAppTerrainObjectHooks(AppGameObjectHooks& hooks)
 {
-    hooks.registerTerraformer = &RegisterTerraformer;
-    hooks.releaseGroundLock = &ReleaseGroundLock;
-    hooks.applyClimateInfluence = &ApplyClimateInfluence;
+    hooks.registerTerraformer = &FlattenAndLockGround;
+    hooks.releaseGroundLock = &UnlockGround;
+    hooks.applyClimateInfluence = &RecomputeClimateInfluence;
+    // The heated and cooled cells are rebuilt from the open heaters and coolers, without the
+    // object when it withdraws.
+    hooks.updateClimateInfluence = [](const GameObjectPtr& object, bool removing)
+    { APPTERRAIN()->UpdateInfluenceOverlay(object, removing); };
 }

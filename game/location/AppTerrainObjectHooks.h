@@ -1,6 +1,7 @@
 #pragma once
 // What the game object layer asks of the terrain layer when objects join and leave the systems:
-// the terraforming system's flattening and ground locks, and the climate influence.
+// the terraforming system's flattening and ground locks, and the heating and cooling of the
+// cells (their climate influence).
 struct AppGameObjectHooks;
 
 void AddAppTerrainObjectHooks(AppGameObjectHooks& hooks);

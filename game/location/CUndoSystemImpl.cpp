@@ -4,7 +4,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectLinks.h"
-#include "base/graphic/CursorSystemImpl.h"
+#include "base/graphic/cursor/CursorSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/economy/EcoSimImpl.h"

@@ -4,7 +4,7 @@
 #include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/graphic/PlantSystem.h"
+#include "base/graphic/environment/PlantSystem.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/LogFormat.h"
 #include "engine/main/math/NiPoint3.h"

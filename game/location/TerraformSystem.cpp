@@ -9,7 +9,7 @@
 #include "base/data/Config.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
-#include "base/graphic/PlantSystem.h"
+#include "base/graphic/environment/PlantSystem.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/Singleton.h"

@@ -1,7 +1,7 @@
 // The terrain tools' operations: what one step of each tool does to the grid points or cells
 // under the brush.
-#include "base/graphic/CameraSystemImpl.h"
-#include "base/gui/RenderThreadWait.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/gui/core/RenderThreadWait.h"
 #include "base/terrain/TerrainImpl.h"
 #include "engine/main/math/NiPoint3.h"
 #include "engine/main/scene/NiCamera.h"

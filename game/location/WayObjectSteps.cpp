@@ -1,12 +1,9 @@
 #include "game/location/WayObjectSteps.h"
 
 #include "base/Application/Application.h"
-#include "base/Application/ApplicationHooks.h"
 #include "base/utils/LogFormat.h"
 #include "game/location/WayObjectSystem.h"
 
-namespace
-{
 bool StartWayObjectSystem(Application&)
 {
     LogConsoleFormat(LOGSOURCE(), L"Init WayObjectSystem");
@@ -16,10 +13,4 @@ bool StartWayObjectSystem(Application&)
         return false;
     }
     return true;
-}
-} // namespace
-
-void AddWayObjectSteps(SystemSteps& steps)
-{
-    steps.start.wayObjectSystem = &StartWayObjectSystem;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The way-object system's share of the application's start-up steps.
-struct SystemSteps;
+// The way-object system's step of the application start ("Init WayObjectSystem"; a failure ends
+// the start).
+class Application;
 
-void AddWayObjectSteps(SystemSteps& steps);
+bool StartWayObjectSystem(Application& application);

@@ -5,45 +5,32 @@
 #include "base/Application/Entry.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObjectHooks.h"
-#include "base/ai/AIStartSteps.h"
-#include "base/ai/AITime.h"
-#include "base/ai/AITimeGraphicHooks.h"
-#include "base/ai/AIWeatherStartSteps.h"
-#include "base/ai/AnimCodeGraphicHooks.h"
-#include "base/ai/CollisionGraphicHooks.h"
-#include "base/ai/CollisionStartSteps.h"
-#include "base/ai/ObjectPathHooks.h"
-#include "base/ai/WeatherGraphicHooks.h"
-#include "base/audio/OpenALAudioBackend.h"
+#include "base/ai/AIHooks.h"
+#include "base/audio/AudioHooks.h"
 #include "base/data/DataHooks.h"
 #include "base/data/DataStart.h"
-#include "base/graphic/CursorSystemSteps.h"
-#include "base/graphic/GraphicApplicationHooks.h"
-#include "base/graphic/GraphicDataStartSteps.h"
-#include "base/graphic/GraphicHooks.h"
-#include "base/graphic/GraphicShellSteps.h"
-#include "base/graphic/GraphicStartSteps.h"
-#include "base/graphic/GraphicSystemHooks.h"
-#include "base/graphic/GroundTerrainHooks.h"
-#include "base/gui/GuiFrameHooks.h"
-#include "base/gui/GuiStartSteps.h"
+#include "base/graphic/cursor/CursorSystemSteps.h"
+#include "base/graphic/data/GraphicDataStartSteps.h"
+#include "base/graphic/data/GraphicStartSteps.h"
+#include "base/graphic/objects/GraphicHooks.h"
+#include "base/graphic/shell/GraphicShellSteps.h"
+#include "base/gui/manager/GuiFrameHooks.h"
+#include "base/gui/manager/GuiStartSteps.h"
 #include "base/quest/QuestStartSteps.h"
+#include "base/quest/QuestHooks.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
-#include "base/terrain/TerrainStartSteps.h"
+#include "base/time/AITime.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
-#include "game/ai/AppAIEconomyHooks.h"
 #include "game/ai/AppAIHooks.h"
-#include "game/ai/AppAIObjectLayerHooks.h"
-#include "game/build/BuildSystemObjectLayerHooks.h"
+#include "game/build/BuildHooks.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/location/AppTerrainObjectHooks.h"
-#include "game/location/AppTerrainObjectLayerHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
-#include "game/location/WayObjectSteps.h"
+#include "game/main/StartupList.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/objects/AppGraphicData.h"
@@ -59,96 +46,98 @@
 
 namespace
 {
-// One call per module with hooks; the systems still to come add their entries here (their
-// start-up and shutdown steps go into ApplicationHooks::steps).
+// One call per table of hooks, before the program entry; the systems still to come add their
+// entries here (their start-up and shutdown steps go into the lists of StartupList.cpp).
 void InstallModuleHooks()
 {
     UtilsHooks utils;
     utils.translateLogText = &TranslateThroughLanguage;
     utils.cellIndexAt = &CellPartitionCellIndexAt;
-    InstallUtilsHooks(utils);
+    UtilsHooks::Install(utils);
 
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
     AddCollisionSystemHooks(objects);
     AddAIGameObjectHooks(objects);
-    AddAppGameObjectHooks(objects);
     AddGraphicSystemObjectHooks(objects);
-    InstallGameObjectHooks(objects);
+    // After the graphics': an object that leaves the manager leaves the game's systems first (the
+    // graphic among them).
+    AddAppGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
 
     DataHooks data;
     AddGraphicSystemDataHooks(data);
-    InstallDataHooks(data);
+    DataHooks::Install(data);
 
     AppGameObjectHooks objectLayer;
     AddUndoSystemHooks(objectLayer);
     AddAppAIObjectLayerHooks(objectLayer);
     AddBuildSystemObjectLayerHooks(objectLayer);
-    AddAppTerrainObjectLayerHooks(objectLayer);
     AddAppTerrainObjectHooks(objectLayer);
-    InstallAppGameObjectHooks(objectLayer);
+    AppGameObjectHooks::Install(objectLayer);
 
     AppAIHooks aiHub;
     AddTerraformSystemHooks(aiHub);
-    InstallAppAIHooks(aiHub);
+    AppAIHooks::Install(aiHub);
 
     EconomyHooks economy;
     AddLevelSettingsHooks(economy);
     AddAppAIEconomyHooks(economy);
     AddAppGameObjectEconomyHooks(economy);
-    InstallEconomyHooks(economy);
+    EconomyHooks::Install(economy);
 
     TerrainHooks terrain;
     AddGroundTerrainHooks(terrain);
-    InstallTerrainHooks(terrain);
+    TerrainHooks::Install(terrain);
 
     GraphicHooks graphics;
-    AddAnimCodeGraphicHooks(graphics);
     AddIndicationObjectHooks(graphics);
     AddWeatherGraphicHooks(graphics);
     AddCollisionGraphicHooks(graphics);
-    AddAITimeGraphicHooks(graphics);
-    InstallGraphicHooks(graphics);
+    GraphicHooks::Install(graphics);
+
+    AIHooks ai;
+    // Actors' AI state requests reach the online peers.
+    ai.aiStateChange = &SendAIStateChange;
+    AIHooks::Install(ai);
 
     ApplicationHooks application;
+    // The start-up and shutdown lists (StartupList.cpp).
+    application.sequence = ProgramStartupSequence();
     application.createInputDevices = &CreateEngineInputDeviceSystem;
-    AddAudioBackend(application);
-    gui::AddGuiSteps(application.steps);
+    AddAudioApplicationHooks(application);
     gui::AddGuiLoadBarHooks(application.loadBar);
     gui::AddGuiStateHooks(application.states);
+    AddGameStateHooks(application.states);
     gui::AddGuiErrorReporterHooks(application.errorReporter);
     AddGraphicShellHooks(application);
-    AddWayObjectSteps(application.steps);
-    AddTerrainSteps(application.steps);
-    AddGraphicSteps(application.steps);
-    AddCollisionSteps(application.steps);
     AddCollisionReportSources(application.memoryReport);
-    AddAISteps(application.steps);
-    AddAIWeatherSteps(application.steps);
-    AddQuestSteps(application.steps);
     AddAIReportSources(application.memoryReport);
-
-    // The cursor system: its start and shutdown steps and the window procedure's cursor calls.
-    AddCursorSystemSteps(application.steps);
+    // The window procedure's cursor calls.
     AddCursorWindowHooks(application.windowProcedure);
-
-    // The graphic data's start, shutdown and memory figures.
-    AddGraphicDataSteps(application.steps);
+    // The graphic data's memory figures.
     AddGraphicDataMemorySources(application.memoryReport);
-
     // The graphic system's figures for the reports and the F5 and F7 toggles of a replay.
     AddGraphicSystemMemorySources(application.memoryReport);
     AddGraphicSystemWindowHooks(application.windowProcedure);
-
     // The shader set-up on the shader cache's folder, the base-data preload, the modal loops'
-    // frame callbacks and the re-link of attached objects' graphics.
-    AddGraphicApplicationHooks(application.steps);
-    gui::AddGuiFrameHooks(application.steps);
+    // frame callbacks, the re-link of attached objects' graphics and the quest system's developer
+    // flag.
+    AddGraphicApplicationHooks(application.systems);
+    gui::AddGuiFrameHooks(application.systems);
+    AddQuestSystemHooks(application.systems);
 
+    ApplicationHooks::Install(std::move(application));
+
+    AudioHooks audio;
     // Sounds without keep pause while the AI time stands (game speed 0).
-    application.gamePaused = [] { return AITIME()->StepsPerTick() == 0; };
+    audio.gamePaused = [] { return AITIME()->StepsPerTick() == 0; };
+    AudioHooks::Install(audio);
 
-    InstallApplicationHooks(std::move(application));
+    d3d9::D3D9Hooks device;
+    // The renderer draws into the main window, not into a hidden window of its own.
+    device.resolveWindow = &win32::GetSdlWindow;
+    d3d9::D3D9Hooks::Install(device);
 }
 } // namespace
 
@@ -157,8 +146,6 @@ int main(int, char**)
     win32::InstallTerminationHandler();
     // Libraries the program loads by name are linked in and registered with the module table.
     RegisterD3D9Module();
-    // The renderer draws into the main window, not into a hidden window of its own.
-    d3d9::SetWindowResolver(&win32::GetSdlWindow);
     RegisterPathFindingModule();
     // The engine libraries start with the application, in this order.
     RegisterEngineLibraries();

@@ -88,10 +88,9 @@ void StopObject(const GameObjectPtr& object);
 bool IsClosed(const GameObjectPtr& object);
 // Opens or closes a facility with OPEN (started or stopped with every descendant, indication).
 void SetOpen(const GameObjectPtr& object, bool open);
-// The layer's hooks into the framework: variable registration, the manager's removal hook, the
-// indication system's activate hook and the subordinator's attach and detach callbacks. Once at
-// start-up.
-void InstallHooks();
+// The subordinator's attach and detach callbacks (the hierarchy's synchronisation). Once at
+// start-up; the layer's entries of the framework's hooks are AddAppGameObjectHooks'.
+void AddSubordinatorCallbacks();
 // The game-object manager's removal hook: an object that leaves the manager (also through its
 // Clear) leaves the systems first.
 void OnRemoveObject(std::uint32_t id);

@@ -6,27 +6,19 @@
 #include "base/Network/NetMessages/ClientObjectMessages.h"
 #include "base/Network/NetMessages/LocationServiceObjectMessages.h"
 #include "base/ai/AISystemImpl.h"
-#include "base/ai/AITime.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/data/GraphicVariables.h"
-#include "base/graphic/CameraSystemImpl.h"
-#include "base/graphic/GraphicSystemImpl.h"
-#include "base/graphic/LightSystemImpl.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/graphic/lights/LightSystemImpl.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/quest/DayChange.h"
 #include "base/quest/QuestSystem.h"
+#include "base/time/AITime.h"
 #include "game/objects/AppGameObjectHooks.h"
 
 namespace
 {
 AppObjectSystems* g_systems = nullptr;
-
-template <class... Args> void CallHook(void (*hook)(Args...), const GameObjectPtr& object)
-{
-    if (hook)
-    {
-        hook(object);
-    }
-}
 } // namespace
 
 void EngineObjectSystems::InitGraphicVariables(const GameObjectPtr& object)
@@ -36,7 +28,7 @@ void EngineObjectSystems::InitGraphicVariables(const GameObjectPtr& object)
 
 void EngineObjectSystems::RebuildFence(const GameObjectPtr& object)
 {
-    CallHook(GetAppGameObjectHooks().rebuildFence, object);
+    ::RebuildFence(object);
 }
 
 void EngineObjectSystems::AddToCollision(const GameObjectPtr& object)
@@ -74,7 +66,7 @@ void EngineObjectSystems::AddGraphic(const GameObjectPtr& object)
 
 void EngineObjectSystems::RegisterTerraformer(const GameObjectPtr& object)
 {
-    CallHook(GetAppGameObjectHooks().registerTerraformer, object);
+    ::RegisterTerraformer(object);
 }
 
 void EngineObjectSystems::FixToGround(const GameObjectPtr& object)
@@ -84,7 +76,7 @@ void EngineObjectSystems::FixToGround(const GameObjectPtr& object)
 
 void EngineObjectSystems::ApplyClimateInfluence(const GameObjectPtr& object)
 {
-    CallHook(GetAppGameObjectHooks().applyClimateInfluence, object);
+    ::ApplyClimateInfluence(object);
 }
 
 void EngineObjectSystems::AddToObjectScan(const GameObjectPtr& object)
@@ -116,7 +108,7 @@ void EngineObjectSystems::ReleaseGroundFix(const GameObjectPtr& object)
 
 void EngineObjectSystems::ReleaseGroundLock(const GameObjectPtr& object)
 {
-    CallHook(GetAppGameObjectHooks().releaseGroundLock, object);
+    ::ReleaseGroundLock(object);
 }
 
 void EngineObjectSystems::RemoveCamera(std::uint32_t id)

@@ -92,9 +92,9 @@ bool AvatarAllowed()
         return true;
     }
     bool previewIsAvatar = false;
-    if (const auto buildObjectId = GetAppGameObjectHooks().buildObjectId)
+    if (const std::uint32_t previewId = BuildObjectId())
     {
-        const GameObjectPtr preview = GAMEOBJECTMANAGER()->ObjectOrNull(buildObjectId());
+        const GameObjectPtr preview = GAMEOBJECTMANAGER()->ObjectOrNull(previewId);
         previewIsAvatar = preview && preview->TestBool(AVATAR);
     }
     return avatars <= 2 && previewIsAvatar;
@@ -102,14 +102,9 @@ bool AvatarAllowed()
 
 bool LoadObjectSet(const GameObjectPtr& object)
 {
-    const auto load = GetAppGameObjectHooks().loadObjectSet;
-    if (!load)
-    {
-        return false;
-    }
     const std::wstring folder = object->HasString(OBJECTSETFOLDER) ? ToWide(*object->StringAt(OBJECTSETFOLDER)) : L"";
     std::vector<std::uint32_t> ids;
-    if (!load(ids, ToWide(*object->StringAt(OBJECTSETNAME)), folder))
+    if (!LoadObjectSetMembers(ids, ToWide(*object->StringAt(OBJECTSETNAME)), folder))
     {
         return false;
     }
@@ -252,10 +247,7 @@ GameObjectPtr& CreateObject(GameObjectPtr& out, const std::wstring& name, const 
     }
     if (object->TestBool(DECORATION))
     {
-        if (const auto refresh = GetAppGameObjectHooks().refreshWayEditorTargets)
-        {
-            refresh();
-        }
+        RefreshWayEditorTargets();
     }
     if (object->TestBool(OBJECTSET) && object->HasString(OBJECTSETNAME) && !LoadObjectSet(object))
     {

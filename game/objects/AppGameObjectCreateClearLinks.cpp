@@ -3,7 +3,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 
@@ -145,10 +145,7 @@ void ClearObjectLinks(const GameObjectPtr& pointer)
     const bool actor = object.TestBool(ACTOR);
     if (actor)
     {
-        if (const auto reset = GetAppGameObjectHooks().resetNavigationTarget)
-        {
-            reset(pointer);
-        }
+        ResetNavigationTarget(pointer);
     }
     Reset(object, CELL, -1);
     if (object.HasPosition(POSITION))

@@ -146,8 +146,7 @@ std::uint32_t CreateItems(const GameObjectPtr& owner, const std::string& entry, 
     {
         return 0;
     }
-    const auto facilityName = GetAppGameObjectHooks().facilityName;
-    const std::wstring name = facilityName ? facilityName(entry) : std::wstring();
+    const std::wstring name = FacilityName(entry);
     if (name.empty())
     {
         LogConsoleFormat(LOGSOURCE(), L"AppGameObject: item (#) is not registered", entry);

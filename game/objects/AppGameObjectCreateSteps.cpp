@@ -3,7 +3,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/GraphicVariables.h"
-#include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/MTRand.h"
@@ -171,11 +171,10 @@ void OpenProvidedItems(const GameObjectPtr& object)
         object->HasLongList(PROVIDEITEMFEELIST) ? object->LongListAt(PROVIDEITEMFEELIST) : nullptr;
     std::vector<bool>* open =
         object->HasBoolList(PROVIDEITEMOPENLIST) ? object->BoolListAt(PROVIDEITEMOPENLIST) : nullptr;
-    const auto findFacility = GetAppGameObjectHooks().findFacility;
     for (std::size_t i = 0; i < items.size(); ++i)
     {
         std::int32_t fee = 0;
-        if (!findFacility || !findFacility(items[i], fee))
+        if (!FindFacility(items[i], fee))
         {
             LogDebugFormat(LOGSOURCE(), L"Invalid entry (#) in provideitemlist of #", items[i], object->GetName());
             continue;

@@ -2,7 +2,6 @@
 // dependants, and the linked pieces that cannot stand without it. The cascade over linked pieces
 // runs on an explicit stack in the order a recursion would take, so a long chain of pieces that
 // each need the next does not exhaust the call stack.
-#include "base/Application/AudioSystem.h"
 #include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
@@ -12,7 +11,8 @@
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/Network/LocationServiceLocationManager.h"
 #include "base/Network/NetMessages/ClientObjectMessages.h"
-#include "base/graphic/CFocusSystemImpl.h"
+#include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/audio/AudioSystem.h"
 #include "base/quest/ObjectDestroyed.h"
 #include "base/quest/QuestSystem.h"
 #include "game/economy/EcoSimImpl.h"
@@ -85,21 +85,16 @@ void Sell(const GameObjectPtr& object, bool useSellValue)
 void RecordUndo(const GameObjectPtr& object, const std::vector<std::uint32_t>* substituteLinks,
                 const std::vector<bool>* substituteDirections, bool sell)
 {
-    const auto record = GetAppGameObjectHooks().recordDestroyedObject;
-    if (!record)
-    {
-        return;
-    }
     if (!substituteLinks && !substituteDirections)
     {
-        record(object, sell);
+        RecordDestroyedObject(object, sell);
         return;
     }
     const std::vector<std::uint32_t> links = CopyIdList(object, LINKEDOBJECTS);
     const std::vector<bool> directions = DirectionList(object);
     SetLinkLists(object, substituteLinks ? *substituteLinks : links,
                  substituteDirections ? *substituteDirections : directions);
-    record(object, sell);
+    RecordDestroyedObject(object, sell);
     SetLinkLists(object, links, directions);
 }
 
@@ -129,19 +124,15 @@ void ReleaseFromUsers(const GameObjectPtr& object)
 
 void LeaveWays(const GameObjectPtr& object)
 {
-    const auto removeWaypoint = GetAppGameObjectHooks().removeWaypoint;
-    if (object->TestBool(WAYPOINT) && removeWaypoint)
+    if (object->TestBool(WAYPOINT))
     {
-        removeWaypoint(object->GetId(), true);
+        RemoveWaypoint(object->GetId(), true);
     }
     if (object->TestBool(WAY))
     {
         for (std::uint32_t waypoint : CopyIdList(object, WAYPOINTLIST))
         {
-            if (removeWaypoint)
-            {
-                removeWaypoint(waypoint, false);
-            }
+            RemoveWaypoint(waypoint, false);
             AppGameObject::DestroyObject(waypoint, false, false, true);
         }
     }
@@ -177,10 +168,7 @@ void ForgetDecoration(std::uint32_t id)
             }
         }
     }
-    if (const auto refresh = GetAppGameObjectHooks().refreshWayEditorTargets)
-    {
-        refresh();
-    }
+    RefreshWayEditorTargets();
 }
 
 void TellClients(std::uint32_t id)
@@ -231,15 +219,14 @@ std::optional<CascadeFrame> DestroyOne(std::uint32_t id, const std::vector<std::
     {
         RecordUndo(object, substituteLinks, substituteDirections, sell);
     }
-    const AppGameObjectHooks& hooks = GetAppGameObjectHooks();
-    if (object->TestBool(JAMBLESSRAIL) && hooks.cleanUpRail)
+    if (object->TestBool(JAMBLESSRAIL))
     {
-        hooks.cleanUpRail(object);
+        CleanUpRail(object);
     }
     UnlinkAll(object, true);
-    if ((object->TestBool(HEATRADIATOR) || object->TestBool(COOLINGUNIT)) && hooks.updateClimateInfluence)
+    if (object->TestBool(HEATRADIATOR) || object->TestBool(COOLINGUNIT))
     {
-        hooks.updateClimateInfluence(object, true);
+        UpdateClimateInfluence(object, true);
     }
     {
         ObjectDestroyed event(object->GetName(), object->GetFolder(),
@@ -263,10 +250,7 @@ std::optional<CascadeFrame> DestroyOne(std::uint32_t id, const std::vector<std::
     {
         Inventory::RemoveItem(parentId, id);
     }
-    if (hooks.releaseInteractor)
-    {
-        hooks.releaseInteractor(object);
-    }
+    ReleaseInteractor(object);
     LeaveWays(object);
     if (object->TestBool(OBJECTSET))
     {
@@ -275,9 +259,9 @@ std::optional<CascadeFrame> DestroyOne(std::uint32_t id, const std::vector<std::
     const bool wasDecoration = object->TestBool(DECORATION);
     frame.wasJamblessRail = object->TestBool(JAMBLESSRAIL);
     RemoveQuests(object);
-    if (object->HasStringList(KONTOR) && hooks.shopObjectDestroyed)
+    if (object->HasStringList(KONTOR))
     {
-        hooks.shopObjectDestroyed(id);
+        TellShopObjectDestroyed(id);
     }
     // The object leaves with the links it had before the unlink (or those the caller gave).
     if (object->HasULongList(LINKEDOBJECTS))
@@ -287,7 +271,7 @@ std::optional<CascadeFrame> DestroyOne(std::uint32_t id, const std::vector<std::
     }
     // The removal hook unregisters the object as it leaves the manager; without it (tests, tools
     // that install only the data store's hooks) the layer does it here.
-    if (GetGameObjectHooks().objectRemoved != &AppGameObject::OnRemoveObject)
+    if (GameObjectHooks::Get().objectRemoved != &AppGameObject::OnRemoveObject)
     {
         AppGameObject::UnregisterFromSystems(object);
     }

@@ -27,12 +27,6 @@ std::vector<std::uint32_t> LinkedWithFlag(const GameObjectPtr& object, KeyId fla
     return found;
 }
 
-bool IsSnappedPart(const GameObjectPtr& object)
-{
-    const auto isSnappedPart = GetAppGameObjectHooks().isSnappedPart;
-    return isSnappedPart && isSnappedPart(object);
-}
-
 GameObjectPtr FindFence(const GameObjectPtr& jamb)
 {
     for (KeyId flag : {FENCE, GATE})
@@ -54,8 +48,7 @@ void TurnJamb(const GameObjectPtr& jamb, const GameObjectPtr& fence, bool record
     {
         heading += pi;
     }
-    const auto snapsRotations = GetAppGameObjectHooks().snapsRotations;
-    if (snapsRotations && snapsRotations())
+    if (SnapsRotations())
     {
         const float quarter = pi / 2.0f;
         heading = std::floor(heading / quarter + 0.5f) * quarter;
@@ -64,10 +57,9 @@ void TurnJamb(const GameObjectPtr& jamb, const GameObjectPtr& fence, bool record
     COLLISIONSYSTEM()->SetObjectRotation(jamb, heading);
     AppGameObject::Activate(jamb, false);
     AppGameObject::DestroyDoors(jamb);
-    const auto createDoors = GetAppGameObjectHooks().createDoors;
-    if (createDoors && IsSnappedPart(jamb))
+    if (IsSnappedPart(jamb))
     {
-        createDoors(jamb, recordUndo);
+        CreateDoors(jamb, recordUndo);
     }
 }
 } // namespace

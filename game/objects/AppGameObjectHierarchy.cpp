@@ -26,11 +26,8 @@ template <class Has, class Fetch> bool TakeChanged(GameObject& object, KeyId key
 
 namespace AppGameObject
 {
-void InstallHooks()
+void AddSubordinatorCallbacks()
 {
-    GameObjectHooks objects = GetGameObjectHooks();
-    AddAppGameObjectHooks(objects);
-    InstallGameObjectHooks(objects);
     ObjectSubordinator* subordinator = OBJECTSUBORDINATOR();
     subordinator->AddAttachCallback(NewCallback<AttachmentCallback>(&SubordinationChanged));
     subordinator->AddDetachCallback(NewCallback<AttachmentCallback>(&SubordinationChanged));

@@ -1,16 +1,98 @@
 #include "game/objects/AppGameObjectHooks.h"
 
-namespace
-{
-AppGameObjectHooks g_hooks;
-} // namespace
+#include "base/GameObject/GameObjectPtr.h"
 
-void InstallAppGameObjectHooks(const AppGameObjectHooks& hooks)
+void RecordDestroyedObject(const GameObjectPtr& object, bool paid)
 {
-    g_hooks = hooks;
+    AppGameObjectHooks::Ask(&AppGameObjectHooks::recordDestroyedObject, false, object, paid);
 }
 
-const AppGameObjectHooks& GetAppGameObjectHooks()
+bool FindFacility(const std::string& key, std::int32_t& defaultFee)
 {
-    return g_hooks;
+    return AppGameObjectHooks::Ask(&AppGameObjectHooks::findFacility, false, key, defaultFee);
+}
+
+std::wstring FacilityName(const std::string& key)
+{
+    return AppGameObjectHooks::Ask(&AppGameObjectHooks::facilityName, std::wstring(), key);
+}
+
+std::uint32_t BuildObjectId()
+{
+    return AppGameObjectHooks::Ask(&AppGameObjectHooks::buildObjectId, 0);
+}
+
+bool SnapsRotations()
+{
+    return AppGameObjectHooks::Ask(&AppGameObjectHooks::snapsRotations, false);
+}
+
+bool IsSnappedPart(const GameObjectPtr& object)
+{
+    return AppGameObjectHooks::Ask(&AppGameObjectHooks::isSnappedPart, false, object);
+}
+
+void CleanUpRail(const GameObjectPtr& object)
+{
+    AppGameObjectHooks::Tell(&AppGameObjectHooks::cleanUpRail, object);
+}
+
+void UpdateClimateInfluence(const GameObjectPtr& object, bool removing)
+{
+    AppGameObjectHooks::Tell(&AppGameObjectHooks::updateClimateInfluence, object, removing);
+}
+
+bool LoadObjectSetMembers(std::vector<std::uint32_t>& ids, const std::wstring& name, const std::wstring& folder)
+{
+    return AppGameObjectHooks::Ask(&AppGameObjectHooks::loadObjectSet, false, ids, name, folder);
+}
+
+void RefreshWayEditorTargets()
+{
+    AppGameObjectHooks::Tell(&AppGameObjectHooks::refreshWayEditorTargets);
+}
+
+void RemoveWaypoint(std::uint32_t waypointId, bool replan)
+{
+    AppGameObjectHooks::Tell(&AppGameObjectHooks::removeWaypoint, waypointId, replan);
+}
+
+void ReleaseInteractor(const GameObjectPtr& actor)
+{
+    AppGameObjectHooks::Tell(&AppGameObjectHooks::releaseInteractor, actor);
+}
+
+void CreateDoors(const GameObjectPtr& object, bool recordUndo)
+{
+    AppGameObjectHooks::Tell(&AppGameObjectHooks::createDoors, object, recordUndo);
+}
+
+void ResetNavigationTarget(const GameObjectPtr& actor)
+{
+    AppGameObjectHooks::Tell(&AppGameObjectHooks::resetNavigationTarget, actor);
+}
+
+void TellShopObjectDestroyed(std::uint32_t id)
+{
+    AppGameObjectHooks::Tell(&AppGameObjectHooks::shopObjectDestroyed, id);
+}
+
+void RegisterTerraformer(const GameObjectPtr& object)
+{
+    AppGameObjectHooks::Tell(&AppGameObjectHooks::registerTerraformer, object);
+}
+
+void ReleaseGroundLock(const GameObjectPtr& object)
+{
+    AppGameObjectHooks::Tell(&AppGameObjectHooks::releaseGroundLock, object);
+}
+
+void ApplyClimateInfluence(const GameObjectPtr& object)
+{
+    AppGameObjectHooks::Tell(&AppGameObjectHooks::applyClimateInfluence, object);
+}
+
+void RebuildFence(const GameObjectPtr& object)
+{
+    AppGameObjectHooks::Tell(&AppGameObjectHooks::rebuildFence, object);
 }

@@ -1,13 +1,14 @@
 #pragma once
 // Calls of the game object layer into modules above it, installed once at start-up (empty: they
 // do nothing).
+#include "platform/win32/HookTable.h"
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class GameObjectPtr;
 
-struct AppGameObjectHooks
+struct AppGameObjectHooks : HookTable<AppGameObjectHooks>
 {
     // An object is about to be destroyed: the undo system keeps a copy of it (paid: its price was
     // booked with the destruction).
@@ -60,5 +61,25 @@ struct AppGameObjectHooks
     // ---- end of activation and registration ----
 };
 
-void InstallAppGameObjectHooks(const AppGameObjectHooks& hooks);
-const AppGameObjectHooks& GetAppGameObjectHooks();
+// The entries as the game object layer calls them, each with its empty answer: nothing recorded,
+// registered, loaded or changed; no facility (no name), no object being placed (0), no snapping,
+// no snapped part.
+void RecordDestroyedObject(const GameObjectPtr& object, bool paid);
+bool FindFacility(const std::string& key, std::int32_t& defaultFee);
+std::wstring FacilityName(const std::string& key);
+std::uint32_t BuildObjectId();
+bool SnapsRotations();
+bool IsSnappedPart(const GameObjectPtr& object);
+void CleanUpRail(const GameObjectPtr& object);
+void UpdateClimateInfluence(const GameObjectPtr& object, bool removing);
+bool LoadObjectSetMembers(std::vector<std::uint32_t>& ids, const std::wstring& name, const std::wstring& folder);
+void RefreshWayEditorTargets();
+void RemoveWaypoint(std::uint32_t waypointId, bool replan);
+void ReleaseInteractor(const GameObjectPtr& actor);
+void CreateDoors(const GameObjectPtr& object, bool recordUndo);
+void ResetNavigationTarget(const GameObjectPtr& actor);
+void TellShopObjectDestroyed(std::uint32_t id);
+void RegisterTerraformer(const GameObjectPtr& object);
+void ReleaseGroundLock(const GameObjectPtr& object);
+void ApplyClimateInfluence(const GameObjectPtr& object);
+void RebuildFence(const GameObjectPtr& object);

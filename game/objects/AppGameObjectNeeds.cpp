@@ -1,6 +1,6 @@
 #include "game/objects/AppGameObjectNeeds.h"
 
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 
 bool IsNeedCodeFlagged(NeedCode needCode)
 {

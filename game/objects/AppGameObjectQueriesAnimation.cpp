@@ -1,7 +1,7 @@
 // Per-animation parameters copied from one object to another (a recording replayed onto others).
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyRegistry.h"
-#include "base/ai/AnimCodes.h"
 #include "game/objects/AppGameObject.h"
 
 namespace

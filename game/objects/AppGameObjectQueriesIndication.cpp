@@ -1,8 +1,8 @@
 // The indication graphic shown above an object, as the object's variables tell the graphic system.
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/graphic/GraphicSystemImpl.h"
-#include "base/graphic/IndicationSystem.h"
+#include "base/graphic/focus/IndicationSystem.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/LogFormat.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/objects/AppGameObject.h"

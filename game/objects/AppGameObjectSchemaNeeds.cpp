@@ -5,7 +5,7 @@
 
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/utils/MTRand.h"
 
 #include <algorithm>

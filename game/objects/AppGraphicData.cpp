@@ -1,8 +1,8 @@
 #include "game/objects/AppGraphicData.h"
 
-#include "base/graphic/GraphicData.h"
-#include "base/graphic/GraphicDataEntry.h"
-#include "base/graphic/GraphicDataStream.h"
+#include "base/graphic/data/GraphicData.h"
+#include "base/graphic/data/GraphicDataEntry.h"
+#include "base/graphic/data/GraphicDataStream.h"
 #include "base/utils/Callback.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/math/NiColor.h"

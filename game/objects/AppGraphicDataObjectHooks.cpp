@@ -1,5 +1,5 @@
 // The game-object hooks of the indication system.
-#include "base/graphic/GraphicHooks.h"
+#include "base/graphic/objects/GraphicHooks.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGraphicData.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The GUI kind numbers the GUI toolkit leaves to the game's own components.
-#include "base/gui/GuiIds.h"
+#include "base/gui/core/GuiIds.h"
 
 namespace gui
 {

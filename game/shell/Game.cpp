@@ -4,9 +4,9 @@
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/RenderThread.h"
 #include "base/ai/AIHooks.h"
-#include "base/graphic/CameraSystemImpl.h"
-#include "base/graphic/GraphicData.h"
-#include "base/gui/Manager.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/graphic/data/GraphicData.h"
+#include "base/gui/components/Manager.h"
 #include "base/quest/MonthChange.h"
 #include "game/ai/AppAI.h"
 #include "game/economy/UserManager.h"
@@ -41,22 +41,19 @@ void Game::SetupGameCallbacks()
     // From here on the player sees error lines (and debug lines with "Debug").
     APPERROR()->Install();
 
-    // Before any graphic data loads: the entry callbacks; then the game objects' hooks.
+    // Before any graphic data loads: the entry callbacks; then the subordinator's callbacks of
+    // the game objects (their hooks are installed with the program's, game/main).
     APPGRAPHICDATA()->Install(*GRAPHICDATA());
-    AppGameObject::InstallHooks();
+    AppGameObject::AddSubordinatorCallbacks();
+}
 
-    // Actors' AI state requests reach the online peers.
-    AIHooks ai = GetAIHooks();
-    ai.aiStateChange = &SendAIStateChange;
-    InstallAIHooks(ai);
-
-    // What the location states need of the game (the exit's question is the GUI's, installed by
-    // the program). Loading a location and the user files are not there yet: those entries stay
-    // empty (nothing loaded, no user kept).
-    ApplicationHooks hooks = GetApplicationHooks();
-    hooks.states.giveQuest = &GiveQuest;
-    hooks.states.setMasterCamera = &SetMasterCamera;
-    InstallApplicationHooks(std::move(hooks));
+void AddGameStateHooks(StateHooks& hooks)
+{
+    // What the location states need of the game (the exit's question is the GUI's). Loading a
+    // location and the user files are not there yet: those entries stay empty (nothing loaded, no
+    // user kept).
+    hooks.giveQuest = &GiveQuest;
+    hooks.setMasterCamera = &SetMasterCamera;
 }
 
 void Game::Update()

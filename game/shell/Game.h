@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+struct StateHooks;
+
 class GameObjectPtr;
 
 // The game systems InitializeGame starts, in its order, one entry each (false: the system failed).
@@ -138,6 +140,8 @@ Application* CreateGame();
 // The AI-state-change hook: tells the online peers that the object's AI state target changed
 // (in location-service mode to every client; in client mode the message has no transport yet).
 void SendAIStateChange(const GameObjectPtr& object, std::int32_t state);
+// The location states' arrival quest and master camera (ApplicationHooks::states).
+void AddGameStateHooks(StateHooks& hooks);
 
 // The game's side of the quest system: the quest callbacks and the objective creators.
 bool AppQuestSystemInit();

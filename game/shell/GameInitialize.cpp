@@ -3,7 +3,7 @@
 #include "base/Network/ClientConnectionManager.h"
 #include "base/Network/LocationServiceConnectionManager.h"
 #include "base/Network/NetConnection.h"
-#include "base/graphic/MirrorWater.h"
+#include "base/graphic/effects/MirrorWater.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"

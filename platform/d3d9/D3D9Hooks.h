@@ -1,6 +1,8 @@
 #pragma once
-// Hooks into the Direct3D 9 layer for the window layer and for tests.
+// What the Direct3D 9 layer needs of the window layer (one table the program installs in one call
+// at start-up, game/main), and its switches for tests.
 #include "platform/d3d9/D3D9.h"
+#include "platform/win32/HookTable.h"
 
 #include <vector>
 
@@ -8,10 +10,15 @@ struct SDL_Window;
 
 namespace d3d9
 {
-// The window layer maps a window handle to its SDL window (created with SDL_WINDOW_OPENGL).
-// Without a resolver, or when it answers null, each device draws into a hidden window of its own.
-using WindowResolver = SDL_Window* (*)(HWND window);
-void SetWindowResolver(WindowResolver resolver);
+struct D3D9Hooks : HookTable<D3D9Hooks>
+{
+    // The window layer maps a window handle to its SDL window (created with SDL_WINDOW_OPENGL).
+    SDL_Window* (*resolveWindow)(HWND window) = nullptr;
+};
+
+// The entry as the devices call it. Empty, or when it answers null, each device draws into a
+// hidden window of its own.
+SDL_Window* ResolveWindow(HWND window);
 
 // Makes the device behave as a lost device: TestCooperativeLevel answers D3DERR_DEVICELOST
 // `lostAnswers` times, then D3DERR_DEVICENOTRESET until Reset succeeds.

@@ -6,15 +6,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <mutex>
 
 namespace d3d9
 {
 namespace
 {
-std::atomic<WindowResolver> g_windowResolver{nullptr};
-
 // SDL keeps one video subsystem; the layer holds a reference per live context.
 bool AcquireVideo(std::string& error)
 {
@@ -52,9 +49,9 @@ void SetContextAttributes()
 }
 } // namespace
 
-void SetWindowResolver(WindowResolver resolver)
+SDL_Window* ResolveWindow(HWND window)
 {
-    g_windowResolver.store(resolver);
+    return D3D9Hooks::Ask(&D3D9Hooks::resolveWindow, nullptr, window);
 }
 
 std::unique_ptr<GLContext> GLContext::Create(HWND window, UINT width, UINT height, std::string& error)
@@ -65,19 +62,16 @@ std::unique_ptr<GLContext> GLContext::Create(HWND window, UINT width, UINT heigh
     }
     std::unique_ptr<GLContext> context(new GLContext());
     SetContextAttributes();
-    if (WindowResolver resolver = g_windowResolver.load())
+    // A window made without GL, or one whose GL surface does not fit a 3.3 core context (as the
+    // offscreen driver's may not), leaves the device its own hidden window.
+    context->m_window = ResolveWindow(window);
+    if (context->m_window && (SDL_GetWindowFlags(context->m_window) & SDL_WINDOW_OPENGL) != 0)
     {
-        context->m_window = resolver(window);
-        // A window made without GL, or one whose GL surface does not fit a 3.3 core context (as
-        // the offscreen driver's may not), leaves the device its own hidden window.
-        if (context->m_window && (SDL_GetWindowFlags(context->m_window) & SDL_WINDOW_OPENGL) != 0)
-        {
-            context->m_context = SDL_GL_CreateContext(context->m_window);
-        }
-        if (!context->m_context)
-        {
-            context->m_window = nullptr;
-        }
+        context->m_context = SDL_GL_CreateContext(context->m_window);
+    }
+    if (!context->m_context)
+    {
+        context->m_window = nullptr;
     }
     if (!context->m_window)
     {

@@ -42,7 +42,7 @@ void EnsureDialogLayer()
     win32::WindowLayerHooks hooks;
     hooks.paintWindows = &PaintWindows;
     hooks.windowDestroyed = &ForgetWindow;
-    win32::InstallWindowLayerHooks(hooks);
+    win32::WindowLayerHooks::Install(hooks);
 }
 } // namespace dialogs
 

@@ -553,10 +553,7 @@ void PumpHostEvents()
     }
     PostDueTimers();
     AnimateHostCursor();
-    if (auto paint = GetWindowLayerHooks().paintWindows)
-    {
-        paint();
-    }
+    win32::PaintPaintedWindows();
 }
 
 void PostKeyInput(HWND window, int virtualKey, bool down, bool alt, const std::wstring& text)

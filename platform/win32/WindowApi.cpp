@@ -214,10 +214,7 @@ void Retire(HWND window)
         }
     }
     win32::CallProcedure(window, ProcedureOf(window), WM_NCDESTROY, 0, 0);
-    if (auto destroyed = win32::GetWindowLayerHooks().windowDestroyed)
-    {
-        destroyed(window);
-    }
+    win32::TellWindowDestroyed(window);
     bool freeNow = false;
     {
         Lock lock(L().mutex);
@@ -388,12 +385,9 @@ void ResetWindowLayer()
         Lock lock(L().mutex);
         windows = L().windows;
     }
-    if (auto destroyed = GetWindowLayerHooks().windowDestroyed)
+    for (HWND window : windows)
     {
-        for (HWND window : windows)
-        {
-            destroyed(window);
-        }
+        win32::TellWindowDestroyed(window);
     }
     {
         Lock lock(L().mutex);

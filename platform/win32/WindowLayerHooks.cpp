@@ -1,23 +1,14 @@
 #include "platform/win32/WindowLayerHooks.h"
 
-namespace
-{
-win32::WindowLayerHooks& Hooks()
-{
-    static win32::WindowLayerHooks hooks;
-    return hooks;
-}
-} // namespace
-
 namespace win32
 {
-void InstallWindowLayerHooks(const WindowLayerHooks& hooks)
+void PaintPaintedWindows()
 {
-    Hooks() = hooks;
+    WindowLayerHooks::Tell(&WindowLayerHooks::paintWindows);
 }
 
-const WindowLayerHooks& GetWindowLayerHooks()
+void TellWindowDestroyed(HWND window)
 {
-    return Hooks();
+    WindowLayerHooks::Tell(&WindowLayerHooks::windowDestroyed, window);
 }
 } // namespace win32

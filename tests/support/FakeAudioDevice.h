@@ -2,9 +2,9 @@
 // A sound device in memory for the tests of what plays sounds: sounds are records under handles,
 // the pool keeps slot 0 for speech like the real device, and a test ends a sound (Finish) where
 // the hardware would. Paths listed in refusedPaths (or empty paths) cannot be created.
-#include "base/Application/AudioBackend.h"
-#include "base/Application/AudioBackendDevice.h"
-#include "base/Application/AudioSystem.h"
+#include "base/audio/AudioBackend.h"
+#include "base/audio/AudioBackendDevice.h"
+#include "base/audio/AudioSystem.h"
 
 #include <cstdint>
 #include <map>

@@ -19,10 +19,10 @@ TerrainImpl* MakeFixtureTerrain(std::int32_t tiles, std::int32_t pointsPerTile, 
                                      "maxterrainheight = 10000\nplateaustepheight = 100\n");
     // The settings object takes its parameters through the data store's hooks, for as long as
     // the terrain reads them.
-    const GameObjectHooks previous = GetGameObjectHooks();
+    const GameObjectHooks previous = GameObjectHooks::Get();
     GameObjectHooks withStore = previous;
     AddDataStoreHooks(withStore);
-    InstallGameObjectHooks(withStore);
+    GameObjectHooks::Install(withStore);
     DeleteSingleton<DataImpl>();
     DataImpl* store = DATA();
     store->SetProgramFolder(folder.ProgramPath());
@@ -32,7 +32,7 @@ TerrainImpl* MakeFixtureTerrain(std::int32_t tiles, std::int32_t pointsPerTile, 
     terrain->m_WaterSimulationFailed = false;
     const bool made = store->Init() && terrain->Initialize(tiles, pointsPerTile, cellSize, 1);
     DeleteSingleton<DataImpl>();
-    InstallGameObjectHooks(previous);
+    GameObjectHooks::Install(previous);
     return made ? terrain : nullptr;
 }
 

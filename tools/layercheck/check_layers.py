@@ -28,7 +28,7 @@ LAYERS = ["platform", "engine", "base", "game"]
 MODULES = {
     "platform": ["win32", "gdi", "dialogs", "dinput8", "pathfinding", "steam", "video", "gpucodec", "d3d9", "d3dx9"],
     "engine": ["main", "renderer", "collision", "animation", "shaderlibs", "particles", "libraries"],
-    "base": ["utils", "GameObject", "data", "Application", "audio", "gui", "fonts", "terrain", "graphic", "collision", "ai", "Network", "quest"],
+    "base": ["utils", "GameObject", "data", "Application", "audio", "gui", "guidx", "fonts", "terrain", "time", "graphic", "collision", "ai", "Network", "quest"],
     "game": ["screens", "economy", "objects", "services", "ai", "build", "location", "shell", "main"],
 }
 
@@ -38,6 +38,14 @@ AREAS = {
     "engine/main": [
         "core", "math", "images", "render", "input", "textures", "scene",
         "skinning", "geometry", "particles", "overlays", "debug", "library",
+    ],
+    "base/graphic": [
+        "utilities", "data", "cursor", "shaders", "objects", "cameras", "lights",
+        "effects", "environment", "focus", "system", "shell",
+    ],
+    "base/gui": [
+        "core", "drawing", "components", "controllers", "layers", "controls", "widgets",
+        "manager", "properties", "factory",
     ],
 }
 

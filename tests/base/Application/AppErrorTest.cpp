@@ -67,14 +67,14 @@ protected:
         ApplicationHooks hooks;
         hooks.errorReporter.box = &RecordBox;
         hooks.errorReporter.console = &RecordGuiConsole;
-        InstallApplicationHooks(hooks);
+        ApplicationHooks::Install(hooks);
         APPERROR()->Install();
     }
     void TearDown() override
     {
         app.reset();
         DestroySingletons();
-        InstallApplicationHooks({});
+        ApplicationHooks::Install({});
         SetLogFolder(testsupport::ProgramLifetimeFolder());
     }
     // Pumps until the queue is empty.

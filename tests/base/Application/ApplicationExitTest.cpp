@@ -49,13 +49,13 @@ protected:
         ApplicationHooks hooks;
         hooks.states.askExit = &AskExit;
         hooks.states.endModalLoops = &EndModalLoops;
-        InstallApplicationHooks(std::move(hooks));
+        ApplicationHooks::Install(std::move(hooks));
         g_asked = 0;
         g_modalLoopsEnded = 0;
     }
     void TearDown() override
     {
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         DestroySingletons();
     }
 };

@@ -1,8 +1,9 @@
-// Application::Shutdown: the current state left first, then the game, the framework's systems in
-// their order (the game objects cleared between the graphic object lists and the graphic
-// system), the states, the renderer; the reports written also after a failed start.
+// Application::Shutdown: the current state left first, then the game, the shutdown list in its
+// order (the game objects cleared between the graphic object lists and the graphic system), the
+// states; the reports written also after a failed start.
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/ApplicationState.h"
+#include "base/Application/FrameworkSteps.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 
@@ -47,32 +48,16 @@ public:
     void ShutdownGame() override { g_order.push_back("game"); }
 };
 
-SystemSteps::Shutdown RecordedShutdown()
+// A shutdown list of numbered steps with the shell's clearing of the game objects where the
+// program has it, between the graphic object lists and the graphic system.
+std::vector<ShutdownRecord> RecordedShutdown()
 {
-    SystemSteps::Shutdown d;
-    d.mirrorWaterAndShadows = &Stop<100>;
-    d.guiLayersAndTextures = &Stop<101>;
-    d.fonts = &Stop<102>;
-    d.radarMap = &Stop<103>;
-    d.questSystem = &Stop<104>;
-    d.weatherSystem = &Stop<105>;
-    d.graphicObjectLists = &Stop<106>;
-    d.graphicSystem = &Stop<107>;
-    d.lightSystem = &Stop<108>;
-    d.cameraSystem = &Stop<109>;
-    d.aiSystem = &Stop<110>;
-    d.globalDate = &Stop<111>;
-    d.calendarLogic = &Stop<112>;
-    d.collisionSystem = &Stop<113>;
-    d.cellPartition = &Stop<114>;
-    d.terrain = &Stop<115>;
-    d.cursorSystem = &Stop<116>;
-    d.graphicData = &Stop<117>;
-    d.guiGraphicSystem = &Stop<118>;
-    d.aiCodeTables = &Stop<119>;
-    d.audioSystem = &Stop<120>;
-    d.renderer = &Stop<121>;
-    return d;
+    return {{&Stop<100>}, {&Stop<101>}, {&Stop<102>}, {&Stop<103>},
+            {&Stop<104>}, {&Stop<105>}, {&Stop<106>}, {&FrameworkSteps::ClearGameObjects},
+            {&Stop<107>}, {&Stop<108>}, {&Stop<109>}, {&Stop<110>},
+            {&Stop<111>}, {&Stop<112>}, {&Stop<113>}, {&Stop<114>},
+            {&Stop<115>}, {&Stop<116>}, {&Stop<117>}, {&Stop<118>},
+            {&Stop<119>}, {&Stop<120>}};
 }
 
 class ApplicationShutdownTest : public ::testing::Test
@@ -81,8 +66,8 @@ protected:
     void SetUp() override
     {
         ApplicationHooks hooks;
-        hooks.steps.shutdown = RecordedShutdown();
-        InstallApplicationHooks(std::move(hooks));
+        hooks.sequence.shutdown = RecordedShutdown();
+        ApplicationHooks::Install(std::move(hooks));
         g_order.clear();
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(work.Path());
@@ -92,7 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         std::filesystem::current_path(m_previous);
         ResetBaseFolders();
         DestroySingletons();
@@ -140,7 +125,6 @@ TEST_F(ApplicationShutdownTest, TearsDownInOrderAfterLeavingTheCurrentState)
         "119",
         "120",
         "shutdown menu",
-        "121",
     };
     EXPECT_EQ(g_order, expected);
     EXPECT_EQ(app.GetState("menu"), nullptr);
@@ -157,7 +141,7 @@ TEST_F(ApplicationShutdownTest, AfterAFailedStartNoStateIsLeftAndTheReportsAreSt
     app.Shutdown();
     ASSERT_FALSE(g_order.empty());
     EXPECT_EQ(g_order.front(), "game") << "still in \"init\": nothing to leave";
-    EXPECT_EQ(g_order.back(), "121");
+    EXPECT_EQ(g_order.back(), "shutdown menu");
     EXPECT_TRUE(std::filesystem::exists(work.Path() / "log" / "memory.log"));
     EXPECT_FALSE(app.IsRestartRequested());
 }

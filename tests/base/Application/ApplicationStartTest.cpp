@@ -81,9 +81,9 @@ TEST(ApplicationStart, StartWordsAddTheirFlagsExactly)
         }
         g_developerSwitches.clear();
         ApplicationHooks hooks;
-        hooks.steps.start.graphicDeveloperMode = &RecordDeveloperMode;
-        hooks.steps.start.questDeveloperMode = &RecordDeveloperMode;
-        InstallApplicationHooks(std::move(hooks));
+        hooks.systems.graphicDeveloperMode = &RecordDeveloperMode;
+        hooks.systems.questDeveloperMode = &RecordDeveloperMode;
+        ApplicationHooks::Install(std::move(hooks));
         {
             StartApplication app;
             app.ReadStartOptionsFile(Wide(folder.Path() / "config.ini"));
@@ -94,7 +94,7 @@ TEST(ApplicationStart, StartWordsAddTheirFlagsExactly)
                 c.contents ? std::vector<bool>{developer, developer} : std::vector<bool>{};
             EXPECT_EQ(g_developerSwitches, expected);
         }
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
     }
 }
 

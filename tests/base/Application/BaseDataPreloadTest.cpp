@@ -58,9 +58,9 @@ protected:
         g_preloads.clear();
         g_preloadDebug.clear();
         ApplicationHooks hooks;
-        hooks.steps.start.preloadGraphicFolder = &RecordFolder;
-        hooks.steps.start.preloadGraphicEntry = &RecordEntry;
-        InstallApplicationHooks(hooks);
+        hooks.systems.preloadGraphicFolder = &RecordFolder;
+        hooks.systems.preloadGraphicEntry = &RecordEntry;
+        ApplicationHooks::Install(hooks);
         SetLogFolder(data.ProgramPath() + L"\\");
         ERROR()->debugEnabled = true;
         ERROR()->SetDebugHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&RecordPreloadDebug));
@@ -69,7 +69,7 @@ protected:
     {
         ERROR()->SetDebugHook(nullptr);
         ERROR()->debugEnabled = false;
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
     }
     std::string InitPath(const std::string& name) const { return ToNarrow(data.ProgramPath()) + "\\" + name; }
     int DebugLines(const std::wstring& text) const

@@ -67,7 +67,7 @@ void UseDeviceSystem(InputDeviceSystemFactory create)
 {
     ApplicationHooks hooks;
     hooks.createInputDevices = create;
-    InstallApplicationHooks(hooks);
+    ApplicationHooks::Install(hooks);
 }
 
 std::vector<EventData> g_events;
@@ -96,7 +96,7 @@ protected:
     {
         DIRECTINPUTSYSTEM()->enabled = false;
         DIRECTINPUTSYSTEM()->ReleaseInputSystem();
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         DestroySingletons();
     }
     std::vector<std::int32_t> Delivered()

@@ -47,7 +47,7 @@ protected:
         }
         ApplicationHooks hooks;
         hooks.createInputDevices = &CreateEngineInputDeviceSystem;
-        InstallApplicationHooks(hooks);
+        ApplicationHooks::Install(hooks);
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = &PlainProc;
         windowClass.lpszClassName = L"EngineInputAdapterTest";
@@ -61,7 +61,7 @@ protected:
     {
         DIRECTINPUTSYSTEM()->enabled = false;
         DIRECTINPUTSYSTEM()->ReleaseInputSystem();
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         NiInputSetTraceFunction(nullptr);
         DestroySingletons();
         DestroyWindow(m_window);

@@ -46,9 +46,9 @@ TEST(FrameHooks, AttachAndDetachEachRelinkOnceWithParentAndChild)
     g_relinks.clear();
     g_guiCallbacksFor.clear();
     ApplicationHooks hooks;
-    hooks.steps.start.relinkAttachment = &RecordRelink;
-    hooks.steps.start.guiFrameCallbacks = &RecordGuiCallbacks;
-    InstallApplicationHooks(hooks);
+    hooks.systems.relinkAttachment = &RecordRelink;
+    hooks.systems.guiFrameCallbacks = &RecordGuiCallbacks;
+    ApplicationHooks::Install(hooks);
     {
         MinimalApplication app;
         app.InstallFrameHooks();
@@ -67,7 +67,7 @@ TEST(FrameHooks, AttachAndDetachEachRelinkOnceWithParentAndChild)
         EXPECT_EQ(g_relinks.size(), 2u);
     }
     // Without a graphic system's entry the callbacks do nothing.
-    InstallApplicationHooks(ApplicationHooks{});
+    ApplicationHooks::Reset();
     GameObjectPtr parent = MakeAttachable(L"parent2");
     GameObjectPtr child = MakeAttachable(L"child2");
     child->AddString("parentnodename", "head");

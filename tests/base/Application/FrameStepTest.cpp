@@ -1,8 +1,9 @@
 #include "base/Application/ApplicationHooks.h"
-#include "base/Application/AudioOutput.h"
-#include "base/Application/AudioSystem.h"
 #include "base/Application/PerformanceStatistics.h"
 #include "base/Application/RenderThread.h"
+#include "base/audio/AudioHooks.h"
+#include "base/audio/AudioOutput.h"
+#include "base/audio/AudioSystem.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/scene/NiCamera.h"
 #include "platform/d3d9/D3D9.h"
@@ -140,11 +141,15 @@ protected:
         services.sleep = [this](DWORD milliseconds) { sleeps.push_back(milliseconds); };
         services.readTimer = [this] { return clock.empty() ? 0.0f : TakeClock(); };
         app->SetFrameServices(services);
+        // The frame's muting reaches the audio system's output.
+        ApplicationHooks hooks;
+        AddAudioApplicationHooks(hooks);
+        ApplicationHooks::Install(hooks);
     }
     void TearDown() override
     {
         ApplicationHooks none;
-        InstallApplicationHooks(none);
+        ApplicationHooks::Install(none);
         AUDIOSYSTEM()->SetOutput(nullptr);
         app.reset();
         DestroySingletons();
@@ -161,7 +166,7 @@ protected:
         app->AddAppFlags(kAppFlagNoSync);
         ApplicationHooks hooks;
         hooks.renderFrame = LoggingHooks();
-        InstallApplicationHooks(hooks);
+        ApplicationHooks::Install(hooks);
     }
 
     std::unique_ptr<FrameApp> app;
@@ -459,10 +464,13 @@ public:
 
 CountingQuery g_query;
 
+bool g_rendererReady = false;
+
 ApplicationHooks DeviceResetHooks(bool rendererReady)
 {
     ApplicationHooks hooks;
-    hooks.memoryReport.rendererReady = [rendererReady] { return rendererReady; };
+    g_rendererReady = rendererReady;
+    hooks.memoryReport.rendererReady = [] { return g_rendererReady; };
     hooks.memoryReport.createResourceQuery = []() -> IDirect3DQuery9*
     {
         ++g_queriesMade;
@@ -506,9 +514,9 @@ TEST_F(FrameStep, ADeviceResetReleasesAndRestoresInOrderAndRemakesTheStatisticsQ
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        InstallApplicationHooks(DeviceResetHooks(true));
+        ApplicationHooks::Install(DeviceResetHooks(true));
         ASSERT_TRUE(PERFORMANCESTATISTICS()->Initialize());
-        InstallApplicationHooks(DeviceResetHooks(c.rendererReady));
+        ApplicationHooks::Install(DeviceResetHooks(c.rendererReady));
         g_graphicRestores = true;
         g_resetLog.clear();
         g_queriesMade = 0;

@@ -96,7 +96,7 @@ TEST_F(LanguageTest, LogTextsAreTranslatedThroughTheSelectedFolder)
 {
     UtilsHooks hooks; // as the program installs it
     hooks.translateLogText = &TranslateThroughLanguage;
-    InstallUtilsHooks(hooks);
+    UtilsHooks::Install(hooks);
     std::wstring before = L"Start";
     TranslateLogText(before);
     EXPECT_EQ(before, L"Start") << "no tables yet";

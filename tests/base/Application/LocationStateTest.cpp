@@ -35,12 +35,12 @@ bool LoadLocation(const std::wstring& path, const std::wstring& folder)
     g_calls.push_back("load " + ToNarrow(folder) + "\\" + ToNarrow(path));
     return folder == g_loadableFolder;
 }
-bool LoadLastUser()
+bool RecordUserLoad()
 {
     g_calls.push_back("load user");
     return g_userServicesWork;
 }
-bool SaveCurrentUser()
+bool RecordUserSave()
 {
     g_calls.push_back("save user");
     return g_userServicesWork;
@@ -96,12 +96,12 @@ protected:
         hooks.loadBar.advance = &BarAdvance;
         hooks.loadBar.available = &BarAvailable;
         hooks.states.loadLocation = &LoadLocation;
-        hooks.states.loadLastUser = &LoadLastUser;
-        hooks.states.saveCurrentUser = &SaveCurrentUser;
+        hooks.states.loadLastUser = &RecordUserLoad;
+        hooks.states.saveCurrentUser = &RecordUserSave;
         hooks.states.enterLocation = &EnterLocation;
         hooks.states.giveQuest = &GiveQuest;
         hooks.states.setMasterCamera = &SetMasterCamera;
-        InstallApplicationHooks(std::move(hooks));
+        ApplicationHooks::Install(std::move(hooks));
         g_calls.clear();
         g_loadableFolder = L"addon\\levels";
         g_userServicesWork = true;
@@ -114,7 +114,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         DestroySingletons();
     }
 

@@ -18,7 +18,7 @@ TEST(MemoryReport, ListsTheSystemsInNameOrderAndSumsBytes)
     sources.castCountOfKind = [](std::uint32_t kind) { return kind * 10; };
     ApplicationHooks hooks;
     hooks.memoryReport = sources;
-    InstallApplicationHooks(std::move(hooks));
+    ApplicationHooks::Install(std::move(hooks));
 
     statistics->WriteMemoryLog(temp.ProgramPath() + L"\\log\\memory.log");
     const std::string report = temp.Read("log/memory.log");
@@ -38,6 +38,6 @@ TEST(MemoryReport, ListsTheSystemsInNameOrderAndSumsBytes)
     // A file that cannot be written is skipped without a fault.
     temp.Write("blocked", "x");
     statistics->WriteMemoryLog(temp.ProgramPath() + L"\\blocked\\memory.log");
-    InstallApplicationHooks(ApplicationHooks{});
+    ApplicationHooks::Reset();
     DeleteSingleton<CPerformanceStatistics>();
 }

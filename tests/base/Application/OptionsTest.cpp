@@ -3,9 +3,11 @@
 #include "LogLines.h"
 #include "TempFolder.h"
 #include "base/Application/AppConfig.h"
-#include "base/Application/AudioSystem.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/StartSwitches.h"
 #include "base/Application/ToolTipSwitches.h"
+#include "base/audio/AudioHooks.h"
+#include "base/audio/AudioSystem.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 
@@ -37,6 +39,10 @@ class OptionsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The volume options reach the audio system.
+        ApplicationHooks hooks;
+        AddAudioApplicationHooks(hooks);
+        ApplicationHooks::Install(hooks);
         temp.Write("init/options.ini", kDescriptors);
         temp.Write("init/config/middle.ini", "graphicquality=middle\nmusicvolume=20\n");
         temp.Write("more/config/high.ini", "graphicquality=high\nmusicvolume=90\nfullscreen=0\n");
@@ -46,6 +52,7 @@ protected:
         DeleteSingleton<Options>();
         DeleteSingleton<AudioSystem>();
         DeleteSingleton<gui::ToolTipSwitches>();
+        ApplicationHooks::Reset();
     }
 
     std::vector<std::wstring> InitFolders() const

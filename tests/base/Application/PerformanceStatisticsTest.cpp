@@ -51,7 +51,7 @@ class StatisticsTest : public ::testing::Test
 protected:
     void TearDown() override
     {
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         DeleteSingleton<CPerformanceStatistics>();
         for (ProfileSection& section : ProfileSections())
         {
@@ -64,20 +64,25 @@ protected:
     {
         ApplicationHooks hooks;
         hooks.memoryReport = Sources(ready);
-        InstallApplicationHooks(std::move(hooks));
+        ApplicationHooks::Install(std::move(hooks));
     }
+    // The sources are plain functions: they read the test that installed them.
     MemoryReportSources Sources(bool ready)
     {
+        installed = this;
+        installedReady = ready;
         MemoryReportSources sources;
-        sources.rendererReady = [ready] { return ready; };
-        sources.createResourceQuery = [this]() -> IDirect3DQuery9* { return &query; };
-        sources.collectGraphicStatistics = [this](GraphicStatistics& g)
+        sources.rendererReady = [] { return installedReady; };
+        sources.createResourceQuery = []() -> IDirect3DQuery9* { return &installed->query; };
+        sources.collectGraphicStatistics = [](GraphicStatistics& g)
         {
-            g.meshes = meshes;
-            g.textures = textures;
+            g.meshes = installed->meshes;
+            g.textures = installed->textures;
         };
         return sources;
     }
+    static inline StatisticsTest* installed = nullptr;
+    static inline bool installedReady = false;
 
     testsupport::TempFolder temp;
     FakeQuery query;

@@ -11,10 +11,10 @@ void InstallProgramHooks()
 {
     UtilsHooks utils;
     utils.translateLogText = &TranslateThroughLanguage;
-    InstallUtilsHooks(utils);
+    UtilsHooks::Install(utils);
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
-    InstallGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
 }
 
 namespace
@@ -25,8 +25,8 @@ public:
     void SetUp() override { InstallProgramHooks(); }
     void TearDown() override
     {
-        InstallUtilsHooks(UtilsHooks{});
-        InstallGameObjectHooks(GameObjectHooks{});
+        UtilsHooks::Reset();
+        GameObjectHooks::Reset();
     }
 };
 

@@ -105,7 +105,7 @@ protected:
         hooks.loadBar.begin = &BarBegin;
         hooks.loadBar.advance = &HostingBarAdvance;
         hooks.loadBar.close = &BarClose;
-        InstallApplicationHooks(std::move(hooks));
+        ApplicationHooks::Install(std::move(hooks));
         g_hostingCalls.clear();
         g_hostingBarAvailable = true;
         g_barRunning = false;
@@ -114,7 +114,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         DestroySingletons();
     }
 
@@ -200,7 +200,7 @@ TEST_F(StateHostingTest, WithoutALoadBarTheHalvesReturnAndTheProgramIsAskedToEnd
 
 TEST_F(StateHostingTest, AProgramWithoutGuiChangesStatesWithoutABar)
 {
-    InstallApplicationHooks(ApplicationHooks{});
+    ApplicationHooks::Reset();
     app.SetRunning(true);
     EXPECT_EQ(app.Change("park"),
               (std::vector<std::string>{"veto? park<init", "enter park<init", "changed park<init", "tick park"}));

@@ -1,9 +1,13 @@
-// The start-up sequence: Application::Initialize and Shutdown call every entry of the systems'
-// table at its place, in the order the table lists them, among the application's own steps with
-// their console lines and load-bar labels; a start entry answering false ends the start, and
-// the application's own failing steps end it or go on with their texts.
+// The start-up sequence: Application::Initialize and Shutdown walk the installed lists, so every
+// system's step runs at its place among the application's own steps with their console lines and
+// load-bar labels; a failing record that ends the start ends it there, one whose failure the start
+// survives (the camera, the audio system) is logged and the start goes on, and the application's
+// own failing steps end it or go on with their texts.
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
+#include "base/Application/FrameworkSteps.h"
+#include "base/audio/AudioSystem.h"
+#include "base/audio/AudioSystemStart.h"
 
 #include "FakeAudioDevice.h"
 #include "TempFolder.h"
@@ -116,66 +120,121 @@ void TraceLoadBar(const std::wstring& label)
     g_trace.push_back(L"bar " + label);
 }
 
-// Every entry, numbered in the order the table lists them.
-SystemSteps NumberedSteps()
+using F = FrameworkSteps;
+
+// The program's start-up and shutdown lists with every system's step numbered in the order they
+// come; the shell's own steps and the audio system's start as the program has them.
+StartupSequence NumberedSequence()
 {
-    SystemSteps steps;
-    SystemSteps::Start& s = steps.start;
-    s.guiBasicInterfaces = &Start<0>;
-    s.preloadAnimations = &Start<1>;
-    s.guiFullScreen = &Start<2>;
-    s.cursorSystem = &Start<3>;
-    s.mirrorWater = &Start<4>;
-    s.guiStandardValues = &Start<5>;
-    s.guiDirectXModules = &Start<6>;
-    s.guiManager = &Start<7>;
-    s.objectBrowser = &Start<8>;
-    s.loadBar = &Start<9>;
-    s.shaderSystem = &Start<10>;
-    s.graphicData = &Start<11>;
-    s.renderCursor = &Start<12>;
-    s.guiGraphicSystem = &Start<13>;
-    s.terrain = &Start<14>;
-    s.cellPartition = &Start<15>;
-    s.collisionSystem = &Start<16>;
-    s.groundSurfaces = &Start<17>;
-    s.aiCodeTables = &Start<18>;
-    s.aiSystem = &Start<19>;
-    s.cameraSystem = &Start<20>;
-    s.lightSystem = &Start<21>;
-    s.graphicSystem = &Start<22>;
-    s.weatherSystem = &Start<23>;
-    s.aiWeatherSystem = &Start<24>;
-    s.globalDate = &Start<25>;
-    s.calendarLogic = &Start<26>;
-    s.questSystem = &Start<27>;
-    s.preloadGraphicFolder = &PreloadFolderStep;
-    s.radarMap = &Start<29>;
-    s.wayObjectSystem = &Start<30>;
-    SystemSteps::Shutdown& d = steps.shutdown;
-    d.mirrorWaterAndShadows = &Stop<100>;
-    d.guiLayersAndTextures = &Stop<101>;
-    d.fonts = &Stop<102>;
-    d.radarMap = &Stop<103>;
-    d.questSystem = &Stop<104>;
-    d.weatherSystem = &Stop<105>;
-    d.graphicObjectLists = &Stop<106>;
-    d.graphicSystem = &Stop<107>;
-    d.lightSystem = &Stop<108>;
-    d.cameraSystem = &Stop<109>;
-    d.aiSystem = &Stop<110>;
-    d.globalDate = &Stop<111>;
-    d.calendarLogic = &Stop<112>;
-    d.collisionSystem = &Stop<113>;
-    d.cellPartition = &Stop<114>;
-    d.terrain = &Stop<115>;
-    d.cursorSystem = &Stop<116>;
-    d.graphicData = &Stop<117>;
-    d.guiGraphicSystem = &Stop<118>;
-    d.aiCodeTables = &Stop<119>;
-    d.audioSystem = &Stop<120>;
-    d.renderer = &Stop<121>;
-    return steps;
+    StartupSequence sequence;
+    sequence.start = {
+        {nullptr, nullptr, &F::ReadStartOptions, true},
+        {nullptr, nullptr, &F::CheckSingleInstance, true},
+        {L"ReadVersionDef", nullptr, &F::ReadVersionFile, true},
+        {L"Init Vantrelo", nullptr, &F::StartEngineLibraries, true},
+        {L"Init EventSystem", nullptr, &F::ResetEventSystem, true},
+        {nullptr, nullptr, &Start<0>, true},
+        {L"Setup Game Callbacks", nullptr, &F::SetupGameCallbacks, true},
+        {L"Init LANGUAGE", nullptr, &F::StartLanguage, true},
+        {L"Init DATA", nullptr, &F::StartData, false},
+        {nullptr, nullptr, &F::StartOptions, false},
+        {nullptr, nullptr, &Start<1>, true},
+        {L"Load Config File", nullptr, &F::LoadConfigFile, true},
+        {nullptr, nullptr, &Start<2>, true},
+        {L"Init Com-System", nullptr, &F::StartCom, true},
+        {nullptr, nullptr, &Start<3>, false},
+        {nullptr, nullptr, &F::CreateMainWindow, true},
+        {L"Create Renderer", nullptr, &F::CreateRenderer, true},
+        {nullptr, nullptr, &Start<4>, true},
+        {nullptr, nullptr, &F::RegisterDeviceNotifications, true},
+        {nullptr, nullptr, &F::StartInput, true},
+        {nullptr, nullptr, &Start<5>, false},
+        {L"Init fonts", nullptr, &F::StartFonts, true},
+        {nullptr, nullptr, &Start<6>, true},
+        {nullptr, nullptr, &Start<7>, true},
+        {nullptr, nullptr, &Start<8>, true},
+        {nullptr, nullptr, &F::InstallFrameHooks, true},
+        {nullptr, nullptr, &F::CheckDataFiles, true},
+        {nullptr, nullptr, &Start<9>, true},
+        {L"Init PerformanceStatistics", L"InitPerformanceStatistics", &F::StartPerformanceStatistics, true},
+        {L"Init AudioSystem", L"InitAudioSystem", &StartAudioSystem, false},
+        {nullptr, nullptr, &F::StartExternShaders, true},
+        {nullptr, L"InitGraphicData", &Start<11>, true},
+        {nullptr, nullptr, &F::StartThreadManager, false},
+        {nullptr, nullptr, &Start<12>, true},
+        {nullptr, nullptr, &Start<13>, true},
+        {nullptr, L"InitTerrain", &Start<14>, true},
+        {nullptr, nullptr, &Start<15>, true},
+        {nullptr, L"InitCollisionSystem", &Start<16>, true},
+        {nullptr, nullptr, &Start<17>, false},
+        {nullptr, nullptr, &Start<18>, true},
+        {nullptr, L"InitAISystem", &Start<19>, true},
+        {nullptr, L"InitCameraSystem", &Start<20>, false},
+        {nullptr, L"InitLightSystem", &Start<21>, true},
+        {nullptr, L"InitGraphicSystem", &Start<22>, true},
+        {L"Init ObjectManager", L"InitObjectManager", &F::StartObjectManager, true},
+        {nullptr, L"InitWeathersystem", &Start<23>, true},
+        {nullptr, nullptr, &Start<24>, true},
+        {nullptr, nullptr, &Start<25>, true},
+        {nullptr, nullptr, &Start<26>, true},
+        {nullptr, L"InitQuestSystem", &Start<27>, true},
+        {nullptr, nullptr, &F::StartJobs, true},
+        {nullptr, nullptr, &F::PreloadBaseData, true},
+        {nullptr, L"AddApplicationStates", &F::AddApplicationStates, true},
+        {L"Init Game", L"InitGame", &F::StartGame, true},
+        {nullptr, nullptr, &F::OpenEventFiles, true},
+        {nullptr, L"InitRadarmap", &Start<29>, true},
+        {nullptr, nullptr, &Start<30>, true},
+        {nullptr, L"InitSuccessful", &F::FinishStart, true},
+    };
+    sequence.shutdown = {
+        {&F::StopThreads},
+        {&Stop<100>},
+        {&Stop<101>},
+        {&Stop<102>},
+        {&F::RemoveFonts},
+        {&Stop<103>},
+        {&F::DisableDirectInput},
+        {&Stop<104>},
+        {&F::DeactivateInput},
+        {&Stop<105>},
+        {&Stop<106>},
+        {&F::ClearGameObjects},
+        {&Stop<107>},
+        {&Stop<108>},
+        {&Stop<109>},
+        {&Stop<110>},
+        {&Stop<111>},
+        {&Stop<112>},
+        {&Stop<113>},
+        {&Stop<114>},
+        {&Stop<115>},
+        {&F::ReleaseStatistics},
+        {&Stop<116>},
+        {&Stop<117>},
+        {&Stop<118>},
+        {&Stop<119>},
+        {&Stop<120>},
+        {&ShutdownAudioSystem},
+        {&F::ReleaseInputDevices},
+        {&F::ForgetEvents},
+    };
+    return sequence;
+}
+
+// The whole table: the lists, the shader system's set-up (10) and the preload's folder entry
+// (28), the load bar traced, the renderer's figures for the statistics, a sound device in memory.
+void InstallNumberedHooks()
+{
+    ApplicationHooks hooks;
+    hooks.sequence = NumberedSequence();
+    hooks.systems.shaderSystem = &Start<10>;
+    hooks.systems.preloadGraphicFolder = &PreloadFolderStep;
+    hooks.loadBar.advance = &TraceLoadBar;
+    AddRendererSources(hooks.memoryReport);
+    ApplicationHooks::Install(hooks);
+    AUDIOSYSTEM()->backendFactory = []() -> std::unique_ptr<AudioBackend>
+    { return std::make_unique<testsupport::FakeAudioBackend>(); };
 }
 
 std::vector<int> Range(int first, int last)
@@ -232,14 +291,7 @@ protected:
         work.Write("init/preload.ini", "folder=objects\n");
         // Logging on, so the console shows where the entries ran.
         work.Write("init/options.ini", "[Logging]\nOrdner=system\nDefaultvalue=1\nValues=0,1\n");
-        ApplicationHooks hooks;
-        hooks.steps = NumberedSteps();
-        hooks.loadBar.advance = &TraceLoadBar;
-        AddRendererSources(hooks.memoryReport);
-        // A sound device in memory: the start shows the audio system initialised.
-        hooks.createAudioBackend = []() -> std::unique_ptr<AudioBackend>
-        { return std::make_unique<testsupport::FakeAudioBackend>(); };
-        InstallApplicationHooks(std::move(hooks));
+        InstallNumberedHooks();
         g_ran.clear();
         g_trace.clear();
         g_labels.clear();
@@ -248,7 +300,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         d3d9::SetCreationFaults(d3d9::CreationFaults{});
         std::filesystem::current_path(m_previous);
         unsetenv("XDG_DOCUMENTS_DIR");
@@ -274,7 +326,7 @@ protected:
 };
 } // namespace
 
-TEST_F(SystemStepsTest, EveryEntryRunsAtItsPlaceInTableOrder)
+TEST_F(SystemStepsTest, EveryRecordRunsAtItsPlaceInListOrder)
 {
     StepsApplication app;
     ASSERT_TRUE(app.Initialize());
@@ -386,7 +438,7 @@ TEST_F(SystemStepsTest, EveryEntryRunsAtItsPlaceInTableOrder)
     EXPECT_NE(app.GetRenderer(), nullptr);
     g_ran.clear();
     app.Shutdown();
-    EXPECT_EQ(g_ran, Range(100, 121));
+    EXPECT_EQ(g_ran, Range(100, 120));
     EXPECT_EQ(app.GetRenderer(), nullptr);
 }
 
@@ -423,11 +475,25 @@ TEST_F(SystemStepsTest, AnEntryAnsweringFalseEndsTheStartThereExceptTheCameraSys
             EXPECT_EQ(g_ran, Range(0, c.starts ? 30 : c.refused));
             g_ran.clear();
             app.Shutdown(); // the shutdown copes with the partial start and asks every system
-            EXPECT_EQ(g_ran, Range(100, 121));
+            EXPECT_EQ(g_ran, Range(100, 120));
         }
         DestroySingletons();
         ActiveContentPacks().clear();
     }
+}
+
+TEST_F(SystemStepsTest, AnAudioSystemThatCannotStartLeavesItOutAndTheStartGoesOn)
+{
+    // No back end: the audio system refuses to start (its debug line is written only with
+    // "Debug", which this start does not set).
+    AUDIOSYSTEM()->backendFactory = nullptr;
+    StepsApplication app;
+    EXPECT_TRUE(app.Initialize());
+    EXPECT_EQ(g_ran, Range(0, 30));
+    EXPECT_LT(Place(L"Init AudioSystem"), Place(L"step 10"));
+    EXPECT_EQ(Place(L"AUDIOSYSTEM initialized"), g_trace.size());
+    EXPECT_FALSE(AUDIOSYSTEM()->IsInitialized());
+    app.Shutdown();
 }
 
 TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheirTexts)
@@ -458,9 +524,9 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
         {"no renderer figures for the statistics",
          [](const std::filesystem::path&)
          {
-             ApplicationHooks hooks = GetApplicationHooks();
+             ApplicationHooks hooks = ApplicationHooks::Get();
              hooks.memoryReport = MemoryReportSources{};
-             InstallApplicationHooks(std::move(hooks));
+             ApplicationHooks::Install(std::move(hooks));
          },
          L"PERFORMANCESTATISTICS().Initialize() failed!", false},
     };
@@ -490,16 +556,9 @@ TEST_F(SystemStepsTest, TheApplicationsOwnFailingStepsEndTheStartOrGoOnWithTheir
         DestroySingletons();
         ActiveContentPacks().clear();
         std::filesystem::remove_all(work.Path() / "init" / "menucontrollers");
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         d3d9::SetCreationFaults(d3d9::CreationFaults{});
-        ApplicationHooks hooks;
-        hooks.steps = NumberedSteps();
-        hooks.loadBar.advance = &TraceLoadBar;
-        AddRendererSources(hooks.memoryReport);
-        // A sound device in memory: the start shows the audio system initialised.
-        hooks.createAudioBackend = []() -> std::unique_ptr<AudioBackend>
-        { return std::make_unique<testsupport::FakeAudioBackend>(); };
-        InstallApplicationHooks(std::move(hooks));
+        InstallNumberedHooks();
         ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&TraceConsole));
     }
 }
@@ -523,9 +582,9 @@ TEST_F(SystemStepsTest, TheShaderSystemStartsOnTheCacheFolderAndAnUnwritableOneE
         EXPECT_LT(Place(L"ShaderHelper initialized"), Place(L"step 11"));
         EXPECT_TRUE(std::filesystem::exists(win32::ResolvePath(shared + L"\\shader\\GlobalShaderDefines.h")));
         // Later rebuilds set the shader system up again through the reload entry.
-        ApplicationHooks hooks = GetApplicationHooks();
-        hooks.steps.start.reloadShaders = &Start<40>;
-        InstallApplicationHooks(hooks);
+        ApplicationHooks hooks = ApplicationHooks::Get();
+        hooks.systems.reloadShaders = &Start<40>;
+        ApplicationHooks::Install(hooks);
         g_ran.clear();
         EXPECT_TRUE(InitExternShaders(app, true));
         EXPECT_EQ(g_ran, std::vector<int>{40});

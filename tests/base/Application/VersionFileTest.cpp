@@ -348,11 +348,11 @@ bool CountDeveloperStep(Application& application)
 
 TEST_F(VersionFileTest, DeveloperModeReachesTheGraphicAndQuestSwitches)
 {
-    const ApplicationHooks saved = GetApplicationHooks();
+    const ApplicationHooks saved = ApplicationHooks::Get();
     ApplicationHooks hooks = saved;
-    hooks.steps.start.graphicDeveloperMode = CountDeveloperStep;
-    hooks.steps.start.questDeveloperMode = CountDeveloperStep;
-    InstallApplicationHooks(hooks);
+    hooks.systems.graphicDeveloperMode = CountDeveloperStep;
+    hooks.systems.questDeveloperMode = CountDeveloperStep;
+    ApplicationHooks::Install(hooks);
     for (const char* developer : {"1", "0"})
     {
         g_developerSteps = 0;
@@ -362,5 +362,5 @@ TEST_F(VersionFileTest, DeveloperModeReachesTheGraphicAndQuestSwitches)
         EXPECT_EQ(g_developerSteps, std::string(developer) == "1" ? 2 : 0) << developer;
         ResetBaseFolders();
     }
-    InstallApplicationHooks(saved);
+    ApplicationHooks::Install(saved);
 }

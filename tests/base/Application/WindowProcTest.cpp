@@ -39,12 +39,12 @@ protected:
                                        type, 0, 0, 0, 0);
         }
         g_delivered.clear();
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         SetIntroPlayerActive(false);
     }
     void TearDown() override
     {
-        InstallApplicationHooks(ApplicationHooks{});
+        ApplicationHooks::Reset();
         DestroySingletons(); // the next test starts with a fresh event system
     }
     void Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { MainWindowProc(nullptr, message, wParam, lParam); }
@@ -163,7 +163,7 @@ TEST_F(WindowProcFixture, CloseAsksAndDestroyLeaves)
         g_exit.confirm = confirm;
         g_exit.offerSave = offerSave;
     };
-    InstallApplicationHooks(hooks);
+    ApplicationHooks::Install(hooks);
     EXPECT_EQ(MainWindowProc(nullptr, WM_CLOSE, 0, 0), 0);
     EXPECT_EQ(g_exit.calls, 1);
     EXPECT_TRUE(g_exit.confirm);
@@ -172,7 +172,7 @@ TEST_F(WindowProcFixture, CloseAsksAndDestroyLeaves)
     EXPECT_EQ(g_exit.calls, 2);
     EXPECT_FALSE(g_exit.confirm);
     EXPECT_FALSE(g_exit.offerSave);
-    InstallApplicationHooks(ApplicationHooks{});
+    ApplicationHooks::Reset();
     EXPECT_EQ(MainWindowProc(nullptr, WM_QUIT, 0, 0), 0); // no application: nothing happens
 }
 
@@ -229,7 +229,7 @@ TEST_F(WindowProcFixture, ReplayKeysSteerTheReplayInsteadOfTheGame)
     hooks.setTimeScale = [](float scale) { g_timeScale = scale; };
     hooks.setCursorReplay = [](bool replay) { g_cursorReplay = replay; };
     hooks.toggleDebug = [] { ++g_debugToggles; };
-    InstallApplicationHooks(installed);
+    ApplicationHooks::Install(installed);
 
     Send(WM_KEYDOWN, 107, 0);
     EXPECT_FLOAT_EQ(g_timeScale, 2.0f);

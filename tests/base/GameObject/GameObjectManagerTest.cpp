@@ -27,10 +27,10 @@ protected:
         g_removed.clear();
         GameObjectHooks hooks;
         hooks.objectRemoved = RecordRemoval;
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
     }
 
-    void TearDown() override { InstallGameObjectHooks(GameObjectHooks{}); }
+    void TearDown() override { GameObjectHooks::Reset(); }
 
     GameObjectPtr Create(const std::wstring& name, const std::wstring& folder, std::uint32_t id = 0)
     {
@@ -129,14 +129,14 @@ TEST_F(GameObjectManagerTest, FoldersAreStoredWithBackslashesAndLookupsMakeEmpty
 
 TEST_F(GameObjectManagerTest, FlagsIndexObjectsOnlyAsTheyEnter)
 {
-    GameObjectHooks hooks = GetGameObjectHooks();
+    GameObjectHooks hooks = GameObjectHooks::Get();
     hooks.registerVariables = [](GameObject& object)
     {
         object.AddBool("animal", object.GetName() == L"lion");
         object.AddBool("open", false);
         return true;
     };
-    InstallGameObjectHooks(hooks);
+    GameObjectHooks::Install(hooks);
     manager.AddIndexFlag(ANIMAL);
     manager.AddIndexFlag(OPEN);
     manager.AddIndexFlag(ANIMAL);

@@ -37,7 +37,7 @@ public:
 // Restores the do-nothing hooks whatever a test installed.
 struct HookGuard
 {
-    ~HookGuard() { InstallGameObjectHooks(GameObjectHooks{}); }
+    ~HookGuard() { GameObjectHooks::Reset(); }
 };
 } // namespace
 
@@ -87,7 +87,7 @@ TEST(GameObjectTest, ConstructionUsesBackslashesAndRunsTheHooks)
         object.showDistance = 40.0f;
         return false; // ignored
     };
-    InstallGameObjectHooks(hooks);
+    GameObjectHooks::Install(hooks);
     GameObject object(L"lion/cub", L"animals/lion");
     EXPECT_EQ(object.GetFolder(), L"animals\\lion");
     EXPECT_EQ(object.GetName(), L"lion\\cub");
@@ -104,7 +104,7 @@ TEST(GameObjectTest, FailedInitialisationIsLoggedAndTheObjectIsKept)
     LogCapture log;
     GameObjectHooks hooks;
     hooks.readDataParameters = [](GameObject&, bool) { return false; };
-    InstallGameObjectHooks(hooks);
+    GameObjectHooks::Install(hooks);
     GameObject object(L"ghost", L"animals");
     EXPECT_EQ(log.CountDebug(L"Could not initialize game object ghost of folder animals"), 1);
 }

@@ -23,7 +23,7 @@ class InfluenceTest : public ::testing::Test
 protected:
     void TearDown() override
     {
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         GAMEOBJECTMANAGER()->Clear();
     }
 
@@ -129,7 +129,7 @@ TEST_F(InfluenceTest, TheControllerAnswersFirst)
 {
     GameObjectHooks hooks;
     hooks.findInfluenceController = FindController;
-    InstallGameObjectHooks(hooks);
+    GameObjectHooks::Install(hooks);
     GameObjectPtr feeder = Make(L"feeder", false);
     feeder->AddFloat("influenceradius", 3.0f);
     feeder->AddFloat("maxinfluenceradius", 9.0f);
@@ -219,7 +219,7 @@ TEST(GameObjectVariablesXmlTest, VariablesAndPathRoundTripThroughADocument)
     hooks.savePath = SavePathBytes;
     hooks.loadPath = LoadPathBytes;
     hooks.isDataParameter = NameIsParameter;
-    InstallGameObjectHooks(hooks);
+    GameObjectHooks::Install(hooks);
     testsupport::TempFolder folder;
     const std::wstring file = InfluenceProgramPath(folder.Path() / "object.xml");
 
@@ -280,5 +280,5 @@ TEST(GameObjectVariablesXmlTest, VariablesAndPathRoundTripThroughADocument)
             EXPECT_EQ(loaded->bytes, (std::vector<std::uint8_t>{0x00, 0xab, 0x7f}));
         }
     }
-    InstallGameObjectHooks(GameObjectHooks{});
+    GameObjectHooks::Reset();
 }

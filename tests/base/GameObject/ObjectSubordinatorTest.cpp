@@ -57,12 +57,12 @@ protected:
         GameObjectHooks hooks;
         hooks.setUpGraphics = CountGraphicSetUp;
         hooks.findNode = FindHead;
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
     }
 
     void TearDown() override
     {
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         DeleteSingleton<ObjectSubordinator>();
         GAMEOBJECTMANAGER()->Clear();
     }

@@ -29,7 +29,7 @@ protected:
 
     void TearDown() override
     {
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         std::filesystem::remove_all(m_root);
     }
 
@@ -240,7 +240,7 @@ TEST_F(VariableSerialisationTest, DataStoreParametersStayOutOfFiles)
 {
     GameObjectHooks hooks;
     hooks.isDataParameter = [](const char* name) { return std::strncmp(name, "param", 5) == 0; };
-    InstallGameObjectHooks(hooks);
+    GameObjectHooks::Install(hooks);
     GameObject source(L"lion", L"animals");
     source.AddLong("paramprice", 10);
     source.AddInt("paramcode", 11); // ints are written all the same, never read

@@ -7,7 +7,7 @@
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/ai/AITime.h"
+#include "base/time/AITime.h"
 
 #include <memory>
 

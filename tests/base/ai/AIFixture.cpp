@@ -43,7 +43,7 @@ void AIFixture::SetUp()
     errors.clear();
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
-    InstallGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
     WriteData("datatypes.ini", "controller = string_vector\nmountable = bool\nbasicupdateinterval = long\n"
                                "interval = long\nmultiplicator = long\n");
     StartStore();
@@ -52,7 +52,7 @@ void AIFixture::SetUp()
 void AIFixture::TearDown()
 {
     DestroySingletons();
-    InstallGameObjectHooks(GameObjectHooks{});
+    GameObjectHooks::Reset();
     console.clear();
     debug.clear();
     errors.clear();

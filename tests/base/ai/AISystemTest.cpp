@@ -7,20 +7,22 @@
 
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/GameObject/ObjectInfluence.h"
+#include "base/ai/AIHooks.h"
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AISystemImpl.h"
-#include "base/ai/AITime.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/CDateImpl.h"
-#include "base/ai/CalendarLogic.h"
-#include "base/ai/NeedCodes.h"
 #include "base/ai/ObjectScanController.h"
 #include "base/data/DataImpl.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
+#include "base/time/CalendarLogic.h"
+#include "base/time/CalendarStartSteps.h"
 #include "base/utils/Singleton.h"
 #include "tests/support/BundledDataFolder.h"
 
@@ -266,9 +268,9 @@ TEST_F(AISystemTest, TheReportSourcesAndTheInfluenceLookupGoThroughTheSystem)
     EXPECT_EQ(FindInfluenceController("keeper"), static_cast<InfluenceController*>(keeper));
     EXPECT_EQ(FindInfluenceController("unknown"), nullptr);
 
-    GameObjectHooks hooks = GetGameObjectHooks();
+    GameObjectHooks hooks = GameObjectHooks::Get();
     AddAIGameObjectHooks(hooks);
-    InstallGameObjectHooks(hooks);
+    GameObjectHooks::Install(hooks);
     GameObjectPtr object = MakeObject(1);
     object->controllerName = "keeper";
     EXPECT_FLOAT_EQ(GetInfluenceRadius(object), 42.0f);
@@ -284,17 +286,15 @@ TEST_F(AISystemTest, TheReportSourcesAndTheInfluenceLookupGoThroughTheSystem)
 TEST_F(AISystemTest, StartAndShutdownSteps)
 {
     StepsApplication application;
-    SystemSteps steps;
-    AddAISteps(steps);
 
     // The code tables come first: the animation keys, then the need keys.
-    EXPECT_TRUE(steps.start.aiCodeTables(application));
+    EXPECT_TRUE(StartAICodeTables(application));
     EXPECT_EQ(AnimCodes::GetCode("walk"), 114);
     EXPECT_EQ(NeedCodes::GetCode("eat"), 36);
     EXPECT_LT(AnimCodes::GetParameterKey(AnimParameterKey::Move, 1), NeedCodes::GetKey(NeedKey::Need, 0));
 
     AITIME()->m_TotalCount = 100;
-    EXPECT_TRUE(steps.start.aiSystem(application));
+    EXPECT_TRUE(StartAISystem(application));
     EXPECT_FLOAT_EQ(TERRAIN()->GetTime(), 2.0f) << "the terrain clock follows AI time";
     EXPECT_TRUE(AISYSTEM()->IsInitialized());
     EXPECT_EQ(CountConsole(L"Init AISystem"), 1);
@@ -311,18 +311,18 @@ TEST_F(AISystemTest, StartAndShutdownSteps)
     EXPECT_EQ(*leaving->IntAt(OBJECTSCANCENTER), -1);
     EXPECT_TRUE(leaving->ULongListAt(NEWINTERACTORLIST)->empty());
     const std::size_t controllers = AISYSTEM()->GetControllerCount();
-    EXPECT_FALSE(steps.start.aiSystem(application)) << "an initialized system stops the start";
+    EXPECT_FALSE(StartAISystem(application)) << "an initialized system stops the start";
     EXPECT_EQ(AISYSTEM()->GetControllerCount(), controllers);
     EXPECT_EQ(CountError(L"AISYSTEM()..Initialize() failed!"), 1);
 
     AITIME()->m_Count = 1500;
-    EXPECT_TRUE(steps.start.globalDate(application));
+    EXPECT_TRUE(StartGlobalDate(application));
     CDateImpl* date = GLOBALDATE();
     EXPECT_EQ(date->m_TicksPerDay, 500);
     EXPECT_EQ(date->m_StartYear, 2012);
     EXPECT_EQ(date->m_Day, 4);
     EXPECT_EQ(CountConsole(L"GLOBALDATE initialized"), 1);
-    EXPECT_TRUE(steps.start.calendarLogic(application));
+    EXPECT_TRUE(StartCalendarLogic(application));
     EXPECT_EQ(CALENDARLOGIC()->m_TicksPerMinute, 500);
     EXPECT_EQ(CALENDARLOGIC()->m_Minute, 3);
     EXPECT_EQ(CountConsole(L"Init CalendarLogic"), 1);
@@ -339,10 +339,10 @@ TEST_F(AISystemTest, StartAndShutdownSteps)
     };
     date->SetDayChanged(NewCallback<Note>(&calls));
 
-    steps.shutdown.aiSystem(application);
-    steps.shutdown.globalDate(application);
-    steps.shutdown.calendarLogic(application);
-    steps.shutdown.aiCodeTables(application);
+    ShutdownAISystem(application);
+    ShutdownGlobalDate(application);
+    ShutdownCalendarLogic(application);
+    ShutdownAICodeTables(application);
     EXPECT_EQ(AnimCodes::GetCode("walk"), 0);
     EXPECT_EQ(NeedCodes::GetCode("eat"), 0);
     EXPECT_EQ(AISYSTEM()->GetController("ticking"), nullptr);
@@ -353,9 +353,9 @@ TEST_F(AISystemTest, StartAndShutdownSteps)
     // A start that never reached the steps shuts down all the same.
     DeleteSingleton<AISystemImpl>();
     DeleteSingleton<CDateImpl>();
-    steps.shutdown.aiSystem(application);
-    steps.shutdown.globalDate(application);
-    steps.shutdown.calendarLogic(application);
+    ShutdownAISystem(application);
+    ShutdownGlobalDate(application);
+    ShutdownCalendarLogic(application);
     EXPECT_FALSE(SingletonExists<AISystemImpl>());
     EXPECT_FALSE(SingletonExists<CDateImpl>());
 }

@@ -6,14 +6,14 @@
 #include "FixtureTerrain.h"
 #include "MinimalApplication.h"
 
-#include "base/Application/AudioSystem.h"
-#include "base/ai/AITime.h"
 #include "base/ai/AIWeatherStartSteps.h"
 #include "base/ai/AIWeatherSystemImpl.h"
-#include "base/ai/CDateImpl.h"
-#include "base/graphic/PlantSystem.h"
-#include "base/graphic/WeatherSystemImpl.h"
+#include "base/graphic/environment/PlantSystem.h"
+#include "base/graphic/environment/WeatherSystemImpl.h"
+#include "base/audio/AudioSystem.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "platform/win32/RandomNumbers.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "base/GameObject/ObjectInfluence.h"
 #include "base/ai/AIHooks.h"
 #include "base/ai/AISystemImpl.h"
-#include "base/ai/AITime.h"
 #include "base/ai/ActorController.h"
+#include "base/time/AITime.h"
 
 #include <functional>
 #include <set>
@@ -59,11 +59,11 @@ protected:
         g_hookCalls.clear();
         AIHooks hooks;
         hooks.aiStateChange = &RecordHook;
-        InstallAIHooks(hooks);
+        AIHooks::Install(hooks);
     }
     void TearDown() override
     {
-        InstallAIHooks(AIHooks{});
+        AIHooks::Reset();
         AIFixture::TearDown();
     }
 
@@ -247,9 +247,9 @@ TEST_F(ActorControllerTest, InfluenceSquare)
     }
 
     // The game objects' own queries are answered by the controller they name.
-    GameObjectHooks hooks = GetGameObjectHooks();
+    GameObjectHooks hooks = GameObjectHooks::Get();
     hooks.findInfluenceController = &FindInfluenceController;
-    InstallGameObjectHooks(hooks);
+    GameObjectHooks::Install(hooks);
     GameObjectPtr visitor = MakeObject(9);
     visitor->AddPosition("position", PathPosition{140, 140, 0});
     EXPECT_TRUE(IsObjectInInfluence(keeper, visitor));

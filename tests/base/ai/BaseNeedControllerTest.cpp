@@ -3,14 +3,14 @@
 // the rise step's working set, frozen objects and codes from outside the tables.
 #include "AIFixture.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AITime.h"
-#include "base/ai/AnimCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/ai/BaseNeedController.h"
-#include "base/ai/NeedCodes.h"
 #include "base/data/DataImpl.h"
+#include "base/time/AITime.h"
 #include "base/utils/Singleton.h"
 
 #include <cstdlib>

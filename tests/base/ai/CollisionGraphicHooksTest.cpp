@@ -4,12 +4,12 @@
 #include "CollisionFixture.h"
 
 #include "base/GameObject/GameObject.h"
-#include "base/ai/CollisionGraphicHooks.h"
+#include "base/ai/AIHooks.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectCollisionHandles.h"
-#include "base/graphic/GraphicHooks.h"
-#include "base/graphic/GraphicObjectNIF.h"
-#include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/objects/GraphicHooks.h"
+#include "base/graphic/objects/GraphicObjectNIF.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "engine/main/particles/NiLines.h"
 #include "platform/pathfinding/PathInterfaces.h"
 
@@ -25,12 +25,12 @@ protected:
         CollisionFixture::SetUp();
         GraphicHooks hooks;
         AddCollisionGraphicHooks(hooks);
-        InstallGraphicHooks(hooks);
+        GraphicHooks::Install(hooks);
     }
 
     void TearDown() override
     {
-        InstallGraphicHooks(GraphicHooks{});
+        GraphicHooks::Reset();
         CollisionFixture::TearDown();
     }
 

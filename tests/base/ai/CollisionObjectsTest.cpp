@@ -1,16 +1,16 @@
 #include "CollisionFixture.h"
 #include "GroundMesh.h"
 
-#include "base/Application/PerformanceStatistics.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/AIHooks.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectCollisionHandles.h"
 #include "base/ai/ObjectMeshPath.h"
-#include "base/ai/ObjectPathHooks.h"
 #include "base/utils/Singleton.h"
 #include "platform/pathfinding/PathInterfaces.h"
 

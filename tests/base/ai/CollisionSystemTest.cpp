@@ -6,9 +6,9 @@
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/GameObjectVariablesXml.h"
 #include "base/GameObject/KeyRegistry.h"
+#include "base/ai/AIHooks.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
-#include "base/ai/ObjectPathHooks.h"
 #include "base/collision/PathEngineStringOutputStream.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         ERROR()->SetConsoleHook(nullptr);
         DestroySingletons();
     }
@@ -163,7 +163,7 @@ TEST_F(CollisionSystemTest, SavedGamesCarryPathsThroughTheHooks)
 {
     GameObjectHooks hooks;
     AddCollisionSystemHooks(hooks);
-    InstallGameObjectHooks(hooks);
+    GameObjectHooks::Install(hooks);
     iMesh* mesh = LoadMesh();
     GameObjectPtr source(new GameObject(L"lion", L"animals"));
     source->AddLong("price", 250);

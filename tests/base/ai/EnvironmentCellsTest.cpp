@@ -58,7 +58,7 @@ protected:
         CollisionFixture::SetUp();
         TerrainHooks hooks;
         hooks.groundSurfaceRoles = &TestRoles;
-        InstallTerrainHooks(hooks);
+        TerrainHooks::Install(hooks);
         MakeTerrain(1, kCellN, 200.0f);
         TerrainImpl* terrain = TERRAIN();
         terrain->m_WaterEnabled = true;
@@ -114,7 +114,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallTerrainHooks(TerrainHooks{});
+        TerrainHooks::Reset();
         CollisionFixture::TearDown();
     }
 

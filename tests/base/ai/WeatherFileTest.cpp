@@ -3,9 +3,9 @@
 #include "AIFixture.h"
 
 #include "base/ai/AIWeatherSystemImpl.h"
-#include "base/ai/CDateImpl.h"
-#include "base/graphic/GroundViewer.h"
-#include "base/graphic/WeatherSystemImpl.h"
+#include "base/graphic/environment/GroundViewer.h"
+#include "base/graphic/environment/WeatherSystemImpl.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
 

@@ -1,8 +1,8 @@
 // The "audiosettings" object over a private data store: which keys are read, the two distance
 // clamps, and values that are no good.
 #include "TempFolder.h"
-#include "base/Application/AudioSystem.h"
 #include "base/GameObject/GameObjectHooks.h"
+#include "base/audio/AudioSystem.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/utils/Singleton.h"
@@ -55,13 +55,13 @@ protected:
     {
         GameObjectHooks hooks;
         AddDataStoreHooks(hooks);
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
     }
     void TearDown() override
     {
         DeleteSingleton<AudioSystem>();
         DeleteSingleton<DataImpl>();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
 
     // The settings read over a store of the given type list and object text (none: no object).

@@ -1,9 +1,10 @@
 #include "AudioSystemFixture.h"
 
 #include "OpenALTestSetup.h"
-#include "base/Application/AudioSystem.h"
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventSystem.h"
-#include "base/audio/OpenALAudioBackend.h"
+#include "base/audio/AudioHooks.h"
+#include "base/audio/AudioSystem.h"
 #include "base/data/DataImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
@@ -23,10 +24,10 @@ void RecordAudioDebug(std::wstring line)
 
 void AudioSystemFixture::SetUp()
 {
-    m_savedHooks = GetApplicationHooks();
-    ApplicationHooks hooks = m_savedHooks;
-    AddAudioBackend(hooks);
-    InstallApplicationHooks(hooks);
+    // The shell's window activation, muting and volume options reach the audio system.
+    ApplicationHooks hooks;
+    AddAudioApplicationHooks(hooks);
+    ApplicationHooks::Install(hooks);
     g_audioDebugLines.clear();
     ErrorImpl* log = ERROR();
     log->debugEnabled = true;
@@ -44,7 +45,7 @@ void AudioSystemFixture::TearDown()
     log->SetDebugHook(nullptr);
     log->debugEnabled = false;
     g_audioDebugLines.clear();
-    InstallApplicationHooks(m_savedHooks);
+    ApplicationHooks::Reset();
 }
 
 void AudioSystemFixture::WriteSound(const std::string& relative, std::size_t samples) const

@@ -1,9 +1,8 @@
 #pragma once
 // The audio system over the audio module's back end and OpenAL Soft's null driver: a private
-// audio root with a few short WAV files, a window handle, the back end installed, and the debug
+// audio root with a few short WAV files, a window handle, the OpenAL back end, and the debug
 // lines written while a test runs.
 #include "TempFolder.h"
-#include "base/Application/ApplicationHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +25,4 @@ protected:
     int CountDebug(const std::wstring& text) const;
 
     testsupport::TempFolder m_folder;
-
-private:
-    ApplicationHooks m_savedHooks;
 };

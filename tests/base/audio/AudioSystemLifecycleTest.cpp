@@ -1,12 +1,12 @@
 // The audio system's start, shutdown and level reset over the real back end (null driver): what
 // a start makes, what every failed start leaves harmless, and what a reset keeps.
 #include "AudioSystemFixture.h"
-#include "base/Application/AudioBackend.h"
-#include "base/Application/AudioSystem.h"
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/Options.h"
+#include "base/audio/AudioBackend.h"
 #include "base/audio/AudioDevice.h"
+#include "base/audio/AudioSystem.h"
 #include "base/audio/OpenALAudioBackend.h"
 #include "base/audio/OpenALDevice.h"
 #include "base/utils/Singleton.h"
@@ -150,10 +150,8 @@ TEST_F(AudioSystemLifecycleTest, EveryFailedStartLeavesPlayRequestsHarmless)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ApplicationHooks hooks = GetApplicationHooks();
-        hooks.createAudioBackend = c.backend;
-        InstallApplicationHooks(hooks);
         AudioSystem* audio = Audio();
+        audio->backendFactory = c.backend;
         if (!c.window)
         {
             audio->window = nullptr;

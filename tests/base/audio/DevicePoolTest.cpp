@@ -1,5 +1,5 @@
-#include "base/Application/AudioSystem.h"
 #include "base/audio/AudioDevice.h"
+#include "base/audio/AudioSystem.h"
 
 #include <gtest/gtest.h>
 

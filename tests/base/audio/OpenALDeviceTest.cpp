@@ -1,9 +1,9 @@
 #include "OpenALTestSetup.h"
 #include "TempFolder.h"
 
-#include "base/Application/AudioSystem.h"
 #include "base/Application/EncryptionImpl.h"
 #include "base/audio/AudioBuffers.h"
+#include "base/audio/AudioSystem.h"
 #include "base/audio/OpenALDevice.h"
 #include "base/audio/OpenALSound.h"
 #include "base/audio/VorbisFileLibrary.h"

@@ -5,7 +5,7 @@
 #include "OpenALTestSetup.h"
 #include "TempFolder.h"
 
-#include "base/Application/AudioSystem.h"
+#include "base/audio/AudioSystem.h"
 #include "base/audio/OpenALDevice.h"
 
 #include <gtest/gtest.h>

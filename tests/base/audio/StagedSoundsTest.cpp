@@ -1,6 +1,6 @@
 // The sounds that staging makes from the bundled recipes, read back by the game's own readers.
 #include "TempFolder.h"
-#include "base/Application/AudioSystem.h"
+#include "base/audio/AudioSystem.h"
 #include "base/audio/OggDecoder.h"
 #include "base/audio/WaveReader.h"
 #include "base/utils/File.h"

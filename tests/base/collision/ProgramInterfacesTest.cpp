@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallUtilsHooks(UtilsHooks{});
+        UtilsHooks::Reset();
         DestroySingletons();
     }
     std::string Log(const char* name) const { return temp.Read(std::string("log/") + name); }
@@ -62,7 +62,7 @@ TEST_F(ErrorHandlerTest, EverythingElseIsATranslatedErrorLine)
 {
     UtilsHooks hooks;
     hooks.translateLogText = &TranslateTemplate;
-    InstallUtilsHooks(hooks);
+    UtilsHooks::Install(hooks);
     // Only the exact word "Assertion" is an assertion; a '#' in the library's text stays.
     EXPECT_EQ(PathErrorHandler()->Report("assertion", "bad #1", nullptr), 0);
     EXPECT_EQ(Log("error.log"),

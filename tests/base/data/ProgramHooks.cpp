@@ -14,9 +14,9 @@ public:
     {
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
-        InstallGameObjectHooks(objects);
+        GameObjectHooks::Install(objects);
     }
-    void TearDown() override { InstallGameObjectHooks(GameObjectHooks{}); }
+    void TearDown() override { GameObjectHooks::Reset(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const g_programHooks = ::testing::AddGlobalTestEnvironment(new ProgramHooks);

@@ -3,7 +3,7 @@
 // with the language labels that admit the casts, scene files made with the engine's writer, and
 // the console lines the registry writes.
 #include "TempFolder.h"
-#include "base/graphic/GraphicData.h"
+#include "base/graphic/data/GraphicData.h"
 
 #include <gtest/gtest.h>
 

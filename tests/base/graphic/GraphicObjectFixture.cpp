@@ -1,8 +1,8 @@
 #include "GraphicObjectFixture.h"
 
-#include "base/graphic/GraphicDataEntry.h"
-#include "base/graphic/GraphicSystemImpl.h"
-#include "base/graphic/ShaderSystem.h"
+#include "base/graphic/data/GraphicDataEntry.h"
+#include "base/graphic/shaders/ShaderSystem.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/core/CloneContext.h"
 #include "engine/main/core/NiStream.h"

@@ -5,7 +5,7 @@
 // "hat:1"); the root picture "warning"; a 6 x 4 TGA picture "model/sign"; and textures in "model": a, b, rock_n,
 // rock_h, rock_dyn, repl1, repl2.
 #include "GraphicDataFixture.h"
-#include "base/graphic/GraphicObject.h"
+#include "base/graphic/objects/GraphicObject.h"
 
 #include <string>
 

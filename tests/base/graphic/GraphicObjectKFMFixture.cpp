@@ -1,8 +1,9 @@
 #include "GraphicObjectKFMFixture.h"
 
-#include "base/graphic/GraphicHooks.h"
-#include "base/graphic/GraphicSystemImpl.h"
-#include "base/graphic/ShaderSystem.h"
+#include "base/graphic/objects/GraphicHooks.h"
+#include "base/graphic/shaders/ShaderSystem.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
+#include "base/GameObject/AnimCodeTables.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
@@ -73,17 +74,22 @@ NiPointer<NiControllerSequence> Clip(const char* clipName, float length, std::ui
     return clip;
 }
 
-AnimCode Fallback(AnimCode code)
+// A small animation-code table: fallback chains (the others fall back to themselves) and code
+// 114 the one walking kind.
+void FillCodeTables()
 {
-    static const std::map<AnimCode, AnimCode> table = {{500, 501}, {501, 502}, {502, 114}, {600, 601}, {601, 600},
-                                                       {700, 701}, {701, 702}, {702, 703}, {703, 114}};
-    const auto found = table.find(code);
-    return found == table.end() ? code : found->second;
-}
-
-std::int32_t Class(AnimCode code)
-{
-    return code == 114 ? 2 : 0;
+    constexpr AnimCode kCodes = 1024;
+    const std::map<AnimCode, AnimCode> fallbacks = {{500, 501}, {501, 502}, {502, 114}, {600, 601}, {601, 600},
+                                                    {700, 701}, {701, 702}, {702, 703}, {703, 114}};
+    AnimCodeTables& tables = AnimCodeStorage();
+    tables.fallbacks.resize(kCodes);
+    tables.classes.assign(kCodes, kAnimClassOther);
+    for (AnimCode code = 0; code < kCodes; ++code)
+    {
+        const auto found = fallbacks.find(code);
+        tables.fallbacks[static_cast<std::size_t>(code)] = found == fallbacks.end() ? code : found->second;
+    }
+    tables.classes[114] = kAnimClassGround;
 }
 } // namespace
 
@@ -137,15 +143,12 @@ void GraphicObjectKFMFixture::SetUp()
     WriteLabels(labels);
     graphicData = Start(false);
 
-    GraphicHooks hooks;
-    hooks.animationFallback = &Fallback;
-    hooks.animationClass = &Class;
-    InstallGraphicHooks(hooks);
+    FillCodeTables();
 }
 
 void GraphicObjectKFMFixture::TearDown()
 {
-    InstallGraphicHooks(GraphicHooks{});
+    AnimCodes::ReleaseTables();
     ERROR()->SetErrorHook(nullptr);
     g_errorLines.clear();
     DeleteSingleton<CShaderSystem>();

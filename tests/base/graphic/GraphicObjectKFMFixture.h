@@ -10,7 +10,7 @@
 // fall back 500 > 501 > 502 > 114, 600 <> 601 (a cycle) and 700 > 701 > 702 > 703 > 114 (one step
 // too many).
 #include "GraphicDataFixture.h"
-#include "base/graphic/GraphicObjectKFM.h"
+#include "base/graphic/objects/GraphicObjectKFM.h"
 
 #include <string>
 #include <vector>

@@ -26,11 +26,11 @@ public:
         g_logFolder = m_folder->ProgramPath() + L"\\";
         GameObjectHooks hooks;
         AddDataStoreHooks(hooks);
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
     }
     void TearDown() override
     {
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         DestroySingletons();
         m_folder.reset();
     }

@@ -2,10 +2,10 @@
 // A GUI on a screen of 800 x 600 pixels with a fresh manager: the host interface is a test one,
 // the queued events are read back from the manager, the mouse and held keys go through the event
 // system. Every singleton made meanwhile is destroyed afterwards.
-#include "base/gui/Component.h"
-#include "base/gui/Container.h"
-#include "base/gui/GuiApplication.h"
-#include "base/gui/Manager.h"
+#include "base/gui/components/Component.h"
+#include "base/gui/components/Container.h"
+#include "base/gui/components/Manager.h"
+#include "base/gui/core/GuiApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "RecordingRenderer.h"
 
-#include "base/gui/GuiTextureManager.h"
+#include "base/gui/drawing/GuiTextureManager.h"
 #include "base/utils/Singleton.h"
 #include "platform/gdi/GdiText.h"
 

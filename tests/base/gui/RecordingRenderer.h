@@ -4,11 +4,11 @@
 // easy to reason about; every other face (the default "Arial" among them) measures through the
 // real font path of platform/gdi, so a face that measures nothing is not hidden. Installing the
 // renderer also installs the texture factory; both are removed on destruction.
-#include "base/gui/GuiRenderer.h"
-#include "base/gui/GuiSpriteTransform.h"
-#include "base/gui/GuiTexelRectPool.h"
-#include "base/gui/GuiTexture.h"
-#include "base/gui/GuiTextureFactory.h"
+#include "base/gui/drawing/GuiRenderer.h"
+#include "base/gui/drawing/GuiSpriteTransform.h"
+#include "base/gui/drawing/GuiTexelRectPool.h"
+#include "base/gui/drawing/GuiTexture.h"
+#include "base/gui/drawing/GuiTextureFactory.h"
 
 #include <map>
 #include <string>

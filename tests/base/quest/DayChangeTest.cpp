@@ -26,9 +26,9 @@ protected:
         g_refreshes = 0;
         QuestHooks hooks;
         hooks.refreshQuestList = &CountRefresh;
-        InstallQuestHooks(hooks);
+        QuestHooks::Install(hooks);
     }
-    void TearDown() override { InstallQuestHooks(QuestHooks{}); }
+    void TearDown() override { QuestHooks::Reset(); }
 };
 
 TEST_F(DayChangeTest, SettersWriteTheFigure)
@@ -69,7 +69,7 @@ TEST_F(DayChangeTest, TheListIsRefreshedOnlyWhenTheTextChanges)
     objective.SetValueText(std::int32_t{5}, true);
     EXPECT_EQ(g_refreshes, 2);
     // Without an installed hook nothing is refreshed, and the text still changes.
-    InstallQuestHooks(QuestHooks{});
+    QuestHooks::Reset();
     objective.SetValueText(6);
     EXPECT_EQ(objective.GetValueText(), L"6");
     EXPECT_EQ(g_refreshes, 2);

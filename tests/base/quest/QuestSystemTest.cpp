@@ -3,9 +3,9 @@
 
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
-#include "base/ai/AITime.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestSystem.h"
+#include "base/time/AITime.h"
 
 #include <gtest/gtest.h>
 

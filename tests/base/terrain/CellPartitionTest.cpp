@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallUtilsHooks(UtilsHooks{});
+        UtilsHooks::Reset();
         GAMEOBJECTMANAGER()->Clear();
         GAMEOBJECTMANAGER()->ClearIndexFlags();
         TerrainFixture::TearDown();
@@ -123,7 +123,7 @@ TEST_F(CellPartitionTest, CellIndicesFloorPositionsAndNeedATerrain)
     }
     UtilsHooks hooks;
     hooks.cellIndexAt = &CellPartitionCellIndexAt;
-    InstallUtilsHooks(hooks);
+    UtilsHooks::Install(hooks);
     EXPECT_EQ(CellIndexAt(250, 370), 35);
     EXPECT_EQ(CellIndexAt(-5, -5), -1);
 }

@@ -115,11 +115,11 @@ void TerrainFixture::SetUp()
     hooks.groundSurfaceCount = &TestSurfaceCount;
     hooks.groundSurfaceIndex = &TestSurfaceIndex;
     hooks.groundSurfaceRoles = &TestRoles;
-    InstallTerrainHooks(hooks);
+    TerrainHooks::Install(hooks);
     // Data objects take their parameters as in the program.
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
-    InstallGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
 
     WriteData("datatypes.ini", "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
                                "maxterrainheight = float\nplateaustepheight = float\nprice = long\n"
@@ -136,8 +136,8 @@ void TerrainFixture::TearDown()
     DeleteSingleton<CCellPartitionSystemImpl>();
     DeleteSingleton<TerrainImpl>();
     DeleteSingleton<DataImpl>();
-    InstallTerrainHooks(TerrainHooks{});
-    InstallGameObjectHooks(GameObjectHooks{});
+    TerrainHooks::Reset();
+    GameObjectHooks::Reset();
     ErrorImpl* log = ERROR();
     log->SetDebugHook(nullptr);
     log->SetConsoleHook(nullptr);

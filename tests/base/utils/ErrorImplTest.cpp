@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallUtilsHooks(UtilsHooks{});
+        UtilsHooks::Reset();
         DestroySingletons();
     }
     std::string Log(const char* name) const { return temp.Read(std::string("log/") + name); }
@@ -71,7 +71,7 @@ TEST_F(LogTest, DebugAndErrorTextsAreTranslatedConsoleTextsAreNot)
 {
     UtilsHooks hooks;
     hooks.translateLogText = &TranslateGreeting;
-    InstallUtilsHooks(hooks);
+    UtilsHooks::Install(hooks);
     LogConsoleFormat(LOGSOURCE(), L"Greeting");
     LogDebugWString(LOGSOURCE(), L"Greeting", L"keeper");
     LogErrorWString(LOGSOURCE(), false, L"Greeting", L"vet");

@@ -89,8 +89,8 @@ TEST(GeometryHelpersTest, CellIndexGoesThroughTheInstalledLookup)
     EXPECT_EQ(CellIndexAt(3, 4), -1);
     UtilsHooks hooks;
     hooks.cellIndexAt = [](float x, float y) { return static_cast<std::int32_t>(x * 100 + y); };
-    InstallUtilsHooks(hooks);
+    UtilsHooks::Install(hooks);
     EXPECT_EQ(CellIndexAt(3, 4), 304);
-    InstallUtilsHooks(UtilsHooks{});
+    UtilsHooks::Reset();
     EXPECT_EQ(CellIndexAt(3, 4), -1);
 }

@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallUtilsHooks(UtilsHooks{});
+        UtilsHooks::Reset();
         DestroySingletons();
         g_lines.clear();
     }

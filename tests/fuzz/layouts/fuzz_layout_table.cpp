@@ -1,8 +1,8 @@
 // The layout loader on arbitrary table bytes behind the byte-order mark: no crash, no read outside
 // the table, and no grid larger than the loader's limit, whatever the number, colour and vector
 // cells hold.
-#include "base/gui/Container.h"
-#include "base/gui/ContainerLoad.h"
+#include "base/gui/components/Container.h"
+#include "base/gui/layers/ContainerLoad.h"
 #include "platform/win32/PathResolver.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::atexit(RemoveFolder);
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
-    InstallGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
     std::string types = "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
                         "maxterrainheight = float\nplateaustepheight = float\nwaterleakage = float\nsoluble = bool\n"
                         "defaultirrigation = float\nsinglerocksurface = string\nusesinglerocksurface = bool\n";

@@ -107,9 +107,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const std::wstring title = GetExecutableTitle();
     g_defName = std::string(title.begin(), title.end()) + ".def";
     ApplicationHooks hooks;
-    hooks.steps.start.preloadGraphicFolder = &FuzzPreloadFolder;
-    hooks.steps.start.preloadGraphicEntry = &FuzzPreloadEntry;
-    InstallApplicationHooks(hooks);
+    hooks.systems.preloadGraphicFolder = &FuzzPreloadFolder;
+    hooks.systems.preloadGraphicEntry = &FuzzPreloadEntry;
+    ApplicationHooks::Install(hooks);
     g_application = new FuzzApplication();
     return 0;
 }

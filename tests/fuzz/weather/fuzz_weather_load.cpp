@@ -1,11 +1,11 @@
 // Any bytes as a game document: CAIWeatherSystemImpl::Load must take what it can use and give
 // every other value its default, so that the loaded weather stays in its ranges, its current
 // period is one of the list (or none), and the steps and a save run on it.
-#include "base/ai/AITime.h"
 #include "base/ai/AIWeatherSystemImpl.h"
-#include "base/ai/CDateImpl.h"
 #include "base/data/DataImpl.h"
-#include "base/graphic/WeatherSystemImpl.h"
+#include "base/graphic/environment/WeatherSystemImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
 #include "platform/win32/PathResolver.h"

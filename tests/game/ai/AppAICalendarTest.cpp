@@ -2,14 +2,14 @@
 // events, in the calendar's order.
 #include "HubFixture.h"
 
-#include "base/ai/AITime.h"
-#include "base/ai/CDateImpl.h"
 #include "base/quest/DayChange.h"
 #include "base/quest/MonthChange.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestFactory.h"
 #include "base/quest/QuestHandle.h"
 #include "base/quest/QuestSystem.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "game/ai/AppAI.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/Statistic.h"

@@ -5,7 +5,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/AIWeatherSystemImpl.h"
 #include "game/ai/AppAI.h"
-#include "game/ai/AppAIEconomyHooks.h"
+#include "game/ai/AppAIHooks.h"
 #include "game/ai/VisitorAIController.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/EconomyHooks.h"
@@ -24,11 +24,11 @@ protected:
         APPAI()->LoadFacilityTable(L"item", false);
         EconomyHooks hooks;
         AddAppAIEconomyHooks(hooks);
-        InstallEconomyHooks(hooks);
+        EconomyHooks::Install(hooks);
     }
     void TearDown() override
     {
-        InstallEconomyHooks(EconomyHooks{});
+        EconomyHooks::Reset();
         HubFixture::TearDown();
     }
 };

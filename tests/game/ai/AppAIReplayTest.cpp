@@ -3,8 +3,8 @@
 #include "HubFixture.h"
 
 #include "base/Application/EventSystem.h"
-#include "base/ai/AITime.h"
-#include "base/ai/CDateImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/ai/AppAI.h"
 #include "game/economy/EcoSimImpl.h"

@@ -4,10 +4,10 @@
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/ai/AISystemImpl.h"
-#include "base/ai/AITime.h"
 #include "base/ai/AIWeatherSystemImpl.h"
-#include "base/ai/CDateImpl.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
 
@@ -147,7 +147,7 @@ TEST_F(AppAITickTest, TerraformToolsHoldTheTerrainClockWhileTheyChangeTheGround)
     AppAIHooks hooks;
     hooks.advanceTerraform = [](float eventTime) { advancedTo = eventTime; };
     hooks.terraformChangedGround = []() { return changing; };
-    InstallAppAIHooks(hooks);
+    AppAIHooks::Install(hooks);
 
     AppAI* hub = APPAI();
     EVENTSYSTEM()->Update(2.5f);
@@ -165,7 +165,7 @@ TEST_F(AppAITickTest, TerraformToolsHoldTheTerrainClockWhileTheyChangeTheGround)
     changing = false;
     hub->Tick();
     EXPECT_NEAR(TERRAIN()->GetTargetTime(), 51 * 0.02f, 1e-3f);
-    InstallAppAIHooks(AppAIHooks{});
+    AppAIHooks::Reset();
 }
 
 TEST_F(AppAITickTest, WeatherStepsFollowTheWeathersTickCounter)

@@ -1,14 +1,14 @@
 #include "HubFixture.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/CDateImpl.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/quest/QuestFactory.h"
+#include "base/time/CDateImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
@@ -48,7 +48,7 @@ void HubFixture::SetUp()
     errors.clear();
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
-    InstallGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
     AnimCodes::InitializeTables();
     NeedCodes::InitializeTables();
     WriteData(
@@ -70,7 +70,7 @@ void HubFixture::TearDown()
     QuestFactory::ClearCreators();
     NeedCodes::ReleaseTables();
     AnimCodes::ReleaseTables();
-    InstallGameObjectHooks(GameObjectHooks{});
+    GameObjectHooks::Reset();
     console.clear();
     debug.clear();
     errors.clear();

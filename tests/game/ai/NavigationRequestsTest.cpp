@@ -2,13 +2,13 @@
 // the setters' guards, and the animation motion and blend times the requests start.
 #include "NavigationFixture.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/Network/RecordSystem.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/ActorController.h"
-#include "base/ai/AnimCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
 #include "game/ai/NavigationController.h"

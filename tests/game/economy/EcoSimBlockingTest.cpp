@@ -101,10 +101,11 @@ TEST_F(EcoSimFixture, NothingBlocksWhenTheListsDifferOrCreditIsUnlimited)
     economy->SetDeposit(-100);
     ASSERT_TRUE(economy->IsAccountBlocked("construction"));
     TakeNotices();
-    bool unlimited = true;
+    static bool unlimited;
+    unlimited = true;
     EconomyHooks hooks;
-    hooks.hasUnlimitedCreditLine = [&unlimited] { return unlimited; };
-    InstallEconomyHooks(hooks);
+    hooks.hasUnlimitedCreditLine = [] { return unlimited; };
+    EconomyHooks::Install(hooks);
     EXPECT_FALSE(economy->IsAccountBlocked("construction"));
     economy->SetDeposit(10);
     economy->SetDeposit(-100);

@@ -37,8 +37,8 @@ void EcoSimFixture::SetUp()
 
 void EcoSimFixture::TearDown()
 {
-    InstallEconomyHooks({});
-    InstallGameObjectHooks({});
+    EconomyHooks::Install({});
+    GameObjectHooks::Install({});
     DestroySingletons();
 }
 

@@ -185,7 +185,7 @@ TEST_F(EcoSimFixture, InitReadsTheSettingsObject)
 {
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
-    InstallGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
     folder.Write("init/datatypes.ini", "accounttypelist = string_vector\naccountlimitlist = long_vector\n"
                                        "accountdelimitlist = long_vector\ninterestrate = float\n");
     DataImpl* store = DATA();

@@ -1,15 +1,22 @@
 #include "VerdictFixture.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/economy/EcoSimImpl.h"
 
+namespace
+{
+// The fixture of the running test: the hooks are plain functions that read it.
+VerdictFixture* g_fixture = nullptr;
+} // namespace
+
 void VerdictFixture::SetUp()
 {
+    g_fixture = this;
     ERROR();
     SetLogFolder(folder.ProgramPath() + L"\\log\\");
     AnimCodes::InitializeTables();
@@ -21,37 +28,38 @@ void VerdictFixture::SetUp()
     settings.unblockLimits = {0, 0, 0};
     ECOSIM()->ApplySettings(settings);
     EconomyHooks hooks;
-    hooks.findItemType = [this](const std::string& key, EconomyItemType& out)
+    hooks.findItemType = [](const std::string& key, EconomyItemType& out)
     {
-        const auto found = types.find(key);
-        if (found == types.end())
+        const auto found = g_fixture->types.find(key);
+        if (found == g_fixture->types.end())
         {
             return false;
         }
         out = found->second;
         return true;
     };
-    hooks.computeAttractiveness = [this](const GameObjectPtr&) { return stars; };
-    hooks.computeNeedAttractiveness = [this](const GameObjectPtr&, std::int32_t) { return needStars; };
-    hooks.computeMaxNeedAttractiveness = [this](const GameObjectPtr&, std::int32_t) { return maxNeedStars; };
+    hooks.computeAttractiveness = [](const GameObjectPtr&) { return g_fixture->stars; };
+    hooks.computeNeedAttractiveness = [](const GameObjectPtr&, std::int32_t) { return g_fixture->needStars; };
+    hooks.computeMaxNeedAttractiveness = [](const GameObjectPtr&, std::int32_t) { return g_fixture->maxNeedStars; };
     // The book keeps the label and the substitution as the hub's guest book does.
-    hooks.addBlogEntry = [this](const GameObjectPtr& object, const std::string& label, const std::wstring& substitution,
-                                const std::wstring& author, float satisfaction, std::int32_t level)
+    hooks.addBlogEntry = [](const GameObjectPtr& object, const std::string& label, const std::wstring& substitution,
+                            const std::wstring& author, float satisfaction, std::int32_t level)
     {
-        blog.push_back({label, substitution, author, satisfaction, level});
+        g_fixture->blog.push_back({label, substitution, author, satisfaction, level});
         object->StringListAt(BLOGTEXTLABELLIST)->push_back(label);
         if (object->HasWStringList(BLOGTEXTSUBSTITUTIONLIST))
         {
             object->WStringListAt(BLOGTEXTSUBSTITUTIONLIST)->push_back(substitution);
         }
     };
-    hooks.visitorNeedsRoofing = [this](const GameObjectPtr&) { return wantsRoof; };
-    InstallEconomyHooks(hooks);
+    hooks.visitorNeedsRoofing = [](const GameObjectPtr&) { return g_fixture->wantsRoof; };
+    EconomyHooks::Install(hooks);
 }
 
 void VerdictFixture::TearDown()
 {
-    InstallEconomyHooks(EconomyHooks{});
+    EconomyHooks::Reset();
+    g_fixture = nullptr;
     DestroySingletons();
     NeedCodes::ReleaseTables();
     AnimCodes::ReleaseTables();

@@ -3,7 +3,7 @@
 
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "game/economy/EcoSimImpl.h"
 
 #include <functional>

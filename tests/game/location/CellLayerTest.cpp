@@ -7,8 +7,8 @@
 #include "base/Network/LocationServiceLocationManager.h"
 #include "base/Network/NetConnection.h"
 #include "base/Network/NetMessages/ClientLocationMessages.h"
-#include "base/graphic/GroundSurfaceManager.h"
-#include "base/graphic/PlantSystem.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
+#include "base/graphic/environment/PlantSystem.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainImpl.h"
@@ -200,7 +200,7 @@ TEST_F(LocationFixture, AllCellsFollowTheTerrainSize)
 {
     TerrainHooks hooks;
     hooks.invalidateSurfaces = &RememberInvalidated;
-    InstallTerrainHooks(hooks);
+    TerrainHooks::Install(hooks);
     AppTerrain* layer = SetUpCells();
     layer->NotifyAllCellsChanged(0);
     EXPECT_EQ(g_invalidated.size(), 100u);
@@ -214,7 +214,7 @@ TEST_F(LocationFixture, AllCellsFollowTheTerrainSize)
     layer->NotifyAllCellsChanged(0);
     EXPECT_EQ(g_invalidated.size(), 144u);
     EXPECT_EQ(CountDebug(L"Access to invalid cell"), 0);
-    InstallTerrainHooks(TerrainHooks{});
+    TerrainHooks::Reset();
     g_invalidated.clear();
 }
 

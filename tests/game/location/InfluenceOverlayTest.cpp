@@ -3,8 +3,8 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/graphic/CFocusSystemImpl.h"
-#include "base/graphic/GroundViewer.h"
+#include "base/graphic/environment/GroundViewer.h"
+#include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainImpl.h"
@@ -46,13 +46,13 @@ protected:
         CELLPARTITIONSYSTEM()->Initialize({HEATRADIATOR, COOLINGUNIT});
         TerrainHooks hooks;
         hooks.invalidateOverlay = &RememberRedrawn;
-        InstallTerrainHooks(hooks);
+        TerrainHooks::Install(hooks);
         GROUNDVIEWER()->overlayMode = GroundViewer::kOverlayInfluence;
         g_redrawn.clear();
     }
     void TearDown() override
     {
-        InstallTerrainHooks(TerrainHooks{});
+        TerrainHooks::Reset();
         g_redrawn.clear();
         LocationFixture::TearDown();
     }

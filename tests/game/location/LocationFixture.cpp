@@ -3,7 +3,7 @@
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
@@ -69,7 +69,7 @@ void LocationFixture::SetUp()
     debug.clear();
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
-    InstallGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
     // The account types the location books on; no debt blocks them unless a test says so.
     const std::vector<std::string> accounts = {"construction", "plant",        "animal",
                                                "ground",       "facilitysale", "animalsale"};
@@ -112,7 +112,7 @@ void LocationFixture::SetUp()
 void LocationFixture::TearDown()
 {
     DestroySingletons();
-    InstallGameObjectHooks(GameObjectHooks{});
+    GameObjectHooks::Reset();
     console.clear();
     debug.clear();
 }

@@ -1,14 +1,14 @@
 #include "LocationFixture.h"
 
 #include "base/Application/EventSystem.h"
-#include "base/ai/AITime.h"
 #include "base/ai/AIWeatherSystemImpl.h"
-#include "base/ai/CDateImpl.h"
-#include "base/graphic/ExteriorAreaImpl.h"
-#include "base/graphic/PlantSystem.h"
-#include "base/graphic/WeatherSystemImpl.h"
+#include "base/graphic/environment/ExteriorAreaImpl.h"
+#include "base/graphic/environment/PlantSystem.h"
+#include "base/graphic/environment/WeatherSystemImpl.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
 #include "game/location/AppTerrain.h"
 
 #include <algorithm>

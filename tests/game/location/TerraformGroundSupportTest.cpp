@@ -5,7 +5,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/DataImpl.h"
-#include "base/graphic/GroundTerrainHooks.h"
+#include "base/graphic/objects/GraphicHooks.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainImpl.h"
 #include "game/build/CBuildToolsImpl.h"
@@ -49,7 +49,7 @@ protected:
         // The painting tools find their surfaces through the ground surface table.
         TerrainHooks hooks;
         AddGroundTerrainHooks(hooks);
-        InstallTerrainHooks(hooks);
+        TerrainHooks::Install(hooks);
         SetUpCells();
         ASSERT_TRUE(BUILDTOOLS()->Initialize());
         system = TERRAFORMSYSTEM();
@@ -59,7 +59,7 @@ protected:
     void TearDown() override
     {
         SetBaseApplication(nullptr);
-        InstallTerrainHooks(TerrainHooks{});
+        TerrainHooks::Reset();
         g_overlayRedrawn.clear();
         LocationFixture::TearDown();
     }
@@ -451,7 +451,7 @@ TEST_F(GroundSupportTest, HighlightsAreShownAndCleared)
     TerrainHooks hooks;
     AddGroundTerrainHooks(hooks);
     hooks.invalidateOverlay = &RememberOverlay;
-    InstallTerrainHooks(hooks);
+    TerrainHooks::Install(hooks);
     system->HighlightCell(45);
     system->HighlightCell(45);
     system->HighlightCell(-3);

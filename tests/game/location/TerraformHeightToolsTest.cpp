@@ -3,7 +3,7 @@
 #include "base/Application/EventData.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/graphic/CameraSystemImpl.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "engine/main/scene/NiCamera.h"
 #include "game/economy/EcoSimImpl.h"

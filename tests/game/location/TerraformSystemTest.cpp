@@ -7,7 +7,7 @@
 #include "base/Network/NetConnection.h"
 #include "base/Network/NetMessages/GroundMessages.h"
 #include "base/data/DataImpl.h"
-#include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Callback.h"
 #include "game/ai/AppAIHooks.h"

@@ -54,11 +54,11 @@ protected:
         SetUpCells();
         AppGameObjectHooks hooks;
         AddUndoSystemHooks(hooks);
-        InstallAppGameObjectHooks(hooks);
+        AppGameObjectHooks::Install(hooks);
     }
     void TearDown() override
     {
-        InstallAppGameObjectHooks(AppGameObjectHooks{});
+        AppGameObjectHooks::Reset();
         GAMEOBJECTMANAGER()->Clear();
         LocationFixture::TearDown();
     }

@@ -8,8 +8,8 @@
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectSubordinator.h"
-#include "base/graphic/GraphicSystemImpl.h"
-#include "base/graphic/IndicationSystem.h"
+#include "base/graphic/focus/IndicationSystem.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
@@ -33,14 +33,14 @@ class AppGameObjectActivationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         AppGameObject::SetObjectSystems(&systems);
     }
     void TearDown() override
     {
         AppGameObject::SetObjectSystems(nullptr);
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
 
     RecordingSystems systems;
@@ -381,13 +381,16 @@ TEST_F(AppGameObjectActivationTest, HierarchyChangesAreSentOnceAndClearedInEvery
 TEST_F(AppGameObjectActivationTest, InstalledHooksUnregisterLeaversAndSyncAttachments)
 {
     application.SetAppModeFlags(kAppModeLocationService);
-    AppGameObject::InstallHooks();
-    EXPECT_EQ(GetGameObjectHooks().registerVariables, &AppGameObject::RegisterVariablesHook);
-    InstallGameObjectHooks(
+    GameObjectHooks installed;
+    AddAppGameObjectHooks(installed);
+    GameObjectHooks::Install(installed);
+    AppGameObject::AddSubordinatorCallbacks();
+    EXPECT_EQ(GameObjectHooks::Get().registerVariables, &AppGameObject::RegisterVariablesHook);
+    GameObjectHooks::Install(
         []
         {
             // The bare objects of this test carry only what it gives them.
-            GameObjectHooks hooks = GetGameObjectHooks();
+            GameObjectHooks hooks = GameObjectHooks::Get();
             hooks.registerVariables = nullptr;
             return hooks;
         }());
@@ -414,7 +417,7 @@ TEST_F(AppGameObjectActivationTest, InstalledHooksUnregisterLeaversAndSyncAttach
     systems.calls.clear();
     GAMEOBJECTMANAGER()->RemoveObject(saddle->GetId());
     EXPECT_EQ(systems.calls.back(), "collision-") << "an object leaving the manager leaves the systems";
-    EXPECT_EQ(GetGameObjectHooks().objectRemoved, &AppGameObject::OnRemoveObject);
+    EXPECT_EQ(GameObjectHooks::Get().objectRemoved, &AppGameObject::OnRemoveObject);
 }
 
 TEST_F(AppGameObjectActivationTest, NullHandlesAndUnknownIdsAreIgnored)

@@ -73,7 +73,7 @@ protected:
         AddDataStoreHooks(hooks);
         AddAppGameObjectHooks(hooks);
         hooks.registerVariables = &TestSchema;
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
         AppGameObjectHooks layer;
         layer.findFacility = [](const std::string& key, std::int32_t& fee)
         {
@@ -87,7 +87,7 @@ protected:
             ids = {7u};
             return g_setLoads;
         };
-        InstallAppGameObjectHooks(layer);
+        AppGameObjectHooks::Install(layer);
         g_previewId = 0;
         g_setLoads = false;
 
@@ -152,9 +152,9 @@ protected:
     }
     void TearDown() override
     {
-        InstallAppGameObjectHooks(AppGameObjectHooks{});
+        AppGameObjectHooks::Reset();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
 
     GameObjectPtr Create(const wchar_t* name, bool activate = false, std::uint32_t childId = 0)

@@ -3,7 +3,6 @@
 #include "FakeAudioDevice.h"
 #include "TempFolder.h"
 
-#include "base/Application/AudioSystem.h"
 #include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
@@ -14,6 +13,7 @@
 #include "base/Network/NetConnection.h"
 #include "base/Network/NetMessages/ClientObjectMessages.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "base/audio/AudioSystem.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/utils/Callback.h"
@@ -81,13 +81,13 @@ protected:
         GameObjectHooks hooks;
         AddDataStoreHooks(hooks);
         hooks.objectRemoved = &NoteLinksAtRemoval;
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
         AppGameObjectHooks layer;
         layer.recordDestroyedObject = &Record;
         layer.isSnappedPart = [](const GameObjectPtr& object) { return object->TestBool(JAMB); };
         layer.snapsRotations = [] { return g_snaps; };
         layer.createDoors = [](const GameObjectPtr&, bool) { ++g_doorsMade; };
-        InstallAppGameObjectHooks(layer);
+        AppGameObjectHooks::Install(layer);
         g_recorded.clear();
         g_linksAtRemoval.clear();
         g_doorsMade = 0;
@@ -111,9 +111,9 @@ protected:
     }
     void TearDown() override
     {
-        InstallAppGameObjectHooks(AppGameObjectHooks{});
+        AppGameObjectHooks::Reset();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
 
     // A piece with links, as the build tools leave fences and rails.

@@ -4,15 +4,15 @@
 #include "TempFolder.h"
 
 #include "base/Application/LanguageImpl.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/GameObject/ObjectCounters.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/NeedCodes.h"
-#include "base/graphic/GraphicSystemImpl.h"
-#include "base/graphic/IndicationSystem.h"
+#include "base/graphic/focus/IndicationSystem.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/math/NiPoint3.h"
@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         SetLogFolder(temp.ProgramPath() + L"\\log\\");
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
         ObjectCounters().clear();
         NeedCodes::InitializeTables();
         AnimCodes::InitializeTables();
@@ -42,7 +42,7 @@ protected:
     {
         ObjectCounters().clear();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
 
     GameObjectPtr At(float x, float y, float z)
@@ -158,7 +158,7 @@ TEST_F(AppGameObjectQueriesTest, HerdsKindsAndFoodAreCounted)
         object.AddString("kind", object.GetName() == L"tree" ? "oak" : "cat");
         return object.AddBool("animal", object.GetName() != L"tree");
     };
-    InstallGameObjectHooks(hooks);
+    GameObjectHooks::Install(hooks);
     GAMEOBJECTMANAGER()->AddIndexFlag(ANIMAL);
     for (const wchar_t* name : {L"lion", L"tiger", L"tree"})
     {
@@ -168,7 +168,7 @@ TEST_F(AppGameObjectQueriesTest, HerdsKindsAndFoodAreCounted)
     EXPECT_EQ(AppGameObject::CountObjectsOfKind("oak", ANIMAL), 0) << "not under the flag";
     EXPECT_EQ(AppGameObject::CountObjectsOfKind("Cat", ANIMAL), 0) << "kinds compare exactly";
     EXPECT_EQ(AppGameObject::CountObjectsOfKind("", ANIMAL), 0);
-    InstallGameObjectHooks(GameObjectHooks{});
+    GameObjectHooks::Reset();
 
     struct Producer
     {

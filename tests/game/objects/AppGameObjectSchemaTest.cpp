@@ -4,13 +4,13 @@
 #include "FixtureTerrain.h"
 #include "TempFolder.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/GameObject/ValueText.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/terrain/TerrainImpl.h"
@@ -350,7 +350,7 @@ protected:
         store->AddTypeFolder(L"init");
         GameObjectHooks hooks;
         AddDataStoreHooks(hooks);
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
         ASSERT_TRUE(store->Init());
     }
     void TearDown() override
@@ -361,7 +361,7 @@ protected:
         NeedCodes::ReleaseTables();
         AnimCodes::ReleaseTables();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
 
     void WriteData()
@@ -407,9 +407,9 @@ protected:
         store->SetProgramFolder(folder.ProgramPath());
         store->AddObjectFolder(L"init");
         store->AddTypeFolder(L"init");
-        GameObjectHooks hooks = GetGameObjectHooks();
+        GameObjectHooks hooks = GameObjectHooks::Get();
         AddDataStoreHooks(hooks);
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
         ASSERT_TRUE(store->Init());
     }
 
@@ -660,9 +660,9 @@ TEST_F(AppGameObjectSchemaTest, BrokenFencePartsAreLoggedAndSkipped)
     folder.Write("init/test/odd.ini", "fencepartlist = nosize, flat, loop, ping, short\n");
     ReloadStore();
     // The data store's own objects run the schema too, as they do in the game.
-    GameObjectHooks hooks = GetGameObjectHooks();
+    GameObjectHooks hooks = GameObjectHooks::Get();
     hooks.registerVariables = &AppGameObject::RegisterVariablesHook;
-    InstallGameObjectHooks(hooks);
+    GameObjectHooks::Install(hooks);
 
     GameObjectPtr odd(new GameObject(L"odd", L"test"));
     EXPECT_EQ(*odd->StringListAt(FENCEPARTLIST), (std::vector<std::string>{"short", "loop", "ping"}));

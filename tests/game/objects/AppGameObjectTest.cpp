@@ -10,8 +10,8 @@
 #include "base/ai/AISystemImpl.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/graphic/CameraSystemImpl.h"
-#include "base/graphic/GraphicSystemImpl.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/math/NiPoint3.h"
@@ -36,7 +36,7 @@ protected:
         SetLogFolder(folder.ProgramPath() + L"\\log\\");
         GameObjectHooks hooks;
         AddDataStoreHooks(hooks);
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
         folder.Write("init/datatypes.ini", "animal = bool\nplant = bool\ngraphic = bool\nprice = long\n"
                                            "defaultdirection = float\ndefaultheight = float\ncamera = bool\n");
         folder.Write("init/camera/master.ini", "camera = 1\n");
@@ -51,9 +51,9 @@ protected:
     }
     void TearDown() override
     {
-        InstallAppGameObjectHooks(AppGameObjectHooks{});
+        AppGameObjectHooks::Reset();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
 
     GameObjectPtr Create(const wchar_t* name, float heading, bool activate)
@@ -128,7 +128,7 @@ TEST_F(AppGameObjectTest, DestructionSellsReportsAndTakesDependentsAlong)
     ECOSIM()->ApplySettings({{"animalsale", "facilitysale"}, {}, {}, 0.0f});
     AppGameObjectHooks hooks;
     hooks.recordDestroyedObject = &Report;
-    InstallAppGameObjectHooks(hooks);
+    AppGameObjectHooks::Install(hooks);
     g_reported.clear();
     GameObjectManager* manager = GAMEOBJECTMANAGER();
 
@@ -181,7 +181,7 @@ TEST_F(AppGameObjectTest, ObjectsLeavingTheManagerLeaveTheSystems)
         {
             AddAppGameObjectHooks(hooks);
         }
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
         const std::uint32_t id = attachedObject()->GetId();
         ASSERT_TRUE(controller->IsAttached(id));
         GAMEOBJECTMANAGER()->Clear();

@@ -3,8 +3,8 @@
 
 #include "base/Application/EncryptionImpl.h"
 #include "base/Application/LanguageImpl.h"
-#include "base/graphic/GraphicData.h"
-#include "base/graphic/GraphicDataEntry.h"
+#include "base/graphic/data/GraphicData.h"
+#include "base/graphic/data/GraphicDataEntry.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"

@@ -1,10 +1,10 @@
 // The variable schema over the bundled data: the types written to exercise it give the
 // variables their kinds call for.
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AnimCodes.h"
-#include "base/ai/NeedCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/utils/ErrorImpl.h"
@@ -30,7 +30,7 @@ protected:
         GameObjectHooks hooks;
         AddDataStoreHooks(hooks);
         hooks.registerVariables = &AppGameObject::RegisterVariablesHook;
-        InstallGameObjectHooks(hooks);
+        GameObjectHooks::Install(hooks);
         DataImpl* store = DATA();
         store->SetProgramFolder(BundledDataFolder());
         store->AddObjectFolder(L"init");
@@ -42,7 +42,7 @@ protected:
         NeedCodes::ReleaseTables();
         AnimCodes::ReleaseTables();
         DestroySingletons();
-        InstallGameObjectHooks(GameObjectHooks{});
+        GameObjectHooks::Reset();
     }
 
     static GameObjectPtr Make(const wchar_t* name, const wchar_t* folder)

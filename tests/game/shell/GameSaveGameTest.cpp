@@ -13,7 +13,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/gui/MessageBoxW.h"
+#include "base/gui/widgets/GuiMessageBox.h"
 #include "base/utils/PathHelpers.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/GuiFrontend.h"

@@ -7,7 +7,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/gui/Manager.h"
+#include "base/gui/components/Manager.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"

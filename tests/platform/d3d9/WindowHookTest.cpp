@@ -1,4 +1,4 @@
-// The window layer hands its own SDL window to the device through the resolver hook.
+// The window layer hands its own SDL window to the device through the d3d9 hooks.
 #include "DeviceFixture.h"
 
 #include <SDL2/SDL.h>
@@ -26,7 +26,9 @@ TEST(WindowHook, DeviceDrawsIntoTheResolvedWindow)
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
     g_window = SDL_CreateWindow("main", 0, 0, 48, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(g_window, nullptr);
-    d3d9::SetWindowResolver(&Resolve);
+    d3d9::D3D9Hooks hooks;
+    hooks.resolveWindow = &Resolve;
+    d3d9::D3D9Hooks::Install(hooks);
     IDirect3D9* d3d = CreateDirect3D();
     D3DPRESENT_PARAMETERS params{};
     params.BackBufferCount = 1;
@@ -43,7 +45,7 @@ TEST(WindowHook, DeviceDrawsIntoTheResolvedWindow)
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     device->Release();
     d3d->Release();
-    d3d9::SetWindowResolver(nullptr);
+    d3d9::D3D9Hooks::Reset();
     SDL_DestroyWindow(g_window);
     g_window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -6,7 +6,7 @@
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/graphic/GroundSurfaceManager.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
@@ -83,7 +83,7 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
     SetLogFolder(testsupport::ProgramLifetimeFolder());
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
-    InstallGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
     DataImpl* store = DATA();
     store->SetProgramFolder(win32::ToProgramPath(BundledData().string()));
     store->AddObjectFolder(L"init");
@@ -106,5 +106,5 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
     EXPECT_TRUE(grid.Surfaces()[1 + 1 * 125].flags & SurfaceData::exterior);
     EXPECT_TRUE(APPTERRAIN()->CellsInitialised());
     DestroySingletons();
-    InstallGameObjectHooks(GameObjectHooks{});
+    GameObjectHooks::Reset();
 }

@@ -4,7 +4,7 @@
 // rounded shapes and the veils, and arrows pointing their way.
 #include "tools/menupicgen/MenuPictures.h"
 
-#include "base/gui/ConsoleOverlayTextures.h"
+#include "base/gui/manager/ConsoleOverlayTextures.h"
 #include "engine/main/images/NiPNGReader.h"
 #include "engine/main/images/NiTGAReader.h"
 

@@ -1,8 +1,0 @@
-#include "base/graphic/GraphicSystemImpl.h"
-
-#include "base/graphic/GroundViewer.h"
-
-void GraphicSystemImpl::ResetForTerrain()
-{
-    GROUNDVIEWER()->ClearPending();
-}

@@ -1,0 +1,38 @@
+#include "base/graphic/objects/GraphicHooks.h"
+
+#include "base/GameObject/GameObjectPtr.h"
+
+GameObjectPtr& CreateIndicationObject(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder,
+                                      std::uint32_t id, std::uint32_t childId)
+{
+    if (const auto create = GraphicHooks::Get().createIndicationObject)
+    {
+        return create(out, name, folder, id, childId);
+    }
+    return out;
+}
+
+void ActivateIndicationObject(const GameObjectPtr& object, bool withChildren)
+{
+    GraphicHooks::Tell(&GraphicHooks::activateIndicationObject, object, withChildren);
+}
+
+void DestroyIndicationObject(std::uint32_t id)
+{
+    GraphicHooks::Tell(&GraphicHooks::destroyIndicationObject, id);
+}
+
+float CurrentSnow()
+{
+    return GraphicHooks::Ask(&GraphicHooks::currentSnow, 0.0f);
+}
+
+const void* CollisionRecordOf(GameObject& object)
+{
+    return GraphicHooks::Ask(&GraphicHooks::collisionRecord, nullptr, object);
+}
+
+NiAVObject* CollisionVisualOf(GameObject& object)
+{
+    return GraphicHooks::Ask(&GraphicHooks::collisionVisual, nullptr, object);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// What the graphics need of the systems above them, in one struct the program installs in one
+// call before its entry (game/main): what the synchronisation with game objects reads of the
+// weather and of the collision records, and the game-object layer that makes, activates and
+// destroys the indication objects. An entry left empty answers as if the system behind it had
+// nothing to say (no snow, no collision record) or, for the indication objects, makes none.
+#include "base/GameObject/VariableTypes.h"
+#include "platform/win32/HookTable.h"
+
+#include <cstdint>
+#include <string>
+
+class Application;
+class GameObject;
+class GameObjectPtr;
+class NiAVObject;
+struct DataHooks;
+struct GameObjectHooks;
+struct MemoryReportSources;
+struct SystemHooks;
+struct TerrainHooks;
+struct WindowProcHooks;
+
+struct GraphicHooks : HookTable<GraphicHooks>
+{
+    // The indication objects are game objects of the layer above: made (into `out`, which it
+    // answers), activated and destroyed only through these.
+    GameObjectPtr& (*createIndicationObject)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder,
+                                             std::uint32_t id, std::uint32_t childId) = nullptr;
+    void (*activateIndicationObject)(const GameObjectPtr& object, bool withChildren) = nullptr;
+    void (*destroyIndicationObject)(std::uint32_t id) = nullptr;
+    // The AI weather's current snow value, given to the graphics on snowy cells; empty: 0.
+    float (*currentSnow)() = nullptr;
+    // The collision record of the object the developer view shows; empty: none.
+    const void* (*collisionRecord)(GameObject& object) = nullptr;
+    // A new visual of that record (the caller holds it); empty or null: none.
+    NiAVObject* (*collisionVisual)(GameObject& object) = nullptr;
+};
+
+// The entries as the graphics call them, each with its empty answer: `out` left as it is, nothing
+// activated or destroyed, no snow, no collision record, no visual.
+GameObjectPtr& CreateIndicationObject(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder,
+                                      std::uint32_t id, std::uint32_t childId);
+void ActivateIndicationObject(const GameObjectPtr& object, bool withChildren);
+void DestroyIndicationObject(std::uint32_t id);
+float CurrentSnow();
+const void* CollisionRecordOf(GameObject& object);
+NiAVObject* CollisionVisualOf(GameObject& object);
+
+// What the graphics put into the tables of the layers below them, each filled once at start-up
+// (game/main) before the one install of that table.
+
+// The application's shader cache, base-data preload and frame hooks (GraphicApplicationHooks.cpp):
+// the shader system set up on the folder the cache chose (and again, with the shaders reloaded,
+// when InitExternShaders rebuilds it), the graphic data's preload of folders and entries, and the
+// graphic system's re-link of a child after an attach or a detach.
+// ShaderHelper::SetupShaderSystem on Application::GetShaderSystemFolders.
+bool StartShaderSystem(Application& application);
+// The shader factory emptied and set up on the folders again; the shader table refilled.
+bool ReloadShaders(Application& application);
+// Every entry of the graphic-data folder; false when the graphic data has no such folder.
+bool PreloadGraphicFolder(const std::wstring& folder);
+// The entry, loaded and kept; false when the graphic data does not hold it.
+bool PreloadGraphicEntry(const std::wstring& name, const std::wstring& folder);
+// GraphicSystemImpl::RelinkAttachment.
+bool RelinkGraphicAttachment(std::uint32_t parentId, std::uint32_t childId);
+void AddGraphicApplicationHooks(SystemHooks& hooks);
+
+// The graphic system's entries (GraphicSystemHooks.cpp).
+// TEXTUREINDEX follows DEFAULTTEXTURE through GraphicSystemImpl::InitTextureIndex.
+void AddGraphicSystemDataHooks(DataHooks& hooks);
+// The object subordinator's node placement (findNode: a node of the parent's graphic), the
+// showing anew of an object whose model changed (graphicsChanged) and the end of the graphic of
+// an object that leaves the game-object manager (objectRemoved).
+void AddGraphicSystemObjectHooks(GameObjectHooks& hooks);
+// F5 and F7 during a replay: ToggleDebugDraw and ToggleSceneRendering.
+void AddGraphicSystemWindowHooks(WindowProcHooks& hooks);
+// The memory and statistics reports' graphic figures: object count, memory, statistics and
+// their text, and the update intervals of the mirror water and of the shadow map.
+void AddGraphicSystemMemorySources(MemoryReportSources& sources);
+
+// The terrain's table (GroundTerrainHooks.cpp): the ground viewer's redraw requests and diagonal
+// flags, and the ground surface table. The program (and tests that need them) add these to the
+// terrain hooks before installing them.
+void AddGroundTerrainHooks(TerrainHooks& hooks);

@@ -1,0 +1,235 @@
+#include "base/graphic/system/GraphicEnvironment.h"
+
+#include "base/graphic/effects/MirrorWater.h"
+#include "base/graphic/effects/ShadowMapping.h"
+#include "base/graphic/environment/DeepSeaEffects.h"
+#include "base/graphic/environment/ExteriorAreaImpl.h"
+#include "base/graphic/environment/GroundViewer.h"
+#include "base/graphic/environment/PlantSystem.h"
+#include "base/graphic/environment/WeatherSystemImpl.h"
+#include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/graphic/focus/HighlightVisualisation.h"
+#include "base/graphic/shaders/ShaderSystem.h"
+#include "base/graphic/system/DepthMapImpl.h"
+#include "base/graphic/utilities/ScreenshotWriter.h"
+#include "base/utils/Singleton.h"
+#include "engine/main/render/NiRenderer.h"
+#include "engine/main/textures/NiRenderedTexture.h"
+
+namespace
+{
+constexpr std::uint32_t kPlantOption1 = 0x4;
+constexpr std::uint32_t kPlantsAfterWater = 0x8;
+constexpr std::uint32_t kPlantOption3 = 0x2;
+} // namespace
+
+bool GraphicEnvironment::InitializeShaderSystem(const std::vector<std::wstring>& shaderFolders)
+{
+    return SHADERSYSTEM()->Initialize(shaderFolders);
+}
+
+void GraphicEnvironment::ReleaseShaderSystem()
+{
+    if (SingletonExists<CShaderSystem>())
+    {
+        SHADERSYSTEM()->ReleaseShaders();
+    }
+}
+
+bool GraphicEnvironment::InitializeFocusSystem()
+{
+    return FOCUSSYSTEM()->Initialize();
+}
+
+void GraphicEnvironment::ReleaseFocusSystem()
+{
+    if (SingletonExists<CFocusSystemImpl>())
+    {
+        FOCUSSYSTEM()->Release();
+    }
+}
+
+bool GraphicEnvironment::InitializeHighlight()
+{
+    return HIGHLIGHTVISUALISATION()->Initialize();
+}
+
+void GraphicEnvironment::SetHighlightOn(bool on)
+{
+    HIGHLIGHTVISUALISATION()->on = on;
+}
+
+void GraphicEnvironment::ReleaseHighlight()
+{
+    if (SingletonExists<HighlightVisualisation>())
+    {
+        HIGHLIGHTVISUALISATION()->Release();
+    }
+}
+
+bool GraphicEnvironment::InitializePlantSystem(std::uint32_t enabledFeatures)
+{
+    PlantSystem* plants = PLANTSYSTEM();
+    plants->m_TimeFactor = 0.5f;
+    if (plants->m_Initialised)
+    {
+        return false;
+    }
+    plants->m_Options = {(enabledFeatures & kPlantOption1) != 0, (enabledFeatures & kPlantsAfterWater) != 0, false};
+    if (!plants->Initialize())
+    {
+        return false;
+    }
+    plants->m_Options[2] = (enabledFeatures & kPlantOption3) != 0;
+    return true;
+}
+
+void GraphicEnvironment::ReleasePlantRenderer()
+{
+    if (SingletonExists<PlantSystem>())
+    {
+        PLANTSYSTEM()->ReleaseRenderer();
+    }
+}
+
+bool GraphicEnvironment::InitializeExteriorArea(const NiColorA& ambient)
+{
+    return EXTERIORAREA()->Initialize(ambient);
+}
+
+void GraphicEnvironment::ReleaseExteriorArea()
+{
+    if (SingletonExists<CExteriorAreaImpl>())
+    {
+        EXTERIORAREA()->Release();
+    }
+}
+
+void GraphicEnvironment::ResetDeepSeaBubbles()
+{
+    DEEPSEABUBBLES()->Clear();
+    DEEPSEABUBBLES()->Initialize();
+}
+
+bool GraphicEnvironment::InitializeDeepSeaVolumes()
+{
+    return DEEP_SEA_VOLUMES()->Initialize();
+}
+
+void GraphicEnvironment::ClearDeepSea()
+{
+    DEEPSEABUBBLES()->Clear();
+    DEEP_SEA_VOLUMES()->Clear();
+}
+
+void GraphicEnvironment::ReleaseDeepSea()
+{
+    if (SingletonExists<DeepSeaBubbles>())
+    {
+        DEEPSEABUBBLES()->Release();
+    }
+    if (SingletonExists<DeepSeaVolumes>())
+    {
+        DEEP_SEA_VOLUMES()->Release();
+    }
+}
+
+void GraphicEnvironment::CreateScreenshotWriter()
+{
+    SCREENSHOTWRITER();
+}
+
+void GraphicEnvironment::DestroyScreenshotWriter()
+{
+    DeleteSingleton<ScreenshotWriter>();
+}
+
+bool GraphicEnvironment::IsShadowMapSupported()
+{
+    return SHADOWMAPPING()->IsSupported();
+}
+
+bool GraphicEnvironment::InitializeShadowMap(std::uint32_t size)
+{
+    return SHADOWMAPPING()->Initialize(size);
+}
+
+void GraphicEnvironment::ReleaseShadowMap()
+{
+    if (SingletonExists<ShadowMapping>())
+    {
+        SHADOWMAPPING()->Release();
+    }
+}
+
+bool GraphicEnvironment::ResizeDepthMap(std::uint32_t width, std::uint32_t height)
+{
+    return DEPTHMAP()->Resize(width, height);
+}
+
+void GraphicEnvironment::SetDepthMapInUse(bool inUse)
+{
+    DEPTHMAP()->inUse = inUse;
+}
+
+void GraphicEnvironment::ReleaseDepthMap()
+{
+    if (SingletonExists<DepthMapImpl>())
+    {
+        DEPTHMAP()->Release();
+    }
+}
+
+bool GraphicEnvironment::LoadGround(std::uint32_t groundSetting, bool normalMapping)
+{
+    return GROUNDVIEWER()->LoadGround(groundSetting, normalMapping);
+}
+
+void GraphicEnvironment::AttachFocusAreaEffects()
+{
+    FOCUSSYSTEM()->AttachAreaEffects(nullptr);
+}
+
+void GraphicEnvironment::ClearWeatherEffectFlag()
+{
+    if (SingletonExists<CWeatherSystemImpl>())
+    {
+        WEATHERSYSTEM()->m_EffectFlag = false;
+    }
+}
+
+void GraphicEnvironment::ReleaseGroundViewer()
+{
+    if (SingletonExists<GroundViewer>())
+    {
+        GROUNDVIEWER()->ReleaseResources();
+    }
+}
+
+bool GraphicEnvironment::ResetScreenshotWriter(bool release)
+{
+    return !SingletonExists<ScreenshotWriter>() || SCREENSHOTWRITER()->ResetDeviceObjects(release);
+}
+
+bool GraphicEnvironment::ResetShadowMap(bool release)
+{
+    return !SingletonExists<ShadowMapping>() || SHADOWMAPPING()->ResetDeviceObjects(release);
+}
+
+bool GraphicEnvironment::ResetDepthMap(bool release)
+{
+    return !SingletonExists<DepthMapImpl>() || DEPTHMAP()->ResetDeviceObjects(release);
+}
+
+bool GraphicEnvironment::RegisterMirrorTarget()
+{
+    if (!SingletonExists<MirrorWater>() || !MIRRORWATER()->HasRenderTarget())
+    {
+        return false;
+    }
+    // The reset lost what the texture held: it shows a reflection again once the pass draws one.
+    MirrorWater* mirror = MIRRORWATER();
+    mirror->reflectionDrawn = false;
+    NiRenderer* renderer = NiRenderer::GetCurrent();
+    return renderer && renderer->MakeRenderedTextureData(mirror->renderTarget);
+}

@@ -1,0 +1,33 @@
+#include "base/gui/components/Manager.h"
+#include "base/gui/manager/LoadBar.h"
+
+namespace gui
+{
+namespace
+{
+constexpr std::int32_t kLoadBarSortKey = 10000;
+} // namespace
+
+LoadBar* Manager::FindLoadBar()
+{
+    // The children own it; a deleted bar (an unload) has cleared the pointer in ForgetComponent.
+    return m_loadBar;
+}
+
+LoadBar* Manager::GetLoadBar()
+{
+    if (!FindLoadBar())
+    {
+        auto* bar = new LoadBar(this);
+        bar->sortKey = kLoadBarSortKey;
+        if (!bar->Load())
+        {
+            RemoveChildEntries(bar);
+            delete bar;
+            return nullptr;
+        }
+        m_loadBar = bar;
+    }
+    return m_loadBar;
+}
+} // namespace gui

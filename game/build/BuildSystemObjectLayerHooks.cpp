@@ -1,9 +1,0 @@
-#include "game/build/BuildSystemObjectLayerHooks.h"
-
-#include "game/build/BuildSystemImpl.h"
-#include "game/objects/AppGameObjectHooks.h"
-
-void AddBuildSystemObjectLayerHooks(AppGameObjectHooks& hooks)
-{
-    hooks.buildObjectId = [] { return BUILDSYSTEM()->GetPreviewObjectId(); };
-}

@@ -1,0 +1,119 @@
+// The option appliers the graphic system registers, each reached through its option.
+#include "base/graphic/shell/GraphicOptionAppliers.h"
+#include "EngineTestSupport.h"
+#include "GraphicSystemFixture.h"
+#include "base/Application/GraphicConfig.h"
+#include "base/Application/Options.h"
+#include "base/graphic/effects/PostProcessing.h"
+#include "base/graphic/effects/ShadowMapping.h"
+#include "base/graphic/environment/GroundViewer.h"
+#include "base/graphic/system/DepthMapImpl.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
+#include "base/utils/Singleton.h"
+
+namespace
+{
+class GraphicOptionAppliersTest : public GraphicSystemFixture
+{
+protected:
+    void SetUp() override
+    {
+        GraphicSystemFixture::SetUp();
+        temp.Write("init/options.ini", "[TextureFilter]\nDefaultvalue=bilinear\n"
+                                       "[AnisotropicFilter]\nDefaultvalue=1x\n"
+                                       "[ShadowDetail]\nDefaultvalue=low\n"
+                                       "[TerrainResolution]\nDefaultvalue=4\n"
+                                       "[Blooming]\nDefaultvalue=0\n"
+                                       "[DepthOfField]\nDefaultvalue=0\n"
+                                       "[ScreenSpaceAmbientOcclusion]\nDefaultvalue=0\n"
+                                       "[VolumeLight]\nDefaultvalue=0\n");
+        options = OPTIONS();
+        ASSERT_TRUE(options->Initialize({temp.ProgramPath() + L"\\init"}, temp.ProgramPath() + L"\\user"));
+        AddGraphicOptionAppliers(*options);
+    }
+    void TearDown() override
+    {
+        DeleteSingleton<Options>();
+        GraphicSystemFixture::TearDown();
+    }
+
+    void Set(const std::string& name, const std::string& value)
+    {
+        options->FindOption(name)->value = value;
+        options->Apply(name);
+    }
+
+    Options* options = nullptr;
+};
+
+TEST_F(GraphicOptionAppliersTest, FiltersReachTheConfigurationRecord)
+{
+    Set("TextureFilter", "trilinear");
+    Set("AnisotropicFilter", "8x");
+    EXPECT_EQ(GRAPHICCONFIG()->textureFilter, 2u);
+    EXPECT_EQ(GRAPHICCONFIG()->anisotropy, 8u);
+}
+
+TEST_F(GraphicOptionAppliersTest, ShadowDetailMakesTheShadowMapWhereTheDeviceHasOne)
+{
+    GRAPHICCONFIG()->supportedFeatures = GraphicFeatureBit::Shadow | GraphicFeatureBit::VarianceShadows;
+    GRAPHICCONFIG()->advancedShaders = true;
+    options->GetGraphicsSettings().Allow(GraphicFeature::ShadowMaps, true);
+    options->GetGraphicsSettings().Allow(GraphicFeature::UltraShadows, true);
+    Set("ShadowDetail", "ultra");
+    EXPECT_EQ(GRAPHICCONFIG()->shadowDetail, 3u);
+    EXPECT_TRUE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::Shadow | GraphicFeatureBit::VarianceShadows));
+    EXPECT_TRUE(SHADOWMAPPING()->active);
+    EXPECT_EQ(SHADOWMAPPING()->GetSize(), 2048u);
+
+    // Shadows switched off: the detail changes nothing.
+    system->shadowsOn = false;
+    Set("ShadowDetail", "high");
+    EXPECT_TRUE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::VarianceShadows));
+}
+
+TEST_F(GraphicOptionAppliersTest, AResolutionTheGroundRefusesIsTakenBack)
+{
+    GROUNDVIEWER()->LoadGround(0, false);
+    Set("TerrainResolution", "8");
+    EXPECT_EQ(GROUNDVIEWER()->GetTerrainResolution(), 8u);
+    EXPECT_EQ(options->GetGraphicsSettings().terrainResolution, 8u);
+    Set("TerrainResolution", "0");
+    EXPECT_EQ(GROUNDVIEWER()->GetTerrainResolution(), 8u);
+    EXPECT_EQ(options->GetGraphicsSettings().terrainResolution, 8u);
+}
+
+TEST_F(GraphicOptionAppliersTest, PostProcessingSwitches)
+{
+    SupportEveryFeature();
+    // Without a post-processor only the volume light's shadow-map step runs.
+    Set("Blooming", "1");
+    EXPECT_FALSE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::Blooming));
+    Set("VolumeLight", "1");
+    EXPECT_TRUE(SHADOWMAPPING()->active);
+
+    GRAPHICCONFIG()->enabledFeatures = GraphicFeatureBit::Shader2Effects;
+    system->postProcess = std::make_unique<PostProcessing>();
+    Set("Blooming", "1");
+    EXPECT_TRUE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::Blooming));
+    EXPECT_TRUE(system->postProcess->bloom);
+
+    NiPointer<TestRenderer> renderer = new TestRenderer(320, 200);
+    Set("ScreenSpaceAmbientOcclusion", "1");
+    EXPECT_TRUE(system->postProcess->ambientOcclusion);
+    EXPECT_TRUE(DEPTHMAP()->Exists());
+    EXPECT_TRUE(DEPTHMAP()->inUse);
+    Set("ScreenSpaceAmbientOcclusion", "0");
+    EXPECT_FALSE(DEPTHMAP()->Exists());
+
+    // Volume light with shadows off: the shadow map is made and runs for the light; switched off
+    // on hardware without shadow maps, it stops.
+    Set("VolumeLight", "1");
+    EXPECT_TRUE(system->postProcess->lightRays);
+    EXPECT_TRUE(SHADOWMAPPING()->IsInitialized());
+    EXPECT_TRUE(SHADOWMAPPING()->active);
+    GRAPHICCONFIG()->supportedFeatures &= ~GraphicFeatureBit::Shadow;
+    Set("VolumeLight", "0");
+    EXPECT_FALSE(SHADOWMAPPING()->active);
+}
+} // namespace
