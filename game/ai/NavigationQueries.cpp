@@ -63,6 +63,29 @@ bool FitsThrough(const GameObjectPtr& actor, const GameObjectPtr& door)
     const Vec3f b = DimensionOf(door);
     return b.z >= a.z && b.y >= a.y;
 }
+// The entry (near side) or exit (far side, facing away) of a tunnel, bridge or catwalk piece
+// for an actor in front of it or behind it: a piece at least twice as wide as the actor is
+// used off its middle, a narrower one in it.
+bool PassagePlace(const GameObjectPtr& actor, const GameObjectPtr& piece, bool exit, PathPosition& position,
+                  float& heading)
+{
+    if (!actor || !piece)
+    {
+        return false;
+    }
+    const float actorWidth = DimensionOf(actor).y;
+    const float width = DimensionOf(piece).y;
+    if (!(width >= actorWidth))
+    {
+        return false;
+    }
+    const bool inFront = AppGameObject::IsInFront(piece, actor);
+    // The near side is the front for an actor in front; the exit lies on the other side.
+    const std::int32_t side = inFront != exit ? 0 : 2;
+    const std::int32_t slot = width >= 2.0f * actorWidth ? (inFront ? 2 : 0) : 1;
+    return Place(actor, piece, side, slot, 2, exit, position, heading);
+}
+
 } // namespace
 
 float NavigationController::GetHeading(const GameObjectPtr& object)
@@ -276,37 +299,13 @@ bool NavigationController::FindDoorPosition(const GameObjectPtr& actor, const Ga
 bool NavigationController::FindPassageEntry(const GameObjectPtr& actor, PathPosition& position,
                                             const GameObjectPtr& piece, float& heading)
 {
-    if (!actor || !piece)
-    {
-        return false;
-    }
-    const float actorWidth = DimensionOf(actor).y;
-    const float width = DimensionOf(piece).y;
-    if (!(width >= actorWidth))
-    {
-        return false;
-    }
-    const bool wide = width >= 2.0f * actorWidth;
-    return AppGameObject::IsInFront(piece, actor) ? Place(actor, piece, 0, wide ? 2 : 1, 2, false, position, heading)
-                                                  : Place(actor, piece, 2, wide ? 0 : 1, 2, false, position, heading);
+    return PassagePlace(actor, piece, false, position, heading);
 }
 
 bool NavigationController::FindPassageExit(const GameObjectPtr& actor, PathPosition& position,
                                            const GameObjectPtr& piece, float& heading)
 {
-    if (!actor || !piece)
-    {
-        return false;
-    }
-    const float actorWidth = DimensionOf(actor).y;
-    const float width = DimensionOf(piece).y;
-    if (!(width >= actorWidth))
-    {
-        return false;
-    }
-    const bool wide = width >= 2.0f * actorWidth;
-    return AppGameObject::IsInFront(piece, actor) ? Place(actor, piece, 2, wide ? 2 : 1, 2, true, position, heading)
-                                                  : Place(actor, piece, 0, wide ? 0 : 1, 2, true, position, heading);
+    return PassagePlace(actor, piece, true, position, heading);
 }
 
 bool NavigationController::FindStairExit(const GameObjectPtr& actor, PathPosition& position,

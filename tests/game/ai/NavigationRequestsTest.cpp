@@ -11,6 +11,7 @@
 #include "base/ai/ActorController.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
+#include "base/graphic/data/PathInterpolator.h"
 #include "game/ai/NavigationController.h"
 #include "platform/pathfinding/PathInterfaces.h"
 
@@ -292,6 +293,19 @@ TEST_F(NavigationRequestsTest, EdgeCasesOfTheRequests)
              Nav::AccumulateAnimationMotion(actor, 114, translation, rotation, false);
              Nav::AccumulateAnimationMotion(actor, 121, translation, rotation, true);
              EXPECT_EQ(translation, Vec3f(-1.0f, 0.0f, 0.0f));
+         }},
+        {"a cast without folder gives no path animation and attaching goes on",
+         [](NavigationRequestsTest& t)
+         {
+             GameObjectPtr actor = t.MakeActor(10, 100.0f, 100.0f);
+             actor->AddString("cast", "horse.kfm");
+             console.clear();
+             EXPECT_EQ(Nav::CreatePathInterpolator(actor, 404), nullptr);
+             EXPECT_EQ(Count(console, L"names no folder and file"), 1);
+             *actor->AnimCodeAt(ANIMATION) = 460;
+             NavigationController controller;
+             EXPECT_TRUE(controller.AttachObject(actor));
+             EXPECT_EQ(actor->GetPathInterpolator(), nullptr);
          }},
     };
     for (const Case& c : cases)
