@@ -64,11 +64,6 @@ template <VariableMap M> void SetMode(const GameObjectPtr& object, KeyId key, co
     }
 }
 
-bool IsFinite(const Vec3f& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Height and tilt from the stand or swim height: ROTATION x takes the second angle, y the first.
 void PlaceAtHeight(GameObject& object, float height, float first, float second)
 {
@@ -243,7 +238,7 @@ void NavigationController::SetTranslation(const GameObjectPtr& object, const Vec
     {
         return;
     }
-    if (!IsFinite(translation))
+    if (!IsFiniteVector(translation))
     {
         LogConsoleFormat(LOGSOURCE(), L"NavigationController::SetTranslation: object # refused a place off the numbers",
                          object->GetId());

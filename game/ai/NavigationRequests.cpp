@@ -24,11 +24,6 @@ bool MayRequest(const GameObjectPtr& object)
     return object && IsActor(*object) && !IsReplayActive();
 }
 
-bool IsFinite(const Vec3f& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // The path becomes the object's, the new-path flag goes up.
 void TakePath(const GameObjectPtr& object, iMeshPath* path)
 {
@@ -117,7 +112,7 @@ void TargetMove(const GameObjectPtr& object, const Vec3f& translation, const Vec
     {
         return;
     }
-    if (!IsFinite(translation) || !IsFinite(rotation))
+    if (!IsFiniteVector(translation) || !IsFiniteVector(rotation))
     {
         LogConsoleFormat(LOGSOURCE(), L"NavigationController: object # refused a move that is not a number",
                          object->GetId());

@@ -73,6 +73,11 @@ float WrapSigned(float angle)
     return angle > kPi ? angle - kTwoPi : angle;
 }
 
+bool IsFiniteVector(const Vec3f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 bool IsOnMesh(const PathPosition& position)
 {
     return position.cell != -1 && COLLISIONSYSTEM()->IsPositionOnMesh(position);

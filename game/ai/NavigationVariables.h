@@ -74,6 +74,8 @@ float TargetHeading(float direction);
 // Wraps into (-pi, pi]; not finite gives 0.
 float WrapSigned(float angle);
 
+bool IsFiniteVector(const Vec3f& v);
+
 // Cell set and accepted by the mesh.
 bool IsOnMesh(const PathPosition& position);
 bool SamePosition(const PathPosition& a, const PathPosition& b);
