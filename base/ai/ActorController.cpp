@@ -215,6 +215,16 @@ bool ActorController::IsCellInInfluence(const GameObjectPtr& object, const PathP
     return radius * radius >= static_cast<float>(distance);
 }
 
+void ActorController::OnStartAction(const GameObjectPtr&, const GameObjectPtr&, std::int32_t&) {}
+
+void ActorController::OnMoveBlocked(const GameObjectPtr&, const GameObjectPtr&, float, std::int32_t&) {}
+
+void ActorController::OnCollidedWith(const GameObjectPtr&, const GameObjectPtr&, float, std::int32_t&) {}
+
+void ActorController::OnAnimationChanged(const GameObjectPtr&, std::int32_t, std::int32_t) {}
+
+void ActorController::ChooseIdleAnimation(const GameObjectPtr&, std::int32_t&) {}
+
 bool ActorController::HasInfluenceRadius(GameObject& object, bool& result)
 {
     result = HasInfluenceRadius(GameObjectPtr(&object));

@@ -57,6 +57,18 @@ public:
     // cells are not compared.
     virtual bool IsCellInInfluence(const GameObjectPtr& object, const PathPosition& position);
 
+    // The navigation's calls back (NavigationController's notifications): an action starts at
+    // the target, the move is blocked, the actor ran into something, the animation changed, an
+    // idle animation is wanted. The animation arguments may be replaced. The actor kinds override
+    // them as their behaviour lands; here they leave everything as it is.
+    virtual void OnStartAction(const GameObjectPtr& object, const GameObjectPtr& interactor, std::int32_t& animation);
+    virtual void OnMoveBlocked(const GameObjectPtr& object, const GameObjectPtr& blocker, float value,
+                               std::int32_t& animation);
+    virtual void OnCollidedWith(const GameObjectPtr& object, const GameObjectPtr& other, float value,
+                                std::int32_t& animation);
+    virtual void OnAnimationChanged(const GameObjectPtr& object, std::int32_t newAnimation, std::int32_t oldAnimation);
+    virtual void ChooseIdleAnimation(const GameObjectPtr& object, std::int32_t& animation);
+
     // Performs the pending state changes: leave the current state, enter the target.
     void ProcessStateChanges(const GameObjectPtr& object);
     bool SendEnterMessage(const GameObjectPtr& object);

@@ -178,6 +178,14 @@ void CollisionSystemImpl::MakeCurvedPath(const std::string& shapeName, GameObjec
     SetObjectMeshPath(target, curved);
 }
 
+void CollisionSystemImpl::ReleasePath(const GameObjectPtr& object)
+{
+    if (object)
+    {
+        SetObjectMeshPath(*object, nullptr);
+    }
+}
+
 // Path facts --------------------------------------------------------------------------------------
 
 float CollisionSystemImpl::GetPathEndHeading(const iMeshPath* path, bool& found) const

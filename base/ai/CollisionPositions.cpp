@@ -85,6 +85,11 @@ cPosition CollisionSystemImpl::MeshPositionAtFloat(float x, float y) const
     return MeshPositionAt(FloorToMesh(x), FloorToMesh(y));
 }
 
+std::int32_t CollisionSystemImpl::CellAtPoint(float x, float y) const
+{
+    return CELLPARTITIONSYSTEM()->GetCellIndex(x, y);
+}
+
 cPosition CollisionSystemImpl::MeshPositionAhead(const cPosition& start, float distance, float heading) const
 {
     if (start.cell == -1 || !(distance >= 1.0f))

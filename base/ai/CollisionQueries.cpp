@@ -386,6 +386,44 @@ bool CollisionSystemImpl::FindObjectsInFootprint(GameObjectPtr object, const flo
                                testOverlap);
 }
 
+GameObjectPtr CollisionSystemImpl::FindObjectAt(const std::string& shapeName, GameObjectPtr object,
+                                                const cPosition& position, float size, bool full)
+{
+    iAgent* own = object ? GetObjectAgent(*object) : nullptr;
+    iQueryContext* context = GetShapeContext(shapeName, nullptr, full);
+    if (!object || position.cell == -1 || !context || !IsUsableExtent(size) || !IsPositionOnMesh(position))
+    {
+        return nullptr;
+    }
+    float radius = size * 0.5f;
+    iAgentShape* probe = FindShapeForRadius(radius);
+    if (!probe)
+    {
+        return nullptr;
+    }
+    const auto overlaps = [&](iAgent* agent)
+    { return agent && agent != own && agent->testCollisionAgainstShape(probe, position); };
+    for (int i = 0; i < context->getNumberOfAgents(); ++i)
+    {
+        if (iAgent* agent = context->getAgent(i); overlaps(agent))
+        {
+            return ObjectOfCollision(agent);
+        }
+    }
+    for (int g = 0; g < context->groupCount(); ++g)
+    {
+        const iObstacleGroup* group = context->groupAt(g);
+        for (int i = 0; group && i < group->getNumberOfAgents(); ++i)
+        {
+            if (iAgent* agent = group->getAgent(i); overlaps(agent))
+            {
+                return ObjectOfCollision(agent);
+            }
+        }
+    }
+    return nullptr;
+}
+
 bool CollisionSystemImpl::IsNearestAt(GameObjectPtr object, const float position[2], bool actors,
                                       bool testOverlap) const
 {

@@ -110,6 +110,8 @@ public:
     cPosition MeshPositionAt(std::int32_t x, std::int32_t y) const;
     cPosition MeshPositionAtFloat(float x, float y) const;
     cPosition MeshPositionAhead(const cPosition& start, float distance, float heading) const;
+    // The terrain cell of a world point; -1 off the terrain.
+    std::int32_t CellAtPoint(float x, float y) const;
     bool IsPositionOnMesh(const cPosition& position) const;
     const cPosition& GetCellMeshPosition(std::int32_t gridPoint) const;
     // Fills the mesh position of every grid point (load; nothing without a mesh).
@@ -213,6 +215,11 @@ public:
                              bool testOverlap) const;
     bool FindObjectsInFootprint(GameObjectPtr object, const float position[2], IdSet& ids, bool actors,
                                 bool testOverlap) const;
+    // The object (an environment cell's pseudo-object included) whose agent a probe of radius
+    // size / 2 at the position would overlap in the shape's context; the asking object is left
+    // out. Null when nothing is there, the cell is -1 or the size is not usable.
+    GameObjectPtr FindObjectAt(const std::string& shapeName, GameObjectPtr object, const cPosition& position,
+                               float size, bool full);
     // Whether no other object of the footprint is nearer to the point (ties: the smaller id wins).
     bool IsNearestAt(GameObjectPtr object, const float position[2], bool actors, bool testOverlap) const;
     // The nearest position within trunc(maxDistance) where the agent stands free; 0 only tests
@@ -258,6 +265,9 @@ public:
     float GetPathLength(const iMeshPath* path) const;
     // Towards the next path point at least sqrt(18) away (of the next two); else ROTATION z.
     float GetHeadingToNextPathPoint(GameObjectPtr object) const;
+    // Destroys the path the object follows and leaves it without one (nothing when it has none);
+    // the caller raises the new-path flag.
+    void ReleasePath(const GameObjectPtr& object);
     // A copy through the path's bytes; none without a mesh or a path.
     iMeshPath* ClonePath(const iMeshPath* path) const;
 

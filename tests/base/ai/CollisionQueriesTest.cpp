@@ -4,6 +4,8 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "base/ai/ObjectMeshPath.h"
+#include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
 #include "platform/pathfinding/ContextImpl.h"
@@ -381,4 +383,44 @@ TEST_F(CollisionQueriesTest, WayStepsFollowTheEightSectors)
     EXPECT_FALSE(system->FindWayStepInDirection("visitor", walker, std::nanf(""), 0, cell, heading, true));
     *walker->IntAt(CELL) = -1;
     EXPECT_FALSE(system->FindWayStepInDirection("visitor", walker, 0.0f, 0, cell, heading, true));
+}
+
+TEST_F(CollisionQueriesTest, FindObjectAtNamesWhatAProbeThereWouldOverlap)
+{
+    GameObjectPtr asker = Actor(100.0f, 100.0f, 10.0f);
+    GameObjectPtr other = Actor(400.0f, 400.0f, 20.0f);
+    struct Row
+    {
+        const char* what;
+        cPosition at;
+        float size;
+        GameObjectPtr expected;
+    };
+    const Row rows[] = {
+        {"on the other", At(400, 400), 20.0f, other},
+        {"touching its edge", At(425, 400), 20.0f, other},
+        {"clear of it", At(450, 400), 20.0f, nullptr},
+        {"a larger probe reaches it", At(450, 400), 80.0f, other},
+        {"the asker itself does not count", At(100, 100), 20.0f, nullptr},
+        {"off the mesh", cPosition{400, 400, -1}, 20.0f, nullptr},
+        {"a size that is not a number", At(400, 400), NAN, nullptr},
+    };
+    for (const Row& row : rows)
+    {
+        EXPECT_EQ(system->FindObjectAt("visitor", asker, row.at, row.size, true).Get(), row.expected.Get()) << row.what;
+    }
+    EXPECT_EQ(system->FindObjectAt("visitor", nullptr, At(400, 400), 20.0f, true).Get(), nullptr);
+
+    // The terrain cell of a point; none off the terrain. Paths are released once.
+    EXPECT_EQ(system->CellAtPoint(50.0f, 50.0f), CELLPARTITIONSYSTEM()->GetCellIndex(50.0f, 50.0f));
+    EXPECT_GE(system->CellAtPoint(750.0f, 50.0f), 0);
+    EXPECT_EQ(system->CellAtPoint(-1.0f, 50.0f), -1);
+    EXPECT_EQ(system->CellAtPoint(50.0f, 90000.0f), -1);
+    system->QueryCallBack().budget = -1;
+    SetObjectMeshPath(*asker, system->FindPath("visitor", At(700, 700), asker, false));
+    ASSERT_NE(GetObjectMeshPath(*asker), nullptr);
+    system->ReleasePath(asker);
+    EXPECT_EQ(GetObjectMeshPath(*asker), nullptr);
+    system->ReleasePath(asker);
+    system->ReleasePath(nullptr);
 }

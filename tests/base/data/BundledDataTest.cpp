@@ -68,9 +68,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // message box, modal backdrop, text-edit and load-and-save dialogs, notice), the master camera and the
     // market (special\market), the sun (light\master); and the types that exercise the variable
     // schema: a young lion, a keeper, a short fence part and the fence type built of both, a snack
-    // bar with a third item (ice cream), the way and the waypoint (special\way, special\waypoint);
-    // the park's default marketing campaigns of levels 1 to 5
-    EXPECT_EQ(objects, 116);
+    // bar with a third item (ice cream), the way and the waypoint (special\way, special\waypoint),
+    // a door and a stable entered through doors (building\door, building\stable); the park's
+    // default marketing campaigns of levels 1 to 5
+    EXPECT_EQ(objects, 118);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -1,0 +1,223 @@
+// Every request ends here: the navigation variables flagged as changed travel, as one change
+// message per object, to the clients (location service), the location service (client) and the
+// replay recorder, so that a replay or a peer rebuilds the navigation from the requests.
+#include "base/Application/BaseApplication.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/Network/ClientLocationManager.h"
+#include "base/Network/GameObjectDataType.h"
+#include "base/Network/LocationServiceLocationManager.h"
+#include "base/Network/NetMessages/ClientObjectMessages.h"
+#include "base/Network/NetMessages/LocationServiceObjectMessages.h"
+#include "base/Network/NetMessages/RecordUpdateGameObject.h"
+#include "base/Network/RecordSystem.h"
+#include "game/ai/NavigationController.h"
+
+#include <array>
+
+namespace
+{
+struct SyncEntry
+{
+    std::uint8_t type;
+    KeyId key;
+};
+
+// The order the entries travel in; the path (entry 18) goes with the new-path flag.
+constexpr std::array<SyncEntry, 27> kEntries = {{
+    {kDataAnimCode, ANIMATION},
+    {kDataFloat, TARGETDIR},
+    {kDataPosition, TARGETPOS},
+    {kDataAnimCode, TARGETANIM},
+    {kDataFloat, CURVERADIUS},
+    {kDataVec3, TARGETMOVETRANSLATION},
+    {kDataVec3, TARGETMOVEROTATION},
+    {kDataPosition, POSITION},
+    {kDataVec3, TRANSLATION},
+    {kDataFloat, FINEPOSX},
+    {kDataFloat, FINEPOSY},
+    {kDataVec3, ROTATION},
+    {kDataULong, INTERACTORID},
+    {kDataPosition, INTERACTORPOS},
+    {kDataFloat, INTERACTORDIR},
+    {kDataLong, INTERACTORDIFF},
+    {kDataString, INTERACTORNODENAME},
+    {kDataPath, IPATHPOINTER},
+    {kDataAnimCode, ONACTIONANIM},
+    {kDataAnimCode, WALKANIM},
+    {kDataBool, GRAVITYMODE},
+    {kDataBool, FLYMODE},
+    {kDataUShort, SMOOTHMODE},
+    {kDataBool, SLIDEMODE},
+    {kDataBool, WAYMODE},
+    {kDataBool, WATERMODE},
+    {kDataBool, DIVEMODE},
+}};
+
+bool IsFlagged(const GameObject& object, const SyncEntry& entry)
+{
+    switch (entry.type)
+    {
+    case kDataAnimCode:
+        return object.IsAnimCodeChanged(entry.key);
+    case kDataFloat:
+        return object.IsFloatChanged(entry.key);
+    case kDataPosition:
+        return object.IsPositionChanged(entry.key);
+    case kDataVec3:
+        return object.IsVec3Changed(entry.key);
+    case kDataULong:
+        return object.IsULongChanged(entry.key);
+    case kDataLong:
+        return object.IsLongChanged(entry.key);
+    case kDataString:
+        return object.IsStringChanged(entry.key);
+    case kDataBool:
+        return object.IsBoolChanged(entry.key);
+    case kDataUShort:
+        return object.IsUShortChanged(entry.key);
+    case kDataPath:
+        return object.navigationChanged != 0;
+    default:
+        return false;
+    }
+}
+
+// Fetch-and-clear of one flag; a variable the object lacks is left alone (it carries no flag).
+void ClearFlag(GameObject& object, const SyncEntry& entry)
+{
+    switch (entry.type)
+    {
+    case kDataAnimCode:
+        object.IsAnimCodeChanged(entry.key) && object.FetchAnimCodeChanged(entry.key);
+        break;
+    case kDataFloat:
+        object.IsFloatChanged(entry.key) && object.FetchFloatChanged(entry.key);
+        break;
+    case kDataPosition:
+        object.IsPositionChanged(entry.key) && object.FetchPositionChanged(entry.key);
+        break;
+    case kDataVec3:
+        object.IsVec3Changed(entry.key) && object.FetchVec3Changed(entry.key);
+        break;
+    case kDataULong:
+        object.IsULongChanged(entry.key) && object.FetchULongChanged(entry.key);
+        break;
+    case kDataLong:
+        object.IsLongChanged(entry.key) && object.FetchLongChanged(entry.key);
+        break;
+    case kDataString:
+        object.IsStringChanged(entry.key) && object.FetchStringChanged(entry.key);
+        break;
+    case kDataBool:
+        object.IsBoolChanged(entry.key) && object.FetchBoolChanged(entry.key);
+        break;
+    case kDataUShort:
+        object.IsUShortChanged(entry.key) && object.FetchUShortChanged(entry.key);
+        break;
+    default:
+        break;
+    }
+}
+
+void FlagIfPresent(GameObject& object, std::uint8_t type, KeyId key)
+{
+    switch (type)
+    {
+    case kDataVec3:
+        if (object.HasVec3(key))
+        {
+            object.SetVec3Changed(key);
+        }
+        break;
+    case kDataPosition:
+        if (object.HasPosition(key))
+        {
+            object.SetPositionChanged(key);
+        }
+        break;
+    case kDataFloat:
+        if (object.HasFloat(key))
+        {
+            object.SetFloatChanged(key);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+template <class Message> void AddEntries(Message& message, const GameObjectDataChanges& changes)
+{
+    for (const GameObjectDataChange& change : changes)
+    {
+        message.AddEntry(change.type, change.key);
+    }
+}
+} // namespace
+
+void NavigationController::SyncNavigationVariables(const GameObjectPtr& object)
+{
+    if (!object)
+    {
+        return;
+    }
+    GameObject& target = *object;
+    // Camera-driven objects and scenery keep their flags for whoever drives them.
+    if (target.TestBool(CAMERA) || !target.TestBool(ACTOR))
+    {
+        return;
+    }
+    // Every request travels with the actor's whole place.
+    if (target.navigationChanged != 0 || target.IsFloatChanged(TARGETDIR) || target.IsFloatChanged(CURVERADIUS) ||
+        target.IsVec3Changed(TARGETMOVETRANSLATION) || target.IsVec3Changed(TARGETMOVEROTATION) ||
+        target.IsAnimCodeChanged(TARGETANIM) || target.IsVec3Changed(ROTATION) || target.IsAnimCodeChanged(ANIMATION))
+    {
+        FlagIfPresent(target, kDataVec3, TRANSLATION);
+        FlagIfPresent(target, kDataPosition, POSITION);
+        FlagIfPresent(target, kDataFloat, FINEPOSX);
+        FlagIfPresent(target, kDataFloat, FINEPOSY);
+        FlagIfPresent(target, kDataVec3, ROTATION);
+    }
+    GameObjectDataChanges changes;
+    for (const SyncEntry& entry : kEntries)
+    {
+        if (IsFlagged(target, entry))
+        {
+            changes.push_back({entry.type, entry.key});
+        }
+    }
+    const std::uint32_t id = target.GetId();
+    if (!changes.empty())
+    {
+        // Each message clears the listed flags when it goes; the entries were taken before.
+        if (HasAppModeFlag(kAppModeLocationService))
+        {
+            LocationServiceLocationManager* locations = LOCATIONSERVICELOCATIONMANAGER();
+            ClientUpdateLocationObject message(id, locations->GetConnectionId());
+            AddEntries(message, changes);
+            locations->SendToClients(message, true, nullptr);
+        }
+        if (HasAppModeFlag(kAppModeClient))
+        {
+            LocationServiceUpdateObject message(id);
+            AddEntries(message, changes);
+            CLIENTLOCATIONMANAGER()->StampClientMessage(message);
+        }
+        RecordSystem* recorder = RECORDSYSTEM();
+        if (recorder->IsRecording())
+        {
+            RecordUpdateGameObject record(id);
+            for (const GameObjectDataChange& change : changes)
+            {
+                record.AddChange(change.type, change.key);
+            }
+            recorder->Record(record);
+        }
+    }
+    for (const SyncEntry& entry : kEntries)
+    {
+        ClearFlag(target, entry);
+    }
+    target.navigationChanged = 0;
+}
