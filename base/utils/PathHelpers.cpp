@@ -658,8 +658,7 @@ int WalkFolder(const std::wstring& folder, const std::wstring& extension, bool r
         }
         else if (name != L"." && name != L".." && recursive)
         {
-            count += WalkFolder(full + L"\\", extension, recursive, lowerCase || lowerBelow, lowerBelow, onMatch,
-                                stop);
+            count += WalkFolder(full + L"\\", extension, recursive, lowerCase || lowerBelow, lowerBelow, onMatch, stop);
             if (stop)
             {
                 break;

@@ -153,8 +153,7 @@ int ShowErrorReporterBox(const std::wstring& caption, const std::wstring& text, 
     return ShowErrorReporterGuiBox(*manager, caption, text, codes);
 }
 
-int ShowErrorReporterGuiBox(Manager& manager, const std::wstring& caption, const std::wstring& text,
-                            const int codes[3])
+int ShowErrorReporterGuiBox(Manager& manager, const std::wstring& caption, const std::wstring& text, const int codes[3])
 {
     // The default folder: caption and text are looked up as labels of "messagebox", so a line
     // without a label there shows as written.
