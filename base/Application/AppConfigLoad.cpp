@@ -79,6 +79,9 @@ bool Application::LoadConfig()
 
     // The accepted sizes ("config\resolution") and the start switches of the options.
     LogConsoleFormat(LOGSOURCE(), L"Reading ini data for config file");
+    // The audio system takes the version file's audio folders from the application when it
+    // starts; the line keeps the reading's account complete.
+    LogConsoleFormat(LOGSOURCE(), L"Reading audio config");
     LogConsoleFormat(LOGSOURCE(), L"Reading application config");
     if (!FrameworkStartup::ReadDisplayConfig(*this))
     {

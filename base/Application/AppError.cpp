@@ -168,20 +168,21 @@ int AppError::ShowBox(const std::wstring& caption, const std::wstring& text, con
     {
         return answer;
     }
-    const bool warning = codes[0] == kCodeAbort;
     Window* window = GetMainWindow();
     if (window && window->IsFullScreen())
     {
-        // No box can be seen over the full screen: an unseen warning must not end the program.
-        return warning ? kCodeIgnore : kCodeOk;
+        // No box can be seen over the full screen: its first button counts as pressed, so an
+        // unseen warning aborts.
+        return codes[0];
     }
+    const bool warning = codes[0] == kCodeAbort;
     if (!warning)
     {
         MessageBoxW(MainWindowHandle(), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
         return kCodeOk;
     }
-    // The system box has no abort and ignore pair: OK goes on (the answer of a box nobody can
-    // see), Cancel aborts.
+    // The system's boxes offer abort and ignore only with retry between them: OK goes on (what a
+    // box nobody can see answers when no display is attached), Cancel aborts.
     const int answer = MessageBoxW(MainWindowHandle(), text.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONWARNING);
     return answer == IDCANCEL ? kCodeAbort : kCodeIgnore;
 }

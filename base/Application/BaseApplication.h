@@ -21,6 +21,7 @@ public:
 
 protected:
     bool m_running = false;
+    // The mode word (AppModeFlags): local play, network client, location service.
     std::uint32_t m_appModeFlags = 0x1;
 };
 

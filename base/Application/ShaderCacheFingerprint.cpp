@@ -8,7 +8,8 @@ std::vector<std::wstring> FindShaderSources(const std::wstring& folder)
     std::vector<std::wstring> files;
     for (const wchar_t* extension : {L".h", L".hlsl", L".fx"})
     {
-        FindFilesByExtension(folder, extension, true, files, false);
+        // Sources are copied under their own names, also those found in sub-folders.
+        FindFilesByExtensionKeepingCase(folder, extension, true, files);
     }
     return files;
 }

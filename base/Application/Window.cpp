@@ -104,7 +104,7 @@ void Window::Minimize()
     {
         ClipCursor(nullptr);
     }
-    ShowWindow(m_window, SW_MINIMIZE);
+    CloseWindow(m_window);
 }
 
 void Window::ResetSize()

@@ -654,9 +654,10 @@ bool GrantEveryoneAccess(const std::wstring& folder)
 
 namespace
 {
+// lowerBelow: files of sub-folders are reported lower-cased whatever lowerCase says.
 template <class OnMatch>
 int WalkFolder(const std::wstring& folder, const std::wstring& extension, bool recursive, bool lowerCase,
-               OnMatch&& onMatch, bool& stop)
+               bool lowerBelow, OnMatch&& onMatch, bool& stop)
 {
     if (folder.empty() || !FolderExists(folder))
     {
@@ -700,7 +701,7 @@ int WalkFolder(const std::wstring& folder, const std::wstring& extension, bool r
         }
         else if (name != L"." && name != L".." && recursive)
         {
-            count += WalkFolder(full + L"\\", extension, recursive, true, onMatch, stop);
+            count += WalkFolder(full + L"\\", extension, recursive, lowerCase || lowerBelow, lowerBelow, onMatch, stop);
             if (stop)
             {
                 break;
@@ -717,7 +718,15 @@ int FindFilesByExtension(const std::wstring& folder, const std::wstring& extensi
 {
     bool stop = false;
     return WalkFolder(
-        folder, extension, recursive, lowerCase, [&out](std::wstring path) { out.push_back(path); }, stop);
+        folder, extension, recursive, lowerCase, true, [&out](std::wstring path) { out.push_back(path); }, stop);
+}
+
+int FindFilesByExtensionKeepingCase(const std::wstring& folder, const std::wstring& extension, bool recursive,
+                                    std::vector<std::wstring>& out)
+{
+    bool stop = false;
+    return WalkFolder(
+        folder, extension, recursive, false, false, [&out](std::wstring path) { out.push_back(path); }, stop);
 }
 
 bool HasFileWithExtension(const std::wstring& folder, const std::wstring& extension, bool recursive, bool lowerCase)
@@ -725,7 +734,7 @@ bool HasFileWithExtension(const std::wstring& folder, const std::wstring& extens
     bool stop = false;
     int found = 0;
     WalkFolder(
-        folder, extension, recursive, lowerCase,
+        folder, extension, recursive, lowerCase, true,
         [&](const std::wstring&)
         {
             ++found;

@@ -60,3 +60,7 @@ bool GrantEveryoneAccess(const std::wstring& folder);
 int FindFilesByExtension(const std::wstring& folder, const std::wstring& extension, bool recursive,
                          std::vector<std::wstring>& out, bool lowerCase);
 bool HasFileWithExtension(const std::wstring& folder, const std::wstring& extension, bool recursive, bool lowerCase);
+// As FindFilesByExtension, but every path keeps the case it has on disk, in sub-folders too
+// (FindFilesByExtension lower-cases what it finds below the top folder).
+int FindFilesByExtensionKeepingCase(const std::wstring& folder, const std::wstring& extension, bool recursive,
+                                    std::vector<std::wstring>& out);

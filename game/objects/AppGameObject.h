@@ -88,9 +88,10 @@ void StopObject(const GameObjectPtr& object);
 bool IsClosed(const GameObjectPtr& object);
 // Opens or closes a facility with OPEN (started or stopped with every descendant, indication).
 void SetOpen(const GameObjectPtr& object, bool open);
-// The subordinator's attach and detach callbacks (the hierarchy's synchronisation). Once at
-// start-up; the layer's entries of the framework's hooks are AddAppGameObjectHooks'.
-void AddSubordinatorCallbacks();
+// Installs the subordinator's attach and detach callbacks (the hierarchy's synchronisation).
+// Once at start-up; the layer's entries of the framework's hooks table (removal, variable schema)
+// are AddAppGameObjectHooks', filled with the program's hooks.
+void InstallHooks();
 // The game-object manager's removal hook: an object that leaves the manager (also through its
 // Clear) leaves the systems first.
 void OnRemoveObject(std::uint32_t id);
@@ -112,7 +113,7 @@ void DestroyObjectHook(std::uint32_t id);
 // Null handles give the neutral answers: -1.0 distances, 0 counts and values, null, false.
 // Writes OBJECTNAME (added when missing): the language text of the name or of KIND, else
 // "[name]"; numbered appends " n" with one running number per KIND (per type name without it).
-void AssignDisplayName(const GameObjectPtr& object, bool numbered);
+void GetDisplayName(const GameObjectPtr& object, bool numbered);
 // Distances of TRANSLATION in x and y only.
 float GetDistance(const GameObjectPtr& object, const GameObjectPtr& other);
 float GetDistanceToPoint(const GameObjectPtr& object, const NiPoint3& point);

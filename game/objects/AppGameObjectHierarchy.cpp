@@ -26,7 +26,7 @@ template <class Has, class Fetch> bool TakeChanged(GameObject& object, KeyId key
 
 namespace AppGameObject
 {
-void AddSubordinatorCallbacks()
+void InstallHooks()
 {
     ObjectSubordinator* subordinator = OBJECTSUBORDINATOR();
     subordinator->AddAttachCallback(NewCallback<AttachmentCallback>(&SubordinationChanged));

@@ -66,7 +66,7 @@ bool FillsSlot(const GameObjectPtr& item, const std::string& slot)
 
 namespace AppGameObject
 {
-void AssignDisplayName(const GameObjectPtr& object, bool numbered)
+void GetDisplayName(const GameObjectPtr& object, bool numbered)
 {
     if (!object)
     {

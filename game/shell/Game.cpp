@@ -46,7 +46,7 @@ void Game::SetupGameCallbacks()
     // Before any graphic data loads: the entry callbacks; then the subordinator's callbacks of
     // the game objects (their hooks are installed with the program's, game/main).
     APPGRAPHICDATA()->Install(*GRAPHICDATA());
-    AppGameObject::AddSubordinatorCallbacks();
+    AppGameObject::InstallHooks();
 }
 
 void AddGameStateHooks(StateHooks& hooks)

@@ -841,6 +841,17 @@ BOOL ShowWindow(HWND window, int command)
     return wasVisible ? TRUE : FALSE;
 }
 
+BOOL CloseWindow(HWND window)
+{
+    if (!IsWindow(window))
+    {
+        return FALSE;
+    }
+    // ShowWindow answers whether the window was visible before, not whether it worked.
+    ShowWindow(window, SW_MINIMIZE);
+    return TRUE;
+}
+
 BOOL UpdateWindow(HWND window)
 {
     bool painted = false;

@@ -150,7 +150,14 @@ int ShowErrorReporterBox(const std::wstring& caption, const std::wstring& text, 
         // The reporter's own box knows what an unseen full-screen question must answer.
         return -1;
     }
-    return manager->ShowMessageBox(caption, text, codes[0], codes[1], codes[2], {}, {}, {}, GuiNoTranslation);
+    return ShowErrorReporterGuiBox(*manager, caption, text, codes);
+}
+
+int ShowErrorReporterGuiBox(Manager& manager, const std::wstring& caption, const std::wstring& text, const int codes[3])
+{
+    // The default folder: caption and text are looked up as labels of "messagebox", so a line
+    // without a label there shows as written.
+    return manager.ShowMessageBox(caption, text, codes[0], codes[1], codes[2]);
 }
 
 int ShowErrorReporterSystemBox(const std::wstring& caption, const std::wstring& text, const int codes[3])

@@ -12,6 +12,8 @@ struct StateHooks;
 
 namespace gui
 {
+class Manager;
+
 bool StartGuiBasicInterfaces(Application& application);
 bool StartGuiStandardValues(Application& application);
 // After "Config loaded": the manager's full-screen switch takes "Fullscreen".
@@ -45,8 +47,11 @@ void EndModalLoops();
 void AddGuiStateHooks(StateHooks& hooks);
 // The error reporter's console lines go to the GUI console, its boxes to the manager's.
 void AddGuiErrorReporterHooks(ErrorReporterHooks& hooks);
-// The error reporter's boxes (texts shown as they stand): the manager's GUI box once it is
-// initialised, otherwise -1 (not shown); the manager's system box.
+// The error reporter's boxes: the manager's GUI box once it is initialised and can be seen,
+// otherwise -1 (not shown); the manager's system box.
 int ShowErrorReporterBox(const std::wstring& caption, const std::wstring& text, const int codes[3]);
+// The GUI box itself: caption and text are labels of "messagebox".
+int ShowErrorReporterGuiBox(Manager& manager, const std::wstring& caption, const std::wstring& text,
+                            const int codes[3]);
 int ShowErrorReporterSystemBox(const std::wstring& caption, const std::wstring& text, const int codes[3]);
 } // namespace gui

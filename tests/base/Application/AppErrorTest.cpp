@@ -208,3 +208,41 @@ TEST_F(ErrorReporter, ABoxTheGuiCannotShowYetFallsBackToTheSystemBox)
     Pump();
     EXPECT_FALSE(app->IsRunning()) << "Cancel of the system box aborts";
 }
+
+TEST_F(ErrorReporter, AnUnseenBoxInFullScreenTakesItsFirstButton)
+{
+    // Without a GUI box nothing can be seen over the full screen: the first button counts as
+    // pressed, which for a warning is abort.
+    struct Case
+    {
+        const char* name;
+        bool warning;
+    };
+    const Case cases[] = {{"error", false}, {"warning", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        g_answer = -1;
+        g_systemBoxStyles.clear();
+        win32::SetMessageBoxPresenter(&AnswerSystemBox);
+        app->SetFullScreen(true);
+        app->Create();
+        Pump();
+        ERROR()->debugEnabled = true;
+        if (c.warning)
+        {
+            LogDebug(ERROR(), false, L"Odd value");
+        }
+        else
+        {
+            LogError(ERROR(), false, L"Lost the park");
+        }
+        win32::SetMessageBoxPresenter(nullptr);
+        EXPECT_TRUE(g_systemBoxStyles.empty()) << "no system box over the full screen";
+        Pump();
+        EXPECT_FALSE(app->IsRunning());
+        EXPECT_EQ(app->exits.size(), 1u);
+    }
+}

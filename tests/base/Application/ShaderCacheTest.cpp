@@ -160,7 +160,7 @@ protected:
         data.Write("first/common.h", "// first\n");
         data.Write("first/Water.fx", "// water\n");
         data.Write("first/notes.txt", "not a shader\n");
-        data.Write("first/deep/Sky.hlsl", "// sky\n");
+        data.Write("first/Deep/Sky.hlsl", "// sky\n");
         data.Write("second/common.h", "// second\n");
         data.Write("second/Lighting.fxh", "// not gathered\n");
         data.Write("second/Stone.FX", "// stone\n");
@@ -229,8 +229,9 @@ TEST_F(ShaderCacheTest, SourcesOfEveryFolderAreGatheredAndLaterFoldersWin)
     ASSERT_TRUE(built);
     EXPECT_EQ(testsupport::ReadFile(Source("common.h")), "// second\n");
     EXPECT_EQ(testsupport::ReadFile(Source("Water.fx")), "// water\n");
-    // Sub-folders are flattened; their files are found under lower-case names.
-    EXPECT_EQ(testsupport::ReadFile(Source("sky.hlsl")), "// sky\n");
+    // Sub-folders are flattened; their files keep their own names.
+    EXPECT_EQ(testsupport::ReadFile(Source("Sky.hlsl")), "// sky\n");
+    EXPECT_FALSE(std::filesystem::exists(Source("sky.hlsl")));
     EXPECT_TRUE(std::filesystem::exists(Source("Stone.FX")));
     EXPECT_FALSE(std::filesystem::exists(Source("notes.txt")));
     EXPECT_FALSE(std::filesystem::exists(Source("Lighting.fxh")));

@@ -384,7 +384,7 @@ TEST_F(AppGameObjectActivationTest, InstalledHooksUnregisterLeaversAndSyncAttach
     GameObjectHooks installed;
     AddAppGameObjectHooks(installed);
     GameObjectHooks::Install(installed);
-    AppGameObject::AddSubordinatorCallbacks();
+    AppGameObject::InstallHooks();
     EXPECT_EQ(GameObjectHooks::Get().registerVariables, &AppGameObject::RegisterVariablesHook);
     GameObjectHooks::Install(
         []

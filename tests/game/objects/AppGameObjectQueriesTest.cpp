@@ -92,14 +92,14 @@ TEST_F(AppGameObjectQueriesTest, DisplayNamesComeFromTextsOrBracketsAndCountPerK
         {
             object->AddString("kind", c.kind);
         }
-        AppGameObject::AssignDisplayName(object, c.numbered);
+        AppGameObject::GetDisplayName(object, c.numbered);
         EXPECT_EQ(*object->WStringAt(OBJECTNAME), c.expected);
     }
     const GameObjectPtr named = MakeObject(L"rock");
     named->AddWString("objectname", L"Old name");
-    AppGameObject::AssignDisplayName(named, false);
+    AppGameObject::GetDisplayName(named, false);
     EXPECT_EQ(*named->WStringAt(OBJECTNAME), L"[rock]") << "the old name is replaced";
-    AppGameObject::AssignDisplayName(GameObjectPtr(), true);
+    AppGameObject::GetDisplayName(GameObjectPtr(), true);
 }
 
 TEST_F(AppGameObjectQueriesTest, DistancesIgnoreHeight)

@@ -151,3 +151,16 @@ TEST_F(ManagerMessageBoxTest, ErrorReporterBoxesGoThroughTheManager)
     EXPECT_EQ(g_systemBoxes[0].style, MB_OK);
     EXPECT_EQ(g_systemBoxes[0].caption, L"Config file");
 }
+
+TEST_F(ManagerMessageBoxTest, ErrorReporterGuiBoxLooksItsTextsUpInMessagebox)
+{
+    // A caption or text that is a label of "messagebox" shows its text; a line without a label
+    // there shows as written.
+    const int codes[3] = {11, 0, 11};
+    Script({Key(13)});
+    EXPECT_EQ(ShowErrorReporterGuiBox(*Gui(), L"first", L"Lost the park", codes), kMessageBoxOk);
+    ASSERT_EQ(Gui()->messageBoxPool.size(), 1u);
+    EXPECT_EQ(Gui()->messageBoxPool[0]->captionText->GetText(), L"First question");
+    EXPECT_EQ(Gui()->messageBoxPool[0]->text->GetText(), L"Lost the park");
+    EXPECT_TRUE(g_systemBoxes.empty());
+}
