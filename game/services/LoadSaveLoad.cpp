@@ -153,7 +153,7 @@ void RebuildObjectNames()
               [](const GameObjectPtr& a, const GameObjectPtr& b) { return a->GetId() < b->GetId(); });
     for (const GameObjectPtr& object : objects)
     {
-        AppGameObject::AssignDisplayName(object, true);
+        AppGameObject::GetDisplayName(object, true);
     }
 }
 } // namespace
