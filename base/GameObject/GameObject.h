@@ -152,6 +152,11 @@ public:
     {
         return NeedCodeListAt(key);
     }
+    // The colour variable made for the caller to fill (Add-for-filling of the color4 map).
+    Color4f* AddColor4ByName(const char* name, bool* added)
+    {
+        return AddColor4(name, added);
+    }
     std::vector<NeedCode>* AddNeedList(const char* name, bool* added)
     {
         return AddNeedCodeList(name, added);

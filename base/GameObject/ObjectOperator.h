@@ -2,6 +2,7 @@
 // The codes of the operators that object operations and quest commands apply to one game-object
 // variable; quest files name them by the words in the comments.
 #include <cstdint>
+#include <string_view>
 
 enum ObjectOperator : std::uint8_t
 {
@@ -21,3 +22,7 @@ constexpr bool IsListOperator(std::uint8_t code)
 {
     return code >= kOperatorAppend && code <= kOperatorClear;
 }
+
+// The code of an operator word as quest files give it: exact comparison, letter case included;
+// any other word (an empty one too) is kOperatorNone.
+std::uint8_t ParseOperator(std::string_view word);

@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr const char* kNames[] = {
+constexpr const char* NetMessageNameTable[] = {
     "MID_START_IDS",
     "MID_NETWORK_CONNECTIONLOST",
     "MID_NETWORK_PING",
@@ -64,9 +64,9 @@ constexpr const char* kNames[] = {
 
 std::string GetNetMessageName(std::uint8_t id)
 {
-    if (id < std::size(kNames) && kNames[id])
+    if (id < std::size(NetMessageNameTable) && NetMessageNameTable[id])
     {
-        return kNames[id];
+        return NetMessageNameTable[id];
     }
     return "NO BASE TYPE [" + std::to_string(id) + "]";
 }

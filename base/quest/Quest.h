@@ -45,6 +45,8 @@ public:
     bool ExecuteAbortCommands();
     bool Clear();
     std::wstring GetTextW() const;
+    // A copy of the text the quest file gives under "newstext".
+    std::wstring GetNewsTextW() const { return newsText; }
     bool GetIcon(std::wstring& iconName, std::wstring& iconFolder);
     void AddObjective(Objective* objective);
     void RemoveObjective(Objective* objective);

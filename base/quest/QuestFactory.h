@@ -14,6 +14,9 @@ class XMLDocument;
 using ObjectiveCreator = Objective* (*)();
 // Returns a new command loaded from the element the document is on, or null.
 using CommandCreator = Command* (*)(XMLDocument* document);
+// The two creator registries, by type code.
+using ObjectiveCreatorMap = std::map<std::int32_t, ObjectiveCreator>;
+using CommandCreatorMap = std::map<std::int32_t, CommandCreator>;
 
 class QuestFactory
 {
@@ -51,6 +54,6 @@ public:
 private:
     static QuestFactory& Registry();
 
-    std::map<std::int32_t, ObjectiveCreator> m_objectiveCreators;
-    std::map<std::int32_t, CommandCreator> m_commandCreators;
+    ObjectiveCreatorMap m_objectiveCreators;
+    CommandCreatorMap m_commandCreators;
 };

@@ -3,6 +3,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/ObjectOperator.h"
+#include "base/GameObject/OperationFromText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -166,4 +168,70 @@ TEST(GameObjectOperatorsTest, ListsAppendEraseTheFirstMatchAndClear)
     EXPECT_TRUE(object.ApplyListOperator(OperandKey("letters"), std::int8_t{'y'}, kOperatorAppend));
     EXPECT_EQ(*object.CharListAt(OperandKey("letters")), (std::vector<std::int8_t>{'x', 'y'}));
     EXPECT_TRUE(logs.ConsoleLines().empty());
+}
+
+TEST(GameObjectOperatorsTest, OperatorWordsAreExact)
+{
+    const std::pair<const char*, std::uint8_t> cases[] = {
+        {"add", kOperatorAdd},       {"subtract", kOperatorSubtract}, {"multiply", kOperatorMultiply},
+        {"divide", kOperatorDivide}, {"set", kOperatorSet},           {"append", kOperatorAppend},
+        {"erase", kOperatorErase},   {"clear", kOperatorClear},       {"Add", kOperatorNone},
+        {"", kOperatorNone},         {" add", kOperatorNone},         {"adds", kOperatorNone},
+    };
+    for (const auto& [word, code] : cases)
+    {
+        EXPECT_EQ(ParseOperator(word), code) << '"' << word << '"';
+    }
+}
+
+TEST(GameObjectOperatorsTest, OperandsGivenAsTextAreReadInTheVariablesType)
+{
+    LogCapture logs;
+    GameObjectPtr object(new GameObject(L"lion", L"animals"));
+    object->AddUChar("food", 254);
+    object->AddShort("debt", -7);
+    object->AddUShort("stock", 7);
+    object->AddChar("mood", 0);
+    object->AddFloat("rate", 2.0f);
+    object->AddInt64("visits", 10);
+    object->AddLongList("ids", {3, 5, 3});
+    object->AddStringList("tags", {"a", "b"});
+    object->AddWStringList("names", {});
+
+    using M = VariableMap;
+    EXPECT_TRUE(ApplyOperationFromText<M::UChar>(OperandKey("food"), "5", kOperatorAdd, object));
+    EXPECT_EQ(*object->UCharAt(OperandKey("food")), 3);
+    EXPECT_TRUE(ApplyOperationFromText<M::Short>(OperandKey("debt"), "2", kOperatorDivide, object));
+    EXPECT_EQ(*object->ShortAt(OperandKey("debt")), -3);
+    EXPECT_TRUE(ApplyOperationFromText<M::UShort>(OperandKey("stock"), " 2 boxes", kOperatorDivide, object));
+    EXPECT_EQ(*object->UShortAt(OperandKey("stock")), 3);
+    EXPECT_TRUE(ApplyOperationFromText<M::Char>(OperandKey("mood"), "300", kOperatorSet, object)); // low bits
+    EXPECT_EQ(*object->CharAt(OperandKey("mood")), 44);
+    EXPECT_TRUE(ApplyOperationFromText<M::Float>(OperandKey("rate"), "0", kOperatorDivide, object));
+    EXPECT_TRUE(std::isinf(*object->FloatAt(OperandKey("rate"))));
+    EXPECT_TRUE(ApplyOperationFromText<M::Int64>(OperandKey("visits"), "-9000000000", kOperatorAdd, object));
+    EXPECT_EQ(*object->Int64At(OperandKey("visits")), -8999999990);
+    // A text without a number is 0: an integer division by it is refused.
+    EXPECT_FALSE(ApplyOperationFromText<M::Int64>(OperandKey("visits"), "many", kOperatorDivide, object));
+    EXPECT_EQ(*object->Int64At(OperandKey("visits")), -8999999990);
+    // The data type names the map: a float operand on the uchar variable finds nothing.
+    EXPECT_FALSE(ApplyOperationFromText<M::Float>(OperandKey("food"), "1", kOperatorAdd, object));
+
+    EXPECT_TRUE(ApplyOperationFromText<M::LongList>(OperandKey("ids"), "3", kOperatorErase, object));
+    EXPECT_EQ(*object->LongListAt(OperandKey("ids")), (std::vector<std::int32_t>{5, 3}));
+    EXPECT_TRUE(ApplyOperationFromText<M::LongList>(OperandKey("ids"), "3", kOperatorErase, object));
+    EXPECT_FALSE(ApplyOperationFromText<M::LongList>(OperandKey("ids"), "3", kOperatorErase, object));
+    EXPECT_EQ(*object->LongListAt(OperandKey("ids")), (std::vector<std::int32_t>{5}));
+    EXPECT_TRUE(ApplyOperationFromText<M::StringList>(OperandKey("tags"), "", kOperatorClear, object));
+    EXPECT_TRUE(ApplyOperationFromText<M::StringList>(OperandKey("tags"), "a b,c", kOperatorAppend, object));
+    EXPECT_EQ(*object->StringListAt(OperandKey("tags")), (std::vector<std::string>{"a b,c"}));
+    EXPECT_TRUE(ApplyOperationFromText<M::WStringList>(OperandKey("names"), "Zo\xeb", kOperatorAppend, object));
+    EXPECT_EQ(*object->WStringListAt(OperandKey("names")), (std::vector<std::wstring>{L"Zo\u00eb"}));
+
+    logs.Clear();
+    EXPECT_FALSE(ApplyOperationFromText<M::LongList>(OperandKey("ids"), "1", kOperatorSet, object));
+    ASSERT_EQ(logs.ConsoleLines().size(), 1u);
+    EXPECT_NE(logs.ConsoleLines()[0].find(L"No vectoroperation action defined for: 5"), std::wstring::npos);
+
+    EXPECT_FALSE(ApplyOperationFromText<M::Long>(OperandKey("ids"), "1", kOperatorAdd, GameObjectPtr()));
 }

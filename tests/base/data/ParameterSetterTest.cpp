@@ -212,9 +212,9 @@ TEST_F(ParameterSetterTest, ColourConfigurationAndAccessors)
 
     // Adding a color4 twice: the second call is refused and logged.
     bool added = false;
-    *object->AddColor4("spark", &added) = Color4f{1, 1, 1, 1};
+    *object->AddColor4ByName("spark", &added) = Color4f{1, 1, 1, 1};
     EXPECT_TRUE(added);
-    Color4f* again = object->AddColor4("spark", &added);
+    Color4f* again = object->AddColor4ByName("spark", &added);
     EXPECT_FALSE(added);
     EXPECT_EQ(*again, (Color4f{0, 0, 0, 0}));
     EXPECT_EQ(CountDebug(L"variable spark already exists at game object sky!"), 1);

@@ -214,7 +214,7 @@ TEST_F(QuestFileTest, EverySavedFieldLoadsBackEqual)
         EXPECT_EQ(loaded->iconFolder, quest->iconFolder);
         EXPECT_EQ(loaded->fullfilledIndication, quest->fullfilledIndication);
         EXPECT_EQ(loaded->text, quest->text);
-        EXPECT_EQ(loaded->newsText, quest->newsText);
+        EXPECT_EQ(loaded->GetNewsTextW(), L"news\u00e9");
         EXPECT_EQ(loaded->visible, quest->visible);
         EXPECT_EQ(loaded->GetRewardName(), quest->GetRewardName());
         EXPECT_EQ(loaded->GetRewardFolder(), quest->GetRewardFolder());
