@@ -6,6 +6,7 @@
 #include "base/utils/XML.h"
 #include "base/utils/XMLSave.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -64,6 +65,9 @@ public:
     bool IsReadMode() const { return m_readMode; }
     const std::wstring& GetFileName() const { return m_fileName; }
     XMLNodeMap* CurrentElement() const { return m_current; }
+    // Children of the entered element (0 at the top): what bounds a saved "size" that a damaged
+    // file may have made larger than the entries it holds.
+    std::size_t CurrentElementSize() const { return m_current ? m_current->size() : 0; }
 
     // The named members that callers know.
     bool GetLong(std::string_view n, std::int32_t& v, bool o = false) { return Get<XMLType::Long>(n, v, o); }

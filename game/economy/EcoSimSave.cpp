@@ -10,13 +10,6 @@
 
 namespace
 {
-// Leaves of the current element; a "size" beyond them only names leaves that are not there.
-std::size_t LeafCount(const XMLDocument& document)
-{
-    const XMLNodeMap* element = document.CurrentElement();
-    return element ? element->size() : 0;
-}
-
 void LogMissing(std::string_view name)
 {
     LogConsoleFormat(LOGSOURCE(), L"EcoSim: the saved node \"#\" is missing", std::string(name));
@@ -145,7 +138,7 @@ bool EcoSimImpl::Load(XMLDocument& document)
                 std::uint32_t size = 0;
                 document.GetULong("size", size);
                 // Beyond the leaves there are no names to read: a larger "size" is not trusted.
-                const std::size_t count = std::min<std::size_t>(size, LeafCount(document));
+                const std::size_t count = std::min<std::size_t>(size, document.CurrentElementSize());
                 if (count < size)
                 {
                     LogConsoleFormat(LOGSOURCE(), L"EcoSim: # saved account types, # leaves", size, count);

@@ -59,7 +59,7 @@ void UserManager::LoadLocationQuests(XMLDocument& document, const std::wstring& 
     std::uint32_t size = 0;
     document.GetULong("size", size, true);
     // The entries present bound the loop, whatever "size" says.
-    const std::size_t present = document.CurrentElement() ? document.CurrentElement()->size() : 0;
+    const std::size_t present = document.CurrentElementSize();
     const std::uint32_t count = static_cast<std::uint32_t>(std::min<std::size_t>(size, present));
     for (std::uint32_t i = 0; i < count; ++i)
     {

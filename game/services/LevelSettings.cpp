@@ -42,7 +42,7 @@ bool ReadStringVector(XMLDocument& document, const char* tag, std::vector<std::s
         ok = document.Enter("vector", true);
         if (ok)
         {
-            const std::size_t present = document.CurrentElement() ? document.CurrentElement()->size() : 0;
+            const std::size_t present = document.CurrentElementSize();
             ok = size <= present;
             for (std::uint32_t i = 0; ok && i < size; ++i)
             {

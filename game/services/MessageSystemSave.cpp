@@ -43,7 +43,7 @@ bool MessageSystem::Load(XMLDocument& document)
         return false;
     }
     // A "size" larger than the entries present makes no longer log than the file holds.
-    const std::size_t present = document.CurrentElement() ? document.CurrentElement()->size() : 0;
+    const std::size_t present = document.CurrentElementSize();
     const std::size_t count = std::min<std::size_t>(size, present);
     m_log.resize(count);
     bool ok = true;
@@ -64,7 +64,7 @@ bool MessageSystem::Load(XMLDocument& document)
         }
         if (ok)
         {
-            const std::size_t leaves = document.CurrentElement() ? document.CurrentElement()->size() : 0;
+            const std::size_t leaves = document.CurrentElementSize();
             ok = parameters <= leaves;
             if (ok)
             {
