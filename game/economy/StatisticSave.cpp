@@ -19,13 +19,35 @@ namespace
 // Documents before this version hold no statistics.
 constexpr std::int32_t kFirstVersionWithStatistics = 27;
 
-// The five satisfaction figures under their leaf names, in the order of the save.
-template <class Figures> auto SatisfactionLeaves(Figures& f)
+// The five satisfaction figures under their leaf names, in the order of the save; a month record
+// and the current figures name them alike.
+template <class Float>
+auto SatisfactionLeaves(Float* animal, Float* visitor, Float* adrenalin, Float* staff, Float* plant)
 {
-    return std::array{
-        std::pair{"animalsatisfaction", &f.animalSatisfaction},
-        std::pair{"visitorsatisfaction", &f.visitorSatisfaction}, std::pair{"visitoradrenalin", &f.visitorAdrenalin},
-        std::pair{"staffsatisfaction", &f.staffSatisfaction}, std::pair{"plantsatisfaction", &f.plantSatisfaction}};
+    return std::array{std::pair{"animalsatisfaction", animal}, std::pair{"visitorsatisfaction", visitor},
+                      std::pair{"visitoradrenalin", adrenalin}, std::pair{"staffsatisfaction", staff},
+                      std::pair{"plantsatisfaction", plant}};
+}
+
+template <class Record> auto SatisfactionLeaves(Record& r)
+{
+    return SatisfactionLeaves(&r.animalSatisfaction, &r.visitorSatisfaction, &r.visitorAdrenalin, &r.staffSatisfaction,
+                              &r.plantSatisfaction);
+}
+
+template <class Current> auto CurrentSatisfactionLeaves(Current& c)
+{
+    return SatisfactionLeaves(&c.m_AnimalSatisfaction, &c.m_VisitorSatisfaction, &c.m_VisitorAdrenalin,
+                              &c.m_StaffSatisfaction, &c.m_PlantSatisfaction);
+}
+
+// The current counts but the month's new visitors, which older saves lack.
+template <class Current> auto CurrentCountLeaves(Current& c)
+{
+    return std::array{std::pair{"numvisitors", &c.m_Visitors},      std::pair{"numanimals", &c.m_Animals},
+                      std::pair{"numstaffs", &c.m_Staffs},          std::pair{"numanimaldevices", &c.m_AnimalDevices},
+                      std::pair{"numservices", &c.m_Services},      std::pair{"numplants", &c.m_Plants},
+                      std::pair{"numdecorations", &c.m_Decorations}};
 }
 
 template <class Record> auto CountLeaves(Record& r)
@@ -118,13 +140,9 @@ bool Statistic::Save(XMLDocument& document) const
     {
         return false;
     }
-    const float* satisfaction[] = {&m_AnimalSatisfaction, &m_VisitorSatisfaction, &m_VisitorAdrenalin,
-                                   &m_StaffSatisfaction, &m_PlantSatisfaction};
-    const char* satisfactionNames[] = {"animalsatisfaction", "visitorsatisfaction", "visitoradrenalin",
-                                       "staffsatisfaction", "plantsatisfaction"};
-    for (std::size_t i = 0; i < std::size(satisfaction); ++i)
+    for (const auto& [name, value] : CurrentSatisfactionLeaves(*this))
     {
-        if (!document.SetFloat(satisfactionNames[i], *satisfaction[i]))
+        if (!document.SetFloat(name, *value))
         {
             return false;
         }
@@ -133,17 +151,16 @@ bool Statistic::Save(XMLDocument& document) const
     {
         return false;
     }
-    const std::pair<const char*, std::uint32_t> counts[] = {
-        {"numvisitors", m_Visitors},       {"numanimals", m_Animals},
-        {"numstaffs", m_Staffs},           {"numanimaldevices", m_AnimalDevices},
-        {"numservices", m_Services},       {"numplants", m_Plants},
-        {"numdecorations", m_Decorations}, {"numnewvisitorsthismonth", m_NewVisitorsThisMonth}};
-    for (const auto& [name, value] : counts)
+    for (const auto& [name, value] : CurrentCountLeaves(*this))
     {
-        if (!document.SetUInt(name, value))
+        if (!document.SetUInt(name, *value))
         {
             return false;
         }
+    }
+    if (!document.SetUInt("numnewvisitorsthismonth", m_NewVisitorsThisMonth))
+    {
+        return false;
     }
     {
         XMLEnteredElement births(document, "birthcounter", false);
@@ -223,22 +240,13 @@ bool Statistic::Load(XMLDocument& document, std::int32_t version)
 bool Statistic::LoadCurrentFigures(XMLDocument& document)
 {
     bool complete = true;
-    const std::pair<const char*, float*> satisfaction[] = {{"animalsatisfaction", &m_AnimalSatisfaction},
-                                                           {"visitorsatisfaction", &m_VisitorSatisfaction},
-                                                           {"visitoradrenalin", &m_VisitorAdrenalin},
-                                                           {"staffsatisfaction", &m_StaffSatisfaction},
-                                                           {"plantsatisfaction", &m_PlantSatisfaction}};
-    for (const auto& [name, value] : satisfaction)
+    for (const auto& [name, value] : CurrentSatisfactionLeaves(*this))
     {
         complete = document.GetFloat(name, *value) && complete;
     }
     complete = document.GetInt("parklevel", m_ParkLevel) && complete;
     complete = document.GetDouble("parksellvalue", m_ParkSellValue) && complete;
-    const std::pair<const char*, std::uint32_t*> counts[] = {
-        {"numvisitors", &m_Visitors},           {"numanimals", &m_Animals},   {"numstaffs", &m_Staffs},
-        {"numanimaldevices", &m_AnimalDevices}, {"numservices", &m_Services}, {"numplants", &m_Plants},
-        {"numdecorations", &m_Decorations}};
-    for (const auto& [name, value] : counts)
+    for (const auto& [name, value] : CurrentCountLeaves(*this))
     {
         complete = document.GetUInt(name, *value) && complete;
     }
