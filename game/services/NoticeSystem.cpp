@@ -6,7 +6,6 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 
-#include <cctype>
 #include <cstdlib>
 
 namespace
@@ -71,11 +70,7 @@ void NoticeSystem::ReadSection(const std::string& name, GuiNoticeStyle& style)
         {
             continue;
         }
-        std::string word = key;
-        for (char& c : word)
-        {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
+        const std::string word = LowerCase(key);
         if (word == "fontname")
         {
             style.fontName = ToWide(m_file->GetValue(0));
