@@ -10,8 +10,6 @@
 #include "game/economy/UserManager.h"
 #include "game/services/ServicesHooks.h"
 
-#include <cwctype>
-
 std::wstring GetFileExtensionNoDot(const std::wstring& path)
 {
     const std::size_t dot = path.rfind(L'.');
@@ -38,11 +36,7 @@ bool LoadSaveImpl::LoadLocation(const std::wstring& folder, const std::wstring& 
     XMLDocument& document = *m_document;
     document.SetCompress(compress);
     LogConsoleFormat(LOGSOURCE(), L"LoadSave: load location #", fileName);
-    std::wstring name = fileName;
-    for (wchar_t& ch : name)
-    {
-        ch = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
-    }
+    const std::wstring name = LowerCase(fileName);
     const std::wstring extension = GetFileExtensionNoDot(name);
     const std::wstring path = JoinPath(folder, name);
 
