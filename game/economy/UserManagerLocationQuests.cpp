@@ -7,13 +7,15 @@
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
+#include "base/utils/XMLEnteredElement.h"
 
 #include <algorithm>
 #include <string>
 
 bool UserManager::SaveLocationQuests(XMLDocument& document)
 {
-    if (!document.Enter("quests"))
+    XMLEnteredElement element(document, "quests", false);
+    if (!element)
     {
         return false;
     }
@@ -32,18 +34,15 @@ bool UserManager::SaveLocationQuests(XMLDocument& document)
         {
             continue;
         }
-        ok = document.Enter(std::to_string(count)) && document.SetULong("questid", static_cast<std::uint32_t>(id)) &&
-             quest->Save(&document, false);
-        document.Leave();
+        XMLEnteredElement entry(document, std::to_string(count), false);
+        ok = entry && document.SetULong("questid", static_cast<std::uint32_t>(id)) && quest->Save(&document, false);
         if (!ok)
         {
             break;
         }
         ++count;
     }
-    ok = ok && document.SetULong("size", count);
-    document.Leave();
-    return ok;
+    return ok && document.SetULong("size", count);
 }
 
 void UserManager::LoadLocationQuests(XMLDocument& document, const std::wstring& level)

@@ -6,6 +6,7 @@
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
+#include "base/utils/XMLEnteredElement.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/EconomyHooks.h"
 
@@ -30,7 +31,8 @@ LocationState* CurrentLocationState()
 // entry was read; a "size" beyond the entries present is refused before anything is made.
 bool ReadStringVector(XMLDocument& document, const char* tag, std::vector<std::string>& out)
 {
-    if (!document.Enter(tag, true))
+    XMLEnteredElement element(document, tag, true);
+    if (!element)
     {
         return false;
     }
@@ -39,21 +41,15 @@ bool ReadStringVector(XMLDocument& document, const char* tag, std::vector<std::s
     std::vector<std::string> list;
     if (ok && size > 0)
     {
-        ok = document.Enter("vector", true);
-        if (ok)
+        XMLEnteredElement vector(document, "vector", true);
+        ok = vector && size <= document.CurrentElementSize();
+        for (std::uint32_t i = 0; ok && i < size; ++i)
         {
-            const std::size_t present = document.CurrentElementSize();
-            ok = size <= present;
-            for (std::uint32_t i = 0; ok && i < size; ++i)
-            {
-                std::string entry;
-                ok = document.GetString(std::to_string(i), entry, true);
-                list.push_back(std::move(entry));
-            }
-            document.Leave();
+            std::string entry;
+            ok = document.GetString(std::to_string(i), entry, true);
+            list.push_back(std::move(entry));
         }
     }
-    document.Leave();
     if (ok)
     {
         out = std::move(list);
@@ -63,21 +59,21 @@ bool ReadStringVector(XMLDocument& document, const char* tag, std::vector<std::s
 
 bool WriteStringVector(XMLDocument& document, const char* tag, const std::vector<std::string>& list)
 {
-    if (!document.Enter(tag))
+    XMLEnteredElement element(document, tag, false);
+    if (!element)
     {
         return false;
     }
     bool ok = document.SetUInt("size", static_cast<std::uint32_t>(list.size()));
     if (ok && !list.empty())
     {
-        ok = document.Enter("vector");
+        XMLEnteredElement vector(document, "vector", false);
+        ok = static_cast<bool>(vector);
         for (std::size_t i = 0; ok && i < list.size(); ++i)
         {
             ok = document.SetString(std::to_string(i), list[i]);
         }
-        document.Leave();
     }
-    document.Leave();
     return ok;
 }
 

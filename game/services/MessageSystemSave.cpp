@@ -2,13 +2,15 @@
 #include "game/services/MessageSystem.h"
 
 #include "base/utils/XMLDocument.h"
+#include "base/utils/XMLEnteredElement.h"
 
 #include <algorithm>
 #include <string>
 
 bool MessageSystem::Save(XMLDocument& document) const
 {
-    if (!document.Enter("messagesystem"))
+    XMLEnteredElement block(document, "messagesystem", false);
+    if (!block)
     {
         return false;
     }
@@ -16,30 +18,25 @@ bool MessageSystem::Save(XMLDocument& document) const
     std::uint32_t i = 0;
     for (auto message = m_log.begin(); ok && message != m_log.end(); ++message, ++i)
     {
-        ok = document.Enter(std::to_string(i)) && document.SetWString("label", message->label) &&
+        XMLEnteredElement entry(document, std::to_string(i), false);
+        ok = entry && document.SetWString("label", message->label) &&
              document.SetULong("objectid", message->objectId) && document.SetBool("camerajump", message->cameraJump) &&
              document.SetULong("size", static_cast<std::uint32_t>(message->parameters.size()));
         for (std::size_t j = 0; ok && j < message->parameters.size(); ++j)
         {
             ok = document.SetWString(std::to_string(j), message->parameters[j]);
         }
-        document.Leave();
     }
-    document.Leave();
     return ok;
 }
 
 bool MessageSystem::Load(XMLDocument& document)
 {
     Clear();
-    if (!document.Enter("messagesystem", true))
-    {
-        return false;
-    }
+    XMLEnteredElement block(document, "messagesystem", true);
     std::uint32_t size = 0;
-    if (!document.GetULong("size", size))
+    if (!block || !document.GetULong("size", size))
     {
-        document.Leave();
         return false;
     }
     // A "size" larger than the entries present makes no longer log than the file holds.
@@ -50,7 +47,8 @@ bool MessageSystem::Load(XMLDocument& document)
     for (std::size_t i = 0; ok && i < count; ++i)
     {
         tMessage& message = m_log[i];
-        ok = document.Enter(std::to_string(i));
+        XMLEnteredElement entry(document, std::to_string(i), false);
+        ok = static_cast<bool>(entry);
         if (!ok)
         {
             break;
@@ -75,8 +73,6 @@ bool MessageSystem::Load(XMLDocument& document)
                 ok = document.GetWString(std::to_string(j), message.parameters[j]);
             }
         }
-        document.Leave();
     }
-    document.Leave();
     return ok && count == size;
 }
