@@ -14,6 +14,7 @@
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/lights/LightSystemImpl.h"
 #include "base/gui/components/Manager.h"
+#include "base/gui/widgets/GuiMessageBox.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/time/AITime.h"
 #include "base/utils/ErrorImpl.h"
@@ -39,9 +40,6 @@ namespace
 constexpr const char* kAcceptedIdentifiers[] = {"dvk2", "dvk3", "tr1", "qm1"};
 // From this version on a document carries its level name.
 constexpr std::int32_t kFirstVersionWithLevelName = 19;
-// The message box's button codes: no button, OK, no button.
-constexpr std::int32_t kNoButton = 11;
-constexpr std::int32_t kOkButton = 0;
 
 // One object entry as the checks found it.
 struct ObjectEntry
@@ -164,7 +162,8 @@ void LoadSaveImpl::ReportLoadFailure(const std::wstring& suffix) const
     LogError(LOGSOURCE(), false, text);
     if (gui::Manager* manager = gui::ExistingGuiManager())
     {
-        manager->ShowMessageBox(L"Warning", text, kNoButton, kOkButton, kNoButton, {}, {}, {}, L"notrans");
+        manager->ShowMessageBox(L"Warning", text, gui::kMessageBoxNoButton, gui::kMessageBoxOk,
+                                gui::kMessageBoxNoButton, {}, {}, {}, L"notrans");
     }
 }
 
