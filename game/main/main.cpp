@@ -21,7 +21,6 @@
 #include "base/quest/QuestStartSteps.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainHooks.h"
-#include "base/terrain/TerrainImpl.h"
 #include "base/time/AITime.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/UtilsHooks.h"
@@ -31,11 +30,10 @@
 #include "game/ai/MarketplaceController.h"
 #include "game/build/BuildHooks.h"
 #include "game/economy/EconomyHooks.h"
-#include "game/location/AppTerrain.h"
 #include "game/location/AppTerrainObjectHooks.h"
+#include "game/location/AppTerrainServicesHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
-#include "game/location/TerrainBlock.h"
 #include "game/main/StartupList.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
@@ -100,14 +98,7 @@ void InstallModuleHooks()
     ScreensHooks::Install(screens);
 
     ServicesHooks services;
-    services.loadTerrain = [](XMLDocument& document) { return APPTERRAIN()->Load(document); };
-    services.saveTerrain = [](XMLDocument& document) { return APPTERRAIN()->Save(document); };
-    services.checkTerrain = [](XMLDocument& document)
-    {
-        TerrainBlock block;
-        return ReadTerrainBlock(document, TERRAIN()->GetNumGridPoints(), block);
-    };
-    services.resetGameSystems = [] { APPTERRAIN()->ResetGameSystems(); };
+    AddAppTerrainServicesHooks(services);
     services.ensureMarketObject = []
     {
         if (auto* market = dynamic_cast<MarketplaceController*>(AISYSTEM()->GetController("market")))

@@ -16,6 +16,7 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
 #include "game/location/AppTerrain.h"
+#include "game/location/AppTerrainServicesHooks.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/ServicesHooks.h"
 #include "platform/win32/PathResolver.h"
@@ -56,7 +57,7 @@ public:
         AddDataStoreHooks(objects);
         GameObjectHooks::Install(objects);
         ServicesHooks services;
-        services.saveTerrain = [](XMLDocument& document) { return APPTERRAIN()->Save(document); };
+        AddAppTerrainServicesHooks(services);
         ServicesHooks::Install(services);
     }
     ~Session()
