@@ -1,5 +1,6 @@
 // The running campaigns: one per name, the monthly run time, and the saved list.
 #include "StatisticFixture.h"
+#include "WideHex.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -25,14 +26,7 @@ std::vector<std::wstring> Names()
 // A wide leaf of the saved form: its UTF-16LE code units in hex.
 std::string Wide(const char* name, const char* text)
 {
-    static const char* digits = "0123456789abcdef";
-    std::string hex;
-    for (const char* ch = text; *ch; ++ch)
-    {
-        const auto unit = static_cast<unsigned char>(*ch);
-        hex += {digits[unit >> 4], digits[unit & 0xF], '0', '0'};
-    }
-    return std::string("<") + name + ".wst>" + hex + "</" + name + ".wst>";
+    return std::string("<") + name + ".wst>" + WideHex(text) + "</" + name + ".wst>";
 }
 } // namespace
 

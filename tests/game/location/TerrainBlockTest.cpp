@@ -2,6 +2,7 @@
 // running game changes, and what it fixes.
 #include "LocationFixture.h"
 #include "SafeWriteCalls.h"
+#include "WideHex.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -45,17 +46,6 @@ template <class T> std::string Hex(std::initializer_list<T> values)
     }
     return out;
 }
-// A wide string value: UTF-16 code units, low byte first.
-std::string WideHex(const std::string& ascii)
-{
-    std::string out;
-    for (char ch : ascii)
-    {
-        out += Hex<std::uint8_t>({static_cast<std::uint8_t>(ch)}) + "00";
-    }
-    return out;
-}
-
 XMLValue* Leaf(XMLDocument& document, std::initializer_list<std::string_view> path)
 {
     XMLNodeMap* map = &document.Tree().Root();

@@ -80,17 +80,6 @@ std::string GameDocumentFixture::Header(const std::string& game, std::int32_t ve
     return text + "<mastercamera.ul>77</mastercamera.ul>\n";
 }
 
-std::string GameDocumentFixture::WideHex(const std::string& text)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char ch : text)
-    {
-        hex += {kDigits[ch >> 4], kDigits[ch & 0x0F], '0', '0'};
-    }
-    return hex;
-}
-
 std::string GameDocumentFixture::Objects(const std::string& entries, std::int32_t size)
 {
     return "<objects>\n" + entries + "<size.l>" + std::to_string(size) + "</size.l>\n</objects>\n";

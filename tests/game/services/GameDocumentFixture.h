@@ -3,6 +3,7 @@
 // bench and a master camera type, every object given a handful of game variables of each kind,
 // and helpers that write hand-made game documents.
 #include "QuestFixture.h"
+#include "WideHex.h"
 
 #include <cstdint>
 #include <string>
@@ -23,8 +24,6 @@ protected:
     static std::string Objects(const std::string& entries, std::int32_t size);
     static std::string Entry(std::int32_t index, std::uint32_t id, const std::string& name, const std::string& folder,
                              const std::string& variables = {});
-    // A wide-string leaf's text: UTF-16LE bytes in hexadecimal (ASCII text only).
-    static std::string WideHex(const std::string& text);
     // The document at <temp>/<name> opened for reading; false when it cannot be.
     bool OpenDocument(XMLDocument& document, const std::string& name) const;
     std::wstring Path(const std::string& name) const
