@@ -13,16 +13,6 @@
 
 namespace
 {
-std::vector<std::wstring> Names()
-{
-    std::vector<std::wstring> names;
-    for (const GameObjectPtr& campaign : MARKETINGSYSTEM()->GetCampaigns())
-    {
-        names.push_back(campaign->GetName());
-    }
-    return names;
-}
-
 // A wide leaf of the saved form: its UTF-16LE code units in hex.
 std::string Wide(const char* name, const char* text)
 {
@@ -36,11 +26,11 @@ TEST_F(StatisticFixture, CampaignsRunOncePerNameAndStopByPosition)
     marketing->StartCampaign(L"radio");
     marketing->StartCampaign(L"poster");
     marketing->StartCampaign(L"radio");
-    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"radio", L"poster"}));
+    EXPECT_EQ(RunningCampaigns(), (std::vector<std::wstring>{L"radio", L"poster"}));
     EXPECT_EQ(marketing->GetCampaigns().front()->GetFolder(), L"marketing");
     EXPECT_EQ(marketing->FindCampaign(L"Radio"), marketing->GetCampaigns().end());
     marketing->EraseObjectHandle(marketing->FindCampaign(L"radio"));
-    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"poster"}));
+    EXPECT_EQ(RunningCampaigns(), (std::vector<std::wstring>{L"poster"}));
 }
 
 TEST_F(StatisticFixture, AMonthOfRunTimeIsThirtyDaysOfTicks)
@@ -75,7 +65,7 @@ TEST_F(StatisticFixture, TheSavedListStartsTheSameCampaignsInOrder)
     XMLDocument document;
     ASSERT_TRUE(document.OpenText(text));
     EXPECT_TRUE(marketing->Load(document));
-    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"zoo night", L"default_level1", L"école"}));
+    EXPECT_EQ(RunningCampaigns(), (std::vector<std::wstring>{L"zoo night", L"default_level1", L"école"}));
 }
 
 TEST_F(StatisticFixture, DamagedCampaignListsLoadWhatIsThere)
@@ -107,6 +97,6 @@ TEST_F(StatisticFixture, DamagedCampaignListsLoadWhatIsThere)
         XMLDocument document;
         ASSERT_TRUE(document.OpenText(entry.text));
         EXPECT_TRUE(MARKETINGSYSTEM()->Load(document));
-        EXPECT_EQ(Names(), entry.running);
+        EXPECT_EQ(RunningCampaigns(), entry.running);
     }
 }

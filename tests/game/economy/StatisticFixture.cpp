@@ -9,6 +9,7 @@
 #include "base/time/AITime.h"
 #include "base/time/CDateImpl.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/economy/MarketingSystem.h"
 
 std::set<std::uint32_t> StatisticFixture::dead;
 
@@ -57,4 +58,14 @@ void StatisticFixture::SetDay(std::int32_t day)
     date->SetStartDate(1, 1, 1);
     AITIME()->m_Count = static_cast<std::int64_t>(day - 1) * date->m_TicksPerDay;
     date->Update(true);
+}
+
+std::vector<std::wstring> StatisticFixture::RunningCampaigns()
+{
+    std::vector<std::wstring> names;
+    for (const GameObjectPtr& campaign : MARKETINGSYSTEM()->GetCampaigns())
+    {
+        names.push_back(campaign->GetName());
+    }
+    return names;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 class GameObject;
 
@@ -23,6 +24,8 @@ protected:
     GameObjectPtr Make(const std::wstring& name, const std::function<void(GameObject&)>& fill);
     // The calendar at that day of January of year 1 (500 ticks a day).
     void SetDay(std::int32_t day);
+    // The names of the running campaigns, in the marketing system's order.
+    static std::vector<std::wstring> RunningCampaigns();
 
     // Objects the object layer takes as dead (by id).
     static std::set<std::uint32_t> dead;

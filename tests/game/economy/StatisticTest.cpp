@@ -15,19 +15,6 @@
 #include <numeric>
 #include <vector>
 
-namespace
-{
-std::vector<std::wstring> RunningCampaigns()
-{
-    std::vector<std::wstring> names;
-    for (const GameObjectPtr& campaign : MARKETINGSYSTEM()->GetCampaigns())
-    {
-        names.push_back(campaign->GetName());
-    }
-    return names;
-}
-} // namespace
-
 TEST(DailyShare, AMonthOfSharesAddsUpOverThirtyDays)
 {
     // Expected shares computed apart from this code, in Python's double arithmetic:
