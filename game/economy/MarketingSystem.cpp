@@ -95,8 +95,7 @@ bool MarketingSystem::Load(XMLDocument& document)
         std::uint32_t size = 0;
         document.GetULong("size", size);
         // A name per leaf at most: a "size" beyond the leaves present sizes nothing.
-        const XMLNodeMap* element = document.CurrentElement();
-        const std::size_t leaves = element ? element->size() : 0;
+        const std::size_t leaves = document.CurrentElementSize();
         const std::size_t count = std::min<std::size_t>(size, leaves);
         if (count < size)
         {
