@@ -275,7 +275,7 @@ void NavigationController::SetPosition(const GameObjectPtr& object, const PathPo
         return;
     }
     GameObject& target = *object;
-    if (SamePosition(Read<VariableMap::Position>(target, POSITION), position))
+    if (Read<VariableMap::Position>(target, POSITION) == position)
     {
         return;
     }

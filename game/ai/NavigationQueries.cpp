@@ -125,7 +125,7 @@ bool NavigationController::IsAtTarget(const GameObjectPtr& object)
         return false;
     }
     const PathPosition target = Read<VariableMap::Position>(*object, TARGETPOS);
-    return IsOnMesh(target) && SamePosition(target, Read<VariableMap::Position>(*object, POSITION));
+    return IsOnMesh(target) && target == Read<VariableMap::Position>(*object, POSITION);
 }
 
 bool NavigationController::IsStalledBeforeTarget(const GameObjectPtr& object)
@@ -135,7 +135,7 @@ bool NavigationController::IsStalledBeforeTarget(const GameObjectPtr& object)
         return false;
     }
     const PathPosition target = Read<VariableMap::Position>(*object, TARGETPOS);
-    return IsOnMesh(target) && !SamePosition(target, Read<VariableMap::Position>(*object, POSITION));
+    return IsOnMesh(target) && target != Read<VariableMap::Position>(*object, POSITION);
 }
 
 bool NavigationController::IsTurningToTarget(const GameObjectPtr& object)
@@ -152,7 +152,7 @@ bool NavigationController::IsTurningToTarget(const GameObjectPtr& object)
     const PathPosition target = Read<VariableMap::Position>(actor, TARGETPOS);
     if (IsOnMesh(target))
     {
-        return SamePosition(target, Read<VariableMap::Position>(actor, POSITION)) && TurnPending(actor);
+        return target == Read<VariableMap::Position>(actor, POSITION) && TurnPending(actor);
     }
     return TurnPending(actor) || IsMoving(object);
 }
@@ -173,7 +173,7 @@ bool NavigationController::HasReachedTarget(const GameObjectPtr& object)
     const PathPosition target = Read<VariableMap::Position>(actor, TARGETPOS);
     if (IsOnMesh(target))
     {
-        if (!SamePosition(target, Read<VariableMap::Position>(actor, POSITION)))
+        if (target != Read<VariableMap::Position>(actor, POSITION))
         {
             return false;
         }
@@ -463,7 +463,7 @@ bool NavigationController::IsInteractorInPlace(const GameObjectPtr& object)
     const PathPosition now = Read<VariableMap::Position>(*interactor, POSITION);
     const PathPosition then = Read<VariableMap::Position>(actor, INTERACTORPOS);
     const float turn = std::fabs(GetTurnToInteractorDir(object, interactor));
-    if (SamePosition(now, then) && turn < 0.001f)
+    if (now == then && turn < 0.001f)
     {
         return true;
     }

@@ -58,7 +58,7 @@ bool GoToWith(const GameObjectPtr& object, const PathPosition& position, float d
     }
     const PathPosition here = Read<VariableMap::Position>(target, POSITION);
     bool newPath = false;
-    if (SamePosition(position, here))
+    if (position == here)
     {
         if (FollowsPath(target))
         {
@@ -72,8 +72,8 @@ bool GoToWith(const GameObjectPtr& object, const PathPosition& position, float d
         PathPosition end;
         bool found = false;
         collision->GetPathEnd(path, end, found);
-        const bool shortOfTarget = found && !SamePosition(end, position);
-        if (!found || (shortOfTarget && (exact || (ownEndRefuses && SamePosition(end, here)))))
+        const bool shortOfTarget = found && end != position;
+        if (!found || (shortOfTarget && (exact || (ownEndRefuses && end == here))))
         {
             if (path)
             {
@@ -185,7 +185,7 @@ bool NavigationController::GoToIfNear(float radius, const GameObjectPtr& object,
         end = path->pointAt(path->size() - 1);
     }
     PathPosition free = end;
-    if (collision->FindFreePositionNear(shape.name, object, free, radius, true) && !SamePosition(free, end))
+    if (collision->FindFreePositionNear(shape.name, object, free, radius, true) && free != end)
     {
         if (iMeshPath* closer = collision->FindPath(shape.name, free, object, shape.contextFlag))
         {
@@ -210,7 +210,7 @@ bool NavigationController::RepathToTarget(const GameObjectPtr& object)
     }
     GameObject& target = *object;
     const PathPosition goal = Read<VariableMap::Position>(target, TARGETPOS);
-    if (!IsOnMesh(goal) || SamePosition(goal, Read<VariableMap::Position>(target, POSITION)) || FollowsPath(target))
+    if (!IsOnMesh(goal) || goal == Read<VariableMap::Position>(target, POSITION) || FollowsPath(target))
     {
         return true;
     }
@@ -227,7 +227,7 @@ bool NavigationController::RepathToTarget(const GameObjectPtr& object)
     PathPosition end;
     bool found = false;
     collision->GetPathEnd(path, end, found);
-    if (!found || !SamePosition(end, goal))
+    if (!found || end != goal)
     {
         if (path)
         {

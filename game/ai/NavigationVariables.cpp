@@ -83,11 +83,6 @@ bool IsOnMesh(const PathPosition& position)
     return position.cell != -1 && COLLISIONSYSTEM()->IsPositionOnMesh(position);
 }
 
-bool SamePosition(const PathPosition& a, const PathPosition& b)
-{
-    return a.x == b.x && PositionTailEqual(a, b);
-}
-
 RequestShape ShapeOf(GameObject& object, bool ignoreIndoor, bool ignoreWayMode)
 {
     RequestShape shape;

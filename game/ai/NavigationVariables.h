@@ -78,7 +78,6 @@ bool IsFiniteVector(const Vec3f& v);
 
 // Cell set and accepted by the mesh.
 bool IsOnMesh(const PathPosition& position);
-bool SamePosition(const PathPosition& a, const PathPosition& b);
 
 // The shape name and context flag of a path request and the strict flag of its animation test.
 struct RequestShape
