@@ -237,21 +237,7 @@ void NavigationController::SetTranslation(const GameObjectPtr& object, const Vec
         return;
     }
     COLLISIONSYSTEM()->SetObjectTranslation(object, translation);
-    if (target.HasVec3(TRANSLATION))
-    {
-        target.SetVec3Changed(TRANSLATION);
-    }
-    if (target.HasPosition(POSITION))
-    {
-        target.SetPositionChanged(POSITION);
-    }
-    for (KeyId key : {FINEPOSX, FINEPOSY})
-    {
-        if (target.HasFloat(key))
-        {
-            target.SetFloatChanged(key);
-        }
-    }
+    FlagPlace(target);
     SyncNavigationVariables(object);
 }
 
@@ -267,10 +253,7 @@ void NavigationController::SetPosition(const GameObjectPtr& object, const PathPo
         return;
     }
     COLLISIONSYSTEM()->SetObjectMeshPosition(object, position, 0.0f, 0.0f);
-    if (target.HasPosition(POSITION))
-    {
-        target.SetPositionChanged(POSITION);
-    }
+    FlagIfPresent<VariableMap::Position>(target, POSITION);
     SyncNavigationVariables(object);
 }
 

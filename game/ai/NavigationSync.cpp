@@ -13,6 +13,7 @@
 #include "base/Network/NetMessages/RecordUpdateGameObject.h"
 #include "base/Network/RecordSystem.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/NavigationVariables.h"
 
 #include <array>
 
@@ -55,33 +56,6 @@ bool IsFlagged(const GameObject& object, const GameObjectDataChange& entry)
     return entry.type == kDataPath ? object.navigationChanged != 0 : IsVariableDataChanged(object, entry);
 }
 
-void FlagIfPresent(GameObject& object, std::uint8_t type, KeyId key)
-{
-    switch (type)
-    {
-    case kDataVec3:
-        if (object.HasVec3(key))
-        {
-            object.SetVec3Changed(key);
-        }
-        break;
-    case kDataPosition:
-        if (object.HasPosition(key))
-        {
-            object.SetPositionChanged(key);
-        }
-        break;
-    case kDataFloat:
-        if (object.HasFloat(key))
-        {
-            object.SetFloatChanged(key);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
 template <class Message> void AddEntries(Message& message, const GameObjectDataChanges& changes)
 {
     for (const GameObjectDataChange& change : changes)
@@ -108,11 +82,8 @@ void NavigationController::SyncNavigationVariables(const GameObjectPtr& object)
         target.IsVec3Changed(TARGETMOVETRANSLATION) || target.IsVec3Changed(TARGETMOVEROTATION) ||
         target.IsAnimCodeChanged(TARGETANIM) || target.IsVec3Changed(ROTATION) || target.IsAnimCodeChanged(ANIMATION))
     {
-        FlagIfPresent(target, kDataVec3, TRANSLATION);
-        FlagIfPresent(target, kDataPosition, POSITION);
-        FlagIfPresent(target, kDataFloat, FINEPOSX);
-        FlagIfPresent(target, kDataFloat, FINEPOSY);
-        FlagIfPresent(target, kDataVec3, ROTATION);
+        navigation::FlagPlace(target);
+        navigation::FlagIfPresent<VariableMap::Vec3>(target, ROTATION);
     }
     GameObjectDataChanges changes;
     for (const GameObjectDataChange& entry : kEntries)

@@ -35,6 +35,14 @@ bool WriteFloat(GameObject& object, KeyId key, float value)
     return true;
 }
 
+void FlagPlace(GameObject& object)
+{
+    FlagIfPresent<VariableMap::Vec3>(object, TRANSLATION);
+    FlagIfPresent<VariableMap::Position>(object, POSITION);
+    FlagIfPresent<VariableMap::Float>(object, FINEPOSX);
+    FlagIfPresent<VariableMap::Float>(object, FINEPOSY);
+}
+
 bool IsActor(const GameObject& object)
 {
     return object.TestBool(ACTOR);

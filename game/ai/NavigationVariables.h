@@ -58,6 +58,17 @@ template <VariableMap M> bool Write(GameObject& object, KeyId key, const Variabl
     return true;
 }
 
+// Raises the variable's changed flag when the object has it, without a log line.
+template <VariableMap M> void FlagIfPresent(GameObject& object, KeyId key)
+{
+    if (object.HasVariable<M>(key))
+    {
+        object.SetChanged<M>(key);
+    }
+}
+// The same for the variables of the object's place: TRANSLATION, POSITION, FINEPOSX, FINEPOSY.
+void FlagPlace(GameObject& object);
+
 // Floats compare by bits' meaning, except that NaN equals NaN (a damaged value written twice
 // stays written once).
 bool SameFloat(float a, float b);
