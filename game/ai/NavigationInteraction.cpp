@@ -724,16 +724,12 @@ bool NavigationController::GoToInteractor(const GameObjectPtr& object, const Gam
     if (best.position == Read<VariableMap::Position>(actor, POSITION))
     {
         CandidateSearch::Release(best.path);
-        if (FollowsPath(actor))
-        {
-            DropPath(object);
-        }
+        DropFollowedPath(object);
     }
     else
     {
-        SetObjectMeshPath(actor, best.path);
+        TakePath(object, best.path);
         best.path = nullptr;
-        object->navigationChanged = 1;
         SmoothPath(object, shape);
     }
     if (best.door)

@@ -24,13 +24,6 @@ bool MayRequest(const GameObjectPtr& object)
     return object && IsActor(*object) && !IsReplayActive();
 }
 
-// The path becomes the object's, the new-path flag goes up.
-void TakePath(const GameObjectPtr& object, iMeshPath* path)
-{
-    SetObjectMeshPath(*object, path);
-    object->navigationChanged = 1;
-}
-
 void WriteTarget(GameObject& object, const PathPosition& position, float direction, const GameObjectPtr& handle,
                  AnimCode animation, float radius)
 {
@@ -60,10 +53,7 @@ bool GoToWith(const GameObjectPtr& object, const PathPosition& position, float d
     bool newPath = false;
     if (position == here)
     {
-        if (FollowsPath(target))
-        {
-            DropPath(object);
-        }
+        DropFollowedPath(object);
     }
     else
     {
@@ -98,10 +88,7 @@ bool GoToWith(const GameObjectPtr& object, const PathPosition& position, float d
 // becomes invalid.
 void StopOnTheSpot(const GameObjectPtr& object)
 {
-    if (FollowsPath(*object))
-    {
-        DropPath(object);
-    }
+    DropFollowedPath(object);
     InvalidateTargetPosition(*object);
 }
 
@@ -119,10 +106,7 @@ void TargetMove(const GameObjectPtr& object, const Vec3f& translation, const Vec
         return;
     }
     GameObject& target = *object;
-    if (FollowsPath(target))
-    {
-        DropPath(object);
-    }
+    DropFollowedPath(object);
     WriteFloat(target, CURVERADIUS, 0.0f);
     InvalidateTargetPosition(target);
     WriteFloat(target, TARGETDIR, -1.0f);

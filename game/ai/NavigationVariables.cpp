@@ -128,6 +128,20 @@ void DropPath(const GameObjectPtr& object)
     object->navigationChanged = 1;
 }
 
+void DropFollowedPath(const GameObjectPtr& object)
+{
+    if (FollowsPath(*object))
+    {
+        DropPath(object);
+    }
+}
+
+void TakePath(const GameObjectPtr& object, iMeshPath* path)
+{
+    SetObjectMeshPath(*object, path);
+    object->navigationChanged = 1;
+}
+
 void InvalidateTargetPosition(GameObject& object)
 {
     PathPosition* target = Find<VariableMap::Position>(object, TARGETPOS);

@@ -12,6 +12,7 @@
 #include <string>
 
 class PathInterpolator;
+class iMeshPath;
 
 namespace navigation
 {
@@ -105,6 +106,10 @@ RequestShape ShapeOf(GameObject& object, bool ignoreIndoor, bool ignoreWayMode);
 bool FollowsPath(const GameObject& object);
 // The path goes and the new-path flag is raised.
 void DropPath(const GameObjectPtr& object);
+// DropPath when the object follows a path.
+void DropFollowedPath(const GameObjectPtr& object);
+// The path becomes the object's and the new-path flag is raised.
+void TakePath(const GameObjectPtr& object, iMeshPath* path);
 // TARGETPOS on the mesh gets cell -1, flagged.
 void InvalidateTargetPosition(GameObject& object);
 // The interactor variables of a request; without interactor only INTERACTORID := 0. nodeName
