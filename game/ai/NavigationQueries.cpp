@@ -8,6 +8,7 @@
 #include "base/Network/RecordSystem.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
+#include "base/utils/GeometryHelpers.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/NavigationVariables.h"
 #include "game/objects/AppGameObject.h"
@@ -362,7 +363,7 @@ bool NavigationController::ComputeInteractorCell(PathPosition& position, float& 
         offset += own;
     }
     float angle = ReadOr<VariableMap::Vec3>(target, ROTATION, Vec3f()).z;
-    offset = TurnAboutZ(offset, angle);
+    RotateOffsetAroundZ(offset, Vec3f(), angle, offset);
     Vec3f turn;
     if (FindVec3(target, AnimCodes::GetParameterKey(AnimParameterKey::InteractorHeading, animation), turn))
     {

@@ -218,11 +218,4 @@ bool FindFloat(GameObject& object, KeyId key, float& out)
     }
     return value != nullptr;
 }
-
-Vec3f TurnAboutZ(const Vec3f& v, float angle)
-{
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    return Vec3f(v.x * c + v.y * s, -v.x * s + v.y * c, v.z);
-}
 } // namespace navigation

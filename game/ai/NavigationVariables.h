@@ -129,6 +129,4 @@ bool FindFloat(GameObject& object, KeyId key, float& out);
 // it has none.
 PathInterpolator* ObjectPathInterpolator(const GameObject& object);
 void SetObjectPathInterpolator(GameObject& object, PathInterpolator* interpolator);
-// (x cos a + y sin a, -x sin a + y cos a, z).
-Vec3f TurnAboutZ(const Vec3f& v, float angle);
 } // namespace navigation
