@@ -21,13 +21,6 @@ using PathPosition = cPosition;
 using AnimCode = std::int32_t;
 using NeedCode = std::int32_t;
 
-// The rest of a position comparison once the x coordinates agreed (the navigation compares x
-// first): the y coordinates and the cells.
-inline bool PositionTailEqual(const PathPosition& a, const PathPosition& b)
-{
-    return a.y == b.y && a.cell == b.cell;
-}
-
 // X(word, value type) for the 36 maps in map order: 20 single values, then 16 lists. The word
 // names the accessors (LongAt, GetULong, AddFloatList, ...).
 #define MENAGERIE_VARIABLE_MAPS(X)                                                                                     \

@@ -64,6 +64,11 @@ template <VariableMap M> void ClearValue(GameObject& object, KeyId key)
     }
 }
 
+template <VariableMap M> bool IsValueChanged(const GameObject& object, KeyId key)
+{
+    return object.IsChanged<M>(key);
+}
+
 // Floating values as a text stream shows them by default: six significant digits.
 template <class T> std::string DefaultFloatText(T value)
 {
@@ -146,6 +151,7 @@ template <VariableMap M> void DumpValue(GameObject& object, KeyId key, std::ostr
 using WriteFn = void (*)(GameObject&, KeyId, NetStream&);
 using ReadFn = bool (*)(GameObject&, KeyId, NetStream&);
 using ClearFn = void (*)(GameObject&, KeyId);
+using ChangedFn = bool (*)(const GameObject&, KeyId);
 using DumpFn = void (*)(GameObject&, KeyId, std::ostream&);
 
 struct CodeHandlers
@@ -154,12 +160,13 @@ struct CodeHandlers
     ReadFn read;
     ClearFn clear;
     DumpFn dump;
+    ChangedFn changed;
 };
 
 template <std::size_t... I> constexpr std::array<CodeHandlers, sizeof...(I)> MakeHandlers(std::index_sequence<I...>)
 {
     return {{{&WriteValue<kDataTypeMaps[I]>, &ReadValue<kDataTypeMaps[I]>, &ClearValue<kDataTypeMaps[I]>,
-              &DumpValue<kDataTypeMaps[I]>}...}};
+              &DumpValue<kDataTypeMaps[I]>, &IsValueChanged<kDataTypeMaps[I]>}...}};
 }
 
 // One entry per code 0 to 30.
@@ -324,6 +331,19 @@ void ClearGameObjectDataChanged(std::uint32_t objectId, const GameObjectDataChan
         {
             object->pathChanged = false;
         }
+    }
+}
+
+bool IsVariableDataChanged(const GameObject& object, const GameObjectDataChange& change)
+{
+    return change.type < kDataPath && gameobjectdata::kHandlers[change.type].changed(object, change.key);
+}
+
+void ClearVariableDataChanged(GameObject& object, const GameObjectDataChange& change)
+{
+    if (change.type < kDataPath)
+    {
+        gameobjectdata::kHandlers[change.type].clear(object, change.key);
     }
 }
 

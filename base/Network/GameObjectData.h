@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+class GameObject;
 class NetStream;
 
 // Writes the value block of the object of that id; nothing when the manager has no such object.
@@ -28,5 +29,10 @@ void WriteGameObjectData(NetStream& stream, std::uint32_t objectId, const GameOb
 bool ReadGameObjectData(std::uint32_t objectId, const GameObjectDataChanges& changes, NetStream& stream);
 // Clears the changed flags of the listed variables (and the path-changed flag for code 31).
 void ClearGameObjectDataChanged(std::uint32_t objectId, const GameObjectDataChanges& changes);
+// The changed flag of the variable an entry of code 0 to 30 names, on the object itself, and its
+// clearing; false (nothing) for a variable the object lacks and for the other codes, whose flags
+// the caller keeps.
+bool IsVariableDataChanged(const GameObject& object, const GameObjectDataChange& change);
+void ClearVariableDataChanged(GameObject& object, const GameObjectDataChange& change);
 // The listed variables as text for the message logs, one "key = value" item per entry.
 void DumpGameObjectData(std::uint32_t objectId, const GameObjectDataChanges& changes, std::ostream& out);

@@ -5,7 +5,9 @@
 // controller's settings object (folder "controller"), the schedule and an optional timer
 // listener; what happens to an object lives in the virtual operations derived controllers
 // override. Per-object state belongs in the objects' variables, never in the controller.
+#include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectPtr.h"
+#include "base/GameObject/KeyRegistry.h"
 #include "base/data/DataObjectRef.h"
 
 #include <cstdint>
@@ -105,6 +107,17 @@ public:
 
 protected:
     const DataObjectRef& Settings() const { return m_settings; }
+    // Takes the setting only when the settings object holds it with this type. The lookup never
+    // registers a key name: many setting names are in no data at all.
+    template <VariableMap M> void ReadSetting(const std::string& name, VariableValue<M>& value) const
+    {
+        const GameObjectPtr& settings = m_settings.GetObject();
+        KeyId key = 0;
+        if (settings && KEYREGISTRY()->FindKeyId(name, key) && settings->HasVariable<M>(key))
+        {
+            value = *settings->VariableAt<M>(key);
+        }
+    }
     // Scratch out-value for the typed settings getters of derived controllers.
     bool m_found = false;
 

@@ -3,7 +3,6 @@
 #include "base/Application/EventSystem.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/time/AITime.h"
@@ -14,22 +13,6 @@
 
 namespace
 {
-// Settings are taken only when the settings object holds them with this type. The lookup never
-// registers a key name: most of the per-code names are in no data at all.
-template <VariableMap M>
-void ReadSetting(const GameObjectPtr& settings, const std::string& name, VariableValue<M>& value)
-{
-    KeyId key = 0;
-    if (!settings || !KEYREGISTRY()->FindKeyId(name, key))
-    {
-        return;
-    }
-    if (settings->HasVariable<M>(key))
-    {
-        value = *settings->VariableAt<M>(key);
-    }
-}
-
 bool IsAnimalFood(NeedCode need)
 {
     return (need >= 16 && need <= 32) || need == 36 || need == 37 || (need >= 54 && need <= 68);
@@ -59,15 +42,14 @@ BaseNeedController::~BaseNeedController() = default;
 
 bool BaseNeedController::ReadSettings()
 {
-    const GameObjectPtr& settings = Settings().GetObject();
     m_needScale = 1.0f;
-    ReadSetting<VariableMap::Float>(settings, "needscale", m_needScale);
+    ReadSetting<VariableMap::Float>("needscale", m_needScale);
     m_speedScale = 1.0f;
-    ReadSetting<VariableMap::Float>(settings, "speedscale", m_speedScale);
+    ReadSetting<VariableMap::Float>("speedscale", m_speedScale);
 
     const std::int32_t interval = GetUpdateInterval();
     m_decreaseInterval = interval;
-    ReadSetting<VariableMap::Long>(settings, "decreaseinterval", m_decreaseInterval);
+    ReadSetting<VariableMap::Long>("decreaseinterval", m_decreaseInterval);
     // A decrease interval of 0 or less would pass the multiple test and then divide by zero in
     // the decay schedule.
     if (m_decreaseInterval <= 0 || m_decreaseInterval % interval != 0)
@@ -81,9 +63,9 @@ bool BaseNeedController::ReadSettings()
     {
         const auto index = static_cast<std::size_t>(need);
         m_needScales[index] = 1.0f;
-        ReadSetting<VariableMap::Float>(settings, NeedCodes::MakeKeyName("scaleneed", need), m_needScales[index]);
+        ReadSetting<VariableMap::Float>(NeedCodes::MakeKeyName("scaleneed", need), m_needScales[index]);
         m_speedScales[index] = 1.0f;
-        ReadSetting<VariableMap::Float>(settings, NeedCodes::MakeKeyName("scalespeed", need), m_speedScales[index]);
+        ReadSetting<VariableMap::Float>(NeedCodes::MakeKeyName("scalespeed", need), m_speedScales[index]);
     }
     for (AnimCode animation = 0; animation < kAnimCodeCount; ++animation)
     {
@@ -92,7 +74,7 @@ bool BaseNeedController::ReadSettings()
         const std::string& word = AnimCodes::GetName(animation);
         if (!word.empty())
         {
-            ReadSetting<VariableMap::Float>(settings, "exertion" + word, m_exertion[index]);
+            ReadSetting<VariableMap::Float>("exertion" + word, m_exertion[index]);
         }
     }
 

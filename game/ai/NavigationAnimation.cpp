@@ -10,6 +10,7 @@
 #include "base/graphic/data/PathInterpolator.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/utils/GeometryHelpers.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
 #include "engine/main/math/Matrix3x3.h"
@@ -395,11 +396,11 @@ void NavigationController::ComputeMountPose(const GameObjectPtr& actor, const Ga
     if (FindVec3(mount, AnimCodes::GetParameterKey(AnimParameterKey::InteractorOffset, animation), offset) ||
         FindVec3(mount, AnimCodes::GetParameterKey(AnimParameterKey::InteractorOffset, base), offset))
     {
-        translation += TurnAboutZ(offset, mountRotation.z);
+        RotateOffsetAroundZ(translation, translation, mountRotation.z, offset);
     }
     if (FindVec3(rider, AnimCodes::GetParameterKey(AnimParameterKey::Offset, animation), offset))
     {
-        translation += TurnAboutZ(offset, rotation.z);
+        RotateOffsetAroundZ(translation, translation, rotation.z, offset);
     }
     else if (FindVec3(rider, AnimCodes::GetParameterKey(AnimParameterKey::Offset, base), offset))
     {

@@ -4,7 +4,6 @@
 
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/ActorController.h"
@@ -25,17 +24,6 @@ using namespace navigation;
 namespace
 {
 NavigationController::SettingValues g_settings;
-
-// Settings are taken only when the settings object holds them with their type; the lookup
-// registers no key name.
-template <VariableMap M> void ReadSetting(const GameObjectPtr& settings, const char* name, VariableValue<M>& value)
-{
-    KeyId key = 0;
-    if (settings && KEYREGISTRY()->FindKeyId(name, key) && settings->HasVariable<M>(key))
-    {
-        value = *settings->VariableAt<M>(key);
-    }
-}
 
 // The actor controller the object's controller name names; null when there is none.
 ActorController* ActorControllerOf(const GameObject& object)
@@ -91,11 +79,10 @@ void NavigationController::SetSettings(const SettingValues& settings)
 
 bool NavigationController::ReadSettings()
 {
-    const GameObjectPtr& settings = Settings().GetObject();
-    ReadSetting<VariableMap::Bool>(settings, "adjustanimtargetdeviation", g_settings.adjustAnimTargetDeviation);
-    ReadSetting<VariableMap::Bool>(settings, "visitorcollision", g_settings.visitorCollision);
-    ReadSetting<VariableMap::Float>(settings, "fardistance", g_settings.farDistance);
-    ReadSetting<VariableMap::Float>(settings, "neardistance", g_settings.nearDistance);
+    ReadSetting<VariableMap::Bool>("adjustanimtargetdeviation", g_settings.adjustAnimTargetDeviation);
+    ReadSetting<VariableMap::Bool>("visitorcollision", g_settings.visitorCollision);
+    ReadSetting<VariableMap::Float>("fardistance", g_settings.farDistance);
+    ReadSetting<VariableMap::Float>("neardistance", g_settings.nearDistance);
     return true;
 }
 
@@ -250,21 +237,7 @@ void NavigationController::SetTranslation(const GameObjectPtr& object, const Vec
         return;
     }
     COLLISIONSYSTEM()->SetObjectTranslation(object, translation);
-    if (target.HasVec3(TRANSLATION))
-    {
-        target.SetVec3Changed(TRANSLATION);
-    }
-    if (target.HasPosition(POSITION))
-    {
-        target.SetPositionChanged(POSITION);
-    }
-    for (KeyId key : {FINEPOSX, FINEPOSY})
-    {
-        if (target.HasFloat(key))
-        {
-            target.SetFloatChanged(key);
-        }
-    }
+    FlagPlace(target);
     SyncNavigationVariables(object);
 }
 
@@ -275,15 +248,12 @@ void NavigationController::SetPosition(const GameObjectPtr& object, const PathPo
         return;
     }
     GameObject& target = *object;
-    if (SamePosition(Read<VariableMap::Position>(target, POSITION), position))
+    if (Read<VariableMap::Position>(target, POSITION) == position)
     {
         return;
     }
     COLLISIONSYSTEM()->SetObjectMeshPosition(object, position, 0.0f, 0.0f);
-    if (target.HasPosition(POSITION))
-    {
-        target.SetPositionChanged(POSITION);
-    }
+    FlagIfPresent<VariableMap::Position>(target, POSITION);
     SyncNavigationVariables(object);
 }
 

@@ -257,7 +257,7 @@ public:
         bool found = false;
         collision->GetPathEnd(path, end, found);
         const float length = found ? collision->GetPathLength(path) : kNoPath;
-        if (!found || !SamePosition(end, candidate.position) || !(length < kNoPath))
+        if (!found || end != candidate.position || !(length < kNoPath))
         {
             Release(path);
             return false;
@@ -721,19 +721,15 @@ bool NavigationController::GoToInteractor(const GameObjectPtr& object, const Gam
     WriteFloat(actor, TARGETDIR, best.heading);
     WriteTargetAnimation(object, best.animation);
     WriteFloat(actor, CURVERADIUS, 0.0f);
-    if (SamePosition(best.position, Read<VariableMap::Position>(actor, POSITION)))
+    if (best.position == Read<VariableMap::Position>(actor, POSITION))
     {
         CandidateSearch::Release(best.path);
-        if (FollowsPath(actor))
-        {
-            DropPath(object);
-        }
+        DropFollowedPath(object);
     }
     else
     {
-        SetObjectMeshPath(actor, best.path);
+        TakePath(object, best.path);
         best.path = nullptr;
-        object->navigationChanged = 1;
         SmoothPath(object, shape);
     }
     if (best.door)

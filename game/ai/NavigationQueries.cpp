@@ -8,6 +8,7 @@
 #include "base/Network/RecordSystem.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
+#include "base/utils/GeometryHelpers.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/NavigationVariables.h"
 #include "game/objects/AppGameObject.h"
@@ -125,7 +126,7 @@ bool NavigationController::IsAtTarget(const GameObjectPtr& object)
         return false;
     }
     const PathPosition target = Read<VariableMap::Position>(*object, TARGETPOS);
-    return IsOnMesh(target) && SamePosition(target, Read<VariableMap::Position>(*object, POSITION));
+    return IsOnMesh(target) && target == Read<VariableMap::Position>(*object, POSITION);
 }
 
 bool NavigationController::IsStalledBeforeTarget(const GameObjectPtr& object)
@@ -135,7 +136,7 @@ bool NavigationController::IsStalledBeforeTarget(const GameObjectPtr& object)
         return false;
     }
     const PathPosition target = Read<VariableMap::Position>(*object, TARGETPOS);
-    return IsOnMesh(target) && !SamePosition(target, Read<VariableMap::Position>(*object, POSITION));
+    return IsOnMesh(target) && target != Read<VariableMap::Position>(*object, POSITION);
 }
 
 bool NavigationController::IsTurningToTarget(const GameObjectPtr& object)
@@ -152,7 +153,7 @@ bool NavigationController::IsTurningToTarget(const GameObjectPtr& object)
     const PathPosition target = Read<VariableMap::Position>(actor, TARGETPOS);
     if (IsOnMesh(target))
     {
-        return SamePosition(target, Read<VariableMap::Position>(actor, POSITION)) && TurnPending(actor);
+        return target == Read<VariableMap::Position>(actor, POSITION) && TurnPending(actor);
     }
     return TurnPending(actor) || IsMoving(object);
 }
@@ -173,7 +174,7 @@ bool NavigationController::HasReachedTarget(const GameObjectPtr& object)
     const PathPosition target = Read<VariableMap::Position>(actor, TARGETPOS);
     if (IsOnMesh(target))
     {
-        if (!SamePosition(target, Read<VariableMap::Position>(actor, POSITION)))
+        if (target != Read<VariableMap::Position>(actor, POSITION))
         {
             return false;
         }
@@ -362,7 +363,7 @@ bool NavigationController::ComputeInteractorCell(PathPosition& position, float& 
         offset += own;
     }
     float angle = ReadOr<VariableMap::Vec3>(target, ROTATION, Vec3f()).z;
-    offset = TurnAboutZ(offset, angle);
+    RotateOffsetAroundZ(offset, Vec3f(), angle, offset);
     Vec3f turn;
     if (FindVec3(target, AnimCodes::GetParameterKey(AnimParameterKey::InteractorHeading, animation), turn))
     {
@@ -463,7 +464,7 @@ bool NavigationController::IsInteractorInPlace(const GameObjectPtr& object)
     const PathPosition now = Read<VariableMap::Position>(*interactor, POSITION);
     const PathPosition then = Read<VariableMap::Position>(actor, INTERACTORPOS);
     const float turn = std::fabs(GetTurnToInteractorDir(object, interactor));
-    if (SamePosition(now, then) && turn < 0.001f)
+    if (now == then && turn < 0.001f)
     {
         return true;
     }

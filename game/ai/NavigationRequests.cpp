@@ -24,13 +24,6 @@ bool MayRequest(const GameObjectPtr& object)
     return object && IsActor(*object) && !IsReplayActive();
 }
 
-// The path becomes the object's, the new-path flag goes up.
-void TakePath(const GameObjectPtr& object, iMeshPath* path)
-{
-    SetObjectMeshPath(*object, path);
-    object->navigationChanged = 1;
-}
-
 void WriteTarget(GameObject& object, const PathPosition& position, float direction, const GameObjectPtr& handle,
                  AnimCode animation, float radius)
 {
@@ -58,12 +51,9 @@ bool GoToWith(const GameObjectPtr& object, const PathPosition& position, float d
     }
     const PathPosition here = Read<VariableMap::Position>(target, POSITION);
     bool newPath = false;
-    if (SamePosition(position, here))
+    if (position == here)
     {
-        if (FollowsPath(target))
-        {
-            DropPath(object);
-        }
+        DropFollowedPath(object);
     }
     else
     {
@@ -72,8 +62,8 @@ bool GoToWith(const GameObjectPtr& object, const PathPosition& position, float d
         PathPosition end;
         bool found = false;
         collision->GetPathEnd(path, end, found);
-        const bool shortOfTarget = found && !SamePosition(end, position);
-        if (!found || (shortOfTarget && (exact || (ownEndRefuses && SamePosition(end, here)))))
+        const bool shortOfTarget = found && end != position;
+        if (!found || (shortOfTarget && (exact || (ownEndRefuses && end == here))))
         {
             if (path)
             {
@@ -98,10 +88,7 @@ bool GoToWith(const GameObjectPtr& object, const PathPosition& position, float d
 // becomes invalid.
 void StopOnTheSpot(const GameObjectPtr& object)
 {
-    if (FollowsPath(*object))
-    {
-        DropPath(object);
-    }
+    DropFollowedPath(object);
     InvalidateTargetPosition(*object);
 }
 
@@ -119,10 +106,7 @@ void TargetMove(const GameObjectPtr& object, const Vec3f& translation, const Vec
         return;
     }
     GameObject& target = *object;
-    if (FollowsPath(target))
-    {
-        DropPath(object);
-    }
+    DropFollowedPath(object);
     WriteFloat(target, CURVERADIUS, 0.0f);
     InvalidateTargetPosition(target);
     WriteFloat(target, TARGETDIR, -1.0f);
@@ -185,7 +169,7 @@ bool NavigationController::GoToIfNear(float radius, const GameObjectPtr& object,
         end = path->pointAt(path->size() - 1);
     }
     PathPosition free = end;
-    if (collision->FindFreePositionNear(shape.name, object, free, radius, true) && !SamePosition(free, end))
+    if (collision->FindFreePositionNear(shape.name, object, free, radius, true) && free != end)
     {
         if (iMeshPath* closer = collision->FindPath(shape.name, free, object, shape.contextFlag))
         {
@@ -210,7 +194,7 @@ bool NavigationController::RepathToTarget(const GameObjectPtr& object)
     }
     GameObject& target = *object;
     const PathPosition goal = Read<VariableMap::Position>(target, TARGETPOS);
-    if (!IsOnMesh(goal) || SamePosition(goal, Read<VariableMap::Position>(target, POSITION)) || FollowsPath(target))
+    if (!IsOnMesh(goal) || goal == Read<VariableMap::Position>(target, POSITION) || FollowsPath(target))
     {
         return true;
     }
@@ -227,7 +211,7 @@ bool NavigationController::RepathToTarget(const GameObjectPtr& object)
     PathPosition end;
     bool found = false;
     collision->GetPathEnd(path, end, found);
-    if (!found || !SamePosition(end, goal))
+    if (!found || end != goal)
     {
         if (path)
         {

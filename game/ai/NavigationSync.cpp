@@ -5,6 +5,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/Network/ClientLocationManager.h"
+#include "base/Network/GameObjectData.h"
 #include "base/Network/GameObjectDataType.h"
 #include "base/Network/LocationServiceLocationManager.h"
 #include "base/Network/NetMessages/ClientObjectMessages.h"
@@ -12,19 +13,14 @@
 #include "base/Network/NetMessages/RecordUpdateGameObject.h"
 #include "base/Network/RecordSystem.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/NavigationVariables.h"
 
 #include <array>
 
 namespace
 {
-struct SyncEntry
-{
-    std::uint8_t type;
-    KeyId key;
-};
-
 // The order the entries travel in; the path (entry 18) goes with the new-path flag.
-constexpr std::array<SyncEntry, 27> kEntries = {{
+constexpr std::array<GameObjectDataChange, 27> kEntries = {{
     {kDataAnimCode, ANIMATION},
     {kDataFloat, TARGETDIR},
     {kDataPosition, TARGETPOS},
@@ -54,97 +50,10 @@ constexpr std::array<SyncEntry, 27> kEntries = {{
     {kDataBool, DIVEMODE},
 }};
 
-bool IsFlagged(const GameObject& object, const SyncEntry& entry)
+// The path entry stands for the navigation's own new-path flag.
+bool IsFlagged(const GameObject& object, const GameObjectDataChange& entry)
 {
-    switch (entry.type)
-    {
-    case kDataAnimCode:
-        return object.IsAnimCodeChanged(entry.key);
-    case kDataFloat:
-        return object.IsFloatChanged(entry.key);
-    case kDataPosition:
-        return object.IsPositionChanged(entry.key);
-    case kDataVec3:
-        return object.IsVec3Changed(entry.key);
-    case kDataULong:
-        return object.IsULongChanged(entry.key);
-    case kDataLong:
-        return object.IsLongChanged(entry.key);
-    case kDataString:
-        return object.IsStringChanged(entry.key);
-    case kDataBool:
-        return object.IsBoolChanged(entry.key);
-    case kDataUShort:
-        return object.IsUShortChanged(entry.key);
-    case kDataPath:
-        return object.navigationChanged != 0;
-    default:
-        return false;
-    }
-}
-
-// Fetch-and-clear of one flag; a variable the object lacks is left alone (it carries no flag).
-void ClearFlag(GameObject& object, const SyncEntry& entry)
-{
-    switch (entry.type)
-    {
-    case kDataAnimCode:
-        object.IsAnimCodeChanged(entry.key) && object.FetchAnimCodeChanged(entry.key);
-        break;
-    case kDataFloat:
-        object.IsFloatChanged(entry.key) && object.FetchFloatChanged(entry.key);
-        break;
-    case kDataPosition:
-        object.IsPositionChanged(entry.key) && object.FetchPositionChanged(entry.key);
-        break;
-    case kDataVec3:
-        object.IsVec3Changed(entry.key) && object.FetchVec3Changed(entry.key);
-        break;
-    case kDataULong:
-        object.IsULongChanged(entry.key) && object.FetchULongChanged(entry.key);
-        break;
-    case kDataLong:
-        object.IsLongChanged(entry.key) && object.FetchLongChanged(entry.key);
-        break;
-    case kDataString:
-        object.IsStringChanged(entry.key) && object.FetchStringChanged(entry.key);
-        break;
-    case kDataBool:
-        object.IsBoolChanged(entry.key) && object.FetchBoolChanged(entry.key);
-        break;
-    case kDataUShort:
-        object.IsUShortChanged(entry.key) && object.FetchUShortChanged(entry.key);
-        break;
-    default:
-        break;
-    }
-}
-
-void FlagIfPresent(GameObject& object, std::uint8_t type, KeyId key)
-{
-    switch (type)
-    {
-    case kDataVec3:
-        if (object.HasVec3(key))
-        {
-            object.SetVec3Changed(key);
-        }
-        break;
-    case kDataPosition:
-        if (object.HasPosition(key))
-        {
-            object.SetPositionChanged(key);
-        }
-        break;
-    case kDataFloat:
-        if (object.HasFloat(key))
-        {
-            object.SetFloatChanged(key);
-        }
-        break;
-    default:
-        break;
-    }
+    return entry.type == kDataPath ? object.navigationChanged != 0 : IsVariableDataChanged(object, entry);
 }
 
 template <class Message> void AddEntries(Message& message, const GameObjectDataChanges& changes)
@@ -173,18 +82,15 @@ void NavigationController::SyncNavigationVariables(const GameObjectPtr& object)
         target.IsVec3Changed(TARGETMOVETRANSLATION) || target.IsVec3Changed(TARGETMOVEROTATION) ||
         target.IsAnimCodeChanged(TARGETANIM) || target.IsVec3Changed(ROTATION) || target.IsAnimCodeChanged(ANIMATION))
     {
-        FlagIfPresent(target, kDataVec3, TRANSLATION);
-        FlagIfPresent(target, kDataPosition, POSITION);
-        FlagIfPresent(target, kDataFloat, FINEPOSX);
-        FlagIfPresent(target, kDataFloat, FINEPOSY);
-        FlagIfPresent(target, kDataVec3, ROTATION);
+        navigation::FlagPlace(target);
+        navigation::FlagIfPresent<VariableMap::Vec3>(target, ROTATION);
     }
     GameObjectDataChanges changes;
-    for (const SyncEntry& entry : kEntries)
+    for (const GameObjectDataChange& entry : kEntries)
     {
         if (IsFlagged(target, entry))
         {
-            changes.push_back({entry.type, entry.key});
+            changes.push_back(entry);
         }
     }
     const std::uint32_t id = target.GetId();
@@ -215,9 +121,9 @@ void NavigationController::SyncNavigationVariables(const GameObjectPtr& object)
             recorder->Record(record);
         }
     }
-    for (const SyncEntry& entry : kEntries)
+    for (const GameObjectDataChange& entry : kEntries)
     {
-        ClearFlag(target, entry);
+        ClearVariableDataChanged(target, entry);
     }
     target.navigationChanged = 0;
 }

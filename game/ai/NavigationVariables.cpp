@@ -35,6 +35,14 @@ bool WriteFloat(GameObject& object, KeyId key, float value)
     return true;
 }
 
+void FlagPlace(GameObject& object)
+{
+    FlagIfPresent<VariableMap::Vec3>(object, TRANSLATION);
+    FlagIfPresent<VariableMap::Position>(object, POSITION);
+    FlagIfPresent<VariableMap::Float>(object, FINEPOSX);
+    FlagIfPresent<VariableMap::Float>(object, FINEPOSY);
+}
+
 bool IsActor(const GameObject& object)
 {
     return object.TestBool(ACTOR);
@@ -83,11 +91,6 @@ bool IsOnMesh(const PathPosition& position)
     return position.cell != -1 && COLLISIONSYSTEM()->IsPositionOnMesh(position);
 }
 
-bool SamePosition(const PathPosition& a, const PathPosition& b)
-{
-    return a.x == b.x && PositionTailEqual(a, b);
-}
-
 RequestShape ShapeOf(GameObject& object, bool ignoreIndoor, bool ignoreWayMode)
 {
     RequestShape shape;
@@ -122,6 +125,20 @@ bool FollowsPath(const GameObject& object)
 void DropPath(const GameObjectPtr& object)
 {
     COLLISIONSYSTEM()->ReleasePath(object);
+    object->navigationChanged = 1;
+}
+
+void DropFollowedPath(const GameObjectPtr& object)
+{
+    if (FollowsPath(*object))
+    {
+        DropPath(object);
+    }
+}
+
+void TakePath(const GameObjectPtr& object, iMeshPath* path)
+{
+    SetObjectMeshPath(*object, path);
     object->navigationChanged = 1;
 }
 
@@ -200,12 +217,5 @@ bool FindFloat(GameObject& object, KeyId key, float& out)
         out = *value;
     }
     return value != nullptr;
-}
-
-Vec3f TurnAboutZ(const Vec3f& v, float angle)
-{
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    return Vec3f(v.x * c + v.y * s, -v.x * s + v.y * c, v.z);
 }
 } // namespace navigation

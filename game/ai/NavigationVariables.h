@@ -12,6 +12,7 @@
 #include <string>
 
 class PathInterpolator;
+class iMeshPath;
 
 namespace navigation
 {
@@ -58,6 +59,17 @@ template <VariableMap M> bool Write(GameObject& object, KeyId key, const Variabl
     return true;
 }
 
+// Raises the variable's changed flag when the object has it, without a log line.
+template <VariableMap M> void FlagIfPresent(GameObject& object, KeyId key)
+{
+    if (object.HasVariable<M>(key))
+    {
+        object.SetChanged<M>(key);
+    }
+}
+// The same for the variables of the object's place: TRANSLATION, POSITION, FINEPOSX, FINEPOSY.
+void FlagPlace(GameObject& object);
+
 // Floats compare by bits' meaning, except that NaN equals NaN (a damaged value written twice
 // stays written once).
 bool SameFloat(float a, float b);
@@ -78,7 +90,6 @@ bool IsFiniteVector(const Vec3f& v);
 
 // Cell set and accepted by the mesh.
 bool IsOnMesh(const PathPosition& position);
-bool SamePosition(const PathPosition& a, const PathPosition& b);
 
 // The shape name and context flag of a path request and the strict flag of its animation test.
 struct RequestShape
@@ -95,6 +106,10 @@ RequestShape ShapeOf(GameObject& object, bool ignoreIndoor, bool ignoreWayMode);
 bool FollowsPath(const GameObject& object);
 // The path goes and the new-path flag is raised.
 void DropPath(const GameObjectPtr& object);
+// DropPath when the object follows a path.
+void DropFollowedPath(const GameObjectPtr& object);
+// The path becomes the object's and the new-path flag is raised.
+void TakePath(const GameObjectPtr& object, iMeshPath* path);
 // TARGETPOS on the mesh gets cell -1, flagged.
 void InvalidateTargetPosition(GameObject& object);
 // The interactor variables of a request; without interactor only INTERACTORID := 0. nodeName
@@ -114,6 +129,4 @@ bool FindFloat(GameObject& object, KeyId key, float& out);
 // it has none.
 PathInterpolator* ObjectPathInterpolator(const GameObject& object);
 void SetObjectPathInterpolator(GameObject& object, PathInterpolator* interpolator);
-// (x cos a + y sin a, -x sin a + y cos a, z).
-Vec3f TurnAboutZ(const Vec3f& v, float angle);
 } // namespace navigation
