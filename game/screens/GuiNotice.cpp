@@ -334,19 +334,6 @@ void ShowNoticeWithParameters(GuiNotice& notice, GuiNoticeEntry& entry, const st
     notice.LoadOnDemand();
     LanguageImpl* language = LANGUAGE();
     language->SelectFolder(L"message");
-    std::wstring text = language->GetText(ToWide(entry.name)).textual;
-    const std::wstring& placeholder = language->valuePlaceholder;
-    std::size_t from = 0;
-    for (const std::wstring* value : {&first, &second})
-    {
-        const std::size_t pos = text.find(placeholder, from);
-        if (pos == std::wstring::npos)
-        {
-            break;
-        }
-        text.replace(pos, placeholder.size(), *value);
-        from = pos + value->size();
-    }
-    entry.text = std::move(text);
+    entry.text = language->FillValues(language->GetText(ToWide(entry.name)).textual, first, second);
     notice.Enqueue(entry);
 }
