@@ -240,10 +240,7 @@ void GuiNotice::StartSpeech()
         m_currentSpeech = 0;
         return;
     }
-    const std::size_t split = speech.rfind(L'\\');
-    const std::wstring folder = split == std::wstring::npos ? std::wstring() : speech.substr(0, split);
-    const std::wstring file = split == std::wstring::npos ? speech : speech.substr(split + 1);
-    audio->PlaySoundFile(file, folder, AudioSystem::kSoundFileSpeech, 1.0f);
+    audio->PlaySoundPath(speech, AudioSystem::kSoundFileSpeech, 1.0f);
     m_currentSpeech = audio->speechHandle;
 }
 
