@@ -215,11 +215,15 @@ std::wstring LanguageImpl::GetTextWithNumber(const std::wstring& label, std::int
 
 std::wstring LanguageImpl::GetTextWithValues(const std::wstring& label, std::int32_t number, const std::wstring& text)
 {
-    std::wstring result = m_loaded ? GetText(label).textual : label;
-    const std::size_t next = FillPlaceholder(result, valuePlaceholder, text, 0);
+    return FillValues(m_loaded ? GetText(label).textual : label, text, std::to_wstring(number));
+}
+
+std::wstring LanguageImpl::FillValues(std::wstring text, const std::wstring& first, const std::wstring& second) const
+{
+    const std::size_t next = FillPlaceholder(text, valuePlaceholder, first, 0);
     if (next != std::wstring::npos)
     {
-        FillPlaceholder(result, valuePlaceholder, std::to_wstring(number), next);
+        FillPlaceholder(text, valuePlaceholder, second, next);
     }
-    return result;
+    return text;
 }

@@ -47,6 +47,9 @@ public:
     // The first "<value>" takes the text, the next one after it the number in decimal; a
     // placeholder inside the text itself is not filled again.
     std::wstring GetTextWithValues(const std::wstring& label, std::int32_t number, const std::wstring& text);
+    // The text with its first "<value>" replaced by the first value and the next one after it by
+    // the second; a placeholder inside a value is not filled again.
+    std::wstring FillValues(std::wstring text, const std::wstring& first, const std::wstring& second) const;
 
     bool IsLoaded() const { return m_loaded; }
     // The files of the last SetLanguage that could not be used, first folder first.

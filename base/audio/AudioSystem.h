@@ -171,6 +171,9 @@ public:
     // Plays the file once; UpdateOneShotSounds releases it when it has ended. Answers the sound's
     // handle, 0 when nothing started.
     std::uint32_t PlaySoundFile(const std::wstring& name, const std::wstring& folder, std::int32_t kind, float volume);
+    // The same for a path "<folder>\<name>" as the language tables give it: the name is what
+    // follows the last backslash, and a path without one is a name alone.
+    std::uint32_t PlaySoundPath(const std::wstring& path, std::int32_t kind, float volume);
     // The timed pass over the one-shot sounds: every sound that neither plays nor is paused is
     // released (a speech after telling the speech-finished callback); an empty list ends the
     // music's ducking. Always false (the timer event is not consumed).

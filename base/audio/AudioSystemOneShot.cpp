@@ -10,6 +10,16 @@ constexpr float kMessageDuckTarget = 0.1f;
 constexpr float kSpeechDuckTarget = 0.5f;
 } // namespace
 
+std::uint32_t AudioSystem::PlaySoundPath(const std::wstring& path, std::int32_t kind, float volume)
+{
+    const std::size_t cut = path.rfind(L'\\');
+    if (cut == std::wstring::npos)
+    {
+        return PlaySoundFile(path, std::wstring(), kind, volume);
+    }
+    return PlaySoundFile(path.substr(cut + 1), path.substr(0, cut), kind, volume);
+}
+
 std::uint32_t AudioSystem::PlaySoundFile(const std::wstring& name, const std::wstring& folder, std::int32_t kind,
                                          float volume)
 {

@@ -2,6 +2,7 @@
 // sizes, the notice screen deferred, the modal background loaded); and the icon path plus texture
 // lookup of 1,000 game objects with their textures already in the pool.
 #include "RecordingRenderer.h"
+#include "TempFolder.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -16,10 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -45,14 +44,13 @@ class Fixture
 public:
     Fixture()
     {
-        folder = std::filesystem::temp_directory_path() / ("menagerie-bench-screens-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder / "icon" / "menu" / "icon" / "animal");
-        SetLogFolder(Path(folder) + L"\\");
+        std::filesystem::create_directories(temp.Path() / "icon" / "menu" / "icon" / "animal");
+        SetLogFolder(temp.ProgramPath() + L"\\");
         ERROR()->consoleEnabled = false;
         ERROR()->debugEnabled = false;
         const std::filesystem::path run(MENAGERIE_RUN_DIR);
         screen.layoutFolders = {Path(run / "init" / "menu")};
-        screen.castFolders = {Path(run / "cast"), Path(folder / "icon")};
+        screen.castFolders = {Path(run / "cast"), Path(temp.Path() / "icon")};
         gui::SetGuiApplication(&screen);
         gui::GUIMANAGER()->Initialize(screen.GetScreenWidth(), screen.GetScreenHeight());
         renderer = std::make_unique<RecordingRenderer>();
@@ -69,8 +67,6 @@ public:
     {
         renderer.reset();
         gui::SetGuiApplication(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     static std::wstring Path(const std::filesystem::path& path) { return win32::ToProgramPath(path.string()); }
@@ -78,15 +74,10 @@ public:
     // An empty icon file the lookups find and the renderer loads.
     void AddIcon(const std::string& name, const char* extension)
     {
-        const std::filesystem::path path = folder / "icon" / "menu" / "icon" / "animal" / (name + extension);
-        if (std::FILE* file = std::fopen(path.c_str(), "wb"))
-        {
-            std::fclose(file);
-        }
-        renderer->AddFile(Path(path), 64, 64);
+        renderer->AddFile(Path(temp.Write("icon/menu/icon/animal/" + name + extension, std::string())), 64, 64);
     }
 
-    std::filesystem::path folder;
+    testsupport::TempFolder temp;
     BenchScreen screen;
     std::unique_ptr<RecordingRenderer> renderer;
 };

@@ -240,10 +240,7 @@ void GuiNotice::StartSpeech()
         m_currentSpeech = 0;
         return;
     }
-    const std::size_t split = speech.rfind(L'\\');
-    const std::wstring folder = split == std::wstring::npos ? std::wstring() : speech.substr(0, split);
-    const std::wstring file = split == std::wstring::npos ? speech : speech.substr(split + 1);
-    audio->PlaySoundFile(file, folder, AudioSystem::kSoundFileSpeech, 1.0f);
+    audio->PlaySoundPath(speech, AudioSystem::kSoundFileSpeech, 1.0f);
     m_currentSpeech = audio->speechHandle;
 }
 
@@ -334,19 +331,6 @@ void ShowNoticeWithParameters(GuiNotice& notice, GuiNoticeEntry& entry, const st
     notice.LoadOnDemand();
     LanguageImpl* language = LANGUAGE();
     language->SelectFolder(L"message");
-    std::wstring text = language->GetText(ToWide(entry.name)).textual;
-    const std::wstring& placeholder = language->valuePlaceholder;
-    std::size_t from = 0;
-    for (const std::wstring* value : {&first, &second})
-    {
-        const std::size_t pos = text.find(placeholder, from);
-        if (pos == std::wstring::npos)
-        {
-            break;
-        }
-        text.replace(pos, placeholder.size(), *value);
-        from = pos + value->size();
-    }
-    entry.text = std::move(text);
+    entry.text = language->FillValues(language->GetText(ToWide(entry.name)).textual, first, second);
     notice.Enqueue(entry);
 }

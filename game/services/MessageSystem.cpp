@@ -177,8 +177,5 @@ void MessageSystem::PlayLabelAudio(const std::wstring& label, const std::wstring
     {
         return;
     }
-    const std::size_t slash = audio.rfind(L'\\');
-    const std::wstring audioFolder = slash == std::wstring::npos ? std::wstring() : audio.substr(0, slash);
-    const std::wstring file = slash == std::wstring::npos ? audio : audio.substr(slash + 1);
-    AUDIOSYSTEM()->PlaySoundFile(file, audioFolder, AudioSystem::kSoundFileMessage, kSpeechVolume);
+    AUDIOSYSTEM()->PlaySoundPath(audio, AudioSystem::kSoundFileMessage, kSpeechVolume);
 }

@@ -13,7 +13,6 @@
 #include "platform/d3dx9/D3DX9Math.h"
 
 #include <algorithm>
-#include <cstring>
 
 DepthMapImpl* DEPTHMAP()
 {
@@ -168,23 +167,14 @@ bool DepthMapImpl::Draw(NiCamera* camera, GraphicSystemImpl::SceneTextureRecord*
     }
     ApplyFrustumToCamera(fitted, *camera);
 
-    NiColorA background;
-    renderer->ReadBackgroundColor(background);
-    renderer->StoreBackgroundColorA(NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
-    renderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER);
-    renderer->StoreBackgroundColorA(background);
-    renderer->OpenFrame();
-    // The matrices kept below are the pass camera's even when the scene draw has nothing to draw.
-    renderer->LoadCameraSetup(camera->GetWorldLocation(), camera->GetWorldDirection(), camera->GetWorldUpVector(),
-                              camera->GetWorldRightVector(), camera->GetViewFrustum(), camera->GetViewPort(), nullptr);
-    system->Render(nullptr, camera, record);
-    const auto* view = static_cast<const D3DXMATRIX*>(&renderer->GetViewMatrix());
-    const auto* projected = static_cast<const D3DXMATRIX*>(&renderer->GetProjectionMatrix());
-    std::memcpy(projection, projected, sizeof(projection));
-    D3DXMatrixMultiply(reinterpret_cast<D3DXMATRIX*>(&viewProjection[0][0]), view, projected);
+    float view[4][4];
+    system->DrawOffscreenPass(*renderer, *camera, NiColorA(1.0f, 1.0f, 1.0f, 1.0f),
+                              NiRenderer::CLEAR_BACKBUFFER | NiRenderer::CLEAR_ZBUFFER, record, view, projection);
+    D3DXMatrixMultiply(reinterpret_cast<D3DXMATRIX*>(&viewProjection[0][0]),
+                       reinterpret_cast<const D3DXMATRIX*>(&view[0][0]),
+                       reinterpret_cast<const D3DXMATRIX*>(&projection[0][0]));
     D3DXMatrixInverse(reinterpret_cast<D3DXMATRIX*>(&inverseViewProjection[0][0]), nullptr,
                       reinterpret_cast<const D3DXMATRIX*>(&viewProjection[0][0]));
-    renderer->CloseFrame();
     renderer->SelectRenderTarget(previous);
 
     m_rendering = false;

@@ -37,6 +37,8 @@ class GraphicObjectKFM;
 class GraphicObjectNIF;
 class IndicationSystem;
 class NiCamera;
+class NiColorA;
+class NiDX9Renderer;
 class NiRenderer;
 class SplitAlphaAccumulator;
 class NiNode;
@@ -454,6 +456,13 @@ public:
     // geometry split at the water level. Nothing without camera, renderer, initialisation or
     // while the scene is switched off.
     void Render(const float* clipPlane, NiCamera* camera, SceneTextureRecord* record);
+    // An offscreen pass into the target the renderer has selected: the target cleared in the
+    // colour (the renderer's background colour kept), then the current pass drawn from the camera
+    // in a frame of its own. View and projection are those the draw used: the camera's even when
+    // there was nothing to draw.
+    void DrawOffscreenPass(NiDX9Renderer& renderer, NiCamera& camera, const NiColorA& clearColor,
+                           std::uint32_t clearFlags, SceneTextureRecord* record, float (&view)[4][4],
+                           float (&projection)[4][4]);
     // After post-processing, on the render thread: the highlight outline in a renderer batch of
     // its own (not with noHighlight, as for a screenshot) while it is on and an object is in
     // focus, the camera given to the renderer again after it; then the billboards' two overlay

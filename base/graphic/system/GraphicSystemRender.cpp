@@ -18,12 +18,15 @@
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/geometry/NiGeometry.h"
+#include "engine/main/math/NiColor.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/renderer/NiD3DRenderState.h"
 #include "engine/renderer/NiD3DRendererServices.h"
+#include "engine/renderer/NiDX9Renderer.h"
 #include "engine/renderer/shaders/NiD3DShaderFactory.h"
 #include "platform/d3d9/D3D9.h"
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -489,4 +492,22 @@ bool GraphicSystemImpl::NeedsFullClear() const
         }
     }
     return false;
+}
+
+void GraphicSystemImpl::DrawOffscreenPass(NiDX9Renderer& renderer, NiCamera& camera, const NiColorA& clearColor,
+                                          std::uint32_t clearFlags, SceneTextureRecord* record, float (&view)[4][4],
+                                          float (&projection)[4][4])
+{
+    NiColorA background;
+    renderer.ReadBackgroundColor(background);
+    renderer.StoreBackgroundColorA(clearColor);
+    renderer.ClearTargetRegion(nullptr, clearFlags);
+    renderer.StoreBackgroundColorA(background);
+    renderer.OpenFrame();
+    renderer.LoadCameraSetup(camera.GetWorldLocation(), camera.GetWorldDirection(), camera.GetWorldUpVector(),
+                             camera.GetWorldRightVector(), camera.GetViewFrustum(), camera.GetViewPort(), nullptr);
+    Render(nullptr, &camera, record);
+    std::memcpy(view, &renderer.GetViewMatrix(), sizeof(view));
+    std::memcpy(projection, &renderer.GetProjectionMatrix(), sizeof(projection));
+    renderer.CloseFrame();
 }

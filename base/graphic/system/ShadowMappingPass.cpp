@@ -97,21 +97,13 @@ void ShadowMapping::DrawPass(NiCamera& master, const GameObjectPtr& masterObject
         system->SetShadowPass(shadowPass);
         return;
     }
-    NiColorA background;
-    renderer->ReadBackgroundColor(background);
-    renderer->StoreBackgroundColorA(NiColorA(0.0f, 0.0f, 0.0f, 0.0f));
-    renderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_BACKBUFFER);
-    renderer->StoreBackgroundColorA(background);
-    renderer->OpenFrame();
-    // The matrices kept below are the pass camera's even when the scene draw has nothing to draw.
-    renderer->LoadCameraSetup(lightCamera->GetWorldLocation(), lightCamera->GetWorldDirection(),
-                              lightCamera->GetWorldUpVector(), lightCamera->GetWorldRightVector(),
-                              lightCamera->GetViewFrustum(), lightCamera->GetViewPort(), nullptr);
-    system->Render(nullptr, lightCamera, nullptr);
+    float view[4][4];
+    float projection[4][4];
+    system->DrawOffscreenPass(*renderer, *lightCamera, NiColorA(0.0f, 0.0f, 0.0f, 0.0f), NiRenderer::CLEAR_BACKBUFFER,
+                              nullptr, view, projection);
     D3DXMatrixMultiply(reinterpret_cast<D3DXMATRIX*>(&lightViewProjection[0][0]),
-                       static_cast<const D3DXMATRIX*>(&renderer->GetViewMatrix()),
-                       static_cast<const D3DXMATRIX*>(&renderer->GetProjectionMatrix()));
-    renderer->CloseFrame();
+                       reinterpret_cast<const D3DXMATRIX*>(&view[0][0]),
+                       reinterpret_cast<const D3DXMATRIX*>(&projection[0][0]));
     renderer->SelectRenderTarget(nullptr);
     m_inPass = false;
     system->SetShadowPass(shadowPass);

@@ -174,13 +174,9 @@ void GuiMessageBox::PlayVoice()
     {
         return;
     }
-    // "<folder>\<name>": the name is what follows the last backslash.
-    const std::size_t cut = voiceFile.rfind(L'\\');
-    const std::wstring folder = cut == std::wstring::npos ? std::wstring() : voiceFile.substr(0, cut);
-    const std::wstring name = cut == std::wstring::npos ? voiceFile : voiceFile.substr(cut + 1);
     // Without audio, or with the file missing, nothing started (0): the speech that plays then is
     // not this box's to stop.
-    voiceSound = AUDIOSYSTEM()->PlaySoundFile(name, folder, AudioSystem::kSoundFileSpeech, 1.0f);
+    voiceSound = AUDIOSYSTEM()->PlaySoundPath(voiceFile, AudioSystem::kSoundFileSpeech, 1.0f);
 }
 
 void GuiMessageBox::SetUpButtons(const std::int32_t (&kinds)[3], const std::uint16_t (&keys)[3],

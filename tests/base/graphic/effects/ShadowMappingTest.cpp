@@ -24,14 +24,6 @@
 
 namespace
 {
-template <class T> void DropShadowSingleton()
-{
-    if (SingletonExists<T>())
-    {
-        DeleteSingleton<T>();
-    }
-}
-
 void ExpectNearPoint(const NiPoint3& actual, const NiPoint3& expected, float tolerance = 1e-3f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -65,8 +57,8 @@ protected:
     }
     void TearDown() override
     {
-        DropShadowSingleton<LightSystemImpl>();
-        DropShadowSingleton<TerrainImpl>();
+        DeleteSingleton<LightSystemImpl>();
+        DeleteSingleton<TerrainImpl>();
     }
 
     ShadowMapping m_map;
@@ -184,8 +176,8 @@ protected:
     void TearDown() override
     {
         d3d9::SetTargetFaults(d3d9::TargetFaults{});
-        DropShadowSingleton<ShadowMapping>();
-        DropShadowSingleton<DataImpl>();
+        DeleteSingleton<ShadowMapping>();
+        DeleteSingleton<DataImpl>();
         GameObjectHooks::Reset();
         m_probe.ReleaseConstants();
         DX9RendererTest::TearDown();
@@ -201,7 +193,7 @@ protected:
                                              "shadowmaxdistance = float\nmaxshadowupdateinterval = ulong\n"
                                              "maxshadowupdateintervaldistance = float\n");
         m_folder.Write("init/graphicsettings.ini", settings);
-        DropShadowSingleton<DataImpl>();
+        DeleteSingleton<DataImpl>();
         DataImpl* store = DATA();
         store->SetProgramFolder(m_folder.ProgramPath());
         store->AddObjectFolder(L"init");
@@ -312,7 +304,7 @@ TEST_F(ShadowMappingTest, SettingsAreKeptWithinTheirLimits)
     {
         SCOPED_TRACE(c.text);
         StartStore(c.text);
-        DropShadowSingleton<ShadowMapping>();
+        DeleteSingleton<ShadowMapping>();
         ShadowMapping* map = SHADOWMAPPING();
         ASSERT_TRUE(map->Initialize(256));
         EXPECT_EQ(map->maxDistance, c.maxDistance);

@@ -16,25 +16,17 @@
 
 namespace
 {
-template <class T> void DropDepthSingleton()
-{
-    if (SingletonExists<T>())
-    {
-        DeleteSingleton<T>();
-    }
-}
-
 class DepthMapTest : public DX9RendererTest
 {
 protected:
     void TearDown() override
     {
         d3d9::SetTargetFaults(d3d9::TargetFaults{});
-        DropDepthSingleton<GraphicSystemImpl>();
-        DropDepthSingleton<CExteriorAreaImpl>();
-        DropDepthSingleton<GroundViewer>();
-        DropDepthSingleton<CFocusSystemImpl>();
-        DropDepthSingleton<DepthMapImpl>();
+        DeleteSingleton<GraphicSystemImpl>();
+        DeleteSingleton<CExteriorAreaImpl>();
+        DeleteSingleton<GroundViewer>();
+        DeleteSingleton<CFocusSystemImpl>();
+        DeleteSingleton<DepthMapImpl>();
         DX9RendererTest::TearDown();
         NiRenderer::SetCurrent(nullptr);
     }
