@@ -358,14 +358,14 @@ void SelectMasterCamera(const std::wstring& cameraName)
     TellHook(ApplicationHooks::Get().states.setMasterCamera, cameraName);
 }
 
-StateLoadBarAccess QueryStateLoadBar()
+StateLoadBar::Access QueryStateLoadBar()
 {
     const auto available = ApplicationHooks::Get().loadBar.available;
     if (!available)
     {
-        return StateLoadBarAccess::absent;
+        return StateLoadBar::Access::absent;
     }
-    return available() ? StateLoadBarAccess::present : StateLoadBarAccess::missing;
+    return available() ? StateLoadBar::Access::present : StateLoadBar::Access::missing;
 }
 
 bool AskGuiSystemBox(const std::wstring& caption, const std::wstring& text, const int codes[3])

@@ -7,6 +7,7 @@
 // told. Each entry is reached through the wrapper below it, which gives its empty answer.
 #include "base/Application/InputDeviceSystem.h"
 #include "base/Application/StartupSequence.h"
+#include "base/Application/StateLoadBar.h"
 #include "platform/win32/HookTable.h"
 #include "platform/win32/Win32Types.h"
 
@@ -252,13 +253,7 @@ void TellDeveloperMode(Application& application);
 void AdvanceStartupLoadBar(const std::wstring& label);
 void CloseStartupLoadBar();
 // Whether a state change has a load bar: absent (no GUI), present, or missing (an error).
-enum class StateLoadBarAccess
-{
-    absent,
-    present,
-    missing,
-};
-StateLoadBarAccess QueryStateLoadBar();
+StateLoadBar::Access QueryStateLoadBar();
 bool IsStateLoadBarCounting();
 void BeginStateLoadBarCount(int steps);
 

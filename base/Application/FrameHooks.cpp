@@ -6,18 +6,10 @@
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/utils/Callback.h"
 
-namespace
-{
-void RelinkThroughGraphicSystem(std::uint32_t parentId, std::uint32_t childId)
-{
-    RelinkAttachedGraphics(parentId, childId);
-}
-} // namespace
-
 void Application::InstallFrameHooks()
 {
     InstallGuiFrameCallbacks(*this);
     ObjectSubordinator* subordinator = OBJECTSUBORDINATOR();
-    subordinator->AddAttachCallback(NewCallback<AttachmentCallback>(&RelinkThroughGraphicSystem));
-    subordinator->AddDetachCallback(NewCallback<AttachmentCallback>(&RelinkThroughGraphicSystem));
+    subordinator->AddAttachCallback(NewCallback<AttachmentCallback>(&RelinkAttachedGraphics));
+    subordinator->AddDetachCallback(NewCallback<AttachmentCallback>(&RelinkAttachedGraphics));
 }

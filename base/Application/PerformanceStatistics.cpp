@@ -190,8 +190,6 @@ void CPerformanceStatistics::ReleaseResources()
 std::string CPerformanceStatistics::BuildMemoryReport()
 {
     GameObjectManager* objects = GAMEOBJECTMANAGER();
-    // The audio system's share is a fixed figure.
-    const auto ofKind = [this](std::uint32_t kind) { return ReportCastCountOfKind(kind); };
 
     // Ordered by name, so the report lists the systems alphabetically.
     const std::map<std::string, std::uint64_t> memory = {
@@ -199,6 +197,7 @@ std::string CPerformanceStatistics::BuildMemoryReport()
         {"CellPartitionSystem", 0},
         {"GraphicSystem", ReportGraphicSystemMemory()},
         {"GameObjectManager", objects->EstimateMemory()},
+        // The audio system's share is a fixed figure.
         {"AudioSystem", 432},
         {"GraphicData", ReportGraphicDataTextureBytes()},
     };
@@ -208,9 +207,9 @@ std::string CPerformanceStatistics::BuildMemoryReport()
     text << "\n" << kRule << "\nNum GameObjects   : " << objects->GetObjectCount();
     text << "\nNum GraphicObjects: " << ReportGraphicObjectCount();
     text << "\nNum Casts         : " << ReportLoadedCastCount();
-    text << "\n-> Num NIF        : " << ofKind(5);
-    text << "\n-> Num KFM        : " << ofKind(6);
-    text << "\n-> Num Tex (dds)  : " << ofKind(4);
+    text << "\n-> Num NIF        : " << ReportCastCountOfKind(5);
+    text << "\n-> Num KFM        : " << ReportCastCountOfKind(6);
+    text << "\n-> Num Tex (dds)  : " << ReportCastCountOfKind(4);
     text << "\n" << kRule << "\n\n";
     std::uint64_t total = 0;
     for (const auto& [name, bytes] : memory)

@@ -8,14 +8,9 @@ namespace StateLoadBar
 {
 Access Take()
 {
-    switch (QueryStateLoadBar())
+    if (const Access access = QueryStateLoadBar(); access != Access::missing)
     {
-    case StateLoadBarAccess::absent:
-        return Access::absent;
-    case StateLoadBarAccess::present:
-        return Access::present;
-    case StateLoadBarAccess::missing:
-        break;
+        return access;
     }
     LogErrorFormat(LOGSOURCE(), false, L"Could not get Loadbar, App will quit");
     if (Application* application = GetApplication())

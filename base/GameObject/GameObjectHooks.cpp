@@ -10,7 +10,7 @@ bool ReadDataParameters(GameObject& object, bool loadFile)
 
 bool IsDataParameter(const char* keyName)
 {
-    return GameObjectHooks::Ask(&GameObjectHooks::isDataParameter, false, keyName);
+    return GameObjectHooks::Ask(&GameObjectHooks::isDataParameter, false, keyName ? keyName : "");
 }
 
 bool RegisterGameVariables(GameObject& object)

@@ -78,6 +78,7 @@ struct GameObjectHooks : HookTable<GameObjectHooks>
 // nothing registered (true), no data parameter, no graphic change, no node, placement directly
 // on the object, no path written or read, no controller.
 bool ReadDataParameters(GameObject& object, bool loadFile);
+// The data store reads the name, so a null one is asked as the empty name.
 bool IsDataParameter(const char* keyName);
 bool RegisterGameVariables(GameObject& object);
 bool SetUpObjectGraphics(GameObject& object);

@@ -313,7 +313,7 @@ template <VariableMap M> bool SaveMap(const GameObject& object, XMLDocument& doc
             [&](KeyId key, const auto& variable)
             {
                 const std::string& name = registry->GetKeyName(key);
-                if (!ok || (!WrittenWithoutParameterTest(M) && IsDataStoreParameter(name.c_str())))
+                if (!ok || (!WrittenWithoutParameterTest(M) && IsDataParameter(name.c_str())))
                 {
                     return;
                 }
@@ -335,7 +335,7 @@ template <VariableMap M> bool LoadMap(GameObject& object, XMLDocument& document)
             [&](KeyId key, auto& variable)
             {
                 const std::string& name = registry->GetKeyName(key);
-                if (!ok || IsDataStoreParameter(name.c_str()))
+                if (!ok || IsDataParameter(name.c_str()))
                 {
                     return;
                 }
@@ -502,11 +502,6 @@ bool LoadVariablesOfType(VariableMap map, GameObject& object, XMLDocument& docum
 bool IsSavedVariableMap(VariableMap map)
 {
     return ValidMap(map) && map != VariableMap::Color3 && map != VariableMap::PositionList;
-}
-
-bool IsDataStoreParameter(const char* keyName)
-{
-    return IsDataParameter(keyName ? keyName : "");
 }
 
 #define MENAGERIE_INSTANTIATE_VALUE_FORMS(word, type)                                                                  \

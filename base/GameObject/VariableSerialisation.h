@@ -33,8 +33,5 @@ bool LoadVariablesOfType(VariableMap map, GameObject& object, XMLDocument& docum
 // Whether a map's variables appear in saved files at all.
 bool IsSavedVariableMap(VariableMap map);
 
-// Asks the data store through GameObjectHooks::isDataParameter; without it nothing is one.
-bool IsDataStoreParameter(const char* keyName);
-
 // Lists longer than this in a file are refused as damaged rather than allocated.
 constexpr std::int32_t kMaxLoadedListSize = 1 << 24;

@@ -24,12 +24,7 @@ std::string BaseName(const std::wstring& path)
     {
         name.resize(point);
     }
-    std::string narrow;
-    for (wchar_t ch : name)
-    {
-        narrow += static_cast<char>(win32::WideToCp1252(ch));
-    }
-    return narrow;
+    return win32::WideToCp1252(name);
 }
 
 std::string Printable(const std::wstring& path)

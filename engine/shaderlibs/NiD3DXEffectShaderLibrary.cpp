@@ -6,6 +6,7 @@
 #include "engine/shaderlibs/NiD3DXEffectFactory.h"
 #include "engine/shaderlibs/NiD3DXEffectFile.h"
 #include "engine/shaderlibs/ShaderFileSearch.h"
+#include "platform/win32/TextEncoding.h"
 
 #include <algorithm>
 
@@ -59,7 +60,8 @@ bool NiD3DXEffectShaderLibrary::LoadD3DXEffectFiles(const char* directory, bool 
     FindEffectFiles(directory, recurse, files, &m_kTrace);
     for (const std::wstring& path : files.Paths())
     {
-        const std::string name = NarrowShaderPath(path);
+        // The shader factories take narrow names in the program's code page, as the file layer reads them.
+        const std::string name = win32::WideToCp1252(path);
         m_kTrace.Add("Attempting to load %s\n", name.c_str());
         NiD3DXEffectFile* file = NiD3DXEffectFactory::ObtainFile(name.c_str());
         if (file)

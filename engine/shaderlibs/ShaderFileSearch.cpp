@@ -28,17 +28,6 @@ bool SameIgnoringCase(const std::wstring& a, const std::wstring& b)
 }
 } // namespace
 
-std::string NarrowShaderPath(const std::wstring& path)
-{
-    std::string narrow;
-    narrow.reserve(path.size());
-    for (wchar_t ch : path)
-    {
-        narrow += static_cast<char>(win32::WideToCp1252(ch));
-    }
-    return narrow;
-}
-
 std::uint32_t FindShaderFiles(const char* directory, const char* extension, bool recurse, ShaderFileList& list,
                               ShaderLoadTrace* trace)
 {
@@ -79,7 +68,7 @@ std::uint32_t FindShaderFiles(const std::wstring& directory, const char* extensi
             {
                 if (trace)
                 {
-                    trace->Add("    Recurse directory %s\n", NarrowShaderPath(path + L"\\").c_str());
+                    trace->Add("    Recurse directory %s\n", win32::WideToCp1252(path + L"\\").c_str());
                 }
                 count += FindShaderFiles(path + L"\\", extension, true, list, trace);
             }
@@ -88,7 +77,7 @@ std::uint32_t FindShaderFiles(const std::wstring& directory, const char* extensi
         {
             if (trace)
             {
-                trace->Add("        Found %s File %s\n", extension, NarrowShaderPath(path).c_str());
+                trace->Add("        Found %s File %s\n", extension, win32::WideToCp1252(path).c_str());
             }
             ++count;
         }

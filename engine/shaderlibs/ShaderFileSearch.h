@@ -32,8 +32,5 @@ std::uint32_t FindShaderFiles(const std::wstring& directory, const char* extensi
 // effect sources come before all precompiled effects.
 std::uint32_t FindEffectFiles(const char* directory, bool recurse, ShaderFileList& list,
                               ShaderLoadTrace* trace = nullptr);
-// A found path as the narrow name the shader factories take (Windows-1252, as the file layer
-// reads narrow names).
-std::string NarrowShaderPath(const std::wstring& path);
 // Adds the path when its extension (with the point) equals the given one without regard to case.
 bool AddFileIfExtension(const std::wstring& path, const char* extension, ShaderFileList& list);

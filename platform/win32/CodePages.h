@@ -4,7 +4,6 @@
 #include "platform/win32/Win32Types.h"
 
 constexpr UINT CP_ACP = 0;
-constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 
 // Converts `length` bytes of `text` (-1: up to and including its terminating NUL) to wide
 // characters in `out`, which holds `outLength` of them. With outLength 0 nothing is written and

@@ -214,4 +214,15 @@ unsigned char WideToCp1252(wchar_t ch)
     }
     return static_cast<unsigned char>(cp & 0xFF);
 }
+
+std::string WideToCp1252(const std::wstring& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t ch : text)
+    {
+        out.push_back(static_cast<char>(WideToCp1252(ch)));
+    }
+    return out;
+}
 } // namespace win32

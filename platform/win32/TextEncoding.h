@@ -22,4 +22,5 @@ wchar_t Cp1252ToWide(unsigned char byte);
 std::wstring Cp1252ToWide(const std::string& text);
 // The inverse for the characters 1252 has; others keep their low byte, as the program expects.
 unsigned char WideToCp1252(wchar_t ch);
+std::string WideToCp1252(const std::wstring& text);
 } // namespace win32
