@@ -1,4 +1,5 @@
 #include "game/screens/GuiIcons.h"
+#include "game/screens/GuiGraphicPictures.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectPtr.h"
@@ -132,11 +133,17 @@ void GuiReleaseGameIcons()
 {
     if (SingletonExists<GuiIconTable>())
     {
+        GuiReleaseGraphicPictures();
         GuiIconTable* table = ICONTABLE();
         table->sizes.clear();
         table->files.clear();
         table->container.reset();
     }
+}
+
+gui::Container* GuiGetIconContainer()
+{
+    return SingletonExists<GuiIconTable>() ? ICONTABLE()->container.get() : nullptr;
 }
 
 bool GuiFindIconFile(const std::wstring& subfolder, const std::wstring& name)

@@ -17,9 +17,12 @@ class Picture;
 // Loads the layout "iconsize" into the hidden icon container on first use and enters each of
 // its pictures under its name; false when the layout cannot be loaded.
 bool GuiLoadGameIcons();
-// Drops the icon container, the icon-size table and what is known of the icon files; the next
-// GuiLoadGameIcons loads them again.
+// Drops the icon container (with the graphic pictures kept in it), the icon-size table and what
+// is known of the icon files; the next GuiLoadGameIcons loads them again.
 void GuiReleaseGameIcons();
+// The hidden container the icon sizes and the graphic pictures live in; null before
+// GuiLoadGameIcons.
+gui::Container* GuiGetIconContainer();
 // Whether some cast folder holds the icon file. Each file is looked for once until
 // GuiReleaseGameIcons.
 bool GuiFindIconFile(const std::wstring& subfolder, const std::wstring& name);

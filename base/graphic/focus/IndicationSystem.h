@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BillboardRenderer;
@@ -45,13 +46,26 @@ public:
     }
     std::size_t GetObjectIndicationCount() const { return m_objectIndications.size(); }
     // ---- Indication entries ----
-    // A named indication graphic and whether it takes an overlay amount.
+    // A named indication graphic and whether it takes an overlay amount; an entry with pictures
+    // also names the pictures the screens show for it (graphic data of the picture folder): a
+    // normal one and an alternative (empty for none).
     struct IndicationEntry
     {
         std::wstring name;
         bool overlay = false;
+        bool hasPictures = false;
+        std::wstring pictureFolder;
+        std::wstring pictureName;
+        std::wstring alternativePictureName;
     };
-    void AddIndicationEntry(const std::wstring& name, bool overlay) { m_entries.push_back({name, overlay}); }
+    void AddIndicationEntry(const std::wstring& name, bool overlay)
+    {
+        IndicationEntry entry;
+        entry.name = name;
+        entry.overlay = overlay;
+        m_entries.push_back(std::move(entry));
+    }
+    void AddIndicationEntry(IndicationEntry entry) { m_entries.push_back(std::move(entry)); }
     // The index of the first entry of the name, or -1.
     int FindEntryIndexByName(const std::wstring& name) const
     {

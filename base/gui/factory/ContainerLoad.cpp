@@ -5,8 +5,6 @@
 #include "base/data/DatabaseFile.h"
 #include "base/gui/components/Container.h"
 #include "base/gui/components/Manager.h"
-#include "base/gui/controllers/ControllerSetColor.h"
-#include "base/gui/controllers/ControllerSirenColor.h"
 #include "base/gui/controls/Animation.h"
 #include "base/gui/controls/Box.h"
 #include "base/gui/controls/Button.h"
@@ -266,30 +264,11 @@ struct TableContext
 // manager's white texture that blinks while the field is active and fades out while it is not.
 EditText* MakeLayoutEditText(Container* parent, const std::wstring& componentName)
 {
-    constexpr std::int32_t kCaretBlinkFrames = 60;
-    constexpr std::int32_t kCaretFadeFrames = 50;
     auto* edit = new EditText(parent);
     edit->SetText(LookUp(componentName).textual);
     edit->SetColor(0.0f, 0.0f, 0.0f, 1.0f, true);
     edit->SetMaxLines(-1);
-    edit->CreateCaret(GUIMANAGER()->fillTexture);
-    Component* caret = edit->caret;
-    const GuiColor clearWhite{1.0f, 1.0f, 1.0f, 0.0f};
-
-    auto* blink = new ControllerSirenColor(caret);
-    blink->halfPeriod = kCaretBlinkFrames;
-    blink->firstTarget = {clearWhite, kGuiTransparentBlack, kGuiWhite};
-    blink->secondTarget = {kGuiWhite, kGuiTransparentBlack, kGuiWhite};
-    blink->requiredTrue.push_back(Condition::Query<Component>(edit, &Component::IsActive));
-    caret->AddController(blink);
-
-    auto* fade = new ControllerSetColor(caret);
-    fade->duration = kCaretFadeFrames;
-    fade->startGiven = false;
-    fade->targetGiven = true;
-    fade->target = {clearWhite, kGuiTransparentBlack, kGuiWhite};
-    fade->requiredFalse.push_back(Condition::Query<Component>(edit, &Component::IsActive));
-    caret->AddController(fade);
+    edit->CreateBlinkingCaret(GUIMANAGER()->fillTexture);
     return edit;
 }
 

@@ -2,6 +2,9 @@
 
 #include "base/Application/EventSystem.h"
 #include "base/gui/components/Manager.h"
+#include "base/gui/controllers/Condition.h"
+#include "base/gui/controllers/ControllerSetColor.h"
+#include "base/gui/controllers/ControllerSirenColor.h"
 #include "base/gui/controls/ButtonBase.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/core/GuiCursors.h"
@@ -249,6 +252,29 @@ void EditText::CreateCaret(GuiTexture* texture)
     auto* picture = new Picture();
     picture->SetTexture(texture, 1.0f, 1.0f);
     SetCaretComponent(picture);
+}
+
+void EditText::CreateBlinkingCaret(GuiTexture* texture)
+{
+    constexpr std::int32_t kCaretBlinkFrames = 60;
+    constexpr std::int32_t kCaretFadeFrames = 50;
+    CreateCaret(texture);
+    const GuiColor clearWhite{1.0f, 1.0f, 1.0f, 0.0f};
+
+    auto* blink = new ControllerSirenColor(caret);
+    blink->halfPeriod = kCaretBlinkFrames;
+    blink->firstTarget = {clearWhite, kGuiTransparentBlack, kGuiWhite};
+    blink->secondTarget = {kGuiWhite, kGuiTransparentBlack, kGuiWhite};
+    blink->requiredTrue.push_back(Condition::Query<Component>(this, &Component::IsActive));
+    caret->AddController(blink);
+
+    auto* fade = new ControllerSetColor(caret);
+    fade->duration = kCaretFadeFrames;
+    fade->startGiven = false;
+    fade->targetGiven = true;
+    fade->target = {clearWhite, kGuiTransparentBlack, kGuiWhite};
+    fade->requiredFalse.push_back(Condition::Query<Component>(this, &Component::IsActive));
+    caret->AddController(fade);
 }
 
 void EditText::MouseOver()

@@ -89,6 +89,9 @@ public:
     void SetCaretComponent(Component* component);
     // A picture of the whole texture as the caret.
     void CreateCaret(GuiTexture* texture);
+    // That caret, blinking between opaque and clear white while the field is active and fading
+    // to clear while it is not.
+    void CreateBlinkingCaret(GuiTexture* texture);
     // The caret to the character boundary nearest the point (screen pixels).
     void SetCaretFromPoint(std::int32_t x, std::int32_t y);
     // Whether the character list lets the character in.
