@@ -9,9 +9,12 @@
 #include "base/gui/drawing/GuiTexture.h"
 #include "base/gui/layers/Layer.h"
 #include "base/gui/widgets/LifeBar.h"
+#include "base/utils/StringConvert.h"
 #include "game/screens/GuiGraphicPictures.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiLifeBars.h"
+
+#include <map>
 
 namespace
 {
@@ -44,10 +47,6 @@ protected:
         ScreenTest::TearDown();
     }
 
-    static std::wstring ToWide(const char* text)
-    {
-        return std::wstring(text, text + std::char_traits<char>::length(text));
-    }
     static std::wstring TextureOf(const gui::Picture* picture)
     {
         return picture && picture->texture ? picture->texture->GetName() : std::wstring();
