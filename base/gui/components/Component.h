@@ -275,6 +275,10 @@ public:
     bool stepDone = false;
     void* userData1 = nullptr;
     void* userData2 = nullptr;
+    // Handlers without and with the sender. Shared with the collected lists of a delivery, so a
+    // handler released meanwhile stays valid.
+    std::vector<std::shared_ptr<GuiEventHandlerEntry>> eventHandlers;
+    std::vector<std::shared_ptr<GuiSenderEventHandlerEntry>> senderEventHandlers;
     Component* linked = nullptr;
     std::int32_t vectorSizeX = -1;
     std::int32_t vectorSizeY = -1;
@@ -293,10 +297,6 @@ private:
     // The key's neighbour (left, right, up, down lists in that order), or null.
     Component* NeighbourForKey(std::uint16_t key) const;
     bool IsNavigationKey(std::uint16_t key) const;
-
-    // Shared with the collected lists of a delivery, so a handler released meanwhile stays valid.
-    std::vector<std::shared_ptr<GuiEventHandlerEntry>> m_eventHandlers;
-    std::vector<std::shared_ptr<GuiSenderEventHandlerEntry>> m_senderEventHandlers;
 };
 
 // Pixel positions and sizes as fractions of a container (outputs untouched, or 0, when the

@@ -18,7 +18,7 @@ GuiEventHandlerEntry* Component::AddEventHandler(GuiEventId eventId, Callback<vo
     auto entry = std::make_shared<GuiEventHandlerEntry>();
     entry->eventId = eventId;
     entry->callback = std::move(owned);
-    m_eventHandlers.push_back(entry);
+    eventHandlers.push_back(entry);
     return entry.get();
 }
 
@@ -33,7 +33,7 @@ GuiSenderEventHandlerEntry* Component::AddEventHandlerWithSender(GuiEventId even
     auto entry = std::make_shared<GuiSenderEventHandlerEntry>();
     entry->eventId = eventId;
     entry->callback = std::move(owned);
-    m_senderEventHandlers.push_back(entry);
+    senderEventHandlers.push_back(entry);
     return entry.get();
 }
 
@@ -46,10 +46,10 @@ void Component::FireEvent(GuiEventId eventId)
 {
     // Both lists are collected first: handlers added by a handler wait for the next event.
     std::vector<std::shared_ptr<GuiEventHandlerEntry>> plain;
-    std::copy_if(m_eventHandlers.begin(), m_eventHandlers.end(), std::back_inserter(plain),
+    std::copy_if(eventHandlers.begin(), eventHandlers.end(), std::back_inserter(plain),
                  [eventId](const auto& entry) { return entry->eventId == eventId; });
     std::vector<std::shared_ptr<GuiSenderEventHandlerEntry>> withSender;
-    std::copy_if(m_senderEventHandlers.begin(), m_senderEventHandlers.end(), std::back_inserter(withSender),
+    std::copy_if(senderEventHandlers.begin(), senderEventHandlers.end(), std::back_inserter(withSender),
                  [eventId](const auto& entry) { return entry->eventId == eventId; });
     LifeGuard self(lifeMark);
     for (const auto& entry : plain)
@@ -72,16 +72,16 @@ void Component::FireEvent(GuiEventId eventId)
 
 void Component::RemoveEventHandlers()
 {
-    while (!m_eventHandlers.empty())
+    while (!eventHandlers.empty())
     {
-        const GuiEventId eventId = m_eventHandlers.front()->eventId;
-        std::erase_if(m_eventHandlers, [eventId](const auto& entry) { return entry->eventId == eventId; });
-        std::erase_if(m_senderEventHandlers, [eventId](const auto& entry) { return entry->eventId == eventId; });
+        const GuiEventId eventId = eventHandlers.front()->eventId;
+        std::erase_if(eventHandlers, [eventId](const auto& entry) { return entry->eventId == eventId; });
+        std::erase_if(senderEventHandlers, [eventId](const auto& entry) { return entry->eventId == eventId; });
     }
 }
 
 std::int32_t Component::CountEventHandlers() const
 {
-    return static_cast<std::int32_t>(m_eventHandlers.size() + m_senderEventHandlers.size());
+    return static_cast<std::int32_t>(eventHandlers.size() + senderEventHandlers.size());
 }
 } // namespace gui

@@ -207,6 +207,8 @@ public:
     TestContainer* ShowTestLayout(const std::wstring& fileName, Container* parent, const std::wstring& folder);
     // Parentless, owned.
     Text* replayNotice = nullptr;
+    // The start-up's load bar: null until GetLoadBar makes it.
+    LoadBar* loadBar = nullptr;
 
     // A component being deleted leaves the focus, the foreground list, the backdrop, the
     // highlight, the tool tip, the button registry, the queue and the deliveries in progress.
@@ -266,7 +268,6 @@ private:
     void ApplyPendingFocus();
 
     bool m_guiCursorSet = false;
-    LoadBar* m_loadBar = nullptr;
     // The batches DispatchEvents is delivering, innermost last.
     std::vector<std::deque<GuiEventQueueEntry>*> m_deliveries;
 };

@@ -49,7 +49,9 @@ void Radiobutton::ShowToolTip(std::int32_t x, std::int32_t y)
     {
         toolTip = stateToolTips[static_cast<std::size_t>(state)];
     }
-    if (hasToolTip)
+    // A tip given with SetToolTip (a layout row's hint) leaves the flag set while the state texts
+    // stay empty: that would show an empty box.
+    if (hasToolTip && !toolTip.empty())
     {
         TOOLTIP()->Show(this, toolTip, x, y);
     }

@@ -396,16 +396,18 @@ void FinishComponent(Component* component, const LayoutTable& table, std::uint16
                      std::int32_t x, std::int32_t y, const std::wstring& layerName, bool debug)
 {
     const LanguageEntry entry = LookUp(component->name);
+    // Through SetToolTip, so the component also knows it has one to show.
     if (!debug)
     {
         if (entry.hint != component->name)
         {
-            component->toolTip = entry.hint;
+            component->SetToolTip(entry.hint);
         }
     }
     else if (!IsContainerWord(data.typeWord))
     {
-        component->toolTip = entry.hint != L"[" + component->name + L"]" ? entry.hint : layerName + L"\\" + entry.hint;
+        component->SetToolTip(entry.hint != L"[" + component->name + L"]" ? entry.hint
+                                                                          : layerName + L"\\" + entry.hint);
     }
 
     if (!table.Cell(L"UVPosX", row).empty() && !table.Cell(L"UVPosY", row).empty())

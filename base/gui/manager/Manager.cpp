@@ -351,9 +351,9 @@ void Manager::ForgetComponent(const Component* component)
     {
         modalBackdrop = nullptr;
     }
-    if (m_loadBar == component)
+    if (loadBar == component)
     {
-        m_loadBar = nullptr;
+        loadBar = nullptr;
     }
     std::erase_if(messageBoxPool, [component](const GuiMessageBox* box) { return box == component; });
     if (static_cast<const Component*>(loadSaveWindow) == component)

@@ -11,7 +11,7 @@ constexpr std::int32_t kLoadBarSortKey = 10000;
 LoadBar* Manager::FindLoadBar()
 {
     // The children own it; a deleted bar (an unload) has cleared the pointer in ForgetComponent.
-    return m_loadBar;
+    return loadBar;
 }
 
 LoadBar* Manager::GetLoadBar()
@@ -26,8 +26,8 @@ LoadBar* Manager::GetLoadBar()
             delete bar;
             return nullptr;
         }
-        m_loadBar = bar;
+        loadBar = bar;
     }
-    return m_loadBar;
+    return loadBar;
 }
 } // namespace gui

@@ -292,7 +292,8 @@ bool ScrollBar::MouseWheel(std::int32_t delta, bool handled)
         return false;
     }
     const EventSystem* events = EVENTSYSTEM();
-    if (!HitTest(events->GetMouseX(), events->GetMouseY()))
+    // The bar's own rectangle: the container's hit test answers only for its parts.
+    if (!Component::HitTest(events->GetMouseX(), events->GetMouseY()))
     {
         return false;
     }

@@ -182,6 +182,18 @@ TEST_F(RadiobuttonTest, StateToolTipsFollowTheState)
     radio.ShowToolTip(5, 5);
     EXPECT_EQ(radio.toolTip, L"pick me");
     EXPECT_FALSE(radio.hasToolTip) << "showing does not recompute the flag";
+
+    // A tip set as a plain component's (a layout row's hint) without state texts shows no box.
+    Radiobutton hinted;
+    hinted.SetToolTip(L"from the layout");
+    ASSERT_TRUE(hinted.hasToolTip);
+    TOOLTIP()->requested = nullptr;
+    hinted.ShowToolTip(5, 5);
+    EXPECT_EQ(TOOLTIP()->requested, nullptr) << "the state's empty text is not shown";
+    hinted.SetStateToolTip(L"pick me", Radiobutton::kAllStates);
+    hinted.ShowToolTip(5, 5);
+    EXPECT_EQ(TOOLTIP()->requested, &hinted);
+    TOOLTIP()->requested = nullptr;
 }
 
 TEST_F(RadiobuttonTest, ConsecutiveLayoutRowsShareAGroupThatOtherComponentsEnd)

@@ -255,6 +255,10 @@ TEST_F(LayoutTest, CaptionsAndToolTipsComeFromTheLayersLanguageFolder)
         EXPECT_EQ(buy->toolTip, c.buyTip) << c.debug;
         EXPECT_EQ(missing->toolTip, c.missingTip) << c.debug << c.developer;
         EXPECT_EQ(panel->toolTip, c.panelTip) << "containers get no tip in debug mode";
+        // A tip the loader gives is one the component shows.
+        EXPECT_TRUE(buy->hasToolTip);
+        EXPECT_EQ(missing->hasToolTip, !missing->toolTip.empty()) << c.debug << c.developer;
+        EXPECT_EQ(panel->hasToolTip, !panel->toolTip.empty()) << c.debug;
     }
 }
 

@@ -103,6 +103,12 @@ TEST_F(ScrollBarTest, TheWheelMovesFiveStepsOverTheBarOnly)
     PlaceMouse(10, 10);
     EXPECT_FALSE(bar->MouseWheel(1, false));
     EXPECT_NEAR(bar->GetPosition(), 0.55f, 1e-6f);
+
+    // Over the bar's own rectangle where no part lies: still over the bar.
+    bar->SetPixelRect(700, 100, 40, 200, false);
+    PlaceMouse(730, 200);
+    EXPECT_TRUE(bar->MouseWheel(1, false));
+    EXPECT_NEAR(bar->GetPosition(), 0.5f, 1e-6f);
 }
 
 TEST_F(ScrollBarTest, AnArrowHeldUnderTheMouseStepsEveryFrame)
