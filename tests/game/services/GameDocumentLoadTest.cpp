@@ -4,6 +4,7 @@
 #include "GameDocumentFixture.h"
 #include "SafeWriteCalls.h"
 
+#include "base/Application/ApplicationHooks.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectVariablesXml.h"
@@ -13,6 +14,7 @@
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/MarketingSystem.h"
 #include "game/economy/Statistic.h"
+#include "game/economy/UserManager.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/MessageSystem.h"
@@ -430,6 +432,14 @@ TEST_F(GameDocumentLoad, LocationsGetFreshNamesAndSavedGamesKeepTheirs)
     ServicesHooks hooks;
     hooks.isInMarketInventory = [](std::uint32_t id) { return id == 52; };
     ServicesHooks::Install(hooks);
+    // A chosen user is loaded again after every load (the reset took the user's objects away).
+    static int userLoads = 0;
+    userLoads = 0;
+    const ApplicationHooks saved = ApplicationHooks::Get();
+    ApplicationHooks application = saved;
+    application.states.loadLastUser = [] { return ++userLoads > 0; };
+    ApplicationHooks::Install(application);
+    USERMANAGER()->SetCurrentUserId(1);
     const struct
     {
         const wchar_t* file;
@@ -468,6 +478,11 @@ TEST_F(GameDocumentLoad, LocationsGetFreshNamesAndSavedGamesKeepTheirs)
             EXPECT_EQ(*sold->WStringAt(OBJECTNAME), L"Sold");
         }
     }
+    EXPECT_EQ(userLoads, static_cast<int>(std::size(cases)));
+    USERMANAGER()->SetCurrentUserId(0);
+    EXPECT_TRUE(LOADSAVE()->LoadLocation(folder.ProgramPath(), L"park.sav"));
+    EXPECT_EQ(userLoads, static_cast<int>(std::size(cases))) << "no user chosen, none loaded";
+    ApplicationHooks::Install(saved);
 }
 
 TEST_F(GameDocumentLoad, FileExtensionsWithoutTheirPoint)
