@@ -1,9 +1,14 @@
 #include "game/ai/MarketplaceController.h"
 
+#include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
+#include "base/GameObject/KeyVocabulary.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/objects/AppGameObject.h"
+
+#include <algorithm>
+#include <vector>
 
 std::uint32_t MarketplaceController::GetMarketObjectId() const
 {
@@ -16,6 +21,17 @@ std::uint32_t MarketplaceController::GetMarketObjectId() const
         }
     }
     return 0;
+}
+
+bool MarketplaceController::IsInMarketInventory(std::uint32_t objectId) const
+{
+    const GameObjectPtr market = GAMEOBJECTMANAGER()->ObjectOrNull(GetMarketObjectId());
+    if (!market || !market->HasULongList(INVENTORYLIST))
+    {
+        return false;
+    }
+    const std::vector<std::uint32_t>& inventory = *market->ULongListAt(INVENTORYLIST);
+    return std::find(inventory.begin(), inventory.end(), objectId) != inventory.end();
 }
 
 bool MarketplaceController::EnsureMarketObject()

@@ -13,4 +13,7 @@ public:
     // Without a market object, creates and activates special\market at the origin (its
     // CONTROLLER list attaches it here). False when there was one already.
     bool EnsureMarketObject();
+    // Whether the market object's INVENTORYLIST holds the object; false without a market object
+    // or list.
+    bool IsInMarketInventory(std::uint32_t objectId) const;
 };

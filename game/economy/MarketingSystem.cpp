@@ -75,9 +75,13 @@ bool MarketingSystem::Save(XMLDocument& document) const
     {
         return false;
     }
+    // A name that cannot be written fails the block, and with it the save.
     for (std::size_t i = 0; i < m_campaigns.size(); ++i)
     {
-        document.SetWString(std::to_string(i), m_campaigns[i] ? m_campaigns[i]->GetName() : std::wstring());
+        if (!document.SetWString(std::to_string(i), m_campaigns[i] ? m_campaigns[i]->GetName() : std::wstring()))
+        {
+            return false;
+        }
     }
     return true;
 }

@@ -187,8 +187,8 @@ bool Statistic::Save(XMLDocument& document) const
     for (std::size_t i = 0; i < m_months.size(); ++i)
     {
         XMLEnteredElement record(document, std::to_string(i), false);
-        // A record that cannot be opened is left out; the others still go.
-        if (record && !SaveRecord(document, m_months[i]))
+        // A record that cannot be written fails the block: a history with a hole would load short.
+        if (!record || !SaveRecord(document, m_months[i]))
         {
             return false;
         }

@@ -106,6 +106,11 @@ void InstallModuleHooks()
             market->EnsureMarketObject();
         }
     };
+    services.isInMarketInventory = [](std::uint32_t objectId)
+    {
+        const auto* market = dynamic_cast<MarketplaceController*>(AISYSTEM()->GetController("market"));
+        return market && market->IsInMarketInventory(objectId);
+    };
     // Ticks the timer counted before the load belong to the park that was thrown away.
     services.resetAIAfterLoad = [] { APPAI()->m_PendingTicks = 0; };
     ServicesHooks::Install(services);

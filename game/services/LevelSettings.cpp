@@ -9,6 +9,7 @@
 #include "base/utils/XMLEnteredElement.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/economy/Statistic.h"
 
 #include <cmath>
 #include <string>
@@ -198,6 +199,13 @@ bool LevelSettings::Load(XMLDocument& document)
         if (start.hasCredits)
         {
             ECOSIM()->SetDeposit(start.credits);
+        }
+        // The statistics' own block was read before this one, so the start's level wins.
+        if (start.hasParkLevel)
+        {
+            Statistic* statistic = STATISTIC();
+            statistic->m_ParkLevel = start.parkLevel;
+            statistic->NotifyParkLevelChanged();
         }
         m_pendingSettings = false;
     }

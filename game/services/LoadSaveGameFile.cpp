@@ -24,6 +24,8 @@
 #include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
 #include "game/economy/EcoSimImpl.h"
+#include "game/economy/MarketingSystem.h"
+#include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/MessageSystem.h"
@@ -128,6 +130,8 @@ bool LoadSaveImpl::Save(XMLDocument& document)
         header && SaveTerrainBlock(document) && SaveObjects(document) &&
         SaveBlock(L"weatheroptions", [&] { return AIWEATHERSYSTEM()->Save(document); }) &&
         SaveBlock(L"ecosim", [&] { return ECOSIM()->Save(document); }) &&
+        SaveBlock(L"marketinglist", [&] { return MARKETINGSYSTEM()->Save(document); }) &&
+        SaveBlock(L"monthdata", [&] { return STATISTIC()->Save(document); }) &&
         SaveBlock(L"locationsettings", [&] { return LEVELSETTINGS()->Save(document); }) &&
         SaveBlock(L"messagesystem", [&] { return MESSAGESYSTEM()->Save(document); }) &&
         SaveBlock(L"lights", [&] { return !SingletonExists<LightSystemImpl>() || LIGHTSYSTEM()->Save(document); });

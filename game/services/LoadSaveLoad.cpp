@@ -24,6 +24,8 @@
 #include "base/utils/XMLDocument.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/economy/EcoSimImpl.h"
+#include "game/economy/MarketingSystem.h"
+#include "game/economy/Statistic.h"
 #include "game/objects/AppGameObject.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/LoadSaveObjectFixUps.h"
@@ -149,9 +151,10 @@ void RebuildObjectNames()
     // The numbers follow the ids, so the same file gives the same names on every load.
     std::sort(objects.begin(), objects.end(),
               [](const GameObjectPtr& a, const GameObjectPtr& b) { return a->GetId() < b->GetId(); });
+    // Goods waiting in the market are no park objects yet: they take no number.
     for (const GameObjectPtr& object : objects)
     {
-        AppGameObject::GetDisplayName(object, true);
+        AppGameObject::GetDisplayName(object, !IsInMarketInventory(object->GetId()));
     }
 }
 } // namespace
@@ -324,6 +327,9 @@ bool LoadSaveImpl::LoadDocument(XMLDocument& document, const std::wstring& exten
     LoadBlock(L"Load: AIWEATHERSYSTEM().Load", L"AIWEATHERSYSTEM().Load failed",
               [&] { return AIWEATHERSYSTEM()->Load(document); });
     LoadBlock(L"Load: ECOSIM().Load", L"ECOSIM().Load failed", [&] { return ECOSIM()->Load(document); });
+    LoadBlock(L"Load: MARKETING().Load", L"MARKETING().Load failed", [&] { return MARKETINGSYSTEM()->Load(document); });
+    LoadBlock(L"Load: STATISTIC().Load", L"STATISTIC().Load failed",
+              [&] { return STATISTIC()->Load(document, version); });
     LoadBlock(L"Load: LevelSettings::Load", L"LevelSettings::Load failed",
               [&] { return LEVELSETTINGS()->Load(document); });
     LoadBlock(L"Load: MESSAGESYSTEM().Load", L"MESSAGESYSTEM().Load failed",

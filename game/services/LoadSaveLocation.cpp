@@ -1,6 +1,7 @@
 // Location and saved-game files opened into the running game.
 #include "game/services/LoadSaveImpl.h"
 
+#include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventSystem.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/LogFormat.h"
@@ -68,6 +69,14 @@ bool LoadSaveImpl::LoadLocation(const std::wstring& folder, const std::wstring& 
         return false;
     }
 
+    // The user's own objects (avatar, owned actors) are kept with the user, not in the document:
+    // the reset took them away, the user file brings them back.
+    UserManager* users = USERMANAGER();
+    if (users->GetCurrentUserId() != 0 && !LoadLastUser())
+    {
+        LogConsoleFormat(LOGSOURCE(), L"LoadSave: the current user could not be loaded again");
+    }
+
     // A saved game names the level it came from; its quests are that level's.
     std::wstring level = name;
     if (extension == L"sav" && document.Enter("locationsettings", true))
@@ -79,7 +88,6 @@ bool LoadSaveImpl::LoadLocation(const std::wstring& folder, const std::wstring& 
         }
         document.Leave();
     }
-    UserManager* users = USERMANAGER();
     users->LoadLocationQuests(document, level);
     document.Close();
     QUESTSYSTEM()->SetLocationName(users->GetCurrentLevelBaseName());

@@ -36,6 +36,11 @@ void EnsureMarketObject()
     ServicesHooks::Tell(&ServicesHooks::ensureMarketObject);
 }
 
+bool IsInMarketInventory(std::uint32_t objectId)
+{
+    return ServicesHooks::Ask(&ServicesHooks::isInMarketInventory, false, objectId);
+}
+
 void ResetAIAfterLoad()
 {
     ServicesHooks::Tell(&ServicesHooks::resetAIAfterLoad);

@@ -4,6 +4,8 @@
 // wrapper below it, which gives the entry's empty answer when nothing is installed.
 #include "platform/win32/HookTable.h"
 
+#include <cstdint>
+
 class XMLDocument;
 
 struct ServicesHooks : HookTable<ServicesHooks>
@@ -21,6 +23,9 @@ struct ServicesHooks : HookTable<ServicesHooks>
     void (*resetGameSystems)() = nullptr;
     // MarketplaceController::EnsureMarketObject. Empty: nothing.
     void (*ensureMarketObject)() = nullptr;
+    // MarketplaceController::IsInMarketInventory: whether the market object's inventory holds
+    // the object (its name then goes without a running number). Empty: false.
+    bool (*isInMarketInventory)(std::uint32_t objectId) = nullptr;
     // What the AI hub starts over with after a load: its update-call counter and the AI ticks
     // the timer produced before the load. Empty: nothing.
     void (*resetAIAfterLoad)() = nullptr;
@@ -32,4 +37,5 @@ bool SaveTerrainBlock(XMLDocument& document);
 bool CheckTerrainBlock(XMLDocument& document);
 void ResetGameSystemsForLevel();
 void EnsureMarketObject();
+bool IsInMarketInventory(std::uint32_t objectId);
 void ResetAIAfterLoad();

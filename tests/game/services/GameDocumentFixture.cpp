@@ -46,8 +46,8 @@ void GameDocumentFixture::SetUp()
     ServicesHooks::Reset();
 
     folder.Write("init/datatypes.ini", "animal = bool\nvisitor = bool\ntexturelist = string_vector\ncamera = bool\n"
-                                       "comfort = long\n");
-    folder.Write("init/animals/lion.ini", "animal = 1\n");
+                                       "comfort = long\nkind = string\n");
+    folder.Write("init/animals/lion.ini", "animal = 1\nkind = lion\n");
     folder.Write("init/visitors/guest.ini", "visitor = 1\ntexturelist = a, b, c\n");
     folder.Write("init/test/bench.ini", "comfort = 3\n");
     DataImpl* store = DATA();

@@ -4,6 +4,7 @@
 #include "GameDocumentFixture.h"
 #include "SafeWriteCalls.h"
 
+#include "base/Application/ApplicationHooks.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectVariablesXml.h"
@@ -11,9 +12,13 @@
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/utils/XMLDocument.h"
 #include "game/economy/EcoSimImpl.h"
+#include "game/economy/MarketingSystem.h"
+#include "game/economy/Statistic.h"
+#include "game/economy/UserManager.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/MessageSystem.h"
+#include "game/services/ServicesHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +120,34 @@ void BuildPark()
     settings->start.credits = 50000;
     settings->start.parkLevel = 3;
     ECOSIM()->SetDeposit(123456);
+
+    MARKETINGSYSTEM()->StartCampaign(L"radio");
+    MARKETINGSYSTEM()->StartCampaign(L"default_level3");
+    Statistic* statistic = STATISTIC();
+    statistic->m_ParkLevel = 3;
+    statistic->m_Visitors = 12;
+    statistic->m_AnimalSatisfaction = 0.1f;
+    statistic->m_ParkSellValue = 98765.25;
+    statistic->CountBirth(lion);
+    statistic->CountBirth(lion);
+    // A closed month and the running one.
+    statistic->CollectMonth(false);
+    statistic->m_Visitors = 14;
+    statistic->CollectMonth(true);
+}
+
+// The park's history as the statistics hold it, as text.
+std::string MonthsText(const Statistic& statistic)
+{
+    std::string text;
+    for (const MonthRecord& record : statistic.GetMonths())
+    {
+        text += std::to_string(std::bit_cast<std::uint32_t>(record.animalSatisfaction)) + " " +
+                std::to_string(record.visitors) + " " + std::to_string(record.parkLevel) + " " +
+                std::to_string(record.moneyAccount) + " " + std::to_string(record.year) + "/" +
+                std::to_string(record.month) + " " + std::to_string(record.incomeAccounts.size()) + ";";
+    }
+    return text;
 }
 } // namespace
 
@@ -129,10 +162,28 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
     service->compress = false;
     ASSERT_TRUE(service->SaveToFile(L"park.sav", folder.ProgramPath(), false));
     const std::string first = folder.Read("park.sav");
+    const std::string months = MonthsText(*STATISTIC());
+    ASSERT_EQ(STATISTIC()->GetMonthCount(), 2u);
+
+    // The blocks stand in the document's order.
+    std::size_t previous = 0;
+    for (const char* block :
+         {"<objects>", "<ecosim>", "<marketinglist>", "<monthdata>", "<locationsettings>", "<messagesystem>"})
+    {
+        SCOPED_TRACE(block);
+        const std::size_t at = first.find(block);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GT(at, previous);
+        previous = at;
+    }
 
     // A different running game, thrown away by the load.
     Make(L"lion", L"animals", 9000);
     MESSAGESYSTEM()->AddMessage(L"other");
+    MARKETINGSYSTEM()->Clear();
+    MARKETINGSYSTEM()->StartCampaign(L"other");
+    STATISTIC()->Reset();
+    STATISTIC()->m_ParkLevel = 1;
     ASSERT_TRUE(service->LoadLocation(folder.ProgramPath(), L"PARK.SAV"));
     EXPECT_FALSE(service->IsLocation());
     EXPECT_EQ(service->GetFileName(), L"park.sav");
@@ -187,6 +238,21 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
     EXPECT_EQ(settings->start.credits, 50000);
     EXPECT_EQ(settings->start.parkLevel, 3);
     EXPECT_EQ(ECOSIM()->GetDeposit(), 123456);
+
+    // The campaigns by name in their order, the statistics with their history.
+    std::vector<std::wstring> campaigns;
+    for (const GameObjectPtr& campaign : MARKETINGSYSTEM()->GetCampaigns())
+    {
+        campaigns.push_back(campaign->GetName());
+    }
+    EXPECT_EQ(campaigns, (std::vector<std::wstring>{L"radio", L"default_level3"}));
+    const Statistic* statistic = STATISTIC();
+    EXPECT_EQ(statistic->m_ParkLevel, 3);
+    EXPECT_EQ(statistic->m_Visitors, 14u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(statistic->m_AnimalSatisfaction), std::bit_cast<std::uint32_t>(0.1f));
+    EXPECT_EQ(statistic->m_ParkSellValue, 98765.25);
+    EXPECT_EQ(statistic->GetBirthCount("lion"), 2);
+    EXPECT_EQ(MonthsText(*statistic), months);
 
     // Saved again, the document is the same leaf for leaf but for the recounted cell and the
     // weather, which a park without weather settings draws anew when it loads.
@@ -359,8 +425,21 @@ TEST_F(GameDocumentLoad, LocationsGetFreshNamesAndSavedGamesKeepTheirs)
         Objects(Entry(0, 50, "lion", "animals", "<objectname.wst>" + WideHex("Leo") + "</objectname.wst>\n") +
                     Entry(1, 51, "lion", "animals",
                           "<objectname.wst>" + WideHex("Mine") +
-                              "</objectname.wst>\n<objectnameuserdefined.b>1</objectnameuserdefined.b>\n"),
-                2);
+                              "</objectname.wst>\n<objectnameuserdefined.b>1</objectnameuserdefined.b>\n") +
+                    Entry(2, 52, "lion", "animals", "<objectname.wst>" + WideHex("Sold") + "</objectname.wst>\n"),
+                3);
+    // Object 52 waits in the market: its fresh name has no running number.
+    ServicesHooks hooks;
+    hooks.isInMarketInventory = [](std::uint32_t id) { return id == 52; };
+    ServicesHooks::Install(hooks);
+    // A chosen user is loaded again after every load (the reset took the user's objects away).
+    static int userLoads = 0;
+    userLoads = 0;
+    const ApplicationHooks saved = ApplicationHooks::Get();
+    ApplicationHooks application = saved;
+    application.states.loadLastUser = [] { return ++userLoads > 0; };
+    ApplicationHooks::Install(application);
+    USERMANAGER()->SetCurrentUserId(1);
     const struct
     {
         const wchar_t* file;
@@ -388,7 +467,22 @@ TEST_F(GameDocumentLoad, LocationsGetFreshNamesAndSavedGamesKeepTheirs)
         ASSERT_TRUE(leo && mine);
         EXPECT_EQ(*leo->WStringAt(OBJECTNAME) != L"Leo", c.renamed) << *leo->WStringAt(OBJECTNAME);
         EXPECT_EQ(*mine->WStringAt(OBJECTNAME), L"Mine");
+        const GameObjectPtr sold = GAMEOBJECTMANAGER()->ObjectOrNull(52);
+        ASSERT_TRUE(sold);
+        if (c.renamed)
+        {
+            EXPECT_EQ(*leo->WStringAt(OBJECTNAME), *sold->WStringAt(OBJECTNAME) + L" 1");
+        }
+        else
+        {
+            EXPECT_EQ(*sold->WStringAt(OBJECTNAME), L"Sold");
+        }
     }
+    EXPECT_EQ(userLoads, static_cast<int>(std::size(cases)));
+    USERMANAGER()->SetCurrentUserId(0);
+    EXPECT_TRUE(LOADSAVE()->LoadLocation(folder.ProgramPath(), L"park.sav"));
+    EXPECT_EQ(userLoads, static_cast<int>(std::size(cases))) << "no user chosen, none loaded";
+    ApplicationHooks::Install(saved);
 }
 
 TEST_F(GameDocumentLoad, FileExtensionsWithoutTheirPoint)

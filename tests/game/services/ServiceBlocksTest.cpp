@@ -5,6 +5,7 @@
 #include "base/time/AITime.h"
 #include "base/utils/XMLDocument.h"
 #include "game/economy/EcoSimImpl.h"
+#include "game/economy/Statistic.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/MessageSystem.h"
 
@@ -213,6 +214,17 @@ TEST_F(ServiceBlocks, LevelSettingsLoadTheirNodeOrThePendingStart)
     EXPECT_TRUE(current.hasCredits);
     EXPECT_EQ(current.credits, 50000);
     EXPECT_FALSE(current.hasParkLevel);
+
+    // A start with a park level gives it to the statistics, after their own block was read.
+    start.hasParkLevel = true;
+    start.parkLevel = 4;
+    STATISTIC()->m_ParkLevel = 1;
+    settings->SetPendingStartSettings(start);
+    ASSERT_TRUE(OpenDocument(document, "node.sav"));
+    settings->Load(document);
+    document.Close();
+    EXPECT_EQ(STATISTIC()->m_ParkLevel, 4);
+    EXPECT_EQ(settings->GetCurrent(LevelSettingsRecord{}).parkLevel, 4);
 }
 
 TEST_F(ServiceBlocks, LevelSettingsRefuseValuesThatAreNoSettings)
