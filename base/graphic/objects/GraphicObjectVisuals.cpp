@@ -353,8 +353,7 @@ void BuildOutlineFan(NiAVObjectPtr& out, const std::vector<std::pair<float, floa
         list[3 * i + 1] = last ? 1 : static_cast<std::uint16_t>(i + 2);
         list[3 * i + 2] = last ? triangles : static_cast<std::uint16_t>(i + 1);
     }
-    NiPointer<NiTriShape> shape =
-        new NiTriShape(vertices, positions, nullptr, colours, nullptr, 0, 0, triangles, list);
+    NiPointer<NiTriShape> shape = new NiTriShape(vertices, positions, nullptr, colours, nullptr, 0, 0, triangles, list);
     shape->AttachProperty(MakeEmissiveColours());
     auto* alpha = new NiAlphaProperty;
     alpha->SetAlphaBlending(true);
