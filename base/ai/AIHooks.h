@@ -23,7 +23,7 @@ struct AIHooks : HookTable<AIHooks>
 void TellAIStateChange(const GameObjectPtr& object, std::int32_t newTarget);
 
 // The graphics' table: the collision record the developer view shows for an object (its agent)
-// and the visual made of it (CollisionGraphicHooks.cpp); the snow cover shown on snowy cells
+// and the outline of its shape (CollisionGraphicHooks.cpp); the snow cover shown on snowy cells
 // (WeatherGraphicHooks.cpp).
 void AddCollisionGraphicHooks(GraphicHooks& hooks);
 void AddWeatherGraphicHooks(GraphicHooks& hooks);

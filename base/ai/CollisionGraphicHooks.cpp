@@ -7,5 +7,8 @@
 void AddCollisionGraphicHooks(GraphicHooks& hooks)
 {
     hooks.collisionRecord = [](GameObject& object) -> const void* { return GetObjectAgent(object); };
-    hooks.collisionVisual = [](GameObject& object) { return COLLISIONSYSTEM()->CreateCollisionVisual(object); };
+    hooks.shapeOutlinePoints = [](const void* record)
+    { return CollisionSystemImpl::GetShapeOutlinePointCount(static_cast<const iAgent*>(record)); };
+    hooks.shapeOutline = [](const void* record, std::vector<NiPoint3>& out, float factor)
+    { return COLLISIONSYSTEM()->GetShapeOutline(static_cast<const iAgent*>(record), out, factor); };
 }

@@ -296,7 +296,7 @@ float CollisionSystemImpl::GetSwimHeightAt(const GameObjectPtr& object, const Ni
     TerrainImpl* terrain = TERRAIN();
     float corners[4];
     terrain->GetFootprintCornerHeights(footprint.x, footprint.y, position.x, position.y, heading, corners);
-    const float surface = (terrain->m_WaterEnabled ? terrain->m_WaterLevel : 0.0f) - depth;
+    const float surface = terrain->GetWaterLevel() - depth;
     for (float& corner : corners)
     {
         corner = std::max(corner, surface);

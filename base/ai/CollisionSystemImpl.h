@@ -23,7 +23,6 @@
 #include <vector>
 
 class GameObject;
-class NiAVObject;
 class iAgent;
 class iAgentShape;
 class iMesh;
@@ -281,11 +280,14 @@ public:
     bool AdvanceObjectAlongPath(GameObjectPtr& hit, const std::string& shapeName, float distance, GameObjectPtr object,
                                 bool own);
 
-    // Developer view (CollisionVisual.cpp) --------------------------------------------------------
-    // The object's collision record as the developer view shows it: the outline of its agent's
-    // shape around the object's place, in lines. Null (nothing shown) without an agent or a shape
-    // of at least three corners. The caller holds the new visual.
-    NiAVObject* CreateCollisionVisual(const GameObject& object) const;
+    // Developer view (CollisionShapeOutline.cpp) ---------------------------------------------------
+    // The number of outline points of the agent's shape (its corners); 0 without agent or shape.
+    static std::int32_t GetShapeOutlinePointCount(const iAgent* agent);
+    // The outline the agent's shape covers on the ground: each corner, scaled by the factor about
+    // the agent's place, in world units at the ground's height (a little above it). Shapes are
+    // polygons, so the corners are the whole outline. False, out empty, without agent or shape
+    // or for a shape of more corners than any the library makes.
+    bool GetShapeOutline(const iAgent* agent, std::vector<NiPoint3>& out, float factor) const;
 
     // Everything a location loaded goes; objects keep their handles, which the library's
     // release makes harmless.

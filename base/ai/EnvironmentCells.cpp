@@ -336,7 +336,7 @@ float CollisionSystemImpl::CellDepth(std::int32_t cell) const
         return 0.0f;
     }
     TerrainImpl* terrain = Terrain();
-    return (terrain->m_WaterEnabled ? terrain->m_WaterLevel : 0.0f) - GridHeight(cell);
+    return terrain->GetWaterLevel() - GridHeight(cell);
 }
 
 float CollisionSystemImpl::WaterDepthAtPoint(std::int32_t cell) const
@@ -354,7 +354,7 @@ float CollisionSystemImpl::WaterDepthAtPoint(std::int32_t cell) const
     {
         return 0.0f;
     }
-    const float depth = (terrain->m_WaterEnabled ? terrain->m_WaterLevel : 0.0f) - height;
+    const float depth = terrain->GetWaterLevel() - height;
     return depth < 0.0f ? 0.0f : depth;
 }
 

@@ -61,12 +61,8 @@ void AddGameStateHooks(StateHooks& hooks)
 
 void Game::Update()
 {
-    if (!stressTestActive)
-    {
-        return;
-    }
     // A stress test runs unattended: every window that waits for the player is put away.
-    gui::Manager* manager = gui::ExistingGuiManager();
+    gui::Manager* manager = stressTestActive ? gui::ExistingGuiManager() : nullptr;
     while (manager && manager->HasForeground())
     {
         gui::Container* front = manager->foregroundList.front();
@@ -74,6 +70,7 @@ void Game::Update()
         // A window whose Hide keeps it in front would hold the loop for ever.
         manager->RemoveForeground(front);
     }
+    UpdateGraphic();
 }
 
 // The AI steps the event system's update counted, on the main thread while the frame draws.

@@ -76,8 +76,12 @@ public:
     bool IsFileCheckEnabled() { return !IsDeveloperMode(); }
     bool IsDataFileCheckEnabled() override { return IsFileCheckEnabled(); }
     bool IsCastFileCheckEnabled() override { return IsFileCheckEnabled(); }
-    // Once per frame: keeps message boxes from blocking a stress test.
+    // Once per frame: keeps message boxes from blocking a stress test, then the frame's graphics.
     void Update() override;
+    // The main thread's share of a frame's graphics, while the graphic system is active: the
+    // cameras, the graphic lists, the ground, the water's reflection and the shadow map when
+    // due, then the normal pass's scene update for the master camera at the game time.
+    void UpdateGraphic();
     // Draws the frame on the calling thread (when no render thread could be started).
     void RenderFrame() override;
     // The AI tick of the frame, while the render thread draws.
@@ -138,6 +142,15 @@ private:
 };
 
 Application* CreateGame();
+
+class MirrorWater;
+struct GraphicConfig;
+// Whether this frame draws the water's reflection: the device draws water, the program is not
+// the location service, and the mirror water is switched on, enabled and active.
+bool IsReflectionDue(const GraphicConfig& config, const MirrorWater& mirror, bool locationService);
+// Whether this frame draws the shadow map: shadows are enabled, or the screen effects with the
+// volume light outside the reduced scene; not as the location service; the map is active.
+bool IsShadowPassDue(const GraphicConfig& config, bool reducedScene, bool shadowMapActive, bool locationService);
 
 // The AI-state-change hook: tells the online peers that the object's AI state target changed
 // (in location-service mode to every client; in client mode the message has no transport yet).

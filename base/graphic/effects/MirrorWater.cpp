@@ -84,6 +84,7 @@ bool MirrorWater::Initialize(std::uint32_t textureSize)
     cameraAbove = true;
     active = false;
     enabled = true;
+    updateCounter = 0;
 
     const DeviceCapabilities* capabilities = DEVICECAPABILITIES();
     if (!capabilities->IsValid())

@@ -26,6 +26,10 @@ public:
     static constexpr std::uint16_t kScissorSupported = 0x1;
     static constexpr std::uint16_t kCapabilitiesUnknown = 0x8;
     static constexpr std::uint16_t kScissorOption = 0x20;
+    // Some water was projected, the scissor rectangle is smaller than the texture, no water shows.
+    static constexpr std::uint16_t kWaterProjected = 0x2;
+    static constexpr std::uint16_t kScissorNarrowed = 0x4;
+    static constexpr std::uint16_t kNoWaterVisible = 0x10;
     // Side of the reflection texture when the asked one cannot be made.
     static constexpr std::uint16_t kFallbackTextureSize = 256;
 
@@ -35,6 +39,11 @@ public:
     // "mirrorscissortest" and "mirrorupdateinterval" (1 to 5; without the object the scissor
     // option is on and the interval stays).
     bool Initialize(std::uint32_t textureSize);
+    // Once a frame (main thread) with the depth of the camera under the water surface: the
+    // reflection drawn into the texture when due (every updateInterval-th call, and at once after
+    // a device reset) from the reflection camera, clipped at the water plane. Nothing without a
+    // renderer, a texture, a master camera with its object, or while the device is lost.
+    void Update(float depth);
     // Drops the cameras and the texture and clears the active and enabled switches.
     void Release();
     std::uint32_t GetTextureSize() const { return m_textureSize; }
@@ -66,6 +75,12 @@ public:
     std::uint16_t flags = 0;
     // The reflection is drawn every n-th update.
     std::uint32_t updateInterval = 1;
+    // Counts the updates for the interval; the renderer's reset count when the reflection was
+    // last drawn.
+    std::uint32_t updateCounter = 0;
+    std::uint32_t lastResetCount = 0;
+    // Set while the reflection is drawn.
+    bool rendering = false;
     std::uint32_t mirrorObjectId = 0;
     NiPointer<NiCamera> camera;
     NiPointer<NiCamera> clipCamera;

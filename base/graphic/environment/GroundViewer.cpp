@@ -76,6 +76,12 @@ void GroundViewer::GetDepthRange(float& nearDistance, float& farDistance, const 
     farDistance = 0.0f;
 }
 
+bool GroundViewer::Update(const NiCamera* /*camera*/)
+{
+    // The tiles that would take the refreshes are not built yet (gridSize 0).
+    return false;
+}
+
 bool GroundViewer::SetTerrainResolution(std::uint16_t resolution)
 {
     if (resolution == 0)

@@ -65,6 +65,11 @@ public:
     // (near the largest float, far 0), which leaves any other range as it is.
     void GetDepthRange(float& nearDistance, float& farDistance, const NiCamera* camera) const;
 
+    // Once a frame with the master camera: the pending refreshes of the tiles in view (every
+    // pending tile without a camera). True when a tile was refreshed; without tiles none can be,
+    // and the requests stay pending for the tiles to come.
+    bool Update(const NiCamera* camera);
+
     // Terrain grid points per side of a ground tile; 0 is refused (no tile could be built).
     bool SetTerrainResolution(std::uint16_t resolution);
     std::uint16_t GetTerrainResolution() const { return m_terrainResolution; }

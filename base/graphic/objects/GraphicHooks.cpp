@@ -1,6 +1,7 @@
 #include "base/graphic/objects/GraphicHooks.h"
 
 #include "base/GameObject/GameObjectPtr.h"
+#include "engine/main/math/NiPoint3.h"
 
 GameObjectPtr& CreateIndicationObject(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder,
                                       std::uint32_t id, std::uint32_t childId)
@@ -32,7 +33,12 @@ const void* CollisionRecordOf(GameObject& object)
     return GraphicHooks::Ask(&GraphicHooks::collisionRecord, nullptr, object);
 }
 
-NiAVObject* CollisionVisualOf(GameObject& object)
+std::int32_t ShapeOutlinePointCount(const void* record)
 {
-    return GraphicHooks::Ask(&GraphicHooks::collisionVisual, nullptr, object);
+    return GraphicHooks::Ask(&GraphicHooks::shapeOutlinePoints, 0, record);
+}
+
+bool ShapeOutlineOf(const void* record, std::vector<NiPoint3>& out, float factor)
+{
+    return GraphicHooks::Ask(&GraphicHooks::shapeOutline, false, record, out, factor);
 }

@@ -9,11 +9,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Application;
 class GameObject;
 class GameObjectPtr;
 class NiAVObject;
+class NiPoint3;
 struct DataHooks;
 struct GameObjectHooks;
 struct MemoryReportSources;
@@ -33,19 +35,23 @@ struct GraphicHooks : HookTable<GraphicHooks>
     float (*currentSnow)() = nullptr;
     // The collision record of the object the developer view shows; empty: none.
     const void* (*collisionRecord)(GameObject& object) = nullptr;
-    // A new visual of that record (the caller holds it); empty or null: none.
-    NiAVObject* (*collisionVisual)(GameObject& object) = nullptr;
+    // The outline of such a record's collision shape on the ground, in world units, scaled by the
+    // factor about the object's place: its number of points, and the points themselves (false
+    // when there is none). Empty: no points.
+    std::int32_t (*shapeOutlinePoints)(const void* record) = nullptr;
+    bool (*shapeOutline)(const void* record, std::vector<NiPoint3>& out, float factor) = nullptr;
 };
 
 // The entries as the graphics call them, each with its empty answer: `out` left as it is, nothing
-// activated or destroyed, no snow, no collision record, no visual.
+// activated or destroyed, no snow, no collision record, no outline.
 GameObjectPtr& CreateIndicationObject(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder,
                                       std::uint32_t id, std::uint32_t childId);
 void ActivateIndicationObject(const GameObjectPtr& object, bool withChildren);
 void DestroyIndicationObject(std::uint32_t id);
 float CurrentSnow();
 const void* CollisionRecordOf(GameObject& object);
-NiAVObject* CollisionVisualOf(GameObject& object);
+std::int32_t ShapeOutlinePointCount(const void* record);
+bool ShapeOutlineOf(const void* record, std::vector<NiPoint3>& out, float factor);
 
 // What the graphics put into the tables of the layers below them, each filled once at start-up
 // (game/main) before the one install of that table.

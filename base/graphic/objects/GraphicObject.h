@@ -30,12 +30,14 @@
 #include <vector>
 
 class CShaderSystem;
+class ColorPicker;
 class GraphicDataEntry;
 class NiActorManager;
 class NiCamera;
 class NiGeometry;
 class NiLODNode;
 class NiProperty;
+class NiRenderer;
 
 class GraphicObject : public NiRefObject
 {
@@ -225,6 +227,44 @@ public:
     // or has no scene.
     bool GetSharedGeometry(std::vector<NiGeometry*>& out) const;
 
+    // ---- Visuals, picking and preparation (GraphicObjectVisuals.cpp, GraphicObjectPick.cpp) ----
+    // Each switch changes nothing when it is already in the asked state. The wireframe property hangs at root; the
+    // others are scene objects of their own, placed by UpdateVisualTransforms and drawn by CullVisuals.
+    void SetWireframe(bool on);
+    // A yellow box of halfExtents and a green sphere around it.
+    void CreateBoundVisuals();
+    void ReleaseBoundVisuals();
+    // Red x, green y and cyan z arrows with their letters.
+    void SetAxesVisible(bool on);
+    // Gives back the collision shape and, when on, makes a new outline visual (128 line vertices
+    // at the origin, refilled every frame); the caller sets the new shape.
+    void SetCollisionVisible(bool on);
+    // The collision shape's outline (through the graphics' hooks) into the outline visual.
+    void UpdateCollisionVisual();
+    // The outline visual's 128 vertices from an outline of points: one segment fewer than the
+    // points up to 65 of them, 62 segments of the first 63 points beyond; segments alternately
+    // white and red; the vertices left over repeat the last one. Nothing for fewer than 2 points.
+    static void FillCollisionLines(NiPoint3* positions, NiColorA* colours, const std::vector<NiPoint3>& outline);
+    static constexpr std::uint16_t kCollisionLineVertices = 128;
+    void UpdateVisualTransforms(float time);
+    // Axes, collision outline (updated first), outline fan, box, sphere, each when its switch is on.
+    void CullVisuals(NiCamera& camera);
+    // Draws the graphic for the colour pick: each geometry tagged "ID" (on itself or its parent)
+    // in a colour of the picker's, every other one in the default colour; without a picker in
+    // black, writing no "PickColor".
+    virtual void RenderPick(CShaderSystem* shaderSystem, NiRenderer* renderer, ColorPicker* picker,
+                            const NiColorA& defaultColour);
+    static void RenderPickTree(NiRenderer* renderer, NiAVObject* node, ColorPicker* picker,
+                               const NiColorA& defaultColour);
+    // The plain shaders; false when the shader system has no "Shadow" shader.
+    bool PrepareShaders(CShaderSystem* shaderSystem);
+    // The scene and every attachment prepared for the renderer; false when one failed.
+    bool PrepareGeometry();
+    void DetachAttachmentNodes();
+    void ReattachAttachmentNodes();
+    // The texture into shader map 5 of every geometry; false, nothing changed, without geometry.
+    bool SetSharedShaderTexture(NiTexture* texture);
+
     // ---- Fields (the graphic system reads and writes them directly) ----
     std::uint32_t updateFlags = kUpdateRestartSequence;
     std::int32_t systemListState = 1;
@@ -262,7 +302,8 @@ public:
     NiAVObjectPtr sphereVisual;
     NiAVObjectPtr collisionVisual;
     NiAVObjectPtr axesVisual;
-    void* collisionShape = nullptr;
+    // The collision record whose outline the collision visual shows (the collision system's).
+    const void* collisionShape = nullptr;
     std::vector<NiLODNode*> lodNodes;
     std::int32_t lodLevel = -1;
     std::uint32_t lodLevelCount = 0;
@@ -348,3 +389,7 @@ private:
 };
 
 using GraphicObjectPtr = NiPointer<GraphicObject>;
+
+// The outline fan that floats over an object: a translucent white flat fan from the origin over
+// the outline's (x, y) points, replacing the node in out. Nothing for an empty outline.
+void BuildOutlineFan(NiAVObjectPtr& out, const std::vector<std::pair<float, float>>& outline);

@@ -419,6 +419,8 @@ public:
     NiPointer<NiTexture> shadowTexture;
     float waterLevel = 0.0f;
     float time = 0.0f;
+    // The frames the game's graphics update has run while the system was active.
+    std::uint32_t frameCount = 0;
     float plantTime = 0.0f;
 
     // The screen passes' values ("postprocess"), kept while post-processing is off.

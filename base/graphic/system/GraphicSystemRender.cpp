@@ -289,11 +289,7 @@ void GraphicSystemImpl::DrawDeveloperVisuals(NiCamera* camera)
             {
                 continue;
             }
-            CullIfPresent(graphic->boxVisual, *camera);
-            CullIfPresent(graphic->sphereVisual, *camera);
-            CullIfPresent(graphic->collisionVisual, *camera);
-            CullIfPresent(graphic->axesVisual, *camera);
-            CullIfPresent(graphic->overheadNode, *camera);
+            graphic->CullVisuals(*camera);
         }
     }
     if (reducedScene)

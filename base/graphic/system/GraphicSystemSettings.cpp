@@ -63,29 +63,12 @@ void GraphicSystemImpl::SetWireframe(bool on)
     }
     GROUNDVIEWER()->wireframe = on;
     EXTERIORAREA()->m_Wireframe = on;
+    // Each graphic switches a property of its own at its root.
     for (auto& [id, entry] : objects)
     {
-        GraphicObject* graphic = entry.graphic;
-        if (!graphic)
+        if (GraphicObject* graphic = entry.graphic)
         {
-            continue;
-        }
-        if (on)
-        {
-            graphic->objectFlags |= GraphicObject::kObjectWireframe;
-        }
-        else
-        {
-            graphic->objectFlags &= ~GraphicObject::kObjectWireframe;
-        }
-        if (graphic->root)
-        {
-            graphic->root->DetachPropertyOfType(NiProperty::WIREFRAME);
-            if (on && wireframe)
-            {
-                graphic->root->AttachProperty(wireframe);
-            }
-            graphic->updateFlags |= GraphicObject::kUpdatePropertyStates;
+            graphic->SetWireframe(on);
         }
     }
 }

@@ -464,16 +464,8 @@ void GraphicSystemImpl::SyncTime(float t, GraphicObject& graphic, GameObject& ob
         shown = t;
     }
     graphic.Update(shown, camera, false);
-    // The developer view's marker visuals stand on the graphic.
-    for (NiAVObject* visual : {graphic.collisionVisual.Get(), graphic.boxVisual.Get(), graphic.sphereVisual.Get(),
-                               graphic.axesVisual.Get(), graphic.overheadNode.Get()})
-    {
-        if (visual)
-        {
-            visual->SetTranslate(graphic.translation);
-            visual->UpdateTree(t);
-        }
-    }
+    // The visuals beside the scene stand on the graphic.
+    graphic.UpdateVisualTransforms(t);
 }
 
 void GraphicSystemImpl::SyncCollisionVisual(GraphicObject& graphic, GameObject& object)
@@ -484,7 +476,8 @@ void GraphicSystemImpl::SyncCollisionVisual(GraphicObject& graphic, GameObject& 
         return;
     }
     graphic.sync.collisionRecord = record;
-    graphic.collisionVisual = record ? CollisionVisualOf(object) : nullptr;
+    graphic.SetCollisionVisible(record != nullptr);
+    graphic.collisionShape = record;
 }
 
 void GraphicSystemImpl::SyncTemporaryCopy(GraphicObject& graphic, GameObject& object)

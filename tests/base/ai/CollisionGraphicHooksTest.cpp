@@ -11,9 +11,13 @@
 #include "base/graphic/objects/GraphicObjectNIF.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "engine/main/particles/NiLines.h"
+#include "engine/main/particles/NiLinesData.h"
+#include "engine/main/scene/NiNode.h"
 #include "platform/pathfinding/PathInterfaces.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -53,8 +57,13 @@ TEST_F(CollisionGraphicHooksTest, TheDeveloperViewShowsTheAgentsOutlineOnTheGrap
     box.radius = 0.0f;
     const GameObjectPtr object = Make(box);
     ASSERT_TRUE(system->AddGameObject(object));
-    const iAgentShape* shape = AgentOf(object)->shapeOf();
+    const iAgent* agent = AgentOf(object);
+    const iAgentShape* shape = agent->shapeOf();
     ASSERT_NE(shape, nullptr);
+    const int corners = shape->size();
+    ASSERT_GE(corners, 3);
+    EXPECT_EQ(CollisionSystemImpl::GetShapeOutlinePointCount(agent), corners);
+    EXPECT_EQ(CollisionSystemImpl::GetShapeOutlinePointCount(nullptr), 0);
 
     const NiPointer<GraphicObject> graphic = new GraphicObjectNIF(L"test", L"thing");
     GRAPHICSYSTEM()->debugDraw = false;
@@ -63,26 +72,45 @@ TEST_F(CollisionGraphicHooksTest, TheDeveloperViewShowsTheAgentsOutlineOnTheGrap
 
     GRAPHICSYSTEM()->debugDraw = true;
     Sync(*graphic, object);
-    auto* lines = NiDynamicCast<NiLines>(graphic->collisionVisual.Get());
+    ASSERT_NE(graphic->collisionVisual, nullptr);
+    EXPECT_EQ(graphic->collisionShape, agent);
+    EXPECT_NE(graphic->objectFlags & GraphicObject::kObjectCollisionVisual, 0u);
+    graphic->UpdateCollisionVisual();
+    auto* lines = NiDynamicCast<NiLines>(NiDynamicCast<NiNode>(graphic->collisionVisual.Get())->GetAt(0));
     ASSERT_NE(lines, nullptr);
-    // A closed outline of the shape's corners, standing where the object does.
+    // The shape's corners around the agent's place, in world units: segment i joins corner i to
+    // corner i + 1, so the outline is open after the last corner.
+    const cPosition place = agent->getPosition();
     NiLinesData* data = lines->GetLinesData();
-    ASSERT_EQ(data->GetVertexCount(), shape->size() + 1);
-    for (int corner = 0; corner <= shape->size(); ++corner)
+    ASSERT_EQ(data->GetVertexCount(), GraphicObject::kCollisionLineVertices);
+    for (int corner = 0; corner + 1 < corners; ++corner)
     {
-        std::int32_t x = 0;
-        std::int32_t y = 0;
-        shape->vertex(corner % shape->size(), x, y);
-        EXPECT_EQ(data->GetVertices()[corner].x, static_cast<float>(x)) << corner;
-        EXPECT_EQ(data->GetVertices()[corner].y, static_cast<float>(y)) << corner;
-        EXPECT_EQ(data->IsConnected(static_cast<std::uint16_t>(corner)), corner < shape->size()) << corner;
+        for (int end = 0; end < 2; ++end)
+        {
+            std::int32_t x = 0;
+            std::int32_t y = 0;
+            shape->vertex(corner + end, x, y);
+            const NiPoint3& vertex = data->GetVertices()[2 * corner + end];
+            EXPECT_EQ(vertex.x, static_cast<float>(place.x + x)) << corner;
+            EXPECT_EQ(vertex.y, static_cast<float>(place.y + y)) << corner;
+        }
     }
-    EXPECT_EQ(lines->GetWorldTranslate(), NiPoint3(400.0f, 300.0f, 7.0f));
+    std::vector<NiPoint3> doubled;
+    ASSERT_TRUE(system->GetShapeOutline(agent, doubled, 2.0f));
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    shape->vertex(0, x, y);
+    EXPECT_EQ(doubled[0].x, static_cast<float>(place.x + 2 * x));
 
     // The same record keeps its visual; without an agent there is no record and no visual.
+    NiAVObject* visual = graphic->collisionVisual;
     Sync(*graphic, object);
-    EXPECT_EQ(graphic->collisionVisual.Get(), lines);
+    EXPECT_EQ(graphic->collisionVisual.Get(), visual);
     ASSERT_TRUE(system->RemoveGameObject(object->GetId()));
     Sync(*graphic, object);
     EXPECT_EQ(graphic->collisionVisual, nullptr);
+    EXPECT_EQ(graphic->collisionShape, nullptr);
+    std::vector<NiPoint3> none{NiPoint3(1.0f, 1.0f, 1.0f)};
+    EXPECT_FALSE(system->GetShapeOutline(nullptr, none, 1.0f));
+    EXPECT_TRUE(none.empty());
 }

@@ -1,0 +1,53 @@
+// The developer view's picture of an object's collision record: the outline its agent's shape
+// covers on the ground.
+#include "base/ai/CollisionSystemImpl.h"
+#include "base/terrain/TerrainImpl.h"
+#include "platform/pathfinding/PathInterfaces.h"
+
+#include <cstdint>
+
+namespace
+{
+// Shapes come from the ladder and the object's DIMENSION; anything beyond this is no outline the
+// library made.
+constexpr std::int32_t kMostCorners = 1024;
+// Lifted off the ground a little, so the outline is not hidden in it.
+constexpr float kLift = 1.0f;
+
+const iAgentShape* ShapeOf(const iAgent* agent)
+{
+    return agent ? agent->shapeOf() : nullptr;
+}
+} // namespace
+
+std::int32_t CollisionSystemImpl::GetShapeOutlinePointCount(const iAgent* agent)
+{
+    const iAgentShape* shape = ShapeOf(agent);
+    return shape ? shape->size() : 0;
+}
+
+bool CollisionSystemImpl::GetShapeOutline(const iAgent* agent, std::vector<NiPoint3>& out, float factor) const
+{
+    out.clear();
+    const iAgentShape* shape = ShapeOf(agent);
+    const std::int32_t corners = shape ? shape->size() : 0;
+    if (corners <= 0 || corners > kMostCorners)
+    {
+        return false;
+    }
+    const cPosition place = agent->getPosition();
+    TerrainImpl* terrain = TERRAIN();
+    out.reserve(static_cast<std::size_t>(corners));
+    for (std::int32_t corner = 0; corner < corners; ++corner)
+    {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        shape->vertex(corner, x, y);
+        const float worldX = static_cast<float>(place.x) + factor * static_cast<float>(x);
+        const float worldY = static_cast<float>(place.y) + factor * static_cast<float>(y);
+        float height = 0.0f;
+        terrain->GetHeightAt(nullptr, worldX, worldY, height);
+        out.emplace_back(worldX, worldY, height + kLift);
+    }
+    return true;
+}
