@@ -208,7 +208,7 @@ float TerrainImpl::GetWaterDepthAt(float x, float y)
     {
         return 0.0f;
     }
-    const float depth = (m_WaterEnabled ? m_WaterLevel : 0.0f) - height;
+    const float depth = GetWaterLevel() - height;
     return depth < 0.0f ? 0.0f : depth;
 }
 

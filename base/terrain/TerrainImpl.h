@@ -83,6 +83,8 @@ public:
     static float GetFootprintTilt(float& pitch, float& roll, float w, float l, float a, float b, float c, float d);
 
     // Water --------------------------------------------------------------------------------------
+    // The water surface's world height; 0 while the terrain has no water.
+    float GetWaterLevel() const { return m_WaterEnabled ? m_WaterLevel : 0.0f; }
     // True without water, for an index outside the grid (logged), or when the ground at the
     // point lies above the water level.
     bool IsCellAboveWater(std::int32_t index);
