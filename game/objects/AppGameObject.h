@@ -60,6 +60,12 @@ void ClearObjectLinks(const GameObjectPtr& object);
 bool IsFacing(const GameObjectPtr& object, const GameObjectPtr& other);
 // Destroys (unsold, with undo) every linked object whose DOOR is set.
 void DestroyDoors(const GameObjectPtr& object);
+// The doors of a BUILDING, one per side whose INTERACTORFRONT/RIGHT/BACK/LEFT is set: "door" of its
+// folder or its first DOORLIST entry, at the interaction place of the side facing out (FRONT- and
+// BACKTRANSLATION its two ends, STAIRHEIGHT raising the back), in the line of a fence part on
+// sides 0 and 2, linked both ways; recordUndo records each as made. A missing door type or a side
+// without an interaction place gets no door.
+void CreateDoors(const GameObjectPtr& building, bool recordUndo);
 // ENTRANCEHEIGHT (where the object has it) becomes 0; a JAMB's the ground one DIMENSION x ahead of
 // it along its heading, less its own height.
 void UpdateEntranceHeight(const GameObjectPtr& object);

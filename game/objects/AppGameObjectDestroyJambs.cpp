@@ -59,7 +59,7 @@ void TurnJamb(const GameObjectPtr& jamb, const GameObjectPtr& fence, bool record
     AppGameObject::DestroyDoors(jamb);
     if (IsSnappedPart(jamb))
     {
-        CreateDoors(jamb, recordUndo);
+        AppGameObject::CreateDoors(jamb, recordUndo);
     }
 }
 } // namespace

@@ -57,9 +57,9 @@ void RemoveWaypoint(std::uint32_t waypointId, bool replan)
     AppGameObjectHooks::Tell(&AppGameObjectHooks::removeWaypoint, waypointId, replan);
 }
 
-void CreateDoors(const GameObjectPtr& object, bool recordUndo)
+void RecordCreatedObject(const GameObjectPtr& object)
 {
-    AppGameObjectHooks::Tell(&AppGameObjectHooks::createDoors, object, recordUndo);
+    AppGameObjectHooks::Ask(&AppGameObjectHooks::recordCreatedObject, false, object);
 }
 
 std::uint32_t FindReturnPortal(const std::wstring& lastLocation, const std::string& lastState)
