@@ -1,19 +1,13 @@
 #include "WayFixture.h"
 
-#include "GroundMesh.h"
-#include "MinimalApplication.h"
+#include "CollisionWorld.h"
 
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/ai/CollisionStartSteps.h"
-#include "base/ai/CollisionSystemImpl.h"
-#include "base/collision/cErrorHandler.h"
 #include "base/data/DataStart.h"
-#include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "game/ai/NavigationController.h"
 #include "game/objects/AppGameObject.h"
-#include "platform/pathfinding/PathFindingModule.h"
 
 void WayFixture::WriteData()
 {
@@ -48,18 +42,7 @@ void WayFixture::SetUp()
     // Cells of 200: a grid point's position (100 into its cell) lies inside the cell.
     TERRAIN()->m_WaterSimulationFailed = false;
     ASSERT_TRUE(TERRAIN()->Initialize(1, 9, 200.0f, 1));
-    RegisterPathFindingModule();
-    CELLPARTITIONSYSTEM()->Reinitialize();
-    CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    {
-        MinimalApplication application;
-        ASSERT_TRUE(StartCollisionSystem(application));
-    }
-    collision->SetLibrary(PathFindingEntryPoint(PathErrorHandler()));
-    collision->SetGroundMesh(testsupport::MakeGroundMesh());
-    ASSERT_TRUE(collision->BuildShapeLadder());
-    collision->CreateGroupsAndContexts();
-    collision->QueryCallBack().budget = -1;
+    ASSERT_TRUE(testsupport::StartCollisionWorld());
 }
 
 void WayFixture::TearDown()
@@ -67,7 +50,7 @@ void WayFixture::TearDown()
     GAMEOBJECTMANAGER()->Clear();
     NavigationController::SetSettings({});
     LocationFixture::TearDown();
-    UnregisterPathFindingModule();
+    testsupport::StopCollisionWorld();
 }
 
 GameObjectPtr WayFixture::Object(std::uint32_t id)

@@ -1,25 +1,20 @@
-// The doors of buildings over a small collision world: the flat 800 x 800 ground mesh under a
-// terrain of 9 points of 100, door types in a data folder.
+// The doors of buildings over the small collision world (a terrain of 9 points of 100 under the
+// 800 x 800 ground mesh), door types in a data folder.
+#include "CollisionWorld.h"
 #include "FixtureTerrain.h"
-#include "GroundMesh.h"
-#include "MinimalApplication.h"
 #include "TempFolder.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/CollisionStartSteps.h"
 #include "base/ai/CollisionSystemImpl.h"
-#include "base/collision/cErrorHandler.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
-#include "platform/pathfinding/PathFindingModule.h"
 
 #include <gtest/gtest.h>
 
@@ -54,15 +49,7 @@ protected:
         store->AddTypeFolder(L"init");
         ASSERT_TRUE(store->Init());
 
-        RegisterPathFindingModule();
-        CELLPARTITIONSYSTEM()->Reinitialize();
-        CollisionSystemImpl* collision = COLLISIONSYSTEM();
-        {
-            MinimalApplication application;
-            ASSERT_TRUE(StartCollisionSystem(application));
-        }
-        collision->SetLibrary(PathFindingEntryPoint(PathErrorHandler()));
-        collision->SetGroundMesh(testsupport::MakeGroundMesh());
+        ASSERT_TRUE(testsupport::StartCollisionWorld());
 
         g_madeForUndo.clear();
         AppGameObjectHooks hooks;
@@ -80,7 +67,7 @@ protected:
         DestroySingletons();
         testsupport::DropFixtureTerrain();
         GameObjectHooks::Reset();
-        UnregisterPathFindingModule();
+        testsupport::StopCollisionWorld();
     }
 
     // A building of 100 x 80 at (x, 400) facing heading 0, with the entrance sides given.
