@@ -25,14 +25,14 @@ namespace
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kTwoPi = 2.0f * kPi;
 
-GameObjectPtr Find(std::uint32_t id)
+GameObjectPtr ObjectById(std::uint32_t id)
 {
     return id != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(id) : GameObjectPtr();
 }
 
 GameObjectPtr FindWayObject(std::uint32_t id)
 {
-    GameObjectPtr way = Find(id);
+    GameObjectPtr way = ObjectById(id);
     return way && way->HasULongList(WAYPOINTLIST) ? way : GameObjectPtr();
 }
 
@@ -163,7 +163,7 @@ std::uint32_t WayManager::CopyWay(std::uint32_t wayId)
     const std::vector<std::uint32_t> ids = GetWaypointList(wayId);
     for (std::size_t i = 0; i < ids.size(); ++i)
     {
-        const GameObjectPtr from = Find(ids[i]);
+        const GameObjectPtr from = ObjectById(ids[i]);
         std::uint32_t added = 0;
         if (from)
         {
@@ -171,7 +171,7 @@ std::uint32_t WayManager::CopyWay(std::uint32_t wayId)
                                 *from->AnimCodeAt(WAYPOINTTARGETANIMATION), *from->FloatAt(WAYPOINTTARGETDURATION),
                                 *from->LongAt(WAYPOINTTARGETKEY), *from->ULongAt(WAYPOINTTARGETOBJECTID));
         }
-        const GameObjectPtr to = Find(added);
+        const GameObjectPtr to = ObjectById(added);
         if (!to)
         {
             LogConsoleFormat(LOGSOURCE(), L"failed to copy waypoint #", static_cast<std::int32_t>(i));
@@ -223,7 +223,7 @@ bool WayManager::GetWaypoints(std::uint32_t way, std::vector<GameObjectPtr>& out
     }
     for (std::uint32_t id : GetWaypointList(way))
     {
-        if (GameObjectPtr waypoint = Find(id))
+        if (GameObjectPtr waypoint = ObjectById(id))
         {
             out.push_back(waypoint);
         }
@@ -253,7 +253,7 @@ void WayManager::GetWaypoint(GameObjectPtr& out, const GameObjectPtr& way, std::
     const std::vector<std::uint32_t>& ids = *way->ULongListAt(WAYPOINTLIST);
     if (index < ids.size())
     {
-        out = Find(ids[index]);
+        out = ObjectById(ids[index]);
     }
 }
 
@@ -317,7 +317,7 @@ std::uint32_t WayManager::AddWaypoint(std::uint32_t way, const Vec3f& position, 
 std::uint32_t WayManager::AppendWaypoint(std::uint32_t way, std::uint32_t waypointId)
 {
     const GameObjectPtr object = FindWayObject(way);
-    const GameObjectPtr waypoint = Find(waypointId);
+    const GameObjectPtr waypoint = ObjectById(waypointId);
     if (!object || !waypoint)
     {
         return 0;
@@ -335,7 +335,7 @@ std::uint32_t WayManager::AppendWaypoint(std::uint32_t way, std::uint32_t waypoi
 bool WayManager::InsertWaypoint(std::uint32_t way, std::uint32_t waypointId, std::uint16_t index)
 {
     const GameObjectPtr object = FindWayObject(way);
-    const GameObjectPtr waypoint = Find(waypointId);
+    const GameObjectPtr waypoint = ObjectById(waypointId);
     if (!object || !waypoint)
     {
         return false;
@@ -356,7 +356,7 @@ bool WayManager::InsertWaypoint(std::uint32_t way, std::uint32_t waypointId, std
 
 bool WayManager::RemoveWaypoint(std::uint32_t waypointId, bool replan)
 {
-    const GameObjectPtr waypoint = Find(waypointId);
+    const GameObjectPtr waypoint = ObjectById(waypointId);
     if (!waypoint)
     {
         return false;
@@ -381,7 +381,7 @@ bool WayManager::RemoveWaypoint(std::uint32_t waypointId, bool replan)
 
 std::uint16_t WayManager::GetWaypointIndex(std::uint32_t waypointId) const
 {
-    const GameObjectPtr waypoint = Find(waypointId);
+    const GameObjectPtr waypoint = ObjectById(waypointId);
     if (!waypoint)
     {
         return kNoIndex;
@@ -394,7 +394,7 @@ std::uint16_t WayManager::GetWaypointIndex(std::uint32_t waypointId) const
 
 bool WayManager::IsLastWaypoint(std::uint32_t waypointId) const
 {
-    const GameObjectPtr waypoint = Find(waypointId);
+    const GameObjectPtr waypoint = ObjectById(waypointId);
     if (!waypoint)
     {
         return false;
@@ -405,7 +405,7 @@ bool WayManager::IsLastWaypoint(std::uint32_t waypointId) const
 
 bool WayManager::WaypointNeedsInput(std::uint32_t waypointId) const
 {
-    const GameObjectPtr waypoint = Find(waypointId);
+    const GameObjectPtr waypoint = ObjectById(waypointId);
     if (!waypoint)
     {
         return false;
@@ -418,7 +418,7 @@ bool WayManager::WaypointNeedsInput(std::uint32_t waypointId) const
 
 bool WayManager::MoveWaypoint(std::uint32_t waypointId, const Vec3f& position, float heading)
 {
-    const GameObjectPtr waypoint = Find(waypointId);
+    const GameObjectPtr waypoint = ObjectById(waypointId);
     if (!waypoint)
     {
         return false;
@@ -453,7 +453,7 @@ bool WayManager::MoveWaypoint(std::uint32_t waypointId, const Vec3f& position, f
 
 bool WayManager::PlaceOnCircle(std::uint32_t waypointId)
 {
-    const GameObjectPtr waypoint = Find(waypointId);
+    const GameObjectPtr waypoint = ObjectById(waypointId);
     if (!waypoint || !waypoint->HasFloat(WAYPOINTCIRCLERADIUS) || !waypoint->HasInt(WAYPOINTCIRCLEANGLE) ||
         !waypoint->HasVec3(WAYPOINTCIRCLECENTER))
     {
@@ -477,7 +477,7 @@ bool WayManager::PlaceOnCircle(std::uint32_t waypointId)
 
 bool WayManager::PlanSegment(std::uint32_t waypointId)
 {
-    const GameObjectPtr waypoint = Find(waypointId);
+    const GameObjectPtr waypoint = ObjectById(waypointId);
     if (!waypoint)
     {
         return false;
@@ -540,7 +540,7 @@ bool WayManager::PlanSegment(std::uint32_t waypointId)
 
 void WayManager::UpdateWaypoints(std::uint32_t waypointId, bool showPath, bool showInput, bool succeeded, bool failed)
 {
-    const GameObjectPtr waypoint = Find(waypointId);
+    const GameObjectPtr waypoint = ObjectById(waypointId);
     if (!waypoint || !waypoint->TestBool(WAYPOINT))
     {
         return;
@@ -594,7 +594,7 @@ void WayManager::SetActorWay(const GameObjectPtr& actor, std::uint32_t way, std:
 
 void WayManager::GetActorWay(GameObjectPtr& out, const GameObjectPtr& actor) const
 {
-    out = actor && actor->HasULong(WAYID) ? Find(*actor->ULongAt(WAYID)) : GameObjectPtr();
+    out = actor && actor->HasULong(WAYID) ? ObjectById(*actor->ULongAt(WAYID)) : GameObjectPtr();
 }
 
 void WayManager::GetActorWaypoint(std::uint32_t& out, const GameObjectPtr& actor) const

@@ -25,7 +25,6 @@
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
 
 bool IsInvisible(const GameObjectPtr& object)
 {
@@ -295,14 +294,15 @@ void WayObjectSystem::UpdateWayTile(std::int32_t cell, const GameObjectPtr& tile
     NiPoint3 position = terrain->GetGridPointPosition(cell);
     float tiltX = 0.0f;
     float tiltY = 0.0f;
-    const float halfPi = kPi / 2.0f;
+    const float halfPi = std::numbers::pi_v<float> / 2.0f;
     if (kind == WayTileKind::Flat)
     {
         // The stand height's pitch and roll become the tile's y and x tilt.
         position.z = collision->GetStandHeight(tile, tiltY, tiltX);
     }
-    else if ((kind == WayTileKind::Slope && (angle == kPi || angle == halfPi)) ||
-             (kind == WayTileKind::EdgeOuter && angle == kPi) || (kind == WayTileKind::EdgeInner && angle != halfPi))
+    else if ((kind == WayTileKind::Slope && (angle == std::numbers::pi_v<float> || angle == halfPi)) ||
+             (kind == WayTileKind::EdgeOuter && angle == std::numbers::pi_v<float>) ||
+             (kind == WayTileKind::EdgeInner && angle != halfPi))
     {
         position.z -= terrain->GetPlateauStepHeight();
     }
@@ -361,17 +361,17 @@ WayTileKind WayObjectSystem::ClassifySlope(std::int32_t cell, float& angle)
     if (std::fabs(high - low) <= e)
     {
         // k = 4 is a full turn too: 0 comes twice as often as each other quarter.
-        angle = static_cast<float>(MTRAND()->RandomInt(4)) * kPi / 2.0f;
+        angle = static_cast<float>(MTRAND()->RandomInt(4)) * std::numbers::pi_v<float> / 2.0f;
         return WayTileKind::Flat;
     }
     if (std::fabs(h0 - hR) <= e && std::fabs(hD - hRD) <= e)
     {
-        angle = hD > h0 ? 3.0f * kPi / 2.0f : kPi / 2.0f;
+        angle = hD > h0 ? 3.0f * std::numbers::pi_v<float> / 2.0f : std::numbers::pi_v<float> / 2.0f;
         return WayTileKind::Slope;
     }
     if (std::fabs(h0 - hD) <= e && std::fabs(hR - hRD) <= e)
     {
-        angle = h0 > hR ? kPi : 0.0f;
+        angle = h0 > hR ? std::numbers::pi_v<float> : 0.0f;
         return WayTileKind::Slope;
     }
     const auto countNear = [&heights, e](float level)
@@ -379,13 +379,17 @@ WayTileKind WayObjectSystem::ClassifySlope(std::int32_t cell, float& angle)
     if (countNear(low) == 3)
     {
         const float t = low + e;
-        angle = h0 > t ? kPi : (hD > t ? 3.0f * kPi / 2.0f : (hRD > t ? 0.0f : kPi / 2.0f));
+        angle = h0 > t ? std::numbers::pi_v<float>
+                       : (hD > t ? 3.0f * std::numbers::pi_v<float> / 2.0f
+                                 : (hRD > t ? 0.0f : std::numbers::pi_v<float> / 2.0f));
         return WayTileKind::EdgeOuter;
     }
     if (countNear(high) == 3)
     {
         const float t = high - kInnerEdgeDrop;
-        angle = h0 < t ? kPi / 2.0f : (hD < t ? kPi : (hRD < t ? 3.0f * kPi / 2.0f : 0.0f));
+        angle = h0 < t
+                    ? std::numbers::pi_v<float> / 2.0f
+                    : (hD < t ? std::numbers::pi_v<float> : (hRD < t ? 3.0f * std::numbers::pi_v<float> / 2.0f : 0.0f));
         return WayTileKind::EdgeInner;
     }
     return WayTileKind::None;

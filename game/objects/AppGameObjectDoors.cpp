@@ -10,25 +10,19 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
 #include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectCreateHelpers.h"
 #include "game/objects/AppGameObjectHooks.h"
 
 #include <cctype>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr KeyId kSideFlags[] = {INTERACTORFRONT, INTERACTORRIGHT, INTERACTORBACK, INTERACTORLEFT};
 // The interaction place of a side: its middle slot, right at the building.
 constexpr std::int32_t kDoorSlot = 1;
 constexpr std::int32_t kDoorCloseness = 1;
-
-Vec3f Vec3(const GameObjectPtr& object, KeyId key)
-{
-    return object->HasVec3(key) ? *object->Vec3At(key) : Vec3f();
-}
 
 void SetVec3(const GameObjectPtr& object, KeyId key, const char* name, const Vec3f& value)
 {
@@ -61,17 +55,11 @@ void DoorType(const GameObjectPtr& building, std::wstring& name, std::wstring& f
     {
         return;
     }
-    const std::wstring entry = ToWide(building->StringListAt(DOORLIST)->front());
-    const std::size_t split = entry.rfind(L'\\');
-    if (split == std::wstring::npos)
+    std::wstring entryFolder;
+    AppGameObjectCreation::SplitDefinitionPath(ToWide(building->StringListAt(DOORLIST)->front()), entryFolder, name);
+    if (!entryFolder.empty())
     {
-        name = entry;
-        return;
-    }
-    name = entry.substr(split + 1);
-    if (split > 0)
-    {
-        folder = entry.substr(0, split);
+        folder = entryFolder;
     }
 }
 } // namespace
@@ -102,7 +90,7 @@ void CreateDoors(const GameObjectPtr& building, bool recordUndo)
             LogConsoleFormat(LOGSOURCE(), L"No door type #\\# for #: no door", folder, name, building->GetName());
             continue;
         }
-        Vec3f raised = Vec3(building, TRANSLATION);
+        Vec3f raised = AppGameObjectCreation::Vec3Of(building, TRANSLATION);
         if (building->HasFloat(ENTRANCEHEIGHT))
         {
             raised.z += *building->FloatAt(ENTRANCEHEIGHT);
@@ -121,14 +109,16 @@ void CreateDoors(const GameObjectPtr& building, bool recordUndo)
             DestroyObject(door->GetId(), false, false, false);
             continue;
         }
-        collision->SetObjectRotation(door, angle + kPi);
+        collision->SetObjectRotation(door, angle + AppGameObjectCreation::Pi());
         collision->SetObjectMeshPosition(door, place, 0.0f, 0.0f);
         // The place in world units, whether or not the door is filed in the cells yet.
-        Vec3f at(static_cast<float>(place.x), static_cast<float>(place.y), Vec3(door, TRANSLATION).z);
+        Vec3f at(static_cast<float>(place.x), static_cast<float>(place.y),
+                 AppGameObjectCreation::Vec3Of(door, TRANSLATION).z);
         SetVec3(door, TRANSLATION, "translation", at);
-        const float r = Vec3(door, ROTATION).z;
-        const float w = Vec3(door, DIMENSION).x;
-        Vec3f back = at + Vec3f(std::cos(-(r + kPi)) * w, std::sin(-(r + kPi)) * w, 0.0f);
+        const float r = AppGameObjectCreation::Vec3Of(door, ROTATION).z;
+        const float w = AppGameObjectCreation::Vec3Of(door, DIMENSION).x;
+        Vec3f back = at + Vec3f(std::cos(-(r + AppGameObjectCreation::Pi())) * w,
+                                std::sin(-(r + AppGameObjectCreation::Pi())) * w, 0.0f);
         const Vec3f front = at + Vec3f(std::cos(-r) * w, std::sin(-r) * w, 0.0f);
         if (door->HasFloat(STAIRHEIGHT))
         {
@@ -143,8 +133,8 @@ void CreateDoors(const GameObjectPtr& building, bool recordUndo)
         {
             // A gate in a fence part sits in the part's line, half the part less the door from
             // the middle.
-            const Vec3f partBack = Vec3(building, BACKTRANSLATION);
-            const Vec3f partFront = Vec3(building, FRONTTRANSLATION);
+            const Vec3f partBack = AppGameObjectCreation::Vec3Of(building, BACKTRANSLATION);
+            const Vec3f partFront = AppGameObjectCreation::Vec3Of(building, FRONTTRANSLATION);
             const Vec3f along = partFront - partBack;
             const float length = along.Length();
             if (length > 1e-6f)

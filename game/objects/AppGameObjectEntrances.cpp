@@ -12,35 +12,29 @@
 #include "base/utils/MTRand.h"
 #include "base/utils/StringConvert.h"
 #include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectCreateHelpers.h"
 #include "game/objects/AppGameObjectHooks.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kEntryHeight = 1500.0f;
 constexpr std::int32_t kTargetIndoor = 3;
 constexpr std::int32_t kTargetOutdoor = 2;
 
-std::wstring WString(const GameObjectPtr& object, KeyId key)
+std::wstring WStringOf(const GameObjectPtr& object, KeyId key)
 {
     return object->HasWString(key) ? *object->WStringAt(key) : std::wstring();
 }
 
-std::string String(const GameObjectPtr& object, KeyId key)
+std::string StringOf(const GameObjectPtr& object, KeyId key)
 {
     return object->HasString(key) ? *object->StringAt(key) : std::string();
-}
-
-Vec3f Vec3(const GameObjectPtr& object, KeyId key)
-{
-    return object->HasVec3(key) ? *object->Vec3At(key) : Vec3f();
 }
 
 // The objects of the manager's index of the flag, in id order (the index is unordered).
@@ -79,7 +73,7 @@ bool PortalMatches(const GameObjectPtr& portal, bool multiTarget, const std::str
 {
     if (!multiTarget)
     {
-        return PairMatches(String(portal, TARGETSTATE), String(portal, TARGETLOCATION), lastState, lastLocation);
+        return PairMatches(StringOf(portal, TARGETSTATE), StringOf(portal, TARGETLOCATION), lastState, lastLocation);
     }
     if (!portal->HasStringList(TARGETSTATELIST))
     {
@@ -117,7 +111,7 @@ GameObjectPtr ChooseEntrance(const GameObjectPtr& actor, const std::wstring& ent
     {
         for (const GameObjectPtr& entrance : entrances)
         {
-            if (WString(entrance, OBJECTNAME) == entranceName || WString(entrance, OBJECTMARKER) == entranceName)
+            if (WStringOf(entrance, OBJECTNAME) == entranceName || WStringOf(entrance, OBJECTMARKER) == entranceName)
             {
                 candidates.push_back(entrance);
             }
@@ -159,8 +153,8 @@ GameObjectPtr& UseEntrance(GameObjectPtr& out, const GameObjectPtr& actor, bool 
     GameObjectPtr chosen;
     if (usePortal)
     {
-        const std::wstring lastLocation = WString(actor, APPLASTLOCATION);
-        const std::string lastState = String(actor, APPLASTSTATE);
+        const std::wstring lastLocation = WStringOf(actor, APPLASTLOCATION);
+        const std::string lastState = StringOf(actor, APPLASTSTATE);
         const std::uint32_t remembered = FindReturnPortal(lastLocation, lastState);
         if (remembered != 0)
         {
@@ -199,18 +193,19 @@ GameObjectPtr& UseEntrance(GameObjectPtr& out, const GameObjectPtr& actor, bool 
     float heading = 0.0f;
     if (chosen && usePortal && (chosen->TestBool(PORTAL) || chosen->TestBool(MULTITARGETPORTAL)))
     {
-        const Vec3f at = Vec3(chosen, TRANSLATION);
-        heading = Vec3(chosen, ROTATION).z - kPi / 2.0f;
+        const Vec3f at = AppGameObjectCreation::Vec3Of(chosen, TRANSLATION);
+        heading = AppGameObjectCreation::Vec3Of(chosen, ROTATION).z - AppGameObjectCreation::Pi() / 2.0f;
         if (heading < 0.0f)
         {
-            heading += 2.0f * kPi;
+            heading += 2.0f * AppGameObjectCreation::Pi();
         }
-        else if (heading >= 2.0f * kPi)
+        else if (heading >= 2.0f * AppGameObjectCreation::Pi())
         {
-            heading -= 2.0f * kPi;
+            heading -= 2.0f * AppGameObjectCreation::Pi();
         }
         // Three actor depths before the portal's own depth: the actor steps out clear of it.
-        const float distance = 3.0f * Vec3(actor, DIMENSION).y + Vec3(chosen, DIMENSION).y;
+        const float distance = 3.0f * AppGameObjectCreation::Vec3Of(actor, DIMENSION).y +
+                               AppGameObjectCreation::Vec3Of(chosen, DIMENSION).y;
         position = Vec3f(at.x + std::cos(-heading) * distance, at.y + std::sin(-heading) * distance, 0.0f);
         float ground = 0.0f;
         if (terrain->GetHeightAt(nullptr, position.x, position.y, ground))
@@ -220,8 +215,8 @@ GameObjectPtr& UseEntrance(GameObjectPtr& out, const GameObjectPtr& actor, bool 
     }
     else if (chosen && useEntrance && chosen->TestBool(LOCATIONENTRANCE))
     {
-        position = Vec3(chosen, TRANSLATION);
-        heading = Vec3(chosen, ROTATION).z;
+        position = AppGameObjectCreation::Vec3Of(chosen, TRANSLATION);
+        heading = AppGameObjectCreation::Vec3Of(chosen, ROTATION).z;
     }
     PlaceEnteringActor(actor, position, heading);
 
