@@ -68,6 +68,14 @@ void IAPGrid2D::ToGridCoords(std::int32_t& column, std::int32_t& row, float x, f
     row = FloorToGridInt(y * m_ScaleY + offset);
 }
 
+std::int32_t IAPGrid2D::GetIndexAt(float x, float y, bool cells) const
+{
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    ToGridCoords(column, row, x, y, cells);
+    return IndexOf(column, row, cells);
+}
+
 std::int32_t IAPGrid2D::NeighbourIndex(std::int32_t direction, std::int32_t x, std::int32_t y) const
 {
     if (direction < 0 || direction > 7 || m_Width <= 0 || m_Height <= 0)

@@ -26,6 +26,10 @@ public:
     // (halves upward). Not clamped to the grid; a coordinate that is not a number, or that lies
     // beyond +-2^30, comes out as +-2^30, so callers' bounds tests reject it.
     void ToGridCoords(std::int32_t& column, std::int32_t& row, float x, float y, bool floorMode) const;
+    // The index of the cell (cells) or of the nearest grid point that holds the normalised
+    // position, or -1 outside the map (also for a position that is not a number). -1 is no array
+    // index: callers test for it before they address anything with the result.
+    std::int32_t GetIndexAt(float x, float y, bool cells) const;
     // One of the eight neighbours of (x, y); -1 outside (unless wrap). Directions: 0 (x+1, y),
     // 1 (x, y+1), 2 (x-1, y), 3 (x, y-1), 4 (x+1, y+1), 5 (x-1, y+1), 6 (x-1, y-1), 7 (x+1, y-1).
     std::int32_t NeighbourIndex(std::int32_t direction, std::int32_t x, std::int32_t y) const;

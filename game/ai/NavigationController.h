@@ -31,7 +31,14 @@ public:
         bool visitorCollision = true;
         float farDistance = 100000.0f;
         float nearDistance = 1000.0f;
+        // How new paths of objects with a smooth mode are curved: the turn ratio and the number
+        // of sections per corner. Not read from the settings object; a planner that wants its
+        // own curve for one plan sets them around it.
+        float curveTurnRatio = kDefaultCurveTurnRatio;
+        std::int32_t curveSectionLength = kDefaultCurveSectionLength;
     };
+    static constexpr float kDefaultCurveTurnRatio = 0.15f;
+    static constexpr std::int32_t kDefaultCurveSectionLength = 20;
 
     NavigationController() = default;
     ~NavigationController() override = default;

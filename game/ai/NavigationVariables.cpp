@@ -190,8 +190,9 @@ void SmoothPath(const GameObjectPtr& object, const RequestShape& shape)
     {
         return;
     }
-    // 20 sections per smoothed corner, a turn-smoothing tolerance of 0.15.
-    COLLISIONSYSTEM()->MakeCurvedPath(shape.name, object, mode > 1, mode > 1, shape.contextFlag, 20, 0.15f, 0.15f);
+    const NavigationController::SettingValues& settings = NavigationController::GetSettings();
+    COLLISIONSYSTEM()->MakeCurvedPath(shape.name, object, mode > 1, mode > 1, shape.contextFlag,
+                                      settings.curveSectionLength, settings.curveTurnRatio, settings.curveTurnRatio);
 }
 
 AnimCode BaseAnimation(AnimCode animation)

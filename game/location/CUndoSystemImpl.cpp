@@ -382,4 +382,6 @@ void AddUndoSystemHooks(AppGameObjectHooks& hooks)
 {
     hooks.recordDestroyedObject = [](const GameObjectPtr& object, bool paid)
     { return UNDOSYSTEM()->RecordDestroyedObject(object, paid); };
+    hooks.recordCreatedObject = [](const GameObjectPtr& object)
+    { return UNDOSYSTEM()->RecordCreatedObject(object, false, false); };
 }

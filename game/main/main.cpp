@@ -34,6 +34,7 @@
 #include "game/location/AppTerrainServicesHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
+#include "game/location/WayManager.h"
 #include "game/main/StartupList.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
@@ -81,6 +82,7 @@ void InstallModuleHooks()
     AddAppAIObjectLayerHooks(objectLayer);
     AddBuildSystemObjectLayerHooks(objectLayer);
     AddAppTerrainObjectHooks(objectLayer);
+    AddWayManagerHooks(objectLayer);
     AppGameObjectHooks::Install(objectLayer);
 
     AppAIHooks aiHub;

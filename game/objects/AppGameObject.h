@@ -58,8 +58,45 @@ void ClearObjectLinks(const GameObjectPtr& object);
 
 // Whether the other object lies ahead of the object or beside it (its heading's half plane).
 bool IsFacing(const GameObjectPtr& object, const GameObjectPtr& other);
-// Destroys (sold, with undo) every linked object whose DOOR is set.
+// Destroys (unsold, with undo) every linked object whose DOOR is set.
 void DestroyDoors(const GameObjectPtr& object);
+// The doors of a BUILDING, one per side whose INTERACTORFRONT/RIGHT/BACK/LEFT is set: "door" of its
+// folder or its first DOORLIST entry, at the interaction place of the side facing out (FRONT- and
+// BACKTRANSLATION its two ends, STAIRHEIGHT raising the back), in the line of a fence part on
+// sides 0 and 2, linked both ways; recordUndo records each as made. A missing door type or a side
+// without an interaction place gets no door.
+void CreateDoors(const GameObjectPtr& building, bool recordUndo);
+// ENTRANCEHEIGHT (where the object has it) becomes 0; a JAMB's the ground one DIMENSION x ahead of
+// it along its heading, less its own height.
+void UpdateEntranceHeight(const GameObjectPtr& object);
+// FRONTROTATION (front) or BACKROTATION of the object becomes 0 where it has it.
+void ResetPartRotation(std::uint32_t id, bool front);
+
+// Places the actor (ACTOR set) where it enters the location and gives back the portal or entrance
+// chosen (null when none): with usePortal the location state's remembered return portal, else
+// the last portal (multi-target portals after plain ones) whose target pair matches the actor's
+// APPLASTSTATE and APPLASTLOCATION for the play mode; with useEntrance and nothing chosen, a
+// LOCATIONENTRANCE by OBJECTNAME or OBJECTMARKER, else one listing the actor's type, else the
+// first. A portal puts the actor before it (3 actor depths plus its own), an entrance at itself,
+// nothing at the middle of the terrain at height 1500 facing 0. A chosen building sets INDOOR
+// and AI-state target 3 (else 2); a building or mountable choice becomes the interactor.
+GameObjectPtr& UseEntrance(GameObjectPtr& out, const GameObjectPtr& actor, bool usePortal, bool useEntrance,
+                           const std::wstring& entranceName);
+
+// Seats -------------------------------------------------------------------------------------------
+// Gives back the seat the actor holds (not for staff): outdoors, while it plays a mounted
+// animation, the interactor's count, its mount node's count and its wait list (an operated
+// interactor stands again); indoors the count of the building the interactor belongs to. Counts
+// never go below 0.
+void ReleaseInteractor(const GameObjectPtr& actor);
+// INTERACTORCOUNT (else the sum of MOUNTNODECOUNTLIST) with the seats of the vehicles below it, in
+// its inventory and, for a vehicle, of its trailers; every object counts once.
+std::int32_t CountSeats(const GameObjectPtr& object);
+// The object camera and input follow for the actor: the actor it rides, else on a "handwork" way
+// of the way guide the user's active actor, else the actor.
+void GetControlledActor(GameObjectPtr& out, const GameObjectPtr& actor);
+// The user's avatar when it is mounted on the object, else null.
+void IsRiddenByAvatar(GameObjectPtr& out, const GameObjectPtr& object);
 // End of creating and destroying ------------------------------------------------------------
 
 // ---- Activation and registration -------------------------------------------------------------

@@ -28,6 +28,12 @@ inline std::vector<std::uint32_t> CopyIdList(const GameObjectPtr& object, KeyId 
     return object->HasULongList(key) ? *object->ULongListAt(key) : std::vector<std::uint32_t>();
 }
 
+// The object's vector, or the zero vector when it has none.
+inline Vec3f Vec3Of(const GameObjectPtr& object, KeyId key)
+{
+    return object->HasVec3(key) ? *object->Vec3At(key) : Vec3f();
+}
+
 // A definition path "folder\name" split at its last backslash; without one the folder is empty.
 template <class Text> void SplitDefinitionPath(const Text& path, Text& folder, Text& name)
 {

@@ -250,7 +250,7 @@ std::optional<CascadeFrame> DestroyOne(std::uint32_t id, const std::vector<std::
     {
         Inventory::RemoveItem(parentId, id);
     }
-    ReleaseInteractor(object);
+    AppGameObject::ReleaseInteractor(object);
     LeaveWays(object);
     if (object->TestBool(OBJECTSET))
     {

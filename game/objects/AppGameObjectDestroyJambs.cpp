@@ -59,7 +59,7 @@ void TurnJamb(const GameObjectPtr& jamb, const GameObjectPtr& fence, bool record
     AppGameObject::DestroyDoors(jamb);
     if (IsSnappedPart(jamb))
     {
-        CreateDoors(jamb, recordUndo);
+        AppGameObject::CreateDoors(jamb, recordUndo);
     }
 }
 } // namespace
@@ -131,9 +131,11 @@ void DestroyDoors(const GameObjectPtr& object)
     {
         return;
     }
+    // Doors are made without a price, so they go unsold: a priced door would book income every
+    // time its building moves.
     for (std::uint32_t door : LinkedWithFlag(object, DOOR))
     {
-        DestroyObject(door, true, false, true);
+        DestroyObject(door, false, false, true);
     }
 }
 } // namespace AppGameObject

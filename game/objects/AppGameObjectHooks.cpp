@@ -57,14 +57,24 @@ void RemoveWaypoint(std::uint32_t waypointId, bool replan)
     AppGameObjectHooks::Tell(&AppGameObjectHooks::removeWaypoint, waypointId, replan);
 }
 
-void ReleaseInteractor(const GameObjectPtr& actor)
+void RecordCreatedObject(const GameObjectPtr& object)
 {
-    AppGameObjectHooks::Tell(&AppGameObjectHooks::releaseInteractor, actor);
+    AppGameObjectHooks::Ask(&AppGameObjectHooks::recordCreatedObject, false, object);
 }
 
-void CreateDoors(const GameObjectPtr& object, bool recordUndo)
+std::uint32_t FindReturnPortal(const std::wstring& lastLocation, const std::string& lastState)
 {
-    AppGameObjectHooks::Tell(&AppGameObjectHooks::createDoors, object, recordUndo);
+    return AppGameObjectHooks::Ask(&AppGameObjectHooks::findReturnPortal, 0u, lastLocation, lastState);
+}
+
+void PlaceEnteringActor(const GameObjectPtr& actor, const NiPoint3& position, float heading)
+{
+    AppGameObjectHooks::Tell(&AppGameObjectHooks::placeEnteringActor, actor, position, heading);
+}
+
+void SetActorInteractor(const GameObjectPtr& actor, std::uint32_t interactorId)
+{
+    AppGameObjectHooks::Tell(&AppGameObjectHooks::setActorInteractor, actor, interactorId);
 }
 
 void ResetNavigationTarget(const GameObjectPtr& actor)

@@ -7,12 +7,15 @@
 #include <vector>
 
 class GameObjectPtr;
+struct NiPoint3;
 
 struct AppGameObjectHooks : HookTable<AppGameObjectHooks>
 {
     // An object is about to be destroyed: the undo system keeps a copy of it (paid: its price was
     // booked with the destruction).
     bool (*recordDestroyedObject)(const GameObjectPtr& object, bool paid) = nullptr;
+    // An object was made (unpaid): the undo system's open step takes it.
+    bool (*recordCreatedObject)(const GameObjectPtr& object) = nullptr;
 
     // Creating and destroying ----------------------------------------------------------------
     // The AI hub's facility table (key: folder, backslash, type name). findFacility answers
@@ -37,9 +40,12 @@ struct AppGameObjectHooks : HookTable<AppGameObjectHooks>
     void (*refreshWayEditorTargets)() = nullptr;
     // The way manager takes a waypoint out of its way (replan: plan the way again).
     void (*removeWaypoint)(std::uint32_t waypointId, bool replan) = nullptr;
-    // The seat an actor holds is given back; the doors of a building or jamb are made.
-    void (*releaseInteractor)(const GameObjectPtr& actor) = nullptr;
-    void (*createDoors)(const GameObjectPtr& object, bool recordUndo) = nullptr;
+    // Entering a location: the location state's remembered portal back to where the actor came
+    // from (0: none); the navigation puts the actor at its place facing the heading (gravity on,
+    // standing) and gives it its interactor.
+    std::uint32_t (*findReturnPortal)(const std::wstring& lastLocation, const std::string& lastState) = nullptr;
+    void (*placeEnteringActor)(const GameObjectPtr& actor, const NiPoint3& position, float heading) = nullptr;
+    void (*setActorInteractor)(const GameObjectPtr& actor, std::uint32_t interactorId) = nullptr;
     // The navigation drops an actor's path and target.
     void (*resetNavigationTarget)(const GameObjectPtr& actor) = nullptr;
     // The shop forgets the object when it shows it.
@@ -75,8 +81,10 @@ void UpdateClimateInfluence(const GameObjectPtr& object, bool removing);
 bool LoadObjectSetMembers(std::vector<std::uint32_t>& ids, const std::wstring& name, const std::wstring& folder);
 void RefreshWayEditorTargets();
 void RemoveWaypoint(std::uint32_t waypointId, bool replan);
-void ReleaseInteractor(const GameObjectPtr& actor);
-void CreateDoors(const GameObjectPtr& object, bool recordUndo);
+void RecordCreatedObject(const GameObjectPtr& object);
+std::uint32_t FindReturnPortal(const std::wstring& lastLocation, const std::string& lastState);
+void PlaceEnteringActor(const GameObjectPtr& actor, const NiPoint3& position, float heading);
+void SetActorInteractor(const GameObjectPtr& actor, std::uint32_t interactorId);
 void ResetNavigationTarget(const GameObjectPtr& actor);
 void TellShopObjectDestroyed(std::uint32_t id);
 void RegisterTerraformer(const GameObjectPtr& object);

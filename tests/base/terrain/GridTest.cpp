@@ -34,6 +34,28 @@ TEST(IAPGrid2D, IndexOfInGridPointAndCellMode)
     }
 }
 
+TEST(IAPGrid2D, GetIndexAtGivesTheCellOrNearestPointOrMinusOne)
+{
+    const IAPGrid2D map(3); // scales 2
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        float x, y;
+        int cell, point;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 0, 0},     {0.75f, 0.75f, 4, 8},    {1.0f, 1.0f, -1, 8},
+        {0.999f, 0.0f, 1, 2},   {-0.01f, 0.0f, -1, 0},   {0.25f, 0.0f, 0, 1},
+        {1.25f, 0.0f, -1, -1},  {nan, 0.0f, -1, -1},     {0.0f, nan, -1, -1},
+        {3.0e9f, 0.0f, -1, -1}, {-3.0e9f, 0.0f, -1, -1}, {std::numeric_limits<float>::infinity(), 0.5f, -1, -1},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(map.GetIndexAt(c.x, c.y, true), c.cell) << c.x << "," << c.y;
+        EXPECT_EQ(map.GetIndexAt(c.x, c.y, false), c.point) << c.x << "," << c.y;
+    }
+}
+
 TEST(IAPGrid2D, ToGridCoordsFloorsOrRoundsHalvesUpward)
 {
     const IAPGrid2D map(5); // scale 4

@@ -341,6 +341,17 @@ TEST_F(TerrainFixture, WaterDepthAndAboveWater)
     EXPECT_EQ(CountConsole(L"Invalid cell index given"), 2);
 }
 
+TEST_F(TerrainFixture, WaterLevelIsZeroWithoutWater)
+{
+    TerrainImpl* terrain = MakeTerrain(1, 5, 100.0f, 1);
+    terrain->m_WaterEnabled = true;
+    EXPECT_EQ(terrain->GetWaterLevel(), -10000.0f) << "never set";
+    terrain->m_WaterLevel = -35.5f;
+    EXPECT_EQ(terrain->GetWaterLevel(), -35.5f);
+    terrain->m_WaterEnabled = false;
+    EXPECT_EQ(terrain->GetWaterLevel(), 0.0f);
+}
+
 TEST_F(TerrainFixture, BorderAndExteriorFlagsAndTheLawnSet)
 {
     TerrainImpl* terrain = MakeTerrain(1, 5, 100.0f, 1);

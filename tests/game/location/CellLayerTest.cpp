@@ -256,8 +256,9 @@ TEST_F(LocationFixture, RaisedGroundReseatsObstaclesButNotFences)
     EXPECT_FLOAT_EQ(objects[1]->Vec3At(TRANSLATION)->z, 500.0f);
     // Its bounding sphere moved down with it: the top of its DIMENSION over its new base.
     EXPECT_FLOAT_EQ(objects[0]->boundingCentre.z, 10.0f);
-    const std::set<WayObjectSystem::TileKey> expected{{cell, objects[2]->GetId()}};
-    EXPECT_EQ(WAYOBJECTSYSTEM()->PendingTiles(), expected);
+    // The way tile was laid again on its cell's flat ground and shows.
+    EXPECT_FLOAT_EQ(objects[2]->Vec3At(TRANSLATION)->z, 0.0f);
+    EXPECT_FALSE(objects[2]->TestBool(INVISIBLE));
 }
 
 TEST_F(LocationFixture, WaterLevelReachesClientsOnlyInLocationServiceMode)

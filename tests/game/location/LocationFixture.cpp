@@ -81,7 +81,7 @@ void LocationFixture::SetUp()
                  "maxterrainheight = float\nplateaustepheight = float\nwaterleakage = float\nsoluble = bool\n"
                  "defaultirrigation = float\nirrigation = float\ndecay = float\nlockcount = long\n"
                  "secondsperfullmaptraversal = float\nsinglerocksurface = string\nusesinglerocksurface = bool\n" +
-                     SurfaceKeyTypes());
+                     SurfaceKeyTypes() + ExtraTypes());
     folder.Write("init/terrain.ini", "groundtorockheight = 200\ndefaultterrainheight = 0\nminterrainheight = -200\n"
                                      "maxterrainheight = 10000\nplateaustepheight = 100\n");
     std::ostringstream table;
@@ -98,6 +98,7 @@ void LocationFixture::SetUp()
     }
     table << "singlerocksurface = rock\nusesinglerocksurface = 1\n";
     folder.Write("init/groundsurfacemanager.ini", table.str());
+    WriteData();
 
     DataImpl* store = DATA();
     store->SetProgramFolder(folder.ProgramPath());

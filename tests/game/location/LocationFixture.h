@@ -19,6 +19,10 @@ class LocationFixture : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Writes a derived fixture's own files into the data folder before the store reads it.
+    virtual void WriteData() {}
+    // Lines the derived fixture adds to datatypes.ini.
+    virtual std::string ExtraTypes() const { return {}; }
 
     // Sizes the terrain to n x n points; false when it cannot.
     bool MakeTerrain(std::int32_t n);

@@ -160,6 +160,34 @@ TEST_F(AppGameObjectTest, DestructionSellsReportsAndTakesDependentsAlong)
     EXPECT_EQ(g_reported.size(), 2u);
 }
 
+TEST_F(AppGameObjectTest, DoorsGoUnsoldWithUndo)
+{
+    ECOSIM()->ApplySettings({{"animalsale", "facilitysale"}, {}, {}, 0.0f});
+    static std::vector<std::pair<GameObjectPtr, bool>> recorded;
+    recorded.clear();
+    AppGameObjectHooks hooks;
+    hooks.recordDestroyedObject = [](const GameObjectPtr& object, bool paid)
+    {
+        recorded.emplace_back(object, paid);
+        return true;
+    };
+    AppGameObjectHooks::Install(hooks);
+    const GameObjectPtr building = Piece(0);
+    const GameObjectPtr door = Piece(0);
+    door->AddBool("door", true);
+    door->AddLong("price", 400); // a priced door type must not earn anything on a move
+    const GameObjectPtr sign = Piece(0);
+    LinkObjectPtrs(building, door);
+    LinkObjectPtrs(building, sign);
+    AppGameObject::DestroyDoors(building);
+    EXPECT_FALSE(GAMEOBJECTMANAGER()->ObjectOrNull(door->GetId()));
+    EXPECT_TRUE(GAMEOBJECTMANAGER()->ObjectOrNull(sign->GetId()));
+    EXPECT_EQ(ECOSIM()->GetAccountSums("facilitysale").income, 0);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].first, door);
+    EXPECT_FALSE(recorded[0].second) << "recorded for undo as unpaid";
+}
+
 TEST_F(AppGameObjectTest, ObjectsLeavingTheManagerLeaveTheSystems)
 {
     AISystemImpl* ai = AISYSTEM();

@@ -1,0 +1,186 @@
+// Seats of interactors: releasing, counting, riding and steering; part rotations.
+#include "base/GameObject/AnimCodes.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/ObjectLinks.h"
+#include "base/utils/Singleton.h"
+#include "game/economy/UserManager.h"
+#include "game/objects/AppGameObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class SeatsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { AnimCodes::InitializeTables(); }
+    void TearDown() override { DestroySingletons(); }
+
+    static GameObjectPtr Make(const wchar_t* name)
+    {
+        GameObjectPtr object;
+        GAMEOBJECTMANAGER()->CreateObject(object, name, L"test", 0);
+        object->AddULongList("linkedobjects", {});
+        object->AddULongList("childidlist", {});
+        object->AddULong("parentid", 0u);
+        return object;
+    }
+    // A seated actor of the interactor (mounted animation 129 at the node, or standing 110).
+    static GameObjectPtr Actor(const GameObjectPtr& interactor, bool indoor, bool mounted, const std::string& node = "")
+    {
+        GameObjectPtr actor = Make(L"guest");
+        actor->AddBool("actor", true);
+        actor->AddBool("indoor", indoor);
+        actor->AddULong("interactorid", interactor ? interactor->GetId() : 0u);
+        actor->AddAnimCode("animation", mounted ? 129 : 110);
+        actor->AddString("interactornodename", node);
+        return actor;
+    }
+    static GameObjectPtr Ride(std::int32_t count)
+    {
+        GameObjectPtr ride = Make(L"carousel");
+        ride->AddLong("interactorcount", count);
+        ride->AddStringList("mountnodenamelist", {"seat1", "seat2"});
+        ride->AddLongList("mountnodecountlist", {1, 0});
+        ride->AddULongList("waitlist", {});
+        ride->AddAnimCode("animation", 410);
+        return ride;
+    }
+    static std::int32_t Count(const GameObjectPtr& object) { return *object->LongAt(INTERACTORCOUNT); }
+};
+} // namespace
+
+TEST_F(SeatsTest, OutdoorSeatsAreReleasedOnlyFromAMount)
+{
+    const GameObjectPtr ride = Ride(1);
+    const GameObjectPtr rider = Actor(ride, false, true, "seat1");
+    ride->ULongListAt(WAITLIST)->assign({7u, rider->GetId(), rider->GetId()});
+    AppGameObject::ReleaseInteractor(rider);
+    EXPECT_EQ(Count(ride), 0);
+    EXPECT_EQ(*ride->LongListAt(MOUNTNODECOUNTLIST), (std::vector<std::int32_t>{0, 0}));
+    EXPECT_EQ(*ride->ULongListAt(WAITLIST), (std::vector<std::uint32_t>{7u, rider->GetId()}));
+    EXPECT_EQ(*ride->AnimCodeAt(ANIMATION), 110) << "an operated ride stands again";
+
+    // Again: nothing goes below 0.
+    AppGameObject::ReleaseInteractor(rider);
+    EXPECT_EQ(Count(ride), 0);
+    EXPECT_EQ(*ride->LongListAt(MOUNTNODECOUNTLIST), (std::vector<std::int32_t>{0, 0}));
+
+    // Standing beside it, or staff: the seat is not theirs to give back.
+    *ride->LongAt(INTERACTORCOUNT) = 2;
+    AppGameObject::ReleaseInteractor(Actor(ride, false, false));
+    const GameObjectPtr keeper = Actor(ride, false, true);
+    keeper->AddBool("staff", true);
+    AppGameObject::ReleaseInteractor(keeper);
+    EXPECT_EQ(Count(ride), 2);
+
+    // A mount-node count list shorter than the name list is never read past its end.
+    ride->LongListAt(MOUNTNODECOUNTLIST)->assign({3});
+    AppGameObject::ReleaseInteractor(Actor(ride, false, true, "seat2"));
+    EXPECT_EQ(*ride->LongListAt(MOUNTNODECOUNTLIST), std::vector<std::int32_t>{3});
+    EXPECT_EQ(Count(ride), 1);
+    AppGameObject::ReleaseInteractor(GameObjectPtr());
+}
+
+TEST_F(SeatsTest, IndoorSeatsAreTheBuildingsCount)
+{
+    const GameObjectPtr stable = Make(L"stable");
+    stable->AddBool("building", true);
+    stable->AddLong("interactorcount", 3);
+    const GameObjectPtr door = Make(L"door");
+    door->AddBool("door", true);
+    LinkObjectPtrs(stable, door);
+    AppGameObject::ReleaseInteractor(Actor(door, true, false));
+    EXPECT_EQ(Count(stable), 2);
+
+    // A catwalk without a building of its own reaches it through its fence.
+    const GameObjectPtr fence = Make(L"fence");
+    fence->AddBool("fence", true);
+    const GameObjectPtr catwalk = Make(L"catwalk");
+    catwalk->AddBool("catwalk", true);
+    LinkObjectPtrs(catwalk, fence);
+    LinkObjectPtrs(fence, stable);
+    AppGameObject::ReleaseInteractor(Actor(catwalk, true, false));
+    EXPECT_EQ(Count(stable), 1);
+
+    // Any other interactor: its own node and queue, and its parent's count.
+    const GameObjectPtr box = Ride(4);
+    *box->ULongAt(PARENTID) = stable->GetId();
+    AppGameObject::ReleaseInteractor(Actor(box, true, false, "seat1"));
+    EXPECT_EQ(Count(stable), 0);
+    EXPECT_EQ(Count(box), 4);
+    EXPECT_EQ(*box->LongListAt(MOUNTNODECOUNTLIST), (std::vector<std::int32_t>{0, 0}));
+
+    // A door without a building changes nothing; counts stay at 0.
+    const GameObjectPtr loose = Make(L"door");
+    loose->AddBool("door", true);
+    AppGameObject::ReleaseInteractor(Actor(loose, true, false));
+    AppGameObject::ReleaseInteractor(Actor(door, true, false));
+    EXPECT_EQ(Count(stable), 0);
+}
+
+TEST_F(SeatsTest, SeatsOfVehiclesTrailersAndInventoryCountOnce)
+{
+    const GameObjectPtr coach = Make(L"coach");
+    coach->AddBool("vehicle", true);
+    coach->AddLongList("mountnodecountlist", {1, 2});
+    coach->AddULongList("inventorylist", {});
+    const GameObjectPtr seat = Make(L"box");
+    seat->AddBool("vehicle", true);
+    seat->AddLong("interactorcount", 4);
+    const GameObjectPtr trailer = Make(L"trailer");
+    trailer->AddBool("trailer", true);
+    trailer->AddLong("interactorcount", 10);
+    const GameObjectPtr cart = Make(L"cart");
+    cart->AddBool("vehicle", true);
+    cart->AddLong("interactorcount", 100);
+    const GameObjectPtr plain = Make(L"lamp");
+    plain->AddLong("interactorcount", 1000);
+
+    coach->ULongListAt(CHILDIDLIST)->assign({plain->GetId()});
+    plain->ULongListAt(CHILDIDLIST)->assign({seat->GetId()}); // a vehicle two levels down
+    LinkObjectPtrs(coach, trailer);
+    // In the inventory: the cart, and the box again (a descendant already).
+    coach->ULongListAt(INVENTORYLIST)->assign({cart->GetId(), seat->GetId()});
+    EXPECT_EQ(AppGameObject::CountSeats(coach), 3 + 4 + 10 + 100);
+    // A cycle in the hierarchy ends.
+    seat->ULongListAt(CHILDIDLIST)->assign({coach->GetId()});
+    EXPECT_EQ(AppGameObject::CountSeats(coach), 3 + 4 + 10 + 100);
+    EXPECT_EQ(AppGameObject::CountSeats(GameObjectPtr()), 0);
+}
+
+TEST_F(SeatsTest, RidersAndTheControlledActor)
+{
+    const GameObjectPtr horse = Make(L"horse");
+    horse->AddBool("actor", true);
+    const GameObjectPtr avatar = Actor(horse, false, true);
+    USERMANAGER()->SetAvatarId(avatar->GetId());
+    GameObjectPtr out;
+    AppGameObject::IsRiddenByAvatar(out, horse);
+    EXPECT_EQ(out, avatar);
+    AppGameObject::GetControlledActor(out, avatar);
+    EXPECT_EQ(out, horse);
+    *avatar->AnimCodeAt(ANIMATION) = 110;
+    AppGameObject::IsRiddenByAvatar(out, horse);
+    EXPECT_FALSE(out);
+    AppGameObject::GetControlledActor(out, avatar);
+    EXPECT_EQ(out, avatar);
+}
+
+TEST_F(SeatsTest, PartRotationsReset)
+{
+    const GameObjectPtr part = Make(L"rail");
+    part->AddFloat("frontrotation", 1.5f);
+    part->AddFloat("backrotation", 2.5f);
+    AppGameObject::ResetPartRotation(part->GetId(), true);
+    EXPECT_EQ(*part->FloatAt(FRONTROTATION), 0.0f);
+    EXPECT_EQ(*part->FloatAt(BACKROTATION), 2.5f);
+    AppGameObject::ResetPartRotation(part->GetId(), false);
+    EXPECT_EQ(*part->FloatAt(BACKROTATION), 0.0f);
+    AppGameObject::ResetPartRotation(999999, true);
+}
