@@ -17,6 +17,19 @@ void EnterNames(std::map<std::string, Value>& table, const std::vector<std::stri
     }
 }
 
+// The value stored under a registered name; null, with the console line, for any other name.
+template <class Table>
+auto Registered(Table& table, const std::string& name, const wchar_t* notRegistered) -> decltype(&table.begin()->second)
+{
+    const auto found = table.find(name);
+    if (found == table.end())
+    {
+        LogConsoleFormat(LOGSOURCE(), notRegistered, name);
+        return nullptr;
+    }
+    return &found->second;
+}
+
 std::vector<std::string> ListOf(const GameObjectPtr& object, const char* key)
 {
     return object->HasStringListByName(key) ? *object->StringListAtByName(key) : std::vector<std::string>();
@@ -58,13 +71,9 @@ void Achievement::ApplyNames(const Names& names)
 
 bool Achievement::IsUserAchievementUnlocked(const std::string& name) const
 {
-    const auto found = m_achievements.find(name);
-    if (found == m_achievements.end())
-    {
-        LogConsoleFormat(LOGSOURCE(), L"IsUserAchievementUnlocked: achievement not registered: #", name);
-        return false;
-    }
-    return found->second;
+    const bool* unlocked =
+        Registered(m_achievements, name, L"IsUserAchievementUnlocked: achievement not registered: #");
+    return unlocked && *unlocked;
 }
 
 void Achievement::Unlock(const std::string& name)
@@ -79,52 +88,47 @@ void Achievement::Unlock(const std::string& name)
 
 bool Achievement::GetUserAchievementStatInt(const std::string& name, std::int32_t& value) const
 {
-    const auto found = m_stats.find(name);
-    if (found == m_stats.end())
+    const std::int32_t* stored =
+        Registered(m_stats, name, L"GetUserAchievementStatInt: achievement stat not registered: #");
+    if (stored)
     {
-        LogConsoleFormat(LOGSOURCE(), L"GetUserAchievementStatInt: achievement stat not registered: #", name);
-        return false;
+        value = *stored;
     }
-    value = found->second;
-    return true;
+    return stored != nullptr;
 }
 
 bool Achievement::SetUserAchievementStatInt(const std::string& name, std::int32_t value)
 {
-    const auto found = m_stats.find(name);
-    if (found == m_stats.end())
+    std::int32_t* stored = Registered(m_stats, name, L"SetUserAchievementStatInt: achievement stat not registered: #");
+    if (!stored)
     {
-        LogConsoleFormat(LOGSOURCE(), L"SetUserAchievementStatInt: achievement stat not registered: #", name);
         return false;
     }
-    found->second = value;
+    *stored = value;
     m_statsDirty = true;
     return true;
 }
 
 bool Achievement::GetLeaderboardInt(const std::string& name, std::int32_t& value) const
 {
-    const auto found = m_leaderboards.find(name);
-    if (found == m_leaderboards.end())
+    const std::int32_t* stored = Registered(m_leaderboards, name, L"GetLeaderboardInt: leaderboard not registered: #");
+    if (stored)
     {
-        LogConsoleFormat(LOGSOURCE(), L"GetLeaderboardInt: leaderboard not registered: #", name);
-        return false;
+        value = *stored;
     }
-    value = found->second;
-    return true;
+    return stored != nullptr;
 }
 
 bool Achievement::SetLeaderboardInt(const std::string& name, std::int32_t value)
 {
-    const auto found = m_leaderboards.find(name);
-    if (found == m_leaderboards.end())
+    std::int32_t* stored = Registered(m_leaderboards, name, L"SetLeaderboardInt: leaderboard not registered: #");
+    if (!stored)
     {
-        LogConsoleFormat(LOGSOURCE(), L"SetLeaderboardInt: leaderboard not registered: #", name);
         return false;
     }
-    if (found->second != value)
+    if (*stored != value)
     {
-        found->second = value;
+        *stored = value;
         m_leaderboardsDirty = true;
     }
     return true;
