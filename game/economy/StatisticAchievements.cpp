@@ -21,7 +21,7 @@
 
 namespace
 {
-constexpr float kHappy = 1.0f;
+constexpr float kHappySatisfaction = 1.0f;
 constexpr float kFoodProductionGoal = 1000.0f;
 constexpr std::int32_t kEntranceIncomeGoal = 3000;
 constexpr std::int64_t kServiceProfitGoal = 2500;
@@ -34,7 +34,7 @@ constexpr std::uint32_t kHappyVisitorsGoal = 250;
 // counts as unhappy.
 bool IsActiveAndHappy(GameObject& object)
 {
-    return object.TestBool(ACTIVE) && *object.FloatAt(SATISFACTION) >= kHappy;
+    return object.TestBool(ACTIVE) && *object.FloatAt(SATISFACTION) >= kHappySatisfaction;
 }
 
 std::int32_t CountHappyFlagged(KeyId flag)
@@ -234,5 +234,6 @@ void Statistic::AdvanceAchievements() const
     RaiseStat(achievement, "happyanimals", happyAnimals);
     RaiseStat(achievement, "happyspecies", CountHappySpecies(0));
     RaiseStat(achievement, "breeded_animals", GetBirthCount(""));
-    unlockWhen("happy_visitors", [&] { return m_Visitors >= kHappyVisitorsGoal && m_VisitorSatisfaction >= kHappy; });
+    unlockWhen("happy_visitors",
+               [&] { return m_Visitors >= kHappyVisitorsGoal && m_VisitorSatisfaction >= kHappySatisfaction; });
 }
