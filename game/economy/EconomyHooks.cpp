@@ -62,3 +62,8 @@ std::int32_t EconomyComputeMaintenance(const GameObjectPtr& object)
     }
     return *object->LongAt(MAINTENANCE);
 }
+
+float EconomyFoodProduction()
+{
+    return EconomyHooks::Get().foodProduction ? EconomyHooks::Get().foodProduction() : 0.0f;
+}

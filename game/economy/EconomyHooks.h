@@ -51,6 +51,9 @@ struct EconomyHooks : HookTable<EconomyHooks>
     // The AI hub: an object's monthly maintenance with that of its open items and upgrades.
     // Empty: its own MAINTENANCE while it is not closed.
     std::int32_t (*computeMaintenance)(const GameObjectPtr& object) = nullptr;
+    // The object layer: the park's food production (what its producers offer of "soilage", less
+    // their decay). Empty: nothing is produced.
+    float (*foodProduction)() = nullptr;
 };
 
 // The entries as the economy calls them, each with the empty answer named above.
@@ -65,3 +68,4 @@ bool VisitorNeedsRoofing(const GameObjectPtr& visitor);
 void ActivateEquippedObject(const GameObjectPtr& object);
 bool EconomyIsDead(const GameObjectPtr& object);
 std::int32_t EconomyComputeMaintenance(const GameObjectPtr& object);
+float EconomyFoodProduction();

@@ -110,6 +110,8 @@ public:
 private:
     void UpdateDefaultCampaign() const;
     void BookMaintenance() const;
+    // The platform achievements, stats and leaderboards of the park (StatisticAchievements.cpp).
+    void AdvanceAchievements() const;
     void FillLastRecord();
     void TurnOverMonthlyFigures() const;
     void SetCollectionDate();

@@ -156,7 +156,7 @@ void Statistic::EvaluateMonth()
     }
     m_VisitorAdrenalin = std::min(m_VisitorAdrenalin, 1.0f);
 
-    // The park's achievements, stats and leaderboards come with the platform services.
+    AdvanceAchievements();
     CollectMonth(true);
 }
 

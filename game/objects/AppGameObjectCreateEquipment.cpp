@@ -197,4 +197,5 @@ void AddAppGameObjectEconomyHooks(EconomyHooks& hooks)
 {
     hooks.activateObject = [](const GameObjectPtr& object) { AppGameObject::Activate(object, true); };
     hooks.isDead = [](const GameObjectPtr& object) { return AppGameObject::GetAIState(object); };
+    hooks.foodProduction = &AppGameObject::GetTotalFoodProduction;
 }

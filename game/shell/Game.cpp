@@ -11,6 +11,7 @@
 #include "base/gui/components/Manager.h"
 #include "base/quest/MonthChange.h"
 #include "game/ai/AppAI.h"
+#include "game/economy/SetParkLevel.h"
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGraphicData.h"
@@ -99,5 +100,6 @@ bool AppQuestSystemInit()
     // The quest factory's registries are emptied with the singletons: the game's objective
     // classes register with each start.
     RegisterCalendarObjectives();
+    RegisterStatisticCommands();
     return true;
 }

@@ -20,6 +20,7 @@ struct GameSystemStarts
     bool (*buildTools)() = nullptr;
     bool (*ecoSim)() = nullptr;
     bool (*statistic)() = nullptr;
+    bool (*achievement)() = nullptr;
     bool (*marketingSystem)() = nullptr;
     bool (*terraformSystem)() = nullptr;
     bool (*userManager)() = nullptr;

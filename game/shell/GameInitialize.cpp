@@ -10,6 +10,7 @@
 #include "game/ai/AppAI.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/CBuildToolsImpl.h"
+#include "game/economy/Achievement.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/MarketingSystem.h"
 #include "game/economy/Statistic.h"
@@ -24,8 +25,8 @@
 
 namespace
 {
-// One game system's step: its console line and load-bar label, the error line of its failure and
-// its start.
+// One game system's step: its console line and load-bar label (null: none), the error line of its
+// failure and its start.
 struct SystemStep
 {
     const wchar_t* console;
@@ -40,6 +41,8 @@ constexpr SystemStep kSystemsBeforeDialogs[] = {
     {L"Init BUILDTOOLS.", L"initbuildtools", L"BUILDTOOLS().Initialize() failed!", &GameSystemStarts::buildTools},
     {L"Init Ecosim.", L"InitEcoSim", L"ECOSIM.Init() failed!", &GameSystemStarts::ecoSim},
     {L"Init Statistic.", L"InitStatistic", L"STATISTIC.Init() failed!", &GameSystemStarts::statistic},
+    // The achievement tables start silently.
+    {nullptr, nullptr, L"ACHIEVEMENT.Init() failed!", &GameSystemStarts::achievement},
     // Emptying the campaign list cannot fail.
     {L"Init MarketingSystem.", L"InitMarketingSystem", L"", &GameSystemStarts::marketingSystem},
     {L"Init TERRAFORMSYSTEM.", L"InitTerraformSystem", L"TERRAFORMSYSTEM().Initialize() failed!",
@@ -106,6 +109,11 @@ bool StartStatistic()
     return STATISTIC()->Init();
 }
 
+bool StartAchievement()
+{
+    return ACHIEVEMENT()->Init();
+}
+
 bool StartMarketingSystem()
 {
     MARKETINGSYSTEM()->Clear();
@@ -143,6 +151,7 @@ GameSystemStarts DefaultGameSystemStarts()
     starts.buildTools = &StartBuildTools;
     starts.ecoSim = &StartEcoSim;
     starts.statistic = &StartStatistic;
+    starts.achievement = &StartAchievement;
     starts.marketingSystem = &StartMarketingSystem;
     starts.terraformSystem = &StartTerraformSystem;
     starts.userManager = &StartUserManager;
@@ -156,8 +165,14 @@ bool Game::InitializeGame()
 {
     const auto run = [this](const SystemStep& step)
     {
-        LogConsoleFormat(LOGSOURCE(), step.console);
-        AdvanceLoadBar(step.label);
+        if (step.console)
+        {
+            LogConsoleFormat(LOGSOURCE(), step.console);
+        }
+        if (step.label)
+        {
+            AdvanceLoadBar(step.label);
+        }
         bool (*start)() = m_systemStarts.*step.start;
         if (start && !start())
         {

@@ -377,10 +377,18 @@ TEST_F(BundledDataTest, TerrainAndGroundSurfaceSettingsReadAsTheirTypes)
     DataObjectRef grass(L"grass02", L"ground");
     ASSERT_TRUE(grass);
     EXPECT_TRUE(grass->TestBool(SOLUBLE));
-    for (const wchar_t* name : {L"terrain", L"groundsurfacemanager", L"terraform", L"ecosim"})
+    for (const wchar_t* name : {L"terrain", L"groundsurfacemanager", L"terraform", L"ecosim", L"achievement"})
     {
         DataObjectRef settings(name, L".");
         EXPECT_TRUE(settings) << "missing settings object";
+    }
+    // The platform names the park's daily evaluation reports to.
+    DataObjectRef names(L"achievement", L".");
+    ASSERT_TRUE(names);
+    for (const char* list : {"achievementlist", "achievementstatlist", "leaderboardlist"})
+    {
+        ASSERT_TRUE(names->HasStringListByName(list)) << list;
+        EXPECT_FALSE(names->StringListAtByName(list)->empty()) << list;
     }
     // The bank: one limit and one unblock limit per account type, every type the program books.
     DataObjectRef bank(L"ecosim", L".");

@@ -42,6 +42,7 @@ constexpr char kBuildSystem[] = "buildSystem";
 constexpr char kBuildTools[] = "buildTools";
 constexpr char kEcoSim[] = "ecoSim";
 constexpr char kStatistic[] = "statistic";
+constexpr char kAchievement[] = "achievement";
 constexpr char kMarketing[] = "marketingSystem";
 constexpr char kTerraform[] = "terraformSystem";
 constexpr char kUsers[] = "userManager";
@@ -57,6 +58,7 @@ GameSystemStarts FakeStarts()
     starts.buildTools = &FakeStart<kBuildTools>;
     starts.ecoSim = &FakeStart<kEcoSim>;
     starts.statistic = &FakeStart<kStatistic>;
+    starts.achievement = &FakeStart<kAchievement>;
     starts.marketingSystem = &FakeStart<kMarketing>;
     starts.terraformSystem = &FakeStart<kTerraform>;
     starts.userManager = &FakeStart<kUsers>;
@@ -125,13 +127,18 @@ TEST_F(GameStart, SystemsStartInOrderAndTheFirstFailureEndsTheStart)
         const wchar_t* failure;
     };
     const Case cases[] = {
-        {kAppAI, L"AppAI().Initialize() failed!"},           {kBuildSystem, L"BUILDSYSTEM().Initialize() failed!"},
-        {kBuildTools, L"BUILDTOOLS().Initialize() failed!"}, {kEcoSim, L"ECOSIM.Init() failed!"},
-        {kStatistic, L"STATISTIC.Init() failed!"},           {kTerraform, L"TERRAFORMSYSTEM().Initialize() failed!"},
-        {kUsers, L"USERMANAGER().Initialize() failed!"},     {kQuests, L"AppQuestSystem()::Initialize() failed!"},
+        {kAppAI, L"AppAI().Initialize() failed!"},
+        {kBuildSystem, L"BUILDSYSTEM().Initialize() failed!"},
+        {kBuildTools, L"BUILDTOOLS().Initialize() failed!"},
+        {kEcoSim, L"ECOSIM.Init() failed!"},
+        {kStatistic, L"STATISTIC.Init() failed!"},
+        {kAchievement, L"ACHIEVEMENT.Init() failed!"},
+        {kTerraform, L"TERRAFORMSYSTEM().Initialize() failed!"},
+        {kUsers, L"USERMANAGER().Initialize() failed!"},
+        {kQuests, L"AppQuestSystem()::Initialize() failed!"},
     };
-    const std::vector<std::string> order = {kAppAI,     kBuildSystem, kBuildTools, kEcoSim, kStatistic,
-                                            kMarketing, kTerraform,   kUsers,      kQuests};
+    const std::vector<std::string> order = {kAppAI,       kBuildSystem, kBuildTools, kEcoSim, kStatistic,
+                                            kAchievement, kMarketing,   kTerraform,  kUsers,  kQuests};
     for (std::size_t i = 0; i < std::size(cases); ++i)
     {
         SCOPED_TRACE(cases[i].system);
