@@ -284,6 +284,31 @@ TEST_F(NavigationInteractionTest, GoToInteractorAtASideOrStandingThere)
     EXPECT_TRUE(Nav::FindFreeInteractionSide(other, bench, 129));
 }
 
+TEST_F(NavigationInteractionTest, AFixedPlaceNeedsRoomAlongTheInteractorsHeading)
+{
+    // The seat's fixed place for sitting lies 20 units before a wall that belongs to another
+    // object, along the heading the seat gives; the seat lets its user face any way.
+    GameObjectPtr wallOwner = MakeThing(90, 700.0f, 700.0f, 0.0f, Vec3f(1.0f, 1.0f, 1.0f));
+    GameObjectPtr wall = MakeObstacle(91, 400.0f, 600.0f, 60.0f, 20.0f);
+    wall->AddULong("parentid", wallOwner->GetId());
+    GameObjectPtr seat = MakeThing(30, 400.0f, 500.0f, 1.5f * kPi, Vec3f(10.0f, 10.0f, 10.0f));
+    seat->AddVec3("interactoroffsetsit", Vec3f(60.0f, 0.0f, 0.0f));
+    seat->AddBool("interactoranydirection", true);
+    GameObjectPtr actor = MakeActor(10, 100.0f, 100.0f);
+    PathPosition place;
+    float heading = 0.0f;
+    ASSERT_TRUE(Nav::ComputeInteractorCell(place, heading, actor, seat, 129));
+    ASSERT_EQ(place, At(400, 560));
+    EXPECT_FALSE(Nav::GoToInteractor(actor, seat, 129));
+    EXPECT_EQ(actor->PositionAt(TARGETPOS)->cell, -1);
+
+    // Without the wall the place is taken, and the user may face any way there.
+    ASSERT_TRUE(collision->RemoveGameObject(91));
+    ASSERT_TRUE(Nav::GoToInteractor(actor, seat, 129));
+    EXPECT_EQ(*actor->PositionAt(TARGETPOS), place);
+    EXPECT_EQ(*actor->FloatAt(TARGETDIR), -1.0f);
+}
+
 TEST_F(NavigationInteractionTest, QueriesOfTheNavigationState)
 {
     // The whole ground under water, its cells known to the collision system.
