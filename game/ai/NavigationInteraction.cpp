@@ -668,17 +668,16 @@ bool NavigationController::GoToInteractor(const GameObjectPtr& object, const Gam
              ComputeInteractorCell(candidate.position, candidate.heading, object, interactor, animation))
     {
         bool near = false;
-        if (search.Adjust(candidate.position, interactor, near))
+        // The place must leave room along the heading the interactor defines, even where the
+        // actor may then face any way.
+        if (search.Adjust(candidate.position, interactor, near) && search.Validate(candidate, animation))
         {
             if (interactor->TestBool(INTERACTORANYDIRECTION))
             {
                 candidate.heading = -1.0f;
             }
-            if (search.Validate(candidate, animation))
-            {
-                candidate.animation = animation;
-                search.Accept(candidate);
-            }
+            candidate.animation = animation;
+            search.Accept(candidate);
         }
     }
     else

@@ -12,6 +12,7 @@
 #include "base/terrain/TerrainImpl.h"
 #include "game/ai/NavigationController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -282,6 +283,68 @@ TEST_F(NavigationInteractionTest, GoToInteractorAtASideOrStandingThere)
     EXPECT_TRUE(Nav::CanReachInteractor(other, nullptr, 129, length, false));
     EXPECT_FALSE(Nav::CanReachInteractor(nullptr, bench, 129, length, false));
     EXPECT_TRUE(Nav::FindFreeInteractionSide(other, bench, 129));
+}
+
+TEST_F(NavigationInteractionTest, AFixedPlaceNeedsRoomAlongTheInteractorsHeading)
+{
+    // The seat's fixed place for sitting lies 20 units before a wall that belongs to another
+    // object, along the heading the seat gives; the seat lets its user face any way.
+    GameObjectPtr wallOwner = MakeThing(90, 700.0f, 700.0f, 0.0f, Vec3f(1.0f, 1.0f, 1.0f));
+    GameObjectPtr wall = MakeObstacle(91, 400.0f, 600.0f, 60.0f, 20.0f);
+    wall->AddULong("parentid", wallOwner->GetId());
+    GameObjectPtr seat = MakeThing(30, 400.0f, 500.0f, 1.5f * kPi, Vec3f(10.0f, 10.0f, 10.0f));
+    seat->AddVec3("interactoroffsetsit", Vec3f(60.0f, 0.0f, 0.0f));
+    seat->AddBool("interactoranydirection", true);
+    GameObjectPtr actor = MakeActor(10, 100.0f, 100.0f);
+    PathPosition place;
+    float heading = 0.0f;
+    ASSERT_TRUE(Nav::ComputeInteractorCell(place, heading, actor, seat, 129));
+    ASSERT_EQ(place, At(400, 560));
+    EXPECT_FALSE(Nav::GoToInteractor(actor, seat, 129));
+    EXPECT_EQ(actor->PositionAt(TARGETPOS)->cell, -1);
+
+    // Without the wall the place is taken, and the user may face any way there.
+    ASSERT_TRUE(collision->RemoveGameObject(91));
+    ASSERT_TRUE(Nav::GoToInteractor(actor, seat, 129));
+    EXPECT_EQ(*actor->PositionAt(TARGETPOS), place);
+    EXPECT_EQ(*actor->FloatAt(TARGETDIR), -1.0f);
+}
+
+TEST_F(NavigationInteractionTest, AWatcherMakesWayAroundWhatStandsAtTheWatchedActor)
+{
+    // Watching happens from the front only; a box stands on the watched actor's front place.
+    GameObjectPtr watched = MakeFreeActor(11, 400.0f, 400.0f);
+    watched->AddBool("interactorfront", true);
+    GameObjectPtr watcher = MakeActor(10, 400.0f, 100.0f);
+    PathPosition front;
+    float heading = 0.0f;
+    ASSERT_TRUE(collision->ComputeInteractionPosition(front, heading, watcher, watched, 0, 1, 0));
+    GameObjectPtr box =
+        MakeObstacle(60, static_cast<float>(front.x) + 10.0f, static_cast<float>(front.y), 15.0f, 15.0f);
+    std::vector<PathPosition> aroundBox;
+    for (std::int32_t side = 0; side < 4; ++side)
+    {
+        PathPosition place;
+        if (collision->ComputeInteractionPosition(place, heading, watcher, box, side, 1, 0))
+        {
+            aroundBox.push_back(place);
+        }
+    }
+
+    ASSERT_TRUE(Nav::GoToInteractor(watcher, watched, 414));
+    const PathPosition target = *watcher->PositionAt(TARGETPOS);
+    EXPECT_NE(target, front);
+    EXPECT_NE(std::find(aroundBox.begin(), aroundBox.end(), target), aroundBox.end());
+    // Facing the watched actor from there: a heading h points along (cos h, -sin h).
+    const float dx = 400.0f - static_cast<float>(target.x);
+    const float dy = 400.0f - static_cast<float>(target.y);
+    const float facing = *watcher->FloatAt(TARGETDIR);
+    const float length = std::sqrt(dx * dx + dy * dy);
+    EXPECT_NEAR(std::cos(facing), dx / length, 1e-3f);
+    EXPECT_NEAR(-std::sin(facing), dy / length, 1e-3f);
+    EXPECT_EQ(*watcher->AnimCodeAt(TARGETANIM), 414);
+    EXPECT_EQ(*watcher->ULongAt(INTERACTORID), 11u);
+    EXPECT_EQ(*watcher->LongAt(INTERACTORDIFF), 150); // half the distance between the two
 }
 
 TEST_F(NavigationInteractionTest, QueriesOfTheNavigationState)
