@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kHalfTurn = std::numbers::pi_v<float>;
 constexpr std::int32_t kN = 9;
 // The cell at column 2, row 2 and its corners.
 constexpr std::int32_t kCell = 2 * kN + 2;
@@ -102,19 +102,19 @@ TEST_F(WayObjectSystemTest, SlopesAreClassifiedFromTheFourCorners)
         float angle;
     };
     const Case cases[] = {
-        {"rising to the next row", 0, 0, 100, 100, WayTileKind::Slope, 3 * kPi / 2},
-        {"falling to the next row", 100, 100, 0, 0, WayTileKind::Slope, kPi / 2},
-        {"falling to the next column", 100, 0, 100, 0, WayTileKind::Slope, kPi},
+        {"rising to the next row", 0, 0, 100, 100, WayTileKind::Slope, 3 * kHalfTurn / 2},
+        {"falling to the next row", 100, 100, 0, 0, WayTileKind::Slope, kHalfTurn / 2},
+        {"falling to the next column", 100, 0, 100, 0, WayTileKind::Slope, kHalfTurn},
         {"rising to the next column", 0, 100, 0, 100, WayTileKind::Slope, 0},
-        {"own corner raised", 100, 0, 0, 0, WayTileKind::EdgeOuter, kPi},
-        {"lower corner raised", 0, 0, 100, 0, WayTileKind::EdgeOuter, 3 * kPi / 2},
+        {"own corner raised", 100, 0, 0, 0, WayTileKind::EdgeOuter, kHalfTurn},
+        {"lower corner raised", 0, 0, 100, 0, WayTileKind::EdgeOuter, 3 * kHalfTurn / 2},
         {"far corner raised", 0, 0, 0, 100, WayTileKind::EdgeOuter, 0},
-        {"right corner raised", 0, 100, 0, 0, WayTileKind::EdgeOuter, kPi / 2},
+        {"right corner raised", 0, 100, 0, 0, WayTileKind::EdgeOuter, kHalfTurn / 2},
         {"own corner 0.3 lower", 9.7f, 10, 10, 10, WayTileKind::EdgeInner, 0},
         {"far corner 0.3 lower", 10, 10, 10, 9.7f, WayTileKind::EdgeInner, 0},
-        {"own corner 0.6 lower", 9.4f, 10, 10, 10, WayTileKind::EdgeInner, kPi / 2},
-        {"lower corner 0.6 lower", 10, 10, 9.4f, 10, WayTileKind::EdgeInner, kPi},
-        {"far corner 0.6 lower", 10, 10, 10, 9.4f, WayTileKind::EdgeInner, 3 * kPi / 2},
+        {"own corner 0.6 lower", 9.4f, 10, 10, 10, WayTileKind::EdgeInner, kHalfTurn / 2},
+        {"lower corner 0.6 lower", 10, 10, 9.4f, 10, WayTileKind::EdgeInner, kHalfTurn},
+        {"far corner 0.6 lower", 10, 10, 10, 9.4f, WayTileKind::EdgeInner, 3 * kHalfTurn / 2},
         {"right corner 0.6 lower", 10, 9.4f, 10, 10, WayTileKind::EdgeInner, 0},
         {"a twist", 0, 100, 50, 0, WayTileKind::None, 0},
     };
@@ -141,7 +141,7 @@ TEST_F(WayObjectSystemTest, FlatTilesTakeQuarterTurnsWithZeroTwiceAsOften)
     {
         float angle = 0.0f;
         ASSERT_EQ(system->ClassifySlope(kCell, angle), WayTileKind::Flat);
-        counts[static_cast<int>(std::lround(angle / (kPi / 2))) % 4]++;
+        counts[static_cast<int>(std::lround(angle / (kHalfTurn / 2))) % 4]++;
     }
     ASSERT_EQ(counts.size(), 4u);
     EXPECT_NEAR(counts[0] / static_cast<double>(draws), 0.4, 0.03);
@@ -236,7 +236,7 @@ TEST_F(WayObjectSystemTest, TilesFollowTheGroundAndHideWhereTheyHaveNoShape)
     GameObjectPtr tile = TileIn(kCell);
     ASSERT_TRUE(tile);
     EXPECT_EQ(*tile->StringAt(MORPHSTATE), "slope");
-    EXPECT_NEAR(tile->Vec3At(ROTATION)->z, 3 * kPi / 2, 1e-5f);
+    EXPECT_NEAR(tile->Vec3At(ROTATION)->z, 3 * kHalfTurn / 2, 1e-5f);
 
     // The ground is levelled: the tile becomes flat; levelled again, it keeps its turn.
     SetCorners(0, 0, 0, 0);
