@@ -4,6 +4,7 @@
 #include "game/ai/AppAI.h"
 #include "game/build/CBuildToolsImpl.h"
 #include "game/location/CUndoSystemImpl.h"
+#include "game/location/WayManager.h"
 #include "game/screens/DialogSystem.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/shell/Game.h"
@@ -16,6 +17,7 @@ void Game::ShutdownGame()
     UNDOSYSTEM()->Clear();
     BUILDTOOLS()->Shutdown();
     GAMEOBJECTMANAGER()->Clear();
+    WAYMANAGER()->Shutdown();
     CLIENTCONNECTIONMANAGER()->Shutdown();
     LOCATIONSERVICECONNECTIONMANAGER()->Shutdown();
     DialogSystem* dialogs = DIALOGSYSTEM();
