@@ -87,8 +87,9 @@ TEST_F(NoticeSystemTest, TheBundledStylesCoverTheNoticesTheGameRaises)
     const std::string path = std::filesystem::absolute(init).lexically_normal().string();
     NoticeSystem* notices = NOTICESYSTEM();
     ASSERT_TRUE(notices->Initialize({win32::ToProgramPath(path)}));
-    for (const char* name : {"mounted", "savegamesucceed", "savegamefailed", "block_warning",
-                             "block_activated_construction", "block_deactivated_attraction"})
+    for (const char* name :
+         {"mounted", "savegamesucceed", "savegamefailed", "block_warning", "block_activated_construction",
+          "block_deactivated_attraction", "newparklevel", "highestparklevel"})
     {
         GuiNoticeStyle style;
         EXPECT_TRUE(notices->FindNotice(name, style)) << name;
