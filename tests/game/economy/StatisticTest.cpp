@@ -328,19 +328,23 @@ TEST_F(StatisticFixture, QueriesCountHappyVisitorsAnimalsKindsAndBirths)
              o.AddString("kind", "pigeon");
              o.AddFloat("satisfaction", 1.0f);
          });
-    const auto visitor = [this](const wchar_t* name, float satisfaction, std::uint32_t level)
+    const auto visitor = [this](const wchar_t* name, float satisfaction, std::uint32_t level, bool active = true)
     {
-        Make(name,
-             [&](GameObject& o)
-             {
-                 o.AddBool("visitor", true);
-                 o.AddFloat("satisfaction", satisfaction);
-                 o.AddULong("attractivenesslevel", level);
-             });
+        return Make(name,
+                    [&](GameObject& o)
+                    {
+                        o.AddBool("visitor", true);
+                        o.AddFloat("satisfaction", satisfaction);
+                        o.AddULong("attractivenesslevel", level);
+                        *o.BoolAt(ACTIVE) = active;
+                    });
     };
     visitor(L"a", 1.0f, 1);
     visitor(L"b", 1.5f, 2);
     visitor(L"c", 0.9f, 2);
+    // Happy, but gone home or dead: neither counts.
+    visitor(L"gone", 1.0f, 2, false);
+    dead.insert(visitor(L"dead", 1.0f, 2)->GetId());
 
     Statistic* statistic = STATISTIC();
     struct AnimalCase
