@@ -151,6 +151,14 @@ TEST_F(StatisticFixture, TheDailyEvaluationCountsAndBooksTheActiveParkOnly)
              o.AddLong("salary", 1200);
              o.AddString("accounttype", "salary");
          });
+    Make(L"keeper on leave",
+         [](GameObject& o)
+         {
+             o.AddBool("staff", true);
+             *o.BoolAt(ACTIVE) = false;
+             o.AddLong("salary", 1200);
+             o.AddString("accounttype", "salary");
+         });
     Make(L"guest",
          [](GameObject& o)
          {
