@@ -72,6 +72,10 @@ public:
     {
         return NodeGet<XMLType::Float>(p, n, v, o);
     }
+    XMLNodeMap* NodeGetDouble(XMLNodeMap* p, std::string_view n, double& v, bool o = false)
+    {
+        return NodeGet<XMLType::Double>(p, n, v, o);
+    }
     XMLNodeMap* NodeGetWString(XMLNodeMap* p, std::string_view n, std::wstring& v, bool o = false)
     {
         return NodeGet<XMLType::WString>(p, n, v, o);

@@ -291,6 +291,12 @@ TEST_F(XMLTree, NamedMembersKeepTheirOwnTypeCodes)
     float real = 0;
     EXPECT_NE(tree.NodeGetFloat(nullptr, "f", real), nullptr);
     EXPECT_EQ(real, 0.5f);
+    tree.NodeSet<XMLType::Double>("d", 1234567.25, nullptr);
+    double wide = 0;
+    EXPECT_EQ(tree.NodeGetDouble(nullptr, "f", wide), nullptr);
+    EXPECT_EQ(tree.NodeGetFloat(nullptr, "d", real), nullptr);
+    EXPECT_NE(tree.NodeGetDouble(nullptr, "d", wide), nullptr);
+    EXPECT_EQ(wide, 1234567.25);
     std::uint32_t unsignedNumber = 0;
     EXPECT_EQ(tree.NodeGetULong(nullptr, "l", unsignedNumber), nullptr);
     EXPECT_EQ(tree.NodeGetUInt(nullptr, "l", unsignedNumber), nullptr);

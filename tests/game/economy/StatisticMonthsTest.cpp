@@ -6,8 +6,14 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/time/AITime.h"
 #include "base/time/CDateImpl.h"
+#include "base/utils/Callback.h"
+#include "base/utils/ErrorImpl.h"
 #include "game/economy/MarketingSystem.h"
 #include "game/economy/Statistic.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 TEST_F(StatisticFixture, AMonthClosesIntoItsRecordAndTheNextStartsInTheSameStep)
 {
@@ -105,16 +111,32 @@ TEST_F(StatisticFixture, AMonthClosesIntoItsRecordAndTheNextStartsInTheSameStep)
 
 TEST_F(StatisticFixture, RecordsOutOfRangeAreEmptyAndNeverReadPastTheHistory)
 {
+    static std::vector<std::wstring> debugLines;
+    debugLines.clear();
+    ErrorImpl* log = ERROR();
+    log->debugEnabled = true;
+    log->SetDebugHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(
+        [](std::wstring line) { debugLines.push_back(std::move(line)); }));
+    const auto outOfRange = []
+    {
+        return std::count_if(debugLines.begin(), debugLines.end(),
+                             [](const std::wstring& line)
+                             { return line.find(L"Monthnumber is Out of Range") != std::wstring::npos; });
+    };
+
     Statistic* statistic = STATISTIC();
     statistic->Reset();
     economy->Transaction("fees", 25, 1.0f, false, false, false);
     statistic->CollectMonth(true);
     ASSERT_EQ(statistic->GetMonthCount(), 1u);
     EXPECT_EQ(statistic->GetMonthData(0).totalIncome, 25);
+    EXPECT_EQ(outOfRange(), 0);
     for (const std::uint32_t index : {1u, 2u, 0xFFFFFFFFu})
     {
         SCOPED_TRACE(index);
         EXPECT_EQ(statistic->GetMonthData(index).totalIncome, 0);
         EXPECT_TRUE(statistic->GetChartMonthData(index).incomeAccounts.empty());
     }
+    // Each read out of range is logged, the chart's as well.
+    EXPECT_EQ(outOfRange(), 6);
 }

@@ -6,8 +6,12 @@
 
 #include "base/Application/LocationState.h"
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataObjectRef.h"
+#include "base/data/DataStart.h"
 #include "game/economy/DailyShare.h"
 #include "game/economy/MarketingSystem.h"
 #include "game/economy/Statistic.h"
@@ -54,6 +58,61 @@ TEST(DailyShare, AMonthOfSharesAddsUpOverThirtyDays)
     }
 }
 
+TEST_F(StatisticFixture, SettingsComeFromTheDataObjectAndALimitOnlyWhereSet)
+{
+    Statistic* statistic = STATISTIC();
+    statistic->m_LossWeighting = 0.75f;
+    statistic->m_MaxNumAnimals = 7;
+    // Without the data object the game cannot start: false, the settings as they were.
+    EXPECT_FALSE(statistic->Init());
+    EXPECT_FLOAT_EQ(statistic->m_LossWeighting, 0.75f);
+
+    GameObjectHooks objects;
+    AddDataStoreHooks(objects);
+    GameObjectHooks::Install(objects);
+    folder.Write("init/datatypes.ini", "attractivenessweighting = float\nsellvalueweighting = float\n"
+                                       "visitorweighting = float\nadrenalinweighting = float\n"
+                                       "guestbookweighting = float\nlossweighting = float\n"
+                                       "parklevelinterval = ulong\nmaxnumanimals = ulong\n");
+    struct Case
+    {
+        const char* text;
+        std::uint32_t maxAnimals;
+        bool limitAdded;
+    };
+    const Case cases[] = {
+        {"adrenalinweighting = 2.5\nparklevelinterval = 3\n", 7, false},
+        {"adrenalinweighting = 2.5\nparklevelinterval = 3\nmaxnumanimals = 40\n", 40, true},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.text);
+        folder.Write("init/statistic.ini", entry.text);
+        DataImpl* store = DATA();
+        store->SetProgramFolder(folder.ProgramPath());
+        store->AddObjectFolder(L"init");
+        store->AddTypeFolder(L"init");
+        ASSERT_TRUE(store->Init());
+        statistic->m_MaxNumAnimals = 7;
+        ASSERT_TRUE(statistic->Init());
+        EXPECT_FLOAT_EQ(statistic->m_AdrenalinWeighting, 2.5f);
+        EXPECT_EQ(statistic->m_ParkLevelInterval, 3u);
+        EXPECT_EQ(statistic->m_MaxNumAnimals, entry.maxAnimals);
+        // A missing weighting keeps its value and is added to the object with it; the animal limit
+        // is never added.
+        EXPECT_FLOAT_EQ(statistic->m_LossWeighting, 0.75f);
+        {
+            DataObjectRef data(L"statistic", L".");
+            ASSERT_TRUE(data);
+            ASSERT_TRUE(data.GetObject()->HasFloatByName("lossweighting"));
+            EXPECT_FLOAT_EQ(*data.GetObject()->FloatAtByName("lossweighting"), 0.75f);
+            EXPECT_EQ(data.GetObject()->HasULongByName("maxnumanimals"), entry.limitAdded);
+        }
+        // The next case reads its own file into a new store.
+        delete store;
+    }
+}
+
 TEST_F(StatisticFixture, TheDailyEvaluationCountsAndBooksTheActiveParkOnly)
 {
     Statistic* statistic = STATISTIC();
@@ -89,6 +148,14 @@ TEST_F(StatisticFixture, TheDailyEvaluationCountsAndBooksTheActiveParkOnly)
          [](GameObject& o)
          {
              o.AddBool("staff", true);
+             o.AddLong("salary", 1200);
+             o.AddString("accounttype", "salary");
+         });
+    Make(L"keeper on leave",
+         [](GameObject& o)
+         {
+             o.AddBool("staff", true);
+             *o.BoolAt(ACTIVE) = false;
              o.AddLong("salary", 1200);
              o.AddString("accounttype", "salary");
          });
@@ -269,19 +336,23 @@ TEST_F(StatisticFixture, QueriesCountHappyVisitorsAnimalsKindsAndBirths)
              o.AddString("kind", "pigeon");
              o.AddFloat("satisfaction", 1.0f);
          });
-    const auto visitor = [this](const wchar_t* name, float satisfaction, std::uint32_t level)
+    const auto visitor = [this](const wchar_t* name, float satisfaction, std::uint32_t level, bool active = true)
     {
-        Make(name,
-             [&](GameObject& o)
-             {
-                 o.AddBool("visitor", true);
-                 o.AddFloat("satisfaction", satisfaction);
-                 o.AddULong("attractivenesslevel", level);
-             });
+        return Make(name,
+                    [&](GameObject& o)
+                    {
+                        o.AddBool("visitor", true);
+                        o.AddFloat("satisfaction", satisfaction);
+                        o.AddULong("attractivenesslevel", level);
+                        *o.BoolAt(ACTIVE) = active;
+                    });
     };
     visitor(L"a", 1.0f, 1);
     visitor(L"b", 1.5f, 2);
     visitor(L"c", 0.9f, 2);
+    // Happy, but gone home or dead: neither counts.
+    visitor(L"gone", 1.0f, 2, false);
+    dead.insert(visitor(L"dead", 1.0f, 2)->GetId());
 
     Statistic* statistic = STATISTIC();
     struct AnimalCase
