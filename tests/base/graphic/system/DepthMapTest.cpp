@@ -47,7 +47,7 @@ protected:
 
 TEST_F(DepthMapTest, WithoutASizeNothingIsMade)
 {
-    DepthMapImpl* map = DEPTHMAP();
+    DepthMapImpl* map = DepthMap();
     // Not even the renderer's formats are asked for.
     NiRenderer::SetCurrent(nullptr);
     EXPECT_FALSE(map->Create());
@@ -76,7 +76,7 @@ TEST_F(DepthMapTest, TheFirstFloatFormatTheDeviceTakesWins)
         d3d9::TargetFaults faults;
         faults.refusedTargetFormats = c.refused;
         d3d9::SetTargetFaults(faults);
-        DepthMapImpl* map = DEPTHMAP();
+        DepthMapImpl* map = DepthMap();
         EXPECT_EQ(map->Resize(64, 48), c.index >= 0);
         EXPECT_EQ(map->GetFormatIndex(), c.index);
         EXPECT_EQ(FormatOf(map->GetTexture()), c.format);
@@ -87,7 +87,7 @@ TEST_F(DepthMapTest, TheFirstFloatFormatTheDeviceTakesWins)
 
 TEST_F(DepthMapTest, ThePassKeepsItsRangeAwayFromTheEyeAndItsMatricesInvert)
 {
-    DepthMapImpl* map = DEPTHMAP();
+    DepthMapImpl* map = DepthMap();
     ASSERT_TRUE(map->Resize(64, 48));
     EXTERIORAREA();
     GROUNDVIEWER();
@@ -123,7 +123,7 @@ TEST_F(DepthMapTest, ThePassKeepsItsRangeAwayFromTheEyeAndItsMatricesInvert)
 
 TEST_F(DepthMapTest, ThePassDrawsTheRangeTheSceneSawWithinTheCamerasOwn)
 {
-    DepthMapImpl* map = DEPTHMAP();
+    DepthMapImpl* map = DepthMap();
     ASSERT_TRUE(map->Resize(64, 48));
     EXTERIORAREA();
     GROUNDVIEWER();
@@ -161,7 +161,7 @@ TEST_F(DepthMapTest, ThePassDrawsTheRangeTheSceneSawWithinTheCamerasOwn)
 
 TEST_F(DepthMapTest, AResetKeepsTheTextureAndGivesItANewSurface)
 {
-    DepthMapImpl* map = DEPTHMAP();
+    DepthMapImpl* map = DepthMap();
     ASSERT_TRUE(map->Resize(64, 48));
     NiTexture* texture = map->GetTexture();
     EXPECT_TRUE(map->OnDeviceLost(true));
