@@ -140,7 +140,7 @@ TEST_F(ShadowMappingPassTest, TheMasterIsFittedToTheSeenRangeAndTheLightRangeWid
     EXPECT_EQ(system->pass, RenderPass::ShadowMap);
 
     // The kept view x projection (row vectors) takes the middle of the light camera's depth range
-    // to the middle of the map and its right edge to x = 1.
+    // to the middle of the map, its right edge to x = 1 and its top edge to y = 1.
     const NiCamera& camera = *map->lightCamera;
     const NiPoint3 middle =
         camera.GetWorldLocation() + camera.GetWorldDirection() * ((light.m_fNear + light.m_fFar) * 0.5f);
@@ -162,6 +162,9 @@ TEST_F(ShadowMappingPassTest, TheMasterIsFittedToTheSeenRangeAndTheLightRangeWid
     EXPECT_NEAR(centre[2] / centre[3], 0.5f, 1e-3f);
     const std::vector<float> edge = project(middle + camera.GetWorldRightVector() * light.m_fRight);
     EXPECT_NEAR(edge[0] / edge[3], 1.0f, 1e-3f);
+    // Direct3D's way up (the platform's flip stays below the matrices the shaders get).
+    const std::vector<float> top = project(middle + camera.GetWorldUpVector() * light.m_fTop);
+    EXPECT_NEAR(top[1] / top[3], 1.0f, 1e-3f);
 }
 
 TEST_F(ShadowMappingPassTest, TheLowestDetailDrawsEveryIntervalthFrame)
