@@ -37,7 +37,7 @@ bool CollisionSystemImpl::GetShapeOutline(const iAgent* agent, std::vector<NiPoi
     }
     const cPosition place = agent->getPosition();
     TerrainImpl* terrain = TERRAIN();
-    out.reserve(static_cast<std::size_t>(corners));
+    out.reserve(static_cast<std::size_t>(corners) + 1);
     for (std::int32_t corner = 0; corner < corners; ++corner)
     {
         std::int32_t x = 0;
@@ -48,6 +48,12 @@ bool CollisionSystemImpl::GetShapeOutline(const iAgent* agent, std::vector<NiPoi
         float height = 0.0f;
         terrain->GetHeightAt(nullptr, worldX, worldY, height);
         out.emplace_back(worldX, worldY, height + kLift);
+    }
+    // The list is drawn as a line through its points, so a polygon ends where it began; else its
+    // last side would be missing from the picture.
+    if (corners >= 3)
+    {
+        out.push_back(out.front());
     }
     return true;
 }

@@ -285,7 +285,8 @@ public:
     static std::int32_t GetShapeOutlinePointCount(const iAgent* agent);
     // The outline the agent's shape covers on the ground: each corner, scaled by the factor about
     // the agent's place, in world units at the ground's height (a little above it). Shapes are
-    // polygons, so the corners are the whole outline. False, out empty, without agent or shape
+    // polygons, so the corners are the whole outline; a polygon's first corner closes it again at
+    // the end (a shape of n >= 3 corners gives n + 1 points). False, out empty, without agent or shape
     // or for a shape of more corners than any the library makes.
     bool GetShapeOutline(const iAgent* agent, std::vector<NiPoint3>& out, float factor) const;
 

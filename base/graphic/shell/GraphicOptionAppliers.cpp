@@ -115,7 +115,7 @@ void ApplyPostProcessFeature(const PostProcessFeature& feature, bool on)
         }
     }
     system->UpdateDepthMapForEffects();
-    DepthMapImpl* depthMap = DEPTHMAP();
+    DepthMapImpl* depthMap = DepthMap();
     if (depthMap->Exists() && !depthMap->inUse)
     {
         // The depth map draws itself unless the graphic system's own depth pass is running.

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-DepthMapImpl* DEPTHMAP()
+DepthMapImpl* DepthMap()
 {
     return AccessSingleton<DepthMapImpl>();
 }

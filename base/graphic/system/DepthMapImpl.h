@@ -84,4 +84,4 @@ private:
     bool m_deviceLost = false;
 };
 
-DepthMapImpl* DEPTHMAP();
+DepthMapImpl* DepthMap();

@@ -164,19 +164,19 @@ void GraphicEnvironment::ReleaseShadowMap()
 
 bool GraphicEnvironment::ResizeDepthMap(std::uint32_t width, std::uint32_t height)
 {
-    return DEPTHMAP()->Resize(width, height);
+    return DepthMap()->Resize(width, height);
 }
 
 void GraphicEnvironment::SetDepthMapInUse(bool inUse)
 {
-    DEPTHMAP()->inUse = inUse;
+    DepthMap()->inUse = inUse;
 }
 
 void GraphicEnvironment::ReleaseDepthMap()
 {
     if (SingletonExists<DepthMapImpl>())
     {
-        DEPTHMAP()->Release();
+        DepthMap()->Release();
     }
 }
 
@@ -218,7 +218,7 @@ bool GraphicEnvironment::ResetShadowMap(bool release)
 
 bool GraphicEnvironment::ResetDepthMap(bool release)
 {
-    return !SingletonExists<DepthMapImpl>() || DEPTHMAP()->ResetDeviceObjects(release);
+    return !SingletonExists<DepthMapImpl>() || DepthMap()->ResetDeviceObjects(release);
 }
 
 bool GraphicEnvironment::RegisterMirrorTarget()

@@ -295,7 +295,7 @@ void GraphicSystemImpl::SetPostProcessEffect(bool on, std::uint32_t effect)
 bool GraphicSystemImpl::UpdateDepthMapForEffects()
 {
     GraphicConfig& config = *GRAPHICCONFIG();
-    DepthMapImpl* depthMap = DEPTHMAP();
+    DepthMapImpl* depthMap = DepthMap();
     if (!AnyEnabled(config, kDepthMapFeatures))
     {
         depthMap->Release();

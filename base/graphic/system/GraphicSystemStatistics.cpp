@@ -75,10 +75,10 @@ std::uint32_t GraphicSystemImpl::GetRenderTargetMemory() const
         const std::uint64_t size = SHADOWMAPPING()->GetSize();
         bytes += kShadowBitsPerPixel * size * size / 8;
     }
-    if (SingletonExists<DepthMapImpl>() && DEPTHMAP()->Exists() && DEPTHMAP()->GetFormatIndex() >= 0)
+    if (SingletonExists<DepthMapImpl>() && DepthMap()->Exists() && DepthMap()->GetFormatIndex() >= 0)
     {
         bytes +=
-            kDepthBitsPerPixel[DEPTHMAP()->GetFormatIndex()] * DEPTHMAP()->GetWidth() * DEPTHMAP()->GetHeight() / 8;
+            kDepthBitsPerPixel[DepthMap()->GetFormatIndex()] * DepthMap()->GetWidth() * DepthMap()->GetHeight() / 8;
     }
     if (SingletonExists<MirrorWater>() && MIRRORWATER()->HasRenderTarget())
     {

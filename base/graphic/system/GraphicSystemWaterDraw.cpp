@@ -18,7 +18,7 @@ bool GraphicSystemImpl::BeginDepthTarget(NiRenderer* renderer)
     }
     // Bound here once a frame (the normal pass): cleared first, or what nothing draws this frame
     // keeps the previous frame's depth.
-    DepthMapImpl* depthMap = DEPTHMAP();
+    DepthMapImpl* depthMap = DepthMap();
     return depthMap->inUse && depthMap->Begin(renderer) && depthMap->ClearToFar(renderer) &&
            depthMap->BindAsSecondTarget(renderer);
 }
@@ -27,7 +27,7 @@ void GraphicSystemImpl::EndDepthTarget(NiRenderer* renderer, bool bound)
 {
     if (bound)
     {
-        DEPTHMAP()->UnbindSecondTarget(renderer);
+        DepthMap()->UnbindSecondTarget(renderer);
     }
 }
 

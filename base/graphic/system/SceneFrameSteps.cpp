@@ -25,7 +25,7 @@ bool DepthMapWanted()
     constexpr std::uint32_t users =
         GraphicFeatureBit::DepthOfField | GraphicFeatureBit::VolumeLight | GraphicFeatureBit::AmbientOcclusion;
     return config->IsEnabled(GraphicFeatureBit::Shader2Effects) && (config->enabledFeatures & users) != 0 &&
-           !config->depthMapTargetUsed && SingletonExists<DepthMapImpl>() && DEPTHMAP()->inUse;
+           !config->depthMapTargetUsed && SingletonExists<DepthMapImpl>() && DepthMap()->inUse;
 }
 } // namespace
 
@@ -70,7 +70,7 @@ void DrawSceneFrame(NiRenderer& renderer, NiCamera& camera, bool /*screenshotPen
     if (DepthMapWanted())
     {
         renderer.CloseFrame();
-        DEPTHMAP()->Draw(&camera, &record);
+        DepthMap()->Draw(&camera, &record);
         renderer.OpenFrame();
     }
     system->Render(nullptr, &camera, &record);

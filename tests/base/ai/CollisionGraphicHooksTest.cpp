@@ -79,17 +79,17 @@ TEST_F(CollisionGraphicHooksTest, TheDeveloperViewShowsTheAgentsOutlineOnTheGrap
     auto* lines = NiDynamicCast<NiLines>(NiDynamicCast<NiNode>(graphic->collisionVisual.Get())->GetAt(0));
     ASSERT_NE(lines, nullptr);
     // The shape's corners around the agent's place, in world units: segment i joins corner i to
-    // corner i + 1, so the outline is open after the last corner.
+    // corner i + 1, and the last one closes the polygon back to the first corner.
     const cPosition place = agent->getPosition();
     NiLinesData* data = lines->GetLinesData();
     ASSERT_EQ(data->GetVertexCount(), GraphicObject::kCollisionLineVertices);
-    for (int corner = 0; corner + 1 < corners; ++corner)
+    for (int corner = 0; corner < corners; ++corner)
     {
         for (int end = 0; end < 2; ++end)
         {
             std::int32_t x = 0;
             std::int32_t y = 0;
-            shape->vertex(corner + end, x, y);
+            shape->vertex((corner + end) % corners, x, y);
             const NiPoint3& vertex = data->GetVertices()[2 * corner + end];
             EXPECT_EQ(vertex.x, static_cast<float>(place.x + x)) << corner;
             EXPECT_EQ(vertex.y, static_cast<float>(place.y + y)) << corner;
@@ -97,6 +97,8 @@ TEST_F(CollisionGraphicHooksTest, TheDeveloperViewShowsTheAgentsOutlineOnTheGrap
     }
     std::vector<NiPoint3> doubled;
     ASSERT_TRUE(system->GetShapeOutline(agent, doubled, 2.0f));
+    ASSERT_EQ(doubled.size(), static_cast<std::size_t>(corners) + 1);
+    EXPECT_EQ(doubled.back(), doubled.front());
     std::int32_t x = 0;
     std::int32_t y = 0;
     shape->vertex(0, x, y);

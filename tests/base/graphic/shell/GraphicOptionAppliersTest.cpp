@@ -103,7 +103,7 @@ TEST_F(GraphicOptionAppliersTest, PostProcessingSwitches)
         // A renderer other than the Direct3D one has no depth map: the effect stays off.
         NiPointer<TestRenderer> renderer = new TestRenderer(320, 200);
         Set("ScreenSpaceAmbientOcclusion", "1");
-        EXPECT_FALSE(DEPTHMAP()->Exists());
+        EXPECT_FALSE(DepthMap()->Exists());
         EXPECT_FALSE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::AmbientOcclusion));
     }
     NiRenderer::SetCurrent(nullptr);
@@ -115,10 +115,10 @@ TEST_F(GraphicOptionAppliersTest, PostProcessingSwitches)
     GRAPHICCONFIG()->supportedFeatures = 0xFFFFFFFFu;
     Set("ScreenSpaceAmbientOcclusion", "1");
     EXPECT_TRUE(system->postProcess->ambientOcclusion);
-    EXPECT_TRUE(DEPTHMAP()->Exists());
-    EXPECT_TRUE(DEPTHMAP()->inUse);
+    EXPECT_TRUE(DepthMap()->Exists());
+    EXPECT_TRUE(DepthMap()->inUse);
     Set("ScreenSpaceAmbientOcclusion", "0");
-    EXPECT_FALSE(DEPTHMAP()->Exists());
+    EXPECT_FALSE(DepthMap()->Exists());
 
     // Volume light with shadows off: the shadow map is made and runs for the light; switched off
     // on hardware without shadow maps, it stops.
@@ -130,7 +130,7 @@ TEST_F(GraphicOptionAppliersTest, PostProcessingSwitches)
     Set("VolumeLight", "0");
     EXPECT_FALSE(SHADOWMAPPING()->active);
     SHADOWMAPPING()->Release();
-    DEPTHMAP()->Release();
+    DepthMap()->Release();
     NiRenderer::SetCurrent(nullptr);
 }
 } // namespace

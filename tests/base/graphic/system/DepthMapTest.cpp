@@ -47,7 +47,7 @@ protected:
 
 TEST_F(DepthMapTest, WithoutASizeNothingIsMade)
 {
-    DepthMapImpl* map = DEPTHMAP();
+    DepthMapImpl* map = DepthMap();
     // Not even the renderer's formats are asked for.
     NiRenderer::SetCurrent(nullptr);
     EXPECT_FALSE(map->Create());
@@ -76,7 +76,7 @@ TEST_F(DepthMapTest, TheFirstFloatFormatTheDeviceTakesWins)
         d3d9::TargetFaults faults;
         faults.refusedTargetFormats = c.refused;
         d3d9::SetTargetFaults(faults);
-        DepthMapImpl* map = DEPTHMAP();
+        DepthMapImpl* map = DepthMap();
         EXPECT_EQ(map->Resize(64, 48), c.index >= 0);
         EXPECT_EQ(map->GetFormatIndex(), c.index);
         EXPECT_EQ(FormatOf(map->GetTexture()), c.format);
@@ -87,7 +87,7 @@ TEST_F(DepthMapTest, TheFirstFloatFormatTheDeviceTakesWins)
 
 TEST_F(DepthMapTest, ThePassKeepsItsRangeAwayFromTheEyeAndItsMatricesInvert)
 {
-    DepthMapImpl* map = DEPTHMAP();
+    DepthMapImpl* map = DepthMap();
     ASSERT_TRUE(map->Resize(64, 48));
     EXTERIORAREA();
     GROUNDVIEWER();
@@ -121,9 +121,47 @@ TEST_F(DepthMapTest, ThePassKeepsItsRangeAwayFromTheEyeAndItsMatricesInvert)
     }
 }
 
+TEST_F(DepthMapTest, ThePassDrawsTheRangeTheSceneSawWithinTheCamerasOwn)
+{
+    DepthMapImpl* map = DepthMap();
+    ASSERT_TRUE(map->Resize(64, 48));
+    EXTERIORAREA();
+    GROUNDVIEWER();
+    FOCUSSYSTEM();
+    GraphicSystemImpl* system = GRAPHICSYSTEM();
+    struct Case
+    {
+        const char* name;
+        float cameraNear, cameraFar, sceneNear, sceneFar;
+        float drawnNear, drawnFar;
+    };
+    // The ground viewer has no tiles yet, so its range adds nothing.
+    const Case cases[] = {
+        {"the scene's range", 0.1f, 100000.0f, 50.0f, 5000.0f, 50.0f, 5000.0f},
+        {"the camera's far end cuts it", 0.1f, 3000.0f, 50.0f, 5000.0f, 50.0f, 3000.0f},
+        {"the camera's near end holds", 200.0f, 100000.0f, 50.0f, 5000.0f, 200.0f, 5000.0f},
+        {"never nearer than 1, never shallower than 1000", 0.1f, 100000.0f, 0.5f, 600.0f, 1.0f, 1001.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        system->sceneNear = c.sceneNear;
+        system->sceneFar = c.sceneFar;
+        NiPointer<NiCamera> camera =
+            MakeCameraAlongZ(Frustum(-1.0f, 1.0f, 1.0f, -1.0f, c.cameraNear, c.cameraFar, false));
+        camera->SetRenderer(m_spRenderer);
+        ASSERT_TRUE(map->Draw(camera, nullptr));
+        const float depthScale = map->projection[2][2];
+        const float nearDistance = -map->projection[3][2] / depthScale;
+        const float farDistance = nearDistance * depthScale / (depthScale - 1.0f);
+        EXPECT_NEAR(nearDistance, c.drawnNear, c.drawnNear * 1e-3f);
+        EXPECT_NEAR(farDistance, c.drawnFar, c.drawnFar * 2e-3f);
+    }
+}
+
 TEST_F(DepthMapTest, AResetKeepsTheTextureAndGivesItANewSurface)
 {
-    DepthMapImpl* map = DEPTHMAP();
+    DepthMapImpl* map = DepthMap();
     ASSERT_TRUE(map->Resize(64, 48));
     NiTexture* texture = map->GetTexture();
     EXPECT_TRUE(map->OnDeviceLost(true));

@@ -146,13 +146,13 @@ TEST_F(GraphicSystemSettingsTest, PostProcessingAndItsEffects)
     // Depth of field needs the depth map, which needs a renderer.
     system->SetPostProcessEffect(true, 1);
     EXPECT_FALSE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::DepthOfField));
-    EXPECT_FALSE(DEPTHMAP()->Exists());
+    EXPECT_FALSE(DepthMap()->Exists());
     {
         // Nor can a renderer other than the Direct3D one make it.
         NiPointer<TestRenderer> renderer = new TestRenderer(320, 200);
         system->SetPostProcessEffect(true, 1);
         EXPECT_FALSE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::DepthOfField));
-        EXPECT_FALSE(DEPTHMAP()->Exists());
+        EXPECT_FALSE(DepthMap()->Exists());
     }
     NiRenderer::SetCurrent(nullptr);
     if (NiPointer<NiDX9Renderer> renderer = MakeHeadlessRenderer(320, 200))
@@ -160,20 +160,20 @@ TEST_F(GraphicSystemSettingsTest, PostProcessingAndItsEffects)
         GRAPHICCONFIG()->supportedFeatures = 0xFFFFFFFFu;
         system->SetPostProcessEffect(true, 1);
         EXPECT_TRUE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::DepthOfField));
-        EXPECT_TRUE(DEPTHMAP()->Exists());
-        EXPECT_EQ(DEPTHMAP()->GetWidth(), 320u);
+        EXPECT_TRUE(DepthMap()->Exists());
+        EXPECT_EQ(DepthMap()->GetWidth(), 320u);
         // Volume light with shadows off runs the shadow map for the light.
         system->SetPostProcessEffect(true, 2);
         EXPECT_TRUE(system->postProcess->lightRays);
         EXPECT_TRUE(SHADOWMAPPING()->IsInitialized());
         EXPECT_TRUE(SHADOWMAPPING()->run);
         SHADOWMAPPING()->Release();
-        DEPTHMAP()->Release();
+        DepthMap()->Release();
         NiRenderer::SetCurrent(nullptr);
     }
     system->SetPostProcessEffect(false, 1);
     system->SetPostProcessEffect(false, 2);
-    EXPECT_FALSE(DEPTHMAP()->Exists());
+    EXPECT_FALSE(DepthMap()->Exists());
 
     system->SetPostProcessing(false);
     ASSERT_TRUE(system->postProcess);

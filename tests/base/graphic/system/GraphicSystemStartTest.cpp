@@ -400,8 +400,8 @@ TEST_F(GraphicSystemStartTest, StartsTheSystemsInOrderWithTheirTexts)
     EXPECT_EQ(PLANTSYSTEM()->m_Options, (std::array<bool, 3>{true, false, true})) << "bits 0x4, 0x8, then 0x2";
     EXPECT_EQ(EXTERIORAREA()->m_Ambient, NiColorA(0.3f, 0.5f, 0.8f, 1.0f)) << "post-processing is supported";
     EXPECT_EQ(SHADOWMAPPING()->GetSize(), 2048u);
-    EXPECT_EQ(DEPTHMAP()->GetWidth(), 64u);
-    EXPECT_FALSE(DEPTHMAP()->inUse);
+    EXPECT_EQ(DepthMap()->GetWidth(), 64u);
+    EXPECT_FALSE(DepthMap()->inUse);
     EXPECT_TRUE(SingletonExists<ScreenshotWriter>());
 
     // A second start changes nothing.

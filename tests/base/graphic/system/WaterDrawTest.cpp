@@ -356,7 +356,7 @@ protected:
 
 TEST_F(WaterTargetsTest, TheDepthMapIsBoundBesideTheSceneAndDrawnInAPassOfItsOwn)
 {
-    DepthMapImpl* depthMap = DEPTHMAP();
+    DepthMapImpl* depthMap = DepthMap();
     EXPECT_FALSE(depthMap->Begin(m_spRenderer)) << "no size yet";
     ASSERT_TRUE(depthMap->Resize(64, 48));
     ASSERT_TRUE(depthMap->Begin(m_spRenderer));
