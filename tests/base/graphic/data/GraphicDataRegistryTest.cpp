@@ -80,6 +80,20 @@ TEST_F(GraphicDataRegistryTest, KeysFindTheFileTheRulesChoose)
     EXPECT_EQ(graphicData->FindEntry(L"lion", L"animal\\lion")->useCount, 0u);
 }
 
+TEST_F(GraphicDataRegistryTest, KeysAreLowerCaseWhilePathsKeepTheCaseOnDisk)
+{
+    Write("cast1/Animal/Zebra/Stripes.NIF", SceneBytes("stripes"));
+    Write("cast1/Animal/Zebra/Coat.TGA", "tga");
+    WriteLabels({{L"animal\\zebra", L"stripes"}, {L"animal\\zebra", L"coat"}});
+    GraphicData* graphicData = Start(true);
+    ASSERT_NE(graphicData->FindEntry(L"stripes", L"animal\\zebra"), nullptr);
+    EXPECT_EQ(graphicData->GetEntryKind(L"coat", L"animal\\zebra"), kGraphicDataTga);
+    EXPECT_EQ(graphicData->GetEntryFile(L"stripes", L"animal\\zebra"), CastPath(1) + L"\\Animal\\Zebra\\Stripes.NIF");
+    EXPECT_EQ(graphicData->GetEntryFile(L"coat", L"Animal\\Zebra"), CastPath(1) + L"\\Animal\\Zebra\\Coat.TGA");
+    EXPECT_TRUE(graphicData->LoadResource(L"stripes", L"animal\\zebra"));
+    EXPECT_FALSE(ConsoleHas(L"Security check"));
+}
+
 TEST_F(GraphicDataRegistryTest, WithoutQualityPrefixAMissingKeyStaysMissing)
 {
     WriteStandardTree();
