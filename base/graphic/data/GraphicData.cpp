@@ -1,6 +1,7 @@
 #include "base/graphic/data/GraphicData.h"
 
 #include "base/graphic/data/GraphicDataImageConverter.h"
+#include "base/utils/FileTimestamp.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
@@ -154,6 +155,11 @@ void GraphicData::MakeDefaultTextures()
 NiSourceTexturePtr GraphicData::GetTexturingProperty(std::uint32_t index) const
 {
     return index < m_defaultTextures.size() ? m_defaultTextures[index] : NiSourceTexturePtr();
+}
+
+std::int64_t GraphicData::GetFileTimestamp(const std::wstring& path)
+{
+    return GetFileWriteTime(path);
 }
 
 GraphicDataImageConverter* GraphicData::GetImageConverter() const

@@ -117,7 +117,10 @@ public:
     bool GetNodeWorldTransform(const std::wstring& name, const std::wstring& folder, const char* nodeName,
                                Transform& out) const;
 
-    // The newest stamp (GetFileWriteTime) of every registered file; -1 before a scan found one.
+    // The stamp that orders the registered files (and the effect files of the shader system):
+    // one function for both, so their stamps compare. -1 when the file is missing.
+    static std::int64_t GetFileTimestamp(const std::wstring& path);
+    // The newest GetFileTimestamp of every registered file; -1 before a scan found one.
     std::int64_t GetNewestFileTime() const { return m_newestFileTime; }
     GraphicDataImageConverter* GetImageConverter() const;
 

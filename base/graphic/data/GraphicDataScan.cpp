@@ -25,7 +25,8 @@ std::wstring ExtensionOf(const std::wstring& name)
 
 // One walk of the folder collects the files of every wanted extension (lower case, in the
 // order wanted) in the order the folder calls list them, depth first, with their stamps, so the
-// tree is read once rather than once per extension.
+// tree is read once rather than once per extension. Paths keep the case found on disk; only the
+// keys are lower-cased.
 void CollectFiles(const std::wstring& folder, bool recursive, const std::vector<std::wstring>& wanted,
                   std::vector<std::vector<FoundFile>>& found)
 {
@@ -42,7 +43,7 @@ void CollectFiles(const std::wstring& folder, bool recursive, const std::vector<
         {
             if (recursive && name != L"." && name != L"..")
             {
-                CollectFiles(folder + LowerCase(name) + L"\\", recursive, wanted, found);
+                CollectFiles(folder + name + L"\\", recursive, wanted, found);
             }
             continue;
         }
@@ -51,7 +52,7 @@ void CollectFiles(const std::wstring& folder, bool recursive, const std::vector<
         {
             if (extension == wanted[index])
             {
-                found[index].push_back({folder + LowerCase(name), FileTimeToTimestamp(data.ftLastWriteTime)});
+                found[index].push_back({folder + name, FileTimeToTimestamp(data.ftLastWriteTime)});
                 break;
             }
         }
@@ -109,7 +110,7 @@ void GraphicData::ScanFolder(std::int32_t rootIndex, const std::wstring& subFold
     std::wstring searchFolder = m_castFolders[rootIndex] + L"\\";
     if (!whole)
     {
-        searchFolder += lowerSub + L"\\";
+        searchFolder += subFolder + L"\\";
     }
 
     std::vector<std::wstring> wanted;
@@ -130,8 +131,8 @@ void GraphicData::ScanFolder(std::int32_t rootIndex, const std::wstring& subFold
             {
                 m_newestFileTime = file.timestamp;
             }
-            const std::wstring name = FileTitle(file.path);
-            const std::wstring relative = RelativeFolder(searchFolder, file.path);
+            const std::wstring name = LowerCase(FileTitle(file.path));
+            const std::wstring relative = LowerCase(RelativeFolder(searchFolder, file.path));
             std::wstring folderKey = relative;
             if (!whole)
             {

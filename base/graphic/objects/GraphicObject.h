@@ -337,7 +337,7 @@ public:
     std::map<std::uint32_t, GraphicObjectTextureReplacement> textureReplacements;
     std::array<std::int32_t, 10> systemSlots{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::map<std::int32_t, GraphicObjectHiddenPart> hiddenParts;
-    std::unordered_map<std::int32_t, GraphicObjectAttachment> attachments;
+    std::unordered_map<std::int32_t, Attachment> attachments;
     bool attachmentTexturesDirty = false;
     std::array<NiColorA, 5> colours{};
     float systemFactor = 1.0f;
@@ -381,7 +381,7 @@ private:
     static void AttachShaderToSubtree(NiAVObject* node, std::int32_t shaderNumber);
     void PrepareGeometryForRenderer(bool mayChange);
     // Takes the attachment's node off, gives back its hidden parts and its resource.
-    void ReleaseAttachment(GraphicObjectAttachment& attachment);
+    void ReleaseAttachment(Attachment& attachment);
     void ReleaseOwnResource();
 
     // Whether Load counted a use of the object's own entry.

@@ -32,7 +32,7 @@ struct GraphicAttachSettings
     std::string sourceNode;
 };
 
-struct GraphicObjectAttachment
+struct Attachment
 {
     std::int32_t baseShader = 0;
     std::int32_t shader = 0;

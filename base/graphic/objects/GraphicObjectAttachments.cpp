@@ -95,7 +95,7 @@ bool GraphicObject::Attach(const std::wstring& normalMapName, const std::wstring
         graphicData->UnloadResource(attachmentName, attachmentFolder);
         return false;
     }
-    GraphicObjectAttachment attachment;
+    Attachment attachment;
     attachment.node = node;
     attachment.parent = node ? node->GetParent() : nullptr;
     attachment.name = attachmentName;
@@ -210,7 +210,7 @@ bool GraphicObject::RebindSkin(NiGeometry* geometry, NiAVObject* skeletonRoot)
     return true;
 }
 
-void GraphicObject::ReleaseAttachment(GraphicObjectAttachment& attachment)
+void GraphicObject::ReleaseAttachment(Attachment& attachment)
 {
     if (attachment.parent)
     {

@@ -21,7 +21,7 @@ const char* UserProperties(const NiAVObject* node)
 }
 
 // Every different node of the per-level list (each once), or the single current node.
-std::vector<NiAVObject*> DistinctNodes(const GraphicObjectAttachment& attachment)
+std::vector<NiAVObject*> DistinctNodes(const Attachment& attachment)
 {
     std::vector<NiAVObject*> nodes;
     for (const NiAVObjectPtr& node : attachment.boneLevelNodes)
@@ -113,7 +113,7 @@ bool GraphicObjectKFM::AttachVariant(std::int32_t attachmentId, const std::wstri
     }
     const std::vector<NiAVObjectPtr>& nodes = found->second;
 
-    GraphicObjectAttachment record;
+    Attachment record;
     record.name = textureName;
     record.folder = textureFolder;
     record.variant = true;
@@ -153,7 +153,7 @@ bool GraphicObjectKFM::AttachVariant(std::int32_t attachmentId, const std::wstri
     {
         Detach(attachmentId);
     }
-    GraphicObjectAttachment& stored = attachments[attachmentId] = std::move(record);
+    Attachment& stored = attachments[attachmentId] = std::move(record);
 
     std::vector<NiAVObject*> shown;
     if (stored.boneLevelNodes.empty())
@@ -208,7 +208,7 @@ bool GraphicObjectKFM::DetachVariant(std::int32_t attachmentId)
     {
         return false;
     }
-    GraphicObjectAttachment& record = found->second;
+    Attachment& record = found->second;
     for (NiAVObject* node : DistinctNodes(record))
     {
         node->SetAppCulled(true);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-struct GraphicObjectTextureSlot
+struct TextureSlot
 {
     std::wstring name;
     std::wstring folder;
@@ -23,7 +23,7 @@ struct GraphicObjectTextureSlots
     static constexpr std::int32_t kUnset = -1;
 
     // Slot 0 base texture, 1 normal map, 2 fur map, 3 dynamic texture.
-    std::array<GraphicObjectTextureSlot, kSlotCount> slots;
+    std::array<TextureSlot, kSlotCount> slots;
     std::array<std::int32_t, kSlotCount> numbers{kUnset, kUnset, kUnset, kUnset};
     NiTexturePtr savedBaseTexture;
 };

@@ -87,8 +87,7 @@ NiTexture* GroundTexture()
 // A new choice for a slot. The choice it replaces is released once the new one is applied; while
 // an earlier release is still pending, the replaced choice was never applied and holds nothing,
 // so the earlier release stays (overwriting it would keep that texture until the object unloads).
-void ChooseSlotTexture(GraphicObjectTextureSlot& record, const std::wstring& textureName,
-                       const std::wstring& textureFolder)
+void ChooseSlotTexture(TextureSlot& record, const std::wstring& textureName, const std::wstring& textureFolder)
 {
     if (record.pendingName.empty())
     {
@@ -218,7 +217,7 @@ void GraphicObject::ApplyTextureSlot(std::int32_t slot, GraphicObjectTextureSlot
     {
         return;
     }
-    GraphicObjectTextureSlot& record = slots.slots[slot];
+    TextureSlot& record = slots.slots[slot];
     const std::int32_t number = slots.numbers[slot];
     if (number == GraphicObjectTextureSlots::kUnset)
     {
@@ -303,7 +302,7 @@ void GraphicObject::SetTexture(std::int32_t slot, const std::wstring& textureNam
         {
             return;
         }
-        GraphicObjectAttachment& attachment = found->second;
+        Attachment& attachment = found->second;
         GraphicObjectTextureSlots& slots = attachment.textureSlots;
         if (slots.numbers[slot] == number)
         {

@@ -1,6 +1,6 @@
 #include "base/graphic/shaders/ShaderSystem.h"
 
-#include "base/utils/FileTimestamp.h"
+#include "base/graphic/data/GraphicData.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
@@ -249,7 +249,7 @@ void CShaderSystem::RaiseEffectStamp(const std::vector<std::wstring>& shaderFold
         {
             continue;
         }
-        const std::int64_t stamp = GetFileWriteTime(path);
+        const std::int64_t stamp = GraphicData::GetFileTimestamp(path);
         if (stamp != -1 && stamp > newestEffectStamp)
         {
             newestEffectStamp = stamp;

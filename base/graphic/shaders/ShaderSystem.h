@@ -191,7 +191,7 @@ public:
     // The slot as it is, without a log line (null outside the table).
     NiShader* PeekShader(EShader shader) const;
 
-    // The newest effect-file stamp seen (see GetFileWriteTime); -1 until one was seen. Never
+    // The newest effect-file stamp seen (see GraphicData::GetFileTimestamp); -1 until one was seen. Never
     // lowered.
     std::int64_t newestEffectStamp = -1;
 

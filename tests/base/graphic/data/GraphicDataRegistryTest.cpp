@@ -7,8 +7,10 @@
 #include "base/utils/FileEncrypted.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
+#include "engine/main/core/NiStream.h"
 #include "engine/main/math/Transform.h"
 #include "engine/main/scene/NiAVObject.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -78,6 +80,66 @@ TEST_F(GraphicDataRegistryTest, KeysFindTheFileTheRulesChoose)
     EXPECT_FALSE(graphicData->LoadResource(L"lion", L"animal\\lion", true));
     EXPECT_EQ(ConsoleCount(L"graphicdata: graphic resource not available (animal\\lion/lion)"), 1);
     EXPECT_EQ(graphicData->FindEntry(L"lion", L"animal\\lion")->useCount, 0u);
+}
+
+TEST_F(GraphicDataRegistryTest, KeysAreLowerCaseWhilePathsKeepTheCaseOnDisk)
+{
+    Write("cast1/Animal/Zebra/Stripes.NIF", SceneBytes("stripes"));
+    Write("cast1/Animal/Zebra/Coat.TGA", "tga");
+    WriteLabels({{L"animal\\zebra", L"stripes"}, {L"animal\\zebra", L"coat"}});
+    GraphicData* graphicData = Start(true);
+    ASSERT_NE(graphicData->FindEntry(L"stripes", L"animal\\zebra"), nullptr);
+    EXPECT_EQ(graphicData->GetEntryKind(L"coat", L"animal\\zebra"), kGraphicDataTga);
+    EXPECT_EQ(graphicData->GetEntryFile(L"stripes", L"animal\\zebra"), CastPath(1) + L"\\Animal\\Zebra\\Stripes.NIF");
+    EXPECT_EQ(graphicData->GetEntryFile(L"coat", L"Animal\\Zebra"), CastPath(1) + L"\\Animal\\Zebra\\Coat.TGA");
+    EXPECT_TRUE(graphicData->LoadResource(L"stripes", L"animal\\zebra"));
+    EXPECT_FALSE(ConsoleHas(L"Security check"));
+}
+
+TEST_F(GraphicDataRegistryTest, ThePositionNodeComesBeforeItsNonAccumulatingChild)
+{
+    Matrix3x3 turn;
+    turn.SetRotationAboutZ(1.5707964f);
+    Matrix3x3 tilt;
+    tilt.SetRotationAboutX(1.5707964f);
+    NiNodePtr root = new NiNode;
+    root->SetName("rig");
+    NiNodePtr position = new NiNode;
+    position->SetName("position_node");
+    position->SetTranslate(NiPoint3(1.0f, 2.0f, 3.0f));
+    position->SetRotate(turn);
+    NiNodePtr nonAccum = new NiNode;
+    nonAccum->SetName("position_node NonAccum");
+    nonAccum->SetTranslate(NiPoint3(1.0f, 0.0f, 0.0f));
+    nonAccum->SetRotate(tilt);
+    position->AttachChild(nonAccum);
+    root->AttachChild(position);
+    NiStream stream;
+    stream.InsertTopObject(root);
+    char* buffer = nullptr;
+    std::uint32_t size = 0;
+    ASSERT_TRUE(stream.SaveToBuffer(buffer, size));
+    Write("cast1/rig/rig.nif", std::string(buffer, size));
+    delete[] buffer;
+    WriteLabels({{L"rig", L"rig"}});
+    GraphicData* graphicData = Start(true);
+    ASSERT_TRUE(graphicData->LoadResource(L"rig", L"rig"));
+    const GraphicDataEntry* entry = graphicData->FindEntry(L"rig", L"rig");
+    // The child's offset is turned by the position node; the other order would give (2, 2, 3).
+    const NiPoint3 expected = NiPoint3(1.0f, 2.0f, 3.0f) + turn * NiPoint3(1.0f, 0.0f, 0.0f);
+    const NiPoint3 translation = entry->GetPositionTranslation();
+    EXPECT_NEAR(translation.x, expected.x, 1e-5f);
+    EXPECT_NEAR(translation.y, expected.y, 1e-5f);
+    EXPECT_NEAR(translation.z, expected.z, 1e-5f);
+    const Matrix3x3 rotation = entry->GetPositionRotation();
+    const Matrix3x3 composed = turn * tilt;
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+        {
+            EXPECT_NEAR(rotation.m[row][column], composed.m[row][column], 1e-5f) << row << column;
+        }
+    }
 }
 
 TEST_F(GraphicDataRegistryTest, WithoutQualityPrefixAMissingKeyStaysMissing)

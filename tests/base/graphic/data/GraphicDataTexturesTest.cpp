@@ -3,7 +3,6 @@
 #include "GraphicDataFixture.h"
 
 #include "base/graphic/data/GraphicDataImageConverter.h"
-#include "base/utils/FileTimestamp.h"
 #include "base/utils/StringConvert.h"
 #include "engine/main/images/NiPixelData.h"
 #include "engine/main/textures/NiImageConverter.h"
@@ -137,10 +136,10 @@ TEST_F(GraphicDataTexturesTest, FileStampsCountEveryYearAs365Days)
     ASSERT_TRUE(Touch("cast1/building/old.tga", "2021-03-04 05:06:07"));
     ASSERT_TRUE(Touch("cast2/building/new.tga", "2023-12-31 23:59:58"));
     // 2021-03-04 is day 62 of its year (counted from 0), 2023-12-31 day 364.
-    EXPECT_EQ(GetFileWriteTime(CastPath(1) + L"\\building\\old.tga"), Stamp(121, 62, 5, 6, 7));
-    EXPECT_EQ(GetFileWriteTime(CastPath(2) + L"\\building\\new.tga"), Stamp(123, 364, 23, 59, 58));
-    EXPECT_EQ(GetFileWriteTime(CastPath(1) + L"\\building\\missing.tga"), -1);
-    EXPECT_EQ(GetFileWriteTime(L""), -1);
+    EXPECT_EQ(GraphicData::GetFileTimestamp(CastPath(1) + L"\\building\\old.tga"), Stamp(121, 62, 5, 6, 7));
+    EXPECT_EQ(GraphicData::GetFileTimestamp(CastPath(2) + L"\\building\\new.tga"), Stamp(123, 364, 23, 59, 58));
+    EXPECT_EQ(GraphicData::GetFileTimestamp(CastPath(1) + L"\\building\\missing.tga"), -1);
+    EXPECT_EQ(GraphicData::GetFileTimestamp(L""), -1);
 
     WriteLabels({});
     GraphicData* graphicData = Start(false);

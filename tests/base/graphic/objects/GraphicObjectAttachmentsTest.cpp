@@ -26,7 +26,7 @@ TEST_F(GraphicObjectAttachmentsTest, TwoAttachmentsHideAPartUntilBothAreDetached
     NiGeometry* body = object->Geometry("body:3");
     ASSERT_TRUE(object->Attach(L"", L"hat", L"extra", 1, HatSettings(), {3}));
     EXPECT_TRUE(body->GetAppCulled());
-    const GraphicObjectAttachment& first = object->attachments.at(1);
+    const Attachment& first = object->attachments.at(1);
     ASSERT_NE(first.node, nullptr);
     EXPECT_STREQ(first.parent->GetName(), "mount");
     EXPECT_EQ(first.node->GetParent(), object->root->FindObjectByName("mount"));
@@ -150,7 +150,7 @@ TEST_F(GraphicObjectAttachmentsTest, AttachmentTextureSlotsApplyToTheirNodeInThe
     NiPointer<SceneTestObject> object = LoadedThing();
     object->objectFlags |= GraphicObject::kObjectNormalMapping;
     ASSERT_TRUE(object->Attach(L"", L"hat", L"extra", 1, HatSettings(), {}));
-    GraphicObjectAttachment& hat = object->attachments.at(1);
+    Attachment& hat = object->attachments.at(1);
     hat.baseShader = SHADER_Standard;
     NiGeometry* brim = object->Geometry("hat:1");
     NiTexture* felt = BaseTexture(brim);

@@ -92,7 +92,7 @@ TEST_F(GraphicObjectKFMVariantsTest, LevelCopiesFollowTheBoneLevel)
     cat->Update(0.0f, CameraAt(5.0f), false);
     ASSERT_TRUE(cat->AttachVariant(3, L"cat_collar", L"", L"", {4}));
     ASSERT_TRUE(cat->AttachVariant(5, L"cat_bell", L"", L"", {}));
-    const GraphicObjectAttachment& collar = cat->attachments.at(3);
+    const Attachment& collar = cat->attachments.at(3);
     ASSERT_EQ(collar.boneLevelNodes.size(), 2u);
     EXPECT_STREQ(collar.boneLevelNodes[0]->GetName(), "cat_collar");
     EXPECT_STREQ(collar.boneLevelNodes[1]->GetName(), "cat_collar_lod1");

@@ -66,7 +66,7 @@ TEST_F(GraphicObjectShadersTest, ShaderColumnsSwitchTheObjectAndItsAttachments)
     object->shader = SHADER_StandardNBT;
     ASSERT_TRUE(object->Load(L""));
     ASSERT_TRUE(object->Attach(L"", L"hat", L"extra", 1, GraphicAttachSettings{"hat"}, {}));
-    GraphicObjectAttachment& hat = object->attachments.at(1);
+    Attachment& hat = object->attachments.at(1);
     hat.baseShader = SHADER_FurSkinning;
     hat.shader = SHADER_FurSkinning;
     NiGeometry* body = object->Geometry("body:3");

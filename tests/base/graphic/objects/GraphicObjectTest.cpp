@@ -301,7 +301,7 @@ TEST_F(GraphicObjectTest, MemoryUsageCountsNamesListsAndAttachments)
     NiPointer<SceneTestObject> object = LoadedThing();
     const std::uint32_t plain = object->GetMemoryUsage();
     EXPECT_EQ(plain, 2u * (5 + 5) + 4u * static_cast<std::uint32_t>(object->lodNodes.capacity()) + 4u * 3);
-    GraphicObjectAttachment& attachment = object->attachments[5];
+    Attachment& attachment = object->attachments[5];
     attachment.name = L"hat";
     attachment.folder = L"extra";
     attachment.hiddenParts = {1, 2};
