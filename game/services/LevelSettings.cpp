@@ -58,26 +58,6 @@ bool ReadStringVector(XMLDocument& document, const char* tag, std::vector<std::s
     return ok;
 }
 
-bool WriteStringVector(XMLDocument& document, const char* tag, const std::vector<std::string>& list)
-{
-    XMLEnteredElement element(document, tag, false);
-    if (!element)
-    {
-        return false;
-    }
-    bool ok = document.SetUInt("size", static_cast<std::uint32_t>(list.size()));
-    if (ok && !list.empty())
-    {
-        XMLEnteredElement vector(document, "vector", false);
-        ok = static_cast<bool>(vector);
-        for (std::size_t i = 0; ok && i < list.size(); ++i)
-        {
-            ok = document.SetString(std::to_string(i), list[i]);
-        }
-    }
-    return ok;
-}
-
 // The six flags of a record as named leaves, each optional.
 void ReadSixFlags(XMLDocument& document, bool& credit, bool& facilities, bool& parkLevel, bool& animals, bool& staff,
                   bool& disposal, bool* disposalFound)
@@ -231,6 +211,27 @@ bool LevelSettings::Load(XMLDocument& document)
     return true;
 }
 
+bool LevelSettings::SaveHiddenBuildCategories(XMLDocument& document) const
+{
+    const std::vector<std::string>& list = hiddenBuildCategories;
+    XMLEnteredElement element(document, "buildcategorieshidden", false);
+    if (!element)
+    {
+        return false;
+    }
+    bool ok = document.SetUInt("size", static_cast<std::uint32_t>(list.size()));
+    if (ok && !list.empty())
+    {
+        XMLEnteredElement vector(document, "vector", false);
+        ok = static_cast<bool>(vector);
+        for (std::size_t i = 0; ok && i < list.size(); ++i)
+        {
+            ok = document.SetString(std::to_string(i), list[i]);
+        }
+    }
+    return ok;
+}
+
 bool LevelSettings::Save(XMLDocument& document) const
 {
     if (!document.Enter(kNode))
@@ -245,8 +246,7 @@ bool LevelSettings::Save(XMLDocument& document) const
                     document.SetBool("lockedparklevel", lockedParkLevel) &&
                     document.SetBool("globalmarketanimalsenabled", globalMarketAnimalsEnabled) &&
                     document.SetBool("globalmarketstaffenabled", globalMarketStaffEnabled) &&
-                    document.SetBool("disposalenabled", disposalEnabled) &&
-                    WriteStringVector(document, "buildcategorieshidden", hiddenBuildCategories) &&
+                    document.SetBool("disposalenabled", disposalEnabled) && SaveHiddenBuildCategories(document) &&
                     document.SetBool("randomquestsactive", randomQuestsActive) &&
                     document.SetUShort("randomquestsprobability", randomQuestsProbability) &&
                     document.SetULong("randomquestsnumber", randomQuestsNumber);
