@@ -11,6 +11,11 @@ std::map<std::wstring, std::uint32_t>& ObjectCounters()
     return counters;
 }
 
+void ResetObjectNameCounters()
+{
+    ObjectCounters().clear();
+}
+
 std::wstring NextObjectCounterText(GameObject& object)
 {
     const std::wstring name = object.HasString(KIND) ? ToWide(*object.StringAt(KIND)) : object.GetName();

@@ -17,3 +17,5 @@ bool SaveObjectCounters(XMLDocument& document);
 bool LoadObjectCounters(XMLDocument& document);
 
 std::map<std::wstring, std::uint32_t>& ObjectCounters();
+// Every kind starts counting from 1 again (a location's objects are numbered afresh).
+void ResetObjectNameCounters();

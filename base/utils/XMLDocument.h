@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class XMLDocument
 {
@@ -121,6 +122,12 @@ public:
     // Reads such an element; false (map untouched) when the element, "size" or any key or value
     // is missing. Every element entered is left again.
     bool GetStringIntMap(std::string_view name, std::unordered_map<std::string, std::int32_t>& map);
+
+    // The list element `tag`: the uint "size", then (when not 0) the element "vector" with the
+    // string leaves "0" ... "size - 1". False, with `out` emptied, when the element, "size" or any
+    // entry is missing; a "size" beyond the entries present is refused before anything is made.
+    // Every element entered is left again.
+    static bool GetStringVector(std::vector<std::string>& out, XMLDocument& document, std::string_view tag);
 
 private:
     XMLNodeMap& CurrentMap() { return m_current ? *m_current : m_tree.Root(); }

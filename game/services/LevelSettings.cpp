@@ -28,56 +28,6 @@ LocationState* CurrentLocationState()
     return dynamic_cast<LocationState*>(application->GetState(application->GetCurrentStateName()));
 }
 
-// "size", then "vector" with the leaves "0" ... "size - 1". The list changes only when every
-// entry was read; a "size" beyond the entries present is refused before anything is made.
-bool ReadStringVector(XMLDocument& document, const char* tag, std::vector<std::string>& out)
-{
-    XMLEnteredElement element(document, tag, true);
-    if (!element)
-    {
-        return false;
-    }
-    std::uint32_t size = 0;
-    bool ok = document.GetUInt("size", size, true);
-    std::vector<std::string> list;
-    if (ok && size > 0)
-    {
-        XMLEnteredElement vector(document, "vector", true);
-        ok = vector && size <= document.CurrentElementSize();
-        for (std::uint32_t i = 0; ok && i < size; ++i)
-        {
-            std::string entry;
-            ok = document.GetString(std::to_string(i), entry, true);
-            list.push_back(std::move(entry));
-        }
-    }
-    if (ok)
-    {
-        out = std::move(list);
-    }
-    return ok;
-}
-
-bool WriteStringVector(XMLDocument& document, const char* tag, const std::vector<std::string>& list)
-{
-    XMLEnteredElement element(document, tag, false);
-    if (!element)
-    {
-        return false;
-    }
-    bool ok = document.SetUInt("size", static_cast<std::uint32_t>(list.size()));
-    if (ok && !list.empty())
-    {
-        XMLEnteredElement vector(document, "vector", false);
-        ok = static_cast<bool>(vector);
-        for (std::size_t i = 0; ok && i < list.size(); ++i)
-        {
-            ok = document.SetString(std::to_string(i), list[i]);
-        }
-    }
-    return ok;
-}
-
 // The six flags of a record as named leaves, each optional.
 void ReadSixFlags(XMLDocument& document, bool& credit, bool& facilities, bool& parkLevel, bool& animals, bool& staff,
                   bool& disposal, bool* disposalFound)
@@ -216,7 +166,12 @@ bool LevelSettings::Load(XMLDocument& document)
         ReadSixFlags(document, unlimitedCreditLine, unlockedFacilities, lockedParkLevel, globalMarketAnimalsEnabled,
                      globalMarketStaffEnabled, disposalEnabled, nullptr);
     }
-    ReadStringVector(document, "buildcategorieshidden", hiddenBuildCategories);
+    // The list changes only when it was read whole.
+    std::vector<std::string> hidden;
+    if (XMLDocument::GetStringVector(hidden, document, "buildcategorieshidden"))
+    {
+        hiddenBuildCategories = std::move(hidden);
+    }
     if (!document.GetBool("randomquestsactive", randomQuestsActive, true))
     {
         randomQuestsActive = false;
@@ -229,6 +184,27 @@ bool LevelSettings::Load(XMLDocument& document)
     document.GetULong("randomquestsnumber", randomQuestsNumber, true);
     document.Leave();
     return true;
+}
+
+bool LevelSettings::SaveHiddenBuildCategories(XMLDocument& document) const
+{
+    const std::vector<std::string>& list = hiddenBuildCategories;
+    XMLEnteredElement element(document, "buildcategorieshidden", false);
+    if (!element)
+    {
+        return false;
+    }
+    bool ok = document.SetUInt("size", static_cast<std::uint32_t>(list.size()));
+    if (ok && !list.empty())
+    {
+        XMLEnteredElement vector(document, "vector", false);
+        ok = static_cast<bool>(vector);
+        for (std::size_t i = 0; ok && i < list.size(); ++i)
+        {
+            ok = document.SetString(std::to_string(i), list[i]);
+        }
+    }
+    return ok;
 }
 
 bool LevelSettings::Save(XMLDocument& document) const
@@ -245,8 +221,7 @@ bool LevelSettings::Save(XMLDocument& document) const
                     document.SetBool("lockedparklevel", lockedParkLevel) &&
                     document.SetBool("globalmarketanimalsenabled", globalMarketAnimalsEnabled) &&
                     document.SetBool("globalmarketstaffenabled", globalMarketStaffEnabled) &&
-                    document.SetBool("disposalenabled", disposalEnabled) &&
-                    WriteStringVector(document, "buildcategorieshidden", hiddenBuildCategories) &&
+                    document.SetBool("disposalenabled", disposalEnabled) && SaveHiddenBuildCategories(document) &&
                     document.SetBool("randomquestsactive", randomQuestsActive) &&
                     document.SetUShort("randomquestsprobability", randomQuestsProbability) &&
                     document.SetULong("randomquestsnumber", randomQuestsNumber);

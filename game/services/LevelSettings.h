@@ -78,6 +78,9 @@ public:
     LevelSettingsRecord start;
 
 private:
+    // "buildcategorieshidden": "size", then "vector" with one leaf per category when not empty.
+    bool SaveHiddenBuildCategories(XMLDocument& document) const;
+
     bool m_pendingSettings = false;
     bool m_pendingSourceSet = false;
     std::wstring m_pendingSource;

@@ -151,7 +151,8 @@ bool LoadSaveImpl::SaveToFile(const std::wstring& fileName, const std::wstring& 
         return false;
     }
     XMLDocument& document = *m_document;
-    document.SetCompress(fileName.find(L".sav") != std::wstring::npos && compress);
+    const bool packed = fileName.find(L".sav") != std::wstring::npos && compress;
+    document.SetCompress(packed);
     ShowServiceCursor(kCursorWait);
     const std::wstring path = JoinPath(folder, fileName);
     m_fileName = fileName;
@@ -195,14 +196,14 @@ bool LoadSaveImpl::SaveToFile(const std::wstring& fileName, const std::wstring& 
         const std::string level = ToNarrow(title);
         USERMANAGER()->SetCurrentLevelBaseName(level);
         QUESTSYSTEM()->SetLocationName(level);
-        result = !withQuests || SaveLevelQuest(fileName, folder, questFolder);
+        result = !withQuests || SaveLevelQuest(fileName, folder, questFolder, packed);
     }
     ShowServiceCursor(kCursorNormal);
     return result;
 }
 
 bool LoadSaveImpl::SaveLevelQuest(const std::wstring& fileName, const std::wstring& folder,
-                                  const std::wstring& questFolder)
+                                  const std::wstring& questFolder, bool packed)
 {
     std::wstring title;
     GetFileTitle(title, fileName, true);
@@ -223,5 +224,6 @@ bool LoadSaveImpl::SaveLevelQuest(const std::wstring& fileName, const std::wstri
         return true;
     }
     const std::wstring path = JoinPath(questFolder.empty() ? folder : questFolder, title + L".qst");
-    return SaveToFile(path, primary, ToNarrow(title), true);
+    // The quest file is written like the level beside it: a location's stays plain text.
+    return WriteQuestFile(path, primary, ToNarrow(title), true, packed);
 }

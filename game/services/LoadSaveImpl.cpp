@@ -22,13 +22,19 @@ LoadSaveImpl::~LoadSaveImpl()
 bool LoadSaveImpl::SaveToFile(const std::wstring& path, const QuestHandle& quest, const std::string& location,
                               bool definition)
 {
+    return WriteQuestFile(path, quest, location, definition, compress);
+}
+
+bool LoadSaveImpl::WriteQuestFile(const std::wstring& path, const QuestHandle& quest, const std::string& location,
+                                  bool definition, bool packed)
+{
     LogConsoleFormat(LOGSOURCE(), L"LoadSave: Save quests to file '#'.", path);
     if (!quest)
     {
         return false;
     }
     XMLDocument document;
-    document.SetCompress(compress);
+    document.SetCompress(packed);
     if (!document.Open(path, XMLDocument::kStream))
     {
         LogConsoleFormat(LOGSOURCE(), L"LoadSave: Cannot write file '#'.", path);

@@ -106,7 +106,10 @@ private:
     // Load, with beforeChange (when given) run once every check has passed, just before the
     // running game is changed.
     bool LoadDocument(XMLDocument& document, const std::wstring& extension, void (*beforeChange)());
-    bool SaveLevelQuest(const std::wstring& fileName, const std::wstring& folder, const std::wstring& questFolder);
+    bool SaveLevelQuest(const std::wstring& fileName, const std::wstring& folder, const std::wstring& questFolder,
+                        bool packed);
+    bool WriteQuestFile(const std::wstring& path, const QuestHandle& quest, const std::string& location,
+                        bool definition, bool packed);
     // The message box and error line of a document that cannot be loaded.
     void ReportLoadFailure(const std::wstring& suffix) const;
 

@@ -139,7 +139,7 @@ template <class Load> void LoadBlock(const wchar_t* announcement, const wchar_t*
 // Location files number their objects afresh; names the player gave stay.
 void RebuildObjectNames()
 {
-    ObjectCounters().clear();
+    ResetObjectNameCounters();
     std::vector<GameObjectPtr> objects;
     for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
     {

@@ -199,6 +199,8 @@ TEST_F(GameDocumentSave, TheEditorWritesTheLevelsPrimaryQuestBesideTheLocation)
     EditorState editor;
     app.AddState(&editor);
     const std::wstring location = folder.ProgramPath() + L"\\level\\park";
+    // Saved games are packed; a location and its quest file are not.
+    LOADSAVE()->compress = true;
     const struct
     {
         const char* state;
@@ -216,6 +218,7 @@ TEST_F(GameDocumentSave, TheEditorWritesTheLevelsPrimaryQuestBesideTheLocation)
         EXPECT_EQ(std::filesystem::exists(folder.Path() / "level" / "park" / "park.qst"), c.questFile);
     }
     EXPECT_EQ(QUESTSYSTEM()->GetLocationName(), "park");
+    EXPECT_NE(folder.Read("level/park/park.qst").rfind("COMP", 0), 0u);
 
     XMLDocument document;
     ASSERT_TRUE(document.Open(location + L"\\park.qst", XMLDocument::kRead));

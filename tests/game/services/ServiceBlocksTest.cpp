@@ -2,6 +2,7 @@
 // numbers and texts, and the level settings with their pending start settings.
 #include "GameDocumentFixture.h"
 
+#include "base/Application/LanguageImpl.h"
 #include "base/time/AITime.h"
 #include "base/utils/XMLDocument.h"
 #include "game/economy/EcoSimImpl.h"
@@ -96,10 +97,18 @@ TEST_F(ServiceBlocks, MessageTextsFillTheirPlaceholdersInOrder)
 
 TEST_F(ServiceBlocks, FastGameTimeLogsMessagesWithoutSpeech)
 {
+    // The speech selects the message folder before it looks up the label's audio: a folder left
+    // alone shows the speech was not even begun.
+    LanguageImpl* language = LANGUAGE();
+    language->SelectFolder(L"global");
     AITIME()->m_Speed = 2;
     MESSAGESYSTEM()->AddMessage(L"fast");
     EXPECT_EQ(MESSAGESYSTEM()->GetLogCount(), 1u);
+    EXPECT_EQ(language->GetSelectedFolder(), L"global");
     AITIME()->m_Speed = 1;
+    MESSAGESYSTEM()->AddMessage(L"normal");
+    EXPECT_EQ(MESSAGESYSTEM()->GetLogCount(), 2u);
+    EXPECT_EQ(language->GetSelectedFolder(), L"message");
 }
 
 TEST_F(ServiceBlocks, TheMessageBlockReadsWhatItFindsAndBoundsItsCounts)
