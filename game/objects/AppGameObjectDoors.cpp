@@ -13,7 +13,6 @@
 #include "game/objects/AppGameObjectCreateHelpers.h"
 #include "game/objects/AppGameObjectHooks.h"
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -34,15 +33,6 @@ void SetVec3(const GameObjectPtr& object, KeyId key, const char* name, const Vec
     {
         object->AddVec3(name, value);
     }
-}
-
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& ch : text)
-    {
-        ch = static_cast<wchar_t>(std::towlower(ch));
-    }
-    return text;
 }
 
 // The door type: "door" of the building's folder, or the first DOORLIST entry ("folder\name"; no
@@ -85,7 +75,7 @@ void CreateDoors(const GameObjectPtr& building, bool recordUndo)
         DoorType(building, name, folder);
         // The manager makes an object of any name: a type the data lacks would be a door of no
         // shape.
-        if (!DataObjectExists(Lower(name), Lower(folder)))
+        if (!DataObjectExists(LowerCase(name), LowerCase(folder)))
         {
             LogConsoleFormat(LOGSOURCE(), L"No door type #\\# for #: no door", folder, name, building->GetName());
             continue;
