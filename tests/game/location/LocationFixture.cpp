@@ -137,10 +137,10 @@ SurfaceData& LocationFixture::Cell(std::int32_t index)
     return TERRAIN()->GetGroundGrid().GetSurfaceData(index);
 }
 
-int LocationFixture::CountDebug(const std::wstring& text) const
+int LocationFixture::Count(const std::vector<std::wstring>& lines, const std::wstring& text)
 {
     int count = 0;
-    for (const std::wstring& line : debug)
+    for (const std::wstring& line : lines)
     {
         count += line.find(text) != std::wstring::npos ? 1 : 0;
     }

@@ -29,7 +29,9 @@ protected:
     // APPTERRAIN() with its cell layer set up over the terrain.
     AppTerrain* SetUpCells(bool resetIrrigation = true);
     static SurfaceData& Cell(std::int32_t index);
-    int CountDebug(const std::wstring& text) const;
+    static int Count(const std::vector<std::wstring>& lines, const std::wstring& text);
+    int CountConsole(const std::wstring& text) const { return Count(console, text); }
+    int CountDebug(const std::wstring& text) const { return Count(debug, text); }
 
     testsupport::TempFolder folder;
 

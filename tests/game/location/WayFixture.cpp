@@ -57,13 +57,3 @@ GameObjectPtr WayFixture::Object(std::uint32_t id)
 {
     return GAMEOBJECTMANAGER()->ObjectOrNull(id);
 }
-
-int WayFixture::CountConsole(const std::wstring& text) const
-{
-    int count = 0;
-    for (const std::wstring& line : console)
-    {
-        count += line.find(text) != std::wstring::npos ? 1 : 0;
-    }
-    return count;
-}

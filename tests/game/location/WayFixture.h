@@ -18,5 +18,4 @@ protected:
     std::string ExtraTypes() const override;
 
     static GameObjectPtr Object(std::uint32_t id);
-    int CountConsole(const std::wstring& text) const;
 };
