@@ -1,40 +1,25 @@
 #include "NavigationFixture.h"
 
+#include "CollisionWorld.h"
 #include "FixtureTerrain.h"
-#include "GroundMesh.h"
-#include "MinimalApplication.h"
 
 #include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/Network/RecordSystem.h"
-#include "base/ai/CollisionStartSteps.h"
 #include "base/ai/CollisionSystemImpl.h"
-#include "base/collision/cErrorHandler.h"
-#include "base/terrain/CCellPartitionSystemImpl.h"
 #include "game/ai/NavigationController.h"
 #include "game/objects/AppGameObject.h"
-#include "platform/pathfinding/PathFindingModule.h"
 
 void NavigationFixture::SetUp()
 {
     HubFixture::SetUp();
     NavigationController::SetSettings({});
-    RegisterPathFindingModule();
     ASSERT_NE(testsupport::MakeFixtureTerrain(1, 9, 100.0f), nullptr);
     StartStore();
-    CELLPARTITIONSYSTEM()->Reinitialize();
     collision = COLLISIONSYSTEM();
-    {
-        MinimalApplication application;
-        ASSERT_TRUE(StartCollisionSystem(application));
-    }
-    collision->SetLibrary(PathFindingEntryPoint(PathErrorHandler()));
-    collision->SetGroundMesh(testsupport::MakeGroundMesh());
-    ASSERT_TRUE(collision->BuildShapeLadder());
-    collision->CreateGroupsAndContexts();
-    collision->QueryCallBack().budget = -1;
+    ASSERT_TRUE(testsupport::StartCollisionWorld());
 }
 
 void NavigationFixture::TearDown()
@@ -42,7 +27,7 @@ void NavigationFixture::TearDown()
     GAMEOBJECTMANAGER()->Clear();
     NavigationController::SetSettings({});
     HubFixture::TearDown();
-    UnregisterPathFindingModule();
+    testsupport::StopCollisionWorld();
 }
 
 GameObjectPtr NavigationFixture::MakeThing(std::uint32_t id, float x, float y, float heading, const Vec3f& dimension)
