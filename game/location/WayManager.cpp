@@ -14,6 +14,7 @@
 #include "base/utils/Singleton.h"
 #include "game/ai/NavigationController.h"
 #include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectCreateHelpers.h"
 #include "game/objects/AppGameObjectHooks.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 
 namespace
 {
+using AppGameObjectCreation::Vec3Of;
+
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kTwoPi = 2.0f * kPi;
 
@@ -34,16 +37,6 @@ GameObjectPtr FindWayObject(std::uint32_t id)
 {
     GameObjectPtr way = ObjectById(id);
     return way && way->HasULongList(WAYPOINTLIST) ? way : GameObjectPtr();
-}
-
-Vec3f Translation(const GameObjectPtr& object)
-{
-    return object->HasVec3(TRANSLATION) ? *object->Vec3At(TRANSLATION) : Vec3f();
-}
-
-Vec3f Rotation(const GameObjectPtr& object)
-{
-    return object->HasVec3(ROTATION) ? *object->Vec3At(ROTATION) : Vec3f();
 }
 
 std::uint32_t ParentWay(const GameObjectPtr& waypoint)
@@ -167,9 +160,10 @@ std::uint32_t WayManager::CopyWay(std::uint32_t wayId)
         std::uint32_t added = 0;
         if (from)
         {
-            added = AddWaypoint(copy, Translation(from), *from->WStringAt(WAYPOINTTARGETMUSIC), Rotation(from).z,
-                                *from->AnimCodeAt(WAYPOINTTARGETANIMATION), *from->FloatAt(WAYPOINTTARGETDURATION),
-                                *from->LongAt(WAYPOINTTARGETKEY), *from->ULongAt(WAYPOINTTARGETOBJECTID));
+            added = AddWaypoint(copy, Vec3Of(from, TRANSLATION), *from->WStringAt(WAYPOINTTARGETMUSIC),
+                                Vec3Of(from, ROTATION).z, *from->AnimCodeAt(WAYPOINTTARGETANIMATION),
+                                *from->FloatAt(WAYPOINTTARGETDURATION), *from->LongAt(WAYPOINTTARGETKEY),
+                                *from->ULongAt(WAYPOINTTARGETOBJECTID));
         }
         const GameObjectPtr to = ObjectById(added);
         if (!to)
@@ -423,8 +417,8 @@ bool WayManager::MoveWaypoint(std::uint32_t waypointId, const Vec3f& position, f
     {
         return false;
     }
-    const Vec3f oldTranslation = Translation(waypoint);
-    const Vec3f oldRotation = Rotation(waypoint);
+    const Vec3f oldTranslation = Vec3Of(waypoint, TRANSLATION);
+    const Vec3f oldRotation = Vec3Of(waypoint, ROTATION);
     NavigationController::SetTranslation(waypoint, position);
     if (heading >= 0.0f)
     {
@@ -469,7 +463,7 @@ bool WayManager::PlaceOnCircle(std::uint32_t waypointId)
     const float turn = static_cast<float>(degrees) * kPi / 180.0f;
     // The radius turned about the vertical axis as headings turn (clockwise seen from above).
     const Vec3f point(centre.x + std::cos(-turn) * radius, centre.y + std::sin(-turn) * radius, centre.z);
-    const float current = Rotation(waypoint).z;
+    const float current = Vec3Of(waypoint, ROTATION).z;
     const bool forward = current >= -kPi / 2.0f && current <= kPi / 2.0f;
     const float heading = WrapAngle(forward ? turn + kPi / 2.0f : turn - kPi / 2.0f);
     return MoveWaypoint(waypointId, point, heading);
@@ -499,7 +493,7 @@ bool WayManager::PlanSegment(std::uint32_t waypointId)
         return false;
     }
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    const Vec3f target = Translation(next);
+    const Vec3f target = Vec3Of(next, TRANSLATION);
     if (!(std::isfinite(target.x) && std::isfinite(target.y)))
     {
         NavigationController::ResetTarget(waypoint);
