@@ -74,6 +74,17 @@ void Prepare(NiAVObject& visual)
     visual.UpdateTree(0.0f, true);
 }
 
+// A developer marker's lines drawn over everything, lit by their own colours, in a node of their own.
+NiAVObjectPtr MakeMarker(const NiPointer<NiLines>& lines)
+{
+    lines->AttachProperty(MakeOnTopDepth());
+    lines->AttachProperty(MakeEmissiveColours());
+    NiNodePtr node = new NiNode;
+    node->AttachChild(lines);
+    Prepare(*node);
+    return node.Get();
+}
+
 NiAVObjectPtr MakeWireVolume(const NiBoundingVolume& volume, const NiColor& colour)
 {
     NiAVObjectPtr visual = CreateBoundingVolumeWireframe(&volume, colour, 1.0f, nullptr);
@@ -172,13 +183,7 @@ void GraphicObject::SetAxesVisible(bool on)
         joined[2 * segment] = 1;
         joined[2 * segment + 1] = 0;
     }
-    NiPointer<NiLines> lines = new NiLines(kVertices, positions, colours, nullptr, 0, 0, joined);
-    lines->AttachProperty(MakeOnTopDepth());
-    lines->AttachProperty(MakeEmissiveColours());
-    NiNodePtr node = new NiNode;
-    node->AttachChild(lines);
-    Prepare(*node);
-    axesVisual = node.Get();
+    axesVisual = MakeMarker(new NiLines(kVertices, positions, colours, nullptr, 0, 0, joined));
 }
 
 void GraphicObject::SetCollisionVisible(bool on)
@@ -202,12 +207,7 @@ void GraphicObject::SetCollisionVisible(bool on)
     }
     NiPointer<NiLines> lines = new NiLines(kCollisionLineVertices, positions, colours, nullptr, 0, 0, joined);
     lines->GetLinesData()->SetConsistency(NiGeometryData::CONSISTENCY_PER_DRAW);
-    lines->AttachProperty(MakeOnTopDepth());
-    lines->AttachProperty(MakeEmissiveColours());
-    NiNodePtr node = new NiNode;
-    node->AttachChild(lines);
-    Prepare(*node);
-    collisionVisual = node.Get();
+    collisionVisual = MakeMarker(lines);
 }
 
 void GraphicObject::FillCollisionLines(NiPoint3* positions, NiColorA* colours, const std::vector<NiPoint3>& outline)
