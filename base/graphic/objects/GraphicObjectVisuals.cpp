@@ -107,6 +107,16 @@ void Place(NiAVObject& visual, const NiPoint3& translation, float lift, const Ma
     visual.UpdateTree(time, true);
 }
 
+// The collision outline with nothing to show: every vertex at the origin, black.
+void ClearLines(NiPoint3* positions, NiColorA* colours, std::uint16_t vertices)
+{
+    for (std::uint16_t vertex = 0; vertex < vertices; ++vertex)
+    {
+        positions[vertex] = NiPoint3(0.0f, 0.0f, 0.0f);
+        colours[vertex] = NiColorA(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+}
+
 void CullPresent(const NiAVObjectPtr& visual, NiCamera& camera)
 {
     if (visual)
@@ -199,10 +209,9 @@ void GraphicObject::SetCollisionVisible(bool on)
     auto* positions = new NiPoint3[kCollisionLineVertices];
     auto* colours = new NiColorA[kCollisionLineVertices];
     auto* joined = new std::uint8_t[kCollisionLineVertices];
+    ClearLines(positions, colours, kCollisionLineVertices);
     for (std::uint16_t vertex = 0; vertex < kCollisionLineVertices; ++vertex)
     {
-        positions[vertex] = NiPoint3(0.0f, 0.0f, 0.0f);
-        colours[vertex] = NiColorA(0.0f, 0.0f, 0.0f, 1.0f);
         joined[vertex] = (vertex % 2) == 0 ? 1 : 0;
     }
     NiPointer<NiLines> lines = new NiLines(kCollisionLineVertices, positions, colours, nullptr, 0, 0, joined);
@@ -253,11 +262,7 @@ void GraphicObject::UpdateCollisionVisual()
     NiColorA* colours = data->GetColors();
     if (ShapeOutlinePointCount(collisionShape) <= 1)
     {
-        for (std::uint16_t vertex = 0; vertex < kCollisionLineVertices; ++vertex)
-        {
-            positions[vertex] = NiPoint3(0.0f, 0.0f, 0.0f);
-            colours[vertex] = NiColorA(0.0f, 0.0f, 0.0f, 1.0f);
-        }
+        ClearLines(positions, colours, kCollisionLineVertices);
         return;
     }
     std::vector<NiPoint3> outline;
