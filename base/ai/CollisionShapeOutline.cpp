@@ -13,28 +13,23 @@ namespace
 constexpr std::int32_t kMostCorners = 1024;
 // Lifted off the ground a little, so the outline is not hidden in it.
 constexpr float kLift = 1.0f;
-
-const iAgentShape* ShapeOf(const iAgent* agent)
-{
-    return agent ? agent->shapeOf() : nullptr;
-}
 } // namespace
 
 std::int32_t CollisionSystemImpl::GetShapeOutlinePointCount(const iAgent* agent)
 {
-    const iAgentShape* shape = ShapeOf(agent);
+    const iAgentShape* shape = agent ? agent->shapeOf() : nullptr;
     return shape ? shape->size() : 0;
 }
 
 bool CollisionSystemImpl::GetShapeOutline(const iAgent* agent, std::vector<NiPoint3>& out, float factor) const
 {
     out.clear();
-    const iAgentShape* shape = ShapeOf(agent);
-    const std::int32_t corners = shape ? shape->size() : 0;
+    const std::int32_t corners = GetShapeOutlinePointCount(agent);
     if (corners <= 0 || corners > kMostCorners)
     {
         return false;
     }
+    const iAgentShape* shape = agent->shapeOf();
     const cPosition place = agent->getPosition();
     TerrainImpl* terrain = TERRAIN();
     out.reserve(static_cast<std::size_t>(corners) + 1);

@@ -74,6 +74,17 @@ void Prepare(NiAVObject& visual)
     visual.UpdateTree(0.0f, true);
 }
 
+// A developer marker's lines drawn over everything, lit by their own colours, in a node of their own.
+NiAVObjectPtr MakeMarker(const NiPointer<NiLines>& lines)
+{
+    lines->AttachProperty(MakeOnTopDepth());
+    lines->AttachProperty(MakeEmissiveColours());
+    NiNodePtr node = new NiNode;
+    node->AttachChild(lines);
+    Prepare(*node);
+    return node.Get();
+}
+
 NiAVObjectPtr MakeWireVolume(const NiBoundingVolume& volume, const NiColor& colour)
 {
     NiAVObjectPtr visual = CreateBoundingVolumeWireframe(&volume, colour, 1.0f, nullptr);
@@ -94,6 +105,16 @@ void Place(NiAVObject& visual, const NiPoint3& translation, float lift, const Ma
         visual.SetRotate(*rotation);
     }
     visual.UpdateTree(time, true);
+}
+
+// The collision outline with nothing to show: every vertex at the origin, black.
+void ClearLines(NiPoint3* positions, NiColorA* colours, std::uint16_t vertices)
+{
+    for (std::uint16_t vertex = 0; vertex < vertices; ++vertex)
+    {
+        positions[vertex] = NiPoint3(0.0f, 0.0f, 0.0f);
+        colours[vertex] = NiColorA(0.0f, 0.0f, 0.0f, 1.0f);
+    }
 }
 
 void CullPresent(const NiAVObjectPtr& visual, NiCamera& camera)
@@ -172,13 +193,7 @@ void GraphicObject::SetAxesVisible(bool on)
         joined[2 * segment] = 1;
         joined[2 * segment + 1] = 0;
     }
-    NiPointer<NiLines> lines = new NiLines(kVertices, positions, colours, nullptr, 0, 0, joined);
-    lines->AttachProperty(MakeOnTopDepth());
-    lines->AttachProperty(MakeEmissiveColours());
-    NiNodePtr node = new NiNode;
-    node->AttachChild(lines);
-    Prepare(*node);
-    axesVisual = node.Get();
+    axesVisual = MakeMarker(new NiLines(kVertices, positions, colours, nullptr, 0, 0, joined));
 }
 
 void GraphicObject::SetCollisionVisible(bool on)
@@ -194,20 +209,14 @@ void GraphicObject::SetCollisionVisible(bool on)
     auto* positions = new NiPoint3[kCollisionLineVertices];
     auto* colours = new NiColorA[kCollisionLineVertices];
     auto* joined = new std::uint8_t[kCollisionLineVertices];
+    ClearLines(positions, colours, kCollisionLineVertices);
     for (std::uint16_t vertex = 0; vertex < kCollisionLineVertices; ++vertex)
     {
-        positions[vertex] = NiPoint3(0.0f, 0.0f, 0.0f);
-        colours[vertex] = NiColorA(0.0f, 0.0f, 0.0f, 1.0f);
         joined[vertex] = (vertex % 2) == 0 ? 1 : 0;
     }
     NiPointer<NiLines> lines = new NiLines(kCollisionLineVertices, positions, colours, nullptr, 0, 0, joined);
     lines->GetLinesData()->SetConsistency(NiGeometryData::CONSISTENCY_PER_DRAW);
-    lines->AttachProperty(MakeOnTopDepth());
-    lines->AttachProperty(MakeEmissiveColours());
-    NiNodePtr node = new NiNode;
-    node->AttachChild(lines);
-    Prepare(*node);
-    collisionVisual = node.Get();
+    collisionVisual = MakeMarker(lines);
 }
 
 void GraphicObject::FillCollisionLines(NiPoint3* positions, NiColorA* colours, const std::vector<NiPoint3>& outline)
@@ -253,11 +262,7 @@ void GraphicObject::UpdateCollisionVisual()
     NiColorA* colours = data->GetColors();
     if (ShapeOutlinePointCount(collisionShape) <= 1)
     {
-        for (std::uint16_t vertex = 0; vertex < kCollisionLineVertices; ++vertex)
-        {
-            positions[vertex] = NiPoint3(0.0f, 0.0f, 0.0f);
-            colours[vertex] = NiColorA(0.0f, 0.0f, 0.0f, 1.0f);
-        }
+        ClearLines(positions, colours, kCollisionLineVertices);
         return;
     }
     std::vector<NiPoint3> outline;
