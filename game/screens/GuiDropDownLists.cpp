@@ -4,9 +4,8 @@
 #include "base/gui/components/Container.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Text.h"
+#include "base/gui/core/GuiColor.h"
 #include "base/gui/core/StdValues.h"
-
-#include <algorithm>
 
 namespace
 {
@@ -25,8 +24,10 @@ gui::Text* Caption(gui::Button* button, const std::wstring& text, const gui::Gui
 
 gui::GuiColor Brightened(const gui::GuiColor& color)
 {
-    const auto channel = [](float value) { return std::clamp(value + kPressedBrightening, 0.0f, 1.0f); };
-    return {channel(color.r), channel(color.g), channel(color.b), 1.0f};
+    gui::GuiColor brighter = gui::ClampedColor(
+        gui::AddedColor(color, {kPressedBrightening, kPressedBrightening, kPressedBrightening, 0.0f}));
+    brighter.a = 1.0f;
+    return brighter;
 }
 } // namespace
 

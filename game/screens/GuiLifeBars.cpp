@@ -54,12 +54,8 @@ gui::LifeBar* GuiCreateGraphicLifeBar(const std::wstring& entryName, gui::Contai
     {
         return nullptr;
     }
+    // An entry without an alternative picture answers with a copy of its normal one.
     gui::Picture* frame = GuiGetGraphicPicture(entryName, true, container);
-    if (!frame)
-    {
-        frame = gui::ClonePicture(*fill);
-        container->AddChild(frame, true, false);
-    }
     fill->SetUVPos(0.0f, 0.0f, false);
     frame->SetUVPos(0.0f, 0.0f, false);
     gui::LifeBar* bar = GuiCreateLifeBarFrom(frame, container, fill, 1, gui::LifeBar::kFromBottom);

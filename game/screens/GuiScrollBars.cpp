@@ -120,9 +120,6 @@ bool GuiAttachScrollBar(gui::ScrollableContainer* scrollable, gui::Container* la
         return false;
     }
     scrollable->autoShowVerticalBar = autoShow;
-    // The old bar would stay a child, drawn and hit beside the new one.
-    delete scrollable->verticalBar;
-    scrollable->verticalBar = nullptr;
     scrollable->SetVerticalScrollBar(bar);
     scrollable->ChildrenChanged();
     scrollable->UpdateLayout();

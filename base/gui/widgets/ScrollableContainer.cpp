@@ -219,6 +219,10 @@ void ScrollableContainer::SetVerticalScrollBar(ScrollBar* bar)
     {
         return;
     }
+    if (verticalBar != bar)
+    {
+        delete verticalBar;
+    }
     verticalBar = bar;
     AddChild(bar, true, true);
     bar->orientation = 1;

@@ -34,7 +34,8 @@ public:
     void GetContentSize(std::int32_t margin, std::int32_t& width, std::int32_t& height) override;
 
     // Null does nothing. The bar becomes a vertical child at the front, scrolls the items on
-    // every move, and its slider's page clicks page the container.
+    // every move, and its slider's page clicks page the container. A bar it had before is
+    // deleted: left a child, it would still be drawn and hit beside the new one.
     void SetVerticalScrollBar(ScrollBar* bar);
     // Deletes every owned child but the bars, which stay at the front; back to the top.
     void DeleteItems();

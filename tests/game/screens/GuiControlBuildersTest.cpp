@@ -57,11 +57,6 @@ protected:
     {
         return layer->FindChild(name, type, false, false);
     }
-    static std::wstring TextureOf(const gui::Component* component)
-    {
-        const auto* picture = dynamic_cast<const gui::Picture*>(component);
-        return picture && picture->texture ? picture->texture->GetName() : std::wstring();
-    }
     static void ExpectSameRect(const gui::Component* actual, const gui::Component* expected)
     {
         ASSERT_NE(actual, nullptr);

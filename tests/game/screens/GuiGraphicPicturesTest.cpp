@@ -47,11 +47,6 @@ protected:
         ScreenTest::TearDown();
     }
 
-    static std::wstring TextureOf(const gui::Picture* picture)
-    {
-        return picture && picture->texture ? picture->texture->GetName() : std::wstring();
-    }
-
     std::map<std::string, std::wstring> files;
     std::unique_ptr<gui::Layer> screenLayer;
 };

@@ -34,12 +34,6 @@ protected:
         ScreenTest::TearDown();
     }
 
-    static std::wstring TextureOf(const gui::Component* picture)
-    {
-        const auto* shown = dynamic_cast<const gui::Picture*>(picture);
-        return shown && shown->texture ? shown->texture->GetName() : std::wstring();
-    }
-
     std::wstring on;
     std::wstring off;
     std::unique_ptr<gui::Layer> layer;

@@ -1,6 +1,8 @@
 #include "ScreenTest.h"
 
 #include "base/Application/LanguageImpl.h"
+#include "base/gui/controls/Picture.h"
+#include "base/gui/drawing/GuiTexture.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 
@@ -75,6 +77,12 @@ void ScreenTest::WriteNoticeLayout()
     AddPicture("cast/menu/notice/back.tga", 256, 32);
     AddPicture("cast/menu/notice/itemframe.tga");
     AddPicture("cast/menu/notice/close.tga", 16, 16);
+}
+
+std::wstring ScreenTest::TextureOf(const gui::Component* component)
+{
+    const auto* picture = dynamic_cast<const gui::Picture*>(component);
+    return picture && picture->texture ? picture->texture->GetName() : std::wstring();
 }
 
 std::size_t ScreenTest::DebugLinesWith(const std::wstring& text) const

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace gui
+{
+class Component;
+} // namespace gui
+
 class ScreenTest : public LayoutTest
 {
 protected:
@@ -21,6 +26,8 @@ protected:
     void WriteIconSizes();
     // The layout "notice" with its four parts.
     void WriteNoticeLayout();
+    // The texture file a picture shows; empty for no picture, another component or no texture.
+    static std::wstring TextureOf(const gui::Component* component);
     // Debug lines holding the text.
     std::size_t DebugLinesWith(const std::wstring& text) const;
 
