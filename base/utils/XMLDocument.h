@@ -128,6 +128,8 @@ public:
     // entry is missing; a "size" beyond the entries present is refused before anything is made.
     // Every element entered is left again.
     static bool GetStringVector(std::vector<std::string>& out, XMLDocument& document, std::string_view tag);
+    // Writes such an element; true only when every leaf was written.
+    static bool SetStringVector(const std::vector<std::string>& list, XMLDocument& document, std::string_view tag);
 
 private:
     XMLNodeMap& CurrentMap() { return m_current ? *m_current : m_tree.Root(); }

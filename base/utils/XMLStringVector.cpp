@@ -38,3 +38,23 @@ bool XMLDocument::GetStringVector(std::vector<std::string>& out, XMLDocument& do
     }
     return true;
 }
+
+bool XMLDocument::SetStringVector(const std::vector<std::string>& list, XMLDocument& document, std::string_view tag)
+{
+    XMLEnteredElement element(document, tag, false);
+    if (!element)
+    {
+        return false;
+    }
+    bool ok = document.SetUInt("size", static_cast<std::uint32_t>(list.size()));
+    if (ok && !list.empty())
+    {
+        XMLEnteredElement vector(document, "vector", false);
+        ok = static_cast<bool>(vector);
+        for (std::size_t i = 0; ok && i < list.size(); ++i)
+        {
+            ok = document.SetString(std::to_string(i), list[i]);
+        }
+    }
+    return ok;
+}

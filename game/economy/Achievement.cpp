@@ -133,3 +133,12 @@ bool Achievement::SetLeaderboardInt(const std::string& name, std::int32_t value)
     }
     return true;
 }
+
+void Achievement::RaiseLeaderboardInt(const std::string& name, std::int32_t value)
+{
+    std::int32_t stored = 0;
+    if (GetLeaderboardInt(name, stored) && value > stored)
+    {
+        SetLeaderboardInt(name, value);
+    }
+}

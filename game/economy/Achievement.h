@@ -45,6 +45,9 @@ public:
     bool GetLeaderboardInt(const std::string& name, std::int32_t& value) const;
     // Marks the leaderboards changed only when the value differs.
     bool SetLeaderboardInt(const std::string& name, std::int32_t value);
+    // A leaderboard keeps the player's best: stores the value only above the one held (a name
+    // that is not registered is logged by the read and changes nothing).
+    void RaiseLeaderboardInt(const std::string& name, std::int32_t value);
 
     bool AreStatsDirty() const { return m_statsDirty; }
     bool AreLeaderboardsDirty() const { return m_leaderboardsDirty; }

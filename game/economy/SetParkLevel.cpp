@@ -17,13 +17,8 @@ bool SetParkLevel::Execute()
     statistic->m_ParkLevel = m_level;
     statistic->NotifyParkLevelChanged();
 
-    Achievement* achievement = ACHIEVEMENT();
-    std::int32_t best = 0;
-    if (achievement->GetLeaderboardInt(kLeaderboard, best) && m_level > best)
-    {
-        // The offline platform has no user-stats interface to show the progress on.
-        achievement->SetLeaderboardInt(kLeaderboard, m_level);
-    }
+    // The offline platform has no user-stats interface to show the progress on.
+    ACHIEVEMENT()->RaiseLeaderboardInt(kLeaderboard, m_level);
     return true;
 }
 

@@ -94,15 +94,6 @@ std::int64_t TruncatedParkValue(double value)
     return static_cast<std::int64_t>(std::trunc(std::clamp(value, -kLimit, kLimit)));
 }
 
-void RaiseLeaderboard(Achievement& achievement, const std::string& name, std::int32_t value)
-{
-    std::int32_t stored = 0;
-    if (achievement.GetLeaderboardInt(name, stored) && value > stored)
-    {
-        achievement.SetLeaderboardInt(name, value);
-    }
-}
-
 // The platform would show the progress of the stat's achievement here; the offline library has
 // no user-stats interface to show it on.
 void RaiseStat(Achievement& achievement, const std::string& name, std::int32_t value)
@@ -203,11 +194,11 @@ void Statistic::AdvanceAchievements() const
     };
 
     const std::int32_t happyAnimals = CountHappyFlagged(ANIMAL);
-    RaiseLeaderboard(achievement, "happy_animals", happyAnimals);
-    RaiseLeaderboard(achievement, "happy_visitors", CountHappyFlagged(VISITOR));
-    RaiseLeaderboard(achievement, "visitors", SaturatedInt32(m_Visitors));
-    RaiseLeaderboard(achievement, "parkvalue", SaturatedInt32(TruncatedParkValue(m_ParkSellValue)));
-    RaiseLeaderboard(achievement, "bank_balance", SaturatedInt32(deposit));
+    achievement.RaiseLeaderboardInt("happy_animals", happyAnimals);
+    achievement.RaiseLeaderboardInt("happy_visitors", CountHappyFlagged(VISITOR));
+    achievement.RaiseLeaderboardInt("visitors", SaturatedInt32(m_Visitors));
+    achievement.RaiseLeaderboardInt("parkvalue", SaturatedInt32(TruncatedParkValue(m_ParkSellValue)));
+    achievement.RaiseLeaderboardInt("bank_balance", SaturatedInt32(deposit));
 
     unlockWhen("production", [] { return EconomyFoodProduction() >= kFoodProductionGoal; });
     unlockWhen("happy_gazelle", [] { return CountHappyMembers(L"animal\\gazelle", "gazelle") >= 1; });

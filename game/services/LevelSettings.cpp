@@ -6,7 +6,6 @@
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
-#include "base/utils/XMLEnteredElement.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/Statistic.h"
@@ -188,23 +187,7 @@ bool LevelSettings::Load(XMLDocument& document)
 
 bool LevelSettings::SaveHiddenBuildCategories(XMLDocument& document) const
 {
-    const std::vector<std::string>& list = hiddenBuildCategories;
-    XMLEnteredElement element(document, "buildcategorieshidden", false);
-    if (!element)
-    {
-        return false;
-    }
-    bool ok = document.SetUInt("size", static_cast<std::uint32_t>(list.size()));
-    if (ok && !list.empty())
-    {
-        XMLEnteredElement vector(document, "vector", false);
-        ok = static_cast<bool>(vector);
-        for (std::size_t i = 0; ok && i < list.size(); ++i)
-        {
-            ok = document.SetString(std::to_string(i), list[i]);
-        }
-    }
-    return ok;
+    return XMLDocument::SetStringVector(hiddenBuildCategories, document, "buildcategorieshidden");
 }
 
 bool LevelSettings::Save(XMLDocument& document) const

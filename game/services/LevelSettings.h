@@ -78,7 +78,7 @@ public:
     LevelSettingsRecord start;
 
 private:
-    // "buildcategorieshidden": "size", then "vector" with one leaf per category when not empty.
+    // "buildcategorieshidden", written as the document's name list.
     bool SaveHiddenBuildCategories(XMLDocument& document) const;
 
     bool m_pendingSettings = false;
