@@ -184,3 +184,36 @@ TEST_F(SeatsTest, PartRotationsReset)
     EXPECT_EQ(*part->FloatAt(BACKROTATION), 0.0f);
     AppGameObject::ResetPartRotation(999999, true);
 }
+
+TEST_F(SeatsTest, FacingIsTheHeadingsHalfPlane)
+{
+    const float quarter = 1.57079637f;
+    struct Case
+    {
+        const char* what;
+        float heading;
+        Vec3f other;
+        bool facing;
+    };
+    const Case cases[] = {
+        {"ahead", 0.0f, {110.0f, 100.0f, 0.0f}, true},
+        {"behind", 0.0f, {90.0f, 100.0f, 0.0f}, false},
+        {"beside", 0.0f, {100.0f, 130.0f, 0.0f}, true},
+        {"at the same place", 2.0f, {100.0f, 100.0f, 50.0f}, true},
+        {"a quarter turn faces -y", quarter, {100.0f, 60.0f, 0.0f}, true},
+        {"a quarter turn turns its back on +y", quarter, {100.0f, 140.0f, 0.0f}, false},
+        {"half a turn", 2.0f * quarter, {40.0f, 101.0f, 0.0f}, true},
+    };
+    const GameObjectPtr object = Make(L"jamb");
+    object->AddVec3("translation", Vec3f(100.0f, 100.0f, 0.0f));
+    object->AddVec3("rotation", Vec3f());
+    const GameObjectPtr other = Make(L"fence");
+    other->AddVec3("translation", Vec3f());
+    for (const Case& c : cases)
+    {
+        object->Vec3At(ROTATION)->z = c.heading;
+        *other->Vec3At(TRANSLATION) = c.other;
+        EXPECT_EQ(AppGameObject::IsFacing(object, other), c.facing) << c.what;
+    }
+    EXPECT_FALSE(AppGameObject::IsFacing(object, GameObjectPtr()));
+}
