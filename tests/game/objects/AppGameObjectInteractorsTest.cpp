@@ -217,3 +217,47 @@ TEST_F(SeatsTest, FacingIsTheHeadingsHalfPlane)
     }
     EXPECT_FALSE(AppGameObject::IsFacing(object, GameObjectPtr()));
 }
+
+TEST_F(SeatsTest, OnAHandworkWayThePlayerSteersTheUsersActor)
+{
+    GAMEOBJECTMANAGER()->AddIndexFlag(WAYGUIDE);
+    const GameObjectPtr way = Make(L"way");
+    way->AddBool("way", true);
+    way->AddInt("waytype", 2);
+    // The guide enters the manager with its flag, so that the flag index holds it.
+    GameObjectPtr guide(new GameObject(L"guide", L"test"));
+    guide->SetId(900000);
+    guide->AddBool("wayguide", true);
+    guide->AddULong("wayid", way->GetId());
+    ASSERT_TRUE(GAMEOBJECTMANAGER()->AddObject(guide));
+    const GameObjectPtr avatar = Actor(nullptr, false, false);
+    const GameObjectPtr led = Make(L"horse");
+    LinkObjectPtrs(avatar, led);
+    USERMANAGER()->SetAvatarId(avatar->GetId());
+    const GameObjectPtr visitor = Actor(nullptr, false, false);
+
+    struct Case
+    {
+        const char* what;
+        std::int32_t type;
+        bool isWay;
+        std::uint32_t wayId;
+        GameObjectPtr steered;
+    };
+    const Case cases[] = {
+        {"a handwork way", 2, true, way->GetId(), led},
+        {"a default way", 0, true, way->GetId(), visitor},
+        {"a voltige way", 1, true, way->GetId(), visitor},
+        {"an object that is no way", 2, false, way->GetId(), visitor},
+        {"a guide without a way", 2, true, 0u, visitor},
+    };
+    for (const Case& c : cases)
+    {
+        *way->IntAt(WAYTYPE) = c.type;
+        *way->BoolAt(WAY) = c.isWay;
+        *guide->ULongAt(WAYID) = c.wayId;
+        GameObjectPtr out;
+        AppGameObject::GetControlledActor(out, visitor);
+        EXPECT_EQ(out, c.steered) << c.what;
+    }
+}
