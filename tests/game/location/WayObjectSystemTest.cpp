@@ -3,6 +3,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
 #include "game/location/CUndoSystemImpl.h"
@@ -314,4 +315,27 @@ TEST_F(WayObjectSystemTest, TilesLeadingDownAPlateauStepSitOneStepLower)
         EXPECT_EQ(tile->Vec3At(ROTATION)->x, 0.0f) << c.what << ": only flat tiles tilt";
         EXPECT_EQ(tile->Vec3At(ROTATION)->y, 0.0f) << c.what;
     }
+}
+
+TEST_F(WayObjectSystemTest, NoTileShowsOnRock)
+{
+    system->BuildWays(way, {kCell});
+    system->RemoveWays();
+    const GameObjectPtr tile = TileIn(kCell);
+    ASSERT_TRUE(tile);
+    GroundSurfaceManager* surfaces = GROUNDSURFACEMANAGER();
+    surfaces->singleRockSurface = 12;
+    struct Case
+    {
+        std::int32_t surface;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{0, false}, Case{3, false}, Case{12, false}, Case{4, true}, Case{6, true}, Case{13, true}})
+    {
+        Cell(kCell).baseSurface = c.surface;
+        system->UpdateWayTile(kCell, tile);
+        EXPECT_EQ(!tile->TestBool(INVISIBLE), c.shown) << c.surface;
+    }
+    surfaces->singleRockSurface = 0;
 }
