@@ -80,7 +80,7 @@ bool PassagePlace(const GameObjectPtr& actor, const GameObjectPtr& piece, bool e
     {
         return false;
     }
-    const bool inFront = AppGameObject::IsInFront(piece, actor);
+    const bool inFront = AppGameObject::IsFacing(piece, actor);
     // The near side is the front for an actor in front; the exit lies on the other side.
     const std::int32_t side = inFront != exit ? 0 : 2;
     const std::int32_t slot = width >= 2.0f * actorWidth ? (inFront ? 2 : 0) : 1;

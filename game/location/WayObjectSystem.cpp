@@ -72,19 +72,8 @@ bool IsTilelessCell(std::int32_t cell)
 
 std::string GetWayTileKindName(WayTileKind kind)
 {
-    switch (kind)
-    {
-    case WayTileKind::Flat:
-        return "flat";
-    case WayTileKind::Slope:
-        return "slope";
-    case WayTileKind::EdgeInner:
-        return "edgeinner";
-    case WayTileKind::EdgeOuter:
-        return "edgeouter";
-    default:
-        return "";
-    }
+    const auto index = static_cast<std::size_t>(kind);
+    return index < WayTileKindNames.size() ? WayTileKindNames[index] : "";
 }
 
 WayObjectSystem* WAYOBJECTSYSTEM()

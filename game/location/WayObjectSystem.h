@@ -8,6 +8,7 @@
 // system every tile whose ground changed. Main thread only.
 #include "base/GameObject/GameObjectPtr.h"
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -23,7 +24,10 @@ enum class WayTileKind : std::int32_t
     EdgeOuter = 4,
 };
 
-// The morph-state name of the kind: "" for none, "flat", "slope", "edgeinner", "edgeouter".
+// The morph-state name of each kind, indexed by its value: "" for none, "flat", "slope",
+// "edgeinner", "edgeouter".
+inline constexpr std::array<const char*, 5> WayTileKindNames = {"", "flat", "slope", "edgeinner", "edgeouter"};
+// A copy of the kind's name ("" for a value outside the kinds).
 std::string GetWayTileKindName(WayTileKind kind);
 
 class WayObjectSystem

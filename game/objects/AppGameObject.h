@@ -56,7 +56,8 @@ std::uint32_t CreateItems(const GameObjectPtr& owner, const std::string& entry, 
 // that it can be stored apart from its location.
 void ClearObjectLinks(const GameObjectPtr& object);
 
-// Whether the other object lies ahead of the object or beside it (its heading's half plane).
+// Whether the other object lies ahead of the object or beside it (its heading's half plane);
+// true when the two stand within 1e-6 of each other.
 bool IsFacing(const GameObjectPtr& object, const GameObjectPtr& other);
 // Destroys (unsold, with undo) every linked object whose DOOR is set.
 void DestroyDoors(const GameObjectPtr& object);
@@ -154,9 +155,6 @@ void GetDisplayName(const GameObjectPtr& object, bool numbered);
 // Distances of TRANSLATION in x and y only.
 float GetDistance(const GameObjectPtr& object, const GameObjectPtr& other);
 float GetDistanceToPoint(const GameObjectPtr& object, const NiPoint3& point);
-// Whether b lies in front of a: the way from a's TRANSLATION to b's has no part against a's
-// facing (ROTATION z); true when the two places are within 1e-6 of each other.
-bool IsInFront(const GameObjectPtr& a, const GameObjectPtr& b);
 // The food and drink need codes the object carries (16..32, 36..37, 54..68), or all (0..501).
 void CollectNeeds(const GameObjectPtr& object, std::vector<int>& needs);
 void CollectAllNeeds(const GameObjectPtr& object, std::vector<int>& needs);

@@ -117,24 +117,6 @@ float GetDistanceToPoint(const GameObjectPtr& object, const NiPoint3& point)
     return object ? PlanarDistance(TranslationOf(object), point.x, point.y) : -1.0f;
 }
 
-bool IsInFront(const GameObjectPtr& a, const GameObjectPtr& b)
-{
-    if (!a || !b)
-    {
-        return false;
-    }
-    const Vec3f from = TranslationOf(a);
-    const Vec3f to = TranslationOf(b);
-    const float dx = to.x - from.x;
-    const float dy = to.y - from.y;
-    if (std::sqrt(dx * dx + dy * dy) < 1.0e-6f)
-    {
-        return true;
-    }
-    const float heading = a->HasVec3(ROTATION) ? a->Vec3At(ROTATION)->z : 0.0f;
-    return dx * std::cos(heading) - dy * std::sin(heading) >= 0.0f;
-}
-
 void CollectNeeds(const GameObjectPtr& object, std::vector<int>& needs)
 {
     CollectNeedsWhere(object, needs, true);

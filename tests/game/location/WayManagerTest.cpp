@@ -204,6 +204,44 @@ TEST_F(WayManagerTest, PlanningAndMovesThatFailArePutBack)
     EXPECT_EQ(NavigationController::GetSettings().curveSectionLength, 20);
 }
 
+TEST_F(WayManagerTest, RouteDisplayAndFeedbackOfTheWaypoints)
+{
+    WayManager* ways = WAYMANAGER();
+    const std::uint32_t way = MakeWay(L"show", {{150.0f, 150.0f, 0.0f}, {350.0f, 150.0f, 0.0f}});
+    const std::vector<std::uint32_t> ids = ways->GetWaypointList(way);
+    const GameObjectPtr waypoint = Object(ids[0]);
+    *waypoint->WStringAt(INDICATIONKEYVISUALISATION) = L"old";
+    const auto layer = [](std::uint32_t id) { return *Object(id)->WStringAt(INDICATIONLAYERGEOMVISUALISATION); };
+
+    // No indication system: the route's indication is named all the same, and the warning says
+    // which name was missing.
+    ways->UpdateWaypoints(ids[0], true, true, false, true);
+    EXPECT_EQ(layer(ids[0]), L"nextwaypoint");
+    EXPECT_EQ(CountConsole(L"invalid indication detected (INDICATIONLAYERGEOMVISUALISATION): nextwaypoint, resetting"),
+              1);
+    EXPECT_EQ(CountConsole(L"waypoint_failed"), 1) << "the feedback asked for";
+    ways->UpdateWaypoints(ids[0], true, true, true, true);
+    EXPECT_EQ(CountConsole(L"waypoint_succeeded"), 1) << "success before failure";
+    EXPECT_EQ(CountConsole(L"waypoint_failed"), 1);
+    ways->UpdateWaypoints(ids[0], false, false, false, false);
+    EXPECT_EQ(layer(ids[0]), L"");
+    EXPECT_EQ(*waypoint->WStringAt(INDICATIONKEYVISUALISATION), L"");
+
+    // The debug switch shows and hides every waypoint of every way.
+    const std::uint32_t other = MakeWay(L"other", {{150.0f, 350.0f, 0.0f}});
+    const std::uint32_t loose = ways->CreateWaypoint({350.0f, 350.0f, 0.0f}, L"", 0.0f, 110, 0.0f, 0, 0);
+    ways->ToggleDebug();
+    EXPECT_TRUE(ways->IsShowingWays());
+    for (std::uint32_t id : {ids[0], ids[1], ways->GetWaypointList(other)[0]})
+    {
+        EXPECT_EQ(layer(id), L"nextwaypoint") << id;
+    }
+    EXPECT_EQ(layer(loose), L"") << "a waypoint of no way";
+    ways->ToggleDebug();
+    EXPECT_FALSE(ways->IsShowingWays());
+    EXPECT_EQ(layer(ids[1]), L"");
+}
+
 TEST(WayTypeNames, AreExactBothWays)
 {
     EXPECT_EQ(WayTypeName(1), L"voltige");

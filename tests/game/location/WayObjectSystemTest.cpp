@@ -3,6 +3,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
 #include "game/location/CUndoSystemImpl.h"
@@ -272,4 +273,69 @@ TEST_F(WayObjectSystemTest, TilesFollowTheGroundAndHideWhereTheyHaveNoShape)
     system->BuildWays(way, {kCell + 4});
     EXPECT_EQ(system->GetPreviewCount(), 1u);
     EXPECT_EQ(CountTiles(), before);
+}
+
+TEST_F(WayObjectSystemTest, TilesLeadingDownAPlateauStepSitOneStepLower)
+{
+    system->BuildWays(way, {kCell});
+    system->RemoveWays();
+    const GameObjectPtr tile = TileIn(kCell);
+    ASSERT_TRUE(tile);
+    const float step = TERRAIN()->GetPlateauStepHeight();
+    ASSERT_GT(step, 1.0f);
+    struct Case
+    {
+        const char* what;
+        float h0, hR, hD, hRD;
+        bool lowered;
+    };
+    const Case cases[] = {
+        {"slope rising to the next row", 0, 0, 100, 100, false},
+        {"slope falling to the next row", 100, 100, 0, 0, true},
+        {"slope falling to the next column", 100, 0, 100, 0, true},
+        {"slope rising to the next column", 0, 100, 0, 100, false},
+        {"outer edge, own corner raised", 100, 0, 0, 0, true},
+        {"outer edge, lower corner raised", 0, 0, 100, 0, false},
+        {"outer edge, far corner raised", 0, 0, 0, 100, false},
+        {"outer edge, right corner raised", 0, 100, 0, 0, false},
+        {"inner edge, own corner low", 9.4f, 10, 10, 10, false},
+        {"inner edge, lower corner low", 10, 10, 9.4f, 10, true},
+        {"inner edge, far corner low", 10, 10, 10, 9.4f, true},
+        {"inner edge, right corner low", 10, 9.4f, 10, 10, true},
+        {"inner edge, a corner slightly low", 10, 10, 9.7f, 10, true},
+    };
+    for (const Case& c : cases)
+    {
+        SetCorners(c.h0, c.hR, c.hD, c.hRD);
+        tile->Vec3At(ROTATION)->x = 0.5f;
+        tile->Vec3At(ROTATION)->y = 0.5f;
+        system->UpdateWayTile(kCell, tile);
+        EXPECT_FALSE(tile->TestBool(INVISIBLE)) << c.what;
+        EXPECT_NEAR(tile->Vec3At(TRANSLATION)->z, c.h0 - (c.lowered ? step : 0.0f), 1e-3f) << c.what;
+        EXPECT_EQ(tile->Vec3At(ROTATION)->x, 0.0f) << c.what << ": only flat tiles tilt";
+        EXPECT_EQ(tile->Vec3At(ROTATION)->y, 0.0f) << c.what;
+    }
+}
+
+TEST_F(WayObjectSystemTest, NoTileShowsOnRock)
+{
+    system->BuildWays(way, {kCell});
+    system->RemoveWays();
+    const GameObjectPtr tile = TileIn(kCell);
+    ASSERT_TRUE(tile);
+    GroundSurfaceManager* surfaces = GROUNDSURFACEMANAGER();
+    surfaces->singleRockSurface = 12;
+    struct Case
+    {
+        std::int32_t surface;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{0, false}, Case{3, false}, Case{12, false}, Case{4, true}, Case{6, true}, Case{13, true}})
+    {
+        Cell(kCell).baseSurface = c.surface;
+        system->UpdateWayTile(kCell, tile);
+        EXPECT_EQ(!tile->TestBool(INVISIBLE), c.shown) << c.surface;
+    }
+    surfaces->singleRockSurface = 0;
 }

@@ -11,6 +11,7 @@
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
+#include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/objects/AppGameObject.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include <string>
 #include <vector>
@@ -174,4 +176,49 @@ TEST_F(DoorsTest, ASideWithoutAPlaceGetsNoDoorAndFenceGatesSitInTheirLine)
     const float a = 100.0f - At(gates[0], DIMENSION).x;
     EXPECT_NEAR(At(gates[0]).x, 400.0f + a, 1e-3f);
     EXPECT_NEAR(At(gates[1]).x, 400.0f - a, 1e-3f);
+}
+
+TEST_F(DoorsTest, AJambsEntranceHeightIsTheGroundOneWidthAheadOfIt)
+{
+    // Ground at 100 from x = 500 on, at 0 before it.
+    TerrainImpl* terrain = TERRAIN();
+    const std::int32_t n = terrain->GetNumGridPoints();
+    std::set<std::int32_t> all;
+    for (std::int32_t i = 0; i < n * n; ++i)
+    {
+        terrain->GetGroundGrid().Heights()[i] = i % n >= 5 ? 100.0f / terrain->GetTerrainSize() : 0.0f;
+        all.insert(i);
+    }
+    terrain->InvalidateRefinedHeights(all);
+
+    GameObjectPtr jamb;
+    GAMEOBJECTMANAGER()->CreateObject(jamb, L"post", L"fence", 0);
+    jamb->AddBool("jamb", true);
+    jamb->AddFloat("entranceheight", 7.0f);
+    *jamb->Vec3At(TRANSLATION) = Vec3f(400.0f, 400.0f, 30.0f);
+    *jamb->Vec3At(DIMENSION) = Vec3f(200.0f, 10.0f, 10.0f);
+    struct Case
+    {
+        const char* what;
+        float heading;
+        float height;
+    };
+    const Case cases[] = {
+        {"facing the raised ground", 0.0f, 70.0f},
+        {"its back to the raised ground", 3.14159274f, -30.0f},
+    };
+    for (const Case& c : cases)
+    {
+        jamb->Vec3At(ROTATION)->z = c.heading;
+        AppGameObject::UpdateEntranceHeight(jamb);
+        EXPECT_NEAR(*jamb->FloatAt(ENTRANCEHEIGHT), c.height, 1e-2f) << c.what;
+    }
+
+    // Anything else with an entrance height gets 0; without one nothing is added.
+    *jamb->BoolAt(JAMB) = false;
+    AppGameObject::UpdateEntranceHeight(jamb);
+    EXPECT_EQ(*jamb->FloatAt(ENTRANCEHEIGHT), 0.0f);
+    const GameObjectPtr house = Building(400.0f, {});
+    AppGameObject::UpdateEntranceHeight(house);
+    EXPECT_FALSE(house->HasFloat(ENTRANCEHEIGHT));
 }

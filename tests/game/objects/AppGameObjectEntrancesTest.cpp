@@ -2,11 +2,14 @@
 // name, marker and actor type, and the places they give.
 #include "ActivationTestSupport.h"
 #include "FixtureTerrain.h"
+#include "TempFolder.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/utils/Callback.h"
+#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/objects/AppGameObject.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -27,6 +31,14 @@ std::uint32_t g_remembered = 0;
 NiPoint3 g_placedAt;
 float g_heading = -1.0f;
 std::uint32_t g_interactor = 0;
+std::vector<std::wstring> g_console;
+
+int CountConsole(const std::wstring& text)
+{
+    return static_cast<int>(std::count_if(g_console.begin(), g_console.end(),
+                                          [&text](const std::wstring& line)
+                                          { return line.find(text) != std::wstring::npos; }));
+}
 
 class EntranceTest : public ::testing::Test
 {
@@ -34,6 +46,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(testsupport::MakeFixtureTerrain(1, 9, 100.0f), nullptr); // 800 x 800, flat at 0
+        SetLogFolder(folder.ProgramPath() + L"\\log\\");
+        ERROR()->consoleEnabled = true;
+        g_console.clear();
+        ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(
+            [](std::wstring line) { g_console.push_back(std::move(line)); }));
         GameObjectManager* manager = GAMEOBJECTMANAGER();
         for (KeyId flag : {PORTAL, MULTITARGETPORTAL, LOCATIONENTRANCE})
         {
@@ -62,6 +79,7 @@ protected:
     }
     void TearDown() override
     {
+        ERROR()->SetConsoleHook(nullptr);
         AppGameObjectHooks::Reset();
         DestroySingletons();
         testsupport::DropFixtureTerrain();
@@ -112,6 +130,7 @@ protected:
         return AppGameObject::UseEntrance(chosen, actor, usePortal, useEntrance, name);
     }
 
+    testsupport::TempFolder folder;
     GameObjectPtr actor;
     activationtest::ModeApplication application;
 
@@ -172,14 +191,19 @@ TEST_F(EntranceTest, TheLastMatchWinsAndMultiTargetPortalsComeLast)
     const GameObjectPtr damaged = MultiPortal({"stable", "outdoor"}, {""});
     EXPECT_EQ(Enter(true, false), later);
     EXPECT_EQ(Enter(true, false), later);
-    (void)damaged;
+    EXPECT_EQ(CountConsole(L"Portal " + std::to_wstring(damaged->GetId()) +
+                           L": TARGETLOCATIONLIST is shorter than TARGETSTATELIST"),
+              1)
+        << "said once";
 
     // A remembered portal comes first; a remembered id that is no portal is dropped.
     const GameObjectPtr home = Portal("nowhere", "");
     g_remembered = home->GetId();
     EXPECT_EQ(Enter(true, false), home);
+    EXPECT_EQ(CountConsole(L"invalid id @ portal selection?"), 0);
     g_remembered = actor->GetId();
     EXPECT_EQ(Enter(true, false), later);
+    EXPECT_EQ(CountConsole(L"invalid id @ portal selection?"), 1);
 }
 
 TEST_F(EntranceTest, PortalPlacementStepsOutOfTheGate)

@@ -184,3 +184,80 @@ TEST_F(SeatsTest, PartRotationsReset)
     EXPECT_EQ(*part->FloatAt(BACKROTATION), 0.0f);
     AppGameObject::ResetPartRotation(999999, true);
 }
+
+TEST_F(SeatsTest, FacingIsTheHeadingsHalfPlane)
+{
+    const float quarter = 1.57079637f;
+    struct Case
+    {
+        const char* what;
+        float heading;
+        Vec3f other;
+        bool facing;
+    };
+    const Case cases[] = {
+        {"ahead", 0.0f, {110.0f, 100.0f, 0.0f}, true},
+        {"behind", 0.0f, {90.0f, 100.0f, 0.0f}, false},
+        {"beside", 0.0f, {100.0f, 130.0f, 0.0f}, true},
+        {"at the same place", 2.0f, {100.0f, 100.0f, 50.0f}, true},
+        {"a quarter turn faces -y", quarter, {100.0f, 60.0f, 0.0f}, true},
+        {"a quarter turn turns its back on +y", quarter, {100.0f, 140.0f, 0.0f}, false},
+        {"half a turn", 2.0f * quarter, {40.0f, 101.0f, 0.0f}, true},
+    };
+    const GameObjectPtr object = Make(L"jamb");
+    object->AddVec3("translation", Vec3f(100.0f, 100.0f, 0.0f));
+    object->AddVec3("rotation", Vec3f());
+    const GameObjectPtr other = Make(L"fence");
+    other->AddVec3("translation", Vec3f());
+    for (const Case& c : cases)
+    {
+        object->Vec3At(ROTATION)->z = c.heading;
+        *other->Vec3At(TRANSLATION) = c.other;
+        EXPECT_EQ(AppGameObject::IsFacing(object, other), c.facing) << c.what;
+    }
+    EXPECT_FALSE(AppGameObject::IsFacing(object, GameObjectPtr()));
+}
+
+TEST_F(SeatsTest, OnAHandworkWayThePlayerSteersTheUsersActor)
+{
+    GAMEOBJECTMANAGER()->AddIndexFlag(WAYGUIDE);
+    const GameObjectPtr way = Make(L"way");
+    way->AddBool("way", true);
+    way->AddInt("waytype", 2);
+    // The guide enters the manager with its flag, so that the flag index holds it.
+    GameObjectPtr guide(new GameObject(L"guide", L"test"));
+    guide->SetId(900000);
+    guide->AddBool("wayguide", true);
+    guide->AddULong("wayid", way->GetId());
+    ASSERT_TRUE(GAMEOBJECTMANAGER()->AddObject(guide));
+    const GameObjectPtr avatar = Actor(nullptr, false, false);
+    const GameObjectPtr led = Make(L"horse");
+    LinkObjectPtrs(avatar, led);
+    USERMANAGER()->SetAvatarId(avatar->GetId());
+    const GameObjectPtr visitor = Actor(nullptr, false, false);
+
+    struct Case
+    {
+        const char* what;
+        std::int32_t type;
+        bool isWay;
+        std::uint32_t wayId;
+        GameObjectPtr steered;
+    };
+    const Case cases[] = {
+        {"a handwork way", 2, true, way->GetId(), led},
+        {"a default way", 0, true, way->GetId(), visitor},
+        {"a voltige way", 1, true, way->GetId(), visitor},
+        {"an object that is no way", 2, false, way->GetId(), visitor},
+        {"a guide without a way", 2, true, 0u, visitor},
+    };
+    for (const Case& c : cases)
+    {
+        *way->IntAt(WAYTYPE) = c.type;
+        *way->BoolAt(WAY) = c.isWay;
+        *guide->ULongAt(WAYID) = c.wayId;
+        GameObjectPtr out;
+        AppGameObject::GetControlledActor(out, visitor);
+        EXPECT_EQ(out, c.steered) << c.what;
+    }
+}
