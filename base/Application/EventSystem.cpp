@@ -463,7 +463,9 @@ bool EventSystem::OpenReplayFile(const std::wstring& path)
     if (!CheckReplayFile(file.get(), reason, cutBytes))
     {
         file.reset();
-        LogErrorFormat(LOGSOURCE(), false, L"Replay file # refused: #", path, reason);
+        // A console line: an error line ends the program once the window exists, and a replay
+        // that cannot be played must leave the run going on live input.
+        LogConsoleFormat(LOGSOURCE(), L"Replay file # refused: #", path, reason);
         return false;
     }
     if (cutBytes != 0)

@@ -427,7 +427,7 @@ bool Options::ApplyFrameworkOption(OptionDescriptor& option)
 {
     const std::string& name = option.name;
     const std::string& value = option.value;
-    GraphicsSettings& g = m_graphics;
+    GraphicSettings& g = m_graphics;
     if (ReadWhereUsed().count(name) != 0 || SystemOptions().count(name) != 0)
     {
         return true;

@@ -4,7 +4,7 @@
 // from a quality preset ("low.ini", "middle.ini", "high.ini") on first start. Applying an option
 // pushes its value into the system it concerns; systems that are not part of the framework
 // register an applier for their options once they exist.
-#include "base/Application/GraphicsSettings.h"
+#include "base/Application/GraphicSettings.h"
 #include "base/Application/OptionDescriptor.h"
 
 #include <functional>
@@ -56,7 +56,7 @@ public:
     // The system behind an option hands over how it takes the option's value.
     void SetApplier(const std::string& name, Applier applier);
 
-    GraphicsSettings& GetGraphicsSettings() { return m_graphics; }
+    GraphicSettings& GetGraphicSettings() { return m_graphics; }
     bool IsShaderUpdatePending() const { return m_shaderUpdatePending; }
     void ClearShaderUpdatePending() { m_shaderUpdatePending = false; }
     const std::wstring& GetUserSettingsFolder() const { return m_userSettingsFolder; }
@@ -72,7 +72,7 @@ private:
     std::wstring m_userSettingsFolder;
     std::wstring m_presetFolder;
     bool m_shaderUpdatePending = false;
-    GraphicsSettings m_graphics;
+    GraphicSettings m_graphics;
     AppConfig* m_appConfig = nullptr;
     std::unordered_map<std::string, Applier> m_appliers;
 };

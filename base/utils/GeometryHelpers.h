@@ -2,6 +2,7 @@
 // Headings and small vector helpers on the ground plane (X-Y, Z up). Angles are single-precision
 // radians; headings lie in [0, 2 pi).
 #include "engine/main/math/NiPoint3.h"
+#include "platform/pathfinding/PathPosition.h"
 
 #include <cmath>
 #include <cstdint>
@@ -33,3 +34,10 @@ bool IntersectLinePlane(const NiPoint3& d, const NiPoint3& n, float c, const NiP
 // The cell partition system's cell index of a ground position, -1 outside the grid; the cell
 // partition system answers through UtilsHooks (until it does, every position is outside).
 std::int32_t CellIndexAt(std::int32_t x, std::int32_t y);
+
+// Whether the y coordinates and the cells agree. The navigation code compares x first and asks
+// this only when x agrees, so the two together test a position's full equality.
+inline bool PositionTailEqual(const cPosition& a, const cPosition& b)
+{
+    return a.y == b.y && a.cell == b.cell;
+}

@@ -145,7 +145,7 @@ bool LoadGround(const TerrainBlock& block)
 {
     TerrainImpl* terrain = TERRAIN();
     const std::uint16_t resolution =
-        SingletonExists<Options>() ? OPTIONS()->GetGraphicsSettings().terrainResolution : std::uint16_t{1};
+        SingletonExists<Options>() ? OPTIONS()->GetGraphicSettings().terrainResolution : std::uint16_t{1};
     terrain->Initialize(block.numTiles, block.cellsPerTileSide, block.cellSize, resolution);
     if (terrain->GetNumGridPoints() != block.gridPoints)
     {

@@ -85,7 +85,7 @@ bool AppTerrain::CreateNew(std::int32_t numTiles, std::int32_t cellsPerTileSide,
     ResetGameSystems();
 
     TerrainImpl* terrain = TERRAIN();
-    const std::uint16_t resolution = OPTIONS()->GetGraphicsSettings().terrainResolution;
+    const std::uint16_t resolution = OPTIONS()->GetGraphicSettings().terrainResolution;
     if (!terrain->Initialize(numTiles, cellsPerTileSide, cellSize, resolution))
     {
         LogConsoleFormat(LOGSOURCE(), L"New location: the terrain of # x # tiles (# points, cell size #) failed",

@@ -529,11 +529,12 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
         }
         ++i;
     }
+    const bool anyDigit = i > digits;
     while (i < text.size() && text[i] == L' ')
     {
         ++i;
     }
-    if (i == digits || i != text.size())
+    if (!anyDigit || i != text.size())
     {
         return 0;
     }

@@ -16,7 +16,7 @@ constexpr std::uint32_t kShadowMapSize = 2048;
 // The filters reach the device only once a renderer exists; the settings keep them until then.
 void ApplyTextureFilters(Options& options)
 {
-    const GraphicsSettings& settings = options.GetGraphicsSettings();
+    const GraphicSettings& settings = options.GetGraphicSettings();
     GraphicConfig* config = GRAPHICCONFIG();
     config->textureFilter = settings.textureFilter;
     config->anisotropy = settings.anisotropy;
@@ -28,7 +28,7 @@ void ApplyTextureFilters(Options& options)
 
 void ApplyTerrainResolution(Options& options, std::uint16_t previous)
 {
-    GraphicsSettings& settings = options.GetGraphicsSettings();
+    GraphicSettings& settings = options.GetGraphicSettings();
     GroundViewer* ground = GROUNDVIEWER();
     if (ground->groundLoads != 0 && !ground->SetTerrainResolution(settings.terrainResolution))
     {
@@ -40,7 +40,7 @@ void ApplyTerrainResolution(Options& options, std::uint16_t previous)
 
 void ApplyShadowDetail(Options& options)
 {
-    GRAPHICCONFIG()->shadowDetail = options.GetGraphicsSettings().shadowDetail;
+    GRAPHICCONFIG()->shadowDetail = options.GetGraphicSettings().shadowDetail;
     GRAPHICSYSTEM()->UpdateShadowDetail();
 }
 

@@ -34,7 +34,7 @@ bool SetGraphicDeveloperMode(Application& application)
 bool StartMirrorWater(Application&)
 {
     LogConsoleFormat(LOGSOURCE(), L"Init Mirrorwater");
-    if (!MIRRORWATER()->Initialize(OPTIONS()->GetGraphicsSettings().mirrorTextureSize))
+    if (!MIRRORWATER()->Initialize(OPTIONS()->GetGraphicSettings().mirrorTextureSize))
     {
         LogErrorFormat(LOGSOURCE(), false, L"MIRRORWATER().Initialize() failed!");
         return false;

@@ -431,8 +431,11 @@ TEST_F(EventSystemTest, ReplayFilesThatCannotBePlayedAreRefused)
         temp.Write("bad.rec", c.bytes);
         EXPECT_FALSE(events.OpenReplayFile(temp.ProgramPath() + L"\\bad.rec")) << c.what;
         EXPECT_FALSE(events.IsReplaying()) << c.what;
-        EXPECT_EQ(logs.Errors(L"bad.rec refused: "), 1) << c.what;
-        EXPECT_EQ(logs.Errors(c.reason), 1) << c.what;
+        // Named on the console, not as an error: an error line would end the run that the
+        // refusal means to keep going on live input.
+        EXPECT_EQ(logs.Console(L"bad.rec refused: "), 1) << c.what;
+        EXPECT_EQ(logs.Console(c.reason), 1) << c.what;
+        EXPECT_EQ(logs.Errors(L"bad.rec"), 0) << c.what;
         logs.Clear();
     }
     EXPECT_FALSE(events.OpenReplayFile(temp.ProgramPath() + L"\\missing.rec"));

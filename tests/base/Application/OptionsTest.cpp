@@ -192,7 +192,7 @@ TEST_F(OptionsTest, MissingOrDamagedDescriptorsLeaveNoOptions)
 TEST_F(OptionsTest, ApplyingPushesValuesIntoTheirSystems)
 {
     Options* options = Start();
-    GraphicsSettings& graphics = options->GetGraphicsSettings();
+    GraphicSettings& graphics = options->GetGraphicSettings();
     options->StartApply();
 
     EXPECT_EQ(AUDIOSYSTEM()->musicVolumePercent, 20);

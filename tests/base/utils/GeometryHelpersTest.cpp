@@ -77,6 +77,25 @@ TEST(GeometryHelpersTest, LinePlaneIntersection)
     EXPECT_EQ(out, (Point3{9, 9, 9}));
 }
 
+TEST(GeometryHelpersTest, PositionTailEqualIgnoresX)
+{
+    const struct
+    {
+        cPosition a;
+        cPosition b;
+        bool equal;
+    } cases[] = {
+        {{1, 2, 3}, {1, 2, 3}, true},
+        {{1, 2, 3}, {9, 2, 3}, true}, // x is the caller's own test
+        {{1, 2, 3}, {1, 5, 3}, false},
+        {{1, 2, 3}, {1, 2, -1}, false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(PositionTailEqual(c.a, c.b), c.equal) << c.b.x << "," << c.b.y << "," << c.b.cell;
+    }
+}
+
 TEST(GeometryHelpersTest, RolledUpElevationOfALevelDirection)
 {
     // Rolling the up direction of a level heading by the angle tips it by that angle.

@@ -86,6 +86,39 @@ TEST_F(Edit, TheProgramsOwnTextSendsEnChangeBeforeTheCallReturns)
     EXPECT_FALSE(translated);
 }
 
+TEST_F(Edit, NumbersReadFromTheText)
+{
+    ASSERT_NE(Open(Dialog(items)), nullptr);
+    const struct
+    {
+        const wchar_t* text;
+        BOOL isSigned;
+        BOOL translated;
+        UINT value;
+    } cases[] = {
+        {L"42", FALSE, TRUE, 42},
+        {L"  7  ", TRUE, TRUE, 7},
+        {L"-2147483648", TRUE, TRUE, 0x80000000u},
+        {L"4294967295", FALSE, TRUE, 0xFFFFFFFFu},
+        {L"4294967296", FALSE, FALSE, 0},
+        {L"2147483648", TRUE, FALSE, 0},
+        {L"", TRUE, FALSE, 0},
+        {L"12a", TRUE, FALSE, 0},
+        {L"1 2", TRUE, FALSE, 0},
+        // A sign with no digits after it is no number, whatever spaces follow.
+        {L"-", TRUE, FALSE, 0},
+        {L"- ", TRUE, FALSE, 0},
+        {L"+  ", FALSE, FALSE, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SetDlgItemTextW(dialog, kNumber, c.text);
+        BOOL translated = !c.translated;
+        EXPECT_EQ(GetDlgItemInt(dialog, kNumber, &translated, c.isSigned), c.value) << "\"" << c.text << "\"";
+        EXPECT_EQ(translated, c.translated) << "\"" << c.text << "\"";
+    }
+}
+
 TEST_F(Edit, SelectionLimitDigitsAndReadOnly)
 {
     ASSERT_NE(Open(Dialog(items)), nullptr);

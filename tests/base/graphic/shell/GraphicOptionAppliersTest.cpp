@@ -59,8 +59,8 @@ TEST_F(GraphicOptionAppliersTest, ShadowDetailMakesTheShadowMapWhereTheDeviceHas
 {
     GRAPHICCONFIG()->supportedFeatures = GraphicFeatureBit::Shadow | GraphicFeatureBit::VarianceShadows;
     GRAPHICCONFIG()->advancedShaders = true;
-    options->GetGraphicsSettings().Allow(GraphicFeature::ShadowMaps, true);
-    options->GetGraphicsSettings().Allow(GraphicFeature::UltraShadows, true);
+    options->GetGraphicSettings().Allow(GraphicFeature::ShadowMaps, true);
+    options->GetGraphicSettings().Allow(GraphicFeature::UltraShadows, true);
     Set("ShadowDetail", "ultra");
     EXPECT_EQ(GRAPHICCONFIG()->shadowDetail, 3u);
     EXPECT_TRUE(GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::Shadow | GraphicFeatureBit::VarianceShadows));
@@ -78,10 +78,10 @@ TEST_F(GraphicOptionAppliersTest, AResolutionTheGroundRefusesIsTakenBack)
     GROUNDVIEWER()->LoadGround(0, false);
     Set("TerrainResolution", "8");
     EXPECT_EQ(GROUNDVIEWER()->GetTerrainResolution(), 8u);
-    EXPECT_EQ(options->GetGraphicsSettings().terrainResolution, 8u);
+    EXPECT_EQ(options->GetGraphicSettings().terrainResolution, 8u);
     Set("TerrainResolution", "0");
     EXPECT_EQ(GROUNDVIEWER()->GetTerrainResolution(), 8u);
-    EXPECT_EQ(options->GetGraphicsSettings().terrainResolution, 8u);
+    EXPECT_EQ(options->GetGraphicSettings().terrainResolution, 8u);
 }
 
 TEST_F(GraphicOptionAppliersTest, PostProcessingSwitches)

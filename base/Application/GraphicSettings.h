@@ -20,7 +20,7 @@ enum class GraphicFeature : std::uint32_t
     Count,
 };
 
-struct GraphicsSettings
+struct GraphicSettings
 {
     std::uint32_t textureFilter = 1;
     std::uint32_t anisotropy = 1;
