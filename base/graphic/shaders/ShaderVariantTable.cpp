@@ -83,10 +83,12 @@ const Relation kRelations[] = {
     {SHADERVARIANT_Highlight, SHADER_Highlight_Skinning, {1, 15, 31, 110, 111, 114, 115}},
     {SHADERVARIANT_Highlight, SHADER_Highlight, {11, 12, 22, 25, 27, 29, 30}},
 
-    {SHADERVARIANT_UnderWater, SHADER_StandardUnderWater, {11, 22, 23, 25, 26, 140}},
-    {SHADERVARIANT_UnderWater, SHADER_StandardUnderWater_Special, {27, 29, 30, 141}},
-    {SHADERVARIANT_UnderWater, SHADER_LitSkinningUnderWater, {1, 15, 16, 142}},
-    {SHADERVARIANT_UnderWater, SHADER_LitSkinningUnderWater_Special, {28, 31, 143}},
+    // Only these have an underwater form; normal-mapped standard geometry keeps its own shader.
+    {SHADERVARIANT_UnderWater, SHADER_StandardUnderWater, {11, 140}},
+    {SHADERVARIANT_UnderWater, SHADER_StandardUnderWater_Special, {27, 141}},
+    {SHADERVARIANT_UnderWater, SHADER_LitSkinningUnderWater, {1, 142}},
+    {SHADERVARIANT_UnderWater, SHADER_LitSkinningUnderWater_Special, {28, 143}},
+    {SHADERVARIANT_UnderWater, SHADER_StandardNBT, {22}},
 };
 } // namespace
 

@@ -69,9 +69,14 @@ TEST(ShaderVariantTable, FormsPerColumn)
         {SHADER_Fur, SHADERVARIANT_Highlight, SHADER_None},
         // Underwater.
         {SHADER_Standard, SHADERVARIANT_UnderWater, SHADER_StandardUnderWater},
-        {SHADER_StandardNBT_Special, SHADERVARIANT_UnderWater, SHADER_StandardUnderWater_Special},
-        {SHADER_LitSkinningNBT, SHADERVARIANT_UnderWater, SHADER_LitSkinningUnderWater},
+        {SHADER_Standard_Special, SHADERVARIANT_UnderWater, SHADER_StandardUnderWater_Special},
+        {SHADER_LitSkinning, SHADERVARIANT_UnderWater, SHADER_LitSkinningUnderWater},
         {SHADER_LitSkinning_Special, SHADERVARIANT_UnderWater, SHADER_LitSkinningUnderWater_Special},
+        // Normal-mapped standard geometry keeps its shader; the other normal-mapped ones have none.
+        {SHADER_StandardNBT, SHADERVARIANT_UnderWater, SHADER_StandardNBT},
+        {SHADER_StandardNBT_Special, SHADERVARIANT_UnderWater, SHADER_None},
+        {SHADER_StandardNBTParallax, SHADERVARIANT_UnderWater, SHADER_None},
+        {SHADER_LitSkinningNBT, SHADERVARIANT_UnderWater, SHADER_None},
         {SHADER_Grass, SHADERVARIANT_UnderWater, SHADER_None},
         // Outside the table.
         {static_cast<EShader>(145), SHADERVARIANT_Plain, SHADER_None},
