@@ -71,8 +71,9 @@ const Relation kRelations[] = {
     {SHADERVARIANT_Picking, SHADER_UnskinnedPickingNBT, {20, 22, 23, 24, 25, 26}},
     {SHADERVARIANT_Picking, SHADER_UnskinnedPickingNBT_Special, {21, 29, 30}},
     {SHADERVARIANT_Picking, SHADER_BillboardPick, {35, 36, 37}},
-    {SHADERVARIANT_Picking, SHADER_BranchPick, {99, 102}},
-    {SHADERVARIANT_Picking, SHADER_FrondPick, {100, 103}},
+    // Branches are picked with the frond shader.
+    {SHADERVARIANT_Picking, SHADER_BranchPick, {102}},
+    {SHADERVARIANT_Picking, SHADER_FrondPick, {99, 100, 103}},
     {SHADERVARIANT_Picking, SHADER_LeafPick, {101, 104}},
     {SHADERVARIANT_Picking, SHADER_BranchNBTPick, {105, 107}},
     {SHADERVARIANT_Picking, SHADER_PickGroundTile, {61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 97}},

@@ -60,6 +60,9 @@ TEST(ShaderVariantTable, FormsPerColumn)
         {SHADER_GroundTileSingleSet, SHADERVARIANT_Picking, SHADER_PickGroundTile},
         {SHADER_GroundTileSingleSetDeepSea, SHADERVARIANT_Picking, SHADER_PickGroundTileDeepSea},
         {SHADER_Leaf, SHADERVARIANT_Picking, SHADER_LeafPick},
+        {SHADER_Branch, SHADERVARIANT_Picking, SHADER_FrondPick},
+        {SHADER_Frond, SHADERVARIANT_Picking, SHADER_FrondPick},
+        {SHADER_BranchNBT, SHADERVARIANT_Picking, SHADER_BranchNBTPick},
         {SHADER_UnskinnedPicking, SHADERVARIANT_Picking, SHADER_UnskinnedPicking},
         // Highlight: only the shaders the selection draws.
         {SHADER_FurSkinningLoD, SHADERVARIANT_Highlight, SHADER_Highlight_Skinning},
