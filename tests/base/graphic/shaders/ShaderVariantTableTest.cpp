@@ -39,11 +39,15 @@ TEST(ShaderVariantTable, FormsPerColumn)
         {SHADER_LitSkinningNBT, SHADERVARIANT_LoD, SHADER_LitSkinningNBTLoD},
         {SHADER_NaturalFurSkinning, SHADERVARIANT_LoD, SHADER_NaturalFurSkinningLoD},
         {SHADER_Standard, SHADERVARIANT_LoD, SHADER_None},
-        // Reduced: no normal, binormal and tangent data needed.
-        {SHADER_StandardNBTParallax, SHADERVARIANT_Reduced, SHADER_Standard},
-        {SHADER_StandardNBTParallax_Special, SHADERVARIANT_Reduced, SHADER_Standard_Special},
-        {SHADER_LitSkinningNBTLoD, SHADERVARIANT_Reduced, SHADER_LitSkinning},
-        {SHADER_Standard, SHADERVARIANT_Reduced, SHADER_None},
+        // Reduced: skinned shaders unlit, standard ones shadowed, each family to its own.
+        {SHADER_LitSkinning, SHADERVARIANT_Reduced, SHADER_UnlitSkinning},
+        {SHADER_LitSkinning_4Tex_4Sets, SHADERVARIANT_Reduced, SHADER_UnlitSkinning_4Tex},
+        {SHADER_LitSkinningNBTLoD, SHADERVARIANT_Reduced, SHADER_UnlitSkinningNBT},
+        {SHADER_Standard, SHADERVARIANT_Reduced, SHADER_StandardShadow},
+        {SHADER_StandardNBTParallax, SHADERVARIANT_Reduced, SHADER_StandardNBTShadow},
+        {SHADER_StandardNBTParallax_Special, SHADERVARIANT_Reduced, SHADER_StandardNBTShadow},
+        {SHADER_StandardShadow, SHADERVARIANT_Reduced, SHADER_StandardShadow},
+        {SHADER_Grass, SHADERVARIANT_Reduced, SHADER_None},
         // Shadow map.
         {SHADER_Standard, SHADERVARIANT_ShadowMap, SHADER_ShadowMapGeneration},
         {SHADER_Standard_NoTex, SHADERVARIANT_ShadowMap, SHADER_ShadowMapGeneration_NoTex},
