@@ -14,9 +14,8 @@ struct Relation
     std::initializer_list<std::int32_t> shaders;
 };
 
-// Forms are themselves forms: a level-of-detail, shadow-map, picking or underwater shader maps to
-// itself in its own column, so selecting a column twice changes nothing. The reduced forms need no
-// normal, binormal and tangent data, since geometry without them is what calls for one.
+// Forms are themselves forms: a level-of-detail, unlit or shadowed, shadow-map, picking or
+// underwater shader maps to itself in its own column, so selecting a column twice changes nothing.
 const Relation kRelations[] = {
     {SHADERVARIANT_LoD, SHADER_LitSkinningNBTLoD, {15, 16}},
     {SHADERVARIANT_LoD, SHADER_StandardNBTLoD, {22, 23}},
@@ -26,21 +25,14 @@ const Relation kRelations[] = {
     {SHADERVARIANT_LoD, SHADER_NaturalFurLoD, {112, 113}},
     {SHADERVARIANT_LoD, SHADER_NaturalFurSkinningLoD, {114, 115}},
 
-    {SHADERVARIANT_Reduced, SHADER_LitSkinning, {15, 16}},
-    {SHADERVARIANT_Reduced, SHADER_UnlitSkinning, {17}},
-    {SHADERVARIANT_Reduced, SHADER_SkinnedPicking, {18, 19}},
-    {SHADERVARIANT_Reduced, SHADER_UnskinnedPicking, {20}},
-    {SHADERVARIANT_Reduced, SHADER_UnskinnedPicking_Special, {21}},
-    {SHADERVARIANT_Reduced, SHADER_Standard, {22, 23, 25, 26}},
-    {SHADERVARIANT_Reduced, SHADER_StandardShadow, {24}},
-    {SHADERVARIANT_Reduced, SHADER_Standard_Special, {29, 30}},
-    {SHADERVARIANT_Reduced, SHADER_LitSkinning_Special, {31}},
-    {SHADERVARIANT_Reduced, SHADER_Branch, {105}},
-    {SHADERVARIANT_Reduced, SHADER_BranchPick, {107}},
-    {SHADERVARIANT_Reduced, SHADER_ShadowMapGeneration, {121}},
-    {SHADERVARIANT_Reduced, SHADER_ShadowMapGeneration_Special, {122}},
-    {SHADERVARIANT_Reduced, SHADER_ShadowMapGeneration_Skinning, {124}},
-    {SHADERVARIANT_Reduced, SHADER_ShadowMapGeneration_SkinningSpecial, {125}},
+    // The unlit or shadowed form: unlit skinning for the skinned shaders, the shadowed standard
+    // shaders for the unskinned ones.
+    {SHADERVARIANT_Reduced, SHADER_UnlitSkinning, {1, 2, 4, 28, 34}},
+    {SHADERVARIANT_Reduced, SHADER_UnlitSkinning_4Tex, {3, 5}},
+    {SHADERVARIANT_Reduced, SHADER_UnlitSkinningNBT, {15, 16, 17, 31}},
+    {SHADERVARIANT_Reduced, SHADER_StandardShadow, {11, 13, 27}},
+    {SHADERVARIANT_Reduced, SHADER_StandardShadow_NoTex, {12, 14}},
+    {SHADERVARIANT_Reduced, SHADER_StandardNBTShadow, {22, 23, 24, 25, 26, 29, 30}},
 
     {SHADERVARIANT_ShadowMap, SHADER_ShadowMapGeneration, {11, 13, 99, 100, 101, 105, 108, 109, 112, 113, 140, 144}},
     {SHADERVARIANT_ShadowMap, SHADER_ShadowMapGeneration_Skinning, {1, 2, 3, 4, 5, 34, 110, 111, 114, 115, 142}},
@@ -71,8 +63,9 @@ const Relation kRelations[] = {
     {SHADERVARIANT_Picking, SHADER_UnskinnedPickingNBT, {20, 22, 23, 24, 25, 26}},
     {SHADERVARIANT_Picking, SHADER_UnskinnedPickingNBT_Special, {21, 29, 30}},
     {SHADERVARIANT_Picking, SHADER_BillboardPick, {35, 36, 37}},
-    {SHADERVARIANT_Picking, SHADER_BranchPick, {99, 102}},
-    {SHADERVARIANT_Picking, SHADER_FrondPick, {100, 103}},
+    // Branches are picked with the frond shader.
+    {SHADERVARIANT_Picking, SHADER_BranchPick, {102}},
+    {SHADERVARIANT_Picking, SHADER_FrondPick, {99, 100, 103}},
     {SHADERVARIANT_Picking, SHADER_LeafPick, {101, 104}},
     {SHADERVARIANT_Picking, SHADER_BranchNBTPick, {105, 107}},
     {SHADERVARIANT_Picking, SHADER_PickGroundTile, {61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 97}},
@@ -83,10 +76,12 @@ const Relation kRelations[] = {
     {SHADERVARIANT_Highlight, SHADER_Highlight_Skinning, {1, 15, 31, 110, 111, 114, 115}},
     {SHADERVARIANT_Highlight, SHADER_Highlight, {11, 12, 22, 25, 27, 29, 30}},
 
-    {SHADERVARIANT_UnderWater, SHADER_StandardUnderWater, {11, 22, 23, 25, 26, 140}},
-    {SHADERVARIANT_UnderWater, SHADER_StandardUnderWater_Special, {27, 29, 30, 141}},
-    {SHADERVARIANT_UnderWater, SHADER_LitSkinningUnderWater, {1, 15, 16, 142}},
-    {SHADERVARIANT_UnderWater, SHADER_LitSkinningUnderWater_Special, {28, 31, 143}},
+    // Only these have an underwater form; normal-mapped standard geometry keeps its own shader.
+    {SHADERVARIANT_UnderWater, SHADER_StandardUnderWater, {11, 140}},
+    {SHADERVARIANT_UnderWater, SHADER_StandardUnderWater_Special, {27, 141}},
+    {SHADERVARIANT_UnderWater, SHADER_LitSkinningUnderWater, {1, 142}},
+    {SHADERVARIANT_UnderWater, SHADER_LitSkinningUnderWater_Special, {28, 143}},
+    {SHADERVARIANT_UnderWater, SHADER_StandardNBT, {22}},
 };
 } // namespace
 

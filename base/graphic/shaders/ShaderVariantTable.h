@@ -1,7 +1,7 @@
 #pragma once
 // For every shader number the seven forms the graphics code switches between: the shader itself,
-// its level-of-detail form, its reduced form (normal and parallax mapping dropped), its shadow-map
-// form, its picking form, its highlight form and its underwater form. A form that does not exist
+// its level-of-detail form, its reduced form (unlit skinning, or the shadowed standard shaders),
+// its shadow-map form, its picking form, its highlight form and its underwater form. A form that does not exist
 // reads as SHADER_None. Built at the end of the graphic system's start-up (CDXUtils::Initialize)
 // and released at its shutdown; before it is built every lookup answers SHADER_None.
 #include "base/graphic/shaders/ShaderSystem.h"

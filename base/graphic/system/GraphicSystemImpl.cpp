@@ -14,7 +14,6 @@
 #include "base/graphic/system/GraphicEnvironment.h"
 #include "base/graphic/utilities/ColorPicker.h"
 #include "base/guidx/SpriteRepository.h"
-#include "base/utils/BadAllocation.h"
 #include "engine/collision/NiPick.h"
 #include "engine/main/scene/NiFlagProperties.h"
 #include "engine/main/scene/NiNode.h"
@@ -36,24 +35,6 @@ GraphicSystemImpl* GRAPHICSYSTEM()
         FreeCallback(destroyer);
     }
     return system;
-}
-
-void* GraphicSystemImpl::operator new(std::size_t size)
-{
-    void* memory = GRAPHICSYSTEMHEAP()->Allocate(static_cast<std::uint32_t>(size));
-    if (!memory)
-    {
-        ThrowBadAllocation();
-    }
-    return memory;
-}
-
-void GraphicSystemImpl::operator delete(void* memory)
-{
-    if (memory)
-    {
-        GRAPHICSYSTEMHEAP()->Release(memory);
-    }
 }
 
 GraphicSystemImpl::GraphicSystemImpl() : m_environment(std::make_unique<GraphicEnvironment>()) {}

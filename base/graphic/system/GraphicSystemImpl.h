@@ -4,6 +4,8 @@
 // and carried out between frames, UpdateObjectLists), the sub-systems of the scene it creates and
 // tears down in a fixed order, and the settings the option screens and developer keys change.
 // It lives on the graphic system's private heap; the accessor creates it on first use.
+#include "base/Application/AllocObject.h"
+#include "base/Application/PrivateHeaps.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/graphic/data/GraphicDataKind.h"
 #include "base/graphic/effects/PostProcessSettings.h"
@@ -64,20 +66,17 @@ constexpr std::uint32_t GeometryOnly = ShadowMap | DepthMap;
 constexpr std::uint32_t AnyExtra = WaterReflection | ShadowMap | DepthMap;
 } // namespace RenderPass
 
-class GraphicSystemImpl
+// Kept on the graphic system's private heap, apart from short-lived blocks.
+class GraphicSystemImpl : public AllocObject<GRAPHICSYSTEMHEAP>
 {
 public:
     // The render lists start with room for this many graphics.
     static constexpr std::size_t kRenderListCapacity = RenderListStorage::kInitialCapacity;
 
     GraphicSystemImpl();
-    virtual ~GraphicSystemImpl();
+    ~GraphicSystemImpl() override;
     GraphicSystemImpl(const GraphicSystemImpl&) = delete;
     GraphicSystemImpl& operator=(const GraphicSystemImpl&) = delete;
-
-    // Kept on the graphic system's private heap, apart from short-lived blocks.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* memory);
 
     // The start of the graphic system once the renderer exists: the device, the pickers, the
     // shader system, the environment systems in their order, the "graphicsettings" and

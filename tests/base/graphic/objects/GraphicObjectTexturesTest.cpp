@@ -77,6 +77,21 @@ TEST_F(GraphicObjectTexturesTest, SlotZeroAppliesInTheNextUpdateAndReleasesTheFo
     EXPECT_EQ(UseCount(L"repl1", L"model"), 0u);
     EXPECT_EQ(UseCount(L"b", L"model"), 0u);
     EXPECT_TRUE(object->extraResources.empty());
+
+    // Unloading forgets the numbers (a reload applies the same choice again), keeps the names and
+    // gives back the applied texture and the saved base texture.
+    object->SetTexture(0, L"b", L"model", 0, false, 2);
+    object->Update(-1.0f, nullptr, false);
+    ASSERT_EQ(UseCount(L"b", L"model"), 1u);
+    object->Unload();
+    EXPECT_EQ(object->textureSlots.numbers, (std::array<std::int32_t, 4>{-1, -1, -1, -1}));
+    EXPECT_EQ(object->textureSlots.slots[0].name, L"b");
+    EXPECT_EQ(object->textureSlots.savedBaseTexture, nullptr);
+    EXPECT_EQ(UseCount(L"b", L"model"), 0u);
+    ASSERT_TRUE(object->Load(L""));
+    object->SetTexture(0, L"b", L"model", 0, false, 2);
+    object->Update(-1.0f, nullptr, false);
+    EXPECT_EQ(BaseTexture(object->Geometry("body:3")), EntryTexture(L"b", L"model")) << "applied again after a reload";
 }
 
 TEST_F(GraphicObjectTexturesTest, SlotsOutsideZeroToThreeAreRefused)

@@ -39,11 +39,15 @@ TEST(ShaderVariantTable, FormsPerColumn)
         {SHADER_LitSkinningNBT, SHADERVARIANT_LoD, SHADER_LitSkinningNBTLoD},
         {SHADER_NaturalFurSkinning, SHADERVARIANT_LoD, SHADER_NaturalFurSkinningLoD},
         {SHADER_Standard, SHADERVARIANT_LoD, SHADER_None},
-        // Reduced: no normal, binormal and tangent data needed.
-        {SHADER_StandardNBTParallax, SHADERVARIANT_Reduced, SHADER_Standard},
-        {SHADER_StandardNBTParallax_Special, SHADERVARIANT_Reduced, SHADER_Standard_Special},
-        {SHADER_LitSkinningNBTLoD, SHADERVARIANT_Reduced, SHADER_LitSkinning},
-        {SHADER_Standard, SHADERVARIANT_Reduced, SHADER_None},
+        // Reduced: skinned shaders unlit, standard ones shadowed, each family to its own.
+        {SHADER_LitSkinning, SHADERVARIANT_Reduced, SHADER_UnlitSkinning},
+        {SHADER_LitSkinning_4Tex_4Sets, SHADERVARIANT_Reduced, SHADER_UnlitSkinning_4Tex},
+        {SHADER_LitSkinningNBTLoD, SHADERVARIANT_Reduced, SHADER_UnlitSkinningNBT},
+        {SHADER_Standard, SHADERVARIANT_Reduced, SHADER_StandardShadow},
+        {SHADER_StandardNBTParallax, SHADERVARIANT_Reduced, SHADER_StandardNBTShadow},
+        {SHADER_StandardNBTParallax_Special, SHADERVARIANT_Reduced, SHADER_StandardNBTShadow},
+        {SHADER_StandardShadow, SHADERVARIANT_Reduced, SHADER_StandardShadow},
+        {SHADER_Grass, SHADERVARIANT_Reduced, SHADER_None},
         // Shadow map.
         {SHADER_Standard, SHADERVARIANT_ShadowMap, SHADER_ShadowMapGeneration},
         {SHADER_Standard_NoTex, SHADERVARIANT_ShadowMap, SHADER_ShadowMapGeneration_NoTex},
@@ -60,6 +64,9 @@ TEST(ShaderVariantTable, FormsPerColumn)
         {SHADER_GroundTileSingleSet, SHADERVARIANT_Picking, SHADER_PickGroundTile},
         {SHADER_GroundTileSingleSetDeepSea, SHADERVARIANT_Picking, SHADER_PickGroundTileDeepSea},
         {SHADER_Leaf, SHADERVARIANT_Picking, SHADER_LeafPick},
+        {SHADER_Branch, SHADERVARIANT_Picking, SHADER_FrondPick},
+        {SHADER_Frond, SHADERVARIANT_Picking, SHADER_FrondPick},
+        {SHADER_BranchNBT, SHADERVARIANT_Picking, SHADER_BranchNBTPick},
         {SHADER_UnskinnedPicking, SHADERVARIANT_Picking, SHADER_UnskinnedPicking},
         // Highlight: only the shaders the selection draws.
         {SHADER_FurSkinningLoD, SHADERVARIANT_Highlight, SHADER_Highlight_Skinning},
@@ -69,9 +76,14 @@ TEST(ShaderVariantTable, FormsPerColumn)
         {SHADER_Fur, SHADERVARIANT_Highlight, SHADER_None},
         // Underwater.
         {SHADER_Standard, SHADERVARIANT_UnderWater, SHADER_StandardUnderWater},
-        {SHADER_StandardNBT_Special, SHADERVARIANT_UnderWater, SHADER_StandardUnderWater_Special},
-        {SHADER_LitSkinningNBT, SHADERVARIANT_UnderWater, SHADER_LitSkinningUnderWater},
+        {SHADER_Standard_Special, SHADERVARIANT_UnderWater, SHADER_StandardUnderWater_Special},
+        {SHADER_LitSkinning, SHADERVARIANT_UnderWater, SHADER_LitSkinningUnderWater},
         {SHADER_LitSkinning_Special, SHADERVARIANT_UnderWater, SHADER_LitSkinningUnderWater_Special},
+        // Normal-mapped standard geometry keeps its shader; the other normal-mapped ones have none.
+        {SHADER_StandardNBT, SHADERVARIANT_UnderWater, SHADER_StandardNBT},
+        {SHADER_StandardNBT_Special, SHADERVARIANT_UnderWater, SHADER_None},
+        {SHADER_StandardNBTParallax, SHADERVARIANT_UnderWater, SHADER_None},
+        {SHADER_LitSkinningNBT, SHADERVARIANT_UnderWater, SHADER_None},
         {SHADER_Grass, SHADERVARIANT_UnderWater, SHADER_None},
         // Outside the table.
         {static_cast<EShader>(145), SHADERVARIANT_Plain, SHADER_None},

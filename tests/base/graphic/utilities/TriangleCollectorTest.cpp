@@ -137,6 +137,41 @@ TEST(TriangleCollectorTest, OnlyTrianglesUnderTheProjectionPass)
     EXPECT_GE(across.accepted.size(), 2u * 2u * 2u);
 }
 
+TEST(TriangleCollectorTest, TheDefaultRejectionTable)
+{
+    // Looking down on (0, 0) from 10 up, seeing x and y from -1 to 1 on the ground.
+    NiPointer<NiCamera> camera = MakeCameraLookingDown(0.0f, 0.0f, 10.0f, 1.0f, 1.0f);
+    ThreadManager pool;
+    RecordingCollector collector(camera, &pool);
+    using P = NiPoint3;
+    struct Case
+    {
+        const char* what;
+        TriangleCollector::Triangle triangle;
+        bool backFaceTest;
+        bool rejected;
+    };
+    const Case cases[] = {
+        {"inside, facing the camera", {P(-0.5f, -0.5f, 0), P(0.5f, -0.5f, 0), P(0, 0.5f, 0)}, true, false},
+        {"wholly beyond the left face", {P(-5, 0, 0), P(-2, 0, 0), P(-3, 1, 0)}, true, true},
+        {"wholly beyond the top face", {P(0, 3, 0), P(1, 3, 0), P(0, 4, 0)}, true, true},
+        {"facing away", {P(-0.5f, -0.5f, 0), P(0, 0.5f, 0), P(0.5f, -0.5f, 0)}, true, true},
+        {"facing away, test off", {P(-0.5f, -0.5f, 0), P(0, 0.5f, 0), P(0.5f, -0.5f, 0)}, false, false},
+        // No corner inside, no face with all three outside, yet the footprint lies beyond the
+        // edge from (-3, 0) to (0, 3).
+        {"cutting past the footprint's corner", {P(-3, 0, 0), P(0, 3, 0), P(-3, 3, 0)}, true, true},
+        // Every corner outside some face, the footprint inside the triangle.
+        {"covering the footprint", {P(-10, -10, 0), P(10, -10, 0), P(0, 10, 0)}, true, false},
+        // Crossing the footprint with no corner inside it.
+        {"a band across the footprint", {P(-5, -0.2f, 0), P(5, -0.2f, 0), P(5, 0.2f, 0)}, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        collector.backFaceTest = c.backFaceTest;
+        EXPECT_EQ(collector.RejectTriangle(c.triangle), c.rejected) << c.what;
+    }
+}
+
 TEST(TriangleCollectorTest, ARootOutsideMakesNoJobs)
 {
     ThreadManager pool;
