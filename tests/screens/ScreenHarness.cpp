@@ -254,6 +254,25 @@ void ScreenHarness::ReleaseKey(SDL_Keycode key, SDL_Scancode scancode)
     PushKey(SDL_KEYUP, key, scancode);
 }
 
+void ScreenHarness::TapKey(SDL_Keycode key, SDL_Scancode scancode)
+{
+    PressKey(key, scancode);
+    ReleaseKey(key, scancode);
+}
+
+void ScreenHarness::TypeText(const std::string& utf8)
+{
+    for (char ch : utf8)
+    {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(application->GetWindowHandle()->sdlWindow);
+        event.text.text[0] = ch;
+        SDL_PushEvent(&event);
+        Pump();
+    }
+}
+
 void ScreenHarness::Pump()
 {
     // The program's message step: the event hub first, then every window message.

@@ -63,6 +63,10 @@ protected:
     void ReleaseOn(const gui::Component* component);
     void PressKey(SDL_Keycode key, SDL_Scancode scancode);
     void ReleaseKey(SDL_Keycode key, SDL_Scancode scancode);
+    // A key pressed and released.
+    void TapKey(SDL_Keycode key, SDL_Scancode scancode);
+    // Typed text as a keyboard's text input gives it (one event per character).
+    void TypeText(const std::string& utf8);
 
     // Takes SDL's pending events through the window procedure into the event system, and delivers
     // them (without a tick).
