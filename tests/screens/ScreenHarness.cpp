@@ -25,7 +25,6 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -305,34 +304,11 @@ Screenshot ScreenHarness::TakeScreenshot()
     device->EndScene();
 
     Screenshot shot;
-    IDirect3DSurface9* target = nullptr;
-    if (FAILED(device->GetRenderTarget(0, &target)))
-    {
-        return shot;
-    }
-    D3DSURFACE_DESC desc{};
-    target->GetDesc(&desc);
-    IDirect3DSurface9* copy = nullptr;
-    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                      nullptr)))
-    {
-        D3DLOCKED_RECT locked{};
-        if (SUCCEEDED(device->GetRenderTargetData(target, copy)) &&
-            SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
-        {
-            shot.width = static_cast<std::int32_t>(desc.Width);
-            shot.height = static_cast<std::int32_t>(desc.Height);
-            shot.pixels.resize(std::size_t{desc.Width} * desc.Height);
-            for (UINT y = 0; y < desc.Height; ++y)
-            {
-                std::memcpy(&shot.pixels[std::size_t{y} * desc.Width],
-                            static_cast<const std::uint8_t*>(locked.pBits) + y * locked.Pitch, desc.Width * 4);
-            }
-            copy->UnlockRect();
-        }
-        copy->Release();
-    }
-    target->Release();
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    shot.pixels = ReadBackBuffer(device, width, height);
+    shot.width = static_cast<std::int32_t>(width);
+    shot.height = static_cast<std::int32_t>(height);
     // The back buffer's fourth byte means nothing.
     for (std::uint32_t& word : shot.pixels)
     {
