@@ -97,6 +97,7 @@ void InstallModuleHooks()
 
     ScreensHooks screens;
     AddNoticeSystemScreensHooks(screens);
+    AddBuildSystemScreensHooks(screens);
     ScreensHooks::Install(screens);
 
     ServicesHooks services;

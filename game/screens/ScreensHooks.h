@@ -22,6 +22,8 @@ struct ScreensHooks : HookTable<ScreensHooks>
 {
     // The notice system's definition of a notice name (exact match); false when it has none.
     bool (*findNotice)(const std::string& name, GuiNoticeStyle& style) = nullptr;
+    // The build system leaves the tool the player holds (its preview object leaves the game).
+    void (*stopBuildTool)() = nullptr;
 };
 
 // Empty entry: false, the style untouched.

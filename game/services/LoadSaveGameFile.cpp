@@ -27,6 +27,7 @@
 #include "game/economy/MarketingSystem.h"
 #include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
+#include "game/screens/DeselectGameObject.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/MessageSystem.h"
 #include "game/services/ServicesHooks.h"
@@ -119,6 +120,8 @@ bool LoadSaveImpl::Save(XMLDocument& document)
 {
     TerrainImpl* terrain = TERRAIN();
     LogConsoleFormat(LOGSOURCE(), L"LoadSave: load xml file");
+    // The build tool's preview object is no part of the park.
+    DeselectGameObject(false);
     ShowServiceCursor(kCursorWait);
     const bool header = document.SetString("game", kGameIdentifier) && document.SetLong("version", kFileVersion) &&
                         document.SetWString("levelname", m_fileName) &&

@@ -27,6 +27,42 @@ NiDX9Renderer* MakeHeadlessRenderer(std::uint32_t width, std::uint32_t height)
     return renderer;
 }
 
+std::vector<std::uint32_t> ReadBackBuffer(IDirect3DDevice9* device, std::uint32_t& width, std::uint32_t& height)
+{
+    std::vector<std::uint32_t> words;
+    width = 0;
+    height = 0;
+    IDirect3DSurface9* target = nullptr;
+    if (FAILED(device->GetRenderTarget(0, &target)))
+    {
+        return words;
+    }
+    D3DSURFACE_DESC desc{};
+    target->GetDesc(&desc);
+    IDirect3DSurface9* copy = nullptr;
+    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                      nullptr)))
+    {
+        D3DLOCKED_RECT locked{};
+        if (SUCCEEDED(device->GetRenderTargetData(target, copy)) &&
+            SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
+        {
+            words.resize(std::size_t{desc.Width} * desc.Height);
+            for (UINT y = 0; y < desc.Height; ++y)
+            {
+                std::memcpy(&words[std::size_t{y} * desc.Width],
+                            static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch, desc.Width * 4);
+            }
+            width = desc.Width;
+            height = desc.Height;
+            copy->UnlockRect();
+        }
+        copy->Release();
+    }
+    target->Release();
+    return words;
+}
+
 void DX9RendererTest::SetUp()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -32,6 +32,9 @@ protected:
 // A headless Direct3D renderer of the size (lockable back buffer), made current; null, nothing
 // made, where the machine has no OpenGL 3.3 context.
 NiDX9Renderer* MakeHeadlessRenderer(std::uint32_t width, std::uint32_t height);
+// The device's back buffer as it is now (X8R8G8B8 words, row by row) with its size; empty when
+// it cannot be read.
+std::vector<std::uint32_t> ReadBackBuffer(IDirect3DDevice9* device, std::uint32_t& width, std::uint32_t& height);
 // A flat quad of one colour drawn with its vertex colours (no lighting, both faces), corners in
 // world units at one depth along +z.
 NiTriShape* MakeColoredQuad(float left, float bottom, float right, float top, float depth, const NiColorA& color);

@@ -2,8 +2,6 @@
 
 #include "base/Application/ObjectFolders.h"
 
-#include <cstring>
-
 void GuiRendererTest::SetUp()
 {
     DX9RendererTest::SetUp();
@@ -41,34 +39,9 @@ std::vector<std::uint32_t> GuiRendererTest::FinishFrame()
 
 std::vector<std::uint32_t> GuiRendererTest::ReadBackBuffer()
 {
-    std::vector<std::uint32_t> words;
-    IDirect3DSurface9* target = nullptr;
-    if (FAILED(Device()->GetRenderTarget(0, &target)))
-    {
-        return words;
-    }
-    D3DSURFACE_DESC desc{};
-    target->GetDesc(&desc);
-    IDirect3DSurface9* copy = nullptr;
-    if (SUCCEEDED(Device()->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                        nullptr)))
-    {
-        D3DLOCKED_RECT locked{};
-        if (SUCCEEDED(Device()->GetRenderTargetData(target, copy)) &&
-            SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
-        {
-            words.resize(std::size_t{desc.Width} * desc.Height);
-            for (UINT y = 0; y < desc.Height; ++y)
-            {
-                std::memcpy(&words[std::size_t{y} * desc.Width],
-                            static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch, desc.Width * 4);
-            }
-            copy->UnlockRect();
-        }
-        copy->Release();
-    }
-    target->Release();
-    return words;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    return ::ReadBackBuffer(Device(), width, height);
 }
 
 GuiTextureDX* GuiRendererTest::MakeGuiTexture(std::uint32_t width, std::uint32_t height,

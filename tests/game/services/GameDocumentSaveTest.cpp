@@ -12,6 +12,7 @@
 #include "base/quest/QuestSystem.h"
 #include "base/utils/XMLDocument.h"
 #include "game/economy/UserManager.h"
+#include "game/screens/ScreensHooks.h"
 #include "game/services/LoadSaveImpl.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,43 @@ void CreatePark()
         object->AddLong("price", 250);
     }
 }
+std::uint32_t g_previewId = 0;
+
+// The build system's part: leaving the tool takes its preview object from the game.
+void StopToolWithPreview()
+{
+    if (g_previewId != 0)
+    {
+        GAMEOBJECTMANAGER()->RemoveObject(g_previewId);
+        g_previewId = 0;
+    }
+}
 } // namespace
+
+TEST_F(GameDocumentSave, TheBuildToolsPreviewObjectIsNoPartOfTheSavedPark)
+{
+    CreatePark();
+    GameObjectPtr preview;
+    GAMEOBJECTMANAGER()->CreateObject(preview, L"fountain", L"animals", 0);
+    g_previewId = preview->GetId();
+    preview = nullptr;
+    ScreensHooks hooks;
+    hooks.stopBuildTool = &StopToolWithPreview;
+    ScreensHooks::Install(hooks);
+
+    XMLDocument document;
+    ASSERT_TRUE(document.Open(L"unused", XMLDocument::kCreate));
+    const bool saved = LOADSAVE()->Save(document);
+    ScreensHooks::Reset();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(g_previewId, 0u) << "the save left the tool";
+    ASSERT_TRUE(document.Enter("objects"));
+    std::int32_t size = 0;
+    ASSERT_TRUE(document.GetLong("size", size));
+    EXPECT_EQ(size, 3) << "the park without the preview";
+    document.Leave();
+    document.Abandon();
+}
 
 TEST_F(GameDocumentSave, WritesTheParkPackedOnlyForSavedGames)
 {

@@ -1,0 +1,27 @@
+#include "game/screens/DeselectGameObject.h"
+
+#include "base/Application/Application.h"
+#include "base/utils/Singleton.h"
+#include "game/screens/GuiBuildoptions.h"
+#include "game/screens/GuiOperatorsGuide.h"
+#include "game/screens/ScreensHooks.h"
+
+// The lists that "keep lists" spares (object lists, help, camera chase) are not there yet.
+bool DeselectGameObject(bool /*keepLists*/)
+{
+    const Application* application = GetApplication();
+    if (application && application->GetCurrentStateName() == "dressingroom")
+    {
+        return false;
+    }
+    if (SingletonExists<GuiBuildoptions>())
+    {
+        GUIBUILDOPTIONS()->Select(nullptr);
+    }
+    ScreensHooks::Tell(&ScreensHooks::stopBuildTool);
+    if (SingletonExists<GuiOperatorsGuide>())
+    {
+        GUIOPERATORSGUIDE()->SetBuildHint(GuiOperatorsGuide::kNoHint, 0);
+    }
+    return false;
+}

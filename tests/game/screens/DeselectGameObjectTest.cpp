@@ -1,0 +1,63 @@
+// Dropping the selection: the build tool left, the build options' chosen entry and the build hint
+// cleared, except in the dressing room; the answer is always false.
+#include "ScreenTest.h"
+
+#include "base/gui/controls/Button.h"
+#include "base/utils/Singleton.h"
+#include "game/screens/DeselectGameObject.h"
+#include "game/screens/GuiBuildoptions.h"
+#include "game/screens/GuiOperatorsGuide.h"
+#include "game/screens/ScreensHooks.h"
+
+namespace
+{
+int g_toolStops = 0;
+
+void CountToolStop()
+{
+    ++g_toolStops;
+}
+
+using DeselectGameObjectTest = ScreenTest;
+} // namespace
+
+TEST_F(DeselectGameObjectTest, LeavesTheToolAndClearsTheChoicesExceptInTheDressingRoom)
+{
+    ScreensHooks hooks;
+    hooks.stopBuildTool = &CountToolStop;
+    ScreensHooks::Install(hooks);
+    auto* entry = new gui::Button(Gui());
+    const struct
+    {
+        const char* state;
+        bool keepLists;
+        bool cleared;
+    } cases[] = {
+        {"ingame", false, true},        {"editor", true, true},        {"mainmenu", false, true},
+        {"dressingroom", false, false}, {"dressingroom", true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.state) + (c.keepLists ? " keeping lists" : ""));
+        application->RequestState(c.state, true);
+        application->StringStateMachine::Update();
+        ASSERT_EQ(application->GetCurrentStateName(), c.state);
+        g_toolStops = 0;
+        GUIBUILDOPTIONS()->Select(entry);
+        GUIOPERATORSGUIDE()->SetBuildHint(GuiOperatorsGuide::kBuildOnFlatGround, 0);
+
+        EXPECT_FALSE(DeselectGameObject(c.keepLists));
+        EXPECT_EQ(g_toolStops, c.cleared ? 1 : 0);
+        EXPECT_EQ(GUIBUILDOPTIONS()->GetSelected() == nullptr, c.cleared);
+        EXPECT_EQ(GUIOPERATORSGUIDE()->GetHintKind() == GuiOperatorsGuide::kNoHint, c.cleared);
+    }
+    ScreensHooks::Reset();
+}
+
+TEST_F(DeselectGameObjectTest, WithoutBuildSystemOrScreensItStillAnswers)
+{
+    // No hook installed and no screen made: nothing to leave, nothing made on the way.
+    EXPECT_FALSE(DeselectGameObject(false));
+    EXPECT_FALSE(SingletonExists<GuiBuildoptions>());
+    EXPECT_FALSE(SingletonExists<GuiOperatorsGuide>());
+}
