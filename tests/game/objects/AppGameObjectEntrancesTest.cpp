@@ -31,11 +31,11 @@ std::uint32_t g_remembered = 0;
 NiPoint3 g_placedAt;
 float g_heading = -1.0f;
 std::uint32_t g_interactor = 0;
-std::vector<std::wstring> g_console;
+std::vector<std::wstring> g_entranceConsole;
 
 int CountConsole(const std::wstring& text)
 {
-    return static_cast<int>(std::count_if(g_console.begin(), g_console.end(),
+    return static_cast<int>(std::count_if(g_entranceConsole.begin(), g_entranceConsole.end(),
                                           [&text](const std::wstring& line)
                                           { return line.find(text) != std::wstring::npos; }));
 }
@@ -48,9 +48,9 @@ protected:
         ASSERT_NE(testsupport::MakeFixtureTerrain(1, 9, 100.0f), nullptr); // 800 x 800, flat at 0
         SetLogFolder(folder.ProgramPath() + L"\\log\\");
         ERROR()->consoleEnabled = true;
-        g_console.clear();
+        g_entranceConsole.clear();
         ERROR()->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(
-            [](std::wstring line) { g_console.push_back(std::move(line)); }));
+            [](std::wstring line) { g_entranceConsole.push_back(std::move(line)); }));
         GameObjectManager* manager = GAMEOBJECTMANAGER();
         for (KeyId flag : {PORTAL, MULTITARGETPORTAL, LOCATIONENTRANCE})
         {
