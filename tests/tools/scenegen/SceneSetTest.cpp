@@ -68,6 +68,10 @@ const std::vector<SceneExpectation>& Expectations()
           {"medium", 36, "lod_tower_bricks.tga"},
           {"coarse", 12, "lod_tower_bricks.tga"}}},
         {"special/segment_plank", "segment_plank", {{"plank", 12, "segment_planks.tga"}}},
+        {"waytile/gravel_flat", "gravel_flat", {{"paving", 64, "waytile_gravel.tga"}}},
+        {"waytile/gravel_slope", "gravel_slope", {{"paving", 64, "waytile_gravel.tga"}}},
+        {"waytile/gravel_edgeinner", "gravel_edgeinner", {{"paving", 64, "waytile_gravel.tga"}}},
+        {"waytile/gravel_edgeouter", "gravel_edgeouter", {{"paving", 64, "waytile_gravel.tga"}}},
     };
     return table;
 }
@@ -333,9 +337,18 @@ TEST_F(SceneSetTest, ScenesFitTheirTypesFootprints)
         std::string m_kName;
         float m_fSizeX, m_fSizeY, m_fSizeZ;
     };
-    const Extent extents[] = {{"groundtile", 4.0f, 4.0f, 0.0f}, {"kiosk", 4.0f, 4.0f, 3.5f},
-                              {"oak", 6.0f, 6.0f, 14.0f},       {"oak_bare", 6.0f, 6.0f, 14.0f},
-                              {"lion", 2.2f, 0.8f, 1.2f},       {"lion_cub", 2.2f, 0.8f, 1.2f}};
+    const Extent extents[] = {{"groundtile", 4.0f, 4.0f, 0.0f},
+                              {"kiosk", 4.0f, 4.0f, 3.5f},
+                              {"oak", 6.0f, 6.0f, 14.0f},
+                              {"oak_bare", 6.0f, 6.0f, 14.0f},
+                              {"lion", 2.2f, 0.8f, 1.2f},
+                              {"lion_cub", 2.2f, 0.8f, 1.2f},
+                              // One cell of 200, raised by one plateau step of 100 where sloped,
+                              // the paving 3 above the ground.
+                              {"gravel_flat", 200.0f, 200.0f, 3.0f},
+                              {"gravel_slope", 200.0f, 200.0f, 103.0f},
+                              {"gravel_edgeinner", 200.0f, 200.0f, 103.0f},
+                              {"gravel_edgeouter", 200.0f, 200.0f, 103.0f}};
     const std::vector<GeneratedScene> scenes = BuildSceneSet();
     for (const Extent& extent : extents)
     {
