@@ -112,7 +112,8 @@ protected:
             for (std::int32_t c = kFirst - 2; c <= kFirst + 8; ++c)
             {
                 const bool up = c >= 42 && c <= 44;
-                terrain->GetGroundGrid().Heights()[c + r * n] = (50.0f + (up ? step : 0.0f)) / terrain->GetTerrainSize();
+                terrain->GetGroundGrid().Heights()[c + r * n] =
+                    (50.0f + (up ? step : 0.0f)) / terrain->GetTerrainSize();
             }
         }
     }
@@ -126,7 +127,8 @@ protected:
                 tiles.push_back(object);
             }
         }
-        std::sort(tiles.begin(), tiles.end(), [](const GameObjectPtr& a, const GameObjectPtr& b)
+        std::sort(tiles.begin(), tiles.end(),
+                  [](const GameObjectPtr& a, const GameObjectPtr& b)
                   { return a->Vec3At(TRANSLATION)->x < b->Vec3At(TRANSLATION)->x; });
         return tiles;
     }
@@ -171,9 +173,8 @@ TEST_F(BundledWaysTest, APathAcrossAPlateauFollowsTheStepsAndIsUndoneAsOne)
     };
     // Up onto the plateau (rising towards the next column: unturned, at the low corner), across
     // it, and down again (half a turn, lowered one step from the high corner to the low side).
-    const Expected expected[] = {{"flat", -1, 50},       {"flat", -1, 50},        {"slope", 0, 50},
-                                 {"flat", -1, 50 + step}, {"flat", -1, 50 + step}, {"slope", kPi, 50},
-                                 {"flat", -1, 50}};
+    const Expected expected[] = {{"flat", -1, 50},        {"flat", -1, 50},   {"slope", 0, 50}, {"flat", -1, 50 + step},
+                                 {"flat", -1, 50 + step}, {"slope", kPi, 50}, {"flat", -1, 50}};
     for (std::size_t i = 0; i < tiles.size(); ++i)
     {
         SCOPED_TRACE(i);
