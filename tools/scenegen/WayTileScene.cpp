@@ -114,8 +114,7 @@ GeneratedScene BuildTile(Shape shape, const char* name)
             const float v1 = corners[side][1] + (corners[side + 1][1] - corners[side][1]) * t1;
             const NiPoint3 quad[4] = {Ground(shape, u0, v0, 0.0f), Ground(shape, u1, v1, 0.0f),
                                       Ground(shape, u1, v1, Lift), Ground(shape, u0, v0, Lift)};
-            const TexCoord uvs[4] = {TexCoord(t0, 0.0f), TexCoord(t1, 0.0f), TexCoord(t1, 0.05f),
-                                     TexCoord(t0, 0.05f)};
+            const TexCoord uvs[4] = {TexCoord(t0, 0.0f), TexCoord(t1, 0.0f), TexCoord(t1, 0.05f), TexCoord(t0, 0.05f)};
             mesh.AddQuad(quad, uvs);
         }
     }
