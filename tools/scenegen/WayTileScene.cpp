@@ -87,18 +87,7 @@ GeneratedScene BuildTile(Shape shape, const char* name)
             mesh.AddVertex(Ground(shape, u, v, Lift), SurfaceNormal(shape, u, v), TexCoord(u, 1.0f - v));
         }
     }
-    for (int row = 0; row < Quads; ++row)
-    {
-        for (int column = 0; column < Quads; ++column)
-        {
-            const auto a = static_cast<std::uint16_t>(row * (Quads + 1) + column);
-            const auto b = static_cast<std::uint16_t>(a + 1);
-            const auto c = static_cast<std::uint16_t>(a + Quads + 2);
-            const auto d = static_cast<std::uint16_t>(a + Quads + 1);
-            mesh.AddTriangle(a, b, c);
-            mesh.AddTriangle(a, c, d);
-        }
-    }
+    mesh.AddGridTriangles(0, Quads);
     // The rim down to the ground along the four sides, facing outwards: each side walked
     // counter-clockwise as seen from above.
     const float corners[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};

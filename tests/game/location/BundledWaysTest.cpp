@@ -1,6 +1,7 @@
 // A gravel path dragged across a plateau step of the bundled free-play park: the bundled way-tile
 // type shows the shape of the ground in every cell, turned and lowered to fit, and the committed
 // path is one undo step.
+#include "BundledLevel.h"
 #include "CollisionWorld.h"
 #include "TempFolder.h"
 
@@ -10,28 +11,19 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
-#include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
-#include "base/utils/XMLDocument.h"
-#include "game/location/AppTerrain.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/WayObjectSystem.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
-#include "game/services/LoadSaveImpl.h"
-#include "game/services/ServicesHooks.h"
-#include "platform/win32/PathResolver.h"
 #include "tools/levelterrain/FreePlayTerrain.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <numbers>
 
@@ -42,13 +34,6 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr std::int32_t kRow = 40;
 constexpr std::int32_t kFirst = 39;
 
-std::filesystem::path BundledData()
-{
-    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-    return std::filesystem::weakly_canonical(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." /
-                                             "data");
-}
-
 class BundledWaysTest : public ::testing::Test
 {
 protected:
@@ -57,7 +42,7 @@ protected:
         // The level is made first: its maker starts and ends with no singletons alive.
         std::string text;
         std::string error;
-        ASSERT_TRUE(BuildFreePlayLevelText(BundledData(), FreePlayLayout{}, text, error)) << error;
+        ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, text, error)) << error;
         SetLogFolder(folder.ProgramPath() + L"\\log\\");
         AnimCodes::InitializeTables();
         NeedCodes::InitializeTables();
@@ -68,22 +53,9 @@ protected:
         AppGameObjectHooks layer;
         AddUndoSystemHooks(layer);
         AppGameObjectHooks::Install(layer);
-        DataImpl* store = DATA();
-        store->SetProgramFolder(win32::ToProgramPath(BundledData().string()));
-        store->AddObjectFolder(L"init");
-        store->AddTypeFolder(L"init");
-        ASSERT_TRUE(store->Init());
-        GROUNDSURFACEMANAGER()->Initialize(L"");
-        TERRAIN()->m_WaterSimulationFailed = false;
-
+        ASSERT_TRUE(testsupport::StartBundledData());
         // The park as its state loads it.
-        ServicesHooks services;
-        services.loadTerrain = [](XMLDocument& document) { return APPTERRAIN()->Load(document); };
-        ServicesHooks::Install(services);
-        XMLDocument document;
-        ASSERT_TRUE(document.Tree().ReadText(text));
-        LOADSAVE()->SetIsLocation(true);
-        ASSERT_TRUE(LOADSAVE()->Load(document, L"loc"));
+        ASSERT_TRUE(testsupport::LoadLevelText(text));
         ASSERT_TRUE(testsupport::StartCollisionWorld());
         ASSERT_TRUE(WAYOBJECTSYSTEM()->Initialize());
     }
@@ -91,7 +63,6 @@ protected:
     {
         WAYOBJECTSYSTEM()->DeleteWays();
         GAMEOBJECTMANAGER()->Clear();
-        ServicesHooks::Reset();
         AppGameObjectHooks::Reset();
         DestroySingletons();
         testsupport::StopCollisionWorld();

@@ -1,6 +1,7 @@
 // Entering the bundled yard: an avatar coming back from the park arrives before the yard's portal
 // to it, one coming from elsewhere at the yard's gate, and a portal the yard's state remembers
 // wins over both.
+#include "BundledLevel.h"
 #include "MinimalApplication.h"
 #include "TempFolder.h"
 
@@ -11,21 +12,15 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
-#include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/data/GraphicVariables.h"
-#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/FolderFileIndex.h"
 #include "base/utils/Singleton.h"
-#include "base/utils/XMLDocument.h"
 #include "game/ai/AppAIHooks.h"
-#include "game/location/AppTerrain.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
-#include "game/services/LoadSaveImpl.h"
-#include "game/services/ServicesHooks.h"
 #include "game/shell/ReturnPortalHooks.h"
 #include "platform/pathfinding/PathFindingModule.h"
 #include "platform/win32/PathResolver.h"
@@ -34,20 +29,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <numbers>
 
 namespace
 {
 constexpr float kPi = std::numbers::pi_v<float>;
-
-std::filesystem::path BundledData()
-{
-    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-    return std::filesystem::weakly_canonical(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." /
-                                             "data");
-}
 
 class YardState : public LocationState
 {
@@ -66,7 +52,7 @@ protected:
         // The level is made first: its maker starts and ends with no singletons alive.
         std::string text;
         std::string error;
-        ASSERT_TRUE(BuildYardLevelText(BundledData(), text, error)) << error;
+        ASSERT_TRUE(BuildYardLevelText(testsupport::BundledDataPath(), text, error)) << error;
         SetLogFolder(folder.ProgramPath() + L"\\log\\");
         // Sizes (DIMENSION) come from the types' "size" through the graphic set-up, as in the game;
         // the navigation places the avatar through the collision system's library.
@@ -84,26 +70,14 @@ protected:
         AddAppAIObjectLayerHooks(layer);
         AddReturnPortalHooks(layer);
         AppGameObjectHooks::Install(layer);
-        DataImpl* store = DATA();
-        store->SetProgramFolder(win32::ToProgramPath(BundledData().string()));
-        store->AddObjectFolder(L"init");
-        store->AddTypeFolder(L"init");
-        ASSERT_TRUE(store->Init());
-        GROUNDSURFACEMANAGER()->Initialize(L"");
-        TERRAIN()->m_WaterSimulationFailed = false;
+        ASSERT_TRUE(testsupport::StartBundledData());
         for (const KeyId flag : {PORTAL, MULTITARGETPORTAL, LOCATIONENTRANCE, ACTOR})
         {
             GAMEOBJECTMANAGER()->AddIndexFlag(flag);
         }
 
         // The yard as its state loads it.
-        ServicesHooks services;
-        services.loadTerrain = [](XMLDocument& document) { return APPTERRAIN()->Load(document); };
-        ServicesHooks::Install(services);
-        XMLDocument document;
-        ASSERT_TRUE(document.Tree().ReadText(text));
-        LOADSAVE()->SetIsLocation(true);
-        ASSERT_TRUE(LOADSAVE()->Load(document, L"loc"));
+        ASSERT_TRUE(testsupport::LoadLevelText(text));
         app.AddState(&park);
         app.AddState(&yard);
         app.RequestState("room", false);
@@ -130,7 +104,6 @@ protected:
     {
         avatar = portal = gate = GameObjectPtr();
         GAMEOBJECTMANAGER()->Clear();
-        ServicesHooks::Reset();
         AppGameObjectHooks::Reset();
         DestroySingletons();
         NeedCodes::ReleaseTables();
@@ -159,7 +132,7 @@ protected:
     static Vec3f At(const GameObjectPtr& object) { return *object->Vec3At(TRANSLATION); }
 
     testsupport::TempFolder folder;
-    FolderFileIndex index{win32::ToProgramPath(BundledData().string())};
+    FolderFileIndex index{win32::ToProgramPath(testsupport::BundledDataPath().string())};
     MinimalApplication app;
     YardState park{"ingame", L"freeplay"};
     YardState yard{"room", L"yard"};
