@@ -15,6 +15,7 @@
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "game/location/AppTerrain.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/WayObjectSystem.h"
 #include "game/objects/AppGameObject.h"
@@ -161,6 +162,27 @@ TEST_F(BundledWaysTest, APathAcrossAPlateauFollowsTheStepsAndIsUndoneAsOne)
         }
         EXPECT_NEAR(tile->Vec3At(TRANSLATION)->z, expected[i].z, 0.5f);
         EXPECT_NEAR(tile->Vec3At(TRANSLATION)->x, static_cast<float>(kFirst + i) * 200.0f + 100.0f, 1e-3f);
+    }
+
+    // The plateau is levelled away: the terrain layer re-shapes the tiles on the changed cells, the
+    // slopes become flat at the ground's level.
+    TerrainImpl* terrain = TERRAIN();
+    AppTerrain::CellSet changed;
+    for (std::int32_t c = 42; c <= 44; ++c)
+    {
+        for (std::int32_t r = kRow - 2; r <= kRow + 3; ++r)
+        {
+            terrain->GetGroundGrid().Heights()[c + r * n] = 50.0f / terrain->GetTerrainSize();
+            changed.insert(c + r * n);
+            changed.insert(c - 1 + r * n);
+        }
+    }
+    ASSERT_TRUE(APPTERRAIN()->NotifyCellsChanged(changed, 1));
+    ASSERT_EQ(Tiles().size(), 7u);
+    for (const GameObjectPtr& tile : Tiles())
+    {
+        EXPECT_EQ(*tile->StringAt(MORPHSTATE), "flat");
+        EXPECT_NEAR(tile->Vec3At(TRANSLATION)->z, 50.0f, 0.5f);
     }
 
     // The whole path goes with one undo.
