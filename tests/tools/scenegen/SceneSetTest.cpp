@@ -519,3 +519,52 @@ TEST_F(SceneSetTest, BoulderCarriesTangentsAndTextureCompanions)
     EXPECT_EQ(moss.low[3], 0);
     EXPECT_GT(moss.high[3], 160);
 }
+
+// The way system turns a tile clockwise by quarter turns and lowers some shapes by one step, taking
+// each shape as drawn for turn 0 with the cell's own grid point at (-x, -y), the next column at
+// +x and the next row at +y: a slope rises towards the next column, an outer edge raises the
+// far corner, an inner edge lowers the next column's corner.
+TEST_F(SceneSetTest, WayTilesRiseWhereTheWaySystemTurnsThem)
+{
+    struct Shape
+    {
+        const char* m_pcName;
+        float m_afCorner[4]; // rise at the own, the next column's, the next row's and the far corner
+    };
+    const Shape shapes[] = {{"gravel_flat", {0, 0, 0, 0}},
+                            {"gravel_slope", {0, 100, 0, 100}},
+                            {"gravel_edgeinner", {100, 0, 100, 100}},
+                            {"gravel_edgeouter", {0, 0, 0, 100}}};
+    const std::vector<GeneratedScene> scenes = BuildSceneSet();
+    for (const Shape& shape : shapes)
+    {
+        SCOPED_TRACE(shape.m_pcName);
+        float top[4] = {-1e9f, -1e9f, -1e9f, -1e9f};
+        for (const GeneratedScene& scene : scenes)
+        {
+            if (scene.m_kName != shape.m_pcName)
+            {
+                continue;
+            }
+            std::vector<NiTriShape*> meshes;
+            CollectShapes(scene.m_spRoot, meshes);
+            for (NiTriShape* mesh : meshes)
+            {
+                const NiGeometryData* data = mesh->GetModelData();
+                for (std::uint16_t v = 0; v < data->GetVertexCount(); ++v)
+                {
+                    const NiPoint3& p = data->GetVertices()[v];
+                    if (std::fabs(std::fabs(p.x) - 100.0f) < 1e-3f && std::fabs(std::fabs(p.y) - 100.0f) < 1e-3f)
+                    {
+                        const int corner = (p.x > 0 ? 1 : 0) + (p.y > 0 ? 2 : 0);
+                        top[corner] = std::max(top[corner], p.z);
+                    }
+                }
+            }
+        }
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            EXPECT_NEAR(top[corner], shape.m_afCorner[corner] + 3.0f, 1e-3f) << "corner " << corner;
+        }
+    }
+}
