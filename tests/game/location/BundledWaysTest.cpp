@@ -30,10 +30,10 @@
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kHalfCircle = std::numbers::pi_v<float>;
 // The row of the park the path runs along, and its first column.
-constexpr std::int32_t kRow = 40;
-constexpr std::int32_t kFirst = 39;
+constexpr std::int32_t kPathRow = 40;
+constexpr std::int32_t kPathStart = 39;
 
 class BundledWaysTest : public ::testing::Test
 {
@@ -79,9 +79,9 @@ protected:
         TerrainImpl* terrain = TERRAIN();
         const std::int32_t n = terrain->GetNumGridPoints();
         const float step = terrain->GetPlateauStepHeight();
-        for (std::int32_t r = kRow - 2; r <= kRow + 3; ++r)
+        for (std::int32_t r = kPathRow - 2; r <= kPathRow + 3; ++r)
         {
-            for (std::int32_t c = kFirst - 2; c <= kFirst + 8; ++c)
+            for (std::int32_t c = kPathStart - 2; c <= kPathStart + 8; ++c)
             {
                 const bool up = c >= 42 && c <= 44;
                 terrain->GetGroundGrid().Heights()[c + r * n] =
@@ -122,12 +122,12 @@ TEST_F(BundledWaysTest, APathAcrossAPlateauFollowsTheStepsAndIsUndoneAsOne)
     const std::int32_t n = TERRAIN()->GetNumGridPoints();
     const float step = TERRAIN()->GetPlateauStepHeight();
     std::vector<std::int32_t> cells;
-    for (std::int32_t c = kFirst; c <= kFirst + 6; ++c)
+    for (std::int32_t c = kPathStart; c <= kPathStart + 6; ++c)
     {
-        cells.push_back(c + kRow * n);
+        cells.push_back(c + kPathRow * n);
     }
     // A cell of the last column starts no tile.
-    cells.push_back(n - 1 + kRow * n);
+    cells.push_back(n - 1 + kPathRow * n);
 
     CUndoSystemImpl* undo = UNDOSYSTEM();
     ASSERT_TRUE(undo->BeginStep());
@@ -145,8 +145,9 @@ TEST_F(BundledWaysTest, APathAcrossAPlateauFollowsTheStepsAndIsUndoneAsOne)
     };
     // Up onto the plateau (rising towards the next column: unturned, at the low corner), across
     // it, and down again (half a turn, lowered one step from the high corner to the low side).
-    const Expected expected[] = {{"flat", -1, 50},        {"flat", -1, 50},   {"slope", 0, 50}, {"flat", -1, 50 + step},
-                                 {"flat", -1, 50 + step}, {"slope", kPi, 50}, {"flat", -1, 50}};
+    const Expected expected[] = {{"flat", -1, 50},        {"flat", -1, 50},        {"slope", 0, 50},
+                                 {"flat", -1, 50 + step}, {"flat", -1, 50 + step}, {"slope", kHalfCircle, 50},
+                                 {"flat", -1, 50}};
     for (std::size_t i = 0; i < tiles.size(); ++i)
     {
         SCOPED_TRACE(i);
@@ -161,7 +162,7 @@ TEST_F(BundledWaysTest, APathAcrossAPlateauFollowsTheStepsAndIsUndoneAsOne)
             EXPECT_NEAR(tile->Vec3At(ROTATION)->z, expected[i].turn, 1e-5f);
         }
         EXPECT_NEAR(tile->Vec3At(TRANSLATION)->z, expected[i].z, 0.5f);
-        EXPECT_NEAR(tile->Vec3At(TRANSLATION)->x, static_cast<float>(kFirst + i) * 200.0f + 100.0f, 1e-3f);
+        EXPECT_NEAR(tile->Vec3At(TRANSLATION)->x, static_cast<float>(kPathStart + i) * 200.0f + 100.0f, 1e-3f);
     }
 
     // The plateau is levelled away: the terrain layer re-shapes the tiles on the changed cells, the
@@ -170,7 +171,7 @@ TEST_F(BundledWaysTest, APathAcrossAPlateauFollowsTheStepsAndIsUndoneAsOne)
     AppTerrain::CellSet changed;
     for (std::int32_t c = 42; c <= 44; ++c)
     {
-        for (std::int32_t r = kRow - 2; r <= kRow + 3; ++r)
+        for (std::int32_t r = kPathRow - 2; r <= kPathRow + 3; ++r)
         {
             terrain->GetGroundGrid().Heights()[c + r * n] = 50.0f / terrain->GetTerrainSize();
             changed.insert(c + r * n);

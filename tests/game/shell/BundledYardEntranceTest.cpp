@@ -33,7 +33,7 @@
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kHalfCircle = std::numbers::pi_v<float>;
 
 class YardState : public LocationState
 {
@@ -156,7 +156,7 @@ TEST_F(BundledYardEntranceTest, AnAvatarArrivesAtThePortalOrTheGate)
     // away, facing into the yard (heading = the portal's turn - a quarter, in one full turn).
     const Vec3f door = At(portal);
     const float d = 3.0f * avatar->Vec3At(DIMENSION)->y + portal->Vec3At(DIMENSION)->y;
-    const float heading = portal->Vec3At(ROTATION)->z - kPi / 2.0f + 2.0f * kPi;
+    const float heading = portal->Vec3At(ROTATION)->z - kHalfCircle / 2.0f + 2.0f * kHalfCircle;
     EXPECT_EQ(Enter("ingame", L"freeplay", L""), portal);
     EXPECT_NEAR(At(avatar).x, door.x + std::cos(-heading) * d, 0.01f);
     EXPECT_NEAR(At(avatar).y, door.y + std::sin(-heading) * d, 0.01f);
