@@ -1,12 +1,16 @@
 #include "tools/levelterrain/FreePlayTerrain.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/data/Config.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
 #include "base/data/DataStart.h"
+#include "base/data/GraphicVariables.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
@@ -14,11 +18,13 @@
 #include "base/time/CDateImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
+#include "base/utils/FolderFileIndex.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/AppTerrainServicesHooks.h"
+#include "game/objects/AppGameObject.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/ServicesHooks.h"
 #include "platform/win32/PathResolver.h"
@@ -55,8 +61,12 @@ public:
         SetLogFolder(win32::ToProgramPath(logFolder.string()) + L"\\");
         ERROR()->consoleEnabled = false;
         ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(CollectError));
+        // Placed objects carry the game's variables, as in a level the game saved.
+        AnimCodes::InitializeTables();
+        NeedCodes::InitializeTables();
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
+        objects.registerVariables = &AppGameObject::RegisterVariablesHook;
         GameObjectHooks::Install(objects);
         ServicesHooks services;
         AddAppTerrainServicesHooks(services);
@@ -65,6 +75,8 @@ public:
     ~Session()
     {
         DestroySingletons();
+        NeedCodes::ReleaseTables();
+        AnimCodes::ReleaseTables();
         ServicesHooks::Reset();
         GameObjectHooks::Reset();
         g_errors = nullptr;
@@ -155,7 +167,15 @@ bool BuildLevelText(const std::filesystem::path& dataFolder, std::int32_t numTil
             else
             {
                 GameObjectManager::SetIdCounter(0);
-                if (shape(error))
+                // Placed objects take their sizes (DIMENSION) and distances from their types, as
+                // in the game.
+                FolderFileIndex index(store->GetProgramFolder());
+                index.folders = {L"init"};
+                index.Rebuild();
+                UseGraphicVariables(&index);
+                const bool shaped = shape(error);
+                UseGraphicVariables(nullptr);
+                if (shaped)
                 {
                     AppTerrain* layer = APPTERRAIN();
                     // Every cell starts with its surface's default irrigation, as in a new location.
@@ -195,13 +215,16 @@ GameObjectPtr PlaceObject(const wchar_t* name, const wchar_t* folder, float x, f
         return object;
     }
     GAMEOBJECTMANAGER()->CreateObject(object, name, folder, 0);
-    if (object)
+    // The game's variables give every object its place.
+    if (!object || !object->HasVec3(TRANSLATION) || !object->HasVec3(ROTATION))
     {
-        float height = 0.0f;
-        TERRAIN()->GetHeightAt(nullptr, x, y, height);
-        object->AddVec3("translation", Vec3f(x, y, height));
-        object->AddVec3("rotation", Vec3f(0.0f, 0.0f, heading));
+        error += "the type " + ToNarrow(std::wstring(folder) + L"\\" + name) + " cannot be placed\n";
+        return GameObjectPtr();
     }
+    float height = 0.0f;
+    TERRAIN()->GetHeightAt(nullptr, x, y, height);
+    *object->Vec3At(TRANSLATION) = Vec3f(x, y, height);
+    *object->Vec3At(ROTATION) = Vec3f(0.0f, 0.0f, heading);
     return object;
 }
 } // namespace
@@ -243,13 +266,16 @@ bool BuildYardLevelText(const std::filesystem::path& dataFolder, std::string& te
             const GameObjectPtr portal = PlaceObject(L"portal", L"special", size * 0.5f, 600.0f, 0.0f, problems);
             const GameObjectPtr gate =
                 PlaceObject(L"locationentrance", L"special", size * 0.5f, size * 0.5f, 0.0f, problems);
-            if (!portal || !gate)
+            // A portal's targets and an entrance's marker are variables of the placed objects.
+            if (!portal || !gate || !portal->HasString(TARGETSTATE) || !portal->HasString(TARGETLOCATION) ||
+                !gate->HasWString(OBJECTMARKER))
             {
+                problems += "the yard's portal or entrance lacks its variables\n";
                 return false;
             }
-            portal->AddString("targetstate", YardPortalTargetState);
-            portal->AddString("targetlocation", YardPortalTargetLocation);
-            gate->AddWString("objectmarker", YardEntranceMarker);
+            *portal->StringAt(TARGETSTATE) = YardPortalTargetState;
+            *portal->StringAt(TARGETLOCATION) = YardPortalTargetLocation;
+            *gate->WStringAt(OBJECTMARKER) = YardEntranceMarker;
             return true;
         },
         text, error);
