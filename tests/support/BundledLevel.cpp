@@ -1,10 +1,15 @@
 #include "BundledLevel.h"
 
+#include "base/GameObject/AnimCodes.h"
+#include "base/GameObject/GameObjectHooks.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
+#include "base/data/DataStart.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/XMLDocument.h"
 #include "game/location/AppTerrain.h"
+#include "game/objects/AppGameObject.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/ServicesHooks.h"
 #include "platform/win32/PathResolver.h"
@@ -22,6 +27,12 @@ std::filesystem::path BundledDataPath()
 
 bool StartBundledData()
 {
+    AnimCodes::InitializeTables();
+    NeedCodes::InitializeTables();
+    GameObjectHooks objects;
+    AddDataStoreHooks(objects);
+    AddAppGameObjectHooks(objects);
+    GameObjectHooks::Install(objects);
     DataImpl* store = DATA();
     store->SetProgramFolder(win32::ToProgramPath(BundledDataPath().string()));
     store->AddObjectFolder(L"init");
@@ -33,6 +44,13 @@ bool StartBundledData()
     GROUNDSURFACEMANAGER()->Initialize(L"");
     TERRAIN()->m_WaterSimulationFailed = false;
     return true;
+}
+
+void StopBundledData()
+{
+    NeedCodes::ReleaseTables();
+    AnimCodes::ReleaseTables();
+    GameObjectHooks::Reset();
 }
 
 bool LoadLevelText(const std::string& text)

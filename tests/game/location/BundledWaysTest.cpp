@@ -5,13 +5,9 @@
 #include "CollisionWorld.h"
 #include "TempFolder.h"
 
-#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/GameObject/NeedCodes.h"
-#include "base/data/DataStart.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
@@ -45,12 +41,6 @@ protected:
         std::string error;
         ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, text, error)) << error;
         SetLogFolder(folder.ProgramPath() + L"\\log\\");
-        AnimCodes::InitializeTables();
-        NeedCodes::InitializeTables();
-        GameObjectHooks objects;
-        AddDataStoreHooks(objects);
-        AddAppGameObjectHooks(objects);
-        GameObjectHooks::Install(objects);
         AppGameObjectHooks layer;
         AddUndoSystemHooks(layer);
         AppGameObjectHooks::Install(layer);
@@ -67,9 +57,7 @@ protected:
         AppGameObjectHooks::Reset();
         DestroySingletons();
         testsupport::StopCollisionWorld();
-        NeedCodes::ReleaseTables();
-        AnimCodes::ReleaseTables();
-        GameObjectHooks::Reset();
+        testsupport::StopBundledData();
     }
 
     // A plateau one step high between columns 42 and 44 of the rows around the path, on level

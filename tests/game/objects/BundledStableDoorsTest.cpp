@@ -1,24 +1,20 @@
 // The bundled stable is entered through two doors of the bundled door type, one on each long
 // side, made when it is built and free of charge.
+#include "BundledLevel.h"
 #include "CollisionWorld.h"
 #include "FixtureTerrain.h"
 #include "TempFolder.h"
 
-#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/GameObject/NeedCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
-#include "base/data/DataImpl.h"
-#include "base/data/DataStart.h"
 #include "base/data/GraphicVariables.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/FolderFileIndex.h"
 #include "base/utils/Singleton.h"
 #include "game/objects/AppGameObject.h"
-#include "tests/support/BundledDataFolder.h"
+#include "platform/win32/PathResolver.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +31,7 @@ protected:
         // First: the fixture terrain takes its own data store down again.
         ASSERT_NE(testsupport::MakeFixtureTerrain(1, 9, 100.0f), nullptr);
         SetLogFolder(folder.ProgramPath() + L"\\log\\");
-        AnimCodes::InitializeTables();
-        NeedCodes::InitializeTables();
-        GameObjectHooks objects;
-        AddDataStoreHooks(objects);
-        objects.registerVariables = &AppGameObject::RegisterVariablesHook;
-        GameObjectHooks::Install(objects);
-        DataImpl* store = DATA();
-        store->SetProgramFolder(BundledDataFolder());
-        store->AddObjectFolder(L"init");
-        store->AddTypeFolder(L"init");
-        ASSERT_TRUE(store->Init());
+        ASSERT_TRUE(testsupport::StartBundledData());
         // Sizes (DIMENSION) come from the types' "size", as in the game.
         index.folders = {L"init"};
         index.Rebuild();
@@ -58,14 +44,12 @@ protected:
         GAMEOBJECTMANAGER()->Clear();
         DestroySingletons();
         testsupport::DropFixtureTerrain();
-        NeedCodes::ReleaseTables();
-        AnimCodes::ReleaseTables();
-        GameObjectHooks::Reset();
+        testsupport::StopBundledData();
         testsupport::StopCollisionWorld();
     }
 
     testsupport::TempFolder folder;
-    FolderFileIndex index{BundledDataFolder()};
+    FolderFileIndex index{win32::ToProgramPath(testsupport::BundledDataPath().string())};
 };
 } // namespace
 

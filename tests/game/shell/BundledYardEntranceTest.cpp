@@ -6,13 +6,9 @@
 #include "TempFolder.h"
 
 #include "base/Application/LocationState.h"
-#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/GameObject/NeedCodes.h"
-#include "base/data/DataStart.h"
 #include "base/data/GraphicVariables.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
@@ -60,12 +56,6 @@ protected:
         index.Rebuild();
         UseGraphicVariables(&index);
         RegisterPathFindingModule();
-        AnimCodes::InitializeTables();
-        NeedCodes::InitializeTables();
-        GameObjectHooks objects;
-        AddDataStoreHooks(objects);
-        AddAppGameObjectHooks(objects);
-        GameObjectHooks::Install(objects);
         AppGameObjectHooks layer;
         AddAppAIObjectLayerHooks(layer);
         AddReturnPortalHooks(layer);
@@ -106,9 +96,7 @@ protected:
         GAMEOBJECTMANAGER()->Clear();
         AppGameObjectHooks::Reset();
         DestroySingletons();
-        NeedCodes::ReleaseTables();
-        AnimCodes::ReleaseTables();
-        GameObjectHooks::Reset();
+        testsupport::StopBundledData();
         UnregisterPathFindingModule();
         UseGraphicVariables(nullptr);
     }

@@ -5,11 +5,8 @@
 #include "BundledLevel.h"
 #include "TempFolder.h"
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/data/DataImpl.h"
-#include "base/data/DataStart.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/SurfaceData.h"
@@ -20,13 +17,10 @@
 #include "game/location/AppTerrain.h"
 #include "game/location/TerrainBlock.h"
 #include "game/services/LoadSaveImpl.h"
-#include "game/services/ServicesHooks.h"
-#include "platform/win32/PathResolver.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
@@ -83,9 +77,6 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
     std::string error;
     ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), FreePlayLayout{}, text, error)) << error;
     SetLogFolder(testsupport::ProgramLifetimeFolder());
-    GameObjectHooks objects;
-    AddDataStoreHooks(objects);
-    GameObjectHooks::Install(objects);
     ASSERT_TRUE(testsupport::StartBundledData());
     // The whole level, as a location state loads it.
     EXPECT_TRUE(testsupport::LoadLevelText(text));
@@ -106,5 +97,5 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
     EXPECT_TRUE(grid.Surfaces()[1 + 1 * 125].flags & SurfaceData::exterior);
     EXPECT_TRUE(APPTERRAIN()->CellsInitialised());
     DestroySingletons();
-    GameObjectHooks::Reset();
+    testsupport::StopBundledData();
 }

@@ -149,6 +149,29 @@ void CollectShapes(NiAVObject* object, std::vector<NiTriShape*>& shapes)
         }
     }
 }
+
+// Every vertex position of the named scenes' triangle shapes.
+template <class Visit>
+void ForEachVertex(const std::vector<GeneratedScene>& scenes, const std::string& name, Visit visit)
+{
+    for (const GeneratedScene& scene : scenes)
+    {
+        if (scene.m_kName != name)
+        {
+            continue;
+        }
+        std::vector<NiTriShape*> shapes;
+        CollectShapes(scene.m_spRoot, shapes);
+        for (NiTriShape* shape : shapes)
+        {
+            const NiGeometryData* data = shape->GetModelData();
+            for (std::uint16_t v = 0; v < data->GetVertexCount(); ++v)
+            {
+                visit(data->GetVertices()[v]);
+            }
+        }
+    }
+}
 } // namespace
 
 TEST_F(SceneSetTest, EveryFileLoadsBackWithItsTree)
@@ -355,25 +378,12 @@ TEST_F(SceneSetTest, ScenesFitTheirTypesFootprints)
         SCOPED_TRACE(extent.m_kName);
         NiPoint3 lo(1e9f, 1e9f, 1e9f);
         NiPoint3 hi(-1e9f, -1e9f, -1e9f);
-        for (const GeneratedScene& scene : scenes)
-        {
-            if (scene.m_kName != extent.m_kName)
-            {
-                continue;
-            }
-            std::vector<NiTriShape*> shapes;
-            CollectShapes(scene.m_spRoot, shapes);
-            for (NiTriShape* shape : shapes)
-            {
-                const NiGeometryData* data = shape->GetModelData();
-                for (std::uint16_t v = 0; v < data->GetVertexCount(); ++v)
-                {
-                    const NiPoint3& p = data->GetVertices()[v];
-                    lo = NiPoint3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-                    hi = NiPoint3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-                }
-            }
-        }
+        ForEachVertex(scenes, extent.m_kName,
+                      [&lo, &hi](const NiPoint3& p)
+                      {
+                          lo = NiPoint3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+                          hi = NiPoint3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+                      });
         EXPECT_NEAR(hi.x - lo.x, extent.m_fSizeX, 1e-4f);
         EXPECT_NEAR(hi.y - lo.y, extent.m_fSizeY, 1e-4f);
         EXPECT_NEAR(hi.z - lo.z, extent.m_fSizeZ, 1e-4f);
@@ -540,28 +550,15 @@ TEST_F(SceneSetTest, WayTilesRiseWhereTheWaySystemTurnsThem)
     {
         SCOPED_TRACE(shape.m_pcName);
         float top[4] = {-1e9f, -1e9f, -1e9f, -1e9f};
-        for (const GeneratedScene& scene : scenes)
-        {
-            if (scene.m_kName != shape.m_pcName)
-            {
-                continue;
-            }
-            std::vector<NiTriShape*> meshes;
-            CollectShapes(scene.m_spRoot, meshes);
-            for (NiTriShape* mesh : meshes)
-            {
-                const NiGeometryData* data = mesh->GetModelData();
-                for (std::uint16_t v = 0; v < data->GetVertexCount(); ++v)
-                {
-                    const NiPoint3& p = data->GetVertices()[v];
-                    if (std::fabs(std::fabs(p.x) - 100.0f) < 1e-3f && std::fabs(std::fabs(p.y) - 100.0f) < 1e-3f)
-                    {
-                        const int corner = (p.x > 0 ? 1 : 0) + (p.y > 0 ? 2 : 0);
-                        top[corner] = std::max(top[corner], p.z);
-                    }
-                }
-            }
-        }
+        ForEachVertex(scenes, shape.m_pcName,
+                      [&top](const NiPoint3& p)
+                      {
+                          if (std::fabs(std::fabs(p.x) - 100.0f) < 1e-3f && std::fabs(std::fabs(p.y) - 100.0f) < 1e-3f)
+                          {
+                              const int corner = (p.x > 0 ? 1 : 0) + (p.y > 0 ? 2 : 0);
+                              top[corner] = std::max(top[corner], p.z);
+                          }
+                      });
         for (int corner = 0; corner < 4; ++corner)
         {
             EXPECT_NEAR(top[corner], shape.m_afCorner[corner] + 3.0f, 1e-3f) << "corner " << corner;
