@@ -44,6 +44,7 @@
 #include "game/services/NoticeSystem.h"
 #include "game/services/ServicesHooks.h"
 #include "game/shell/Game.h"
+#include "game/shell/ReturnPortalHooks.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Hooks.h"
 #include "platform/pathfinding/PathFindingModule.h"
@@ -83,6 +84,7 @@ void InstallModuleHooks()
     AddBuildSystemObjectLayerHooks(objectLayer);
     AddAppTerrainObjectHooks(objectLayer);
     AddWayManagerHooks(objectLayer);
+    AddReturnPortalHooks(objectLayer);
     AppGameObjectHooks::Install(objectLayer);
 
     AppAIHooks aiHub;

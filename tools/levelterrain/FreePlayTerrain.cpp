@@ -1,11 +1,16 @@
 #include "tools/levelterrain/FreePlayTerrain.h"
 
+#include "base/GameObject/AnimCodes.h"
+#include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/data/Config.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
 #include "base/data/DataStart.h"
+#include "base/data/GraphicVariables.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
@@ -13,10 +18,13 @@
 #include "base/time/CDateImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
+#include "base/utils/FolderFileIndex.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/AppTerrainServicesHooks.h"
+#include "game/objects/AppGameObject.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/ServicesHooks.h"
 #include "platform/win32/PathResolver.h"
@@ -53,8 +61,12 @@ public:
         SetLogFolder(win32::ToProgramPath(logFolder.string()) + L"\\");
         ERROR()->consoleEnabled = false;
         ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(CollectError));
+        // Placed objects carry the game's variables, as in a level the game saved.
+        AnimCodes::InitializeTables();
+        NeedCodes::InitializeTables();
         GameObjectHooks objects;
         AddDataStoreHooks(objects);
+        objects.registerVariables = &AppGameObject::RegisterVariablesHook;
         GameObjectHooks::Install(objects);
         ServicesHooks services;
         AddAppTerrainServicesHooks(services);
@@ -63,6 +75,8 @@ public:
     ~Session()
     {
         DestroySingletons();
+        NeedCodes::ReleaseTables();
+        AnimCodes::ReleaseTables();
         ServicesHooks::Reset();
         GameObjectHooks::Reset();
         g_errors = nullptr;
@@ -115,10 +129,12 @@ void ShapeGround(const FreePlayLayout& layout)
     grid.UpdateHeightRange();
     grid.ComputeNormals();
 }
-} // namespace
 
-bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout, std::string& text,
-                            std::string& error)
+// The level document of one location made by `shape` (the ground, and the objects it places)
+// over a terrain of `numTiles` tiles, as the game saves it under `fileName`.
+template <class Shape>
+bool BuildLevelText(const std::filesystem::path& dataFolder, std::int32_t numTiles, const FreePlayLayout& layout,
+                    const wchar_t* fileName, Shape shape, std::string& text, std::string& error)
 {
     std::error_code ec;
     const std::filesystem::path logFolder =
@@ -144,37 +160,123 @@ bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreeP
             const float cellSize = static_cast<float>(Config::GetLong("cellsize", settings, nullptr, 200));
             TerrainImpl* terrain = TERRAIN();
             terrain->m_WaterSimulationFailed = false;
-            if (GROUNDSURFACEMANAGER()->GetSurfaceCount() == 0 ||
-                !terrain->Initialize(layout.numTiles, points, cellSize, 1))
+            if (GROUNDSURFACEMANAGER()->GetSurfaceCount() == 0 || !terrain->Initialize(numTiles, points, cellSize, 1))
             {
-                error += "the terrain of the park cannot be made from the data folder's settings\n";
+                error += "the terrain of the level cannot be made from the data folder's settings\n";
             }
             else
             {
-                ShapeGround(layout);
-                AppTerrain* layer = APPTERRAIN();
-                // Every cell starts with its surface's default irrigation, as in a new location.
-                layer->InitializeCells(true);
-                AITIME()->m_Count = 0;
-                GLOBALDATE()->SetStartDate(layout.startYear, layout.startMonth, layout.startDay);
                 GameObjectManager::SetIdCounter(0);
-                // The whole level as the game saves it: the loader's master camera and market come
-                // when the level is first loaded.
-                XMLDocument document;
-                LoadSaveImpl* service = LOADSAVE();
-                service->SetFileName(L"freeplay.loc");
-                if (service->Save(document))
+                // Placed objects take their sizes (DIMENSION) and distances from their types, as
+                // in the game.
+                FolderFileIndex index(store->GetProgramFolder());
+                index.folders = {L"init"};
+                index.Rebuild();
+                UseGraphicVariables(&index);
+                const bool shaped = shape(error);
+                UseGraphicVariables(nullptr);
+                if (shaped)
                 {
-                    text = document.Tree().WriteText();
-                    ok = true;
-                }
-                else
-                {
-                    error += "the level could not be written\n";
+                    AppTerrain* layer = APPTERRAIN();
+                    // Every cell starts with its surface's default irrigation, as in a new location.
+                    layer->InitializeCells(true);
+                    AITIME()->m_Count = 0;
+                    GLOBALDATE()->SetStartDate(layout.startYear, layout.startMonth, layout.startDay);
+                    // The whole level as the game saves it: the loader's master camera and market
+                    // come when the level is first loaded.
+                    XMLDocument document;
+                    LoadSaveImpl* service = LOADSAVE();
+                    service->SetFileName(fileName);
+                    if (service->Save(document))
+                    {
+                        text = document.Tree().WriteText();
+                        ok = true;
+                    }
+                    else
+                    {
+                        error += "the level could not be written\n";
+                    }
                 }
             }
         }
     }
     std::filesystem::remove_all(logFolder, ec);
     return ok;
+}
+
+// A placed object of the level: a bundled type at a place on the ground, turned by `heading`.
+GameObjectPtr PlaceObject(const wchar_t* name, const wchar_t* folder, float x, float y, float heading,
+                          std::string& error)
+{
+    GameObjectPtr object;
+    if (!DataObjectExists(name, folder))
+    {
+        error += "the data folder has no type " + ToNarrow(std::wstring(folder) + L"\\" + name) + "\n";
+        return object;
+    }
+    GAMEOBJECTMANAGER()->CreateObject(object, name, folder, 0);
+    // The game's variables give every object its place.
+    if (!object || !object->HasVec3(TRANSLATION) || !object->HasVec3(ROTATION))
+    {
+        error += "the type " + ToNarrow(std::wstring(folder) + L"\\" + name) + " cannot be placed\n";
+        return GameObjectPtr();
+    }
+    float height = 0.0f;
+    TERRAIN()->GetHeightAt(nullptr, x, y, height);
+    *object->Vec3At(TRANSLATION) = Vec3f(x, y, height);
+    *object->Vec3At(ROTATION) = Vec3f(0.0f, 0.0f, heading);
+    return object;
+}
+} // namespace
+
+bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout, std::string& text,
+                            std::string& error)
+{
+    return BuildLevelText(
+        dataFolder, layout.numTiles, layout, L"freeplay.loc",
+        [&layout](std::string&)
+        {
+            ShapeGround(layout);
+            return true;
+        },
+        text, error);
+}
+
+bool BuildYardLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error)
+{
+    const FreePlayLayout layout;
+    return BuildLevelText(
+        dataFolder, 1, layout, L"yard.loc",
+        [](std::string& problems)
+        {
+            TerrainImpl* terrain = TERRAIN();
+            const std::int32_t grass = static_cast<std::int32_t>(GROUNDSURFACEMANAGER()->GetSurfaceIndex(L"grass"));
+            GroundGrid& grid = terrain->GetGroundGrid();
+            terrain->FlagBorderCells();
+            const std::int32_t n = terrain->GetNumGridPoints();
+            for (std::int32_t i = 0; i < n * n; ++i)
+            {
+                grid.Surfaces()[i].baseSurface = grid.Surfaces()[i].currentSurface = grass;
+            }
+            grid.UpdateHeightRange();
+            grid.ComputeNormals();
+            const float size = terrain->GetTerrainSize();
+            // The portal back to the park near the southern edge, turned so that whoever comes
+            // back through it steps into the yard (north); the gate in the middle.
+            const GameObjectPtr portal = PlaceObject(L"portal", L"special", size * 0.5f, 600.0f, 0.0f, problems);
+            const GameObjectPtr gate =
+                PlaceObject(L"locationentrance", L"special", size * 0.5f, size * 0.5f, 0.0f, problems);
+            // A portal's targets and an entrance's marker are variables of the placed objects.
+            if (!portal || !gate || !portal->HasString(TARGETSTATE) || !portal->HasString(TARGETLOCATION) ||
+                !gate->HasWString(OBJECTMARKER))
+            {
+                problems += "the yard's portal or entrance lacks its variables\n";
+                return false;
+            }
+            *portal->StringAt(TARGETSTATE) = YardPortalTargetState;
+            *portal->StringAt(TARGETLOCATION) = YardPortalTargetLocation;
+            *gate->WStringAt(OBJECTMARKER) = YardEntranceMarker;
+            return true;
+        },
+        text, error);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The ground of the bundled free-play park, made from code over the data folder's terrain settings
-// and ground surfaces, and written as a whole level file through the game's own saver (the terrain
-// block and the blocks of an empty park), so that it always reads back with the game's loader.
+// The bundled levels, the free-play park and the yard, made from code over the data folder's
+// terrain settings, ground surfaces and types, and written as whole level files through the game's
+// own saver (the terrain block, the objects and the blocks of an empty park), so that they always
+// read back with the game's loader.
 #include <filesystem>
 #include <string>
 
@@ -22,3 +23,10 @@ struct FreePlayLayout
 // and ends with no singletons alive.
 bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout, std::string& text,
                             std::string& error);
+
+// The yard ("yard.loc"): a small flat grass location of one tile with a portal back to the park
+// near its southern edge and a location entrance in its middle, found by its marker.
+inline constexpr const char* YardPortalTargetState = "ingame";
+inline constexpr const char* YardPortalTargetLocation = "freeplay";
+inline constexpr const wchar_t* YardEntranceMarker = L"gate";
+bool BuildYardLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error);

@@ -40,18 +40,7 @@ GeneratedScene BuildGroundTileScene()
                            TexCoord(static_cast<float>(column) / Quads, 1.0f - static_cast<float>(row) / Quads));
         }
     }
-    for (int row = 0; row < Quads; ++row)
-    {
-        for (int column = 0; column < Quads; ++column)
-        {
-            const auto a = static_cast<std::uint16_t>(row * (Quads + 1) + column);
-            const auto b = static_cast<std::uint16_t>(a + 1);
-            const auto c = static_cast<std::uint16_t>(a + Quads + 2);
-            const auto d = static_cast<std::uint16_t>(a + Quads + 1);
-            mesh.AddTriangle(a, b, c);
-            mesh.AddTriangle(a, c, d);
-        }
-    }
+    mesh.AddGridTriangles(0, Quads);
 
     GeneratedScene scene{"ground", "groundtile", new NiNode, {}};
     scene.m_spRoot->SetName("groundtile");

@@ -39,6 +39,22 @@ std::uint16_t MeshBuilder::AddQuad(const NiPoint3 (&corners)[4], const TexCoord 
     return first;
 }
 
+void MeshBuilder::AddGridTriangles(std::uint16_t first, int quads)
+{
+    for (int row = 0; row < quads; ++row)
+    {
+        for (int column = 0; column < quads; ++column)
+        {
+            const auto a = static_cast<std::uint16_t>(first + row * (quads + 1) + column);
+            const auto b = static_cast<std::uint16_t>(a + 1);
+            const auto c = static_cast<std::uint16_t>(a + quads + 2);
+            const auto d = static_cast<std::uint16_t>(a + quads + 1);
+            AddTriangle(a, b, c);
+            AddTriangle(a, c, d);
+        }
+    }
+}
+
 void MeshBuilder::AddBox(const NiPoint3& lo, const NiPoint3& hi, float uvScale)
 {
     const float sx = (hi.x - lo.x) * uvScale;

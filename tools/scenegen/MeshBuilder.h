@@ -17,6 +17,9 @@ public:
     // Four corners in counter-clockwise order with their texture coordinates; the normal follows
     // from the winding. Returns the first of its four vertices.
     std::uint16_t AddQuad(const NiPoint3 (&corners)[4], const TexCoord (&uvs)[4]);
+    // The triangles of a grid of quads x quads cells whose (quads + 1)^2 vertices were added row
+    // by row from `first`, each row running along +x and the rows along +y (facing +z).
+    void AddGridTriangles(std::uint16_t first, int quads);
     // An axis-aligned box from its lower to its upper corner, all six faces, texture
     // coordinates scaled by the face size in world units times `uvScale`.
     void AddBox(const NiPoint3& lower, const NiPoint3& upper, float uvScale);

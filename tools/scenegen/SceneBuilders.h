@@ -28,3 +28,6 @@ GeneratedScene BuildPathFollowScene();
 // A small fountain: a particle spray from a nozzle, falling under gravity and fading to white
 // (special/fountain).
 GeneratedScene BuildFountainScene();
+// The way tiles of a gravel path, one cell each in the four shapes the way system chooses from
+// the ground under the cell: flat, slope, edgeinner and edgeouter (waytile/gravel_<shape>).
+void AddWayTileScenes(std::vector<GeneratedScene>& scenes);

@@ -22,5 +22,6 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildPebblesScene());
     scenes.push_back(BuildBoulderScene());
     AddDetailScenes(scenes);
+    AddWayTileScenes(scenes);
     return scenes;
 }

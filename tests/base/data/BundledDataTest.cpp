@@ -70,8 +70,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // schema: a young lion, a keeper, a short fence part and the fence type built of both, a snack
     // bar with a third item (ice cream), the way and the waypoint (special\way, special\waypoint),
     // a door and a stable entered through doors (building\door, building\stable); the park's
-    // default marketing campaigns of levels 1 to 5
-    EXPECT_EQ(objects, 118);
+    // default marketing campaigns of levels 1 to 5; the ways' types: the gravel way tile and the
+    // gravel path that lays it (waytile\gravel, path\gravelpath), a portal and a location entrance
+    // (special\portal, special\locationentrance)
+    EXPECT_EQ(objects, 122);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -322,6 +324,26 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"environmentsoundmaxvolumeheight", "float"},
         {"environmentsoundminvolumefactor", "float"},
         {"environmentsoundvolumefactor", "float"},
+        // Way tiles, doors and seats, portals and entrances.
+        {"wayobjectfolderlist", "string_vector"},
+        {"waytileobject", "bool"},
+        {"waytileobjectlist", "string_vector"},
+        {"actor", "bool"},
+        {"collisiontype", "string"},
+        {"collisionradius", "float"},
+        {"door", "bool"},
+        {"doorlist", "string_vector"},
+        {"stairheight", "float"},
+        {"interactorright", "bool"},
+        {"interactorback", "bool"},
+        {"interactorleft", "bool"},
+        {"mountable", "bool"},
+        {"vehicle", "bool"},
+        {"trailer", "bool"},
+        {"catwalk", "bool"},
+        {"portal", "bool"},
+        {"multitargetportal", "bool"},
+        {"locationentrance", "bool"},
     };
     for (const auto& [name, type] : read)
     {
@@ -349,7 +371,17 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
                               "newcelllist",
                               "newinteractorlist",
                               "colliderlist",
-                              "colliding"})
+                              "colliding",
+                              "invisible",
+                              "entranceheight",
+                              "fronttranslation",
+                              "backtranslation",
+                              "objectmarker",
+                              "targetstate",
+                              "targetlocation",
+                              "targetstatelist",
+                              "targetlocationlist",
+                              "locationentrancefor"})
     {
         EXPECT_EQ(store->GetParameterType(state), "") << state;
     }

@@ -2,13 +2,11 @@
 // the game's reader, and the same data always gives the same bytes (staging rewrites only files
 // that changed).
 #include "tools/levelterrain/FreePlayTerrain.h"
+#include "BundledLevel.h"
 #include "TempFolder.h"
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/data/DataImpl.h"
-#include "base/data/DataStart.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/SurfaceData.h"
@@ -19,32 +17,24 @@
 #include "game/location/AppTerrain.h"
 #include "game/location/TerrainBlock.h"
 #include "game/services/LoadSaveImpl.h"
-#include "game/services/ServicesHooks.h"
-#include "platform/win32/PathResolver.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
-std::filesystem::path BundledData()
-{
-    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-    return std::filesystem::weakly_canonical(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." /
-                                             "data");
-}
+using testsupport::BundledDataPath;
 } // namespace
 
 TEST(FreePlayTerrain, TheBlockReadsBackAsThePark)
 {
     std::string text;
     std::string error;
-    ASSERT_TRUE(BuildFreePlayLevelText(BundledData(), FreePlayLayout{}, text, error)) << error;
+    ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), FreePlayLayout{}, text, error)) << error;
     EXPECT_TRUE(error.empty()) << error;
     std::string again;
-    ASSERT_TRUE(BuildFreePlayLevelText(BundledData(), FreePlayLayout{}, again, error));
+    ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), FreePlayLayout{}, again, error));
     EXPECT_EQ(text, again);
 
     XMLDocument document;
@@ -85,34 +75,17 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
 {
     std::string text;
     std::string error;
-    ASSERT_TRUE(BuildFreePlayLevelText(BundledData(), FreePlayLayout{}, text, error)) << error;
+    ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), FreePlayLayout{}, text, error)) << error;
     SetLogFolder(testsupport::ProgramLifetimeFolder());
-    GameObjectHooks objects;
-    AddDataStoreHooks(objects);
-    GameObjectHooks::Install(objects);
-    DataImpl* store = DATA();
-    store->SetProgramFolder(win32::ToProgramPath(BundledData().string()));
-    store->AddObjectFolder(L"init");
-    store->AddTypeFolder(L"init");
-    ASSERT_TRUE(store->Init());
-    GROUNDSURFACEMANAGER()->Initialize(L"");
-    TERRAIN()->m_WaterSimulationFailed = false;
-
-    ServicesHooks services;
-    services.loadTerrain = [](XMLDocument& document) { return APPTERRAIN()->Load(document); };
-    ServicesHooks::Install(services);
-    XMLDocument document;
-    ASSERT_TRUE(document.Tree().ReadText(text));
+    ASSERT_TRUE(testsupport::StartBundledData());
     // The whole level, as a location state loads it.
-    LOADSAVE()->SetIsLocation(true);
-    EXPECT_TRUE(LOADSAVE()->Load(document, L"loc"));
+    EXPECT_TRUE(testsupport::LoadLevelText(text));
     EXPECT_EQ(LOADSAVE()->GetFileName(), L"freeplay.loc");
     // The level brings no camera: the loader makes the master in the middle of the ground.
     const GameObjectPtr camera = GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_MasterId);
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->GetName(), L"master");
     EXPECT_FLOAT_EQ(camera->Vec3At(TRANSLATION)->x, TERRAIN()->GetTerrainSize() * 0.5f);
-    ServicesHooks::Reset();
     TerrainImpl* terrain = TERRAIN();
     ASSERT_EQ(terrain->GetNumGridPoints(), 125);
     GroundGrid& grid = terrain->GetGroundGrid();
@@ -124,5 +97,5 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
     EXPECT_TRUE(grid.Surfaces()[1 + 1 * 125].flags & SurfaceData::exterior);
     EXPECT_TRUE(APPTERRAIN()->CellsInitialised());
     DestroySingletons();
-    GameObjectHooks::Reset();
+    testsupport::StopBundledData();
 }

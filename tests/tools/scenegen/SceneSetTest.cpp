@@ -68,6 +68,10 @@ const std::vector<SceneExpectation>& Expectations()
           {"medium", 36, "lod_tower_bricks.tga"},
           {"coarse", 12, "lod_tower_bricks.tga"}}},
         {"special/segment_plank", "segment_plank", {{"plank", 12, "segment_planks.tga"}}},
+        {"waytile/gravel_flat", "gravel_flat", {{"paving", 64, "waytile_gravel.tga"}}},
+        {"waytile/gravel_slope", "gravel_slope", {{"paving", 64, "waytile_gravel.tga"}}},
+        {"waytile/gravel_edgeinner", "gravel_edgeinner", {{"paving", 64, "waytile_gravel.tga"}}},
+        {"waytile/gravel_edgeouter", "gravel_edgeouter", {{"paving", 64, "waytile_gravel.tga"}}},
     };
     return table;
 }
@@ -141,6 +145,29 @@ void CollectShapes(NiAVObject* object, std::vector<NiTriShape*>& shapes)
             if (node->GetAt(i))
             {
                 CollectShapes(node->GetAt(i), shapes);
+            }
+        }
+    }
+}
+
+// Every vertex position of the named scenes' triangle shapes.
+template <class Visit>
+void ForEachVertex(const std::vector<GeneratedScene>& scenes, const std::string& name, Visit visit)
+{
+    for (const GeneratedScene& scene : scenes)
+    {
+        if (scene.m_kName != name)
+        {
+            continue;
+        }
+        std::vector<NiTriShape*> shapes;
+        CollectShapes(scene.m_spRoot, shapes);
+        for (NiTriShape* shape : shapes)
+        {
+            const NiGeometryData* data = shape->GetModelData();
+            for (std::uint16_t v = 0; v < data->GetVertexCount(); ++v)
+            {
+                visit(data->GetVertices()[v]);
             }
         }
     }
@@ -333,34 +360,30 @@ TEST_F(SceneSetTest, ScenesFitTheirTypesFootprints)
         std::string m_kName;
         float m_fSizeX, m_fSizeY, m_fSizeZ;
     };
-    const Extent extents[] = {{"groundtile", 4.0f, 4.0f, 0.0f}, {"kiosk", 4.0f, 4.0f, 3.5f},
-                              {"oak", 6.0f, 6.0f, 14.0f},       {"oak_bare", 6.0f, 6.0f, 14.0f},
-                              {"lion", 2.2f, 0.8f, 1.2f},       {"lion_cub", 2.2f, 0.8f, 1.2f}};
+    const Extent extents[] = {{"groundtile", 4.0f, 4.0f, 0.0f},
+                              {"kiosk", 4.0f, 4.0f, 3.5f},
+                              {"oak", 6.0f, 6.0f, 14.0f},
+                              {"oak_bare", 6.0f, 6.0f, 14.0f},
+                              {"lion", 2.2f, 0.8f, 1.2f},
+                              {"lion_cub", 2.2f, 0.8f, 1.2f},
+                              // One cell of 200, raised by one plateau step of 100 where sloped,
+                              // the paving 3 above the ground.
+                              {"gravel_flat", 200.0f, 200.0f, 3.0f},
+                              {"gravel_slope", 200.0f, 200.0f, 103.0f},
+                              {"gravel_edgeinner", 200.0f, 200.0f, 103.0f},
+                              {"gravel_edgeouter", 200.0f, 200.0f, 103.0f}};
     const std::vector<GeneratedScene> scenes = BuildSceneSet();
     for (const Extent& extent : extents)
     {
         SCOPED_TRACE(extent.m_kName);
         NiPoint3 lo(1e9f, 1e9f, 1e9f);
         NiPoint3 hi(-1e9f, -1e9f, -1e9f);
-        for (const GeneratedScene& scene : scenes)
-        {
-            if (scene.m_kName != extent.m_kName)
-            {
-                continue;
-            }
-            std::vector<NiTriShape*> shapes;
-            CollectShapes(scene.m_spRoot, shapes);
-            for (NiTriShape* shape : shapes)
-            {
-                const NiGeometryData* data = shape->GetModelData();
-                for (std::uint16_t v = 0; v < data->GetVertexCount(); ++v)
-                {
-                    const NiPoint3& p = data->GetVertices()[v];
-                    lo = NiPoint3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-                    hi = NiPoint3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-                }
-            }
-        }
+        ForEachVertex(scenes, extent.m_kName,
+                      [&lo, &hi](const NiPoint3& p)
+                      {
+                          lo = NiPoint3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+                          hi = NiPoint3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+                      });
         EXPECT_NEAR(hi.x - lo.x, extent.m_fSizeX, 1e-4f);
         EXPECT_NEAR(hi.y - lo.y, extent.m_fSizeY, 1e-4f);
         EXPECT_NEAR(hi.z - lo.z, extent.m_fSizeZ, 1e-4f);
@@ -505,4 +528,40 @@ TEST_F(SceneSetTest, BoulderCarriesTangentsAndTextureCompanions)
     const Channels moss = measure("boulder_stone_dyn.tga", PixelFormat::STD_RGBA32);
     EXPECT_EQ(moss.low[3], 0);
     EXPECT_GT(moss.high[3], 160);
+}
+
+// The way system turns a tile clockwise by quarter turns and lowers some shapes by one step, taking
+// each shape as drawn for turn 0 with the cell's own grid point at (-x, -y), the next column at
+// +x and the next row at +y: a slope rises towards the next column, an outer edge raises the
+// far corner, an inner edge lowers the next column's corner.
+TEST_F(SceneSetTest, WayTilesRiseWhereTheWaySystemTurnsThem)
+{
+    struct Shape
+    {
+        const char* m_pcName;
+        float m_afCorner[4]; // rise at the own, the next column's, the next row's and the far corner
+    };
+    const Shape shapes[] = {{"gravel_flat", {0, 0, 0, 0}},
+                            {"gravel_slope", {0, 100, 0, 100}},
+                            {"gravel_edgeinner", {100, 0, 100, 100}},
+                            {"gravel_edgeouter", {0, 0, 0, 100}}};
+    const std::vector<GeneratedScene> scenes = BuildSceneSet();
+    for (const Shape& shape : shapes)
+    {
+        SCOPED_TRACE(shape.m_pcName);
+        float top[4] = {-1e9f, -1e9f, -1e9f, -1e9f};
+        ForEachVertex(scenes, shape.m_pcName,
+                      [&top](const NiPoint3& p)
+                      {
+                          if (std::fabs(std::fabs(p.x) - 100.0f) < 1e-3f && std::fabs(std::fabs(p.y) - 100.0f) < 1e-3f)
+                          {
+                              const int corner = (p.x > 0 ? 1 : 0) + (p.y > 0 ? 2 : 0);
+                              top[corner] = std::max(top[corner], p.z);
+                          }
+                      });
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            EXPECT_NEAR(top[corner], shape.m_afCorner[corner] + 3.0f, 1e-3f) << "corner " << corner;
+        }
+    }
 }
