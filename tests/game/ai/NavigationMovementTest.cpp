@@ -1,0 +1,238 @@
+// Agent movement on the flat test mesh: the move with its height clips and slide heading,
+// visitors passing each other, the ground passes and braking before the target.
+#include "NavigationFixture.h"
+
+#include "MinimalApplication.h"
+
+#include "base/Application/BaseApplication.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/CollisionSystemImpl.h"
+#include "base/ai/ObjectMeshPath.h"
+#include "game/ai/NavigationController.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+using Nav = NavigationController;
+
+class NavigationMovementTest : public NavigationFixture
+{
+protected:
+    GameObjectPtr Mover(std::uint32_t id, float x, float y, float heading = 0.0f)
+    {
+        GameObjectPtr actor = MakeActor(id, x, y, heading);
+        *actor->FloatAt(MOVETIME) = 1.0f;
+        *actor->FloatAt(BLENDTIME) = 0.0f;
+        return actor;
+    }
+};
+
+TEST_F(NavigationMovementTest, MoveAgentClipsAndTurnsTheMove)
+{
+    GameObjectPtr actor = Mover(10, 100.0f, 100.0f);
+    GameObjectPtr blocker;
+    float slide = 0.0f;
+
+    // Nothing to do.
+    EXPECT_TRUE(Nav::MoveAgent(actor, blocker, Vec3f(), slide, false));
+    EXPECT_EQ(*actor->Vec3At(TRANSLATION), Vec3f(100.0f, 100.0f, 0.0f));
+    EXPECT_EQ(slide, -1.0f);
+
+    // Falling under gravity with the ground 20 below: the whole move is scaled by 0.4.
+    *actor->BoolAt(GRAVITYMODE) = true;
+    actor->Vec3At(TRANSLATION)->z = 20.0f;
+    EXPECT_TRUE(Nav::MoveAgent(actor, blocker, Vec3f(10.0f, 0.0f, -50.0f), slide, false));
+    EXPECT_NEAR(actor->Vec3At(TRANSLATION)->x, 104.0f, 1e-3f);
+    EXPECT_NEAR(actor->Vec3At(TRANSLATION)->z, 0.0f, 1e-4f);
+
+    // Without gravity MAXHEIGHT stops the rise, and keepHeight leaves the height alone.
+    *actor->BoolAt(GRAVITYMODE) = false;
+    actor->AddFloat("maxheight", 30.0f);
+    EXPECT_TRUE(Nav::MoveAgent(actor, blocker, Vec3f(0.0f, 0.0f, 50.0f), slide, false));
+    EXPECT_NEAR(actor->Vec3At(TRANSLATION)->z, 30.0f, 1e-4f);
+    EXPECT_TRUE(Nav::MoveAgent(actor, blocker, Vec3f(0.0f, 0.0f, -10.0f), slide, true));
+    EXPECT_NEAR(actor->Vec3At(TRANSLATION)->z, 30.0f, 1e-4f);
+
+    // Heading pi/2 points along -y; the sideways part turns with it.
+    actor->Vec3At(ROTATION)->z = std::numbers::pi_v<float> / 2.0f;
+    const Vec3f before = *actor->Vec3At(TRANSLATION);
+    EXPECT_TRUE(Nav::MoveAgent(actor, blocker, Vec3f(3.0f, 2.0f, 0.0f), slide, true));
+    EXPECT_NEAR(actor->Vec3At(TRANSLATION)->x, before.x - 2.0f, 1e-3f);
+    EXPECT_NEAR(actor->Vec3At(TRANSLATION)->y, before.y - 3.0f, 1e-3f);
+}
+
+TEST_F(NavigationMovementTest, ABlockedMoveReportsTheBlockerAndASlideHeading)
+{
+    MakeObstacle(30, 200.0f, 300.0f, 20.0f, 200.0f);
+    // At an angle into the wall: refused, with the heading along it.
+    GameObjectPtr actor = Mover(10, 168.0f, 300.0f, 0.5f);
+    GameObjectPtr blocker;
+    float slide = 0.0f;
+    const PathPosition before = PositionOf(actor);
+    EXPECT_FALSE(Nav::MoveAgent(actor, blocker, Vec3f(6.0f, 0.0f, 0.0f), slide, false));
+    EXPECT_EQ(PositionOf(actor), before);
+    EXPECT_EQ(blocker.Get(), GAMEOBJECTMANAGER()->ObjectOrNull(30).Get());
+    EXPECT_TRUE(slide == -1.0f || (slide >= 0.0f && slide < kTwoPi)) << slide;
+    EXPECT_GE(slide, 0.0f);
+
+    // With SLIDEMODE the rest of the move is taken along the wall.
+    *actor->BoolAt(SLIDEMODE) = true;
+    EXPECT_TRUE(Nav::MoveAgent(actor, blocker, Vec3f(6.0f, 0.0f, 0.0f), slide, false));
+    EXPECT_NE(PositionOf(actor), before);
+
+    // MoveInDirection answers "blocked" and keeps the heading either way.
+    const float heading = actor->Vec3At(ROTATION)->z;
+    const Vec3f at = *actor->Vec3At(TRANSLATION);
+    EXPECT_FALSE(Nav::MoveInDirection(actor, std::numbers::pi_v<float>, 4.0f, blocker, slide));
+    EXPECT_NEAR(actor->Vec3At(TRANSLATION)->x, at.x - 4.0f, 1e-3f);
+    EXPECT_TRUE(Nav::MoveInDirection(actor, 0.0f, 60.0f, blocker, slide));
+    EXPECT_EQ(actor->Vec3At(ROTATION)->z, heading);
+}
+
+TEST_F(NavigationMovementTest, VisitorsPassThroughEachOtherWithoutVisitorCollisionOrAsClient)
+{
+    struct Case
+    {
+        const char* name;
+        bool visitorCollision;
+        std::uint32_t mode;
+        bool passes;
+    };
+    const std::vector<Case> cases = {
+        {"visitors block each other", true, kAppModeLocal, false},
+        {"visitorcollision off", false, kAppModeLocal, true},
+        {"client mode", true, kAppModeClient, true},
+        {"location-service mode", true, kAppModeLocationService, true},
+    };
+    std::uint32_t id = 10;
+    for (const Case& c : cases)
+    {
+        Nav::SettingValues settings;
+        settings.visitorCollision = c.visitorCollision;
+        Nav::SetSettings(settings);
+        MinimalApplication application;
+        SetBaseApplication(&application);
+        application.SetAppModeFlags(c.mode);
+        const float y = 100.0f + 100.0f * static_cast<float>(id - 10);
+        GameObjectPtr walker = Mover(id++, 100.0f, y);
+        // The agents of the test world are at most 2 units in radius.
+        GameObjectPtr other = Mover(id++, 107.0f, y);
+        collision->AddToEachOthersContext(walker, other);
+        GameObjectPtr blocker;
+        float slide = 0.0f;
+        const bool moved = Nav::MoveAgent(walker, blocker, Vec3f(4.0f, 0.0f, 0.0f), slide, false);
+        EXPECT_EQ(moved, c.passes) << c.name;
+        SetBaseApplication(nullptr);
+    }
+}
+
+TEST_F(NavigationMovementTest, ARunnerSlowsToAWalkThenStandsBeforeTheTarget)
+{
+    GameObjectPtr actor = Mover(10, 100.0f, 100.0f);
+    actor->AddFloat("distancerun2stand", 100.0f);
+    actor->AddFloat("distancewalk2stand", 30.0f);
+    actor->AddVec3("movewalk", Vec3f(3.0f, 0.0f, 0.0f));
+    *actor->Vec3At(MOVETRANSLATION) = Vec3f(6.0f, 0.0f, 0.0f);
+    *actor->AnimCodeAt(ANIMATION) = 121;
+    struct Case
+    {
+        std::int32_t targetX;
+        std::int32_t next;
+        std::int32_t expected;
+    };
+    // Path lengths 300, 80 and 20.
+    const std::vector<Case> cases = {{400, 121, 121}, {180, 121, 114}, {120, 121, 110}, {120, 114, 110}};
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(Nav::GoTo(actor, At(c.targetX, 100), -1.0f, 110, nullptr, -1, true));
+        *actor->FloatAt(BLENDTIME) = 0.5f;
+        std::int32_t next = c.next;
+        Nav::BrakeBeforeTarget(actor, next, 1);
+        EXPECT_EQ(next, c.expected) << c.targetX;
+        if (c.expected == 110)
+        {
+            EXPECT_EQ(*actor->FloatAt(BLENDTIME), 0.0f) << "the stand starts without a blend";
+        }
+    }
+    // A target run is never braked.
+    *actor->AnimCodeAt(TARGETANIM) = 121;
+    std::int32_t next = 121;
+    Nav::BrakeBeforeTarget(actor, next, 1);
+    EXPECT_EQ(next, 121);
+}
+
+TEST_F(NavigationMovementTest, GroundPassesLiftTiltAndLeaveADeletedBuilding)
+{
+    GameObjectPtr actor = Mover(10, 100.0f, 100.0f);
+    // Below the ground it is lifted, never pulled down; the tilt eases back by pi/100 per call.
+    actor->Vec3At(TRANSLATION)->z = -15.0f;
+    *actor->Vec3At(ROTATION) = Vec3f(0.1f, 1.0f, 0.0f);
+    std::int32_t next = 114;
+    Nav::FollowGround(actor, next, 1);
+    EXPECT_EQ(actor->Vec3At(TRANSLATION)->z, 0.0f);
+    EXPECT_NEAR(actor->Vec3At(ROTATION)->x, 0.1f - std::numbers::pi_v<float> * 0.01f, 1e-5f);
+    EXPECT_EQ(actor->Vec3At(ROTATION)->y, 0.0f) << "more than an eighth turn is taken at once";
+    EXPECT_EQ(next, 114);
+    actor->Vec3At(TRANSLATION)->z = 15.0f;
+    Nav::FollowGround(actor, next, 1);
+    EXPECT_EQ(actor->Vec3At(TRANSLATION)->z, 15.0f);
+
+    // The walk animation replaces the flat walk.
+    *actor->AnimCodeAt(WALKANIM) = 121;
+    next = 114;
+    Nav::FollowGround(actor, next, 1);
+    EXPECT_EQ(next, 121);
+
+    // Inside a building that was deleted: upright, standing, outdoors.
+    *actor->BoolAt(INDOOR) = true;
+    *actor->ULongAt(INTERACTORID) = 999;
+    *actor->Vec3At(ROTATION) = Vec3f(0.3f, 0.2f, 1.0f);
+    next = 114;
+    Nav::FinishStep(actor, next, 1);
+    EXPECT_FALSE(*actor->BoolAt(INDOOR));
+    EXPECT_EQ(actor->Vec3At(ROTATION)->x, 0.0f);
+    EXPECT_EQ(actor->Vec3At(ROTATION)->y, 0.0f);
+    EXPECT_EQ(*actor->AnimCodeAt(ANIMATION), 110);
+}
+
+TEST_F(NavigationMovementTest, IndoorActorsStepOntoTheRoomsLevels)
+{
+    GameObjectPtr room = MakeThing(20, 300.0f, 300.0f, 0.0f, Vec3f(100.0f, 100.0f, 50.0f));
+    room->AddFloat("entranceheight", 10.0f);
+    room->AddFloat("stairheight", 40.0f);
+    room->AddFloat("climbheight", 60.0f);
+    GameObjectPtr actor = Mover(10, 300.0f, 300.0f);
+    *actor->BoolAt(INDOOR) = true;
+    *actor->BoolAt(GRAVITYMODE) = true;
+    *actor->ULongAt(INTERACTORID) = 20;
+    struct Case
+    {
+        float z;
+        float expected;
+    };
+    // Floor 0, entrance 10, stair 50, top (twice the room's height) 110; each reached from 9 below.
+    const std::vector<Case> cases = {{0.0f, 0.0f}, {2.0f, 10.0f}, {42.0f, 50.0f}, {101.0f, 110.0f}, {-20.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        actor->Vec3At(TRANSLATION)->z = c.z;
+        std::int32_t next = 110;
+        Nav::FollowIndoorGround(actor, next, 1);
+        EXPECT_FLOAT_EQ(actor->Vec3At(TRANSLATION)->z, c.expected) << c.z;
+    }
+    // Climbing up ends at the room's climb height, standing upright.
+    *actor->Vec3At(MOVETRANSLATION) = Vec3f(1.0f, 0.0f, 2.0f);
+    actor->Vec3At(TRANSLATION)->z = 65.0f;
+    std::int32_t next = 124;
+    Nav::FollowIndoorGround(actor, next, 1);
+    EXPECT_EQ(next, 110);
+    EXPECT_EQ(actor->Vec3At(TRANSLATION)->z, 60.0f);
+    EXPECT_EQ(*actor->AnimCodeAt(TARGETANIM), 110);
+}
+} // namespace
