@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace
@@ -234,5 +235,60 @@ TEST_F(NavigationMovementTest, IndoorActorsStepOntoTheRoomsLevels)
     EXPECT_EQ(next, 110);
     EXPECT_EQ(actor->Vec3At(TRANSLATION)->z, 60.0f);
     EXPECT_EQ(*actor->AnimCodeAt(TARGETANIM), 110);
+}
+} // namespace
+
+namespace
+{
+// Random fields of obstacles with actors walking to random places: after every step no actor's
+// agent collides and every actor stays on the mesh.
+TEST_F(NavigationMovementTest, WalkersInRandomObstacleFieldsNeverCollideAndStayOnTheMesh)
+{
+    for (std::uint32_t seed = 1; seed <= 3; ++seed)
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> place(60.0f, 740.0f);
+        const std::uint32_t base = 100 * seed;
+        for (std::uint32_t i = 0; i < 8; ++i)
+        {
+            MakeObstacle(base + i, place(random), place(random), 15.0f, 15.0f);
+        }
+        std::vector<GameObjectPtr> walkers;
+        for (std::uint32_t i = 0; i < 6; ++i)
+        {
+            GameObjectPtr walker = Mover(base + 50 + i, place(random), place(random), place(random) / 100.0f);
+            if (collision->TestAgentCollisionHere("visitor", walker, false))
+            {
+                continue;
+            }
+            walker->AddVec3("movewalk", Vec3f(3.0f, 0.0f, 0.0f));
+            walker->AddVec3("moveturnleft", Vec3f(0.0f, 0.0f, -0.2f));
+            walker->AddVec3("moveturnright", Vec3f(0.0f, 0.0f, 0.2f));
+            *walker->FloatAt(TARGETDIR) = -1.0f;
+            walkers.push_back(walker);
+        }
+        float walked = 0.0f;
+        for (int step = 0; step < 300; ++step)
+        {
+            for (const GameObjectPtr& walker : walkers)
+            {
+                if (GetObjectMeshPath(*walker) == nullptr && step % 50 == 0)
+                {
+                    Nav::GoToPosition(
+                        walker, At(static_cast<std::int32_t>(place(random)), static_cast<std::int32_t>(place(random))),
+                        -1.0f, 0, false);
+                }
+                const Vec3f before = *walker->Vec3At(TRANSLATION);
+                Nav::Step(walker, 1 + step % 3);
+                const Vec3f after = *walker->Vec3At(TRANSLATION);
+                walked += std::hypot(after.x - before.x, after.y - before.y);
+                // Against the obstacles (walkers avoid only the actors their collider scan paired).
+                ASSERT_FALSE(collision->TestAgentCollisionHere("visitor", walker, false))
+                    << "seed " << seed << " step " << step << " walker " << walker->GetId();
+                ASSERT_TRUE(collision->IsPositionOnMesh(PositionOf(walker)));
+            }
+        }
+        EXPECT_GT(walked, 1000.0f) << "seed " << seed << ": the walkers walk";
+    }
 }
 } // namespace
