@@ -128,11 +128,12 @@ void BM_NavigationPass(benchmark::State& state)
 }
 BENCHMARK(BM_NavigationPass)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// A walker beside the camera, stepped every tick; it walks to and fro between two places.
-void BM_NearWalkerStep(benchmark::State& state)
+// One walker going to and fro between two places, stepped by `step`; the allocations of the
+// steps are counted.
+template <class Stepper> void WalkToAndFro(benchmark::State& state, std::uint32_t seed, Stepper step)
 {
     TheCrowd();
-    std::mt19937 random(3);
+    std::mt19937 random(seed);
     GameObjectPtr walker = MakeWalker("visitor", random);
     const cPosition from = *walker->PositionAt(POSITION);
     cPosition to = from;
@@ -142,14 +143,11 @@ void BM_NearWalkerStep(benchmark::State& state)
         Nav::GoToPosition(walker, to, -1.0f, 0, false);
     }
     bool back = false;
-    Nav navigation;
     std::uint64_t allocations = 0;
     for (auto _ : state)
     {
-        const Vec3f at = *walker->Vec3At(TRANSLATION);
-        CAMERASYSTEM()->m_MasterPosition = NiPoint3(at.x, at.y, at.z + 300.0f);
         const std::uint64_t before = AllocationCount();
-        navigation.UpdateObject(walker);
+        step(walker);
         allocations += AllocationCount() - before;
         if (GetObjectMeshPath(*walker) == nullptr)
         {
@@ -163,7 +161,28 @@ void BM_NearWalkerStep(benchmark::State& state)
     state.counters["allocations_per_iteration"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
+
+// A walker beside the camera, stepped every tick.
+void BM_NearWalkerStep(benchmark::State& state)
+{
+    Nav navigation;
+    WalkToAndFro(state, 3,
+                 [&navigation](const GameObjectPtr& walker)
+                 {
+                     const Vec3f at = *walker->Vec3At(TRANSLATION);
+                     CAMERASYSTEM()->m_MasterPosition = NiPoint3(at.x, at.y, at.z + 300.0f);
+                     navigation.UpdateObject(walker);
+                 });
+}
 BENCHMARK(BM_NearWalkerStep)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// A far walker: one step of that many ticks of move at once.
+void BM_FarWalkerStep(benchmark::State& state)
+{
+    const auto ticks = static_cast<std::int32_t>(state.range(0));
+    WalkToAndFro(state, 9, [ticks](const GameObjectPtr& walker) { Nav::Step(walker, ticks); });
+}
+BENCHMARK(BM_FarWalkerStep)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 // The gravity step of an animal standing on the ground.
 void BM_FallStep(benchmark::State& state)
@@ -183,41 +202,4 @@ void BM_FallStep(benchmark::State& state)
     CountAllocations(state, before);
 }
 BENCHMARK(BM_FallStep)->Unit(benchmark::kNanosecond)->Repetitions(3)->ReportAggregatesOnly(true);
-} // namespace
-
-namespace
-{
-// A far walker: one step of 16 ticks of move at once.
-void BM_FarWalkerStep(benchmark::State& state)
-{
-    TheCrowd();
-    std::mt19937 random(9);
-    GameObjectPtr walker = MakeWalker("visitor", random);
-    const cPosition from = *walker->PositionAt(POSITION);
-    cPosition to = from;
-    for (int attempt = 0; attempt < 100 && GetObjectMeshPath(*walker) == nullptr; ++attempt)
-    {
-        to = TheScene().RandomTarget(random);
-        Nav::GoToPosition(walker, to, -1.0f, 0, false);
-    }
-    bool back = false;
-    std::uint64_t allocations = 0;
-    for (auto _ : state)
-    {
-        const std::uint64_t before = AllocationCount();
-        Nav::Step(walker, static_cast<std::int32_t>(state.range(0)));
-        allocations += AllocationCount() - before;
-        if (GetObjectMeshPath(*walker) == nullptr)
-        {
-            state.PauseTiming();
-            back = !back;
-            Nav::GoToPosition(walker, back ? from : to, -1.0f, 0, false);
-            *walker->AnimCodeAt(TARGETANIM) = 0;
-            state.ResumeTiming();
-        }
-    }
-    state.counters["allocations_per_iteration"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_FarWalkerStep)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 } // namespace

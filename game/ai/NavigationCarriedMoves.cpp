@@ -43,11 +43,6 @@ void PlaceAtTargetPose(const GameObjectPtr& object)
     }
 }
 
-bool Blending(GameObject& object)
-{
-    return ReadOr<VariableMap::Float>(object, BLENDTIME, 0.0f) > ReadOr<VariableMap::Float>(object, MOVETIME, 0.0f);
-}
-
 float Component(const Vec3f& v, int axis)
 {
     return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
@@ -146,7 +141,7 @@ void NavigationController::PathAnimationStep(const GameObjectPtr& object, std::i
             ComputeMountPose(object, interactor, wanted);
             PlaceAtTargetPose(object);
         }
-        if (wanted != 0 && !Blending(target))
+        if (wanted != 0 && !IsMoveBlending(target))
         {
             next = wanted;
             if (wanted != animation && AnimCodes::GetWaterVariant(wanted) != animation)

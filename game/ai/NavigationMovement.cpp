@@ -168,8 +168,7 @@ void ChooseSlopeAnimation(GameObject& object, std::int32_t& next, float pitch, b
         return;
     }
     // touch is of the walking class too, but runs to its end in the step like crash.
-    if (next != 115 && next != 116 && next != 127 && next != 128 &&
-        !(ReadOr<VariableMap::Float>(object, BLENDTIME, 0.0f) > ReadOr<VariableMap::Float>(object, MOVETIME, 0.0f)))
+    if (next != 115 && next != 116 && next != 127 && next != 128 && !IsMoveBlending(object))
     {
         if (pitch > -0.25f && pitch < 0.25f)
         {

@@ -50,11 +50,6 @@ void AddMoveTime(GameObject& object, float seconds)
     }
 }
 
-bool Blending(GameObject& object)
-{
-    return ReadOr<VariableMap::Float>(object, BLENDTIME, 0.0f) > MoveTime(object);
-}
-
 // The animation is the target animation or its water form, has a length and has run out.
 bool HasRunOut(GameObject& object, AnimCode target, AnimCode animation)
 {
@@ -227,7 +222,7 @@ void NavigationController::Step(const GameObjectPtr& object, std::int32_t ticks)
         {
             next = animation;
             AddMoveTime(target, tick);
-            if (!Blending(target))
+            if (!IsMoveBlending(target))
             {
                 const AnimCode wanted = ReadOr<VariableMap::AnimCode>(target, TARGETANIM, 0);
                 next = EnterOrStand(animation, wanted);
@@ -292,7 +287,7 @@ void NavigationController::Step(const GameObjectPtr& object, std::int32_t ticks)
                 if (animationClass == kAnimClassJumping)
                 {
                     next = animation;
-                    if (!Blending(target))
+                    if (!IsMoveBlending(target))
                     {
                         if (Vec3f* move = Find<VariableMap::Vec3>(target, MOVETRANSLATION))
                         {
@@ -475,7 +470,7 @@ void NavigationController::FollowPath(const GameObjectPtr& object, std::int32_t&
     }
     const AnimCode wanted = ReadOr<VariableMap::AnimCode>(target, TARGETANIM, 0);
     const float length = ReadOr<VariableMap::Float>(target, ANIMTIME, 0.0f);
-    if (Blending(target) || wanted == 0 || MoveTime(target) < length)
+    if (IsMoveBlending(target) || wanted == 0 || MoveTime(target) < length)
     {
         return;
     }
@@ -584,7 +579,7 @@ void NavigationController::MoveOnSpot(const GameObjectPtr& object, std::int32_t&
     {
         const AnimCode animation = ReadOr<VariableMap::AnimCode>(target, ANIMATION, 0);
         next = animation;
-        if (!Blending(target))
+        if (!IsMoveBlending(target))
         {
             const AnimCode wanted = ReadOr<VariableMap::AnimCode>(target, TARGETANIM, 0);
             if (CanEnterAnimationDirectly(animation, wanted))
@@ -636,7 +631,7 @@ void NavigationController::FinishStep(const GameObjectPtr& object, std::int32_t&
         }
     }
     // While blending only jumps and fights interrupt the move.
-    if (!Blending(target) || AnimCodes::GetClass(next) == kAnimClassJumping || IsFightOrHurt(next))
+    if (!IsMoveBlending(target) || AnimCodes::GetClass(next) == kAnimClassJumping || IsFightOrHurt(next))
     {
         const AnimCode old = ReadOr<VariableMap::AnimCode>(target, ANIMATION, 0);
         if (StartAnimation(object, next) && !target.TestBool(CAMERA) && next != 404 && next != 147)

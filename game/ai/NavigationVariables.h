@@ -82,6 +82,8 @@ bool SameFloat(float a, float b);
 bool WriteFloat(GameObject& object, KeyId key, float value);
 
 bool IsActor(const GameObject& object);
+// The move blends from the previous one: BLENDTIME above MOVETIME (either missing reads 0).
+bool IsMoveBlending(GameObject& object);
 bool IsReplayActive();
 
 // A heading wrapped into [0, 2 pi); not finite gives -1 (none).

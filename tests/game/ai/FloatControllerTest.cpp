@@ -13,7 +13,7 @@
 #include <limits>
 #include <numbers>
 
-namespace
+namespace floatcases
 {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kTwoPi = 2.0f * kPi;
@@ -112,4 +112,4 @@ TEST_F(FloatControllerTest, SinkingSettlesTheTiltTheShorterWayRound)
     floating.UpdateObject(raft);
     EXPECT_EQ(raft->Vec3At(ROTATION)->y, 0.0f);
 }
-} // namespace
+} // namespace floatcases

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace
+namespace carriedcases
 {
 using Nav = NavigationController;
 
@@ -139,4 +139,4 @@ TEST_F(NavigationCarriedMovesTest, JumpStarts)
     EXPECT_TRUE(Nav::StartJump(other, wall, animation));
     EXPECT_EQ(*other->AnimCodeAt(ANIMATION), 110);
 }
-} // namespace
+} // namespace carriedcases

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace
+namespace fallcases
 {
 using Nav = NavigationController;
 
@@ -106,4 +106,4 @@ TEST_F(NavigationFallTest, AMediumThatNoLongerFitsDropsTheTargetAnimation)
     EXPECT_EQ(*actor->AnimCodeAt(TARGETANIM), 110);
     EXPECT_EQ(GetObjectMeshPath(*actor), nullptr);
 }
-} // namespace
+} // namespace fallcases

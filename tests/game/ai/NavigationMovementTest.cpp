@@ -17,7 +17,7 @@
 #include <random>
 #include <vector>
 
-namespace
+namespace movementcases
 {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
@@ -236,10 +236,7 @@ TEST_F(NavigationMovementTest, IndoorActorsStepOntoTheRoomsLevels)
     EXPECT_EQ(actor->Vec3At(TRANSLATION)->z, 60.0f);
     EXPECT_EQ(*actor->AnimCodeAt(TARGETANIM), 110);
 }
-} // namespace
 
-namespace
-{
 // Random fields of obstacles with actors walking to random places: after every step no actor's
 // agent collides and every actor stays on the mesh.
 TEST_F(NavigationMovementTest, WalkersInRandomObstacleFieldsNeverCollideAndStayOnTheMesh)
@@ -291,4 +288,4 @@ TEST_F(NavigationMovementTest, WalkersInRandomObstacleFieldsNeverCollideAndStayO
         EXPECT_GT(walked, 1000.0f) << "seed " << seed << ": the walkers walk";
     }
 }
-} // namespace
+} // namespace movementcases

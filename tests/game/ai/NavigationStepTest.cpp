@@ -18,7 +18,7 @@
 #include <numbers>
 #include <vector>
 
-namespace
+namespace stepcases
 {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kTwoPi = 2.0f * kPi;
@@ -363,4 +363,4 @@ TEST_F(NavigationStepTest, MovesOffTheNumbersNeverReachTheMesh)
     Nav::Step(actor, 1);
     EXPECT_TRUE(std::isfinite(actor->Vec3At(ROTATION)->z));
 }
-} // namespace
+} // namespace stepcases
