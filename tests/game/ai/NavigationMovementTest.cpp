@@ -288,4 +288,65 @@ TEST_F(NavigationMovementTest, WalkersInRandomObstacleFieldsNeverCollideAndStayO
         EXPECT_GT(walked, 1000.0f) << "seed " << seed << ": the walkers walk";
     }
 }
+
+// Two runs of the same walkers among the same obstacles give the same places, headings and
+// animations, step for step.
+TEST_F(NavigationMovementTest, TwoRunsFromTheSameStartEndTheSame)
+{
+    const auto run = [this](std::uint32_t base)
+    {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> place(60.0f, 740.0f);
+        for (std::uint32_t i = 0; i < 6; ++i)
+        {
+            MakeObstacle(base + i, place(random), place(random), 15.0f, 15.0f);
+        }
+        std::vector<GameObjectPtr> walkers;
+        for (std::uint32_t i = 0; i < 5; ++i)
+        {
+            GameObjectPtr walker = Mover(base + 50 + i, place(random), place(random), place(random) / 100.0f);
+            walker->AddVec3("movewalk", Vec3f(3.0f, 0.0f, 0.0f));
+            walker->AddVec3("moveturnleft", Vec3f(0.0f, 0.0f, -0.2f));
+            walker->AddVec3("moveturnright", Vec3f(0.0f, 0.0f, 0.2f));
+            Nav::GoToPosition(walker,
+                              At(static_cast<std::int32_t>(place(random)), static_cast<std::int32_t>(place(random))),
+                              1.0f, 113, false);
+            walkers.push_back(walker);
+        }
+        std::uint64_t hash = 1469598103934665603ull;
+        const auto mix = [&hash](const void* data, std::size_t size)
+        {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i < size; ++i)
+            {
+                hash = (hash ^ bytes[i]) * 1099511628211ull;
+            }
+        };
+        for (int step = 0; step < 400; ++step)
+        {
+            for (const GameObjectPtr& walker : walkers)
+            {
+                Nav::Step(walker, 1 + step % 4);
+                const PathPosition position = PositionOf(walker);
+                const Vec3f values[] = {*walker->Vec3At(TRANSLATION), *walker->Vec3At(ROTATION)};
+                const float fine[] = {*walker->FloatAt(FINEPOSX), *walker->FloatAt(FINEPOSY)};
+                const AnimCode animation = *walker->AnimCodeAt(ANIMATION);
+                mix(&position, sizeof position);
+                mix(values, sizeof values);
+                mix(fine, sizeof fine);
+                mix(&animation, sizeof animation);
+            }
+        }
+        for (std::uint32_t i = 0; i < 6; ++i)
+        {
+            collision->RemoveGameObject(base + i);
+        }
+        for (const GameObjectPtr& walker : walkers)
+        {
+            collision->RemoveGameObject(walker->GetId());
+        }
+        return hash;
+    };
+    EXPECT_EQ(run(100), run(200));
+}
 } // namespace movementcases
