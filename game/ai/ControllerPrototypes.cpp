@@ -4,6 +4,7 @@
 #include "base/ai/ActorController.h"
 #include "base/ai/ColliderScanController.h"
 #include "game/ai/ActorControllers.h"
+#include "game/ai/FloatController.h"
 #include "game/ai/GameControllers.h"
 #include "game/ai/MarketplaceController.h"
 #include "game/ai/NavigationController.h"

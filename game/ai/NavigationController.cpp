@@ -83,6 +83,13 @@ bool NavigationController::ReadSettings()
     ReadSetting<VariableMap::Bool>("visitorcollision", g_settings.visitorCollision);
     ReadSetting<VariableMap::Float>("fardistance", g_settings.farDistance);
     ReadSetting<VariableMap::Float>("neardistance", g_settings.nearDistance);
+    if (!(g_settings.farDistance > g_settings.nearDistance))
+    {
+        LogConsoleFormat(LOGSOURCE(),
+                         L"NavigationController: fardistance # is not above neardistance #: every object is stepped "
+                         L"every tick",
+                         g_settings.farDistance, g_settings.nearDistance);
+    }
     return true;
 }
 

@@ -49,8 +49,67 @@ public:
     // path: it gets its own copy of the animation's path, evaluated at MOVETIME x TIMESCALE. True.
     bool AttachObject(const GameObjectPtr& object) override;
 
+    // The step: the level of detail by camera distance, then the due ticks of the object.
+    void UpdateObject(const GameObjectPtr& object) override;
+
     static const SettingValues& GetSettings();
     static void SetSettings(const SettingValues& settings);
+
+    // The step ------------------------------------------------------------------------------------
+    // The most ticks one step covers: the interval of the farthest objects.
+    static constexpr std::int32_t kMaxStepTicks = 16;
+    // Seconds between the steps of an object at the camera distance, at the game speed (AI steps
+    // per tick; 0 pauses): one tick near, up to kMaxStepTicks far.
+    static float StepInterval(float distance, float speedFactor);
+    // The whole ticks in the delay, at most kMaxStepTicks; the delay keeps what is below a tick.
+    static std::int32_t TakeDueTicks(float& delay);
+    // The due ticks of the object: special animations tick by tick, mounted actors once, ordinary
+    // actors once with the move scaled by the ticks.
+    static void Step(const GameObjectPtr& object, std::int32_t ticks);
+    // The three movement cases of an actor in an ordinary animation; each writes the animation
+    // to play next.
+    static void FollowPath(const GameObjectPtr& object, std::int32_t& next, std::int32_t ticks);
+    static void TurnToTargetDir(const GameObjectPtr& object, std::int32_t& next, std::int32_t ticks);
+    static void MoveOnSpot(const GameObjectPtr& object, std::int32_t& next, std::int32_t ticks);
+    // The ground pass, the start of the next animation with its move, the bounding centre.
+    static void FinishStep(const GameObjectPtr& object, std::int32_t& next, std::int32_t ticks);
+    // The heading error accepted before turning on the spot: TURNTOLERANCE degrees within
+    // [0.04, pi], 0.04 without.
+    static float GetTurnTolerance(const GameObjectPtr& object);
+
+    // Movement --------------------------------------------------------------------------------------
+    // Moves the agent by the move in the object's frame (x forward, y sideways, z up), clipped by
+    // the height limits and gravity; false when blocked, with the blocker and the heading along
+    // which it would have let the object slide (-1: none). A move or place that is not a finite
+    // number counts as blocked and moves nothing.
+    static bool MoveAgent(const GameObjectPtr& object, GameObjectPtr& blocker, const Vec3f& move, float& slide,
+                          bool keepHeight);
+    // Advances the agent along its path by move x and raises it by move z; a blocked advance
+    // drops the path.
+    static bool AdvanceAlongPath(const GameObjectPtr& object, GameObjectPtr& blocker, const Vec3f& move);
+    // A step aside in the heading; true when it was blocked (nothing moved then).
+    static bool MoveInDirection(const GameObjectPtr& object, float heading, float distance, GameObjectPtr& blocker,
+                                float& slide);
+    // The ground passes outdoors and inside a building or vehicle: height, tilt, the walking
+    // animation by slope, braking.
+    static void FollowGround(const GameObjectPtr& object, std::int32_t& next, std::int32_t ticks);
+    static void FollowIndoorGround(const GameObjectPtr& object, std::int32_t& next, std::int32_t ticks);
+    // Slows a runner to a walk and a walker or swimmer to a stand within their stopping distances.
+    static void BrakeBeforeTarget(const GameObjectPtr& object, std::int32_t& next, std::int32_t ticks);
+    // Gravity actors outdoors: the animation that fits ground, water or air, the height clamped
+    // to the ground or the water surface.
+    static void FallStep(const GameObjectPtr& object, std::int32_t& next, float ground, float swim, std::int32_t ticks);
+    static bool IsInteractorOnLand(const GameObjectPtr& object);
+    static bool IsInteractorInWater(const GameObjectPtr& object);
+
+    // Moves that follow no path --------------------------------------------------------------------
+    // Carried along the animation's own path towards the pose at the interactor.
+    static void PathAnimationStep(const GameObjectPtr& object, std::int32_t& next);
+    // Riding or seated at the interactor's mount node; dismounting on a stand request.
+    static void MountedStep(const GameObjectPtr& object, std::int32_t& next);
+    // A jump along the animation's path (404) or ballistic over the target (146); true when it
+    // took the request.
+    static bool StartJump(const GameObjectPtr& object, const GameObjectPtr& target, std::int32_t& animation);
 
     // Requests -------------------------------------------------------------------------------------
     // Plans a path to the position and sets the target; with exact a path that ends short fails.

@@ -48,6 +48,11 @@ bool IsActor(const GameObject& object)
     return object.TestBool(ACTOR);
 }
 
+bool IsMoveBlending(GameObject& object)
+{
+    return ReadOr<VariableMap::Float>(object, BLENDTIME, 0.0f) > ReadOr<VariableMap::Float>(object, MOVETIME, 0.0f);
+}
+
 bool IsReplayActive()
 {
     return RECORDSYSTEM()->IsReplayActive();

@@ -27,10 +27,16 @@ template <VariableMap M> VariableValue<M> Read(GameObject& object, KeyId key)
     return *object.VariableAt<M>(key);
 }
 
-// The object's variable, or null without a log line.
+// The object's variable, or null without a log line. One search of the object's table: the step
+// reads dozens of variables of thousands of objects per tick.
 template <VariableMap M> VariableValue<M>* Find(GameObject& object, KeyId key)
 {
-    return key != 0 && object.HasVariable<M>(key) ? object.VariableAt<M>(key) : nullptr;
+    if (key == 0)
+    {
+        return nullptr;
+    }
+    auto* variable = (object.Maps().*VariableTraits<M>::table).Find(key);
+    return variable ? &variable->value : nullptr;
 }
 
 // The value when the object has the variable, else the fallback, without a log line.
@@ -76,6 +82,8 @@ bool SameFloat(float a, float b);
 bool WriteFloat(GameObject& object, KeyId key, float value);
 
 bool IsActor(const GameObject& object);
+// The move blends from the previous one: BLENDTIME above MOVETIME (either missing reads 0).
+bool IsMoveBlending(GameObject& object);
 bool IsReplayActive();
 
 // A heading wrapped into [0, 2 pi); not finite gives -1 (none).

@@ -5,17 +5,9 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-// Objects that float on water; its buffer is made by the floating behaviour.
-class FloatController : public AIController
-{
-protected:
-    std::unique_ptr<float[]> m_buffer;
-};
 
 // The needs of actors: per need code, the objects that can satisfy it.
 class NeedController : public BaseNeedController
