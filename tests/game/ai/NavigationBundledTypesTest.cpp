@@ -35,7 +35,6 @@ TEST(NavigationBundledTypes, DesignKeysAreTypedAndRunTimeStateIsNot)
                                                                     {"swingamplitude", "float"},
                                                                     {"swingfrequence", "float"},
                                                                     {"climbheight", "float"},
-                                                                    {"entranceheight", "float"},
                                                                     {"stairheight", "float"},
                                                                     {"distancewalk2stand", "float"},
                                                                     {"distancerun2stand", "float"},
@@ -49,7 +48,7 @@ TEST(NavigationBundledTypes, DesignKeysAreTypedAndRunTimeStateIsNot)
         EXPECT_EQ(store->GetParameterType(key), type) << key;
     }
     for (const char* state : {"navigationdelay", "curveradius", "movetime", "blendtime", "targetdir", "targetanim",
-                              "movetranslation", "flymode", "divemode", "slidemode", "indoor"})
+                              "movetranslation", "flymode", "divemode", "slidemode", "indoor", "entranceheight"})
     {
         EXPECT_FALSE(store->HasParameterType(state)) << state;
     }
