@@ -6,6 +6,7 @@
 #include "base/GameObject/KeyId.h"
 #include "base/GameObject/VariableTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The bool flags that decide an object's sell share and price scale.
