@@ -244,9 +244,10 @@ void GameObjectManager::ListObject(GameObject& object)
 {
     if (object.m_listIndex != GameObject::kNotListed)
     {
-        // One list index per object: a second manager holding it would leave the first one's
-        // list pointing at it after it is gone.
-        LogErrorFormat(LOGSOURCE(), false, L"game object id # is already listed by another manager", object.GetId());
+        // One list index per object: listing it again (a second manager, or this one under a
+        // second id) would leave a list pointing at it after it is gone.
+        LogErrorFormat(LOGSOURCE(), false, L"game object id # is already in an object list; not listed again",
+                       object.GetId());
         return;
     }
     object.m_listIndex = static_cast<std::uint32_t>(m_objectList.size());
