@@ -31,8 +31,8 @@ void ExpectInputsMatchAccessors(GameObject& object)
     {
         EXPECT_EQ(inputs.dimension, object.Vec3At(DIMENSION));
     }
-    const KeyId kinds[] = {ANIMAL, PLANT, BUILDING, WASTECONTAINER, JAMB, GATE,
-                           FENCE, JAMBLESSRAIL, BRIDGE, CATWALK, RAIL, BRIDGEWAY};
+    const KeyId kinds[] = {ANIMAL, PLANT,        BUILDING, WASTECONTAINER, JAMB, GATE,
+                           FENCE,  JAMBLESSRAIL, BRIDGE,   CATWALK,        RAIL, BRIDGEWAY};
     for (std::size_t i = 0; i < ObjectValueInputs::kKindCount; ++i)
     {
         EXPECT_EQ(inputs.Is(static_cast<ValueKind>(i)), object.TestBool(kinds[i])) << "kind " << i;
