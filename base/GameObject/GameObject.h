@@ -12,9 +12,11 @@
 //   SetWordChanged(key), FetchWordChanged(key): the variable's changed flag (a miss logs);
 //   AddWord(name, value): creates the variable (false and a log when it exists);
 //   AddWord(name, &added): creates it with the type's default for the caller to fill.
-// By-name accessors may register a new key name, never a variable.
+// By-name accessors may register a new key name, never a variable. Variables are created only
+// through the object (Add*, EmplaceVariable), which keeps its value inputs current.
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/KeyId.h"
+#include "base/GameObject/ObjectValueInputs.h"
 #include "base/GameObject/VariableMaps.h"
 
 #include <concepts>
@@ -25,6 +27,10 @@
 
 class GameObject
 {
+    // First, so that it shares the object's first cache line: the daily valuation reads it for
+    // every object of the park.
+    ObjectValueInputs m_valueInputs;
+
 public:
     GameObject(const std::wstring& name, const std::wstring& folder);
     // Copies identity and graphic fields, and every variable by key name with cleared flags.
@@ -51,6 +57,8 @@ public:
 
     GameObjectVariableMaps& Maps() { return m_maps; }
     const GameObjectVariableMaps& Maps() const { return m_maps; }
+    // The variables the object's worth is computed from (ObjectValueInputs.h).
+    const ObjectValueInputs& GetValueInputs() const { return m_valueInputs; }
 
     // The generic families; the named accessors below forward to them.
     template <VariableMap M> VariableValue<M>* VariableAt(KeyId key);
@@ -64,6 +72,9 @@ public:
     template <VariableMap M, class Flag>
     requires std::same_as<Flag, bool*> VariableValue<M>
     *AddVariable(const char* name, Flag added);
+    // The variable of the key, made with the type's default when new (second: whether it was);
+    // neither marks the key changed.
+    template <VariableMap M> std::pair<Variable<VariableValue<M>>*, bool> EmplaceVariable(KeyId key);
     template <VariableMap M> void SetChanged(KeyId key);
     template <VariableMap M> bool IsChanged(KeyId key) const;
     template <VariableMap M> bool FetchChanged(KeyId key);
@@ -249,6 +260,7 @@ public:
 
 private:
     friend class GameObjectPtr;
+    friend class GameObjectManager;
     template <VariableMap M> void ReportMissing(KeyId key, bool withFolder) const;
     void ReportMissingByName(const char* name) const;
     void ReportExisting(const char* name) const;
@@ -260,6 +272,9 @@ private:
     std::uint32_t m_id = 0;
     SharedEngineObject* m_pathInterpolator = nullptr;
     std::vector<KeyId> m_changedKeys; // a sorted set: a few dozen keys, one allocation
+    // The object's place in the game-object manager's list; kNotListed while not in it.
+    static constexpr std::uint32_t kNotListed = 0xFFFFFFFFu;
+    std::uint32_t m_listIndex = kNotListed;
 };
 
 // Destroys the object's current path, clears it, and drops the handle it was given.

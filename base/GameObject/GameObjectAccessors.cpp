@@ -112,11 +112,37 @@ template <VariableMap M> bool GameObject::HasVariableByName(const char* name) co
     return HasVariable<M>(KEYREGISTRY()->GetKeyId(name));
 }
 
+template <VariableMap M> std::pair<Variable<VariableValue<M>>*, bool> GameObject::EmplaceVariable(KeyId key)
+{
+    auto made = (m_maps.*VariableTraits<M>::table).TryEmplace(key);
+    if (made.second)
+    {
+        [[maybe_unused]] const VariableValue<M>* value = &made.first->value;
+        if constexpr (M == VariableMap::Bool)
+        {
+            m_valueInputs.NoteBool(key, value);
+        }
+        else if constexpr (M == VariableMap::Long)
+        {
+            m_valueInputs.NoteLong(key, value);
+        }
+        else if constexpr (M == VariableMap::Float)
+        {
+            m_valueInputs.NoteFloat(key, value);
+        }
+        else if constexpr (M == VariableMap::Vec3)
+        {
+            m_valueInputs.NoteVec3(key, value);
+        }
+    }
+    return made;
+}
+
 template <VariableMap M> bool GameObject::AddVariable(const char* name, const VariableValue<M>& value)
 {
     const KeyId key = KEYREGISTRY()->GetKeyId(name);
     MarkVariableChanged(key);
-    auto [variable, inserted] = (m_maps.*VariableTraits<M>::table).TryEmplace(key);
+    auto [variable, inserted] = EmplaceVariable<M>(key);
     if (!inserted)
     {
         ReportExisting(name);
@@ -140,7 +166,7 @@ requires std::same_as<Flag, bool*> VariableValue<M>
     else
     {
         MarkVariableChanged(key);
-        auto [variable, inserted] = (m_maps.*VariableTraits<M>::table).TryEmplace(key);
+        auto [variable, inserted] = EmplaceVariable<M>(key);
         if (inserted)
         {
             created = true;
@@ -191,6 +217,7 @@ template <VariableMap M> bool GameObject::FetchChanged(KeyId key)
     template bool GameObject::HasVariableByName<VariableMap::word>(const char*) const;                                 \
     template bool GameObject::AddVariable<VariableMap::word>(const char*, const type&);                                \
     template type* GameObject::AddVariable<VariableMap::word, bool*>(const char*, bool*);                              \
+    template std::pair<Variable<type>*, bool> GameObject::EmplaceVariable<VariableMap::word>(KeyId);                   \
     template void GameObject::SetChanged<VariableMap::word>(KeyId);                                                    \
     template bool GameObject::IsChanged<VariableMap::word>(KeyId) const;                                               \
     template bool GameObject::FetchChanged<VariableMap::word>(KeyId);

@@ -23,7 +23,9 @@ GameObjectManager::~GameObjectManager()
 {
     // Handles left over are released without the removal hook: the game is gone by now.
     m_flagIndex.clear();
+    m_flagLists.clear();
     m_folderIndex.clear();
+    UnlistAll();
     m_objects.clear();
     ReleaseSingleton(this);
 }
@@ -87,6 +89,7 @@ void GameObjectManager::Enter(const GameObjectPtr& object)
         return;
     }
     m_objects[id] = object;
+    ListObject(*object);
     IndexObjectFlags(object);
     IndexObjectFolder(object);
     ++m_nameCounts[object->GetName()];
@@ -164,8 +167,34 @@ void GameObjectManager::IndexObjectFlags(const GameObjectPtr& object)
         if (object->TestBool(flag))
         {
             m_flagIndex[flag][object->GetId()] = object;
+            MarkFlagListStale(flag);
         }
     }
+}
+
+void GameObjectManager::MarkFlagListStale(KeyId flag)
+{
+    if (auto list = m_flagLists.find(flag); list != m_flagLists.end())
+    {
+        list->second.stale = true;
+    }
+}
+
+const std::vector<GameObject*>& GameObjectManager::GetFlaggedObjectList(KeyId flag)
+{
+    FlagList& list = m_flagLists[flag];
+    if (list.stale)
+    {
+        const ObjectMap& objects = m_flagIndex[flag];
+        list.objects.clear();
+        list.objects.reserve(objects.size());
+        for (const auto& [id, object] : objects)
+        {
+            list.objects.push_back(object.Get());
+        }
+        list.stale = false;
+    }
+    return list.objects;
 }
 
 void GameObjectManager::UnindexObjectFlags(std::uint32_t id)
@@ -173,9 +202,9 @@ void GameObjectManager::UnindexObjectFlags(std::uint32_t id)
     for (KeyId flag : m_indexFlags)
     {
         auto it = m_flagIndex.find(flag);
-        if (it != m_flagIndex.end())
+        if (it != m_flagIndex.end() && it->second.erase(id) != 0)
         {
-            it->second.erase(id);
+            MarkFlagListStale(flag);
         }
     }
 }
@@ -207,7 +236,46 @@ void GameObjectManager::RemoveObject(std::uint32_t id)
     UnindexObjectFlags(id);
     UnindexObjectFolder(id, object->GetFolder());
     --m_nameCounts[object->GetName()];
+    UnlistObject(*object);
     m_objects.erase(id);
+}
+
+void GameObjectManager::ListObject(GameObject& object)
+{
+    if (object.m_listIndex != GameObject::kNotListed)
+    {
+        // One list index per object: listing it again (a second manager, or this one under a
+        // second id) would leave a list pointing at it after it is gone.
+        LogErrorFormat(LOGSOURCE(), false, L"game object id # is already in an object list; not listed again",
+                       object.GetId());
+        return;
+    }
+    object.m_listIndex = static_cast<std::uint32_t>(m_objectList.size());
+    m_objectList.push_back(&object);
+}
+
+void GameObjectManager::UnlistObject(GameObject& object)
+{
+    const std::uint32_t index = object.m_listIndex;
+    if (index >= m_objectList.size() || m_objectList[index] != &object)
+    {
+        return;
+    }
+    GameObject* last = m_objectList.back();
+    m_objectList[index] = last;
+    last->m_listIndex = index;
+    m_objectList.pop_back();
+    object.m_listIndex = GameObject::kNotListed;
+}
+
+void GameObjectManager::UnlistAll()
+{
+    // Objects may outlive the manager through other handles.
+    for (GameObject* object : m_objectList)
+    {
+        object->m_listIndex = GameObject::kNotListed;
+    }
+    m_objectList.clear();
 }
 
 void GameObjectManager::Clear()
@@ -231,7 +299,9 @@ void GameObjectManager::Clear()
         --m_nameCounts[name];
     }
     m_flagIndex.clear();
+    m_flagLists.clear();
     m_folderIndex.clear();
+    UnlistAll();
     m_objects.clear();
     g_idCounter = 0;
 }

@@ -47,9 +47,17 @@ public:
 
     const ObjectMap& GetObjects() const { return m_objects; }
     std::size_t GetObjectCount() const { return m_objects.size(); }
+    // The same objects side by side, in no fixed order (a removal moves the last one into the
+    // gap): walks over the whole park read this instead of chasing the map's nodes. Valid until
+    // the next object enters or leaves.
+    const std::vector<GameObject*>& GetObjectList() const { return m_objectList; }
     // All objects of a folder or under a flag; the entry is made (empty) when missing.
     const ObjectMap& GetFolderObjects(const std::wstring& folder) { return m_folderIndex[folder]; }
     const ObjectMap& GetFlaggedObjects(KeyId flag) { return m_flagIndex[flag]; }
+    // The objects under a flag side by side, in the order GetFlaggedObjects walks them (sums
+    // come out the same), remade only after the flag's objects changed. Valid until the next
+    // object enters or leaves.
+    const std::vector<GameObject*>& GetFlaggedObjectList(KeyId flag);
     std::int32_t GetNameCount(const std::wstring& name) const;
 
     std::uint32_t EstimateMemory() const;
@@ -67,8 +75,19 @@ private:
     void UnindexObjectFlags(std::uint32_t id);
     void IndexObjectFolder(const GameObjectPtr& object);
     void UnindexObjectFolder(std::uint32_t id, const std::wstring& folder);
+    void MarkFlagListStale(KeyId flag);
+    void ListObject(GameObject& object);
+    void UnlistObject(GameObject& object);
+    void UnlistAll();
 
     ObjectMap m_objects;
+    std::vector<GameObject*> m_objectList; // the objects of m_objects; each knows its index
+    struct FlagList
+    {
+        std::vector<GameObject*> objects;
+        bool stale = true;
+    };
+    std::unordered_map<KeyId, FlagList> m_flagLists; // made by GetFlaggedObjectList
     std::unordered_map<KeyId, ObjectMap> m_flagIndex;
     std::unordered_map<std::wstring, ObjectMap> m_folderIndex;
     std::vector<KeyId> m_indexFlags; // in registration order, no duplicates

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+class GameObject;
 class GameObjectPtr;
 class XMLDocument;
 
@@ -99,6 +100,7 @@ public:
     // The size factor of a price: the length of a linear piece (fence, rail, bridge, catwalk,
     // bridgeway) in hundreds, 1 for everything else, jambs and gates included.
     float PriceScale(const GameObjectPtr& object) const;
+    float PriceScale(GameObject& object) const;
     // What the object costs: PRICE times the size factor, rounded (0 without PRICE).
     std::int32_t PurchasePrice(const GameObjectPtr& object) const;
     // What the object is worth when sold: its SALEOFFER, else a share of PRICE (a fifth for
@@ -106,6 +108,8 @@ public:
     // DECAY (not for waste containers) and scaled like the price, at least 1; 0 for a PRICE of 0
     // or less. hasPrice (when given) tells whether the object has SALEOFFER or PRICE.
     std::int32_t SellValue(const GameObjectPtr& object, bool* hasPrice = nullptr) const;
+    // The same for an object known to exist (the park's valuation walks raw objects).
+    std::int32_t SellValue(GameObject& object, bool* hasPrice = nullptr) const;
     // A staff member's monthly salary: BASESALARY plus the salary of every active skill (only
     // while the skill salary and skill activity lists are in step).
     std::int32_t Salary(const GameObjectPtr& staff) const;

@@ -14,83 +14,89 @@ namespace
 // Linear pieces are priced per 100 units of length; DIMENSION holds half the length.
 constexpr double kLengthScale = 2.0 * 0.01;
 
-bool IsLinearPiece(const GameObject& object)
+// The object's value inputs are read through ObjectValueInputs, which the object keeps pointing
+// at its variables: the same values TestBool, HasLong and the rest would find, without searching.
+bool IsLinearPiece(const ObjectValueInputs& inputs)
 {
-    return object.TestBool(FENCE) || object.TestBool(JAMBLESSRAIL) || object.TestBool(BRIDGE) ||
-           object.TestBool(CATWALK) || object.TestBool(RAIL) || object.TestBool(BRIDGEWAY);
+    return inputs.Is(ValueKind::Fence) || inputs.Is(ValueKind::JamblessRail) || inputs.Is(ValueKind::Bridge) ||
+           inputs.Is(ValueKind::Catwalk) || inputs.Is(ValueKind::Rail) || inputs.Is(ValueKind::Bridgeway);
 }
 
 // The share of PRICE an object keeps when sold.
-double SellShare(const GameObject& object)
+double SellShare(const ObjectValueInputs& inputs)
 {
-    if (object.TestBool(ANIMAL) || object.TestBool(PLANT))
+    if (inputs.Is(ValueKind::Animal) || inputs.Is(ValueKind::Plant))
     {
         return 0.2;
     }
-    return object.TestBool(BUILDING) ? 0.5 : 0.8;
+    return inputs.Is(ValueKind::Building) ? 0.5 : 0.8;
 }
 } // namespace
 
 float EcoSimImpl::PriceScale(const GameObjectPtr& object) const
 {
-    if (!object || object->TestBool(JAMB) || object->TestBool(GATE) || !IsLinearPiece(*object))
+    return object ? PriceScale(*object) : 1.0f;
+}
+
+float EcoSimImpl::PriceScale(GameObject& object) const
+{
+    const ObjectValueInputs& inputs = object.GetValueInputs();
+    if (inputs.Is(ValueKind::Jamb) || inputs.Is(ValueKind::Gate) || !IsLinearPiece(inputs))
     {
         return 1.0f;
     }
     // A linear piece without DIMENSION is bad data: the access reports it and the piece is free.
-    return static_cast<float>(static_cast<double>(object->Vec3At(DIMENSION)->x) * kLengthScale);
+    const Vec3f& dimension = inputs.dimension ? *inputs.dimension : *object.Vec3At(DIMENSION);
+    return static_cast<float>(static_cast<double>(dimension.x) * kLengthScale);
 }
 
 std::int32_t EcoSimImpl::PurchasePrice(const GameObjectPtr& object) const
 {
-    if (!object || !object->HasLong(PRICE))
+    if (!object || !object->GetValueInputs().price)
     {
         return 0;
     }
-    return money::Round(static_cast<double>(*object->LongAt(PRICE)) * PriceScale(object));
+    return money::Round(static_cast<double>(*object->GetValueInputs().price) * PriceScale(*object));
 }
 
 std::int32_t EcoSimImpl::SellValue(const GameObjectPtr& object, bool* hasPrice) const
 {
-    if (hasPrice)
-    {
-        *hasPrice = false;
-    }
     if (!object)
-    {
-        return 0;
-    }
-    // An offer made on the market wins over every rule.
-    if (object->HasLong(SALEOFFER))
     {
         if (hasPrice)
         {
-            *hasPrice = true;
+            *hasPrice = false;
         }
-        return *object->LongAt(SALEOFFER);
-    }
-    if (!object->HasLong(PRICE))
-    {
         return 0;
     }
+    return SellValue(*object, hasPrice);
+}
+
+std::int32_t EcoSimImpl::SellValue(GameObject& object, bool* hasPrice) const
+{
+    const ObjectValueInputs& inputs = object.GetValueInputs();
     if (hasPrice)
     {
-        *hasPrice = true;
+        *hasPrice = inputs.saleOffer || inputs.price;
     }
-    const std::int32_t price = *object->LongAt(PRICE);
-    if (price <= 0)
+    // An offer made on the market wins over every rule.
+    if (inputs.saleOffer)
+    {
+        return *inputs.saleOffer;
+    }
+    if (!inputs.price || *inputs.price <= 0)
     {
         return 0;
     }
-    std::int32_t value = money::Truncate(price * SellShare(*object));
-    if (object->HasFloat(SATISFACTION))
+    std::int32_t value = money::Truncate(*inputs.price * SellShare(inputs));
+    if (inputs.satisfaction)
     {
-        value = money::Round(value * static_cast<double>(*object->FloatAt(SATISFACTION)));
+        value = money::Round(value * static_cast<double>(*inputs.satisfaction));
     }
     // A waste container is worth as much full as empty.
-    if (object->HasFloat(DECAY) && !object->TestBool(WASTECONTAINER))
+    if (inputs.decay && !inputs.Is(ValueKind::WasteContainer))
     {
-        const std::int32_t percent = money::Truncate(static_cast<double>(*object->FloatAt(DECAY)) * 100.0);
+        const std::int32_t percent = money::Truncate(static_cast<double>(*inputs.decay) * 100.0);
         value = money::Round((1.0 - percent * 0.01) * value);
     }
     value = money::Round(value * static_cast<double>(PriceScale(object)));

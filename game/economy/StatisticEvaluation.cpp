@@ -15,14 +15,18 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
 constexpr std::int32_t kDefaultCampaignLevels = 5;
+// How many objects ahead the park's valuation asks for memory.
+constexpr std::size_t kPrefetchAhead = 8;
 
+// Read through the value inputs: the object's first cache line instead of a search of its flags.
 bool IsActive(const GameObject& object)
 {
-    return object.TestBool(ACTIVE);
+    return object.GetValueInputs().IsActive();
 }
 
 std::string AccountTypeOf(GameObject& object)
@@ -62,7 +66,7 @@ void Statistic::EvaluateMonth()
     double adrenalinSum = 0.0;
     const NeedCode adrenalinNeed = NeedCodes::GetCode("adrenalin");
     const KeyId adrenalin = adrenalinNeed != 0 ? NeedCodes::GetKey(NeedKey::Sat, adrenalinNeed) : 0;
-    for (const auto& [id, object] : manager->GetFlaggedObjects(VISITOR))
+    for (GameObject* object : manager->GetFlaggedObjectList(VISITOR))
     {
         if (!object || !IsActive(*object))
         {
@@ -85,9 +89,10 @@ void Statistic::EvaluateMonth()
 
     m_Animals = 0;
     double animalSum = 0.0;
-    for (const auto& [id, object] : manager->GetFlaggedObjects(ANIMAL))
+    for (GameObject* object : manager->GetFlaggedObjectList(ANIMAL))
     {
-        if (!object || !IsActive(*object) || object->TestBool(ENVIRONMENTANIMAL) || EconomyIsDead(object))
+        if (!object || !IsActive(*object) || object->TestBool(ENVIRONMENTANIMAL) ||
+            EconomyIsDead(GameObjectPtr(object)))
         {
             continue;
         }
@@ -97,7 +102,7 @@ void Statistic::EvaluateMonth()
     }
 
     m_Staffs = 0;
-    for (const auto& [id, object] : manager->GetFlaggedObjects(STAFF))
+    for (GameObject* object : manager->GetFlaggedObjectList(STAFF))
     {
         if (!object || !IsActive(*object) || !object->HasLong(SALARY))
         {
@@ -110,7 +115,7 @@ void Statistic::EvaluateMonth()
     const auto countActive = [&](KeyId flag, auto&& also)
     {
         std::uint32_t count = 0;
-        for (const auto& [id, object] : manager->GetFlaggedObjects(flag))
+        for (GameObject* object : manager->GetFlaggedObjectList(flag))
         {
             if (object && IsActive(*object) && also(*object))
             {
@@ -126,9 +131,9 @@ void Statistic::EvaluateMonth()
     m_Plants = countActive(PLANT,
                            [&](GameObject& plant)
                            {
-                               if (plant.HasFloat(SATISFACTION))
+                               if (const float* satisfaction = plant.GetValueInputs().satisfaction)
                                {
-                                   plantSum += *plant.FloatAt(SATISFACTION);
+                                   plantSum += *satisfaction;
                                }
                                return true;
                            });
@@ -137,9 +142,23 @@ void Statistic::EvaluateMonth()
 
     double sellValue = 0.0;
     const EcoSimImpl* economy = ECOSIM();
-    for (const auto& [id, object] : manager->GetObjects())
+    // The whole park: the object list and each object's value inputs are read side by side
+    // instead of chasing the id map's nodes and every object's variable tables.
+    const std::vector<GameObject*>& park = manager->GetObjectList();
+    for (std::size_t i = 0; i < park.size(); ++i)
     {
-        if (object && IsActive(*object))
+        // Memory is the cost here: objects ahead are asked for early, their value inputs first
+        // and the values they point at once those have arrived.
+        if (i + 2 * kPrefetchAhead < park.size())
+        {
+            __builtin_prefetch(park[i + 2 * kPrefetchAhead]);
+        }
+        if (i + kPrefetchAhead < park.size())
+        {
+            park[i + kPrefetchAhead]->GetValueInputs().Prefetch();
+        }
+        GameObject& object = *park[i];
+        if (object.GetValueInputs().IsActive())
         {
             sellValue += economy->SellValue(object);
         }
@@ -189,13 +208,13 @@ void Statistic::UpdateDefaultCampaign() const
 void Statistic::BookMaintenance() const
 {
     const std::int32_t day = GLOBALDATE()->m_Day;
-    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetFlaggedObjects(OPEN))
+    for (GameObject* object : GAMEOBJECTMANAGER()->GetFlaggedObjectList(OPEN))
     {
         if (!object || !IsActive(*object) || !object->HasLong(MAINTENANCE))
         {
             continue;
         }
-        const std::int32_t monthly = EconomyComputeMaintenance(object);
+        const std::int32_t monthly = EconomyComputeMaintenance(GameObjectPtr(object));
         if (monthly <= 0)
         {
             continue;
@@ -205,7 +224,7 @@ void Statistic::BookMaintenance() const
         if (!object->HasLong(MAINTENANCEMONTH))
         {
             LogConsoleFormat(LOGSOURCE(), L"Statistic: # (#) has maintenance but no maintenancemonth; not booked",
-                             object->GetName(), id);
+                             object->GetName(), object->GetId());
             continue;
         }
         const std::int32_t share = BookDailyShare(*object, monthly, day);

@@ -37,7 +37,7 @@ public:
     template <VariableMap M> VariableValue<M>* Add(KeyId key, const VariableValue<M>& value)
     {
         Mark(key);
-        auto [variable, inserted] = (object.Maps().*VariableTraits<M>::table).TryEmplace(key);
+        auto [variable, inserted] = object.EmplaceVariable<M>(key);
         if (!inserted)
         {
             ReportExisting(key);
@@ -49,7 +49,7 @@ public:
     template <VariableMap M> VariableValue<M>* AddEmpty(KeyId key)
     {
         Mark(key);
-        auto [variable, inserted] = (object.Maps().*VariableTraits<M>::table).TryEmplace(key);
+        auto [variable, inserted] = object.EmplaceVariable<M>(key);
         if (!inserted)
         {
             ReportExisting(key);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -197,4 +198,76 @@ TEST_F(GameObjectManagerTest, MemoryEstimateCountsObjectsAndIndexes)
     EXPECT_EQ(empty, 148u);
     GameObjectPtr object = Create(L"ab", L"xyz");
     EXPECT_EQ(manager.EstimateMemory(), 148u + 8 + object->EstimateMemoryUsage() + (68 + 6 + 8) + (44 + 4));
+}
+
+TEST_F(GameObjectManagerTest, TheObjectListsFollowEveryEntryAndRemoval)
+{
+    manager.AddIndexFlag(ANIMAL);
+    // The lists against the maps they stand beside: the same objects, the flag's in the map's order.
+    const auto expectInStep = [&]()
+    {
+        std::vector<GameObject*> fromMap;
+        for (const auto& [id, object] : manager.GetObjects())
+        {
+            fromMap.push_back(object.Get());
+        }
+        std::vector<GameObject*> listed = manager.GetObjectList();
+        std::sort(fromMap.begin(), fromMap.end());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, fromMap);
+        std::vector<GameObject*> flagged;
+        for (const auto& [id, object] : manager.GetFlaggedObjects(ANIMAL))
+        {
+            flagged.push_back(object.Get());
+        }
+        EXPECT_EQ(manager.GetFlaggedObjectList(ANIMAL), flagged);
+    };
+    std::vector<GameObjectPtr> animals;
+    for (int i = 0; i < 6; ++i)
+    {
+        GameObjectPtr object(new GameObject(L"a", L"f"));
+        object->SetId(10 + i);
+        object->AddBool("animal", i % 2 == 0);
+        manager.AddObject(object);
+        animals.push_back(object);
+    }
+    expectInStep();
+    // Removals from the front, the middle and the end (the last object moves into each gap).
+    for (std::uint32_t id : {10u, 13u, 15u})
+    {
+        manager.RemoveObject(id);
+        expectInStep();
+    }
+    // An id in use replaces the older object in both lists.
+    GameObjectPtr replacement(new GameObject(L"b", L"f"));
+    replacement->SetId(12);
+    replacement->AddBool("animal", true);
+    manager.AddObject(replacement);
+    expectInStep();
+    EXPECT_EQ(manager.GetObjectList().size(), 3u);
+    // Entering the same object again changes nothing.
+    manager.AddObject(replacement);
+    expectInStep();
+    manager.Clear();
+    EXPECT_TRUE(manager.GetObjectList().empty());
+    EXPECT_TRUE(manager.GetFlaggedObjectList(ANIMAL).empty());
+    // Objects that outlived the clear can enter again.
+    manager.AddObject(animals[1]);
+    manager.AddObject(animals[2]);
+    expectInStep();
+    EXPECT_EQ(manager.GetObjectList().size(), 2u);
+}
+
+TEST_F(GameObjectManagerTest, AnObjectIsListedByOneManagerOnly)
+{
+    GameObjectPtr object = Create(L"a", L"f", 5);
+    {
+        // The second manager keeps it by id but leaves it off its list: listing it would leave the
+        // first manager's list pointing at it once the second let it go.
+        GameObjectManager other;
+        EXPECT_TRUE(other.AddObject(object));
+        EXPECT_TRUE(other.GetObjectList().empty());
+    }
+    ASSERT_EQ(manager.GetObjectList().size(), 1u);
+    EXPECT_EQ(manager.GetObjectList()[0], object.Get());
 }

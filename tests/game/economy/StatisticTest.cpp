@@ -279,6 +279,38 @@ TEST_F(StatisticFixture, ANegativeSellValueSumCountsAsNothing)
     EXPECT_EQ(STATISTIC()->m_ParkSellValue, 0.0);
 }
 
+TEST_F(StatisticFixture, TheParkSellValueFollowsTheParkFromDayToDay)
+{
+    // The evaluation reads the values each object keeps pointing at its variables: what is written
+    // or added after an object entered the park, and objects entering and leaving, must show.
+    Statistic* statistic = STATISTIC();
+    const GameObjectPtr statue = Make(L"statue", [](GameObject& o) { o.AddLong("price", 1000); });
+    const GameObjectPtr tree = Make(L"tree",
+                                    [](GameObject& o)
+                                    {
+                                        o.AddBool("plant", true);
+                                        o.AddLong("price", 500);
+                                    });
+    const auto valueAfterADay = [&]()
+    {
+        statistic->EvaluateMonth();
+        return statistic->m_ParkSellValue;
+    };
+    // 0.8 x 1,000 + 0.2 x 500.
+    EXPECT_EQ(valueAfterADay(), 900.0);
+    *statue->LongAt(PRICE) = 2000;
+    EXPECT_EQ(valueAfterADay(), 1700.0);
+    tree->AddLong("saleoffer", 50);
+    EXPECT_EQ(valueAfterADay(), 1650.0);
+    GAMEOBJECTMANAGER()->RemoveObject(statue->GetId());
+    EXPECT_EQ(valueAfterADay(), 50.0);
+    Make(L"lamp", [](GameObject& o) { o.AddLong("price", 10); });
+    EXPECT_EQ(valueAfterADay(), 58.0);
+    *tree->BoolAt(ACTIVE) = false;
+    EXPECT_EQ(valueAfterADay(), 8.0);
+    EXPECT_EQ(statistic->m_Plants, 0u);
+}
+
 TEST_F(StatisticFixture, TheDefaultCampaignFollowsTheParkLevel)
 {
     MARKETINGSYSTEM()->StartCampaign(L"summer");
