@@ -487,10 +487,6 @@ bool XML::ParseLowered(std::string_view all, std::wstring* reason)
         return false;
     };
 
-    // A saved park's text holds one entry, child map, text or short vector for every twenty
-    // bytes or so; room for most of them is made ready while the text is read.
-    constexpr std::size_t kTextBytesPerBlock = 24;
-    m_pool.Reserve(all.size() / kTextBytesPerBlock);
     XMLNodeMap parsed(&m_pool);
     struct Frame
     {

@@ -4,10 +4,7 @@
 #include "platform/win32/LargeMemory.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <new>
-#include <sys/mman.h>
-#include <system_error>
 
 namespace
 {
@@ -19,8 +16,6 @@ constexpr std::size_t kBlockSize =
     (std::max(sizeof(XMLNodeEntry), sizeof(XMLNodeMap)) + kBlockAlignment - 1) / kBlockAlignment * kBlockAlignment;
 static_assert(kBlockAlignment <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 static_assert(kBlockSize >= sizeof(void*));
-// Below this a reserve is not worth a thread: the chunks are quick enough.
-constexpr std::size_t kSmallestReserveBytes = 8 * win32::kLargeMemoryAlignment;
 } // namespace
 
 XMLNodePool::~XMLNodePool()
@@ -54,63 +49,8 @@ void XMLNodePool::Release(void* block)
     m_free = free;
 }
 
-void XMLNodePool::Reserve(std::size_t blocks)
-{
-    if (blocks > SIZE_MAX / kBlockSize / 2 || blocks * kBlockSize < kSmallestReserveBytes)
-    {
-        return;
-    }
-    const std::size_t bytes = blocks * kBlockSize;
-    auto* memory = static_cast<std::byte*>(win32::AllocateLargeMemory(bytes));
-    if (!memory)
-    {
-        return; // the chunks take over as they would have
-    }
-    StopPreparing(); // at most one helper: an earlier reserve is mostly used by now
-    m_chunks.reserve(m_chunks.size() + 1);
-    m_chunks.push_back({memory, bytes, true});
-    // What is left of the current chunk is given up: a reserve comes before a large tree, when
-    // the pool is new.
-    m_next = memory;
-    m_end = memory + bytes / kBlockSize * kBlockSize;
-#ifdef MADV_POPULATE_WRITE
-    try
-    {
-        m_preparer = std::thread(
-            [this, memory, bytes]
-            {
-                // A huge page at a time, so that a reset does not wait for the rest.
-                for (std::size_t done = 0; done < bytes && !m_stopPreparing.load(std::memory_order_relaxed);
-                     done += win32::kLargeMemoryAlignment)
-                {
-                    if (madvise(memory + done, std::min(win32::kLargeMemoryAlignment, bytes - done),
-                                MADV_POPULATE_WRITE) != 0)
-                    {
-                        return; // not offered here: the pages come as they are touched
-                    }
-                }
-            });
-    }
-    catch (const std::system_error&)
-    {
-        // No thread to spare: the pages come as they are touched.
-    }
-#endif
-}
-
-void XMLNodePool::StopPreparing()
-{
-    if (m_preparer.joinable())
-    {
-        m_stopPreparing = true;
-        m_preparer.join();
-        m_stopPreparing = false;
-    }
-}
-
 void XMLNodePool::Reset()
 {
-    StopPreparing();
     for (const Chunk& chunk : m_chunks)
     {
         if (chunk.large)

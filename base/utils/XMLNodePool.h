@@ -3,9 +3,7 @@
 // so reading or building a document of a million leaves costs a few dozen allocations, not a
 // million. Chunks grow from a few kilobytes to 2 MB; the large ones come from the platform's
 // large memory (huge pages where offered), so a large tree is quick to touch the first time.
-#include <atomic>
 #include <cstddef>
-#include <thread>
 #include <vector>
 
 class XMLNodePool
@@ -20,11 +18,6 @@ public:
     void* Allocate();
     // Takes back the room of a destroyed entry or map.
     void Release(void* block);
-    // Sets room for about this many further blocks aside in one piece, whose pages a helper
-    // thread makes ready ahead of the caller (fresh memory costs most of the time of reading a
-    // large document, and on another core it costs the reader nothing). Small counts are left
-    // to the chunks.
-    void Reserve(std::size_t blocks);
     // Gives every chunk back; only when no entry or map of the pool is alive.
     void Reset();
     // Entries and maps alive.
@@ -42,7 +35,6 @@ private:
         bool large;
     };
     void NewChunk();
-    void StopPreparing();
 
     std::vector<Chunk> m_chunks;
     FreeBlock* m_free = nullptr;
@@ -50,6 +42,4 @@ private:
     std::byte* m_end = nullptr;
     std::size_t m_chunkBlocks = 0;
     std::size_t m_live = 0;
-    std::thread m_preparer;
-    std::atomic<bool> m_stopPreparing{false};
 };

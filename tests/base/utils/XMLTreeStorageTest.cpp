@@ -9,7 +9,6 @@
 #include "TempFolder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -320,58 +319,6 @@ TEST(XMLTreeStorage, LargeDocumentsWriteAndReadWhole)
         EXPECT_EQ(back.WriteText(), text);
     }
 }
-// A reserve hands out each of its blocks once and the pool goes on with chunks after it; a
-// reset while the helper still makes the reserve ready stops it and gives everything back.
-TEST(XMLTreeStorage, ReservedRoomIsHandedOutOnceAndResetWhilePrepared)
-{
-    constexpr std::size_t kReserved = 400000; // above what a reserve needs to be worth a thread
-    for (std::size_t reserved : {std::size_t{1000}, kReserved})
-    {
-        SCOPED_TRACE(reserved);
-        XMLNodePool pool;
-        pool.Reserve(reserved);
-        std::vector<std::size_t*> blocks;
-        for (std::size_t i = 0; i < reserved + 5000; ++i)
-        {
-            blocks.push_back(static_cast<std::size_t*>(pool.Allocate()));
-            *blocks.back() = i;
-        }
-        for (std::size_t i = 0; i < blocks.size(); ++i)
-        {
-            ASSERT_EQ(*blocks[i], i);
-        }
-        std::sort(blocks.begin(), blocks.end());
-        for (std::size_t i = 1; i < blocks.size(); ++i)
-        {
-            ASSERT_GE(reinterpret_cast<std::byte*>(blocks[i]) - reinterpret_cast<std::byte*>(blocks[i - 1]),
-                      static_cast<std::ptrdiff_t>(sizeof(XMLNodeEntry)));
-        }
-        pool.Reset();
-        EXPECT_EQ(pool.LiveBlocks(), 0u);
-        pool.Reserve(4 * kReserved);
-        pool.Reset();
-        pool.Reserve(kReserved); // and a pool that still prepares when it goes
-    }
-}
-
-// A text large enough for the reader to reserve room reads back leaf for leaf.
-TEST(XMLTreeStorage, LargeTextsReadIntoReservedRoomWhole)
-{
-    std::string text;
-    char line[64];
-    for (int i = 0; i < 360000; ++i)
-    {
-        std::snprintf(line, sizeof(line), "<v%07d.l>%d</v%07d.l>\n", i, i * 7 - 1000, i);
-        text += line;
-    }
-    ASSERT_GT(text.size(), 10u << 20);
-    XML tree;
-    ASSERT_TRUE(tree.ReadText(text));
-    EXPECT_EQ(tree.Root().size(), 360000u);
-    tree.releaseWhileWriting = false;
-    EXPECT_EQ(tree.WriteText(), text);
-}
-
 // Texts and vectors kept in a pool follow their map into another pool, so the first may go.
 TEST(XMLTreeStorage, PooledTextsAndVectorsMoveWithTheirMap)
 {
