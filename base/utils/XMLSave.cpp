@@ -3,6 +3,7 @@
 #include "base/utils/Compression.h"
 #include "base/utils/SafeSave.h"
 #include "base/utils/XMLLeaf.h"
+#include "platform/win32/MappedFile.h"
 #include "platform/win32/SafeFileWriter.h"
 
 #include <cstring>
@@ -189,18 +190,28 @@ MENAGERIE_XML_VALUE_TYPES(MENAGERIE_INSTANTIATE)
 
 bool XMLSave::PackInto(const std::wstring& source, const std::wstring& target)
 {
-    std::vector<std::uint8_t> text;
-    if (!ReadPackedOrPlainFile(source, text, false) || text.empty())
+    // The plain text was just written, so it is in the file cache: packing it from a mapping
+    // costs no copy and no fresh memory of the text's size.
+    const win32::MappedFile mapped(source);
+    std::vector<std::uint8_t> read;
+    const std::uint8_t* text = mapped.data();
+    std::size_t size = mapped.size();
+    if (!mapped.IsOpen())
     {
-        return false;
+        if (!ReadPackedOrPlainFile(source, read, false))
+        {
+            return false;
+        }
+        text = read.data();
+        size = read.size();
     }
     // A text that begins with the tag itself would read back as a container; keep it plain.
-    if (HasCompressionTag(text.data(), text.size()))
+    if (size == 0 || size > Compression::kMaxUnpackedSize || HasCompressionTag(text, size))
     {
         return false;
     }
     Compression compression;
-    if (!compression.Compress(static_cast<std::uint32_t>(text.size()), text.data()))
+    if (!compression.Compress(static_cast<std::uint32_t>(size), text))
     {
         return false;
     }

@@ -7,6 +7,7 @@
 #include "base/utils/XMLDocument.h"
 
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace benchpark
@@ -85,5 +86,12 @@ void LoadAll(GameObjectManager& manager, XMLDocument& document)
         }
         document.Leave();
     }
+}
+
+long PeakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 } // namespace benchpark

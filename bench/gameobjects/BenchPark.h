@@ -21,4 +21,6 @@ void CreatePark(GameObjectManager& manager, int count);
 // Every object's variables in an element "object<id>" of the open document.
 void SaveAll(const GameObjectManager& manager, XMLDocument& document);
 void LoadAll(GameObjectManager& manager, XMLDocument& document);
+// The process's peak resident memory so far, for the memory a benchmark adds.
+long PeakResidentKilobytes();
 } // namespace benchpark

@@ -1,7 +1,7 @@
 // The whole game document of a 50,000-object park (twenty variables each) and a log of 10,000
 // messages: Save into a streamed document (goal 0.5 s, no tree built: the memory that saving adds
-// is reported), parsing and Load of that document cold (goal 0.6 s), and the message log saved
-// and loaded (goal 50 ms).
+// is reported), parsing and Load of that document cold (goal 0.6 s; the first round is reported
+// apart), and the message log saved and loaded (goal 50 ms).
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -18,19 +18,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <chrono>
 
 namespace
 {
 constexpr int kParkObjects = 50000;
 constexpr int kMessages = 10000;
-
-long PeakResidentKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // The park's types in a private data folder, the park made (inactive, so that loading does not
 // need the game's systems), everything removed at the end.
@@ -71,7 +64,7 @@ public:
 void SaveStreamedDocument(benchmark::State& state)
 {
     DocumentPark park;
-    const long before = PeakResidentKilobytes();
+    const long before = benchpark::PeakResidentKilobytes();
     for (auto _ : state)
     {
         XMLDocument document;
@@ -82,7 +75,7 @@ void SaveStreamedDocument(benchmark::State& state)
         }
     }
     state.counters["objects"] = kParkObjects;
-    state.counters["addedPeakMB"] = static_cast<double>(PeakResidentKilobytes() - before) / 1024.0;
+    state.counters["addedPeakMB"] = static_cast<double>(benchpark::PeakResidentKilobytes() - before) / 1024.0;
 }
 BENCHMARK(SaveStreamedDocument)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -95,18 +88,27 @@ void ParseAndLoadDocument(benchmark::State& state)
         state.SkipWithError("the park could not be prepared");
         return;
     }
+    // The first load of the process is the coldest (the heap's pages are fresh too); the tree's
+    // memory is fresh in every round, as each document gives it back to the system.
+    double firstMs = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         GAMEOBJECTMANAGER()->Clear();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         XMLDocument document;
         if (!document.Open(park.path, XMLDocument::kRead) || !LOADSAVE()->Load(document, L"sav"))
         {
             state.SkipWithError("the park did not load");
             break;
         }
+        if (firstMs == 0)
+        {
+            firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
     }
+    state.counters["firstMs"] = firstMs;
     // Every object, and the master camera the loader makes for a park without one.
     if (GAMEOBJECTMANAGER()->GetObjectCount() < static_cast<std::size_t>(kParkObjects))
     {

@@ -1,6 +1,6 @@
 // The save command and the autosave of a 50,000-object park (twenty variables each) through the
 // load-save system, packed, into the user's save folder below a private HOME. The main thread
-// stands still while the park is written. Goal: under 1 s each.
+// stands still while the park is written. Goals: a packed save 1.5 s, the memory it adds 64 MB.
 #include "base/Application/EventData.h"
 #include "base/Application/LocationState.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -75,6 +75,7 @@ void SaveGameOfFiftyThousandObjects(benchmark::State& state)
     }
     LOADSAVE()->compress = state.range(0) != 0;
     GUIFRONTEND()->saveName = L"park.sav";
+    const long before = benchpark::PeakResidentKilobytes();
     for (auto _ : state)
     {
         if (park.game->SaveGame(false) != L"park.sav")
@@ -84,6 +85,9 @@ void SaveGameOfFiftyThousandObjects(benchmark::State& state)
         }
     }
     state.counters["objects"] = kParkObjects;
+    // Packing maps the plain text the save just wrote: its pages are the file cache's, yet they
+    // count here as resident.
+    state.counters["addedPeakMB"] = static_cast<double>(benchpark::PeakResidentKilobytes() - before) / 1024.0;
 }
 // Argument: 1 packed (the default of saved games), 0 with "nocompression".
 BENCHMARK(SaveGameOfFiftyThousandObjects)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

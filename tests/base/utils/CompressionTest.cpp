@@ -75,6 +75,28 @@ TEST(Compression, RoundTripsAndWritesTheSdkHeader)
     EXPECT_EQ(out, data);
 }
 
+// The packed form grows a chunk at a time up to 1.05 times the text: a text whose packed form
+// spans several chunks comes back whole, and the buffer holds the packed bytes and no more.
+TEST(Compression, PacksFormsLargerThanOneOutputChunk)
+{
+    std::mt19937 random(5);
+    std::vector<std::uint8_t> data(3u << 20);
+    for (auto& byte : data)
+    {
+        byte = static_cast<std::uint8_t>("0123456789abcdef"[random() % 16]);
+    }
+    Compression compression;
+    ASSERT_TRUE(compression.Compress(static_cast<std::uint32_t>(data.size()), data.data()));
+    EXPECT_GT(compression.GetSize(), 1u << 20);
+    EXPECT_EQ(compression.Buffer().size(), compression.GetSize());
+    std::vector<std::uint8_t> container(4 + compression.GetSize());
+    std::memcpy(container.data(), "COMP", 4);
+    std::memcpy(container.data() + 4, compression.GetBuffer(), compression.GetSize());
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(Unpack(container, out));
+    EXPECT_TRUE(out == data);
+}
+
 // The unpacked block is allocated once at its final size, also where the stream packs as tightly
 // as LZMA can (a long run of one byte) and the reserve bound is closest; its size is reported.
 TEST(Compression, UnpacksIntoABlockOfExactlyItsSize)
