@@ -98,28 +98,24 @@ TEST(StartFault, ADamagedUserConfigurationIsKeptAsideBeforeTheDefaultsAreWritten
         {
             WriteFile(s.Settings() / "config.ini.damaged", "an older damaged copy");
         }
-        e2e::ProgramRun run(s.home, s.run);
-        run.SetExecutable(s.run / e2e::Executable().filename());
-        ASSERT_TRUE(run.Start());
-        ASSERT_TRUE(run.ReachMainMenu(e2e::kProgramWait));
-        run.Signal(SIGTERM);
-        ASSERT_TRUE(run.Wait(e2e::kProgramWait).exited);
-
-        EXPECT_EQ(testsupport::ReadFile(s.Settings() / "config.ini.damaged"), damaged) << older;
-        const std::string written = testsupport::ReadFile(s.Settings() / "config.ini");
-        EXPECT_TRUE(e2e::TextHolds(written, "logging=1")) << written;
-        EXPECT_FALSE(e2e::TextHolds(written, "\x03")) << written;
-
-        // The next start finds a whole file and says nothing (the first run's log must not be
-        // taken for its own).
-        std::filesystem::remove_all(run.LogFolder());
-        e2e::ProgramRun again(s.home, s.run);
-        again.SetExecutable(s.run / e2e::Executable().filename());
-        ASSERT_TRUE(again.Start());
-        ASSERT_TRUE(again.ReachMainMenu(e2e::kProgramWait));
-        again.Signal(SIGTERM);
-        ASSERT_TRUE(again.Wait(e2e::kProgramWait).exited);
-        EXPECT_EQ(testsupport::ReadFile(again.LogFolder() / "error.log"), "");
-        EXPECT_EQ(testsupport::ReadFile(s.Settings() / "config.ini.damaged"), damaged);
+        // The second start finds a whole file and says nothing.
+        for (int start = 0; start < 2; ++start)
+        {
+            // The last run's log must not be taken for this one's.
+            std::filesystem::remove_all(s.home / "Documents" / "Menagerie" / "log");
+            e2e::ProgramRun run(s.home, s.run);
+            run.SetExecutable(s.run / e2e::Executable().filename());
+            ASSERT_TRUE(run.Start());
+            ASSERT_TRUE(run.ReachMainMenu(e2e::kProgramWait));
+            run.Signal(SIGTERM);
+            ASSERT_TRUE(run.Wait(e2e::kProgramWait).exited);
+            EXPECT_EQ(Occurrences(testsupport::ReadFile(run.LogFolder() / "error.log"), "config.ini"),
+                      start == 0 ? 1u : 0u)
+                << older << start;
+            EXPECT_EQ(testsupport::ReadFile(s.Settings() / "config.ini.damaged"), damaged) << older << start;
+            const std::string written = testsupport::ReadFile(s.Settings() / "config.ini");
+            EXPECT_TRUE(e2e::TextHolds(written, "logging=1")) << written;
+            EXPECT_FALSE(e2e::TextHolds(written, "\x03")) << written;
+        }
     }
 }

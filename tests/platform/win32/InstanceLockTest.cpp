@@ -1,5 +1,7 @@
 // The single-instance lock as a player meets it: gone after a clean end, and never in the way
 // after a killed run.
+#include "ScopedEnv.h"
+#include "StoppedChild.h"
 #include "TempFolder.h"
 #include "platform/win32/KernelObject.h"
 #include "platform/win32/Mutex.h"
@@ -21,56 +23,23 @@ const wchar_t* const kName = L"Menagerie Lock Test";
 class InstanceLock : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const char* previous = std::getenv("XDG_RUNTIME_DIR");
-        m_previous = previous ? previous : "";
-        m_hadPrevious = previous != nullptr;
-        setenv("XDG_RUNTIME_DIR", m_runtime.Path().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_hadPrevious)
-        {
-            setenv("XDG_RUNTIME_DIR", m_previous.c_str(), 1);
-        }
-        else
-        {
-            unsetenv("XDG_RUNTIME_DIR");
-        }
-    }
     std::filesystem::path LockFile() const { return win32::MutexLockPath(kName); }
 
     testsupport::TempFolder m_runtime;
-    std::string m_previous;
-    bool m_hadPrevious = false;
+    testsupport::ScopedEnv m_runtimeEnv{"XDG_RUNTIME_DIR", m_runtime.Path().string()};
 };
 
-// A child that takes the name, tells it did through a pipe, and waits to be killed.
+// A child that takes the name and stops, holding it, until it is killed.
 pid_t HolderThatWaits()
 {
-    int ready[2];
-    if (pipe(ready) != 0)
-    {
-        return -1;
-    }
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        close(ready[0]);
-        HANDLE held = CreateMutexW(nullptr, FALSE, kName);
-        const char answer = held && GetLastError() == 0 ? 'y' : 'n';
-        (void)!write(ready[1], &answer, 1);
-        for (;;)
+    std::string told;
+    return testsupport::StartStoppedChild(
+        []
         {
-            pause();
-        }
-    }
-    close(ready[1]);
-    char answer = 0;
-    const bool told = read(ready[0], &answer, 1) == 1 && answer == 'y';
-    close(ready[0]);
-    return told ? child : -1;
+            HANDLE held = CreateMutexW(nullptr, FALSE, kName);
+            return std::string(held && GetLastError() == 0 ? "held" : "");
+        },
+        told);
 }
 } // namespace
 
@@ -88,6 +57,7 @@ TEST_F(InstanceLock, LivesInTheRuntimeFolderAndGoesAtACleanEnd)
 TEST_F(InstanceLock, AKilledHolderNeverBlocksTheNextStart)
 {
     const pid_t holder = HolderThatWaits();
+    testsupport::ChildReaper reaper(holder);
     ASSERT_GT(holder, 0);
     // While it runs, the name is taken.
     HANDLE refused = CreateMutexW(nullptr, FALSE, kName);

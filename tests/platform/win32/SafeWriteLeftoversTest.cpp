@@ -1,6 +1,7 @@
 // Taking back what a killed safe write left: only the writer's own temporaries, only when no
 // running writer owns them.
 #include "platform/win32/SafeWriteLeftovers.h"
+#include "StoppedChild.h"
 #include "TempFolder.h"
 #include "platform/win32/SafeFileWriter.h"
 
@@ -14,45 +15,27 @@
 
 namespace
 {
-// A child that opens a safe write of the target, writes and hands the bytes to the system, says
-// where its temporary is through a pipe, and waits (between write and rename) to be killed.
+// A child that opens a safe write of the target, writes and hands the bytes to the system, and
+// stops between write and rename until it is killed; temporary receives the file it writes.
 pid_t WriterStoppedBeforeTheRename(const testsupport::TempFolder& folder, const std::string& target,
                                    std::filesystem::path& temporary)
 {
-    int ready[2];
-    if (pipe(ready) != 0)
-    {
-        return -1;
-    }
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        close(ready[0]);
-        win32::SafeFileWriter writer(folder.ProgramPath() + L"\\" + std::wstring(target.begin(), target.end()));
-        const std::string bytes = "half of a new file";
-        if (writer.Open(true) && writer.Write(bytes.data(), bytes.size()) && writer.Flush())
-        {
-            const std::string name = std::filesystem::path(writer.GetTemporaryPath()).string();
-            (void)!write(ready[1], name.data(), name.size());
-        }
-        close(ready[1]);
-        for (;;)
-        {
-            pause();
-        }
-    }
-    close(ready[1]);
     std::string told;
-    char buffer[512];
-    for (ssize_t got; (got = read(ready[0], buffer, sizeof(buffer))) > 0;)
-    {
-        told.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(ready[0]);
+    const pid_t child = testsupport::StartStoppedChild(
+        [&]
+        {
+            // Never destroyed: the child is killed with its write open, as a player's program would be.
+            auto* writer =
+                new win32::SafeFileWriter(folder.ProgramPath() + L"\\" + std::wstring(target.begin(), target.end()));
+            const std::string bytes = "half of a new file";
+            const bool written = writer->Open(true) && writer->Write(bytes.data(), bytes.size()) && writer->Flush();
+            return written ? std::filesystem::path(writer->GetTemporaryPath()).string() : std::string();
+        },
+        told);
     // The program form ends in the temporary's name; it lies beside the target.
     const std::size_t slash = told.find_last_of("\\/");
     temporary = (folder.Path() / target).parent_path() / told.substr(slash == std::string::npos ? 0 : slash + 1);
-    return told.empty() ? -1 : child;
+    return child;
 }
 } // namespace
 
@@ -97,6 +80,7 @@ TEST(SafeWriteLeftovers, AWriterKilledBetweenWriteAndRenameLeavesNothingAfterThe
     folder.Write("Settings/config.ini", "the old file");
     std::filesystem::path temporary;
     const pid_t writer = WriterStoppedBeforeTheRename(folder, "Settings/config.ini", temporary);
+    testsupport::ChildReaper reaper(writer);
     ASSERT_GT(writer, 0);
     ASSERT_TRUE(std::filesystem::exists(temporary)) << temporary;
 
