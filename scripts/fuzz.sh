@@ -67,6 +67,11 @@ for setup in "${setups[@]}"; do
     [[ -n "$setup" ]] && (cd "$build" && ctest -R "^${setup}\$" --output-on-failure >/dev/null)
 done
 
+# The sanitizers' options and the suppressions of leaks inside system libraries, as every
+# sanitizer run of the project has them.
+# shellcheck disable=SC1091
+source "$root/scripts/sanitizers/env.sh"
+
 mkdir -p "$findings"
 summary="$findings/summary.txt"
 : >"$summary"
