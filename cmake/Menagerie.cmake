@@ -13,6 +13,22 @@ function(menagerie_module target)
     endif()
 endfunction()
 
+# The test programs keep out of the user's home and the system's temporary folder: they run with
+# HOME, the XDG cache, the GL driver's shader cache and the temporary folder below the build folder
+# (an env prefix that CTest puts before each test program, also when it lists a program's tests).
+# The home_watch tests (tests/CMakeLists.txt) fail a run that still adds to the real ones.
+set(MENAGERIE_TEST_HOME ${PROJECT_BINARY_DIR}/test-home)
+set(MENAGERIE_TEST_TMP ${PROJECT_BINARY_DIR}/test-tmp)
+file(MAKE_DIRECTORY ${MENAGERIE_TEST_HOME}/.cache ${MENAGERIE_TEST_TMP})
+set(MENAGERIE_TEST_ENV /usr/bin/env HOME=${MENAGERIE_TEST_HOME} XDG_CACHE_HOME=${MENAGERIE_TEST_HOME}/.cache
+    MESA_SHADER_CACHE_DIR=${MENAGERIE_TEST_HOME}/.cache/mesa_shader_cache TMPDIR=${MENAGERIE_TEST_TMP}
+    TEST_TMPDIR=${MENAGERIE_TEST_TMP})
+
+# menagerie_test_environment(<test executable>)
+function(menagerie_test_environment target)
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${MENAGERIE_TEST_ENV}")
+endfunction()
+
 # menagerie_test(<name> [LIBS <targets>...])
 # One GoogleTest executable from every .cpp below the calling folder, registered with CTest.
 function(menagerie_test name)
@@ -25,9 +41,10 @@ function(menagerie_test name)
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    menagerie_test_environment(${name})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES ENVIRONMENT "MENAGERIE_TEST_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}")
+        PROPERTIES ENVIRONMENT "MENAGERIE_TEST_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}" FIXTURES_REQUIRED home_watch)
 endfunction()
 
 # menagerie_benchmark(<name> SOURCES <files>... [LIBS <targets>...])

@@ -1,5 +1,7 @@
 #include "base/Application/Application.h"
 
+#include "base/Application/StartFault.h"
+
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/DisplayModeChange.h"
 #include "base/Application/Entry.h"
@@ -74,11 +76,28 @@ Application::~Application()
     ReleaseRenderer();
 }
 
-void Application::ReadStartOptionsFile(const std::wstring& path)
+void Application::ReadStartOptionsFile(const std::wstring& path, bool playersFile)
 {
     IniFile ini(true);
-    if (!ini.Open(path, false, true, false))
+    const bool opened = ini.Open(path, false, true, false);
+    if (!opened && !FileExists(path))
     {
+        return;
+    }
+    if (!opened || !ini.GetDamage().empty())
+    {
+        std::wstring unreadable = opened ? std::wstring() : UnreadableReason(path);
+        StartFault fault{path, false, unreadable.empty() ? StartFaultKind::damaged : StartFaultKind::unreadable,
+                         unreadable.empty() ? ini.GetDamage() : unreadable, StartFaultOutcome::defaultsUsed};
+        if (fault.kind == StartFaultKind::damaged && fault.detail.empty())
+        {
+            fault.detail = L"its packed text does not unpack";
+        }
+        ReportStartFault(L"Start options", std::wstring(), fault);
+        if (playersFile && fault.kind == StartFaultKind::damaged)
+        {
+            KeepDamagedFileAside(path);
+        }
         return;
     }
     m_developerWord = ReadDeveloperWord(ini, m_developerWord);

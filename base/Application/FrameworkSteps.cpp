@@ -11,6 +11,7 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/Application/PerformanceStatistics.h"
 #include "base/Application/PlatformSteps.h"
+#include "base/Application/StartFault.h"
 #include "base/Application/VersionDef.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyRegistry.h"
@@ -26,6 +27,7 @@
 #include "platform/win32/Com.h"
 #include "platform/win32/MessageBox.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -131,6 +133,25 @@ bool FrameworkSteps::StartLanguage(Application& application)
     LogConsoleFormat(LOGSOURCE(), L"LANGUAGE initialized");
     FrameworkStartup::InitObjectFolders(application);
     return true;
+}
+
+bool FrameworkSteps::CheckDataFolders(Application& application)
+{
+    const std::vector<std::wstring>& folders = application.m_initFolders;
+    if (folders.empty() ||
+        std::any_of(folders.begin(), folders.end(), [](const std::wstring& folder) { return FolderExists(folder); }))
+    {
+        return true;
+    }
+    // The content folders below the user's data folder are optional; the game's own are named.
+    const std::wstring appData = GetAppDataFolder();
+    auto named = std::find_if(folders.begin(), folders.end(),
+                              [&](const std::wstring& folder)
+                              { return appData.empty() || folder.compare(0, appData.size(), appData) != 0; });
+    const std::wstring& folder = named != folders.end() ? *named : folders.front();
+    ReportStartFault(L"Data folder", std::wstring(),
+                     StartFault{folder, true, StartFaultKind::missing, std::wstring(), StartFaultOutcome::programEnds});
+    return false;
 }
 
 bool FrameworkSteps::StartData(Application& application)

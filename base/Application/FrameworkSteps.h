@@ -22,6 +22,9 @@ struct FrameworkSteps
     // After "Init LANGUAGE": the language tables (each unusable file and the advice on failure),
     // then the object folders.
     static bool StartLanguage(Application& application);
+    // Before "Init DATA": without any of its data folders the game has nothing to start on; the
+    // missing folder is named and the start ends (rather than at the first file it lacks).
+    static bool CheckDataFolders(Application& application);
     // After "Init DATA": the data store; a failure is logged ("DATA().Init() failed!") and the
     // start goes on without the data that failed to load.
     static bool StartData(Application& application);

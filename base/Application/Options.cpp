@@ -3,6 +3,7 @@
 #include "base/Application/AppConfig.h"
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventSystem.h"
+#include "base/Application/StartFault.h"
 #include "base/Application/ToolTipSwitches.h"
 #include "base/data/IniFile.h"
 #include "base/data/IniSections.h"
@@ -152,7 +153,8 @@ bool Options::Initialize(const std::vector<std::wstring>& initFolders, const std
     m_userSettingsFolder = userSettingsFolder;
     LoadDescriptors(initFolders);
 
-    if (LoadValues(m_userSettingsFolder, m_valueFile))
+    std::wstring damage;
+    if (LoadValues(m_userSettingsFolder, m_valueFile, &damage))
     {
         return true;
     }
@@ -165,14 +167,25 @@ bool Options::Initialize(const std::vector<std::wstring>& initFolders, const std
             break;
         }
     }
-    // A value file that exists but cannot be read holds the player's choices: run on the
-    // preset for now and leave the file for the player (or a later save) to mend.
+    // A value file that exists but cannot be used holds the player's choices: it is kept aside
+    // before the preset's values are written in its place; one that cannot even be moved stays
+    // untouched, and the game runs on the preset.
     const std::wstring userFile = m_userSettingsFolder + L"\\" + m_valueFile;
     if (FileExists(userFile))
     {
-        LogErrorFormat(LOGSOURCE(), false, L"Options file \"#\" cannot be read; running on the preset, file kept",
-                       userFile);
-        return true;
+        const std::wstring unreadable = UnreadableReason(userFile);
+        if (damage.empty() && unreadable.empty())
+        {
+            damage = L"its packed text does not unpack";
+        }
+        ReportStartFault(L"Options", std::wstring(),
+                         StartFault{userFile, false,
+                                    unreadable.empty() ? StartFaultKind::damaged : StartFaultKind::unreadable,
+                                    unreadable.empty() ? damage : unreadable, StartFaultOutcome::defaultsUsed});
+        if (!unreadable.empty() || !KeepDamagedFileAside(userFile))
+        {
+            return true;
+        }
     }
     SaveValues(m_valueFile);
     return true;
@@ -285,11 +298,16 @@ void Options::LoadDescriptors(const std::vector<std::wstring>& initFolders)
                      [](const OptionDescriptor& a, const OptionDescriptor& b) { return a.sortIndex < b.sortIndex; });
 }
 
-bool Options::LoadValues(const std::wstring& folder, const std::wstring& fileName)
+bool Options::LoadValues(const std::wstring& folder, const std::wstring& fileName, std::wstring* damage)
 {
     IniFile ini(false);
     if (!ini.Open(folder + L"\\" + fileName, false, false, false))
     {
+        return false;
+    }
+    if (damage && !ini.GetDamage().empty())
+    {
+        *damage = ini.GetDamage();
         return false;
     }
     for (OptionDescriptor& option : m_descriptors)

@@ -34,7 +34,9 @@ public:
     const std::vector<OptionDescriptor>& GetDescriptors() const { return m_descriptors; }
 
     void LoadDescriptors(const std::vector<std::wstring>& initFolders);
-    bool LoadValues(const std::wstring& folder, const std::wstring& fileName);
+    // False when the file cannot be opened, and when damage is given and the file is damaged
+    // (then damage says how, and no value is taken from it).
+    bool LoadValues(const std::wstring& folder, const std::wstring& fileName, std::wstring* damage = nullptr);
     bool SaveValues(const std::wstring& fileName);
     bool ReloadValues();
     bool Save();

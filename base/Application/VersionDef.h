@@ -4,6 +4,8 @@
 // folder variant, scrambling, developer mode and the start state. Application::ReadVersionDef
 // reads it without showing or changing anything; Application::Initialize applies what was read
 // (user folders, content packs, folder indexes) and shows a fault in a message box.
+#include "base/Application/StartFault.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +25,8 @@ struct VersionDefFault
     // What is wrong with the file beyond the box's text (a console line); empty when the text
     // says it all.
     std::wstring reason;
+    // The file, what is wrong with it and what happens next, for the player.
+    StartFault fault;
 };
 
 struct VersionDef
@@ -34,6 +38,8 @@ struct VersionDef
 
     // The open file, kept by the application ("companyname" names the user folders).
     std::unique_ptr<IniFile> file;
+    // Its name in the working folder.
+    std::wstring fileName;
     std::wstring languageCode;
     std::optional<std::wstring> applicationName;
     std::optional<std::wstring> applicationVersion;

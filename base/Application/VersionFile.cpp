@@ -2,6 +2,7 @@
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/IniReaders.h"
+#include "base/Application/InterruptedWrites.h"
 #include "base/Application/VersionDef.h"
 #include "base/data/IniFile.h"
 #include "base/utils/Compression.h"
@@ -106,23 +107,46 @@ bool ReadTextOrEmpty(IniFile& ini, const char* key, std::string& out)
     return true;
 }
 
-bool Refuse(const wchar_t* caption, const std::wstring& text)
+// The message stays as the game has always worded it; the second line names the folder.
+bool RefuseUserFolder(const std::wstring& text)
 {
-    MessageBoxW(nullptr, text.c_str(), caption, MB_OK | MB_ICONERROR);
+    const std::wstring& folder = GetBaseFolderFailure();
+    StartFault fault{folder, true, StartFaultKind::notWritable, std::wstring(), StartFaultOutcome::programEnds};
+    if (folder.empty())
+    {
+        LogError(LOGSOURCE(), false, text);
+        MessageBoxW(nullptr, text.c_str(), L"PathManager Error!", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    ReportStartFault(L"PathManager Error!", text, fault);
     return false;
 }
 
 bool Refuse(const VersionDefFault& fault)
 {
-    return Refuse(fault.caption.c_str(), fault.text);
+    ReportStartFault(fault.caption, fault.text, fault.fault);
+    return false;
 }
 
-// The reading stops at the first fault.
-VersionDef Faulted(VersionDef def, bool beforeFolders, const wchar_t* caption, std::wstring text,
+// The reading stops at the first fault. Every fault of the file ends the start.
+VersionDef Faulted(VersionDef def, bool beforeFolders, const wchar_t* caption, std::wstring text, StartFaultKind kind,
                    std::wstring reason = std::wstring())
 {
-    def.fault = VersionDefFault{beforeFolders, caption, std::move(text), std::move(reason)};
+    StartFault fault{L".\\" + def.fileName, false, kind, reason, StartFaultOutcome::programEnds};
+    def.fault = VersionDefFault{beforeFolders, caption, std::move(text), std::move(reason), std::move(fault)};
     return def;
+}
+
+// A damaged file whose damage the reader did not name: what the container or the text says.
+std::wstring DamageOf(const std::wstring& path)
+{
+    std::vector<std::uint8_t> bytes;
+    std::wstring reason;
+    if (!ReadPackedOrPlainFile(path, bytes, true, &reason))
+    {
+        return reason == L"is not packed" ? L"it is not packed" : L"its packed text " + reason;
+    }
+    return std::wstring();
 }
 
 void AppendContentFolders(const std::wstring& prefix, std::vector<std::wstring>& init, std::vector<std::wstring>& cast,
@@ -173,34 +197,45 @@ VersionDef Application::ReadVersionDef() const
 {
     VersionDef def;
     const std::wstring fileName = m_applicationName + L".def";
-    if (!FileExists(L".\\" + fileName))
+    def.fileName = fileName;
+    const std::wstring path = L".\\" + fileName;
+    if (!FileExists(path))
     {
         return Faulted(std::move(def), true, L"Error",
-                       fileName + L" not found! Please try to reinstall application " + m_applicationName + L".");
+                       fileName + L" not found! Please try to reinstall application " + m_applicationName + L".",
+                       StartFaultKind::missing);
     }
-    std::wstring tooLarge = SizeFault(L".\\" + fileName);
+    std::wstring unreadable = UnreadableReason(path);
+    if (!unreadable.empty())
+    {
+        return Faulted(std::move(def), true, L"Version.Def", L"Version.def could not be opened!",
+                       StartFaultKind::unreadable, std::move(unreadable));
+    }
+    std::wstring tooLarge = SizeFault(path);
     if (!tooLarge.empty())
     {
-        return Faulted(std::move(def), true, L"Version.Def", L"Version.def could not be opened!", std::move(tooLarge));
+        return Faulted(std::move(def), true, L"Version.Def", L"Version.def could not be opened!",
+                       StartFaultKind::damaged, std::move(tooLarge));
     }
     def.file = std::make_unique<IniFile>(false);
     IniFile& ini = *def.file;
-    if (!ini.Open(L".\\" + fileName, false, false, true))
+    if (!ini.Open(path, false, false, true))
     {
-        return Faulted(std::move(def), true, L"Version.Def", L"Version.def could not be opened!");
+        return Faulted(std::move(def), true, L"Version.Def", L"Version.def could not be opened!",
+                       StartFaultKind::damaged, DamageOf(path));
     }
     std::wstring outOfBounds = BoundsFault(ini);
     if (!outOfBounds.empty())
     {
         def.file.reset();
         return Faulted(std::move(def), true, L"Version.Def", L"Version.def could not be opened!",
-                       std::move(outOfBounds));
+                       StartFaultKind::damaged, std::move(outOfBounds));
     }
 
     std::string text;
     if (!ReadTextOrEmpty(ini, "lang", text))
     {
-        return Faulted(std::move(def), true, L"Version.Def", L"entry \"lang\" not found");
+        return Faulted(std::move(def), true, L"Version.Def", L"entry \"lang\" not found", StartFaultKind::damaged);
     }
     def.languageCode = ToWide(text);
     if (ReadTextOrEmpty(ini, "applicationname", text))
@@ -229,7 +264,7 @@ VersionDef Application::ReadVersionDef() const
     {
         if (!ReadIniList(ini, entry.key, entry.list))
         {
-            return Faulted(std::move(def), false, L"Version.Def", entry.error);
+            return Faulted(std::move(def), false, L"Version.Def", entry.error, StartFaultKind::damaged);
         }
     }
 
@@ -248,18 +283,18 @@ VersionDef Application::ReadVersionDef() const
     {
         if (!ReadTextOrEmpty(ini, "encryptionkey", def.scrambleKey))
         {
-            return Faulted(std::move(def), false, L"Version.Def", L"encryption error");
+            return Faulted(std::move(def), false, L"Version.Def", L"encryption error", StartFaultKind::damaged);
         }
         def.scramble = true;
         if (!ReadIniList(ini, "encryptfiletypelist", &def.scrambledTypes))
         {
-            return Faulted(std::move(def), false, L"Version.Def", L"encryption error");
+            return Faulted(std::move(def), false, L"Version.Def", L"encryption error", StartFaultKind::damaged);
         }
     }
 
     if (!def.useDocuments && !ReadIniList(ini, "savepath", &def.saveFolders))
     {
-        return Faulted(std::move(def), false, L"Version.Def", L"savepath error");
+        return Faulted(std::move(def), false, L"Version.Def", L"savepath error", StartFaultKind::damaged);
     }
     const struct
     {
@@ -275,7 +310,7 @@ VersionDef Application::ReadVersionDef() const
     {
         if (!ReadIniList(ini, entry.key, entry.list))
         {
-            return Faulted(std::move(def), false, L"Version.Def", entry.error);
+            return Faulted(std::move(def), false, L"Version.Def", entry.error, StartFaultKind::damaged);
         }
     }
 
@@ -332,8 +367,8 @@ bool Application::ApplyVersionDef(VersionDef def)
         m_appFlags |= kAppFlagUseDocuments;
         if (!SetupUserFolders(true))
         {
-            return Refuse(L"PathManager Error!", L"Unable to find or create the user data directory! Please check "
-                                                 L"your user rights to access your Windows user Documents directory.");
+            return RefuseUserFolder(L"Unable to find or create the user data directory! Please check your user "
+                                    L"rights to access your Windows user Documents directory.");
         }
         LogConsoleFormat(LOGSOURCE(), L"Init path manager succeed");
     }
@@ -369,14 +404,14 @@ bool Application::ApplyVersionDef(VersionDef def)
     {
         if (!SetupUserFolders(false))
         {
-            return Refuse(L"PathManager Error!", L"Unable to find or create the user data directory! Please check "
-                                                 L"your user rights to accress the applications install path.");
+            return RefuseUserFolder(L"Unable to find or create the user data directory! Please check your user "
+                                    L"rights to accress the applications install path.");
         }
         LogConsoleFormat(LOGSOURCE(), L"Init path manager succeed");
     }
     else
     {
-        ReadStartOptionsFile(GetUserSettingsFolder() + L"config.ini");
+        ReadStartOptionsFile(GetUserSettingsFolder() + L"config.ini", true);
     }
 
     const struct
@@ -395,6 +430,7 @@ bool Application::ApplyVersionDef(VersionDef def)
         entry.index->Rebuild();
     }
     g_initIndex = &m_initIndex;
+    TakeBackInterruptedWrites(m_saveFolders);
 
     if (def.startState)
     {

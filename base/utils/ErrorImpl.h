@@ -28,6 +28,7 @@ public:
     void SetDebugHook(LogHook* hook);
     void SetExtraHook(LogHook* hook);
     void SetConsoleHook(LogHook* hook);
+    bool HasErrorHook() const { return m_errorHook != nullptr; }
 
     std::uint32_t line = 0;
     std::wstring file;

@@ -37,6 +37,21 @@ std::vector<std::wstring>& BaseTable()
     return table;
 }
 
+std::wstring& BaseFolderFailure()
+{
+    static std::wstring folder;
+    return folder;
+}
+
+// The first folder that failed is the one to name.
+void NoteBaseFolderFailure(const std::wstring& folder)
+{
+    if (BaseFolderFailure().empty())
+    {
+        BaseFolderFailure() = folder;
+    }
+}
+
 std::wstring& WorkingFolder()
 {
     static std::wstring folder;
@@ -175,8 +190,14 @@ const std::wstring& GetWorkingFolder()
     return WorkingFolder();
 }
 
+const std::wstring& GetBaseFolderFailure()
+{
+    return BaseFolderFailure();
+}
+
 bool InitBaseFolders(bool useDocuments)
 {
+    BaseFolderFailure().clear();
     wchar_t buffer[MAX_PATH + 1] = {};
     const DWORD length = GetCurrentDirectoryW(MAX_PATH, buffer);
     if (length == 0 || length > MAX_PATH)
@@ -202,6 +223,12 @@ bool InitBaseFolders(bool useDocuments)
     }
     if (root.empty())
     {
+        // Named as it would be, though it could not be made.
+        wchar_t wanted[MAX_PATH] = {};
+        if (useDocuments && SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, wanted)))
+        {
+            BaseFolderFailure() = wanted;
+        }
         return false;
     }
     auto& table = BaseTable();
@@ -209,11 +236,13 @@ bool InitBaseFolders(bool useDocuments)
     table[kBaseFolderCompany] = Join(root, BaseName(0));
     if (!EnsureFolder(table[kBaseFolderCompany]))
     {
+        BaseFolderFailure() = table[kBaseFolderCompany];
         return false;
     }
     table[kBaseFolderUser] = Join(table[kBaseFolderCompany], BaseName(1));
     if (!EnsureFolder(table[kBaseFolderUser]))
     {
+        BaseFolderFailure() = table[kBaseFolderUser];
         return false;
     }
     bool result = true;
@@ -222,6 +251,7 @@ bool InitBaseFolders(bool useDocuments)
         table[index] = Join(table[kBaseFolderUser], BaseName(index));
         if (!FolderExists(table[index]) && !CreateDirectoryW(table[index].c_str(), nullptr))
         {
+            NoteBaseFolderFailure(table[index]);
             result = false;
         }
     }
@@ -230,6 +260,7 @@ bool InitBaseFolders(bool useDocuments)
     {
         if (!CreateDirectoryW(table[kBaseFolderShared].c_str(), nullptr))
         {
+            NoteBaseFolderFailure(table[kBaseFolderShared]);
             result = false;
         }
         GrantEveryoneAccess(table[kBaseFolderShared]);
@@ -239,6 +270,7 @@ bool InitBaseFolders(bool useDocuments)
     {
         if (!CreateDirectoryW(table[kBaseFolderSharedSettings].c_str(), nullptr))
         {
+            NoteBaseFolderFailure(table[kBaseFolderSharedSettings]);
             result = false;
         }
         GrantEveryoneAccess(table[kBaseFolderSharedSettings]);

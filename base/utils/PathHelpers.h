@@ -20,6 +20,8 @@ enum BaseFolderIndex : unsigned
 
 void SetBaseFolderName(const std::wstring& name, int index);
 bool InitBaseFolders(bool useDocuments);
+// The folder the last InitBaseFolders could not find or create (empty after a success).
+const std::wstring& GetBaseFolderFailure();
 void GetBaseFolder(std::wstring& out, unsigned index, bool withBackslash);
 std::wstring GetBaseFolder(unsigned index, bool withBackslash);
 std::wstring GetUserSettingsFolder();

@@ -37,6 +37,7 @@ StartupSequence ProgramStartupSequence()
         {nullptr, nullptr, &gui::StartGuiBasicInterfaces, kEndsStart},
         {L"Setup Game Callbacks", nullptr, &F::SetupGameCallbacks, kEndsStart},
         {L"Init LANGUAGE", nullptr, &F::StartLanguage, kEndsStart},
+        {nullptr, nullptr, &F::CheckDataFolders, kEndsStart},
         {L"Init DATA", nullptr, &F::StartData, kStartGoesOn},
         {nullptr, nullptr, &F::StartOptions, kStartGoesOn},
         {nullptr, nullptr, &StartGraphicDataPreload, kEndsStart},

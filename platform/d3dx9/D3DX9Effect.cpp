@@ -22,6 +22,11 @@ void SetErrors(const std::string& text, ID3DXBuffer** errors)
         return;
     }
     *errors = nullptr;
+    // No message, no buffer: callers release only what they are handed.
+    if (text.empty())
+    {
+        return;
+    }
     if (SUCCEEDED(D3DXCreateBuffer(static_cast<DWORD>(text.size() + 1), errors)))
     {
         std::memcpy((*errors)->GetBufferPointer(), text.c_str(), text.size() + 1);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,10 +26,14 @@ struct MutexState
     DWORD owner = 0;
     DWORD count = 0;
     int lockFile = -1;
+    std::string lockPath;
     ~MutexState()
     {
         if (lockFile >= 0)
         {
+            // Removed while still held, so no other process can be holding the name meanwhile;
+            // one that opened the file just before finds it gone and makes a new one.
+            unlink(lockPath.c_str());
             close(lockFile); // ends the lock other processes see
         }
     }
@@ -58,6 +63,36 @@ std::string LockFolder()
     std::string folder = std::string(temp && *temp ? temp : "/tmp") + "/menagerie-" + std::to_string(getuid());
     mkdir(folder.c_str(), 0700);
     return folder;
+}
+
+// Opens and locks the lock file of a name; -1 when another process holds it. A file left by a
+// killed process holds no lock and is taken over. The lock is only good while the file is still
+// the one under the name: its holder removes it when it ends, and a file that was removed after
+// this process opened it is tried again under a fresh one.
+int LockNameFile(const std::string& path)
+{
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        const int file = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        if (file < 0)
+        {
+            return -1;
+        }
+        if (flock(file, LOCK_EX | LOCK_NB) != 0)
+        {
+            close(file);
+            return -1;
+        }
+        struct stat held = {};
+        struct stat named = {};
+        if (fstat(file, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+        {
+            return file;
+        }
+        close(file);
+    }
+    return -1;
 }
 
 MutexHandle* AsMutex(HANDLE handle)
@@ -128,17 +163,14 @@ HANDLE CreateMutexW(void*, BOOL initialOwner, const wchar_t* name)
         {
             state = std::make_shared<MutexState>();
             const std::string path = win32::MutexLockPath(name);
-            const int file = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-            if (file >= 0 && flock(file, LOCK_EX | LOCK_NB) == 0)
+            const int file = LockNameFile(path);
+            if (file >= 0)
             {
                 state->lockFile = file;
+                state->lockPath = path;
             }
             else
             {
-                if (file >= 0)
-                {
-                    close(file);
-                }
                 // Held by another process (or the folder is unusable): the name is taken.
                 error = ERROR_ALREADY_EXISTS;
             }

@@ -2,7 +2,8 @@
 // Mutexes. A named mutex is also visible to other processes: its name becomes a lock file
 // (flock) in $XDG_RUNTIME_DIR, or in a per-user folder below the system's temporary folder, so
 // a second instance of the program finds it taken (ERROR_ALREADY_EXISTS). The lock ends with
-// the last handle or with the process.
+// the last handle (which also removes the file) or with the process (a killed one leaves the file,
+// which holds no lock and is taken over by the next).
 #include "platform/win32/Win32Types.h"
 
 #include <string>

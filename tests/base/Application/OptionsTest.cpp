@@ -163,15 +163,31 @@ TEST_F(OptionsTest, ChangesSurviveARestartAndForeignKeysAreKept)
     EXPECT_EQ(logs.Console(L"Preset \"ultra.ini\" cannot be read; options unchanged"), 1);
 }
 
-TEST_F(OptionsTest, UnreadableConfigIsNeverOverwrittenByDefaults)
+// A user configuration that cannot be used is never overwritten unseen: it is kept whole as
+// "config.ini.damaged" (replacing an older one) before the defaults take its place, with one
+// error line naming it.
+TEST_F(OptionsTest, UnusableConfigIsKeptAsideBeforeDefaultsAreWritten)
 {
-    // A packed file whose body is damaged cannot be read.
-    const std::string damaged = std::string("COMP") + std::string("\x10\x00\x00\x00\xff\xff", 6) + "garbage";
-    temp.Write("user/config.ini", damaged);
-    Options* options = Start();
-    EXPECT_EQ(options->GetValue("Musicvolume"), L"20");
-    EXPECT_EQ(temp.Read("user/config.ini"), damaged);
-    EXPECT_EQ(logs.Errors(L"config.ini"), 1);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        // A packed file whose body is damaged cannot be read.
+        {"damaged container", std::string("COMP") + std::string("\x10\x00\x00\x00\xff\xff", 6) + "garbage"},
+        {"control bytes", std::string("Musicvolume=75\r\nFullscreen=\x01\x02\r\n")},
+    };
+    for (const auto& c : cases)
+    {
+        temp.Write("user/config.ini", c.bytes);
+        temp.Write("user/config.ini.damaged", "an older damaged copy");
+        logs.Clear();
+        Options* options = Start();
+        EXPECT_EQ(options->GetValue("Musicvolume"), L"20") << c.name;
+        EXPECT_EQ(temp.Read("user/config.ini.damaged"), c.bytes) << c.name;
+        EXPECT_NE(temp.Read("user/config.ini").find("musicvolume=20"), std::string::npos) << c.name;
+        EXPECT_EQ(logs.Errors(L"config.ini"), 1) << c.name;
+    }
 }
 
 TEST_F(OptionsTest, MissingOrDamagedDescriptorsLeaveNoOptions)

@@ -432,9 +432,12 @@ TEST(EffectEngineUse, OneComponentTypesAreCompiledAsScalars)
                         "technique T { pass { VertexShader = compile vs_2_0 VS(); } }\n");
         ID3DXEffectCompiler* compiler = nullptr;
         ID3DXBuffer* errors = nullptr;
-        EXPECT_EQ(D3DXCreateEffectCompilerFromFileA(file.path.c_str(), nullptr, nullptr, 0, &compiler, &errors), D3D_OK)
-            << body << "\n"
-            << BufferText(errors);
+        const HRESULT result =
+            D3DXCreateEffectCompilerFromFileA(file.path.c_str(), nullptr, nullptr, 0, &compiler, &errors);
+        // A successful compile without warnings hands back no message buffer.
+        const bool handedErrors = errors != nullptr;
+        EXPECT_EQ(result, D3D_OK) << body << "\n" << BufferText(errors);
+        EXPECT_FALSE(handedErrors) << body;
         if (compiler)
         {
             D3DXPARAMETER_DESC desc{};
