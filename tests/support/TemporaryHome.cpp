@@ -2,7 +2,7 @@
 
 #include "base/utils/PathHelpers.h"
 
-#include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace testsupport
@@ -15,9 +15,7 @@ TemporaryHome::TemporaryHome(const std::filesystem::path& home)
         {"HOME", host}, {"XDG_CONFIG_HOME", host + "/.config"}, {"XDG_DATA_HOME", host + "/.local/share"}};
     for (const auto& [name, value] : values)
     {
-        const char* previous = std::getenv(name);
-        m_saved.push_back({name, previous != nullptr, previous ? previous : ""});
-        setenv(name, value.c_str(), 1);
+        m_environment.push_back(std::make_unique<ScopedEnv>(name, value));
     }
     ResetBaseFolders();
     SetBaseFolderName(L"Menagerie", kBaseFolderCompany);
@@ -31,16 +29,5 @@ TemporaryHome::TemporaryHome(const std::filesystem::path& home)
 TemporaryHome::~TemporaryHome()
 {
     ResetBaseFolders();
-    for (const Saved& saved : m_saved)
-    {
-        if (saved.set)
-        {
-            setenv(saved.name, saved.value.c_str(), 1);
-        }
-        else
-        {
-            unsetenv(saved.name);
-        }
-    }
 }
 } // namespace testsupport

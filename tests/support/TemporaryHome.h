@@ -1,8 +1,10 @@
 #pragma once
 // HOME and the XDG folders pointed at a private folder, with the user base folders set up below
 // it; the environment and the base folders are put back afterwards.
+#include "ScopedEnv.h"
+
 #include <filesystem>
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace testsupport
@@ -19,12 +21,7 @@ public:
     bool ready = false;
 
 private:
-    struct Saved
-    {
-        const char* name;
-        bool set;
-        std::string value;
-    };
-    std::vector<Saved> m_saved;
+    // Put back after the base folders are reset (members go after the destructor's body).
+    std::vector<std::unique_ptr<ScopedEnv>> m_environment;
 };
 } // namespace testsupport
