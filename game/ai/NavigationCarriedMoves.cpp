@@ -167,11 +167,14 @@ void NavigationController::PathAnimationStep(const GameObjectPtr& object, std::i
             return;
         }
     }
-    const float fraction = length > 0.0f ? time / length : 1.0f;
-    if (!std::isfinite(time) || !std::isfinite(fraction))
+    if (!std::isfinite(time) || !std::isfinite(length))
     {
         return;
     }
+    // The carry ends at the target pose: its last tick passes the end time, and without a target
+    // animation it is stepped on; as the path's own time stops at its end, so does the straight
+    // carry.
+    const float fraction = length > 0.0f ? std::clamp(time / length, 0.0f, 1.0f) : 1.0f;
     PlaceAlongAnimation(object, interactor, time, fraction);
 }
 

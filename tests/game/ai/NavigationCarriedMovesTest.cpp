@@ -8,6 +8,7 @@
 #include "game/ai/NavigationController.h"
 
 #include <cmath>
+#include <vector>
 
 namespace carriedcases
 {
@@ -53,6 +54,33 @@ TEST_F(NavigationCarriedMovesTest, WithoutAPathTheRiderIsCarriedStraightToTheMou
     EXPECT_NEAR(rider->Vec3At(ROTATION)->z, 0.8f, 1e-5f);
     EXPECT_TRUE(*rider->BoolAt(FORCEANIMUPDATE));
     EXPECT_TRUE(*rider->BoolAt(SETANIMDIRECT));
+}
+
+TEST_F(NavigationCarriedMovesTest, ACarryThatRunsOverItsTimeEndsAtTheMount)
+{
+    // The last tick of a carry passes its end time, and without a target animation (or while
+    // the move still blends) the carry goes on being stepped: it must stay on the mount.
+    struct Case
+    {
+        const char* name;
+        float moveTime;
+        AnimCode target;
+    };
+    const std::vector<Case> cases = {
+        {"one tick over, the target action starts", 1.02f, 411},
+        {"long over without a target animation", 3.0f, 0},
+    };
+    GameObjectPtr rider = Rider(0.0f);
+    for (const Case& c : cases)
+    {
+        *rider->FloatAt(MOVETIME) = c.moveTime;
+        *rider->AnimCodeAt(TARGETANIM) = c.target;
+        std::int32_t next = 0;
+        Nav::PathAnimationStep(rider, next);
+        EXPECT_NEAR(rider->Vec3At(TRANSLATION)->x, 300.0f, 1e-3f) << c.name;
+        EXPECT_NEAR(rider->Vec3At(TRANSLATION)->y, 200.0f, 1e-3f) << c.name;
+        EXPECT_NEAR(rider->Vec3At(ROTATION)->z, 0.8f, 1e-5f) << c.name;
+    }
 }
 
 TEST_F(NavigationCarriedMovesTest, AVanishedMountEndsThePathAnimationWhereItIs)
