@@ -237,6 +237,53 @@ TEST_F(NavigationMovementTest, IndoorActorsStepOntoTheRoomsLevels)
     EXPECT_EQ(*actor->AnimCodeAt(TARGETANIM), 110);
 }
 
+// The floor of a room at (300, 300, 0) with a ramp from its back (250, 300, 0) up to its front
+// (350, 300, 50): the plane through the room's place rising by half a unit per unit along x and
+// level across it, clamped to the ends' heights; the slope along the heading picks the walking
+// animation and pitches the actor.
+TEST_F(NavigationMovementTest, IndoorActorsFollowTheRoomsRamp)
+{
+    GameObjectPtr room = MakeThing(20, 300.0f, 300.0f, 0.0f, Vec3f(100.0f, 100.0f, 50.0f));
+    room->AddVec3("fronttranslation", Vec3f(350.0f, 300.0f, 50.0f));
+    room->AddVec3("backtranslation", Vec3f(250.0f, 300.0f, 0.0f));
+    GameObjectPtr actor = Mover(10, 300.0f, 300.0f);
+    *actor->BoolAt(INDOOR) = true;
+    *actor->BoolAt(GRAVITYMODE) = true;
+    *actor->ULongAt(INTERACTORID) = 20;
+    if (!actor->HasVec3(STANDSPACE))
+    {
+        actor->AddVec3("standspace", Vec3f());
+    }
+    *actor->Vec3At(STANDSPACE) = Vec3f(10.0f, 0.0f, 0.0f);
+    const float slope = std::atan(0.5f);
+    struct Case
+    {
+        float x;
+        float y;
+        float heading;
+        float floor;
+        std::int32_t next;
+        float pitch;
+    };
+    const std::vector<Case> cases = {
+        {320.0f, 300.0f, 0.0f, 10.0f, 125, slope},                            // up the ramp: walkup
+        {320.0f, 340.0f, std::numbers::pi_v<float>, 10.0f, 126, -slope},      // down it, off its line
+        {320.0f, 300.0f, std::numbers::pi_v<float> / 2.0f, 10.0f, 114, 0.0f}, // across it: level
+        {200.0f, 300.0f, 0.0f, 0.0f, 114, 0.0f},                              // behind its back end: flat at its height
+        {420.0f, 300.0f, 0.0f, 50.0f, 114, 0.0f}, // beyond its front end: flat at its height
+    };
+    for (const Case& c : cases)
+    {
+        *actor->Vec3At(TRANSLATION) = Vec3f(c.x, c.y, c.floor + 3.0f);
+        *actor->Vec3At(ROTATION) = Vec3f(0.0f, 0.0f, c.heading);
+        std::int32_t next = 114;
+        Nav::FollowIndoorGround(actor, next, 1);
+        EXPECT_NEAR(actor->Vec3At(TRANSLATION)->z, c.floor, 1e-3f) << c.x << ", " << c.y << " @ " << c.heading;
+        EXPECT_EQ(next, c.next) << c.x << ", " << c.y << " @ " << c.heading;
+        EXPECT_NEAR(actor->Vec3At(ROTATION)->y, c.pitch, 1e-4f) << c.x << ", " << c.y << " @ " << c.heading;
+    }
+}
+
 // Random fields of obstacles with actors walking to random places: after every step no actor's
 // agent collides and every actor stays on the mesh.
 TEST_F(NavigationMovementTest, WalkersInRandomObstacleFieldsNeverCollideAndStayOnTheMesh)
