@@ -5,9 +5,12 @@
 #include "base/Application/EventSystem.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/AISystemImpl.h"
 #include "base/ai/AIWeatherSystemImpl.h"
+#include "base/terrain/TerrainImpl.h"
 #include "base/time/AITime.h"
 #include "game/ai/FloatController.h"
+#include "game/ai/NavigationController.h"
 
 #include <cmath>
 #include <limits>
@@ -24,7 +27,15 @@ protected:
     void TearDown() override
     {
         AITIME()->m_Count = 0;
+        TERRAIN()->m_WaterEnabled = false;
+        TERRAIN()->m_WaterLevel = -10000.0f;
         NavigationFixture::TearDown();
+    }
+    // Water 40 over the flat ground at 0.
+    void Flood()
+    {
+        TERRAIN()->m_WaterEnabled = true;
+        TERRAIN()->m_WaterLevel = 40.0f;
     }
     FloatController floating;
 };
@@ -79,6 +90,57 @@ TEST_F(FloatControllerTest, SwingByFootprintAndWind)
     *raft->Vec3At(STANDSPACE) = Vec3f(2.0f, 2.0f, 0.0f);
     floating.ComputeSwing(raft, tiltY, tiltX);
     EXPECT_FLOAT_EQ(tiltX, tiltY);
+}
+
+TEST_F(FloatControllerTest, AFloatOnWaterRidesTheSurface)
+{
+    Flood();
+    GameObjectPtr raft = MakeThing(30, 300.0f, 300.0f, 0.0f, Vec3f(40.0f, 10.0f, 5.0f));
+    raft->AddFloat("swimdepth", 5.0f);
+    *raft->Vec3At(ROTATION) = Vec3f(0.3f, 0.2f, 1.0f);
+    // Without MAXTILT and SWINGAMPLITUDE: flat, exactly at the swim height.
+    floating.UpdateObject(raft);
+    EXPECT_FLOAT_EQ(raft->Vec3At(TRANSLATION)->z, 35.0f);
+    EXPECT_EQ(*raft->Vec3At(ROTATION), Vec3f(0.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(raft->boundingCentre.z, 40.0f);
+
+    // With them it bobs about the swim height and rocks by the swing, each tilt on its axis.
+    raft->AddFloat("maxtilt", 10.0f);
+    raft->AddFloat("swingamplitude", 4.0f);
+    raft->AddVec3("standspace", Vec3f(4.0f, 1.0f, 0.0f));
+    AIWEATHERSYSTEM()->m_WindStrength = 1.0f;
+    AITIME()->m_Count = 37;
+    float tiltY = 0.0f;
+    float tiltX = 0.0f;
+    const float bob = floating.ComputeSwing(raft, tiltY, tiltX);
+    ASSERT_NE(tiltX, tiltY);
+    floating.UpdateObject(raft);
+    EXPECT_FLOAT_EQ(raft->Vec3At(TRANSLATION)->z, 35.0f + bob);
+    EXPECT_FLOAT_EQ(raft->Vec3At(ROTATION)->x, tiltX);
+    EXPECT_FLOAT_EQ(raft->Vec3At(ROTATION)->y, tiltY);
+}
+
+// A floating actor in the water takes the swing's tilts at once in the ground pass.
+TEST_F(FloatControllerTest, TheGroundPassRocksAFloatingActorByTheSwing)
+{
+    Flood();
+    GameObjectPtr actor = MakeActor(10, 300.0f, 300.0f);
+    actor->AddFloat("swimdepth", 5.0f);
+    actor->AddFloat("maxtilt", 30.0f);
+    actor->AddVec3("standspace", Vec3f(4.0f, 1.0f, 0.0f));
+    actor->Vec3At(TRANSLATION)->z = 35.0f;
+    AIWEATHERSYSTEM()->m_WindStrength = 1.0f;
+    AITIME()->m_Count = 37;
+    auto* registered = new FloatController();
+    AISYSTEM()->RegisterController("float", registered, 0);
+    float tiltY = 0.0f;
+    float tiltX = 0.0f;
+    registered->ComputeSwing(actor, tiltY, tiltX);
+    ASSERT_NE(tiltX, tiltY);
+    std::int32_t next = 110;
+    NavigationController::FollowGround(actor, next, 1);
+    EXPECT_FLOAT_EQ(actor->Vec3At(ROTATION)->x, tiltX);
+    EXPECT_FLOAT_EQ(actor->Vec3At(ROTATION)->y, tiltY);
 }
 
 TEST_F(FloatControllerTest, AFloatOnDryGroundSinksSevenPerUpdate)
