@@ -83,6 +83,13 @@ TEST_F(NavigationMovementTest, ABlockedMoveReportsTheBlockerAndASlideHeading)
     EXPECT_TRUE(slide == -1.0f || (slide >= 0.0f && slide < kTwoPi)) << slide;
     EXPECT_GE(slide, 0.0f);
 
+    // Straight into the wall there is nothing to slide along: no slide heading.
+    actor->Vec3At(ROTATION)->z = 0.0f;
+    EXPECT_FALSE(Nav::MoveAgent(actor, blocker, Vec3f(6.0f, 0.0f, 0.0f), slide, false));
+    EXPECT_EQ(PositionOf(actor), before);
+    EXPECT_EQ(slide, -1.0f);
+    actor->Vec3At(ROTATION)->z = 0.5f;
+
     // With SLIDEMODE the rest of the move is taken along the wall.
     *actor->BoolAt(SLIDEMODE) = true;
     EXPECT_TRUE(Nav::MoveAgent(actor, blocker, Vec3f(6.0f, 0.0f, 0.0f), slide, false));
