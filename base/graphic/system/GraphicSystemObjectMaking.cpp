@@ -233,13 +233,13 @@ void GraphicSystemImpl::ApplyCreationPlacement(GraphicObject& graphic, GameObjec
 
 void GraphicSystemImpl::ApplyCreationIndications(GraphicObject& graphic, GameObject& source)
 {
-    Application* application = GetApplication();
-    // The start flag 0x4 keeps indications off the screen.
-    const bool suppressed = application && (application->GetAppFlags() & 0x4) != 0;
-    if (!indications || suppressed)
+    // Only the developer's property editor, once it exists, keeps indications off the screen; no
+    // start word does.
+    if (!indications)
     {
         return;
     }
+    Application* application = GetApplication();
     const std::uint32_t id = source.GetId();
     const std::wstring objective = ReadText(source, INDICATIONMISSIONOBJECTIVE);
     if (!objective.empty())

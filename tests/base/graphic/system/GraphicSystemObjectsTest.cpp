@@ -1,11 +1,15 @@
 // Registered graphics: the queues, the creation of a graphic from its object's variables, the
 // terrain object and the queries other systems make.
 #include "GraphicSystemFixture.h"
+#include "MinimalApplication.h"
+#include "base/Application/Application.h"
+#include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/graphic/effects/MirrorWater.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/lights/LightSystemImpl.h"
 #include "base/graphic/objects/GraphicObjectPool.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
@@ -16,6 +20,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace
 {
@@ -211,6 +216,48 @@ TEST_F(GraphicSystemObjectsTest, NormalMapNoticeIsWrittenOnceWhileNormalMappingI
         ASSERT_NE(Shown(object), nullptr);
     }
     EXPECT_EQ(ConsoleCount(L"Value \"normalmap\" set in \"model\\thing.ini\" although normal mapping is disabled."), 1);
+}
+
+TEST_F(GraphicSystemObjectsTest, IndicationsOfANewGraphicFollowItsTextsAndTheClientMode)
+{
+    // Start words change nothing here: "nocompression" only keeps saves unpacked.
+    MinimalApplication application;
+    application.AddAppFlags(kAppFlagNoCompression);
+    system->indications = std::make_unique<IndicationSystem>();
+    struct Case
+    {
+        const char* what;
+        std::uint32_t mode;
+        const char* objective;
+        const char* nameText;
+        bool objectiveShown;
+        bool nameShown;
+    };
+    const Case cases[] = {
+        {"both texts, local play", kAppModeLocal, "feed the lion", "Leo", true, false},
+        {"both texts, client", kAppModeClient, "feed the lion", "Leo", true, true},
+        {"empty texts, client", kAppModeClient, "", "", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        application.SetAppModeFlags(c.mode);
+        const GameObjectPtr object = MakeObject(L"thing", L"model");
+        object->AddString("indicationmissionobjective", c.objective);
+        object->AddString("indicationnamevisualisation", c.nameText);
+        const std::size_t before = system->indications->GetObjectIndicationCount();
+        GraphicObject* graphic = Shown(object);
+        ASSERT_NE(graphic, nullptr);
+        EXPECT_EQ(graphic->missionIndicationId != 0, c.objectiveShown);
+        EXPECT_EQ(graphic->nameIndicationId != 0, c.nameShown);
+        EXPECT_EQ(system->indications->GetObjectIndicationCount(),
+                  before + (c.objectiveShown ? 1 : 0) + (c.nameShown ? 1 : 0));
+
+        // The object's indications go with its graphic.
+        system->RemoveObject(object->GetId());
+        system->UpdateObjectLists();
+        EXPECT_EQ(system->indications->GetObjectIndicationCount(), before);
+    }
 }
 
 TEST_F(GraphicSystemObjectsTest, TheTerrainObjectCarriesTheFocusEffectsUntilItIsRemoved)
