@@ -307,19 +307,16 @@ TEST_F(GameDocumentLoad, OlderVersionsAndIdentifiersLoadWithTheirFixUps)
         SCOPED_TRACE(c.name);
         GAMEOBJECTMANAGER()->Clear();
         errors.clear();
+        console.clear();
         WriteDocument("case.sav", c.body, c.header);
         XMLDocument document;
         ASSERT_TRUE(OpenDocument(document, "case.sav"));
         EXPECT_EQ(LOADSAVE()->Load(document, c.extension), c.loads);
+        // A refused document is the caller's to handle: an error line would end the game.
+        EXPECT_EQ(CountError(L""), 0) << testing::PrintToString(errors);
         if (c.error)
         {
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find(L"Loading of file "), std::wstring::npos);
-            EXPECT_NE(errors[0].find(c.error), std::wstring::npos) << errors[0];
-        }
-        else
-        {
-            EXPECT_EQ(CountError(L""), 0);
+            EXPECT_EQ(CountConsole(std::wstring(L" failed because of corrupted game data ") + c.error), 1);
         }
         if (c.id != 0)
         {
@@ -450,10 +447,13 @@ TEST_F(GameDocumentLoad, ObjectEntriesAreBoundByTheFileNotByItsCounts)
         SCOPED_TRACE(c.name);
         GAMEOBJECTMANAGER()->Clear();
         console.clear();
+        errors.clear();
         WriteDocument("case.sav", c.objects);
         XMLDocument document;
         ASSERT_TRUE(OpenDocument(document, "case.sav"));
-        EXPECT_EQ(LOADSAVE()->Load(document, L"sav"), c.loads) << testing::PrintToString(errors);
+        EXPECT_EQ(LOADSAVE()->Load(document, L"sav"), c.loads);
+        EXPECT_EQ(CountError(L""), 0) << testing::PrintToString(errors);
+        EXPECT_EQ(CountConsole(L"the game objects are damaged"), c.loads ? 0 : 1);
         EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), c.count);
         EXPECT_EQ(CountConsole(L"LoadSave::Load( Object \"tiger\" in Folder \"animals\" not found."),
                   std::string(c.name) == "unknown type" ? 1 : 0);
