@@ -265,13 +265,16 @@ TEST_F(ServiceBlocks, LevelSettingsRefuseValuesThatAreNoSettings)
     {
         SCOPED_TRACE(c.name);
         errors.clear();
+        console.clear();
         WriteDocument("case.sav", Node("locationsettings", c.body));
         XMLDocument document;
         ASSERT_TRUE(OpenDocument(document, "case.sav"));
         EXPECT_TRUE(LEVELSETTINGS()->Load(document));
         EXPECT_EQ(LEVELSETTINGS()->animalSellFactor, c.factor);
         EXPECT_EQ(LEVELSETTINGS()->hiddenBuildCategories, c.categories);
-        EXPECT_EQ(!errors.empty(), c.errorLogged);
+        // Logged for the console; an error line would end the game over a damaged file.
+        EXPECT_EQ(CountConsole(L"is no price factor"), c.errorLogged ? 1 : 0);
+        EXPECT_EQ(CountError(L""), 0) << testing::PrintToString(errors);
     }
 }
 
