@@ -156,8 +156,9 @@ ReadResult EnterList(XMLDocument& document, std::string_view name, std::int32_t&
     }
     if (size < 0 || size > kMaxLoadedListSize)
     {
-        LogErrorFormat(LOGSOURCE(), false, L"list # has the impossible size #; it keeps its values", std::string(name),
-                       size);
+        // A console line: an error line would end the game over a damaged saved game.
+        LogConsoleFormat(LOGSOURCE(), L"list # has the impossible size #; it keeps its values", std::string(name),
+                         size);
         document.Leave();
         return ReadResult::Broken;
     }

@@ -135,8 +135,9 @@ bool LevelSettings::Load(XMLDocument& document)
         }
         else
         {
-            LogErrorFormat(LOGSOURCE(), false,
-                           L"Level settings: the animal sell factor # is no price factor; 1 is used", factor);
+            // A console line: an error line would end the game over a damaged file.
+            LogConsoleFormat(LOGSOURCE(), L"Level settings: the animal sell factor # is no price factor; 1 is used",
+                             factor);
         }
     }
 

@@ -178,7 +178,7 @@ bool LoadSaveImpl::SaveToFile(const std::wstring& fileName, const std::wstring& 
     }
     if (!ok)
     {
-        LogErrorFormat(LOGSOURCE(), false, L"LoadSave: Save to file '#' failed!", path);
+        LogConsoleFormat(LOGSOURCE(), L"LoadSave: Save to file '#' failed!", path);
         // The half-written temporary goes now, so that no later close can put it in place.
         document.Abandon();
         ShowServiceCursor(kCursorNormal);
@@ -187,7 +187,7 @@ bool LoadSaveImpl::SaveToFile(const std::wstring& fileName, const std::wstring& 
     LogConsoleFormat(LOGSOURCE(), L"LoadSave: Close file '#'.", path);
     if (!document.Close())
     {
-        LogErrorFormat(LOGSOURCE(), false, L"LoadSave: Close file '#' failed!", path);
+        LogConsoleFormat(LOGSOURCE(), L"LoadSave: Close file '#' failed!", path);
         ShowServiceCursor(kCursorNormal);
         return false;
     }

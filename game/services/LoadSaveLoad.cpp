@@ -162,7 +162,9 @@ void RebuildObjectNames()
 void LoadSaveImpl::ReportLoadFailure(const std::wstring& suffix) const
 {
     const std::wstring text = L"Loading of file " + m_fileName + suffix;
-    LogError(LOGSOURCE(), false, text);
+    // A console line, not an error line: the player's box says it, and the caller goes on with
+    // the running game (an error line would end the program).
+    LOGSOURCE()->WriteConsoleLine(text);
     if (gui::Manager* manager = gui::ExistingGuiManager())
     {
         manager->ShowMessageBox(L"Warning", text, gui::kMessageBoxNoButton, gui::kMessageBoxOk,
@@ -212,8 +214,8 @@ bool LoadSaveImpl::LoadDocument(XMLDocument& document, const std::wstring& exten
     std::wstring missing;
     if (!CheckObjects(document, entries, missing))
     {
-        LogErrorFormat(LOGSOURCE(), false, L"Loading of file #: the game objects are damaged (# incomplete)",
-                       m_fileName, missing);
+        LogConsoleFormat(LOGSOURCE(), L"Loading of file #: the game objects are damaged (# incomplete)", m_fileName,
+                         missing);
         return false;
     }
     if (!CheckTerrainBlock(document))
@@ -286,6 +288,8 @@ bool LoadSaveImpl::LoadDocument(XMLDocument& document, const std::wstring& exten
             {
                 LogConsoleFormat(LOGSOURCE(), L"LoadSave::Load: id # is stored twice; the later object # stays",
                                  entry.id, name);
+                // Removed here, not by the manager, whose error line for a taken id would end the game.
+                manager->RemoveObject(entry.id);
             }
             if (entry.id < GameObjectManager::kReservedIdStart)
             {

@@ -311,8 +311,10 @@ TEST_F(VariableSerialisationTest, ListsLoadFromTheEndOfTheirBytes)
     EXPECT_FALSE(ReadVariableValue<VariableMap::LongList>(reader, "negative", list));
     EXPECT_FALSE(ReadVariableValue<VariableMap::LongList>(reader, "absent", list));
     EXPECT_EQ(list, std::vector<std::int32_t>{4});
-    ASSERT_EQ(log.ConsoleLines().size(), 1u);
+    // Both are logged for the console: an error line would end the game over a damaged save.
+    ASSERT_EQ(log.ConsoleLines().size(), 2u);
     EXPECT_NE(log.ConsoleLines()[0].find(L"xml-tag size not found"), std::wstring::npos);
+    EXPECT_NE(log.ConsoleLines()[1].find(L"list negative has the impossible size -5"), std::wstring::npos);
 }
 
 TEST_F(VariableSerialisationTest, ABrokenListEndsItsMapOnly)

@@ -9,7 +9,10 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectVariablesXml.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/data/DataImpl.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/quest/QuestSystem.h"
+#include "base/terrain/TerrainImpl.h"
 #include "base/utils/XMLDocument.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/MarketingSystem.h"
@@ -17,6 +20,7 @@
 #include "game/economy/UserManager.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/LoadSaveImpl.h"
+#include "game/services/LoadSaveObjectFixUps.h"
 #include "game/services/MessageSystem.h"
 #include "game/services/ServicesHooks.h"
 
@@ -303,19 +307,16 @@ TEST_F(GameDocumentLoad, OlderVersionsAndIdentifiersLoadWithTheirFixUps)
         SCOPED_TRACE(c.name);
         GAMEOBJECTMANAGER()->Clear();
         errors.clear();
+        console.clear();
         WriteDocument("case.sav", c.body, c.header);
         XMLDocument document;
         ASSERT_TRUE(OpenDocument(document, "case.sav"));
         EXPECT_EQ(LOADSAVE()->Load(document, c.extension), c.loads);
+        // A refused document is the caller's to handle: an error line would end the game.
+        EXPECT_EQ(CountError(L""), 0) << testing::PrintToString(errors);
         if (c.error)
         {
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find(L"Loading of file "), std::wstring::npos);
-            EXPECT_NE(errors[0].find(c.error), std::wstring::npos) << errors[0];
-        }
-        else
-        {
-            EXPECT_EQ(CountError(L""), 0);
+            EXPECT_EQ(CountConsole(std::wstring(L" failed because of corrupted game data ") + c.error), 1);
         }
         if (c.id != 0)
         {
@@ -332,12 +333,91 @@ TEST_F(GameDocumentLoad, OlderVersionsAndIdentifiersLoadWithTheirFixUps)
         }
     }
 
-    // AI states that no longer exist, and the partner lists of version 67 animals.
+    // AI states that no longer exist.
     WriteDocument("old.sav", Objects(oldState, 1), Header("qm1", 63));
     XMLDocument document;
     ASSERT_TRUE(OpenDocument(document, "old.sav"));
     ASSERT_TRUE(LOADSAVE()->Load(document, L"sav"));
     EXPECT_EQ(*GAMEOBJECTMANAGER()->ObjectOrNull(31)->LongAt(AISTATE), 16);
+}
+
+TEST_F(GameDocumentLoad, ListsAreBroughtToTheLengthOfTheListsTheyRunBeside)
+{
+    // Animals before version 68: each partner list the animal has becomes its herd, the value
+    // list with it; a list it lacks is not made.
+    for (const std::int32_t version : {67, 68})
+    {
+        SCOPED_TRACE(version);
+        const GameObjectPtr lion = Make(L"lion", L"animals");
+        ASSERT_TRUE(lion->AddULongList("listherd", {1, 2}) && lion->AddULongList("listplayactor", {9}) &&
+                    lion->AddFloatList("listplayactorvalue", {3.0f}) && lion->AddULongList("liststrokeactor", {8}));
+        *lion->FloatListAt(LISTHERDVALUE) = {0.5f, 0.25f};
+        *lion->IntAt(CELL) = 5;
+        ASSERT_TRUE(ApplyObjectFixUps(lion, version));
+        const bool old = version < 68;
+        EXPECT_EQ(*lion->ULongListAt(LISTPLAYACTOR), (old ? std::vector<std::uint32_t>{1, 2} : std::vector{9u}));
+        EXPECT_EQ(*lion->FloatListAt(LISTPLAYACTORVALUE), (old ? std::vector{0.5f, 0.25f} : std::vector{3.0f}));
+        EXPECT_EQ(*lion->ULongListAt(LISTSTROKEACTOR), (old ? std::vector<std::uint32_t>{1, 2} : std::vector{8u}));
+        EXPECT_FALSE(lion->HasULongList(LISTPARENTACTOR));
+        EXPECT_EQ(*lion->IntAt(CELL), -1) << "the cell is counted again on every load";
+    }
+
+    // The directions of the links before version 69, and at any version the lists beside the
+    // provided items and the upgrades: cut or filled with false and 0.
+    const struct
+    {
+        std::int32_t version;
+        std::vector<bool> directions;
+        std::vector<bool> expectedDirections;
+    } links[] = {
+        {68, {true}, {true, false, false}},
+        {68, {true, true, true, true}, {true, true, true}},
+        {69, {true}, {true}},
+    };
+    for (const auto& c : links)
+    {
+        SCOPED_TRACE(c.version);
+        const GameObjectPtr bench = Make(L"bench", L"test");
+        *bench->ULongListAt(LINKEDOBJECTS) = {4, 5, 6};
+        *bench->BoolListAt(LINKEDDIRECTIONS) = c.directions;
+        *bench->StringListAt(UPGRADELIST) = {"roof"};
+        ASSERT_TRUE(bench->AddStringList("provideitemlist", {"tea", "cake", "ice"}) &&
+                    bench->AddBoolList("provideitemopenlist", {true}) &&
+                    bench->AddLongList("provideitemfeelist", {5, 6, 7, 8}) &&
+                    bench->AddInt64List("provideitemincometotallist", {}) &&
+                    bench->AddBoolList("upgradeopenlist", {true, true, true}));
+        ASSERT_TRUE(ApplyObjectFixUps(bench, c.version));
+        EXPECT_EQ(*bench->BoolListAt(LINKEDDIRECTIONS), c.expectedDirections);
+        EXPECT_EQ(*bench->BoolListAt(PROVIDEITEMOPENLIST), (std::vector<bool>{true, false, false}));
+        EXPECT_EQ(*bench->LongListAt(PROVIDEITEMFEELIST), (std::vector<std::int32_t>{5, 6, 7}));
+        EXPECT_EQ(*bench->Int64ListAt(PROVIDEITEMINCOMETOTALLIST), (std::vector<std::int64_t>{0, 0, 0}));
+        EXPECT_FALSE(bench->HasLongList(PROVIDEITEMINCOMELIST));
+        EXPECT_EQ(*bench->BoolListAt(UPGRADEOPENLIST), std::vector<bool>{true});
+    }
+}
+
+TEST_F(GameDocumentLoad, ADocumentWithoutAMasterCameraGetsOneInTheMiddleOfTheTerrain)
+{
+    folder.Write("init/camera/master.ini", "camera = 1\n");
+    ASSERT_TRUE(DATA()->Init());
+    CameraSystemImpl* cameras = CAMERASYSTEM();
+    cameras->Clear();
+    std::string header = Header();
+    header.erase(header.find("<mastercamera.ul>"));
+    WriteDocument("nocamera.sav", Objects(Entry(0, 40, "lion", "animals"), 1), header);
+    XMLDocument document;
+    ASSERT_TRUE(OpenDocument(document, "nocamera.sav"));
+    ASSERT_TRUE(LOADSAVE()->Load(document, L"sav"));
+    EXPECT_EQ(CountConsole(L"Load: no master camera loaded, init own master camera"), 1);
+    ASSERT_TRUE(cameras->HasCurrentCamera());
+    const GameObjectPtr master = GAMEOBJECTMANAGER()->ObjectOrNull(cameras->m_MasterId);
+    ASSERT_TRUE(master);
+    EXPECT_EQ(master->GetName(), L"master");
+    EXPECT_EQ(master->GetFolder(), L"camera");
+    const float half = TERRAIN()->GetTerrainSize() * 0.5f;
+    ASSERT_TRUE(master->HasVec3(TRANSLATION));
+    EXPECT_EQ(*master->Vec3At(TRANSLATION), NiPoint3(half, half, 0.0f));
+    EXPECT_TRUE(errors.empty()) << testing::PrintToString(errors);
 }
 
 TEST_F(GameDocumentLoad, ObjectEntriesAreBoundByTheFileNotByItsCounts)
@@ -367,10 +447,13 @@ TEST_F(GameDocumentLoad, ObjectEntriesAreBoundByTheFileNotByItsCounts)
         SCOPED_TRACE(c.name);
         GAMEOBJECTMANAGER()->Clear();
         console.clear();
+        errors.clear();
         WriteDocument("case.sav", c.objects);
         XMLDocument document;
         ASSERT_TRUE(OpenDocument(document, "case.sav"));
-        EXPECT_EQ(LOADSAVE()->Load(document, L"sav"), c.loads) << testing::PrintToString(errors);
+        EXPECT_EQ(LOADSAVE()->Load(document, L"sav"), c.loads);
+        EXPECT_EQ(CountError(L""), 0) << testing::PrintToString(errors);
+        EXPECT_EQ(CountConsole(L"the game objects are damaged"), c.loads ? 0 : 1);
         EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), c.count);
         EXPECT_EQ(CountConsole(L"LoadSave::Load( Object \"tiger\" in Folder \"animals\" not found."),
                   std::string(c.name) == "unknown type" ? 1 : 0);
@@ -483,6 +566,34 @@ TEST_F(GameDocumentLoad, LocationsGetFreshNamesAndSavedGamesKeepTheirs)
     EXPECT_TRUE(LOADSAVE()->LoadLocation(folder.ProgramPath(), L"park.sav"));
     EXPECT_EQ(userLoads, static_cast<int>(std::size(cases))) << "no user chosen, none loaded";
     ApplicationHooks::Install(saved);
+}
+
+TEST_F(GameDocumentLoad, ASavedGamesQuestsAreThoseOfTheLevelItCameFrom)
+{
+    const auto settings = [](const std::string& source)
+    {
+        return "<locationsettings>\n<locationsource.wst>" + WideHex(source) +
+               "</locationsource.wst>\n</locationsettings>\n";
+    };
+    const struct
+    {
+        const char* file;
+        std::string body;
+        const char* level;
+    } cases[] = {
+        {"park.sav", settings("mission1.loc"), "mission1"},
+        {"park.sav", settings(""), "park"},
+        {"park.sav", "", "park"},
+        {"park.loc", settings("mission1.loc"), "park"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + " " + c.body);
+        WriteDocument(c.file, c.body);
+        ASSERT_TRUE(LOADSAVE()->LoadLocation(folder.ProgramPath(), std::wstring(c.file, c.file + std::strlen(c.file))));
+        EXPECT_EQ(USERMANAGER()->GetCurrentLevelBaseName(), c.level);
+        EXPECT_EQ(QUESTSYSTEM()->GetLocationName(), c.level);
+    }
 }
 
 TEST_F(GameDocumentLoad, FileExtensionsWithoutTheirPoint)

@@ -155,6 +155,12 @@ TEST_F(GameDocumentSave, ASaveThatCannotBeWrittenLeavesTheOldFileWhole)
         EXPECT_FALSE(LOADSAVE()->SaveToFile(L"zoo.sav", folder.ProgramPath() + L"\\save", false));
     }
     EXPECT_EQ(folder.Read("save/zoo.sav"), "the old park");
+    // The caller tells the player and the game goes on: an error line would end it.
+    const std::wstring path = folder.ProgramPath() + L"\\save\\zoo.sav";
+    EXPECT_EQ(CountConsole(L"LoadSave: Save to file '" + path + L"' failed!") +
+                  CountConsole(L"LoadSave: Close file '" + path + L"' failed!"),
+              1);
+    EXPECT_EQ(CountError(L""), 0) << testing::PrintToString(errors);
 
     // No file title: nothing is opened.
     for (const wchar_t* name : {L"", L".sav"})

@@ -1,8 +1,10 @@
 // The blocks of the game document that the services own: the message log with its running
 // numbers and texts, and the level settings with their pending start settings.
 #include "GameDocumentFixture.h"
+#include "MinimalApplication.h"
 
 #include "base/Application/LanguageImpl.h"
+#include "base/Application/LocationState.h"
 #include "base/time/AITime.h"
 #include "base/utils/XMLDocument.h"
 #include "game/economy/EcoSimImpl.h"
@@ -20,6 +22,13 @@ std::string Node(const std::string& name, const std::string& body)
 {
     return "<" + name + ">\n" + body + "</" + name + ">\n";
 }
+
+// A location state whose location file is given.
+class StateAt : public LocationState
+{
+public:
+    StateAt(const char* name, const std::wstring& path) : LocationState(name) { m_locationPath = path; }
+};
 } // namespace
 
 TEST_F(ServiceBlocks, MessagesKeepTheirOrderAndTheirOwnNumbers)
@@ -236,6 +245,53 @@ TEST_F(ServiceBlocks, LevelSettingsLoadTheirNodeOrThePendingStart)
     EXPECT_EQ(settings->GetCurrent(LevelSettingsRecord{}).parkLevel, 4);
 }
 
+TEST_F(ServiceBlocks, TheLocationSourceFollowsTheLevelStartOrTheStateItIsLoadedIn)
+{
+    MinimalApplication app;
+    StateAt ingame("ingame", L"levels\\Mission_2.loc");
+    StateAt editor("editor", L"");
+    app.AddState(&ingame);
+    app.AddState(&editor);
+    LevelSettings* settings = LEVELSETTINGS();
+    const auto load = [&](const std::string& body)
+    {
+        WriteDocument("source.sav", body);
+        XMLDocument document;
+        ASSERT_TRUE(OpenDocument(document, "source.sav"));
+        EXPECT_TRUE(settings->Load(document));
+    };
+    const std::string stored =
+        Node("locationsettings", "<locationsource.wst>" + WideHex("mission_5.loc") + "</locationsource.wst>\n");
+    const std::string empty = Node("locationsettings", "<locationsource.wst></locationsource.wst>\n");
+
+    // A state without a location file leaves the source as it was.
+    app.RequestState("editor", false);
+    app.StringStateMachine::Update();
+    settings->locationSource = L"before.loc";
+    settings->Reset();
+    EXPECT_EQ(settings->locationSource, L"before.loc");
+
+    // A location state gives its file title, lower-cased, as a location.
+    app.RequestState("ingame", false);
+    app.StringStateMachine::Update();
+    settings->Reset();
+    EXPECT_EQ(settings->locationSource, L"mission_2.loc");
+
+    // The file's own source, or an empty one taken from "ingame"'s file as it stands.
+    load(stored);
+    EXPECT_EQ(settings->locationSource, L"mission_5.loc");
+    load(empty);
+    EXPECT_EQ(settings->locationSource, L"levels\\Mission_2.loc");
+
+    // A level start's source wins once, over the file's; a file without the node keeps it pending.
+    settings->SetPendingSource(L"mission_9.loc");
+    load("");
+    load(stored);
+    EXPECT_EQ(settings->locationSource, L"mission_9.loc");
+    load(stored);
+    EXPECT_EQ(settings->locationSource, L"mission_5.loc");
+}
+
 TEST_F(ServiceBlocks, LevelSettingsRefuseValuesThatAreNoSettings)
 {
     const struct
@@ -265,13 +321,16 @@ TEST_F(ServiceBlocks, LevelSettingsRefuseValuesThatAreNoSettings)
     {
         SCOPED_TRACE(c.name);
         errors.clear();
+        console.clear();
         WriteDocument("case.sav", Node("locationsettings", c.body));
         XMLDocument document;
         ASSERT_TRUE(OpenDocument(document, "case.sav"));
         EXPECT_TRUE(LEVELSETTINGS()->Load(document));
         EXPECT_EQ(LEVELSETTINGS()->animalSellFactor, c.factor);
         EXPECT_EQ(LEVELSETTINGS()->hiddenBuildCategories, c.categories);
-        EXPECT_EQ(!errors.empty(), c.errorLogged);
+        // Logged for the console; an error line would end the game over a damaged file.
+        EXPECT_EQ(CountConsole(L"is no price factor"), c.errorLogged ? 1 : 0);
+        EXPECT_EQ(CountError(L""), 0) << testing::PrintToString(errors);
     }
 }
 
