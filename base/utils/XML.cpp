@@ -606,7 +606,9 @@ void XML::ReadLeaf(XMLNodeMap& parent, std::string_view valueText, std::string_v
 {
     if (isVector && type == XMLType::WString)
     {
-        LogErrorFormat(LOGSOURCE(), false, L"Nicht implementiert!");
+        // Lists of wide texts are never written, so one in a file is damage or a hand edit: an
+        // error line would end the game over a file, so the leaf is skipped with a console line.
+        LogConsoleFormat(LOGSOURCE(), L"Nicht implementiert! xml-tag # is skipped", std::string(tag));
         return;
     }
     if (isVector && type == XMLType::String)

@@ -248,6 +248,33 @@ TEST_F(XMLTree, ReadingFollowsTheDialect)
     EXPECT_TRUE(more);
 }
 
+int g_xmlErrorLines = 0;
+void CountXMLErrorLine(std::wstring)
+{
+    ++g_xmlErrorLines;
+}
+
+// A list of wide texts is never written, so one in a file is damage: it is skipped with a console
+// line, and the rest of the file reads, because an error line would end the game over a file.
+TEST_F(XMLTree, AListOfWideTextsInAFileIsSkippedWithoutAnErrorLine)
+{
+    g_xmlErrorLines = 0;
+    ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(CountXMLErrorLine));
+    XML tree;
+    ASSERT_TRUE(tree.ReadText("<game>\n"
+                              " <names.vwst>4100</names.vwst>\n"
+                              " <kept.l>7</kept.l>\n"
+                              "</game>\n"));
+    EXPECT_EQ(g_xmlErrorLines, 0);
+    EXPECT_TRUE(log.Contains(L"Nicht implementiert! xml-tag names.vwst is skipped"));
+    XMLNodeMap* game = tree.FindChildElement(nullptr, "game", false);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->count("names"), 0u);
+    std::int32_t kept = 0;
+    ASSERT_TRUE(tree.NodeGet<XMLType::Long>(game, "kept", kept, false));
+    EXPECT_EQ(kept, 7);
+}
+
 TEST_F(XMLTree, TypeMismatchFailsSilentlyAndMissingNamesAreLogged)
 {
     XML tree;
