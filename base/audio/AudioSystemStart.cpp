@@ -35,7 +35,10 @@ bool ApplySoundVolume(Application&)
     AudioSystem* audio = AUDIOSYSTEM();
     const std::int32_t soundVolume = audio->soundVolumePercent;
     audio->SetSoundVolume(0.0f);
-    audio->SetSoundVolume(static_cast<float>(soundVolume) * 0.01f);
+    // A percentage turned into a float volume and back can fall a hair below itself (80 x 0.01 x
+    // 100 is 79.99...), which the truncation would take a whole percent off: it stays as stored.
+    audio->SetSoundVolume(static_cast<float>(soundVolume) / 100.0f);
+    audio->soundVolumePercent = soundVolume;
     return true;
 }
 

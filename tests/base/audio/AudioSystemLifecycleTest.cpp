@@ -1,12 +1,14 @@
 // The audio system's start, shutdown and level reset over the real back end (null driver): what
 // a start makes, what every failed start leaves harmless, and what a reset keeps.
 #include "AudioSystemFixture.h"
+#include "MinimalApplication.h"
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/Options.h"
 #include "base/audio/AudioBackend.h"
 #include "base/audio/AudioDevice.h"
 #include "base/audio/AudioSystem.h"
+#include "base/audio/AudioSystemStart.h"
 #include "base/audio/OpenALAudioBackend.h"
 #include "base/audio/OpenALDevice.h"
 #include "base/utils/Singleton.h"
@@ -343,5 +345,25 @@ TEST_F(AudioSystemLifecycleTest, TheOptionsVolumesReachThePlayingSounds)
     EXPECT_FLOAT_EQ(device->GetSoundVolume(effect), 0.4f);
     EXPECT_FLOAT_EQ(device->GetSoundVolume(speech), 0.7f);
     DeleteSingleton<Options>();
+}
+
+TEST_F(AudioSystemLifecycleTest, TheStartsVolumeStepKeepsTheStoredPercentage)
+{
+    AudioSystem* audio = Audio();
+    ASSERT_TRUE(audio->Initialize());
+    AudioBackendDevice* device = audio->device.get();
+    const std::uint32_t effect = device->CreateSound(kCreateOneShot, audio->ResolveSoundPath(L"succeed", L"sound"));
+    ASSERT_NE(effect, 0u);
+    device->PlaySound(effect);
+    MinimalApplication application;
+    // Percentages whose hundredth times 100 comes out a hair below them as floats.
+    for (const std::int32_t percent : {80, 53, 30, 5, 100, 1, 0})
+    {
+        SCOPED_TRACE(percent);
+        audio->soundVolumePercent = percent;
+        EXPECT_TRUE(ApplySoundVolume(application));
+        EXPECT_EQ(audio->soundVolumePercent, percent);
+        EXPECT_NEAR(device->GetSoundVolume(effect), percent / 100.0f, 1e-6f);
+    }
 }
 } // namespace
