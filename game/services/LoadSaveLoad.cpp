@@ -316,6 +316,13 @@ bool LoadSaveImpl::LoadDocument(XMLDocument& document, const std::wstring& exten
     terrain->m_ExteriorCheckOff = false;
 
     CameraSystemImpl* cameras = CAMERASYSTEM();
+    if (cameras->HasCurrentCamera() && !manager->ObjectOrNull(cameras->m_MasterId))
+    {
+        // A master whose object did not come back (its type is gone, its entry was skipped) would
+        // leave the park without a camera.
+        LogConsoleFormat(LOGSOURCE(), L"Load: master camera # was not loaded", cameras->m_MasterId);
+        cameras->SetMaster(0);
+    }
     if (!cameras->HasCurrentCamera())
     {
         LogConsoleFormat(LOGSOURCE(), L"Load: no master camera loaded, init own master camera");

@@ -50,6 +50,7 @@ void GameDocumentFixture::SetUp()
     folder.Write("init/animals/lion.ini", "animal = 1\nkind = lion\n");
     folder.Write("init/visitors/guest.ini", "visitor = 1\ntexturelist = a, b, c\n");
     folder.Write("init/test/bench.ini", "comfort = 3\n");
+    folder.Write("init/camera/master.ini", "camera = 1\n");
     DataImpl* store = DATA();
     store->SetProgramFolder(folder.ProgramPath());
     store->AddObjectFolder(L"init");

@@ -106,6 +106,8 @@ void BuildPark()
     *bench->LongAt(PRICE) = -7;
     const GameObjectPtr owned = Make(L"bench", L"test");
     *owned->ULongAt(USERID) = 3;
+    // The master camera the fixture names is one of the park's objects, as in a running game.
+    ASSERT_TRUE(Make(L"master", L"camera", 77));
 
     MessageSystem* messages = MESSAGESYSTEM();
     messages->AddMessage(L"welcome");
@@ -454,7 +456,16 @@ TEST_F(GameDocumentLoad, ObjectEntriesAreBoundByTheFileNotByItsCounts)
         EXPECT_EQ(LOADSAVE()->Load(document, L"sav"), c.loads);
         EXPECT_EQ(CountError(L""), 0) << testing::PrintToString(errors);
         EXPECT_EQ(CountConsole(L"the game objects are damaged"), c.loads ? 0 : 1);
-        EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), c.count);
+        // The header names master camera 77, which none of these documents holds: a load that
+        // goes through makes its own master instead of leaving the park without a camera.
+        EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), c.count + (c.loads ? 1u : 0u));
+        if (c.loads)
+        {
+            EXPECT_EQ(CountConsole(L"Load: master camera 77 was not loaded"), 1);
+            const GameObjectPtr master = GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_MasterId);
+            ASSERT_TRUE(master);
+            EXPECT_EQ(master->GetFolder(), L"camera");
+        }
         EXPECT_EQ(CountConsole(L"LoadSave::Load( Object \"tiger\" in Folder \"animals\" not found."),
                   std::string(c.name) == "unknown type" ? 1 : 0);
     }
