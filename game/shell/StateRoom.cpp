@@ -105,18 +105,20 @@ bool StateRoom::OnDoubleClicked(const EventData& event)
         return false;
     }
     const EventSystem* events = EVENTSYSTEM();
-    if (Application* application = GetApplication())
+    Application* application = GetApplication();
+    if (!application)
     {
-        application->WaitForRenderThread();
+        return false;
     }
+    application->WaitForRenderThread();
     GameObjectPtr object;
     const std::uint32_t id = pickFrontObject(events->GetMouseX(), events->GetMouseY());
     if (id == 0 || !GAMEOBJECTMANAGER()->GetObject(id, object) || !object)
     {
         return false;
     }
-    if (event.type == evtDoubleClick && !HasAppModeFlag(kAppModeClient | kAppModeLocationService) &&
-        !RECORDSYSTEM()->IsReplayActive() && object->TestBool(PORTAL))
+    const bool online = (application->GetAppModeFlags() & (kAppModeClient | kAppModeLocationService)) != 0;
+    if (event.type == evtDoubleClick && !online && !RECORDSYSTEM()->IsReplayActive() && object->TestBool(PORTAL))
     {
         UsePortalObject(object);
     }
