@@ -82,6 +82,7 @@ void StateMainMenu::Update()
 
 void StateMainMenu::Enter(const std::string& previousStateName)
 {
+    LogConsoleString(LOGSOURCE(), L"Main menu entered from state #", previousStateName);
     HideAllGuiScreens();
     const bool loadBar = game::TakeStateLoadBar();
     AudioSystem* audio = AUDIOSYSTEM();
@@ -128,8 +129,9 @@ void StateMainMenu::Enter(const std::string& previousStateName)
     OnLocationEntered(previousStateName, IsLocationChange(GetName(), previousStateName));
 }
 
-void StateMainMenu::Leave(const std::string&, bool)
+void StateMainMenu::Leave(const std::string& nextStateName, bool)
 {
+    LogConsoleString(LOGSOURCE(), L"Main menu left for state #", nextStateName);
     HideGuiScreenByName(L"mainmenu");
     SwitchIcons(OptionIsOn("Icons"));
 }
