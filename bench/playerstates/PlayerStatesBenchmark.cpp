@@ -4,9 +4,11 @@
 #include "../gameobjects/BenchPark.h"
 #include "BundledLevel.h"
 #include "TempFolder.h"
+#include "TemporaryHome.h"
 
 #include "base/Application/ApplicationHooks.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/gui/components/Manager.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/location/AppTerrainServicesHooks.h"
@@ -20,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -42,17 +45,21 @@ struct ParkWorld
 {
     explicit ParkWorld(bool withLevel)
     {
+        // The bundled data as the tests find it, unless CTest said where.
+        setenv("MENAGERIE_TEST_SOURCE", MENAGERIE_BENCH_SOURCE, 0);
         if (withLevel)
         {
             std::string text;
             std::string error;
             if (!BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, text, error))
             {
+                std::fprintf(stderr, "the bundled park cannot be built: %s\n", error.c_str());
                 std::abort();
             }
             folder.Write("levels/freeplay.loc", text);
         }
         SetLogFolder(folder.ProgramPath() + L"\\log\\");
+        home = std::make_unique<testsupport::TemporaryHome>(folder.Path() / "home");
         AppGameObjectHooks layer;
         AddUndoSystemHooks(layer);
         AppGameObjectHooks::Install(layer);
@@ -69,10 +76,12 @@ struct ParkWorld
         game = std::make_unique<BenchGame>();
         game->SetLevelFolders({folder.ProgramPath() + L"\\levels"});
         game->AddApplicationStates();
+        // One name; a second question means the user could not be made, and the dialog gives up.
         STATEMAINMENU()->askUserName = [](std::wstring& name, std::int32_t)
         {
+            static int asked = 0;
             name = L"bench";
-            return 0;
+            return ++asked == 1 ? 0 : gui::Manager::kTextEditDialogFailed;
         };
         STATEMAINMENU()->showMessage = [](const std::wstring&, const std::wstring&) {};
     }
@@ -84,9 +93,11 @@ struct ParkWorld
         AppGameObjectHooks::Reset();
         DestroySingletons();
         testsupport::StopBundledData();
+        home.reset();
     }
 
     testsupport::TempFolder folder;
+    std::unique_ptr<testsupport::TemporaryHome> home;
     std::unique_ptr<BenchGame> game;
 };
 

@@ -90,12 +90,13 @@ std::vector<std::wstring> ListUserFiles()
 std::wstring UserManager::UserFilePath(std::uint32_t id) const
 {
     const auto user = m_users.find(id);
-    const std::wstring folder = GetBaseFolder(kBaseFolderSettings, true);
+    // Without the base folders there is no settings folder (and no root to fall back to).
+    const std::wstring folder = GetBaseFolder(kBaseFolderSettings, false);
     if (user == m_users.end() || folder.empty())
     {
         return {};
     }
-    return folder + user->second + L"-" + std::to_wstring(id) + L".usr";
+    return JoinPath(folder, user->second + L"-" + std::to_wstring(id) + L".usr");
 }
 
 void UserManager::ScanUserFiles()

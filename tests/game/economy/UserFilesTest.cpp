@@ -133,3 +133,12 @@ TEST_F(UserFiles, AProfileThatCannotBeReadIsNeverWrittenOver)
         EXPECT_EQ(testsupport::ReadFile(path), damaged);
     }
 }
+
+TEST_F(UserFiles, WithoutTheUserFoldersNoUserIsWrittenAnywhere)
+{
+    home.reset();
+    UserManager* users = USERMANAGER();
+    EXPECT_FALSE(users->CreateUser(L"Nomad"));
+    EXPECT_FALSE(users->SaveCurrentUser());
+    EXPECT_FALSE(std::filesystem::exists(win32::ResolvePath(L"\\Nomad-2.usr")));
+}
