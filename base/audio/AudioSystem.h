@@ -122,6 +122,15 @@ public:
     // The "audiosettings" object of the data store's folder "." over the defaults.
     void ReadAudioSettings();
 
+    // --- The music play list and the environment sound (AudioSystemMusic.cpp).
+    // Replaces the play list (file titles); the next title played is its first.
+    void SetMusicList(const std::vector<std::wstring>& titles);
+    // Fades the music out, or at once: nothing plays, the current title is forgotten and the
+    // music starts again from the list when it is next updated.
+    void StopMusic(bool fade);
+    // Empties the environment sound list and stops, releases and forgets the current one.
+    void ClearEnvironmentSounds();
+
     // Whether the index holds the title in the folder (both in any case).
     bool HasSoundFile(const std::wstring& name, const std::wstring& folder) const;
     // The file's full path; empty when it is not indexed.
@@ -231,6 +240,8 @@ public:
     bool duckOnOneShot = false;
     MusicState musicState = kMusicStateIdle;
     MusicMode musicMode = kMusicModeNone;
+    // Set by an immediate stop: the music update starts the list again.
+    bool musicRestart = false;
     // Every file title of the environment folder in the index.
     std::vector<std::wstring> availableEnvironmentTitles;
     std::vector<std::wstring> environmentSoundList;

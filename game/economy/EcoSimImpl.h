@@ -57,6 +57,9 @@ public:
     // Moves the deposit to value (by the full 64-bit difference) through a forced booking on no
     // account type: no sum changes.
     void SetDeposit(std::int64_t value);
+    // Puts the deposit at value with no booking at all: no sum, block pass or notice (a new
+    // game starts from nothing).
+    void OverwriteDeposit(std::int64_t value) { m_deposit = value; }
     // Whether spending on the type is blocked; unblockLimit receives the deposit above which it
     // is unblocked (0 when it is not blocked). Never while an editor dialog is open or the
     // location has an unlimited credit line.

@@ -67,3 +67,14 @@ float EconomyFoodProduction()
 {
     return EconomyHooks::Get().foodProduction ? EconomyHooks::Get().foodProduction() : 0.0f;
 }
+
+bool EconomyCreateAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
+{
+    const auto create = EconomyHooks::Get().createAvatar;
+    if (!create)
+    {
+        return false;
+    }
+    create(out, name, folder);
+    return static_cast<bool>(out);
+}

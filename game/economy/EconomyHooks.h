@@ -54,6 +54,9 @@ struct EconomyHooks : HookTable<EconomyHooks>
     // The object layer: the park's food production (what its producers offer of "soilage", less
     // their decay). Empty: nothing is produced.
     float (*foodProduction)() = nullptr;
+    // The object layer: a new user's avatar, made active from the type (name, folder) at the
+    // origin; null when it cannot be made. Empty: no avatar is made.
+    void (*createAvatar)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder) = nullptr;
 };
 
 // The entries as the economy calls them, each with the empty answer named above.
@@ -69,3 +72,5 @@ void ActivateEquippedObject(const GameObjectPtr& object);
 bool EconomyIsDead(const GameObjectPtr& object);
 std::int32_t EconomyComputeMaintenance(const GameObjectPtr& object);
 float EconomyFoodProduction();
+// Empty entry: false, out untouched.
+bool EconomyCreateAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);

@@ -1,5 +1,6 @@
 #include "game/economy/UserManager.h"
 
+#include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
@@ -27,6 +28,13 @@ bool UserManager::Initialize()
 {
     m_userStrings.clear();
     m_avatarId = 0;
+    m_users.clear();
+    m_trustedUserId = 0;
+    // Online, the users are the server's.
+    if (!HasAppModeFlag(kAppModeClient | kAppModeLocationService))
+    {
+        ScanUserFiles();
+    }
     return true;
 }
 

@@ -89,6 +89,41 @@ public:
     bool RemoveActor(std::uint32_t owner, std::uint32_t actor);
     // End of owned actors -------------------------------------------------------------------
 
+    // ---- the users and their files (UserManagerUsers.cpp) ----
+    // One file per user in the settings folder: name, hyphen, decimal id, ".usr". The user
+    // table (id to name) comes from those files.
+    const std::map<std::uint32_t, std::wstring>& GetUsers() const { return m_users; }
+    // Rebuilds the table from the files; the current user becomes the newest one.
+    void ScanUserFiles();
+    // The id of the user whose file was written last (1 without files).
+    std::uint32_t GetNewestUserId();
+    // Enters the name in the table under a new id (an existing name keeps its id) and makes it
+    // the current user.
+    std::uint32_t RegisterUser(const std::wstring& name);
+    // A new user: the name must fit the maximum length and name one folder (it becomes the
+    // user's save folder); "shader" and "shadercache" name the shader folders. The avatar is
+    // made from the type "default" of "user" and the user file written. False when refused or
+    // not written.
+    bool CreateUser(const std::wstring& name);
+    // Reads the current user's file. A user whose file fails to read is never written by this
+    // run (SaveCurrentUser refuses), so a damaged profile stays as it was for repair.
+    bool LoadLastUser();
+    // Writes the current user's file; false without a current user that was read or created in
+    // this run, or when the write fails.
+    bool SaveCurrentUser();
+    // Carries the user into a state of the same location: false without a user of this run.
+    bool EnterLocation();
+    // The avatar's name and clothing into the user data that the next save writes.
+    void StoreUserObjects(const GameObjectPtr& avatar);
+    // Whether the user holds a quest of that name.
+    bool HasQuest(const std::wstring& name) const;
+    // The setting "maxusernamelength": -1 is no limit.
+    std::int32_t maxUserNameLength = -1;
+    // The stored avatar data the user file holds.
+    const std::wstring& GetStoredAvatarName() const { return m_storedAvatarName; }
+    const std::vector<std::wstring>& GetStoredAttachments() const { return m_storedAttachments; }
+    // ---- end of the users ----
+
 private:
     std::vector<std::int32_t>* QuestIdList(bool create) const;
 
@@ -96,6 +131,14 @@ private:
     std::uint32_t m_avatarId = 0;
     std::uint32_t m_currentUserId = 0;
     std::string m_currentLevelBaseName;
+
+    bool WriteUserFile(const std::wstring& name);
+    std::wstring UserFilePath(std::uint32_t id) const;
+    std::map<std::uint32_t, std::wstring> m_users;
+    // The user whose file was read or written by this run (0: none); only it is saved.
+    std::uint32_t m_trustedUserId = 0;
+    std::wstring m_storedAvatarName;
+    std::vector<std::wstring> m_storedAttachments;
 };
 
 UserManager* USERMANAGER();

@@ -100,6 +100,7 @@ void InstallModuleHooks()
     ScreensHooks screens;
     AddNoticeSystemScreensHooks(screens);
     AddBuildSystemScreensHooks(screens);
+    AddGameScreensHooks(screens);
     ScreensHooks::Install(screens);
 
     ServicesHooks services;

@@ -198,4 +198,6 @@ void AddAppGameObjectEconomyHooks(EconomyHooks& hooks)
     hooks.activateObject = [](const GameObjectPtr& object) { AppGameObject::Activate(object, true); };
     hooks.isDead = [](const GameObjectPtr& object) { return AppGameObject::GetAIState(object); };
     hooks.foodProduction = &AppGameObject::GetTotalFoodProduction;
+    hooks.createAvatar = [](GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
+    { AppGameObject::CreateObject(out, name, folder, NiPoint3(0.0f, 0.0f, 0.0f), -1.0f, true, 0, 0, 0); };
 }

@@ -5,6 +5,7 @@
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/ScreensHooks.h"
+#include "game/screens/SelectGameObject.h"
 
 // The lists that "keep lists" spares (object lists, help, camera chase) are not there yet.
 bool DeselectGameObject(bool /*keepLists*/)
@@ -14,6 +15,7 @@ bool DeselectGameObject(bool /*keepLists*/)
     {
         return false;
     }
+    SelectGameObject(0, false);
     if (SingletonExists<GuiBuildoptions>())
     {
         GUIBUILDOPTIONS()->Select(nullptr);

@@ -55,3 +55,23 @@ bool IsMouseOverGuiScreen(std::int32_t x, std::int32_t y)
     }
     return false;
 }
+
+bool ShowGuiScreenByName(const std::wstring& name)
+{
+    GuiAppContainer* screen = FindGuiScreen(name);
+    if (screen)
+    {
+        screen->Show();
+    }
+    return screen != nullptr;
+}
+
+bool HideGuiScreenByName(const std::wstring& name)
+{
+    GuiAppContainer* screen = FindGuiScreen(name);
+    if (screen)
+    {
+        screen->Hide();
+    }
+    return screen != nullptr;
+}

@@ -12,5 +12,9 @@ void RegisterGuiScreen(GuiAppContainer* screen);
 void UnregisterGuiScreen(GuiAppContainer* screen);
 // Null when no screen is registered under the name (case-sensitive).
 GuiAppContainer* FindGuiScreen(const std::wstring& name);
+// Shows or hides the screen registered under the name; false (nothing done) when none is, so
+// that a state can name the screens it uses before every one of them exists.
+bool ShowGuiScreenByName(const std::wstring& name);
+bool HideGuiScreenByName(const std::wstring& name);
 // Whether a registered screen that is showing or shown is hit at the point (screen pixels).
 bool IsMouseOverGuiScreen(std::int32_t x, std::int32_t y);

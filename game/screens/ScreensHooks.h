@@ -24,6 +24,8 @@ struct ScreensHooks : HookTable<ScreensHooks>
     bool (*findNotice)(const std::string& name, GuiNoticeStyle& style) = nullptr;
     // The build system leaves the tool the player holds (its preview object leaves the game).
     void (*stopBuildTool)() = nullptr;
+    // SetLocationState: the state asked for with that location (empty: the state only).
+    void (*requestLocationState)(const std::wstring& location, const std::string& state) = nullptr;
 };
 
 // Empty entry: false, the style untouched.

@@ -52,10 +52,12 @@ void Game::SetupGameCallbacks()
 
 void AddGameStateHooks(StateHooks& hooks)
 {
-    // What the location states need of the game (the exit's question is the GUI's). The user
-    // files are not there yet: those entries stay empty (no user kept).
+    // What the location states need of the game (the exit's question is the GUI's).
     hooks.loadLocation = [](const std::wstring& path, const std::wstring& folder)
     { return LOADSAVE()->LoadLocation(folder, path); };
+    hooks.loadLastUser = [] { return USERMANAGER()->LoadLastUser(); };
+    hooks.saveCurrentUser = [] { return USERMANAGER()->SaveCurrentUser(); };
+    hooks.enterLocation = [] { return USERMANAGER()->EnterLocation(); };
     hooks.giveQuest = &GiveQuest;
     hooks.setMasterCamera = &SetMasterCamera;
 }

@@ -159,6 +159,9 @@ void SendAIStateChange(const GameObjectPtr& object, std::int32_t state);
 // The location states' location file (LoadSaveImpl::LoadLocation), arrival quest and master camera
 // (ApplicationHooks::states).
 void AddGameStateHooks(StateHooks& hooks);
+struct ScreensHooks;
+// The screens' requests of a state (SetLocationState).
+void AddGameScreensHooks(ScreensHooks& hooks);
 
 // The game's side of the quest system: the quest callbacks and the objective creators.
 bool AppQuestSystemInit();

@@ -11,7 +11,9 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
 #include "game/economy/UserManager.h"
-#include "game/shell/MainMenuState.h"
+#include "game/screens/ScreensHooks.h"
+#include "game/shell/Game.h"
+#include "game/shell/StateMainMenu.h"
 
 #include <vector>
 
@@ -74,7 +76,7 @@ void OpenCampaignMenu(Application& application, const std::string& stateName, bo
     {
         return;
     }
-    if (auto* mainMenu = dynamic_cast<MainMenuState*>(application.GetState(stateName)))
+    if (auto* mainMenu = dynamic_cast<StateMainMenu*>(application.GetState(stateName)))
     {
         mainMenu->openCampaignMenu = true;
     }
@@ -113,4 +115,15 @@ void SetLocationState(const std::wstring& location, const std::wstring& arrivalQ
     quests->SetLocationName(ToNarrow(state->GetLocationName()));
     quests->editor = stateName == "editor";
     state->SetTargetLocation(arrivalQuest);
+}
+
+void AddGameScreensHooks(ScreensHooks& hooks)
+{
+    hooks.requestLocationState = [](const std::wstring& location, const std::string& state)
+    {
+        if (Application* application = GetApplication())
+        {
+            SetLocationState(location, L"", *application, state, false);
+        }
+    };
 }

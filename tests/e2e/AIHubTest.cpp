@@ -32,7 +32,8 @@ TEST(AIHub, AITimeAdvancesWhileTheGameRuns)
     const std::string log = testsupport::ReadFile(console);
     EXPECT_NE(log.find("Init AppAI."), std::string::npos);
     std::smatch match;
-    ASSERT_TRUE(std::regex_search(log, match, std::regex(R"(AppAI shut down at AI count (\d+) \(2012-1-(\d+)\))")))
+    // The main menu empties the world, the calendar included, so the date is the reset one.
+    ASSERT_TRUE(std::regex_search(log, match, std::regex(R"(AppAI shut down at AI count (\d+) \((\d+)-(\d+)-(\d+)\))")))
         << log;
     EXPECT_GT(std::stoll(match[1].str()), 25);
     EXPECT_EQ(testsupport::ReadFile(run.LogFolder() / "error.log"), "");

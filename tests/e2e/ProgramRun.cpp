@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <iostream>
 #include <spawn.h>
 #include <sstream>
@@ -58,8 +59,48 @@ ProgramRun::ProgramRun(const std::filesystem::path& home, const std::filesystem:
     m_env["ALSOFT_DRIVERS"] = "null";
 }
 
+namespace
+{
+// A readable user file of the user "player" (name and avatar name as hexadecimal code units).
+void PlaceFixtureUser(const std::filesystem::path& home)
+{
+    std::error_code failed;
+    const std::filesystem::path documents = home / "Documents";
+    if (std::filesystem::exists(documents, failed) && !std::filesystem::is_directory(documents, failed))
+    {
+        return; // a test of a home that cannot hold the user folders
+    }
+    const std::filesystem::path settings = documents / "Menagerie" / "Settings";
+    std::filesystem::create_directories(settings, failed);
+    if (failed)
+    {
+        return;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(settings, failed))
+    {
+        if (entry.path().extension() == ".usr")
+        {
+            return;
+        }
+    }
+    std::string name;
+    char unit[16];
+    for (const char ch : std::string("player"))
+    {
+        std::snprintf(unit, sizeof unit, "%08x", static_cast<unsigned>(ch));
+        name += unit;
+    }
+    std::ofstream(settings / "player-2.usr", std::ios::binary)
+        << "menagerie-user 1\nname=" << name << "\navatar=" << name << "\n";
+}
+} // namespace
+
 bool ProgramRun::Start()
 {
+    if (m_fixtureUser)
+    {
+        PlaceFixtureUser(m_home);
+    }
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
     {

@@ -41,6 +41,9 @@ public:
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     void SetEnv(const std::string& name, const std::string& value) { m_env[name] = value; }
+    // The first start asks for a user name in a modal dialog; unless a test asks for that, Start
+    // puts a user file ("player") into the home's settings folder when it holds none.
+    void StartAsNewUser() { m_fixtureUser = false; }
     // Runs another copy of the program (one whose folder holds altered data) instead.
     void SetExecutable(const std::filesystem::path& executable) { m_executable = executable; }
     bool Start();
@@ -78,6 +81,7 @@ private:
     static void Pause();
 
     std::filesystem::path m_home;
+    bool m_fixtureUser = true;
     std::filesystem::path m_workingFolder;
     std::filesystem::path m_executable = Executable();
     std::map<std::string, std::string> m_env;

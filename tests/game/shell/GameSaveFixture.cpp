@@ -7,8 +7,8 @@
 #include "base/utils/StringConvert.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/GuiNotice.h"
-#include "game/shell/MainMenuState.h"
 #include "game/shell/StateEditor.h"
+#include "game/shell/StateMainMenu.h"
 
 GameSaveServices SaveRecorder::Services()
 {

@@ -14,8 +14,8 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "game/economy/UserManager.h"
-#include "game/shell/MainMenuState.h"
 #include "game/shell/SetLocationState.h"
+#include "game/shell/StateMainMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,37 @@
+#include "game/shell/StateAirport.h"
+
+#include "base/utils/Singleton.h"
+#include "game/screens/GuiScreenRegistry.h"
+#include "game/shell/StateSupport.h"
+
+StateAirport* STATEAIRPORT()
+{
+    return AccessSingleton<StateAirport>();
+}
+
+StateAirport::StateAirport() : LocationState("airport")
+{
+    SetLocation(L"airport_public");
+}
+
+StateAirport::~StateAirport()
+{
+    ReleaseSingleton(this);
+}
+
+void StateAirport::OnLocationEntered(const std::string&, bool)
+{
+    for (const wchar_t* screen : {L"frontmenuinventory", L"command", L"deposit"})
+    {
+        ShowGuiScreenByName(screen);
+    }
+    game::FollowControlledActor(false);
+}
+
+void StateAirport::OnLocationLeft(const std::string&)
+{
+    for (const wchar_t* screen : {L"command", L"deposit", L"frontmenuinventory"})
+    {
+        HideGuiScreenByName(screen);
+    }
+}

@@ -1,0 +1,32 @@
+#include "game/shell/StateOutdoor.h"
+
+#include "base/utils/Singleton.h"
+#include "game/screens/GuiScreenRegistry.h"
+#include "game/shell/StateSupport.h"
+
+StateOutdoor* STATEOUTDOOR()
+{
+    return AccessSingleton<StateOutdoor>();
+}
+
+StateOutdoor::StateOutdoor() : LocationState("outdoor") {}
+
+StateOutdoor::~StateOutdoor()
+{
+    ReleaseSingleton(this);
+}
+
+void StateOutdoor::OnLocationEntered(const std::string&, bool)
+{
+    for (const wchar_t* screen : {L"frontmenuinventory", L"command", L"deposit", L"frontmenu", L"radarmap"})
+    {
+        ShowGuiScreenByName(screen);
+    }
+    game::FollowControlledActor(false);
+}
+
+void StateOutdoor::OnLocationLeft(const std::string&)
+{
+    HideGuiScreenByName(L"radarmap");
+    HideGuiScreenByName(L"command");
+}

@@ -1,0 +1,191 @@
+#include "game/shell/StateTest.h"
+
+#include "base/Application/Application.h"
+#include "base/Application/ApplicationHooks.h"
+#include "base/audio/AudioSystem.h"
+#include "base/quest/Quest.h"
+#include "base/quest/QuestHandle.h"
+#include "base/utils/LogFormat.h"
+#include "base/utils/PathHelpers.h"
+#include "base/utils/Singleton.h"
+#include "game/economy/Statistic.h"
+#include "game/economy/UserManager.h"
+#include "game/screens/GuiScreenRegistry.h"
+#include "game/screens/GuiScreens.h"
+#include "game/services/LevelAccess.h"
+#include "game/services/LoadSaveImpl.h"
+#include "game/shell/Game.h"
+#include "game/shell/StateSupport.h"
+
+namespace
+{
+// The front end's screens the park replaces, and the park's own.
+constexpr const wchar_t* kFrontEndScreens[] = {L"mainmenu", L"mapselection", L"campaignmenu", L"gallery",
+                                               L"glossary", L"settings",     L"editormode"};
+constexpr const wchar_t* kParkScreens[] = {
+    L"frontend", L"undoredo", L"frontmenubuildoptions", L"frontmenu", L"radarmap", L"deposit", L"tradeshop"};
+
+bool CanOpen(const std::wstring& path)
+{
+    return FileExists(path);
+}
+
+// Whether the file of the path is there where entering will look for it.
+bool LocationFileExists(const std::wstring& path)
+{
+    if (path.find(L'\\') != std::wstring::npos && CanOpen(path))
+    {
+        return true;
+    }
+    if (IsSavedGamePath(path))
+    {
+        return CanOpen(JoinPath(GetUserSaveFolder(), path));
+    }
+    const Application* application = GetApplication();
+    if (!application)
+    {
+        return false;
+    }
+    for (const std::wstring& folder : application->GetLevelFolders())
+    {
+        if (CanOpen(JoinPath(folder, path)))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string CurrentStateName()
+{
+    const Application* application = GetApplication();
+    return application ? application->GetCurrentStateName() : std::string();
+}
+} // namespace
+
+StateTest* STATETEST()
+{
+    return AccessSingleton<StateTest>();
+}
+
+bool IsSavedGamePath(const std::wstring& path)
+{
+    std::wstring extension;
+    GetFileExtension(extension, path);
+    return !extension.empty() && extension != L".loc" && extension != L".dvk";
+}
+
+void StartParkLevelQuest()
+{
+    UserManager* users = USERMANAGER();
+    const std::wstring quest = L"parklevel" + std::to_wstring(STATISTIC()->m_ParkLevel);
+    if (users->HasQuest(quest) || users->HasQuest(quest + L"_1"))
+    {
+        return;
+    }
+    QuestHandle given;
+    if (users->AddQuest(quest) && users->FindQuest(quest, given) && given)
+    {
+        users->GetUserString(given->owner, kUserNameKey);
+    }
+}
+
+StateTest::StateTest() : StateTest("ingame") {}
+
+StateTest::StateTest(const std::string& name) : LocationState(name)
+{
+    musicList = game::ReadMusicList(L"audio", "musicingame");
+}
+
+StateTest::~StateTest()
+{
+    ReleaseSingleton(this);
+}
+
+void StateTest::SetLocation(const std::wstring& location)
+{
+    m_locationName = location;
+    if (location.empty())
+    {
+        return;
+    }
+    m_locationPath = location;
+    std::wstring extension;
+    GetFileExtension(extension, location);
+    if (extension.empty())
+    {
+        m_locationPath += L".loc";
+    }
+    else
+    {
+        GetFileTitle(m_locationName, location, true);
+    }
+    if (!LocationFileExists(m_locationPath))
+    {
+        LogDebugFormat(LOGSOURCE(), L"Targetlocation (#) for state (#) does not exist!", m_locationName, GetName());
+    }
+}
+
+void StateTest::Enter(const std::string& previousStateName)
+{
+    if (m_locationName.empty())
+    {
+        SetLocation(L"1x1");
+    }
+    const bool loadBar = game::TakeStateLoadBar();
+    AUDIOSYSTEM()->StopMusic(false);
+    game::AdvanceStateLoadBar(loadBar, L"LoadingLocation");
+
+    const bool savedGame = IsSavedGamePath(m_locationPath);
+    if (m_locationPath.find(L'\\') != std::wstring::npos)
+    {
+        std::wstring title;
+        std::wstring folder;
+        std::wstring extension;
+        SplitFilePath(title, m_locationPath, folder, true);
+        GetFileExtension(extension, m_locationPath);
+        LoadLocationFromFolder(title + extension, folder);
+    }
+    else if (!savedGame)
+    {
+        game::LoadFromLevelFolders(m_locationPath);
+    }
+
+    for (const wchar_t* screen : kFrontEndScreens)
+    {
+        HideGuiScreenByName(screen);
+    }
+    for (const wchar_t* screen : kParkScreens)
+    {
+        ShowGuiScreenByName(screen);
+    }
+
+    game::FollowControlledActor(true);
+
+    bool startQuest = savedGame;
+    if (!arrivalQuest.empty())
+    {
+        GiveArrivalQuest(arrivalQuest);
+        arrivalQuest.clear();
+        startQuest = LOADSAVE()->IsLocation();
+    }
+    if (startQuest && LEVELACCESS()->IsMapLevel() && CurrentStateName() != "editor")
+    {
+        StartParkLevelQuest();
+    }
+    SelectMasterCamera(L"master");
+    OnLocationEntered(previousStateName, IsLocationChange(GetName(), previousStateName));
+    AUDIOSYSTEM()->SetMusicList(musicList);
+}
+
+void StateTest::Leave(const std::string& nextStateName, bool)
+{
+    game::TakeStateLoadBar();
+    HideAllGuiScreens();
+    // Every leave, also for a state of the same location: the park is the user's to keep.
+    if (!SaveCurrentUser())
+    {
+        LogDebugFormat(LOGSOURCE(), L"Could not store user objects");
+    }
+    OnLocationLeft(nextStateName);
+}
