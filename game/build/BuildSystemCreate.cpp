@@ -33,7 +33,6 @@
 
 namespace
 {
-constexpr float kFullTurn = 2.0f * std::numbers::pi_v<float>;
 // The animation a held actor plays.
 constexpr AnimCode kHangAnimation = 161;
 

@@ -15,7 +15,6 @@
 
 namespace
 {
-constexpr float kFullTurn = 2.0f * std::numbers::pi_v<float>;
 
 // The tools that take the pointer's moves themselves.
 bool IsToolWithOwnMoves(const std::wstring& tool)

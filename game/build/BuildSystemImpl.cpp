@@ -121,6 +121,8 @@ bool BuildSystemImpl::StopTool()
             {
                 return false;
             }
+            // Put down where it stands.
+            AddToWorld(movedObjectId);
             movedObjectId = 0;
         }
     }

@@ -29,7 +29,6 @@
 
 namespace
 {
-constexpr float kFullTurn = 2.0f * std::numbers::pi_v<float>;
 constexpr Color4f kPlaceable{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color4f kBlocked{1.0f, 0.0f, 0.0f, 1.0f};
 // Event sounds of the build system.
@@ -73,30 +72,6 @@ const char* BookedAccount(const GameObject& obj)
         return "plant";
     }
     return obj.TestBool(ANIMAL) ? "animal" : "construction";
-}
-
-// The environment cell type of a negative overlap id, 0 for an object.
-std::int32_t EnvironmentCellType(std::int32_t id)
-{
-    switch (id)
-    {
-    case -5:
-        return 1;
-    case -1:
-        return 2;
-    case -2:
-        return 3;
-    case -3:
-        return 4;
-    case -4:
-        return 5;
-    case -6:
-        return 6;
-    case -7:
-        return 7;
-    default:
-        return 0;
-    }
 }
 
 // Droppings and waste under a new obstacle's footprint go.
@@ -182,7 +157,7 @@ bool BuildSystemImpl::CanPlace(const GameObjectPtr& obj, std::set<std::uint32_t>
                 {
                     continue;
                 }
-                const std::int32_t cellType = id < 0 ? EnvironmentCellType(id) : 0;
+                const std::int32_t cellType = id < 0 ? CollisionSystemImpl::CellTypeOfEnvironmentId(id) : 0;
                 if (cellType == 1)
                 {
                     ShowHint(PlacementHint::kBuildInsidePark);

@@ -6,8 +6,11 @@
 #include "engine/main/math/NiPoint3.h"
 
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
+
+constexpr float kFullTurn = 2.0f * std::numbers::pi_v<float>;
 
 // Whether one of the level editor's tool dialogs is open (several build rules are relaxed then).
 bool IsEditorDialogOpen();

@@ -15,7 +15,6 @@
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
 
 class BuildCreateTest : public BuildFixture
 {

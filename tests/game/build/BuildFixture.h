@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
+
+constexpr float kPi = std::numbers::pi_v<float>;
 
 class BuildFixture : public ::testing::Test
 {

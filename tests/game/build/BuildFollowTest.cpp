@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
 using BuildFollowTest = BuildFixture;
 } // namespace
 

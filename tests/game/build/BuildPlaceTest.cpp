@@ -20,7 +20,6 @@
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
 bool g_levellable = true;
 
 class BuildPlaceTest : public BuildFixture
@@ -262,4 +261,22 @@ TEST_F(BuildPlaceTest, MarksTintTheObjectAndTheColliderAndPutTheColourBack)
     EXPECT_EQ(*other->Color4At(COLORFORTEXSET0), Color4f(0.2f, 0.3f, 0.4f, 1.0f));
     EXPECT_EQ(build->highlightedId, 0u);
     EXPECT_EQ(FOCUSSYSTEM()->focusTexture, L"mfree");
+}
+
+TEST_F(BuildPlaceTest, StopToolPutsAHeldObjectDownOnlyWhereItMayStand)
+{
+    BuildSystemImpl* build = BUILDSYSTEM();
+    const GameObjectPtr lion = Make(L"lion", L"animal", NiPoint3(300.0f, 300.0f, 0.0f));
+    build->movedObjectId = lion->GetId();
+    build->heightOffset = 20.0f;
+    // Deeper than its MAXWATERDEPTH: the tool stays, nothing changes.
+    SetWaterDepth(50.0f);
+    EXPECT_FALSE(build->StopTool());
+    EXPECT_EQ(build->movedObjectId, lion->GetId());
+    EXPECT_FLOAT_EQ(build->heightOffset, 20.0f);
+    EXPECT_EQ(build->shownHint, PlacementHint::kWaterTooDeep);
+    SetWaterDepth(0.0f);
+    EXPECT_TRUE(build->StopTool());
+    EXPECT_EQ(build->movedObjectId, 0u);
+    EXPECT_FLOAT_EQ(build->heightOffset, 0.0f);
 }
