@@ -141,3 +141,31 @@ TEST_F(BuildCreateTest, MissingAndSelfNamingDefaultsEndWithoutCrashing)
                             [](const std::wstring& line)
                             { return line.find(L"nest deeper than") != std::wstring::npos; }));
 }
+
+TEST_F(BuildCreateTest, AnInventoryOwnerGetsNoSecondUniqueItemAndNothingIsLeftBehind)
+{
+    GameObjectPtr keeper;
+    GAMEOBJECTMANAGER()->CreateObject(keeper, L"keeper", L"test", 0);
+    ASSERT_TRUE(keeper);
+    GameObjectPtr cap;
+    GAMEOBJECTMANAGER()->CreateObject(cap, L"cap", L"test", 0);
+    if (!keeper->HasULongList(INVENTORYLIST))
+    {
+        keeper->AddULongList("inventorylist", {});
+    }
+    keeper->ULongListAt(INVENTORYLIST)->push_back(cap->GetId());
+    const std::size_t before = GAMEOBJECTMANAGER()->GetObjectCount();
+
+    EXPECT_TRUE(BUILDSYSTEM()->CreateDefaultAttachments(keeper));
+    // The lamp is listed and recorded; the second cap was made, refused and removed again.
+    std::vector<std::uint32_t> caps;
+    GAMEOBJECTMANAGER()->CollectObjectIds(caps, L"cap", L"test");
+    EXPECT_EQ(caps, std::vector<std::uint32_t>{cap->GetId()});
+    EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), before + 1);
+    const std::vector<std::uint32_t>& items = *keeper->ULongListAt(INVENTORYLIST);
+    ASSERT_EQ(items.size(), 2u);
+    const GameObjectPtr lamp = Object(items[1]);
+    ASSERT_TRUE(lamp);
+    EXPECT_EQ(lamp->GetName(), L"lamp");
+    EXPECT_EQ(*keeper->WStringListAt(DEFAULTBASEATTACHMENTLIST), std::vector<std::wstring>{L"test\\lamp"});
+}

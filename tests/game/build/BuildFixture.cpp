@@ -90,6 +90,8 @@ void BuildFixture::SetUp()
     folder.Write("init/test/loop.ini", "defaultchild = test\\loop\ndefaultattachmentlist = test\\loop\n");
     folder.Write("init/test/broken.ini", "defaultchild = test\\nothing\n"
                                          "defaultattachmentlist = test\\ghost, test\\lamp\n");
+    folder.Write("init/test/keeper.ini", "inventory = 1\ndefaultattachmentlist = test\\cap, test\\lamp\n");
+    folder.Write("init/test/cap.ini", "unique = 1\nparentnodename = head\n");
     folder.Write("init/test/leveller.ini", "obstacle = 1\nterraformer = 1\ndimension = 100, 100, 50\n");
     folder.Write("init/test/road_f3.ini", "fence = 1\n");
     folder.Write("init/test/road.ini", "buildtool = fencetool\n");
