@@ -142,3 +142,26 @@ TEST_F(BuildFollowTest, RotationAccumulatesUnsnappedAndSnapsTheObject)
     build->RotateBuildObject(std::nanf(""), false);
     EXPECT_FLOAT_EQ(build->rotationAngle, before);
 }
+
+TEST_F(BuildFollowTest, PointsAndSizesThatAreNoNumbersOrHugeDoNotCrash)
+{
+    BuildSystemImpl* build = BUILDSYSTEM();
+    build->gridSnapActive = true;
+    const GameObjectPtr bench = Make(L"bench", L"test", NiPoint3(300.0f, 300.0f, 0.0f));
+    const float nan = std::nanf("");
+    const NiPoint3 points[] = {{nan, 300.0f, 0.0f}, {3.0e38f, -3.0e38f, 0.0f}, {300.0f, 300.0f, nan}};
+    const NiPoint3 sizes[] = {{60.0f, 20.0f, 10.0f}, {nan, 20.0f, 10.0f}, {3.0e38f, 3.0e38f, 3.0e38f}};
+    for (const NiPoint3& size : sizes)
+    {
+        *bench->Vec3At(DIMENSION) = size;
+        for (const NiPoint3& point : points)
+        {
+            build->MoveBuildObject(bench, point);
+        }
+        // A sound point afterwards is followed again.
+        *bench->Vec3At(DIMENSION) = NiPoint3(10.0f, 10.0f, 10.0f);
+        build->MoveBuildObject(bench, NiPoint3(310.0f, 290.0f, 0.0f));
+        EXPECT_FLOAT_EQ(bench->Vec3At(TRANSLATION)->x, 300.0f);
+        EXPECT_FLOAT_EQ(bench->Vec3At(TRANSLATION)->y, 300.0f);
+    }
+}
