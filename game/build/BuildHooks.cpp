@@ -4,9 +4,70 @@
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/screens/ScreensHooks.h"
 
+void SetTerraformGridSnap(bool on)
+{
+    BuildHooks::Tell(&BuildHooks::setTerraformGridSnap, on);
+}
+
+bool CheckObjectGround(const GameObjectPtr& object)
+{
+    return BuildHooks::Ask(&BuildHooks::checkObjectGround, true, object);
+}
+
+void FlattenUnderObject(const GameObjectPtr& object)
+{
+    BuildHooks::Tell(&BuildHooks::flattenUnderObject, object);
+}
+
+void LockGroundUnderObject(const GameObjectPtr& object)
+{
+    BuildHooks::Tell(&BuildHooks::lockGroundUnderObject, object);
+}
+
+void UnlockGroundUnderObject(const GameObjectPtr& object)
+{
+    BuildHooks::Tell(&BuildHooks::unlockGroundUnderObject, object);
+}
+
+void EndTerraformStroke()
+{
+    BuildHooks::Tell(&BuildHooks::endTerraformStroke);
+}
+
+bool BeginUndoStep()
+{
+    return BuildHooks::Ask(&BuildHooks::beginUndoStep, false);
+}
+
+bool EndUndoStep()
+{
+    return BuildHooks::Ask(&BuildHooks::endUndoStep, false);
+}
+
+void ClearInfluenceDisplay()
+{
+    BuildHooks::Tell(&BuildHooks::clearInfluenceDisplay);
+}
+
+void ApplyInfluenceArea(const GameObjectPtr& object)
+{
+    BuildHooks::Tell(&BuildHooks::applyInfluenceArea, object);
+}
+
+void ClampInfluenceOffset(const GameObjectPtr& object)
+{
+    BuildHooks::Tell(&BuildHooks::clampInfluenceOffset, object);
+}
+
+bool AddWaypointToWay(std::uint32_t wayId, const NiPoint3& position, float heading)
+{
+    return BuildHooks::Ask(&BuildHooks::addWaypoint, false, wayId, position, heading);
+}
+
 void AddBuildSystemObjectLayerHooks(AppGameObjectHooks& hooks)
 {
-    hooks.buildObjectId = [] { return BUILDSYSTEM()->GetPreviewObjectId(); };
+    hooks.buildObjectId = [] { return BUILDSYSTEM()->buildObjectId; };
+    hooks.snapsRotations = [] { return BUILDSYSTEM()->snapRotation90; };
 }
 
 void AddBuildSystemScreensHooks(ScreensHooks& hooks)

@@ -1,49 +1,156 @@
 #pragma once
-// The build system: which build tool the player holds and the preview object that follows the
-// mouse. So far the tool's name and its preview, the grid snap and whether an object's influence
-// area is shown; settings, selection and placing come with the build system proper.
+// The building mode: which catalogue entry is being built (its data folder and the build tool its
+// data names), the preview object that follows the mouse (the build object), the placed object
+// the player holds to move it, the rotation accumulator, the grid-snap and rotation settings and
+// the drag state of the mouse. The input handler calls it on presses, releases, moves and the
+// rotate keys; the catalogue, the shop and the pie commands choose entries through it; the build
+// tools and path controllers read its fields. Main thread only.
 #include "base/GameObject/GameObjectPtr.h"
+#include "engine/main/math/NiPoint3.h"
+#include "game/build/PlacementHint.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 
 class BuildSystemImpl
 {
 public:
+    // Setting defaults, also the fields' start values.
+    static constexpr float kDefaultGridSnapInterval = 50.0f;
+    static constexpr float kDefaultMaxPathLength = 5000.0f;
+    static constexpr std::uint32_t kDefaultMouseMoveThreshold = 20;
+    static constexpr std::uint32_t kDefaultMouseMoveSpecialDelay = 3;
+    // Deepest nesting of default children and attachments: a type that names itself, or a cycle
+    // of types, stops there.
+    static constexpr int kMaxDefaultDepth = 16;
+
     BuildSystemImpl() = default;
     ~BuildSystemImpl();
     BuildSystemImpl(const BuildSystemImpl&) = delete;
     BuildSystemImpl& operator=(const BuildSystemImpl&) = delete;
 
-    // The start of a game: no tool held. Always true (the build settings come with the build
-    // system proper).
+    // ---- Settings, tools and selection (BuildSystemImpl.cpp) ----
+    // Reads the "buildsystem" object of the root data folder: each key only when the object has a
+    // variable of that name and type; a grid interval below 1 or not a number is refused
+    // (logged) and the default kept. The grid-snap default is also given to the terraform
+    // system. Always true.
     bool Initialize();
-
-    // Takes up a tool; a preview object id of 0 means the tool shows none.
-    void StartTool(const std::wstring& toolName, std::uint32_t previewObjectId);
-    // Leaves the current tool: its preview object goes from the game and the tool's names are
-    // dropped. False when no tool was held.
+    // Makes a catalogue folder current for the next CreateObjectFromData: the focus cleared, the
+    // build object dropped, the tool name emptied.
+    void SetTool(const std::wstring& folder);
+    // Leaves the building mode; false, nothing changed, when a held object cannot be put down
+    // where it stands.
     bool StopTool();
+    // Destroys a preview object with its descendants; with 0 the build object itself, and the
+    // tool state is cleared.
+    void DropBuildObject(std::uint32_t id = 0);
+    // Detaches and drops every descendant of a preview object.
+    void DropPreviewDescendants(std::uint32_t id);
+    // Makes current the catalogue entry that builds objects like obj (fence parts, jambs and
+    // gates by their tool's name, ground types from the guidance folder); nothing when the data
+    // has no such entry.
+    void SelectBuildObject(const GameObjectPtr& obj);
+    // The first id of the focus lists (main, second, areas 0 to 2), 0 when all are empty.
+    static std::uint32_t GetFocusedObject();
+    // Puts obj into the focus lists and sizes the terrain tool's marker to it.
+    void FocusObject(const GameObjectPtr& obj, bool editorFlag, bool secondList, bool areaFlag);
+    // The graphic system's placement-overlay kind for a catalogue folder (by its last element):
+    // 3 terrain and guidance, 2 separator, 0 animal, 1 others. Stored and returned.
+    static int SetPlacementOverlayKind(const std::wstring& folder);
+    // Whether obj's influence area shows while building: it has one and is staff, a heat
+    // radiator or a cooling unit, is linked to staff, or an editor dialog is open.
+    static bool ShowsInfluenceArea(const GameObjectPtr& obj);
+    void ShowInfluenceArea(const GameObjectPtr& obj);
+    // The undo bracket around one left-button action.
+    void BeginBuildAction();
+    bool EndBuildAction();
+    // Marks the terrain cell under a ground point.
+    static void SelectCellAt(float x, float y);
 
-    // Moves (x, y) onto the grid of `step` world units: a footprint smaller than half a step (and
-    // not forced) goes to the nearest grid point; otherwise each axis is placed so that the
-    // footprint's edges fall on the grid. Integer arithmetic as the build grid has it (values
-    // truncated, divisions towards zero). A step below 1 or a value that is not finite leaves the
-    // position as it is.
-    static void SnapToGrid(float& x, float& y, float sizeX, float sizeY, std::int32_t step, bool force);
+    // ---- Creating build objects (BuildSystemCreate.cpp) ----
+    // Creates the build object of the entry `name` of buildFolder at the pointer, facing the
+    // camera; false, nothing created, without a folder, data or ground under the pointer.
+    bool CreateObjectFromData(const std::wstring& name, std::uint32_t wayParentId);
+    // A new registered object with its default child and attachments; 0 when none can be made.
+    std::uint32_t CreateDefaultChildren(const std::wstring& name, const std::wstring& folder, NiPoint3 position,
+                                        float heading, std::int64_t life);
+    // The owner's DEFAULTATTACHMENTLIST made once each; false without the list.
+    bool CreateDefaultAttachments(const GameObjectPtr& owner);
 
-    bool HasTool() const { return !m_toolName.empty(); }
-    const std::wstring& GetToolName() const { return m_toolName; }
-    std::uint32_t GetPreviewObjectId() const { return m_previewObjectId; }
+    // ---- Following the mouse (BuildSystemFollow.cpp) ----
+    // The pointer's ground point: the build object (else the held object) follows it; true when
+    // it may be placed there. Path tools take the move themselves (true).
+    bool OnMouseMove(const NiPoint3& groundPoint);
+    // Puts obj at the point (grid snap, height rules) and tests the placement.
+    bool MoveBuildObject(const GameObjectPtr& obj, const NiPoint3& point);
+    // Turns the held object, else the build object, to the angle or by it.
+    void RotateBuildObject(float angle, bool absolute);
+    static float GetRotationZ(const GameObjectPtr& obj);
 
-    // Whether the object's influence area is shown while it is built or selected: objects with an
-    // influence area that are staff, heat radiators or cooling units or are linked to staff, and
-    // every such object while an editor dialog is open. False for no object.
-    static bool ShowsInfluence(const GameObjectPtr& object);
+    // ---- Placing (BuildSystemPlace.cpp) ----
+    // Whether obj may stand where it is (money, build area, water depth, overlaps, levelling);
+    // the id of the object that blocks it goes into colliders when given.
+    bool CanPlace(const GameObjectPtr& obj, std::set<std::uint32_t>* colliders);
+    // Places a copy of the build object; clicked (the object under the pointer) goes to the path
+    // tools only.
+    bool PlaceObject(const GameObjectPtr& clicked);
+    bool AddToWorld(std::uint32_t id);
+    bool RemoveFromWorld(std::uint32_t id);
+    static bool IsFixedInWorld(const GameObjectPtr& obj);
+    static bool IsBlockingObject(const GameObjectPtr& obj, const GameObjectPtr& other);
+    static bool OverlapsVertically(const GameObjectPtr& obj, const GameObjectPtr& other);
+    // The fence controller's cost check of its parts.
+    bool CheckConstructionAccount();
+    void UpdatePlacementMarks(bool canPlace, const GameObjectPtr& obj, const GameObjectPtr& collider);
+    void HighlightCollider(const GameObjectPtr& obj);
+    void RestoreCollider();
+    // The operator's guide's build hint: the last hint shown with its value (the blocked
+    // account's unblock limit, the colliding object's id).
+    void ShowHint(PlacementHint hint, std::int64_t value = 0);
+
+    // ---- Fields read and written by the input handler, tools and controllers ----
+    std::wstring toolName;
+    std::wstring buildFolder;
+    std::uint32_t buildObjectId = 0;
+    std::uint32_t movedObjectId = 0;
+    std::uint32_t highlightedId = 0;
+    std::array<float, 4> savedColour{1.0f, 1.0f, 1.0f, 1.0f};
+    float rotationAngle = 0.0f;
+    bool pathBuilding = false;
+    bool gridSnapActive = false;
+    bool snapRotation90 = true;
+    bool rotateAbsolute = false;
+    float gridSnapInterval = kDefaultGridSnapInterval;
+    float maxPathLength = kDefaultMaxPathLength;
+    float heightOffset = 0.0f;
+    NiPoint3 pendingStart;
+    bool pendingStartValid = false;
+    int dragMode = 0;
+    std::uint32_t mouseMoveThreshold = kDefaultMouseMoveThreshold;
+    std::uint32_t mouseMoveSpecialDelay = kDefaultMouseMoveSpecialDelay;
+
+    // What the operator's guide shows (it is drawn by the guide screen).
+    PlacementHint shownHint = PlacementHint::kToolHelp;
+    std::int64_t shownHintValue = 0;
+    bool guideVisible = false;
+    // Change entries of the last object update a network client prepared for a placement (the
+    // messages are not sent: there is no client transport).
+    std::size_t lastClientMessageEntries = 0;
 
 private:
-    std::wstring m_toolName;
-    std::uint32_t m_previewObjectId = 0;
+    std::uint32_t CreateDefaultChildrenAt(const std::wstring& name, const std::wstring& folder, NiPoint3 position,
+                                          float heading, std::int64_t life, int depth);
+    bool CreateDefaultAttachmentsAt(const GameObjectPtr& owner, int depth);
+    void PlaceAsClient(const GameObjectPtr& preview);
 };
 
 BuildSystemImpl* BUILDSYSTEM();
+
+// Moves p.x and p.y onto the grid of the interval (truncated to whole units): the centre onto
+// grid points, or, when forced or the footprint's half extents are at least half a cell, the
+// footprint's edges onto grid lines. z is untouched. An interval below 1 and a point or extents
+// that are not finite leave p as it is; huge values clip to the terrain's reach.
+void SnapToGrid(NiPoint3& p, const float* halfExtents, float interval, bool forceAligned);

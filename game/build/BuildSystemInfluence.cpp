@@ -1,21 +1,45 @@
-#include "base/Application/Application.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/LinkedObjects.h"
 #include "base/GameObject/ObjectInfluence.h"
+#include "base/graphic/environment/GroundViewer.h"
+#include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/utils/Singleton.h"
+#include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
+#include "game/build/BuildSystemShared.h"
 
-bool BuildSystemImpl::ShowsInfluence(const GameObjectPtr& object)
+bool BuildSystemImpl::ShowsInfluenceArea(const GameObjectPtr& obj)
 {
-    if (!object || !(HasInfluenceRadius(object) || HasInfluenceRect(object)))
+    if (!obj || !(HasInfluenceRadius(obj) || HasInfluenceRect(obj)))
     {
         return false;
     }
-    if (object->TestBool(STAFF) || object->TestBool(HEATRADIATOR) || object->TestBool(COOLINGUNIT) ||
-        FindLinkedObjectWithFlag(object, STAFF, 0) != 0)
+    if (obj->TestBool(STAFF) || obj->TestBool(HEATRADIATOR) || obj->TestBool(COOLINGUNIT) ||
+        FindLinkedObjectWithFlag(obj, STAFF, 0) != 0)
     {
         return true;
     }
-    Application* application = GetApplication();
-    return application && application->IsEditorDialogOpen();
+    return IsEditorDialogOpen();
+}
+
+void BuildSystemImpl::ShowInfluenceArea(const GameObjectPtr& obj)
+{
+    const bool shows = ShowsInfluenceArea(obj);
+    if (buildObjectId != 0 || shows)
+    {
+        ClearInfluenceDisplay();
+        if (shows)
+        {
+            ApplyInfluenceArea(obj);
+            if (!obj->TestBool(ANIMAL) && !obj->TestBool(VISITOR))
+            {
+                FOCUSSYSTEM()->StartAreaVisualisation();
+            }
+        }
+    }
+    if (IsEditorDialogOpen())
+    {
+        GROUNDVIEWER()->overlayMode = GroundViewer::kOverlayInfluence;
+    }
 }

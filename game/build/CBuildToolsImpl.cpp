@@ -4,6 +4,7 @@
 #include "base/data/DataImpl.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/utils/Singleton.h"
+#include "game/build/BuildSystemImpl.h"
 
 #include <vector>
 
@@ -69,4 +70,13 @@ std::int32_t CBuildToolsImpl::GetSurfacePrice(std::int32_t surface) const
         }
     }
     return 0;
+}
+
+std::uint32_t CBuildToolsImpl::CreateBuildObject(const std::wstring& folder, const std::wstring& tool,
+                                                 const std::wstring& name)
+{
+    (void)tool;
+    BuildSystemImpl* build = BUILDSYSTEM();
+    const NiPoint3 start = build->pendingStartValid ? build->pendingStart : NiPoint3();
+    return build->CreateDefaultChildren(name, folder, start, 0.0f, 0);
 }

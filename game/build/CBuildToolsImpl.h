@@ -28,6 +28,12 @@ public:
     // tool does.
     std::int32_t GetSurfacePrice(std::int32_t surface) const;
 
+    // The build object of a catalogue entry built with a path or ground tool: the entry's type at
+    // the next path's start point (the origin without one), made through the build system's
+    // creation with its defaults. Its id, 0 when the type cannot be made. The tool's own preview
+    // pieces come with the build tools proper.
+    std::uint32_t CreateBuildObject(const std::wstring& folder, const std::wstring& tool, const std::wstring& name);
+
     const std::map<std::wstring, TerraformBrush>& GetToolTable() const { return m_toolTable; }
 
 private:

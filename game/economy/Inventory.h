@@ -31,5 +31,20 @@ bool EquipItem(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bo
                bool refreshScreen, bool activate);
 // Takes the item out of the owner's INVENTORYLIST; false when it was not there.
 bool RemoveItem(std::uint32_t owner, std::uint32_t item);
+// Takes an equipped item off the target (0: the owner): detached from it. False when the owner
+// does not hold the item or the item is not the target's child. The freed slots' default items
+// and the replacements come with the inventory proper.
+bool UnequipItem(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool restoreDefaults,
+                 std::uint32_t replacingItem, bool refreshScreen);
 // End of changes ---------------------------------------------------------------------------
+
+// Checks (InventoryChecks.cpp) -------------------------------------------------------------
+// Whether the item may go onto the target: both exist. The cast and slot tests come with the
+// inventory proper.
+bool CanEquipOn(std::uint32_t target, std::uint32_t item);
+// Whether the owner may hold an item of the type: the owner and the type's data exist, and a
+// "unique" type is not held already. The full check also refuses "clothes" of another folder for
+// an avatar and a type whose "minlevel" is above the owner's QUESTLEVEL.
+bool CanUseItem(std::uint32_t owner, const std::wstring& name, const std::wstring& folder, bool full);
+// End of checks ----------------------------------------------------------------------------
 } // namespace Inventory

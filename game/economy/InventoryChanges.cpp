@@ -86,3 +86,29 @@ bool RemoveItem(std::uint32_t owner, std::uint32_t item)
     return true;
 }
 } // namespace Inventory
+
+namespace Inventory
+{
+bool UnequipItem(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool restoreDefaults,
+                 std::uint32_t replacingItem, bool refreshScreen)
+{
+    (void)restoreDefaults;
+    (void)replacingItem;
+    (void)refreshScreen;
+    if (owner == 0 || item == 0)
+    {
+        return false;
+    }
+    const std::vector<std::uint32_t>& items = GetItems(owner);
+    if (std::find(items.begin(), items.end(), item) == items.end())
+    {
+        return false;
+    }
+    const std::uint32_t holder = target != 0 ? target : owner;
+    if (!OBJECTSUBORDINATOR()->IsChildOf(holder, item))
+    {
+        return false;
+    }
+    return OBJECTSUBORDINATOR()->Detach(item);
+}
+} // namespace Inventory

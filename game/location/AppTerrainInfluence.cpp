@@ -45,7 +45,7 @@ void AppTerrain::RedrawOverlay(const CellSet& cells)
 
 void AppTerrain::ShowInfluenceOverlay(const GameObjectPtr& object)
 {
-    const float value = BuildSystemImpl::ShowsInfluence(object) ? kDimmed : 0.0f;
+    const float value = BuildSystemImpl::ShowsInfluenceArea(object) ? kDimmed : 0.0f;
     Grid<SurfaceData>& grid = TERRAIN()->GetGroundGrid().Surfaces();
     CellSet changed;
     for (std::int32_t i = 0; i < grid.Count(); ++i)

@@ -263,16 +263,12 @@ void TerraformSystem::BeginStroke(float pickedWorldZ)
 void TerraformSystem::SetBrushPosition(const NiPoint3& picked)
 {
     TerrainImpl* terrain = TERRAIN();
-    float x = picked.x;
-    float y = picked.y;
-    const float step = terrain->GetCellSize() * 0.5f;
-    // A step that is no number or beyond the integers would make the conversion undefined; the
-    // snap then refuses a step below 1 and keeps the point.
-    const std::int32_t gridStep =
-        std::isfinite(step) && step < 1.0e9f ? static_cast<std::int32_t>(std::trunc(step)) : 0;
-    BuildSystemImpl::SnapToGrid(x, y, terrain->m_Brush.m_RadiusX, terrain->m_Brush.m_RadiusY, gridStep, false);
-    m_PressX = x;
-    m_PressY = y;
+    NiPoint3 point = picked;
+    // A half cell that is no number or below 1 leaves the point unsnapped.
+    const float half[2] = {terrain->m_Brush.m_RadiusX, terrain->m_Brush.m_RadiusY};
+    SnapToGrid(point, half, terrain->GetCellSize() * 0.5f, false);
+    m_PressX = point.x;
+    m_PressY = point.y;
     m_PressZ = picked.z;
 }
 

@@ -32,6 +32,7 @@
 #include "game/economy/EconomyHooks.h"
 #include "game/location/AppTerrainObjectHooks.h"
 #include "game/location/AppTerrainServicesHooks.h"
+#include "game/location/BuildSystemLocationHooks.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
 #include "game/location/WayManager.h"
@@ -96,6 +97,10 @@ void InstallModuleHooks()
     AddAppAIEconomyHooks(economy);
     AddAppGameObjectEconomyHooks(economy);
     EconomyHooks::Install(economy);
+
+    BuildHooks build;
+    AddBuildSystemLocationHooks(build);
+    BuildHooks::Install(build);
 
     ScreensHooks screens;
     AddNoticeSystemScreensHooks(screens);

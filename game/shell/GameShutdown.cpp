@@ -3,6 +3,7 @@
 #include "base/Network/LocationServiceConnectionManager.h"
 #include "game/ai/AppAI.h"
 #include "game/build/CBuildToolsImpl.h"
+#include "game/build/CSnapSystemImpl.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/WayManager.h"
 #include "game/screens/DialogSystem.h"
@@ -16,6 +17,7 @@ void Game::ShutdownGame()
     LOADSAVE()->Shutdown();
     UNDOSYSTEM()->Clear();
     BUILDTOOLS()->Shutdown();
+    SNAPSYSTEM()->ResetAttachments();
     GAMEOBJECTMANAGER()->Clear();
     WAYMANAGER()->Shutdown();
     CLIENTCONNECTIONMANAGER()->Shutdown();

@@ -40,6 +40,15 @@ CFocusSystemImpl::~CFocusSystemImpl()
     ReleaseSingleton(this);
 }
 
+void CFocusSystemImpl::AddFocusObjects(const std::vector<std::uint32_t>& ids, std::uint32_t flags,
+                                       std::uint32_t areaIndex)
+{
+    for (const std::uint32_t id : ids)
+    {
+        AddFocusObject(id, flags, areaIndex);
+    }
+}
+
 void CFocusSystemImpl::AddFocusObject(std::uint32_t id, std::uint32_t flags, std::uint32_t areaIndex)
 {
     if (id == 0)

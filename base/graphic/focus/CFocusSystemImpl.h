@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 class NiCamera;
@@ -36,6 +37,8 @@ public:
     // list holds already, id 0 and an area index beyond the lists are ignored. An id stands in at
     // most one area list: it leaves the others.
     void AddFocusObject(std::uint32_t id, std::uint32_t flags, std::uint32_t areaIndex);
+    // AddFocusObject for each id in order.
+    void AddFocusObjects(const std::vector<std::uint32_t>& ids, std::uint32_t flags, std::uint32_t areaIndex);
     // Nothing to create yet (the arrow and textures come with the environment rendering): true.
     bool Initialize();
     void Release();
@@ -63,6 +66,26 @@ public:
     NiNode* GetAreaEffect(std::uint32_t index) const;
     // The developer view outlines the influence areas.
     bool debugAreaDisplay = false;
+
+    // The terrain cell the player pressed on, marked "mselected"; -1 when none. The marker's
+    // drawing comes with the selection layers.
+    void SelectCell(std::int32_t cell) { selectedCell = cell < 0 ? -1 : cell; }
+    void ClearSelectedCell() { selectedCell = -1; }
+    std::int32_t selectedCell = -1;
+    // The ground texture under the focused object ("mfree", "mlocked"; empty: none), square or
+    // round.
+    void SetFocusTexture(const std::wstring& name, bool square)
+    {
+        focusTexture = name;
+        focusTextureSquare = square;
+    }
+    std::wstring focusTexture;
+    bool focusTextureSquare = false;
+    // The timed colouring of the objects in the focused area runs; its listeners come with the
+    // selection layers.
+    void StartAreaVisualisation() { areaVisualisation = true; }
+    void StopAreaVisualisation() { areaVisualisation = false; }
+    bool areaVisualisation = false;
 
     // The ids of every list, for the scene update.
     void CollectFocusObjects(std::set<std::uint32_t>& out) const;

@@ -318,6 +318,9 @@ public:
     // The ground point under the mouse (normal-pass update) and the grid-snapped one the
     // building tools write.
     bool mouseOnGround = false;
+    // The overlay drawn while the player places something: 0 animal, 1 other objects,
+    // 2 separator, 3 terrain and guidance. The build system sets it.
+    std::int32_t placementOverlayKind = 0;
     NiPoint3 mouseWorldPosition{0.0f, 0.0f, 0.0f};
     NiPoint3 mouseWorldPositionGrid{0.0f, 0.0f, 0.0f};
     // The object whose graphic is the terrain; 0 when none.

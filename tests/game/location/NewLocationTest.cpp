@@ -44,7 +44,8 @@ GameObjectPtr MakeObject(const std::wstring& name, const std::wstring& folder)
 TEST_F(LocationFixture, ResetGameSystemsLeavesNothingOfThePreviousLocation)
 {
     const GameObjectPtr preview = MakeObject(L"bench", L"test");
-    BUILDSYSTEM()->StartTool(L"bench", preview->GetId());
+    BUILDSYSTEM()->SetTool(L"test");
+    BUILDSYSTEM()->buildObjectId = preview->GetId();
     const GameObjectPtr camera = MakeObject(L"master", L"camera");
     camera->AddBool("camera", true);
     CAMERASYSTEM()->SetMaster(camera->GetId());
@@ -64,7 +65,8 @@ TEST_F(LocationFixture, ResetGameSystemsLeavesNothingOfThePreviousLocation)
 
     APPTERRAIN()->ResetGameSystems();
 
-    EXPECT_FALSE(BUILDSYSTEM()->HasTool());
+    EXPECT_TRUE(BUILDSYSTEM()->buildFolder.empty());
+    EXPECT_EQ(BUILDSYSTEM()->buildObjectId, 0u);
     EXPECT_EQ(ECOSIM()->GetDeposit(), 0);
     EXPECT_EQ(ECOSIM()->GetAccountSums("ground").outgo, 0);
     EXPECT_FALSE(ECOSIM()->IsAccountBlocked("construction"));

@@ -1,0 +1,31 @@
+#include "game/location/BuildSystemLocationHooks.h"
+
+#include "base/GameObject/GameObject.h"
+#include "game/build/BuildHooks.h"
+#include "game/location/AppTerrain.h"
+#include "game/location/CUndoSystemImpl.h"
+#include "game/location/TerraformSystem.h"
+#include "game/location/WayManager.h"
+
+void AddBuildSystemLocationHooks(BuildHooks& hooks)
+{
+    hooks.setTerraformGridSnap = [](bool on) { TERRAFORMSYSTEM()->m_Snap = on; };
+    hooks.checkObjectGround = [](const GameObjectPtr& object)
+    { return TERRAFORMSYSTEM()->CheckObjectGround(object, true, nullptr); };
+    hooks.flattenUnderObject = [](const GameObjectPtr& object) { TERRAFORMSYSTEM()->FlattenUnderObject(object); };
+    hooks.lockGroundUnderObject = [](const GameObjectPtr& object) { TERRAFORMSYSTEM()->LockGroundUnderObject(object); };
+    hooks.unlockGroundUnderObject = [](const GameObjectPtr& object)
+    { TERRAFORMSYSTEM()->UnlockGroundUnderObject(object); };
+    hooks.endTerraformStroke = [] { TERRAFORMSYSTEM()->EndStroke(); };
+    hooks.beginUndoStep = [] { return UNDOSYSTEM()->BeginStep(); };
+    hooks.endUndoStep = [] { return UNDOSYSTEM()->EndStep(); };
+    hooks.clearInfluenceDisplay = [] { APPTERRAIN()->ShowInfluenceOverlay(GameObjectPtr()); };
+    hooks.applyInfluenceArea = [](const GameObjectPtr& object)
+    {
+        APPTERRAIN()->ShowInfluenceOverlay(object);
+        APPTERRAIN()->UpdateInfluenceOverlay(object, false);
+    };
+    hooks.clampInfluenceOffset = [](const GameObjectPtr& object) { APPTERRAIN()->ClampInfluenceOffset(object, true); };
+    hooks.addWaypoint = [](std::uint32_t wayId, const NiPoint3& position, float heading)
+    { return WAYMANAGER()->AddWaypoint(wayId, position, L"", heading, 0, 0.0f, 0, 0) != 0; };
+}

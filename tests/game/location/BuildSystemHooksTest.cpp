@@ -1,0 +1,46 @@
+// The build system reaching the terraform and undo systems through the hooks this module fills.
+#include "LocationFixture.h"
+
+#include "game/build/BuildHooks.h"
+#include "game/build/BuildSystemImpl.h"
+#include "game/location/BuildSystemLocationHooks.h"
+#include "game/location/CUndoSystemImpl.h"
+#include "game/location/TerraformSystem.h"
+
+namespace
+{
+class BuildSystemHooksTest : public LocationFixture
+{
+protected:
+    void SetUp() override
+    {
+        LocationFixture::SetUp();
+        BuildHooks hooks;
+        AddBuildSystemLocationHooks(hooks);
+        BuildHooks::Install(hooks);
+    }
+    void TearDown() override
+    {
+        BuildHooks::Reset();
+        LocationFixture::TearDown();
+    }
+    std::string ExtraTypes() const override { return "gridsnapdefaultactive = bool\n"; }
+    void WriteData() override { folder.Write("init/buildsystem.ini", "gridsnapdefaultactive = 1\n"); }
+};
+} // namespace
+
+TEST_F(BuildSystemHooksTest, TheGridSnapDefaultAndTheUndoStepReachTheirSystems)
+{
+    TERRAFORMSYSTEM()->m_Snap = false;
+    BuildSystemImpl* build = BUILDSYSTEM();
+    ASSERT_TRUE(build->Initialize());
+    EXPECT_TRUE(build->gridSnapActive);
+    EXPECT_TRUE(TERRAFORMSYSTEM()->m_Snap);
+
+    // A single-object action opens the step; a path tool's release leaves it to its controller.
+    build->toolName = L"fencetool";
+    build->BeginBuildAction();
+    EXPECT_TRUE(UNDOSYSTEM()->HasOpenStep());
+    build->EndBuildAction();
+    EXPECT_TRUE(UNDOSYSTEM()->HasOpenStep());
+}
