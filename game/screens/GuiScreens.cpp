@@ -6,8 +6,10 @@
 #include "base/utils/LogFormat.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiBuildoptions.h"
+#include "game/screens/GuiCampaignMenu.h"
 #include "game/screens/GuiCommand.h"
 #include "game/screens/GuiIcons.h"
+#include "game/screens/GuiMapSelection.h"
 #include "game/screens/GuiNotice.h"
 
 namespace
@@ -58,6 +60,8 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
 {
     static const std::vector<GuiScreenRow> rows = {
         {1, &AccessScreen<GuiNotice, &GUINOTICE>, true, false, L"Init GUINOTICE failed!"},
+        {39, &AccessScreen<GuiMapSelection, &GUIMAPSELECTION>, true, true, L"GUIMAPSELECTION().Init() failed"},
+        {40, &AccessScreen<GuiCampaignMenu, &GUICAMPAIGNMENU>, true, true, L"GUICAMPAIGNMENU().Init() failed"},
     };
     return rows;
 }
