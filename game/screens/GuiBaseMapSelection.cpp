@@ -43,8 +43,9 @@ template <class T> T* FindTemplate(gui::Container* container, const wchar_t* nam
     return found;
 }
 
-template <class T> void BindRowEvent(GuiBaseMapSelection* screen, gui::Component* row, gui::GuiEventId eventId,
-                                     void (T::*handler)(gui::Component*))
+template <class T>
+void BindRowEvent(GuiBaseMapSelection* screen, gui::Component* row, gui::GuiEventId eventId,
+                  void (T::*handler)(gui::Component*))
 {
     row->AddEventHandlerWithSender(
         eventId, NewCallback<MethodCallback1Param<T, void, gui::Component*>>(static_cast<T*>(screen), handler));
@@ -58,8 +59,7 @@ GuiBaseMapSelection::GuiMapSelectionEntry::GuiMapSelectionEntry(gui::Container* 
 
 GuiBaseMapSelection::GuiMapSelectionEntry::~GuiMapSelectionEntry() = default;
 
-GuiBaseMapSelection::GuiBaseMapSelection(gui::Container* parent, const std::wstring& layerName,
-                                         gui::GuiTypeId typeId)
+GuiBaseMapSelection::GuiBaseMapSelection(gui::Container* parent, const std::wstring& layerName, gui::GuiTypeId typeId)
     : GuiAppContainer(parent, layerName, typeId)
 {
     // The screens show in place.
@@ -161,17 +161,18 @@ bool GuiBaseMapSelection::OnInit()
     {
         return false;
     }
-    if (!GuiBindButton(this, L"back", m_backButton,
-                       NewCallback<MethodCallback<GuiBaseMapSelection, void>>(this, &GuiBaseMapSelection::OnBackClicked),
-                       gui::GuiEventClicked, true))
+    if (!GuiBindButton(
+            this, L"back", m_backButton,
+            NewCallback<MethodCallback<GuiBaseMapSelection, void>>(this, &GuiBaseMapSelection::OnBackClicked),
+            gui::GuiEventClicked, true))
     {
         return false;
     }
     m_backButton->AddHotKey(kEscapeKey);
-    if (!GuiBindButton(this, L"continue", m_continueButton,
-                       NewCallback<MethodCallback<GuiBaseMapSelection, void>>(this,
-                                                                             &GuiBaseMapSelection::StartSelectedMap),
-                       gui::GuiEventClicked, true))
+    if (!GuiBindButton(
+            this, L"continue", m_continueButton,
+            NewCallback<MethodCallback<GuiBaseMapSelection, void>>(this, &GuiBaseMapSelection::StartSelectedMap),
+            gui::GuiEventClicked, true))
     {
         return false;
     }
@@ -180,9 +181,8 @@ bool GuiBaseMapSelection::OnInit()
     m_restartButton = Find<gui::Button>(this, L"restart", gui::GuiTypeButton, false);
     if (m_restartButton)
     {
-        m_restartButton->AddEventHandler(
-            gui::GuiEventClicked,
-            NewCallback<MethodCallback<GuiBaseMapSelection, void>>(this, &GuiBaseMapSelection::LoadSelectedMap));
+        m_restartButton->AddEventHandler(gui::GuiEventClicked, NewCallback<MethodCallback<GuiBaseMapSelection, void>>(
+                                                                   this, &GuiBaseMapSelection::LoadSelectedMap));
         m_restartButton->SetEnabled(false);
     }
 
@@ -228,14 +228,14 @@ bool GuiBaseMapSelection::OnInit()
         return false;
     }
 
-    if (!GuiBindButton(this, L"decrease_level", m_decreaseLevel,
-                       NewCallback<MethodCallback<GuiBaseMapSelection, void>>(
-                           this, &GuiBaseMapSelection::DecreaseStartLevel),
-                       gui::GuiEventClicked, true) ||
-        !GuiBindButton(this, L"increase_level", m_increaseLevel,
-                       NewCallback<MethodCallback<GuiBaseMapSelection, void>>(
-                           this, &GuiBaseMapSelection::IncreaseStartLevel),
-                       gui::GuiEventClicked, true))
+    if (!GuiBindButton(
+            this, L"decrease_level", m_decreaseLevel,
+            NewCallback<MethodCallback<GuiBaseMapSelection, void>>(this, &GuiBaseMapSelection::DecreaseStartLevel),
+            gui::GuiEventClicked, true) ||
+        !GuiBindButton(
+            this, L"increase_level", m_increaseLevel,
+            NewCallback<MethodCallback<GuiBaseMapSelection, void>>(this, &GuiBaseMapSelection::IncreaseStartLevel),
+            gui::GuiEventClicked, true))
     {
         return false;
     }
@@ -416,8 +416,8 @@ gui::Picture* AddRowPicture(gui::Container* row, const gui::Picture* source, con
 } // namespace
 
 GuiBaseMapSelection::GuiMapSelectionEntry* GuiBaseMapSelection::CreateEntryRow(const std::wstring& displayName,
-                                                                               std::uint32_t index,
-                                                                               bool withBackground, std::int32_t kind)
+                                                                               std::uint32_t index, bool withBackground,
+                                                                               std::int32_t kind)
 {
     if (!loaded || !m_mapList)
     {
@@ -426,8 +426,8 @@ GuiBaseMapSelection::GuiMapSelectionEntry* GuiBaseMapSelection::CreateEntryRow(c
     auto* row = new GuiMapSelectionEntry(nullptr);
     m_mapList->AddToGrid(row, true, false);
 
-    row->background = withBackground && m_backgroundTemplate ? gui::ClonePicture(*m_backgroundTemplate)
-                                                             : new gui::Picture();
+    row->background =
+        withBackground && m_backgroundTemplate ? gui::ClonePicture(*m_backgroundTemplate) : new gui::Picture();
     row->AddChild(row->background, true, false);
     row->background->SetRelRect(0.0f, 0.0f, 1.0f, 1.0f, true);
     row->background->SetVisible(true);

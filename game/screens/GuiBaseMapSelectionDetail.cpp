@@ -312,8 +312,9 @@ void GuiBaseMapSelection::ShowSelectedMap()
     }
     ShowOptions(entry);
     const bool editable = !entry.saved && !m_startValuesFixed && !m_allSettingsFixed;
-    for (gui::Component* control : {static_cast<gui::Component*>(m_creditsSpin), static_cast<gui::Component*>(m_increaseLevel),
-                                    static_cast<gui::Component*>(m_decreaseLevel)})
+    for (gui::Component* control :
+         {static_cast<gui::Component*>(m_creditsSpin), static_cast<gui::Component*>(m_increaseLevel),
+          static_cast<gui::Component*>(m_decreaseLevel)})
     {
         if (control)
         {

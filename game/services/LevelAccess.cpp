@@ -20,7 +20,8 @@ namespace
 {
 std::wstring Lower(std::wstring text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     return text;
 }
 
@@ -356,8 +357,9 @@ void AddLevelAccessScreensHooks(ScreensHooks& hooks)
     { return LEVELACCESS()->FindFreeMapBits(name, bits); };
     hooks.findMissionBits = [](const std::wstring& name, std::uint32_t& bits)
     { return LEVELACCESS()->FindMissionBits(name, bits); };
-    hooks.startMap = [](const std::wstring& name, const std::wstring& folder, std::int32_t kind,
-                        const LevelSettingsRecord& record) { return LEVELACCESS()->StartMap(name, folder, kind, record); };
+    hooks.startMap =
+        [](const std::wstring& name, const std::wstring& folder, std::int32_t kind, const LevelSettingsRecord& record)
+    { return LEVELACCESS()->StartMap(name, folder, kind, record); };
     hooks.startMission = [](const std::wstring& name, const LevelSettingsRecord& record)
     { return LEVELACCESS()->StartMission(name, record); };
     hooks.resetMap = [](const std::wstring& name) { return LEVELACCESS()->ResetMap(name); };

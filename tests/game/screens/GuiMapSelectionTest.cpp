@@ -69,8 +69,8 @@ ScreensHooks FakeLevelHooks()
     };
     hooks.findFreeMapBits = findBits;
     hooks.findMissionBits = findBits;
-    hooks.startMap = [](const std::wstring& name, const std::wstring& folder, std::int32_t,
-                        const LevelSettingsRecord& record)
+    hooks.startMap =
+        [](const std::wstring& name, const std::wstring& folder, std::int32_t, const LevelSettingsRecord& record)
     {
         g_levels->starts.push_back({name, folder, record});
         return g_levels->startResult;

@@ -93,7 +93,8 @@ TEST_F(LevelAccessTest, AccessFilesListEachLevelOnceInTheirOrder)
     }
     std::vector<std::wstring> missions;
     ASSERT_TRUE(access.GetMissionList(missions));
-    EXPECT_EQ(missions, (std::vector<std::wstring>{L"mission_a.loc", L"mission_b.loc", L"mission_c.loc", L"mission_d.loc"}));
+    EXPECT_EQ(missions,
+              (std::vector<std::wstring>{L"mission_a.loc", L"mission_b.loc", L"mission_c.loc", L"mission_d.loc"}));
     std::uint32_t bits = 0;
     EXPECT_TRUE(access.FindFreeMapBits(L"Forest.LOC", bits)) << "names are looked up lower-cased";
     EXPECT_FALSE(access.FindFreeMapBits(L"mission_a.loc", bits));
@@ -151,10 +152,12 @@ TEST_F(LevelAccessTest, StartsRequestTheGameStateOnlyForLevelsThatCanBeFound)
     const Case cases[] = {
         {"unlisted mission", [](LevelAccess& a, const LevelSettingsRecord& s) { return a.StartMission(L"m9.loc", s); },
          LevelStartResult::kFailed},
-        {"mission in no root", [](LevelAccess& a, const LevelSettingsRecord& s)
-         { return a.StartMission(L"lost.loc", s); }, LevelStartResult::kFailed},
-        {"map the scan does not list", [](LevelAccess& a, const LevelSettingsRecord& s)
-         { return a.StartMap(L"desert.loc", L"", 0, s); }, LevelStartResult::kFailed},
+        {"mission in no root",
+         [](LevelAccess& a, const LevelSettingsRecord& s) { return a.StartMission(L"lost.loc", s); },
+         LevelStartResult::kFailed},
+        {"map the scan does not list",
+         [](LevelAccess& a, const LevelSettingsRecord& s) { return a.StartMap(L"desert.loc", L"", 0, s); },
+         LevelStartResult::kFailed},
     };
     for (const Case& test : cases)
     {
