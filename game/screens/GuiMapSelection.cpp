@@ -2,8 +2,8 @@
 
 #include "base/Application/EventSystem.h"
 #include "base/gui/components/Manager.h"
-#include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Button.h"
+#include "base/gui/controls/Picture.h"
 #include "base/gui/widgets/GuiMessageBox.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SpinControlStartCredits.h"
@@ -48,14 +48,14 @@ bool GuiMapSelection::OnInit()
         {
             continue;
         }
-        button->AddEventHandler(gui::GuiEventClicked,
-                                NewCallback<MethodCallback<GuiMapSelection, void>>(this, &GuiMapSelection::UpdateCredits));
+        button->AddEventHandler(gui::GuiEventClicked, NewCallback<MethodCallback<GuiMapSelection, void>>(
+                                                          this, &GuiMapSelection::UpdateCredits));
         button->AddEventHandler(gui::GuiEventMousePressL, NewCallback<MethodCallback<GuiMapSelection, void>>(
                                                               this, &GuiMapSelection::StartCreditsRepeat));
         for (gui::GuiEventId stop : {gui::GuiEventMouseReleaseL, gui::GuiEventMouseLeave})
         {
-            button->AddEventHandler(stop, NewCallback<MethodCallback<GuiMapSelection, void>>(
-                                              this, &GuiMapSelection::StopCreditsRepeat));
+            button->AddEventHandler(
+                stop, NewCallback<MethodCallback<GuiMapSelection, void>>(this, &GuiMapSelection::StopCreditsRepeat));
         }
     }
     return result;
