@@ -11,9 +11,12 @@
 #include "base/gui/controls/Text.h"
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/Singleton.h"
+#include "game/screens/GuiMapSelection.h"
 #include "game/screens/GuiSettings.h"
 #include "platform/win32/MessageBox.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -284,4 +287,36 @@ TEST_F(GuiSettingsTest, CancelAfterAPresetGoesBackToTheSavedValues)
     EXPECT_EQ(OPTIONS()->FindOption("TextureQuality")->value, "high");
     EXPECT_EQ(OPTIONS()->FindOption("Shadow")->value, "1");
     EXPECT_FALSE(screen->IsShown() || screen->IsShowing());
+}
+
+namespace
+{
+// The bundled layouts of both screens, as the game ships them: every part the screens look up
+// is there (no part is made up with the toolkit's warning) and the screens load.
+std::string BundledMenuTable(const std::string& layer)
+{
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    const std::filesystem::path path = std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" /
+                                       "init" / "menu" / (layer + ".txt.utf8");
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+TEST_F(GuiSettingsTest, TheBundledLayoutsHoldEveryPartTheScreensLookUp)
+{
+    for (const char* layer : {"settings", "mapselection"})
+    {
+        WriteTable(std::string("menu/") + layer + ".txt", BundledMenuTable(layer));
+    }
+    console.clear();
+    GuiSettings* settings = GUISETTINGS();
+    EXPECT_TRUE(settings->Init(false));
+    auto mapSelection = std::make_unique<GuiMapSelection>();
+    EXPECT_TRUE(mapSelection->Init(false));
+    EXPECT_EQ(mapSelection->GetEnableButtons().size(), 2u);
+    EXPECT_EQ(mapSelection->GetOptionLabels().size(), 2u);
+    EXPECT_NE(mapSelection->GetRestartButton(), nullptr);
+    EXPECT_EQ(ConsoleLinesWith(L"could not get"), 0u);
 }
