@@ -249,11 +249,33 @@ bool GuiBaseMapSelection::OnInit()
         return false;
     }
 
-    for (const wchar_t* caption : {L"back", L"continue"})
+    // The layout loader puts containers (lists, buttons) behind the plain pictures, the panel
+    // among them: the controls come to the front, the captions over their buttons after them.
+    for (gui::Component* control :
+         {static_cast<gui::Component*>(m_mapList), static_cast<gui::Component*>(m_descriptionArea),
+          static_cast<gui::Component*>(m_levelBar), m_creditsSpin->GetIncreaseButton(),
+          m_creditsSpin->GetDecreaseButton(), static_cast<gui::Component*>(m_increaseLevel),
+          static_cast<gui::Component*>(m_decreaseLevel), static_cast<gui::Component*>(m_backButton),
+          static_cast<gui::Component*>(m_continueButton), static_cast<gui::Component*>(m_restartButton)})
+    {
+        if (control && control->parent == this)
+        {
+            BringChildToFront(control);
+        }
+    }
+    for (std::vector<gui::Button*>* buttons : {&m_enableButtons, &m_disableButtons})
+    {
+        for (gui::Button* button : *buttons)
+        {
+            BringChildToFront(button);
+        }
+    }
+    for (const wchar_t* caption : {L"back", L"continue", L"restarttext"})
     {
         if (auto* text = Find<gui::Text>(this, caption, gui::GuiTypeText, false))
         {
             text->acceptsClicks = false;
+            BringChildToFront(text);
         }
     }
     return true;
@@ -470,6 +492,8 @@ GuiBaseMapSelection::GuiMapSelectionEntry* GuiBaseMapSelection::CreateEntryRow(c
     row->lockedIcon->SetToolTip(language->GetText(L"locked").hint);
     row->unlockedIcon = AddRowPicture(row, m_unlockedTemplate, m_mapList);
     row->unlockedIcon->SetToolTip(language->GetText(L"unlocked").hint);
+    // The name stays readable over the highlight and the icons.
+    row->BringChildToFront(row->nameText);
     // The folder the list's names came from stays selected for the next row.
     language->SelectFolder(L"mapname");
 

@@ -187,6 +187,25 @@ bool GuiSettings::OnInit()
     {
         return false;
     }
+    // The layout loader puts containers behind the plain pictures: the list comes to the front,
+    // the category buttons too.
+    BringChildToFront(m_list);
+    for (gui::Radiobutton* radio : {m_graphicsRadio, m_soundRadio, m_interfaceRadio})
+    {
+        if (radio && radio->parent == this)
+        {
+            BringChildToFront(radio);
+        }
+    }
+    // Captions a layout lays over its buttons stay over them and let the clicks through.
+    for (const wchar_t* caption : {L"oktext", L"canceltext"})
+    {
+        if (auto* text = dynamic_cast<gui::Text*>(FindChild(caption, gui::GuiTypeText, false, false)))
+        {
+            text->acceptsClicks = false;
+            BringChildToFront(text);
+        }
+    }
     m_sliderTemplate = GuiCreateScrollBar(this, L"scroll_left", L"scroll_back", L"scroll_thumb", L"scroll_right", 0, 0);
     if (m_sliderTemplate)
     {

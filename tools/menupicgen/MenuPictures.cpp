@@ -402,8 +402,9 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"mapselection", "field", LightField()});
     pictures.push_back({"mapselection", "minus", GreenButton()});
     pictures.push_back({"mapselection", "plus", GreenButton()});
-    pictures.push_back({"mapselection", "levelempty", DarkWell()});
-    pictures.push_back({"mapselection", "levelfull", ProgressBar()});
+    // The bar's frame is the well the level fills.
+    pictures.push_back({"mapselection", "levelempty", ProgressBar()});
+    pictures.push_back({"mapselection", "levelfull", DarkWell()});
     pictures.push_back({"mapselection", "switch_off", GreenButton()});
     pictures.push_back({"mapselection", "switch_on", MessageButton()});
     pictures.push_back({"mapselection", "switch_off_fixed", DarkWell()});
