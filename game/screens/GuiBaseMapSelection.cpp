@@ -7,6 +7,7 @@
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/drawing/GuiTextureManager.h"
+#include "base/gui/widgets/GuiMessageBox.h"
 #include "base/gui/widgets/LifeBar.h"
 #include "base/gui/widgets/ScrollBar.h"
 #include "base/gui/widgets/ScrollableContainer.h"
@@ -33,7 +34,7 @@ template <class T> T* Find(gui::Container* container, const wchar_t* name, gui::
 }
 
 // A hidden template of the layout (created empty, with the warning, when missing).
-template <class T> T* FindTemplate(gui::Container* container, const wchar_t* name, gui::GuiTypeId type)
+template <class T> T* FindHiddenTemplate(gui::Container* container, const wchar_t* name, gui::GuiTypeId type)
 {
     T* found = Find<T>(container, name, type, true);
     if (found)
@@ -70,20 +71,20 @@ GuiBaseMapSelection::~GuiBaseMapSelection() = default;
 
 bool GuiBaseMapSelection::FindTemplates()
 {
-    m_solvedTemplate = FindTemplate<gui::Picture>(this, L"solved", gui::GuiTypePicture);
-    m_lockedTemplate = FindTemplate<gui::Picture>(this, L"locked", gui::GuiTypePicture);
-    m_unlockedTemplate = FindTemplate<gui::Picture>(this, L"unlocked", gui::GuiTypePicture);
+    m_solvedTemplate = FindHiddenTemplate<gui::Picture>(this, L"solved", gui::GuiTypePicture);
+    m_lockedTemplate = FindHiddenTemplate<gui::Picture>(this, L"locked", gui::GuiTypePicture);
+    m_unlockedTemplate = FindHiddenTemplate<gui::Picture>(this, L"unlocked", gui::GuiTypePicture);
     m_highlightTemplate = Find<gui::Picture>(this, L"containerselected", gui::GuiTypePicture, false);
     if (!m_highlightTemplate)
     {
         return false;
     }
     m_highlightTemplate->SetVisible(false);
-    m_backgroundTemplate = FindTemplate<gui::Picture>(this, L"containerback", gui::GuiTypePicture);
-    m_nameTemplate = FindTemplate<gui::Text>(this, L"mapname", gui::GuiTypeText);
-    m_ownSetTemplate = FindTemplate<gui::Picture>(this, L"ostrendolevel", gui::GuiTypePicture);
-    m_localTemplate = FindTemplate<gui::Picture>(this, L"locallevel", gui::GuiTypePicture);
-    m_workshopTemplate = FindTemplate<gui::Picture>(this, L"steamlevel", gui::GuiTypePicture);
+    m_backgroundTemplate = FindHiddenTemplate<gui::Picture>(this, L"containerback", gui::GuiTypePicture);
+    m_nameTemplate = FindHiddenTemplate<gui::Text>(this, L"mapname", gui::GuiTypeText);
+    m_ownSetTemplate = FindHiddenTemplate<gui::Picture>(this, L"ostrendolevel", gui::GuiTypePicture);
+    m_localTemplate = FindHiddenTemplate<gui::Picture>(this, L"locallevel", gui::GuiTypePicture);
+    m_workshopTemplate = FindHiddenTemplate<gui::Picture>(this, L"steamlevel", gui::GuiTypePicture);
     return true;
 }
 
@@ -201,7 +202,7 @@ bool GuiBaseMapSelection::OnInit()
     m_descriptionText = new gui::Text();
     m_descriptionArea->AddChild(m_descriptionText, true, true);
     m_sizeText = Find<gui::Text>(this, L"size", gui::GuiTypeText, true);
-    m_editorMode = FindTemplate<gui::Picture>(this, L"editormode", gui::GuiTypePicture);
+    m_editorMode = FindHiddenTemplate<gui::Picture>(this, L"editormode", gui::GuiTypePicture);
 
     if (!GuiAttachScrollBar(m_mapList, this, L"scroll_maplist_top", L"scroll_maplist_bottom", L"scroll_maplist_back",
                             L"scroll_maplist_thumb", false) ||
@@ -211,7 +212,7 @@ bool GuiBaseMapSelection::OnInit()
         return false;
     }
 
-    m_mapShot = FindTemplate<gui::Picture>(this, L"mapshot", gui::GuiTypePicture);
+    m_mapShot = FindHiddenTemplate<gui::Picture>(this, L"mapshot", gui::GuiTypePicture);
     m_creditsText = Find<gui::Text>(this, L"creditsvalue", gui::GuiTypeText, false);
     gui::Text* creditsLabel = Find<gui::Text>(this, L"credits", gui::GuiTypeText, false);
     if (!m_creditsText || !creditsLabel)
@@ -572,6 +573,48 @@ void GuiBaseMapSelection::OnOptionToggled(gui::Component* button)
         entry->optionFlags |= 1u << (disable - m_disableButtons.begin());
     }
     ShowSelectedMap();
+}
+
+void GuiBaseMapSelection::ShowOkMessage(const wchar_t* caption, const wchar_t* text)
+{
+    gui::GUIMANAGER()->ShowMessageBox(caption, text, gui::kMessageBoxNoButton, gui::kMessageBoxOk,
+                                      gui::kMessageBoxNoButton);
+}
+
+LevelSettingsRecord GuiBaseMapSelection::StartRecord(const MapEntry& entry)
+{
+    LevelSettingsRecord record;
+    record.unlimitedCreditLine = (entry.optionFlags & kOptionUnlimitedCreditLine) != 0;
+    record.unlockedFacilities = (entry.optionFlags & kOptionUnlockedFacilities) != 0;
+    record.lockedParkLevel = false;
+    record.globalMarketAnimalsEnabled = false;
+    record.globalMarketStaffEnabled = false;
+    record.disposalEnabled = true;
+    record.hasCredits = false;
+    record.hasParkLevel = false;
+    record.credits = -1;
+    record.parkLevel = -1;
+    return record;
+}
+
+void GuiBaseMapSelection::FinishStart(int result)
+{
+    if (result == LevelStartResult::kStarted)
+    {
+        Hide();
+    }
+    else if (result == LevelStartResult::kFailed)
+    {
+        ShowOkMessage(L"captionnomission", L"textnomission");
+    }
+}
+
+void GuiBaseMapSelection::RefreshKeepingSelection()
+{
+    const std::uint32_t selected = m_selected;
+    ScanMaps();
+    FillList();
+    SelectRow(selected);
 }
 
 GuiBaseMapSelection::MapEntry GuiBaseMapSelection::EntryForFile(const std::wstring& fileName)

@@ -6,6 +6,7 @@
 // button. A subclass says where the levels come from, how the selected one starts and is reset,
 // and whether the start values may be changed.
 #include "game/screens/GuiAppContainer.h"
+#include "game/screens/LevelSettingsRecord.h"
 
 #include <cstdint>
 #include <string>
@@ -146,6 +147,15 @@ protected:
     // Selects the row's entry and shows it (the highlight moves).
     void SelectRow(std::uint32_t index);
     void HideSelectedHighlight();
+    // A message box with one Ok button (labels of the folder "messagebox").
+    static void ShowOkMessage(const wchar_t* caption, const wchar_t* text);
+    // The record of a start: the entry's two options, no locked park level, no global markets,
+    // disposal on, no credits and no park level.
+    static LevelSettingsRecord StartRecord(const MapEntry& entry);
+    // After a start: a started level hides the screen, one that failed (2) says so.
+    void FinishStart(int result);
+    // After a reset: the list again, the selection and its highlight kept.
+    void RefreshKeepingSelection();
     // Entries from scanned file names: title and extension lower-cased, ".loc" without one.
     static MapEntry EntryForFile(const std::wstring& fileName);
 

@@ -5,15 +5,6 @@
 #include "base/gui/widgets/GuiMessageBox.h"
 #include "game/screens/ScreensHooks.h"
 
-namespace
-{
-void ShowOkBox(const wchar_t* caption, const wchar_t* text)
-{
-    gui::GUIMANAGER()->ShowMessageBox(caption, text, gui::kMessageBoxNoButton, gui::kMessageBoxOk,
-                                      gui::kMessageBoxNoButton);
-}
-} // namespace
-
 GuiCampaignMenu* GUICAMPAIGNMENU()
 {
     return GuiCampaignMenu::Access();
@@ -91,23 +82,7 @@ void GuiCampaignMenu::StartSelectedMap()
     {
         return;
     }
-    LevelSettingsRecord record;
-    record.unlimitedCreditLine = (entry->optionFlags & kOptionUnlimitedCreditLine) != 0;
-    record.unlockedFacilities = (entry->optionFlags & kOptionUnlockedFacilities) != 0;
-    record.disposalEnabled = true;
-    record.hasCredits = false;
-    record.hasParkLevel = false;
-    record.credits = -1;
-    record.parkLevel = -1;
-    const int result = StartLevelMission(entry->name + entry->extension, record);
-    if (result == LevelStartResult::kStarted)
-    {
-        Hide();
-    }
-    else if (result == LevelStartResult::kFailed)
-    {
-        ShowOkBox(L"captionnomission", L"textnomission");
-    }
+    FinishStart(StartLevelMission(entry->name + entry->extension, StartRecord(*entry)));
 }
 
 void GuiCampaignMenu::LoadSelectedMap()
@@ -124,11 +99,7 @@ void GuiCampaignMenu::LoadSelectedMap()
     }
     if (!ResetLevelMission(entry->name + entry->extension))
     {
-        ShowOkBox(L"nomission", L"Could not find mission!");
+        ShowOkMessage(L"nomission", L"Could not find mission!");
     }
-    // The rebuilt list keeps the selection, its highlight included.
-    const std::uint32_t selected = m_selected;
-    ScanMaps();
-    FillList();
-    SelectRow(selected);
+    RefreshKeepingSelection();
 }

@@ -1,10 +1,8 @@
 #include "game/screens/GuiMapSelection.h"
 
 #include "base/Application/EventSystem.h"
-#include "base/gui/components/Manager.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
-#include "base/gui/widgets/GuiMessageBox.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SpinControlStartCredits.h"
 
@@ -16,11 +14,6 @@ constexpr std::int32_t kTimerEvent = 2;
 constexpr std::uint16_t kCreditsPriority = 1;
 constexpr float kCreditsRepeatSeconds = 0.25f;
 
-void ShowOkBox(const wchar_t* caption, const wchar_t* text)
-{
-    gui::GUIMANAGER()->ShowMessageBox(caption, text, gui::kMessageBoxNoButton, gui::kMessageBoxOk,
-                                      gui::kMessageBoxNoButton);
-}
 } // namespace
 
 GuiMapSelection* GUIMAPSELECTION()
@@ -109,26 +102,12 @@ void GuiMapSelection::StartSelectedMap()
     {
         return;
     }
-    LevelSettingsRecord record;
-    record.unlimitedCreditLine = (entry->optionFlags & kOptionUnlimitedCreditLine) != 0;
-    record.unlockedFacilities = (entry->optionFlags & kOptionUnlockedFacilities) != 0;
-    record.lockedParkLevel = false;
-    record.globalMarketAnimalsEnabled = false;
-    record.globalMarketStaffEnabled = false;
-    record.disposalEnabled = true;
+    LevelSettingsRecord record = StartRecord(*entry);
     record.hasCredits = (entry->optionFlags & kCreditsChanged) != 0;
     record.credits = record.hasCredits ? entry->startCredits : -1;
     record.hasParkLevel = (entry->optionFlags & kParkLevelChanged) != 0;
     record.parkLevel = record.hasParkLevel ? entry->startParkLevel : -1;
-    const int result = StartLevelMap(entry->name + entry->extension, entry->folder, entry->kind, record);
-    if (result == LevelStartResult::kStarted)
-    {
-        Hide();
-    }
-    else if (result == LevelStartResult::kFailed)
-    {
-        ShowOkBox(L"captionnomission", L"textnomission");
-    }
+    FinishStart(StartLevelMap(entry->name + entry->extension, entry->folder, entry->kind, record));
 }
 
 void GuiMapSelection::LoadSelectedMap()
@@ -140,13 +119,9 @@ void GuiMapSelection::LoadSelectedMap()
     }
     if (!ResetLevelMap(entry->name + entry->extension))
     {
-        ShowOkBox(L"nomap", L"Could not find level!");
+        ShowOkMessage(L"nomap", L"Could not find level!");
     }
-    // The rebuilt list keeps the selection, its highlight included.
-    const std::uint32_t selected = m_selected;
-    ScanMaps();
-    FillList();
-    SelectRow(selected);
+    RefreshKeepingSelection();
 }
 
 void GuiMapSelection::ChangeStartLevel(std::int32_t delta)

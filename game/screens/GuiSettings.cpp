@@ -24,11 +24,11 @@
 
 namespace
 {
-constexpr std::uint16_t kEnterKey = 13;
-constexpr std::uint16_t kEscapeKey = 27;
+constexpr std::uint16_t kOkKey = 13;
+constexpr std::uint16_t kCancelKey = 27;
 constexpr const char* kPresets[] = {"Low", "Middle", "High", "Custom"};
 
-template <class T> T* Find(gui::Container* container, const wchar_t* name, gui::GuiTypeId type)
+template <class T> T* FindPart(gui::Container* container, const wchar_t* name, gui::GuiTypeId type)
 {
     return dynamic_cast<T*>(container->FindChild(name, type, true, true));
 }
@@ -36,7 +36,7 @@ template <class T> T* Find(gui::Container* container, const wchar_t* name, gui::
 // A button of the layout with the house style and a click handler.
 gui::Button* BindButton(GuiSettings* screen, const wchar_t* name, void (GuiSettings::*handler)())
 {
-    auto* button = Find<gui::Button>(screen, name, gui::GuiTypeButton);
+    auto* button = FindPart<gui::Button>(screen, name, gui::GuiTypeButton);
     if (!button)
     {
         return nullptr;
@@ -51,7 +51,7 @@ gui::Button* BindButton(GuiSettings* screen, const wchar_t* name, void (GuiSetti
 // A hidden template button that hits by its rectangle, not by its texture's alpha.
 gui::Button* FindButtonTemplate(GuiSettings* screen, const wchar_t* name)
 {
-    auto* button = Find<gui::Button>(screen, name, gui::GuiTypeButton);
+    auto* button = FindPart<gui::Button>(screen, name, gui::GuiTypeButton);
     if (button)
     {
         button->SetVisible(false);
@@ -111,16 +111,16 @@ bool GuiSettings::OnInit()
     {
         return false;
     }
-    m_okButton->AddHotKey(kEnterKey);
-    m_cancelButton->AddHotKey(kEscapeKey);
-    m_caption = Find<gui::Text>(this, L"captiontext", gui::GuiTypeText);
+    m_okButton->AddHotKey(kOkKey);
+    m_cancelButton->AddHotKey(kCancelKey);
+    m_caption = FindPart<gui::Text>(this, L"captiontext", gui::GuiTypeText);
     if (m_caption)
     {
         m_caption->SetColor(1.0f, 1.0f, 1.0f, 1.0f, true);
         BringChildToFront(m_caption);
     }
-    m_textTemplate = Find<gui::Text>(this, L"text1", gui::GuiTypeText);
-    if (auto* valueTemplate = Find<gui::Text>(this, L"value1", gui::GuiTypeText))
+    m_textTemplate = FindPart<gui::Text>(this, L"text1", gui::GuiTypeText);
+    if (auto* valueTemplate = FindPart<gui::Text>(this, L"value1", gui::GuiTypeText))
     {
         valueTemplate->SetVisible(false);
     }
@@ -128,7 +128,7 @@ bool GuiSettings::OnInit()
     m_decreaseTemplate = FindButtonTemplate(this, L"decrease");
     m_disableTemplate = FindButtonTemplate(this, L"disable");
     m_enableTemplate = FindButtonTemplate(this, L"enable");
-    m_backgroundTemplate = Find<gui::Picture>(this, L"containerback", gui::GuiTypePicture);
+    m_backgroundTemplate = FindPart<gui::Picture>(this, L"containerback", gui::GuiTypePicture);
     if (!m_textTemplate || !m_increaseTemplate || !m_decreaseTemplate || !m_disableTemplate || !m_enableTemplate ||
         !m_backgroundTemplate)
     {
@@ -180,7 +180,7 @@ bool GuiSettings::OnInit()
         m_presetList->AddToGrid(m_presetButtons[preset], false, true);
     }
 
-    m_list = Find<gui::ScrollableContainer>(this, L"settings", gui::GuiTypeScrollableContainer);
+    m_list = FindPart<gui::ScrollableContainer>(this, L"settings", gui::GuiTypeScrollableContainer);
     if (!m_list || !FindChild(L"optionsscroll_thumb", gui::GuiTypePicture, false, false) ||
         !GuiAttachScrollBar(m_list, this, L"optionsscroll_top", L"optionsscroll_bottom", L"optionsscroll_back",
                             L"optionsscroll_thumb", false))

@@ -83,6 +83,8 @@ private:
     void AddSwitchRow(OptionDescriptor& option, bool editable);
     void AddComboRow(OptionDescriptor& option, bool editable);
     void StepValue(gui::Component* button, int direction);
+    // The clicked switch hides, its partner shows; the option takes the value.
+    void Switch(gui::Component* button, const char* value);
     void UpdateIncDecButtons(gui::Text* valueText, bool withColors);
     std::wstring ValueCaption(const OptionDescriptor& option) const;
     gui::Component* PlaceInGrid(gui::Component* component);

@@ -395,7 +395,7 @@ void GuiSettings::OnDecrease(gui::Component* button)
     StepValue(button, -1);
 }
 
-void GuiSettings::OnSwitchOn(gui::Component* button)
+void GuiSettings::Switch(gui::Component* button, const char* value)
 {
     if (!loaded || !button || !button->linked)
     {
@@ -409,26 +409,18 @@ void GuiSettings::OnSwitchOn(gui::Component* button)
         return;
     }
     m_restartNeeded |= option->needRestart;
-    StoreValue(*option, "1");
+    StoreValue(*option, value);
     OPTIONS()->Apply(option->name);
+}
+
+void GuiSettings::OnSwitchOn(gui::Component* button)
+{
+    Switch(button, "1");
 }
 
 void GuiSettings::OnSwitchOff(gui::Component* button)
 {
-    if (!loaded || !button || !button->linked)
-    {
-        return;
-    }
-    button->SetVisible(false);
-    button->linked->SetVisible(true);
-    OptionDescriptor* option = OPTIONS()->FindOption(ToNarrow(button->linked->name));
-    if (!option)
-    {
-        return;
-    }
-    m_restartNeeded |= option->needRestart;
-    StoreValue(*option, "0");
-    OPTIONS()->Apply(option->name);
+    Switch(button, "0");
 }
 
 void GuiSettings::OnSliderChanged(gui::Component* component)
