@@ -446,7 +446,8 @@ bool Options::ApplyFrameworkOption(OptionDescriptor& option)
     const std::string& name = option.name;
     const std::string& value = option.value;
     GraphicSettings& g = m_graphics;
-    if (ReadWhereUsed().count(name) != 0 || SystemOptions().count(name) != 0)
+    // An empty line of the settings list carries no value to apply.
+    if (ReadWhereUsed().count(name) != 0 || SystemOptions().count(name) != 0 || option.guiElement == "ClearLine")
     {
         return true;
     }

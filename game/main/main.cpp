@@ -41,11 +41,13 @@
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/objects/AppGraphicData.h"
 #include "game/screens/ScreensHooks.h"
+#include "game/services/LevelAccess.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/NoticeSystem.h"
 #include "game/services/ServicesHooks.h"
 #include "game/shell/Game.h"
 #include "game/shell/ReturnPortalHooks.h"
+#include "game/shell/SetLocationState.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Hooks.h"
 #include "platform/pathfinding/PathFindingModule.h"
@@ -106,6 +108,7 @@ void InstallModuleHooks()
     AddNoticeSystemScreensHooks(screens);
     AddBuildSystemScreensHooks(screens);
     AddGameScreensHooks(screens);
+    AddLevelAccessScreensHooks(screens);
     ScreensHooks::Install(screens);
 
     ServicesHooks services;
@@ -124,6 +127,17 @@ void InstallModuleHooks()
     };
     // Ticks the timer counted before the load belong to the park that was thrown away.
     services.resetAIAfterLoad = [] { APPAI()->m_PendingTicks = 0; };
+    services.requestLocationState =
+        [](const std::wstring& levelPath, const std::wstring& title, const std::string& stateName)
+    {
+        Application* application = GetApplication();
+        if (!application)
+        {
+            return false;
+        }
+        SetLocationState(levelPath, title, *application, stateName, false);
+        return true;
+    };
     ServicesHooks::Install(services);
 
     TerrainHooks terrain;

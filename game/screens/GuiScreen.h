@@ -6,7 +6,9 @@
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiAppContainer.h"
 
-template <class T> class GuiScreen : public GuiAppContainer
+// Base: the screen base, or a shared base of several screens deriving from it (taking the screen
+// base's constructor arguments).
+template <class T, class Base = GuiAppContainer> class GuiScreen : public Base
 {
 public:
     ~GuiScreen() override
@@ -14,7 +16,7 @@ public:
         // The registry knows the screen by its T pointer, which differs from this one when T has
         // a base ahead of the screen base; compare through the upcast, which needs no T alive.
         T* instance = SingletonInstance<T>::pointer;
-        if (instance && static_cast<GuiScreen<T>*>(instance) == this)
+        if (instance && static_cast<GuiScreen<T, Base>*>(instance) == this)
         {
             UnregisterSingleton(instance);
             SingletonInstance<T>::pointer = nullptr;
@@ -24,5 +26,5 @@ public:
     static T* Access() { return AccessSingleton<T>(); }
 
 protected:
-    explicit GuiScreen(const std::wstring& layerName) : GuiAppContainer(nullptr, layerName, gui::GuiTypeContainer) {}
+    explicit GuiScreen(const std::wstring& layerName) : Base(nullptr, layerName, gui::GuiTypeContainer) {}
 };

@@ -1,11 +1,16 @@
 #pragma once
 // Calls of the screens into game modules above them, installed once at start-up (game/main).
 // An empty entry answers as a game without that system would: no notice style is known.
+#include "game/screens/LevelAccessRecords.h"
+#include "game/screens/LevelSettingsRecord.h"
 #include "platform/win32/HookTable.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class XMLDocument;
 
 // How a notice is shown: its text's font and colour and how long it stays.
 struct GuiNoticeStyle
@@ -26,7 +31,51 @@ struct ScreensHooks : HookTable<ScreensHooks>
     void (*stopBuildTool)() = nullptr;
     // SetLocationState: the state asked for with that location (empty: the state only).
     void (*requestLocationState)(const std::wstring& location, const std::string& state) = nullptr;
+
+    // The level access (game/services). File names are lower-cased by the callee where it keys
+    // its tables.
+    // The levels of free play. Empty: false (no list).
+    bool (*scanMaps)(std::vector<MapScanRecord>& out) = nullptr;
+    // The mission names at their table positions (empty names at gaps). Empty: false.
+    bool (*getMissionList)(std::vector<std::wstring>& out) = nullptr;
+    // The bits of the free-map or mission table record of a file name. Empty: false (no record).
+    bool (*findFreeMapBits)(const std::wstring& fileName, std::uint32_t& bits) = nullptr;
+    bool (*findMissionBits)(const std::wstring& fileName, std::uint32_t& bits) = nullptr;
+    // Starts a level (LevelStartResult). Empty: kFailed.
+    int (*startMap)(const std::wstring& fileName, const std::wstring& folder, std::int32_t kind,
+                    const LevelSettingsRecord& record) = nullptr;
+    int (*startMission)(const std::wstring& fileName, const LevelSettingsRecord& record) = nullptr;
+    // Drops the saved game of a level. Empty: false (not found).
+    bool (*resetMap)(const std::wstring& fileName) = nullptr;
+    bool (*resetMission)(const std::wstring& fileName) = nullptr;
+    // The saved game of an entry name in the current user's folder. Empty: no path.
+    std::wstring (*getSaveGamePath)(const std::wstring& entryName) = nullptr;
+    // The level file of a mission in the map folders. Empty: no path.
+    std::wstring (*findMapPath)(const std::wstring& fileName) = nullptr;
+    // The six start flags of a document's "locationsettings". Empty: false (no block).
+    bool (*readLevelSettings)(XMLDocument& document, LevelSettingsRecord& record) = nullptr;
+
+    // The user-made content back end, which may be absent. Empty: absent.
+    bool (*hasContentBackEnd)() = nullptr;
+    // Title and description of the item under the index. Empty: false (unknown item).
+    bool (*findContentItem)(std::int32_t index, std::wstring& title, std::wstring& description) = nullptr;
 };
 
 // Empty entry: false, the style untouched.
 bool FindNoticeStyle(const std::string& name, GuiNoticeStyle& style);
+
+// The level access and the content back end, each with the empty answer named above.
+bool ScanLevelMaps(std::vector<MapScanRecord>& out);
+bool GetLevelMissionList(std::vector<std::wstring>& out);
+bool FindFreeMapBits(const std::wstring& fileName, std::uint32_t& bits);
+bool FindMissionBits(const std::wstring& fileName, std::uint32_t& bits);
+int StartLevelMap(const std::wstring& fileName, const std::wstring& folder, std::int32_t kind,
+                  const LevelSettingsRecord& record);
+int StartLevelMission(const std::wstring& fileName, const LevelSettingsRecord& record);
+bool ResetLevelMap(const std::wstring& fileName);
+bool ResetLevelMission(const std::wstring& fileName);
+std::wstring GetLevelSaveGamePath(const std::wstring& entryName);
+std::wstring FindLevelMapPath(const std::wstring& fileName);
+bool ReadLevelSettingsFlags(XMLDocument& document, LevelSettingsRecord& record);
+bool HasContentBackEnd();
+bool FindContentItem(std::int32_t index, std::wstring& title, std::wstring& description);

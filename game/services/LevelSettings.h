@@ -5,27 +5,13 @@
 // factor, the starting credits and park level, build categories hidden from the build menu and
 // the random quests; and the location source, the level file the running game came from. Saved
 // games carry them as the node "locationsettings".
+#include "game/screens/LevelSettingsRecord.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class XMLDocument;
-
-// The start settings of a level.
-struct LevelSettingsRecord
-{
-    bool unlimitedCreditLine = false;
-    bool unlockedFacilities = false;
-    bool lockedParkLevel = false;
-    bool globalMarketAnimalsEnabled = false;
-    bool globalMarketStaffEnabled = false;
-    bool disposalEnabled = true;
-    // Whether credits and park level are to be applied.
-    bool hasCredits = false;
-    bool hasParkLevel = false;
-    std::int64_t credits = -1;
-    std::int32_t parkLevel = -1;
-};
 
 class LevelSettings
 {

@@ -45,3 +45,8 @@ void ResetAIAfterLoad()
 {
     ServicesHooks::Tell(&ServicesHooks::resetAIAfterLoad);
 }
+
+bool RequestLocationState(const std::wstring& levelPath, const std::wstring& title, const std::string& stateName)
+{
+    return ServicesHooks::Ask(&ServicesHooks::requestLocationState, false, levelPath, title, stateName);
+}

@@ -5,6 +5,7 @@
 #include "platform/win32/HookTable.h"
 
 #include <cstdint>
+#include <string>
 
 class XMLDocument;
 
@@ -29,6 +30,10 @@ struct ServicesHooks : HookTable<ServicesHooks>
     // What the AI hub starts over with after a load: its update-call counter and the AI ticks
     // the timer produced before the load. Empty: nothing.
     void (*resetAIAfterLoad)() = nullptr;
+    // SetLocationState: the player goes to the state that loads the level file (at the next
+    // tick of the state machine). Empty: no state to go to (false).
+    bool (*requestLocationState)(const std::wstring& levelPath, const std::wstring& title,
+                                 const std::string& stateName) = nullptr;
 };
 
 // The entries as the services call them, each with the empty answer named above.
@@ -39,3 +44,4 @@ void ResetGameSystemsForLevel();
 void EnsureMarketObject();
 bool IsInMarketInventory(std::uint32_t objectId);
 void ResetAIAfterLoad();
+bool RequestLocationState(const std::wstring& levelPath, const std::wstring& title, const std::string& stateName);

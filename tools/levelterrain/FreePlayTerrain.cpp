@@ -232,8 +232,14 @@ GameObjectPtr PlaceObject(const wchar_t* name, const wchar_t* folder, float x, f
 bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout, std::string& text,
                             std::string& error)
 {
+    return BuildParkLevelText(dataFolder, layout, L"freeplay.loc", text, error);
+}
+
+bool BuildParkLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout,
+                        const std::wstring& fileName, std::string& text, std::string& error)
+{
     return BuildLevelText(
-        dataFolder, layout.numTiles, layout, L"freeplay.loc",
+        dataFolder, layout.numTiles, layout, fileName.c_str(),
         [&layout](std::string&)
         {
             ShapeGround(layout);

@@ -24,6 +24,10 @@ struct FreePlayLayout
 bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout, std::string& text,
                             std::string& error);
 
+// Another park of the same making under its own file name (the meadow, the first mission).
+bool BuildParkLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout,
+                        const std::wstring& fileName, std::string& text, std::string& error);
+
 // The yard ("yard.loc"): a small flat grass location of one tile with a portal back to the park
 // near its southern edge and a location entrance in its middle, found by its marker.
 inline constexpr const char* YardPortalTargetState = "ingame";

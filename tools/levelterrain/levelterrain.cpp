@@ -1,10 +1,56 @@
 // levelterrain <run folder>: writes the bundled level files (<run folder>/levels/freeplay.loc,
-// the free-play park, and yard.loc, a small location with a portal and an entrance), each the
-// whole level as the game saves it, made over the staged data. An unchanged file is left as it is.
+// the free-play park, meadow.loc, a smaller free map, mission1.loc, the first mission, and
+// yard.loc, a small location with a portal and an entrance), each the whole level as the game
+// saves it, made over the staged data, and the map selections' pictures of the three parks
+// (<run folder>/init/levelshots/<name>.png). An unchanged file is left as it is.
 #include "tools/levelterrain/FreePlayTerrain.h"
+#include "tools/scenegen/ImageFiles.h"
+#include "tools/scenegen/RgbaImage.h"
 #include "tools/scenegen/SceneWriter.h"
 
 #include <cstdio>
+
+namespace
+{
+// A park seen from above: grass in the level's tint, a sand path across, a pond.
+RgbaImage LevelShot(Rgba8 grass)
+{
+    constexpr std::uint32_t kWidth = 256;
+    constexpr std::uint32_t kHeight = 128;
+    RgbaImage image(kWidth, kHeight, false);
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+    {
+        for (std::uint32_t x = 0; x < kWidth; ++x)
+        {
+            const int dx = static_cast<int>(x) - 180;
+            const int dy = static_cast<int>(y) - 40;
+            const bool pond = dx * dx + 4 * dy * dy < 900;
+            const bool path = y > 78 && y < 90;
+            const auto shade = static_cast<std::uint8_t>((x + y) % 16);
+            Rgba8 pixel = pond   ? Rgba8{60, 110, 170, 255}
+                          : path ? Rgba8{200, 180, 130, 255}
+                                 : Rgba8{static_cast<std::uint8_t>(grass.r + shade), grass.g, grass.b, 255};
+            image.Set(x, y, pixel);
+        }
+    }
+    return image;
+}
+
+bool WriteOut(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes)
+{
+    bool changed = false;
+    std::string error;
+    std::error_code made;
+    std::filesystem::create_directories(target.parent_path(), made);
+    if (!WriteFileIfChanged(target, bytes, changed, error))
+    {
+        std::fprintf(stderr, "levelterrain: %s: %s\n", target.string().c_str(), error.c_str());
+        return false;
+    }
+    std::printf("levelterrain: %s %s\n", target.string().c_str(), changed ? "written" : "unchanged");
+    return true;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,6 +68,22 @@ int main(int argc, char** argv)
     const Level levels[] = {
         {"freeplay.loc", [](const std::filesystem::path& data, std::string& text, std::string& error)
          { return BuildFreePlayLevelText(data, FreePlayLayout{}, text, error); }},
+        {"meadow.loc",
+         [](const std::filesystem::path& data, std::string& text, std::string& error)
+         {
+             FreePlayLayout meadow;
+             meadow.numTiles = 2;
+             meadow.exteriorWidth = 2;
+             return BuildParkLevelText(data, meadow, L"meadow.loc", text, error);
+         }},
+        {"mission1.loc",
+         [](const std::filesystem::path& data, std::string& text, std::string& error)
+         {
+             FreePlayLayout mission;
+             mission.numTiles = 3;
+             mission.exteriorWidth = 3;
+             return BuildParkLevelText(data, mission, L"mission1.loc", text, error);
+         }},
         {"yard.loc", &BuildYardLevelText},
     };
     for (const Level& level : levels)
@@ -33,14 +95,19 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "levelterrain: %s", error.c_str());
             return 1;
         }
-        const std::filesystem::path target = runFolder / "levels" / level.fileName;
-        bool changed = false;
-        if (!WriteFileIfChanged(target, {text.begin(), text.end()}, changed, error))
+        if (!WriteOut(runFolder / "levels" / level.fileName, {text.begin(), text.end()}))
         {
-            std::fprintf(stderr, "levelterrain: %s: %s\n", target.string().c_str(), error.c_str());
             return 1;
         }
-        std::printf("levelterrain: %s %s\n", target.string().c_str(), changed ? "written" : "unchanged");
+    }
+    const std::pair<const char*, Rgba8> shots[] = {
+        {"freeplay", {70, 140, 60, 255}}, {"meadow", {110, 160, 70, 255}}, {"mission1", {60, 120, 80, 255}}};
+    for (const auto& [name, grass] : shots)
+    {
+        if (!WriteOut(runFolder / "init" / "levelshots" / (std::string(name) + ".png"), EncodePng(LevelShot(grass))))
+        {
+            return 1;
+        }
     }
     return 0;
 }

@@ -383,6 +383,54 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"iconsize", "frame", IconFrame()});
     pictures.push_back({"icon/notice", "savegame", SaveIcon(), MenuPictureFormat::Png});
     pictures.push_back({"icon/notice", "warning", WarningIcon()});
+    // The map selections.
+    pictures.push_back({"mapselection", "background", GreenPanel()});
+    pictures.push_back({"mapselection", "caption", CaptionStrip()});
+    pictures.push_back({"mapselection", "listback", DarkWell()});
+    pictures.push_back({"mapselection", "scroll_back", ScrollTrack()});
+    pictures.push_back({"mapselection", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"mapselection", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"mapselection", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"mapselection", "rowback", ScrollTrack()});
+    pictures.push_back({"mapselection", "rowselected", LightField()});
+    for (const char* icon :
+         {"kind_own", "kind_local", "kind_workshop", "state_solved", "state_locked", "state_unlocked", "editor"})
+    {
+        pictures.push_back({"mapselection", icon, IconFrame()});
+    }
+    pictures.push_back({"mapselection", "noshot", DarkWell()});
+    pictures.push_back({"mapselection", "field", LightField()});
+    pictures.push_back({"mapselection", "minus", GreenButton()});
+    pictures.push_back({"mapselection", "plus", GreenButton()});
+    // The bar's frame is the well the level fills.
+    pictures.push_back({"mapselection", "levelempty", ProgressBar()});
+    pictures.push_back({"mapselection", "levelfull", DarkWell()});
+    pictures.push_back({"mapselection", "switch_off", GreenButton()});
+    pictures.push_back({"mapselection", "switch_on", MessageButton()});
+    pictures.push_back({"mapselection", "switch_off_fixed", DarkWell()});
+    pictures.push_back({"mapselection", "switch_on_fixed", LightField()});
+    pictures.push_back({"mapselection", "button", GreenButton()});
+    // The settings screen.
+    pictures.push_back({"settings", "background", GreenPanel()});
+    pictures.push_back({"settings", "caption", CaptionStrip()});
+    pictures.push_back({"settings", "close", CloseButton()});
+    pictures.push_back({"settings", "tab_off", GreenButton()});
+    pictures.push_back({"settings", "tab_on", MessageButton()});
+    pictures.push_back({"settings", "listback", DarkWell()});
+    pictures.push_back({"settings", "scroll_back", ScrollTrack()});
+    pictures.push_back({"settings", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"settings", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"settings", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"settings", "scroll_left", ScrollArrow(true)});
+    pictures.push_back({"settings", "scroll_right", ScrollArrow(false)});
+    pictures.push_back({"settings", "scroll_htrack", ScrollTrack()});
+    pictures.push_back({"settings", "rowback", ScrollTrack()});
+    pictures.push_back({"settings", "plus", GreenButton()});
+    pictures.push_back({"settings", "minus", GreenButton()});
+    pictures.push_back({"settings", "switch_on", MessageButton()});
+    pictures.push_back({"settings", "switch_off", GreenButton()});
+    pictures.push_back({"settings", "popup", GreenButton()});
+    pictures.push_back({"settings", "button", GreenButton()});
     return pictures;
 }
 

@@ -6,7 +6,8 @@
 // arrows and thumb of its scroll bar; the text-edit dialog's panel with its light input strip;
 // the file dialog's green panel, list well, name field, buttons and scroll bar; the notice
 // strip with its close button and icon frame, the icon-size frame and the notices' icons
-// (below "icon/notice").
+// (below "icon/notice"); the map selections' and the settings screen's panels, lists, rows, icons,
+// switches and buttons.
 #include "tools/scenegen/RgbaImage.h"
 
 #include <cstdint>

@@ -64,8 +64,9 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // and 10 paint tools (named after the surface they paint),
     // the settings of the 2 framework AI controllers and of the need, market, animal and navigation
     // controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
-    // climate, the 27 ground surfaces, the configurations of 6 GUI layers (load screen,
-    // message box, modal backdrop, text-edit and load-and-save dialogs, notice), the master camera and the
+    // climate, the 27 ground surfaces, the configurations of 8 GUI layers (load screen,
+    // message box, modal backdrop, text-edit and load-and-save dialogs, notice, map selection,
+    // settings), the master camera and the
     // market (special\market), the sun (light\master); and the types that exercise the variable
     // schema: a young lion, a keeper, a short fence part and the fence type built of both, a snack
     // bar with a third item (ice cream), the way and the waypoint (special\way, special\waypoint),
@@ -73,7 +74,7 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // default marketing campaigns of levels 1 to 5; the ways' types: the gravel way tile and the
     // gravel path that lays it (waytile\gravel, path\gravelpath), a portal and a location entrance
     // (special\portal, special\locationentrance)
-    EXPECT_EQ(objects, 122);
+    EXPECT_EQ(objects, 124);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

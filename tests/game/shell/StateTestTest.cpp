@@ -114,7 +114,7 @@ TEST_F(StateTestTest, TheParkLevelQuestStartsOnlyAfterAnArrivalAtALocationOrAtAS
     users->SetAvatarId(avatar->GetId());
     users->SetUserString(kUserNameKey, L"Bob");
     STATISTIC()->m_ParkLevel = 3;
-    LEVELACCESS()->SetFreeMaps({L"freeplay.loc"});
+    LEVELACCESS()->FreeMaps()[L"freeplay.loc"] = {};
 
     const struct
     {

@@ -44,8 +44,8 @@ std::vector<std::string> Cells(const std::string& line)
 std::set<std::pair<std::string, std::string>> TexturesOfTables()
 {
     std::set<std::pair<std::string, std::string>> textures;
-    for (const char* layer :
-         {"loadscreen", "messagebox", "modalback", "texteditdialog", "loadsavemenu", "notice", "iconsize"})
+    for (const char* layer : {"loadscreen", "messagebox", "modalback", "texteditdialog", "loadsavemenu", "notice",
+                              "iconsize", "mapselection", "settings"})
     {
         std::ifstream in(MenuSources() / (std::string(layer) + ".txt.utf8"));
         EXPECT_TRUE(in) << layer;
