@@ -207,15 +207,8 @@ SavedRun RunAndSaveOnExit(e2e::XDisplay& x, const EditorRunFolder& copy, const s
     EXPECT_TRUE(run.Start());
 
     const bool entered = consoleHolds("Perform state change to state editor succeed");
-    unsigned long window = 0;
     std::string title;
-    run.WaitFor(
-        [&]
-        {
-            window = x.FindTitledWindow(title);
-            return window != 0;
-        },
-        10s);
+    const unsigned long window = x.WaitForTitledWindow(title, 10s);
     if (!entered || window == 0)
     {
         ADD_FAILURE() << "the level was not entered in a window\n" << testsupport::ReadFile(console);
@@ -314,24 +307,6 @@ void RunInsideDisplay()
 
 TEST(SaveRoundTripUnderXvfb, AParkSavedOnExitLoadsInASecondRunAndSavesTheSameDocument)
 {
-    if (e2e::InsideXvfb())
-    {
-        RunInsideDisplay();
-        return;
-    }
-    const std::string missing = e2e::XvfbMissing();
-    if (!missing.empty())
-    {
-        GTEST_SKIP() << missing;
-    }
-    const e2e::XvfbRunResult inside =
-        e2e::RunSelfInsideXvfb("SaveRoundTripUnderXvfb.AParkSavedOnExitLoadsInASecondRunAndSavesTheSameDocument");
-    ASSERT_TRUE(inside.exited) << inside.output;
-    if (e2e::TextHolds(inside.output, "[  SKIPPED ] 1 test"))
-    {
-        GTEST_SKIP() << inside.output;
-    }
-    EXPECT_EQ(inside.exitCode, 0) << inside.output;
-    EXPECT_NE(inside.output.find("[  PASSED  ] 1 test"), std::string::npos) << inside.output;
-    std::printf("%s", inside.output.c_str());
+    e2e::RunUnderXvfb("SaveRoundTripUnderXvfb.AParkSavedOnExitLoadsInASecondRunAndSavesTheSameDocument",
+                      RunInsideDisplay);
 }

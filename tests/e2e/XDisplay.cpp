@@ -1,9 +1,14 @@
 #include "XDisplay.h"
 
+#include "HostCommands.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #if __has_include(<X11/Xlib.h>)
@@ -23,50 +28,18 @@ std::string Quoted(const std::string& text)
 // Runs a shell command; its exit status (-1 when it did not end normally) and its output.
 int RunCommand(const std::string& command, std::string& output)
 {
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-    {
-        return -1;
-    }
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof(buffer), pipe))
-    {
-        output += buffer;
-    }
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int status = 0;
+    output += testsupport::RunCommand(command, status);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 } // namespace
-
-std::string FindProgram(const char* name)
-{
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= folders.size())
-    {
-        const std::size_t end = folders.find(':', start);
-        const std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-        {
-            return candidate;
-        }
-        if (end == std::string::npos)
-        {
-            break;
-        }
-        start = end + 1;
-    }
-    return {};
-}
 
 std::string XvfbMissing()
 {
 #ifndef MENAGERIE_HAVE_XLIB
     return "no X11 headers here";
 #else
-    if (FindProgram("xvfb-run").empty() || FindProgram("Xvfb").empty())
+    if (testsupport::FindProgram("xvfb-run").empty() || testsupport::FindProgram("Xvfb").empty())
     {
         return "xvfb-run is not installed";
     }
@@ -85,10 +58,42 @@ bool InsideXvfb()
     return std::getenv("MENAGERIE_INSIDE_XVFB") != nullptr;
 }
 
+::testing::AssertionResult PassedInsideXvfb(const XvfbRunResult& run)
+{
+    if (!run.exited || run.exitCode != 0 || run.output.find("[  PASSED  ] 1 test") == std::string::npos)
+    {
+        return ::testing::AssertionFailure()
+               << "the run inside the display did not pass (exit code " << run.exitCode << ")\n"
+               << run.output;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void RunUnderXvfb(const std::string& testName, const std::function<void()>& inside)
+{
+    if (InsideXvfb())
+    {
+        inside();
+        return;
+    }
+    const std::string missing = XvfbMissing();
+    if (!missing.empty())
+    {
+        GTEST_SKIP() << missing;
+    }
+    const XvfbRunResult run = RunSelfInsideXvfb(testName);
+    std::printf("%s", run.output.c_str());
+    if (run.output.find("[  SKIPPED ] 1 test") != std::string::npos)
+    {
+        GTEST_SKIP() << "skipped inside the display";
+    }
+    EXPECT_TRUE(PassedInsideXvfb(run));
+}
+
 XvfbRunResult RunSelfInsideXvfb(const std::string& testName)
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "MENAGERIE_INSIDE_XVFB=1 " + Quoted(FindProgram("xvfb-run")) +
+    const std::string command = "MENAGERIE_INSIDE_XVFB=1 " + Quoted(testsupport::FindProgram("xvfb-run")) +
                                 " -a -s '-screen 0 1280x1024x24' " + Quoted(self) + " --gtest_filter=" + testName +
                                 " 2>&1";
     XvfbRunResult result;
@@ -221,6 +226,18 @@ unsigned long XDisplay::FindTitledWindow(std::string& title)
     return m_x->display ? m_x->FindTitled(DefaultRootWindow(m_x->display), title) : 0;
 }
 
+unsigned long XDisplay::WaitForTitledWindow(std::string& title, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    unsigned long window = FindTitledWindow(title);
+    while (window == 0 && std::chrono::steady_clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        window = FindTitledWindow(title);
+    }
+    return window;
+}
+
 void XDisplay::SendCloseRequest(unsigned long window)
 {
     XEvent close{};
@@ -279,6 +296,11 @@ bool XDisplay::CanType() const
 }
 
 unsigned long XDisplay::FindTitledWindow(std::string&)
+{
+    return 0;
+}
+
+unsigned long XDisplay::WaitForTitledWindow(std::string&, std::chrono::milliseconds)
 {
     return 0;
 }

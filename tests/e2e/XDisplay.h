@@ -3,16 +3,17 @@
 // display, finding the program's window, closing it as a window manager does, typing into it
 // through the XTEST extension, and capturing it with ImageMagick. The X libraries are loaded at
 // run time, so the test program needs none of them to build or to skip.
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
 namespace e2e
 {
-// The program of that name on PATH, or empty.
-std::string FindProgram(const char* name);
-
 // Why tests under a virtual display cannot run here (xvfb-run, Xvfb or libX11 missing); empty when
 // they can.
 std::string XvfbMissing();
@@ -29,6 +30,12 @@ struct XvfbRunResult
 
 // Runs this test program again, filtered to `testName`, inside a fresh 1280x1024 display.
 XvfbRunResult RunSelfInsideXvfb(const std::string& testName);
+// Whether the run inside the display ended with its one test passed (its output on failure).
+::testing::AssertionResult PassedInsideXvfb(const XvfbRunResult& run);
+// The body of a test under a virtual display: inside the display `inside` runs; outside it, the
+// test runs itself again inside a fresh display and expects that run to pass (and skips where no
+// display can be made, or where the run inside skipped). The inner run's output is printed.
+void RunUnderXvfb(const std::string& testName, const std::function<void()>& inside);
 
 // A connection to the display named by DISPLAY.
 class XDisplay
@@ -46,6 +53,8 @@ public:
 
     // The first window below the root (depth first) that carries a title; 0 when none does.
     unsigned long FindTitledWindow(std::string& title);
+    // The same, asked again until one shows or the timeout passes.
+    unsigned long WaitForTitledWindow(std::string& title, std::chrono::milliseconds timeout);
     // The close request a window manager sends (WM_DELETE_WINDOW).
     void SendCloseRequest(unsigned long window);
     // Key presses and releases, one key per X key symbol name ("Return", "r", ...), sent to the

@@ -32,15 +32,8 @@ void RunInsideDisplay()
         [&] { return testsupport::FileContains(console, "Perform state change to state mainmenu succeed"); }, 30s))
         << testsupport::ReadFile(console) << testsupport::ReadFile(run.StderrFile());
 
-    unsigned long window = 0;
     std::string title;
-    run.WaitFor(
-        [&]
-        {
-            window = x.FindTitledWindow(title);
-            return window != 0;
-        },
-        10s);
+    const unsigned long window = x.WaitForTitledWindow(title, 10s);
     ASSERT_NE(window, 0u) << "the program shows no window on the display";
     x.SendCloseRequest(window);
 
@@ -60,20 +53,5 @@ void RunInsideDisplay()
 
 TEST(WindowUnderXvfb, OpensARealWindowAndClosingItEndsTheProgram)
 {
-    if (e2e::InsideXvfb())
-    {
-        RunInsideDisplay();
-        return;
-    }
-    const std::string missing = e2e::XvfbMissing();
-    if (!missing.empty())
-    {
-        GTEST_SKIP() << missing;
-    }
-    // This same test, run again inside a fresh virtual display.
-    const e2e::XvfbRunResult inside =
-        e2e::RunSelfInsideXvfb("WindowUnderXvfb.OpensARealWindowAndClosingItEndsTheProgram");
-    ASSERT_TRUE(inside.exited) << inside.output;
-    EXPECT_EQ(inside.exitCode, 0) << inside.output;
-    EXPECT_NE(inside.output.find("[  PASSED  ] 1 test"), std::string::npos) << inside.output;
+    e2e::RunUnderXvfb("WindowUnderXvfb.OpensARealWindowAndClosingItEndsTheProgram", RunInsideDisplay);
 }
