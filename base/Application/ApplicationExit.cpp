@@ -44,7 +44,14 @@ void Application::Exit(bool confirm, bool restart, bool offerSave)
     {
         if (offerSave && GetCurrentStateName() != "mainmenu")
         {
+            // The question's lines tell a log reader (and a driven test) what the player was asked
+            // and what was answered.
+            LogConsoleFormat(LOGSOURCE(), L"Exit: asking whether to save first");
             const int answer = AskExit();
+            LogConsoleFormat(LOGSOURCE(), L"Exit: answered #",
+                             answer == kSaveAndExit         ? L"save & exit"
+                             : answer == kExitWithoutSaving ? L"exit"
+                                                            : L"stay");
             if (answer != kSaveAndExit && answer != kExitWithoutSaving)
             {
                 return;

@@ -80,6 +80,7 @@ void Game::PrepareLocationFolder(std::wstring& name, std::wstring& folder)
 bool Game::AskSaveName(std::wstring& name, std::wstring& folder, const std::wstring& extension,
                        const std::wstring& caption, const std::wstring& defaultName)
 {
+    LogConsoleFormat(LOGSOURCE(), L"Save: asking for the name (#)", caption);
     if (m_saveServices.askName)
     {
         return m_saveServices.askName(name, folder, extension, caption, defaultName);

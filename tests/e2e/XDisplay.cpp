@@ -1,0 +1,346 @@
+#include "XDisplay.h"
+
+#include "HostCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#if __has_include(<X11/Xlib.h>)
+#include <X11/Xlib.h>
+#define MENAGERIE_HAVE_XLIB 1
+#endif
+
+namespace e2e
+{
+namespace
+{
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+// Runs a shell command; its exit status (-1 when it did not end normally) and its output.
+int RunCommand(const std::string& command, std::string& output)
+{
+    int status = 0;
+    output += testsupport::RunCommand(command, status);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+std::string XvfbMissing()
+{
+#ifndef MENAGERIE_HAVE_XLIB
+    return "no X11 headers here";
+#else
+    if (testsupport::FindProgram("xvfb-run").empty() || testsupport::FindProgram("Xvfb").empty())
+    {
+        return "xvfb-run is not installed";
+    }
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+    if (!x11)
+    {
+        return "libX11 is not installed";
+    }
+    dlclose(x11);
+    return {};
+#endif
+}
+
+bool InsideXvfb()
+{
+    return std::getenv("MENAGERIE_INSIDE_XVFB") != nullptr;
+}
+
+::testing::AssertionResult PassedInsideXvfb(const XvfbRunResult& run)
+{
+    if (!run.exited || run.exitCode != 0 || run.output.find("[  PASSED  ] 1 test") == std::string::npos)
+    {
+        return ::testing::AssertionFailure()
+               << "the run inside the display did not pass (exit code " << run.exitCode << ")\n"
+               << run.output;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void RunUnderXvfb(const std::string& testName, const std::function<void()>& inside)
+{
+    if (InsideXvfb())
+    {
+        inside();
+        return;
+    }
+    const std::string missing = XvfbMissing();
+    if (!missing.empty())
+    {
+        GTEST_SKIP() << missing;
+    }
+    const XvfbRunResult run = RunSelfInsideXvfb(testName);
+    std::printf("%s", run.output.c_str());
+    if (run.output.find("[  SKIPPED ] 1 test") != std::string::npos)
+    {
+        GTEST_SKIP() << "skipped inside the display";
+    }
+    EXPECT_TRUE(PassedInsideXvfb(run));
+}
+
+XvfbRunResult RunSelfInsideXvfb(const std::string& testName)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "MENAGERIE_INSIDE_XVFB=1 " + Quoted(testsupport::FindProgram("xvfb-run")) +
+                                " -a -s '-screen 0 1280x1024x24' " + Quoted(self) + " --gtest_filter=" + testName +
+                                " 2>&1";
+    XvfbRunResult result;
+    result.exitCode = RunCommand(command, result.output);
+    result.exited = result.exitCode >= 0;
+    return result;
+}
+
+#ifdef MENAGERIE_HAVE_XLIB
+struct XDisplay::Library
+{
+    void* library = nullptr;
+    void* testLibrary = nullptr;
+    Display* display = nullptr;
+    Display* (*openDisplay)(const char*) = nullptr;
+    int (*closeDisplay)(Display*) = nullptr;
+    Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+    Status (*queryTree)(Display*, ::Window, ::Window*, ::Window*, ::Window**, unsigned int*) = nullptr;
+    Status (*fetchName)(Display*, ::Window, char**) = nullptr;
+    Status (*sendEvent)(Display*, ::Window, Bool, long, XEvent*) = nullptr;
+    int (*setInputFocus)(Display*, ::Window, int, Time) = nullptr;
+    KeySym (*stringToKeysym)(const char*) = nullptr;
+    KeyCode (*keysymToKeycode)(Display*, KeySym) = nullptr;
+    int (*sync)(Display*, Bool) = nullptr;
+    int (*free)(void*) = nullptr;
+    int (*fakeKeyEvent)(Display*, unsigned int, Bool, unsigned long) = nullptr;
+
+    template <class Function> void Find(void* from, Function& function, const char* name)
+    {
+        function = reinterpret_cast<Function>(dlsym(from, name));
+    }
+
+    bool Load()
+    {
+        library = dlopen("libX11.so.6", RTLD_NOW);
+        if (!library)
+        {
+            return false;
+        }
+        Find(library, openDisplay, "XOpenDisplay");
+        Find(library, closeDisplay, "XCloseDisplay");
+        Find(library, internAtom, "XInternAtom");
+        Find(library, queryTree, "XQueryTree");
+        Find(library, fetchName, "XFetchName");
+        Find(library, sendEvent, "XSendEvent");
+        Find(library, setInputFocus, "XSetInputFocus");
+        Find(library, stringToKeysym, "XStringToKeysym");
+        Find(library, keysymToKeycode, "XKeysymToKeycode");
+        Find(library, sync, "XSync");
+        Find(library, free, "XFree");
+        testLibrary = dlopen("libXtst.so.6", RTLD_NOW);
+        if (testLibrary)
+        {
+            Find(testLibrary, fakeKeyEvent, "XTestFakeKeyEvent");
+        }
+        return openDisplay && closeDisplay && internAtom && queryTree && fetchName && sendEvent && setInputFocus &&
+               stringToKeysym && keysymToKeycode && sync && free;
+    }
+
+    ~Library()
+    {
+        if (display)
+        {
+            closeDisplay(display);
+        }
+        if (testLibrary)
+        {
+            dlclose(testLibrary);
+        }
+        if (library)
+        {
+            dlclose(library);
+        }
+    }
+
+    ::Window FindTitled(::Window parent, std::string& title)
+    {
+        ::Window root = 0, parentOut = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (!queryTree(display, parent, &root, &parentOut, &children, &count))
+        {
+            return 0;
+        }
+        ::Window found = 0;
+        for (unsigned int i = 0; i < count && !found; ++i)
+        {
+            char* name = nullptr;
+            if (fetchName(display, children[i], &name) && name)
+            {
+                title = name;
+                free(name);
+                found = children[i];
+            }
+            else
+            {
+                found = FindTitled(children[i], title);
+            }
+        }
+        if (children)
+        {
+            free(children);
+        }
+        return found;
+    }
+};
+
+XDisplay::XDisplay() : m_x(std::make_unique<Library>()) {}
+
+XDisplay::~XDisplay() = default;
+
+bool XDisplay::Open()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !m_x->Load())
+    {
+        return false;
+    }
+    m_x->display = m_x->openDisplay(name);
+    return m_x->display != nullptr;
+}
+
+bool XDisplay::CanType() const
+{
+    return m_x->display && m_x->fakeKeyEvent;
+}
+
+unsigned long XDisplay::FindTitledWindow(std::string& title)
+{
+    return m_x->display ? m_x->FindTitled(DefaultRootWindow(m_x->display), title) : 0;
+}
+
+unsigned long XDisplay::WaitForTitledWindow(std::string& title, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    unsigned long window = FindTitledWindow(title);
+    while (window == 0 && std::chrono::steady_clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        window = FindTitledWindow(title);
+    }
+    return window;
+}
+
+void XDisplay::SendCloseRequest(unsigned long window)
+{
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = m_x->internAtom(m_x->display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(m_x->internAtom(m_x->display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    m_x->sendEvent(m_x->display, window, False, NoEventMask, &close);
+    m_x->sync(m_x->display, False);
+}
+
+void XDisplay::TapKeys(unsigned long window, const std::initializer_list<const char*>& keys)
+{
+    if (!CanType())
+    {
+        return;
+    }
+    // Without a window manager nobody gives the window the focus the keys go to.
+    m_x->setInputFocus(m_x->display, window, RevertToParent, CurrentTime);
+    for (const char* key : keys)
+    {
+        const KeyCode code = m_x->keysymToKeycode(m_x->display, m_x->stringToKeysym(key));
+        m_x->fakeKeyEvent(m_x->display, code, True, CurrentTime);
+        m_x->fakeKeyEvent(m_x->display, code, False, CurrentTime);
+    }
+    m_x->sync(m_x->display, False);
+}
+
+void XDisplay::TypeText(unsigned long window, const std::string& text)
+{
+    for (const char character : text)
+    {
+        const char key[2] = {character, '\0'};
+        TapKeys(window, {key});
+    }
+}
+#else
+struct XDisplay::Library
+{
+};
+
+XDisplay::XDisplay() : m_x(std::make_unique<Library>()) {}
+
+XDisplay::~XDisplay() = default;
+
+bool XDisplay::Open()
+{
+    return false;
+}
+
+bool XDisplay::CanType() const
+{
+    return false;
+}
+
+unsigned long XDisplay::FindTitledWindow(std::string&)
+{
+    return 0;
+}
+
+unsigned long XDisplay::WaitForTitledWindow(std::string&, std::chrono::milliseconds)
+{
+    return 0;
+}
+
+void XDisplay::SendCloseRequest(unsigned long) {}
+
+void XDisplay::TapKeys(unsigned long, const std::initializer_list<const char*>&) {}
+
+void XDisplay::TypeText(unsigned long, const std::string&) {}
+#endif
+
+bool CaptureWindow(unsigned long window, const std::filesystem::path& png)
+{
+    std::filesystem::remove(png);
+    std::string output;
+    char id[32];
+    std::snprintf(id, sizeof(id), "0x%lx", window);
+    const int status =
+        RunCommand("import -window " + std::string(id) + " " + Quoted("png:" + png.string()) + " 2>&1", output);
+    return status == 0 && std::filesystem::exists(png);
+}
+
+long DifferingPixels(const std::filesystem::path& a, const std::filesystem::path& b, int fuzzPercent)
+{
+    std::string output;
+    // compare answers 0 (alike) or 1 (different) with the count on its error stream, 2 on failure.
+    const int status = RunCommand("compare -metric AE -fuzz " + std::to_string(fuzzPercent) + "% " +
+                                      Quoted(a.string()) + " " + Quoted(b.string()) + " null: 2>&1",
+                                  output);
+    if (status != 0 && status != 1)
+    {
+        return -1;
+    }
+    try
+    {
+        return static_cast<long>(std::stod(output));
+    }
+    catch (const std::exception&)
+    {
+        return -1;
+    }
+}
+} // namespace e2e
