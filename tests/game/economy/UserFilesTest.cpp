@@ -115,7 +115,7 @@ TEST_F(UserFiles, TheNewestUserFileNamesTheNewestUser)
 
 TEST_F(UserFiles, AProfileThatCannotBeReadIsNeverWrittenOver)
 {
-    for (const std::string damaged : {std::string("not a user file"), std::string("menagerie-user 1\nname=zz")})
+    for (const std::string& damaged : {std::string("not a user file"), std::string("menagerie-user 1\nname=zz")})
     {
         SCOPED_TRACE(damaged);
         const auto path = SettingsFile(L"bob-2.usr");
