@@ -192,7 +192,8 @@ TEST(GeomMorpher, SlotsAreTheTargetsNamedWithoutRegardToCase)
     EXPECT_EQ(value, 0.5f);
     EXPECT_NE(NiDynamicCast<NiBlendFloatInterpolator>(controller->MakeBlendInterpolator(1, true, false, 0, 2).Get()),
               nullptr);
-    EXPECT_FALSE(controller->AcceptsInterpolator(T::Bool(true), 0));
+    NiPointer<NiInterpolator> flag = T::Bool(true);
+    EXPECT_FALSE(controller->AcceptsInterpolator(flag, 0));
 }
 
 TEST(GeomMorpher, OnlyAGeometryIsBoundAndItsBoundComesFromTheTargets)

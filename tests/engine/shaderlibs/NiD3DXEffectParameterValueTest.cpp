@@ -201,7 +201,7 @@ TEST_F(EffectParameterValueTest, ATextureFileLoadsOnFirstUseAndGoesWithTheEffect
         return out;
     };
     const std::string bitmap = "BM" + word(70, 4) + word(0, 4) + word(54, 4) + word(40, 4) + word(2, 4) + word(2, 4) +
-                               word(1, 2) + word(24, 2) + word(0, 4) + word(16, 4) + word(0, 16) +
+                               word(1, 2) + word(24, 2) + word(0, 4) + word(16, 4) + std::string(16, '\0') +
                                std::string(16, '\x40');
     m_kFolder->Write("tex.bmp", bitmap);
     // Effect strings take no backslashes: the path is written with slashes.
