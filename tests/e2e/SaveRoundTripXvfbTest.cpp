@@ -248,9 +248,14 @@ void RunInsideDisplay()
     const SavedRun first = RunAndSaveOnExit(x, copy, "first", "roundtrip");
     ASSERT_FALSE(::testing::Test::HasFailure());
     EXPECT_EQ(first.errors, "");
-    // Without a player the editor saves a location into a folder of its own name below the
-    // working folder.
-    const std::filesystem::path firstFile = FindFile(copy.Folder(), "roundtrip.loc");
+    // The editor saves a location into a folder of its own name: below the player's level
+    // folder, or below the working folder when the run has no player.
+    const auto findSaved = [&](const std::string& home, const std::string& name)
+    {
+        const std::filesystem::path inHome = FindFile(copy.Home(home), name);
+        return inHome.empty() ? FindFile(copy.Folder(), name) : inHome;
+    };
+    const std::filesystem::path firstFile = findSaved("first", "roundtrip.loc");
     ASSERT_FALSE(firstFile.empty()) << first.console;
 
     const std::string level = std::filesystem::relative(firstFile, copy.Folder() / "levels").generic_string();
@@ -258,7 +263,7 @@ void RunInsideDisplay()
     const SavedRun second = RunAndSaveOnExit(x, copy, "second", "secondsave");
     EXPECT_EQ(second.errors, "");
     EXPECT_TRUE(e2e::TextHolds(second.console, "Spielstand geladen")) << second.console;
-    const std::filesystem::path secondFile = FindFile(copy.Folder(), "secondsave.loc");
+    const std::filesystem::path secondFile = findSaved("second", "secondsave.loc");
     ASSERT_FALSE(secondFile.empty()) << second.console;
 
     std::vector<Leaf> before = ReadLeaves(testsupport::ReadFile(firstFile));
