@@ -114,10 +114,9 @@ TEST_F(NavigationBundledActors, MoversCarryTheirMovesBlendsAndStoppingDistances)
         float time;
     };
     const BlendCase blends[] = {
-        {L"visitor", "stand", "walk", 0.3f},    {L"visitor", "run", "stand", 0.35f},
-        {L"visitor", "walk", "stop", 0.1f},     {L"seal", "wstand", "swim", 0.4f},
-        {L"seal", "swim", "wstand", 0.5f},      {L"seal", "wstand", "dive", 0.5f},
-        {L"parrot", "fstand", "fly", 0.3f},     {L"parrot", "fly", "fstand", 0.4f},
+        {L"visitor", "stand", "walk", 0.3f}, {L"visitor", "run", "stand", 0.35f}, {L"visitor", "walk", "stop", 0.1f},
+        {L"seal", "wstand", "swim", 0.4f},   {L"seal", "swim", "wstand", 0.5f},   {L"seal", "wstand", "dive", 0.5f},
+        {L"parrot", "fstand", "fly", 0.3f},  {L"parrot", "fly", "fstand", 0.4f},
     };
     for (const BlendCase& c : blends)
     {

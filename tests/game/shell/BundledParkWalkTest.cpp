@@ -94,7 +94,8 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, levelText, error)) << error;
+        ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, levelText, error))
+            << error;
     }
 
     // One run from the level: the hub started first (as the game starts it), the level loaded,
