@@ -6,19 +6,19 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/utils/Callback.h"
-#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/ai/FloatController.h"
 #include "game/ai/NavigationController.h"
 
 #include "BundledLevel.h"
+#include "LogLines.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,38 +26,19 @@ namespace navbundled
 {
 using Nav = NavigationController;
 
-std::vector<std::wstring> g_debug;
-std::vector<std::wstring> g_errors;
-
-void RecordDebug(std::wstring line)
-{
-    g_debug.push_back(std::move(line));
-}
-void RecordError(std::wstring line)
-{
-    g_errors.push_back(std::move(line));
-}
-
 class NavigationBundledActors : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ErrorImpl* log = ERROR();
-        SetLogFolder(folder.ProgramPath() + L"\\log\\");
-        log->debugEnabled = true;
-        log->SetDebugHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordDebug));
-        log->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordError));
-        g_debug.clear();
-        g_errors.clear();
+        log.emplace(folder.ProgramPath() + L"\\log\\");
         ASSERT_TRUE(testsupport::StartBundledData());
     }
     void TearDown() override
     {
+        log.reset();
         DestroySingletons();
         testsupport::StopBundledData();
-        g_debug.clear();
-        g_errors.clear();
     }
 
     // An object of the bundled type, with its type's values.
@@ -72,6 +53,7 @@ protected:
     static AnimCode Code(const char* word) { return AnimCodes::GetCode(word); }
 
     testsupport::TempFolder folder;
+    std::optional<LogLines> log;
 };
 
 TEST_F(NavigationBundledActors, MoversCarryTheirMovesBlendsAndStoppingDistances)
@@ -138,8 +120,8 @@ TEST_F(NavigationBundledActors, MoversCarryTheirMovesBlendsAndStoppingDistances)
     EXPECT_FLOAT_EQ(*seal->FloatAtByName("distanceswim2wstand"), 30.0f);
     EXPECT_FLOAT_EQ(*Make(L"parrot", L"animal")->FloatAt(FLYHEIGHT), 300.0f);
 
-    EXPECT_TRUE(g_errors.empty());
-    EXPECT_TRUE(g_debug.empty()) << std::string(g_debug.front().begin(), g_debug.front().end());
+    EXPECT_EQ(log->Errors(L""), 0);
+    EXPECT_EQ(log->Debug(L""), 0);
 }
 
 TEST_F(NavigationBundledActors, TheHorseSeatsItsRiderAndTheLoftAndBuoyHoldTheirHeights)
@@ -174,7 +156,7 @@ TEST_F(NavigationBundledActors, TheHorseSeatsItsRiderAndTheLoftAndBuoyHoldTheirH
         EXPECT_NEAR(rider->Vec3At(TARGETROTATION)->z, c.heading, 1e-5f);
     }
 
-    EXPECT_TRUE(g_debug.empty()) << std::string(g_debug.front().begin(), g_debug.front().end());
+    EXPECT_EQ(log->Debug(L""), 0);
 
     // (Every building made with debug lines on reports its colours twice, as the shared building
     // type holds them: not the loft's own lines.)
@@ -188,6 +170,6 @@ TEST_F(NavigationBundledActors, TheHorseSeatsItsRiderAndTheLoftAndBuoyHoldTheirH
     EXPECT_FLOAT_EQ(*buoy->FloatAt(SWINGAMPLITUDE), 4.0f);
     EXPECT_FLOAT_EQ(*buoy->FloatAt(SWINGFREQUENCE), 0.5f);
     EXPECT_TRUE(buoy->TestBool(BOAT));
-    EXPECT_TRUE(g_errors.empty());
+    EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace navbundled

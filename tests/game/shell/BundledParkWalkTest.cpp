@@ -4,6 +4,7 @@
 // same places, headings and animations of every actor, also when the second run replays the
 // first's event recording at another tick interval; and with debug lines on, none is written.
 #include "BundledLevel.h"
+#include "LogLines.h"
 #include "MinimalApplication.h"
 #include "TempFolder.h"
 
@@ -18,8 +19,6 @@
 #include "base/data/GraphicVariables.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/time/AITime.h"
-#include "base/utils/Callback.h"
-#include "base/utils/ErrorImpl.h"
 #include "base/utils/FolderFileIndex.h"
 #include "base/utils/Singleton.h"
 #include "game/ai/AppAI.h"
@@ -35,24 +34,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace parkwalk
 {
 constexpr std::int64_t kSteps = 2000;
-
-std::vector<std::wstring> g_debug;
-std::vector<std::wstring> g_errors;
-
-void RecordDebug(std::wstring line)
-{
-    g_debug.push_back(std::move(line));
-}
-void RecordError(std::wstring line)
-{
-    g_errors.push_back(std::move(line));
-}
 
 std::uint32_t StillClock()
 {
@@ -104,13 +92,7 @@ protected:
     RunResult Run(const std::wstring& recordTo, const std::wstring& replayFrom)
     {
         RunResult result;
-        g_debug.clear();
-        g_errors.clear();
-        ErrorImpl* log = ERROR();
-        SetLogFolder(folder.ProgramPath() + L"\\log\\");
-        log->debugEnabled = true;
-        log->SetDebugHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordDebug));
-        log->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordError));
+        std::optional<LogLines> log(std::in_place, folder.ProgramPath() + L"\\log\\");
         index.folders = {L"init"};
         index.Rebuild();
         UseGraphicVariables(&index);
@@ -148,8 +130,7 @@ protected:
         }
         // Debug lines count from here: what the test's own start-up of the data store writes is
         // not the park's.
-        g_debug.clear();
-        g_errors.clear();
+        log->Clear();
         const std::int64_t start = AITIME()->m_Count;
         float time = 0.0f;
         std::vector<float> headings;
@@ -171,14 +152,10 @@ protected:
             result.turned += walkers[i].object->Vec3At(ROTATION)->z != headings[i] ? 1 : 0;
         }
         result.hash = HashActors();
-        result.debugLines = g_debug.size();
-        result.errorLines = g_errors.size();
-        for (const std::wstring& line : g_debug)
-        {
-            ADD_FAILURE() << "debug line: " << std::string(line.begin(), line.end());
-            break;
-        }
+        result.debugLines = static_cast<std::size_t>(log->Debug(L""));
+        result.errorLines = static_cast<std::size_t>(log->Errors(L""));
 
+        log.reset();
         walkers.clear();
         GAMEOBJECTMANAGER()->Clear();
         AppGameObjectHooks::Reset();
