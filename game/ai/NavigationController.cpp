@@ -282,14 +282,20 @@ void NavigationController::PlaceOnWater(const GameObjectPtr& object)
     {
         return;
     }
-    // The terrain layer places every object through here after the ground changed: an object
-    // that cannot swim stays on the ground.
-    CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    float first = 0.0f;
-    float second = 0.0f;
-    const float height = object->HasFloat(SWIMDEPTH) ? collision->GetSwimHeight(object, first, second)
-                                                     : collision->GetStandHeight(object, first, second);
-    PlaceAtHeight(*object, height, first, second);
+    // The terrain layer places every object through here after the ground changed, measured as the
+    // ground pass of the step measures: a swimmer at its swim height, anything else on its floor.
+    // An actor up in the air or down in the deep keeps its height and is only lifted out of the
+    // ground; dropping a flying bird to the ground or lifting a diver to the surface whenever
+    // the ground changes nearby would undo what its own step does.
+    GameObject& target = *object;
+    const GroundUnder under = MeasureGround(object);
+    float height = target.HasFloat(SWIMDEPTH) ? std::max(under.swim, under.floor) : under.floor;
+    const Vec3f* translation = Find<VariableMap::Vec3>(target, TRANSLATION);
+    if (translation && IsActor(target) && (target.TestBool(FLYMODE) || target.TestBool(DIVEMODE)))
+    {
+        height = std::max(translation->z, under.floor);
+    }
+    PlaceAtHeight(target, height, under.pitch, under.roll);
 }
 
 // Notifications ---------------------------------------------------------------------------------------

@@ -439,15 +439,11 @@ void NavigationController::FollowGround(const GameObjectPtr& object, std::int32_
         const float heading = NormalizeHeading(rotation.z);
         rotation.z = heading < 0.0f ? 0.0f : heading;
     }
-    CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    float pitch = 0.0f;
-    float roll = 0.0f;
-    float ground = collision->GetStandHeight(object, pitch, roll);
-    const float swim = collision->GetSwimHeight(object, pitch, roll);
-    if (const float* minimum = Find<VariableMap::Float>(target, MINHEIGHT))
-    {
-        ground = std::max(ground, *minimum);
-    }
+    const GroundUnder under = MeasureGround(object);
+    const float ground = under.floor;
+    const float swim = under.swim;
+    const float pitch = under.pitch;
+    const float roll = under.roll;
     if (target.TestBool(GRAVITYMODE))
     {
         for (std::int32_t tick = 0; tick < ticks; ++tick)

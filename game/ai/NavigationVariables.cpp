@@ -9,6 +9,7 @@
 #include "game/ai/NavigationController.h"
 #include "platform/pathfinding/PathInterfaces.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace navigation
@@ -203,6 +204,20 @@ void SmoothPath(const GameObjectPtr& object, const RequestShape& shape)
 AnimCode BaseAnimation(AnimCode animation)
 {
     return AnimCodes::GetBaseAction(animation);
+}
+
+GroundUnder MeasureGround(const GameObjectPtr& object)
+{
+    GroundUnder under;
+    CollisionSystemImpl* collision = COLLISIONSYSTEM();
+    under.floor = collision->GetStandHeight(object, under.pitch, under.roll);
+    // The tilt is the swim query's: on land it is the stand query's own.
+    under.swim = collision->GetSwimHeight(object, under.pitch, under.roll);
+    if (const float* minimum = Find<VariableMap::Float>(*object, MINHEIGHT))
+    {
+        under.floor = std::max(under.floor, *minimum);
+    }
+    return under;
 }
 
 bool FindVec3(GameObject& object, KeyId key, Vec3f& out)

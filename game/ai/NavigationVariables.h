@@ -131,6 +131,18 @@ void SmoothPath(const GameObjectPtr& object, const RequestShape& shape);
 // The base animation of an animation (its own code outside the table).
 AnimCode BaseAnimation(AnimCode animation);
 // A vec3 per-animation variable of the object, by key (0: none).
+// What lies under an object: the floor (the stand height raised to MINHEIGHT), the height it
+// swims at (the floor's stand height for objects without SWIMDEPTH) and the tilt of the place it
+// swims or stands on. The ground pass and the placing after a ground change both measure here.
+struct GroundUnder
+{
+    float floor = 0.0f;
+    float swim = 0.0f;
+    float pitch = 0.0f;
+    float roll = 0.0f;
+};
+GroundUnder MeasureGround(const GameObjectPtr& object);
+
 bool FindVec3(GameObject& object, KeyId key, Vec3f& out);
 bool FindFloat(GameObject& object, KeyId key, float& out);
 // The object's own copy of its path animation's path (held counted by the object); null when

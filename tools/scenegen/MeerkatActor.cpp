@@ -233,13 +233,30 @@ GeneratedSequenceFile BuildMeerkatMotion()
     wait->AdoptController("body", Track({{0.0f, BodyAt, 0.0f}, {3.0f, BodyAt, 0.0f}}));
     wait->AdoptController("neck", Track({{0.0f, neckRest, 0.0f}, {1.5f, neckRest, 0.15f}, {3.0f, neckRest, 0.0f}}));
 
-    return {"animal", "meerkat_motion", {stand, walk, wait}};
+    // Jump: a hop over a stone, half a unit ahead, peaking at a fifth of a unit, the body
+    // stretched forward in the air.
+    NiControllerSequencePtr jump = MeerkatClip("jump", 0.6f, {});
+    jump->AdoptController("base", Track({{0.0f, origin, 0.0f},
+                                         {0.3f, NiPoint3(0.25f, 0.0f, 0.2f), 0.0f},
+                                         {0.6f, NiPoint3(0.5f, 0.0f, 0.0f), 0.0f}}));
+    jump->AdoptController("body", Track({{0.0f, BodyAt, 0.6f}, {0.3f, BodyAt, 1.2f}, {0.6f, BodyAt, 0.6f}}));
+
+    // Into the tree: up the trunk beside it, a quarter unit ahead and a unit and a half up, the
+    // body upright against the bark.
+    NiControllerSequencePtr climb = MeerkatClip("entertree", 1.5f, {});
+    climb->AdoptController("base", Track({{0.0f, origin, 0.0f},
+                                          {0.5f, NiPoint3(0.25f, 0.0f, 0.3f), 0.0f},
+                                          {1.5f, NiPoint3(0.25f, 0.0f, 1.5f), 0.0f}}));
+    climb->AdoptController("body", Track({{0.0f, BodyAt, 0.6f}, {0.5f, BodyAt, 0.0f}, {1.5f, BodyAt, 0.0f}}));
+
+    return {"animal", "meerkat_motion", {stand, walk, wait, jump, climb}};
 }
 
 std::string MeerkatActorText()
 {
     // The stand blends into the walk and the wait; the walk reaches the wait by a chain through
-    // the stand.
+    // the stand. The jump and the climb into a tree carry the meerkat along their own paths and
+    // end in the stand.
     return ";Vantrelo KFM File Version 1.1\n"
            "MODEL#meerkat.nif#meerkat\n"
            "ANIMATION#EVENTCODE 110#stand#meerkat_motion.kf#INDEX 0\n"
@@ -251,6 +268,10 @@ std::string MeerkatActorText()
            "ANIMATION#EVENTCODE 113#wait#meerkat_motion.kf#INDEX 2\n"
            "\tTRANSITION#EVENTCODE 110#TYPE BLEND#DURATION 0.3#INTERMEDIATEANIMS 0#TEXTKEYPAIRS 0\n"
            "\tTRANSITION#EVENTCODE 114#TYPE BLEND#DURATION 0.3#INTERMEDIATEANIMS 1#110#TEXTKEYPAIRS 0\n"
+           "ANIMATION#EVENTCODE 404#jump#meerkat_motion.kf#INDEX 3\n"
+           "\tTRANSITION#EVENTCODE 110#TYPE BLEND#DURATION 0.1#INTERMEDIATEANIMS 0#TEXTKEYPAIRS 0\n"
+           "ANIMATION#EVENTCODE 458#entertree#meerkat_motion.kf#INDEX 4\n"
+           "\tTRANSITION#EVENTCODE 110#TYPE BLEND#DURATION 0.2#INTERMEDIATEANIMS 0#TEXTKEYPAIRS 0\n"
            "END_KFM_FILE\n";
 }
 

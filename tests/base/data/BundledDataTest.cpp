@@ -73,8 +73,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // a door and a stable entered through doors (building\door, building\stable); the park's
     // default marketing campaigns of levels 1 to 5; the ways' types: the gravel way tile and the
     // gravel path that lays it (waytile\gravel, path\gravelpath), a portal and a location entrance
-    // (special\portal, special\locationentrance)
-    EXPECT_EQ(objects, 124);
+    // (special\portal, special\locationentrance); the movers of the navigation: a seal that swims
+    // and dives, a parrot that flies, a riding horse, a hay loft with its ramp and loft and a
+    // floating buoy (animal\seal, animal\parrot, animal\horse, building\hayloft, special\buoy)
+    EXPECT_EQ(objects, 129);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

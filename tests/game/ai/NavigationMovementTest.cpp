@@ -404,3 +404,59 @@ TEST_F(NavigationMovementTest, TwoRunsFromTheSameStartEndTheSame)
     EXPECT_EQ(run(100), run(200));
 }
 } // namespace movementcases
+
+namespace movementcases
+{
+// After the ground changed the terrain layer places objects as the ground pass measures them:
+// on the floor (raised to MINHEIGHT), while actors up in the air or down in the deep keep their
+// height and are only lifted out of the ground.
+TEST_F(NavigationMovementTest, PlacingAfterAGroundChangeMeasuresAsTheGroundPass)
+{
+    struct Case
+    {
+        const char* what;
+        bool actor;
+        const char* mode; // "flymode", "divemode" or nullptr
+        float minimum;    // MINHEIGHT, 0 for none
+        float z;
+        float placed;
+    };
+    const Case cases[] = {
+        {"a walker above the ground is set down", true, nullptr, 0.0f, 40.0f, 0.0f},
+        {"a walker below it is lifted", true, nullptr, 0.0f, -30.0f, 0.0f},
+        {"a floor raised by MINHEIGHT", true, nullptr, 25.0f, 40.0f, 25.0f},
+        {"a flyer keeps its height", true, "flymode", 0.0f, 300.0f, 300.0f},
+        {"a flyer below the ground is lifted", true, "flymode", 0.0f, -20.0f, 0.0f},
+        {"a diver keeps its depth above the floor", true, "divemode", 0.0f, 60.0f, 60.0f},
+        {"a thing is set down", false, nullptr, 0.0f, 40.0f, 0.0f},
+    };
+    std::uint32_t id = 10;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GameObjectPtr object =
+            c.actor ? Mover(id, 100.0f, 100.0f) : MakeThing(id, 100.0f, 100.0f, 0.0f, Vec3f(20.0f, 20.0f, 20.0f));
+        ++id;
+        if (c.mode && !object->AddBool(c.mode, true))
+        {
+            *object->BoolAtByName(c.mode) = true;
+        }
+        if (c.minimum != 0.0f && !object->AddFloat("minheight", c.minimum))
+        {
+            *object->FloatAtByName("minheight") = c.minimum;
+        }
+        object->Vec3At(TRANSLATION)->z = c.z;
+        *object->Vec3At(ROTATION) = Vec3f(0.2f, 0.3f, 1.0f);
+        Nav::PlaceOnWater(object);
+        EXPECT_EQ(object->Vec3At(TRANSLATION)->z, c.placed);
+        EXPECT_EQ(*object->Vec3At(ROTATION), Vec3f(0.0f, 0.0f, 1.0f)) << "level ground, the heading kept";
+        if (c.actor && !c.mode)
+        {
+            // The ground pass finds the same floor: it has nothing more to lift.
+            std::int32_t next = 110;
+            Nav::FollowGround(object, next, 1);
+            EXPECT_EQ(object->Vec3At(TRANSLATION)->z, c.placed);
+        }
+    }
+}
+} // namespace movementcases

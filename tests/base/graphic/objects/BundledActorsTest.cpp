@@ -1,9 +1,12 @@
 // Every actor file staging generates loads as an actor graphic without a line in the error
 // log (such a line ends the program once its window exists), with its cast geometry; the
-// meerkat carries the bone levels, sequences and variant copy the actor graphics rely on.
+// meerkat carries the bone levels, sequences and variant copy the actor graphics rely on, and
+// the paths of its jump and of its climb into a tree.
 #include "GraphicDataFixture.h"
 
 #include "base/Application/LanguageImpl.h"
+#include "base/graphic/data/GraphicDataEntry.h"
+#include "base/graphic/data/PathInterpolator.h"
 #include "base/graphic/objects/GraphicObjectKFM.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
@@ -137,6 +140,38 @@ TEST_F(BundledActorsTest, TheMeerkatSwitchesItsSkinAndScarfWithTheBoneLevel)
         EXPECT_EQ(coarse->GetAppCulled(), near);
         EXPECT_EQ(scarf->GetAppCulled(), !near);
         EXPECT_EQ(band->GetAppCulled(), near);
+    }
+    EXPECT_TRUE(g_errors.empty());
+}
+
+TEST_F(BundledActorsTest, TheMeerkatsJumpAndClimbCarryItAlongTheirPaths)
+{
+    NiPointer<GraphicObjectKFM> meerkat = new GraphicObjectKFM(L"animal", L"meerkat");
+    ASSERT_TRUE(meerkat->Load(L""));
+    GraphicDataEntry* entry = graphicData->FindEntry(L"meerkat", L"animal");
+    ASSERT_NE(entry, nullptr);
+    // The game plays its carried animations relative to the accumulation root.
+    entry->rootNodeName = "base";
+    struct Case
+    {
+        std::int32_t code;
+        float duration;
+        NiPoint3 end; // the path's end, relative to its start
+    };
+    for (const Case& c : {Case{404, 0.6f, NiPoint3(0.5f, 0.0f, 0.0f)}, Case{458, 1.5f, NiPoint3(0.25f, 0.0f, 1.5f)}})
+    {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(entry->CreatePathInterpolator(c.code));
+        PathInterpolator* path = graphicData->GetPathInterpolator(L"meerkat", L"animal", c.code);
+        ASSERT_NE(path, nullptr);
+        EXPECT_FLOAT_EQ(path->duration, c.duration);
+        path->Evaluate(0.0f);
+        const NiPoint3 start = path->currentPosition;
+        path->Evaluate(c.duration);
+        const NiPoint3 end = path->currentPosition - start;
+        EXPECT_NEAR(end.x, c.end.x, 1e-4f);
+        EXPECT_NEAR(end.y, c.end.y, 1e-4f);
+        EXPECT_NEAR(end.z, c.end.z, 1e-4f);
     }
     EXPECT_TRUE(g_errors.empty());
 }
