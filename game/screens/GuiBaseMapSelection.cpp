@@ -99,7 +99,7 @@ bool BindVector(gui::Container* screen, const std::wstring& prefix, gui::GuiType
     T* first = Find<T>(screen, (prefix + L"0").c_str(), type, true);
     std::int32_t sizeX = 0;
     std::int32_t sizeY = 0;
-    if (!first || !first->GetVectorSize(sizeX, sizeY))
+    if (!first || !first->GetVectorIndex(sizeX, sizeY))
     {
         return false;
     }

@@ -167,7 +167,7 @@ bool Component::IsForemost() const
     return !manager->foregroundList.empty() && manager->foregroundList.front() == this;
 }
 
-bool Component::GetVectorSize(std::int32_t& x, std::int32_t& y) const
+bool Component::GetVectorIndex(std::int32_t& x, std::int32_t& y) const
 {
     if (vectorSizeX < 0 || vectorSizeY < 0)
     {

@@ -176,7 +176,8 @@ public:
     bool IsForemost() const;
     void SetStepDone() { stepDone = true; }
     bool IsStepDone() const { return stepDone; }
-    bool GetVectorSize(std::int32_t& x, std::int32_t& y) const;
+    // The columns and rows a "_Vector" layout row gave this component; false for any other.
+    bool GetVectorIndex(std::int32_t& x, std::int32_t& y) const;
 
     // Hot keys and navigation (arrow keys 37 left, 38 up, 39 right, 40 down).
     void AddHotKey(std::uint16_t key) { hotKeys.push_back(key); }

@@ -195,11 +195,11 @@ TEST_F(ComponentGeometryTest, ContainerHitTestsAnswerTheDirectChildInFront)
     // Vector sizes exist only for components made from a vector row.
     std::int32_t x = 7;
     std::int32_t y = 7;
-    EXPECT_FALSE(inner->GetVectorSize(x, y));
+    EXPECT_FALSE(inner->GetVectorIndex(x, y));
     EXPECT_EQ(x, 7);
     inner->vectorSizeX = 3;
     inner->vectorSizeY = 2;
-    EXPECT_TRUE(inner->GetVectorSize(x, y));
+    EXPECT_TRUE(inner->GetVectorIndex(x, y));
     EXPECT_EQ(x, 3);
     EXPECT_EQ(y, 2);
 }
