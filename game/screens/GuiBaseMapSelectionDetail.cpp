@@ -192,7 +192,9 @@ void GuiBaseMapSelection::ShowMapShot(const MapEntry& entry)
             texture = LoadPicture(folder + L"\\levelshots\\" + entry.name + L".png");
         }
     }
-    if (m_mapShot->texture && m_mapShot->texture != m_defaultMapShotTexture)
+    // The pool hands back the texture the picture already holds when the same level shows again
+    // (no further reference): releasing it then would end the picture being shown.
+    if (m_mapShot->texture && m_mapShot->texture != m_defaultMapShotTexture && m_mapShot->texture != texture)
     {
         gui::GUITEXTUREMANAGER()->Release(m_mapShot->texture);
         m_mapShot->texture = nullptr;

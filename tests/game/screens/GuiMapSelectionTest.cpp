@@ -9,6 +9,7 @@
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
+#include "base/gui/drawing/GuiTextureManager.h"
 #include "base/gui/widgets/LifeBar.h"
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/XMLDocument.h"
@@ -470,6 +471,26 @@ TEST_F(MapSelectionTest, FilesThatAreNoLevelKeepTheDefaultsAndNoPicture)
         EXPECT_FALSE(screen->ReadMapInfo(row)) << "an unread header is tried again";
     }
     EXPECT_FALSE(screen->ReadMapInfo(99));
+}
+
+TEST_F(MapSelectionTest, ShowingTheSameLevelAgainKeepsItsPicture)
+{
+    AddFreeMap("forest", LevelAccessBits::kAvailable);
+    AddPicture("data/levelshots/forest.png", 128, 96);
+    GuiMapSelection* screen = ShowFreePlay();
+    ASSERT_TRUE(screen->GetMapShot()->visible);
+    const std::wstring shot = TextureOf(screen->GetMapShot());
+
+    // Every change of the shown level loads its picture again: the pool hands back the texture
+    // the picture already holds, which must stay alive.
+    screen->GetDisableButtons()[0]->FireEvent(gui::GuiEventClicked);
+    screen->OnEntryPressed(screen->GetRows()[0]);
+    gui::GuiTexture* pooled = gui::GUITEXTUREMANAGER()->FindByName(shot);
+    ASSERT_NE(pooled, nullptr) << "the shown picture left the pool";
+    EXPECT_EQ(screen->GetMapShot()->texture, pooled);
+    EXPECT_TRUE(screen->GetMapShot()->visible);
+    screen->Hide();
+    EXPECT_EQ(gui::GUITEXTUREMANAGER()->FindByName(shot), nullptr) << "hiding releases it";
 }
 
 TEST_F(MapSelectionTest, ASavedLevelShowsItsOptionsAsPicturesAndFixesTheStartValues)
