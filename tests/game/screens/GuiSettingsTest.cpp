@@ -241,6 +241,23 @@ TEST_F(GuiSettingsTest, APresetLoadsInTheNextFrameAndHidesTheOptionsItDecides)
     EXPECT_EQ(screen->GetShownOptions().size(), 5u) << "Custom shows every graphics option again";
 }
 
+TEST_F(GuiSettingsTest, InDeveloperModeAPresetShowsTheOptionsItDecidesReadOnly)
+{
+    application->AddAppFlags(kAppFlagDeveloper);
+    GuiSettings* screen = OpenScreen();
+    screen->OnPresetChosen("Middle");
+    screen->Update();
+    EXPECT_EQ(screen->GetShownOptions().size(), 5u);
+    gui::Text* texture = screen->FindValueText("TextureQuality");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(StepButton(texture, true)->IsDisabled());
+    EXPECT_TRUE(StepButton(texture, false)->IsDisabled());
+    gui::Text* resolution = screen->FindValueText("ScreenResolution");
+    ASSERT_NE(resolution, nullptr);
+    EXPECT_FALSE(StepButton(resolution, true)->IsDisabled() && StepButton(resolution, false)->IsDisabled())
+        << "the resolution stays the player's";
+}
+
 TEST_F(GuiSettingsTest, OkWritesTheValuesAndAsksOnlyWhenARestartOptionReallyChanged)
 {
     GuiSettings* screen = OpenScreen();
