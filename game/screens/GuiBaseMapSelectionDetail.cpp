@@ -224,24 +224,27 @@ void GuiBaseMapSelection::ShowDescription(const MapEntry& entry)
         return;
     }
     LanguageImpl* language = LANGUAGE();
+    // A level with no description of its own shows none, never the one of the level shown before.
+    std::wstring title;
+    std::wstring description;
     if (entry.kind == LevelKind::kOwnSet)
     {
         language->SelectFolder(L"mapdescription");
         m_descriptionText->SetText(language->GetText(entry.name).textual, true);
     }
-    else if (entry.kind == LevelKind::kWorkshop)
+    else if (entry.kind == LevelKind::kWorkshop && HasContentBackEnd() &&
+             FindContentItem(entry.itemIndex, title, description))
     {
-        std::wstring title;
-        std::wstring description;
-        if (HasContentBackEnd() && FindContentItem(entry.itemIndex, title, description))
-        {
-            m_descriptionText->SetText(description, true);
-        }
+        m_descriptionText->SetText(description, true);
     }
     else if (entry.kind == LevelKind::kLocal && !entry.linkedItemText.empty())
     {
         language->SelectFolder(L"mapselection");
         m_descriptionText->SetText(language->GetText(L"linkedugcitemid").textual + L": " + entry.linkedItemText, true);
+    }
+    else
+    {
+        m_descriptionText->SetText(std::wstring(), true);
     }
 }
 

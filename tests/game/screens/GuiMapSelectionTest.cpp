@@ -473,6 +473,17 @@ TEST_F(MapSelectionTest, FilesThatAreNoLevelKeepTheDefaultsAndNoPicture)
     EXPECT_FALSE(screen->ReadMapInfo(99));
 }
 
+TEST_F(MapSelectionTest, ALevelWithoutADescriptionShowsNoneOfTheLevelBefore)
+{
+    AddFreeMap("forest", LevelAccessBits::kAvailable);
+    AddFreeMap("maker@zoo", 0);
+    levels.scan[1].kind = LevelKind::kLocal;
+    GuiMapSelection* screen = ShowFreePlay();
+    EXPECT_EQ(screen->GetDescriptionText()->text, L"Trees everywhere");
+    screen->OnEntryPressed(screen->GetRows()[1]);
+    EXPECT_EQ(screen->GetDescriptionText()->text, L"");
+}
+
 TEST_F(MapSelectionTest, ShowingTheSameLevelAgainKeepsItsPicture)
 {
     AddFreeMap("forest", LevelAccessBits::kAvailable);
