@@ -10,6 +10,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectCounters.h"
 #include "base/ai/AIWeatherSystemImpl.h"
+#include "base/audio/AudioSystem.h"
 #include "base/data/DataImpl.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/lights/LightSystemImpl.h"
@@ -343,6 +344,8 @@ bool LoadSaveImpl::LoadDocument(XMLDocument& document, const std::wstring& exten
               [&] { return STATISTIC()->Load(document, version); });
     LoadBlock(L"Load: LevelSettings::Load", L"LevelSettings::Load failed",
               [&] { return LEVELSETTINGS()->Load(document); });
+    LoadBlock(L"Load: AUDIOSYSTEM().Load", L"AUDIOSYSTEM().Load failed",
+              [&] { return AUDIOSYSTEM()->Load(document, version); });
     LoadBlock(L"Load: MESSAGESYSTEM().Load", L"MESSAGESYSTEM().Load failed",
               [&] { return MESSAGESYSTEM()->Load(document); });
     LoadBlock(L"Load: LIGHTSYSTEM().Load", L"LIGHTSYSTEM().Load failed",

@@ -9,6 +9,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectVariablesXml.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/audio/AudioSystem.h"
 #include "base/data/DataImpl.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/quest/QuestSystem.h"
@@ -164,6 +165,10 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
     const std::uint32_t owned = 4001;
     ASSERT_EQ(before.count(owned), 1u);
     before.erase(owned);
+    AudioSystem* audio = AUDIOSYSTEM();
+    audio->musicPlayList = {L"theme", L"jungle"};
+    audio->environmentSoundList = {L"birds"};
+    audio->underwaterSoundList = {L"bubbles"};
     LoadSaveImpl* service = LOADSAVE();
     service->compress = false;
     ASSERT_TRUE(service->SaveToFile(L"park.sav", folder.ProgramPath(), false));
@@ -173,8 +178,8 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
 
     // The blocks stand in the document's order.
     std::size_t previous = 0;
-    for (const char* block :
-         {"<objects>", "<ecosim>", "<marketinglist>", "<monthdata>", "<locationsettings>", "<messagesystem>"})
+    for (const char* block : {"<objects>", "<ecosim>", "<marketinglist>", "<monthdata>", "<locationsettings>",
+                              "<audiosys>", "<messagesystem>"})
     {
         SCOPED_TRACE(block);
         const std::size_t at = first.find(block);
@@ -190,6 +195,9 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
     MARKETINGSYSTEM()->StartCampaign(L"other");
     STATISTIC()->Reset();
     STATISTIC()->m_ParkLevel = 1;
+    audio->musicPlayList = {L"other"};
+    audio->environmentSoundList.clear();
+    audio->underwaterSoundList = {L"deep", L"whale"};
     ASSERT_TRUE(service->LoadLocation(folder.ProgramPath(), L"PARK.SAV"));
     EXPECT_FALSE(service->IsLocation());
     EXPECT_EQ(service->GetFileName(), L"park.sav");
@@ -259,6 +267,11 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
     EXPECT_EQ(statistic->m_ParkSellValue, 98765.25);
     EXPECT_EQ(statistic->GetBirthCount("lion"), 2);
     EXPECT_EQ(MonthsText(*statistic), months);
+
+    // The level's sounds.
+    EXPECT_EQ(audio->musicPlayList, (std::vector<std::wstring>{L"theme", L"jungle"}));
+    EXPECT_EQ(audio->environmentSoundList, std::vector<std::wstring>{L"birds"});
+    EXPECT_EQ(audio->underwaterSoundList, std::vector<std::wstring>{L"bubbles"});
 
     // Saved again, the document is the same leaf for leaf but for the recounted cell and the
     // weather, which a park without weather settings draws anew when it loads.
