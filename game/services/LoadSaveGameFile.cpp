@@ -16,6 +16,7 @@
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/cursor/CursorSystemImpl.h"
 #include "base/graphic/lights/LightSystemImpl.h"
+#include "base/graphic/system/GraphicSystemData.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestSystem.h"
 #include "base/terrain/TerrainImpl.h"
@@ -137,6 +138,7 @@ bool LoadSaveImpl::Save(XMLDocument& document)
         SaveBlock(L"marketinglist", [&] { return MARKETINGSYSTEM()->Save(document); }) &&
         SaveBlock(L"monthdata", [&] { return STATISTIC()->Save(document); }) &&
         SaveBlock(L"locationsettings", [&] { return LEVELSETTINGS()->Save(document); }) &&
+        SaveBlock(L"extarea", [&] { return GRAPHICSYSTEMDATA()->Save(document); }) &&
         SaveBlock(L"audiosys", [&] { return AUDIOSYSTEM()->Save(document); }) &&
         SaveBlock(L"messagesystem", [&] { return MESSAGESYSTEM()->Save(document); }) &&
         SaveBlock(L"lights", [&] { return !SingletonExists<LightSystemImpl>() || LIGHTSYSTEM()->Save(document); });

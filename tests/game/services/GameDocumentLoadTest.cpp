@@ -12,6 +12,7 @@
 #include "base/audio/AudioSystem.h"
 #include "base/data/DataImpl.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/graphic/environment/ExteriorAreaImpl.h"
 #include "base/quest/QuestSystem.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/XMLDocument.h"
@@ -169,6 +170,7 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
     audio->musicPlayList = {L"theme", L"jungle"};
     audio->environmentSoundList = {L"birds"};
     audio->underwaterSoundList = {L"bubbles"};
+    EXTERIORAREA()->SetPanoramaTexture(L"desert", L"");
     LoadSaveImpl* service = LOADSAVE();
     service->compress = false;
     ASSERT_TRUE(service->SaveToFile(L"park.sav", folder.ProgramPath(), false));
@@ -198,6 +200,7 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
     audio->musicPlayList = {L"other"};
     audio->environmentSoundList.clear();
     audio->underwaterSoundList = {L"deep", L"whale"};
+    EXTERIORAREA()->SetPanoramaTexture(L"arctic", L"");
     ASSERT_TRUE(service->LoadLocation(folder.ProgramPath(), L"PARK.SAV"));
     EXPECT_FALSE(service->IsLocation());
     EXPECT_EQ(service->GetFileName(), L"park.sav");
@@ -268,7 +271,8 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
     EXPECT_EQ(statistic->GetBirthCount("lion"), 2);
     EXPECT_EQ(MonthsText(*statistic), months);
 
-    // The level's sounds.
+    // The level's look and sounds.
+    EXPECT_EQ(EXTERIORAREA()->m_PanoramaTexture, L"desert");
     EXPECT_EQ(audio->musicPlayList, (std::vector<std::wstring>{L"theme", L"jungle"}));
     EXPECT_EQ(audio->environmentSoundList, std::vector<std::wstring>{L"birds"});
     EXPECT_EQ(audio->underwaterSoundList, std::vector<std::wstring>{L"bubbles"});
