@@ -360,5 +360,6 @@ bool LoadSaveImpl::LoadDocument(XMLDocument& document, const std::wstring& exten
     }
     ERROR()->WriteConsoleLine(L"Spielstand geladen");
     ResetAIAfterLoad();
+    CheckAttachmentsAfterLoad();
     return true;
 }
