@@ -720,3 +720,22 @@ TEST_F(GameDocumentLoad, AFailedSaveLeavesTheOldFileAndNoTemporary)
     ASSERT_TRUE(OpenDocument(document, "park.sav"));
     EXPECT_TRUE(LOADSAVE()->Load(document, L"sav"));
 }
+
+TEST_F(GameDocumentLoad, TheAttachmentCheckEndsALoadThatWentThrough)
+{
+    static int checks = 0;
+    checks = 0;
+    ServicesHooks hooks;
+    hooks.checkAttachments = [] { ++checks; };
+    ServicesHooks::Install(hooks);
+    WriteDocument("refused.sav", Objects(Entry(0, 40, "lion", "animals"), 1), Header("other"));
+    WriteDocument("park.sav", Objects(Entry(0, 40, "lion", "animals"), 1));
+    XMLDocument document;
+    ASSERT_TRUE(OpenDocument(document, "refused.sav"));
+    EXPECT_FALSE(LOADSAVE()->Load(document, L"sav"));
+    EXPECT_EQ(checks, 0);
+    document.Close();
+    ASSERT_TRUE(OpenDocument(document, "park.sav"));
+    ASSERT_TRUE(LOADSAVE()->Load(document, L"sav"));
+    EXPECT_EQ(checks, 1);
+}
