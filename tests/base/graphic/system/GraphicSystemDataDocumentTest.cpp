@@ -32,6 +32,20 @@ protected:
         DeleteSingleton<CExteriorAreaImpl>();
         DeleteSingleton<MirrorWater>();
     }
+    // A look other than the defaults: desert panorama, sand ground, the sky dome "dusk" of the
+    // folder, the sky and horizon colours, a water colour, the mirror switched off.
+    static void SetLook(const wchar_t* skydomeFolder, const NiColorA& sky, const NiColorA& horizon,
+                        const NiColorA& water)
+    {
+        CExteriorAreaImpl* exterior = EXTERIORAREA();
+        exterior->SetPanoramaTexture(L"desert", L"");
+        exterior->SetGroundTexture(L"sand", L"");
+        exterior->SetSkydomeTexture(L"dusk", skydomeFolder);
+        exterior->m_SkyColor = sky;
+        exterior->m_HorizonColor = horizon;
+        GRAPHICSYSTEMDATA()->current.waterColor = water;
+        MIRRORWATER()->levelMirrorEnabled = false;
+    }
 };
 } // namespace
 
@@ -60,18 +74,13 @@ TEST(PackedColour, ChannelsAreTruncatedIntoTheirBytes)
 
 TEST_F(GraphicSystemDataDocument, TheLookComesBackAsSaved)
 {
+    SetLook(L"skies", NiColorA(1.0f, 0.5f, 0.25f, 0.2f), NiColorA(0.2f, 0.4f, 0.6f, 1.0f),
+            NiColorA(0.0f, 0.5f, 1.0f, 1.0f));
     CExteriorAreaImpl* exterior = EXTERIORAREA();
-    exterior->SetPanoramaTexture(L"desert", L"");
-    ASSERT_TRUE(exterior->SetGroundTexture(L"sand", L""));
-    ASSERT_TRUE(exterior->SetSkydomeTexture(L"dusk", L"skies"));
-    exterior->m_SkyColor = NiColorA(1.0f, 0.5f, 0.25f, 0.2f);
-    exterior->m_HorizonColor = NiColorA(0.2f, 0.4f, 0.6f, 1.0f);
+    EXPECT_TRUE(exterior->m_GroundTextureExplicit);
     exterior->m_ZenithColor = NiColorA(0.6f, 0.4f, 0.2f, 1.0f);
-    GraphicSystemData* data = GRAPHICSYSTEMDATA();
-    data->current.waterColor = NiColorA(0.0f, 0.5f, 1.0f, 1.0f);
-    MIRRORWATER()->levelMirrorEnabled = false;
     XMLDocument saved;
-    ASSERT_TRUE(data->Save(saved));
+    ASSERT_TRUE(GRAPHICSYSTEMDATA()->Save(saved));
     const std::string text = saved.Tree().WriteText();
 
     TearDown();
@@ -116,15 +125,10 @@ TEST_F(GraphicSystemDataDocument, MissingValuesTakeTheirDefaultsOrStay)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        SetLook(L"", NiColorA(0.9f, 0.9f, 0.9f, 1.0f), NiColorA(0.1f, 0.1f, 0.1f, 1.0f),
+                NiColorA(0.1f, 0.1f, 0.1f, 1.0f));
         CExteriorAreaImpl* exterior = EXTERIORAREA();
-        exterior->SetPanoramaTexture(L"desert", L"");
-        exterior->SetGroundTexture(L"sand", L"");
-        exterior->SetSkydomeTexture(L"dusk", L"");
-        exterior->m_SkyColor = NiColorA(0.9f, 0.9f, 0.9f, 1.0f);
-        exterior->m_HorizonColor = NiColorA(0.1f, 0.1f, 0.1f, 1.0f);
         GraphicSystemData* data = GRAPHICSYSTEMDATA();
-        data->current.waterColor = NiColorA(0.1f, 0.1f, 0.1f, 1.0f);
-        MIRRORWATER()->levelMirrorEnabled = false;
         XMLDocument document;
         ASSERT_TRUE(document.OpenText(c.text));
         EXPECT_TRUE(data->Load(document));
