@@ -18,6 +18,7 @@
 class AudioBackendDevice;
 class AudioOutput;
 struct EventData;
+class XMLDocument;
 
 // Index into the event sound table; the name is the sound file's title.
 enum AudioEventSound : std::int32_t
@@ -130,6 +131,16 @@ public:
     void StopMusic(bool fade);
     // Empties the environment sound list and stops, releases and forgets the current one.
     void ClearEnvironmentSounds();
+
+    // --- The level's audio lists in a game document, the element "audiosys"
+    // (AudioSystemLevelBlock.cpp).
+    // Writes the play list and the environment and underwater sound lists; nothing while all
+    // three are empty. False only when the element cannot be written.
+    bool Save(XMLDocument& document);
+    // Reads the lists back as the file version stored them; a missing element or leaf keeps what
+    // the lists hold. The music starts again from the list only when the play list changed.
+    // Always true.
+    bool Load(XMLDocument& document, std::int32_t version);
 
     // Whether the index holds the title in the folder (both in any case).
     bool HasSoundFile(const std::wstring& name, const std::wstring& folder) const;
@@ -281,6 +292,8 @@ private:
 
     // The listener's first placement, before a sound plays (see AudioSystemSounds.cpp).
     void PlaceListener();
+    // The lists of an entered "audiosys" element; true when the music must start again.
+    bool ReadLevelLists(XMLDocument& document, std::int32_t version);
 
     std::array<EventSound, kEventSoundCount> m_eventSounds{};
     std::unique_ptr<AudioBackend> m_backend;

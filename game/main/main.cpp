@@ -48,6 +48,7 @@
 #include "game/shell/Game.h"
 #include "game/shell/ReturnPortalHooks.h"
 #include "game/shell/SetLocationState.h"
+#include "game/shell/TestImpl.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Hooks.h"
 #include "platform/pathfinding/PathFindingModule.h"
@@ -127,6 +128,7 @@ void InstallModuleHooks()
     };
     // Ticks the timer counted before the load belong to the park that was thrown away.
     services.resetAIAfterLoad = [] { APPAI()->m_PendingTicks = 0; };
+    services.checkAttachments = &TestImpl::CheckForInvalidAttachments;
     services.requestLocationState =
         [](const std::wstring& levelPath, const std::wstring& title, const std::string& stateName)
     {

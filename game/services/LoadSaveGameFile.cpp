@@ -12,9 +12,11 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/AIWeatherSystemImpl.h"
+#include "base/audio/AudioSystem.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/cursor/CursorSystemImpl.h"
 #include "base/graphic/lights/LightSystemImpl.h"
+#include "base/graphic/system/GraphicSystemData.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestSystem.h"
 #include "base/terrain/TerrainImpl.h"
@@ -136,6 +138,8 @@ bool LoadSaveImpl::Save(XMLDocument& document)
         SaveBlock(L"marketinglist", [&] { return MARKETINGSYSTEM()->Save(document); }) &&
         SaveBlock(L"monthdata", [&] { return STATISTIC()->Save(document); }) &&
         SaveBlock(L"locationsettings", [&] { return LEVELSETTINGS()->Save(document); }) &&
+        SaveBlock(L"extarea", [&] { return GRAPHICSYSTEMDATA()->Save(document); }) &&
+        SaveBlock(L"audiosys", [&] { return AUDIOSYSTEM()->Save(document); }) &&
         SaveBlock(L"messagesystem", [&] { return MESSAGESYSTEM()->Save(document); }) &&
         SaveBlock(L"lights", [&] { return !SingletonExists<LightSystemImpl>() || LIGHTSYSTEM()->Save(document); });
     terrain->m_ExteriorCheckOff = false;

@@ -10,9 +10,11 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectCounters.h"
 #include "base/ai/AIWeatherSystemImpl.h"
+#include "base/audio/AudioSystem.h"
 #include "base/data/DataImpl.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/lights/LightSystemImpl.h"
+#include "base/graphic/system/GraphicSystemData.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/widgets/GuiMessageBox.h"
 #include "base/terrain/TerrainImpl.h"
@@ -343,6 +345,10 @@ bool LoadSaveImpl::LoadDocument(XMLDocument& document, const std::wstring& exten
               [&] { return STATISTIC()->Load(document, version); });
     LoadBlock(L"Load: LevelSettings::Load", L"LevelSettings::Load failed",
               [&] { return LEVELSETTINGS()->Load(document); });
+    LoadBlock(L"Load: EXTERIORAREA().Load", L"GraphicSystemData::Load failed",
+              [&] { return GRAPHICSYSTEMDATA()->Load(document); });
+    LoadBlock(L"Load: AUDIOSYSTEM().Load", L"AUDIOSYSTEM().Load failed",
+              [&] { return AUDIOSYSTEM()->Load(document, version); });
     LoadBlock(L"Load: MESSAGESYSTEM().Load", L"MESSAGESYSTEM().Load failed",
               [&] { return MESSAGESYSTEM()->Load(document); });
     LoadBlock(L"Load: LIGHTSYSTEM().Load", L"LIGHTSYSTEM().Load failed",
@@ -354,5 +360,6 @@ bool LoadSaveImpl::LoadDocument(XMLDocument& document, const std::wstring& exten
     }
     ERROR()->WriteConsoleLine(L"Spielstand geladen");
     ResetAIAfterLoad();
+    CheckAttachmentsAfterLoad();
     return true;
 }

@@ -46,6 +46,11 @@ void ResetAIAfterLoad()
     ServicesHooks::Tell(&ServicesHooks::resetAIAfterLoad);
 }
 
+void CheckAttachmentsAfterLoad()
+{
+    ServicesHooks::Tell(&ServicesHooks::checkAttachments);
+}
+
 bool RequestLocationState(const std::wstring& levelPath, const std::wstring& title, const std::string& stateName)
 {
     return ServicesHooks::Ask(&ServicesHooks::requestLocationState, false, levelPath, title, stateName);

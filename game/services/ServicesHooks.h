@@ -30,6 +30,9 @@ struct ServicesHooks : HookTable<ServicesHooks>
     // What the AI hub starts over with after a load: its update-call counter and the AI ticks
     // the timer produced before the load. Empty: nothing.
     void (*resetAIAfterLoad)() = nullptr;
+    // TestImpl::CheckForInvalidAttachments: attachments a broken save left without a parent are
+    // removed after a load. Empty: nothing.
+    void (*checkAttachments)() = nullptr;
     // SetLocationState: the player goes to the state that loads the level file (at the next
     // tick of the state machine). Empty: no state to go to (false).
     bool (*requestLocationState)(const std::wstring& levelPath, const std::wstring& title,
@@ -44,4 +47,5 @@ void ResetGameSystemsForLevel();
 void EnsureMarketObject();
 bool IsInMarketInventory(std::uint32_t objectId);
 void ResetAIAfterLoad();
+void CheckAttachmentsAfterLoad();
 bool RequestLocationState(const std::wstring& levelPath, const std::wstring& title, const std::string& stateName);

@@ -68,6 +68,39 @@ bool CExteriorAreaImpl::SetExterior(const std::wstring& name)
     return true;
 }
 
+void CExteriorAreaImpl::SetPanoramaTexture(const std::wstring& name, const std::wstring& folder)
+{
+    if (name.empty())
+    {
+        return;
+    }
+    m_PanoramaTexture = name;
+    m_PanoramaFolder = folder;
+}
+
+bool CExteriorAreaImpl::SetGroundTexture(const std::wstring& name, const std::wstring& folder)
+{
+    if (name.empty() || name == m_GroundTexture)
+    {
+        return false;
+    }
+    m_GroundTexture = name;
+    m_GroundFolder = folder;
+    m_GroundTextureExplicit = true;
+    return true;
+}
+
+bool CExteriorAreaImpl::SetSkydomeTexture(const std::wstring& name, const std::wstring& folder)
+{
+    if (name.empty())
+    {
+        return false;
+    }
+    m_SkydomeScene = name;
+    m_SkydomeFolder = folder;
+    return true;
+}
+
 void CExteriorAreaImpl::Render(NiCamera* camera, bool sky, bool ground, bool clouds, bool panorama)
 {
     if (!camera)

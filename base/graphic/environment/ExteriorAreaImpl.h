@@ -33,6 +33,31 @@ public:
     // while no geometry exists.
     bool SetExterior(const std::wstring& name);
 
+    // ---- The look a level sets (its environment block and the editor) ----
+    // Textures by graphic data name; an empty folder is the environment folder (the ground
+    // folder for the ground). Only the names are held so far: the parts that show them come with
+    // the environment rendering.
+    // An empty name changes nothing.
+    void SetPanoramaTexture(const std::wstring& name, const std::wstring& folder);
+    // False for an empty name or the ground texture already set.
+    bool SetGroundTexture(const std::wstring& name, const std::wstring& folder);
+    // False for an empty name.
+    bool SetSkydomeTexture(const std::wstring& name, const std::wstring& folder);
+    static const wchar_t* GetDefaultPanoramaTexture() { return L"panorama"; }
+    static const wchar_t* GetDefaultGroundTexture() { return L"gras"; }
+    std::wstring m_PanoramaTexture = L"temperate";
+    std::wstring m_PanoramaFolder;
+    std::wstring m_GroundTexture = L"gras";
+    std::wstring m_GroundFolder;
+    // While false the ground takes the ground surfaces' default.
+    bool m_GroundTextureExplicit = false;
+    std::wstring m_SkydomeScene = L"skydome";
+    std::wstring m_SkydomeFolder;
+    NiColorA m_DefaultSkyColor{0.3f, 0.5f, 0.8f, 1.0f};
+    NiColorA m_SkyColor{0.3f, 0.5f, 0.8f, 1.0f};
+    NiColorA m_ZenithColor{0.0f, 0.34f, 0.71f, 1.0f};
+    NiColorA m_HorizonColor{0.7f, 0.4f, 0.2f, 1.0f};
+
     bool HasGeometry() const { return m_GeometryPoints != 0; }
     const std::wstring& GetExterior() const { return m_CurrentExterior; }
     // Drawn as lines (the developer's wireframe view).

@@ -5,6 +5,8 @@
 #include "base/Application/FrameworkGlobals.h"
 #include "engine/main/math/NiColor.h"
 
+class XMLDocument;
+
 struct EnvironmentValues
 {
     static constexpr NiColorA kDefaultWater{framework::DefaultWaterColour[0], framework::DefaultWaterColour[1],
@@ -25,6 +27,14 @@ public:
 
     // The stored values become the current rendering values.
     void ApplyStoredValues() { current = stored; }
+
+    // The level's look in a game document, written at the level of the element the caller
+    // entered: the element "extarea" (the exterior area's textures and sky colours), then
+    // "watercol", "drawground" and "mirrorenabled". False when a leaf cannot be written.
+    bool Save(XMLDocument& document) const;
+    // Every value the document lacks takes its rule's value (the defaults, or unchanged); a
+    // document without "extarea" leaves the exterior area as it is. Always true.
+    bool Load(XMLDocument& document);
 
     EnvironmentValues current;
     EnvironmentValues stored;

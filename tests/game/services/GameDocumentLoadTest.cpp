@@ -9,8 +9,10 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectVariablesXml.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/audio/AudioSystem.h"
 #include "base/data/DataImpl.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/graphic/environment/ExteriorAreaImpl.h"
 #include "base/quest/QuestSystem.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/XMLDocument.h"
@@ -164,6 +166,11 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
     const std::uint32_t owned = 4001;
     ASSERT_EQ(before.count(owned), 1u);
     before.erase(owned);
+    AudioSystem* audio = AUDIOSYSTEM();
+    audio->musicPlayList = {L"theme", L"jungle"};
+    audio->environmentSoundList = {L"birds"};
+    audio->underwaterSoundList = {L"bubbles"};
+    EXTERIORAREA()->SetPanoramaTexture(L"desert", L"");
     LoadSaveImpl* service = LOADSAVE();
     service->compress = false;
     ASSERT_TRUE(service->SaveToFile(L"park.sav", folder.ProgramPath(), false));
@@ -173,8 +180,8 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
 
     // The blocks stand in the document's order.
     std::size_t previous = 0;
-    for (const char* block :
-         {"<objects>", "<ecosim>", "<marketinglist>", "<monthdata>", "<locationsettings>", "<messagesystem>"})
+    for (const char* block : {"<objects>", "<ecosim>", "<marketinglist>", "<monthdata>", "<locationsettings>",
+                              "<audiosys>", "<messagesystem>"})
     {
         SCOPED_TRACE(block);
         const std::size_t at = first.find(block);
@@ -190,6 +197,10 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
     MARKETINGSYSTEM()->StartCampaign(L"other");
     STATISTIC()->Reset();
     STATISTIC()->m_ParkLevel = 1;
+    audio->musicPlayList = {L"other"};
+    audio->environmentSoundList.clear();
+    audio->underwaterSoundList = {L"deep", L"whale"};
+    EXTERIORAREA()->SetPanoramaTexture(L"arctic", L"");
     ASSERT_TRUE(service->LoadLocation(folder.ProgramPath(), L"PARK.SAV"));
     EXPECT_FALSE(service->IsLocation());
     EXPECT_EQ(service->GetFileName(), L"park.sav");
@@ -259,6 +270,12 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
     EXPECT_EQ(statistic->m_ParkSellValue, 98765.25);
     EXPECT_EQ(statistic->GetBirthCount("lion"), 2);
     EXPECT_EQ(MonthsText(*statistic), months);
+
+    // The level's look and sounds.
+    EXPECT_EQ(EXTERIORAREA()->m_PanoramaTexture, L"desert");
+    EXPECT_EQ(audio->musicPlayList, (std::vector<std::wstring>{L"theme", L"jungle"}));
+    EXPECT_EQ(audio->environmentSoundList, std::vector<std::wstring>{L"birds"});
+    EXPECT_EQ(audio->underwaterSoundList, std::vector<std::wstring>{L"bubbles"});
 
     // Saved again, the document is the same leaf for leaf but for the recounted cell and the
     // weather, which a park without weather settings draws anew when it loads.
@@ -702,4 +719,23 @@ TEST_F(GameDocumentLoad, AFailedSaveLeavesTheOldFileAndNoTemporary)
     XMLDocument document;
     ASSERT_TRUE(OpenDocument(document, "park.sav"));
     EXPECT_TRUE(LOADSAVE()->Load(document, L"sav"));
+}
+
+TEST_F(GameDocumentLoad, TheAttachmentCheckEndsALoadThatWentThrough)
+{
+    static int checks = 0;
+    checks = 0;
+    ServicesHooks hooks;
+    hooks.checkAttachments = [] { ++checks; };
+    ServicesHooks::Install(hooks);
+    WriteDocument("refused.sav", Objects(Entry(0, 40, "lion", "animals"), 1), Header("other"));
+    WriteDocument("park.sav", Objects(Entry(0, 40, "lion", "animals"), 1));
+    XMLDocument document;
+    ASSERT_TRUE(OpenDocument(document, "refused.sav"));
+    EXPECT_FALSE(LOADSAVE()->Load(document, L"sav"));
+    EXPECT_EQ(checks, 0);
+    document.Close();
+    ASSERT_TRUE(OpenDocument(document, "park.sav"));
+    ASSERT_TRUE(LOADSAVE()->Load(document, L"sav"));
+    EXPECT_EQ(checks, 1);
 }

@@ -1,0 +1,152 @@
+// The level's look in a game document: packed colours, a round trip, and the values a document
+// lacks.
+#include "base/graphic/effects/MirrorWater.h"
+#include "base/graphic/environment/ExteriorAreaImpl.h"
+#include "base/graphic/system/GraphicSystemData.h"
+#include "base/graphic/utilities/PackedColour.h"
+#include "base/utils/Singleton.h"
+#include "base/utils/XMLDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace
+{
+void ExpectColour(const NiColorA& colour, float r, float g, float b, float a)
+{
+    EXPECT_NEAR(colour.r, r, 1e-3f);
+    EXPECT_NEAR(colour.g, g, 1e-3f);
+    EXPECT_NEAR(colour.b, b, 1e-3f);
+    EXPECT_FLOAT_EQ(colour.a, a);
+}
+
+class GraphicSystemDataDocument : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        DeleteSingleton<GraphicSystemData>();
+        DeleteSingleton<CExteriorAreaImpl>();
+        DeleteSingleton<MirrorWater>();
+    }
+    // A look other than the defaults: desert panorama, sand ground, the sky dome "dusk" of the
+    // folder, the sky and horizon colours, a water colour, the mirror switched off.
+    static void SetLook(const wchar_t* skydomeFolder, const NiColorA& sky, const NiColorA& horizon,
+                        const NiColorA& water)
+    {
+        CExteriorAreaImpl* exterior = EXTERIORAREA();
+        exterior->SetPanoramaTexture(L"desert", L"");
+        exterior->SetGroundTexture(L"sand", L"");
+        exterior->SetSkydomeTexture(L"dusk", skydomeFolder);
+        exterior->m_SkyColor = sky;
+        exterior->m_HorizonColor = horizon;
+        GRAPHICSYSTEMDATA()->current.waterColor = water;
+        MIRRORWATER()->levelMirrorEnabled = false;
+    }
+};
+} // namespace
+
+TEST(PackedColour, ChannelsAreTruncatedIntoTheirBytes)
+{
+    struct Case
+    {
+        NiColorA colour;
+        std::uint32_t packed;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {{1.0f, 0.5f, 0.25f, 1.0f}, 0xFFFF7F3Fu},
+        {{0.0f, 0.0f, 0.0f, 0.0f}, 0x00000000u},
+        // Only the low eight bits of a channel out of range are kept; no number packs as 0.
+        {{2.0f, -1.0f, nan, 0.5f}, 0x7FFE0100u},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(PackColor(c.colour), c.packed) << std::hex << c.packed;
+    }
+    ExpectColour(UnpackColorRGBA(0xFFFF7F3Fu), 1.0f, 0.498f, 0.247f, 1.0f);
+    const NiColor rgb = UnpackColorRGB(0x00FF7F3Fu);
+    EXPECT_NEAR(rgb.g, 0.498f, 1e-3f);
+}
+
+TEST_F(GraphicSystemDataDocument, TheLookComesBackAsSaved)
+{
+    SetLook(L"skies", NiColorA(1.0f, 0.5f, 0.25f, 0.2f), NiColorA(0.2f, 0.4f, 0.6f, 1.0f),
+            NiColorA(0.0f, 0.5f, 1.0f, 1.0f));
+    CExteriorAreaImpl* exterior = EXTERIORAREA();
+    EXPECT_TRUE(exterior->m_GroundTextureExplicit);
+    exterior->m_ZenithColor = NiColorA(0.6f, 0.4f, 0.2f, 1.0f);
+    XMLDocument saved;
+    ASSERT_TRUE(GRAPHICSYSTEMDATA()->Save(saved));
+    const std::string text = saved.Tree().WriteText();
+
+    TearDown();
+    XMLDocument document;
+    ASSERT_TRUE(document.OpenText(text));
+    MIRRORWATER();
+    EXPECT_TRUE(GRAPHICSYSTEMDATA()->Load(document));
+    exterior = EXTERIORAREA();
+    EXPECT_EQ(exterior->m_PanoramaTexture, L"desert");
+    EXPECT_EQ(exterior->m_GroundTexture, L"sand");
+    EXPECT_TRUE(exterior->m_GroundTextureExplicit);
+    EXPECT_EQ(exterior->m_SkydomeScene, L"dusk");
+    EXPECT_EQ(exterior->m_SkydomeFolder, L"skies");
+    // The alpha of a stored colour reads back as 1.
+    ExpectColour(exterior->m_SkyColor, 1.0f, 0.498f, 0.247f, 1.0f);
+    ExpectColour(exterior->m_HorizonColor, 0.2f, 0.4f, 0.6f, 1.0f);
+    ExpectColour(exterior->m_ZenithColor, 0.6f, 0.4f, 0.2f, 1.0f);
+    ExpectColour(GRAPHICSYSTEMDATA()->current.waterColor, 0.0f, 0.498f, 1.0f, 1.0f);
+    EXPECT_FALSE(MIRRORWATER()->levelMirrorEnabled);
+}
+
+TEST_F(GraphicSystemDataDocument, MissingValuesTakeTheirDefaultsOrStay)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        const wchar_t* panorama;
+        const wchar_t* ground;
+        const wchar_t* skydome;
+        float skyRed;
+        float horizonRed;
+    };
+    const Case cases[] = {
+        // Without "extarea" the exterior area keeps its look.
+        {"no exterior element", "<watercol.ul>0</watercol.ul>", L"desert", L"sand", L"dusk", 0.9f, 0.1f},
+        // An element without its leaves restores the default textures and sky colour; the sky
+        // dome and the horizon stay.
+        {"an empty exterior element", "<extarea><other.l>1</other.l></extarea>", L"panorama", L"gras", L"dusk", 0.3f,
+         0.1f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetLook(L"", NiColorA(0.9f, 0.9f, 0.9f, 1.0f), NiColorA(0.1f, 0.1f, 0.1f, 1.0f),
+                NiColorA(0.1f, 0.1f, 0.1f, 1.0f));
+        CExteriorAreaImpl* exterior = EXTERIORAREA();
+        GraphicSystemData* data = GRAPHICSYSTEMDATA();
+        XMLDocument document;
+        ASSERT_TRUE(document.OpenText(c.text));
+        EXPECT_TRUE(data->Load(document));
+        EXPECT_EQ(exterior->m_PanoramaTexture, c.panorama);
+        EXPECT_EQ(exterior->m_GroundTexture, c.ground);
+        EXPECT_EQ(exterior->m_SkydomeScene, c.skydome);
+        EXPECT_NEAR(exterior->m_SkyColor.r, c.skyRed, 1e-6f);
+        EXPECT_NEAR(exterior->m_HorizonColor.r, c.horizonRed, 1e-6f);
+        // A missing switch is on.
+        EXPECT_TRUE(MIRRORWATER()->levelMirrorEnabled);
+        TearDown();
+    }
+    // No water colour: the default one.
+    XMLDocument document;
+    ASSERT_TRUE(document.OpenText("<extarea><pantex.st>x</pantex.st></extarea>"));
+    GraphicSystemData* data = GRAPHICSYSTEMDATA();
+    data->current.waterColor = NiColorA(0.1f, 0.1f, 0.1f, 1.0f);
+    EXPECT_TRUE(data->Load(document));
+    EXPECT_EQ(data->current.waterColor.r, data->current.defaultWaterColor.r);
+    EXPECT_EQ(data->current.waterColor.b, data->current.defaultWaterColor.b);
+}
