@@ -82,6 +82,11 @@ void DeleteIfPresent(const std::wstring& path)
 }
 } // namespace
 
+LevelAccess::~LevelAccess()
+{
+    ReleaseSingleton(this);
+}
+
 LevelAccess* LEVELACCESS()
 {
     return AccessSingleton<LevelAccess>();

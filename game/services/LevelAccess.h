@@ -25,6 +25,12 @@ public:
     };
     using Table = std::unordered_map<std::wstring, Entry>;
 
+    LevelAccess() = default;
+    // Tells the singleton registry it is gone, so the next LEVELACCESS() makes a new one.
+    ~LevelAccess();
+    LevelAccess(const LevelAccess&) = delete;
+    LevelAccess& operator=(const LevelAccess&) = delete;
+
     // One access file into a table: every non-empty line lists a level (its name is the line up
     // to the first tab, '=' or blank, lower-cased); "name=1" (or "name=") makes it available,
     // "name=0" not. A name listed twice keeps its first line, the repeat is ignored. False when
