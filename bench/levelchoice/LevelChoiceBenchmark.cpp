@@ -9,6 +9,7 @@
 #include "base/gui/core/GuiApplication.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/XMLDocument.h"
+#include "bench/support/BenchScreen.h"
 #include "game/screens/GuiMapSelection.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/services/LevelAccess.h"
@@ -25,17 +26,7 @@ namespace
 constexpr int kMaps = 300;
 constexpr int kObjects = 50000;
 
-class BenchScreen : public gui::IGuiApplication
-{
-public:
-    std::int32_t GetScreenWidth() const override { return 1024; }
-    std::int32_t GetScreenHeight() const override { return 768; }
-    std::vector<std::wstring> GetLayoutFolders() const override { return layoutFolders; }
-    std::vector<std::wstring> GetTextureFolders() const override { return castFolders; }
-
-    std::vector<std::wstring> layoutFolders;
-    std::vector<std::wstring> castFolders;
-};
+using benchsupport::BenchScreen;
 
 class LevelApplication : public MinimalApplication
 {

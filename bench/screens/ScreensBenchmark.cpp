@@ -10,6 +10,7 @@
 #include "base/gui/core/GuiApplication.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "bench/support/BenchScreen.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiNotice.h"
 #include "game/screens/GuiScreens.h"
@@ -25,17 +26,7 @@ namespace
 {
 constexpr int kObjects = 1000;
 
-class BenchScreen : public gui::IGuiApplication
-{
-public:
-    std::int32_t GetScreenWidth() const override { return 1024; }
-    std::int32_t GetScreenHeight() const override { return 768; }
-    std::vector<std::wstring> GetLayoutFolders() const override { return layoutFolders; }
-    std::vector<std::wstring> GetTextureFolders() const override { return castFolders; }
-
-    std::vector<std::wstring> layoutFolders;
-    std::vector<std::wstring> castFolders;
-};
+using benchsupport::BenchScreen;
 
 // The staged run folder's layouts and pictures; the logs go to a private folder, removed at the
 // end.

@@ -129,17 +129,7 @@ void InstallModuleHooks()
     // Ticks the timer counted before the load belong to the park that was thrown away.
     services.resetAIAfterLoad = [] { APPAI()->m_PendingTicks = 0; };
     services.checkAttachments = &TestImpl::CheckForInvalidAttachments;
-    services.requestLocationState =
-        [](const std::wstring& levelPath, const std::wstring& title, const std::string& stateName)
-    {
-        Application* application = GetApplication();
-        if (!application)
-        {
-            return false;
-        }
-        SetLocationState(levelPath, title, *application, stateName, false);
-        return true;
-    };
+    services.requestLocationState = &SetLocationStateIfRunning;
     ServicesHooks::Install(services);
 
     TerrainHooks terrain;

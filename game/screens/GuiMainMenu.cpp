@@ -21,7 +21,7 @@ void GuiMainMenu::StartGame(bool stressTest)
     const auto request = ScreensHooks::Get().requestLocationState;
     if (request)
     {
-        request(L"", stressTest ? "stresstest" : "ingame");
+        request(L"", L"", stressTest ? "stresstest" : "ingame");
     }
 }
 

@@ -29,8 +29,10 @@ struct ScreensHooks : HookTable<ScreensHooks>
     bool (*findNotice)(const std::string& name, GuiNoticeStyle& style) = nullptr;
     // The build system leaves the tool the player holds (its preview object leaves the game).
     void (*stopBuildTool)() = nullptr;
-    // SetLocationState: the state asked for with that location (empty: the state only).
-    void (*requestLocationState)(const std::wstring& location, const std::string& state) = nullptr;
+    // SetLocationState: the state asked for with that location (empty: the state only) and
+    // arrival quest. Empty: no state to go to (false).
+    bool (*requestLocationState)(const std::wstring& location, const std::wstring& arrivalQuest,
+                                 const std::string& state) = nullptr;
 
     // The level access (game/services). File names are lower-cased by the callee where it keys
     // its tables.

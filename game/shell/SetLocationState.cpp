@@ -117,13 +117,19 @@ void SetLocationState(const std::wstring& location, const std::wstring& arrivalQ
     state->SetTargetLocation(arrivalQuest);
 }
 
+bool SetLocationStateIfRunning(const std::wstring& location, const std::wstring& arrivalQuest,
+                               const std::string& stateName)
+{
+    Application* application = GetApplication();
+    if (!application)
+    {
+        return false;
+    }
+    SetLocationState(location, arrivalQuest, *application, stateName, false);
+    return true;
+}
+
 void AddGameScreensHooks(ScreensHooks& hooks)
 {
-    hooks.requestLocationState = [](const std::wstring& location, const std::string& state)
-    {
-        if (Application* application = GetApplication())
-        {
-            SetLocationState(location, L"", *application, state, false);
-        }
-    };
+    hooks.requestLocationState = &SetLocationStateIfRunning;
 }

@@ -9,3 +9,8 @@ class Application;
 
 void SetLocationState(const std::wstring& location, const std::wstring& arrivalQuest, Application& application,
                       const std::string& stateName, bool openCampaignMenu);
+
+// The same for the modules below the shell (screens and services reach it through their hooks):
+// false when no application runs, so there is no state to go to.
+bool SetLocationStateIfRunning(const std::wstring& location, const std::wstring& arrivalQuest,
+                               const std::string& stateName);

@@ -31,7 +31,11 @@ protected:
         StateFixture::SetUp();
         g_requests.clear();
         ScreensHooks hooks = ScreensHooks::Get();
-        hooks.requestLocationState = [](const std::wstring&, const std::string& state) { g_requests.push_back(state); };
+        hooks.requestLocationState = [](const std::wstring&, const std::wstring&, const std::string& state)
+        {
+            g_requests.push_back(state);
+            return true;
+        };
         ScreensHooks::Install(hooks);
         for (const wchar_t* name : {L"mainmenu", L"gallery", L"usermanager", L"login"})
         {

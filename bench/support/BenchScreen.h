@@ -1,0 +1,23 @@
+#pragma once
+// A 1024 × 768 screen for benchmarks of GUI layouts, with the layout and picture folders the
+// benchmark stages.
+#include "base/gui/core/GuiApplication.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace benchsupport
+{
+class BenchScreen : public gui::IGuiApplication
+{
+public:
+    std::int32_t GetScreenWidth() const override { return 1024; }
+    std::int32_t GetScreenHeight() const override { return 768; }
+    std::vector<std::wstring> GetLayoutFolders() const override { return layoutFolders; }
+    std::vector<std::wstring> GetTextureFolders() const override { return castFolders; }
+
+    std::vector<std::wstring> layoutFolders;
+    std::vector<std::wstring> castFolders;
+};
+} // namespace benchsupport
