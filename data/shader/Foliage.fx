@@ -115,6 +115,7 @@ technique Foliage <string shadername = "Foliage"; int implementation = 0; string
         AlphaFunc = GreaterEqual;
         AlphaRef = <AlphaCutoff>;
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         CullMode = None;
     }
@@ -131,6 +132,7 @@ technique SkinnedFoliage <string shadername = "SkinnedFoliage"; int implementati
         AlphaFunc = GreaterEqual;
         AlphaRef = <AlphaCutoff>;
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         CullMode = None;
     }

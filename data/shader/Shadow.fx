@@ -47,6 +47,7 @@ technique Shadow <string shadername = "Shadow"; int implementation = 0;>
         VertexShader = compile vs_2_0 ShadowVS();
         PixelShader = compile ps_2_0 ShadowPS();
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         AlphaBlendEnable = false;
         CullMode = None;
@@ -60,6 +61,7 @@ technique ShadowSkinned <string shadername = "Shadow"; int implementation = 1; i
         VertexShader = compile vs_2_0 ShadowSkinnedVS();
         PixelShader = compile ps_2_0 ShadowPS();
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         AlphaBlendEnable = false;
         CullMode = None;

@@ -99,6 +99,7 @@ technique LitSkinning <string shadername = "LitSkinning"; int implementation = 0
         VertexShader = compile vs_2_0 LitSkinningVS();
         PixelShader = compile ps_2_0 SkinnedPS();
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         CullMode = CCW;
     }
@@ -111,6 +112,7 @@ technique UnlitSkinning <string shadername = "UnlitSkinning"; int implementation
         VertexShader = compile vs_2_0 UnlitSkinningVS();
         PixelShader = compile ps_2_0 SkinnedPS();
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         CullMode = CCW;
     }
@@ -124,6 +126,7 @@ technique LitSkinning_Special <string shadername = "LitSkinning_Special"; int im
         VertexShader = compile vs_2_0 LitSkinningVS();
         PixelShader = compile ps_2_0 SkinnedSpecialPS();
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         CullMode = CCW;
     }

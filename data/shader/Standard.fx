@@ -105,6 +105,7 @@ technique Standard <string shadername = "Standard"; int implementation = 0; stri
         VertexShader = compile vs_2_0 StandardVS();
         PixelShader = compile ps_2_0 StandardPS();
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         CullMode = CCW;
     }
@@ -117,6 +118,7 @@ technique Standard_NoTex <string shadername = "Standard_NoTex"; int implementati
         VertexShader = compile vs_2_0 StandardVS();
         PixelShader = compile ps_2_0 UntexturedPS();
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         CullMode = CCW;
     }
@@ -129,6 +131,7 @@ technique StandardShadow <string shadername = "StandardShadow"; int implementati
         VertexShader = compile vs_2_0 StandardVS();
         PixelShader = compile ps_2_0 ShadowedPS();
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         CullMode = CCW;
     }
@@ -141,6 +144,7 @@ technique Standard_Special <string shadername = "Standard_Special"; int implemen
         VertexShader = compile vs_2_0 StandardVS();
         PixelShader = compile ps_2_0 SpecialPS();
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         CullMode = CCW;
     }

@@ -140,6 +140,7 @@ technique StandardNBT <string shadername = "StandardNBT"; int implementation = 0
         VertexShader = compile vs_2_0 TangentVS();
         PixelShader = compile ps_2_0 NormalMappedPS();
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         CullMode = CCW;
     }
@@ -152,6 +153,7 @@ technique StandardNBT_Special <string shadername = "StandardNBT_Special"; int im
         VertexShader = compile vs_2_0 TangentVS();
         PixelShader = compile ps_2_0 NormalMappedSpecialPS();
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         CullMode = CCW;
     }
@@ -165,6 +167,7 @@ technique StandardNBTParallax <string shadername = "StandardNBTParallax"; int im
         VertexShader = compile vs_2_0 TangentVS();
         PixelShader = compile ps_2_0 ParallaxPS();
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         CullMode = CCW;
     }
@@ -177,6 +180,7 @@ technique StandardNBTParallax_Special <string shadername = "StandardNBTParallax_
         VertexShader = compile vs_2_0 TangentVS();
         PixelShader = compile ps_2_0 ParallaxSpecialPS();
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         CullMode = CCW;
     }

@@ -146,6 +146,7 @@ technique WaterSM3 <string shadername = "Water"; int implementation = 0; string 
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = false;
         CullMode = None;
     }
@@ -161,6 +162,7 @@ technique WaterSM2 <string shadername = "Water"; int implementation = 1; string 
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = false;
         CullMode = None;
     }

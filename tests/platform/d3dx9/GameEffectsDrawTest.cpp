@@ -216,3 +216,51 @@ TEST_F(GameEffectsDrawTest, EveryShaderOfTheParkCompilesAndDraws)
     declaration->Release();
     white->Release();
 }
+
+// The engine starts every frame with the depth compare set to "always" and leaves the depth
+// state to the effects: a pass that tests depth must say how, or whatever was drawn last wins.
+TEST_F(GameEffectsDrawTest, EveryPassThatTestsDepthComparesLessOrEqual)
+{
+    int passes = 0;
+    for (const char* file :
+         {"Standard.fx", "StandardNBT.fx", "Skinning.fx", "Shadow.fx", "Picking.fx", "Water.fx", "Foliage.fx"})
+    {
+        SCOPED_TRACE(file);
+        ID3DXEffect* effect = nullptr;
+        ID3DXBuffer* errors = nullptr;
+        ASSERT_EQ(D3DXCreateEffectFromFileA(m_device, BundledEffect(file).c_str(), nullptr, nullptr, 0, nullptr,
+                                            &effect, &errors),
+                  D3D_OK)
+            << BufferText(errors);
+        D3DXEFFECT_DESC desc{};
+        effect->GetDesc(&desc);
+        for (UINT t = 0; t < desc.Techniques; ++t)
+        {
+            D3DXHANDLE technique = effect->GetTechnique(t);
+            D3DXTECHNIQUE_DESC techniqueDesc{};
+            effect->GetTechniqueDesc(technique, &techniqueDesc);
+            SCOPED_TRACE(techniqueDesc.Name ? techniqueDesc.Name : "");
+            ASSERT_EQ(effect->SetTechnique(technique), D3D_OK);
+            UINT count = 0;
+            ASSERT_EQ(effect->Begin(&count, 0), D3D_OK);
+            for (UINT p = 0; p < count; ++p)
+            {
+                m_device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+                ASSERT_EQ(effect->BeginPass(p), D3D_OK);
+                DWORD enabled = 0;
+                DWORD compare = 0;
+                m_device->GetRenderState(D3DRS_ZENABLE, &enabled);
+                m_device->GetRenderState(D3DRS_ZFUNC, &compare);
+                if (enabled != 0)
+                {
+                    ++passes;
+                    EXPECT_EQ(compare, static_cast<DWORD>(D3DCMP_LESSEQUAL)) << "pass " << p;
+                }
+                effect->EndPass();
+            }
+            effect->End();
+        }
+        effect->Release();
+    }
+    EXPECT_GT(passes, 15);
+}
