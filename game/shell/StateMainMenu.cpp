@@ -147,6 +147,13 @@ bool StateMainMenu::EnsureUser()
     {
         std::wstring name;
         const int answer = askUserName(name, users->maxUserNameLength);
+        const Application* application = GetApplication();
+        if (application && !application->IsRunning())
+        {
+            // The program was closed while the dialog was up (the window, a termination signal):
+            // asking again would hold it open for ever, and a box would only delay the end.
+            return false;
+        }
         if (answer == gui::Manager::kTextEditDialogFailed || (answer == 0 && !name.empty() && users->CreateUser(name)))
         {
             break;

@@ -1,6 +1,7 @@
 #include "StateFixture.h"
 
 #include "NoticeScreenSupport.h"
+#include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
 #include "base/gui/components/Manager.h"
 #include "game/screens/GuiAppContainer.h"
@@ -43,6 +44,11 @@ void StateFixture::SetUp()
     StateMainMenu* mainMenu = STATEMAINMENU();
     mainMenu->askUserName = [](std::wstring& name, std::int32_t)
     {
+        if (services.quitWhileAsking)
+        {
+            GetApplication()->SetRunning(false);
+            return 1;
+        }
         if (services.nameAnswers.empty())
         {
             return gui::Manager::kTextEditDialogFailed;

@@ -34,6 +34,8 @@ struct StateServices
     int worldResets = 0;
     // The main menu's first-start question: the answers in turn (name, button), then 12.
     std::vector<std::pair<std::wstring, int>> nameAnswers;
+    // The program is closed while the first-start question is up.
+    bool quitWhileAsking = false;
     std::vector<std::wstring> messages;
 };
 

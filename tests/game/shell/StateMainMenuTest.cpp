@@ -148,6 +148,21 @@ TEST_F(StateMainMenuTest, TheFirstStartAsksUntilANameMakesAUser)
     }
 }
 
+TEST_F(StateMainMenuTest, ClosingTheProgramDuringTheFirstStartQuestionEndsItWithoutABox)
+{
+    ASSERT_TRUE(USERMANAGER()->Initialize());
+    ASSERT_TRUE(USERMANAGER()->GetUsers().empty());
+    services.messages.clear();
+    services.quitWhileAsking = true;
+    game->SetRunning(true);
+    // Before, the question came back at once and held the closing program open.
+    STATEMAINMENU()->Enter("");
+    services.quitWhileAsking = false;
+    EXPECT_FALSE(game->IsRunning());
+    EXPECT_TRUE(USERMANAGER()->GetUsers().empty());
+    EXPECT_TRUE(services.messages.empty());
+}
+
 TEST_F(StateMainMenuTest, TheUserIsTheOneOrTheNewestAndAFailedLoadAsksTheUserManager)
 {
     const std::string good = GoodUserFile(L"Anna");

@@ -8,9 +8,9 @@
 #include "base/graphic/shaders/ShaderHelper.h"
 #include "base/graphic/shaders/ShaderSystem.h"
 #include "base/graphic/utilities/ColorPicker.h"
-#include "engine/main/scene/NiValueExtraData.h"
 #include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiValueExtraData.h"
 #include "engine/renderer/shaders/NiD3DShaderFactory.h"
 #include "engine/renderer/shaders/NiD3DShaderProgramFactory.h"
 #include "engine/shaderlibs/NiD3DXEffectFactory.h"
@@ -95,8 +95,8 @@ TEST_F(PickPassReadBackTest, TaggedGeometriesReadBackAsThemselvesAndDeeperGeomet
     NiPointer<NiTriShape> deeper = MakeFrontFacingQuad(-20.0f, -15.0f, 20.0f, 15.0f, 20.0f);
     middle->AttachChild(deeper);
     tagged->AttachChild(middle);
-    for (NiTriShape* shape : {static_cast<NiTriShape*>(left), static_cast<NiTriShape*>(right),
-                               static_cast<NiTriShape*>(deeper)})
+    for (NiTriShape* shape :
+         {static_cast<NiTriShape*>(left), static_cast<NiTriShape*>(right), static_cast<NiTriShape*>(deeper)})
     {
         shape->SetShader(pickShader);
     }
