@@ -127,6 +127,12 @@ void LogDebugWString(ErrorImpl* log, const std::wstring& format, const std::wstr
     LogDebugFormat(log, format, value);
 }
 
+void LogDebugWStringString(ErrorImpl* log, const std::wstring& format, const std::wstring& wide,
+                           const std::string& narrow)
+{
+    LogDebugFormat(log, format, wide, narrow);
+}
+
 void LogDebug2(ErrorImpl* log, bool suppress, const std::wstring& format, const std::wstring& a, const std::wstring& b)
 {
     if (!suppress)

@@ -76,6 +76,9 @@ void LogDebugText(ErrorImpl* log, const wchar_t* value, const std::wstring& form
 void LogDebugString(ErrorImpl* log, const std::wstring& format, const std::string& a, const std::wstring& b,
                     const std::wstring& c);
 void LogDebugWString(ErrorImpl* log, const std::wstring& format, const std::wstring& value);
+// A debug line with a wide text in the format's first placeholder and a narrow one in its second.
+void LogDebugWStringString(ErrorImpl* log, const std::wstring& format, const std::wstring& wide,
+                           const std::string& narrow);
 // A debug line with two texts in the format's first two placeholders; nothing when suppressed.
 void LogDebug2(ErrorImpl* log, bool suppress, const std::wstring& format, const std::wstring& a, const std::wstring& b);
 void LogErrorWString(ErrorImpl* log, bool ok, const std::wstring& format, const std::wstring& value);

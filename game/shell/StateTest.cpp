@@ -122,7 +122,8 @@ void StateTest::SetLocation(const std::wstring& location)
     }
     if (!LocationFileExists(m_locationPath))
     {
-        LogDebugFormat(LOGSOURCE(), L"Targetlocation (#) for state (#) does not exist!", m_locationName, GetName());
+        LogDebugWStringString(LOGSOURCE(), L"Targetlocation (#) for state (#) does not exist!", m_locationName,
+                              GetName());
     }
 }
 

@@ -92,6 +92,9 @@ TEST_F(LogHelpersTest, EachFunctionWritesItsLogUnderItsCondition)
         {"debug text", [log] { LogDebugText(log, L"v", L"# and #"); }, L"debug:v and #", false},
         // A '#' inside an argument is kept; the next argument fills the next placeholder.
         {"debug string", [log] { LogDebugString(log, L"# # # #", "a#", L"b#", L"c"); }, L"debug:a# b# c #", false},
+        {"debug wide then narrow",
+         [log] { LogDebugWStringString(log, L"Targetlocation (#) for state (#) does not exist!", L"park#", "ingame"); },
+         L"debug:Targetlocation (park#) for state (ingame) does not exist!", false},
         {"debug two held back", [log] { LogDebug2(log, true, L"# of #", L"a", L"b"); }, L"", false},
         {"debug two", [log] { LogDebug2(log, false, L"# of # #", L"a#", L"b"); }, L"debug:a# of b #", false},
         {"error held back", [log] { LogErrorWString(log, true, L"e #", L"x"); }, L"", false},

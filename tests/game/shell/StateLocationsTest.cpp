@@ -16,6 +16,7 @@
 #include "base/quest/QuestSystem.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/UserManager.h"
+#include "game/objects/AppGameObjectHooks.h"
 #include "game/screens/GuiAvatarCreate.h"
 #include "game/screens/SelectGameObject.h"
 #include "game/shell/StateAirport.h"
@@ -212,6 +213,42 @@ TEST_F(StateLocationsTest, TheRoomSelectsTheCamphutTakesItsCameraHidesTheGroundA
         EXPECT_FALSE(Shown(L"inventory"));
         EXPECT_EQ(events->GetListenerCount(evtDoubleClick), listeners);
     }
+}
+
+TEST_F(StateLocationsTest, TheAvatarEntersTheRoomAtTheDressingRoomAndItsRiddenActorIdlesWhenItIsLeft)
+{
+    GameObjectManager* objects = GAMEOBJECTMANAGER();
+    objects->AddIndexFlag(LOCATIONENTRANCE);
+    // Two entrances, the other one first: only the name picks the dressing room.
+    const auto entrance = [objects](std::uint32_t id, const wchar_t* name, float x)
+    {
+        GameObjectPtr spot(new GameObject(L"spot", L"entrance"));
+        spot->SetId(id);
+        spot->AddBool("locationentrance", true);
+        spot->AddWString("objectname", name);
+        spot->AddVec3("translation", Vec3f(x, 20.0f, 0.0f));
+        EXPECT_TRUE(objects->AddObject(spot));
+    };
+    entrance(9001, L"hall", 100.0f);
+    entrance(9002, L"dressingroom", 300.0f);
+    GameObjectPtr avatar = MakeAvatar();
+    avatar->AddBool("actor", true);
+    GameObjectPtr horse;
+    ASSERT_TRUE(objects->CreateObject(horse, L"horse", L"animal", 0));
+    horse->AddLong("aistatetarget", 5);
+    avatar->AddULongList("linkedobjects", {horse->GetId()});
+
+    static NiPoint3 placedAt;
+    AppGameObjectHooks hooks;
+    hooks.placeEnteringActor = [](const GameObjectPtr&, const NiPoint3& at, float) { placedAt = at; };
+    AppGameObjectHooks::Install(hooks);
+    STATEROOM()->SetLocation(L"tent");
+    Be("room");
+    EXPECT_EQ(placedAt, NiPoint3(300.0f, 20.0f, 0.0f));
+    EXPECT_EQ(*horse->LongAt(AISTATETARGET), 5) << "the actor is left alone while the room is current";
+    Be("mainmenu");
+    EXPECT_EQ(*horse->LongAt(AISTATETARGET), 2) << "back to idling and deciding";
+    AppGameObjectHooks::Reset();
 }
 
 TEST_F(StateLocationsTest, ADoubleClickOnAPortalLeavesTheRoomOnlyInALocalGameWithoutReplay)

@@ -2,6 +2,7 @@
 // name question, the choice of the user, the stress test's next pass, and the login screen.
 #include "StateFixture.h"
 
+#include "base/Application/GraphicConfig.h"
 #include "base/Application/Options.h"
 #include "base/audio/AudioSystem.h"
 #include "base/graphic/cameras/DirectCameraControllerImpl.h"
@@ -42,11 +43,12 @@ protected:
             AddScreen(name);
         }
     }
-    // The option "LivingMenu" as options.ini describes it.
-    void SetLivingMenu(bool on)
+    // The options "LivingMenu" and "Icons" as options.ini describes them.
+    void SetLivingMenu(bool on, bool icons = false)
     {
-        folder.Write("init/options.ini",
-                     std::string("[LivingMenu]\nOrdner=game\nDefaultvalue=") + (on ? "1" : "0") + "\nSortIndex=1\n");
+        folder.Write("init/options.ini", std::string("[LivingMenu]\nOrdner=game\nDefaultvalue=") + (on ? "1" : "0") +
+                                             "\nSortIndex=1\n[Icons]\nOrdner=graphic\nDefaultvalue=" +
+                                             (icons ? "1" : "0") + "\nSortIndex=2\n");
         OPTIONS()->LoadDescriptors({folder.ProgramPath() + L"\\init"});
     }
     // A user file in the settings folder, written the given hours ago.
@@ -106,6 +108,28 @@ TEST_F(StateMainMenuTest, ALivingMenuKeepsItsParkOnlyWhenItsLocationLoads)
         EXPECT_EQ(GUIMAINMENU()->creditsBackgroundPicture, c.background);
         EXPECT_EQ(CountDebug(L"Could not load location mainmenu.loc"), c.debugLines);
         EXPECT_EQ(services.loads.size(), c.option ? 2u : 0u);
+    }
+}
+
+TEST_F(StateMainMenuTest, TheMenuSilencesTheParkAndHidesTheIconsUntilItIsLeftAsTheOptionSays)
+{
+    ASSERT_TRUE(USERMANAGER()->CreateUser(L"Anna"));
+    GraphicConfig* config = GRAPHICCONFIG();
+    config->supportedFeatures |= GraphicFeatureBit::Icons;
+    AudioSystem* audio = AUDIOSYSTEM();
+    for (const bool iconsOption : {true, false})
+    {
+        SCOPED_TRACE(iconsOption);
+        SetLivingMenu(false, iconsOption);
+        config->SetEnabled(GraphicFeatureBit::Icons, true);
+        audio->environmentSoundList = {L"birds"};
+        audio->SetMusicList({L"park"});
+        STATEMAINMENU()->Enter("ingame");
+        EXPECT_FALSE(config->IsEnabled(GraphicFeatureBit::Icons));
+        EXPECT_TRUE(audio->environmentSoundList.empty());
+        EXPECT_EQ(audio->musicPlayList, STATEMAINMENU()->GetMusicList());
+        STATEMAINMENU()->Leave("ingame", true);
+        EXPECT_EQ(config->IsEnabled(GraphicFeatureBit::Icons), iconsOption);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/services/LevelAccess.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/LoadSaveImpl.h"
+#include "game/shell/StateEditor.h"
 #include "game/shell/StateTest.h"
 #include "platform/win32/PathResolver.h"
 
@@ -158,6 +159,24 @@ TEST_F(StateTestTest, TheParkLevelQuestStartsOnlyAfterAnArrivalAtALocationOrAtAS
         EXPECT_EQ(users->GetQuestIds().size(), (c.started || c.held) ? 1u : 0u);
         EXPECT_TRUE(STATETEST()->GetArrivalQuest().empty());
     }
+
+    // The level editor's state enters as the park does; the saved game that starts the quest in
+    // the park starts nothing there.
+    struct EditorState : StateTest
+    {
+        EditorState() : StateTest("editor") {}
+    } editor;
+    game->AddState(&editor);
+    users->RemoveAllQuests();
+    Be("mainmenu");
+    LOADSAVE()->SetIsLocation(false);
+    LEVELSETTINGS()->locationSource = L"freeplay.loc";
+    editor.SetLocation(L"zoo.sav");
+    Be("editor");
+    QuestHandle quest;
+    EXPECT_FALSE(users->FindQuest(L"parklevel3", quest));
+    Be("mainmenu");
+    game->AddState(STATEEDITOR());
 }
 
 TEST_F(StateTestTest, LeavingSavesTheUserEveryTimeAndAFailureIsOnlyADebugLine)
