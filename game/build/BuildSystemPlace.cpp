@@ -47,6 +47,13 @@ void PlaySound(std::int32_t index)
     }
 }
 
+// The tools whose click lays path pieces.
+bool IsPathTool(const std::wstring& tool)
+{
+    return tool == L"waytool" || tool == L"fencetool" || tool == L"bridgetool" || tool == L"catwalktool" ||
+           tool == L"railtool" || tool == L"bridgewaytool";
+}
+
 // The account a placement is tested on: none for visitors.
 const char* TestedAccount(const GameObject& obj)
 {
@@ -230,6 +237,14 @@ bool BuildSystemImpl::OverlapsVertically(const GameObjectPtr& obj, const GameObj
 bool BuildSystemImpl::PlaceObject(const GameObjectPtr& clicked)
 {
     (void)clicked;
+    if (IsPathTool(toolName))
+    {
+        // A path tool's click lays path pieces through the build tools, never a copy of its build
+        // object; until the build tools take the click, nothing is laid.
+        BeginUndoStep();
+        PlaySound(kSoundRefused);
+        return false;
+    }
     const GameObjectPtr p = GAMEOBJECTMANAGER()->ObjectOrNull(buildObjectId);
     if (!p)
     {

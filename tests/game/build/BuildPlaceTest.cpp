@@ -223,6 +223,20 @@ TEST_F(BuildPlaceTest, PlacingCreatesTheObjectBooksItsPriceAndKeepsTheBuildObjec
     EXPECT_FALSE(build->PlaceObject(GameObjectPtr()));
 }
 
+TEST_F(BuildPlaceTest, APathToolsClickPlacesNoCopyOfItsBuildObject)
+{
+    BuildSystemImpl* build = BUILDSYSTEM();
+    ECOSIM()->SetDeposit(10000);
+    build->SetTool(L"test");
+    ASSERT_TRUE(build->CreateObjectFromData(L"road", 0));
+    ASSERT_EQ(build->toolName, L"fencetool");
+    ASSERT_NE(build->buildObjectId, 0u);
+    const std::size_t before = GAMEOBJECTMANAGER()->GetObjectCount();
+    EXPECT_FALSE(build->PlaceObject(GameObjectPtr()));
+    EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), before);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), 10000);
+}
+
 TEST_F(BuildPlaceTest, ANetworkClientPreparesItsMessagesAndCreatesNothing)
 {
     MinimalApplication client;
