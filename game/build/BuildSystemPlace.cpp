@@ -319,6 +319,8 @@ bool BuildSystemImpl::PlaceObject(const GameObjectPtr& clicked)
     }
     if (w)
     {
+        // Waste and vehicles go without the running number of their kind.
+        AppGameObject::GetDisplayName(w, !w->TestBool(WASTE) && !w->TestBool(VEHICLE));
         if (w->TestBool(OBSTACLE) && !w->TestBool(SHIT) && !w->TestBool(WASTE))
         {
             ClearDroppingsUnder(w);

@@ -199,6 +199,9 @@ TEST_F(BuildPlaceTest, PlacingCreatesTheObjectBooksItsPriceAndKeepsTheBuildObjec
     ASSERT_EQ(benches.size(), 4u);
     const GameObjectPtr last = Object(benches.back() == preview ? benches.front() : benches.back());
     EXPECT_TRUE(last->TestBool(ACTIVE));
+    // Each placed bench is named, with the running number of its kind.
+    ASSERT_TRUE(last->HasWString(OBJECTNAME));
+    EXPECT_EQ(last->WStringAt(OBJECTNAME)->rfind(L"[bench] ", 0), 0u) << *last->WStringAt(OBJECTNAME);
 
     // A tree is booked on "plant" and the build object turns to a new random direction.
     build->SetTool(L"test");
