@@ -2,6 +2,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/ObjectInfluence.h"
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/GameObject/VariableTypes.h"
 #include "base/Network/NetMessages/LocationServiceObjectMessages.h"
@@ -339,10 +340,12 @@ bool BuildSystemImpl::PlaceObject(const GameObjectPtr& clicked)
         OBJECTSUBORDINATOR()->UpdateChildTransforms(w);
         if (w->TestBool(STAFF))
         {
-            const float* radius = FindVariable<VariableMap::Float>(p, INFLUENCERADIUS);
-            if (float* own = FindVariable<VariableMap::Float>(w, INFLUENCERADIUS); own && radius)
+            // The area the player sized on the build object comes along.
+            SetInfluenceRadius(w, GetInfluenceRadius(p));
+            if (HasInfluenceRect(p) && HasInfluenceRect(w))
             {
-                *own = *radius;
+                SetInfluenceRectWidth(w, GetInfluenceRectWidth(p));
+                SetInfluenceRectHeight(w, GetInfluenceRectHeight(p));
             }
         }
         ECOSIM()->BookObjectPrice(w, BookedAccount(*w), true, false);

@@ -7,6 +7,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/ObjectInfluence.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
@@ -224,6 +225,29 @@ TEST_F(BuildPlaceTest, PlacingCreatesTheObjectBooksItsPriceAndKeepsTheBuildObjec
     // Without a build object there is nothing to place.
     build->DropBuildObject(0);
     EXPECT_FALSE(build->PlaceObject(GameObjectPtr()));
+}
+
+TEST_F(BuildPlaceTest, APlacedStaffHomeTakesTheAreaSizedOnItsBuildObject)
+{
+    BuildSystemImpl* build = BUILDSYSTEM();
+    build->SetTool(L"test");
+    PointAt(NiPoint3(300.0f, 300.0f, 0.0f));
+    ASSERT_TRUE(build->CreateObjectFromData(L"warden", 0));
+    const GameObjectPtr preview = Object(build->buildObjectId);
+    ASSERT_TRUE(HasInfluenceRect(preview));
+    SetInfluenceRadius(preview, 400.0f);
+    SetInfluenceRectWidth(preview, 800.0f);
+    SetInfluenceRectHeight(preview, 200.0f);
+    build->BeginBuildAction();
+    ASSERT_TRUE(build->PlaceObject(GameObjectPtr()));
+    build->EndBuildAction();
+    std::vector<std::uint32_t> wardens;
+    GAMEOBJECTMANAGER()->CollectObjectIds(wardens, L"warden", L"test");
+    ASSERT_EQ(wardens.size(), 2u);
+    const GameObjectPtr placed = Object(wardens.front() == preview->GetId() ? wardens.back() : wardens.front());
+    EXPECT_FLOAT_EQ(GetInfluenceRadius(placed), 400.0f);
+    EXPECT_FLOAT_EQ(GetInfluenceRectWidth(placed), 800.0f);
+    EXPECT_FLOAT_EQ(GetInfluenceRectHeight(placed), 200.0f);
 }
 
 TEST_F(BuildPlaceTest, APathToolsClickPlacesNoCopyOfItsBuildObject)
