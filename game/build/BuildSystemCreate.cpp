@@ -281,7 +281,11 @@ std::uint32_t BuildSystemImpl::CreateDefaultChildrenAt(const std::wstring& name,
         SplitFilePathA(childName, childFolder, *child);
         const std::uint32_t childId =
             CreateDefaultChildrenAt(childName, childFolder, Vec3Or0(o, TRANSLATION), GetRotationZ(o), 0, depth + 1);
-        if (GAMEOBJECTMANAGER()->ObjectOrNull(childId))
+        if (childId == 0)
+        {
+            LogDebugFormat(LOGSOURCE(), L"Invalid defaultchild (#) of #", *child, name);
+        }
+        else if (GAMEOBJECTMANAGER()->ObjectOrNull(childId))
         {
             const GameObjectPtr made = GAMEOBJECTMANAGER()->ObjectOrNull(childId);
             if (std::uint32_t* parent = FindVariable<VariableMap::ULong>(made, PARENTID))

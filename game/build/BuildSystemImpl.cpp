@@ -8,6 +8,7 @@
 #include "base/data/Config.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
+#include "base/graphic/cursor/CursorSystemImpl.h"
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
@@ -30,6 +31,9 @@ std::wstring CutBefore(const std::wstring& name, const wchar_t* marker)
     const std::size_t at = name.find(marker);
     return at == std::wstring::npos ? name : name.substr(0, at);
 }
+
+// The pointer of the rail tools.
+constexpr std::int32_t kRailCursor = 16;
 
 float MarkerExtent(float dimension, float halfCell)
 {
@@ -318,6 +322,18 @@ void BuildSystemImpl::SelectCellAt(float x, float y)
     if (cell >= 0)
     {
         focus->SelectCell(cell);
+    }
+}
+
+void BuildSystemImpl::RefreshRailMarks()
+{
+    if (toolName != L"railtool" && toolName != L"bridgewaytool")
+    {
+        return;
+    }
+    if (SingletonExists<CursorSystemImpl>())
+    {
+        CURSORSYSTEM()->SetCursor(kRailCursor, false);
     }
 }
 

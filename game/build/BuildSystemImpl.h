@@ -69,6 +69,9 @@ public:
     bool EndBuildAction();
     // Marks the terrain cell under a ground point.
     static void SelectCellAt(float x, float y);
+    // On every pointer move: with a rail or bridgeway tool the pointer shows the rail cursor (the
+    // drag's cell marks come with the path build controllers).
+    void RefreshRailMarks();
 
     // ---- Creating build objects (BuildSystemCreate.cpp) ----
     // Creates the build object of the entry `name` of buildFolder at the pointer, facing the

@@ -2,6 +2,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/ObjectInfluence.h"
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/GameObject/VariableTypes.h"
 #include "base/Network/NetMessages/LocationServiceObjectMessages.h"
@@ -45,6 +46,13 @@ void PlaySound(std::int32_t index)
     {
         AUDIOSYSTEM()->PlayEventSound(index, false, false, kSoundVolume);
     }
+}
+
+// The tools whose click lays path pieces.
+bool IsPathTool(const std::wstring& tool)
+{
+    return tool == L"waytool" || tool == L"fencetool" || tool == L"bridgetool" || tool == L"catwalktool" ||
+           tool == L"railtool" || tool == L"bridgewaytool";
 }
 
 // The account a placement is tested on: none for visitors.
@@ -230,6 +238,14 @@ bool BuildSystemImpl::OverlapsVertically(const GameObjectPtr& obj, const GameObj
 bool BuildSystemImpl::PlaceObject(const GameObjectPtr& clicked)
 {
     (void)clicked;
+    if (IsPathTool(toolName))
+    {
+        // A path tool's click lays path pieces through the build tools, never a copy of its build
+        // object; until the build tools take the click, nothing is laid.
+        BeginUndoStep();
+        PlaySound(kSoundRefused);
+        return false;
+    }
     const GameObjectPtr p = GAMEOBJECTMANAGER()->ObjectOrNull(buildObjectId);
     if (!p)
     {
@@ -304,6 +320,8 @@ bool BuildSystemImpl::PlaceObject(const GameObjectPtr& clicked)
     }
     if (w)
     {
+        // Waste and vehicles go without the running number of their kind.
+        AppGameObject::GetDisplayName(w, !w->TestBool(WASTE) && !w->TestBool(VEHICLE));
         if (w->TestBool(OBSTACLE) && !w->TestBool(SHIT) && !w->TestBool(WASTE))
         {
             ClearDroppingsUnder(w);
@@ -322,10 +340,12 @@ bool BuildSystemImpl::PlaceObject(const GameObjectPtr& clicked)
         OBJECTSUBORDINATOR()->UpdateChildTransforms(w);
         if (w->TestBool(STAFF))
         {
-            const float* radius = FindVariable<VariableMap::Float>(p, INFLUENCERADIUS);
-            if (float* own = FindVariable<VariableMap::Float>(w, INFLUENCERADIUS); own && radius)
+            // The area the player sized on the build object comes along.
+            SetInfluenceRadius(w, GetInfluenceRadius(p));
+            if (HasInfluenceRect(p) && HasInfluenceRect(w))
             {
-                *own = *radius;
+                SetInfluenceRectWidth(w, GetInfluenceRectWidth(p));
+                SetInfluenceRectHeight(w, GetInfluenceRectHeight(p));
             }
         }
         ECOSIM()->BookObjectPrice(w, BookedAccount(*w), true, false);

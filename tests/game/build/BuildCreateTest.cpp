@@ -128,6 +128,10 @@ TEST_F(BuildCreateTest, MissingAndSelfNamingDefaultsEndWithoutCrashing)
                                 return line.find(L"Invalid entry (test\\ghost) in defaultattachmentlist of broken") !=
                                        std::wstring::npos;
                             }));
+    EXPECT_TRUE(
+        std::any_of(debug.begin(), debug.end(),
+                    [](const std::wstring& line)
+                    { return line.find(L"Invalid defaultchild (test\\nothing) of broken") != std::wstring::npos; }));
 
     // A type that names itself as child and attachment stops at the depth limit.
     BUILDSYSTEM()->DropBuildObject(0);

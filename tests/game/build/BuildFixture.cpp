@@ -71,7 +71,7 @@ void BuildFixture::SetUp()
                  "collisionradius = float\ndimension = vec3float\ndefaultchild = string\n"
                  "defaultattachmentlist = string_vector\ninventory = bool\nunique = bool\nprice = long\n"
                  "colorfortexset0 = color4\nrandommorphstate = bool\ngraphicarray = string_vector\n"
-                 "morphstate = string\nparentnodename = string\n");
+                 "morphstate = string\nparentnodename = string\nmaxinfluenceradius = float\nkind = string\n");
     folder.Write("init/terrain.ini", "groundtorockheight = 200\ndefaultterrainheight = 0\nminterrainheight = -200\n"
                                      "maxterrainheight = 10000\nplateaustepheight = 100\n");
     // The catalogue of the tests.
@@ -92,6 +92,7 @@ void BuildFixture::SetUp()
                                          "defaultattachmentlist = test\\ghost, test\\lamp\n");
     folder.Write("init/test/keeper.ini", "inventory = 1\ndefaultattachmentlist = test\\cap, test\\lamp\n");
     folder.Write("init/test/cap.ini", "unique = 1\nparentnodename = head\n");
+    folder.Write("init/test/warden.ini", "staff = 1\nkind = staffhome\nmaxinfluenceradius = 2000\n");
     folder.Write("init/test/leveller.ini", "obstacle = 1\nterraformer = 1\ndimension = 100, 100, 50\n");
     folder.Write("init/test/road_f3.ini", "fence = 1\n");
     folder.Write("init/test/road.ini", "buildtool = fencetool\n");

@@ -7,6 +7,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/ObjectInfluence.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
@@ -199,6 +200,9 @@ TEST_F(BuildPlaceTest, PlacingCreatesTheObjectBooksItsPriceAndKeepsTheBuildObjec
     ASSERT_EQ(benches.size(), 4u);
     const GameObjectPtr last = Object(benches.back() == preview ? benches.front() : benches.back());
     EXPECT_TRUE(last->TestBool(ACTIVE));
+    // Each placed bench is named, with the running number of its kind.
+    ASSERT_TRUE(last->HasWString(OBJECTNAME));
+    EXPECT_EQ(last->WStringAt(OBJECTNAME)->rfind(L"[bench] ", 0), 0u) << *last->WStringAt(OBJECTNAME);
 
     // A tree is booked on "plant" and the build object turns to a new random direction.
     build->SetTool(L"test");
@@ -221,6 +225,43 @@ TEST_F(BuildPlaceTest, PlacingCreatesTheObjectBooksItsPriceAndKeepsTheBuildObjec
     // Without a build object there is nothing to place.
     build->DropBuildObject(0);
     EXPECT_FALSE(build->PlaceObject(GameObjectPtr()));
+}
+
+TEST_F(BuildPlaceTest, APlacedStaffHomeTakesTheAreaSizedOnItsBuildObject)
+{
+    BuildSystemImpl* build = BUILDSYSTEM();
+    build->SetTool(L"test");
+    PointAt(NiPoint3(300.0f, 300.0f, 0.0f));
+    ASSERT_TRUE(build->CreateObjectFromData(L"warden", 0));
+    const GameObjectPtr preview = Object(build->buildObjectId);
+    ASSERT_TRUE(HasInfluenceRect(preview));
+    SetInfluenceRadius(preview, 400.0f);
+    SetInfluenceRectWidth(preview, 800.0f);
+    SetInfluenceRectHeight(preview, 200.0f);
+    build->BeginBuildAction();
+    ASSERT_TRUE(build->PlaceObject(GameObjectPtr()));
+    build->EndBuildAction();
+    std::vector<std::uint32_t> wardens;
+    GAMEOBJECTMANAGER()->CollectObjectIds(wardens, L"warden", L"test");
+    ASSERT_EQ(wardens.size(), 2u);
+    const GameObjectPtr placed = Object(wardens.front() == preview->GetId() ? wardens.back() : wardens.front());
+    EXPECT_FLOAT_EQ(GetInfluenceRadius(placed), 400.0f);
+    EXPECT_FLOAT_EQ(GetInfluenceRectWidth(placed), 800.0f);
+    EXPECT_FLOAT_EQ(GetInfluenceRectHeight(placed), 200.0f);
+}
+
+TEST_F(BuildPlaceTest, APathToolsClickPlacesNoCopyOfItsBuildObject)
+{
+    BuildSystemImpl* build = BUILDSYSTEM();
+    ECOSIM()->SetDeposit(10000);
+    build->SetTool(L"test");
+    ASSERT_TRUE(build->CreateObjectFromData(L"road", 0));
+    ASSERT_EQ(build->toolName, L"fencetool");
+    ASSERT_NE(build->buildObjectId, 0u);
+    const std::size_t before = GAMEOBJECTMANAGER()->GetObjectCount();
+    EXPECT_FALSE(build->PlaceObject(GameObjectPtr()));
+    EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), before);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), 10000);
 }
 
 TEST_F(BuildPlaceTest, ANetworkClientPreparesItsMessagesAndCreatesNothing)

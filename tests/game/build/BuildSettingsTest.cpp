@@ -4,14 +4,18 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/graphic/cursor/CursorSystemImpl.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/CSnapSystemImpl.h"
+#include "tools/cursorgen/CursorFileWriter.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -141,6 +145,30 @@ TEST_F(BuildSettingsTest, EndBuildActionLeavesThePathToolsStepOpen)
         build->BeginBuildAction();
         EXPECT_TRUE(build->EndBuildAction());
         EXPECT_EQ(g_undoSteps, c.stepsLeft) << std::wstring(c.tool).size();
+    }
+}
+
+TEST_F(BuildSettingsTest, TheRailToolsShowTheRailCursorOnEveryMove)
+{
+    // A cast folder with the standard cursor only: an id without its own file shows that one.
+    CursorImage image;
+    image.pixels.assign(32 * 32, 0xFF000000u);
+    const std::vector<std::uint8_t> bytes = EncodeCursorFile({image});
+    folder.Write("cast/cursor/standard.cur", std::string(bytes.begin(), bytes.end()));
+    CursorSystemImpl* cursor = CURSORSYSTEM();
+    ASSERT_TRUE(cursor->Initialize(nullptr, {folder.ProgramPath() + L"\\cast"}));
+    BuildSystemImpl* build = BUILDSYSTEM();
+    const struct
+    {
+        const wchar_t* tool;
+        std::int32_t shown;
+    } cases[] = {{L"", 2}, {L"fencetool", 2}, {L"railtool", 16}, {L"bridgewaytool", 16}};
+    for (const auto& c : cases)
+    {
+        cursor->SetCursor(2, true);
+        build->toolName = c.tool;
+        build->RefreshRailMarks();
+        EXPECT_EQ(cursor->currentId, c.shown) << std::wstring(c.tool).size();
     }
 }
 
