@@ -36,6 +36,17 @@ const NiPoint3* Vec3Of(const GameObject& object, KeyId key)
     return variable ? &variable->value : nullptr;
 }
 
+// The live object of an id, without taking a reference: the passes run 25 times a second.
+const GameObject* FindOwner(const GameObjectManager* manager, std::uint32_t id)
+{
+    if (!manager || id == 0)
+    {
+        return nullptr;
+    }
+    const auto found = manager->GetObjects().find(id);
+    return found == manager->GetObjects().end() ? nullptr : found->second.Get();
+}
+
 bool BoolOf(const GameObject& object, KeyId key)
 {
     const Variable<bool>* variable = object.Maps().BoolMap.Find(key);
@@ -256,7 +267,7 @@ bool AudioSystem::UpdateAllSounds()
     {
         return false;
     }
-    GameObjectManager* manager = SingletonExists<GameObjectManager>() ? GAMEOBJECTMANAGER() : nullptr;
+    const GameObjectManager* manager = SingletonExists<GameObjectManager>() ? GAMEOBJECTMANAGER() : nullptr;
     std::vector<std::uint32_t> resume;
     std::erase_if(pendingSounds,
                   [&](std::uint32_t handle)
@@ -265,13 +276,14 @@ bool AudioSystem::UpdateAllSounds()
                       {
                           return true;
                       }
-                      if (!device->HasSound(handle))
-                      {
-                          return false;
-                      }
-                      GameObjectPtr owner;
                       const std::uint32_t ownerId = device->GetSoundOwner(handle);
-                      if (ownerId == 0 || !manager || !manager->GetObject(ownerId, owner) || !owner)
+                      if (ownerId == 0)
+                      {
+                          // A sound of no object leaves; one the device does not know stays.
+                          return device->HasSound(handle);
+                      }
+                      const GameObject* owner = FindOwner(manager, ownerId);
+                      if (!owner)
                       {
                           return true;
                       }
@@ -290,9 +302,8 @@ bool AudioSystem::UpdateAllSounds()
     for (const std::uint32_t handle : device->GetSlotHandles())
     {
         device->UpdateSoundRolloff(handle);
-        GameObjectPtr owner;
-        const std::uint32_t ownerId = device->GetSoundOwner(handle);
-        if (ownerId == 0 || !manager || !manager->GetObject(ownerId, owner) || !owner)
+        const GameObject* owner = FindOwner(manager, device->GetSoundOwner(handle));
+        if (!owner)
         {
             continue;
         }
@@ -300,7 +311,7 @@ bool AudioSystem::UpdateAllSounds()
         device->SetSoundFlag(handle, kSoundInRange, inRange);
         if (inRange)
         {
-            UpdateObjectSound(handle, owner.Get());
+            UpdateObjectSound(handle, owner);
         }
         else if ((device->GetSoundFlags(handle) & kSoundLooping) != 0)
         {

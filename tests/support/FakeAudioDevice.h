@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace testsupport
@@ -116,7 +117,7 @@ private:
 
     std::uint32_t m_maxSources;
     std::uint32_t m_nextHandle = 0;
-    std::map<std::uint32_t, Sound> m_sounds;
+    std::unordered_map<std::uint32_t, Sound> m_sounds;
     std::vector<std::uint32_t> m_pool;
     bool m_suspended = false;
     Music m_music;
