@@ -273,3 +273,8 @@ const std::vector<std::int32_t>& AnimCodes::AnimTransitionInterpolation(AnimTran
 {
     return AnimCodeStorage().interpolation[static_cast<std::size_t>(which)];
 }
+
+bool IsAnimCodeFlagged(AnimCode code)
+{
+    return AnimCodes::HasLoopedSound(code);
+}

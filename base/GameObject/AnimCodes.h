@@ -142,3 +142,7 @@ public:
     static const std::vector<KeyId>& AnimParameterKeys(AnimParameterKey which);
     static const std::vector<std::int32_t>& AnimTransitionInterpolation(AnimTransition which);
 };
+
+// Whether a vehicle's sound follows its speed while the animation plays: the codes whose sound
+// repeats while they play (AnimLoopedSoundFlags), as a running engine's does.
+bool IsAnimCodeFlagged(AnimCode code);

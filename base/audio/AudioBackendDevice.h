@@ -51,4 +51,27 @@ public:
     virtual bool IsSoundPlaying(std::uint32_t handle) = 0;
     virtual void SetSoundVolume(std::uint32_t handle, float volume) = 0;
     virtual float GetSoundVolume(std::uint32_t handle) = 0;
+
+    // The parameters of a sound in the world (they act on 3D sounds; others only keep them).
+    virtual void SetSoundPitch(std::uint32_t handle, float pitch) = 0;
+    virtual void SetSoundDistances(std::uint32_t handle, float minimum, float maximum) = 0;
+    virtual void SetSoundPosition(std::uint32_t handle, float x, float y, float z) = 0;
+    // The rolloff from the sound's distance to the listener, for a sound on a source.
+    virtual void UpdateSoundRolloff(std::uint32_t handle) = 0;
+    // The game object the sound belongs to; 0 for none.
+    virtual std::uint32_t GetSoundOwner(std::uint32_t handle) = 0;
+    virtual void SetSoundOwner(std::uint32_t handle, std::uint32_t ownerId) = 0;
+
+    virtual bool SetListenerPosition(float x, float y, float z) = 0;
+    virtual bool SetListenerOrientation(float atX, float atY, float atZ, float upX, float upY, float upZ) = 0;
+
+    // The one music track on its own source, streamed from its file. Opening releases the track
+    // before; false when the file cannot be opened.
+    virtual bool OpenMusic(const std::wstring& path) = 0;
+    virtual void PlayMusic() = 0;
+    virtual void ReleaseMusic() = 0;
+    virtual void SetMusicOffset(std::uint32_t offset) = 0;
+    virtual void SetMusicVolume(float volume) = 0;
+    virtual float GetMusicVolume() = 0;
+    virtual bool IsMusicPlaying() = 0;
 };

@@ -69,20 +69,20 @@ public:
     virtual void OnSoundEvent(std::int32_t event, std::uint32_t handle);
     virtual std::uint32_t GetMaxSources() = 0;
     virtual bool SetListenerVelocity(float x, float y, float z) = 0;
-    virtual bool SetListenerPosition(float x, float y, float z) = 0;
-    virtual bool SetListenerOrientation(float atX, float atY, float atZ, float upX, float upY, float upZ) = 0;
+    bool SetListenerPosition(float x, float y, float z) override = 0;
+    bool SetListenerOrientation(float atX, float atY, float atZ, float upX, float upY, float upZ) override = 0;
     bool SetDistanceScale(float scale) override = 0;
     virtual bool SetDopplerFactor(float factor) = 0;
     bool Update() override { return true; }
-    virtual bool OpenMusic(const std::wstring& path) = 0;
-    virtual void PlayMusic() = 0;
-    virtual void ReleaseMusic() = 0;
+    bool OpenMusic(const std::wstring& path) override = 0;
+    void PlayMusic() override = 0;
+    void ReleaseMusic() override = 0;
     std::uint32_t PauseMusic(bool pause) override = 0;
-    virtual void SetMusicOffset(std::uint32_t offset) = 0;
+    void SetMusicOffset(std::uint32_t offset) override = 0;
     virtual std::uint32_t GetMusicOffset() = 0;
-    virtual float GetMusicVolume() = 0;
-    virtual void SetMusicVolume(float volume) = 0;
-    virtual bool IsMusicPlaying() = 0;
+    float GetMusicVolume() override = 0;
+    void SetMusicVolume(float volume) override = 0;
+    bool IsMusicPlaying() override = 0;
 
     // A handle, 0 on failure. A sound already loaded from the same path is cloned when it can be.
     std::uint32_t CreateSound(std::uint32_t createFlags, const std::wstring& path) override;
@@ -110,6 +110,12 @@ public:
     bool IsSoundPlaying(std::uint32_t handle) override;
     void SetSoundVolume(std::uint32_t handle, float volume) override;
     float GetSoundVolume(std::uint32_t handle) override;
+    void SetSoundPitch(std::uint32_t handle, float pitch) override;
+    void SetSoundDistances(std::uint32_t handle, float minimum, float maximum) override;
+    void SetSoundPosition(std::uint32_t handle, float x, float y, float z) override;
+    void UpdateSoundRolloff(std::uint32_t handle) override;
+    std::uint32_t GetSoundOwner(std::uint32_t handle) override;
+    void SetSoundOwner(std::uint32_t handle, std::uint32_t ownerId) override;
 
     void SetSuspended(bool suspended) override { m_suspended = suspended; }
     bool IsSuspended() const override { return m_suspended; }

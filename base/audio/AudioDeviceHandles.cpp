@@ -88,3 +88,56 @@ float AudioDevice::GetSoundVolume(std::uint32_t handle)
     const AudioSound* sound = FindSource(handle);
     return sound ? sound->GetVolume() : 0.0f;
 }
+
+void AudioDevice::SetSoundPitch(std::uint32_t handle, float pitch)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (AudioSound* sound = FindSource(handle))
+    {
+        sound->SetPitch(pitch);
+    }
+}
+
+void AudioDevice::SetSoundDistances(std::uint32_t handle, float minimum, float maximum)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (AudioSound* sound = FindSource(handle))
+    {
+        sound->SetMinDistance(minimum);
+        sound->SetMaxDistance(maximum);
+    }
+}
+
+void AudioDevice::SetSoundPosition(std::uint32_t handle, float x, float y, float z)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (AudioSound* sound = FindSource(handle))
+    {
+        sound->SetPosition(x, y, z);
+    }
+}
+
+void AudioDevice::UpdateSoundRolloff(std::uint32_t handle)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (AudioSound* sound = FindSource(handle))
+    {
+        sound->UpdateRolloff();
+    }
+}
+
+std::uint32_t AudioDevice::GetSoundOwner(std::uint32_t handle)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const AudioSound* sound = FindSource(handle);
+    return sound ? sound->GetOwnerId() : 0;
+}
+
+void AudioDevice::SetSoundOwner(std::uint32_t handle, std::uint32_t ownerId)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (AudioSound* sound = FindSource(handle))
+    {
+        sound->SetOwnerId(ownerId);
+    }
+}

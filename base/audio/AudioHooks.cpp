@@ -22,7 +22,7 @@ void WindowActivated(bool active)
 void SetMusicVolume(float volume)
 {
     AUDIOSYSTEM()->musicVolumePercent = static_cast<std::int32_t>(volume * 100.0f);
-    AUDIOSYSTEM()->UpdateMusicFade(AudioSystem::kMusicChannel, volume);
+    AUDIOSYSTEM()->UpdateMusicFade(volume);
 }
 
 void SetSoundVolume(float volume)
@@ -41,9 +41,9 @@ bool IsGamePaused()
     return AudioHooks::Ask(&AudioHooks::gamePaused, false);
 }
 
-void TellMusicFade(std::int32_t channel, float volume)
+bool GetMasterCameraPlacement(ListenerPlacement& placement)
 {
-    AudioHooks::Tell(&AudioHooks::musicFade, channel, volume);
+    return AudioHooks::Ask(&AudioHooks::masterCamera, false, placement);
 }
 
 void AddAudioApplicationHooks(ApplicationHooks& hooks)

@@ -19,11 +19,6 @@ AudioSystem::~AudioSystem()
     ReleaseSingleton(this);
 }
 
-void AudioSystem::UpdateMusicFade(std::int32_t channel, float volume)
-{
-    TellMusicFade(channel, volume);
-}
-
 void AudioSystem::OnWindowActivation(bool active)
 {
     // Activation can be reported again without a change (focus returning to the active window);

@@ -8,14 +8,20 @@
 #include "base/audio/AudioTypes.h"
 #include "platform/win32/Win32Types.h"
 
+#include "base/GameObject/GameObjectPtr.h"
+#include "base/GameObject/KeyId.h"
+
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class AudioBackendDevice;
+class GameObject;
 class AudioOutput;
 struct EventData;
 class XMLDocument;
@@ -75,6 +81,15 @@ struct AudioSettings
     float environmentSoundVolumeFactor = 1.0f;
 };
 
+// The sounds of one game object: one per animation or need key whose string variable names a
+// file, and the main sound (SOUND).
+struct ObjectSoundSet
+{
+    std::unordered_map<KeyId, std::uint32_t> sounds;
+    // 0 when the object names none.
+    std::uint32_t mainSound = 0;
+};
+
 // Told the handle of every speech sound that has finished, before the sound is released.
 class SpeechFinishedCallback
 {
@@ -123,14 +138,67 @@ public:
     // The "audiosettings" object of the data store's folder "." over the defaults.
     void ReadAudioSettings();
 
-    // --- The music play list and the environment sound (AudioSystemMusic.cpp).
-    // Replaces the play list (file titles); the next title played is its first.
+    // --- The music play list, its fading and ducking (AudioSystemMusic.cpp).
+    // Starts entry index of the play list (the single file in mode 3): a playing track fades out
+    // first with fade (the pass after the fade starts the track the mode picks), else it is
+    // replaced at once. Sequential sets mode 2, otherwise mode 1 (mode 3 stays). False, with state
+    // and mode 0, when the entry does not exist or its file cannot be opened.
+    bool PlayMusicEntry(std::int32_t index, bool fade, bool sequential);
+    // The next index of the play list: a random draw different from the current one when random
+    // and the list has more than two titles, the following one otherwise. Stored and answered.
+    std::int32_t NextMusicIndex(bool random);
+    // With fade the track fades out (mode 0 unless 3); without, the music is released at once and
+    // the state is idle. Always true.
+    bool StopMusic(bool fade);
+    // The single file could not be started: a faded switch to the sequential list.
+    void EndSingleFileMusic();
+    // Replaces the play list. A list still holding the current title keeps the track playing
+    // (the index follows it); otherwise the new list starts at once. An empty list fades out.
     void SetMusicList(const std::vector<std::wstring>& titles);
-    // Fades the music out, or at once: nothing plays, the current title is forgotten and the
-    // music starts again from the list when it is next updated.
-    void StopMusic(bool fade);
-    // Empties the environment sound list and stops, releases and forgets the current one.
-    void ClearEnvironmentSounds();
+    // Copies the play list into out; an empty list leaves out as it was.
+    void GetMusicList(std::vector<std::wstring>& out) const;
+    // The device's notification (streaming thread, device lock held): event 1, the music ended,
+    // releases it and leaves the state idle so that the next pass starts a track by the mode.
+    void OnDeviceEvent(std::int32_t event, std::uint32_t handle);
+    // The music volume times the ducking level, which moves one tick's step towards its target.
+    void UpdateMusicFade(float volume);
+    // The music volume reduced by the listener's height (musicminvolumeheight and friends).
+    float AttenuateMusicByHeight(float volume, float height) const;
+    // The timed pass: the fade-out, an idle state's next track, the listener, the environment
+    // sound and the music volume. Always false.
+    bool UpdateMusicAndCam();
+
+    // --- The listener, the game objects' sounds and the environment sounds
+    // (AudioSystemListener.cpp, AudioSystemObjectSounds.cpp, AudioSystemEnvironment.cpp).
+    // Places the listener at the followed object or the master camera; the height of the pass
+    // (0 when there is neither).
+    float UpdateListener();
+    // The sounds the object's variables name (animation and need keys, SOUND), created as 3D
+    // sounds; true also when it has none or already has a set. False before initialisation.
+    bool RegisterObjectSounds(const GameObjectPtr& object);
+    bool SetupObjectSound(std::uint32_t handle, const GameObject* object);
+    // Pitch, volume and place of the sound from its object; false while it is out of range.
+    bool UpdateObjectSound(std::uint32_t handle, const GameObject* object);
+    bool IsInHearingRange(const GameObject& object, const std::array<float, 3>& listener) const;
+    // Key 0: the main sound. 0 when the object or the key has none.
+    std::uint32_t FindObjectSound(std::uint32_t objectId, KeyId key) const;
+    // Plays the object's sound where it stands: true when it started (or stays paused). Out of
+    // range a looping sound waits in the pending list and any other is not played.
+    bool PlayObjectSound(const GameObjectPtr& object, std::uint32_t handle, bool loop);
+    void ReleaseObjectSounds(std::uint32_t objectId);
+    void UnregisterObjectSounds(std::uint32_t objectId);
+    // The timed pass over the sounds: waiting ones resume once in range, sounds on a source follow
+    // their objects and wait when out of range. Always false.
+    bool UpdateAllSounds();
+    // One environment sound above water (quieter with height h), one looping underwater sound
+    // below.
+    void UpdateEnvironmentSound(float height);
+    float EnvironmentHeightVolume(float height) const;
+    // Replaces the list and releases the current environment sound.
+    void SetEnvironmentSoundList(const std::vector<std::wstring>& titles);
+    // Copy their list into out; an empty list leaves out as it was.
+    void GetEnvironmentSoundList(std::vector<std::wstring>& out) const;
+    void GetUnderwaterSoundList(std::vector<std::wstring>& out) const;
 
     // --- The level's audio lists in a game document, the element "audiosys"
     // (AudioSystemLevelBlock.cpp).
@@ -150,8 +218,6 @@ public:
     // volume 0..1; the percent kept is truncated.
     void SetSoundVolume(float volume);
     void SetSpeechVolume(float volume);
-    // Sets a music channel's gain and fade level at once (through AudioHooks::musicFade).
-    void UpdateMusicFade(std::int32_t channel, float volume);
 
     // --- Playback: sounds by handle, the pending list, pause, one-shot, speech and event sounds.
     // Every operation here does nothing before initialisation (or without a device) and nothing
@@ -249,10 +315,9 @@ public:
     bool ducking = false;
     bool musicHeightAttenuation = false;
     bool duckOnOneShot = false;
-    MusicState musicState = kMusicStateIdle;
+    // Written by the streaming thread's end of the music too.
+    std::atomic<MusicState> musicState{kMusicStateIdle};
     MusicMode musicMode = kMusicModeNone;
-    // Set by an immediate stop: the music update starts the list again.
-    bool musicRestart = false;
     // Every file title of the environment folder in the index.
     std::vector<std::wstring> availableEnvironmentTitles;
     std::vector<std::wstring> environmentSoundList;
@@ -282,6 +347,8 @@ public:
     std::uint32_t followedObjectId = 0;
     // Null by default; freed at shutdown.
     std::unique_ptr<SpeechFinishedCallback> speechFinished;
+    // The sounds of every registered game object by its id.
+    std::unordered_map<std::uint32_t, std::unique_ptr<ObjectSoundSet>> objectSounds;
 
 private:
     // The three timed updates of the event system.
@@ -294,9 +361,20 @@ private:
     void PlaceListener();
     // The lists of an entered "audiosys" element; true when the music must start again.
     bool ReadLevelLists(XMLDocument& document, std::int32_t version);
+    // The music's end as the streaming thread reports it, on the device that reports it.
+    void EndMusic(AudioBackendDevice& reporter);
+    // The fade-out step of a pass; the music volume of the pass.
+    float UpdateMusicFadeOut(float volume);
+    // An idle state's next track by the mode.
+    void StartNextMusic();
+    // Creates a sound of the object's for a key's value and sets it up; 0 when it fails.
+    std::uint32_t CreateObjectSound(const std::string& title, const GameObject& object);
 
     std::array<EventSound, kEventSoundCount> m_eventSounds{};
     std::unique_ptr<AudioBackend> m_backend;
+    // The animation and need sound keys by their order (animations first), made at the first
+    // registration after a reset.
+    std::unordered_map<KeyId, std::uint32_t> m_soundKeyOrder;
     AudioOutput* m_output = nullptr;
     bool m_windowActive = true;
     bool m_initialized = false;

@@ -69,7 +69,17 @@ bool AudioSystem::Initialize()
     {
         return false;
     }
-    if (!device->Open(window, AudioBackendDevice::Notification()))
+    // The streaming thread reports the music's end on this device, which lives as long as the
+    // thread does; the system's own pointer to it may already be cleared while it shuts down.
+    AudioBackendDevice* reporter = device.get();
+    const auto notify = [this, reporter](std::int32_t event, std::uint32_t)
+    {
+        if (event == 1)
+        {
+            EndMusic(*reporter);
+        }
+    };
+    if (!device->Open(window, notify))
     {
         LogDebugFormat(LOGSOURCE(), L"Couldn't initialize audio module.");
         return false;

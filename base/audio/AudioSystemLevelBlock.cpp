@@ -88,17 +88,11 @@ bool AudioSystem::Load(XMLDocument& document, std::int32_t version)
         restartMusic = ReadLevelLists(document, version);
     }
     // The next environment update starts a sound of the (new) list.
-    if (environmentSound != 0)
-    {
-        StopSound(environmentSound);
-        ReleaseSound(environmentSound);
-        environmentSound = 0;
-    }
+    StopSound(environmentSound);
     if (restartMusic)
     {
-        // A playing track fades out and the music update starts the list from its first title.
-        StopMusic(true);
-        musicRestart = true;
+        // A playing track fades out and the random list takes over.
+        PlayMusicEntry(0, true, false);
     }
     return true;
 }
@@ -133,7 +127,7 @@ bool AudioSystem::ReadLevelLists(XMLDocument& document, std::int32_t version)
                         });
         if (!same)
         {
-            SetMusicList(titles);
+            musicPlayList = std::move(titles);
             restartMusic = true;
         }
     }

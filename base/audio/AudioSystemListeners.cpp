@@ -50,24 +50,12 @@ void AudioSystem::RemoveUpdateListeners()
 
 bool AudioSystem::OnMusicAndCamTimer(const EventData& /*event*/)
 {
-    if (!m_initialized || !device || device->IsSuspended())
-    {
-        return false;
-    }
-    UpdateMusicFade(kMusicChannel, static_cast<float>(musicVolumePercent) * 0.01f);
-    return false;
+    return UpdateMusicAndCam();
 }
 
 bool AudioSystem::OnAllSoundsTimer(const EventData& /*event*/)
 {
-    // The object sounds' pass (hearing range, resuming waiting sounds) comes with the object
-    // sounds; what runs here is the pause that follows the game's and the device's own pass.
-    if (!m_initialized || !device || device->IsSuspended() || UpdatePause())
-    {
-        return false;
-    }
-    device->Update();
-    return false;
+    return UpdateAllSounds();
 }
 
 bool AudioSystem::OnOneShotSoundsTimer(const EventData& /*event*/)

@@ -3,6 +3,7 @@
 #include "base/audio/AudioSystem.h"
 
 #include "base/audio/AudioBackend.h"
+#include "base/audio/MusicFade.h"
 
 void AudioSystem::ClearSounds()
 {
@@ -10,6 +11,9 @@ void AudioSystem::ClearSounds()
     {
         device->ReleaseAllSounds();
     }
+    // The sounds of the sets went with the device's release.
+    objectSounds.clear();
+    m_soundKeyOrder.clear();
     oneShotSounds.clear();
     pendingSounds.clear();
 }
@@ -47,6 +51,8 @@ void AudioSystem::Shutdown()
     musicListIndex = 0;
     speechFinished.reset();
     m_eventSounds.fill(EventSound{});
+    GetMusicFade().restart = true;
+    GetMusicFade().pending = false;
     musicHeightAttenuation = false;
     listenerValid = false;
     m_initialized = false;
@@ -57,6 +63,7 @@ void AudioSystem::Shutdown()
 void AudioSystem::ResetLevelSounds()
 {
     ClearSounds();
+    objectSounds.clear();
     musicPlayList.clear();
     environmentSoundList.clear();
     underwaterSoundList.clear();

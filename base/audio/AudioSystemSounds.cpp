@@ -29,9 +29,8 @@ std::uint32_t AudioSystem::CreateSound(const std::wstring& name, const std::wstr
 
 void AudioSystem::PlaceListener()
 {
-    // The listener follows the camera once the object sounds place it every pass; until then a
-    // listener never placed stands at the origin, where the sounds relative to it (every sound
-    // but the 3D ones) play alike.
+    // A listener the camera pass could not place stands at the origin, where the sounds relative
+    // to it (every sound but the 3D ones) play alike.
     listenerPosition = {0.0f, 0.0f, 0.0f};
     listenerValid = true;
 }
@@ -48,7 +47,13 @@ void AudioSystem::PlaySound(std::uint32_t handle, bool loop, bool keep)
     device->SetSoundFlag(handle, kSoundLooping, loop);
     if (!listenerValid)
     {
-        PlaceListener();
+        // The pass places the listener at the camera; without a camera (or a followed object)
+        // it stands at the origin, so that sounds relative to it still play.
+        UpdateMusicAndCam();
+        if (!listenerValid)
+        {
+            PlaceListener();
+        }
     }
     // Speech always has the source kept for it; every other sound needs a free one.
     const bool speech = (device->GetSoundFlags(handle) & kSoundSpeech) != 0;

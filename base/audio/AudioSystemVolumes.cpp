@@ -38,6 +38,9 @@ void AudioSystem::SetSoundVolume(float volume)
             device->SetSoundVolume(sound.handle, sound.volumeFactor * volume);
         }
     }
+    // The 3D sounds take their volumes from their objects, and the sounds a volume of 0 paused
+    // resume from the pending list.
+    UpdateAllSounds();
 }
 
 void AudioSystem::SetSpeechVolume(float volume)

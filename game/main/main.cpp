@@ -10,6 +10,7 @@
 #include "base/audio/AudioHooks.h"
 #include "base/data/DataHooks.h"
 #include "base/data/DataStart.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/cursor/CursorSystemSteps.h"
 #include "base/graphic/data/GraphicDataStartSteps.h"
 #include "base/graphic/data/GraphicStartSteps.h"
@@ -23,8 +24,10 @@
 #include "base/terrain/TerrainHooks.h"
 #include "base/time/AITime.h"
 #include "base/utils/LogFormat.h"
+#include "base/utils/Singleton.h"
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
+#include "engine/main/scene/NiCamera.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/MarketplaceController.h"
@@ -59,6 +62,27 @@
 
 namespace
 {
+// The listener stands at the master camera, looking where it looks.
+bool MasterCameraPlacement(ListenerPlacement& placement)
+{
+    if (!SingletonExists<CameraSystemImpl>())
+    {
+        return false;
+    }
+    const NiCamera* camera = CAMERASYSTEM()->GetMasterCamera();
+    if (!camera)
+    {
+        return false;
+    }
+    const NiPoint3& at = camera->GetWorldLocation();
+    const NiPoint3& direction = camera->GetWorldDirection();
+    const NiPoint3& up = camera->GetWorldUpVector();
+    placement.position = {at.x, at.y, at.z};
+    placement.direction = {direction.x, direction.y, direction.z};
+    placement.up = {up.x, up.y, up.z};
+    return true;
+}
+
 // One call per table of hooks, before the program entry; the systems still to come add their
 // entries here (their start-up and shutdown steps go into the lists of StartupList.cpp).
 void InstallModuleHooks()
@@ -178,6 +202,7 @@ void InstallModuleHooks()
     AudioHooks audio;
     // Sounds without keep pause while the AI time stands (game speed 0).
     audio.gamePaused = [] { return AITIME()->StepsPerTick() == 0; };
+    audio.masterCamera = &MasterCameraPlacement;
     AudioHooks::Install(audio);
 
     d3d9::D3D9Hooks device;

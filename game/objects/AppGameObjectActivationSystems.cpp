@@ -1,5 +1,6 @@
 #include "game/objects/AppGameObjectActivationSystems.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/Network/ClientLocationManager.h"
 #include "base/Network/LocationServiceLocationManager.h"
@@ -7,6 +8,7 @@
 #include "base/Network/NetMessages/LocationServiceObjectMessages.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "base/audio/AudioSystem.h"
 #include "base/data/GraphicVariables.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/lights/LightSystemImpl.h"
@@ -36,13 +38,45 @@ void EngineObjectSystems::AddToCollision(const GameObjectPtr& object)
     COLLISIONSYSTEM()->AddGameObject(object);
 }
 
-// The audio system keeps no sounds per object yet: an object has no sound set to create, find,
-// play or drop until the world's sounds come.
-void EngineObjectSystems::CreateSoundSet(const GameObjectPtr&) {}
-void EngineObjectSystems::PlayAnimationSound(const GameObjectPtr&, std::int32_t) {}
-void EngineObjectSystems::DropSounds(std::uint32_t) {}
-void EngineObjectSystems::PlayObjectSound(const GameObjectPtr&, bool) {}
-void EngineObjectSystems::StopObjectSound(const GameObjectPtr&) {}
+void EngineObjectSystems::CreateSoundSet(const GameObjectPtr& object)
+{
+    AUDIOSYSTEM()->RegisterObjectSounds(object);
+}
+
+void EngineObjectSystems::PlayAnimationSound(const GameObjectPtr& object, std::int32_t animation)
+{
+    const KeyId key = AnimCodes::GetParameterKey(AnimParameterKey::Sound, animation);
+    if (key == 0)
+    {
+        return;
+    }
+    AudioSystem* audio = AUDIOSYSTEM();
+    if (const std::uint32_t handle = audio->FindObjectSound(object->GetId(), key))
+    {
+        audio->PlayObjectSound(object, handle, AnimCodes::HasLoopedSound(animation));
+    }
+}
+
+void EngineObjectSystems::DropSounds(std::uint32_t id)
+{
+    AUDIOSYSTEM()->UnregisterObjectSounds(id);
+}
+
+void EngineObjectSystems::PlayObjectSound(const GameObjectPtr& object, bool loop)
+{
+    AudioSystem* audio = AUDIOSYSTEM();
+    const std::uint32_t handle = audio->FindObjectSound(object->GetId(), 0);
+    if (handle != 0 && !audio->IsSoundPlaying(handle))
+    {
+        audio->PlayObjectSound(object, handle, loop);
+    }
+}
+
+void EngineObjectSystems::StopObjectSound(const GameObjectPtr& object)
+{
+    AudioSystem* audio = AUDIOSYSTEM();
+    audio->StopSound(audio->FindObjectSound(object->GetId(), 0));
+}
 
 void EngineObjectSystems::RegisterWithAI(const GameObjectPtr& object)
 {

@@ -118,7 +118,7 @@ void StateMainMenu::Enter(const std::string& previousStateName)
     HideAllGuiScreens();
     LogConsoleFormat(LOGSOURCE(), L"Opend all Mainmenu GUI");
 
-    audio->ClearEnvironmentSounds();
+    audio->SetEnvironmentSoundList({});
     audio->SetMusicList(musicList);
     SwitchIcons(false);
     mainMenuUpdateCount = 0;

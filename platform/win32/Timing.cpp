@@ -1,5 +1,6 @@
 #include "platform/win32/Timing.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -7,7 +8,13 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point g_start = Clock::now();
+std::atomic<MillisecondClock> g_clock{nullptr};
 } // namespace
+
+void SetMillisecondClock(MillisecondClock clock)
+{
+    g_clock.store(clock);
+}
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count)
 {
@@ -31,6 +38,10 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency)
 
 DWORD timeGetTime()
 {
+    if (const MillisecondClock clock = g_clock.load())
+    {
+        return clock();
+    }
     return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_start).count() &
                               0xFFFFFFFFu);
 }

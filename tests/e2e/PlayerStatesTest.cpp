@@ -13,31 +13,10 @@
 
 using namespace std::chrono_literals;
 
-namespace
-{
-// A copy of the run folder whose version file starts in the state at the level.
-std::filesystem::path CopyWithStart(const testsupport::TempFolder& root, const std::string& state,
-                                    const std::string& level)
-{
-    const std::filesystem::path executable = e2e::CopyRunFolder(root.Path() / "run");
-    std::string text = testsupport::ReadFile(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/menagerie.def.src");
-    const std::size_t start = text.find("startstate=");
-    if (start == std::string::npos)
-    {
-        return {};
-    }
-    text.replace(start, text.find('\n', start) - start, "startstate=" + state + "\nstartlevel=" + level);
-    root.Write("version.src", text);
-    const std::string pack = std::string(MENAGERIE_PACKDEF) + " " + (root.Path() / "version.src").string() + " " +
-                             (root.Path() / "run" / "menagerie.def").string() + " > /dev/null";
-    return std::system(pack.c_str()) == 0 ? executable : std::filesystem::path();
-}
-} // namespace
-
 TEST(PlayerStates, AStartInTheParkLoadsTheBundledFreePlayLevel)
 {
     testsupport::TempFolder root;
-    const std::filesystem::path executable = CopyWithStart(root, "ingame", "freeplay");
+    const std::filesystem::path executable = e2e::CopyRunFolderStartingIn(root.Path(), "ingame", "freeplay");
     ASSERT_FALSE(executable.empty());
     std::filesystem::create_directories(root.Path() / "home");
     e2e::ProgramRun run(root.Path() / "home", root.Path() / "run");

@@ -45,6 +45,23 @@ std::filesystem::path CopyRunFolder(const std::filesystem::path& target)
     return target / Executable().filename();
 }
 
+std::filesystem::path CopyRunFolderStartingIn(const std::filesystem::path& root, const std::string& state,
+                                              const std::string& level)
+{
+    const std::filesystem::path executable = CopyRunFolder(root / "run");
+    std::string text = testsupport::ReadFile(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/menagerie.def.src");
+    const std::size_t start = text.find("startstate=");
+    if (start == std::string::npos)
+    {
+        return {};
+    }
+    text.replace(start, text.find('\n', start) - start, "startstate=" + state + "\nstartlevel=" + level);
+    std::ofstream(root / "version.src", std::ios::binary) << text;
+    const std::string pack = std::string(MENAGERIE_PACKDEF) + " " + (root / "version.src").string() + " " +
+                             (root / "run" / "menagerie.def").string() + " > /dev/null";
+    return std::system(pack.c_str()) == 0 ? executable : std::filesystem::path();
+}
+
 ProgramRun::ProgramRun(const std::filesystem::path& home, const std::filesystem::path& workingFolder)
     : m_home(home), m_workingFolder(workingFolder)
 {

@@ -24,6 +24,10 @@ std::filesystem::path Executable();
 // A copy of the staged run folder whose files a test may change, the program linked into it
 // (copied where links are refused) so that it reads the copy's data; the copy's program.
 std::filesystem::path CopyRunFolder(const std::filesystem::path& target);
+// The same copy as root/run whose version file starts in the state at the level ("startstate",
+// "startlevel"); the copy's program, empty when the version file cannot be packed.
+std::filesystem::path CopyRunFolderStartingIn(const std::filesystem::path& root, const std::string& state,
+                                              const std::string& level);
 
 struct RunResult
 {

@@ -280,6 +280,10 @@ void RunInsideDisplay()
         }
     }
     EXPECT_EQ(after.size(), before.size());
+    // The park's audio lists go with it (their leaves are compared below like every other).
+    const auto music =
+        std::ranges::find_if(before, [](const Leaf& leaf) { return leaf.path == "audiosys/musicentry0.st"; });
+    EXPECT_TRUE(music != before.end() && music->value == "parkmorning") << "the saved park keeps its music list";
     int reported = 0;
     for (std::size_t i = 0; i < std::min(before.size(), after.size()) && reported < 10; ++i)
     {

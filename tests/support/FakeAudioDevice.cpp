@@ -157,6 +157,88 @@ float FakeAudioDevice::GetSoundVolume(std::uint32_t handle)
     return sound ? sound->volume : 0.0f;
 }
 
+void FakeAudioDevice::SetSoundPitch(std::uint32_t handle, float pitch)
+{
+    if (Sound* sound = Find(handle))
+    {
+        sound->pitch = pitch;
+    }
+}
+
+void FakeAudioDevice::SetSoundDistances(std::uint32_t handle, float minimum, float maximum)
+{
+    if (Sound* sound = Find(handle))
+    {
+        sound->minDistance = minimum;
+        sound->maxDistance = maximum;
+    }
+}
+
+void FakeAudioDevice::SetSoundPosition(std::uint32_t handle, float x, float y, float z)
+{
+    if (Sound* sound = Find(handle))
+    {
+        sound->position = {x, y, z};
+    }
+}
+
+void FakeAudioDevice::UpdateSoundRolloff(std::uint32_t handle)
+{
+    if (Sound* sound = Find(handle))
+    {
+        ++sound->rolloffUpdates;
+    }
+}
+
+std::uint32_t FakeAudioDevice::GetSoundOwner(std::uint32_t handle)
+{
+    const Sound* sound = Find(handle);
+    return sound ? sound->owner : 0;
+}
+
+void FakeAudioDevice::SetSoundOwner(std::uint32_t handle, std::uint32_t ownerId)
+{
+    if (Sound* sound = Find(handle))
+    {
+        sound->owner = ownerId;
+    }
+}
+
+bool FakeAudioDevice::SetListenerPosition(float x, float y, float z)
+{
+    m_listenerPosition = {x, y, z};
+    return true;
+}
+
+bool FakeAudioDevice::SetListenerOrientation(float atX, float atY, float atZ, float upX, float upY, float upZ)
+{
+    m_listenerOrientation = {atX, atY, atZ, upX, upY, upZ};
+    return true;
+}
+
+bool FakeAudioDevice::OpenMusic(const std::wstring& path)
+{
+    ReleaseMusic();
+    if (path.empty() || refusedPaths.count(path) != 0)
+    {
+        return false;
+    }
+    m_music.path = path;
+    m_music.offset = 0;
+    ++m_music.opens;
+    return true;
+}
+
+void FakeAudioDevice::ReleaseMusic()
+{
+    if (!m_music.path.empty())
+    {
+        ++m_music.releases;
+    }
+    m_music.path.clear();
+    m_music.playing = false;
+}
+
 void FakeAudioDevice::Finish(std::uint32_t handle)
 {
     // The hardware ends a sound without freeing its slot: the slot counts as free once the sound

@@ -6,11 +6,13 @@
 #include "base/audio/AudioBackendDevice.h"
 #include "base/audio/AudioSystem.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace testsupport
@@ -28,6 +30,25 @@ public:
         // Times the sound was started and stopped.
         std::uint32_t plays = 0;
         std::uint32_t stops = 0;
+        float pitch = 1.0f;
+        float minDistance = 0.0f;
+        float maxDistance = 0.0f;
+        std::array<float, 3> position = {0.0f, 0.0f, 0.0f};
+        std::uint32_t owner = 0;
+        std::uint32_t rolloffUpdates = 0;
+    };
+
+    // The music track as the system drove it.
+    struct Music
+    {
+        // Empty while no track is open.
+        std::wstring path;
+        bool playing = false;
+        float volume = 1.0f;
+        std::uint32_t offset = 0;
+        // Tracks opened and released so far.
+        std::uint32_t opens = 0;
+        std::uint32_t releases = 0;
     };
 
     // The pool AllocateSources may make at most (slot 0 included).
@@ -57,6 +78,27 @@ public:
     bool IsSoundPlaying(std::uint32_t handle) override;
     void SetSoundVolume(std::uint32_t handle, float volume) override;
     float GetSoundVolume(std::uint32_t handle) override;
+    void SetSoundPitch(std::uint32_t handle, float pitch) override;
+    void SetSoundDistances(std::uint32_t handle, float minimum, float maximum) override;
+    void SetSoundPosition(std::uint32_t handle, float x, float y, float z) override;
+    void UpdateSoundRolloff(std::uint32_t handle) override;
+    std::uint32_t GetSoundOwner(std::uint32_t handle) override;
+    void SetSoundOwner(std::uint32_t handle, std::uint32_t ownerId) override;
+    bool SetListenerPosition(float x, float y, float z) override;
+    bool SetListenerOrientation(float atX, float atY, float atZ, float upX, float upY, float upZ) override;
+    // Paths in refusedPaths (or empty) cannot be opened.
+    bool OpenMusic(const std::wstring& path) override;
+    void PlayMusic() override { m_music.playing = !m_music.path.empty(); }
+    void ReleaseMusic() override;
+    void SetMusicOffset(std::uint32_t offset) override { m_music.offset = offset; }
+    void SetMusicVolume(float volume) override { m_music.volume = volume; }
+    float GetMusicVolume() override { return m_music.volume; }
+    bool IsMusicPlaying() override { return m_music.playing; }
+
+    const Music& GetMusic() const { return m_music; }
+    const std::array<float, 3>& ListenerPosition() const { return m_listenerPosition; }
+    // Direction then up vector.
+    const std::array<float, 6>& ListenerOrientation() const { return m_listenerOrientation; }
 
     // The sound came to its end: it stops playing and its slot can be taken.
     void Finish(std::uint32_t handle);
@@ -75,9 +117,12 @@ private:
 
     std::uint32_t m_maxSources;
     std::uint32_t m_nextHandle = 0;
-    std::map<std::uint32_t, Sound> m_sounds;
+    std::unordered_map<std::uint32_t, Sound> m_sounds;
     std::vector<std::uint32_t> m_pool;
     bool m_suspended = false;
+    Music m_music;
+    std::array<float, 3> m_listenerPosition = {0.0f, 0.0f, 0.0f};
+    std::array<float, 6> m_listenerOrientation = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // The back end of the fake: an index of the files a test names, folder key -> title key -> path

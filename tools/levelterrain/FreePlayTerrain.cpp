@@ -6,6 +6,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/audio/AudioSystem.h"
 #include "base/data/Config.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
@@ -243,6 +244,12 @@ bool BuildParkLevelText(const std::filesystem::path& dataFolder, const FreePlayL
         [&layout](std::string&)
         {
             ShapeGround(layout);
+            // The park's music, its environment sounds and its sound under water (the level's
+            // "audiosys" block).
+            AudioSystem* audio = AUDIOSYSTEM();
+            audio->musicPlayList = {L"parkmorning", L"parkevening"};
+            audio->environmentSoundList = {L"meadow", L"crickets"};
+            audio->underwaterSoundList = {L"underwater"};
             return true;
         },
         text, error);

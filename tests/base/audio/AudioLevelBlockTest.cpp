@@ -1,6 +1,7 @@
 // The level's audio lists in a game document: a round trip, the older file versions, a reordered
 // play list that keeps its track, over-long lists, and empty lists that write nothing.
 #include "AudioSystemFixture.h"
+#include "FakeAudioDevice.h"
 #include "base/audio/AudioSystem.h"
 #include "base/utils/XMLDocument.h"
 
@@ -85,6 +86,13 @@ TEST_F(AudioLevelBlock, OlderVersionsReadOnlyTheListsTheyHeld)
          {},
          {},
          true},
+        {"a leaf that holds no text ends its list",
+         69,
+         Leaf("musicentry0", "a") + "<musicentry1.ul>7</musicentry1.ul>" + Leaf("musicentry2", "b"),
+         {L"a"},
+         {},
+         {},
+         true},
         {"a reordered play list keeps its track",
          69,
          Leaf("musicentry0", "second") + Leaf("musicentry1", "keep"),
@@ -93,10 +101,12 @@ TEST_F(AudioLevelBlock, OlderVersionsReadOnlyTheListsTheyHeld)
          {},
          false},
     };
+    // A track of the random list plays; a restart fades it out.
+    testsupport::FakeAudio fake;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        AudioSystem* audio = Audio();
+        AudioSystem* audio = &fake.Audio();
         audio->musicPlayList = {L"keep", L"second"};
         if (c.version <= 48)
         {
@@ -105,21 +115,20 @@ TEST_F(AudioLevelBlock, OlderVersionsReadOnlyTheListsTheyHeld)
         audio->environmentSoundList = {L"wind"};
         audio->underwaterSoundList = {L"deep"};
         audio->musicState = kMusicStateRandom;
-        audio->musicRestart = false;
         XMLDocument document;
         ASSERT_TRUE(document.OpenText("<audiosys>" + c.body + "</audiosys>"));
         EXPECT_TRUE(audio->Load(document, c.version));
         EXPECT_EQ(audio->musicPlayList, c.music);
         EXPECT_EQ(audio->environmentSoundList, c.environment);
         EXPECT_EQ(audio->underwaterSoundList, c.underwater);
-        EXPECT_EQ(audio->musicRestart, c.restart);
-        EXPECT_EQ(audio->musicState, c.restart ? kMusicStateFadingOut : kMusicStateRandom);
+        EXPECT_EQ(audio->musicState.load(), c.restart ? kMusicStateFadingOut : kMusicStateRandom);
     }
 }
 
 TEST_F(AudioLevelBlock, EmptyListsWriteNothingAndAMissingBlockChangesNothing)
 {
-    AudioSystem* audio = Audio();
+    testsupport::FakeAudio fake;
+    AudioSystem* audio = &fake.Audio();
     XMLDocument document;
     ASSERT_TRUE(SaveAndReopen(document));
     EXPECT_FALSE(document.Enter("audiosys", true));
@@ -130,8 +139,7 @@ TEST_F(AudioLevelBlock, EmptyListsWriteNothingAndAMissingBlockChangesNothing)
     EXPECT_TRUE(audio->Load(document, 69));
     EXPECT_EQ(audio->musicPlayList, Titles{L"theme"});
     EXPECT_EQ(audio->environmentSoundList, Titles{L"birds"});
-    EXPECT_EQ(audio->musicState, kMusicStateRandom);
-    EXPECT_FALSE(audio->musicRestart);
+    EXPECT_EQ(audio->musicState.load(), kMusicStateRandom);
 }
 
 TEST_F(AudioLevelBlock, OverLongListsAreKeptWholeWithADebugLine)

@@ -299,19 +299,17 @@ TEST_F(AudioSystemLifecycleTest, SilencingPausesLoopingSoundsIntoThePendingListA
 
     audio->SetSoundVolume(0.0f);
     EXPECT_EQ(audio->soundVolumePercent, 0);
-    EXPECT_EQ(audio->pendingSounds, (std::vector<std::uint32_t>{loop}));
+    // The looping sound gives up its source; belonging to no game object it does not wait in
+    // the pending list past the sound pass that follows (the world's sounds resume from there).
     EXPECT_NE(device->GetSoundFlags(loop) & kSoundPaused, 0);
+    EXPECT_TRUE(audio->pendingSounds.empty());
     EXPECT_FLOAT_EQ(device->GetSoundVolume(loop), 0.0f);
     EXPECT_FLOAT_EQ(device->GetSoundVolume(once), 0.0f);
     EXPECT_FLOAT_EQ(device->GetSoundVolume(speech), 0.9f);
-    // Silencing again adds nothing twice.
-    audio->SetSoundVolume(0.0f);
-    EXPECT_EQ(audio->pendingSounds.size(), 1u);
 
-    // The waiting sound takes the new volume for when it resumes.
     audio->SetSoundVolume(0.65f);
     EXPECT_EQ(audio->soundVolumePercent, 65);
-    EXPECT_FLOAT_EQ(device->GetSoundVolume(loop), 0.65f);
+    EXPECT_FLOAT_EQ(device->GetSoundVolume(once), 0.65f);
 
     audio->SetSpeechVolume(0.3f);
     EXPECT_EQ(audio->speechVolumePercent, 30);
@@ -320,6 +318,7 @@ TEST_F(AudioSystemLifecycleTest, SilencingPausesLoopingSoundsIntoThePendingListA
 
 TEST_F(AudioSystemLifecycleTest, TheOptionsVolumesReachThePlayingSounds)
 {
+    WriteSound("music/theme.wav", 22050 * 10);
     AudioSystem* audio = Audio();
     ASSERT_TRUE(audio->Initialize());
     AudioBackendDevice* device = audio->device.get();
@@ -331,8 +330,10 @@ TEST_F(AudioSystemLifecycleTest, TheOptionsVolumesReachThePlayingSounds)
     device->PlaySound(effect);
     device->PlaySound(speech);
 
+    audio->SetMusicList({L"theme"});
     m_folder.Write("options/init/options.ini", "[Soundvolume]\nDefaultvalue=100\nValueRange=0,100\nSortIndex=7\n"
-                                               "[Speechvolume]\nDefaultvalue=100\nValueRange=0,100\nSortIndex=7\n");
+                                               "[Speechvolume]\nDefaultvalue=100\nValueRange=0,100\nSortIndex=7\n"
+                                               "[Musicvolume]\nDefaultvalue=100\nValueRange=0,100\nSortIndex=7\n");
     Options* options = OPTIONS();
     ASSERT_TRUE(options->Initialize({m_folder.ProgramPath() + L"\\options\\init"},
                                     m_folder.ProgramPath() + L"\\options\\user"));
@@ -344,6 +345,11 @@ TEST_F(AudioSystemLifecycleTest, TheOptionsVolumesReachThePlayingSounds)
     EXPECT_EQ(audio->speechVolumePercent, 70);
     EXPECT_FLOAT_EQ(device->GetSoundVolume(effect), 0.4f);
     EXPECT_FLOAT_EQ(device->GetSoundVolume(speech), 0.7f);
+    // The music takes the new volume at once (times the ducking level, 1 here).
+    options->FindOption("Musicvolume")->value = "25";
+    options->Apply("Musicvolume");
+    EXPECT_EQ(audio->musicVolumePercent, 25);
+    EXPECT_FLOAT_EQ(device->GetMusicVolume(), 0.25f);
     DeleteSingleton<Options>();
 }
 

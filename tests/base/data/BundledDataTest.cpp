@@ -75,8 +75,9 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // gravel path that lays it (waytile\gravel, path\gravelpath), a portal and a location entrance
     // (special\portal, special\locationentrance); the movers of the navigation: a seal that swims
     // and dives, a parrot that flies, a riding horse, a hay loft with its ramp and loft and a
-    // floating buoy (animal\seal, animal\parrot, animal\horse, building\hayloft, special\buoy)
-    EXPECT_EQ(objects, 129);
+    // floating buoy (animal\seal, animal\parrot, animal\horse, building\hayloft, special\buoy); the
+    // music lists of the player's states (audio\.)
+    EXPECT_EQ(objects, 130);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
