@@ -29,11 +29,15 @@ std::uint32_t AudioSystem::CreateSound(const std::wstring& name, const std::wstr
 
 void AudioSystem::PlaceListener()
 {
-    // The listener follows the camera once the object sounds place it every pass; until then a
-    // listener never placed stands at the origin, where the sounds relative to it (every sound
-    // but the 3D ones) play alike.
-    listenerPosition = {0.0f, 0.0f, 0.0f};
-    listenerValid = true;
+    // The music and camera pass puts the listener at the camera or the followed object. A state
+    // with neither would leave every sound paused, so there the listener stands at the origin,
+    // where the sounds relative to it (every sound but the 3D ones) play alike.
+    UpdateMusicAndCam();
+    if (!listenerValid)
+    {
+        listenerPosition = {0.0f, 0.0f, 0.0f};
+        listenerValid = true;
+    }
 }
 
 void AudioSystem::PlaySound(std::uint32_t handle, bool loop, bool keep)
