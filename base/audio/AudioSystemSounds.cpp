@@ -29,15 +29,10 @@ std::uint32_t AudioSystem::CreateSound(const std::wstring& name, const std::wstr
 
 void AudioSystem::PlaceListener()
 {
-    // The music and camera pass puts the listener at the camera or the followed object. A state
-    // with neither would leave every sound paused, so there the listener stands at the origin,
-    // where the sounds relative to it (every sound but the 3D ones) play alike.
-    UpdateMusicAndCam();
-    if (!listenerValid)
-    {
-        listenerPosition = {0.0f, 0.0f, 0.0f};
-        listenerValid = true;
-    }
+    // A listener the camera pass could not place stands at the origin, where the sounds relative
+    // to it (every sound but the 3D ones) play alike.
+    listenerPosition = {0.0f, 0.0f, 0.0f};
+    listenerValid = true;
 }
 
 void AudioSystem::PlaySound(std::uint32_t handle, bool loop, bool keep)
@@ -52,7 +47,13 @@ void AudioSystem::PlaySound(std::uint32_t handle, bool loop, bool keep)
     device->SetSoundFlag(handle, kSoundLooping, loop);
     if (!listenerValid)
     {
-        PlaceListener();
+        // The pass places the listener at the camera; without a camera (or a followed object)
+        // it stands at the origin, so that sounds relative to it still play.
+        UpdateMusicAndCam();
+        if (!listenerValid)
+        {
+            PlaceListener();
+        }
     }
     // Speech always has the source kept for it; every other sound needs a free one.
     const bool speech = (device->GetSoundFlags(handle) & kSoundSpeech) != 0;

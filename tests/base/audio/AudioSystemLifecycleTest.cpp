@@ -318,6 +318,7 @@ TEST_F(AudioSystemLifecycleTest, SilencingPausesLoopingSoundsIntoThePendingListA
 
 TEST_F(AudioSystemLifecycleTest, TheOptionsVolumesReachThePlayingSounds)
 {
+    WriteSound("music/theme.wav", 22050 * 10);
     AudioSystem* audio = Audio();
     ASSERT_TRUE(audio->Initialize());
     AudioBackendDevice* device = audio->device.get();
@@ -329,8 +330,10 @@ TEST_F(AudioSystemLifecycleTest, TheOptionsVolumesReachThePlayingSounds)
     device->PlaySound(effect);
     device->PlaySound(speech);
 
+    audio->SetMusicList({L"theme"});
     m_folder.Write("options/init/options.ini", "[Soundvolume]\nDefaultvalue=100\nValueRange=0,100\nSortIndex=7\n"
-                                               "[Speechvolume]\nDefaultvalue=100\nValueRange=0,100\nSortIndex=7\n");
+                                               "[Speechvolume]\nDefaultvalue=100\nValueRange=0,100\nSortIndex=7\n"
+                                               "[Musicvolume]\nDefaultvalue=100\nValueRange=0,100\nSortIndex=7\n");
     Options* options = OPTIONS();
     ASSERT_TRUE(options->Initialize({m_folder.ProgramPath() + L"\\options\\init"},
                                     m_folder.ProgramPath() + L"\\options\\user"));
@@ -342,6 +345,11 @@ TEST_F(AudioSystemLifecycleTest, TheOptionsVolumesReachThePlayingSounds)
     EXPECT_EQ(audio->speechVolumePercent, 70);
     EXPECT_FLOAT_EQ(device->GetSoundVolume(effect), 0.4f);
     EXPECT_FLOAT_EQ(device->GetSoundVolume(speech), 0.7f);
+    // The music takes the new volume at once (times the ducking level, 1 here).
+    options->FindOption("Musicvolume")->value = "25";
+    options->Apply("Musicvolume");
+    EXPECT_EQ(audio->musicVolumePercent, 25);
+    EXPECT_FLOAT_EQ(device->GetMusicVolume(), 0.25f);
     DeleteSingleton<Options>();
 }
 
