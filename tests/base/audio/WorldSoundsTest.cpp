@@ -326,6 +326,35 @@ TEST_F(WorldSounds, TheListenerFollowsAnObjectUntilItVanishesThenTheCamera)
     EXPECT_EQ(audio.listenerPosition, (std::array<float, 3>{10.0f, 20.0f, 300.0f}));
 }
 
+TEST_F(WorldSounds, ASoundPlayedBeforeTheFirstPassAfterAResetPlacesTheListenerAtTheCamera)
+{
+    AudioSystem& audio = Audio();
+    g_camera.position = {1000.0f, 0.0f, 0.0f};
+    audio.ResetLevelSounds();
+    ASSERT_FALSE(audio.listenerValid);
+    const std::uint32_t click = audio.CreateSound(L"chatter", GetFolder("sound"), kCreateEventSound);
+    audio.PlaySound(click, false, false);
+    EXPECT_TRUE(Device().IsSoundPlaying(click));
+    EXPECT_TRUE(audio.listenerValid);
+    EXPECT_EQ(audio.listenerPosition, (std::array<float, 3>{1000.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(Device().ListenerPosition(), (std::array<float, 3>{1000.0f, 0.0f, 0.0f}));
+
+    // An object beside the camera is heard at once, not measured from the origin.
+    GameObjectPtr lion = Make(70, 1100.0f, 0.0f);
+    lion->AddFloat("soundmaxdistance", 500.0f);
+    lion->AddString("sound", "roar");
+    ASSERT_TRUE(audio.RegisterObjectSounds(lion));
+    EXPECT_TRUE(audio.PlayObjectSound(lion, audio.FindObjectSound(70, 0), false));
+
+    // A state without a camera still hears its sounds: the listener stands at the origin.
+    g_hasCamera = false;
+    audio.ResetLevelSounds();
+    const std::uint32_t second = audio.CreateSound(L"chatter", GetFolder("sound"), kCreateEventSound);
+    audio.PlaySound(second, false, false);
+    EXPECT_TRUE(Device().IsSoundPlaying(second));
+    EXPECT_EQ(audio.listenerPosition, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+}
+
 TEST_F(WorldSounds, TheEnvironmentSoundFadesWithHeight)
 {
     struct Case
