@@ -108,7 +108,9 @@ TEST_F(GroundSurfaceTest, AShortTableIsReadInOrderAndReportedOnce)
                                                   "defaultsurface = earth\nusesinglerocksurface = 1\n");
     StartStore(folder.ProgramPath());
     GroundSurfaceManager* table = GROUNDSURFACEMANAGER();
-    EXPECT_TRUE(table->Initialize(L"ground"));
+    // This tree has no surface textures: the table is read, then the first texture stops it.
+    EXPECT_FALSE(table->Initialize(L"ground"));
+    EXPECT_EQ(CountSurfaceDebug(L"Could not read ground/rockeast"), 1);
     EXPECT_EQ(table->GetSurfaceCount(), 3u);
     EXPECT_EQ(table->GetSurfaceName(0), L"rockeast") << "names are lowered";
     EXPECT_EQ(table->GetSurfaceName(3), L"");
@@ -169,25 +171,23 @@ TEST_F(GroundSurfaceTest, TheBundledTableHoldsTheFixedIndices)
     EXPECT_FALSE(table->IsRockSurface(5));
 }
 
-TEST_F(GroundSurfaceTest, TheViewerKeepsRedrawRequestsAndTurnsNoCellYet)
+TEST_F(GroundSurfaceTest, AnUnbuiltViewerQueuesNothingAndTurnsNoCell)
 {
     TerrainHooks hooks;
     AddGroundTerrainHooks(hooks);
     TerrainHooks::Install(hooks);
     EXPECT_FALSE(IsGroundCellDiagonalTurned(5));
     EXPECT_FALSE(SingletonExists<GroundViewer>()) << "asking for a flag makes no viewer";
+    // Without tiles no point lies under one; the build queues every tile anyway.
     InvalidateGroundHeights({1, 2});
-    InvalidateGroundHeights({2, 3});
     InvalidateGroundSurfaces({4});
     InvalidateGroundOverlay({5});
     InvalidateGroundExterior({6, 7});
     GroundViewer* viewer = GROUNDVIEWER();
-    EXPECT_EQ(viewer->GetPendingHeights(), (std::set<std::int32_t>{1, 2, 3}));
-    EXPECT_EQ(viewer->GetPendingSurfaces(), std::set<std::int32_t>{4});
-    EXPECT_EQ(viewer->GetPendingOverlay(), std::set<std::int32_t>{5});
-    EXPECT_EQ(viewer->GetPendingExterior(), (std::set<std::int32_t>{6, 7}));
+    EXPECT_TRUE(viewer->GetPendingHeights().empty());
+    EXPECT_TRUE(viewer->GetPendingSurfaces().empty());
+    EXPECT_TRUE(viewer->GetPendingOverlay().empty());
+    EXPECT_TRUE(viewer->GetPendingExterior().empty());
     EXPECT_FALSE(viewer->IsCellDiagonalTurned(1));
     EXPECT_FALSE(IsGroundCellDiagonalTurned(-1));
-    viewer->ClearPending();
-    EXPECT_TRUE(viewer->GetPendingHeights().empty());
 }
