@@ -82,8 +82,8 @@ NiSourceTexture* GroundViewer::GetExteriorMask(std::int32_t tile) const
 
 NiSourceTexture* GroundViewer::MakeWritableTexture(std::uint32_t width, std::uint32_t height, bool mipmap) const
 {
+    // New pixel data starts zeroed.
     NiPixelDataPtr pixels = new NiPixelData(width, height, PixelFormat::STD_RGBA32, 1);
-    std::memset(pixels->GetPixels(0), 0, static_cast<std::size_t>(width) * height * 4u);
     TexturePrefs prefs;
     prefs.m_uiLayout = NiTexture::LPREF_32;
     prefs.m_uiMipmap = mipmap ? NiTexture::MPREF_YES : NiTexture::MPREF_NO;
@@ -382,9 +382,19 @@ bool GroundViewer::WriteBlendMaps(const SurfaceMap& surfaces, std::int32_t tile)
             return false;
         }
         const std::uint32_t width = pixels->GetWidth(0);
+        const std::uint32_t height = pixels->GetHeight(0);
         auto* texels = reinterpret_cast<std::uint32_t*>(pixels->GetPixels(0));
-        std::fill(texels, texels + static_cast<std::size_t>(width) * pixels->GetHeight(0), 0u);
         const PixelFormat& format = pixels->GetPixelFormat();
+        // In block mode the blocks of the v x v vertices cover the map but for its last rows and
+        // columns; only those are cleared apart, every block is written, zero where no surface of
+        // this set lies.
+        const std::uint32_t covered = b < 2 ? std::min(width, 16u * static_cast<std::uint32_t>(v)) : 0u;
+        for (std::uint32_t y = 0; y < height; ++y)
+        {
+            const std::uint32_t from = y < covered ? covered : 0u;
+            std::fill(texels + static_cast<std::size_t>(y) * width + from,
+                      texels + static_cast<std::size_t>(y + 1) * width, 0u);
+        }
         if (b < 2)
         {
             std::vector<std::array<float, 3>> weights(static_cast<std::size_t>(v * v), {0.0f, 0.0f, 0.0f});
@@ -403,15 +413,16 @@ bool GroundViewer::WriteBlendMaps(const SurfaceMap& surfaces, std::int32_t tile)
             }
             for (std::int32_t j = 0; j < v * v; ++j)
             {
-                if (!weighted[static_cast<std::size_t>(j)])
+                const auto& w = weights[static_cast<std::size_t>(j)];
+                const std::uint32_t texel =
+                    weighted[static_cast<std::size_t>(j)] ? PackBlendPixel(format, w[0], w[1], w[2], 0.0f) : 0u;
+                const std::uint32_t x = static_cast<std::uint32_t>(j % v) * 16u;
+                const std::uint32_t y = static_cast<std::uint32_t>(j / v) * 16u;
+                if (x >= width)
                 {
                     continue;
                 }
-                const auto& w = weights[static_cast<std::size_t>(j)];
-                const std::uint32_t texel = PackBlendPixel(format, w[0], w[1], w[2], 0.0f);
-                const std::uint32_t x = static_cast<std::uint32_t>(j % v) * 16u;
-                const std::uint32_t y = static_cast<std::uint32_t>(j / v) * 16u;
-                for (std::uint32_t dy = 0; dy < 16u && y + dy < width; ++dy)
+                for (std::uint32_t dy = 0; dy < 16u && y + dy < height; ++dy)
                 {
                     std::fill(texels + (y + dy) * width + x, texels + (y + dy) * width + std::min(x + 16u, width),
                               texel);
@@ -455,7 +466,7 @@ bool GroundViewer::WriteBlendMaps(const SurfaceMap& surfaces, std::int32_t tile)
                                             (Channel(w[2]) << format.GetChannelShift(2));
                 const auto x = static_cast<std::uint32_t>(j % v);
                 const auto y = static_cast<std::uint32_t>(j / v);
-                if (x < width && y < pixels->GetHeight(0))
+                if (x < width && y < height)
                 {
                     texels[y * width + x] = texel;
                 }
