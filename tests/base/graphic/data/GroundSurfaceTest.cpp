@@ -169,6 +169,22 @@ TEST_F(GroundSurfaceTest, TheBundledTableHoldsTheFixedIndices)
     EXPECT_TRUE(table->IsRockSurface(2));
     EXPECT_TRUE(table->IsRockSurface(table->singleRockSurface));
     EXPECT_FALSE(table->IsRockSurface(5));
+    EXPECT_TRUE(table->useNormalSurface);
+    EXPECT_EQ(table->GetSkirtTextureName(), L"skirt");
+
+    // The staged cast holds every surface's colour and normal texture and the skirt's, so that the
+    // start-up's texture check passes on the bundled data.
+    const std::filesystem::path ground = std::filesystem::path(MENAGERIE_RUN_DIR) / "cast" / "ground";
+    for (std::uint32_t i = 0; i < table->GetSurfaceCount(); ++i)
+    {
+        const std::filesystem::path colour =
+            ground / (std::filesystem::path(table->GetSurfaceName(i)).string() + ".tga");
+        EXPECT_TRUE(std::filesystem::exists(colour)) << colour;
+        const std::filesystem::path normal =
+            ground / (std::filesystem::path(table->GetSurfaceName(i)).string() + "_n.tga");
+        EXPECT_TRUE(std::filesystem::exists(normal)) << normal;
+    }
+    EXPECT_TRUE(std::filesystem::exists(ground / "skirt.tga"));
 }
 
 TEST_F(GroundSurfaceTest, AnUnbuiltViewerQueuesNothingAndTurnsNoCell)
