@@ -8,6 +8,7 @@
 #include "base/graphic/environment/CausticsFlipBook.h"
 #include "base/graphic/lights/LightSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/render/NiRenderer.h"
 #include "engine/main/scene/NiArrayExtraData.h"
@@ -178,6 +179,8 @@ bool GroundViewer::Build()
     m_terrainSize = size;
     if (!Setup(size, points, m_resolution))
     {
+        LogConsoleFormat(LOGSOURCE(), L"Ground: no tiles for # grid points at factor #", points,
+                         static_cast<std::uint32_t>(m_resolution));
         return false;
     }
     if (m_skirtPresent && points > 0 && !CreateSkirt(size, points))
@@ -201,6 +204,8 @@ bool GroundViewer::Build()
     RefreshAllTiles();
     UpdateNode(*m_root, true);
     m_built = true;
+    LogConsoleFormat(LOGSOURCE(), L"Ground: # x # tiles of # vertices per side, skirt #", m_tilesPerSide,
+                     m_tilesPerSide, m_verticesPerSide, m_skirtPresent ? L"on" : L"off");
     return true;
 }
 
