@@ -187,53 +187,6 @@ float4 SkirtPS(float4 light : COLOR0, float2 uv : TEXCOORD0, float fog : TEXCOOR
     return float4(lerp(FogColor.rgb, lit, fog), 1);
 }
 
-technique PickGroundTile <string shadername = "PickGroundTile"; int implementation = 0;>
-{
-    pass P0
-    {
-        VertexShader = compile vs_2_0 PickGroundVS();
-        PixelShader = compile ps_2_0 PickGroundPS();
-        ZEnable = true;
-        ZWriteEnable = true;
-        CullMode = CCW;
-    }
-}
-
-technique PickGroundTileDeepSea <string shadername = "PickGroundTileDeepSea"; int implementation = 0;>
-{
-    pass P0
-    {
-        VertexShader = compile vs_2_0 PickGroundVS();
-        PixelShader = compile ps_2_0 PickGroundPS();
-        ZEnable = true;
-        ZWriteEnable = true;
-        CullMode = CCW;
-    }
-}
-
-technique ShadowMapGeneration_GroundTile <string shadername = "ShadowMapGeneration_GroundTile"; int implementation = 0;>
-{
-    pass P0
-    {
-        VertexShader = compile vs_2_0 ShadowGroundVS();
-        PixelShader = compile ps_2_0 ShadowGroundPS();
-        ZEnable = true;
-        ZWriteEnable = true;
-        CullMode = None;
-    }
-}
-
-technique SkirtStandard <string shadername = "SkirtStandard"; int implementation = 0;>
-{
-    pass P0
-    {
-        VertexShader = compile vs_2_0 SkirtVS();
-        PixelShader = compile ps_2_0 SkirtPS();
-        ZEnable = true;
-        ZWriteEnable = true;
-        CullMode = None;
-    }
-}
 """
 
 
@@ -248,16 +201,16 @@ def tile_pixel_shader(sets):
     return "\n".join(lines)
 
 
-def technique(name, sets):
+def technique(name, vertex, pixel, pixel_profile="ps_2_0", cull="CCW"):
     return f"""technique {name} <string shadername = "{name}"; int implementation = 0;>
 {{
     pass P0
     {{
-        VertexShader = compile vs_2_0 GroundVS();
-        PixelShader = compile ps_3_0 GroundTile{sets}PS();
+        VertexShader = compile vs_2_0 {vertex}();
+        PixelShader = compile {pixel_profile} {pixel}();
         ZEnable = true;
         ZWriteEnable = true;
-        CullMode = None;
+        CullMode = {cull};
     }}
 }}
 """
@@ -274,8 +227,13 @@ def build():
     for s, set_name in enumerate(SET_NAMES, start=1):
         sampled = min(s, MAX_SAMPLED_SETS)
         for suffix in ("DeepSea", "DeepSeaNormal"):
-            parts.append(technique(f"GroundTile{set_name}Set{suffix}", sampled))
+            name = f"GroundTile{set_name}Set{suffix}"
+            parts.append(technique(name, "GroundVS", f"GroundTile{sampled}PS", "ps_3_0", "None"))
     parts.append(TAIL)
+    for name in ("PickGroundTile", "PickGroundTileDeepSea"):
+        parts.append(technique(name, "PickGroundVS", "PickGroundPS"))
+    parts.append(technique("ShadowMapGeneration_GroundTile", "ShadowGroundVS", "ShadowGroundPS", cull="None"))
+    parts.append(technique("SkirtStandard", "SkirtVS", "SkirtPS", cull="None"))
     return "\n".join(parts)
 
 

@@ -98,6 +98,12 @@ bool GroundSurfaceManager::Initialize(const std::wstring& graphicFolder)
     return true;
 }
 
+bool GroundSurfaceManager::ReadTable()
+{
+    ReleaseSurfaces();
+    return ReadSettings();
+}
+
 bool GroundSurfaceManager::ReadSettings()
 {
     DataObjectRef settings(L"groundsurfacemanager", L".");

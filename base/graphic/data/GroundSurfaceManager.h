@@ -34,6 +34,9 @@ public:
     // log, at the first texture the graphic data cannot load. A table shorter than
     // kFixedSurfaceCount is logged once.
     bool Initialize(const std::wstring& graphicFolder);
+    // Empties the table and reads it from the settings, without the textures: for the tools and
+    // tests that need the surfaces but no graphic data. False as ReadSettings.
+    bool ReadTable();
     // The settings object into the fields; false when it is missing or a present key cannot be
     // read (the fields read before stay).
     bool ReadSettings();

@@ -14,15 +14,7 @@ namespace
 constexpr std::uint16_t kNodeFlags = NiAVObject::SELECTIVE_UPDATE | NiAVObject::SELECTIVE_UPDATE_TRANSFORMS |
                                      NiAVObject::SELECTIVE_UPDATE_PROPERTY_CONTROLLERS;
 
-NiNode* MakeGridNode(const NiPoint3& translate)
-{
-    auto* node = new NiNode;
-    node->SetTranslate(translate);
-    node->SetFlags(static_cast<std::uint16_t>((node->GetFlags() | kNodeFlags) & ~NiAVObject::SELECTIVE_UPDATE_RIGID));
-    return node;
-}
-
-void AddChildren(NiNode& node, float offset, std::int32_t levels)
+void AddChildren(NiNode& node, float offset, std::int32_t levels, NiNode* (*makeNode)(const NiPoint3&))
 {
     if (levels <= 0)
     {
@@ -33,14 +25,30 @@ void AddChildren(NiNode& node, float offset, std::int32_t levels)
         {-offset, -offset, 0.0f}, {-offset, offset, 0.0f}, {offset, -offset, 0.0f}, {offset, offset, 0.0f}};
     for (const NiPoint3& translate : offsets)
     {
-        NiNode* child = MakeGridNode(translate);
+        NiNode* child = makeNode(translate);
         node.AttachChild(child);
-        AddChildren(*child, offset * 0.5f, levels - 1);
+        AddChildren(*child, offset * 0.5f, levels - 1, makeNode);
     }
 }
 } // namespace
 
 GraphicTiledGrid::GraphicTiledGrid() = default;
+
+NiNode* GraphicTiledGrid::MakeGridNode(const NiPoint3& translate)
+{
+    auto* node = new NiNode;
+    node->SetTranslate(translate);
+    node->SetFlags(static_cast<std::uint16_t>((node->GetFlags() | kNodeFlags) & ~NiAVObject::SELECTIVE_UPDATE_RIGID));
+    return node;
+}
+
+void GraphicTiledGrid::UpdateSubtree(NiAVObject& node)
+{
+    node.UpdateTree(0.0f, true);
+    node.RefreshPropertyStates();
+    node.RefreshEffectStates();
+    node.RecomputeModelBound();
+}
 
 GraphicTiledGrid::~GraphicTiledGrid()
 {
@@ -107,10 +115,7 @@ bool GraphicTiledGrid::Setup(float terrainSize, std::int32_t points, std::uint16
     {
         return false;
     }
-    m_root->UpdateTree(0.0f, true);
-    m_root->RefreshPropertyStates();
-    m_root->RefreshEffectStates();
-    m_root->RecomputeModelBound();
+    UpdateSubtree(*m_root);
     return true;
 }
 
@@ -232,7 +237,7 @@ void GraphicTiledGrid::CreateQuadtree(float terrainSize)
     {
         return;
     }
-    AddChildren(*m_root, terrainSize * 0.25f, QuadtreeLevels(m_tilesPerSide));
+    AddChildren(*m_root, terrainSize * 0.25f, QuadtreeLevels(m_tilesPerSide), &MakeGridNode);
     m_root->UpdateTree(0.0f, true);
 }
 

@@ -84,6 +84,11 @@ public:
     static std::int32_t NodeIndexAt(float x, float y, float terrainSize, std::int32_t points);
 
 protected:
+    // A node of the grid's trees: translated, with the selective-update bits the ground wants.
+    static NiNode* MakeGridNode(const NiPoint3& translate);
+    // Transforms, property and effect states and bounds of a whole subtree.
+    static void UpdateSubtree(NiAVObject& node);
+
     NiPointer<NiNode> m_root;
     NiPointer<NiTriShape> m_cornerTile;
     IAPGrid2D m_tileGrid{1};

@@ -436,10 +436,7 @@ void GroundViewer::UpdateNode(NiAVObject& node, bool full)
 {
     if (full)
     {
-        node.UpdateTree(0.0f, true);
-        node.RefreshPropertyStates();
-        node.RefreshEffectStates();
-        node.RecomputeModelBound();
+        UpdateSubtree(node);
     }
     else
     {

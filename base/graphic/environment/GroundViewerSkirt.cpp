@@ -105,12 +105,7 @@ bool GroundViewer::CreateSkirt(float terrainSize, std::int32_t points)
     {
         return false;
     }
-    m_skirtRoot = new NiNode;
-    m_skirtRoot->SetTranslate(NiPoint3(0.0f, 0.0f, 0.0f));
-    m_skirtRoot->SetFlags(static_cast<std::uint16_t>((m_skirtRoot->GetFlags() | NiAVObject::SELECTIVE_UPDATE |
-                                                      NiAVObject::SELECTIVE_UPDATE_TRANSFORMS |
-                                                      NiAVObject::SELECTIVE_UPDATE_PROPERTY_CONTROLLERS) &
-                                                     ~NiAVObject::SELECTIVE_UPDATE_RIGID));
+    m_skirtRoot = MakeGridNode(NiPoint3(0.0f, 0.0f, 0.0f));
     m_skirtStrips.assign(4, nullptr);
     const float s = terrainSize;
     const StripLayout layouts[4] = {
@@ -137,10 +132,7 @@ bool GroundViewer::CreateSkirt(float terrainSize, std::int32_t points)
     {
         return false;
     }
-    m_skirtRoot->UpdateTree(0.0f, true);
-    m_skirtRoot->RefreshPropertyStates();
-    m_skirtRoot->RefreshEffectStates();
-    m_skirtRoot->RecomputeModelBound();
+    UpdateSubtree(*m_skirtRoot);
     return true;
 }
 
