@@ -1,5 +1,5 @@
 # cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] [-DCURSORGEN=...]
-#       [-DMENUPICGEN=...] [-DAUDIOGEN=...] [-DLEVELTERRAIN=...] [-DICONGEN=...]
+#       [-DMENUPICGEN=...] [-DAUDIOGEN=...] [-DGROUNDFX=...] [-DLEVELTERRAIN=...] [-DICONGEN=...]
 #       [-DDEJAVUDIR=... -DDEJAVUCOPYRIGHT=...] -P StageRun.cmake
 file(MAKE_DIRECTORY ${RUN_DIR})
 file(GLOB_RECURSE data_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
@@ -65,6 +65,14 @@ if(DEFINED AUDIOGEN)
     execute_process(COMMAND python3 ${AUDIOGEN} ${SOURCE_DIR}/audio/sounds.recipe ${RUN_DIR}/audio RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "making the sounds failed (scripts/deps.sh installs sox, espeak-ng and vorbis-tools)")
+    endif()
+endif()
+
+# The ground's effects (shader/GroundTile.fx), written from the template of tools/groundfx.
+if(DEFINED GROUNDFX)
+    execute_process(COMMAND python3 ${GROUNDFX} ${RUN_DIR}/shader RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "writing the ground's effects failed")
     endif()
 endif()
 

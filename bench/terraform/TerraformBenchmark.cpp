@@ -59,7 +59,7 @@ public:
         store->AddObjectFolder(L"init");
         store->AddTypeFolder(L"init");
         store->Init();
-        GROUNDSURFACEMANAGER()->Initialize(L"");
+        GROUNDSURFACEMANAGER()->ReadTable();
         TerrainImpl* terrain = TERRAIN();
         terrain->m_WaterSimulationFailed = false;
         terrain->Initialize(16, 17, 200.0f, 1);

@@ -78,7 +78,7 @@ public:
         layer->InitializeCells(true);
         system = TERRAFORMSYSTEM();
         system->ReadSettings();
-        GROUNDVIEWER()->overlayMode = GroundViewer::kOverlayInfluence;
+        GROUNDVIEWER()->SetOverlayKind(GroundViewer::kOverlayInfluence);
         Populate();
     }
     ~BenchGround()

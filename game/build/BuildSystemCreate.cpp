@@ -87,7 +87,7 @@ bool BuildSystemImpl::CreateObjectFromData(const std::wstring& name, std::uint32
     }
     if (IsEditorDialogOpen())
     {
-        GROUNDVIEWER()->overlayMode = GroundViewer::kOverlayInfluence;
+        GROUNDVIEWER()->SetOverlayKind(GroundViewer::kOverlayInfluence);
     }
     FOCUSSYSTEM()->StopAreaVisualisation();
     EndUndoStep();

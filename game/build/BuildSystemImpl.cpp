@@ -147,9 +147,9 @@ bool BuildSystemImpl::StopTool()
     EndUndoStep();
     focus->ClearFocus();
     focus->ClearSelectedCell();
-    if (SingletonExists<GroundViewer>() && GROUNDVIEWER()->overlayMode == GroundViewer::kOverlayInfluence)
+    if (SingletonExists<GroundViewer>())
     {
-        GROUNDVIEWER()->overlayMode = 0;
+        GROUNDVIEWER()->SetOverlayKind(GroundViewer::kOverlayNone);
     }
     dragMode = 0;
     ShowHint(PlacementHint::kToolHelp);

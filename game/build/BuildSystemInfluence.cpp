@@ -40,6 +40,6 @@ void BuildSystemImpl::ShowInfluenceArea(const GameObjectPtr& obj)
     }
     if (IsEditorDialogOpen())
     {
-        GROUNDVIEWER()->overlayMode = GroundViewer::kOverlayInfluence;
+        GROUNDVIEWER()->SetOverlayKind(GroundViewer::kOverlayInfluence);
     }
 }

@@ -33,7 +33,7 @@ bool IsExterior(const SurfaceData& data)
 
 void AppTerrain::RedrawOverlay(const CellSet& cells)
 {
-    if (cells.empty() || GROUNDVIEWER()->overlayMode != GroundViewer::kOverlayInfluence)
+    if (cells.empty() || GROUNDVIEWER()->overlayKind != GroundViewer::kOverlayInfluence)
     {
         return;
     }

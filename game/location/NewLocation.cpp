@@ -138,7 +138,7 @@ bool AppTerrain::CreateNew(std::int32_t numTiles, std::int32_t cellsPerTileSide,
     environment->ApplyStoredValues();
     LoadPostProcessSettings(GRAPHICSYSTEM()->postProcessSettings);
     GroundViewer* viewer = GROUNDVIEWER();
-    viewer->displayFlags |= GroundViewer::kDisplayNewLocation;
+    viewer->featureFlags |= GroundViewer::kFeatureWaterGround;
     const NiColorA& configured = viewer->configuredWaterGroundColor;
     viewer->waterGroundColor = NiColorA(configured.r, configured.g, configured.b, 1.0f);
     environment->current.waterColor = environment->stored.defaultWaterColor;

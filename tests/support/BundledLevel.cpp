@@ -41,7 +41,7 @@ bool StartBundledData()
     {
         return false;
     }
-    GROUNDSURFACEMANAGER()->Initialize(L"");
+    GROUNDSURFACEMANAGER()->ReadTable();
     TERRAIN()->m_WaterSimulationFailed = false;
     return true;
 }

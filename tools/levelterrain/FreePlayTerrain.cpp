@@ -155,7 +155,7 @@ bool BuildLevelText(const std::filesystem::path& dataFolder, std::int32_t numTil
         }
         else
         {
-            GROUNDSURFACEMANAGER()->Initialize(L"");
+            GROUNDSURFACEMANAGER()->ReadTable();
             const DataObjectRef settings(L"terrain", L".");
             const std::int32_t points = Config::GetLong("numcellspertileside", settings, nullptr, 32);
             const float cellSize = static_cast<float>(Config::GetLong("cellsize", settings, nullptr, 200));

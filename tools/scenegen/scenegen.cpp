@@ -2,6 +2,7 @@
 // folder ("cast") of the staged run tree. Unchanged files are left as they are.
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "tools/scenegen/GroundPictures.h"
 #include "tools/scenegen/LionActor.h"
 #include "tools/scenegen/LionMotion.h"
 #include "tools/scenegen/MeerkatActor.h"
@@ -61,6 +62,11 @@ int main(int argc, char** argv)
         for (GeneratedPicture& placeholder : BuildPlaceholderPictures())
         {
             pictures.push_back(std::move(placeholder));
+        }
+        // The ground's surface, skirt and caustics pictures.
+        for (GeneratedPicture& ground : BuildGroundPictures())
+        {
+            pictures.push_back(std::move(ground));
         }
         for (const GeneratedPicture& picture : pictures)
         {

@@ -5,9 +5,15 @@
 // fallback, snow, the four rock sides by slope direction and the single rock surface). Read at
 // start-up from the data object "groundsurfacemanager"; the surface textures join with the
 // graphic data.
+#include "engine/main/math/NiColor.h"
+
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+class NiTexture;
 
 class GroundSurfaceManager
 {
@@ -22,14 +28,20 @@ public:
     GroundSurfaceManager(const GroundSurfaceManager&) = delete;
     GroundSurfaceManager& operator=(const GroundSurfaceManager&) = delete;
 
-    // Empties the table, keeps the graphic folder the surfaces live in and reads the settings
-    // (a missing settings object leaves the table empty). A table shorter than
-    // kFixedSurfaceCount is logged once. True.
+    // Empties the table (releasing its textures), keeps the graphic folder the surfaces live in,
+    // reads the settings (a missing settings object leaves the table empty) and loads every
+    // surface's colour and "_n" texture. False, with "Could not read <folder>/<name>" in the debug
+    // log, at the first texture the graphic data cannot load. A table shorter than
+    // kFixedSurfaceCount is logged once.
     bool Initialize(const std::wstring& graphicFolder);
+    // Empties the table and reads it from the settings, without the textures: for the tools and
+    // tests that need the surfaces but no graphic data. False as ReadSettings.
+    bool ReadTable();
     // The settings object into the fields; false when it is missing or a present key cannot be
     // read (the fields read before stay).
     bool ReadSettings();
-    // Empties the name and glossiness lists.
+    // Releases one use of every surface's two textures and of the skirt texture, then empties the
+    // name and glossiness lists.
     void ReleaseSurfaces();
 
     std::uint32_t GetSurfaceCount() const { return static_cast<std::uint32_t>(m_surfaceNames.size()); }
@@ -40,6 +52,20 @@ public:
     std::uint32_t GetSurfaceIndex(const std::wstring& name) const;
     // The four rock sides (an index range) and the single rock surface count as rock.
     bool IsRockSurface(std::uint32_t index) const;
+
+    // The loaded colour texture of a surface; null out of range or without such a texture.
+    NiTexture* GetSurfaceTexture(std::uint32_t index) const;
+    // The surface's "_n" texture, else the fallback surface's colour texture, else the flat normal
+    // map of the graphic data; null with normal maps off or out of range.
+    NiTexture* GetSurfaceNormalTexture(std::uint32_t index) const;
+    // Null when no skirt texture is set or it is missing.
+    NiTexture* GetSkirtTexture() const;
+    const std::wstring& GetSkirtTextureName() const { return m_skirtTexture; }
+
+    // The (first, second) colours the ground blends between for an overlay kind; a missing kind
+    // gets black to white.
+    std::pair<NiColorA, NiColorA>& GetOverlayColors(std::int32_t kind);
+    void SetOverlayColor(std::int32_t kind, const NiColorA& colour);
 
     const std::vector<float>& GetGlossiness() const { return m_glossiness; }
     const std::wstring& GetGraphicFolder() const { return m_graphicFolder; }
@@ -55,11 +81,23 @@ public:
     std::uint32_t singleRockSurface = 0;
     // One rock surface for every steep cell instead of four by slope direction.
     bool useSingleRockSurface = true;
+    // Surfaces have normal maps ("usenormalsurface").
+    bool useNormalSurface = true;
+    // The overlay colours: obstacles, ground cells, locked areas, influence areas, debug layer.
+    NiColorA obstacleColor{0.0f, 0.0f, 0.0f, 0.0f};
+    NiColorA groundCellColor{0.0f, 0.0f, 0.0f, 0.0f};
+    NiColorA lockedAreaColor{0.0f, 0.0f, 0.0f, 0.0f};
+    NiColorA influenceAreaColor{0.0f, 0.0f, 0.0f, 0.0f};
+    NiColorA debugLayerColor{0.0f, 0.0f, 0.0f, 0.0f};
 
 private:
+    NiTexture* FindTexture(const std::wstring& name) const;
+
     std::vector<std::wstring> m_surfaceNames; // lower case, in index order
     std::vector<float> m_glossiness;          // one per surface
     std::wstring m_graphicFolder;
+    std::wstring m_skirtTexture;
+    std::map<std::int32_t, std::pair<NiColorA, NiColorA>> m_overlayColors;
 };
 
 GroundSurfaceManager* GROUNDSURFACEMANAGER();

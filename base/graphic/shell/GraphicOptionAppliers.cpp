@@ -30,7 +30,7 @@ void ApplyTerrainResolution(Options& options, std::uint16_t previous)
 {
     GraphicSettings& settings = options.GetGraphicSettings();
     GroundViewer* ground = GROUNDVIEWER();
-    if (ground->groundLoads != 0 && !ground->SetTerrainResolution(settings.terrainResolution))
+    if (ground->IsBuilt() && !ground->SetResolution(settings.terrainResolution))
     {
         settings.terrainResolution = previous;
         return;
@@ -145,7 +145,9 @@ void AddGraphicOptionAppliers(Options& options)
     options.SetApplier("AnisotropicFilter", [store](OptionDescriptor&) { ApplyTextureFilters(*store); });
     options.SetApplier("ShadowDetail", [store](OptionDescriptor&) { ApplyShadowDetail(*store); });
     options.SetApplier("TerrainResolution", [store](OptionDescriptor&)
-                       { ApplyTerrainResolution(*store, GROUNDVIEWER()->GetTerrainResolution()); });
+                       { ApplyTerrainResolution(*store, GROUNDVIEWER()->GetResolutionFactor()); });
+    options.SetApplier("Deepseaeffect",
+                       [](OptionDescriptor& option) { GROUNDVIEWER()->SetDeepSeaEffect(OptionFlag(option.value)); });
     for (const PostProcessFeature& feature : kPostProcessFeatures)
     {
         options.SetApplier(feature.option,

@@ -155,9 +155,7 @@ bool DepthMapImpl::Draw(NiCamera* camera, GraphicSystemImpl::SceneTextureRecord*
     // The range that holds both the ground and the objects the last scene update saw, never
     // nearer than 1 (the depth's precision goes to the near end).
     const Frustum saved = camera->GetViewFrustum();
-    float groundNear = 0.0f;
-    float groundFar = 0.0f;
-    GROUNDVIEWER()->GetDepthRange(groundNear, groundFar, camera);
+    const auto [groundNear, groundFar] = GROUNDVIEWER()->GetVisibleDepthRange(camera);
     Frustum fitted = saved;
     fitted.m_fNear = std::max(std::min(system->sceneNear, groundNear), std::max(saved.m_fNear, 1.0f));
     fitted.m_fFar = std::min(saved.m_fFar, std::max(system->sceneFar, groundFar));

@@ -2,6 +2,7 @@
 
 #include "base/graphic/effects/MirrorWater.h"
 #include "base/graphic/effects/ShadowMapping.h"
+#include "base/graphic/environment/CausticsFlipBook.h"
 #include "base/graphic/environment/DeepSeaEffects.h"
 #include "base/graphic/environment/ExteriorAreaImpl.h"
 #include "base/graphic/environment/GroundViewer.h"
@@ -182,7 +183,13 @@ void GraphicEnvironment::ReleaseDepthMap()
 
 bool GraphicEnvironment::LoadGround(std::uint32_t groundSetting, bool normalMapping)
 {
-    return GROUNDVIEWER()->LoadGround(groundSetting, normalMapping);
+    GroundViewer* ground = GROUNDVIEWER();
+    if (!ground->Initialize(static_cast<std::uint16_t>(groundSetting), normalMapping))
+    {
+        return false;
+    }
+    ground->SetNormalMapping(normalMapping);
+    return true;
 }
 
 void GraphicEnvironment::AttachFocusAreaEffects()
@@ -202,7 +209,11 @@ void GraphicEnvironment::ReleaseGroundViewer()
 {
     if (SingletonExists<GroundViewer>())
     {
-        GROUNDVIEWER()->ReleaseResources();
+        GROUNDVIEWER()->Release();
+    }
+    if (SingletonExists<CausticsFlipBook>())
+    {
+        CAUSTICSFLIPBOOK()->Release();
     }
 }
 

@@ -98,7 +98,7 @@ void GraphicSystemImpl::ToggleShadows()
         shadowsActive = shadowsOn;
         Enable(config, GraphicFeatureBit::Shadow, shadowsOn);
         SHADOWMAPPING()->run = shadowsOn || config.IsEnabled(GraphicFeatureBit::VolumeLight);
-        GROUNDVIEWER()->shadows = shadowsOn;
+        GROUNDVIEWER()->receiveShadows = shadowsOn;
     }
     ShowSystemCursor(kStandardCursor);
 }
@@ -200,7 +200,7 @@ void GraphicSystemImpl::SetNormalMapping(bool on)
         return;
     }
     Enable(config, GraphicFeatureBit::NormalMapping, on);
-    GROUNDVIEWER()->normalMapping = on;
+    GROUNDVIEWER()->SetNormalMapping(on);
 }
 
 void GraphicSystemImpl::SetFur(bool on)

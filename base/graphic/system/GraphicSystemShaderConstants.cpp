@@ -147,7 +147,7 @@ void GraphicSystemImpl::SetPassConstants(NiCamera* camera)
     WriteFloat("g_WindWaveLength", windWaveLength);
     WriteGlobalShaderConstant("g_WindDirection", sizeof(float) * 2, windDirection.data());
     const GroundViewer* ground = GROUNDVIEWER();
-    WriteFloat("DeepSeaFactor", (ground->waterState & 7u) == 7u ? ground->deepSeaValue : 0.0f);
+    WriteFloat("DeepSeaFactor", (ground->featureFlags & 7u) == 7u ? ground->deepSeaFactor : 0.0f);
     WriteInt("GRID_TYPE", gridType >= 1 && gridType <= 4 ? gridType : 0);
     const bool geometryOnly = (pass & RenderPass::GeometryOnly) != 0;
     if (camera)
@@ -193,7 +193,7 @@ void GraphicSystemImpl::SetObjectConstants(GraphicObject& graphic)
     const bool belowWater = waterLevel > graphic.translation.z;
     if (graphic.shader != SHADER_None)
     {
-        if ((GROUNDVIEWER()->waterState & 3u) == 3u && caustics && !fur)
+        if ((GROUNDVIEWER()->featureFlags & 3u) == 3u && caustics && !fur)
         {
             graphic.SelectShaderVariant(SHADERSYSTEM(), belowWater ? SHADERVARIANT_UnderWater : SHADERVARIANT_Plain,
                                         false);

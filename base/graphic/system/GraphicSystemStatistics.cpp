@@ -170,6 +170,6 @@ std::size_t GraphicSystemImpl::GetMemoryUse() const
     bytes += billboardRenderer ? billboardRenderer->GetMemoryUse() : 0;
     bytes += iconSprites.capacity() * sizeof(std::uint16_t);
     bytes += SingletonExists<CFocusSystemImpl>() ? sizeof(CFocusSystemImpl) : 0;
-    bytes += SingletonExists<GroundViewer>() ? sizeof(GroundViewer) : 0;
+    bytes += SingletonExists<GroundViewer>() ? sizeof(GroundViewer) + GROUNDVIEWER()->GetMemorySize() : 0;
     return bytes;
 }

@@ -111,6 +111,8 @@ void ShadowMapping::DrawPass(NiCamera& master, const GameObjectPtr& masterObject
 
 std::uint32_t ShadowMapping::GetIndexLimit()
 {
-    const std::uint32_t side = GROUNDVIEWER()->GetGridSize();
+    // The ground tiles' vertex indices the shadow pass reads stay below v^2.
+    const GroundViewer* ground = GROUNDVIEWER();
+    const auto side = ground->IsBuilt() ? static_cast<std::uint32_t>(ground->GetVerticesPerTileSide()) : 0u;
     return side * side;
 }

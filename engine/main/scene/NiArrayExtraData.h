@@ -18,6 +18,8 @@ public:
     std::uint32_t GetSize() const { return static_cast<std::uint32_t>(m_kValues.size()); }
     // 0 for an index out of range.
     std::int32_t ValueAt(std::uint32_t index) const { return index < m_kValues.size() ? m_kValues[index] : 0; }
+    // GetSize() values; null when empty.
+    const std::int32_t* GetArray() const { return m_kValues.empty() ? nullptr : m_kValues.data(); }
 
     NiObject* CloneInstance(CloneContext& context) override;
     void ReadFromStream(NiStream& stream) override;

@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     store->AddObjectFolder(L"init");
     store->AddTypeFolder(L"init");
     Check(store->Init());
-    GROUNDSURFACEMANAGER()->Initialize(L"");
+    GROUNDSURFACEMANAGER()->ReadTable();
     // The loads build the path-finding mesh and the environment cells over the loaded ground.
     RegisterPathFindingModule();
     CollisionSystemImpl* collision = COLLISIONSYSTEM();

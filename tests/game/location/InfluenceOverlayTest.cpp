@@ -47,7 +47,7 @@ protected:
         TerrainHooks hooks;
         hooks.invalidateOverlay = &RememberRedrawn;
         TerrainHooks::Install(hooks);
-        GROUNDVIEWER()->overlayMode = GroundViewer::kOverlayInfluence;
+        GROUNDVIEWER()->SetOverlayKind(GroundViewer::kOverlayInfluence);
         g_redrawn.clear();
     }
     void TearDown() override
@@ -205,7 +205,7 @@ TEST_F(InfluenceOverlayTest, AreasAtTheEdgeLeaveExteriorCellsLit)
 
 TEST_F(InfluenceOverlayTest, OutsideTheOverlayModeValuesChangeWithoutARedraw)
 {
-    GROUNDVIEWER()->overlayMode = 0;
+    GROUNDVIEWER()->SetOverlayKind(GroundViewer::kOverlayNone);
     AppTerrain* layer = APPTERRAIN();
     GameObjectPtr radiator = Place(1, L"radiator", HEATRADIATOR, true, 3, 3);
     layer->ShowInfluenceOverlay(radiator);

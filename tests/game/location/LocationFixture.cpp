@@ -105,7 +105,7 @@ void LocationFixture::SetUp()
     store->AddObjectFolder(L"init");
     store->AddTypeFolder(L"init");
     ASSERT_TRUE(store->Init());
-    GROUNDSURFACEMANAGER()->Initialize(L"");
+    GROUNDSURFACEMANAGER()->ReadTable();
     ASSERT_EQ(GROUNDSURFACEMANAGER()->GetSurfaceCount(), 16u);
     ASSERT_TRUE(MakeTerrain(10));
 }

@@ -185,7 +185,7 @@ TEST_F(NewLocationTest, CreateNewBuildsAnEmptyLocationWithItsCamerasAndMarket)
     EXPECT_EQ(PLANTSYSTEM()->GetRendererCellCount(), 121u);
     EXPECT_EQ(RADARMAP()->GetSize(), 11);
     EXPECT_TRUE(EXTERIORAREA()->HasGeometry());
-    EXPECT_NE(GROUNDVIEWER()->displayFlags & GroundViewer::kDisplayNewLocation, 0u);
+    EXPECT_NE(GROUNDVIEWER()->featureFlags & GroundViewer::kFeatureWaterGround, 0u);
     EXPECT_EQ(GROUNDVIEWER()->waterGroundColor.a, 1.0f);
     EXPECT_EQ(STATISTIC()->GetMonths().size(), 1u);
     // The border cells are flagged, the last row and column are exterior.

@@ -108,7 +108,9 @@ TEST_F(GroundSurfaceTest, AShortTableIsReadInOrderAndReportedOnce)
                                                   "defaultsurface = earth\nusesinglerocksurface = 1\n");
     StartStore(folder.ProgramPath());
     GroundSurfaceManager* table = GROUNDSURFACEMANAGER();
-    EXPECT_TRUE(table->Initialize(L"ground"));
+    // This tree has no surface textures: the table is read, then the first texture stops it.
+    EXPECT_FALSE(table->Initialize(L"ground"));
+    EXPECT_EQ(CountSurfaceDebug(L"Could not read ground/rockeast"), 1);
     EXPECT_EQ(table->GetSurfaceCount(), 3u);
     EXPECT_EQ(table->GetSurfaceName(0), L"rockeast") << "names are lowered";
     EXPECT_EQ(table->GetSurfaceName(3), L"");
@@ -167,27 +169,41 @@ TEST_F(GroundSurfaceTest, TheBundledTableHoldsTheFixedIndices)
     EXPECT_TRUE(table->IsRockSurface(2));
     EXPECT_TRUE(table->IsRockSurface(table->singleRockSurface));
     EXPECT_FALSE(table->IsRockSurface(5));
+    EXPECT_TRUE(table->useNormalSurface);
+    EXPECT_EQ(table->GetSkirtTextureName(), L"skirt");
+
+    // The staged cast holds every surface's colour and normal texture and the skirt's, so that the
+    // start-up's texture check passes on the bundled data.
+    const std::filesystem::path ground = std::filesystem::path(MENAGERIE_RUN_DIR) / "cast" / "ground";
+    for (std::uint32_t i = 0; i < table->GetSurfaceCount(); ++i)
+    {
+        const std::filesystem::path colour =
+            ground / (std::filesystem::path(table->GetSurfaceName(i)).string() + ".tga");
+        EXPECT_TRUE(std::filesystem::exists(colour)) << colour;
+        const std::filesystem::path normal =
+            ground / (std::filesystem::path(table->GetSurfaceName(i)).string() + "_n.tga");
+        EXPECT_TRUE(std::filesystem::exists(normal)) << normal;
+    }
+    EXPECT_TRUE(std::filesystem::exists(ground / "skirt.tga"));
 }
 
-TEST_F(GroundSurfaceTest, TheViewerKeepsRedrawRequestsAndTurnsNoCellYet)
+TEST_F(GroundSurfaceTest, AnUnbuiltViewerQueuesNothingAndTurnsNoCell)
 {
     TerrainHooks hooks;
     AddGroundTerrainHooks(hooks);
     TerrainHooks::Install(hooks);
     EXPECT_FALSE(IsGroundCellDiagonalTurned(5));
     EXPECT_FALSE(SingletonExists<GroundViewer>()) << "asking for a flag makes no viewer";
+    // Without tiles no point lies under one; the build queues every tile anyway.
     InvalidateGroundHeights({1, 2});
-    InvalidateGroundHeights({2, 3});
     InvalidateGroundSurfaces({4});
     InvalidateGroundOverlay({5});
     InvalidateGroundExterior({6, 7});
     GroundViewer* viewer = GROUNDVIEWER();
-    EXPECT_EQ(viewer->GetPendingHeights(), (std::set<std::int32_t>{1, 2, 3}));
-    EXPECT_EQ(viewer->GetPendingSurfaces(), std::set<std::int32_t>{4});
-    EXPECT_EQ(viewer->GetPendingOverlay(), std::set<std::int32_t>{5});
-    EXPECT_EQ(viewer->GetPendingExterior(), (std::set<std::int32_t>{6, 7}));
+    EXPECT_TRUE(viewer->GetPendingHeights().empty());
+    EXPECT_TRUE(viewer->GetPendingSurfaces().empty());
+    EXPECT_TRUE(viewer->GetPendingOverlay().empty());
+    EXPECT_TRUE(viewer->GetPendingExterior().empty());
     EXPECT_FALSE(viewer->IsCellDiagonalTurned(1));
     EXPECT_FALSE(IsGroundCellDiagonalTurned(-1));
-    viewer->ClearPending();
-    EXPECT_TRUE(viewer->GetPendingHeights().empty());
 }

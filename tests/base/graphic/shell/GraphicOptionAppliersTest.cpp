@@ -2,6 +2,7 @@
 #include "base/graphic/shell/GraphicOptionAppliers.h"
 #include "DX9RendererFixture.h"
 #include "EngineTestSupport.h"
+#include "FixtureTerrain.h"
 #include "GraphicSystemFixture.h"
 #include "base/Application/GraphicConfig.h"
 #include "base/Application/Options.h"
@@ -75,13 +76,18 @@ TEST_F(GraphicOptionAppliersTest, ShadowDetailMakesTheShadowMapWhereTheDeviceHas
 
 TEST_F(GraphicOptionAppliersTest, AResolutionTheGroundRefusesIsTakenBack)
 {
-    GROUNDVIEWER()->LoadGround(0, false);
-    Set("TerrainResolution", "8");
-    EXPECT_EQ(GROUNDVIEWER()->GetTerrainResolution(), 8u);
-    EXPECT_EQ(options->GetGraphicSettings().terrainResolution, 8u);
-    Set("TerrainResolution", "0");
-    EXPECT_EQ(GROUNDVIEWER()->GetTerrainResolution(), 8u);
-    EXPECT_EQ(options->GetGraphicSettings().terrainResolution, 8u);
+    ASSERT_NE(testsupport::MakeFixtureTerrain(2, 32, 100.0f), nullptr);
+    ASSERT_TRUE(GROUNDVIEWER()->Initialize(1, false));
+    Set("TerrainResolution", "2");
+    EXPECT_EQ(GROUNDVIEWER()->GetResolutionFactor(), 2u);
+    EXPECT_EQ(options->GetGraphicSettings().terrainResolution, 2u);
+    // Three quads per cell would overflow a tile's 16-bit indices: the ground stays at 2.
+    Set("TerrainResolution", "3");
+    EXPECT_EQ(GROUNDVIEWER()->GetResolutionFactor(), 2u);
+    EXPECT_TRUE(GROUNDVIEWER()->IsBuilt());
+    EXPECT_EQ(options->GetGraphicSettings().terrainResolution, 2u);
+    DeleteSingleton<GroundViewer>();
+    testsupport::DropFixtureTerrain();
 }
 
 TEST_F(GraphicOptionAppliersTest, PostProcessingSwitches)

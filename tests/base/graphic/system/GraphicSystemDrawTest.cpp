@@ -118,8 +118,8 @@ TEST_F(GraphicSystemDrawTest, PassConstantsCarryTheSystemsValues)
     system->waterLevel = 12.5f;
     system->gridType = 7;
     system->mouseWorldPosition = NiPoint3(1.0f, 2.0f, 3.0f);
-    GROUNDVIEWER()->waterState = 3;
-    GROUNDVIEWER()->deepSeaValue = 0.25f;
+    GROUNDVIEWER()->featureFlags = 3;
+    GROUNDVIEWER()->deepSeaFactor = 0.25f;
     system->SetShaderConstants(nullptr, nullptr);
     EXPECT_EQ(Floats("LightAmbient"), (std::vector<float>{0.1f, 0.2f, 0.3f, 1.0f}));
     EXPECT_EQ(Int("GROUND_FILL_MODE"), 3);
@@ -130,7 +130,7 @@ TEST_F(GraphicSystemDrawTest, PassConstantsCarryTheSystemsValues)
     EXPECT_EQ(Floats("MouseWorldPosition"), (std::vector<float>{1.0f, 2.0f, 3.0f}));
     EXPECT_TRUE(Floats("CamPos").empty()) << "no camera, no camera position";
 
-    GROUNDVIEWER()->waterState = 7;
+    GROUNDVIEWER()->featureFlags = 7;
     system->SetWireframe(true);
     system->gridType = 2;
     NiPointer<NiCamera> camera = MakeCameraAlongZ(Frustum(-1.0f, 1.0f, 1.0f, -1.0f, 2.0f, 302.0f, false));

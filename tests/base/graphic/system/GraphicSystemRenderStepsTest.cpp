@@ -103,7 +103,7 @@ protected:
         exterior->m_GroundRing = NamedQuad("ring");
         PLANTSYSTEM()->CreateObjectRenderer();
         PLANTSYSTEM()->GetObjectRenderer()->grass = NamedQuad("grass");
-        GROUNDVIEWER()->root = NamedQuad("ground");
+        GROUNDVIEWER()->ReplaceRoot(NamedQuad("ground"));
         CFocusSystemImpl* focus = FOCUSSYSTEM();
         focus->AttachAreaEffects(nullptr);
         focus->GetAreaEffect(CFocusSystemImpl::kFocusLayer)->AttachChild(NamedQuad("focuslayer"));

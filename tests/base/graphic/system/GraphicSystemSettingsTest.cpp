@@ -191,7 +191,7 @@ TEST_F(GraphicSystemSettingsTest, ShadowSwitchesFollowTheDevice)
     EXPECT_FALSE(system->shadowsActive);
     EXPECT_FALSE(config->IsEnabled(GraphicFeatureBit::Shadow));
     EXPECT_FALSE(SHADOWMAPPING()->run);
-    EXPECT_FALSE(GROUNDVIEWER()->shadows);
+    EXPECT_FALSE(GROUNDVIEWER()->receiveShadows);
 
     system->ToggleShadows();
     system->ApplyShadowSetting();

@@ -1,0 +1,380 @@
+// The ground viewer over a small terrain (63 x 63 points, 2 x 2 tiles): building at each factor,
+// the tiles a terrain change queues, the refreshes in and out of view, heights, normals and
+// diagonals against the terrain's own height query, overlay and deep-sea values, the skirt's
+// strips and the tiles' surface sets and blend maps.
+#include "base/graphic/environment/GroundViewer.h"
+#include "FixtureTerrain.h"
+#include "base/Application/GraphicConfig.h"
+#include "base/graphic/data/GroundSurfaceManager.h"
+#include "base/graphic/environment/CausticsFlipBook.h"
+#include "base/graphic/objects/GraphicHooks.h"
+#include "base/terrain/TerrainHooks.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/Singleton.h"
+#include "engine/main/math/Matrix3x3.h"
+#include "engine/main/scene/NiCamera.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace
+{
+constexpr float kCell = 100.0f;
+constexpr std::int32_t kPoints = 63;
+constexpr float kSize = kCell * (kPoints - 1);
+
+NiPointer<NiCamera> DownwardCamera(float x, float y, float halfWidth)
+{
+    NiPointer<NiCamera> camera = new NiCamera;
+    Matrix3x3 rotate;
+    rotate.SetColumns(NiPoint3(0.0f, 0.0f, -1.0f), NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f));
+    camera->SetRotate(rotate);
+    camera->SetTranslate(NiPoint3(x, y, 5000.0f));
+    camera->SetViewFrustum(Frustum(-halfWidth, halfWidth, halfWidth, -halfWidth, 1.0f, 100000.0f, true));
+    camera->UpdateTree(0.0f);
+    return camera;
+}
+
+// The height of the drawn ground at (x, y): the tile triangle that holds the point.
+bool DrawnHeight(GroundViewer& viewer, float x, float y, float& height)
+{
+    for (std::int32_t i = 0; i < viewer.GetTileCount(); ++i)
+    {
+        NiTriShape* tile = viewer.GetTile(i);
+        const NiPoint3 origin = tile->GetParent()->GetWorldTranslate();
+        auto* data = static_cast<NiTriShapeData*>(tile->GetModelData());
+        const NiPoint3* positions = data->GetVertices();
+        const std::uint16_t* list = data->GetTriList();
+        for (std::uint32_t t = 0; t + 2 < data->GetTriListLength(); t += 3)
+        {
+            const NiPoint3 a = origin + positions[list[t]];
+            const NiPoint3 b = origin + positions[list[t + 1]];
+            const NiPoint3 c = origin + positions[list[t + 2]];
+            const float det = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+            if (std::fabs(det) < 1e-6f)
+            {
+                continue;
+            }
+            const float l1 = ((b.y - c.y) * (x - c.x) + (c.x - b.x) * (y - c.y)) / det;
+            const float l2 = ((c.y - a.y) * (x - c.x) + (a.x - c.x) * (y - c.y)) / det;
+            const float l3 = 1.0f - l1 - l2;
+            if (l1 >= -1e-5f && l2 >= -1e-5f && l3 >= -1e-5f)
+            {
+                height = l1 * a.z + l2 * b.z + l3 * c.z;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+class GroundViewerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        terrain = testsupport::MakeFixtureTerrain(2, 32, kCell);
+        ASSERT_NE(terrain, nullptr);
+        ASSERT_EQ(terrain->GetNumGridPoints(), kPoints);
+        TerrainHooks hooks;
+        AddGroundTerrainHooks(hooks);
+        TerrainHooks::Install(hooks);
+        viewer = GROUNDVIEWER();
+    }
+    void TearDown() override
+    {
+        DeleteSingleton<GroundViewer>();
+        DeleteSingleton<GroundSurfaceManager>();
+        DeleteSingleton<CausticsFlipBook>();
+        DeleteSingleton<GraphicConfig>();
+        TerrainHooks::Reset();
+        testsupport::DropFixtureTerrain();
+    }
+
+    void SetHeight(std::int32_t point, float worldHeight)
+    {
+        terrain->GetGroundGrid().Heights()[point] = worldHeight / terrain->GetTerrainSize();
+        changed.insert(point);
+    }
+    void Commit()
+    {
+        terrain->GetGroundGrid().OnChanged(changed, 1);
+        terrain->InvalidateRefinedHeights(changed);
+        changed.clear();
+    }
+
+    TerrainImpl* terrain = nullptr;
+    GroundViewer* viewer = nullptr;
+    std::set<std::int32_t> changed;
+};
+} // namespace
+
+TEST_F(GroundViewerTest, BuildsAtTheFactorsItCanAndRefusesTheRest)
+{
+    ASSERT_TRUE(viewer->Initialize(0, false));
+    EXPECT_EQ(viewer->GetResolutionFactor(), 1u);
+    EXPECT_TRUE(viewer->IsBuilt());
+    EXPECT_EQ(viewer->GetTileCount(), 4);
+    EXPECT_EQ(viewer->pickingShader, 97);
+    for (std::int32_t kind = 0; kind < GroundViewer::kPendingKinds; ++kind)
+    {
+        EXPECT_TRUE(viewer->GetPending(static_cast<GroundViewer::PendingKind>(kind)).empty()) << kind;
+    }
+    // Every tile of the flat default ground shows one surface.
+    for (std::int32_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(viewer->GetSetsOfTile(i), 1) << i;
+    }
+
+    NiTriShape* before = viewer->GetTile(0);
+    EXPECT_TRUE(viewer->SetResolution(1));
+    EXPECT_EQ(viewer->GetTile(0), before) << "the same factor does not rebuild";
+
+    ASSERT_TRUE(viewer->SetResolution(2));
+    EXPECT_EQ(viewer->GetVerticesPerTileSide(), 63);
+    EXPECT_EQ(viewer->GetTileCount(), 4);
+    EXPECT_FALSE(viewer->SetResolution(3));
+    EXPECT_EQ(viewer->GetResolutionFactor(), 2u);
+    EXPECT_TRUE(viewer->IsBuilt()) << "a refused factor keeps the ground of the previous one";
+
+    // Factor 9 is taken as 5, which no tile can hold.
+    EXPECT_FALSE(viewer->Initialize(9, false));
+    EXPECT_EQ(viewer->GetResolutionFactor(), 5u);
+    EXPECT_FALSE(viewer->IsBuilt());
+    EXPECT_EQ(viewer->GetTileCount(), 0);
+    EXPECT_FALSE(viewer->Update(nullptr));
+}
+
+TEST_F(GroundViewerTest, TerrainPointsQueueTheTileOfTheCellToTheirUpperRight)
+{
+    ASSERT_TRUE(viewer->Initialize(1, false));
+    struct Case
+    {
+        std::int32_t point;
+        std::int32_t tile;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {30, 0},
+        {31, 1},                // the first point of the second tile column
+        {61, 1},                // the last cell of a row
+        {62, -1},               // the last column starts no cell inside the terrain
+        {31 * kPoints, 2},      // second tile row
+        {61 * kPoints + 61, 3}, // the last cell
+        {62 * kPoints, -1},     // the last row
+        {-1, -1},               // outside the grid
+        {kPoints * kPoints, -1},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(viewer->TileOfPoint(c.point), c.tile) << c.point;
+    }
+
+    InvalidateGroundHeights({0, 62, 61 * kPoints + 61});
+    EXPECT_EQ(viewer->GetPendingHeights(), (std::set<std::int32_t>{0, 3}));
+    InvalidateGroundOverlay({31});
+    EXPECT_EQ(viewer->GetPendingOverlay(), std::set<std::int32_t>{1});
+    EXPECT_TRUE(viewer->GetPendingSurfaces().empty());
+
+    EXPECT_EQ(viewer->InvalidateAllTiles(), 4);
+    for (std::int32_t kind = 0; kind < GroundViewer::kPendingKinds; ++kind)
+    {
+        EXPECT_EQ(viewer->GetPending(static_cast<GroundViewer::PendingKind>(kind)).size(), 4u) << kind;
+    }
+}
+
+TEST_F(GroundViewerTest, TilesOutOfViewStayPendingUntilTheyComeIntoView)
+{
+    ASSERT_TRUE(viewer->Initialize(1, false));
+    viewer->InvalidateAllTiles();
+    // A narrow view over tile 0 only.
+    NiPointer<NiCamera> camera = DownwardCamera(1550.0f, 1550.0f, 10.0f);
+    EXPECT_TRUE(viewer->Update(camera));
+    EXPECT_EQ(viewer->GetPendingHeights(), (std::set<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(viewer->GetPendingSurfaces(), (std::set<std::int32_t>{1, 2, 3}));
+    // Nothing in view is pending any more.
+    EXPECT_FALSE(viewer->Update(camera));
+    NiPointer<NiCamera> overTile3 = DownwardCamera(4650.0f, 4650.0f, 10.0f);
+    EXPECT_TRUE(viewer->Update(overTile3));
+    EXPECT_EQ(viewer->GetPendingHeights(), (std::set<std::int32_t>{1, 2}));
+    // Without a camera every pending tile is refreshed.
+    EXPECT_TRUE(viewer->Update(nullptr));
+    EXPECT_TRUE(viewer->GetPendingHeights().empty());
+    EXPECT_TRUE(viewer->GetPending(GroundViewer::kPendingDeepSea).empty()) << "deep sea leaves either way";
+}
+
+TEST_F(GroundViewerTest, DrawnTrianglesAgreeWithTheTerrainsHeightQuery)
+{
+    ASSERT_TRUE(viewer->Initialize(1, false));
+    // Flat ground: upward face normals and no turned cell.
+    NiGeometryData* data = viewer->GetTile(0)->GetModelData();
+    EXPECT_EQ(data->GetNormals()[0], NiPoint3(0.0f, 0.0f, 1.0f));
+    for (std::int32_t cell = 0; cell < kPoints * kPoints; ++cell)
+    {
+        ASSERT_FALSE(viewer->IsCellDiagonalTurned(cell)) << cell;
+    }
+
+    // A raised upper-left corner N' of cell (5, 5) turns its diagonal; a valley along N'-P' of
+    // cell (40, 40) does too; a raised default-diagonal corner M of cell (20, 7) does not.
+    SetHeight(5 + 6 * kPoints, 60.0f);
+    SetHeight(40 + 40 * kPoints, 80.0f);
+    SetHeight(41 + 41 * kPoints, 80.0f);
+    SetHeight(40 + 41 * kPoints, 10.0f);
+    SetHeight(41 + 40 * kPoints, 20.0f);
+    SetHeight(20 + 7 * kPoints, 70.0f);
+    Commit();
+    viewer->Update(nullptr);
+    EXPECT_TRUE(viewer->IsCellDiagonalTurned(5 + 5 * kPoints));
+    EXPECT_TRUE(viewer->IsCellDiagonalTurned(40 + 40 * kPoints));
+    EXPECT_FALSE(viewer->IsCellDiagonalTurned(20 + 7 * kPoints));
+
+    const float probes[][2] = {{530.0f, 560.0f},  {570.0f, 520.0f},  {4020.0f, 4090.0f}, {4090.0f, 4010.0f},
+                               {2010.0f, 720.0f}, {1980.0f, 690.0f}, {3100.0f, 3100.0f}, {6199.0f, 1.0f}};
+    for (const auto& probe : probes)
+    {
+        SCOPED_TRACE(testing::Message() << probe[0] << ", " << probe[1]);
+        float drawn = 0.0f;
+        ASSERT_TRUE(DrawnHeight(*viewer, probe[0], probe[1], drawn));
+        float queried = 0.0f;
+        ASSERT_TRUE(terrain->GetHeightAt(nullptr, probe[0], probe[1], queried));
+        EXPECT_NEAR(drawn, queried, 0.01f);
+    }
+}
+
+TEST_F(GroundViewerTest, OverlayAndDeepSeaValuesFollowTheTerrain)
+{
+    GRAPHICCONFIG()->vertexShaderVersion = 2.0f;
+    GRAPHICCONFIG()->pixelShaderVersion = 2.0f;
+    viewer->causticsCount = 0; // no caustics textures here
+    viewer->SetDeepSeaEffect(true);
+    ASSERT_TRUE(viewer->Initialize(1, false));
+    EXPECT_EQ(viewer->pickingShader, 98);
+    NiGeometryData* data = viewer->GetTile(0)->GetModelData();
+    const std::int32_t perCopy = 32 * 32;
+    EXPECT_EQ(data->GetColors()[5].r, 1.0f) << "no overlay shows 1";
+
+    terrain->GetGroundGrid().Surfaces()[1 + kPoints].overlay = 0.33f;
+    viewer->SetOverlayKind(GroundViewer::kOverlayInfluence);
+    viewer->Update(nullptr);
+    EXPECT_FLOAT_EQ(data->GetColors()[1 + 32].r, 0.33f);
+    EXPECT_FLOAT_EQ(data->GetColors()[7 * perCopy + 1 + 32].r, 0.33f) << "every copy";
+
+    ASSERT_EQ(data->GetTextureSets(), 3u);
+    terrain->m_WaterEnabled = true;
+    terrain->m_WaterLevel = 0.0f;
+    SetHeight(2, 10.0f);    // above water
+    SetHeight(3, -10.0f);   // 10 below: 0.01
+    SetHeight(4, -2000.0f); // far below: clamped to 1
+    Commit();
+    viewer->InvalidateAllTiles();
+    viewer->Update(nullptr);
+    const TexCoord* deepSea = data->TextureSetAt(2);
+    EXPECT_FLOAT_EQ(deepSea[2].u, -1.0f);
+    EXPECT_NEAR(deepSea[3].u, 0.01f, 1e-6f);
+    EXPECT_FLOAT_EQ(deepSea[4].u, 1.0f);
+    EXPECT_FLOAT_EQ(deepSea[3 * perCopy + 3].u, deepSea[3].u);
+}
+
+TEST_F(GroundViewerTest, SkirtStripsHangOutwardFromTheBorder)
+{
+    viewer->skirtBottomHeight = -200.0f;
+    viewer->skirtTextureRepeat = 2.0f;
+    struct Strip
+    {
+        NiPoint3 start;
+        NiPoint3 direction;
+        NiPoint3 normal;
+        std::int32_t winding;
+    };
+    const Strip strips[] = {{{0, 0, 0}, {1, 0, 0}, {0, -1, 0}, 0},
+                            {{24800, 0, 0}, {0, 1, 0}, {1, 0, 0}, 0},
+                            {{0, 24800, 0}, {1, 0, 0}, {0, 1, 0}, 1},
+                            {{0, 0, 0}, {0, 1, 0}, {-1, 0, 0}, 1}};
+    for (const Strip& s : strips)
+    {
+        NiPointer<NiTriShape> strip =
+            viewer->CreateSkirtStrip(24800.0f, 248, s.direction, s.start, s.normal, s.winding);
+        ASSERT_NE(strip, nullptr);
+        auto* data = static_cast<NiTriShapeData*>(strip->GetModelData());
+        EXPECT_EQ(data->GetVertexCount(), 498u);
+        EXPECT_EQ(data->GetTriListLength(), 496u * 3u);
+        const NiPoint3* p = data->GetVertices();
+        const std::uint16_t* list = data->GetTriList();
+        for (std::uint32_t t = 0; t < data->GetTriListLength(); t += 3)
+        {
+            const NiPoint3 face = (p[list[t + 1]] - p[list[t]]).Cross(p[list[t + 2]] - p[list[t]]);
+            ASSERT_GT(face * s.normal, 0.0f) << "triangle " << t / 3;
+        }
+        EXPECT_EQ(p[249].z, -200.0f);
+        EXPECT_EQ(data->GetNormals()[0], s.normal);
+        // The texture repeats every second segment along the edge and once from top to bottom.
+        EXPECT_FLOAT_EQ(data->TextureSetAt(0)[2].u, 1.0f);
+        EXPECT_FLOAT_EQ(data->TextureSetAt(0)[249 + 2].v, 1.0f);
+    }
+    // Without the skirt shader the build goes on without a skirt.
+    ASSERT_TRUE(viewer->Initialize(1, false));
+    EXPECT_FALSE(viewer->HasSkirt());
+    EXPECT_EQ(viewer->GetSkirtRoot(), nullptr);
+}
+
+TEST_F(GroundViewerTest, SurfacesGroupIntoSetsOfThreeAndFillTheirBlendMaps)
+{
+    ASSERT_TRUE(viewer->Initialize(1, false));
+    EXPECT_EQ(viewer->GetBlendMapSize(), 512);
+    Grid<SurfaceData>& surfaces = terrain->GetGroundGrid().Surfaces();
+    // Tile 0 gets surfaces 3 (everywhere), 7, 9 and 12: two sets; 12 is the fourth, red of map 2.
+    surfaces[2].currentSurface = 7;
+    surfaces[3].currentSurface = 9;
+    surfaces[4].currentSurface = 12;
+    ASSERT_TRUE(viewer->RefreshTileSurfaces(0));
+    EXPECT_EQ(viewer->GetSetsOfTile(0), 2);
+    const auto& maps = viewer->GetBlendMaps(0);
+    ASSERT_EQ(maps.size(), 2u);
+    NiPixelData* second = maps[1]->GetSourcePixelData();
+    const PixelFormat& format = second->GetPixelFormat();
+    const auto texel = [](NiPixelData* pixels, std::uint32_t x, std::uint32_t y)
+    { return reinterpret_cast<const std::uint32_t*>(pixels->GetPixels(0))[y * pixels->GetWidth(0) + x]; };
+    const std::uint32_t red = (texel(second, 16 * 4 + 3, 5) >> format.GetChannelShift(0)) & 0xFF;
+    EXPECT_EQ(red, 255u) << "vertex 4's block, red channel";
+    EXPECT_EQ(texel(second, 16 * 2, 0), 0u) << "a vertex of another set leaves its block zero";
+    NiPixelData* first = maps[0]->GetSourcePixelData();
+    EXPECT_EQ((texel(first, 16 * 2 + 8, 8) >> format.GetChannelShift(1)) & 0xFF, 255u) << "surface 7, green";
+
+    // 31 surfaces on one tile: no shader draws them.
+    for (std::int32_t i = 0; i < 31; ++i)
+    {
+        surfaces[i].currentSurface = i;
+    }
+    EXPECT_FALSE(viewer->RefreshTileSurfaces(0));
+    EXPECT_EQ(viewer->GetTileShader(11), 0);
+
+    struct ShaderCase
+    {
+        std::int32_t sets;
+        bool normalMapping;
+        std::int32_t entry;
+    };
+    const ShaderCase shaders[] = {{0, false, 0}, {1, false, 71}, {10, false, 80}, {1, true, 81}, {10, true, 90}};
+    for (const ShaderCase& c : shaders)
+    {
+        viewer->normalMapping = c.normalMapping;
+        EXPECT_EQ(viewer->GetTileShader(c.sets), c.entry) << c.sets << " " << c.normalMapping;
+    }
+    viewer->shadowGeneration = true;
+    EXPECT_EQ(viewer->GetTileShader(3), 127);
+}
+
+TEST(GroundViewerPixels, PackBlendPixelNormalisesTheWeights)
+{
+    const PixelFormat& format = PixelFormat::STD_RGBA32;
+    const auto channel = [&](std::uint32_t pixel, int c) { return (pixel >> format.GetChannelShift(c)) & 0xFF; };
+    const std::uint32_t half = GroundViewer::PackBlendPixel(format, 1.0f, 1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(channel(half, 0), 127u);
+    EXPECT_EQ(channel(half, 1), 127u);
+    EXPECT_EQ(channel(half, 2), 0u);
+    const std::uint32_t none = GroundViewer::PackBlendPixel(format, 0.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(channel(none, 3), 255u);
+    EXPECT_EQ(channel(none, 0), 0u);
+}
