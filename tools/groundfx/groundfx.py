@@ -209,6 +209,7 @@ def technique(name, vertex, pixel, pixel_profile="ps_2_0", cull="CCW"):
         VertexShader = compile vs_2_0 {vertex}();
         PixelShader = compile {pixel_profile} {pixel}();
         ZEnable = true;
+        ZFunc = LessEqual;
         ZWriteEnable = true;
         CullMode = {cull};
     }}

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -221,15 +222,28 @@ TEST_F(GameEffectsDrawTest, EveryShaderOfTheParkCompilesAndDraws)
 // state to the effects: a pass that tests depth must say how, or whatever was drawn last wins.
 TEST_F(GameEffectsDrawTest, EveryPassThatTestsDepthComparesLessOrEqual)
 {
-    int passes = 0;
+    std::vector<std::string> files;
     for (const char* file :
          {"Standard.fx", "StandardNBT.fx", "Skinning.fx", "Shadow.fx", "Picking.fx", "Water.fx", "Foliage.fx"})
+    {
+        files.push_back(BundledEffect(file));
+    }
+    // The ground's effect file is generated when the run folder is staged.
+    std::string ground =
+        "Z:" + std::filesystem::weakly_canonical(std::filesystem::path(MENAGERIE_RUN_DIR) / "shader" / "GroundTile.fx")
+                   .string();
+    for (char& c : ground)
+    {
+        c = c == '/' ? '\\' : c;
+    }
+    files.push_back(ground);
+    int passes = 0;
+    for (const std::string& file : files)
     {
         SCOPED_TRACE(file);
         ID3DXEffect* effect = nullptr;
         ID3DXBuffer* errors = nullptr;
-        ASSERT_EQ(D3DXCreateEffectFromFileA(m_device, BundledEffect(file).c_str(), nullptr, nullptr, 0, nullptr,
-                                            &effect, &errors),
+        ASSERT_EQ(D3DXCreateEffectFromFileA(m_device, file.c_str(), nullptr, nullptr, 0, nullptr, &effect, &errors),
                   D3D_OK)
             << BufferText(errors);
         D3DXEFFECT_DESC desc{};
@@ -262,5 +276,5 @@ TEST_F(GameEffectsDrawTest, EveryPassThatTestsDepthComparesLessOrEqual)
         }
         effect->Release();
     }
-    EXPECT_GT(passes, 15);
+    EXPECT_GT(passes, 35);
 }
