@@ -487,6 +487,19 @@ public:
     std::uint32_t drawnTransparent = 0;
     // ---- end of shader constants and drawing -------------------------------------------------
 
+    // ---- Graphics of their own for the sprite repository (GraphicSystemSpriteServices.cpp) ----
+    // The graphic of a game object made as for the registry but not registered for drawing; null
+    // when the object has none.
+    GraphicObjectPtr CreateUnregisteredGraphic(const GameObjectPtr& object);
+    // Gives such a graphic back (to its pool); the pointer is null afterwards.
+    void DestroyUnregisteredGraphic(GraphicObjectPtr& graphic);
+    // Brings the graphic up to date from its object at the AI clock's time for the camera.
+    void UpdateUnregisteredGraphic(GraphicObject& graphic, GameObject& object, NiCamera* camera);
+    // The pass constants for the camera, then the graphic's own (none for null).
+    void SetShaderConstantsFor(NiCamera* camera, GraphicObject* graphic);
+    // The snow-stage value 0..1; a change builds the snow part of the render key again.
+    void SetSnowStage(GraphicObject& graphic, float stage);
+
 private:
     void ReadGraphicSettings();
     void ReadBillboardSettings();

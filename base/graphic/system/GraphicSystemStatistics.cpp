@@ -12,9 +12,9 @@
 #include "base/graphic/system/DepthMapImpl.h"
 #include "base/graphic/system/FrameRateGraph.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
+#include "base/graphic/system/SpriteRepository.h"
 #include "base/graphic/utilities/ColorPicker.h"
 #include "base/gui/drawing/GuiTextureManager.h"
-#include "base/guidx/SpriteRepository.h"
 #include "base/utils/Singleton.h"
 #include "engine/collision/NiPick.h"
 #include "engine/main/geometry/NiGeometry.h"
@@ -166,7 +166,7 @@ std::size_t GraphicSystemImpl::GetMemoryUse() const
     bytes += alphaAccumulator ? sizeof(SplitAlphaAccumulator) + 2 * sizeof(SplitAlphaHalf) : 0;
     bytes += wireframe ? sizeof(NiWireframeProperty) : 0;
     bytes += postProcess ? sizeof(PostProcessing) : 0;
-    bytes += spriteRepository ? spriteRepository->GetMemoryUse() : 0;
+    bytes += spriteRepository ? spriteRepository->GetMemoryUsage() : 0;
     bytes += billboardRenderer ? billboardRenderer->GetMemoryUse() : 0;
     bytes += iconSprites.capacity() * sizeof(std::uint16_t);
     bytes += SingletonExists<CFocusSystemImpl>() ? sizeof(CFocusSystemImpl) : 0;
