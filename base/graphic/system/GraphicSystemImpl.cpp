@@ -9,7 +9,7 @@
 #include "base/graphic/objects/GraphicObjectImage.h"
 #include "base/graphic/objects/GraphicObjectKFM.h"
 #include "base/graphic/objects/GraphicObjectNIF.h"
-#include "base/graphic/system/BatchGroup.h"
+#include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/FrameRateGraph.h"
 #include "base/graphic/system/GraphicEnvironment.h"
 #include "base/graphic/system/SpriteRepository.h"

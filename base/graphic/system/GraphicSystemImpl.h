@@ -27,7 +27,7 @@
 #include <unordered_set>
 #include <vector>
 
-class BatchGroup;
+class BatchObject;
 class BillboardRenderer;
 class ColorPicker;
 class FrameRateGraph;
@@ -325,7 +325,8 @@ public:
     NiPoint3 mouseWorldPositionGrid{0.0f, 0.0f, 0.0f};
     // The object whose graphic is the terrain; 0 when none.
     std::uint32_t terrainObjectId = 0;
-    std::vector<std::unique_ptr<BatchGroup>> batchGroups;
+    // The batch list: one batch per graphic-data entry of batched graphics.
+    std::vector<std::unique_ptr<BatchObject>> batchGroups;
     NiPointer<ColorPicker> colorPicker;
     NiPointer<NiNode> rayPickRoot;
     std::unique_ptr<NiPick> rayPicker;

@@ -13,7 +13,7 @@
 #include "base/graphic/focus/HighlightVisualisation.h"
 #include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/shaders/CDXUtils.h"
-#include "base/graphic/system/BatchGroup.h"
+#include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/FrameRateGraph.h"
 #include "base/graphic/system/GraphicEnvironment.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
@@ -332,7 +332,7 @@ bool GraphicSystemImpl::InitializeShaders()
     }
     for (const auto& group : batchGroups)
     {
-        ok = group->InitializeShaders() && ok;
+        ok = group->ApplyShader() && ok;
     }
     return ok;
 }

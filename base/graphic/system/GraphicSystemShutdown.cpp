@@ -5,7 +5,7 @@
 #include "base/graphic/focus/BillboardRenderer.h"
 #include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/shaders/CDXUtils.h"
-#include "base/graphic/system/BatchGroup.h"
+#include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/FrameRateGraph.h"
 #include "base/graphic/system/GraphicEnvironment.h"
 #include "base/graphic/system/GraphicSystemImpl.h"

@@ -8,7 +8,7 @@
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/focus/BillboardRenderer.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
-#include "base/graphic/system/BatchGroup.h"
+#include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/DepthMapImpl.h"
 #include "base/graphic/system/FrameRateGraph.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
@@ -128,20 +128,20 @@ void GraphicSystemImpl::CollectStatistics(GraphicStatistics& record) const
             CountScene(entry.graphic->root, record);
         }
     }
-    for (const std::unique_ptr<BatchGroup>& group : batchGroups)
+    for (const std::unique_ptr<BatchObject>& batch : batchGroups)
     {
-        record.batchGeometryBytes += group ? group->geometryCount : 0;
+        record.batchGeometryBytes += batch ? static_cast<std::uint32_t>(batch->GetMeshBytes()) : 0;
     }
 }
 
 void GraphicSystemImpl::GetStatisticsText(std::wstring& text) const
 {
     text += L"\n";
-    for (const std::unique_ptr<BatchGroup>& group : batchGroups)
+    for (const std::unique_ptr<BatchObject>& batch : batchGroups)
     {
-        if (group)
+        if (batch)
         {
-            text += group->GetStatisticsText();
+            batch->GetStatistics(text);
         }
     }
     text += L"\n";
