@@ -11,9 +11,6 @@
 
 namespace
 {
-constexpr std::uint32_t kHidden = 0x100;
-constexpr std::uint32_t kNotBatched = 0x8000000;
-constexpr std::uint32_t kContentChanged = 0x20;
 
 bool SameTransform(const Transform& a, const Transform& b)
 {
@@ -114,15 +111,15 @@ void BatchGroup::Update(std::uint32_t passFlags, std::uint32_t maxBatchGeometrie
         {
             GraphicObject* graphic = entries[i].graphic;
             CachedState& cached = cachedStates[i];
-            const bool shown = graphic && (graphic->objectFlags & (kHidden | kNotBatched)) == 0;
-            if (shown != cached.shown && (shown || (graphic && (graphic->objectFlags & kNotBatched) != 0)))
+            const bool shown = graphic && (graphic->objectFlags & (BatchFlags::kHidden | BatchFlags::kNotBatched)) == 0;
+            if (shown != cached.shown && (shown || (graphic && (graphic->objectFlags & BatchFlags::kNotBatched) != 0)))
             {
                 dirty = true;
             }
-            if (graphic && (graphic->contentFlags & kContentChanged) != 0)
+            if (graphic && (graphic->contentFlags & BatchFlags::kContentChanged) != 0)
             {
                 dirty = true;
-                graphic->contentFlags &= ~kContentChanged;
+                graphic->contentFlags &= ~BatchFlags::kContentChanged;
             }
             cached.shown = shown;
             if (shown && entries[i].geometry)

@@ -13,6 +13,20 @@
 class GraphicObject;
 class NiGeometry;
 
+// What the batcher reads of a graphic.
+struct BatchFlags
+{
+    // objectFlags: hidden, holds a particle system, left out of batching; casts a shadow.
+    static constexpr std::uint32_t kHidden = 0x100;
+    static constexpr std::uint32_t kParticles = 0x1000000;
+    static constexpr std::uint32_t kNotBatched = 0x8000000;
+    static constexpr std::uint32_t kCastsShadow = 0x20;
+    // contentFlags: the geometry changed in place.
+    static constexpr std::uint32_t kContentChanged = 0x20;
+    // entryKind of a scene-file graphic.
+    static constexpr std::int32_t kSceneFileEntry = 5;
+};
+
 // The 64 bytes that open a group: the render key, its hash and the two state bits (bit 0: shown,
 // bit 1: left out of batching).
 struct BatchGroupKey

@@ -16,13 +16,11 @@
 
 namespace
 {
-constexpr std::int32_t kSceneFileEntry = 5;
-constexpr std::uint32_t kHidden = 0x100;
-constexpr std::uint32_t kNotBatched = 0x8000000;
 
 bool IsShown(const BatchEntry& entry)
 {
-    return entry.graphic && entry.geometry && (entry.graphic->objectFlags & (kHidden | kNotBatched)) == 0;
+    return entry.graphic && entry.geometry &&
+           (entry.graphic->objectFlags & (BatchFlags::kHidden | BatchFlags::kNotBatched)) == 0;
 }
 
 // The triangles of a list or a strip geometry as a list; degenerate strip triangles are left out.
@@ -64,7 +62,7 @@ NiPoint3 Rotated(const Matrix3x3& rotation, const NiPoint3& vector)
 bool BatchGroup::BuildMesh(std::size_t slot, std::size_t firstEntry)
 {
     if (entries.empty() || firstEntry >= entries.size() || !entries[firstEntry].graphic ||
-        entries[firstEntry].graphic->entryKind != kSceneFileEntry)
+        entries[firstEntry].graphic->entryKind != BatchFlags::kSceneFileEntry)
     {
         return false;
     }

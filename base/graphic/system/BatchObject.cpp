@@ -19,10 +19,6 @@
 
 namespace
 {
-constexpr std::int32_t kSceneFileEntry = 5;
-constexpr std::uint32_t kHidden = 0x100;
-constexpr std::uint32_t kParticles = 0x1000000;
-constexpr std::uint32_t kNotBatched = 0x8000000;
 constexpr float kScalarTolerance = 1.1920929e-07f;
 constexpr float kColourTolerance = 0.00390625f;
 
@@ -51,14 +47,15 @@ bool HoldsBillboardNode(const NiAVObject* object)
     return false;
 }
 
-bool Near(float a, float b, float tolerance)
+bool WithinTolerance(float a, float b, float tolerance)
 {
     return std::fabs(a - b) <= tolerance;
 }
 
 bool NearColour(const NiColor& a, const NiColor& b)
 {
-    return Near(a.r, b.r, kColourTolerance) && Near(a.g, b.g, kColourTolerance) && Near(a.b, b.b, kColourTolerance);
+    return WithinTolerance(a.r, b.r, kColourTolerance) && WithinTolerance(a.g, b.g, kColourTolerance) &&
+           WithinTolerance(a.b, b.b, kColourTolerance);
 }
 
 bool SameName(const NiProperty& a, const NiProperty& b)
@@ -74,8 +71,9 @@ bool SameName(const NiProperty& a, const NiProperty& b)
 
 bool SameMaterial(const NiMaterialProperty& a, const NiMaterialProperty& b)
 {
-    return Near(a.GetShineness(), b.GetShineness(), kScalarTolerance) &&
-           Near(a.GetAlpha(), b.GetAlpha(), kScalarTolerance) && NearColour(a.GetAmbientColor(), b.GetAmbientColor()) &&
+    return WithinTolerance(a.GetShineness(), b.GetShineness(), kScalarTolerance) &&
+           WithinTolerance(a.GetAlpha(), b.GetAlpha(), kScalarTolerance) &&
+           NearColour(a.GetAmbientColor(), b.GetAmbientColor()) &&
            NearColour(a.GetDiffuseColor(), b.GetDiffuseColor()) &&
            NearColour(a.GetSpecularColor(), b.GetSpecularColor()) && NearColour(a.GetEmittance(), b.GetEmittance());
 }
@@ -123,8 +121,8 @@ BatchGroupKey KeyOf(const GraphicObject& graphic)
     BatchGroupKey key;
     key.key = graphic.renderKey;
     key.hash = graphic.renderKeyHash;
-    key.stateBits =
-        ((graphic.objectFlags & kHidden) == 0 ? 1u : 0u) | ((graphic.objectFlags & kNotBatched) != 0 ? 2u : 0u);
+    key.stateBits = ((graphic.objectFlags & BatchFlags::kHidden) == 0 ? 1u : 0u) |
+                    ((graphic.objectFlags & BatchFlags::kNotBatched) != 0 ? 2u : 0u);
     return key;
 }
 } // namespace
@@ -146,8 +144,8 @@ const std::vector<NiGeometry*>* BatchInstance::CurrentGeometries() const
 
 bool BatchObject::IsBatchable(const GraphicObject* graphic)
 {
-    return graphic && graphic->entryKind == kSceneFileEntry && (graphic->objectFlags & kParticles) == 0 &&
-           !HoldsBillboardNode(graphic->root);
+    return graphic && graphic->entryKind == BatchFlags::kSceneFileEntry &&
+           (graphic->objectFlags & BatchFlags::kParticles) == 0 && !HoldsBillboardNode(graphic->root);
 }
 
 bool BatchObject::AddGraphic(GraphicObject* graphic)
@@ -174,7 +172,7 @@ bool BatchObject::AddGraphic(GraphicObject* graphic)
     }
     if (instances.empty())
     {
-        drawSeparately = (graphic->objectFlags & kParticles) != 0;
+        drawSeparately = (graphic->objectFlags & BatchFlags::kParticles) != 0;
     }
     auto instance = std::make_unique<BatchInstance>();
     instance->objectId = graphic->objectId;
@@ -230,7 +228,7 @@ void BatchObject::FileInstance(BatchInstance& instance)
     }
     instance.lodLevel = graphic->lodLevel;
     instance.key = KeyOf(*graphic);
-    if ((graphic->objectFlags & kNotBatched) != 0)
+    if ((graphic->objectFlags & BatchFlags::kNotBatched) != 0)
     {
         return;
     }

@@ -19,8 +19,6 @@
 
 namespace
 {
-constexpr std::uint32_t kNotBatched = 0x8000000;
-constexpr std::uint32_t kCastsShadow = 0x20;
 // Shader-map slot of the graphic's shared texture.
 constexpr std::uint32_t kSharedTextureSlot = 5;
 // Unweldable groups of this many entries or more are drawn near to far.
@@ -76,7 +74,8 @@ void BatchObject::DrawEntriesSingly(NiRenderer& renderer, NiCamera* camera, cons
     for (const BatchEntry& entry : entries)
     {
         GraphicObject* graphic = entry.graphic;
-        if (!graphic || !entry.geometry || !InPass(*graphic, system->pass) || (graphic->objectFlags & kNotBatched) != 0)
+        if (!graphic || !entry.geometry || !InPass(*graphic, system->pass) ||
+            (graphic->objectFlags & BatchFlags::kNotBatched) != 0)
         {
             continue;
         }
@@ -115,7 +114,7 @@ std::uint32_t BatchObject::DrawOpaqueGroups(NiRenderer* renderer, NiCamera* came
             continue;
         }
         GraphicObject& first = *group->entries.front().graphic;
-        if ((pass & RenderPass::ShadowMap) != 0 && (first.objectFlags & kCastsShadow) == 0)
+        if ((pass & RenderPass::ShadowMap) != 0 && (first.objectFlags & BatchFlags::kCastsShadow) == 0)
         {
             continue;
         }
