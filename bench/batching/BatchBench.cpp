@@ -24,11 +24,11 @@ public:
     bool LoadFromEntry(GraphicDataEntry*, const std::wstring&) override { return false; }
 };
 
-// A fence segment of 60 vertices and 40 triangles.
+// A fence segment of 60 vertices and 20 triangles.
 NiTriShape* MakeFence()
 {
     constexpr std::uint16_t kVertices = 60;
-    constexpr std::uint16_t kTriangles = 40;
+    constexpr std::uint16_t kTriangles = 20;
     auto* positions = new NiPoint3[kVertices];
     auto* normals = new NiPoint3[kVertices];
     for (std::uint16_t v = 0; v < kVertices; ++v)
@@ -39,9 +39,9 @@ NiTriShape* MakeFence()
     auto* list = new std::uint16_t[kTriangles * 3];
     for (std::uint16_t t = 0; t < kTriangles; ++t)
     {
-        list[3 * t] = t;
-        list[3 * t + 1] = static_cast<std::uint16_t>(t + 1);
-        list[3 * t + 2] = static_cast<std::uint16_t>(t + 2);
+        list[3 * t] = static_cast<std::uint16_t>(3 * t);
+        list[3 * t + 1] = static_cast<std::uint16_t>(3 * t + 1);
+        list[3 * t + 2] = static_cast<std::uint16_t>(3 * t + 2);
     }
     return new NiTriShape(kVertices, positions, normals, nullptr, nullptr, 0, 0, kTriangles, list);
 }
@@ -57,7 +57,8 @@ struct Fences
             NiPointer<FenceCopy> copy = new FenceCopy;
             copy->root = new NiNode;
             copy->root->AttachChild(MakeFence());
-            copy->root->SetTranslate(NiPoint3(static_cast<float>(i % 100) * 40.0f, static_cast<float>(i / 100) * 40.0f, 0));
+            copy->root->SetTranslate(
+                NiPoint3(static_cast<float>(i % 100) * 40.0f, static_cast<float>(i / 100) * 40.0f, 0));
             copy->root->UpdateTree(0.0f);
             copy->root->RefreshPropertyStates();
             copy->entryKind = 5;

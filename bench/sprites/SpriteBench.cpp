@@ -8,11 +8,14 @@
 #include "base/graphic/shaders/ShaderSystem.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/graphic/system/SpriteRepository.h"
+#include "base/guidx/TextureFunctions.h"
 #include "base/utils/PathHelpers.h"
 #include "bench/support/OffscreenRenderer.h"
+#include "engine/main/core/NiStream.h"
+#include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/scene/NiNode.h"
-#include "engine/main/core/NiStream.h"
+#include "engine/renderer/textures/NiDX9Direct3DTexture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,8 +59,8 @@ std::string TreeSceneBytes()
         const float x = side == 0 ? 50.0f : 0.0f;
         const float y = side == 0 ? 0.0f : 50.0f;
         auto* positions = new NiPoint3[4]{{-x, -y, 0}, {x, y, 0}, {-x, -y, 200}, {x, y, 200}};
-        auto* colours = new NiColorA[4]{{0.1f, 0.6f, 0.1f, 1}, {0.1f, 0.6f, 0.1f, 1}, {0.2f, 0.8f, 0.2f, 1},
-                                        {0.2f, 0.8f, 0.2f, 1}};
+        auto* colours =
+            new NiColorA[4]{{0.1f, 0.6f, 0.1f, 1}, {0.1f, 0.6f, 0.1f, 1}, {0.2f, 0.8f, 0.2f, 1}, {0.2f, 0.8f, 0.2f, 1}};
         auto* triangles = new std::uint16_t[6]{0, 1, 2, 2, 1, 3};
         root->AttachChild(
             new NiTriShape(new NiTriShapeData(4, positions, nullptr, colours, nullptr, 0, 0, 2, triangles)));
@@ -179,4 +182,25 @@ void LoadBillboardSetFromTheCache(benchmark::State& run)
     run.counters["sprites"] = static_cast<double>(repository.GetSpriteCount());
 }
 BENCHMARK(LoadBillboardSetFromTheCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
+
+namespace
+{
+void LoadOneAtlas(benchmark::State& run)
+{
+    SpriteWorld& world = World();
+    if (!world.renderer)
+    {
+        run.SkipWithError(world.reason);
+        return;
+    }
+    std::unique_ptr<SpriteRepository> built = world.Build();
+    const std::wstring path = built->GetSet(0)->texturePaths.at(0);
+    for (auto _ : run)
+    {
+        NiDX9Direct3DTexturePtr texture = LoadTextureFromFile(path);
+        benchmark::DoNotOptimize(texture.Get());
+    }
+}
+BENCHMARK(LoadOneAtlas)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

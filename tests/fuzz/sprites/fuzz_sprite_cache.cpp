@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The shaders the cache's sets may name.
     static ShaderFactoryStandIn factory({"Billboard", "BillboardUnlit"});
     SHADERSYSTEM()->Initialize({});
-    CacheFile() = std::filesystem::temp_directory_path() / ("menagerie-fuzz-sprites-" + std::to_string(getpid()) + ".def");
+    CacheFile() =
+        std::filesystem::temp_directory_path() / ("menagerie-fuzz-sprites-" + std::to_string(getpid()) + ".def");
     std::atexit(RemoveCacheFile);
     return 0;
 }
