@@ -10,8 +10,8 @@
 #include "base/graphic/system/SpriteRepository.h"
 #include "base/guidx/TextureFunctions.h"
 #include "base/utils/PathHelpers.h"
+#include "bench/support/BenchCast.h"
 #include "bench/support/OffscreenRenderer.h"
-#include "engine/main/core/NiStream.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/scene/NiNode.h"
@@ -39,16 +39,6 @@ bool ReadBenchParameters(GameObject& object, bool)
     return true;
 }
 
-std::wstring ProgramPath(const std::filesystem::path& host)
-{
-    std::wstring path = L"Z:" + host.wstring();
-    for (wchar_t& ch : path)
-    {
-        ch = ch == L'/' ? L'\\' : ch;
-    }
-    return path;
-}
-
 // A tree of two crossed quads, 200 units high.
 std::string TreeSceneBytes()
 {
@@ -65,14 +55,7 @@ std::string TreeSceneBytes()
         root->AttachChild(
             new NiTriShape(new NiTriShapeData(4, positions, nullptr, colours, nullptr, 0, 0, 2, triangles)));
     }
-    NiStream stream;
-    stream.InsertTopObject(root);
-    char* buffer = nullptr;
-    std::uint32_t size = 0;
-    stream.SaveToBuffer(buffer, size);
-    std::string bytes(buffer, size);
-    delete[] buffer;
-    return bytes;
+    return bench::BenchCast::SceneFileBytes(root);
 }
 
 // The renderer, a private home for the settings folder, the model and the systems, made once.
@@ -100,7 +83,8 @@ struct SpriteWorld
         InitBaseFolders(true);
         std::filesystem::create_directories(home / "cast" / "bench");
         std::ofstream(home / "cast" / "bench" / "tree.nif", std::ios::binary) << TreeSceneBytes();
-        GRAPHICDATA()->AddEntry(ProgramPath(home / "cast" / "bench" / "tree.nif"), L"bench", L"tree", L"NIF", 0);
+        GRAPHICDATA()->AddEntry(bench::BenchCast::ProgramPathOf(home / "cast" / "bench" / "tree.nif"), L"bench",
+                                L"tree", L"NIF", 0);
         GameObjectHooks hooks;
         hooks.readDataParameters = &ReadBenchParameters;
         GameObjectHooks::Install(hooks);
