@@ -648,3 +648,25 @@ TEST_F(SpriteCacheTest, BuiltRepositoryRoundTripsAndPythonReadsTheFile)
     EXPECT_NE(text.find("1234567890123"), std::string::npos);
 }
 } // namespace
+
+namespace
+{
+TEST_F(SpriteRepositoryTest, UnwritableFilesLeaveTheAtlasesInMemory)
+{
+    AddIcon(L"objecticons", L"a", 16);
+    // A folder where the atlas and the cache would go: neither can be written.
+    std::filesystem::create_directories(SettingsFolder() / "BBTex_0_0_16x16.dds");
+    repository = std::make_unique<SpriteRepository>();
+    std::filesystem::create_directories(temp.Path() / "taken" / "sprites.def");
+    repository->SetCachePath(temp.ProgramPath() + L"\\taken\\sprites.def");
+    const std::uint16_t set = repository->CreateTextureSet(0, L"BillboardUnlit", 16, 64, 64);
+    ASSERT_TRUE(repository->AddSprite(set, L"a", L"objecticons"));
+    ASSERT_TRUE(repository->RenderTextureSet(set));
+    ASSERT_NE(repository->GetSpriteTexture(0), nullptr);
+    EXPECT_EQ(repository->GetSpriteTexture(0)->GetWidth(), 16u);
+    EXPECT_TRUE(std::filesystem::is_directory(SettingsFolder() / "BBTex_0_0_16x16.dds"));
+    repository->SaveCache(1);
+    EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "taken" / "sprites.def"));
+    EXPECT_EQ(repository->GetSpriteCount(), 1u);
+}
+} // namespace
