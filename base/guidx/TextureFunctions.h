@@ -41,6 +41,16 @@ IDirect3DTexture9* CopyToNewTexture(bool compressed, IDirect3DTexture9* source, 
 NiDX9Direct3DTexture* CopyToEngineTexture(bool compressed, IDirect3DTexture9* source, bool mipmapped,
                                           D3DCOLOR colourKey);
 
+// Copies level 0 of the source into the target's level 0 with its top-left corner at (x, y),
+// blue, green and red as they are. Alpha: with the colour key 0 for pixels of (keyBlue, 0,
+// keyRed) and 255 for the rest, transparent pixels then becoming (0, fillGreen, 0); without it,
+// the source's alpha (255 for a source without alpha). A source that is not 32-bit is converted
+// first; the block is clipped to maxSize x maxSize and to both images. False when a lock, the
+// conversion or a size query fails, or the target is not 32-bit.
+bool CopyImageBlock(IDirect3DTexture9* source, IDirect3DTexture9* target, std::uint32_t x, std::uint32_t y,
+                    bool colourKey, std::uint8_t keyBlue, std::uint8_t keyRed, std::uint8_t fillGreen,
+                    std::uint32_t maxSize = 0xFFFFFFFFu);
+
 // What each side of CopySurface is: kind = 3 x destination side + source side.
 enum class SurfaceSide : std::int32_t
 {

@@ -112,6 +112,84 @@ std::vector<ImageLevel> PrepareChain(const ImageData& image, UINT face, UINT wid
     return chain;
 }
 
+// A DDS file already in DXT3 with every level the texture asks for is copied block by block:
+// decoding and compressing it again would cost a second per large atlas and lose quality. False
+// (nothing made) for any other file or request, which then takes the decoding path.
+bool CopyDxt3File(IDirect3DDevice9* device, const std::uint8_t* bytes, UINT size, UINT width, UINT height,
+                  UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool, D3DCOLOR colourKey,
+                  D3DXIMAGE_INFO* sourceInfo, IDirect3DTexture9** texture)
+{
+    constexpr UINT kHeader = 128;
+    const auto word = [bytes](UINT offset)
+    {
+        return static_cast<std::uint32_t>(bytes[offset]) | static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
+               static_cast<std::uint32_t>(bytes[offset + 2]) << 16 |
+               static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
+    };
+    if (!bytes || size < kHeader || word(0) != 0x20534444u || word(4) != 124 || (word(80) & 0x4) == 0 ||
+        word(84) != static_cast<std::uint32_t>(D3DFMT_DXT3) || (word(112) & (0x200 | 0x200000)) != 0 ||
+        colourKey != 0 || (format != D3DFMT_DXT3 && format != D3DFMT_UNKNOWN && format != D3DX_FROM_FILE))
+    {
+        return false;
+    }
+    const UINT fileHeight = word(12);
+    const UINT fileWidth = word(16);
+    const UINT fileLevels = (word(8) & 0x20000) != 0 ? std::max<UINT>(1, word(28)) : 1;
+    if (fileWidth == 0 || fileHeight == 0 || ChooseSize(width, fileWidth) != fileWidth ||
+        ChooseSize(height, fileHeight) != fileHeight)
+    {
+        return false;
+    }
+    UINT levels = mipLevels == D3DX_FROM_FILE                     ? fileLevels
+                  : (mipLevels == 0 || mipLevels == D3DX_DEFAULT) ? FullChain(fileWidth, fileHeight)
+                                                                  : mipLevels;
+    levels = std::min(levels, FullChain(fileWidth, fileHeight));
+    if (levels > fileLevels)
+    {
+        return false;
+    }
+    std::size_t needed = kHeader;
+    for (UINT level = 0; level < levels; ++level)
+    {
+        needed += std::size_t{std::max(1u, (std::max(1u, fileWidth >> level) + 3) / 4)} *
+                  std::max(1u, (std::max(1u, fileHeight >> level) + 3) / 4) * 16;
+    }
+    if (needed > size)
+    {
+        return false;
+    }
+    IDirect3DTexture9* created = nullptr;
+    if (FAILED(device->CreateTexture(fileWidth, fileHeight, levels, usage, D3DFMT_DXT3, pool, &created, nullptr)))
+    {
+        return false;
+    }
+    const std::uint8_t* from = bytes + kHeader;
+    for (UINT level = 0; level < levels; ++level)
+    {
+        const UINT blocksWide = std::max(1u, (std::max(1u, fileWidth >> level) + 3) / 4);
+        const UINT blocksHigh = std::max(1u, (std::max(1u, fileHeight >> level) + 3) / 4);
+        const std::size_t rowBytes = std::size_t{blocksWide} * 16;
+        D3DLOCKED_RECT locked{};
+        if (FAILED(created->LockRect(level, &locked, nullptr, 0)) || static_cast<std::size_t>(locked.Pitch) < rowBytes)
+        {
+            created->Release();
+            return false;
+        }
+        for (UINT row = 0; row < blocksHigh; ++row)
+        {
+            std::copy_n(from + row * rowBytes, rowBytes, static_cast<std::uint8_t*>(locked.pBits) + row * locked.Pitch);
+        }
+        created->UnlockRect(level);
+        from += rowBytes * blocksHigh;
+    }
+    if (sourceInfo)
+    {
+        *sourceInfo = D3DXIMAGE_INFO{fileWidth, fileHeight, 1, fileLevels, D3DFMT_DXT3, D3DRTYPE_TEXTURE, D3DXIFF_DDS};
+    }
+    *texture = created;
+    return true;
+}
+
 bool Decode(const void* data, UINT size, ImageData& image, const char* call)
 {
     std::string error;
@@ -183,6 +261,11 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
         return D3DERR_INVALIDCALL;
     }
     *texture = nullptr;
+    if (CopyDxt3File(device, static_cast<const std::uint8_t*>(data), size, width, height, mipLevels, usage, format,
+                     pool, colourKey, sourceInfo, texture))
+    {
+        return D3D_OK;
+    }
     ImageData image;
     if (!Decode(data, size, image, "D3DXCreateTextureFromFileInMemoryEx"))
     {

@@ -27,7 +27,7 @@
 #include <unordered_set>
 #include <vector>
 
-class BatchGroup;
+class BatchObject;
 class BillboardRenderer;
 class ColorPicker;
 class FrameRateGraph;
@@ -325,7 +325,8 @@ public:
     NiPoint3 mouseWorldPositionGrid{0.0f, 0.0f, 0.0f};
     // The object whose graphic is the terrain; 0 when none.
     std::uint32_t terrainObjectId = 0;
-    std::vector<std::unique_ptr<BatchGroup>> batchGroups;
+    // The batch list: one batch per graphic-data entry of batched graphics.
+    std::vector<std::unique_ptr<BatchObject>> batchGroups;
     NiPointer<ColorPicker> colorPicker;
     NiPointer<NiNode> rayPickRoot;
     std::unique_ptr<NiPick> rayPicker;
@@ -486,6 +487,19 @@ public:
     std::uint32_t drawnOpaque = 0;
     std::uint32_t drawnTransparent = 0;
     // ---- end of shader constants and drawing -------------------------------------------------
+
+    // ---- Graphics of their own for the sprite repository (GraphicSystemSpriteServices.cpp) ----
+    // The graphic of a game object made as for the registry but not registered for drawing; null
+    // when the object has none.
+    GraphicObjectPtr CreateUnregisteredGraphic(const GameObjectPtr& object);
+    // Gives such a graphic back (to its pool); the pointer is null afterwards.
+    void DestroyUnregisteredGraphic(GraphicObjectPtr& graphic);
+    // Brings the graphic up to date from its object at the AI clock's time for the camera.
+    void UpdateUnregisteredGraphic(GraphicObject& graphic, GameObject& object, NiCamera* camera);
+    // The pass constants for the camera, then the graphic's own (none for null).
+    void SetShaderConstantsFor(NiCamera* camera, GraphicObject* graphic);
+    // The snow-stage value 0..1; a change builds the snow part of the render key again.
+    void SetSnowStage(GraphicObject& graphic, float stage);
 
 private:
     void ReadGraphicSettings();

@@ -13,12 +13,12 @@
 #include "base/graphic/focus/HighlightVisualisation.h"
 #include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/shaders/CDXUtils.h"
-#include "base/graphic/system/BatchGroup.h"
+#include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/FrameRateGraph.h"
 #include "base/graphic/system/GraphicEnvironment.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
+#include "base/graphic/system/SpriteRepository.h"
 #include "base/graphic/utilities/DeviceCapabilities.h"
-#include "base/guidx/SpriteRepository.h"
 #include "base/utils/LogFormat.h"
 #include "engine/main/scene/NiFlagProperties.h"
 #include "engine/main/scene/NiNode.h"
@@ -332,7 +332,7 @@ bool GraphicSystemImpl::InitializeShaders()
     }
     for (const auto& group : batchGroups)
     {
-        ok = group->InitializeShaders() && ok;
+        ok = group->ApplyShader() && ok;
     }
     return ok;
 }

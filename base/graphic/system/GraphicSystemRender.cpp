@@ -14,7 +14,7 @@
 #include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/shaders/ShaderSystem.h"
 #include "base/graphic/shaders/ShaderVariantTable.h"
-#include "base/graphic/system/BatchGroup.h"
+#include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/geometry/NiGeometry.h"
@@ -126,11 +126,11 @@ void GraphicSystemImpl::Render(const float* clipPlane, NiCamera* camera, SceneTe
     }
     if (batchingMethod != 0)
     {
-        for (const std::unique_ptr<BatchGroup>& group : batchGroups)
+        for (const std::unique_ptr<BatchObject>& batch : batchGroups)
         {
-            if (group)
+            if (batch)
             {
-                group->DrawFirst(camera, renderer);
+                batch->DrawOpaqueGroups(renderer, camera);
             }
         }
     }
@@ -457,18 +457,11 @@ void GraphicSystemImpl::DrawBatches(NiCamera* camera, NiRenderer* renderer)
     {
         return;
     }
-    for (const std::unique_ptr<BatchGroup>& group : batchGroups)
+    for (const std::unique_ptr<BatchObject>& batch : batchGroups)
     {
-        if (group)
+        if (batch)
         {
-            group->Prepare(camera, renderer);
-        }
-    }
-    for (const std::unique_ptr<BatchGroup>& group : batchGroups)
-    {
-        if (group && group->IsMarkedForDrawing())
-        {
-            group->Draw(camera, renderer);
+            batch->DrawBlendedGroups(renderer, camera);
         }
     }
 }

@@ -17,7 +17,7 @@
 #include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/lights/LightSystemImpl.h"
 #include "base/graphic/objects/GraphicObject.h"
-#include "base/graphic/system/BatchGroup.h"
+#include "base/graphic/system/BatchSwitches.h"
 #include "base/graphic/system/GraphicEnvironment.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/graphic/system/ObjectIconFields.h"
@@ -158,12 +158,12 @@ bool GraphicSystemImpl::UpdateScene(NiCamera* camera, float time, NiCamera* seco
         CollectObject(camera, object, graphic, nullptr, false, time, secondCamera);
     }
     m_inSceneWalk = false;
-    // 9: the batch groups hear of a new batching method once.
+    // 9: a new batching method files every batch again.
     if (batchingMethod != 0)
     {
-        for (const std::unique_ptr<BatchGroup>& group : batchGroups)
+        if (batchingMethodChanged)
         {
-            group->methodChanged = batchingMethodChanged;
+            BatchSwitches::batchRebuildRequested = true;
         }
         batchingMethodChanged = false;
     }

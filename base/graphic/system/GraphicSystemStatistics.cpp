@@ -8,13 +8,13 @@
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/focus/BillboardRenderer.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
-#include "base/graphic/system/BatchGroup.h"
+#include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/DepthMapImpl.h"
 #include "base/graphic/system/FrameRateGraph.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
+#include "base/graphic/system/SpriteRepository.h"
 #include "base/graphic/utilities/ColorPicker.h"
 #include "base/gui/drawing/GuiTextureManager.h"
-#include "base/guidx/SpriteRepository.h"
 #include "base/utils/Singleton.h"
 #include "engine/collision/NiPick.h"
 #include "engine/main/geometry/NiGeometry.h"
@@ -128,20 +128,20 @@ void GraphicSystemImpl::CollectStatistics(GraphicStatistics& record) const
             CountScene(entry.graphic->root, record);
         }
     }
-    for (const std::unique_ptr<BatchGroup>& group : batchGroups)
+    for (const std::unique_ptr<BatchObject>& batch : batchGroups)
     {
-        record.batchGeometryBytes += group ? group->geometryCount : 0;
+        record.batchGeometryBytes += batch ? static_cast<std::uint32_t>(batch->GetMeshBytes()) : 0;
     }
 }
 
 void GraphicSystemImpl::GetStatisticsText(std::wstring& text) const
 {
     text += L"\n";
-    for (const std::unique_ptr<BatchGroup>& group : batchGroups)
+    for (const std::unique_ptr<BatchObject>& batch : batchGroups)
     {
-        if (group)
+        if (batch)
         {
-            text += group->GetStatisticsText();
+            batch->GetStatistics(text);
         }
     }
     text += L"\n";
@@ -166,7 +166,7 @@ std::size_t GraphicSystemImpl::GetMemoryUse() const
     bytes += alphaAccumulator ? sizeof(SplitAlphaAccumulator) + 2 * sizeof(SplitAlphaHalf) : 0;
     bytes += wireframe ? sizeof(NiWireframeProperty) : 0;
     bytes += postProcess ? sizeof(PostProcessing) : 0;
-    bytes += spriteRepository ? spriteRepository->GetMemoryUse() : 0;
+    bytes += spriteRepository ? spriteRepository->GetMemoryUsage() : 0;
     bytes += billboardRenderer ? billboardRenderer->GetMemoryUse() : 0;
     bytes += iconSprites.capacity() * sizeof(std::uint16_t);
     bytes += SingletonExists<CFocusSystemImpl>() ? sizeof(CFocusSystemImpl) : 0;

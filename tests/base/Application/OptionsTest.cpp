@@ -327,8 +327,10 @@ TEST_F(OptionsTest, BundledDescriptorsAndPresets)
     ASSERT_GT(options->GetDescriptors().size(), 20u);
     EXPECT_EQ(options->GetValue("GraphicQuality"), L"middle");
     EXPECT_NE(temp.Read("user/config.ini").find("graphicquality=middle"), std::string::npos);
+    EXPECT_FALSE(options->GetGraphicSettings().batchRendering);
     options->StartApply();
     EXPECT_EQ(logs.Console(L"Unknown Option"), 0);
+    EXPECT_TRUE(options->GetGraphicSettings().batchRendering) << "static models are batched by default";
 
     for (const char* preset : {"low", "middle", "high"})
     {

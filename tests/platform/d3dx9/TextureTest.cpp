@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 using namespace d3dx9;
 
@@ -356,4 +358,82 @@ TEST_F(TextureTest, FileLoadersReadProgramPathsAndRefuseDamagedFiles)
                                                  D3DX_DEFAULT, 0, nullptr, nullptr, &fog),
               D3D_OK);
     EXPECT_EQ(fog, nullptr);
+}
+
+TEST_F(TextureTest, Dxt3FilesWithTheirChainLoadBlockForBlock)
+{
+    // A DXT3 texture of 16 x 8 with its full chain, saved as DDS.
+    IDirect3DTexture9* source = nullptr;
+    ASSERT_EQ(D3DXCreateTexture(m_device, 16, 8, 0, 0, D3DFMT_DXT3, D3DPOOL_MANAGED, &source), D3D_OK);
+    IDirect3DSurface9* top = nullptr;
+    source->GetSurfaceLevel(0, &top);
+    std::string error;
+    ASSERT_TRUE(WriteSurface(top, nullptr, Pattern(16, 8), false, error)) << error;
+    top->Release();
+    ASSERT_EQ(D3DXFilterTexture(source, nullptr, 0, D3DX_FILTER_BOX), D3D_OK);
+    testsupport::TempFolder folder;
+    ASSERT_EQ(D3DXSaveTextureToFileA(ProgramPath(folder.Path() / "atlas.dds").c_str(), D3DXIFF_DDS, source, nullptr),
+              D3D_OK);
+    const std::string dds = testsupport::ReadFile(folder.Path() / "atlas.dds");
+
+    struct Case
+    {
+        const char* what;
+        std::size_t size;
+        D3DCOLOR colourKey;
+        bool blockForBlock;
+    };
+    const Case cases[] = {
+        {"the whole file: its blocks as they are", dds.size(), 0, true},
+        {"a colour key: decoded and keyed", dds.size(), 0xFF000000u, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        IDirect3DTexture9* loaded = nullptr;
+        D3DXIMAGE_INFO info{};
+        ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_device, dds.data(), static_cast<UINT>(c.size),
+                                                      D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT, 0,
+                                                      D3DFMT_DXT3, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT,
+                                                      c.colourKey, &info, nullptr, &loaded),
+                  D3D_OK);
+        EXPECT_EQ(info.Width, 16u);
+        EXPECT_EQ(info.Height, 8u);
+        EXPECT_EQ(info.Format, D3DFMT_DXT3);
+        ASSERT_EQ(loaded->GetLevelCount(), 5u);
+        bool same = true;
+        for (UINT level = 0; level < 5; ++level)
+        {
+            D3DLOCKED_RECT a{};
+            D3DLOCKED_RECT b{};
+            ASSERT_EQ(source->LockRect(level, &a, nullptr, D3DLOCK_READONLY), D3D_OK);
+            ASSERT_EQ(loaded->LockRect(level, &b, nullptr, D3DLOCK_READONLY), D3D_OK);
+            const UINT blocksWide = std::max(1u, ((16u >> level) + 3) / 4);
+            const UINT blocksHigh = std::max(1u, (std::max(1u, 8u >> level) + 3) / 4);
+            for (UINT row = 0; row < blocksHigh; ++row)
+            {
+                same = same &&
+                       std::memcmp(static_cast<const std::uint8_t*>(a.pBits) + row * a.Pitch,
+                                   static_cast<const std::uint8_t*>(b.pBits) + row * b.Pitch, blocksWide * 16) == 0;
+            }
+            source->UnlockRect(level);
+            loaded->UnlockRect(level);
+        }
+        if (c.blockForBlock)
+        {
+            EXPECT_TRUE(same);
+        }
+        // Either way the pixels are the picture's.
+        EXPECT_EQ(ReadLevel(loaded, 0).bgra, ReadLevel(source, 0).bgra);
+        loaded->Release();
+    }
+
+    // A file cut short within its chain is not copied past its end.
+    IDirect3DTexture9* cut = nullptr;
+    EXPECT_NE(D3DXCreateTextureFromFileInMemoryEx(
+                  m_device, dds.data(), static_cast<UINT>(dds.size() - 20), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2,
+                  D3DX_DEFAULT, 0, D3DFMT_DXT3, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &cut),
+              D3D_OK);
+    EXPECT_EQ(cut, nullptr);
+    source->Release();
 }

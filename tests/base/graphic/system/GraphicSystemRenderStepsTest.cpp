@@ -18,7 +18,7 @@
 #include "base/graphic/focus/HighlightVisualisation.h"
 #include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/shaders/ShaderSystem.h"
-#include "base/graphic/system/BatchGroup.h"
+#include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/geometry/NiTriShape.h"
@@ -93,8 +93,10 @@ protected:
         system->opaqueList.Add({plain, nullptr});
         system->initialized = true;
         system->alphaAccumulator = new SplitAlphaAccumulator;
-        system->batchGroups.push_back(std::make_unique<BatchGroup>());
-        system->batchGroups.back()->Add(batched);
+        system->batchGroups.push_back(std::make_unique<BatchObject>());
+        ASSERT_TRUE(system->batchGroups.back()->AddGraphic(batched));
+        // Batched graphics are drawn in the passes that collected them.
+        batched->passBits = 0x0F;
 
         CExteriorAreaImpl* exterior = EXTERIORAREA();
         exterior->m_SkyDome = NamedQuad("sky");
@@ -187,7 +189,9 @@ TEST_F(GraphicSystemRenderStepsTest, EachPassDrawsItsStepsInOrder)
 {
     const float mirrorPlane[4] = {0.0f, 0.0f, 1.0f, 0.0f};
     const Names plainOpaque = {"plain.wing:x", "plain.body:3"};
-    const Names batchedAll = {"batched.wing:x", "batched.body:3", "batched.glass"};
+    // Without the batching method the batch draws its blended group only: its opaque parts are
+    // the graphic system's to draw, and the batched graphic is not in the opaque list here.
+    const Names batchedAll = {"batched.glass"};
     struct Case
     {
         const char* label;
@@ -225,8 +229,8 @@ TEST_F(GraphicSystemRenderStepsTest, EachPassDrawsItsStepsInOrder)
          true, true, true, false,
          join({{"sky", "clouds", "panorama", "ring", "batched.wing:x", "batched.body:3"},
                plainOpaque,
-               {"grass", "ground", "area", "focuslayer", "shape", "label", "plain.glass", "arrow", "marker", "bubbles",
-                "batched.glass", "rain"}})},
+               {"grass", "ground", "area", "focuslayer", "shape", "label", "plain.glass", "batched.glass", "arrow",
+                "marker", "bubbles", "rain"}})},
         {"no sky, no ground", RenderPass::Normal, 2, false, -10.0f, 20.0f, false, false, false, false, false,
          join({{"clouds", "panorama", "ring"},
                plainOpaque,

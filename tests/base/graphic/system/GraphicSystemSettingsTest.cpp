@@ -20,10 +20,11 @@
 #include "base/graphic/environment/PlantSystem.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/objects/GraphicHooks.h"
-#include "base/graphic/system/BatchGroup.h"
+#include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/DepthMapImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
+#include "engine/main/geometry/NiTriShape.h"
 
 #include <string>
 
@@ -232,10 +233,17 @@ TEST_F(GraphicSystemSettingsTest, StatisticsCountEveryRegisteredScene)
     // Nothing registered: the record stays as it was.
     EXPECT_EQ(record.graphicObjects, 77u);
 
+    GraphicObject* first = Shown(MakeObject(L"thing", L"model"));
+    ASSERT_TRUE(first);
     ASSERT_TRUE(Shown(MakeObject(L"thing", L"model")));
-    ASSERT_TRUE(Shown(MakeObject(L"thing", L"model")));
-    system->batchGroups.push_back(std::make_unique<BatchGroup>());
-    system->batchGroups.back()->geometryCount = 5;
+    system->batchGroups.push_back(std::make_unique<BatchObject>());
+    BatchObject& batch = *system->batchGroups.back();
+    ASSERT_TRUE(batch.AddGraphic(first));
+    // A welded mesh of three positions and one triangle: 3 x 12 + 6 bytes.
+    auto welded = std::make_unique<BatchGroup>();
+    welded->weldedMeshes.push_back(
+        new NiTriShape(3, new NiPoint3[3], nullptr, nullptr, nullptr, 0, 0, 1, new std::uint16_t[3]{0, 1, 2}));
+    batch.materials[99].push_back(std::move(welded));
     system->CollectStatistics(record);
     EXPECT_EQ(record.graphicObjects, 2u);
     EXPECT_EQ(record.graphicObjectsWithScene, 2u);
@@ -243,11 +251,11 @@ TEST_F(GraphicSystemSettingsTest, StatisticsCountEveryRegisteredScene)
     EXPECT_EQ(record.meshes, 6u);
     EXPECT_EQ(record.triangles, 6u);
     EXPECT_EQ(record.vertices, 18u);
-    EXPECT_EQ(record.batchGeometryBytes, 5u);
+    EXPECT_EQ(record.batchGeometryBytes, 42u);
 
     std::wstring text;
     system->GetStatisticsText(text);
-    EXPECT_EQ(text, L"\nbatch group: 5 geometries\n\n");
+    EXPECT_EQ(text.rfind(L"\nBatch-Obj 'thing                         ': # of mats = ", 0), 0u) << text;
 
     const std::size_t withTwo = system->GetMemoryUse();
     ASSERT_TRUE(Shown(MakeObject(L"thing", L"model")));
