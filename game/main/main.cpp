@@ -30,6 +30,7 @@
 #include "game/ai/MarketplaceController.h"
 #include "game/build/BuildHooks.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/economy/UserManager.h"
 #include "game/location/AppTerrainObjectHooks.h"
 #include "game/location/AppTerrainServicesHooks.h"
 #include "game/location/BuildSystemLocationHooks.h"
@@ -110,6 +111,8 @@ void InstallModuleHooks()
     AddBuildSystemScreensHooks(screens);
     AddGameScreensHooks(screens);
     AddLevelAccessScreensHooks(screens);
+    AddUserManagerScreensHooks(screens);
+    AddAppGameObjectScreensHooks(screens);
     ScreensHooks::Install(screens);
 
     ServicesHooks services;

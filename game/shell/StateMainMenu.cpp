@@ -76,7 +76,7 @@ void StateMainMenu::Update()
     ++mainMenuUpdateCount;
     if (mainMenuUpdateCount > 99)
     {
-        GUIMAINMENU()->StartGame(true);
+        GUIMAINMENU()->OnContinue();
     }
 }
 
@@ -106,7 +106,7 @@ void StateMainMenu::Enter(const std::string& previousStateName)
     LogConsoleFormat(LOGSOURCE(), L"Opening Mainmenu GUI");
     ShowGuiScreenByName(L"mainmenu");
     GuiMainMenu* menu = GUIMAINMENU();
-    menu->backgroundPicture = !living;
+    menu->SetShowBackScreen(!living);
     menu->creditsBackgroundPicture = !living;
     if (gui::Manager* manager = gui::ExistingGuiManager())
     {
@@ -188,9 +188,7 @@ void StateMainMenu::OnLocationEntered(const std::string&, bool)
             ShowGuiScreenByName(L"usermanager");
         }
     }
-    std::wstring name;
-    users->GetUserString(name, kUserNameKey);
-    GUIMAINMENU()->UpdateUserInfo(name);
+    GUIMAINMENU()->UpdateUserInfo();
     if (openCampaignMenu)
     {
         GUIMAINMENU()->ShowCampaignMenu();

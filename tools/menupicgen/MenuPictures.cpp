@@ -431,6 +431,20 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"settings", "switch_off", GreenButton()});
     pictures.push_back({"settings", "popup", GreenButton()});
     pictures.push_back({"settings", "button", GreenButton()});
+    pictures.push_back({"mainmenu", "backscreen", LoadScreenBackground()});
+    pictures.push_back({"mainmenu", "panel", GreenPanel()});
+    pictures.push_back({"mainmenu", "button", MessageButton()});
+    pictures.push_back({"mainmenu", "smallbutton", MessageButton()});
+    pictures.push_back({"mainmenu", "userback", DarkWell()});
+    pictures.push_back({"usermanager", "background", GreenPanel()});
+    pictures.push_back({"usermanager", "caption", CaptionStrip()});
+    pictures.push_back({"usermanager", "listback", DarkWell()});
+    pictures.push_back({"usermanager", "scroll_back", ScrollTrack()});
+    pictures.push_back({"usermanager", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"usermanager", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"usermanager", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"usermanager", "button", MessageButton()});
+    pictures.push_back({"frontend", "button", MessageButton()});
     return pictures;
 }
 

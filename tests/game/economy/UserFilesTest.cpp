@@ -142,3 +142,51 @@ TEST_F(UserFiles, WithoutTheUserFoldersNoUserIsWrittenAnywhere)
     EXPECT_FALSE(users->SaveCurrentUser());
     EXPECT_FALSE(std::filesystem::exists(win32::ResolvePath(L"\\Nomad-2.usr")));
 }
+
+TEST_F(UserFiles, AUsersLastPlaceNameAndDeletionServeTheFrontEnd)
+{
+    UserManager* users = USERMANAGER();
+    ASSERT_TRUE(users->CreateUser(L"Anna"));
+    const std::uint32_t anna = users->GetCurrentUserId();
+    std::wstring location;
+    std::string state;
+    EXPECT_FALSE(users->ReadUserPlace(anna, location, state)) << "a new user has been nowhere";
+
+    GameObjectPtr avatar;
+    ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(avatar, L"default", L"user", 0));
+    avatar->AddWString("objectname", L"Annabel");
+    avatar->AddWString("applocation", L"C:\\Zoo\\Park.sav");
+    avatar->AddString("appstate", "ingame");
+    users->SetAvatarId(avatar->GetId());
+    EXPECT_EQ(users->GetAvatarName(), L"Annabel");
+    users->StoreUserObjects(avatar);
+    ASSERT_TRUE(users->SaveCurrentUser());
+    ASSERT_TRUE(users->CreateUser(L"Bob"));
+    const std::uint32_t bob = users->GetCurrentUserId();
+
+    // The next run reads the place from the file, and the avatar's name without an avatar.
+    ASSERT_TRUE(users->Initialize());
+    ASSERT_TRUE(users->ReadUserPlace(anna, location, state));
+    EXPECT_EQ(location, L"C:\\Zoo\\Park.sav");
+    EXPECT_EQ(state, "ingame");
+    users->SetCurrentUserId(anna);
+    ASSERT_TRUE(users->LoadLastUser());
+    EXPECT_EQ(users->GetAvatarName(), L"Annabel");
+
+    std::uint32_t id = 0;
+    EXPECT_FALSE(users->FindUserId(L"anna", id)) << "case counts";
+    EXPECT_EQ(id, 0u) << "untouched when not found";
+    ASSERT_TRUE(users->FindUserId(L"Bob", id));
+    EXPECT_EQ(id, bob);
+
+    // A deleted user loses its file and is not written back by a later save.
+    const std::filesystem::path file = SettingsFile(L"Anna-" + std::to_wstring(anna) + L".usr");
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(users->DeleteUser(anna));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(users->FindUserId(L"Anna", id));
+    EXPECT_FALSE(users->SaveCurrentUser());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(users->DeleteUser(anna)) << "an id not in the table";
+    EXPECT_FALSE(users->ReadUserPlace(anna, location, state));
+}
