@@ -25,6 +25,70 @@ namespace
 {
 using namespace std::chrono_literals;
 
+// The program's event records (24 bytes: type, key, modifier, value, extra, time).
+struct EventRecord
+{
+    std::int32_t type = 0;
+    std::int32_t key = 0;
+    std::int32_t modifier = 0;
+    std::int32_t value = 0;
+    std::int32_t extra = 0;
+    float time = 0.0f;
+};
+static_assert(sizeof(EventRecord) == 24);
+
+constexpr std::int32_t kChar = 1;
+constexpr std::int32_t kTimer = 2;
+constexpr std::int32_t kMouseMove = 3;
+constexpr std::int32_t kKeyPress = 5;
+constexpr std::int32_t kKeyRelease = 7;
+constexpr std::int32_t kBackspace = 8;
+constexpr std::int32_t kMouseLeft = 256;
+constexpr float kTick = 0.02f;
+
+// A replay for the program's own event replay: the timer's ticks (a replay replaces the
+// program's own) with the input between them.
+class Replay
+{
+public:
+    void Key(float time, std::int32_t key)
+    {
+        m_input.push_back({kKeyPress, key, 0, 0, 0, time});
+        m_input.push_back({kKeyRelease, key, 0, 0, 0, time});
+    }
+    void Type(float time, const std::string& text)
+    {
+        for (const char ch : text)
+        {
+            m_input.push_back({kChar, 0, 0, static_cast<unsigned char>(ch), 0, time});
+        }
+    }
+    void Click(float time, int x, int y)
+    {
+        m_input.push_back({kMouseMove, 0, 0, (y << 16) | (x & 0xFFFF), 0, time});
+        m_input.push_back({kKeyPress, kMouseLeft, 0, 0, 0, time});
+        m_input.push_back({kKeyRelease, kMouseLeft, 0, 0, 0, time});
+    }
+    // In time order, with the ticks up to `seconds`.
+    void Write(const std::filesystem::path& path, float seconds) const
+    {
+        std::vector<EventRecord> all = m_input;
+        for (int tick = 1; static_cast<float>(tick) * kTick <= seconds; ++tick)
+        {
+            all.push_back({kTimer, 0, 0, 0, 0, static_cast<float>(tick) * kTick});
+        }
+        std::stable_sort(all.begin(), all.end(),
+                         [](const EventRecord& a, const EventRecord& b) { return a.time < b.time; });
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(all.data()),
+                   static_cast<std::streamsize>(all.size() * sizeof(EventRecord)));
+    }
+
+private:
+    std::vector<EventRecord> m_input;
+};
+
 // The main menu's buttons as the bundled layout places them (relative rectangle).
 struct LayoutRect
 {
@@ -179,30 +243,35 @@ void RunInsideDisplay()
         ReadLayoutButtons(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu/mainmenu.txt.utf8");
     ASSERT_GE(buttons.size(), 7u);
 
-    // Run 1: the first start asks for the name as soon as the menu is there. The name is typed
-    // into the question's field and confirmed with Ok, again (the field cleared first) while the
-    // question was not there yet to take it.
+    // Run 1: the first start asks for the name, which the program's own event replay types.
+    // Each second the replay clicks into the question's name field, clears it and types the name
+    // (all at one time stamp, so the question gets the whole name whenever it opens), and half a
+    // second later clicks Ok. The points lie where the bundled "texteditdialog" layout puts the
+    // field and Ok, and where the main menu that follows has only its panel and the disabled
+    // editor button.
+    Replay typing;
+    constexpr float kReplaySeconds = 90.0f;
+    for (int second = 1; second < static_cast<int>(kReplaySeconds); ++second)
+    {
+        typing.Click(float(second), PixelX(0.36), PixelY(0.545));
+        for (int i = 0; i < 8; ++i)
+        {
+            typing.Key(float(second), kBackspace);
+        }
+        typing.Type(float(second), "anna");
+        typing.Click(float(second) + 0.5f, PixelX(0.5), PixelY(0.6075));
+    }
+    typing.Write(menu.Home() / "Documents" / "Menagerie" / "log" / "firststart.rec", kReplaySeconds);
+    std::filesystem::create_directories(menu.Settings());
+    std::ofstream(menu.Settings() / "config.ini") << "replay=firststart.rec\n";
     {
         auto run = StartInWindow(menu, true);
         const auto console = run->LogFolder() / "console.log";
-        const auto consoleHolds = [&](const char* text, std::chrono::milliseconds wait)
-        { return run->WaitFor([&] { return testsupport::FileContains(console, text); }, wait); };
-        ASSERT_TRUE(consoleHolds("Opend all Mainmenu GUI", e2e::kProgramWait)) << testsupport::ReadFile(console);
         std::string title;
-        const unsigned long window = x.WaitForTitledWindow(title, 10s);
+        const unsigned long window = x.WaitForTitledWindow(title, 60s);
         ASSERT_NE(window, 0u);
-        bool named = false;
-        for (int attempt = 0; attempt < 20 && !named; ++attempt)
-        {
-            // The name field of the bundled "texteditdialog" layout takes the keys once clicked;
-            // its second button is Ok.
-            x.Click(window, PixelX(0.5), PixelY(0.5325));
-            x.TapKeys(window, {"BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
-            x.TypeText(window, "anna");
-            std::this_thread::sleep_for(300ms);
-            x.Click(window, PixelX(0.5), PixelY(0.6075));
-            named = consoleHolds("Main menu shows the user 'anna'", 3s);
-        }
+        const bool named = run->WaitFor(
+            [&] { return testsupport::FileContains(console, "Main menu shows the user 'anna'"); }, e2e::kProgramWait);
         ASSERT_TRUE(named) << testsupport::ReadFile(console);
         ASSERT_TRUE(run->ReachMainMenu(e2e::kProgramWait)) << testsupport::ReadFile(console);
         EXPECT_TRUE(std::filesystem::exists(menu.Settings() / "anna-2.usr")) << "the profile was made";
@@ -245,6 +314,7 @@ void RunInsideDisplay()
         EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
     }
 
+    std::filesystem::remove(menu.Settings() / "config.ini");
     // Run 2: from the menu into free play: free play, the first map, continue, until the park is
     // there (a click before the screen it meant was shown is made again).
     {

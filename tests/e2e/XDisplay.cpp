@@ -123,6 +123,11 @@ struct XDisplay::Library
     int (*fakeKeyEvent)(Display*, unsigned int, Bool, unsigned long) = nullptr;
     int (*fakeButtonEvent)(Display*, unsigned int, Bool, unsigned long) = nullptr;
     int (*warpPointer)(Display*, ::Window, ::Window, int, int, unsigned int, unsigned int, int, int) = nullptr;
+    XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+
+    // A request about a window that is not viewable yet (the focus of a window still being
+    // mapped) is refused by the server; Xlib's default answer ends the test program.
+    static int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
     template <class Function> void Find(void* from, Function& function, const char* name)
     {
@@ -148,6 +153,11 @@ struct XDisplay::Library
         Find(library, sync, "XSync");
         Find(library, free, "XFree");
         Find(library, warpPointer, "XWarpPointer");
+        Find(library, setErrorHandler, "XSetErrorHandler");
+        if (setErrorHandler)
+        {
+            setErrorHandler(&IgnoreError);
+        }
         testLibrary = dlopen("libXtst.so.6", RTLD_NOW);
         if (testLibrary)
         {
