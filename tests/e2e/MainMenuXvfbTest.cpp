@@ -8,6 +8,8 @@
 #include "TempFolder.h"
 #include "XDisplay.h"
 
+#include "base/Application/EventData.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,25 +27,7 @@ namespace
 {
 using namespace std::chrono_literals;
 
-// The program's event records (24 bytes: type, key, modifier, value, extra, time).
-struct EventRecord
-{
-    std::int32_t type = 0;
-    std::int32_t key = 0;
-    std::int32_t modifier = 0;
-    std::int32_t value = 0;
-    std::int32_t extra = 0;
-    float time = 0.0f;
-};
-static_assert(sizeof(EventRecord) == 24);
-
-constexpr std::int32_t kChar = 1;
-constexpr std::int32_t kTimer = 2;
-constexpr std::int32_t kMouseMove = 3;
-constexpr std::int32_t kKeyPress = 5;
-constexpr std::int32_t kKeyRelease = 7;
 constexpr std::int32_t kBackspace = 8;
-constexpr std::int32_t kMouseLeft = 256;
 constexpr float kTick = 0.02f;
 
 // A replay for the program's own event replay: the timer's ticks (a replay replaces the
@@ -53,40 +37,40 @@ class Replay
 public:
     void Key(float time, std::int32_t key)
     {
-        m_input.push_back({kKeyPress, key, 0, 0, 0, time});
-        m_input.push_back({kKeyRelease, key, 0, 0, 0, time});
+        m_input.push_back({evtKeyPress, key, 0, 0, 0, time});
+        m_input.push_back({evtKeyRelease, key, 0, 0, 0, time});
     }
     void Type(float time, const std::string& text)
     {
         for (const char ch : text)
         {
-            m_input.push_back({kChar, 0, 0, static_cast<unsigned char>(ch), 0, time});
+            m_input.push_back({evtChar, 0, 0, static_cast<unsigned char>(ch), 0, time});
         }
     }
     void Click(float time, int x, int y)
     {
-        m_input.push_back({kMouseMove, 0, 0, (y << 16) | (x & 0xFFFF), 0, time});
-        m_input.push_back({kKeyPress, kMouseLeft, 0, 0, 0, time});
-        m_input.push_back({kKeyRelease, kMouseLeft, 0, 0, 0, time});
+        m_input.push_back({evtMouseMove, 0, 0, (y << 16) | (x & 0xFFFF), 0, time});
+        m_input.push_back({evtKeyPress, kKeyMouseLeft, 0, 0, 0, time});
+        m_input.push_back({evtKeyRelease, kKeyMouseLeft, 0, 0, 0, time});
     }
     // In time order, with the ticks up to `seconds`.
     void Write(const std::filesystem::path& path, float seconds) const
     {
-        std::vector<EventRecord> all = m_input;
+        std::vector<EventData> all = m_input;
         for (int tick = 1; static_cast<float>(tick) * kTick <= seconds; ++tick)
         {
-            all.push_back({kTimer, 0, 0, 0, 0, static_cast<float>(tick) * kTick});
+            all.push_back({evtTimer, 0, 0, 0, 0, static_cast<float>(tick) * kTick});
         }
         std::stable_sort(all.begin(), all.end(),
-                         [](const EventRecord& a, const EventRecord& b) { return a.time < b.time; });
+                         [](const EventData& a, const EventData& b) { return a.time < b.time; });
         std::filesystem::create_directories(path.parent_path());
         std::ofstream file(path, std::ios::binary);
         file.write(reinterpret_cast<const char*>(all.data()),
-                   static_cast<std::streamsize>(all.size() * sizeof(EventRecord)));
+                   static_cast<std::streamsize>(all.size() * sizeof(EventData)));
     }
 
 private:
-    std::vector<EventRecord> m_input;
+    std::vector<EventData> m_input;
 };
 
 // The main menu's buttons as the bundled layout places them (relative rectangle).
@@ -143,29 +127,6 @@ int PixelX(double relative)
 int PixelY(double relative)
 {
     return static_cast<int>(relative * kHeight);
-}
-
-// Pictures of the window until two in a row agree, so that the fade-in has ended.
-::testing::AssertionResult CaptureStill(unsigned long window, const std::filesystem::path& png)
-{
-    const std::filesystem::path previous = png.string() + ".previous.png";
-    bool havePrevious = false;
-    for (int attempt = 0; attempt < 40; ++attempt)
-    {
-        if (!e2e::CaptureWindow(window, png))
-        {
-            return ::testing::AssertionFailure() << "ImageMagick could not capture the window";
-        }
-        if (havePrevious && e2e::DifferingPixels(previous, png, 2) == 0)
-        {
-            std::filesystem::remove(previous);
-            return ::testing::AssertionSuccess();
-        }
-        std::filesystem::copy_file(png, previous, std::filesystem::copy_options::overwrite_existing);
-        havePrevious = true;
-    }
-    std::filesystem::remove(previous);
-    return ::testing::AssertionFailure() << "the window's picture never held still";
 }
 
 int Distance(const unsigned char (&a)[3], const unsigned char (&b)[3])
@@ -277,7 +238,7 @@ void RunInsideDisplay()
         EXPECT_TRUE(std::filesystem::exists(menu.Settings() / "anna-2.usr")) << "the profile was made";
 
         const std::filesystem::path shot = menu.Picture("mainmenu");
-        ASSERT_TRUE(CaptureStill(window, shot));
+        ASSERT_TRUE(e2e::CaptureStill(window, shot, 2));
         e2e::RgbPicture picture;
         ASSERT_TRUE(e2e::ReadRgbPicture(shot, picture));
         ASSERT_EQ(picture.width, kWidth);

@@ -378,6 +378,28 @@ long DifferingPixels(const std::filesystem::path& a, const std::filesystem::path
     }
 }
 
+::testing::AssertionResult CaptureStill(unsigned long window, const std::filesystem::path& png, int fuzzPercent)
+{
+    const std::filesystem::path previous = png.string() + ".previous.png";
+    bool havePrevious = false;
+    for (int attempt = 0; attempt < 40; ++attempt)
+    {
+        if (!CaptureWindow(window, png))
+        {
+            return ::testing::AssertionFailure() << "ImageMagick could not capture the window";
+        }
+        if (havePrevious && DifferingPixels(previous, png, fuzzPercent) == 0)
+        {
+            std::filesystem::remove(previous);
+            return ::testing::AssertionSuccess();
+        }
+        std::filesystem::copy_file(png, previous, std::filesystem::copy_options::overwrite_existing);
+        havePrevious = true;
+    }
+    std::filesystem::remove(previous);
+    return ::testing::AssertionFailure() << "the window's picture never held still";
+}
+
 bool RgbPicture::At(int x, int y, unsigned char (&out)[3]) const
 {
     if (x < 0 || y < 0 || x >= width || y >= height)

@@ -77,6 +77,10 @@ bool CaptureWindow(unsigned long window, const std::filesystem::path& png);
 // range (ImageMagick's compare, absolute error count); -1 when they cannot be compared.
 long DifferingPixels(const std::filesystem::path& a, const std::filesystem::path& b, int fuzzPercent);
 
+// Pictures of the window until two in a row agree within the fuzz (ImageMagick), so that what it
+// shows is drawn and still.
+::testing::AssertionResult CaptureStill(unsigned long window, const std::filesystem::path& png, int fuzzPercent);
+
 // A picture's pixels as red, green, blue bytes, row by row (ImageMagick's convert).
 struct RgbPicture
 {
