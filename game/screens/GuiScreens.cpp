@@ -8,6 +8,7 @@
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiCampaignMenu.h"
 #include "game/screens/GuiCommand.h"
+#include "game/screens/GuiCredits.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiMapSelection.h"
 #include "game/screens/GuiNotice.h"
@@ -62,6 +63,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
     static const std::vector<GuiScreenRow> rows = {
         {1, &AccessScreen<GuiNotice, &GUINOTICE>, true, false, L"Init GUINOTICE failed!"},
         {27, &AccessScreen<GuiSettings, &GUISETTINGS>, false, false, L"Init GUISETTINGS failed!"},
+        {33, &AccessScreen<GuiCredits, &GUICREDITS>, true, false, L"Init GUICREDITS failed!"},
         {39, &AccessScreen<GuiMapSelection, &GUIMAPSELECTION>, true, true, L"GUIMAPSELECTION().Init() failed"},
         {40, &AccessScreen<GuiCampaignMenu, &GUICAMPAIGNMENU>, true, true, L"GUICAMPAIGNMENU().Init() failed"},
     };
