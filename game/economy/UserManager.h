@@ -97,6 +97,10 @@ public:
     void ScanUserFiles();
     // The id of the user whose file was written last (1 without files).
     std::uint32_t GetNewestUserId();
+    // Takes the user out of the table and deletes its user file (the first ".usr" file of the
+    // settings folder tree titled name, hyphen, id); the avatar stays. False for an id not in the
+    // table or when no such file was deleted.
+    bool DeleteUser(std::uint32_t id);
     // Enters the name in the table under a new id (an existing name keeps its id) and makes it
     // the current user.
     std::uint32_t RegisterUser(const std::wstring& name);

@@ -14,6 +14,7 @@
 #include "base/utils/PathHelpers.h"
 #include "base/utils/SafeSave.h"
 #include "game/economy/EconomyHooks.h"
+#include "platform/win32/FileApi.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -125,6 +126,32 @@ std::uint32_t UserManager::GetNewestUserId()
         }
     }
     return newest;
+}
+
+bool UserManager::DeleteUser(std::uint32_t id)
+{
+    const auto user = m_users.find(id);
+    if (user == m_users.end())
+    {
+        return false;
+    }
+    const std::wstring title = user->second + L"-" + std::to_wstring(id);
+    m_users.erase(user);
+    // The deleted user's profile is never written again by this run.
+    if (m_trustedUserId == id)
+    {
+        m_trustedUserId = 0;
+    }
+    for (const std::wstring& path : ListUserFiles())
+    {
+        std::wstring fileTitle;
+        GetFileTitle(fileTitle, path, false);
+        if (fileTitle == title)
+        {
+            return DeleteFileW(path.c_str()) != 0;
+        }
+    }
+    return false;
 }
 
 std::uint32_t UserManager::RegisterUser(const std::wstring& name)
