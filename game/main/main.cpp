@@ -110,6 +110,7 @@ void InstallModuleHooks()
     AddBuildSystemScreensHooks(screens);
     AddGameScreensHooks(screens);
     AddLevelAccessScreensHooks(screens);
+    AddAvatarScreensHooks(screens);
     ScreensHooks::Install(screens);
 
     ServicesHooks services;

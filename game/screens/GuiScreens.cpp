@@ -5,11 +5,13 @@
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "game/screens/GuiAppContainer.h"
+#include "game/screens/GuiAvatarCreate.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiCampaignMenu.h"
 #include "game/screens/GuiCommand.h"
 #include "game/screens/GuiCredits.h"
 #include "game/screens/GuiIcons.h"
+#include "game/screens/GuiInstructionPanel.h"
 #include "game/screens/GuiMapSelection.h"
 #include "game/screens/GuiNotice.h"
 #include "game/screens/GuiSettings.h"
@@ -62,7 +64,10 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
 {
     static const std::vector<GuiScreenRow> rows = {
         {1, &AccessScreen<GuiNotice, &GUINOTICE>, true, false, L"Init GUINOTICE failed!"},
+        {22, &AccessScreen<GuiInstructionPanel, &GUIINSTRUCTIONPANEL>, false, false,
+         L"Init GUIINSTRUCTIONPANEL failed!"},
         {27, &AccessScreen<GuiSettings, &GUISETTINGS>, false, false, L"Init GUISETTINGS failed!"},
+        {29, &AccessScreen<GuiAvatarCreate, &GUIAVATARCREATE>, true, false, L"Init GuiAvatarCreate failed!"},
         {33, &AccessScreen<GuiCredits, &GUICREDITS>, true, false, L"Init GUICREDITS failed!"},
         {39, &AccessScreen<GuiMapSelection, &GUIMAPSELECTION>, true, true, L"GUIMAPSELECTION().Init() failed"},
         {40, &AccessScreen<GuiCampaignMenu, &GUICAMPAIGNMENU>, true, true, L"GUICAMPAIGNMENU().Init() failed"},
@@ -112,5 +117,6 @@ void HideAllGuiScreens()
     // The screens of the fixed order that exist so far; the others join at their places.
     GUIBUILDOPTIONS()->Hide();
     GUICOMMAND()->Hide();
+    GUIINSTRUCTIONPANEL()->Hide();
     GUINOTICE()->Hide();
 }

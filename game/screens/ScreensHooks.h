@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+class GameObjectPtr;
 class XMLDocument;
 
 // How a notice is shown: its text's font and colour and how long it stays.
@@ -61,6 +63,31 @@ struct ScreensHooks : HookTable<ScreensHooks>
     bool (*hasContentBackEnd)() = nullptr;
     // Title and description of the item under the index. Empty: false (unknown item).
     bool (*findContentItem)(std::int32_t index, std::wstring& title, std::wstring& description) = nullptr;
+
+    // ---- the users and their avatars, for the avatar screens and the instruction panel ----
+    // Whether the current user holds a quest. Empty: false.
+    bool (*userHasQuests)() = nullptr;
+    // The user table, id to name. Empty: no user.
+    std::map<std::uint32_t, std::wstring> (*getUsers)() = nullptr;
+    // The table refreshed from the user files; the id of the user whose file was written last (1
+    // without files). Empty: 1.
+    std::uint32_t (*scanUserFiles)() = nullptr;
+    // The id becomes the current user, whose file is read. Empty: nothing.
+    void (*loadUser)(std::uint32_t id) = nullptr;
+    // Takes the user out of the table and deletes its file. Empty: false.
+    bool (*deleteUser)(std::uint32_t id) = nullptr;
+    // The current user's avatar object (null when none). Empty: null.
+    void (*getUserAvatar)(GameObjectPtr& out) = nullptr;
+    // Destroys the current user's avatar object with its children. Empty: nothing.
+    void (*destroyUserAvatar)() = nullptr;
+    // Makes the figure (data-store folder and name) the current user's avatar object at the
+    // origin; null when no object resulted. Empty: null.
+    void (*createUserAvatar)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder) = nullptr;
+    // The actor the avatar controls: the vehicle it rides, else the avatar. Empty: the avatar.
+    void (*getControlledActor)(GameObjectPtr& out, const GameObjectPtr& actor) = nullptr;
+    // Places the actor at its entrance of the location (no portal). Empty: nothing.
+    void (*useEntrance)(const GameObjectPtr& actor) = nullptr;
+    // ---- end of the users and their avatars ----
 };
 
 // Empty entry: false, the style untouched.
@@ -81,3 +108,15 @@ std::wstring FindLevelMapPath(const std::wstring& fileName);
 bool ReadLevelSettingsFlags(XMLDocument& document, LevelSettingsRecord& record);
 bool HasContentBackEnd();
 bool FindContentItem(std::int32_t index, std::wstring& title, std::wstring& description);
+
+// The users and their avatars, each with the empty answer named above.
+bool UserHasQuests();
+std::map<std::uint32_t, std::wstring> GetUserTable();
+std::uint32_t ScanUserFilesForNewest();
+void LoadUserById(std::uint32_t id);
+bool DeleteUserById(std::uint32_t id);
+void GetUserAvatar(GameObjectPtr& out);
+void DestroyUserAvatar();
+void CreateUserAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);
+void GetAvatarControlledActor(GameObjectPtr& out, const GameObjectPtr& actor);
+void PlaceAtEntrance(const GameObjectPtr& actor);
