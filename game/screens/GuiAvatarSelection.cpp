@@ -14,6 +14,7 @@
 #include "base/gui/drawing/GuiRenderer.h"
 #include "base/gui/widgets/GuiMessageBox.h"
 #include "base/gui/widgets/ScrollableContainer.h"
+#include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "game/screens/GuiScrollBars.h"
 #include "game/screens/GuiWaitCursor.h"
@@ -298,5 +299,12 @@ void GuiAvatarSelection::OnDelete()
 
 GuiAvatarSelection* GUIAVATARSELECTION()
 {
-    return GuiAvatarSelection::Access();
+    // Made on first use rather than at start-up; the layout loads on the first Show.
+    const bool made = SingletonExists<GuiAvatarSelection>();
+    GuiAvatarSelection* screen = GuiAvatarSelection::Access();
+    if (!made)
+    {
+        screen->Init(true);
+    }
+    return screen;
 }

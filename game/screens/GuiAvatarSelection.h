@@ -66,4 +66,5 @@ private:
     std::unique_ptr<gui::Text> m_holder;
 };
 
+// Makes the screen on first use (its layout deferred to the first Show).
 GuiAvatarSelection* GUIAVATARSELECTION();
