@@ -95,6 +95,13 @@ bool GuiAvatarCreate::OnInit()
         m_nameBox->SetText(m_handedName);
     }
     SetTextColors(textColor, textShadowColor);
+    // The loader puts containers (the buttons) behind the plain pictures such as the panel.
+    for (gui::Component* control : {static_cast<gui::Component*>(m_previous), static_cast<gui::Component*>(m_next),
+                                    static_cast<gui::Component*>(m_back), static_cast<gui::Component*>(m_continue),
+                                    static_cast<gui::Component*>(m_editName), static_cast<gui::Component*>(m_nameBox)})
+    {
+        BringChildToFront(control);
+    }
     ReadAvatarList();
     return true;
 }
