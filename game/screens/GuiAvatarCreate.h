@@ -39,8 +39,6 @@ public:
     void CreateSelectedAvatar();
     // The text of the name box; without one, the name the state handed in.
     std::wstring GetAvatarName() const;
-    // The new-game state's name for GetAvatarName.
-    void GetEnteredName(std::wstring& out) const { out = GetAvatarName(); }
     // Fills the name box (or, without one, the name GetAvatarName answers).
     void SetAvatarName(const std::wstring& name);
 
