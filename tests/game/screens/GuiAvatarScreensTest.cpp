@@ -17,6 +17,7 @@
 #include "base/gui/widgets/GuiMessageBox.h"
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
 #include "game/screens/GuiAvatarCreate.h"
 #include "game/screens/GuiAvatarSelection.h"
 #include "game/screens/GuiCredits.h"
@@ -24,8 +25,11 @@
 #include "game/screens/ScreensHooks.h"
 #include "platform/win32/MessageBox.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
-
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -451,6 +455,41 @@ TEST_F(AvatarScreensTest, WithoutUsersTheListIsHiddenAndTheDefaultUserLoaded)
     EXPECT_EQ(fake.requests.back().first, "mainmenu");
     EXPECT_FALSE(fake.avatar);
 }
+
+TEST_F(AvatarScreensTest, TheBundledTextsHoldEveryMessageTheScreensAsk)
+{
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    std::ifstream in(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "text" /
+                         "en.txt.utf8",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    temp.WriteUtf16("text/en.txt", ToWide(bytes));
+    LanguageImpl* language = LANGUAGE();
+    ASSERT_TRUE(language->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
+    const struct
+    {
+        const wchar_t* folder;
+        const wchar_t* label;
+    } labels[] = {
+        {L"avatarcreate", L"labelnoname"},
+        {L"avatarcreate", L"textnoname"},
+        {L"avatarcreate", L"labelinvalidname"},
+        {L"avatarcreate", L"textinvalidname"},
+        {L"avatarcreate", L"labelnamealreadyused"},
+        {L"avatarcreate", L"textnamealreadyused"},
+        {L"avatarselection", L"captiondelete"},
+        {L"avatarselection", L"textdelete"},
+        {L"avatarselection", L"avatar"},
+    };
+    for (const auto& entry : labels)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(entry.folder) + L"/" + entry.label));
+        language->SelectFolder(entry.folder);
+        EXPECT_TRUE(language->HasText(entry.label));
+    }
+}
+
 TEST_F(AvatarScreensTest, TheBundledLayoutsHoldEveryPartTheScreensLookUp)
 {
     for (const char* layer : {"avatarcreate", "avatarselection", "credits", "instructionpanel"})
