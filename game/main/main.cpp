@@ -113,6 +113,7 @@ void InstallModuleHooks()
     AddLevelAccessScreensHooks(screens);
     AddUserManagerScreensHooks(screens);
     AddAppGameObjectScreensHooks(screens);
+    AddAvatarScreensHooks(screens);
     ScreensHooks::Install(screens);
 
     ServicesHooks services;

@@ -189,6 +189,9 @@ void AddAppGameObjectHooks(GameObjectHooks& hooks);
 void AddAppGameObjectEconomyHooks(EconomyHooks& hooks);
 // The front end's end of the current avatar (switching and deleting users).
 void AddAppGameObjectScreensHooks(ScreensHooks& hooks);
+// The avatar screens' users and avatars: the user manager's table, files and avatar, the avatar
+// figure made and destroyed through the layer, and its way into the location.
+void AddAvatarScreensHooks(ScreensHooks& hooks);
 
 // ---- Variable schema ---------------------------------------------------------------------------
 class GameObject;

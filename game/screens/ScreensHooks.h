@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class GameObjectPtr;
 class XMLDocument;
 
 // How a notice is shown: its text's font and colour and how long it stays.
@@ -95,6 +96,24 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // Whether the stress test runs. Empty: false.
     bool (*isStressTestActive)() = nullptr;
     // ---- end of the front end's users ----
+    // ---- the users and their avatars, for the avatar screens and the instruction panel ----
+    // Whether the current user holds a quest. Empty: false.
+    bool (*userHasQuests)() = nullptr;
+    // The table refreshed from the user files; the id of the user whose file was written last (1
+    // without files). Empty: 1.
+    std::uint32_t (*scanUserFiles)() = nullptr;
+    // The id becomes the current user, whose file is read. Empty: nothing.
+    void (*loadUser)(std::uint32_t id) = nullptr;
+    // The current user's avatar object (null when none). Empty: null.
+    void (*getUserAvatar)(GameObjectPtr& out) = nullptr;
+    // Makes the figure (data-store folder and name) the current user's avatar object at the
+    // origin; null when no object resulted. Empty: null.
+    void (*createUserAvatar)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder) = nullptr;
+    // The actor the avatar controls: the vehicle it rides, else the avatar. Empty: the avatar.
+    void (*getControlledActor)(GameObjectPtr& out, const GameObjectPtr& actor) = nullptr;
+    // Places the actor at its entrance of the location (no portal). Empty: nothing.
+    void (*useEntrance)(const GameObjectPtr& actor) = nullptr;
+    // ---- end of the users and their avatars ----
 };
 
 // Empty entry: false, the style untouched.
@@ -132,3 +151,11 @@ bool ReadScreenUserPlace(std::uint32_t id, std::wstring& location, std::string& 
 std::int32_t GetScreenMaxUserNameLength();
 void ClearScreenLevelAccess();
 bool IsScreenStressTestActive();
+// The users and their avatars, each with the empty answer named above.
+bool UserHasQuests();
+std::uint32_t ScanUserFilesForNewest();
+void LoadUserById(std::uint32_t id);
+void GetUserAvatar(GameObjectPtr& out);
+void CreateUserAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);
+void GetAvatarControlledActor(GameObjectPtr& out, const GameObjectPtr& actor);
+void PlaceAtEntrance(const GameObjectPtr& actor);

@@ -11,6 +11,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "game/economy/UserManager.h"
+#include "game/screens/GuiCredits.h"
 #include "game/screens/GuiMainMenu.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiScreens.h"
@@ -108,6 +109,7 @@ void StateMainMenu::Enter(const std::string& previousStateName)
     GuiMainMenu* menu = GUIMAINMENU();
     menu->SetShowBackScreen(!living);
     menu->creditsBackgroundPicture = !living;
+    GUICREDITS()->SetBackgroundVisible(!living);
     if (gui::Manager* manager = gui::ExistingGuiManager())
     {
         if (gui::LoadBar* bar = manager->FindLoadBar())
