@@ -6,7 +6,7 @@
 
 namespace
 {
-void CloseBlock(std::vector<CreditsBlock>& blocks, CreditsBlock& block, bool& open)
+void CloseCreditsBlock(std::vector<CreditsBlock>& blocks, CreditsBlock& block, bool& open)
 {
     if (open)
     {
@@ -30,7 +30,7 @@ std::vector<CreditsBlock> SplitCreditsBlocks(const std::wstring& text)
         const std::size_t length = std::min(stop - start, kCreditsLineLimit);
         if (length <= 1)
         {
-            CloseBlock(blocks, block, open);
+            CloseCreditsBlock(blocks, block, open);
         }
         else if (!open)
         {
@@ -48,7 +48,7 @@ std::vector<CreditsBlock> SplitCreditsBlocks(const std::wstring& text)
         }
         start = end + 1;
     }
-    CloseBlock(blocks, block, open);
+    CloseCreditsBlock(blocks, block, open);
     return blocks;
 }
 

@@ -21,11 +21,11 @@
 
 namespace
 {
-constexpr std::uint16_t kKeyEnter = 13;
-constexpr std::uint16_t kKeyEscape = 27;
-constexpr const wchar_t* kFolder = L"avatarcreate";
+constexpr std::uint16_t kCreateEnterKey = 13;
+constexpr std::uint16_t kCreateEscapeKey = 27;
+constexpr const wchar_t* kCreateFolder = L"avatarcreate";
 
-void RequestState(const char* state)
+void RequestCreateState(const char* state)
 {
     if (const auto request = ScreensHooks::Get().requestLocationState)
     {
@@ -34,10 +34,10 @@ void RequestState(const char* state)
 }
 
 // A message box with Ok alone in the middle place.
-void Tell(const wchar_t* caption, const wchar_t* text)
+void TellCreate(const wchar_t* caption, const wchar_t* text)
 {
     gui::GUIMANAGER()->ShowMessageBox(caption, text, gui::kMessageBoxNoButton, gui::kMessageBoxOk,
-                                      gui::kMessageBoxNoButton, {}, {}, {}, kFolder);
+                                      gui::kMessageBoxNoButton, {}, {}, {}, kCreateFolder);
 }
 } // namespace
 
@@ -67,14 +67,14 @@ bool GuiAvatarCreate::OnInit()
             ->AddEventHandler(gui::GuiEventClicked,
                               NewCallback<MethodCallback<GuiAvatarCreate, void>>(this, arrow.handler));
     }
-    m_back->AddHotKey(kKeyEscape);
+    m_back->AddHotKey(kCreateEscapeKey);
     if (!GuiBindButton(this, L"continue", m_continue,
                        NewCallback<MethodCallback<GuiAvatarCreate, void>>(this, &GuiAvatarCreate::OnContinue),
                        gui::GuiEventClicked, true))
     {
         return false;
     }
-    m_continue->AddHotKey(kKeyEnter);
+    m_continue->AddHotKey(kCreateEnterKey);
     if (!GuiBindButton(this, L"editname", m_editName,
                        NewCallback<MethodCallback<GuiAvatarCreate, void>>(this, &GuiAvatarCreate::OnEditName),
                        gui::GuiEventClicked, true))
@@ -221,7 +221,7 @@ void GuiAvatarCreate::OnBack()
     const GuiWaitCursor cursor;
     DestroyScreenAvatar();
     Hide();
-    RequestState("mainmenu");
+    RequestCreateState("mainmenu");
 }
 
 void GuiAvatarCreate::OnContinue()
@@ -233,13 +233,13 @@ void GuiAvatarCreate::OnContinue()
     const std::wstring name = GetAvatarName();
     if (name.empty())
     {
-        Tell(L"labelnoname", L"textnoname");
+        TellCreate(L"labelnoname", L"textnoname");
         return;
     }
     // The name becomes the user's and so the name of the user's files and save folder.
     if (!IsValidFileName(name))
     {
-        Tell(L"labelinvalidname", L"textinvalidname");
+        TellCreate(L"labelinvalidname", L"textinvalidname");
         return;
     }
     bool used = false;
@@ -251,7 +251,7 @@ void GuiAvatarCreate::OnContinue()
     {
         const int answer =
             gui::GUIMANAGER()->ShowMessageBox(L"labelnamealreadyused", L"textnamealreadyused", gui::kMessageBoxYes,
-                                              gui::kMessageBoxNoButton, gui::kMessageBoxNo, {}, {}, {}, kFolder);
+                                              gui::kMessageBoxNoButton, gui::kMessageBoxNo, {}, {}, {}, kCreateFolder);
         if (answer == gui::kMessageBoxNo)
         {
             return;
@@ -262,7 +262,7 @@ void GuiAvatarCreate::OnContinue()
     GetUserAvatar(avatar);
     if (avatar)
     {
-        RequestState("airport");
+        RequestCreateState("airport");
     }
 }
 

@@ -22,15 +22,15 @@
 
 namespace
 {
-constexpr std::uint16_t kKeyEnter = 13;
-constexpr std::uint16_t kKeyEscape = 27;
-constexpr std::uint16_t kKeyDelete = 46;
-constexpr const wchar_t* kFolder = L"avatarselection";
+constexpr std::uint16_t kSelectionEnterKey = 13;
+constexpr std::uint16_t kSelectionEscapeKey = 27;
+constexpr std::uint16_t kSelectionDeleteKey = 46;
+constexpr const wchar_t* kSelectionFolder = L"avatarselection";
 // Text alignment: left and vertically centred.
-constexpr std::uint32_t kRowAlignment = 12;
-constexpr gui::GuiColor kRowColor{0.95f, 0.68f, 0.06f, 1.0f};
+constexpr std::uint32_t kSelectionRowAlignment = 12;
+constexpr gui::GuiColor kSelectionRowColor{0.95f, 0.68f, 0.06f, 1.0f};
 
-void RequestState(const std::string& state, const std::wstring& location)
+void RequestSelectionState(const std::string& state, const std::wstring& location)
 {
     if (const auto request = ScreensHooks::Get().requestLocationState)
     {
@@ -39,7 +39,7 @@ void RequestState(const std::string& state, const std::wstring& location)
 }
 
 // The height of a sample text in the current GUI font, in pixels (0 without a renderer).
-std::int32_t SampleTextHeight()
+std::int32_t SelectionSampleTextHeight()
 {
     gui::IGuiRenderer* renderer = gui::GetGuiRenderer();
     if (!renderer)
@@ -51,7 +51,7 @@ std::int32_t SampleTextHeight()
     return rect.bottom - rect.top;
 }
 
-template <class T> T* Find(gui::Container* layer, const wchar_t* name, gui::GuiTypeId type, bool warn)
+template <class T> T* FindSelectionPart(gui::Container* layer, const wchar_t* name, gui::GuiTypeId type, bool warn)
 {
     return dynamic_cast<T*>(layer->FindChild(name, type, false, warn));
 }
@@ -71,12 +71,12 @@ bool GuiAvatarSelection::OnInit()
         gui::Button** button;
         void (GuiAvatarSelection::*handler)();
         std::uint16_t hotKey;
-    } buttons[] = {{L"back", &m_back, &GuiAvatarSelection::OnBack, kKeyEscape},
-                   {L"continue_with_selected_avatar", &m_continue, &GuiAvatarSelection::OnContinue, kKeyEnter},
-                   {L"delete", &m_delete, &GuiAvatarSelection::OnDelete, kKeyDelete}};
+    } buttons[] = {{L"back", &m_back, &GuiAvatarSelection::OnBack, kSelectionEscapeKey},
+                   {L"continue_with_selected_avatar", &m_continue, &GuiAvatarSelection::OnContinue, kSelectionEnterKey},
+                   {L"delete", &m_delete, &GuiAvatarSelection::OnDelete, kSelectionDeleteKey}};
     for (const auto& entry : buttons)
     {
-        *entry.button = Find<gui::Button>(this, entry.name, gui::GuiTypeButton, true);
+        *entry.button = FindSelectionPart<gui::Button>(this, entry.name, gui::GuiTypeButton, true);
         if (!*entry.button)
         {
             return false;
@@ -87,14 +87,14 @@ bool GuiAvatarSelection::OnInit()
                               NewCallback<MethodCallback<GuiAvatarSelection, void>>(this, entry.handler));
         (*entry.button)->AddHotKey(entry.hotKey);
     }
-    m_list = Find<gui::ScrollableContainer>(this, L"scrolltext", gui::GuiTypeScrollableContainer, true);
+    m_list = FindSelectionPart<gui::ScrollableContainer>(this, L"scrolltext", gui::GuiTypeScrollableContainer, true);
     if (!m_list ||
         !GuiAttachScrollBar(m_list, this, L"scroll_top", L"scroll_bottom", L"scroll_back", L"scroll_thumb", false))
     {
         return false;
     }
-    m_background = Find<gui::Picture>(this, L"avatarselectionback", gui::GuiTypePicture, false);
-    m_captionName = Find<gui::Text>(this, L"captionname", gui::GuiTypeText, false);
+    m_background = FindSelectionPart<gui::Picture>(this, L"avatarselectionback", gui::GuiTypePicture, false);
+    m_captionName = FindSelectionPart<gui::Text>(this, L"captionname", gui::GuiTypeText, false);
     // The loader puts containers behind the plain pictures: the list and the buttons come to the
     // front, the caption over the panel.
     for (gui::Component* control : {static_cast<gui::Component*>(m_list), static_cast<gui::Component*>(m_back),
@@ -142,14 +142,14 @@ void GuiAvatarSelection::FillAvatarList()
     {
         return;
     }
-    LANGUAGE()->SelectFolder(kFolder);
+    LANGUAGE()->SelectFolder(kSelectionFolder);
     m_list->ScrollToTop();
     m_list->SetContentHeight(0);
     m_list->SetNrColls(1);
     m_list->columnWidths[0] = 1.0f;
-    m_list->rowHeight = m_list->pixelHeight > 0
-                            ? static_cast<float>(SampleTextHeight()) * 1.3f / static_cast<float>(m_list->pixelHeight)
-                            : 0.0f;
+    m_list->rowHeight = m_list->pixelHeight > 0 ? static_cast<float>(SelectionSampleTextHeight()) * 1.3f /
+                                                      static_cast<float>(m_list->pixelHeight)
+                                                : 0.0f;
     m_list->DeleteItems();
     m_list->ResetGrid();
 
@@ -169,13 +169,13 @@ void GuiAvatarSelection::FillAvatarList()
         auto* row = new gui::Button();
         row->name = std::to_wstring(id);
         m_list->AddToGrid(row, false, false);
-        row->SetColors(row->ownColor, row->ownAddColor, kRowColor);
+        row->SetColors(row->ownColor, row->ownAddColor, kSelectionRowColor);
         row->drawsBackground = true;
         auto* text = new gui::Text();
         text->SetText(userName, false);
         text->SetToolTip(hint);
         text->SetTextColors(gui::kGuiWhite, text->ownShadowColor);
-        text->SetAlignmentFlags(kRowAlignment);
+        text->SetAlignmentFlags(kSelectionRowAlignment);
         row->linked = m_holder.get();
         row->SetTextComponent(text);
         text->SetPixelRect(row->pixelX, row->pixelY, row->pixelWidth, row->pixelHeight, true);
@@ -248,7 +248,7 @@ void GuiAvatarSelection::OnBack()
         return;
     }
     DestroyScreenAvatar();
-    RequestState("mainmenu", L"");
+    RequestSelectionState("mainmenu", L"");
 }
 
 void GuiAvatarSelection::OnContinue()
@@ -268,7 +268,7 @@ void GuiAvatarSelection::OnContinue()
     const std::string target = found && state ? *state : std::string();
     found = false;
     const std::wstring* location = avatar->GetWString(APPLOCATION, &found);
-    RequestState(target, found && location ? *location : std::wstring());
+    RequestSelectionState(target, found && location ? *location : std::wstring());
 }
 
 void GuiAvatarSelection::OnDelete()
@@ -278,7 +278,7 @@ void GuiAvatarSelection::OnDelete()
         return;
     }
     LanguageImpl* language = LANGUAGE();
-    language->SelectFolder(kFolder);
+    language->SelectFolder(kSelectionFolder);
     const std::wstring caption = language->GetText(L"captiondelete").textual;
     const std::wstring text = language->GetText(L"textdelete").textual;
     const int answer = gui::GUIMANAGER()->ShowMessageBox(caption, text, gui::kMessageBoxYes, gui::kMessageBoxNoButton,

@@ -12,10 +12,10 @@
 
 namespace
 {
-constexpr std::int32_t kTitleFontSize = 32;
-constexpr std::int32_t kNameFontSize = 22;
+constexpr std::int32_t kCreditsTitleFontSize = 32;
+constexpr std::int32_t kCreditsNameFontSize = 22;
 
-void ReadSeconds(const char* key, const DataObjectRef& config, float& value)
+void ReadCreditsSeconds(const char* key, const DataObjectRef& config, float& value)
 {
     if (Config::HasFloat(key, config))
     {
@@ -23,14 +23,14 @@ void ReadSeconds(const char* key, const DataObjectRef& config, float& value)
     }
 }
 
-gui::Countdown* NewSequence()
+gui::Countdown* NewCreditsSequence()
 {
     auto* sequence = new gui::Countdown();
     sequence->loop = true;
     return sequence;
 }
 
-void ExitProgram()
+void ExitAfterCredits()
 {
     if (Application* application = GetApplication())
     {
@@ -45,12 +45,12 @@ GuiCredits::~GuiCredits() = default;
 
 bool GuiCredits::ReadCustomConfig(const DataObjectRef& config)
 {
-    ReadSeconds("guicreditsopeningtime", config, openingTime);
-    ReadSeconds("guicreditsdisplayingtime", config, displayingTime);
-    ReadSeconds("guicreditsclosingtime", config, closingTime);
-    ReadSeconds("guicreditswaitingtime", config, waitingTime);
-    ReadSeconds("guicreditstitleheightoffset", config, titleHeightOffset);
-    ReadSeconds("guicreditsnameheightoffset", config, nameHeightOffset);
+    ReadCreditsSeconds("guicreditsopeningtime", config, openingTime);
+    ReadCreditsSeconds("guicreditsdisplayingtime", config, displayingTime);
+    ReadCreditsSeconds("guicreditsclosingtime", config, closingTime);
+    ReadCreditsSeconds("guicreditswaitingtime", config, waitingTime);
+    ReadCreditsSeconds("guicreditstitleheightoffset", config, titleHeightOffset);
+    ReadCreditsSeconds("guicreditsnameheightoffset", config, nameHeightOffset);
     return true;
 }
 
@@ -98,11 +98,11 @@ void GuiCredits::OnShow()
     const std::wstring text = FindCreditsText();
     if (text.empty())
     {
-        ExitProgram();
+        ExitAfterCredits();
         return;
     }
-    m_titles = NewSequence();
-    m_names = NewSequence();
+    m_titles = NewCreditsSequence();
+    m_names = NewCreditsSequence();
     std::vector<std::wstring> titles;
     std::vector<std::wstring> names;
     for (CreditsBlock& block : SplitCreditsBlocks(text))
@@ -114,8 +114,8 @@ void GuiCredits::OnShow()
     std::int32_t nameFont = 0;
     if (gui::IGuiRenderer* renderer = gui::GetGuiRenderer())
     {
-        titleFont = renderer->AddFont(L"Arial", kTitleFontSize, false);
-        nameFont = renderer->AddFont(L"Arial", kNameFontSize, false);
+        titleFont = renderer->AddFont(L"Arial", kCreditsTitleFontSize, false);
+        nameFont = renderer->AddFont(L"Arial", kCreditsNameFontSize, false);
     }
     const gui::Manager* manager = gui::GUIMANAGER();
     const std::int32_t width = manager->screenWidth;
@@ -141,7 +141,7 @@ void GuiCredits::Leave()
         return;
     }
     Hide();
-    ExitProgram();
+    ExitAfterCredits();
 }
 
 bool GuiCredits::MouseReleaseL(std::int32_t, std::int32_t, bool)

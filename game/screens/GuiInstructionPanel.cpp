@@ -19,35 +19,35 @@
 
 namespace
 {
-constexpr const char* kUpdateListener = "GuiInstructionPanel::UpdatePanel";
-constexpr std::int32_t kTimerEvent = 2;
-constexpr std::uint16_t kUpdatePriority = 1;
-constexpr float kUpdateSeconds = 0.5f;
-constexpr const wchar_t* kQuestFolder = L"quest";
+constexpr const char* kPanelUpdateListener = "GuiInstructionPanel::UpdatePanel";
+constexpr std::int32_t kPanelTimerEvent = 2;
+constexpr std::uint16_t kPanelUpdatePriority = 1;
+constexpr float kPanelUpdateSeconds = 0.5f;
+constexpr const wchar_t* kPanelQuestFolder = L"quest";
 
-bool IsUp(const gui::Container* container)
+bool IsPanelUp(const gui::Container* container)
 {
     return container->IsShown() || container->IsShowing();
 }
 
-void BringCommandRingToFront()
+void BringPanelCommandRingToFront()
 {
     GuiCommand* command = GUICOMMAND();
-    if (IsUp(command))
+    if (IsPanelUp(command))
     {
         command->BringToFront();
     }
 }
 
 // The label's "audio" text in the folder "quest" (empty when it has none).
-std::wstring SpeechOf(const std::wstring& label)
+std::wstring PanelSpeechOf(const std::wstring& label)
 {
     LanguageImpl* language = LANGUAGE();
-    language->SelectFolder(kQuestFolder);
+    language->SelectFolder(kPanelQuestFolder);
     return language->FindText(label).audio;
 }
 
-void AttachDrag(gui::Component* component, gui::Component* panel)
+void AttachPanelDrag(gui::Component* component, gui::Component* panel)
 {
     component->AddEventHandler(gui::GuiEventMousePressL,
                                NewCallback<MethodCallback<gui::Component, void>>(panel, &gui::Component::StartDrag));
@@ -87,7 +87,7 @@ bool GuiInstructionPanel::OnInit()
     {
         return false;
     }
-    AttachDrag(m_background, this);
+    AttachPanelDrag(m_background, this);
     gui::AddStandardButtonControllers(m_closeButton);
     m_closeButton->AddEventHandler(gui::GuiEventClicked, NewCallback<MethodCallback<GuiInstructionPanel, void>>(
                                                              this, &GuiInstructionPanel::OnClose));
@@ -103,7 +103,7 @@ bool GuiInstructionPanel::OnInit()
 
     m_contentText = new gui::Text(m_content);
     m_contentText->SetRelRect(0.0f, 0.0f, 0.99f, 0.99f, true);
-    AttachDrag(m_contentText, this);
+    AttachPanelDrag(m_contentText, this);
     m_contentText->SetText(L"This is a simple instruction", true);
     BringChildToFront(m_content);
     ShowControls();
@@ -117,12 +117,12 @@ void GuiInstructionPanel::ShowControls()
     m_background->SetVisible(true);
     m_content->SetVisible(true);
     m_speakerButton->SetVisible(HasSpeech());
-    BringCommandRingToFront();
+    BringPanelCommandRingToFront();
 }
 
 bool GuiInstructionPanel::HasSpeech() const
 {
-    const std::wstring speech = SpeechOf(m_currentLabel);
+    const std::wstring speech = PanelSpeechOf(m_currentLabel);
     if (speech.empty())
     {
         return false;
@@ -135,7 +135,7 @@ bool GuiInstructionPanel::HasSpeech() const
 
 void GuiInstructionPanel::PlaySpeech()
 {
-    const std::wstring speech = SpeechOf(m_currentLabel);
+    const std::wstring speech = PanelSpeechOf(m_currentLabel);
     if (!speech.empty() && speech != m_currentLabel)
     {
         AUDIOSYSTEM()->PlaySoundPath(speech, AudioSystem::kSoundFileSpeech, 1.0f);
@@ -172,7 +172,7 @@ void GuiInstructionPanel::ShowInstruction(const std::wstring& label)
     PlaySpeech();
     m_contentText->SetRelRect(0.0f, 0.0f, 0.99f, 0.99f, true);
     LanguageImpl* language = LANGUAGE();
-    language->SelectFolder(kQuestFolder);
+    language->SelectFolder(kPanelQuestFolder);
     m_contentText->SetText(language->GetText(label).textual, true);
     // The speaker offers only a speech that can be played.
     m_speakerButton->SetVisible(HasSpeech());
@@ -209,9 +209,9 @@ void GuiInstructionPanel::Show()
     }
     GuiAppContainer::Show();
     gui::Container::FinishShow();
-    BringCommandRingToFront();
+    BringPanelCommandRingToFront();
     GuiAvatarCreate* avatarCreate = GUIAVATARCREATE();
-    if (IsUp(avatarCreate))
+    if (IsPanelUp(avatarCreate))
     {
         avatarCreate->BringToFront();
     }
@@ -236,7 +236,7 @@ void GuiInstructionPanel::Hide()
 void GuiInstructionPanel::StartDrag()
 {
     gui::Component::StartDrag();
-    BringCommandRingToFront();
+    BringPanelCommandRingToFront();
 }
 
 void GuiInstructionPanel::OnShow()
@@ -245,11 +245,11 @@ void GuiInstructionPanel::OnShow()
     {
         EventSystem* events = EVENTSYSTEM();
         const float tick = events->GetTickInterval();
-        const auto interval = static_cast<std::uint16_t>(tick > 0.0f ? kUpdateSeconds / tick : 0.0f);
-        events->AddListener(kUpdateListener,
+        const auto interval = static_cast<std::uint16_t>(tick > 0.0f ? kPanelUpdateSeconds / tick : 0.0f);
+        events->AddListener(kPanelUpdateListener,
                             NewCallback<MethodCallback1Param<GuiInstructionPanel, bool, const EventData&>>(
                                 this, &GuiInstructionPanel::OnUpdateTimer),
-                            kTimerEvent, 0, 0, interval, kUpdatePriority);
+                            kPanelTimerEvent, 0, 0, interval, kPanelUpdatePriority);
         m_updateSubscribed = true;
     }
     GuiAppContainer::OnShow();
@@ -265,7 +265,7 @@ void GuiInstructionPanel::Unsubscribe()
 {
     if (m_updateSubscribed)
     {
-        EVENTSYSTEM()->RemoveListener(kTimerEvent, kUpdateListener);
+        EVENTSYSTEM()->RemoveListener(kPanelTimerEvent, kPanelUpdateListener);
         m_updateSubscribed = false;
     }
 }
@@ -278,7 +278,7 @@ bool GuiInstructionPanel::OnUpdateTimer(const EventData&)
 
 void GuiInstructionPanel::UpdatePanel()
 {
-    if (!loaded || !IsUp(this))
+    if (!loaded || !IsPanelUp(this))
     {
         return;
     }
