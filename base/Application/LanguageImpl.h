@@ -55,6 +55,8 @@ public:
     // The files of the last SetLanguage that could not be used, first folder first.
     const std::vector<LanguageFileFailure>& GetFileFailures() const { return m_fileFailures; }
     const std::wstring& GetLanguage() const { return m_language; }
+    // The text folders of the last SetLanguage, in their search order.
+    const std::vector<std::wstring>& GetFolders() const { return m_folders; }
     const std::wstring& GetSelectedFolder() const { return m_selectedFolder; }
 
     const std::wstring separator = L"\t";

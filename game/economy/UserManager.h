@@ -117,6 +117,18 @@ public:
     void StoreUserObjects(const GameObjectPtr& avatar);
     // Whether the user holds a quest of that name.
     bool HasQuest(const std::wstring& name) const;
+    // The id of the user of exactly that name (case counts); out untouched when there is none.
+    bool FindUserId(const std::wstring& name, std::uint32_t& id) const;
+    // Takes the user out of the table and deletes its file; false for an id not in the table.
+    // The deleted user is no longer the one this run may write, so no later save brings it back.
+    bool DeleteUser(std::uint32_t id);
+    // Where the user was last: the location and the application state its file keeps (the
+    // avatar's "applocation" and "appstate" when the file was written). False when the file
+    // cannot be read or keeps no place; the outputs are then untouched.
+    bool ReadUserPlace(std::uint32_t id, std::wstring& location, std::string& state) const;
+    // The current avatar's name: its OBJECTNAME while it exists, else the name its user file
+    // keeps; empty without either.
+    std::wstring GetAvatarName() const;
     // The setting "maxusernamelength": -1 is no limit.
     std::int32_t maxUserNameLength = -1;
     // The stored avatar data the user file holds.
@@ -133,12 +145,20 @@ private:
     std::string m_currentLevelBaseName;
 
     bool WriteUserFile(const std::wstring& name);
+    // The avatar's "applocation" and "appstate", when it has them, become the stored place.
+    void CaptureAvatarPlace();
     std::wstring UserFilePath(std::uint32_t id) const;
     std::map<std::uint32_t, std::wstring> m_users;
     // The user whose file was read or written by this run (0: none); only it is saved.
     std::uint32_t m_trustedUserId = 0;
     std::wstring m_storedAvatarName;
     std::vector<std::wstring> m_storedAttachments;
+    std::wstring m_storedLocation;
+    std::wstring m_storedState;
 };
 
 UserManager* USERMANAGER();
+
+struct ScreensHooks;
+// The screens' calls into the users.
+void AddUserManagerScreensHooks(ScreensHooks& hooks);

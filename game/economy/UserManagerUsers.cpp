@@ -14,6 +14,7 @@
 #include "base/utils/PathHelpers.h"
 #include "base/utils/SafeSave.h"
 #include "game/economy/EconomyHooks.h"
+#include "platform/win32/FileApi.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +74,33 @@ bool ParseUserFileTitle(const std::wstring& path, std::uint32_t& id, std::wstrin
         id = id * 10 + static_cast<std::uint32_t>(title[i] - L'0');
     }
     return true;
+}
+
+// The "key=value" lines of a user file in their order; false (reason set) when the file cannot
+// be read or any line is damaged.
+bool ReadUserEntries(const std::wstring& path, std::vector<std::pair<std::string, std::wstring>>& entries,
+                     std::wstring& reason)
+{
+    entries.clear();
+    std::vector<std::uint8_t> bytes;
+    const std::string header = kUserFileHeader;
+    bool whole = ReadPackedOrPlainFile(path, bytes, false, &reason) && bytes.size() >= header.size() &&
+                 std::equal(header.begin(), header.end(), bytes.begin());
+    std::size_t at = header.size();
+    while (whole && at < bytes.size())
+    {
+        const auto end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), '\n');
+        const std::string line(bytes.begin() + static_cast<std::ptrdiff_t>(at), end);
+        at = static_cast<std::size_t>(end - bytes.begin()) + 1;
+        const std::size_t equals = line.find('=');
+        std::wstring value;
+        whole = end != bytes.end() && equals != std::string::npos && DecodeText(line.substr(equals + 1), value);
+        if (whole)
+        {
+            entries.emplace_back(line.substr(0, equals), value);
+        }
+    }
+    return whole;
 }
 
 std::vector<std::wstring> ListUserFiles()
@@ -183,6 +211,8 @@ bool UserManager::CreateUser(const std::wstring& name)
     }
     m_storedAvatarName = name;
     m_storedAttachments.clear();
+    m_storedLocation.clear();
+    m_storedState.clear();
     return WriteUserFile(name);
 }
 
@@ -200,6 +230,12 @@ bool UserManager::WriteUserFile(const std::wstring& name)
     for (const std::wstring& attachment : m_storedAttachments)
     {
         content += "attachment=" + EncodeText(attachment) + "\n";
+    }
+    CaptureAvatarPlace();
+    if (!m_storedLocation.empty() || !m_storedState.empty())
+    {
+        content += "applocation=" + EncodeText(m_storedLocation) + "\n";
+        content += "appstate=" + EncodeText(m_storedState) + "\n";
     }
     std::string failure;
     if (!WriteFileSafely(path, nullptr, 0, content.data(), content.size(), &failure))
@@ -224,23 +260,15 @@ bool UserManager::LoadLastUser()
         LogConsoleFormat(LOGSOURCE(), L"No user to load found");
         return false;
     }
-    std::vector<std::uint8_t> bytes;
     std::wstring reason;
-    const std::string header = kUserFileHeader;
-    bool whole = ReadPackedOrPlainFile(path, bytes, false, &reason) && bytes.size() >= header.size() &&
-                 std::equal(header.begin(), header.end(), bytes.begin());
+    std::vector<std::pair<std::string, std::wstring>> entries;
+    const bool whole = ReadUserEntries(path, entries, reason);
     std::wstring avatarName;
     std::vector<std::wstring> attachments;
-    std::size_t at = header.size();
-    while (whole && at < bytes.size())
+    std::wstring location;
+    std::wstring state;
+    for (const auto& [key, value] : entries)
     {
-        const auto end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), '\n');
-        const std::string line(bytes.begin() + static_cast<std::ptrdiff_t>(at), end);
-        at = static_cast<std::size_t>(end - bytes.begin()) + 1;
-        const std::size_t equals = line.find('=');
-        std::wstring value;
-        whole = end != bytes.end() && equals != std::string::npos && DecodeText(line.substr(equals + 1), value);
-        const std::string key = whole ? line.substr(0, equals) : std::string();
         if (key == "avatar")
         {
             avatarName = value;
@@ -248,6 +276,14 @@ bool UserManager::LoadLastUser()
         else if (key == "attachment")
         {
             attachments.push_back(value);
+        }
+        else if (key == "applocation")
+        {
+            location = value;
+        }
+        else if (key == "appstate")
+        {
+            state = value;
         }
     }
     if (!whole)
@@ -260,6 +296,8 @@ bool UserManager::LoadLastUser()
     m_userStrings[kUserNameKey] = m_users[m_currentUserId];
     m_storedAvatarName = avatarName;
     m_storedAttachments = attachments;
+    m_storedLocation = location;
+    m_storedState = state;
     m_trustedUserId = m_currentUserId;
     return true;
 }
@@ -300,4 +338,94 @@ bool UserManager::HasQuest(const std::wstring& name) const
 {
     QuestHandle quest;
     return FindQuest(name, quest);
+}
+
+void UserManager::CaptureAvatarPlace()
+{
+    GameObjectPtr avatar;
+    if (!GetAvatar(avatar) || !avatar)
+    {
+        return;
+    }
+    bool found = false;
+    if (const std::wstring* location = avatar->GetWString(APPLOCATION, &found); found && location)
+    {
+        m_storedLocation = *location;
+    }
+    found = false;
+    if (const std::string* state = avatar->GetString(APPSTATE, &found); found && state)
+    {
+        m_storedState.assign(state->begin(), state->end());
+    }
+}
+
+bool UserManager::FindUserId(const std::wstring& name, std::uint32_t& id) const
+{
+    for (const auto& [userId, userName] : m_users)
+    {
+        if (userName == name)
+        {
+            id = userId;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UserManager::DeleteUser(std::uint32_t id)
+{
+    if (m_users.count(id) == 0)
+    {
+        return false;
+    }
+    const std::wstring path = UserFilePath(id);
+    if (!path.empty() && FileExists(path) && !DeleteFileW(path.c_str()))
+    {
+        LogConsoleFormat(LOGSOURCE(), L"User file # could not be deleted", path);
+    }
+    m_users.erase(id);
+    if (m_trustedUserId == id)
+    {
+        m_trustedUserId = 0;
+    }
+    return true;
+}
+
+bool UserManager::ReadUserPlace(std::uint32_t id, std::wstring& location, std::string& state) const
+{
+    const std::wstring path = UserFilePath(id);
+    std::vector<std::pair<std::string, std::wstring>> entries;
+    std::wstring reason;
+    if (path.empty() || !ReadUserEntries(path, entries, reason))
+    {
+        return false;
+    }
+    const std::wstring* foundLocation = nullptr;
+    const std::wstring* foundState = nullptr;
+    for (const auto& [key, value] : entries)
+    {
+        foundLocation = key == "applocation" ? &value : foundLocation;
+        foundState = key == "appstate" ? &value : foundState;
+    }
+    if (!foundLocation || !foundState)
+    {
+        return false;
+    }
+    location = *foundLocation;
+    state.assign(foundState->begin(), foundState->end());
+    return true;
+}
+
+std::wstring UserManager::GetAvatarName() const
+{
+    GameObjectPtr avatar;
+    bool found = false;
+    if (GetAvatar(avatar) && avatar)
+    {
+        if (const std::wstring* name = avatar->GetWString(OBJECTNAME, &found); found && name)
+        {
+            return *name;
+        }
+    }
+    return m_storedAvatarName;
 }

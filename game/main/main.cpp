@@ -33,6 +33,7 @@
 #include "game/ai/MarketplaceController.h"
 #include "game/build/BuildHooks.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/economy/UserManager.h"
 #include "game/location/AppTerrainObjectHooks.h"
 #include "game/location/AppTerrainServicesHooks.h"
 #include "game/location/BuildSystemLocationHooks.h"
@@ -134,6 +135,9 @@ void InstallModuleHooks()
     AddBuildSystemScreensHooks(screens);
     AddGameScreensHooks(screens);
     AddLevelAccessScreensHooks(screens);
+    AddUserManagerScreensHooks(screens);
+    AddAppGameObjectScreensHooks(screens);
+    AddAvatarScreensHooks(screens);
     ScreensHooks::Install(screens);
 
     ServicesHooks services;

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct EconomyHooks;
+struct ScreensHooks;
 struct GameObjectHooks;
 struct NiPoint3;
 
@@ -186,6 +187,11 @@ bool IsNodeOrLayerAttachment(const GameObjectPtr& object);
 void AddAppGameObjectHooks(GameObjectHooks& hooks);
 // The economy activates the items it equips through the layer.
 void AddAppGameObjectEconomyHooks(EconomyHooks& hooks);
+// The front end's end of the current avatar (switching and deleting users).
+void AddAppGameObjectScreensHooks(ScreensHooks& hooks);
+// The avatar screens' users and avatars: the user manager's table, files and avatar, the avatar
+// figure made and destroyed through the layer, and its way into the location.
+void AddAvatarScreensHooks(ScreensHooks& hooks);
 
 // ---- Variable schema ---------------------------------------------------------------------------
 class GameObject;

@@ -11,9 +11,11 @@
 #include "engine/main/math/NiPoint3.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/Inventory.h"
+#include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectCreateHelpers.h"
 #include "game/objects/AppGameObjectHooks.h"
+#include "game/screens/ScreensHooks.h"
 
 #include <algorithm>
 
@@ -200,4 +202,17 @@ void AddAppGameObjectEconomyHooks(EconomyHooks& hooks)
     hooks.foodProduction = &AppGameObject::GetTotalFoodProduction;
     hooks.createAvatar = [](GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
     { AppGameObject::CreateObject(out, name, folder, NiPoint3(0.0f, 0.0f, 0.0f), -1.0f, true, 0, 0, 0); };
+}
+
+void AddAppGameObjectScreensHooks(ScreensHooks& hooks)
+{
+    hooks.destroyAvatar = []
+    {
+        UserManager* users = USERMANAGER();
+        if (const std::uint32_t id = users->GetAvatarId(); id != 0)
+        {
+            AppGameObject::DestroyObjectRecursive(id, nullptr, nullptr, false, false, false);
+            users->SetAvatarId(0);
+        }
+    };
 }

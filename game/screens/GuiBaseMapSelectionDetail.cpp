@@ -2,7 +2,6 @@
 // start values and options.
 #include "base/Application/Application.h"
 #include "base/Application/LanguageImpl.h"
-#include "base/graphic/cursor/CursorSystemImpl.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
@@ -11,10 +10,10 @@
 #include "base/gui/widgets/ScrollBar.h"
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/PathHelpers.h"
-#include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
 #include "game/screens/GuiBaseMapSelection.h"
 #include "game/screens/GuiNumberText.h"
+#include "game/screens/GuiWaitCursor.h"
 #include "game/screens/LevelAccessRecords.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SpinControlStartCredits.h"
@@ -24,30 +23,9 @@
 
 namespace
 {
-constexpr std::int32_t kWaitCursor = 5;
-constexpr std::int32_t kNormalCursor = 2;
 constexpr std::array<std::string_view, 4> kEditionCodes = {"dvk2", "dvk3", "tr1", "qm1"};
 // "numtiles" is in every level file from this version on.
 constexpr std::int32_t kTileCountVersion = 4;
-
-// The wait cursor while a level header is read; every way out puts the normal one back.
-class WaitCursor
-{
-public:
-    WaitCursor() { Set(kWaitCursor); }
-    ~WaitCursor() { Set(kNormalCursor); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    static void Set(std::int32_t id)
-    {
-        if (SingletonExists<CursorSystemImpl>())
-        {
-            CURSORSYSTEM()->SetCursor(id, false);
-        }
-    }
-};
 
 // The saved game's path with its extension replaced by ".png".
 std::wstring SavedGamePicture(const std::wstring& savePath)
@@ -79,7 +57,7 @@ bool GuiBaseMapSelection::ReadMapInfo(std::uint32_t index)
         return false;
     }
     MapEntry& entry = m_entries[index];
-    const WaitCursor cursor;
+    const GuiWaitCursor cursor;
     std::wstring path = entry.saved ? GetLevelSaveGamePath(entry.name) : std::wstring();
     if (path.empty())
     {

@@ -1,30 +1,88 @@
 #pragma once
-// What the main menu holds for the main-menu state: whether it and the credits show their
-// background pictures (not while a park lives behind them), the user line, the campaign menu's
-// request and the start of a game. Its layer ("mainmenu") is shown and hidden by name.
+// The start screen: continue the current user's last game, load a saved game, free play, the
+// campaign menu, the level editor's map selection, settings, the user manager and the way out.
+// It shows the current avatar's name and the program's version. The main-menu state shows it and
+// sets its background picture; user changes refresh it.
+#include "game/screens/GuiScreen.h"
+
 #include <string>
 
-class GuiMainMenu
+namespace gui
+{
+class Button;
+class Picture;
+class Text;
+} // namespace gui
+
+class GuiMainMenu : public GuiScreen<GuiMainMenu>
 {
 public:
-    GuiMainMenu() = default;
-    virtual ~GuiMainMenu();
-    GuiMainMenu(const GuiMainMenu&) = delete;
-    GuiMainMenu& operator=(const GuiMainMenu&) = delete;
+    GuiMainMenu();
+    ~GuiMainMenu() override;
 
-    // The start: "stresstest" while the stress test runs, else "ingame", asked through
-    // ScreensHooks::requestLocationState. Counts the starts.
-    void StartGame(bool stressTest);
-    // The user line shows the current user's name.
-    void UpdateUserInfo(const std::wstring& userName) { userInfo = userName; }
-    // Switches to the campaign menu, only while the menu's layer is loaded.
+    // False when the layout lacks the texts "continue" or "freeplay"; other missing parts are
+    // made empty (with the toolkit's warning).
+    bool OnInit() override;
+    // The caption texts grey out with their disabled buttons.
+    bool PostInit() override;
+    void OnShow() override;
+
+    // The user line and whether continue and load have anything to open.
+    void UpdateUserInfo();
+    // Shows the campaign menu in place of the main menu (only while loaded).
     void ShowCampaignMenu();
+    // The main-menu state's background flag; applied to the picture while loaded.
+    void SetShowBackScreen(bool show);
 
-    bool backgroundPicture = true;
+    // The button handlers; each does nothing while the layer is not loaded.
+    // Continues the current user's last saved game ("stresstest" while the stress test runs).
+    void OnContinue();
+    void OnLoad();
+    void OnFreePlay();
+    // The editor's map selection does not exist yet: the button stays disabled.
+    void OnEditor();
+    void OnSettings();
+    // The credits end the program; without a credits screen the program ends at once.
+    void OnExitGame();
+    void OnUserManager();
+
+    // The current user's save folder: the version file's first "savepath", replaced by the
+    // user's own folder, "save" when still empty.
+    static std::wstring GetSaveFolder();
+    // The folder and file name of the current user's last game and the state it was left in;
+    // false when the user keeps no place.
+    static bool GetContinueGame(std::wstring& folder, std::wstring& fileName, std::string& state);
+    // Whether continue has a game to open: the file exists, the state is named and the location
+    // is not ".".
+    static bool CanContinue();
+
+    bool showBackScreen = false;
+    // The credits screen's background flag, kept here for the credits until they show it.
     bool creditsBackgroundPicture = true;
-    std::wstring userInfo;
-    bool campaignMenuShown = false;
-    int startCount = 0;
+    // The line the menu shows as the user's name (kept while the layer is not loaded).
+    std::wstring userName;
+
+    gui::Button* continueButton = nullptr;
+    gui::Button* exitButton = nullptr;
+    gui::Button* settingsButton = nullptr;
+    gui::Button* freePlayButton = nullptr;
+    gui::Button* editorButton = nullptr;
+    gui::Button* loadButton = nullptr;
+    gui::Button* userManagerButton = nullptr;
+    gui::Text* continueText = nullptr;
+    gui::Text* freePlayText = nullptr;
+    gui::Text* editorText = nullptr;
+    gui::Text* exitText = nullptr;
+    gui::Text* settingsText = nullptr;
+    gui::Text* loadText = nullptr;
+    gui::Text* userNameText = nullptr;
+    gui::Text* versionText = nullptr;
+    gui::Picture* backScreen = nullptr;
+
+private:
+    // A main button with its caption; the caption is required (false when missing).
+    bool BindMainButton(const wchar_t* buttonName, const wchar_t* textName, bool textRequired, gui::Button*& button,
+                        gui::Text*& text, void (GuiMainMenu::*handler)());
 };
 
 GuiMainMenu* GUIMAINMENU();

@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+class GameObjectPtr;
 class XMLDocument;
 
 // How a notice is shown: its text's font and colour and how long it stays.
@@ -61,6 +63,57 @@ struct ScreensHooks : HookTable<ScreensHooks>
     bool (*hasContentBackEnd)() = nullptr;
     // Title and description of the item under the index. Empty: false (unknown item).
     bool (*findContentItem)(std::int32_t index, std::wstring& title, std::wstring& description) = nullptr;
+
+    // ---- The front end's users (the user manager of game/economy, the avatar of game/objects,
+    // the level access of game/services and the game of game/shell) ----
+    // The user table, id to name. Empty: no users.
+    std::map<std::uint32_t, std::wstring> (*getUsers)() = nullptr;
+    // The current user's id. Empty: 0.
+    std::uint32_t (*getCurrentUserId)() = nullptr;
+    void (*setCurrentUserId)(std::uint32_t id) = nullptr;
+    // Whether the current user has an avatar object. Empty: false.
+    bool (*hasAvatar)() = nullptr;
+    // The current avatar's name (empty without one). Empty: empty.
+    std::wstring (*getAvatarName)() = nullptr;
+    // Destroys the current avatar with its children. Empty: nothing.
+    void (*destroyAvatar)() = nullptr;
+    // Exact, case-sensitive match; id written only when found. Empty: false.
+    bool (*findUserId)(const std::wstring& name, std::uint32_t& id) = nullptr;
+    // A new user with its avatar and file. Empty: false.
+    bool (*createUser)(const std::wstring& name) = nullptr;
+    // The user and its file go. Empty: false.
+    bool (*deleteUser)(std::uint32_t id) = nullptr;
+    // Loads the current user (or the default user). Empty: false.
+    bool (*loadLastUser)() = nullptr;
+    // The current user's save folder. Empty: false.
+    bool (*getUserSaveFolder)(std::wstring& out) = nullptr;
+    // The user's last location and application state. Empty: false.
+    bool (*readUserPlace)(std::uint32_t id, std::wstring& location, std::string& state) = nullptr;
+    // The longest user name (-1: any). Empty: -1.
+    std::int32_t (*getMaxUserNameLength)() = nullptr;
+    // Switching users forgets the level access of the one before. Empty: nothing.
+    void (*clearLevelAccess)() = nullptr;
+    // Whether the stress test runs. Empty: false.
+    bool (*isStressTestActive)() = nullptr;
+    // ---- end of the front end's users ----
+    // ---- the users and their avatars, for the avatar screens and the instruction panel ----
+    // Whether the current user holds a quest. Empty: false.
+    bool (*userHasQuests)() = nullptr;
+    // The table refreshed from the user files; the id of the user whose file was written last (1
+    // without files). Empty: 1.
+    std::uint32_t (*scanUserFiles)() = nullptr;
+    // The id becomes the current user, whose file is read. Empty: nothing.
+    void (*loadUser)(std::uint32_t id) = nullptr;
+    // The current user's avatar object (null when none). Empty: null.
+    void (*getUserAvatar)(GameObjectPtr& out) = nullptr;
+    // Makes the figure (data-store folder and name) the current user's avatar object at the
+    // origin; null when no object resulted. Empty: null.
+    void (*createUserAvatar)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder) = nullptr;
+    // The actor the avatar controls: the vehicle it rides, else the avatar. Empty: the avatar.
+    void (*getControlledActor)(GameObjectPtr& out, const GameObjectPtr& actor) = nullptr;
+    // Places the actor at its entrance of the location (no portal). Empty: nothing.
+    void (*useEntrance)(const GameObjectPtr& actor) = nullptr;
+    // ---- end of the users and their avatars ----
 };
 
 // Empty entry: false, the style untouched.
@@ -81,3 +134,28 @@ std::wstring FindLevelMapPath(const std::wstring& fileName);
 bool ReadLevelSettingsFlags(XMLDocument& document, LevelSettingsRecord& record);
 bool HasContentBackEnd();
 bool FindContentItem(std::int32_t index, std::wstring& title, std::wstring& description);
+
+// The front end's users, each with the empty answer named above.
+std::map<std::uint32_t, std::wstring> GetScreenUsers();
+std::uint32_t GetScreenCurrentUserId();
+void SetScreenCurrentUserId(std::uint32_t id);
+bool ScreenUserHasAvatar();
+std::wstring GetScreenAvatarName();
+void DestroyScreenAvatar();
+bool FindScreenUserId(const std::wstring& name, std::uint32_t& id);
+bool CreateScreenUser(const std::wstring& name);
+bool DeleteScreenUser(std::uint32_t id);
+bool LoadScreenLastUser();
+bool GetScreenUserSaveFolder(std::wstring& out);
+bool ReadScreenUserPlace(std::uint32_t id, std::wstring& location, std::string& state);
+std::int32_t GetScreenMaxUserNameLength();
+void ClearScreenLevelAccess();
+bool IsScreenStressTestActive();
+// The users and their avatars, each with the empty answer named above.
+bool UserHasQuests();
+std::uint32_t ScanUserFilesForNewest();
+void LoadUserById(std::uint32_t id);
+void GetUserAvatar(GameObjectPtr& out);
+void CreateUserAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);
+void GetAvatarControlledActor(GameObjectPtr& out, const GameObjectPtr& actor);
+void PlaceAtEntrance(const GameObjectPtr& actor);

@@ -381,4 +381,5 @@ void AddLevelAccessScreensHooks(ScreensHooks& hooks)
     hooks.getSaveGamePath = &LevelAccess::GetSaveGamePath;
     hooks.findMapPath = &LevelAccess::FindMapPath;
     hooks.readLevelSettings = &LevelSettings::ReadFlags;
+    hooks.clearLevelAccess = [] { LEVELACCESS()->ClearTables(); };
 }

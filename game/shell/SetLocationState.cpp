@@ -132,4 +132,9 @@ bool SetLocationStateIfRunning(const std::wstring& location, const std::wstring&
 void AddGameScreensHooks(ScreensHooks& hooks)
 {
     hooks.requestLocationState = &SetLocationStateIfRunning;
+    hooks.isStressTestActive = []
+    {
+        const auto* game = dynamic_cast<const Game*>(GetApplication());
+        return game && game->stressTestActive;
+    };
 }

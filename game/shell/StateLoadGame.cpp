@@ -7,6 +7,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "game/economy/UserManager.h"
+#include "game/screens/GuiAvatarSelection.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/shell/StateSupport.h"
 
@@ -38,6 +39,11 @@ void StateLoadGame::Enter(const std::string&)
         LogDebugFormat(LOGSOURCE(), L"Could not load location #", m_locationPath);
     }
     QUESTSYSTEM()->enabled = false;
+    // The selection is made on its first use.
+    if (!FindGuiScreen(L"avatarselection"))
+    {
+        GUIAVATARSELECTION();
+    }
     ShowGuiScreenByName(L"avatarselection");
     AUDIOSYSTEM()->SetMusicList(musicList);
 }

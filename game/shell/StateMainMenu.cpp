@@ -11,6 +11,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "game/economy/UserManager.h"
+#include "game/screens/GuiCredits.h"
 #include "game/screens/GuiMainMenu.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiScreens.h"
@@ -76,7 +77,7 @@ void StateMainMenu::Update()
     ++mainMenuUpdateCount;
     if (mainMenuUpdateCount > 99)
     {
-        GUIMAINMENU()->StartGame(true);
+        GUIMAINMENU()->OnContinue();
     }
 }
 
@@ -106,8 +107,9 @@ void StateMainMenu::Enter(const std::string& previousStateName)
     LogConsoleFormat(LOGSOURCE(), L"Opening Mainmenu GUI");
     ShowGuiScreenByName(L"mainmenu");
     GuiMainMenu* menu = GUIMAINMENU();
-    menu->backgroundPicture = !living;
+    menu->SetShowBackScreen(!living);
     menu->creditsBackgroundPicture = !living;
+    GUICREDITS()->SetBackgroundVisible(!living);
     if (gui::Manager* manager = gui::ExistingGuiManager())
     {
         if (gui::LoadBar* bar = manager->FindLoadBar())
@@ -195,9 +197,7 @@ void StateMainMenu::OnLocationEntered(const std::string&, bool)
             ShowGuiScreenByName(L"usermanager");
         }
     }
-    std::wstring name;
-    users->GetUserString(name, kUserNameKey);
-    GUIMAINMENU()->UpdateUserInfo(name);
+    GUIMAINMENU()->UpdateUserInfo();
     if (openCampaignMenu)
     {
         GUIMAINMENU()->ShowCampaignMenu();

@@ -19,8 +19,7 @@ namespace
 // The avatar's name from the creation screen and its clothing appended to its base attachments.
 void WriteAvatar(GameObject& avatar)
 {
-    std::wstring name;
-    GUIAVATARCREATE()->GetEnteredName(name);
+    const std::wstring name = GUIAVATARCREATE()->GetAvatarName();
     bool found = false;
     if (std::wstring* objectName = avatar.GetWString(OBJECTNAME, &found); found && objectName)
     {

@@ -161,29 +161,6 @@ private:
     testsupport::TempFolder m_root;
 };
 
-// Pictures of the window until two in a row agree, so that the park is drawn and still.
-::testing::AssertionResult CaptureStill(unsigned long window, const std::filesystem::path& png)
-{
-    const std::filesystem::path previous = png.string() + ".previous.png";
-    bool havePrevious = false;
-    for (int attempt = 0; attempt < 40; ++attempt)
-    {
-        if (!e2e::CaptureWindow(window, png))
-        {
-            return ::testing::AssertionFailure() << "ImageMagick could not capture the window";
-        }
-        if (havePrevious && e2e::DifferingPixels(previous, png, kPictureFuzzPercent) == 0)
-        {
-            std::filesystem::remove(previous);
-            return ::testing::AssertionSuccess();
-        }
-        std::filesystem::copy_file(png, previous, std::filesystem::copy_options::overwrite_existing);
-        havePrevious = true;
-    }
-    std::filesystem::remove(previous);
-    return ::testing::AssertionFailure() << "the window's picture never held still";
-}
-
 struct SavedRun
 {
     std::string console;
@@ -214,7 +191,7 @@ SavedRun RunAndSaveOnExit(e2e::XDisplay& x, const EditorRunFolder& copy, const s
         ADD_FAILURE() << "the level was not entered in a window\n" << testsupport::ReadFile(console);
         return saved;
     }
-    EXPECT_TRUE(CaptureStill(window, copy.Picture(homeName)));
+    EXPECT_TRUE(e2e::CaptureStill(window, copy.Picture(homeName), kPictureFuzzPercent));
 
     x.SendCloseRequest(window);
     EXPECT_TRUE(consoleHolds("Exit: asking whether to save first")) << testsupport::ReadFile(console);

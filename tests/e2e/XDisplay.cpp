@@ -1,6 +1,7 @@
 #include "XDisplay.h"
 
 #include "HostCommands.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,13 @@ struct XDisplay::Library
     int (*sync)(Display*, Bool) = nullptr;
     int (*free)(void*) = nullptr;
     int (*fakeKeyEvent)(Display*, unsigned int, Bool, unsigned long) = nullptr;
+    int (*fakeButtonEvent)(Display*, unsigned int, Bool, unsigned long) = nullptr;
+    int (*warpPointer)(Display*, ::Window, ::Window, int, int, unsigned int, unsigned int, int, int) = nullptr;
+    XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+
+    // A request about a window that is not viewable yet (the focus of a window still being
+    // mapped) is refused by the server; Xlib's default answer ends the test program.
+    static int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
     template <class Function> void Find(void* from, Function& function, const char* name)
     {
@@ -144,10 +152,17 @@ struct XDisplay::Library
         Find(library, keysymToKeycode, "XKeysymToKeycode");
         Find(library, sync, "XSync");
         Find(library, free, "XFree");
+        Find(library, warpPointer, "XWarpPointer");
+        Find(library, setErrorHandler, "XSetErrorHandler");
+        if (setErrorHandler)
+        {
+            setErrorHandler(&IgnoreError);
+        }
         testLibrary = dlopen("libXtst.so.6", RTLD_NOW);
         if (testLibrary)
         {
             Find(testLibrary, fakeKeyEvent, "XTestFakeKeyEvent");
+            Find(testLibrary, fakeButtonEvent, "XTestFakeButtonEvent");
         }
         return openDisplay && closeDisplay && internAtom && queryTree && fetchName && sendEvent && setInputFocus &&
                stringToKeysym && keysymToKeycode && sync && free;
@@ -268,6 +283,23 @@ void XDisplay::TapKeys(unsigned long window, const std::initializer_list<const c
     m_x->sync(m_x->display, False);
 }
 
+void XDisplay::Click(unsigned long window, int x, int y)
+{
+    if (!CanType() || !m_x->fakeButtonEvent || !m_x->warpPointer)
+    {
+        return;
+    }
+    m_x->setInputFocus(m_x->display, window, RevertToParent, CurrentTime);
+    m_x->warpPointer(m_x->display, None, window, 0, 0, 0, 0, x, y);
+    m_x->sync(m_x->display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    m_x->fakeButtonEvent(m_x->display, 1, True, CurrentTime);
+    m_x->sync(m_x->display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    m_x->fakeButtonEvent(m_x->display, 1, False, CurrentTime);
+    m_x->sync(m_x->display, False);
+}
+
 void XDisplay::TypeText(unsigned long window, const std::string& text)
 {
     for (const char character : text)
@@ -310,6 +342,8 @@ void XDisplay::SendCloseRequest(unsigned long) {}
 void XDisplay::TapKeys(unsigned long, const std::initializer_list<const char*>&) {}
 
 void XDisplay::TypeText(unsigned long, const std::string&) {}
+
+void XDisplay::Click(unsigned long, int, int) {}
 #endif
 
 bool CaptureWindow(unsigned long window, const std::filesystem::path& png)
@@ -342,5 +376,62 @@ long DifferingPixels(const std::filesystem::path& a, const std::filesystem::path
     {
         return -1;
     }
+}
+
+::testing::AssertionResult CaptureStill(unsigned long window, const std::filesystem::path& png, int fuzzPercent)
+{
+    const std::filesystem::path previous = png.string() + ".previous.png";
+    bool havePrevious = false;
+    for (int attempt = 0; attempt < 40; ++attempt)
+    {
+        if (!CaptureWindow(window, png))
+        {
+            return ::testing::AssertionFailure() << "ImageMagick could not capture the window";
+        }
+        if (havePrevious && DifferingPixels(previous, png, fuzzPercent) == 0)
+        {
+            std::filesystem::remove(previous);
+            return ::testing::AssertionSuccess();
+        }
+        std::filesystem::copy_file(png, previous, std::filesystem::copy_options::overwrite_existing);
+        havePrevious = true;
+    }
+    std::filesystem::remove(previous);
+    return ::testing::AssertionFailure() << "the window's picture never held still";
+}
+
+bool RgbPicture::At(int x, int y, unsigned char (&out)[3]) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+    {
+        return false;
+    }
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    out[0] = rgb[at];
+    out[1] = rgb[at + 1];
+    out[2] = rgb[at + 2];
+    return true;
+}
+
+bool ReadRgbPicture(const std::filesystem::path& png, RgbPicture& picture)
+{
+    std::string size;
+    if (RunCommand("identify -format '%w %h' " + Quoted(png.string()) + " 2>/dev/null", size) != 0 ||
+        std::sscanf(size.c_str(), "%d %d", &picture.width, &picture.height) != 2)
+    {
+        return false;
+    }
+    const std::filesystem::path raw = png.string() + ".rgb";
+    std::string output;
+    if (RunCommand("convert " + Quoted(png.string()) + " -depth 8 " + Quoted("rgb:" + raw.string()) + " 2>&1",
+                   output) != 0)
+    {
+        return false;
+    }
+    const std::string bytes = testsupport::ReadFile(raw);
+    std::filesystem::remove(raw);
+    picture.rgb.assign(bytes.begin(), bytes.end());
+    return picture.rgb.size() == static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3;
 }
 } // namespace e2e

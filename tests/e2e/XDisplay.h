@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace e2e
 {
@@ -62,6 +63,8 @@ public:
     void TapKeys(unsigned long window, const std::initializer_list<const char*>& keys);
     // Each character of a lower-case name and digits as a key.
     void TypeText(unsigned long window, const std::string& text);
+    // The pointer moved to the point of the window (its pixels) and the left button clicked there.
+    void Click(unsigned long window, int x, int y);
 
 private:
     struct Library;
@@ -73,4 +76,21 @@ bool CaptureWindow(unsigned long window, const std::filesystem::path& png);
 // How many pixels of two pictures of one size differ by more than `fuzzPercent` of the colour
 // range (ImageMagick's compare, absolute error count); -1 when they cannot be compared.
 long DifferingPixels(const std::filesystem::path& a, const std::filesystem::path& b, int fuzzPercent);
+
+// Pictures of the window until two in a row agree within the fuzz (ImageMagick), so that what it
+// shows is drawn and still.
+::testing::AssertionResult CaptureStill(unsigned long window, const std::filesystem::path& png, int fuzzPercent);
+
+// A picture's pixels as red, green, blue bytes, row by row (ImageMagick's convert).
+struct RgbPicture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    // The pixel's three channels; false outside the picture.
+    bool At(int x, int y, unsigned char (&out)[3]) const;
+};
+// False when the picture cannot be read.
+bool ReadRgbPicture(const std::filesystem::path& png, RgbPicture& picture);
 } // namespace e2e

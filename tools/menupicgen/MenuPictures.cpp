@@ -431,6 +431,39 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"settings", "switch_off", GreenButton()});
     pictures.push_back({"settings", "popup", GreenButton()});
     pictures.push_back({"settings", "button", GreenButton()});
+    pictures.push_back({"mainmenu", "backscreen", LoadScreenBackground()});
+    pictures.push_back({"mainmenu", "panel", GreenPanel()});
+    pictures.push_back({"mainmenu", "button", MessageButton()});
+    pictures.push_back({"mainmenu", "smallbutton", MessageButton()});
+    pictures.push_back({"mainmenu", "userback", DarkWell()});
+    pictures.push_back({"usermanager", "background", GreenPanel()});
+    pictures.push_back({"usermanager", "caption", CaptionStrip()});
+    pictures.push_back({"usermanager", "listback", DarkWell()});
+    pictures.push_back({"usermanager", "scroll_back", ScrollTrack()});
+    pictures.push_back({"usermanager", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"usermanager", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"usermanager", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"usermanager", "button", MessageButton()});
+    pictures.push_back({"frontend", "button", MessageButton()});
+    // The credits, avatar creation and selection, and the instruction panel.
+    pictures.push_back({"credits", "background", LoadScreenBackground()});
+    pictures.push_back({"avatarcreate", "background", GreenPanel()});
+    pictures.push_back({"avatarcreate", "caption", CaptionStrip()});
+    pictures.push_back({"avatarcreate", "previous", ScrollArrow(true)});
+    pictures.push_back({"avatarcreate", "next", ScrollArrow(false)});
+    pictures.push_back({"avatarcreate", "field", LightField()});
+    pictures.push_back({"avatarcreate", "button", GreenButton()});
+    pictures.push_back({"avatarselection", "background", GreenPanel()});
+    pictures.push_back({"avatarselection", "listback", DarkWell()});
+    pictures.push_back({"avatarselection", "scroll_back", ScrollTrack()});
+    pictures.push_back({"avatarselection", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"avatarselection", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"avatarselection", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"avatarselection", "button", GreenButton()});
+    pictures.push_back({"instructionpanel", "background", GreenPanel()});
+    pictures.push_back({"instructionpanel", "close", CloseButton()});
+    pictures.push_back({"instructionpanel", "speaker", MessageButton()});
+    pictures.push_back({"instructionpanel", "button", GreenButton()});
     return pictures;
 }
 

@@ -7,7 +7,8 @@
 // the file dialog's green panel, list well, name field, buttons and scroll bar; the notice
 // strip with its close button and icon frame, the icon-size frame and the notices' icons
 // (below "icon/notice"); the map selections' and the settings screen's panels, lists, rows, icons,
-// switches and buttons.
+// switches and buttons; the main menu's backdrop, panel and buttons, the user manager's window,
+// list and buttons, and the in-game bar's buttons.
 #include "tools/scenegen/RgbaImage.h"
 
 #include <cstdint>

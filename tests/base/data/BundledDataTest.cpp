@@ -64,9 +64,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // and 10 paint tools (named after the surface they paint),
     // the settings of the 2 framework AI controllers and of the need, market, animal and navigation
     // controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
-    // climate, the 27 ground surfaces, the configurations of 8 GUI layers (load screen,
+    // climate, the 27 ground surfaces, the configurations of 15 GUI layers (load screen,
     // message box, modal backdrop, text-edit and load-and-save dialogs, notice, map selection,
-    // settings), the master camera and the
+    // settings, main menu, user manager, in-game bar, credits, avatar creation, avatar selection,
+    // instruction panel), the two avatar figures (user\zookeeper, user\explorer), the master camera and the
     // market (special\market), the sun (light\master); and the types that exercise the variable
     // schema: a young lion, a keeper, a short fence part and the fence type built of both, a snack
     // bar with a third item (ice cream), the way and the waypoint (special\way, special\waypoint),
@@ -77,7 +78,7 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // and dives, a parrot that flies, a riding horse, a hay loft with its ramp and loft and a
     // floating buoy (animal\seal, animal\parrot, animal\horse, building\hayloft, special\buoy); the
     // music lists of the player's states (audio\.)
-    EXPECT_EQ(objects, 130);
+    EXPECT_EQ(objects, 139);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -527,4 +528,25 @@ TEST_F(BundledDataTest, PlacedObjectTypesCarryTheirGraphicVariables)
     EXPECT_FALSE(low->TestBool(SHADOW));
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"does not read as"), 0);
+}
+
+TEST_F(BundledDataTest, TheAvatarListNamesAvatarFiguresOfTheData)
+{
+    StartBundled();
+    DataObjectRef list(L"avatar", L".");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->HasStringListByName("avatarlist"));
+    const std::vector<std::string>& figures = *list->StringListAtByName("avatarlist");
+    EXPECT_GE(figures.size(), 2u);
+    for (const std::string& path : figures)
+    {
+        SCOPED_TRACE(path);
+        const std::size_t slash = path.find('\\');
+        ASSERT_NE(slash, std::string::npos);
+        DataObjectRef figure(std::wstring(path.begin() + static_cast<std::ptrdiff_t>(slash) + 1, path.end()),
+                             std::wstring(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(slash)));
+        ASSERT_TRUE(figure);
+        EXPECT_TRUE(figure->TestBool(AVATAR));
+        EXPECT_TRUE(figure->TestBool(ACTOR));
+    }
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -141,4 +142,75 @@ TEST_F(UserFiles, WithoutTheUserFoldersNoUserIsWrittenAnywhere)
     EXPECT_FALSE(users->CreateUser(L"Nomad"));
     EXPECT_FALSE(users->SaveCurrentUser());
     EXPECT_FALSE(std::filesystem::exists(win32::ResolvePath(L"\\Nomad-2.usr")));
+}
+
+TEST_F(UserFiles, AUsersLastPlaceNameAndDeletionServeTheFrontEnd)
+{
+    UserManager* users = USERMANAGER();
+    ASSERT_TRUE(users->CreateUser(L"Anna"));
+    const std::uint32_t anna = users->GetCurrentUserId();
+    std::wstring location;
+    std::string state;
+    EXPECT_FALSE(users->ReadUserPlace(anna, location, state)) << "a new user has been nowhere";
+
+    GameObjectPtr avatar;
+    ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(avatar, L"default", L"user", 0));
+    avatar->AddWString("objectname", L"Annabel");
+    avatar->AddWString("applocation", L"C:\\Zoo\\Park.sav");
+    avatar->AddString("appstate", "ingame");
+    users->SetAvatarId(avatar->GetId());
+    EXPECT_EQ(users->GetAvatarName(), L"Annabel");
+    users->StoreUserObjects(avatar);
+    ASSERT_TRUE(users->SaveCurrentUser());
+    ASSERT_TRUE(users->CreateUser(L"Bob"));
+    const std::uint32_t bob = users->GetCurrentUserId();
+
+    // The next run reads the place from the file, and the avatar's name without an avatar.
+    ASSERT_TRUE(users->Initialize());
+    ASSERT_TRUE(users->ReadUserPlace(anna, location, state));
+    EXPECT_EQ(location, L"C:\\Zoo\\Park.sav");
+    EXPECT_EQ(state, "ingame");
+    users->SetCurrentUserId(anna);
+    ASSERT_TRUE(users->LoadLastUser());
+    EXPECT_EQ(users->GetAvatarName(), L"Annabel");
+
+    std::uint32_t id = 0;
+    EXPECT_FALSE(users->FindUserId(L"anna", id)) << "case counts";
+    EXPECT_EQ(id, 0u) << "untouched when not found";
+    ASSERT_TRUE(users->FindUserId(L"Bob", id));
+    EXPECT_EQ(id, bob);
+
+    // A deleted user loses its file and is not written back by a later save.
+    const std::filesystem::path file = SettingsFile(L"Anna-" + std::to_wstring(anna) + L".usr");
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(users->DeleteUser(anna));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(users->FindUserId(L"Anna", id));
+    EXPECT_FALSE(users->SaveCurrentUser());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(users->DeleteUser(anna)) << "an id not in the table";
+    EXPECT_FALSE(users->ReadUserPlace(anna, location, state));
+TEST_F(UserFiles, DeletingAUserRemovesOnlyItsOwnFileAndItIsNotWrittenAgain)
+{
+    // Files of names and ids that only resemble the deleted user's.
+    for (const char* other : {"joanna-3.usr", "anna-33.usr"})
+    {
+        std::ofstream(SettingsFile(std::wstring(other, other + std::strlen(other)))) << "x";
+    }
+    UserManager* users = USERMANAGER();
+    ASSERT_TRUE(users->CreateUser(L"anna"));
+    const std::uint32_t id = users->GetCurrentUserId();
+    const std::wstring file = L"anna-" + std::to_wstring(id) + L".usr";
+    ASSERT_TRUE(std::filesystem::exists(SettingsFile(file)));
+
+    EXPECT_TRUE(users->DeleteUser(id));
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile(file)));
+    EXPECT_TRUE(std::filesystem::exists(SettingsFile(L"joanna-3.usr")));
+    EXPECT_TRUE(std::filesystem::exists(SettingsFile(L"anna-33.usr")));
+    EXPECT_EQ(users->GetUsers().count(id), 0u);
+    // The current user was the deleted one: a later save must not bring the profile back.
+    EXPECT_FALSE(users->SaveCurrentUser());
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile(file)));
+    // Unknown now.
+    EXPECT_FALSE(users->DeleteUser(id));
 }

@@ -15,8 +15,6 @@
 #include "game/screens/GuiSettings.h"
 #include "platform/win32/MessageBox.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -310,15 +308,6 @@ namespace
 {
 // The bundled layouts of both screens, as the game ships them: every part the screens look up
 // is there (no part is made up with the toolkit's warning) and the screens load.
-std::string BundledMenuTable(const std::string& layer)
-{
-    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-    const std::filesystem::path path = std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" /
-                                       "init" / "menu" / (layer + ".txt.utf8");
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 } // namespace
 
 TEST_F(GuiSettingsTest, TheBundledLayoutsHoldEveryPartTheScreensLookUp)

@@ -6,6 +6,11 @@
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace
 {
 std::vector<std::wstring>* g_debug = nullptr;
@@ -93,4 +98,14 @@ std::size_t ScreenTest::DebugLinesWith(const std::wstring& text) const
         count += line.find(text) != std::wstring::npos ? 1 : 0;
     }
     return count;
+}
+
+std::string ScreenTest::BundledMenuTable(const std::string& layer)
+{
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    const std::filesystem::path path = std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" /
+                                       "init" / "menu" / (layer + ".txt.utf8");
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

@@ -28,6 +28,8 @@ protected:
     void WriteNoticeLayout();
     // The texture file a picture shows; empty for no picture, another component or no texture.
     static std::wstring TextureOf(const gui::Component* component);
+    // The UTF-8 source of a bundled layout table of data/init/menu.
+    static std::string BundledMenuTable(const std::string& layer);
     // Debug lines holding the text.
     std::size_t DebugLinesWith(const std::wstring& text) const;
 

@@ -107,7 +107,7 @@ TEST_F(StateLocationsTest, ANewGameStartsFromNothingAndNamesAndDressesTheAvatarO
         EXPECT_EQ(GUIAVATARCREATE()->presetIndex, 0);
         EXPECT_TRUE(Shown(L"avatarcreate"));
 
-        GUIAVATARCREATE()->enteredName = L"Annabel";
+        GUIAVATARCREATE()->SetAvatarName(L"Annabel");
         AUDIOSYSTEM()->underwaterSoundList = {L"bubbles"};
         Be(c.next);
         EXPECT_FALSE(Shown(L"avatarcreate"));

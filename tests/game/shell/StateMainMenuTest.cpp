@@ -8,6 +8,7 @@
 #include "base/graphic/cameras/DirectCameraControllerImpl.h"
 #include "base/utils/PathHelpers.h"
 #include "game/economy/UserManager.h"
+#include "game/screens/GuiCampaignMenu.h"
 #include "game/screens/GuiMainMenu.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/shell/StateLogin.h"
@@ -37,6 +38,7 @@ protected:
             g_requests.push_back(state);
             return true;
         };
+        AddUserManagerScreensHooks(hooks);
         ScreensHooks::Install(hooks);
         for (const wchar_t* name : {L"mainmenu", L"gallery", L"usermanager", L"login"})
         {
@@ -104,7 +106,7 @@ TEST_F(StateMainMenuTest, ALivingMenuKeepsItsParkOnlyWhenItsLocationLoads)
         debug.clear();
         Be("mainmenu");
         EXPECT_EQ(services.worldResets, c.resets);
-        EXPECT_EQ(GUIMAINMENU()->backgroundPicture, c.background);
+        EXPECT_EQ(GUIMAINMENU()->showBackScreen, c.background);
         EXPECT_EQ(GUIMAINMENU()->creditsBackgroundPicture, c.background);
         EXPECT_EQ(CountDebug(L"Could not load location mainmenu.loc"), c.debugLines);
         EXPECT_EQ(services.loads.size(), c.option ? 2u : 0u);
@@ -167,7 +169,7 @@ TEST_F(StateMainMenuTest, TheFirstStartAsksUntilANameMakesAUser)
                   c.userMade ? std::vector<std::wstring>{} : std::vector<std::wstring>{L"error/nouserfoundcritical"});
         if (c.userMade)
         {
-            EXPECT_EQ(GUIMAINMENU()->userInfo, L"Anna");
+            EXPECT_EQ(GUIMAINMENU()->userName, L"Anna");
         }
     }
 }
@@ -250,28 +252,29 @@ TEST_F(StateMainMenuTest, FromAReplayTheGalleryOpensAndTheCampaignMenuWaitsForTh
     STATEMAINMENU()->openCampaignMenu = true;
     STATEMAINMENU()->Enter("ingame");
     EXPECT_FALSE(STATEMAINMENU()->openCampaignMenu) << "the flag is used up";
-    EXPECT_FALSE(GUIMAINMENU()->campaignMenuShown) << "the menu's layer is not loaded";
+    EXPECT_TRUE(GUICAMPAIGNMENU()->IsHidden()) << "the menu's layer is not loaded";
 }
 
-TEST_F(StateMainMenuTest, TheStressTestStartsItsNextPassFromTheHundredthUpdate)
+TEST_F(StateMainMenuTest, TheStressTestContinuesFromTheHundredthUpdate)
 {
+    // The continuation itself (the last saved game, "stresstest") is the main menu's and is held
+    // by its screen test; here the state counts and asks only while the stress test runs, and the
+    // menu, whose layer is not loaded, starts nothing.
     ASSERT_TRUE(USERMANAGER()->CreateUser(L"Anna"));
     Be("mainmenu");
     for (int update = 1; update <= 101; ++update)
     {
         STATEMAINMENU()->Update();
     }
-    EXPECT_TRUE(g_requests.empty()) << "not while no stress test runs";
+    EXPECT_EQ(StateMainMenu::mainMenuUpdateCount, 0u) << "not while no stress test runs";
     game->stressTestActive = true;
     STATEMAINMENU()->Enter("ingame");
-    for (int update = 1; update <= 99; ++update)
+    for (int update = 1; update <= 101; ++update)
     {
         STATEMAINMENU()->Update();
     }
+    EXPECT_EQ(StateMainMenu::mainMenuUpdateCount, 101u);
     EXPECT_TRUE(g_requests.empty());
-    STATEMAINMENU()->Update();
-    STATEMAINMENU()->Update();
-    EXPECT_EQ(g_requests, (std::vector<std::string>{"stresstest", "stresstest"}));
 }
 
 TEST_F(StateMainMenuTest, TheLoginKeepsTheLevelSoundsOnlyForTheMainMenu)

@@ -45,7 +45,9 @@ std::set<std::pair<std::string, std::string>> TexturesOfTables()
 {
     std::set<std::pair<std::string, std::string>> textures;
     for (const char* layer : {"loadscreen", "messagebox", "modalback", "texteditdialog", "loadsavemenu", "notice",
-                              "iconsize", "mapselection", "settings"})
+                              "iconsize", "mapselection", "settings", "mainmenu", "usermanager", "frontend",
+                              // The credits, avatar creation and selection, the instruction panel.
+                              "credits", "avatarcreate", "avatarselection", "instructionpanel"})
     {
         std::ifstream in(MenuSources() / (std::string(layer) + ".txt.utf8"));
         EXPECT_TRUE(in) << layer;
@@ -205,9 +207,10 @@ TEST(MenuPicturesTest, RoundedShapesHaveClearCornersAndSolidMiddles)
         const RgbaImage& image = picture.image;
         const std::uint32_t w = image.Width();
         const std::uint32_t h = image.Height();
-        if (picture.name == "background" && picture.layer == "loadscreen")
+        if ((picture.name == "background" && (picture.layer == "loadscreen" || picture.layer == "credits")) ||
+            (picture.name == "backscreen" && picture.layer == "mainmenu"))
         {
-            EXPECT_FALSE(image.HasAlpha()) << "the full-screen backdrop is opaque";
+            EXPECT_FALSE(image.HasAlpha()) << "the full-screen backdrops are opaque";
             continue;
         }
         ASSERT_TRUE(image.HasAlpha()) << picture.name;

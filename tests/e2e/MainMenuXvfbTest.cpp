@@ -1,0 +1,316 @@
+// The main menu in the real program, in a window under a virtual X display. The first start from an
+// empty user folder asks for the player's name, typed into the window; the profile is made and
+// the menu shows the player. The window's picture then has the menu's
+// buttons where the bundled "mainmenu" layout places them, in the button picture's colours. A
+// second run goes on from the menu by clicks into free play through the map selection. Every wait
+// has its limit, so a dialog that nobody answers fails the test.
+#include "ProgramRun.h"
+#include "TempFolder.h"
+#include "XDisplay.h"
+
+#include "base/Application/EventData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace std::chrono_literals;
+
+constexpr std::int32_t kBackspace = 8;
+constexpr float kTick = 0.02f;
+
+// A replay for the program's own event replay: the timer's ticks (a replay replaces the
+// program's own) with the input between them.
+class Replay
+{
+public:
+    void Key(float time, std::int32_t key)
+    {
+        m_input.push_back({evtKeyPress, key, 0, 0, 0, time});
+        m_input.push_back({evtKeyRelease, key, 0, 0, 0, time});
+    }
+    void Type(float time, const std::string& text)
+    {
+        for (const char ch : text)
+        {
+            m_input.push_back({evtChar, 0, 0, static_cast<unsigned char>(ch), 0, time});
+        }
+    }
+    void Click(float time, int x, int y)
+    {
+        m_input.push_back({evtMouseMove, 0, 0, (y << 16) | (x & 0xFFFF), 0, time});
+        m_input.push_back({evtKeyPress, kKeyMouseLeft, 0, 0, 0, time});
+        m_input.push_back({evtKeyRelease, kKeyMouseLeft, 0, 0, 0, time});
+    }
+    // In time order, with the ticks up to `seconds`.
+    void Write(const std::filesystem::path& path, float seconds) const
+    {
+        std::vector<EventData> all = m_input;
+        for (int tick = 1; static_cast<float>(tick) * kTick <= seconds; ++tick)
+        {
+            all.push_back({evtTimer, 0, 0, 0, 0, static_cast<float>(tick) * kTick});
+        }
+        std::stable_sort(all.begin(), all.end(),
+                         [](const EventData& a, const EventData& b) { return a.time < b.time; });
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(all.data()),
+                   static_cast<std::streamsize>(all.size() * sizeof(EventData)));
+    }
+
+private:
+    std::vector<EventData> m_input;
+};
+
+// The main menu's buttons as the bundled layout places them (relative rectangle).
+struct LayoutRect
+{
+    std::string name;
+    double x, y, width, height;
+};
+
+std::vector<LayoutRect> ReadLayoutButtons(const std::filesystem::path& table)
+{
+    std::vector<LayoutRect> buttons;
+    std::istringstream lines(testsupport::ReadFile(table));
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        std::string cell;
+        while (std::getline(row, cell, '|'))
+        {
+            cells.push_back(cell);
+        }
+        if (cells.size() >= 8 && cells[0] == "Button")
+        {
+            buttons.push_back(
+                {cells[1], std::stod(cells[4]), std::stod(cells[5]), std::stod(cells[6]), std::stod(cells[7])});
+        }
+    }
+    return buttons;
+}
+
+LayoutRect FindRect(const std::vector<LayoutRect>& rects, const std::string& name)
+{
+    for (const LayoutRect& rect : rects)
+    {
+        if (rect.name == name)
+        {
+            return rect;
+        }
+    }
+    return {};
+}
+
+// The program's window size (the bundled resolution).
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+int PixelX(double relative)
+{
+    return static_cast<int>(relative * kWidth);
+}
+
+int PixelY(double relative)
+{
+    return static_cast<int>(relative * kHeight);
+}
+
+int Distance(const unsigned char (&a)[3], const unsigned char (&b)[3])
+{
+    int largest = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        largest = std::max(largest, std::abs(int(a[i]) - int(b[i])));
+    }
+    return largest;
+}
+
+// The share of a 9 x 9 square around the point within the tolerance of the colour.
+double ShareNear(const e2e::RgbPicture& picture, int cx, int cy, const unsigned char (&colour)[3], int tolerance)
+{
+    int near = 0;
+    int all = 0;
+    for (int y = cy - 4; y <= cy + 4; ++y)
+    {
+        for (int x = cx - 4; x <= cx + 4; ++x)
+        {
+            unsigned char pixel[3];
+            if (picture.At(x, y, pixel))
+            {
+                ++all;
+                near += Distance(pixel, colour) <= tolerance ? 1 : 0;
+            }
+        }
+    }
+    return all ? double(near) / all : 0.0;
+}
+
+class MenuRun
+{
+public:
+    MenuRun() { std::filesystem::create_directories(Home()); }
+    std::filesystem::path Home() const { return m_root.Path() / "home"; }
+    std::filesystem::path Settings() const { return Home() / "Documents" / "Menagerie" / "Settings"; }
+    std::filesystem::path Picture(const std::string& name) const { return m_root.Path() / (name + ".png"); }
+
+private:
+    testsupport::TempFolder m_root;
+};
+
+std::unique_ptr<e2e::ProgramRun> StartInWindow(const MenuRun& menu, bool newUser)
+{
+    auto run = std::make_unique<e2e::ProgramRun>(menu.Home(), MENAGERIE_RUN_DIR);
+    run->SetEnv("SDL_VIDEODRIVER", "x11");
+    run->SetEnv("DISPLAY", std::getenv("DISPLAY"));
+    if (newUser)
+    {
+        run->StartAsNewUser();
+    }
+    EXPECT_TRUE(run->Start());
+    return run;
+}
+
+void Stop(e2e::ProgramRun& run, const std::filesystem::path& console)
+{
+    run.Signal(SIGTERM);
+    const e2e::RunResult result = run.Wait(e2e::kProgramWait);
+    EXPECT_TRUE(result.exited) << testsupport::ReadFile(console);
+}
+
+void RunInsideDisplay()
+{
+    e2e::XDisplay x;
+    ASSERT_TRUE(x.Open()) << "libX11 and the display are needed inside the display";
+    if (!x.CanType())
+    {
+        GTEST_SKIP() << "libXtst (the XTEST extension's library) is not installed";
+    }
+    MenuRun menu;
+    const std::vector<LayoutRect> buttons =
+        ReadLayoutButtons(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu/mainmenu.txt.utf8");
+    ASSERT_GE(buttons.size(), 7u);
+
+    // Run 1: the first start asks for the name, which the program's own event replay types.
+    // Each second the replay clicks into the question's name field, clears it and types the name
+    // (all at one time stamp, so the question gets the whole name whenever it opens), and half a
+    // second later clicks Ok. The points lie where the bundled "texteditdialog" layout puts the
+    // field and Ok, and where the main menu that follows has only its panel and the disabled
+    // editor button.
+    Replay typing;
+    constexpr float kReplaySeconds = 90.0f;
+    for (int second = 1; second < static_cast<int>(kReplaySeconds); ++second)
+    {
+        typing.Click(float(second), PixelX(0.36), PixelY(0.545));
+        for (int i = 0; i < 8; ++i)
+        {
+            typing.Key(float(second), kBackspace);
+        }
+        typing.Type(float(second), "anna");
+        typing.Click(float(second) + 0.5f, PixelX(0.5), PixelY(0.6075));
+    }
+    typing.Write(menu.Home() / "Documents" / "Menagerie" / "log" / "firststart.rec", kReplaySeconds);
+    std::filesystem::create_directories(menu.Settings());
+    std::ofstream(menu.Settings() / "config.ini") << "replay=firststart.rec\n";
+    {
+        auto run = StartInWindow(menu, true);
+        const auto console = run->LogFolder() / "console.log";
+        std::string title;
+        const unsigned long window = x.WaitForTitledWindow(title, 60s);
+        ASSERT_NE(window, 0u);
+        const bool named = run->WaitFor(
+            [&] { return testsupport::FileContains(console, "Main menu shows the user 'anna'"); }, e2e::kProgramWait);
+        ASSERT_TRUE(named) << testsupport::ReadFile(console);
+        ASSERT_TRUE(run->ReachMainMenu(e2e::kProgramWait)) << testsupport::ReadFile(console);
+        EXPECT_TRUE(std::filesystem::exists(menu.Settings() / "anna-2.usr")) << "the profile was made";
+
+        const std::filesystem::path shot = menu.Picture("mainmenu");
+        ASSERT_TRUE(e2e::CaptureStill(window, shot, 2));
+        e2e::RgbPicture picture;
+        ASSERT_TRUE(e2e::ReadRgbPicture(shot, picture));
+        ASSERT_EQ(picture.width, kWidth);
+        ASSERT_EQ(picture.height, kHeight);
+        // The button picture's middle (sand between its light top and dark bottom) and the panel
+        // beside the buttons.
+        const unsigned char sand[3] = {211, 162, 69};
+        const LayoutRect freePlay = FindRect(buttons, "freeplay");
+        unsigned char panel[3];
+        ASSERT_TRUE(picture.At(PixelX(freePlay.x - 0.025), PixelY(freePlay.y + freePlay.height / 2), panel));
+        EXPECT_GT(Distance(panel, sand), 60) << "the panel differs from the buttons";
+        for (const char* name : {"freeplay", "settings", "exitgame", "continuegame", "load", "editor"})
+        {
+            SCOPED_TRACE(name);
+            const LayoutRect rect = FindRect(buttons, name);
+            const int cx = PixelX(rect.x + rect.width / 2);
+            const int cy = PixelY(rect.y + rect.height / 2);
+            const bool enabled =
+                std::string(name) == "freeplay" || std::string(name) == "settings" || std::string(name) == "exitgame";
+            // A caption lies over the middle: most of the square is the picture all the same. A
+            // disabled button (nothing to continue or load yet, no editor) is the picture faded
+            // into the panel, so it is neither.
+            if (enabled)
+            {
+                EXPECT_GT(ShareNear(picture, cx, cy, sand, 24), 0.5);
+            }
+            else
+            {
+                EXPECT_LT(ShareNear(picture, cx, cy, sand, 24), 0.5);
+            }
+            EXPECT_LT(ShareNear(picture, cx, cy, panel, 12), 0.5) << "the button is drawn over the panel";
+        }
+        Stop(*run, console);
+        EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
+    }
+
+    std::filesystem::remove(menu.Settings() / "config.ini");
+    // Run 2: from the menu into free play: free play, the first map, continue, until the park is
+    // there (a click before the screen it meant was shown is made again).
+    {
+        auto run = StartInWindow(menu, false);
+        const auto console = run->LogFolder() / "console.log";
+        ASSERT_TRUE(run->ReachMainMenu(e2e::kProgramWait)) << testsupport::ReadFile(console);
+        std::string title;
+        const unsigned long window = x.WaitForTitledWindow(title, 10s);
+        ASSERT_NE(window, 0u);
+        const LayoutRect freePlay = FindRect(buttons, "freeplay");
+        bool inPark = false;
+        for (int attempt = 0; attempt < 15 && !inPark; ++attempt)
+        {
+            x.Click(window, PixelX(freePlay.x + freePlay.width / 2), PixelY(freePlay.y + freePlay.height / 2));
+            std::this_thread::sleep_for(1s);
+            x.Click(window, PixelX(0.26), PixelY(0.15));
+            std::this_thread::sleep_for(500ms);
+            x.Click(window, PixelX(0.87), PixelY(0.895));
+            inPark = run->WaitFor(
+                [&] { return testsupport::FileContains(console, "Perform state change to state ingame succeed"); }, 4s);
+        }
+        EXPECT_TRUE(
+            inPark ||
+            run->WaitFor([&]
+                         { return testsupport::FileContains(console, "Perform state change to state ingame succeed"); },
+                         e2e::kProgramWait))
+            << testsupport::ReadFile(console);
+        Stop(*run, console);
+        EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
+    }
+}
+} // namespace
+
+TEST(MainMenuUnderXvfb, TheFirstStartMakesAProfileShowsTheMenuAndItsClicksLeadIntoFreePlay)
+{
+    e2e::RunUnderXvfb("MainMenuUnderXvfb.TheFirstStartMakesAProfileShowsTheMenuAndItsClicksLeadIntoFreePlay",
+                      &RunInsideDisplay);
+}
