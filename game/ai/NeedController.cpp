@@ -2,6 +2,7 @@
 
 #include "base/Application/Application.h"
 #include "base/Application/BaseApplication.h"
+#include "base/Application/EventSystem.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -161,9 +162,12 @@ void RemoveNeedVariables(GameObject& object, NeedCode need)
     }
 }
 
+// A code without a word shares the bare prefix's key with every other such code: none of them
+// is a need an object can have.
 bool HasNeed(GameObject& object, NeedCode need)
 {
-    return Find<VariableMap::Float>(object, NeedCodes::GetKey(NeedKey::Need, need)) != nullptr;
+    return !NeedCodes::GetName(need).empty() &&
+           Find<VariableMap::Float>(object, NeedCodes::GetKey(NeedKey::Need, need)) != nullptr;
 }
 
 // A satisfaction from a damaged save: not finite takes the need's initial value, outside 0..1 is
@@ -308,7 +312,7 @@ bool NeedController::DetachObject(const GameObjectPtr&)
 
 void NeedController::UpdateObject(const GameObjectPtr& object)
 {
-    if (HasAppModeFlag(kAppModeClient) || RECORDSYSTEM()->IsReplayActive())
+    if (HasAppModeFlag(kAppModeClient) || RECORDSYSTEM()->IsReplayActive() || EVENTSYSTEM()->IsReplaying())
     {
         return;
     }

@@ -245,6 +245,8 @@ TEST_F(NeedControllerTest, AttachKeepsOnlyWhatBelongsToTheNeedsTheObjectHas)
     v.AddFloatList("listrideactorvalue", {0.1f, 0.2f});
     v.AddIntList("listmud", {1, 2, 3});
     v.AddFloatList("listmudvalue", {});
+    // The bare prefix is the key of every code without a word: it names no need.
+    v.AddFloat("need", 1.0f);
     // Codes no table knows, and an empty entry, from a damaged save.
     v.NeedCodeListAt(NEEDLIST)->insert(v.NeedCodeListAt(NEEDLIST)->begin(), {0, 600, -3});
 
