@@ -17,8 +17,8 @@ template <class T> struct Variable
 
 // One typed map: KeyId -> variable. Objects hold a handful of variables per type, so the map is
 // a chain of small slot blocks (1, 2, 4 ... slots) searched in order: no block ever moves, which
-// keeps the pointers the accessors hand out valid for the object's life (variables are only ever
-// added), and an empty map costs one pointer. Large hash maps per type would cost an object
+// keeps the pointers the accessors hand out valid for the object's life (an erased variable only
+// marks its slot), and an empty map costs one pointer. Large hash maps per type would cost an object
 // kilobytes, which a park of many thousand objects pays in memory and creation time.
 template <class T> class VariableTable
 {
@@ -58,6 +58,31 @@ public:
     const Variable<T>* Find(KeyId key) const { return const_cast<VariableTable*>(this)->Find(key); }
     bool Contains(KeyId key) const { return Find(key) != nullptr; }
 
+    // Removes the variable of the key; true when there was one. Its slot keeps its place (no
+    // other variable moves, so the pointers handed out for them stay valid) and is never found,
+    // listed or counted again; a later add of the key takes a new slot with the default value.
+    bool Erase(KeyId key)
+    {
+        if (key == kErasedKey)
+        {
+            return false;
+        }
+        for (Block* block = m_first; block; block = block->next)
+        {
+            Slot* slots = block->Slots();
+            for (std::uint32_t i = 0; i < block->count; ++i)
+            {
+                if (slots[i].key == key)
+                {
+                    slots[i].key = kErasedKey;
+                    slots[i].variable = Variable<T>{};
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     // The variable of the key, made with the type's default when new (second: whether it was).
     std::pair<Variable<T>*, bool> TryEmplace(KeyId key)
     {
@@ -88,7 +113,10 @@ public:
         std::size_t count = 0;
         for (const Block* block = m_first; block; block = block->next)
         {
-            count += block->count;
+            for (std::uint32_t i = 0; i < block->count; ++i)
+            {
+                count += block->Slots()[i].key != kErasedKey ? 1 : 0;
+            }
         }
         return count;
     }
@@ -100,7 +128,10 @@ public:
         {
             for (std::uint32_t i = 0; i < block->count; ++i)
             {
-                f(block->Slots()[i].key, block->Slots()[i].variable);
+                if (block->Slots()[i].key != kErasedKey)
+                {
+                    f(block->Slots()[i].key, block->Slots()[i].variable);
+                }
             }
         }
     }
@@ -110,12 +141,18 @@ public:
         {
             for (std::uint32_t i = 0; i < block->count; ++i)
             {
-                f(block->Slots()[i].key, static_cast<const Variable<T>&>(block->Slots()[i].variable));
+                if (block->Slots()[i].key != kErasedKey)
+                {
+                    f(block->Slots()[i].key, static_cast<const Variable<T>&>(block->Slots()[i].variable));
+                }
             }
         }
     }
 
 private:
+    // The key of an erased slot; the registry never hands it out.
+    static constexpr KeyId kErasedKey = 0xFFFFFFFFu;
+
     struct Slot
     {
         KeyId key;

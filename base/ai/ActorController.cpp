@@ -225,6 +225,15 @@ void ActorController::OnAnimationChanged(const GameObjectPtr&, std::int32_t, std
 
 void ActorController::ChooseIdleAnimation(const GameObjectPtr&, std::int32_t&) {}
 
+bool ActorController::OnNeedSatisfied(const GameObjectPtr&, NeedCode)
+{
+    return false;
+}
+
+void ActorController::UpdateSkillProgress(const GameObjectPtr&, NeedCode, float) {}
+
+void ActorController::OnNeedDecreased(const GameObjectPtr&, NeedCode, float) {}
+
 bool ActorController::HasInfluenceRadius(GameObject& object, bool& result)
 {
     result = HasInfluenceRadius(GameObjectPtr(&object));

@@ -5,6 +5,7 @@
 // come due and leave/enter messages on each state change. It also answers the influence queries
 // of its objects (a square of INFLUENCERADIUS around the influence position).
 #include "base/GameObject/ObjectInfluence.h"
+#include "base/GameObject/VariableTypes.h"
 #include "base/ai/NavigatorController.h"
 
 #include <cstdint>
@@ -68,6 +69,13 @@ public:
                                 std::int32_t& animation);
     virtual void OnAnimationChanged(const GameObjectPtr& object, std::int32_t newAnimation, std::int32_t oldAnimation);
     virtual void ChooseIdleAnimation(const GameObjectPtr& object, std::int32_t& animation);
+
+    // The need controller's calls back: a need became full (true ends that update's rises), an
+    // action raised a need by the amount, a need fell by the amount. The actor kinds override
+    // them as their behaviour lands; here nothing follows a change.
+    virtual bool OnNeedSatisfied(const GameObjectPtr& object, NeedCode need);
+    virtual void UpdateSkillProgress(const GameObjectPtr& object, NeedCode need, float amount);
+    virtual void OnNeedDecreased(const GameObjectPtr& object, NeedCode need, float amount);
 
     // Performs the pending state changes: leave the current state, enter the target.
     void ProcessStateChanges(const GameObjectPtr& object);

@@ -2,13 +2,11 @@
 // The game's actor controllers: each is an actor controller (state machine and influence area)
 // whose state handlers come with the behaviour of its actors.
 #include "base/ai/ActorController.h"
+#include "game/ai/AnimalAIController.h"
 #include "game/ai/VisitorAIController.h"
 
 #include <string>
 
-class AnimalAIController : public ActorController
-{
-};
 class BoatAIController : public ActorController
 {
 };

@@ -8,6 +8,7 @@
 #include "game/ai/GameControllers.h"
 #include "game/ai/MarketplaceController.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/NeedController.h"
 #include "game/ai/StateControllers.h"
 
 #include <array>

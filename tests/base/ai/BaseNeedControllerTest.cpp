@@ -418,5 +418,11 @@ TEST_F(NeedControllerTest, TheBundledSettingsReadCleanly)
     auto controller = MakeController();
     EXPECT_EQ(controller->GetUpdateInterval(), 10);
     EXPECT_EQ(controller->GetDecreaseInterval(), 50);
+    // Each typed key of the bundled object reaches its table.
+    EXPECT_FLOAT_EQ(controller->GetNeedScale(), 1.0f);
+    EXPECT_FLOAT_EQ(controller->GetNeedScale(NeedCodes::GetCode("water")), 1.2f);
+    EXPECT_FLOAT_EQ(controller->GetSpeedScale(NeedCodes::GetCode("rest")), 0.8f);
+    EXPECT_FLOAT_EQ(controller->GetExertion(kAnimRun), 2.0f);
+    EXPECT_FLOAT_EQ(controller->GetExertion(AnimCodes::GetCode("swim")), 2.5f);
     EXPECT_TRUE(debug.empty()) << Lines(debug);
 }
