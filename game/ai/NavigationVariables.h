@@ -3,6 +3,7 @@
 // changes only a different value and flags it), the guards, headings, the collision shape of a
 // request, and the path pieces every request uses. Not for other controllers: they go through
 // NavigationController.
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/VariableTypes.h"
@@ -31,12 +32,7 @@ template <VariableMap M> VariableValue<M> Read(GameObject& object, KeyId key)
 // reads dozens of variables of thousands of objects per tick.
 template <VariableMap M> VariableValue<M>* Find(GameObject& object, KeyId key)
 {
-    if (key == 0)
-    {
-        return nullptr;
-    }
-    auto* variable = (object.Maps().*VariableTraits<M>::table).Find(key);
-    return variable ? &variable->value : nullptr;
+    return FindValue<M>(object, key);
 }
 
 // The value when the object has the variable, else the fallback, without a log line.

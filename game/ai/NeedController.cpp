@@ -4,6 +4,7 @@
 #include "base/Application/BaseApplication.h"
 #include "base/Application/EventSystem.h"
 #include "base/GameObject/AnimCodes.h"
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyRegistry.h"
@@ -97,16 +98,6 @@ KeyId KeyOf(const std::string& name)
     return KEYREGISTRY()->FindKeyId(name, key) ? key : 0;
 }
 
-template <VariableMap M> VariableValue<M>* Find(GameObject& object, KeyId key)
-{
-    if (key == 0)
-    {
-        return nullptr;
-    }
-    auto* variable = (object.Maps().*VariableTraits<M>::table).Find(key);
-    return variable ? &variable->value : nullptr;
-}
-
 template <VariableMap M> void Remove(GameObject& object, KeyId key)
 {
     if (key != 0)
@@ -167,14 +158,14 @@ void RemoveNeedVariables(GameObject& object, NeedCode need)
 bool HasNeed(GameObject& object, NeedCode need)
 {
     return !NeedCodes::GetName(need).empty() &&
-           Find<VariableMap::Float>(object, NeedCodes::GetKey(NeedKey::Need, need)) != nullptr;
+           FindValue<VariableMap::Float>(object, NeedCodes::GetKey(NeedKey::Need, need)) != nullptr;
 }
 
 // A satisfaction from a damaged save: not finite takes the need's initial value, outside 0..1 is
 // clamped, each with an error line.
 void RepairSatisfaction(GameObject& object, NeedCode need)
 {
-    float* satisfaction = Find<VariableMap::Float>(object, NeedCodes::GetKey(NeedKey::Sat, need));
+    float* satisfaction = FindValue<VariableMap::Float>(object, NeedCodes::GetKey(NeedKey::Sat, need));
     if (!satisfaction || (*satisfaction >= 0.0f && *satisfaction <= 1.0f))
     {
         return;
@@ -197,7 +188,7 @@ ActorController* ActorControllerOf(const GameObject& object)
 
 bool IsStanding(GameObject& vehicle)
 {
-    const AnimCode* animation = Find<VariableMap::AnimCode>(vehicle, ANIMATION);
+    const AnimCode* animation = FindValue<VariableMap::AnimCode>(vehicle, ANIMATION);
     const AnimCode code = animation ? *animation : 0;
     return AnimCodes::GetClass(code) == kAnimClassOther && code != kAnimOperate;
 }
@@ -212,13 +203,13 @@ GameObjectPtr VehicleOf(const GameObjectPtr& object)
 
 float ReadOr(GameObject* object, KeyId key, float fallback)
 {
-    const float* value = object ? Find<VariableMap::Float>(*object, key) : nullptr;
+    const float* value = object ? FindValue<VariableMap::Float>(*object, key) : nullptr;
     return value ? *value : fallback;
 }
 
 bool OffersRide(GameObject& object)
 {
-    return Find<VariableMap::Float>(object, NeedCodes::GetKey(NeedKey::Offer, kNeedRide)) != nullptr;
+    return FindValue<VariableMap::Float>(object, NeedCodes::GetKey(NeedKey::Offer, kNeedRide)) != nullptr;
 }
 
 bool IsSucklingAnimal(const GameObjectPtr& object)
@@ -246,7 +237,7 @@ bool NeedController::AttachObject(const GameObjectPtr& object)
         return true;
     }
     GameObject& target = *object;
-    if (std::vector<NeedCode>* needs = Find<VariableMap::NeedCodeList>(target, NEEDLIST))
+    if (std::vector<NeedCode>* needs = FindValue<VariableMap::NeedCodeList>(target, NEEDLIST))
     {
         for (NeedCode need = kFirstNeed; need <= kLastNeed; ++need)
         {
@@ -283,22 +274,22 @@ bool NeedController::AttachObject(const GameObjectPtr& object)
             RepairSatisfaction(target, need);
             if (IsNeedCodeFlagged(need))
             {
-                PadRatings(Find<VariableMap::ULongList>(target, NeedCodes::GetKey(NeedKey::List, need)),
-                           Find<VariableMap::FloatList>(target, NeedCodes::GetKey(NeedKey::ListValue, need)));
+                PadRatings(FindValue<VariableMap::ULongList>(target, NeedCodes::GetKey(NeedKey::List, need)),
+                           FindValue<VariableMap::FloatList>(target, NeedCodes::GetKey(NeedKey::ListValue, need)));
             }
         }
         for (const char* name : kPaddedObjectLists)
         {
-            PadRatings(Find<VariableMap::ULongList>(target, KeyOf(name)),
-                       Find<VariableMap::FloatList>(target, KeyOf(std::string(name) + "value")));
+            PadRatings(FindValue<VariableMap::ULongList>(target, KeyOf(name)),
+                       FindValue<VariableMap::FloatList>(target, KeyOf(std::string(name) + "value")));
         }
         for (const char* name : kPaddedCellLists)
         {
-            PadRatings(Find<VariableMap::IntList>(target, KeyOf(name)),
-                       Find<VariableMap::FloatList>(target, KeyOf(std::string(name) + "value")));
+            PadRatings(FindValue<VariableMap::IntList>(target, KeyOf(name)),
+                       FindValue<VariableMap::FloatList>(target, KeyOf(std::string(name) + "value")));
         }
     }
-    if (Find<VariableMap::ULongList>(target, KeyOf("listvictim")))
+    if (FindValue<VariableMap::ULongList>(target, KeyOf("listvictim")))
     {
         RemoveCandidateList(target, "listvictim", false);
     }
@@ -329,14 +320,14 @@ bool NeedController::CollectActiveNeeds(const GameObjectPtr& object)
         return false;
     }
     GameObject& actor = *object;
-    const AnimCode* animation = Find<VariableMap::AnimCode>(actor, ANIMATION);
+    const AnimCode* animation = FindValue<VariableMap::AnimCode>(actor, ANIMATION);
     const AnimCode current = animation ? *animation : 0;
     const NeedCode served = NeedCodes::GetNeedOfAnimation(current);
     if (served != 0)
     {
         AddActiveNeed(served);
     }
-    if (current == kAnimSwim && Find<VariableMap::Float>(actor, NeedCodes::GetKey(NeedKey::Sat, kNeedWater)))
+    if (current == kAnimSwim && FindValue<VariableMap::Float>(actor, NeedCodes::GetKey(NeedKey::Sat, kNeedWater)))
     {
         AddActiveNeed(kNeedWater);
     }
@@ -350,7 +341,7 @@ bool NeedController::CollectActiveNeeds(const GameObjectPtr& object)
     }
     if (actor.TestBool(STAFF) && HasNeed(actor, kNeedWork))
     {
-        const AnimCode* target = Find<VariableMap::AnimCode>(actor, TARGETANIM);
+        const AnimCode* target = FindValue<VariableMap::AnimCode>(actor, TARGETANIM);
         if (target && NeedCodes::GetNeedOfAnimation(*target) == kNeedWork)
         {
             AddActiveNeed(kNeedWork);
@@ -363,7 +354,7 @@ bool NeedController::CollectActiveNeeds(const GameObjectPtr& object)
         {
             AddActiveNeed(kNeedRide);
         }
-        if (Find<VariableMap::Float>(*vehicle, NeedCodes::GetKey(NeedKey::Offer, kNeedEntertainment)))
+        if (FindValue<VariableMap::Float>(*vehicle, NeedCodes::GetKey(NeedKey::Offer, kNeedEntertainment)))
         {
             AddActiveNeed(kNeedEntertainment);
         }
@@ -390,14 +381,14 @@ void NeedController::AdjustDecrease(const GameObjectPtr& object, NeedCode need, 
         return;
     }
     GameObject& actor = *object;
-    const AnimCode* animation = Find<VariableMap::AnimCode>(actor, ANIMATION);
+    const AnimCode* animation = FindValue<VariableMap::AnimCode>(actor, ANIMATION);
     const AnimCode current = animation ? *animation : 0;
     switch (need)
     {
     case kNeedRest:
     {
         amount *= GetExertion(current);
-        const std::string* disease = Find<VariableMap::String>(actor, DISEASE);
+        const std::string* disease = FindValue<VariableMap::String>(actor, DISEASE);
         float scale = 0.0f;
         if (disease && !disease->empty() && APPAI()->GetDiseaseScaleNeedRest(*disease, scale) && scale > 1.0f)
         {
@@ -483,7 +474,7 @@ void NeedController::AdjustDecrease(const GameObjectPtr& object, NeedCode need, 
     }
     case kNeedWatch:
     {
-        const float* diversity = Find<VariableMap::Float>(actor, SATANIMALDIVERSITY);
+        const float* diversity = FindValue<VariableMap::Float>(actor, SATANIMALDIVERSITY);
         if (diversity && *diversity < 0.0f)
         {
             amount *= 2.0f;
@@ -500,7 +491,7 @@ void NeedController::AdjustDecrease(const GameObjectPtr& object, NeedCode need, 
     {
         GameObjectPtr item;
         AppGameObject::FindHeldItem(item, object, "rightgrip", false);
-        const float* decay = item ? Find<VariableMap::Float>(*item, DECAY) : nullptr;
+        const float* decay = item ? FindValue<VariableMap::Float>(*item, DECAY) : nullptr;
         if (!decay || !(*decay >= 1.0f))
         {
             amount = 0.0f;
@@ -559,14 +550,14 @@ void NeedController::AdjustIncrease(const GameObjectPtr& object, NeedCode need, 
         NavigationController::GetInteractor(interactor, object);
         GameObject* ride = interactor.Get();
         float factor = 0.0f;
-        if (const float* velocity = Find<VariableMap::Float>(actor, MOUNTEDVELOCITY))
+        if (const float* velocity = FindValue<VariableMap::Float>(actor, MOUNTEDVELOCITY))
         {
             if (*velocity >= *actor.FloatAt(MINVELOCITY))
             {
                 factor = *velocity * ReadOr(ride, SCALEMOUNTEDVELOCITY, 1.0f);
             }
         }
-        if (const float* acceleration = Find<VariableMap::Float>(actor, MOUNTEDACCELERATION))
+        if (const float* acceleration = FindValue<VariableMap::Float>(actor, MOUNTEDACCELERATION))
         {
             if (*acceleration >= *actor.FloatAt(MINACCELERATION))
             {
@@ -616,7 +607,7 @@ bool NeedController::OnNeedFull(const GameObjectPtr& object, NeedCode need)
         return false;
     }
     GameObject& actor = *object;
-    const std::wstring* marker = Find<VariableMap::WString>(actor, OBJECTMARKER);
+    const std::wstring* marker = FindValue<VariableMap::WString>(actor, OBJECTMARKER);
     ObjectSatisfyNeed event(actor.GetName(), actor.GetFolder(), marker ? *marker : std::wstring(), need);
     QUESTSYSTEM()->DispatchObjectiveEvent(&event);
     ActorController* controller = ActorControllerOf(actor);

@@ -1,6 +1,7 @@
 #include "game/screens/GuiFrontend.h"
 
 #include "base/Application/Application.h"
+#include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/gui/controls/Button.h"
 #include "game/screens/DeselectGameObject.h"
@@ -9,7 +10,6 @@
 
 namespace
 {
-constexpr std::int32_t kTimerEvent = 2;
 } // namespace
 
 GuiFrontend* GUIFRONTEND()
@@ -23,7 +23,7 @@ GuiFrontend::~GuiFrontend()
 {
     if (m_subscribed)
     {
-        EVENTSYSTEM()->RemoveListener(kTimerEvent, kUpdateListener);
+        EVENTSYSTEM()->RemoveListener(evtTimer, kUpdateListener);
     }
 }
 
@@ -58,7 +58,7 @@ void GuiFrontend::OnShow()
         events->AddListener(
             kUpdateListener,
             NewCallback<MethodCallback1Param<GuiFrontend, bool, const EventData&>>(this, &GuiFrontend::UpdateData),
-            kTimerEvent, 0, 0, interval, 0);
+            evtTimer, 0, 0, interval, 0);
         m_subscribed = true;
     }
     Container::Show();
@@ -72,7 +72,7 @@ void GuiFrontend::OnHide()
     }
     if (m_subscribed)
     {
-        EVENTSYSTEM()->RemoveListener(kTimerEvent, kUpdateListener);
+        EVENTSYSTEM()->RemoveListener(evtTimer, kUpdateListener);
         m_subscribed = false;
     }
     Container::Hide();

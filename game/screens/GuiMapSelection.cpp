@@ -1,5 +1,6 @@
 #include "game/screens/GuiMapSelection.h"
 
+#include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
@@ -10,7 +11,6 @@
 
 namespace
 {
-constexpr std::int32_t kTimerEvent = 2;
 constexpr std::uint16_t kCreditsPriority = 1;
 constexpr float kCreditsRepeatSeconds = 0.25f;
 
@@ -193,7 +193,7 @@ void GuiMapSelection::StartCreditsRepeat()
     events->AddListener(kCreditsListener,
                         NewCallback<MethodCallback1Param<GuiMapSelection, bool, const EventData&>>(
                             this, &GuiMapSelection::OnCreditsTick),
-                        kTimerEvent, 0, 0, interval, kCreditsPriority);
+                        evtTimer, 0, 0, interval, kCreditsPriority);
     m_creditsRepeatRunning = true;
 }
 
@@ -203,6 +203,6 @@ void GuiMapSelection::StopCreditsRepeat()
     {
         return;
     }
-    EVENTSYSTEM()->RemoveListener(kTimerEvent, kCreditsListener);
+    EVENTSYSTEM()->RemoveListener(evtTimer, kCreditsListener);
     m_creditsRepeatRunning = false;
 }

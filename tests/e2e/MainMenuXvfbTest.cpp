@@ -191,7 +191,7 @@ void Stop(e2e::ProgramRun& run, const std::filesystem::path& console)
     EXPECT_TRUE(result.exited) << testsupport::ReadFile(console);
 }
 
-void RunInsideDisplay()
+void RunMainMenuInsideDisplay()
 {
     e2e::XDisplay x;
     ASSERT_TRUE(x.Open()) << "libX11 and the display are needed inside the display";
@@ -312,5 +312,5 @@ void RunInsideDisplay()
 TEST(MainMenuUnderXvfb, TheFirstStartMakesAProfileShowsTheMenuAndItsClicksLeadIntoFreePlay)
 {
     e2e::RunUnderXvfb("MainMenuUnderXvfb.TheFirstStartMakesAProfileShowsTheMenuAndItsClicksLeadIntoFreePlay",
-                      &RunInsideDisplay);
+                      &RunMainMenuInsideDisplay);
 }

@@ -211,7 +211,7 @@ SavedRun RunAndSaveOnExit(e2e::XDisplay& x, const EditorRunFolder& copy, const s
     return saved;
 }
 
-void RunInsideDisplay()
+void RunRoundTripInsideDisplay()
 {
     e2e::XDisplay x;
     ASSERT_TRUE(x.Open()) << "libX11 and the display are needed inside the display";
@@ -294,5 +294,5 @@ void RunInsideDisplay()
 TEST(SaveRoundTripUnderXvfb, AParkSavedOnExitLoadsInASecondRunAndSavesTheSameDocument)
 {
     e2e::RunUnderXvfb("SaveRoundTripUnderXvfb.AParkSavedOnExitLoadsInASecondRunAndSavesTheSameDocument",
-                      RunInsideDisplay);
+                      RunRoundTripInsideDisplay);
 }

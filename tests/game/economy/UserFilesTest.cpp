@@ -190,27 +190,29 @@ TEST_F(UserFiles, AUsersLastPlaceNameAndDeletionServeTheFrontEnd)
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_FALSE(users->DeleteUser(anna)) << "an id not in the table";
     EXPECT_FALSE(users->ReadUserPlace(anna, location, state));
-    TEST_F(UserFiles, DeletingAUserRemovesOnlyItsOwnFileAndItIsNotWrittenAgain)
-    {
-        // Files of names and ids that only resemble the deleted user's.
-        for (const char* other : {"joanna-3.usr", "anna-33.usr"})
-        {
-            std::ofstream(SettingsFile(std::wstring(other, other + std::strlen(other)))) << "x";
-        }
-        UserManager* users = USERMANAGER();
-        ASSERT_TRUE(users->CreateUser(L"anna"));
-        const std::uint32_t id = users->GetCurrentUserId();
-        const std::wstring file = L"anna-" + std::to_wstring(id) + L".usr";
-        ASSERT_TRUE(std::filesystem::exists(SettingsFile(file)));
+}
 
-        EXPECT_TRUE(users->DeleteUser(id));
-        EXPECT_FALSE(std::filesystem::exists(SettingsFile(file)));
-        EXPECT_TRUE(std::filesystem::exists(SettingsFile(L"joanna-3.usr")));
-        EXPECT_TRUE(std::filesystem::exists(SettingsFile(L"anna-33.usr")));
-        EXPECT_EQ(users->GetUsers().count(id), 0u);
-        // The current user was the deleted one: a later save must not bring the profile back.
-        EXPECT_FALSE(users->SaveCurrentUser());
-        EXPECT_FALSE(std::filesystem::exists(SettingsFile(file)));
-        // Unknown now.
-        EXPECT_FALSE(users->DeleteUser(id));
+TEST_F(UserFiles, DeletingAUserRemovesOnlyItsOwnFileAndItIsNotWrittenAgain)
+{
+    // Files of names and ids that only resemble the deleted user's.
+    for (const char* other : {"joanna-3.usr", "anna-33.usr"})
+    {
+        std::ofstream(SettingsFile(std::wstring(other, other + std::strlen(other)))) << "x";
     }
+    UserManager* users = USERMANAGER();
+    ASSERT_TRUE(users->CreateUser(L"anna"));
+    const std::uint32_t id = users->GetCurrentUserId();
+    const std::wstring file = L"anna-" + std::to_wstring(id) + L".usr";
+    ASSERT_TRUE(std::filesystem::exists(SettingsFile(file)));
+
+    EXPECT_TRUE(users->DeleteUser(id));
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile(file)));
+    EXPECT_TRUE(std::filesystem::exists(SettingsFile(L"joanna-3.usr")));
+    EXPECT_TRUE(std::filesystem::exists(SettingsFile(L"anna-33.usr")));
+    EXPECT_EQ(users->GetUsers().count(id), 0u);
+    // The current user was the deleted one: a later save must not bring the profile back.
+    EXPECT_FALSE(users->SaveCurrentUser());
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile(file)));
+    // Unknown now.
+    EXPECT_FALSE(users->DeleteUser(id));
+}
