@@ -1,22 +1,15 @@
 // The pick pass through the park's own picking effect on a headless renderer: each geometry under
 // an object's "ID" node is drawn in the colour the picker handed out for it and read back as that
 // geometry; geometry below an untagged node takes the default colour and is read back as nothing.
-#include "DX9RendererFixture.h"
-#include "TempFolder.h"
+#include "BundledShadersFixture.h"
 
 #include "base/graphic/objects/GraphicObject.h"
-#include "base/graphic/shaders/ShaderHelper.h"
 #include "base/graphic/shaders/ShaderSystem.h"
 #include "base/graphic/utilities/ColorPicker.h"
 #include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/main/scene/NiValueExtraData.h"
-#include "engine/renderer/shaders/NiD3DShaderFactory.h"
-#include "engine/renderer/shaders/NiD3DShaderProgramFactory.h"
-#include "engine/shaderlibs/NiD3DXEffectFactory.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <utility>
 
 namespace
@@ -32,43 +25,8 @@ NiTriShape* MakeFrontFacingQuad(float left, float bottom, float right, float top
     return quad;
 }
 
-class PickPassReadBackTest : public DX9RendererTest
+class PickPassReadBackTest : public BundledShadersTest
 {
-protected:
-    void TearDown() override
-    {
-        SHADERSYSTEM()->ReleaseShaders();
-        if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
-        {
-            factory->EmptyShaderCache();
-            factory->DropAllLibraries();
-            factory->DropAllProgramDirectories();
-            if (NiD3DShaderProgramFactory* programs = NiD3DShaderProgramFactory::Instance())
-            {
-                programs->DropAllProgramDirectories();
-            }
-            SetShaderParserCallback(nullptr);
-            SetShaderLibraryCallback(nullptr);
-        }
-        NiD3DXEffectFactory::ShutDownFactory();
-        DX9RendererTest::TearDown();
-    }
-
-    // The bundled effects, copied so that the shader cache writes into the temporary folder.
-    bool LoadBundledShaders()
-    {
-        const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-        const std::filesystem::path bundled =
-            std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "shader";
-        for (const auto& entry : std::filesystem::directory_iterator(bundled))
-        {
-            std::filesystem::copy_file(entry.path(), m_kFolder.Path() / entry.path().filename());
-        }
-        return ShaderHelper::SetupShaderSystem({m_kFolder.NarrowProgramPath()}) &&
-               SHADERSYSTEM()->Initialize({m_kFolder.ProgramPath()});
-    }
-
-    testsupport::TempFolder m_kFolder;
 };
 
 TEST_F(PickPassReadBackTest, TaggedGeometriesReadBackAsThemselvesAndDeeperGeometryAsNothing)

@@ -1,6 +1,7 @@
 // The shader table: the fixed names of the shader numbers, the slots filled from the shader
 // factory with counted references, the case-blind lookups, and the newest effect-file stamp that
 // only ever rises.
+#include "BundledShadersFixture.h"
 #include "DX9RendererFixture.h"
 #include "ShaderFactoryStandIn.h"
 #include "TempFolder.h"
@@ -157,29 +158,8 @@ TEST(ShaderSystem, EffectStampIsTheNewestEffectFileAndNeverFalls)
 
 // The table over the engine's own factory after the start-up set-up of a copy of the bundled
 // shader folder: the shaders the park draws with are all there under their numbers.
-class ShaderSystemBundledTest : public DX9RendererTest
+class ShaderSystemBundledTest : public BundledShadersTest
 {
-protected:
-    void TearDown() override
-    {
-        SHADERSYSTEM()->ReleaseShaders();
-        if (NiShaderFactory* factory = NiShaderFactory::GetInstance())
-        {
-            factory->EmptyShaderCache();
-            factory->DropAllLibraries();
-            factory->DropAllProgramDirectories();
-            if (NiD3DShaderProgramFactory* programs = NiD3DShaderProgramFactory::Instance())
-            {
-                programs->DropAllProgramDirectories();
-            }
-            SetShaderParserCallback(nullptr);
-            SetShaderLibraryCallback(nullptr);
-        }
-        NiD3DXEffectFactory::ShutDownFactory();
-        DX9RendererTest::TearDown();
-    }
-
-    testsupport::TempFolder m_kFolder;
 };
 
 TEST_F(ShaderSystemBundledTest, ParkShadersFillTheirSlots)
@@ -188,16 +168,8 @@ TEST_F(ShaderSystemBundledTest, ParkShadersFillTheirSlots)
     {
         return;
     }
-    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-    const std::filesystem::path bundled =
-        std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "shader";
-    for (const auto& entry : std::filesystem::directory_iterator(bundled))
-    {
-        std::filesystem::copy_file(entry.path(), m_kFolder.Path() / entry.path().filename());
-    }
-    ASSERT_TRUE(ShaderHelper::SetupShaderSystem({m_kFolder.NarrowProgramPath()}));
+    ASSERT_TRUE(LoadBundledShaders());
     CShaderSystem* table = SHADERSYSTEM();
-    ASSERT_TRUE(table->Initialize({m_kFolder.ProgramPath()}));
     for (EShader shader : {SHADER_Standard, SHADER_Standard_NoTex, SHADER_Standard_Special, SHADER_StandardNBT,
                            SHADER_StandardNBT_Special, SHADER_StandardNBTParallax, SHADER_StandardNBTParallax_Special,
                            SHADER_LitSkinning, SHADER_LitSkinning_Special, SHADER_Shadow, SHADER_UnskinnedPicking,
