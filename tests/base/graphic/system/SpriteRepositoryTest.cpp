@@ -19,6 +19,7 @@
 #include "engine/renderer/textures/NiDX9Direct3DTexture.h"
 #include "platform/d3dx9/D3DX9Tex.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -418,7 +420,7 @@ protected:
         std::int64_t stamp = 100;
         std::uint32_t records = 6;
         std::uint32_t numinfos = 6;
-        int missingRecord = -1;
+        std::vector<std::uint32_t> missingRecords;
         bool sets = true;
         std::uint32_t numsets = 1;
         std::uint32_t numtex = 1;
@@ -437,7 +439,7 @@ protected:
         document.SetUInt("numinfos", shape.numinfos);
         for (std::uint32_t i = 0; i < shape.records; ++i)
         {
-            if (static_cast<int>(i) == shape.missingRecord)
+            if (std::find(shape.missingRecords.begin(), shape.missingRecords.end(), i) != shape.missingRecords.end())
             {
                 continue;
             }
@@ -514,7 +516,9 @@ TEST_F(SpriteCacheTest, ValidityOfHandWrittenCaches)
     CacheShape noSets = good;
     noSets.sets = false;
     CacheShape gap = good;
-    gap.missingRecord = 3;
+    gap.missingRecords = {3};
+    CacheShape twoGaps = good;
+    twoGaps.missingRecords = {1, 3};
     CacheShape absurd = good;
     absurd.numinfos = 4000000000u;
     absurd.numsets = 4000000000u;
@@ -533,6 +537,7 @@ TEST_F(SpriteCacheTest, ValidityOfHandWrittenCaches)
         {"rebuild requested", good, 100, true, false, 0, 0},
         {"no texsets: records without sets", noSets, 100, false, true, 6, 0},
         {"record 3 missing: the later ones shift", gap, 100, false, true, 5, 1},
+        {"records 1 and 3 missing: the last one is still read", twoGaps, 100, false, true, 4, 1},
         {"absurd counts are bounded by the elements present", absurd, 100, false, true, 6, 1},
         {"a missing atlas file fails the read", missingFile, 100, false, false, 0, 0},
         {"a file that is no DDS fails the read", notDds, 100, false, false, 0, 0},
