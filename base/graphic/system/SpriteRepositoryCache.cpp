@@ -5,10 +5,14 @@
 #include "base/guidx/TextureFunctions.h"
 #include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
+#include "base/utils/XMLTypes.h"
 #include "engine/renderer/textures/NiDX9Direct3DTexture.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -20,11 +24,31 @@ bool EnterNumbered(XMLDocument& document, std::uint32_t index, bool reading)
     return document.Enter(std::to_string(index), reading);
 }
 
-// A count read from the file bounded by the elements actually present, so that a damaged count
-// cannot drive billions of look-ups.
-std::uint32_t BoundedCount(const XMLDocument& document, std::uint32_t count)
+// The numbered children of the entered element below the count read from the file, in index
+// order: a damaged count cannot drive billions of look-ups, and gaps anywhere among the elements
+// only skip what is missing.
+std::vector<std::uint32_t> PresentIndices(const XMLDocument& document, std::uint32_t count)
 {
-    return static_cast<std::uint32_t>(std::min<std::size_t>(count, document.CurrentElementSize()));
+    std::vector<std::uint32_t> indices;
+    const XMLNodeMap* children = document.CurrentElement();
+    if (!children)
+    {
+        return indices;
+    }
+    for (const XMLNodeEntry& child : *children)
+    {
+        const std::string_view name = child.Name();
+        std::uint32_t index = 0;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
+        // Only the written form of a number ("7", not "07") is entered by that number.
+        if (error == std::errc() && end == name.data() + name.size() && !name.empty() &&
+            (name.size() == 1 || name.front() != '0') && index < count)
+        {
+            indices.push_back(index);
+        }
+    }
+    std::sort(indices.begin(), indices.end());
+    return indices;
 }
 
 bool ReadRecord(XMLDocument& document, SpriteInfo& info)
@@ -168,9 +192,10 @@ bool SpriteRepository::ReadCache(XMLDocument* document, std::int64_t newestStamp
     {
         std::uint32_t count = 0;
         bool ok = document->GetUInt("numinfos", count);
-        count = BoundedCount(*document, count);
-        for (std::uint32_t i = 0; ok && i < count; ++i)
+        const std::vector<std::uint32_t> present = ok ? PresentIndices(*document, count) : std::vector<std::uint32_t>();
+        for (std::size_t n = 0; ok && n < present.size(); ++n)
         {
+            const std::uint32_t i = present[n];
             if (!EnterNumbered(*document, i, true))
             {
                 continue;
@@ -195,10 +220,12 @@ bool SpriteRepository::ReadCache(XMLDocument* document, std::int64_t newestStamp
     }
     std::uint32_t setCount = 0;
     bool ok = document->GetUInt("numsets", setCount);
-    setCount = BoundedCount(*document, setCount);
+    const std::vector<std::uint32_t> presentSets =
+        ok ? PresentIndices(*document, setCount) : std::vector<std::uint32_t>();
     CShaderSystem* shaders = SHADERSYSTEM();
-    for (std::uint32_t i = 0; ok && i < setCount; ++i)
+    for (std::size_t n = 0; ok && n < presentSets.size(); ++n)
     {
+        const std::uint32_t i = presentSets[n];
         if (!EnterNumbered(*document, i, true))
         {
             continue;
@@ -209,9 +236,11 @@ bool SpriteRepository::ReadCache(XMLDocument* document, std::int64_t newestStamp
              shaders->FindShader(set->shadername) && document->GetUInt("spritesize", set->spritesize) &&
              document->GetUChar("numstages", set->numstages) &&
              document->GetUChar("numvariations", set->numvariations) && document->GetUInt("numtex", textureCount);
-        textureCount = ok ? BoundedCount(*document, textureCount) : 0;
-        for (std::uint32_t t = 0; ok && t < textureCount; ++t)
+        const std::vector<std::uint32_t> presentTextures =
+            ok ? PresentIndices(*document, textureCount) : std::vector<std::uint32_t>();
+        for (std::size_t n = 0; ok && n < presentTextures.size(); ++n)
         {
+            const std::uint32_t t = presentTextures[n];
             if (!EnterNumbered(*document, t, true))
             {
                 continue;

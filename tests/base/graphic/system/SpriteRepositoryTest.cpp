@@ -19,6 +19,7 @@
 #include "engine/renderer/textures/NiDX9Direct3DTexture.h"
 #include "platform/d3dx9/D3DX9Tex.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -80,6 +82,17 @@ std::string TgaOfColour(std::uint16_t width, std::uint16_t height, std::array<st
     for (std::uint32_t i = 0; i < std::uint32_t{width} * height; ++i)
     {
         bytes.append(reinterpret_cast<const char*>(bgra.data()), 4);
+    }
+    return bytes;
+}
+
+// A size x size 32-bit TGA (top-left origin) whose upper half is one colour and lower half another.
+std::string TgaOfHalves(std::uint16_t size, std::array<std::uint8_t, 4> upper, std::array<std::uint8_t, 4> lower)
+{
+    std::string bytes = TgaOfColour(size, size, upper);
+    for (std::uint32_t i = std::uint32_t{size} * (size / 2); i < std::uint32_t{size} * size; ++i)
+    {
+        bytes.replace(18 + 4 * i, 4, reinterpret_cast<const char*>(lower.data()), 4);
     }
     return bytes;
 }
@@ -302,6 +315,47 @@ TEST_F(SpriteRepositoryTest, AtlasesAreDxt3FilesWithTheImagesInTheirCells)
     EXPECT_EQ(PixelAt(atlas, 400, 5), "255,255,255,255");
 }
 
+TEST_F(SpriteRepositoryTest, AtlasRowsAndImagesStayTopUp)
+{
+    if (RunCommand("/usr/bin/identify -version 2>/dev/null").empty())
+    {
+        GTEST_SKIP() << "ImageMagick is not installed";
+    }
+    // Rows of two cells of 128 on a 256 page: the third image opens the second row. The first image
+    // is red above and green below, so a block copied upside down or into the wrong row shows.
+    const std::array<std::uint8_t, 4> red{0, 0, 255, 255};
+    const std::array<std::uint8_t, 4> green{0, 255, 0, 255};
+    const std::array<std::uint8_t, 4> blue{255, 0, 0, 255};
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    ASSERT_TRUE(GRAPHICDATA()->AddEntry(Write("icons/objecticons/split.tga", TgaOfHalves(128, red, green)),
+                                        L"objecticons", L"split", L"TGA", 0));
+    AddIcon(L"objecticons", L"second", 128, blue);
+    AddIcon(L"objecticons", L"third", 128, white);
+    repository = std::make_unique<SpriteRepository>();
+    const std::uint16_t set = repository->CreateTextureSet(0, L"BillboardUnlit", 128, 256, 256);
+    for (const wchar_t* name : {L"split", L"second", L"third"})
+    {
+        ASSERT_TRUE(repository->AddSprite(set, name, L"objecticons"));
+    }
+    ASSERT_TRUE(repository->RenderTextureSet(set));
+    const std::filesystem::path atlas = SettingsFolder() / "BBTex_0_0_256x256.dds";
+    ASSERT_TRUE(std::filesystem::exists(atlas));
+    struct Probe
+    {
+        int x, y;
+        const char* rgba;
+    };
+    const Probe probes[] = {{10, 10, "255,0,0,255"},   {10, 120, "0,255,0,255"},     {200, 10, "0,0,255,255"},
+                            {200, 120, "0,0,255,255"}, {10, 136, "255,255,255,255"}, {100, 250, "255,255,255,255"}};
+    for (const Probe& probe : probes)
+    {
+        EXPECT_EQ(PixelAt(atlas, probe.x, probe.y), probe.rgba) << probe.x << "," << probe.y;
+    }
+    const SpriteInfo* third = repository->GetSpriteInfo(2);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->offy, 128u);
+}
+
 TEST_F(SpriteRepositoryTest, BillboardObjectsAreRenderedSmallestFirst)
 {
     repository = std::make_unique<SpriteRepository>();
@@ -418,7 +472,7 @@ protected:
         std::int64_t stamp = 100;
         std::uint32_t records = 6;
         std::uint32_t numinfos = 6;
-        int missingRecord = -1;
+        std::vector<std::uint32_t> missingRecords;
         bool sets = true;
         std::uint32_t numsets = 1;
         std::uint32_t numtex = 1;
@@ -437,7 +491,7 @@ protected:
         document.SetUInt("numinfos", shape.numinfos);
         for (std::uint32_t i = 0; i < shape.records; ++i)
         {
-            if (static_cast<int>(i) == shape.missingRecord)
+            if (std::find(shape.missingRecords.begin(), shape.missingRecords.end(), i) != shape.missingRecords.end())
             {
                 continue;
             }
@@ -514,7 +568,9 @@ TEST_F(SpriteCacheTest, ValidityOfHandWrittenCaches)
     CacheShape noSets = good;
     noSets.sets = false;
     CacheShape gap = good;
-    gap.missingRecord = 3;
+    gap.missingRecords = {3};
+    CacheShape twoGaps = good;
+    twoGaps.missingRecords = {1, 3};
     CacheShape absurd = good;
     absurd.numinfos = 4000000000u;
     absurd.numsets = 4000000000u;
@@ -533,6 +589,7 @@ TEST_F(SpriteCacheTest, ValidityOfHandWrittenCaches)
         {"rebuild requested", good, 100, true, false, 0, 0},
         {"no texsets: records without sets", noSets, 100, false, true, 6, 0},
         {"record 3 missing: the later ones shift", gap, 100, false, true, 5, 1},
+        {"records 1 and 3 missing: the last one is still read", twoGaps, 100, false, true, 4, 1},
         {"absurd counts are bounded by the elements present", absurd, 100, false, true, 6, 1},
         {"a missing atlas file fails the read", missingFile, 100, false, false, 0, 0},
         {"a file that is no DDS fails the read", notDds, 100, false, false, 0, 0},
