@@ -5,7 +5,10 @@
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/gui/controls/Button.h"
+#include "base/gui/controls/Text.h"
 #include "game/screens/GuiFrontend.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -44,8 +47,9 @@ TEST_F(GuiFrontendTest, TheListenerIsRegisteredOnceWhileShownAndTheSaveNameOutli
     bar->Show();
     EXPECT_TRUE(bar->IsSubscribed());
     EXPECT_EQ(Timers(), before + 1) << "shown twice, registered once";
-    EXPECT_NE(EVENTSYSTEM()->GetListenerReport(evtTimer).find("GuiFrontend::UpdateData:\n\t\t\t\t(interval = 50 ticks)"),
-              std::string::npos)
+    EXPECT_NE(
+        EVENTSYSTEM()->GetListenerReport(evtTimer).find("GuiFrontend::UpdateData:\n\t\t\t\t(interval = 50 ticks)"),
+        std::string::npos)
         << "one second at the 0.02 s tick";
     EXPECT_FALSE(bar->UpdateData(EventData{})) << "the timer event is left to the others";
 
@@ -70,6 +74,29 @@ TEST_F(GuiFrontendTest, MissingButtonsAreMadeEmptyWithAWarning)
     EXPECT_TRUE(bar->loaded) << "the bar loads with an empty \"save\"";
     EXPECT_EQ(ConsoleLinesWith(L"could not get"), 1u);
     EXPECT_TRUE(bar->IsSubscribed());
+    bar->Hide();
+}
+
+TEST_F(GuiFrontendTest, TheBundledCaptionsLieOverTheirButtonsAndLeaveThemTheClicks)
+{
+    WriteTable("menu/frontend.txt", BundledMenuTable("frontend"));
+    GuiFrontend* bar = GUIFRONTEND();
+    ASSERT_TRUE(bar->Init(true));
+    bar->Show();
+    ASSERT_TRUE(bar->loaded);
+    const auto place = [bar](const wchar_t* name)
+    {
+        const auto found = std::find_if(bar->children.begin(), bar->children.end(),
+                                        [name](const gui::Component* child) { return child->name == name; });
+        return found - bar->children.begin();
+    };
+    for (const auto& [button, caption] : {std::pair{L"options", L"optionstext"}, std::pair{L"save", L"savetext"}})
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(caption)));
+        ASSERT_LT(place(caption), static_cast<std::ptrdiff_t>(bar->children.size()));
+        EXPECT_LT(place(caption), place(button)) << "the caption is drawn over its button";
+        EXPECT_FALSE(bar->children[place(caption)]->acceptsClicks) << "the button keeps the clicks";
+    }
     bar->Hide();
 }
 } // namespace
