@@ -4,12 +4,22 @@
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/gui/controls/Button.h"
+#include "base/gui/controls/Text.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/GuiBindButtons.h"
 #include "game/screens/GuiScreenRegistry.h"
 
 namespace
 {
+// A button's caption lies over it: drawn on top, and leaving the clicks to the button.
+void PutCaptionOver(gui::Container* bar, const wchar_t* name)
+{
+    if (auto* caption = dynamic_cast<gui::Text*>(bar->FindChild(name, gui::GuiTypeText, false, false)))
+    {
+        caption->acceptsClicks = false;
+        bar->BringChildToFront(caption);
+    }
+}
 } // namespace
 
 GuiFrontend* GUIFRONTEND()
@@ -39,9 +49,15 @@ bool GuiFrontend::OnInit()
     {
         return false;
     }
-    return GuiBindButton(this, L"save", m_saveButton,
-                         NewCallback<MethodCallback<GuiFrontend, void>>(this, &GuiFrontend::OnSave),
-                         gui::GuiEventClicked, true);
+    if (!GuiBindButton(this, L"save", m_saveButton,
+                       NewCallback<MethodCallback<GuiFrontend, void>>(this, &GuiFrontend::OnSave), gui::GuiEventClicked,
+                       true))
+    {
+        return false;
+    }
+    PutCaptionOver(this, L"optionstext");
+    PutCaptionOver(this, L"savetext");
+    return true;
 }
 
 void GuiFrontend::OnShow()

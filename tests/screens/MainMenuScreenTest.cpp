@@ -309,6 +309,18 @@ TEST_F(MainMenuScreenTest, ContinueAndLoadOpenOnlyWhatExists)
         EXPECT_EQ(users.requests[0].second, c.requested);
         EXPECT_EQ(GUIFRONTEND()->saveName, c.continued);
     }
+
+    // Without the save folder there is nothing to load or continue, and nothing breaks.
+    std::filesystem::remove_all(saves.Path());
+    users.table = {{2, L"Anna"}};
+    users.current = 2;
+    users.places[2] = {L"park.sav", "ingame"};
+    users.requests.clear();
+    menu->UpdateUserInfo();
+    EXPECT_FALSE(menu->loadButton->enabled);
+    EXPECT_FALSE(menu->continueButton->enabled);
+    menu->OnContinue();
+    EXPECT_TRUE(users.requests.empty());
 }
 
 TEST_F(MainMenuScreenTest, ArrowsMoveBetweenTheMainButtonsAndEscapeLeavesTheProgram)
