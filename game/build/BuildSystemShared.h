@@ -1,5 +1,6 @@
 #pragma once
 // Helpers the build system's files share.
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyId.h"
@@ -27,11 +28,11 @@ NiPoint3 Vec3Or0(const GameObjectPtr& object, KeyId key);
 // a shared stand-in, never null).
 template <VariableMap M> VariableValue<M>* FindVariable(const GameObjectPtr& object, KeyId key)
 {
-    return object && object->HasVariable<M>(key) ? object->VariableAt<M>(key) : nullptr;
+    return object ? FindValue<M>(*object, key) : nullptr;
 }
 template <VariableMap M> VariableValue<M>* FindVariable(GameObject& object, KeyId key)
 {
-    return object.HasVariable<M>(key) ? object.VariableAt<M>(key) : nullptr;
+    return FindValue<M>(object, key);
 }
 // Whether the data store's type (name, folder) states the parameter itself; the type's object
 // may carry more (the schema's defaults).

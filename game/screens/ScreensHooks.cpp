@@ -1,7 +1,5 @@
 #include "game/screens/ScreensHooks.h"
 
-#include "base/GameObject/GameObjectPtr.h"
-
 bool FindNoticeStyle(const std::string& name, GuiNoticeStyle& style)
 {
     return ScreensHooks::Ask(&ScreensHooks::findNotice, false, name, style);
@@ -71,42 +69,4 @@ bool HasContentBackEnd()
 bool FindContentItem(std::int32_t index, std::wstring& title, std::wstring& description)
 {
     return ScreensHooks::Ask(&ScreensHooks::findContentItem, false, index, title, description);
-}
-
-bool UserHasQuests()
-{
-    return ScreensHooks::Ask(&ScreensHooks::userHasQuests, false);
-}
-
-std::uint32_t ScanUserFilesForNewest()
-{
-    return ScreensHooks::Ask(&ScreensHooks::scanUserFiles, 1u);
-}
-
-void LoadUserById(std::uint32_t id)
-{
-    ScreensHooks::Tell(&ScreensHooks::loadUser, id);
-}
-
-void GetUserAvatar(GameObjectPtr& out)
-{
-    out = GameObjectPtr();
-    ScreensHooks::Tell(&ScreensHooks::getUserAvatar, out);
-}
-
-void CreateUserAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
-{
-    out = GameObjectPtr();
-    ScreensHooks::Tell(&ScreensHooks::createUserAvatar, out, name, folder);
-}
-
-void GetAvatarControlledActor(GameObjectPtr& out, const GameObjectPtr& actor)
-{
-    out = actor;
-    ScreensHooks::Tell(&ScreensHooks::getControlledActor, out, actor);
-}
-
-void PlaceAtEntrance(const GameObjectPtr& actor)
-{
-    ScreensHooks::Tell(&ScreensHooks::useEntrance, actor);
 }

@@ -95,8 +95,7 @@ struct ScreensHooks : HookTable<ScreensHooks>
     void (*clearLevelAccess)() = nullptr;
     // Whether the stress test runs. Empty: false.
     bool (*isStressTestActive)() = nullptr;
-    // ---- end of the front end's users ----
-    // ---- the users and their avatars, for the avatar screens and the instruction panel ----
+    // The avatar screens and the instruction panel:
     // Whether the current user holds a quest. Empty: false.
     bool (*userHasQuests)() = nullptr;
     // The table refreshed from the user files; the id of the user whose file was written last (1
@@ -113,7 +112,7 @@ struct ScreensHooks : HookTable<ScreensHooks>
     void (*getControlledActor)(GameObjectPtr& out, const GameObjectPtr& actor) = nullptr;
     // Places the actor at its entrance of the location (no portal). Empty: nothing.
     void (*useEntrance)(const GameObjectPtr& actor) = nullptr;
-    // ---- end of the users and their avatars ----
+    // ---- end of the front end's users ----
 };
 
 // Empty entry: false, the style untouched.
@@ -151,7 +150,6 @@ bool ReadScreenUserPlace(std::uint32_t id, std::wstring& location, std::string& 
 std::int32_t GetScreenMaxUserNameLength();
 void ClearScreenLevelAccess();
 bool IsScreenStressTestActive();
-// The users and their avatars, each with the empty answer named above.
 bool UserHasQuests();
 std::uint32_t ScanUserFilesForNewest();
 void LoadUserById(std::uint32_t id);

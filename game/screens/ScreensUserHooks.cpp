@@ -1,6 +1,8 @@
 // The front end's calls into the users, each with its empty answer.
 #include "game/screens/ScreensHooks.h"
 
+#include "base/GameObject/GameObjectPtr.h"
+
 std::map<std::uint32_t, std::wstring> GetScreenUsers()
 {
     return ScreensHooks::Ask(&ScreensHooks::getUsers, {});
@@ -74,4 +76,42 @@ void ClearScreenLevelAccess()
 bool IsScreenStressTestActive()
 {
     return ScreensHooks::Ask(&ScreensHooks::isStressTestActive, false);
+}
+
+bool UserHasQuests()
+{
+    return ScreensHooks::Ask(&ScreensHooks::userHasQuests, false);
+}
+
+std::uint32_t ScanUserFilesForNewest()
+{
+    return ScreensHooks::Ask(&ScreensHooks::scanUserFiles, 1u);
+}
+
+void LoadUserById(std::uint32_t id)
+{
+    ScreensHooks::Tell(&ScreensHooks::loadUser, id);
+}
+
+void GetUserAvatar(GameObjectPtr& out)
+{
+    out = GameObjectPtr();
+    ScreensHooks::Tell(&ScreensHooks::getUserAvatar, out);
+}
+
+void CreateUserAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
+{
+    out = GameObjectPtr();
+    ScreensHooks::Tell(&ScreensHooks::createUserAvatar, out, name, folder);
+}
+
+void GetAvatarControlledActor(GameObjectPtr& out, const GameObjectPtr& actor)
+{
+    out = actor;
+    ScreensHooks::Tell(&ScreensHooks::getControlledActor, out, actor);
+}
+
+void PlaceAtEntrance(const GameObjectPtr& actor)
+{
+    ScreensHooks::Tell(&ScreensHooks::useEntrance, actor);
 }

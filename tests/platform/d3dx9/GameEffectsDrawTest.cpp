@@ -18,17 +18,22 @@
 
 namespace
 {
-std::string BundledEffect(const char* file)
+// A host file in the program's path form.
+std::string EffectProgramPath(const std::filesystem::path& file)
 {
-    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-    const std::filesystem::path host = std::filesystem::weakly_canonical(std::filesystem::path(source ? source : ".") /
-                                                                         ".." / ".." / ".." / "data" / "shader" / file);
-    std::string path = "Z:" + host.string();
+    std::string path = "Z:" + std::filesystem::weakly_canonical(file).string();
     for (char& c : path)
     {
         c = c == '/' ? '\\' : c;
     }
     return path;
+}
+
+std::string BundledEffect(const char* file)
+{
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    return EffectProgramPath(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "shader" /
+                             file);
 }
 
 struct Vertex
@@ -229,14 +234,7 @@ TEST_F(GameEffectsDrawTest, EveryPassThatTestsDepthComparesLessOrEqual)
         files.push_back(BundledEffect(file));
     }
     // The ground's effect file is generated when the run folder is staged.
-    std::string ground =
-        "Z:" + std::filesystem::weakly_canonical(std::filesystem::path(MENAGERIE_RUN_DIR) / "shader" / "GroundTile.fx")
-                   .string();
-    for (char& c : ground)
-    {
-        c = c == '/' ? '\\' : c;
-    }
-    files.push_back(ground);
+    files.push_back(EffectProgramPath(std::filesystem::path(MENAGERIE_RUN_DIR) / "shader" / "GroundTile.fx"));
     int passes = 0;
     for (const std::string& file : files)
     {
