@@ -1,16 +1,16 @@
 #pragma once
 // The game's actor controllers: each is an actor controller (state machine and influence area)
 // whose state handlers come with the behaviour of its actors.
-#include "base/ai/ActorController.h"
 #include "game/ai/AnimalAIController.h"
+#include "game/ai/GameActorController.h"
 #include "game/ai/VisitorAIController.h"
 
 #include <string>
 
-class BoatAIController : public ActorController
+class BoatAIController : public GameActorController
 {
 };
-class StaffAIController : public ActorController
+class StaffAIController : public GameActorController
 {
 };
 class CleanerAIController : public StaffAIController
@@ -30,7 +30,7 @@ class VeterinaryAIController : public StaffAIController
 };
 
 // The player's avatar: an actor with two texts of its own.
-class AvatarController : public ActorController
+class AvatarController : public GameActorController
 {
 protected:
     std::string m_firstText;

@@ -2,9 +2,9 @@
 // The animals' actor controller. So far the queries about one animal that the need controller
 // asks; the animal's states and behaviour come with the animal AI.
 #include "base/GameObject/GameObjectPtr.h"
-#include "base/ai/ActorController.h"
+#include "game/ai/GameActorController.h"
 
-class AnimalAIController : public ActorController
+class AnimalAIController : public GameActorController
 {
 public:
     // Still young enough to drink milk: LIFECOUNT below DURATIONLACTATION months of 30 game days.

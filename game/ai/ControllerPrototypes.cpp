@@ -5,6 +5,7 @@
 #include "base/ai/ColliderScanController.h"
 #include "game/ai/ActorControllers.h"
 #include "game/ai/FloatController.h"
+#include "game/ai/GameActorController.h"
 #include "game/ai/GameControllers.h"
 #include "game/ai/MarketplaceController.h"
 #include "game/ai/NavigationController.h"
@@ -21,7 +22,7 @@ template <class T> AIController* Make()
 }
 
 constexpr std::array<ControllerPrototype, kControllerPrototypeCount> kPrototypes{{
-    {"actor", &Make<ActorController>, 0},
+    {"actor", &Make<GameActorController>, 0},
     {"aircraft", &Make<AircraftController>, 0},
     {"aircrafthome", &Make<AircraftHomeController>, 0},
     {"animalai", &Make<AnimalAIController>, 0},

@@ -2,9 +2,9 @@
 // The visitors' actor controller. So far the queries about one visitor that other systems ask;
 // the visitor's states and behaviour come with the visitor AI.
 #include "base/GameObject/GameObjectPtr.h"
-#include "base/ai/ActorController.h"
+#include "game/ai/GameActorController.h"
 
-class VisitorAIController : public ActorController
+class VisitorAIController : public GameActorController
 {
 public:
     // How much of its longest stay the visitor has spent: VISITTIME against MAXDURATIONVISIT game
