@@ -15,6 +15,15 @@
 
 class NiTexture;
 
+// Which terrain value the ground shows as colour; the key of the overlay colour pairs.
+enum GroundOverlayKind : std::int32_t
+{
+    kGroundOverlayObstacle = 1,
+    kGroundOverlayGroundCell = 2,
+    kGroundOverlayLockedArea = 3,
+    kGroundOverlayNone = 255
+};
+
 class GroundSurfaceManager
 {
 public:

@@ -7,6 +7,7 @@
 // Threads: builds, invalidations and Update run on the main thread; Render and
 // SetShaderConstants on the render thread while the main thread runs the AI tick. The weather
 // writes the fog fields meanwhile, so Render works on a copy taken at its start.
+#include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/graphic/environment/GraphicTiledGrid.h"
 #include "base/terrain/SurfaceData.h"
 #include "engine/main/core/NiPointer.h"
@@ -31,11 +32,11 @@ public:
     static constexpr std::uint32_t kFeatureShaders = 1;     // vertex and pixel shaders 2.0
     static constexpr std::uint32_t kFeatureDeepSea = 2;     // the deep-sea option
     static constexpr std::uint32_t kFeatureWaterGround = 4; // the location's water-ground effect
-    // Overlay kinds: which terrain value the ground shows as colour.
-    static constexpr std::int32_t kOverlayObstacle = 1;
-    static constexpr std::int32_t kOverlayGroundCell = 2;
-    static constexpr std::int32_t kOverlayInfluence = 3; // the locked and influence areas
-    static constexpr std::int32_t kOverlayNone = 255;
+    // Overlay kinds (GroundOverlayKind): which terrain value the ground shows as colour.
+    static constexpr std::int32_t kOverlayObstacle = kGroundOverlayObstacle;
+    static constexpr std::int32_t kOverlayGroundCell = kGroundOverlayGroundCell;
+    static constexpr std::int32_t kOverlayInfluence = kGroundOverlayLockedArea; // locked and influence areas
+    static constexpr std::int32_t kOverlayNone = kGroundOverlayNone;
     // Shader map slots of a tile.
     static constexpr std::uint32_t kMapShadow = 0;
     static constexpr std::uint32_t kMapBlendFirst = 1;
