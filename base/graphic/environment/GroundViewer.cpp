@@ -393,8 +393,19 @@ bool GroundViewer::RunRefresh(PendingKind kind, std::int32_t tile)
     }
 }
 
+void GroundViewer::CaptureFrameFog()
+{
+    m_frameFog.tableMode = fogTableMode;
+    m_frameFog.colour = fogColor;
+    m_frameFog.start = fogStart;
+    m_frameFog.end = fogEnd;
+    m_frameFog.density = fogDensity;
+    m_frameFog.enabled = fogEnabled;
+}
+
 bool GroundViewer::Update(const NiCamera* camera)
 {
+    CaptureFrameFog();
     if (m_tiles.empty())
     {
         return false;
@@ -446,8 +457,6 @@ void GroundViewer::UpdateNode(NiAVObject& node, bool full)
 
 void GroundViewer::Render(NiCamera* camera)
 {
-    // The weather may write the fog fields while this runs: one copy for the whole frame.
-    const bool fogOn = fogEnabled;
     SetShaderConstants(camera);
     if (!m_root)
     {
@@ -477,7 +486,7 @@ void GroundViewer::Render(NiCamera* camera)
         }
         if (states)
         {
-            states->WriteRenderState(D3DRS_FOGENABLE, fogOn ? 1u : 0u);
+            states->WriteRenderState(D3DRS_FOGENABLE, m_frameFog.enabled ? 1u : 0u);
         }
         ++drawCount;
     }
@@ -506,11 +515,12 @@ void GroundViewer::SetShaderConstants(const NiCamera* camera)
     const auto& overlay = GROUNDSURFACEMANAGER()->GetOverlayColors(overlayKind);
     WriteColourConstant("GROUND_BLEND_COLOR_MIN", overlay.first);
     WriteColourConstant("GROUND_BLEND_COLOR_MAX", overlay.second);
-    WriteFlagConstant("FogTypeLinear", fogTableMode == 3);
-    WriteColourConstant("FogColor", fogColor);
-    WriteFloatConstant("FogStart", fogStart);
-    WriteFloatConstant("FogEnd", fogEnd);
-    WriteFloatConstant("FogDensity", fogDensity);
+    // The weather writes the fog fields during the frame: the constants come from Update's copy.
+    WriteFlagConstant("FogTypeLinear", m_frameFog.tableMode == 3);
+    WriteColourConstant("FogColor", m_frameFog.colour);
+    WriteFloatConstant("FogStart", m_frameFog.start);
+    WriteFloatConstant("FogEnd", m_frameFog.end);
+    WriteFloatConstant("FogDensity", m_frameFog.density);
     if (DeepSeaShown())
     {
         CausticsFlipBook* caustics = CAUSTICSFLIPBOOK();

@@ -6,7 +6,8 @@
 //
 // Threads: builds, invalidations and Update run on the main thread; Render and
 // SetShaderConstants on the render thread while the main thread runs the AI tick. The weather
-// writes the fog fields meanwhile, so Render works on a copy taken at its start.
+// writes the fog fields meanwhile, so the render thread reads only the copy that Update takes on
+// the main thread before the frame is handed over.
 #include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/graphic/environment/GraphicTiledGrid.h"
 #include "base/terrain/SurfaceData.h"
@@ -101,9 +102,12 @@ public:
     std::int32_t TileOfPoint(std::int32_t point) const;
 
     // Per frame ----------------------------------------------------------------------------------
-    // The pending refreshes of the tiles inside the camera's side planes (every pending tile
-    // without a camera). True when something was refreshed.
+    // Copies the fog fields for the next frame, then runs the pending refreshes of the tiles
+    // inside the camera's side planes (every pending tile without a camera). True when something
+    // was refreshed.
     bool Update(const NiCamera* camera);
+    // The fog fields into the copy the render thread draws with (main thread only).
+    void CaptureFrameFog();
     // Shader constants, then the ground and the skirt culled into the frame with the device's fog
     // off (the ground shaders fog themselves) and back to fogEnabled after.
     void Render(NiCamera* camera);
@@ -206,6 +210,17 @@ public:
     std::uint32_t drawCount = 0;
 
 private:
+    // The fog of the frame being drawn, taken from the fields by CaptureFrameFog.
+    struct FrameFog
+    {
+        std::int32_t tableMode = 1;
+        NiColorA colour{0.0f, 0.0f, 0.0f, 0.0f};
+        float start = 0.0f;
+        float end = 10000.0f;
+        float density = 0.0f;
+        bool enabled = false;
+    };
+
     // The shader versions say shaders 2.0 run.
     void UpdateShaderSupport();
     bool DeepSeaShown() const
@@ -225,6 +240,7 @@ private:
     NiSourceTexture* MakeWritableTexture(std::uint32_t width, std::uint32_t height, bool mipmap) const;
 
     bool m_tilesChanged = false;
+    FrameFog m_frameFog;
     std::vector<std::vector<NiPointer<NiSourceTexture>>> m_blendMaps;
     std::vector<std::vector<NiPointer<NiSourceTexture>>> m_glossMaps;
     std::vector<NiPointer<NiSourceTexture>> m_exteriorMasks;

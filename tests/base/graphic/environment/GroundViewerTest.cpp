@@ -13,6 +13,7 @@
 #include "base/utils/Singleton.h"
 #include "engine/main/math/Matrix3x3.h"
 #include "engine/main/scene/NiCamera.h"
+#include "system/ShaderConstantProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,56 @@ TEST_F(GroundViewerTest, OverlayAndDeepSeaValuesFollowTheTerrain)
     EXPECT_NEAR(deepSea[3].u, 0.01f, 1e-6f);
     EXPECT_FLOAT_EQ(deepSea[4].u, 1.0f);
     EXPECT_FLOAT_EQ(deepSea[3 * perCopy + 3].u, deepSea[3].u);
+}
+
+TEST_F(GroundViewerTest, ShaderConstantsTakeTheFogOfTheFrameStartAndTheDeepSeaSwitch)
+{
+    ShaderConstantProbe probe;
+    probe.MakeFactory();
+    probe.Declare({{"FogStart", 4}, {"FogEnd", 4}, {"FogColor", 16}});
+    const std::uint8_t unwritten = 7;
+    ASSERT_TRUE(RegisterGlobalShaderConstant("DEEPSEA_ENABLED", 0, 1, &unwritten));
+    const auto deepSeaEnabled = []
+    {
+        std::uint32_t size = 0;
+        const void* data = nullptr;
+        return ReadGlobalShaderConstant("DEEPSEA_ENABLED", size, data) && size == 1
+                   ? *static_cast<const std::uint8_t*>(data)
+                   : 0xFF;
+    };
+    viewer->causticsCount = 0; // no caustics textures here
+    ASSERT_TRUE(viewer->Initialize(1, false));
+
+    // The weather writes the fog while the render thread draws: the frame keeps what Update saw.
+    viewer->fogStart = 100.0f;
+    viewer->fogEnd = 900.0f;
+    viewer->fogColor = NiColorA(0.5f, 0.25f, 0.125f, 1.0f);
+    viewer->Update(nullptr);
+    viewer->fogStart = 555.0f;
+    viewer->fogColor = NiColorA(1.0f, 1.0f, 1.0f, 1.0f);
+    viewer->Render(nullptr);
+    EXPECT_EQ(ShaderConstantProbe::Floats("FogStart"), std::vector<float>{100.0f});
+    EXPECT_EQ(ShaderConstantProbe::Floats("FogEnd"), std::vector<float>{900.0f});
+    EXPECT_EQ(ShaderConstantProbe::Floats("FogColor"), (std::vector<float>{0.5f, 0.25f, 0.125f, 1.0f}));
+    viewer->Update(nullptr);
+    viewer->SetShaderConstants(nullptr);
+    EXPECT_EQ(ShaderConstantProbe::Floats("FogStart"), std::vector<float>{555.0f}) << "the next frame";
+
+    // The tint shows only with shader support, the option and the location's water-ground effect.
+    struct Case
+    {
+        std::uint32_t flags;
+        std::uint8_t enabled;
+    };
+    const Case cases[] = {{7, 1}, {3, 0}, {6, 0}, {5, 0}, {0, 0}};
+    for (const Case& c : cases)
+    {
+        viewer->featureFlags = c.flags;
+        viewer->SetShaderConstants(nullptr);
+        EXPECT_EQ(deepSeaEnabled(), c.enabled) << c.flags;
+    }
+    UnregisterGlobalShaderConstant("DEEPSEA_ENABLED");
+    probe.ReleaseConstants();
 }
 
 TEST_F(GroundViewerTest, SkirtStripsHangOutwardFromTheBorder)
