@@ -132,6 +132,10 @@ TEST_F(GroundViewerTest, BuildsAtTheFactorsItCanAndRefusesTheRest)
     NiTriShape* before = viewer->GetTile(0);
     EXPECT_TRUE(viewer->SetResolution(1));
     EXPECT_EQ(viewer->GetTile(0), before) << "the same factor does not rebuild";
+    // Without shader model 2 the deep-sea option is kept but nothing is rebuilt for it.
+    viewer->SetDeepSeaEffect(true);
+    EXPECT_EQ(viewer->featureFlags & 3u, 2u);
+    EXPECT_EQ(viewer->GetTile(0), before);
 
     ASSERT_TRUE(viewer->SetResolution(2));
     EXPECT_EQ(viewer->GetVerticesPerTileSide(), 63);
