@@ -248,6 +248,44 @@ TEST_F(GroundViewerTest, DrawnTrianglesAgreeWithTheTerrainsHeightQuery)
     }
 }
 
+TEST_F(GroundViewerTest, AFinerFactorSmoothsHeightsAndBlendsBetweenGridPoints)
+{
+    ASSERT_TRUE(viewer->Initialize(2, false));
+    ASSERT_EQ(viewer->GetVerticesPerTileSide(), 63);
+    SetHeight(1, 100.0f);
+    SetHeight(kPoints, 40.0f);
+    Commit();
+    viewer->Update(nullptr);
+    const NiPoint3* positions = viewer->GetTile(0)->GetModelData()->GetVertices();
+    struct Case
+    {
+        std::int32_t vertex;
+        float height;
+    };
+    // Halfway the smoothstep weighs both points alike; inside a cell it blends the rows first.
+    const Case cases[] = {{0, 0.0f}, {1, 50.0f}, {2, 100.0f}, {63, 20.0f}, {64, 35.0f}, {126, 40.0f}};
+    for (const Case& c : cases)
+    {
+        EXPECT_NEAR(positions[c.vertex].z, c.height, 1e-3f) << c.vertex;
+    }
+
+    // One texel per vertex: a vertex between two surfaces carries half of each.
+    Grid<SurfaceData>& surfaces = terrain->GetGroundGrid().Surfaces();
+    const std::int32_t plain = surfaces[0].currentSurface;
+    surfaces[1].currentSurface = plain + 1;
+    ASSERT_TRUE(viewer->RefreshTileSurfaces(0));
+    NiPixelData* pixels = viewer->GetBlendMaps(0)[0]->GetSourcePixelData();
+    ASSERT_EQ(pixels->GetWidth(0), 64u);
+    const PixelFormat& format = pixels->GetPixelFormat();
+    const auto* texels = reinterpret_cast<const std::uint32_t*>(pixels->GetPixels(0));
+    const auto channel = [&](std::uint32_t x, int c) { return (texels[x] >> format.GetChannelShift(c)) & 0xFF; };
+    EXPECT_EQ(channel(0, 0), 255u);
+    EXPECT_EQ(channel(1, 0), 127u);
+    EXPECT_EQ(channel(1, 1), 127u);
+    EXPECT_EQ(channel(2, 1), 255u);
+    EXPECT_EQ(channel(2, 0), 0u);
+}
+
 TEST_F(GroundViewerTest, OverlayAndDeepSeaValuesFollowTheTerrain)
 {
     GRAPHICCONFIG()->vertexShaderVersion = 2.0f;
