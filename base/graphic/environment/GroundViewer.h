@@ -138,6 +138,7 @@ public:
     bool AssignTileMaps(std::int32_t tile, const SurfaceMap& surfaces);
     bool WriteBlendMaps(const SurfaceMap& surfaces, std::int32_t tile);
     bool WriteExteriorMask(std::int32_t tile, const ExteriorMap& exterior);
+    // A change while built rebuilds the ground; otherwise the tiles' maps are assigned again.
     void SetNormalMapping(bool on);
     bool SetShadowGenerationMode(bool on);
     bool ReloadShaders();

@@ -617,6 +617,14 @@ bool GroundViewer::WriteExteriorMask(std::int32_t tile, const ExteriorMap& exter
 
 void GroundViewer::SetNormalMapping(bool on)
 {
+    if (m_built && on != normalMapping)
+    {
+        // The normal-mapped shaders also sample the fallback and snow normal maps and a glossiness
+        // map per set, which only a build makes: reassigning the shaders alone would leave them out.
+        normalMapping = on;
+        Build();
+        return;
+    }
     normalMapping = on;
     for (std::int32_t i = 0; i < GetTileCount() && static_cast<std::size_t>(i) < m_blendMaps.size(); ++i)
     {

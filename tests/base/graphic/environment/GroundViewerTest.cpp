@@ -459,6 +459,30 @@ TEST_F(GroundViewerTest, SurfacesGroupIntoSetsOfThreeAndFillTheirBlendMaps)
     EXPECT_EQ(viewer->GetTileShader(3), 127);
 }
 
+TEST_F(GroundViewerTest, SwitchingNormalMappingOnGivesTheTilesTheirNormalMaps)
+{
+    ASSERT_TRUE(viewer->Initialize(1, false));
+    const auto normalFallback = [&](std::int32_t tile)
+    {
+        NiTexturingProperty* property = viewer->GetTileProperty(tile);
+        return property && property->GetShaderMapCount() > GroundViewer::kMapSnowNormal
+                   ? property->GetShaderMapAt(GroundViewer::kMapNormalFallback)
+                   : nullptr;
+    };
+    EXPECT_EQ(normalFallback(0), nullptr);
+    viewer->SetNormalMapping(true);
+    EXPECT_TRUE(viewer->normalMapping);
+    EXPECT_TRUE(viewer->IsBuilt());
+    for (std::int32_t i = 0; i < viewer->GetTileCount(); ++i)
+    {
+        EXPECT_NE(normalFallback(i), nullptr) << i;
+    }
+    // The same switch again changes nothing.
+    NiTriShape* before = viewer->GetTile(0);
+    viewer->SetNormalMapping(true);
+    EXPECT_EQ(viewer->GetTile(0), before);
+}
+
 TEST(GroundViewerPixels, PackBlendPixelNormalisesTheWeights)
 {
     const PixelFormat& format = PixelFormat::STD_RGBA32;
