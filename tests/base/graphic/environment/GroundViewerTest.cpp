@@ -4,10 +4,12 @@
 // strips and the tiles' surface sets and blend maps.
 #include "base/graphic/environment/GroundViewer.h"
 #include "FixtureTerrain.h"
+#include "ShaderFactoryStandIn.h"
 #include "base/Application/GraphicConfig.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/graphic/environment/CausticsFlipBook.h"
 #include "base/graphic/objects/GraphicHooks.h"
+#include "base/graphic/shaders/ShaderSystem.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
@@ -410,6 +412,45 @@ TEST_F(GroundViewerTest, SkirtStripsHangOutwardFromTheBorder)
     ASSERT_TRUE(viewer->Initialize(1, false));
     EXPECT_FALSE(viewer->HasSkirt());
     EXPECT_EQ(viewer->GetSkirtRoot(), nullptr);
+}
+
+TEST_F(GroundViewerTest, SkirtTopRowsFollowTheBorderHeights)
+{
+    ShaderFactoryStandIn factory({"SkirtStandard"});
+    ASSERT_TRUE(SHADERSYSTEM()->Initialize({}));
+    viewer->defaultSkirtBottom = -400.0f;
+    SetHeight(5, 30.0f);                 // south edge
+    SetHeight(62 + 7 * kPoints, 40.0f);  // east edge
+    SetHeight(62 * kPoints + 9, 50.0f);  // north edge
+    SetHeight(11 * kPoints, 60.0f);      // west edge
+    SetHeight(62 * kPoints + 62, 70.0f); // north-east corner
+    Commit();
+    ASSERT_TRUE(viewer->Initialize(1, false));
+    ASSERT_TRUE(viewer->HasSkirt());
+    EXPECT_EQ(factory.Shader("SkirtStandard"), viewer->GetSkirtStrip(0)->GetShader());
+    const auto top = [&](std::int32_t strip, std::int32_t vertex)
+    { return viewer->GetSkirtStrip(strip)->GetModelData()->GetVertices()[vertex].z; };
+    struct Case
+    {
+        std::int32_t strip;
+        std::int32_t vertex;
+        float height;
+    };
+    const Case cases[] = {{0, 5, 30.0f},  {1, 7, 40.0f},  {2, 9, 50.0f}, {3, 11, 60.0f},
+                          {1, 62, 70.0f}, {2, 62, 70.0f}, {0, 6, 0.0f},  {3, 63 + 11, -400.0f}};
+    for (const Case& c : cases)
+    {
+        EXPECT_FLOAT_EQ(top(c.strip, c.vertex), c.height) << c.strip << " " << c.vertex;
+    }
+
+    // A finer ground's skirt smooths between the border points as the ground does.
+    ASSERT_TRUE(viewer->SetResolution(2));
+    ASSERT_TRUE(viewer->HasSkirt());
+    EXPECT_FLOAT_EQ(top(0, 10), 30.0f);
+    EXPECT_FLOAT_EQ(top(0, 11), 15.0f);
+    EXPECT_FLOAT_EQ(top(1, 124), 70.0f);
+    viewer->Release();
+    DeleteSingleton<CShaderSystem>();
 }
 
 TEST_F(GroundViewerTest, SurfacesGroupIntoSetsOfThreeAndFillTheirBlendMaps)
