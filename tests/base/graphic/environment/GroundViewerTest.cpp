@@ -500,6 +500,49 @@ TEST_F(GroundViewerTest, SurfacesGroupIntoSetsOfThreeAndFillTheirBlendMaps)
     EXPECT_EQ(viewer->GetTileShader(3), 127);
 }
 
+TEST_F(GroundViewerTest, TileShadersAndTheirMapsFollowTheSetCount)
+{
+    const auto name = [](std::int32_t entry) { return CShaderSystem::GetShaderName(static_cast<EShader>(entry)); };
+    ShaderFactoryStandIn factory({name(71), name(72), name(127), "SkirtStandard"});
+    ASSERT_TRUE(SHADERSYSTEM()->Initialize({}));
+    ASSERT_TRUE(viewer->Initialize(1, false));
+    NiTriShape* tile = viewer->GetTile(0);
+    EXPECT_EQ(tile->GetShader(), factory.Shader(name(71))) << "one surface, one set";
+
+    // Four surfaces: two sets, the second padded up to its third surface.
+    Grid<SurfaceData>& surfaces = terrain->GetGroundGrid().Surfaces();
+    const std::int32_t plain = surfaces[0].currentSurface;
+    surfaces[2].currentSurface = plain + 1;
+    surfaces[3].currentSurface = plain + 2;
+    surfaces[4].currentSurface = plain + 3;
+    ASSERT_TRUE(viewer->RefreshTileSurfaces(0));
+    EXPECT_EQ(tile->GetShader(), factory.Shader(name(72)));
+    NiTexturingProperty* property = viewer->GetTileProperty(0);
+    const auto hasMap = [&](std::uint32_t index) { return property->GetShaderMapAt(index) != nullptr; };
+    EXPECT_TRUE(hasMap(1));
+    EXPECT_TRUE(hasMap(2)) << "the second blend map";
+    EXPECT_TRUE(hasMap(16));
+    EXPECT_TRUE(hasMap(17));
+    EXPECT_FALSE(hasMap(18)) << "no padding past the last set";
+    EXPECT_EQ(property->GetShaderMapAt(2)->m_spTexture, viewer->GetBlendMaps(0)[1]);
+    for (std::uint32_t index = GroundViewer::kMapNormalFallback; index < 86; ++index)
+    {
+        ASSERT_FALSE(hasMap(index)) << "normal mapping is off: " << index;
+    }
+
+    // Shadow-map generation draws every tile with its one shader and switches back.
+    EXPECT_TRUE(viewer->SetShadowGenerationMode(true));
+    for (std::int32_t i = 0; i < viewer->GetTileCount(); ++i)
+    {
+        EXPECT_EQ(viewer->GetTile(i)->GetShader(), factory.Shader(name(127))) << i;
+    }
+    EXPECT_TRUE(viewer->SetShadowGenerationMode(false));
+    EXPECT_EQ(tile->GetShader(), factory.Shader(name(72)));
+    EXPECT_EQ(viewer->GetTile(1)->GetShader(), factory.Shader(name(71)));
+    viewer->Release();
+    DeleteSingleton<CShaderSystem>();
+}
+
 TEST_F(GroundViewerTest, SwitchingNormalMappingOnGivesTheTilesTheirNormalMaps)
 {
     ASSERT_TRUE(viewer->Initialize(1, false));
