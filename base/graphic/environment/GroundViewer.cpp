@@ -125,7 +125,10 @@ bool GroundViewer::ReadSettings()
                     ReadPresentBool("createborderskirt", settings, createBorderSkirt) &&
                     ReadPresentFloat("defaultborderskirtminheight", settings, defaultSkirtBottom) &&
                     ReadPresentFloat("skirttexturerepeathorizontal", settings, skirtTextureRepeat);
-    featureFlags = deepSea ? (featureFlags | kFeatureDeepSea) : (featureFlags & ~kFeatureDeepSea);
+    if (!m_deepSeaChosen)
+    {
+        featureFlags = deepSea ? (featureFlags | kFeatureDeepSea) : (featureFlags & ~kFeatureDeepSea);
+    }
     // A repeat of 0 would divide the surface texture coordinates by zero.
     if (!(surfaceTextureRepeat > 0.0f))
     {
@@ -264,6 +267,7 @@ bool GroundViewer::SetResolution(std::uint16_t factor)
 
 void GroundViewer::SetDeepSeaEffect(bool on)
 {
+    m_deepSeaChosen = true;
     if (((featureFlags & kFeatureDeepSea) != 0) == on)
     {
         return;

@@ -79,6 +79,8 @@ public:
     // Rebuilds at another factor; the current factor answers true at once. False when the build
     // fails (the option then keeps its previous value).
     bool SetResolution(std::uint16_t factor);
+    // The "Deepseaeffect" option; once it has spoken the settings' "deepseaeffectenabled" no
+    // longer sets the bit (the options are applied at start, before the first ground is read).
     void SetDeepSeaEffect(bool on);
     void SetWaterGroundColor(const NiColor& colour);
     bool IsBuilt() const { return m_built; }
@@ -257,6 +259,8 @@ private:
     std::int32_t m_terrainPoints = 0; // N, the terrain's grid points per side
     float m_terrainSize = 0.0f;
     bool m_settingsRead = false;
+    // The "Deepseaeffect" option has set the deep-sea bit: the settings' default no longer does.
+    bool m_deepSeaChosen = false;
     bool m_built = false;
     std::vector<std::int32_t> m_setsPerTile;
     std::vector<NiPointer<NiTriShape>> m_skirtStrips;

@@ -1,6 +1,8 @@
 // The ground surface table and the ground viewer's share of the terrain hooks: names in index
-// order, lookups, the special surfaces, the bundled table, and the redraw requests kept pending.
+// order, lookups, the special surfaces, the bundled table, the redraw requests kept pending, and
+// the viewer's own settings against the options.
 #include "TempFolder.h"
+#include "base/Application/GraphicConfig.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
@@ -8,6 +10,7 @@
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/terrain/TerrainHooks.h"
+#include "base/terrain/TerrainImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
@@ -206,4 +209,29 @@ TEST_F(GroundSurfaceTest, AnUnbuiltViewerQueuesNothingAndTurnsNoCell)
     EXPECT_TRUE(viewer->GetPendingExterior().empty());
     EXPECT_FALSE(viewer->IsCellDiagonalTurned(1));
     EXPECT_FALSE(IsGroundCellDiagonalTurned(-1));
+}
+
+TEST_F(GroundSurfaceTest, TheViewersSettingsYieldToTheDeepSeaOption)
+{
+    folder.Write("init/datatypes.ini", "deepseaeffectenabled = bool\nsurfacetexturerepeat = float\n");
+    folder.Write("init/groundviewer.ini", "deepseaeffectenabled = 1\nsurfacetexturerepeat = 0\n");
+    StartStore(folder.ProgramPath());
+    // No terrain: the settings are read, the build then fails.
+    GroundViewer* viewer = GROUNDVIEWER();
+    EXPECT_FALSE(viewer->Initialize(1, false));
+    EXPECT_TRUE(viewer->AreSettingsRead());
+    EXPECT_EQ(viewer->featureFlags & GroundViewer::kFeatureDeepSea, GroundViewer::kFeatureDeepSea);
+    EXPECT_EQ(viewer->surfaceTextureRepeat, 8.0f) << "a repeat of 0 would divide by zero";
+
+    // The options are applied at start, before the first ground reads its settings: the player's
+    // choice stays.
+    DeleteSingleton<GroundViewer>();
+    folder.Write("init/groundviewer.ini", "deepseaeffectenabled = 0\n");
+    StartStore(folder.ProgramPath());
+    viewer = GROUNDVIEWER();
+    viewer->SetDeepSeaEffect(true);
+    viewer->Initialize(1, false);
+    EXPECT_EQ(viewer->featureFlags & GroundViewer::kFeatureDeepSea, GroundViewer::kFeatureDeepSea);
+    DeleteSingleton<TerrainImpl>();
+    DeleteSingleton<GraphicConfig>();
 }
