@@ -42,19 +42,25 @@ namespace
 constexpr NeedCode kRest = 10;
 constexpr NeedCode kDry = 15;
 constexpr NeedCode kWater = 16;
+constexpr NeedCode kSoilage = 17;
 constexpr NeedCode kFlesh = 21;
 constexpr NeedCode kEnergy = 31;
 constexpr NeedCode kCopulate = 34;
 constexpr NeedCode kToilet = 35;
 constexpr NeedCode kEat = 36;
+constexpr NeedCode kDrink = 37;
 constexpr NeedCode kRelax = 38;
 constexpr NeedCode kRide = 39;
 constexpr NeedCode kWatch = 40;
 constexpr NeedCode kStroke = 41;
 constexpr NeedCode kMoney = 43;
 constexpr NeedCode kGarbage = 51;
+constexpr NeedCode kInfo = 52;
 constexpr NeedCode kWork = 53;
 constexpr NeedCode kMilk = 54;
+constexpr NeedCode kSweetie = 68;
+constexpr NeedCode kCleanHooves = 200;
+constexpr NeedCode kCleanFur = 201;
 constexpr NeedCode kSympathy = 400;
 constexpr NeedCode kAdrenalin = 404;
 constexpr NeedCode kEntertainment = 405;
@@ -287,6 +293,51 @@ TEST_F(NeedControllerTest, AttachKeepsOnlyWhatBelongsToTheNeedsTheObjectHas)
     EXPECT_TRUE(plain->HasFloatByName(Key("sat", kEat).c_str()));
 }
 
+TEST_F(NeedControllerTest, AttachRemovesTheCellsAndPlacesOfNeedsGone)
+{
+    // Grazing (cells on the lawn), work (workplaces and work cells) and rest (one place) left the
+    // type; water stays with its cells at the shore.
+    GameObjectPtr keeper = MakeActor(1, {{kSoilage, 0.5f}, {kWork, 0.5f}, {kRest, 0.5f}, {kWater, 0.5f}});
+    GameObject& k = *keeper;
+    for (const NeedCode gone : {kSoilage, kWork, kRest})
+    {
+        k.Maps().FloatMap.Erase(NeedCodes::GetKey(NeedKey::Need, gone));
+    }
+    for (const char* cells : {"listlawn", "listworkcell", "listwaterside"})
+    {
+        k.AddIntList(cells, {1, 2});
+        k.AddFloatList((std::string(cells) + "value").c_str(), {0.5f, 0.5f});
+        k.AddULong((std::string(cells) + "pos").c_str(), 1);
+    }
+    k.AddULongList("listworkactor", {7});
+    k.AddFloatList("listworkactorvalue", {0.5f});
+    k.AddULong("listworkactorpos", 0);
+    k.AddPosition(Key("pos", kRest).c_str(), PathPosition{});
+
+    EXPECT_TRUE(controller.AttachObject(keeper));
+
+    EXPECT_EQ(*k.NeedCodeListAt(NEEDLIST), std::vector<NeedCode>{kWater});
+    const auto has = [&k](const std::string& name)
+    {
+        KeyId key = 0;
+        return KEYREGISTRY()->FindKeyId(name, key) && (k.HasFloat(key) || k.HasIntList(key) || k.HasULongList(key) ||
+                                                       k.HasFloatList(key) || k.HasULong(key) || k.HasPosition(key));
+    };
+    for (const std::string& gone :
+         {Key("sat", kSoilage), Key("sat", kWork), Key("sat", kRest), Key("pos", kRest), std::string("listlawn"),
+          std::string("listlawnvalue"), std::string("listlawnpos"), std::string("listworkcell"),
+          std::string("listworkcellvalue"), std::string("listworkcellpos"), std::string("listworkactor"),
+          std::string("listworkactorvalue"), std::string("listworkactorpos")})
+    {
+        EXPECT_FALSE(has(gone)) << gone;
+    }
+    for (const std::string& kept : {Key("sat", kWater), std::string("listwaterside"), std::string("listwatersidevalue"),
+                                    std::string("listwatersidepos")})
+    {
+        EXPECT_TRUE(has(kept)) << kept;
+    }
+}
+
 TEST_F(NeedControllerTest, TheActivityDecidesWhichNeedsAreServed)
 {
     const AnimCode eat = Serving(kEat);
@@ -382,6 +433,19 @@ TEST_F(NeedControllerTest, DecreaseRulesHoldNeedsBackOrSpeedThemUp)
     };
     // 2 months of 30 days of 500 ticks.
     constexpr std::int64_t kWeaned = 2 * 30 * 500;
+    // An item attached to the actor in the slot, with its decay.
+    const auto holding = [this](const char* slot, float decay)
+    {
+        return [=, this](const GameObjectPtr& o)
+        {
+            GameObjectPtr item = MakeObject(o->GetId() + 1);
+            item->AddBool("active", true);
+            item->AddULong("parentid", o->GetId());
+            item->AddStringList("parentslotlist", {slot});
+            item->AddFloat("decay", decay);
+            o->AddULongList("inventorylist", {item->GetId()});
+        };
+    };
     const struct
     {
         const char* label;
@@ -453,6 +517,13 @@ TEST_F(NeedControllerTest, DecreaseRulesHoldNeedsBackOrSpeedThemUp)
         {"money with money", kMoney, nullptr, 0.0f},
         {"money run out", kMoney, [](const GameObjectPtr& o) { o->AddBool("moneyrunout", true); }, 1.0f},
         {"garbage with empty hands", kGarbage, nullptr, 0.0f},
+        {"garbage holding a spent item", kGarbage, holding("rightgrip", 1.0f), 1.0f},
+        {"garbage holding a fresh item", kGarbage, holding("rightgrip", 0.5f), 0.0f},
+        {"garbage with a spent item in the other hand", kGarbage, holding("leftgrip", 1.0f), 0.0f},
+        {"drink on a ride", kDrink, [&](const GameObjectPtr& o) { *o->AnimCodeAt(ANIMATION) = mounted; }, 0.0f},
+        {"info on a ride", kInfo, [&](const GameObjectPtr& o) { *o->AnimCodeAt(ANIMATION) = mounted; }, 0.0f},
+        {"sweets on a ride", kSweetie, [&](const GameObjectPtr& o) { *o->AnimCodeAt(ANIMATION) = mounted; }, 0.0f},
+        {"sweets walking", kSweetie, [](const GameObjectPtr& o) { *o->AnimCodeAt(ANIMATION) = kAnimWalk; }, 1.0f},
     };
     std::uint32_t id = 10;
     for (const auto& c : cases)
@@ -485,6 +556,24 @@ TEST_F(NeedControllerTest, DecreaseRulesHoldNeedsBackOrSpeedThemUp)
     float amount = 0.5f;
     controller.AdjustDecrease(nullptr, kWatch, amount);
     EXPECT_EQ(amount, 0.0f);
+
+    // Hooves and fur get dirty everywhere but in the stable.
+    MinimalApplication application;
+    SetBaseApplication(&application);
+    for (const char* state : {"outdoor", "stabling"})
+    {
+        application.RequestState(state, true);
+        application.StringStateMachine::Update();
+        ASSERT_EQ(application.GetCurrentStateName(), state);
+        const float expected = std::string(state) == "stabling" ? 0.0f : 0.5f;
+        for (const NeedCode need : {kCleanHooves, kCleanFur})
+        {
+            amount = 0.5f;
+            controller.AdjustDecrease(object, need, amount);
+            EXPECT_EQ(amount, expected) << state << " " << need;
+        }
+    }
+    SetBaseApplication(nullptr);
 }
 
 TEST_F(NeedControllerTest, IncreaseRulesFollowTheRideAndTheActorsHealth)
