@@ -8,6 +8,7 @@
 #include "base/gui/controls/Picture.h"
 #include "base/gui/drawing/GuiRenderer.h"
 #include "base/gui/widgets/Countdown.h"
+#include "base/utils/LogFormat.h"
 #include "game/screens/GuiScreenRegistry.h"
 
 namespace
@@ -132,6 +133,7 @@ void GuiCredits::OnShow()
                             std::vector<gui::GuiTextRect>(names.size(), nameRect), textColor, nameFont, false);
     HideGuiScreenByName(L"mainmenu");
     gui::Container::Show();
+    LogConsoleFormat(LOGSOURCE(), L"Credits shown: # blocks", static_cast<std::int32_t>(titles.size()));
 }
 
 void GuiCredits::Leave()
@@ -140,6 +142,7 @@ void GuiCredits::Leave()
     {
         return;
     }
+    LogConsoleFormat(LOGSOURCE(), L"Credits left by the player");
     Hide();
     ExitAfterCredits();
 }

@@ -2,8 +2,9 @@
 // empty user folder asks for the player's name, typed into the window; the profile is made and
 // the menu shows the player. The window's picture then has the menu's
 // buttons where the bundled "mainmenu" layout places them, in the button picture's colours. A
-// second run goes on from the menu by clicks into free play through the map selection. Every wait
-// has its limit, so a dialog that nobody answers fails the test.
+// second run goes on from the menu by clicks into free play through the map selection; a third
+// leaves by Escape through the credits. Every wait has its limit, so a dialog that nobody answers
+// fails the test.
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "XDisplay.h"
@@ -205,16 +206,15 @@ void RunMainMenuInsideDisplay()
     ASSERT_GE(buttons.size(), 7u);
 
     // Run 1: the first start asks for the name, which the program's own event replay types.
-    // Each second the replay clicks into the question's name field, clears it and types the name
-    // (all at one time stamp, so the question gets the whole name whenever it opens), and half a
-    // second later clicks Ok. The points lie where the bundled "texteditdialog" layout puts the
-    // field and Ok, and where the main menu that follows has only its panel and the disabled
-    // editor button.
+    // Each second the replay clears the question's name field and types the name (all at one
+    // time stamp, so the question gets the whole name whenever it opens), and half a second later
+    // clicks Ok. It never clicks into the field: the question takes typed keys as it opens. Ok
+    // lies where the bundled "texteditdialog" layout puts it, and where the main menu that follows
+    // has only its panel and the disabled editor button.
     Replay typing;
     constexpr float kReplaySeconds = 90.0f;
     for (int second = 1; second < static_cast<int>(kReplaySeconds); ++second)
     {
-        typing.Click(float(second), PixelX(0.36), PixelY(0.545));
         for (int i = 0; i < 8; ++i)
         {
             typing.Key(float(second), kBackspace);
@@ -306,11 +306,54 @@ void RunMainMenuInsideDisplay()
         Stop(*run, console);
         EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
     }
+
+    // Run 3: once the menu is drawn, Escape (the exit button's hot key) leaves it for the credits,
+    // which stay on screen after that Escape's own release; the next key released ends the program
+    // with exit code 0.
+    {
+        auto run = StartInWindow(menu, false);
+        const auto console = run->LogFolder() / "console.log";
+        ASSERT_TRUE(run->ReachMainMenu(e2e::kProgramWait)) << testsupport::ReadFile(console);
+        std::string title;
+        const unsigned long window = x.WaitForTitledWindow(title, 10s);
+        ASSERT_NE(window, 0u);
+        const unsigned char sand[3] = {211, 162, 69};
+        const LayoutRect freePlay = FindRect(buttons, "freeplay");
+        const std::filesystem::path shot = menu.Picture("menu3");
+        const bool drawn = run->WaitFor(
+            [&]
+            {
+                e2e::RgbPicture picture;
+                return e2e::CaptureWindow(window, shot) && e2e::ReadRgbPicture(shot, picture) &&
+                       ShareNear(picture, PixelX(freePlay.x + freePlay.width / 2),
+                                 PixelY(freePlay.y + freePlay.height / 2), sand, 24) > 0.5;
+            },
+            e2e::kProgramWait);
+        ASSERT_TRUE(drawn) << "the menu's buttons were never drawn";
+        const auto creditsShown = [&] { return testsupport::FileContains(console, "Credits shown"); };
+        // An Escape the menu was not ready for yet is made again.
+        for (int attempt = 0; attempt < 10 && !creditsShown() && run->Running(); ++attempt)
+        {
+            x.TapKeys(window, {"Escape"});
+            run->WaitFor(creditsShown, 2s);
+        }
+        ASSERT_TRUE(creditsShown()) << testsupport::ReadFile(console);
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(run->Running()) << "the credits must outlast the Escape that opened them\n"
+                                    << testsupport::ReadFile(console);
+        x.TapKeys(window, {"space"});
+        const e2e::RunResult result = run->Wait(e2e::kProgramWait);
+        EXPECT_TRUE(result.exited) << testsupport::ReadFile(console);
+        EXPECT_EQ(result.exitCode, 0) << testsupport::ReadFile(console);
+        EXPECT_TRUE(testsupport::FileContains(console, "Credits left by the player"));
+        EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
+    }
 }
 } // namespace
 
-TEST(MainMenuUnderXvfb, TheFirstStartMakesAProfileShowsTheMenuAndItsClicksLeadIntoFreePlay)
+TEST(MainMenuUnderXvfb, TheFirstStartMakesAProfileShowsTheMenuItsClicksLeadIntoFreePlayAndEscapeToTheCredits)
 {
-    e2e::RunUnderXvfb("MainMenuUnderXvfb.TheFirstStartMakesAProfileShowsTheMenuAndItsClicksLeadIntoFreePlay",
-                      &RunMainMenuInsideDisplay);
+    e2e::RunUnderXvfb(
+        "MainMenuUnderXvfb.TheFirstStartMakesAProfileShowsTheMenuItsClicksLeadIntoFreePlayAndEscapeToTheCredits",
+        &RunMainMenuInsideDisplay);
 }
