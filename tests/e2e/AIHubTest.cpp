@@ -22,8 +22,9 @@ TEST(AIHub, AITimeAdvancesWhileTheGameRuns)
     ASSERT_TRUE(run.Start());
     const auto console = run.LogFolder() / "console.log";
     ASSERT_TRUE(run.ReachMainMenu(e2e::kProgramWait)) << testsupport::ReadFile(console);
-    // Half a second of game time is 25 AI ticks at speed 1.
-    std::this_thread::sleep_for(1500ms);
+    // Half a second of game time is 25 AI ticks at speed 1; the software rasteriser on a busy
+    // machine draws few frames at first, so the run lasts well beyond that.
+    std::this_thread::sleep_for(4s);
     run.Signal(SIGTERM);
     const e2e::RunResult result = run.Wait(e2e::kProgramWait);
     ASSERT_TRUE(result.exited);

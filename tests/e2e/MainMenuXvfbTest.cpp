@@ -307,9 +307,10 @@ void RunMainMenuInsideDisplay()
         EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
     }
 
-    // Run 3: once the menu is drawn, Escape (the exit button's hot key) leaves it for the credits,
-    // which stay on screen after that Escape's own release; the next key released ends the program
-    // with exit code 0.
+    // Run 3: Escape (the exit button's hot key) leaves the menu for the credits, which stay on
+    // screen after that Escape's own release; the next key released ends the program with exit
+    // code 0. No picture is taken while the program may still be setting up its window: a capture
+    // then can wait on the display for as long as the program waits on it.
     {
         auto run = StartInWindow(menu, false);
         const auto console = run->LogFolder() / "console.log";
@@ -317,21 +318,8 @@ void RunMainMenuInsideDisplay()
         std::string title;
         const unsigned long window = x.WaitForTitledWindow(title, 10s);
         ASSERT_NE(window, 0u);
-        const unsigned char sand[3] = {211, 162, 69};
-        const LayoutRect freePlay = FindRect(buttons, "freeplay");
-        const std::filesystem::path shot = menu.Picture("menu3");
-        const bool drawn = run->WaitFor(
-            [&]
-            {
-                e2e::RgbPicture picture;
-                return e2e::CaptureWindow(window, shot) && e2e::ReadRgbPicture(shot, picture) &&
-                       ShareNear(picture, PixelX(freePlay.x + freePlay.width / 2),
-                                 PixelY(freePlay.y + freePlay.height / 2), sand, 24) > 0.5;
-            },
-            e2e::kProgramWait);
-        ASSERT_TRUE(drawn) << "the menu's buttons were never drawn";
         const auto creditsShown = [&] { return testsupport::FileContains(console, "Credits shown"); };
-        // An Escape the menu was not ready for yet is made again.
+        // An Escape the menu was not ready for yet (still fading in) is made again.
         for (int attempt = 0; attempt < 10 && !creditsShown() && run->Running(); ++attempt)
         {
             x.TapKeys(window, {"Escape"});

@@ -352,8 +352,10 @@ bool CaptureWindow(unsigned long window, const std::filesystem::path& png)
     std::string output;
     char id[32];
     std::snprintf(id, sizeof(id), "0x%lx", window);
-    const int status =
-        RunCommand("import -window " + std::string(id) + " " + Quoted("png:" + png.string()) + " 2>&1", output);
+    // A capture can wait on the display while the display waits on the program: such a capture
+    // fails after a minute instead of holding the test for ever.
+    const int status = RunCommand(
+        "timeout 60 import -window " + std::string(id) + " " + Quoted("png:" + png.string()) + " 2>&1", output);
     return status == 0 && std::filesystem::exists(png);
 }
 
