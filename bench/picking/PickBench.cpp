@@ -73,7 +73,7 @@ void AddObject(GraphicSystemImpl& system, NiCamera& camera, NiShader* shader, st
     object->boundingRadius = half * 1.5f;
     NiPointer<BenchQuad> graphic = new BenchQuad;
     graphic->objectId = static_cast<std::int32_t>(id);
-    graphic->seenInNormalPass = true;
+    graphic->passBits = RenderPass::Normal;
     graphic->cameraDistance = depth;
     graphic->root = new NiNode;
     graphic->root->AddExtraDataNamed("ID", new NiIntegerExtraData(static_cast<std::int32_t>(id)));

@@ -215,7 +215,8 @@ std::uint32_t GraphicSystemImpl::ColourPick(NiCamera& camera, NiPoint3& out, std
             CollectObject(&camera, object, graphic, nullptr, true, time, nullptr);
         }
         // Billboard graphics are drawn by the billboard renderer, which has no pick draw yet.
-        if (!graphic->seenInNormalPass || (graphic->graphicFlags & GraphicObject::kGraphicHasBillboard) != 0 ||
+        if ((graphic->passBits & RenderPass::Normal) == 0 ||
+            (graphic->graphicFlags & GraphicObject::kGraphicHasBillboard) != 0 ||
             !InsideSidePlanes(camera, object->boundingCentre, object->boundingRadius))
         {
             continue;
@@ -254,7 +255,7 @@ std::uint32_t GraphicSystemImpl::ColourPick(NiCamera& camera, NiPoint3& out, std
         }
         GraphicObject& graphic = *found->second.graphic;
         GameObject& object = *found->second.object;
-        if (!PickableIn(object) || !graphic.seenInNormalPass || NearChased(graphic, chasedId) ||
+        if (!PickableIn(object) || (graphic.passBits & RenderPass::Normal) == 0 || NearChased(graphic, chasedId) ||
             (graphic.graphicFlags & GraphicObject::kGraphicHasBillboard) != 0 ||
             !InsideSidePlanes(camera, object.boundingCentre, object.boundingRadius))
         {

@@ -108,7 +108,7 @@ protected:
         object->boundingRadius = half * 1.5f;
         NiPointer<QuadGraphic> graphic = new QuadGraphic;
         graphic->objectId = static_cast<std::int32_t>(id);
-        graphic->seenInNormalPass = true;
+        graphic->passBits = RenderPass::Normal;
         graphic->cameraDistance = depth;
         graphic->root = new NiNode;
         graphic->root->AddExtraDataNamed("ID", new NiIntegerExtraData(static_cast<std::int32_t>(id)));
@@ -189,8 +189,8 @@ TEST_F(GraphicSystemPickTest, WhoMayBePickedByColour)
          [](GameObject&, GraphicObject& g, GraphicSystemImpl&) { g.cameraDistance = 319.9f; }, false},
         {"the chased object at 320",
          [](GameObject&, GraphicObject& g, GraphicSystemImpl&) { g.cameraDistance = 320.0f; }, true},
-        {"unseen in the last normal pass",
-         [](GameObject&, GraphicObject& g, GraphicSystemImpl&) { g.seenInNormalPass = false; }, false},
+        {"unseen in the last normal pass", [](GameObject&, GraphicObject& g, GraphicSystemImpl&) { g.passBits = 0; },
+         false},
         {"the terrain object, drawn as the ground",
          [](GameObject& o, GraphicObject&, GraphicSystemImpl& s) { s.terrainObjectId = o.GetId(); }, true},
     };
@@ -287,6 +287,59 @@ TEST_F(GraphicSystemPickTest, AnAttachmentAnswersWithTheFirstAncestorThatPicksFo
     // A hit whose "ID" names no registered graphic is nothing.
     system->objects.erase(40);
     EXPECT_EQ(PickByRay(32, 24), 0u);
+}
+
+TEST_F(GraphicSystemPickTest, ARefreshedPickBringsTheSceneUpToDateAndDrawsChildrenAfterTheirParents)
+{
+    if (!m_spRenderer)
+    {
+        GTEST_SKIP() << "no OpenGL 3.3 context";
+    }
+    // Unseen in the last normal pass, but in view: a refresh finds them anyway. Two attachments
+    // that answer for themselves lie before their parent; the nearer one may not be picked.
+    GameObjectPtr parent = Place(61, 16, 24, 200.0f, SpanAt(200.0f, 10));
+    GameObjectPtr child = Place(62, 16, 24, 150.0f, SpanAt(150.0f, 2));
+    GameObjectPtr hidden = Place(63, 16, 24, 100.0f, SpanAt(100.0f, 1));
+    hidden->AddBool("nopick", true);
+    for (GameObjectPtr* attachment : {&child, &hidden})
+    {
+        (*attachment)->AddULong("parentid", 61);
+        (*attachment)->AddBool("pickattachments", true);
+    }
+    // The children come with their parent's walk.
+    parent->AddULongList("childidlist", {62, 63});
+    for (GameObjectPtr* object : {&parent, &child, &hidden})
+    {
+        (*object)->hideDistance = 100000.0f;
+        system->objects[(*object)->GetId()].graphic->passBits = 0;
+    }
+    system->colorPicking = true;
+    NiPoint3 out;
+    EXPECT_EQ(system->GetFrontObject(out, 16, 24, false), 0u) << "without a refresh: unseen";
+    EXPECT_EQ(system->GetFrontObject(out, 16, 30, true), 61u);
+    EXPECT_EQ(system->GetFrontObject(out, 16, 24, true), 62u) << "the deferred child, drawn without the NOPICK one";
+    EXPECT_EQ(system->opaqueList.GetCount(), 0u) << "the pick leaves no render list behind";
+}
+
+TEST_F(GraphicSystemPickTest, NewGraphicsArePreparedOnceForADirect3DCamera)
+{
+    if (!m_spRenderer)
+    {
+        GTEST_SKIP() << "no OpenGL 3.3 context";
+    }
+    Place(71, 32, 24, 200.0f);
+    GraphicObject& graphic = *system->objects[71].graphic;
+    graphic.shader = SHADER_Standard;
+    const NiGeometryData* data = static_cast<NiGeometry*>(graphic.root->GetAt(0))->GetModelData();
+    ASSERT_EQ(data->GetRendererData(), nullptr) << "never drawn yet";
+    system->newGraphics = {71, 999};
+    NiPointer<NiCamera> withoutRenderer = new NiCamera;
+    system->PrecacheNewGraphics(withoutRenderer);
+    system->PrecacheNewGraphics(nullptr);
+    EXPECT_EQ(system->newGraphics, (std::vector<std::uint32_t>{71, 999})) << "nothing without a Direct3D camera";
+    system->PrecacheNewGraphics(camera);
+    EXPECT_TRUE(system->newGraphics.empty());
+    EXPECT_NE(data->GetRendererData(), nullptr) << "the geometry reached the device";
 }
 
 TEST(EnvironmentPickerTest, TheGroundUnderARay)
