@@ -8,7 +8,7 @@
 #include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/BatchSwitches.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
-#include "base/graphic/system/SceneHelpers.h"
+#include "base/graphic/utilities/SceneHelpers.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/particles/NiLines.h"

@@ -1,4 +1,4 @@
-#include "base/graphic/system/SceneHelpers.h"
+#include "base/graphic/utilities/SceneHelpers.h"
 
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/main/geometry/NiTriBasedGeom.h"
