@@ -36,7 +36,7 @@ public:
     bool LoadFromEntry(GraphicDataEntry*, const std::wstring&) override { return false; }
 };
 
-// A square of side 2 x half facing the camera at `centre`, both windings (drawn and hit from
+// A square of side 2 x half facing the camera around `centre`, both windings (drawn and hit from
 // either side).
 NiTriShape* MakeFacingSquare(const NiCamera& camera, const NiPoint3& centre, float half)
 {
@@ -111,8 +111,9 @@ protected:
         graphic->passBits = RenderPass::Normal;
         graphic->cameraDistance = depth;
         graphic->root = new NiNode;
+        graphic->root->SetTranslate(centre);
         graphic->root->AddExtraDataNamed("ID", new NiIntegerExtraData(static_cast<std::int32_t>(id)));
-        NiTriShape* square = MakeFacingSquare(*camera, centre, half);
+        NiTriShape* square = MakeFacingSquare(*camera, NiPoint3(0.0f, 0.0f, 0.0f), half);
         square->SetShader(pickShader);
         graphic->root->AttachChild(square);
         graphic->root->UpdateTree(0.0f);
@@ -340,6 +341,44 @@ TEST_F(GraphicSystemPickTest, NewGraphicsArePreparedOnceForADirect3DCamera)
     system->PrecacheNewGraphics(camera);
     EXPECT_TRUE(system->newGraphics.empty());
     EXPECT_NE(data->GetRendererData(), nullptr) << "the geometry reached the device";
+}
+
+TEST_F(GraphicSystemPickTest, ThePieMenuLineRunsFromThePointerToTheObject)
+{
+    if (!m_spRenderer)
+    {
+        GTEST_SKIP() << "no OpenGL 3.3 context";
+    }
+    GameObjectPtr object = Place(81, 52, 24, 200.0f, SpanAt(200.0f, 1));
+    bool useHeight = false;
+    float height = 0.0f;
+    // White pixels of row 24 between the pointer at x = 8 and the object at x = 52.
+    const auto whiteInRow = [&](std::uint32_t objectId)
+    {
+        IDirect3DDevice9* device = Device();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        m_spRenderer->OpenFrame();
+        m_spRenderer->LoadCameraSetup(camera->GetWorldLocation(), camera->GetWorldDirection(),
+                                      camera->GetWorldUpVector(), camera->GetWorldRightVector(),
+                                      camera->GetViewFrustum(), ViewportRect{}, nullptr);
+        system->DrawPieMenuLine(camera, 8, 24, objectId, useHeight, height);
+        m_spRenderer->CloseFrame();
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        const std::vector<std::uint32_t> pixels = ReadBackBuffer(device, width, height);
+        int white = 0;
+        for (std::uint32_t x = 12; x < 48 && !pixels.empty(); ++x)
+        {
+            white += (pixels[24 * width + x] & 0xFFFFFFu) == 0xFFFFFFu ? 1 : 0;
+        }
+        return white;
+    };
+    EXPECT_GT(whiteInRow(81), 20);
+    // Its end raised far above the object: the line leaves the row at once.
+    useHeight = true;
+    height = object->boundingCentre.z + 5000.0f;
+    EXPECT_LT(whiteInRow(81), 5);
+    EXPECT_EQ(whiteInRow(999), 0) << "no line to an object without a graphic";
 }
 
 TEST(EnvironmentPickerTest, TheGroundUnderARay)
