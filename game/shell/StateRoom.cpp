@@ -31,7 +31,11 @@ constexpr std::int32_t kLeftMouseButton = 256;
 constexpr std::int32_t kAIStateDecide = 2;
 } // namespace
 
-std::function<std::uint32_t(std::int32_t, std::int32_t)> StateRoom::pickFrontObject;
+std::function<std::uint32_t(std::int32_t, std::int32_t)> StateRoom::pickFrontObject = [](std::int32_t x, std::int32_t y)
+{
+    NiPoint3 point;
+    return GRAPHICSYSTEM()->GetFrontObject(point, x, y, true);
+};
 
 StateRoom* STATEROOM()
 {

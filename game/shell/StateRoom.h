@@ -21,8 +21,8 @@ public:
     // service) nor during a replay. Never consumes the click.
     bool OnDoubleClicked(const EventData& event);
 
-    // The object drawn front-most at a screen point (0: none), picked after the frame's
-    // drawing; empty until the graphic system picks.
+    // The object drawn front-most at a screen point (0: none), picked by colour with the scene
+    // brought up to date; tests put in their own.
     static std::function<std::uint32_t(std::int32_t x, std::int32_t y)> pickFrontObject;
 };
 

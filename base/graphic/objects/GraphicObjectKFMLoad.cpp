@@ -7,6 +7,7 @@
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/objects/GraphicObjectKFM.h"
 #include "base/graphic/shaders/SceneGraphVisitors.h"
+#include "base/graphic/utilities/SceneHelpers.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
@@ -26,34 +27,6 @@ namespace
 constexpr std::uint32_t kNormalOrDirectionMap = 0;
 constexpr std::uint32_t kFurMap = 1;
 constexpr std::uint8_t kKeepAllArrays = 63;
-
-// The first transform controller of many targets in the tree, depth first (the object's own
-// controllers before its children's).
-NiMultiTargetTransformController* FindTransformController(NiAVObject* object)
-{
-    if (!object)
-    {
-        return nullptr;
-    }
-    for (NiTimeController* controller = object->GetControllers(); controller; controller = controller->GetNext())
-    {
-        if (auto* found = NiDynamicCast<NiMultiTargetTransformController>(controller))
-        {
-            return found;
-        }
-    }
-    if (auto* node = NiDynamicCast<NiNode>(object))
-    {
-        for (std::uint32_t index = 0; index < node->GetArrayCount(); ++index)
-        {
-            if (NiMultiTargetTransformController* found = FindTransformController(node->GetAt(index)))
-            {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
 
 // The geometry of the step that checks the normal, binormal and tangent sets: the first one that
 // is neither hidden nor a particle system.
@@ -138,7 +111,7 @@ bool GraphicObjectKFM::LoadFromEntry(GraphicDataEntry* entry, const std::wstring
         SetBoneLevelRanges(*ranges, lodNearDistance, farDistance, lodMaxDistance);
         boneLevels->ChooseBoneLevel(0);
     }
-    transformController = FindTransformController(root);
+    transformController = FindMultiTargetController(root);
 
     bool first = true;
     for (NiGeometry* geometry : geometries)

@@ -100,7 +100,7 @@ std::wstring GraphicStatisticsText()
     std::wstring text;
     if (SingletonExists<GraphicSystemImpl>())
     {
-        GRAPHICSYSTEM()->GetStatisticsText(text);
+        GRAPHICSYSTEM()->DumpBatches(text);
     }
     return text;
 }

@@ -40,6 +40,7 @@ class GraphicObjectNIF;
 class IndicationSystem;
 class NiCamera;
 class NiColorA;
+class NiAVObject;
 class NiDX9Renderer;
 class NiRenderer;
 class SplitAlphaAccumulator;
@@ -263,8 +264,6 @@ public:
     // Figures of the reports (GraphicSystemStatistics.cpp). Nothing without a registered
     // graphic; else the record is filled anew (counts, texture and target bytes, frame rates).
     void CollectStatistics(GraphicStatistics& record) const;
-    // "\n", each batch group's statistics text, "\n".
-    void GetStatisticsText(std::wstring& text) const;
     // Bytes of the system, its registered graphics and the parts it owns.
     std::size_t GetMemoryUse() const;
     // Bytes of the shadow map, depth map, mirror water and post-processing targets.
@@ -500,6 +499,52 @@ public:
     void SetShaderConstantsFor(NiCamera* camera, GraphicObject* graphic);
     // The snow-stage value 0..1; a change builds the snow part of the render key again.
     void SetSnowStage(GraphicObject& graphic, float stage);
+
+    // ---- Picking (GraphicSystemPicker*.cpp) -------------------------------------------------
+    // The chased object is left out of a pick while its graphic is nearer to the camera than this.
+    static constexpr float kChaseDistance = 320.0f;
+    // The front-most pickable object under the pixel (x, y), 0 when none; out gets the world
+    // point under it when the colour picker has its depth target. refresh brings the object lists,
+    // the cameras and the scene up to date first. Attachments answer their first ancestor along
+    // PARENTID that is not an attachment (PICKATTACHMENTS).
+    std::uint32_t GetFrontObject(NiPoint3& out, std::int32_t x, std::int32_t y, bool refresh);
+    // The ground under the mouse, the ray's origin raised by offset; false (out (0, 0, 0)) when
+    // the ray misses.
+    bool PickGroundPoint(NiPoint3& out, float offset);
+    // The same through the camera and the pixel (x, y).
+    NiPoint3 ScreenToGround(NiCamera* camera, std::int32_t x, std::int32_t y, float offset, bool& hit);
+    // Shaders and renderer data of the graphics made since the last call.
+    void PrecacheNewGraphics(NiCamera* camera);
+    // The pie menu's pointer: a white line from 100 units along the ray through (x, y) to the
+    // object (its z replaced by height when useHeight), drawn over everything.
+    void DrawPieMenuLine(NiCamera* camera, std::int32_t x, std::int32_t y, std::uint32_t objectId, bool useHeight,
+                         float height);
+
+    // ---- Batch groups and scene helpers (GraphicSystemBatchGroups.cpp, ...DepthFit.cpp) -----
+    // Files the graphic into the batch of its graphic-data entry (opened at the end of the list
+    // when there is none); true also for a graphic in a temporary copy (it does not join) and for
+    // one already in its batch.
+    bool AddToBatch(GraphicObject& graphic);
+    // Takes the graphic out of its batch; a batch left empty is destroyed. Nothing for a graphic
+    // in no batch.
+    void RemoveFromBatch(GraphicObject& graphic);
+    // "\n", each batch's statistics line, "\n".
+    void DumpBatches(std::wstring& text) const;
+    // Fits the camera's near and far planes to the objects drawn in the current pass; an
+    // orthographic camera with objects closer than 1 moves back. Nothing changes when no object
+    // of the pass is visible.
+    void FitCameraDepthRange(NiCamera& camera);
+    // ---- end of picking, batch groups and scene helpers -----------------------------------
+
+private:
+    // Steps of GetFrontObject.
+    std::uint32_t ColourPick(NiCamera& camera, NiPoint3& out, std::int32_t x, std::int32_t y, bool refresh);
+    NiAVObject* RayPick(NiCamera& camera, std::int32_t x, std::int32_t y);
+    bool PickableIn(const GameObject& object) const;
+    void DrawPickGround(NiCamera& camera, bool refresh);
+    std::uint32_t ResolvePickedObject(NiAVObject* hit) const;
+    // The sphere lies inside the camera's four side planes (near and far are not asked).
+    static bool InsideSidePlanes(const NiCamera& camera, const NiPoint3& centre, float radius);
 
 private:
     void ReadGraphicSettings();

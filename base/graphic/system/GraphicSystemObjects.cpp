@@ -1,6 +1,7 @@
 // The registry of shown objects: the queues the game fills and the creation and destruction of
 // graphics between frames.
 #include "base/Application/GraphicConfig.h"
+#include "base/Application/Options.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -12,6 +13,7 @@
 #include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/lights/LightSystemImpl.h"
 #include "base/graphic/objects/GraphicObject.h"
+#include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
@@ -232,8 +234,16 @@ GraphicObject* GraphicSystemImpl::CreateGraphic(const GameObjectPtr& object)
             graphic->graphicFlags &= ~GraphicObject::kGraphicHasBillboard;
         }
     }
-    // No batch groups are built yet, so a batchable graphic stays a graphic of its own.
     graphic->graphicFlags &= ~GraphicObject::kGraphicBatched;
+    if (OPTIONS()->GetGraphicSettings().batchRendering && object->TestBool(GRAPHIC) && object->TestBool(BATCH) &&
+        BatchObject::IsBatchable(graphic) && !object->TestBool(TEMPORARYCOPY))
+    {
+        graphic->secondFlags |= GraphicObject::kSecondBatchable;
+        if (AddToBatch(*graphic))
+        {
+            graphic->graphicFlags |= GraphicObject::kGraphicBatched;
+        }
+    }
     return graphic;
 }
 
@@ -266,6 +276,7 @@ void GraphicSystemImpl::ReleaseGraphic(GraphicObjectPtr& graphic)
     {
         return;
     }
+    RemoveFromBatch(*graphic);
     if (graphic->root)
     {
         if ((!colorPicking || rayPicking) && rayPickRoot)

@@ -1,6 +1,5 @@
 // The frame entry points of the graphic system: the frame start, the pass switches and the scene
 // update that prepares one pass for one camera.
-#include "base/Application/Application.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/GraphicConfig.h"
 #include "base/GameObject/GameObject.h"
@@ -17,6 +16,7 @@
 #include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/lights/LightSystemImpl.h"
 #include "base/graphic/objects/GraphicObject.h"
+#include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/BatchSwitches.h"
 #include "base/graphic/system/GraphicEnvironment.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
@@ -158,14 +158,20 @@ bool GraphicSystemImpl::UpdateScene(NiCamera* camera, float time, NiCamera* seco
         CollectObject(camera, object, graphic, nullptr, false, time, secondCamera);
     }
     m_inSceneWalk = false;
-    // 9: a new batching method files every batch again.
+    // 9: the batches brought up to date before the pass draws them; a new batching method (or
+    // the developer's mode switch) files every batch again.
     if (batchingMethod != 0)
     {
-        if (batchingMethodChanged)
+        const bool force = batchingMethodChanged || BatchSwitches::batchRebuildRequested;
+        for (const std::unique_ptr<BatchObject>& batch : batchGroups)
         {
-            BatchSwitches::batchRebuildRequested = true;
+            if (batch)
+            {
+                batch->Update(force);
+            }
         }
         batchingMethodChanged = false;
+        BatchSwitches::batchRebuildRequested = false;
     }
     // 10-11.
     if (normalPass)
@@ -247,26 +253,6 @@ void GraphicSystemImpl::UpdateFrameEnvironment(NiCamera* camera, float time)
 
 void GraphicSystemImpl::UpdateMouseGround(NiCamera* camera)
 {
-    Application* application = GetApplication();
-    if (!application || application->GetScreenWidth() <= 0 || application->GetScreenHeight() <= 0)
-    {
-        return;
-    }
-    const float u = static_cast<float>(EVENTSYSTEM()->GetMouseX()) / static_cast<float>(application->GetScreenWidth());
-    const float v =
-        1.0f - static_cast<float>(EVENTSYSTEM()->GetMouseY()) / static_cast<float>(application->GetScreenHeight());
-    float x = 0.0f;
-    float y = 0.0f;
-    NiPoint3 origin;
-    NiPoint3 direction;
-    mouseOnGround = false;
-    if (!camera->ViewportToFrustumPoint(u, v, x, y) || !camera->ComputeRayFromFrustumPoint(x, y, origin, direction) ||
-        !(direction.z < -0.01f))
-    {
-        return;
-    }
-    // The ground's plane at its base height; the ground picker's mesh test comes with picking.
-    const float t = (TERRAIN()->GetDefaultTerrainHeight() - origin.z) / direction.z;
-    mouseWorldPosition = origin + direction * t;
-    mouseOnGround = true;
+    EventSystem* events = EVENTSYSTEM();
+    mouseWorldPosition = ScreenToGround(camera, events->GetMouseX(), events->GetMouseY(), 0.0f, mouseOnGround);
 }

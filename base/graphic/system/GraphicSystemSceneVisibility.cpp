@@ -16,9 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-bool InsideSidePlanes(const NiCamera& camera, const NiPoint3& centre, float radius)
+bool GraphicSystemImpl::InsideSidePlanes(const NiCamera& camera, const NiPoint3& centre, float radius)
 {
     // Near and far are left out: an object behind the near plane but within the sides is judged
     // by its distance alone. A sphere of a damaged save (NaN) lies outside.
@@ -33,6 +31,8 @@ bool InsideSidePlanes(const NiCamera& camera, const NiPoint3& centre, float radi
     return true;
 }
 
+namespace
+{
 bool IsFencePart(const GameObject& object)
 {
     return object.TestBool(FENCE) || object.TestBool(JAMBLESSRAIL) || object.TestBool(JAMB) || object.TestBool(PILLAR);

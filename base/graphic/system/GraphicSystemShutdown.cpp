@@ -2,6 +2,7 @@
 #include "base/graphic/effects/PostProcessing.h"
 #include "base/graphic/effects/SplitAlphaAccumulator.h"
 #include "base/graphic/effects/WaterSurface.h"
+#include "base/graphic/environment/EnvironmentPicker.h"
 #include "base/graphic/focus/BillboardRenderer.h"
 #include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/shaders/CDXUtils.h"
@@ -45,6 +46,11 @@ void GraphicSystemImpl::Shutdown()
     std::unordered_map<std::uint32_t, RegisteredGraphic>().swap(objects);
     CDXUtils::Release();
     batchGroups.clear();
+    // The ground picker lets go of the ground it was picking on.
+    if (SingletonExists<EnvironmentPicker>())
+    {
+        ENVIRONMENTPICKER()->SetTarget(nullptr);
+    }
 
     GraphicEnvironment& environment = *m_environment;
     if (indications)

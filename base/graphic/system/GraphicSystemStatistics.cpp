@@ -134,19 +134,6 @@ void GraphicSystemImpl::CollectStatistics(GraphicStatistics& record) const
     }
 }
 
-void GraphicSystemImpl::GetStatisticsText(std::wstring& text) const
-{
-    text += L"\n";
-    for (const std::unique_ptr<BatchObject>& batch : batchGroups)
-    {
-        if (batch)
-        {
-            batch->GetStatistics(text);
-        }
-    }
-    text += L"\n";
-}
-
 std::size_t GraphicSystemImpl::GetMemoryUse() const
 {
     // One hash-map node per graphic: the entry, the key and the node's link, plus its bucket.

@@ -145,12 +145,12 @@ void GraphicSystemImpl::BeginTemporaryCopy(GameObject& object, GraphicObject& gr
     }
     if (object.TestBool(BATCH))
     {
-        // A graphic with a scene of its own cannot be drawn with its batch group.
+        // A graphic with a scene of its own cannot be drawn with its batch.
+        RemoveFromBatch(graphic);
         graphic.graphicFlags &= ~GraphicObject::kGraphicBatched;
     }
 }
 
-// The graphic left its batch group when the copy began; no batch group takes it back yet.
 void GraphicSystemImpl::EndTemporaryCopy(GameObject& object, GraphicObject& graphic)
 {
     if (object.TestBool(MORPHANIMATION) && object.HasFloat(MAXTIME) && object.HasFloat(TIME))
@@ -162,5 +162,18 @@ void GraphicSystemImpl::EndTemporaryCopy(GameObject& object, GraphicObject& grap
     if (!object.TestBool(COPY))
     {
         graphic.StopMorphAnimation();
+    }
+    // Only a graphic that was made batchable goes back: the copy may have begun on one that
+    // batching was off for, or that cannot be batched at all.
+    if (object.TestBool(BATCH) && (graphic.secondFlags & GraphicObject::kSecondBatchable) != 0)
+    {
+        if (AddToBatch(graphic))
+        {
+            graphic.graphicFlags |= GraphicObject::kGraphicBatched;
+        }
+        else
+        {
+            graphic.graphicFlags &= ~GraphicObject::kGraphicBatched;
+        }
     }
 }

@@ -80,9 +80,12 @@ void ShadowMapping::DrawPass(NiCamera& master, const GameObjectPtr& masterObject
     FitLightCamera(&master, masterObject);
     const bool shadowPass = system->SetShadowPass(true);
     system->SetPass(RenderPass::ShadowMap);
+    system->PrecacheNewGraphics(lightCamera);
     system->UpdateScene(lightCamera, static_cast<float>(AITIME()->GameSeconds()), &master);
-    // 9-10: the master gets its own range back; the light camera's range is widened around the fit.
+    // 9-10: the master gets its own range back; the light camera's range is fitted to what the
+    // pass draws and widened around it.
     ApplyFrustumToCamera(saved, master);
+    system->FitCameraDepthRange(*lightCamera);
     Frustum light = lightCamera->GetViewFrustum();
     light.m_fFar += kDepthMargin;
     light.m_fNear = std::min(light.m_fNear - kDepthMargin, 1.0f);

@@ -254,7 +254,7 @@ TEST_F(GraphicSystemSettingsTest, StatisticsCountEveryRegisteredScene)
     EXPECT_EQ(record.batchGeometryBytes, 42u);
 
     std::wstring text;
-    system->GetStatisticsText(text);
+    system->DumpBatches(text);
     EXPECT_EQ(text.rfind(L"\nBatch-Obj 'thing                         ': # of mats = ", 0), 0u) << text;
 
     const std::size_t withTwo = system->GetMemoryUse();

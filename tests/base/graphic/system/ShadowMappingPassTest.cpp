@@ -13,9 +13,11 @@
 #include "base/graphic/environment/PlantSystem.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/lights/LightSystemImpl.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,13 @@
 
 namespace
 {
+class ShadowCaster : public GraphicObject
+{
+public:
+    ShadowCaster() : GraphicObject(L"test", L"caster") {}
+    bool LoadFromEntry(GraphicDataEntry*, const std::wstring&) override { return false; }
+};
+
 class ShadowMappingPassTest : public DX9RendererTest
 {
 protected:
@@ -192,5 +201,35 @@ TEST_F(ShadowMappingPassTest, TheLowestDetailDrawsEveryIntervalthFrame)
     EXPECT_FALSE(Fitted());
     map->active = true;
     EXPECT_TRUE(Fitted());
+}
+TEST_F(ShadowMappingPassTest, TheLightCameraIsFittedToTheCastersItDraws)
+{
+    if (!m_spRenderer)
+    {
+        GTEST_SKIP() << "no OpenGL 3.3 context";
+    }
+    GRAPHICCONFIG()->shadowDetail = 2;
+    NiCamera* master = CAMERASYSTEM()->GetMasterCamera();
+    ASSERT_TRUE(master);
+    // One small caster where the master looks, well inside the fitted light volume.
+    GameObjectPtr object;
+    GAMEOBJECTMANAGER()->CreateObject(object, L"caster", L"test", 40);
+    object->AddBool("graphic", true);
+    object->AddBool("shadow", true);
+    object->hideDistance = 100000.0f;
+    object->boundingCentre = master->GetWorldLocation() + master->GetWorldDirection() * 400.0f;
+    object->boundingRadius = 5.0f;
+    NiPointer<ShadowCaster> graphic = new ShadowCaster;
+    graphic->objectId = 40;
+    graphic->shadowDistance = 100000.0f;
+    graphic->root = new NiNode;
+    system->objects[40] = GraphicSystemImpl::RegisteredGraphic{graphic.Get(), object};
+
+    map->Update();
+    ASSERT_NE(graphic->passBits & RenderPass::ShadowMap, 0) << "the caster is drawn in the pass";
+    const NiCamera& light = *map->lightCamera;
+    const float depth = (object->boundingCentre - light.GetWorldLocation()) * light.GetWorldDirection();
+    // Fitted to the caster's far side, then widened by 300.
+    EXPECT_NEAR(light.GetViewFrustum().m_fFar, depth + 5.0f + 300.0f, 0.05f);
 }
 } // namespace
