@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct ScreensHooks;
+
 namespace Customization
 {
 // Appends the definition path ("folder\\name") of every definition that may be attached to the
@@ -39,3 +41,7 @@ bool RestoreBaseAttachments(std::uint32_t objectId);
 bool ChooseTexture(const GameObjectPtr& object, std::int32_t index, bool fur);
 bool ClearTexture(const GameObjectPtr& object, bool fur);
 } // namespace Customization
+
+// The customisation screen's entries for the users, the inventory and the customisation (all but
+// the avatar's AI, which game/main adds).
+void AddCustomizationScreensHooks(ScreensHooks& hooks);
