@@ -282,6 +282,19 @@ void GuiCustomize::OnHide()
     m_shown = false;
 }
 
+void GuiCustomize::Unload()
+{
+    ClearItems();
+    m_initialized = false;
+    m_shown = false;
+    m_itemName = nullptr;
+    m_caption = nullptr;
+    m_attach = m_detach = m_back = m_exit = m_customize = nullptr;
+    m_grid = nullptr;
+    m_smallButtonTemplate = nullptr;
+    GuiAppContainer::Unload();
+}
+
 void GuiCustomize::OpenForFocusedObject()
 {
     if (!m_initialized && deferred)

@@ -51,6 +51,9 @@ public:
     bool ReadCustomConfig(const DataObjectRef& config) override;
     void OnShow() override;
     void OnHide() override;
+    // The layout goes: the entries leave the grid first and the screen counts as uninitialised, so
+    // the next Init finds the new layout's parts.
+    void Unload() override;
 
     void OpenForFocusedObject();
     void Refresh();

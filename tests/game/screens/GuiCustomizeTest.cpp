@@ -437,6 +437,22 @@ TEST_F(GuiCustomizeTest, AttachingAndDetachingInObjectModeKeepTheSelectionAndThe
     EXPECT_FLOAT_EQ(screen->GetGrid()->GetScrollPosition(), before);
 }
 
+TEST_F(GuiCustomizeTest, UnloadingTheLayoutLeavesNothingPointingAtItsParts)
+{
+    MakeAvatar();
+    world.inventory[world.avatar] = {Make(L"hat"), Make(L"cap")};
+    GuiCustomize* screen = OpenScreen();
+    screen->Show();
+    ASSERT_EQ(screen->GetEntries().size(), 2u);
+    screen->Unload();
+    EXPECT_FALSE(screen->IsInitialized());
+    screen->Refresh();
+    screen->OnAttachClicked();
+    ASSERT_TRUE(screen->Init(false)) << "the table is read again";
+    screen->Show();
+    EXPECT_EQ(screen->GetEntries().size(), 2u);
+}
+
 TEST_F(GuiCustomizeTest, TheSelectionSurvivesShowingAgainAndCategoryRefreshesOnly)
 {
     MakeAvatar();
@@ -558,4 +574,18 @@ TEST_F(GuiCustomizeTest, AttachingAnItemWithoutAvatarIsRefusedAndLogged)
     screen->AttachEntry(hat);
     EXPECT_EQ(OBJECTSUBORDINATOR()->GetParentId(hat), world.avatar);
     EXPECT_EQ(world.stops, 1);
+}
+
+TEST_F(GuiCustomizeTest, TheBundledLayoutHoldsEveryPartTheScreenNeeds)
+{
+    WriteTable("menu/customize.txt", BundledMenuTable("customize"));
+    for (const char* picture :
+         {"background", "listback", "selected", "scroll_back", "scroll_top", "scroll_bottom", "scroll_thumb"})
+    {
+        AddPicture(std::string("cast/menu/customize/") + picture + ".tga");
+    }
+    GuiCustomize* screen = GUICUSTOMIZE();
+    ASSERT_TRUE(screen->Init(false));
+    EXPECT_TRUE(screen->HasSmallButtonTemplate());
+    EXPECT_EQ(screen->GetGrid()->columnCount, 4);
 }
