@@ -54,9 +54,10 @@ class Fixture
 public:
     Fixture()
     {
-        SetLogFolder(temp.ProgramPath() + L"\\");
+        // The log exists first: making it later would point it back at its default folder.
         ERROR()->consoleEnabled = false;
         ERROR()->debugEnabled = false;
+        SetLogFolder(temp.ProgramPath() + L"\\");
         // The layout table is UTF-16LE with its byte-order mark.
         std::string table = "\xFF\xFE";
         for (const char c : std::string(kLayout))
