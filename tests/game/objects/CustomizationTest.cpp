@@ -28,7 +28,7 @@
 
 namespace
 {
-bool TestSchema(GameObject& object)
+bool CustomizationSchema(GameObject& object)
 {
     if (!object.HasInt(DIFFUSECOLORINDEX))
     {
@@ -63,7 +63,7 @@ protected:
         GameObjectHooks hooks;
         AddDataStoreHooks(hooks);
         AddAppGameObjectHooks(hooks);
-        hooks.registerVariables = &TestSchema;
+        hooks.registerVariables = &CustomizationSchema;
         GameObjectHooks::Install(hooks);
         AppGameObjectHooks::Install(AppGameObjectHooks());
 
