@@ -359,6 +359,27 @@ bool ObjectSubordinator::CollectChildrenOf(const GameObjectPtr& object, std::set
     return !ids.empty();
 }
 
+bool ObjectSubordinator::CollectDescendants(std::uint32_t objectId, std::set<std::uint32_t>& ids) const
+{
+    ids.clear();
+    std::vector<std::uint32_t> pending{objectId};
+    std::set<std::uint32_t> children;
+    while (!pending.empty())
+    {
+        const std::uint32_t next = pending.back();
+        pending.pop_back();
+        CollectChildren(next, children);
+        for (std::uint32_t child : children)
+        {
+            if (child != 0 && child != objectId && ids.insert(child).second)
+            {
+                pending.push_back(child);
+            }
+        }
+    }
+    return !ids.empty();
+}
+
 bool ObjectSubordinator::CollectChildrenWithFlag(const GameObjectPtr& object, KeyId flag,
                                                  std::set<std::uint32_t>& ids) const
 {

@@ -46,6 +46,9 @@ public:
     bool CollectChildren(std::uint32_t objectId, std::set<std::uint32_t>& ids) const;
     bool CollectChildrenOf(const GameObjectPtr& object, std::set<std::uint32_t>& ids) const;
     bool CollectChildrenWithFlag(const GameObjectPtr& object, KeyId flag, std::set<std::uint32_t>& ids) const;
+    // Children, limbs and layers at every depth below the object (not the object itself); true
+    // when there are any. A damaged hierarchy that loops back is walked once.
+    bool CollectDescendants(std::uint32_t objectId, std::set<std::uint32_t>& ids) const;
     static bool IsNodeOrLayerAttachment(const GameObject& object);
 
     // Item matching: the name part that fence pieces of one kind share, and whether an item's

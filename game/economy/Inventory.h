@@ -46,5 +46,12 @@ bool CanEquipOn(std::uint32_t target, std::uint32_t item);
 // "unique" type is not held already. The full check also refuses "clothes" of another folder for
 // an avatar and a type whose "minlevel" is above the owner's QUESTLEVEL.
 bool CanUseItem(std::uint32_t owner, const std::wstring& name, const std::wstring& folder, bool full);
+// Whether the item is held by the owner and hangs directly below the target (0: the owner).
+bool IsItemEquipped(std::uint32_t owner, std::uint32_t item, std::uint32_t target);
+// The held items that hang directly below the target (0: the owner), in inventory order.
+std::vector<std::uint32_t> GetEquippedItems(std::uint32_t owner, std::uint32_t target);
+// Whether the definition path ("folder\name", case-sensitive) is one of the owner's base
+// attachments (DEFAULTBASEATTACHMENTLIST).
+bool IsDefaultAttachment(std::uint32_t owner, const std::wstring& definitionPath);
 // End of checks ----------------------------------------------------------------------------
 } // namespace Inventory

@@ -4,6 +4,7 @@
 // and the avatar's list of quest ids, through which quests are given to and taken from the user.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,11 @@ public:
     // Takes the actor out of the owner's USERACTORLIST; false when the owner (0: none) does not
     // exist or its list does not hold the actor.
     bool RemoveActor(std::uint32_t owner, std::uint32_t actor);
+    // The achievement ids the current user has unlocked (what the quests unlock); a new user
+    // starts with none.
+    bool IsAchievementUnlocked(std::uint16_t id) const { return m_unlockedAchievements.contains(id); }
+    void SetAchievementUnlocked(std::uint16_t id, bool unlocked);
+    const std::set<std::uint16_t>& GetUnlockedAchievements() const { return m_unlockedAchievements; }
     // End of owned actors -------------------------------------------------------------------
 
     // ---- the users and their files (UserManagerUsers.cpp) ----
@@ -142,6 +148,7 @@ private:
     std::map<std::string, std::wstring> m_userStrings;
     std::uint32_t m_avatarId = 0;
     std::uint32_t m_currentUserId = 0;
+    std::set<std::uint16_t> m_unlockedAchievements;
     std::string m_currentLevelBaseName;
 
     bool WriteUserFile(const std::wstring& name);

@@ -33,3 +33,15 @@ bool UserManager::RemoveActor(std::uint32_t owner, std::uint32_t actor)
     object->SetULongListChanged(USERACTORLIST);
     return true;
 }
+
+void UserManager::SetAchievementUnlocked(std::uint16_t id, bool unlocked)
+{
+    if (unlocked)
+    {
+        m_unlockedAchievements.insert(id);
+    }
+    else
+    {
+        m_unlockedAchievements.erase(id);
+    }
+}

@@ -7,6 +7,7 @@
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/ai/AIHooks.h"
 #include "base/ai/AISystemImpl.h"
+#include "base/ai/StateMachine.h"
 #include "base/audio/AudioHooks.h"
 #include "base/data/DataHooks.h"
 #include "base/data/DataStart.h"
@@ -31,6 +32,7 @@
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/MarketplaceController.h"
+#include "game/ai/NavigationController.h"
 #include "game/build/BuildHooks.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/UserManager.h"
@@ -44,6 +46,7 @@
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/objects/AppGraphicData.h"
+#include "game/objects/Customization.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/services/LevelAccess.h"
 #include "game/services/LevelSettings.h"
@@ -138,6 +141,12 @@ void InstallModuleHooks()
     AddUserManagerScreensHooks(screens);
     AddAppGameObjectScreensHooks(screens);
     AddAvatarScreensHooks(screens);
+    AddCustomizationScreensHooks(screens);
+    screens.stopAvatar = [](const GameObjectPtr& avatar)
+    {
+        NavigationController::ResetTarget(avatar);
+        StateMachine::SetAIStateTarget(avatar, 2);
+    };
     ScreensHooks::Install(screens);
 
     ServicesHooks services;

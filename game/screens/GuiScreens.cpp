@@ -10,6 +10,7 @@
 #include "game/screens/GuiCampaignMenu.h"
 #include "game/screens/GuiCommand.h"
 #include "game/screens/GuiCredits.h"
+#include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiFrontend.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiInstructionPanel.h"
@@ -68,6 +69,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
     static const std::vector<GuiScreenRow> rows = {
         {1, &AccessScreen<GuiNotice, &GUINOTICE>, true, false, L"Init GUINOTICE failed!"},
         {8, &AccessScreen<GuiFrontend, &GUIFRONTEND>, true, false, L"Init GUIFRONTEND failed!"},
+        {12, &AccessScreen<GuiCustomize, &GUICUSTOMIZE>, true, false, L"Init GUICUSTOMIZE failed!"},
         {22, &AccessScreen<GuiInstructionPanel, &GUIINSTRUCTIONPANEL>, false, false,
          L"Init GUIINSTRUCTIONPANEL failed!"},
         {27, &AccessScreen<GuiSettings, &GUISETTINGS>, false, false, L"Init GUISETTINGS failed!"},
@@ -123,6 +125,7 @@ void HideAllGuiScreens()
     // The screens of the fixed order that exist so far; the others join at their places.
     GUIBUILDOPTIONS()->Hide();
     GUICOMMAND()->Hide();
+    GUICUSTOMIZE()->Hide();
     GUIFRONTEND()->Hide();
     GUIINSTRUCTIONPANEL()->Hide();
     GUINOTICE()->Hide();

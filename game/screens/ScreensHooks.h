@@ -113,6 +113,42 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // Places the actor at its entrance of the location (no portal). Empty: nothing.
     void (*useEntrance)(const GameObjectPtr& actor) = nullptr;
     // ---- end of the front end's users ----
+
+    // ---- The customisation screen (the users and the inventory of game/economy, the
+    // customisation of game/objects, the avatar's AI of game/ai) ----
+    // The user's avatar id. Empty: 0 (no avatar).
+    std::uint32_t (*getAvatarId)() = nullptr;
+    // Whether the owner owns the actor. Empty: false.
+    bool (*ownsActor)(std::uint32_t owner, std::uint32_t actor) = nullptr;
+    // The user's active actor id. Empty: 0.
+    std::uint32_t (*getActiveActorId)() = nullptr;
+    // The owner's inventory in its order. Empty: none.
+    std::vector<std::uint32_t> (*getInventoryItems)(std::uint32_t owner) = nullptr;
+    // Whether the item may go onto the target. Empty: false.
+    bool (*canEquipOn)(std::uint32_t target, std::uint32_t item) = nullptr;
+    // Equips a held item on the target (replacements applied, inactive items activated) or takes
+    // it off (defaults restored in the freed slots). Empty: false.
+    bool (*equipItem)(std::uint32_t owner, std::uint32_t item, std::uint32_t target) = nullptr;
+    bool (*unequipItem)(std::uint32_t owner, std::uint32_t item, std::uint32_t target) = nullptr;
+    // Whether the owner's item hangs on the target; the owner's items on the target. Empty: false,
+    // none.
+    bool (*isItemEquipped)(std::uint32_t owner, std::uint32_t item, std::uint32_t target) = nullptr;
+    std::vector<std::uint32_t> (*getEquippedItems)(std::uint32_t owner, std::uint32_t target) = nullptr;
+    // Whether "folder\name" is one of the owner's base attachments. Empty: false.
+    bool (*isDefaultAttachment)(std::uint32_t owner, const std::wstring& definitionPath) = nullptr;
+    // The definition paths the object may be given, in offer order. Empty: none (false).
+    bool (*collectAttachmentOptions)(const GameObjectPtr& object, std::vector<std::wstring>& out) = nullptr;
+    // Takes one attachment off its holder. Empty: false.
+    bool (*removeAttachment)(std::uint32_t attachmentId) = nullptr;
+    // Makes an object of the definition and hangs it on the container; its id, 0 when none.
+    // Empty: 0.
+    std::uint32_t (*createAttachedObject)(const GameObjectPtr& container, const std::wstring& name,
+                                          const std::wstring& folder) = nullptr;
+    // The texture or fur-texture choice (index -1: taken back). Empty: false.
+    bool (*setTextureChoice)(const GameObjectPtr& object, std::int32_t index, bool fur) = nullptr;
+    // The avatar drops its navigation target and its AI aims at the idle state. Empty: nothing.
+    void (*stopAvatar)(const GameObjectPtr& avatar) = nullptr;
+    // ---- end of the customisation screen ----
 };
 
 // Empty entry: false, the style untouched.
@@ -157,3 +193,21 @@ void GetUserAvatar(GameObjectPtr& out);
 void CreateUserAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);
 void GetAvatarControlledActor(GameObjectPtr& out, const GameObjectPtr& actor);
 void PlaceAtEntrance(const GameObjectPtr& actor);
+
+// The customisation screen's calls, each with the empty answer named above.
+std::uint32_t GetCustomizeAvatarId();
+bool CustomizeOwnsActor(std::uint32_t owner, std::uint32_t actor);
+std::uint32_t GetCustomizeActiveActorId();
+std::vector<std::uint32_t> GetCustomizeInventory(std::uint32_t owner);
+bool CustomizeCanEquipOn(std::uint32_t target, std::uint32_t item);
+bool CustomizeEquipItem(std::uint32_t owner, std::uint32_t item, std::uint32_t target);
+bool CustomizeUnequipItem(std::uint32_t owner, std::uint32_t item, std::uint32_t target);
+bool CustomizeIsItemEquipped(std::uint32_t owner, std::uint32_t item, std::uint32_t target);
+std::vector<std::uint32_t> GetCustomizeEquippedItems(std::uint32_t owner, std::uint32_t target);
+bool CustomizeIsDefaultAttachment(std::uint32_t owner, const std::wstring& definitionPath);
+bool CollectCustomizeOptions(const GameObjectPtr& object, std::vector<std::wstring>& out);
+bool RemoveCustomizeAttachment(std::uint32_t attachmentId);
+std::uint32_t CreateCustomizeAttachment(const GameObjectPtr& container, const std::wstring& name,
+                                        const std::wstring& folder);
+bool SetCustomizeTextureChoice(const GameObjectPtr& object, std::int32_t index, bool fur);
+void StopCustomizeAvatar(const GameObjectPtr& avatar);

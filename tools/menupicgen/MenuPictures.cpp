@@ -308,6 +308,30 @@ RgbaImage NoticeStrip()
                  });
 }
 
+// The customisation grid's marks: a sand ring around the selected cell and a green badge with a
+// light centre on an attached one.
+RgbaImage SelectionRing()
+{
+    return Paint(64, 64, true,
+                 [](float x, float y)
+                 {
+                     const float distance = RoundedDistance(x, y, 64.0f, 64.0f, 8.0f);
+                     const float ring = std::fabs(distance + 2.5f) - 2.0f;
+                     return Pixel(kSandLight, Coverage(ring));
+                 });
+}
+
+RgbaImage AttachedBadge()
+{
+    return Paint(16, 16, true,
+                 [](float x, float y)
+                 {
+                     const float distance = std::hypot(x - 8.0f, y - 8.0f) - 7.0f;
+                     const Colour c = distance > -2.5f ? kMeadow : kPaper;
+                     return Pixel(c, Coverage(distance));
+                 });
+}
+
 RgbaImage IconFrame()
 {
     return Paint(64, 64, true,
@@ -460,6 +484,17 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"avatarselection", "scroll_bottom", ScrollArrow(false)});
     pictures.push_back({"avatarselection", "scroll_thumb", ScrollThumb()});
     pictures.push_back({"avatarselection", "button", GreenButton()});
+    pictures.push_back({"customize", "background", GreenPanel()});
+    pictures.push_back({"customize", "listback", DarkWell()});
+    pictures.push_back({"customize", "cell", IconFrame()});
+    pictures.push_back({"customize", "selected", SelectionRing()});
+    pictures.push_back({"customize", "attached", AttachedBadge()});
+    pictures.push_back({"customize", "small", MessageButton()});
+    pictures.push_back({"customize", "scroll_back", ScrollTrack()});
+    pictures.push_back({"customize", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"customize", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"customize", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"customize", "button", GreenButton()});
     pictures.push_back({"instructionpanel", "background", GreenPanel()});
     pictures.push_back({"instructionpanel", "close", CloseButton()});
     pictures.push_back({"instructionpanel", "speaker", MessageButton()});

@@ -47,7 +47,9 @@ std::set<std::pair<std::string, std::string>> TexturesOfTables()
     for (const char* layer : {"loadscreen", "messagebox", "modalback", "texteditdialog", "loadsavemenu", "notice",
                               "iconsize", "mapselection", "settings", "mainmenu", "usermanager", "frontend",
                               // The credits, avatar creation and selection, the instruction panel.
-                              "credits", "avatarcreate", "avatarselection", "instructionpanel"})
+                              "credits", "avatarcreate", "avatarselection", "instructionpanel",
+                              // The customisation screen.
+                              "customize"})
     {
         std::ifstream in(MenuSources() / (std::string(layer) + ".txt.utf8"));
         EXPECT_TRUE(in) << layer;
@@ -219,6 +221,12 @@ TEST(MenuPicturesTest, RoundedShapesHaveClearCornersAndSolidMiddles)
             const std::uint8_t alpha = image.At(w / 2, h / 2).a;
             EXPECT_GT(alpha, 60) << picture.name;
             EXPECT_LT(alpha, 200) << picture.name << ": it only darkens what lies behind";
+            continue;
+        }
+        if (picture.name == "selected" && picture.layer == "customize")
+        {
+            EXPECT_EQ(image.At(w / 2, h / 2).a, 0) << "the ring leaves the cell's icon visible";
+            EXPECT_EQ(image.At(w / 2, 2).a, 255) << "the ring itself is solid";
             continue;
         }
         EXPECT_EQ(image.At(w / 2, h / 2).a, 255) << picture.name;

@@ -1,0 +1,468 @@
+// The customisation screen's entry list: what each mode offers, in which order, how the entries
+// are laid into the grid from the pools, and when an entry counts as attached.
+#include "base/Application/Application.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/ObjectSubordinator.h"
+#include "base/data/Config.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataObjectRef.h"
+#include "base/gui/controls/Animation.h"
+#include "base/gui/controls/Button.h"
+#include "base/gui/controls/Picture.h"
+#include "base/gui/controls/StandardButtonControllers.h"
+#include "base/gui/controls/Text.h"
+#include "base/gui/layers/ContainerLoad.h"
+#include "base/gui/widgets/ScrollableContainer.h"
+#include "base/utils/Callback.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/LogFormat.h"
+#include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
+#include "game/screens/GuiCustomize.h"
+#include "game/screens/GuiIcons.h"
+#include "game/screens/ScreensHooks.h"
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+const wchar_t* const kFoodFolder = L"item\\food";
+
+std::wstring PathOf(const std::wstring& folder, const std::wstring& name)
+{
+    return folder + L"\\" + name;
+}
+
+// The first attached object of the definition, else 0.
+std::uint32_t FirstOfDefinition(const std::vector<std::uint32_t>& attached, const std::wstring& name,
+                                const std::wstring& folder)
+{
+    for (const std::uint32_t id : attached)
+    {
+        const GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(id);
+        if (object && object->GetName() == name && object->GetFolder() == folder)
+        {
+            return id;
+        }
+    }
+    return 0;
+}
+
+bool InBaseList(const GameObjectPtr& object, const std::wstring& definitionPath)
+{
+    if (!object || !object->HasWStringList(DEFAULTBASEATTACHMENTLIST))
+    {
+        return false;
+    }
+    const std::vector<std::wstring>& base = *object->WStringListAt(DEFAULTBASEATTACHMENTLIST);
+    return std::find(base.begin(), base.end(), definitionPath) != base.end();
+}
+
+void SplitIconPath(const std::wstring& path, std::wstring& folder, std::wstring& name)
+{
+    const std::size_t cut = path.rfind(L'\\');
+    folder = cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
+    name = cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+} // namespace
+
+GuiCustomizeItem* GuiCustomize::NewEntry()
+{
+    GuiCustomizeItem* entry = m_entryPool.Allocate();
+    entry->Reset();
+    return entry;
+}
+
+std::uint32_t GuiCustomize::GetEquipTarget(std::uint32_t itemId) const
+{
+    if (m_mode == kCustomizeModeObject)
+    {
+        return GetFocusedObjectId();
+    }
+    if (!SingletonExists<GameObjectManager>() || !GAMEOBJECTMANAGER()->ObjectOrNull(itemId))
+    {
+        return 0;
+    }
+    const std::uint32_t avatar = GetCustomizeAvatarId();
+    if (avatar != 0 && CustomizeCanEquipOn(avatar, itemId))
+    {
+        return avatar;
+    }
+    const std::uint32_t actor = GetCustomizeActiveActorId();
+    return actor != 0 && CustomizeCanEquipOn(actor, itemId) ? actor : 0;
+}
+
+void GuiCustomize::ClearItems()
+{
+    if (m_grid)
+    {
+        m_grid->DeleteItems();
+    }
+    m_selected = nullptr;
+    m_entries.clear();
+    m_entryPool.ForEach(
+        [](GuiCustomizeItem& entry)
+        {
+            std::vector<gui::Component*> children;
+            children.swap(entry.children);
+            for (gui::Component* child : children)
+            {
+                child->parent = nullptr;
+            }
+            entry.background = nullptr;
+            std::fill(entry.pictures.begin(), entry.pictures.end(), nullptr);
+        });
+    m_entryPool.Rewind();
+    m_picturePool.Rewind();
+    m_animationPool.Rewind();
+    m_buttonPool.Rewind();
+}
+
+void GuiCustomize::AddInventoryEntries(std::vector<GuiCustomizeItem*>& entries)
+{
+    GameObjectPtr avatar;
+    GetUserAvatar(avatar);
+    if (!avatar)
+    {
+        LogDebug(LOGSOURCE(), false, L"Could not get avatar");
+        return;
+    }
+    m_caption->SetText(avatar->HasWString(OBJECTNAME) ? *avatar->WStringAt(OBJECTNAME) : std::wstring(), true);
+    const std::uint32_t avatarId = avatar->GetId();
+    const std::int32_t categoryKey = ItemCategoryKey(m_mode);
+    for (const std::uint32_t id : GetCustomizeInventory(avatarId))
+    {
+        GameObjectPtr item = GAMEOBJECTMANAGER()->ObjectOrNull(id);
+        if (!item || GetEquipTarget(id) != avatarId)
+        {
+            continue;
+        }
+        const std::wstring path = PathOf(item->GetFolder(), item->GetName());
+        if (CustomizeIsDefaultAttachment(avatarId, path) ||
+            (categoryKey >= 0 && !item->TestBool(static_cast<KeyId>(categoryKey))))
+        {
+            continue;
+        }
+        GuiCustomizeItem* entry = NewEntry();
+        entry->itemName = item->GetName();
+        entry->folder = item->GetFolder();
+        entry->definitionPath = path;
+        entry->objectId = id;
+        entry->name = std::to_wstring(id);
+        GuiGetObjectIconPath(entry->iconName, item, item->GetFolder());
+        entries.push_back(entry);
+    }
+}
+
+void GuiCustomize::AddObjectEntries(const GameObjectPtr& focused, std::vector<GuiCustomizeItem*>& entries)
+{
+    m_caption->SetText(focused->HasWString(OBJECTNAME) ? *focused->WStringAt(OBJECTNAME) : std::wstring(), true);
+    const std::uint32_t focusedId = focused->GetId();
+    const std::uint32_t avatar = GetCustomizeAvatarId();
+    std::vector<std::uint32_t> attached;
+    if (avatar != 0 && CustomizeOwnsActor(avatar, focusedId))
+    {
+        attached = GetCustomizeEquippedItems(avatar, focusedId);
+    }
+    else
+    {
+        std::set<std::uint32_t> below;
+        OBJECTSUBORDINATOR()->CollectDescendants(focusedId, below);
+        attached.assign(below.begin(), below.end());
+    }
+
+    std::vector<std::wstring> options;
+    CollectCustomizeOptions(focused, options);
+    for (const std::wstring& path : options)
+    {
+        const std::size_t cut = path.rfind(L'\\');
+        if (cut == std::wstring::npos)
+        {
+            continue;
+        }
+        GuiCustomizeItem* entry = NewEntry();
+        entry->folder = path.substr(0, cut);
+        entry->itemName = path.substr(cut + 1);
+        entry->definitionPath = path;
+        entry->isDefault = InBaseList(focused, path);
+        entry->objectId = FirstOfDefinition(attached, entry->itemName, entry->folder);
+        entry->name = std::to_wstring(entry->objectId);
+        GuiGetDataIconPath(entry->iconName, DataObjectRef(entry->itemName, entry->folder), entry->folder);
+        entries.push_back(entry);
+    }
+
+    const std::wstring& ownFolder = focused->GetFolder();
+    if (focused->HasStringList(TEXTURELIST))
+    {
+        const std::vector<std::string>& textures = *focused->StringListAt(TEXTURELIST);
+        const std::vector<std::string>* icons =
+            focused->HasStringList(TEXTURELISTICONNAMES) ? focused->StringListAt(TEXTURELISTICONNAMES) : nullptr;
+        const std::string* defaultTexture =
+            focused->HasString(DEFAULTTEXTURE) ? focused->StringAt(DEFAULTTEXTURE) : nullptr;
+        for (std::size_t i = 0; i < textures.size(); ++i)
+        {
+            GuiCustomizeItem* entry = NewEntry();
+            entry->itemName = ToWide(textures[i]);
+            entry->folder = ownFolder;
+            entry->definitionPath = PathOf(ownFolder, entry->itemName);
+            entry->isDefault = defaultTexture && *defaultTexture == textures[i];
+            entry->name = L"0";
+            entry->textureIndex = static_cast<std::int32_t>(i);
+            if (icons && i < icons->size())
+            {
+                entry->iconName = ToWide((*icons)[i]);
+            }
+            entries.push_back(entry);
+        }
+    }
+    if (focused->HasStringList(FURTEXTURELIST))
+    {
+        const std::vector<std::string>& furs = *focused->StringListAt(FURTEXTURELIST);
+        for (std::size_t i = 0; i < furs.size(); ++i)
+        {
+            GuiCustomizeItem* entry = NewEntry();
+            entry->itemName = ToWide(furs[i]);
+            entry->folder = ownFolder;
+            entry->definitionPath = PathOf(ownFolder, entry->itemName);
+            entry->name = L"0";
+            entry->furTextureIndex = static_cast<std::int32_t>(i);
+            entries.push_back(entry);
+        }
+    }
+
+    if (avatar == 0 || focusedId != avatar || !SingletonExists<DataImpl>())
+    {
+        return;
+    }
+    DataImpl* store = DATA();
+    const std::uint32_t count = store->GetObjectCount(kFoodFolder);
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const std::wstring name = store->GetObjectName(i, kFoodFolder);
+        const std::wstring path = PathOf(kFoodFolder, name);
+        if (name.empty() || !DataObjectExists(name, kFoodFolder) || InBaseList(focused, path))
+        {
+            continue;
+        }
+        const DataObjectRef food(name, kFoodFolder);
+        const bool mounted = Config::HasString("sourcenodename", food) || Config::HasString("texturelayer", food) ||
+                             Config::HasString("parentnodename", food);
+        if (!mounted || Config::HasBool("notcustomizeable", food))
+        {
+            continue;
+        }
+        GuiCustomizeItem* entry = NewEntry();
+        entry->itemName = name;
+        entry->folder = kFoodFolder;
+        entry->definitionPath = path;
+        entry->objectId = FirstOfDefinition(attached, name, kFoodFolder);
+        entry->name = std::to_wstring(entry->objectId);
+        entries.push_back(entry);
+    }
+}
+
+void GuiCustomize::FillItems()
+{
+    if (!m_initialized)
+    {
+        return;
+    }
+    ClearItems();
+    std::vector<GuiCustomizeItem*> entries;
+    if (m_mode != kCustomizeModeObject)
+    {
+        AddInventoryEntries(entries);
+    }
+    else if (const GameObjectPtr focused = GetFocusedObject())
+    {
+        AddObjectEntries(focused, entries);
+    }
+    LayoutItems(entries);
+    UpdateAttachedOverlays();
+}
+
+void GuiCustomize::LayoutItems(const std::vector<GuiCustomizeItem*>& entries)
+{
+    m_entries.clear();
+    const Application* application = GetApplication();
+    const std::wstring iconRoot = application && !application->GetInitFolders().empty()
+                                      ? application->GetInitFolders().front() + L"\\menu\\icon\\"
+                                      : std::wstring(L"menu\\icon\\");
+    for (GuiCustomizeItem* entry : entries)
+    {
+        const std::wstring& icon = entry->iconName.empty() ? entry->itemName : entry->iconName;
+        std::wstring iconFolder;
+        std::wstring iconName;
+        SplitIconPath(iconRoot + icon, iconFolder, iconName);
+        gui::Picture* background = m_picturePool.Allocate();
+        gui::Animation* animation = nullptr;
+        if (gui::NumberedTextureExists(iconFolder, iconName))
+        {
+            ApplyTemplate(*background, m_cell);
+            animation = m_animationPool.Allocate();
+            animation->LoadFrames(iconName, iconFolder);
+            entry->SetPicture(animation);
+        }
+        else
+        {
+            std::wstring folder = entry->folder;
+            std::wstring name = entry->itemName;
+            if (!entry->iconName.empty())
+            {
+                SplitIconPath(entry->iconName, folder, name);
+            }
+            if (!GuiCreateIconPicture(background, name, folder, nullptr, nullptr, L"icon"))
+            {
+                ApplyTemplate(*background, m_cell);
+            }
+            entry->SetPicture(nullptr);
+        }
+        entry->SetBackground(background);
+
+        m_grid->AddToGrid(entry, false, false);
+        LogConsoleFormat(LOGSOURCE(), L"Inventory button: #, #", entry->pixelWidth, entry->pixelHeight);
+        entry->SetColor(0.5f, 0.5f, 0.5f, 0.0f, true);
+
+        gui::Button* small = nullptr;
+        if (m_smallButtonTemplate && entry->IsAttachment() && IsEntryAttached(entry) && CanCustomizeEntry(entry))
+        {
+            small = m_buttonPool.Allocate();
+            auto* source = dynamic_cast<gui::Picture*>(m_smallButtonTemplate->GetPicture(0));
+            if (source && !small->background)
+            {
+                small->SetBackground(gui::ClonePicture(*source));
+            }
+            entry->AddChild(small, true, false);
+            PlaceInCell(*small, m_smallButtonRect);
+            if (small->background)
+            {
+                small->background->SetRelRect(0.0f, 0.0f, 1.0f, 1.0f, true);
+            }
+            // A pooled button gets its controllers and its handler on its first use only.
+            if (small->controllers.empty())
+            {
+                gui::AddStandardButtonControllers(small);
+                small->AddEventHandlerWithSender(gui::GuiEventClicked,
+                                                 NewCallback<MethodCallback1Param<GuiCustomize, void, gui::Component*>>(
+                                                     this, &GuiCustomize::OnSmallCustomizeClicked));
+            }
+        }
+
+        gui::Picture* overlay = m_picturePool.Allocate();
+        ApplyTemplate(*overlay, m_attached);
+        entry->AddChild(overlay, true, false);
+        PlaceInCell(*overlay, m_attached.cellRect);
+        entry->attachedOverlay = overlay;
+
+        gui::Picture* selection = m_picturePool.Allocate();
+        ApplyTemplate(*selection, m_selection);
+        selection->SetVisible(false);
+        entry->AddChild(selection, true, false);
+        PlaceInCell(*selection, m_selection.cellRect);
+        entry->selectionPicture = selection;
+
+        if (animation)
+        {
+            animation->SetRelRect(0.0f, 0.0f, 1.0f, 1.0f, true);
+        }
+        entry->SetToolTip(entry->GetNameText());
+        m_entries.push_back(entry);
+        // Counted first: the item controllers may bring handlers of their own.
+        const bool firstUse = entry->CountEventHandlers() < 2;
+        if (entry->controllers.empty())
+        {
+            GuiAddItemControllers(entry);
+        }
+        if (firstUse)
+        {
+            entry->AddEventHandlerWithSender(gui::GuiEventClicked,
+                                             NewCallback<MethodCallback1Param<GuiCustomize, void, gui::Component*>>(
+                                                 this, &GuiCustomize::OnItemClicked));
+            entry->AddEventHandlerWithSender(gui::GuiEventMouseDoubleClickL,
+                                             NewCallback<MethodCallback1Param<GuiCustomize, void, gui::Component*>>(
+                                                 this, &GuiCustomize::OnItemDoubleClicked));
+        }
+        if (small)
+        {
+            entry->BringChildToFront(small);
+        }
+    }
+    m_grid->SetTextColors(textColor, textShadowColor);
+    m_grid->ChildrenChanged();
+}
+
+void GuiCustomize::UpdateAttachedOverlays()
+{
+    for (GuiCustomizeItem* entry : m_entries)
+    {
+        if (entry->attachedOverlay)
+        {
+            entry->attachedOverlay->SetVisible(IsEntryAttached(entry));
+        }
+    }
+}
+
+bool GuiCustomize::IsEntryAttached(GuiCustomizeItem* entry)
+{
+    if (!entry || !SingletonExists<GameObjectManager>())
+    {
+        return false;
+    }
+    if (!entry->IsAttachment())
+    {
+        const GameObjectPtr focused = GetFocusedObject();
+        if (m_mode != kCustomizeModeObject || !focused)
+        {
+            return false;
+        }
+        const bool fur = entry->furTextureIndex >= 0;
+        const KeyId key = fur ? FURTEXTUREINDEX : TEXTUREINDEX;
+        return focused->HasLong(key) && *focused->LongAt(key) == (fur ? entry->furTextureIndex : entry->textureIndex);
+    }
+    const std::uint32_t target = GetEquipTarget(entry->objectId);
+    if (entry->objectId == 0 && entry->isDefault)
+    {
+        std::set<std::uint32_t> below;
+        OBJECTSUBORDINATOR()->CollectDescendants(target, below);
+        std::vector<std::uint32_t> ordered(below.begin(), below.end());
+        entry->objectId = FirstOfDefinition(ordered, entry->itemName, entry->folder);
+    }
+    if (!GAMEOBJECTMANAGER()->ObjectOrNull(entry->objectId))
+    {
+        return false;
+    }
+    const std::uint32_t avatar = GetCustomizeAvatarId();
+    if (avatar == 0 || (target != avatar && !CustomizeOwnsActor(avatar, target)))
+    {
+        return OBJECTSUBORDINATOR()->GetParentId(entry->objectId) != 0;
+    }
+    return CustomizeIsItemEquipped(avatar, entry->objectId, target);
+}
+
+bool GuiCustomize::CanCustomizeEntry(const GuiCustomizeItem* entry) const
+{
+    if (!entry || !entry->IsAttachment() || !SingletonExists<GameObjectManager>())
+    {
+        return false;
+    }
+    const GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(entry->objectId);
+    return object && !object->HasString(TEXTURELAYER);
+}
+
+GuiCustomizeItem* GuiCustomize::FindEntryByKey(const std::wstring& key) const
+{
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&key](const GuiCustomizeItem* entry) { return entry->name == key; });
+    return found != m_entries.end() ? *found : nullptr;
+}
+
+GuiCustomizeItem* GuiCustomize::FindEntryByTextureIndex(std::int32_t index, bool fur) const
+{
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [index, fur](const GuiCustomizeItem* entry)
+                                    { return (fur ? entry->furTextureIndex : entry->textureIndex) == index; });
+    return found != m_entries.end() ? *found : nullptr;
+}
