@@ -2,7 +2,6 @@
 // wandering and idling, keeping beside its linked object, and the walk it takes on the way.
 #include "game/ai/GameActorController.h"
 
-#include "base/Application/BaseApplication.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
@@ -16,6 +15,7 @@
 #include "base/ai/StateMachine.h"
 #include "base/utils/GeometryHelpers.h"
 #include "base/utils/MTRand.h"
+#include "game/ai/ActorDiseases.h"
 #include "game/ai/NavigationController.h"
 #include "platform/pathfinding/PathInterfaces.h"
 
@@ -104,11 +104,6 @@ bool FollowsMeshPath(const GameObject& object)
     return path && path->size() > 1;
 }
 
-bool IsClientOrReplay()
-{
-    return HasAppModeFlag(kAppModeClient) || RECORDSYSTEM()->IsReplayActive();
-}
-
 std::int64_t SquaredDistance(const PathPosition& a, const PathPosition& b)
 {
     const std::int64_t dx = static_cast<std::int64_t>(a.x) - b.x;
@@ -144,7 +139,8 @@ bool GameActorController::ApproachInteractor(const GameObjectPtr& object, const 
 
 bool GameActorController::IdleOrWander(const GameObjectPtr& object)
 {
-    if (!object || IsClientOrReplay())
+    // The replay recorder's flag besides the framework's client and event-system replay.
+    if (!object || IsDrivenFromOutside() || RECORDSYSTEM()->IsReplayActive())
     {
         return false;
     }
@@ -292,7 +288,7 @@ void GameActorController::ChooseMovementAnimation(const GameObjectPtr& object, b
         NavigationController::SetFlyMode(object, fly);
         NavigationController::SetDiveMode(object, dive);
     };
-    if (!ReadOr<VariableMap::String>(actor, DISEASE, std::string()).empty())
+    if (HasDisease(object))
     {
         setModes(kAnimStagger, false, false);
         return;

@@ -19,37 +19,37 @@ public:
 
     // Walks to the map point (x, y), ending with the animation facing the direction (-1: any);
     // asks for the walk state itself on success and always chooses the (hurried) walk.
-    virtual bool GoToPoint(const GameObjectPtr& object, const float point[2], AnimCode animation, float direction);
+    bool GoToPoint(const GameObjectPtr& object, const float point[2], AnimCode animation, float direction) override;
     // The animation of the most urgent listed need the interactor serves (urgency 1 - SAT; the
     // earlier need wins a tie); urgency -1 and 0 when it serves none.
-    virtual AnimCode GetBestNeedForInteractor(const GameObjectPtr& object, const GameObjectPtr& interactor,
-                                              float& urgency);
+    AnimCode GetBestNeedForInteractor(const GameObjectPtr& object, const GameObjectPtr& interactor,
+                                      float& urgency) override;
     // The need's animation with what the interactor offers of it (amount 0 when it is closed or a
     // building actor indoors); 0 unless it is active, offers the need for free and the actor has it.
-    virtual AnimCode CanSatisfyNeed(const GameObjectPtr& object, const GameObjectPtr& interactor, NeedCode need,
-                                    float& amount);
+    AnimCode CanSatisfyNeed(const GameObjectPtr& object, const GameObjectPtr& interactor, NeedCode need,
+                            float& amount) override;
     // The first listed need the cell serves.
-    virtual AnimCode FindCellAction(const GameObjectPtr& object, const PathPosition& cell, float heading,
-                                    float& amount);
+    AnimCode FindCellAction(const GameObjectPtr& object, const PathPosition& cell, float heading,
+                            float& amount) override;
     // A need served without an object is served at any accepted cell, in full.
-    virtual AnimCode GetCellActionForNeed(const GameObjectPtr& object, const PathPosition& cell, float heading,
-                                          NeedCode need, float& amount);
+    AnimCode GetCellActionForNeed(const GameObjectPtr& object, const PathPosition& cell, float heading, NeedCode need,
+                                  float& amount) override;
     // Goes to the interactor (a waiting animal is told to wait); asks for the walk state itself.
-    virtual bool ApproachInteractor(const GameObjectPtr& object, const GameObjectPtr& interactor, AnimCode animation);
+    bool ApproachInteractor(const GameObjectPtr& object, const GameObjectPtr& interactor, AnimCode animation) override;
     // Goes to satisfy the most pressing need that is due (need: the one chosen, or the last one
     // looked at); with cellsOnly only at the actor's own cell.
-    virtual bool SeekNeedSatisfaction(const GameObjectPtr& object, NeedCode& need, bool cellsOnly);
+    bool SeekNeedSatisfaction(const GameObjectPtr& object, NeedCode& need, bool cellsOnly) override;
     // Lets an idle go on, wanders (environment animals) or starts an idle; false while something
     // else plays, on a network client and during a replay.
-    virtual bool IdleOrWander(const GameObjectPtr& object);
+    bool IdleOrWander(const GameObjectPtr& object) override;
     // Keeps the actor beside its first linked object: back to its side when too far or when it
     // moves, else turned towards it.
-    virtual bool EvadeIntruder(const GameObjectPtr& object, AnimCode animation);
+    bool EvadeIntruder(const GameObjectPtr& object, AnimCode animation) override;
     // Walks into an indoor interactor with its interaction animation; true even when no path was
     // found (the interaction deals with it).
-    virtual bool EnterIndoorInteractor(const GameObjectPtr& object, const GameObjectPtr& interactor);
+    bool EnterIndoorInteractor(const GameObjectPtr& object, const GameObjectPtr& interactor) override;
     // The walk animation and the fly and dive modes for the way ahead.
-    virtual void ChooseMovementAnimation(const GameObjectPtr& object, bool hurry);
+    void ChooseMovementAnimation(const GameObjectPtr& object, bool hurry) override;
 
     // --- Actions at interactors ---
 };
