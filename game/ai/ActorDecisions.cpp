@@ -21,8 +21,8 @@
 
 namespace
 {
-constexpr NeedCode kNeedRest = 10;
-constexpr NeedCode kNeedRelax = 38;
+constexpr NeedCode kSeekRest = 10;
+constexpr NeedCode kSeekRelax = 38;
 constexpr AnimCode kAnimRelax = 215;
 constexpr float kStarvingThreshold = 0.25f;
 constexpr std::size_t kActorCandidates = 20;
@@ -115,7 +115,7 @@ CellList CellListOf(GameObject& actor, NeedCode need)
         return {3, "listwaterside"};
     case kNeedSwim:
         return {5, "listswimwater"};
-    case kNeedRelax:
+    case kSeekRelax:
     {
         const std::string* type = FindValue<VariableMap::String>(actor, RELAXTYPE);
         return type && *type == "cellwater" ? CellList{5, "listswimwater"} : CellList{};
@@ -138,13 +138,13 @@ KeyId KeyOfName(const std::string& name)
     return KEYREGISTRY()->FindKeyId(name, key) ? key : 0;
 }
 
-float Heading(GameObject& object)
+float SeekHeading(GameObject& object)
 {
     const Vec3f* rotation = FindValue<VariableMap::Vec3>(object, ROTATION);
     return rotation ? rotation->z : 0.0f;
 }
 
-PathPosition PositionOf(GameObject& object)
+PathPosition SeekPosition(GameObject& object)
 {
     const PathPosition* position = FindValue<VariableMap::Position>(object, POSITION);
     return position ? *position : PathPosition{};
@@ -198,7 +198,7 @@ SearchEnd SearchCandidates(GameActorController& controller, const GameObjectPtr&
         {
             float amount = 0.0f;
             const AnimCode animation = controller.CanSatisfyNeed(object, candidate, need, amount);
-            if (animation != 0 && amount > 0.0f && controller.IsCellInInfluence(object, PositionOf(*candidate)) &&
+            if (animation != 0 && amount > 0.0f && controller.IsCellInInfluence(object, SeekPosition(*candidate)) &&
                 NavigationController::GoToInteractor(object, candidate, animation))
             {
                 return SearchEnd::Found;
@@ -246,19 +246,19 @@ ListsEnd SeekInCandidateLists(GameActorController& controller, const GameObjectP
         return ListsEnd::Found;
     }
     // An animal without a relax type relaxes by resting where it is, or at its resting place.
-    if (need == kNeedRelax && actor.TestBool(ANIMAL) && !actor.HasString(RELAXTYPE))
+    if (need == kSeekRelax && actor.TestBool(ANIMAL) && !actor.HasString(RELAXTYPE))
     {
         float amount = 0.0f;
-        const PathPosition here = PositionOf(actor);
-        const float heading = Heading(actor);
-        if (controller.GetCellActionForNeed(object, here, heading, kNeedRest, amount) != 0 && amount > 0.0f)
+        const PathPosition here = SeekPosition(actor);
+        const float heading = SeekHeading(actor);
+        if (controller.GetCellActionForNeed(object, here, heading, kSeekRest, amount) != 0 && amount > 0.0f)
         {
             return NavigationController::GoTo(object, here, heading, kAnimRelax, nullptr, 0, true) ? ListsEnd::Found
                                                                                                    : ListsEnd::Stop;
         }
-        const PathPosition* rest = FindValue<VariableMap::Position>(actor, NeedCodes::GetKey(NeedKey::Pos, kNeedRest));
+        const PathPosition* rest = FindValue<VariableMap::Position>(actor, NeedCodes::GetKey(NeedKey::Pos, kSeekRest));
         const PathPosition there = rest ? *rest : PathPosition{};
-        if (controller.GetCellActionForNeed(object, there, heading, kNeedRest, amount) != 0 && amount > 0.0f)
+        if (controller.GetCellActionForNeed(object, there, heading, kSeekRest, amount) != 0 && amount > 0.0f)
         {
             return NavigationController::GoTo(object, there, -1.0f, kAnimRelax, nullptr, 0, true) ? ListsEnd::Found
                                                                                                   : ListsEnd::Stop;
@@ -340,8 +340,8 @@ bool GameActorController::SeekNeedSatisfaction(const GameObjectPtr& object, Need
                 continue;
             }
             float amount = 0.0f;
-            const PathPosition here = PositionOf(actor);
-            if (const AnimCode animation = GetCellActionForNeed(object, here, Heading(actor), code, amount);
+            const PathPosition here = SeekPosition(actor);
+            if (const AnimCode animation = GetCellActionForNeed(object, here, SeekHeading(actor), code, amount);
                 animation != 0 && amount > 0.0f)
             {
                 return NavigationController::GoTo(object, here, -1.0f, animation, nullptr, 0, true);
@@ -352,7 +352,7 @@ bool GameActorController::SeekNeedSatisfaction(const GameObjectPtr& object, Need
             }
             const PathPosition* place = FindValue<VariableMap::Position>(actor, NeedCodes::GetKey(NeedKey::Pos, code));
             const PathPosition there = place ? *place : PathPosition{};
-            if (const AnimCode animation = GetCellActionForNeed(object, there, Heading(actor), code, amount);
+            if (const AnimCode animation = GetCellActionForNeed(object, there, SeekHeading(actor), code, amount);
                 animation != 0 && amount > 0.0f)
             {
                 return NavigationController::GoTo(object, there, -1.0f, animation, nullptr, 0, true);

@@ -17,6 +17,7 @@
 #include "base/utils/MTRand.h"
 #include "game/ai/ActorDiseases.h"
 #include "game/ai/NavigationController.h"
+#include "game/objects/AppGameObjectNeeds.h"
 #include "platform/pathfinding/PathInterfaces.h"
 
 #include <array>
@@ -29,9 +30,8 @@
 
 namespace
 {
-constexpr NeedCode kNeedRun = 1;
-constexpr NeedCode kNeedFly = 3;
-constexpr NeedCode kNeedDive = 7;
+constexpr NeedCode kFlyNeed = 3;
+constexpr NeedCode kDiveNeed = 7;
 constexpr AnimCode kAnimWait = 113;
 constexpr AnimCode kAnimFight = 117;
 constexpr AnimCode kAnimSneak = 123;
@@ -44,7 +44,7 @@ constexpr std::int32_t kStateWalk = 5;
 constexpr int kDecisionBudget = 10;
 // The interaction positions an actor keeps to beside its linked object: front, right, left.
 constexpr std::array<std::int32_t, 3> kEscortSides{0, 1, 3};
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float kFullTurn = 2.0f * std::numbers::pi_v<float>;
 
 // The collision system's path searches confined to the actor's area of influence with a small
 // budget while the scope lives; the budget it found is given back and the area cleared after.
@@ -70,13 +70,13 @@ private:
     int m_budget;
 };
 
-template <VariableMap M> VariableValue<M> ReadOr(GameObject& object, KeyId key, VariableValue<M> fallback)
+template <VariableMap M> VariableValue<M> ValueOr(GameObject& object, KeyId key, VariableValue<M> fallback)
 {
     const VariableValue<M>* value = FindValue<M>(object, key);
     return value ? *value : fallback;
 }
 
-const float* Satisfaction(GameObject& object, NeedCode need)
+const float* SatisfactionOf(GameObject& object, NeedCode need)
 {
     return FindValue<VariableMap::Float>(object, NeedCodes::GetKey(NeedKey::Sat, need));
 }
@@ -84,18 +84,18 @@ const float* Satisfaction(GameObject& object, NeedCode need)
 // The actor has the need's satisfaction and it is at or below the need's seek threshold.
 bool IsDue(GameObject& object, NeedCode need)
 {
-    const float* satisfaction = Satisfaction(object, need);
+    const float* satisfaction = SatisfactionOf(object, need);
     return satisfaction && *satisfaction <= NeedCodes::GetThreshold(need);
 }
 
-float HeadingOf(GameObject& object)
+float FacingOf(GameObject& object)
 {
-    return ReadOr<VariableMap::Vec3>(object, ROTATION, Vec3f()).z;
+    return ValueOr<VariableMap::Vec3>(object, ROTATION, Vec3f()).z;
 }
 
-PathPosition PositionOf(GameObject& object)
+PathPosition PlaceOf(GameObject& object)
 {
-    return ReadOr<VariableMap::Position>(object, POSITION, PathPosition{});
+    return ValueOr<VariableMap::Position>(object, POSITION, PathPosition{});
 }
 
 bool FollowsMeshPath(const GameObject& object)
@@ -127,7 +127,7 @@ bool GameActorController::ApproachInteractor(const GameObjectPtr& object, const 
         return false;
     }
     // An animal waits for whoever comes to it.
-    if (interactor->TestBool(ANIMAL) && ReadOr<VariableMap::AnimCode>(*interactor, TARGETANIM, 0) != kAnimWait)
+    if (interactor->TestBool(ANIMAL) && ValueOr<VariableMap::AnimCode>(*interactor, TARGETANIM, 0) != kAnimWait)
     {
         NavigationController::PlayAnimation(interactor, object, -1, std::string(), kAnimWait);
         StateMachine::SetAIStateTarget(interactor, kStateWalk);
@@ -145,7 +145,7 @@ bool GameActorController::IdleOrWander(const GameObjectPtr& object)
         return false;
     }
     GameObject& actor = *object;
-    const AnimCode target = ReadOr<VariableMap::AnimCode>(actor, TARGETANIM, 0);
+    const AnimCode target = ValueOr<VariableMap::AnimCode>(actor, TARGETANIM, 0);
     if (target >= kAnimIdle1 && target <= kAnimIdle3)
     {
         return true;
@@ -158,10 +158,10 @@ bool GameActorController::IdleOrWander(const GameObjectPtr& object)
     MTRand& random = *MTRAND();
     if (!actor.TestBool(ANIMAL) && actor.TestBool(ENVIRONMENTANIMAL) && random.RandomInt(1) == 0)
     {
-        const float angle = static_cast<float>(random.RandomRealBelow(kTwoPi));
+        const float angle = static_cast<float>(random.RandomRealBelow(kFullTurn));
         const double radius = GetInfluenceRadius(object);
         const float distance = static_cast<float>(random.RandomReal(0.25 * radius, 0.9 * radius));
-        const PathPosition place = COLLISIONSYSTEM()->MeshPositionAhead(PositionOf(actor), distance, angle);
+        const PathPosition place = COLLISIONSYSTEM()->MeshPositionAhead(PlaceOf(actor), distance, angle);
         if (NavigationController::GoTo(object, place, -1.0f, kAnimStand, nullptr, 0, true))
         {
             return true;
@@ -188,11 +188,11 @@ bool GameActorController::EvadeIntruder(const GameObjectPtr& object, AnimCode an
     }
     GameObjectPtr linked;
     if (!GAMEOBJECTMANAGER()->GetObject(GetLinkedObjectId(object, 0), linked) || !linked ||
-        !IsCellInInfluence(object, PositionOf(*linked)))
+        !IsCellInInfluence(object, PlaceOf(*linked)))
     {
         return false;
     }
-    const PathPosition centre = PositionOf(*linked);
+    const PathPosition centre = PlaceOf(*linked);
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
     std::vector<PathPosition> sides;
     std::int64_t farthest = -1;
@@ -206,8 +206,8 @@ bool GameActorController::EvadeIntruder(const GameObjectPtr& object, AnimCode an
             farthest = std::max(farthest, SquaredDistance(place, centre));
         }
     }
-    if (SquaredDistance(PositionOf(*object), centre) > farthest ||
-        AnimCodes::GetClass(ReadOr<VariableMap::AnimCode>(*linked, ANIMATION, 0)) != kAnimClassOther)
+    if (SquaredDistance(PlaceOf(*object), centre) > farthest ||
+        AnimCodes::GetClass(ValueOr<VariableMap::AnimCode>(*linked, ANIMATION, 0)) != kAnimClassOther)
     {
         for (const PathPosition& place : sides)
         {
@@ -221,9 +221,9 @@ bool GameActorController::EvadeIntruder(const GameObjectPtr& object, AnimCode an
     {
         return false;
     }
-    const float towards = HeadingAngle(ReadOr<VariableMap::Vec3>(*linked, TRANSLATION, Vec3f()),
-                                       ReadOr<VariableMap::Vec3>(*object, TRANSLATION, Vec3f()));
-    if (towards == HeadingOf(*object))
+    const float towards = HeadingAngle(ValueOr<VariableMap::Vec3>(*linked, TRANSLATION, Vec3f()),
+                                       ValueOr<VariableMap::Vec3>(*object, TRANSLATION, Vec3f()));
+    if (towards == FacingOf(*object))
     {
         return false;
     }
@@ -241,14 +241,14 @@ bool GameActorController::EnterIndoorInteractor(const GameObjectPtr& object, con
     }
     const AnimCode animation = *entered;
     const NeedCode need = NeedCodes::GetNeedOfAnimation(animation);
-    if (const float* satisfaction = need != 0 ? Satisfaction(*object, need) : nullptr;
+    if (const float* satisfaction = need != 0 ? SatisfactionOf(*object, need) : nullptr;
         satisfaction && !(*satisfaction <= NeedCodes::GetThreshold(need)))
     {
         return false;
     }
     GameObject& building = *interactor;
-    const PathPosition place = building.TestBool(INTERACTINDOORCENTER) ? PositionOf(building) : PositionOf(*object);
-    const float heading = HeadingOf(building);
+    const PathPosition place = building.TestBool(INTERACTINDOORCENTER) ? PlaceOf(building) : PlaceOf(*object);
+    const float heading = FacingOf(building);
     float direction = heading;
     if (building.TestBool(INTERACTINDOORREVERSE))
     {
@@ -274,11 +274,11 @@ void GameActorController::ChooseMovementAnimation(const GameObjectPtr& object, b
         return;
     }
     GameObject& actor = *object;
-    const AnimCode target = ReadOr<VariableMap::AnimCode>(actor, TARGETANIM, 0);
+    const AnimCode target = ValueOr<VariableMap::AnimCode>(actor, TARGETANIM, 0);
     bool shortWay = false;
     if (target != kAnimRun && target != kAnimFight && FollowsMeshPath(actor))
     {
-        const float braking = ReadOr<VariableMap::Float>(
+        const float braking = ValueOr<VariableMap::Float>(
             actor, AnimCodes::GetParameterKey(AnimParameterKey::DistanceToStand, kAnimRun), 0.0f);
         shortWay = 2.0f * braking > NavigationController::GetPathLength(object);
     }
@@ -314,9 +314,9 @@ void GameActorController::ChooseMovementAnimation(const GameObjectPtr& object, b
     {
         walk = kAnimRun;
     }
-    const float* fly = Satisfaction(actor, kNeedFly);
-    setModes(walk, fly && !shortWay && (hurry || *fly <= NeedCodes::GetThreshold(kNeedFly)),
-             !shortWay && IsDue(actor, kNeedDive));
+    const float* fly = SatisfactionOf(actor, kFlyNeed);
+    setModes(walk, fly && !shortWay && (hurry || *fly <= NeedCodes::GetThreshold(kFlyNeed)),
+             !shortWay && IsDue(actor, kDiveNeed));
 }
 
 bool GameActorController::GoToPoint(const GameObjectPtr& object, const float point[2], AnimCode animation,
