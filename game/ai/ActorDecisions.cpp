@@ -13,10 +13,12 @@
 #include "game/ai/NavigationController.h"
 #include "game/objects/AppGameObjectNeeds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -184,12 +186,16 @@ SearchEnd SearchCandidates(GameActorController& controller, const GameObjectPtr&
     {
         return SearchEnd::Exhausted;
     }
-    // Copies: the navigation's requests write the actor's variables while the lists are read.
-    const auto entries = *found;
+    // Copies of what is read: the navigation's requests write the actor's variables meanwhile.
+    const std::size_t length = found->size();
+    const std::size_t count = std::min(limit, length);
+    const std::remove_cvref_t<decltype(*found)> entries(found->begin(), found->begin() + count);
     const std::vector<float>* rated = FindValue<VariableMap::FloatList>(actor, keys.values);
-    const std::vector<float> values = rated ? *rated : std::vector<float>();
+    const std::vector<float> values =
+        rated ? std::vector<float>(rated->begin(), rated->begin() + std::min(count, rated->size()))
+              : std::vector<float>();
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    for (std::size_t index = 0; index < limit && index < entries.size(); ++index)
+    for (std::size_t index = 0; index < count; ++index)
     {
         collision->pathQueried = false;
         const GameObjectPtr candidate =
@@ -204,8 +210,7 @@ SearchEnd SearchCandidates(GameActorController& controller, const GameObjectPtr&
                 return SearchEnd::Found;
             }
         }
-        if (std::uint32_t* cursor = FindValue<VariableMap::ULong>(actor, keys.cursor);
-            cursor && *cursor >= entries.size())
+        if (std::uint32_t* cursor = FindValue<VariableMap::ULong>(actor, keys.cursor); cursor && *cursor >= length)
         {
             *cursor = 0;
         }
