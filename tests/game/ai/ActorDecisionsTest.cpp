@@ -305,6 +305,29 @@ TEST_F(ActorDecisionsTest, APathSearchEndsTheGenericListOrTheWholeDecision)
     EXPECT_EQ(InteractorOf(other), 0u);
 }
 
+TEST_F(ActorDecisionsTest, ListsAreReadUpToTwentyCandidatesOrAHundredForStaff)
+{
+    // 20 candidates outside the influence, then a usable one: only staff look that far.
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t id = 100; id < 120; ++id)
+    {
+        ids.push_back(Satisfier(id, 700.0f, 700.0f, kWater)->GetId());
+    }
+    ids.push_back(Satisfier(120, 200.0f, 200.0f, kWater)->GetId());
+    for (const bool staff : {false, true})
+    {
+        CountingController controller;
+        GameObjectPtr actor = Needy(10, 100.0f, 100.0f, {{kWater, 0.2f}});
+        *actor->FloatAt(INFLUENCERADIUS) = 300.0f;
+        actor->AddBool("staff", staff);
+        List(actor, NeedKeyName("list", kWater), ids, std::vector<float>(ids.size(), 1.0f));
+        NeedCode need = 0;
+        EXPECT_EQ(controller.SeekNeedSatisfaction(actor, need, false), staff);
+        EXPECT_EQ(controller.checked.size(), staff ? 21u : 20u);
+        GAMEOBJECTMANAGER()->RemoveObject(10);
+    }
+}
+
 TEST_F(ActorDecisionsTest, StarvingTrainingAndCellsOnlyDecideWhichNeedIsSought)
 {
     GameActorController controller;
