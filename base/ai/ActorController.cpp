@@ -36,11 +36,23 @@ void ActorController::Shutdown()
 
 bool ActorController::AttachObject(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return false;
+    }
+    // The navigation and the need controller find the actor's own controller by this name.
+    object->controllerName = GetName();
+    UpdateIndicator(object);
     return InitObjectState(object);
 }
 
 bool ActorController::DetachObject(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return false;
+    }
+    object->controllerName.clear();
     return ReleaseObjectState(object);
 }
 
