@@ -17,18 +17,18 @@
 
 namespace
 {
-constexpr AnimCode kAnimGoInTraversal = 100;
-constexpr AnimCode kAnimGoOutTraversal = 101;
-constexpr AnimCode kAnimGoIndoor = 102;
-constexpr AnimCode kAnimStartSwim = 103;
-constexpr AnimCode kAnimGoDoor = 107;
-constexpr AnimCode kAnimGoOutdoor = 108;
-constexpr AnimCode kAnimWait = 113;
-constexpr AnimCode kAnimFight = 117;
-constexpr AnimCode kAnimSwim = 134;
-constexpr AnimCode kAnimWaterWait = 139;
-constexpr AnimCode kAnimWaterFight = 228;
-constexpr AnimCode kAnimTalk = 434;
+constexpr AnimCode kActionGoInTraversal = 100;
+constexpr AnimCode kActionGoOutTraversal = 101;
+constexpr AnimCode kActionGoIndoor = 102;
+constexpr AnimCode kActionStartSwim = 103;
+constexpr AnimCode kActionGoDoor = 107;
+constexpr AnimCode kActionGoOutdoor = 108;
+constexpr AnimCode kActionWait = 113;
+constexpr AnimCode kActionFight = 117;
+constexpr AnimCode kActionSwim = 134;
+constexpr AnimCode kActionWaterWait = 139;
+constexpr AnimCode kActionWaterFight = 228;
+constexpr AnimCode kActionTalk = 434;
 
 // A wait at an interactor ends after this much of MOVETIME; a fight or talk without a TIME value
 // after the other.
@@ -206,7 +206,7 @@ void GameActorController::OnStartAction(const GameObjectPtr& object, const GameO
 
     switch (animation)
     {
-    case kAnimGoInTraversal:
+    case kActionGoInTraversal:
         animation = kAnimStand;
         if (interactor)
         {
@@ -215,14 +215,14 @@ void GameActorController::OnStartAction(const GameObjectPtr& object, const GameO
             PathPosition exit;
             float heading = 0.0f;
             if (piece && NavigationController::FindPassageExit(object, exit, piece, heading) &&
-                NavigationController::GoTo(object, exit, heading, kAnimGoOutTraversal, piece, 0, true))
+                NavigationController::GoTo(object, exit, heading, kActionGoOutTraversal, piece, 0, true))
             {
                 return;
             }
         }
         finish();
         return;
-    case kAnimGoOutTraversal:
+    case kActionGoOutTraversal:
         animation = kAnimStand;
         if (!interactor)
         {
@@ -234,7 +234,7 @@ void GameActorController::OnStartAction(const GameObjectPtr& object, const GameO
             finish();
         }
         return;
-    case kAnimGoIndoor:
+    case kActionGoIndoor:
         animation = kAnimStand;
         if (!interactor)
         {
@@ -243,7 +243,7 @@ void GameActorController::OnStartAction(const GameObjectPtr& object, const GameO
         }
         GoIndoor(object, interactor);
         return;
-    case kAnimStartSwim:
+    case kActionStartSwim:
         StartSwim(object, interactor, animation);
         return;
     case 104:
@@ -251,7 +251,7 @@ void GameActorController::OnStartAction(const GameObjectPtr& object, const GameO
     case 106:
         OnWaypoint(object, interactor, animation);
         return;
-    case kAnimGoDoor:
+    case kActionGoDoor:
         animation = kAnimStand;
         if (!interactor)
         {
@@ -263,7 +263,7 @@ void GameActorController::OnStartAction(const GameObjectPtr& object, const GameO
             finish();
         }
         return;
-    case kAnimGoOutdoor:
+    case kActionGoOutdoor:
         animation = kAnimStand;
         if (!interactor)
         {
@@ -280,16 +280,16 @@ void GameActorController::OnStartAction(const GameObjectPtr& object, const GameO
         }
         finish();
         return;
-    case kAnimWait:
-    case kAnimWaterWait:
+    case kActionWait:
+    case kActionWaterWait:
         NavigationController::StoreTargetAnim(object, animation);
         SetAIStateTarget(object, 16);
         return;
     case kAnimRun:
-    case kAnimSwim:
+    case kActionSwim:
         SetAIStateTarget(object, 16);
         return;
-    case kAnimTalk:
+    case kActionTalk:
         if (interactor)
         {
             NavigationController::ResetTarget(interactor);
@@ -330,7 +330,7 @@ bool GameActorController::LeavePassage(const GameObjectPtr& object, const GameOb
             PathPosition entry;
             float heading = 0.0f;
             if (NavigationController::FindPassageEntry(object, entry, next, heading) &&
-                NavigationController::GoTo(object, entry, heading, kAnimGoInTraversal, next, 0, true))
+                NavigationController::GoTo(object, entry, heading, kActionGoInTraversal, next, 0, true))
             {
                 if (kind == BRIDGE)
                 {
@@ -385,18 +385,18 @@ bool GameActorController::LeaveThroughDoor(const GameObjectPtr& object, const Ga
             if (COLLISIONSYSTEM()->FindFreePositionNear(shape ? *shape : std::string(), object, place,
                                                         kLeaveDoorSearchDistance, true))
             {
-                NavigationController::PlayAnimation(object, door, 0, kNoNode, kAnimGoOutdoor);
+                NavigationController::PlayAnimation(object, door, 0, kNoNode, kActionGoOutdoor);
                 NavigationController::SetPosition(object, place);
                 NavigationController::SetHeading(object, heading);
             }
             else
             {
-                NavigationController::PlayAnimation(object, door, 0, kNoNode, kAnimGoDoor);
+                NavigationController::PlayAnimation(object, door, 0, kNoNode, kActionGoDoor);
             }
             animation = kAnimStand;
             return true;
         }
-        if (NavigationController::GoTo(object, cell, heading, kAnimGoOutdoor, door, 0, true))
+        if (NavigationController::GoTo(object, cell, heading, kActionGoOutdoor, door, 0, true))
         {
             return true;
         }
@@ -453,7 +453,7 @@ bool GameActorController::EnterThroughDoor(const GameObjectPtr& object, const Ga
                 AddToCount(building, INTERACTORCOUNTTHISMONTH, 1);
             }
         }
-        else if (NavigationController::GoTo(object, cell, heading, kAnimGoIndoor, door, 0, true))
+        else if (NavigationController::GoTo(object, cell, heading, kActionGoIndoor, door, 0, true))
         {
             animation = kAnimWalk;
             entered = true;
@@ -490,7 +490,7 @@ void GameActorController::GoOutdoor(const GameObjectPtr& object, const GameObjec
 void GameActorController::StartSwim(const GameObjectPtr& object, const GameObjectPtr& interactor,
                                     std::int32_t& animation)
 {
-    animation = kAnimSwim;
+    animation = kActionSwim;
     if (!COLLISIONSYSTEM()->IsInWater(object))
     {
         NavigationController::ResetTarget(object);
@@ -505,7 +505,7 @@ void GameActorController::StartSwim(const GameObjectPtr& object, const GameObjec
         {
             radius = -radius;
         }
-        NavigationController::WalkCurve(object, static_cast<float>(radius), GameObjectPtr(), 0, kAnimSwim);
+        NavigationController::WalkCurve(object, static_cast<float>(radius), GameObjectPtr(), 0, kActionSwim);
     }
     SetAIStateTarget(object, 16);
 }
@@ -538,16 +538,16 @@ bool GameActorController::UpdateInteraction(const GameObjectPtr& object, const G
     const float moveTime = NavigationController::GetMoveTime(object);
     switch (animation)
     {
-    case kAnimWait:
-    case kAnimWaterWait:
+    case kActionWait:
+    case kActionWaterWait:
         if (moveTime >= kWaitSeconds)
         {
             return end(true);
         }
         break;
-    case kAnimFight:
-    case kAnimWaterFight:
-    case kAnimTalk:
+    case kActionFight:
+    case kActionWaterFight:
+    case kActionTalk:
     {
         const float* duration =
             FindValue<VariableMap::Float>(*object, AnimCodes::GetParameterKey(AnimParameterKey::Time, animation));
@@ -557,7 +557,7 @@ bool GameActorController::UpdateInteraction(const GameObjectPtr& object, const G
         }
         break;
     }
-    case kAnimSwim:
+    case kActionSwim:
         if (!COLLISIONSYSTEM()->IsInWater(object))
         {
             return end(false);

@@ -56,10 +56,10 @@ public:
     std::vector<std::string> calls;
 };
 
-class NamedState : public ApplicationState
+class SoundCheckState : public ApplicationState
 {
 public:
-    explicit NamedState(const char* name) : ApplicationState(name) {}
+    explicit SoundCheckState(const char* name) : ApplicationState(name) {}
     void Enter(const std::string&) override {}
     void Leave(const std::string&, bool) override {}
 };
@@ -358,8 +358,8 @@ TEST_F(ActorActionsTest, SatisfiedNeedSoundsWhereThePlayerWatches)
     AppAIHooks hooks;
     hooks.focusedObject = &Focused;
     AppAIHooks::Install(hooks);
-    NamedState ingame("ingame");
-    NamedState stabling("stabling");
+    SoundCheckState ingame("ingame");
+    SoundCheckState stabling("stabling");
     application->AddState(&ingame);
     application->AddState(&stabling);
     GameObjectPtr actor = Actor(1);

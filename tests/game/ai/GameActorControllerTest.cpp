@@ -19,6 +19,7 @@
 #include "game/ai/GameActorController.h"
 #include "game/ai/NavigationController.h"
 #include "game/economy/UserManager.h"
+#include "game/services/MessageSystem.h"
 
 #include <cmath>
 #include <limits>
@@ -78,10 +79,10 @@ public:
 };
 
 // A state known only by its name: the indicator asks no more of it.
-class NamedState : public ApplicationState
+class IndicatorCheckState : public ApplicationState
 {
 public:
-    explicit NamedState(const char* name) : ApplicationState(name) {}
+    explicit IndicatorCheckState(const char* name) : ApplicationState(name) {}
     void Enter(const std::string&) override {}
     void Leave(const std::string&, bool) override {}
 };
@@ -261,7 +262,7 @@ TEST_F(GameActorControllerTest, DeadBodyDecaysByRealDaysAndGoesOnceItReachesItsM
 
 TEST_F(GameActorControllerTest, ClientAndReplayActorsAreLeftToTheirSource)
 {
-    NamedState ingame("ingame");
+    IndicatorCheckState ingame("ingame");
     application->AddState(&ingame);
     application->RequestState("ingame", false);
     application->StringStateMachine::Update();
@@ -368,9 +369,9 @@ TEST_F(GameActorControllerTest, CareIndicator)
          L"",
          L""},
     };
-    NamedState ingame("ingame");
-    NamedState stabling("stabling");
-    NamedState mainmenu("mainmenu");
+    IndicatorCheckState ingame("ingame");
+    IndicatorCheckState stabling("stabling");
+    IndicatorCheckState mainmenu("mainmenu");
     application->AddState(&ingame);
     application->AddState(&stabling);
     application->AddState(&mainmenu);
@@ -398,6 +399,69 @@ TEST_F(GameActorControllerTest, CareIndicator)
         avatar->ULongListAt(USERACTORLIST)->assign(c.owned ? 1 : 0, id);
         controller.UpdateIndicator(actor);
         EXPECT_EQ(*actor->WStringAt(INDICATIONOBJECTVISUALISATION), c.after) << c.name;
+        ++id;
+    }
+    application->LeaveCurrentState();
+}
+} // namespace
+
+namespace
+{
+TEST_F(GameActorControllerTest, DamagedVariablesFromASaveAreSurvived)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        std::int32_t state;
+        AnimCode animation;
+        AnimCode targetAnim;
+        std::vector<NeedCode> needs;
+        float satisfaction;
+    } cases[] = {
+        {"codes beyond the tables", 2, 5000, 9999, {-1, 9999, 16}, nan},
+        {"negative codes", 16, -7, -1, {600, 400}, -3.0f},
+        {"an unknown state", 77, 110, 110, {16}, 2.0f},
+        {"a dead body with a damaged decay", 18, 110, 110, {}, nan},
+    };
+    IndicatorCheckState ingame("ingame");
+    application->AddState(&ingame);
+    application->RequestState("ingame", false);
+    application->StringStateMachine::Update();
+    std::uint32_t id = 1;
+    for (const auto& c : cases)
+    {
+        GameObjectPtr actor = Actor(id, c.state);
+        *actor->BoolAt(GRAVITYMODE) = true;
+        *actor->AnimCodeAt(ANIMATION) = c.animation;
+        *actor->AnimCodeAt(TARGETANIM) = c.targetAnim;
+        actor->AddNeedCodeList("needlist", c.needs);
+        for (NeedCode need : c.needs)
+        {
+            if (const KeyId key = NeedCodes::GetKey(NeedKey::Sat, need))
+            {
+                Put<VariableMap::Float>(actor, key, c.satisfaction);
+            }
+        }
+        Put<VariableMap::WString>(actor, INDICATIONOBJECTVISUALISATION, L"");
+        Put<VariableMap::Float>(actor, DECAY, nan);
+        Put<VariableMap::Float>(actor, DECAYSPEED, 1.0f);
+        actor->AddLongList("skillprogressanimlist", {c.animation});
+        actor->AddFloatList("skillprogressspeedlist", {nan});
+        actor->AddFloatList("skillprogresslist", {0.5f});
+        for (int update = 0; update < 3; ++update)
+        {
+            controller.UpdateObject(actor);
+        }
+        std::int32_t animation = c.targetAnim;
+        controller.OnStartAction(actor, GameObjectPtr(), animation);
+        controller.OnAnimationChanged(actor, c.animation, c.targetAnim);
+        controller.UpdateSkillProgress(actor, 9999, nan);
+        EXPECT_FALSE(controller.OnNeedSatisfied(actor, -5)) << c.name;
+        controller.UpdateInteraction(actor, GameObjectPtr(), c.animation);
+        // Still there, and a damaged progress never counts as a learned skill.
+        EXPECT_TRUE(GAMEOBJECTMANAGER()->ObjectOrNull(id)) << c.name;
+        EXPECT_TRUE(MESSAGESYSTEM()->GetLog().empty()) << c.name;
         ++id;
     }
     application->LeaveCurrentState();
