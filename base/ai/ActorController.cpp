@@ -8,6 +8,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/ai/AISystemImpl.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -510,4 +511,13 @@ bool ActorController::IsInInfluence(GameObject& object, const PathPosition& posi
 {
     result = IsCellInInfluence(GameObjectPtr(&object), position);
     return true;
+}
+
+ActorController* ActorControllerOf(const GameObject& object)
+{
+    if (object.controllerName.empty())
+    {
+        return nullptr;
+    }
+    return dynamic_cast<ActorController*>(AISYSTEM()->GetController(object.controllerName));
 }

@@ -161,3 +161,7 @@ protected:
     // The actor behaviour's own list (its entries come with that behaviour).
     std::list<std::uint32_t> m_actorList;
 };
+
+// The actor controller the object's controller name names (written at attach); null when there is
+// none or it is no actor controller.
+ActorController* ActorControllerOf(const GameObject& object);

@@ -221,6 +221,70 @@ TEST_F(ActorActionsTest, DoorsAdmitChargeAndCountVisitors)
     }
 }
 
+TEST_F(ActorActionsTest, PassageEndsAndBuildingsSendTheActorOn)
+{
+    // A tunnel piece facing +x with a jamb at each end, and a building behind a door.
+    GameObjectPtr piece = MakeThing(100, 400.0f, 600.0f, 0.0f, Vec3f(100.0f, 40.0f, 40.0f));
+    GameObjectPtr front = MakeThing(101, 460.0f, 600.0f, 0.0f, Vec3f(10.0f, 40.0f, 40.0f));
+    GameObjectPtr back = MakeThing(102, 340.0f, 600.0f, 0.0f, Vec3f(10.0f, 40.0f, 40.0f));
+    GameObjectPtr lonely = MakeThing(103, 400.0f, 700.0f, 0.0f, Vec3f(100.0f, 40.0f, 40.0f));
+    GameObjectPtr aheadOnly = MakeThing(104, 420.0f, 700.0f, 0.0f, Vec3f(10.0f, 40.0f, 40.0f));
+    GameObjectPtr building = MakeThing(105, 600.0f, 600.0f, 0.0f, Vec3f(100.0f, 100.0f, 100.0f));
+    GameObjectPtr door = MakeThing(106, 540.0f, 600.0f, 0.0f, Vec3f(10.0f, 100.0f, 100.0f));
+    GameObjectPtr bareDoor = MakeThing(107, 540.0f, 700.0f, 0.0f, Vec3f(10.0f, 100.0f, 100.0f));
+    for (const GameObjectPtr& object : {piece, front, back, lonely, aheadOnly, building, door, bareDoor})
+    {
+        object->AddULongList("linkedobjects", {});
+        object->AddBoolList("linkeddirections", {});
+    }
+    for (const GameObjectPtr& passage : {piece, lonely})
+    {
+        passage->AddBool("tunnel", true);
+    }
+    for (const GameObjectPtr& jamb : {front, back, aheadOnly})
+    {
+        jamb->AddBool("jamb", true);
+    }
+    building->AddBool("building", true);
+    LinkObjectPtrs(piece, front);
+    LinkObjectPtrs(piece, back);
+    LinkObjectPtrs(lonely, aheadOnly);
+    LinkObjectPtrs(door, building);
+
+    struct Case
+    {
+        const char* name;
+        AnimCode animation;
+        GameObjectPtr interactor;
+        std::int32_t target;
+    };
+    const Case cases[] = {
+        {"the passage ends: stand at its jamb and go on", 101, piece, 3},
+        {"no jamb on the actor's side: decide anew", 101, lonely, 2},
+        {"leaving a passage without one: decide anew", 101, GameObjectPtr(), 2},
+        {"entering a passage that is gone: decide anew", 100, piece, 2},
+        {"into a building: go on to it", 102, building, 3},
+        {"through its door: go on to the building", 102, door, 3},
+        {"a door to nowhere changes nothing", 102, bareDoor, 5},
+        {"out of a building: go on", 108, building, 3},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        // The actors stand behind the passages' middles (-x), where the back jamb is.
+        GameObjectPtr actor = MakeActor(id, 60.0f + 35.0f * static_cast<float>(id), 600.0f);
+        *actor->LongAt(AISTATE) = 5;
+        *actor->LongAt(AISTATETARGET) = 5;
+        actor->controllerName = "actor";
+        *actor->ULongAt(INTERACTORID) = 999; // a piece that is gone
+        std::int32_t animation = c.animation;
+        controller.OnStartAction(actor, c.interactor, animation);
+        EXPECT_EQ(animation, kAnimStand) << c.name;
+        EXPECT_EQ(Target(actor), c.target) << c.name;
+        ++id;
+    }
+}
+
 TEST_F(ActorActionsTest, LeavingABuildingNeverCountsBelowZero)
 {
     GameObjectPtr building = MakeThing(100, 600.0f, 400.0f, 0.0f, Vec3f(100.0f, 100.0f, 100.0f));
