@@ -1,12 +1,8 @@
 // The actions at interactors: what follows an action's start (doors with their fees and counts,
 // swimming, waiting, talking), how long an interaction lasts, the sounds and visuals of animation
 // changes and satisfied needs, and the skills that actions train.
-#include "NavigationFixture.h"
+#include "ActorFixture.h"
 
-#include "MinimalApplication.h"
-
-#include "base/Application/ApplicationState.h"
-#include "base/Application/BaseApplication.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -56,57 +52,28 @@ public:
     std::vector<std::string> calls;
 };
 
-class SoundCheckState : public ApplicationState
-{
-public:
-    explicit SoundCheckState(const char* name) : ApplicationState(name) {}
-    void Enter(const std::string&) override {}
-    void Leave(const std::string&, bool) override {}
-};
-
 std::uint32_t g_focused = 0;
 std::uint32_t Focused()
 {
     return g_focused;
 }
 
-class ActorActionsTest : public NavigationFixture
+class ActorActionsTest : public ActorFixture<GameActorController>
 {
 protected:
     void SetUp() override
     {
-        NavigationFixture::SetUp();
-        controller.SetName("actor");
-        controller.SetUpdateInterval(8);
-        // Made after the fixture's start-up, so that it is the running application.
-        application = std::make_unique<MinimalApplication>();
-        SetBaseApplication(application.get());
-        application->SetAppModeFlags(kAppModeLocal);
+        ActorFixture::SetUp();
         AppGameObject::SetObjectSystems(&sounds);
     }
     void TearDown() override
     {
         AppGameObject::SetObjectSystems(nullptr);
         AppAIHooks::Reset();
-        SetBaseApplication(nullptr);
-        application.reset();
-        NavigationFixture::TearDown();
+        ActorFixture::TearDown();
     }
+    GameObjectPtr Actor(std::uint32_t id, std::int32_t state = 16) { return ActorFixture::Actor(id, state); }
 
-    GameObjectPtr Actor(std::uint32_t id, std::int32_t state = 16)
-    {
-        // Apart, so that no actor stands in another's way.
-        GameObjectPtr actor = MakeActor(id, 60.0f + 60.0f * static_cast<float>(id % 12),
-                                        100.0f + 150.0f * static_cast<float>(id / 12 % 4));
-        *actor->LongAt(AISTATE) = state;
-        *actor->LongAt(AISTATETARGET) = state;
-        actor->controllerName = "actor";
-        return actor;
-    }
-    static std::int32_t Target(const GameObjectPtr& actor) { return StateMachine::GetAIStateTarget(actor); }
-
-    std::unique_ptr<MinimalApplication> application;
-    GameActorController controller;
     SoundLog sounds;
 };
 
@@ -422,8 +389,8 @@ TEST_F(ActorActionsTest, SatisfiedNeedSoundsWhereThePlayerWatches)
     AppAIHooks hooks;
     hooks.focusedObject = &Focused;
     AppAIHooks::Install(hooks);
-    SoundCheckState ingame("ingame");
-    SoundCheckState stabling("stabling");
+    NamedTestState ingame("ingame");
+    NamedTestState stabling("stabling");
     application->AddState(&ingame);
     application->AddState(&stabling);
     GameObjectPtr actor = Actor(1);

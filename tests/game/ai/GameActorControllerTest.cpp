@@ -1,11 +1,8 @@
 // The game's actor controller: the states it drives (start, decide, go to the interactor, walk,
 // interact, the dead body), the search area of its decisions, the care indicator, and nothing at
 // all for the actors of a network client or a replay.
-#include "NavigationFixture.h"
+#include "ActorFixture.h"
 
-#include "MinimalApplication.h"
-
-#include "base/Application/ApplicationState.h"
 #include "base/Application/BaseApplication.h"
 #include "base/Application/EventSystem.h"
 #include "base/GameObject/AnimCodes.h"
@@ -78,53 +75,7 @@ public:
     std::vector<std::string> asked;
 };
 
-// A state known only by its name: the indicator asks no more of it.
-class IndicatorCheckState : public ApplicationState
-{
-public:
-    explicit IndicatorCheckState(const char* name) : ApplicationState(name) {}
-    void Enter(const std::string&) override {}
-    void Leave(const std::string&, bool) override {}
-};
-
-class GameActorControllerTest : public NavigationFixture
-{
-protected:
-    void SetUp() override
-    {
-        NavigationFixture::SetUp();
-        controller.SetName("actor");
-        controller.SetUpdateInterval(8);
-        // Made after the fixture's start-up, so that it is the running application.
-        application = std::make_unique<MinimalApplication>();
-        SetBaseApplication(application.get());
-        application->SetAppModeFlags(kAppModeLocal);
-    }
-    void TearDown() override
-    {
-        RECORDSYSTEM()->SetReplayActive(false);
-        SetBaseApplication(nullptr);
-        application.reset();
-        NavigationFixture::TearDown();
-    }
-
-    GameObjectPtr Actor(std::uint32_t id, std::int32_t state)
-    {
-        // Apart, so that no actor stands in another's way.
-        GameObjectPtr actor = MakeActor(id, 60.0f + 60.0f * static_cast<float>(id % 12),
-                                        100.0f + 150.0f * static_cast<float>(id / 12 % 4));
-        *actor->LongAt(AISTATE) = state;
-        *actor->LongAt(AISTATETARGET) = state;
-        *actor->BoolAt(AISTATECHANGE) = false;
-        actor->controllerName = "actor";
-        return actor;
-    }
-
-    static std::int32_t State(const GameObjectPtr& actor) { return *actor->LongAt(AISTATE); }
-
-    std::unique_ptr<MinimalApplication> application;
-    ProbeActor controller;
-};
+using GameActorControllerTest = ActorFixture<ProbeActor>;
 
 TEST_F(GameActorControllerTest, DecideStateStandsFirstThenSeeksThenWanders)
 {
@@ -262,7 +213,7 @@ TEST_F(GameActorControllerTest, DeadBodyDecaysByRealDaysAndGoesOnceItReachesItsM
 
 TEST_F(GameActorControllerTest, ClientAndReplayActorsAreLeftToTheirSource)
 {
-    IndicatorCheckState ingame("ingame");
+    NamedTestState ingame("ingame");
     application->AddState(&ingame);
     application->RequestState("ingame", false);
     application->StringStateMachine::Update();
@@ -369,9 +320,9 @@ TEST_F(GameActorControllerTest, CareIndicator)
          L"",
          L""},
     };
-    IndicatorCheckState ingame("ingame");
-    IndicatorCheckState stabling("stabling");
-    IndicatorCheckState mainmenu("mainmenu");
+    NamedTestState ingame("ingame");
+    NamedTestState stabling("stabling");
+    NamedTestState mainmenu("mainmenu");
     application->AddState(&ingame);
     application->AddState(&stabling);
     application->AddState(&mainmenu);
@@ -424,7 +375,7 @@ TEST_F(GameActorControllerTest, DamagedVariablesFromASaveAreSurvived)
         {"an unknown state", 77, 110, 110, {16}, 2.0f},
         {"a dead body with a damaged decay", 18, 110, 110, {}, nan},
     };
-    IndicatorCheckState ingame("ingame");
+    NamedTestState ingame("ingame");
     application->AddState(&ingame);
     application->RequestState("ingame", false);
     application->StringStateMachine::Update();
