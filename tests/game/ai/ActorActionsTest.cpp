@@ -16,6 +16,7 @@
 #include "game/objects/AppGameObjectActivationSystems.h"
 #include "game/services/MessageSystem.h"
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -145,11 +146,13 @@ TEST_F(ActorActionsTest, DoorsAdmitChargeAndCountVisitors)
         bool entered;
         std::int32_t money;
         std::int32_t insideAfter;
+        AnimCode animationAfter = kAnimStand;
     };
     const Case cases[] = {
         {"a visitor pays and enters", 500.0f, 0, 3, false, true, 90, 1},
         {"a full building refuses and charges nothing", 500.0f, 3, 3, false, false, 100, 3},
         {"a door whose inside lies off the ground charges nothing", 798.0f, 0, 3, false, false, 100, 0},
+        {"staff walk in, free and uncounted", 500.0f, 3, 3, true, true, 100, 3, 114},
     };
     std::uint32_t id = 1;
     for (const Case& c : cases)
@@ -173,7 +176,8 @@ TEST_F(ActorActionsTest, DoorsAdmitChargeAndCountVisitors)
         LinkObjectPtrs(door, building);
 
         GameObjectPtr visitor = Actor(id, 5);
-        visitor->AddBool("visitor", true);
+        visitor->AddBool("visitor", !c.staff);
+        visitor->AddBool("staff", c.staff);
         visitor->AddLong("money", 100);
         visitor->AddFloat("satisfaction", 1.0f);
         std::int32_t animation = kGoDoor;
@@ -181,8 +185,8 @@ TEST_F(ActorActionsTest, DoorsAdmitChargeAndCountVisitors)
         EXPECT_EQ(*visitor->BoolAt(INDOOR), c.entered) << c.name;
         EXPECT_EQ(*visitor->LongAt(MONEY), c.money) << c.name;
         EXPECT_EQ(*building->LongAt(INTERACTORCOUNT), c.insideAfter) << c.name;
-        EXPECT_EQ(*building->LongAt(INTERACTORCOUNTTHISMONTH), c.entered ? 8 : 7) << c.name;
-        EXPECT_EQ(animation, kAnimStand) << c.name;
+        EXPECT_EQ(*building->LongAt(INTERACTORCOUNTTHISMONTH), c.entered && !c.staff ? 8 : 7) << c.name;
+        EXPECT_EQ(animation, c.animationAfter) << c.name;
         EXPECT_EQ(Target(visitor), c.entered ? 5 : 2) << c.name;
         ++id;
     }
@@ -250,6 +254,40 @@ TEST_F(ActorActionsTest, PassageEndsAndBuildingsSendTheActorOn)
         EXPECT_EQ(Target(actor), c.target) << c.name;
         ++id;
     }
+}
+
+TEST_F(ActorActionsTest, AVisitorLeavingIsPlacedOutsideTheDoor)
+{
+    GameObjectPtr building = MakeThing(100, 600.0f, 400.0f, 0.0f, Vec3f(100.0f, 100.0f, 100.0f));
+    building->AddBool("building", true);
+    GameObjectPtr door = MakeThing(101, 500.0f, 400.0f, 0.0f, Vec3f(10.0f, 200.0f, 200.0f));
+    door->AddBool("door", true);
+    door->AddBool("interactorfront", true);
+    door->AddBool("interactorback", true);
+    for (const GameObjectPtr& object : {building, door})
+    {
+        object->AddULongList("linkedobjects", {});
+        object->AddBoolList("linkeddirections", {});
+    }
+    LinkObjectPtrs(door, building);
+    GameObjectPtr visitor = Actor(1, 16);
+    visitor->AddBool("visitor", true);
+    *visitor->BoolAt(INDOOR) = true;
+    *visitor->AnimCodeAt(ANIMATION) = 215;
+    PathPosition outside;
+    float heading = 0.0f;
+    ASSERT_TRUE(NavigationController::FindDoorPosition(visitor, door, false, outside, heading));
+
+    std::int32_t animation = kGoDoor;
+    controller.OnStartAction(visitor, door, animation);
+    EXPECT_EQ(animation, kAnimStand);
+    EXPECT_EQ(*visitor->AnimCodeAt(ANIMATION), kAnimStand);
+    EXPECT_EQ(NavigationController::GetTargetAnim(visitor), kGoOutdoor);
+    // Put down at a free place near the door's outside, within 500 units.
+    const PathPosition at = PositionOf(visitor);
+    EXPECT_LT(std::abs(at.x - outside.x), 500);
+    EXPECT_LT(std::abs(at.y - outside.y), 500);
+    EXPECT_EQ(Target(visitor), 16);
 }
 
 TEST_F(ActorActionsTest, LeavingABuildingNeverCountsBelowZero)
