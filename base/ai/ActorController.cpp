@@ -8,6 +8,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/ai/AISystemImpl.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,11 +37,23 @@ void ActorController::Shutdown()
 
 bool ActorController::AttachObject(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return false;
+    }
+    // The navigation and the need controller find the actor's own controller by this name.
+    object->controllerName = GetName();
+    UpdateIndicator(object);
     return InitObjectState(object);
 }
 
 bool ActorController::DetachObject(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return false;
+    }
+    object->controllerName.clear();
     return ReleaseObjectState(object);
 }
 
@@ -498,4 +511,13 @@ bool ActorController::IsInInfluence(GameObject& object, const PathPosition& posi
 {
     result = IsCellInInfluence(GameObjectPtr(&object), position);
     return true;
+}
+
+ActorController* ActorControllerOf(const GameObject& object)
+{
+    if (object.controllerName.empty())
+    {
+        return nullptr;
+    }
+    return dynamic_cast<ActorController*>(AISYSTEM()->GetController(object.controllerName));
 }

@@ -25,9 +25,10 @@ public:
     bool ReadSettings() override;
     // OnShutdown.
     void Shutdown() override;
-    // InitObjectState's answer.
+    // The object names this controller as its own (GameObject::controllerName), shows its care
+    // indicator, then InitObjectState (whose answer it gives).
     bool AttachObject(const GameObjectPtr& object) override;
-    // ReleaseObjectState's answer.
+    // The object's controller name is cleared; no leave message. ReleaseObjectState's answer.
     bool DetachObject(const GameObjectPtr& object) override;
     // The per-tick update: the care indicator; then, unless the actor is driven from outside
     // (IsDrivenFromOutside), the way-point counter and the state machine.
@@ -160,3 +161,7 @@ protected:
     // The actor behaviour's own list (its entries come with that behaviour).
     std::list<std::uint32_t> m_actorList;
 };
+
+// The actor controller the object's controller name names (written at attach); null when there is
+// none or it is no actor controller.
+ActorController* ActorControllerOf(const GameObject& object);

@@ -32,6 +32,7 @@
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/MarketplaceController.h"
 #include "game/build/BuildHooks.h"
+#include "game/build/BuildSystemImpl.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/UserManager.h"
 #include "game/location/AppTerrainObjectHooks.h"
@@ -118,6 +119,7 @@ void InstallModuleHooks()
 
     AppAIHooks aiHub;
     AddTerraformSystemHooks(aiHub);
+    aiHub.focusedObject = &BuildSystemImpl::GetFocusedObject;
     AppAIHooks::Install(aiHub);
 
     EconomyHooks economy;
