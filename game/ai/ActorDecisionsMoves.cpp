@@ -9,7 +9,6 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/LinkedObjects.h"
 #include "base/GameObject/NeedCodes.h"
-#include "base/Network/RecordSystem.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
 #include "base/ai/StateMachine.h"
@@ -139,8 +138,7 @@ bool GameActorController::ApproachInteractor(const GameObjectPtr& object, const 
 
 bool GameActorController::IdleOrWander(const GameObjectPtr& object)
 {
-    // The replay recorder's flag besides the framework's client and event-system replay.
-    if (!object || IsDrivenFromOutside() || RECORDSYSTEM()->IsReplayActive())
+    if (!object || IsDrivenFromOutside())
     {
         return false;
     }
