@@ -15,6 +15,14 @@
 
 namespace
 {
+// Actors without an area of influence (most visitors and staff) are asked for it on every
+// decision: 0 without the variable, and no log line.
+float FloatOrZero(const GameObjectPtr& object, KeyId key)
+{
+    const float* value = object ? FindValue<VariableMap::Float>(*object, key) : nullptr;
+    return value ? *value : 0.0f;
+}
+
 bool StillKnown(const GameObjectPtr& object)
 {
     GameObjectPtr found;
@@ -218,12 +226,13 @@ bool ActorController::HasInfluenceRadius(const GameObjectPtr& object)
 
 PathPosition ActorController::GetInfluencePosition(const GameObjectPtr& object)
 {
-    return object ? *object->PositionAt(POSITION) : PathPosition{};
+    const PathPosition* position = object ? FindValue<VariableMap::Position>(*object, POSITION) : nullptr;
+    return position ? *position : PathPosition{};
 }
 
 float ActorController::GetInfluenceRadius(const GameObjectPtr& object)
 {
-    return object ? *object->FloatAt(INFLUENCERADIUS) : 0.0f;
+    return FloatOrZero(object, INFLUENCERADIUS);
 }
 
 void ActorController::SetInfluenceRadius(const GameObjectPtr& object, float radius)
@@ -236,7 +245,7 @@ void ActorController::SetInfluenceRadius(const GameObjectPtr& object, float radi
 
 float ActorController::GetMaxInfluenceRadius(const GameObjectPtr& object)
 {
-    return object ? *object->FloatAt(MAXINFLUENCERADIUS) : 0.0f;
+    return FloatOrZero(object, MAXINFLUENCERADIUS);
 }
 
 bool ActorController::HasInfluenceRect(const GameObjectPtr& object)
@@ -246,12 +255,12 @@ bool ActorController::HasInfluenceRect(const GameObjectPtr& object)
 
 float ActorController::GetInfluenceRectWidth(const GameObjectPtr& object)
 {
-    return object ? *object->FloatAt(INFLUENCERECTWIDTH) : 0.0f;
+    return FloatOrZero(object, INFLUENCERECTWIDTH);
 }
 
 float ActorController::GetInfluenceRectHeight(const GameObjectPtr& object)
 {
-    return object ? *object->FloatAt(INFLUENCERECTHEIGHT) : 0.0f;
+    return FloatOrZero(object, INFLUENCERECTHEIGHT);
 }
 
 void ActorController::SetInfluenceRectWidth(const GameObjectPtr& object, float width)

@@ -52,7 +52,7 @@ public:
     virtual void OnCollidedWith(const GameObjectPtr& object, const GameObjectPtr& other, float value,
                                 std::int32_t& animation);
 
-    // Influence area, per object.
+    // Influence area, per object; a missing variable reads as 0 (position: none).
     virtual bool HasInfluenceRadius(const GameObjectPtr& object);
     virtual PathPosition GetInfluencePosition(const GameObjectPtr& object);
     virtual float GetInfluenceRadius(const GameObjectPtr& object);

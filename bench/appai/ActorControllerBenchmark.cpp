@@ -31,6 +31,7 @@ void BM_IdleActorUpdate(benchmark::State& state)
         actor->AddBool("aistatechange", false);
         actor->AddBool("gravitymode", false);
         actor->AddFloat("influenceradius", 500.0f);
+        actor->AddPosition("position", PathPosition{100, 100, 0});
         actor->AddUShort("lastwaypointactionkeyreset", 0);
         actor->AddLong("lastwaypointactionkey", 0);
         actor->AddAnimCode("targetanim", kAnimStand);

@@ -410,3 +410,18 @@ TEST_F(ActorControllerTest, MostUrgentCareNeed)
     NeedCodes::ReleaseTables();
     AnimCodes::ReleaseTables();
 }
+
+TEST_F(ActorControllerTest, AnActorWithoutAnAreaOfInfluenceIsAskedQuietly)
+{
+    ActorController controller;
+    GameObjectPtr object = Actor(1, 4);
+    console.clear();
+    errors.clear();
+    EXPECT_EQ(controller.GetInfluenceRadius(object), 0.0f);
+    EXPECT_EQ(controller.GetMaxInfluenceRadius(object), 0.0f);
+    EXPECT_EQ(controller.GetInfluenceRectWidth(object), 0.0f);
+    EXPECT_EQ(controller.GetInfluencePosition(object), PathPosition{});
+    EXPECT_FALSE(controller.HasInfluenceRadius(object));
+    EXPECT_TRUE(console.empty()) << Lines(console);
+    EXPECT_TRUE(errors.empty()) << Lines(errors);
+}
