@@ -1,14 +1,28 @@
 #include "base/ai/ActorController.h"
 
+#include "base/Application/BaseApplication.h"
+#include "base/Application/EventSystem.h"
+#include "base/GameObject/AnimCodes.h"
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
+#include "base/ai/AISystemImpl.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace
 {
+// Actors without an area of influence (most visitors and staff) are asked for it on every
+// decision: 0 without the variable, and no log line.
+float FloatOrZero(const GameObjectPtr& object, KeyId key)
+{
+    const float* value = object ? FindValue<VariableMap::Float>(*object, key) : nullptr;
+    return value ? *value : 0.0f;
+}
+
 bool StillKnown(const GameObjectPtr& object)
 {
     GameObjectPtr found;
@@ -31,22 +45,91 @@ void ActorController::Shutdown()
 
 bool ActorController::AttachObject(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return false;
+    }
+    // The navigation and the need controller find the actor's own controller by this name.
+    object->controllerName = GetName();
+    UpdateIndicator(object);
     return InitObjectState(object);
 }
 
 bool ActorController::DetachObject(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return false;
+    }
+    object->controllerName.clear();
     return ReleaseObjectState(object);
 }
 
 void ActorController::UpdateObject(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
+    UpdateIndicator(object);
+    if (IsDrivenFromOutside())
+    {
+        return;
+    }
+    AdvanceWaypointCounter(object);
     UpdateStateMachine(object);
 }
 
-bool ActorController::OnStateMessage(const GameObjectPtr&, ActorMessageKind, PostedMessage*, std::int32_t)
+bool ActorController::IsDrivenFromOutside() const
 {
-    return false;
+    return HasAppModeFlag(kAppModeClient) || EVENTSYSTEM()->IsReplaying();
+}
+
+void ActorController::AdvanceWaypointCounter(const GameObjectPtr& object)
+{
+    GameObject& actor = *object;
+    std::uint16_t* counter = FindValue<VariableMap::UShort>(actor, LASTWAYPOINTACTIONKEYRESET);
+    if (!counter)
+    {
+        return;
+    }
+    if (*counter > 25)
+    {
+        if (std::int32_t* key = FindValue<VariableMap::Long>(actor, LASTWAYPOINTACTIONKEY))
+        {
+            *key = 0;
+        }
+        *counter = 0;
+    }
+    else if (*counter >= 1)
+    {
+        ++*counter;
+    }
+}
+
+bool ActorController::OnStateMessage(const GameObjectPtr&, ActorMessageKind kind, PostedMessage* record,
+                                     std::int32_t state)
+{
+    if (IsDrivenFromOutside())
+    {
+        return false;
+    }
+    switch (state)
+    {
+    case 0:
+        // The global state consumes the posted type 3 and sees every update.
+        if (kind == ActorMessageKind::Posted)
+        {
+            return record && record->code == 3;
+        }
+        return kind == ActorMessageKind::Update;
+    case 4:
+    case 22:
+        // Holding and parked actors: the update is theirs, and nothing happens.
+        return kind == ActorMessageKind::Update;
+    default:
+        return false;
+    }
 }
 
 bool ActorController::ReadActorSettings()
@@ -143,12 +226,13 @@ bool ActorController::HasInfluenceRadius(const GameObjectPtr& object)
 
 PathPosition ActorController::GetInfluencePosition(const GameObjectPtr& object)
 {
-    return object ? *object->PositionAt(POSITION) : PathPosition{};
+    const PathPosition* position = object ? FindValue<VariableMap::Position>(*object, POSITION) : nullptr;
+    return position ? *position : PathPosition{};
 }
 
 float ActorController::GetInfluenceRadius(const GameObjectPtr& object)
 {
-    return object ? *object->FloatAt(INFLUENCERADIUS) : 0.0f;
+    return FloatOrZero(object, INFLUENCERADIUS);
 }
 
 void ActorController::SetInfluenceRadius(const GameObjectPtr& object, float radius)
@@ -161,7 +245,7 @@ void ActorController::SetInfluenceRadius(const GameObjectPtr& object, float radi
 
 float ActorController::GetMaxInfluenceRadius(const GameObjectPtr& object)
 {
-    return object ? *object->FloatAt(MAXINFLUENCERADIUS) : 0.0f;
+    return FloatOrZero(object, MAXINFLUENCERADIUS);
 }
 
 bool ActorController::HasInfluenceRect(const GameObjectPtr& object)
@@ -171,12 +255,12 @@ bool ActorController::HasInfluenceRect(const GameObjectPtr& object)
 
 float ActorController::GetInfluenceRectWidth(const GameObjectPtr& object)
 {
-    return object ? *object->FloatAt(INFLUENCERECTWIDTH) : 0.0f;
+    return FloatOrZero(object, INFLUENCERECTWIDTH);
 }
 
 float ActorController::GetInfluenceRectHeight(const GameObjectPtr& object)
 {
-    return object ? *object->FloatAt(INFLUENCERECTHEIGHT) : 0.0f;
+    return FloatOrZero(object, INFLUENCERECTHEIGHT);
 }
 
 void ActorController::SetInfluenceRectWidth(const GameObjectPtr& object, float width)
@@ -215,15 +299,28 @@ bool ActorController::IsCellInInfluence(const GameObjectPtr& object, const PathP
     return radius * radius >= static_cast<float>(distance);
 }
 
-void ActorController::OnStartAction(const GameObjectPtr&, const GameObjectPtr&, std::int32_t&) {}
-
 void ActorController::OnMoveBlocked(const GameObjectPtr&, const GameObjectPtr&, float, std::int32_t&) {}
 
 void ActorController::OnCollidedWith(const GameObjectPtr&, const GameObjectPtr&, float, std::int32_t&) {}
 
+bool ActorController::GoToPoint(const GameObjectPtr&, const float[2], AnimCode, float)
+{
+    return false;
+}
+
+void ActorController::OnStartAction(const GameObjectPtr&, const GameObjectPtr&, std::int32_t&) {}
+
+bool ActorController::UpdateInteraction(const GameObjectPtr&, const GameObjectPtr&, AnimCode)
+{
+    return false;
+}
+
 void ActorController::OnAnimationChanged(const GameObjectPtr&, std::int32_t, std::int32_t) {}
 
-void ActorController::ChooseIdleAnimation(const GameObjectPtr&, std::int32_t&) {}
+void ActorController::ChooseIdleAnimation(const GameObjectPtr&, std::int32_t& animation)
+{
+    animation = kAnimStand;
+}
 
 bool ActorController::OnNeedSatisfied(const GameObjectPtr&, NeedCode)
 {
@@ -233,6 +330,131 @@ bool ActorController::OnNeedSatisfied(const GameObjectPtr&, NeedCode)
 void ActorController::UpdateSkillProgress(const GameObjectPtr&, NeedCode, float) {}
 
 void ActorController::OnNeedDecreased(const GameObjectPtr&, NeedCode, float) {}
+
+AnimCode ActorController::GetBestNeedForInteractor(const GameObjectPtr&, const GameObjectPtr&, float& urgency)
+{
+    urgency = 0.0f;
+    return 0;
+}
+
+AnimCode ActorController::CanSatisfyNeed(const GameObjectPtr&, const GameObjectPtr&, NeedCode, float& amount)
+{
+    amount = 0.0f;
+    return 0;
+}
+
+AnimCode ActorController::FindCellAction(const GameObjectPtr&, const PathPosition&, float, float& amount)
+{
+    amount = 0.0f;
+    return 0;
+}
+
+AnimCode ActorController::GetCellActionForNeed(const GameObjectPtr&, const PathPosition&, float, NeedCode,
+                                               float& amount)
+{
+    amount = 0.0f;
+    return 0;
+}
+
+bool ActorController::RateJobTarget(const GameObjectPtr&, const GameObjectPtr&, float, float& score)
+{
+    score = 0.0f;
+    return false;
+}
+
+bool ActorController::ApproachInteractor(const GameObjectPtr&, const GameObjectPtr&, AnimCode)
+{
+    return false;
+}
+
+bool ActorController::SeekNeedSatisfaction(const GameObjectPtr&, NeedCode&, bool)
+{
+    return false;
+}
+
+bool ActorController::IdleOrWander(const GameObjectPtr&)
+{
+    return false;
+}
+
+bool ActorController::EvadeIntruder(const GameObjectPtr&, AnimCode)
+{
+    return false;
+}
+
+bool ActorController::EnterIndoorInteractor(const GameObjectPtr&, const GameObjectPtr&)
+{
+    return false;
+}
+
+void ActorController::ChooseMovementAnimation(const GameObjectPtr&, bool) {}
+
+void ActorController::UpdateStatusMessages(const GameObjectPtr&, std::int32_t) {}
+
+GameObjectPtr ActorController::FindJobTarget(const GameObjectPtr&)
+{
+    return GameObjectPtr();
+}
+
+bool ActorController::IsThreatenedBy(const GameObjectPtr&, const GameObjectPtr&)
+{
+    return false;
+}
+
+bool ActorController::TryEnterRide(const GameObjectPtr&, const GameObjectPtr&, bool)
+{
+    return false;
+}
+
+void ActorController::OnWaypoint(const GameObjectPtr&, const GameObjectPtr&, AnimCode) {}
+
+void ActorController::UpdateIndicator(const GameObjectPtr&) {}
+
+namespace
+{
+constexpr NeedCode kCareNeedCure = 500;
+
+// The needs a keeper can see to: feeding and drinking (16-28, 30), grooming (200-205), sympathy.
+bool IsCareNeed(NeedCode need)
+{
+    return (need >= 16 && need <= 28) || need == 30 || (need >= 200 && need <= 205) || need == 400;
+}
+} // namespace
+
+float ActorController::GetMostUrgentCareNeed(const GameObjectPtr& object, NeedCode& need)
+{
+    need = 0;
+    if (!object)
+    {
+        return 0.0f;
+    }
+    GameObject& actor = *object;
+    if (const std::string* disease = FindValue<VariableMap::String>(actor, DISEASE); disease && !disease->empty())
+    {
+        need = kCareNeedCure;
+        return 0.0f;
+    }
+    const auto* needs = FindValue<VariableMap::NeedCodeList>(actor, NEEDLIST);
+    if (!needs)
+    {
+        return 0.0f;
+    }
+    float best = 1.0f;
+    for (NeedCode code : *needs)
+    {
+        if (!IsCareNeed(code))
+        {
+            continue;
+        }
+        const float* value = FindValue<VariableMap::Float>(actor, NeedCodes::GetKey(NeedKey::Sat, code));
+        if (value && *value < best)
+        {
+            best = *value;
+            need = code;
+        }
+    }
+    return best;
+}
 
 bool ActorController::HasInfluenceRadius(GameObject& object, bool& result)
 {
@@ -298,4 +520,13 @@ bool ActorController::IsInInfluence(GameObject& object, const PathPosition& posi
 {
     result = IsCellInInfluence(GameObjectPtr(&object), position);
     return true;
+}
+
+ActorController* ActorControllerOf(const GameObject& object)
+{
+    if (object.controllerName.empty())
+    {
+        return nullptr;
+    }
+    return dynamic_cast<ActorController*>(AISYSTEM()->GetController(object.controllerName));
 }

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -315,6 +316,10 @@ public:
 
     // Set by every path query; cleared by navigation code only.
     bool pathQueried = false;
+    // An optional test of the cells the actors' decisions would send them to; without one every
+    // cell is accepted. Whoever installs it removes it again.
+    std::function<bool(const cPosition&)> cellTest;
+    bool AcceptsCell(const cPosition& position) const { return !cellTest || cellTest(position); }
 
 private:
     // The search context with the query bounds applied at `at` (null when there is none).

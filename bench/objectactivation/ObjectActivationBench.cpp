@@ -49,6 +49,9 @@ public:
     void SetParticlesActive(const GameObjectPtr&, bool) override {}
     void PlayObjectSound(const GameObjectPtr&, bool) override {}
     void StopObjectSound(const GameObjectPtr&) override {}
+    std::uint32_t FindObjectSound(std::uint32_t, KeyId) override { return 0; }
+    void PlaySoundAt(const GameObjectPtr&, std::uint32_t, bool) override {}
+    void StopSound(std::uint32_t) override {}
     std::int32_t GetAISpeed() override { return 1; }
     void SendToClients(ClientUpdateLocationObject&) override { ++sent; }
     void SendToLocationService(LocationServiceUpdateObject&) override { ++sent; }

@@ -9,3 +9,8 @@ bool TerraformChangedGround()
 {
     return AppAIHooks::Ask(&AppAIHooks::terraformChangedGround, false);
 }
+
+std::uint32_t GetFocusedObjectId()
+{
+    return AppAIHooks::Ask(&AppAIHooks::focusedObject, std::uint32_t{0});
+}

@@ -3,6 +3,8 @@
 // and what the AI hub puts into the tables of the layers below it.
 #include "platform/win32/HookTable.h"
 
+#include <cstdint>
+
 struct AppGameObjectHooks;
 struct EconomyHooks;
 
@@ -13,12 +15,15 @@ struct AppAIHooks : HookTable<AppAIHooks>
     // Whether the terraform tools' last step changed the ground: the AI step then leaves the
     // terrain clock where it is.
     bool (*terraformChangedGround)() = nullptr;
+    // The object the build system has in focus (0: none): the actor the player looks after.
+    std::uint32_t (*focusedObject)() = nullptr;
 };
 
 // The entries as the AI hub calls them, each with its empty answer: nothing moved on, the ground
-// unchanged.
+// unchanged, no object in focus.
 void AdvanceTerraform(float eventTime);
 bool TerraformChangedGround();
+std::uint32_t GetFocusedObjectId();
 
 // The economy's calls into the AI hub and the visitor AI (AppAIEconomyHooks.cpp).
 void AddAppAIEconomyHooks(EconomyHooks& hooks);

@@ -25,16 +25,6 @@ namespace
 {
 NavigationController::SettingValues g_settings;
 
-// The actor controller the object's controller name names; null when there is none.
-ActorController* ActorControllerOf(const GameObject& object)
-{
-    if (object.controllerName.empty())
-    {
-        return nullptr;
-    }
-    return dynamic_cast<ActorController*>(AISYSTEM()->GetController(object.controllerName));
-}
-
 std::wstring MarkerOf(GameObject& object)
 {
     return ReadOr<VariableMap::WString>(object, OBJECTMARKER, std::wstring());

@@ -177,15 +177,6 @@ void RepairSatisfaction(GameObject& object, NeedCode need)
     *satisfaction = repaired;
 }
 
-ActorController* ActorControllerOf(const GameObject& object)
-{
-    if (object.controllerName.empty())
-    {
-        return nullptr;
-    }
-    return dynamic_cast<ActorController*>(AISYSTEM()->GetController(object.controllerName));
-}
-
 bool IsStanding(GameObject& vehicle)
 {
     const AnimCode* animation = FindValue<VariableMap::AnimCode>(vehicle, ANIMATION);

@@ -34,6 +34,7 @@
 #include "game/ai/MarketplaceController.h"
 #include "game/ai/NavigationController.h"
 #include "game/build/BuildHooks.h"
+#include "game/build/BuildSystemImpl.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/UserManager.h"
 #include "game/location/AppTerrainObjectHooks.h"
@@ -121,6 +122,7 @@ void InstallModuleHooks()
 
     AppAIHooks aiHub;
     AddTerraformSystemHooks(aiHub);
+    aiHub.focusedObject = &BuildSystemImpl::GetFocusedObject;
     AppAIHooks::Install(aiHub);
 
     EconomyHooks economy;

@@ -78,6 +78,27 @@ void EngineObjectSystems::StopObjectSound(const GameObjectPtr& object)
     audio->StopSound(audio->FindObjectSound(object->GetId(), 0));
 }
 
+std::uint32_t EngineObjectSystems::FindObjectSound(std::uint32_t objectId, KeyId key)
+{
+    return AUDIOSYSTEM()->FindObjectSound(objectId, key);
+}
+
+void EngineObjectSystems::PlaySoundAt(const GameObjectPtr& object, std::uint32_t handle, bool loop)
+{
+    if (handle != 0)
+    {
+        AUDIOSYSTEM()->PlayObjectSound(object, handle, loop);
+    }
+}
+
+void EngineObjectSystems::StopSound(std::uint32_t handle)
+{
+    if (handle != 0)
+    {
+        AUDIOSYSTEM()->StopSound(handle);
+    }
+}
+
 void EngineObjectSystems::RegisterWithAI(const GameObjectPtr& object)
 {
     AISYSTEM()->RegisterGameObject(object);

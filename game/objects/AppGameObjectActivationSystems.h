@@ -4,6 +4,7 @@
 // object. The program runs on EngineObjectSystems (the real systems and, for those above this
 // layer, AppGameObjectHooks); tests put a recording double in its place.
 #include "base/GameObject/GameObjectPtr.h"
+#include "base/GameObject/KeyId.h"
 
 #include <cstdint>
 
@@ -51,6 +52,11 @@ public:
     // The sound held for the object, unless it plays already.
     virtual void PlayObjectSound(const GameObjectPtr& object, bool loop) = 0;
     virtual void StopObjectSound(const GameObjectPtr& object) = 0;
+    // The handle of the object's sound for the key (0: its main sound); 0 when it has none.
+    virtual std::uint32_t FindObjectSound(std::uint32_t objectId, KeyId key) = 0;
+    // The sound of the handle, played at its object or stopped; handle 0 is nothing.
+    virtual void PlaySoundAt(const GameObjectPtr& object, std::uint32_t handle, bool loop) = 0;
+    virtual void StopSound(std::uint32_t handle) = 0;
     // The AI time's speed (0: it stands still).
     virtual std::int32_t GetAISpeed() = 0;
 
@@ -90,6 +96,9 @@ public:
     void SetParticlesActive(const GameObjectPtr& object, bool active) override;
     void PlayObjectSound(const GameObjectPtr& object, bool loop) override;
     void StopObjectSound(const GameObjectPtr& object) override;
+    std::uint32_t FindObjectSound(std::uint32_t objectId, KeyId key) override;
+    void PlaySoundAt(const GameObjectPtr& object, std::uint32_t handle, bool loop) override;
+    void StopSound(std::uint32_t handle) override;
     std::int32_t GetAISpeed() override;
     void SendToClients(ClientUpdateLocationObject& message) override;
     void SendToLocationService(LocationServiceUpdateObject& message) override;

@@ -2,9 +2,12 @@
 // the influence square.
 #include "AIFixture.h"
 
+#include "base/Application/BaseApplication.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/GameObject/ObjectInfluence.h"
 #include "base/ai/AIHooks.h"
 #include "base/ai/AISystemImpl.h"
@@ -260,3 +263,165 @@ TEST_F(ActorControllerTest, InfluenceSquare)
     EXPECT_FALSE(IsObjectInInfluence(keeper, visitor));
 }
 } // namespace
+
+namespace
+{
+// A base application whose mode the test sets.
+class ModeApplication : public BaseApplication
+{
+public:
+    bool Initialize() override { return true; }
+    void Shutdown() override {}
+    void UpdateFrame() override {}
+};
+} // namespace
+
+TEST_F(ActorControllerTest, WaypointCounterForgetsTheKeyOnThe26thUpdate)
+{
+    ActorController controller;
+    GameObjectPtr object = Actor(1, 4);
+    object->AddUShort("lastwaypointactionkeyreset", 0);
+    object->AddLong("lastwaypointactionkey", 77);
+
+    // A counter of 0 stays 0 and keeps the key.
+    controller.UpdateObject(object);
+    EXPECT_EQ(*object->UShortAtByName("lastwaypointactionkeyreset"), 0);
+    EXPECT_EQ(*object->LongAtByName("lastwaypointactionkey"), 77);
+
+    // Started at 1: 26 after 25 updates, then reset together with the key.
+    *object->UShortAtByName("lastwaypointactionkeyreset") = 1;
+    for (int update = 0; update < 25; ++update)
+    {
+        controller.UpdateObject(object);
+    }
+    EXPECT_EQ(*object->UShortAtByName("lastwaypointactionkeyreset"), 26);
+    EXPECT_EQ(*object->LongAtByName("lastwaypointactionkey"), 77);
+    controller.UpdateObject(object);
+    EXPECT_EQ(*object->UShortAtByName("lastwaypointactionkeyreset"), 0);
+    EXPECT_EQ(*object->LongAtByName("lastwaypointactionkey"), 0);
+
+    // A damaged counter beyond 26 is reset as well.
+    *object->UShortAtByName("lastwaypointactionkeyreset") = 60000;
+    controller.UpdateObject(object);
+    EXPECT_EQ(*object->UShortAtByName("lastwaypointactionkeyreset"), 0);
+}
+
+TEST_F(ActorControllerTest, FrameworkStatesAndTheClientMode)
+{
+    ActorController controller;
+    GameObjectPtr object = Actor(1, 4);
+    PostedMessage typeThree{3, 0, 1, 0, 0};
+    PostedMessage typeTwo{2, 0, 1, 0, 0};
+    struct Case
+    {
+        const char* name;
+        std::int32_t state;
+        ActorMessageKind kind;
+        PostedMessage* record;
+        bool handled;
+    };
+    const Case cases[] = {
+        {"the global state consumes type 3", 0, ActorMessageKind::Posted, &typeThree, true},
+        {"and no other type", 0, ActorMessageKind::Posted, &typeTwo, false},
+        {"the global state sees every update", 0, ActorMessageKind::Update, nullptr, true},
+        {"holding takes its update", 4, ActorMessageKind::Update, nullptr, true},
+        {"parked takes its update", 22, ActorMessageKind::Update, nullptr, true},
+        {"entering a state is not handled", 4, ActorMessageKind::EnterState, nullptr, false},
+        {"the game's states are not the framework's", 2, ActorMessageKind::Update, nullptr, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(controller.OnStateMessage(object, c.kind, c.record, c.state), c.handled) << c.name;
+    }
+
+    // A network client's actors follow what it receives: nothing is handled, nothing counts.
+    ModeApplication application;
+    application.SetAppModeFlags(kAppModeClient);
+    SetBaseApplication(&application);
+    object->AddUShort("lastwaypointactionkeyreset", 5);
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(controller.OnStateMessage(object, c.kind, c.record, c.state)) << c.name;
+    }
+    controller.UpdateObject(object);
+    EXPECT_EQ(*object->UShortAtByName("lastwaypointactionkeyreset"), 5);
+    SetBaseApplication(nullptr);
+}
+
+TEST_F(ActorControllerTest, AttachNamesTheControllerAndDetachClearsIt)
+{
+    ActorController* controller = new ActorController;
+    AISYSTEM()->RegisterController("actor", controller, 0);
+    GameObjectPtr object = Actor(1, 4);
+    controller->AddGameObject(1);
+    EXPECT_EQ(object->controllerName, "actor");
+    EXPECT_TRUE(controller->RemoveGameObject(1));
+    EXPECT_EQ(object->controllerName, "");
+}
+
+TEST_F(ActorControllerTest, MostUrgentCareNeed)
+{
+    struct Case
+    {
+        const char* name;
+        const char* disease; // null: no DISEASE
+        std::vector<std::pair<NeedCode, float>> needs;
+        bool withList;
+        NeedCode need;
+        float value;
+    };
+    const Case cases[] = {
+        {"ill: cure at 0", "flu", {{16, 0.1f}}, true, 500, 0.0f},
+        {"an empty disease is health", "", {{16, 0.3f}}, true, 16, 0.3f},
+        {"the least satisfied care need", nullptr, {{16, 0.4f}, {21, 0.2f}, {200, 0.3f}}, true, 21, 0.2f},
+        {"ties keep the first", nullptr, {{400, 0.2f}, {30, 0.2f}}, true, 400, 0.2f},
+        {"other needs do not count", nullptr, {{10, 0.0f}, {29, 0.0f}, {31, 0.0f}, {206, 0.0f}}, true, 0, 1.0f},
+        {"a listed need without a value does not count", nullptr, {{16, -1.0f}}, true, 0, 1.0f},
+        {"all full", nullptr, {{16, 1.0f}}, true, 0, 1.0f},
+        {"no need list", nullptr, {{16, 0.1f}}, false, 0, 0.0f},
+    };
+    AnimCodes::InitializeTables();
+    NeedCodes::InitializeTables();
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr object = MakeObject(id++);
+        if (c.disease)
+        {
+            object->AddString("disease", c.disease);
+        }
+        std::vector<NeedCode> list;
+        for (const auto& [need, value] : c.needs)
+        {
+            list.push_back(need);
+            if (value >= 0.0f)
+            {
+                object->AddFloat(NeedCodes::MakeKeyName("sat", need).c_str(), value);
+            }
+        }
+        if (c.withList)
+        {
+            object->AddNeedCodeList("needlist", list);
+        }
+        NeedCode need = -1;
+        EXPECT_EQ(ActorController::GetMostUrgentCareNeed(object, need), c.value) << c.name;
+        EXPECT_EQ(need, c.need) << c.name;
+    }
+    NeedCodes::ReleaseTables();
+    AnimCodes::ReleaseTables();
+}
+
+TEST_F(ActorControllerTest, AnActorWithoutAnAreaOfInfluenceIsAskedQuietly)
+{
+    ActorController controller;
+    GameObjectPtr object = Actor(1, 4);
+    console.clear();
+    errors.clear();
+    EXPECT_EQ(controller.GetInfluenceRadius(object), 0.0f);
+    EXPECT_EQ(controller.GetMaxInfluenceRadius(object), 0.0f);
+    EXPECT_EQ(controller.GetInfluenceRectWidth(object), 0.0f);
+    EXPECT_EQ(controller.GetInfluencePosition(object), PathPosition{});
+    EXPECT_FALSE(controller.HasInfluenceRadius(object));
+    EXPECT_TRUE(console.empty()) << Lines(console);
+    EXPECT_TRUE(errors.empty()) << Lines(errors);
+}

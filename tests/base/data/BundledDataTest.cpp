@@ -62,21 +62,24 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // cooling unit and a building each that flattens and that locks its ground among them), the 7
     // environment objects, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools
     // and 10 paint tools (named after the surface they paint),
-    // the settings of the 2 framework AI controllers and of the need, market, animal and navigation
-    // controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
+    // the settings of the 2 framework AI controllers and of the need, market, animal, navigation and
+    // actor controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
     // climate, the 27 ground surfaces, the configurations of 16 GUI layers (load screen,
     // message box, modal backdrop, text-edit and load-and-save dialogs, notice, map selection,
     // settings, main menu, user manager, in-game bar, credits, avatar creation, avatar selection,
-    // instruction panel, customisation), the two avatar figures (user\zookeeper, user\explorer), the master camera and
-    // the market (special\market), the sun (light\master); and the types that exercise the variable schema: a young
-    // lion, a keeper, a short fence part and the fence type built of both, a snack bar with a third item (ice cream),
-    // the way and the waypoint (special\way, special\waypoint), a door and a stable entered through doors
-    // (building\door, building\stable); the park's default marketing campaigns of levels 1 to 5; the ways' types: the
-    // gravel way tile and the gravel path that lays it (waytile\gravel, path\gravelpath), a portal and a location
-    // entrance (special\portal, special\locationentrance); the movers of the navigation: a seal that swims and dives, a
-    // parrot that flies, a riding horse, a hay loft with its ramp and loft and a floating buoy (animal\seal,
-    // animal\parrot, animal\horse, building\hayloft, special\buoy); the music lists of the player's states (audio\.)
-    EXPECT_EQ(objects, 140);
+    // instruction panel, customisation), the two avatar figures (user\zookeeper, user\explorer), the
+    // master camera and the market (special\market), the sun (light\master); and the types that
+    // exercise the variable schema: a young lion, a keeper, a short fence part and the fence type
+    // built of both, a snack bar with a third item (ice cream), the way and the waypoint
+    // (special\way, special\waypoint), a door and a stable entered through doors (building\door,
+    // building\stable); the park's default marketing campaigns of levels 1 to 5; the ways' types:
+    // the gravel way tile and the gravel path that lays it (waytile\gravel, path\gravelpath), a
+    // portal and a location entrance (special\portal, special\locationentrance); the movers of the
+    // navigation: a seal that swims and dives, a parrot that flies, a riding horse, a hay loft with
+    // its ramp and loft and a floating buoy (animal\seal, animal\parrot, animal\horse,
+    // building\hayloft, special\buoy); the music lists of the player's states (audio\.); a goat the
+    // plain actor controller drives (actor\goat)
+    EXPECT_EQ(objects, 142);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

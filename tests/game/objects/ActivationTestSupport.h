@@ -60,6 +60,12 @@ public:
     }
     void PlayObjectSound(const GameObjectPtr&, bool loop) override { calls.push_back(loop ? "sound loop" : "sound"); }
     void StopObjectSound(const GameObjectPtr&) override { calls.push_back("sound stop"); }
+    std::uint32_t FindObjectSound(std::uint32_t, KeyId) override { return 0; }
+    void PlaySoundAt(const GameObjectPtr&, std::uint32_t handle, bool) override
+    {
+        calls.push_back("play " + std::to_string(handle));
+    }
+    void StopSound(std::uint32_t handle) override { calls.push_back("stop " + std::to_string(handle)); }
     std::int32_t GetAISpeed() override { return aiSpeed; }
     void SendToClients(ClientUpdateLocationObject& message) override;
     void SendToLocationService(LocationServiceUpdateObject& message) override;
