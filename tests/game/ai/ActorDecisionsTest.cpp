@@ -37,13 +37,13 @@ namespace
 {
 using Nav = NavigationController;
 
-constexpr NeedCode kRun = 1;
+constexpr NeedCode kRunNeed = 1;
 constexpr NeedCode kFly = 3;
 constexpr NeedCode kDive = 7;
 constexpr NeedCode kRest = 10;
 constexpr NeedCode kWater = 16;
 constexpr NeedCode kMineral = 24;
-constexpr NeedCode kEat = 36;
+constexpr NeedCode kEatNeed = 36;
 constexpr NeedCode kRelax = 38;
 constexpr NeedCode kMilk = 54;
 constexpr NeedCode kTrainRun = 271;
@@ -137,7 +137,7 @@ protected:
 
 TEST_F(ActorDecisionsTest, CanSatisfyNeedAsksForAnActiveFreeOpenSatisfier)
 {
-    GameObjectPtr actor = Needy(10, 100.0f, 100.0f, {{kWater, 0.1f}, {kRest, 0.1f}, {kEat, 0.1f}});
+    GameObjectPtr actor = Needy(10, 100.0f, 100.0f, {{kWater, 0.1f}, {kRest, 0.1f}, {kEatNeed, 0.1f}});
     GameActorController controller;
     struct Case
     {
@@ -161,7 +161,7 @@ TEST_F(ActorDecisionsTest, CanSatisfyNeedAsksForAnActiveFreeOpenSatisfier)
          kWatering, 0.0f},
         {"inactive", kWater, [](GameObject& o) { *o.BoolAt(ACTIVE) = false; }, 0, 0.0f},
         {"with a fee", kWater, [](GameObject& o) { o.AddLong("fee", 0); }, 0, 0.0f},
-        {"offering something else", kEat, [](GameObject&) {}, 0, 0.0f},
+        {"offering something else", kEatNeed, [](GameObject&) {}, 0, 0.0f},
         {"a need served by cells", kRest, [](GameObject& o) { o.AddFloat(NeedKeyName("offer", kRest).c_str(), 1.0f); },
          0, 0.0f},
         {"an offer that is not a number", kWater,
@@ -190,7 +190,7 @@ TEST_F(ActorDecisionsTest, TheMostUrgentNeedAnInteractorServesWinsAndTheFirstLis
 {
     GameActorController controller;
     GameObjectPtr trough = Satisfier(50, 300.0f, 300.0f, kWater);
-    trough->AddFloat(NeedKeyName("offer", kEat).c_str(), 1.0f);
+    trough->AddFloat(NeedKeyName("offer", kEatNeed).c_str(), 1.0f);
     struct Case
     {
         const char* name;
@@ -199,9 +199,9 @@ TEST_F(ActorDecisionsTest, TheMostUrgentNeedAnInteractorServesWinsAndTheFirstLis
         float urgency;
     };
     const std::vector<Case> cases = {
-        {"the thirstier", {{kEat, 0.6f}, {kWater, 0.2f}}, kWatering, 0.8f},
-        {"a tie keeps the first", {{kEat, 0.3f}, {kWater, 0.3f}}, kEating, 0.7f},
-        {"a value that is not a number never wins", {{kWater, kNaN}, {kEat, 0.9f}}, kEating, 0.1f},
+        {"the thirstier", {{kEatNeed, 0.6f}, {kWater, 0.2f}}, kWatering, 0.8f},
+        {"a tie keeps the first", {{kEatNeed, 0.3f}, {kWater, 0.3f}}, kEating, 0.7f},
+        {"a value that is not a number never wins", {{kWater, kNaN}, {kEatNeed, 0.9f}}, kEating, 0.1f},
         {"nothing served", {{kRest, 0.0f}}, 0, -1.0f},
     };
     std::uint32_t id = 10;
@@ -296,10 +296,10 @@ TEST_F(ActorDecisionsTest, APathSearchEndsTheGenericListOrTheWholeDecision)
     EXPECT_EQ(controller.checked, (std::vector<std::uint32_t>{20, 22}));
 
     controller.checked.clear();
-    GameObjectPtr other = Needy(11, 100.0f, 100.0f, {{kWater, 0.2f}, {kEat, 0.1f}});
+    GameObjectPtr other = Needy(11, 100.0f, 100.0f, {{kWater, 0.2f}, {kEatNeed, 0.1f}});
     List(other, "listwateractor", {searched->GetId(), second->GetId()}, {1.0f, 1.0f});
-    GameObjectPtr food = Satisfier(23, 150.0f, 300.0f, kEat);
-    List(other, NeedKeyName("list", kEat), {food->GetId()}, {1.0f});
+    GameObjectPtr food = Satisfier(23, 150.0f, 300.0f, kEatNeed);
+    List(other, NeedKeyName("list", kEatNeed), {food->GetId()}, {1.0f});
     EXPECT_FALSE(controller.SeekNeedSatisfaction(other, need, false));
     EXPECT_EQ(controller.checked, (std::vector<std::uint32_t>{20})) << "neither the rest nor the next need";
     EXPECT_EQ(InteractorOf(other), 0u);
@@ -331,8 +331,8 @@ TEST_F(ActorDecisionsTest, ListsAreReadUpToTwentyCandidatesOrAHundredForStaff)
 TEST_F(ActorDecisionsTest, StarvingTrainingAndCellsOnlyDecideWhichNeedIsSought)
 {
     GameActorController controller;
-    GameObjectPtr food = Satisfier(50, 300.0f, 300.0f, kEat);
-    GameObjectPtr track = Satisfier(51, 300.0f, 100.0f, kRun);
+    GameObjectPtr food = Satisfier(50, 300.0f, 300.0f, kEatNeed);
+    GameObjectPtr track = Satisfier(51, 300.0f, 100.0f, kRunNeed);
     struct Case
     {
         const char* name;
@@ -344,21 +344,21 @@ TEST_F(ActorDecisionsTest, StarvingTrainingAndCellsOnlyDecideWhichNeedIsSought)
         std::uint32_t interactor;
     };
     const std::vector<Case> cases = {
-        {"rest first while fed", {{kRest, 0.0f}, {kEat, 0.5f}}, true, false, true, kResting, 0},
-        {"a starving animal eats first", {{kRest, 0.0f}, {kEat, 0.1f}}, true, false, true, kEating, 50},
-        {"a starving visitor is no animal", {{kRest, 0.0f}, {kEat, 0.1f}}, false, false, true, kResting, 0},
-        {"cells only: no satisfier", {{kEat, 0.1f}}, false, true, false, 110, 0},
-        {"cells only: rest in place", {{kEat, 0.1f}, {kRest, 0.2f}}, false, true, true, kResting, 0},
-        {"untrained runners do not run", {{kRun, 0.0f}, {kTrainRun, 0.5f}}, false, false, false, 110, 0},
-        {"trained runners run", {{kRun, 0.0f}, {kTrainRun, 1.0f}}, false, false, true, 121, 51},
+        {"rest first while fed", {{kRest, 0.0f}, {kEatNeed, 0.5f}}, true, false, true, kResting, 0},
+        {"a starving animal eats first", {{kRest, 0.0f}, {kEatNeed, 0.1f}}, true, false, true, kEating, 50},
+        {"a starving visitor is no animal", {{kRest, 0.0f}, {kEatNeed, 0.1f}}, false, false, true, kResting, 0},
+        {"cells only: no satisfier", {{kEatNeed, 0.1f}}, false, true, false, 110, 0},
+        {"cells only: rest in place", {{kEatNeed, 0.1f}, {kRest, 0.2f}}, false, true, true, kResting, 0},
+        {"untrained runners do not run", {{kRunNeed, 0.0f}, {kTrainRun, 0.5f}}, false, false, false, 110, 0},
+        {"trained runners run", {{kRunNeed, 0.0f}, {kTrainRun, 1.0f}}, false, false, true, 121, 51},
     };
     std::uint32_t id = 10;
     for (const Case& c : cases)
     {
         GameObjectPtr actor = Needy(id++, 100.0f, 100.0f, c.needs);
         actor->AddBool("animal", c.animal);
-        List(actor, NeedKeyName("list", kEat), {food->GetId()}, {1.0f});
-        List(actor, NeedKeyName("list", kRun), {track->GetId()}, {1.0f});
+        List(actor, NeedKeyName("list", kEatNeed), {food->GetId()}, {1.0f});
+        List(actor, NeedKeyName("list", kRunNeed), {track->GetId()}, {1.0f});
         NeedCode need = 0;
         EXPECT_EQ(controller.SeekNeedSatisfaction(actor, need, c.cellsOnly), c.sought) << c.name;
         EXPECT_EQ(TargetAnimOf(actor), c.animation) << c.name;
@@ -509,7 +509,7 @@ TEST_F(ActorDecisionsTest, ChooseMovementAnimationByDiseaseHurryNeedsAndWayLengt
         {"a stroll", {}, false, false, false, 114, false, false},
         {"in a hurry", {}, true, false, false, 121, false, false},
         {"ill, even in a hurry", {{kFly, 0.0f}}, true, true, false, 360, false, false},
-        {"wants to run", {{kRun, NeedCodes::GetThreshold(kRun)}}, false, false, false, 121, false, false},
+        {"wants to run", {{kRunNeed, NeedCodes::GetThreshold(kRunNeed)}}, false, false, false, 121, false, false},
         {"a flyer in a hurry", {{kFly, 0.9f}}, true, false, false, 121, true, false},
         {"a flyer that wants to fly", {{kFly, 0.1f}}, false, false, false, 114, true, false},
         {"a content flyer", {{kFly, 0.9f}}, false, false, false, 114, false, false},
@@ -689,14 +689,14 @@ TEST_F(ActorDecisionsTest, FoodAndWaterNeedsBelowAThreshold)
         NeedCode need;
     };
     const std::vector<Case> cases = {
-        {"every food low", {{kEat, 0.1f}, {kWater, 0.9f}, {21, 0.2f}}, false, 0.25f, true, 21},
-        {"one food high", {{kEat, 0.1f}, {21, 0.5f}}, false, 0.25f, false, kEat},
+        {"every food low", {{kEatNeed, 0.1f}, {kWater, 0.9f}, {21, 0.2f}}, false, 0.25f, true, 21},
+        {"one food high", {{kEatNeed, 0.1f}, {21, 0.5f}}, false, 0.25f, false, kEatNeed},
         {"water and minerals are not food", {{kWater, 0.0f}, {kMineral, 0.0f}}, false, 0.25f, false, 0},
-        {"at the threshold", {{kEat, 0.25f}}, false, 0.25f, true, kEat},
-        {"not a number counts as fed", {{kEat, kNaN}}, false, 0.25f, false, 0},
-        {"a suckling only drinks milk", {{kEat, 0.9f}, {kMilk, 0.1f}}, true, 0.25f, true, kMilk},
-        {"a suckling with milk enough", {{kEat, 0.0f}, {kMilk, 0.5f}}, true, 0.25f, false, 0},
-        {"weaned", {{kEat, 0.9f}, {kMilk, 0.1f}}, false, 0.25f, false, 0},
+        {"at the threshold", {{kEatNeed, 0.25f}}, false, 0.25f, true, kEatNeed},
+        {"not a number counts as fed", {{kEatNeed, kNaN}}, false, 0.25f, false, 0},
+        {"a suckling only drinks milk", {{kEatNeed, 0.9f}, {kMilk, 0.1f}}, true, 0.25f, true, kMilk},
+        {"a suckling with milk enough", {{kEatNeed, 0.0f}, {kMilk, 0.5f}}, true, 0.25f, false, 0},
+        {"weaned", {{kEatNeed, 0.9f}, {kMilk, 0.1f}}, false, 0.25f, false, 0},
     };
     std::uint32_t id = 10;
     for (const Case& c : cases)
@@ -721,7 +721,7 @@ TEST_F(ActorDecisionsTest, FoodAndWaterNeedsBelowAThreshold)
     EXPECT_TRUE(IsWaterNeedBelow(thirsty, 0.0f));
     *thirsty->FloatAt(NeedCodes::GetKey(NeedKey::Sat, kWater)) = 0.01f;
     EXPECT_FALSE(IsWaterNeedBelow(thirsty, 0.0f));
-    EXPECT_FALSE(IsWaterNeedBelow(Needy(42, 1.0f, 1.0f, {{kEat, 0.0f}}), 1.0f));
+    EXPECT_FALSE(IsWaterNeedBelow(Needy(42, 1.0f, 1.0f, {{kEatNeed, 0.0f}}), 1.0f));
     EXPECT_FALSE(IsWaterNeedBelow(GameObjectPtr(), 1.0f));
 }
 } // namespace
