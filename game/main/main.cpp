@@ -33,6 +33,7 @@
 #include "game/ai/MarketplaceController.h"
 #include "game/build/BuildHooks.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
 #include "game/location/AppTerrainObjectHooks.h"
 #include "game/location/AppTerrainServicesHooks.h"
@@ -138,6 +139,8 @@ void InstallModuleHooks()
     AddUserManagerScreensHooks(screens);
     AddAppGameObjectScreensHooks(screens);
     AddAvatarScreensHooks(screens);
+    AddStatisticScreensHooks(screens);
+    AddLevelSettingsScreensHooks(screens);
     ScreensHooks::Install(screens);
 
     ServicesHooks services;
