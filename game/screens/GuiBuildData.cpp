@@ -164,11 +164,18 @@ bool GuiBuildData::LoadCategory(const std::wstring& name, bool reload)
     DataImpl* data = DATA();
     auto fill = [&](const std::wstring& folder, std::vector<std::wstring>& names)
     {
+        // Listed first: the existence test selects the object in the store, which would restart
+        // a listing by index from the front.
         const std::uint32_t count = data->GetObjectCount(folder);
-        bool appended = false;
+        std::vector<std::wstring> listed;
+        listed.reserve(count);
         for (std::uint32_t i = 0; i < count; ++i)
         {
-            std::wstring objectName = data->GetObjectName(i, folder);
+            listed.push_back(data->GetObjectName(i, folder));
+        }
+        bool appended = false;
+        for (std::wstring& objectName : listed)
+        {
             if (DataObjectExists(objectName, folder))
             {
                 names.push_back(std::move(objectName));

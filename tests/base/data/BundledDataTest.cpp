@@ -77,8 +77,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // (special\portal, special\locationentrance); the movers of the navigation: a seal that swims
     // and dives, a parrot that flies, a riding horse, a hay loft with its ramp and loft and a
     // floating buoy (animal\seal, animal\parrot, animal\horse, building\hayloft, special\buoy); the
-    // music lists of the player's states (audio\.)
-    EXPECT_EQ(objects, 139);
+    // music lists of the player's states (audio\.); the build options' catalogue: the ten entries of
+    // "all", 22 entries of the categories and their sub-folders, and the configurations of the
+    // operator's guide, the category bar and the build options grid
+    EXPECT_EQ(objects, 174);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -1,3 +1,4 @@
+#include "HandMadeOperatorsGuide.h"
 #include "TerraformFixture.h"
 
 #include "base/Application/BaseApplication.h"
@@ -27,23 +28,6 @@
 namespace
 {
 using Kind = TerraformToolKind;
-
-// The operator's guide with its five parts made by hand, loaded and showing an object.
-GuiOperatorsGuide* LoadedGuide()
-{
-    GuiOperatorsGuide* guide = GUIOPERATORSGUIDE();
-    for (const wchar_t* name : {L"setposition", L"operatorsguide"})
-    {
-        (new gui::Picture(gui::GuiTypePicture, guide))->name = name;
-    }
-    for (const wchar_t* name : {L"operatorsguide", L"text1", L"value1"})
-    {
-        (new gui::Text(guide))->name = name;
-    }
-    guide->loaded = guide->OnInit();
-    guide->SetObject(0, GameObjectPtr(new GameObject(L"raise", L"terrain")), true);
-    return guide;
-}
 
 class ServiceApplication : public BaseApplication
 {
@@ -176,7 +160,7 @@ TEST_F(TerraformFixture, AreaToolsSetAndClearTheExterior)
 
 TEST_F(TerraformFixture, PricesAreBookedPerStepUnlessTheAccountIsBlocked)
 {
-    GuiOperatorsGuide* guide = LoadedGuide();
+    GuiOperatorsGuide* guide = HandMadeOperatorsGuide(L"raise", L"terrain");
     ASSERT_TRUE(guide->loaded);
     EcoSimImpl* economy = ECOSIM();
     CUndoSystemImpl* undo = UNDOSYSTEM();

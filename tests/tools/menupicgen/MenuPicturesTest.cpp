@@ -47,7 +47,9 @@ std::set<std::pair<std::string, std::string>> TexturesOfTables()
     for (const char* layer : {"loadscreen", "messagebox", "modalback", "texteditdialog", "loadsavemenu", "notice",
                               "iconsize", "mapselection", "settings", "mainmenu", "usermanager", "frontend",
                               // The credits, avatar creation and selection, the instruction panel.
-                              "credits", "avatarcreate", "avatarselection", "instructionpanel"})
+                              "credits", "avatarcreate", "avatarselection", "instructionpanel",
+                              // The operator's guide and the build options' category bar.
+                              "operatorsguide", "frontend_buildoptions"})
     {
         std::ifstream in(MenuSources() / (std::string(layer) + ".txt.utf8"));
         EXPECT_TRUE(in) << layer;
