@@ -232,8 +232,8 @@ void GuiBuildData::CollectItems(std::vector<GuiBuildoptionsItemRecord>& items, s
     }
 }
 
-void GuiBuildData::CollectFolder(const std::wstring& folder, bool isSubfolder, Context& context,
-                                 std::vector<GuiBuildoptionsItemRecord>& items, std::set<std::wstring>& categories)
+std::vector<const std::wstring*> GuiBuildData::Candidates(const std::wstring& folder, bool withNotBuildable,
+                                                          Context& context)
 {
     const std::vector<std::wstring>& names = folderCache[folder];
     std::vector<const std::wstring*> candidates;
@@ -246,12 +246,19 @@ void GuiBuildData::CollectFolder(const std::wstring& folder, bool isSubfolder, C
         }
         context.ref.Set(name, folder);
         if (IsPartObject(context.ref) ||
-            (!showNotBuildable && !context.editorDialog && DataBool("notbuildable", context.ref)))
+            (!withNotBuildable && !context.editorDialog && DataBool("notbuildable", context.ref)))
         {
             continue;
         }
         candidates.push_back(&name);
     }
+    return candidates;
+}
+
+void GuiBuildData::CollectFolder(const std::wstring& folder, bool isSubfolder, Context& context,
+                                 std::vector<GuiBuildoptionsItemRecord>& items, std::set<std::wstring>& categories)
+{
+    const std::vector<const std::wstring*> candidates = Candidates(folder, showNotBuildable, context);
     const bool grouping = groupSubfolders && isSubfolder;
     GuiBuildoptionsItemRecord kept;
     bool haveKept = false;
@@ -317,21 +324,8 @@ void GuiBuildData::CollectFolder(const std::wstring& folder, bool isSubfolder, C
 void GuiBuildData::CollectFlat(Context& context, std::vector<GuiBuildoptionsItemRecord>& items,
                                std::set<std::wstring>& categories)
 {
-    std::vector<const std::wstring*> candidates;
-    for (const std::wstring& name : folderCache[category])
-    {
-        if (!DataObjectExists(name, category))
-        {
-            continue;
-        }
-        context.ref.Set(name, category);
-        if (IsPartObject(context.ref) || (!context.editorDialog && DataBool("notbuildable", context.ref)))
-        {
-            continue;
-        }
-        candidates.push_back(&name);
-    }
-    for (const std::wstring* candidate : candidates)
+    // Here the editor dialog alone lets objects marked not buildable in.
+    for (const std::wstring* candidate : Candidates(category, false, context))
     {
         const std::wstring& name = *candidate;
         if (!DataObjectExists(name, category))

@@ -46,6 +46,9 @@ public:
 
 private:
     struct Context;
+    // The folder's cached names whose objects exist, without parts of other objects and, unless
+    // withNotBuildable or an editor dialog is open, without those marked not buildable.
+    std::vector<const std::wstring*> Candidates(const std::wstring& folder, bool withNotBuildable, Context& context);
     void CollectFolder(const std::wstring& folder, bool isSubfolder, Context& context,
                        std::vector<GuiBuildoptionsItemRecord>& items, std::set<std::wstring>& categories);
     void CollectFlat(Context& context, std::vector<GuiBuildoptionsItemRecord>& items,
