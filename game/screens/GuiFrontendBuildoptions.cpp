@@ -9,7 +9,7 @@
 
 namespace
 {
-bool IsUp(const gui::Container* container)
+bool IsBarOrGridUp(const gui::Container* container)
 {
     return container->IsShown() || container->IsShowing();
 }
@@ -70,7 +70,7 @@ bool GuiFrontendBuildoptions::OnInit()
 void GuiFrontendBuildoptions::RefreshButtons()
 {
     GuiBuildoptions* grid = SingletonExists<GuiBuildoptions>() ? GUIBUILDOPTIONS() : nullptr;
-    const bool gridUp = grid && IsUp(grid);
+    const bool gridUp = grid && IsBarOrGridUp(grid);
     for (const auto& button : m_buttons)
     {
         // A category without its button has nothing to show.
@@ -90,13 +90,13 @@ void GuiFrontendBuildoptionButton::OnToggled()
     if (SingletonExists<GuiAchievementMenu>())
     {
         GuiAchievementMenu* achievements = GUIACHIEVEMENTMENU();
-        if (IsUp(achievements))
+        if (IsBarOrGridUp(achievements))
         {
             achievements->Hide();
         }
     }
     GuiBuildoptions* grid = GUIBUILDOPTIONS();
-    if (IsUp(grid) && grid->GetFolder() == folder)
+    if (IsBarOrGridUp(grid) && grid->GetFolder() == folder)
     {
         grid->Hide();
         return;

@@ -23,12 +23,12 @@
 
 namespace
 {
-constexpr const char* kMouseListener = "GuiOperatorsGuide::OnMoveToMousePosition";
-constexpr std::int32_t kTimerEvent = 2;
+constexpr const char* kGuideMouseListener = "GuiOperatorsGuide::OnMoveToMousePosition";
+constexpr std::int32_t kGuideTimerEvent = 2;
 
 Callback1Param<void, float>* g_lengthCallback = nullptr;
 
-bool IsUp(const gui::Container* container)
+bool IsGuideUp(const gui::Container* container)
 {
     return container->IsShown() || container->IsShowing();
 }
@@ -46,7 +46,7 @@ std::wstring ToolNameOf(GameObject& object)
     return tool ? ToWide(*tool) : std::wstring();
 }
 
-bool TestBool(GameObject& object, KeyId key)
+bool GuideFlag(GameObject& object, KeyId key)
 {
     const bool* value = FindValue<VariableMap::Bool>(object, key);
     return value && *value;
@@ -193,7 +193,7 @@ void GuiOperatorsGuide::OnShow()
     if (SingletonExists<GuiObjectInfo>())
     {
         GuiObjectInfo* info = GUIOBJECTINFO();
-        if (IsUp(info))
+        if (IsGuideUp(info))
         {
             info->Hide();
         }
@@ -205,10 +205,10 @@ void GuiOperatorsGuide::OnShow()
         MoveToMousePosition();
         if (!m_mouseTimerSubscribed)
         {
-            EVENTSYSTEM()->AddListener(kMouseListener,
+            EVENTSYSTEM()->AddListener(kGuideMouseListener,
                                        NewCallback<MethodCallback1Param<GuiOperatorsGuide, bool, const EventData&>>(
                                            this, &GuiOperatorsGuide::OnMouseTimer),
-                                       kTimerEvent, 0, 0, 1, 0);
+                                       kGuideTimerEvent, 0, 0, 1, 0);
             m_mouseTimerSubscribed = true;
         }
     }
@@ -230,7 +230,7 @@ void GuiOperatorsGuide::Unsubscribe()
     {
         if (SingletonExists<EventSystem>())
         {
-            EVENTSYSTEM()->RemoveListener(kTimerEvent, kMouseListener);
+            EVENTSYSTEM()->RemoveListener(kGuideTimerEvent, kGuideMouseListener);
         }
         m_mouseTimerSubscribed = false;
     }
@@ -273,7 +273,7 @@ void GuiOperatorsGuide::SetLength(float length)
 
 bool GuiOperatorsGuide::ToolHint(const GameObjectPtr& object, const std::wstring& toolName, std::wstring& message) const
 {
-    if (TestBool(*object, STAFF))
+    if (GuideFlag(*object, STAFF))
     {
         message = TextOf(L"changeinfluencearea");
         return true;
@@ -405,7 +405,7 @@ void GuiOperatorsGuide::UpdateCosts()
     LanguageImpl* language = LANGUAGE();
     language->SelectFolder(L"global");
     std::wstring value;
-    if (TestBool(*object, STAFF))
+    if (GuideFlag(*object, STAFF))
     {
         if (const std::int32_t* salary = FindValue<VariableMap::Long>(*object, SALARY))
         {
@@ -454,11 +454,11 @@ void GuiOperatorsGuide::UpdateCosts()
             }
             else
             {
-                if (TestBool(*object, JAMBLESSRAIL))
+                if (GuideFlag(*object, JAMBLESSRAIL))
                 {
                     value.clear();
                 }
-                label = TestBool(*object, GATE) ? L"costs" : L"costs_per_meter";
+                label = GuideFlag(*object, GATE) ? L"costs" : L"costs_per_meter";
             }
         }
         else
@@ -512,7 +512,7 @@ void GuiOperatorsGuide::UpdateVisibility()
             return;
         }
     }
-    if (!IsUp(this))
+    if (!IsGuideUp(this))
     {
         return;
     }

@@ -22,7 +22,7 @@ bool g_unlockedFacilities = false;
 bool g_carrying = false;
 std::vector<std::wstring> g_calls;
 
-class EditorApplication : public TestApplication
+class CatalogueApplication : public TestApplication
 {
 public:
     bool IsEditorDialogOpen() override { return dialogOpen; }
@@ -36,7 +36,7 @@ protected:
     {
         ScreenTest::SetUp();
         application.reset();
-        editor = std::make_unique<EditorApplication>();
+        editor = std::make_unique<CatalogueApplication>();
         g_parkLevel = 3;
         g_unlockedFacilities = false;
         g_carrying = false;
@@ -116,7 +116,7 @@ protected:
         return paths;
     }
 
-    std::unique_ptr<EditorApplication> editor;
+    std::unique_ptr<CatalogueApplication> editor;
     GuiBuildData data;
     std::set<std::wstring> categories;
 };

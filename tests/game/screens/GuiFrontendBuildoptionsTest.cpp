@@ -88,7 +88,7 @@ protected:
     GuiAchievementMenu* achievements = nullptr;
 };
 
-using Names = std::vector<std::wstring>;
+using CheckedNames = std::vector<std::wstring>;
 
 struct ToggleCount
 {
@@ -118,7 +118,7 @@ TEST_F(GuiFrontendBuildoptionsTest, PressesOpenAndCloseTheGridAndCheckOnlyItsCat
         bool achievementsUp; // shown before the press
         bool gridUp;
         const wchar_t* folder;
-        Names checked;
+        CheckedNames checked;
     } steps[] = {
         {L"animal", false, true, L"animal", {L"animal"}},
         {L"animal", false, false, L"animal", {}}, // the open category closes the grid
@@ -154,7 +154,7 @@ TEST_F(GuiFrontendBuildoptionsTest, PressesOpenAndCloseTheGridAndCheckOnlyItsCat
 TEST_F(GuiFrontendBuildoptionsTest, TheButtonsFollowTheGridExactlyAndWithoutEvents)
 {
     Press(L"animal");
-    ASSERT_EQ(Checked(), Names({L"animal"}));
+    ASSERT_EQ(Checked(), CheckedNames({L"animal"}));
     ToggleCount toggles;
     Button(L"animal").radio->AddEventHandler(
         gui::GuiEventRadiobuttonToggled, NewCallback<MethodCallback<ToggleCount, void>>(&toggles, &ToggleCount::Count));
@@ -162,13 +162,13 @@ TEST_F(GuiFrontendBuildoptionsTest, TheButtonsFollowTheGridExactlyAndWithoutEven
     // A category that differs only in case checks nothing.
     grid->GetProvider().SetCategory(L"Animal", true, false);
     bar->RefreshButtons();
-    EXPECT_EQ(Checked(), Names());
+    EXPECT_EQ(Checked(), CheckedNames());
     grid->GetProvider().SetCategory(L"animal", true, false);
     bar->RefreshButtons();
-    EXPECT_EQ(Checked(), Names({L"animal"}));
+    EXPECT_EQ(Checked(), CheckedNames({L"animal"}));
     EXPECT_EQ(toggles.count, 0u);
 
     // Whatever hides the grid leaves no button checked.
     grid->Hide();
-    EXPECT_EQ(Checked(), Names());
+    EXPECT_EQ(Checked(), CheckedNames());
 }
