@@ -1,5 +1,6 @@
 #include "game/build/BuildHooks.h"
 
+#include "base/utils/Singleton.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/screens/ScreensHooks.h"
@@ -73,4 +74,8 @@ void AddBuildSystemObjectLayerHooks(AppGameObjectHooks& hooks)
 void AddBuildSystemScreensHooks(ScreensHooks& hooks)
 {
     hooks.stopBuildTool = [] { BUILDSYSTEM()->StopTool(); };
+    hooks.setBuildTool = [](const std::wstring& folder) { BUILDSYSTEM()->SetTool(folder); };
+    hooks.createBuildObject = [](const std::wstring& name) { return BUILDSYSTEM()->CreateObjectFromData(name, 0); };
+    // The placed object the player picked up and holds.
+    hooks.isCarryingObject = [] { return SingletonExists<BuildSystemImpl>() && BUILDSYSTEM()->movedObjectId != 0; };
 }

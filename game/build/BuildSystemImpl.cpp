@@ -19,6 +19,7 @@
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemShared.h"
 #include "game/build/CSnapSystemImpl.h"
+#include "game/screens/GuiOperatorsGuide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -341,4 +342,11 @@ void BuildSystemImpl::ShowHint(PlacementHint hint, std::int64_t value)
 {
     shownHint = hint;
     shownHintValue = value;
+    if (SingletonExists<GuiOperatorsGuide>())
+    {
+        // The collider's hint names the object in the way by its id; the others carry a value.
+        const auto shown = static_cast<std::int32_t>(value);
+        GUIOPERATORSGUIDE()->SetBuildMessage(static_cast<std::int32_t>(hint), shown,
+                                             hint == PlacementHint::kCollider ? shown : 0, false);
+    }
 }

@@ -127,3 +127,7 @@ private:
 };
 
 Statistic* STATISTIC();
+
+struct ScreensHooks;
+// The building screens read the park level.
+void AddStatisticScreensHooks(ScreensHooks& hooks);

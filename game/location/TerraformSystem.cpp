@@ -303,10 +303,16 @@ void TerraformSystem::Step()
     std::int32_t unblockLimit = 0;
     if (brush.m_Price > 0 && economy->IsAccountBlocked(kAccount, unblockLimit))
     {
-        GUIOPERATORSGUIDE()->SetBuildHint(GuiOperatorsGuide::kBlockedAcquirement, unblockLimit);
+        if (SingletonExists<GuiOperatorsGuide>())
+        {
+            GUIOPERATORSGUIDE()->SetBuildMessage(GuiOperatorsGuide::kBlockedAcquirement, unblockLimit, 0, false);
+        }
         return;
     }
-    GUIOPERATORSGUIDE()->SetBuildHint(GuiOperatorsGuide::kNoHint, 0);
+    if (SingletonExists<GuiOperatorsGuide>())
+    {
+        GUIOPERATORSGUIDE()->SetBuildMessage(GuiOperatorsGuide::kToolHelp, 0, 0, false);
+    }
     if (!m_MouseDown)
     {
         return;

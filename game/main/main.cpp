@@ -36,6 +36,7 @@
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
 #include "game/location/AppTerrainObjectHooks.h"
 #include "game/location/AppTerrainServicesHooks.h"
@@ -149,6 +150,8 @@ void InstallModuleHooks()
         NavigationController::ResetTarget(avatar);
         StateMachine::SetAIStateTarget(avatar, 2);
     };
+    AddStatisticScreensHooks(screens);
+    AddLevelSettingsScreensHooks(screens);
     ScreensHooks::Install(screens);
 
     ServicesHooks services;

@@ -32,7 +32,7 @@ bool DeselectGameObject(bool keepLists)
     ScreensHooks::Tell(&ScreensHooks::stopBuildTool);
     if (SingletonExists<GuiOperatorsGuide>())
     {
-        GUIOPERATORSGUIDE()->SetBuildHint(GuiOperatorsGuide::kNoHint, 0);
+        GUIOPERATORSGUIDE()->SetBuildMessage(GuiOperatorsGuide::kToolHelp, 0, 0, false);
     }
     return false;
 }

@@ -576,7 +576,7 @@ void GuiCustomize::OnItemDoubleClicked(gui::Component* sender)
         {
             OnDetachClicked();
         }
-        else if (!m_selected->GetBoolProperty("notcustomizeable"))
+        else if (!m_selected->GetBoolByName("notcustomizeable"))
         {
             OnCustomizeClicked();
         }
@@ -623,7 +623,7 @@ void GuiCustomize::AttachEntry(std::uint32_t itemId)
     }
     if (m_selected->IsAttachment())
     {
-        const std::uint32_t made = CreateCustomizeAttachment(focused, m_selected->itemName, m_selected->folder);
+        const std::uint32_t made = CreateCustomizeAttachment(focused, m_selected->objectName, m_selected->folder);
         if (made == 0)
         {
             return;

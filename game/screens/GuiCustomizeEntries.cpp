@@ -147,12 +147,12 @@ void GuiCustomize::AddInventoryEntries(std::vector<GuiCustomizeItem*>& entries)
             continue;
         }
         GuiCustomizeItem* entry = NewEntry();
-        entry->itemName = item->GetName();
+        entry->objectName = item->GetName();
         entry->folder = item->GetFolder();
         entry->definitionPath = path;
         entry->objectId = id;
         entry->name = std::to_wstring(id);
-        GuiGetObjectIconPath(entry->iconName, item, item->GetFolder());
+        GuiGetObjectIconPath(entry->iconPath, item, item->GetFolder());
         entries.push_back(entry);
     }
 }
@@ -185,12 +185,12 @@ void GuiCustomize::AddObjectEntries(const GameObjectPtr& focused, std::vector<Gu
         }
         GuiCustomizeItem* entry = NewEntry();
         entry->folder = path.substr(0, cut);
-        entry->itemName = path.substr(cut + 1);
+        entry->objectName = path.substr(cut + 1);
         entry->definitionPath = path;
         entry->isDefault = InBaseList(focused, path);
-        entry->objectId = FirstOfDefinition(attached, entry->itemName, entry->folder);
+        entry->objectId = FirstOfDefinition(attached, entry->objectName, entry->folder);
         entry->name = std::to_wstring(entry->objectId);
-        GuiGetDataIconPath(entry->iconName, DataObjectRef(entry->itemName, entry->folder), entry->folder);
+        GuiGetDataIconPath(entry->iconPath, DataObjectRef(entry->objectName, entry->folder), entry->folder);
         entries.push_back(entry);
     }
 
@@ -205,15 +205,15 @@ void GuiCustomize::AddObjectEntries(const GameObjectPtr& focused, std::vector<Gu
         for (std::size_t i = 0; i < textures.size(); ++i)
         {
             GuiCustomizeItem* entry = NewEntry();
-            entry->itemName = ToWide(textures[i]);
+            entry->objectName = ToWide(textures[i]);
             entry->folder = ownFolder;
-            entry->definitionPath = PathOf(ownFolder, entry->itemName);
+            entry->definitionPath = PathOf(ownFolder, entry->objectName);
             entry->isDefault = defaultTexture && *defaultTexture == textures[i];
             entry->name = L"0";
             entry->textureIndex = static_cast<std::int32_t>(i);
             if (icons && i < icons->size())
             {
-                entry->iconName = ToWide((*icons)[i]);
+                entry->iconPath = ToWide((*icons)[i]);
             }
             entries.push_back(entry);
         }
@@ -224,9 +224,9 @@ void GuiCustomize::AddObjectEntries(const GameObjectPtr& focused, std::vector<Gu
         for (std::size_t i = 0; i < furs.size(); ++i)
         {
             GuiCustomizeItem* entry = NewEntry();
-            entry->itemName = ToWide(furs[i]);
+            entry->objectName = ToWide(furs[i]);
             entry->folder = ownFolder;
-            entry->definitionPath = PathOf(ownFolder, entry->itemName);
+            entry->definitionPath = PathOf(ownFolder, entry->objectName);
             entry->name = L"0";
             entry->furTextureIndex = static_cast<std::int32_t>(i);
             entries.push_back(entry);
@@ -255,7 +255,7 @@ void GuiCustomize::AddObjectEntries(const GameObjectPtr& focused, std::vector<Gu
             continue;
         }
         GuiCustomizeItem* entry = NewEntry();
-        entry->itemName = name;
+        entry->objectName = name;
         entry->folder = kFoodFolder;
         entry->definitionPath = path;
         entry->objectId = FirstOfDefinition(attached, name, kFoodFolder);
@@ -293,7 +293,7 @@ void GuiCustomize::LayoutItems(const std::vector<GuiCustomizeItem*>& entries)
                                       : std::wstring(L"menu\\icon\\");
     for (GuiCustomizeItem* entry : entries)
     {
-        const std::wstring& icon = entry->iconName.empty() ? entry->itemName : entry->iconName;
+        const std::wstring& icon = entry->iconPath.empty() ? entry->objectName : entry->iconPath;
         std::wstring iconFolder;
         std::wstring iconName;
         SplitIconPath(iconRoot + icon, iconFolder, iconName);
@@ -309,10 +309,10 @@ void GuiCustomize::LayoutItems(const std::vector<GuiCustomizeItem*>& entries)
         else
         {
             std::wstring folder = entry->folder;
-            std::wstring name = entry->itemName;
-            if (!entry->iconName.empty())
+            std::wstring name = entry->objectName;
+            if (!entry->iconPath.empty())
             {
-                SplitIconPath(entry->iconName, folder, name);
+                SplitIconPath(entry->iconPath, folder, name);
             }
             if (!GuiCreateIconPicture(background, name, folder, nullptr, nullptr, L"icon"))
             {
@@ -428,7 +428,7 @@ bool GuiCustomize::IsEntryAttached(GuiCustomizeItem* entry)
         std::set<std::uint32_t> below;
         OBJECTSUBORDINATOR()->CollectDescendants(target, below);
         std::vector<std::uint32_t> ordered(below.begin(), below.end());
-        entry->objectId = FirstOfDefinition(ordered, entry->itemName, entry->folder);
+        entry->objectId = FirstOfDefinition(ordered, entry->objectName, entry->folder);
     }
     if (!GAMEOBJECTMANAGER()->ObjectOrNull(entry->objectId))
     {

@@ -7,6 +7,10 @@
 void GuiCustomizeItem::Reset()
 {
     GuiItem::Reset();
+    definitionPath.clear();
+    isDefault = false;
+    selected = false;
+    selectionPicture = nullptr;
     attachedOverlay = nullptr;
     furTextureIndex = -1;
     textureIndex = -1;
@@ -16,12 +20,12 @@ std::wstring GuiCustomizeItem::GetNameText() const
 {
     if (!SingletonExists<LanguageImpl>())
     {
-        return itemName;
+        return objectName;
     }
     LanguageImpl* language = LANGUAGE();
     const std::wstring previous = language->GetSelectedFolder();
     language->SelectFolder(L"customize");
-    std::wstring text = language->GetText(itemName).textual;
+    std::wstring text = language->GetText(objectName).textual;
     language->SelectFolder(previous);
     return text;
 }

@@ -5,6 +5,7 @@
 #include "game/screens/GuiItem.h"
 
 #include <cstdint>
+#include <string>
 
 namespace gui
 {
@@ -27,6 +28,12 @@ public:
     // Neither a texture nor a fur-texture entry.
     bool IsAttachment() const { return textureIndex < 0 && furTextureIndex < 0; }
 
+    // The definition the entry stands for ("folder\\name"), whether it is one of the owner's base
+    // attachments, whether it is the selected entry and the picture that shows the selection.
+    std::wstring definitionPath;
+    bool isDefault = false;
+    bool selected = false;
+    gui::Component* selectionPicture = nullptr;
     gui::Picture* attachedOverlay = nullptr;
     std::int32_t furTextureIndex = -1;
     std::int32_t textureIndex = -1;

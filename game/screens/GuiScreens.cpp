@@ -4,6 +4,7 @@
 #include "base/gui/components/Manager.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
+#include "game/screens/GuiAchievementMenu.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiAvatarCreate.h"
 #include "game/screens/GuiBuildoptions.h"
@@ -12,11 +13,14 @@
 #include "game/screens/GuiCredits.h"
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiFrontend.h"
+#include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/screens/GuiMainMenu.h"
 #include "game/screens/GuiMapSelection.h"
 #include "game/screens/GuiNotice.h"
+#include "game/screens/GuiObjectInfo.h"
+#include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiSettings.h"
 #include "game/screens/GuiUserManager.h"
 
@@ -69,14 +73,18 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
     static const std::vector<GuiScreenRow> rows = {
         {1, &AccessScreen<GuiNotice, &GUINOTICE>, true, false, L"Init GUINOTICE failed!"},
         {8, &AccessScreen<GuiFrontend, &GUIFRONTEND>, true, false, L"Init GUIFRONTEND failed!"},
+        {11, &AccessScreen<GuiAchievementMenu, &GUIACHIEVEMENTMENU>, true, false, L"Init GUIACHIEVEMENTMENU failed!"},
         {12, &AccessScreen<GuiCustomize, &GUICUSTOMIZE>, true, false, L"Init GUICUSTOMIZE failed!"},
         {22, &AccessScreen<GuiInstructionPanel, &GUIINSTRUCTIONPANEL>, false, false,
          L"Init GUIINSTRUCTIONPANEL failed!"},
+        {24, &AccessScreen<GuiOperatorsGuide, &GUIOPERATORSGUIDE>, false, false, L"Init GUIOPERATORSGUIDE failed!"},
         {27, &AccessScreen<GuiSettings, &GUISETTINGS>, false, false, L"Init GUISETTINGS failed!"},
         {28, &AccessScreen<GuiMainMenu, &GUIMAINMENU>, true, false, L"Init GUIMAINMENU failed!"},
         {29, &AccessScreen<GuiAvatarCreate, &GUIAVATARCREATE>, true, false, L"Init GuiAvatarCreate failed!"},
         {30, &AccessScreen<GuiUserManager, &GUIUSERMANAGER>, true, false, L"Init GUIUSERMANAGER failed!"},
         {33, &AccessScreen<GuiCredits, &GUICREDITS>, true, false, L"Init GUICREDITS failed!"},
+        {34, &AccessScreen<GuiFrontendBuildoptions, &GUIFRONTENDBUILDOPTIONS>, true, true,
+         L"GUIFRONTENDBUILDOPTIONS().Init() failed"},
         {39, &AccessScreen<GuiMapSelection, &GUIMAPSELECTION>, true, true, L"GUIMAPSELECTION().Init() failed"},
         {40, &AccessScreen<GuiCampaignMenu, &GUICAMPAIGNMENU>, true, true, L"GUICAMPAIGNMENU().Init() failed"},
     };
@@ -123,10 +131,14 @@ void InitGuiScreens()
 void HideAllGuiScreens()
 {
     // The screens of the fixed order that exist so far; the others join at their places.
+    GUIACHIEVEMENTMENU()->Hide();
     GUIBUILDOPTIONS()->Hide();
     GUICOMMAND()->Hide();
     GUICUSTOMIZE()->Hide();
     GUIFRONTEND()->Hide();
+    GUIFRONTENDBUILDOPTIONS()->Hide();
     GUIINSTRUCTIONPANEL()->Hide();
     GUINOTICE()->Hide();
+    GUIOBJECTINFO()->Hide();
+    GUIOPERATORSGUIDE()->Hide();
 }

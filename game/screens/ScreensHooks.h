@@ -149,6 +149,26 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // The avatar drops its navigation target and its AI aims at the idle state. Empty: nothing.
     void (*stopAvatar)(const GameObjectPtr& avatar) = nullptr;
     // ---- end of the customisation screen ----
+    // ---- Building from the catalogue (the build system of game/build, the statistics of
+    // game/economy, the level settings of game/services) ----
+    // The current park level. Empty: 0.
+    std::int32_t (*getParkLevel)() = nullptr;
+    // Whether the current level unlocks every facility. Empty: false.
+    bool (*levelUnlocksFacilities)() = nullptr;
+    // The current level's hidden build categories. Empty: none.
+    std::vector<std::string> (*getHiddenBuildCategories)() = nullptr;
+    // The build system's tool becomes the catalogue folder's. Empty: nothing.
+    void (*setBuildTool)(const std::wstring& folder) = nullptr;
+    // The build system makes the object to place from the catalogue entry of the current folder.
+    // Empty: false (nothing made).
+    bool (*createBuildObject)(const std::wstring& name) = nullptr;
+    // Whether the build system carries a placed object the player picked up. Empty: false.
+    bool (*isCarryingObject)() = nullptr;
+    // The active path build controller when it is the rail one: whether it may adjust the
+    // pitch for the object and its measure of the piece under way. Empty: false (no rail
+    // controller).
+    bool (*getRailBuildState)(const GameObjectPtr& object, bool& canAdjustPitch, float& measure) = nullptr;
+    // ---- end of building from the catalogue ----
 };
 
 // Empty entry: false, the style untouched.

@@ -77,3 +77,7 @@ LevelSettings* LEVELSETTINGS();
 struct EconomyHooks;
 // The economy asks the current location for its unlimited credit line.
 void AddLevelSettingsHooks(EconomyHooks& hooks);
+
+struct ScreensHooks;
+// The building screens read the unlocked facilities and the hidden build categories.
+void AddLevelSettingsScreensHooks(ScreensHooks& hooks);

@@ -499,6 +499,10 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"instructionpanel", "close", CloseButton()});
     pictures.push_back({"instructionpanel", "speaker", MessageButton()});
     pictures.push_back({"instructionpanel", "button", GreenButton()});
+    // The operator's guide and the category bar of the build options.
+    pictures.push_back({"operatorsguide", "background", MessagePanel()});
+    pictures.push_back({"frontend_buildoptions", "on", MessageButton()});
+    pictures.push_back({"frontend_buildoptions", "off", GreenButton()});
     return pictures;
 }
 

@@ -78,8 +78,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // navigation: a seal that swims and dives, a parrot that flies, a riding horse, a hay loft with
     // its ramp and loft and a floating buoy (animal\seal, animal\parrot, animal\horse,
     // building\hayloft, special\buoy); the music lists of the player's states (audio\.); a goat the
-    // plain actor controller drives (actor\goat)
-    EXPECT_EQ(objects, 142);
+    // plain actor controller drives (actor\goat); the build options' catalogue: the ten entries of
+    // "all", 22 entries of the categories and their sub-folders, and the configurations of the
+    // operator's guide, the category bar and the build options grid
+    EXPECT_EQ(objects, 177);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -1,6 +1,7 @@
 // Placing: the checks of CanPlace by kind, account and water, the blocking rules, and what
 // PlaceObject creates and books.
 #include "BuildFixture.h"
+#include "HandMadeOperatorsGuide.h"
 #include "MinimalApplication.h"
 
 #include "base/Application/BaseApplication.h"
@@ -119,6 +120,22 @@ TEST_F(BuildPlaceTest, WaterDepthAndLevellingRefuseWithTheirHints)
     EXPECT_FALSE(build->CanPlace(leveller, nullptr));
     EXPECT_EQ(build->shownHint, PlacementHint::kBuildOnFlatGround);
     EXPECT_FALSE(build->CanPlace(GameObjectPtr(), nullptr));
+}
+
+TEST_F(BuildPlaceTest, HintsReachTheOperatorsGuideWithTheColliderById)
+{
+    BuildSystemImpl* build = BUILDSYSTEM();
+    build->ShowHint(PlacementHint::kWaterTooDeep);
+    EXPECT_EQ(build->shownHint, PlacementHint::kWaterTooDeep) << "no guide: kept only";
+
+    GuiOperatorsGuide* guide = HandMadeOperatorsGuide(L"lion", L"animal");
+    ASSERT_TRUE(guide->loaded);
+    build->ShowHint(PlacementHint::kCollider, 42);
+    EXPECT_EQ(guide->GetLastMessageCode(), GuiOperatorsGuide::kCollider);
+    EXPECT_EQ(guide->GetLastMessageId(), 42);
+    build->ShowHint(PlacementHint::kBlockedAcquirement, 1000);
+    EXPECT_EQ(guide->GetLastMessageCode(), GuiOperatorsGuide::kBlockedAcquirement);
+    EXPECT_EQ(guide->GetLastMessageId(), 0);
 }
 
 TEST_F(BuildPlaceTest, BlockingAndVerticalOverlapRules)

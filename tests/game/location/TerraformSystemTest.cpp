@@ -1,13 +1,17 @@
+#include "HandMadeOperatorsGuide.h"
 #include "TerraformFixture.h"
 
 #include "base/Application/BaseApplication.h"
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
+#include "base/GameObject/GameObject.h"
 #include "base/Network/LocationServiceLocationManager.h"
 #include "base/Network/NetConnection.h"
 #include "base/Network/NetMessages/GroundMessages.h"
 #include "base/data/DataImpl.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
+#include "base/gui/controls/Picture.h"
+#include "base/gui/controls/Text.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Callback.h"
 #include "game/ai/AppAIHooks.h"
@@ -156,7 +160,8 @@ TEST_F(TerraformFixture, AreaToolsSetAndClearTheExterior)
 
 TEST_F(TerraformFixture, PricesAreBookedPerStepUnlessTheAccountIsBlocked)
 {
-    GuiOperatorsGuide* guide = GUIOPERATORSGUIDE();
+    GuiOperatorsGuide* guide = HandMadeOperatorsGuide(L"raise", L"terrain");
+    ASSERT_TRUE(guide->loaded);
     EcoSimImpl* economy = ECOSIM();
     CUndoSystemImpl* undo = UNDOSYSTEM();
     SetBrush(Kind::kRaise, 200.0f);
@@ -179,22 +184,22 @@ TEST_F(TerraformFixture, PricesAreBookedPerStepUnlessTheAccountIsBlocked)
     system->BeginStroke(0.0f);
     system->Step();
     EXPECT_FALSE(system->m_ChangedThisStep);
-    EXPECT_EQ(guide->GetHintKind(), GuiOperatorsGuide::kBlockedAcquirement);
-    EXPECT_EQ(guide->GetHintValue(), 2500);
+    EXPECT_EQ(guide->GetLastMessageCode(), GuiOperatorsGuide::kBlockedAcquirement);
+    EXPECT_FALSE(guide->GetMessageText()->GetText().empty());
     EXPECT_EQ(Height(kCentre), 0.0f);
 
     // An inactive system leaves the hint as it is.
     system->m_Active = false;
     economy->SetAccountBlocked(TerraformSystem::kAccount, false);
     system->Step();
-    EXPECT_EQ(guide->GetHintKind(), GuiOperatorsGuide::kBlockedAcquirement);
+    EXPECT_EQ(guide->GetLastMessageCode(), GuiOperatorsGuide::kBlockedAcquirement);
 
     // Free again: the hint goes and the step is paid, 9 points one step each.
     system->m_Active = true;
     ASSERT_TRUE(undo->BeginStep());
     system->Step();
     EXPECT_TRUE(system->m_ChangedThisStep);
-    EXPECT_EQ(guide->GetHintKind(), GuiOperatorsGuide::kNoHint);
+    EXPECT_EQ(guide->GetLastMessageCode(), GuiOperatorsGuide::kToolHelp);
     EXPECT_EQ(Height(kCentre), kStep);
     EXPECT_EQ(economy->GetDeposit(), -36);
     EXPECT_EQ(economy->GetAccountSums(TerraformSystem::kAccount).outgo, 36);

@@ -2,6 +2,7 @@
 // cleared, except in the dressing room; the answer is always false.
 #include "ScreenTest.h"
 
+#include "base/GameObject/GameObject.h"
 #include "base/gui/controls/Button.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/DeselectGameObject.h"
@@ -27,6 +28,10 @@ TEST_F(DeselectGameObjectTest, LeavesTheToolAndClearsTheChoicesExceptInTheDressi
     hooks.stopBuildTool = &CountToolStop;
     ScreensHooks::Install(hooks);
     auto* entry = new gui::Button(Gui());
+    WriteOperatorsGuideLayout();
+    GuiOperatorsGuide* guide = GUIOPERATORSGUIDE();
+    ASSERT_TRUE(guide->Init(false));
+    guide->SetObject(0, GameObjectPtr(new GameObject(L"bench", L"decoration")), true);
     const struct
     {
         const char* state;
@@ -44,12 +49,12 @@ TEST_F(DeselectGameObjectTest, LeavesTheToolAndClearsTheChoicesExceptInTheDressi
         ASSERT_EQ(application->GetCurrentStateName(), c.state);
         g_toolStops = 0;
         GUIBUILDOPTIONS()->Select(entry);
-        GUIOPERATORSGUIDE()->SetBuildHint(GuiOperatorsGuide::kBuildOnFlatGround, 0);
+        guide->SetBuildMessage(GuiOperatorsGuide::kBuildOnFlatGround, 0, 0, false);
 
         EXPECT_FALSE(DeselectGameObject(c.keepLists));
         EXPECT_EQ(g_toolStops, c.cleared ? 1 : 0);
         EXPECT_EQ(GUIBUILDOPTIONS()->GetSelected() == nullptr, c.cleared);
-        EXPECT_EQ(GUIOPERATORSGUIDE()->GetHintKind() == GuiOperatorsGuide::kNoHint, c.cleared);
+        EXPECT_EQ(guide->GetLastMessageCode() == GuiOperatorsGuide::kToolHelp, c.cleared);
     }
     ScreensHooks::Reset();
 }

@@ -39,7 +39,11 @@ TEST_F(GuiBuildoptionsTest, FoldersShowVariantsExceptTerrainAndOutsideTheEditorA
 
 TEST_F(GuiBuildoptionsTest, ChangesAndForceReadTheItemsAgain)
 {
+    WriteTable("menu/buildoptions.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
+                                        "Picture|back||back|0.1|0.6|0.8|0.3\n");
+    AddPicture("cast/menu/buildoptions/back.tga");
     GuiBuildoptions* grid = GUIBUILDOPTIONS();
+    ASSERT_TRUE(grid->Init(false));
     grid->SetMode(GuiBuildoptions::kModeBuild, true);
     EXPECT_EQ(grid->GetRefreshCount(), 0u);
     grid->SetMode(GuiBuildoptions::kModeInventory, false);
@@ -47,12 +51,19 @@ TEST_F(GuiBuildoptionsTest, ChangesAndForceReadTheItemsAgain)
     grid->SetMode(GuiBuildoptions::kModeCustomise, true);
     EXPECT_EQ(grid->GetRefreshCount(), 1u);
 
+    // Not up: the grid shows itself (a folder without objects has nothing to rebuild).
     grid->OpenFolder(L"animal", nullptr, true, false, false);
+    EXPECT_TRUE(grid->IsShown() || grid->IsShowing());
+    EXPECT_EQ(grid->GetRefreshCount(), 1u);
+    // Up: the same folder only when forced, another one always.
     grid->OpenFolder(L"animal", nullptr, false, true, false);
-    EXPECT_EQ(grid->GetRefreshCount(), 2u);
+    EXPECT_EQ(grid->GetRefreshCount(), 1u);
     EXPECT_FALSE(grid->GetFolderFlagA());
     EXPECT_TRUE(grid->GetFolderFlagB());
     grid->OpenFolder(L"animal", nullptr, false, true, true);
+    EXPECT_EQ(grid->GetRefreshCount(), 2u);
+    grid->OpenFolder(L"plant", nullptr, false, true, false);
     EXPECT_EQ(grid->GetRefreshCount(), 3u);
-    EXPECT_EQ(grid->GetFolder(), L"animal");
+    EXPECT_EQ(grid->GetFolder(), L"plant");
+    EXPECT_EQ(&grid->GetProvider(), &grid->GetCustomizeData());
 }

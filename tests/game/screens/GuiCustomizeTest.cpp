@@ -196,7 +196,7 @@ protected:
         std::vector<std::wstring> names;
         for (const GuiCustomizeItem* entry : screen->GetEntries())
         {
-            names.push_back(entry->itemName);
+            names.push_back(entry->objectName);
         }
         return names;
     }
@@ -204,7 +204,7 @@ protected:
     {
         for (GuiCustomizeItem* entry : screen->GetEntries())
         {
-            if (entry->itemName == name)
+            if (entry->objectName == name)
             {
                 return entry;
             }
@@ -505,8 +505,8 @@ TEST_F(GuiCustomizeTest, ObjectModeListsAttachmentsTexturesFurAndTheAvatarsFood)
     ASSERT_EQ(Names(screen), (std::vector<std::wstring>{L"horse_hat", L"brown", L"white", L"spotted", L"short"}));
     const std::vector<GuiCustomizeItem*>& entries = screen->GetEntries();
     EXPECT_EQ(entries[0]->objectId, std::min(firstHat, secondHat));
-    EXPECT_EQ(entries[1]->iconName, L"zoo\\brownicon");
-    EXPECT_EQ(entries[3]->iconName, L"") << "the third shows its texture's own icon";
+    EXPECT_EQ(entries[1]->iconPath, L"zoo\\brownicon");
+    EXPECT_EQ(entries[3]->iconPath, L"") << "the third shows its texture's own icon";
     EXPECT_TRUE(entries[2]->isDefault);
     EXPECT_FALSE(entries[1]->isDefault);
     EXPECT_EQ(entries[3]->textureIndex, 2);

@@ -84,6 +84,18 @@ void ScreenTest::WriteNoticeLayout()
     AddPicture("cast/menu/notice/close.tga", 16, 16);
 }
 
+void ScreenTest::WriteOperatorsGuideLayout()
+{
+    WriteTable("menu/operatorsguide.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
+                                          "Picture|setposition||anchor|0.1|0.1|0.01|0.01\n"
+                                          "Picture|operatorsguide||box|0.1|0.1|0.25|0.1\n"
+                                          "Text|operatorsguide|||0.1|0.1|0.25|0.04\n"
+                                          "Text|text1|||0.1|0.14|0.15|0.03\n"
+                                          "Text|value1|||0.25|0.14|0.1|0.03\n");
+    AddPicture("cast/menu/operatorsguide/anchor.tga", 8, 8);
+    AddPicture("cast/menu/operatorsguide/box.tga", 256, 64);
+}
+
 std::wstring ScreenTest::TextureOf(const gui::Component* component)
 {
     const auto* picture = dynamic_cast<const gui::Picture*>(component);

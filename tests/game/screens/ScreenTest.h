@@ -26,6 +26,9 @@ protected:
     void WriteIconSizes();
     // The layout "notice" with its four parts.
     void WriteNoticeLayout();
+    // The layout "operatorsguide": the anchor at (80, 60), the box 200 x 60 pixels there, and the
+    // message, label and value texts.
+    void WriteOperatorsGuideLayout();
     // The texture file a picture shows; empty for no picture, another component or no texture.
     static std::wstring TextureOf(const gui::Component* component);
     // The UTF-8 source of a bundled layout table of data/init/menu.

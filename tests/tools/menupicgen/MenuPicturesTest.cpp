@@ -48,8 +48,9 @@ std::set<std::pair<std::string, std::string>> TexturesOfTables()
                               "iconsize", "mapselection", "settings", "mainmenu", "usermanager", "frontend",
                               // The credits, avatar creation and selection, the instruction panel.
                               "credits", "avatarcreate", "avatarselection", "instructionpanel",
-                              // The customisation screen.
-                              "customize"})
+                              // The customisation screen, the operator's guide and the build options'
+                              // category bar.
+                              "customize", "operatorsguide", "frontend_buildoptions"})
     {
         std::ifstream in(MenuSources() / (std::string(layer) + ".txt.utf8"));
         EXPECT_TRUE(in) << layer;

@@ -1,0 +1,6 @@
+#include "game/screens/GuiAchievementMenu.h"
+
+GuiAchievementMenu* GUIACHIEVEMENTMENU()
+{
+    return GuiAchievementMenu::Access();
+}

@@ -1,0 +1,8 @@
+#include "game/screens/GuiBuildItem.h"
+
+void GuiBuildItem::Reset()
+{
+    selectable = true;
+    hasVariants = false;
+    GuiItem::Reset();
+}

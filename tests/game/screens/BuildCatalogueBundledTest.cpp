@@ -1,0 +1,129 @@
+// The bundled data of building from the catalogue: the guide's and the category bar's layouts
+// load whole, the texts they ask exist, and every category of the bar lists entries from the
+// bundled catalogue, its "all" entries included.
+#include "BundledDataFolder.h"
+#include "ScreenTest.h"
+
+#include "base/Application/LanguageImpl.h"
+#include "base/Application/ObjectFolders.h"
+#include "base/data/DataImpl.h"
+#include "base/utils/StringConvert.h"
+#include "game/screens/GuiBuildoptions.h"
+#include "game/screens/GuiFrontendBuildoptions.h"
+#include "game/screens/GuiOperatorsGuide.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+class BuildCatalogueBundledTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        InitFolders({});
+        DataImpl* store = DATA();
+        store->SetProgramFolder(BundledDataFolder());
+        store->AddObjectFolder(L"init");
+        store->AddTypeFolder(L"init");
+        ASSERT_TRUE(store->Init());
+    }
+};
+} // namespace
+
+TEST_F(BuildCatalogueBundledTest, TheLayoutsLoadWithEveryPartAndTheTextsExist)
+{
+    for (const char* layer : {"operatorsguide", "frontend_buildoptions"})
+    {
+        WriteTable(std::string("menu/") + layer + ".txt", BundledMenuTable(layer));
+    }
+    console.clear();
+    GuiOperatorsGuide* guide = GUIOPERATORSGUIDE();
+    ASSERT_TRUE(guide->Init(false));
+    EXPECT_TRUE(guide->GetFollowMouse());
+    EXPECT_GT(guide->GetMouseOffsetX(), 0);
+    EXPECT_GT(guide->GetMouseOffsetY(), 0);
+    GuiFrontendBuildoptions* bar = GUIFRONTENDBUILDOPTIONS();
+    ASSERT_TRUE(bar->Init(false));
+    for (const auto& button : bar->GetButtons())
+    {
+        EXPECT_NE(button->radio, nullptr) << testing::PrintToString(button->name);
+    }
+    EXPECT_EQ(ConsoleLinesWith(L"could not get"), 0u);
+
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    std::ifstream in(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "text" /
+                         "en.txt.utf8",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    temp.WriteUtf16("text/en.txt", ToWide(std::string((std::istreambuf_iterator<char>(in)), {})));
+    LanguageImpl* language = LANGUAGE();
+    ASSERT_TRUE(language->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
+    std::vector<std::pair<std::wstring, std::wstring>> labels = {
+        {L"global", L"costs"},
+        {L"global", L"costs_per_cell"},
+        {L"global", L"costs_per_meter"},
+        {L"global", L"salary"},
+        {L"messagebox", L"captionputdownobject"},
+        {L"messagebox", L"textputdownobject"},
+        {L"localmessage", L"changeinfluencearea"},
+        {L"localmessage", L"buildrailhelp"},
+        {L"localmessage", L"changetoolsize"},
+        {L"localmessage", L"buildobjectrotatehelp"},
+    };
+    for (std::int32_t code = 1; code <= 13; ++code)
+    {
+        labels.emplace_back(L"localmessage", GuiOperatorsGuide::MessageLabel(code));
+    }
+    for (const auto& button : bar->GetButtons())
+    {
+        labels.emplace_back(L"frontend_buildoptions", button->folder);
+    }
+    for (const auto& [folder, label] : labels)
+    {
+        SCOPED_TRACE(testing::PrintToString(folder + L"/" + label));
+        language->SelectFolder(folder);
+        EXPECT_TRUE(language->HasText(label));
+    }
+}
+
+TEST_F(BuildCatalogueBundledTest, EveryCategoryListsEntriesAndAllOpensEachOfThem)
+{
+    GuiBuildoptions* grid = GUIBUILDOPTIONS();
+    ASSERT_TRUE(grid->ReadConfig());
+    GuiBuildData& data = grid->GetBuildData();
+    ASSERT_EQ(data.allCategoryNames.size(), GuiFrontendBuildoptions::Categories().size());
+
+    std::set<std::wstring> categories;
+    std::vector<GuiBuildoptionsItemRecord> items;
+    ASSERT_TRUE(data.SetCategory(GuiBuildData::kAllCategory, false, false));
+    data.CollectItems(items, categories, {}, {});
+    ASSERT_EQ(items.size(), data.allCategoryNames.size());
+    for (const GuiBuildoptionsItemRecord& entry : items)
+    {
+        SCOPED_TRACE(testing::PrintToString(entry.objectName));
+        GuiBuildData category;
+        category.allCategoryNames = data.allCategoryNames;
+        category.SetCategory(GuiBuildData::kAllCategory, false, false);
+        bool refresh = false;
+        category.OnItemActivated(entry, &refresh);
+        ASSERT_EQ(category.GetCategory(), entry.objectName);
+        category.SetCategory(entry.objectName, true, GuiBuildoptions::FolderShowsVariants(entry.objectName));
+        std::vector<GuiBuildoptionsItemRecord> listed;
+        category.CollectItems(listed, categories, {}, {});
+        EXPECT_FALSE(listed.empty());
+    }
+
+    // The lamps stand as one button, the street lamp first; the broken statue is for the editor.
+    data.SetCategory(L"decoration", true, true);
+    data.CollectItems(items, categories, {}, {});
+    auto listed = [&](const wchar_t* path)
+    { return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.path == path; }); };
+    EXPECT_TRUE(listed(L"decoration\\lamps\\streetlamp"));
+    EXPECT_FALSE(listed(L"decoration\\lamps\\lantern"));
+    EXPECT_FALSE(listed(L"decoration\\statues\\brokenstatue"));
+    EXPECT_TRUE(categories.count(L"light"));
+}
