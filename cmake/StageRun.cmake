@@ -1,5 +1,6 @@
 # cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] [-DCURSORGEN=...]
 #       [-DMENUPICGEN=...] [-DAUDIOGEN=...] [-DGROUNDFX=...] [-DLEVELTERRAIN=...] [-DICONGEN=...]
+#       [-DSPRITEGEN=...]
 #       [-DDEJAVUDIR=... -DDEJAVUCOPYRIGHT=...] -P StageRun.cmake
 file(MAKE_DIRECTORY ${RUN_DIR})
 file(GLOB_RECURSE data_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
@@ -82,6 +83,14 @@ if(DEFINED LEVELTERRAIN)
     execute_process(COMMAND ${LEVELTERRAIN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "writing the free-play level's terrain failed")
+    endif()
+endif()
+
+# The sprites of the icon and indication atlases.
+if(DEFINED SPRITEGEN)
+    execute_process(COMMAND ${SPRITEGEN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "generating the atlas sprites failed")
     endif()
 endif()
 

@@ -16,6 +16,8 @@
 #include "engine/main/geometry/NiTriShapeData.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/renderer/textures/NiDX9Direct3DTexture.h"
+#include "tools/scenegen/ImageFiles.h"
+#include "tools/spritegen/SpritePictures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,7 +90,20 @@ struct SpriteWorld
         GameObjectHooks hooks;
         hooks.readDataParameters = &ReadBenchParameters;
         GameObjectHooks::Install(hooks);
-        shaders = std::make_unique<ShaderFactoryStandIn>(std::vector<std::string>{"Billboard"});
+        // The status icons of the game, as the build makes them, for the icon atlas.
+        for (const SpritePicture& picture : BuildSpritePictures())
+        {
+            const std::filesystem::path file = home / "cast" / picture.folder / (picture.name + ".png");
+            std::filesystem::create_directories(file.parent_path());
+            const std::vector<std::uint8_t> bytes = EncodePng(picture.image);
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            GRAPHICDATA()->AddEntry(bench::BenchCast::ProgramPathOf(file),
+                                    std::wstring(picture.folder.begin(), picture.folder.end()),
+                                    std::wstring(picture.name.begin(), picture.name.end()), L"PNG", 0);
+        }
+        shaders = std::make_unique<ShaderFactoryStandIn>(
+            std::vector<std::string>{"Billboard", "BillboardUnlit", "BillboardPick"});
         SHADERSYSTEM()->Initialize({});
         GRAPHICSYSTEM();
     }
@@ -187,4 +202,46 @@ void LoadOneAtlas(benchmark::State& run)
     }
 }
 BENCHMARK(LoadOneAtlas)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
+
+namespace
+{
+// The graphic system's atlases (icons, indication sprites and the light ray) built from their
+// pictures, ignoring the cache, and then loaded from the cache they left.
+void BuildTheIconAtlasesCold(benchmark::State& run)
+{
+    SpriteWorld& world = World();
+    if (!world.renderer)
+    {
+        run.SkipWithError(world.reason);
+        return;
+    }
+    GraphicSystemImpl* system = GRAPHICSYSTEM();
+    system->spriteRepository = std::make_unique<SpriteRepository>();
+    for (auto _ : run)
+    {
+        system->LoadBillboardSprites(L"", {}, true);
+    }
+    run.counters["sprites"] = static_cast<double>(system->spriteRepository->GetSpriteCount());
+}
+BENCHMARK(BuildTheIconAtlasesCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void LoadTheIconAtlasesFromTheCache(benchmark::State& run)
+{
+    SpriteWorld& world = World();
+    if (!world.renderer)
+    {
+        run.SkipWithError(world.reason);
+        return;
+    }
+    GraphicSystemImpl* system = GRAPHICSYSTEM();
+    system->spriteRepository = std::make_unique<SpriteRepository>();
+    system->LoadBillboardSprites(L"", {}, true);
+    for (auto _ : run)
+    {
+        system->LoadBillboardSprites(L"", {}, false);
+    }
+    run.counters["sprites"] = static_cast<double>(system->spriteRepository->GetSpriteCount());
+}
+BENCHMARK(LoadTheIconAtlasesFromTheCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

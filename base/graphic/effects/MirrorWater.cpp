@@ -4,6 +4,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/Config.h"
 #include "base/data/DataObjectRef.h"
+#include "base/graphic/effects/MirrorWaterBounds.h"
 #include "base/graphic/utilities/DeviceCapabilities.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/math/EngineMath.h"
@@ -119,6 +120,7 @@ void MirrorWater::Release()
             *held = nullptr;
         }
     }
+    m_bounds.reset();
     renderTarget = nullptr;
     reflectionDrawn = false;
     active = false;
@@ -134,6 +136,11 @@ void MirrorWater::SetWaterPlane(const NiPoint3& normal, const NiPoint3& point)
 }
 
 void MirrorWater::UpdateCamera(const NiCamera& master, GameObject& cameraObject)
+{
+    UpdateCamera(master, cameraObject, nullptr, false);
+}
+
+void MirrorWater::UpdateCamera(const NiCamera& master, GameObject& cameraObject, Rectangle* rectangle, bool detail)
 {
     if (!camera || !clipCamera)
     {
@@ -201,6 +208,40 @@ void MirrorWater::UpdateCamera(const NiCamera& master, GameObject& cameraObject)
         const bool scissor = (capabilities->Get().RasterCaps & D3DPRASTERCAPS_SCISSORTEST) != 0;
         flags = static_cast<std::uint16_t>((flags & ~(kCapabilitiesUnknown | kScissorSupported)) |
                                            (scissor ? kScissorSupported : 0));
+    }
+    if ((flags & (kScissorSupported | kScissorOption)) != (kScissorSupported | kScissorOption))
+    {
+        return;
+    }
+    flags = kScissorSupported | kScissorOption;
+    if (!rectangle || !detail || !groundGeometry)
+    {
+        return;
+    }
+    if (!m_bounds || m_bounds->GetCamera() != camera.Get())
+    {
+        m_bounds = std::make_unique<MirrorWaterBounds>(camera, boundsPool);
+    }
+    if (!m_bounds->Measure(groundGeometry, waterPoint.z, visibleMinimum, visibleMaximum))
+    {
+        flags |= kNoWaterVisible;
+        return;
+    }
+    flags |= kWaterProjected;
+    const auto size = static_cast<std::int32_t>(m_textureSize);
+    const auto pixels = [&](float at) { return static_cast<std::int32_t>(static_cast<float>(size) * at); };
+    rectangle->left = pixels(visibleMinimum[0]);
+    rectangle->right = pixels(visibleMaximum[0]);
+    rectangle->top = size - pixels(visibleMaximum[1]);
+    rectangle->bottom = size - pixels(visibleMinimum[1]);
+    if (rectangle->left > 0 || rectangle->right < size || rectangle->top > 0 || rectangle->bottom < size)
+    {
+        flags |= kScissorNarrowed;
+        const Frustum narrowed((2.0f * visibleMinimum[0] - 1.0f) * extent, (2.0f * visibleMaximum[0] - 1.0f) * extent,
+                               (2.0f * visibleMaximum[1] - 1.0f) * extent, (2.0f * visibleMinimum[1] - 1.0f) * extent,
+                               nearPlane, farPlane, false);
+        ApplyFrustumToCamera(narrowed, *clipCamera);
+        clipCamera->UpdateTree(0.0f, false);
     }
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 // The mirror water: the reflection of the park in its water surfaces. It keeps the reflection
 // camera (the master camera mirrored in the water plane), the clip plane the reflection pass
-// draws with, the reflection texture, its switches and its settings. The reflection pass itself
-// (the scissor rectangle over the ground and the draw into the texture) comes with the ground
-// geometry jobs.
+// draws with, the reflection texture, its switches and its settings, and narrows the reflection
+// to the screen rectangle where water can show (measured over the ground geometry on the worker
+// pool). The reflection pass draws through the graphic system (system/MirrorWaterPass.cpp).
 #include "engine/main/core/NiPointer.h"
 #include "engine/main/math/NiPoint3.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class GameObject;
+class MirrorWaterBounds;
+class NiAVObject;
 class NiCamera;
 class NiRenderedTexture;
+class ThreadManager;
 
 class MirrorWater
 {
@@ -61,6 +65,27 @@ public:
     // object's angles turned for the reflection, its level-of-detail scale and its frustum
     // (NEARPLANE, FARPLANE, 1 / ZOOM, FOVBYWIDTH with ASPECT or the target's height to width).
     void UpdateCamera(const NiCamera& master, GameObject& cameraObject);
+    // A pixel rectangle of the texture: left and top inside, right and bottom one past.
+    struct Rectangle
+    {
+        std::int32_t left = 0;
+        std::int32_t top = 0;
+        std::int32_t right = 0;
+        std::int32_t bottom = 0;
+    };
+    // The same, then (scissor test supported and switched on) the rectangle of the texture where
+    // water shows: measured over `groundGeometry` when a rectangle is given, detail is on and
+    // there is ground geometry. A narrower rectangle is written into `rectangle` and narrows the
+    // clip camera (kScissorNarrowed); no water at all sets kNoWaterVisible.
+    void UpdateCamera(const NiCamera& master, GameObject& cameraObject, Rectangle* rectangle, bool detail);
+    // The ground the water bounds are measured over (the ground viewer's tiles); null: none, and
+    // the whole texture is drawn.
+    NiPointer<NiAVObject> groundGeometry;
+    // The pool the bounds jobs run on (THREADMANAGER() when null); set before the first update.
+    ThreadManager* boundsPool = nullptr;
+    // The last measured box of visible water, normalised screen coordinates (y up).
+    std::array<float, 2> visibleMinimum{0.0f, 0.0f};
+    std::array<float, 2> visibleMaximum{0.0f, 0.0f};
     // The reflection camera's world-to-camera matrix as the renderer forms its view (row vectors),
     // transposed for the water shaders; false without a camera or before `UpdateCamera` placed it
     // (an unplaced camera sits at the origin and would give the water a meaningless view).
@@ -100,6 +125,7 @@ public:
     NiRenderedTexture* GetReflectionTexture() const;
 
 private:
+    std::unique_ptr<MirrorWaterBounds> m_bounds;
     std::uint32_t m_textureSize = 0;
     bool m_initialized = false;
 };

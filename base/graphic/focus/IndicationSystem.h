@@ -57,6 +57,8 @@ public:
         std::wstring pictureFolder;
         std::wstring pictureName;
         std::wstring alternativePictureName;
+        // The renderer's id of its sprite (the object folder, its name); 0 until the atlases are up.
+        std::uint16_t spriteId = 0;
     };
     void AddIndicationEntry(const std::wstring& name, bool overlay)
     {
@@ -79,6 +81,13 @@ public:
         return -1;
     }
     const std::vector<IndicationEntry>& GetEntries() const { return m_entries; }
+    void SetSpriteId(std::size_t index, std::uint16_t spriteId)
+    {
+        if (index < m_entries.size())
+        {
+            m_entries[index].spriteId = spriteId;
+        }
+    }
     // ---- end of indication entries ----
 
     const std::wstring& GetSection() const { return m_section; }

@@ -1,5 +1,6 @@
 #include "base/graphic/system/GraphicEnvironment.h"
 
+#include "base/graphic/cursor/CursorSystemImpl.h"
 #include "base/graphic/effects/MirrorWater.h"
 #include "base/graphic/effects/ShadowMapping.h"
 #include "base/graphic/environment/CausticsFlipBook.h"
@@ -243,4 +244,17 @@ bool GraphicEnvironment::RegisterMirrorTarget()
     mirror->reflectionDrawn = false;
     NiRenderer* renderer = NiRenderer::GetCurrent();
     return renderer && renderer->MakeRenderedTextureData(mirror->renderTarget);
+}
+
+ScreenshotWriter* GraphicEnvironment::GetScreenshotWriter()
+{
+    return SingletonExists<ScreenshotWriter>() ? SCREENSHOTWRITER() : nullptr;
+}
+
+void GraphicEnvironment::SetCursor(std::int32_t id)
+{
+    if (SingletonExists<CursorSystemImpl>())
+    {
+        CURSORSYSTEM()->SetCursor(id, false);
+    }
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class ScreenshotWriter;
+
 class GraphicEnvironment
 {
 public:
@@ -55,4 +57,8 @@ public:
     // After a reset: the mirror water's render target, when it has one, is registered with the
     // renderer again; false when there was none to register.
     virtual bool RegisterMirrorTarget();
+
+    // Screenshots: the writer (null when none was made) and the cursor shown meanwhile.
+    virtual ScreenshotWriter* GetScreenshotWriter();
+    virtual void SetCursor(std::int32_t id);
 };

@@ -54,6 +54,7 @@ class Transform;
 struct GraphicStatistics;
 class WaterSurface;
 struct IDirect3DDevice9;
+class IDirect3DTexture9;
 
 // Render pass bits of GraphicSystemImpl::pass.
 namespace RenderPass
@@ -500,6 +501,34 @@ public:
     // The snow-stage value 0..1; a change builds the snow part of the render key again.
     void SetSnowStage(GraphicObject& graphic, float stage);
 
+    // ---- Icons, billboards, indications and screenshots (GraphicSystemIcons.cpp, ...Billboards.cpp,
+    // ...Screenshot.cpp) ----
+    // The atlases at start-up (billboard textures enabled): the repository, its pages or its cache,
+    // the renderer over it with its pick shader, the indications' sprite ids and the icon sprites.
+    void InitializeBillboards();
+    // The developer reload: the atlases built again from their sources (sprite ids stay).
+    void ReloadBillboards();
+    // iconSprites: the sprite of each of the ten icon kinds ("objecticons"), 0 for none.
+    void LoadObjectIconSprites();
+    // The atlas pages from the cache when it is as new as the data, shaders and graphic files
+    // (unless reload), else built and the cache saved. `folder` and `names` are the indication
+    // system's sprite folder and definition names.
+    void LoadBillboardSprites(const std::wstring& folder, const std::vector<std::wstring>& names, bool reload);
+    // The newest of the data store's, the graphic data's and the shader system's file times.
+    static std::int64_t SpriteCacheStamp();
+    // The icon of the list entry above `position`: faded with distance, sized by distance within
+    // the billboard limits and scaled; its draw handles go into the object. Nothing while icons are
+    // off or hidden, for kind 0 or a kind without a sprite.
+    void DrawIcon(const NiPoint3& position, const IconListEntry* entry, NiCamera* camera);
+    // The billboard of a billboard graphic, faded with distance, in the frame of its phase.
+    void DrawObjectBillboard(NiCamera* camera, GraphicObject* graphic);
+    // Saves the back buffer (after copying it into `copyTarget` when one is given) under the name
+    // built by ScreenshotFileName, by the screenshot writer: at once under the wait cursor, or on
+    // the writer's thread. Dropped while the writer is still busy with the last one.
+    void TakeScreenshot(const std::wstring& folder, const std::wstring& name, IDirect3DTexture9* copyTarget,
+                        bool copyOnly, bool synchronous, std::uint32_t writerParameter);
+    // ---- end of icons, billboards, indications and screenshots ----
+
     // ---- Picking (GraphicSystemPicker*.cpp) -------------------------------------------------
     // The chased object is left out of a pick while its graphic is nearer to the camera than this.
     static constexpr float kChaseDistance = 320.0f;
@@ -549,7 +578,6 @@ private:
 private:
     void ReadGraphicSettings();
     void ReadBillboardSettings();
-    void SetUpBillboards();
     void StartShadowAndDepthMaps();
 
     std::unique_ptr<GraphicEnvironment> m_environment;

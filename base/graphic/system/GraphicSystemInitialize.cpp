@@ -162,7 +162,7 @@ bool GraphicSystemImpl::Initialize()
     if (config.IsEnabled(BillboardTextures) && DataObjectExists(L"billboard", L"."))
     {
         ReadBillboardSettings();
-        SetUpBillboards();
+        InitializeBillboards();
     }
     if (config.IsSupported(Water))
     {
@@ -291,17 +291,6 @@ void GraphicSystemImpl::ReadBillboardSettings()
     if (Config::HasBool("fadeoutindication", settings))
     {
         fadeOutIndication = Config::GetBool("fadeoutindication", settings, nullptr, fadeOutIndication);
-    }
-}
-
-void GraphicSystemImpl::SetUpBillboards()
-{
-    // The atlases and their cache come with the icons and billboards; the owners exist from here.
-    spriteRepository = std::make_unique<SpriteRepository>();
-    billboardRenderer = std::make_unique<BillboardRenderer>();
-    if (indications)
-    {
-        indications->LinkBillboardRenderer(billboardRenderer.get());
     }
 }
 

@@ -35,6 +35,22 @@ bool Enabled(std::uint32_t bit)
     return GRAPHICCONFIG()->IsEnabled(bit);
 }
 
+// The object's TRANSLATION raised by twice the height of its DIMENSION.
+NiPoint3 IconPosition(GameObject& object)
+{
+    NiPoint3 position(0.0f, 0.0f, 0.0f);
+    if (object.HasVec3(TRANSLATION))
+    {
+        const Vec3f& translation = *object.Vec3At(TRANSLATION);
+        position = NiPoint3(translation.x, translation.y, translation.z);
+    }
+    if (object.HasVec3(DIMENSION))
+    {
+        position.z += 2.0f * object.Vec3At(DIMENSION)->z;
+    }
+    return position;
+}
+
 PlantObjectRenderer* PlantRenderer()
 {
     return SingletonExists<PlantSystem>() ? PLANTSYSTEM()->GetObjectRenderer() : nullptr;
@@ -180,10 +196,21 @@ bool GraphicSystemImpl::UpdateScene(NiCamera* camera, float time, NiCamera* seco
         sceneNear = std::max(sceneNear, camera->GetViewFrustum().m_fNear);
     }
     opaqueList.SortDrawOrder();
-    // 12-13: icons over objects, far ones first.
+    // 12-13: icons over objects, far ones first, above the object's top; then the billboards.
     if (normalPass && Enabled(GraphicFeatureBit::Icons))
     {
         iconList.SortByDistance();
+        for (const IconListEntry& entry : iconList)
+        {
+            if (entry.object)
+            {
+                DrawIcon(IconPosition(*entry.object), &entry, camera);
+            }
+        }
+    }
+    for (const OpaqueListEntry& entry : opaqueList)
+    {
+        DrawObjectBillboard(camera, entry.graphic);
     }
     if (normalPass && cameraWaterDepth > 0.0f && DEEP_SEA_VOLUMES()->active)
     {

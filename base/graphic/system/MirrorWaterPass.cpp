@@ -1,5 +1,6 @@
 // The mirror water's reflection pass: it runs through the graphic system's scene update and
 // draw, so it lives with the system (MirrorWater itself is one of the effects).
+#include "base/Application/GraphicConfig.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/effects/MirrorWater.h"
@@ -10,6 +11,8 @@
 #include "engine/main/math/NiColor.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/main/textures/NiRenderedTexture.h"
+#include "engine/renderer/NiD3DRenderState.h"
+#include "engine/renderer/NiD3DRendererServices.h"
 #include "engine/renderer/NiDX9Renderer.h"
 
 #include <array>
@@ -48,7 +51,10 @@ void MirrorWater::Update(float depth)
     {
         return;
     }
-    UpdateCamera(*master, *masterObject);
+    // 4: the whole texture unless the water shows in less of it.
+    const auto side = static_cast<std::int32_t>(GetTextureSize());
+    Rectangle scissor{0, 0, side, side};
+    UpdateCamera(*master, *masterObject, &scissor, GRAPHICCONFIG()->waterReflection >= 1);
     // 5: a failed switch of the target skips the frame.
     if ((flags & kNoWaterVisible) != 0 || !renderer->BindDrawTarget(renderTarget))
     {
@@ -84,11 +90,25 @@ void MirrorWater::Update(float depth)
             value = -value;
         }
     }
+    // 9: only the rectangle where water shows is drawn.
+    auto* services = dynamic_cast<NiD3DRendererServices*>(renderer);
+    NiD3DRenderState* states = services ? services->GetRenderState() : nullptr;
+    const bool scissorTest = (flags & narrowed) == narrowed && states && renderer->GetD3DDevice();
+    if (scissorTest)
+    {
+        const RECT area{scissor.left, scissor.top, scissor.right, scissor.bottom};
+        states->WriteRenderState(D3DRS_SCISSORTESTENABLE, 1u);
+        renderer->GetD3DDevice()->SetScissorRect(&area);
+    }
     renderer->OpenFrame();
     system->Render(plane.data(), camera, nullptr);
     renderer->CloseFrame();
 
     // 11-12.
+    if (scissorTest)
+    {
+        states->WriteRenderState(D3DRS_SCISSORTESTENABLE, 0u);
+    }
     renderer->BindDrawTarget(nullptr);
     reflectionDrawn = true;
     rendering = false;

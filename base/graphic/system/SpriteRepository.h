@@ -5,6 +5,7 @@
 // atlases, so the result is kept in "sprites.def" beside the atlas DDS files and a start with an
 // up-to-date cache only loads it.
 #include "base/GameObject/GameObjectPtr.h"
+#include "base/graphic/focus/SpriteLookup.h"
 #include "base/graphic/objects/GraphicObject.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/main/textures/NiRenderedTexture.h"
@@ -89,13 +90,13 @@ struct SpriteTextureSet
     std::vector<Page> pages;
 };
 
-class SpriteRepository
+class SpriteRepository : public SpriteLookup
 {
 public:
     // Ready only when a renderer exists: the object-image camera (near 100, far 20000) and the
     // cache path in the settings folder.
     SpriteRepository();
-    ~SpriteRepository();
+    ~SpriteRepository() override;
     SpriteRepository(const SpriteRepository&) = delete;
     SpriteRepository& operator=(const SpriteRepository&) = delete;
 
@@ -127,7 +128,7 @@ public:
     bool ReadCache(XMLDocument* document, std::int64_t newestStamp);
 
     // Look-ups answer false, null, 0 or empty for what does not exist.
-    bool FindSprite(std::uint16_t& index, const std::wstring& name, const std::wstring& folder) const;
+    bool FindSprite(std::uint16_t& index, const std::wstring& name, const std::wstring& folder) const override;
     std::wstring GetSpriteName(std::uint16_t index) const;
     float GetSpriteObjectSize(std::uint16_t index) const;
     NiTexture* GetSpriteTexture(std::uint16_t index) const;

@@ -10,6 +10,7 @@
 #include "base/graphic/environment/ExteriorAreaImpl.h"
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/environment/PlantSystem.h"
+#include "base/graphic/focus/BillboardRenderer.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
@@ -194,6 +195,30 @@ TEST_F(GraphicSystemSceneTest, VisibilityTable)
         EXPECT_EQ((graphic->passBits & c.pass) != 0, c.visible) << "the pass bit follows the verdict";
     }
     EXPECT_EQ(ConsoleCount(L"view distance of (model/thing) is unusable: 0 taken"), 1);
+}
+
+TEST_F(GraphicSystemSceneTest, TheNormalPassDrawsIconsAboveTheirObjects)
+{
+    GRAPHICCONFIG()->enabledFeatures |= GraphicFeatureBit::Icons;
+    system->billboardRenderer = std::make_unique<BillboardRenderer>();
+    system->iconSprites = {0, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    GameObjectPtr object = Placed(NiPoint3(400.0f, 0.0f, 0.0f), 1000.0f, 5.0f);
+    object->AddVec3("dimension", NiPoint3(1.0f, 1.0f, 5.0f));
+    SetIconKind(*object, 3);
+    system->AddObject(object);
+    system->BeginFrame();
+    system->SetPass(RenderPass::Normal);
+    system->UpdateScene(camera, 1.0f, nullptr);
+    const auto& draws = system->billboardRenderer->GetSpriteDraws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].sprite, 13);
+    EXPECT_EQ(draws[0].position, NiPoint3(400.0f, 0.0f, 10.0f)) << "twice the DIMENSION's height above it";
+    EXPECT_EQ(IconHandleOf(*object, 0), 0);
+
+    // Another pass draws no icons.
+    system->SetPass(RenderPass::ShadowMap);
+    system->UpdateScene(camera, 1.0f, nullptr);
+    EXPECT_TRUE(system->billboardRenderer->GetSpriteDraws().empty());
 }
 
 TEST_F(GraphicSystemSceneTest, RangeModeTwoWritesTheRangeValueAndTheNormalPassRecordsWhatItSaw)

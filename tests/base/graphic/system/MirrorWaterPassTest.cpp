@@ -1,7 +1,9 @@
 // The mirror water's reflection pass: when it is due, what it needs, and what it leaves behind in
 // the graphic system.
 #include "DX9RendererFixture.h"
+#include "utilities/CollectorScene.h"
 
+#include "base/Application/GraphicConfig.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
@@ -13,6 +15,7 @@
 #include "base/graphic/lights/LightSystemImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
+#include "engine/main/math/EngineMath.h"
 #include "engine/main/scene/NiCamera.h"
 #include "engine/main/textures/NiRenderedTexture.h"
 #include "engine/renderer/targets/NiDX9ImplicitRenderTarget.h"
@@ -170,5 +173,82 @@ TEST_F(MirrorWaterPassTest, WithoutATextureOrRendererNothingIsCounted)
     EXPECT_FALSE(mirror->Initialize(64));
     EXPECT_FALSE(Drew());
     EXPECT_EQ(mirror->updateCounter, 0u);
+}
+
+TEST_F(MirrorWaterPassTest, AnUnusableTextureSizeFallsBackTo256)
+{
+    if (!m_spRenderer)
+    {
+        GTEST_SKIP() << "no OpenGL 3.3 context";
+    }
+    ASSERT_TRUE(mirror->Initialize(300));
+    EXPECT_EQ(mirror->GetTextureSize(), 256u);
+    ASSERT_NE(mirror->renderTarget, nullptr);
+    EXPECT_EQ(mirror->renderTarget->GetWidth(), 256u);
+}
+
+TEST_F(MirrorWaterPassTest, TheReflectionIsNarrowedToTheWaterOnScreen)
+{
+    if (!m_spRenderer)
+    {
+        GTEST_SKIP() << "no OpenGL 3.3 context";
+    }
+    // The camera 50 above the ground, the water at 5: the reflection camera 40 below the ground.
+    // Pitched a quarter turn it looks straight at the ground; level it looks along +x with the
+    // ground to one side.
+    MakeMasterCamera(50.0f);
+    GameObjectPtr view;
+    ASSERT_TRUE(GAMEOBJECTMANAGER()->GetObject(7, view));
+    mirror->SetWaterPlane(NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(0.0f, 0.0f, 5.0f));
+    // The quarter turn of pitch whose reflection camera looks up at the ground.
+    view->Vec3AtByName("rotation")->x = EngineMathConstants::HalfPi;
+    view->Vec3AtByName("rotation")->y = EngineMathConstants::HalfPi;
+    mirror->UpdateCamera(*CAMERASYSTEM()->GetMasterCamera(), *view);
+    const float up =
+        mirror->GetCamera()->GetWorldDirection().z > 0.0f ? EngineMathConstants::HalfPi : -EngineMathConstants::HalfPi;
+    const std::uint16_t observed = MirrorWater::kScissorSupported | MirrorWater::kWaterProjected |
+                                   MirrorWater::kScissorNarrowed | MirrorWater::kNoWaterVisible;
+    const struct
+    {
+        const char* what;
+        NiAVObject* ground;
+        float waterLevel;
+        float pitch;
+        bool drawn;
+        std::uint16_t flags; // of kWaterProjected, kScissorNarrowed and kNoWaterVisible
+    } cases[] = {
+        {"no ground geometry: the whole texture", nullptr, 5.0f, 0.0f, true, 0},
+        {"ground over the whole view", MakeGroundTile(128, -64.0f, -64.0f), 5.0f, up, true,
+         MirrorWater::kWaterProjected},
+        {"ground to one side", MakeGroundTile(128, 10.0f, -64.0f), 5.0f, 0.0f, true,
+         MirrorWater::kWaterProjected | MirrorWater::kScissorNarrowed},
+        {"all ground above the water", MakeGroundTile(128, -64.0f, -64.0f), -5.0f, up, false,
+         MirrorWater::kNoWaterVisible},
+    };
+    for (const auto& c : cases)
+    {
+        mirror->flags = MirrorWater::kScissorSupported | MirrorWater::kScissorOption;
+        mirror->groundGeometry = c.ground;
+        if (c.ground)
+        {
+            c.ground->UpdateTree(0.0f);
+        }
+        mirror->SetWaterPlane(NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(0.0f, 0.0f, c.waterLevel));
+        view->Vec3AtByName("rotation")->x = EngineMathConstants::HalfPi;
+        view->Vec3AtByName("rotation")->y = c.pitch;
+        EXPECT_EQ(Drew(), c.drawn) << c.what;
+        EXPECT_EQ(mirror->flags & observed, MirrorWater::kScissorSupported | c.flags) << c.what;
+        if (c.flags & MirrorWater::kScissorNarrowed)
+        {
+            // The water lies on one side: the box reaches that edge and stops short of the other.
+            EXPECT_TRUE((mirror->visibleMinimum[0] > 0.5f && mirror->visibleMaximum[0] == 1.0f) ||
+                        (mirror->visibleMaximum[0] < 0.5f && mirror->visibleMinimum[0] == 0.0f))
+                << mirror->visibleMinimum[0] << " " << mirror->visibleMaximum[0];
+            EXPECT_FLOAT_EQ(mirror->visibleMinimum[1], 0.0f);
+            EXPECT_FLOAT_EQ(mirror->visibleMaximum[1], 1.0f);
+            const Frustum& clip = mirror->clipCamera->GetViewFrustum();
+            EXPECT_LT(clip.m_fRight - clip.m_fLeft, 1.0f) << "the clip camera sees only the water's part";
+        }
+    }
 }
 } // namespace

@@ -9,6 +9,8 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/graphic/focus/BillboardRenderer.h"
+#include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/shaders/ShaderSystem.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/graphic/system/SpriteRepository.h"
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -725,5 +728,129 @@ TEST_F(SpriteRepositoryTest, UnwritableFilesLeaveTheAtlasesInMemory)
     repository->SaveCache(1);
     EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "taken" / "sprites.def"));
     EXPECT_EQ(repository->GetSpriteCount(), 1u);
+}
+} // namespace
+
+namespace
+{
+// The graphic system's atlases over a small cast: two of the status icons, an indication sprite,
+// the light ray and (when asked) an indication picture.
+class BillboardAtlasTest : public SpriteRepositoryTest
+{
+protected:
+    void SetUp() override
+    {
+        SpriteRepositoryTest::SetUp();
+        if (IsSkipped())
+        {
+            return;
+        }
+        ASSERT_TRUE(SHADERSYSTEM()->Initialize({}));
+        AddIcon(L"objecticons", L"happy", 32);
+        AddIcon(L"objecticons", L"dead", 32, {255, 0, 0, 255});
+        AddIcon(L"indicationobject", L"questmarker", 32, {0, 255, 0, 255});
+        AddIcon(L"environment", L"lightray", 32, {255, 255, 255, 128});
+        system->indications = std::make_unique<IndicationSystem>();
+        system->indications->LoadSettings(L"indication", L"indicationobject");
+        system->indications->AddIndicationEntry(L"questmarker", false);
+    }
+    void TearDown() override
+    {
+        DeleteSingleton<CShaderSystem>();
+        SpriteRepositoryTest::TearDown();
+    }
+    void AddPictureEntry()
+    {
+        AddIcon(L"pictures", L"paw", 64, {0, 128, 255, 255});
+        IndicationSystem::IndicationEntry entry;
+        entry.name = L"paw";
+        entry.hasPictures = true;
+        entry.pictureFolder = L"pictures";
+        entry.pictureName = L"paw";
+        system->indications->AddIndicationEntry(entry);
+    }
+    std::uint16_t Id(const std::wstring& folder, const std::wstring& name) const
+    {
+        return system->billboardRenderer->GetSpriteId(folder, name);
+    }
+    std::filesystem::path CacheFile() const { return ToHostPath(system->spriteRepository->GetCachePath()); }
+
+    ShaderFactoryStandIn factory{{"Billboard", "BillboardUnlit", "BillboardPick"}};
+};
+
+TEST_F(BillboardAtlasTest, StartUpPacksIconsIndicationsAndPicturesAndKeepsTheirIds)
+{
+    AddPictureEntry();
+    system->InitializeBillboards();
+    ASSERT_NE(system->billboardRenderer, nullptr);
+    EXPECT_EQ(system->billboardRenderer->GetPickShader(), static_cast<std::uint32_t>(SHADER_BillboardPick));
+    EXPECT_EQ(system->indications->GetBillboardRenderer(), system->billboardRenderer.get());
+    ASSERT_EQ(system->iconSprites.size(), 10u);
+    EXPECT_EQ(system->iconSprites[0], 0) << "kind 0 has no icon";
+    EXPECT_NE(system->iconSprites[1], 0) << "happy";
+    EXPECT_NE(system->iconSprites[4], 0) << "dead";
+    EXPECT_NE(system->iconSprites[1], system->iconSprites[4]);
+    EXPECT_EQ(system->iconSprites[2], 0) << "a missing icon texture is left out";
+    EXPECT_EQ(system->indications->GetEntries()[0].spriteId, Id(L"indicationobject", L"questmarker"));
+    EXPECT_NE(system->indications->GetEntries()[0].spriteId, 0);
+    EXPECT_NE(Id(L"environment", L"lightray"), 0);
+    EXPECT_NE(Id(L"pictures", L"paw"), 0) << "page C";
+    const SpriteInfo* paw = system->spriteRepository->GetSpriteInfo(Id(L"pictures", L"paw") - 1);
+    ASSERT_NE(paw, nullptr);
+    EXPECT_EQ(system->spriteRepository->GetSet(paw->setidx)->spritesize, 64u) << "page C's cell is the picture's width";
+    EXPECT_TRUE(std::filesystem::exists(CacheFile()));
+}
+
+TEST_F(BillboardAtlasTest, TheCacheServesTheNextStartAndADamagedOneIsBuiltAgain)
+{
+    system->InitializeBillboards();
+    const std::size_t sprites = system->spriteRepository->GetSpriteCount();
+    const std::uint16_t happy = system->iconSprites[1];
+    ASSERT_GT(sprites, 0u);
+    ASSERT_TRUE(std::filesystem::exists(CacheFile()));
+
+    // The next start: the sprites come from the cache with the same ids.
+    system->spriteRepository->Clear();
+    system->LoadBillboardSprites(L"indicationobject", {L"questmarker"}, false);
+    EXPECT_EQ(system->spriteRepository->GetSpriteCount(), sprites);
+    EXPECT_EQ(SpriteRepository::atlasCounter, 0u) << "no atlas was built";
+    system->LoadObjectIconSprites();
+    EXPECT_EQ(system->iconSprites[1], happy);
+
+    // A damaged cache is refused and the atlases are built again, and so is the cache.
+    {
+        std::ofstream(CacheFile(), std::ios::binary | std::ios::trunc) << "COMP not really";
+    }
+    system->spriteRepository->Clear();
+    system->LoadBillboardSprites(L"indicationobject", {L"questmarker"}, false);
+    EXPECT_EQ(system->spriteRepository->GetSpriteCount(), sprites);
+    EXPECT_GT(SpriteRepository::atlasCounter, 0u) << "built again";
+    SpriteRepository reader;
+    reader.SetCachePath(system->spriteRepository->GetCachePath());
+    EXPECT_TRUE(reader.LoadCache(GraphicSystemImpl::SpriteCacheStamp(), false));
+
+    // The developer reload builds everything again even over a good cache.
+    system->ReloadBillboards();
+    EXPECT_EQ(system->spriteRepository->GetSpriteCount(), sprites);
+    EXPECT_GT(SpriteRepository::atlasCounter, 0u);
+    EXPECT_EQ(system->iconSprites[1], happy);
+}
+
+TEST_F(BillboardAtlasTest, WithoutAnIndicationPictureThereIsNoPictureAtlas)
+{
+    system->InitializeBillboards();
+    std::set<std::uint16_t> pages;
+    for (std::size_t i = 0; i < system->spriteRepository->GetSpriteCount(); ++i)
+    {
+        pages.insert(system->spriteRepository->GetSpriteInfo(static_cast<std::uint16_t>(i))->setidx);
+    }
+    // The icon page and the indication page hold sprites; the first page was not finished twice.
+    EXPECT_EQ(pages, (std::set<std::uint16_t>{0, 1}));
+    std::size_t iconRecords = 0;
+    for (std::size_t i = 0; i < system->spriteRepository->GetSpriteCount(); ++i)
+    {
+        iconRecords += system->spriteRepository->GetSpriteInfo(static_cast<std::uint16_t>(i))->setidx == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(iconRecords, 2u);
 }
 } // namespace
