@@ -14,6 +14,7 @@
 #include "base/utils/PathHelpers.h"
 #include "game/screens/GameGuiIds.h"
 #include "game/screens/GuiBindButtons.h"
+#include "game/screens/GuiKeyCodes.h"
 #include "game/screens/GuiLifeBars.h"
 #include "game/screens/GuiNumberText.h"
 #include "game/screens/GuiScreenRegistry.h"
@@ -26,7 +27,6 @@
 
 namespace
 {
-constexpr std::uint16_t kEscapeKey = 27;
 
 template <class T> T* Find(gui::Container* container, const wchar_t* name, gui::GuiTypeId type, bool create)
 {

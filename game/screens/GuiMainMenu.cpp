@@ -14,6 +14,7 @@
 #include "game/screens/GuiBindButtons.h"
 #include "game/screens/GuiCampaignMenu.h"
 #include "game/screens/GuiFrontend.h"
+#include "game/screens/GuiKeyCodes.h"
 #include "game/screens/GuiMapSelection.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiSettings.h"
@@ -22,7 +23,6 @@
 
 namespace
 {
-constexpr std::uint16_t kEscapeKey = 27;
 
 template <class T> T* Find(gui::Container* container, const wchar_t* name, gui::GuiTypeId type, bool create)
 {

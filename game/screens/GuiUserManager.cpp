@@ -13,6 +13,7 @@
 #include "base/utils/FileNameCheck.h"
 #include "base/utils/LogFormat.h"
 #include "game/screens/GuiBindButtons.h"
+#include "game/screens/GuiKeyCodes.h"
 #include "game/screens/GuiMainMenu.h"
 #include "game/screens/GuiScrollBars.h"
 #include "game/screens/ScreensHooks.h"
@@ -21,8 +22,6 @@
 
 namespace
 {
-constexpr std::uint16_t kReturnKey = 13;
-constexpr std::uint16_t kEscapeKey = 27;
 // The rows are this much taller than a line of the current font.
 constexpr float kRowHeightFactor = 1.3f;
 

@@ -10,8 +10,8 @@
 
 namespace
 {
-constexpr std::int32_t kWaitCursor = 5;
-constexpr std::int32_t kNormalCursor = 2;
+constexpr std::int32_t kSavingCursor = 5;
+constexpr std::int32_t kSavedCursor = 2;
 constexpr DWORD kMonoBackBuffer = 0;
 } // namespace
 
@@ -41,9 +41,9 @@ void GraphicSystemImpl::TakeScreenshot(const std::wstring& folder, const std::ws
             ScreenshotFileName(folder, name, now, GetBaseFolder(kBaseFolderScreenshots, true));
         if (synchronous)
         {
-            GetEnvironment().SetCursor(kWaitCursor);
+            GetEnvironment().SetCursor(kSavingCursor);
             writer->Save(backBuffer, fileName, writerParameter);
-            GetEnvironment().SetCursor(kNormalCursor);
+            GetEnvironment().SetCursor(kSavedCursor);
         }
         else
         {

@@ -75,10 +75,10 @@ public:
     std::vector<std::wstring> background;
 };
 
-class RecordingEnvironment : public GraphicEnvironment
+class ScreenshotRecordingEnvironment : public GraphicEnvironment
 {
 public:
-    explicit RecordingEnvironment(ScreenshotWriter* writer) : m_writer(writer) {}
+    explicit ScreenshotRecordingEnvironment(ScreenshotWriter* writer) : m_writer(writer) {}
     ScreenshotWriter* GetScreenshotWriter() override { return m_writer; }
     void SetCursor(std::int32_t id) override { cursors.push_back(id); }
     std::vector<std::int32_t> cursors;
@@ -99,7 +99,7 @@ protected:
         }
         system = GRAPHICSYSTEM();
         system->device = Device();
-        auto environment = std::make_unique<RecordingEnvironment>(&writer);
+        auto environment = std::make_unique<ScreenshotRecordingEnvironment>(&writer);
         recording = environment.get();
         system->SetEnvironment(std::move(environment));
     }
@@ -115,7 +115,7 @@ protected:
     }
 
     RecordingWriter writer;
-    RecordingEnvironment* recording = nullptr;
+    ScreenshotRecordingEnvironment* recording = nullptr;
     GraphicSystemImpl* system = nullptr;
 };
 
