@@ -4,6 +4,7 @@
 // colour unless a case changes one of them.
 #include "BufferText.h"
 #include "DeviceFixture.h"
+#include "GroundEffectFile.h"
 
 #include "platform/d3dx9/D3DX9Effect.h"
 #include "platform/d3dx9/D3DX9Math.h"
@@ -12,7 +13,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -59,14 +59,7 @@ protected:
         {
             return;
         }
-        std::string path =
-            "Z:" +
-            std::filesystem::weakly_canonical(std::filesystem::path(MENAGERIE_RUN_DIR) / "shader" / "GroundTile.fx")
-                .string();
-        for (char& c : path)
-        {
-            c = c == '/' ? '\\' : c;
-        }
+        const std::string path = GroundEffectFile();
         ID3DXBuffer* errors = nullptr;
         ASSERT_EQ(D3DXCreateEffectFromFileA(m_device, path.c_str(), nullptr, nullptr, 0, nullptr, &m_effect, &errors),
                   D3D_OK)
@@ -170,8 +163,7 @@ protected:
         D3DXHANDLE handle = m_effect->GetTechniqueByName(technique.c_str());
         EXPECT_NE(handle, nullptr) << technique;
         EXPECT_EQ(m_effect->SetTechnique(handle), D3D_OK);
-        auto corner = [deepSea](float cx, float cy)
-        {
+        auto corner = [deepSea](float cx, float cy) {
             return Vertex{{cx, cy, 0.5f}, {0, 0, 1}, {1, 0, 0, 1}, {0.5f, 0.5f}, {cx, cy}, {deepSea, 0}};
         };
         const Vertex quad[4] = {corner(-1, -1), corner(-1, 1), corner(1, -1), corner(1, 1)};
