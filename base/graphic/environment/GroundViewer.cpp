@@ -169,6 +169,18 @@ bool GroundViewer::Initialize(std::uint16_t factor, bool normalMappingOn)
 
 bool GroundViewer::Build()
 {
+    // A rebuild takes the last build's blend maps again: fresh zero pages for a megabyte each
+    // cost far more than the rest of a build, and every blend-map write covers the whole map.
+    for (auto& maps : m_blendMaps)
+    {
+        for (auto& map : maps)
+        {
+            if (map)
+            {
+                m_spareBlendMaps.push_back(std::move(map));
+            }
+        }
+    }
     Release();
     TerrainImpl* terrain = TERRAIN();
     skirtBottomHeight = std::min(terrain->GetMinTerrainHeight(), defaultSkirtBottom);
@@ -205,6 +217,7 @@ bool GroundViewer::Build()
     }
     InvalidateAllTiles();
     RefreshAllTiles();
+    m_spareBlendMaps.clear();
     UpdateNode(*m_root, true);
     m_built = true;
     LogConsoleFormat(LOGSOURCE(), L"Ground: # x # tiles of # vertices per side, skirt #", m_tilesPerSide,

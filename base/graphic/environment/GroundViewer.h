@@ -245,6 +245,8 @@ private:
     bool m_tilesChanged = false;
     FrameFog m_frameFog;
     std::vector<std::vector<NiPointer<NiSourceTexture>>> m_blendMaps;
+    // The blend maps of the previous build while a rebuild runs (Build).
+    std::vector<NiPointer<NiSourceTexture>> m_spareBlendMaps;
     std::vector<std::vector<NiPointer<NiSourceTexture>>> m_glossMaps;
     std::vector<NiPointer<NiSourceTexture>> m_exteriorMasks;
     std::map<std::int32_t, NiPointer<NiTexture>> m_surfaceTextures;

@@ -529,7 +529,17 @@ bool GroundViewer::RefreshTileSurfaces(std::int32_t tile)
     const auto size = static_cast<std::uint32_t>(m_blendMapSize);
     while (3 * blendMaps.size() < surfaces.size())
     {
-        blendMaps.emplace_back(MakeWritableTexture(size, size, false));
+        NiPointer<NiSourceTexture> map;
+        while (!map && !m_spareBlendMaps.empty())
+        {
+            NiPointer<NiSourceTexture> spare = std::move(m_spareBlendMaps.back());
+            m_spareBlendMaps.pop_back();
+            if (spare->GetWidth() == size && spare->GetHeight() == size && spare->GetSourcePixelData())
+            {
+                map = std::move(spare);
+            }
+        }
+        blendMaps.emplace_back(map ? map : NiPointer<NiSourceTexture>(MakeWritableTexture(size, size, false)));
         if (normalMapping)
         {
             glossMaps.emplace_back(MakeWritableTexture(1, 1, false));

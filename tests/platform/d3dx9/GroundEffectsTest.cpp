@@ -1,5 +1,7 @@
 // The ground's generated effect file compiles, and every ground shader the graphic system's table
 // names has its technique there.
+#include "GroundEffectFile.h"
+
 #include "platform/d3dx9/D3DX9Effect.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +14,7 @@ TEST(GroundEffects, EveryGroundShaderCompiles)
 {
     const std::filesystem::path file = std::filesystem::path(MENAGERIE_RUN_DIR) / "shader" / "GroundTile.fx";
     ASSERT_TRUE(std::filesystem::exists(file));
-    std::string path = "Z:" + std::filesystem::weakly_canonical(file).string();
-    for (char& c : path)
-    {
-        c = c == '/' ? '\\' : c;
-    }
+    const std::string path = GroundEffectFile();
     ID3DXEffectCompiler* compiler = nullptr;
     ID3DXBuffer* errors = nullptr;
     const HRESULT hr = D3DXCreateEffectCompilerFromFileA(path.c_str(), nullptr, nullptr, 0, &compiler, &errors);

@@ -500,6 +500,46 @@ TEST_F(GroundViewerTest, SurfacesGroupIntoSetsOfThreeAndFillTheirBlendMaps)
     EXPECT_EQ(viewer->GetTileShader(3), 127);
 }
 
+// A rebuild writes its blend maps into the previous build's: they must come out as a build from
+// nothing makes them, with nothing of the old weights showing through.
+TEST_F(GroundViewerTest, ARebuildLeavesNoWeightOfThePreviousBuild)
+{
+    Grid<SurfaceData>& surfaces = terrain->GetGroundGrid().Surfaces();
+    surfaces[2].currentSurface = 7;
+    surfaces[3].currentSurface = 9;
+    surfaces[4].currentSurface = 12;
+    ASSERT_TRUE(viewer->Initialize(1, false));
+    ASSERT_EQ(viewer->GetBlendMaps(0).size(), 2u);
+    for (std::int32_t i = 2; i <= 4; ++i)
+    {
+        surfaces[i].currentSurface = surfaces[0].currentSurface;
+    }
+    const auto allTexels = [&]
+    {
+        std::vector<std::vector<std::uint32_t>> texels;
+        for (std::int32_t tile = 0; tile < viewer->GetTileCount(); ++tile)
+        {
+            for (const auto& map : viewer->GetBlendMaps(tile))
+            {
+                NiPixelData* pixels = map->GetSourcePixelData();
+                const auto* first = reinterpret_cast<const std::uint32_t*>(pixels->GetPixels(0));
+                texels.emplace_back(first, first + pixels->GetWidth(0) * pixels->GetHeight(0));
+            }
+        }
+        return texels;
+    };
+    ASSERT_TRUE(viewer->Build());
+    const auto rebuilt = allTexels();
+    viewer->Release();
+    ASSERT_TRUE(viewer->Build());
+    const auto fresh = allTexels();
+    ASSERT_EQ(rebuilt.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+    {
+        EXPECT_TRUE(rebuilt[i] == fresh[i]) << "blend map " << i;
+    }
+}
+
 TEST_F(GroundViewerTest, TileShadersAndTheirMapsFollowTheSetCount)
 {
     const auto name = [](std::int32_t entry) { return CShaderSystem::GetShaderName(static_cast<EShader>(entry)); };
