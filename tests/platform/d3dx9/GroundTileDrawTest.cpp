@@ -26,7 +26,7 @@ std::string TileTechnique(int sets, bool normal)
     return std::string("GroundTile") + kSetNames[sets - 1] + "Set" + (normal ? "DeepSeaNormal" : "DeepSea");
 }
 
-struct Vertex
+struct TileVertex
 {
     float position[3];
     float normal[3];
@@ -36,13 +36,13 @@ struct Vertex
     float deepSea[2];
 };
 
-const D3DVERTEXELEMENT9 kElements[] = {{0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
-                                       {0, 12, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},
-                                       {0, 24, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
-                                       {0, 40, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
-                                       {0, 48, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 1},
-                                       {0, 56, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 2},
-                                       D3DDECL_END()};
+const D3DVERTEXELEMENT9 kTileElements[] = {{0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+                                           {0, 12, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},
+                                           {0, 24, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+                                           {0, 40, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+                                           {0, 48, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 1},
+                                           {0, 56, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 2},
+                                           D3DDECL_END()};
 
 struct Rgb
 {
@@ -64,7 +64,7 @@ protected:
         ASSERT_EQ(D3DXCreateEffectFromFileA(m_device, path.c_str(), nullptr, nullptr, 0, nullptr, &m_effect, &errors),
                   D3D_OK)
             << BufferText(errors);
-        ASSERT_EQ(m_device->CreateVertexDeclaration(kElements, &m_declaration), D3D_OK);
+        ASSERT_EQ(m_device->CreateVertexDeclaration(kTileElements, &m_declaration), D3D_OK);
     }
 
     void TearDown() override
@@ -164,9 +164,9 @@ protected:
         EXPECT_NE(handle, nullptr) << technique;
         EXPECT_EQ(m_effect->SetTechnique(handle), D3D_OK);
         auto corner = [deepSea](float cx, float cy) {
-            return Vertex{{cx, cy, 0.5f}, {0, 0, 1}, {1, 0, 0, 1}, {0.5f, 0.5f}, {cx, cy}, {deepSea, 0}};
+            return TileVertex{{cx, cy, 0.5f}, {0, 0, 1}, {1, 0, 0, 1}, {0.5f, 0.5f}, {cx, cy}, {deepSea, 0}};
         };
-        const Vertex quad[4] = {corner(-1, -1), corner(-1, 1), corner(1, -1), corner(1, 1)};
+        const TileVertex quad[4] = {corner(-1, -1), corner(-1, 1), corner(1, -1), corner(1, 1)};
         m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000000, 1.0f, 0);
         m_device->BeginScene();
         m_device->SetVertexDeclaration(m_declaration);
@@ -175,7 +175,7 @@ protected:
         for (UINT p = 0; p < passes; ++p)
         {
             EXPECT_EQ(m_effect->BeginPass(p), D3D_OK);
-            EXPECT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+            EXPECT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TileVertex)), D3D_OK);
             m_effect->EndPass();
         }
         m_effect->End();
