@@ -255,6 +255,26 @@ std::vector<const std::wstring*> GuiBuildData::Candidates(const std::wstring& fo
     return candidates;
 }
 
+bool GuiBuildData::Admits(const Context& context, const DataObjectRef& entry, std::set<std::wstring>& categories,
+                          bool staffExempt, bool& locked)
+{
+    locked = false;
+    if (!PassesCategories(entry, categories, context.filter, context.hidden))
+    {
+        return false;
+    }
+    if (context.editorDialog)
+    {
+        return true;
+    }
+    if (!showNotBuildable && !IsBuildable(entry))
+    {
+        return false;
+    }
+    locked = context.Locked(entry, staffExempt);
+    return true;
+}
+
 void GuiBuildData::CollectFolder(const std::wstring& folder, bool isSubfolder, Context& context,
                                  std::vector<GuiBuildoptionsItemRecord>& items, std::set<std::wstring>& categories)
 {
@@ -268,18 +288,10 @@ void GuiBuildData::CollectFolder(const std::wstring& folder, bool isSubfolder, C
         const std::wstring& name = *candidates[i];
         DataObjectRef& ref = context.ref;
         ref.Set(name, folder);
-        if (!PassesCategories(ref, categories, context.filter, context.hidden))
+        bool locked = false;
+        if (!Admits(context, ref, categories, true, locked))
         {
             continue;
-        }
-        bool locked = false;
-        if (!context.editorDialog)
-        {
-            if (!showNotBuildable && !IsBuildable(ref))
-            {
-                continue;
-            }
-            locked = context.Locked(ref, true);
         }
         GuiBuildoptionsItemRecord record;
         record.buildIndex = BuildIndexOf(ref);
@@ -334,18 +346,10 @@ void GuiBuildData::CollectFlat(Context& context, std::vector<GuiBuildoptionsItem
         }
         DataObjectRef& ref = context.ref;
         ref.Set(name, category);
-        if (!PassesCategories(ref, categories, context.filter, context.hidden))
+        bool locked = false;
+        if (!Admits(context, ref, categories, false, locked))
         {
             continue;
-        }
-        bool locked = false;
-        if (!context.editorDialog)
-        {
-            if (!showNotBuildable && !IsBuildable(ref))
-            {
-                continue;
-            }
-            locked = context.Locked(ref, false);
         }
         GuiBuildoptionsItemRecord record;
         record.buildIndex = BuildIndexOf(ref);

@@ -49,6 +49,10 @@ private:
     // The folder's cached names whose objects exist, without parts of other objects and, unless
     // withNotBuildable or an editor dialog is open, without those marked not buildable.
     std::vector<const std::wstring*> Candidates(const std::wstring& folder, bool withNotBuildable, Context& context);
+    // Whether the entry joins the list: its categories and the filter, and outside the editor's
+    // dialog the buildable test; locked by its attractiveness (never in the dialog).
+    bool Admits(const Context& context, const DataObjectRef& entry, std::set<std::wstring>& categories,
+                bool staffExempt, bool& locked);
     void CollectFolder(const std::wstring& folder, bool isSubfolder, Context& context,
                        std::vector<GuiBuildoptionsItemRecord>& items, std::set<std::wstring>& categories);
     void CollectFlat(Context& context, std::vector<GuiBuildoptionsItemRecord>& items,
