@@ -1,11 +1,15 @@
 // The mirror water's reflection pass: when it is due, what it needs, and what it leaves behind in
 // the graphic system.
 #include "DX9RendererFixture.h"
+#include "TempFolder.h"
 #include "utilities/CollectorScene.h"
 
 #include "base/Application/GraphicConfig.h"
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataStart.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/effects/MirrorWater.h"
 #include "base/graphic/environment/ExteriorAreaImpl.h"
@@ -22,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -53,6 +59,8 @@ protected:
         DeleteSingleton<CFocusSystemImpl>();
         DeleteSingleton<PlantSystem>();
         DeleteSingleton<LightSystemImpl>();
+        DeleteSingleton<DataImpl>();
+        GameObjectHooks::Reset();
         DX9RendererTest::TearDown();
         NiRenderer::SetCurrent(nullptr);
         if (m_minNear > 0.0f)
@@ -86,8 +94,30 @@ protected:
         return mirror->reflectionDrawn;
     }
 
+    // The data store of a temporary folder; a "graphicsettings" object holding the text unless
+    // the text is empty.
+    void StartStore(const std::string& settings)
+    {
+        GameObjectHooks objects;
+        AddDataStoreHooks(objects);
+        GameObjectHooks::Install(objects);
+        m_folder.Write("init/datatypes.ini", "mirrorscissortest = bool\nmirrorupdateinterval = ulong\n");
+        std::filesystem::remove(m_folder.Path() / "init/graphicsettings.ini");
+        if (!settings.empty())
+        {
+            m_folder.Write("init/graphicsettings.ini", settings);
+        }
+        DeleteSingleton<DataImpl>();
+        DataImpl* store = DATA();
+        store->SetProgramFolder(m_folder.ProgramPath());
+        store->AddObjectFolder(L"init");
+        store->AddTypeFolder(L"init");
+        ASSERT_TRUE(store->Init());
+    }
+
     MirrorWater* mirror = nullptr;
     GraphicSystemImpl* system = nullptr;
+    testsupport::TempFolder m_folder;
 
 private:
     float m_minNear = 0.0f;
@@ -185,6 +215,38 @@ TEST_F(MirrorWaterPassTest, AnUnusableTextureSizeFallsBackTo256)
     EXPECT_EQ(mirror->GetTextureSize(), 256u);
     ASSERT_NE(mirror->renderTarget, nullptr);
     EXPECT_EQ(mirror->renderTarget->GetWidth(), 256u);
+}
+
+TEST_F(MirrorWaterPassTest, TheSettingsKeepTheIntervalFrom1To5AndSwitchTheScissorTest)
+{
+    if (!m_spRenderer)
+    {
+        GTEST_SKIP() << "no OpenGL 3.3 context";
+    }
+    struct Case
+    {
+        const char* text;
+        std::uint32_t interval;
+        bool scissorOption;
+    };
+    const Case cases[] = {
+        {"mirrorupdateinterval = 0\n", 1, true},
+        {"mirrorupdateinterval = 3\n", 3, true},
+        {"mirrorupdateinterval = 4\n", 4, true},
+        {"mirrorupdateinterval = 9\n", 5, true},
+        {"mirrorscissortest = 0\nmirrorupdateinterval = 2\n", 2, false},
+        {"", 1, true}, // no settings object at all
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        StartStore(c.text);
+        DeleteSingleton<MirrorWater>();
+        mirror = MIRRORWATER();
+        ASSERT_TRUE(mirror->Initialize(64));
+        EXPECT_EQ(mirror->updateInterval, c.interval);
+        EXPECT_EQ((mirror->flags & MirrorWater::kScissorOption) != 0, c.scissorOption);
+    }
 }
 
 TEST_F(MirrorWaterPassTest, TheReflectionIsNarrowedToTheWaterOnScreen)
