@@ -114,17 +114,17 @@ bool ActorController::OnStateMessage(const GameObjectPtr&, ActorMessageKind kind
     {
         return false;
     }
-    switch (state)
+    switch (static_cast<ActorState>(state))
     {
-    case 0:
+    case ActorState::Global:
         // The global state consumes the posted type 3 and sees every update.
         if (kind == ActorMessageKind::Posted)
         {
             return record && record->code == 3;
         }
         return kind == ActorMessageKind::Update;
-    case 4:
-    case 22:
+    case ActorState::Hold:
+    case ActorState::Inactive:
         // Holding and parked actors: the update is theirs, and nothing happens.
         return kind == ActorMessageKind::Update;
     default:

@@ -6,6 +6,20 @@
 
 #include <cstdint>
 
+// The states every actor controller knows; the actor kinds number their own states beside these.
+enum class ActorState : std::int32_t
+{
+    Global = 0,
+    Start = 1,
+    Decide = 2,
+    SeekInteractor = 3,
+    Hold = 4,
+    Walk = 5,
+    Interact = 16,
+    Dead = 18,
+    Inactive = 22,
+};
+
 class StateMachine : public MessageController
 {
 public:

@@ -76,13 +76,13 @@ bool GameActorController::OnStateMessage(const GameObjectPtr& object, ActorMessa
     {
         return ActorController::OnStateMessage(object, kind, record, state);
     }
-    switch (state)
+    switch (static_cast<ActorState>(state))
     {
-    case 1:
+    case ActorState::Start:
         NavigationController::SetSmoothMode(object, 2);
         SetAIStateTarget(object, 2);
         return true;
-    case 2:
+    case ActorState::Decide:
     {
         InfluenceSearchArea area(*this, object);
         if (!object->TestBool(GRAVITYMODE))
@@ -109,7 +109,7 @@ bool GameActorController::OnStateMessage(const GameObjectPtr& object, ActorMessa
         }
         return true;
     }
-    case 3:
+    case ActorState::SeekInteractor:
     {
         InfluenceSearchArea area(*this, object);
         const std::uint32_t* id = FindValue<VariableMap::ULong>(*object, INTERACTORID);
@@ -134,7 +134,7 @@ bool GameActorController::OnStateMessage(const GameObjectPtr& object, ActorMessa
         }
         return true;
     }
-    case 5:
+    case ActorState::Walk:
     {
         InfluenceSearchArea area(*this, object);
         if (GetLinkedObjectId(object, 0) != 0)
@@ -163,7 +163,7 @@ bool GameActorController::OnStateMessage(const GameObjectPtr& object, ActorMessa
         }
         return true;
     }
-    case 16:
+    case ActorState::Interact:
     {
         InfluenceSearchArea area(*this, object);
         GameObjectPtr interactor;
@@ -172,7 +172,7 @@ bool GameActorController::OnStateMessage(const GameObjectPtr& object, ActorMessa
         UpdateInteraction(object, interactor, animation ? *animation : 0);
         return true;
     }
-    case 18:
+    case ActorState::Dead:
         UpdateDeadBody(object);
         return true;
     default:
