@@ -116,6 +116,17 @@ bool GameObjectManager::GetObject(std::uint32_t id, GameObjectPtr& out) const
     return true;
 }
 
+bool GameObjectManager::LookupObject(std::uint32_t id, GameObject*& out) const
+{
+    auto it = m_objects.find(id);
+    if (it == m_objects.end())
+    {
+        return false;
+    }
+    out = it->second.Get();
+    return true;
+}
+
 bool GameObjectManager::FindObject(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
 {
     for (const auto& [id, object] : m_folderIndex[folder])

@@ -31,6 +31,9 @@ public:
     // Enters an object that already carries its id; false for a null handle or id 0.
     bool AddObject(const GameObjectPtr& object);
     bool GetObject(std::uint32_t id, GameObjectPtr& out) const;
+    // The object of that id without taking a reference (for a caller that only reads it at once,
+    // such as a name of an object that may be going); false, with out untouched, for an unknown id.
+    bool LookupObject(std::uint32_t id, GameObject*& out) const;
     // The object of that id, or null (id 0 names no object).
     GameObjectPtr ObjectOrNull(std::uint32_t id) const;
     bool FindObject(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);

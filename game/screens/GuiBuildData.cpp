@@ -308,7 +308,10 @@ void GuiBuildData::CollectFolder(const std::wstring& folder, bool isSubfolder, C
                 continue;
             }
             record.hasVariants = candidates.size() > 1;
-            if (i > 0 && record.buildIndex >= kept.buildIndex)
+            // Compared with a kept entry only: when the first ones were left out, the first
+            // entry listed stands for the folder (a comparison with the empty record would drop
+            // every later entry without a build index, and the folder with them).
+            if (haveKept && record.buildIndex >= kept.buildIndex)
             {
                 continue;
             }

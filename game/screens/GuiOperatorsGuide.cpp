@@ -346,10 +346,10 @@ void GuiOperatorsGuide::SetBuildMessage(std::int32_t code, std::int32_t value, s
             else if (code == kCollider)
             {
                 // Looked up without holding it: the collider may be going.
-                const GameObjectPtr collider = GAMEOBJECTMANAGER()->ObjectOrNull(static_cast<std::uint32_t>(objectId));
-                const std::wstring* name = collider ? FindValue<VariableMap::WString>(*collider, OBJECTNAME) : nullptr;
-                if (collider)
+                GameObject* collider = nullptr;
+                if (GAMEOBJECTMANAGER()->LookupObject(static_cast<std::uint32_t>(objectId), collider) && collider)
                 {
+                    const std::wstring* name = FindValue<VariableMap::WString>(*collider, OBJECTNAME);
                     message = language->GetTextWithValue(label, name ? *name : std::wstring());
                 }
             }

@@ -110,6 +110,22 @@ TEST_F(GameObjectManagerTest, ObjectHeldElsewhereOutlivesItsRemoval)
     EXPECT_TRUE(manager.GetFolderObjects(L"f").empty());
 }
 
+TEST_F(GameObjectManagerTest, LookupTakesNoReferenceAndLeavesTheOutputAloneForAnUnknownId)
+{
+    GameObjectPtr held = Create(L"a", L"f");
+    const std::int32_t references = held->GetRefCount();
+    GameObject* found = nullptr;
+    ASSERT_TRUE(manager.LookupObject(held->GetId(), found));
+    EXPECT_EQ(found, held.Get());
+    EXPECT_EQ(held->GetRefCount(), references);
+
+    GameObject sentinel(L"s", L"f");
+    GameObject* untouched = &sentinel;
+    EXPECT_FALSE(manager.LookupObject(held->GetId() + 1, untouched));
+    EXPECT_FALSE(manager.LookupObject(0, untouched));
+    EXPECT_EQ(untouched, &sentinel);
+}
+
 TEST_F(GameObjectManagerTest, FoldersAreStoredWithBackslashesAndLookupsMakeEmptyEntries)
 {
     GameObjectPtr lion = Create(L"lion", L"a/b");

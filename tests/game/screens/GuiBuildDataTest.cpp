@@ -75,6 +75,12 @@ protected:
         Entry("park/plain", "");
         Entry("park/broken", "notbuildable = 1\n");
         Entry("park/part", "parentnodename = head\n");
+        // Sub-folders whose first entry the list leaves out, the others without a build index.
+        Entry("zoo/birds/a", "categorylist = hidden\n");
+        Entry("zoo/birds/b", "");
+        Entry("zoo/birds/c", "");
+        Entry("zoo/fish/a", "import = b\n");
+        Entry("zoo/fish/b", "");
         Entry("all/animals", "");
         Entry("all/park", "");
         DataImpl* store = DATA();
@@ -202,6 +208,13 @@ TEST_F(GuiBuildDataTest, AGroupedSubFolderShowsItsFirstEntryUnlessALaterOneSorts
     EXPECT_EQ(items.at(L"animals\\dogs\\rex").attractiveness, 1.0f);
     EXPECT_EQ(items.at(L"animals\\lion").buildIndex, 5u);
     EXPECT_EQ(items.at(L"animals\\lion").attractiveness, 3.0f);
+}
+
+TEST_F(GuiBuildDataTest, AGroupedSubFolderWhoseFirstEntryIsLeftOutShowsItsNextOne)
+{
+    data.SetCategory(L"zoo", true, true);
+    const auto items = Collect("", {"hidden"});
+    EXPECT_EQ(PathsOf(items), PathList({L"zoo\\birds\\b", L"zoo\\fish\\b"}));
 }
 
 TEST_F(GuiBuildDataTest, FiltersAndHiddenCategoriesDropItemsButTheFilterKeepsTheirCategories)
