@@ -27,6 +27,10 @@ public:
 class CursorSystemImpl : public CursorSystem
 {
 public:
+    // The cursors the system shows for work in progress and afterwards.
+    static constexpr std::int32_t kStandardCursor = 2;
+    static constexpr std::int32_t kWaitCursor = 5;
+
     static constexpr std::int32_t kHidden = 0;
     static constexpr std::int32_t kStandard = 2;
     static constexpr std::int32_t kStartId = 20;

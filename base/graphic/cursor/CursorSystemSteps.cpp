@@ -13,8 +13,6 @@
 
 namespace
 {
-constexpr std::int32_t kWaitCursor = 5;
-
 void SetCursorById(int id, bool force)
 {
     CURSORSYSTEM()->SetCursor(id, force);
@@ -33,7 +31,7 @@ bool StartCursorSystem(Application& application)
     {
         LogErrorFormat(LOGSOURCE(), false, L"CURSORSYSTEM().Initialize() failed!");
     }
-    CURSORSYSTEM()->SetCursor(kWaitCursor, false);
+    CURSORSYSTEM()->SetCursor(CursorSystemImpl::kWaitCursor, false);
     LogConsoleFormat(LOGSOURCE(), L"CURSORSYSTEM initialized");
     return true;
 }

@@ -1,5 +1,6 @@
 // Screenshots of the back buffer, taken on the render thread after the scene or after the
 // interface, as the screenshot handler asked.
+#include "base/graphic/cursor/CursorSystemImpl.h"
 #include "base/graphic/system/GraphicEnvironment.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/graphic/utilities/ScreenshotName.h"
@@ -10,8 +11,6 @@
 
 namespace
 {
-constexpr std::int32_t kSavingCursor = 5;
-constexpr std::int32_t kSavedCursor = 2;
 constexpr DWORD kMonoBackBuffer = 0;
 } // namespace
 
@@ -41,9 +40,9 @@ void GraphicSystemImpl::TakeScreenshot(const std::wstring& folder, const std::ws
             ScreenshotFileName(folder, name, now, GetBaseFolder(kBaseFolderScreenshots, true));
         if (synchronous)
         {
-            GetEnvironment().SetCursor(kSavingCursor);
+            GetEnvironment().SetCursor(CursorSystemImpl::kWaitCursor);
             writer->Save(backBuffer, fileName, writerParameter);
-            GetEnvironment().SetCursor(kSavedCursor);
+            GetEnvironment().SetCursor(CursorSystemImpl::kStandardCursor);
         }
         else
         {

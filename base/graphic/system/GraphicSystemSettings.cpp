@@ -21,8 +21,6 @@
 
 namespace
 {
-constexpr std::int32_t kStandardCursor = 2;
-constexpr std::int32_t kWaitCursor = 5;
 constexpr std::uint32_t kDepthMapFeatures =
     GraphicFeatureBit::DepthOfField | GraphicFeatureBit::VolumeLight | GraphicFeatureBit::AmbientOcclusion;
 constexpr std::uint32_t kShadowMapSize = 2048;
@@ -90,7 +88,7 @@ void GraphicSystemImpl::ToggleDebugDraw()
 
 void GraphicSystemImpl::ToggleShadows()
 {
-    ShowSystemCursor(kWaitCursor);
+    ShowSystemCursor(CursorSystemImpl::kWaitCursor);
     shadowsOn = !shadowsOn;
     GraphicConfig& config = *GRAPHICCONFIG();
     if (config.IsSupported(GraphicFeatureBit::Shadow))
@@ -100,7 +98,7 @@ void GraphicSystemImpl::ToggleShadows()
         SHADOWMAPPING()->run = shadowsOn || config.IsEnabled(GraphicFeatureBit::VolumeLight);
         GROUNDVIEWER()->receiveShadows = shadowsOn;
     }
-    ShowSystemCursor(kStandardCursor);
+    ShowSystemCursor(CursorSystemImpl::kStandardCursor);
 }
 
 void GraphicSystemImpl::ApplyShadowSetting()
