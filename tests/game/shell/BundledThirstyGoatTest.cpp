@@ -1,0 +1,175 @@
+// A thirsty goat of the bundled types in the free-play park, run headless by the AI hub as the
+// game runs it: its own controllers ("actor", "need", "navigation") choose the fountain its water
+// list names, walk it there, let it drink until it is no longer thirsty and decide anew. With
+// debug lines on, none is written.
+#include "BundledLevel.h"
+#include "LogLines.h"
+#include "MinimalApplication.h"
+#include "TempFolder.h"
+
+#include "base/Application/BaseApplication.h"
+#include "base/Application/EventSystem.h"
+#include "base/GameObject/AnimCodes.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
+#include "base/ai/CollisionStartSteps.h"
+#include "base/ai/StateMachine.h"
+#include "base/data/GraphicVariables.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/time/AITime.h"
+#include "base/utils/FolderFileIndex.h"
+#include "base/utils/Singleton.h"
+#include "game/ai/AppAI.h"
+#include "game/ai/AppAIHooks.h"
+#include "game/ai/NavigationController.h"
+#include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectHooks.h"
+#include "platform/pathfinding/PathFindingModule.h"
+#include "platform/win32/PathResolver.h"
+#include "tools/levelterrain/FreePlayTerrain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace thirstygoat
+{
+constexpr NeedCode kWaterNeed = 16;
+constexpr AnimCode kDrinking = 204;
+
+std::uint32_t GoatClock()
+{
+    return 5000;
+}
+
+class BundledThirstyGoat : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, levelText, error))
+            << error;
+        log.emplace(folder.ProgramPath() + L"\\log\\");
+        index.folders = {L"init"};
+        index.Rebuild();
+        UseGraphicVariables(&index);
+        RegisterPathFindingModule();
+        AppGameObjectHooks layer;
+        AddAppAIObjectLayerHooks(layer);
+        AppGameObjectHooks::Install(layer);
+        ASSERT_TRUE(testsupport::StartBundledData());
+        GAMEOBJECTMANAGER()->AddIndexFlag(ACTOR);
+        {
+            MinimalApplication start;
+            ASSERT_TRUE(StartCollisionSystem(start));
+        }
+        // The actor controller acts only in local play, as a running game is.
+        application.emplace();
+        SetBaseApplication(&*application);
+        application->SetAppModeFlags(kAppModeLocal);
+        hub = APPAI();
+        ASSERT_TRUE(hub->Initialize());
+        hub->SetMillisecondClock(&GoatClock);
+        ASSERT_TRUE(testsupport::LoadLevelText(levelText));
+    }
+    void TearDown() override
+    {
+        log.reset();
+        GAMEOBJECTMANAGER()->Clear();
+        SetBaseApplication(nullptr);
+        application.reset();
+        AppGameObjectHooks::Reset();
+        DestroySingletons();
+        testsupport::StopBundledData();
+        UnregisterPathFindingModule();
+        UseGraphicVariables(nullptr);
+    }
+
+    GameObjectPtr Create(const wchar_t* name, const wchar_t* folderName, float dx, float dy)
+    {
+        const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+        GameObjectPtr object;
+        AppGameObject::CreateObject(object, name, folderName, NiPoint3(middle + dx, middle + dy, 0.0f), 0.0f, true, 0,
+                                    0, 0);
+        return object;
+    }
+
+    // Runs frames until the predicate holds or the AI steps run out; the steps taken.
+    template <class Predicate> std::int64_t RunUntil(Predicate done, std::int64_t maxSteps)
+    {
+        const std::int64_t start = AITIME()->m_Count;
+        for (int frame = 0; AITIME()->m_Count - start < maxSteps && frame < 20 * maxSteps; ++frame)
+        {
+            if (done())
+            {
+                break;
+            }
+            time += 0.016f + 0.008f * static_cast<float>(frame % 4);
+            EVENTSYSTEM()->Update(time);
+            hub->TickFromFrame();
+        }
+        return AITIME()->m_Count - start;
+    }
+
+    static float Distance2D(const GameObjectPtr& a, const GameObjectPtr& b)
+    {
+        const Vec3f p = *a->Vec3At(TRANSLATION);
+        const Vec3f q = *b->Vec3At(TRANSLATION);
+        return std::hypot(p.x - q.x, p.y - q.y);
+    }
+
+    testsupport::TempFolder folder;
+    std::optional<LogLines> log;
+    std::optional<MinimalApplication> application;
+    FolderFileIndex index{win32::ToProgramPath(testsupport::BundledDataPath().string())};
+    std::string levelText;
+    AppAI* hub = nullptr;
+    float time = 0.0f;
+};
+
+TEST_F(BundledThirstyGoat, WalksToTheFountainItsListNamesDrinksUntilSatisfiedAndDecidesAnew)
+{
+    GameObjectPtr fountain = Create(L"fountain", L"building", 400.0f, 0.0f);
+    ASSERT_TRUE(fountain);
+    GameObjectPtr goat = Create(L"goat", L"actor", -400.0f, 0.0f);
+    ASSERT_TRUE(goat);
+    ASSERT_EQ(goat->controllerName, "actor");
+    // Set down on the ground, as the build system sets down an actor it places.
+    NavigationController::SetGravityMode(goat, true);
+
+    const KeyId sat = NeedCodes::GetKey(NeedKey::Sat, kWaterNeed);
+    ASSERT_NE(goat->FloatAt(sat), nullptr) << "the goat has no water need";
+    *goat->FloatAt(sat) = 0.1f;
+    // The water list, as the candidate lists will fill it: the fountain, rated best.
+    ASSERT_TRUE(goat->HasULongList(NeedCodes::GetKey(NeedKey::List, kWaterNeed)));
+    *goat->ULongListAt(NeedCodes::GetKey(NeedKey::List, kWaterNeed)) = {fountain->GetId()};
+    *goat->FloatListAt(NeedCodes::GetKey(NeedKey::ListValue, kWaterNeed)) = {1.0f};
+    const float start = Distance2D(goat, fountain);
+    log->Clear();
+
+    // It chooses the fountain and walks up to it: at the rim it plays the drinking animation.
+    RunUntil([&] { return *goat->ULongAt(INTERACTORID) == fountain->GetId(); }, 600);
+    ASSERT_EQ(*goat->ULongAt(INTERACTORID), fountain->GetId());
+    RunUntil([&] { return *goat->AnimCodeAt(ANIMATION) == kDrinking; }, 3000);
+    ASSERT_EQ(*goat->AnimCodeAt(ANIMATION), kDrinking) << "it never reached the fountain";
+    EXPECT_LT(Distance2D(goat, fountain), 100.0f);
+    EXPECT_GT(start, 600.0f);
+
+    // It drinks until it is no longer thirsty (its decisions may send it back to the rim while it
+    // still is), then leaves the fountain to decide anew.
+    const float threshold = NeedCodes::GetThreshold(kWaterNeed);
+    RunUntil([&] { return *goat->FloatAt(sat) > threshold && *goat->AnimCodeAt(ANIMATION) != kDrinking; }, 6000);
+    EXPECT_GT(*goat->FloatAt(sat), threshold);
+    EXPECT_NE(*goat->AnimCodeAt(ANIMATION), kDrinking);
+    EXPECT_NE(*goat->ULongAt(INTERACTORID), fountain->GetId());
+
+    EXPECT_EQ(log->Debug(L""), 0);
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+} // namespace thirstygoat
