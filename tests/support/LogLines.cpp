@@ -74,6 +74,20 @@ int LogLines::Debug(const std::wstring& text) const
     return Count(g_debug, text);
 }
 
+std::string LogLines::DebugText() const
+{
+    std::string text;
+    for (const std::wstring& line : g_debug)
+    {
+        for (const wchar_t c : line)
+        {
+            text += c < 0x80 ? static_cast<char>(c) : '?';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 void LogLines::Clear()
 {
     g_console.clear();

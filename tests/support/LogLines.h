@@ -14,6 +14,8 @@ public:
     int Console(const std::wstring& text) const;
     int Errors(const std::wstring& text) const;
     int Debug(const std::wstring& text) const;
+    // The debug lines collected so far, one per line, for a failure message.
+    std::string DebugText() const;
     void Clear();
 
 private:

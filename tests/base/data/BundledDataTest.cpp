@@ -113,7 +113,9 @@ TEST_F(BundledDataTest, AnimalPlantAndBuildingTakeTheirImports)
     DataObjectRef kiosk(L"kiosk", L"building");
     ASSERT_TRUE(kiosk);
     EXPECT_TRUE(*kiosk->BoolAt(BUILDING));
-    EXPECT_FLOAT_EQ(*kiosk->FloatAt(INFLUENCERADIUS), 12.0f);
+    // Its radius is a default the object's creation snaps; INFLUENCERADIUS itself is run-time state.
+    EXPECT_FLOAT_EQ(*kiosk->FloatAt(DEFAULTINFLUENCERADIUS), 12.0f);
+    EXPECT_FALSE(kiosk->HasFloat(INFLUENCERADIUS));
     EXPECT_EQ(*kiosk->StringListAt(CONTROLLER), (std::vector<std::string>{"market"}));
     EXPECT_EQ(*kiosk->StringListAt(PROVIDEITEMLIST), (std::vector<std::string>{"item\\burger", "item\\cola"}));
     EXPECT_EQ(*kiosk->LongAt(MAINTENANCE), 5); // from building
@@ -224,6 +226,7 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"gate", "bool"},
         {"influenceradius", "float"},
         {"maxinfluenceradius", "float"},
+        {"defaultinfluenceradius", "float"},
         {"influencerectwidth", "float"},
         {"influencerectheight", "float"},
         {"sourcenodename", "string"},
@@ -507,7 +510,7 @@ TEST_F(BundledDataTest, PlacedObjectTypesCarryTheirGraphicVariables)
     {
         const wchar_t* name;
         const wchar_t* folder;
-        bool tinted; // the texture-set colours are given
+        bool tinted; // the texture sets' starting tints are given
     };
     for (const Case& c : {Case{L"lion", L"animal", false}, Case{L"kiosk", L"building", true},
                           Case{L"oak", L"plant", true}, Case{L"fencepart", L"fence", false},
@@ -518,12 +521,15 @@ TEST_F(BundledDataTest, PlacedObjectTypesCarryTheirGraphicVariables)
         ASSERT_TRUE(type);
         EXPECT_TRUE(type->TestBool(GRAPHIC));
         EXPECT_TRUE(type->TestBool(SHADOW));
-        EXPECT_EQ(type->HasColor4(COLORFORTEXSET0), c.tinted);
+        EXPECT_EQ(type->HasColor4ByName("initcolorfortexset0"), c.tinted);
+        // The tints themselves are run-time state: a type that gave them would keep every object
+        // of it from being made whole.
+        EXPECT_FALSE(type->HasColor4(COLORFORTEXSET0));
     }
     const DataObjectRef kiosk(L"kiosk", L"building");
     ASSERT_TRUE(kiosk);
     EXPECT_EQ(*kiosk->UShortAt(NUMLAYER), 1);
-    EXPECT_EQ(*kiosk->Color4At(COLORFORTEXSET3), NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(*kiosk->Color4AtByName("initcolorfortexset3"), NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
     // The quality presets' shadow switch reads as the same bool.
     const DataObjectRef low(L"low", L"config");
     ASSERT_TRUE(low);

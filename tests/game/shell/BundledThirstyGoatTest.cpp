@@ -135,6 +135,8 @@ protected:
 
 TEST_F(BundledThirstyGoat, WalksToTheFountainItsListNamesDrinksUntilSatisfiedAndDecidesAnew)
 {
+    // From here the park's own lines count: creating the two writes none either.
+    log->Clear();
     GameObjectPtr fountain = Create(L"fountain", L"building", 400.0f, 0.0f);
     ASSERT_TRUE(fountain);
     GameObjectPtr goat = Create(L"goat", L"actor", -400.0f, 0.0f);
@@ -151,7 +153,6 @@ TEST_F(BundledThirstyGoat, WalksToTheFountainItsListNamesDrinksUntilSatisfiedAnd
     *goat->ULongListAt(NeedCodes::GetKey(NeedKey::List, kWaterNeed)) = {fountain->GetId()};
     *goat->FloatListAt(NeedCodes::GetKey(NeedKey::ListValue, kWaterNeed)) = {1.0f};
     const float start = Distance2D(goat, fountain);
-    log->Clear();
 
     // It chooses the fountain and walks up to it: at the rim it plays the drinking animation.
     RunUntil([&] { return *goat->ULongAt(INTERACTORID) == fountain->GetId(); }, 600);
@@ -169,7 +170,7 @@ TEST_F(BundledThirstyGoat, WalksToTheFountainItsListNamesDrinksUntilSatisfiedAnd
     EXPECT_NE(*goat->AnimCodeAt(ANIMATION), kDrinking);
     EXPECT_NE(*goat->ULongAt(INTERACTORID), fountain->GetId());
 
-    EXPECT_EQ(log->Debug(L""), 0);
+    EXPECT_EQ(log->Debug(L""), 0) << log->DebugText();
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace thirstygoat
