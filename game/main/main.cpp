@@ -152,6 +152,11 @@ void InstallModuleHooks()
     };
     AddStatisticScreensHooks(screens);
     AddLevelSettingsScreensHooks(screens);
+    screens.getMarketObjectId = []
+    {
+        const auto* market = dynamic_cast<MarketplaceController*>(AISYSTEM()->GetController("market"));
+        return market ? market->GetMarketObjectId() : 0u;
+    };
     ScreensHooks::Install(screens);
 
     ServicesHooks services;

@@ -169,6 +169,16 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // controller).
     bool (*getRailBuildState)(const GameObjectPtr& object, bool& canAdjustPitch, float& measure) = nullptr;
     // ---- end of building from the catalogue ----
+    // ---- The build options screen (the build system of game/build, the marketplace of game/ai) ----
+    // Whether the build system has a current tool. Empty: false.
+    bool (*hasBuildTool)() = nullptr;
+    // The graphic system's build display mode for the category (empty: mode 0). Empty: nothing.
+    void (*setBuildDisplayMode)(const std::wstring& category) = nullptr;
+    // A build object that is not placed yet goes and the empty tool is selected. Empty: nothing.
+    void (*dropUnfixedBuildObject)() = nullptr;
+    // The market object attached to the marketplace controller. Empty: 0 (none).
+    std::uint32_t (*getMarketObjectId)() = nullptr;
+    // ---- end of the build options screen ----
 };
 
 // Empty entry: false, the style untouched.
