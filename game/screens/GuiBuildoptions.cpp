@@ -402,6 +402,7 @@ void GuiBuildoptions::OnShow()
     }
     {
         GuiWaitCursor wait;
+        m_animatedIcons.clear();
         m_selected = nullptr;
         m_currentCategory.clear();
         Fill(true);

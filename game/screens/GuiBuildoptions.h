@@ -26,6 +26,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct EventData;
@@ -157,6 +158,9 @@ private:
     // it (no placeholder is made).
     gui::Component* FindLayoutPart(const std::wstring& partName, gui::GuiTypeId type, bool warn);
     bool InitGrid();
+    // Whether the icon folder holds numbered frames of the object; each pair is looked for once
+    // per opening of the screen (the file system is slow next to a refill).
+    bool HasAnimatedIcon(const std::wstring& folder, const std::wstring& objectName);
     void DeleteGridTemplates();
     void UpdateModeWidgets(const std::wstring& category);
     void HideCategoryGroup(const std::wstring& group);
@@ -210,6 +214,7 @@ private:
     bool m_sortByBuildIndex = false;
     std::array<float, 2> m_scrollBarStart{0.0f, 0.0f};
     gui::Picture* m_fullBackground = nullptr;
+    std::unordered_map<std::wstring, bool> m_animatedIcons;
 
     // The selected item's name, found again after a refill; never shown.
     std::unique_ptr<gui::Text> m_selectionText;

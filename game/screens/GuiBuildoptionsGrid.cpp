@@ -342,7 +342,7 @@ void GuiBuildoptions::PlaceItems(gui::ScrollableContainer* grid, const std::vect
     {
         GuiBuildItem* item = items[i];
         const std::wstring& iconName = item->iconPath.empty() ? item->alternativeIcon : item->iconPath;
-        const bool animated = gui::NumberedTextureExists(iconFolder + iconName, item->objectName);
+        const bool animated = HasAnimatedIcon(iconFolder + iconName, item->objectName);
         float attractiveness = 0.0f;
         const bool hasAttractiveness = item->GetAttractiveness(attractiveness);
         gui::Text* caption = m_textPool.Allocate();
@@ -466,6 +466,19 @@ void GuiBuildoptions::PlaceItems(gui::ScrollableContainer* grid, const std::vect
     {
         m_fullBackground->SetVisible(grid->verticalBar && grid->verticalBar->visible);
     }
+}
+
+bool GuiBuildoptions::HasAnimatedIcon(const std::wstring& folder, const std::wstring& objectName)
+{
+    const std::wstring key = folder + L"|" + objectName;
+    const auto found = m_animatedIcons.find(key);
+    if (found != m_animatedIcons.end())
+    {
+        return found->second;
+    }
+    const bool exists = gui::NumberedTextureExists(folder, objectName);
+    m_animatedIcons.emplace(key, exists);
+    return exists;
 }
 
 GuiBuildItem* GuiBuildoptions::FindItemByName(const std::wstring& name) const

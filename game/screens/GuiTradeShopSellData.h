@@ -11,7 +11,10 @@ public:
     virtual ~GuiTradeShopSellData() = default;
 
     void OnItemSelected(const GuiBuildoptionsItemRecord&) override {}
-    void OnItemActivated(const GuiBuildoptionsItemRecord& item, bool* refresh) override { OnItemDropped(item, refresh); }
+    void OnItemActivated(const GuiBuildoptionsItemRecord& item, bool* refresh) override
+    {
+        OnItemDropped(item, refresh);
+    }
     void CollectItems(std::vector<GuiBuildoptionsItemRecord>&, std::set<std::wstring>&, const std::string&,
                       const std::vector<std::string>&) override
     {
