@@ -29,6 +29,8 @@
 #include "game/screens/GuiWaitCursor.h"
 #include "game/screens/ScreensHooks.h"
 
+#include <algorithm>
+
 namespace
 {
 // The screens of later work this one reaches by layer name; each is skipped while absent.
@@ -154,8 +156,16 @@ bool GuiBuildoptions::ReadCustomConfig(const DataObjectRef& config)
     if (const auto* folders = FindValue<VariableMap::StringList>(*config.GetObject(), keys->GetKeyId("folderlist_all")))
     {
         m_allFolders = BuildoptionsWideList(*folders);
-        m_buildData.allCategoryNames.insert(m_buildData.allCategoryNames.end(), m_allFolders.begin(),
-                                            m_allFolders.end());
+        // The configuration is read again when an initialisation is retried: a folder is appended
+        // once, or the category "all" would list its entries twice.
+        std::vector<std::wstring>& names = m_buildData.allCategoryNames;
+        for (const std::wstring& folder : m_allFolders)
+        {
+            if (std::find(names.begin(), names.end(), folder) == names.end())
+            {
+                names.push_back(folder);
+            }
+        }
         m_customizeData.allCategoryNames = m_buildData.allCategoryNames;
     }
     return true;
@@ -189,7 +199,12 @@ bool GuiBuildoptions::OnInit()
     }
     m_exit->AddHotKey(kEscapeKey);
 
-    // Category buttons: a definition whose button cannot be made is dropped.
+    // Category buttons: a definition whose button cannot be made is dropped. A retried
+    // initialisation replaces the buttons of the failed one.
+    for (const auto& category : m_categories)
+    {
+        delete category->radio;
+    }
     m_categories.clear();
     for (auto definition = m_categoryButtons.begin(); definition != m_categoryButtons.end();)
     {

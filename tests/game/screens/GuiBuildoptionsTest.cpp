@@ -4,6 +4,7 @@
 #include "ScreenTest.h"
 
 #include "base/data/DataImpl.h"
+#include "base/data/DataObjectRef.h"
 #include "base/gui/controls/Animation.h"
 #include "base/gui/widgets/LifeBar.h"
 #include "base/gui/widgets/ScrollableContainer.h"
@@ -601,6 +602,13 @@ TEST_F(GuiBuildoptionsTest, CategoryButtonsFromWholeTriplesWithTemplatesOnly)
     {
         EXPECT_FALSE(category->radio->visible);
     }
+    // Reading the configuration again (a retried initialisation) appends no folder twice.
+    DataObjectRef config;
+    ASSERT_TRUE(config.Set(L"buildoptions", L"menucontrollers"));
+    EXPECT_TRUE(screen->ReadCustomConfig(config));
+    EXPECT_EQ(std::count(screen->GetBuildData().allCategoryNames.begin(), screen->GetBuildData().allCategoryNames.end(),
+                         L"animal"),
+              1);
     // Only the categories that have items show their buttons; a click filters.
     provider.present = {L"birds"};
     screen->Open(L"animal", true, false, false);
@@ -612,6 +620,38 @@ TEST_F(GuiBuildoptionsTest, CategoryButtonsFromWholeTriplesWithTemplatesOnly)
     provider.present.clear();
     screen->Open(L"plant", true, false, false);
     EXPECT_FALSE(screen->GetCategories()[1]->radio->visible);
+}
+
+TEST_F(GuiBuildoptionsTest, TradeShopsAndTerrainCategoriesSortByBuildIndexFromThenOn)
+{
+    const struct
+    {
+        std::uint32_t mode;
+        const wchar_t* category;
+        bool sorted;
+    } cases[] = {
+        {GuiBuildoptions::kModeBuild, L"animal", false},
+        {GuiBuildoptions::kModeBuild, L"decoration", false},
+        // Entering a trade-shop mode without a category installs it already.
+        {GuiBuildoptions::kModeTradeShopBuy, L"animal", true},
+        {GuiBuildoptions::kModeTradeShopBuy, L"food", true},
+        {GuiBuildoptions::kModeTradeShopSell, L"staff", true},
+        {GuiBuildoptions::kModeBuild, L"terrain", true},
+        {GuiBuildoptions::kModeCustomise, L"bulldozer", true},
+        {GuiBuildoptions::kModeBuild, L"terraform", true},
+        {GuiBuildoptions::kModeInventory, L"terrain", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + testing::PrintToString(std::wstring(c.category)));
+        GuiBuildoptions* screen = OpenScreen();
+        screen->SetMode(c.mode, false);
+        screen->Open(c.category, true, false, false);
+        EXPECT_EQ(screen->HasBuildIndexOrder(), c.sorted);
+        EXPECT_EQ(screen->GetPurchaseDescription()->visible, c.mode == GuiBuildoptions::kModeTradeShopBuy);
+        screen->ReplaceProvider(GuiBuildoptions::kModeBuild, nullptr);
+        delete screen;
+    }
 }
 
 TEST_F(GuiBuildoptionsTest, TheBundledLayoutAndConfigurationLoad)
