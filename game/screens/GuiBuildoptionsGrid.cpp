@@ -15,10 +15,10 @@
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
 #include "game/screens/GuiBuildoptions.h"
+#include "game/screens/GuiGlobals.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiLifeBars.h"
 #include "game/screens/GuiScrollBars.h"
-#include "game/screens/GuiTemplateGrid.h"
 #include "game/screens/ScreensHooks.h"
 
 #include <algorithm>
@@ -215,7 +215,9 @@ bool GuiBuildoptions::InitGrid()
         m_detailOffset = {anchor->pixelX - cellPixels[0], anchor->pixelY - cellPixels[1]};
     }
     // The cells go with the grid's set-up: cell is gone afterwards.
-    if (!GuiBuildTemplateGrid(this, L"item_", m_grid))
+    std::int32_t cellWidth = 0;
+    std::int32_t cellHeight = 0;
+    if (!GuiSetupGridFromTemplates(m_grid, this, L"item", cellWidth, cellHeight))
     {
         return false;
     }
@@ -265,6 +267,9 @@ void GuiBuildoptions::ReleaseItems(bool resetCategory)
             {
                 child->parent = nullptr;
             }
+            // The bars were the grid's and went with its items.
+            item.attractivenessBar = nullptr;
+            item.attractivenessBackground = nullptr;
         });
     if (resetCategory)
     {
@@ -400,6 +405,8 @@ void GuiBuildoptions::PlaceItems(gui::ScrollableContainer* grid, const std::vect
         {
             animation->SetRelRect(0.0f, 0.0f, 1.0f, 1.0f, true);
         }
+        // The fade-in plays again.
+        item->stepDone = false;
         m_listed.push_back(item);
 
         caption->ResetControllers();
@@ -432,13 +439,14 @@ void GuiBuildoptions::PlaceItems(gui::ScrollableContainer* grid, const std::vect
                 grid->AddChild(bar, true, true);
                 bar->SetRelPos(column * m_barPitch[0] + m_barTemplate->relX, row * m_barPitch[1] + m_barTemplate->relY,
                                true);
-                bar->SetFillFraction(std::clamp(attractiveness * 0.2f, 0.0f, 1.0f));
+                item->attractivenessBar = bar;
+                item->UpdateAttractivenessBar();
             }
         }
 
         if (item->controllers.empty())
         {
-            GuiAddItemControllers(item);
+            item->Setup(m_selectionText.get(), 0, itemsResizeOver, itemsResizePressed, itemsResizeTime, itemsShowing);
         }
         // The handlers stay with the pooled item: attached on its first use only.
         if (item->CountEventHandlers() <= 1)
