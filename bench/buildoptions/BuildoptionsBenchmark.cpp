@@ -114,14 +114,25 @@ public:
     bool loaded = false;
 };
 
-void BM_FillAndPlace250(benchmark::State& state)
+// The first fill with 250 records, which makes the pools' components; false (the benchmark
+// skipped) when the grid did not fill.
+bool FillFirst(Fixture& fixture, benchmark::State& state)
 {
-    Fixture fixture;
     fixture.provider.count = 250;
     fixture.grid->Fill(true);
     if (!fixture.loaded || fixture.grid->GetListedItems().size() != 250)
     {
         state.SkipWithError("the grid did not fill");
+        return false;
+    }
+    return true;
+}
+
+void BM_FillAndPlace250(benchmark::State& state)
+{
+    Fixture fixture;
+    if (!FillFirst(fixture, state))
+    {
         return;
     }
     for (auto _ : state)
@@ -137,11 +148,8 @@ BENCHMARK(BM_FillAndPlace250)->Unit(benchmark::kMillisecond);
 void BM_Refill10After250(benchmark::State& state)
 {
     Fixture fixture;
-    fixture.provider.count = 250;
-    fixture.grid->Fill(true);
-    if (!fixture.loaded || fixture.grid->GetListedItems().size() != 250)
+    if (!FillFirst(fixture, state))
     {
-        state.SkipWithError("the grid did not fill");
         return;
     }
     const auto blocks = [&fixture]
