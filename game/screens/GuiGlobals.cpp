@@ -40,6 +40,34 @@ float GuiGlobalsFraction(std::int32_t pixels, std::int32_t whole)
 {
     return whole != 0 ? static_cast<float>(pixels) / static_cast<float>(whole) : 0.0f;
 }
+// The length of a one-column (alongRows) or one-row block from its first element; false, logged
+// where a layout author can mend it, for any other shape.
+bool GuiLineBlockLength(const gui::Component* first, bool alongRows, std::int32_t& length)
+{
+    if (!first || first->vectorSizeX < 0 || first->vectorSizeY < 0)
+    {
+        return false;
+    }
+    const std::int32_t columns = first->vectorSizeX;
+    const std::int32_t rows = first->vectorSizeY;
+    if (columns < 1 && rows < 1)
+    {
+        GuiGlobalsLog(kGlobalsLineColumnDim, L"dim in both directions smaller than 1");
+        return false;
+    }
+    if (alongRows && columns > 1)
+    {
+        GuiGlobalsLog(kGlobalsLineColumnWidth, L"only vectors with 1 colum are allowed here!");
+        return false;
+    }
+    if (!alongRows && rows > 1)
+    {
+        GuiGlobalsLog(kGlobalsLineRowWidth, L"only vectors with 1 row are allowed here!");
+        return false;
+    }
+    length = alongRows ? rows : columns;
+    return true;
+}
 } // namespace
 
 gui::Component* GuiFindNamedPart(gui::Container* container, const std::wstring& name)
@@ -69,24 +97,9 @@ bool GuiGetElementColumn(const std::wstring& baseName, std::vector<gui::Picture*
 {
     const gui::Picture* first =
         layer ? GuiFindElement<gui::Picture>(layer, GuiElementName(baseName, 0, 0), gui::GuiTypePicture) : nullptr;
-    if (!first)
+    std::int32_t rows = 0;
+    if (!GuiLineBlockLength(first, true, rows))
     {
-        return false;
-    }
-    const std::int32_t columns = first->vectorSizeX;
-    const std::int32_t rows = first->vectorSizeY;
-    if (columns < 0 || rows < 0)
-    {
-        return false;
-    }
-    if (columns < 1 && rows < 1)
-    {
-        GuiGlobalsLog(kGlobalsLineColumnDim, L"dim in both directions smaller than 1");
-        return false;
-    }
-    if (columns > 1)
-    {
-        GuiGlobalsLog(kGlobalsLineColumnWidth, L"only vectors with 1 colum are allowed here!");
         return false;
     }
     out.assign(static_cast<std::size_t>(rows), nullptr);
@@ -103,24 +116,9 @@ bool GuiGetElementRow(const std::wstring& baseName, std::vector<gui::Text*>& out
 {
     const gui::Text* first =
         layer ? GuiFindElement<gui::Text>(layer, GuiElementName(baseName, 0, 0), gui::GuiTypeText) : nullptr;
-    if (!first)
+    std::int32_t columns = 0;
+    if (!GuiLineBlockLength(first, false, columns))
     {
-        return false;
-    }
-    const std::int32_t columns = first->vectorSizeX;
-    const std::int32_t rows = first->vectorSizeY;
-    if (columns < 0 || rows < 0)
-    {
-        return false;
-    }
-    if (columns < 1 && rows < 1)
-    {
-        GuiGlobalsLog(kGlobalsLineColumnDim, L"dim in both directions smaller than 1");
-        return false;
-    }
-    if (rows > 1)
-    {
-        GuiGlobalsLog(kGlobalsLineRowWidth, L"only vectors with 1 row are allowed here!");
         return false;
     }
     out.assign(static_cast<std::size_t>(columns), nullptr);
