@@ -377,18 +377,18 @@ RgbaImage BarTrack(bool filled)
                  {
                      const float distance = RoundedDistance(x, y, 64.0f, 8.0f, 3.0f);
                      const Colour c = filled ? Mix(kSandLight, kSandDark, y / 8.0f) : kBark;
-                     return Pixel(c, Coverage(distance) * (filled ? 1.0f : 0.7f));
+                     return Pixel(c, Coverage(distance));
                  });
 }
 
-// A soft light band behind one row of the build options grid.
+// A light band behind one row of the build options grid.
 RgbaImage RowBand()
 {
     return Paint(128, 32, true,
                  [](float x, float y)
                  {
                      const float distance = RoundedDistance(x, y, 128.0f, 32.0f, 6.0f);
-                     return Pixel(Mix(kPaper, kSandLight, y / 32.0f), Coverage(distance) * 0.35f);
+                     return Pixel(Mix(kPaper, kSandLight, y / 32.0f), Coverage(distance));
                  });
 }
 
@@ -586,7 +586,7 @@ std::vector<MenuPicture> BuildMenuPictures()
     // and the bench, numbered frames (in a folder named after the object) for the lion.
     pictures.push_back({"buildoptions", "background", GreenPanel()});
     pictures.push_back({"buildoptions", "background_full", GreenPanel()});
-    pictures.push_back({"buildoptions", "purchase", CaptionStrip()});
+    pictures.push_back({"buildoptions", "purchase", MessageButton()});
     pictures.push_back({"buildoptions", "exit", CloseButton()});
     pictures.push_back({"buildoptions", "category_on", MessageButton()});
     pictures.push_back({"buildoptions", "category_off", GreenButton()});
