@@ -67,10 +67,11 @@ void GuiItem::Reset()
     std::fill(pictures.begin(), pictures.end(), nullptr);
     std::fill(items.begin(), items.end(), nullptr);
     DeleteChildren();
-    const gui::AnimButton fresh;
-    animateNormal = fresh.animateNormal;
-    animateMouseOver = fresh.animateMouseOver;
-    animatePressed = fresh.animatePressed;
+    // The initial values of gui::AnimButton (a fresh button to copy them from would register
+    // itself with the manager on every reset).
+    animateNormal = false;
+    animateMouseOver = true;
+    animatePressed = true;
     SetState(state);
     // Only the pointers: the grid that held the item takes it out of its list itself.
     parent = nullptr;

@@ -380,6 +380,8 @@ TEST_F(GuiItemTest, ResetEmptiesTheItemForReuse)
     animated.item.buildIndex = 3;
     animated.item.selectable = false;
     animated.item.hasVariants = true;
+    animated.item.animateNormal = true;
+    animated.item.animateMouseOver = false;
     gui::Text selection;
     animated.item.Setup(&selection, 0, 1.2f, 0.9f, 4, 10);
     animated.Steps(2);
@@ -401,6 +403,10 @@ TEST_F(GuiItemTest, ResetEmptiesTheItemForReuse)
     EXPECT_EQ(animated.item.buildIndex, -1);
     EXPECT_TRUE(animated.item.IsSelectable());
     EXPECT_FALSE(animated.item.IsHighlighted());
+    const gui::AnimButton fresh;
+    EXPECT_EQ(animated.item.animateNormal, fresh.animateNormal);
+    EXPECT_EQ(animated.item.animateMouseOver, fresh.animateMouseOver);
+    EXPECT_EQ(animated.item.animatePressed, fresh.animatePressed);
     EXPECT_EQ(animated.item.attractivenessBar, &bar) << "the bar stays";
     EXPECT_TRUE(animated.item.IsStepDone()) << "the ready flag stays";
     EXPECT_EQ(animated.item.CountEventHandlers(), handlers) << "handlers are attached once";
