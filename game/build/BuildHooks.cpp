@@ -1,5 +1,7 @@
 #include "game/build/BuildHooks.h"
 
+#include "base/GameObject/GameObjectManager.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/objects/AppGameObjectHooks.h"
@@ -78,4 +80,32 @@ void AddBuildSystemScreensHooks(ScreensHooks& hooks)
     hooks.createBuildObject = [](const std::wstring& name) { return BUILDSYSTEM()->CreateObjectFromData(name, 0); };
     // The placed object the player picked up and holds.
     hooks.isCarryingObject = [] { return SingletonExists<BuildSystemImpl>() && BUILDSYSTEM()->movedObjectId != 0; };
+    // The build options screen.
+    hooks.hasBuildTool = []
+    {
+        return SingletonExists<BuildSystemImpl>() &&
+               (!BUILDSYSTEM()->buildFolder.empty() || !BUILDSYSTEM()->toolName.empty());
+    };
+    hooks.setBuildDisplayMode = [](const std::wstring& category)
+    {
+        if (category.empty())
+        {
+            GRAPHICSYSTEM()->placementOverlayKind = 0;
+            return;
+        }
+        BuildSystemImpl::SetPlacementOverlayKind(category);
+    };
+    hooks.dropUnfixedBuildObject = []
+    {
+        if (!SingletonExists<BuildSystemImpl>() || BUILDSYSTEM()->buildObjectId == 0)
+        {
+            return;
+        }
+        BuildSystemImpl* build = BUILDSYSTEM();
+        if (!BuildSystemImpl::IsFixedInWorld(GAMEOBJECTMANAGER()->ObjectOrNull(build->buildObjectId)))
+        {
+            build->DropBuildObject();
+            build->SetTool(std::wstring());
+        }
+    };
 }

@@ -29,6 +29,7 @@
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/scene/NiCamera.h"
+#include "game/ai/AIItemScreensHooks.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/MarketplaceController.h"
@@ -36,6 +37,7 @@
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/economy/Kontor.h"
 #include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
 #include "game/location/AppTerrainObjectHooks.h"
@@ -152,6 +154,13 @@ void InstallModuleHooks()
     };
     AddStatisticScreensHooks(screens);
     AddLevelSettingsScreensHooks(screens);
+    screens.getMarketObjectId = []
+    {
+        const auto* market = dynamic_cast<MarketplaceController*>(AISYSTEM()->GetController("market"));
+        return market ? market->GetMarketObjectId() : 0u;
+    };
+    AddEconomyItemScreensHooks(screens);
+    AddAIItemScreensHooks(screens);
     ScreensHooks::Install(screens);
 
     ServicesHooks services;

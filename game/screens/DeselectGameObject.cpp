@@ -27,7 +27,7 @@ bool DeselectGameObject(bool keepLists)
     SelectGameObject(0, false);
     if (SingletonExists<GuiBuildoptions>())
     {
-        GUIBUILDOPTIONS()->Select(nullptr);
+        GUIBUILDOPTIONS()->ClearSelection();
     }
     ScreensHooks::Tell(&ScreensHooks::stopBuildTool);
     if (SingletonExists<GuiOperatorsGuide>())

@@ -16,6 +16,7 @@
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
+#include "game/screens/GuiButtonAnimations.h"
 #include "game/screens/GuiScrollBars.h"
 #include "game/screens/GuiWaitCursor.h"
 #include "game/screens/ScreensHooks.h"
@@ -177,6 +178,7 @@ void GuiAvatarSelection::FillAvatarList()
         text->SetTextColors(gui::kGuiWhite, text->ownShadowColor);
         text->SetAlignmentFlags(kSelectionRowAlignment);
         row->linked = m_holder.get();
+        GuiSetupSelectionColors(row);
         row->SetTextComponent(text);
         text->SetPixelRect(row->pixelX, row->pixelY, row->pixelWidth, row->pixelHeight, true);
         row->AddEventHandlerWithSender(gui::GuiEventClicked,

@@ -11,10 +11,11 @@ public:
 
     // Selectable and not highlighted again, then emptied.
     void Reset() override;
-    bool IsSelectable() override { return selectable; }
-    bool IsHighlighted() override { return hasVariants; }
+    bool IsSelectable() const override { return selectable; }
+    bool IsHighlighted() const override { return hasVariants; }
 
     bool selectable = true;
     bool hasVariants = false;
+    // Filled by the screens; the item itself never reads it.
     float attractiveness = 1.0f;
 };

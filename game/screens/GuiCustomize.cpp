@@ -19,8 +19,8 @@
 #include "game/screens/GuiBindButtons.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiColorSetting.h"
+#include "game/screens/GuiGlobals.h"
 #include "game/screens/GuiScrollBars.h"
-#include "game/screens/GuiTemplateGrid.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
 
@@ -191,7 +191,9 @@ bool GuiCustomize::OnInit()
     {
         return false;
     }
-    if (!GuiBuildTemplateGrid(this, L"item_", m_grid))
+    std::int32_t cellWidth = 0;
+    std::int32_t cellHeight = 0;
+    if (!GuiSetupGridFromTemplates(m_grid, this, L"item", cellWidth, cellHeight))
     {
         return false;
     }

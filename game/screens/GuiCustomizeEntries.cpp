@@ -374,7 +374,8 @@ void GuiCustomize::LayoutItems(const std::vector<GuiCustomizeItem*>& entries)
         const bool firstUse = entry->CountEventHandlers() < 2;
         if (entry->controllers.empty())
         {
-            GuiAddItemControllers(entry);
+            GuiSetupItemAnimation(entry, m_selectionKey.get(), itemsResizeOver, itemsResizePressed, itemsResizeTime,
+                                  itemsShowing);
         }
         if (firstUse)
         {

@@ -13,6 +13,7 @@
 #include "base/utils/FileNameCheck.h"
 #include "base/utils/LogFormat.h"
 #include "game/screens/GuiBindButtons.h"
+#include "game/screens/GuiButtonAnimations.h"
 #include "game/screens/GuiKeyCodes.h"
 #include "game/screens/GuiMainMenu.h"
 #include "game/screens/GuiScrollBars.h"
@@ -200,6 +201,7 @@ void GuiUserManager::FillUserList()
         row->drawsBackground = true;
         row->UpdateInheritedColor();
         row->linked = m_selection.get();
+        GuiSetupSelectionColors(row);
         row->AddEventHandlerWithSender(gui::GuiEventClicked,
                                        NewCallback<MethodCallback1Param<GuiUserManager, void, gui::Component*>>(
                                            this, &GuiUserManager::OnUserClicked));

@@ -169,6 +169,28 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // controller).
     bool (*getRailBuildState)(const GameObjectPtr& object, bool& canAdjustPitch, float& measure) = nullptr;
     // ---- end of building from the catalogue ----
+    // ---- The build options screen (the build system of game/build, the marketplace of game/ai) ----
+    // Whether the build system has a current tool. Empty: false.
+    bool (*hasBuildTool)() = nullptr;
+    // The graphic system's build display mode for the category (empty: mode 0). Empty: nothing.
+    void (*setBuildDisplayMode)(const std::wstring& category) = nullptr;
+    // A build object that is not placed yet goes and the empty tool is selected. Empty: nothing.
+    void (*dropUnfixedBuildObject)() = nullptr;
+    // The market object attached to the marketplace controller. Empty: 0 (none).
+    std::uint32_t (*getMarketObjectId)() = nullptr;
+    // ---- end of the build options screen ----
+    // ---- The item buttons (the economy's resale values and shop catalogue of game/economy,
+    // the attractiveness and staff skills of game/ai) ----
+    // The live object's resale value. Empty: 0.
+    std::int32_t (*getSellValue)(const GameObjectPtr& object) = nullptr;
+    // The shop catalogue's price of a data object (its "price"). Empty: 0.
+    std::int32_t (*getItemPrice)(const std::wstring& name, const std::wstring& folder) = nullptr;
+    // The live object's attractiveness as the AI computes it. Empty: 0.
+    float (*computeAttractiveness)(const GameObjectPtr& object) = nullptr;
+    // A staff member's skills and those of them completed. Empty: 0.
+    std::int32_t (*countSkills)(const GameObjectPtr& staff) = nullptr;
+    std::int32_t (*countCompletedSkills)(const GameObjectPtr& staff) = nullptr;
+    // ---- end of the item buttons ----
 };
 
 // Empty entry: false, the style untouched.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
 namespace
@@ -367,6 +368,84 @@ RgbaImage WarningIcon()
                      return Pixel(mark ? kBark : kSandLight, Coverage(triangle));
                  });
 }
+
+// The build options grid's attractiveness bar: a dark track and its sand fill.
+RgbaImage BarTrack(bool filled)
+{
+    return Paint(64, 8, true,
+                 [filled](float x, float y)
+                 {
+                     const float distance = RoundedDistance(x, y, 64.0f, 8.0f, 3.0f);
+                     const Colour c = filled ? Mix(kSandLight, kSandDark, y / 8.0f) : kBark;
+                     return Pixel(c, Coverage(distance));
+                 });
+}
+
+// A light band behind one row of the build options grid.
+RgbaImage RowBand()
+{
+    return Paint(128, 32, true,
+                 [](float x, float y)
+                 {
+                     const float distance = RoundedDistance(x, y, 128.0f, 32.0f, 6.0f);
+                     return Pixel(Mix(kPaper, kSandLight, y / 32.0f), Coverage(distance));
+                 });
+}
+
+// Catalogue icons: a flower (petals round a sand heart) in the petal colour, and a bench.
+RgbaImage FlowerIcon(Colour petal)
+{
+    return Paint(64, 64, true,
+                 [petal](float x, float y)
+                 {
+                     const float dx = x - 32.0f;
+                     const float dy = y - 26.0f;
+                     const float angle = std::atan2(dy, dx);
+                     const float radius = std::hypot(dx, dy);
+                     const float petals = radius - (14.0f + 5.0f * std::cos(5.0f * angle));
+                     const bool stem = std::fabs(x - 32.0f) < 2.5f && y > 36.0f && y < 60.0f;
+                     if (radius < 6.0f)
+                     {
+                         return Pixel(kSandLight, 1.0f);
+                     }
+                     if (stem)
+                     {
+                         return Pixel(kMeadow, 1.0f);
+                     }
+                     return Pixel(petal, Coverage(petals));
+                 });
+}
+
+RgbaImage BenchIcon()
+{
+    return Paint(64, 64, true,
+                 [](float x, float y)
+                 {
+                     const bool seat = y > 30.0f && y < 38.0f && x > 6.0f && x < 58.0f;
+                     const bool back = y > 16.0f && y < 24.0f && x > 6.0f && x < 58.0f;
+                     const bool legs =
+                         (std::fabs(x - 12.0f) < 3.0f || std::fabs(x - 52.0f) < 3.0f) && y > 16.0f && y < 56.0f;
+                     return Pixel(kBark, seat || back || legs ? 1.0f : 0.0f);
+                 });
+}
+
+// One frame of the lion's animated icon: a mane that breathes in and out over the frames.
+RgbaImage LionFrame(int frame, int frames)
+{
+    const float phase = static_cast<float>(frame) / static_cast<float>(frames) * 6.2831853f;
+    const float mane = 22.0f + 2.5f * std::sin(phase);
+    return Paint(64, 64, true,
+                 [mane](float x, float y)
+                 {
+                     const float radius = std::hypot(x - 32.0f, y - 32.0f);
+                     if (radius < 12.0f)
+                     {
+                         const bool eye = std::fabs(y - 29.0f) < 1.5f && std::fabs(std::fabs(x - 32.0f) - 5.0f) < 1.5f;
+                         return Pixel(eye ? kBark : kSandLight, 1.0f);
+                     }
+                     return Pixel(kSandDark, Coverage(radius - mane));
+                 });
+}
 } // namespace
 
 std::vector<MenuPicture> BuildMenuPictures()
@@ -503,6 +582,35 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"operatorsguide", "background", MessagePanel()});
     pictures.push_back({"frontend_buildoptions", "on", MessageButton()});
     pictures.push_back({"frontend_buildoptions", "off", GreenButton()});
+    // The build options screen, and the catalogue's icons below "icon": still ones for the flowers
+    // and the bench, numbered frames (in a folder named after the object) for the lion.
+    pictures.push_back({"buildoptions", "background", GreenPanel()});
+    pictures.push_back({"buildoptions", "background_full", GreenPanel()});
+    pictures.push_back({"buildoptions", "purchase", MessageButton()});
+    pictures.push_back({"buildoptions", "exit", CloseButton()});
+    pictures.push_back({"buildoptions", "category_on", MessageButton()});
+    pictures.push_back({"buildoptions", "category_off", GreenButton()});
+    pictures.push_back({"buildoptions", "cell", IconFrame()});
+    pictures.push_back({"buildoptions", "selected", SelectionRing()});
+    pictures.push_back({"buildoptions", "anchor", AttachedBadge()});
+    pictures.push_back({"buildoptions", "rowback", RowBand()});
+    pictures.push_back({"buildoptions", "barback", BarTrack(false)});
+    pictures.push_back({"buildoptions", "barempty", BarTrack(false)});
+    pictures.push_back({"buildoptions", "barfull", BarTrack(true)});
+    pictures.push_back({"buildoptions", "scroll_back", ScrollTrack()});
+    pictures.push_back({"buildoptions", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"buildoptions", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"buildoptions", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"icon/plant/flowers", "rose", FlowerIcon(kRust), MenuPictureFormat::Png});
+    pictures.push_back({"icon/plant/flowers", "tulip", FlowerIcon(kSandLight), MenuPictureFormat::Png});
+    pictures.push_back({"icon/decoration", "parkbench", BenchIcon(), MenuPictureFormat::Png});
+    constexpr int kLionFrames = 8;
+    for (int frame = 1; frame <= kLionFrames; ++frame)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "lion_%04d", frame);
+        pictures.push_back({"icon/animal/lion", name, LionFrame(frame, kLionFrames), MenuPictureFormat::Png});
+    }
     return pictures;
 }
 

@@ -206,6 +206,7 @@ public:
 
     // Condition queries (controller conditions and screens).
     bool IsDisabled() const { return !enabled; }
+    bool IsVisible() const { return visible; }
     bool IsMouseOver() const { return mouseOver; }
     bool IsPressed() const { return pressedLeft; }
     bool IsPressedOver() const { return mouseOver && pressedLeft; }

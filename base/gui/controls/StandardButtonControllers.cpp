@@ -25,8 +25,7 @@ Component* StateItem(Component* button)
 }
 
 ControllerSetColor* ColorController(Component* component, std::int32_t duration, const GuiColor& color,
-                                    const GuiColor& addColor = kGuiTransparentBlack,
-                                    const GuiColor& backgroundColor = kGuiWhite)
+                                    const GuiColor& addColor, const GuiColor& backgroundColor)
 {
     auto* controller = new ControllerSetColor(component);
     controller->duration = duration;
@@ -36,8 +35,6 @@ ControllerSetColor* ColorController(Component* component, std::int32_t duration,
     return controller;
 }
 
-// A rectangle controller of the picture towards its relative rectangle scaled by the factor
-// about its centre, as it is now; null without a picture.
 ControllerSetUVPosSize* RectController(Component* picture, std::int32_t duration, float factor)
 {
     if (!picture)

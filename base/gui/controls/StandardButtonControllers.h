@@ -6,10 +6,29 @@
 // step) and ends with one update of the component, so the first step shows at once. Null
 // components are ignored. Rectangle controllers act on the button's state-0 picture, colour
 // controllers on the component itself.
+#include "base/gui/core/GuiColor.h"
+
+#include <cstdint>
+
 namespace gui
 {
 class Component;
 class Container;
+class ControllerSetColor;
+class ControllerSetUVPosSize;
+
+namespace standard_controllers
+{
+// The pieces the sets are made of, for screens that build sets of their own. A colour controller
+// of the component towards the three colours over the steps, starting from the current colours;
+// it joins the component's list.
+ControllerSetColor* ColorController(Component* component, std::int32_t duration, const GuiColor& color,
+                                    const GuiColor& addColor = kGuiTransparentBlack,
+                                    const GuiColor& backgroundColor = kGuiWhite);
+// A rectangle controller of the picture towards its relative rectangle as it is now, scaled by
+// the factor about its centre; null without a picture.
+ControllerSetUVPosSize* RectController(Component* picture, std::int32_t duration, float factor);
+} // namespace standard_controllers
 
 // Colours, factors and times of the house style.
 void AddStandardButtonControllers(Component* button);

@@ -127,3 +127,66 @@ TEST_F(BuildCatalogueBundledTest, EveryCategoryListsEntriesAndAllOpensEachOfThem
     EXPECT_FALSE(listed(L"decoration\\statues\\brokenstatue"));
     EXPECT_TRUE(categories.count(L"light"));
 }
+
+TEST_F(BuildCatalogueBundledTest, TheBuildOptionsScreenOpensOnTheBundledLayoutConfigurationAndTexts)
+{
+    WriteBuildoptionsLayout();
+    console.clear();
+    GuiBuildoptions* grid = GUIBUILDOPTIONS();
+    ASSERT_TRUE(grid->Init(false));
+    EXPECT_EQ(ConsoleLinesWith(L"could not get"), 0u);
+    // Every configured category button has its templates and belongs to a category of the bar.
+    ASSERT_FALSE(grid->GetCategoryButtons().empty());
+    EXPECT_EQ(grid->GetCategories().size(), grid->GetCategoryButtons().size());
+    std::set<std::wstring> barFolders;
+    for (const auto& category : GuiFrontendBuildoptions::Categories())
+    {
+        barFolders.insert(category.buttonName);
+    }
+    for (const BuildOptionCategoryButton& button : grid->GetCategoryButtons())
+    {
+        EXPECT_TRUE(barFolders.count(button.group)) << testing::PrintToString(button.group);
+    }
+
+    // The decoration lists its entries by build index and shows the buttons of its categories.
+    grid->Open(L"decoration", true, true, false);
+    ASSERT_FALSE(grid->GetListedItems().empty());
+    std::uint32_t previous = 0;
+    for (const GuiBuildItem* item : grid->GetListedItems())
+    {
+        const auto index = static_cast<std::uint32_t>(item->buildIndex);
+        EXPECT_LE(previous, index) << testing::PrintToString(item->objectName);
+        previous = index;
+    }
+    std::size_t shownButtons = 0;
+    for (const auto& category : grid->GetCategories())
+    {
+        shownButtons += category->radio->visible ? 1 : 0;
+    }
+    EXPECT_GT(shownButtons, 0u);
+
+    // The texts the screen and its items ask for exist.
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    std::ifstream in(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "text" /
+                         "en.txt.utf8",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    temp.WriteUtf16("text/en.txt", ToWide(std::string((std::istreambuf_iterator<char>(in)), {})));
+    LanguageImpl* language = LANGUAGE();
+    ASSERT_TRUE(language->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
+    std::vector<std::pair<std::wstring, std::wstring>> labels = {{L"global", L"fit_in_showthemes"}};
+    for (const BuildOptionCategoryButton& button : grid->GetCategoryButtons())
+    {
+        labels.emplace_back(L"buildoptions", button.category);
+    }
+    for (const wchar_t* stage : {L"savanna", L"garden", L"wetland"})
+    {
+        labels.emplace_back(L"stage", stage);
+    }
+    for (const auto& [folder, label] : labels)
+    {
+        SCOPED_TRACE(testing::PrintToString(folder + L"/" + label));
+        language->SelectFolder(folder);
+        EXPECT_TRUE(language->HasText(label));
+    }
+}

@@ -3,7 +3,6 @@
 #include "ScreenTest.h"
 
 #include "base/GameObject/GameObject.h"
-#include "base/gui/controls/Button.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/GuiBuildoptions.h"
@@ -27,7 +26,11 @@ TEST_F(DeselectGameObjectTest, LeavesTheToolAndClearsTheChoicesExceptInTheDressi
     ScreensHooks hooks;
     hooks.stopBuildTool = &CountToolStop;
     ScreensHooks::Install(hooks);
-    auto* entry = new gui::Button(Gui());
+    WriteBuildoptionsLayout();
+    GuiBuildoptions* grid = GUIBUILDOPTIONS();
+    ASSERT_TRUE(grid->Init(false));
+    GuiBuildItem entry;
+    entry.name = L"bench";
     WriteOperatorsGuideLayout();
     GuiOperatorsGuide* guide = GUIOPERATORSGUIDE();
     ASSERT_TRUE(guide->Init(false));
@@ -47,8 +50,8 @@ TEST_F(DeselectGameObjectTest, LeavesTheToolAndClearsTheChoicesExceptInTheDressi
         application->RequestState(c.state, true);
         application->StringStateMachine::Update();
         ASSERT_EQ(application->GetCurrentStateName(), c.state);
+        grid->SelectItem(&entry);
         g_toolStops = 0;
-        GUIBUILDOPTIONS()->Select(entry);
         guide->SetBuildMessage(GuiOperatorsGuide::kBuildOnFlatGround, 0, 0, false);
 
         EXPECT_FALSE(DeselectGameObject(c.keepLists));
@@ -56,6 +59,7 @@ TEST_F(DeselectGameObjectTest, LeavesTheToolAndClearsTheChoicesExceptInTheDressi
         EXPECT_EQ(GUIBUILDOPTIONS()->GetSelected() == nullptr, c.cleared);
         EXPECT_EQ(guide->GetLastMessageCode() == GuiOperatorsGuide::kToolHelp, c.cleared);
     }
+    grid->ClearSelection();
     ScreensHooks::Reset();
 }
 

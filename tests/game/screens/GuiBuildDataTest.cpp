@@ -4,7 +4,9 @@
 #include "ScreenTest.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/data/Config.h"
 #include "base/data/DataImpl.h"
+#include "base/data/DataObjectRef.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiBuildData.h"
 #include "game/screens/GuiBuildItem.h"
@@ -50,6 +52,14 @@ protected:
         {
             g_calls.push_back(L"create " + name);
             return true;
+        };
+        // The shop catalogue's price: the entry's "price".
+        hooks.getItemPrice = [](const std::wstring& name, const std::wstring& folder)
+        {
+            DataObjectRef ref;
+            const bool priced =
+                DataObjectExists(name, folder) && ref.Set(name, folder) && Config::Has<VariableMap::Long>("price", ref);
+            return priced ? Config::GetLong("price", ref, nullptr, 0) : 0;
         };
         ScreensHooks::Install(hooks);
 

@@ -41,9 +41,7 @@ protected:
         WriteTable("menu/frontend_buildoptions.txt", table);
         AddPicture("cast/menu/frontend_buildoptions/on.tga");
         AddPicture("cast/menu/frontend_buildoptions/off.tga");
-        WriteTable("menu/buildoptions.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
-                                            "Picture|back||back|0.1|0.5|0.8|0.3\n");
-        AddPicture("cast/menu/buildoptions/back.tga");
+        WriteBuildoptionsLayout();
         WriteTable("menu/inventory.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
                                          "Picture|back||back|0.1|0.1|0.3|0.3\n");
         AddPicture("cast/menu/inventory/back.tga");

@@ -96,6 +96,17 @@ void ScreenTest::WriteOperatorsGuideLayout()
     AddPicture("cast/menu/operatorsguide/box.tga", 256, 64);
 }
 
+void ScreenTest::WriteBuildoptionsLayout()
+{
+    WriteTable("menu/buildoptions.txt", BundledMenuTable("buildoptions"));
+    for (const char* picture : {"background", "background_full", "purchase", "exit", "category_on", "category_off",
+                                "cell", "selected", "anchor", "rowback", "barback", "barempty", "barfull",
+                                "scroll_back", "scroll_top", "scroll_bottom", "scroll_thumb"})
+    {
+        AddPicture(std::string("cast/menu/buildoptions/") + picture + ".tga");
+    }
+}
+
 std::wstring ScreenTest::TextureOf(const gui::Component* component)
 {
     const auto* picture = dynamic_cast<const gui::Picture*>(component);

@@ -31,6 +31,8 @@ protected:
     void WriteOperatorsGuideLayout();
     // The texture file a picture shows; empty for no picture, another component or no texture.
     static std::wstring TextureOf(const gui::Component* component);
+    // The bundled layout "buildoptions" with every picture it names.
+    void WriteBuildoptionsLayout();
     // The UTF-8 source of a bundled layout table of data/init/menu.
     static std::string BundledMenuTable(const std::string& layer);
     // Debug lines holding the text.

@@ -48,9 +48,9 @@ std::set<std::pair<std::string, std::string>> TexturesOfTables()
                               "iconsize", "mapselection", "settings", "mainmenu", "usermanager", "frontend",
                               // The credits, avatar creation and selection, the instruction panel.
                               "credits", "avatarcreate", "avatarselection", "instructionpanel",
-                              // The customisation screen, the operator's guide and the build options'
-                              // category bar.
-                              "customize", "operatorsguide", "frontend_buildoptions"})
+                              // The customisation screen, the operator's guide, the build options'
+                              // category bar and the build options screen.
+                              "customize", "operatorsguide", "frontend_buildoptions", "buildoptions"})
     {
         std::ifstream in(MenuSources() / (std::string(layer) + ".txt.utf8"));
         EXPECT_TRUE(in) << layer;
@@ -224,7 +224,7 @@ TEST(MenuPicturesTest, RoundedShapesHaveClearCornersAndSolidMiddles)
             EXPECT_LT(alpha, 200) << picture.name << ": it only darkens what lies behind";
             continue;
         }
-        if (picture.name == "selected" && picture.layer == "customize")
+        if (picture.name == "selected" && (picture.layer == "customize" || picture.layer == "buildoptions"))
         {
             EXPECT_EQ(image.At(w / 2, h / 2).a, 0) << "the ring leaves the cell's icon visible";
             EXPECT_EQ(image.At(w / 2, 2).a, 255) << "the ring itself is solid";

@@ -1,0 +1,12 @@
+#include "game/ai/AIItemScreensHooks.h"
+
+#include "game/ai/AppAI.h"
+#include "game/ai/StaffSkills.h"
+#include "game/screens/ScreensHooks.h"
+
+void AddAIItemScreensHooks(ScreensHooks& hooks)
+{
+    hooks.computeAttractiveness = [](const GameObjectPtr& object) { return APPAI()->ComputeAttractiveness(object); };
+    hooks.countSkills = &CountSkills;
+    hooks.countCompletedSkills = &CountCompletedSkills;
+}

@@ -1,0 +1,11 @@
+// What the item buttons of the screens ask of the economy.
+#include "base/GameObject/GameObjectPtr.h"
+#include "game/economy/EcoSimImpl.h"
+#include "game/economy/Kontor.h"
+#include "game/screens/ScreensHooks.h"
+
+void AddEconomyItemScreensHooks(ScreensHooks& hooks)
+{
+    hooks.getSellValue = [](const GameObjectPtr& object) { return ECOSIM()->SellValue(object); };
+    hooks.getItemPrice = &Kontor::GetItemPrice;
+}
