@@ -8,7 +8,8 @@
 // strip with its close button and icon frame, the icon-size frame and the notices' icons
 // (below "icon/notice"); the map selections' and the settings screen's panels, lists, rows, icons,
 // switches and buttons; the main menu's backdrop, panel and buttons, the user manager's window,
-// list and buttons, and the in-game bar's buttons.
+// list and buttons, and the in-game bar's buttons; the icons of the bundled customisations
+// (clothes, medal, food, the goat's coats and furs).
 #include "tools/scenegen/RgbaImage.h"
 
 #include <cstdint>
