@@ -187,8 +187,8 @@ TEST_F(BundledCustomizeFlow, DressTheDirectorAndTheGoatThenSaveAndLoad)
     *goat->Color4At(COLORFORTEXSET0) = Color4f(0.8f, 0.2f, 0.2f, 0.5f);
     SelectGameObject(goatId, false);
     screen->OpenForFocusedObject();
-    EXPECT_EQ(Names(screen), (std::vector<std::wstring>{L"goat_white", L"goat_brown", L"goat_spotted",
-                                                        L"goat_shortfur", L"goat_shaggyfur"}));
+    EXPECT_EQ(Names(screen), (std::vector<std::wstring>{L"goat_white", L"goat_brown", L"goat_spotted", L"goat_shortfur",
+                                                        L"goat_shaggyfur"}));
     EXPECT_EQ(Entry(screen, L"goat_white")->iconPath, L"actor\\goat_coat_white");
     EXPECT_EQ(Entry(screen, L"goat_spotted")->iconPath, L"");
     EXPECT_TRUE(Entry(screen, L"goat_white")->isDefault);
