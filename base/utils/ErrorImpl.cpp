@@ -82,7 +82,20 @@ ErrorImpl::~ErrorImpl()
 
 void ErrorImpl::SetSource(const char* sourceFile, std::uint32_t sourceLine)
 {
-    file = win32::Cp1252ToWide(sourceFile ? sourceFile : "");
+    // Every logging call names its source first, most of them the one it named last: an
+    // unchanged plain-ASCII name is not converted again.
+    const char* source = sourceFile ? sourceFile : "";
+    std::size_t length = 0;
+    bool same = true;
+    for (; source[length] != '\0' && same; ++length)
+    {
+        const auto c = static_cast<unsigned char>(source[length]);
+        same = c < 0x80 && length < file.size() && file[length] == static_cast<wchar_t>(c);
+    }
+    if (!same || source[length] != '\0' || length != file.size())
+    {
+        file = win32::Cp1252ToWide(source);
+    }
     line = sourceLine;
 }
 

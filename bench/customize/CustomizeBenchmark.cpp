@@ -48,6 +48,9 @@ const char* const kLayout =
     "Picture|scrollitem_thumb||thumb|0.72|0.22|0.02|0.05\n";
 
 std::vector<std::wstring>* g_options = nullptr;
+// Allocations made inside the option hook: the data-store query the game answers it with makes
+// its strings anew on every call, whatever the screen does.
+std::uint64_t g_collectorAllocations = 0;
 
 class Fixture
 {
@@ -84,7 +87,9 @@ public:
         ScreensHooks hooks;
         hooks.collectAttachmentOptions = [](const GameObjectPtr&, std::vector<std::wstring>& out)
         {
+            const std::uint64_t before = AllocationCount();
             out.insert(out.end(), g_options->begin(), g_options->end());
+            g_collectorAllocations += AllocationCount() - before;
             return !out.empty();
         };
         ScreensHooks::Install(hooks);
@@ -129,22 +134,26 @@ void BM_FillAndLayout150(benchmark::State& state)
 }
 BENCHMARK(BM_FillAndLayout150)->Unit(benchmark::kMillisecond);
 
-// Allocations of one refresh, and of its GUI components alone (the pools' block counts before and
-// after: no block is added once the first fill made them).
+// Allocations of one refresh: all of them, those of the option hook (the list of 150 definition
+// paths handed over anew) and the screen's own (the goal: none); and of its GUI components alone
+// (the pools' block counts before and after: no block is added once the first fill made them).
 void BM_RefreshAllocations(benchmark::State& state)
 {
     Fixture fixture;
     const std::size_t blocks =
         fixture.customize->GetEntryPool().GetBlockCount() + fixture.customize->GetPicturePool().GetBlockCount();
     std::uint64_t allocations = 0;
+    g_collectorAllocations = 0;
     for (auto _ : state)
     {
         const std::uint64_t before = AllocationCount();
         fixture.customize->Refresh();
         allocations += AllocationCount() - before;
     }
-    state.counters["allocations_per_refresh"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    const double iterations = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["allocations_per_refresh"] = static_cast<double>(allocations) / iterations;
+    state.counters["option_hook_allocations"] = static_cast<double>(g_collectorAllocations) / iterations;
+    state.counters["screen_allocations"] = static_cast<double>(allocations - g_collectorAllocations) / iterations;
     state.counters["new_pool_blocks"] =
         static_cast<double>(fixture.customize->GetEntryPool().GetBlockCount() +
                             fixture.customize->GetPicturePool().GetBlockCount() - blocks);

@@ -262,6 +262,7 @@ void GuiCustomize::OnShow()
     const std::wstring savedKey = GetSelectionKey();
     m_selected = nullptr;
     m_shown = true;
+    ForgetLookups();
     FillItems();
     ClearSelection();
     gui::Container::Show();
@@ -287,6 +288,7 @@ void GuiCustomize::OnHide()
 void GuiCustomize::Unload()
 {
     ClearItems();
+    ForgetLookups();
     m_initialized = false;
     m_shown = false;
     m_itemName = nullptr;
@@ -408,7 +410,8 @@ void GuiCustomize::ShowColorSettingFor(GuiCustomizeItem* entry)
 
 void GuiCustomize::SetItemNameText(const std::wstring& text)
 {
-    if (m_itemName)
+    // The same text again would only be wrapped again.
+    if (m_itemName && m_itemName->GetText() != text)
     {
         m_itemName->SetText(text, true);
     }
@@ -431,13 +434,20 @@ void GuiCustomize::ClearSelection()
         }
         m_selected = nullptr;
     }
-    std::wstring noItem = L"noitem";
     if (SingletonExists<LanguageImpl>())
     {
-        LANGUAGE()->SelectFolder(L"inventory");
-        noItem = LANGUAGE()->GetText(L"noitem").textual;
+        LanguageImpl* language = LANGUAGE();
+        if (language->GetSelectedFolder() != L"inventory")
+        {
+            language->SelectFolder(L"inventory");
+        }
+        if (m_noItemText.empty())
+        {
+            m_noItemText = language->GetText(L"noitem").textual;
+        }
     }
-    SetItemNameText(noItem);
+    static const std::wstring label = L"noitem";
+    SetItemNameText(m_noItemText.empty() ? label : m_noItemText);
     UpdateButtons();
 }
 

@@ -18,6 +18,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 class DataObjectRef;
@@ -123,11 +126,45 @@ private:
     // Selects the object with that id in the world and lists its entries.
     void WalkTo(std::uint32_t objectId);
     void SetItemNameText(const std::wstring& text);
+    void SetCaptionToNameOf(const GameObjectPtr& object);
     void ShowColorSettingFor(GuiCustomizeItem* entry);
     void AddObjectEntries(const GameObjectPtr& focused, std::vector<GuiCustomizeItem*>& entries);
     void AddInventoryEntries(std::vector<GuiCustomizeItem*>& entries);
     GuiCustomizeItem* NewEntry();
     void OnSmallCustomizeClicked(gui::Component* sender);
+
+    // What an entry's icon is: numbered frames (their name and folder, and the frames once
+    // loaded), or an icon texture with its texel size, or nothing (the cell picture shows).
+    struct IconChoice
+    {
+        bool numbered = false;
+        std::wstring frameName;
+        std::wstring frameFolder;
+        bool framesLoaded = false;
+        std::vector<gui::GuiTexture*> frames;
+        gui::GuiTexture* texture = nullptr;
+        float u = 1.0f;
+        float v = 1.0f;
+    };
+    // The lookups of a rebuild, each made once and kept while the screen shows (the data store,
+    // the icon files and the language do not change meanwhile): the icon of an entry (by its icon
+    // path, else by its folder and name), a definition's icon path, a name's text, the foods.
+    IconChoice& ChooseIcon(const GuiCustomizeItem& entry);
+    const std::wstring& DefinitionIconOf(const std::wstring& definitionPath, const std::wstring& name,
+                                         const std::wstring& folder);
+    const std::wstring& NameTextOf(const GuiCustomizeItem& entry);
+    void ListFoods();
+    void ForgetLookups();
+    using IconKey = std::tuple<std::wstring, std::wstring, std::wstring>;
+    using IconKeyView = std::tuple<std::wstring_view, std::wstring_view, std::wstring_view>;
+    // Keys are looked up by views of the entry's own strings, so a lookup makes no key.
+    struct IconKeyLess
+    {
+        using is_transparent = void;
+        static IconKeyView View(const IconKey& key) { return {std::get<0>(key), std::get<1>(key), std::get<2>(key)}; }
+        static IconKeyView View(const IconKeyView& key) { return key; }
+        template <class A, class B> bool operator()(const A& a, const B& b) const { return View(a) < View(b); }
+    };
 
     CustomizeMode m_mode = kCustomizeModeAll;
     bool m_initialized = false;
@@ -150,6 +187,20 @@ private:
     gui::Button* m_smallButtonTemplate = nullptr;
     std::array<float, 4> m_smallButtonRect{0.0f, 0.0f, 1.0f, 1.0f};
     std::map<CustomizeMode, std::vector<std::string>> m_equippableStates;
+    // The lookups kept while the screen shows, and the lists a rebuild fills again (kept for
+    // their storage: a refresh of an unchanged list allocates nothing).
+    std::map<IconKey, IconChoice, IconKeyLess> m_icons;
+    std::map<std::wstring, std::wstring, std::less<>> m_definitionIcons;
+    std::map<std::wstring, std::wstring, std::less<>> m_nameTexts;
+    // The foods an avatar may carry: names and definition paths.
+    std::vector<std::pair<std::wstring, std::wstring>> m_foods;
+    bool m_foodsListed = false;
+    std::wstring m_iconRoot;
+    std::wstring m_noItemText;
+    std::vector<GuiCustomizeItem*> m_fill;
+    std::vector<std::wstring> m_options;
+    std::vector<std::uint32_t> m_attachedIds;
+    std::vector<std::uint32_t> m_ordered;
     // Destroyed before the layout: every pooled component leaves its parent as it goes.
     gui::ComponentPool<gui::Picture> m_picturePool{100};
     gui::ComponentPool<gui::Animation> m_animationPool{100};

@@ -30,6 +30,8 @@
 namespace
 {
 const wchar_t* const kFoodFolder = L"item\\food";
+// Made once: the log's format is taken as a string, and a line per entry would make one each.
+const std::wstring kButtonLine = L"Inventory button: #, #";
 
 std::wstring PathOf(const std::wstring& folder, const std::wstring& name)
 {
@@ -67,7 +69,53 @@ void SplitIconPath(const std::wstring& path, std::wstring& folder, std::wstring&
     folder = cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
     name = cut == std::wstring::npos ? path : path.substr(cut + 1);
 }
+
+// The helpers below write into the pooled entries' strings in place, so their storage is reused.
+void AssignPath(std::wstring& out, const std::wstring& folder, const std::wstring& name)
+{
+    out.assign(folder);
+    out.push_back(L'\\');
+    out.append(name);
+}
+
+void AssignDecimal(std::wstring& out, std::uint32_t value)
+{
+    wchar_t digits[10];
+    std::size_t count = 0;
+    do
+    {
+        digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    out.clear();
+    while (count > 0)
+    {
+        out.push_back(digits[--count]);
+    }
+}
+
+// Plain ASCII widened character by character; anything else through the full conversion.
+void AssignWide(std::wstring& out, const std::string& text)
+{
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    {
+        out = ToWide(text);
+        return;
+    }
+    out.assign(text.begin(), text.end());
+}
 } // namespace
+
+void GuiCustomize::SetCaptionToNameOf(const GameObjectPtr& object)
+{
+    static const std::wstring none;
+    const std::wstring& text = object->HasWString(OBJECTNAME) ? *object->WStringAt(OBJECTNAME) : none;
+    // The same name again would only be wrapped again.
+    if (m_caption->GetText() != text)
+    {
+        m_caption->SetText(text, true);
+    }
+}
 
 GuiCustomizeItem* GuiCustomize::NewEntry()
 {
@@ -106,12 +154,12 @@ void GuiCustomize::ClearItems()
     m_entryPool.ForEach(
         [](GuiCustomizeItem& entry)
         {
-            std::vector<gui::Component*> children;
-            children.swap(entry.children);
-            for (gui::Component* child : children)
+            // Emptied in place: the list keeps its storage for the entry's next use.
+            for (gui::Component* child : entry.children)
             {
                 child->parent = nullptr;
             }
+            entry.children.clear();
             entry.background = nullptr;
             std::fill(entry.pictures.begin(), entry.pictures.end(), nullptr);
         });
@@ -130,7 +178,7 @@ void GuiCustomize::AddInventoryEntries(std::vector<GuiCustomizeItem*>& entries)
         LogDebug(LOGSOURCE(), false, L"Could not get avatar");
         return;
     }
-    m_caption->SetText(avatar->HasWString(OBJECTNAME) ? *avatar->WStringAt(OBJECTNAME) : std::wstring(), true);
+    SetCaptionToNameOf(avatar);
     const std::uint32_t avatarId = avatar->GetId();
     const std::int32_t categoryKey = ItemCategoryKey(m_mode);
     for (const std::uint32_t id : GetCustomizeInventory(avatarId))
@@ -159,10 +207,11 @@ void GuiCustomize::AddInventoryEntries(std::vector<GuiCustomizeItem*>& entries)
 
 void GuiCustomize::AddObjectEntries(const GameObjectPtr& focused, std::vector<GuiCustomizeItem*>& entries)
 {
-    m_caption->SetText(focused->HasWString(OBJECTNAME) ? *focused->WStringAt(OBJECTNAME) : std::wstring(), true);
+    SetCaptionToNameOf(focused);
     const std::uint32_t focusedId = focused->GetId();
     const std::uint32_t avatar = GetCustomizeAvatarId();
-    std::vector<std::uint32_t> attached;
+    std::vector<std::uint32_t>& attached = m_attachedIds;
+    attached.clear();
     if (avatar != 0 && CustomizeOwnsActor(avatar, focusedId))
     {
         attached = GetCustomizeEquippedItems(avatar, focusedId);
@@ -174,9 +223,9 @@ void GuiCustomize::AddObjectEntries(const GameObjectPtr& focused, std::vector<Gu
         attached.assign(below.begin(), below.end());
     }
 
-    std::vector<std::wstring> options;
-    CollectCustomizeOptions(focused, options);
-    for (const std::wstring& path : options)
+    m_options.clear();
+    CollectCustomizeOptions(focused, m_options);
+    for (const std::wstring& path : m_options)
     {
         const std::size_t cut = path.rfind(L'\\');
         if (cut == std::wstring::npos)
@@ -184,13 +233,13 @@ void GuiCustomize::AddObjectEntries(const GameObjectPtr& focused, std::vector<Gu
             continue;
         }
         GuiCustomizeItem* entry = NewEntry();
-        entry->folder = path.substr(0, cut);
-        entry->objectName = path.substr(cut + 1);
+        entry->folder.assign(path, 0, cut);
+        entry->objectName.assign(path, cut + 1);
         entry->definitionPath = path;
         entry->isDefault = InBaseList(focused, path);
         entry->objectId = FirstOfDefinition(attached, entry->objectName, entry->folder);
-        entry->name = std::to_wstring(entry->objectId);
-        GuiGetDataIconPath(entry->iconPath, DataObjectRef(entry->objectName, entry->folder), entry->folder);
+        AssignDecimal(entry->name, entry->objectId);
+        entry->iconPath = DefinitionIconOf(path, entry->objectName, entry->folder);
         entries.push_back(entry);
     }
 
@@ -205,15 +254,15 @@ void GuiCustomize::AddObjectEntries(const GameObjectPtr& focused, std::vector<Gu
         for (std::size_t i = 0; i < textures.size(); ++i)
         {
             GuiCustomizeItem* entry = NewEntry();
-            entry->objectName = ToWide(textures[i]);
+            AssignWide(entry->objectName, textures[i]);
             entry->folder = ownFolder;
-            entry->definitionPath = PathOf(ownFolder, entry->objectName);
+            AssignPath(entry->definitionPath, ownFolder, entry->objectName);
             entry->isDefault = defaultTexture && *defaultTexture == textures[i];
-            entry->name = L"0";
+            entry->name.assign(1, L'0');
             entry->textureIndex = static_cast<std::int32_t>(i);
             if (icons && i < icons->size())
             {
-                entry->iconPath = ToWide((*icons)[i]);
+                AssignWide(entry->iconPath, (*icons)[i]);
             }
             entries.push_back(entry);
         }
@@ -224,10 +273,10 @@ void GuiCustomize::AddObjectEntries(const GameObjectPtr& focused, std::vector<Gu
         for (std::size_t i = 0; i < furs.size(); ++i)
         {
             GuiCustomizeItem* entry = NewEntry();
-            entry->objectName = ToWide(furs[i]);
+            AssignWide(entry->objectName, furs[i]);
             entry->folder = ownFolder;
-            entry->definitionPath = PathOf(ownFolder, entry->objectName);
-            entry->name = L"0";
+            AssignPath(entry->definitionPath, ownFolder, entry->objectName);
+            entry->name.assign(1, L'0');
             entry->furTextureIndex = static_cast<std::int32_t>(i);
             entries.push_back(entry);
         }
@@ -237,31 +286,117 @@ void GuiCustomize::AddObjectEntries(const GameObjectPtr& focused, std::vector<Gu
     {
         return;
     }
+    ListFoods();
+    for (const auto& [name, path] : m_foods)
+    {
+        if (InBaseList(focused, path))
+        {
+            continue;
+        }
+        GuiCustomizeItem* entry = NewEntry();
+        entry->objectName = name;
+        entry->folder.assign(kFoodFolder);
+        entry->definitionPath = path;
+        entry->objectId = FirstOfDefinition(attached, name, entry->folder);
+        AssignDecimal(entry->name, entry->objectId);
+        entries.push_back(entry);
+    }
+}
+
+void GuiCustomize::ListFoods()
+{
+    if (m_foodsListed)
+    {
+        return;
+    }
+    m_foodsListed = true;
+    m_foods.clear();
     DataImpl* store = DATA();
     const std::uint32_t count = store->GetObjectCount(kFoodFolder);
     for (std::uint32_t i = 0; i < count; ++i)
     {
         const std::wstring name = store->GetObjectName(i, kFoodFolder);
-        const std::wstring path = PathOf(kFoodFolder, name);
-        if (name.empty() || !DataObjectExists(name, kFoodFolder) || InBaseList(focused, path))
+        if (name.empty() || !DataObjectExists(name, kFoodFolder))
         {
             continue;
         }
         const DataObjectRef food(name, kFoodFolder);
         const bool mounted = Config::HasString("sourcenodename", food) || Config::HasString("texturelayer", food) ||
                              Config::HasString("parentnodename", food);
-        if (!mounted || Config::HasBool("notcustomizeable", food))
+        if (mounted && !Config::HasBool("notcustomizeable", food))
         {
-            continue;
+            m_foods.emplace_back(name, PathOf(kFoodFolder, name));
         }
-        GuiCustomizeItem* entry = NewEntry();
-        entry->objectName = name;
-        entry->folder = kFoodFolder;
-        entry->definitionPath = path;
-        entry->objectId = FirstOfDefinition(attached, name, kFoodFolder);
-        entry->name = std::to_wstring(entry->objectId);
-        entries.push_back(entry);
     }
+}
+
+const std::wstring& GuiCustomize::DefinitionIconOf(const std::wstring& definitionPath, const std::wstring& name,
+                                                   const std::wstring& folder)
+{
+    const auto known = m_definitionIcons.find(definitionPath);
+    if (known != m_definitionIcons.end())
+    {
+        return known->second;
+    }
+    std::wstring icon;
+    GuiGetDataIconPath(icon, DataObjectRef(name, folder), folder);
+    return m_definitionIcons.emplace(definitionPath, std::move(icon)).first->second;
+}
+
+const std::wstring& GuiCustomize::NameTextOf(const GuiCustomizeItem& entry)
+{
+    const auto known = m_nameTexts.find(entry.objectName);
+    if (known != m_nameTexts.end())
+    {
+        return known->second;
+    }
+    return m_nameTexts.emplace(entry.objectName, entry.GetNameText()).first->second;
+}
+
+GuiCustomize::IconChoice& GuiCustomize::ChooseIcon(const GuiCustomizeItem& entry)
+{
+    // An icon path stands for itself; without one the icon follows the entry's folder and name.
+    const bool byPath = !entry.iconPath.empty();
+    const IconKeyView key{entry.iconPath, byPath ? std::wstring_view() : std::wstring_view(entry.folder),
+                          byPath ? std::wstring_view() : std::wstring_view(entry.objectName)};
+    const auto known = m_icons.find(key);
+    if (known != m_icons.end())
+    {
+        return known->second;
+    }
+    if (m_iconRoot.empty())
+    {
+        const Application* application = GetApplication();
+        m_iconRoot = application && !application->GetInitFolders().empty()
+                         ? application->GetInitFolders().front() + L"\\menu\\icon\\"
+                         : std::wstring(L"menu\\icon\\");
+    }
+    IconChoice choice;
+    SplitIconPath(m_iconRoot + (byPath ? entry.iconPath : entry.objectName), choice.frameFolder, choice.frameName);
+    choice.numbered = gui::NumberedTextureExists(choice.frameFolder, choice.frameName);
+    if (!choice.numbered)
+    {
+        std::wstring folder = entry.folder;
+        std::wstring name = entry.objectName;
+        if (byPath)
+        {
+            SplitIconPath(entry.iconPath, folder, name);
+        }
+        choice.texture = GuiLoadIconTexture(folder, choice.u, name, choice.v, L"icon");
+    }
+    return m_icons.emplace(IconKey{std::get<0>(key), std::get<1>(key), std::get<2>(key)}, std::move(choice))
+        .first->second;
+}
+
+void GuiCustomize::ForgetLookups()
+{
+    m_icons.clear();
+    m_definitionIcons.clear();
+    m_nameTexts.clear();
+    m_foods.clear();
+    m_foodsListed = false;
+    m_iconRoot.clear();
+    m_noItemText.clear();
 }
 
 void GuiCustomize::FillItems()
@@ -271,7 +406,8 @@ void GuiCustomize::FillItems()
         return;
     }
     ClearItems();
-    std::vector<GuiCustomizeItem*> entries;
+    std::vector<GuiCustomizeItem*>& entries = m_fill;
+    entries.clear();
     if (m_mode != kCustomizeModeObject)
     {
         AddInventoryEntries(entries);
@@ -287,34 +423,36 @@ void GuiCustomize::FillItems()
 void GuiCustomize::LayoutItems(const std::vector<GuiCustomizeItem*>& entries)
 {
     m_entries.clear();
-    const Application* application = GetApplication();
-    const std::wstring iconRoot = application && !application->GetInitFolders().empty()
-                                      ? application->GetInitFolders().front() + L"\\menu\\icon\\"
-                                      : std::wstring(L"menu\\icon\\");
     for (GuiCustomizeItem* entry : entries)
     {
-        const std::wstring& icon = entry->iconPath.empty() ? entry->objectName : entry->iconPath;
-        std::wstring iconFolder;
-        std::wstring iconName;
-        SplitIconPath(iconRoot + icon, iconFolder, iconName);
+        IconChoice& icon = ChooseIcon(*entry);
         gui::Picture* background = m_picturePool.Allocate();
         gui::Animation* animation = nullptr;
-        if (gui::NumberedTextureExists(iconFolder, iconName))
+        if (icon.numbered)
         {
             ApplyTemplate(*background, m_cell);
             animation = m_animationPool.Allocate();
-            animation->LoadFrames(iconName, iconFolder);
+            if (icon.framesLoaded)
+            {
+                animation->SetFrames(icon.frames);
+            }
+            else
+            {
+                animation->LoadFrames(icon.frameName, icon.frameFolder);
+                icon.frames = animation->frames;
+                icon.framesLoaded = true;
+            }
             entry->SetPicture(animation);
         }
         else
         {
-            std::wstring folder = entry->folder;
-            std::wstring name = entry->objectName;
-            if (!entry->iconPath.empty())
+            // The icon texture as the icon picture takes it, else the cell.
+            if (icon.texture)
             {
-                SplitIconPath(entry->iconPath, folder, name);
+                background->SetTexture(icon.texture, icon.u, icon.v);
+                background->UpdateLayout();
             }
-            if (!GuiCreateIconPicture(background, name, folder, nullptr, nullptr, L"icon"))
+            else
             {
                 ApplyTemplate(*background, m_cell);
             }
@@ -323,7 +461,7 @@ void GuiCustomize::LayoutItems(const std::vector<GuiCustomizeItem*>& entries)
         entry->SetBackground(background);
 
         m_grid->AddToGrid(entry, false, false);
-        LogConsoleFormat(LOGSOURCE(), L"Inventory button: #, #", entry->pixelWidth, entry->pixelHeight);
+        LogConsoleFormat(LOGSOURCE(), kButtonLine, entry->pixelWidth, entry->pixelHeight);
         entry->SetColor(0.5f, 0.5f, 0.5f, 0.0f, true);
 
         gui::Button* small = nullptr;
@@ -368,7 +506,7 @@ void GuiCustomize::LayoutItems(const std::vector<GuiCustomizeItem*>& entries)
         {
             animation->SetRelRect(0.0f, 0.0f, 1.0f, 1.0f, true);
         }
-        entry->SetToolTip(entry->GetNameText());
+        entry->SetToolTip(NameTextOf(*entry));
         m_entries.push_back(entry);
         // Counted first: the item controllers may bring handlers of their own.
         const bool firstUse = entry->CountEventHandlers() < 2;
@@ -428,8 +566,8 @@ bool GuiCustomize::IsEntryAttached(GuiCustomizeItem* entry)
     {
         std::set<std::uint32_t> below;
         OBJECTSUBORDINATOR()->CollectDescendants(target, below);
-        std::vector<std::uint32_t> ordered(below.begin(), below.end());
-        entry->objectId = FirstOfDefinition(ordered, entry->objectName, entry->folder);
+        m_ordered.assign(below.begin(), below.end());
+        entry->objectId = FirstOfDefinition(m_ordered, entry->objectName, entry->folder);
     }
     if (!GAMEOBJECTMANAGER()->ObjectOrNull(entry->objectId))
     {

@@ -102,16 +102,34 @@ void Animation::LoadFrames(const std::wstring& baseName, const std::wstring& fol
 
 void Animation::AddFrame(const std::wstring& texturePath)
 {
-    GuiTexture* frame = GUITEXTUREMANAGER()->LoadTexture(texturePath);
-    if (!frame)
+    if (GuiTexture* frame = GUITEXTUREMANAGER()->LoadTexture(texturePath))
     {
-        return;
+        AppendFrame(frame);
     }
+}
+
+void Animation::AppendFrame(GuiTexture* frame)
+{
     if (!texture)
     {
         SetTexture(frame, 1.0f, 1.0f);
     }
     frames.push_back(frame);
     ++frameCount;
+}
+
+void Animation::SetFrames(const std::vector<GuiTexture*>& textures)
+{
+    frames.clear();
+    currentFrame = 0;
+    frameCount = 0;
+    texture = nullptr;
+    for (GuiTexture* frame : textures)
+    {
+        if (frame)
+        {
+            AppendFrame(frame);
+        }
+    }
 }
 } // namespace gui

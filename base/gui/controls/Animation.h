@@ -37,6 +37,9 @@ public:
     // The pooled texture of the path (loaded when missing) as the next frame; nothing when it
     // cannot be had. The first frame also becomes the picture's texture.
     void AddFrame(const std::wstring& texturePath);
+    // Replaces the frames by these pooled textures, as LoadFrames leaves an animation that found
+    // them (a list rebuilt often reuses what it found once, without the file tests).
+    void SetFrames(const std::vector<GuiTexture*>& textures);
 
     std::vector<GuiTexture*> frames;
     std::int32_t currentFrame = 0;
@@ -45,6 +48,10 @@ public:
     bool running = false;
     std::int32_t frameCount = 0;
     bool loop = true;
+
+private:
+    // The texture as the next frame; the first also becomes the picture's texture.
+    void AppendFrame(GuiTexture* frame);
 };
 
 // "<base>_0001" with four digits; numbers of more digits are written in full.

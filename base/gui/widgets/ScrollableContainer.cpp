@@ -263,6 +263,9 @@ void ScrollableContainer::DeleteItems()
             delete child;
         }
     }
+    // The list's storage comes back, so a grid filled again and again allocates no new list.
+    list.clear();
+    children.swap(list);
     AddChild(horizontalBar, true, true);
     AddChild(verticalBar, true, true);
     scrollOffsetX = 0;

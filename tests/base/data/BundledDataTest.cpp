@@ -80,8 +80,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // building\hayloft, special\buoy); the music lists of the player's states (audio\.); a goat the
     // plain actor controller drives (actor\goat); the build options' catalogue: the ten entries of
     // "all", 22 entries of the categories and their sub-folders, and the configurations of the
-    // operator's guide, the category bar and the build options grid
-    EXPECT_EQ(objects, 177);
+    // operator's guide, the category bar and the build options grid; the customisations: the
+    // figures' shirt, hat, jacket, medal and name tag (user\avatar_...) and three foods
+    // (item\food\carrot, fish, hay)
+    EXPECT_EQ(objects, 185);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -52,6 +52,36 @@ TEST_F(LogTest, LineFormatNamesFileLineAndTextUnescaped)
     EXPECT_EQ(Log("console.log"), "FILE: \"game/x \"quoted\".cpp\", LINE: 42, COMMENT: \"say \"hi\"\"\n");
 }
 
+// The source name is kept from one call to the next only while it is the same: a name that
+// differs in its last character, in length or by a character above ASCII is taken anew.
+TEST_F(LogTest, EachSourceNameIsTakenAsItStands)
+{
+    ErrorImpl* log = ERROR();
+    const struct
+    {
+        const char* source;
+        const wchar_t* expected;
+    } calls[] = {{"game/a.cpp", L"game/a.cpp"},
+                 {"game/a.cpp", L"game/a.cpp"},
+                 {"game/b.cpp", L"game/b.cpp"},
+                 {"game/b.cppx", L"game/b.cppx"},
+                 {"game/b.cp", L"game/b.cp"},
+                 {"game/\xE9.cpp", L"game/\u00E9.cpp"},
+                 {"game/\xE9.cpp", L"game/\u00E9.cpp"},
+                 {"", L""},
+                 {nullptr, L""}};
+    std::uint32_t line = 1;
+    for (const auto& call : calls)
+    {
+        log->SetSource(call.source, line);
+        EXPECT_EQ(log->file, call.expected) << (call.source ? call.source : "null");
+        EXPECT_EQ(log->line, line++);
+    }
+    log->file = L"game/changed.cpp";
+    log->SetSource("game/a.cpp", 7);
+    EXPECT_EQ(log->file, L"game/a.cpp") << "a name set by hand is replaced";
+}
+
 TEST_F(LogTest, SwitchesAndConditions)
 {
     ErrorImpl* log = ERROR();

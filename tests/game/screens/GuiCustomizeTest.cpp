@@ -589,3 +589,32 @@ TEST_F(GuiCustomizeTest, TheBundledLayoutHoldsEveryPartTheScreenNeeds)
     EXPECT_TRUE(screen->HasSmallButtonTemplate());
     EXPECT_EQ(screen->GetGrid()->columnCount, 4);
 }
+
+// A rebuild reuses the name texts it found while the screen shows; shown again, the screen asks
+// the language anew, so a language loaded meanwhile names the entries.
+TEST_F(GuiCustomizeTest, NamesAreLookedUpAgainWhenTheScreenIsShownAgain)
+{
+    MakeAvatar();
+    const std::uint32_t horse = Make(L"horse", L"zoo", false);
+    world.options = {L"zoo\\horse_hat"};
+    const auto useLanguage = [this](const wchar_t* hatName)
+    {
+        temp.WriteUtf16("text/en.txt",
+                        std::wstring(L"label\tfolder\ttextual\n") + L"horse_hat\tcustomize\t" + hatName + L"\n");
+        ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
+    };
+    useLanguage(L"Straw hat");
+    SelectGameObject(horse, false);
+    GuiCustomize* screen = OpenScreen();
+    screen->OpenForFocusedObject();
+    ASSERT_EQ(screen->GetEntries().size(), 1u);
+    EXPECT_EQ(screen->GetEntries()[0]->toolTip, L"Straw hat");
+    screen->Refresh();
+    EXPECT_EQ(screen->GetEntries()[0]->toolTip, L"Straw hat");
+
+    screen->Hide();
+    useLanguage(L"Sun hat");
+    screen->OpenForFocusedObject();
+    ASSERT_EQ(screen->GetEntries().size(), 1u);
+    EXPECT_EQ(screen->GetEntries()[0]->toolTip, L"Sun hat");
+}
