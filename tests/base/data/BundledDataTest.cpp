@@ -80,8 +80,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // building\hayloft, special\buoy); the music lists of the player's states (audio\.); a goat the
     // plain actor controller drives (actor\goat); the build options' catalogue: the ten entries of
     // "all", 22 entries of the categories and their sub-folders, and the configurations of the
-    // operator's guide, the category bar and the build options grid
-    EXPECT_EQ(objects, 177);
+    // operator's guide, the category bar and the build options grid; the settings of the door,
+    // door animation and trigger animation controllers and the doors they drive (fence\gate,
+    // building\slidingdoor, building\revolvingdoor, building\automaticdoor)
+    EXPECT_EQ(objects, 184);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
