@@ -9,12 +9,14 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/LinkedObjects.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/ai/AISystemImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
 #include "base/ai/StateMachine.h"
 #include "base/utils/GeometryHelpers.h"
 #include "base/utils/MTRand.h"
 #include "game/ai/ActorDiseases.h"
+#include "game/ai/DoorController.h"
 #include "game/ai/NavigationController.h"
 #include "game/objects/AppGameObjectNeeds.h"
 #include "platform/pathfinding/PathInterfaces.h"
@@ -338,6 +340,9 @@ bool GameActorController::GoToPoint(const GameObjectPtr& object, const float poi
         if (collision->IsPositionOnMesh(cell) && collision->AcceptsCell(cell))
         {
             NavigationController::SetWaterMode(object, false);
+            // The doors that open for the actor are out of the way only for its own query: the
+            // scope puts them back however the query ends.
+            const DoorObstacleScope doors(dynamic_cast<DoorController*>(AISYSTEM()->GetController("door")), object);
             if (NavigationController::GoTo(object, cell, direction, animation, nullptr, 0, true))
             {
                 NavigationController::SetWayMode(object, false);

@@ -4,6 +4,8 @@
 #include "base/ai/ActorController.h"
 #include "base/ai/ColliderScanController.h"
 #include "game/ai/ActorControllers.h"
+#include "game/ai/DoorAnimController.h"
+#include "game/ai/DoorController.h"
 #include "game/ai/FloatController.h"
 #include "game/ai/GameActorController.h"
 #include "game/ai/GameControllers.h"
@@ -11,6 +13,7 @@
 #include "game/ai/NavigationController.h"
 #include "game/ai/NeedController.h"
 #include "game/ai/StateControllers.h"
+#include "game/ai/TriggerAnimController.h"
 
 #include <array>
 

@@ -29,12 +29,6 @@ class DecayAnimController : public AIController
 class DecayDestroyController : public AIController
 {
 };
-class DoorController : public AIController
-{
-};
-class DoorAnimController : public AIController
-{
-};
 class EditmodeController : public AIController
 {
 };
@@ -120,9 +114,6 @@ class BoneModificationController : public AIController
 {
 };
 class SystemTimeAnimController : public AIController
-{
-};
-class TriggerAnimController : public AIController
 {
 };
 class TrailerAiController : public AIController

@@ -14,3 +14,9 @@ bool TORctMat::ContainsWithRotation(const float point[2], const Matrix3x3& matri
     TransposeMultiplyPoint(offset, NiPoint3(point[0] - centreX, point[1] - centreY, 0.0f), matrix);
     return TAARct::Contains(centreX + offset.x, centreY + offset.y);
 }
+
+bool TORctMat::Contains(const NiPoint3& point) const
+{
+    const float planar[2] = {point.x, point.y};
+    return ContainsWithRotation(planar, rotation);
+}

@@ -82,8 +82,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // "all", 22 entries of the categories and their sub-folders, and the configurations of the
     // operator's guide, the category bar and the build options grid; the customisations: the
     // figures' shirt, hat, jacket, medal and name tag (user\avatar_...) and three foods
-    // (item\food\carrot, fish, hay)
-    EXPECT_EQ(objects, 185);
+    // (item\food\carrot, fish, hay); the settings of the door, door animation and trigger
+    // animation controllers and the doors they drive (fence\gate, building\slidingdoor,
+    // building\revolvingdoor, building\automaticdoor)
+    EXPECT_EQ(objects, 192);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
