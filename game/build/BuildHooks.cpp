@@ -1,5 +1,6 @@
 #include "game/build/BuildHooks.h"
 
+#include "base/graphic/objects/GraphicHooks.h"
 #include "base/utils/Singleton.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/objects/AppGameObjectHooks.h"
@@ -78,4 +79,17 @@ void AddBuildSystemScreensHooks(ScreensHooks& hooks)
     hooks.createBuildObject = [](const std::wstring& name) { return BUILDSYSTEM()->CreateObjectFromData(name, 0); };
     // The placed object the player picked up and holds.
     hooks.isCarryingObject = [] { return SingletonExists<BuildSystemImpl>() && BUILDSYSTEM()->movedObjectId != 0; };
+}
+
+void AddBuildSystemCameraHooks(GraphicHooks& hooks)
+{
+    hooks.buildSystemIdle = []
+    {
+        if (!SingletonExists<BuildSystemImpl>())
+        {
+            return true;
+        }
+        const BuildSystemImpl* build = BUILDSYSTEM();
+        return build->IsIdle();
+    };
 }

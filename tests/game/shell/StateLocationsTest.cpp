@@ -11,7 +11,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/Network/RecordSystem.h"
 #include "base/audio/AudioSystem.h"
-#include "base/graphic/cameras/DirectCameraControllerImpl.h"
+#include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/quest/QuestSystem.h"
 #include "game/economy/EcoSimImpl.h"
