@@ -80,8 +80,9 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // building\hayloft, special\buoy); the music lists of the player's states (audio\.); a goat the
     // plain actor controller drives (actor\goat); the build options' catalogue: the ten entries of
     // "all", 22 entries of the categories and their sub-folders, and the configurations of the
-    // operator's guide, the category bar and the build options grid
-    EXPECT_EQ(objects, 177);
+    // operator's guide, the category bar and the build options grid; the direct camera
+    // controller's settings (directcameracontroller)
+    EXPECT_EQ(objects, 178);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -169,6 +170,31 @@ TEST_F(BundledDataTest, TheMasterCameraCarriesWhatTheCameraSystemReads)
     EXPECT_FALSE(*master->BoolAt(FOVBYWIDTH));
     // The player's view fills the screen: no letterbox.
     EXPECT_FALSE(master->HasFloat(ASPECT));
+    // What the direct camera controller walks and flies it with: looking down at the distance,
+    // the locks off, and a motion for each of its fourteen animations.
+    EXPECT_LT(*master->FloatAt(DEFAULTPITCH), 0.0f);
+    EXPECT_LT(*master->FloatAt(MINPITCH), *master->FloatAt(MAXPITCH));
+    EXPECT_LT(*master->FloatAt(MINDISTANCE), *master->FloatAt(MAXDISTANCE));
+    for (const KeyId lock : {LOCKZOOM, LOCKMOVE, LOCKTAKEOFF, LOCKTOUCHDOWN, LOCKDIRECTION})
+    {
+        ASSERT_TRUE(master->HasBool(lock)) << lock;
+        EXPECT_FALSE(*master->BoolAt(lock)) << lock;
+    }
+    for (const char* motion : {"movestand", "moveturnleft", "moveturnright", "movewalk", "movewalkback",
+                               "movesidewalkleft", "movesidewalkright", "movefstand", "movefly", "moveflyup",
+                               "moveflydown", "movesideflyleft", "movesideflyright", "moveflyback"})
+    {
+        EXPECT_TRUE(master->HasVec3ByName(motion)) << motion;
+    }
+    EXPECT_GT(master->Vec3AtByName("moveflyup")->z, 0.0f);
+    EXPECT_LT(master->Vec3AtByName("moveflydown")->z, 0.0f);
+    DataObjectRef settings(L"directcameracontroller", L".");
+    ASSERT_TRUE(settings);
+    for (const char* key : {"screenmargin", "turnspeed", "turnspeedkey", "flyspeed", "zoomspeed", "zoomattenuation",
+                            "pitchspeed", "maxcameraheight"})
+    {
+        EXPECT_TRUE(settings->HasFloatByName(key)) << key;
+    }
 }
 
 TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
