@@ -66,7 +66,8 @@ void ApplyPitch(GameObject& object)
     NiPoint3 offset = PointOr(object, OFFSET, kZeroPoint);
     if (pitch > -kUpdatePi / 2.0f && pitch < kUpdatePi / 2.0f)
     {
-        offset.z = std::tan(pitch) * (offset.x + FloatOr(object, MINDISTANCE, 0.0f)) + FloatOr(object, VIEWHEIGHT, 0.0f);
+        offset.z =
+            std::tan(pitch) * (offset.x + FloatOr(object, MINDISTANCE, 0.0f)) + FloatOr(object, VIEWHEIGHT, 0.0f);
         WritePoint(object, OFFSET, offset);
     }
     WritePoint(object, HEADING, NiPoint3(0.0f, pitch, 0.0f));
@@ -365,8 +366,8 @@ float DirectCameraControllerImpl::GetCameraHeight() const
     return kFarCameraHeight;
 }
 
-bool DirectCameraControllerImpl::GetChaseTarget(std::uint32_t objectId, const std::string& nodeName,
-                                                NiPoint3& position, NiPoint3& angles) const
+bool DirectCameraControllerImpl::GetChaseTarget(std::uint32_t objectId, const std::string& nodeName, NiPoint3& position,
+                                                NiPoint3& angles) const
 {
     const GameObjectPtr target = objectId != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(objectId) : GameObjectPtr();
     if (!target)
@@ -422,8 +423,8 @@ void DirectCameraControllerImpl::FollowTarget(std::uint32_t targetId, const std:
         {
             f = (PointOr(object, OFFSET, kZeroPoint).x + least) / (most - least) + 1.0f;
         }
-        const float base = WrappedAngle(
-            (FloatOr(object, DEFAULTDIRECTION, 0.0f) + FloatOr(object, TWISTANGLE, 0.0f)) * kUpdateDegrees);
+        const float base = WrappedAngle((FloatOr(object, DEFAULTDIRECTION, 0.0f) + FloatOr(object, TWISTANGLE, 0.0f)) *
+                                        kUpdateDegrees);
         float d = WrappedAngle(angles.z - base);
         if (d >= kUpdatePi)
         {

@@ -65,8 +65,9 @@ bool IsTurn(std::int32_t animation)
 void InstallCameraServices()
 {
     GraphicHooks hooks;
-    hooks.setTargetMove = [](const GameObjectPtr&, const NiPoint3& t, const NiPoint3& r, std::int32_t a)
-    { g_services.moves.push_back({t, r, a}); };
+    hooks.setTargetMove = [](const GameObjectPtr&, const NiPoint3& t, const NiPoint3& r, std::int32_t a) {
+        g_services.moves.push_back({t, r, a});
+    };
     hooks.accumulateAnimationMotion = [](const GameObjectPtr&, std::int32_t a, NiPoint3& t, NiPoint3& r, bool sub)
     {
         const auto found = g_services.motions.find(a);
@@ -671,8 +672,8 @@ TEST_F(DirectCameraControllerTest, ADragKeepsTheGrabbedGroundPointUnderTheMouse)
         bool chase;
         float pitch;
     };
-    for (const Case& c : {Case{"building", false, false, -0.8f}, Case{"chasing", true, true, -0.8f},
-                          Case{"level", true, false, -0.1f}})
+    for (const Case& c :
+         {Case{"building", false, false, -0.8f}, Case{"chasing", true, true, -0.8f}, Case{"level", true, false, -0.1f}})
     {
         SCOPED_TRACE(c.name);
         g_services.buildIdle = c.idle;
