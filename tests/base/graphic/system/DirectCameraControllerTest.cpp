@@ -15,6 +15,7 @@
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/graphic/environment/EnvironmentPicker.h"
 #include "base/graphic/environment/ExteriorAreaImpl.h"
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/DirectCameraControllerImpl.h"
@@ -143,6 +144,7 @@ protected:
         CameraSystemImpl::DeleteInstance();
         DeleteSingleton<GraphicSystemImpl>();
         DeleteSingleton<CExteriorAreaImpl>();
+        DeleteSingleton<EnvironmentPicker>();
         DeleteSingleton<EventSystem>();
         DeleteSingleton<GameObjectManager>();
         DeleteSingleton<DataImpl>();
@@ -703,6 +705,33 @@ TEST_F(DirectCameraControllerTest, GravityAndFlyModeWithoutACameraObject)
     controller->UpdateCamera();
     controller->TimerStep();
     EXPECT_TRUE(g_services.moves.empty());
+}
+
+TEST_F(DirectCameraControllerTest, TheViewGroundPointIsWhereTheLineOfSightMeetsTheGround)
+{
+    // Without a ground mesh the environment picker answers with the level's base plane.
+    *camera->Vec3At(TRANSLATION) = NiPoint3(2000.0f, 2000.0f, 1000.0f);
+    *camera->Vec3At(OFFSET) = NiPoint3(-500.0f, 0.0f, 200.0f);
+    *camera->Vec3At(HEADING) = NiPoint3(0.0f, -0.6f, 0.0f);
+    const NiPoint3 eye = CameraSystemImpl::GetEyePosition(camera);
+    const NiPoint3 direction = CameraSystemImpl::GetViewDirection(camera);
+    ASSERT_LT(direction.z, 0.0f);
+    bool hit = false;
+    const NiPoint3 ground = controller->GetViewGroundPoint(hit);
+    EXPECT_TRUE(hit);
+    const NiPoint3 expected = eye + direction * (-eye.z / direction.z);
+    EXPECT_NEAR(ground.x, expected.x, 1e-2f);
+    EXPECT_NEAR(ground.y, expected.y, 1e-2f);
+    EXPECT_NEAR(ground.z, 0.0f, 1e-3f);
+
+    // Looking up there is none, and a fly rotation keeps its last centre.
+    *camera->Vec3At(HEADING) = NiPoint3(0.0f, 0.4f, 0.0f);
+    controller->GetViewGroundPoint(hit);
+    EXPECT_FALSE(hit);
+    SetFlag(GRAVITYMODE, false);
+    *camera->Vec3At(ROTATECENTER) = NiPoint3(1.0f, 2.0f, 3.0f);
+    controller->UpdateRotateCenter();
+    EXPECT_EQ(Point(ROTATECENTER), NiPoint3(1.0f, 2.0f, 3.0f));
 }
 
 TEST_F(DirectCameraControllerTest, TheReducedSceneFollowsFlyModeAfterEachUpdate)
