@@ -80,9 +80,9 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // building\hayloft, special\buoy); the music lists of the player's states (audio\.); a goat the
     // plain actor controller drives (actor\goat); the build options' catalogue: the ten entries of
     // "all", 22 entries of the categories and their sub-folders, and the configurations of the
-    // operator's guide, the category bar and the build options grid; the direct camera
-    // controller's settings (directcameracontroller)
-    EXPECT_EQ(objects, 178);
+    // operator's guide, the category bar and the build options grid. The settings objects of the
+    // data folder itself (the direct camera controller's among them) are not counted here.
+    EXPECT_EQ(objects, 177);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
