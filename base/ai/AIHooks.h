@@ -22,8 +22,9 @@ struct AIHooks : HookTable<AIHooks>
 // The entry as the state machine calls it; empty: nobody is told.
 void TellAIStateChange(const GameObjectPtr& object, std::int32_t newTarget);
 
-// The graphics' table: the collision record the developer view shows for an object (its agent)
-// and the outline of its shape (CollisionGraphicHooks.cpp); the snow cover shown on snowy cells
+// The graphics' table: the collision record the developer view shows for an object (its agent),
+// the outline of its shape and the stand and swim heights under the camera object
+// (CollisionGraphicHooks.cpp); the snow cover shown on snowy cells
 // (WeatherGraphicHooks.cpp).
 void AddCollisionGraphicHooks(GraphicHooks& hooks);
 void AddWeatherGraphicHooks(GraphicHooks& hooks);

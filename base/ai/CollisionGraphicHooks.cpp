@@ -11,4 +11,8 @@ void AddCollisionGraphicHooks(GraphicHooks& hooks)
     { return CollisionSystemImpl::GetShapeOutlinePointCount(static_cast<const iAgent*>(record)); };
     hooks.shapeOutline = [](const void* record, std::vector<NiPoint3>& out, float factor)
     { return COLLISIONSYSTEM()->GetShapeOutline(static_cast<const iAgent*>(record), out, factor); };
+    hooks.standHeight = [](const GameObjectPtr& object, float& firstTilt, float& secondTilt)
+    { return COLLISIONSYSTEM()->GetStandHeight(object, firstTilt, secondTilt); };
+    hooks.swimHeight = [](const GameObjectPtr& object, float& firstTilt, float& secondTilt)
+    { return COLLISIONSYSTEM()->GetSwimHeight(object, firstTilt, secondTilt); };
 }

@@ -7,6 +7,7 @@
 
 struct AppGameObjectHooks;
 struct EconomyHooks;
+struct GraphicHooks;
 
 struct AppAIHooks : HookTable<AppAIHooks>
 {
@@ -29,3 +30,6 @@ std::uint32_t GetFocusedObjectId();
 void AddAppAIEconomyHooks(EconomyHooks& hooks);
 // The game object layer's calls into the AI hub: the facility table (AppAIObjectLayerHooks.cpp).
 void AddAppAIObjectLayerHooks(AppGameObjectHooks& hooks);
+// The direct camera controller's moves of the camera object through the navigation controller
+// (AppAICameraHooks.cpp).
+void AddNavigationCameraHooks(GraphicHooks& hooks);

@@ -1,6 +1,7 @@
 #include "game/build/BuildHooks.h"
 
 #include "base/GameObject/GameObjectManager.h"
+#include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/build/BuildSystemImpl.h"
@@ -107,5 +108,18 @@ void AddBuildSystemScreensHooks(ScreensHooks& hooks)
             build->DropBuildObject();
             build->SetTool(std::wstring());
         }
+    };
+}
+
+void AddBuildSystemCameraHooks(GraphicHooks& hooks)
+{
+    hooks.buildSystemIdle = []
+    {
+        if (!SingletonExists<BuildSystemImpl>())
+        {
+            return true;
+        }
+        const BuildSystemImpl* build = BUILDSYSTEM();
+        return build->IsIdle();
     };
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct AppGameObjectHooks;
+struct GraphicHooks;
 struct ScreensHooks;
 
 struct BuildHooks : HookTable<BuildHooks>
@@ -56,3 +57,6 @@ bool AddWaypointToWay(std::uint32_t wayId, const NiPoint3& position, float headi
 // object layer: and whether turns snap to quarter turns), leaving the tool held (screens).
 void AddBuildSystemObjectLayerHooks(AppGameObjectHooks& hooks);
 void AddBuildSystemScreensHooks(ScreensHooks& hooks);
+// The direct camera controller's question whether the build system is idle (a ground drag with
+// the left button may start).
+void AddBuildSystemCameraHooks(GraphicHooks& hooks);

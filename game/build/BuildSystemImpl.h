@@ -114,6 +114,9 @@ public:
     // account's unblock limit, the colliding object's id).
     void ShowHint(PlacementHint hint, std::int64_t value = 0);
 
+    // No build object in hand and no placed object picked up to move.
+    bool IsIdle() const { return buildObjectId == 0 && movedObjectId == 0; }
+
     // ---- Fields read and written by the input handler, tools and controllers ----
     std::wstring toolName;
     std::wstring buildFolder;

@@ -191,6 +191,8 @@ void InstallModuleHooks()
     AddIndicationObjectHooks(graphics);
     AddWeatherGraphicHooks(graphics);
     AddCollisionGraphicHooks(graphics);
+    AddNavigationCameraHooks(graphics);
+    AddBuildSystemCameraHooks(graphics);
     GraphicHooks::Install(graphics);
 
     AIHooks ai;

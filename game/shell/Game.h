@@ -18,6 +18,7 @@ struct GameSystemStarts
     bool (*appAI)() = nullptr;
     bool (*buildSystem)() = nullptr;
     bool (*buildTools)() = nullptr;
+    bool (*cameraController)() = nullptr;
     bool (*ecoSim)() = nullptr;
     bool (*statistic)() = nullptr;
     bool (*achievement)() = nullptr;

@@ -4,6 +4,7 @@
 #include "base/Network/LocationServiceConnectionManager.h"
 #include "base/Network/NetConnection.h"
 #include "base/graphic/effects/MirrorWater.h"
+#include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
@@ -39,6 +40,8 @@ constexpr SystemStep kSystemsBeforeDialogs[] = {
     {L"Init AppAI.", L"InitApplicationAI", L"AppAI().Initialize() failed!", &GameSystemStarts::appAI},
     {L"Init BuildSystem", L"initbuildsystem", L"BUILDSYSTEM().Initialize() failed!", &GameSystemStarts::buildSystem},
     {L"Init BUILDTOOLS.", L"initbuildtools", L"BUILDTOOLS().Initialize() failed!", &GameSystemStarts::buildTools},
+    {L"Init DIRECTCAMERACONTROLLER.", L"initcameracontroller", L"DIRECTCAMERACONTROLLER().Initialize() failed!",
+     &GameSystemStarts::cameraController},
     {L"Init Ecosim.", L"InitEcoSim", L"ECOSIM.Init() failed!", &GameSystemStarts::ecoSim},
     {L"Init Statistic.", L"InitStatistic", L"STATISTIC.Init() failed!", &GameSystemStarts::statistic},
     // The achievement tables start silently.
@@ -99,6 +102,11 @@ bool StartBuildTools()
     return BUILDTOOLS()->Initialize();
 }
 
+bool StartCameraController()
+{
+    return DIRECTCAMERACONTROLLER()->Initialize();
+}
+
 bool StartEcoSim()
 {
     return ECOSIM()->Init();
@@ -149,6 +157,7 @@ GameSystemStarts DefaultGameSystemStarts()
     starts.appAI = &StartAppAI;
     starts.buildSystem = &StartBuildSystem;
     starts.buildTools = &StartBuildTools;
+    starts.cameraController = &StartCameraController;
     starts.ecoSim = &StartEcoSim;
     starts.statistic = &StartStatistic;
     starts.achievement = &StartAchievement;

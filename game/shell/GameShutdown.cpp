@@ -1,6 +1,8 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/Network/ClientConnectionManager.h"
 #include "base/Network/LocationServiceConnectionManager.h"
+#include "base/graphic/system/DirectCameraControllerImpl.h"
+#include "base/utils/Singleton.h"
 #include "game/ai/AppAI.h"
 #include "game/build/CBuildToolsImpl.h"
 #include "game/build/CSnapSystemImpl.h"
@@ -19,6 +21,10 @@ void Game::ShutdownGame()
     BUILDTOOLS()->Shutdown();
     SNAPSYSTEM()->ResetAttachments();
     GAMEOBJECTMANAGER()->Clear();
+    if (SingletonExists<DirectCameraControllerImpl>())
+    {
+        DIRECTCAMERACONTROLLER()->UnregisterEventHandler();
+    }
     WAYMANAGER()->Shutdown();
     CLIENTCONNECTIONMANAGER()->Shutdown();
     LOCATIONSERVICECONNECTIONMANAGER()->Shutdown();

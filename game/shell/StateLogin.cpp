@@ -1,7 +1,7 @@
 #include "game/shell/StateLogin.h"
 
 #include "base/audio/AudioSystem.h"
-#include "base/graphic/cameras/DirectCameraControllerImpl.h"
+#include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/shell/StateSupport.h"
@@ -25,7 +25,7 @@ StateLogin::~StateLogin()
 void StateLogin::Enter(const std::string&)
 {
     game::TakeStateLoadBar();
-    DIRECTCAMERACONTROLLER()->inputEnabled = false;
+    DIRECTCAMERACONTROLLER()->SetEnabled(false);
     ShowGuiScreenByName(L"login");
     AUDIOSYSTEM()->SetMusicList(musicList);
 }
@@ -34,7 +34,7 @@ void StateLogin::Leave(const std::string& nextStateName, bool)
 {
     game::TakeStateLoadBar();
     HideGuiScreenByName(L"login");
-    DIRECTCAMERACONTROLLER()->inputEnabled = true;
+    DIRECTCAMERACONTROLLER()->SetEnabled(true);
     if (nextStateName != "mainmenu")
     {
         AUDIOSYSTEM()->ResetLevelSounds();

@@ -11,7 +11,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/Network/RecordSystem.h"
 #include "base/ai/StateMachine.h"
-#include "base/graphic/cameras/DirectCameraControllerImpl.h"
+#include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/Singleton.h"
@@ -98,7 +98,7 @@ void StateRoom::OnLocationLeft(const std::string&)
             StateMachine::SetAIStateTarget(actor, kAIStateDecide);
         }
     }
-    DIRECTCAMERACONTROLLER()->inputEnabled = true;
+    DIRECTCAMERACONTROLLER()->SetEnabled(true);
     GRAPHICSYSTEM()->drawGround = true;
 }
 

@@ -7,7 +7,7 @@
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/DataObjectRef.h"
-#include "base/graphic/cameras/DirectCameraControllerImpl.h"
+#include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/utils/StringConvert.h"
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"

@@ -40,6 +40,28 @@ struct GraphicHooks : HookTable<GraphicHooks>
     // when there is none). Empty: no points.
     std::int32_t (*shapeOutlinePoints)(const void* record) = nullptr;
     bool (*shapeOutline)(const void* record, std::vector<NiPoint3>& out, float factor) = nullptr;
+
+    // What the direct camera controller drives above the graphics. The navigation controller's
+    // operations on the camera object: a relative target move per tick with its animation, the
+    // motion of an animation (added to or taken from the pair), the current blended move, heading
+    // and translation setters, the slide and dive modes, and the move step of the one object.
+    void (*setTargetMove)(const GameObjectPtr& object, const NiPoint3& translation, const NiPoint3& rotation,
+                          std::int32_t animation) = nullptr;
+    void (*accumulateAnimationMotion)(const GameObjectPtr& object, std::int32_t animation, NiPoint3& translation,
+                                      NiPoint3& rotation, bool subtract) = nullptr;
+    void (*getAnimationMotion)(const GameObjectPtr& object, std::int32_t animation, NiPoint3& translation,
+                               NiPoint3& rotation) = nullptr;
+    void (*getCurrentMove)(const GameObjectPtr& object, NiPoint3& translation, NiPoint3& rotation) = nullptr;
+    void (*setHeading)(const GameObjectPtr& object, float angle) = nullptr;
+    void (*setTranslation)(const GameObjectPtr& object, const NiPoint3& translation) = nullptr;
+    void (*setSlideMode)(const GameObjectPtr& object, bool on) = nullptr;
+    void (*setDiveMode)(const GameObjectPtr& object, bool on) = nullptr;
+    void (*updateMove)(const GameObjectPtr& object) = nullptr;
+    // The collision system's stand and swim heights under the object, with two ground tilts.
+    float (*standHeight)(const GameObjectPtr& object, float& firstTilt, float& secondTilt) = nullptr;
+    float (*swimHeight)(const GameObjectPtr& object, float& firstTilt, float& secondTilt) = nullptr;
+    // The build system holds no build object and has no object selected.
+    bool (*buildSystemIdle)() = nullptr;
 };
 
 // The entries as the graphics call them, each with its empty answer: `out` left as it is, nothing
@@ -52,6 +74,26 @@ float CurrentSnow();
 const void* CollisionRecordOf(GameObject& object);
 std::int32_t ShapeOutlinePointCount(const void* record);
 bool ShapeOutlineOf(const void* record, std::vector<NiPoint3>& out, float factor);
+
+// The camera controller's entries. Empty: no target move, no motion (the pair unchanged, or
+// zero for the motion and the current move), the heading (normalised) and translation written
+// straight into ROTATION.z and TRANSLATION with their changed flags, the modes written where the
+// object has them, no move step, heights 0 with level tilts, and an idle build system.
+void CameraSetTargetMove(const GameObjectPtr& object, const NiPoint3& translation, const NiPoint3& rotation,
+                         std::int32_t animation);
+void CameraAccumulateMotion(const GameObjectPtr& object, std::int32_t animation, NiPoint3& translation,
+                            NiPoint3& rotation, bool subtract);
+void CameraGetAnimationMotion(const GameObjectPtr& object, std::int32_t animation, NiPoint3& translation,
+                              NiPoint3& rotation);
+void CameraGetCurrentMove(const GameObjectPtr& object, NiPoint3& translation, NiPoint3& rotation);
+void CameraSetHeading(const GameObjectPtr& object, float angle);
+void CameraSetTranslation(const GameObjectPtr& object, const NiPoint3& translation);
+void CameraSetSlideMode(const GameObjectPtr& object, bool on);
+void CameraSetDiveMode(const GameObjectPtr& object, bool on);
+void CameraUpdateMove(const GameObjectPtr& object);
+float CameraStandHeight(const GameObjectPtr& object, float& firstTilt, float& secondTilt);
+float CameraSwimHeight(const GameObjectPtr& object, float& firstTilt, float& secondTilt);
+bool IsBuildSystemIdle();
 
 // What the graphics put into the tables of the layers below them, each filled once at start-up
 // (game/main) before the one install of that table.

@@ -5,6 +5,7 @@
 #include "base/graphic/effects/ShadowMapping.h"
 #include "base/graphic/environment/CausticsFlipBook.h"
 #include "base/graphic/environment/DeepSeaEffects.h"
+#include "base/graphic/environment/EnvironmentPicker.h"
 #include "base/graphic/environment/ExteriorAreaImpl.h"
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/environment/PlantSystem.h"
@@ -190,6 +191,9 @@ bool GraphicEnvironment::LoadGround(std::uint32_t groundSetting, bool normalMapp
         return false;
     }
     ground->SetNormalMapping(normalMapping);
+    // Rays from the camera meet the new mesh from now on, also for callers that ask the picker
+    // directly rather than through a screen point.
+    ENVIRONMENTPICKER()->SetTarget(ground->GetRoot());
     return true;
 }
 
@@ -208,6 +212,10 @@ void GraphicEnvironment::ClearWeatherEffectFlag()
 
 void GraphicEnvironment::ReleaseGroundViewer()
 {
+    if (SingletonExists<EnvironmentPicker>())
+    {
+        ENVIRONMENTPICKER()->SetTarget(nullptr);
+    }
     if (SingletonExists<GroundViewer>())
     {
         GROUNDVIEWER()->Release();

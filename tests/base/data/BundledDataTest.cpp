@@ -84,7 +84,8 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // figures' shirt, hat, jacket, medal and name tag (user\avatar_...) and three foods
     // (item\food\carrot, fish, hay); the settings of the door, door animation and trigger
     // animation controllers and the doors they drive (fence\gate, building\slidingdoor,
-    // building\revolvingdoor, building\automaticdoor)
+    // building\revolvingdoor, building\automaticdoor). The settings objects of the data folder
+    // itself (the direct camera controller's among them) are not counted here.
     EXPECT_EQ(objects, 192);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
@@ -175,6 +176,31 @@ TEST_F(BundledDataTest, TheMasterCameraCarriesWhatTheCameraSystemReads)
     EXPECT_FALSE(*master->BoolAt(FOVBYWIDTH));
     // The player's view fills the screen: no letterbox.
     EXPECT_FALSE(master->HasFloat(ASPECT));
+    // What the direct camera controller walks and flies it with: looking down at the distance,
+    // the locks off, and a motion for each of its fourteen animations.
+    EXPECT_LT(*master->FloatAt(DEFAULTPITCH), 0.0f);
+    EXPECT_LT(*master->FloatAt(MINPITCH), *master->FloatAt(MAXPITCH));
+    EXPECT_LT(*master->FloatAt(MINDISTANCE), *master->FloatAt(MAXDISTANCE));
+    for (const KeyId lock : {LOCKZOOM, LOCKMOVE, LOCKTAKEOFF, LOCKTOUCHDOWN, LOCKDIRECTION})
+    {
+        ASSERT_TRUE(master->HasBool(lock)) << lock;
+        EXPECT_FALSE(*master->BoolAt(lock)) << lock;
+    }
+    for (const char* motion : {"movestand", "moveturnleft", "moveturnright", "movewalk", "movewalkback",
+                               "movesidewalkleft", "movesidewalkright", "movefstand", "movefly", "moveflyup",
+                               "moveflydown", "movesideflyleft", "movesideflyright", "moveflyback"})
+    {
+        EXPECT_TRUE(master->HasVec3ByName(motion)) << motion;
+    }
+    EXPECT_GT(master->Vec3AtByName("moveflyup")->z, 0.0f);
+    EXPECT_LT(master->Vec3AtByName("moveflydown")->z, 0.0f);
+    DataObjectRef settings(L"directcameracontroller", L".");
+    ASSERT_TRUE(settings);
+    for (const char* key : {"screenmargin", "turnspeed", "turnspeedkey", "flyspeed", "zoomspeed", "zoomattenuation",
+                            "pitchspeed", "maxcameraheight"})
+    {
+        EXPECT_TRUE(settings->HasFloatByName(key)) << key;
+    }
 }
 
 TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)

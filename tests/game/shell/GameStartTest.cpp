@@ -40,6 +40,7 @@ template <const char* Name> bool FakeStart()
 constexpr char kAppAI[] = "appAI";
 constexpr char kBuildSystem[] = "buildSystem";
 constexpr char kBuildTools[] = "buildTools";
+constexpr char kCameraController[] = "cameraController";
 constexpr char kEcoSim[] = "ecoSim";
 constexpr char kStatistic[] = "statistic";
 constexpr char kAchievement[] = "achievement";
@@ -56,6 +57,7 @@ GameSystemStarts FakeStarts()
     starts.appAI = &FakeStart<kAppAI>;
     starts.buildSystem = &FakeStart<kBuildSystem>;
     starts.buildTools = &FakeStart<kBuildTools>;
+    starts.cameraController = &FakeStart<kCameraController>;
     starts.ecoSim = &FakeStart<kEcoSim>;
     starts.statistic = &FakeStart<kStatistic>;
     starts.achievement = &FakeStart<kAchievement>;
@@ -130,6 +132,7 @@ TEST_F(GameStart, SystemsStartInOrderAndTheFirstFailureEndsTheStart)
         {kAppAI, L"AppAI().Initialize() failed!"},
         {kBuildSystem, L"BUILDSYSTEM().Initialize() failed!"},
         {kBuildTools, L"BUILDTOOLS().Initialize() failed!"},
+        {kCameraController, L"DIRECTCAMERACONTROLLER().Initialize() failed!"},
         {kEcoSim, L"ECOSIM.Init() failed!"},
         {kStatistic, L"STATISTIC.Init() failed!"},
         {kAchievement, L"ACHIEVEMENT.Init() failed!"},
@@ -137,8 +140,9 @@ TEST_F(GameStart, SystemsStartInOrderAndTheFirstFailureEndsTheStart)
         {kUsers, L"USERMANAGER().Initialize() failed!"},
         {kQuests, L"AppQuestSystem()::Initialize() failed!"},
     };
-    const std::vector<std::string> order = {kAppAI,       kBuildSystem, kBuildTools, kEcoSim, kStatistic,
-                                            kAchievement, kMarketing,   kTerraform,  kUsers,  kQuests};
+    const std::vector<std::string> order = {kAppAI,     kBuildSystem, kBuildTools,  kCameraController,
+                                            kEcoSim,    kStatistic,   kAchievement, kMarketing,
+                                            kTerraform, kUsers,       kQuests};
     for (std::size_t i = 0; i < std::size(cases); ++i)
     {
         SCOPED_TRACE(cases[i].system);

@@ -11,7 +11,8 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/Network/RecordSystem.h"
 #include "base/audio/AudioSystem.h"
-#include "base/graphic/cameras/DirectCameraControllerImpl.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/quest/QuestSystem.h"
 #include "game/economy/EcoSimImpl.h"
@@ -157,6 +158,15 @@ TEST_F(StateLocationsTest, LoadingAGamePausesTheQuestsAndWithdrawsTheUsersOnLeav
 
 TEST_F(StateLocationsTest, OutdoorAndAirportFollowTheControlledActorWhenThereIsOne)
 {
+    // The controller keeps what it is told in the master camera's object.
+    GameObjectPtr view;
+    ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(view, L"master", L"camera", 0));
+    view->AddULong("interactorid", 0u);
+    view->AddString("interactornodename", "");
+    view->AddLong("interactordiff", 0);
+    view->AddULong("lookatid", 0u);
+    view->AddString("lookatnode", "");
+    CAMERASYSTEM()->SetMaster(view->GetId());
     for (const char* state : {"outdoor", "airport"})
     {
         SCOPED_TRACE(state);
@@ -180,6 +190,7 @@ TEST_F(StateLocationsTest, OutdoorAndAirportFollowTheControlledActorWhenThereIsO
         EXPECT_EQ(camera->GetLookAtId(), avatar->GetId());
         Be("mainmenu");
     }
+    CAMERASYSTEM()->SetMaster(0);
     EXPECT_EQ(STATEAIRPORT()->GetLocationPath(), L"airport_public.loc");
     EXPECT_EQ(services.loads.back(), (std::pair<std::wstring, std::wstring>{L"airport_public.loc", LevelFolder('b')}));
 }

@@ -5,7 +5,7 @@
 #include "base/Application/GraphicConfig.h"
 #include "base/Application/Options.h"
 #include "base/audio/AudioSystem.h"
-#include "base/graphic/cameras/DirectCameraControllerImpl.h"
+#include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/utils/PathHelpers.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/GuiCampaignMenu.h"
@@ -285,11 +285,11 @@ TEST_F(StateMainMenuTest, TheLoginKeepsTheLevelSoundsOnlyForTheMainMenu)
         SCOPED_TRACE(next);
         STATELOGIN()->Enter("mainmenu");
         EXPECT_TRUE(Shown(L"login"));
-        EXPECT_FALSE(DIRECTCAMERACONTROLLER()->inputEnabled);
+        EXPECT_FALSE(DIRECTCAMERACONTROLLER()->IsEnabled());
         audio->SetMusicList({L"level"});
         STATELOGIN()->Leave(next, true);
         EXPECT_FALSE(Shown(L"login"));
-        EXPECT_TRUE(DIRECTCAMERACONTROLLER()->inputEnabled);
+        EXPECT_TRUE(DIRECTCAMERACONTROLLER()->IsEnabled());
         EXPECT_EQ(audio->musicPlayList.empty(), std::string(next) != "mainmenu");
     }
 }

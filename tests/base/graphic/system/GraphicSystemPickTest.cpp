@@ -2,6 +2,7 @@
 // colour pick's rules for who may be picked, the same ids from rays and from colours, the climb
 // from an attachment to the object that answers for it, and the ground under a ray.
 #include "BundledShadersFixture.h"
+#include "FixtureTerrain.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -423,10 +424,18 @@ TEST(EnvironmentPickerTest, TheGroundUnderARay)
     point = picker.Pick(NiPoint3(10.0f, 20.0f, 50.0f), NiPoint3(0.0f, 1.0f, -1.0f), hit);
     EXPECT_TRUE(hit) << "missed: the plane takes it";
     EXPECT_NEAR(point.z, 0.0f, 1e-4f) << "no terrain: its base height 0";
+    point = picker.Pick(NiPoint3(10.0f, 20.0f, 50.0f), NiPoint3(0.0f, 1.0f, -0.005f), hit);
+    EXPECT_FALSE(hit) << "nearly level past the ground";
+    // A level's terrain: a missed ground falls to its default height, no ground at all to 0.
+    ASSERT_TRUE(testsupport::MakeFixtureTerrain(2, 9, 100.0f, 30.0f));
+    point = picker.Pick(NiPoint3(10.0f, 20.0f, 50.0f), NiPoint3(0.0f, 1.0f, -1.0f), hit);
+    EXPECT_TRUE(hit);
+    EXPECT_NEAR((point - NiPoint3(10.0f, 40.0f, 30.0f)).Length(), 0.0f, 1e-3f);
     // A new target replaces the old one: its hits never come back.
     EXPECT_TRUE(picker.SetTarget(nullptr));
     point = picker.Pick(NiPoint3(210.0f, 10.0f, 105.0f), NiPoint3(0.0f, 0.0f, -1.0f), hit);
     EXPECT_TRUE(hit);
     EXPECT_NEAR(point.z, 0.0f, 1e-4f);
+    testsupport::DropFixtureTerrain();
 }
 } // namespace
