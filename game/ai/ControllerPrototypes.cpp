@@ -4,12 +4,15 @@
 #include "base/ai/ActorController.h"
 #include "base/ai/ColliderScanController.h"
 #include "game/ai/ActorControllers.h"
+#include "game/ai/CellListController.h"
 #include "game/ai/FloatController.h"
 #include "game/ai/GameActorController.h"
 #include "game/ai/GameControllers.h"
+#include "game/ai/InteractorListController.h"
 #include "game/ai/MarketplaceController.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/NeedController.h"
+#include "game/ai/NeedPositionController.h"
 #include "game/ai/StateControllers.h"
 
 #include <array>
