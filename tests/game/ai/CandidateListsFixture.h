@@ -40,11 +40,21 @@ public:
     {
         return other && threats.contains(other->GetId());
     }
+    // The cells in `servingCells` (by x, y) serve every need with `cellAnimation`.
+    AnimCode GetCellActionForNeed(const GameObjectPtr&, const PathPosition& cell, float, NeedCode,
+                                  float& amount) override
+    {
+        const bool serves = servingCells.contains({cell.x, cell.y});
+        amount = serves ? 1.0f : 0.0f;
+        return serves ? cellAnimation : 0;
+    }
 
     std::map<NeedCode, std::pair<AnimCode, float>> offers;
     std::set<std::uint32_t> refused;
     std::set<std::uint32_t> threats;
     std::map<NeedCode, int> asked;
+    std::set<std::pair<std::int32_t, std::int32_t>> servingCells;
+    AnimCode cellAnimation = 202;
 };
 
 class CandidateListsFixture : public NavigationFixture
