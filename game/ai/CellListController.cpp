@@ -171,13 +171,15 @@ AnimCode CellAmountFor(const GameObjectPtr& actor, const GameObjectPtr& cellObje
     return RateCellForNeed(actor, cellObject, need, amount);
 }
 
-void RateCellByPath(ListRangeController& controller, const GameObjectPtr& actor, const CellListKeys& keys,
+// One rating step; false when the list had nothing left to rate (missing, or the cursor at its
+// end), so that the loops of an update stop early.
+bool RateCellByPath(ListRangeController& controller, const GameObjectPtr& actor, const CellListKeys& keys,
                     NeedCode need, int budget)
 {
     const Triple<std::int32_t> triple = CellTriple(*actor, keys.list, keys.ratings, keys.cursor);
     if (!triple)
     {
-        return;
+        return false;
     }
     if (triple.entries->size() != triple.ratings->size())
     {
@@ -204,7 +206,7 @@ void RateCellByPath(ListRangeController& controller, const GameObjectPtr& actor,
     const Triple<std::int32_t> current = CellTriple(*actor, keys.list, keys.ratings, keys.cursor);
     if (!current || *current.cursor >= current.Length())
     {
-        return;
+        return false;
     }
     const ListBudgetScope scope(*collision, budget);
     const std::size_t at = *current.cursor;
@@ -213,7 +215,7 @@ void RateCellByPath(ListRangeController& controller, const GameObjectPtr& actor,
     if (!cellObject || !IsWithinMaxRange(controller, actor, cellObject))
     {
         candidate_lists::Remove(current, at);
-        return;
+        return true;
     }
     float amount = 0.0f;
     const AnimCode animation = CellAmountFor(actor, cellObject, need, amount);
@@ -230,15 +232,16 @@ void RateCellByPath(ListRangeController& controller, const GameObjectPtr& actor,
     {
         candidate_lists::StoreAtCursor(after, rating);
     }
+    return true;
 }
 
-void RateCellByDistance(ListRangeController& controller, const GameObjectPtr& actor, const CellListKeys& keys,
+bool RateCellByDistance(ListRangeController& controller, const GameObjectPtr& actor, const CellListKeys& keys,
                         float maximum)
 {
     const Triple<std::int32_t> triple = CellTriple(*actor, keys.list, keys.ratings, keys.cursor);
     if (!triple)
     {
-        return;
+        return false;
     }
     if (triple.entries->size() != triple.ratings->size())
     {
@@ -247,14 +250,14 @@ void RateCellByDistance(ListRangeController& controller, const GameObjectPtr& ac
     const std::size_t at = *triple.cursor;
     if (at >= triple.Length())
     {
-        return;
+        return false;
     }
     const std::int32_t cell = (*triple.entries)[at];
     const GameObjectPtr cellObject = COLLISIONSYSTEM()->GetEnvironmentCellObject(keys.kind, cell);
     if (!cellObject || !IsWithinMaxRange(controller, actor, cellObject))
     {
         candidate_lists::Remove(triple, at);
-        return;
+        return true;
     }
     float rating =
         candidate_lists::RateByDistance(candidate_lists::SquaredPositionDistance(*actor, *cellObject), maximum);
@@ -267,6 +270,7 @@ void RateCellByDistance(ListRangeController& controller, const GameObjectPtr& ac
     {
         candidate_lists::StoreAtCursor(after, rating);
     }
+    return true;
 }
 
 // Rating steps by path until one plans a path.
@@ -277,8 +281,7 @@ void RateCellsUntilQueried(ListRangeController& controller, const GameObjectPtr&
     for (int step = 0; step < steps; ++step)
     {
         collision->pathQueried = false;
-        RateCellByPath(controller, actor, keys, need, budget);
-        if (collision->pathQueried)
+        if (!RateCellByPath(controller, actor, keys, need, budget) || collision->pathQueried)
         {
             return;
         }
@@ -291,9 +294,8 @@ void RateCellNeed(ListRangeController& controller, const GameObjectPtr& actor, N
     switch (need)
     {
     case kCellNeedJump:
-        for (int step = 0; step < 5; ++step)
+        for (int step = 0; step < 5 && RateCellByDistance(controller, actor, kRocksideList, radius * 0.5f); ++step)
         {
-            RateCellByDistance(controller, actor, kRocksideList, radius * 0.5f);
         }
         break;
     case kCellNeedSwim:
@@ -307,9 +309,8 @@ void RateCellNeed(ListRangeController& controller, const GameObjectPtr& actor, N
         RateCellsUntilQueried(controller, actor, kWatersideList, kCellNeedWater, budget, 5);
         break;
     case kCellNeedSoilage:
-        for (int step = 0; step < 15; ++step)
+        for (int step = 0; step < 15 && RateCellByDistance(controller, actor, kLawnList, radius); ++step)
         {
-            RateCellByDistance(controller, actor, kLawnList, radius);
         }
         break;
     case kCellNeedWork:

@@ -24,6 +24,13 @@ namespace
 using candidate_lists::IdTriple;
 using candidate_lists::Triple;
 
+// One rating step each; false when the list had nothing left to rate (missing, or the cursor at
+// its end), so that the loops of an update stop early.
+bool InteractorPathStep(ListRangeController& controller, const GameObjectPtr& actor, KeyId list, KeyId ratings,
+                        KeyId cursor, NeedCode need, int budget);
+bool InteractorDistanceStep(ListRangeController& controller, const GameObjectPtr& actor, KeyId list, KeyId ratings,
+                            KeyId cursor, AnimCode animation, float radius);
+
 constexpr NeedCode kInteractorNeedJump = 2;
 constexpr NeedCode kInteractorNeedPerform = 9;
 constexpr NeedCode kInteractorNeedWatch = 40;
@@ -237,10 +244,10 @@ void OfferThing(const GameObjectPtr& actor, const GameObjectPtr& thing)
     }
 }
 
-void RateByPath(ListRangeController& controller, const GameObjectPtr& actor, const ListKeyTriple& keys, NeedCode need,
+bool RateByPath(ListRangeController& controller, const GameObjectPtr& actor, const ListKeyTriple& keys, NeedCode need,
                 int budget)
 {
-    RateInteractorByPath(controller, actor, keys.list, keys.ratings, keys.cursor, need, budget);
+    return InteractorPathStep(controller, actor, keys.list, keys.ratings, keys.cursor, need, budget);
 }
 
 // Rating steps until one plans a path (at most ten).
@@ -251,8 +258,7 @@ void RateByPathUntilQueried(ListRangeController& controller, const GameObjectPtr
     collision->pathQueried = false;
     for (int step = 0; step < kInteractorPathSteps; ++step)
     {
-        RateByPath(controller, actor, keys, need, budget);
-        if (collision->pathQueried)
+        if (!RateByPath(controller, actor, keys, need, budget) || collision->pathQueried)
         {
             return;
         }
@@ -316,7 +322,10 @@ void RateByDistanceSteps(ListRangeController& controller, const GameObjectPtr& a
 {
     for (int step = 0; step < steps; ++step)
     {
-        RateInteractorByDistance(controller, actor, keys.list, keys.ratings, keys.cursor, animation, radius);
+        if (!InteractorDistanceStep(controller, actor, keys.list, keys.ratings, keys.cursor, animation, radius))
+        {
+            return;
+        }
     }
 }
 
@@ -490,17 +499,19 @@ void RefreshInteractorList(ListRangeController& controller, const GameObjectPtr&
     }
 }
 
-void RateInteractorByPath(ListRangeController& controller, const GameObjectPtr& actor, KeyId list, KeyId ratings,
-                          KeyId cursor, NeedCode need, int budget)
+namespace
+{
+bool InteractorPathStep(ListRangeController& controller, const GameObjectPtr& actor, KeyId list, KeyId ratings,
+                        KeyId cursor, NeedCode need, int budget)
 {
     if (!actor)
     {
-        return;
+        return false;
     }
     const Triple<std::uint32_t> triple = IdTriple(*actor, list, ratings, cursor);
     if (!triple)
     {
-        return;
+        return false;
     }
     if (triple.entries->size() != triple.ratings->size())
     {
@@ -508,7 +519,7 @@ void RateInteractorByPath(ListRangeController& controller, const GameObjectPtr& 
     }
     if (*triple.cursor >= triple.Length())
     {
-        return;
+        return false;
     }
     // The rated part is tested again with the quick test, which plans no path.
     for (std::size_t index = 0; index < *triple.cursor && index < triple.Length(); ++index)
@@ -534,26 +545,26 @@ void RateInteractorByPath(ListRangeController& controller, const GameObjectPtr& 
     const Triple<std::uint32_t> current = IdTriple(*actor, list, ratings, cursor);
     if (!current || *current.cursor >= current.Length())
     {
-        return;
+        return false;
     }
     const std::size_t at = *current.cursor;
     const GameObjectPtr object = InteractorOfId((*current.entries)[at]);
     if (!object || !IsWithinMaxRange(controller, actor, object))
     {
         candidate_lists::Remove(current, at);
-        return;
+        return true;
     }
     if (budget == 0)
     {
         ++*current.cursor;
-        return;
+        return true;
     }
     float amount = 0.0f;
     const AnimCode animation = AmountFor(actor, object, need, amount);
     if (need != 0 && animation == 0)
     {
         candidate_lists::Remove(current, at);
-        return;
+        return true;
     }
     float rating = IsObjectInInfluence(actor, object) ? amount : 0.0f;
     if (rating > 0.0f)
@@ -568,19 +579,20 @@ void RateInteractorByPath(ListRangeController& controller, const GameObjectPtr& 
     {
         candidate_lists::StoreAtCursor(after, rating);
     }
+    return true;
 }
 
-void RateInteractorByDistance(ListRangeController& controller, const GameObjectPtr& actor, KeyId list, KeyId ratings,
-                              KeyId cursor, AnimCode animation, float radius)
+bool InteractorDistanceStep(ListRangeController& controller, const GameObjectPtr& actor, KeyId list, KeyId ratings,
+                            KeyId cursor, AnimCode animation, float radius)
 {
     if (!actor)
     {
-        return;
+        return false;
     }
     const Triple<std::uint32_t> triple = IdTriple(*actor, list, ratings, cursor);
     if (!triple)
     {
-        return;
+        return false;
     }
     if (triple.entries->size() != triple.ratings->size())
     {
@@ -589,13 +601,13 @@ void RateInteractorByDistance(ListRangeController& controller, const GameObjectP
     const std::size_t at = *triple.cursor;
     if (at >= triple.Length())
     {
-        return;
+        return false;
     }
     const GameObjectPtr object = InteractorOfId((*triple.entries)[at]);
     if (!object || !IsWithinMaxRange(controller, actor, object))
     {
         candidate_lists::Remove(triple, at);
-        return;
+        return true;
     }
     float rating = candidate_lists::RateByDistance(candidate_lists::SquaredPositionDistance(*actor, *object), radius);
     if (rating > 0.0f && !NavigationController::FindFreeInteractionSide(actor, object, animation))
@@ -607,6 +619,20 @@ void RateInteractorByDistance(ListRangeController& controller, const GameObjectP
     {
         candidate_lists::StoreAtCursor(after, rating);
     }
+    return true;
+}
+} // namespace
+
+void RateInteractorByPath(ListRangeController& controller, const GameObjectPtr& actor, KeyId list, KeyId ratings,
+                          KeyId cursor, NeedCode need, int budget)
+{
+    InteractorPathStep(controller, actor, list, ratings, cursor, need, budget);
+}
+
+void RateInteractorByDistance(ListRangeController& controller, const GameObjectPtr& actor, KeyId list, KeyId ratings,
+                              KeyId cursor, AnimCode animation, float radius)
+{
+    InteractorDistanceStep(controller, actor, list, ratings, cursor, animation, radius);
 }
 
 AnimCode ControllerCanSatisfyNeed(const GameObjectPtr& actor, const GameObjectPtr& object, NeedCode need, float& amount)
