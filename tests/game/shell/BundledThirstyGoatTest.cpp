@@ -126,13 +126,11 @@ TEST_F(BundledThirstyGoat, FillsItsListsFromTheScanAndHeadsForTheWaterItsListRat
 {
     GameObjectPtr goat = Place(L"goat", L"actor", 0.0f, 0.0f);
     ASSERT_TRUE(goat);
-    // On its feet, as the build system puts an actor down.
-    NavigationController::SetGravityMode(goat, true);
     for (const char* controller : {"objectscan", "interactorlist", "celllist", "needposition"})
     {
         EXPECT_TRUE(AISYSTEM()->GetController(controller)->IsAttached(goat->GetId())) << controller;
     }
-    // Content to begin with: it wanders while its lists fill.
+    // Content, and not yet on its feet (it decides nothing) while its lists fill.
     for (const NeedCode need : *goat->NeedCodeListAt(NEEDLIST))
     {
         Satisfaction(goat, need) = 1.0f;
@@ -158,9 +156,10 @@ TEST_F(BundledThirstyGoat, FillsItsListsFromTheScanAndHeadsForTheWaterItsListRat
     EXPECT_GT(values[0], values[1]);
     EXPECT_GT(values[1], 0.0f);
 
-    // Thirsty: once it is done with what it does, it seeks water and takes the best-rated trough
-    // of its list as it stands then (the ratings follow it as it wanders).
+    // Thirsty, and put on its feet as the build system puts an actor down: it seeks water and
+    // takes the best-rated trough of its list.
     Satisfaction(goat, kGoatWater) = 0.1f;
+    NavigationController::SetGravityMode(goat, true);
     std::uint32_t best = 0;
     const auto setsOff = [&]
     {
@@ -173,8 +172,8 @@ TEST_F(BundledThirstyGoat, FillsItsListsFromTheScanAndHeadsForTheWaterItsListRat
         best = rating[0] >= rating[1] ? listed[0] : listed[1];
         return true;
     };
-    ASSERT_TRUE(RunUntil(3000, setsOff)) << "it sets off for a trough";
+    ASSERT_TRUE(RunUntil(200, setsOff)) << "it sets off for a trough";
     EXPECT_EQ(*goat->ULongAt(INTERACTORID), best);
-    EXPECT_TRUE(best == near->GetId() || best == far->GetId());
+    EXPECT_EQ(best, near->GetId());
     EXPECT_EQ(log->Errors(L""), 0);
 }
