@@ -69,6 +69,12 @@ bool IsWithinMaxRange(const ListRangeController& controller, const GameObjectPtr
     return std::max(dx * dx, dy * dy) <= static_cast<double>(controller.GetMaxRangeSquared());
 }
 
+bool IsStuckWhereItStands(const CollisionSystemImpl& collision, const GameObjectPtr& actor)
+{
+    const std::string* shape = actor ? FindValue<VariableMap::String>(*actor, COLLISIONTYPE) : nullptr;
+    return actor && collision.TestAgentCollisionHere(shape ? *shape : std::string(), actor, false);
+}
+
 void WrapListCursor(const GameObjectPtr& actor, KeyId list, KeyId cursor)
 {
     if (!actor)

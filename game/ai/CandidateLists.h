@@ -39,6 +39,10 @@ private:
 // false for a missing object or position.
 bool IsWithinMaxRange(const ListRangeController& controller, const GameObjectPtr& actor, const GameObjectPtr& other);
 
+// Whether the actor's agent shape (COLLISIONTYPE) collides where it stands: the list updates then
+// leave the actor alone.
+bool IsStuckWhereItStands(const CollisionSystemImpl& collision, const GameObjectPtr& actor);
+
 // cursor := 0 when it is not below the length of the list (an id list, or else a cell list).
 void WrapListCursor(const GameObjectPtr& actor, KeyId list, KeyId cursor);
 
@@ -88,6 +92,17 @@ template <class Entry> struct Triple
 
 Triple<std::uint32_t> IdTriple(GameObject& actor, KeyId list, KeyId ratings, KeyId cursor);
 Triple<std::int32_t> CellTriple(GameObject& actor, KeyId list, KeyId ratings, KeyId cursor);
+
+// The triple as given; the controller is told when its entries and ratings differ in length.
+template <class Entry>
+Triple<Entry> Checked(ListRangeController& controller, const GameObject& actor, KeyId list, Triple<Entry> triple)
+{
+    if (triple && triple.entries->size() != triple.ratings->size())
+    {
+        controller.ReportUnequalLengths(actor, list, triple.entries->size(), triple.ratings->size());
+    }
+    return triple;
+}
 
 // Appends the entry with rating 0 (nothing when it is listed already). With `rateNext` a cursor
 // past the end moves onto the new entry; otherwise a cursor at the old end moves past it (the

@@ -133,14 +133,11 @@ void DistributeNewCells(const GameObjectPtr& actor)
 
 void RefreshCellList(ListRangeController& controller, const GameObjectPtr& actor, const CellListKeys& keys)
 {
-    const Triple<std::int32_t> triple = CellTriple(*actor, keys.list, keys.ratings, keys.cursor);
+    const Triple<std::int32_t> triple = candidate_lists::Checked(
+        controller, *actor, keys.list, CellTriple(*actor, keys.list, keys.ratings, keys.cursor));
     if (!triple)
     {
         return;
-    }
-    if (triple.entries->size() != triple.ratings->size())
-    {
-        controller.ReportUnequalLengths(*actor, keys.list, triple.entries->size(), triple.ratings->size());
     }
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
     std::size_t index = 0;
@@ -176,14 +173,11 @@ AnimCode CellAmountFor(const GameObjectPtr& actor, const GameObjectPtr& cellObje
 bool RateCellByPath(ListRangeController& controller, const GameObjectPtr& actor, const CellListKeys& keys,
                     NeedCode need, int budget)
 {
-    const Triple<std::int32_t> triple = CellTriple(*actor, keys.list, keys.ratings, keys.cursor);
+    const Triple<std::int32_t> triple = candidate_lists::Checked(
+        controller, *actor, keys.list, CellTriple(*actor, keys.list, keys.ratings, keys.cursor));
     if (!triple)
     {
         return false;
-    }
-    if (triple.entries->size() != triple.ratings->size())
-    {
-        controller.ReportUnequalLengths(*actor, keys.list, triple.entries->size(), triple.ratings->size());
     }
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
     for (std::size_t index = 0; index < *triple.cursor && index < triple.Length(); ++index)
@@ -238,14 +232,11 @@ bool RateCellByPath(ListRangeController& controller, const GameObjectPtr& actor,
 bool RateCellByDistance(ListRangeController& controller, const GameObjectPtr& actor, const CellListKeys& keys,
                         float maximum)
 {
-    const Triple<std::int32_t> triple = CellTriple(*actor, keys.list, keys.ratings, keys.cursor);
+    const Triple<std::int32_t> triple = candidate_lists::Checked(
+        controller, *actor, keys.list, CellTriple(*actor, keys.list, keys.ratings, keys.cursor));
     if (!triple)
     {
         return false;
-    }
-    if (triple.entries->size() != triple.ratings->size())
-    {
-        controller.ReportUnequalLengths(*actor, keys.list, triple.entries->size(), triple.ratings->size());
     }
     const std::size_t at = *triple.cursor;
     if (at >= triple.Length())
@@ -330,8 +321,7 @@ void CellListController::UpdateObject(const GameObjectPtr& object)
     }
     GameObject& actor = *object;
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    const std::string* shape = FindValue<VariableMap::String>(actor, COLLISIONTYPE);
-    if (collision->TestAgentCollisionHere(shape ? *shape : std::string(), object, false))
+    if (IsStuckWhereItStands(*collision, object))
     {
         return;
     }

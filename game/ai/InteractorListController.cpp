@@ -352,9 +352,7 @@ void InteractorListController::UpdateObject(const GameObjectPtr& object)
     DistributeNewInteractors(object);
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
     const ListSearchScope area(*collision, GetInfluenceRadius(object), object);
-    const std::string* shape = FindValue<VariableMap::String>(actor, COLLISIONTYPE);
-    const bool stuck = collision->TestAgentCollisionHere(shape ? *shape : std::string(), object, false);
-    if (!stuck)
+    if (!IsStuckWhereItStands(*collision, object))
     {
         if (const std::vector<NeedCode>* listed = FindValue<VariableMap::NeedCodeList>(actor, NEEDLIST))
         {
@@ -473,14 +471,11 @@ void RefreshInteractorList(ListRangeController& controller, const GameObjectPtr&
     {
         return;
     }
-    const Triple<std::uint32_t> triple = IdTriple(*actor, list, ratings, cursor);
+    const Triple<std::uint32_t> triple =
+        candidate_lists::Checked(controller, *actor, list, IdTriple(*actor, list, ratings, cursor));
     if (!triple)
     {
         return;
-    }
-    if (triple.entries->size() != triple.ratings->size())
-    {
-        controller.ReportUnequalLengths(*actor, list, triple.entries->size(), triple.ratings->size());
     }
     std::size_t index = 0;
     while (index < triple.Length())
@@ -508,14 +503,11 @@ bool InteractorPathStep(ListRangeController& controller, const GameObjectPtr& ac
     {
         return false;
     }
-    const Triple<std::uint32_t> triple = IdTriple(*actor, list, ratings, cursor);
+    const Triple<std::uint32_t> triple =
+        candidate_lists::Checked(controller, *actor, list, IdTriple(*actor, list, ratings, cursor));
     if (!triple)
     {
         return false;
-    }
-    if (triple.entries->size() != triple.ratings->size())
-    {
-        controller.ReportUnequalLengths(*actor, list, triple.entries->size(), triple.ratings->size());
     }
     if (*triple.cursor >= triple.Length())
     {
@@ -589,14 +581,11 @@ bool InteractorDistanceStep(ListRangeController& controller, const GameObjectPtr
     {
         return false;
     }
-    const Triple<std::uint32_t> triple = IdTriple(*actor, list, ratings, cursor);
+    const Triple<std::uint32_t> triple =
+        candidate_lists::Checked(controller, *actor, list, IdTriple(*actor, list, ratings, cursor));
     if (!triple)
     {
         return false;
-    }
-    if (triple.entries->size() != triple.ratings->size())
-    {
-        controller.ReportUnequalLengths(*actor, list, triple.entries->size(), triple.ratings->size());
     }
     const std::size_t at = *triple.cursor;
     if (at >= triple.Length())

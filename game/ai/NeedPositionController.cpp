@@ -55,8 +55,7 @@ void NeedPositionController::UpdateNeedPosition(const GameObjectPtr& object, Nee
     }
     GameObject& actor = *object;
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    const std::string* shape = FindValue<VariableMap::String>(actor, COLLISIONTYPE);
-    if (collision->TestAgentCollisionHere(shape ? *shape : std::string(), object, false))
+    if (IsStuckWhereItStands(*collision, object))
     {
         return;
     }
