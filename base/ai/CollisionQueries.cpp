@@ -386,6 +386,28 @@ bool CollisionSystemImpl::FindObjectsInFootprint(GameObjectPtr object, const flo
                                testOverlap);
 }
 
+bool CollisionSystemImpl::CollectObjectsInBox(GameObjectPtr object, const NiPoint3& size, const NiPoint3& offset,
+                                              IdSet& ids, bool turned) const
+{
+    if (!object)
+    {
+        return false;
+    }
+    const Vec3f translation = Vec3Or(*object, TRANSLATION);
+    const float heading = turned ? Vec3Or(*object, ROTATION).z : 0.0f;
+    std::set<std::int32_t> cells;
+    if (!TERRAIN()->GetCellsInRect(cells, translation.x + offset.x, translation.y + offset.y, size.x, size.y, heading,
+                                   true))
+    {
+        return false;
+    }
+    IdSet found;
+    CELLPARTITIONSYSTEM()->CollectObjectsInCells(found, cells, true, true);
+    found.erase(object->GetId());
+    ids.insert(found.begin(), found.end());
+    return !found.empty();
+}
+
 GameObjectPtr CollisionSystemImpl::FindObjectAt(const std::string& shapeName, GameObjectPtr object,
                                                 const cPosition& position, float size, bool full)
 {

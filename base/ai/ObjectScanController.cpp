@@ -1,5 +1,6 @@
 #include "base/ai/ObjectScanController.h"
 
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -199,12 +200,21 @@ bool ObjectScanController::IncrementalRing(const GameObjectPtr& object, std::int
     return scanned;
 }
 
+std::vector<std::int32_t>* ObjectScanController::FindNewCellList(GameObject& object)
+{
+    if (auto* cells = FindValue<VariableMap::IntList>(object, NEWCELLLIST))
+    {
+        return cells;
+    }
+    return FindValue<VariableMap::LongList>(object, NEWCELLLIST);
+}
+
 void ObjectScanController::VisitCell(const GameObjectPtr& object, std::int32_t cell)
 {
     GameObject& target = *object;
-    if (target.HasLongList(NEWCELLLIST) && IsRelevantCell(cell))
+    if (std::vector<std::int32_t>* cells = FindNewCellList(target); cells && IsRelevantCell(cell))
     {
-        AppendUnlessPresent(*target.LongListAt(NEWCELLLIST), cell);
+        AppendUnlessPresent(*cells, cell);
     }
     CellScan(object, cell);
 }
@@ -240,9 +250,9 @@ void ObjectScanController::CellScan(const GameObjectPtr& object, std::int32_t ce
         }
         if (environment)
         {
-            if (other->HasLongList(NEWCELLLIST))
+            if (std::vector<std::int32_t>* cells = FindNewCellList(*other))
             {
-                other->LongListAt(NEWCELLLIST)->push_back(ownCell);
+                cells->push_back(ownCell);
             }
             continue;
         }

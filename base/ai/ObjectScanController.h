@@ -10,6 +10,9 @@
 #include "base/ai/ScanNotifications.h"
 
 #include <cstdint>
+#include <vector>
+
+class GameObject;
 
 class ObjectScanController : public AIController, public ObjectScanNotifications
 {
@@ -35,6 +38,9 @@ public:
     // A cell without obstacles that the loaded collision system knows as waterside, rockside,
     // wayside, water, mud or lawn.
     static bool IsRelevantCell(std::int32_t cell);
+    // The object's NEWCELLLIST: the game's variable schema makes it an int list, objects made by
+    // hand may hold it as a long list (both of 32-bit cells); null when it has neither.
+    static std::vector<std::int32_t>* FindNewCellList(GameObject& object);
 
 private:
     void RingScan(const GameObjectPtr& object, std::int32_t ring);

@@ -1,11 +1,13 @@
 #include "game/ai/AnimalAIController.h"
 
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/time/CDateImpl.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 bool AnimalAIController::IsSuckling(const GameObjectPtr& animal)
 {
@@ -28,4 +30,15 @@ bool AnimalAIController::IsPregnant(const GameObjectPtr& animal)
 {
     const auto* gestation = animal ? animal->Maps().Int64Map.Find(GESTATIONCOUNT) : nullptr;
     return gestation && gestation->value != -1;
+}
+
+bool AnimalAIController::IsSameKind(const GameObjectPtr& a, const GameObjectPtr& b)
+{
+    if (!a || !b)
+    {
+        return false;
+    }
+    const std::string* first = FindValue<VariableMap::String>(*a, KIND);
+    const std::string* second = FindValue<VariableMap::String>(*b, KIND);
+    return first && second && *first == *second;
 }

@@ -12,4 +12,6 @@ public:
     static bool IsSuckling(const GameObjectPtr& animal);
     // GESTATIONCOUNT runs (is not -1); false without it.
     static bool IsPregnant(const GameObjectPtr& animal);
+    // Both have the string KIND and the two are equal.
+    static bool IsSameKind(const GameObjectPtr& a, const GameObjectPtr& b);
 };

@@ -17,9 +17,6 @@ class AnimalEnvironmentController : public AIController
 class BoatHomeController : public AIController
 {
 };
-class CellListController : public AIController
-{
-};
 class DecayController : public AIController
 {
 };
@@ -38,16 +35,10 @@ class EmitterController : public AIController
 class FeederIndicationController : public AIController
 {
 };
-class InteractorListController : public AIController
-{
-};
 class LastWayCellListController : public AIController
 {
 };
 class MountedVehicleHomeController : public AIController
-{
-};
-class NeedPositionController : public AIController
 {
 };
 class MaintenanceIndicationController : public AIController

@@ -424,3 +424,36 @@ TEST_F(CollisionQueriesTest, FindObjectAtNamesWhatAProbeThereWouldOverlap)
     system->ReleasePath(asker);
     system->ReleasePath(nullptr);
 }
+
+TEST_F(CollisionQueriesTest, ObjectsInTheCellsOfABoxAroundAnObject)
+{
+    GameObjectPtr a = Actor(100.0f, 100.0f, 10.0f, 7);
+    Actor(300.0f, 100.0f, 10.0f, 5);
+    Actor(700.0f, 700.0f, 10.0f, 9);
+    struct Case
+    {
+        const char* name;
+        Vec3f size;
+        Vec3f offset;
+        bool turned;
+        float heading;
+        CollisionSystemImpl::IdSet ids;
+    };
+    const std::vector<Case> cases = {
+        {"along x, the object itself left out", Vec3f(250.0f, 50.0f, 10.0f), Vec3f(), false, 0.0f, {5}},
+        {"the heading ignored", Vec3f(250.0f, 50.0f, 10.0f), Vec3f(), false, 0.5f * kQueriesPi, {5}},
+        {"turned a quarter: along y", Vec3f(250.0f, 50.0f, 10.0f), Vec3f(), true, 0.5f * kQueriesPi, {}},
+        {"moved by the offset", Vec3f(50.0f, 50.0f, 10.0f), Vec3f(600.0f, 600.0f, 0.0f), false, 0.0f, {9}},
+    };
+    for (const Case& c : cases)
+    {
+        a->Vec3At(ROTATION)->z = c.heading;
+        CollisionSystemImpl::IdSet ids;
+        EXPECT_EQ(system->CollectObjectsInBox(a, c.size, c.offset, ids, c.turned), !c.ids.empty()) << c.name;
+        EXPECT_EQ(ids, c.ids) << c.name;
+    }
+    CollisionSystemImpl::IdSet ids;
+    EXPECT_FALSE(system->CollectObjectsInBox(GameObjectPtr(), Vec3f(50.0f, 50.0f, 1.0f), Vec3f(), ids, false));
+    EXPECT_FALSE(system->CollectObjectsInBox(a, Vec3f(std::nanf(""), 50.0f, 1.0f), Vec3f(), ids, false));
+    EXPECT_TRUE(ids.empty());
+}

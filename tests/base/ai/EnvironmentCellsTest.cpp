@@ -386,30 +386,42 @@ TEST_F(EnvironmentCellsTest, AScannerListsTheRelevantCellsAroundItOnce)
     {
         system->UpdateEnvironmentCellsTick(); // the lawn bits
     }
-    CollisionThing thing;
-    thing.x = 1100.0f;
-    thing.y = 1100.0f;
-    thing.collisionType = false;
-    GameObjectPtr scanner = Make(thing);
-    ASSERT_TRUE(system->AddGameObject(scanner));
-    scanner->AddInt("objectscancenter", -1);
-    scanner->AddBool("colliding", false);
-    scanner->AddLongList("newcelllist", {});
-    ObjectScanController scan;
-    scan.UpdateObject(scanner);
-    *scanner->IntAt(OBJECTSCANCENTER) = -1;
-    scan.UpdateObject(scanner);
+    // The game's variable schema makes NEWCELLLIST an int list; objects made by hand hold a long one.
+    for (const bool intList : {false, true})
+    {
+        CollisionThing thing;
+        thing.id = intList ? 501 : 500;
+        thing.x = 1100.0f;
+        thing.y = 1100.0f;
+        thing.collisionType = false;
+        GameObjectPtr scanner = Make(thing);
+        ASSERT_TRUE(system->AddGameObject(scanner));
+        scanner->AddInt("objectscancenter", -1);
+        scanner->AddBool("colliding", false);
+        if (intList)
+        {
+            scanner->AddIntList("newcelllist", {});
+        }
+        else
+        {
+            scanner->AddLongList("newcelllist", {});
+        }
+        ObjectScanController scan;
+        scan.UpdateObject(scanner);
+        *scanner->IntAt(OBJECTSCANCENTER) = -1;
+        scan.UpdateObject(scanner);
 
-    const std::vector<std::int32_t> listed = *scanner->LongListAt(NEWCELLLIST);
-    const std::set<std::int32_t> unique(listed.begin(), listed.end());
-    EXPECT_EQ(unique.size(), listed.size()) << "a scanner lists a cell once";
-    // Shore, rock face, way side, pond, mud and lawn; not the frontier, not dry grass.
-    for (const auto& [c, r] : {std::pair{5, 3}, {7, 6}, {5, 7}, {4, 2}, {7, 2}, {3, 5}})
-    {
-        EXPECT_EQ(unique.count(At(c, r)), 1u) << c << "," << r;
-    }
-    for (const auto& [c, r] : {std::pair{2, 5}, {7, 5}, {6, 5}})
-    {
-        EXPECT_EQ(unique.count(At(c, r)), 0u) << c << "," << r;
+        const std::vector<std::int32_t> listed = *ObjectScanController::FindNewCellList(*scanner);
+        const std::set<std::int32_t> unique(listed.begin(), listed.end());
+        EXPECT_EQ(unique.size(), listed.size()) << "a scanner lists a cell once";
+        // Shore, rock face, way side, pond, mud and lawn; not the frontier, not dry grass.
+        for (const auto& [c, r] : {std::pair{5, 3}, {7, 6}, {5, 7}, {4, 2}, {7, 2}, {3, 5}})
+        {
+            EXPECT_EQ(unique.count(At(c, r)), 1u) << c << "," << r << (intList ? " int" : " long");
+        }
+        for (const auto& [c, r] : {std::pair{2, 5}, {7, 5}, {6, 5}})
+        {
+            EXPECT_EQ(unique.count(At(c, r)), 0u) << c << "," << r;
+        }
     }
 }

@@ -62,8 +62,9 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // cooling unit and a building each that flattens and that locks its ground among them), the 7
     // environment objects, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools
     // and 10 paint tools (named after the surface they paint),
-    // the settings of the 2 framework AI controllers and of the need, market, animal, navigation and
-    // actor controllers, 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
+    // the settings of the 2 framework AI controllers and of the need, market, animal, navigation,
+    // actor, interactor list, cell list and need position controllers,
+    // 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
     // climate, the 27 ground surfaces, the configurations of 16 GUI layers (load screen,
     // message box, modal backdrop, text-edit and load-and-save dialogs, notice, map selection,
     // settings, main menu, user manager, in-game bar, credits, avatar creation, avatar selection,
@@ -78,15 +79,17 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // navigation: a seal that swims and dives, a parrot that flies, a riding horse, a hay loft with
     // its ramp and loft and a floating buoy (animal\seal, animal\parrot, animal\horse,
     // building\hayloft, special\buoy); the music lists of the player's states (audio\.); a goat the
-    // plain actor controller drives (actor\goat); the build options' catalogue: the ten entries of
+    // plain actor controller drives (actor\goat) and a drinking trough (special\drinkingtrough);
+    // the build options' catalogue: the ten entries of
     // "all", 22 entries of the categories and their sub-folders, and the configurations of the
     // operator's guide, the category bar and the build options grid; the customisations: the
     // figures' shirt, hat, jacket, medal and name tag (user\avatar_...) and three foods
     // (item\food\carrot, fish, hay); the settings of the door, door animation and trigger
     // animation controllers and the doors they drive (fence\gate, building\slidingdoor,
-    // building\revolvingdoor, building\automaticdoor). The settings objects of the data folder
-    // itself (the direct camera controller's among them) are not counted here.
-    EXPECT_EQ(objects, 192);
+    // building\revolvingdoor, building\automaticdoor); the settings of the interactor list, cell
+    // list and need position controllers. The settings objects of the data folder itself (the
+    // direct camera controller's among them) are not counted here.
+    EXPECT_EQ(objects, 196);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

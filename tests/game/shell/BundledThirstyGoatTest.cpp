@@ -1,7 +1,8 @@
-// A thirsty goat of the bundled types in the free-play park, run headless by the AI hub as the
-// game runs it: its own controllers ("actor", "need", "navigation") choose the fountain its water
-// list names, walk it there, let it drink until it is no longer thirsty and decide anew. With
-// debug lines on, none is written.
+// A thirsty goat of the bundled types in the free-play park, run headless with the game's AI
+// systems started as in a run. It learns of two drinking troughs through the object scan, its
+// interactor lists rate them (the nearer best), and once thirsty it heads for the one its list
+// rated best. Given a fountain in its water list, its own controllers walk it there, let it drink
+// until it is no longer thirsty and decide anew. With debug lines on, none is written.
 #include "BundledLevel.h"
 #include "LogLines.h"
 #include "MinimalApplication.h"
@@ -14,6 +15,8 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/ai/AIStartSteps.h"
+#include "base/ai/AISystemImpl.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/StateMachine.h"
 #include "base/data/GraphicVariables.h"
@@ -36,6 +39,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace thirstygoat
 {
@@ -68,6 +72,7 @@ protected:
         {
             MinimalApplication start;
             ASSERT_TRUE(StartCollisionSystem(start));
+            ASSERT_TRUE(StartAISystem(start));
         }
         // The actor controller acts only in local play, as a running game is.
         application.emplace();
@@ -117,11 +122,23 @@ protected:
         return AITIME()->m_Count - start;
     }
 
+    // As RunUntil; whether the predicate came to hold.
+    template <class Predicate> bool RunUntilTrue(Predicate done, std::int64_t maxSteps)
+    {
+        RunUntil(done, maxSteps);
+        return done();
+    }
+
     static float Distance2D(const GameObjectPtr& a, const GameObjectPtr& b)
     {
         const Vec3f p = *a->Vec3At(TRANSLATION);
         const Vec3f q = *b->Vec3At(TRANSLATION);
         return std::hypot(p.x - q.x, p.y - q.y);
+    }
+
+    static float& Satisfaction(const GameObjectPtr& goat, NeedCode need)
+    {
+        return *goat->FloatAt(NeedCodes::GetKey(NeedKey::Sat, need));
     }
 
     testsupport::TempFolder folder;
@@ -171,6 +188,62 @@ TEST_F(BundledThirstyGoat, WalksToTheFountainItsListNamesDrinksUntilSatisfiedAnd
     EXPECT_NE(*goat->ULongAt(INTERACTORID), fountain->GetId());
 
     EXPECT_EQ(log->Debug(L""), 0) << log->DebugText();
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
+TEST_F(BundledThirstyGoat, FillsItsListsFromTheScanAndHeadsForTheWaterItsListRatedBest)
+{
+    GameObjectPtr goat = Create(L"goat", L"actor", 0.0f, 0.0f);
+    ASSERT_TRUE(goat);
+    for (const char* controller : {"objectscan", "interactorlist", "celllist", "needposition"})
+    {
+        EXPECT_TRUE(AISYSTEM()->GetController(controller)->IsAttached(goat->GetId())) << controller;
+    }
+    // Content, and not yet on its feet (it decides nothing) while its lists fill.
+    for (const NeedCode need : *goat->NeedCodeListAt(NEEDLIST))
+    {
+        Satisfaction(goat, need) = 1.0f;
+    }
+    GameObjectPtr far = Create(L"drinkingtrough", L"special", -1200.0f, 900.0f);
+    GameObjectPtr near = Create(L"drinkingtrough", L"special", 500.0f, -100.0f);
+    ASSERT_TRUE(far);
+    ASSERT_TRUE(near);
+
+    const KeyId list = NeedCodes::GetKey(NeedKey::List, kWaterNeed);
+    const KeyId ratings = NeedCodes::GetKey(NeedKey::ListValue, kWaterNeed);
+    const KeyId cursor = NeedCodes::GetKey(NeedKey::ListPos, kWaterNeed);
+    const auto rated = [&]
+    {
+        const std::vector<std::uint32_t>& ids = *goat->ULongListAt(list);
+        return ids.size() == 2 && *goat->ULongAt(cursor) >= 2;
+    };
+    ASSERT_TRUE(RunUntilTrue(rated, 400)) << "both troughs listed and rated";
+    const std::vector<std::uint32_t> ids = *goat->ULongListAt(list);
+    const std::vector<float> values = *goat->FloatListAt(ratings);
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{near->GetId(), far->GetId()}));
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_GT(values[0], values[1]);
+    EXPECT_GT(values[1], 0.0f);
+
+    // Thirsty, and put on its feet as the build system puts an actor down: it seeks water and
+    // takes the best-rated trough of its list.
+    Satisfaction(goat, kWaterNeed) = 0.1f;
+    NavigationController::SetGravityMode(goat, true);
+    std::uint32_t best = 0;
+    const auto setsOff = [&]
+    {
+        const std::vector<std::uint32_t>& listed = *goat->ULongListAt(list);
+        const std::vector<float>& rating = *goat->FloatListAt(ratings);
+        if (*goat->ULongAt(INTERACTORID) == 0 || listed.size() != 2 || rating.size() != 2)
+        {
+            return false;
+        }
+        best = rating[0] >= rating[1] ? listed[0] : listed[1];
+        return true;
+    };
+    ASSERT_TRUE(RunUntilTrue(setsOff, 200)) << "it sets off for a trough";
+    EXPECT_EQ(*goat->ULongAt(INTERACTORID), best);
+    EXPECT_EQ(best, near->GetId());
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace thirstygoat
