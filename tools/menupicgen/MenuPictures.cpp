@@ -445,104 +445,106 @@ RgbaImage LionFrame(int frame, int frames)
                      }
                      return Pixel(kSandDark, Coverage(radius - mane));
                  });
-    // The customisation icons: a thing drawn on a paper disc, so that each reads at a glance in the
-    // grid's cells.
-    RgbaImage OnDisc(const std::function<Colour(float x, float y, Colour paper)>& thing)
-    {
-        return Paint(64, 64, true,
-                     [&thing](float x, float y)
-                     {
-                         const float disc = std::hypot(x - 32.0f, y - 32.0f) - 30.0f;
-                         const Colour paper = disc > -2.0f ? kBark : kPaper;
-                         return Pixel(disc > -2.0f ? paper : thing(x, y, paper), Coverage(disc));
-                     });
-    }
+}
 
-    RgbaImage StrawHatIcon()
-    {
-        return OnDisc(
-            [](float x, float y, Colour paper)
-            {
-                const bool brim = std::hypot((x - 32.0f) / 24.0f, (y - 40.0f) / 6.0f) < 1.0f;
-                const bool crown = RoundedDistance(x - 20.0f, y - 18.0f, 24.0f, 22.0f, 6.0f) < 0.0f;
-                const bool band = crown && y > 32.0f && y < 37.0f;
-                return band ? kRust : ((brim || crown) ? kSandLight : paper);
-            });
-    }
+// The customisation icons: a thing drawn on a paper disc, so that each reads at a glance in the
+// grid's cells.
+RgbaImage OnDisc(const std::function<Colour(float x, float y, Colour paper)>& thing)
+{
+    return Paint(64, 64, true,
+                 [&thing](float x, float y)
+                 {
+                     const float disc = std::hypot(x - 32.0f, y - 32.0f) - 30.0f;
+                     const Colour paper = disc > -2.0f ? kBark : kPaper;
+                     return Pixel(disc > -2.0f ? paper : thing(x, y, paper), Coverage(disc));
+                 });
+}
 
-    // A garment's outline: body, sleeves and a collar notch, in the given cloth colour.
-    RgbaImage GarmentIcon(Colour cloth, bool buttoned)
-    {
-        return OnDisc(
-            [cloth, buttoned](float x, float y, Colour paper)
-            {
-                const bool body = RoundedDistance(x - 20.0f, y - 16.0f, 24.0f, 34.0f, 3.0f) < 0.0f;
-                const bool sleeves = y > 16.0f && y < 30.0f && std::fabs(x - 32.0f) < 20.0f;
-                const bool collar = UpTriangleDistance(x, 64.0f - y, 32.0f, 40.0f, 48.0f, 5.0f) < 0.0f;
-                if ((!body && !sleeves) || collar)
-                {
-                    return paper;
-                }
-                const bool button = buttoned && std::fabs(x - 32.0f) < 1.5f && std::fmod(y, 8.0f) < 3.0f && y > 22.0f;
-                return button ? kBark : cloth;
-            });
-    }
+RgbaImage StrawHatIcon()
+{
+    return OnDisc(
+        [](float x, float y, Colour paper)
+        {
+            const bool brim = std::hypot((x - 32.0f) / 24.0f, (y - 40.0f) / 6.0f) < 1.0f;
+            const bool crown = RoundedDistance(x - 20.0f, y - 18.0f, 24.0f, 22.0f, 6.0f) < 0.0f;
+            const bool band = crown && y > 32.0f && y < 37.0f;
+            return band ? kRust : ((brim || crown) ? kSandLight : paper);
+        });
+}
 
-    RgbaImage MedalIcon()
-    {
-        return OnDisc(
-            [](float x, float y, Colour paper)
+// A garment's outline: body, sleeves and a collar notch, in the given cloth colour.
+RgbaImage GarmentIcon(Colour cloth, bool buttoned)
+{
+    return OnDisc(
+        [cloth, buttoned](float x, float y, Colour paper)
+        {
+            const bool body = RoundedDistance(x - 20.0f, y - 16.0f, 24.0f, 34.0f, 3.0f) < 0.0f;
+            const bool sleeves = y > 16.0f && y < 30.0f && std::fabs(x - 32.0f) < 20.0f;
+            const bool collar = UpTriangleDistance(x, 64.0f - y, 32.0f, 40.0f, 48.0f, 5.0f) < 0.0f;
+            if ((!body && !sleeves) || collar)
             {
-                const bool ribbon = y < 30.0f && std::fabs(x - 32.0f) < 7.0f;
-                const float coin = std::hypot(x - 32.0f, y - 38.0f);
-                if (coin < 12.0f)
-                {
-                    return coin < 8.0f ? kSandLight : kSandDark;
-                }
-                return ribbon ? kRust : paper;
-            });
-    }
+                return paper;
+            }
+            const bool button = buttoned && std::fabs(x - 32.0f) < 1.5f && std::fmod(y, 8.0f) < 3.0f && y > 22.0f;
+            return button ? kBark : cloth;
+        });
+}
 
-    RgbaImage CarrotIcon()
-    {
-        return OnDisc(
-            [](float x, float y, Colour paper)
+RgbaImage MedalIcon()
+{
+    return OnDisc(
+        [](float x, float y, Colour paper)
+        {
+            const bool ribbon = y < 30.0f && std::fabs(x - 32.0f) < 7.0f;
+            const float coin = std::hypot(x - 32.0f, y - 38.0f);
+            if (coin < 12.0f)
             {
-                const bool root = UpTriangleDistance(x, 64.0f - y, 32.0f, 10.0f, 44.0f, 8.0f) < 0.0f;
-                const bool leaves = y < 22.0f && y > 10.0f && std::fabs(x - 32.0f) < (22.0f - y) * 0.6f;
-                return root ? Colour{232.0f, 120.0f, 36.0f} : (leaves ? kMeadow : paper);
-            });
-    }
+                return coin < 8.0f ? kSandLight : kSandDark;
+            }
+            return ribbon ? kRust : paper;
+        });
+}
 
-    RgbaImage FishIcon()
-    {
-        return OnDisc(
-            [](float x, float y, Colour paper)
-            {
-                const bool body = std::hypot((x - 28.0f) / 16.0f, (y - 32.0f) / 8.0f) < 1.0f;
-                const bool tail = x > 42.0f && x < 54.0f && std::fabs(y - 32.0f) < (x - 42.0f) * 0.8f;
-                const bool eye = std::hypot(x - 18.0f, y - 30.0f) < 2.0f;
-                return eye ? kBark : ((body || tail) ? Colour{120.0f, 150.0f, 170.0f} : paper);
-            });
-    }
+RgbaImage CarrotIcon()
+{
+    return OnDisc(
+        [](float x, float y, Colour paper)
+        {
+            const bool root = UpTriangleDistance(x, 64.0f - y, 32.0f, 10.0f, 44.0f, 8.0f) < 0.0f;
+            const bool leaves = y < 22.0f && y > 10.0f && std::fabs(x - 32.0f) < (22.0f - y) * 0.6f;
+            return root ? Colour{232.0f, 120.0f, 36.0f} : (leaves ? kMeadow : paper);
+        });
+}
 
-    // A swatch of a goat's coat or fur: the colour, with dark spots or long strands when asked.
-    RgbaImage CoatIcon(Colour coat, bool spotted, bool shaggy)
-    {
-        return OnDisc(
-            [coat, spotted, shaggy](float x, float y, Colour paper)
+RgbaImage FishIcon()
+{
+    return OnDisc(
+        [](float x, float y, Colour paper)
+        {
+            const bool body = std::hypot((x - 28.0f) / 16.0f, (y - 32.0f) / 8.0f) < 1.0f;
+            const bool tail = x > 42.0f && x < 54.0f && std::fabs(y - 32.0f) < (x - 42.0f) * 0.8f;
+            const bool eye = std::hypot(x - 18.0f, y - 30.0f) < 2.0f;
+            return eye ? kBark : ((body || tail) ? Colour{120.0f, 150.0f, 170.0f} : paper);
+        });
+}
+
+// A swatch of a goat's coat or fur: the colour, with dark spots or long strands when asked.
+RgbaImage CoatIcon(Colour coat, bool spotted, bool shaggy)
+{
+    return OnDisc(
+        [coat, spotted, shaggy](float x, float y, Colour paper)
+        {
+            if (RoundedDistance(x - 14.0f, y - 14.0f, 36.0f, 36.0f, 6.0f) >= 0.0f)
             {
-                if (RoundedDistance(x - 14.0f, y - 14.0f, 36.0f, 36.0f, 6.0f) >= 0.0f)
-                {
-                    return paper;
-                }
-                const bool spot =
-                    spotted && (std::hypot(x - 24.0f, y - 24.0f) < 5.0f || std::hypot(x - 40.0f, y - 36.0f) < 6.0f);
-                const float strand = std::fmod(x + y * 0.3f, shaggy ? 6.0f : 3.0f);
-                const Colour hair = strand < 1.0f ? Mix(coat, kBark, shaggy ? 0.35f : 0.15f) : coat;
-                return spot ? kBark : hair;
-            });
-    }
+                return paper;
+            }
+            const bool spot =
+                spotted && (std::hypot(x - 24.0f, y - 24.0f) < 5.0f || std::hypot(x - 40.0f, y - 36.0f) < 6.0f);
+            const float strand = std::fmod(x + y * 0.3f, shaggy ? 6.0f : 3.0f);
+            const Colour hair = strand < 1.0f ? Mix(coat, kBark, shaggy ? 0.35f : 0.15f) : coat;
+            return spot ? kBark : hair;
+        });
+}
 } // namespace
 
 std::vector<MenuPicture> BuildMenuPictures()
