@@ -3,6 +3,7 @@
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyRegistry.h"
+#include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectInfluence.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/utils/ErrorImpl.h"
