@@ -92,8 +92,7 @@ void DoorController::UpdateObject(const GameObjectPtr& object)
 
 bool DoorController::IsOpenedByAnActor(const GameObjectPtr& object)
 {
-    const std::vector<std::string>* names =
-        object ? FindValue<VariableMap::StringList>(*object, OPENFOR) : nullptr;
+    const std::vector<std::string>* names = object ? FindValue<VariableMap::StringList>(*object, OPENFOR) : nullptr;
     if (!names || names->empty())
     {
         return false;

@@ -50,8 +50,7 @@ bool MakeArea(const GameObjectPtr& object, TriggerArea& area)
     {
         RotateOffsetAroundZ(area.centre, area.base, area.heading, *offset);
     }
-    area.rectangle =
-        TORctMat(area.centre.x, area.centre.y, area.halfExtents.x, area.halfExtents.y, area.heading);
+    area.rectangle = TORctMat(area.centre.x, area.centre.y, area.halfExtents.x, area.halfExtents.y, area.heading);
     return true;
 }
 

@@ -55,13 +55,17 @@ protected:
 TEST_F(DoorBundledDataTest, DesignKeysAreTypedAndWhatTheControllersWriteIsNot)
 {
     DataImpl* store = DATA();
-    const std::vector<std::pair<std::string, std::string>> typed = {
-        {"openfor", "string_vector"},         {"maxtime", "float"},
-        {"dooranimistriggered", "bool"},      {"play", "bool"},
-        {"doorrectdimension", "vec3float"},   {"doorrectoffset", "vec3float"},
-        {"building", "bool"},                 {"door", "bool"},
-        {"graphic", "bool"},                  {"interval", "long"},
-        {"multiplicator", "long"}};
+    const std::vector<std::pair<std::string, std::string>> typed = {{"openfor", "string_vector"},
+                                                                    {"maxtime", "float"},
+                                                                    {"dooranimistriggered", "bool"},
+                                                                    {"play", "bool"},
+                                                                    {"doorrectdimension", "vec3float"},
+                                                                    {"doorrectoffset", "vec3float"},
+                                                                    {"building", "bool"},
+                                                                    {"door", "bool"},
+                                                                    {"graphic", "bool"},
+                                                                    {"interval", "long"},
+                                                                    {"multiplicator", "long"}};
     for (const auto& [key, type] : typed)
     {
         EXPECT_EQ(store->GetParameterType(key), type) << key;

@@ -159,8 +159,16 @@ TEST_F(DoorControllerTest, WhoStandsWhereOpensTheDoor)
          },
          true},
         {"not a visitor", [&] { SetDoorTestBool(*actor, "visitor", false); }, false},
-        {"the second kind", [&] { *door->StringListAt(OPENFOR) = {"staff", "visitor"}; }, true},
-        {"a kind that is no bool", [&] { *door->StringListAt(OPENFOR) = {"cell", "translation"}; }, false},
+        {"the second kind",
+         [&] {
+             *door->StringListAt(OPENFOR) = {"staff", "visitor"};
+         },
+         true},
+        {"a kind that is no bool",
+         [&] {
+             *door->StringListAt(OPENFOR) = {"cell", "translation"};
+         },
+         false},
         {"inactive", [&] { SetDoorTestBool(*actor, "active", false); }, false},
         {"on the edge", [&] { MoveTo(actor, 470.0f, 290.0f); }, true},
         {"just past the edge", [&] { MoveTo(actor, 470.5f, 290.0f); }, false},
@@ -406,7 +414,7 @@ TEST_F(DoorControllerTest, AnAutomaticDoorOpensAsAVisitorComesAndClosesBehindIt)
     for (const char* name : {"door", "dooranim"})
     {
         AIController* made = std::string(name) == "door" ? static_cast<AIController*>(new DoorController)
-                                                          : static_cast<AIController*>(new DoorAnimController);
+                                                         : static_cast<AIController*>(new DoorAnimController);
         AISYSTEM()->RegisterController(name, made, 0);
         made->SetUpdateInterval(5);
         made->AddGameObject(30);
