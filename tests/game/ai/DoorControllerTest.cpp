@@ -499,4 +499,35 @@ TEST_F(DoorControllerTest, AnAutomaticGateOperatesWhileAnActorStandsBeforeIt)
     trigger.UpdateObject(gate);
     EXPECT_EQ(target(), 110);
 }
+
+TEST_F(DoorControllerTest, TheHeightBandOfADoorRisesWithItsAreaWhileAGatesStaysOnItsFloor)
+{
+    // The area lifted 300 above the door: a door's band starts at the lifted centre, an automatic
+    // gate's at its own floor (the area's height is 100 either way).
+    GameObjectPtr door = Door(30, 400.0f, 400.0f);
+    door->AddVec3("doorrectoffset", Vec3f(0.0f, 0.0f, 300.0f));
+    SetDoorTestBool(*door, "graphic", true);
+    door->EmplaceVariable<VariableMap::AnimCode>(TARGETANIM).first->value = 110;
+    *door->AnimCodeAt(ANIMATION) = 120;
+    TriggerAnimController trigger;
+    GameObjectPtr actor = Visitor(10, 400.0f, 300.0f);
+    struct Case
+    {
+        float z;
+        bool doorOpens;
+        bool gateOperates;
+    };
+    // The actor is 80 tall: at 0 its head stays below the lifted band, at 250 its feet are above
+    // the gate's band of twice the height.
+    const Case cases[] = {{0.0f, false, true}, {250.0f, true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "standing at z " << c.z);
+        MoveTo(actor, 400.0f, 300.0f, c.z);
+        doors.UpdateObject(door);
+        EXPECT_EQ(Opens(door), c.doorOpens);
+        trigger.UpdateObject(door);
+        EXPECT_EQ(NavigationController::GetTargetAnim(door), c.gateOperates ? 410 : 110);
+    }
+}
 } // namespace
