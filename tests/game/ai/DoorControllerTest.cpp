@@ -143,6 +143,13 @@ TEST_F(DoorControllerTest, WhoStandsWhereOpensTheDoor)
     const Case cases[] = {
         {"a visitor in front", [] {}, true},
         {"a closed door", [&] { SetDoorTestBool(*door, "open", false); }, false},
+        {"a closed door, network client",
+         [&]
+         {
+             SetDoorTestBool(*door, "open", false);
+             application->SetAppModeFlags(kAppModeClient);
+         },
+         false},
         {"no kind it opens for", [&] { *door->StringListAt(OPENFOR) = {}; }, false},
         {"no kind, network client",
          [&]
