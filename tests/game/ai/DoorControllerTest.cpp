@@ -408,6 +408,34 @@ TEST_F(DoorControllerTest, ADoorIsOutOfTheWayOnlyForItsOwnKindsAndOnlyDuringTheQ
     EXPECT_TRUE(gate->placed);
 }
 
+TEST_F(DoorControllerTest, TheObstacleWalkTakesOutAndPutsBackOnlyTheActorsOwnDoors)
+{
+    GameObjectPtr gate = Door(30, 400.0f, 400.0f);
+    GameObjectPtr staffDoor = Door(31, 600.0f, 400.0f);
+    *staffDoor->StringListAt(OPENFOR) = {"staff"};
+    doors.AddGameObject(99); // the id of no object
+    GameObjectPtr visitor = Visitor(10, 200.0f, 200.0f);
+
+    std::vector<std::uint32_t> removed;
+    doors.RemoveDoorObstaclesFor(visitor, &removed);
+    EXPECT_EQ(removed, std::vector<std::uint32_t>{30});
+    EXPECT_FALSE(gate->placed);
+    EXPECT_TRUE(staffDoor->placed) << "not a door that opens for visitors";
+    doors.RestoreDoorObstaclesFor(visitor);
+    EXPECT_TRUE(gate->placed);
+    EXPECT_TRUE(staffDoor->placed);
+
+    // Out before the walk: the list of what was taken out leaves it there, the plain walk does not.
+    collision->UnregisterObject(gate);
+    removed.clear();
+    doors.RemoveDoorObstaclesFor(visitor, &removed);
+    EXPECT_TRUE(removed.empty());
+    doors.RestoreDoorObstaclesFor(visitor, &removed);
+    EXPECT_FALSE(gate->placed);
+    doors.RestoreDoorObstaclesFor(visitor);
+    EXPECT_TRUE(gate->placed);
+}
+
 TEST_F(DoorControllerTest, AnAutomaticDoorOpensAsAVisitorComesAndClosesBehindIt)
 {
     // A wall across the ground with an automatic door in it, from y 300 to 420; the door watches
