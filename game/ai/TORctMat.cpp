@@ -1,7 +1,7 @@
 #include "game/ai/TORctMat.h"
 
 TORctMat::TORctMat(float x, float y, float width, float height, float rectangleAngle)
-    : TAARct(x, y, width, height), angle(rectangleAngle)
+    : TORct(x, y, width, height), angle(rectangleAngle)
 {
     Matrix3x3 turn;
     turn.SetRotationAboutZ(rectangleAngle);

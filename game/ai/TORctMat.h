@@ -3,9 +3,9 @@
 // axis-aligned rectangle turned about its centre by an angle about z. It keeps the matrix that
 // takes world offsets into the rectangle's frame.
 #include "engine/main/math/Matrix3x3.h"
-#include "game/ai/TAARct.h"
+#include "game/ai/TORct.h"
 
-class TORctMat : public TAARct
+class TORctMat : public TORct
 {
 public:
     TORctMat() = default;

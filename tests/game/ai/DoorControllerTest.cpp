@@ -143,6 +143,13 @@ TEST_F(DoorControllerTest, WhoStandsWhereOpensTheDoor)
     const Case cases[] = {
         {"a visitor in front", [] {}, true},
         {"a closed door", [&] { SetDoorTestBool(*door, "open", false); }, false},
+        {"a closed door, network client",
+         [&]
+         {
+             SetDoorTestBool(*door, "open", false);
+             application->SetAppModeFlags(kAppModeClient);
+         },
+         false},
         {"no kind it opens for", [&] { *door->StringListAt(OPENFOR) = {}; }, false},
         {"no kind, network client",
          [&]
@@ -401,6 +408,34 @@ TEST_F(DoorControllerTest, ADoorIsOutOfTheWayOnlyForItsOwnKindsAndOnlyDuringTheQ
     EXPECT_TRUE(gate->placed);
 }
 
+TEST_F(DoorControllerTest, TheObstacleWalkTakesOutAndPutsBackOnlyTheActorsOwnDoors)
+{
+    GameObjectPtr gate = Door(30, 400.0f, 400.0f);
+    GameObjectPtr staffDoor = Door(31, 600.0f, 400.0f);
+    *staffDoor->StringListAt(OPENFOR) = {"staff"};
+    doors.AddGameObject(99); // the id of no object
+    GameObjectPtr visitor = Visitor(10, 200.0f, 200.0f);
+
+    std::vector<std::uint32_t> removed;
+    doors.RemoveDoorObstaclesFor(visitor, &removed);
+    EXPECT_EQ(removed, std::vector<std::uint32_t>{30});
+    EXPECT_FALSE(gate->placed);
+    EXPECT_TRUE(staffDoor->placed) << "not a door that opens for visitors";
+    doors.RestoreDoorObstaclesFor(visitor);
+    EXPECT_TRUE(gate->placed);
+    EXPECT_TRUE(staffDoor->placed);
+
+    // Out before the walk: the list of what was taken out leaves it there, the plain walk does not.
+    collision->UnregisterObject(gate);
+    removed.clear();
+    doors.RemoveDoorObstaclesFor(visitor, &removed);
+    EXPECT_TRUE(removed.empty());
+    doors.RestoreDoorObstaclesFor(visitor, &removed);
+    EXPECT_FALSE(gate->placed);
+    doors.RestoreDoorObstaclesFor(visitor);
+    EXPECT_TRUE(gate->placed);
+}
+
 TEST_F(DoorControllerTest, AnAutomaticDoorOpensAsAVisitorComesAndClosesBehindIt)
 {
     // A wall across the ground with an automatic door in it, from y 300 to 420; the door watches
@@ -498,5 +533,36 @@ TEST_F(DoorControllerTest, AnAutomaticGateOperatesWhileAnActorStandsBeforeIt)
     MoveTo(actor, 411.0f, 300.0f);
     trigger.UpdateObject(gate);
     EXPECT_EQ(target(), 110);
+}
+
+TEST_F(DoorControllerTest, TheHeightBandOfADoorRisesWithItsAreaWhileAGatesStaysOnItsFloor)
+{
+    // The area lifted 300 above the door: a door's band starts at the lifted centre, an automatic
+    // gate's at its own floor (the area's height is 100 either way).
+    GameObjectPtr door = Door(30, 400.0f, 400.0f);
+    door->AddVec3("doorrectoffset", Vec3f(0.0f, 0.0f, 300.0f));
+    SetDoorTestBool(*door, "graphic", true);
+    door->EmplaceVariable<VariableMap::AnimCode>(TARGETANIM).first->value = 110;
+    *door->AnimCodeAt(ANIMATION) = 120;
+    TriggerAnimController trigger;
+    GameObjectPtr actor = Visitor(10, 400.0f, 300.0f);
+    struct Case
+    {
+        float z;
+        bool doorOpens;
+        bool gateOperates;
+    };
+    // The actor is 80 tall: at 0 its head stays below the lifted band, at 250 its feet are above
+    // the gate's band of twice the height.
+    const Case cases[] = {{0.0f, false, true}, {250.0f, true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "standing at z " << c.z);
+        MoveTo(actor, 400.0f, 300.0f, c.z);
+        doors.UpdateObject(door);
+        EXPECT_EQ(Opens(door), c.doorOpens);
+        trigger.UpdateObject(door);
+        EXPECT_EQ(NavigationController::GetTargetAnim(door), c.gateOperates ? 410 : 110);
+    }
 }
 } // namespace

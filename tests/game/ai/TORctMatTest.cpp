@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <type_traits>
+
+// The turned rectangle is an oriented rectangle, which is an axis-aligned one in its own frame.
+static_assert(std::is_base_of_v<TORct, TORctMat> && std::is_base_of_v<TAARct, TORct>);
 
 TEST(TORctMatTest, TheIdentityTurnEqualsTheAxisAlignedTestWithEdgesInside)
 {
