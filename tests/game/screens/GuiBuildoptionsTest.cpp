@@ -404,6 +404,19 @@ TEST_F(GuiBuildoptionsTest, AttractivenessGetsABarAndAMissingIconShowsTheCell)
     ASSERT_EQ(bars.size(), 1u) << "only the statue has an attractiveness";
     EXPECT_NEAR(bars[0]->fillFraction, 0.8f, 1e-5f);
     EXPECT_EQ(GridChildrenNamed(screen, L"attractivenesslevelback"), 1u);
+    // The bar and its background belong to the statue's item; the bench has neither.
+    for (const GuiBuildItem* item : screen->GetListedItems())
+    {
+        const bool statue = item->objectName == L"statue";
+        EXPECT_EQ(item->attractivenessBar != nullptr, statue) << item->objectName;
+        EXPECT_EQ(item->attractivenessBackground != nullptr, statue) << item->objectName;
+        if (item->attractivenessBackground)
+        {
+            EXPECT_EQ(item->attractivenessBackground->parent, screen->GetGrid());
+            EXPECT_EQ(item->attractivenessBackground->name.rfind(L"attractivenesslevelback", 0), 0u);
+            EXPECT_TRUE(item->attractivenessBackground->visible);
+        }
+    }
     // Neither has an icon file: both show the cell picture.
     for (const GuiBuildItem* item : screen->GetListedItems())
     {
