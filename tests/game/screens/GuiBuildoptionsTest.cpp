@@ -487,7 +487,13 @@ TEST_F(GuiBuildoptionsTest, TheLevelsHiddenCategoriesReachTheProviderOutsideTheI
 TEST_F(GuiBuildoptionsTest, SelectionActivationAndLockedItems)
 {
     GuiBuildoptions* screen = OpenScreen();
-    provider.records = {Record(L"bench", 1), Record(L"statue", 2, true)};
+    GuiBuildoptionsItemRecord statueRecord = Record(L"statue", 2, true);
+    statueRecord.iconName = L"statueicon";
+    statueRecord.hasVariants = true;
+    statueRecord.sex = 0;
+    statueRecord.cannotBreed = true;
+    statueRecord.attractiveness = 3.0f;
+    provider.records = {Record(L"bench", 1), statueRecord};
     screen->Show();
     GuiBuildItem* bench = screen->GetListedItems()[0];
     GuiBuildItem* statue = screen->GetListedItems()[1];
@@ -497,6 +503,17 @@ TEST_F(GuiBuildoptionsTest, SelectionActivationAndLockedItems)
     EXPECT_EQ(screen->GetSelected(), statue);
     ASSERT_EQ(provider.selected.size(), 1u);
     EXPECT_TRUE(provider.selected[0].locked);
+    // The record of a chosen item carries its names and fixed values, whatever its own record had.
+    const GuiBuildoptionsItemRecord& chosen = provider.selected[0];
+    EXPECT_EQ(chosen.objectName, L"statue");
+    EXPECT_EQ(chosen.folder, L"decoration");
+    EXPECT_EQ(chosen.path, L"decoration\\statue");
+    EXPECT_TRUE(chosen.iconName.empty());
+    EXPECT_FALSE(chosen.hasVariants);
+    EXPECT_EQ(chosen.sex, GuiBuildoptionsItemRecord::kUnknownSex);
+    EXPECT_FALSE(chosen.cannotBreed);
+    EXPECT_EQ(chosen.buildIndex, GuiBuildoptionsItemRecord::kNoBuildIndex);
+    EXPECT_FLOAT_EQ(chosen.attractiveness, 1.0f);
     EXPECT_TRUE(provider.activated.empty());
     EXPECT_TRUE(statue->overlay->visible);
 
