@@ -28,6 +28,7 @@
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiWaitCursor.h"
 #include "game/screens/ScreensHooks.h"
+#include "game/screens/ToWideList.h"
 
 #include <algorithm>
 
@@ -40,17 +41,6 @@ constexpr const wchar_t* kFrontMenuBarLayer = L"frontmenu_buildoptions";
 bool BuildoptionsIsUp(const gui::Container* container)
 {
     return container && (container->IsShown() || container->IsShowing());
-}
-
-std::vector<std::wstring> BuildoptionsWideList(const std::vector<std::string>& list)
-{
-    std::vector<std::wstring> wide;
-    wide.reserve(list.size());
-    for (const std::string& entry : list)
-    {
-        wide.push_back(StringToWString(entry));
-    }
-    return wide;
 }
 
 // The bit index of the first mode bit the screen knows, in the order trade-shop buy, trade-shop
@@ -155,7 +145,7 @@ bool GuiBuildoptions::ReadCustomConfig(const DataObjectRef& config)
     }
     if (const auto* folders = FindValue<VariableMap::StringList>(*config.GetObject(), keys->GetKeyId("folderlist_all")))
     {
-        m_allFolders = BuildoptionsWideList(*folders);
+        ToWideList(*folders, m_allFolders);
         // The configuration is read again when an initialisation is retried: a folder is appended
         // once, or the category "all" would list its entries twice.
         std::vector<std::wstring>& names = m_buildData.allCategoryNames;

@@ -431,6 +431,7 @@ void GuiBuildoptions::PlaceItems(gui::ScrollableContainer* grid, const std::vect
                 back->SetRelRect(column * m_barBackPitch[0] + m_barBackTemplate->relX,
                                  row * m_barBackPitch[1] + m_barBackTemplate->relY, m_barBackTemplate->relWidth,
                                  m_barBackTemplate->relHeight, true);
+                item->attractivenessBackground = back;
             }
             if (m_barTemplate)
             {

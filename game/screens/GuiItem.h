@@ -65,7 +65,8 @@ public:
     gui::Component* overlay = nullptr;
     gui::Component* attachment = nullptr;
     gui::LifeBar* attractivenessBar = nullptr;
-    gui::Container* attractivenessBackground = nullptr;
+    // The bar's background picture, placed by the screen; the item itself never reads it.
+    gui::Component* attractivenessBackground = nullptr;
     std::wstring iconPath;
     std::wstring alternativeIcon;
     std::wstring objectName;

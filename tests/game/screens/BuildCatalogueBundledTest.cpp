@@ -7,6 +7,7 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/Application/ObjectFolders.h"
 #include "base/data/DataImpl.h"
+#include "base/gui/core/StdValues.h"
 #include "base/utils/StringConvert.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
@@ -147,6 +148,16 @@ TEST_F(BuildCatalogueBundledTest, TheBuildOptionsScreenOpensOnTheBundledLayoutCo
     {
         EXPECT_TRUE(barFolders.count(button.group)) << testing::PrintToString(button.group);
     }
+
+    // The items' hover, press and fade-in come from the bundled standard values: missing keys read
+    // as 0 would shrink a hovered item to nothing and never fade it in.
+    ASSERT_TRUE(gui::STDVALUES()->ReadConfig());
+    const gui::StdValues* values = gui::STDVALUES();
+    EXPECT_GT(values->itemsResizeOver, 1.0f);
+    EXPECT_GT(values->itemsResizePressed, 0.0f);
+    EXPECT_LT(values->itemsResizePressed, 1.0f);
+    EXPECT_GT(values->itemsResizeTime, 0);
+    EXPECT_GT(values->itemsShowing, 0);
 
     // The decoration lists its entries by build index and shows the buttons of its categories.
     grid->Open(L"decoration", true, true, false);

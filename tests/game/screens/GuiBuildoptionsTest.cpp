@@ -404,6 +404,19 @@ TEST_F(GuiBuildoptionsTest, AttractivenessGetsABarAndAMissingIconShowsTheCell)
     ASSERT_EQ(bars.size(), 1u) << "only the statue has an attractiveness";
     EXPECT_NEAR(bars[0]->fillFraction, 0.8f, 1e-5f);
     EXPECT_EQ(GridChildrenNamed(screen, L"attractivenesslevelback"), 1u);
+    // The bar and its background belong to the statue's item; the bench has neither.
+    for (const GuiBuildItem* item : screen->GetListedItems())
+    {
+        const bool statue = item->objectName == L"statue";
+        EXPECT_EQ(item->attractivenessBar != nullptr, statue) << item->objectName;
+        EXPECT_EQ(item->attractivenessBackground != nullptr, statue) << item->objectName;
+        if (item->attractivenessBackground)
+        {
+            EXPECT_EQ(item->attractivenessBackground->parent, screen->GetGrid());
+            EXPECT_EQ(item->attractivenessBackground->name.rfind(L"attractivenesslevelback", 0), 0u);
+            EXPECT_TRUE(item->attractivenessBackground->visible);
+        }
+    }
     // Neither has an icon file: both show the cell picture.
     for (const GuiBuildItem* item : screen->GetListedItems())
     {
@@ -474,7 +487,13 @@ TEST_F(GuiBuildoptionsTest, TheLevelsHiddenCategoriesReachTheProviderOutsideTheI
 TEST_F(GuiBuildoptionsTest, SelectionActivationAndLockedItems)
 {
     GuiBuildoptions* screen = OpenScreen();
-    provider.records = {Record(L"bench", 1), Record(L"statue", 2, true)};
+    GuiBuildoptionsItemRecord statueRecord = Record(L"statue", 2, true);
+    statueRecord.iconName = L"statueicon";
+    statueRecord.hasVariants = true;
+    statueRecord.sex = 0;
+    statueRecord.cannotBreed = true;
+    statueRecord.attractiveness = 3.0f;
+    provider.records = {Record(L"bench", 1), statueRecord};
     screen->Show();
     GuiBuildItem* bench = screen->GetListedItems()[0];
     GuiBuildItem* statue = screen->GetListedItems()[1];
@@ -484,6 +503,17 @@ TEST_F(GuiBuildoptionsTest, SelectionActivationAndLockedItems)
     EXPECT_EQ(screen->GetSelected(), statue);
     ASSERT_EQ(provider.selected.size(), 1u);
     EXPECT_TRUE(provider.selected[0].locked);
+    // The record of a chosen item carries its names and fixed values, whatever its own record had.
+    const GuiBuildoptionsItemRecord& chosen = provider.selected[0];
+    EXPECT_EQ(chosen.objectName, L"statue");
+    EXPECT_EQ(chosen.folder, L"decoration");
+    EXPECT_EQ(chosen.path, L"decoration\\statue");
+    EXPECT_TRUE(chosen.iconName.empty());
+    EXPECT_FALSE(chosen.hasVariants);
+    EXPECT_EQ(chosen.sex, GuiBuildoptionsItemRecord::kUnknownSex);
+    EXPECT_FALSE(chosen.cannotBreed);
+    EXPECT_EQ(chosen.buildIndex, GuiBuildoptionsItemRecord::kNoBuildIndex);
+    EXPECT_FLOAT_EQ(chosen.attractiveness, 1.0f);
     EXPECT_TRUE(provider.activated.empty());
     EXPECT_TRUE(statue->overlay->visible);
 
