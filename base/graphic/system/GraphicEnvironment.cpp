@@ -47,7 +47,7 @@ void GraphicEnvironment::ReleaseFocusSystem()
 {
     if (SingletonExists<CFocusSystemImpl>())
     {
-        FOCUSSYSTEM()->Release();
+        FOCUSSYSTEM()->ReleaseGraphics();
     }
 }
 
