@@ -497,6 +497,8 @@ void BuildSystemImpl::UpdatePlacementMarks(bool canPlace, const GameObjectPtr& o
 {
     const std::wstring texture = canPlace ? L"mfree" : L"mlocked";
     CFocusSystemImpl* focus = FOCUSSYSTEM();
+    // Emptied first: clearing the focus also takes its texture away.
+    focus->ClearFocus();
     std::vector<std::uint32_t> ids;
     if (obj)
     {
@@ -543,7 +545,6 @@ void BuildSystemImpl::UpdatePlacementMarks(bool canPlace, const GameObjectPtr& o
     {
         RestoreCollider();
     }
-    focus->ClearFocus();
     if (!ids.empty())
     {
         focus->AddFocusObjects(ids, CFocusSystemImpl::kAreaList, canPlace ? 1 : 2);

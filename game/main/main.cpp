@@ -38,6 +38,7 @@
 #include "game/build/BuildSystemImpl.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/Kontor.h"
+#include "game/economy/ObjectIdsByKind.h"
 #include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
 #include "game/location/AppTerrainObjectHooks.h"
@@ -193,6 +194,7 @@ void InstallModuleHooks()
     AddCollisionGraphicHooks(graphics);
     AddNavigationCameraHooks(graphics);
     AddBuildSystemCameraHooks(graphics);
+    graphics.collectObjectIdsByKind = &CollectObjectIdsByKind;
     GraphicHooks::Install(graphics);
 
     AIHooks ai;

@@ -158,3 +158,8 @@ bool IsBuildSystemIdle()
 {
     return GraphicHooks::Ask(&GraphicHooks::buildSystemIdle, true);
 }
+
+void CollectKindredObjectIds(std::vector<std::uint32_t>& out, const std::wstring& folder, const std::string& kind)
+{
+    GraphicHooks::Tell(&GraphicHooks::collectObjectIdsByKind, out, folder, kind);
+}

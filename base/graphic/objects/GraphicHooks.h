@@ -62,6 +62,10 @@ struct GraphicHooks : HookTable<GraphicHooks>
     float (*swimHeight)(const GameObjectPtr& object, float& firstTilt, float& secondTilt) = nullptr;
     // The build system holds no build object and has no object selected.
     bool (*buildSystemIdle)() = nullptr;
+    // Appends the ids of the objects of a folder whose KIND is `kind` (the focus system's kindred
+    // influence areas). Empty: none.
+    void (*collectObjectIdsByKind)(std::vector<std::uint32_t>& out, const std::wstring& folder,
+                                   const std::string& kind) = nullptr;
 };
 
 // The entries as the graphics call them, each with its empty answer: `out` left as it is, nothing
@@ -74,6 +78,7 @@ float CurrentSnow();
 const void* CollisionRecordOf(GameObject& object);
 std::int32_t ShapeOutlinePointCount(const void* record);
 bool ShapeOutlineOf(const void* record, std::vector<NiPoint3>& out, float factor);
+void CollectKindredObjectIds(std::vector<std::uint32_t>& out, const std::wstring& folder, const std::string& kind);
 
 // The camera controller's entries. Empty: no target move, no motion (the pair unchanged, or
 // zero for the motion and the current move), the heading (normalised) and translation written
