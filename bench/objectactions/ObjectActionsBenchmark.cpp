@@ -50,6 +50,11 @@ void BM_SelectGameObject(benchmark::State& state)
                                              0.0f});
         ids.push_back(animal->GetId());
     }
+    if (!SelectGameObject(ids.back(), false) || FOCUSSYSTEM()->GetFirstFocusObject() != ids.back())
+    {
+        state.SkipWithError("the animal was not selected and focused");
+        return;
+    }
     std::size_t next = 0;
     for (auto _ : state)
     {
