@@ -46,8 +46,8 @@ void BM_SelectGameObject(benchmark::State& state)
         }
         animal->AddBool("actor", true);
         animal->AddVec3("dimension", Vec3f{120.0f, 60.0f, 90.0f});
-        animal->AddVec3("translation", Vec3f{static_cast<float>(i % 200) * 100.0f, static_cast<float>(i / 5) * 100.0f,
-                                             0.0f});
+        animal->AddVec3("translation",
+                        Vec3f{static_cast<float>(i % 200) * 100.0f, static_cast<float>(i / 5) * 100.0f, 0.0f});
         ids.push_back(animal->GetId());
     }
     if (!SelectGameObject(ids.back(), false) || FOCUSSYSTEM()->GetFirstFocusObject() != ids.back())

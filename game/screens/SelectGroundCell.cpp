@@ -52,9 +52,8 @@ bool SelectGroundCell(float x, float y)
     const TerrainImpl* terrain = SingletonExists<TerrainImpl>() ? TERRAIN() : nullptr;
     const std::int32_t cell = WorldPositionToCell(x, y, terrain, true, false);
     GuiObjectInfo* info = SingletonExists<GuiObjectInfo>() ? GUIOBJECTINFO() : nullptr;
-    const std::int64_t points = terrain ? static_cast<std::int64_t>(terrain->GetNumGridPoints()) *
-                                              terrain->GetNumGridPoints()
-                                        : 0;
+    const std::int64_t points =
+        terrain ? static_cast<std::int64_t>(terrain->GetNumGridPoints()) * terrain->GetNumGridPoints() : 0;
     if (cell < 0 || cell >= points)
     {
         if (info)

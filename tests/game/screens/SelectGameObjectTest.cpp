@@ -116,26 +116,16 @@ TEST_F(SelectGameObjectTest, TheSelectionRuleFollowsStateAvatarKindModeAndEditor
         const GameObjectPtr* object;
         bool selectable;
     } cases[] = {
-        {"ingame", kAppModeLocal, false, &rock, true},
-        {"editor", kAppModeLocal, false, &avatar, true},
-        {"stresstest", kAppModeLocal, false, &plant, true},
-        {"stabling", kAppModeLocal, false, &animal, false},
-        {"newgame", kAppModeLocal, false, &building, false},
-        {"training", kAppModeClient, false, &animal, false},
-        {"stabling", kAppModeLocal, true, &rock, true},
-        {"mainmenu", kAppModeLocal, false, &animal, false},
-        {"mainmenu", kAppModeLocal, true, &rock, true},
-        {"outdoor", kAppModeLocal, false, &animal, true},
-        {"outdoor", kAppModeLocal, false, &building, true},
-        {"outdoor", kAppModeLocal, false, &rock, false},
-        {"outdoor", kAppModeLocal, false, &avatar, false},
-        {"outdoor", kAppModeClient, false, &avatar, false},
-        {"outdoor", kAppModeLocal, true, &avatar, true},
-        {"outdoor", kAppModeLocal, false, &plant, false},
-        {"outdoor", kAppModeClient, false, &plant, true},
-        {"outdoor", kAppModeLocationService, false, &plant, true},
-        {"room", kAppModeLocal, false, &trap, true},
-        {"room", kAppModeLocal, false, &emitter, true},
+        {"ingame", kAppModeLocal, false, &rock, true},       {"editor", kAppModeLocal, false, &avatar, true},
+        {"stresstest", kAppModeLocal, false, &plant, true},  {"stabling", kAppModeLocal, false, &animal, false},
+        {"newgame", kAppModeLocal, false, &building, false}, {"training", kAppModeClient, false, &animal, false},
+        {"stabling", kAppModeLocal, true, &rock, true},      {"mainmenu", kAppModeLocal, false, &animal, false},
+        {"mainmenu", kAppModeLocal, true, &rock, true},      {"outdoor", kAppModeLocal, false, &animal, true},
+        {"outdoor", kAppModeLocal, false, &building, true},  {"outdoor", kAppModeLocal, false, &rock, false},
+        {"outdoor", kAppModeLocal, false, &avatar, false},   {"outdoor", kAppModeClient, false, &avatar, false},
+        {"outdoor", kAppModeLocal, true, &avatar, true},     {"outdoor", kAppModeLocal, false, &plant, false},
+        {"outdoor", kAppModeClient, false, &plant, true},    {"outdoor", kAppModeLocationService, false, &plant, true},
+        {"room", kAppModeLocal, false, &trap, true},         {"room", kAppModeLocal, false, &emitter, true},
     };
     for (const auto& c : cases)
     {

@@ -94,8 +94,7 @@ TEST_F(UsePortalTest, APortalLeadsToItsTargetOnlyWithPairedListsATargetStateAndA
             EXPECT_EQ(STATETEST()->GetLocationName(), c.location);
             EXPECT_EQ(LocationState::FindPortal(STATEROOM(), c.location, c.state), (*c.portal)->GetId());
         }
-        EXPECT_EQ(CLIENTCONNECTIONMANAGER()->GetRequestedLocation(),
-                  c.used && c.mode == kAppModeClient ? L"zoo" : L"");
+        EXPECT_EQ(CLIENTCONNECTIONMANAGER()->GetRequestedLocation(), c.used && c.mode == kAppModeClient ? L"zoo" : L"");
         game->SetAppModeFlags(kAppModeLocal);
         Be("mainmenu");
     }
