@@ -109,8 +109,7 @@ void AppTerrain::UpdateInfluenceOverlay(const GameObjectPtr& object, bool exclud
             }
             const bool same = other->GetName() == object->GetName();
             const float radius = *other->FloatAt(INFLUENCERADIUS);
-            NiPoint3 center;
-            CFocusSystemImpl::GetInfluenceCenter(center, other);
+            const NiPoint3 center = GetSnappedInfluenceCenter(other);
             points.clear();
             if (!terrain->GetGridPointsInRect(radius, radius, center.x, center.y, points))
             {
@@ -174,9 +173,7 @@ void AppTerrain::ClampInfluenceOffset(const GameObjectPtr& object, bool reset)
     {
         offset = NiPoint3(0.0f, 0.0f, 0.0f);
     }
-    NiPoint3 center;
-    CFocusSystemImpl::GetInfluenceCenter(center, object);
-    offset = center - translation;
+    offset = GetSnappedInfluenceCenter(object) - translation;
     offset.x = std::max(-limit.x, std::min(offset.x, limit.x));
     offset.y = std::max(-limit.y, std::min(offset.y, limit.y));
     offset.z = 0.0f;

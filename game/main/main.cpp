@@ -36,6 +36,7 @@
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/economy/ObjectIdsByKind.h"
 #include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
 #include "game/location/AppTerrainObjectHooks.h"
@@ -182,6 +183,7 @@ void InstallModuleHooks()
     AddIndicationObjectHooks(graphics);
     AddWeatherGraphicHooks(graphics);
     AddCollisionGraphicHooks(graphics);
+    graphics.collectObjectIdsByKind = &CollectObjectIdsByKind;
     GraphicHooks::Install(graphics);
 
     AIHooks ai;

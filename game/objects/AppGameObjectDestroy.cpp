@@ -195,6 +195,7 @@ std::optional<CascadeFrame> DestroyOne(std::uint32_t id, const std::vector<std::
     if (focus->GetFirstFocusObject() == id)
     {
         focus->ClearFocus();
+        focus->StopAreaVisualisation();
     }
     CascadeFrame frame;
     frame.links = CopyIdList(object, LINKEDOBJECTS);

@@ -19,6 +19,8 @@ GeneratedScene BuildLionCubScene();
 // The stand-in scene of objects that show nothing: a node with a material and no geometry
 // (special/dummy).
 GeneratedScene BuildSpecialDummyScene();
+// The focus system's arrow: a shaft above a four-sided head whose tip is the origin (./arrow).
+GeneratedScene BuildFocusArrowScene();
 // A stone block with normal and tangent sets whose picture has its normal map ("_n"), height
 // map ("_h") and dynamic moss layer ("_dyn") beside it (special/boulder).
 GeneratedScene BuildBoulderScene();

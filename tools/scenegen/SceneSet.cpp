@@ -15,6 +15,7 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildLionScene());
     scenes.push_back(BuildLionCubScene());
     scenes.push_back(BuildSpecialDummyScene());
+    scenes.push_back(BuildFocusArrowScene());
     scenes.push_back(BuildPathFollowScene());
     scenes.push_back(BuildFountainScene());
     AddControllerScenes(scenes);

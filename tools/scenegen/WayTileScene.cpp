@@ -11,7 +11,7 @@ namespace
 constexpr float CellSize = 200.0f;
 constexpr float StepHeight = 100.0f;
 // The paving stands this far above the ground it follows, with a rim down to the ground.
-constexpr float Lift = 3.0f;
+constexpr float WayTileLift = 3.0f;
 constexpr int Quads = 4;
 
 // The ground under the tile at (u, v) in [0, 1]^2 (u along x, v along y), 0 to 1 in steps. The
@@ -84,7 +84,7 @@ GeneratedScene BuildTile(Shape shape, const char* name)
         {
             const float u = static_cast<float>(column) / Quads;
             const float v = static_cast<float>(row) / Quads;
-            mesh.AddVertex(Ground(shape, u, v, Lift), SurfaceNormal(shape, u, v), TexCoord(u, 1.0f - v));
+            mesh.AddVertex(Ground(shape, u, v, WayTileLift), SurfaceNormal(shape, u, v), TexCoord(u, 1.0f - v));
         }
     }
     mesh.AddGridTriangles(0, Quads);
@@ -102,7 +102,7 @@ GeneratedScene BuildTile(Shape shape, const char* name)
             const float u1 = corners[side][0] + (corners[side + 1][0] - corners[side][0]) * t1;
             const float v1 = corners[side][1] + (corners[side + 1][1] - corners[side][1]) * t1;
             const NiPoint3 quad[4] = {Ground(shape, u0, v0, 0.0f), Ground(shape, u1, v1, 0.0f),
-                                      Ground(shape, u1, v1, Lift), Ground(shape, u0, v0, Lift)};
+                                      Ground(shape, u1, v1, WayTileLift), Ground(shape, u0, v0, WayTileLift)};
             const TexCoord uvs[4] = {TexCoord(t0, 0.0f), TexCoord(t1, 0.0f), TexCoord(t1, 0.05f), TexCoord(t0, 0.05f)};
             mesh.AddQuad(quad, uvs);
         }

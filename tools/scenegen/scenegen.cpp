@@ -2,6 +2,7 @@
 // folder ("cast") of the staged run tree. Unchanged files are left as they are.
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "tools/scenegen/FocusPictures.h"
 #include "tools/scenegen/GroundPictures.h"
 #include "tools/scenegen/LionActor.h"
 #include "tools/scenegen/LionMotion.h"
@@ -67,6 +68,11 @@ int main(int argc, char** argv)
         for (GeneratedPicture& ground : BuildGroundPictures())
         {
             pictures.push_back(std::move(ground));
+        }
+        // The focus textures and the area layers' mask.
+        for (GeneratedPicture& focus : BuildFocusPictures())
+        {
+            pictures.push_back(std::move(focus));
         }
         for (const GeneratedPicture& picture : pictures)
         {

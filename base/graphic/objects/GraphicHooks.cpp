@@ -42,3 +42,8 @@ bool ShapeOutlineOf(const void* record, std::vector<NiPoint3>& out, float factor
 {
     return GraphicHooks::Ask(&GraphicHooks::shapeOutline, false, record, out, factor);
 }
+
+void CollectKindredObjectIds(std::vector<std::uint32_t>& out, const std::wstring& folder, const std::string& kind)
+{
+    GraphicHooks::Tell(&GraphicHooks::collectObjectIdsByKind, out, folder, kind);
+}

@@ -40,6 +40,10 @@ struct GraphicHooks : HookTable<GraphicHooks>
     // when there is none). Empty: no points.
     std::int32_t (*shapeOutlinePoints)(const void* record) = nullptr;
     bool (*shapeOutline)(const void* record, std::vector<NiPoint3>& out, float factor) = nullptr;
+    // Appends the ids of the objects of a folder whose KIND is `kind` (the focus system's kindred
+    // influence areas). Empty: none.
+    void (*collectObjectIdsByKind)(std::vector<std::uint32_t>& out, const std::wstring& folder,
+                                   const std::string& kind) = nullptr;
 };
 
 // The entries as the graphics call them, each with its empty answer: `out` left as it is, nothing
@@ -52,6 +56,7 @@ float CurrentSnow();
 const void* CollisionRecordOf(GameObject& object);
 std::int32_t ShapeOutlinePointCount(const void* record);
 bool ShapeOutlineOf(const void* record, std::vector<NiPoint3>& out, float factor);
+void CollectKindredObjectIds(std::vector<std::uint32_t>& out, const std::wstring& folder, const std::string& kind);
 
 // What the graphics put into the tables of the layers below them, each filled once at start-up
 // (game/main) before the one install of that table.

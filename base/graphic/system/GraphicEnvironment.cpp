@@ -48,7 +48,7 @@ void GraphicEnvironment::ReleaseFocusSystem()
 {
     if (SingletonExists<CFocusSystemImpl>())
     {
-        FOCUSSYSTEM()->Release();
+        FOCUSSYSTEM()->ReleaseGraphics();
     }
 }
 

@@ -243,7 +243,7 @@ void GraphicSystemImpl::UpdateFrameEnvironment(NiCamera* camera, float time)
     if ((pass & RenderPass::AnyExtra) == 0)
     {
         UpdateMouseGround(camera);
-        FOCUSSYSTEM()->Update(camera, time);
+        FOCUSSYSTEM()->UpdateFocusLayer(camera, time);
         if (indications)
         {
             indications->UpdateVisuals();

@@ -75,7 +75,14 @@ void GraphicSystemImpl::ToggleDebugDraw()
 {
     WaitForFrame();
     debugDraw = !debugDraw;
-    FOCUSSYSTEM()->debugAreaDisplay = debugDraw;
+    if (debugDraw)
+    {
+        FOCUSSYSTEM()->StartDebugAreaVisualisation();
+    }
+    else
+    {
+        FOCUSSYSTEM()->StopDebugAreaVisualisation();
+    }
     for (auto& [id, entry] : objects)
     {
         if (GraphicObject* graphic = entry.graphic)

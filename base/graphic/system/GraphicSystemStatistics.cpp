@@ -156,7 +156,7 @@ std::size_t GraphicSystemImpl::GetMemoryUse() const
     bytes += spriteRepository ? spriteRepository->GetMemoryUsage() : 0;
     bytes += billboardRenderer ? billboardRenderer->GetMemoryUse() : 0;
     bytes += iconSprites.capacity() * sizeof(std::uint16_t);
-    bytes += SingletonExists<CFocusSystemImpl>() ? sizeof(CFocusSystemImpl) : 0;
+    bytes += SingletonExists<CFocusSystemImpl>() ? static_cast<std::size_t>(FOCUSSYSTEM()->GetMemoryUsage()) : 0;
     bytes += SingletonExists<GroundViewer>() ? sizeof(GroundViewer) + GROUNDVIEWER()->GetMemorySize() : 0;
     return bytes;
 }

@@ -302,6 +302,8 @@ TEST_F(BuildPlaceTest, ANetworkClientPreparesItsMessagesAndCreatesNothing)
 TEST_F(BuildPlaceTest, MarksTintTheObjectAndTheColliderAndPutTheColourBack)
 {
     BuildSystemImpl* build = BUILDSYSTEM();
+    // The focus texture is kept only by a system that has its layers.
+    ASSERT_TRUE(FOCUSSYSTEM()->CreateLayers(1));
     const GameObjectPtr bench = Make(L"bench", L"test", NiPoint3(300.0f, 300.0f, 0.0f));
     const GameObjectPtr other = Make(L"bench", L"test", NiPoint3(300.0f, 300.0f, 0.0f));
     *other->Color4At(COLORFORTEXSET0) = Color4f(0.2f, 0.3f, 0.4f, 1.0f);
@@ -309,7 +311,7 @@ TEST_F(BuildPlaceTest, MarksTintTheObjectAndTheColliderAndPutTheColourBack)
     EXPECT_EQ(*bench->Color4At(COLORFORTEXSET0), Color4f(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(*other->Color4At(COLORFORTEXSET0), Color4f(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(build->highlightedId, other->GetId());
-    EXPECT_EQ(FOCUSSYSTEM()->focusTexture, L"mlocked");
+    EXPECT_EQ(FOCUSSYSTEM()->GetFocusTextureName(), L"mlocked");
     std::set<std::uint32_t> listed;
     FOCUSSYSTEM()->CollectFocusObjects(listed);
     EXPECT_EQ(listed, (std::set<std::uint32_t>{bench->GetId(), other->GetId()}));
@@ -318,7 +320,7 @@ TEST_F(BuildPlaceTest, MarksTintTheObjectAndTheColliderAndPutTheColourBack)
     EXPECT_EQ(*bench->Color4At(COLORFORTEXSET0), Color4f(1.0f, 1.0f, 1.0f, 1.0f));
     EXPECT_EQ(*other->Color4At(COLORFORTEXSET0), Color4f(0.2f, 0.3f, 0.4f, 1.0f));
     EXPECT_EQ(build->highlightedId, 0u);
-    EXPECT_EQ(FOCUSSYSTEM()->focusTexture, L"mfree");
+    EXPECT_EQ(FOCUSSYSTEM()->GetFocusTextureName(), L"mfree");
 }
 
 TEST_F(BuildPlaceTest, StopToolPutsAHeldObjectDownOnlyWhereItMayStand)

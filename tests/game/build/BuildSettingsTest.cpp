@@ -123,7 +123,7 @@ TEST_F(BuildSettingsTest, SetToolDropsTheBuildObjectWithItsDescendantsAndStopToo
     EXPECT_FLOAT_EQ(build->heightOffset, 0.0f);
     EXPECT_EQ(build->dragMode, 0);
     EXPECT_EQ(BuildSystemImpl::GetFocusedObject(), 0u);
-    EXPECT_EQ(FOCUSSYSTEM()->selectedCell, -1);
+    EXPECT_FALSE(FOCUSSYSTEM()->IsCellSelected());
     EXPECT_EQ(g_undoSteps, 0);
     // With nothing held it succeeds again.
     EXPECT_TRUE(build->StopTool());

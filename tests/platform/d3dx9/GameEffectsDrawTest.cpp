@@ -179,6 +179,8 @@ TEST_F(GameEffectsDrawTest, EveryShaderOfTheParkCompilesAndDraws)
         {"Picking.fx", "UnskinnedPicking_NoTex"},
         {"Picking.fx", "UnskinnedPicking_Special"},
         {"Picking.fx", "SkinnedPicking"},
+        {"Highlight.fx", "Highlight"},
+        {"Highlight.fx", "Highlight_Skinning"},
     };
     for (const Case& c : cases)
     {

@@ -8,6 +8,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/graphic/effects/MirrorWater.h"
+#include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/lights/LightSystemImpl.h"
@@ -262,14 +263,15 @@ TEST_F(GraphicSystemObjectsTest, IndicationsOfANewGraphicFollowItsTextsAndTheCli
 
 TEST_F(GraphicSystemObjectsTest, TheTerrainObjectCarriesTheFocusEffectsUntilItIsRemoved)
 {
+    ASSERT_TRUE(FOCUSSYSTEM()->CreateLayers(1));
     const GameObjectPtr terrain = MakeObject(L"thing", L"model");
     terrain->AddBool("terrainobject", true);
     GraphicObject* graphic = Shown(terrain);
     ASSERT_NE(graphic, nullptr);
     EXPECT_EQ(system->terrainObjectId, terrain->GetId());
     EXPECT_EQ(FOCUSSYSTEM()->GetAreaEffectParent(), graphic->root.Get());
-    ASSERT_NE(FOCUSSYSTEM()->GetAreaEffect(3), nullptr);
-    EXPECT_EQ(FOCUSSYSTEM()->GetAreaEffect(3)->GetParent(), graphic->root.Get());
+    EXPECT_EQ(FOCUSSYSTEM()->GetDebugAreaLayer()->GetTerrainRoot(), graphic->root.Get());
+    EXPECT_EQ(FOCUSSYSTEM()->GetFocusLayer()->GetTerrainRoot(), graphic->root.Get());
 
     // A second terrain object replaces the first, which is named.
     const GameObjectPtr second = MakeObject(L"post", L"model");
@@ -282,7 +284,8 @@ TEST_F(GraphicSystemObjectsTest, TheTerrainObjectCarriesTheFocusEffectsUntilItIs
     system->UpdateObjectLists();
     EXPECT_EQ(system->terrainObjectId, 0u);
     EXPECT_EQ(FOCUSSYSTEM()->GetAreaEffectParent(), nullptr);
-    EXPECT_EQ(FOCUSSYSTEM()->GetAreaEffect(0)->GetParent(), nullptr);
+    // Back on the ground.
+    EXPECT_EQ(FOCUSSYSTEM()->GetFocusLayer()->GetTerrainRoot(), GROUNDVIEWER()->GetRoot());
 }
 
 TEST_F(GraphicSystemObjectsTest, QueriesOfRegisteredGraphics)

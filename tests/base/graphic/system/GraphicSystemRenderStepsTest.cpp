@@ -107,14 +107,24 @@ protected:
         PLANTSYSTEM()->GetObjectRenderer()->grass = NamedQuad("grass");
         GROUNDVIEWER()->ReplaceRoot(NamedQuad("ground"));
         CFocusSystemImpl* focus = FOCUSSYSTEM();
-        focus->AttachAreaEffects(nullptr);
-        focus->GetAreaEffect(CFocusSystemImpl::kFocusLayer)->AttachChild(NamedQuad("focuslayer"));
-        focus->GetAreaEffect(1)->AttachChild(NamedQuad("area"));
-        // The effect nodes are bare: their bounds must take in the quads or the camera culls them.
-        focus->GetAreaEffect(CFocusSystemImpl::kFocusLayer)->UpdateTree(0.0f);
-        focus->GetAreaEffect(1)->UpdateTree(0.0f);
+        ASSERT_TRUE(focus->CreateLayers(1));
+        // The area layer holds one triangle in front of the camera, its batch named "area"; the
+        // focus layer has no texture and draws nothing.
+        TerrainAreaLayer* area = focus->GetAreaLayer();
+        area->Refresh();
+        NiTriShape* batch = area->GetBatchWithRoom(true);
+        const NiPoint3 corners[3] = {{-1.0f, -1.0f, 50.0f}, {1.0f, -1.0f, 50.0f}, {0.0f, 1.0f, 50.0f}};
+        const TexCoord middle[3] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+        DecalLayer::AppendTriangle(*batch, corners, middle);
+        batch->SetName("area");
+        area->SetCentre(NiPoint3(0.0f, 0.0f, 50.0f));
+        area->SetRadius(2.0f);
+        area->UpdateBounds();
+        focus->StartAreaVisualisation();
         focus->AddFocusObject(kFocusedId, CFocusSystemImpl::kMainList, 0);
-        focus->arrow = NamedQuad("arrow");
+        NiPointer<SceneTestObject> arrow = new SceneTestObject(L".", L"arrow");
+        arrow->root = NamedQuad("arrow");
+        focus->SetArrow(arrow);
         focus->listMarkers[kFocusedId] = NamedQuad("marker");
         system->indications = std::make_unique<IndicationSystem>();
         system->indications->groundShapes.push_back(NamedQuad("shape"));
@@ -222,38 +232,38 @@ TEST_F(GraphicSystemRenderStepsTest, EachPassDrawsItsStepsInOrder)
         {"normal pass", RenderPass::Normal, 2, false, -10.0f, 20.0f, false, false, true, true, false,
          join({{"sky", "clouds", "panorama", "ring"},
                plainOpaque,
-               {"grass", "ground", "area", "focuslayer", "shape", "label", "plain.glass"},
+               {"grass", "ground", "area", "shape", "label", "plain.glass"},
                batchedAll,
                {"arrow", "marker", "bubbles", "rain"}})},
         {"batching on: the groups come before the opaque graphics", RenderPass::Normal, 2, false, -10.0f, 20.0f, false,
          true, true, true, false,
          join({{"sky", "clouds", "panorama", "ring", "batched.wing:x", "batched.body:3"},
                plainOpaque,
-               {"grass", "ground", "area", "focuslayer", "shape", "label", "plain.glass", "batched.glass", "arrow",
-                "marker", "bubbles", "rain"}})},
+               {"grass", "ground", "area", "shape", "label", "plain.glass", "batched.glass", "arrow", "marker",
+                "bubbles", "rain"}})},
         {"no sky, no ground", RenderPass::Normal, 2, false, -10.0f, 20.0f, false, false, false, false, false,
          join({{"clouds", "panorama", "ring"},
                plainOpaque,
-               {"grass", "area", "focuslayer", "shape", "label", "plain.glass"},
+               {"grass", "area", "shape", "label", "plain.glass"},
                batchedAll,
                {"arrow", "marker", "bubbles", "rain"}})},
         {"reduced scene: no plants, the debug node", RenderPass::Normal, 2, false, -10.0f, 20.0f, true, false, true,
          true, false,
          join({{"sky", "clouds", "panorama", "ring"},
                plainOpaque,
-               {"ground", "area", "focuslayer", "shape", "label", "debug", "plain.glass"},
+               {"ground", "area", "shape", "label", "debug", "plain.glass"},
                batchedAll,
                {"arrow", "marker", "bubbles", "rain"}})},
         {"plants after the water, above it", RenderPass::Normal, 2, false, -10.0f, 5.0f, false, false, true, true, true,
          join({{"sky", "clouds", "panorama", "ring"},
                plainOpaque,
-               {"ground", "area", "focuslayer", "shape", "label"},
+               {"ground", "area", "shape", "label"},
                batchedAll,
                {"arrow", "marker", "bubbles", "plain.glass", "grass", "rain"}})},
         {"plants after the water, under it", RenderPass::Normal, 2, false, 10.0f, 5.0f, false, false, true, true, true,
          join({{"sky", "clouds", "panorama", "ring"},
                plainOpaque,
-               {"ground", "area", "focuslayer", "shape", "label"},
+               {"ground", "area", "shape", "label"},
                batchedAll,
                {"arrow", "marker", "bubbles", "grass", "plain.glass", "rain"}})},
         {"water reflection", RenderPass::WaterReflection, 1, true, -10.0f, 20.0f, false, false, true, true, false,

@@ -83,10 +83,9 @@ public:
 
     bool InitializeShaderSystem(const std::vector<std::wstring>&) override { return Call("InitializeShaderSystem"); }
     void ReleaseShaderSystem() override { Call("ReleaseShaderSystem"); }
-    bool InitializeFocusSystem() override
-    {
-        return Call("InitializeFocusSystem") && GraphicEnvironment::InitializeFocusSystem();
-    }
+    // The focus system's own start needs its arrow and settings, which this store does not
+    // carry; its start is tested on its own.
+    bool InitializeFocusSystem() override { return Call("InitializeFocusSystem"); }
     void ReleaseFocusSystem() override
     {
         Call("ReleaseFocusSystem");

@@ -1,0 +1,54 @@
+#pragma once
+// A decal layer over the terrain cells of a set of rectangles: the influence areas the focus
+// system shows while an object is placed, and the developer's cell view. The build walks the
+// terrain scene, skips every subtree no rectangle's bound reaches and copies the triangle pairs
+// whose terrain cell is in the layer's cell set.
+#include "base/graphic/focus/DecalLayer.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+class NiAVObject;
+class NiTriBasedGeom;
+
+// A rectangle of the area: centre and half extents.
+struct LayerRect
+{
+    NiPoint3 centre;
+    float halfWidth = 0.0f;
+    float halfHeight = 0.0f;
+
+    // Whether a bounding sphere (x, y, radius) reaches the rectangle.
+    bool TestBound(float x, float y, float radius) const;
+};
+
+class TerrainAreaLayer : public DecalLayer
+{
+public:
+    // Room for that many triangles; every copied vertex is lifted by heightOffset. White, alpha 0.5.
+    TerrainAreaLayer(std::int32_t triangleRoom, float heightOffset);
+
+    bool Build() override;
+    // Modulates the "layer_mask" texture of the folder "special", clamped both ways.
+    void CreateTexturing(NiTriShape& batch) override;
+
+    // Frees the rectangles and the cells.
+    void ClearShapes();
+    // A rectangle of that size and the terrain cells inside it (half a cell in from each edge).
+    void AddRect(const NiPoint3& centre, float width, float height);
+    // A square of two cells around grid point `cell`, and that cell.
+    void AddCell(std::int32_t cell);
+
+    const std::vector<LayerRect>& GetShapes() const { return m_shapes; }
+    const std::set<std::uint32_t>& GetCells() const { return m_cells; }
+    float GetHeightOffset() const { return m_heightOffset; }
+
+private:
+    void AddSubtree(NiAVObject* object);
+    void AddGeometry(NiTriBasedGeom& geometry);
+
+    std::vector<LayerRect> m_shapes;
+    std::set<std::uint32_t> m_cells;
+    float m_heightOffset = 0.0f;
+};
