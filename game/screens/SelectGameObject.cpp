@@ -7,6 +7,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/GuiBuildoptions.h"
@@ -89,6 +90,9 @@ bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
     DeselectGameObject(true);
     g_selectedObjectId = objectId;
     SelectAndFocusInWorld(object);
+    CFocusSystemImpl* focus = FOCUSSYSTEM();
+    focus->SetArrowColor(0.0f, 1.0f, 1.0f, 0.6f);
+    focus->SetFocusTexture(L"mselected", UsesRectangularFocus(object));
     // The editor's object browser and way editor, the inventory's colouring mode, the help menu,
     // the pie menu, the goods and upgrades screens, the object lists and the camera chase take
     // their part here as they arrive, in this order around the steps below.
