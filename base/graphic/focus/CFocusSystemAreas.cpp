@@ -116,14 +116,14 @@ NiPoint3 GetSnappedInfluenceCenter(const GameObjectPtr& object)
     return NiPoint3(x, y, 0.0f);
 }
 
-void CFocusSystemImpl::UpdateFocusLayer(NiCamera* /*camera*/, float frameTime)
+void CFocusSystemImpl::UpdateFocusLayer(NiCamera* camera, float frameTime)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     lastUpdateTime = frameTime;
     ++updateCount;
     if (!m_mainList.empty() && m_arrow)
     {
-        m_arrow->Update(frameTime, nullptr, false);
+        m_arrow->Update(frameTime, camera, false);
     }
     if (!m_focusLayer)
     {

@@ -132,6 +132,7 @@ bool CFocusSystemImpl::ReadIniData()
 bool CFocusSystemImpl::CreateLayers(std::uint16_t subdivision)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_layerSubdivision = subdivision;
     const std::int32_t s = subdivision;
     NiTexture* texture = m_focusLayer && m_focusLayer->HasTexture() ? m_focusLayer->GetTexture() : nullptr;
     m_focusLayer = new ProjectedTextureLayer(s * s * 1024, m_layerHeightOffset);
@@ -186,6 +187,8 @@ void CFocusSystemImpl::ReleaseGraphics()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     ReleaseFocusTexture();
+    m_focusTextureName.clear();
+    m_layerSubdivision = 0;
     m_areaLayer.reset();
     m_mainAreaLayer.reset();
     m_debugAreaLayer.reset();

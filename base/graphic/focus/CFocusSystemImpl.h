@@ -63,6 +63,8 @@ public:
     // The focus layer (s x s x 1024 triangles) and the three area layers (s x s x 2048 each);
     // false when an area layer cannot be made.
     bool CreateLayers(std::uint16_t subdivision);
+    // The subdivision the layers were made for (0 before).
+    std::uint16_t GetLayerSubdivision() const { return m_layerSubdivision; }
     // The arrow's shaders and the focus layer's device objects after a device reset.
     bool RestoreGraphics();
     // Drops the layers and the arrow.
@@ -221,6 +223,7 @@ private:
     NiPointer<NiNode> m_terrainRoot;
     // The focus texture's graphic-data entry is held (loaded through this system).
     bool m_textureHeld = false;
+    std::uint16_t m_layerSubdivision = 0;
 };
 
 CFocusSystemImpl* FOCUSSYSTEM();

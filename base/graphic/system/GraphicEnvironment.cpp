@@ -199,7 +199,18 @@ bool GraphicEnvironment::LoadGround(std::uint32_t groundSetting, bool normalMapp
 
 void GraphicEnvironment::AttachFocusAreaEffects()
 {
-    FOCUSSYSTEM()->AttachAreaEffects(nullptr);
+    CFocusSystemImpl* focus = FOCUSSYSTEM();
+    // The layers are sized by the ground's subdivision: a ground built at another one gets new ones.
+    if (SingletonExists<GroundViewer>() && GROUNDVIEWER()->GetResolutionFactor() != focus->GetLayerSubdivision())
+    {
+        focus->ResizeLayers(GROUNDVIEWER()->GetResolutionFactor());
+    }
+    focus->AttachAreaEffects(nullptr);
+}
+
+bool GraphicEnvironment::RestoreFocusGraphics()
+{
+    return !SingletonExists<CFocusSystemImpl>() || FOCUSSYSTEM()->RestoreGraphics();
 }
 
 void GraphicEnvironment::ClearWeatherEffectFlag()

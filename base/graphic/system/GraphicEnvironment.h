@@ -54,6 +54,8 @@ public:
     virtual bool ResetScreenshotWriter(bool release);
     virtual bool ResetShadowMap(bool release);
     virtual bool ResetDepthMap(bool release);
+    // The focus system's arrow shaders and focus layer after a device reset.
+    virtual bool RestoreFocusGraphics();
     // After a reset: the mirror water's render target, when it has one, is registered with the
     // renderer again; false when there was none to register.
     virtual bool RegisterMirrorTarget();

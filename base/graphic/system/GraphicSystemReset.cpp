@@ -35,6 +35,7 @@ bool GraphicSystemImpl::ResetDeviceObjects(bool release)
     if (!release)
     {
         environment.RegisterMirrorTarget();
+        ok = environment.RestoreFocusGraphics() && ok;
     }
     return ok;
 }

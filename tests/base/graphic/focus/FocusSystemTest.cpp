@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -460,4 +462,44 @@ TEST_F(FocusSystemTest, TheAreaLayersShowTheFocusedObjectAndItsKindred)
     TERRAIN()->GetGroundGrid().Surfaces().At(40).highlight = 0.5f;
     focus->UpdateDebugAreaVisualisation();
     EXPECT_EQ(focus->GetDebugAreaLayer()->GetCells(), (std::set<std::uint32_t>{12, 40}));
+}
+
+TEST_F(FocusSystemTest, TheListsCanBeClearedWhileAnotherThreadDraws)
+{
+    // The AI tick's object removal clears the focus while the render thread reads the lists and
+    // draws the layers: the system's lock keeps each reader's view whole.
+    ASSERT_TRUE(focus->CreateLayers(1));
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint32_t> torn{0};
+    std::thread drawer(
+        [&]
+        {
+            while (!stop)
+            {
+                focus->Render(nullptr);
+                std::set<std::uint32_t> ids;
+                focus->CollectFocusObjects(ids);
+                // Ids are added in pairs (n, n + 1000) under one call each: a whole view holds both.
+                for (const std::uint32_t id : ids)
+                {
+                    if (id < 1000 && ids.count(id + 1000) == 0)
+                    {
+                        ++torn;
+                    }
+                }
+            }
+        });
+    for (std::uint32_t round = 0; round < 2000; ++round)
+    {
+        const std::uint32_t id = 1 + round % 500;
+        focus->AddFocusObjects({id, id + 1000}, CFocusSystemImpl::kMainList | CFocusSystemImpl::kAreaList, round % 3);
+        if (round % 7 == 0)
+        {
+            focus->ClearFocus();
+            focus->StopAreaVisualisation();
+        }
+    }
+    stop = true;
+    drawer.join();
+    EXPECT_EQ(torn.load(), 0u);
 }
