@@ -3,6 +3,7 @@
 // record and replay files and the client messages' creators; logging in and the transport come
 // with the online client.
 #include <memory>
+#include <string>
 
 class NetConnection;
 
@@ -21,9 +22,14 @@ public:
     void Shutdown();
     // Null before Initialize and after Shutdown.
     NetConnection* GetConnection() const { return m_connection.get(); }
+    // The location the player asked to enter (a portal used in a client run); the online client
+    // sends the entry request for it.
+    void RequestLocation(const std::wstring& name) { m_requestedLocation = name; }
+    const std::wstring& GetRequestedLocation() const { return m_requestedLocation; }
 
 private:
     std::unique_ptr<NetConnection> m_connection;
+    std::wstring m_requestedLocation;
 };
 
 ClientConnectionManager* CLIENTCONNECTIONMANAGER();

@@ -81,6 +81,28 @@ void AddBuildSystemScreensHooks(ScreensHooks& hooks)
     hooks.createBuildObject = [](const std::wstring& name) { return BUILDSYSTEM()->CreateObjectFromData(name, 0); };
     // The placed object the player picked up and holds.
     hooks.isCarryingObject = [] { return SingletonExists<BuildSystemImpl>() && BUILDSYSTEM()->movedObjectId != 0; };
+    hooks.releaseBuildPress = []
+    {
+        BuildSystemImpl* build = BUILDSYSTEM();
+        if (build->pressState != 2)
+        {
+            return false;
+        }
+        build->pressState = 0;
+        return true;
+    };
+    hooks.holdsUnplaceableBuildObject = []
+    {
+        BuildSystemImpl* build = BUILDSYSTEM();
+        return build->buildObjectId != 0 && !CanPlaceObjectById(*build, build->buildObjectId);
+    };
+    hooks.selectAndFocusObject = [](const GameObjectPtr& object)
+    {
+        BuildSystemImpl* build = BUILDSYSTEM();
+        build->SelectObject(object);
+        // The main list while an editor dialog is open, the area display when no tool is held.
+        build->FocusObject(object, true, false, true);
+    };
     // The build options screen.
     hooks.hasBuildTool = []
     {

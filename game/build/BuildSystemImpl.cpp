@@ -236,6 +236,11 @@ std::uint32_t BuildSystemImpl::GetFocusedObject()
     return FOCUSSYSTEM()->GetFirstFocusObject();
 }
 
+void BuildSystemImpl::SelectObject(const GameObjectPtr& obj)
+{
+    selectedObjectId = obj ? obj->GetId() : 0;
+}
+
 void BuildSystemImpl::FocusObject(const GameObjectPtr& obj, bool editorFlag, bool secondList, bool areaFlag)
 {
     if (!obj)

@@ -55,6 +55,8 @@ public:
     void SelectBuildObject(const GameObjectPtr& obj);
     // The first id of the focus lists (main, second, areas 0 to 2), 0 when all are empty.
     static std::uint32_t GetFocusedObject();
+    // Makes obj (null: none) the selected object of the world.
+    void SelectObject(const GameObjectPtr& obj);
     // Puts obj into the focus lists and sizes the terrain tool's marker to it.
     void FocusObject(const GameObjectPtr& obj, bool editorFlag, bool secondList, bool areaFlag);
     // The graphic system's placement-overlay kind for a catalogue folder (by its last element):
@@ -135,6 +137,11 @@ public:
     NiPoint3 pendingStart;
     bool pendingStartValid = false;
     int dragMode = 0;
+    // The left button's press as the selection sees it: 2 is a press the next deselection only
+    // lets go of (back to 0). The left-mouse listener sets and clears it.
+    std::int32_t pressState = 0;
+    // The object the player selected in the world, 0 when none.
+    std::uint32_t selectedObjectId = 0;
     std::uint32_t mouseMoveThreshold = kDefaultMouseMoveThreshold;
     std::uint32_t mouseMoveSpecialDelay = kDefaultMouseMoveSpecialDelay;
 
@@ -154,6 +161,9 @@ private:
 };
 
 BuildSystemImpl* BUILDSYSTEM();
+
+// The build system's placement test for the object of the id; false when no object has it.
+bool CanPlaceObjectById(BuildSystemImpl& build, std::uint32_t objectId);
 
 // Moves p.x and p.y onto the grid of the interval (truncated to whole units): the centre onto
 // grid points, or, when forced or the footprint's half extents are at least half a cell, the

@@ -114,6 +114,13 @@ void ClearDroppingsUnder(const GameObjectPtr& obstacle)
 }
 } // namespace
 
+bool CanPlaceObjectById(BuildSystemImpl& build, std::uint32_t objectId)
+{
+    GameObjectPtr object;
+    return SingletonExists<GameObjectManager>() && GAMEOBJECTMANAGER()->GetObject(objectId, object) && object &&
+           build.CanPlace(object, nullptr);
+}
+
 bool BuildSystemImpl::CanPlace(const GameObjectPtr& obj, std::set<std::uint32_t>* colliders)
 {
     if (!obj)

@@ -1,38 +1,78 @@
 #include "game/screens/DeselectGameObject.h"
 
 #include "base/Application/Application.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiBuildoptions.h"
+#include "game/screens/GuiColorSetting.h"
 #include "game/screens/GuiCustomize.h"
+#include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
 
-// The lists that "keep lists" spares (object lists, help, camera chase) are not there yet.
+namespace
+{
+bool IsDeselectScreenOpening(const gui::Layer& screen)
+{
+    return screen.IsShown() || screen.IsShowing();
+}
+} // namespace
+
 bool DeselectGameObject(bool keepLists)
 {
+    if (ReleaseBuildPress() || HoldsUnplaceableBuildObject())
+    {
+        return false;
+    }
     const Application* application = GetApplication();
     if (application && application->GetCurrentStateName() == "dressingroom")
     {
         return false;
     }
-    // The customisation screen shows the selected object: it closes with it, or shows the
-    // emptied list when the lists are kept.
-    const bool customizing = SingletonExists<GuiCustomize>() && GUICUSTOMIZE()->IsScreenShown() &&
-                             GUICUSTOMIZE()->GetMode() == kCustomizeModeObject;
-    if (customizing && !keepLists)
-    {
-        GUICUSTOMIZE()->Hide();
-    }
-    SelectGameObject(0, false);
+    ForgetSelectedObject();
+    // The object browser lets go of its selection here in developer mode once it exists.
     if (SingletonExists<GuiBuildoptions>())
     {
         GUIBUILDOPTIONS()->ClearSelection();
     }
     ScreensHooks::Tell(&ScreensHooks::stopBuildTool);
+    if (SingletonExists<GuiCustomize>() && GUICUSTOMIZE()->IsScreenShown() &&
+        GUICUSTOMIZE()->GetMode() == kCustomizeModeObject)
+    {
+        if (keepLists)
+        {
+            GUICUSTOMIZE()->Refresh();
+        }
+        else
+        {
+            GUICUSTOMIZE()->Hide();
+        }
+    }
+    if (SingletonExists<GuiObjectInfo>() && GUIOBJECTINFO()->IsShown())
+    {
+        GUIOBJECTINFO()->Hide();
+    }
     if (SingletonExists<GuiOperatorsGuide>())
     {
-        GUIOPERATORSGUIDE()->SetBuildMessage(GuiOperatorsGuide::kToolHelp, 0, 0, false);
+        GuiOperatorsGuide* guide = GUIOPERATORSGUIDE();
+        guide->SetBuildMessage(GuiOperatorsGuide::kToolHelp, 0, 0, false);
+        if (IsDeselectScreenOpening(*guide))
+        {
+            guide->Hide();
+        }
+    }
+    if (SingletonExists<GuiColorSetting>())
+    {
+        GUICOLORSETTING()->SetTargetObject(0);
+    }
+    // The pie menu, the trade-shop information, the skills, upgrades and goods screens, and
+    // (unless the lists are kept) the object lists, the help menu and the camera chase close
+    // here in this order as they arrive.
+    if (SingletonExists<GraphicSystemImpl>() &&
+        !(SingletonExists<GuiBuildoptions>() && IsDeselectScreenOpening(*GUIBUILDOPTIONS())))
+    {
+        GRAPHICSYSTEM()->placementOverlayKind = 0;
     }
     return false;
 }

@@ -7,6 +7,19 @@ GuiObjectInfo::~GuiObjectInfo()
     FreeOperatorsGuideLengthCallback();
 }
 
+void GuiObjectInfo::OnHide()
+{
+    GuiScreen::OnHide();
+    if (keepPageOnHide)
+    {
+        keepPageOnHide = false;
+    }
+    else
+    {
+        selectedPage = 0;
+    }
+}
+
 GuiObjectInfo* GUIOBJECTINFO()
 {
     return GuiObjectInfo::Access();

@@ -70,3 +70,18 @@ bool FindContentItem(std::int32_t index, std::wstring& title, std::wstring& desc
 {
     return ScreensHooks::Ask(&ScreensHooks::findContentItem, false, index, title, description);
 }
+
+bool ReleaseBuildPress()
+{
+    return ScreensHooks::Ask(&ScreensHooks::releaseBuildPress, false);
+}
+
+bool HoldsUnplaceableBuildObject()
+{
+    return ScreensHooks::Ask(&ScreensHooks::holdsUnplaceableBuildObject, false);
+}
+
+void SelectAndFocusInWorld(const GameObjectPtr& object)
+{
+    ScreensHooks::Tell(&ScreensHooks::selectAndFocusObject, object);
+}

@@ -191,6 +191,16 @@ struct ScreensHooks : HookTable<ScreensHooks>
     std::int32_t (*countSkills)(const GameObjectPtr& staff) = nullptr;
     std::int32_t (*countCompletedSkills)(const GameObjectPtr& staff) = nullptr;
     // ---- end of the item buttons ----
+    // ---- The selection of objects (the build system of game/build) ----
+    // A press the selection ends (press state 2) is let go (state 0): true. Empty: false.
+    bool (*releaseBuildPress)() = nullptr;
+    // Whether the build system holds a preview object that cannot be put down where it is.
+    // Empty: false.
+    bool (*holdsUnplaceableBuildObject)() = nullptr;
+    // The object becomes the build system's selection, which focuses it (focus lists and the
+    // terrain's selection rectangle). Empty: nothing.
+    void (*selectAndFocusObject)(const GameObjectPtr& object) = nullptr;
+    // ---- end of the selection of objects ----
 };
 
 // Empty entry: false, the style untouched.
@@ -253,3 +263,8 @@ std::uint32_t CreateCustomizeAttachment(const GameObjectPtr& container, const st
                                         const std::wstring& folder);
 bool SetCustomizeTextureChoice(const GameObjectPtr& object, std::int32_t index, bool fur);
 void StopCustomizeAvatar(const GameObjectPtr& avatar);
+
+// The selection's calls into the build system, each with the empty answer named above.
+bool ReleaseBuildPress();
+bool HoldsUnplaceableBuildObject();
+void SelectAndFocusInWorld(const GameObjectPtr& object);

@@ -1,24 +1,129 @@
 #include "game/screens/SelectGameObject.h"
 
+#include "base/Application/Application.h"
+#include "base/Application/BaseApplication.h"
+#include "base/Application/LocationState.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/GameObjectPtr.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/utils/Singleton.h"
+#include "game/screens/DeselectGameObject.h"
+#include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiCustomize.h"
+#include "game/screens/GuiObjectInfo.h"
+#include "game/screens/GuiScreenRegistry.h"
+#include "game/screens/ScreensHooks.h"
+#include "game/screens/SelectGroundCell.h"
+
+#include <string>
 
 namespace
 {
 std::uint32_t g_selectedObjectId = 0;
+
+bool IsOpenOrOpening(const gui::Layer& screen)
+{
+    return screen.IsShown() || screen.IsShowing();
+}
 } // namespace
 
-void SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
+bool IsObjectSelectable(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return false;
+    }
+    Application* application = GetApplication();
+    if (application && application->IsEditorDialogOpen())
+    {
+        return true;
+    }
+    const std::string state = application ? application->GetCurrentStateName() : std::string();
+    if (!IsLocationStateName(state))
+    {
+        return false;
+    }
+    if (state == "newgame" || state == "loadgame" || state == "stabling" || state == "medicroom" || state == "training")
+    {
+        return false;
+    }
+    if (state == "ingame" || state == "editor" || state == "stresstest")
+    {
+        return true;
+    }
+    const std::uint32_t avatarId = GetCustomizeAvatarId();
+    if (avatarId != 0 && object->GetId() == avatarId)
+    {
+        return false;
+    }
+    const bool plant = object->TestBool(PLANT);
+    if (!plant && !object->TestBool(ACTOR) && !object->TestBool(BUILDING))
+    {
+        return false;
+    }
+    if (!application || (application->GetAppModeFlags() & kAppModeLocal) == 0)
+    {
+        return true;
+    }
+    return !plant || object->HasStringList(EMITTERTARGET) || object->TestBool(TRAP);
+}
+
+bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
+{
+    GameObjectPtr object;
+    if (!SingletonExists<GameObjectManager>() || !GAMEOBJECTMANAGER()->GetObject(objectId, object) || !object ||
+        !IsObjectSelectable(object))
+    {
+        return false;
+    }
+    if (SingletonExists<GuiBuildoptions>() && IsOpenOrOpening(*GUIBUILDOPTIONS()))
+    {
+        GUIBUILDOPTIONS()->Hide();
+    }
+    // Moving from one object to the next keeps the information screen on its page.
+    if (SingletonExists<GuiObjectInfo>())
+    {
+        GUIOBJECTINFO()->keepPageOnHide = true;
+    }
+    DeselectGameObject(true);
     g_selectedObjectId = objectId;
-    // The customisation screen follows the selection while it shows an object.
-    if (SingletonExists<GuiCustomize>() && GUICUSTOMIZE()->GetMode() == kCustomizeModeObject)
+    SelectAndFocusInWorld(object);
+    CFocusSystemImpl* focus = FOCUSSYSTEM();
+    focus->SetArrowColor(0.0f, 1.0f, 1.0f, 0.6f);
+    focus->SetFocusTexture(L"mselected", UsesRectangularFocus(object));
+    // The editor's object browser and way editor, the inventory's colouring mode, the help menu,
+    // the pie menu, the goods and upgrades screens, the object lists and the camera chase take
+    // their part here as they arrive, in this order around the steps below.
+    if (SingletonExists<GuiCustomize>() && GUICUSTOMIZE()->IsScreenShown() &&
+        GUICUSTOMIZE()->GetMode() == kCustomizeModeObject)
     {
         GUICUSTOMIZE()->Refresh();
     }
+    if (SingletonExists<GuiObjectInfo>())
+    {
+        GuiObjectInfo* info = GUIOBJECTINFO();
+        SetInfoObject(info, object);
+        if (!info->IsShown())
+        {
+            ShowGuiScreenByName(L"objectinfo");
+        }
+    }
+    return true;
 }
 
 std::uint32_t GetSelectedObjectId()
 {
     return g_selectedObjectId;
+}
+
+void ForgetSelectedObject()
+{
+    g_selectedObjectId = 0;
+}
+
+bool UsesRectangularFocus(const GameObjectPtr& object)
+{
+    return object && !object->TestBool(ACTOR) && !object->HasFloat(COLLISIONRADIUS);
 }

@@ -22,7 +22,7 @@
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiScreens.h"
 #include "game/screens/SelectGameObject.h"
-#include "game/shell/UsePortalObject.h"
+#include "game/shell/UsePortal.h"
 
 namespace
 {
@@ -124,7 +124,7 @@ bool StateRoom::OnDoubleClicked(const EventData& event)
     const bool online = (application->GetAppModeFlags() & (kAppModeClient | kAppModeLocationService)) != 0;
     if (event.type == evtDoubleClick && !online && !RECORDSYSTEM()->IsReplayActive() && object->TestBool(PORTAL))
     {
-        UsePortalObject(object);
+        UsePortal(object);
     }
     return false;
 }

@@ -68,6 +68,9 @@ protected:
     {
         ScreenTest::SetUp();
         g_world = &world;
+        // Objects are customised in the park, where every object may be selected.
+        application->RequestState("ingame", true);
+        application->StringStateMachine::Update();
         for (const char* picture : {"button", "cell", "select", "attached", "arrow", "track", "thumb", "small"})
         {
             AddPicture(std::string("cast/menu/customize/") + picture + ".tga");

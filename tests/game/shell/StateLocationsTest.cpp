@@ -200,6 +200,7 @@ TEST_F(StateLocationsTest, TheRoomSelectsTheCamphutTakesItsCameraHidesTheGroundA
     GameObjectPtr hut;
     ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(hut, L"hut", L"building", 0));
     hut->AddWString("objectmarker", L"camphut");
+    hut->AddBool("building", true);
     GameObjectPtr shed;
     ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(shed, L"shed", L"building", 0));
     shed->AddWString("objectmarker", L"shed");
