@@ -166,7 +166,8 @@ void DirectCameraControllerImpl::UpdateCamera()
     CameraSetDiveMode(camera, true);
 
     std::uint32_t interactor = IdOr(object, INTERACTORID);
-    if (interactor != 0 && !GAMEOBJECTMANAGER()->ObjectOrNull(interactor))
+    // Id 0 names no object either: a node name left behind without an interactor goes too.
+    if (interactor == 0 || !GAMEOBJECTMANAGER()->ObjectOrNull(interactor))
     {
         WriteId(object, INTERACTORID, 0u);
         WriteText(object, INTERACTORNODENAME, std::string());

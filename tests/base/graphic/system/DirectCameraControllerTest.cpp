@@ -792,6 +792,11 @@ TEST_F(DirectCameraControllerTest, ChasingFollowsTheInteractorAndAVanishedOneIsC
     controller->UpdateCamera();
     EXPECT_EQ(controller->GetInteractorId(), 0u);
     EXPECT_EQ(controller->GetInteractorNode(), "");
+
+    // No interactor at all: a node name left behind goes too.
+    controller->SetInteractor(0, "saddle");
+    controller->UpdateCamera();
+    EXPECT_EQ(controller->GetInteractorNode(), "");
 }
 
 TEST_F(DirectCameraControllerTest, DamagedVariablesDoNotSpread)
