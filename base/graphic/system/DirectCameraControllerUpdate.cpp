@@ -440,7 +440,12 @@ void DirectCameraControllerImpl::FollowTarget(std::uint32_t targetId, const std:
     }
     if (!EVENTSYSTEM()->IsKeyDown(kKeyMouseMiddle, false) && !TestFlag(object, DIRECTMODE))
     {
-        CameraSetHeading(camera, FloatOr(object, TWISTANGLE, 0.0f) * kUpdateDegrees + angles.z);
+        // A damaged twist angle would be wrapped to heading 0: the camera keeps its heading.
+        const float heading = FloatOr(object, TWISTANGLE, 0.0f) * kUpdateDegrees + angles.z;
+        if (std::isfinite(heading))
+        {
+            CameraSetHeading(camera, heading);
+        }
     }
     NiPoint3 rotation = PointOr(object, ROTATION, kZeroPoint);
     rotation.x = angles.x;

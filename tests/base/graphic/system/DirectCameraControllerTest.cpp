@@ -788,6 +788,13 @@ TEST_F(DirectCameraControllerTest, ChasingFollowsTheInteractorAndAVanishedOneIsC
     EXPECT_NEAR(Point(ROTATION).z, 1.0f, 1e-5f) << "the heading follows the walker's";
     EXPECT_NEAR(Float(MINHEIGHT), 20.0f + 150.0f, 1e-3f) << "the floor is the chase point";
 
+    // A damaged twist angle leaves the heading as it was instead of turning it to north.
+    *camera->FloatAt(TWISTANGLE) = std::nanf("");
+    camera->Vec3At(ROTATION)->z = 0.3f;
+    controller->UpdateCamera();
+    EXPECT_FLOAT_EQ(Point(ROTATION).z, 0.3f);
+    *camera->FloatAt(TWISTANGLE) = 0.0f;
+
     GAMEOBJECTMANAGER()->RemoveObject(60);
     controller->UpdateCamera();
     EXPECT_EQ(controller->GetInteractorId(), 0u);
