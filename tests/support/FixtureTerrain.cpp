@@ -17,8 +17,9 @@ TerrainImpl* MakeFixtureTerrain(std::int32_t tiles, std::int32_t pointsPerTile, 
     folder.Write("init/datatypes.ini", "groundtorockheight = float\ndefaultterrainheight = float\n"
                                        "minterrainheight = float\nmaxterrainheight = float\n"
                                        "plateaustepheight = float\n");
-    folder.Write("init/terrain.ini", "groundtorockheight = 200\ndefaultterrainheight = " + std::to_string(defaultHeight) +
-                                         "\nminterrainheight = -200\nmaxterrainheight = 10000\nplateaustepheight = 100\n");
+    folder.Write("init/terrain.ini",
+                 "groundtorockheight = 200\ndefaultterrainheight = " + std::to_string(defaultHeight) +
+                     "\nminterrainheight = -200\nmaxterrainheight = 10000\nplateaustepheight = 100\n");
     // The settings object takes its parameters through the data store's hooks, for as long as
     // the terrain reads them.
     const GameObjectHooks previous = GameObjectHooks::Get();
