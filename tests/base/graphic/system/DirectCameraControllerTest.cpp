@@ -297,6 +297,15 @@ TEST_F(DirectCameraControllerTest, InitializeReadsTheSettingsAndRegistersOneList
     {
         EXPECT_EQ(events->GetListenerCount(type), count) << "event type " << type;
     }
+    // The listener hears the page keys and the middle button through the event system.
+    for (const std::int32_t key : {33, 34, 257})
+    {
+        SCOPED_TRACE(key);
+        Key(key, true);
+        EXPECT_TRUE(Flag(ROTATEMODE));
+        Key(key, false);
+        EXPECT_FALSE(Flag(ROTATEMODE));
+    }
     // A second start replaces the registration rather than doubling it.
     EXPECT_TRUE(fresh->Initialize());
     Pump();
