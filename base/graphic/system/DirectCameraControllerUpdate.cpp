@@ -166,7 +166,8 @@ void DirectCameraControllerImpl::UpdateCamera()
     CameraSetDiveMode(camera, true);
 
     std::uint32_t interactor = IdOr(object, INTERACTORID);
-    if (interactor != 0 && !GAMEOBJECTMANAGER()->ObjectOrNull(interactor))
+    // Id 0 names no object either: a node name left behind without an interactor goes too.
+    if (interactor == 0 || !GAMEOBJECTMANAGER()->ObjectOrNull(interactor))
     {
         WriteId(object, INTERACTORID, 0u);
         WriteText(object, INTERACTORNODENAME, std::string());
@@ -439,7 +440,12 @@ void DirectCameraControllerImpl::FollowTarget(std::uint32_t targetId, const std:
     }
     if (!EVENTSYSTEM()->IsKeyDown(kKeyMouseMiddle, false) && !TestFlag(object, DIRECTMODE))
     {
-        CameraSetHeading(camera, FloatOr(object, TWISTANGLE, 0.0f) * kUpdateDegrees + angles.z);
+        // A damaged twist angle would be wrapped to heading 0: the camera keeps its heading.
+        const float heading = FloatOr(object, TWISTANGLE, 0.0f) * kUpdateDegrees + angles.z;
+        if (std::isfinite(heading))
+        {
+            CameraSetHeading(camera, heading);
+        }
     }
     NiPoint3 rotation = PointOr(object, ROTATION, kZeroPoint);
     rotation.x = angles.x;

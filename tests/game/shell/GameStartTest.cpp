@@ -4,6 +4,8 @@
 
 #include "base/Application/AppConfig.h"
 #include "base/Application/BaseApplication.h"
+#include "base/Application/EventData.h"
+#include "base/Application/EventSystem.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
@@ -14,8 +16,10 @@
 #include "base/Network/LocationServiceLocationManager.h"
 #include "base/Network/NetConnection.h"
 #include "base/Network/NetMessages/ClientObjectMessages.h"
+#include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/PathHelpers.h"
+#include "base/utils/Singleton.h"
 #include "game/shell/Game.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +277,32 @@ TEST_F(GameStart, NetworkReplayBeforeRecordAndAMissingReplayFileIsLogged)
             EXPECT_EQ(LOCATIONSERVICECONNECTIONMANAGER()->GetConnection(), nullptr);
         }
     }
+}
+
+TEST_F(GameStart, TheCameraControllerListensFromTheStartToTheShutdown)
+{
+    const std::int32_t types[] = {evtTimer,    evtMouseWheel, evtDirectMouseMoveX, evtDirectMouseMoveY,
+                                  evtKeyPress, evtKeyRepeat,  evtKeyRelease};
+    {
+        Game game;
+        GameSystemStarts starts = FakeStarts();
+        starts.cameraController = [] { return DIRECTCAMERACONTROLLER()->Initialize(); };
+        game.SetSystemStarts(starts);
+        ASSERT_TRUE(game.InitializeGame());
+        EventSystem* events = EVENTSYSTEM();
+        for (const std::int32_t type : types)
+        {
+            EXPECT_GT(events->GetListenerCount(type), 0u) << "event type " << type;
+        }
+        game.ShutdownGame();
+        // Removals take effect at the next dispatch.
+        events->Update(0.001f);
+        for (const std::int32_t type : types)
+        {
+            EXPECT_EQ(events->GetListenerCount(type), 0u) << "event type " << type;
+        }
+    }
+    DeleteSingleton<DirectCameraControllerImpl>();
 }
 
 TEST_F(GameStart, AIStateChangesReachTheClientsOfTheLocationService)

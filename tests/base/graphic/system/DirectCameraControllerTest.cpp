@@ -297,6 +297,15 @@ TEST_F(DirectCameraControllerTest, InitializeReadsTheSettingsAndRegistersOneList
     {
         EXPECT_EQ(events->GetListenerCount(type), count) << "event type " << type;
     }
+    // The listener hears the page keys and the middle button through the event system.
+    for (const std::int32_t key : {33, 34, 257})
+    {
+        SCOPED_TRACE(key);
+        Key(key, true);
+        EXPECT_TRUE(Flag(ROTATEMODE));
+        Key(key, false);
+        EXPECT_FALSE(Flag(ROTATEMODE));
+    }
     // A second start replaces the registration rather than doubling it.
     EXPECT_TRUE(fresh->Initialize());
     Pump();
@@ -788,9 +797,21 @@ TEST_F(DirectCameraControllerTest, ChasingFollowsTheInteractorAndAVanishedOneIsC
     EXPECT_NEAR(Point(ROTATION).z, 1.0f, 1e-5f) << "the heading follows the walker's";
     EXPECT_NEAR(Float(MINHEIGHT), 20.0f + 150.0f, 1e-3f) << "the floor is the chase point";
 
+    // A damaged twist angle leaves the heading as it was instead of turning it to north.
+    *camera->FloatAt(TWISTANGLE) = std::nanf("");
+    camera->Vec3At(ROTATION)->z = 0.3f;
+    controller->UpdateCamera();
+    EXPECT_FLOAT_EQ(Point(ROTATION).z, 0.3f);
+    *camera->FloatAt(TWISTANGLE) = 0.0f;
+
     GAMEOBJECTMANAGER()->RemoveObject(60);
     controller->UpdateCamera();
     EXPECT_EQ(controller->GetInteractorId(), 0u);
+    EXPECT_EQ(controller->GetInteractorNode(), "");
+
+    // No interactor at all: a node name left behind goes too.
+    controller->SetInteractor(0, "saddle");
+    controller->UpdateCamera();
     EXPECT_EQ(controller->GetInteractorNode(), "");
 }
 
