@@ -84,7 +84,7 @@ void TerrainAreaLayer::AddRect(const NiPoint3& centre, float width, float height
                                          std::max(shape.halfHeight - halfCell, 0.0f));
         for (const std::int32_t cell : cells)
         {
-            m_cells.insert(static_cast<std::uint32_t>(cell));
+            m_cells.insert(m_cells.end(), static_cast<std::uint32_t>(cell));
         }
     }
     m_dirty = true;
@@ -108,8 +108,13 @@ void TerrainAreaLayer::AddCell(std::int32_t cell)
 
 bool TerrainAreaLayer::Build()
 {
-    if (!m_shapes.empty())
+    if (!m_shapes.empty() && !m_cells.empty())
     {
+        m_cellFlags.assign(static_cast<std::size_t>(*m_cells.rbegin()) + 1, false);
+        for (const std::uint32_t cell : m_cells)
+        {
+            m_cellFlags[cell] = true;
+        }
         AddSubtree(m_terrainRoot);
     }
     return true;
@@ -167,7 +172,7 @@ void TerrainAreaLayer::AddGeometry(NiTriBasedGeom& geometry)
         }
         const std::uint16_t owner = i[5] < i[3] ? i[0] : i[1];
         const std::uint32_t cell = static_cast<std::uint32_t>(nodes->ValueAt(owner));
-        if (m_cells.find(cell) == m_cells.end())
+        if (cell >= m_cellFlags.size() || !m_cellFlags[cell])
         {
             continue;
         }

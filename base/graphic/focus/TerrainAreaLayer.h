@@ -50,5 +50,7 @@ private:
 
     std::vector<LayerRect> m_shapes;
     std::set<std::uint32_t> m_cells;
+    // The cell set as one flag per grid point while a build runs: a look-up per triangle pair.
+    std::vector<bool> m_cellFlags;
     float m_heightOffset = 0.0f;
 };
