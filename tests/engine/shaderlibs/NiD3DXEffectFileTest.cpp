@@ -296,7 +296,7 @@ TEST_F(EffectTest, EveryBundledEffectReadsWithItsShadersAndSources)
     std::string programFolder = "Z:" + folder.string();
     std::replace(programFolder.begin(), programFolder.end(), '/', '\\');
     ShaderFileList list;
-    ASSERT_EQ(FindEffectFiles(programFolder.c_str(), true, list), 7u) << programFolder;
+    ASSERT_EQ(FindEffectFiles(programFolder.c_str(), true, list), 8u) << programFolder;
 
     NiD3DXEffectFactory::UseRenderer(m_kServices.get());
     std::map<std::string, NiD3DXEffectFile*> byShader;
@@ -313,8 +313,8 @@ TEST_F(EffectTest, EveryBundledEffectReadsWithItsShadersAndSources)
         }
     }
     EXPECT_TRUE(ShaderReports().empty()) << FirstReport();
-    for (const char* shader :
-         {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning", "Shadow"})
+    for (const char* shader : {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning", "Shadow",
+                               "Highlight", "Highlight_Skinning"})
     {
         ASSERT_TRUE(byShader.count(shader)) << shader;
     }
