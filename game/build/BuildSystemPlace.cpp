@@ -22,6 +22,7 @@
 #include "game/economy/EcoSimImpl.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
+#include "game/screens/SelectGameObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -504,6 +505,9 @@ void BuildSystemImpl::UpdatePlacementMarks(bool canPlace, const GameObjectPtr& o
 {
     const std::wstring texture = canPlace ? L"mfree" : L"mlocked";
     CFocusSystemImpl* focus = FOCUSSYSTEM();
+    // Emptying the focus lists also drops the focus texture, so the lists go first and the
+    // mark set below stays on the ground.
+    focus->ClearFocus();
     std::vector<std::uint32_t> ids;
     if (obj)
     {
@@ -520,7 +524,7 @@ void BuildSystemImpl::UpdatePlacementMarks(bool canPlace, const GameObjectPtr& o
                 *tint = colour;
             }
         }
-        focus->SetFocusTexture(texture, false);
+        focus->SetFocusTexture(texture, UsesRectangularFocus(obj));
         UpdateBoundingCenter(*obj);
         ids.push_back(obj->GetId());
     }
@@ -550,7 +554,6 @@ void BuildSystemImpl::UpdatePlacementMarks(bool canPlace, const GameObjectPtr& o
     {
         RestoreCollider();
     }
-    focus->ClearFocus();
     if (!ids.empty())
     {
         focus->AddFocusObjects(ids, CFocusSystemImpl::kAreaList, canPlace ? 1 : 2);
