@@ -505,8 +505,7 @@ void BuildSystemImpl::UpdatePlacementMarks(bool canPlace, const GameObjectPtr& o
 {
     const std::wstring texture = canPlace ? L"mfree" : L"mlocked";
     CFocusSystemImpl* focus = FOCUSSYSTEM();
-    // Emptying the focus lists also drops the focus texture, so the lists go first and the
-    // mark set below stays on the ground.
+    // Emptied first: clearing the focus also takes its texture away.
     focus->ClearFocus();
     std::vector<std::uint32_t> ids;
     if (obj)

@@ -134,9 +134,11 @@ TEST(StartupFailure, ADamagedDataTypeFileIsNamedAsSuch)
         auto run = copy.Start();
         const bool ran = RunsToTheMainMenu(*run);
         const std::string errors = LogOfRun(*run, "error.log");
-        // Types lost with the damage may leave the economy without its settings, which ends
-        // the start; otherwise the game runs on.
-        EXPECT_TRUE(ran || e2e::TextHolds(errors, "ECOSIM.Init() failed!")) << LogOfRun(*run, "console.log");
+        // Types lost with the damage may leave the economy or the focus system without their
+        // settings, which ends the start; otherwise the game runs on.
+        EXPECT_TRUE(ran || e2e::TextHolds(errors, "ECOSIM.Init() failed!") ||
+                    e2e::TextHolds(errors, "FOCUSSYSTEM().Initialize() failed!"))
+            << LogOfRun(*run, "console.log");
         const std::string first = errors.substr(0, errors.find('\n'));
         EXPECT_TRUE(e2e::TextHolds(first, "datatypes.ini")) << errors;
         EXPECT_TRUE(e2e::TextHolds(first, c.named)) << errors;

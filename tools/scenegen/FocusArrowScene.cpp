@@ -27,10 +27,22 @@ GeneratedScene BuildFocusArrowScene()
     const TexCoord uvs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     mesh.AddQuad(base, uvs);
 
-    GeneratedScene scene{".", "arrow", new NiNode, {}};
+    // White: the arrow's colour is its material's, which the focus system tints.
+    RgbaImage white(32, 32, false);
+    for (std::uint32_t y = 0; y < 32; ++y)
+    {
+        for (std::uint32_t x = 0; x < 32; ++x)
+        {
+            white.Set(x, y, {255, 255, 255, 255});
+        }
+    }
+    GeneratedScene scene{".", "arrow", new NiNode, {{"arrow_white.tga", white}}};
     scene.m_spRoot->SetName("arrow");
+    // The game whitens the ambient colour of every loaded model's root material.
+    scene.m_spRoot->AttachProperty(MakeMaterial());
     NiTriShape* shape = mesh.Build("arrow:0");
     shape->AttachProperty(MakeMaterial());
+    shape->AttachProperty(MakeBaseTexture("arrow_white.tga"));
     scene.m_spRoot->AttachChild(shape);
     return scene;
 }

@@ -67,7 +67,7 @@ TEST(BundledEffects, EveryEffectCompilesWithItsShaderNames)
         }
         compiler->Release();
     }
-    EXPECT_EQ(files, 7);
+    EXPECT_EQ(files, 8);
     for (const char* expected : {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning",
                                  "Shadow", "Water", "Foliage", "SkinnedFoliage"})
     {

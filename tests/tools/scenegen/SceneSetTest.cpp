@@ -54,6 +54,7 @@ const std::vector<SceneExpectation>& Expectations()
         {"animal/lion", "lion", {{"skin", 72, "lion_tan.tga"}}},
         {"animal/lion_cub", "lion_cub", {{"skin", 72, "lion_cub_fur.tga"}}},
         {"special/dummy", "dummy", {}},
+        {"./arrow", "arrow", {{"arrow:0", 18, "arrow_white.tga"}}},
         {"special/path_follow", "path_follow", {{"rider", 12, "path_marker.tga"}, {"watcher", 12, "path_marker.tga"}}},
         {"special/fountain", "fountain", {}},
         {"special/morph_blob", "morph_blob", {{"blob", 168, "blob_skin.tga"}}},
