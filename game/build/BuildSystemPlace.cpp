@@ -22,6 +22,7 @@
 #include "game/economy/EcoSimImpl.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
+#include "game/screens/SelectGameObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -522,7 +523,7 @@ void BuildSystemImpl::UpdatePlacementMarks(bool canPlace, const GameObjectPtr& o
                 *tint = colour;
             }
         }
-        focus->SetFocusTexture(texture, false);
+        focus->SetFocusTexture(texture, UsesRectangularFocus(obj));
         UpdateBoundingCenter(*obj);
         ids.push_back(obj->GetId());
     }

@@ -313,8 +313,8 @@ TEST_F(EffectTest, EveryBundledEffectReadsWithItsShadersAndSources)
         }
     }
     EXPECT_TRUE(ShaderReports().empty()) << FirstReport();
-    for (const char* shader :
-         {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning", "Shadow"})
+    for (const char* shader : {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning", "Shadow",
+                               "Highlight", "Highlight_Skinning"})
     {
         ASSERT_TRUE(byShader.count(shader)) << shader;
     }

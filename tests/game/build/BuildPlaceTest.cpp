@@ -311,7 +311,9 @@ TEST_F(BuildPlaceTest, MarksTintTheObjectAndTheColliderAndPutTheColourBack)
     EXPECT_EQ(*bench->Color4At(COLORFORTEXSET0), Color4f(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(*other->Color4At(COLORFORTEXSET0), Color4f(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(build->highlightedId, other->GetId());
-    EXPECT_EQ(FOCUSSYSTEM()->GetFocusTextureName(), L"mlocked");
+    // A bench has a rectangular footprint: its mark is the square texture, kept after the
+    // focus lists were refilled.
+    EXPECT_EQ(FOCUSSYSTEM()->GetFocusTextureName(), L"mlocked_q");
     std::set<std::uint32_t> listed;
     FOCUSSYSTEM()->CollectFocusObjects(listed);
     EXPECT_EQ(listed, (std::set<std::uint32_t>{bench->GetId(), other->GetId()}));
@@ -320,7 +322,14 @@ TEST_F(BuildPlaceTest, MarksTintTheObjectAndTheColliderAndPutTheColourBack)
     EXPECT_EQ(*bench->Color4At(COLORFORTEXSET0), Color4f(1.0f, 1.0f, 1.0f, 1.0f));
     EXPECT_EQ(*other->Color4At(COLORFORTEXSET0), Color4f(0.2f, 0.3f, 0.4f, 1.0f));
     EXPECT_EQ(build->highlightedId, 0u);
+    EXPECT_EQ(FOCUSSYSTEM()->GetFocusTextureName(), L"mfree_q");
+
+    // An actor's mark is round; without an object the mark is round too.
+    const GameObjectPtr lion = Make(L"lion", L"animal", NiPoint3(300.0f, 300.0f, 0.0f));
+    build->UpdatePlacementMarks(true, lion, GameObjectPtr());
     EXPECT_EQ(FOCUSSYSTEM()->GetFocusTextureName(), L"mfree");
+    build->UpdatePlacementMarks(false, GameObjectPtr(), GameObjectPtr());
+    EXPECT_EQ(FOCUSSYSTEM()->GetFocusTextureName(), L"mlocked");
 }
 
 TEST_F(BuildPlaceTest, StopToolPutsAHeldObjectDownOnlyWhereItMayStand)
