@@ -396,8 +396,9 @@ bool CollisionSystemImpl::CollectObjectsInBox(GameObjectPtr object, const NiPoin
     const Vec3f translation = Vec3Or(*object, TRANSLATION);
     const float heading = turned ? Vec3Or(*object, ROTATION).z : 0.0f;
     std::set<std::int32_t> cells;
-    if (!TERRAIN()->GetCellsInRect(cells, translation.x + offset.x, translation.y + offset.y, size.x, size.y, heading,
-                                   true))
+    // The size is the whole box's; the rectangle query takes half sizes.
+    if (!TERRAIN()->GetCellsInRect(cells, translation.x + offset.x, translation.y + offset.y, 0.5f * size.x,
+                                   0.5f * size.y, heading, true))
     {
         return false;
     }

@@ -216,7 +216,7 @@ public:
     bool FindObjectsInFootprint(GameObjectPtr object, const float position[2], IdSet& ids, bool actors,
                                 bool testOverlap) const;
     // The ids of the objects (actors and obstacles) filed in the terrain cells of a box around
-    // the object: the box's half sizes are size.x and size.y, its centre the object's TRANSLATION
+    // the object: the box is size.x by size.y, its centre the object's TRANSLATION
     // plus the offset, turned with its heading when `turned`. The object itself is left out.
     // False when nothing is there, for no object or a size or place that is not a number.
     bool CollectObjectsInBox(GameObjectPtr object, const NiPoint3& size, const NiPoint3& offset, IdSet& ids,

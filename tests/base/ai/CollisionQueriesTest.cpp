@@ -440,10 +440,16 @@ TEST_F(CollisionQueriesTest, ObjectsInTheCellsOfABoxAroundAnObject)
         CollisionSystemImpl::IdSet ids;
     };
     const std::vector<Case> cases = {
-        {"along x, the object itself left out", Vec3f(250.0f, 50.0f, 10.0f), Vec3f(), false, 0.0f, {5}},
-        {"the heading ignored", Vec3f(250.0f, 50.0f, 10.0f), Vec3f(), false, 0.5f * kQueriesPi, {5}},
-        {"turned a quarter: along y", Vec3f(250.0f, 50.0f, 10.0f), Vec3f(), true, 0.5f * kQueriesPi, {}},
-        {"moved by the offset", Vec3f(50.0f, 50.0f, 10.0f), Vec3f(600.0f, 600.0f, 0.0f), false, 0.0f, {9}},
+        {"along x, the object itself left out", Vec3f(500.0f, 100.0f, 10.0f), Vec3f(), false, 0.0f, {5}},
+        {"the size is the whole box: 80 reaches 40 each way, short of 700",
+         Vec3f(80.0f, 100.0f, 10.0f),
+         Vec3f(580.0f, 600.0f, 0.0f),
+         false,
+         0.0f,
+         {}},
+        {"the heading ignored", Vec3f(500.0f, 100.0f, 10.0f), Vec3f(), false, 0.5f * kQueriesPi, {5}},
+        {"turned a quarter: along y", Vec3f(500.0f, 100.0f, 10.0f), Vec3f(), true, 0.5f * kQueriesPi, {}},
+        {"moved by the offset", Vec3f(100.0f, 100.0f, 10.0f), Vec3f(600.0f, 600.0f, 0.0f), false, 0.0f, {9}},
     };
     for (const Case& c : cases)
     {

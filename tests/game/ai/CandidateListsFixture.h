@@ -27,6 +27,7 @@ public:
                             float& amount) override
     {
         ++asked[need];
+        budgetsSeen.insert(COLLISIONSYSTEM()->QueryCallBack().budget);
         amount = 0.0f;
         const auto offer = offers.find(need);
         if (!interactor || offer == offers.end() || refused.contains(interactor->GetId()))
@@ -53,6 +54,8 @@ public:
     std::set<std::uint32_t> refused;
     std::set<std::uint32_t> threats;
     std::map<NeedCode, int> asked;
+    // The collision system's path-search budget at each question.
+    std::set<int> budgetsSeen;
     std::set<std::pair<std::int32_t, std::int32_t>> servingCells;
     AnimCode cellAnimation = 202;
 };

@@ -145,6 +145,40 @@ TEST_F(CellListControllerTest, WorkCellsAreRatedByPathNearestFirst)
     EXPECT_EQ(Cells(actor, "listworkcell"), std::vector<std::int32_t>{far});
 }
 
+TEST_F(CellListControllerTest, TheSearchBudgetFollowsTheActorsKindAndTheNeedsPlace)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> flags;
+        std::vector<NeedCode> needs;
+        int budget;
+    };
+    const std::vector<Case> cases = {
+        {"staff", {"staff", "gravitymode"}, {kCellWork}, 10},
+        {"walking animal", {"gravitymode"}, {kCellWork}, 5},
+        {"without gravity", {}, {kCellWork}, 10},
+        {"a fourth need", {}, {1, 1, 1, kCellWork}, 1},
+    };
+    const std::int32_t cell = GridPoint(3, 2);
+    Lawn(cell);
+    std::uint32_t id = 20;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr actor = CellActor(id++, GridPoint(2, 2), c.needs);
+        for (const char* flag : c.flags)
+        {
+            Set<VariableMap::Bool>(actor, flag, true);
+        }
+        Set<VariableMap::IntList>(actor, "newcelllist", {cell});
+        scripted->budgetsSeen.clear();
+        controller.UpdateObject(actor);
+        scripted->budgetsSeen.erase(budgetBefore);
+        EXPECT_EQ(scripted->budgetsSeen, (std::set<int>{c.budget})) << c.name;
+        EXPECT_EQ(Cursor(actor, "listworkcell"), 1u) << c.name;
+    }
+}
+
 TEST_F(CellListControllerTest, TheRefreshKeepsCellsUpToTheRangeAndMovesTheCursorBack)
 {
     const std::int32_t here = GridPoint(2, 2);

@@ -329,6 +329,45 @@ TEST_F(InteractorListControllerTest, AThirstyActorRatesItsTroughsByPathAndLeaves
     ExpectSearchSettingsRestored();
 }
 
+TEST_F(InteractorListControllerTest, TheSearchBudgetFollowsTheActorsKindAndTheNeedsPlace)
+{
+    struct Case
+    {
+        const char* name;
+        const char* flag;
+        std::vector<NeedCode> needs;
+        int budget;
+    };
+    const std::vector<Case> cases = {
+        {"staff", "staff", {kListWater}, 10},
+        {"visitor", "visitor", {kListWater}, 2},
+        {"walking animal", "gravitymode", {kListWater}, 4},
+        {"flying or swimming animal", nullptr, {kListWater}, 10},
+        {"a visitor's fourth need", "visitor", {1, 1, 1, kListWater}, 1},
+    };
+    std::uint32_t id = 30;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr actor = ListActor(id, 100.0f, 100.0f, c.needs);
+        *actor->FloatAt(INFLUENCERADIUS) = 500.0f;
+        if (c.flag)
+        {
+            Set<VariableMap::Bool>(actor, c.flag, true);
+        }
+        scripted->offers[kListWater] = {kListWatering, 1.0f};
+        IdList(actor, "listwater");
+        Trough(id + 1, 200.0f, 100.0f);
+        Set<VariableMap::ULongList>(actor, "newinteractorlist", {id + 1});
+        AITIME()->m_Count = 2;
+        scripted->budgetsSeen.clear();
+        controller.UpdateObject(actor);
+        scripted->budgetsSeen.erase(budgetBefore);
+        EXPECT_EQ(scripted->budgetsSeen, (std::set<int>{c.budget})) << c.name;
+        EXPECT_EQ(Cursor(actor, "listwater"), 1u) << c.name;
+        id += 2;
+    }
+}
+
 TEST_F(InteractorListControllerTest, EscapeAndWatchListsAreRatedByDistance)
 {
     struct Case
