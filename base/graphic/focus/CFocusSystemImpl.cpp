@@ -1,5 +1,6 @@
 #include "base/graphic/focus/CFocusSystemImpl.h"
 
+#include "base/GameObject/GameObject.h"
 #include "base/data/Config.h"
 #include "base/data/DataObjectRef.h"
 #include "base/graphic/data/GraphicData.h"
