@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -559,6 +560,30 @@ TEST_F(GuiCustomizeTest, EntriesComeFromPoolsThatRebuildsReuse)
     const auto shown = std::count_if(screen->GetGrid()->children.begin(), screen->GetGrid()->children.end(),
                                      [](gui::Component* child) { return dynamic_cast<GuiCustomizeItem*>(child); });
     EXPECT_EQ(shown, 20) << "the earlier entries left the grid";
+}
+
+// A pooled entry's background covers its entry on every rebuild, however often it was reused.
+TEST_F(GuiCustomizeTest, RebuiltEntriesKeepTheirBackgroundsInTheirCells)
+{
+    MakeAvatar();
+    const std::uint32_t horse = Make(L"horse", L"zoo", false);
+    world.options = {L"zoo\\horse_hat", L"zoo\\horse_saddle", L"zoo\\horse_bell"};
+    SelectGameObject(horse, false);
+    GuiCustomize* screen = OpenScreen();
+    screen->OpenForFocusedObject();
+    for (int rebuild = 0; rebuild < 12; ++rebuild)
+    {
+        ASSERT_EQ(screen->GetEntries().size(), 3u);
+        for (const GuiCustomizeItem* entry : screen->GetEntries())
+        {
+            ASSERT_NE(entry->background, nullptr);
+            const gui::Component& back = *entry->background;
+            EXPECT_EQ(std::make_tuple(back.pixelX, back.pixelY, back.pixelWidth, back.pixelHeight),
+                      std::make_tuple(entry->pixelX, entry->pixelY, entry->pixelWidth, entry->pixelHeight))
+                << "rebuild " << rebuild << ", " << entry->objectName;
+        }
+        screen->Refresh();
+    }
 }
 
 TEST_F(GuiCustomizeTest, AttachingAnItemWithoutAvatarIsRefusedAndLogged)
