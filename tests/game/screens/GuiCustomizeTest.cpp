@@ -9,6 +9,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/data/DataImpl.h"
+#include "base/gui/controls/Animation.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
@@ -582,6 +583,44 @@ TEST_F(GuiCustomizeTest, RebuiltEntriesKeepTheirBackgroundsInTheirCells)
                       std::make_tuple(entry->pixelX, entry->pixelY, entry->pixelWidth, entry->pixelHeight))
                 << "rebuild " << rebuild << ", " << entry->objectName;
         }
+        screen->Refresh();
+    }
+}
+
+// An entry whose icon has numbered frames shows them as an animation over the cell picture, on
+// the first fill and on every rebuild that reuses the pooled animation; one without keeps none.
+TEST_F(GuiCustomizeTest, NumberedIconFramesAnimateEveryRebuiltEntry)
+{
+    struct Folders : TestApplication
+    {
+        using Application::m_initFolders;
+    };
+    static_cast<Folders*>(application.get())->m_initFolders = {ProgramPathOf("data/init")};
+    AddPicture("data/init/menu/icon/horse_hat_0001.tga");
+    AddPicture("data/init/menu/icon/horse_hat_0002.tga");
+    MakeAvatar();
+    const std::uint32_t horse = Make(L"horse", L"zoo", false);
+    world.options = {L"zoo\\horse_bell", L"zoo\\horse_hat"};
+    SelectGameObject(horse, false);
+    GuiCustomize* screen = OpenScreen();
+    screen->OpenForFocusedObject();
+    for (int rebuild = 0; rebuild < 3; ++rebuild)
+    {
+        ASSERT_EQ(screen->GetEntries().size(), 2u);
+        const GuiCustomizeItem* bell = screen->GetEntries()[0];
+        const GuiCustomizeItem* hat = screen->GetEntries()[1];
+        EXPECT_EQ(bell->GetPicture(0), nullptr) << "rebuild " << rebuild;
+        const auto* frames = dynamic_cast<const gui::Animation*>(hat->GetPicture(0));
+        ASSERT_NE(frames, nullptr) << "rebuild " << rebuild;
+        ASSERT_EQ(frames->frameCount, 2) << "rebuild " << rebuild;
+        ASSERT_EQ(frames->frames.size(), 2u);
+        EXPECT_EQ(frames->texture, frames->frames[0]);
+        EXPECT_NE(frames->frames[0], frames->frames[1]);
+        EXPECT_EQ(frames->parent, hat);
+        const auto* cell = dynamic_cast<const gui::Picture*>(hat->background);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->texture, dynamic_cast<const gui::Picture*>(bell->background)->texture)
+            << "both show the cell picture";
         screen->Refresh();
     }
 }
