@@ -16,6 +16,7 @@
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiCustomize.h"
+#include "game/screens/GuiIcons.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
 
@@ -622,6 +623,42 @@ TEST_F(GuiCustomizeTest, NumberedIconFramesAnimateEveryRebuiltEntry)
         EXPECT_EQ(cell->texture, dynamic_cast<const gui::Picture*>(bell->background)->texture)
             << "both show the cell picture";
         screen->Refresh();
+    }
+}
+
+// An entry with an icon file shows that icon as its background, one without shows the cell; when
+// the order changes, the pooled picture that showed an icon shows the cell again, and the other way.
+TEST_F(GuiCustomizeTest, IconPicturesFollowTheirEntriesThroughRebuilds)
+{
+    AddPicture("cast/menu/icon/zoo/horse_hat.tga");
+    ASSERT_TRUE(GuiLoadGameIcons());
+    MakeAvatar();
+    const std::uint32_t horse = Make(L"horse", L"zoo", false);
+    world.options = {L"zoo\\horse_hat", L"zoo\\horse_bell"};
+    SelectGameObject(horse, false);
+    GuiCustomize* screen = OpenScreen();
+    screen->OpenForFocusedObject();
+    const auto backgroundOf = [screen](std::size_t index)
+    { return dynamic_cast<const gui::Picture*>(screen->GetEntries().at(index)->background); };
+    ASSERT_EQ(screen->GetEntries().size(), 2u);
+    const gui::Picture* first = backgroundOf(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->texture, nullptr);
+    const gui::GuiTexture* icon = first->texture;
+    const gui::GuiTexture* cell = backgroundOf(1)->texture;
+    EXPECT_NE(icon, cell);
+    for (int rebuild = 0; rebuild < 2; ++rebuild)
+    {
+        world.options = {L"zoo\\horse_bell", L"zoo\\horse_hat"};
+        screen->Refresh();
+        ASSERT_EQ(screen->GetEntries().size(), 2u);
+        EXPECT_EQ(backgroundOf(0), first) << "the same pooled picture, now the bell's";
+        EXPECT_EQ(backgroundOf(0)->texture, cell);
+        EXPECT_EQ(backgroundOf(1)->texture, icon);
+        world.options = {L"zoo\\horse_hat", L"zoo\\horse_bell"};
+        screen->Refresh();
+        EXPECT_EQ(backgroundOf(0)->texture, icon);
+        EXPECT_EQ(backgroundOf(1)->texture, cell);
     }
 }
 
