@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -193,6 +194,17 @@ protected:
     {
         world.avatar = Make(L"keeper", L"user", false);
         Object(world.avatar)->AddWString("objectname", L"Kim");
+    }
+    // The screen opened on a horse (not the avatar's) offering these definitions.
+    GuiCustomize* OpenForHorseOffering(std::vector<std::wstring> options)
+    {
+        MakeAvatar();
+        const std::uint32_t horse = Make(L"horse", L"zoo", false);
+        world.options = std::move(options);
+        SelectGameObject(horse, false);
+        GuiCustomize* screen = OpenScreen();
+        screen->OpenForFocusedObject();
+        return screen;
     }
     std::vector<std::wstring> Names(const GuiCustomize* screen) const
     {
@@ -567,12 +579,7 @@ TEST_F(GuiCustomizeTest, EntriesComeFromPoolsThatRebuildsReuse)
 // A pooled entry's background covers its entry on every rebuild, however often it was reused.
 TEST_F(GuiCustomizeTest, RebuiltEntriesKeepTheirBackgroundsInTheirCells)
 {
-    MakeAvatar();
-    const std::uint32_t horse = Make(L"horse", L"zoo", false);
-    world.options = {L"zoo\\horse_hat", L"zoo\\horse_saddle", L"zoo\\horse_bell"};
-    SelectGameObject(horse, false);
-    GuiCustomize* screen = OpenScreen();
-    screen->OpenForFocusedObject();
+    GuiCustomize* screen = OpenForHorseOffering({L"zoo\\horse_hat", L"zoo\\horse_saddle", L"zoo\\horse_bell"});
     for (int rebuild = 0; rebuild < 12; ++rebuild)
     {
         ASSERT_EQ(screen->GetEntries().size(), 3u);
@@ -599,12 +606,7 @@ TEST_F(GuiCustomizeTest, NumberedIconFramesAnimateEveryRebuiltEntry)
     static_cast<Folders*>(application.get())->m_initFolders = {ProgramPathOf("data/init")};
     AddPicture("data/init/menu/icon/horse_hat_0001.tga");
     AddPicture("data/init/menu/icon/horse_hat_0002.tga");
-    MakeAvatar();
-    const std::uint32_t horse = Make(L"horse", L"zoo", false);
-    world.options = {L"zoo\\horse_bell", L"zoo\\horse_hat"};
-    SelectGameObject(horse, false);
-    GuiCustomize* screen = OpenScreen();
-    screen->OpenForFocusedObject();
+    GuiCustomize* screen = OpenForHorseOffering({L"zoo\\horse_bell", L"zoo\\horse_hat"});
     for (int rebuild = 0; rebuild < 3; ++rebuild)
     {
         ASSERT_EQ(screen->GetEntries().size(), 2u);
@@ -632,12 +634,7 @@ TEST_F(GuiCustomizeTest, IconPicturesFollowTheirEntriesThroughRebuilds)
 {
     AddPicture("cast/menu/icon/zoo/horse_hat.tga");
     ASSERT_TRUE(GuiLoadGameIcons());
-    MakeAvatar();
-    const std::uint32_t horse = Make(L"horse", L"zoo", false);
-    world.options = {L"zoo\\horse_hat", L"zoo\\horse_bell"};
-    SelectGameObject(horse, false);
-    GuiCustomize* screen = OpenScreen();
-    screen->OpenForFocusedObject();
+    GuiCustomize* screen = OpenForHorseOffering({L"zoo\\horse_hat", L"zoo\\horse_bell"});
     const auto backgroundOf = [screen](std::size_t index)
     { return dynamic_cast<const gui::Picture*>(screen->GetEntries().at(index)->background); };
     ASSERT_EQ(screen->GetEntries().size(), 2u);
