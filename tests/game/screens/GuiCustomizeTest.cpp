@@ -599,11 +599,13 @@ TEST_F(GuiCustomizeTest, RebuiltEntriesKeepTheirBackgroundsInTheirCells)
 // the first fill and on every rebuild that reuses the pooled animation; one without keeps none.
 TEST_F(GuiCustomizeTest, NumberedIconFramesAnimateEveryRebuiltEntry)
 {
+    // The application's init folders, reached through a member pointer (no cast of the object).
     struct Folders : TestApplication
     {
         using Application::m_initFolders;
     };
-    static_cast<Folders*>(application.get())->m_initFolders = {ProgramPathOf("data/init")};
+    Application& running = *application;
+    running.*(&Folders::m_initFolders) = {ProgramPathOf("data/init")};
     AddPicture("data/init/menu/icon/horse_hat_0001.tga");
     AddPicture("data/init/menu/icon/horse_hat_0002.tga");
     GuiCustomize* screen = OpenForHorseOffering({L"zoo\\horse_bell", L"zoo\\horse_hat"});
