@@ -459,6 +459,9 @@ void GuiCustomize::LayoutItems(const std::vector<GuiCustomizeItem*>& entries)
             entry->SetPicture(nullptr);
         }
         entry->SetBackground(background);
+        // A pooled picture was laid out above without a parent, against the whole screen, and
+        // attaching keeps its pixels: without this its rectangle would grow with every rebuild.
+        background->SetRelRect(0.0f, 0.0f, 1.0f, 1.0f, true);
 
         m_grid->AddToGrid(entry, false, false);
         LogConsoleFormat(LOGSOURCE(), kButtonLine, entry->pixelWidth, entry->pixelHeight);

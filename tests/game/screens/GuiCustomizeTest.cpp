@@ -9,12 +9,14 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/data/DataImpl.h"
+#include "base/gui/controls/Animation.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiCustomize.h"
+#include "game/screens/GuiIcons.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
 
@@ -22,6 +24,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -193,6 +197,17 @@ protected:
     {
         world.avatar = Make(L"keeper", L"user", false);
         Object(world.avatar)->AddWString("objectname", L"Kim");
+    }
+    // The screen opened on a horse (not the avatar's) offering these definitions.
+    GuiCustomize* OpenForHorseOffering(std::vector<std::wstring> options)
+    {
+        MakeAvatar();
+        const std::uint32_t horse = Make(L"horse", L"zoo", false);
+        world.options = std::move(options);
+        SelectGameObject(horse, false);
+        GuiCustomize* screen = OpenScreen();
+        screen->OpenForFocusedObject();
+        return screen;
     }
     std::vector<std::wstring> Names(const GuiCustomize* screen) const
     {
@@ -562,6 +577,91 @@ TEST_F(GuiCustomizeTest, EntriesComeFromPoolsThatRebuildsReuse)
     const auto shown = std::count_if(screen->GetGrid()->children.begin(), screen->GetGrid()->children.end(),
                                      [](gui::Component* child) { return dynamic_cast<GuiCustomizeItem*>(child); });
     EXPECT_EQ(shown, 20) << "the earlier entries left the grid";
+}
+
+// A pooled entry's background covers its entry on every rebuild, however often it was reused.
+TEST_F(GuiCustomizeTest, RebuiltEntriesKeepTheirBackgroundsInTheirCells)
+{
+    GuiCustomize* screen = OpenForHorseOffering({L"zoo\\horse_hat", L"zoo\\horse_saddle", L"zoo\\horse_bell"});
+    for (int rebuild = 0; rebuild < 12; ++rebuild)
+    {
+        ASSERT_EQ(screen->GetEntries().size(), 3u);
+        for (const GuiCustomizeItem* entry : screen->GetEntries())
+        {
+            ASSERT_NE(entry->background, nullptr);
+            const gui::Component& back = *entry->background;
+            EXPECT_EQ(std::make_tuple(back.pixelX, back.pixelY, back.pixelWidth, back.pixelHeight),
+                      std::make_tuple(entry->pixelX, entry->pixelY, entry->pixelWidth, entry->pixelHeight))
+                << "rebuild " << rebuild << ", " << entry->objectName;
+        }
+        screen->Refresh();
+    }
+}
+
+// An entry whose icon has numbered frames shows them as an animation over the cell picture, on
+// the first fill and on every rebuild that reuses the pooled animation; one without keeps none.
+TEST_F(GuiCustomizeTest, NumberedIconFramesAnimateEveryRebuiltEntry)
+{
+    // The application's init folders, reached through a member pointer (no cast of the object).
+    struct Folders : TestApplication
+    {
+        using Application::m_initFolders;
+    };
+    Application& running = *application;
+    running.*(&Folders::m_initFolders) = {ProgramPathOf("data/init")};
+    AddPicture("data/init/menu/icon/horse_hat_0001.tga");
+    AddPicture("data/init/menu/icon/horse_hat_0002.tga");
+    GuiCustomize* screen = OpenForHorseOffering({L"zoo\\horse_bell", L"zoo\\horse_hat"});
+    for (int rebuild = 0; rebuild < 3; ++rebuild)
+    {
+        ASSERT_EQ(screen->GetEntries().size(), 2u);
+        const GuiCustomizeItem* bell = screen->GetEntries()[0];
+        const GuiCustomizeItem* hat = screen->GetEntries()[1];
+        EXPECT_EQ(bell->GetPicture(0), nullptr) << "rebuild " << rebuild;
+        const auto* frames = dynamic_cast<const gui::Animation*>(hat->GetPicture(0));
+        ASSERT_NE(frames, nullptr) << "rebuild " << rebuild;
+        ASSERT_EQ(frames->frameCount, 2) << "rebuild " << rebuild;
+        ASSERT_EQ(frames->frames.size(), 2u);
+        EXPECT_EQ(frames->texture, frames->frames[0]);
+        EXPECT_NE(frames->frames[0], frames->frames[1]);
+        EXPECT_EQ(frames->parent, hat);
+        const auto* cell = dynamic_cast<const gui::Picture*>(hat->background);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->texture, dynamic_cast<const gui::Picture*>(bell->background)->texture)
+            << "both show the cell picture";
+        screen->Refresh();
+    }
+}
+
+// An entry with an icon file shows that icon as its background, one without shows the cell; when
+// the order changes, the pooled picture that showed an icon shows the cell again, and the other way.
+TEST_F(GuiCustomizeTest, IconPicturesFollowTheirEntriesThroughRebuilds)
+{
+    AddPicture("cast/menu/icon/zoo/horse_hat.tga");
+    ASSERT_TRUE(GuiLoadGameIcons());
+    GuiCustomize* screen = OpenForHorseOffering({L"zoo\\horse_hat", L"zoo\\horse_bell"});
+    const auto backgroundOf = [screen](std::size_t index)
+    { return dynamic_cast<const gui::Picture*>(screen->GetEntries().at(index)->background); };
+    ASSERT_EQ(screen->GetEntries().size(), 2u);
+    const gui::Picture* first = backgroundOf(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->texture, nullptr);
+    const gui::GuiTexture* icon = first->texture;
+    const gui::GuiTexture* cell = backgroundOf(1)->texture;
+    EXPECT_NE(icon, cell);
+    for (int rebuild = 0; rebuild < 2; ++rebuild)
+    {
+        world.options = {L"zoo\\horse_bell", L"zoo\\horse_hat"};
+        screen->Refresh();
+        ASSERT_EQ(screen->GetEntries().size(), 2u);
+        EXPECT_EQ(backgroundOf(0), first) << "the same pooled picture, now the bell's";
+        EXPECT_EQ(backgroundOf(0)->texture, cell);
+        EXPECT_EQ(backgroundOf(1)->texture, icon);
+        world.options = {L"zoo\\horse_hat", L"zoo\\horse_bell"};
+        screen->Refresh();
+        EXPECT_EQ(backgroundOf(0)->texture, icon);
+        EXPECT_EQ(backgroundOf(1)->texture, cell);
+    }
 }
 
 TEST_F(GuiCustomizeTest, AttachingAnItemWithoutAvatarIsRefusedAndLogged)
