@@ -35,6 +35,9 @@ protected:
     {
         ScreenTest::SetUp();
         ASSERT_TRUE(testsupport::StartBundledData());
+        // Objects are customised in the park, where every object may be selected.
+        application->RequestState("ingame", true);
+        application->StringStateMachine::Update();
         // The bundled layout (ASCII) staged as the program stages it, with its pictures.
         const std::string table = BundledMenuTable("customize");
         WriteTable("menu/customize.txt", table);
