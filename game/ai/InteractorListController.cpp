@@ -496,15 +496,18 @@ void RefreshInteractorList(ListRangeController& controller, const GameObjectPtr&
 
 namespace
 {
+// The actor's list, its ratings and cursor, checked for equal lengths; empty without an actor.
+Triple<std::uint32_t> CheckedIdTriple(ListRangeController& controller, const GameObjectPtr& actor, KeyId list,
+                                      KeyId ratings, KeyId cursor)
+{
+    return actor ? candidate_lists::Checked(controller, *actor, list, IdTriple(*actor, list, ratings, cursor))
+                 : Triple<std::uint32_t>{};
+}
+
 bool InteractorPathStep(ListRangeController& controller, const GameObjectPtr& actor, KeyId list, KeyId ratings,
                         KeyId cursor, NeedCode need, int budget)
 {
-    if (!actor)
-    {
-        return false;
-    }
-    const Triple<std::uint32_t> triple =
-        candidate_lists::Checked(controller, *actor, list, IdTriple(*actor, list, ratings, cursor));
+    const Triple<std::uint32_t> triple = CheckedIdTriple(controller, actor, list, ratings, cursor);
     if (!triple)
     {
         return false;
@@ -577,12 +580,7 @@ bool InteractorPathStep(ListRangeController& controller, const GameObjectPtr& ac
 bool InteractorDistanceStep(ListRangeController& controller, const GameObjectPtr& actor, KeyId list, KeyId ratings,
                             KeyId cursor, AnimCode animation, float radius)
 {
-    if (!actor)
-    {
-        return false;
-    }
-    const Triple<std::uint32_t> triple =
-        candidate_lists::Checked(controller, *actor, list, IdTriple(*actor, list, ratings, cursor));
+    const Triple<std::uint32_t> triple = CheckedIdTriple(controller, actor, list, ratings, cursor);
     if (!triple)
     {
         return false;
