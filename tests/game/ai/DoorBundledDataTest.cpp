@@ -14,7 +14,7 @@
 #include "game/ai/TriggerAnimController.h"
 #include "game/objects/AppGameObject.h"
 
-#include "tests/support/BundledDataFolder.h"
+#include "tests/support/BundledSchemaFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,30 +26,8 @@
 
 namespace
 {
-class DoorBundledDataTest : public ::testing::Test
+class DoorBundledDataTest : public BundledSchemaFixture
 {
-protected:
-    void SetUp() override
-    {
-        AnimCodes::InitializeTables();
-        NeedCodes::InitializeTables();
-        GameObjectHooks hooks;
-        AddDataStoreHooks(hooks);
-        hooks.registerVariables = &AppGameObject::RegisterVariablesHook;
-        GameObjectHooks::Install(hooks);
-        DataImpl* store = DATA();
-        store->SetProgramFolder(BundledDataFolder());
-        store->AddObjectFolder(L"init");
-        store->AddTypeFolder(L"init");
-        ASSERT_TRUE(store->Init());
-    }
-    void TearDown() override
-    {
-        NeedCodes::ReleaseTables();
-        AnimCodes::ReleaseTables();
-        DestroySingletons();
-        GameObjectHooks::Reset();
-    }
 };
 
 TEST_F(DoorBundledDataTest, DesignKeysAreTypedAndWhatTheControllersWriteIsNot)

@@ -16,7 +16,7 @@
 #include "base/utils/Singleton.h"
 #include "game/objects/AppGameObject.h"
 
-#include "tests/support/BundledDataFolder.h"
+#include "tests/support/BundledSchemaFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,22 +25,16 @@
 
 namespace
 {
-class BundledObjectSounds : public ::testing::Test
+class BundledObjectSounds : public BundledSchemaFixture
 {
 protected:
     void SetUp() override
     {
-        AnimCodes::InitializeTables();
-        NeedCodes::InitializeTables();
-        GameObjectHooks hooks;
-        AddDataStoreHooks(hooks);
-        hooks.registerVariables = &AppGameObject::RegisterVariablesHook;
-        GameObjectHooks::Install(hooks);
-        DataImpl* store = DATA();
-        store->SetProgramFolder(BundledDataFolder());
-        store->AddObjectFolder(L"init");
-        store->AddTypeFolder(L"init");
-        ASSERT_TRUE(store->Init());
+        BundledSchemaFixture::SetUp();
+        if (HasFatalFailure())
+        {
+            return;
+        }
         m_audio = std::make_unique<testsupport::FakeAudio>();
         for (const wchar_t* title : {L"lionroar", L"lionsteps", L"visitorchatter"})
         {
@@ -50,10 +44,7 @@ protected:
     void TearDown() override
     {
         m_audio.reset();
-        NeedCodes::ReleaseTables();
-        AnimCodes::ReleaseTables();
-        DestroySingletons();
-        GameObjectHooks::Reset();
+        BundledSchemaFixture::TearDown();
     }
 
     GameObjectPtr Place(const wchar_t* name, const wchar_t* folder, std::uint32_t id, float x)

@@ -11,7 +11,7 @@
 #include "base/utils/Singleton.h"
 #include "game/objects/AppGameObject.h"
 
-#include "tests/support/BundledDataFolder.h"
+#include "tests/support/BundledSchemaFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,31 +20,9 @@
 
 namespace
 {
-class BundledSchemaTest : public ::testing::Test
+class BundledSchemaTest : public BundledSchemaFixture
 {
 protected:
-    void SetUp() override
-    {
-        AnimCodes::InitializeTables();
-        NeedCodes::InitializeTables();
-        GameObjectHooks hooks;
-        AddDataStoreHooks(hooks);
-        hooks.registerVariables = &AppGameObject::RegisterVariablesHook;
-        GameObjectHooks::Install(hooks);
-        DataImpl* store = DATA();
-        store->SetProgramFolder(BundledDataFolder());
-        store->AddObjectFolder(L"init");
-        store->AddTypeFolder(L"init");
-        ASSERT_TRUE(store->Init());
-    }
-    void TearDown() override
-    {
-        NeedCodes::ReleaseTables();
-        AnimCodes::ReleaseTables();
-        DestroySingletons();
-        GameObjectHooks::Reset();
-    }
-
     static GameObjectPtr Make(const wchar_t* name, const wchar_t* folder)
     {
         return GameObjectPtr(new GameObject(name, folder));
