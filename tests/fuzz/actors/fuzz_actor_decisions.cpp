@@ -9,6 +9,7 @@
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/AISystemImpl.h"
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,13 @@ void FuzzCheck(bool condition)
     }
 }
 
+// Sets the variable whether or not the schema made it already (adding never overwrites).
+template <VariableMap M>
+void PutFuzzValue(const GameObjectPtr& object, const std::string& name, const VariableValue<M>& value)
+{
+    object->EmplaceVariable<M>(KEYREGISTRY()->GetKeyId(name.c_str())).first->value = value;
+}
+
 GameObjectPtr MakeFuzzThing(std::uint32_t id, float x, float y)
 {
     GameObjectPtr object;
@@ -130,7 +139,7 @@ void MakeFuzzSatisfier(FuzzActorBytes& bytes, std::uint32_t id, float x, float y
 }
 
 // The actor's variables from the bytes; the need keys whose satisfaction starts finite are noted.
-GameObjectPtr MakeFuzzActor(FuzzActorBytes& bytes, std::size_t satisfiers, std::vector<KeyId>& finite)
+GameObjectPtr MakeFuzzActor(FuzzActorBytes& bytes, std::size_t satisfiers, std::map<KeyId, bool>& finite)
 {
     GameObjectPtr actor = MakeFuzzThing(kFuzzActorId, 100.0f, 100.0f);
     actor->AddBool("actor", true);
@@ -148,14 +157,14 @@ GameObjectPtr MakeFuzzActor(FuzzActorBytes& bytes, std::size_t satisfiers, std::
     *actor->LongAt(AISTATETARGET) = bytes.Take<std::int8_t>();
     *actor->BoolAt(AISTATECHANGE) = bytes.Flag();
     *actor->BoolAt(GRAVITYMODE) = bytes.Flag();
-    actor->AddFloat("influenceradius", bytes.Float());
-    actor->AddFloat("decay", bytes.Float());
-    actor->AddFloat("decayspeed", bytes.Float());
+    PutFuzzValue<VariableMap::Float>(actor, "influenceradius", bytes.Float());
+    PutFuzzValue<VariableMap::Float>(actor, "decay", bytes.Float());
+    PutFuzzValue<VariableMap::Float>(actor, "decayspeed", bytes.Float());
     if (bytes.Flag())
     {
-        actor->AddFloat("maxdecay", bytes.Float());
+        PutFuzzValue<VariableMap::Float>(actor, "maxdecay", bytes.Float());
     }
-    actor->AddULong("interactorid", bytes.Candidate(satisfiers));
+    PutFuzzValue<VariableMap::ULong>(actor, "interactorid", bytes.Candidate(satisfiers));
 
     std::vector<NeedCode> list;
     for (std::size_t needs = bytes.Count(8); needs > 0; --needs)
@@ -166,16 +175,13 @@ GameObjectPtr MakeFuzzActor(FuzzActorBytes& bytes, std::size_t satisfiers, std::
         {
             continue;
         }
-        actor->AddFloat(NeedCodes::MakeKeyName("need", need).c_str(), bytes.Float());
+        PutFuzzValue<VariableMap::Float>(actor, NeedCodes::MakeKeyName("need", need), bytes.Float());
         const float satisfaction = bytes.Float();
-        actor->AddFloat(NeedCodes::MakeKeyName("sat", need).c_str(), satisfaction);
-        if (std::isfinite(satisfaction))
-        {
-            finite.push_back(NeedCodes::GetKey(NeedKey::Sat, need));
-        }
+        PutFuzzValue<VariableMap::Float>(actor, NeedCodes::MakeKeyName("sat", need), satisfaction);
+        finite[NeedCodes::GetKey(NeedKey::Sat, need)] = std::isfinite(satisfaction);
         if (bytes.Flag())
         {
-            actor->AddFloat(NeedCodes::MakeKeyName("speed", need).c_str(), bytes.Float());
+            PutFuzzValue<VariableMap::Float>(actor, NeedCodes::MakeKeyName("speed", need), bytes.Float());
         }
         // The candidate list, its ratings and its cursor, each of a length of its own.
         const std::string name = NeedCodes::MakeKeyName("list", need);
@@ -189,13 +195,13 @@ GameObjectPtr MakeFuzzActor(FuzzActorBytes& bytes, std::size_t satisfiers, std::
         {
             value = bytes.Float();
         }
-        actor->AddULongList(name.c_str(), ids);
-        actor->AddFloatList((name + "value").c_str(), values);
-        actor->AddULong((name + "pos").c_str(), bytes.Take<std::uint32_t>());
+        PutFuzzValue<VariableMap::ULongList>(actor, name, ids);
+        PutFuzzValue<VariableMap::FloatList>(actor, name + "value", values);
+        PutFuzzValue<VariableMap::ULong>(actor, name + "pos", bytes.Take<std::uint32_t>());
     }
     if (bytes.Flag())
     {
-        actor->AddNeedCodeList("needlist", list);
+        PutFuzzValue<VariableMap::NeedCodeList>(actor, "needlist", list);
     }
     // Skill progress of a staff member: three lists that may disagree in length.
     std::vector<std::int32_t> skillAnimations(bytes.Count(3));
@@ -213,9 +219,9 @@ GameObjectPtr MakeFuzzActor(FuzzActorBytes& bytes, std::size_t satisfiers, std::
     {
         progress = bytes.Float();
     }
-    actor->AddLongList("skillprogressanimlist", skillAnimations);
-    actor->AddFloatList("skillprogressspeedlist", skillSpeeds);
-    actor->AddFloatList("skillprogresslist", skillProgress);
+    PutFuzzValue<VariableMap::LongList>(actor, "skillprogressanimlist", skillAnimations);
+    PutFuzzValue<VariableMap::FloatList>(actor, "skillprogressspeedlist", skillSpeeds);
+    PutFuzzValue<VariableMap::FloatList>(actor, "skillprogresslist", skillProgress);
     return actor;
 }
 
@@ -253,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MakeFuzzSatisfier(bytes, kFuzzFirstSatisfierId + static_cast<std::uint32_t>(index),
                           200.0f + 150.0f * static_cast<float>(index), 150.0f + 100.0f * static_cast<float>(index));
     }
-    std::vector<KeyId> finite;
+    std::map<KeyId, bool> finite;
     GameObjectPtr actor = MakeFuzzActor(bytes, satisfiers, finite);
     AIController* actorController = AISYSTEM()->GetController("actor");
     AIController* needController = AISYSTEM()->GetController("need");
@@ -275,11 +281,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         needController->UpdateObject(actor);
-        for (KeyId key : finite)
+        for (const auto& [key, wasFinite] : finite)
         {
-            if (const float* satisfaction = actor->HasFloat(key) ? actor->FloatAt(key) : nullptr)
+            if (wasFinite && actor->HasFloat(key))
             {
-                FuzzCheck(std::isfinite(*satisfaction));
+                FuzzCheck(std::isfinite(*actor->FloatAt(key)));
             }
         }
     }
