@@ -1,6 +1,6 @@
 // Any bytes as one actor's need, candidate-list, animation, decay and state variables beside a
-// few satisfiers: the actor controller's and the need controller's steps must end (no hang),
-// never crash, and never turn a finite satisfaction into NaN or infinity.
+// few satisfiers: the actor controller's, the need controller's and the navigation's steps must
+// end (no hang), never crash, and never turn a finite satisfaction into NaN or infinity.
 #include "CollisionWorld.h"
 #include "FixtureTerrain.h"
 #include "MinimalApplication.h"
@@ -17,6 +17,7 @@
 #include "base/time/AITime.h"
 #include "base/time/CDateImpl.h"
 #include "game/ai/GameActorController.h"
+#include "game/ai/NavigationController.h"
 #include "game/ai/NeedController.h"
 #include "game/objects/AppGameObject.h"
 
@@ -36,7 +37,7 @@ namespace
 {
 constexpr std::uint32_t kFuzzActorId = 10;
 constexpr std::uint32_t kFuzzFirstSatisfierId = 20;
-constexpr int kFuzzSteps = 24;
+constexpr int kFuzzSteps = 32;
 // Needs with candidate lists, satisfiers and rules of their own (water, rest, eating, drinking,
 // relaxing, running and its training, flesh, milk, ride, adrenalin, entertainment).
 constexpr std::array<NeedCode, 12> kFuzzNeeds = {16, 10, 36, 37, 38, 1, 271, 21, 54, 39, 404, 405};
@@ -271,6 +272,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         actorController->AttachObject(actor);
     }
+    NavigationController navigation;
     for (int step = 0; step < kFuzzSteps; ++step)
     {
         AITIME()->m_Count = step;
@@ -281,6 +283,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         needController->UpdateObject(actor);
+        // The walk that the decisions asked for: arrivals start the actions at the satisfiers.
+        navigation.UpdateObject(actor);
+        if (!GAMEOBJECTMANAGER()->ObjectOrNull(kFuzzActorId))
+        {
+            break;
+        }
         for (const auto& [key, wasFinite] : finite)
         {
             if (wasFinite && actor->HasFloat(key))
