@@ -1,6 +1,7 @@
 // The customisation screen's grid of 150 attachment entries of a focused object: a whole fill
 // and layout, and the allocations of a refresh after the first fill (the entries, pictures and
 // buttons come from the pools then).
+#include "MinimalApplication.h"
 #include "RecordingRenderer.h"
 #include "TempFolder.h"
 
@@ -62,13 +63,8 @@ public:
         ERROR()->debugEnabled = false;
         SetLogFolder(temp.ProgramPath() + L"\\");
         // The layout table is UTF-16LE with its byte-order mark.
-        std::string table = "\xFF\xFE";
-        for (const char c : std::string(kLayout))
-        {
-            table.push_back(c);
-            table.push_back('\0');
-        }
-        temp.Write("menu/customize.txt", table);
+        const std::string layout(kLayout);
+        temp.WriteUtf16("menu/customize.txt", std::wstring(layout.begin(), layout.end()));
         screen.layoutFolders = {Path(temp.Path() / "menu")};
         screen.castFolders = {Path(temp.Path() / "cast")};
         gui::SetGuiApplication(&screen);
@@ -95,6 +91,9 @@ public:
         ScreensHooks::Install(hooks);
         GameObjectPtr horse;
         GAMEOBJECTMANAGER()->CreateObject(horse, L"horse", L"zoo", 0);
+        // Objects are customised in the park, where every object may be selected.
+        application.RequestState("ingame", true);
+        application.StringStateMachine::Update();
         SelectGameObject(horse->GetId(), false);
         customize = GUICUSTOMIZE();
         customize->Init(false);
@@ -111,6 +110,7 @@ public:
 
     static std::wstring Path(const std::filesystem::path& path) { return win32::ToProgramPath(path.string()); }
 
+    MinimalApplication application;
     testsupport::TempFolder temp;
     benchsupport::BenchScreen screen;
     std::unique_ptr<RecordingRenderer> renderer;
