@@ -64,13 +64,9 @@ public:
         ERROR()->consoleEnabled = false;
         ERROR()->debugEnabled = false;
         SetLogFolder(temp.ProgramPath() + L"\\");
-        std::string table = "\xFF\xFE";
-        for (const char c : std::string(kLayout))
-        {
-            table.push_back(c);
-            table.push_back('\0');
-        }
-        temp.Write("menu/buildoptions.txt", table);
+        // The layout table is UTF-16LE with its byte-order mark.
+        const std::string layout(kLayout);
+        temp.WriteUtf16("menu/buildoptions.txt", std::wstring(layout.begin(), layout.end()));
         screen.layoutFolders = {Path(temp.Path() / "menu")};
         screen.castFolders = {Path(temp.Path() / "cast")};
         gui::SetGuiApplication(&screen);
