@@ -12,4 +12,5 @@ public:
         m_castFolders = std::move(castFolders);
         m_guiLayoutIndex.folders = std::move(layoutFolders);
     }
+    void SetInitFolders(std::vector<std::wstring> initFolders) { m_initFolders = std::move(initFolders); }
 };

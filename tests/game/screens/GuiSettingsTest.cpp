@@ -86,14 +86,7 @@ protected:
         ScreenTest::TearDown();
     }
 
-    void SetInitFolders()
-    {
-        struct Folders : TestApplication
-        {
-            using Application::m_initFolders;
-        };
-        static_cast<Folders*>(application.get())->m_initFolders = {ProgramPathOf("data/init")};
-    }
+    void SetInitFolders() { application->SetInitFolders({ProgramPathOf("data/init")}); }
 
     void WriteLayout()
     {
