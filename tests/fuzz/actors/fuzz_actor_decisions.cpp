@@ -4,6 +4,7 @@
 #include "CollisionWorld.h"
 #include "FixtureTerrain.h"
 #include "MinimalApplication.h"
+#include "tests/fuzz/files/FuzzBytes.h"
 
 #include "base/Application/BaseApplication.h"
 #include "base/GameObject/AnimCodes.h"
@@ -42,22 +43,10 @@ constexpr int kFuzzSteps = 32;
 // relaxing, running and its training, flesh, milk, ride, adrenalin, entertainment).
 constexpr std::array<NeedCode, 12> kFuzzNeeds = {16, 10, 36, 37, 38, 1, 271, 21, 54, 39, 404, 405};
 
-// Reads the bytes front to back; past the end everything reads 0.
-class FuzzActorBytes
+class FuzzActorBytes : public FuzzBytes
 {
 public:
-    FuzzActorBytes(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    template <class T> T Take()
-    {
-        T value{};
-        const std::size_t n = std::min(sizeof(T), m_size - m_at);
-        std::memcpy(&value, m_data + m_at, n);
-        m_at += n;
-        return value;
-    }
-    float Float() { return Take<float>(); }
-    bool Flag() { return (Take<std::uint8_t>() & 1) != 0; }
-    std::size_t Count(std::size_t most) { return Take<std::uint8_t>() % (most + 1); }
+    using FuzzBytes::FuzzBytes;
     // A known need most of the time, any code (outside the tables too) otherwise.
     NeedCode Need()
     {
@@ -65,11 +54,7 @@ public:
         return pick < 0xe0 ? kFuzzNeeds[pick % kFuzzNeeds.size()] : static_cast<NeedCode>(Take<std::int16_t>());
     }
     // An animation code the tables know most of the time, any value otherwise.
-    AnimCode Animation()
-    {
-        const std::uint16_t raw = Take<std::uint16_t>();
-        return (raw & 0x8000) ? static_cast<AnimCode>(static_cast<std::int16_t>(raw)) : raw % kAnimCodeCount;
-    }
+    AnimCode Animation() { return KnownOrAny(kAnimCodeCount); }
     // An object id: a satisfier, the actor itself, or one that does not exist.
     std::uint32_t Candidate(std::size_t satisfiers)
     {
@@ -84,11 +69,6 @@ public:
         }
         return kFuzzFirstSatisfierId + static_cast<std::uint32_t>(pick % satisfiers);
     }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
 };
 
 void FuzzCheck(bool condition)

@@ -2,6 +2,7 @@
 // end (no hang), never crash, and never hand a place off the numbers to the collision system.
 #include "CollisionWorld.h"
 #include "FixtureTerrain.h"
+#include "tests/fuzz/files/FuzzBytes.h"
 
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
@@ -25,33 +26,12 @@ constexpr std::uint32_t kActorId = 10;
 constexpr std::uint32_t kMountId = 20;
 constexpr int kCalls = 40;
 
-// Reads the bytes front to back; past the end everything reads 0.
-class Bytes
+class Bytes : public FuzzBytes
 {
 public:
-    Bytes(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    template <class T> T Take()
-    {
-        T value{};
-        const std::size_t n = std::min(sizeof(T), m_size - m_at);
-        std::memcpy(&value, m_data + m_at, n);
-        m_at += n;
-        return value;
-    }
-    float Float() { return Take<float>(); }
+    using FuzzBytes::FuzzBytes;
     Vec3f Vector() { return Vec3f(Float(), Float(), Float()); }
-    bool Flag() { return (Take<std::uint8_t>() & 1) != 0; }
-    // An animation code the tables know most of the time, any value otherwise.
-    AnimCode Animation()
-    {
-        const std::uint16_t raw = Take<std::uint16_t>();
-        return (raw & 0x8000) ? static_cast<AnimCode>(static_cast<std::int16_t>(raw)) : raw % kAnimCodeCount;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
+    AnimCode Animation() { return KnownOrAny(kAnimCodeCount); }
 };
 
 void Check(bool condition)
