@@ -19,7 +19,7 @@ class Application;
 class NiCamera;
 class NiRenderer;
 struct GraphicStatistics;
-struct IDirect3DQuery9;
+class IDirect3DQuery9;
 
 // What the shell asks of the systems above it beyond the start-up list: the shader system set
 // up on the folder the shader cache chose and set up again with the shaders reloaded

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-struct IDirect3DDevice9;
+class IDirect3DDevice9;
 
 // Each channel times 255 truncated toward zero; alpha to bits 24-31, red 16-23, green 8-15,
 // blue 0-7 (only the low 8 bits of each channel count).

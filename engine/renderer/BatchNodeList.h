@@ -7,7 +7,7 @@
 #include <cstddef>
 
 class NiGeometry;
-struct GeometryBufferRecord;
+class GeometryBufferRecord;
 
 class BatchNodeList
 {

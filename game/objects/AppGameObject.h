@@ -12,7 +12,7 @@
 struct EconomyHooks;
 struct ScreensHooks;
 struct GameObjectHooks;
-struct NiPoint3;
+class NiPoint3;
 
 namespace AppGameObject
 {

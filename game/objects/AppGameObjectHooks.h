@@ -7,7 +7,7 @@
 #include <vector>
 
 class GameObjectPtr;
-struct NiPoint3;
+class NiPoint3;
 
 struct AppGameObjectHooks : HookTable<AppGameObjectHooks>
 {

@@ -16,7 +16,7 @@
 #include <vector>
 
 class NiCamera;
-struct IDirect3DDevice9;
+class IDirect3DDevice9;
 
 class CWeatherSystemImpl
 {

@@ -53,7 +53,7 @@ class SpriteRepository;
 class Transform;
 struct GraphicStatistics;
 class WaterSurface;
-struct IDirect3DDevice9;
+class IDirect3DDevice9;
 class IDirect3DTexture9;
 
 // Render pass bits of GraphicSystemImpl::pass.

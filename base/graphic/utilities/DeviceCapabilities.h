@@ -4,7 +4,7 @@
 // filtering and the mirror water's scissor test follow it.
 #include "platform/d3d9/D3D9Types.h"
 
-struct IDirect3DDevice9;
+class IDirect3DDevice9;
 
 class DeviceCapabilities
 {
