@@ -250,9 +250,11 @@ bool CWayBuildController::Commit(GameObjectPtr obj)
     else
     {
         KeepWayTiles();
+        // Sold for what they cost (the object layer's swap of the sale's price: for an income,
+        // the purchase price instead of the resale value).
         for (const std::uint32_t plant : PlantsInCells(changed))
         {
-            AppGameObject::DestroyObject(plant, true, false, false);
+            AppGameObject::DestroyObject(plant, true, true, false);
         }
     }
     FOCUSSYSTEM()->ClearFocus();
