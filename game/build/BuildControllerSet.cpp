@@ -60,7 +60,8 @@ void BuildControllerSet::Deselect()
     {
         return;
     }
-    if (CPathBuildController* controller = GetCurrent(); controller && (controller->IsActive() || controller->dragStarted))
+    if (CPathBuildController* controller = GetCurrent();
+        controller && (controller->IsActive() || controller->dragStarted))
     {
         controller->Cancel();
         controller->dragStarted = false;

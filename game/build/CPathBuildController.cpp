@@ -138,8 +138,8 @@ bool CPathBuildController::ShowPreview(GameObjectPtr)
     return false;
 }
 
-bool CPathBuildController::ComputePathPoints(GameObjectPtr, const NiPoint3* start, const NiPoint3* end,
-                                             const NiPoint3*, std::int32_t, std::vector<NiPoint3>* points)
+bool CPathBuildController::ComputePathPoints(GameObjectPtr, const NiPoint3* start, const NiPoint3* end, const NiPoint3*,
+                                             std::int32_t, std::vector<NiPoint3>* points)
 {
     points->push_back(*start);
     points->push_back(*end);
@@ -424,9 +424,9 @@ bool CPathBuildController::RouteSegment(const NiPoint3* segmentEnd, GameObjectPt
     }
     if (snap->startObjectId == 0)
     {
-        const float heading = std::atan2(static_cast<float>(target.x) - segmentStart->x,
-                                         static_cast<float>(target.y) - segmentStart->y) -
-                              std::numbers::pi_v<float> / 2.0f;
+        const float heading =
+            std::atan2(static_cast<float>(target.x) - segmentStart->x, static_cast<float>(target.y) - segmentStart->y) -
+            std::numbers::pi_v<float> / 2.0f;
         collision->SetObjectRotation(obj, heading);
     }
     const std::string shape = SegmentShapeName(obj);

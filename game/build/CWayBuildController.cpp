@@ -172,7 +172,8 @@ bool CWayBuildController::BuildPath(GameObjectPtr obj, std::int32_t)
 
     GameObject& object = *obj;
     const Vec3f* translation = FindVariable<VariableMap::Vec3>(obj, TRANSLATION);
-    const NiPoint3 from = translation ? NiPoint3(translation->x, translation->y, translation->z) : WayObjectPlace(object);
+    const NiPoint3 from =
+        translation ? NiPoint3(translation->x, translation->y, translation->z) : WayObjectPlace(object);
     std::uint32_t count = PaintBox(from.x, from.y, halfX, halfY);
 
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
