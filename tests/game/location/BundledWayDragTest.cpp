@@ -14,9 +14,9 @@
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
-#include "base/graphic/objects/GraphicHooks.h"
 #include "base/terrain/TerraformBrush.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainImpl.h"
@@ -139,10 +139,9 @@ protected:
     }
     static std::size_t TileCount()
     {
-        return static_cast<std::size_t>(std::count_if(GAMEOBJECTMANAGER()->GetObjects().begin(),
-                                                      GAMEOBJECTMANAGER()->GetObjects().end(),
-                                                      [](const auto& entry)
-                                                      { return entry.second->TestBool(WAYTILEOBJECT); }));
+        return static_cast<std::size_t>(
+            std::count_if(GAMEOBJECTMANAGER()->GetObjects().begin(), GAMEOBJECTMANAGER()->GetObjects().end(),
+                          [](const auto& entry) { return entry.second->TestBool(WAYTILEOBJECT); }));
     }
     static std::int32_t CellAt(float x, float y)
     {
