@@ -268,3 +268,22 @@ TEST_F(BundledWayDragTest, ABlockedAccountRefusesTheDragAndShowsWhy)
     set.Update();
     EXPECT_EQ(BUILDSYSTEM()->shownHint, PlacementHint::kBlockedAcquirement);
 }
+
+TEST_F(BundledWayDragTest, ABuildObjectThatVanishesDuringTheDragBuildsNothing)
+{
+    ASSERT_TRUE(set.BeginDrag());
+    PointAt(5000.0f, 3000.0f);
+    ASSERT_TRUE(set.Update());
+    ASSERT_FALSE(PreviewCells().empty());
+
+    // The object leaves the park; the set still holds it, without its agent.
+    COLLISIONSYSTEM()->RemoveGameObject(way->GetId());
+    GAMEOBJECTMANAGER()->RemoveObject(way->GetId());
+    PointAt(6000.0f, 3000.0f);
+    EXPECT_TRUE(set.Update());
+    EXPECT_FALSE(set.GetCurrent()->pathValid);
+    EXPECT_FALSE(set.EndDrag());
+    EXPECT_EQ(ECOSIM()->GetDeposit(), kDeposit);
+    set.Deselect();
+    EXPECT_TRUE(PreviewCells().empty());
+}
