@@ -2,35 +2,14 @@
 // cells of 200) with its own ground mesh and the game's systems started as in a run: one update
 // of a dragged gravel way of 5,000 units (the longest piece), the pointer moving between two ends
 // so that every update routes, walks the brush, repaints the strip and builds its tiles anew.
-#include "BundledLevel.h"
-#include "MinimalApplication.h"
+#include "BundledWayTool.h"
 #include "TempFolder.h"
 
-#include "base/GameObject/GameObject.h"
-#include "base/GameObject/GameObjectManager.h"
-#include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/CollisionStartSteps.h"
-#include "base/ai/CollisionSystemImpl.h"
-#include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
-#include "base/terrain/TerraformBrush.h"
-#include "base/terrain/TerrainHooks.h"
-#include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
-#include "base/utils/Singleton.h"
 #include "game/build/BuildControllerSet.h"
-#include "game/build/BuildHooks.h"
-#include "game/build/BuildSystemImpl.h"
-#include "game/build/CBuildToolsImpl.h"
 #include "game/build/CPathBuildController.h"
-#include "game/economy/EcoSimImpl.h"
-#include "game/location/BuildSystemLocationHooks.h"
-#include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
-#include "game/location/WayObjectSystem.h"
-#include "game/objects/AppGameObjectHooks.h"
-#include "platform/pathfinding/PathFindingModule.h"
-#include "tools/levelterrain/FreePlayTerrain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,58 +29,8 @@ public:
     BenchWayDrag()
     {
         setenv("MENAGERIE_TEST_SOURCE", MENAGERIE_BENCH_SOURCE, 0);
-        std::string text;
-        std::string error;
-        FreePlayLayout layout;
-        layout.numTiles = 16;
-        if (!BuildFreePlayLevelText(testsupport::BundledDataPath(), layout, text, error))
-        {
-            return;
-        }
         SetLogFolder(m_folder.ProgramPath() + L"\\log\\");
-        AppGameObjectHooks layer;
-        AddUndoSystemHooks(layer);
-        AppGameObjectHooks::Install(layer);
-        BuildHooks hooks;
-        AddBuildSystemLocationHooks(hooks);
-        BuildHooks::Install(hooks);
-        TerrainHooks terrainHooks;
-        AddGroundTerrainHooks(terrainHooks);
-        TerrainHooks::Install(terrainHooks);
-        if (!testsupport::StartBundledData())
-        {
-            return;
-        }
-        RegisterPathFindingModule();
-        {
-            MinimalApplication application;
-            if (!StartCollisionSystem(application))
-            {
-                return;
-            }
-        }
-        if (!testsupport::LoadLevelText(text) || !ECOSIM()->Init())
-        {
-            return;
-        }
-        ECOSIM()->SetDeposit(1000000000);
-        BUILDSYSTEM()->Initialize();
-        BUILDTOOLS()->Initialize();
-        TERRAFORMSYSTEM()->ReadSettings();
-        WAYOBJECTSYSTEM()->Initialize();
-        TerraformBrush& brush = TERRAIN()->m_Brush;
-        brush.SetTool(L"pathgravel");
-        brush.m_RadiusX = 100.0f;
-        brush.m_RadiusY = 100.0f;
-        BUILDSYSTEM()->toolName = L"waytool";
-        GAMEOBJECTMANAGER()->CreateObject(m_way, L"gravelway", L"guidance", 0);
-        if (!m_way)
-        {
-            return;
-        }
-        m_way->EmplaceVariable<VariableMap::Vec3>(DIMENSION).first->value = Vec3f(20.0f, 20.0f, 1.0f);
-        COLLISIONSYSTEM()->SetObjectTranslation(m_way, NiPoint3(kStartX, kStartY, 0.0f));
-        if (!COLLISIONSYSTEM()->AddGameObject(m_way))
+        if (!testsupport::StartBundledWayTool(16, 1000000000, NiPoint3(kStartX, kStartY, 0.0f), m_way))
         {
             return;
         }
@@ -117,13 +46,7 @@ public:
         }
         m_set.reset();
         m_way = nullptr;
-        GAMEOBJECTMANAGER()->Clear();
-        AppGameObjectHooks::Reset();
-        BuildHooks::Reset();
-        TerrainHooks::Reset();
-        DestroySingletons();
-        UnregisterPathFindingModule();
-        testsupport::StopBundledData();
+        testsupport::StopBundledWayTool();
     }
 
     bool Ready() const { return m_ready; }

@@ -3,38 +3,25 @@
 // its cost in the operator's guide, the commit books one expense per new cell and sells the plants
 // on the strip, the next piece starts at the built end, and a cancelled drag leaves the ground and
 // the deposit as they were.
-#include "BundledLevel.h"
+#include "BundledWayTool.h"
 #include "HandMadeOperatorsGuide.h"
-#include "MinimalApplication.h"
 #include "TempFolder.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/CollisionStartSteps.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
-#include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
-#include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerraformBrush.h"
-#include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
-#include "base/utils/Singleton.h"
 #include "game/build/BuildControllerSet.h"
-#include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/CBuildToolsImpl.h"
-#include "game/build/CWayBuildController.h"
+#include "game/build/CPathBuildController.h"
 #include "game/economy/EcoSimImpl.h"
-#include "game/location/BuildSystemLocationHooks.h"
-#include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
-#include "game/location/WayObjectSystem.h"
-#include "game/objects/AppGameObjectHooks.h"
-#include "platform/pathfinding/PathFindingModule.h"
-#include "tools/levelterrain/FreePlayTerrain.h"
 
 #include <gtest/gtest.h>
 
@@ -52,67 +39,19 @@ class BundledWayDragTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string text;
-        std::string error;
-        ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, text, error)) << error;
         SetLogFolder(folder.ProgramPath() + L"\\log\\");
-        AppGameObjectHooks layer;
-        AddUndoSystemHooks(layer);
-        AppGameObjectHooks::Install(layer);
-        BuildHooks hooks;
-        AddBuildSystemLocationHooks(hooks);
-        BuildHooks::Install(hooks);
-        // The painting tools find their surfaces through the ground surface table.
-        TerrainHooks terrainHooks;
-        AddGroundTerrainHooks(terrainHooks);
-        TerrainHooks::Install(terrainHooks);
-        ASSERT_TRUE(testsupport::StartBundledData());
-        // The location's ground mesh comes with the level, as in a run.
-        RegisterPathFindingModule();
-        {
-            MinimalApplication application;
-            ASSERT_TRUE(StartCollisionSystem(application));
-        }
-        ASSERT_TRUE(testsupport::LoadLevelText(text));
-        ASSERT_TRUE(COLLISIONSYSTEM()->HasGroundMesh());
-        ASSERT_TRUE(ECOSIM()->Init());
-        ECOSIM()->SetDeposit(kDeposit);
-        ASSERT_TRUE(BUILDSYSTEM()->Initialize());
-        ASSERT_TRUE(BUILDTOOLS()->Initialize());
-        TERRAFORMSYSTEM()->ReadSettings();
-        ASSERT_TRUE(WAYOBJECTSYSTEM()->Initialize());
-        guide = HandMadeOperatorsGuide(L"gravelway", L"guidance");
-
-        // The way tool as the build tools set it up: the ground tool of the way's surface as the
-        // terrain's brush, the build object registered at the start point.
-        TerraformBrush& brush = TERRAIN()->m_Brush;
-        brush.SetTool(L"pathgravel");
-        brush.m_RadiusX = 100.0f;
-        brush.m_RadiusY = 100.0f;
-        surface = brush.m_Surface;
+        ASSERT_TRUE(testsupport::StartBundledWayTool(4, kDeposit, NiPoint3(3000.0f, 3000.0f, 0.0f), way));
+        surface = TERRAIN()->m_Brush.m_Surface;
         ASSERT_EQ(BUILDTOOLS()->GetSurfacePrice(surface), kGravelPrice);
-        BUILDSYSTEM()->toolName = L"waytool";
-        GAMEOBJECTMANAGER()->CreateObject(way, L"gravelway", L"guidance", 0);
-        ASSERT_TRUE(way);
-        // Half of its size, as the graphics give it.
-        way->EmplaceVariable<VariableMap::Vec3>(DIMENSION).first->value = Vec3f(20.0f, 20.0f, 1.0f);
-        COLLISIONSYSTEM()->SetObjectTranslation(way, NiPoint3(3000.0f, 3000.0f, 0.0f));
-        ASSERT_TRUE(COLLISIONSYSTEM()->AddGameObject(way));
+        guide = HandMadeOperatorsGuide(L"gravelway", L"guidance");
         set.SelectForObject(way);
         ASSERT_EQ(set.GetCurrentIndex(), BuildToolIndex::kWay);
     }
     void TearDown() override
     {
         set.Deselect();
-        WAYOBJECTSYSTEM()->DeleteWays();
         way = nullptr;
-        GAMEOBJECTMANAGER()->Clear();
-        AppGameObjectHooks::Reset();
-        BuildHooks::Reset();
-        TerrainHooks::Reset();
-        DestroySingletons();
-        UnregisterPathFindingModule();
-        testsupport::StopBundledData();
+        testsupport::StopBundledWayTool();
     }
 
     static void PointAt(float x, float y)
