@@ -11,9 +11,7 @@
 #include "base/ai/ObjectCollisionHandles.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
-#include "base/utils/GeometryHelpers.h"
 #include "base/utils/Singleton.h"
-#include "engine/main/math/Frustum.h"
 #include "engine/main/scene/NiCamera.h"
 #include "game/build/BuildSystemShared.h"
 #include "game/build/CSnapSystemImpl.h"
@@ -141,29 +139,7 @@ bool OpensForVehicles(const GameObjectPtr& gate)
     return names && std::find(names->begin(), names->end(), "vehicle") != names->end();
 }
 
-// The point of the segment from back to front nearest to p along it.
-NiPoint3 ClampToSegment(const NiPoint3& back, const NiPoint3& front, const NiPoint3& p)
-{
-    const NiPoint3 segment = front - back;
-    const float squared = segment.SqrLength();
-    if (!(squared > 0.0f))
-    {
-        return back;
-    }
-    const float t = ((p - back) * segment) / squared;
-    if (t <= 0.0f)
-    {
-        return back;
-    }
-    if (t >= 1.0f)
-    {
-        return front;
-    }
-    return back + segment * t;
-}
-
-// The ground under the mouse moved horizontally towards the master camera until it meets the
-// vertical plane through the rail piece across the gate's heading; false when they never meet.
+// The ground under the mouse and the master camera's position (zero vectors without them).
 bool GatePointOnRail(const GameObjectPtr& gate, const GameObjectPtr& rail, NiPoint3& out)
 {
     NiPoint3 ground;
@@ -176,21 +152,9 @@ bool GatePointOnRail(const GameObjectPtr& gate, const GameObjectPtr& rail, NiPoi
     {
         eye = camera->GetWorldTranslate();
     }
-    const Plane plane =
-        Plane::FromNormalAndPoint(snapsystem::HeadingVector(snapsystem::HeadingOf(gate)), Vec3Or0(rail, TRANSLATION));
-    const NiPoint3 towardsEye(eye.x - ground.x, eye.y - ground.y, 0.0f);
-    if (!(std::fabs(towardsEye * plane.m_kNormal) > 0.0f))
-    {
-        return false;
-    }
-    NiPoint3 met;
-    if (!IntersectLinePlane(towardsEye, plane.m_kNormal, plane.m_fConstant, ground, met) ||
-        !snapsystem::IsFinitePoint(met))
-    {
-        return false;
-    }
-    out = ClampToSegment(Vec3Or0(rail, BACKTRANSLATION), Vec3Or0(rail, FRONTTRANSLATION), met);
-    return true;
+    return snapsystem::MeetRailTowardsEye(ground, eye, snapsystem::HeadingVector(snapsystem::HeadingOf(gate)),
+                                          Vec3Or0(rail, TRANSLATION), Vec3Or0(rail, BACKTRANSLATION),
+                                          Vec3Or0(rail, FRONTTRANSLATION), out);
 }
 
 // The gate's pitch along a sloping rail piece.

@@ -4,6 +4,8 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/GeometryHelpers.h"
+#include "engine/main/math/Frustum.h"
 #include "engine/main/math/Matrix3x3.h"
 #include "game/build/BuildSystemShared.h"
 
@@ -66,5 +68,43 @@ bool StandsOnGround(const GameObjectPtr& object)
 bool IsFinitePoint(const NiPoint3& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+NiPoint3 ClampToSegment(const NiPoint3& back, const NiPoint3& front, const NiPoint3& p)
+{
+    const NiPoint3 segment = front - back;
+    const float squared = segment.SqrLength();
+    if (!(squared > 0.0f) || !std::isfinite(squared))
+    {
+        return back;
+    }
+    const float t = ((p - back) * segment) / squared;
+    if (!(t > 0.0f))
+    {
+        return back;
+    }
+    if (t >= 1.0f)
+    {
+        return front;
+    }
+    return back + segment * t;
+}
+
+bool MeetRailTowardsEye(const NiPoint3& ground, const NiPoint3& eye, const NiPoint3& normal, const NiPoint3& centre,
+                        const NiPoint3& back, const NiPoint3& front, NiPoint3& out)
+{
+    const Plane plane = Plane::FromNormalAndPoint(normal, centre);
+    const NiPoint3 towardsEye(eye.x - ground.x, eye.y - ground.y, 0.0f);
+    if (!(std::fabs(towardsEye * plane.m_kNormal) > 0.0f))
+    {
+        return false;
+    }
+    NiPoint3 met;
+    if (!IntersectLinePlane(towardsEye, plane.m_kNormal, plane.m_fConstant, ground, met) || !IsFinitePoint(met))
+    {
+        return false;
+    }
+    out = ClampToSegment(back, front, met);
+    return true;
 }
 } // namespace snapsystem

@@ -46,4 +46,11 @@ bool GroundHeightAt(float x, float y, float& height);
 // that cannot be read counts as too high).
 bool StandsOnGround(const GameObjectPtr& object);
 bool IsFinitePoint(const NiPoint3& p);
+// The point of the segment from back to front nearest to p along it (back for a zero segment).
+NiPoint3 ClampToSegment(const NiPoint3& back, const NiPoint3& front, const NiPoint3& p);
+// Where a gate goes on a rail piece: the ground point moved horizontally towards the eye until
+// it meets the vertical plane through the piece's centre with the gate's heading as normal, then
+// kept on the piece's segment. False when the horizontal line never meets the plane.
+bool MeetRailTowardsEye(const NiPoint3& ground, const NiPoint3& eye, const NiPoint3& normal, const NiPoint3& centre,
+                        const NiPoint3& back, const NiPoint3& front, NiPoint3& out);
 } // namespace snapsystem
