@@ -58,7 +58,7 @@ protected:
         }
         for (const char* kind : kinds)
         {
-            object->AddBool(kind, true);
+            SetFlag(object, kind);
         }
         COLLISIONSYSTEM()->SetObjectRotation(object, heading);
         COLLISIONSYSTEM()->SetObjectTranslation(object, at);
@@ -75,6 +75,18 @@ protected:
             return;
         }
         object->AddVec3(name, value);
+    }
+
+    // Sets the bool (a default of the schema may already be there).
+    static void SetFlag(const GameObjectPtr& object, const char* name)
+    {
+        bool found = false;
+        if (bool* existing = object->GetBoolByName(name, &found); found)
+        {
+            *existing = true;
+            return;
+        }
+        object->AddBool(name, true);
     }
 
     static void SetEnds(const GameObjectPtr& object, const NiPoint3& back, const NiPoint3& front)
@@ -157,11 +169,11 @@ TEST_F(SnapSystemTest, ConnectRulesOverPairsOfKinds)
         const GameObjectPtr b = Piece(c.nameB, at, size, 0.0f, {});
         for (const char* kind : c.kindsA)
         {
-            a->AddBool(kind, true);
+            SetFlag(a, kind);
         }
         for (const char* kind : c.kindsB)
         {
-            b->AddBool(kind, true);
+            SetFlag(b, kind);
         }
         EXPECT_EQ(snap->CanConnect(a->GetId(), b->GetId()), c.expected)
             << (c.kindsA.empty() ? "" : c.kindsA.back()) << " -> " << (c.kindsB.empty() ? "" : c.kindsB.back());
@@ -246,7 +258,7 @@ TEST_F(SnapSystemTest, LayAlongTurnsLimitsAndLiftsThePlacedPiece)
         const GameObjectPtr placed = Piece(L"gate", c.placedAt, NiPoint3(20.0f, 5.0f, 20.0f), c.placedHeading, {});
         if (c.gate)
         {
-            placed->AddBool("gate", true);
+            SetFlag(placed, "gate");
         }
         ASSERT_TRUE(snap->LayAlongObject(target->GetId(), placed->GetId()));
         EXPECT_TRUE(SameHeading(Heading(placed), c.expectedHeading)) << c.placedAt.x;
@@ -385,7 +397,7 @@ TEST_F(SnapSystemTest, SnapToBorderAtEachEdgeAndNotInTheMiddle)
             Piece(L"gate", NiPoint3(400.0f, 400.0f, 0.0f), NiPoint3(20.0f, 40.0f, 10.0f), 0.3f, {"snaptoborder"});
         if (c.gate)
         {
-            object->AddBool("gate", true);
+            SetFlag(object, "gate");
         }
         NiPoint3 point = c.point;
         ASSERT_EQ(snap->SnapToBorder(object, point), c.snaps) << c.point.x << "," << c.point.y;
@@ -696,5 +708,93 @@ TEST_F(SnapSystemTest, AttachAJambOntoTheNearestJamb)
     EXPECT_EQ(snap->startObjectId, first->GetId());
     EXPECT_NEAR(At(placed).y, 440.0f, 1e-3f);
     EXPECT_EQ(count, 1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(SnapSystemTest, CaughtGatesRailEndsAndJambsResolveToThePieceMeant)
+{
+    const NiPoint3 small(10.0f, 10.0f, 10.0f);
+    // A jamb placed at a gate is caught by the gate's nearer jamb; the first of equals.
+    const GameObjectPtr gate = Piece(L"gate", NiPoint3(400.0f, 200.0f, 0.0f), small, 0.0f, {"gate"});
+    const GameObjectPtr left = Piece(L"jamb", NiPoint3(370.0f, 200.0f, 0.0f), small, 0.0f, {"jamb"});
+    const GameObjectPtr right = Piece(L"jamb", NiPoint3(430.0f, 200.0f, 0.0f), small, 0.0f, {"jamb"});
+    LinkObjectPtrs(gate, left);
+    LinkObjectPtrs(gate, right);
+    const struct
+    {
+        float x;
+        const GameObjectPtr* expected;
+    } jambCases[] = {{440.0f, &right}, {350.0f, &left}, {400.0f, &left}};
+    for (const auto& c : jambCases)
+    {
+        snap->ResetAttachments();
+        const GameObjectPtr placing = Piece(L"jamb", NiPoint3(c.x, 200.0f, 0.0f), small, 0.0f, {"jamb"});
+        NiPoint3 point(c.x, 200.0f, 0.0f);
+        EXPECT_EQ(snap->SnapToObject(placing, gate, point, false, false), (*c.expected)->GetId()) << c.x;
+    }
+
+    // A dragged rail end caught at a rail end marker or a station gate goes to the rail piece
+    // behind it (the marker's only when that piece is fixed to the ground).
+    snap->ResetAttachments();
+    const GameObjectPtr rail =
+        Piece(L"rail", NiPoint3(400.0f, 500.0f, 0.0f), NiPoint3(100.0f, 5.0f, 10.0f), 0.0f, {"jamblessrail"});
+    SetEnds(rail, NiPoint3(300.0f, 500.0f, 0.0f), NiPoint3(500.0f, 500.0f, 0.0f));
+    const GameObjectPtr marker = Piece(L"bench", NiPoint3(300.0f, 500.0f, 0.0f), small, 0.0f, {"railend"});
+    LinkObjectPtrs(marker, rail);
+    const GameObjectPtr station = Piece(L"gate", NiPoint3(520.0f, 500.0f, 0.0f), small, 0.0f, {"gate", "building"});
+    LinkObjectPtrs(station, rail);
+    const GameObjectPtr dragged =
+        Piece(L"rail", NiPoint3(200.0f, 700.0f, 0.0f), NiPoint3(50.0f, 5.0f, 10.0f), 0.0f, {"jamblessrail"});
+    NiPoint3 point(310.0f, 510.0f, 0.0f);
+    EXPECT_EQ(snap->SnapToObject(dragged, marker, point, true, false), 0u);
+    SetFlag(rail, "groundfixed");
+    EXPECT_EQ(snap->SnapToObject(dragged, marker, point, true, false), rail->GetId());
+    EXPECT_EQ(point, NiPoint3(300.0f, 500.0f, 0.0f));
+    EXPECT_EQ(snap->endSide, SnapSide::kBack);
+    point = NiPoint3(510.0f, 510.0f, 0.0f);
+    EXPECT_EQ(snap->SnapToObject(dragged, station, point, true, false), rail->GetId());
+    EXPECT_EQ(snap->endSide, SnapSide::kFront);
+    // Without a rail behind it the station is itself the candidate, and no rail end attaches to it.
+    UnlinkAll(station, true);
+    point = NiPoint3(510.0f, 510.0f, 0.0f);
+    EXPECT_EQ(snap->SnapToObject(dragged, station, point, true, false), 0u);
+}
+
+TEST_F(SnapSystemTest, AttachARailGateAlongARailAndAJambAlongALongPart)
+{
+    const GameObjectPtr rail =
+        Piece(L"rail", NiPoint3(400.0f, 300.0f, 0.0f), NiPoint3(200.0f, 5.0f, 10.0f), 0.0f, {"jamblessrail"});
+    const GameObjectPtr railGate = Piece(L"gate", NiPoint3(450.0f, 320.0f, 0.0f), NiPoint3(30.0f, 5.0f, 10.0f), 0.0f,
+                                         {"gate", "jamblessrail", "rail"});
+    std::int32_t count = 0;
+    ASSERT_TRUE(snap->AttachToNeighbour(railGate->GetId(), count));
+    EXPECT_EQ(snap->startObjectId, rail->GetId());
+    EXPECT_EQ(count, 0);
+    EXPECT_NEAR(At(railGate).y, 300.0f, 1e-3f);
+    // A rail piece at a building takes no gate this way.
+    LinkObjectPtrs(rail,
+                   Piece(L"bench", NiPoint3(700.0f, 300.0f, 0.0f), NiPoint3(10.0f, 10.0f, 10.0f), 0.0f, {"building"}));
+    EXPECT_FALSE(snap->AttachToNeighbour(railGate->GetId(), count));
+    EXPECT_EQ(count, 1);
+
+    // A jamb lies along a part more than four times its length, not along a shorter one.
+    const struct
+    {
+        float partLength;
+        bool attaches;
+    } cases[] = {{41.0f, true}, {40.0f, false}};
+    float y = 500.0f;
+    for (const auto& c : cases)
+    {
+        y += 150.0f;
+        const GameObjectPtr part =
+            Piece(L"part", NiPoint3(400.0f, y, 0.0f), NiPoint3(c.partLength, 5.0f, 10.0f), 0.0f, {"fence"});
+        const GameObjectPtr jamb =
+            Piece(L"jamb", NiPoint3(410.0f, y + 8.0f, 0.0f), NiPoint3(10.0f, 10.0f, 10.0f), 0.0f, {"jamb"});
+        EXPECT_EQ(snap->AttachToNeighbour(jamb->GetId(), count), c.attaches) << c.partLength;
+        EXPECT_NEAR(At(jamb).y, c.attaches ? y : y + 8.0f, 1e-3f) << c.partLength;
+    }
 }
 } // namespace
