@@ -68,6 +68,47 @@ bool AddWaypointToWay(std::uint32_t wayId, const NiPoint3& position, float headi
     return BuildHooks::Ask(&BuildHooks::addWaypoint, false, wayId, position, heading);
 }
 
+bool PaintWayPreviewCell(std::int32_t cell, std::int32_t surface)
+{
+    return BuildHooks::Ask(&BuildHooks::paintWayCell, false, cell, surface);
+}
+
+void RevertWayPreview()
+{
+    BuildHooks::Tell(&BuildHooks::revertWaySurfaces);
+}
+
+std::int32_t CommitWayPreview(const std::string& account)
+{
+    return BuildHooks::Ask(&BuildHooks::commitWaySurfaces, 0, account);
+}
+
+void GetWayPreviewCells(std::vector<std::int32_t>& out)
+{
+    out.clear();
+    BuildHooks::Tell(&BuildHooks::getWayCells, out);
+}
+
+void RefreshWayPreview(bool stopEditing)
+{
+    BuildHooks::Tell(&BuildHooks::refreshWayDisplay, stopEditing);
+}
+
+void BuildWayTiles(const GameObjectPtr& way, const std::vector<std::int32_t>& cells)
+{
+    BuildHooks::Tell(&BuildHooks::buildWayTiles, way, cells);
+}
+
+void KeepWayTiles()
+{
+    BuildHooks::Tell(&BuildHooks::keepWayTiles);
+}
+
+void DiscardWayTiles()
+{
+    BuildHooks::Tell(&BuildHooks::discardWayTiles);
+}
+
 void AddBuildSystemObjectLayerHooks(AppGameObjectHooks& hooks)
 {
     hooks.buildObjectId = [] { return BUILDSYSTEM()->buildObjectId; };

@@ -7,6 +7,8 @@
 #include "platform/win32/HookTable.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct AppGameObjectHooks;
 struct GraphicHooks;
@@ -35,6 +37,19 @@ struct BuildHooks : HookTable<BuildHooks>
     void (*clampInfluenceOffset)(const GameObjectPtr& object) = nullptr;
     // Appends a waypoint to a way; false when the way is missing.
     bool (*addWaypoint)(std::uint32_t wayId, const NiPoint3& position, float heading) = nullptr;
+    // The terraform system's way preview: a cell painted with the way's surface (false when it
+    // carries it already or lies outside), the preview put back or bought from an account (the
+    // number of cells bought), the previewed cells, and their display refreshed (with
+    // stopEditing the terraform tool's editing flag goes off).
+    bool (*paintWayCell)(std::int32_t cell, std::int32_t surface) = nullptr;
+    void (*revertWaySurfaces)() = nullptr;
+    std::int32_t (*commitWaySurfaces)(const std::string& account) = nullptr;
+    void (*getWayCells)(std::vector<std::int32_t>& out) = nullptr;
+    void (*refreshWayDisplay)(bool stopEditing) = nullptr;
+    // The way object system's tiles of the previewed cells: built, made final, discarded.
+    void (*buildWayTiles)(const GameObjectPtr& way, const std::vector<std::int32_t>& cells) = nullptr;
+    void (*keepWayTiles)() = nullptr;
+    void (*discardWayTiles)() = nullptr;
 };
 
 // The entries as the build system calls them, each with its empty answer: nothing written, the
@@ -52,6 +67,16 @@ void ClearInfluenceDisplay();
 void ApplyInfluenceArea(const GameObjectPtr& object);
 void ClampInfluenceOffset(const GameObjectPtr& object);
 bool AddWaypointToWay(std::uint32_t wayId, const NiPoint3& position, float heading);
+// The way preview's entries, with their empty answers: nothing painted (false), nothing bought
+// (0), no cells, nothing refreshed, built, kept or discarded.
+bool PaintWayPreviewCell(std::int32_t cell, std::int32_t surface);
+void RevertWayPreview();
+std::int32_t CommitWayPreview(const std::string& account);
+void GetWayPreviewCells(std::vector<std::int32_t>& out);
+void RefreshWayPreview(bool stopEditing);
+void BuildWayTiles(const GameObjectPtr& way, const std::vector<std::int32_t>& cells);
+void KeepWayTiles();
+void DiscardWayTiles();
 
 // The calls of lower modules into the build system: the object the player is placing (game
 // object layer: and whether turns snap to quarter turns), leaving the tool held (screens).

@@ -6,6 +6,7 @@
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
 #include "game/location/WayManager.h"
+#include "game/location/WayObjectSystem.h"
 
 void AddBuildSystemLocationHooks(BuildHooks& hooks)
 {
@@ -28,4 +29,22 @@ void AddBuildSystemLocationHooks(BuildHooks& hooks)
     hooks.clampInfluenceOffset = [](const GameObjectPtr& object) { APPTERRAIN()->ClampInfluenceOffset(object, true); };
     hooks.addWaypoint = [](std::uint32_t wayId, const NiPoint3& position, float heading)
     { return WAYMANAGER()->AddWaypoint(wayId, position, L"", heading, 0, 0.0f, 0, 0) != 0; };
+    hooks.paintWayCell = [](std::int32_t cell, std::int32_t surface)
+    { return TERRAFORMSYSTEM()->PaintWayCell(cell, surface); };
+    hooks.revertWaySurfaces = [] { TERRAFORMSYSTEM()->RevertWaySurfaces(); };
+    hooks.commitWaySurfaces = [](const std::string& account) { return TERRAFORMSYSTEM()->CommitWaySurfaces(account); };
+    hooks.getWayCells = [](std::vector<std::int32_t>& out) { TERRAFORMSYSTEM()->GetWayCells(out); };
+    hooks.refreshWayDisplay = [](bool stopEditing)
+    {
+        TerraformSystem* terraform = TERRAFORMSYSTEM();
+        terraform->RefreshDisplay(false, true);
+        if (stopEditing)
+        {
+            terraform->m_Active = false;
+        }
+    };
+    hooks.buildWayTiles = [](const GameObjectPtr& way, const std::vector<std::int32_t>& cells)
+    { WAYOBJECTSYSTEM()->BuildWays(way, cells); };
+    hooks.keepWayTiles = [] { WAYOBJECTSYSTEM()->RemoveWays(); };
+    hooks.discardWayTiles = [] { WAYOBJECTSYSTEM()->DeleteWays(); };
 }

@@ -61,7 +61,7 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // 14 object types (an animal, a visitor, a fence part, a jambless rail, a heat radiator, a
     // cooling unit and a building each that flattens and that locks its ground among them), the 7
     // environment objects, the 3 quality presets, the resolution list, the GUI style, 17 terraform tools
-    // and 10 paint tools (named after the surface they paint),
+    // and 12 paint tools (named after the surface they paint; two of them the ways' surfaces),
     // the settings of the 2 framework AI controllers and of the need, market, animal, navigation,
     // actor, interactor list, cell list and need position controllers,
     // 5 facility types (2 items, a special, an upgrade, a service), 2 diseases, a
@@ -89,7 +89,7 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // building\revolvingdoor, building\automaticdoor); the settings of the interactor list, cell
     // list and need position controllers. The settings objects of the data folder itself (the
     // direct camera controller's among them) are not counted here.
-    EXPECT_EQ(objects, 196);
+    EXPECT_EQ(objects, 198);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
