@@ -37,6 +37,11 @@ private:
     bool m_ownedByCurrentUser = false;
 };
 
+// The platform id held by an id text: decimal digits only (white space around them allowed),
+// within 64 bits; false (and id 0) for anything else, so signs, letters or 40 digits never turn
+// into some other item's id.
+bool ParseUGCItemId(const std::wstring& text, std::uint64_t& id);
+
 // An item of the store's workshop: its published-file id.
 class UGCItemSteam final : public UGCItem
 {
