@@ -211,7 +211,8 @@ EResult FaultResult()
     {
         return k_EResultInsufficientPrivilege;
     }
-    return k_EResultOK;
+    // A failed transfer carries no outcome of its own: it never reads as success.
+    return steam::HasFault("iofailure") ? k_EResultIOFailure : k_EResultOK;
 }
 
 // Copies the regular files and folders below source into target; links and special files are
@@ -381,7 +382,7 @@ SteamAPICall_t ContentStore::SendQueryUGCRequest(UGCQueryHandle_t handle)
     result.m_handle = handle;
     result.m_eResult = FaultResult();
     const bool ioFailure = HasFault("iofailure");
-    if (result.m_eResult == k_EResultOK && !ioFailure)
+    if (result.m_eResult == k_EResultOK)
     {
         // The answer is what the store holds now.
         for (const PublishedFileId_t id : query.ids)
@@ -441,7 +442,7 @@ SteamAPICall_t ContentStore::CreateItem(AppId_t consumerAppId, EWorkshopFileType
     result.m_eResult = FaultResult();
     result.m_bUserNeedsToAcceptWorkshopLegalAgreement = HasFault("agreement");
     const bool ioFailure = HasFault("iofailure");
-    if (result.m_eResult == k_EResultOK && !ioFailure)
+    if (result.m_eResult == k_EResultOK)
     {
         // A new id above every id the root knows, installed or only created.
         PublishedFileId_t id = kFirstCreatedId - 1;
@@ -576,11 +577,12 @@ SteamAPICall_t ContentStore::SubmitItemUpdate(UGCUpdateHandle_t handle, const ch
     const bool ioFailure = HasFault("iofailure");
     SideValues values = ReadSideFile(update.id);
     const fs::path root = ContentRoot();
-    if (result.m_eResult != k_EResultOK || ioFailure)
+    if (result.m_eResult != k_EResultOK)
     {
-        // The fault is the answer.
+        // A fault is the whole answer: nothing changes in the store.
+        return QueueCallResult(result, ioFailure);
     }
-    else if (values.empty() && !IsPlainFolder(ItemFolderPath(update.id)))
+    if (values.empty() && !IsPlainFolder(ItemFolderPath(update.id)))
     {
         result.m_eResult = k_EResultFileNotFound;
     }
