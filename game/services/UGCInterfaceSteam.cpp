@@ -65,8 +65,7 @@ bool ReadUGCItemIdFile(const std::wstring& path, std::wstring& text)
 }
 
 // Runs the platform's callbacks until the binding answered.
-template <class Receiver>
-void WaitForUGCCallResult(const Receiver& receiver)
+template <class Receiver> void WaitForUGCCallResult(const Receiver& receiver)
 {
     while (!receiver.done)
     {
@@ -302,11 +301,10 @@ void UGCInterfaceSteam::StartUpdate()
         EventSystem* events = EVENTSYSTEM();
         // Ten times a second; the small addition keeps 0.1 / 0.02 from truncating to 4.
         const auto interval = static_cast<std::uint16_t>(0.1 / events->GetTickInterval() + 1e-6);
-        events->AddListener(
-            kUGCUpdateListenerName,
-            NewCallback<MethodCallback1Param<UGCInterfaceSteam, bool, const EventData&>>(this,
-                                                                                          &UGCInterfaceSteam::OnUpdate),
-            evtTimer, 0, 0, interval, 0);
+        events->AddListener(kUGCUpdateListenerName,
+                            NewCallback<MethodCallback1Param<UGCInterfaceSteam, bool, const EventData&>>(
+                                this, &UGCInterfaceSteam::OnUpdate),
+                            evtTimer, 0, 0, interval, 0);
     }
     ++m_outstandingQueries;
 }
@@ -344,7 +342,8 @@ void UGCInterfaceSteam::OnDetailsQueryCompleted(SteamUGCQueryCompleted_t* result
             const auto found = m_itemsById.find(details.m_nPublishedFileId);
             if (found == m_itemsById.end())
             {
-                LogConsoleFormat(LOGSOURCE(), L"Failed to find UGC item with steam id \"#\"", details.m_nPublishedFileId);
+                LogConsoleFormat(LOGSOURCE(), L"Failed to find UGC item with steam id \"#\"",
+                                 details.m_nPublishedFileId);
                 continue;
             }
             details.m_rgchTitle[sizeof(details.m_rgchTitle) - 1] = '\0';

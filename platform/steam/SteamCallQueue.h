@@ -10,8 +10,7 @@ namespace steam
 // Queues a result for a new call handle and returns the handle.
 SteamAPICall_t QueueCallResult(int callbackId, std::shared_ptr<void> payload, bool ioFailure);
 
-template <class P>
-SteamAPICall_t QueueCallResult(const P& result, bool ioFailure)
+template <class P> SteamAPICall_t QueueCallResult(const P& result, bool ioFailure)
 {
     return QueueCallResult(P::k_iCallback, std::make_shared<P>(result), ioFailure);
 }
