@@ -112,8 +112,9 @@ TEST_F(UGCInterfaceSteamTest, TheListenerPumpsTheCallbacksEveryFiveTicks)
     AddItem(3, "Three");
     UGCInterfaceSteam ugc;
     ASSERT_TRUE(ugc.Initialize());
-    EXPECT_NE(EVENTSYSTEM()->GetListenerReport(evtTimer).find("UGCInterfaceSteam::Update:\n\t\t\t\t(interval = 5 ticks)"),
-              std::string::npos)
+    EXPECT_NE(
+        EVENTSYSTEM()->GetListenerReport(evtTimer).find("UGCInterfaceSteam::Update:\n\t\t\t\t(interval = 5 ticks)"),
+        std::string::npos)
         << EVENTSYSTEM()->GetListenerReport(evtTimer);
     for (int frame = 0; frame < 20 && ugc.GetOutstandingQueryCount() > 0; ++frame)
     {
@@ -334,12 +335,9 @@ TEST_F(UGCInterfaceSteamTest, CreateAndPublishAnswerThePlatformsOutcome)
         UGCSystemImpl::EResult result;
     };
     const Case cases[] = {
-        {"agreement", UGCSystemImpl::eAcceptAgreements},
-        {"notloggedon", UGCSystemImpl::eNotLoggedIn},
-        {"notallowed", UGCSystemImpl::eNotAllowed},
-        {"timeout", UGCSystemImpl::eTimeout},
-        {"limit", UGCSystemImpl::eLimitExceeded},
-        {"iofailure", UGCSystemImpl::eError},
+        {"agreement", UGCSystemImpl::eAcceptAgreements}, {"notloggedon", UGCSystemImpl::eNotLoggedIn},
+        {"notallowed", UGCSystemImpl::eNotAllowed},      {"timeout", UGCSystemImpl::eTimeout},
+        {"limit", UGCSystemImpl::eLimitExceeded},        {"iofailure", UGCSystemImpl::eError},
     };
     for (const Case& c : cases)
     {
@@ -385,15 +383,9 @@ TEST_F(UGCInterfaceSteamTest, TheItemPageIsBuiltFromTheParsedNumberOnly)
 TEST(UGCResult, PlatformCodesMapToTheSystemsResults)
 {
     const std::pair<std::int32_t, UGCSystemImpl::EResult> cases[] = {
-        {0, UGCSystemImpl::eError},
-        {1, UGCSystemImpl::eOK},
-        {2, UGCSystemImpl::eError},
-        {16, UGCSystemImpl::eTimeout},
-        {21, UGCSystemImpl::eNotLoggedIn},
-        {24, UGCSystemImpl::eNotAllowed},
-        {25, UGCSystemImpl::eLimitExceeded},
-        {26, UGCSystemImpl::eError},
-        {-1, UGCSystemImpl::eError},
+        {0, UGCSystemImpl::eError},          {1, UGCSystemImpl::eOK},           {2, UGCSystemImpl::eError},
+        {16, UGCSystemImpl::eTimeout},       {21, UGCSystemImpl::eNotLoggedIn}, {24, UGCSystemImpl::eNotAllowed},
+        {25, UGCSystemImpl::eLimitExceeded}, {26, UGCSystemImpl::eError},       {-1, UGCSystemImpl::eError},
     };
     for (const auto& [code, result] : cases)
     {

@@ -167,8 +167,7 @@ TEST_F(ContentStoreTest, ACancelledOrDestroyedBindingIsNeverReached)
     Receiver receiver;
     {
         CCallResult<Receiver, SteamUGCQueryCompleted_t> binding;
-        binding.Set(ugc->SendQueryUGCRequest(ugc->CreateQueryUGCDetailsRequest(ids, 1)), &receiver,
-                    &Receiver::OnQuery);
+        binding.Set(ugc->SendQueryUGCRequest(ugc->CreateQueryUGCDetailsRequest(ids, 1)), &receiver, &Receiver::OnQuery);
     }
     CCallResult<Receiver, SteamUGCQueryCompleted_t> cancelled;
     cancelled.Set(ugc->SendQueryUGCRequest(ugc->CreateQueryUGCDetailsRequest(ids, 1)), &receiver, &Receiver::OnQuery);
