@@ -1,11 +1,16 @@
 #include "game/services/UGCItem.h"
 
 #include <atomic>
-#include <cwctype>
 
 namespace
 {
 std::atomic<std::int32_t> g_nextUGCItemIndex{0};
+
+// ASCII white space only: the item file is ASCII, and the answer must not hang on the locale.
+bool IsUGCIdSpace(wchar_t ch)
+{
+    return ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n' || ch == L'\v' || ch == L'\f';
+}
 } // namespace
 
 UGCItem::UGCItem(std::int32_t localIndex, std::wstring folder) : m_localIndex(localIndex), m_folder(std::move(folder))
@@ -24,11 +29,11 @@ bool ParseUGCItemId(const std::wstring& text, std::uint64_t& id)
     id = 0;
     std::size_t first = 0;
     std::size_t last = text.size();
-    while (first < last && std::iswspace(text[first]))
+    while (first < last && IsUGCIdSpace(text[first]))
     {
         ++first;
     }
-    while (last > first && std::iswspace(text[last - 1]))
+    while (last > first && IsUGCIdSpace(text[last - 1]))
     {
         --last;
     }
