@@ -117,6 +117,27 @@ DWORD GetFileAttributesW(const wchar_t* path)
     return S_ISREG(st.st_mode) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_DEVICE;
 }
 
+DWORD win32::GetOwnFileAttributes(const wchar_t* path)
+{
+    struct stat st
+    {
+    };
+    if (!path || lstat(Host(path).c_str(), &st) != 0)
+    {
+        SetErrorFromErrno();
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    if (S_ISLNK(st.st_mode))
+    {
+        return FILE_ATTRIBUTE_REPARSE_POINT;
+    }
+    if (S_ISDIR(st.st_mode))
+    {
+        return FILE_ATTRIBUTE_DIRECTORY;
+    }
+    return S_ISREG(st.st_mode) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_DEVICE;
+}
+
 BOOL CreateDirectoryW(const wchar_t* path, void*)
 {
     if (!path || mkdir(Host(path).c_str(), 0777) != 0)
