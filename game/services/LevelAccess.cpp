@@ -14,7 +14,9 @@
 #include "base/utils/StringConvert.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/ScreensHooks.h"
+#include "game/services/IUGCInterface.h"
 #include "game/services/LevelSettings.h"
+#include "game/services/UGCItem.h"
 #include "platform/win32/FileApi.h"
 
 #include <algorithm>
@@ -24,13 +26,6 @@
 
 namespace
 {
-std::wstring LevelAccessLower(std::wstring text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return text;
-}
-
 // An access file lists a few dozen levels: anything past this is no access file.
 constexpr std::size_t kMaxAccessFileBytes = 1u << 20;
 
@@ -99,7 +94,7 @@ bool ReadAccessIniLine(const std::string& line, std::wstring& name, bool& availa
     {
         return false;
     }
-    name = LevelAccessLower(ToWide(key));
+    name = LowerCase(ToWide(key));
     available = ini.GetValueCount(key) == 0 || AccessValueIsTrue(ini.GetValue(0));
     return true;
 }
@@ -113,7 +108,7 @@ void MergeStoredFlags(LevelAccess::Table& table, const std::vector<std::string>*
     }
     for (std::size_t i = 0; i < names->size() && i < flags->size(); ++i)
     {
-        const auto found = table.find(LevelAccessLower(ToWide((*names)[i])));
+        const auto found = table.find(LowerCase(ToWide((*names)[i])));
         if (found != table.end())
         {
             found->second.flags = (*flags)[i];
@@ -203,7 +198,7 @@ bool LevelAccess::ReadAccessFile(const std::wstring& path, Table& table)
         {
             continue;
         }
-        const std::wstring name = LevelAccessLower(ToWide(line.substr(0, line.find_first_of("\t= "))));
+        const std::wstring name = LowerCase(ToWide(line.substr(0, line.find_first_of("\t= "))));
         // A repeated name (or a line that names none) would give an order with no entry of its
         // own, and the lists built by order would run past their end: the line is left out.
         if (name.empty() || table.count(name) != 0)
@@ -373,7 +368,7 @@ namespace
 {
 bool FindAccessBits(const LevelAccess::Table& table, const std::wstring& fileName, std::uint32_t& bits)
 {
-    const auto found = table.find(LevelAccessLower(fileName));
+    const auto found = table.find(LowerCase(fileName));
     if (found == table.end())
     {
         return false;
@@ -395,13 +390,13 @@ bool LevelAccess::FindFreeMapBits(const std::wstring& fileName, std::uint32_t& b
 
 bool LevelAccess::ResetMissionProgress(const std::wstring& fileName)
 {
-    const auto found = m_missions.find(LevelAccessLower(fileName));
+    const auto found = m_missions.find(LowerCase(fileName));
     return found != m_missions.end() && ResetLevelProgress(found->second, fileName);
 }
 
 bool LevelAccess::ResetMapProgress(const std::wstring& fileName)
 {
-    const auto found = m_freeMaps.find(LevelAccessLower(fileName));
+    const auto found = m_freeMaps.find(LowerCase(fileName));
     return found != m_freeMaps.end() && ResetLevelProgress(found->second, fileName);
 }
 
@@ -515,4 +510,28 @@ void AddLevelAccessScreensHooks(ScreensHooks& hooks)
     hooks.findMapPath = &LevelAccess::FindMapFile;
     hooks.readLevelSettings = &LevelSettings::ReadFlags;
     hooks.clearLevelAccess = [] { LEVELACCESS()->ClearTables(); };
+    hooks.hasContentBackEnd = [] { return LevelAccess::ContentBackEnd() != nullptr; };
+    hooks.findContentItem = [](std::int32_t index, std::wstring& title, std::wstring& description)
+    {
+        IUGCInterface* content = LevelAccess::ContentBackEnd();
+        const UGCItem* item = content ? content->GetItem(index) : nullptr;
+        if (!item)
+        {
+            return false;
+        }
+        title = item->GetTitle();
+        description = item->GetDescription();
+        return true;
+    };
+}
+
+void AddLevelAccessUserHooks(ScreensHooks& hooks)
+{
+    // The user's saved games and pictures go with the user (the editor levels stay: the folder is
+    // removed only when empty).
+    hooks.deleteUser = [](std::uint32_t id)
+    {
+        LEVELACCESS()->DeleteUserLevelFiles(id);
+        return USERMANAGER()->DeleteUser(id);
+    };
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class GameObjectPtr;
+class IUGCInterface;
 struct ScreensHooks;
 
 // The level roots in order: true, with the root, for the first whose root + "\" + subPath +
@@ -104,6 +105,8 @@ public:
     // The path of a mission's or map's file in the level roots (".loc" added to a name without
     // extension); empty when none holds it.
     static std::wstring FindMapFile(const std::wstring& fileName);
+    // The user-made content back end; null when there is none.
+    static IUGCInterface* ContentBackEnd();
 
     // ---- starting a level (LevelAccessStart.cpp) ----
     // LevelStartResult: 0 started (the state change is asked for), 2 not found or not startable,
@@ -137,3 +140,5 @@ LevelAccess* LEVELACCESS();
 
 // The map selections' calls into the level access and the level settings.
 void AddLevelAccessScreensHooks(ScreensHooks& hooks);
+// Deleting a user takes the user's saved games with it; installed after the user manager's hooks.
+void AddLevelAccessUserHooks(ScreensHooks& hooks);

@@ -4,14 +4,19 @@
 
 #include "base/Application/Application.h"
 #include "base/utils/FileNameCheck.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
+#include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
+#include "game/services/IUGCInterface.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/LoadSaveImpl.h"
+#include "game/services/UGCItem.h"
 #include "platform/win32/FileApi.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace
@@ -37,7 +42,33 @@ bool SplitMapKey(const std::wstring& key, std::wstring& title, std::wstring& ext
     }
     return !title.empty() && IsValidFileName(title + extension);
 }
+// Every ".loc" file of the folder as scan entries of one kind.
+void AppendFolderLevels(const std::wstring& folder, const LevelAccess::MapEntry& pattern,
+                        std::vector<LevelAccess::MapEntry>& out)
+{
+    std::vector<std::wstring> files;
+    LevelAccess::FindLocationFiles(folder, files);
+    std::sort(files.begin(), files.end());
+    for (const std::wstring& file : files)
+    {
+        std::wstring title;
+        std::wstring fileFolder;
+        if (!SplitLocationPath(file, title, fileFolder))
+        {
+            continue;
+        }
+        LevelAccess::MapEntry level = pattern;
+        level.fileName = title + L".loc";
+        level.folder = fileFolder;
+        out.push_back(std::move(level));
+    }
+}
 } // namespace
+
+IUGCInterface* LevelAccess::ContentBackEnd()
+{
+    return SingletonExists<UGCSystemImpl>() ? UGCSYSTEM()->GetInterface() : nullptr;
+}
 
 bool FindMapPath(const std::wstring& subPath, std::wstring& root, const std::wstring& fileName)
 {
@@ -104,6 +135,10 @@ bool LevelAccess::ScanMaps(std::vector<MapEntry>& out) const
         slot.kind = LevelKind::kOwnSet;
     }
 
+    // Editor levels; a folder that holds the id of an installed item is the player's copy of that
+    // item, listed with the item.
+    IUGCInterface* content = ContentBackEnd();
+    std::map<std::int32_t, std::wstring> copies;
     std::vector<std::wstring> files;
     FindLocationFiles(GetLevelEditorFolder(), files);
     std::sort(files.begin(), files.end());
@@ -115,12 +150,44 @@ bool LevelAccess::ScanMaps(std::vector<MapEntry>& out) const
         {
             continue;
         }
+        std::wstring idText;
+        std::int32_t index = 0;
+        if (content && content->ReadItemFile(folder, idText) && content->FindItemIndex(idText, index))
+        {
+            copies.emplace(index, folder);
+            continue;
+        }
         MapEntry level;
         level.fileName = title + L".loc";
         level.folder = folder;
         level.kind = LevelKind::kLocal;
         level.flag1 = 1;
+        level.linkedItemText = idText;
         out.push_back(std::move(level));
+    }
+
+    if (content)
+    {
+        std::vector<UGCItem*> items;
+        content->GetItems(items);
+        for (const UGCItem* item : items)
+        {
+            const auto copy = copies.find(item->GetLocalIndex());
+            const std::wstring& folder = copy != copies.end() ? copy->second : item->GetFolder();
+            if (folder.empty() || !FolderExists(folder))
+            {
+                LogConsoleFormat(LOGSOURCE(), L"Content item # has no install folder; it is not listed",
+                                 item->GetIdText());
+                continue;
+            }
+            MapEntry pattern;
+            pattern.kind = LevelKind::kWorkshop;
+            pattern.flag1 = item->IsOwnedByCurrentUser() ? 1 : 0;
+            pattern.flag2 = copy != copies.end() ? 0 : 1;
+            pattern.itemIndex = item->GetLocalIndex();
+            pattern.linkedItemText = item->GetIdText();
+            AppendFolderLevels(folder, pattern, out);
+        }
     }
 
     out.erase(std::remove_if(out.begin(), out.end(),

@@ -14,6 +14,7 @@
 #include "base/utils/StringConvert.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/GuiFrontend.h"
+#include "game/services/IUGCInterface.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/ServicesHooks.h"
 
@@ -174,7 +175,11 @@ int LevelAccess::OpenLevelInEditor(const std::wstring& levelName, const std::wst
             }
             return LevelStartResult::kCopyExists;
         }
-        (void)itemIndex;
+        if (IUGCInterface* content = ContentBackEnd(); content && !content->CopyItemToLocal(itemIndex, target))
+        {
+            LogConsoleFormat(LOGSOURCE(), L"Content item # could not be copied to #", itemIndex, target);
+            return LevelStartResult::kFailed;
+        }
         levelRoot = target;
         levelKind = LevelKind::kLocal;
     }

@@ -4,6 +4,7 @@
 // mission starts the same way.
 #include "ScreenHarness.h"
 
+#include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/gui/components/Manager.h"
@@ -82,7 +83,7 @@ protected:
 TEST_F(LevelStartScreenTest, TheFreePlayListStartsTheBundledMapThroughTheLoadBar)
 {
     const std::wstring editorLevel = LevelAccess::GetLevelEditorFolder() + L"\\Pond\\Pond.loc";
-    std::filesystem::create_directories(win32::ResolvePath(editorLevel).parent_path());
+    std::filesystem::create_directories(std::filesystem::path(win32::ResolvePath(editorLevel)).parent_path());
     std::filesystem::copy_file(win32::ResolvePath(RunFolder("levels\\meadow.loc")), win32::ResolvePath(editorLevel));
 
     GuiMapSelection* screen = GUIMAPSELECTION();

@@ -4,6 +4,7 @@
 // bar of the bundled layouts).
 #include "MinimalApplication.h"
 #include "QuestFixture.h"
+#include "ScopedEnv.h"
 #include "TemporaryHome.h"
 
 #include "base/GameObject/GameObject.h"
@@ -11,14 +12,18 @@
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/utils/PathHelpers.h"
+#include "base/utils/StringConvert.h"
 #include "game/economy/UserManager.h"
 #include "game/services/LevelAccess.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/ServicesHooks.h"
+#include "game/services/UGCSystem.h"
+#include "platform/steam/SteamApi.h"
 #include "platform/win32/PathResolver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -346,4 +351,82 @@ TEST_F(LevelAccessTest, AnEditorCopyOntoAnExistingFolderIsRefusedWithAMessage)
         LevelStartResult::kCopyExists);
     EXPECT_EQ(captions, std::vector<std::wstring>{L"captionfailedcreatecopy"});
     EXPECT_EQ(g_stateRequests, 0);
+}
+
+TEST_F(LevelAccessTest, InstalledItemsFollowTheEditorLevelsAndAnEditorCopyStandsForItsItem)
+{
+    testsupport::ScopedEnv root{"MENAGERIE_CONTENT_ROOT", (folder.Path() / "content").string()};
+    folder.Write("init/LevelAccess.ini", "");
+    folder.Write("init/Free.ini", "");
+    folder.Write("content/11/b.loc", "");
+    folder.Write("content/11/A.loc", "");
+    folder.Write("content/11.item", "title=Two levels\nowner=7\n");
+    folder.Write("content/12/island.loc", "");
+    folder.Write("content/12.item", "title=Island\nowner=7\n");
+    MakeUser();
+    const std::wstring editor = access->GetLevelEditorFolder();
+    Touch(editor + L"\\island\\island.loc");
+    std::ofstream(Host(editor + L"\\island\\workshop.txt")) << "12";
+    Touch(editor + L"\\own\\own.loc");
+    std::ofstream(Host(editor + L"\\own\\workshop.txt")) << "99";
+    ASSERT_TRUE(SteamAPI_Init());
+    ASSERT_TRUE(UGCSYSTEM()->Initialize());
+    ASSERT_NE(LevelAccess::ContentBackEnd(), nullptr);
+    ASSERT_TRUE(access->LoadAccessTables());
+
+    std::vector<LevelAccess::MapEntry> scan;
+    ASSERT_TRUE(access->ScanMaps(scan));
+    UGCSYSTEM()->Shutdown();
+    SteamAPI_Shutdown();
+    ASSERT_EQ(scan.size(), 4u);
+    EXPECT_EQ(scan[0].fileName, L"own.loc");
+    EXPECT_EQ(scan[0].kind, LevelKind::kLocal);
+    EXPECT_EQ(scan[0].linkedItemText, L"99") << "an id of no installed item stays an editor level";
+    struct Listed
+    {
+        const wchar_t* name;
+        const wchar_t* id;
+        std::uint8_t noLocalCopy;
+        bool inEditorFolder;
+    };
+    const Listed items[] = {{L"a.loc", L"11", 1, false}, {L"b.loc", L"11", 1, false}, {L"island.loc", L"12", 0, true}};
+    std::vector<Listed> seen;
+    for (std::size_t i = 1; i < scan.size(); ++i)
+    {
+        EXPECT_EQ(scan[i].kind, LevelKind::kWorkshop);
+        EXPECT_EQ(scan[i].flag1, 0) << "owned by another player";
+        // The scan lower-cases the folders below the editor folder's top (the resolver finds them).
+        const bool inEditor = LowerCase(scan[i].folder).rfind(LowerCase(editor), 0) == 0;
+        seen.push_back({scan[i].fileName.c_str(), scan[i].linkedItemText.c_str(), scan[i].flag2, inEditor});
+    }
+    std::sort(seen.begin(), seen.end(), [](const Listed& a, const Listed& b) { return std::wstring(a.name) < b.name; });
+    for (std::size_t i = 0; i < std::size(items); ++i)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(items[i].name)));
+        EXPECT_EQ(std::wstring(seen[i].name), items[i].name);
+        EXPECT_EQ(std::wstring(seen[i].id), items[i].id);
+        EXPECT_EQ(seen[i].noLocalCopy, items[i].noLocalCopy);
+        EXPECT_EQ(seen[i].inEditorFolder, items[i].inEditorFolder);
+    }
+}
+
+TEST_F(LevelAccessTest, DeletingAUserTakesItsSavedGamesAndKeepsItsEditorLevels)
+{
+    folder.Write("init/LevelAccess.ini", "m1.loc=1\n");
+    folder.Write("init/Free.ini", "");
+    MakeUser();
+    ASSERT_TRUE(access->LoadAccessTables());
+    Touch(UserFolder() + L"\\m1.sav");
+    Touch(UserFolder() + L"\\m1.png");
+    const std::wstring editorLevel = access->GetLevelEditorFolder() + L"\\pond\\pond.loc";
+    Touch(editorLevel);
+    access->DeleteUserLevelFiles(USERMANAGER()->GetCurrentUserId());
+    EXPECT_FALSE(std::filesystem::exists(Host(UserFolder() + L"\\m1.sav")));
+    EXPECT_FALSE(std::filesystem::exists(Host(UserFolder() + L"\\m1.png")));
+    EXPECT_TRUE(std::filesystem::exists(Host(editorLevel))) << "the folder stays while it holds more";
+    EXPECT_TRUE(access->Missions().empty()) << "the tables were that user's";
+
+    std::filesystem::remove_all(Host(access->GetLevelEditorFolder()).parent_path());
+    access->DeleteUserLevelFiles(USERMANAGER()->GetCurrentUserId());
+    EXPECT_FALSE(std::filesystem::exists(Host(UserFolder()))) << "an emptied folder goes";
 }
