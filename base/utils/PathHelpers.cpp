@@ -686,6 +686,17 @@ bool GrantEveryoneAccess(const std::wstring& folder)
 
 namespace
 {
+// The folder with one closing separator, the stem of its entries' paths.
+std::wstring FolderEntryPrefix(const std::wstring& folder)
+{
+    std::wstring prefix = folder;
+    if (prefix.back() != L'\\' && prefix.back() != L'/')
+    {
+        prefix += L"\\";
+    }
+    return prefix;
+}
+
 // lowerBelow: files of sub-folders are reported lower-cased whatever lowerCase says.
 template <class OnMatch>
 int WalkFolder(const std::wstring& folder, const std::wstring& extension, bool recursive, bool lowerCase,
@@ -695,11 +706,7 @@ int WalkFolder(const std::wstring& folder, const std::wstring& extension, bool r
     {
         return 0;
     }
-    std::wstring prefix = folder;
-    if (prefix.back() != L'\\' && prefix.back() != L'/')
-    {
-        prefix += L"\\";
-    }
+    const std::wstring prefix = FolderEntryPrefix(folder);
     WIN32_FIND_DATAW data{};
     HANDLE find = FindFirstFileW((prefix + L"*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE)
@@ -767,11 +774,7 @@ int FindRegularFiles(const std::wstring& folder, std::vector<std::wstring>& out)
     {
         return 0;
     }
-    std::wstring prefix = folder;
-    if (prefix.back() != L'\\' && prefix.back() != L'/')
-    {
-        prefix += L"\\";
-    }
+    const std::wstring prefix = FolderEntryPrefix(folder);
     WIN32_FIND_DATAW data{};
     HANDLE find = FindFirstFileW((prefix + L"*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE)
