@@ -1,4 +1,5 @@
 #include "platform/win32/FileApi.h"
+#include "platform/win32/FileLinks.h"
 
 #include "platform/win32/PathResolver.h"
 #include "platform/win32/TextEncoding.h"
