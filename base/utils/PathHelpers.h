@@ -61,10 +61,6 @@ bool GrantEveryoneAccess(const std::wstring& folder);
 
 int FindFilesByExtension(const std::wstring& folder, const std::wstring& extension, bool recursive,
                          std::vector<std::wstring>& out, bool lowerCase);
-// Appends every regular file below the folder (sub-folders too), paths keeping their case on
-// disk; symbolic links, to files or folders, are neither listed nor followed, so nothing outside
-// the folder is reached.
-int FindRegularFiles(const std::wstring& folder, std::vector<std::wstring>& out);
 bool HasFileWithExtension(const std::wstring& folder, const std::wstring& extension, bool recursive, bool lowerCase);
 // As FindFilesByExtension, but every path keeps the case it has on disk, in sub-folders too
 // (FindFilesByExtension lower-cases what it finds below the top folder).

@@ -6,10 +6,13 @@
 #include "base/utils/File.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
+#include "base/utils/RegularFiles.h"
 #include "base/utils/SafeSave.h"
+#include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "game/services/UGCItem.h"
 #include "platform/win32/FileApi.h"
+#include "platform/win32/FileLinks.h"
 #include "platform/win32/TextEncoding.h"
 
 #include <algorithm>
@@ -311,7 +314,11 @@ void UGCInterfaceSteam::StartUpdate()
 
 void UGCInterfaceSteam::StopUpdate()
 {
-    EVENTSYSTEM()->RemoveListener(evtTimer, kUGCUpdateListenerName);
+    // At the program's end the event system may be gone already, and its listeners with it.
+    if (SingletonExists<EventSystem>())
+    {
+        EVENTSYSTEM()->RemoveListener(evtTimer, kUGCUpdateListenerName);
+    }
 }
 
 bool UGCInterfaceSteam::OnUpdate(const EventData&)

@@ -22,10 +22,11 @@ struct CallResultTable
     std::unordered_map<SteamAPICall_t, CCallbackBase*> bindings;
 };
 
+// Never destroyed: bindings may be cancelled by destructors that run at exit.
 CallResultTable& Table()
 {
-    static CallResultTable table;
-    return table;
+    static CallResultTable* table = new CallResultTable;
+    return *table;
 }
 } // namespace
 

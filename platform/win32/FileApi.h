@@ -47,10 +47,3 @@ BOOL FindClose(HANDLE find);
 
 // The running program's file in program form; module null means the executable.
 DWORD GetModuleFileNameW(HMODULE module, wchar_t* buffer, DWORD size);
-
-namespace win32
-{
-// What the path's last component itself is, a symbolic link not followed: the link gives
-// FILE_ATTRIBUTE_REPARSE_POINT; anything else answers as GetFileAttributesW.
-DWORD GetOwnFileAttributes(const wchar_t* path);
-} // namespace win32

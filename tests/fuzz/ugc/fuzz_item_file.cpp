@@ -102,9 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(read == (size > 0 && size <= 32));
     // The bytes as a text directly too, so longer texts reach the lookup.
     const std::wstring bytes(data, data + size);
-    for (const std::wstring* text : {&idText, &bytes})
+    const std::wstring* texts[] = {read ? &idText : nullptr, &bytes};
+    for (const std::wstring* text : texts)
     {
-        if (text == &idText && !read)
+        if (!text)
         {
             continue;
         }
