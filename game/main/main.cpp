@@ -145,6 +145,7 @@ void InstallModuleHooks()
     AddGameScreensHooks(screens);
     AddLevelAccessScreensHooks(screens);
     AddUserManagerScreensHooks(screens);
+    AddLevelAccessUserHooks(screens);
     AddAppGameObjectScreensHooks(screens);
     AddAvatarScreensHooks(screens);
     AddCustomizationScreensHooks(screens);
