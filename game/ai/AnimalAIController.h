@@ -107,6 +107,42 @@ public:
     // After a mating with the partner: the mother may conceive.
     void TryConception(const GameObjectPtr& object, const GameObjectPtr& partner);
 
+    // --- Breeding and ageing helpers (AnimalReproduction.cpp, AnimalGrowth.cpp) ---
+
+    // The most young one birth yields: a damaged MINBIRTH or MAXBIRTH would otherwise create
+    // thousands of objects in one tick.
+    static constexpr std::int32_t kMaxYoungPerBirth = 16;
+
+    // The animal has the need value of mating (NEEDCOPULATE): a grown-up that can breed.
+    static bool CanBreed(const GameObjectPtr& object);
+    // The mother's GESTATIONCOUNT starts at 0; MUTATEDFERTILIZATION takes the father's MUTATED.
+    static void StartPregnancy(const GameObjectPtr& father, const GameObjectPtr& mother);
+    // GESTATIONCOUNT -1 and MUTATEDFERTILIZATION false.
+    static void EndPregnancy(const GameObjectPtr& mother);
+    // A running pregnancy (count 0 or more) advances by the ticks.
+    static void AdvanceGestation(const GameObjectPtr& object, std::int64_t ticks);
+    // Still an egg: LIFECOUNT below DURATIONHATCH months (never without DURATIONHATCH).
+    static bool IsEgg(const GameObjectPtr& object);
+    // Whole game days until the egg hatches; 0 once hatched or without DURATIONHATCH.
+    static std::int32_t GetRemainingHatchDays(const GameObjectPtr& object);
+    // The animal has DURATIONLACTATION.
+    static bool HasLactation(const GameObjectPtr& object);
+    // AGEDEAD above 0 and LIFECOUNT at least AGEDEAD years of 360 game days.
+    static bool IsTooOld(const GameObjectPtr& object);
+    // The number of young of one birth, from MINBIRTH to MAXBIRTH with the smallest count
+    // favoured, at most kMaxYoungPerBirth; MINBIRTH when it lies above MAXBIRTH (logged).
+    static std::int32_t DrawBirthCount(const GameObjectPtr& mother);
+    // One pass of a birth: the young's type (mutated or not), texture and place, created with
+    // its messages and statistics; null when the pass yields none.
+    static GameObjectPtr BearYoung(const GameObjectPtr& mother);
+    // Puberty: the young is replaced by an object of its grown-up type that takes over its name,
+    // health, training, satisfactions, attachments and texture. The adult, or null when the
+    // young stays (no type, a crowded spot, a failed creation).
+    static GameObjectPtr GrowUp(const GameObjectPtr& young);
+    // The cause of death named to the player: the first of injury, illness, heat, cold, old
+    // age, thirst, starvation, else debility.
+    static const wchar_t* CauseOfDeath(const GameObjectPtr& object);
+
 private:
     // The animal's states on the update message (AnimalAIController.cpp).
     bool OnGlobalUpdate(const GameObjectPtr& object);
