@@ -1,11 +1,11 @@
 // The animal's settings, its update and its states.
 #include "game/ai/AnimalAIController.h"
 
+#include "base/Application/Application.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/Application/Application.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
@@ -83,7 +83,7 @@ GameObjectPtr AnimalInteractorOf(const GameObjectPtr& object)
 bool IsStillManaged(const GameObjectPtr& object)
 {
     GameObjectPtr found;
-    return GAMEOBJECTMANAGER()->GetObject(object->GetId(), found) && found.get() == object.get();
+    return GAMEOBJECTMANAGER()->GetObject(object->GetId(), found) && found.Get() == object.Get();
 }
 
 // The animal may act on its own: it stands on the ground under gravity, no animation runs to its

@@ -13,6 +13,7 @@
 #include "base/GameObject/NeedCodes.h"
 #include "base/GameObject/ObjectLinks.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "base/graphic/data/PathInterpolator.h"
 #include "game/ai/ActorDiseases.h"
 #include "game/ai/NavigationController.h"
 #include "game/economy/UserManager.h"

@@ -238,8 +238,8 @@ AnimCode AnimalAIController::CanSatisfyNeed(const GameObjectPtr& object, const G
             animation = AnimCodes::GetHighVariant(animation);
         }
     }
-    if (animation == kAnimsFight && (IsSameKind(object, interactor) || !(FloatOr(*interactor, STRENGTH, 0.0f) <
-                                                                          FloatOr(*object, STRENGTH, 0.0f))))
+    if (animation == kAnimsFight &&
+        (IsSameKind(object, interactor) || !(FloatOr(*interactor, STRENGTH, 0.0f) < FloatOr(*object, STRENGTH, 0.0f))))
     {
         return 0;
     }
@@ -252,8 +252,7 @@ AnimCode AnimalAIController::CanSatisfyNeed(const GameObjectPtr& object, const G
     {
         return 0;
     }
-    if (need == kNeedsRelax && relaxType && !relaxType->empty() &&
-        !HasRelaxFlag(interactor, *relaxType))
+    if (need == kNeedsRelax && relaxType && !relaxType->empty() && !HasRelaxFlag(interactor, *relaxType))
     {
         return 0;
     }

@@ -48,5 +48,5 @@ bool MarketplaceController::EnsureMarketObject()
 
 std::int32_t MarketplaceController::GetTradeSaleValue(const GameObjectPtr& object)
 {
-    return object ? ECOSIM()->SellValue(object) : 0;
+    return object ? ECOSIM()->RuleSellValue(object) : 0;
 }

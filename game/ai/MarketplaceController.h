@@ -17,7 +17,7 @@ public:
     // Whether the market object's INVENTORYLIST holds the object; false without a market object
     // or list.
     bool IsInMarketInventory(std::uint32_t objectId) const;
-    // What the market would pay for the object: so far its sell value in the economy; 0 for a
-    // null object.
+    // What the market would pay for the object: so far its sell value by the economy's rules
+    // (its own SALEOFFER left aside); 0 for a null object.
     static std::int32_t GetTradeSaleValue(const GameObjectPtr& object);
 };

@@ -42,8 +42,9 @@ bool UserManager::AddActor(std::uint32_t owner, std::uint32_t actor, bool /*anno
         return false;
     }
     bool added = false;
-    std::vector<std::uint32_t>* actors = object->HasULongList(USERACTORLIST) ? object->ULongListAt(USERACTORLIST)
-                                                                             : object->AddULongList("useractorlist", &added);
+    std::vector<std::uint32_t>* actors = object->HasULongList(USERACTORLIST)
+                                             ? object->ULongListAt(USERACTORLIST)
+                                             : object->AddULongList("useractorlist", &added);
     if (!actors)
     {
         return false;
