@@ -94,9 +94,9 @@ public:
     // --- Reproduction, growth, ageing and death (AnimalReproduction.cpp, AnimalGrowth.cpp) ---
 
     // Age and gestation advance; a young of puberty age is replaced by its grown-up form.
-    void UpdateGrowth(const GameObjectPtr& object);
+    virtual void UpdateGrowth(const GameObjectPtr& object);
     // True when the animal dies now (the cause is named to the player).
-    bool Die(const GameObjectPtr& object);
+    virtual bool Die(const GameObjectPtr& object);
     // Whole game days of the running pregnancy still to go; 0 past the term.
     static std::int32_t GetRemainingGestationDays(const GameObjectPtr& object);
     // State 19 on the update message: the births, then the pregnancy ends and the mother decides.

@@ -12,7 +12,9 @@
 #include "base/GameObject/ObjectLinks.h"
 #include "base/time/CDateImpl.h"
 #include "game/ai/AnimalAIController.h"
+#include "game/ai/AppAI.h"
 #include "game/ai/NavigationController.h"
+#include "game/economy/EcoSimImpl.h"
 
 #include <cstdint>
 #include <functional>
@@ -415,5 +417,99 @@ TEST_F(AnimalAIControllerTest, EatingWearsTheSatisfierDownToOneAtMost)
     application->SetAppModeFlags(kAppModeClient);
     controller.UpdateSkillProgress(animal, kEatNeed, 0.25f);
     EXPECT_EQ(*hay->FloatAt(DECAY), 0.0f);
+}
+} // namespace
+
+namespace
+{
+TEST_F(AnimalAIControllerTest, HandFedMilkIsPaidForAtLeastOneEvenFromABottleThatOffersNone)
+{
+    WriteData("item/milkbottle.ini", "price = 30\n");
+    StartStore();
+    APPAI()->LoadFacilityTable(L"item", false);
+    struct Case
+    {
+        const char* name;
+        float offer;
+        float amount;
+        std::int64_t cost;
+    };
+    const Case cases[] = {
+        {"the share of the bottle drunk", 2.0f, 0.5f, 7},
+        {"a sip costs 1", 1000.0f, 0.001f, 1},
+        {"a bottle without milk costs 1, no division", 0.0f, 0.5f, 1},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr young = Animal(id++, 16, "lion", {{kMilkNeed, 0.1f}});
+        GameObjectPtr keeper = Actor(id++, 5);
+        keeper->AddBool("staff", true);
+        GameObjectPtr bottle = MakeThing(id++, 0.0f, 0.0f, 0.0f, Vec3f(1.0f, 1.0f, 1.0f));
+        bottle->AddBool("active", true);
+        bottle->AddStringList("parentslotlist", {"rightgrip"});
+        bottle->AddULong("parentid", keeper->GetId());
+        bottle->AddFloat(NeedName("offer", kMilkNeed).c_str(), c.offer);
+        bottle->AddFloat("decay", 0.0f);
+        keeper->AddULongList("inventorylist", {bottle->GetId()});
+        *young->ULongAt(INTERACTORID) = keeper->GetId();
+        EcoSimImpl* economy = ECOSIM();
+        economy->SetDeposit(1000);
+        controller.UpdateSkillProgress(young, kMilkNeed, c.amount);
+        EXPECT_EQ(economy->GetDeposit(), 1000 - c.cost) << c.name;
+        // The bottle empties by its share; one that offers nothing by the young's decay speed (0).
+        EXPECT_FLOAT_EQ(*bottle->FloatAt(DECAY), c.offer > 0.0f ? c.amount / c.offer : 0.0f) << c.name;
+    }
+}
+
+TEST_F(AnimalAIControllerTest, ASatisfiedNeedGetsTheAnimalUpAndReleasesItsPartner)
+{
+    // Rested: it gets up, unless it is about to give birth.
+    for (const bool atTerm : {false, true})
+    {
+        GameObjectPtr animal = Animal(atTerm ? 2 : 1, 16, "lion", {{kRestNeed, 1.0f}});
+        *animal->AnimCodeAt(TARGETANIM) = 202;
+        animal->AddInt64("gestationcount", atTerm ? 1000000 : -1);
+        animal->AddLong("durationgestation", 1);
+        controller.OnNeedSatisfied(animal, kRestNeed);
+        EXPECT_EQ(Nav::GetTargetAnim(animal), atTerm ? 202 : kAnimStand) << atTerm;
+        EXPECT_EQ(Target(animal), atTerm ? 16 : 2) << atTerm;
+    }
+}
+
+TEST_F(AnimalAIControllerTest, ARunningAnimalStopsWhenItCollidesAndWayPointsAreNotForAnimals)
+{
+    for (const AnimCode walk : {kAnimRun, AnimCode{114}})
+    {
+        GameObjectPtr animal = Animal(walk == kAnimRun ? 1 : 2, 5, "lion", {});
+        *animal->AnimCodeAt(TARGETANIM) = walk;
+        *animal->FloatAt(TARGETDIR) = 1.0f;
+        std::int32_t animation = walk;
+        controller.OnCollidedWith(animal, GameObjectPtr(), 0.0f, animation);
+        EXPECT_EQ(Target(animal), walk == kAnimRun ? 2 : 5) << walk;
+    }
+    GameObjectPtr animal = Animal(3, 5, "lion", {});
+    *animal->AnimCodeAt(TARGETANIM) = 105;
+    controller.OnWaypoint(animal, GameObjectPtr(), 105);
+    EXPECT_EQ(Nav::GetTargetAnim(animal), kAnimStand);
+}
+
+TEST_F(AnimalAIControllerTest, TheSettingsComeFromTheControllerObjectWithDefaults)
+{
+    WriteData("datatypes.ini", "interval = long\nusescale = float\nhitstrengthfactor = float\n");
+    WriteData("controller/animalai.ini", "usescale = 2.5\n");
+    StartStore();
+    AnimalAIController animals;
+    animals.SetName("animalai");
+    animals.ReadBaseSettings();
+    EXPECT_TRUE(animals.ReadActorSettings());
+    EXPECT_FLOAT_EQ(animals.GetUseScale(), 2.5f);
+    EXPECT_FLOAT_EQ(animals.GetHitStrengthFactor(), 1.0f);
+    // Without a settings object both stay 1.
+    AnimalAIController bare;
+    bare.SetName("nosuchcontroller");
+    bare.ReadBaseSettings();
+    EXPECT_TRUE(bare.ReadActorSettings());
+    EXPECT_FLOAT_EQ(bare.GetUseScale(), 1.0f);
 }
 } // namespace
