@@ -59,7 +59,8 @@ protected:
                                       "texturelist = lion_tan, lion_grey\nagedead = 20\nneedwater = 0.01\n"
                                       "needflesh = 0.01\nofferflesh = 10\ndecayspeed = 0.5\n");
         WriteData("test/plainlioness.ini", "animal = 1\nactor = 1\nkind = lion\nsuccessorlist = cub\n");
-        WriteData("test/lion.ini", "animal = 1\nactor = 1\nkind = lion\nmale = 1\nneedcopulate = 0.01\nneedrest = 0.01\n");
+        WriteData("test/lion.ini",
+                  "animal = 1\nactor = 1\nkind = lion\nmale = 1\nneedcopulate = 0.01\nneedrest = 0.01\n");
         WriteData("test/tiger.ini", "animal = 1\nactor = 1\nkind = tiger\nmale = 1\nneedcopulate = 0.01\n");
         WriteData("test/cub.ini", "animal = 1\nactor = 1\nkind = lion\nneedrest = 0.01\nagepubescence = 2\n"
                                   "successorlist = lioness\ntexturelist = cub_tan, cub_grey\n");
@@ -98,10 +99,7 @@ protected:
     {
         return MESSAGESYSTEM()->GetLogCount() == 0 ? std::wstring() : MESSAGESYSTEM()->GetLog().front().label;
     }
-    static std::int32_t CountObjects(const wchar_t* name)
-    {
-        return GAMEOBJECTMANAGER()->GetNameCount(name);
-    }
+    static std::int32_t CountObjects(const wchar_t* name) { return GAMEOBJECTMANAGER()->GetNameCount(name); }
     static float& Sat(const GameObjectPtr& object, NeedCode need)
     {
         return *FindValue<VariableMap::Float>(*object, NeedCodes::GetKey(NeedKey::Sat, need));
@@ -176,8 +174,8 @@ TEST_F(AnimalLifeCycleTest, GestationCountsOnlyWhilePregnantAndEndsItsDaysAtTheT
         std::int64_t count;
         std::int32_t days;
     };
-    for (const Case& c : {Case{0, 90}, Case{term - kLifeTicksPerDay - 1, 1}, Case{term - 1, 0}, Case{term, 0},
-                          Case{term * 5, 0}})
+    for (const Case& c :
+         {Case{0, 90}, Case{term - kLifeTicksPerDay - 1, 1}, Case{term - 1, 0}, Case{term, 0}, Case{term * 5, 0}})
     {
         *mother->Int64At(GESTATIONCOUNT) = c.count;
         EXPECT_EQ(AnimalAIController::GetRemainingGestationDays(mother), c.days) << c.count;
@@ -217,9 +215,9 @@ TEST_F(AnimalLifeCycleTest, BirthCountFavoursTheSmallestAndStaysBounded)
         std::int32_t count;
         const wchar_t* logged;
     };
-    for (const Case& c : {Case{3, 1, 3, L"above MAXBIRTH"}, Case{5, -2000000000, 5, L"above MAXBIRTH"},
-                          Case{1000000, 2000000, AnimalAIController::kMaxYoungPerBirth, L"capped"},
-                          Case{-4, -2, -4, nullptr}})
+    for (const Case& c :
+         {Case{3, 1, 3, L"above MAXBIRTH"}, Case{5, -2000000000, 5, L"above MAXBIRTH"},
+          Case{1000000, 2000000, AnimalAIController::kMaxYoungPerBirth, L"capped"}, Case{-4, -2, -4, nullptr}})
     {
         debug.clear();
         *mother->LongAt(MINBIRTH) = c.least;
@@ -379,7 +377,8 @@ TEST_F(AnimalLifeCycleTest, PubertyReplacesTheYoungInDecideByItsGrownUpForm)
 
 TEST_F(AnimalLifeCycleTest, GrownUpTexturePicksAmongTheMatchingEntriesByTheAdultsId)
 {
-    WriteData("test/lioness.ini", "animal = 1\nactor = 1\nkind = lion\ntexturelist = lion_tan, grey_a, lion_dun, grey_b\n");
+    WriteData("test/lioness.ini",
+              "animal = 1\nactor = 1\nkind = lion\ntexturelist = lion_tan, grey_a, lion_dun, grey_b\n");
     StartStore();
     for (int i = 0; i < 4; ++i)
     {
