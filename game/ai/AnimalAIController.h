@@ -87,6 +87,9 @@ public:
     static bool IsSameKind(const GameObjectPtr& a, const GameObjectPtr& b);
     // The short SEX of both is equal (a missing SEX reads as 0).
     static bool IsSameSex(const GameObjectPtr& a, const GameObjectPtr& b);
+    // The animal's first linked object plays a mounted animation on it (its INTERACTORID is the
+    // animal).
+    static bool IsCarryingRider(const GameObjectPtr& object);
 
     // --- Reproduction, growth, ageing and death (AnimalReproduction.cpp, AnimalGrowth.cpp) ---
 
