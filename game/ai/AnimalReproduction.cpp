@@ -319,7 +319,7 @@ GameObjectPtr AnimalAIController::BearYoung(const GameObjectPtr& object)
     {
         position = NiPoint3(home.x, home.y, home.z);
     }
-    const float heading = static_cast<float>(random.RandomRealUpTo(std::numbers::pi));
+    const float heading = static_cast<float>(random.RandomRealBelow(std::numbers::pi));
 
     GameObjectPtr young;
     AppGameObject::CreateObject(young, name, mother.GetFolder(), position, heading, true, 0, 0, 0);
