@@ -19,8 +19,8 @@
 #include "game/ai/ActorDiseases.h"
 #include "game/ai/ActorNeedQueries.h"
 #include "game/ai/NavigationController.h"
-#include "game/objects/AppGameObjectNeeds.h"
 #include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectNeeds.h"
 #include "game/objects/AttachedGameObject.h"
 #include "game/objects/Customization.h"
 #include "game/services/MessageSystem.h"
@@ -218,8 +218,7 @@ GameObjectPtr AnimalAIController::GrowUp(const GameObjectPtr& object)
     {
         return nullptr;
     }
-    const std::string& chosen =
-        (*successors)[MTRAND()->RandomInt(static_cast<std::uint32_t>(successors->size() - 1))];
+    const std::string& chosen = (*successors)[MTRAND()->RandomInt(static_cast<std::uint32_t>(successors->size() - 1))];
     const std::wstring name(chosen.begin(), chosen.end());
     GameObjectPtr type;
     if (!DATA()->GetObject(type, name, young.GetFolder()) || !type)

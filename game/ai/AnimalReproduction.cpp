@@ -16,9 +16,9 @@
 #include "base/utils/MTRand.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/NavigationController.h"
-#include "game/objects/AppGameObjectNeeds.h"
 #include "game/economy/Statistic.h"
 #include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectNeeds.h"
 #include "game/services/MessageSystem.h"
 
 #include <algorithm>
@@ -281,8 +281,7 @@ GameObjectPtr AnimalAIController::BearYoung(const GameObjectPtr& object)
     {
         return nullptr;
     }
-    const std::wstring name =
-        ReproductionWide((*list)[random.RandomInt(static_cast<std::uint32_t>(list->size() - 1))]);
+    const std::wstring name = ReproductionWide((*list)[random.RandomInt(static_cast<std::uint32_t>(list->size() - 1))]);
 
     GameObjectPtr type;
     if (!DATA()->GetObject(type, name, mother.GetFolder()) || !type)
@@ -303,7 +302,8 @@ GameObjectPtr AnimalAIController::BearYoung(const GameObjectPtr& object)
         const float* change = FindValue<VariableMap::Float>(mother, CHANCETEXTURECHANGE);
         if (change && static_cast<double>(*change) > random.RandomRealBelow(1.0))
         {
-            texture = static_cast<std::int32_t>(random.RandomInt(static_cast<std::uint32_t>(motherTextures->size()))) - 1;
+            texture =
+                static_cast<std::int32_t>(random.RandomInt(static_cast<std::uint32_t>(motherTextures->size()))) - 1;
         }
     }
 
@@ -319,7 +319,7 @@ GameObjectPtr AnimalAIController::BearYoung(const GameObjectPtr& object)
     {
         position = NiPoint3(home.x, home.y, home.z);
     }
-    const float heading = static_cast<float>(random.RandomRealUpTo(std::numbers::pi));
+    const float heading = static_cast<float>(random.RandomRealBelow(std::numbers::pi));
 
     GameObjectPtr young;
     AppGameObject::CreateObject(young, name, mother.GetFolder(), position, heading, true, 0, 0, 0);
@@ -332,8 +332,9 @@ GameObjectPtr AnimalAIController::BearYoung(const GameObjectPtr& object)
 
     std::int32_t* youngIndex = FindValue<VariableMap::Long>(*young, TEXTUREINDEX);
     const auto* youngTextures = FindValue<VariableMap::StringList>(*young, TEXTURELIST);
-    if (youngIndex && youngTextures && !youngTextures->empty() && !FindValue<VariableMap::String>(*young, DEFAULTTEXTURE) &&
-        motherTextures && *youngIndex < static_cast<std::int32_t>(youngTextures->size()))
+    if (youngIndex && youngTextures && !youngTextures->empty() &&
+        !FindValue<VariableMap::String>(*young, DEFAULTTEXTURE) && motherTextures &&
+        *youngIndex < static_cast<std::int32_t>(youngTextures->size()))
     {
         if (texture < -1 || texture >= static_cast<std::int32_t>(youngTextures->size()))
         {
