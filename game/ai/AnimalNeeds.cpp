@@ -220,6 +220,12 @@ AnimCode AnimalAIController::CanSatisfyNeed(const GameObjectPtr& object, const G
     {
         animation = static_cast<AnimCode>(*mounted);
     }
+    // A need without an action animation (none in the table, none on the satisfier) is served by
+    // nothing.
+    if (animation == 0)
+    {
+        return 0;
+    }
     if ((need == kNeedsMilk || need == kNeedsCopulate) && interactor->TestBool(MALE))
     {
         return 0;
