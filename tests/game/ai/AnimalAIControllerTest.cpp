@@ -513,3 +513,85 @@ TEST_F(AnimalAIControllerTest, TheSettingsComeFromTheControllerObjectWithDefault
     EXPECT_FLOAT_EQ(bare.GetUseScale(), 1.0f);
 }
 } // namespace
+
+namespace
+{
+// Growing up replaces the young by a new object: here the young only leaves the manager, as the
+// replacement has it, and the states it would still be sent are counted.
+class ReplacingController : public AnimalAIController
+{
+public:
+    void UpdateGrowth(const GameObjectPtr& object) override
+    {
+        if (replace)
+        {
+            GAMEOBJECTMANAGER()->RemoveObject(object->GetId());
+        }
+    }
+    bool OnStateMessage(const GameObjectPtr& object, ActorMessageKind kind, PostedMessage* record,
+                        std::int32_t state) override
+    {
+        ++messages;
+        return AnimalAIController::OnStateMessage(object, kind, record, state);
+    }
+    bool replace = false;
+    int messages = 0;
+};
+
+TEST_F(AnimalAIControllerTest, AYoungReplacedByItsGrownUpFormIsUpdatedNoFurther)
+{
+    for (const bool replace : {false, true})
+    {
+        ReplacingController animals;
+        animals.replace = replace;
+        GameObjectPtr young = Animal(replace ? 2 : 1, 2, "lion", {{kWaterNeed, 1.0f}});
+        young->AddLong("saleoffer", -5);
+        animals.UpdateObject(young);
+        EXPECT_EQ(animals.messages > 0, !replace) << replace;
+        EXPECT_EQ(*young->LongAt(SALEOFFER) == -5, replace) << replace;
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(AnimalAIControllerTest, AnInteractionEndsWhenItsTimeIsUpOrItsSatisfierIsSpent)
+{
+    struct Case
+    {
+        const char* name;
+        AnimCode animation;
+        float seconds;
+        float decay;
+        bool busy;
+        std::int32_t targetAfter;
+    };
+    const Case cases[] = {
+        {"a partner waits up to 20 s", kWaiting, 19.0f, 0.0f, true, 16},
+        {"then gives up", kWaiting, 20.0f, 0.0f, false, 2},
+        {"a hurt animal recovers after 3 s", 118, 3.5f, 0.0f, false, 2},
+        {"drinking goes on while the trough offers", kDrinking, 1.0f, 0.5f, true, 16},
+        {"and ends when it is spent", kDrinking, 1.0f, 1.0f, false, 2},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr animal = Animal(id++, 16, "lion", {{kWaterNeed, 0.1f}});
+        GameObjectPtr trough = Satisfier(100 + id, kWaterNeed, 1.0f);
+        trough->AddFloat("decay", c.decay);
+        *animal->ULongAt(INTERACTORID) = trough->GetId();
+        *animal->LongAt(INTERACTORDIFF) = -1;
+        *animal->AnimCodeAt(TARGETANIM) = c.animation;
+        *animal->FloatAt(MOVETIME) = c.seconds;
+        EXPECT_EQ(controller.UpdateInteraction(animal, trough, c.animation), c.busy) << c.name;
+        EXPECT_EQ(Target(animal), c.targetAfter) << c.name;
+    }
+    // A satisfier that is gone ends the action: the animal stands.
+    GameObjectPtr animal = Animal(id, 16, "lion", {{kWaterNeed, 0.1f}});
+    *animal->ULongAt(INTERACTORID) = 9999;
+    *animal->AnimCodeAt(TARGETANIM) = kDrinking;
+    EXPECT_FALSE(controller.UpdateInteraction(animal, GameObjectPtr(), kDrinking));
+    EXPECT_EQ(Nav::GetTargetAnim(animal), kAnimStand);
+    EXPECT_EQ(Target(animal), 2);
+}
+} // namespace
