@@ -149,16 +149,8 @@ void AnimalAIController::OnStartAction(const GameObjectPtr& object, const GameOb
     {
         return;
     }
-    const PathPosition* position = FindValue<VariableMap::Position>(*object, POSITION);
-    if (!position || !NavigationController::CanPlayAnimationAt(object, *position, interactor, animation, true,
-                                                               NavigationController::GetHeading(object)))
+    if (StandUnlessPlayableHere(object, interactor, animation, true))
     {
-        NavigationController::PlayAnimation(object, GameObjectPtr(), 0, kActNoNode, kAnimStand);
-        animation = kAnimStand;
-        if (!object->TestBool(INDOOR) && COLLISIONSYSTEM()->IsInWater(object))
-        {
-            animation = AnimCodes::GetWaterVariant(kAnimStand);
-        }
         return;
     }
     if (NavigationController::StartJump(object, interactor, animation) || IsAnimalPathAnimationCode(animation))
