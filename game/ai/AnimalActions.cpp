@@ -221,6 +221,13 @@ void AnimalAIController::OnStartAction(const GameObjectPtr& object, const GameOb
     }
     switch (animation)
     {
+    case 104:
+    case 105:
+    case 106:
+        // Animals do not act at way points: whatever the way point, the animal stands.
+        OnWaypoint(object, interactor, animation);
+        animation = kAnimStand;
+        return;
     case kActFight:
     case kActWaterFight:
         // The pursuit of prey comes with the animals' threats and fights; until then a fight at an

@@ -490,8 +490,10 @@ TEST_F(AnimalAIControllerTest, ARunningAnimalStopsWhenItCollidesAndWayPointsAreN
     }
     GameObjectPtr animal = Animal(3, 5, "lion", {});
     *animal->AnimCodeAt(TARGETANIM) = 105;
-    controller.OnWaypoint(animal, GameObjectPtr(), 105);
+    std::int32_t animation = 105;
+    controller.OnStartAction(animal, GameObjectPtr(), animation);
     EXPECT_EQ(Nav::GetTargetAnim(animal), kAnimStand);
+    EXPECT_EQ(animation, kAnimStand);
 }
 
 TEST_F(AnimalAIControllerTest, TheSettingsComeFromTheControllerObjectWithDefaults)
