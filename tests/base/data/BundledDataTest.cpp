@@ -87,10 +87,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // (item\food\carrot, fish, hay); the settings of the door, door animation and trigger
     // animation controllers and the doors they drive (fence\gate, building\slidingdoor,
     // building\revolvingdoor, building\automaticdoor); the settings of the interactor list, cell
-    // list and need position controllers; the animals' life cycle: a lioness, the cadaver
-    // (special\cadaver) and the life-cycle level's lion, lioness and cub (animal\lifecycle\...),
-    // and a meat feeder (special\meatfeeder). The settings objects of the data folder itself (the
-    // direct camera controller's among them) are not counted here.
+    // list and need position controllers; the lions' life cycle: the lioness, the cadaver
+    // (special\cadaver) and the short-lived lion, lioness and cub of animal\lifecycle; a meat
+    // feeder (special\meatfeeder). The settings objects of the data folder itself (the direct
+    // camera controller's among them) are not counted here.
     EXPECT_EQ(objects, 202);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
