@@ -186,16 +186,8 @@ void GameActorController::OnStartAction(const GameObjectPtr& object, const GameO
 
     const std::string* shape = FindValue<VariableMap::String>(*object, COLLISIONTYPE);
     const bool strict = shape && *shape == "visitor" ? NavigationController::GetSettings().visitorCollision : true;
-    const PathPosition* position = FindValue<VariableMap::Position>(*object, POSITION);
-    if (!position || !NavigationController::CanPlayAnimationAt(object, *position, interactor, animation, strict,
-                                                               NavigationController::GetHeading(object)))
+    if (StandUnlessPlayableHere(object, interactor, animation, strict))
     {
-        Stand(object, GameObjectPtr());
-        animation = kAnimStand;
-        if (!object->TestBool(INDOOR) && COLLISIONSYSTEM()->IsInWater(object))
-        {
-            animation = AnimCodes::GetWaterVariant(kAnimStand);
-        }
         return;
     }
     if (NavigationController::StartJump(object, interactor, animation) || IsPathAnimationCode(animation))
@@ -300,6 +292,24 @@ void GameActorController::OnStartAction(const GameObjectPtr& object, const GameO
         finish();
         return;
     }
+}
+
+bool GameActorController::StandUnlessPlayableHere(const GameObjectPtr& object, const GameObjectPtr& interactor,
+                                                  std::int32_t& animation, bool strict)
+{
+    const PathPosition* position = FindValue<VariableMap::Position>(*object, POSITION);
+    if (position && NavigationController::CanPlayAnimationAt(object, *position, interactor, animation, strict,
+                                                             NavigationController::GetHeading(object)))
+    {
+        return false;
+    }
+    Stand(object, GameObjectPtr());
+    animation = kAnimStand;
+    if (!object->TestBool(INDOOR) && COLLISIONSYSTEM()->IsInWater(object))
+    {
+        animation = AnimCodes::GetWaterVariant(kAnimStand);
+    }
+    return true;
 }
 
 bool GameActorController::LeavePassage(const GameObjectPtr& object, const GameObjectPtr& piece)

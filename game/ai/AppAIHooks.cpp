@@ -14,3 +14,13 @@ std::uint32_t GetFocusedObjectId()
 {
     return AppAIHooks::Ask(&AppAIHooks::focusedObject, std::uint32_t{0});
 }
+
+GameObjectPtr GetTerrainCellObject(std::int32_t cell)
+{
+    return AppAIHooks::Ask(&AppAIHooks::terrainCellObject, GameObjectPtr(), cell);
+}
+
+void OnTerrainCellWearChanged(std::int32_t cell)
+{
+    AppAIHooks::Tell(&AppAIHooks::terrainCellWearChanged, cell);
+}

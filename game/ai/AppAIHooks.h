@@ -1,6 +1,7 @@
 #pragma once
 // Calls of the AI hub into modules above it, installed once at start-up (empty: they do nothing),
 // and what the AI hub puts into the tables of the layers below it.
+#include "base/GameObject/GameObjectPtr.h"
 #include "platform/win32/HookTable.h"
 
 #include <cstdint>
@@ -18,6 +19,10 @@ struct AppAIHooks : HookTable<AppAIHooks>
     bool (*terraformChangedGround)() = nullptr;
     // The object the build system has in focus (0: none): the actor the player looks after.
     std::uint32_t (*focusedObject)() = nullptr;
+    // The terrain cell's object (its surface's, filled with the cell's values) for a grazing
+    // animal; and the cell's wear changed: it shows the surface variant of that wear.
+    GameObjectPtr (*terrainCellObject)(std::int32_t cell) = nullptr;
+    void (*terrainCellWearChanged)(std::int32_t cell) = nullptr;
 };
 
 // The entries as the AI hub calls them, each with its empty answer: nothing moved on, the ground
@@ -25,6 +30,9 @@ struct AppAIHooks : HookTable<AppAIHooks>
 void AdvanceTerraform(float eventTime);
 bool TerraformChangedGround();
 std::uint32_t GetFocusedObjectId();
+// No cell object without a terrain; nothing changes shape.
+GameObjectPtr GetTerrainCellObject(std::int32_t cell);
+void OnTerrainCellWearChanged(std::int32_t cell);
 
 // The economy's calls into the AI hub and the visitor AI (AppAIEconomyHooks.cpp).
 void AddAppAIEconomyHooks(EconomyHooks& hooks);

@@ -97,6 +97,10 @@ public:
 protected:
     // Also while the replay recorder plays.
     bool IsDrivenFromOutside() const override;
+    // The first step of an action's start: an animation that cannot be played where the actor
+    // stands (strict: with the body test) becomes standing, in water its water form; true then.
+    bool StandUnlessPlayableHere(const GameObjectPtr& object, const GameObjectPtr& interactor, std::int32_t& animation,
+                                 bool strict);
 
 private:
     // The action starts of OnStartAction (ActorActions.cpp). Those that answer a bool answer

@@ -5,6 +5,7 @@
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "engine/main/math/NiPoint3.h"
+#include "game/economy/EcoSimImpl.h"
 #include "game/objects/AppGameObject.h"
 
 #include <algorithm>
@@ -43,4 +44,9 @@ bool MarketplaceController::EnsureMarketObject()
     GameObjectPtr market;
     AppGameObject::CreateObject(market, L"market", L"special", NiPoint3(0.0f, 0.0f, 0.0f), -1.0f, true, 0, 0, 0);
     return true;
+}
+
+std::int32_t MarketplaceController::GetTradeSaleValue(const GameObjectPtr& object)
+{
+    return object ? ECOSIM()->RuleSellValue(object) : 0;
 }

@@ -113,6 +113,9 @@ public:
     std::int32_t SellValue(const GameObjectPtr& object, bool* hasPrice = nullptr) const;
     // The same for an object known to exist (the park's valuation walks raw objects).
     std::int32_t SellValue(GameObject& object, bool* hasPrice = nullptr) const;
+    // The value by the rules alone, whatever SALEOFFER says: what the market would offer for the
+    // object (the offer is refreshed from it); 0 for a null object.
+    std::int32_t RuleSellValue(const GameObjectPtr& object) const;
     // A staff member's monthly salary: BASESALARY plus the salary of every active skill (only
     // while the skill salary and skill activity lists are in step).
     std::int32_t Salary(const GameObjectPtr& staff) const;
@@ -162,6 +165,8 @@ public:
     void BookEntranceFee(const GameObjectPtr& visitor, const GameObjectPtr& entrance);
 
 private:
+    // SellValue without the market offer.
+    std::int32_t ValueByRules(GameObject& object) const;
     // Whether the limit, unblock-limit and blocked-flag lists all have one entry per type.
     bool IsBlockingEvaluated() const;
     // After a booking, unless the location has an unlimited credit line or blocking is not

@@ -84,6 +84,17 @@ std::int32_t EcoSimImpl::SellValue(GameObject& object, bool* hasPrice) const
     {
         return *inputs.saleOffer;
     }
+    return ValueByRules(object);
+}
+
+std::int32_t EcoSimImpl::RuleSellValue(const GameObjectPtr& object) const
+{
+    return object ? ValueByRules(*object) : 0;
+}
+
+std::int32_t EcoSimImpl::ValueByRules(GameObject& object) const
+{
+    const ObjectValueInputs& inputs = object.GetValueInputs();
     if (!inputs.price || *inputs.price <= 0)
     {
         return 0;

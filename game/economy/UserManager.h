@@ -88,6 +88,9 @@ public:
     // Takes the actor out of the owner's USERACTORLIST; false when the owner (0: none) does not
     // exist or its list does not hold the actor.
     bool RemoveActor(std::uint32_t owner, std::uint32_t actor);
+    // Puts the actor into the owner's USERACTORLIST (made when missing) once; false when the
+    // owner does not exist or the actor is 0. The user's maximum of animals comes with the users.
+    bool AddActor(std::uint32_t owner, std::uint32_t actor, bool announce);
     // The achievement ids the current user has unlocked (what the quests unlock); a new user
     // starts with none.
     bool IsAchievementUnlocked(std::uint16_t id) const { return m_unlockedAchievements.contains(id); }

@@ -34,6 +34,29 @@ bool UserManager::RemoveActor(std::uint32_t owner, std::uint32_t actor)
     return true;
 }
 
+bool UserManager::AddActor(std::uint32_t owner, std::uint32_t actor, bool /*announce*/)
+{
+    const GameObjectPtr object = owner != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(owner) : GameObjectPtr();
+    if (!object || actor == 0)
+    {
+        return false;
+    }
+    bool added = false;
+    std::vector<std::uint32_t>* actors = object->HasULongList(USERACTORLIST)
+                                             ? object->ULongListAt(USERACTORLIST)
+                                             : object->AddULongList("useractorlist", &added);
+    if (!actors)
+    {
+        return false;
+    }
+    if (std::find(actors->begin(), actors->end(), actor) == actors->end())
+    {
+        actors->push_back(actor);
+        object->SetULongListChanged(USERACTORLIST);
+    }
+    return true;
+}
+
 void UserManager::SetAchievementUnlocked(std::uint16_t id, bool unlocked)
 {
     if (unlocked)

@@ -68,6 +68,11 @@ public:
     void BuildDecayChains(const std::vector<std::wstring>& surfaceNames);
     // The stage of the surface's chain for a decay value; false when it has no chain.
     bool GetDecayStageSurface(float decay, std::int32_t& surface) const;
+    // The cell shows the surface (painted): the ground, the plants' renderer and the cell objects
+    // are told. A surface outside the table is refused.
+    void SetCellSurface(std::int32_t cell, std::int32_t surface);
+    // The cell shows the stage of its surface's decay chain that its wear selects (grazing).
+    void ApplyCellWear(std::int32_t cell);
 
     // Map traversal ------------------------------------------------------------------------------
     bool MapTraversal(const EventData& event);

@@ -2,6 +2,7 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "game/ai/AppAIHooks.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/TerraformSystem.h"
 #include "game/objects/AppGameObjectHooks.h"
@@ -36,4 +37,10 @@ void AddAppTerrainObjectHooks(AppGameObjectHooks& hooks)
     // object when it withdraws.
     hooks.updateClimateInfluence = [](const GameObjectPtr& object, bool removing)
     { APPTERRAIN()->UpdateInfluenceOverlay(object, removing); };
+}
+
+void AddAppTerrainAIHooks(AppAIHooks& hooks)
+{
+    hooks.terrainCellObject = [](std::int32_t cell) { return APPTERRAIN()->GetCellGameObject(cell); };
+    hooks.terrainCellWearChanged = [](std::int32_t cell) { APPTERRAIN()->ApplyCellWear(cell); };
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What the game object layer asks of the terrain layer when objects join and leave the systems:
 // the terraforming system's flattening and ground locks, and the heating and cooling of the
-// cells (their climate influence).
+// cells (their climate influence). And what the AI hub asks of it: the cells animals graze.
+struct AppAIHooks;
 struct AppGameObjectHooks;
 
 void AddAppTerrainObjectHooks(AppGameObjectHooks& hooks);
+void AddAppTerrainAIHooks(AppAIHooks& hooks);

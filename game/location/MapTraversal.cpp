@@ -128,6 +128,32 @@ void AppTerrain::ApplySurface(std::int32_t cell, std::int32_t surface, CellSet& 
     AddCellAndNeighbours(changed, cell);
 }
 
+void AppTerrain::SetCellSurface(std::int32_t cell, std::int32_t surface)
+{
+    CellSet changed;
+    ApplySurface(cell, surface, changed);
+    if (!changed.empty())
+    {
+        TERRAIN()->GetGroundGrid().OnChanged(changed, GroundGrid::kSurfacesChanged);
+        PLANTSYSTEM()->UpdateRendererCells(GroundGrid::kSurfacesChanged, changed);
+        RefreshCellObjects(changed);
+    }
+}
+
+void AppTerrain::ApplyCellWear(std::int32_t cell)
+{
+    if (!cellsInitialised || cell < 0 || cell >= static_cast<std::int32_t>(cellObjects.size()))
+    {
+        return;
+    }
+    const SurfaceData& data = TERRAIN()->GetGroundGrid().GetSurfaceData(cell);
+    std::int32_t surface = data.baseSurface;
+    if (GetDecayStageSurface(data.decay, surface) && surface != data.baseSurface)
+    {
+        SetCellSurface(cell, surface);
+    }
+}
+
 void AppTerrain::Irrigate(const std::vector<std::int32_t>& cells, float dayFraction)
 {
     if (!cellsInitialised || !wetRanges || !dryRanges)

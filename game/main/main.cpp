@@ -126,6 +126,7 @@ void InstallModuleHooks()
 
     AppAIHooks aiHub;
     AddTerraformSystemHooks(aiHub);
+    AddAppTerrainAIHooks(aiHub);
     aiHub.focusedObject = &BuildSystemImpl::GetFocusedObject;
     AppAIHooks::Install(aiHub);
 

@@ -127,6 +127,9 @@ void StopObject(const GameObjectPtr& object);
 bool IsClosed(const GameObjectPtr& object);
 // Opens or closes a facility with OPEN (started or stopped with every descendant, indication).
 void SetOpen(const GameObjectPtr& object, bool open);
+// Sets or clears STARTED (passed on to the network peers) and starts or stops the effects: a toy
+// an animal plays with, and stops again.
+void SetStarted(const GameObjectPtr& object, bool started);
 // Installs the subordinator's attach and detach callbacks (the hierarchy's synchronisation).
 // Once at start-up; the layer's entries of the framework's hooks table (removal, variable schema)
 // are AddAppGameObjectHooks', filled with the program's hooks.

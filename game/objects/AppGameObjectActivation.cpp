@@ -322,6 +322,14 @@ bool IsClosed(const GameObjectPtr& object)
     return object && object->HasBool(OPEN) && !*object->BoolAt(OPEN);
 }
 
+void SetStarted(const GameObjectPtr& object, bool started)
+{
+    if (object)
+    {
+        MarkStarted(object, started);
+    }
+}
+
 void SetOpen(const GameObjectPtr& object, bool open)
 {
     if (!object || !object->HasBool(OPEN) || *object->BoolAt(OPEN) == open)

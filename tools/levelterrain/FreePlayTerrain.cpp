@@ -26,6 +26,7 @@
 #include "game/location/AppTerrain.h"
 #include "game/location/AppTerrainServicesHooks.h"
 #include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectNeeds.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/ServicesHooks.h"
 #include "platform/win32/PathResolver.h"
@@ -289,6 +290,46 @@ bool BuildYardLevelText(const std::filesystem::path& dataFolder, std::string& te
             *portal->StringAt(TARGETSTATE) = YardPortalTargetState;
             *portal->StringAt(TARGETLOCATION) = YardPortalTargetLocation;
             *gate->WStringAt(OBJECTMARKER) = YardEntranceMarker;
+            return true;
+        },
+        text, error);
+}
+
+bool BuildLifeCycleLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error)
+{
+    FreePlayLayout layout;
+    layout.numTiles = 1;
+    layout.exteriorWidth = 1;
+    return BuildLevelText(
+        dataFolder, layout.numTiles, layout, L"lifecycle.loc",
+        [&layout](std::string& problems)
+        {
+            ShapeGround(layout);
+            const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+            const wchar_t* folder = L"animal\\lifecycle";
+            // A pair that is ready to mate.
+            const GameObjectPtr lion = PlaceObject(L"lion", folder, middle - 300.0f, middle, 0.0f, problems);
+            const GameObjectPtr lioness = PlaceObject(L"lioness", folder, middle - 150.0f, middle, 3.1f, problems);
+            // An old lion whose strength is spent, and a hungry one beside it that will eat what
+            // its body leaves.
+            const GameObjectPtr old = PlaceObject(L"lion", folder, middle + 200.0f, middle, 1.5f, problems);
+            const GameObjectPtr hungry = PlaceObject(L"lion", folder, middle + 200.0f, middle + 250.0f, 4.6f, problems);
+            // Need 10 "rest" is an animal's strength.
+            const KeyId copulate = NeedCodes::GetKey(NeedKey::Sat, kNeedCopulate);
+            const KeyId rest = NeedCodes::GetKey(NeedKey::Sat, 10);
+            const KeyId flesh = NeedCodes::GetKey(NeedKey::Sat, kNeedFlesh);
+            if (!lion || !lioness || !old || !hungry || !lion->HasFloat(copulate) || !lioness->HasFloat(copulate) ||
+                !old->HasFloat(rest) || !old->HasInt64(LIFECOUNT) || !hungry->HasFloat(flesh))
+            {
+                problems += "the life-cycle level's lions lack their variables\n";
+                return false;
+            }
+            *lion->FloatAt(copulate) = 0.0f;
+            *lioness->FloatAt(copulate) = 0.0f;
+            // Twenty years of a calendar of up to 10,000 ticks a day: old on any calendar.
+            *old->Int64At(LIFECOUNT) = std::int64_t{20} * 360 * 10000;
+            *old->FloatAt(rest) = 0.0f;
+            *hungry->FloatAt(flesh) = 0.05f;
             return true;
         },
         text, error);

@@ -34,3 +34,9 @@ inline constexpr const char* YardPortalTargetState = "ingame";
 inline constexpr const char* YardPortalTargetLocation = "freeplay";
 inline constexpr const wchar_t* YardEntranceMarker = L"gate";
 bool BuildYardLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error);
+
+// The life-cycle level ("lifecycle.loc", not offered in free play): one tile with the short-lived
+// lions of "animal\lifecycle" — a pair ready to mate (the lioness gives birth at once, the cub
+// grows up at its first decision), an old lion whose strength is spent, and a hungry lion beside
+// it.
+bool BuildLifeCycleLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error);

@@ -1,8 +1,9 @@
 // levelterrain <run folder>: writes the bundled level files (<run folder>/levels/freeplay.loc,
-// the free-play park, meadow.loc, a smaller free map, mission1.loc, the first mission, and
-// yard.loc, a small location with a portal and an entrance), each the whole level as the game
-// saves it, made over the staged data, and the map selections' pictures of the three parks
-// (<run folder>/init/levelshots/<name>.png). An unchanged file is left as it is.
+// the free-play park, meadow.loc, a smaller free map, mission1.loc, the first mission,
+// yard.loc, a small location with a portal and an entrance, and lifecycle.loc, the short-lived
+// lions), each the whole level as the game saves it, made over the staged data, and the map
+// selections' pictures of the three parks (<run folder>/init/levelshots/<name>.png). An
+// unchanged file is left as it is.
 #include "tools/levelterrain/FreePlayTerrain.h"
 #include "tools/scenegen/ImageFiles.h"
 #include "tools/scenegen/RgbaImage.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
              return BuildParkLevelText(data, mission, L"mission1.loc", text, error);
          }},
         {"yard.loc", &BuildYardLevelText},
+        {"lifecycle.loc", &BuildLifeCycleLevelText},
     };
     for (const Level& level : levels)
     {

@@ -34,8 +34,8 @@ TEST_F(BundledSchemaTest, AnimalsVisitorsAndStaffGetTheirNeeds)
 {
     const GameObjectPtr lion = Make(L"lion", L"animal");
     const GameObjectPtr cub = Make(L"lion_cub", L"animal");
-    // The adult is past its suckling time; the cub's food starts full, its milk does not.
-    EXPECT_EQ(*lion->NeedCodeListAt(NEEDLIST), (std::vector<NeedCode>{10, 16, 21}));
+    // The adult is past its suckling time and mates; the cub's food starts full, its milk does not.
+    EXPECT_EQ(*lion->NeedCodeListAt(NEEDLIST), (std::vector<NeedCode>{10, 16, 21, 34}));
     EXPECT_FLOAT_EQ(*lion->FloatAtByName("satflesh"), 0.5f);
     EXPECT_EQ(*cub->NeedCodeListAt(NEEDLIST), (std::vector<NeedCode>{8, 10, 16, 21, 54}));
     EXPECT_FLOAT_EQ(*cub->FloatAtByName("satflesh"), 1.0f);

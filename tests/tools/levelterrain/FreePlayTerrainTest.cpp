@@ -99,3 +99,41 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
     DestroySingletons();
     testsupport::StopBundledData();
 }
+
+TEST(FreePlayTerrain, TheGameLoadsTheLifeCycleLevelWithItsLions)
+{
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(BuildLifeCycleLevelText(BundledDataPath(), text, error)) << error;
+    EXPECT_TRUE(error.empty()) << error;
+    SetLogFolder(testsupport::ProgramLifetimeFolder());
+    ASSERT_TRUE(testsupport::StartBundledData());
+    EXPECT_TRUE(testsupport::LoadLevelText(text));
+    EXPECT_EQ(LOADSAVE()->GetFileName(), L"lifecycle.loc");
+    int lions = 0;
+    int lionesses = 0;
+    GameObjectPtr old;
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        if (object->GetFolder() != L"animal\\lifecycle")
+        {
+            continue;
+        }
+        lions += object->GetName() == L"lion" ? 1 : 0;
+        lionesses += object->GetName() == L"lioness" ? 1 : 0;
+        if (object->HasInt64(LIFECOUNT) && *object->Int64At(LIFECOUNT) > 0)
+        {
+            old = object;
+        }
+    }
+    EXPECT_EQ(lions, 3);
+    EXPECT_EQ(lionesses, 1);
+    // The old lion keeps its age and its spent strength through the level file; the short
+    // durations come from the types.
+    ASSERT_TRUE(old);
+    EXPECT_EQ(*old->Int64At(LIFECOUNT), std::int64_t{20} * 360 * 10000);
+    EXPECT_EQ(*old->FloatAtByName("satrest"), 0.0f);
+    EXPECT_EQ(*old->LongAt(AGEDEAD), 1);
+    DestroySingletons();
+    testsupport::StopBundledData();
+}

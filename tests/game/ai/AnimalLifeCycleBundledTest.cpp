@@ -1,0 +1,161 @@
+// The bundled lions breed, grow up and leave a cadaver: the keys the life cycle reads are typed,
+// and the lion, the lioness, the cub and the cadaver carry what it needs.
+#include "base/GameObject/FindValue.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/StateMachine.h"
+#include "base/time/CDateImpl.h"
+#include "base/utils/MTRand.h"
+#include "engine/main/math/NiPoint3.h"
+#include "game/ai/AnimalAIController.h"
+#include "game/services/MessageSystem.h"
+
+#include "tests/support/BundledSchemaFixture.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+class AnimalLifeCycleBundledTest : public BundledSchemaFixture
+{
+protected:
+    void SetUp() override
+    {
+        BundledSchemaFixture::SetUp();
+        GLOBALDATE()->m_TicksPerDay = 20;
+        MTRAND()->Seed(77);
+        controller.SetUpdateInterval(2);
+    }
+
+    static GameObjectPtr Create(const wchar_t* name, const wchar_t* folder = L"animal")
+    {
+        GameObjectPtr object;
+        AppGameObject::CreateObject(object, name, folder, NiPoint3(1000.0f, 1000.0f, 0.0f), 0.0f, true, 0, 0, 0);
+        return object;
+    }
+    static std::vector<GameObjectPtr> Named(const std::wstring& name)
+    {
+        std::vector<GameObjectPtr> found;
+        for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+        {
+            if (object->GetName() == name)
+            {
+                found.push_back(object);
+            }
+        }
+        return found;
+    }
+
+    AnimalAIController controller;
+};
+
+TEST_F(AnimalLifeCycleBundledTest, TheKeysTheLifeCycleReadsAreTyped)
+{
+    const std::pair<const char*, const char*> typed[] = {
+        {"male", "bool"},
+        {"mutated", "bool"},
+        {"needcopulate", "float"},
+        {"chancegestation", "float"},
+        {"chancemutation", "float"},
+        {"chancetexturechange", "float"},
+        {"durationgestation", "long"},
+        {"durationhatch", "long"},
+        {"durationlactation", "long"},
+        {"minbirth", "long"},
+        {"maxbirth", "long"},
+        {"agepubescence", "long"},
+        {"agedead", "long"},
+        {"successorlist", "string_vector"},
+        {"successormutationlist", "string_vector"},
+        {"texturelist", "string_vector"},
+        {"defaulttexture", "string"},
+        {"decayspeed", "float"},
+        {"maxdecay", "float"},
+        {"cadavername", "string"},
+        {"offerflesh", "float"},
+        {"offerfish", "float"},
+        {"environmentanimal", "bool"},
+        {"kind", "string"},
+    };
+    for (const auto& [key, type] : typed)
+    {
+        EXPECT_EQ(DATA()->GetParameterType(key), type) << key;
+    }
+}
+
+TEST_F(AnimalLifeCycleBundledTest, ALionessBearsCubsThatGrowIntoLionsOrLionesses)
+{
+    GameObjectPtr lion = Create(L"lion");
+    GameObjectPtr lioness = Create(L"lioness");
+    ASSERT_TRUE(lion && lioness);
+    EXPECT_TRUE(AnimalAIController::CanBreed(lion));
+    EXPECT_TRUE(AnimalAIController::CanBreed(lioness));
+    EXPECT_TRUE(*lion->BoolAt(MALE));
+
+    *lioness->FloatAt(CHANCEGESTATION) = 1.0f;
+    controller.TryConception(lion, lioness);
+    ASSERT_TRUE(AnimalAIController::IsPregnant(lioness));
+    EXPECT_EQ(AnimalAIController::GetRemainingGestationDays(lioness), 4 * 30);
+    AnimalAIController::AdvanceGestation(lioness, 4 * 30 * 20);
+    EXPECT_EQ(AnimalAIController::GetRemainingGestationDays(lioness), 0);
+
+    controller.GiveBirth(lioness);
+    EXPECT_FALSE(AnimalAIController::IsPregnant(lioness));
+    const std::vector<GameObjectPtr> cubs = Named(L"lion_cub");
+    ASSERT_GE(cubs.size(), 1u);
+    ASSERT_LE(cubs.size(), 3u);
+    GameObjectPtr cub = cubs.front();
+    EXPECT_FALSE(AnimalAIController::CanBreed(cub));
+    EXPECT_TRUE(AnimalAIController::IsSuckling(cub));
+    EXPECT_FALSE(AnimalAIController::IsEgg(cub));
+
+    // Three years of 360 days later, in Decide, the cub grows up.
+    *cub->Int64At(LIFECOUNT) = 3 * 360 * 20;
+    *cub->WStringAt(OBJECTNAME) = L"Nala";
+    StateMachine::SetAIStateTarget(cub, 2);
+    controller.UpdateGrowth(cub);
+    EXPECT_EQ(GAMEOBJECTMANAGER()->ObjectOrNull(cub->GetId()), nullptr);
+    std::vector<GameObjectPtr> grown = Named(L"lion");
+    for (const GameObjectPtr& female : Named(L"lioness"))
+    {
+        grown.push_back(female);
+    }
+    GameObjectPtr adult;
+    for (const GameObjectPtr& candidate : grown)
+    {
+        if (*candidate->WStringAt(OBJECTNAME) == L"Nala")
+        {
+            adult = candidate;
+        }
+    }
+    ASSERT_TRUE(adult);
+    EXPECT_TRUE(AnimalAIController::CanBreed(adult));
+    EXPECT_EQ(*adult->LongAt(TEXTUREINDEX), *cub->LongAt(TEXTUREINDEX) < 0 ? -1 : 0);
+    EXPECT_EQ(MESSAGESYSTEM()->GetLog().front().label, L"pubescent");
+}
+
+TEST_F(AnimalLifeCycleBundledTest, ADeadLionLeavesACadaverWithTheMeatItHadLeft)
+{
+    GameObjectPtr lion = Create(L"lion");
+    ASSERT_TRUE(lion);
+    StateMachine::SetAIStateTarget(lion, 18);
+    // 0.5 a day, 2 ticks of 20 a day: 0.05 an update, up to 0.6.
+    int updates = 0;
+    while (GAMEOBJECTMANAGER()->ObjectOrNull(lion->GetId()) && updates < 20)
+    {
+        controller.DecayBody(lion);
+        ++updates;
+    }
+    EXPECT_GE(updates, 12);
+    EXPECT_LE(updates, 13);
+    EXPECT_EQ(GAMEOBJECTMANAGER()->ObjectOrNull(lion->GetId()), nullptr);
+    const std::vector<GameObjectPtr> cadavers = Named(L"cadaver");
+    ASSERT_EQ(cadavers.size(), 1u);
+    EXPECT_EQ(cadavers.front()->GetFolder(), L"special");
+    // 4 of the lion's 10 units are left, of the cadaver's 10.
+    EXPECT_NEAR(*cadavers.front()->FloatAt(DECAY), 0.6f, 1e-4f);
+}
+} // namespace
