@@ -18,7 +18,6 @@
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/DirectCameraControllerImpl.h"
-#include "base/terrain/TerrainImpl.h"
 #include "base/utils/FolderFileIndex.h"
 #include "base/utils/Singleton.h"
 #include "game/ai/AppAI.h"
@@ -122,8 +121,8 @@ protected:
     }
     void MouseTo(std::int32_t x, std::int32_t y)
     {
-        Push(evtMouseMove, 0, static_cast<std::int32_t>((static_cast<std::uint32_t>(y) << 16) |
-                                                         static_cast<std::uint16_t>(x)));
+        Push(evtMouseMove, 0,
+             static_cast<std::int32_t>((static_cast<std::uint32_t>(y) << 16) | static_cast<std::uint16_t>(x)));
         Frame();
     }
     void Frame()
