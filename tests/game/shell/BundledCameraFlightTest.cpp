@@ -14,12 +14,10 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/AIHooks.h"
 #include "base/ai/CollisionStartSteps.h"
-#include "base/data/GraphicVariables.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/utils/FolderFileIndex.h"
-#include "base/utils/Singleton.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/build/BuildHooks.h"
@@ -28,7 +26,6 @@
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/ServicesHooks.h"
-#include "platform/pathfinding/PathFindingModule.h"
 #include "platform/win32/PathResolver.h"
 #include "tools/levelterrain/FreePlayTerrain.h"
 
@@ -55,15 +52,9 @@ protected:
         ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, levelText, error))
             << error;
         log.emplace(folder.ProgramPath() + L"\\log\\");
-        index.folders = {L"init"};
-        index.Rebuild();
-        UseGraphicVariables(&index);
-        RegisterPathFindingModule();
         AppGameObjectHooks layer;
         AddAppAIObjectLayerHooks(layer);
-        AppGameObjectHooks::Install(layer);
-        ASSERT_TRUE(testsupport::StartBundledData());
-        GAMEOBJECTMANAGER()->AddIndexFlag(ACTOR);
+        ASSERT_TRUE(testsupport::StartBundledPark(index, layer));
         application.emplace();
         ASSERT_TRUE(StartCollisionSystem(*application));
         ASSERT_TRUE(APPAI()->Initialize());
@@ -97,12 +88,8 @@ protected:
         GraphicHooks::Reset();
         ServicesHooks::Reset();
         GAMEOBJECTMANAGER()->Clear();
-        AppGameObjectHooks::Reset();
         application.reset();
-        DestroySingletons();
-        testsupport::StopBundledData();
-        UnregisterPathFindingModule();
-        UseGraphicVariables(nullptr);
+        testsupport::StopBundledPark();
         log.reset();
     }
 
