@@ -170,6 +170,14 @@ private:
     testsupport::TempFolder m_root;
 };
 
+// The editor saves a location into a folder of its own name: below the player's level folder, or
+// below the working folder when the run has no player. Empty when neither holds it.
+std::filesystem::path FindSaved(const EditorRunFolder& copy, const std::string& home, const std::string& name)
+{
+    const std::filesystem::path inHome = FindFile(copy.Home(home), name);
+    return inHome.empty() ? FindFile(copy.Folder(), name) : inHome;
+}
+
 struct SavedRun
 {
     std::string console;
@@ -242,14 +250,7 @@ void RunRoundTripInsideDisplay()
     const SavedRun first = RunAndSaveOnExit(x, copy, "first", "roundtrip");
     ASSERT_FALSE(::testing::Test::HasFailure());
     EXPECT_EQ(first.errors, "");
-    // The editor saves a location into a folder of its own name: below the player's level
-    // folder, or below the working folder when the run has no player.
-    const auto findSaved = [&](const std::string& home, const std::string& name)
-    {
-        const std::filesystem::path inHome = FindFile(copy.Home(home), name);
-        return inHome.empty() ? FindFile(copy.Folder(), name) : inHome;
-    };
-    const std::filesystem::path firstFile = findSaved("first", "roundtrip.loc");
+    const std::filesystem::path firstFile = FindSaved(copy, "first", "roundtrip.loc");
     ASSERT_FALSE(firstFile.empty()) << first.console;
 
     const std::string level = std::filesystem::relative(firstFile, copy.Folder() / "levels").generic_string();
@@ -257,7 +258,7 @@ void RunRoundTripInsideDisplay()
     const SavedRun second = RunAndSaveOnExit(x, copy, "second", "secondsave");
     EXPECT_EQ(second.errors, "");
     EXPECT_TRUE(e2e::TextHolds(second.console, "Spielstand geladen")) << second.console;
-    const std::filesystem::path secondFile = findSaved("second", "secondsave.loc");
+    const std::filesystem::path secondFile = FindSaved(copy, "second", "secondsave.loc");
     ASSERT_FALSE(secondFile.empty()) << second.console;
 
     std::vector<Leaf> before = ReadLeaves(testsupport::ReadFile(firstFile));
@@ -367,11 +368,7 @@ void FlyAndTouchDownInsideDisplay()
                                           });
     ASSERT_FALSE(::testing::Test::HasFailure());
     EXPECT_EQ(run.errors, "");
-    std::filesystem::path saved = FindFile(copy.Home("flight"), "flight.loc");
-    if (saved.empty())
-    {
-        saved = FindFile(copy.Folder(), "flight.loc");
-    }
+    const std::filesystem::path saved = FindSaved(copy, "flight", "flight.loc");
     ASSERT_FALSE(saved.empty()) << run.console;
     std::map<std::string, std::string> camera =
         ObjectLeaves(ReadLeaves(testsupport::ReadFile(saved)), "master", "camera");
