@@ -118,6 +118,20 @@ void SetUpCamera(const GameObjectPtr& camera)
             *camera->FloatAt(zoom) = *camera->FloatAt(fallback);
         }
     }
+    // The walking mode and the locks are saved with the park, so the type may not give them (its
+    // typed keys are left out of saves): it starts them under their "default" keys. A loaded
+    // camera is not set up here, it keeps what was saved.
+    const std::pair<KeyId, const char*> modes[] = {
+        {GRAVITYMODE, "defaultgravitymode"},     {LOCKZOOM, "defaultlockzoom"},
+        {LOCKMOVE, "defaultlockmove"},           {LOCKTAKEOFF, "defaultlocktakeoff"},
+        {LOCKTOUCHDOWN, "defaultlocktouchdown"}, {LOCKDIRECTION, "defaultlockdirection"}};
+    for (const auto& [mode, start] : modes)
+    {
+        if (camera->HasBool(mode) && camera->HasBoolByName(start))
+        {
+            *camera->BoolAt(mode) = *camera->BoolAtByName(start);
+        }
+    }
 }
 
 void ApplyDefaultSkills(const GameObjectPtr& object)

@@ -12,7 +12,7 @@ void ChooseRandomTexture(const GameObjectPtr& object);
 // MORPHSTATE drawn from GRAPHICARRAY when RANDOMMORPHSTATE is set (index 0 twice as likely);
 // the graphic variables follow, and a registered graphic is made anew.
 void ChooseRandomMorphState(const GameObjectPtr& object);
-// The camera's pitch, offset, heading and zooms from its type's defaults.
+// The camera's pitch, offset, heading, zooms, walking mode and locks from its type's defaults.
 void SetUpCamera(const GameObjectPtr& camera);
 // Every DEFAULTSKILLLIST entry found in SKILLLIST is active at full progress.
 void ApplyDefaultSkills(const GameObjectPtr& object);

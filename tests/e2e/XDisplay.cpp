@@ -300,6 +300,40 @@ void XDisplay::Click(unsigned long window, int x, int y)
     m_x->sync(m_x->display, False);
 }
 
+void XDisplay::HoldKey(unsigned long window, const char* key, std::chrono::milliseconds time)
+{
+    if (!CanType())
+    {
+        return;
+    }
+    m_x->setInputFocus(m_x->display, window, RevertToParent, CurrentTime);
+    const KeyCode code = m_x->keysymToKeycode(m_x->display, m_x->stringToKeysym(key));
+    m_x->fakeKeyEvent(m_x->display, code, True, CurrentTime);
+    m_x->sync(m_x->display, False);
+    std::this_thread::sleep_for(time);
+    m_x->fakeKeyEvent(m_x->display, code, False, CurrentTime);
+    m_x->sync(m_x->display, False);
+}
+
+void XDisplay::Wheel(unsigned long window, int x, int y, bool away, int notches, std::chrono::milliseconds pause)
+{
+    if (!CanType() || !m_x->fakeButtonEvent || !m_x->warpPointer)
+    {
+        return;
+    }
+    m_x->setInputFocus(m_x->display, window, RevertToParent, CurrentTime);
+    m_x->warpPointer(m_x->display, None, window, 0, 0, 0, 0, x, y);
+    m_x->sync(m_x->display, False);
+    const unsigned int button = away ? 4 : 5;
+    for (int notch = 0; notch < notches; ++notch)
+    {
+        m_x->fakeButtonEvent(m_x->display, button, True, CurrentTime);
+        m_x->fakeButtonEvent(m_x->display, button, False, CurrentTime);
+        m_x->sync(m_x->display, False);
+        std::this_thread::sleep_for(pause);
+    }
+}
+
 void XDisplay::TypeText(unsigned long window, const std::string& text)
 {
     for (const char character : text)
@@ -344,6 +378,10 @@ void XDisplay::TapKeys(unsigned long, const std::initializer_list<const char*>&)
 void XDisplay::TypeText(unsigned long, const std::string&) {}
 
 void XDisplay::Click(unsigned long, int, int) {}
+
+void XDisplay::HoldKey(unsigned long, const char*, std::chrono::milliseconds) {}
+
+void XDisplay::Wheel(unsigned long, int, int, bool, int, std::chrono::milliseconds) {}
 #endif
 
 bool CaptureWindow(unsigned long window, const std::filesystem::path& png)

@@ -65,6 +65,11 @@ public:
     void TypeText(unsigned long window, const std::string& text);
     // The pointer moved to the point of the window (its pixels) and the left button clicked there.
     void Click(unsigned long window, int x, int y);
+    // The key (an X key symbol name) held down for the time, then let go.
+    void HoldKey(unsigned long window, const char* key, std::chrono::milliseconds time);
+    // Notches of the mouse wheel over the point of the window, each its press and release of
+    // button 4 (away from the user) or 5 (towards the user), a pause after each.
+    void Wheel(unsigned long window, int x, int y, bool away, int notches, std::chrono::milliseconds pause);
 
 private:
     struct Library;

@@ -2,16 +2,23 @@
 
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObjectHooks.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
+#include "base/data/GraphicVariables.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/utils/FolderFileIndex.h"
+#include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
 #include "game/location/AppTerrain.h"
 #include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectHooks.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/ServicesHooks.h"
+#include "platform/pathfinding/PathFindingModule.h"
 #include "platform/win32/PathResolver.h"
 
 #include <cstdlib>
@@ -51,6 +58,31 @@ void StopBundledData()
     NeedCodes::ReleaseTables();
     AnimCodes::ReleaseTables();
     GameObjectHooks::Reset();
+}
+
+bool StartBundledPark(FolderFileIndex& index, const AppGameObjectHooks& layer)
+{
+    index.folders = {L"init"};
+    index.Rebuild();
+    UseGraphicVariables(&index);
+    RegisterPathFindingModule();
+    AppGameObjectHooks::Install(layer);
+    if (!StartBundledData())
+    {
+        return false;
+    }
+    GAMEOBJECTMANAGER()->AddIndexFlag(ACTOR);
+    return true;
+}
+
+void StopBundledPark()
+{
+    GAMEOBJECTMANAGER()->Clear();
+    AppGameObjectHooks::Reset();
+    DestroySingletons();
+    StopBundledData();
+    UnregisterPathFindingModule();
+    UseGraphicVariables(nullptr);
 }
 
 bool LoadLevelText(const std::string& text)

@@ -169,15 +169,25 @@ TEST_F(BundledDataTest, TheMasterCameraCarriesWhatTheCameraSystemReads)
     StartBundled();
     DataObjectRef master(L"master", L"camera");
     ASSERT_TRUE(master);
-    for (const KeyId key : {NEARPLANE, FARPLANE, LODSCALE, MINHEIGHT, MAXHEIGHT, MARGIN})
+    for (const KeyId key : {NEARPLANE, FARPLANE, LODSCALE, MARGIN})
     {
         EXPECT_TRUE(master->HasFloat(key)) << key;
     }
     EXPECT_LT(*master->FloatAt(NEARPLANE), *master->FloatAt(FARPLANE));
-    EXPECT_LT(*master->FloatAt(MINHEIGHT), *master->FloatAt(MAXHEIGHT));
     EXPECT_FLOAT_EQ(*master->FloatAt(MARGIN), 20.0f);
-    ASSERT_TRUE(master->HasBool(GRAVITYMODE));
-    EXPECT_FALSE(*master->BoolAt(GRAVITYMODE));
+    // It travels by the navigation's target moves, as actors do.
+    EXPECT_TRUE(master->TestBool(ACTOR));
+    // The floor and ceiling, the walking mode and the locks are run-time state that saved games
+    // keep: the type does not give them (typed keys are left out of saves), it starts the mode and
+    // the locks through its "default" keys.
+    for (const KeyId state : {MINHEIGHT, MAXHEIGHT})
+    {
+        EXPECT_FALSE(master->HasFloat(state)) << state;
+    }
+    for (const KeyId state : {GRAVITYMODE, LOCKZOOM, LOCKMOVE, LOCKTAKEOFF, LOCKTOUCHDOWN, LOCKDIRECTION})
+    {
+        EXPECT_FALSE(master->HasBool(state)) << state;
+    }
     ASSERT_TRUE(master->HasBool(FOVBYWIDTH));
     EXPECT_FALSE(*master->BoolAt(FOVBYWIDTH));
     // The player's view fills the screen: no letterbox.
@@ -187,10 +197,11 @@ TEST_F(BundledDataTest, TheMasterCameraCarriesWhatTheCameraSystemReads)
     EXPECT_LT(*master->FloatAt(DEFAULTPITCH), 0.0f);
     EXPECT_LT(*master->FloatAt(MINPITCH), *master->FloatAt(MAXPITCH));
     EXPECT_LT(*master->FloatAt(MINDISTANCE), *master->FloatAt(MAXDISTANCE));
-    for (const KeyId lock : {LOCKZOOM, LOCKMOVE, LOCKTAKEOFF, LOCKTOUCHDOWN, LOCKDIRECTION})
+    for (const char* start : {"defaultgravitymode", "defaultlockzoom", "defaultlockmove", "defaultlocktakeoff",
+                              "defaultlocktouchdown", "defaultlockdirection"})
     {
-        ASSERT_TRUE(master->HasBool(lock)) << lock;
-        EXPECT_FALSE(*master->BoolAt(lock)) << lock;
+        ASSERT_TRUE(master->HasBoolByName(start)) << start;
+        EXPECT_FALSE(*master->BoolAtByName(start)) << start;
     }
     for (const char* motion : {"movestand", "moveturnleft", "moveturnright", "movewalk", "movewalkback",
                                "movesidewalkleft", "movesidewalkright", "movefstand", "movefly", "moveflyup",
@@ -225,10 +236,13 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"nearplane", "float"},
         {"farplane", "float"},
         {"lodscale", "float"},
-        {"minheight", "float"},
-        {"maxheight", "float"},
         {"margin", "float"},
-        {"gravitymode", "bool"},
+        {"defaultgravitymode", "bool"},
+        {"defaultlockzoom", "bool"},
+        {"defaultlockmove", "bool"},
+        {"defaultlocktakeoff", "bool"},
+        {"defaultlocktouchdown", "bool"},
+        {"defaultlockdirection", "bool"},
         {"fovbywidth", "bool"},
         {"aspect", "float"},
         {"graphiccast", "string_vector"},
@@ -428,7 +442,17 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
                               "targetlocation",
                               "targetstatelist",
                               "targetlocationlist",
-                              "locationentrancefor"})
+                              "locationentrancefor",
+                              "gravitymode",
+                              "minheight",
+                              "maxheight",
+                              "pitch",
+                              "offset",
+                              "lockzoom",
+                              "lockmove",
+                              "locktakeoff",
+                              "locktouchdown",
+                              "lockdirection"})
     {
         EXPECT_EQ(store->GetParameterType(state), "") << state;
     }

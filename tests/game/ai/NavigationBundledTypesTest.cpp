@@ -40,15 +40,16 @@ TEST(NavigationBundledTypes, DesignKeysAreTypedAndRunTimeStateIsNot)
                                                                     {"distancerun2stand", "float"},
                                                                     {"time2stop", "float"},
                                                                     {"time2jumpdown", "float"},
-                                                                    {"maxheight", "float"},
-                                                                    {"minheight", "float"},
                                                                     {"movewalk", "vec3float"}};
     for (const auto& [key, type] : typed)
     {
         EXPECT_EQ(store->GetParameterType(key), type) << key;
     }
     for (const char* state : {"navigationdelay", "curveradius", "movetime", "blendtime", "targetdir", "targetanim",
-                              "movetranslation", "flymode", "divemode", "slidemode", "indoor", "entranceheight"})
+                              "movetranslation", "flymode", "divemode", "slidemode", "indoor", "entranceheight",
+                              // A camera's floor and ceiling: the variable schema makes them, the camera
+                              // controller works them out anew at each update.
+                              "minheight", "maxheight", "gravitymode"})
     {
         EXPECT_FALSE(store->HasParameterType(state)) << state;
     }

@@ -16,17 +16,14 @@
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/CollisionSystemImpl.h"
-#include "base/data/GraphicVariables.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/time/AITime.h"
 #include "base/utils/FolderFileIndex.h"
-#include "base/utils/Singleton.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/NavigationController.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
-#include "platform/pathfinding/PathFindingModule.h"
 #include "platform/win32/PathResolver.h"
 #include "tools/levelterrain/FreePlayTerrain.h"
 
@@ -93,15 +90,9 @@ protected:
     {
         RunResult result;
         std::optional<LogLines> log(std::in_place, folder.ProgramPath() + L"\\log\\");
-        index.folders = {L"init"};
-        index.Rebuild();
-        UseGraphicVariables(&index);
-        RegisterPathFindingModule();
         AppGameObjectHooks layer;
         AddAppAIObjectLayerHooks(layer);
-        AppGameObjectHooks::Install(layer);
-        EXPECT_TRUE(testsupport::StartBundledData());
-        GAMEOBJECTMANAGER()->AddIndexFlag(ACTOR);
+        EXPECT_TRUE(testsupport::StartBundledPark(index, layer));
         // The game's start-up step of the collision system: its shape ladder and search budget.
         {
             MinimalApplication application;
@@ -157,12 +148,7 @@ protected:
 
         log.reset();
         walkers.clear();
-        GAMEOBJECTMANAGER()->Clear();
-        AppGameObjectHooks::Reset();
-        DestroySingletons();
-        testsupport::StopBundledData();
-        UnregisterPathFindingModule();
-        UseGraphicVariables(nullptr);
+        testsupport::StopBundledPark();
         return result;
     }
 

@@ -19,17 +19,14 @@
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/StateMachine.h"
-#include "base/data/GraphicVariables.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/time/AITime.h"
 #include "base/utils/FolderFileIndex.h"
-#include "base/utils/Singleton.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/NavigationController.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
-#include "platform/pathfinding/PathFindingModule.h"
 #include "platform/win32/PathResolver.h"
 #include "tools/levelterrain/FreePlayTerrain.h"
 
@@ -60,15 +57,9 @@ protected:
         ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, levelText, error))
             << error;
         log.emplace(folder.ProgramPath() + L"\\log\\");
-        index.folders = {L"init"};
-        index.Rebuild();
-        UseGraphicVariables(&index);
-        RegisterPathFindingModule();
         AppGameObjectHooks layer;
         AddAppAIObjectLayerHooks(layer);
-        AppGameObjectHooks::Install(layer);
-        ASSERT_TRUE(testsupport::StartBundledData());
-        GAMEOBJECTMANAGER()->AddIndexFlag(ACTOR);
+        ASSERT_TRUE(testsupport::StartBundledPark(index, layer));
         {
             MinimalApplication start;
             ASSERT_TRUE(StartCollisionSystem(start));
@@ -89,11 +80,7 @@ protected:
         GAMEOBJECTMANAGER()->Clear();
         SetBaseApplication(nullptr);
         application.reset();
-        AppGameObjectHooks::Reset();
-        DestroySingletons();
-        testsupport::StopBundledData();
-        UnregisterPathFindingModule();
-        UseGraphicVariables(nullptr);
+        testsupport::StopBundledPark();
     }
 
     GameObjectPtr Create(const wchar_t* name, const wchar_t* folderName, float dx, float dy)

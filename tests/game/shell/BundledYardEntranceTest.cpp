@@ -9,16 +9,13 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/data/GraphicVariables.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/FolderFileIndex.h"
-#include "base/utils/Singleton.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/shell/ReturnPortalHooks.h"
-#include "platform/pathfinding/PathFindingModule.h"
 #include "platform/win32/PathResolver.h"
 #include "tools/levelterrain/FreePlayTerrain.h"
 
@@ -52,16 +49,11 @@ protected:
         SetLogFolder(folder.ProgramPath() + L"\\log\\");
         // Sizes (DIMENSION) come from the types' "size" through the graphic set-up, as in the game;
         // the navigation places the avatar through the collision system's library.
-        index.folders = {L"init"};
-        index.Rebuild();
-        UseGraphicVariables(&index);
-        RegisterPathFindingModule();
         AppGameObjectHooks layer;
         AddAppAIObjectLayerHooks(layer);
         AddReturnPortalHooks(layer);
-        AppGameObjectHooks::Install(layer);
-        ASSERT_TRUE(testsupport::StartBundledData());
-        for (const KeyId flag : {PORTAL, MULTITARGETPORTAL, LOCATIONENTRANCE, ACTOR})
+        ASSERT_TRUE(testsupport::StartBundledPark(index, layer));
+        for (const KeyId flag : {PORTAL, MULTITARGETPORTAL, LOCATIONENTRANCE})
         {
             GAMEOBJECTMANAGER()->AddIndexFlag(flag);
         }
@@ -93,12 +85,7 @@ protected:
     void TearDown() override
     {
         avatar = portal = gate = GameObjectPtr();
-        GAMEOBJECTMANAGER()->Clear();
-        AppGameObjectHooks::Reset();
-        DestroySingletons();
-        testsupport::StopBundledData();
-        UnregisterPathFindingModule();
-        UseGraphicVariables(nullptr);
+        testsupport::StopBundledPark();
     }
 
     // Where the avatar stands after entering, having left `state` at `location`.
