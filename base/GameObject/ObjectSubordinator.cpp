@@ -362,13 +362,12 @@ bool ObjectSubordinator::CollectChildrenOf(const GameObjectPtr& object, std::set
 bool ObjectSubordinator::CollectDescendants(std::uint32_t objectId, std::set<std::uint32_t>& ids) const
 {
     ids.clear();
-    std::vector<std::uint32_t> pending{objectId};
+    // Depth first from the object's own children; an object without any allocates nothing.
     std::set<std::uint32_t> children;
-    while (!pending.empty())
+    CollectChildren(objectId, children);
+    std::vector<std::uint32_t> pending;
+    for (;;)
     {
-        const std::uint32_t next = pending.back();
-        pending.pop_back();
-        CollectChildren(next, children);
         for (std::uint32_t child : children)
         {
             if (child != 0 && child != objectId && ids.insert(child).second)
@@ -376,6 +375,13 @@ bool ObjectSubordinator::CollectDescendants(std::uint32_t objectId, std::set<std
                 pending.push_back(child);
             }
         }
+        if (pending.empty())
+        {
+            break;
+        }
+        const std::uint32_t next = pending.back();
+        pending.pop_back();
+        CollectChildren(next, children);
     }
     return !ids.empty();
 }

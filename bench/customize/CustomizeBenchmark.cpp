@@ -134,9 +134,10 @@ void BM_FillAndLayout150(benchmark::State& state)
 }
 BENCHMARK(BM_FillAndLayout150)->Unit(benchmark::kMillisecond);
 
-// Allocations of one refresh: all of them, those of the option hook (the list of 150 definition
-// paths handed over anew) and the screen's own (the goal: none); and of its GUI components alone
-// (the pools' block counts before and after: no block is added once the first fill made them).
+// Allocations of one refresh: the screen's own (the goal: none), counted without those of the
+// option hook, the stand-in for the game's data-store query (the list of 150 definition paths,
+// handed over anew), which are shown apart; and of its GUI components alone (the pools' block
+// counts before and after: no block is added once the first fill made them).
 void BM_RefreshAllocations(benchmark::State& state)
 {
     Fixture fixture;
@@ -151,9 +152,8 @@ void BM_RefreshAllocations(benchmark::State& state)
         allocations += AllocationCount() - before;
     }
     const double iterations = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
-    state.counters["allocations_per_refresh"] = static_cast<double>(allocations) / iterations;
+    state.counters["allocations_per_refresh"] = static_cast<double>(allocations - g_collectorAllocations) / iterations;
     state.counters["option_hook_allocations"] = static_cast<double>(g_collectorAllocations) / iterations;
-    state.counters["screen_allocations"] = static_cast<double>(allocations - g_collectorAllocations) / iterations;
     state.counters["new_pool_blocks"] =
         static_cast<double>(fixture.customize->GetEntryPool().GetBlockCount() +
                             fixture.customize->GetPicturePool().GetBlockCount() - blocks);

@@ -126,6 +126,18 @@ ListBudgetScope::~ListBudgetScope()
 
 namespace candidate_lists
 {
+NeedListCopy::NeedListCopy(const std::vector<NeedCode>& needs) : m_size(needs.size())
+{
+    if (m_size <= kInPlace)
+    {
+        std::copy(needs.begin(), needs.end(), m_inPlace);
+        m_data = m_inPlace;
+        return;
+    }
+    m_more = needs;
+    m_data = m_more.data();
+}
+
 Triple<std::uint32_t> IdTriple(GameObject& actor, KeyId list, KeyId ratings, KeyId cursor)
 {
     return {FindValue<VariableMap::ULongList>(actor, list), FindValue<VariableMap::FloatList>(actor, ratings),

@@ -6,6 +6,7 @@
 // on wait for their rating.
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyId.h"
+#include "base/GameObject/VariableTypes.h"
 #include "base/ai/AIController.h"
 
 #include <cstdint>
@@ -78,6 +79,28 @@ private:
 
 namespace candidate_lists
 {
+// A copy of an actor's need list, taken before its needs are worked through (the actor
+// controller's answers may change the actor's variables): the usual few needs without allocating.
+class NeedListCopy
+{
+public:
+    explicit NeedListCopy(const std::vector<NeedCode>& needs);
+    NeedListCopy(const NeedListCopy&) = delete;
+    NeedListCopy& operator=(const NeedListCopy&) = delete;
+
+    std::size_t size() const { return m_size; }
+    NeedCode operator[](std::size_t index) const { return m_data[index]; }
+    const NeedCode* begin() const { return m_data; }
+    const NeedCode* end() const { return m_data + m_size; }
+
+private:
+    static constexpr std::size_t kInPlace = 16;
+    NeedCode m_inPlace[kInPlace];
+    std::vector<NeedCode> m_more;
+    const NeedCode* m_data = nullptr;
+    std::size_t m_size = 0;
+};
+
 // The three variables of one list of an actor; usable only when all three exist.
 template <class Entry> struct Triple
 {

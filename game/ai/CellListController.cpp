@@ -337,7 +337,7 @@ void CellListController::UpdateObject(const GameObjectPtr& object)
     }
     if (const std::vector<NeedCode>* listed = FindValue<VariableMap::NeedCodeList>(actor, NEEDLIST))
     {
-        const std::vector<NeedCode> needs = *listed;
+        const candidate_lists::NeedListCopy needs(*listed);
         const bool staff = actor.TestBool(STAFF);
         const bool gravity = NavigationController::GetGravityMode(object);
         for (std::size_t index = 0; index < needs.size(); ++index)

@@ -233,7 +233,7 @@ void OfferThing(const GameObjectPtr& actor, const GameObjectPtr& thing)
         return;
     }
     // A copy: the actor controller's answers may write the actor's variables.
-    const std::vector<NeedCode> order = *needs;
+    const candidate_lists::NeedListCopy order(*needs);
     for (const NeedCode need : order)
     {
         float amount = 0.0f;
@@ -265,7 +265,8 @@ void RateByPathUntilQueried(ListRangeController& controller, const GameObjectPtr
     }
 }
 
-void RateNeedLists(ListRangeController& controller, const GameObjectPtr& actor, const std::vector<NeedCode>& needs)
+void RateNeedLists(ListRangeController& controller, const GameObjectPtr& actor,
+                   const candidate_lists::NeedListCopy& needs)
 {
     GameObject& self = *actor;
     int budget = 10;
@@ -356,7 +357,7 @@ void InteractorListController::UpdateObject(const GameObjectPtr& object)
     {
         if (const std::vector<NeedCode>* listed = FindValue<VariableMap::NeedCodeList>(actor, NEEDLIST))
         {
-            const std::vector<NeedCode> needs = *listed;
+            const candidate_lists::NeedListCopy needs(*listed);
             const std::int64_t tick = AITIME()->m_Count / std::max(GetUpdateInterval(), 1);
             if (tick % kRefreshSpread == static_cast<std::int64_t>(actor.GetId() % kRefreshSpread))
             {

@@ -7,6 +7,7 @@
 #include "base/GameObject/ObjectInfluence.h"
 #include "base/ai/ActorController.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "game/ai/CandidateLists.h"
 #include "game/ai/NavigationController.h"
 
 #include <string>
@@ -37,17 +38,25 @@ void NeedPositionController::UpdateObject(const GameObjectPtr& object)
         return;
     }
     // A copy: the actor controller's answers may change the actor's variables.
-    const std::vector<NeedCode> needs = *listed;
+    const candidate_lists::NeedListCopy needs(*listed);
+    // The needs' steps move no one: one stand-still test serves them all.
+    int stuck = -1;
     for (const NeedCode need : needs)
     {
         if (need != 0 && !NeedCodes::HasListFlag(need))
         {
-            UpdateNeedPosition(object, need);
+            UpdateNeedPosition(object, need, stuck);
         }
     }
 }
 
 void NeedPositionController::UpdateNeedPosition(const GameObjectPtr& object, NeedCode need)
+{
+    int stuck = -1;
+    UpdateNeedPosition(object, need, stuck);
+}
+
+void NeedPositionController::UpdateNeedPosition(const GameObjectPtr& object, NeedCode need, int& stuck)
 {
     if (!object)
     {
@@ -55,7 +64,11 @@ void NeedPositionController::UpdateNeedPosition(const GameObjectPtr& object, Nee
     }
     GameObject& actor = *object;
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    if (IsStuckWhereItStands(*collision, object))
+    if (stuck < 0)
+    {
+        stuck = IsStuckWhereItStands(*collision, object) ? 1 : 0;
+    }
+    if (stuck != 0)
     {
         return;
     }

@@ -13,4 +13,8 @@ public:
     // Every need of NEEDLIST that no object serves, in order.
     void UpdateObject(const GameObjectPtr& object) override;
     static void UpdateNeedPosition(const GameObjectPtr& object, NeedCode need);
+
+private:
+    // Whether the actor stands stuck, tested at most once per update: 1 yes, 0 no, -1 not yet.
+    static void UpdateNeedPosition(const GameObjectPtr& object, NeedCode need, int& stuck);
 };

@@ -257,7 +257,9 @@ void GuiBuildoptions::ReleaseItems(bool resetCategory)
     m_picturePool.Rewind();
     m_animationPool.Rewind();
     m_textPool.Rewind();
-    // The pooled pictures, animations and captions of an item stay in their pools.
+    // The pooled pictures, animations and captions of an item stay in their pools. The item's
+    // Reset would remove their controllers with its own, but they leave the item here first: left
+    // on them, every refill added a set more to the pooled pictures.
     m_itemPool.ForEach(
         [](GuiBuildItem& item)
         {
@@ -266,6 +268,7 @@ void GuiBuildoptions::ReleaseItems(bool resetCategory)
             for (gui::Component* child : children)
             {
                 child->parent = nullptr;
+                child->ResetControllers();
             }
             // The bars were the grid's and went with its items.
             item.attractivenessBar = nullptr;

@@ -223,6 +223,7 @@ bool GuiCustomize::OnInit()
         }
     }
     m_initialized = true;
+    ++m_layoutGeneration;
     ClearSelection();
     return true;
 }

@@ -131,6 +131,9 @@ private:
     void AddObjectEntries(const GameObjectPtr& focused, std::vector<GuiCustomizeItem*>& entries);
     void AddInventoryEntries(std::vector<GuiCustomizeItem*>& entries);
     GuiCustomizeItem* NewEntry();
+    // The entry's item animation: kept and restarted while made for this layout and these values,
+    // else made anew (the bound animation gets its rectangles the first time it shows).
+    void AnimateEntry(GuiCustomizeItem& entry);
     void OnSmallCustomizeClicked(gui::Component* sender);
 
     // What an entry's icon is: numbered frames (their name and folder, and the frames once
@@ -201,7 +204,11 @@ private:
     std::vector<std::wstring> m_options;
     std::vector<std::uint32_t> m_attachedIds;
     std::vector<std::uint32_t> m_ordered;
-    // Destroyed before the layout: every pooled component leaves its parent as it goes.
+    // Counts the layouts loaded: an entry's animation made for an earlier one is made again.
+    std::uint32_t m_layoutGeneration = 0;
+    // Destroyed before the layout: every pooled component leaves its parent as it goes. The
+    // entries are rewound on every rebuild; the pictures and animations are bound to the entries
+    // that first took them (see GuiCustomizeItem) and are never rewound.
     gui::ComponentPool<gui::Picture> m_picturePool{100};
     gui::ComponentPool<gui::Animation> m_animationPool{100};
     gui::ComponentPool<gui::Button> m_buttonPool{100};

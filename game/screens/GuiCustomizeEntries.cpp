@@ -25,6 +25,7 @@
 #include "game/screens/ScreensHooks.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 namespace
@@ -120,8 +121,57 @@ void GuiCustomize::SetCaptionToNameOf(const GameObjectPtr& object)
 GuiCustomizeItem* GuiCustomize::NewEntry()
 {
     GuiCustomizeItem* entry = m_entryPool.Allocate();
-    entry->Reset();
+    // Emptied but animated still: LayoutItems keeps its controllers when it can.
+    entry->ClearForReuse();
+    if (!entry->boundBackground)
+    {
+        entry->boundBackground = m_picturePool.Allocate();
+        entry->boundAttachedOverlay = m_picturePool.Allocate();
+        entry->boundSelection = m_picturePool.Allocate();
+    }
     return entry;
+}
+
+void GuiCustomize::AnimateEntry(GuiCustomizeItem& entry)
+{
+    const GuiCustomizeItem::AnimationKey key{m_selectionKey.get(), m_layoutGeneration, itemsResizeOver,
+                                             itemsResizePressed,   itemsResizeTime,    itemsShowing};
+    gui::Component* animation = entry.GetPicture(0);
+    if (entry.animationKey != key)
+    {
+        // Made for another layout or other values (or never): made anew. Only the entry's own
+        // list and those of its bound pictures: the small button keeps its controllers.
+        entry.gui::Component::ResetControllers();
+        for (gui::Component* picture : std::array<gui::Component*, 4>{entry.boundBackground, entry.boundAttachedOverlay,
+                                                                      entry.boundSelection, entry.boundAnimation})
+        {
+            if (picture)
+            {
+                picture->gui::Component::ResetControllers();
+            }
+        }
+        GuiSetupItemAnimation(&entry, key.linked, key.hoverScale, key.pressedScale, key.resizeSteps, key.fadeSteps);
+        entry.animationKey = key;
+        entry.boundAnimationAnimated = animation != nullptr;
+        return;
+    }
+    if (animation && !entry.boundAnimationAnimated)
+    {
+        GuiSetupItemPictureAnimation(&entry, animation, key.hoverScale, key.pressedScale, key.resizeSteps);
+        entry.boundAnimationAnimated = true;
+    }
+    // The kept controllers run as new ones would: from the colours and rectangles set above.
+    entry.linked = key.linked;
+    entry.RestartControllers();
+    for (gui::Component* picture :
+         std::array<gui::Component*, 3>{entry.boundBackground, entry.boundAttachedOverlay, animation})
+    {
+        if (picture)
+        {
+            picture->RestartControllers();
+        }
+    }
+    entry.Update();
 }
 
 std::uint32_t GuiCustomize::GetEquipTarget(std::uint32_t itemId) const
@@ -164,8 +214,6 @@ void GuiCustomize::ClearItems()
             std::fill(entry.pictures.begin(), entry.pictures.end(), nullptr);
         });
     m_entryPool.Rewind();
-    m_picturePool.Rewind();
-    m_animationPool.Rewind();
     m_buttonPool.Rewind();
 }
 
@@ -426,12 +474,16 @@ void GuiCustomize::LayoutItems(const std::vector<GuiCustomizeItem*>& entries)
     for (GuiCustomizeItem* entry : entries)
     {
         IconChoice& icon = ChooseIcon(*entry);
-        gui::Picture* background = m_picturePool.Allocate();
+        gui::Picture* background = entry->boundBackground;
         gui::Animation* animation = nullptr;
         if (icon.numbered)
         {
             ApplyTemplate(*background, m_cell);
-            animation = m_animationPool.Allocate();
+            if (!entry->boundAnimation)
+            {
+                entry->boundAnimation = m_animationPool.Allocate();
+            }
+            animation = entry->boundAnimation;
             if (icon.framesLoaded)
             {
                 animation->SetFrames(icon.frames);
@@ -492,13 +544,13 @@ void GuiCustomize::LayoutItems(const std::vector<GuiCustomizeItem*>& entries)
             }
         }
 
-        gui::Picture* overlay = m_picturePool.Allocate();
+        gui::Picture* overlay = entry->boundAttachedOverlay;
         ApplyTemplate(*overlay, m_attached);
         entry->AddChild(overlay, true, false);
         PlaceInCell(*overlay, m_attached.cellRect);
         entry->attachedOverlay = overlay;
 
-        gui::Picture* selection = m_picturePool.Allocate();
+        gui::Picture* selection = entry->boundSelection;
         ApplyTemplate(*selection, m_selection);
         selection->SetVisible(false);
         entry->AddChild(selection, true, false);
@@ -513,11 +565,7 @@ void GuiCustomize::LayoutItems(const std::vector<GuiCustomizeItem*>& entries)
         m_entries.push_back(entry);
         // Counted first: the item controllers may bring handlers of their own.
         const bool firstUse = entry->CountEventHandlers() < 2;
-        if (entry->controllers.empty())
-        {
-            GuiSetupItemAnimation(entry, m_selectionKey.get(), itemsResizeOver, itemsResizePressed, itemsResizeTime,
-                                  itemsShowing);
-        }
+        AnimateEntry(*entry);
         if (firstUse)
         {
             entry->AddEventHandlerWithSender(gui::GuiEventClicked,

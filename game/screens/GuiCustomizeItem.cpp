@@ -4,9 +4,9 @@
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiCustomize.h"
 
-void GuiCustomizeItem::Reset()
+void GuiCustomizeItem::ClearForReuse()
 {
-    GuiItem::Reset();
+    GuiItem::ClearForReuse();
     definitionPath.clear();
     isDefault = false;
     selected = false;

@@ -61,6 +61,11 @@ GuiItem::GuiItem() = default;
 void GuiItem::Reset()
 {
     ResetControllers();
+    ClearForReuse();
+}
+
+void GuiItem::ClearForReuse()
+{
     // The state pictures, items and background are children: deleted ones must not stay behind
     // as pointers the button would still draw.
     background = nullptr;

@@ -27,6 +27,9 @@ public:
     // parent pointer is cleared and it is hidden. The bar, its background, the handlers and the
     // ready flag stay.
     virtual void Reset();
+    // Reset without removing the controllers: what a pooled item that keeps its animation (and
+    // the pictures it animates) takes before its next use.
+    virtual void ClearForReuse();
     // The hover, press, fade-in and selection animation (times in GUI updates, scales 1 =
     // unchanged); nothing with a null linked component.
     virtual void Setup(gui::Component* linkedComponent, std::int32_t delaySteps, float hoverScale, float pressedScale,
@@ -82,3 +85,8 @@ public:
 // GuiCustomizeItem's) animated with its pictures. Nothing for a null item or linked component.
 void GuiSetupItemAnimation(GuiItem* item, gui::Component* linkedComponent, float hoverScale, float pressedScale,
                            std::int32_t resizeSteps, std::int32_t fadeSteps);
+// The rectangle controllers GuiSetupItemAnimation gives each of the item's pictures (held at the
+// picture's rectangle as it is now while linked or at rest, scaled while pressed or hovered), for
+// a picture the item shows after its animation was made. Nothing for a null item or picture.
+void GuiSetupItemPictureAnimation(GuiItem* item, gui::Component* picture, float hoverScale, float pressedScale,
+                                  std::int32_t resizeSteps);

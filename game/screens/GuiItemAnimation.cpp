@@ -172,33 +172,37 @@ void GuiSetupItemAnimation(GuiItem* item, gui::Component* linkedComponent, float
     gui::ControllerSetColor* fadedOut = ColorController(item, 25, kItemFadedOut);
     ItemRequire<gui::Component>(fadedOut->requiredFalse, item, &gui::Component::IsStepDone);
 
-    const std::array<gui::Component*, 4> itemPictures{item->background, item->GetPicture(0), item->overlay,
-                                                      ItemMarkerOf(item)};
-    for (gui::Component* picture : itemPictures)
-    {
-        AddLinkedRect(picture, item, 0);
-        AddRestingRect(picture, item, 3);
-    }
-
     gui::ControllerSetColor* pressed = ColorController(item, 8, kItemPressedGrey);
     ItemRequire<gui::Component>(pressed->requiredTrue, item, &gui::Component::IsPressed);
     ItemRequire<gui::Component>(pressed->requiredTrue, item, &gui::Component::IsMouseOver);
     RequireReady(*pressed, item);
     BlockWhileOverlayShown(*pressed, item);
-    for (gui::Component* picture : itemPictures)
-    {
-        AddPressedRect(picture, item, pressedScale, resizeSteps);
-    }
 
     gui::ControllerSetColor* hovered = ColorController(item, 8, gui::kGuiWhite, kItemHoverAdd);
     ItemRequire<gui::Component>(hovered->requiredTrue, item, &gui::Component::IsMouseOver);
     RequireReady(*hovered, item);
     BlockWhileOverlayShown(*hovered, item);
-    for (gui::Component* picture : itemPictures)
-    {
-        AddHoverRect(picture, item, hoverScale, resizeSteps);
-    }
 
     ColorController(item, fadeSteps, gui::kGuiWhite);
+
+    // Each picture's controllers are its own list, so they are made picture by picture.
+    for (gui::Component* picture :
+         std::array<gui::Component*, 4>{item->background, item->GetPicture(0), item->overlay, ItemMarkerOf(item)})
+    {
+        GuiSetupItemPictureAnimation(item, picture, hoverScale, pressedScale, resizeSteps);
+    }
     item->Update();
+}
+
+void GuiSetupItemPictureAnimation(GuiItem* item, gui::Component* picture, float hoverScale, float pressedScale,
+                                  std::int32_t resizeSteps)
+{
+    if (!item || !picture)
+    {
+        return;
+    }
+    AddLinkedRect(picture, item, 0);
+    AddRestingRect(picture, item, 3);
+    AddPressedRect(picture, item, pressedScale, resizeSteps);
+    AddHoverRect(picture, item, hoverScale, resizeSteps);
 }

@@ -173,20 +173,50 @@ int CollisionWorld::FaceOf(Vec p) const
 
 bool CollisionWorld::PointFree(Vec p) const
 {
-    if (!OnMesh(p))
+    return OnMesh(p) && NothingCovers(p);
+}
+
+bool CollisionWorld::NothingCovers(Vec p) const
+{
+    // The obstacles Gather would list for the point, each tested as it is met: a point test
+    // (every stand-still test of every actor) gathers no list and stops at the first cover.
+    const Box at{p.x, p.y, p.x, p.y};
+    for (const Polygon& polygon : m_mesh.BoundaryFor(m_moving))
     {
-        return false;
-    }
-    std::vector<Obstacle> near;
-    Gather({p.x, p.y, p.x, p.y}, near);
-    for (const Obstacle& o : near)
-    {
-        if (StrictlyInside(*o.polygon, o.offset, p))
+        if (polygon.box.Overlaps(at) && StrictlyInside(polygon, {0, 0}, p))
         {
             return false;
         }
     }
-    return true;
+    if (!m_context)
+    {
+        return true;
+    }
+    const Box& m = m_moving.Bounds();
+    const Box search{p.x + m.minX, p.y + m.minY, p.x + m.maxX, p.y + m.maxY};
+    MinkowskiCache& cache = m_mesh.Library()->Expansions();
+    const std::uint64_t stamp = m_mesh.Library()->NextStamp();
+    bool covered = false;
+    const auto visit = [&](AgentImpl* agent)
+    {
+        if (covered || agent == m_self || !agent->Shape())
+        {
+            return;
+        }
+        const Polygon& polygon = cache.Get(*agent->Shape(), m_moving);
+        const Vec offset = agent->Position();
+        covered = polygon.box.Moved(offset).Overlaps(at) && StrictlyInside(polygon, offset, p);
+    };
+    m_context->Direct().ForEachNear(search, stamp, visit);
+    for (const ObstacleGroupImpl* group : m_context->Groups())
+    {
+        if (covered)
+        {
+            break;
+        }
+        group->Agents().ForEachNear(search, stamp, visit);
+    }
+    return !covered;
 }
 
 bool CollisionWorld::SegmentFree(Vec a, Vec b) const

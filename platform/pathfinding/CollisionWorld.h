@@ -48,6 +48,8 @@ public:
     int FaceOf(Vec p) const;
     bool OnMesh(Vec p) const { return FaceOf(p) >= 0; }
     bool PointFree(Vec p) const;
+    // PointFree for a point the caller knows to lie on a face of the mesh: no obstacle covers it.
+    bool NothingCovers(Vec p) const;
     bool SegmentFree(Vec a, Vec b) const;
     // The first obstacle the segment a-b enters; false when it enters none.
     bool FirstHit(Vec a, Vec b, Hit& hit) const;

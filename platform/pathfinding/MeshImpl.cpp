@@ -396,8 +396,10 @@ bool MeshImpl::PointCollides(const ShapeImpl& shape, const ContextImpl* context,
     {
         return true;
     }
+    // A valid position lies in its face, so it is on the mesh: only the obstacles are left to test.
+    const Vec p{position.x, position.y};
     CollisionWorld world(*this, context, shape, self);
-    return !world.PointFree({position.x, position.y});
+    return !(InCoordinateRange(p) && world.NothingCovers(p));
 }
 
 bool MeshImpl::LineCollides(const ShapeImpl& shape, const ContextImpl* context, const AgentImpl* self,

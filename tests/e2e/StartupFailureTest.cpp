@@ -57,16 +57,41 @@ std::size_t OccurrencesOf(const std::string& text, const std::string& part)
     return count;
 }
 
+// How a start went: whether it reached the main menu, whether the program ended by itself before
+// (a start that failed), and how it ended.
+struct StartOutcome
+{
+    bool reachedMenu = false;
+    bool endedByItself = false;
+    e2e::RunResult result;
+
+    // Reached the menu and ended cleanly when asked to.
+    bool RanToTheMenu() const { return reachedMenu && result.exited && result.exitCode == 0; }
+};
+
+// Runs until the main menu is reached or the program ends by itself, and then asks a program still
+// running to end.
+StartOutcome RunToTheMainMenu(e2e::ProgramRun& run)
+{
+    StartOutcome outcome;
+    const auto reached = [&]
+    { return e2e::TextHolds(LogOfRun(run, "console.log"), "Perform state change to state mainmenu succeed"); };
+    run.WaitFor([&] { return reached() || !run.Running(); }, 20s);
+    outcome.reachedMenu = reached();
+    outcome.endedByItself = !run.Running();
+    if (!outcome.endedByItself)
+    {
+        run.Signal(SIGTERM);
+    }
+    outcome.result = run.Wait(e2e::kProgramWait);
+    return outcome;
+}
+
 // Runs until the main menu is reached, then asks the program to end; false when it never got
 // there or did not end cleanly.
 bool RunsToTheMainMenu(e2e::ProgramRun& run)
 {
-    const bool reached = run.WaitFor(
-        [&] { return e2e::TextHolds(LogOfRun(run, "console.log"), "Perform state change to state mainmenu succeed"); },
-        20s);
-    run.Signal(SIGTERM);
-    const e2e::RunResult result = run.Wait(e2e::kProgramWait);
-    return reached && result.exited && result.exitCode == 0;
+    return RunToTheMainMenu(run).RanToTheMenu();
 }
 } // namespace
 
@@ -132,13 +157,21 @@ TEST(StartupFailure, ADamagedDataTypeFileIsNamedAsSuch)
         RunCopy copy;
         copy.Write("init/datatypes.ini", c.contents);
         auto run = copy.Start();
-        const bool ran = RunsToTheMainMenu(*run);
+        const StartOutcome outcome = RunToTheMainMenu(*run);
+        const bool ran = outcome.RanToTheMenu();
         const std::string errors = LogOfRun(*run, "error.log");
         // Types lost with the damage may leave the economy or the focus system without their
         // settings, which ends the start; otherwise the game runs on.
         EXPECT_TRUE(ran || e2e::TextHolds(errors, "ECOSIM.Init() failed!") ||
                     e2e::TextHolds(errors, "FOCUSSYSTEM().Initialize() failed!"))
             << LogOfRun(*run, "console.log");
+        if (!ran)
+        {
+            // A start that failed ends by itself, at once, as a failure.
+            EXPECT_TRUE(outcome.endedByItself) << LogOfRun(*run, "console.log");
+            EXPECT_TRUE(outcome.result.exited);
+            EXPECT_EQ(outcome.result.exitCode, 1);
+        }
         const std::string first = errors.substr(0, errors.find('\n'));
         EXPECT_TRUE(e2e::TextHolds(first, "datatypes.ini")) << errors;
         EXPECT_TRUE(e2e::TextHolds(first, c.named)) << errors;

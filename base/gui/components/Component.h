@@ -171,6 +171,9 @@ public:
     // The controller part of Update: clears the per-step flags, runs the manager's highlight
     // controllers when they belong here, then every controller in list order.
     void UpdateControllers();
+    // Restarts every controller of the component (not those of its children), so a component
+    // that keeps its controllers across uses animates as with new ones.
+    void RestartControllers();
 
     void BringToFront();
     bool IsForemost() const;

@@ -4,7 +4,9 @@
 #include "base/gui/components/Manager.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <memory>
+#include <vector>
 
 namespace gui
 {
@@ -42,27 +44,60 @@ void Component::PostEvent(GuiEventId eventId)
     GUIMANAGER()->eventQueue.push_back({this, eventId});
 }
 
+namespace
+{
+// The handlers of one event as they are before the first runs (a handler may add or remove
+// handlers): a few held in place, so that firing an event allocates nothing in the usual case.
+template <class Entry> class EventHandlerSnapshot
+{
+public:
+    EventHandlerSnapshot(const std::vector<std::shared_ptr<Entry>>& list, GuiEventId eventId)
+    {
+        for (const std::shared_ptr<Entry>& entry : list)
+        {
+            if (entry->eventId != eventId)
+            {
+                continue;
+            }
+            if (m_count < kInPlace)
+            {
+                m_inPlace[m_count] = entry;
+            }
+            else
+            {
+                m_more.push_back(entry);
+            }
+            ++m_count;
+        }
+    }
+    std::size_t Size() const { return m_count; }
+    Entry& At(std::size_t index) const { return index < kInPlace ? *m_inPlace[index] : *m_more[index - kInPlace]; }
+
+private:
+    static constexpr std::size_t kInPlace = 8;
+    std::array<std::shared_ptr<Entry>, kInPlace> m_inPlace;
+    std::vector<std::shared_ptr<Entry>> m_more;
+    std::size_t m_count = 0;
+};
+} // namespace
+
 void Component::FireEvent(GuiEventId eventId)
 {
     // Both lists are collected first: handlers added by a handler wait for the next event.
-    std::vector<std::shared_ptr<GuiEventHandlerEntry>> plain;
-    std::copy_if(eventHandlers.begin(), eventHandlers.end(), std::back_inserter(plain),
-                 [eventId](const auto& entry) { return entry->eventId == eventId; });
-    std::vector<std::shared_ptr<GuiSenderEventHandlerEntry>> withSender;
-    std::copy_if(senderEventHandlers.begin(), senderEventHandlers.end(), std::back_inserter(withSender),
-                 [eventId](const auto& entry) { return entry->eventId == eventId; });
+    const EventHandlerSnapshot<GuiEventHandlerEntry> plain(eventHandlers, eventId);
+    const EventHandlerSnapshot<GuiSenderEventHandlerEntry> withSender(senderEventHandlers, eventId);
     LifeGuard self(lifeMark);
-    for (const auto& entry : plain)
+    for (std::size_t i = 0; i < plain.Size(); ++i)
     {
-        entry->callback->Invoke();
+        plain.At(i).callback->Invoke();
         if (self.Destroyed())
         {
             return;
         }
     }
-    for (const auto& entry : withSender)
+    for (std::size_t i = 0; i < withSender.Size(); ++i)
     {
-        entry->callback->Invoke(this);
+        withSender.At(i).callback->Invoke(this);
         if (self.Destroyed())
         {
             return;

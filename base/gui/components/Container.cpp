@@ -91,6 +91,12 @@ void Container::DeleteChildren()
             delete child;
         }
     }
+    // The emptied list keeps its storage for the children to come (a reused container).
+    if (children.empty())
+    {
+        list.clear();
+        children.swap(list);
+    }
 }
 
 void Container::Unload()

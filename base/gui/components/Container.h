@@ -156,7 +156,11 @@ template <class Visit> bool Container::ForEachChild(Visit&& visit)
     {
         return true;
     }
-    std::unique_ptr<ChildWalkEntry[]> walk(new ChildWalkEntry[count]);
+    // A few children are walked from a list on the stack: most containers allocate nothing here.
+    constexpr std::size_t kWalkInPlace = 8;
+    ChildWalkEntry inPlace[kWalkInPlace];
+    std::unique_ptr<ChildWalkEntry[]> onHeap(count > kWalkInPlace ? new ChildWalkEntry[count] : nullptr);
+    ChildWalkEntry* walk = onHeap ? onHeap.get() : inPlace;
     for (std::size_t i = 0; i < count; ++i)
     {
         walk[i].child = children[i];

@@ -48,6 +48,14 @@ void Component::AddController(Controller* controller)
     }
 }
 
+void Component::RestartControllers()
+{
+    for (Controller* controller : controllers)
+    {
+        controller->Restart();
+    }
+}
+
 void Component::UpdateControllers()
 {
     colorSetThisFrame = false;

@@ -37,6 +37,8 @@ public:
     bool Check() override;
     // One update step.
     virtual void Update() {}
+    // Back to the state of a new controller: a kept controller then runs as one made afresh.
+    virtual void Restart() {}
 
     // Appends a handler of GuiControllerEventFinished; null for a null callback.
     ControllerHandlerEntry* AddFinishedHandler(Callback<void>* callback);

@@ -51,4 +51,11 @@ void ControllerSet::Update()
     finished = true;
     FireEvent(GuiControllerEventFinished);
 }
+
+void ControllerSet::Restart()
+{
+    started = false;
+    finished = false;
+    stepCounter = 0;
+}
 } // namespace gui

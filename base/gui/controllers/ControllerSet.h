@@ -15,6 +15,8 @@ public:
     using Controller::Controller;
 
     void Update() override;
+    // Not started, not finished, no steps counted.
+    void Restart() override;
     // Captures the start values.
     virtual void Begin() {}
     // Sets the property to start + (target - start) * t.

@@ -67,4 +67,11 @@ void ControllerSiren::Update()
     Turned();
     Begin();
 }
+
+void ControllerSiren::Restart()
+{
+    started = false;
+    forward = true;
+    stepCounter = 0;
+}
 } // namespace gui

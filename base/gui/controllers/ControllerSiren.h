@@ -16,6 +16,8 @@ public:
     using Controller::Controller;
 
     void Update() override;
+    // Not started, forward, no steps counted.
+    void Restart() override;
     // Captures the current value as the start of the next leg.
     virtual void Begin() {}
     virtual void ApplyForward(float t) { (void)t; }

@@ -126,3 +126,20 @@ TEST_F(NeedPositionControllerTest, AnActorStuckWhereItStandsChangesNothing)
     EXPECT_EQ(collision->GetQueryHalfSide(), 500) << "the search area is not touched";
     collision->SetQueryBounds(0.0f, PathPosition{});
 }
+
+// The need list is copied before its needs are worked through, in place up to a few needs and in
+// a list past them: the last of a long list is reached as the only need of a short one is.
+TEST_F(NeedPositionControllerTest, TheLastNeedOfALongNeedListIsServedToo)
+{
+    for (const std::size_t before : {std::size_t{0}, std::size_t{30}})
+    {
+        std::vector<NeedCode> needs(before, kPlaceWater);
+        needs.push_back(kPlaceRest);
+        GameObjectPtr actor = ListActor(static_cast<std::uint32_t>(10 + before), 100.0f, 100.0f + before, needs);
+        Set<VariableMap::Position>(actor, NeedCodes::MakeKeyName("pos", kPlaceRest), At(300, 100));
+        scripted->servingCells.clear();
+        Serve(*actor->PositionAt(POSITION));
+        controller.UpdateObject(actor);
+        EXPECT_EQ(Remembered(actor, kPlaceRest), *actor->PositionAt(POSITION)) << before << " needs before it";
+    }
+}

@@ -358,6 +358,35 @@ TEST_F(GuiBuildoptionsTest, RefillsReuseThePooledItemsInOrder)
     EXPECT_EQ(screen->GetSelected(), screen->GetListedItems()[3]);
 }
 
+// Every refill sets the items up again: the pooled icons and frames carry one item's set of
+// controllers however often they were refilled (each refill once added a set more to them).
+TEST_F(GuiBuildoptionsTest, RefillsLeaveOneSetOfControllersOnThePooledPictures)
+{
+    GuiBuildoptions* screen = OpenScreen();
+    provider.records = Records(12);
+    screen->Show();
+    const auto counts = [screen]
+    {
+        std::vector<std::size_t> result;
+        for (const GuiBuildItem* item : screen->GetListedItems())
+        {
+            result.push_back(item->controllers.size());
+            for (const gui::Component* child : item->children)
+            {
+                result.push_back(child->controllers.size());
+            }
+        }
+        return result;
+    };
+    ASSERT_EQ(screen->GetListedItems().size(), 12u);
+    const std::vector<std::size_t> first = counts();
+    for (int refill = 0; refill < 5; ++refill)
+    {
+        screen->Refresh(true);
+    }
+    EXPECT_EQ(counts(), first);
+}
+
 TEST_F(GuiBuildoptionsTest, AnEmptyProviderLeavesAnEmptyGridAndHidesTheFullBackground)
 {
     GuiBuildoptions* screen = OpenScreen();

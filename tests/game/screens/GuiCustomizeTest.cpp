@@ -598,6 +598,53 @@ TEST_F(GuiCustomizeTest, RebuiltEntriesKeepTheirBackgroundsInTheirCells)
     }
 }
 
+// A rebuild keeps each pooled entry's animation: the entry and its pictures carry as many
+// controllers after ten rebuilds as after one (a set more per rebuild once piled up on the pooled
+// pictures), and the kept controllers show the entry after each rebuild as after the first.
+TEST_F(GuiCustomizeTest, RebuildsKeepEachEntrysAnimationAndPlayItAgain)
+{
+    GuiCustomize* screen = OpenForHorseOffering({L"zoo\\horse_hat", L"zoo\\horse_saddle", L"zoo\\horse_bell"});
+    const auto counts = [screen]
+    {
+        std::vector<std::size_t> result;
+        for (const GuiCustomizeItem* entry : screen->GetEntries())
+        {
+            result.push_back(entry->controllers.size());
+            for (const gui::Component* child : entry->children)
+            {
+                result.push_back(child->controllers.size());
+            }
+        }
+        return result;
+    };
+    // The entry's colour over the first GUI steps after a fill.
+    const auto fadeIn = [screen]
+    {
+        GuiCustomizeItem* entry = screen->GetEntries().at(1);
+        std::vector<gui::GuiColor> colors;
+        for (int step = 0; step < 12; ++step)
+        {
+            entry->Update();
+            colors.push_back(entry->ownColor);
+        }
+        return colors;
+    };
+    ASSERT_EQ(screen->GetEntries().size(), 3u);
+    // Measured from a rebuild once the entry has been ready (the ready flag stays with a pooled
+    // entry, so only its first use waits and fades out first).
+    fadeIn();
+    screen->Refresh();
+    const std::vector<std::size_t> first = counts();
+    ASSERT_GT(first.at(0), 0u);
+    const std::vector<gui::GuiColor> firstFade = fadeIn();
+    for (int rebuild = 0; rebuild < 10; ++rebuild)
+    {
+        screen->Refresh();
+    }
+    EXPECT_EQ(counts(), first);
+    EXPECT_EQ(fadeIn(), firstFade);
+}
+
 // An entry whose icon has numbered frames shows them as an animation over the cell picture, on
 // the first fill and on every rebuild that reuses the pooled animation; one without keeps none.
 TEST_F(GuiCustomizeTest, NumberedIconFramesAnimateEveryRebuiltEntry)

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace gui;
 
@@ -110,6 +112,37 @@ TEST_F(ComponentEventsTest, HandlersChangedDuringADeliveryTakeEffectAfterIt)
     calls.clear();
     other.FireEvent(GuiEventClicked);
     EXPECT_TRUE(calls.empty());
+}
+
+// More handlers than a delivery holds in place: all of them run in order, those past the first
+// few too, even when the first removes every handler of the component.
+TEST_F(ComponentEventsTest, ManyHandlersAllRunInOrderThoughTheFirstRemovesThemAll)
+{
+    Component button(nullptr, GuiTypeButton);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i)
+    {
+        const std::string name = std::to_string(i);
+        expected.push_back(name);
+        button.AddEventHandler(GuiEventClicked, Plain(
+                                                    [&, name, i]
+                                                    {
+                                                        calls.push_back(name);
+                                                        if (i == 0)
+                                                        {
+                                                            button.RemoveEventHandlers();
+                                                        }
+                                                    }));
+        button.AddEventHandlerWithSender(GuiEventClicked,
+                                         WithSender([&, name](Component*) { calls.push_back("sender " + name); }));
+    }
+    for (int i = 0; i < 12; ++i)
+    {
+        expected.push_back("sender " + std::to_string(i));
+    }
+    button.FireEvent(GuiEventClicked);
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(button.CountEventHandlers(), 0);
 }
 
 TEST_F(ComponentEventsTest, AHandlerDeletingItsComponentEndsTheDelivery)
