@@ -21,6 +21,7 @@
 #include "game/build/CBuildToolsImpl.h"
 #include "game/build/CPathBuildController.h"
 #include "game/economy/EcoSimImpl.h"
+#include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,30 @@ TEST_F(BundledWayDragTest, ADraggedWayPreviewsBooksItsNewCellsAndContinuesFromIt
     const std::int64_t before = ECOSIM()->GetDeposit();
     ASSERT_TRUE(set.EndDrag());
     EXPECT_EQ(ECOSIM()->GetDeposit(), before - kGravelPrice * static_cast<std::int64_t>(second.size()));
+}
+
+TEST_F(BundledWayDragTest, UndoingAWayBringsBackThePlantsItSold)
+{
+    const std::vector<std::int32_t> ground = Surfaces();
+    GameObjectPtr rose;
+    GAMEOBJECTMANAGER()->CreateObject(rose, L"rose", L"plant\\flowers", 0);
+    ASSERT_TRUE(rose);
+    COLLISIONSYSTEM()->SetObjectTranslation(rose, NiPoint3(4100.0f, 3100.0f, 0.0f));
+    ASSERT_TRUE(COLLISIONSYSTEM()->AddGameObject(rose));
+    const std::uint32_t roseId = rose->GetId();
+    rose = nullptr;
+
+    ASSERT_TRUE(set.BeginDrag());
+    PointAt(5000.0f, 3000.0f);
+    ASSERT_TRUE(set.Update());
+    ASSERT_TRUE(UNDOSYSTEM()->BeginStep());
+    ASSERT_TRUE(set.EndDrag());
+    ASSERT_TRUE(UNDOSYSTEM()->EndStep());
+    ASSERT_FALSE(GAMEOBJECTMANAGER()->ObjectOrNull(roseId));
+
+    ASSERT_TRUE(UNDOSYSTEM()->Undo());
+    EXPECT_TRUE(GAMEOBJECTMANAGER()->ObjectOrNull(roseId));
+    EXPECT_EQ(Surfaces(), ground);
 }
 
 TEST_F(BundledWayDragTest, ACancelledDragLeavesTheGroundTheDepositAndTheBrushAsTheyWere)
