@@ -252,10 +252,11 @@ bool CWayBuildController::Commit(GameObjectPtr obj)
     {
         KeepWayTiles();
         // Sold for what they cost (the object layer's swap of the sale's price: for an income,
-        // the purchase price instead of the resale value).
+        // the purchase price instead of the resale value), and recorded in the step that records
+        // the ground, so that undoing the way brings them back and takes their price again.
         for (const std::uint32_t plant : PlantsInCells(changed))
         {
-            AppGameObject::DestroyObject(plant, true, true, false);
+            AppGameObject::DestroyObject(plant, true, true, true);
         }
     }
     FOCUSSYSTEM()->ClearFocus();

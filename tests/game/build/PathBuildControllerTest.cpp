@@ -5,6 +5,7 @@
 #include "BuildFixture.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
@@ -67,6 +68,7 @@ protected:
         folder.Write("init/test/waytool.ini", "buildtool = waytool\n");
         folder.Write("init/test/railtool.ini", "buildtool = bridgewaytool\n");
         folder.Write("init/test/digger.ini", "buildtool = groundtool\n");
+        folder.Write("init/test/boulder.ini", "obstacle = 1\ncollisiontype = test\ndimension = 30, 30, 20\n");
     }
     void TearDown() override
     {
@@ -398,6 +400,35 @@ TEST_F(WayControllerTest, TheWalkWithoutAPathPaintsNothing)
     EXPECT_FALSE(way.BuildPath(walker, 0));
     EXPECT_FALSE(way.BuildPath(GameObjectPtr(), 0));
     EXPECT_EQ(way.previewCellCount, 0u);
+}
+
+TEST_F(WayControllerTest, TheWalkEndsWhereSomethingBlocksTheAgent)
+{
+    // The path is routed while the way is free; then something stands on it.
+    ScriptedController router;
+    const NiPoint3 start(100.0f, 100.0f, 0.0f);
+    const NiPoint3 end(700.0f, 100.0f, 0.0f);
+    ASSERT_TRUE(router.RouteSegment(&end, walker, &start, 0));
+    ASSERT_TRUE(router.hasPath);
+    GameObjectPtr blocker;
+    GAMEOBJECTMANAGER()->CreateObject(blocker, L"boulder", L"test", 0);
+    ASSERT_TRUE(blocker);
+    blocker->AddStringList("collisioncontextadd", {"standard"});
+    COLLISIONSYSTEM()->SetObjectTranslation(blocker, NiPoint3(400.0f, 100.0f, 0.0f));
+    ASSERT_TRUE(COLLISIONSYSTEM()->AddGameObject(blocker));
+    COLLISIONSYSTEM()->FixObstacleToGround(blocker);
+    ASSERT_TRUE(COLLISIONSYSTEM()->TestAgentCollisionAt("standard", walker, COLLISIONSYSTEM()->MeshPositionAt(400, 100),
+                                                        false));
+
+    CWayBuildController way;
+    way.hasPath = true;
+    EXPECT_TRUE(way.BuildPath(walker, 0));
+    const cPosition at = *walker->PositionAt(POSITION);
+    EXPECT_GT(at.x, 100);
+    EXPECT_LT(at.x, 400);
+    const iMeshPath* path = GetObjectMeshPath(*walker);
+    ASSERT_TRUE(path);
+    EXPECT_GT(path->size(), 1u);
 }
 
 // ---- The build controller set ---------------------------------------------------------------------

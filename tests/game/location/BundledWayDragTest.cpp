@@ -21,6 +21,7 @@
 #include "game/build/CBuildToolsImpl.h"
 #include "game/build/CPathBuildController.h"
 #include "game/economy/EcoSimImpl.h"
+#include "game/location/CUndoSystemImpl.h"
 #include "game/location/TerraformSystem.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,18 @@ protected:
             std::count_if(GAMEOBJECTMANAGER()->GetObjects().begin(), GAMEOBJECTMANAGER()->GetObjects().end(),
                           [](const auto& entry) { return entry.second->TestBool(WAYTILEOBJECT); }));
     }
+    // A rose planted in the park; its id (0 when it could not be made).
+    static std::uint32_t PlantRose(float x, float y)
+    {
+        GameObjectPtr rose;
+        GAMEOBJECTMANAGER()->CreateObject(rose, L"rose", L"plant\\flowers", 0);
+        if (!rose)
+        {
+            return 0;
+        }
+        COLLISIONSYSTEM()->SetObjectTranslation(rose, NiPoint3(x, y, 0.0f));
+        return COLLISIONSYSTEM()->AddGameObject(rose) ? rose->GetId() : 0;
+    }
     static std::int32_t CellAt(float x, float y)
     {
         const std::int32_t n = TERRAIN()->GetNumGridPoints();
@@ -101,13 +114,8 @@ TEST_F(BundledWayDragTest, ADraggedWayPreviewsBooksItsNewCellsAndContinuesFromIt
 {
     // A rose on the way's strip: highlighted by the preview, sold at its purchase price by the
     // commit.
-    GameObjectPtr rose;
-    GAMEOBJECTMANAGER()->CreateObject(rose, L"rose", L"plant\\flowers", 0);
-    ASSERT_TRUE(rose);
-    COLLISIONSYSTEM()->SetObjectTranslation(rose, NiPoint3(4100.0f, 3100.0f, 0.0f));
-    ASSERT_TRUE(COLLISIONSYSTEM()->AddGameObject(rose));
-    const std::uint32_t roseId = rose->GetId();
-    rose = nullptr;
+    const std::uint32_t roseId = PlantRose(4100.0f, 3100.0f);
+    ASSERT_NE(roseId, 0u);
 
     ASSERT_TRUE(set.BeginDrag());
     CPathBuildController* controller = set.GetCurrent();
@@ -167,6 +175,25 @@ TEST_F(BundledWayDragTest, ADraggedWayPreviewsBooksItsNewCellsAndContinuesFromIt
     const std::int64_t before = ECOSIM()->GetDeposit();
     ASSERT_TRUE(set.EndDrag());
     EXPECT_EQ(ECOSIM()->GetDeposit(), before - kGravelPrice * static_cast<std::int64_t>(second.size()));
+}
+
+TEST_F(BundledWayDragTest, UndoingAWayBringsBackThePlantsItSold)
+{
+    const std::vector<std::int32_t> ground = Surfaces();
+    const std::uint32_t roseId = PlantRose(4100.0f, 3100.0f);
+    ASSERT_NE(roseId, 0u);
+
+    ASSERT_TRUE(set.BeginDrag());
+    PointAt(5000.0f, 3000.0f);
+    ASSERT_TRUE(set.Update());
+    ASSERT_TRUE(UNDOSYSTEM()->BeginStep());
+    ASSERT_TRUE(set.EndDrag());
+    ASSERT_TRUE(UNDOSYSTEM()->EndStep());
+    ASSERT_FALSE(GAMEOBJECTMANAGER()->ObjectOrNull(roseId));
+
+    ASSERT_TRUE(UNDOSYSTEM()->Undo());
+    EXPECT_TRUE(GAMEOBJECTMANAGER()->ObjectOrNull(roseId));
+    EXPECT_EQ(Surfaces(), ground);
 }
 
 TEST_F(BundledWayDragTest, ACancelledDragLeavesTheGroundTheDepositAndTheBrushAsTheyWere)
