@@ -680,6 +680,24 @@ TEST_F(SnapSystemTest, GateOnARailNeedsVehiclesAndTheCameraRay)
             EXPECT_NEAR(out.z, c.expected.z, 1e-3f) << c.ground.x;
         }
     }
+
+    // The gate leans with the rail: back on a rising piece, forward on a falling one, upright on
+    // a vertical one, and not at all on a piece whose ends coincide.
+    const struct
+    {
+        NiPoint3 front;
+        float pitch;
+    } pitches[] = {
+        {NiPoint3(300.0f, 400.0f, 0.0f), 0.0f},
+        {NiPoint3(300.0f, 400.0f, 100.0f), -kPi / 4.0f},
+        {NiPoint3(200.0f, 500.0f, -100.0f), kPi / 4.0f},
+        {NiPoint3(200.0f, 400.0f, 50.0f), -kPi / 2.0f},
+        {back, 0.0f},
+    };
+    for (const auto& c : pitches)
+    {
+        EXPECT_NEAR(snapsystem::PitchAlongSegment(back, c.front), c.pitch, 1e-4f) << c.front.x << "," << c.front.z;
+    }
 }
 
 TEST_F(SnapSystemTest, AttachAGateBetweenTheJambsOfAPart)
