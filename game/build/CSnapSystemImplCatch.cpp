@@ -164,10 +164,7 @@ float GatePitchOnRail(const GameObjectPtr& gate, const GameObjectPtr& rail)
     {
         return 0.0f;
     }
-    const NiPoint3 u = snapsystem::NormalizedOrZero(Vec3Or0(rail, FRONTTRANSLATION) - Vec3Or0(rail, BACKTRANSLATION));
-    const NiPoint3 flat = snapsystem::NormalizedOrZero(NiPoint3(u.x, u.y, 0.0f));
-    const float pitch = std::acos(std::clamp(u * flat, -1.0f, 1.0f));
-    return u.z >= 0.0f ? -pitch : pitch;
+    return snapsystem::PitchAlongSegment(Vec3Or0(rail, BACKTRANSLATION), Vec3Or0(rail, FRONTTRANSLATION));
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/main/math/Matrix3x3.h"
 #include "game/build/BuildSystemShared.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace snapsystem
@@ -88,6 +89,19 @@ NiPoint3 ClampToSegment(const NiPoint3& back, const NiPoint3& front, const NiPoi
         return front;
     }
     return back + segment * t;
+}
+
+float PitchAlongSegment(const NiPoint3& back, const NiPoint3& front)
+{
+    const NiPoint3 u = NormalizedOrZero(front - back);
+    if (u == NiPoint3())
+    {
+        // No direction to lean along: a flat arccos of 0 would stand the gate upright.
+        return 0.0f;
+    }
+    const NiPoint3 flat = NormalizedOrZero(NiPoint3(u.x, u.y, 0.0f));
+    const float pitch = std::acos(std::clamp(u * flat, -1.0f, 1.0f));
+    return u.z >= 0.0f ? -pitch : pitch;
 }
 
 bool MeetRailTowardsEye(const NiPoint3& ground, const NiPoint3& eye, const NiPoint3& normal, const NiPoint3& centre,

@@ -48,6 +48,9 @@ bool StandsOnGround(const GameObjectPtr& object);
 bool IsFinitePoint(const NiPoint3& p);
 // The point of the segment from back to front nearest to p along it (back for a zero segment).
 NiPoint3 ClampToSegment(const NiPoint3& back, const NiPoint3& front, const NiPoint3& p);
+// The pitch of a gate standing on the segment from back to front: the angle between the segment
+// and the ground, negative on a rising segment; 0 for ends on top of each other.
+float PitchAlongSegment(const NiPoint3& back, const NiPoint3& front);
 // Where a gate goes on a rail piece: the ground point moved horizontally towards the eye until
 // it meets the vertical plane through the piece's centre with the gate's heading as normal, then
 // kept on the piece's segment. False when the horizontal line never meets the plane.

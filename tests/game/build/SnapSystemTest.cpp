@@ -268,6 +268,19 @@ TEST_F(SnapSystemTest, LayAlongTurnsLimitsAndLiftsThePlacedPiece)
         EXPECT_NEAR(At(placed).y, c.expectedAt.y, 1e-3f);
     }
     EXPECT_FALSE(snap->LayAlongObject(999999u, 1u));
+
+    // A gate building's emitter offset, less its x, turns with the gate: across a target turned
+    // by a quarter (the gate ends at 3/2 pi) its y of 10 points to -x.
+    const GameObjectPtr target =
+        Piece(L"part", NiPoint3(400.0f, 400.0f, 0.0f), NiPoint3(200.0f, 10.0f, 20.0f), halfPi, {"fence"});
+    const GameObjectPtr station =
+        Piece(L"gate", NiPoint3(420.0f, 460.0f, 0.0f), NiPoint3(20.0f, 5.0f, 20.0f), 4.0f, {"gate", "building"});
+    station->AddVec3("emitteroffset", NiPoint3(5.0f, 10.0f, 3.0f));
+    ASSERT_TRUE(snap->LayAlongObject(target->GetId(), station->GetId()));
+    EXPECT_TRUE(SameHeading(Heading(station), 3.0f * halfPi));
+    EXPECT_NEAR(snap->snapPoint.x, 390.0f, 1e-3f);
+    EXPECT_NEAR(snap->snapPoint.y, 460.0f, 1e-3f);
+    EXPECT_NEAR(snap->snapPoint.z, 3.0f, 1e-3f);
 }
 
 TEST_F(SnapSystemTest, LayAlongFollowsASlopeAndTheGridWithTurnedFootprints)
@@ -489,6 +502,60 @@ TEST_F(SnapSystemTest, RailEndAtALinkedPieceGoesToItsFreeEnd)
     EXPECT_EQ(snap->endObjectId, piece->GetId());
 }
 
+TEST_F(SnapSystemTest, RailEndOfADragStartedElsewhereTakesTheBackOfALonePiece)
+{
+    const GameObjectPtr started =
+        Piece(L"rail", NiPoint3(400.0f, 200.0f, 0.0f), NiPoint3(100.0f, 10.0f, 10.0f), 0.0f, {"jamblessrail"});
+    const GameObjectPtr lone =
+        Piece(L"rail", NiPoint3(400.0f, 400.0f, 0.0f), NiPoint3(200.0f, 10.0f, 10.0f), 0.0f, {"jamblessrail"});
+    SetEnds(lone, NiPoint3(200.0f, 400.0f, 0.0f), NiPoint3(600.0f, 400.0f, 0.0f));
+    const GameObjectPtr dragged =
+        Piece(L"rail", NiPoint3(300.0f, 600.0f, 0.0f), NiPoint3(100.0f, 10.0f, 10.0f), 0.0f, {"jamblessrail"});
+    snap->startObjectId = started->GetId();
+    // Right at the front end, yet the back end is the one taken.
+    NiPoint3 point(590.0f, 410.0f, 0.0f);
+    ASSERT_EQ(snap->SnapToObject(dragged, lone, point, true, false), lone->GetId());
+    EXPECT_EQ(snap->endSide, SnapSide::kBack);
+    EXPECT_EQ(point, NiPoint3(200.0f, 400.0f, 0.0f));
+    EXPECT_EQ(snap->startObjectId, started->GetId());
+}
+
+TEST_F(SnapSystemTest, AttachARailPieceToTheFreeEndOfAPieceWithOneNeighbour)
+{
+    // The neighbour, not the nearer end, decides: a neighbour behind leaves the front end free,
+    // one ahead the back end (where the piece turns round twice).
+    const struct
+    {
+        float neighbourX;
+        float placedX;
+        SnapSide side;
+        float expectedX;
+    } cases[] = {
+        {100.0f, 270.0f, SnapSide::kFront, 550.0f},
+        {700.0f, 530.0f, SnapSide::kBack, 250.0f},
+    };
+    float y = 100.0f;
+    for (const auto& c : cases)
+    {
+        y += 250.0f;
+        const GameObjectPtr piece =
+            Piece(L"rail", NiPoint3(400.0f, y, 0.0f), NiPoint3(150.0f, 10.0f, 10.0f), 0.0f, {"jamblessrail"});
+        SetEnds(piece, NiPoint3(250.0f, y, 0.0f), NiPoint3(550.0f, y, 0.0f));
+        LinkObjectPtrs(piece, Piece(L"rail", NiPoint3(c.neighbourX, y, 0.0f), NiPoint3(10.0f, 10.0f, 10.0f), 0.0f,
+                                    {"jamblessrail"}));
+        const GameObjectPtr placed =
+            Piece(L"rail", NiPoint3(c.placedX, y + 30.0f, 0.0f), NiPoint3(50.0f, 10.0f, 10.0f), 0.0f, {"jamblessrail"});
+        std::int32_t count = -1;
+        ASSERT_TRUE(snap->AttachToNeighbour(placed->GetId(), count)) << c.neighbourX;
+        EXPECT_EQ(snap->startObjectId, piece->GetId());
+        EXPECT_EQ(snap->startSide, c.side) << c.neighbourX;
+        EXPECT_EQ(count, 0) << c.neighbourX;
+        EXPECT_NEAR(At(placed).x, c.expectedX, 1e-3f) << c.neighbourX;
+        EXPECT_NEAR(At(placed).y, y, 1e-3f) << c.neighbourX;
+        EXPECT_TRUE(SameHeading(Heading(placed), 0.0f)) << c.neighbourX;
+    }
+}
+
 TEST_F(SnapSystemTest, CatchOfJambsAndPartsRecordsStartThenEnd)
 {
     const GameObjectPtr jamb =
@@ -612,6 +679,24 @@ TEST_F(SnapSystemTest, GateOnARailNeedsVehiclesAndTheCameraRay)
             EXPECT_NEAR(out.y, c.expected.y, 1e-3f) << c.ground.x;
             EXPECT_NEAR(out.z, c.expected.z, 1e-3f) << c.ground.x;
         }
+    }
+
+    // The gate leans with the rail: back on a rising piece, forward on a falling one, upright on
+    // a vertical one, and not at all on a piece whose ends coincide.
+    const struct
+    {
+        NiPoint3 front;
+        float pitch;
+    } pitches[] = {
+        {NiPoint3(300.0f, 400.0f, 0.0f), 0.0f},
+        {NiPoint3(300.0f, 400.0f, 100.0f), -kPi / 4.0f},
+        {NiPoint3(200.0f, 500.0f, -100.0f), kPi / 4.0f},
+        {NiPoint3(200.0f, 400.0f, 50.0f), -kPi / 2.0f},
+        {back, 0.0f},
+    };
+    for (const auto& c : pitches)
+    {
+        EXPECT_NEAR(snapsystem::PitchAlongSegment(back, c.front), c.pitch, 1e-4f) << c.front.x << "," << c.front.z;
     }
 }
 
