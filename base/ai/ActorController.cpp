@@ -391,9 +391,9 @@ void ActorController::ChooseMovementAnimation(const GameObjectPtr&, bool) {}
 
 void ActorController::UpdateStatusMessages(const GameObjectPtr&, std::int32_t) {}
 
-GameObjectPtr ActorController::FindJobTarget(const GameObjectPtr&)
+void ActorController::FindJobTarget(GameObjectPtr& staff, const GameObjectPtr&, AnimCode)
 {
-    return GameObjectPtr();
+    staff = GameObjectPtr();
 }
 
 bool ActorController::IsThreatenedBy(const GameObjectPtr&, const GameObjectPtr&)

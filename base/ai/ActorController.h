@@ -109,8 +109,9 @@ public:
     // The actor kinds' status: 0 = indicator mode (every update), above 0 = message mode with at
     // most that many messages. Nothing here.
     virtual void UpdateStatusMessages(const GameObjectPtr& object, std::int32_t maximum);
-    // A staff member's next job target: none here.
-    virtual GameObjectPtr FindJobTarget(const GameObjectPtr& object);
+    // The staff member of this controller best placed to do the animation at the job object, or
+    // none (staff controllers rate their members with RateJobTarget): none here.
+    virtual void FindJobTarget(GameObjectPtr& staff, const GameObjectPtr& job, AnimCode animation);
     virtual bool IsThreatenedBy(const GameObjectPtr& object, const GameObjectPtr& other);
     // Boards a ride (the visitors'); needsPositiveOffer: only when it offers something. False here.
     virtual bool TryEnterRide(const GameObjectPtr& object, const GameObjectPtr& ride, bool needsPositiveOffer);

@@ -67,8 +67,12 @@ bool DeselectGameObject(bool keepLists)
         GUICOLORSETTING()->SetTargetObject(0);
     }
     // The pie menu, the trade-shop information, the skills, upgrades and goods screens, and
-    // (unless the lists are kept) the object lists, the help menu and the camera chase close
-    // here in this order as they arrive.
+    // (unless the lists are kept) the object lists and the help menu close here in this order as
+    // they arrive, before the camera chase.
+    if (!keepLists)
+    {
+        ApplyCameraChaseRule();
+    }
     if (SingletonExists<GraphicSystemImpl>() &&
         !(SingletonExists<GuiBuildoptions>() && IsDeselectScreenOpening(*GUIBUILDOPTIONS())))
     {

@@ -8,6 +8,7 @@
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/GuiBuildoptions.h"
@@ -94,8 +95,8 @@ bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
     focus->SetArrowColor(0.0f, 1.0f, 1.0f, 0.6f);
     focus->SetFocusTexture(L"mselected", UsesRectangularFocus(object));
     // The editor's object browser and way editor, the inventory's colouring mode, the help menu,
-    // the pie menu, the goods and upgrades screens, the object lists and the camera chase take
-    // their part here as they arrive, in this order around the steps below.
+    // the pie menu, the goods and upgrades screens and the object lists take their part here as
+    // they arrive, in this order around the steps below.
     if (SingletonExists<GuiCustomize>() && GUICUSTOMIZE()->IsScreenShown() &&
         GUICUSTOMIZE()->GetMode() == kCustomizeModeObject)
     {
@@ -110,6 +111,7 @@ bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
             ShowGuiScreenByName(L"objectinfo");
         }
     }
+    ApplyCameraChaseRule();
     return true;
 }
 
@@ -121,6 +123,29 @@ std::uint32_t GetSelectedObjectId()
 void ForgetSelectedObject()
 {
     g_selectedObjectId = 0;
+}
+
+void ApplyCameraChaseRule()
+{
+    if (!SingletonExists<DirectCameraControllerImpl>())
+    {
+        return;
+    }
+    DirectCameraControllerImpl* camera = DIRECTCAMERACONTROLLER();
+    if (!camera->GetChaseMode())
+    {
+        return;
+    }
+    GameObjectPtr chased;
+    const std::uint32_t chasedId = camera->GetInteractorId();
+    if (chasedId != 0 && SingletonExists<GameObjectManager>())
+    {
+        chased = GAMEOBJECTMANAGER()->ObjectOrNull(chasedId);
+    }
+    if (!chased || !chased->TestBool(AVATAR))
+    {
+        camera->SetChaseMode(false);
+    }
 }
 
 bool UsesRectangularFocus(const GameObjectPtr& object)

@@ -22,6 +22,9 @@ bool SelectGameObject(std::uint32_t objectId, bool keepDialogs);
 std::uint32_t GetSelectedObjectId();
 // Forgets the selected id (the deselection's part of it).
 void ForgetSelectedObject();
+// While the camera chases an object, it keeps chasing only an avatar that still exists; any other
+// chase is switched off.
+void ApplyCameraChaseRule();
 // Whether the object's focus mark is a rectangle: neither an actor nor an object with a
 // collision radius.
 bool UsesRectangularFocus(const GameObjectPtr& object);

@@ -83,6 +83,29 @@ bool UpdateObjectStatusMessages(const GameObjectPtr& object, std::int32_t value)
     return true;
 }
 
+GameObjectPtr FindStaffForTarget(const GameObjectPtr& target, std::int32_t jobValue)
+{
+    if (!target || !SingletonExists<AISystemImpl>())
+    {
+        return nullptr;
+    }
+    for (const char* name : {"keeperai", "gardenerai", "veterinaryai", "cleanerai"})
+    {
+        auto* controller = dynamic_cast<ActorController*>(AISYSTEM()->GetController(name));
+        if (!controller)
+        {
+            continue;
+        }
+        GameObjectPtr staff;
+        controller->FindJobTarget(staff, target, AnimCode(jobValue));
+        if (staff)
+        {
+            return staff;
+        }
+    }
+    return nullptr;
+}
+
 bool CollectObjectsInArea(const GameObjectPtr& object, float sizeX, float sizeY, const NiPoint3& offset,
                           std::set<std::uint32_t>& out, bool actors, bool obstacles)
 {

@@ -22,6 +22,11 @@ bool StartActorAction(const GameObjectPtr& actor, const GameObjectPtr& target, s
 // The controller withdraws and reposts the object's status messages. Always true.
 bool UpdateObjectStatusMessages(const GameObjectPtr& object, std::int32_t value);
 
+// The staff member to do the job value at the target: the first one the staff controllers
+// "keeperai", "gardenerai", "veterinaryai" and "cleanerai", asked in that order, name; none when
+// none does.
+GameObjectPtr FindStaffForTarget(const GameObjectPtr& target, std::int32_t jobValue);
+
 // The ids of the objects registered in the terrain cells under a rectangle of the size, centred
 // on the object's TRANSLATION plus the offset and turned by its heading; actors and obstacles as
 // asked. False when the object is missing or no cell lies under the rectangle.

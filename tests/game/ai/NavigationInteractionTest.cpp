@@ -10,6 +10,7 @@
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
 #include "base/terrain/TerrainImpl.h"
+#include "game/ai/CanActorReach.h"
 #include "game/ai/NavigationController.h"
 
 #include <algorithm>
@@ -482,4 +483,22 @@ TEST_F(NavigationInteractionTest, PassagesDoorsAndStairs)
     EXPECT_NEAR(heading, kPi / 2.0f, 1e-5f);
     *tower->FloatAt(STAIRWIDTH) = 30.0f;
     EXPECT_FALSE(Nav::FindStairExit(actor, place, tower, true, heading));
+}
+
+TEST_F(NavigationInteractionTest, AnActorReachesOnlyWhatLiesInItsAreaOfInfluence)
+{
+    GameObjectPtr bench = MakeThing(30, 400.0f, 400.0f, 0.0f, Vec3f(20.0f, 60.0f, 20.0f));
+    bench->AddBool("interactorfront", true);
+    GameObjectPtr actor = MakeActor(12, 100.0f, 700.0f);
+    EXPECT_TRUE(CanActorReach(actor, bench, 129)) << "no influence radius: no limit";
+
+    actor->AddFloat("influenceradius", 60.0f);
+    EXPECT_FALSE(CanActorReach(actor, bench, 129)) << "the bench lies outside its area";
+    EXPECT_EQ(collision->GetQueryHalfSide(), 0) << "the search area is given back";
+
+    *actor->FloatAt(INFLUENCERADIUS) = 2000.0f;
+    EXPECT_TRUE(CanActorReach(actor, bench, 129));
+    EXPECT_EQ(collision->GetQueryHalfSide(), 0);
+
+    EXPECT_FALSE(CanActorReach(GameObjectPtr(), bench, 129));
 }

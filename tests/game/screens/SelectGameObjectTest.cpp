@@ -7,6 +7,8 @@
 #include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/DeselectGameObject.h"
@@ -69,6 +71,8 @@ protected:
     void TearDown() override
     {
         ScreensHooks::Reset();
+        DeleteSingleton<DirectCameraControllerImpl>();
+        DeleteSingleton<CameraSystemImpl>();
         DeleteSingleton<GuiObjectInfo>();
         DeleteSingleton<GameObjectManager>();
         g_selectCalls = nullptr;
@@ -195,6 +199,47 @@ TEST_F(SelectGameObjectTest, DeselectingLetsGoOfAPressAndKeepsAnUnplaceablePrevi
     EXPECT_FALSE(DeselectGameObject(false));
     EXPECT_EQ(calls, (std::vector<std::string>{"stop"}));
     EXPECT_EQ(GetSelectedObjectId(), 0u);
+}
+
+TEST_F(SelectGameObjectTest, TheCameraKeepsChasingOnlyAnAvatarThatStillExists)
+{
+    Be("ingame");
+    const GameObjectPtr camera = Make("chasemode", 40);
+    camera->AddULong("interactorid", 0);
+    camera->AddString("interactornodename", std::string());
+    camera->AddLong("interactordiff", -1);
+    const GameObjectPtr avatar = Make("avatar", 41);
+    const GameObjectPtr animal = Make("actor", 42);
+    CAMERASYSTEM()->SetMaster(camera->GetId());
+    DirectCameraControllerImpl* chase = DIRECTCAMERACONTROLLER();
+    const struct
+    {
+        std::uint32_t chased;
+        bool chasing;
+        bool viaDeselect;
+        bool keepLists;
+        bool stillChasing;
+    } cases[] = {
+        {41, true, false, false, true}, {42, true, false, false, false},  {99, true, false, false, false},
+        {0, true, false, false, false}, {42, false, false, false, false}, {42, true, true, true, true},
+        {42, true, true, false, false}, {41, true, true, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("chased " + std::to_string(c.chased) + (c.viaDeselect ? " deselect" : " select") +
+                     (c.keepLists ? " keeping lists" : ""));
+        chase->SetInteractor(c.chased, "");
+        chase->SetChaseMode(c.chasing);
+        if (c.viaDeselect)
+        {
+            DeselectGameObject(c.keepLists);
+        }
+        else
+        {
+            ASSERT_TRUE(SelectGameObject(animal->GetId(), false));
+        }
+        EXPECT_EQ(chase->GetChaseMode(), c.stillChasing);
+    }
 }
 
 TEST_F(SelectGameObjectTest, RectangularFocusIsForObjectsWithoutActorFlagOrCollisionRadius)

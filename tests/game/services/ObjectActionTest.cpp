@@ -6,6 +6,8 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/AISystemImpl.h"
+#include "base/ai/ActorController.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/math/NiPoint3.h"
@@ -17,10 +19,28 @@
 #include <limits>
 #include <numbers>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace
 {
 constexpr float kActionDegree = std::numbers::pi_v<float> / 180.0f;
+
+// A staff controller that names its member for every job and records who was asked.
+class NamingStaffController : public ActorController
+{
+public:
+    NamingStaffController(GameObjectPtr member, std::vector<std::string>& asked) : m_member(member), m_asked(asked) {}
+    void FindJobTarget(GameObjectPtr& staff, const GameObjectPtr& job, AnimCode animation) override
+    {
+        m_asked.push_back(GetName() + " " + std::to_string(job->GetId()) + " " + std::to_string(animation));
+        staff = m_member;
+    }
+
+private:
+    GameObjectPtr m_member;
+    std::vector<std::string>& m_asked;
+};
 
 class ObjectActionTest : public ::testing::Test
 {
@@ -122,4 +142,29 @@ TEST_F(ObjectActionTest, WithoutAControllerTheActorHelpersAnswerNothing)
     EXPECT_FALSE(StartActorAction(animal, animal, 3));
     EXPECT_TRUE(UpdateObjectStatusMessages(animal, 2));
     EXPECT_FALSE(ActorGoToPoint(GameObjectPtr(), NiPoint3(0.0f, 0.0f, 0.0f)));
+}
+
+TEST_F(ObjectActionTest, TheStaffControllersAreAskedForAMemberInTheirOrder)
+{
+    const GameObjectPtr job = Actor(200.0f, 200.0f, 10.0f);
+    const GameObjectPtr gardener = Actor(400.0f, 200.0f, 10.0f);
+    const GameObjectPtr cleaner = Actor(600.0f, 200.0f, 10.0f);
+    std::vector<std::string> asked;
+    EXPECT_EQ(FindStaffForTarget(job, 7), nullptr) << "no staff controllers";
+
+    // Registered in another order than they are asked; the keeper and the vet name nobody.
+    AISYSTEM()->RegisterController("cleanerai", new NamingStaffController(cleaner, asked), 0);
+    AISYSTEM()->RegisterController("veterinaryai", new NamingStaffController(GameObjectPtr(), asked), 0);
+    AISYSTEM()->RegisterController("otherai", new NamingStaffController(gardener, asked), 0);
+    AISYSTEM()->RegisterController("keeperai", new NamingStaffController(GameObjectPtr(), asked), 0);
+    const std::string id = std::to_string(job->GetId());
+    EXPECT_EQ(FindStaffForTarget(job, 7), cleaner);
+    EXPECT_EQ(asked, (std::vector<std::string>{"keeperai " + id + " 7", "veterinaryai " + id + " 7",
+                                               "cleanerai " + id + " 7"}));
+
+    asked.clear();
+    AISYSTEM()->RegisterController("gardenerai", new NamingStaffController(gardener, asked), 0);
+    EXPECT_EQ(FindStaffForTarget(job, 3), gardener) << "the gardener comes before the cleaner";
+    EXPECT_EQ(asked, (std::vector<std::string>{"keeperai " + id + " 3", "gardenerai " + id + " 3"}));
+    EXPECT_EQ(FindStaffForTarget(GameObjectPtr(), 3), nullptr);
 }

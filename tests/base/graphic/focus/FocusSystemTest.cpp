@@ -179,6 +179,26 @@ TEST_F(FocusSystemTest, AddingIdsFollowsTheListRules)
     }
 }
 
+TEST_F(FocusSystemTest, ResizingRebuildsEveryLayerAndKeepsTheFocusTexture)
+{
+    focus->ResizeLayers(2);
+    EXPECT_EQ(focus->GetAreaLayer(), nullptr) << "nothing to resize before the layers exist";
+
+    ASSERT_TRUE(focus->CreateLayers(1));
+    focus->SetFocusTexture(L"mfree", true);
+    focus->ResizeLayers(3);
+    ASSERT_NE(focus->GetFocusLayer(), nullptr);
+    EXPECT_EQ(focus->GetFocusLayer()->GetTriangleRoom(), 9 * 1024);
+    EXPECT_EQ(focus->GetMainAreaLayer()->GetTriangleRoom(), 9 * 2048);
+    EXPECT_EQ(focus->GetDebugAreaLayer()->GetTriangleRoom(), 9 * 2048);
+    EXPECT_EQ(focus->GetAreaLayer()->GetColor(), NiColor(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(focus->GetMainAreaLayer()->GetColor(), NiColor(1.0f, 1.0f, 1.0f));
+    // The name is unchanged, so a later call with it would not bring the texture back.
+    EXPECT_TRUE(focus->GetFocusLayer()->HasTexture());
+    EXPECT_EQ(focus->GetFocusLayer()->GetTexture(), EntryTexture(L"mfree_q", L"cursor"));
+    EXPECT_EQ(UseCount(L"mfree_q", L"cursor"), 1u);
+}
+
 TEST_F(FocusSystemTest, TheFocusTextureIsLoadedOnceAndAnEmptyNameGivesItBack)
 {
     ASSERT_TRUE(focus->CreateLayers(1));
