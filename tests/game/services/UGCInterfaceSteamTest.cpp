@@ -367,6 +367,46 @@ TEST_F(UGCInterfaceSteamTest, CreateAndPublishAnswerThePlatformsOutcome)
     EXPECT_EQ(log->Console(L"Failed to open workshop file '" + Program("other") + L"\\workshop.txt'"), 1);
 }
 
+TEST_F(UGCInterfaceSteamTest, PublishSendsTitleVisibilityPreviewAndTheLevelTag)
+{
+    temp.Write("level/map.loc", "map");
+    temp.Write("level/Shot.PNG", "picture");
+    temp.Write("other/map.loc", "other map");
+    UGCInterfaceSteam ugc;
+    ASSERT_TRUE(ugc.Initialize());
+    struct Case
+    {
+        const char* folder;
+        UGCSystemImpl::EItemType type;
+        bool levelTag;
+        bool preview;
+    };
+    const Case cases[] = {
+        {"level", UGCSystemImpl::eLevel, true, true},
+        {"other", static_cast<UGCSystemImpl::EItemType>(1), false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        std::wstring idText;
+        ASSERT_EQ(ugc.CreateNewItem(Program(c.folder), idText), UGCSystemImpl::eOK);
+        ASSERT_EQ(ugc.PublishItem(Program(c.folder), L"Grass Land", c.type), UGCSystemImpl::eOK);
+        const std::string id(idText.begin(), idText.end());
+        const std::string side = testsupport::ReadFile(temp.Path() / "content" / (id + ".item"));
+        EXPECT_NE(side.find("title=Grass Land\n"), std::string::npos) << side;
+        EXPECT_NE(side.find("visibility=0\n"), std::string::npos) << side;
+        EXPECT_EQ(side.find("tags=level\n") != std::string::npos, c.levelTag) << side;
+        EXPECT_EQ(side.find("tags="), side.find("tags=level")) << side;
+        // The preview is the folder's picture, whatever the case of its extension.
+        const fs::path preview = temp.Path() / "content" / (id + ".png");
+        EXPECT_EQ(fs::exists(preview), c.preview);
+        if (c.preview)
+        {
+            EXPECT_EQ(testsupport::ReadFile(preview), "picture");
+        }
+    }
+}
+
 TEST_F(UGCInterfaceSteamTest, TheItemPageIsBuiltFromTheParsedNumberOnly)
 {
     UGCInterfaceSteam ugc;
