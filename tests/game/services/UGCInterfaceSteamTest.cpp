@@ -245,6 +245,16 @@ TEST_F(UGCInterfaceSteamTest, CopyKeepsSubFoldersOverwritesAndFollowsNoLink)
     EXPECT_TRUE(ugc.CopyItemToLocal(items[0]->GetLocalIndex(), Program("user/new/deep")));
     EXPECT_EQ(testsupport::ReadFile(temp.Path() / "user/new/deep/level.loc"), "level 5");
     EXPECT_FALSE(ugc.CopyItemToLocal(items[0]->GetLocalIndex(), L""));
+
+    // A link among the target's folders fails the copy instead of carrying it outside.
+    fs::create_directories(temp.Path() / "elsewhere/linked");
+    fs::create_directories(temp.Path() / "user/linked");
+    fs::create_directory_symlink(temp.Path() / "elsewhere/linked", temp.Path() / "user/linked/terrain");
+    EXPECT_FALSE(ugc.CopyItemToLocal(items[0]->GetLocalIndex(), Program("user/linked")));
+    EXPECT_EQ(log->Console(L"Failed to copy file '" + items[0]->GetFolder() + L"\\Terrain\\Ground.RAW' to '" +
+                           Program("user/linked") + L"\\Terrain\\Ground.RAW'"),
+              1);
+    EXPECT_TRUE(fs::is_empty(temp.Path() / "elsewhere/linked"));
 }
 
 TEST_F(UGCInterfaceSteamTest, AnIndexFromBeforeARefreshFindsNothing)
