@@ -107,6 +107,36 @@ TEST_F(UGCInterfaceSteamTest, DetailsComeInBatchesOf50OneAfterAnother)
     }
 }
 
+TEST_F(UGCInterfaceSteamTest, AFailedBatchStillSendsTheNextAndEndsTheListener)
+{
+    for (std::uint64_t id = 1; id <= 60; ++id)
+    {
+        AddItem(id, "Item " + std::to_string(id));
+    }
+    for (const char* fault : {"timeout", "iofailure"})
+    {
+        SCOPED_TRACE(fault);
+        testsupport::ScopedEnv faults("MENAGERIE_STEAM_FAULTS", fault);
+        UGCInterfaceSteam ugc;
+        ASSERT_TRUE(ugc.Initialize());
+        EXPECT_EQ(ugc.GetPendingCount(), 10u);
+        SteamAPI_RunCallbacks();
+        EXPECT_EQ(ugc.GetPendingCount(), 0u);
+        EXPECT_EQ(ugc.GetOutstandingQueryCount(), 1);
+        SteamAPI_RunCallbacks();
+        EXPECT_EQ(ugc.GetOutstandingQueryCount(), 0);
+        EXPECT_FALSE(ListenerRegistered());
+        std::vector<UGCItem*> items;
+        ugc.GetItems(items);
+        ASSERT_EQ(items.size(), 60u);
+        EXPECT_TRUE(
+            std::all_of(items.begin(), items.end(), [](const UGCItem* item) { return item->GetTitle().empty(); }));
+    }
+    UGCInterfaceSteam ugc;
+    ASSERT_TRUE(ugc.Initialize());
+    EXPECT_EQ(ugc.GetUserIdText(), std::to_wstring(steam::kOfflineUserId));
+}
+
 TEST_F(UGCInterfaceSteamTest, TheListenerPumpsTheCallbacksEveryFiveTicks)
 {
     AddItem(3, "Three");
