@@ -447,6 +447,33 @@ TEST_F(UGCInterfaceSteamTest, PublishSendsTitleVisibilityPreviewAndTheLevelTag)
     }
 }
 
+TEST_F(UGCInterfaceSteamTest, NamesOutsideASCIIAreKeptBothWays)
+{
+    testsupport::ScopedEnv otherRoot("MENAGERIE_CONTENT_ROOT", (temp.Path() / "Inhalt Ü").string());
+    temp.Write("Inhalt Ü/8/Gelände.loc", "level 8");
+    temp.Write("Inhalt Ü/8.item", "title=Grüne Ebene\n");
+    temp.Write("Sävanne/map.loc", "my map");
+    UGCInterfaceSteam ugc;
+    ASSERT_TRUE(ugc.Initialize());
+    SteamAPI_RunCallbacks();
+    std::vector<UGCItem*> items;
+    ugc.GetItems(items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->GetTitle(), L"Grüne Ebene");
+    EXPECT_NE(items[0]->GetFolder().find(L"Inhalt \u00dc"), std::wstring::npos);
+    ASSERT_TRUE(ugc.CopyItemToLocal(items[0]->GetLocalIndex(), Program("Kopie")));
+    EXPECT_EQ(testsupport::ReadFile(temp.Path() / "Kopie/Gelände.loc"), "level 8");
+
+    const std::wstring folder = Program("Sävanne");
+    std::wstring idText;
+    ASSERT_EQ(ugc.CreateNewItem(folder, idText), UGCSystemImpl::eOK);
+    ASSERT_EQ(ugc.PublishItem(folder, L"Löwenland", UGCSystemImpl::eLevel), UGCSystemImpl::eOK);
+    const std::string id(idText.begin(), idText.end());
+    EXPECT_EQ(testsupport::ReadFile(temp.Path() / "Inhalt Ü" / id / "map.loc"), "my map");
+    EXPECT_NE(testsupport::ReadFile(temp.Path() / "Inhalt Ü" / (id + ".item")).find("title=Löwenland\n"),
+              std::string::npos);
+}
+
 TEST_F(UGCInterfaceSteamTest, TheItemPageIsBuiltFromTheParsedNumberOnly)
 {
     UGCInterfaceSteam ugc;
