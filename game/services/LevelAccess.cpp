@@ -179,6 +179,10 @@ bool LevelAccess::ReadAccessFile(const std::wstring& path, Table& table)
     {
         return false;
     }
+    // The first reading (the lines) runs over the whole file before the second (the ini keys):
+    // an ini key that a later line names takes that line's order, not 0. The lines the first
+    // reading leaves out are left out of the second too.
+    std::vector<std::string> listed;
     std::uint16_t order = 0;
     std::size_t start = 0;
     while (start < bytes.size())
@@ -214,6 +218,10 @@ bool LevelAccess::ReadAccessFile(const std::wstring& path, Table& table)
             break;
         }
         table[name].order = order++;
+        listed.push_back(std::move(line));
+    }
+    for (const std::string& line : listed)
+    {
         std::wstring key;
         bool available = true;
         if (ReadAccessIniLine(line, key, available))

@@ -122,6 +122,10 @@ TEST_F(LevelAccessTest, AccessFilesListEachLevelOnceInItsOrder)
          "x.loc =\ny.loc\tnote=0\n=1\n",
          {{L"x.loc", 0, 1}, {L"y.loc", 1, 0}, {L"y.locnote", 0, 0}},
          {L"x.loc", L"y.loc", L""}},
+        {"both readings run over the whole file: a later line names the ini key before it",
+         "y.loc\tnote=0\ny.locnote=1\n",
+         {{L"y.loc", 0, 0}, {L"y.locnote", 1, 1}},
+         {L"y.loc", L"y.locnote"}},
         {"an empty file", "", {}, {}},
     };
     for (const auto& c : cases)
