@@ -435,7 +435,7 @@ bool LevelAccess::ResetLevelProgress(Entry& entry, const std::wstring& levelName
 std::wstring LevelAccess::GetSaveGamePath(const std::wstring& levelName)
 {
     std::wstring folder;
-    if (!SingletonExists<UserManager>() || !USERMANAGER()->TryGetUserString(folder, kUserNameKey))
+    if (!SingletonExists<UserManager>() || !USERMANAGER()->GetUserFolder(folder))
     {
         return std::wstring();
     }
