@@ -14,6 +14,7 @@
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
 #include "game/economy/UserManager.h"
+#include "game/services/IUGCInterface.h"
 #include "game/services/LevelAccess.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/ServicesHooks.h"
@@ -447,4 +448,46 @@ TEST_F(LevelAccessTest, DeletingAUserTakesItsSavedGamesAndKeepsItsEditorLevels)
     std::filesystem::remove_all(Host(access->GetLevelEditorFolder()).parent_path());
     access->DeleteUserLevelFiles(USERMANAGER()->GetCurrentUserId());
     EXPECT_FALSE(std::filesystem::exists(Host(UserFolder()))) << "an emptied folder goes";
+}
+
+TEST_F(LevelAccessTest, AnEditorLevelOncePublishedIsListedWithItsItem)
+{
+    testsupport::ScopedEnv root{"MENAGERIE_CONTENT_ROOT", (folder.Path() / "content").string()};
+    std::filesystem::create_directories(folder.Path() / "content");
+    folder.Write("init/LevelAccess.ini", "");
+    folder.Write("init/Free.ini", "");
+    MakeUser();
+    const std::wstring level = access->GetLevelEditorFolder() + L"\\savanna";
+    Touch(level + L"\\savanna.loc");
+    ASSERT_TRUE(SteamAPI_Init());
+    ASSERT_TRUE(UGCSYSTEM()->Initialize());
+    ASSERT_TRUE(access->LoadAccessTables());
+
+    std::vector<LevelAccess::MapEntry> scan;
+    ASSERT_TRUE(access->ScanMaps(scan));
+    ASSERT_EQ(scan.size(), 1u);
+    EXPECT_EQ(scan[0].kind, LevelKind::kLocal);
+    EXPECT_TRUE(scan[0].linkedItemText.empty()) << "not published yet";
+
+    IUGCInterface* content = LevelAccess::ContentBackEnd();
+    ASSERT_NE(content, nullptr);
+    std::wstring idText;
+    ASSERT_EQ(content->CreateNewItem(scan[0].folder, idText), UGCSystemImpl::eOK);
+    ASSERT_EQ(content->PublishItem(scan[0].folder, L"Savanna", UGCSystemImpl::eLevel), UGCSystemImpl::eOK);
+    EXPECT_TRUE(std::filesystem::exists(Host(level + L"\\workshop.txt")));
+
+    // The next start of the back end installs the item; the editor level is the player's copy of it.
+    UGCSYSTEM()->Shutdown();
+    ASSERT_TRUE(UGCSYSTEM()->Initialize());
+    SteamAPI_RunCallbacks();
+    ASSERT_TRUE(access->ScanMaps(scan));
+    UGCSYSTEM()->Shutdown();
+    SteamAPI_Shutdown();
+    ASSERT_EQ(scan.size(), 1u) << "listed once, with its item";
+    EXPECT_EQ(scan[0].fileName, L"savanna.loc");
+    EXPECT_EQ(scan[0].kind, LevelKind::kWorkshop);
+    EXPECT_EQ(scan[0].linkedItemText, idText);
+    EXPECT_EQ(scan[0].flag1, 1) << "the player's own item";
+    EXPECT_EQ(scan[0].flag2, 0) << "the editor folder holds its copy";
+    EXPECT_EQ(LowerCase(scan[0].folder), LowerCase(level));
 }
