@@ -324,6 +324,7 @@ void LevelAccess::ClearTables()
 
 LevelAccess::Entry* LevelAccess::SetMissionAvailable(const std::string& name)
 {
+    EnsureTables();
     const auto found = m_missions.find(ToWide(name));
     if (found == m_missions.end())
     {
@@ -339,6 +340,7 @@ LevelAccess::Entry* LevelAccess::SetMissionAvailable(const std::string& name)
 
 void LevelAccess::SetMissionCompleted(const std::string& name)
 {
+    EnsureTables();
     const auto found = m_missions.find(ToWide(name));
     if (found == m_missions.end())
     {
@@ -494,6 +496,7 @@ bool LevelAccess::GetCurrentLevelName(std::string& out)
 
 bool LevelAccess::IsMissionLevel()
 {
+    EnsureTables();
     std::string name;
     return GetCurrentLevelName(name) && m_missions.count(ToWide(name)) != 0;
 }

@@ -130,6 +130,9 @@ int LevelAccess::StartMap(const std::wstring& fileName, const std::wstring& root
 
 bool LevelAccess::StartMissionIfAvailable(const std::string& name)
 {
+    // A quest may come before any menu loaded the tables: an empty table would refuse the
+    // mission and keep the unlisted name as its only entry.
+    EnsureTables();
     const std::wstring key = ToWide(name);
     // An unlisted name is entered without flags, and so refused.
     const Entry& entry = m_missions[key];

@@ -195,6 +195,42 @@ TEST_F(LevelAccessTest, TheTablesMergeWithTheAvatarsListsAndTheUserFileKeepsThem
     EXPECT_EQ(access->Missions().size(), 2u) << "the mission table stays when Free.ini is missing";
 }
 
+TEST_F(LevelAccessTest, TheMissionCallsOfTheQuestsLoadTheTablesNoMenuLoaded)
+{
+    folder.Write("init/LevelAccess.ini", "m1.loc=1\nm2.loc=0\n");
+    folder.Write("init/Free.ini", "forest.loc=1\n");
+    GameObjectPtr avatar = MakeUser();
+    const struct
+    {
+        const char* what;
+        void (*call)(LevelAccess&);
+    } cases[] = {
+        {"completed", [](LevelAccess& a) { a.SetMissionCompleted("m1.loc"); }},
+        {"available", [](LevelAccess& a) { EXPECT_NE(a.SetMissionAvailable("m2.loc"), nullptr); }},
+        {"start if available", [](LevelAccess& a) { EXPECT_FALSE(a.StartMissionIfAvailable("m9.loc")); }},
+        {"mission level",
+         [](LevelAccess& a)
+         {
+             LEVELSETTINGS()->locationSource = L"levels\\m2.loc";
+             EXPECT_TRUE(a.IsMissionLevel());
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        access = std::make_unique<LevelAccess>();
+        c.call(*access);
+        std::vector<std::wstring> missions;
+        ASSERT_TRUE(access->GetMissionList(missions));
+        EXPECT_EQ(missions.front(), L"m1.loc") << "the access file's missions, in their order";
+    }
+    std::uint32_t flags = 0;
+    ASSERT_TRUE(access->FindMissionBits(L"m1.loc", flags));
+    EXPECT_EQ(flags, LevelAccessBits::kAvailable | LevelAccessBits::kSolved) << "the progress went to the avatar";
+    ASSERT_TRUE(access->FindMissionBits(L"m2.loc", flags));
+    EXPECT_EQ(flags, LevelAccessBits::kAvailable);
+}
+
 TEST_F(LevelAccessTest, AResetActsOnlyOnTheSavedBitAndDeletesTheSavedGameAndItsPicture)
 {
     folder.Write("init/LevelAccess.ini", "m1.loc=1\n");
