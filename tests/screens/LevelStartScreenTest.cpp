@@ -10,6 +10,7 @@
 #include "base/gui/components/Manager.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/manager/LoadBar.h"
+#include "base/quest/QuestSystem.h"
 #include "base/utils/Singleton.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/GuiFrontend.h"
@@ -20,6 +21,7 @@
 #include "game/services/ServicesHooks.h"
 #include "platform/win32/PathResolver.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -142,11 +144,16 @@ TEST_F(LevelStartScreenTest, TheEditorOpensALevelWithoutTheStartSettingsAndCanKe
     EXPECT_EQ(requests[1].state, "ingame");
     EXPECT_EQ(LEVELSETTINGS()->start.credits, 1234) << "a start applies its settings";
     EXPECT_TRUE(frontend->saveName.empty()) << "a new game proposes no earlier name";
+    const std::vector<std::wstring>& questFolders = QUESTSYSTEM()->GetQuestFolders();
+    ASSERT_FALSE(questFolders.empty());
+    EXPECT_EQ(questFolders.back(), folder) << "an editor level's quests lie beside it";
+    EXPECT_TRUE(LEVELACCESS()->StartMissionIfAvailable("mission1.loc")) << "the campaign's first mission";
+    EXPECT_EQ(std::count(questFolders.begin(), questFolders.end(), folder), 0) << "a shipped level has none there";
 
     // Without the player's avatar nothing starts, and the load bar goes away again.
     USERMANAGER()->SetAvatarId(0);
     EXPECT_EQ(LEVELACCESS()->StartMap(L"Pond.loc", folder, LevelKind::kLocal, settings), LevelStartResult::kFailed);
-    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests.size(), 3u);
     EXPECT_FALSE(gui::GUIMANAGER()->FindLoadBar()->IsShown());
     DeleteSingleton<GuiFrontend>();
 }
