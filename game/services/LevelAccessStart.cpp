@@ -52,7 +52,9 @@ int LevelAccess::StartLevel(const LevelSettingsRecord& settings, const std::wstr
             LogConsoleFormat(LOGSOURCE(), L"The user's folder # cannot be made", userFolder);
         }
     }
-    const std::wstring levelPath = root + L"\\" + title + extension;
+    // A free map listed without extension is the ".loc" file the scan found under that name; the
+    // location source keeps the name as listed, so the level stays the map the scan lists.
+    const std::wstring levelPath = root + L"\\" + title + (extension.empty() ? std::wstring(L".loc") : extension);
     LevelSettings* levelSettings = LEVELSETTINGS();
     if (applySettings)
     {

@@ -148,12 +148,18 @@ TEST_F(LevelStartScreenTest, TheEditorOpensALevelWithoutTheStartSettingsAndCanKe
     ASSERT_FALSE(questFolders.empty());
     EXPECT_EQ(questFolders.back(), folder) << "an editor level's quests lie beside it";
     EXPECT_TRUE(LEVELACCESS()->StartMissionIfAvailable("mission1.loc")) << "the campaign's first mission";
+
+    // A free map listed without extension is the ".loc" file the scan found under that name.
+    EXPECT_EQ(LEVELACCESS()->StartMap(L"meadow", RunFolder("levels"), LevelKind::kOwnSet, settings),
+              LevelStartResult::kStarted);
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[3].path, RunFolder("levels") + L"\\meadow.loc");
     EXPECT_EQ(std::count(questFolders.begin(), questFolders.end(), folder), 0) << "a shipped level has none there";
 
     // Without the player's avatar nothing starts, and the load bar goes away again.
     USERMANAGER()->SetAvatarId(0);
     EXPECT_EQ(LEVELACCESS()->StartMap(L"Pond.loc", folder, LevelKind::kLocal, settings), LevelStartResult::kFailed);
-    EXPECT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests.size(), 4u);
     EXPECT_FALSE(gui::GUIMANAGER()->FindLoadBar()->IsShown());
     DeleteSingleton<GuiFrontend>();
 }
