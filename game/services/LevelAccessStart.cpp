@@ -41,8 +41,7 @@ int LevelAccess::StartLevel(const LevelSettingsRecord& settings, const std::wstr
     std::wstring title;
     GetFileTitle(title, levelName, true);
     std::wstring userFolder;
-    if (SingletonExists<UserManager>() && USERMANAGER()->TryGetUserString(userFolder, kUserNameKey) &&
-        !FolderExists(userFolder))
+    if (SingletonExists<UserManager>() && USERMANAGER()->GetUserFolder(userFolder) && !FolderExists(userFolder))
     {
         if (CreateFolderPath(userFolder))
         {
@@ -53,7 +52,9 @@ int LevelAccess::StartLevel(const LevelSettingsRecord& settings, const std::wstr
             LogConsoleFormat(LOGSOURCE(), L"The user's folder # cannot be made", userFolder);
         }
     }
-    const std::wstring levelPath = root + L"\\" + title + extension;
+    // A free map listed without extension is the ".loc" file the scan found under that name; the
+    // location source keeps the name as listed, so the level stays the map the scan lists.
+    const std::wstring levelPath = root + L"\\" + title + (extension.empty() ? std::wstring(L".loc") : extension);
     LevelSettings* levelSettings = LEVELSETTINGS();
     if (applySettings)
     {
@@ -131,6 +132,9 @@ int LevelAccess::StartMap(const std::wstring& fileName, const std::wstring& root
 
 bool LevelAccess::StartMissionIfAvailable(const std::string& name)
 {
+    // A quest may come before any menu loaded the tables: an empty table would refuse the
+    // mission and keep the unlisted name as its only entry.
+    EnsureTables();
     const std::wstring key = ToWide(name);
     // An unlisted name is entered without flags, and so refused.
     const Entry& entry = m_missions[key];
