@@ -167,7 +167,8 @@ bool LandingFits(const GameObjectPtr& actor, const PathPosition& position, const
 }
 
 // A mountable interactor without a place count holds one rider: another actor acting with it
-// occupies it.
+// occupies it. The player's camera is an actor whose interactor is what it chases: following a
+// mount does not sit on it.
 bool MountIsFree(const GameObjectPtr& actor, const GameObjectPtr& interactor)
 {
     GameObjectPtr around = interactor;
@@ -183,7 +184,8 @@ bool MountIsFree(const GameObjectPtr& actor, const GameObjectPtr& interactor)
     for (std::uint32_t id : ids)
     {
         GameObjectPtr other = id == actor->GetId() ? nullptr : ObjectOf(id);
-        if (other && IsActor(*other) && ReadOr<VariableMap::ULong>(*other, INTERACTORID, 0u) == interactor->GetId())
+        if (other && IsActor(*other) && !other->TestBool(CAMERA) &&
+            ReadOr<VariableMap::ULong>(*other, INTERACTORID, 0u) == interactor->GetId())
         {
             return false;
         }

@@ -9,6 +9,7 @@
 #include "base/GameObject/ObjectLinks.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
+#include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "game/ai/CanActorReach.h"
 #include "game/ai/NavigationController.h"
@@ -33,6 +34,21 @@ public:
     {
         GameObjectPtr actor = MakeActor(id, x, y);
         *actor->BoolAt(GRAVITYMODE) = true;
+        return actor;
+    }
+
+    // An actor at (x, y) that the cells around it hold and the manager's actor index lists, as in a
+    // run, acting with the interactor.
+    GameObjectPtr MakeFiledActor(std::uint32_t id, float x, float y, std::uint32_t interactor)
+    {
+        GAMEOBJECTMANAGER()->AddIndexFlag(ACTOR);
+        GameObjectPtr actor = MakeActor(id, x, y);
+        collision->UnregisterObject(actor);
+        GAMEOBJECTMANAGER()->RemoveObject(id);
+        GAMEOBJECTMANAGER()->AddObject(actor);
+        EXPECT_TRUE(collision->AddGameObject(actor));
+        CELLPARTITIONSYSTEM()->SetObjectTranslation(NiPoint3(x, y, 0.0f), actor);
+        *actor->ULongAt(INTERACTORID) = interactor;
         return actor;
     }
 
@@ -171,6 +187,24 @@ TEST_F(NavigationInteractionTest, CanPlayAnimationAtCases)
              actor->AddFloat("maxjumpheight", 60.0f);
              GameObjectPtr fence = t.MakeThing(30, 200.0f, 200.0f, 0.0f, Vec3f(10.0f, 100.0f, 20.0f));
              return Nav::CanPlayAnimationAt(actor, t.At(150, 200), fence, 404, true, -1.0f);
+         },
+         true},
+        {"a mount another actor rides is taken",
+         [&](NavigationInteractionTest& t)
+         {
+             GameObjectPtr horse = t.MakeThing(30, 200.0f, 200.0f, 0.0f, Vec3f(40.0f, 20.0f, 40.0f));
+             horse->AddBool("mountable", true);
+             t.MakeFiledActor(11, 200.0f, 200.0f, horse->GetId());
+             return Nav::CanPlayAnimationAt(t.MakeActor(10, 100.0f, 100.0f), t.At(150, 150), horse, 129, true, -1.0f);
+         },
+         false},
+        {"a mount the player's camera follows is free",
+         [&](NavigationInteractionTest& t)
+         {
+             GameObjectPtr horse = t.MakeThing(30, 200.0f, 200.0f, 0.0f, Vec3f(40.0f, 20.0f, 40.0f));
+             horse->AddBool("mountable", true);
+             t.MakeFiledActor(11, 200.0f, 200.0f, horse->GetId())->AddBool("camera", true);
+             return Nav::CanPlayAnimationAt(t.MakeActor(10, 100.0f, 100.0f), t.At(150, 150), horse, 129, true, -1.0f);
          },
          true},
         {"codes past the table and a heading that is not a number are taken calmly",

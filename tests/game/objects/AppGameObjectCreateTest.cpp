@@ -48,6 +48,14 @@ bool TestSchema(GameObject& object)
     {
         object.AddULongList("childidlist", {});
     }
+    // A camera's walking mode and locks, started as the game's schema starts them.
+    if (object.TestBool(CAMERA) && !object.HasBool(GRAVITYMODE))
+    {
+        object.AddBool("gravitymode", false);
+        object.AddBool("lockzoom", false);
+        object.AddBool("lockmove", false);
+        object.AddBool("locktouchdown", true);
+    }
     return true;
 }
 
@@ -108,7 +116,8 @@ protected:
                      "diffusecolorvector = float_vector\ndefaultchild = string\n"
                      "defaultattachmentlist = string_vector\ninventory = bool\n"
                      "defaultinventorylist = string_vector\ndefaultmoney = long\nmoney = long\n"
-                     "defaultheight = float\ndefaultdirection = float\nadditionalitemlist = string_vector\n");
+                     "defaultheight = float\ndefaultdirection = float\nadditionalitemlist = string_vector\n"
+                     "defaultgravitymode = bool\ndefaultlockzoom = bool\ndefaultlocktouchdown = bool\n");
         folder.Write("init/test/texone.ini", "randomtexture = 1\ntexturelist = a\ntextureindex = 5\n");
         folder.Write("init/test/texthree.ini",
                      "randomtexture = 1\ntexturelist = a, b, c\ndefaulttexture = a\ntextureindex = 9\n");
@@ -117,6 +126,8 @@ protected:
         folder.Write("init/test/morph.ini", "randommorphstate = 1\ngraphicarray = m0, m1, m2\nmorphstate = x\n");
         folder.Write("init/test/cam.ini", "camera = 1\ndefaultpitch = 30\nmindistance = 100\nmaxdistance = 500\n"
                                           "viewheight = 50\ndefaultzoom = 3\n");
+        folder.Write("init/test/walkcam.ini",
+                     "camera = 1\ndefaultgravitymode = 1\ndefaultlockzoom = 1\ndefaultlocktouchdown = 0\n");
         folder.Write("init/test/keeper.ini",
                      "staff = 1\nskilllist = dig, feed, clean\ndefaultskilllist = clean, fly, dig\n"
                      "skillactivelist = 0, 0, 0\nskillprogresslist = 0, 0\nskillsalarylist = 10, 20, 40\n"
@@ -230,6 +241,21 @@ TEST_F(AppGameObjectCreateTest, TypeDefaultsBecomeTheObjectsState)
     EXPECT_NEAR(camera->Vec3At(HEADING)->y, pitch, 1e-5f);
     EXPECT_FLOAT_EQ(*camera->FloatAt(ZOOM), 3.0f);
     EXPECT_FLOAT_EQ(*camera->FloatAt(ZOOMEGOVIEW), 2.0f) << "no default: unchanged";
+    // The walking mode and the locks start from the type's "default" keys where it has them, else
+    // as the variable schema starts them (flying, touch-down locked).
+    const GameObjectPtr walker = Create(L"walkcam");
+    const struct
+    {
+        KeyId key;
+        bool cam;
+        bool walkcam;
+    } starts[] = {
+        {GRAVITYMODE, false, true}, {LOCKZOOM, false, true}, {LOCKTOUCHDOWN, true, false}, {LOCKMOVE, false, false}};
+    for (const auto& start : starts)
+    {
+        EXPECT_EQ(camera->TestBool(start.key), start.cam) << start.key;
+        EXPECT_EQ(walker->TestBool(start.key), start.walkcam) << start.key;
+    }
 
     // Skills: known defaults active; the progress list is one short, so "clean" gets no progress.
     const GameObjectPtr keeper = Create(L"keeper");
