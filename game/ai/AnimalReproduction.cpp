@@ -313,8 +313,10 @@ GameObjectPtr AnimalAIController::BearYoung(const GameObjectPtr& object)
     const Vec3f home = translation ? *translation : Vec3f();
     const double spanX = static_cast<double>(extent.x - youngDimension.x);
     const double spanY = static_cast<double>(extent.y - radius);
-    NiPoint3 position(home.x + static_cast<float>(random.RandomReal(-spanX, spanX)),
-                      home.y + static_cast<float>(random.RandomReal(-spanY, spanY)), home.z);
+    // Two statements: the order of the draws must not depend on how a compiler orders arguments.
+    const double offsetX = random.RandomReal(-spanX, spanX);
+    const double offsetY = random.RandomReal(-spanY, spanY);
+    NiPoint3 position(home.x + static_cast<float>(offsetX), home.y + static_cast<float>(offsetY), home.z);
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || IsSpotTaken(radius, shape, position.x, position.y))
     {
         position = NiPoint3(home.x, home.y, home.z);

@@ -337,6 +337,29 @@ TEST_F(AnimalLifeCycleTest, YoungTakesItsMothersTextureOrNoneForAnIndexOutsideIt
     }
 }
 
+TEST_F(AnimalLifeCycleTest, YoungIsPlacedWithinTheMothersExtentByTheDrawsInOrder)
+{
+    // The mother's extent 4 by 6 around her, the cub's own extent nothing: the x offset is the
+    // draw in [-4, 4] after the mutation and type draws, the y offset the next one in [-6, 6].
+    GameObjectPtr mother = Create(L"lioness");
+    *mother->Vec3At(DIMENSION) = Vec3f(4.0f, 6.0f, 0.0f);
+    for (std::uint32_t seed : {7u, 8u, 9u})
+    {
+        MTRand twin;
+        twin.Seed(seed);
+        twin.RandomReal(0.0, 1.0);
+        twin.RandomInt(0);
+        const double x = twin.RandomReal(-4.0, 4.0);
+        const double y = twin.RandomReal(-6.0, 6.0);
+        MTRAND()->Seed(seed);
+        GameObjectPtr young = AnimalAIController::BearYoung(mother);
+        ASSERT_TRUE(young);
+        const Vec3f& at = *young->Vec3At(TRANSLATION);
+        EXPECT_NEAR(at.x, 500.0 + x, 1e-3) << seed;
+        EXPECT_NEAR(at.y, 500.0 + y, 1e-3) << seed;
+    }
+}
+
 TEST_F(AnimalLifeCycleTest, PubertyReplacesTheYoungInDecideByItsGrownUpForm)
 {
     GameObjectPtr young = Create(L"cub");
