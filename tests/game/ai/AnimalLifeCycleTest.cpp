@@ -15,6 +15,7 @@
 #include "base/utils/MTRand.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/AnimalAIController.h"
+#include "game/ai/AppAI.h"
 #include "game/economy/Statistic.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectNeeds.h"
@@ -51,7 +52,7 @@ protected:
                   "chancemutation = float\nchancetexturechange = float\ntexturelist = string_vector\n"
                   "defaulttexture = string\nagepubescence = long\nagedead = long\nneedcopulate = float\n"
                   "needrest = float\nneedwater = float\nneedflesh = float\nofferflesh = float\n"
-                  "decayspeed = float\nmaxdecay = float\ncadavername = string\n");
+                  "decayspeed = float\nmaxdecay = float\ncadavername = string\ndiseasecure = string\n");
         // An adult pair that breeds, its young (one an egg), a grown-up form and a cadaver.
         WriteData("test/lioness.ini", "animal = 1\nactor = 1\nkind = lion\nneedcopulate = 0.01\nneedrest = 0.01\n"
                                       "chancegestation = 1\ndurationgestation = 3\nsuccessorlist = cub\n"
@@ -447,7 +448,15 @@ TEST_F(AnimalLifeCycleTest, DeathNamesTheFirstCauseThatApplies)
         bool decorative;
         bool dies;
         const wchar_t* message;
+        const char* disease = "";
     };
+    // Injuries and one illness are severe; the flu is not.
+    WriteData("disease/injury.ini", "diseasecure = severedisease\n");
+    WriteData("disease/cut.ini", "diseasecure = severedisease\n");
+    WriteData("disease/plague.ini", "diseasecure = severedisease\n");
+    WriteData("disease/flu.ini", "diseasecure = rest\n");
+    StartStore();
+    APPAI()->LoadDiseaseTable();
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {"rest just above 0", 1e-6f, 0.0f, 0, 1.0f, 1.0f, false, false, L""},
@@ -460,6 +469,10 @@ TEST_F(AnimalLifeCycleTest, DeathNamesTheFirstCauseThatApplies)
         {"a NaN heat names no heat", 0.0f, nan, 0, 0.1f, 0.1f, false, true, L"dieofdebility"},
         {"a NaN rest does not kill", nan, 0.0f, 0, 1.0f, 1.0f, false, false, L""},
         {"a decorative animal dies silently", 0.0f, 1.0f, 0, 1.0f, 1.0f, true, true, L""},
+        {"an injury before heat", 0.0f, 1.0f, 0, 1.0f, 1.0f, false, true, L"dieofinjury", "injury"},
+        {"a cut is an injury", 0.0f, 0.0f, 0, 1.0f, 1.0f, false, true, L"dieofinjury", "cut"},
+        {"a severe illness before heat", 0.0f, 1.0f, 0, 1.0f, 1.0f, false, true, L"dieofillness", "plague"},
+        {"a mild illness names none", 0.0f, 1.0f, 0, 1.0f, 1.0f, false, true, L"dieofsunstroke", "flu"},
     };
     for (const Case& c : cases)
     {
@@ -470,6 +483,7 @@ TEST_F(AnimalLifeCycleTest, DeathNamesTheFirstCauseThatApplies)
         *animal->Int64At(LIFECOUNT) = c.age;
         Sat(animal, kNeedWater) = c.water;
         Sat(animal, kNeedFlesh) = c.food;
+        *animal->StringAt(DISEASE) = c.disease;
         EXPECT_EQ(controller.Die(animal), c.dies) << c.name;
         EXPECT_EQ(NewestLabel(), c.message) << c.name;
         EXPECT_EQ(MESSAGESYSTEM()->GetLogCount(), c.message[0] ? 1u : 0u) << c.name;
