@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -336,6 +337,20 @@ TEST_F(AnimalLifeCycleTest, YoungTakesItsMothersTextureOrNoneForAnIndexOutsideIt
         EXPECT_EQ(CountDebug(L"outside the young's texture list"), c.logged) << c.motherIndex;
         EXPECT_EQ(*young->Int64At(LIFECOUNT), 0);
     }
+
+    // A certain texture change draws any variant of her two, or none (-1), never beyond.
+    GameObjectPtr mother = Create(L"lioness");
+    *mother->LongAt(TEXTUREINDEX) = 1;
+    mother->AddFloat("chancetexturechange", 1.0f);
+    std::set<std::int32_t> drawn;
+    for (int i = 0; i < 60; ++i)
+    {
+        GameObjectPtr young = AnimalAIController::BearYoung(mother);
+        ASSERT_TRUE(young);
+        drawn.insert(*young->LongAt(TEXTUREINDEX));
+        AppGameObject::DestroyObject(young->GetId(), false, false, false);
+    }
+    EXPECT_EQ(drawn, (std::set<std::int32_t>{-1, 0, 1}));
 }
 
 TEST_F(AnimalLifeCycleTest, YoungIsPlacedWithinTheMothersExtentByTheDrawsInOrder)
