@@ -1,6 +1,8 @@
 // The animals' life cycle over a small data folder with the game's variable schema: mating and
 // conception, births (count, mutation, texture, messages, statistics), growing up, the causes of
 // death, and the body that decays into a cadaver. Chance is decided by a seeded generator.
+#include "CollisionWorld.h"
+#include "FixtureTerrain.h"
 #include "HubFixture.h"
 
 #include "base/GameObject/FindValue.h"
@@ -9,6 +11,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/StateMachine.h"
 #include "base/data/DataStart.h"
 #include "base/time/CDateImpl.h"
@@ -595,5 +598,84 @@ TEST_F(AnimalLifeCycleTest, DamagedCountsFromASaveAreRepairedOnce)
     animal->AddLong("durationhatch", -4);
     EXPECT_FALSE(AnimalAIController::IsEgg(animal));
     EXPECT_EQ(AnimalAIController::GetRemainingHatchDays(animal), 0);
+}
+
+// The same animals on a ground with a collision world, where an obstacle can take a spot.
+class AnimalLifeCycleCrowdTest : public AnimalLifeCycleTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimalLifeCycleTest::SetUp();
+        ASSERT_NE(testsupport::MakeFixtureTerrain(1, 9, 100.0f), nullptr);
+        StartStore();
+        ASSERT_TRUE(testsupport::StartCollisionWorld());
+    }
+    void TearDown() override
+    {
+        GAMEOBJECTMANAGER()->Clear();
+        AnimalLifeCycleTest::TearDown();
+        testsupport::StopCollisionWorld();
+    }
+
+    // A box obstacle of the half extents around the point.
+    static GameObjectPtr MakeRock(float x, float y, float half)
+    {
+        CollisionSystemImpl* collision = COLLISIONSYSTEM();
+        GameObjectPtr rock;
+        GAMEOBJECTMANAGER()->CreateObject(rock, L"rock", L"test", 9000);
+        // The game's schema may have registered some of these already: add, then set.
+        rock->AddVec3("translation", Vec3f());
+        rock->AddVec3("rotation", Vec3f());
+        rock->AddVec3("dimension", Vec3f());
+        rock->AddPosition("position", collision->MeshPositionAtFloat(x, y));
+        rock->AddFloat("fineposx", 0.0f);
+        rock->AddFloat("fineposy", 0.0f);
+        rock->AddInt("cell", -1);
+        rock->AddBool("actor", false);
+        rock->AddBool("obstacle", true);
+        rock->AddString("collisiontype", "test");
+        rock->AddStringList("collisioncontextadd", {});
+        rock->AddULongList("colliderlist", {});
+        *rock->Vec3At(TRANSLATION) = Vec3f(x, y, 0.0f);
+        *rock->Vec3At(DIMENSION) = Vec3f(half, half, 20.0f);
+        *rock->PositionAt(POSITION) = collision->MeshPositionAtFloat(x, y);
+        *rock->BoolAt(OBSTACLE) = true;
+        *rock->StringAt(COLLISIONTYPE) = "test";
+        *rock->StringListAt(COLLISIONCONTEXTADD) = {"standard", "animal", "visitor", "wvisitor", "wanimal", "staff"};
+        EXPECT_TRUE(collision->AddGameObject(rock));
+        collision->FixObstacleToGround(rock);
+        return rock;
+    }
+};
+
+TEST_F(AnimalLifeCycleCrowdTest, AnObstacleOnTheSpotPlacesTheYoungOnItsMotherAndPostponesPuberty)
+{
+    GameObjectPtr mother = Create(L"lioness");
+    *mother->Vec3At(DIMENSION) = Vec3f(150.0f, 150.0f, 0.0f);
+    const Vec3f home = *mother->Vec3At(TRANSLATION);
+    GameObjectPtr young = AnimalAIController::BearYoung(mother);
+    ASSERT_TRUE(young);
+    EXPECT_NE(young->Vec3At(TRANSLATION)->x, home.x);
+
+    // A rock over the whole of her extent: every drawn spot is taken.
+    GameObjectPtr rock = MakeRock(home.x, home.y, 250.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        young = AnimalAIController::BearYoung(mother);
+        ASSERT_TRUE(young);
+        EXPECT_EQ(young->Vec3At(TRANSLATION)->x, home.x);
+        EXPECT_EQ(young->Vec3At(TRANSLATION)->y, home.y);
+    }
+
+    // A cub of puberty age on the rock waits; without it, it grows up.
+    GameObjectPtr cub = Create(L"cub");
+    *cub->Int64At(LIFECOUNT) = 2 * kLifeTicksPerYear;
+    StateMachine::SetAIStateTarget(cub, 2);
+    controller.UpdateGrowth(cub);
+    EXPECT_TRUE(IsLive(cub));
+    COLLISIONSYSTEM()->RemoveGameObject(rock->GetId());
+    controller.UpdateGrowth(cub);
+    EXPECT_FALSE(IsLive(cub));
 }
 } // namespace
