@@ -379,6 +379,20 @@ TEST_F(AnimalLifeCycleTest, YoungIsPlacedWithinTheMothersExtentByTheDrawsInOrder
     }
 }
 
+TEST_F(AnimalLifeCycleTest, YoungIsIndoorsWhereItsMotherIs)
+{
+    for (bool indoor : {false, true, false})
+    {
+        GameObjectPtr mother = Create(L"lioness");
+        *mother->BoolAt(INDOOR) = indoor;
+        GameObjectPtr young = AnimalAIController::BearYoung(mother);
+        ASSERT_TRUE(young);
+        EXPECT_EQ(*young->BoolAt(INDOOR), indoor);
+        // No building is linked to a newborn here: indoors it belongs to none.
+        EXPECT_EQ(*young->ULongAt(INTERACTORID), 0u);
+    }
+}
+
 TEST_F(AnimalLifeCycleTest, PubertyReplacesTheYoungInDecideByItsGrownUpForm)
 {
     GameObjectPtr young = Create(L"cub");
