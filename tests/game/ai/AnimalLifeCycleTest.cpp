@@ -398,6 +398,10 @@ TEST_F(AnimalLifeCycleTest, PubertyReplacesTheYoungInDecideByItsGrownUpForm)
     GameObjectPtr young = Create(L"cub");
     *young->WStringAt(OBJECTNAME) = L"Simba";
     *young->BoolAt(STERILE) = true;
+    *young->WStringAt(OBJECTMARKER) = L"pride";
+    *young->StringAt(DISEASE) = "flu";
+    *young->FloatAt(HEAT) = 0.3f;
+    *young->FloatAt(TRAINLEVEL) = 0.7f;
     Sat(young, kLifeNeedRest) = 0.25f;
     *young->LongAt(TEXTUREINDEX) = 1; // "cub_grey": "grey" after its first underscore
     *young->Int64At(LIFECOUNT) = 2 * kLifeTicksPerYear - 8;
@@ -423,6 +427,10 @@ TEST_F(AnimalLifeCycleTest, PubertyReplacesTheYoungInDecideByItsGrownUpForm)
     ASSERT_TRUE(adult);
     EXPECT_EQ(*adult->WStringAt(OBJECTNAME), L"Simba");
     EXPECT_TRUE(*adult->BoolAt(STERILE));
+    EXPECT_EQ(*adult->WStringAt(OBJECTMARKER), L"pride");
+    EXPECT_EQ(*adult->StringAt(DISEASE), "flu");
+    EXPECT_FLOAT_EQ(*adult->FloatAt(HEAT), 0.3f);
+    EXPECT_FLOAT_EQ(*adult->FloatAt(TRAINLEVEL), 0.7f);
     EXPECT_FLOAT_EQ(Sat(adult, kLifeNeedRest), 0.25f);
     EXPECT_EQ(*adult->Int64At(LIFECOUNT), 2 * kLifeTicksPerYear + 8);
     // The adult's entries with "grey": only "lion_grey", whatever its id.
