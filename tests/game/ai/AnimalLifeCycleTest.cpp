@@ -11,6 +11,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/GameObject/ObjectSubordinator.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/StateMachine.h"
 #include "base/data/DataStart.h"
@@ -22,6 +23,7 @@
 #include "game/economy/Statistic.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectNeeds.h"
+#include "game/objects/AttachedGameObject.h"
 #include "game/services/MessageSystem.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +58,9 @@ protected:
                   "chancemutation = float\nchancetexturechange = float\ntexturelist = string_vector\n"
                   "defaulttexture = string\nagepubescence = long\nagedead = long\nneedcopulate = float\n"
                   "needrest = float\nneedwater = float\nneedflesh = float\nofferflesh = float\n"
-                  "decayspeed = float\nmaxdecay = float\ncadavername = string\ndiseasecure = string\n");
+                  "decayspeed = float\nmaxdecay = float\ncadavername = string\ndiseasecure = string\n"
+                  "parentnodename = string\ngraphicarray = string_vector\ngraphiccast = string_vector\n"
+                  "attachmentcastreference = string_vector\n");
         // An adult pair that breeds, its young (one an egg), a grown-up form and a cadaver.
         WriteData("test/lioness.ini", "animal = 1\nactor = 1\nkind = lion\nneedcopulate = 0.01\nneedrest = 0.01\n"
                                       "chancegestation = 1\ndurationgestation = 3\nsuccessorlist = cub\n"
@@ -453,6 +457,31 @@ TEST_F(AnimalLifeCycleTest, GrownUpTexturePicksAmongTheMatchingEntriesByTheAdult
         const std::int32_t expected = adult->GetId() % 2 == 0 ? 1 : 3;
         EXPECT_EQ(*adult->LongAt(TEXTUREINDEX), expected) << adult->GetId();
     }
+}
+
+TEST_F(AnimalLifeCycleTest, GrownUpFormWearsTheCounterpartOfTheYoungsAttachmentInItsMorphState)
+{
+    WriteData("test/cub_collar.ini", "parentnodename = neck\ngraphicarray = plain, studded\n");
+    WriteData("test/lioness_collar.ini",
+              "parentnodename = neck\ngraphicarray = plain, studded\ngraphiccast = collar_plain, collar_studded\n");
+    WriteData("test/lioness_bell.ini", "parentnodename = neck\n");
+    WriteData("test/lioness.ini", "animal = 1\nactor = 1\nkind = lion\nattachmentcastreference = lioness\n");
+    StartStore();
+    GameObjectPtr young = Create(L"cub");
+    GameObjectPtr collar;
+    CreateAttachedGameObject(young, L"cub_collar", L"test", collar);
+    ASSERT_TRUE(collar);
+    *collar->StringAt(MORPHSTATE) = "studded";
+
+    GameObjectPtr adult = AnimalAIController::GrowUp(young);
+    ASSERT_TRUE(adult);
+    std::set<std::uint32_t> worn;
+    OBJECTSUBORDINATOR()->CollectDescendants(adult->GetId(), worn);
+    ASSERT_EQ(worn.size(), 1u);
+    GameObjectPtr counterpart = GAMEOBJECTMANAGER()->ObjectOrNull(*worn.begin());
+    ASSERT_TRUE(counterpart);
+    EXPECT_EQ(counterpart->GetName(), L"lioness_collar");
+    EXPECT_EQ(*counterpart->StringAt(CAST), "collar_studded");
 }
 
 TEST_F(AnimalLifeCycleTest, PubertyWaitsForAnExistingTypeAndOnlyForAYoungThatCannotBreed)
