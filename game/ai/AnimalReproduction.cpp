@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -40,6 +41,13 @@ std::int64_t ReproductionTicksPerDay()
 std::int64_t ReproductionMonthsInTicks(std::int32_t months)
 {
     return static_cast<std::int64_t>(std::max(months, 0)) * kReproductionDaysPerMonth * ReproductionTicksPerDay();
+}
+
+// Whole days of the ticks, at most what the answer holds (durations of millions of years).
+std::int32_t ReproductionWholeDays(std::int64_t ticks)
+{
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(ticks / ReproductionTicksPerDay(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int32_t ReproductionLongOr(GameObject& object, KeyId key, std::int32_t fallback)
@@ -136,7 +144,7 @@ std::int32_t AnimalAIController::GetRemainingGestationDays(const GameObjectPtr& 
         return 0;
     }
     const std::int64_t term = ReproductionMonthsInTicks(ReproductionLongOr(*object, DURATIONGESTATION, 0));
-    return static_cast<std::int32_t>(std::max<std::int64_t>(0, term - *gestation) / ReproductionTicksPerDay());
+    return ReproductionWholeDays(std::max<std::int64_t>(0, term - *gestation));
 }
 
 bool AnimalAIController::IsEgg(const GameObjectPtr& object)
@@ -158,7 +166,7 @@ std::int32_t AnimalAIController::GetRemainingHatchDays(const GameObjectPtr& obje
     {
         return 0;
     }
-    return static_cast<std::int32_t>((hatch - lived) / ReproductionTicksPerDay());
+    return ReproductionWholeDays(hatch - lived);
 }
 
 bool AnimalAIController::HasLactation(const GameObjectPtr& object)

@@ -649,6 +649,11 @@ TEST_F(AnimalLifeCycleTest, DamagedCountsFromASaveAreRepairedOnce)
     animal->AddLong("durationhatch", -4);
     EXPECT_FALSE(AnimalAIController::IsEgg(animal));
     EXPECT_EQ(AnimalAIController::GetRemainingHatchDays(animal), 0);
+    // Durations of millions of years have more days than the answer holds: the most it holds.
+    *animal->LongAt(DURATIONGESTATION) = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(AnimalAIController::GetRemainingGestationDays(animal), std::numeric_limits<std::int32_t>::max());
+    *animal->LongAt(DURATIONHATCH) = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(AnimalAIController::GetRemainingHatchDays(animal), std::numeric_limits<std::int32_t>::max());
 }
 
 // The same animals on a ground with a collision world, where an obstacle can take a spot.
