@@ -132,7 +132,9 @@ void AnimalAIController::AdvanceGestation(const GameObjectPtr& object, std::int6
     std::int64_t* gestation = object ? FindValue<VariableMap::Int64>(*object, GESTATIONCOUNT) : nullptr;
     if (gestation && *gestation >= 0)
     {
-        *gestation += ticks;
+        // A damaged count at the end of the range stays there instead of wrapping negative.
+        constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+        *gestation = ticks > 0 && *gestation > most - ticks ? most : *gestation + ticks;
     }
 }
 

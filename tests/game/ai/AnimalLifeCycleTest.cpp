@@ -654,6 +654,12 @@ TEST_F(AnimalLifeCycleTest, DamagedCountsFromASaveAreRepairedOnce)
     EXPECT_EQ(AnimalAIController::GetRemainingGestationDays(animal), std::numeric_limits<std::int32_t>::max());
     *animal->LongAt(DURATIONHATCH) = std::numeric_limits<std::int32_t>::max();
     EXPECT_EQ(AnimalAIController::GetRemainingHatchDays(animal), std::numeric_limits<std::int32_t>::max());
+    // Counts at the end of their range stay there instead of wrapping to the past.
+    *animal->Int64At(LIFECOUNT) = std::numeric_limits<std::int64_t>::max() - 3;
+    *animal->Int64At(GESTATIONCOUNT) = std::numeric_limits<std::int64_t>::max() - 3;
+    controller.UpdateGrowth(animal);
+    EXPECT_EQ(*animal->Int64At(LIFECOUNT), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(*animal->Int64At(GESTATIONCOUNT), std::numeric_limits<std::int64_t>::max());
 }
 
 // The same animals on a ground with a collision world, where an obstacle can take a spot.
