@@ -146,7 +146,9 @@ std::int32_t AnimalAIController::GetRemainingGestationDays(const GameObjectPtr& 
         return 0;
     }
     const std::int64_t term = ReproductionMonthsInTicks(ReproductionLongOr(*object, DURATIONGESTATION, 0));
-    return ReproductionWholeDays(std::max<std::int64_t>(0, term - *gestation));
+    // A damaged count below -1 (not yet repaired by an update) reads as not pregnant.
+    const std::int64_t count = std::max<std::int64_t>(*gestation, -1);
+    return ReproductionWholeDays(std::max<std::int64_t>(0, term - count));
 }
 
 bool AnimalAIController::IsEgg(const GameObjectPtr& object)
@@ -163,7 +165,8 @@ std::int32_t AnimalAIController::GetRemainingHatchDays(const GameObjectPtr& obje
     }
     const std::int64_t* age = FindValue<VariableMap::Int64>(*object, LIFECOUNT);
     const std::int64_t hatch = ReproductionMonthsInTicks(ReproductionLongOr(*object, DURATIONHATCH, 0));
-    const std::int64_t lived = age ? *age : 0;
+    // A negative age (not yet repaired by an update) reads as newborn.
+    const std::int64_t lived = age ? std::max<std::int64_t>(*age, 0) : 0;
     if (hatch <= lived)
     {
         return 0;

@@ -660,6 +660,14 @@ TEST_F(AnimalLifeCycleTest, DamagedCountsFromASaveAreRepairedOnce)
     controller.UpdateGrowth(animal);
     EXPECT_EQ(*animal->Int64At(LIFECOUNT), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(*animal->Int64At(GESTATIONCOUNT), std::numeric_limits<std::int64_t>::max());
+    // Asked before any update repaired them, the lowest counts read as not pregnant and newborn.
+    *animal->LongAt(DURATIONGESTATION) = 3;
+    *animal->LongAt(DURATIONHATCH) = 2;
+    *animal->Int64At(GESTATIONCOUNT) = std::numeric_limits<std::int64_t>::min();
+    *animal->Int64At(LIFECOUNT) = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(AnimalAIController::GetRemainingGestationDays(animal),
+              (3 * 30 * kLifeTicksPerDay + 1) / kLifeTicksPerDay);
+    EXPECT_EQ(AnimalAIController::GetRemainingHatchDays(animal), 2 * 30);
 }
 
 // The same animals on a ground with a collision world, where an obstacle can take a spot.
