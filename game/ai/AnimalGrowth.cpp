@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -189,7 +190,9 @@ void AnimalAIController::UpdateGrowth(const GameObjectPtr& object)
             LogDebug(LOGSOURCE(), false, L"Negative LIFECOUNT of " + animal.GetName() + L" set to 0");
             *age = 0;
         }
-        *age += interval;
+        // A damaged count at the end of the range stays there instead of wrapping to the past.
+        constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+        *age = interval > 0 && *age > most - interval ? most : *age + interval;
     }
     if (std::int64_t* gestation = FindValue<VariableMap::Int64>(animal, GESTATIONCOUNT); gestation && *gestation < -1)
     {

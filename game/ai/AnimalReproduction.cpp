@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -40,6 +41,13 @@ std::int64_t ReproductionTicksPerDay()
 std::int64_t ReproductionMonthsInTicks(std::int32_t months)
 {
     return static_cast<std::int64_t>(std::max(months, 0)) * kReproductionDaysPerMonth * ReproductionTicksPerDay();
+}
+
+// Whole days of the ticks, at most what the answer holds (durations of millions of years).
+std::int32_t ReproductionWholeDays(std::int64_t ticks)
+{
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(ticks / ReproductionTicksPerDay(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int32_t ReproductionLongOr(GameObject& object, KeyId key, std::int32_t fallback)
@@ -124,7 +132,9 @@ void AnimalAIController::AdvanceGestation(const GameObjectPtr& object, std::int6
     std::int64_t* gestation = object ? FindValue<VariableMap::Int64>(*object, GESTATIONCOUNT) : nullptr;
     if (gestation && *gestation >= 0)
     {
-        *gestation += ticks;
+        // A damaged count at the end of the range stays there instead of wrapping negative.
+        constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+        *gestation = ticks > 0 && *gestation > most - ticks ? most : *gestation + ticks;
     }
 }
 
@@ -136,7 +146,9 @@ std::int32_t AnimalAIController::GetRemainingGestationDays(const GameObjectPtr& 
         return 0;
     }
     const std::int64_t term = ReproductionMonthsInTicks(ReproductionLongOr(*object, DURATIONGESTATION, 0));
-    return static_cast<std::int32_t>(std::max<std::int64_t>(0, term - *gestation) / ReproductionTicksPerDay());
+    // A damaged count below -1 (not yet repaired by an update) reads as not pregnant.
+    const std::int64_t count = std::max<std::int64_t>(*gestation, -1);
+    return ReproductionWholeDays(std::max<std::int64_t>(0, term - count));
 }
 
 bool AnimalAIController::IsEgg(const GameObjectPtr& object)
@@ -153,12 +165,13 @@ std::int32_t AnimalAIController::GetRemainingHatchDays(const GameObjectPtr& obje
     }
     const std::int64_t* age = FindValue<VariableMap::Int64>(*object, LIFECOUNT);
     const std::int64_t hatch = ReproductionMonthsInTicks(ReproductionLongOr(*object, DURATIONHATCH, 0));
-    const std::int64_t lived = age ? *age : 0;
+    // A negative age (not yet repaired by an update) reads as newborn.
+    const std::int64_t lived = age ? std::max<std::int64_t>(*age, 0) : 0;
     if (hatch <= lived)
     {
         return 0;
     }
-    return static_cast<std::int32_t>((hatch - lived) / ReproductionTicksPerDay());
+    return ReproductionWholeDays(hatch - lived);
 }
 
 bool AnimalAIController::HasLactation(const GameObjectPtr& object)
@@ -313,8 +326,10 @@ GameObjectPtr AnimalAIController::BearYoung(const GameObjectPtr& object)
     const Vec3f home = translation ? *translation : Vec3f();
     const double spanX = static_cast<double>(extent.x - youngDimension.x);
     const double spanY = static_cast<double>(extent.y - radius);
-    NiPoint3 position(home.x + static_cast<float>(random.RandomReal(-spanX, spanX)),
-                      home.y + static_cast<float>(random.RandomReal(-spanY, spanY)), home.z);
+    // Two statements: the order of the draws must not depend on how a compiler orders arguments.
+    const double offsetX = random.RandomReal(-spanX, spanX);
+    const double offsetY = random.RandomReal(-spanY, spanY);
+    NiPoint3 position(home.x + static_cast<float>(offsetX), home.y + static_cast<float>(offsetY), home.z);
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || IsSpotTaken(radius, shape, position.x, position.y))
     {
         position = NiPoint3(home.x, home.y, home.z);

@@ -1,6 +1,8 @@
 // The animals' life cycle over a small data folder with the game's variable schema: mating and
 // conception, births (count, mutation, texture, messages, statistics), growing up, the causes of
 // death, and the body that decays into a cadaver. Chance is decided by a seeded generator.
+#include "CollisionWorld.h"
+#include "FixtureTerrain.h"
 #include "HubFixture.h"
 
 #include "base/GameObject/FindValue.h"
@@ -9,21 +11,26 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/GameObject/ObjectSubordinator.h"
+#include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/StateMachine.h"
 #include "base/data/DataStart.h"
 #include "base/time/CDateImpl.h"
 #include "base/utils/MTRand.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/AnimalAIController.h"
+#include "game/ai/AppAI.h"
 #include "game/economy/Statistic.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectNeeds.h"
+#include "game/objects/AttachedGameObject.h"
 #include "game/services/MessageSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,7 +58,9 @@ protected:
                   "chancemutation = float\nchancetexturechange = float\ntexturelist = string_vector\n"
                   "defaulttexture = string\nagepubescence = long\nagedead = long\nneedcopulate = float\n"
                   "needrest = float\nneedwater = float\nneedflesh = float\nofferflesh = float\n"
-                  "decayspeed = float\nmaxdecay = float\ncadavername = string\n");
+                  "decayspeed = float\nmaxdecay = float\ncadavername = string\ndiseasecure = string\n"
+                  "parentnodename = string\ngraphicarray = string_vector\ngraphiccast = string_vector\n"
+                  "attachmentcastreference = string_vector\n");
         // An adult pair that breeds, its young (one an egg), a grown-up form and a cadaver.
         WriteData("test/lioness.ini", "animal = 1\nactor = 1\nkind = lion\nneedcopulate = 0.01\nneedrest = 0.01\n"
                                       "chancegestation = 1\ndurationgestation = 3\nsuccessorlist = cub\n"
@@ -335,6 +344,57 @@ TEST_F(AnimalLifeCycleTest, YoungTakesItsMothersTextureOrNoneForAnIndexOutsideIt
         EXPECT_EQ(CountDebug(L"outside the young's texture list"), c.logged) << c.motherIndex;
         EXPECT_EQ(*young->Int64At(LIFECOUNT), 0);
     }
+
+    // A certain texture change draws any variant of her two, or none (-1), never beyond.
+    GameObjectPtr mother = Create(L"lioness");
+    *mother->LongAt(TEXTUREINDEX) = 1;
+    mother->AddFloat("chancetexturechange", 1.0f);
+    std::set<std::int32_t> drawn;
+    for (int i = 0; i < 60; ++i)
+    {
+        GameObjectPtr young = AnimalAIController::BearYoung(mother);
+        ASSERT_TRUE(young);
+        drawn.insert(*young->LongAt(TEXTUREINDEX));
+        AppGameObject::DestroyObject(young->GetId(), false, false, false);
+    }
+    EXPECT_EQ(drawn, (std::set<std::int32_t>{-1, 0, 1}));
+}
+
+TEST_F(AnimalLifeCycleTest, YoungIsPlacedWithinTheMothersExtentByTheDrawsInOrder)
+{
+    // The mother's extent 4 by 6 around her, the cub's own extent nothing: the x offset is the
+    // draw in [-4, 4] after the mutation and type draws, the y offset the next one in [-6, 6].
+    GameObjectPtr mother = Create(L"lioness");
+    *mother->Vec3At(DIMENSION) = Vec3f(4.0f, 6.0f, 0.0f);
+    for (std::uint32_t seed : {7u, 8u, 9u})
+    {
+        MTRand twin;
+        twin.Seed(seed);
+        twin.RandomReal(0.0, 1.0);
+        twin.RandomInt(0);
+        const double x = twin.RandomReal(-4.0, 4.0);
+        const double y = twin.RandomReal(-6.0, 6.0);
+        MTRAND()->Seed(seed);
+        GameObjectPtr young = AnimalAIController::BearYoung(mother);
+        ASSERT_TRUE(young);
+        const Vec3f& at = *young->Vec3At(TRANSLATION);
+        EXPECT_NEAR(at.x, 500.0 + x, 1e-3) << seed;
+        EXPECT_NEAR(at.y, 500.0 + y, 1e-3) << seed;
+    }
+}
+
+TEST_F(AnimalLifeCycleTest, YoungIsIndoorsWhereItsMotherIs)
+{
+    for (bool indoor : {false, true, false})
+    {
+        GameObjectPtr mother = Create(L"lioness");
+        *mother->BoolAt(INDOOR) = indoor;
+        GameObjectPtr young = AnimalAIController::BearYoung(mother);
+        ASSERT_TRUE(young);
+        EXPECT_EQ(*young->BoolAt(INDOOR), indoor);
+        // No building is linked to a newborn here: indoors it belongs to none.
+        EXPECT_EQ(*young->ULongAt(INTERACTORID), 0u);
+    }
 }
 
 TEST_F(AnimalLifeCycleTest, PubertyReplacesTheYoungInDecideByItsGrownUpForm)
@@ -342,6 +402,10 @@ TEST_F(AnimalLifeCycleTest, PubertyReplacesTheYoungInDecideByItsGrownUpForm)
     GameObjectPtr young = Create(L"cub");
     *young->WStringAt(OBJECTNAME) = L"Simba";
     *young->BoolAt(STERILE) = true;
+    *young->WStringAt(OBJECTMARKER) = L"pride";
+    *young->StringAt(DISEASE) = "flu";
+    *young->FloatAt(HEAT) = 0.3f;
+    *young->FloatAt(TRAINLEVEL) = 0.7f;
     Sat(young, kLifeNeedRest) = 0.25f;
     *young->LongAt(TEXTUREINDEX) = 1; // "cub_grey": "grey" after its first underscore
     *young->Int64At(LIFECOUNT) = 2 * kLifeTicksPerYear - 8;
@@ -367,6 +431,10 @@ TEST_F(AnimalLifeCycleTest, PubertyReplacesTheYoungInDecideByItsGrownUpForm)
     ASSERT_TRUE(adult);
     EXPECT_EQ(*adult->WStringAt(OBJECTNAME), L"Simba");
     EXPECT_TRUE(*adult->BoolAt(STERILE));
+    EXPECT_EQ(*adult->WStringAt(OBJECTMARKER), L"pride");
+    EXPECT_EQ(*adult->StringAt(DISEASE), "flu");
+    EXPECT_FLOAT_EQ(*adult->FloatAt(HEAT), 0.3f);
+    EXPECT_FLOAT_EQ(*adult->FloatAt(TRAINLEVEL), 0.7f);
     EXPECT_FLOAT_EQ(Sat(adult, kLifeNeedRest), 0.25f);
     EXPECT_EQ(*adult->Int64At(LIFECOUNT), 2 * kLifeTicksPerYear + 8);
     // The adult's entries with "grey": only "lion_grey", whatever its id.
@@ -389,6 +457,31 @@ TEST_F(AnimalLifeCycleTest, GrownUpTexturePicksAmongTheMatchingEntriesByTheAdult
         const std::int32_t expected = adult->GetId() % 2 == 0 ? 1 : 3;
         EXPECT_EQ(*adult->LongAt(TEXTUREINDEX), expected) << adult->GetId();
     }
+}
+
+TEST_F(AnimalLifeCycleTest, GrownUpFormWearsTheCounterpartOfTheYoungsAttachmentInItsMorphState)
+{
+    WriteData("test/cub_collar.ini", "parentnodename = neck\ngraphicarray = plain, studded\n");
+    WriteData("test/lioness_collar.ini",
+              "parentnodename = neck\ngraphicarray = plain, studded\ngraphiccast = collar_plain, collar_studded\n");
+    WriteData("test/lioness_bell.ini", "parentnodename = neck\n");
+    WriteData("test/lioness.ini", "animal = 1\nactor = 1\nkind = lion\nattachmentcastreference = lioness\n");
+    StartStore();
+    GameObjectPtr young = Create(L"cub");
+    GameObjectPtr collar;
+    CreateAttachedGameObject(young, L"cub_collar", L"test", collar);
+    ASSERT_TRUE(collar);
+    *collar->StringAt(MORPHSTATE) = "studded";
+
+    GameObjectPtr adult = AnimalAIController::GrowUp(young);
+    ASSERT_TRUE(adult);
+    std::set<std::uint32_t> worn;
+    OBJECTSUBORDINATOR()->CollectDescendants(adult->GetId(), worn);
+    ASSERT_EQ(worn.size(), 1u);
+    GameObjectPtr counterpart = GAMEOBJECTMANAGER()->ObjectOrNull(*worn.begin());
+    ASSERT_TRUE(counterpart);
+    EXPECT_EQ(counterpart->GetName(), L"lioness_collar");
+    EXPECT_EQ(*counterpart->StringAt(CAST), "collar_studded");
 }
 
 TEST_F(AnimalLifeCycleTest, PubertyWaitsForAnExistingTypeAndOnlyForAYoungThatCannotBreed)
@@ -424,7 +517,15 @@ TEST_F(AnimalLifeCycleTest, DeathNamesTheFirstCauseThatApplies)
         bool decorative;
         bool dies;
         const wchar_t* message;
+        const char* disease = "";
     };
+    // Injuries and one illness are severe; the flu is not.
+    WriteData("disease/injury.ini", "diseasecure = severedisease\n");
+    WriteData("disease/cut.ini", "diseasecure = severedisease\n");
+    WriteData("disease/plague.ini", "diseasecure = severedisease\n");
+    WriteData("disease/flu.ini", "diseasecure = rest\n");
+    StartStore();
+    APPAI()->LoadDiseaseTable();
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {"rest just above 0", 1e-6f, 0.0f, 0, 1.0f, 1.0f, false, false, L""},
@@ -437,6 +538,10 @@ TEST_F(AnimalLifeCycleTest, DeathNamesTheFirstCauseThatApplies)
         {"a NaN heat names no heat", 0.0f, nan, 0, 0.1f, 0.1f, false, true, L"dieofdebility"},
         {"a NaN rest does not kill", nan, 0.0f, 0, 1.0f, 1.0f, false, false, L""},
         {"a decorative animal dies silently", 0.0f, 1.0f, 0, 1.0f, 1.0f, true, true, L""},
+        {"an injury before heat", 0.0f, 1.0f, 0, 1.0f, 1.0f, false, true, L"dieofinjury", "injury"},
+        {"a cut is an injury", 0.0f, 0.0f, 0, 1.0f, 1.0f, false, true, L"dieofinjury", "cut"},
+        {"a severe illness before heat", 0.0f, 1.0f, 0, 1.0f, 1.0f, false, true, L"dieofillness", "plague"},
+        {"a mild illness names none", 0.0f, 1.0f, 0, 1.0f, 1.0f, false, true, L"dieofsunstroke", "flu"},
     };
     for (const Case& c : cases)
     {
@@ -447,6 +552,7 @@ TEST_F(AnimalLifeCycleTest, DeathNamesTheFirstCauseThatApplies)
         *animal->Int64At(LIFECOUNT) = c.age;
         Sat(animal, kNeedWater) = c.water;
         Sat(animal, kNeedFlesh) = c.food;
+        *animal->StringAt(DISEASE) = c.disease;
         EXPECT_EQ(controller.Die(animal), c.dies) << c.name;
         EXPECT_EQ(NewestLabel(), c.message) << c.name;
         EXPECT_EQ(MESSAGESYSTEM()->GetLogCount(), c.message[0] ? 1u : 0u) << c.name;
@@ -543,5 +649,103 @@ TEST_F(AnimalLifeCycleTest, DamagedCountsFromASaveAreRepairedOnce)
     animal->AddLong("durationhatch", -4);
     EXPECT_FALSE(AnimalAIController::IsEgg(animal));
     EXPECT_EQ(AnimalAIController::GetRemainingHatchDays(animal), 0);
+    // Durations of millions of years have more days than the answer holds: the most it holds.
+    *animal->LongAt(DURATIONGESTATION) = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(AnimalAIController::GetRemainingGestationDays(animal), std::numeric_limits<std::int32_t>::max());
+    *animal->LongAt(DURATIONHATCH) = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(AnimalAIController::GetRemainingHatchDays(animal), std::numeric_limits<std::int32_t>::max());
+    // Counts at the end of their range stay there instead of wrapping to the past.
+    *animal->Int64At(LIFECOUNT) = std::numeric_limits<std::int64_t>::max() - 3;
+    *animal->Int64At(GESTATIONCOUNT) = std::numeric_limits<std::int64_t>::max() - 3;
+    controller.UpdateGrowth(animal);
+    EXPECT_EQ(*animal->Int64At(LIFECOUNT), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(*animal->Int64At(GESTATIONCOUNT), std::numeric_limits<std::int64_t>::max());
+    // Asked before any update repaired them, the lowest counts read as not pregnant and newborn.
+    *animal->LongAt(DURATIONGESTATION) = 3;
+    *animal->LongAt(DURATIONHATCH) = 2;
+    *animal->Int64At(GESTATIONCOUNT) = std::numeric_limits<std::int64_t>::min();
+    *animal->Int64At(LIFECOUNT) = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(AnimalAIController::GetRemainingGestationDays(animal),
+              (3 * 30 * kLifeTicksPerDay + 1) / kLifeTicksPerDay);
+    EXPECT_EQ(AnimalAIController::GetRemainingHatchDays(animal), 2 * 30);
+}
+
+// The same animals on a ground with a collision world, where an obstacle can take a spot.
+class AnimalLifeCycleCrowdTest : public AnimalLifeCycleTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimalLifeCycleTest::SetUp();
+        ASSERT_NE(testsupport::MakeFixtureTerrain(1, 9, 100.0f), nullptr);
+        StartStore();
+        ASSERT_TRUE(testsupport::StartCollisionWorld());
+    }
+    void TearDown() override
+    {
+        GAMEOBJECTMANAGER()->Clear();
+        AnimalLifeCycleTest::TearDown();
+        testsupport::StopCollisionWorld();
+    }
+
+    // A box obstacle of the half extents around the point.
+    static GameObjectPtr MakeRock(float x, float y, float half)
+    {
+        CollisionSystemImpl* collision = COLLISIONSYSTEM();
+        GameObjectPtr rock;
+        GAMEOBJECTMANAGER()->CreateObject(rock, L"rock", L"test", 9000);
+        // The game's schema may have registered some of these already: add, then set.
+        rock->AddVec3("translation", Vec3f());
+        rock->AddVec3("rotation", Vec3f());
+        rock->AddVec3("dimension", Vec3f());
+        rock->AddPosition("position", collision->MeshPositionAtFloat(x, y));
+        rock->AddFloat("fineposx", 0.0f);
+        rock->AddFloat("fineposy", 0.0f);
+        rock->AddInt("cell", -1);
+        rock->AddBool("actor", false);
+        rock->AddBool("obstacle", true);
+        rock->AddString("collisiontype", "test");
+        rock->AddStringList("collisioncontextadd", {});
+        rock->AddULongList("colliderlist", {});
+        *rock->Vec3At(TRANSLATION) = Vec3f(x, y, 0.0f);
+        *rock->Vec3At(DIMENSION) = Vec3f(half, half, 20.0f);
+        *rock->PositionAt(POSITION) = collision->MeshPositionAtFloat(x, y);
+        *rock->BoolAt(OBSTACLE) = true;
+        *rock->StringAt(COLLISIONTYPE) = "test";
+        *rock->StringListAt(COLLISIONCONTEXTADD) = {"standard", "animal", "visitor", "wvisitor", "wanimal", "staff"};
+        EXPECT_TRUE(collision->AddGameObject(rock));
+        collision->FixObstacleToGround(rock);
+        return rock;
+    }
+};
+
+TEST_F(AnimalLifeCycleCrowdTest, AnObstacleOnTheSpotPlacesTheYoungOnItsMotherAndPostponesPuberty)
+{
+    GameObjectPtr mother = Create(L"lioness");
+    *mother->Vec3At(DIMENSION) = Vec3f(150.0f, 150.0f, 0.0f);
+    const Vec3f home = *mother->Vec3At(TRANSLATION);
+    GameObjectPtr young = AnimalAIController::BearYoung(mother);
+    ASSERT_TRUE(young);
+    EXPECT_NE(young->Vec3At(TRANSLATION)->x, home.x);
+
+    // A rock over the whole of her extent: every drawn spot is taken.
+    GameObjectPtr rock = MakeRock(home.x, home.y, 250.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        young = AnimalAIController::BearYoung(mother);
+        ASSERT_TRUE(young);
+        EXPECT_EQ(young->Vec3At(TRANSLATION)->x, home.x);
+        EXPECT_EQ(young->Vec3At(TRANSLATION)->y, home.y);
+    }
+
+    // A cub of puberty age on the rock waits; without it, it grows up.
+    GameObjectPtr cub = Create(L"cub");
+    *cub->Int64At(LIFECOUNT) = 2 * kLifeTicksPerYear;
+    StateMachine::SetAIStateTarget(cub, 2);
+    controller.UpdateGrowth(cub);
+    EXPECT_TRUE(IsLive(cub));
+    COLLISIONSYSTEM()->RemoveGameObject(rock->GetId());
+    controller.UpdateGrowth(cub);
+    EXPECT_FALSE(IsLive(cub));
 }
 } // namespace
