@@ -475,6 +475,48 @@ TEST_F(AnimalAIControllerTest, ASatisfiedNeedGetsTheAnimalUpAndReleasesItsPartne
         EXPECT_EQ(Nav::GetTargetAnim(animal), atTerm ? 202 : kAnimStand) << atTerm;
         EXPECT_EQ(Target(animal), atTerm ? 16 : 2) << atTerm;
     }
+
+    // At the end of a social action an animal partner is released; one that only stood by for
+    // another need is not.
+    struct Case
+    {
+        const char* name;
+        NeedCode need;
+        AnimCode animation;
+        bool released;
+    };
+    const Case cases[] = {
+        {"after mating", kCopulateNeed, kMating, true},
+        {"after play", kPlayNeed, kPlaying, true},
+        {"not after drinking", kWaterNeed, kDrinking, false},
+    };
+    std::uint32_t id = 10;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr animal = Animal(id++, 16, "lion", {{c.need, 1.0f}});
+        GameObjectPtr partner = Animal(id++, 16, "lion", {});
+        *partner->AnimCodeAt(TARGETANIM) = kWaiting;
+        *animal->ULongAt(INTERACTORID) = partner->GetId();
+        *animal->AnimCodeAt(TARGETANIM) = c.animation;
+        *animal->AnimCodeAt(ANIMATION) = c.animation;
+        ASSERT_TRUE(Nav::HasReachedTarget(animal)) << c.name;
+        controller.OnNeedSatisfied(animal, c.need);
+        EXPECT_EQ(Target(partner), c.released ? 2 : 16) << c.name;
+        EXPECT_EQ(Nav::GetTargetAnim(partner) == kWaiting, !c.released) << c.name;
+    }
+
+    // A toy the animal played with stops.
+    GameObjectPtr animal = Animal(id++, 16, "lion", {{kPlayNeed, 1.0f}});
+    GameObjectPtr toy = Satisfier(id++, kPlayNeed, 1.0f);
+    toy->AddBool("obstacle", true);
+    toy->AddBool("started", true);
+    toy->AddAnimCode("animation", 410);
+    *animal->ULongAt(INTERACTORID) = toy->GetId();
+    *animal->AnimCodeAt(TARGETANIM) = kPlaying;
+    *animal->AnimCodeAt(ANIMATION) = kPlaying;
+    controller.OnNeedSatisfied(animal, kPlayNeed);
+    EXPECT_FALSE(*toy->BoolAt(STARTED));
+    EXPECT_EQ(*toy->AnimCodeAt(ANIMATION), kAnimStand);
 }
 
 TEST_F(AnimalAIControllerTest, ARunningAnimalStopsWhenItCollidesAndWayPointsAreNotForAnimals)
