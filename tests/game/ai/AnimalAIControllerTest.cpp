@@ -35,6 +35,7 @@ constexpr NeedCode kMilkNeed = 54;
 constexpr AnimCode kDrinking = 204;
 constexpr AnimCode kDrinkingHigh = 247;
 constexpr AnimCode kFighting = 117;
+constexpr AnimCode kEatingFlesh = 178;
 constexpr AnimCode kMating = 218;
 constexpr AnimCode kMatingFemale = 219;
 constexpr AnimCode kPlaying = 210;
@@ -142,6 +143,7 @@ TEST_F(AnimalAIControllerTest, SatisfiersServeWithinReachOfTheRightKindAndSex)
              s.AddLong("aistate", 18);
          },
          kDrinking, 1.0f},
+        {"a cadaver's flesh is eaten", kFleshNeed, [](GameObject&, GameObject&) {}, kEatingFlesh, 1.0f},
         {"weaker prey of another kind is hunted", kFleshNeed,
          [](GameObject& a, GameObject& s)
          {
