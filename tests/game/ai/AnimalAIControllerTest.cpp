@@ -10,9 +10,13 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/GameObject/ObjectLinks.h"
+#include "base/ai/CollisionSystemImpl.h"
+#include "base/terrain/GroundGrid.h"
+#include "base/terrain/TerrainImpl.h"
 #include "base/time/CDateImpl.h"
 #include "game/ai/AnimalAIController.h"
 #include "game/ai/AppAI.h"
+#include "game/ai/AppAIHooks.h"
 #include "game/ai/NavigationController.h"
 #include "game/economy/EcoSimImpl.h"
 
@@ -639,5 +643,70 @@ TEST_F(AnimalAIControllerTest, AnInteractionEndsWhenItsTimeIsUpOrItsSatisfierIsS
     EXPECT_FALSE(controller.UpdateInteraction(animal, GameObjectPtr(), kDrinking));
     EXPECT_EQ(Nav::GetTargetAnim(animal), kAnimStand);
     EXPECT_EQ(Target(animal), 2);
+}
+} // namespace
+
+namespace
+{
+// What the terrain layer answers a grazing animal: the lawn's object with its offer, and the
+// cells whose wear changed.
+struct GrazedGround
+{
+    static GameObjectPtr& Object()
+    {
+        static GameObjectPtr object;
+        return object;
+    }
+    static std::vector<std::int32_t>& WornCells()
+    {
+        static std::vector<std::int32_t> cells;
+        return cells;
+    }
+};
+
+TEST_F(AnimalAIControllerTest, GrazingWearsTheCellUpToOneAndTellsTheTerrain)
+{
+    WriteData("environment/celllawn.ini", "celllawn = 1\n");
+    StartStore();
+    collision->SetGrid(9, 100);
+    collision->ResetEnvironmentTables();
+    collision->MakeCellPositions();
+    collision->CreateEnvironmentObjects();
+    // The lawn cell under the animal's interactor position.
+    const PathPosition place = collision->GetCellMeshPosition(30);
+    const std::int32_t cell = collision->CellAtPoint(static_cast<float>(place.x), static_cast<float>(place.y));
+    collision->SetLawnBit(cell, true);
+
+    constexpr NeedCode kSoilageNeed = 17;
+    GrazedGround::Object() = Satisfier(50, kSoilageNeed, 4.0f);
+    GrazedGround::WornCells().clear();
+    AppAIHooks hooks;
+    hooks.terrainCellObject = [](std::int32_t) { return GrazedGround::Object(); };
+    hooks.terrainCellWearChanged = [](std::int32_t cell) { GrazedGround::WornCells().push_back(cell); };
+    AppAIHooks::Install(hooks);
+    struct HooksBack
+    {
+        ~HooksBack()
+        {
+            AppAIHooks::Reset();
+            GrazedGround::Object() = nullptr;
+        }
+    } hooksBack;
+
+    GameObjectPtr animal = Animal(1, 16, "zebra", {{kSoilageNeed, 0.1f}});
+    animal->AddFloat(NeedName("use", kSoilageNeed).c_str(), 2.0f);
+    *animal->ULongAt(INTERACTORID) = static_cast<std::uint32_t>(-7);
+    *animal->PositionAt(INTERACTORPOS) = place;
+    float& wear = TERRAIN()->GetGroundGrid().GetSurfaceData(cell).decay;
+    wear = 0.5f;
+    // usescale 1 x use 2 x 0.25 over the lawn's offer of 4.
+    controller.UpdateSkillProgress(animal, kSoilageNeed, 0.25f);
+    EXPECT_FLOAT_EQ(wear, 0.625f);
+    controller.UpdateSkillProgress(animal, kSoilageNeed, 100.0f);
+    EXPECT_FLOAT_EQ(wear, 1.0f);
+    // Worn out, the cell wears no further and the terrain is not told again.
+    controller.UpdateSkillProgress(animal, kSoilageNeed, 1.0f);
+    EXPECT_FLOAT_EQ(wear, 1.0f);
+    EXPECT_EQ(GrazedGround::WornCells(), (std::vector<std::int32_t>{cell, cell}));
 }
 } // namespace
