@@ -710,3 +710,64 @@ TEST_F(AnimalAIControllerTest, GrazingWearsTheCellUpToOneAndTellsTheTerrain)
     EXPECT_EQ(GrazedGround::WornCells(), (std::vector<std::int32_t>{cell, cell}));
 }
 } // namespace
+
+namespace
+{
+// A need search that always finds the given interactor for the given need.
+class FindingController : public AnimalAIController
+{
+public:
+    bool SeekNeedSatisfaction(const GameObjectPtr& object, NeedCode& need, bool) override
+    {
+        *object->ULongAt(INTERACTORID) = found ? found->GetId() : 0;
+        need = foundNeed;
+        return found != nullptr;
+    }
+    GameObjectPtr found;
+    NeedCode foundNeed = 0;
+};
+
+TEST_F(AnimalAIControllerTest, ADecisionRunsToAPartnerThatWaitsAndWalksToAnythingElse)
+{
+    struct Case
+    {
+        const char* name;
+        NeedCode need;
+        std::function<void(GameObject& interactor)> prepare;
+        bool partnerWaits;
+        std::int32_t targetAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a mate waits for the animal", kCopulateNeed, [](GameObject& i) { i.AddBool("animal", true); }, true,
+         AnimalAIController::kStateWalkToPartner},
+        {"a keeper with milk waits too", kMilkNeed, [](GameObject& i) { i.AddBool("staff", true); }, true,
+         AnimalAIController::kStateWalkToPartner},
+        {"prey is run to without being told", kFleshNeed, [](GameObject& i) { i.AddBool("animal", true); }, false,
+         AnimalAIController::kStateWalkToPartner},
+        {"a dead animal is no partner", kFleshNeed,
+         [](GameObject& i)
+         {
+             i.AddBool("animal", true);
+             *i.LongAt(AISTATETARGET) = 18;
+         },
+         false, 5},
+        {"a feeder is walked to", kWaterNeed, [](GameObject& i) { i.AddBool("feeder", true); }, false, 5},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        FindingController animals;
+        animals.SetName("actor");
+        GameObjectPtr animal = Animal(id++, 2, "lion", {{c.need, 0.1f}});
+        GameObjectPtr interactor = Actor(id++, 16);
+        c.prepare(*interactor);
+        const std::int32_t interactorTarget = Target(interactor);
+        animals.found = interactor;
+        animals.foundNeed = c.need;
+        EXPECT_TRUE(animals.OnStateMessage(animal, ActorMessageKind::Update, nullptr, 2)) << c.name;
+        EXPECT_EQ(Target(animal), c.targetAfter) << c.name;
+        EXPECT_EQ(Nav::GetTargetAnim(interactor) == kWaiting, c.partnerWaits) << c.name;
+        EXPECT_EQ(Target(interactor), c.partnerWaits ? 5 : interactorTarget) << c.name;
+    }
+}
+} // namespace
