@@ -470,16 +470,34 @@ TEST_F(AnimalAIControllerTest, HandFedMilkIsPaidForAtLeastOneEvenFromABottleThat
 
 TEST_F(AnimalAIControllerTest, ASatisfiedNeedGetsTheAnimalUpAndReleasesItsPartner)
 {
-    // Rested: it gets up, unless it is about to give birth.
-    for (const bool atTerm : {false, true})
+    // Rested: it gets up, unless it is about to give birth or its target is a mounted place (a
+    // basket it lies in or is on its way to).
+    constexpr AnimCode kMountedRest = 518;
+    struct RestCase
     {
-        GameObjectPtr animal = Animal(atTerm ? 2 : 1, 16, "lion", {{kRestNeed, 1.0f}});
-        *animal->AnimCodeAt(TARGETANIM) = 202;
-        animal->AddInt64("gestationcount", atTerm ? 1000000 : -1);
+        const char* name;
+        AnimCode target;
+        AnimCode animation;
+        bool atTerm;
+        bool getsUp;
+    };
+    const RestCase restCases[] = {
+        {"rested on the ground", 202, 202, false, true},
+        {"about to give birth", 202, 202, true, false},
+        {"on its way to a basket", kMountedRest, 114, false, false},
+        {"leaving a basket for the ground", 202, kMountedRest, false, true},
+    };
+    std::uint32_t restId = 1;
+    for (const RestCase& c : restCases)
+    {
+        GameObjectPtr animal = Animal(restId++, 16, "lion", {{kRestNeed, 1.0f}});
+        *animal->AnimCodeAt(TARGETANIM) = c.target;
+        *animal->AnimCodeAt(ANIMATION) = c.animation;
+        animal->AddInt64("gestationcount", c.atTerm ? 1000000 : -1);
         animal->AddLong("durationgestation", 1);
         controller.OnNeedSatisfied(animal, kRestNeed);
-        EXPECT_EQ(Nav::GetTargetAnim(animal), atTerm ? 202 : kAnimStand) << atTerm;
-        EXPECT_EQ(Target(animal), atTerm ? 16 : 2) << atTerm;
+        EXPECT_EQ(Nav::GetTargetAnim(animal), c.getsUp ? kAnimStand : c.target) << c.name;
+        EXPECT_EQ(Target(animal), c.getsUp ? 2 : 16) << c.name;
     }
 
     // At the end of a social action an animal partner is released; one that only stood by for
