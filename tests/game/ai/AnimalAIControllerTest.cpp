@@ -19,6 +19,7 @@
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/NavigationController.h"
 #include "game/economy/EcoSimImpl.h"
+#include "game/economy/UserManager.h"
 
 #include <cstdint>
 #include <functional>
@@ -786,6 +787,49 @@ TEST_F(AnimalAIControllerTest, ADecisionRunsToAPartnerThatWaitsAndWalksToAnythin
         EXPECT_EQ(Target(animal), c.targetAfter) << c.name;
         EXPECT_EQ(Nav::GetTargetAnim(interactor) == kWaiting, c.partnerWaits) << c.name;
         EXPECT_EQ(Target(interactor), c.partnerWaits ? 5 : interactorTarget) << c.name;
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(AnimalAIControllerTest, FoodFromThePlayersHandIsEatenAndTheAnimalBecomesThePlayers)
+{
+    constexpr NeedCode kEatNeed = 36;
+    constexpr AnimCode kEating = 201;
+    constexpr AnimCode kRefusing = 120;
+    constexpr AnimCode kHandingOut = 418;
+    for (const bool handsFood : {true, false})
+    {
+        const std::uint32_t base = handsFood ? 1 : 10;
+        GameObjectPtr animal = Animal(base, 5, "horse", {{kEatNeed, 0.1f}});
+        GameObjectPtr avatar = Actor(base + 1, 2);
+        avatar->AddBool("avatar", true);
+        *avatar->BoolAt(ACTIVE) = true;
+        avatar->AddFloat(NeedName("offer", kEatNeed).c_str(), 1.0f);
+        *avatar->AnimCodeAt(TARGETANIM) = kFeeding;
+        *avatar->BoolAt(GRAVITYMODE) = true;
+        GameObjectPtr apple = MakeThing(base + 2, 0.0f, 0.0f, 0.0f, Vec3f(1.0f, 1.0f, 1.0f));
+        apple->AddBool("active", true);
+        apple->AddULong("interactoranim", static_cast<std::uint32_t>(handsFood ? kEating : kAnimStand));
+        apple->AddULong("actoranim", static_cast<std::uint32_t>(kHandingOut));
+        apple->AddFloat(NeedName("offer", kEatNeed).c_str(), 0.4f);
+        apple->AddStringList("parentslotlist", {"rightgrip"});
+        apple->AddULong("parentid", avatar->GetId());
+        avatar->AddULongList("inventorylist", {apple->GetId()});
+        GameObjectPtr oldOwner = Actor(base + 3, 2);
+        Link(animal, oldOwner);
+        Link(avatar, oldOwner);
+
+        std::int32_t animation = kEating;
+        controller.OnStartAction(animal, avatar, animation);
+        const std::string name = handsFood ? "fed" : "nothing to eat";
+        EXPECT_EQ(animation, handsFood ? kEating : kRefusing) << name;
+        EXPECT_EQ(Nav::GetTargetAnim(animal), handsFood ? kEating : kRefusing) << name;
+        EXPECT_EQ(Nav::GetTargetAnim(avatar), handsFood ? kHandingOut : kFeeding) << name;
+        EXPECT_EQ(Target(avatar), handsFood ? 5 : 2) << name;
+        EXPECT_EQ(USERMANAGER()->OwnsActor(avatar->GetId(), animal->GetId()), handsFood) << name;
+        EXPECT_EQ(GetLinkedObjectId(animal, 0), handsFood ? avatar->GetId() : oldOwner->GetId()) << name;
     }
 }
 } // namespace
