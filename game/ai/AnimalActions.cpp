@@ -290,7 +290,7 @@ void AnimalAIController::OnStartAction(const GameObjectPtr& object, const GameOb
         if (interactor && !interactor->TestBool(ANIMAL) && interactor->TestBool(OBSTACLE))
         {
             // A toy: it plays along.
-            AppGameObject::SetStarted(interactor, true);
+            AppGameObject::MarkObjectStarted(interactor);
             if (AnimCode* toyAnimation = FindValue<VariableMap::AnimCode>(*interactor, ANIMATION))
             {
                 *toyAnimation = kActOperate;
@@ -557,7 +557,7 @@ bool AnimalAIController::OnNeedSatisfied(const GameObjectPtr& object, NeedCode n
     }
     else
     {
-        AppGameObject::SetStarted(interactor, false);
+        AppGameObject::MarkObjectStopped(interactor);
         if (AnimCode* current = FindValue<VariableMap::AnimCode>(*interactor, ANIMATION))
         {
             *current = kAnimStand;
