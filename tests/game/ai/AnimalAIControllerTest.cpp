@@ -403,6 +403,19 @@ TEST_F(AnimalAIControllerTest, WaitingPartnersReactWhenTheActionStarts)
         EXPECT_EQ(Nav::GetTargetAnim(partner), c.partnerAfter) << c.name;
         EXPECT_EQ(Target(partner), 5) << c.name;
     }
+
+    // A toy plays along.
+    GameObjectPtr animal = Animal(id++, 5, "lion", {});
+    GameObjectPtr toy = Satisfier(id++, kPlayNeed, 1.0f);
+    toy->AddBool("obstacle", true);
+    toy->AddBool("started", false);
+    toy->AddAnimCode("animation", kAnimStand);
+    std::int32_t animation = kPlaying;
+    controller.OnStartAction(animal, toy, animation);
+    EXPECT_EQ(animation, kPlaying);
+    EXPECT_EQ(Target(animal), 16);
+    EXPECT_TRUE(*toy->BoolAt(STARTED));
+    EXPECT_EQ(*toy->AnimCodeAt(ANIMATION), 410);
 }
 
 TEST_F(AnimalAIControllerTest, EatingWearsTheSatisfierDownToOneAtMost)
