@@ -109,6 +109,12 @@ bool IsAnimalPathAnimationCode(AnimCode animation)
     return animation == 404 || (animation >= 450 && animation <= 489);
 }
 
+// The animal's target animation is a mounted one: it sits or lies in a place, or is on its way there.
+bool IsTargetMounted(const GameObjectPtr& object)
+{
+    return AnimCodes::IsMountedClass(NavigationController::GetTargetAnim(object));
+}
+
 void PlayMountedLeave(const GameObjectPtr& object, const GameObjectPtr& interactor)
 {
     if (interactor)
@@ -284,7 +290,7 @@ void AnimalAIController::OnStartAction(const GameObjectPtr& object, const GameOb
         if (interactor && !interactor->TestBool(ANIMAL) && interactor->TestBool(OBSTACLE))
         {
             // A toy: it plays along.
-            AppGameObject::SetStarted(interactor, true);
+            AppGameObject::MarkObjectStarted(interactor);
             if (AnimCode* toyAnimation = FindValue<VariableMap::AnimCode>(*interactor, ANIMATION))
             {
                 *toyAnimation = kActOperate;
@@ -341,7 +347,7 @@ bool AnimalAIController::UpdateInteraction(const GameObjectPtr& object, const Ga
         // A sick animal indoors leaves its place and goes back to the building.
         if (interactor)
         {
-            if (NavigationController::IsMountedAnimation(object))
+            if (IsTargetMounted(object))
             {
                 if (const std::uint32_t* mounted = FindValue<VariableMap::ULong>(*interactor, ANIMMOUNTED))
                 {
@@ -489,8 +495,8 @@ bool AnimalAIController::OnNeedSatisfied(const GameObjectPtr& object, NeedCode n
     const AnimCode target = NavigationController::GetTargetAnim(object);
     if (need == kNeedRestCode)
     {
-        const bool keepsLying = NavigationController::IsMountedAnimation(object) || target == kActRelax ||
-                                target == kActWaterRelax || (HasDisease(object) && interactor) ||
+        const bool keepsLying = IsTargetMounted(object) || target == kActRelax || target == kActWaterRelax ||
+                                (HasDisease(object) && interactor) ||
                                 (IsPregnant(object) && GetRemainingGestationDays(object) == 0);
         if (!keepsLying)
         {
@@ -522,7 +528,7 @@ bool AnimalAIController::OnNeedSatisfied(const GameObjectPtr& object, NeedCode n
     {
         return result;
     }
-    if (NavigationController::IsMountedAnimation(object))
+    if (IsTargetMounted(object))
     {
         PlayMountedLeave(object, interactor);
         RequestNextStep(object);
@@ -551,7 +557,7 @@ bool AnimalAIController::OnNeedSatisfied(const GameObjectPtr& object, NeedCode n
     }
     else
     {
-        AppGameObject::SetStarted(interactor, false);
+        AppGameObject::MarkObjectStopped(interactor);
         if (AnimCode* current = FindValue<VariableMap::AnimCode>(*interactor, ANIMATION))
         {
             *current = kAnimStand;

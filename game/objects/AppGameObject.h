@@ -127,9 +127,10 @@ void StopObject(const GameObjectPtr& object);
 bool IsClosed(const GameObjectPtr& object);
 // Opens or closes a facility with OPEN (started or stopped with every descendant, indication).
 void SetOpen(const GameObjectPtr& object, bool open);
-// Sets or clears STARTED (passed on to the network peers) and starts or stops the effects: a toy
-// an animal plays with, and stops again.
-void SetStarted(const GameObjectPtr& object, bool started);
+// Sets STARTED (passed on to the network peers) and starts the effects: a toy an animal plays
+// with. MarkObjectStopped clears it and stops them again.
+void MarkObjectStarted(const GameObjectPtr& object);
+void MarkObjectStopped(const GameObjectPtr& object);
 // Installs the subordinator's attach and detach callbacks (the hierarchy's synchronisation).
 // Once at start-up; the layer's entries of the framework's hooks table (removal, variable schema)
 // are AddAppGameObjectHooks', filled with the program's hooks.

@@ -322,11 +322,19 @@ bool IsClosed(const GameObjectPtr& object)
     return object && object->HasBool(OPEN) && !*object->BoolAt(OPEN);
 }
 
-void SetStarted(const GameObjectPtr& object, bool started)
+void MarkObjectStarted(const GameObjectPtr& object)
 {
     if (object)
     {
-        MarkStarted(object, started);
+        MarkStarted(object, true);
+    }
+}
+
+void MarkObjectStopped(const GameObjectPtr& object)
+{
+    if (object)
+    {
+        MarkStarted(object, false);
     }
 }
 

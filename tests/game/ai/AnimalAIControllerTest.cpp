@@ -10,11 +10,16 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/GameObject/ObjectLinks.h"
+#include "base/ai/CollisionSystemImpl.h"
+#include "base/terrain/GroundGrid.h"
+#include "base/terrain/TerrainImpl.h"
 #include "base/time/CDateImpl.h"
 #include "game/ai/AnimalAIController.h"
 #include "game/ai/AppAI.h"
+#include "game/ai/AppAIHooks.h"
 #include "game/ai/NavigationController.h"
 #include "game/economy/EcoSimImpl.h"
+#include "game/economy/UserManager.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +40,7 @@ constexpr NeedCode kMilkNeed = 54;
 constexpr AnimCode kDrinking = 204;
 constexpr AnimCode kDrinkingHigh = 247;
 constexpr AnimCode kFighting = 117;
+constexpr AnimCode kEatingFlesh = 178;
 constexpr AnimCode kMating = 218;
 constexpr AnimCode kMatingFemale = 219;
 constexpr AnimCode kPlaying = 210;
@@ -142,6 +148,7 @@ TEST_F(AnimalAIControllerTest, SatisfiersServeWithinReachOfTheRightKindAndSex)
              s.AddLong("aistate", 18);
          },
          kDrinking, 1.0f},
+        {"a cadaver's flesh is eaten", kFleshNeed, [](GameObject&, GameObject&) {}, kEatingFlesh, 1.0f},
         {"weaker prey of another kind is hunted", kFleshNeed,
          [](GameObject& a, GameObject& s)
          {
@@ -396,6 +403,19 @@ TEST_F(AnimalAIControllerTest, WaitingPartnersReactWhenTheActionStarts)
         EXPECT_EQ(Nav::GetTargetAnim(partner), c.partnerAfter) << c.name;
         EXPECT_EQ(Target(partner), 5) << c.name;
     }
+
+    // A toy plays along.
+    GameObjectPtr animal = Animal(id++, 5, "lion", {});
+    GameObjectPtr toy = Satisfier(id++, kPlayNeed, 1.0f);
+    toy->AddBool("obstacle", true);
+    toy->AddBool("started", false);
+    toy->AddAnimCode("animation", kAnimStand);
+    std::int32_t animation = kPlaying;
+    controller.OnStartAction(animal, toy, animation);
+    EXPECT_EQ(animation, kPlaying);
+    EXPECT_EQ(Target(animal), 16);
+    EXPECT_TRUE(*toy->BoolAt(STARTED));
+    EXPECT_EQ(*toy->AnimCodeAt(ANIMATION), 410);
 }
 
 TEST_F(AnimalAIControllerTest, EatingWearsTheSatisfierDownToOneAtMost)
@@ -464,17 +484,77 @@ TEST_F(AnimalAIControllerTest, HandFedMilkIsPaidForAtLeastOneEvenFromABottleThat
 
 TEST_F(AnimalAIControllerTest, ASatisfiedNeedGetsTheAnimalUpAndReleasesItsPartner)
 {
-    // Rested: it gets up, unless it is about to give birth.
-    for (const bool atTerm : {false, true})
+    // Rested: it gets up, unless it is about to give birth or its target is a mounted place (a
+    // basket it lies in or is on its way to).
+    constexpr AnimCode kMountedRest = 518;
+    struct RestCase
     {
-        GameObjectPtr animal = Animal(atTerm ? 2 : 1, 16, "lion", {{kRestNeed, 1.0f}});
-        *animal->AnimCodeAt(TARGETANIM) = 202;
-        animal->AddInt64("gestationcount", atTerm ? 1000000 : -1);
+        const char* name;
+        AnimCode target;
+        AnimCode animation;
+        bool atTerm;
+        bool getsUp;
+    };
+    const RestCase restCases[] = {
+        {"rested on the ground", 202, 202, false, true},
+        {"about to give birth", 202, 202, true, false},
+        {"on its way to a basket", kMountedRest, 114, false, false},
+        {"leaving a basket for the ground", 202, kMountedRest, false, true},
+    };
+    std::uint32_t restId = 1;
+    for (const RestCase& c : restCases)
+    {
+        GameObjectPtr animal = Animal(restId++, 16, "lion", {{kRestNeed, 1.0f}});
+        *animal->AnimCodeAt(TARGETANIM) = c.target;
+        *animal->AnimCodeAt(ANIMATION) = c.animation;
+        animal->AddInt64("gestationcount", c.atTerm ? 1000000 : -1);
         animal->AddLong("durationgestation", 1);
         controller.OnNeedSatisfied(animal, kRestNeed);
-        EXPECT_EQ(Nav::GetTargetAnim(animal), atTerm ? 202 : kAnimStand) << atTerm;
-        EXPECT_EQ(Target(animal), atTerm ? 16 : 2) << atTerm;
+        EXPECT_EQ(Nav::GetTargetAnim(animal), c.getsUp ? kAnimStand : c.target) << c.name;
+        EXPECT_EQ(Target(animal), c.getsUp ? 2 : 16) << c.name;
     }
+
+    // At the end of a social action an animal partner is released; one that only stood by for
+    // another need is not.
+    struct Case
+    {
+        const char* name;
+        NeedCode need;
+        AnimCode animation;
+        bool released;
+    };
+    const Case cases[] = {
+        {"after mating", kCopulateNeed, kMating, true},
+        {"after play", kPlayNeed, kPlaying, true},
+        {"not after drinking", kWaterNeed, kDrinking, false},
+    };
+    std::uint32_t id = 10;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr animal = Animal(id++, 16, "lion", {{c.need, 1.0f}});
+        GameObjectPtr partner = Animal(id++, 16, "lion", {});
+        *partner->AnimCodeAt(TARGETANIM) = kWaiting;
+        *animal->ULongAt(INTERACTORID) = partner->GetId();
+        *animal->AnimCodeAt(TARGETANIM) = c.animation;
+        *animal->AnimCodeAt(ANIMATION) = c.animation;
+        ASSERT_TRUE(Nav::HasReachedTarget(animal)) << c.name;
+        controller.OnNeedSatisfied(animal, c.need);
+        EXPECT_EQ(Target(partner), c.released ? 2 : 16) << c.name;
+        EXPECT_EQ(Nav::GetTargetAnim(partner) == kWaiting, !c.released) << c.name;
+    }
+
+    // A toy the animal played with stops.
+    GameObjectPtr animal = Animal(id++, 16, "lion", {{kPlayNeed, 1.0f}});
+    GameObjectPtr toy = Satisfier(id++, kPlayNeed, 1.0f);
+    toy->AddBool("obstacle", true);
+    toy->AddBool("started", true);
+    toy->AddAnimCode("animation", 410);
+    *animal->ULongAt(INTERACTORID) = toy->GetId();
+    *animal->AnimCodeAt(TARGETANIM) = kPlaying;
+    *animal->AnimCodeAt(ANIMATION) = kPlaying;
+    controller.OnNeedSatisfied(animal, kPlayNeed);
+    EXPECT_FALSE(*toy->BoolAt(STARTED));
+    EXPECT_EQ(*toy->AnimCodeAt(ANIMATION), kAnimStand);
 }
 
 TEST_F(AnimalAIControllerTest, ARunningAnimalStopsWhenItCollidesAndWayPointsAreNotForAnimals)
@@ -595,5 +675,174 @@ TEST_F(AnimalAIControllerTest, AnInteractionEndsWhenItsTimeIsUpOrItsSatisfierIsS
     EXPECT_FALSE(controller.UpdateInteraction(animal, GameObjectPtr(), kDrinking));
     EXPECT_EQ(Nav::GetTargetAnim(animal), kAnimStand);
     EXPECT_EQ(Target(animal), 2);
+}
+} // namespace
+
+namespace
+{
+// What the terrain layer answers a grazing animal: the lawn's object with its offer, and the
+// cells whose wear changed.
+struct GrazedGround
+{
+    static GameObjectPtr& Object()
+    {
+        static GameObjectPtr object;
+        return object;
+    }
+    static std::vector<std::int32_t>& WornCells()
+    {
+        static std::vector<std::int32_t> cells;
+        return cells;
+    }
+};
+
+TEST_F(AnimalAIControllerTest, GrazingWearsTheCellUpToOneAndTellsTheTerrain)
+{
+    WriteData("environment/celllawn.ini", "celllawn = 1\n");
+    StartStore();
+    collision->SetGrid(9, 100);
+    collision->ResetEnvironmentTables();
+    collision->MakeCellPositions();
+    collision->CreateEnvironmentObjects();
+    // The lawn cell under the animal's interactor position.
+    const PathPosition place = collision->GetCellMeshPosition(30);
+    const std::int32_t cell = collision->CellAtPoint(static_cast<float>(place.x), static_cast<float>(place.y));
+    collision->SetLawnBit(cell, true);
+
+    constexpr NeedCode kSoilageNeed = 17;
+    GrazedGround::Object() = Satisfier(50, kSoilageNeed, 4.0f);
+    GrazedGround::WornCells().clear();
+    AppAIHooks hooks;
+    hooks.terrainCellObject = [](std::int32_t) { return GrazedGround::Object(); };
+    hooks.terrainCellWearChanged = [](std::int32_t cell) { GrazedGround::WornCells().push_back(cell); };
+    AppAIHooks::Install(hooks);
+    struct HooksBack
+    {
+        ~HooksBack()
+        {
+            AppAIHooks::Reset();
+            GrazedGround::Object() = nullptr;
+        }
+    } hooksBack;
+
+    GameObjectPtr animal = Animal(1, 16, "zebra", {{kSoilageNeed, 0.1f}});
+    animal->AddFloat(NeedName("use", kSoilageNeed).c_str(), 2.0f);
+    *animal->ULongAt(INTERACTORID) = static_cast<std::uint32_t>(-7);
+    *animal->PositionAt(INTERACTORPOS) = place;
+    float& wear = TERRAIN()->GetGroundGrid().GetSurfaceData(cell).decay;
+    wear = 0.5f;
+    // usescale 1 x use 2 x 0.25 over the lawn's offer of 4.
+    controller.UpdateSkillProgress(animal, kSoilageNeed, 0.25f);
+    EXPECT_FLOAT_EQ(wear, 0.625f);
+    controller.UpdateSkillProgress(animal, kSoilageNeed, 100.0f);
+    EXPECT_FLOAT_EQ(wear, 1.0f);
+    // Worn out, the cell wears no further and the terrain is not told again.
+    controller.UpdateSkillProgress(animal, kSoilageNeed, 1.0f);
+    EXPECT_FLOAT_EQ(wear, 1.0f);
+    EXPECT_EQ(GrazedGround::WornCells(), (std::vector<std::int32_t>{cell, cell}));
+}
+} // namespace
+
+namespace
+{
+// A need search that always finds the given interactor for the given need.
+class FindingController : public AnimalAIController
+{
+public:
+    bool SeekNeedSatisfaction(const GameObjectPtr& object, NeedCode& need, bool) override
+    {
+        *object->ULongAt(INTERACTORID) = found ? found->GetId() : 0;
+        need = foundNeed;
+        return found != nullptr;
+    }
+    GameObjectPtr found;
+    NeedCode foundNeed = 0;
+};
+
+TEST_F(AnimalAIControllerTest, ADecisionRunsToAPartnerThatWaitsAndWalksToAnythingElse)
+{
+    struct Case
+    {
+        const char* name;
+        NeedCode need;
+        std::function<void(GameObject& interactor)> prepare;
+        bool partnerWaits;
+        std::int32_t targetAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a mate waits for the animal", kCopulateNeed, [](GameObject& i) { i.AddBool("animal", true); }, true,
+         AnimalAIController::kStateWalkToPartner},
+        {"a keeper with milk waits too", kMilkNeed, [](GameObject& i) { i.AddBool("staff", true); }, true,
+         AnimalAIController::kStateWalkToPartner},
+        {"prey is run to without being told", kFleshNeed, [](GameObject& i) { i.AddBool("animal", true); }, false,
+         AnimalAIController::kStateWalkToPartner},
+        {"a dead animal is no partner", kFleshNeed,
+         [](GameObject& i)
+         {
+             i.AddBool("animal", true);
+             *i.LongAt(AISTATETARGET) = 18;
+         },
+         false, 5},
+        {"a feeder is walked to", kWaterNeed, [](GameObject& i) { i.AddBool("feeder", true); }, false, 5},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        FindingController animals;
+        animals.SetName("actor");
+        GameObjectPtr animal = Animal(id++, 2, "lion", {{c.need, 0.1f}});
+        GameObjectPtr interactor = Actor(id++, 16);
+        c.prepare(*interactor);
+        const std::int32_t interactorTarget = Target(interactor);
+        animals.found = interactor;
+        animals.foundNeed = c.need;
+        EXPECT_TRUE(animals.OnStateMessage(animal, ActorMessageKind::Update, nullptr, 2)) << c.name;
+        EXPECT_EQ(Target(animal), c.targetAfter) << c.name;
+        EXPECT_EQ(Nav::GetTargetAnim(interactor) == kWaiting, c.partnerWaits) << c.name;
+        EXPECT_EQ(Target(interactor), c.partnerWaits ? 5 : interactorTarget) << c.name;
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(AnimalAIControllerTest, FoodFromThePlayersHandIsEatenAndTheAnimalBecomesThePlayers)
+{
+    constexpr NeedCode kEatNeed = 36;
+    constexpr AnimCode kEating = 201;
+    constexpr AnimCode kRefusing = 120;
+    constexpr AnimCode kHandingOut = 418;
+    for (const bool handsFood : {true, false})
+    {
+        const std::uint32_t base = handsFood ? 1 : 10;
+        GameObjectPtr animal = Animal(base, 5, "horse", {{kEatNeed, 0.1f}});
+        GameObjectPtr avatar = Actor(base + 1, 2);
+        avatar->AddBool("avatar", true);
+        *avatar->BoolAt(ACTIVE) = true;
+        avatar->AddFloat(NeedName("offer", kEatNeed).c_str(), 1.0f);
+        *avatar->AnimCodeAt(TARGETANIM) = kFeeding;
+        *avatar->BoolAt(GRAVITYMODE) = true;
+        GameObjectPtr apple = MakeThing(base + 2, 0.0f, 0.0f, 0.0f, Vec3f(1.0f, 1.0f, 1.0f));
+        apple->AddBool("active", true);
+        apple->AddULong("interactoranim", static_cast<std::uint32_t>(handsFood ? kEating : kAnimStand));
+        apple->AddULong("actoranim", static_cast<std::uint32_t>(kHandingOut));
+        apple->AddFloat(NeedName("offer", kEatNeed).c_str(), 0.4f);
+        apple->AddStringList("parentslotlist", {"rightgrip"});
+        apple->AddULong("parentid", avatar->GetId());
+        avatar->AddULongList("inventorylist", {apple->GetId()});
+        GameObjectPtr oldOwner = Actor(base + 3, 2);
+        Link(animal, oldOwner);
+        Link(avatar, oldOwner);
+
+        std::int32_t animation = kEating;
+        controller.OnStartAction(animal, avatar, animation);
+        const std::string name = handsFood ? "fed" : "nothing to eat";
+        EXPECT_EQ(animation, handsFood ? kEating : kRefusing) << name;
+        EXPECT_EQ(Nav::GetTargetAnim(animal), handsFood ? kEating : kRefusing) << name;
+        EXPECT_EQ(Nav::GetTargetAnim(avatar), handsFood ? kHandingOut : kFeeding) << name;
+        EXPECT_EQ(Target(avatar), handsFood ? 5 : 2) << name;
+        EXPECT_EQ(USERMANAGER()->OwnsActor(avatar->GetId(), animal->GetId()), handsFood) << name;
+        EXPECT_EQ(GetLinkedObjectId(animal, 0), handsFood ? avatar->GetId() : oldOwner->GetId()) << name;
+    }
 }
 } // namespace

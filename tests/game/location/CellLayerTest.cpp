@@ -313,3 +313,33 @@ TEST_F(LocationFixture, GrassRendererHearsOfEveryCellChange)
     EXPECT_EQ(plants->GetPendingCells().count(0), 1u);
     EXPECT_EQ(plants->GetLastUpdateKind(), 0);
 }
+
+TEST_F(LocationFixture, AWornCellShowsTheStageOfItsSurfaceThatItsWearSelects)
+{
+    const std::int32_t worn = 21;
+    const std::int32_t fresh = 22;
+    Cell(worn).baseSurface = 6;
+    Cell(fresh).baseSurface = 6;
+    AppTerrain* layer = SetUpCells();
+    // Surfaces 6, 7 and 8 are the fresh, the trodden and the bare stage of one ground.
+    std::vector<std::wstring> names;
+    for (int surface = 0; surface < 16; ++surface)
+    {
+        names.push_back(L"other" + std::to_wstring(surface) + L"x");
+    }
+    names[6] = L"g";
+    names[7] = L"g01";
+    names[8] = L"g02";
+    layer->BuildDecayChains(names);
+
+    Cell(worn).decay = 0.5f;
+    Cell(fresh).decay = 0.2f;
+    layer->ApplyCellWear(worn);
+    layer->ApplyCellWear(fresh);
+    EXPECT_EQ(Cell(worn).baseSurface, 7);
+    EXPECT_EQ(layer->CellObjects()[worn].Get(), layer->SurfaceRecords()[7].object.Get());
+    EXPECT_EQ(Cell(fresh).baseSurface, 6);
+    // Cells off the grid are passed over.
+    layer->ApplyCellWear(-1);
+    layer->ApplyCellWear(100000);
+}
