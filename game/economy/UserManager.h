@@ -78,9 +78,6 @@ public:
     // folder, which holds the saved games). False, out empty, when the value is empty, when it
     // is no usable file name (logged) or when the base folders are not set up.
     bool TryGetUserString(std::wstring& out, const std::string& key) const;
-    // The current user's own folder (the saved games, the editor levels): TryGetUserString of
-    // kUserNameKey.
-    bool GetUserFolder(std::wstring& out) const;
     // ---- end of the user's folders ----
     // Owned actors (UserManagerOwnership.cpp) ----------------------------------------------
     // The current user's id (0 while no user is chosen); creation gives it to the new avatar.

@@ -28,8 +28,3 @@ bool UserManager::TryGetUserString(std::wstring& out, const std::string& key) co
     out = base + L"\\" + value;
     return true;
 }
-
-bool UserManager::GetUserFolder(std::wstring& out) const
-{
-    return TryGetUserString(out, kUserNameKey);
-}

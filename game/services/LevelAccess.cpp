@@ -179,10 +179,6 @@ bool LevelAccess::ReadAccessFile(const std::wstring& path, Table& table)
     {
         return false;
     }
-    // The first reading (the lines) runs over the whole file before the second (the ini keys):
-    // an ini key that a later line names takes that line's order, not 0. The lines the first
-    // reading leaves out are left out of the second too.
-    std::vector<std::string> listed;
     std::uint16_t order = 0;
     std::size_t start = 0;
     while (start < bytes.size())
@@ -218,10 +214,6 @@ bool LevelAccess::ReadAccessFile(const std::wstring& path, Table& table)
             break;
         }
         table[name].order = order++;
-        listed.push_back(std::move(line));
-    }
-    for (const std::string& line : listed)
-    {
         std::wstring key;
         bool available = true;
         if (ReadAccessIniLine(line, key, available))
@@ -324,7 +316,6 @@ void LevelAccess::ClearTables()
 
 LevelAccess::Entry* LevelAccess::SetMissionAvailable(const std::string& name)
 {
-    EnsureTables();
     const auto found = m_missions.find(ToWide(name));
     if (found == m_missions.end())
     {
@@ -340,7 +331,6 @@ LevelAccess::Entry* LevelAccess::SetMissionAvailable(const std::string& name)
 
 void LevelAccess::SetMissionCompleted(const std::string& name)
 {
-    EnsureTables();
     const auto found = m_missions.find(ToWide(name));
     if (found == m_missions.end())
     {
@@ -437,7 +427,7 @@ bool LevelAccess::ResetLevelProgress(Entry& entry, const std::wstring& levelName
 std::wstring LevelAccess::GetSaveGamePath(const std::wstring& levelName)
 {
     std::wstring folder;
-    if (!SingletonExists<UserManager>() || !USERMANAGER()->GetUserFolder(folder))
+    if (!SingletonExists<UserManager>() || !USERMANAGER()->TryGetUserString(folder, kUserNameKey))
     {
         return std::wstring();
     }
@@ -496,7 +486,6 @@ bool LevelAccess::GetCurrentLevelName(std::string& out)
 
 bool LevelAccess::IsMissionLevel()
 {
-    EnsureTables();
     std::string name;
     return GetCurrentLevelName(name) && m_missions.count(ToWide(name)) != 0;
 }

@@ -41,7 +41,8 @@ int LevelAccess::StartLevel(const LevelSettingsRecord& settings, const std::wstr
     std::wstring title;
     GetFileTitle(title, levelName, true);
     std::wstring userFolder;
-    if (SingletonExists<UserManager>() && USERMANAGER()->GetUserFolder(userFolder) && !FolderExists(userFolder))
+    if (SingletonExists<UserManager>() && USERMANAGER()->TryGetUserString(userFolder, kUserNameKey) &&
+        !FolderExists(userFolder))
     {
         if (CreateFolderPath(userFolder))
         {
@@ -52,9 +53,7 @@ int LevelAccess::StartLevel(const LevelSettingsRecord& settings, const std::wstr
             LogConsoleFormat(LOGSOURCE(), L"The user's folder # cannot be made", userFolder);
         }
     }
-    // A free map listed without extension is the ".loc" file the scan found under that name; the
-    // location source keeps the name as listed, so the level stays the map the scan lists.
-    const std::wstring levelPath = root + L"\\" + title + (extension.empty() ? std::wstring(L".loc") : extension);
+    const std::wstring levelPath = root + L"\\" + title + extension;
     LevelSettings* levelSettings = LEVELSETTINGS();
     if (applySettings)
     {
@@ -132,9 +131,6 @@ int LevelAccess::StartMap(const std::wstring& fileName, const std::wstring& root
 
 bool LevelAccess::StartMissionIfAvailable(const std::string& name)
 {
-    // A quest may come before any menu loaded the tables: an empty table would refuse the
-    // mission and keep the unlisted name as its only entry.
-    EnsureTables();
     const std::wstring key = ToWide(name);
     // An unlisted name is entered without flags, and so refused.
     const Entry& entry = m_missions[key];

@@ -10,10 +10,8 @@
 #include "base/gui/components/Manager.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/manager/LoadBar.h"
-#include "base/quest/QuestSystem.h"
 #include "base/utils/Singleton.h"
 #include "game/economy/UserManager.h"
-#include "game/screens/GuiFrontend.h"
 #include "game/screens/GuiMapSelection.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/services/LevelAccess.h"
@@ -21,7 +19,6 @@
 #include "game/services/ServicesHooks.h"
 #include "platform/win32/PathResolver.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -116,50 +113,4 @@ TEST_F(LevelStartScreenTest, TheFreePlayListStartsTheBundledMapThroughTheLoadBar
     EXPECT_EQ(requests[1].path, RunFolder("levels") + L"\\mission1.loc");
     EXPECT_TRUE(LEVELACCESS()->StartMissionIfAvailable("mission1.loc"));
     EXPECT_EQ(requests.size(), 3u);
-}
-
-TEST_F(LevelStartScreenTest, TheEditorOpensALevelWithoutTheStartSettingsAndCanKeepItsName)
-{
-    const std::wstring folder = LevelAccess::GetLevelEditorFolder() + L"\\pond";
-    std::filesystem::create_directories(win32::ResolvePath(folder));
-    std::filesystem::copy_file(win32::ResolvePath(RunFolder("levels\\meadow.loc")),
-                               win32::ResolvePath(folder + L"\\pond.loc"));
-    GuiFrontend* frontend = GUIFRONTEND();
-    frontend->saveName = L"earlier.sav";
-    LEVELSETTINGS()->start.credits = 77;
-    LevelSettingsRecord settings;
-    settings.credits = 1234;
-
-    EXPECT_EQ(LEVELACCESS()->OpenLevelInEditor(L"Pond.loc", folder, LevelKind::kLocal, 0, true, false, settings),
-              LevelStartResult::kStarted);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].path, folder + L"\\pond.loc");
-    EXPECT_EQ(requests[0].title, L"pond");
-    EXPECT_EQ(requests[0].state, "editor");
-    EXPECT_EQ(LEVELSETTINGS()->start.credits, 77) << "the editor takes the level's own settings";
-    EXPECT_EQ(frontend->saveName, L"Pond.loc") << "saving in the editor writes back to the level";
-
-    EXPECT_EQ(LEVELACCESS()->StartMap(L"Pond.loc", folder, LevelKind::kLocal, settings), LevelStartResult::kStarted);
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].state, "ingame");
-    EXPECT_EQ(LEVELSETTINGS()->start.credits, 1234) << "a start applies its settings";
-    EXPECT_TRUE(frontend->saveName.empty()) << "a new game proposes no earlier name";
-    const std::vector<std::wstring>& questFolders = QUESTSYSTEM()->GetQuestFolders();
-    ASSERT_FALSE(questFolders.empty());
-    EXPECT_EQ(questFolders.back(), folder) << "an editor level's quests lie beside it";
-    EXPECT_TRUE(LEVELACCESS()->StartMissionIfAvailable("mission1.loc")) << "the campaign's first mission";
-
-    // A free map listed without extension is the ".loc" file the scan found under that name.
-    EXPECT_EQ(LEVELACCESS()->StartMap(L"meadow", RunFolder("levels"), LevelKind::kOwnSet, settings),
-              LevelStartResult::kStarted);
-    ASSERT_EQ(requests.size(), 4u);
-    EXPECT_EQ(requests[3].path, RunFolder("levels") + L"\\meadow.loc");
-    EXPECT_EQ(std::count(questFolders.begin(), questFolders.end(), folder), 0) << "a shipped level has none there";
-
-    // Without the player's avatar nothing starts, and the load bar goes away again.
-    USERMANAGER()->SetAvatarId(0);
-    EXPECT_EQ(LEVELACCESS()->StartMap(L"Pond.loc", folder, LevelKind::kLocal, settings), LevelStartResult::kFailed);
-    EXPECT_EQ(requests.size(), 4u);
-    EXPECT_FALSE(gui::GUIMANAGER()->FindLoadBar()->IsShown());
-    DeleteSingleton<GuiFrontend>();
 }

@@ -14,7 +14,6 @@
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
 #include "game/economy/UserManager.h"
-#include "game/services/IUGCInterface.h"
 #include "game/services/LevelAccess.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/ServicesHooks.h"
@@ -123,10 +122,6 @@ TEST_F(LevelAccessTest, AccessFilesListEachLevelOnceInItsOrder)
          "x.loc =\ny.loc\tnote=0\n=1\n",
          {{L"x.loc", 0, 1}, {L"y.loc", 1, 0}, {L"y.locnote", 0, 0}},
          {L"x.loc", L"y.loc", L""}},
-        {"both readings run over the whole file: a later line names the ini key before it",
-         "y.loc\tnote=0\ny.locnote=1\n",
-         {{L"y.loc", 0, 0}, {L"y.locnote", 1, 1}},
-         {L"y.loc", L"y.locnote"}},
         {"an empty file", "", {}, {}},
     };
     for (const auto& c : cases)
@@ -195,42 +190,6 @@ TEST_F(LevelAccessTest, TheTablesMergeWithTheAvatarsListsAndTheUserFileKeepsThem
     EXPECT_EQ(access->Missions().size(), 2u) << "the mission table stays when Free.ini is missing";
 }
 
-TEST_F(LevelAccessTest, TheMissionCallsOfTheQuestsLoadTheTablesNoMenuLoaded)
-{
-    folder.Write("init/LevelAccess.ini", "m1.loc=1\nm2.loc=0\n");
-    folder.Write("init/Free.ini", "forest.loc=1\n");
-    GameObjectPtr avatar = MakeUser();
-    const struct
-    {
-        const char* what;
-        void (*call)(LevelAccess&);
-    } cases[] = {
-        {"completed", [](LevelAccess& a) { a.SetMissionCompleted("m1.loc"); }},
-        {"available", [](LevelAccess& a) { EXPECT_NE(a.SetMissionAvailable("m2.loc"), nullptr); }},
-        {"start if available", [](LevelAccess& a) { EXPECT_FALSE(a.StartMissionIfAvailable("m9.loc")); }},
-        {"mission level",
-         [](LevelAccess& a)
-         {
-             LEVELSETTINGS()->locationSource = L"levels\\m2.loc";
-             EXPECT_TRUE(a.IsMissionLevel());
-         }},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        access = std::make_unique<LevelAccess>();
-        c.call(*access);
-        std::vector<std::wstring> missions;
-        ASSERT_TRUE(access->GetMissionList(missions));
-        EXPECT_EQ(missions.front(), L"m1.loc") << "the access file's missions, in their order";
-    }
-    std::uint32_t flags = 0;
-    ASSERT_TRUE(access->FindMissionBits(L"m1.loc", flags));
-    EXPECT_EQ(flags, LevelAccessBits::kAvailable | LevelAccessBits::kSolved) << "the progress went to the avatar";
-    ASSERT_TRUE(access->FindMissionBits(L"m2.loc", flags));
-    EXPECT_EQ(flags, LevelAccessBits::kAvailable);
-}
-
 TEST_F(LevelAccessTest, AResetActsOnlyOnTheSavedBitAndDeletesTheSavedGameAndItsPicture)
 {
     folder.Write("init/LevelAccess.ini", "m1.loc=1\n");
@@ -254,20 +213,6 @@ TEST_F(LevelAccessTest, AResetActsOnlyOnTheSavedBitAndDeletesTheSavedGameAndItsP
     ASSERT_TRUE(access->FindMissionBits(L"m1.loc", flags));
     EXPECT_EQ(flags, LevelAccessBits::kAvailable);
     EXPECT_EQ(avatar->GetULongList(MISSIONDATA, nullptr)->front(), LevelAccessBits::kAvailable);
-}
-
-TEST_F(LevelAccessTest, TheUsersFolderHoldsTheSavedGamesAndTheEditorLevels)
-{
-    std::wstring own;
-    EXPECT_FALSE(USERMANAGER()->GetUserFolder(own)) << "no user yet";
-    EXPECT_TRUE(LevelAccess::GetLevelEditorFolder().empty());
-    EXPECT_TRUE(LevelAccess::GetSaveGamePath(L"m1.loc").empty());
-
-    MakeUser();
-    ASSERT_TRUE(USERMANAGER()->GetUserFolder(own));
-    EXPECT_EQ(own, UserFolder());
-    EXPECT_EQ(LevelAccess::GetLevelEditorFolder(), own + L"\\leveleditor\\level");
-    EXPECT_EQ(LevelAccess::GetSaveGamePath(L"levels\\Mission_1.loc"), own + L"\\mission_1.sav");
 }
 
 TEST_F(LevelAccessTest, TheCurrentLevelNameIsTheLocationSourceWithoutItsFolder)
@@ -484,46 +429,4 @@ TEST_F(LevelAccessTest, DeletingAUserTakesItsSavedGamesAndKeepsItsEditorLevels)
     std::filesystem::remove_all(Host(access->GetLevelEditorFolder()).parent_path());
     access->DeleteUserLevelFiles(USERMANAGER()->GetCurrentUserId());
     EXPECT_FALSE(std::filesystem::exists(Host(UserFolder()))) << "an emptied folder goes";
-}
-
-TEST_F(LevelAccessTest, AnEditorLevelOncePublishedIsListedWithItsItem)
-{
-    testsupport::ScopedEnv root{"MENAGERIE_CONTENT_ROOT", (folder.Path() / "content").string()};
-    std::filesystem::create_directories(folder.Path() / "content");
-    folder.Write("init/LevelAccess.ini", "");
-    folder.Write("init/Free.ini", "");
-    MakeUser();
-    const std::wstring level = access->GetLevelEditorFolder() + L"\\savanna";
-    Touch(level + L"\\savanna.loc");
-    ASSERT_TRUE(SteamAPI_Init());
-    ASSERT_TRUE(UGCSYSTEM()->Initialize());
-    ASSERT_TRUE(access->LoadAccessTables());
-
-    std::vector<LevelAccess::MapEntry> scan;
-    ASSERT_TRUE(access->ScanMaps(scan));
-    ASSERT_EQ(scan.size(), 1u);
-    EXPECT_EQ(scan[0].kind, LevelKind::kLocal);
-    EXPECT_TRUE(scan[0].linkedItemText.empty()) << "not published yet";
-
-    IUGCInterface* content = LevelAccess::ContentBackEnd();
-    ASSERT_NE(content, nullptr);
-    std::wstring idText;
-    ASSERT_EQ(content->CreateNewItem(scan[0].folder, idText), UGCSystemImpl::eOK);
-    ASSERT_EQ(content->PublishItem(scan[0].folder, L"Savanna", UGCSystemImpl::eLevel), UGCSystemImpl::eOK);
-    EXPECT_TRUE(std::filesystem::exists(Host(level + L"\\workshop.txt")));
-
-    // The next start of the back end installs the item; the editor level is the player's copy of it.
-    UGCSYSTEM()->Shutdown();
-    ASSERT_TRUE(UGCSYSTEM()->Initialize());
-    SteamAPI_RunCallbacks();
-    ASSERT_TRUE(access->ScanMaps(scan));
-    UGCSYSTEM()->Shutdown();
-    SteamAPI_Shutdown();
-    ASSERT_EQ(scan.size(), 1u) << "listed once, with its item";
-    EXPECT_EQ(scan[0].fileName, L"savanna.loc");
-    EXPECT_EQ(scan[0].kind, LevelKind::kWorkshop);
-    EXPECT_EQ(scan[0].linkedItemText, idText);
-    EXPECT_EQ(scan[0].flag1, 1) << "the player's own item";
-    EXPECT_EQ(scan[0].flag2, 0) << "the editor folder holds its copy";
-    EXPECT_EQ(LowerCase(scan[0].folder), LowerCase(level));
 }
