@@ -302,8 +302,7 @@ void UGCInterfaceSteam::StartUpdate()
     if (m_outstandingQueries == 0)
     {
         EventSystem* events = EVENTSYSTEM();
-        // Ten times a second (5 ticks at 0.02 s); the small addition only keeps a quotient that
-        // rounding left a hair under a whole number from losing a tick.
+        // Ten times a second; the small addition keeps 0.1 / 0.02 from truncating to 4.
         const auto interval = static_cast<std::uint16_t>(0.1 / events->GetTickInterval() + 1e-6);
         events->AddListener(kUGCUpdateListenerName,
                             NewCallback<MethodCallback1Param<UGCInterfaceSteam, bool, const EventData&>>(

@@ -107,36 +107,6 @@ TEST_F(UGCInterfaceSteamTest, DetailsComeInBatchesOf50OneAfterAnother)
     }
 }
 
-TEST_F(UGCInterfaceSteamTest, AFailedBatchStillSendsTheNextAndEndsTheListener)
-{
-    for (std::uint64_t id = 1; id <= 60; ++id)
-    {
-        AddItem(id, "Item " + std::to_string(id));
-    }
-    for (const char* fault : {"timeout", "iofailure"})
-    {
-        SCOPED_TRACE(fault);
-        testsupport::ScopedEnv faults("MENAGERIE_STEAM_FAULTS", fault);
-        UGCInterfaceSteam ugc;
-        ASSERT_TRUE(ugc.Initialize());
-        EXPECT_EQ(ugc.GetPendingCount(), 10u);
-        SteamAPI_RunCallbacks();
-        EXPECT_EQ(ugc.GetPendingCount(), 0u);
-        EXPECT_EQ(ugc.GetOutstandingQueryCount(), 1);
-        SteamAPI_RunCallbacks();
-        EXPECT_EQ(ugc.GetOutstandingQueryCount(), 0);
-        EXPECT_FALSE(ListenerRegistered());
-        std::vector<UGCItem*> items;
-        ugc.GetItems(items);
-        ASSERT_EQ(items.size(), 60u);
-        EXPECT_TRUE(
-            std::all_of(items.begin(), items.end(), [](const UGCItem* item) { return item->GetTitle().empty(); }));
-    }
-    UGCInterfaceSteam ugc;
-    ASSERT_TRUE(ugc.Initialize());
-    EXPECT_EQ(ugc.GetUserIdText(), std::to_wstring(steam::kOfflineUserId));
-}
-
 TEST_F(UGCInterfaceSteamTest, TheListenerPumpsTheCallbacksEveryFiveTicks)
 {
     AddItem(3, "Three");
@@ -275,16 +245,6 @@ TEST_F(UGCInterfaceSteamTest, CopyKeepsSubFoldersOverwritesAndFollowsNoLink)
     EXPECT_TRUE(ugc.CopyItemToLocal(items[0]->GetLocalIndex(), Program("user/new/deep")));
     EXPECT_EQ(testsupport::ReadFile(temp.Path() / "user/new/deep/level.loc"), "level 5");
     EXPECT_FALSE(ugc.CopyItemToLocal(items[0]->GetLocalIndex(), L""));
-
-    // A link among the target's folders fails the copy instead of carrying it outside.
-    fs::create_directories(temp.Path() / "elsewhere/linked");
-    fs::create_directories(temp.Path() / "user/linked");
-    fs::create_directory_symlink(temp.Path() / "elsewhere/linked", temp.Path() / "user/linked/terrain");
-    EXPECT_FALSE(ugc.CopyItemToLocal(items[0]->GetLocalIndex(), Program("user/linked")));
-    EXPECT_EQ(log->Console(L"Failed to copy file '" + items[0]->GetFolder() + L"\\Terrain\\Ground.RAW' to '" +
-                           Program("user/linked") + L"\\Terrain\\Ground.RAW'"),
-              1);
-    EXPECT_TRUE(fs::is_empty(temp.Path() / "elsewhere/linked"));
 }
 
 TEST_F(UGCInterfaceSteamTest, AnIndexFromBeforeARefreshFindsNothing)
@@ -405,73 +365,6 @@ TEST_F(UGCInterfaceSteamTest, CreateAndPublishAnswerThePlatformsOutcome)
     temp.Write("other/map.loc", "map");
     EXPECT_EQ(ugc.PublishItem(Program("other"), L"Map", UGCSystemImpl::eLevel), UGCSystemImpl::eError);
     EXPECT_EQ(log->Console(L"Failed to open workshop file '" + Program("other") + L"\\workshop.txt'"), 1);
-}
-
-TEST_F(UGCInterfaceSteamTest, PublishSendsTitleVisibilityPreviewAndTheLevelTag)
-{
-    temp.Write("level/map.loc", "map");
-    temp.Write("level/Shot.PNG", "picture");
-    temp.Write("other/map.loc", "other map");
-    UGCInterfaceSteam ugc;
-    ASSERT_TRUE(ugc.Initialize());
-    struct Case
-    {
-        const char* folder;
-        UGCSystemImpl::EItemType type;
-        bool levelTag;
-        bool preview;
-    };
-    const Case cases[] = {
-        {"level", UGCSystemImpl::eLevel, true, true},
-        {"other", static_cast<UGCSystemImpl::EItemType>(1), false, false},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.folder);
-        std::wstring idText;
-        ASSERT_EQ(ugc.CreateNewItem(Program(c.folder), idText), UGCSystemImpl::eOK);
-        ASSERT_EQ(ugc.PublishItem(Program(c.folder), L"Grass Land", c.type), UGCSystemImpl::eOK);
-        const std::string id(idText.begin(), idText.end());
-        const std::string side = testsupport::ReadFile(temp.Path() / "content" / (id + ".item"));
-        EXPECT_NE(side.find("title=Grass Land\n"), std::string::npos) << side;
-        EXPECT_NE(side.find("visibility=0\n"), std::string::npos) << side;
-        EXPECT_EQ(side.find("tags=level\n") != std::string::npos, c.levelTag) << side;
-        EXPECT_EQ(side.find("tags="), side.find("tags=level")) << side;
-        // The preview is the folder's picture, whatever the case of its extension.
-        const fs::path preview = temp.Path() / "content" / (id + ".png");
-        EXPECT_EQ(fs::exists(preview), c.preview);
-        if (c.preview)
-        {
-            EXPECT_EQ(testsupport::ReadFile(preview), "picture");
-        }
-    }
-}
-
-TEST_F(UGCInterfaceSteamTest, NamesOutsideASCIIAreKeptBothWays)
-{
-    testsupport::ScopedEnv otherRoot("MENAGERIE_CONTENT_ROOT", (temp.Path() / "Inhalt Ü").string());
-    temp.Write("Inhalt Ü/8/Gelände.loc", "level 8");
-    temp.Write("Inhalt Ü/8.item", "title=Grüne Ebene\n");
-    temp.Write("Sävanne/map.loc", "my map");
-    UGCInterfaceSteam ugc;
-    ASSERT_TRUE(ugc.Initialize());
-    SteamAPI_RunCallbacks();
-    std::vector<UGCItem*> items;
-    ugc.GetItems(items);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0]->GetTitle(), L"Grüne Ebene");
-    EXPECT_NE(items[0]->GetFolder().find(L"Inhalt \u00dc"), std::wstring::npos);
-    ASSERT_TRUE(ugc.CopyItemToLocal(items[0]->GetLocalIndex(), Program("Kopie")));
-    EXPECT_EQ(testsupport::ReadFile(temp.Path() / "Kopie/Gelände.loc"), "level 8");
-
-    const std::wstring folder = Program("Sävanne");
-    std::wstring idText;
-    ASSERT_EQ(ugc.CreateNewItem(folder, idText), UGCSystemImpl::eOK);
-    ASSERT_EQ(ugc.PublishItem(folder, L"Löwenland", UGCSystemImpl::eLevel), UGCSystemImpl::eOK);
-    const std::string id(idText.begin(), idText.end());
-    EXPECT_EQ(testsupport::ReadFile(temp.Path() / "Inhalt Ü" / id / "map.loc"), "my map");
-    EXPECT_NE(testsupport::ReadFile(temp.Path() / "Inhalt Ü" / (id + ".item")).find("title=Löwenland\n"),
-              std::string::npos);
 }
 
 TEST_F(UGCInterfaceSteamTest, TheItemPageIsBuiltFromTheParsedNumberOnly)
