@@ -146,7 +146,6 @@ void InstallModuleHooks()
     AddGameScreensHooks(screens);
     AddLevelAccessScreensHooks(screens);
     AddUserManagerScreensHooks(screens);
-    AddLevelAccessUserHooks(screens);
     AddAppGameObjectScreensHooks(screens);
     AddAvatarScreensHooks(screens);
     AddCustomizationScreensHooks(screens);
