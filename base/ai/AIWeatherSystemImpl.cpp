@@ -105,7 +105,7 @@ std::wstring CAIWeatherSystemImpl::GetOptionName(std::int32_t index)
 
 std::int64_t CAIWeatherSystemImpl::TicksPerDay()
 {
-    return std::max<std::int64_t>(GLOBALDATE()->m_TicksPerDay, 1);
+    return GLOBALDATE()->TicksPerDay();
 }
 
 float CAIWeatherSystemImpl::DrawTemperature() const

@@ -90,7 +90,7 @@ void CDateImpl::SetStartDate(std::int32_t year, std::int32_t month, std::int32_t
 void CDateImpl::Update(bool silent)
 {
     const std::int64_t count = AITIME()->m_Count;
-    const std::int64_t ticksPerDay = std::max<std::int64_t>(m_TicksPerDay, 1);
+    const std::int64_t ticksPerDay = TicksPerDay();
 
     // The elapsed counts ignore the start date and keep their 32-bit unsigned divisions.
     const auto days = static_cast<std::uint32_t>(count / ticksPerDay);

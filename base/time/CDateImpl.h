@@ -4,6 +4,7 @@
 // ticks per day are the unit every system that counts in days multiplies by.
 #include "base/utils/Callback.h"
 
+#include <algorithm>
 #include <cstdint>
 
 class CDateImpl
@@ -47,6 +48,8 @@ public:
     std::int32_t m_DaysElapsed = 0;
     // 500 after start-up; a value below 1 counts as 1.
     std::int64_t m_TicksPerDay = 1;
+    // The ticks of one day as the date counts them (at least 1, so nothing divides by zero).
+    std::int64_t TicksPerDay() const { return std::max<std::int64_t>(m_TicksPerDay, 1); }
     // How far the current year, month and day have run, 0 <= f < 1.
     float m_YearFraction = 0.0f;
     float m_MonthFraction = 0.0f;

@@ -457,7 +457,7 @@ bool AnimalAIController::IsSuckling(const GameObjectPtr& animal)
         return false;
     }
     // In 64 bits: months of 30 days of up to a few thousand ticks overflow 32.
-    const std::int64_t ticksPerDay = std::max<std::int64_t>(GLOBALDATE()->m_TicksPerDay, 1);
+    const std::int64_t ticksPerDay = GLOBALDATE()->TicksPerDay();
     return age->value < static_cast<std::int64_t>(lactation->value) * 30 * ticksPerDay;
 }
 

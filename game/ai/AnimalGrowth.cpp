@@ -38,11 +38,6 @@ constexpr std::int64_t kGrowthDaysPerYear = 360;
 constexpr AnimCode kGrowthAnimDead = 200;
 constexpr NeedCode kGrowthNeedRest = 10;
 
-std::int64_t GrowthTicksPerDay()
-{
-    return std::max<std::int64_t>(GLOBALDATE()->m_TicksPerDay, 1);
-}
-
 std::wstring GrowthNameOf(GameObject& object)
 {
     const std::wstring* name = FindValue<VariableMap::WString>(object, OBJECTNAME);
@@ -171,7 +166,7 @@ bool AnimalAIController::IsTooOld(const GameObjectPtr& object)
     const std::int32_t* ageDead = FindValue<VariableMap::Long>(*object, AGEDEAD);
     const std::int64_t* age = FindValue<VariableMap::Int64>(*object, LIFECOUNT);
     return ageDead && age && *ageDead > 0 &&
-           *age >= static_cast<std::int64_t>(*ageDead) * kGrowthDaysPerYear * GrowthTicksPerDay();
+           *age >= static_cast<std::int64_t>(*ageDead) * kGrowthDaysPerYear * GLOBALDATE()->TicksPerDay();
 }
 
 void AnimalAIController::UpdateGrowth(const GameObjectPtr& object)
@@ -206,7 +201,7 @@ void AnimalAIController::UpdateGrowth(const GameObjectPtr& object)
     const auto* successors = FindValue<VariableMap::StringList>(animal, SUCCESSORLIST);
     if (!puberty || !age || !successors || successors->empty() ||
         StateMachine::GetAIStateTarget(object) != static_cast<std::int32_t>(ActorState::Decide) || CanBreed(object) ||
-        *age < static_cast<std::int64_t>(*puberty) * kGrowthDaysPerYear * GrowthTicksPerDay())
+        *age < static_cast<std::int64_t>(*puberty) * kGrowthDaysPerYear * GLOBALDATE()->TicksPerDay())
     {
         return;
     }
@@ -353,7 +348,7 @@ void AnimalAIController::DecayBody(const GameObjectPtr& object)
     if (maximum > *decay)
     {
         const float* speed = FindValue<VariableMap::Float>(body, DECAYSPEED);
-        const double days = static_cast<double>(GetUpdateInterval()) / static_cast<double>(GrowthTicksPerDay());
+        const double days = static_cast<double>(GetUpdateInterval()) / static_cast<double>(GLOBALDATE()->TicksPerDay());
         *decay += static_cast<float>((speed ? static_cast<double>(*speed) : 0.0) * days);
         if (*decay > maximum)
         {

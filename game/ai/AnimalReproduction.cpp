@@ -32,22 +32,17 @@ namespace
 {
 constexpr std::int32_t kReproductionDaysPerMonth = 30;
 
-std::int64_t ReproductionTicksPerDay()
-{
-    return std::max<std::int64_t>(GLOBALDATE()->m_TicksPerDay, 1);
-}
-
 // Months of 30 game days in AI ticks, in 64 bits; a negative duration counts as none.
 std::int64_t ReproductionMonthsInTicks(std::int32_t months)
 {
-    return static_cast<std::int64_t>(std::max(months, 0)) * kReproductionDaysPerMonth * ReproductionTicksPerDay();
+    return static_cast<std::int64_t>(std::max(months, 0)) * kReproductionDaysPerMonth * GLOBALDATE()->TicksPerDay();
 }
 
 // Whole days of the ticks, at most what the answer holds (durations of millions of years).
 std::int32_t ReproductionWholeDays(std::int64_t ticks)
 {
     return static_cast<std::int32_t>(
-        std::min<std::int64_t>(ticks / ReproductionTicksPerDay(), std::numeric_limits<std::int32_t>::max()));
+        std::min<std::int64_t>(ticks / GLOBALDATE()->TicksPerDay(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int32_t ReproductionLongOr(GameObject& object, KeyId key, std::int32_t fallback)

@@ -196,7 +196,7 @@ void GameActorController::UpdateDeadBody(const GameObjectPtr& object)
     {
         return;
     }
-    const double ticksPerDay = static_cast<double>(std::max<std::int64_t>(GLOBALDATE()->m_TicksPerDay, 1));
+    const double ticksPerDay = static_cast<double>(GLOBALDATE()->TicksPerDay());
     *decay += static_cast<float>(static_cast<double>(GetUpdateInterval()) / ticksPerDay * *speed);
     if (*decay >= maximum)
     {

@@ -47,7 +47,7 @@ void AppTerrain::TraverseOnce()
     }
     traversalPosition = static_cast<std::uint32_t>(position);
 
-    const std::int64_t ticksPerDay = std::max<std::int64_t>(GLOBALDATE()->m_TicksPerDay, 1);
+    const std::int64_t ticksPerDay = GLOBALDATE()->TicksPerDay();
     const float dayFraction = static_cast<float>(1.0 / static_cast<double>(ticksPerDay));
     if (AITIME()->m_Speed != 0)
     {
