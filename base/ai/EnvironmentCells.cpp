@@ -865,17 +865,16 @@ void CollisionSystemImpl::CreateEnvironmentObjects()
                              std::wstring(kind.name), id);
             continue;
         }
-        GameObjectPtr made(new GameObject(kind.name, L"environment"));
-        // The catalogue answers for the files; reading alone would accept an entry an earlier
-        // failed look-up left behind.
-        if (!haveStore || !DATA()->SelectObject(L"environment", kind.name) ||
-            !DATA()->ReadObjectParameters(kind.name, *made, L"environment"))
+        // The catalogue answers for the files (reading alone would accept an entry an earlier
+        // failed look-up left behind); the construction reads the type and registers the
+        // run-time variables once.
+        if (!haveStore || !DATA()->SelectObject(L"environment", kind.name))
         {
             LogConsoleFormat(LOGSOURCE(), L"Environment object # not found in folder \"environment\"",
                              std::wstring(kind.name));
             continue;
         }
-        made->Init(false, false);
+        GameObjectPtr made(new GameObject(kind.name, L"environment"));
         made->SetId(id);
         SetBoolVariable(*made, ACTIVE, "active", true);
         if (made->HasVec3ByName("size"))

@@ -150,14 +150,14 @@ bool AppTerrain::InitializeCells(bool resetIrrigation)
     {
         const auto first = std::find(names.begin(), names.end(), names[i]);
         SurfaceRecord& record = surfaceRecords[static_cast<std::size_t>(first - names.begin())];
-        GameObjectPtr made(new GameObject(names[i], folder));
-        if (!haveStore || !DATA()->SelectObject(folder, names[i]) ||
-            !DATA()->ReadObjectParameters(names[i], *made, folder))
+        // The catalogue answers for the files; the construction reads the type's parameters and
+        // registers the run-time variables once, so a second set-up would only repeat them.
+        if (!haveStore || !DATA()->SelectObject(folder, names[i]))
         {
             LogConsoleFormat(LOGSOURCE(), L"Ground surface # has no object in folder #", names[i], folder);
             continue;
         }
-        made->Init(false, false);
+        GameObjectPtr made(new GameObject(names[i], folder));
         record.object = made;
         record.soluble = made->HasBool(SOLUBLE) && made->TestBool(SOLUBLE);
         record.leakage = made->HasFloat(WATERLEAKAGE) ? *made->FloatAt(WATERLEAKAGE) : 0.5f;

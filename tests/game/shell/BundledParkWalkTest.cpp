@@ -57,6 +57,7 @@ struct RunResult
     std::int64_t steps = 0;
     int arrivals = 0;
     int turned = 0;
+    std::size_t loadDebugLines = 0;
     std::size_t debugLines = 0;
     std::size_t errorLines = 0;
 };
@@ -119,8 +120,9 @@ protected:
         {
             EXPECT_TRUE(EVENTSYSTEM()->OpenReplayFile(replayFrom));
         }
-        // Debug lines count from here: what the test's own start-up of the data store writes is
-        // not the park's.
+        // The load's own lines (the store's start-up, the level's objects, the ground surfaces' and
+        // the environment's pseudo objects) are counted apart from the walk's.
+        result.loadDebugLines = static_cast<std::size_t>(log->Debug(L""));
         log->Clear();
         const std::int64_t start = AITIME()->m_Count;
         float time = 0.0f;
@@ -264,6 +266,7 @@ TEST_F(BundledParkWalk, TwoRunsAndAReplayOf2000StepsEndAlikeWithoutADebugLine)
     // They walked: targets were reached and headings changed.
     EXPECT_GT(first.arrivals, 0);
     EXPECT_GT(first.turned, 0);
+    EXPECT_EQ(first.loadDebugLines, 0u);
     EXPECT_EQ(first.debugLines, 0u);
     EXPECT_EQ(first.errorLines, 0u);
 
