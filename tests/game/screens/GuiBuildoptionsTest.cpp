@@ -8,6 +8,7 @@
 #include "base/gui/controls/Animation.h"
 #include "base/gui/widgets/LifeBar.h"
 #include "base/gui/widgets/ScrollableContainer.h"
+#include "base/utils/Singleton.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/ScreensHooks.h"
 
@@ -247,7 +248,7 @@ TEST_F(GuiBuildoptionsTest, MissingRequiredPartsLeaveTheScreenUnloadedAndInert)
         EXPECT_TRUE(screen->GetListedItems().empty());
         EXPECT_TRUE(provider.filters.empty()) << "an unloaded screen asks its provider nothing";
         screen->ReplaceProvider(GuiBuildoptions::kModeBuild, nullptr);
-        delete screen;
+        DeleteSingleton<GuiBuildoptions>();
     }
 }
 
@@ -279,7 +280,7 @@ TEST_F(GuiBuildoptionsTest, ZeroSizedBlocksAreRefusedOrPlacedWithoutDividingByZe
     EXPECT_EQ(screen->GetListedItems()[0]->pixelX, screen->GetListedItems()[2]->pixelX);
     EXPECT_LT(screen->GetListedItems()[0]->pixelY, screen->GetListedItems()[1]->pixelY);
     screen->ReplaceProvider(GuiBuildoptions::kModeBuild, nullptr);
-    delete screen;
+    DeleteSingleton<GuiBuildoptions>();
 
     // A block of no cells has no first cell: the screen stays unloaded.
     WriteLayout(0, 0);
@@ -709,7 +710,7 @@ TEST_F(GuiBuildoptionsTest, TradeShopsAndTerrainCategoriesSortByBuildIndexFromTh
         EXPECT_EQ(screen->HasBuildIndexOrder(), c.sorted);
         EXPECT_EQ(screen->GetPurchaseDescription()->visible, c.mode == GuiBuildoptions::kModeTradeShopBuy);
         screen->ReplaceProvider(GuiBuildoptions::kModeBuild, nullptr);
-        delete screen;
+        DeleteSingleton<GuiBuildoptions>();
     }
 }
 

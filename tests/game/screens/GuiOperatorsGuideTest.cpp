@@ -11,6 +11,7 @@
 #include "base/data/DataImpl.h"
 #include "base/gui/controls/Text.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/utils/Singleton.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/ScreensHooks.h"
@@ -305,18 +306,20 @@ TEST_F(GuiOperatorsGuideTest, TheLengthCallbackNeverOutlivesTheGuide)
     EXPECT_EQ(Value(), L"30");
 
     // The object information screen frees what is still installed; the guide then has none.
-    delete GUIOBJECTINFO();
+    GUIOBJECTINFO();
+    DeleteSingleton<GuiObjectInfo>();
     EXPECT_EQ(GetOperatorsGuideLengthCallback(), nullptr);
     ReportOperatorsGuideLength(1.0f);
     EXPECT_EQ(guide->GetLength(), 2.5f);
 
     // A guide made later installs its own; destroyed, it leaves none behind.
-    delete guide;
+    DeleteSingleton<GuiOperatorsGuide>();
     guide = GUIOPERATORSGUIDE();
     ASSERT_NE(GetOperatorsGuideLengthCallback(), nullptr);
-    delete guide;
+    DeleteSingleton<GuiOperatorsGuide>();
     guide = nullptr;
     EXPECT_EQ(GetOperatorsGuideLengthCallback(), nullptr);
     ReportOperatorsGuideLength(1.0f); // nothing to call
-    delete GUIOBJECTINFO();           // nothing to free twice
+    GUIOBJECTINFO();
+    DeleteSingleton<GuiObjectInfo>(); // nothing to free twice
 }

@@ -2,6 +2,7 @@
 // only by its own screen; hit tests count only showing and shown screens.
 #include "ScreenTest.h"
 
+#include "base/utils/Singleton.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiScreen.h"
 #include "game/screens/GuiScreenRegistry.h"
@@ -81,7 +82,7 @@ TEST_F(GuiScreenRegistryTest, FailedInitRegistersAndHideIfInitializedWaitsForThe
     EXPECT_EQ(screen->hides, 1);
 
     // The destructor leaves both registries: the accessor makes a new screen afterwards.
-    delete screen;
+    DeleteSingleton<CountingScreen>();
     EXPECT_EQ(FindGuiScreen(L"counting"), nullptr);
     EXPECT_NE(CountingScreen::Access(), nullptr);
 }
