@@ -10,14 +10,13 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
-
-using namespace std::chrono_literals;
 
 namespace
 {
@@ -52,13 +51,42 @@ void HearThroughWaveWriter(e2e::ProgramRun& run, const testsupport::TempFolder& 
     run.SetEnv("ALSOFT_CONF", (folder.Path() / "alsoft.conf").string());
 }
 
-// Listens for a while once the state is reached, then quits; the console log.
-std::string ListenAndQuit(e2e::ProgramRun& run, const std::string& reached)
+// The byte rate of a wave file's header (bytes 28 to 31, little-endian); 0 before it is written.
+std::uintmax_t WaveByteRate(const std::filesystem::path& wave)
+{
+    std::ifstream in(wave, std::ios::binary);
+    std::array<unsigned char, 32> header{};
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size()))
+    {
+        return 0;
+    }
+    return header[28] | (header[29] << 8) | (header[30] << 16) | (static_cast<std::uintmax_t>(header[31]) << 24);
+}
+
+std::uintmax_t FileSizeOrZero(const std::filesystem::path& file)
+{
+    std::error_code missing;
+    const std::uintmax_t size = std::filesystem::file_size(file, missing);
+    return missing ? 0 : size;
+}
+
+// Listens to three seconds of written sound once the state is reached, then quits; the console
+// log. Counting written sound rather than wall time holds also when a loaded machine lets the
+// mixer fall behind.
+std::string ListenAndQuit(e2e::ProgramRun& run, const std::string& reached, const std::filesystem::path& wave)
 {
     const auto console = run.LogFolder() / "console.log";
     EXPECT_TRUE(run.WaitFor([&] { return testsupport::FileContains(console, reached); }, e2e::kProgramWait))
         << testsupport::ReadFile(console) << testsupport::ReadFile(run.StderrFile());
-    std::this_thread::sleep_for(5s);
+    const std::uintmax_t heardBefore = FileSizeOrZero(wave);
+    EXPECT_TRUE(run.WaitFor(
+        [&]
+        {
+            const std::uintmax_t rate = WaveByteRate(wave);
+            return rate > 0 && FileSizeOrZero(wave) >= heardBefore + 3 * rate;
+        },
+        e2e::kProgramWait))
+        << "no sound written after " << reached;
     run.Signal(SIGTERM);
     const e2e::RunResult result = run.Wait(e2e::kProgramWait);
     EXPECT_TRUE(result.exited);
@@ -72,7 +100,7 @@ TEST(WorldSounds, TheMainMenuPlaysItsTuneAndTheParkItsOwnMusic)
     e2e::ProgramRun menu(menuFolder.Path(), MENAGERIE_RUN_DIR);
     HearThroughWaveWriter(menu, menuFolder);
     ASSERT_TRUE(menu.Start());
-    const std::string menuLog = ListenAndQuit(menu, "Opend all Mainmenu GUI");
+    const std::string menuLog = ListenAndQuit(menu, "Opend all Mainmenu GUI", menuFolder.Path() / "out.wav");
     EXPECT_EQ(menuLog.find("Can't create sound"), std::string::npos) << menuLog;
     const std::filesystem::path menuWave = menuFolder.Path() / "out.wav";
     ASSERT_TRUE(std::filesystem::exists(menuWave));
@@ -90,7 +118,8 @@ TEST(WorldSounds, TheMainMenuPlaysItsTuneAndTheParkItsOwnMusic)
     park.SetExecutable(executable);
     HearThroughWaveWriter(park, root);
     ASSERT_TRUE(park.Start());
-    const std::string parkLog = ListenAndQuit(park, "Perform state change to state ingame succeed");
+    const std::string parkLog =
+        ListenAndQuit(park, "Perform state change to state ingame succeed", root.Path() / "out.wav");
     EXPECT_EQ(parkLog.find("Can't create sound"), std::string::npos) << parkLog;
     const std::filesystem::path parkWave = root.Path() / "out.wav";
     ASSERT_TRUE(std::filesystem::exists(parkWave));
