@@ -11,13 +11,13 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/MTRand.h"
 #include "base/utils/StringConvert.h"
+#include "engine/main/math/NiPoint3.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/VisitorAIController.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/MarketingSystem.h"
 #include "game/economy/Statistic.h"
 #include "game/objects/AppGameObject.h"
-#include "engine/main/math/NiPoint3.h"
 
 #include <algorithm>
 #include <cmath>
