@@ -18,6 +18,7 @@
 #include "game/economy/MarketingSystem.h"
 #include "game/economy/Statistic.h"
 #include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectCreateHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,15 +41,7 @@ constexpr std::uint32_t kTargetFallDraw = 20;
 // A stored type key "folder\name" split at its last backslash; no backslash: no folder.
 void SplitVisitorHomeKey(const std::string& key, std::wstring& folder, std::wstring& name)
 {
-    const std::size_t slash = key.rfind('\\');
-    if (slash == std::string::npos)
-    {
-        folder.clear();
-        name = ToWide(key);
-        return;
-    }
-    folder = ToWide(key.substr(0, slash));
-    name = ToWide(key.substr(slash + 1));
+    AppGameObjectCreation::SplitDefinitionPath(ToWide(key), folder, name);
 }
 
 // A uniform pick of one entry of a list that is not empty.

@@ -100,8 +100,8 @@ protected:
         home = dynamic_cast<VisitorHomeController*>(AISYSTEM()->GetController("visitorhome"));
         ASSERT_NE(home, nullptr);
         const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
-        AppGameObject::CreateObject(entrance, L"entrance", L"special", NiPoint3(middle, middle, 0.0f), 0.0f, true, 0,
-                                    0, 0);
+        AppGameObject::CreateObject(entrance, L"entrance", L"special", NiPoint3(middle, middle, 0.0f), 0.0f, true, 0, 0,
+                                    0);
         ASSERT_TRUE(entrance);
         ASSERT_TRUE(home->IsAttached(entrance->GetId()));
         ASSERT_TRUE(entrance->HasLong(FEE));
@@ -207,6 +207,29 @@ TEST_F(BundledVisitorHome, VisitorsArriveOnePerUpdateUpToTheTargetAndPayTheFee)
     EXPECT_EQ(log->Debug(L""), 0) << log->DebugText();
 }
 
+TEST_F(BundledVisitorHome, AFeeBelowWhatVisitorsAcceptDrawsMoreOfThem)
+{
+    // The park's figures justify 20; the campaign and the draw want 15. Above 20 the group turns
+    // away and the target stays where it was.
+    struct Case
+    {
+        std::int32_t fee;
+        std::int32_t target;
+    };
+    const Case cases[] = {{0, 15 + 7}, {10, 15 + 3}, {20, 15}, {30, 0}};
+    for (const Case& c : cases)
+    {
+        *entrance->LongAt(FEE) = c.fee;
+        *entrance->LongAt(NUMVISITORTARGET) = 0;
+        for (int i = 0; i < 40; ++i)
+        {
+            home->Update(entrance);
+        }
+        EXPECT_EQ(Target(), c.target) << "fee " << c.fee;
+    }
+    EXPECT_EQ(GuestBook().back(), "overpricedentrance");
+}
+
 TEST_F(BundledVisitorHome, TheGateHandsOutItemsByRainAndTemperature)
 {
     struct Case
@@ -289,6 +312,17 @@ TEST_F(BundledVisitorHome, AFullParkSaysSoInTheGuestBookOnEveryUpdate)
         EXPECT_EQ(VisitorCount(), 3u);
         EXPECT_EQ(GuestBook(), std::vector<std::string>{"parkfull"});
     }
+}
+
+TEST_F(BundledVisitorHome, LoweringTheTargetStopsAtZero)
+{
+    *entrance->LongAt(NUMVISITORTARGET) = 5;
+    home->LowerVisitorTarget(2);
+    EXPECT_EQ(Target(), 3);
+    home->LowerVisitorTarget(10);
+    EXPECT_EQ(Target(), 0);
+    home->LowerVisitorTarget(-4);
+    EXPECT_EQ(Target(), 4);
 }
 
 TEST_F(BundledVisitorHome, TheTargetFallsAboutOnceInTwentyOneUpdates)
