@@ -4,6 +4,8 @@
 // attach to it. Their behaviour comes with the systems they serve (aircraft, boats, decay,
 // doors, rails, plants, visitors' and staff members' surroundings, ...).
 #include "base/ai/AIController.h"
+#include "game/ai/VisitorEnvironmentController.h"
+#include "game/ai/VisitorHomeController.h"
 
 class AircraftController : public AIController
 {
@@ -69,12 +71,6 @@ class VisitorBuildingSoundController : public AIController
 {
 };
 class VisitorDiseaseController : public AIController
-{
-};
-class VisitorEnvironmentController : public AIController
-{
-};
-class VisitorHomeController : public AIController
 {
 };
 class RailHomeController : public AIController
