@@ -19,6 +19,7 @@
 #include "base/time/CDateImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "bench/support/SurveyedObjects.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/VisitorEnvironmentController.h"
 #include "game/location/AppTerrainObjectHooks.h"
@@ -60,7 +61,6 @@ public:
         AnimCodes::InitializeTables();
         NeedCodes::InitializeTables();
         GLOBALDATE()->m_TicksPerDay = 500;
-        AIWEATHERSYSTEM()->m_Temperature = -2.0f;
         AppAIHooks hooks;
         AddAppTerrainAIHooks(hooks);
         AppAIHooks::Install(hooks);
@@ -98,39 +98,7 @@ private:
     void Populate()
     {
         // 400 objects of four kinds on the cells around the visitor at (25,600, 25,600).
-        for (int i = 0; i < 400; ++i)
-        {
-            const float x = 24700.0f + static_cast<float>((i * 37) % 1800);
-            const float y = 24700.0f + static_cast<float>((i * 91) % 1800);
-            GameObjectPtr o = Make(L"thing", x, y);
-            switch (i % 4)
-            {
-            case 0:
-                o->AddBool("plant", true);
-                o->AddBool("groundfixed", true);
-                o->AddVec3("dimension", Vec3f(50.0f, 50.0f, 5.0f));
-                o->AddFloat("decay", 0.2f);
-                o->AddFloat("attractiveness", 2.0f);
-                break;
-            case 1:
-                o->AddBool("animal", true);
-                o->AddString("kind", i % 8 == 1 ? "lion" : "zebra");
-                o->AddFloat("attractiveness", 3.0f);
-                break;
-            case 2:
-                o->AddBool("decoration", true);
-                o->AddBool("groundfixed", true);
-                o->AddVec3("dimension", Vec3f(20.0f, 20.0f, 5.0f));
-                o->AddFloat("attractiveness", 1.0f);
-                break;
-            default:
-                o->AddBool("shit", true);
-                o->AddFloat("decay", 0.5f);
-                o->AddFloat("needdung", 1.0f);
-                break;
-            }
-            CELLPARTITIONSYSTEM()->AddObject(o);
-        }
+        benchsupport::PlaceSurveyedObjects([this](float x, float y) { return Make(L"thing", x, y); });
         visitor = Make(L"visitor", 25600.0f, 25600.0f);
         *visitor->IntAt(CELL) = CELLPARTITIONSYSTEM()->GetCellIndex(25600.0f, 25600.0f);
         visitor->AddBool("visitor", true);
@@ -162,10 +130,7 @@ private:
             const float x = 1500.0f + static_cast<float>(i % 10) * 2000.0f;
             const float y = 1500.0f + static_cast<float>(i / 10) * 2000.0f;
             GameObjectPtr o = Make(L"heatradiator", x, y);
-            o->AddBool("heatradiator", true);
-            o->AddBool("open", true);
-            o->AddFloat("influenceradius", 600.0f);
-            o->AddFloat("maxinfluenceradius", 1000.0f);
+            benchsupport::MakeOpenHeatRadiator(*o);
             CELLPARTITIONSYSTEM()->AddObject(o);
         }
     }
@@ -180,47 +145,40 @@ BenchVisitorPark& Park()
     return park;
 }
 
-void Report(benchmark::State& state, const BenchVisitorPark& park)
+// Updates of the visitor at that air temperature; the ratings it ends with as counters.
+void RunVisitorUpdates(benchmark::State& state, VisitorEnvironmentController BenchVisitorPark::*controller,
+                       float temperature)
 {
+    BenchVisitorPark& park = Park();
+    AIWEATHERSYSTEM()->m_Temperature = temperature;
+    for (auto _ : state)
+    {
+        (park.*controller).Update(park.visitor);
+    }
     state.counters["heaters"] = static_cast<double>(CELLPARTITIONSYSTEM()->GetInfluenceGroup(HEATRADIATOR).size());
     state.counters["animalworld"] = *park.visitor->FloatAt(ANIMALWORLD);
     state.counters["satcleanness"] = *park.visitor->FloatAt(SATCLEANNESS);
     state.counters["sattemperature"] = *park.visitor->FloatAt(SATTEMPERATURE);
 }
 
+// A cold visitor: every heater is looked at; the four figures share one survey.
 void BM_VisitorEnvironmentUpdate(benchmark::State& state)
 {
-    BenchVisitorPark& park = Park();
-    for (auto _ : state)
-    {
-        park.shared.Update(park.visitor);
-    }
-    Report(state, park);
+    RunVisitorUpdates(state, &BenchVisitorPark::shared, -2.0f);
 }
 BENCHMARK(BM_VisitorEnvironmentUpdate)->Unit(benchmark::kMicrosecond);
 
+// The same with four ranges: four surveys.
 void BM_VisitorEnvironmentUpdateFourRanges(benchmark::State& state)
 {
-    BenchVisitorPark& park = Park();
-    for (auto _ : state)
-    {
-        park.separate.Update(park.visitor);
-    }
-    Report(state, park);
+    RunVisitorUpdates(state, &BenchVisitorPark::separate, -2.0f);
 }
 BENCHMARK(BM_VisitorEnvironmentUpdateFourRanges)->Unit(benchmark::kMicrosecond);
 
-// The same visitor in mild weather: no heater is looked at.
+// In mild weather: no heater is looked at.
 void BM_VisitorEnvironmentUpdateMild(benchmark::State& state)
 {
-    BenchVisitorPark& park = Park();
-    AIWEATHERSYSTEM()->m_Temperature = 15.0f;
-    for (auto _ : state)
-    {
-        park.shared.Update(park.visitor);
-    }
-    AIWEATHERSYSTEM()->m_Temperature = -2.0f;
-    Report(state, park);
+    RunVisitorUpdates(state, &BenchVisitorPark::shared, 15.0f);
 }
 BENCHMARK(BM_VisitorEnvironmentUpdateMild)->Unit(benchmark::kMicrosecond);
 } // namespace
