@@ -26,8 +26,8 @@ struct Blog
         satisfactions = object->HasFloatList(BLOGSATISFACTIONLIST)
                             ? object->FloatListAt(BLOGSATISFACTIONLIST)
                             : (object->FloatListAt(BLOGSATISFACTIONLIST), &scratchSatisfactions);
-        levels = object->HasLongList(BLOGLEVELLIST) ? object->LongListAt(BLOGLEVELLIST)
-                                                    : (object->LongListAt(BLOGLEVELLIST), &scratchLevels);
+        levels = object->HasULongList(BLOGLEVELLIST) ? object->ULongListAt(BLOGLEVELLIST)
+                                                     : (object->ULongListAt(BLOGLEVELLIST), &scratchLevels);
     }
 
     // The other four lists take the label list's length: cut, or padded with empty values.
@@ -65,12 +65,13 @@ struct Blog
     std::vector<std::wstring>* substitutions = nullptr;
     std::vector<std::wstring>* authors = nullptr;
     std::vector<float>* satisfactions = nullptr;
-    std::vector<std::int32_t>* levels = nullptr;
+    // Levels are unsigned, as the object schema makes the list.
+    std::vector<std::uint32_t>* levels = nullptr;
     std::vector<std::string> scratchLabels;
     std::vector<std::wstring> scratchSubstitutions;
     std::vector<std::wstring> scratchAuthors;
     std::vector<float> scratchSatisfactions;
-    std::vector<std::int32_t> scratchLevels;
+    std::vector<std::uint32_t> scratchLevels;
 };
 
 template <class T> std::ptrdiff_t IndexOf(const std::vector<T>& list, const T& value)
@@ -101,14 +102,14 @@ void AppAI::AddBlogEntry(GameObjectPtr object, const std::string& label, const s
         (*blog.labels)[index] = label;
         (*blog.substitutions)[index] = substitution;
         (*blog.satisfactions)[index] = satisfaction;
-        (*blog.levels)[index] = level;
+        (*blog.levels)[index] = static_cast<std::uint32_t>(level);
         return;
     }
     Blog::Push(*blog.labels, label, size);
     Blog::Push(*blog.authors, author, size);
     Blog::Push(*blog.substitutions, substitution, size);
     Blog::Push(*blog.satisfactions, satisfaction, size);
-    Blog::Push(*blog.levels, level, size);
+    Blog::Push(*blog.levels, static_cast<std::uint32_t>(level), size);
 }
 
 void AppAI::AddBlogEntryOnce(GameObjectPtr object, const std::string& label, const std::wstring& substitution,

@@ -3,7 +3,9 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/AIWeatherSystemImpl.h"
+#include "base/ai/StateMachine.h"
 #include "base/time/CDateImpl.h"
+#include "game/ai/NavigationController.h"
 #include "game/economy/Inventory.h"
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 namespace
 {
 constexpr float kBadWeather = 0.9f;
+constexpr AnimCode kArrivingAnimation = 110;
+constexpr std::int32_t kArrivingState = 2;
 } // namespace
 
 float VisitorAIController::VisitProgressMax(const GameObjectPtr& visitor)
@@ -36,4 +40,15 @@ bool VisitorAIController::NeedsRoofing(const GameObjectPtr& visitor)
         return false;
     }
     return visitor->HasFloat(MAXWEATHER) && AIWEATHERSYSTEM()->m_Weather >= kBadWeather;
+}
+
+void VisitorAIController::StartVisitor(const GameObjectPtr& visitor)
+{
+    if (!visitor)
+    {
+        return;
+    }
+    NavigationController::StoreTargetAnim(visitor, kArrivingAnimation);
+    NavigationController::SetGravityMode(visitor, true);
+    StateMachine::SetAIStateTarget(visitor, kArrivingState);
 }

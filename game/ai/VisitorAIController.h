@@ -13,4 +13,7 @@ public:
     // Whether the visitor wants a roof: not while it carries a roofing item; yes when its type
     // minds the weather (MAXWEATHER) and the weather is bad (0.9 or more).
     static bool NeedsRoofing(const GameObjectPtr& visitor);
+    // A visitor that has just come into the park sets off: standing, held on the ground, and its
+    // state machine heading for its first state of the visit.
+    static void StartVisitor(const GameObjectPtr& visitor);
 };

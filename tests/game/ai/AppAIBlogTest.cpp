@@ -21,7 +21,7 @@ protected:
         object->AddWStringList("blogtextsubstitutionlist", {});
         object->AddWStringList("blogauthorlist", {});
         object->AddFloatList("blogsatisfactionlist", {});
-        object->AddLongList("bloglevellist", {});
+        object->AddULongList("bloglevellist", {});
         return object;
     }
 
@@ -38,7 +38,7 @@ protected:
         return *o->WStringListAtByName("blogtextsubstitutionlist");
     }
     static std::vector<float> Moods(const GameObjectPtr& o) { return *o->FloatListAtByName("blogsatisfactionlist"); }
-    static std::vector<std::int32_t> Levels(const GameObjectPtr& o) { return *o->LongListAtByName("bloglevellist"); }
+    static std::vector<std::uint32_t> Levels(const GameObjectPtr& o) { return *o->ULongListAtByName("bloglevellist"); }
 };
 
 TEST_F(AppAIBlogTest, FullBookDropsTheOldestAndAuthorsKeepTheirPlace)
@@ -56,7 +56,7 @@ TEST_F(AppAIBlogTest, FullBookDropsTheOldestAndAuthorsKeepTheirPlace)
     EXPECT_EQ(Labels(book), (std::vector<std::string>{"bad", "great"}));
     EXPECT_EQ(Texts(book), (std::vector<std::wstring>{L"b2", L"c1"}));
     EXPECT_EQ(Moods(book), (std::vector<float>{0.1f, 0.7f}));
-    EXPECT_EQ(Levels(book), (std::vector<std::int32_t>{9, 3}));
+    EXPECT_EQ(Levels(book), (std::vector<std::uint32_t>{9, 3}));
 }
 
 TEST_F(AppAIBlogTest, OnceAddsALabelOnlyOnce)
@@ -67,7 +67,7 @@ TEST_F(AppAIBlogTest, OnceAddsALabelOnlyOnce)
     hub->AddBlogEntryOnce(book, "hello", L"y", L"B");
     EXPECT_EQ(Authors(book), (std::vector<std::wstring>{L"A"}));
     EXPECT_EQ(Moods(book), (std::vector<float>{0.0f}));
-    EXPECT_EQ(Levels(book), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(Levels(book), (std::vector<std::uint32_t>{0}));
 }
 
 TEST_F(AppAIBlogTest, RemovingTheMiddleEntryKeepsTheOthersInOrder)
@@ -82,7 +82,7 @@ TEST_F(AppAIBlogTest, RemovingTheMiddleEntryKeepsTheOthersInOrder)
     EXPECT_EQ(Authors(book), (std::vector<std::wstring>{L"A", L"C"}));
     EXPECT_EQ(Texts(book), (std::vector<std::wstring>{L"1", L"3"}));
     EXPECT_EQ(Moods(book), (std::vector<float>{0.1f, 0.3f}));
-    EXPECT_EQ(Levels(book), (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(Levels(book), (std::vector<std::uint32_t>{1, 3}));
 
     hub->ClearBlog(book);
     EXPECT_TRUE(Labels(book).empty());
@@ -95,11 +95,11 @@ TEST_F(AppAIBlogTest, ListsOfOtherLengthsFollowTheLabels)
     AppAI* hub = APPAI();
     GameObjectPtr book = Book(4);
     *book->StringListAtByName("blogtextlabellist") = {"old"};
-    *book->LongListAtByName("bloglevellist") = {1, 2, 3};
+    *book->ULongListAtByName("bloglevellist") = {1, 2, 3};
     hub->AddBlogEntry(book, "new", L"n", L"N", 1.0f, 4);
     EXPECT_EQ(Labels(book), (std::vector<std::string>{"old", "new"}));
     EXPECT_EQ(Authors(book), (std::vector<std::wstring>{L"", L"N"}));
-    EXPECT_EQ(Levels(book), (std::vector<std::int32_t>{1, 4}));
+    EXPECT_EQ(Levels(book), (std::vector<std::uint32_t>{1, 4}));
     EXPECT_EQ(Moods(book), (std::vector<float>{0.0f, 1.0f}));
 }
 

@@ -48,7 +48,7 @@ TEST_F(AppAIEconomyHooksTest, AShopSellsTheHubsItemsAndKeepsItsGuestBook)
     shop->AddWStringList("blogtextsubstitutionlist", {});
     shop->AddWStringList("blogauthorlist", {});
     shop->AddFloatList("blogsatisfactionlist", {});
-    shop->AddLongList("bloglevellist", {});
+    shop->AddULongList("bloglevellist", {});
     GameObjectPtr visitor = MakeObject(11);
     visitor->AddLong("money", 50);
     visitor->AddFloat("satisfaction", 1.0f);

@@ -1,0 +1,391 @@
+// The bundled park's entrance letting visitors in, headless, with the game's systems started as
+// in a run and the default campaign running: one visitor per update up to the target, each
+// paying the fee; umbrellas in rain, scarves in the cold, caps in the heat; nobody through a
+// closed gate or without a campaign; "parkfull" in the guest book once the park is full.
+#include "BundledLevel.h"
+#include "LogLines.h"
+#include "MinimalApplication.h"
+#include "TempFolder.h"
+
+#include "base/Application/BaseApplication.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/AIStartSteps.h"
+#include "base/ai/AISystemImpl.h"
+#include "base/ai/AIWeatherSystemImpl.h"
+#include "base/ai/CollisionStartSteps.h"
+#include "base/ai/StateMachine.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/time/AITime.h"
+#include "base/time/CDateImpl.h"
+#include "base/utils/FolderFileIndex.h"
+#include "base/utils/MTRand.h"
+#include "engine/main/math/NiPoint3.h"
+#include "game/ai/AppAI.h"
+#include "game/ai/AppAIHooks.h"
+#include "game/ai/VisitorHomeController.h"
+#include "game/economy/EcoSimImpl.h"
+#include "game/economy/EconomyHooks.h"
+#include "game/economy/Inventory.h"
+#include "game/economy/MarketingSystem.h"
+#include "game/economy/Statistic.h"
+#include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectHooks.h"
+#include "platform/win32/PathResolver.h"
+#include "tools/levelterrain/FreePlayTerrain.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace visitorhomebundled
+{
+constexpr std::int64_t kTicksPerDay = 100000;
+
+std::uint32_t EntranceClock()
+{
+    return 5000;
+}
+
+class BundledVisitorHome : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, levelText, error))
+            << error;
+        log.emplace(folder.ProgramPath() + L"\\log\\");
+        AppGameObjectHooks layer;
+        AddAppAIObjectLayerHooks(layer);
+        ASSERT_TRUE(testsupport::StartBundledPark(index, layer));
+        EconomyHooks economy;
+        AddAppAIEconomyHooks(economy);
+        AddAppGameObjectEconomyHooks(economy);
+        EconomyHooks::Install(economy);
+        for (const KeyId flag : {OPEN, VISITOR, ANIMAL, STAFF, ANIMALDEVICE, SERVICE, PLANT, DECORATION})
+        {
+            GAMEOBJECTMANAGER()->AddIndexFlag(flag);
+        }
+        {
+            MinimalApplication start;
+            ASSERT_TRUE(StartCollisionSystem(start));
+            ASSERT_TRUE(StartAISystem(start));
+        }
+        application.emplace();
+        SetBaseApplication(&*application);
+        application->SetAppModeFlags(kAppModeLocal);
+        ASSERT_TRUE(ECOSIM()->Init());
+        ASSERT_TRUE(STATISTIC()->Init());
+        hub = APPAI();
+        ASSERT_TRUE(hub->Initialize());
+        hub->SetMillisecondClock(&EntranceClock);
+        ASSERT_TRUE(testsupport::LoadLevelText(levelText));
+        // No day ends while a test runs: the park's figures stay as each test sets them.
+        GLOBALDATE()->m_TicksPerDay = kTicksPerDay;
+        ECOSIM()->SetDeposit(100000);
+        Statistic* park = STATISTIC();
+        park->Reset();
+        // The day's evaluation starts the park's default campaign.
+        park->EvaluateMonth();
+        ASSERT_FALSE(MARKETINGSYSTEM()->GetCampaigns().empty());
+        // A park whose 30 content visitors justify the usual fee of 20 at a gate for 60.
+        park->m_Visitors = 30;
+        park->m_VisitorSatisfaction = 1.0f;
+        MTRAND()->Seed(117);
+        home = dynamic_cast<VisitorHomeController*>(AISYSTEM()->GetController("visitorhome"));
+        ASSERT_NE(home, nullptr);
+        const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+        AppGameObject::CreateObject(entrance, L"entrance", L"special", NiPoint3(middle, middle, 0.0f), 0.0f, true, 0,
+                                    0, 0);
+        ASSERT_TRUE(entrance);
+        ASSERT_TRUE(home->IsAttached(entrance->GetId()));
+        ASSERT_TRUE(entrance->HasLong(FEE));
+        *entrance->LongAt(FEE) = 20;
+        weather = AIWEATHERSYSTEM();
+        weather->m_Rain = 0.0f;
+        weather->m_Temperature = 15.0f;
+    }
+    void TearDown() override
+    {
+        log.reset();
+        GAMEOBJECTMANAGER()->Clear();
+        SetBaseApplication(nullptr);
+        application.reset();
+        EconomyHooks::Reset();
+        testsupport::StopBundledPark();
+    }
+
+    static std::vector<GameObjectPtr> Visitors()
+    {
+        std::vector<GameObjectPtr> out;
+        for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetFlaggedObjects(VISITOR))
+        {
+            out.push_back(object);
+        }
+        return out;
+    }
+    static std::size_t VisitorCount() { return GAMEOBJECTMANAGER()->GetFlaggedObjects(VISITOR).size(); }
+    std::int32_t Target() const { return *entrance->LongAt(NUMVISITORTARGET); }
+    const std::vector<std::string>& GuestBook() const { return *entrance->StringListAt(BLOGTEXTLABELLIST); }
+
+    // The visitor that one update of the gate lets in (null when none came).
+    GameObjectPtr LetOneIn()
+    {
+        const std::size_t before = VisitorCount();
+        home->Update(entrance);
+        if (VisitorCount() == before)
+        {
+            return GameObjectPtr();
+        }
+        // The newest visitor has the highest id.
+        GameObjectPtr newest;
+        for (const GameObjectPtr& visitor : Visitors())
+        {
+            if (!newest || visitor->GetId() > newest->GetId())
+            {
+                newest = visitor;
+            }
+        }
+        return newest;
+    }
+
+    testsupport::TempFolder folder;
+    std::optional<LogLines> log;
+    std::optional<MinimalApplication> application;
+    FolderFileIndex index{win32::ToProgramPath(testsupport::BundledDataPath().string())};
+    std::string levelText;
+    AppAI* hub = nullptr;
+    VisitorHomeController* home = nullptr;
+    CAIWeatherSystemImpl* weather = nullptr;
+    GameObjectPtr entrance;
+};
+
+TEST_F(BundledVisitorHome, VisitorsArriveOnePerUpdateUpToTheTargetAndPayTheFee)
+{
+    log->Clear();
+    EcoSimImpl* economy = ECOSIM();
+    const std::int64_t deposit = economy->GetDeposit();
+    // Level 1 draws a tenth of the 50 places beyond ten on top of the campaign's 10: a target of 15.
+    const std::int32_t wanted = 10 + 5;
+    const std::int32_t interval = home->GetUpdateInterval();
+    ASSERT_EQ(interval, 10);
+    for (std::int32_t update = 1; update <= wanted + 5; ++update)
+    {
+        // The gate's turn comes once per interval of the running game's AI steps.
+        for (std::int32_t tick = 0; tick < interval; ++tick)
+        {
+            hub->Tick();
+        }
+        const std::int32_t expected = std::min(update, wanted);
+        ASSERT_EQ(Target(), expected) << "update " << update;
+        ASSERT_EQ(VisitorCount(), static_cast<std::size_t>(expected)) << "update " << update;
+    }
+    EXPECT_EQ(economy->GetDeposit(), deposit + 20 * wanted);
+    EXPECT_EQ(*entrance->LongAt(INCOME), 20 * wanted);
+    const Vec3f gate = *entrance->Vec3At(TRANSLATION);
+    for (const GameObjectPtr& visitor : Visitors())
+    {
+        EXPECT_EQ(visitor->GetFolder(), L"visitor");
+        EXPECT_EQ(visitor->GetName(), L"visitor");
+        // Placed at the gate, on its way in.
+        const Vec3f at = *visitor->Vec3At(TRANSLATION);
+        EXPECT_NEAR(at.x, gate.x, 1.0f);
+        EXPECT_NEAR(at.y, gate.y, 1.0f);
+        EXPECT_TRUE(*visitor->BoolAt(GRAVITYMODE));
+        // Two to four days' stay, and one of its three shirts or its own.
+        const std::int32_t stay = *visitor->LongAt(DURATIONVISIT);
+        EXPECT_EQ(stay, VisitorHomeController::StayFor(visitor->GetId(), 2, 4));
+        EXPECT_GE(*visitor->LongAt(TEXTUREINDEX), -1);
+        EXPECT_LE(*visitor->LongAt(TEXTUREINDEX), 2);
+    }
+    EXPECT_EQ(log->Errors(L""), 0);
+    EXPECT_EQ(log->Debug(L""), 0) << log->DebugText();
+}
+
+TEST_F(BundledVisitorHome, TheGateHandsOutItemsByRainAndTemperature)
+{
+    struct Case
+    {
+        const char* what;
+        float rain;
+        float temperature;
+        bool umbrella;
+        bool scarf;
+        bool cap;
+    };
+    // The visitor is comfortable from 5 to 28 degrees.
+    const Case cases[] = {
+        {"dry and cold", 0.0f, 1.0f, false, true, false},
+        {"dry and hot", 0.0f, 30.0f, false, false, true},
+        {"rain and cold", 0.9f, 1.0f, true, true, false},
+        {"rain and hot", 0.9f, 30.0f, true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        weather->m_Rain = c.rain;
+        weather->m_Temperature = c.temperature;
+        const GameObjectPtr visitor = LetOneIn();
+        ASSERT_TRUE(visitor) << c.what;
+        const std::uint32_t id = visitor->GetId();
+        EXPECT_EQ(Inventory::FindItem(id, L"umbrella", L"item") != 0, c.umbrella) << c.what;
+        EXPECT_EQ(Inventory::FindItem(id, L"scarf", L"item") != 0, c.scarf) << c.what;
+        EXPECT_EQ(Inventory::FindItem(id, L"cap", L"item") != 0, c.cap) << c.what;
+    }
+    // In between, a coin decides: over many visitors both come up, one item each.
+    weather->m_Rain = 0.0f;
+    weather->m_Temperature = 15.0f;
+    int scarves = 0;
+    int caps = 0;
+    for (int i = 0; i < 10; ++i)
+    {
+        const GameObjectPtr visitor = LetOneIn();
+        ASSERT_TRUE(visitor);
+        const bool scarf = Inventory::FindItem(visitor->GetId(), L"scarf", L"item") != 0;
+        const bool cap = Inventory::FindItem(visitor->GetId(), L"cap", L"item") != 0;
+        EXPECT_NE(scarf, cap);
+        scarves += scarf ? 1 : 0;
+        caps += cap ? 1 : 0;
+    }
+    EXPECT_GT(scarves, 0);
+    EXPECT_GT(caps, 0);
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
+TEST_F(BundledVisitorHome, NobodyComesThroughAClosedGateOrWithoutACampaign)
+{
+    *entrance->BoolAt(OPEN) = false;
+    for (int i = 0; i < 5; ++i)
+    {
+        home->Update(entrance);
+    }
+    EXPECT_EQ(VisitorCount(), 0u);
+    EXPECT_EQ(Target(), 0);
+
+    *entrance->BoolAt(OPEN) = true;
+    MARKETINGSYSTEM()->Clear();
+    for (int i = 0; i < 5; ++i)
+    {
+        home->Update(entrance);
+    }
+    EXPECT_EQ(VisitorCount(), 0u);
+    EXPECT_EQ(Target(), 0);
+}
+
+TEST_F(BundledVisitorHome, AFullParkSaysSoInTheGuestBookOnEveryUpdate)
+{
+    *entrance->LongAt(MAXVISITOR) = 3;
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(LetOneIn());
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        home->Update(entrance);
+        EXPECT_EQ(VisitorCount(), 3u);
+        EXPECT_EQ(GuestBook(), std::vector<std::string>{"parkfull"});
+    }
+}
+
+TEST_F(BundledVisitorHome, TheTargetFallsAboutOnceInTwentyOneUpdates)
+{
+    // A campaign that brings nobody: the target alone moves.
+    const GameObjectPtr campaign = MARKETINGSYSTEM()->GetCampaigns().front();
+    campaign->StringListAt(MARKETINGTARGET)->clear();
+    const std::int32_t start = 100000;
+    *entrance->LongAt(NUMVISITORTARGET) = start;
+    const int updates = 21000;
+    for (int i = 0; i < updates; ++i)
+    {
+        home->Update(entrance);
+    }
+    EXPECT_EQ(VisitorCount(), 0u);
+    const std::int32_t fallen = start - Target();
+    // 1000 expected; the binomial spread is about 31.
+    EXPECT_GT(fallen, 850);
+    EXPECT_LT(fallen, 1150);
+}
+
+TEST_F(BundledVisitorHome, BadDataIsReportedAndEndsTheUpdate)
+{
+    // A campaign without MARKETINGTARGET: reported once, nobody comes.
+    const GameObjectPtr campaign = MARKETINGSYSTEM()->GetCampaigns().front();
+    ASSERT_TRUE(campaign->Maps().StringListMap.Erase(MARKETINGTARGET));
+    for (int i = 0; i < 3; ++i)
+    {
+        home->Update(entrance);
+    }
+    EXPECT_EQ(VisitorCount(), 0u);
+    EXPECT_EQ(log->Console(L"has no marketingtarget"), 1);
+
+    // An entrance without a capacity: the read reports it and the park counts as full.
+    GameObjectPtr bench;
+    AppGameObject::CreateObject(bench, L"bench", L"special", NiPoint3(100.0f, 100.0f, 0.0f), 0.0f, true, 0, 0, 0);
+    ASSERT_TRUE(bench);
+    log->Clear();
+    home->Update(bench);
+    EXPECT_EQ(VisitorCount(), 0u);
+    EXPECT_GE(log->Debug(L"maxvisitor"), 1);
+}
+
+TEST(VisitorHomeFormulas, CampaignTargetFeeRaiseTextureAndStay)
+{
+    struct TargetCase
+    {
+        const char* what;
+        float progress;
+        std::uint32_t range;
+        std::int32_t capacity;
+        float draw;
+        std::int32_t target;
+    };
+    const TargetCase targets[] = {
+        {"capacity 10: the range alone", 0.0f, 12, 10, 1.0f, 12},
+        {"finished campaign: the draw alone", 1.0f, 12, 110, 0.5f, 50},
+        {"half way", 0.5f, 12, 60, 0.1f, 6 + 5},
+        {"nothing at all counts as one", 1.0f, 12, 10, 0.0f, 1},
+    };
+    for (const TargetCase& c : targets)
+    {
+        EXPECT_EQ(VisitorHomeController::CampaignTarget(c.progress, c.range, c.capacity, c.draw), c.target) << c.what;
+    }
+
+    struct FeeCase
+    {
+        std::int32_t target;
+        std::int32_t fee;
+        std::int32_t accepted;
+        std::int32_t raised;
+    };
+    const FeeCase fees[] = {
+        {10, 0, 20, 15}, // free entry: half as many again
+        {10, 10, 20, 12}, {10, 20, 20, 10}, {10, 30, 20, 10}, {10, 0, 0, 10}, {7, 0, 20, 10},
+    };
+    for (const FeeCase& c : fees)
+    {
+        EXPECT_EQ(VisitorHomeController::RaiseTargetForFee(c.target, c.fee, c.accepted), c.raised)
+            << c.target << " " << c.fee << " " << c.accepted;
+    }
+
+    // Three textures: ids walk through -1 (its own), 0, 1, 2.
+    const std::int32_t textures[] = {-1, 0, 1, 2, -1};
+    for (std::uint32_t id = 0; id < 5; ++id)
+    {
+        EXPECT_EQ(VisitorHomeController::TextureIndexFor(id, 3), textures[id]) << id;
+    }
+    EXPECT_EQ(VisitorHomeController::TextureIndexFor(0xffffffffu, 0), -1);
+
+    // Stays of 2 to 4 days: 2 + 7 id mod 3; a range of one day or none keeps the longest stay,
+    // at least the shortest.
+    EXPECT_EQ(VisitorHomeController::StayFor(1, 2, 4), 2 + 7 % 3);
+    EXPECT_EQ(VisitorHomeController::StayFor(2, 2, 4), 2 + 14 % 3);
+    EXPECT_EQ(VisitorHomeController::StayFor(3, 2, 4), 2 + 21 % 3);
+    EXPECT_EQ(VisitorHomeController::StayFor(0xffffffffu, 2, 4), static_cast<std::int32_t>(2 + 0xffffffffull * 7 % 3));
+    EXPECT_EQ(VisitorHomeController::StayFor(9, 3, 3), 3);
+    EXPECT_EQ(VisitorHomeController::StayFor(9, 5, 3), 5);
+}
+} // namespace visitorhomebundled
