@@ -19,6 +19,7 @@
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "bench/support/SurveyedObjects.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/TerraformSystem.h"
 
@@ -114,40 +115,7 @@ private:
         building->AddBool("terraformer", true);
 
         // 400 objects of four kinds on the cells around the survey's centre (25,600, 25,600).
-        for (int i = 0; i < 400; ++i)
-        {
-            const float x = 24700.0f + static_cast<float>((i * 37) % 1800);
-            const float y = 24700.0f + static_cast<float>((i * 91) % 1800);
-            GameObjectPtr o = Make(L"thing", x, y);
-            switch (i % 4)
-            {
-            case 0:
-                o->AddBool("plant", true);
-                o->AddBool("groundfixed", true);
-                o->AddVec3("dimension", Vec3f(50.0f, 50.0f, 5.0f));
-                o->AddFloat("decay", 0.2f);
-                o->AddFloat("attractiveness", 2.0f);
-                break;
-            case 1:
-                o->AddBool("animal", true);
-                o->AddString("kind", i % 8 == 1 ? "lion" : "zebra");
-                o->AddFloat("attractiveness", 3.0f);
-                o->AddStringList("collisioncontextadd", std::vector<std::string>{"animal", "visitor"});
-                break;
-            case 2:
-                o->AddBool("decoration", true);
-                o->AddBool("groundfixed", true);
-                o->AddVec3("dimension", Vec3f(20.0f, 20.0f, 5.0f));
-                o->AddFloat("attractiveness", 1.0f);
-                break;
-            default:
-                o->AddBool("shit", true);
-                o->AddFloat("decay", 0.5f);
-                o->AddFloat("needdung", 1.0f);
-                break;
-            }
-            CELLPARTITIONSYSTEM()->AddObject(o);
-        }
+        benchsupport::PlaceSurveyedObjects([this](float x, float y) { return Make(L"thing", x, y); });
         visitor = Make(L"visitor", 25600.0f, 25600.0f);
         visitor->AddBool("visitor", true);
         visitor->AddULong("minnumwatchedspecies", 2);
@@ -159,10 +127,7 @@ private:
             const float x = 3000.0f + static_cast<float>(i % 5) * 10000.0f;
             const float y = 3000.0f + static_cast<float>(i / 5) * 12000.0f;
             GameObjectPtr o = Make(L"heatradiator", x, y);
-            o->AddBool("heatradiator", true);
-            o->AddBool("open", true);
-            o->AddFloat("influenceradius", 600.0f);
-            o->AddFloat("maxinfluenceradius", 1000.0f);
+            benchsupport::MakeOpenHeatRadiator(*o);
             o->AddPosition("position", PathPosition{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), 0});
             CELLPARTITIONSYSTEM()->AddObject(o);
             if (!radiator)

@@ -24,3 +24,8 @@ void OnTerrainCellWearChanged(std::int32_t cell)
 {
     AppAIHooks::Tell(&AppAIHooks::terrainCellWearChanged, cell);
 }
+
+bool SurveyEnvironment(const GameObjectPtr& subject, float radius, EnvironmentSurvey& survey)
+{
+    return AppAIHooks::Ask(&AppAIHooks::surveyEnvironment, false, subject, radius, survey);
+}

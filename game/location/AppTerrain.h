@@ -5,7 +5,7 @@
 // handed on to the ground grid, the collision system, the cell objects and the objects standing
 // on the cells. Main thread only.
 #include "base/GameObject/GameObjectPtr.h"
-#include "game/location/EnvironmentSurvey.h"
+#include "game/ai/EnvironmentSurvey.h"
 #include "game/location/SurfaceRange.h"
 
 #include <cstdint>

@@ -43,4 +43,6 @@ void AddAppTerrainAIHooks(AppAIHooks& hooks)
 {
     hooks.terrainCellObject = [](std::int32_t cell) { return APPTERRAIN()->GetCellGameObject(cell); };
     hooks.terrainCellWearChanged = [](std::int32_t cell) { APPTERRAIN()->ApplyCellWear(cell); };
+    hooks.surveyEnvironment = [](const GameObjectPtr& subject, float radius, EnvironmentSurvey& survey)
+    { return APPTERRAIN()->SurveyEnvironment(subject, radius, survey); };
 }

@@ -91,10 +91,11 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // terrain\pathstone); the lions' life cycle: the lioness, the cadaver (special\cadaver) and the
     // short-lived lion, lioness and cub of animal\lifecycle; a meat feeder (special\meatfeeder);
     // the park's gate (special\entrance) with its controller settings (controller\visitorhome) and
-    // the three items it hands out (item\umbrella, item\scarf, item\cap).
+    // the three items it hands out (item\umbrella, item\scarf, item\cap); the settings of the
+    // visitor environment controller (controller\visitorenvironment).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 209);
+    EXPECT_EQ(objects, 210);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

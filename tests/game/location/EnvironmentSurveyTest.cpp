@@ -7,7 +7,9 @@
 #include "base/GameObject/NeedCodes.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
+#include "game/ai/AppAIHooks.h"
 #include "game/location/AppTerrain.h"
+#include "game/location/AppTerrainObjectHooks.h"
 
 #include <cmath>
 #include <functional>
@@ -235,4 +237,22 @@ TEST_F(EnvironmentSurveyTest, ASquareBesideTheTerrainLeavesTheSurveyAlone)
     EXPECT_FALSE(APPTERRAIN()->SurveyEnvironment(subject, 100.0f, survey));
     EXPECT_FALSE(APPTERRAIN()->SurveyEnvironment(nullptr, 100.0f, survey));
     EXPECT_EQ(survey.plants, 7.0f);
+}
+
+TEST_F(EnvironmentSurveyTest, TheAIHubReachesTheSurveyThroughItsHooks)
+{
+    Put(4, 4, [](GameObject& o) { Plant(o, 0.5f); });
+    GameObjectPtr subject = Subject([](GameObject& o) { o.AddBool("visitor", true); });
+    EnvironmentSurvey survey;
+    survey.wantPlants = true;
+    // Without the terrain layer's entry the hub's survey fails and leaves the figures alone.
+    survey.plants = 7.0f;
+    EXPECT_FALSE(SurveyEnvironment(subject, 100.0f, survey));
+    EXPECT_EQ(survey.plants, 7.0f);
+    AppAIHooks hooks;
+    AddAppTerrainAIHooks(hooks);
+    AppAIHooks::Install(hooks);
+    EXPECT_TRUE(SurveyEnvironment(subject, 100.0f, survey));
+    EXPECT_FLOAT_EQ(survey.plants, 0.125f);
+    AppAIHooks::Reset();
 }

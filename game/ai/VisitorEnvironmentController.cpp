@@ -1,0 +1,394 @@
+#include "game/ai/VisitorEnvironmentController.h"
+
+#include "base/GameObject/FindValue.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyRegistry.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/AIWeatherSystemImpl.h"
+#include "base/terrain/CCellPartitionSystemImpl.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/LogFormat.h"
+#include "game/ai/AppAIHooks.h"
+#include "game/ai/EnvironmentSurvey.h"
+#include "game/ai/NeedBand.h"
+#include "game/ai/VisitorAIController.h"
+#include "game/economy/Inventory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace
+{
+// Upper end of the band of decoration, plants, animal world and cleanness: no park has too much.
+constexpr float kVisitorBandTop = 1000.0f;
+// Without its own limits a visitor bears any temperature the weather makes.
+constexpr float kVisitorNoLowTemperature = -1000.0f;
+constexpr float kVisitorNoHighTemperature = 1000.0f;
+constexpr float kVisitorTemperatureRamp = 10.0f;
+// A visitor this close above its lowest temperature is cold: it looks for warmth, not shade.
+constexpr float kVisitorColdMargin = 5.0f;
+constexpr float kVisitorCleannessRamp = 0.2f;
+
+// The survey figures a visitor's ratings need, in the order the ratings take them: each from the
+// square of half-side its range around the visitor. Figures of one range come from one survey,
+// which fills every requested figure in the same pass over the cells.
+enum VisitorSurveyFigureIndex
+{
+    kVisitorAnimals,
+    kVisitorDecorations,
+    kVisitorDirt,
+    kVisitorPlants,
+    kVisitorFigureCount
+};
+
+struct VisitorSurveyFigures
+{
+    bool wanted[kVisitorFigureCount] = {};
+    float range[kVisitorFigureCount] = {};
+    // False when the terrain layer had nothing to survey there.
+    bool surveyed[kVisitorFigureCount] = {};
+    float value[kVisitorFigureCount] = {};
+};
+
+constexpr bool EnvironmentSurvey::*kVisitorFigureWants[kVisitorFigureCount] = {
+    &EnvironmentSurvey::wantAnimals, &EnvironmentSurvey::wantDecorations, &EnvironmentSurvey::wantDirt,
+    &EnvironmentSurvey::wantPlants};
+constexpr float EnvironmentSurvey::*kVisitorFigureSums[kVisitorFigureCount] = {
+    &EnvironmentSurvey::animals, &EnvironmentSurvey::decorations, &EnvironmentSurvey::dirt, &EnvironmentSurvey::plants};
+
+void SurveyVisitorFigures(const GameObjectPtr& visitor, VisitorSurveyFigures& figures)
+{
+    bool done[kVisitorFigureCount] = {};
+    for (int first = 0; first < kVisitorFigureCount; ++first)
+    {
+        if (!figures.wanted[first] || done[first])
+        {
+            continue;
+        }
+        EnvironmentSurvey survey;
+        bool together[kVisitorFigureCount] = {};
+        for (int other = first; other < kVisitorFigureCount; ++other)
+        {
+            // Ranges compare exactly: a figure of another range has a survey of its own.
+            if (figures.wanted[other] && !done[other] && figures.range[other] == figures.range[first])
+            {
+                together[other] = true;
+                survey.*kVisitorFigureWants[other] = true;
+            }
+        }
+        const bool surveyed = SurveyEnvironment(visitor, figures.range[first], survey);
+        for (int other = first; other < kVisitorFigureCount; ++other)
+        {
+            if (together[other])
+            {
+                done[other] = true;
+                figures.surveyed[other] = surveyed;
+                figures.value[other] = surveyed ? survey.*kVisitorFigureSums[other] : 0.0f;
+            }
+        }
+    }
+}
+
+// Decoration and plants: the weighted sum, at most the band's top, against the visitor's minimum
+// with shoulders as wide as the minimum itself on either side.
+void RateVisitorAttraction(GameObject& visitor, KeyId rating, KeyId minimum, float weight,
+                           const VisitorSurveyFigures& figures, VisitorSurveyFigureIndex figure)
+{
+    float* value = FindValue<VariableMap::Float>(visitor, rating);
+    if (!value)
+    {
+        return;
+    }
+    *value = 1.0f;
+    const float* low = FindValue<VariableMap::Float>(visitor, minimum);
+    if (!low)
+    {
+        return;
+    }
+    float v = 0.0f;
+    if (figures.surveyed[figure])
+    {
+        v = std::min(weight * figures.value[figure], kVisitorBandTop);
+    }
+    *value = NeedBand(v, *low, kVisitorBandTop, 2.0f * *low);
+}
+
+// Whether the ground cell lies within the square of half-side INFLUENCERADIUS around an open
+// source's TRANSLATION, both taken to grid coordinates (bounds included).
+bool SourceCoversVisitorCell(GameObject& source, std::int32_t column, std::int32_t row, const IAPGrid2D& map,
+                             float inverseSize)
+{
+    const bool* open = FindValue<VariableMap::Bool>(source, OPEN);
+    const float* radius = FindValue<VariableMap::Float>(source, INFLUENCERADIUS);
+    const Vec3f* at = FindValue<VariableMap::Vec3>(source, TRANSLATION);
+    if (!open || !*open || !radius || !at || !std::isfinite(*radius))
+    {
+        return false;
+    }
+    std::int32_t left = 0;
+    std::int32_t bottom = 0;
+    std::int32_t right = 0;
+    std::int32_t top = 0;
+    // Floor rather than truncation toward 0: a square reaching past the terrain's left or lower
+    // edge must not count the first column or row as covered.
+    map.ToGridCoords(left, bottom, (at->x - *radius) * inverseSize, (at->y - *radius) * inverseSize, true);
+    map.ToGridCoords(right, top, (at->x + *radius) * inverseSize, (at->y + *radius) * inverseSize, true);
+    return column >= left && column <= right && row >= bottom && row <= top;
+}
+
+void ReadVisitorEnvironmentSetting(const char* name, float& value, float fallback, bool expected,
+                                   const GameObjectPtr& settings)
+{
+    const std::wstring wideName(name, name + std::char_traits<char>::length(name));
+    KeyId key = 0;
+    // The look-up registers no key: a name in no data has none.
+    const float* stored =
+        settings && KEYREGISTRY()->FindKeyId(name, key) ? FindValue<VariableMap::Float>(*settings, key) : nullptr;
+    if (stored)
+    {
+        value = *stored;
+    }
+    else if (expected)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"visitorenvironment: setting # is missing; it counts as #", wideName, value);
+    }
+    if (std::isnan(value))
+    {
+        LogConsoleFormat(LOGSOURCE(), L"visitorenvironment: setting # is no number; it counts as #", wideName,
+                         fallback);
+        value = fallback;
+    }
+}
+} // namespace
+
+bool VisitorEnvironmentController::ReadSettings()
+{
+    const GameObjectPtr& settings = Settings().GetObject();
+    const struct
+    {
+        const char* name;
+        float SurveySettings::*value;
+        float fallback;
+        bool expected;
+    } entries[] = {
+        {"weightanimalworld", &SurveySettings::weightAnimalWorld, 0.0f, true},
+        {"weightdecoration", &SurveySettings::weightDecoration, 0.0f, true},
+        {"weightplants", &SurveySettings::weightPlants, 0.0f, true},
+        {"weightcleanness", &SurveySettings::weightCleanness, 1.0f, false},
+        {"rangeanimalworld", &SurveySettings::rangeAnimalWorld, 0.0f, true},
+        {"rangedecoration", &SurveySettings::rangeDecoration, 0.0f, true},
+        {"rangeplants", &SurveySettings::rangePlants, 0.0f, true},
+        {"rangecleanness", &SurveySettings::rangeCleanness, 0.0f, true},
+    };
+    for (const auto& entry : entries)
+    {
+        ReadVisitorEnvironmentSetting(entry.name, m_settings.*entry.value, entry.fallback, entry.expected, settings);
+    }
+    return true;
+}
+
+void VisitorEnvironmentController::UpdateObject(const GameObjectPtr& object)
+{
+    Update(object);
+}
+
+void VisitorEnvironmentController::Update(const GameObjectPtr& visitor)
+{
+    if (!visitor)
+    {
+        return;
+    }
+    GameObject& rated = *visitor;
+    const float progress = VisitorAIController::VisitProgressMax(visitor);
+    UpdateRideDiversity(rated, progress);
+
+    VisitorSurveyFigures figures;
+    const auto want = [&](VisitorSurveyFigureIndex figure, bool wanted, float range)
+    {
+        figures.wanted[figure] = wanted;
+        figures.range[figure] = range;
+    };
+    want(kVisitorAnimals, rated.HasFloat(ANIMALWORLD), m_settings.rangeAnimalWorld);
+    want(kVisitorDecorations, rated.HasFloat(SATDECORATION) && rated.HasFloat(MINDECORATION),
+         m_settings.rangeDecoration);
+    want(kVisitorDirt, rated.HasFloat(SATCLEANNESS) && rated.HasFloat(MINCLEANNESS), m_settings.rangeCleanness);
+    want(kVisitorPlants, rated.HasFloat(SATPLANTS) && rated.HasFloat(MINPLANTS), m_settings.rangePlants);
+    // The animal survey also notes the species in sight, which the diversity counts next.
+    SurveyVisitorFigures(visitor, figures);
+
+    UpdateAnimalWorld(rated, figures.surveyed[kVisitorAnimals], figures.value[kVisitorAnimals]);
+    UpdateAnimalDiversity(rated, progress);
+    RateVisitorAttraction(rated, SATDECORATION, MINDECORATION, m_settings.weightDecoration, figures,
+                          kVisitorDecorations);
+    UpdateCleanness(rated, figures.surveyed[kVisitorDirt], figures.value[kVisitorDirt]);
+    RateVisitorAttraction(rated, SATPLANTS, MINPLANTS, m_settings.weightPlants, figures, kVisitorPlants);
+    UpdateTemperature(rated);
+}
+
+void VisitorEnvironmentController::UpdateRideDiversity(GameObject& visitor, float progress) const
+{
+    float* rating = FindValue<VariableMap::Float>(visitor, SATDIVERSITYRIDE);
+    if (!rating)
+    {
+        return;
+    }
+    float value = 1.0f;
+    const std::uint32_t* wanted = FindValue<VariableMap::ULong>(visitor, MINNUMUSEDRIDES);
+    if (wanted && *wanted != 0)
+    {
+        const std::vector<std::string>* used = FindValue<VariableMap::StringList>(visitor, USEDRIDELIST);
+        const float count = used ? static_cast<float>(used->size()) : 0.0f;
+        value = std::min(1.0f - progress + count / static_cast<float>(*wanted), 1.0f);
+    }
+    *rating = value;
+}
+
+void VisitorEnvironmentController::UpdateAnimalWorld(GameObject& visitor, bool surveyed, float sum) const
+{
+    float* rating = FindValue<VariableMap::Float>(visitor, ANIMALWORLD);
+    if (!rating)
+    {
+        return;
+    }
+    // Without a survey the visitor keeps the value every rating starts from.
+    const float value = surveyed ? std::min(m_settings.weightAnimalWorld * sum, 1.0f) : 1.0f;
+    const float* minimum = FindValue<VariableMap::Float>(visitor, MINANIMALWORLD);
+    const float low = minimum ? *minimum : 1.0f;
+    *rating = NeedBand(value, low, kVisitorBandTop, 2.0f * low);
+}
+
+void VisitorEnvironmentController::UpdateAnimalDiversity(GameObject& visitor, float progress) const
+{
+    float* rating = FindValue<VariableMap::Float>(visitor, SATANIMALDIVERSITY);
+    if (!rating)
+    {
+        return;
+    }
+    float value = 1.0f;
+    const std::uint32_t* wanted = FindValue<VariableMap::ULong>(visitor, MINNUMWATCHEDSPECIES);
+    if (wanted && *wanted > 0)
+    {
+        const std::int64_t elapsed = std::min<std::int64_t>(static_cast<std::int64_t>(progress * 100.0f), 100);
+        // One species is expected per share of the stay; from 100 species on the share is below one
+        // percent, and every percent of the stay expects one more.
+        const std::int64_t share = std::max<std::int64_t>(100 / (std::int64_t{*wanted} + 1), 1);
+        const std::int64_t expected = elapsed / share;
+        if (expected > 0)
+        {
+            const std::vector<std::string>* watched = FindValue<VariableMap::StringList>(visitor, WATCHEDSPECIESLIST);
+            const float count = watched ? static_cast<float>(watched->size()) : 0.0f;
+            value = count / static_cast<float>(expected);
+        }
+        value = std::min(value, 1.0f);
+    }
+    *rating = value;
+}
+
+void VisitorEnvironmentController::UpdateCleanness(GameObject& visitor, bool surveyed, float dirt) const
+{
+    float* rating = FindValue<VariableMap::Float>(visitor, SATCLEANNESS);
+    if (!rating)
+    {
+        return;
+    }
+    *rating = 1.0f;
+    const float* low = FindValue<VariableMap::Float>(visitor, MINCLEANNESS);
+    if (!low)
+    {
+        return;
+    }
+    const float v = surveyed ? std::max(1.0f - m_settings.weightCleanness * dirt, 0.0f) : 0.0f;
+    *rating = NeedBand(v, *low, kVisitorBandTop, kVisitorCleannessRamp);
+}
+
+void VisitorEnvironmentController::UpdateTemperature(GameObject& visitor)
+{
+    float* rating = FindValue<VariableMap::Float>(visitor, SATTEMPERATURE);
+    if (!rating)
+    {
+        return;
+    }
+    bool* lowTemperature = FindValue<VariableMap::Bool>(visitor, LOWTEMPERATURE);
+    *rating = 1.0f;
+    if (lowTemperature)
+    {
+        *lowTemperature = false;
+    }
+    const float temperature = AIWEATHERSYSTEM()->m_Temperature;
+    if (std::isnan(temperature))
+    {
+        // Without a reading nobody is too cold or too warm.
+        if (!m_reportedTemperature)
+        {
+            LogConsoleFormat(LOGSOURCE(), L"visitorenvironment: the temperature is no number; visitors bear it");
+            m_reportedTemperature = true;
+        }
+        return;
+    }
+    m_reportedTemperature = false;
+    const float* minimum = FindValue<VariableMap::Float>(visitor, MINTEMPERATURE);
+    const float* maximum = FindValue<VariableMap::Float>(visitor, MAXTEMPERATURE);
+    const float low = minimum ? *minimum : kVisitorNoLowTemperature;
+    const float high = maximum ? *maximum : kVisitorNoHighTemperature;
+    float value = NeedBand(temperature, low, high, kVisitorTemperatureRamp);
+    const bool cold = temperature <= low + kVisitorColdMargin;
+    if (lowTemperature)
+    {
+        *lowTemperature = cold;
+    }
+    *rating = value;
+    if (value >= 1.0f)
+    {
+        return;
+    }
+
+    TerrainImpl* terrain = TERRAIN();
+    const std::int32_t* cellValue = FindValue<VariableMap::Int>(visitor, CELL);
+    const std::int32_t cell = cellValue ? *cellValue : -1;
+    Grid<SurfaceData>& surfaces = terrain->GetGroundGrid().Surfaces();
+    const bool validCell = cell >= 0 && surfaces.Contains(cell);
+    if (!cold)
+    {
+        // The snow on the ground cools a visitor that is too warm.
+        if (validCell)
+        {
+            value = std::min(value + surfaces[cell].snow, 1.0f);
+        }
+        // And so does wading: the deeper against its height, the more.
+        const Vec3f* at = FindValue<VariableMap::Vec3>(visitor, TRANSLATION);
+        const Vec3f* size = FindValue<VariableMap::Vec3>(visitor, DIMENSION);
+        if (value < 1.0f && at && size && size->z > 0.0f)
+        {
+            const float depth = terrain->GetWaterDepthAt(at->x, at->y);
+            if (depth > 0.0f)
+            {
+                value = std::min(value + depth / (2.0f * size->z), 1.0f);
+            }
+        }
+    }
+    if (value < 1.0f && validCell)
+    {
+        const IAPGrid2D& map = terrain->GetIndexMap();
+        const std::int32_t column = cell % map.m_Width;
+        const std::int32_t row = cell / map.m_Width;
+        const float inverseSize = terrain->GetInvTerrainSize();
+        GameObjectManager* objects = GAMEOBJECTMANAGER();
+        for (std::uint32_t id : CELLPARTITIONSYSTEM()->GetInfluenceGroup(cold ? HEATRADIATOR : COOLINGUNIT))
+        {
+            GameObjectPtr source = objects->ObjectOrNull(id);
+            if (source && SourceCoversVisitorCell(*source, column, row, map, inverseSize))
+            {
+                value = 1.0f;
+                break;
+            }
+        }
+    }
+    if (value < 1.0f && Inventory::FindItemWithFlag(visitor.GetId(), cold ? WARMING : COOLING) != 0)
+    {
+        value = 1.0f;
+    }
+    *rating = value;
+}
