@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -279,6 +280,26 @@ TEST_F(BundledVisitorHome, TheGateHandsOutItemsByRainAndTemperature)
     EXPECT_EQ(log->Errors(L""), 0);
 }
 
+TEST_F(BundledVisitorHome, ATemperatureThatIsNoNumberFallsToTheCoin)
+{
+    weather->m_Temperature = std::numeric_limits<float>::quiet_NaN();
+    int scarves = 0;
+    int caps = 0;
+    for (int i = 0; i < 10; ++i)
+    {
+        const GameObjectPtr visitor = LetOneIn();
+        ASSERT_TRUE(visitor);
+        const bool scarf = Inventory::FindItem(visitor->GetId(), L"scarf", L"item") != 0;
+        const bool cap = Inventory::FindItem(visitor->GetId(), L"cap", L"item") != 0;
+        EXPECT_NE(scarf, cap);
+        scarves += scarf ? 1 : 0;
+        caps += cap ? 1 : 0;
+    }
+    EXPECT_GT(scarves, 0);
+    EXPECT_GT(caps, 0);
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
 TEST_F(BundledVisitorHome, NobodyComesThroughAClosedGateOrWithoutACampaign)
 {
     *entrance->BoolAt(OPEN) = false;
@@ -306,11 +327,14 @@ TEST_F(BundledVisitorHome, AFullParkSaysSoInTheGuestBookOnEveryUpdate)
     {
         ASSERT_TRUE(LetOneIn());
     }
+    // The entry carries the park's level.
+    STATISTIC()->m_ParkLevel = 3;
     for (int i = 0; i < 3; ++i)
     {
         home->Update(entrance);
         EXPECT_EQ(VisitorCount(), 3u);
         EXPECT_EQ(GuestBook(), std::vector<std::string>{"parkfull"});
+        EXPECT_EQ(*entrance->ULongListAt(BLOGLEVELLIST), std::vector<std::uint32_t>{3});
     }
 }
 
