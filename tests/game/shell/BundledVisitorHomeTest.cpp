@@ -347,6 +347,11 @@ TEST_F(BundledVisitorHome, LoweringTheTargetStopsAtZero)
     EXPECT_EQ(Target(), 0);
     home->LowerVisitorTarget(-4);
     EXPECT_EQ(Target(), 4);
+    // The developer screen passes any amount: the target neither wraps below 0 nor overflows.
+    home->LowerVisitorTarget(std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(Target(), std::numeric_limits<std::int32_t>::max());
+    home->LowerVisitorTarget(std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(Target(), 0);
 }
 
 TEST_F(BundledVisitorHome, TheTargetFallsAboutOnceInTwentyOneUpdates)
