@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,8 @@ void VisitorHomeController::LowerVisitorTarget(std::int32_t amount)
             continue;
         }
         std::int32_t& target = *entrance->LongAt(NUMVISITORTARGET);
-        target = static_cast<std::int32_t>(std::max<std::int64_t>(static_cast<std::int64_t>(target) - amount, 0));
+        // A negative amount raises the target; it stops at the largest target rather than wrapping.
+        target = static_cast<std::int32_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(target) - amount, 0,
+                                                                    std::numeric_limits<std::int32_t>::max()));
     }
 }

@@ -46,7 +46,7 @@ private:
         std::vector<std::string> cooling;
     };
 
-    // Steps 5 to 7 for the campaign and entrance.
+    // The target the campaign and the park's draw give at this capacity, before the fee.
     std::int32_t ComputeTarget(const GameObjectPtr& campaign, std::int32_t capacity) const;
     // The new visitor of the campaign at the entrance, set up and started; null when it could
     // not be made.

@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -279,6 +280,26 @@ TEST_F(BundledVisitorHome, TheGateHandsOutItemsByRainAndTemperature)
     EXPECT_EQ(log->Errors(L""), 0);
 }
 
+TEST_F(BundledVisitorHome, ATemperatureThatIsNoNumberFallsToTheCoin)
+{
+    weather->m_Temperature = std::numeric_limits<float>::quiet_NaN();
+    int scarves = 0;
+    int caps = 0;
+    for (int i = 0; i < 10; ++i)
+    {
+        const GameObjectPtr visitor = LetOneIn();
+        ASSERT_TRUE(visitor);
+        const bool scarf = Inventory::FindItem(visitor->GetId(), L"scarf", L"item") != 0;
+        const bool cap = Inventory::FindItem(visitor->GetId(), L"cap", L"item") != 0;
+        EXPECT_NE(scarf, cap);
+        scarves += scarf ? 1 : 0;
+        caps += cap ? 1 : 0;
+    }
+    EXPECT_GT(scarves, 0);
+    EXPECT_GT(caps, 0);
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
 TEST_F(BundledVisitorHome, NobodyComesThroughAClosedGateOrWithoutACampaign)
 {
     *entrance->BoolAt(OPEN) = false;
@@ -306,11 +327,14 @@ TEST_F(BundledVisitorHome, AFullParkSaysSoInTheGuestBookOnEveryUpdate)
     {
         ASSERT_TRUE(LetOneIn());
     }
+    // The entry carries the park's level.
+    STATISTIC()->m_ParkLevel = 3;
     for (int i = 0; i < 3; ++i)
     {
         home->Update(entrance);
         EXPECT_EQ(VisitorCount(), 3u);
         EXPECT_EQ(GuestBook(), std::vector<std::string>{"parkfull"});
+        EXPECT_EQ(*entrance->ULongListAt(BLOGLEVELLIST), std::vector<std::uint32_t>{3});
     }
 }
 
@@ -323,6 +347,11 @@ TEST_F(BundledVisitorHome, LoweringTheTargetStopsAtZero)
     EXPECT_EQ(Target(), 0);
     home->LowerVisitorTarget(-4);
     EXPECT_EQ(Target(), 4);
+    // The developer screen passes any amount: the target neither wraps below 0 nor overflows.
+    home->LowerVisitorTarget(std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(Target(), std::numeric_limits<std::int32_t>::max());
+    home->LowerVisitorTarget(std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(Target(), 0);
 }
 
 TEST_F(BundledVisitorHome, TheTargetFallsAboutOnceInTwentyOneUpdates)
@@ -364,6 +393,81 @@ TEST_F(BundledVisitorHome, BadDataIsReportedAndEndsTheUpdate)
     home->Update(bench);
     EXPECT_EQ(VisitorCount(), 0u);
     EXPECT_GE(log->Debug(L"maxvisitor"), 1);
+}
+
+TEST_F(BundledVisitorHome, TheTargetFollowsTheCampaignsProgressAndTheParksDraw)
+{
+    // The campaign brings nobody here, so only the target moves; the fee of 20 is what the
+    // park's 30 content visitors accept, so it raises nothing. The campaign runs 8 months of 30
+    // days; the gate holds 60.
+    const GameObjectPtr campaign = MARKETINGSYSTEM()->GetCampaigns().front();
+    campaign->StringListAt(MARKETINGTARGET)->clear();
+    const std::int64_t run = 8 * 30 * kTicksPerDay;
+    struct Case
+    {
+        const char* what;
+        std::int64_t lived;
+        std::int32_t level;
+        std::uint32_t animals;
+        std::int32_t target;
+    };
+    const Case cases[] = {
+        {"fresh campaign, level 1: 10 + 50 x 0.1", 0, 1, 0, 10 + 5},
+        {"half its run", run / 2, 1, 0, 5 + 5},
+        {"its run over", run, 1, 0, 0 + 5},
+        {"past its run counts as over", run * 2, 1, 0, 0 + 5},
+        {"level 5 lets 27 of 60 visitors count", 0, 5, 0, 10 + 22},
+        {"40 animals draw more than 27 visitors", 0, 10, 20, 10 + 33},
+        {"the draw is at most the capacity", 0, 20, 100, 10 + 50},
+        {"a park of level 0 and a finished campaign still want one", run, 0, 0, 1},
+    };
+    Statistic* park = STATISTIC();
+    for (const Case& c : cases)
+    {
+        *campaign->Int64At(LIFECOUNT) = c.lived;
+        park->m_ParkLevel = c.level;
+        park->m_Animals = c.animals;
+        *entrance->LongAt(NUMVISITORTARGET) = 0;
+        for (int i = 0; i < 80; ++i)
+        {
+            home->Update(entrance);
+        }
+        EXPECT_EQ(Target(), c.target) << c.what;
+    }
+    EXPECT_EQ(VisitorCount(), 0u);
+}
+
+TEST_F(BundledVisitorHome, RunningCampaignsTakeTurnsAndAVisitorSetsOffFromTheGate)
+{
+    EXPECT_FLOAT_EQ(home->GetRioterSpawnAnimalSatisfaction(), 0.2f);
+    // A second campaign that brings nobody: the gate lets a visitor in only on the first one's
+    // turns, one turn per update interval of AI ticks.
+    MARKETINGSYSTEM()->StartCampaign(L"default_level2");
+    const MarketingSystem::CampaignList& campaigns = MARKETINGSYSTEM()->GetCampaigns();
+    ASSERT_EQ(campaigns.size(), 2u);
+    // A type without a folder comes from "visitor".
+    *campaigns[0]->StringListAt(MARKETINGTARGET) = {"visitor"};
+    campaigns[1]->StringListAt(MARKETINGTARGET)->clear();
+    Vec3f& turned = *entrance->Vec3At(ROTATION);
+    turned.z = 1.25f;
+    const std::int64_t interval = home->GetUpdateInterval();
+    std::vector<bool> arrived;
+    for (std::int64_t turn = 0; turn < 6; ++turn)
+    {
+        AITIME()->m_Count = turn * interval + (turn % 3);
+        const GameObjectPtr visitor = LetOneIn();
+        arrived.push_back(static_cast<bool>(visitor));
+        if (!visitor)
+        {
+            continue;
+        }
+        EXPECT_EQ(visitor->GetFolder(), L"visitor");
+        EXPECT_EQ(visitor->GetName(), L"visitor");
+        EXPECT_NEAR(visitor->Vec3At(ROTATION)->z, 1.25f, 1e-4f);
+        EXPECT_EQ(*visitor->AnimCodeAt(TARGETANIM), 110);
+        EXPECT_EQ(*visitor->LongAt(AISTATETARGET), 2);
+    }
+    EXPECT_EQ(arrived, (std::vector<bool>{true, false, true, false, true, false}));
 }
 
 TEST(VisitorHomeFormulas, CampaignTargetFeeRaiseTextureAndStay)
