@@ -335,6 +335,8 @@ TEST_F(VisitorEnvironmentControllerTest, SurveyFiguresAreRatedAgainstTheMinimaTh
         {"weighted 15 against 10", "satdecoration", "mindecoration", 10.0f, 7.5f, true, 0.75f},
         {"weighted 10 against 10", "satdecoration", "mindecoration", 10.0f, 5.0f, true, 0.5f},
         {"decoration, nothing to survey", "satdecoration", "mindecoration", 10.0f, 10.0f, false, 0.0f},
+        // Capped at 1000, the top of the band: its upper shoulder halves the rating there.
+        {"decoration beyond the cap", "satdecoration", "mindecoration", 10.0f, 5000.0f, true, 0.5f},
         {"plants weighted 6 against 4", "satplants", "minplants", 4.0f, 1.5f, true, 0.75f},
         {"plants weighted 400 against 4", "satplants", "minplants", 4.0f, 100.0f, true, 1.0f},
         {"a clean park", "satcleanness", "mincleanness", 0.9f, 0.0f, true, 1.0f},
@@ -439,6 +441,40 @@ TEST_F(VisitorEnvironmentControllerTest, TemperatureAndItsReliefs)
         {
             CELLPARTITIONSYSTEM()->RemoveObject(source->GetId());
         }
+    }
+}
+
+TEST_F(VisitorEnvironmentControllerTest, AnOpenHeatersSquareCoversTheCellsItReaches)
+{
+    // A cold visitor (0.8) in the corner cell (0, 0), and one open heater at a time.
+    AIWEATHERSYSTEM()->m_Temperature = 3.0f;
+    struct Case
+    {
+        const char* what;
+        float x, y, radius;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"on the visitor's cell", 20.0f, 20.0f, 50.0f, true},
+        {"left edge on the cell's right border", 150.0f, 50.0f, 50.0f, false},
+        {"left edge just inside the cell", 150.0f, 50.0f, 50.5f, true},
+        {"lower edge on the cell's upper border", 50.0f, 250.0f, 150.0f, false},
+        {"lower edge just inside the cell", 50.0f, 250.0f, 151.0f, true},
+        // The square of a negative half-side is empty; its far edges lie below 0, and taking them
+        // toward 0 would cover the first column and row.
+        {"a negative radius", 20.0f, 20.0f, -50.0f, false},
+        {"a radius that is no number", 20.0f, 20.0f, std::numeric_limits<float>::quiet_NaN(), false},
+    };
+    for (const Case& c : cases)
+    {
+        GameObjectPtr visitor = Visitor({"sattemperature"}, 50.0f, 50.0f);
+        visitor->AddFloat("mintemperature", 0.0f);
+        ASSERT_EQ(*visitor->IntAt(CELL), 0);
+        GameObjectPtr source = Source("heatradiator", c.x, c.y, c.radius, true);
+        ASSERT_EQ(CELLPARTITIONSYSTEM()->GetInfluenceGroup(HEATRADIATOR).size(), 1u) << c.what;
+        controller.Update(visitor);
+        EXPECT_NEAR(*visitor->FloatAt(SATTEMPERATURE), c.covers ? 1.0f : 0.8f, 1e-5f) << c.what;
+        CELLPARTITIONSYSTEM()->RemoveObject(source->GetId());
     }
 }
 
