@@ -349,8 +349,10 @@ TEST_F(VisitorEnvironmentControllerTest, SurveyFiguresAreRatedAgainstTheMinimaTh
         {"animals beyond the cap", "animalworld", "minanimalworld", -1.0f, 10.0f, true, 0.5f},
         {"animals against 0.5", "animalworld", "minanimalworld", 0.5f, 10.0f, true, 1.0f},
         {"animals against 0.5, few", "animalworld", "minanimalworld", 0.5f, 0.5f, true, 0.25f},
-        // A failed survey leaves the value at its start of 1.
+        // A failed survey leaves the value at its start of 1 ...
         {"animals, nothing to survey", "animalworld", "minanimalworld", 0.5f, 0.0f, false, 1.0f},
+        // That start still goes through the band: against the default minimum of 1 it is half.
+        {"animals, nothing to survey, default minimum", "animalworld", "minanimalworld", -1.0f, 0.0f, false, 0.5f},
     };
     for (const Case& c : cases)
     {
