@@ -203,6 +203,27 @@ TEST_F(VisitorEnvironmentControllerTest, SettingsComeFromTheSettingsObjectAndMis
     EXPECT_EQ(Count(console, L"is missing"), 7);
 }
 
+TEST_F(VisitorEnvironmentControllerTest, ASettingOfAnotherTypeIsNotRead)
+{
+    // The plants' range typed long: the settings object holds it, but not as a float.
+    std::string types = kVisitorEnvironmentTypes;
+    types.replace(types.find("rangeplants = float"), std::string("rangeplants = float").size(), "rangeplants = long");
+    WriteData("datatypes.ini", types);
+    WriteData("controller/visitorenvironment.ini", "weightplants = 4\nrangeplants = 600\nrangedecoration = 400\n");
+    StartStore();
+    GameObjectPtr stored;
+    ASSERT_TRUE(DATA()->GetObject(stored, L"visitorenvironment", L"controller"));
+    ASSERT_TRUE(stored->HasLongByName("rangeplants"));
+    VisitorEnvironmentController typed;
+    typed.SetName("visitorenvironment");
+    ASSERT_TRUE(typed.ReadBaseSettings());
+    console.clear();
+    ASSERT_TRUE(typed.ReadSettings());
+    EXPECT_EQ(typed.GetSettings().rangePlants, 0.0f);
+    EXPECT_FLOAT_EQ(typed.GetSettings().rangeDecoration, 400.0f);
+    EXPECT_EQ(Count(console, L"setting rangeplants is missing; it counts as 0"), 1);
+}
+
 TEST_F(VisitorEnvironmentControllerTest, OnlyTheRatingsAVisitorCarriesAreComputedAndSurveyed)
 {
     GameObjectPtr plain = Visitor({});
