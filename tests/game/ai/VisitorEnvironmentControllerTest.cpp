@@ -203,6 +203,27 @@ TEST_F(VisitorEnvironmentControllerTest, SettingsComeFromTheSettingsObjectAndMis
     EXPECT_EQ(Count(console, L"is missing"), 7);
 }
 
+TEST_F(VisitorEnvironmentControllerTest, ASettingOfAnotherTypeIsNotRead)
+{
+    // The plants' range typed long: the settings object holds it, but not as a float.
+    std::string types = kVisitorEnvironmentTypes;
+    types.replace(types.find("rangeplants = float"), std::string("rangeplants = float").size(), "rangeplants = long");
+    WriteData("datatypes.ini", types);
+    WriteData("controller/visitorenvironment.ini", "weightplants = 4\nrangeplants = 600\nrangedecoration = 400\n");
+    StartStore();
+    GameObjectPtr stored;
+    ASSERT_TRUE(DATA()->GetObject(stored, L"visitorenvironment", L"controller"));
+    ASSERT_TRUE(stored->HasLongByName("rangeplants"));
+    VisitorEnvironmentController typed;
+    typed.SetName("visitorenvironment");
+    ASSERT_TRUE(typed.ReadBaseSettings());
+    console.clear();
+    ASSERT_TRUE(typed.ReadSettings());
+    EXPECT_EQ(typed.GetSettings().rangePlants, 0.0f);
+    EXPECT_FLOAT_EQ(typed.GetSettings().rangeDecoration, 400.0f);
+    EXPECT_EQ(Count(console, L"setting rangeplants is missing; it counts as 0"), 1);
+}
+
 TEST_F(VisitorEnvironmentControllerTest, OnlyTheRatingsAVisitorCarriesAreComputedAndSurveyed)
 {
     GameObjectPtr plain = Visitor({});
@@ -335,6 +356,8 @@ TEST_F(VisitorEnvironmentControllerTest, SurveyFiguresAreRatedAgainstTheMinimaTh
         {"weighted 15 against 10", "satdecoration", "mindecoration", 10.0f, 7.5f, true, 0.75f},
         {"weighted 10 against 10", "satdecoration", "mindecoration", 10.0f, 5.0f, true, 0.5f},
         {"decoration, nothing to survey", "satdecoration", "mindecoration", 10.0f, 10.0f, false, 0.0f},
+        // Capped at 1000, the top of the band: its upper shoulder halves the rating there.
+        {"decoration beyond the cap", "satdecoration", "mindecoration", 10.0f, 5000.0f, true, 0.5f},
         {"plants weighted 6 against 4", "satplants", "minplants", 4.0f, 1.5f, true, 0.75f},
         {"plants weighted 400 against 4", "satplants", "minplants", 4.0f, 100.0f, true, 1.0f},
         {"a clean park", "satcleanness", "mincleanness", 0.9f, 0.0f, true, 1.0f},
@@ -347,8 +370,10 @@ TEST_F(VisitorEnvironmentControllerTest, SurveyFiguresAreRatedAgainstTheMinimaTh
         {"animals beyond the cap", "animalworld", "minanimalworld", -1.0f, 10.0f, true, 0.5f},
         {"animals against 0.5", "animalworld", "minanimalworld", 0.5f, 10.0f, true, 1.0f},
         {"animals against 0.5, few", "animalworld", "minanimalworld", 0.5f, 0.5f, true, 0.25f},
-        // A failed survey leaves the value at its start of 1.
+        // A failed survey leaves the value at its start of 1 ...
         {"animals, nothing to survey", "animalworld", "minanimalworld", 0.5f, 0.0f, false, 1.0f},
+        // That start still goes through the band: against the default minimum of 1 it is half.
+        {"animals, nothing to survey, default minimum", "animalworld", "minanimalworld", -1.0f, 0.0f, false, 0.5f},
     };
     for (const Case& c : cases)
     {
@@ -439,6 +464,40 @@ TEST_F(VisitorEnvironmentControllerTest, TemperatureAndItsReliefs)
         {
             CELLPARTITIONSYSTEM()->RemoveObject(source->GetId());
         }
+    }
+}
+
+TEST_F(VisitorEnvironmentControllerTest, AnOpenHeatersSquareCoversTheCellsItReaches)
+{
+    // A cold visitor (0.8) in the corner cell (0, 0), and one open heater at a time.
+    AIWEATHERSYSTEM()->m_Temperature = 3.0f;
+    struct Case
+    {
+        const char* what;
+        float x, y, radius;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"on the visitor's cell", 20.0f, 20.0f, 50.0f, true},
+        {"left edge on the cell's right border", 150.0f, 50.0f, 50.0f, false},
+        {"left edge just inside the cell", 150.0f, 50.0f, 50.5f, true},
+        {"lower edge on the cell's upper border", 50.0f, 250.0f, 150.0f, false},
+        {"lower edge just inside the cell", 50.0f, 250.0f, 151.0f, true},
+        // The square of a negative half-side is empty; its far edges lie below 0, and taking them
+        // toward 0 would cover the first column and row.
+        {"a negative radius", 20.0f, 20.0f, -50.0f, false},
+        {"a radius that is no number", 20.0f, 20.0f, std::numeric_limits<float>::quiet_NaN(), false},
+    };
+    for (const Case& c : cases)
+    {
+        GameObjectPtr visitor = Visitor({"sattemperature"}, 50.0f, 50.0f);
+        visitor->AddFloat("mintemperature", 0.0f);
+        ASSERT_EQ(*visitor->IntAt(CELL), 0);
+        GameObjectPtr source = Source("heatradiator", c.x, c.y, c.radius, true);
+        ASSERT_EQ(CELLPARTITIONSYSTEM()->GetInfluenceGroup(HEATRADIATOR).size(), 1u) << c.what;
+        controller.Update(visitor);
+        EXPECT_NEAR(*visitor->FloatAt(SATTEMPERATURE), c.covers ? 1.0f : 0.8f, 1e-5f) << c.what;
+        CELLPARTITIONSYSTEM()->RemoveObject(source->GetId());
     }
 }
 
