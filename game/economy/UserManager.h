@@ -78,6 +78,9 @@ public:
     // folder, which holds the saved games). False, out empty, when the value is empty, when it
     // is no usable file name (logged) or when the base folders are not set up.
     bool TryGetUserString(std::wstring& out, const std::string& key) const;
+    // The current user's own folder (the saved games, the editor levels): TryGetUserString of
+    // kUserNameKey.
+    bool GetUserFolder(std::wstring& out) const;
     // ---- end of the user's folders ----
     // Owned actors (UserManagerOwnership.cpp) ----------------------------------------------
     // The current user's id (0 while no user is chosen); creation gives it to the new avatar.
@@ -145,6 +148,25 @@ public:
     const std::vector<std::wstring>& GetStoredAttachments() const { return m_storedAttachments; }
     // ---- end of the users ----
 
+    // ---- the level progress (UserManagerLevelProgress.cpp) ----
+    // The avatar's mission and map lists as the user file keeps them: names and their flags,
+    // index by index.
+    struct LevelProgress
+    {
+        std::vector<std::string> missions;
+        std::vector<std::uint32_t> missionFlags;
+        std::vector<std::string> maps;
+        std::vector<std::uint32_t> mapFlags;
+    };
+    const LevelProgress& GetStoredLevelProgress() const { return m_storedLevelProgress; }
+    // An avatar without the lists gets them from the user file (one that has either list keeps
+    // what it has); false without an avatar.
+    bool RestoreLevelProgress(const GameObjectPtr& avatar);
+    // Takes the user's quests assigned to that level (its base name) out of the avatar's list and
+    // the quest system; false when none was.
+    bool RemoveLevelQuests(const std::string& level);
+    // ---- end of the level progress ----
+
 private:
     std::vector<std::int32_t>* QuestIdList(bool create) const;
 
@@ -165,6 +187,12 @@ private:
     std::vector<std::wstring> m_storedAttachments;
     std::wstring m_storedLocation;
     std::wstring m_storedState;
+    LevelProgress m_storedLevelProgress;
+    // The avatar's lists, when it has them, become the stored level progress.
+    void CaptureLevelProgress();
+    // The file's lines of the stored level progress, and one line read back (false: not one).
+    void AppendLevelProgress(std::string& content) const;
+    bool ReadLevelProgressEntry(const std::string& key, const std::wstring& value, LevelProgress& progress) const;
 };
 
 UserManager* USERMANAGER();

@@ -213,6 +213,7 @@ bool UserManager::CreateUser(const std::wstring& name)
     m_storedAttachments.clear();
     m_storedLocation.clear();
     m_storedState.clear();
+    m_storedLevelProgress = {};
     return WriteUserFile(name);
 }
 
@@ -237,6 +238,8 @@ bool UserManager::WriteUserFile(const std::wstring& name)
         content += "applocation=" + EncodeText(m_storedLocation) + "\n";
         content += "appstate=" + EncodeText(m_storedState) + "\n";
     }
+    CaptureLevelProgress();
+    AppendLevelProgress(content);
     std::string failure;
     if (!WriteFileSafely(path, nullptr, 0, content.data(), content.size(), &failure))
     {
@@ -267,8 +270,13 @@ bool UserManager::LoadLastUser()
     std::vector<std::wstring> attachments;
     std::wstring location;
     std::wstring state;
+    LevelProgress progress;
     for (const auto& [key, value] : entries)
     {
+        if (ReadLevelProgressEntry(key, value, progress))
+        {
+            continue;
+        }
         if (key == "avatar")
         {
             avatarName = value;
@@ -298,7 +306,65 @@ bool UserManager::LoadLastUser()
     m_storedAttachments = attachments;
     m_storedLocation = location;
     m_storedState = state;
+    m_storedLevelProgress = std::move(progress);
     m_trustedUserId = m_currentUserId;
+    return true;
+}
+
+// One line per level: "mission" or "map", then the flags in decimal, a blank and the name, whose
+// bytes are kept one code unit each so that any name comes back as it was.
+void UserManager::AppendLevelProgress(std::string& content) const
+{
+    const auto append =
+        [&content](const char* key, const std::vector<std::string>& names, const std::vector<std::uint32_t>& flags)
+    {
+        for (std::size_t i = 0; i < names.size() && i < flags.size(); ++i)
+        {
+            std::wstring text = std::to_wstring(flags[i]) + L" ";
+            for (const char byte : names[i])
+            {
+                text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
+            }
+            content += std::string(key) + "=" + EncodeText(text) + "\n";
+        }
+    };
+    append("mission", m_storedLevelProgress.missions, m_storedLevelProgress.missionFlags);
+    append("map", m_storedLevelProgress.maps, m_storedLevelProgress.mapFlags);
+}
+
+bool UserManager::ReadLevelProgressEntry(const std::string& key, const std::wstring& value,
+                                         LevelProgress& progress) const
+{
+    const bool mission = key == "mission";
+    if (!mission && key != "map")
+    {
+        return false;
+    }
+    std::uint64_t flags = 0;
+    std::size_t at = 0;
+    for (; at < value.size() && value[at] >= L'0' && value[at] <= L'9' && flags <= 0xFFFFFFFFu; ++at)
+    {
+        flags = flags * 10 + static_cast<std::uint64_t>(value[at] - L'0');
+    }
+    // A damaged entry (no flags, no blank, flags beyond 32 bits, a unit beyond a byte) is
+    // dropped alone: the level then starts from its access file's flags.
+    if (at == 0 || at >= value.size() || value[at] != L' ' || flags > 0xFFFFFFFFu)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"User file: level entry '#' ignored", value);
+        return true;
+    }
+    std::string name;
+    for (std::size_t i = at + 1; i < value.size(); ++i)
+    {
+        if (value[i] > 0xFF)
+        {
+            LogConsoleFormat(LOGSOURCE(), L"User file: level entry '#' ignored", value);
+            return true;
+        }
+        name.push_back(static_cast<char>(value[i]));
+    }
+    (mission ? progress.missions : progress.maps).push_back(name);
+    (mission ? progress.missionFlags : progress.mapFlags).push_back(static_cast<std::uint32_t>(flags));
     return true;
 }
 

@@ -146,6 +146,7 @@ void InstallModuleHooks()
     AddGameScreensHooks(screens);
     AddLevelAccessScreensHooks(screens);
     AddUserManagerScreensHooks(screens);
+    AddLevelAccessUserHooks(screens);
     AddAppGameObjectScreensHooks(screens);
     AddAvatarScreensHooks(screens);
     AddCustomizationScreensHooks(screens);
