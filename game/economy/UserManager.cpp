@@ -9,6 +9,7 @@
 #include "base/quest/QuestSystem.h"
 #include "base/time/AITime.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/XMLDocument.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ UserManager* USERMANAGER()
     return AccessSingleton<UserManager>();
 }
 
-UserManager::UserManager() = default;
+UserManager::UserManager() : m_document(std::make_unique<XMLDocument>()) {}
 
 UserManager::~UserManager()
 {
@@ -29,6 +30,7 @@ bool UserManager::Initialize()
     m_userStrings.clear();
     m_avatarId = 0;
     m_users.clear();
+    m_unlockedAchievements.clear();
     m_trustedUserId = 0;
     // Online, the users are the server's.
     if (!HasAppModeFlag(kAppModeClient | kAppModeLocationService))
@@ -49,6 +51,13 @@ void UserManager::GetUserString(std::wstring& out, const std::string& key) const
     out = found->second;
 }
 
+const std::wstring& UserManager::GetUserString(std::wstring& out, std::uint32_t id) const
+{
+    const auto found = m_users.find(id);
+    out = found != m_users.end() ? found->second : std::wstring();
+    return out;
+}
+
 void UserManager::SetUserString(const std::string& key, const std::wstring& value)
 {
     m_userStrings[key] = value;
@@ -56,7 +65,17 @@ void UserManager::SetUserString(const std::string& key, const std::wstring& valu
 
 bool UserManager::GetAvatar(GameObjectPtr& out) const
 {
-    return m_avatarId != 0 && GAMEOBJECTMANAGER()->GetObject(m_avatarId, out);
+    // The location service has no avatar of its own.
+    if (HasAppModeFlag(kAppModeLocationService) && !HasAppModeFlag(kAppModeClient))
+    {
+        out = nullptr;
+        return false;
+    }
+    if (m_avatarId != 0 && GAMEOBJECTMANAGER()->GetObject(m_avatarId, out))
+    {
+        return true;
+    }
+    return GAMEOBJECTMANAGER()->GetFirstFlaggedObject(AVATAR, out) && out;
 }
 
 std::vector<std::int32_t>* UserManager::QuestIdList(bool create) const

@@ -4,8 +4,10 @@
 // and the avatar's list of quest ids, through which quests are given to and taken from the user.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class GameObjectPtr;
@@ -30,6 +32,8 @@ public:
 
     // A string value of the current user's record (empty when the record has none).
     void GetUserString(std::wstring& out, const std::string& key) const;
+    // The name of the user of that id (empty for an id not in the table).
+    const std::wstring& GetUserString(std::wstring& out, std::uint32_t id) const;
     void SetUserString(const std::string& key, const std::wstring& value);
 
     // The current user's avatar object; 0 when there is none.
@@ -97,7 +101,8 @@ public:
     // The achievement ids the current user has unlocked (what the quests unlock); a new user
     // starts with none.
     bool IsAchievementUnlocked(std::uint16_t id) const { return m_unlockedAchievements.contains(id); }
-    void SetAchievementUnlocked(std::uint16_t id, bool unlocked);
+    void AddUnlockedAchievement(std::uint16_t id) { m_unlockedAchievements.insert(id); }
+    void RemoveUnlockedAchievement(std::uint16_t id) { m_unlockedAchievements.erase(id); }
     const std::set<std::uint16_t>& GetUnlockedAchievements() const { return m_unlockedAchievements; }
     // End of owned actors -------------------------------------------------------------------
 
@@ -105,63 +110,67 @@ public:
     // One file per user in the settings folder: name, hyphen, decimal id, ".usr". The user
     // table (id to name) comes from those files.
     const std::map<std::uint32_t, std::wstring>& GetUsers() const { return m_users; }
-    // Rebuilds the table from the files; the current user becomes the newest one.
+    // Rebuilds the table from the files; the current user becomes the last one written.
     void ScanUserFiles();
-    // The id of the user whose file was written last (1 without files).
-    std::uint32_t GetNewestUserId();
-    // Enters the name in the table under a new id (an existing name keeps its id) and makes it
-    // the current user.
+    // The id of the user whose file was written last (1 without files; the first listed wins
+    // among equal times).
+    std::uint32_t GetLastUserId();
+    // "name-id" of a file name or path: the title cut at its last hyphen, the id read up to the
+    // first non-digit (0 when none). False (console line) for an empty text or one without a
+    // hyphen in its title.
+    static bool ParseUserFileName(std::uint32_t& id, const std::wstring& fileName, std::wstring& name);
+    // "default" gets 1; any other name the first free id from the table's size plus 2. The name
+    // becomes the current user and reseeds the random generator (same name, same sequence).
     std::uint32_t RegisterUser(const std::wstring& name);
     // A new user: the name must fit the maximum length and name one folder (it becomes the
-    // user's save folder); "shader" and "shadercache" name the shader folders. The avatar is
-    // made from the type "default" of "user" and the user file written. False when refused or
-    // not written.
+    // user's save folder) that no other user's name names already; "shader" and "shadercache"
+    // name the shader folders. The avatar is made from the type "default" of "user" and the
+    // user file written. False when refused or not written.
     bool CreateUser(const std::wstring& name);
-    // Reads the current user's file. A user whose file fails to read is never written by this
-    // run (SaveCurrentUser refuses), so a damaged profile stays as it was for repair.
+    // Reads the current user's file (with no user chosen, the default user). A user whose file
+    // fails to read is never written by this run (SaveCurrentUser refuses), so a damaged profile
+    // stays as it was for repair.
     bool LoadLastUser();
+    // The default profile of the first init folder, else a new avatar of the default avatar type.
+    bool LoadDefaultUser();
     // Writes the current user's file; false without a current user that was read or created in
     // this run, or when the write fails.
     bool SaveCurrentUser();
+    // The user file of that name: the avatar, its owned actors and items, the random generator
+    // and the unlocked achievements. True without an avatar (nothing written). A failed write
+    // leaves the previous file as it was.
+    bool WriteUserFile(const std::wstring& name);
+    // Recreates the user of the file: new objects with new ids, tied by the file's numbers;
+    // USERID stamped with a non-zero stampId; then the user's access tables are read.
+    bool ReadUserFile(std::uint32_t stampId, const std::wstring& path);
+    // Whether the animation of the object (its code when saved) is kept in a user file.
+    bool KeepsAnimationOnSave(std::int32_t code, std::uint32_t id) const;
     // Carries the user into a state of the same location: false without a user of this run.
     bool EnterLocation();
-    // The avatar's name and clothing into the user data that the next save writes.
+    // The avatar's name and clothing as the front end shows them between reads.
     void StoreUserObjects(const GameObjectPtr& avatar);
     // Whether the user holds a quest of that name.
     bool HasQuest(const std::wstring& name) const;
     // The id of the user of exactly that name (case counts); out untouched when there is none.
     bool FindUserId(const std::wstring& name, std::uint32_t& id) const;
-    // Takes the user out of the table and deletes its file; false for an id not in the table.
-    // The deleted user is no longer the one this run may write, so no later save brings it back.
+    // Takes the user out of the table and deletes its saved games and its file; false for an id
+    // not in the table or without a file. The deleted user is no longer the one this run may
+    // write, so no later save brings it back.
     bool DeleteUser(std::uint32_t id);
     // Where the user was last: the location and the application state its file keeps (the
     // avatar's "applocation" and "appstate" when the file was written). False when the file
     // cannot be read or keeps no place; the outputs are then untouched.
-    bool ReadUserPlace(std::uint32_t id, std::wstring& location, std::string& state) const;
-    // The current avatar's name: its OBJECTNAME while it exists, else the name its user file
-    // keeps; empty without either.
+    bool ReadUserPlace(std::uint32_t id, std::wstring& location, std::string& state);
+    // The current avatar's name: its OBJECTNAME while it exists, else the last one stored.
     std::wstring GetAvatarName() const;
     // The setting "maxusernamelength": -1 is no limit.
     std::int32_t maxUserNameLength = -1;
-    // The stored avatar data the user file holds.
+    // The avatar data last stored or read.
     const std::wstring& GetStoredAvatarName() const { return m_storedAvatarName; }
     const std::vector<std::wstring>& GetStoredAttachments() const { return m_storedAttachments; }
     // ---- end of the users ----
 
     // ---- the level progress (UserManagerLevelProgress.cpp) ----
-    // The avatar's mission and map lists as the user file keeps them: names and their flags,
-    // index by index.
-    struct LevelProgress
-    {
-        std::vector<std::string> missions;
-        std::vector<std::uint32_t> missionFlags;
-        std::vector<std::string> maps;
-        std::vector<std::uint32_t> mapFlags;
-    };
-    const LevelProgress& GetStoredLevelProgress() const { return m_storedLevelProgress; }
-    // An avatar without the lists gets them from the user file (one that has either list keeps
-    // what it has); false without an avatar.
-    bool RestoreLevelProgress(const GameObjectPtr& avatar);
     // Takes the user's quests assigned to that level (its base name) out of the avatar's list and
     // the quest system; false when none was.
     bool RemoveLevelQuests(const std::string& level);
@@ -169,30 +178,29 @@ public:
 
 private:
     std::vector<std::int32_t>* QuestIdList(bool create) const;
+    std::wstring UserFilePath(std::uint32_t id) const;
+    bool ReadUserDocument(XMLDocument& document, std::uint32_t stampId, const std::wstring& path);
+    void ResolveUserObjectIds(const GameObjectPtr& avatar,
+                              const std::unordered_map<std::uint32_t, std::uint32_t>& newIds);
+    // The avatar's name and clothing into the stored avatar data.
+    void CaptureAvatarData();
 
     std::map<std::string, std::wstring> m_userStrings;
     std::uint32_t m_avatarId = 0;
     std::uint32_t m_currentUserId = 0;
     std::set<std::uint16_t> m_unlockedAchievements;
     std::string m_currentLevelBaseName;
-
-    bool WriteUserFile(const std::wstring& name);
-    // The avatar's "applocation" and "appstate", when it has them, become the stored place.
-    void CaptureAvatarPlace();
-    std::wstring UserFilePath(std::uint32_t id) const;
+    std::unique_ptr<XMLDocument> m_document;
+    std::int32_t m_fileVersion = 1;
     std::map<std::uint32_t, std::wstring> m_users;
     // The user whose file was read or written by this run (0: none); only it is saved.
     std::uint32_t m_trustedUserId = 0;
     std::wstring m_storedAvatarName;
     std::vector<std::wstring> m_storedAttachments;
-    std::wstring m_storedLocation;
-    std::wstring m_storedState;
-    LevelProgress m_storedLevelProgress;
-    // The avatar's lists, when it has them, become the stored level progress.
-    void CaptureLevelProgress();
-    // The file's lines of the stored level progress, and one line read back (false: not one).
-    void AppendLevelProgress(std::string& content) const;
-    bool ReadLevelProgressEntry(const std::string& key, const std::wstring& value, LevelProgress& progress) const;
+    // The settings of "usermanager".
+    std::wstring m_defaultAvatarFolder;
+    std::wstring m_defaultAvatar;
+    std::uint16_t m_maxAnimals = 0;
 };
 
 UserManager* USERMANAGER();

@@ -56,15 +56,3 @@ bool UserManager::AddActor(std::uint32_t owner, std::uint32_t actor, bool /*anno
     }
     return true;
 }
-
-void UserManager::SetAchievementUnlocked(std::uint16_t id, bool unlocked)
-{
-    if (unlocked)
-    {
-        m_unlockedAchievements.insert(id);
-    }
-    else
-    {
-        m_unlockedAchievements.erase(id);
-    }
-}

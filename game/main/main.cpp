@@ -134,6 +134,7 @@ void InstallModuleHooks()
     AddLevelSettingsHooks(economy);
     AddAppAIEconomyHooks(economy);
     AddAppGameObjectEconomyHooks(economy);
+    AddLevelAccessEconomyHooks(economy);
     EconomyHooks::Install(economy);
 
     BuildHooks build;

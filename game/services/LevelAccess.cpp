@@ -12,6 +12,7 @@
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
+#include "game/economy/EconomyHooks.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/services/IUGCInterface.h"
@@ -252,7 +253,6 @@ bool LevelAccess::LoadAccessTables()
         LogConsoleFormat(LOGSOURCE(), L"Level access: an access file cannot be read");
         return false;
     }
-    USERMANAGER()->RestoreLevelProgress(avatar);
     MergeStoredFlags(m_missions, AvatarList(avatar, MISSIONLIST, &GameObject::GetStringList),
                      AvatarList(avatar, MISSIONDATA, &GameObject::GetULongList));
     MergeStoredFlags(m_freeMaps, AvatarList(avatar, MAPLIST, &GameObject::GetStringList),
@@ -540,9 +540,11 @@ void AddLevelAccessUserHooks(ScreensHooks& hooks)
 {
     // The user's saved games and pictures go with the user (the editor levels stay: the folder is
     // removed only when empty).
-    hooks.deleteUser = [](std::uint32_t id)
-    {
-        LEVELACCESS()->DeleteUserLevelFiles(id);
-        return USERMANAGER()->DeleteUser(id);
-    };
+    hooks.deleteUser = [](std::uint32_t id) { return USERMANAGER()->DeleteUser(id); };
+}
+
+void AddLevelAccessEconomyHooks(EconomyHooks& hooks)
+{
+    hooks.loadAccessTables = [] { return LEVELACCESS()->LoadAccessTables(); };
+    hooks.deleteUserLevelFiles = [](std::uint32_t id) { LEVELACCESS()->DeleteUserLevelFiles(id); };
 }

@@ -19,6 +19,7 @@
 class GameObjectPtr;
 class IUGCInterface;
 struct ScreensHooks;
+struct EconomyHooks;
 
 // The level roots in order: true, with the root, for the first whose root + "\" + subPath +
 // fileName is a readable file. The scan calls it with the title as sub-path and the extension as
@@ -143,3 +144,5 @@ LevelAccess* LEVELACCESS();
 void AddLevelAccessScreensHooks(ScreensHooks& hooks);
 // Deleting a user takes the user's saved games with it; installed after the user manager's hooks.
 void AddLevelAccessUserHooks(ScreensHooks& hooks);
+// The user files' calls: reading the user's access tables, deleting the user's saved games.
+void AddLevelAccessEconomyHooks(EconomyHooks& hooks);

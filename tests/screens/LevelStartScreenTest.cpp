@@ -2,6 +2,7 @@
 // access files and levels: the list shows the bundled free maps and then the player's editor
 // level, a click and "continue" start the free map through the load bar, and the campaign's
 // mission starts the same way.
+#include "BareAvatarMaker.h"
 #include "ScreenHarness.h"
 
 #include "base/GameObject/GameObject.h"
@@ -61,6 +62,7 @@ protected:
 
         UserManager* users = USERMANAGER();
         ASSERT_TRUE(users->Initialize());
+        testsupport::InstallBareAvatarMaker();
         ASSERT_TRUE(users->CreateUser(L"Anna"));
         GameObjectPtr avatar;
         ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(avatar, L"default", L"user", 0));
@@ -70,6 +72,7 @@ protected:
     {
         ServicesHooks::Reset();
         ScreensHooks::Reset();
+        EconomyHooks::Reset();
         g_levelRequests = nullptr;
         DeleteSingleton<GuiMapSelection>();
         DeleteSingleton<LevelAccess>();

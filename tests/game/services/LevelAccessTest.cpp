@@ -6,6 +6,7 @@
 #include "QuestFixture.h"
 #include "ScopedEnv.h"
 #include "TemporaryHome.h"
+#include "UserProfileWorld.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -46,6 +47,8 @@ protected:
     void SetUp() override
     {
         QuestFixture::SetUp();
+        world = std::make_unique<testsupport::UserProfileWorld>();
+        ASSERT_TRUE(world->ready);
         home = std::make_unique<testsupport::TemporaryHome>(folder.Path() / "home");
         ASSERT_TRUE(home->ready);
         application.SetDataFolders({folder.ProgramPath() + L"\\init"},
@@ -66,6 +69,7 @@ protected:
         access.reset();
         home.reset();
         QuestFixture::TearDown();
+        world.reset();
     }
 
     // A user "Bob" with a file and an avatar, as the first start makes them.
@@ -74,8 +78,7 @@ protected:
         UserManager* users = USERMANAGER();
         EXPECT_TRUE(users->CreateUser(L"Bob"));
         GameObjectPtr avatar;
-        EXPECT_TRUE(GAMEOBJECTMANAGER()->CreateObject(avatar, L"default", L"user", 0));
-        users->SetAvatarId(avatar->GetId());
+        EXPECT_TRUE(users->GetAvatar(avatar));
         return avatar;
     }
     std::wstring UserFolder() const { return GetBaseFolder(kBaseFolderSettings, false) + L"\\Bob"; }
@@ -90,6 +93,7 @@ protected:
         return folder.ProgramPath() + L"\\" + std::wstring(relative.begin(), relative.end());
     }
 
+    std::unique_ptr<testsupport::UserProfileWorld> world;
     std::unique_ptr<testsupport::TemporaryHome> home;
     ExitCountingApplication application;
     std::unique_ptr<LevelAccess> access = std::make_unique<LevelAccess>();
@@ -175,14 +179,12 @@ TEST_F(LevelAccessTest, TheTablesMergeWithTheAvatarsListsAndTheUserFileKeepsThem
     EXPECT_EQ(access->SetMissionAvailable("m9.loc"), nullptr);
     ASSERT_NE(access->SetMissionAvailable("m2.loc"), nullptr);
 
-    // The next run: the user file brings the progress to an avatar made without it.
+    // The next run: the avatar read from the user file brings the progress with it.
     GAMEOBJECTMANAGER()->RemoveObject(avatar->GetId());
     UserManager* users = USERMANAGER();
+    users->SetAvatarId(0);
     users->ScanUserFiles();
     ASSERT_TRUE(users->LoadLastUser());
-    GameObjectPtr next;
-    ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(next, L"default", L"user", 0));
-    users->SetAvatarId(next->GetId());
     ASSERT_TRUE(access->LoadAccessTables());
     ASSERT_TRUE(access->FindMissionBits(L"m2.loc", flags));
     EXPECT_EQ(flags, LevelAccessBits::kAvailable | LevelAccessBits::kSolved);
