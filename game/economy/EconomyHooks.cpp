@@ -78,3 +78,11 @@ bool EconomyCreateAvatar(GameObjectPtr& out, const std::wstring& name, const std
     create(out, name, folder);
     return static_cast<bool>(out);
 }
+
+void EconomyAddPlayerMessage(const std::wstring& label)
+{
+    if (const auto add = EconomyHooks::Get().addPlayerMessage)
+    {
+        add(label);
+    }
+}

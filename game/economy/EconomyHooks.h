@@ -57,6 +57,9 @@ struct EconomyHooks : HookTable<EconomyHooks>
     // The object layer: a new user's avatar, made active from the type (name, folder) at the
     // origin; null when it cannot be made. Empty: no avatar is made.
     void (*createAvatar)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder) = nullptr;
+    // The player's message log: appends the label (of the language folder selected). Empty:
+    // nothing is logged.
+    void (*addPlayerMessage)(const std::wstring& label) = nullptr;
 };
 
 // The entries as the economy calls them, each with the empty answer named above.
@@ -74,3 +77,4 @@ std::int32_t EconomyComputeMaintenance(const GameObjectPtr& object);
 float EconomyFoodProduction();
 // Empty entry: false, out untouched.
 bool EconomyCreateAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);
+void EconomyAddPlayerMessage(const std::wstring& label);

@@ -1,10 +1,8 @@
 // The user's share of the level access: the avatar's mission and map lists carried through the
-// user file, and the quests of one level taken from the user when its progress is reset.
+// user file.
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/quest/Quest.h"
-#include "base/quest/QuestSystem.h"
 #include "game/economy/UserManager.h"
 
 #include <algorithm>
@@ -60,24 +58,4 @@ void UserManager::CaptureLevelProgress()
     progress.maps.resize(std::min(progress.maps.size(), progress.mapFlags.size()));
     progress.mapFlags.resize(progress.maps.size());
     m_storedLevelProgress = std::move(progress);
-}
-
-bool UserManager::RemoveLevelQuests(const std::string& level)
-{
-    if (level.empty())
-    {
-        return false;
-    }
-    QuestSystem* quests = QUESTSYSTEM();
-    bool removed = false;
-    for (const std::int32_t id : GetQuestIds())
-    {
-        QuestHandle quest;
-        if (quests->FindQuest(id, quest) && quest->assignedLocation == level)
-        {
-            RemoveQuest(id, true);
-            removed = true;
-        }
-    }
-    return removed;
 }
