@@ -125,3 +125,11 @@ void DeleteUserLevelFiles(std::uint32_t userId)
         remove(userId);
     }
 }
+
+void EconomyAddPlayerMessage(const std::wstring& label)
+{
+    if (const auto add = EconomyHooks::Get().addPlayerMessage)
+    {
+        add(label);
+    }
+}

@@ -75,6 +75,9 @@ struct EconomyHooks : HookTable<EconomyHooks>
     bool (*loadAccessTables)() = nullptr;
     // The level access: the user's saved games and their pictures deleted. Empty: none are.
     void (*deleteUserLevelFiles)(std::uint32_t userId) = nullptr;
+    // The player's message log: appends the label (of the language folder selected). Empty:
+    // nothing is logged.
+    void (*addPlayerMessage)(const std::wstring& label) = nullptr;
 };
 
 // The entries as the economy calls them, each with the empty answer named above.
@@ -100,3 +103,4 @@ bool EconomyIsPathAnimation(const GameObjectPtr& object);
 bool EconomyIsMountedAnimation(const GameObjectPtr& object);
 bool LoadUserAccessTables();
 void DeleteUserLevelFiles(std::uint32_t userId);
+void EconomyAddPlayerMessage(const std::wstring& label);

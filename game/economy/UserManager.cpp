@@ -5,13 +5,11 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/quest/Quest.h"
-#include "base/quest/QuestSystem.h"
-#include "base/time/AITime.h"
+#include "base/data/DataObjectRef.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
-
-#include <algorithm>
 
 UserManager* USERMANAGER()
 {
@@ -25,6 +23,35 @@ UserManager::~UserManager()
     ReleaseSingleton(this);
 }
 
+bool UserManager::ReadSettings()
+{
+    DataObjectRef data(L"usermanager", L".");
+    if (!data)
+    {
+        return false;
+    }
+    // A parameter counts only when the object holds it with its own type.
+    GameObject* object = data.GetObject().Get();
+    if (object->HasStringByName("defaultavatarfolder"))
+    {
+        m_defaultAvatarFolder = ToWide(*object->StringAtByName("defaultavatarfolder"));
+    }
+    if (object->HasStringByName("defaultavatar"))
+    {
+        m_defaultAvatar = ToWide(*object->StringAtByName("defaultavatar"));
+    }
+    m_maxAnimals = 0;
+    if (object->HasUShortByName("maxnumanimal"))
+    {
+        m_maxAnimals = *object->UShortAtByName("maxnumanimal");
+    }
+    if (object->HasLongByName("maxusernamelength"))
+    {
+        maxUserNameLength = *object->LongAtByName("maxusernamelength");
+    }
+    return true;
+}
+
 bool UserManager::Initialize()
 {
     m_userStrings.clear();
@@ -32,6 +59,11 @@ bool UserManager::Initialize()
     m_users.clear();
     m_unlockedAchievements.clear();
     m_trustedUserId = 0;
+    if (!ReadSettings())
+    {
+        LogConsoleFormat(LOGSOURCE(), L"UserManager: the data object \"usermanager\" does not exist");
+        return false;
+    }
     // Online, the users are the server's.
     if (!HasAppModeFlag(kAppModeClient | kAppModeLocationService))
     {
@@ -76,102 +108,4 @@ bool UserManager::GetAvatar(GameObjectPtr& out) const
         return true;
     }
     return GAMEOBJECTMANAGER()->GetFirstFlaggedObject(AVATAR, out) && out;
-}
-
-std::vector<std::int32_t>* UserManager::QuestIdList(bool create) const
-{
-    GameObjectPtr avatar;
-    if (!GetAvatar(avatar))
-    {
-        return nullptr;
-    }
-    if (!avatar->HasLongList(QUESTIDLIST))
-    {
-        if (!create)
-        {
-            return nullptr;
-        }
-        avatar->AddLongList("questidlist", {});
-    }
-    bool found = false;
-    std::vector<std::int32_t>* list = avatar->GetLongList(QUESTIDLIST, &found);
-    return found ? list : nullptr;
-}
-
-bool UserManager::AddQuest(const std::wstring& name)
-{
-    return AddQuestEx(name, true);
-}
-
-bool UserManager::AddQuestEx(const std::wstring& name, bool runPreCommands)
-{
-    std::wstring owner;
-    GetUserString(owner, kUserNameKey);
-    QuestSystem* quests = QUESTSYSTEM();
-    const std::int32_t id = quests->LoadQuestFile(name, owner, runPreCommands, L"");
-    QuestHandle quest;
-    if (id == 0 || !quests->FindQuest(id, quest))
-    {
-        return false;
-    }
-    // A quest given again comes back under its first id and keeps its age.
-    if (quest->creationTime < 0)
-    {
-        quest->creationTime = AITIME()->m_Count;
-    }
-    if (std::vector<std::int32_t>* list = QuestIdList(true))
-    {
-        if (std::find(list->begin(), list->end(), id) == list->end())
-        {
-            list->push_back(id);
-        }
-    }
-    return true;
-}
-
-void UserManager::RemoveQuest(std::int32_t id, bool removeFromQuestSystem)
-{
-    std::vector<std::int32_t>* list = QuestIdList(false);
-    if (!list)
-    {
-        return;
-    }
-    const auto found = std::find(list->begin(), list->end(), id);
-    if (found == list->end())
-    {
-        return;
-    }
-    list->erase(found);
-    if (removeFromQuestSystem)
-    {
-        QUESTSYSTEM()->RemoveQuest(id);
-    }
-}
-
-void UserManager::RemoveAllQuests()
-{
-    for (const std::int32_t id : GetQuestIds())
-    {
-        RemoveQuest(id, true);
-    }
-}
-
-std::vector<std::int32_t> UserManager::GetQuestIds() const
-{
-    const std::vector<std::int32_t>* list = QuestIdList(false);
-    return list ? *list : std::vector<std::int32_t>();
-}
-
-bool UserManager::FindQuest(const std::wstring& name, QuestHandle& out) const
-{
-    for (const std::int32_t id : GetQuestIds())
-    {
-        QuestHandle quest;
-        if (QUESTSYSTEM()->FindQuest(id, quest) && quest->name == name)
-        {
-            out = quest;
-            return true;
-        }
-    }
-    return false;
 }

@@ -26,9 +26,13 @@ public:
     UserManager(const UserManager&) = delete;
     UserManager& operator=(const UserManager&) = delete;
 
-    // The start of the game: no user record and no avatar. Always true (the user
-    // table and the user files come with the users proper).
+    // The start of the game: no user record, no avatar, no achievements; the settings read and,
+    // offline, the user table built from the user files. False without the settings.
     bool Initialize();
+    // The settings of the data object "usermanager" (folder "."): the default avatar's type, the
+    // most animals a user owns (0: no limit) and the longest name. False without the object.
+    bool ReadSettings();
+    std::uint16_t GetMaxAnimals() const { return m_maxAnimals; }
 
     // A string value of the current user's record (empty when the record has none).
     void GetUserString(std::wstring& out, const std::string& key) const;
@@ -41,20 +45,38 @@ public:
     std::uint32_t GetAvatarId() const { return m_avatarId; }
     bool GetAvatar(GameObjectPtr& out) const;
 
-    // Gives the quest of that name to the current user: loads its file with the pre commands
-    // run, stamps its creation time with the current AI time and enters it in the avatar's
-    // quest list. False when no quest was added.
+    // ---- the user's quests (UserManagerQuests*.cpp) ----
+    // Gives the quest of that name to the current user: loads its file for the user (pre
+    // commands run when the flag is set; AddQuest sets it), attaches it and announces it by its
+    // kind. A quest that cannot be attached leaves the quest system again, unless it was there
+    // before. False when no quest was given; AddQuestEx then leaves the id untouched.
     bool AddQuest(const std::wstring& name);
-    bool AddQuestEx(const std::wstring& name, bool runPreCommands);
-    // Takes the id out of the avatar's quest list; when it was there and the flag is set, the
-    // quest leaves the quest system too.
-    void RemoveQuest(std::int32_t id, bool removeFromQuestSystem);
-    // Takes every quest of the avatar's list out of the list and out of the quest system.
-    void RemoveAllQuests();
+    bool AddQuestEx(const std::wstring& name, std::int32_t& id, bool runPreCommands);
+    // Enters a quest of the quest system in the avatar's quest list (made when the avatar has
+    // none), stamped with the current AI time when newly listed. True also when the user holds
+    // a quest of that name under another id or this id already (both logged, nothing listed);
+    // false without an avatar or the quest.
+    bool AttachQuest(std::int32_t id);
+    // The user's quests in list order (ids the quest system does not hold are passed over); false
+    // without an avatar or its quest list.
+    bool GetQuests(std::vector<QuestHandle>& out) const;
+    // The first of the user's quests of exactly that name.
+    bool FindQuest(const std::wstring& name, QuestHandle& out) const;
+    bool HasQuestNamed(const std::string& name) const;
     // The ids of the avatar's quest list (empty without avatar or list).
     std::vector<std::int32_t> GetQuestIds() const;
-    // The user's quest of that name (the handle holds a reference).
-    bool FindQuest(const std::wstring& name, QuestHandle& out) const;
+    // Takes the first entry of the id out of the avatar's quest list; when it was there and the
+    // flag is set, the quest leaves the quest system too.
+    void RemoveQuestById(std::int32_t id, bool alsoFromQuestSystem);
+    // The last of the user's quests of that name leaves list and quest system; an empty name
+    // removes all.
+    void RemoveQuestByName(const std::wstring& name);
+    // Every quest of the user leaves list and quest system; false without the user's quests.
+    bool RemoveAllQuests();
+    // The user's quests assigned to that location (its file title) leave list and quest system;
+    // an empty name names no location (the user-wide quests stay).
+    bool RemoveLocationQuests(const std::string& location);
+    // ---- end of the user's quests ----
 
     // The user's active actor (UserManagerActors.cpp): the avatar's first linked object; without
     // one, unless only the linked actor is asked for, the one object of the avatar's actor list
@@ -66,12 +88,15 @@ public:
     // ---- the location quests (UserManagerLocationQuests.cpp) ----
     // The user's quests that are assigned to a location, written into the node "quests" of a
     // game document: per quest a child named by a running count with "questid" and the quest
-    // with its run-time state, then "size". False at the first write that failed.
+    // with its run-time state, then "size". True without writing when "quests" cannot be entered;
+    // false at the first write that failed.
     bool SaveLocationQuests(XMLDocument& document);
-    // The level's file title becomes the current level base name (told to the quest system);
-    // the quests of the node "quests" assigned to that level are given to the user again with
-    // their run-time state. A damaged entry is skipped (logged).
-    void LoadLocationQuests(XMLDocument& document, const std::wstring& level);
+    // The location's file title becomes the current location name (told to the quest system);
+    // the quests of the node "quests" assigned to that location are given to the user anew with
+    // their run-time state. False when "size" is missing, without an avatar for a quest of the
+    // location, or when a quest's objective count differs from the stored one ("Could not load
+    // quests."); the quests given until then stay.
+    bool LoadLocationQuests(XMLDocument& document, const std::wstring& location);
     const std::string& GetCurrentLevelBaseName() const { return m_currentLevelBaseName; }
     void SetCurrentLevelBaseName(const std::string& name) { m_currentLevelBaseName = name; }
     // ---- end of the location quests ----
@@ -169,12 +194,6 @@ public:
     const std::wstring& GetStoredAvatarName() const { return m_storedAvatarName; }
     const std::vector<std::wstring>& GetStoredAttachments() const { return m_storedAttachments; }
     // ---- end of the users ----
-
-    // ---- the level progress (UserManagerLevelProgress.cpp) ----
-    // Takes the user's quests assigned to that level (its base name) out of the avatar's list and
-    // the quest system; false when none was.
-    bool RemoveLevelQuests(const std::string& level);
-    // ---- end of the level progress ----
 
 private:
     std::vector<std::int32_t>* QuestIdList(bool create) const;

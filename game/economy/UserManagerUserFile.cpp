@@ -22,6 +22,7 @@
 #include "base/utils/XMLDocument.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/Inventory.h"
+#include "game/economy/UserQuestNodes.h"
 
 #include <algorithm>
 #include <sstream>
@@ -253,7 +254,8 @@ bool UserManager::WriteUserFile(const std::wstring& name)
     }
     document.Leave();
 
-    if (!document.SetString("randomgeneratorstate", GeneratorStateText()) ||
+    if (!WriteUserQuestNodes(*this, document, name) ||
+        !document.SetString("randomgeneratorstate", GeneratorStateText()) ||
         !document.Enter("unlockedachievements") ||
         !document.SetUInt("size", static_cast<std::uint32_t>(m_unlockedAchievements.size())))
     {
@@ -437,6 +439,22 @@ bool UserManager::ReadUserDocument(XMLDocument& document, std::uint32_t stampId,
     if (avatar)
     {
         ResolveUserObjectIds(avatar, newIds);
+    }
+    if (document.Enter("quests", true))
+    {
+        document.Leave();
+        // The quests are the user's of the file's name; the default profile's file has none.
+        std::uint32_t fileUserId = 0;
+        std::wstring fileUserName;
+        if (!ParseUserFileName(fileUserId, path, fileUserName))
+        {
+            LogDebugFormat(LOGSOURCE(), L"Could not get username from #", path);
+            return false;
+        }
+        if (!ReadUserQuestNodes(*this, document))
+        {
+            return false;
+        }
     }
     std::string generator;
     if (document.GetString("randomgeneratorstate", generator, true) && !RestoreGeneratorState(generator))

@@ -424,7 +424,7 @@ bool LevelAccess::ResetLevelProgress(Entry& entry, const std::wstring& levelName
     GetFileTitle(title, levelName, true);
     if (SingletonExists<UserManager>())
     {
-        USERMANAGER()->RemoveLevelQuests(ToNarrow(title));
+        USERMANAGER()->RemoveLocationQuests(ToNarrow(title));
     }
     bool pictureDeleted = true;
     const std::size_t dot = savePath.find_last_of(L'.');

@@ -89,10 +89,11 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // building\revolvingdoor, building\automaticdoor); the settings of the interactor list, cell
     // list and need position controllers; the ways' ground tools (terrain\pathgravel and
     // terrain\pathstone); the lions' life cycle: the lioness, the cadaver (special\cadaver) and the
-    // short-lived lion, lioness and cub of animal\lifecycle; a meat feeder (special\meatfeeder).
+    // short-lived lion, lioness and cub of animal\lifecycle; a meat feeder (special\meatfeeder);
+    // the figure a new user starts with (user\default).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 204);
+    EXPECT_EQ(objects, 205);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
