@@ -115,14 +115,22 @@ public:
     // The current user's id (0 while no user is chosen); creation gives it to the new avatar.
     std::uint32_t GetCurrentUserId() const { return m_currentUserId; }
     void SetCurrentUserId(std::uint32_t id) { m_currentUserId = id; }
-    // Whether the actor is in the owner's USERACTORLIST.
+    // Whether the owner (ANIMALOWNER set) lists the actor in its USERACTORLIST.
     bool OwnsActor(std::uint32_t owner, std::uint32_t actor) const;
-    // Takes the actor out of the owner's USERACTORLIST; false when the owner (0: none) does not
-    // exist or its list does not hold the actor.
-    bool RemoveActor(std::uint32_t owner, std::uint32_t actor);
-    // Puts the actor into the owner's USERACTORLIST (made when missing) once; false when the
-    // owner does not exist or the actor is 0. The user's maximum of animals comes with the users.
-    bool AddActor(std::uint32_t owner, std::uint32_t actor, bool announce);
+    // Takes the actor out of the owner's USERACTORLIST: its USERID becomes 0 and the items it
+    // wears leave the owner's inventory. Nothing for a non-actor, an owner without ANIMALOWNER
+    // or an actor not listed, and nothing in network-client mode.
+    void RemoveActor(std::uint32_t owner, std::uint32_t actor);
+    // The owner (ANIMALOWNER set) takes the actor (ACTOR set): appended to its USERACTORLIST,
+    // given the owner's USERID, placed in the current state when it has none, and what it
+    // carries goes into the owner's inventory. ANIMALLIST becomes the flag even for an actor
+    // already owned, which gives false. An animal beyond the user's maximum is refused with the
+    // notice "maxnumanimalsreached".
+    bool AddActor(std::uint32_t owner, std::uint32_t actor, bool showInAnimalList);
+    // The owned actors matching the name and folder (empty: any) and, unless key is -1, whose
+    // bool variable of that key is set; -1 for an owner that owns nothing or when none matches.
+    std::int32_t CountOwnedActors(std::uint32_t owner, const std::wstring& name, const std::wstring& folder,
+                                  std::int32_t key) const;
     // The achievement ids the current user has unlocked (what the quests unlock); a new user
     // starts with none.
     bool IsAchievementUnlocked(std::uint16_t id) const { return m_unlockedAchievements.contains(id); }

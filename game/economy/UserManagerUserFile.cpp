@@ -199,7 +199,8 @@ bool UserManager::WriteUserFile(const std::wstring& name)
         }
         const bool hasLinks = copy->HasULongList(LINKEDOBJECTS);
         const std::vector<std::uint32_t> links =
-            hasLinks ? TranslateUserFileIds(*copy->ULongListAt(LINKEDOBJECTS), globalIds) : std::vector<std::uint32_t>{};
+            hasLinks ? TranslateUserFileIds(*copy->ULongListAt(LINKEDOBJECTS), globalIds)
+                     : std::vector<std::uint32_t>{};
         // The avatar's owned actors are kept by their numbers in this file.
         const bool ownsActors = id == avatar->GetId() && copy->HasULongList(USERACTORLIST);
         const std::vector<std::uint32_t> ownedGlobalIds =
@@ -235,12 +236,11 @@ bool UserManager::WriteUserFile(const std::wstring& name)
             *copy->ULongListAt(USERACTORLIST) = ownedGlobalIds;
         }
 
-        const bool saved = document.Enter(std::to_string(written)) &&
-                           document.SetString("name", ToNarrow(copy->GetName())) &&
-                           document.SetString("folder", ToNarrow(copy->GetFolder())) && document.SetULong("globalid", globalId) &&
-                           document.SetULong("parentglobalid", parentGlobalId) &&
-                           document.SetULong("interactorglobalid", interactorGlobalId) &&
-                           SaveGameObjectVariables(*copy, document);
+        const bool saved =
+            document.Enter(std::to_string(written)) && document.SetString("name", ToNarrow(copy->GetName())) &&
+            document.SetString("folder", ToNarrow(copy->GetFolder())) && document.SetULong("globalid", globalId) &&
+            document.SetULong("parentglobalid", parentGlobalId) &&
+            document.SetULong("interactorglobalid", interactorGlobalId) && SaveGameObjectVariables(*copy, document);
         if (!saved)
         {
             return fail();
@@ -255,8 +255,7 @@ bool UserManager::WriteUserFile(const std::wstring& name)
     document.Leave();
 
     if (!WriteUserQuestNodes(*this, document, name) ||
-        !document.SetString("randomgeneratorstate", GeneratorStateText()) ||
-        !document.Enter("unlockedachievements") ||
+        !document.SetString("randomgeneratorstate", GeneratorStateText()) || !document.Enter("unlockedachievements") ||
         !document.SetUInt("size", static_cast<std::uint32_t>(m_unlockedAchievements.size())))
     {
         return fail();
@@ -403,7 +402,7 @@ bool UserManager::ReadUserDocument(XMLDocument& document, std::uint32_t stampId,
                 const auto parent = newIds.find(parentGlobalId);
                 const std::uint32_t parentId =
                     parentGlobalId != 0 && parent != newIds.end() && parent->second != object->GetId() ? parent->second
-                                                                                                      : 0;
+                                                                                                       : 0;
                 const GameObjectPtr parentObject = objects->ObjectOrNull(parentId);
                 if (bool* active = FindValue<VariableMap::Bool>(*object, ACTIVE))
                 {

@@ -2,8 +2,8 @@
 // file itself is UserManagerUserFile.cpp; one that cannot be read is left alone.
 #include "game/economy/UserManager.h"
 
-#include "base/Application/BaseApplication.h"
 #include "base/Application/Application.h"
+#include "base/Application/BaseApplication.h"
 #include "base/Application/LocationState.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
@@ -14,10 +14,11 @@
 #include "base/utils/FileNameCheck.h"
 #include "base/utils/FileTimestamp.h"
 #include "base/utils/LogFormat.h"
-#include "base/utils/PathHelpers.h"
 #include "base/utils/MTRand.h"
+#include "base/utils/PathHelpers.h"
 #include "base/utils/XMLDocument.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/screens/ScreensHooks.h"
 #include "platform/win32/FileApi.h"
 
 #include <algorithm>
@@ -206,7 +207,16 @@ bool UserManager::CreateUser(const std::wstring& name)
     }
     CaptureAvatarData();
     m_unlockedAchievements.clear();
-    return WriteUserFile(name);
+    if (!WriteUserFile(name))
+    {
+        return false;
+    }
+    // The avatar was made before the name had its id; what it comes to own carries the id.
+    if (std::uint32_t* user = FindValue<VariableMap::ULong>(*avatar, USERID))
+    {
+        *user = m_currentUserId;
+    }
+    return true;
 }
 
 bool UserManager::LoadLastUser()
@@ -220,6 +230,14 @@ bool UserManager::LoadLastUser()
         const bool loaded = LoadDefaultUser();
         LogConsoleFormat(LOGSOURCE(), L"No user to load found, loading default user");
         return loaded;
+    }
+    // The user read anew replaces the avatar there is (with what it owns): two avatars would both
+    // answer for the user.
+    GameObjectPtr previous;
+    if (GetAvatar(previous) && previous)
+    {
+        DestroyScreenAvatar();
+        m_avatarId = 0;
     }
     const std::wstring path = UserFilePath(m_currentUserId);
     if (path.empty() || !ReadUserFile(0, path))
@@ -314,8 +332,8 @@ bool UserManager::EnterLocation()
         AddActor(avatar->GetId(), id, actor->TestBool(ANIMALLIST));
         const std::string* actorState = FindValue<VariableMap::String>(*actor, APPSTATE);
         const std::wstring* actorLocation = FindValue<VariableMap::WString>(*actor, APPLOCATION);
-        const bool here = actorState && *actorState == state &&
-                          (location.empty() || (actorLocation && *actorLocation == location));
+        const bool here =
+            actorState && *actorState == state && (location.empty() || (actorLocation && *actorLocation == location));
         if (here)
         {
             UseUserEntrance(actor, linked && linked->GetId() == id);
@@ -436,8 +454,8 @@ bool UserManager::ReadUserPlace(std::uint32_t id, std::wstring& location, std::s
     }
     std::wstring foundLocation;
     std::string foundState;
-    const bool found = document.GetWString("applocation", foundLocation, true) &&
-                       document.GetString("appstate", foundState, true);
+    const bool found =
+        document.GetWString("applocation", foundLocation, true) && document.GetString("appstate", foundState, true);
     document.Close();
     if (found)
     {

@@ -164,8 +164,11 @@ TEST_F(LevelAccessTest, TheTablesMergeWithTheAvatarsListsAndTheUserFileKeepsThem
     EXPECT_FALSE(access->LoadAccessTables()) << "no avatar";
 
     GameObjectPtr avatar = MakeUser();
-    ASSERT_TRUE(avatar->AddStringList("missionlist", {"m1.loc", "gone.loc"}));
-    ASSERT_TRUE(avatar->AddULongList("missiondata", {3, 1}));
+    // The avatar type may bring the lists (empty) already.
+    ASSERT_TRUE(avatar->HasStringList(MISSIONLIST) || avatar->AddStringList("missionlist", {}));
+    ASSERT_TRUE(avatar->HasULongList(MISSIONDATA) || avatar->AddULongList("missiondata", {}));
+    *avatar->StringListAt(MISSIONLIST) = {"m1.loc", "gone.loc"};
+    *avatar->ULongListAt(MISSIONDATA) = {3, 1};
     ASSERT_TRUE(access->LoadAccessTables());
     std::uint32_t flags = 0;
     ASSERT_TRUE(access->FindMissionBits(L"m1.loc", flags));

@@ -123,8 +123,8 @@ protected:
     }
     std::wstring BobPath() const
     {
-        return GetBaseFolder(kBaseFolderSettings, true) + L"Bob-" +
-               std::to_wstring(USERMANAGER()->GetCurrentUserId()) + L".usr";
+        return GetBaseFolder(kBaseFolderSettings, true) + L"Bob-" + std::to_wstring(USERMANAGER()->GetCurrentUserId()) +
+               L".usr";
     }
     // The "globalid" of each object node of the file, in node order.
     std::vector<std::uint32_t> GlobalIds() const
@@ -367,8 +367,8 @@ TEST_F(UserFileContent, DamagedFilesAreRefusedOrReadAsFarAsTheyHold)
              3),
          true, nullptr, true},
         {"no objects", objects([](XMLDocument&) {}, 0), true, nullptr, false},
-        {"a node without its name", objects([](XMLDocument& d) { d.Enter("0"), d.SetULong("globalid", 1), d.Leave(); }, 1),
-         false, nullptr, false},
+        {"a node without its name",
+         objects([](XMLDocument& d) { d.Enter("0"), d.SetULong("globalid", 1), d.Leave(); }, 1), false, nullptr, false},
     };
     for (const auto& c : cases)
     {

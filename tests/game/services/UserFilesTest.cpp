@@ -5,8 +5,8 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
-#include "base/utils/PathHelpers.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/utils/PathHelpers.h"
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"
 #include "platform/win32/PathResolver.h"
@@ -31,7 +31,7 @@ TEST_F(UserFiles, OnlyANameThatNamesOneFolderOfItsOwnBecomesAUser)
         std::wstring name;
         bool made;
     } cases[] = {{L"", false},        {L"shader", false},      {L"shadercache", false}, {L"..", false},
-                 {L"a/b", false},     {L"a\\b", false},       {L"an\x01na", false},    {L"Anna", true},
+                 {L"a/b", false},     {L"a\\b", false},        {L"an\x01na", false},    {L"Anna", true},
                  {L"Park 2.x", true}, {L"toolongname", false}, {L"ANNA", false},        {L"anna", false},
                  {L"Anna", true},     {L"an-na", true}};
     UserManager* users = USERMANAGER();
