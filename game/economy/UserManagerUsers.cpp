@@ -237,7 +237,6 @@ bool UserManager::LoadLastUser()
     if (GetAvatar(previous) && previous)
     {
         DestroyScreenAvatar();
-        m_avatarId = 0;
     }
     const std::wstring path = UserFilePath(m_currentUserId);
     if (path.empty() || !ReadUserFile(0, path))
