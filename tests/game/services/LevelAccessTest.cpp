@@ -14,6 +14,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/StringConvert.h"
+#include "game/economy/EconomyHooks.h"
 #include "game/economy/UserManager.h"
 #include "game/services/IUGCInterface.h"
 #include "game/services/LevelAccess.h"
@@ -531,4 +532,35 @@ TEST_F(LevelAccessTest, AnEditorLevelOncePublishedIsListedWithItsItem)
     EXPECT_EQ(scan[0].flag1, 1) << "the player's own item";
     EXPECT_EQ(scan[0].flag2, 0) << "the editor folder holds its copy";
     EXPECT_EQ(LowerCase(scan[0].folder), LowerCase(level));
+}
+
+TEST_F(LevelAccessTest, DeletingAUserTakesItsSavedGamesAndOnlyItsOwnUserFile)
+{
+    folder.Write("init/LevelAccess.ini", "m1.loc=1\n");
+    folder.Write("init/Free.ini", "");
+    EconomyHooks hooks = EconomyHooks::Get();
+    AddLevelAccessEconomyHooks(hooks);
+    EconomyHooks::Install(hooks);
+    MakeUser();
+    UserManager* users = USERMANAGER();
+    const std::uint32_t bob = users->GetCurrentUserId();
+    const std::wstring settings = GetBaseFolder(kBaseFolderSettings, true);
+    const std::wstring id = std::to_wstring(bob);
+    // Files of names and ids that only resemble Bob's.
+    for (const std::wstring& other : {L"joBob-" + id + L".usr", L"Bob-" + id + L"3.usr"})
+    {
+        Touch(settings + other);
+    }
+    Touch(UserFolder() + L"\\m1.sav");
+    Touch(UserFolder() + L"\\m1.png");
+    ASSERT_TRUE(std::filesystem::exists(Host(settings + L"Bob-" + id + L".usr")));
+
+    EXPECT_TRUE(users->DeleteUser(bob));
+    EXPECT_FALSE(std::filesystem::exists(Host(settings + L"Bob-" + id + L".usr")));
+    EXPECT_FALSE(std::filesystem::exists(Host(UserFolder() + L"\\m1.sav")));
+    EXPECT_FALSE(std::filesystem::exists(Host(UserFolder() + L"\\m1.png")));
+    EXPECT_TRUE(std::filesystem::exists(Host(settings + L"joBob-" + id + L".usr")));
+    EXPECT_TRUE(std::filesystem::exists(Host(settings + L"Bob-" + id + L"3.usr")));
+    EXPECT_FALSE(users->DeleteUser(bob)) << "no longer a user";
+    EconomyHooks::Reset();
 }

@@ -433,3 +433,28 @@ TEST_F(UserFileContent, ADamagedGeneratorStateLeavesTheGeneratorAlone)
         DestroyProfile();
     }
 }
+
+TEST_F(UserFileContent, ADefaultFileWithQuestsIsRefusedAfterItsObjects)
+{
+    UserManager* users = USERMANAGER();
+    const std::wstring path = GetBaseFolder(kBaseFolderSettings, true) + L"default.usr";
+    XMLDocument document;
+    document.SetCompress(false);
+    ASSERT_TRUE(document.Open(path, XMLDocument::kStream));
+    document.SetString("game", "qm");
+    document.SetLong("version", 1);
+    ASSERT_TRUE(document.Enter("objects"));
+    WriteObject(document, 0, "default", "user", 1, 0);
+    document.SetLong("size", 1);
+    document.Leave();
+    ASSERT_TRUE(document.Enter("quests"));
+    document.SetLong("size", 0);
+    document.Leave();
+    ASSERT_TRUE(document.Close());
+
+    EXPECT_FALSE(users->ReadUserFile(1, path));
+    EXPECT_EQ(CountDebug(L"Could not get username from"), 1);
+    GameObjectPtr read;
+    ASSERT_TRUE(users->GetAvatar(read) && read) << "the objects read stay";
+    EXPECT_EQ(*read->ULongAt(USERID), 1u) << "stamped with the id given";
+}
