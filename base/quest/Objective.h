@@ -75,6 +75,8 @@ public:
     std::string GetListenerName(const std::string& baseName);
 
     std::int32_t GetTypeCode() const { return m_typeCode; }
+    // A stored state given back (the user's quests made anew from their files).
+    void SetFullfilled(bool fullfilled) { m_fullfilled = fullfilled; }
     std::int32_t GetKeywordCode() const { return m_keywordCode; }
     // The keyword code, or the type code while no keyword code of its own is set.
     std::int32_t GetEffectiveKeywordCode() const

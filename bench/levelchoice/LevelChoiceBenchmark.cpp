@@ -5,11 +5,15 @@
 #include "RecordingRenderer.h"
 #include "TempFolder.h"
 
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/GameObjectPtr.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/core/GuiApplication.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/XMLDocument.h"
 #include "bench/support/BenchScreen.h"
+#include "game/economy/UserManager.h"
 #include "game/screens/GuiMapSelection.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/services/LevelAccess.h"
@@ -109,6 +113,11 @@ public:
         application.SetFolders({temp.ProgramPath() + L"\\init"}, {temp.ProgramPath() + L"\\levels"});
         big = temp.ProgramPath() + L"\\big.loc";
         WriteLevel(big, kObjects);
+
+        // The tables are the current user's: the player has an avatar when the list opens.
+        GameObjectPtr avatar;
+        GAMEOBJECTMANAGER()->CreateObject(avatar, L"default", L"user", 0);
+        USERMANAGER()->SetAvatarId(avatar->GetId());
 
         ScreensHooks hooks;
         AddLevelAccessScreensHooks(hooks);

@@ -1,6 +1,7 @@
 #include "game/ai/AppAIHooks.h"
 
 #include "game/ai/AppAI.h"
+#include "game/ai/NavigationController.h"
 #include "game/ai/VisitorAIController.h"
 #include "game/economy/EconomyHooks.h"
 
@@ -17,4 +18,6 @@ void AddAppAIEconomyHooks(EconomyHooks& hooks)
     { APPAI()->AddBlogEntry(object, label, substitution, author, satisfaction, level); };
     hooks.visitorNeedsRoofing = &VisitorAIController::NeedsRoofing;
     hooks.computeMaintenance = [](const GameObjectPtr& object) { return APPAI()->ComputeMaintenance(object); };
+    hooks.isPathAnimation = &NavigationController::IsPathAnimation;
+    hooks.isMountedAnimation = &NavigationController::IsMountedAnimation;
 }

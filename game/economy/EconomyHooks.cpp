@@ -68,13 +68,68 @@ float EconomyFoodProduction()
     return EconomyHooks::Get().foodProduction ? EconomyHooks::Get().foodProduction() : 0.0f;
 }
 
-bool EconomyCreateAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
+bool EconomyCreateAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder, float x, float y)
 {
     const auto create = EconomyHooks::Get().createAvatar;
     if (!create)
     {
         return false;
     }
-    create(out, name, folder);
+    create(out, name, folder, x, y);
     return static_cast<bool>(out);
+}
+
+void UseUserEntrance(const GameObjectPtr& actor, bool usePortal)
+{
+    if (const auto use = EconomyHooks::Get().useEntrance; use && actor)
+    {
+        use(actor, usePortal);
+    }
+}
+
+void DeactivateUserObject(const GameObjectPtr& object)
+{
+    if (const auto deactivate = EconomyHooks::Get().deactivateObject; deactivate && object)
+    {
+        deactivate(object);
+    }
+}
+
+void ClearUserObjectLinks(const GameObjectPtr& object)
+{
+    if (const auto clear = EconomyHooks::Get().clearObjectLinks; clear && object)
+    {
+        clear(object);
+    }
+}
+
+bool EconomyIsPathAnimation(const GameObjectPtr& object)
+{
+    return EconomyHooks::Ask(&EconomyHooks::isPathAnimation, false, object);
+}
+
+bool EconomyIsMountedAnimation(const GameObjectPtr& object)
+{
+    return EconomyHooks::Ask(&EconomyHooks::isMountedAnimation, false, object);
+}
+
+bool LoadUserAccessTables()
+{
+    return EconomyHooks::Ask(&EconomyHooks::loadAccessTables, true);
+}
+
+void DeleteUserLevelFiles(std::uint32_t userId)
+{
+    if (const auto remove = EconomyHooks::Get().deleteUserLevelFiles)
+    {
+        remove(userId);
+    }
+}
+
+void EconomyAddPlayerMessage(const std::wstring& label)
+{
+    if (const auto add = EconomyHooks::Get().addPlayerMessage)
+    {
+        add(label);
+    }
 }

@@ -55,8 +55,29 @@ struct EconomyHooks : HookTable<EconomyHooks>
     // their decay). Empty: nothing is produced.
     float (*foodProduction)() = nullptr;
     // The object layer: a new user's avatar, made active from the type (name, folder) at the
-    // origin; null when it cannot be made. Empty: no avatar is made.
-    void (*createAvatar)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder) = nullptr;
+    // ground point (x, y); null when it cannot be made. Empty: no avatar is made.
+    void (*createAvatar)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder, float x,
+                         float y) = nullptr;
+    // The object layer: the actor taken through the location's entrance (or, with usePortal, the
+    // remembered return portal). Empty: it stays where it is.
+    void (*useEntrance)(const GameObjectPtr& actor, bool usePortal) = nullptr;
+    // The object layer: the object and its children leave the systems. Empty: nothing changes.
+    void (*deactivateObject)(const GameObjectPtr& object) = nullptr;
+    // The object layer: every variable that names other objects, places or running actions is
+    // reset (a user file's copy). Empty: nothing is reset.
+    void (*clearObjectLinks)(const GameObjectPtr& object) = nullptr;
+    // The navigation: whether the object plays a path animation (a jump, entering or leaving),
+    // and whether a seated or mounted one. Empty: neither.
+    bool (*isPathAnimation)(const GameObjectPtr& object) = nullptr;
+    bool (*isMountedAnimation)(const GameObjectPtr& object) = nullptr;
+    // The level access: the current user's access tables read (true when read). Empty: true, no
+    // tables to read.
+    bool (*loadAccessTables)() = nullptr;
+    // The level access: the user's saved games and their pictures deleted. Empty: none are.
+    void (*deleteUserLevelFiles)(std::uint32_t userId) = nullptr;
+    // The player's message log: appends the label (of the language folder selected). Empty:
+    // nothing is logged.
+    void (*addPlayerMessage)(const std::wstring& label) = nullptr;
 };
 
 // The entries as the economy calls them, each with the empty answer named above.
@@ -73,4 +94,13 @@ bool EconomyIsDead(const GameObjectPtr& object);
 std::int32_t EconomyComputeMaintenance(const GameObjectPtr& object);
 float EconomyFoodProduction();
 // Empty entry: false, out untouched.
-bool EconomyCreateAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);
+bool EconomyCreateAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder, float x = 0.0f,
+                         float y = 0.0f);
+void UseUserEntrance(const GameObjectPtr& actor, bool usePortal);
+void DeactivateUserObject(const GameObjectPtr& object);
+void ClearUserObjectLinks(const GameObjectPtr& object);
+bool EconomyIsPathAnimation(const GameObjectPtr& object);
+bool EconomyIsMountedAnimation(const GameObjectPtr& object);
+bool LoadUserAccessTables();
+void DeleteUserLevelFiles(std::uint32_t userId);
+void EconomyAddPlayerMessage(const std::wstring& label);

@@ -5,23 +5,51 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/quest/Quest.h"
-#include "base/quest/QuestSystem.h"
-#include "base/time/AITime.h"
+#include "base/data/DataObjectRef.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
-
-#include <algorithm>
+#include "base/utils/StringConvert.h"
+#include "base/utils/XMLDocument.h"
 
 UserManager* USERMANAGER()
 {
     return AccessSingleton<UserManager>();
 }
 
-UserManager::UserManager() = default;
+UserManager::UserManager() : m_document(std::make_unique<XMLDocument>()) {}
 
 UserManager::~UserManager()
 {
     ReleaseSingleton(this);
+}
+
+bool UserManager::ReadSettings()
+{
+    DataObjectRef data(L"usermanager", L".");
+    if (!data)
+    {
+        return false;
+    }
+    // A parameter counts only when the object holds it with its own type.
+    GameObject* object = data.GetObject().Get();
+    if (object->HasStringByName("defaultavatarfolder"))
+    {
+        m_defaultAvatarFolder = ToWide(*object->StringAtByName("defaultavatarfolder"));
+    }
+    if (object->HasStringByName("defaultavatar"))
+    {
+        m_defaultAvatar = ToWide(*object->StringAtByName("defaultavatar"));
+    }
+    m_maxAnimals = 0;
+    if (object->HasUShortByName("maxnumanimal"))
+    {
+        m_maxAnimals = *object->UShortAtByName("maxnumanimal");
+    }
+    if (object->HasLongByName("maxusernamelength"))
+    {
+        maxUserNameLength = *object->LongAtByName("maxusernamelength");
+    }
+    return true;
 }
 
 bool UserManager::Initialize()
@@ -29,7 +57,13 @@ bool UserManager::Initialize()
     m_userStrings.clear();
     m_avatarId = 0;
     m_users.clear();
+    m_unlockedAchievements.clear();
     m_trustedUserId = 0;
+    if (!ReadSettings())
+    {
+        LogConsoleFormat(LOGSOURCE(), L"UserManager: the data object \"usermanager\" does not exist");
+        return false;
+    }
     // Online, the users are the server's.
     if (!HasAppModeFlag(kAppModeClient | kAppModeLocationService))
     {
@@ -49,6 +83,13 @@ void UserManager::GetUserString(std::wstring& out, const std::string& key) const
     out = found->second;
 }
 
+const std::wstring& UserManager::GetUserString(std::wstring& out, std::uint32_t id) const
+{
+    const auto found = m_users.find(id);
+    out = found != m_users.end() ? found->second : std::wstring();
+    return out;
+}
+
 void UserManager::SetUserString(const std::string& key, const std::wstring& value)
 {
     m_userStrings[key] = value;
@@ -56,103 +97,15 @@ void UserManager::SetUserString(const std::string& key, const std::wstring& valu
 
 bool UserManager::GetAvatar(GameObjectPtr& out) const
 {
-    return m_avatarId != 0 && GAMEOBJECTMANAGER()->GetObject(m_avatarId, out);
-}
-
-std::vector<std::int32_t>* UserManager::QuestIdList(bool create) const
-{
-    GameObjectPtr avatar;
-    if (!GetAvatar(avatar))
+    // The location service has no avatar of its own.
+    if (HasAppModeFlag(kAppModeLocationService) && !HasAppModeFlag(kAppModeClient))
     {
-        return nullptr;
-    }
-    if (!avatar->HasLongList(QUESTIDLIST))
-    {
-        if (!create)
-        {
-            return nullptr;
-        }
-        avatar->AddLongList("questidlist", {});
-    }
-    bool found = false;
-    std::vector<std::int32_t>* list = avatar->GetLongList(QUESTIDLIST, &found);
-    return found ? list : nullptr;
-}
-
-bool UserManager::AddQuest(const std::wstring& name)
-{
-    return AddQuestEx(name, true);
-}
-
-bool UserManager::AddQuestEx(const std::wstring& name, bool runPreCommands)
-{
-    std::wstring owner;
-    GetUserString(owner, kUserNameKey);
-    QuestSystem* quests = QUESTSYSTEM();
-    const std::int32_t id = quests->LoadQuestFile(name, owner, runPreCommands, L"");
-    QuestHandle quest;
-    if (id == 0 || !quests->FindQuest(id, quest))
-    {
+        out = nullptr;
         return false;
     }
-    // A quest given again comes back under its first id and keeps its age.
-    if (quest->creationTime < 0)
+    if (m_avatarId != 0 && GAMEOBJECTMANAGER()->GetObject(m_avatarId, out))
     {
-        quest->creationTime = AITIME()->m_Count;
+        return true;
     }
-    if (std::vector<std::int32_t>* list = QuestIdList(true))
-    {
-        if (std::find(list->begin(), list->end(), id) == list->end())
-        {
-            list->push_back(id);
-        }
-    }
-    return true;
-}
-
-void UserManager::RemoveQuest(std::int32_t id, bool removeFromQuestSystem)
-{
-    std::vector<std::int32_t>* list = QuestIdList(false);
-    if (!list)
-    {
-        return;
-    }
-    const auto found = std::find(list->begin(), list->end(), id);
-    if (found == list->end())
-    {
-        return;
-    }
-    list->erase(found);
-    if (removeFromQuestSystem)
-    {
-        QUESTSYSTEM()->RemoveQuest(id);
-    }
-}
-
-void UserManager::RemoveAllQuests()
-{
-    for (const std::int32_t id : GetQuestIds())
-    {
-        RemoveQuest(id, true);
-    }
-}
-
-std::vector<std::int32_t> UserManager::GetQuestIds() const
-{
-    const std::vector<std::int32_t>* list = QuestIdList(false);
-    return list ? *list : std::vector<std::int32_t>();
-}
-
-bool UserManager::FindQuest(const std::wstring& name, QuestHandle& out) const
-{
-    for (const std::int32_t id : GetQuestIds())
-    {
-        QuestHandle quest;
-        if (QUESTSYSTEM()->FindQuest(id, quest) && quest->name == name)
-        {
-            out = quest;
-            return true;
-        }
-    }
-    return false;
+    return GAMEOBJECTMANAGER()->GetFirstFlaggedObject(AVATAR, out) && out;
 }

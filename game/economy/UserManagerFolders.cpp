@@ -28,3 +28,8 @@ bool UserManager::TryGetUserString(std::wstring& out, const std::string& key) co
     out = base + L"\\" + value;
     return true;
 }
+
+bool UserManager::GetUserFolder(std::wstring& out) const
+{
+    return TryGetUserString(out, kUserNameKey);
+}

@@ -1,6 +1,9 @@
-// The user's quests that belong to a location, carried in the location's saved game.
+// The user's quests that belong to a location, carried in the location's files.
 #include "game/economy/UserManager.h"
 
+#include "base/Application/Application.h"
+#include "base/Application/LocationState.h"
+#include "base/GameObject/GameObjectPtr.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/LogFormat.h"
@@ -8,79 +11,133 @@
 #include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
 #include "base/utils/XMLEnteredElement.h"
+#include "game/economy/UserQuestState.h"
 
-#include <algorithm>
 #include <string>
+
+namespace
+{
+// "size" of a quest block: written signed; blocks of earlier saves wrote it unsigned.
+bool ReadLocationQuestBlockSize(XMLDocument& document, std::int64_t& size)
+{
+    std::int32_t signedSize = 0;
+    if (document.GetLong("size", signedSize, true))
+    {
+        size = signedSize;
+        return true;
+    }
+    std::uint32_t unsignedSize = 0;
+    if (document.GetULong("size", unsignedSize, true))
+    {
+        size = unsignedSize;
+        return true;
+    }
+    return false;
+}
+} // namespace
 
 bool UserManager::SaveLocationQuests(XMLDocument& document)
 {
     XMLEnteredElement element(document, "quests", false);
     if (!element)
     {
-        return false;
+        return true;
     }
     QuestSystem* quests = QUESTSYSTEM();
-    bool ok = true;
-    std::uint32_t count = 0;
-    for (std::int32_t id : GetQuestIds())
+    const bool editor = IsEditorState(GetApplication());
+    std::int32_t count = 0;
+    for (const std::int32_t id : GetQuestIds())
     {
         QuestHandle quest;
         if (!quests->FindQuest(id, quest))
         {
-            LogConsoleFormat(LOGSOURCE(), L"UserManager: quest # of the user is missing", id);
+            LogConsoleFormat(LOGSOURCE(), L"could not get quest with qid [#]", id);
             continue;
         }
         if (quest->assignedLocation.empty())
         {
-            continue;
+            continue; // kept in the user file
         }
         XMLEnteredElement entry(document, std::to_string(count), false);
-        ok = entry && document.SetULong("questid", static_cast<std::uint32_t>(id)) && quest->Save(&document, false);
-        if (!ok)
+        if (!entry || !document.SetULong("questid", static_cast<std::uint32_t>(id)) || !quest->Save(&document, editor))
         {
-            break;
+            return false;
         }
         ++count;
     }
-    return ok && document.SetULong("size", count);
+    return document.SetLong("size", count);
 }
 
-void UserManager::LoadLocationQuests(XMLDocument& document, const std::wstring& level)
+bool UserManager::LoadLocationQuests(XMLDocument& document, const std::wstring& location)
 {
     std::wstring title;
-    GetFileTitle(title, level, true);
+    GetFileTitle(title, location, true);
     m_currentLevelBaseName = ToNarrow(title);
     QUESTSYSTEM()->SetLocationName(m_currentLevelBaseName);
-    if (!document.Enter("quests", true))
+    XMLEnteredElement element(document, "quests", true);
+    if (!element)
     {
-        return;
+        return true;
     }
-    std::uint32_t size = 0;
-    document.GetULong("size", size, true);
-    // The entries present bound the loop, whatever "size" says.
-    const std::size_t present = document.CurrentElementSize();
-    const std::uint32_t count = static_cast<std::uint32_t>(std::min<std::size_t>(size, present));
-    for (std::uint32_t i = 0; i < count; ++i)
+    std::int64_t size = 0;
+    if (!ReadLocationQuestBlockSize(document, size))
     {
-        if (!document.Enter(std::to_string(i), true))
+        return false;
+    }
+    // The entries present bound the loop, whatever "size" claims.
+    const std::int64_t present = static_cast<std::int64_t>(document.CurrentElementSize());
+    for (std::int64_t i = 0; i < size && i < present; ++i)
+    {
+        XMLEnteredElement entry(document, std::to_string(i), true);
+        if (!entry)
         {
             continue;
         }
         std::wstring name;
-        std::string location;
-        if (!document.GetWString("name", name, true) || !document.GetString("assignedlocation", location, true))
+        if (!document.GetWString("name", name, true))
         {
-            LogConsoleFormat(LOGSOURCE(), L"UserManager: location quest # is damaged and skipped", i);
+            LogDebugFormat(LOGSOURCE(), L"Could not load quest name");
+            continue;
         }
-        else if (location == m_currentLevelBaseName && AddQuestEx(name, false))
+        std::uint32_t storedId = 0;
+        if (!document.GetULong("questid", storedId, true))
         {
-            QuestHandle quest;
-            if (FindQuest(name, quest))
-            {
-                quest->Load(&document, false);
-            }
+            LogDebugFormat(LOGSOURCE(), L"Could not load quest id");
+            continue;
         }
-        document.Leave();
+        std::string assigned;
+        if (!document.GetString("assignedlocation", assigned, true) || assigned != m_currentLevelBaseName)
+        {
+            continue;
+        }
+        GameObjectPtr avatar;
+        if (!GetAvatar(avatar))
+        {
+            return false;
+        }
+        bool preCommandsRun = false;
+        document.GetBool("execprecommands", preCommandsRun, true);
+        std::int32_t id = 0;
+        QuestHandle quest;
+        if (!AddQuestEx(name, id, !preCommandsRun) || !QUESTSYSTEM()->FindQuest(id, quest))
+        {
+            continue;
+        }
+        quest->preCommandsExecuted = preCommandsRun;
+        if (quest->assignedLocation.empty())
+        {
+            quest->assignedLocation = assigned;
+        }
+        RestoreQuestTimeToLive(document, *quest);
+        std::int64_t creationTime = -1;
+        if (document.GetInt64("creationtime", creationTime, true) && creationTime >= 0)
+        {
+            quest->creationTime = creationTime;
+        }
+        if (!RestoreQuestObjectiveFlags(document, *quest, true))
+        {
+            return false;
+        }
     }
-    document.Leave();
+    return true;
 }

@@ -1,13 +1,38 @@
+// The actors a user owns through its avatar, and the achievements the user has unlocked.
+#include "base/Application/Application.h"
+#include "base/Application/BaseApplication.h"
+#include "base/Application/LocationState.h"
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/ObjectSubordinator.h"
+#include "base/utils/LogFormat.h"
+#include "game/economy/Inventory.h"
 #include "game/economy/UserManager.h"
+#include "game/screens/GuiNotice.h"
 
 #include <algorithm>
+#include <set>
+
+namespace
+{
+GameObjectPtr OwningObject(std::uint32_t owner)
+{
+    GameObjectPtr object = owner != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(owner) : GameObjectPtr();
+    return object && object->TestBool(ANIMALOWNER) ? object : GameObjectPtr();
+}
+
+GameObjectPtr OwnableActor(std::uint32_t actor)
+{
+    GameObjectPtr object = actor != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(actor) : GameObjectPtr();
+    return object && object->TestBool(ACTOR) ? object : GameObjectPtr();
+}
+} // namespace
 
 bool UserManager::OwnsActor(std::uint32_t owner, std::uint32_t actor) const
 {
-    const GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(owner);
+    const GameObjectPtr object = OwningObject(owner);
     if (!object || !object->HasULongList(USERACTORLIST))
     {
         return false;
@@ -16,29 +41,55 @@ bool UserManager::OwnsActor(std::uint32_t owner, std::uint32_t actor) const
     return std::find(actors.begin(), actors.end(), actor) != actors.end();
 }
 
-bool UserManager::RemoveActor(std::uint32_t owner, std::uint32_t actor)
+void UserManager::RemoveActor(std::uint32_t owner, std::uint32_t actor)
 {
-    const GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(owner);
-    if (!object || !object->HasULongList(USERACTORLIST))
+    const GameObjectPtr object = OwningObject(owner);
+    const GameObjectPtr owned = OwnableActor(actor);
+    if (HasAppModeFlag(kAppModeClient) || !object || !owned || !object->HasULongList(USERACTORLIST))
     {
-        return false;
+        return;
     }
     std::vector<std::uint32_t>& actors = *object->ULongListAt(USERACTORLIST);
     const auto found = std::find(actors.begin(), actors.end(), actor);
     if (found == actors.end())
     {
-        return false;
+        return;
     }
     actors.erase(found);
     object->SetULongListChanged(USERACTORLIST);
-    return true;
+    if (std::uint32_t* user = FindValue<VariableMap::ULong>(*owned, USERID))
+    {
+        *user = 0;
+        owned->SetULongChanged(USERID);
+    }
+    // What the actor wears leaves the owner with it.
+    for (const std::uint32_t item : Inventory::GetEquippedItems(owner, actor))
+    {
+        Inventory::RemoveItem(owner, item);
+    }
 }
 
-bool UserManager::AddActor(std::uint32_t owner, std::uint32_t actor, bool /*announce*/)
+bool UserManager::AddActor(std::uint32_t owner, std::uint32_t actor, bool showInAnimalList)
 {
-    const GameObjectPtr object = owner != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(owner) : GameObjectPtr();
-    if (!object || actor == 0)
+    const GameObjectPtr object = OwningObject(owner);
+    const GameObjectPtr owned = OwnableActor(actor);
+    if (HasAppModeFlag(kAppModeClient) || !object || !owned)
     {
+        return false;
+    }
+    if (bool* listed = FindValue<VariableMap::Bool>(*owned, ANIMALLIST))
+    {
+        *listed = showInAnimalList;
+    }
+    if (OwnsActor(owner, actor))
+    {
+        return false;
+    }
+    if (owned->TestBool(ANIMAL) && m_maxAnimals > 0 && CountOwnedActors(owner, L"", L"", ANIMAL) >= m_maxAnimals)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"User has too much animals!");
+        GUINOTICE()->Clear();
+        GUINOTICE()->Add(GuiNoticeEntry("maxnumanimalsreached"));
         return false;
     }
     bool added = false;
@@ -49,22 +100,60 @@ bool UserManager::AddActor(std::uint32_t owner, std::uint32_t actor, bool /*anno
     {
         return false;
     }
-    if (std::find(actors->begin(), actors->end(), actor) == actors->end())
+    actors->push_back(actor);
+    object->SetULongListChanged(USERACTORLIST);
+    if (std::uint32_t* user = FindValue<VariableMap::ULong>(*owned, USERID))
     {
-        actors->push_back(actor);
-        object->SetULongListChanged(USERACTORLIST);
+        const std::uint32_t* ownerUser = FindValue<VariableMap::ULong>(*object, USERID);
+        *user = ownerUser ? *ownerUser : 0;
+        owned->SetULongChanged(USERID);
+    }
+    std::string* state = FindValue<VariableMap::String>(*owned, APPSTATE);
+    if (state && state->empty())
+    {
+        Application* application = GetApplication();
+        *state = application ? application->GetCurrentStateName() : std::string();
+        if (std::wstring* location = FindValue<VariableMap::WString>(*owned, APPLOCATION))
+        {
+            const auto* locationState =
+                application ? dynamic_cast<const LocationState*>(application->GetState(*state)) : nullptr;
+            *location = locationState ? locationState->GetLocationName() : std::wstring();
+        }
+    }
+    // What the actor carries becomes the owner's.
+    std::set<std::uint32_t> descendants;
+    OBJECTSUBORDINATOR()->CollectDescendants(actor, descendants);
+    for (const std::uint32_t descendant : descendants)
+    {
+        Inventory::AddItem(owner, descendant);
     }
     return true;
 }
 
-void UserManager::SetAchievementUnlocked(std::uint16_t id, bool unlocked)
+std::int32_t UserManager::CountOwnedActors(std::uint32_t owner, const std::wstring& name, const std::wstring& folder,
+                                           std::int32_t key) const
 {
-    if (unlocked)
+    const GameObjectPtr object = OwningObject(owner);
+    if (!object)
     {
-        m_unlockedAchievements.insert(id);
+        return -1;
+    }
+    const std::vector<std::uint32_t> actors = GetUserActorIds(owner);
+    std::int32_t count = 0;
+    if (name.empty() && folder.empty() && key == -1)
+    {
+        count = static_cast<std::int32_t>(actors.size());
     }
     else
     {
-        m_unlockedAchievements.erase(id);
+        for (const std::uint32_t id : actors)
+        {
+            const GameObjectPtr actor = GAMEOBJECTMANAGER()->ObjectOrNull(id);
+            const bool matches = actor && (name.empty() || actor->GetName() == name) &&
+                                 (folder.empty() || actor->GetFolder() == folder) &&
+                                 (key == -1 || actor->TestBool(static_cast<KeyId>(key)));
+            count += matches ? 1 : 0;
+        }
     }
+    return count == 0 ? -1 : count;
 }

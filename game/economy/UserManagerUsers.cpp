@@ -1,19 +1,24 @@
-// The users and their files. A user file holds what the game keeps of a player between runs;
-// it is written whole through the safe writer, and one that cannot be read is left alone.
+// The users: their table from the user files' names, creating, loading and deleting them. The
+// file itself is UserManagerUserFile.cpp; one that cannot be read is left alone.
 #include "game/economy/UserManager.h"
 
+#include "base/Application/Application.h"
 #include "base/Application/BaseApplication.h"
+#include "base/Application/LocationState.h"
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/quest/Quest.h"
-#include "base/utils/Compression.h"
 #include "base/utils/FileNameCheck.h"
 #include "base/utils/FileTimestamp.h"
 #include "base/utils/LogFormat.h"
+#include "base/utils/MTRand.h"
 #include "base/utils/PathHelpers.h"
-#include "base/utils/SafeSave.h"
+#include "base/utils/XMLDocument.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/screens/ScreensHooks.h"
 #include "platform/win32/FileApi.h"
 
 #include <algorithm>
@@ -22,85 +27,56 @@
 
 namespace
 {
-constexpr char kUserFileHeader[] = "menagerie-user 1\n";
-
-// Wide text as hexadecimal code units, so that any name survives the file.
-std::string EncodeText(const std::wstring& text)
-{
-    std::string out;
-    char unit[16];
-    for (const wchar_t ch : text)
-    {
-        std::snprintf(unit, sizeof unit, "%08x", static_cast<unsigned>(ch));
-        out += unit;
-    }
-    return out;
-}
-
-bool DecodeText(const std::string& text, std::wstring& out)
-{
-    out.clear();
-    if (text.size() % 8 != 0)
-    {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); i += 8)
-    {
-        unsigned value = 0;
-        if (std::sscanf(text.substr(i, 8).c_str(), "%8x", &value) != 1)
-        {
-            return false;
-        }
-        out.push_back(static_cast<wchar_t>(value));
-    }
-    return true;
-}
-
-// "name-id" of a user file's title; false without a hyphen. The id reads up to the first
-// non-digit (0 when none).
-bool ParseUserFileTitle(const std::wstring& path, std::uint32_t& id, std::wstring& name)
+// The title of a user file cut at its last hyphen (a name may hold hyphens, the id does not);
+// the id reads up to the first non-digit, 0 when none.
+bool SplitUserFileTitle(const std::wstring& fileName, std::uint32_t& id, std::wstring& name)
 {
     std::wstring title;
-    GetFileTitle(title, path, false);
-    const std::size_t hyphen = title.find(L'-');
-    if (hyphen == std::wstring::npos)
+    GetFileTitle(title, fileName, false);
+    const std::size_t hyphen = title.rfind(L'-');
+    if (fileName.empty() || hyphen == std::wstring::npos)
     {
         return false;
     }
     name = title.substr(0, hyphen);
-    id = 0;
-    for (std::size_t i = hyphen + 1; i < title.size() && std::iswdigit(title[i]); ++i)
+    std::uint64_t value = 0;
+    for (std::size_t i = hyphen + 1; i < title.size() && std::iswdigit(title[i]) && value <= 0xFFFFFFFFull; ++i)
     {
-        id = id * 10 + static_cast<std::uint32_t>(title[i] - L'0');
+        value = value * 10 + static_cast<std::uint64_t>(title[i] - L'0');
     }
+    // An id beyond 32 bits names no user this program writes.
+    id = value <= 0xFFFFFFFFull ? static_cast<std::uint32_t>(value) : 0;
     return true;
 }
 
-// The "key=value" lines of a user file in their order; false (reason set) when the file cannot
-// be read or any line is damaged.
-bool ReadUserEntries(const std::wstring& path, std::vector<std::pair<std::string, std::wstring>>& entries,
-                     std::wstring& reason)
+// The name's UTF-16 code units: what the length limit counts and what seeds the generator.
+std::vector<std::uint32_t> UserNameUnits(const std::wstring& name)
 {
-    entries.clear();
-    std::vector<std::uint8_t> bytes;
-    const std::string header = kUserFileHeader;
-    bool whole = ReadPackedOrPlainFile(path, bytes, false, &reason) && bytes.size() >= header.size() &&
-                 std::equal(header.begin(), header.end(), bytes.begin());
-    std::size_t at = header.size();
-    while (whole && at < bytes.size())
+    std::vector<std::uint32_t> units;
+    for (const wchar_t ch : name)
     {
-        const auto end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), '\n');
-        const std::string line(bytes.begin() + static_cast<std::ptrdiff_t>(at), end);
-        at = static_cast<std::size_t>(end - bytes.begin()) + 1;
-        const std::size_t equals = line.find('=');
-        std::wstring value;
-        whole = end != bytes.end() && equals != std::string::npos && DecodeText(line.substr(equals + 1), value);
-        if (whole)
+        const auto code = static_cast<std::uint32_t>(ch);
+        if (code > 0xFFFF)
         {
-            entries.emplace_back(line.substr(0, equals), value);
+            units.push_back(0xD800 + ((code - 0x10000) >> 10));
+            units.push_back(0xDC00 + ((code - 0x10000) & 0x3FF));
+        }
+        else
+        {
+            units.push_back(code);
         }
     }
-    return whole;
+    return units;
+}
+
+std::wstring FoldUserNameCase(const std::wstring& name)
+{
+    std::wstring folded = name;
+    for (wchar_t& ch : folded)
+    {
+        ch = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
+    }
+    return folded;
 }
 
 std::vector<std::wstring> ListUserFiles()
@@ -117,188 +93,198 @@ std::vector<std::wstring> ListUserFiles()
 
 std::wstring UserManager::UserFilePath(std::uint32_t id) const
 {
-    const auto user = m_users.find(id);
     // Without the base folders there is no settings folder (and no root to fall back to).
     const std::wstring folder = GetBaseFolder(kBaseFolderSettings, false);
-    if (user == m_users.end() || folder.empty())
+    const auto user = m_users.find(id);
+    const std::wstring name = user != m_users.end() ? user->second : std::wstring();
+    // A name read from a file that names no single file gets no file operation.
+    if (folder.empty() || (!name.empty() && !IsValidFileName(name)))
     {
         return {};
     }
-    return JoinPath(folder, user->second + L"-" + std::to_wstring(id) + L".usr");
+    return JoinPath(folder, name + L"-" + std::to_wstring(id) + L".usr");
+}
+
+bool UserManager::ParseUserFileName(std::uint32_t& id, const std::wstring& fileName, std::wstring& name)
+{
+    if (SplitUserFileTitle(fileName, id, name))
+    {
+        return true;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"Invalid Filename(#) for a User File, must be \"username-userid\"", fileName);
+    return false;
 }
 
 void UserManager::ScanUserFiles()
 {
-    m_currentUserId = GetNewestUserId();
+    m_currentUserId = GetLastUserId();
 }
 
-std::uint32_t UserManager::GetNewestUserId()
+std::uint32_t UserManager::GetLastUserId()
 {
-    std::uint32_t newest = 1;
-    std::int64_t newestTime = 0;
+    std::uint32_t last = 1;
+    std::int64_t lastTime = 0;
     for (const std::wstring& path : ListUserFiles())
     {
         std::uint32_t id = 0;
         std::wstring name;
-        if (!ParseUserFileTitle(path, id, name))
+        if (!SplitUserFileTitle(path, id, name))
         {
             continue;
         }
         m_users[id] = name;
+        // Among equal times the first file listed stays.
         const std::int64_t time = GetFileWriteTime(path);
-        if (time > newestTime)
+        if (time > lastTime)
         {
-            newestTime = time;
-            newest = id;
+            lastTime = time;
+            last = id;
         }
     }
-    return newest;
+    return last;
 }
 
 std::uint32_t UserManager::RegisterUser(const std::wstring& name)
 {
-    std::uint32_t id = 0;
-    for (const auto& [userId, userName] : m_users)
+    std::uint32_t id = 1;
+    if (name != L"default")
     {
-        if (userName == name)
-        {
-            id = userId;
-        }
-    }
-    if (id == 0)
-    {
-        id = name == L"default" ? 1 : static_cast<std::uint32_t>(m_users.size()) + 2;
-        while (name != L"default" && m_users.count(id) != 0)
+        id = static_cast<std::uint32_t>(m_users.size()) + 2;
+        while (m_users.count(id) != 0)
         {
             ++id;
         }
     }
     m_users[id] = name;
     m_currentUserId = id;
+    // The same name always starts the same random sequence. An empty name has no key to seed
+    // with: the generator runs on.
+    const std::vector<std::uint32_t> key = UserNameUnits(name);
+    if (!key.empty())
+    {
+        MTRAND()->SeedArray(key.data(), static_cast<std::uint32_t>(key.size()));
+    }
     return id;
 }
 
 bool UserManager::CreateUser(const std::wstring& name)
 {
-    if (maxUserNameLength != -1 && name.size() > static_cast<std::size_t>(maxUserNameLength))
+    if (maxUserNameLength != -1 && UserNameUnits(name).size() > static_cast<std::size_t>(maxUserNameLength))
     {
         return false;
     }
-    // The name becomes the user's save folder: it has to name exactly one folder, and not one
-    // of the shader folders beside it. The player is asked again, so this is no error.
-    if (name == L"shader" || name == L"shadercache" || !IsValidFileName(name))
+    // The name becomes the user's save folder: it has to name exactly one folder, not one of
+    // the shader folders beside it, and not another user's folder (the folders are found without
+    // regard to case). The player is asked again, so this is no error.
+    bool taken = false;
+    for (const auto& [id, other] : m_users)
+    {
+        taken = taken || (other != name && FoldUserNameCase(other) == FoldUserNameCase(name));
+    }
+    if (name == L"shader" || name == L"shadercache" || !IsValidFileName(name) || taken)
     {
         LogConsoleFormat(LOGSOURCE(), L"selected username '#' is not allowed!", name);
         return false;
     }
+    GameObjectPtr created;
+    if (!EconomyCreateAvatar(created, L"default", L"user"))
+    {
+        return false;
+    }
+    m_avatarId = created->GetId();
     GameObjectPtr avatar;
-    if (EconomyHooks::Get().createAvatar)
-    {
-        if (!EconomyCreateAvatar(avatar, L"default", L"user"))
-        {
-            return false;
-        }
-        m_avatarId = avatar->GetId();
-        bool found = false;
-        if (std::wstring* objectName = avatar->GetWString(OBJECTNAME, &found); found && objectName)
-        {
-            *objectName = name;
-        }
-        else
-        {
-            avatar->AddWString("objectname", name);
-        }
-    }
-    m_storedAvatarName = name;
-    m_storedAttachments.clear();
-    m_storedLocation.clear();
-    m_storedState.clear();
-    return WriteUserFile(name);
-}
-
-bool UserManager::WriteUserFile(const std::wstring& name)
-{
-    RegisterUser(name);
-    const std::wstring path = UserFilePath(m_currentUserId);
-    if (path.empty())
+    if (!GetAvatar(avatar) || !avatar)
     {
         return false;
     }
-    std::string content = kUserFileHeader;
-    content += "name=" + EncodeText(name) + "\n";
-    content += "avatar=" + EncodeText(m_storedAvatarName) + "\n";
-    for (const std::wstring& attachment : m_storedAttachments)
+    if (std::wstring* objectName = FindValue<VariableMap::WString>(*avatar, OBJECTNAME))
     {
-        content += "attachment=" + EncodeText(attachment) + "\n";
+        *objectName = name;
     }
-    CaptureAvatarPlace();
-    if (!m_storedLocation.empty() || !m_storedState.empty())
+    else
     {
-        content += "applocation=" + EncodeText(m_storedLocation) + "\n";
-        content += "appstate=" + EncodeText(m_storedState) + "\n";
+        avatar->AddWString("objectname", name);
     }
-    std::string failure;
-    if (!WriteFileSafely(path, nullptr, 0, content.data(), content.size(), &failure))
+    CaptureAvatarData();
+    m_unlockedAchievements.clear();
+    if (!WriteUserFile(name))
     {
-        LogConsoleFormat(LOGSOURCE(), L"User file # not written: #", path, failure);
         return false;
     }
-    m_userStrings[kUserNameKey] = name;
-    m_trustedUserId = m_currentUserId;
+    // The avatar was made before the name had its id; what it comes to own carries the id.
+    if (std::uint32_t* user = FindValue<VariableMap::ULong>(*avatar, USERID))
+    {
+        *user = m_currentUserId;
+    }
     return true;
 }
 
 bool UserManager::LoadLastUser()
 {
-    if (HasAppModeFlag(kAppModeClient))
+    if (HasAppModeFlag(kAppModeClient) || !m_document)
     {
         return false;
+    }
+    if (m_currentUserId == 0)
+    {
+        const bool loaded = LoadDefaultUser();
+        LogConsoleFormat(LOGSOURCE(), L"No user to load found, loading default user");
+        return loaded;
+    }
+    // The user read anew replaces the avatar there is (with what it owns): two avatars would both
+    // answer for the user.
+    GameObjectPtr previous;
+    if (GetAvatar(previous) && previous)
+    {
+        DestroyScreenAvatar();
     }
     const std::wstring path = UserFilePath(m_currentUserId);
-    if (path.empty())
-    {
-        LogConsoleFormat(LOGSOURCE(), L"No user to load found");
-        return false;
-    }
-    std::wstring reason;
-    std::vector<std::pair<std::string, std::wstring>> entries;
-    const bool whole = ReadUserEntries(path, entries, reason);
-    std::wstring avatarName;
-    std::vector<std::wstring> attachments;
-    std::wstring location;
-    std::wstring state;
-    for (const auto& [key, value] : entries)
-    {
-        if (key == "avatar")
-        {
-            avatarName = value;
-        }
-        else if (key == "attachment")
-        {
-            attachments.push_back(value);
-        }
-        else if (key == "applocation")
-        {
-            location = value;
-        }
-        else if (key == "appstate")
-        {
-            state = value;
-        }
-    }
-    if (!whole)
+    if (path.empty() || !ReadUserFile(0, path))
     {
         // Kept from being written: the next save would replace the player's profile.
-        LogConsoleFormat(LOGSOURCE(), L"User file # cannot be read (#); it is left as it is", path, reason);
+        LogConsoleFormat(LOGSOURCE(), L"User file # cannot be read; it is left as it is", path);
         m_trustedUserId = 0;
         return false;
     }
     m_userStrings[kUserNameKey] = m_users[m_currentUserId];
-    m_storedAvatarName = avatarName;
-    m_storedAttachments = attachments;
-    m_storedLocation = location;
-    m_storedState = state;
     m_trustedUserId = m_currentUserId;
+    CaptureAvatarData();
+    return true;
+}
+
+bool UserManager::LoadDefaultUser()
+{
+    if (HasAppModeFlag(kAppModeClient))
+    {
+        return false;
+    }
+    const std::uint32_t id = RegisterUser(L"default");
+    Application* application = GetApplication();
+    const std::wstring folder =
+        application && !application->GetInitFolders().empty() ? application->GetInitFolders().front() : L"";
+    if (folder.empty() || !ReadUserFile(id, JoinPath(folder, L"default.usr")))
+    {
+        GameObjectPtr avatar;
+        constexpr float kDefaultAvatarPlace = 1000.0f;
+        if (!EconomyCreateAvatar(avatar, m_defaultAvatar, m_defaultAvatarFolder, kDefaultAvatarPlace,
+                                 kDefaultAvatarPlace))
+        {
+            return false;
+        }
+        m_avatarId = avatar->GetId();
+        if (std::uint32_t* user = FindValue<VariableMap::ULong>(*avatar, USERID))
+        {
+            *user = id;
+        }
+        if (std::wstring* objectName = FindValue<VariableMap::WString>(*avatar, OBJECTNAME))
+        {
+            *objectName = m_users[id];
+        }
+        UseUserEntrance(avatar, true);
+    }
+    m_userStrings[kUserNameKey] = m_users[id];
+    m_trustedUserId = id;
+    CaptureAvatarData();
     return true;
 }
 
@@ -313,7 +299,66 @@ bool UserManager::SaveCurrentUser()
 
 bool UserManager::EnterLocation()
 {
-    return m_currentUserId != 0 && m_trustedUserId == m_currentUserId;
+    if (m_currentUserId == 0 || m_trustedUserId != m_currentUserId)
+    {
+        return false;
+    }
+    GameObjectPtr avatar;
+    if (!GetAvatar(avatar) || !avatar)
+    {
+        return true;
+    }
+    UseUserEntrance(avatar, true);
+    if (bool* change = FindValue<VariableMap::Bool>(*avatar, APPLOCATIONCHANGE))
+    {
+        *change = false;
+    }
+    Application* application = GetApplication();
+    const std::string state = application ? application->GetCurrentStateName() : std::string();
+    const auto* locationState =
+        application ? dynamic_cast<const LocationState*>(application->GetState(state)) : nullptr;
+    const std::wstring location = locationState ? locationState->GetLocationName() : std::wstring();
+    GameObjectPtr linked;
+    GetActiveActor(linked, true);
+    GameObjectManager* objects = GAMEOBJECTMANAGER();
+    for (const std::uint32_t id : GetUserActorIds(avatar->GetId()))
+    {
+        const GameObjectPtr actor = objects->ObjectOrNull(id);
+        if (!actor || !actor->TestBool(ACTOR))
+        {
+            continue;
+        }
+        AddActor(avatar->GetId(), id, actor->TestBool(ANIMALLIST));
+        const std::string* actorState = FindValue<VariableMap::String>(*actor, APPSTATE);
+        const std::wstring* actorLocation = FindValue<VariableMap::WString>(*actor, APPLOCATION);
+        const bool here =
+            actorState && *actorState == state && (location.empty() || (actorLocation && *actorLocation == location));
+        if (here)
+        {
+            UseUserEntrance(actor, linked && linked->GetId() == id);
+            if (!actor->TestBool(ACTIVE))
+            {
+                ActivateEquippedObject(actor);
+            }
+            if (std::string* value = FindValue<VariableMap::String>(*actor, APPSTATE))
+            {
+                *value = state;
+            }
+            if (std::wstring* value = FindValue<VariableMap::WString>(*actor, APPLOCATION))
+            {
+                *value = location;
+            }
+        }
+        else
+        {
+            DeactivateUserObject(actor);
+        }
+        if (bool* change = FindValue<VariableMap::Bool>(*actor, APPLOCATIONCHANGE))
+        {
+            *change = false;
+        }
+    }
+    return true;
 }
 
 void UserManager::StoreUserObjects(const GameObjectPtr& avatar)
@@ -334,29 +379,19 @@ void UserManager::StoreUserObjects(const GameObjectPtr& avatar)
     }
 }
 
+void UserManager::CaptureAvatarData()
+{
+    GameObjectPtr avatar;
+    if (GetAvatar(avatar) && avatar)
+    {
+        StoreUserObjects(avatar);
+    }
+}
+
 bool UserManager::HasQuest(const std::wstring& name) const
 {
     QuestHandle quest;
     return FindQuest(name, quest);
-}
-
-void UserManager::CaptureAvatarPlace()
-{
-    GameObjectPtr avatar;
-    if (!GetAvatar(avatar) || !avatar)
-    {
-        return;
-    }
-    bool found = false;
-    if (const std::wstring* location = avatar->GetWString(APPLOCATION, &found); found && location)
-    {
-        m_storedLocation = *location;
-    }
-    found = false;
-    if (const std::string* state = avatar->GetString(APPSTATE, &found); found && state)
-    {
-        m_storedState.assign(state->begin(), state->end());
-    }
 }
 
 bool UserManager::FindUserId(const std::wstring& name, std::uint32_t& id) const
@@ -374,46 +409,59 @@ bool UserManager::FindUserId(const std::wstring& name, std::uint32_t& id) const
 
 bool UserManager::DeleteUser(std::uint32_t id)
 {
-    if (m_users.count(id) == 0)
+    const auto user = m_users.find(id);
+    if (user == m_users.end())
     {
         return false;
     }
-    const std::wstring path = UserFilePath(id);
-    if (!path.empty() && FileExists(path) && !DeleteFileW(path.c_str()))
-    {
-        LogConsoleFormat(LOGSOURCE(), L"User file # could not be deleted", path);
-    }
-    m_users.erase(id);
+    DeleteUserLevelFiles(id);
+    const std::wstring title = user->second + L"-" + std::to_wstring(id);
+    m_users.erase(user);
     if (m_trustedUserId == id)
     {
         m_trustedUserId = 0;
     }
-    return true;
+    for (const std::wstring& path : ListUserFiles())
+    {
+        std::wstring fileTitle;
+        GetFileTitle(fileTitle, path, false);
+        if (fileTitle == title)
+        {
+            return DeleteFileW(path.c_str());
+        }
+    }
+    return false;
 }
 
-bool UserManager::ReadUserPlace(std::uint32_t id, std::wstring& location, std::string& state) const
+bool UserManager::ReadUserPlace(std::uint32_t id, std::wstring& location, std::string& state)
 {
     const std::wstring path = UserFilePath(id);
-    std::vector<std::pair<std::string, std::wstring>> entries;
-    std::wstring reason;
-    if (path.empty() || !ReadUserEntries(path, entries, reason))
+    if (path.empty() || m_users.count(id) == 0 || !m_document)
     {
         return false;
     }
-    const std::wstring* foundLocation = nullptr;
-    const std::wstring* foundState = nullptr;
-    for (const auto& [key, value] : entries)
-    {
-        foundLocation = key == "applocation" ? &value : foundLocation;
-        foundState = key == "appstate" ? &value : foundState;
-    }
-    if (!foundLocation || !foundState)
+    XMLDocument& document = *m_document;
+    document.Close();
+    if (!document.Open(path, XMLDocument::kRead))
     {
         return false;
     }
-    location = *foundLocation;
-    state.assign(foundState->begin(), foundState->end());
-    return true;
+    if (!document.Enter("objects", true) || !document.Enter("0", true))
+    {
+        document.Close();
+        return true;
+    }
+    std::wstring foundLocation;
+    std::string foundState;
+    const bool found =
+        document.GetWString("applocation", foundLocation, true) && document.GetString("appstate", foundState, true);
+    document.Close();
+    if (found)
+    {
+        location = foundLocation;
+        state = foundState;
+    }
+    return found;
 }
 
 std::wstring UserManager::GetAvatarName() const

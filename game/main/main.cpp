@@ -55,6 +55,7 @@
 #include "game/screens/ScreensHooks.h"
 #include "game/services/LevelAccess.h"
 #include "game/services/LevelSettings.h"
+#include "game/services/MessageSystem.h"
 #include "game/services/NoticeSystem.h"
 #include "game/services/ServicesHooks.h"
 #include "game/shell/Game.h"
@@ -134,6 +135,8 @@ void InstallModuleHooks()
     AddLevelSettingsHooks(economy);
     AddAppAIEconomyHooks(economy);
     AddAppGameObjectEconomyHooks(economy);
+    AddLevelAccessEconomyHooks(economy);
+    economy.addPlayerMessage = [](const std::wstring& label) { MESSAGESYSTEM()->AddMessage(label); };
     EconomyHooks::Install(economy);
 
     BuildHooks build;
@@ -146,6 +149,7 @@ void InstallModuleHooks()
     AddGameScreensHooks(screens);
     AddLevelAccessScreensHooks(screens);
     AddUserManagerScreensHooks(screens);
+    AddLevelAccessUserHooks(screens);
     AddAppGameObjectScreensHooks(screens);
     AddAvatarScreensHooks(screens);
     AddCustomizationScreensHooks(screens);

@@ -200,8 +200,15 @@ void AddAppGameObjectEconomyHooks(EconomyHooks& hooks)
     hooks.activateObject = [](const GameObjectPtr& object) { AppGameObject::Activate(object, true); };
     hooks.isDead = [](const GameObjectPtr& object) { return AppGameObject::GetAIState(object); };
     hooks.foodProduction = &AppGameObject::GetTotalFoodProduction;
-    hooks.createAvatar = [](GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
-    { AppGameObject::CreateObject(out, name, folder, NiPoint3(0.0f, 0.0f, 0.0f), -1.0f, true, 0, 0, 0); };
+    hooks.createAvatar = [](GameObjectPtr& out, const std::wstring& name, const std::wstring& folder, float x, float y)
+    { AppGameObject::CreateObject(out, name, folder, NiPoint3(x, y, 0.0f), -1.0f, true, 0, 0, 0); };
+    hooks.useEntrance = [](const GameObjectPtr& actor, bool usePortal)
+    {
+        GameObjectPtr chosen;
+        AppGameObject::UseEntrance(chosen, actor, usePortal, true, L"");
+    };
+    hooks.deactivateObject = [](const GameObjectPtr& object) { AppGameObject::Deactivate(object, true); };
+    hooks.clearObjectLinks = &AppGameObject::ClearObjectLinks;
 }
 
 void AddAppGameObjectScreensHooks(ScreensHooks& hooks)

@@ -13,7 +13,9 @@ struct MapScanRecord
     std::wstring folder;
     // 0 the game's own set of maps, 1 a local level of the user's folders, 2 a workshop item.
     std::int32_t kind = 0;
+    // Owned: 1 for editor levels; for items, the item's owned-by-this-user flag.
     std::uint8_t flag1 = 0;
+    // No local copy: for items, 1 when the user has no editor copy of the item.
     std::uint8_t flag2 = 0;
     // For kind 2: the key of the item in the content back end.
     std::int32_t itemIndex = 0;
@@ -26,6 +28,7 @@ namespace LevelAccessBits
 {
 constexpr std::uint32_t kAvailable = 1;
 constexpr std::uint32_t kSolved = 2;
+// The saved-game bit, which the user's stored progress brings and a reset of the level clears.
 constexpr std::uint32_t kSaved = 4;
 } // namespace LevelAccessBits
 
@@ -42,4 +45,6 @@ namespace LevelStartResult
 {
 constexpr int kStarted = 0;
 constexpr int kFailed = 2;
+// An editor copy whose folder exists already.
+constexpr int kCopyExists = 3;
 } // namespace LevelStartResult

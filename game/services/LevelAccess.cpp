@@ -1,14 +1,23 @@
+// The access tables: the two access files, the user's progress on the avatar, the flags and the
+// resets of a level's progress.
 #include "game/services/LevelAccess.h"
 
 #include "base/Application/Application.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectPtr.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/data/IniFile.h"
+#include "base/utils/FileNameCheck.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
+#include "game/economy/EconomyHooks.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/ScreensHooks.h"
+#include "game/services/IUGCInterface.h"
 #include "game/services/LevelSettings.h"
-#include "game/services/ServicesHooks.h"
+#include "game/services/UGCItem.h"
 #include "platform/win32/FileApi.h"
 
 #include <algorithm>
@@ -18,14 +27,10 @@
 
 namespace
 {
-std::wstring Lower(std::wstring text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return text;
-}
+// An access file lists a few dozen levels: anything past this is no access file.
+constexpr std::size_t kMaxAccessFileBytes = 1u << 20;
 
-bool ReadFileText(const std::wstring& path, std::string& text)
+bool ReadAccessFileBytes(const std::wstring& path, std::string& text)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(_wfopen(path.c_str(), L"rb"), &std::fclose);
     if (!file)
@@ -36,13 +41,22 @@ bool ReadFileText(const std::wstring& path, std::string& text)
     std::size_t count = 0;
     while ((count = std::fread(buffer, 1, sizeof(buffer), file.get())) > 0)
     {
+        if (text.size() + count > kMaxAccessFileBytes)
+        {
+            LogConsoleFormat(LOGSOURCE(), L"Access file # is larger than # bytes; it is not read", path,
+                             static_cast<std::uint32_t>(kMaxAccessFileBytes));
+            return false;
+        }
         text.append(buffer, count);
     }
     return true;
 }
 
-std::wstring FirstFolderWith(const std::vector<std::wstring>& folders, const std::wstring& fileName)
+// The first registered init folder that holds the file, else the last one.
+std::wstring AccessFilePath(const wchar_t* fileName)
 {
+    const Application* application = GetApplication();
+    const std::vector<std::wstring> folders = application ? application->GetInitFolders() : std::vector<std::wstring>();
     for (const std::wstring& folder : folders)
     {
         if (FileExists(JoinPath(folder, fileName)))
@@ -50,34 +64,101 @@ std::wstring FirstFolderWith(const std::vector<std::wstring>& folders, const std
             return JoinPath(folder, fileName);
         }
     }
-    return std::wstring();
+    return folders.empty() ? std::wstring() : JoinPath(folders.back(), fileName);
 }
 
-std::vector<std::wstring> InitFolders()
+// The data store's boolean: "0" and "false" are false, anything else (none too) true.
+bool AccessValueIsTrue(const std::string& value)
 {
-    const Application* application = GetApplication();
-    return application ? application->GetInitFolders() : std::vector<std::wstring>();
-}
-
-std::vector<std::wstring> LevelRoots()
-{
-    const Application* application = GetApplication();
-    return application ? application->GetLevelFolders() : std::vector<std::wstring>();
-}
-
-// A name without extension is looked for as a ".loc" file.
-std::wstring WithExtension(const std::wstring& fileName)
-{
-    std::wstring extension;
-    GetFileExtension(extension, fileName);
-    return extension.empty() ? fileName + L".loc" : fileName;
-}
-
-void DeleteIfPresent(const std::wstring& path)
-{
-    if (!path.empty() && FileExists(path))
+    std::string lower;
+    for (const char c : value)
     {
-        DeleteFileW(path.c_str());
+        if (c != ' ' && c != '\t' && c != '\r')
+        {
+            lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        }
+    }
+    return lower != "0" && lower != "false";
+}
+
+// The ini reading of one line: its key (lower-cased) and whether its first value is true.
+bool ReadAccessIniLine(const std::string& line, std::wstring& name, bool& available)
+{
+    IniFile ini(false);
+    if (line.find('=') == std::string::npos || !ini.ReadBytes(line, false))
+    {
+        return false;
+    }
+    ini.BeginKeys(std::string());
+    std::string key;
+    if (!ini.NextKey(key) || key.empty())
+    {
+        return false;
+    }
+    name = LowerCase(ToWide(key));
+    available = ini.GetValueCount(key) == 0 || AccessValueIsTrue(ini.GetValue(0));
+    return true;
+}
+
+void MergeStoredFlags(LevelAccess::Table& table, const std::vector<std::string>* names,
+                      const std::vector<std::uint32_t>* flags)
+{
+    if (!names || !flags)
+    {
+        return;
+    }
+    for (std::size_t i = 0; i < names->size() && i < flags->size(); ++i)
+    {
+        const auto found = table.find(LowerCase(ToWide((*names)[i])));
+        if (found != table.end())
+        {
+            found->second.flags = (*flags)[i];
+        }
+    }
+}
+
+// The table into one list pair; true when a value was added or changed.
+bool SyncAccessTable(const LevelAccess::Table& table, std::vector<std::string>& names,
+                     std::vector<std::uint32_t>& flags)
+{
+    bool changed = false;
+    // Lists out of step (a damaged store) are paired up first: a name needs its flags.
+    if (flags.size() != names.size())
+    {
+        flags.resize(names.size(), 0);
+        changed = true;
+    }
+    for (const auto& [name, entry] : table)
+    {
+        const std::string narrow = ToNarrow(name);
+        const auto found = std::find(names.begin(), names.end(), narrow);
+        if (found == names.end())
+        {
+            names.push_back(narrow);
+            flags.push_back(entry.flags);
+            changed = true;
+            continue;
+        }
+        std::uint32_t& stored = flags[static_cast<std::size_t>(found - names.begin())];
+        changed = changed || stored != entry.flags;
+        stored = entry.flags;
+    }
+    return changed;
+}
+
+template <class List> List* AvatarList(const GameObjectPtr& avatar, KeyId key, List* (GameObject::*get)(KeyId, bool*))
+{
+    bool found = false;
+    List* list = ((*avatar).*get)(key, &found);
+    return found ? list : nullptr;
+}
+
+void DeleteLevelFileIfPresent(const std::wstring& path, bool& ok)
+{
+    if (!path.empty() && FileExists(path) && !DeleteFileW(path.c_str()))
+    {
+        LogConsoleFormat(LOGSOURCE(), L"# could not be deleted", path);
+        ok = false;
     }
 }
 } // namespace
@@ -95,13 +176,17 @@ LevelAccess* LEVELACCESS()
 bool LevelAccess::ReadAccessFile(const std::wstring& path, Table& table)
 {
     std::string bytes;
-    if (!ReadFileText(path, bytes))
+    if (!ReadAccessFileBytes(path, bytes))
     {
         return false;
     }
+    // The first reading (the lines) runs over the whole file before the second (the ini keys):
+    // an ini key that a later line names takes that line's order, not 0. The lines the first
+    // reading leaves out are left out of the second too.
+    std::vector<std::string> listed;
     std::uint16_t order = 0;
     std::size_t start = 0;
-    while (start <= bytes.size())
+    while (start < bytes.size())
     {
         std::size_t end = bytes.find('\n', start);
         if (end == std::string::npos)
@@ -118,22 +203,34 @@ bool LevelAccess::ReadAccessFile(const std::wstring& path, Table& table)
         {
             continue;
         }
-        const std::size_t nameEnd = line.find_first_of("\t= ");
-        const std::wstring name = Lower(ToWide(line.substr(0, nameEnd)));
-        // A repeated name keeps its first line: the places stay one per level, so lists built by
-        // place never run past the number of levels.
+        const std::wstring name = LowerCase(ToWide(line.substr(0, line.find_first_of("\t= "))));
+        // A repeated name (or a line that names none) would give an order with no entry of its
+        // own, and the lists built by order would run past their end: the line is left out.
         if (name.empty() || table.count(name) != 0)
         {
+            LogConsoleFormat(LOGSOURCE(), L"Access file #: line '#' ignored (no level name or listed before)", path,
+                             ToWide(line));
             continue;
         }
-        Entry& entry = table[name];
-        entry.order = order++;
-        const std::size_t equals = line.find('=');
-        if (equals != std::string::npos)
+        if (order == 0xFFFF)
         {
-            const std::size_t valueStart = line.find_first_not_of(" \t", equals + 1);
-            const bool available = valueStart == std::string::npos || line[valueStart] != '0';
-            entry.bits = available ? LevelAccessBits::kAvailable : 0;
+            LogConsoleFormat(LOGSOURCE(), L"Access file #: more than # levels, the rest is ignored", path,
+                             static_cast<std::uint32_t>(order));
+            break;
+        }
+        table[name].order = order++;
+        listed.push_back(std::move(line));
+    }
+    for (const std::string& line : listed)
+    {
+        std::wstring key;
+        bool available = true;
+        if (ReadAccessIniLine(line, key, available))
+        {
+            // A key the line reading did not name enters with order 0.
+            Entry& entry = table[key];
+            entry.flags =
+                available ? (entry.flags | LevelAccessBits::kAvailable) : (entry.flags & ~LevelAccessBits::kAvailable);
         }
     }
     return true;
@@ -141,13 +238,26 @@ bool LevelAccess::ReadAccessFile(const std::wstring& path, Table& table)
 
 bool LevelAccess::LoadAccessTables()
 {
+    m_loadedUser = 0;
     ClearTables();
-    const std::vector<std::wstring> folders = InitFolders();
-    const std::wstring missions = FirstFolderWith(folders, L"LevelAccess.ini");
-    const std::wstring maps = FirstFolderWith(folders, L"Free.ini");
-    const bool missionsRead = !missions.empty() && ReadAccessFile(missions, m_missions);
-    const bool mapsRead = missionsRead && !maps.empty() && ReadAccessFile(maps, m_freeMaps);
-    // A level whose saved game lies in the user's folder is marked saved.
+    GameObjectPtr avatar;
+    if (!SingletonExists<UserManager>() || !USERMANAGER()->GetAvatar(avatar) || !avatar)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"Level access: no avatar, no access tables");
+        return false;
+    }
+    m_loadedUser = USERMANAGER()->GetCurrentUserId();
+    if (!ReadAccessFile(AccessFilePath(L"LevelAccess.ini"), m_missions) ||
+        !ReadAccessFile(AccessFilePath(L"Free.ini"), m_freeMaps))
+    {
+        LogConsoleFormat(LOGSOURCE(), L"Level access: an access file cannot be read");
+        return false;
+    }
+    MergeStoredFlags(m_missions, AvatarList(avatar, MISSIONLIST, &GameObject::GetStringList),
+                     AvatarList(avatar, MISSIONDATA, &GameObject::GetULongList));
+    MergeStoredFlags(m_freeMaps, AvatarList(avatar, MAPLIST, &GameObject::GetStringList),
+                     AvatarList(avatar, MAPDATA, &GameObject::GetULongList));
+    // A level whose saved game lies in the user's folder can be continued or restarted.
     for (Table* table : {&m_missions, &m_freeMaps})
     {
         for (auto& [name, entry] : *table)
@@ -155,11 +265,46 @@ bool LevelAccess::LoadAccessTables()
             const std::wstring savePath = GetSaveGamePath(name);
             if (!savePath.empty() && FileExists(savePath))
             {
-                entry.bits |= LevelAccessBits::kSaved;
+                entry.flags |= LevelAccessBits::kSaved;
             }
         }
     }
-    return mapsRead;
+    SyncWithAvatar(avatar, false);
+    return true;
+}
+
+bool LevelAccess::SyncWithAvatar(const GameObjectPtr& avatar, bool force)
+{
+    if (!avatar)
+    {
+        return false;
+    }
+    const bool made = (avatar->HasStringList(MISSIONLIST) || avatar->AddStringList("missionlist", {})) &&
+                      (avatar->HasULongList(MISSIONDATA) || avatar->AddULongList("missiondata", {})) &&
+                      (avatar->HasStringList(MAPLIST) || avatar->AddStringList("maplist", {})) &&
+                      (avatar->HasULongList(MAPDATA) || avatar->AddULongList("mapdata", {}));
+    auto* missions = made ? AvatarList(avatar, MISSIONLIST, &GameObject::GetStringList) : nullptr;
+    auto* missionFlags = made ? AvatarList(avatar, MISSIONDATA, &GameObject::GetULongList) : nullptr;
+    auto* maps = made ? AvatarList(avatar, MAPLIST, &GameObject::GetStringList) : nullptr;
+    auto* mapFlags = made ? AvatarList(avatar, MAPDATA, &GameObject::GetULongList) : nullptr;
+    if (!missions || !missionFlags || !maps || !mapFlags)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"Level access: the avatar's level lists cannot be made");
+        return false;
+    }
+    const bool missionsChanged = SyncAccessTable(m_missions, *missions, *missionFlags);
+    const bool mapsChanged = SyncAccessTable(m_freeMaps, *maps, *mapFlags);
+    if (!force && !missionsChanged && !mapsChanged)
+    {
+        return true;
+    }
+    return SingletonExists<UserManager>() && USERMANAGER()->SaveCurrentUser();
+}
+
+bool LevelAccess::SyncWithCurrentAvatar()
+{
+    GameObjectPtr avatar;
+    return SingletonExists<UserManager>() && USERMANAGER()->GetAvatar(avatar) && SyncWithAvatar(avatar, false);
 }
 
 LevelAccess& LevelAccess::EnsureTables()
@@ -171,31 +316,59 @@ LevelAccess& LevelAccess::EnsureTables()
     return *this;
 }
 
-bool LevelAccess::IsMapLevel()
-{
-    EnsureTables();
-    std::wstring title;
-    GetFileTitle(title, LEVELSETTINGS()->locationSource, true);
-    std::uint32_t bits = 0;
-    return !title.empty() && FindFreeMapBits(title + L".loc", bits);
-}
-
 void LevelAccess::ClearTables()
 {
     m_missions.clear();
     m_freeMaps.clear();
 }
 
+LevelAccess::Entry* LevelAccess::SetMissionAvailable(const std::string& name)
+{
+    EnsureTables();
+    const auto found = m_missions.find(ToWide(name));
+    if (found == m_missions.end())
+    {
+        return nullptr;
+    }
+    if ((found->second.flags & LevelAccessBits::kAvailable) == 0)
+    {
+        found->second.flags |= LevelAccessBits::kAvailable;
+    }
+    SyncWithCurrentAvatar();
+    return &found->second;
+}
+
+void LevelAccess::SetMissionCompleted(const std::string& name)
+{
+    EnsureTables();
+    const auto found = m_missions.find(ToWide(name));
+    if (found == m_missions.end())
+    {
+        return;
+    }
+    found->second.flags |= LevelAccessBits::kSolved;
+    SyncWithCurrentAvatar();
+}
+
 bool LevelAccess::GetMissionList(std::vector<std::wstring>& out) const
 {
     out.assign(m_missions.size(), std::wstring());
+    // By order, then name: an entry that only the ini reading made shares order 0 with the
+    // first line's level, which keeps its place; nothing is written past the list.
+    std::vector<std::pair<std::uint16_t, const std::wstring*>> placed;
+    placed.reserve(m_missions.size());
     for (const auto& [name, entry] : m_missions)
     {
-        // A file that lists a name twice has fewer entries than lines: places beyond the list
-        // are dropped rather than written past it.
-        if (entry.order < out.size())
+        placed.emplace_back(entry.order, &name);
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const auto& a, const auto& b)
+              { return a.first != b.first ? a.first < b.first : *a.second < *b.second; });
+    for (const auto& [order, name] : placed)
+    {
+        if (order < out.size() && out[order].empty())
         {
-            out[entry.order] = name;
+            out[order] = *name;
         }
     }
     return !out.empty();
@@ -203,163 +376,129 @@ bool LevelAccess::GetMissionList(std::vector<std::wstring>& out) const
 
 namespace
 {
-bool FindBits(const LevelAccess::Table& table, const std::wstring& fileName, std::uint32_t& bits)
+bool FindAccessBits(const LevelAccess::Table& table, const std::wstring& fileName, std::uint32_t& bits)
 {
-    const auto found = table.find(Lower(fileName));
+    const auto found = table.find(LowerCase(fileName));
     if (found == table.end())
     {
         return false;
     }
-    bits = found->second.bits;
+    bits = found->second.flags;
     return true;
 }
 } // namespace
 
 bool LevelAccess::FindMissionBits(const std::wstring& fileName, std::uint32_t& bits) const
 {
-    return FindBits(m_missions, fileName, bits);
+    return FindAccessBits(m_missions, fileName, bits);
 }
 
 bool LevelAccess::FindFreeMapBits(const std::wstring& fileName, std::uint32_t& bits) const
 {
-    return FindBits(m_freeMaps, fileName, bits);
+    return FindAccessBits(m_freeMaps, fileName, bits);
 }
 
-std::wstring LevelAccess::FindMapRoot(const std::wstring& fileName)
+bool LevelAccess::ResetMissionProgress(const std::wstring& fileName)
 {
-    const std::wstring file = WithExtension(fileName);
-    for (const std::wstring& root : LevelRoots())
+    const auto found = m_missions.find(LowerCase(fileName));
+    return found != m_missions.end() && ResetLevelProgress(found->second, fileName);
+}
+
+bool LevelAccess::ResetMapProgress(const std::wstring& fileName)
+{
+    const auto found = m_freeMaps.find(LowerCase(fileName));
+    return found != m_freeMaps.end() && ResetLevelProgress(found->second, fileName);
+}
+
+bool LevelAccess::ResetLevelProgress(Entry& entry, const std::wstring& levelName)
+{
+    if ((entry.flags & LevelAccessBits::kSaved) == 0)
     {
-        if (FileExists(JoinPath(root, file)))
-        {
-            return root;
-        }
+        return false;
     }
-    return std::wstring();
-}
-
-std::wstring LevelAccess::FindMapPath(const std::wstring& fileName)
-{
-    const std::wstring root = FindMapRoot(fileName);
-    return root.empty() ? std::wstring() : JoinPath(root, WithExtension(fileName));
-}
-
-bool LevelAccess::ScanMaps(std::vector<MapScanRecord>& out) const
-{
-    std::vector<MapScanRecord> slots(m_freeMaps.size());
-    for (const auto& [name, entry] : m_freeMaps)
-    {
-        if (entry.order >= slots.size())
-        {
-            continue;
-        }
-        const std::wstring root = FindMapRoot(name);
-        if (!root.empty())
-        {
-            slots[entry.order].fileName = name;
-            slots[entry.order].folder = root;
-            slots[entry.order].kind = LevelKind::kOwnSet;
-        }
-    }
-    out.clear();
-    std::copy_if(slots.begin(), slots.end(), std::back_inserter(out),
-                 [](const MapScanRecord& record) { return !record.fileName.empty(); });
-    return !out.empty();
-}
-
-int LevelAccess::StartLevel(const std::wstring& fileName, const std::wstring& root, const LevelSettingsRecord& settings)
-{
+    entry.flags &= ~LevelAccessBits::kSaved;
+    const std::wstring savePath = GetSaveGamePath(levelName);
+    bool ok = true;
+    DeleteLevelFileIfPresent(savePath, ok);
     std::wstring title;
-    GetFileTitle(title, fileName, true);
-    std::wstring extension;
-    GetFileExtension(extension, fileName);
-    if (extension.empty())
+    GetFileTitle(title, levelName, true);
+    if (SingletonExists<UserManager>())
     {
-        extension = L".loc";
+        USERMANAGER()->RemoveLocationQuests(ToNarrow(title));
     }
-    LevelSettings* levelSettings = LEVELSETTINGS();
-    levelSettings->SetPendingStartSettings(settings);
-    levelSettings->SetPendingSource(title + extension);
-    if (!RequestLocationState(JoinPath(root, title + extension), title, "ingame"))
-    {
-        return LevelStartResult::kFailed;
-    }
-    return LevelStartResult::kStarted;
+    bool pictureDeleted = true;
+    const std::size_t dot = savePath.find_last_of(L'.');
+    DeleteLevelFileIfPresent(dot == std::wstring::npos ? std::wstring() : savePath.substr(0, dot) + L".png",
+                             pictureDeleted);
+    SyncWithCurrentAvatar();
+    return pictureDeleted;
 }
 
-int LevelAccess::StartMission(const std::wstring& fileName, const LevelSettingsRecord& settings)
-{
-    if (m_missions.find(fileName) == m_missions.end())
-    {
-        return LevelStartResult::kFailed;
-    }
-    const std::wstring root = FindMapRoot(fileName);
-    if (root.empty())
-    {
-        LogConsoleFormat(LOGSOURCE(), L"FindMapPath for '#' failed!", fileName);
-        return LevelStartResult::kFailed;
-    }
-    return StartLevel(fileName, root, settings);
-}
-
-int LevelAccess::StartMap(const std::wstring& fileName, const std::wstring& folder, std::int32_t kind,
-                          const LevelSettingsRecord& settings)
-{
-    std::wstring root = folder;
-    if (root.empty())
-    {
-        std::vector<MapScanRecord> scan;
-        ScanMaps(scan);
-        const auto found = std::find_if(scan.begin(), scan.end(),
-                                        [&](const MapScanRecord& record) { return record.fileName == fileName; });
-        if (found == scan.end())
-        {
-            return LevelStartResult::kFailed;
-        }
-        root = found->folder;
-    }
-    (void)kind;
-    return StartLevel(fileName, root, settings);
-}
-
-std::wstring LevelAccess::GetSaveGamePath(const std::wstring& entryName)
+std::wstring LevelAccess::GetSaveGamePath(const std::wstring& levelName)
 {
     std::wstring folder;
-    if (!SingletonExists<UserManager>() || !USERMANAGER()->TryGetUserString(folder, kUserNameKey))
+    if (!SingletonExists<UserManager>() || !USERMANAGER()->GetUserFolder(folder))
     {
         return std::wstring();
     }
     std::wstring title;
-    GetFileTitle(title, entryName, true);
+    GetFileTitle(title, levelName, true);
     return folder + L"\\" + title + L".sav";
 }
 
-bool LevelAccess::ResetLevel(Table& table, const std::wstring& fileName)
+void LevelAccess::DeleteUserLevelFiles(std::uint32_t userId)
 {
-    const auto found = table.find(Lower(fileName));
-    if (found == table.end())
+    std::wstring folder;
+    const auto& users = USERMANAGER()->GetUsers();
+    const auto user = users.find(userId);
+    std::wstring base;
+    GetBaseFolder(base, kBaseFolderSettings, false);
+    // The user's name becomes a folder only when it names exactly one.
+    if (user != users.end() && !base.empty() && IsValidFileName(user->second))
+    {
+        folder = base + L"\\" + user->second;
+    }
+    if (!folder.empty() && FolderExists(folder))
+    {
+        bool ok = true;
+        for (const wchar_t* extension : {L".sav", L".png"})
+        {
+            std::vector<std::wstring> files;
+            FindFilesByExtension(folder, extension, false, files, false);
+            for (const std::wstring& file : files)
+            {
+                DeleteLevelFileIfPresent(file, ok);
+            }
+        }
+        if (ok && !RemoveDirectoryW(folder.c_str()))
+        {
+            LogConsoleFormat(LOGSOURCE(), L"The user's folder # stays (it holds other files)", folder);
+        }
+    }
+    if (m_loadedUser == userId)
+    {
+        m_loadedUser = 0;
+        ClearTables();
+    }
+}
+
+bool LevelAccess::GetCurrentLevelName(std::string& out)
+{
+    const std::wstring& source = LEVELSETTINGS()->locationSource;
+    if (source.empty())
     {
         return false;
     }
-    if (found->second.bits & LevelAccessBits::kSaved)
-    {
-        found->second.bits &= ~LevelAccessBits::kSaved;
-        const std::wstring savePath = GetSaveGamePath(fileName);
-        DeleteIfPresent(savePath);
-        const std::size_t dot = savePath.find_last_of(L'.');
-        DeleteIfPresent(dot == std::wstring::npos ? std::wstring() : savePath.substr(0, dot) + L".png");
-    }
+    const std::size_t slash = source.find_last_of(L'\\');
+    out = ToNarrow(slash == std::wstring::npos ? source : source.substr(slash + 1));
     return true;
 }
 
-bool LevelAccess::ResetMission(const std::wstring& fileName)
+bool LevelAccess::IsMissionLevel()
 {
-    return ResetLevel(m_missions, fileName);
-}
-
-bool LevelAccess::ResetMap(const std::wstring& fileName)
-{
-    return ResetLevel(m_freeMaps, fileName);
+    EnsureTables();
+    std::string name;
+    return GetCurrentLevelName(name) && m_missions.count(ToWide(name)) != 0;
 }
 
 void AddLevelAccessScreensHooks(ScreensHooks& hooks)
@@ -376,10 +515,36 @@ void AddLevelAccessScreensHooks(ScreensHooks& hooks)
     { return LEVELACCESS()->StartMap(name, folder, kind, record); };
     hooks.startMission = [](const std::wstring& name, const LevelSettingsRecord& record)
     { return LEVELACCESS()->StartMission(name, record); };
-    hooks.resetMap = [](const std::wstring& name) { return LEVELACCESS()->ResetMap(name); };
-    hooks.resetMission = [](const std::wstring& name) { return LEVELACCESS()->ResetMission(name); };
+    hooks.resetMap = [](const std::wstring& name) { return LEVELACCESS()->ResetMapProgress(name); };
+    hooks.resetMission = [](const std::wstring& name) { return LEVELACCESS()->ResetMissionProgress(name); };
     hooks.getSaveGamePath = &LevelAccess::GetSaveGamePath;
-    hooks.findMapPath = &LevelAccess::FindMapPath;
+    hooks.findMapPath = &LevelAccess::FindMapFile;
     hooks.readLevelSettings = &LevelSettings::ReadFlags;
     hooks.clearLevelAccess = [] { LEVELACCESS()->ClearTables(); };
+    hooks.hasContentBackEnd = [] { return LevelAccess::ContentBackEnd() != nullptr; };
+    hooks.findContentItem = [](std::int32_t index, std::wstring& title, std::wstring& description)
+    {
+        IUGCInterface* content = LevelAccess::ContentBackEnd();
+        const UGCItem* item = content ? content->GetItem(index) : nullptr;
+        if (!item)
+        {
+            return false;
+        }
+        title = item->GetTitle();
+        description = item->GetDescription();
+        return true;
+    };
+}
+
+void AddLevelAccessUserHooks(ScreensHooks& hooks)
+{
+    // The user's saved games and pictures go with the user (the editor levels stay: the folder is
+    // removed only when empty).
+    hooks.deleteUser = [](std::uint32_t id) { return USERMANAGER()->DeleteUser(id); };
+}
+
+void AddLevelAccessEconomyHooks(EconomyHooks& hooks)
+{
+    hooks.loadAccessTables = [] { return LEVELACCESS()->LoadAccessTables(); };
+    hooks.deleteUserLevelFiles = [](std::uint32_t id) { LEVELACCESS()->DeleteUserLevelFiles(id); };
 }

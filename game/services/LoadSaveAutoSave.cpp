@@ -122,7 +122,7 @@ void LoadSaveImpl::Shutdown()
 std::wstring GetUserLevelFolder()
 {
     std::wstring folder;
-    if (!USERMANAGER()->TryGetUserString(folder, kUserNameKey))
+    if (!USERMANAGER()->GetUserFolder(folder))
     {
         return std::wstring();
     }

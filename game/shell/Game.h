@@ -26,6 +26,8 @@ struct GameSystemStarts
     bool (*terraformSystem)() = nullptr;
     bool (*userManager)() = nullptr;
     bool (*questSystem)() = nullptr;
+    // The user-made content system; its start always succeeds (no platform: no back end).
+    bool (*ugcSystem)() = nullptr;
     // The online modes' connections; their failure is only a debug line.
     bool (*clientConnection)() = nullptr;
     bool (*locationServiceConnection)() = nullptr;

@@ -20,7 +20,9 @@
 #include "game/location/TerraformSystem.h"
 #include "game/screens/DialogSystem.h"
 #include "game/screens/GuiScreens.h"
+#include "game/services/IUGCInterface.h"
 #include "game/services/NoticeSystem.h"
+#include "game/services/UGCSystem.h"
 #include "game/shell/Game.h"
 #include "platform/dialogs/CommCtrl.h"
 
@@ -56,6 +58,7 @@ constexpr SystemStep kSystemsAfterDialogs[] = {
     {L"Init Usermanager.", L"InitUsermanager", L"USERMANAGER().Initialize() failed!", &GameSystemStarts::userManager},
     {L"Init AppQuestSystem.", L"InitApplicationQuestSystem", L"AppQuestSystem()::Initialize() failed!",
      &GameSystemStarts::questSystem},
+    {L"Init UGCSystem.", L"InitUGCSystem", L"UGCSYSTEM().Initialize() failed!", &GameSystemStarts::ugcSystem},
 };
 
 // The flags the object manager indexes objects by, in this order (keys are lower-cased names, so
@@ -140,6 +143,20 @@ bool StartUserManager()
     return USERMANAGER()->Initialize();
 }
 
+bool StartUGCSystem()
+{
+    UGCSystemImpl* ugc = UGCSYSTEM();
+    if (!ugc->Initialize())
+    {
+        return false;
+    }
+    if (IUGCInterface* items = ugc->GetInterface())
+    {
+        LogConsoleFormat(LOGSOURCE(), L"Number of installed UGC Items: #", items->GetItemCount());
+    }
+    return true;
+}
+
 bool StartClientConnection()
 {
     return CLIENTCONNECTIONMANAGER()->Initialize();
@@ -165,6 +182,7 @@ GameSystemStarts DefaultGameSystemStarts()
     starts.terraformSystem = &StartTerraformSystem;
     starts.userManager = &StartUserManager;
     starts.questSystem = &AppQuestSystemInit;
+    starts.ugcSystem = &StartUGCSystem;
     starts.clientConnection = &StartClientConnection;
     starts.locationServiceConnection = &StartLocationServiceConnection;
     return starts;

@@ -10,6 +10,7 @@
 #include "game/location/WayManager.h"
 #include "game/screens/DialogSystem.h"
 #include "game/services/LoadSaveImpl.h"
+#include "game/services/UGCSystem.h"
 #include "game/shell/Game.h"
 
 void Game::ShutdownGame()
@@ -32,5 +33,11 @@ void Game::ShutdownGame()
     for (std::size_t slot = 0; slot < DialogSystem::kSlotCount; ++slot)
     {
         dialogs->CloseDialog(slot);
+    }
+    // The content back end goes last; its binding leaves first, so no late platform answer
+    // reaches a deleted item.
+    if (SingletonExists<UGCSystemImpl>())
+    {
+        UGCSYSTEM()->Shutdown();
     }
 }

@@ -183,7 +183,7 @@ void StateMainMenu::OnLocationEntered(const std::string&, bool)
     const bool several = users->GetUsers().size() > 1;
     if (several)
     {
-        users->SetCurrentUserId(users->GetNewestUserId());
+        users->SetCurrentUserId(users->GetLastUserId());
     }
     else
     {

@@ -1,7 +1,13 @@
 #include "platform/steam/SteamApi.h"
 
+#include "platform/steam/SteamCallQueue.h"
+#include "platform/steam/SteamContentStore.h"
+
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 namespace
 {
@@ -52,9 +58,45 @@ public:
     bool BIsDlcInstalled(AppId_t) override { return false; }
 };
 
+class OfflineUser final : public ISteamUser
+{
+public:
+    bool BLoggedOn() override { return !steam::HasFault("notloggedon"); }
+    CSteamID GetSteamID() override { return CSteamID(steam::kOfflineUserId); }
+};
+
+class OfflineFriends final : public ISteamFriends
+{
+public:
+    // There is no overlay: the page is only logged.
+    void ActivateGameOverlayToWebPage(const char* url, EActivateGameOverlayToWebPageMode) override
+    {
+        const std::string address = url ? url : "";
+        {
+            std::lock_guard lock(m_mutex);
+            m_lastPage = address;
+        }
+        const std::string line = "overlay web page: " + address;
+        std::fprintf(stderr, "%s\n", line.c_str());
+        steam::EmitWarning(0, line.c_str());
+    }
+    std::string LastPage()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_lastPage;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_lastPage;
+};
+
 OfflineClient g_client;
 OfflineUtils g_utils;
 OfflineApps g_apps;
+OfflineUser g_user;
+OfflineFriends g_friends;
+steam::ContentStore g_contentStore;
 std::atomic<bool> g_initialised{false};
 } // namespace
 
@@ -68,6 +110,8 @@ void SteamAPI_Shutdown()
 {
     g_initialised.store(false);
     g_client.SetWarningMessageHook(nullptr);
+    steam::ClearCallResults();
+    g_contentStore.Reset();
 }
 
 bool SteamAPI_IsInitialised()
@@ -93,6 +137,18 @@ void* SteamAPI_GetInterface(const char* version)
     {
         return static_cast<ISteamApps*>(&g_apps);
     }
+    if (std::strcmp(version, STEAMUGC_INTERFACE_VERSION) == 0)
+    {
+        return static_cast<ISteamUGC*>(&g_contentStore);
+    }
+    if (std::strcmp(version, STEAMUSER_INTERFACE_VERSION) == 0)
+    {
+        return static_cast<ISteamUser*>(&g_user);
+    }
+    if (std::strcmp(version, STEAMFRIENDS_INTERFACE_VERSION) == 0)
+    {
+        return static_cast<ISteamFriends*>(&g_friends);
+    }
     return nullptr;
 }
 
@@ -111,8 +167,28 @@ ISteamApps* SteamApps()
     return static_cast<ISteamApps*>(SteamAPI_GetInterface(STEAMAPPS_INTERFACE_VERSION));
 }
 
+ISteamUGC* SteamUGC()
+{
+    return static_cast<ISteamUGC*>(SteamAPI_GetInterface(STEAMUGC_INTERFACE_VERSION));
+}
+
+ISteamUser* SteamUser()
+{
+    return static_cast<ISteamUser*>(SteamAPI_GetInterface(STEAMUSER_INTERFACE_VERSION));
+}
+
+ISteamFriends* SteamFriends()
+{
+    return static_cast<ISteamFriends*>(SteamAPI_GetInterface(STEAMFRIENDS_INTERFACE_VERSION));
+}
+
 namespace steam
 {
+std::string LastOverlayPage()
+{
+    return g_friends.LastPage();
+}
+
 void EmitWarning(int severity, const char* text)
 {
     if (auto hook = g_client.Hook())

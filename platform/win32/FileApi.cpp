@@ -1,4 +1,5 @@
 #include "platform/win32/FileApi.h"
+#include "platform/win32/FileLinks.h"
 
 #include "platform/win32/PathResolver.h"
 #include "platform/win32/TextEncoding.h"
@@ -100,6 +101,19 @@ bool NextMatch(FindState& state, WIN32_FIND_DATAW* data)
 }
 } // namespace
 
+namespace
+{
+// Folders, regular files, and the rest (devices, pipes) that readers must refuse.
+DWORD AttributesOfMode(mode_t mode)
+{
+    if (S_ISDIR(mode))
+    {
+        return FILE_ATTRIBUTE_DIRECTORY;
+    }
+    return S_ISREG(mode) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_DEVICE;
+}
+} // namespace
+
 DWORD GetFileAttributesW(const wchar_t* path)
 {
     struct stat st
@@ -110,11 +124,20 @@ DWORD GetFileAttributesW(const wchar_t* path)
         SetErrorFromErrno();
         return INVALID_FILE_ATTRIBUTES;
     }
-    if (S_ISDIR(st.st_mode))
+    return AttributesOfMode(st.st_mode);
+}
+
+DWORD win32::GetOwnFileAttributes(const wchar_t* path)
+{
+    struct stat st
     {
-        return FILE_ATTRIBUTE_DIRECTORY;
+    };
+    if (!path || lstat(Host(path).c_str(), &st) != 0)
+    {
+        SetErrorFromErrno();
+        return INVALID_FILE_ATTRIBUTES;
     }
-    return S_ISREG(st.st_mode) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_DEVICE;
+    return S_ISLNK(st.st_mode) ? FILE_ATTRIBUTE_REPARSE_POINT : AttributesOfMode(st.st_mode);
 }
 
 BOOL CreateDirectoryW(const wchar_t* path, void*)

@@ -20,4 +20,10 @@ public:
         return false;
     }
     void AddApplicationStates() override {}
+    // The init folders (access files, data) and the level roots a version file would name.
+    void SetDataFolders(std::vector<std::wstring> init, std::vector<std::wstring> levels)
+    {
+        m_initFolders = std::move(init);
+        m_levelFolders = std::move(levels);
+    }
 };

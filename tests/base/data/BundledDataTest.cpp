@@ -92,10 +92,11 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // short-lived lion, lioness and cub of animal\lifecycle; a meat feeder (special\meatfeeder);
     // the park's gate (special\entrance) with its controller settings (controller\visitorhome) and
     // the three items it hands out (item\umbrella, item\scarf, item\cap); the settings of the
-    // visitor environment controller (controller\visitorenvironment).
+    // visitor environment controller (controller\visitorenvironment); the figure a new user starts
+    // with (user\default).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 210);
+    EXPECT_EQ(objects, 211);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -37,7 +37,9 @@ TEST_F(UserManagerTest, GivenQuestsJoinTheAvatarsListAndLeaveIt)
     AITIME()->m_Count = 4242;
     UserManager* users = USERMANAGER();
     EXPECT_TRUE(users->AddQuest(L"first"));
-    EXPECT_TRUE(users->AddQuestEx(L"second", false));
+    std::int32_t second = 0;
+    EXPECT_TRUE(users->AddQuestEx(L"second", second, false));
+    EXPECT_EQ(second, 2);
     AITIME()->m_Count = 5000;
     EXPECT_TRUE(users->AddQuest(L"first")); // given again: the same id, listed once, as old as before
     EXPECT_FALSE(users->AddQuest(L"missing"));
@@ -50,13 +52,13 @@ TEST_F(UserManagerTest, GivenQuestsJoinTheAvatarsListAndLeaveIt)
     EXPECT_EQ(first->creationTime, 4242);
     first.Release();
 
-    users->RemoveQuest(1, false); // out of the list only
+    users->RemoveQuestById(1, false); // out of the list only
     EXPECT_EQ(users->GetQuestIds(), (std::vector<std::int32_t>{2}));
     EXPECT_EQ(QUESTSYSTEM()->GetQuests().count(1), 1u);
-    users->RemoveQuest(2, true);
+    users->RemoveQuestById(2, true);
     EXPECT_TRUE(users->GetQuestIds().empty());
     EXPECT_EQ(QUESTSYSTEM()->GetQuests().count(2), 0u);
-    users->RemoveQuest(1, true); // no longer listed: the quest system keeps it
+    users->RemoveQuestById(1, true); // no longer listed: the quest system keeps it
     EXPECT_EQ(QUESTSYSTEM()->GetQuests().count(1), 1u);
 }
 
@@ -65,16 +67,19 @@ TEST_F(UserManagerTest, AllQuestsLeaveTheAvatarAndTheQuestSystem)
     UserManager* users = USERMANAGER();
     ASSERT_TRUE(users->AddQuest(L"first"));
     ASSERT_TRUE(users->AddQuest(L"second"));
-    users->RemoveAllQuests();
+    EXPECT_TRUE(users->RemoveAllQuests());
     EXPECT_TRUE(users->GetQuestIds().empty());
     EXPECT_TRUE(QUESTSYSTEM()->GetQuests().empty());
 }
 
-TEST_F(UserManagerTest, WithoutAvatarQuestsAreStillGiven)
+TEST_F(UserManagerTest, WithoutAvatarNoQuestIsGivenAndNoneIsLeftBehind)
 {
     USERMANAGER()->SetAvatarId(0);
-    EXPECT_TRUE(USERMANAGER()->AddQuest(L"second"));
-    EXPECT_TRUE(USERMANAGER()->GetQuestIds().empty());
-    USERMANAGER()->RemoveQuest(1, true);
-    EXPECT_EQ(QUESTSYSTEM()->GetQuests().size(), 1u);
+    std::int32_t id = -5;
+    EXPECT_FALSE(USERMANAGER()->AddQuestEx(L"second", id, true));
+    EXPECT_EQ(id, -5);
+    EXPECT_TRUE(QUESTSYSTEM()->GetQuests().empty());
+    std::vector<QuestHandle> quests;
+    EXPECT_FALSE(USERMANAGER()->GetQuests(quests));
+    EXPECT_FALSE(USERMANAGER()->RemoveAllQuests());
 }

@@ -153,7 +153,7 @@ TEST_F(BundledCustomizeFlow, DressTheDirectorAndTheGoatThenSaveAndLoad)
     EXPECT_FALSE(screen->GetDetachButton()->visible);
 
     // The millionaire's medal once its achievement is unlocked.
-    USERMANAGER()->SetAchievementUnlocked(12, true);
+    USERMANAGER()->AddUnlockedAchievement(12);
     screen->Refresh();
     EXPECT_NE(Entry(screen, L"avatar_medal"), nullptr);
 

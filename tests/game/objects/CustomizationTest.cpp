@@ -153,12 +153,12 @@ TEST_F(CustomizationTest, OptionsFollowTheFolderOrderAndTheDefinitionTests)
                                                 L"zoo\\horse_hat", L"zoo\\horse_saddle"};
     EXPECT_EQ(options, expected);
 
-    USERMANAGER()->SetAchievementUnlocked(12, true);
+    USERMANAGER()->AddUnlockedAchievement(12);
     options.clear();
     Customization::CollectAttachmentOptions(horse, options);
     EXPECT_NE(std::find(options.begin(), options.end(), L"zoo\\horse_medal"), options.end()) << "unlocked now";
-    USERMANAGER()->SetAchievementUnlocked(11, true);
-    USERMANAGER()->SetAchievementUnlocked(12, false);
+    USERMANAGER()->AddUnlockedAchievement(11);
+    USERMANAGER()->RemoveUnlockedAchievement(12);
     options.clear();
     Customization::CollectAttachmentOptions(horse, options);
     EXPECT_EQ(options, expected) << "locked again";

@@ -20,7 +20,13 @@
 #include "base/utils/Callback.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
+#include "game/services/IUGCInterface.h"
+#include "game/services/UGCSystem.h"
 #include "game/shell/Game.h"
+#include "platform/steam/SteamApi.h"
+
+#include "ScopedEnv.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +58,7 @@ constexpr char kMarketing[] = "marketingSystem";
 constexpr char kTerraform[] = "terraformSystem";
 constexpr char kUsers[] = "userManager";
 constexpr char kQuests[] = "questSystem";
+constexpr char kUGC[] = "ugcSystem";
 constexpr char kClient[] = "clientConnection";
 constexpr char kLocationService[] = "locationServiceConnection";
 
@@ -69,6 +76,7 @@ GameSystemStarts FakeStarts()
     starts.terraformSystem = &FakeStart<kTerraform>;
     starts.userManager = &FakeStart<kUsers>;
     starts.questSystem = &FakeStart<kQuests>;
+    starts.ugcSystem = &FakeStart<kUGC>;
     starts.clientConnection = &FakeStart<kClient>;
     starts.locationServiceConnection = &FakeStart<kLocationService>;
     return starts;
@@ -143,10 +151,11 @@ TEST_F(GameStart, SystemsStartInOrderAndTheFirstFailureEndsTheStart)
         {kTerraform, L"TERRAFORMSYSTEM().Initialize() failed!"},
         {kUsers, L"USERMANAGER().Initialize() failed!"},
         {kQuests, L"AppQuestSystem()::Initialize() failed!"},
+        {kUGC, L"UGCSYSTEM().Initialize() failed!"},
     };
     const std::vector<std::string> order = {kAppAI,     kBuildSystem, kBuildTools,  kCameraController,
                                             kEcoSim,    kStatistic,   kAchievement, kMarketing,
-                                            kTerraform, kUsers,       kQuests};
+                                            kTerraform, kUsers,       kQuests,      kUGC};
     for (std::size_t i = 0; i < std::size(cases); ++i)
     {
         SCOPED_TRACE(cases[i].system);
@@ -176,6 +185,7 @@ TEST_F(GameStart, SystemsStartInOrderAndTheFirstFailureEndsTheStart)
     EXPECT_EQ(g_started, order);
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(CountConsole(L"Init Dialogsystem."), 1);
+    EXPECT_EQ(CountConsole(L"Init UGCSystem."), 1);
     EXPECT_EQ(CountConsole(L"Init GUI."), 1);
 
     // The object manager indexes 23 flags, the avatar first; WAY is the flag "way".
@@ -303,6 +313,41 @@ TEST_F(GameStart, TheCameraControllerListensFromTheStartToTheShutdown)
         }
     }
     DeleteSingleton<DirectCameraControllerImpl>();
+}
+
+TEST_F(GameStart, TheContentSystemCountsItsItemsAndGoesAtTheShutdown)
+{
+    testsupport::TempFolder content;
+    testsupport::ScopedEnv root("MENAGERIE_CONTENT_ROOT", content.Path().string());
+    content.Write("11/level.loc", "a");
+    content.Write("12/level.loc", "b");
+    ASSERT_TRUE(SteamAPI_Init());
+    {
+        Game game;
+        GameSystemStarts starts = FakeStarts();
+        starts.ugcSystem = DefaultGameSystemStarts().ugcSystem;
+        game.SetSystemStarts(starts);
+        ASSERT_TRUE(game.InitializeGame());
+        EXPECT_EQ(CountConsole(L"Init UGCSystem."), 1);
+        EXPECT_EQ(CountConsole(L"Number of installed UGC Items: 2"), 1);
+        ASSERT_NE(UGCSYSTEM()->GetInterface(), nullptr);
+        game.ShutdownGame();
+        EXPECT_EQ(UGCSYSTEM()->GetInterface(), nullptr);
+        // The details query that was out is answered to nobody.
+        SteamAPI_RunCallbacks();
+    }
+    SteamAPI_Shutdown();
+
+    // Without the platform the start goes on, without the count.
+    console.clear();
+    Game game;
+    GameSystemStarts starts = FakeStarts();
+    starts.ugcSystem = DefaultGameSystemStarts().ugcSystem;
+    game.SetSystemStarts(starts);
+    ASSERT_TRUE(game.InitializeGame());
+    EXPECT_EQ(CountConsole(L"Number of installed UGC Items"), 0);
+    EXPECT_EQ(UGCSYSTEM()->GetInterface(), nullptr);
+    DeleteSingleton<UGCSystemImpl>();
 }
 
 TEST_F(GameStart, AIStateChangesReachTheClientsOfTheLocationService)

@@ -4,6 +4,7 @@
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
 #include "base/gui/components/Manager.h"
+#include "game/economy/EconomyHooks.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/ScreensHooks.h"
@@ -85,6 +86,7 @@ void StateFixture::TearDown()
     ApplicationHooks::Reset();
     ServicesHooks::Reset();
     ScreensHooks::Reset();
+    EconomyHooks::Reset();
     game.reset();
     home.reset();
     QuestFixture::TearDown();

@@ -1,6 +1,7 @@
 // The location states around the park: the new game's avatar, the load game's paused quests,
 // the outdoor and airport screens and camera, and the room with its entrance, building, camera,
 // ground and portal double click.
+#include "BareAvatarMaker.h"
 #include "StateFixture.h"
 
 #include "base/Application/EventData.h"
@@ -84,6 +85,7 @@ TEST_F(StateLocationsTest, ANewGameStartsFromNothingAndNamesAndDressesTheAvatarO
     Dress(avatar, L"short", "hair");
     Dress(avatar, L"jeans", "pants");
     Dress(avatar, L"tee", "shirt");
+    testsupport::InstallBareAvatarMaker();
     ASSERT_TRUE(USERMANAGER()->CreateUser(L"Anna"));
     USERMANAGER()->SetAvatarId(avatar->GetId());
 

@@ -1,6 +1,7 @@
 // The front-end states: the main menu with or without a living park behind it, the first start's
 // name question, the choice of the user, the stress test's next pass, and the login screen.
 #include "StateFixture.h"
+#include "UserProfileWorld.h"
 
 #include "base/Application/GraphicConfig.h"
 #include "base/Application/Options.h"
@@ -31,6 +32,9 @@ protected:
     void SetUp() override
     {
         StateFixture::SetUp();
+        // Users are made with their avatar and read back from their files.
+        world = std::make_unique<testsupport::UserProfileWorld>();
+        ASSERT_TRUE(world->ready);
         g_requests.clear();
         ScreensHooks hooks = ScreensHooks::Get();
         hooks.requestLocationState = [](const std::wstring&, const std::wstring&, const std::string& state)
@@ -75,6 +79,13 @@ protected:
         EXPECT_TRUE(users->Initialize());
         return content;
     }
+    void TearDown() override
+    {
+        StateFixture::TearDown();
+        world.reset();
+    }
+
+    std::unique_ptr<testsupport::UserProfileWorld> world;
 };
 } // namespace
 

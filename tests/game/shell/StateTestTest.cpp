@@ -116,6 +116,8 @@ TEST_F(StateTestTest, TheParkLevelQuestStartsOnlyAfterAnArrivalAtALocationOrAtAS
     users->SetUserString(kUserNameKey, L"Bob");
     STATISTIC()->m_ParkLevel = 3;
     LEVELACCESS()->FreeMaps()[L"freeplay.loc"] = {};
+    // A free map is one the map scan lists: its file lies in a level root.
+    WriteLevel('a', "freeplay.loc");
 
     const struct
     {

@@ -1,0 +1,20 @@
+#pragma once
+// The library's queue of call results: every asynchronous call is answered here and delivered on
+// a later SteamAPI_RunCallbacks, never inside the call itself.
+#include "platform/steam/SteamApi.h"
+
+#include <memory>
+
+namespace steam
+{
+// Queues a result for a new call handle and returns the handle.
+SteamAPICall_t QueueCallResult(int callbackId, std::shared_ptr<void> payload, bool ioFailure);
+
+template <class P> SteamAPICall_t QueueCallResult(const P& result, bool ioFailure)
+{
+    return QueueCallResult(P::k_iCallback, std::make_shared<P>(result), ioFailure);
+}
+
+// Drops every queued result and binding (the library's shutdown).
+void ClearCallResults();
+} // namespace steam
