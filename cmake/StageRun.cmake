@@ -1,5 +1,6 @@
 # cmake -DSOURCE_DIR=... -DRUN_DIR=... -DUTF16TABLE=... -DPACKDEF=... [-DSCENEGEN=...] [-DCURSORGEN=...]
-#       [-DMENUPICGEN=...] [-DAUDIOGEN=...] [-DGROUNDFX=...] [-DLEVELTERRAIN=...] [-DICONGEN=...]
+#       [-DMENUPICGEN=...] [-DAUDIOGEN=...] [-DGROUNDFX=...] [-DLEVELTERRAIN=...] [-DDEFAULTUSER=...]
+#       [-DICONGEN=...]
 #       [-DSPRITEGEN=...]
 #       [-DDEJAVUDIR=... -DDEJAVUCOPYRIGHT=...] -P StageRun.cmake
 file(MAKE_DIRECTORY ${RUN_DIR})
@@ -83,6 +84,14 @@ if(DEFINED LEVELTERRAIN)
     execute_process(COMMAND ${LEVELTERRAIN} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "writing the free-play level's terrain failed")
+    endif()
+endif()
+
+# The default profile's user file, read at a first start before any user exists.
+if(DEFINED DEFAULTUSER)
+    execute_process(COMMAND ${DEFAULTUSER} ${RUN_DIR} RESULT_VARIABLE rc OUTPUT_QUIET)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "writing the default user file failed")
     endif()
 endif()
 

@@ -1,8 +1,11 @@
 // The stored run-time state of a quest, given back to the quest made anew.
 #include "game/economy/UserQuestState.h"
 
+#include "base/Application/Application.h"
+#include "base/Application/LocationState.h"
 #include "base/quest/Objective.h"
 #include "base/quest/Quest.h"
+#include "base/quest/QuestSystem.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/XMLDocument.h"
 #include "base/utils/XMLEnteredElement.h"
@@ -61,4 +64,98 @@ void RestoreQuestTimeToLive(XMLDocument& document, Quest& quest)
     {
         quest.aiTimeToLive = aiTimeToLive;
     }
+}
+
+bool WriteQuestBlockEntries(const std::vector<std::int32_t>& ids, XMLDocument& document, bool located,
+                            const std::wstring* owner)
+{
+    QuestSystem* quests = QUESTSYSTEM();
+    const bool editor = IsEditorState(GetApplication());
+    std::int32_t count = 0;
+    for (const std::int32_t id : ids)
+    {
+        QuestHandle quest;
+        if (!quests->FindQuest(id, quest))
+        {
+            LogConsoleFormat(LOGSOURCE(), L"could not get quest with qid [#]", id);
+            continue;
+        }
+        if (quest->assignedLocation.empty() == located)
+        {
+            continue; // kept in the other block
+        }
+        if (owner)
+        {
+            quest->owner = *owner;
+        }
+        XMLEnteredElement entry(document, std::to_string(count), false);
+        if (!entry || !document.SetULong("questid", static_cast<std::uint32_t>(id)) || !quest->Save(&document, editor))
+        {
+            return false;
+        }
+        ++count;
+    }
+    return document.SetLong("size", count);
+}
+
+namespace
+{
+bool ReadStoredQuestBlockSize(XMLDocument& document, std::int64_t& size)
+{
+    std::int32_t signedSize = 0;
+    if (document.GetLong("size", signedSize, true))
+    {
+        size = signedSize;
+        return true;
+    }
+    std::uint32_t unsignedSize = 0;
+    if (document.GetULong("size", unsignedSize, true))
+    {
+        size = unsignedSize;
+        return true;
+    }
+    return false;
+}
+
+bool ReadStoredQuestName(XMLDocument& document, std::wstring& name)
+{
+    if (!document.GetWString("name", name, true))
+    {
+        LogDebugFormat(LOGSOURCE(), L"Could not load quest name");
+        return false;
+    }
+    std::uint32_t storedId = 0;
+    if (!document.GetULong("questid", storedId, true))
+    {
+        LogDebugFormat(LOGSOURCE(), L"Could not load quest id");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool VisitStoredQuests(XMLDocument& document, const std::function<bool(const std::wstring& name)>& visit)
+{
+    XMLEnteredElement block(document, "quests", true);
+    if (!block)
+    {
+        return true;
+    }
+    std::int64_t size = 0;
+    if (!ReadStoredQuestBlockSize(document, size))
+    {
+        return false;
+    }
+    // The entries present bound the walk, whatever "size" claims.
+    const std::int64_t present = static_cast<std::int64_t>(document.CurrentElementSize());
+    for (std::int64_t i = 0; i < size && i < present; ++i)
+    {
+        XMLEnteredElement entry(document, std::to_string(i), true);
+        std::wstring name;
+        if (entry && ReadStoredQuestName(document, name) && !visit(name))
+        {
+            return false;
+        }
+    }
+    return true;
 }

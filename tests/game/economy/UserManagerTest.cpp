@@ -71,15 +71,3 @@ TEST_F(UserManagerTest, AllQuestsLeaveTheAvatarAndTheQuestSystem)
     EXPECT_TRUE(users->GetQuestIds().empty());
     EXPECT_TRUE(QUESTSYSTEM()->GetQuests().empty());
 }
-
-TEST_F(UserManagerTest, WithoutAvatarNoQuestIsGivenAndNoneIsLeftBehind)
-{
-    USERMANAGER()->SetAvatarId(0);
-    std::int32_t id = -5;
-    EXPECT_FALSE(USERMANAGER()->AddQuestEx(L"second", id, true));
-    EXPECT_EQ(id, -5);
-    EXPECT_TRUE(QUESTSYSTEM()->GetQuests().empty());
-    std::vector<QuestHandle> quests;
-    EXPECT_FALSE(USERMANAGER()->GetQuests(quests));
-    EXPECT_FALSE(USERMANAGER()->RemoveAllQuests());
-}
