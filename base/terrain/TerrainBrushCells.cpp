@@ -302,8 +302,9 @@ bool TerrainImpl::GetGridPointsInRect(float halfX, float halfY, float x, float y
     return !out.empty();
 }
 
-bool TerrainImpl::CollectGridPointsInRect(float x, float y, std::set<std::int32_t>& out, float halfX, float halfY)
+bool TerrainImpl::GetGridPointRect(float x, float y, float halfX, float halfY, GridPointRect& out)
 {
+    out = GridPointRect();
     if (m_NumGridPoints == 0)
     {
         return false;
@@ -323,11 +324,32 @@ bool TerrainImpl::CollectGridPointsInRect(float x, float y, std::set<std::int32_
     map.ToGridCoords(highColumn, highRow, (x + halfX) / s, (y + halfY) / s, true);
     const BrushRange columns = ClampBrushRange(lowColumn, highColumn, map.m_Width);
     const BrushRange rows = ClampBrushRange(lowRow, highRow, map.m_Height);
-    for (std::int32_t row = rows.from; row <= rows.to; ++row)
+    out.firstColumn = columns.from;
+    out.lastColumn = columns.to;
+    out.firstRow = rows.from;
+    out.lastRow = rows.to;
+    out.width = map.m_Width;
+    return true;
+}
+
+std::int32_t TerrainImpl::GetGridPointCount() const
+{
+    const IAPGrid2D& map = m_GroundGrid.Map();
+    return map.m_Width > 0 && map.m_Height > 0 ? map.m_Width * map.m_Height : 0;
+}
+
+bool TerrainImpl::CollectGridPointsInRect(float x, float y, std::set<std::int32_t>& out, float halfX, float halfY)
+{
+    GridPointRect rect;
+    if (!GetGridPointRect(x, y, halfX, halfY, rect))
     {
-        for (std::int32_t column = columns.from; column <= columns.to; ++column)
+        return false;
+    }
+    for (std::int32_t row = rect.firstRow; row <= rect.lastRow; ++row)
+    {
+        for (std::int32_t column = rect.firstColumn; column <= rect.lastColumn; ++column)
         {
-            out.insert(column + row * map.m_Width);
+            out.insert(column + row * rect.width);
         }
     }
     return !out.empty();

@@ -27,6 +27,19 @@ struct BrushCell
     float distance = 0.0f;
 };
 
+// The grid points of a rectangle as column and row ranges (inclusive; empty when a range's end lies
+// before its start); a point's index is column + row * width.
+struct GridPointRect
+{
+    std::int32_t firstColumn = 0;
+    std::int32_t lastColumn = -1;
+    std::int32_t firstRow = 0;
+    std::int32_t lastRow = -1;
+    std::int32_t width = 0;
+
+    bool IsEmpty() const { return lastColumn < firstColumn || lastRow < firstRow; }
+};
+
 class TerrainImpl : public Integrator<TerrainImpl>
 {
 public:
@@ -100,6 +113,11 @@ public:
     bool GetGridPointsInRect(float halfX, float halfY, float x, float y, std::vector<std::int32_t>& out);
     // The same with the exact half size, into a set (true when the set is not empty afterwards).
     bool CollectGridPointsInRect(float x, float y, std::set<std::int32_t>& out, float halfX, float halfY);
+    // The same grid points as ranges, for callers that keep their own cell flags; false (and an
+    // empty rectangle) while N is 0 or when a value is not finite.
+    bool GetGridPointRect(float x, float y, float halfX, float halfY, GridPointRect& out);
+    // Grid points of the ground grid (its width times its height).
+    std::int32_t GetGridPointCount() const;
 
     // Brush footprints ----------------------------------------------------------------------------
     // Appends the grid points or cells under `brush` (cells for the cell tool kinds) with their

@@ -324,6 +324,18 @@ bool BuildLifeCycleLevelText(const std::filesystem::path& dataFolder, std::strin
                 problems += "the life-cycle level's lions lack their variables\n";
                 return false;
             }
+            // Placed as the build system places animals: active (so a load registers them with
+            // the AI) and set down on the ground.
+            for (const GameObjectPtr& animal : {lion, lioness, old, hungry})
+            {
+                if (!animal->HasBool(ACTIVE) || !animal->HasBool(GRAVITYMODE))
+                {
+                    problems += "the life-cycle level's lions cannot be activated\n";
+                    return false;
+                }
+                *animal->BoolAt(ACTIVE) = true;
+                *animal->BoolAt(GRAVITYMODE) = true;
+            }
             *lion->FloatAt(copulate) = 0.0f;
             *lioness->FloatAt(copulate) = 0.0f;
             // Twenty years of a calendar of up to 10,000 ticks a day: old on any calendar.

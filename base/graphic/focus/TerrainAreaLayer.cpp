@@ -64,8 +64,29 @@ void TerrainAreaLayer::CreateTexturing(NiTriShape& batch)
 void TerrainAreaLayer::ClearShapes()
 {
     m_shapes.clear();
+    for (const std::uint32_t cell : m_cells)
+    {
+        m_cellFlags[cell] = 0;
+    }
     m_cells.clear();
     m_dirty = true;
+}
+
+void TerrainAreaLayer::MarkCell(std::uint32_t cell, std::uint32_t count)
+{
+    if (cell >= count)
+    {
+        return;
+    }
+    if (m_cellFlags.size() < count)
+    {
+        m_cellFlags.resize(count, 0);
+    }
+    if (!m_cellFlags[cell])
+    {
+        m_cellFlags[cell] = 1;
+        m_cells.push_back(cell);
+    }
 }
 
 void TerrainAreaLayer::AddRect(const NiPoint3& centre, float width, float height)
@@ -75,19 +96,27 @@ void TerrainAreaLayer::AddRect(const NiPoint3& centre, float width, float height
     shape.halfWidth = width / 2.0f;
     shape.halfHeight = height / 2.0f;
     m_shapes.push_back(shape);
-    if (SingletonExists<TerrainImpl>())
+    m_dirty = true;
+    if (!SingletonExists<TerrainImpl>())
     {
-        TerrainImpl* terrain = TERRAIN();
-        const float halfCell = terrain->GetCellSize() / 2.0f;
-        std::set<std::int32_t> cells;
-        terrain->CollectGridPointsInRect(centre.x, centre.y, cells, std::max(shape.halfWidth - halfCell, 0.0f),
-                                         std::max(shape.halfHeight - halfCell, 0.0f));
-        for (const std::int32_t cell : cells)
+        return;
+    }
+    TerrainImpl* terrain = TERRAIN();
+    const float halfCell = terrain->GetCellSize() / 2.0f;
+    GridPointRect cells;
+    if (!terrain->GetGridPointRect(centre.x, centre.y, std::max(shape.halfWidth - halfCell, 0.0f),
+                                   std::max(shape.halfHeight - halfCell, 0.0f), cells))
+    {
+        return;
+    }
+    const auto count = static_cast<std::uint32_t>(terrain->GetGridPointCount());
+    for (std::int32_t row = cells.firstRow; row <= cells.lastRow; ++row)
+    {
+        for (std::int32_t column = cells.firstColumn; column <= cells.lastColumn; ++column)
         {
-            m_cells.insert(m_cells.end(), static_cast<std::uint32_t>(cell));
+            MarkCell(static_cast<std::uint32_t>(column + row * cells.width), count);
         }
     }
-    m_dirty = true;
 }
 
 void TerrainAreaLayer::AddCell(std::int32_t cell)
@@ -97,12 +126,17 @@ void TerrainAreaLayer::AddCell(std::int32_t cell)
         return;
     }
     TerrainImpl* terrain = TERRAIN();
+    const std::int32_t count = terrain->GetGridPointCount();
+    if (cell < 0 || cell >= count)
+    {
+        return;
+    }
     LayerRect shape;
     shape.centre = terrain->GetGridPointPosition(cell);
     shape.halfWidth = terrain->GetCellSize();
     shape.halfHeight = terrain->GetCellSize();
     m_shapes.push_back(shape);
-    m_cells.insert(static_cast<std::uint32_t>(cell));
+    MarkCell(static_cast<std::uint32_t>(cell), static_cast<std::uint32_t>(count));
     m_dirty = true;
 }
 
@@ -110,11 +144,6 @@ bool TerrainAreaLayer::Build()
 {
     if (!m_shapes.empty() && !m_cells.empty())
     {
-        m_cellFlags.assign(static_cast<std::size_t>(*m_cells.rbegin()) + 1, false);
-        for (const std::uint32_t cell : m_cells)
-        {
-            m_cellFlags[cell] = true;
-        }
         AddSubtree(m_terrainRoot);
     }
     return true;

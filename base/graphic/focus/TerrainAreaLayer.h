@@ -2,11 +2,12 @@
 // A decal layer over the terrain cells of a set of rectangles: the influence areas the focus
 // system shows while an object is placed, and the developer's cell view. The build walks the
 // terrain scene, skips every subtree no rectangle's bound reaches and copies the triangle pairs
-// whose terrain cell is in the layer's cell set.
+// whose terrain cell is in the layer's cell set. The set is one flag per grid point beside the
+// list of the flagged cells: the area timer refills it for hundreds of rectangles, and a tree
+// set's node per cell cost more than the build itself.
 #include "base/graphic/focus/DecalLayer.h"
 
 #include <cstdint>
-#include <set>
 #include <vector>
 
 class NiAVObject;
@@ -37,20 +38,24 @@ public:
     void ClearShapes();
     // A rectangle of that size and the terrain cells inside it (half a cell in from each edge).
     void AddRect(const NiPoint3& centre, float width, float height);
-    // A square of two cells around grid point `cell`, and that cell.
+    // A square of two cells around grid point `cell`, and that cell (none outside the grid).
     void AddCell(std::int32_t cell);
 
     const std::vector<LayerRect>& GetShapes() const { return m_shapes; }
-    const std::set<std::uint32_t>& GetCells() const { return m_cells; }
+    // The cells of the area, each once, in the order they were added.
+    const std::vector<std::uint32_t>& GetCells() const { return m_cells; }
     float GetHeightOffset() const { return m_heightOffset; }
 
 private:
     void AddSubtree(NiAVObject* object);
     void AddGeometry(NiTriBasedGeom& geometry);
 
+    // Flags the grid point (below `count`, the terrain's grid points) and lists it once.
+    void MarkCell(std::uint32_t cell, std::uint32_t count);
+
     std::vector<LayerRect> m_shapes;
-    std::set<std::uint32_t> m_cells;
-    // The cell set as one flag per grid point while a build runs: a look-up per triangle pair.
-    std::vector<bool> m_cellFlags;
+    std::vector<std::uint32_t> m_cells;
+    // One flag per grid point, set for the cells of m_cells: a look-up per triangle pair.
+    std::vector<std::uint8_t> m_cellFlags;
     float m_heightOffset = 0.0f;
 };

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace
@@ -134,7 +136,7 @@ TEST_F(DecalLayerTest, TheBuildCopiesOnlyWholeUsablePairsWhoseCellIsInTheArea)
     ASSERT_FALSE(layer.GetCells().empty());
     const auto inside = static_cast<std::int32_t>(*layer.GetCells().begin());
     const std::int32_t outside = 99;
-    ASSERT_EQ(layer.GetCells().count(99u), 0u);
+    ASSERT_EQ(std::count(layer.GetCells().begin(), layer.GetCells().end(), 99u), 0);
     // Eight vertices around (250, 250); vertex 0 lies in the area, vertex 1 outside.
     const std::vector<NiPoint3> points = {{240, 240, 5}, {260, 240, 5}, {240, 260, 5}, {260, 260, 5},
                                           {240, 240, 7}, {260, 240, 7}, {240, 260, 7}, {260, 260, 7}};
@@ -175,6 +177,42 @@ TEST_F(DecalLayerTest, TheBuildCopiesOnlyWholeUsablePairsWhoseCellIsInTheArea)
     // Without shapes nothing is copied.
     layer.ClearShapes();
     EXPECT_TRUE(layer.GetCells().empty());
+    layer.Refresh();
+    EXPECT_EQ(LayerTriangles(layer), 0u);
+}
+
+TEST_F(DecalLayerTest, CellsAreListedOnceAndAClearForgetsThemForTheNextBuild)
+{
+    TerrainAreaLayer layer(8, 10.0f);
+    layer.AddRect(NiPoint3(250.0f, 250.0f, 0.0f), 200.0f, 200.0f);
+    const std::vector<std::uint32_t> first = layer.GetCells();
+    ASSERT_FALSE(first.empty());
+    // The same rectangle again adds no cell; an overlapping one only those it adds.
+    layer.AddRect(NiPoint3(250.0f, 250.0f, 0.0f), 200.0f, 200.0f);
+    EXPECT_EQ(layer.GetCells(), first);
+    layer.AddRect(NiPoint3(350.0f, 250.0f, 0.0f), 200.0f, 200.0f);
+    const std::vector<std::uint32_t>& both = layer.GetCells();
+    EXPECT_GT(both.size(), first.size());
+    EXPECT_EQ(std::set<std::uint32_t>(both.begin(), both.end()).size(), both.size());
+    // Grid points outside the grid are no cells of the layer.
+    const std::size_t shapes = layer.GetShapes().size();
+    const std::size_t cells = layer.GetCells().size();
+    layer.AddCell(-1);
+    layer.AddCell(1 << 30);
+    EXPECT_EQ(layer.GetShapes().size(), shapes);
+    EXPECT_EQ(layer.GetCells().size(), cells);
+
+    // After a clear, a pair of a former cell is not copied although a new rectangle reaches it.
+    const auto former = static_cast<std::int32_t>(first.front());
+    const std::vector<NiPoint3> points = {{240, 240, 5}, {260, 240, 5}, {240, 260, 5}, {260, 260, 5}};
+    NiPointer<NiNode> root = MakeAreaScene(points, {former, former, former, former}, {AreaPair{{0, 1, 2, 3, 1, 2}}});
+    layer.SetTerrainRoot(root);
+    layer.Refresh();
+    EXPECT_EQ(LayerTriangles(layer), 2u);
+    layer.ClearShapes();
+    EXPECT_TRUE(layer.GetCells().empty());
+    layer.AddRect(NiPoint3(250.0f, 660.0f, 0.0f), 800.0f, 800.0f);
+    ASSERT_EQ(std::count(layer.GetCells().begin(), layer.GetCells().end(), first.front()), 0);
     layer.Refresh();
     EXPECT_EQ(LayerTriangles(layer), 0u);
 }

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -481,7 +482,7 @@ TEST_F(FocusSystemTest, TheAreaLayersShowTheFocusedObjectAndItsKindred)
     TERRAIN()->GetGroundGrid().Surfaces().At(12).highlight = 1.0f;
     TERRAIN()->GetGroundGrid().Surfaces().At(40).highlight = 0.5f;
     focus->UpdateDebugAreaVisualisation();
-    EXPECT_EQ(focus->GetDebugAreaLayer()->GetCells(), (std::set<std::uint32_t>{12, 40}));
+    EXPECT_EQ(focus->GetDebugAreaLayer()->GetCells(), (std::vector<std::uint32_t>{12, 40}));
 }
 
 TEST_F(FocusSystemTest, TheListsCanBeClearedWhileAnotherThreadDraws)
