@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+TestImpl* TEST()
+{
+    static TestImpl instance;
+    return &instance;
+}
+
 void TestImpl::CheckForInvalidAttachments()
 {
     std::vector<std::uint32_t> candidates;
