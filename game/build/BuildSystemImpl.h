@@ -104,6 +104,12 @@ public:
     // Turns the held object, else the build object, to the angle or by it.
     void RotateBuildObject(float angle, bool absolute);
     static float GetRotationZ(const GameObjectPtr& obj);
+    // The editor's keyboard nudging (BuildSystemNudge.cpp). MoveFocused moves obj by (dx, dy) in
+    // its own frame (heading a: (cos a dx - sin a dy, -sin a dx - cos a dy)) and dz upwards;
+    // TurnFocused turns the focused object about its vertical axis. Both keep the collision
+    // system's cells in step; nothing for no object or a value that is not finite.
+    void MoveFocused(const GameObjectPtr& obj, float dx, float dy, float dz);
+    void TurnFocused(float angle);
 
     // ---- Placing (BuildSystemPlace.cpp) ----
     // Whether obj may stand where it is (money, build area, water depth, overlaps, levelling);

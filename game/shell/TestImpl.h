@@ -4,6 +4,7 @@
 // directly. One static instance (TEST); every action is registered with the event system as
 // "TestImpl::" + its name by InitializeAfterGUI and removed again by Shutdown.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -81,8 +82,6 @@ public:
     bool SetUserAnimation(const EventData& event);
     bool OnUpdate(const EventData& event);
     bool DoPerformanceCheck(const EventData& event);
-    // While the debug view is on, rebuilds its cell markers.
-    bool UpdateDebugGraphics(const EventData& event);
 
     // Node and texture-layer attachments without a parent (PARENTID 0) that no object lists as
     // its child, limb, layer or inventory entry are left over from a broken save: each is logged
@@ -92,6 +91,9 @@ public:
     void PublishLevelFolder(const std::wstring& folder);
     // Shows a content-system result code in a notice box.
     static void ShowUgcResult(std::int32_t code);
+    // Asks for the item name when publishing; empty: the GUI's text-edit dialog. True when the
+    // player confirmed the name.
+    std::function<bool(std::wstring& name)> askItemName;
 
 private:
     // --- Pointer and build state ----------------------------------------------------------------
@@ -125,6 +127,8 @@ private:
 
     bool m_initialized = false;
     bool m_leftButtonHeld = false;
+    // The game speed the pause key stopped, given back when it resumes.
+    std::int32_t m_speedBeforePause = 1;
     // Whether the client-mode row was registered, so Shutdown removes it under the same rule.
     bool m_performanceCheckRegistered = false;
 };
