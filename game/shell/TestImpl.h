@@ -61,6 +61,9 @@ public:
     bool IncBuildSizeHeight(const EventData& event);
     bool DecBuildSizeHeight(const EventData& event);
     bool UpdateMouseCursor(const EventData& event);
+    // The cursor of the current mouse action: 12 rotating, 16 continuous building, 19 an object
+    // or catalogue entry in hand without a tool of its own, 2 otherwise.
+    static std::int32_t ChooseMouseCursor();
     // --- end of the pointer and build actions ---------------------------------------------------
 
     // --- Game actions ---------------------------------------------------------------------------
