@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-TestImpl* TEST()
+TestImpl*(TEST)()
 {
     static TestImpl instance;
     return &instance;
