@@ -2,17 +2,23 @@
 // the GUI and indications switches, and the content system's result box.
 #include "MinimalApplication.h"
 #include "QuestFixture.h"
+#include "ScopedEnv.h"
 #include "base/Application/EventData.h"
 #include "base/Application/GraphicConfig.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/manager/LoadBar.h"
 #include "base/time/AITime.h"
+#include "game/screens/GuiFrontend.h"
+#include "game/services/UGCSystem.h"
 #include "game/shell/TestImpl.h"
+#include "platform/steam/SteamApi.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/PathResolver.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,7 +64,8 @@ protected:
                                          L"timeout\tugcsystem\tTimed out.\n"
                                          L"emptyfolder\tugcsystem\tThe folder is empty.\n"
                                          L"limitexceeded\tugcsystem\tToo large.\n"
-                                         L"error\tugcsystem\tSomething went wrong.\n");
+                                         L"error\tugcsystem\tSomething went wrong.\n"
+                                         L"targetexists\tugcsystem\tTwo files would get one name.\n");
         ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {folder.ProgramPath() + L"\\text"}, false));
     }
     void TearDown() override
@@ -222,5 +229,129 @@ TEST_F(GameActions, ContentResultsShowTheirLabels)
         ASSERT_EQ(g_askedBoxes.size(), 1u);
         EXPECT_EQ(g_askedBoxes[0].caption, c.caption);
         EXPECT_EQ(g_askedBoxes[0].text, c.text);
+    }
+}
+
+namespace
+{
+class PublishLevel : public GameActions
+{
+protected:
+    void SetUp() override
+    {
+        GameActions::SetUp();
+        ASSERT_TRUE(SteamAPI_Init());
+        folder.Write("levels/savanna/savanna.loc", "level");
+        folder.Write("levels/savanna/savanna.png", "picture");
+        folder.Write("levels/savanna/quests/savanna.qst", "quest");
+        folder.Write("levels/savanna/notes.txt", "notes");
+    }
+    void TearDown() override
+    {
+        GameActions::TearDown();
+        SteamAPI_Shutdown();
+    }
+
+    // Publishes the level folder under the name the player types (nullptr: cancelled).
+    void Publish(const wchar_t* typed)
+    {
+        UGCSYSTEM()->Initialize();
+        actions.askItemName = [typed](std::wstring& name)
+        {
+            if (typed)
+            {
+                name = typed;
+            }
+            return typed != nullptr;
+        };
+        g_askedBoxes.clear();
+        actions.PublishLevelFolder(win32::ToProgramPath((folder.Path() / "levels/savanna").string()));
+    }
+    bool Exists(const std::string& relative) const { return std::filesystem::exists(folder.Path() / relative); }
+
+    testsupport::ScopedEnv root{"MENAGERIE_CONTENT_ROOT", (folder.Path() / "content").string()};
+};
+} // namespace
+
+TEST_F(PublishLevel, TheLevelsFilesAndFolderTakeTheItemsName)
+{
+    Publish(L"grassland");
+    EXPECT_TRUE(g_askedBoxes.empty());
+    for (const char* file : {"grassland.loc", "grassland.png", "grassland.qst", "notes.txt", "quests"})
+    {
+        EXPECT_TRUE(Exists(std::string("levels/grassland/") + file)) << file;
+    }
+    EXPECT_FALSE(Exists("levels/savanna"));
+    EXPECT_FALSE(Exists("levels/grassland/quests/savanna.qst"));
+    EXPECT_EQ(GUIFRONTEND()->saveName, L"grassland.loc");
+    EXPECT_FALSE(steam::LastOverlayPage().empty()) << "the item's page opens";
+}
+
+TEST_F(PublishLevel, RefusedNamesAndClashesChangeNothing)
+{
+    struct Case
+    {
+        const char* what;
+        const wchar_t* typed;
+        const char* extraFile;
+        const wchar_t* shown; // empty: no box
+    };
+    const Case cases[] = {
+        {"cancelled", nullptr, nullptr, L""},
+        {"a path", L"../elsewhere", nullptr, L"Something went wrong."},
+        {"a separator", L"a\\b", nullptr, L"Something went wrong."},
+        {"empty", L"", nullptr, L"Something went wrong."},
+        {"two levels", L"grassland", "levels/savanna/old/other.loc", L"Two files would get one name."},
+        {"a file of the name", L"grassland", "levels/savanna/grassland.png", L"Two files would get one name."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.extraFile)
+        {
+            folder.Write(c.extraFile, "other");
+        }
+        Publish(c.typed);
+        if (*c.shown)
+        {
+            ASSERT_FALSE(g_askedBoxes.empty());
+            EXPECT_EQ(g_askedBoxes.back().text, c.shown);
+        }
+        else
+        {
+            EXPECT_TRUE(g_askedBoxes.empty());
+        }
+        EXPECT_TRUE(Exists("levels/savanna/savanna.loc"));
+        EXPECT_TRUE(Exists("levels/savanna/quests/savanna.qst"));
+        EXPECT_FALSE(Exists("levels/grassland"));
+        if (c.extraFile)
+        {
+            EXPECT_TRUE(Exists(c.extraFile));
+            std::filesystem::remove(folder.Path() / c.extraFile);
+        }
+    }
+}
+
+TEST_F(PublishLevel, ContentServiceFaultsShowTheirLabels)
+{
+    struct Case
+    {
+        const char* fault;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {"notloggedon", L"Not logged in."},
+        {"timeout", L"Timed out."},
+        {"notallowed", L"Not allowed."},
+        {"limit", L"Too large."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fault);
+        testsupport::ScopedEnv faults("MENAGERIE_STEAM_FAULTS", c.fault);
+        Publish(L"savanna");
+        ASSERT_FALSE(g_askedBoxes.empty());
+        EXPECT_EQ(g_askedBoxes.front().text, c.shown);
+        EXPECT_EQ(g_askedBoxes.front().caption, L"Warning");
     }
 }
