@@ -1,6 +1,7 @@
 // The game actions every player has: Escape by state with its yes/no questions, the pause key,
 // the GUI and indications switches, and the content system's result box.
 #include "MinimalApplication.h"
+#include "NoticeScreenSupport.h"
 #include "QuestFixture.h"
 #include "ScopedEnv.h"
 #include "base/Application/EventData.h"
@@ -46,6 +47,13 @@ EventData KeyEvent(std::int32_t key)
     return event;
 }
 
+// The application with the count of consecutive slow frames the frame step keeps.
+class SlowFramesApplication : public MinimalApplication
+{
+public:
+    void SetSlowFrames(std::uint32_t frames) { m_clampedFrames = frames; }
+};
+
 class GameActions : public QuestFixture
 {
 protected:
@@ -81,7 +89,7 @@ protected:
         ASSERT_EQ(application.GetCurrentStateName(), name);
     }
 
-    MinimalApplication application;
+    SlowFramesApplication application;
     TestImpl actions;
 };
 } // namespace
@@ -198,6 +206,21 @@ TEST_F(GameActions, IndicationsToggleOnlyWhereAvailable)
     config->supportedFeatures &= ~GraphicFeatureBit::Icons;
     EXPECT_TRUE(actions.ToggleIndications(KeyEvent(9)));
     EXPECT_EQ(config->enabledFeatures, others | GraphicFeatureBit::Icons);
+}
+
+TEST_F(GameActions, PerformanceWarningAfterMoreThanTenSlowFrames)
+{
+    PrepareNoticeScreen();
+    for (const std::uint32_t frames : {0u, 10u})
+    {
+        application.SetSlowFrames(frames);
+        EXPECT_FALSE(actions.DoPerformanceCheck(EventData{}));
+        EXPECT_TRUE(TakeNoticeNames().empty()) << frames;
+    }
+    application.SetSlowFrames(11);
+    EXPECT_FALSE(actions.DoPerformanceCheck(EventData{}));
+    EXPECT_EQ(TakeNoticeNames(), std::vector<std::string>{"performancewarning"});
+    ResetNoticeScreen();
 }
 
 TEST_F(GameActions, ContentResultsShowTheirLabels)
