@@ -8,8 +8,8 @@
 #include "game/objects/AppGameObject.h"
 
 #include <cstdint>
-#include <unordered_set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 TestImpl*(TEST)()
