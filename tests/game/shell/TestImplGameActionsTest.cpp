@@ -5,11 +5,17 @@
 #include "QuestFixture.h"
 #include "ScopedEnv.h"
 #include "base/Application/EventData.h"
+#include "base/Application/EventSystem.h"
 #include "base/Application/GraphicConfig.h"
 #include "base/Application/LanguageImpl.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/manager/LoadBar.h"
 #include "base/time/AITime.h"
+#include "game/build/BuildSystemImpl.h"
 #include "game/screens/GuiFrontend.h"
 #include "game/services/UGCSystem.h"
 #include "game/shell/TestImpl.h"
@@ -52,6 +58,8 @@ class SlowFramesApplication : public MinimalApplication
 {
 public:
     void SetSlowFrames(std::uint32_t frames) { m_clampedFrames = frames; }
+    bool IsEditorDialogOpen() override { return editorDialogOpen; }
+    bool editorDialogOpen = false;
 };
 
 class GameActions : public QuestFixture
@@ -377,4 +385,63 @@ TEST_F(PublishLevel, ContentServiceFaultsShowTheirLabels)
         EXPECT_EQ(g_askedBoxes.front().text, c.shown);
         EXPECT_EQ(g_askedBoxes.front().caption, L"Warning");
     }
+}
+
+TEST_F(GameActions, NumericPadNudgesTheFocusedObjectWhileAnEditorDialogIsOpen)
+{
+    GameObjectPtr object;
+    GAMEOBJECTMANAGER()->CreateObject(object, L"piece", L"test", 5);
+    object->EmplaceVariable<VariableMap::Vec3>(TRANSLATION).first->value = Vec3f{0.0f, 0.0f, 10.0f};
+    object->EmplaceVariable<VariableMap::Vec3>(ROTATION).first->value = Vec3f{0.0f, 0.0f, 1.0f};
+    FOCUSSYSTEM()->AddFocusObject(5, CFocusSystemImpl::kMainList, 0);
+    BuildSystemImpl* build = BUILDSYSTEM();
+    build->buildObjectId = 77;
+    EventSystem* events = EVENTSYSTEM();
+
+    struct Case
+    {
+        std::int32_t key;
+        bool shift;
+        float dz;    // height change of the focused object and the build object's offset
+        float dturn; // turn of the focused object
+    };
+    const Case cases[] = {
+        {104, false, 1.0f, 0.0f},  {104, true, 10.0f, 0.0f}, {96, false, -1.0f, 0.0f}, {96, true, -10.0f, 0.0f},
+        {97, false, 0.0f, -0.01f}, {99, false, 0.0f, 0.01f}, {97, true, 0.0f, -0.02f}, {99, true, 0.0f, 0.02f},
+    };
+    float time = 0.0f;
+    auto press = [&](std::int32_t type, std::int32_t key)
+    {
+        EventData event;
+        event.type = type;
+        event.key = key;
+        events->PushEvent(event);
+        events->Update(time += 0.01f);
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.key) + (c.shift ? " with Shift" : ""));
+        const float z = object->Vec3At(TRANSLATION)->z;
+        const float turn = object->Vec3At(ROTATION)->z;
+        const float offset = build->heightOffset;
+        application.editorDialogOpen = true;
+        if (c.shift)
+        {
+            press(evtKeyPress, 16);
+        }
+        press(evtKeyPress, c.key);
+        actions.OnUpdate(EventData{});
+        EXPECT_FLOAT_EQ(object->Vec3At(TRANSLATION)->z, z + c.dz);
+        EXPECT_FLOAT_EQ(build->heightOffset, offset + c.dz);
+        EXPECT_NEAR(object->Vec3At(ROTATION)->z, turn + c.dturn, 1e-5f);
+        application.editorDialogOpen = false;
+        actions.OnUpdate(EventData{});
+        EXPECT_FLOAT_EQ(object->Vec3At(TRANSLATION)->z, z + c.dz) << "no dialog, no nudge";
+        press(evtKeyRelease, c.key);
+        if (c.shift)
+        {
+            press(evtKeyRelease, 16);
+        }
+    }
+    build->buildObjectId = 0;
 }
