@@ -402,6 +402,37 @@ TEST_F(PointerActions, HeldPressTurnsIntoRotationPastThresholdAndDelay)
     game->SetTimeScale(1.0f);
 }
 
+// The preview follows the ground point while the button is up, stays while a press is held
+// (that is the drag's), and the snapped cursor point is written for the other tools.
+TEST_F(PointerActions, PreviewFollowsThePointerOnlyWhileTheButtonIsUp)
+{
+    const GameObjectPtr bench = GAMEOBJECTMANAGER()->ObjectOrNull(HoldBench());
+    ASSERT_TRUE(bench);
+    const NiPoint3 to(kGround.x + 612.0f, kGround.y + 388.0f, 0.0f);
+    GRAPHICSYSTEM()->mouseWorldPosition = to;
+    input.OnMouseMove(Timer(1.0f));
+    EXPECT_NEAR(bench->Vec3At(TRANSLATION)->x, to.x, 60.0f);
+    EXPECT_NEAR(bench->Vec3At(TRANSLATION)->y, to.y, 60.0f);
+    EXPECT_FLOAT_EQ(GRAPHICSYSTEM()->mouseWorldPositionGrid.x, kGround.x + 600.0f);
+    EXPECT_FLOAT_EQ(GRAPHICSYSTEM()->mouseWorldPositionGrid.y, kGround.y + 400.0f);
+
+    const Vec3f before = *bench->Vec3At(TRANSLATION);
+    input.OnMouseLPress(LeftPress());
+    GRAPHICSYSTEM()->mouseWorldPosition = NiPoint3(kGround.x - 900.0f, kGround.y, 0.0f);
+    input.OnMouseMove(Timer(1.1f));
+    EXPECT_FLOAT_EQ(bench->Vec3At(TRANSLATION)->x, before.x);
+    // Off the ground nothing follows.
+    input.OnMouseLRelease(LeftPress());
+    HoldBench();
+    const GameObjectPtr next = GAMEOBJECTMANAGER()->ObjectOrNull(build->buildObjectId);
+    ASSERT_TRUE(next);
+    const Vec3f resting = *next->Vec3At(TRANSLATION);
+    GRAPHICSYSTEM()->mouseOnGround = false;
+    GRAPHICSYSTEM()->mouseWorldPosition = NiPoint3(-1e9f, -1e9f, 0.0f);
+    input.OnMouseMove(Timer(1.2f));
+    EXPECT_FLOAT_EQ(next->Vec3At(TRANSLATION)->x, resting.x);
+}
+
 // The release by state: a rotation of an object in hand ends (it stays in hand); otherwise a
 // held object goes down; a tool places unless it rotated or built continuously.
 TEST_F(PointerActions, ReleasePlacesDropsOrOnlyEndsTheMouseAction)
