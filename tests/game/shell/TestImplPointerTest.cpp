@@ -227,12 +227,9 @@ TEST_F(PointerActions, PressSelectsWhatThePickedPartBelongsTo)
         GameObjectPtr picked;
         GameObjectPtr selected;
     } cases[] = {
-        {"a rail selects its building", rail, building},
-        {"a pillar selects its rail", pillar, pillarRail},
-        {"a gate rail selects itself", gate, gate},
-        {"a catwalk's jamb selects the catwalk", jamb, catwalk},
-        {"a staff home selects its keeper", home, keeper},
-        {"a pillar without rail stays", lonePillar, lonePillar},
+        {"a rail selects its building", rail, building},   {"a pillar selects its rail", pillar, pillarRail},
+        {"a gate rail selects itself", gate, gate},        {"a catwalk's jamb selects the catwalk", jamb, catwalk},
+        {"a staff home selects its keeper", home, keeper}, {"a pillar without rail stays", lonePillar, lonePillar},
     };
     for (const auto& c : cases)
     {
@@ -524,10 +521,14 @@ TEST_F(PointerActions, CursorFollowsTheMouseAction)
         bool moved;
         std::int32_t cursor;
     } cases[] = {
-        {1, L"", L"", false, 12},          {3, L"guidance", L"railtool", false, 16},
-        {2, L"", L"", false, 2},           {4, L"", L"", false, 2},
-        {0, L"guidance", L"waytool", false, 2}, {0, L"decoration", L"", false, 19},
-        {0, L"", L"", true, 19},           {0, L"", L"", false, 2},
+        {1, L"", L"", false, 12},
+        {3, L"guidance", L"railtool", false, 16},
+        {2, L"", L"", false, 2},
+        {4, L"", L"", false, 2},
+        {0, L"guidance", L"waytool", false, 2},
+        {0, L"decoration", L"", false, 19},
+        {0, L"", L"", true, 19},
+        {0, L"", L"", false, 2},
     };
     for (const auto& c : cases)
     {
