@@ -133,4 +133,6 @@ private:
     bool m_performanceCheckRegistered = false;
 };
 
-TestImpl* TEST();
+// The name in parentheses keeps it clear of the test framework's TEST macro in test files, which
+// call it as (TEST)().
+TestImpl*(TEST)();

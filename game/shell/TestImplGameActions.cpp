@@ -116,8 +116,7 @@ bool TestImpl::Escape(const EventData& event)
 bool TestImpl::TogglePause(const EventData&)
 {
     const Application* application = GetApplication();
-    if (application &&
-        (application->GetAppModeFlags() & (kTestImplClientMode | kTestImplLocationServiceMode)) != 0)
+    if (application && (application->GetAppModeFlags() & (kTestImplClientMode | kTestImplLocationServiceMode)) != 0)
     {
         return false;
     }
