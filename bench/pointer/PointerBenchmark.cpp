@@ -97,11 +97,13 @@ private:
     bool m_ready = false;
 };
 
-EventData TickAt(float time)
+// The pointer over the n-th of 1,000 points along a line through the park; the tick of that step.
+EventData SweepStep(int n)
 {
+    BenchPointerPark::PointAt(2000.0f + static_cast<float>(n % 1000) * 40.0f, 20000.0f + static_cast<float>(n % 7));
     EventData event;
     event.type = evtTimer;
-    event.time = time;
+    event.time = 0.02f * static_cast<float>(n + 1);
     return event;
 }
 
@@ -114,16 +116,12 @@ void BM_PointerTickRows(benchmark::State& state)
         state.SkipWithError("the park could not be set up");
         return;
     }
-    float time = 0.0f;
-    int i = 0;
+    int n = 0;
     for (auto _ : state)
     {
-        time += 0.02f;
-        BenchPointerPark::PointAt(2000.0f + static_cast<float>(i % 1000) * 40.0f, 20000.0f);
-        const EventData tick = TickAt(time);
+        const EventData tick = SweepStep(n++);
         benchmark::DoNotOptimize(park.input.OnMouseMove(tick));
         benchmark::DoNotOptimize(park.input.UpdateMouseCursor(tick));
-        ++i;
     }
 }
 BENCHMARK(BM_PointerTickRows)->Unit(benchmark::kMicrosecond);
@@ -138,14 +136,10 @@ void BM_PointerMoveWithBuildObject(benchmark::State& state)
         state.SkipWithError("the park or the bench in hand could not be set up");
         return;
     }
-    float time = 0.0f;
-    int i = 0;
+    int n = 0;
     for (auto _ : state)
     {
-        time += 0.02f;
-        BenchPointerPark::PointAt(2000.0f + static_cast<float>(i % 1000) * 40.0f, 20000.0f + static_cast<float>(i % 7));
-        benchmark::DoNotOptimize(park.input.OnMouseMove(TickAt(time)));
-        ++i;
+        benchmark::DoNotOptimize(park.input.OnMouseMove(SweepStep(n++)));
     }
 }
 BENCHMARK(BM_PointerMoveWithBuildObject)->Unit(benchmark::kMicrosecond);
