@@ -329,6 +329,8 @@ struct DragCase
     std::int32_t stepPixels;
     float timeScale;
     std::int32_t expectedState;
+    // The window loses the focus right after the press (the held keys are forgotten).
+    bool loseFocus = false;
 };
 
 // The drag test: a held press that moved mouse-move-threshold pixels (counted from the press
@@ -367,6 +369,7 @@ TEST_F(PointerActions, HeldPressTurnsIntoRotationPastThresholdAndDelay)
         {"a fence part is not turned", fenceWith(false), 6, 1.0f, 0},
         {"a gate is", fenceWith(true), 6, 1.0f, 1},
         {"a rail has no controller to go on with", tool(L"railtool"), 6, 1.0f, 0},
+        {"a press held across a focus loss", bench, 6, 1.0f, 0, true},
     };
     for (const DragCase& c : cases)
     {
@@ -376,6 +379,10 @@ TEST_F(PointerActions, HeldPressTurnsIntoRotationPastThresholdAndDelay)
         Deliver(MouseAt(100, 100), time);
         Deliver(LeftPress(), time);
         input.OnMouseLPress(LeftPress());
+        if (c.loseFocus)
+        {
+            EVENTSYSTEM()->ClearHeldKeys();
+        }
         // Samples 0.02 s apart: the fifth is the first past 3 ticks of held time.
         for (int sample = 0; sample < 5; ++sample)
         {
