@@ -227,12 +227,9 @@ TEST_F(PointerActions, PressSelectsWhatThePickedPartBelongsTo)
         GameObjectPtr picked;
         GameObjectPtr selected;
     } cases[] = {
-        {"a rail selects its building", rail, building},
-        {"a pillar selects its rail", pillar, pillarRail},
-        {"a gate rail selects itself", gate, gate},
-        {"a catwalk's jamb selects the catwalk", jamb, catwalk},
-        {"a staff home selects its keeper", home, keeper},
-        {"a pillar without rail stays", lonePillar, lonePillar},
+        {"a rail selects its building", rail, building},   {"a pillar selects its rail", pillar, pillarRail},
+        {"a gate rail selects itself", gate, gate},        {"a catwalk's jamb selects the catwalk", jamb, catwalk},
+        {"a staff home selects its keeper", home, keeper}, {"a pillar without rail stays", lonePillar, lonePillar},
     };
     for (const auto& c : cases)
     {
@@ -332,6 +329,8 @@ struct DragCase
     std::int32_t stepPixels;
     float timeScale;
     std::int32_t expectedState;
+    // The window loses the focus right after the press (the held keys are forgotten).
+    bool loseFocus = false;
 };
 
 // The drag test: a held press that moved mouse-move-threshold pixels (counted from the press
@@ -370,6 +369,7 @@ TEST_F(PointerActions, HeldPressTurnsIntoRotationPastThresholdAndDelay)
         {"a fence part is not turned", fenceWith(false), 6, 1.0f, 0},
         {"a gate is", fenceWith(true), 6, 1.0f, 1},
         {"a rail has no controller to go on with", tool(L"railtool"), 6, 1.0f, 0},
+        {"a press held across a focus loss", bench, 6, 1.0f, 0, true},
     };
     for (const DragCase& c : cases)
     {
@@ -379,6 +379,10 @@ TEST_F(PointerActions, HeldPressTurnsIntoRotationPastThresholdAndDelay)
         Deliver(MouseAt(100, 100), time);
         Deliver(LeftPress(), time);
         input.OnMouseLPress(LeftPress());
+        if (c.loseFocus)
+        {
+            EVENTSYSTEM()->ClearHeldKeys();
+        }
         // Samples 0.02 s apart: the fifth is the first past 3 ticks of held time.
         for (int sample = 0; sample < 5; ++sample)
         {
@@ -400,6 +404,37 @@ TEST_F(PointerActions, HeldPressTurnsIntoRotationPastThresholdAndDelay)
         build->StopTool();
     }
     game->SetTimeScale(1.0f);
+}
+
+// The preview follows the ground point while the button is up, stays while a press is held
+// (that is the drag's), and the snapped cursor point is written for the other tools.
+TEST_F(PointerActions, PreviewFollowsThePointerOnlyWhileTheButtonIsUp)
+{
+    const GameObjectPtr bench = GAMEOBJECTMANAGER()->ObjectOrNull(HoldBench());
+    ASSERT_TRUE(bench);
+    const NiPoint3 to(kGround.x + 612.0f, kGround.y + 388.0f, 0.0f);
+    GRAPHICSYSTEM()->mouseWorldPosition = to;
+    input.OnMouseMove(Timer(1.0f));
+    EXPECT_NEAR(bench->Vec3At(TRANSLATION)->x, to.x, 60.0f);
+    EXPECT_NEAR(bench->Vec3At(TRANSLATION)->y, to.y, 60.0f);
+    EXPECT_FLOAT_EQ(GRAPHICSYSTEM()->mouseWorldPositionGrid.x, kGround.x + 600.0f);
+    EXPECT_FLOAT_EQ(GRAPHICSYSTEM()->mouseWorldPositionGrid.y, kGround.y + 400.0f);
+
+    const Vec3f before = *bench->Vec3At(TRANSLATION);
+    input.OnMouseLPress(LeftPress());
+    GRAPHICSYSTEM()->mouseWorldPosition = NiPoint3(kGround.x - 900.0f, kGround.y, 0.0f);
+    input.OnMouseMove(Timer(1.1f));
+    EXPECT_FLOAT_EQ(bench->Vec3At(TRANSLATION)->x, before.x);
+    // Off the ground nothing follows.
+    input.OnMouseLRelease(LeftPress());
+    HoldBench();
+    const GameObjectPtr next = GAMEOBJECTMANAGER()->ObjectOrNull(build->buildObjectId);
+    ASSERT_TRUE(next);
+    const Vec3f resting = *next->Vec3At(TRANSLATION);
+    GRAPHICSYSTEM()->mouseOnGround = false;
+    GRAPHICSYSTEM()->mouseWorldPosition = NiPoint3(-1e9f, -1e9f, 0.0f);
+    input.OnMouseMove(Timer(1.2f));
+    EXPECT_FLOAT_EQ(next->Vec3At(TRANSLATION)->x, resting.x);
 }
 
 // The release by state: a rotation of an object in hand ends (it stays in hand); otherwise a
@@ -493,10 +528,14 @@ TEST_F(PointerActions, CursorFollowsTheMouseAction)
         bool moved;
         std::int32_t cursor;
     } cases[] = {
-        {1, L"", L"", false, 12},          {3, L"guidance", L"railtool", false, 16},
-        {2, L"", L"", false, 2},           {4, L"", L"", false, 2},
-        {0, L"guidance", L"waytool", false, 2}, {0, L"decoration", L"", false, 19},
-        {0, L"", L"", true, 19},           {0, L"", L"", false, 2},
+        {1, L"", L"", false, 12},
+        {3, L"guidance", L"railtool", false, 16},
+        {2, L"", L"", false, 2},
+        {4, L"", L"", false, 2},
+        {0, L"guidance", L"waytool", false, 2},
+        {0, L"decoration", L"", false, 19},
+        {0, L"", L"", true, 19},
+        {0, L"", L"", false, 2},
     };
     for (const auto& c : cases)
     {
