@@ -601,3 +601,19 @@ std::size_t EventSystem::GetListenerCount(std::int32_t type) const
 {
     return (type >= 0 && type < kEventTypeCount) ? m_listeners[type].size() : 0;
 }
+
+std::vector<const EventListener*> EventSystem::GetListeners(std::int32_t type) const
+{
+    std::vector<const EventListener*> out;
+    if (type >= 0 && type < kEventTypeCount)
+    {
+        for (const EventListener& listener : m_listeners[type])
+        {
+            if (!listener.removed)
+            {
+                out.push_back(&listener);
+            }
+        }
+    }
+    return out;
+}

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace win32
 {
@@ -91,6 +92,8 @@ public:
     std::int32_t GetPreviousMouseX() const { return m_prevMouseX; }
     std::int32_t GetPreviousMouseY() const { return m_prevMouseY; }
     std::size_t GetListenerCount(std::int32_t type) const;
+    // The listeners of the type that are not marked removed, in delivery order.
+    std::vector<const EventListener*> GetListeners(std::int32_t type) const;
     std::size_t GetQueuedEventCount() const { return m_queue.size(); }
 
 private:

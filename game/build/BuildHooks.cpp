@@ -125,11 +125,11 @@ void AddBuildSystemScreensHooks(ScreensHooks& hooks)
     hooks.releaseBuildPress = []
     {
         BuildSystemImpl* build = BUILDSYSTEM();
-        if (build->pressState != 2)
+        if (build->dragMode != 2)
         {
             return false;
         }
-        build->pressState = 0;
+        build->dragMode = 0;
         return true;
     };
     hooks.holdsUnplaceableBuildObject = []

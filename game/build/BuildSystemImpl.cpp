@@ -119,16 +119,9 @@ bool BuildSystemImpl::StopTool()
     if (buildFolder.empty())
     {
         // A held object goes down where it stands, or the tool stays.
-        if (movedObjectId != 0)
+        if (movedObjectId != 0 && !DropMovedObject())
         {
-            const GameObjectPtr held = GAMEOBJECTMANAGER()->ObjectOrNull(movedObjectId);
-            if (held && !CanPlace(held, nullptr))
-            {
-                return false;
-            }
-            // Put down where it stands.
-            AddToWorld(movedObjectId);
-            movedObjectId = 0;
+            return false;
         }
     }
     else

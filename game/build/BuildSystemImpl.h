@@ -66,6 +66,16 @@ public:
     // radiator or a cooling unit, is linked to staff, or an editor dialog is open.
     static bool ShowsInfluenceArea(const GameObjectPtr& obj);
     void ShowInfluenceArea(const GameObjectPtr& obj);
+    // The size keys: the build object, else the held object, else the focused object, when it is
+    // staff with an influence radius, by one terrain cell (the rectangle's sides by two cells, up
+    // to twice the maximum radius) onto the middle of the cell the new size falls in. Size changes
+    // a rectangle's width and height, else the radius (up to the maximum, down to half a cell);
+    // the radius follows the larger side. False when nothing changed.
+    bool ChangeInfluenceSize(bool grow);
+    bool ChangeInfluenceWidth(bool grow);
+    bool ChangeInfluenceHeight(bool grow);
+    // The object the size keys change; null when none.
+    GameObjectPtr InfluenceTarget() const;
     // The undo bracket around one left-button action.
     void BeginBuildAction();
     bool EndBuildAction();
@@ -94,6 +104,12 @@ public:
     // Turns the held object, else the build object, to the angle or by it.
     void RotateBuildObject(float angle, bool absolute);
     static float GetRotationZ(const GameObjectPtr& obj);
+    // The editor's keyboard nudging (BuildSystemNudge.cpp). MoveFocused moves obj by (dx, dy) in
+    // its own frame (heading a: (cos a dx - sin a dy, -sin a dx - cos a dy)) and dz upwards;
+    // TurnFocused turns the focused object about its vertical axis. Both keep the collision
+    // system's cells in step; nothing for no object or a value that is not finite.
+    void MoveFocused(const GameObjectPtr& obj, float dx, float dy, float dz);
+    void TurnFocused(float angle);
 
     // ---- Placing (BuildSystemPlace.cpp) ----
     // Whether obj may stand where it is (money, build area, water depth, overlaps, levelling);
@@ -102,6 +118,17 @@ public:
     // Places a copy of the build object; clicked (the object under the pointer) goes to the path
     // tools only.
     bool PlaceObject(const GameObjectPtr& clicked);
+    // Puts the held object down where it stands: false, still held, where it may not stand;
+    // true (nothing held afterwards) otherwise.
+    bool DropMovedObject();
+    // The delete key: the focused objects that may be removed are sold and removed in one undo
+    // step and the focus is emptied; then each object of the object-set selection in an undo step
+    // of its own. Nothing in a network client (no transport).
+    void DeleteFocusedObjects();
+    void DeleteSelectedObjects();
+    // Whether the player may remove the object: rides' vehicles and rail ends never; anything
+    // while an editor dialog is open; otherwise only inside the build area.
+    static bool CanRemoveObject(const GameObjectPtr& obj);
     bool AddToWorld(std::uint32_t id);
     bool RemoveFromWorld(std::uint32_t id);
     static bool IsFixedInWorld(const GameObjectPtr& obj);
@@ -136,10 +163,10 @@ public:
     float heightOffset = 0.0f;
     NiPoint3 pendingStart;
     bool pendingStartValid = false;
-    int dragMode = 0;
-    // The left button's press as the selection sees it: 2 is a press the next deselection only
-    // lets go of (back to 0). The left-mouse listener sets and clears it.
-    std::int32_t pressState = 0;
+    // The mouse action: 0 the preview follows the pointer, 1 rotating it with the mouse, 2 moving
+    // the focused object's influence area (the next press or deselection only ends it), 3
+    // continuous path building, 4 a terrain stroke. The pointer actions set and clear it.
+    std::int32_t dragMode = 0;
     // The object the player selected in the world, 0 when none.
     std::uint32_t selectedObjectId = 0;
     std::uint32_t mouseMoveThreshold = kDefaultMouseMoveThreshold;

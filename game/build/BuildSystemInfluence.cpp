@@ -1,13 +1,19 @@
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/LinkedObjects.h"
 #include "base/GameObject/ObjectInfluence.h"
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/BuildSystemShared.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 bool BuildSystemImpl::ShowsInfluenceArea(const GameObjectPtr& obj)
 {
@@ -42,4 +48,101 @@ void BuildSystemImpl::ShowInfluenceArea(const GameObjectPtr& obj)
     {
         GROUNDVIEWER()->SetOverlayKind(GroundViewer::kOverlayInfluence);
     }
+}
+
+namespace
+{
+// The grid step of influence sizes: the terrain's cell size as a whole number, at least 1.
+std::int64_t InfluenceStep()
+{
+    if (!SingletonExists<TerrainImpl>())
+    {
+        return 1;
+    }
+    const float cell = TERRAIN()->GetCellSize();
+    return std::isfinite(cell) && cell >= 1.0f ? static_cast<std::int64_t>(cell) : 1;
+}
+
+// The middle of the step-wide cell the value falls in (integer arithmetic).
+float MiddleOfStep(float value, std::int64_t step)
+{
+    const std::int64_t whole = std::isfinite(value) ? static_cast<std::int64_t>(value) : 0;
+    return static_cast<float>(whole / step * step + step / 2);
+}
+
+bool IsResizableInfluence(const GameObjectPtr& obj)
+{
+    return obj && obj->TestBool(STAFF) && HasInfluenceRadius(obj);
+}
+} // namespace
+
+GameObjectPtr BuildSystemImpl::InfluenceTarget() const
+{
+    GameObjectManager* manager = GAMEOBJECTMANAGER();
+    for (std::uint32_t id : {buildObjectId, movedObjectId, GetFocusedObject()})
+    {
+        if (GameObjectPtr obj = manager->ObjectOrNull(id))
+        {
+            return obj;
+        }
+    }
+    return nullptr;
+}
+
+bool BuildSystemImpl::ChangeInfluenceSize(bool grow)
+{
+    const GameObjectPtr obj = InfluenceTarget();
+    if (!IsResizableInfluence(obj))
+    {
+        return false;
+    }
+    if (HasInfluenceRect(obj))
+    {
+        const bool width = ChangeInfluenceWidth(grow);
+        const bool height = ChangeInfluenceHeight(grow);
+        return width || height;
+    }
+    const std::int64_t step = InfluenceStep();
+    const float c = static_cast<float>(step);
+    const float radius = GetInfluenceRadius(obj);
+    const float value = grow ? std::min(radius + c, GetMaxInfluenceRadius(obj)) : std::max(radius - c, c * 0.5f);
+    SetInfluenceRadius(obj, MiddleOfStep(value, step));
+    return true;
+}
+
+namespace
+{
+bool ChangeInfluenceSide(const GameObjectPtr& obj, bool grow, bool width)
+{
+    if (!IsResizableInfluence(obj) || !HasInfluenceRect(obj))
+    {
+        return false;
+    }
+    const std::int64_t step = 2 * InfluenceStep();
+    const float c2 = static_cast<float>(step);
+    const float side = width ? GetInfluenceRectWidth(obj) : GetInfluenceRectHeight(obj);
+    const float other = width ? GetInfluenceRectHeight(obj) : GetInfluenceRectWidth(obj);
+    const float value = grow ? std::min(side + c2, 2.0f * GetMaxInfluenceRadius(obj)) : std::max(side - c2, c2 / 2.0f);
+    const float changed = MiddleOfStep(value, step);
+    if (width)
+    {
+        SetInfluenceRectWidth(obj, changed);
+    }
+    else
+    {
+        SetInfluenceRectHeight(obj, changed);
+    }
+    SetInfluenceRadius(obj, std::max(changed, other));
+    return true;
+}
+} // namespace
+
+bool BuildSystemImpl::ChangeInfluenceWidth(bool grow)
+{
+    return ChangeInfluenceSide(InfluenceTarget(), grow, true);
+}
+
+bool BuildSystemImpl::ChangeInfluenceHeight(bool grow)
+{
+    return ChangeInfluenceSide(InfluenceTarget(), grow, false);
 }

@@ -16,12 +16,18 @@ public:
     virtual ~EditorDialog();
     EditorDialog(const EditorDialog&) = delete;
     EditorDialog& operator=(const EditorDialog&) = delete;
+
+    // Every tick while the dialog is open; the animation dialog applies its animation here. A
+    // dialog without per-tick work leaves it as it is.
+    virtual void Update() {}
 };
 
 class DialogSystem
 {
 public:
     static constexpr std::size_t kSlotCount = 22;
+    static constexpr std::size_t kAnimationDialogSlot = 5;
+    static constexpr std::size_t kObjectSetEditorSlot = 16;
 
     DialogSystem() = default;
     virtual ~DialogSystem();

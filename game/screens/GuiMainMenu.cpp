@@ -264,10 +264,14 @@ void GuiMainMenu::OnContinue()
 
 void GuiMainMenu::OnLoad()
 {
-    if (!loaded)
+    if (loaded)
     {
-        return;
+        OpenLoadGameDialog();
     }
+}
+
+void GuiMainMenu::OpenLoadGameDialog()
+{
     std::wstring folder = GetSaveFolder();
     const std::wstring proposed = GUIFRONTEND()->saveName;
     LanguageImpl* language = LANGUAGE();

@@ -49,6 +49,9 @@ public:
     // The current user's save folder: the version file's first "savepath", replaced by the
     // user's own folder, "save" when still empty.
     static std::wstring GetSaveFolder();
+    // The player's load dialog: a saved game of the save folder, loaded into the park when one
+    // is picked. Reached from the menu's load button and, in the park, from the quick-load key.
+    static void OpenLoadGameDialog();
     // The folder and file name of the current user's last game and the state it was left in;
     // false when the user keeps no place.
     static bool GetContinueGame(std::wstring& folder, std::wstring& fileName, std::string& state);

@@ -16,6 +16,30 @@ ScreenshotHandler* SCREENSHOTHANDLER()
     return AccessSingleton<ScreenshotHandler>();
 }
 
+bool ScreenshotHandler::RequestScreenshot()
+{
+    if (m_previewStepsLeft != 0)
+    {
+        return false;
+    }
+    const Application* application = GetApplication();
+    name = application ? application->GetWindowTitle() : std::wstring();
+    folder.clear();
+    requested = true;
+    withGui = false;
+    showPreview = true;
+    levelShot = false;
+    m_previewStepsLeft = kPreviewSteps;
+    return true;
+}
+
+void ScreenshotHandler::Update()
+{
+    // The preview picture joins the GUI's screen polygons with the pictures of the game; until
+    // then there is nothing to count down.
+    m_previewStepsLeft = 0;
+}
+
 bool ScreenshotHandler::TakeLevelShot(const std::wstring& shotFolder, const std::wstring& shotName)
 {
     Application* application = GetApplication();

@@ -24,6 +24,7 @@
 #include "game/services/NoticeSystem.h"
 #include "game/services/UGCSystem.h"
 #include "game/shell/Game.h"
+#include "game/shell/TestImpl.h"
 #include "platform/dialogs/CommCtrl.h"
 
 namespace
@@ -224,6 +225,14 @@ bool Game::InitializeGame()
     AdvanceLoadBar(L"InitDialogsystem");
     DIALOGSYSTEM()->SetWindow(GetWindowHandle(), GetInstance());
     InitCommonControls();
+
+    LogConsoleFormat(LOGSOURCE(), L"Init Test.");
+    AdvanceLoadBar(L"InitTestEnvironment");
+    if (!TEST()->InitializeAfterGUI())
+    {
+        LogConsoleFormat(LOGSOURCE(), L"TEST().InitializeAfterGUI() failed!");
+        return false;
+    }
 
     for (const SystemStep& step : kSystemsAfterDialogs)
     {

@@ -12,6 +12,7 @@
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/UGCSystem.h"
 #include "game/shell/Game.h"
+#include "game/shell/TestImpl.h"
 
 void Game::ShutdownGame()
 {
@@ -27,6 +28,7 @@ void Game::ShutdownGame()
         DIRECTCAMERACONTROLLER()->UnregisterEventHandler();
     }
     WAYMANAGER()->Shutdown();
+    TEST()->Shutdown();
     CLIENTCONNECTIONMANAGER()->Shutdown();
     LOCATIONSERVICECONNECTIONMANAGER()->Shutdown();
     DialogSystem* dialogs = DIALOGSYSTEM();

@@ -8,14 +8,22 @@
 #include "game/objects/AppGameObject.h"
 
 #include <cstdint>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
+
+TestImpl*(TEST)()
+{
+    static TestImpl instance;
+    return &instance;
+}
 
 void TestImpl::CheckForInvalidAttachments()
 {
     std::vector<std::uint32_t> candidates;
-    std::set<std::uint32_t> listed;
+    // Hashed: the check runs after every load over the whole park.
+    std::unordered_set<std::uint32_t> listed;
+    listed.reserve(GAMEOBJECTMANAGER()->GetObjects().size());
     for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
     {
         if (!object)

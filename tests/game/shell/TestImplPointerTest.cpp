@@ -1,0 +1,654 @@
+// The park's pointer actions driven by direct calls on the bundled free-play park: what a left
+// press picks or starts, the drag test that turns a held press into rotation, what the release
+// places or ends, turning the object in hand, the cursor table, the size keys, deletion and the
+// editor's multiple selection. The renderer's colour picker is replaced by the object the test
+// puts "under the mouse".
+// gtest's TEST macro would take the accessor's name.
+#pragma push_macro("TEST")
+#undef TEST
+#include "game/shell/TestImpl.h"
+#pragma pop_macro("TEST")
+
+#include "BundledWayTool.h"
+#include "TempFolder.h"
+
+#include "base/Application/EventData.h"
+#include "base/Application/EventSystem.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/MultiSelection.h"
+#include "base/GameObject/ObjectInfluence.h"
+#include "base/ai/CollisionSystemImpl.h"
+#include "base/graphic/cursor/CursorSystemImpl.h"
+#include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
+#include "base/gui/components/Manager.h"
+#include "base/terrain/CCellPartitionSystemImpl.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/GeometryHelpers.h"
+#include "base/utils/UtilsHooks.h"
+#include "game/build/BuildHooks.h"
+#include "game/build/BuildSystemImpl.h"
+#include "game/build/CSnapSystemImpl.h"
+#include "game/location/TerraformSystem.h"
+#include "game/objects/AppGameObject.h"
+#include "game/screens/DialogSystem.h"
+#include "game/screens/ScreensHooks.h"
+#include "game/screens/SelectGameObject.h"
+#include "game/shell/Game.h"
+#include "game/shell/TestImplPointerShared.h"
+#include "tools/cursorgen/CursorFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pointertest
+{
+constexpr float kHalfPi = std::numbers::pi_v<float> / 2.0f;
+const NiPoint3 kGround(3000.0f, 3000.0f, 0.0f);
+
+EventData Timer(float time)
+{
+    EventData event;
+    event.type = evtTimer;
+    event.time = time;
+    return event;
+}
+
+EventData MouseAt(std::int32_t x, std::int32_t y, float time = 0.0f)
+{
+    EventData event;
+    event.type = evtMouseMove;
+    event.value = static_cast<std::int32_t>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) |
+                                            static_cast<std::uint32_t>(x & 0xFFFF));
+    event.time = time;
+    return event;
+}
+
+EventData LeftPress(std::int32_t modifier = 0)
+{
+    EventData event;
+    event.type = evtKeyPress;
+    event.key = kKeyMouseLeft;
+    event.modifier = modifier;
+    return event;
+}
+
+class PointerActions : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        SetLogFolder(folder.ProgramPath() + L"\\log\\");
+        GameObjectPtr way;
+        ASSERT_TRUE(testsupport::StartBundledWayTool(4, 1000000, kGround, way));
+        AppGameObject::DestroyObject(way->GetId(), false, false, false);
+        build = BUILDSYSTEM();
+        build->toolName.clear();
+        // After the park's start, which makes and drops an application of its own.
+        game = std::make_unique<Game>();
+        game->gameInitialized = true;
+        Be("ingame");
+        savedPicker = TestImplPicking::frontObject;
+        TestImplPicking::frontObject = [this](std::int32_t, std::int32_t)
+        {
+            ++picks;
+            return underMouse;
+        };
+        GRAPHICSYSTEM()->mouseOnGround = true;
+        GRAPHICSYSTEM()->mouseWorldPosition = kGround;
+        // The program's hooks the selection and the ground click go through.
+        UtilsHooks utils;
+        utils.cellIndexAt = &CellPartitionCellIndexAt;
+        UtilsHooks::Install(utils);
+        ScreensHooks screens;
+        AddBuildSystemScreensHooks(screens);
+        ScreensHooks::Install(screens);
+    }
+
+    void TearDown() override
+    {
+        TestImplPicking::frontObject = savedPicker;
+        ScreensHooks::Reset();
+        UtilsHooks::Reset();
+        game.reset();
+        testsupport::StopBundledWayTool();
+    }
+
+    void Be(const std::string& state)
+    {
+        game->RequestState(state, true);
+        game->StringStateMachine::Update();
+    }
+
+    // The event system's own view of the mouse and its left button, as a delivery sets it.
+    void Deliver(const EventData& event, float time)
+    {
+        EVENTSYSTEM()->PushEvent(event);
+        EVENTSYSTEM()->Update(time);
+    }
+
+    GameObjectPtr Make(const wchar_t* name, const wchar_t* folderName, const NiPoint3& at)
+    {
+        GameObjectPtr object;
+        GAMEOBJECTMANAGER()->CreateObject(object, name, folderName, 0);
+        if (object)
+        {
+            COLLISIONSYSTEM()->SetObjectTranslation(object, at);
+        }
+        return object;
+    }
+
+    static void Link(const GameObjectPtr& a, const GameObjectPtr& b)
+    {
+        for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}})
+        {
+            from->EmplaceVariable<VariableMap::ULongList>(LINKEDOBJECTS).first->value.push_back(to->GetId());
+        }
+    }
+
+    static void Flag(const GameObjectPtr& object, KeyId key)
+    {
+        object->EmplaceVariable<VariableMap::Bool>(key).first->value = true;
+    }
+
+    // The park bench of the catalogue in hand, its preview at the ground point.
+    std::uint32_t HoldBench()
+    {
+        build->SetTool(L"decoration");
+        EXPECT_TRUE(build->CreateObjectFromData(L"parkbench", 0));
+        return build->buildObjectId;
+    }
+
+    std::size_t CountBenches() const
+    {
+        std::size_t count = 0;
+        for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+        {
+            count += object && object->GetName() == L"parkbench" && id != build->buildObjectId ? 1 : 0;
+        }
+        return count;
+    }
+
+    testsupport::TempFolder folder;
+    std::unique_ptr<Game> game;
+    BuildSystemImpl* build = nullptr;
+    TestImpl input;
+    std::uint32_t underMouse = 0;
+    int picks = 0;
+    std::function<std::uint32_t(std::int32_t, std::int32_t)> savedPicker;
+};
+
+// The redirection of a click: a part selects what it belongs to, and a rail that is a gate
+// selects itself.
+TEST_F(PointerActions, PressSelectsWhatThePickedPartBelongsTo)
+{
+    const GameObjectPtr rail = Make(L"rail", L"test", kGround);
+    Flag(rail, JAMBLESSRAIL);
+    const GameObjectPtr building = Make(L"house", L"test", kGround);
+    Flag(building, BUILDING);
+    Link(rail, building);
+    const GameObjectPtr pillar = Make(L"pillar", L"test", kGround);
+    Flag(pillar, PILLAR);
+    const GameObjectPtr pillarRail = Make(L"pillarrail", L"test", kGround);
+    Flag(pillarRail, JAMBLESSRAIL);
+    Link(pillar, pillarRail);
+    const GameObjectPtr gate = Make(L"gaterail", L"test", kGround);
+    Flag(gate, JAMBLESSRAIL);
+    Flag(gate, GATE);
+    Link(gate, building);
+    const GameObjectPtr jamb = Make(L"jamb", L"test", kGround);
+    Flag(jamb, JAMB);
+    Flag(jamb, CATWALK);
+    const GameObjectPtr catwalk = Make(L"catwalk", L"test", kGround);
+    Flag(catwalk, CATWALK);
+    Link(jamb, catwalk);
+    const GameObjectPtr home = Make(L"home", L"test", kGround);
+    home->EmplaceVariable<VariableMap::String>(KIND).first->value = "staffhome";
+    const GameObjectPtr keeper = Make(L"keeper", L"test", kGround);
+    Flag(keeper, STAFF);
+    Link(home, keeper);
+    const GameObjectPtr lonePillar = Make(L"lonepillar", L"test", kGround);
+    Flag(lonePillar, PILLAR);
+
+    const struct
+    {
+        const char* what;
+        GameObjectPtr picked;
+        GameObjectPtr selected;
+    } cases[] = {
+        {"a rail selects its building", rail, building},   {"a pillar selects its rail", pillar, pillarRail},
+        {"a gate rail selects itself", gate, gate},        {"a catwalk's jamb selects the catwalk", jamb, catwalk},
+        {"a staff home selects its keeper", home, keeper}, {"a pillar without rail stays", lonePillar, lonePillar},
+    };
+    for (const auto& c : cases)
+    {
+        underMouse = c.picked->GetId();
+        EXPECT_FALSE(input.OnMouseLPress(LeftPress())) << c.what;
+        EXPECT_EQ(GetSelectedObjectId(), c.selected->GetId()) << c.what;
+        EXPECT_TRUE(input.IsLeftButtonHeld()) << c.what;
+        input.OnMouseLRelease(LeftPress());
+    }
+}
+
+// The first checks of a press, and the ground click in the park and in the main menu.
+TEST_F(PointerActions, PressChecksComeFirstAndTheGroundClickWorksOnlyInThePark)
+{
+    // Not started: nothing at all.
+    game->gameInitialized = false;
+    input.OnMouseLPress(LeftPress());
+    EXPECT_EQ(picks, 0);
+    EXPECT_FALSE(input.IsLeftButtonHeld());
+    game->gameInitialized = true;
+
+    // The GUI hidden: the click only shows it again.
+    gui::GUIMANAGER()->guiEnabled = false;
+    input.OnMouseLPress(LeftPress());
+    EXPECT_TRUE(gui::GUIMANAGER()->guiEnabled);
+    EXPECT_EQ(picks, 0);
+    EXPECT_FALSE(input.IsLeftButtonHeld());
+
+    // Moving an influence area: the press only ends it.
+    build->dragMode = 2;
+    input.OnMouseLPress(LeftPress());
+    EXPECT_EQ(build->dragMode, 0);
+    EXPECT_EQ(picks, 0);
+    input.OnMouseLRelease(LeftPress());
+
+    // A Ctrl+click without an editor dialog is not taken and picks nothing.
+    EXPECT_FALSE(input.OnMouseLPress(LeftPress(0x11)));
+    EXPECT_FALSE(input.MultiSelect(LeftPress(0x11)));
+    EXPECT_EQ(picks, 0);
+
+    // Nothing under the mouse in the park: the cell under the ground point is marked.
+    underMouse = 0;
+    input.OnMouseLPress(LeftPress());
+    EXPECT_EQ(picks, 1);
+    EXPECT_TRUE(FOCUSSYSTEM()->IsCellSelected());
+    input.OnMouseLRelease(LeftPress());
+
+    // A picked id whose object is gone counts as nothing; in the main menu nothing happens.
+    Be("mainmenu");
+    underMouse = 987654;
+    input.OnMouseLPress(LeftPress());
+    EXPECT_EQ(picks, 2);
+    EXPECT_FALSE(FOCUSSYSTEM()->IsCellSelected());
+    EXPECT_EQ(GetSelectedObjectId(), 0u);
+}
+
+// Tools on the press: the plateau level tool starts a terrain stroke state, the stroke tools
+// start their stroke at the ground point, every other tool waits for the release. No pick.
+TEST_F(PointerActions, PressWithAToolStartsStrokesOrWaits)
+{
+    const struct
+    {
+        const wchar_t* tool;
+        std::int32_t brushKind;
+        std::int32_t state;
+        bool stroke;
+    } cases[] = {
+        {L"terraformtool", TerraformToolKind::kPlateauLevel, 4, true},
+        {L"terraformtool", TerraformToolKind::kRaise, 0, true},
+        {L"groundtool", TerraformToolKind::kPaint, 0, true},
+        {L"bulldozertool", TerraformToolKind::kBulldozer, 0, true},
+        {L"waytool", TerraformToolKind::kPaint, 0, false},
+    };
+    EVENTSYSTEM()->PushEvent(MouseAt(321, 123));
+    EVENTSYSTEM()->Update(0.0f);
+    for (const auto& c : cases)
+    {
+        build->buildFolder = L"guidance";
+        build->toolName = c.tool;
+        TERRAIN()->m_Brush.m_Kind = c.brushKind;
+        TerraformSystem* terraform = TERRAFORMSYSTEM();
+        terraform->m_PressMouseX = 0;
+        input.OnMouseLPress(LeftPress());
+        EXPECT_EQ(build->dragMode, c.state) << static_cast<int>(c.brushKind);
+        EXPECT_EQ(terraform->m_PressMouseX, c.stroke ? 321 : 0) << static_cast<int>(c.brushKind);
+        build->dragMode = 0;
+        build->toolName.clear();
+        build->buildFolder.clear();
+    }
+    EXPECT_EQ(picks, 0);
+}
+
+struct DragCase
+{
+    const char* what;
+    std::function<void(PointerActions&)> setup;
+    std::int32_t stepPixels;
+    float timeScale;
+    std::int32_t expectedState;
+    // The window loses the focus right after the press (the held keys are forgotten).
+    bool loseFocus = false;
+};
+
+// The drag test: a held press that moved mouse-move-threshold pixels (counted from the press
+// point, steps of one pixel not counted) for longer than the special delay of ticks turns into
+// rotation; strokes and laid paths never do, a fence only with a gate in hand.
+TEST_F(PointerActions, HeldPressTurnsIntoRotationPastThresholdAndDelay)
+{
+    const auto bench = [](PointerActions& t) { t.HoldBench(); };
+    const auto tool = [](const wchar_t* name)
+    {
+        return [name](PointerActions& t)
+        {
+            t.HoldBench();
+            t.build->toolName = name;
+        };
+    };
+    const auto fenceWith = [](bool gate)
+    {
+        return [gate](PointerActions& t)
+        {
+            const std::uint32_t id = t.HoldBench();
+            t.build->toolName = L"fencetool";
+            if (gate)
+            {
+                Flag(GAMEOBJECTMANAGER()->ObjectOrNull(id), GATE);
+            }
+        };
+    };
+    const DragCase cases[] = {
+        {"a bench dragged", bench, 6, 1.0f, 1},
+        {"steps of one pixel count nothing", bench, 1, 1.0f, 0},
+        {"double speed halves the held time", bench, 6, 2.0f, 0},
+        {"a stopped clock counts time unscaled", bench, 6, 0.0f, 1},
+        {"the way tool lays its own drag", tool(L"waytool"), 6, 1.0f, 0},
+        {"the ground tool strokes", tool(L"groundtool"), 6, 1.0f, 0},
+        {"a fence part is not turned", fenceWith(false), 6, 1.0f, 0},
+        {"a gate is", fenceWith(true), 6, 1.0f, 1},
+        {"a rail has no controller to go on with", tool(L"railtool"), 6, 1.0f, 0},
+        {"a press held across a focus loss", bench, 6, 1.0f, 0, true},
+    };
+    for (const DragCase& c : cases)
+    {
+        c.setup(*this);
+        game->SetTimeScale(c.timeScale);
+        float time = 1.0f;
+        Deliver(MouseAt(100, 100), time);
+        Deliver(LeftPress(), time);
+        input.OnMouseLPress(LeftPress());
+        if (c.loseFocus)
+        {
+            EVENTSYSTEM()->ClearHeldKeys();
+        }
+        // Samples 0.02 s apart: the fifth is the first past 3 ticks of held time.
+        for (int sample = 0; sample < 5; ++sample)
+        {
+            time += 0.02f;
+            Deliver(MouseAt(100 + c.stepPixels * sample, 100), time);
+            input.OnMouseMove(Timer(time));
+        }
+        EXPECT_EQ(build->dragMode, c.expectedState) << c.what;
+        const std::size_t before = CountBenches();
+        EventData release = LeftPress();
+        release.type = evtKeyRelease;
+        Deliver(release, time);
+        input.OnMouseLRelease(release);
+        EXPECT_EQ(build->dragMode, 0) << c.what;
+        if (c.expectedState == 1)
+        {
+            EXPECT_EQ(CountBenches(), before) << c.what << ": the release after a rotation places nothing";
+        }
+        build->StopTool();
+    }
+    game->SetTimeScale(1.0f);
+}
+
+// The preview follows the ground point while the button is up, stays while a press is held
+// (that is the drag's), and the snapped cursor point is written for the other tools.
+TEST_F(PointerActions, PreviewFollowsThePointerOnlyWhileTheButtonIsUp)
+{
+    const GameObjectPtr bench = GAMEOBJECTMANAGER()->ObjectOrNull(HoldBench());
+    ASSERT_TRUE(bench);
+    const NiPoint3 to(kGround.x + 612.0f, kGround.y + 388.0f, 0.0f);
+    GRAPHICSYSTEM()->mouseWorldPosition = to;
+    input.OnMouseMove(Timer(1.0f));
+    EXPECT_NEAR(bench->Vec3At(TRANSLATION)->x, to.x, 60.0f);
+    EXPECT_NEAR(bench->Vec3At(TRANSLATION)->y, to.y, 60.0f);
+    EXPECT_FLOAT_EQ(GRAPHICSYSTEM()->mouseWorldPositionGrid.x, kGround.x + 600.0f);
+    EXPECT_FLOAT_EQ(GRAPHICSYSTEM()->mouseWorldPositionGrid.y, kGround.y + 400.0f);
+
+    const Vec3f before = *bench->Vec3At(TRANSLATION);
+    input.OnMouseLPress(LeftPress());
+    GRAPHICSYSTEM()->mouseWorldPosition = NiPoint3(kGround.x - 900.0f, kGround.y, 0.0f);
+    input.OnMouseMove(Timer(1.1f));
+    EXPECT_FLOAT_EQ(bench->Vec3At(TRANSLATION)->x, before.x);
+    // Off the ground nothing follows.
+    input.OnMouseLRelease(LeftPress());
+    HoldBench();
+    const GameObjectPtr next = GAMEOBJECTMANAGER()->ObjectOrNull(build->buildObjectId);
+    ASSERT_TRUE(next);
+    const Vec3f resting = *next->Vec3At(TRANSLATION);
+    GRAPHICSYSTEM()->mouseOnGround = false;
+    GRAPHICSYSTEM()->mouseWorldPosition = NiPoint3(-1e9f, -1e9f, 0.0f);
+    input.OnMouseMove(Timer(1.2f));
+    EXPECT_FLOAT_EQ(next->Vec3At(TRANSLATION)->x, resting.x);
+}
+
+// The release by state: a rotation of an object in hand ends (it stays in hand); otherwise a
+// held object goes down; a tool places unless it rotated or built continuously.
+TEST_F(PointerActions, ReleasePlacesDropsOrOnlyEndsTheMouseAction)
+{
+    // A release without a press: nothing in hand, nothing happens.
+    input.OnMouseLRelease(LeftPress());
+    EXPECT_EQ(CountBenches(), 0u);
+
+    HoldBench();
+    for (std::int32_t state : {1, 3})
+    {
+        build->dragMode = state;
+        input.OnMouseLRelease(LeftPress());
+        EXPECT_EQ(build->dragMode, 0);
+        EXPECT_EQ(CountBenches(), 0u) << state;
+    }
+    input.OnMouseLPress(LeftPress());
+    input.OnMouseLRelease(LeftPress());
+    ASSERT_EQ(CountBenches(), 1u) << "a click places";
+    build->StopTool();
+
+    const GameObjectPtr held = Make(L"parkbench", L"decoration", NiPoint3(3400.0f, 3400.0f, 0.0f));
+    build->movedObjectId = held->GetId();
+    build->dragMode = 1;
+    input.OnMouseLRelease(LeftPress());
+    EXPECT_EQ(build->movedObjectId, held->GetId()) << "the rotation ends, the object stays in hand";
+    input.OnMouseLRelease(LeftPress());
+    EXPECT_EQ(build->movedObjectId, 0u) << "put down";
+}
+
+// A cast folder with the standard cursor only: every id shows that one.
+void StartCursors(const testsupport::TempFolder& folder)
+{
+    CursorImage image;
+    image.pixels.assign(32 * 32, 0xFF000000u);
+    const std::vector<std::uint8_t> bytes = EncodeCursorFile({image});
+    folder.Write("cast/cursor/standard.cur", std::string(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(CURSORSYSTEM()->Initialize(nullptr, {folder.ProgramPath() + L"\\cast"}));
+}
+
+// Turning the object in hand: towards the pointer (a gate a quarter turn further), by the mouse's
+// larger move at 0.04 radians a pixel, and by the rotate key a quarter turn, half a turn while
+// snapped.
+TEST_F(PointerActions, RotationFollowsTheMouseOrTheRotateKey)
+{
+    StartCursors(folder);
+    const GameObjectPtr bench = GAMEOBJECTMANAGER()->ObjectOrNull(HoldBench());
+    ASSERT_TRUE(bench);
+    const Vec3f at = *bench->Vec3At(TRANSLATION);
+    build->dragMode = 1;
+    build->rotateAbsolute = true;
+    const NiPoint3 pointer(at.x + 300.0f, at.y + 300.0f, 0.0f);
+    GRAPHICSYSTEM()->mouseWorldPosition = pointer;
+    input.RotateBuildObject(MouseAt(0, 0));
+    const float towards = HeadingAngle(pointer, NiPoint3(at.x, at.y, at.z));
+    EXPECT_NEAR(build->rotationAngle, towards, 1e-4f);
+    Flag(bench, GATE);
+    input.RotateBuildObject(MouseAt(0, 0));
+    EXPECT_NEAR(build->rotationAngle, std::fmod(towards + kHalfPi, 2.0f * std::numbers::pi_v<float>), 1e-4f);
+    EXPECT_EQ(CURSORSYSTEM()->currentId, 12);
+
+    build->rotateAbsolute = false;
+    build->rotationAngle = 1.0f;
+    input.RotateBuildObject(MouseAt(100, 100));
+    EXPECT_FLOAT_EQ(build->rotationAngle, 1.0f) << "the first move takes the reference only";
+    input.RotateBuildObject(MouseAt(110, 97));
+    EXPECT_NEAR(build->rotationAngle, 1.4f, 1e-5f) << "along x";
+    input.RotateBuildObject(MouseAt(108, 92));
+    EXPECT_NEAR(build->rotationAngle, 1.2f, 1e-5f) << "along y";
+
+    build->dragMode = 0;
+    build->rotationAngle = 0.0f;
+    input.RotateBuildObjectStep(EventData{});
+    EXPECT_NEAR(build->rotationAngle, kHalfPi, 1e-5f);
+    SNAPSYSTEM()->snapped = true;
+    input.RotateBuildObjectStep(EventData{});
+    EXPECT_NEAR(build->rotationAngle, 3.0f * kHalfPi, 1e-5f);
+    SNAPSYSTEM()->snapped = false;
+}
+
+TEST_F(PointerActions, CursorFollowsTheMouseAction)
+{
+    StartCursors(folder);
+    const struct
+    {
+        std::int32_t state;
+        const wchar_t* folder;
+        const wchar_t* tool;
+        bool moved;
+        std::int32_t cursor;
+    } cases[] = {
+        {1, L"", L"", false, 12},
+        {3, L"guidance", L"railtool", false, 16},
+        {2, L"", L"", false, 2},
+        {4, L"", L"", false, 2},
+        {0, L"guidance", L"waytool", false, 2},
+        {0, L"decoration", L"", false, 19},
+        {0, L"", L"", true, 19},
+        {0, L"", L"", false, 2},
+    };
+    for (const auto& c : cases)
+    {
+        build->dragMode = c.state;
+        build->buildFolder = c.folder;
+        build->toolName = c.tool;
+        build->movedObjectId = c.moved ? 1 : 0;
+        CURSORSYSTEM()->currentId = -1;
+        input.UpdateMouseCursor(Timer(0.0f));
+        EXPECT_EQ(CURSORSYSTEM()->currentId, c.cursor) << c.state << " " << c.moved;
+    }
+    // Over the GUI the GUI chooses.
+    gui::GUIMANAGER()->mouseOverGui = true;
+    CURSORSYSTEM()->currentId = -1;
+    input.UpdateMouseCursor(Timer(0.0f));
+    EXPECT_EQ(CURSORSYSTEM()->currentId, -1);
+    gui::GUIMANAGER()->mouseOverGui = false;
+    build->movedObjectId = 0;
+}
+
+// The size keys: Shift only the width, Ctrl only the height, the plain key both; each step is
+// two terrain cells onto the middle of a cell pair, and the radius follows the larger side.
+TEST_F(PointerActions, SizeKeysChangeTheirSideOfTheInfluenceRectangle)
+{
+    const GameObjectPtr keeper = Make(L"keeper", L"test", kGround);
+    Flag(keeper, STAFF);
+    for (KeyId key : {INFLUENCERADIUS, INFLUENCERECTWIDTH, INFLUENCERECTHEIGHT})
+    {
+        keeper->EmplaceVariable<VariableMap::Float>(key).first->value = 400.0f;
+    }
+    keeper->EmplaceVariable<VariableMap::Float>(MAXINFLUENCERADIUS).first->value = 2000.0f;
+    build->buildObjectId = keeper->GetId();
+    const auto cell = static_cast<float>(static_cast<std::int64_t>(TERRAIN()->GetCellSize()));
+    const float grown = std::floor((400.0f + 2.0f * cell) / (2.0f * cell)) * 2.0f * cell + cell;
+
+    input.IncBuildSizeWidth(EventData{});
+    EXPECT_FLOAT_EQ(GetInfluenceRectWidth(keeper), grown);
+    EXPECT_FLOAT_EQ(GetInfluenceRectHeight(keeper), 400.0f);
+    input.DecBuildSizeWidth(EventData{});
+    input.IncBuildSizeHeight(EventData{});
+    EXPECT_FLOAT_EQ(GetInfluenceRectHeight(keeper), grown);
+    EXPECT_FLOAT_EQ(GetInfluenceRadius(keeper), grown);
+    input.DecBuildSizeHeight(EventData{});
+    const float width = GetInfluenceRectWidth(keeper);
+    const float height = GetInfluenceRectHeight(keeper);
+    input.IncBuildSize(EventData{});
+    EXPECT_GT(GetInfluenceRectWidth(keeper), width);
+    EXPECT_GT(GetInfluenceRectHeight(keeper), height);
+    build->buildObjectId = 0;
+}
+
+// Delete sells and removes the focused object; nothing before the game's start.
+TEST_F(PointerActions, DeleteRemovesTheFocusedObject)
+{
+    HoldBench();
+    input.OnMouseLPress(LeftPress());
+    input.OnMouseLRelease(LeftPress());
+    build->StopTool();
+    ASSERT_EQ(CountBenches(), 1u);
+    std::uint32_t placed = 0;
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        placed = object && object->GetName() == L"parkbench" ? id : placed;
+    }
+    // Selected by clicking it.
+    underMouse = placed;
+    input.OnMouseLPress(LeftPress());
+    input.OnMouseLRelease(LeftPress());
+    ASSERT_EQ(GetSelectedObjectId(), placed);
+    game->gameInitialized = false;
+    input.Delete(EventData{});
+    EXPECT_EQ(CountBenches(), 1u);
+    game->gameInitialized = true;
+    input.Delete(EventData{});
+    EXPECT_EQ(CountBenches(), 0u);
+}
+
+class AnyDialog : public EditorDialog
+{
+};
+
+// With an editor dialog open Ctrl+click toggles an object in the multiple selection and a right
+// press clears it; a Ctrl+click on nothing is taken all the same.
+TEST_F(PointerActions, EditorMultiSelectionTogglesAndClears)
+{
+    ASSERT_TRUE(DIALOGSYSTEM()->OpenDialog(0, std::make_unique<AnyDialog>()));
+    const GameObjectPtr bench = Make(L"parkbench", L"decoration", kGround);
+    underMouse = bench->GetId();
+    EXPECT_TRUE(input.MultiSelect(LeftPress(0x11)));
+    EXPECT_TRUE(IsMultiSelected(bench->GetId()));
+    EXPECT_TRUE(input.MultiSelect(LeftPress(0x11)));
+    EXPECT_FALSE(IsMultiSelected(bench->GetId()));
+    EXPECT_TRUE(input.MultiSelect(LeftPress(0x11)));
+    underMouse = 0;
+    EXPECT_TRUE(input.MultiSelect(LeftPress(0x11)));
+    EXPECT_TRUE(input.MultiDeSelect(EventData{}));
+    EXPECT_TRUE(GetMultiSelection().empty());
+    DIALOGSYSTEM()->CloseDialog(0);
+}
+
+// Every pick is written to the action log with the pointer's position, also one outside the
+// window.
+TEST_F(PointerActions, PressWritesThePickToTheActionLog)
+{
+    const std::wstring log = folder.ProgramPath() + L"\\events.log";
+    ASSERT_TRUE(EVENTSYSTEM()->OpenEventLog(log));
+    Deliver(MouseAt(-5, 9000), 0.0f);
+    underMouse = 0;
+    input.OnMouseLPress(LeftPress());
+    EVENTSYSTEM()->Reset();
+    std::ifstream file(folder.Path() / "events.log");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("action:OnMouseLPress: pickid=0,mousepos=(-5,9000)"), std::string::npos) << text.str();
+}
+} // namespace pointertest
