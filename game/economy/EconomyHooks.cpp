@@ -45,6 +45,22 @@ void ActivateEquippedObject(const GameObjectPtr& object)
     EconomyHooks::Tell(&EconomyHooks::activateObject, object);
 }
 
+void DeactivateUnequippedObject(const GameObjectPtr& object)
+{
+    EconomyHooks::Tell(&EconomyHooks::deactivateObject, object);
+}
+
+bool EconomyCreateItem(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
+{
+    const auto create = EconomyHooks::Get().createItem;
+    if (!create)
+    {
+        return false;
+    }
+    create(out, name, folder);
+    return static_cast<bool>(out);
+}
+
 bool EconomyIsDead(const GameObjectPtr& object)
 {
     return EconomyHooks::Ask(&EconomyHooks::isDead, false, object);

@@ -46,6 +46,11 @@ struct EconomyHooks : HookTable<EconomyHooks>
     // The game object layer activates an equipped item (with its children). Empty: it stays
     // as it is.
     void (*activateObject)(const GameObjectPtr& object) = nullptr;
+    // The object layer deactivates an item taken off (with its children). Empty: it stays as it is.
+    void (*deactivateObject)(const GameObjectPtr& object) = nullptr;
+    // The object layer: a replacement item made active from the type (name, folder) at the origin;
+    // null when it cannot be made. Empty: nothing is made.
+    void (*createItem)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder) = nullptr;
     // The object layer: whether the object is a dead actor. Empty: nobody is dead.
     bool (*isDead)(const GameObjectPtr& object) = nullptr;
     // The AI hub: an object's monthly maintenance with that of its open items and upgrades.
@@ -69,6 +74,9 @@ void AddBlogEntry(const GameObjectPtr& object, const std::string& label, const s
                   const std::wstring& author, float satisfaction, std::int32_t level);
 bool VisitorNeedsRoofing(const GameObjectPtr& visitor);
 void ActivateEquippedObject(const GameObjectPtr& object);
+void DeactivateUnequippedObject(const GameObjectPtr& object);
+// Empty entry: false, out untouched.
+bool EconomyCreateItem(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);
 bool EconomyIsDead(const GameObjectPtr& object);
 std::int32_t EconomyComputeMaintenance(const GameObjectPtr& object);
 float EconomyFoodProduction();

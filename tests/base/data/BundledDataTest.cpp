@@ -83,7 +83,7 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // the build options' catalogue: the ten entries of
     // "all", 22 entries of the categories and their sub-folders, and the configurations of the
     // operator's guide, the category bar and the build options grid; the customisations: the
-    // figures' shirt, hat, jacket, medal and name tag (user\avatar_...) and three foods
+    // figures' shirt, hat, jacket, medal, name tag, crown, raincoat and its hood (user\avatar_...) and three foods
     // (item\food\carrot, fish, hay); the settings of the door, door animation and trigger
     // animation controllers and the doors they drive (fence\gate, building\slidingdoor,
     // building\revolvingdoor, building\automaticdoor); the settings of the interactor list, cell
@@ -92,7 +92,7 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // short-lived lion, lioness and cub of animal\lifecycle; a meat feeder (special\meatfeeder).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 204);
+    EXPECT_EQ(objects, 207);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
