@@ -9,14 +9,15 @@
 namespace
 {
 // Calls test(item) for the owner's items in list order until it returns true; that item's id,
-// else 0. Each handle is released before the next item is fetched.
+// else 0. The tests only read the item at once, so no handle is taken: counting references cost
+// as much as the rest of a search over a long list.
 template <class Test> std::uint32_t FirstItem(std::uint32_t owner, Test test)
 {
     const GameObjectManager* manager = GAMEOBJECTMANAGER();
     for (const std::uint32_t id : Inventory::GetItems(owner))
     {
-        GameObjectPtr item;
-        if (id != 0 && manager->GetObject(id, item) && test(*item))
+        GameObject* item = nullptr;
+        if (id != 0 && manager->LookupObject(id, item) && test(*item))
         {
             return id;
         }

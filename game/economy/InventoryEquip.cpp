@@ -29,8 +29,8 @@ struct InventoryEquipVisits
     std::set<std::uint32_t> unequipped;
 };
 
-bool EquipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool equipReplacements,
-                   bool activate, InventoryEquipVisits& visits);
+bool EquipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool equipReplacements, bool activate,
+                   InventoryEquipVisits& visits);
 bool UnequipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool restoreDefaults,
                      std::uint32_t replacingItem, InventoryEquipVisits& visits);
 
@@ -45,7 +45,8 @@ void LogReplacementCycle(const GameObject& item)
 std::vector<std::pair<std::wstring, std::wstring>> ReplacementTypes(const GameObject& item)
 {
     std::vector<std::pair<std::wstring, std::wstring>> types;
-    const std::vector<std::string>* entries = FindValue<VariableMap::StringList>(const_cast<GameObject&>(item), REPLACESLOTLIST);
+    const std::vector<std::string>* entries =
+        FindValue<VariableMap::StringList>(const_cast<GameObject&>(item), REPLACESLOTLIST);
     if (!entries || !SingletonExists<DataImpl>())
     {
         return types;
@@ -107,8 +108,8 @@ void UnequipReplacementsVisiting(std::uint32_t owner, std::uint32_t item, std::u
     }
 }
 
-bool EquipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool equipReplacements,
-                   bool activate, InventoryEquipVisits& visits)
+bool EquipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool equipReplacements, bool activate,
+                   InventoryEquipVisits& visits)
 {
     if (owner == 0 || item == 0)
     {
@@ -171,7 +172,8 @@ bool UnequipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t targ
     }
     GameObjectManager* manager = GAMEOBJECTMANAGER();
     const GameObjectPtr holder = manager->ObjectOrNull(owner);
-    const std::vector<std::uint32_t>* items = holder ? FindValue<VariableMap::ULongList>(*holder, INVENTORYLIST) : nullptr;
+    const std::vector<std::uint32_t>* items =
+        holder ? FindValue<VariableMap::ULongList>(*holder, INVENTORYLIST) : nullptr;
     if (!items || std::find(items->begin(), items->end(), item) == items->end())
     {
         return false;
@@ -193,7 +195,8 @@ bool UnequipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t targ
     {
         DeactivateUnequippedObject(object);
     }
-    const std::vector<std::string>* slotList = object ? FindValue<VariableMap::StringList>(*object, PARENTSLOTLIST) : nullptr;
+    const std::vector<std::string>* slotList =
+        object ? FindValue<VariableMap::StringList>(*object, PARENTSLOTLIST) : nullptr;
     if (!detached || !slotList)
     {
         return detached;
@@ -205,10 +208,12 @@ bool UnequipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t targ
         freed = slots;
     }
     const GameObjectPtr replacing = replacingItem != 0 ? manager->ObjectOrNull(replacingItem) : GameObjectPtr();
-    if (const std::vector<std::string>* taken = replacing ? FindValue<VariableMap::StringList>(*replacing, PARENTSLOTLIST) : nullptr)
+    if (const std::vector<std::string>* taken =
+            replacing ? FindValue<VariableMap::StringList>(*replacing, PARENTSLOTLIST) : nullptr)
     {
         freed.clear();
-        std::copy_if(slots.begin(), slots.end(), std::back_inserter(freed), [&](const std::string& slot)
+        std::copy_if(slots.begin(), slots.end(), std::back_inserter(freed),
+                     [&](const std::string& slot)
                      { return std::find(taken->begin(), taken->end(), slot) == taken->end(); });
     }
     for (const std::string& slot : freed)

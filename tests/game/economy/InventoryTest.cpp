@@ -471,7 +471,8 @@ TEST_F(InventoryTest, AnOccupiedSlotIsFreedAndBaseAttachmentsComeBack)
     EXPECT_TRUE(Active(hat));
     EXPECT_FALSE(On(overall));
     EXPECT_FALSE(Active(overall));
-    EXPECT_EQ(g_itemEvents, (std::vector<std::wstring>{L"301 avatar_hat", L"302 avatar_overall", L"301 avatar_jacket"}));
+    EXPECT_EQ(g_itemEvents,
+              (std::vector<std::wstring>{L"301 avatar_hat", L"302 avatar_overall", L"301 avatar_jacket"}));
     std::vector<std::uint32_t> worn = {999u};
     EXPECT_TRUE(Inventory::GetEquippedItems(avatar->GetId(), worn, 0));
     EXPECT_EQ(worn, (std::vector<std::uint32_t>{hat, jacket}));
