@@ -4,6 +4,23 @@
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
 
+namespace
+{
+using EconomyCreateEntry = void (*)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);
+
+// An empty entry makes nothing: false, out untouched.
+bool CreateThroughEconomyHook(EconomyCreateEntry create, GameObjectPtr& out, const std::wstring& name,
+                              const std::wstring& folder)
+{
+    if (!create)
+    {
+        return false;
+    }
+    create(out, name, folder);
+    return static_cast<bool>(out);
+}
+} // namespace
+
 bool HasUnlimitedCreditLine()
 {
     return EconomyHooks::Ask(&EconomyHooks::hasUnlimitedCreditLine, false);
@@ -52,13 +69,7 @@ void DeactivateUnequippedObject(const GameObjectPtr& object)
 
 bool EconomyCreateItem(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
 {
-    const auto create = EconomyHooks::Get().createItem;
-    if (!create)
-    {
-        return false;
-    }
-    create(out, name, folder);
-    return static_cast<bool>(out);
+    return CreateThroughEconomyHook(EconomyHooks::Get().createItem, out, name, folder);
 }
 
 bool EconomyIsDead(const GameObjectPtr& object)
@@ -86,11 +97,5 @@ float EconomyFoodProduction()
 
 bool EconomyCreateAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
 {
-    const auto create = EconomyHooks::Get().createAvatar;
-    if (!create)
-    {
-        return false;
-    }
-    create(out, name, folder);
-    return static_cast<bool>(out);
+    return CreateThroughEconomyHook(EconomyHooks::Get().createAvatar, out, name, folder);
 }

@@ -11,7 +11,7 @@
 
 namespace
 {
-void RaiseItemsInInventory(const GameObject& item, std::int32_t amount)
+void InventoryRaiseItemsInInventory(const GameObject& item, std::int32_t amount)
 {
     ItemsInInventory event(item.GetName(), item.GetFolder(), amount);
     QUESTSYSTEM()->DispatchObjectiveEvent(&event);
@@ -19,7 +19,7 @@ void RaiseItemsInInventory(const GameObject& item, std::int32_t amount)
 
 // Marks the item as the user's (0: nobody's). The variable is made when the item lacks it, so
 // that the flag can be set and the peers learn the owner.
-void SetItemUser(GameObject& item, std::uint32_t user)
+void InventorySetItemUser(GameObject& item, std::uint32_t user)
 {
     if (std::uint32_t* value = FindValue<VariableMap::ULong>(item, USERID))
     {
@@ -78,8 +78,8 @@ bool AddItem(std::uint32_t owner, std::uint32_t item, bool /*refreshScreen*/)
     if (holder->TestBool(AVATAR))
     {
         const std::uint32_t* user = FindValue<VariableMap::ULong>(*holder, USERID);
-        SetItemUser(*object, user ? *user : 0);
-        RaiseItemsInInventory(*object, 1);
+        InventorySetItemUser(*object, user ? *user : 0);
+        InventoryRaiseItemsInInventory(*object, 1);
     }
     SyncInventory(holder);
     SyncInventory(object);
@@ -114,7 +114,7 @@ bool RemoveItem(std::uint32_t owner, std::uint32_t item)
             *user = 0;
             object->SetIdVariableChangedFlag(USERID);
         }
-        RaiseItemsInInventory(*object, -1);
+        InventoryRaiseItemsInInventory(*object, -1);
     }
     SyncInventory(holder);
     SyncInventory(object);

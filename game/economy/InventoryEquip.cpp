@@ -34,7 +34,7 @@ bool EquipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t target
 bool UnequipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool restoreDefaults,
                      std::uint32_t replacingItem, InventoryEquipVisits& visits);
 
-void LogReplacementCycle(const GameObject& item)
+void InventoryLogReplacementCycle(const GameObject& item)
 {
     LogConsoleFormat(LOGSOURCE(), L"Inventory: item [#,#] comes back through its replacements, cycle stopped",
                      item.GetName(), item.GetFolder());
@@ -42,7 +42,7 @@ void LogReplacementCycle(const GameObject& item)
 
 // The item's REPLACESLOTLIST entries as (name, folder) of existing data objects, lower-cased;
 // entries that name no data object are left out without a message.
-std::vector<std::pair<std::wstring, std::wstring>> ReplacementTypes(const GameObject& item)
+std::vector<std::pair<std::wstring, std::wstring>> InventoryReplacementTypes(const GameObject& item)
 {
     std::vector<std::pair<std::wstring, std::wstring>> types;
     const std::vector<std::string>* entries =
@@ -69,11 +69,13 @@ void EquipReplacementsVisiting(std::uint32_t owner, std::uint32_t item, std::uin
 {
     GameObjectManager* manager = GAMEOBJECTMANAGER();
     const GameObjectPtr object = manager->ObjectOrNull(item);
-    if (!object || !manager->ObjectOrNull(owner))
+    const GameObjectPtr holder = manager->ObjectOrNull(owner);
+    // An owner without a list could not take what would be made: it would stay in the park.
+    if (!object || !holder || !holder->HasULongList(INVENTORYLIST))
     {
         return;
     }
-    for (const auto& [name, folder] : ReplacementTypes(*object))
+    for (const auto& [name, folder] : InventoryReplacementTypes(*object))
     {
         std::uint32_t replacement = Inventory::FindItem(owner, name, folder);
         if (replacement == 0)
@@ -99,7 +101,7 @@ void UnequipReplacementsVisiting(std::uint32_t owner, std::uint32_t item, std::u
     {
         return;
     }
-    for (const auto& [name, folder] : ReplacementTypes(*object))
+    for (const auto& [name, folder] : InventoryReplacementTypes(*object))
     {
         if (const std::uint32_t held = Inventory::FindItem(owner, name, folder); held != 0)
         {
@@ -128,7 +130,7 @@ bool EquipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t target
     const GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(item);
     if (!visits.equipped.insert(item).second)
     {
-        LogReplacementCycle(*object);
+        InventoryLogReplacementCycle(*object);
         return false;
     }
     ObjectSubordinator* subordinator = OBJECTSUBORDINATOR();
@@ -187,7 +189,7 @@ bool UnequipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t targ
     const GameObjectPtr object = manager->ObjectOrNull(item);
     if (object && !visits.unequipped.insert(item).second)
     {
-        LogReplacementCycle(*object);
+        InventoryLogReplacementCycle(*object);
         return false;
     }
     const bool detached = subordinator->Detach(item);

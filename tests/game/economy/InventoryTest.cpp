@@ -34,6 +34,8 @@
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/Inventory.h"
 
+#include "tests/support/BundledDataFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -529,6 +531,12 @@ TEST_F(InventoryTest, ReplacementsComeAndGoWithTheirItemAndCyclesStop)
     Inventory::UnequipReplacements(avatar->GetId(), coat, 0);
     EXPECT_EQ(InSlot("head"), hat);
     EXPECT_EQ(log.Console(L"cycle"), 0);
+    // An owner without a list could not hold a hood: none is made.
+    const GameObjectPtr listless = MakeInventoryObject(L"avatar", L"user");
+    Inventory::EquipReplacements(listless->GetId(), coat, 0);
+    std::vector<std::uint32_t> hoods;
+    GAMEOBJECTMANAGER()->CollectObjectIds(hoods, L"avatar_hood", L"user");
+    EXPECT_EQ(hoods, std::vector<std::uint32_t>{hood});
 
     // A type that replaces itself, and two that replace each other: both end, logged.
     const std::uint32_t knot = Held(L"avatar_knot");
@@ -557,5 +565,73 @@ TEST_F(InventoryTest, VanishedItemsArePurgedQuietly)
     EXPECT_FALSE(avatar->IsULongListChanged(INVENTORYLIST));
     EXPECT_FALSE(Inventory::RemoveInvalidItems(avatar->GetId())) << "nothing left to purge";
     EXPECT_FALSE(Inventory::RemoveInvalidItems(0));
+}
+
+// The bundled figures' clothes as the inventory takes them: the raincoat brings its hood, the crown
+// asks for quest level 3 and is held once, and a figure offers the slots its clothes take.
+class InventoryBundledItemsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetLogFolder(folder.ProgramPath() + L"\\log\\");
+        GameObjectHooks objectHooks;
+        AddDataStoreHooks(objectHooks);
+        GameObjectHooks::Install(objectHooks);
+        DataImpl* store = DATA();
+        store->SetProgramFolder(BundledDataFolder());
+        store->AddObjectFolder(L"init");
+        store->AddTypeFolder(L"init");
+        ASSERT_TRUE(store->Init());
+        EconomyHooks hooks;
+        hooks.createItem = [](GameObjectPtr& out, const std::wstring& name, const std::wstring& folderName)
+        { out = MakeInventoryObject(name, folderName); };
+        EconomyHooks::Install(hooks);
+    }
+    void TearDown() override
+    {
+        EconomyHooks::Reset();
+        DestroySingletons();
+        GameObjectHooks::Reset();
+    }
+
+    testsupport::TempFolder folder;
+};
+
+TEST_F(InventoryBundledItemsTest, TheFiguresClothesFollowTheirData)
+{
+    LogLines log(folder.ProgramPath() + L"\\log\\");
+    for (const wchar_t* figureName : {L"zookeeper", L"explorer"})
+    {
+        const GameObjectPtr figure = MakeInventoryObject(figureName, L"user");
+        ASSERT_TRUE(figure->TestBool(AVATAR));
+        figure->AddULongList("inventorylist", {});
+        figure->AddULong("questlevel", 2);
+        const std::uint32_t owner = figure->GetId();
+        for (const char* slot : {"head", "body", "chest"})
+        {
+            EXPECT_TRUE(Inventory::HasSlot(owner, slot)) << slot;
+        }
+
+        // The raincoat brings its hood: made, held and worn on the head.
+        const std::uint32_t coat = MakeInventoryObject(L"avatar_raincoat", L"user")->GetId();
+        ASSERT_TRUE(Inventory::AddItem(owner, coat));
+        ASSERT_TRUE(Inventory::EquipItem(owner, coat, 0, true, false, true));
+        const std::uint32_t hood = Inventory::FindItem(owner, L"avatar_rainhood", L"user");
+        ASSERT_NE(hood, 0u);
+        EXPECT_EQ(OBJECTSUBORDINATOR()->FindChildInSlot(owner, "head"), hood);
+        EXPECT_EQ(OBJECTSUBORDINATOR()->FindChildInSlot(owner, "body"), coat);
+        ASSERT_TRUE(Inventory::UnequipItem(owner, coat, 0, true, 0, false));
+        EXPECT_FALSE(OBJECTSUBORDINATOR()->IsChildOf(owner, hood)) << "the hood goes with the coat";
+
+        // The crown: from quest level 3 on, and held once.
+        EXPECT_FALSE(Inventory::CanUseItem(owner, L"avatar_crown", L"user", true));
+        *FindValue<VariableMap::ULong>(*figure, QUESTLEVEL) = 3;
+        EXPECT_TRUE(Inventory::CanUseItem(owner, L"avatar_crown", L"user", true));
+        ASSERT_TRUE(Inventory::AddItem(owner, MakeInventoryObject(L"avatar_crown", L"user")->GetId()));
+        EXPECT_FALSE(Inventory::AddItem(owner, MakeInventoryObject(L"avatar_crown", L"user")->GetId()));
+    }
+    EXPECT_EQ(log.Console(L"cycle"), 0);
+    EXPECT_EQ(log.Console(L"doesn't"), 0);
 }
 } // namespace
