@@ -81,6 +81,8 @@ bool IsItemEquipped(std::uint32_t owner, std::uint32_t item, std::uint32_t targe
 // Fills the list with the held items that hang directly below the target (0: the owner), in
 // inventory order; false only when the owner does not exist.
 bool GetEquippedItems(std::uint32_t owner, std::vector<std::uint32_t>& items, std::uint32_t target);
+// The same list returned (empty also when the owner does not exist), for callers that only walk it.
+std::vector<std::uint32_t> GetEquippedItems(std::uint32_t owner, std::uint32_t target);
 
 // Peers (InventorySync.cpp) ----------------------------------------------------------------
 // Sends the object's changed USERID and INVENTORYLIST to the location service (client mode) or to

@@ -96,4 +96,11 @@ bool GetEquippedItems(std::uint32_t owner, std::vector<std::uint32_t>& items, st
     }
     return true;
 }
+
+std::vector<std::uint32_t> GetEquippedItems(std::uint32_t owner, std::uint32_t target)
+{
+    std::vector<std::uint32_t> items;
+    GetEquippedItems(owner, items, target);
+    return items;
+}
 } // namespace Inventory

@@ -25,11 +25,7 @@ void AddCustomizationScreensHooks(ScreensHooks& hooks)
     { return Inventory::UnequipItem(owner, item, target, true, 0, false); };
     hooks.isItemEquipped = &Inventory::IsItemEquipped;
     hooks.getEquippedItems = [](std::uint32_t owner, std::uint32_t target)
-    {
-        std::vector<std::uint32_t> items;
-        Inventory::GetEquippedItems(owner, items, target);
-        return items;
-    };
+    { return Inventory::GetEquippedItems(owner, target); };
     hooks.isDefaultAttachment = [](std::uint32_t owner, const std::wstring& definitionPath)
     { return Inventory::IsDefaultAttachment(definitionPath, owner); };
     hooks.collectAttachmentOptions = &Customization::CollectAttachmentOptions;

@@ -478,6 +478,7 @@ TEST_F(InventoryTest, AnOccupiedSlotIsFreedAndBaseAttachmentsComeBack)
     std::vector<std::uint32_t> worn = {999u};
     EXPECT_TRUE(Inventory::GetEquippedItems(avatar->GetId(), worn, 0));
     EXPECT_EQ(worn, (std::vector<std::uint32_t>{hat, jacket}));
+    EXPECT_EQ(Inventory::GetEquippedItems(avatar->GetId(), avatar->GetId()), worn);
     EXPECT_FALSE(Inventory::GetEquippedItems(123456u, worn, 0));
     EXPECT_TRUE(worn.empty());
 
