@@ -4,6 +4,23 @@
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
 
+namespace
+{
+using EconomyCreateEntry = void (*)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);
+
+// An empty entry makes nothing: false, out untouched.
+bool CreateThroughEconomyHook(EconomyCreateEntry create, GameObjectPtr& out, const std::wstring& name,
+                              const std::wstring& folder)
+{
+    if (!create)
+    {
+        return false;
+    }
+    create(out, name, folder);
+    return static_cast<bool>(out);
+}
+} // namespace
+
 bool HasUnlimitedCreditLine()
 {
     return EconomyHooks::Ask(&EconomyHooks::hasUnlimitedCreditLine, false);
@@ -45,6 +62,19 @@ void ActivateEquippedObject(const GameObjectPtr& object)
     EconomyHooks::Tell(&EconomyHooks::activateObject, object);
 }
 
+void DeactivateEconomyObject(const GameObjectPtr& object)
+{
+    if (object)
+    {
+        EconomyHooks::Tell(&EconomyHooks::deactivateObject, object);
+    }
+}
+
+bool EconomyCreateItem(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
+{
+    return CreateThroughEconomyHook(EconomyHooks::Get().createItem, out, name, folder);
+}
+
 bool EconomyIsDead(const GameObjectPtr& object)
 {
     return EconomyHooks::Ask(&EconomyHooks::isDead, false, object);
@@ -84,14 +114,6 @@ void UseUserEntrance(const GameObjectPtr& actor, bool usePortal)
     if (const auto use = EconomyHooks::Get().useEntrance; use && actor)
     {
         use(actor, usePortal);
-    }
-}
-
-void DeactivateUserObject(const GameObjectPtr& object)
-{
-    if (const auto deactivate = EconomyHooks::Get().deactivateObject; deactivate && object)
-    {
-        deactivate(object);
     }
 }
 

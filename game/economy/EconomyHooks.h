@@ -46,6 +46,12 @@ struct EconomyHooks : HookTable<EconomyHooks>
     // The game object layer activates an equipped item (with its children). Empty: it stays
     // as it is.
     void (*activateObject)(const GameObjectPtr& object) = nullptr;
+    // The object layer deactivates an object (with its children): an item taken off, a user's
+    // object leaving the park. Empty: it stays as it is.
+    void (*deactivateObject)(const GameObjectPtr& object) = nullptr;
+    // The object layer: a replacement item made active from the type (name, folder) at the origin;
+    // null when it cannot be made. Empty: nothing is made.
+    void (*createItem)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder) = nullptr;
     // The object layer: whether the object is a dead actor. Empty: nobody is dead.
     bool (*isDead)(const GameObjectPtr& object) = nullptr;
     // The AI hub: an object's monthly maintenance with that of its open items and upgrades.
@@ -61,8 +67,6 @@ struct EconomyHooks : HookTable<EconomyHooks>
     // The object layer: the actor taken through the location's entrance (or, with usePortal, the
     // remembered return portal). Empty: it stays where it is.
     void (*useEntrance)(const GameObjectPtr& actor, bool usePortal) = nullptr;
-    // The object layer: the object and its children leave the systems. Empty: nothing changes.
-    void (*deactivateObject)(const GameObjectPtr& object) = nullptr;
     // The object layer: every variable that names other objects, places or running actions is
     // reset (a user file's copy). Empty: nothing is reset.
     void (*clearObjectLinks)(const GameObjectPtr& object) = nullptr;
@@ -90,6 +94,9 @@ void AddBlogEntry(const GameObjectPtr& object, const std::string& label, const s
                   const std::wstring& author, float satisfaction, std::int32_t level);
 bool VisitorNeedsRoofing(const GameObjectPtr& visitor);
 void ActivateEquippedObject(const GameObjectPtr& object);
+void DeactivateEconomyObject(const GameObjectPtr& object);
+// Empty entry: false, out untouched.
+bool EconomyCreateItem(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);
 bool EconomyIsDead(const GameObjectPtr& object);
 std::int32_t EconomyComputeMaintenance(const GameObjectPtr& object);
 float EconomyFoodProduction();
@@ -97,7 +104,6 @@ float EconomyFoodProduction();
 bool EconomyCreateAvatar(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder, float x = 0.0f,
                          float y = 0.0f);
 void UseUserEntrance(const GameObjectPtr& actor, bool usePortal);
-void DeactivateUserObject(const GameObjectPtr& object);
 void ClearUserObjectLinks(const GameObjectPtr& object);
 bool EconomyIsPathAnimation(const GameObjectPtr& object);
 bool EconomyIsMountedAnimation(const GameObjectPtr& object);

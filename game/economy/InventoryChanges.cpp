@@ -1,77 +1,100 @@
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/GameObject/ObjectSubordinator.h"
-#include "game/economy/EconomyHooks.h"
+#include "base/quest/ItemsInInventory.h"
+#include "base/quest/QuestSystem.h"
+#include "base/utils/LogFormat.h"
 #include "game/economy/Inventory.h"
 
 #include <algorithm>
 
 namespace
 {
-std::vector<std::uint32_t>* HeldItems(const GameObjectPtr& owner, bool create)
+void InventoryRaiseItemsInInventory(const GameObject& item, std::int32_t amount)
 {
-    if (!owner->HasULongList(INVENTORYLIST))
+    ItemsInInventory event(item.GetName(), item.GetFolder(), amount);
+    QUESTSYSTEM()->DispatchObjectiveEvent(&event);
+}
+
+// Marks the item as the user's (0: nobody's). The variable is made when the item lacks it, so
+// that the flag can be set and the peers learn the owner.
+void InventorySetItemUser(GameObject& item, std::uint32_t user)
+{
+    if (std::uint32_t* value = FindValue<VariableMap::ULong>(item, USERID))
     {
-        if (!create)
-        {
-            return nullptr;
-        }
-        owner->AddULongList("inventorylist", {});
+        *value = user;
     }
-    return owner->ULongListAt(INVENTORYLIST);
+    else
+    {
+        item.AddULong("userid", user);
+    }
+    item.SetIdVariableChangedFlag(USERID);
 }
 } // namespace
 
 namespace Inventory
 {
-bool AddItem(std::uint32_t owner, std::uint32_t item)
+bool AddItem(std::uint32_t owner, std::uint32_t item, bool /*refreshScreen*/)
 {
-    GameObjectManager* manager = GAMEOBJECTMANAGER();
-    const GameObjectPtr holder = manager->ObjectOrNull(owner);
-    if (!holder || !manager->ObjectOrNull(item))
+    if (owner == 0 || item == 0)
     {
         return false;
     }
-    std::vector<std::uint32_t>& items = *HeldItems(holder, true);
-    if (std::find(items.begin(), items.end(), item) != items.end())
-    {
-        return false;
-    }
-    items.push_back(item);
-    holder->SetULongListChanged(INVENTORYLIST);
-    return true;
-}
-
-bool EquipItem(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool /*applyReplacements*/,
-               bool /*refreshScreen*/, bool activate)
-{
     GameObjectManager* manager = GAMEOBJECTMANAGER();
     const GameObjectPtr holder = manager->ObjectOrNull(owner);
     const GameObjectPtr object = manager->ObjectOrNull(item);
-    const std::vector<std::uint32_t>* items = holder ? HeldItems(holder, false) : nullptr;
-    if (!object || !items || std::find(items->begin(), items->end(), item) == items->end())
+    if (!holder || !object || !holder->HasULongList(INVENTORYLIST))
     {
         return false;
     }
-    const std::uint32_t wearer = target != 0 ? target : owner;
-    ObjectSubordinator* subordinator = OBJECTSUBORDINATOR();
-    if (!subordinator->IsChildOf(wearer, item))
+    if (!CanUseItem(owner, object->GetName(), object->GetFolder(), false))
     {
-        subordinator->Detach(item);
-        subordinator->Attach(wearer, item);
+        LogConsoleFormat(LOGSOURCE(), L"item can't be added to the inventory!");
+        return false;
     }
-    if (activate && !object->TestBool(ACTIVE))
+    std::vector<std::uint32_t>& items = *holder->ULongListAt(INVENTORYLIST);
+    const bool unique = object->TestBool(UNIQUE);
+    for (const std::uint32_t id : items)
     {
-        ActivateEquippedObject(object);
+        if (id == item)
+        {
+            return false;
+        }
+        if (!unique)
+        {
+            continue;
+        }
+        const GameObjectPtr held = manager->ObjectOrNull(id);
+        if (held && held->GetName() == object->GetName() && held->GetFolder() == object->GetFolder())
+        {
+            LogConsoleFormat(LOGSOURCE(), L"Unique item [#,#] can't be added more than 1 times to the inventory!",
+                             object->GetName(), object->GetFolder());
+            return false;
+        }
     }
+    items.push_back(item);
+    holder->SetListVariableChangedFlag(INVENTORYLIST);
+    if (holder->TestBool(AVATAR))
+    {
+        const std::uint32_t* user = FindValue<VariableMap::ULong>(*holder, USERID);
+        InventorySetItemUser(*object, user ? *user : 0);
+        InventoryRaiseItemsInInventory(*object, 1);
+    }
+    SyncInventory(holder);
+    SyncInventory(object);
     return true;
 }
 
 bool RemoveItem(std::uint32_t owner, std::uint32_t item)
 {
-    const GameObjectPtr holder = GAMEOBJECTMANAGER()->ObjectOrNull(owner);
-    std::vector<std::uint32_t>* items = holder ? HeldItems(holder, false) : nullptr;
+    if (owner == 0 || item == 0)
+    {
+        return false;
+    }
+    GameObjectManager* manager = GAMEOBJECTMANAGER();
+    const GameObjectPtr holder = manager->ObjectOrNull(owner);
+    std::vector<std::uint32_t>* items = holder ? FindValue<VariableMap::ULongList>(*holder, INVENTORYLIST) : nullptr;
     if (!items)
     {
         return false;
@@ -82,33 +105,19 @@ bool RemoveItem(std::uint32_t owner, std::uint32_t item)
         return false;
     }
     items->erase(found);
-    holder->SetULongListChanged(INVENTORYLIST);
+    holder->SetListVariableChangedFlag(INVENTORYLIST);
+    const GameObjectPtr object = manager->ObjectOrNull(item);
+    if (object)
+    {
+        if (std::uint32_t* user = FindValue<VariableMap::ULong>(*object, USERID))
+        {
+            *user = 0;
+            object->SetIdVariableChangedFlag(USERID);
+        }
+        InventoryRaiseItemsInInventory(*object, -1);
+    }
+    SyncInventory(holder);
+    SyncInventory(object);
     return true;
-}
-} // namespace Inventory
-
-namespace Inventory
-{
-bool UnequipItem(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool restoreDefaults,
-                 std::uint32_t replacingItem, bool refreshScreen)
-{
-    (void)restoreDefaults;
-    (void)replacingItem;
-    (void)refreshScreen;
-    if (owner == 0 || item == 0)
-    {
-        return false;
-    }
-    const std::vector<std::uint32_t>& items = GetItems(owner);
-    if (std::find(items.begin(), items.end(), item) == items.end())
-    {
-        return false;
-    }
-    const std::uint32_t holder = target != 0 ? target : owner;
-    if (!OBJECTSUBORDINATOR()->IsChildOf(holder, item))
-    {
-        return false;
-    }
-    return OBJECTSUBORDINATOR()->Detach(item);
 }
 } // namespace Inventory

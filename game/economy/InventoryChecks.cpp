@@ -1,3 +1,4 @@
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -5,6 +6,7 @@
 #include "base/data/Config.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "game/economy/Inventory.h"
 
@@ -15,7 +17,31 @@ namespace Inventory
 bool CanEquipOn(std::uint32_t target, std::uint32_t item)
 {
     GameObjectManager* manager = GAMEOBJECTMANAGER();
-    return manager->ObjectOrNull(target) && manager->ObjectOrNull(item);
+    const GameObjectPtr wearer = manager->ObjectOrNull(target);
+    const GameObjectPtr object = manager->ObjectOrNull(item);
+    if (!wearer || !object)
+    {
+        LogDebugFormat(LOGSOURCE(), L"Can't equip item: invalid item or invalid target");
+        return false;
+    }
+    if ((object->HasString(SOURCENODENAME) || object->HasString(TEXTURELAYER)) &&
+        !ObjectSubordinator::MatchesAttachmentName(*wearer, object->GetName()))
+    {
+        LogConsoleFormat(LOGSOURCE(), L"Item (#) doesn't match Target (#)", object->GetName(), wearer->GetName());
+        return false;
+    }
+    if (const std::vector<std::string>* slots = FindValue<VariableMap::StringList>(*object, PARENTSLOTLIST))
+    {
+        for (const std::string& slot : *slots)
+        {
+            if (!HasSlot(target, slot))
+            {
+                LogConsoleFormat(LOGSOURCE(), L"Target Object # doesn't have slot: #", wearer->GetName(), slot);
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool CanUseItem(std::uint32_t owner, const std::wstring& name, const std::wstring& folder, bool full)
@@ -39,9 +65,9 @@ bool CanUseItem(std::uint32_t owner, const std::wstring& name, const std::wstrin
         return false;
     }
     bool hasLevel = false;
-    const std::int32_t minLevel = Config::GetLong("minlevel", type, &hasLevel, 0);
-    const std::uint32_t* level = holder->ULongAt(QUESTLEVEL);
-    return !(hasLevel && level && static_cast<std::int64_t>(*level) < minLevel);
+    const std::uint32_t minLevel = Config::GetULong("minlevel", type, &hasLevel, 0);
+    const std::uint32_t* level = FindValue<VariableMap::ULong>(*holder, QUESTLEVEL);
+    return !(hasLevel && level && *level < minLevel);
 }
 
 bool IsItemEquipped(std::uint32_t owner, std::uint32_t item, std::uint32_t target)
@@ -54,28 +80,27 @@ bool IsItemEquipped(std::uint32_t owner, std::uint32_t item, std::uint32_t targe
     return OBJECTSUBORDINATOR()->IsChildOf(target != 0 ? target : owner, item);
 }
 
-std::vector<std::uint32_t> GetEquippedItems(std::uint32_t owner, std::uint32_t target)
+bool GetEquippedItems(std::uint32_t owner, std::vector<std::uint32_t>& items, std::uint32_t target)
 {
-    std::vector<std::uint32_t> equipped;
-    const std::uint32_t wearer = target != 0 ? target : owner;
-    for (const std::uint32_t item : GetItems(owner))
-    {
-        if (OBJECTSUBORDINATOR()->IsChildOf(wearer, item))
-        {
-            equipped.push_back(item);
-        }
-    }
-    return equipped;
-}
-
-bool IsDefaultAttachment(std::uint32_t owner, const std::wstring& definitionPath)
-{
-    const GameObjectPtr holder = GAMEOBJECTMANAGER()->ObjectOrNull(owner);
-    if (!holder || !holder->HasWStringList(DEFAULTBASEATTACHMENTLIST))
+    items.clear();
+    if (!GAMEOBJECTMANAGER()->ObjectOrNull(owner))
     {
         return false;
     }
-    const std::vector<std::wstring>& base = *holder->WStringListAt(DEFAULTBASEATTACHMENTLIST);
-    return std::find(base.begin(), base.end(), definitionPath) != base.end();
+    for (const std::uint32_t item : GetItems(owner))
+    {
+        if (IsItemEquipped(owner, item, target))
+        {
+            items.push_back(item);
+        }
+    }
+    return true;
+}
+
+std::vector<std::uint32_t> GetEquippedItems(std::uint32_t owner, std::uint32_t target)
+{
+    std::vector<std::uint32_t> items;
+    GetEquippedItems(owner, items, target);
+    return items;
 }
 } // namespace Inventory

@@ -420,7 +420,7 @@ bool UserManager::ReadUserDocument(XMLDocument& document, std::uint32_t stampId,
                     {
                         *parentField = 0;
                     }
-                    DeactivateUserObject(object);
+                    DeactivateEconomyObject(object);
                 }
             }
             InitGraphicVariables(*object);

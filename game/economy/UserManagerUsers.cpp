@@ -351,7 +351,7 @@ bool UserManager::EnterLocation()
         }
         else
         {
-            DeactivateUserObject(actor);
+            DeactivateEconomyObject(actor);
         }
         if (bool* change = FindValue<VariableMap::Bool>(*actor, APPLOCATIONCHANGE))
         {

@@ -55,9 +55,20 @@ GameObjectPtr CreateKnown(const std::wstring& name, const std::wstring& folder, 
     return made;
 }
 
+// An owner that keeps an inventory (INVENTORY) gets its list when the first item is handed to it:
+// the inventory takes items only into an existing list.
+void KeepInventoryList(const GameObjectPtr& owner)
+{
+    if (!owner->HasULongList(INVENTORYLIST))
+    {
+        owner->AddULongList("inventorylist", {});
+    }
+}
+
 // Made at the owner's place, the item is added to its inventory and put on.
 void HandOver(const GameObjectPtr& owner, std::uint32_t item, bool activate)
 {
+    KeepInventoryList(owner);
     Inventory::AddItem(owner->GetId(), item);
     Inventory::EquipItem(owner->GetId(), item, 0, true, true, activate);
 }
@@ -138,6 +149,7 @@ void CreateDefaultInventory(const GameObjectPtr& object)
             LogDebugFormat(LOGSOURCE(), L"Invalid entry (#) in defaultinventorylist of #", entry, object->GetName());
             continue;
         }
+        KeepInventoryList(object);
         Inventory::AddItem(object->GetId(), item->GetId());
     }
 }
@@ -198,6 +210,9 @@ std::uint32_t CreateItems(const GameObjectPtr& owner, const std::string& entry, 
 void AddAppGameObjectEconomyHooks(EconomyHooks& hooks)
 {
     hooks.activateObject = [](const GameObjectPtr& object) { AppGameObject::Activate(object, true); };
+    hooks.deactivateObject = [](const GameObjectPtr& object) { AppGameObject::Deactivate(object, true); };
+    hooks.createItem = [](GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
+    { AppGameObject::CreateObject(out, name, folder, NiPoint3(0.0f, 0.0f, 0.0f), -1.0f, true, 0, 0, 0); };
     hooks.isDead = [](const GameObjectPtr& object) { return AppGameObject::GetAIState(object); };
     hooks.foodProduction = &AppGameObject::GetTotalFoodProduction;
     hooks.createAvatar = [](GameObjectPtr& out, const std::wstring& name, const std::wstring& folder, float x, float y)
@@ -207,7 +222,6 @@ void AddAppGameObjectEconomyHooks(EconomyHooks& hooks)
         GameObjectPtr chosen;
         AppGameObject::UseEntrance(chosen, actor, usePortal, true, L"");
     };
-    hooks.deactivateObject = [](const GameObjectPtr& object) { AppGameObject::Deactivate(object, true); };
     hooks.clearObjectLinks = &AppGameObject::ClearObjectLinks;
 }
 

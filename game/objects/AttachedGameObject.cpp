@@ -2,6 +2,7 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/data/DataObjectRef.h"
 #include "base/utils/Singleton.h"
@@ -52,7 +53,7 @@ bool AttachCreatedObject(std::uint32_t itemId, const GameObjectPtr& container)
         {
             continue;
         }
-        if (!owned || !Inventory::IsDefaultAttachment(containerId, child->GetFolder() + L"\\" + child->GetName()))
+        if (!owned || !Inventory::IsDefaultItem(occupant, containerId))
         {
             AppGameObject::DestroyObjectRecursive(occupant, nullptr, nullptr, false, false, true);
         }
@@ -60,6 +61,12 @@ bool AttachCreatedObject(std::uint32_t itemId, const GameObjectPtr& container)
     if (!owned && (avatar == 0 || containerId != avatar))
     {
         return subordinator->Attach(containerId, itemId);
+    }
+    // The avatar holds the user's items: its list is made the first time one comes to it.
+    if (const GameObjectPtr holder = GAMEOBJECTMANAGER()->ObjectOrNull(avatar);
+        holder && !holder->HasULongList(INVENTORYLIST))
+    {
+        holder->AddULongList("inventorylist", {});
     }
     return Inventory::AddItem(avatar, itemId) && Inventory::EquipItem(avatar, itemId, containerId, true, false, true);
 }

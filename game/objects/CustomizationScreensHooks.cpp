@@ -24,8 +24,10 @@ void AddCustomizationScreensHooks(ScreensHooks& hooks)
     hooks.unequipItem = [](std::uint32_t owner, std::uint32_t item, std::uint32_t target)
     { return Inventory::UnequipItem(owner, item, target, true, 0, false); };
     hooks.isItemEquipped = &Inventory::IsItemEquipped;
-    hooks.getEquippedItems = &Inventory::GetEquippedItems;
-    hooks.isDefaultAttachment = &Inventory::IsDefaultAttachment;
+    hooks.getEquippedItems = [](std::uint32_t owner, std::uint32_t target)
+    { return Inventory::GetEquippedItems(owner, target); };
+    hooks.isDefaultAttachment = [](std::uint32_t owner, const std::wstring& definitionPath)
+    { return Inventory::IsDefaultAttachment(definitionPath, owner); };
     hooks.collectAttachmentOptions = &Customization::CollectAttachmentOptions;
     hooks.removeAttachment = &Customization::RemoveAttachment;
     hooks.createAttachedObject =

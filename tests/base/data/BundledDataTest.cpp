@@ -83,7 +83,7 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // the build options' catalogue: the ten entries of
     // "all", 22 entries of the categories and their sub-folders, and the configurations of the
     // operator's guide, the category bar and the build options grid; the customisations: the
-    // figures' shirt, hat, jacket, medal and name tag (user\avatar_...) and three foods
+    // figures' shirt, hat, jacket, medal, name tag, crown, raincoat and its hood (user\avatar_...) and three foods
     // (item\food\carrot, fish, hay); the settings of the door, door animation and trigger
     // animation controllers and the doors they drive (fence\gate, building\slidingdoor,
     // building\revolvingdoor, building\automaticdoor); the settings of the interactor list, cell
@@ -93,10 +93,11 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // the park's gate (special\entrance) with its controller settings (controller\visitorhome) and
     // the three items it hands out (item\umbrella, item\scarf, item\cap); the settings of the
     // visitor environment controller (controller\visitorenvironment); the figure a new user starts
-    // with (user\default).
+    // with (user\default); the avatar's clothes (user\avatar_crown, user\avatar_raincoat,
+    // user\avatar_rainhood).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 211);
+    EXPECT_EQ(objects, 214);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

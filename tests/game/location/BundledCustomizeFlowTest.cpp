@@ -134,11 +134,12 @@ TEST_F(BundledCustomizeFlow, DressTheDirectorAndTheGoatThenSaveAndLoad)
     // The figures' attachments of its own folder (not the locked medal, not the name tag), then
     // the foods it can carry (not the hay).
     std::vector<std::wstring> names = Names(screen);
-    ASSERT_EQ(names.size(), 5u);
-    std::vector<std::wstring> attachments(names.begin(), names.begin() + 3);
+    ASSERT_EQ(names.size(), 8u);
+    std::vector<std::wstring> attachments(names.begin(), names.begin() + 6);
     std::sort(attachments.begin(), attachments.end());
-    EXPECT_EQ(attachments, (std::vector<std::wstring>{L"avatar_hat", L"avatar_jacket", L"avatar_shirt"}));
-    std::vector<std::wstring> foods(names.begin() + 3, names.end());
+    EXPECT_EQ(attachments, (std::vector<std::wstring>{L"avatar_crown", L"avatar_hat", L"avatar_jacket",
+                                                      L"avatar_raincoat", L"avatar_rainhood", L"avatar_shirt"}));
+    std::vector<std::wstring> foods(names.begin() + 6, names.end());
     std::sort(foods.begin(), foods.end());
     EXPECT_EQ(foods, (std::vector<std::wstring>{L"carrot", L"fish"}));
     EXPECT_TRUE(screen->GetExitButton()->visible);

@@ -289,11 +289,11 @@ TEST_F(AppGameObjectDestroyTest, DependantsGoAlongAndIdsThatNameNothingAreIgnore
     const GameObjectPtr child = Piece(0);
     owner->AddULongList("useractorlist", {actor->GetId()});
     owner->AddULongList("childidlist", {child->GetId(), 999999u});
-    ASSERT_TRUE(Inventory::AddItem(owner->GetId(), item->GetId()));
+    owner->AddULongList("inventorylist", {item->GetId()});
     // The avatar carries the owner as an item, and owns it as an actor.
     const GameObjectPtr avatar = Piece(0);
     avatar->AddULongList("useractorlist", {owner->GetId()});
-    ASSERT_TRUE(Inventory::AddItem(avatar->GetId(), owner->GetId()));
+    avatar->AddULongList("inventorylist", {owner->GetId()});
     USERMANAGER()->SetAvatarId(avatar->GetId());
 
     AppGameObject::DestroyObject(owner->GetId(), false, false, true);

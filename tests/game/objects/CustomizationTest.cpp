@@ -72,11 +72,14 @@ protected:
                      "parentslotlist = string_vector\nnotcustomizeable = bool\nachievementid = ushort\n"
                      "blossom = bool\nfruit = bool\nadditionalattachmentfolderlist = string_vector\n"
                      "textureindex = long\nfurtextureindex = long\ncolorfortexset0 = color4\ncolorfur = color4\n"
-                     "translation = vec3\n");
+                     "translation = vec3\nslotlist = string_vector\nattachmentcastreference = string_vector\n");
         folder.Write("init/zoo/horse.ini", "additionalattachmentfolderlist = ghosts, extra\ntranslation = 10, 20, 30\n"
                                            "textureindex = 2\nfurtextureindex = -1\ncolorfortexset0 = 1, 0, 0, 0.5\n"
-                                           "colorfur = 0, 1, 0, 0.25\n");
+                                           "colorfur = 0, 1, 0, 0.25\nslotlist = head, back\n");
         folder.Write("init/zoo/plainhorse.ini", "translation = 1, 2, 3\n");
+        // The avatar of these tests wears the horses' items.
+        folder.Write("init/zoo/rider.ini",
+                     "translation = 1, 2, 3\nslotlist = head, back\nattachmentcastreference = horse\n");
         folder.Write("init/zoo/horse_hat.ini", "sourcenodename = head\nparentslotlist = head\n");
         folder.Write("init/zoo/horse_cap.ini", "sourcenodename = head\nparentslotlist = head\n");
         folder.Write("init/zoo/horse_saddle.ini", "sourcenodename = back\nparentslotlist = back\n");
@@ -123,8 +126,9 @@ protected:
     // An avatar that owns the actor (USERACTORLIST) and is the user's avatar.
     static GameObjectPtr MakeAvatarOwning(const GameObjectPtr& actor)
     {
-        GameObjectPtr avatar = Make(L"plainhorse");
+        GameObjectPtr avatar = Make(L"rider");
         avatar->AddULongList("useractorlist", {actor ? actor->GetId() : 0u});
+        avatar->AddULongList("inventorylist", {});
         USERMANAGER()->SetAvatarId(avatar->GetId());
         return avatar;
     }
