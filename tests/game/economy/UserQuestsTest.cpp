@@ -134,6 +134,8 @@ TEST_F(UserQuestsTest, GivingAttachesOnceAndAnnouncesByKind)
     ASSERT_NE(strangerId, 0);
     EXPECT_TRUE(users->AttachQuest(strangerId));
     EXPECT_EQ(CountConsole(L"User has already this quest BUT NOT with the same questid"), 1);
+    // It stays in the quest system and its time runs from now, not from an unset age.
+    EXPECT_EQ(stranger->creationTime, 5000);
     EXPECT_EQ(users->GetQuestIds(), std::vector<std::int32_t>{id});
     EXPECT_FALSE(users->AttachQuest(9999)); // the quest system holds no such quest
     EXPECT_FALSE(users->AddQuest(L"missing"));
