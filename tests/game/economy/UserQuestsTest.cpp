@@ -247,11 +247,20 @@ TEST_F(UserQuestsTest, LocationQuestsComeBackWithTheirStateAndTheUserFileKeepsTh
     pair->aiTimeToLive = 5'000'000'000;
     located.Release();
     pair.Release();
+    // The id of a quest the quest system has ended stays on the list; it is no quest of the user's
+    // and is passed over without a word.
+    GameObjectPtr avatar;
+    ASSERT_TRUE(users->GetAvatar(avatar));
+    bool listed = false;
+    std::vector<std::int32_t>* list = avatar->GetLongList(QUESTIDLIST, &listed);
+    ASSERT_TRUE(listed && list);
+    list->push_back(9999);
 
     XMLDocument locationFile;
     ASSERT_TRUE(users->SaveLocationQuests(locationFile));
     XMLDocument userFile;
     ASSERT_TRUE(WriteUserQuestNodes(*users, userFile, L"anna"));
+    EXPECT_EQ(CountConsole(L"could not get quest with qid [9999]"), 0);
     EXPECT_EQ(Held(L"pair")->owner, L"anna");
     const std::string locationText = locationFile.Tree().WriteText();
     const std::string userText = userFile.Tree().WriteText();
