@@ -264,6 +264,26 @@ TEST_F(UserQuestsTest, LocationQuestsComeBackWithTheirStateAndTheUserFileKeepsTh
     EXPECT_EQ(Held(L"pair")->owner, L"anna");
     const std::string locationText = locationFile.Tree().WriteText();
     const std::string userText = userFile.Tree().WriteText();
+    // Each block holds its own quests only: the readers' own filters would hide a mixed block.
+    for (const auto& [text, names] : {std::pair{locationText, std::vector<std::wstring>{L"first"}},
+                                      std::pair{userText, std::vector<std::wstring>{L"pair", L"timed"}}})
+    {
+        XMLDocument written;
+        ASSERT_TRUE(written.OpenText(text));
+        ASSERT_TRUE(written.Enter("quests"));
+        std::int32_t size = -1;
+        EXPECT_TRUE(written.GetLong("size", size));
+        std::vector<std::wstring> stored;
+        for (std::int32_t i = 0; i < size; ++i)
+        {
+            std::wstring name;
+            ASSERT_TRUE(written.Enter(std::to_string(i)));
+            EXPECT_TRUE(written.GetWString("name", name));
+            written.Leave();
+            stored.push_back(name);
+        }
+        EXPECT_EQ(stored, names);
+    }
 
     ASSERT_TRUE(users->RemoveAllQuests());
     MakeAvatar(); // a new game: a new avatar, the quests made anew
