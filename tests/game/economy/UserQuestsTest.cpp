@@ -146,16 +146,17 @@ TEST_F(UserQuestsTest, GivingAttachesOnceAndAnnouncesByKind)
         std::vector<std::string> notices;
         std::vector<std::wstring> messages;
     } kinds[] = {
-        {L"notice", {"quest"}, {}},
-        {L"message", {}, {L"message"}},
-        {L"primary", {}, {}},  // no announcement
-        {L"tutorial", {}, {}}, // the instruction panel (not loaded here) says nothing
+        {L"notice", {"quest"}, {}}, // the notice waiting before is dropped
+        {L"message", {"waiting"}, {L"message"}},
+        {L"primary", {"waiting"}, {}},  // no announcement
+        {L"tutorial", {"waiting"}, {}}, // the instruction panel (not loaded here) says nothing
     };
     for (const auto& kind : kinds)
     {
         SCOPED_TRACE(std::string(kind.quest, kind.quest + std::wcslen(kind.quest)));
         g_playerMessages.clear();
         GUINOTICE()->Clear();
+        GUINOTICE()->Enqueue(GuiNoticeEntry("waiting"));
         ASSERT_TRUE(users->AddQuest(kind.quest));
         const std::vector<GuiNoticeEntry> requested = GUINOTICE()->GetRequested();
         std::vector<std::string> names;
@@ -165,7 +166,7 @@ TEST_F(UserQuestsTest, GivingAttachesOnceAndAnnouncesByKind)
         }
         EXPECT_EQ(names, kind.notices);
         EXPECT_EQ(g_playerMessages, kind.messages);
-        if (!requested.empty())
+        if (names == std::vector<std::string>{"quest"})
         {
             EXPECT_EQ(requested.front().text, L"New task: Feed the goats");
             EXPECT_EQ(requested.front().iconName, L"goat");
