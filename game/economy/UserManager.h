@@ -53,9 +53,9 @@ public:
     bool AddQuest(const std::wstring& name);
     bool AddQuestEx(const std::wstring& name, std::int32_t& id, bool runPreCommands);
     // Enters a quest of the quest system in the avatar's quest list (made when the avatar has
-    // none), stamped with the current AI time when newly listed. True also when the user holds
-    // a quest of that name under another id or this id already (both logged, nothing listed);
-    // false without an avatar or the quest.
+    // none), stamped with the current AI time unless this id is listed already (it keeps its
+    // age). True also when the user holds a quest of that name under another id or this id
+    // already (both logged, nothing listed); false without an avatar or the quest.
     bool AttachQuest(std::int32_t id);
     // The user's quests in list order (ids the quest system does not hold are passed over); false
     // without an avatar or its quest list.

@@ -11,11 +11,14 @@
 #include "game/economy/UserQuestState.h"
 
 #include <string>
+#include <vector>
 
 bool UserManager::SaveLocationQuests(XMLDocument& document)
 {
     XMLEnteredElement element(document, "quests", false);
-    return !element || WriteQuestBlockEntries(GetQuestIds(), document, true, nullptr);
+    std::vector<QuestHandle> quests;
+    GetQuests(quests);
+    return !element || WriteQuestBlockEntries(quests, document, true, nullptr);
 }
 
 namespace

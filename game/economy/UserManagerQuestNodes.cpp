@@ -9,11 +9,14 @@
 #include "game/economy/UserQuestState.h"
 
 #include <string>
+#include <vector>
 
 bool WriteUserQuestNodes(UserManager& users, XMLDocument& document, const std::wstring& userName)
 {
     XMLEnteredElement element(document, "quests", false);
-    return element && WriteQuestBlockEntries(users.GetQuestIds(), document, false, &userName);
+    std::vector<QuestHandle> quests;
+    users.GetQuests(quests);
+    return element && WriteQuestBlockEntries(quests, document, false, &userName);
 }
 
 namespace

@@ -102,12 +102,14 @@ bool UserManager::AttachQuest(std::int32_t id)
         LogConsoleFormat(LOGSOURCE(), L"User is already on that quest!");
         return true;
     }
+    // A quest not listed yet starts its time now, even when a namesake keeps it off the list: it
+    // stays in the quest system, whose time limits count from this age.
+    quest->creationTime = AITIME()->m_Count;
     if (HasQuestNamed(ToNarrow(quest->name)))
     {
         LogConsoleFormat(LOGSOURCE(), L"User has already this quest BUT NOT with the same questid");
         return true;
     }
-    quest->creationTime = AITIME()->m_Count;
     list->push_back(id);
     RefreshQuestList();
     return true;

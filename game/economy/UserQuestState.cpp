@@ -66,14 +66,15 @@ void RestoreQuestTimeToLive(XMLDocument& document, Quest& quest)
     }
 }
 
-bool WriteQuestBlockEntries(const std::vector<std::int32_t>& ids, XMLDocument& document, bool located,
+bool WriteQuestBlockEntries(const std::vector<QuestHandle>& userQuests, XMLDocument& document, bool located,
                             const std::wstring* owner)
 {
     QuestSystem* quests = QUESTSYSTEM();
     const bool editor = IsEditorState(GetApplication());
     std::int32_t count = 0;
-    for (const std::int32_t id : ids)
+    for (const QuestHandle& userQuest : userQuests)
     {
+        const std::int32_t id = userQuest->id;
         QuestHandle quest;
         if (!quests->FindQuest(id, quest))
         {

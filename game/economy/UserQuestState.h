@@ -1,6 +1,8 @@
 #pragma once
 // What a stored quest block gives back to a quest made anew from its quest file: the fulfilled
 // flags of its objectives and its time to live. Shared by the user file and the location files.
+#include "base/quest/QuestHandle.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,12 +11,13 @@
 class Quest;
 class XMLDocument;
 
-// Writes the entries of a quest block at the current element, then "size" (l): for each id the
-// quest system holds ("could not get quest with qid [#]" otherwise), a child named by a running
-// count with "questid" (ul) and the quest with its state. Only quests assigned to a location are
-// written when located is set, only the others when not; an owner given becomes the quest's.
-// False at the first write that failed.
-bool WriteQuestBlockEntries(const std::vector<std::int32_t>& ids, XMLDocument& document, bool located,
+// Writes the entries of a quest block at the current element, then "size" (l): for each of the
+// user's quests (as GetQuests gives them) that the quest system still holds when looked up again
+// by id ("could not get quest with qid [#]" otherwise), a child named by a running count with
+// "questid" (ul) and the quest with its state. Only quests assigned to a location are written
+// when located is set, only the others when not; an owner given becomes the quest's. False at the
+// first write that failed.
+bool WriteQuestBlockEntries(const std::vector<QuestHandle>& userQuests, XMLDocument& document, bool located,
                             const std::wstring* owner);
 
 // Walks the element "quests" at the current element: for each entry "0", "1", ... below its

@@ -134,6 +134,8 @@ TEST_F(UserQuestsTest, GivingAttachesOnceAndAnnouncesByKind)
     ASSERT_NE(strangerId, 0);
     EXPECT_TRUE(users->AttachQuest(strangerId));
     EXPECT_EQ(CountConsole(L"User has already this quest BUT NOT with the same questid"), 1);
+    // It stays in the quest system and its time runs from now, not from an unset age.
+    EXPECT_EQ(stranger->creationTime, 5000);
     EXPECT_EQ(users->GetQuestIds(), std::vector<std::int32_t>{id});
     EXPECT_FALSE(users->AttachQuest(9999)); // the quest system holds no such quest
     EXPECT_FALSE(users->AddQuest(L"missing"));
@@ -144,16 +146,17 @@ TEST_F(UserQuestsTest, GivingAttachesOnceAndAnnouncesByKind)
         std::vector<std::string> notices;
         std::vector<std::wstring> messages;
     } kinds[] = {
-        {L"notice", {"quest"}, {}},
-        {L"message", {}, {L"message"}},
-        {L"primary", {}, {}},  // no announcement
-        {L"tutorial", {}, {}}, // the instruction panel (not loaded here) says nothing
+        {L"notice", {"quest"}, {}}, // the notice waiting before is dropped
+        {L"message", {"waiting"}, {L"message"}},
+        {L"primary", {"waiting"}, {}},  // no announcement
+        {L"tutorial", {"waiting"}, {}}, // the instruction panel (not loaded here) says nothing
     };
     for (const auto& kind : kinds)
     {
         SCOPED_TRACE(std::string(kind.quest, kind.quest + std::wcslen(kind.quest)));
         g_playerMessages.clear();
         GUINOTICE()->Clear();
+        GUINOTICE()->Enqueue(GuiNoticeEntry("waiting"));
         ASSERT_TRUE(users->AddQuest(kind.quest));
         const std::vector<GuiNoticeEntry> requested = GUINOTICE()->GetRequested();
         std::vector<std::string> names;
@@ -163,7 +166,7 @@ TEST_F(UserQuestsTest, GivingAttachesOnceAndAnnouncesByKind)
         }
         EXPECT_EQ(names, kind.notices);
         EXPECT_EQ(g_playerMessages, kind.messages);
-        if (!requested.empty())
+        if (names == std::vector<std::string>{"quest"})
         {
             EXPECT_EQ(requested.front().text, L"New task: Feed the goats");
             EXPECT_EQ(requested.front().iconName, L"goat");
@@ -245,14 +248,43 @@ TEST_F(UserQuestsTest, LocationQuestsComeBackWithTheirStateAndTheUserFileKeepsTh
     pair->aiTimeToLive = 5'000'000'000;
     located.Release();
     pair.Release();
+    // The id of a quest the quest system has ended stays on the list; it is no quest of the user's
+    // and is passed over without a word.
+    GameObjectPtr avatar;
+    ASSERT_TRUE(users->GetAvatar(avatar));
+    bool listed = false;
+    std::vector<std::int32_t>* list = avatar->GetLongList(QUESTIDLIST, &listed);
+    ASSERT_TRUE(listed && list);
+    list->push_back(9999);
 
     XMLDocument locationFile;
     ASSERT_TRUE(users->SaveLocationQuests(locationFile));
     XMLDocument userFile;
     ASSERT_TRUE(WriteUserQuestNodes(*users, userFile, L"anna"));
+    EXPECT_EQ(CountConsole(L"could not get quest with qid [9999]"), 0);
     EXPECT_EQ(Held(L"pair")->owner, L"anna");
     const std::string locationText = locationFile.Tree().WriteText();
     const std::string userText = userFile.Tree().WriteText();
+    // Each block holds its own quests only: the readers' own filters would hide a mixed block.
+    for (const auto& [text, names] : {std::pair{locationText, std::vector<std::wstring>{L"first"}},
+                                      std::pair{userText, std::vector<std::wstring>{L"pair", L"timed"}}})
+    {
+        XMLDocument written;
+        ASSERT_TRUE(written.OpenText(text));
+        ASSERT_TRUE(written.Enter("quests"));
+        std::int32_t size = -1;
+        EXPECT_TRUE(written.GetLong("size", size));
+        std::vector<std::wstring> stored;
+        for (std::int32_t i = 0; i < size; ++i)
+        {
+            std::wstring name;
+            ASSERT_TRUE(written.Enter(std::to_string(i)));
+            EXPECT_TRUE(written.GetWString("name", name));
+            written.Leave();
+            stored.push_back(name);
+        }
+        EXPECT_EQ(stored, names);
+    }
 
     ASSERT_TRUE(users->RemoveAllQuests());
     MakeAvatar(); // a new game: a new avatar, the quests made anew
