@@ -78,7 +78,8 @@ ProgramRun::ProgramRun(const std::filesystem::path& home, const std::filesystem:
 
 namespace
 {
-// A readable user file of the user "player" (name and avatar name as hexadecimal code units).
+// A readable user file of the user "player": the staged default profile under that user's name
+// (the name comes from the file's title).
 void PlaceFixtureUser(const std::filesystem::path& home)
 {
     std::error_code failed;
@@ -100,15 +101,8 @@ void PlaceFixtureUser(const std::filesystem::path& home)
             return;
         }
     }
-    std::string name;
-    char unit[16];
-    for (const char ch : std::string("player"))
-    {
-        std::snprintf(unit, sizeof unit, "%08x", static_cast<unsigned>(ch));
-        name += unit;
-    }
-    std::ofstream(settings / "player-2.usr", std::ios::binary)
-        << "menagerie-user 1\nname=" << name << "\navatar=" << name << "\n";
+    std::filesystem::copy_file(std::filesystem::path(MENAGERIE_RUN_DIR) / "init" / "default.usr",
+                               settings / "player-2.usr", failed);
 }
 } // namespace
 
