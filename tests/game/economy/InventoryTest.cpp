@@ -96,6 +96,7 @@ const ItemShape kItemShapes[] = {
     {L"avatar_shirt", {"body"}, {}},
     {L"avatar_jacket", {"body"}, {}},
     {L"avatar_overall", {"head", "body"}, {}},
+    {L"avatar_suit", {"head", "body"}, {}},
     {L"avatar_coat", {"body"}, {"user\\avatar_hood", "user\\nothing"}},
     {L"avatar_hood", {"head"}, {}},
     {L"avatar_cap", {"head"}, {}},
@@ -552,6 +553,25 @@ TEST_F(InventoryTest, ReplacementsComeAndGoWithTheirItemAndCyclesStop)
     EXPECT_EQ(log.Console(L"item [avatar_ping,user] comes back"), 1);
     EXPECT_TRUE(Inventory::UnequipItem(avatar->GetId(), ping, 0, true, 0, false));
     EXPECT_FALSE(On(pong)) << "its partner comes off with it";
+}
+
+TEST_F(InventoryTest, ABaseAttachmentNamedByTwoFreedSlotsIsNoCycle)
+{
+    LogLines log(folder.ProgramPath() + L"\\log\\");
+    avatar->AddWStringList("defaultbaseattachmentlist", {L"user\\avatar_overall"});
+    const std::uint32_t overall = Held(L"avatar_overall");
+    const std::uint32_t suit = Held(L"avatar_suit");
+    ASSERT_TRUE(Inventory::EquipItem(avatar->GetId(), suit, 0, true, false, true));
+    // Both freed slots name the overall: it is put on for the head and found on already for the
+    // body. Coming round twice in one call is not a replacement cycle.
+    g_itemEvents.clear();
+    ASSERT_TRUE(Inventory::UnequipItem(avatar->GetId(), suit, 0, true, 0, false));
+    EXPECT_EQ(InSlot("head"), overall);
+    EXPECT_EQ(InSlot("body"), overall);
+    EXPECT_TRUE(Active(overall));
+    EXPECT_EQ(log.Console(L"cycle"), 0);
+    EXPECT_EQ(g_itemEvents,
+              (std::vector<std::wstring>{L"301 avatar_overall", L"301 avatar_overall", L"302 avatar_suit"}));
 }
 
 TEST_F(InventoryTest, VanishedItemsArePurgedQuietly)
