@@ -314,6 +314,14 @@ TEST_F(InventoryTest, AvatarsMarkTheirItemsAndEveryOwnerIsSynchronised)
         ASSERT_EQ(caught.sent.size(), 1u) << mode;
         EXPECT_EQ(caught.sent[0].object, keeper->GetId());
         EXPECT_EQ(caught.sent[0].changes, list);
+        // Taking it out is counted for every owner, and still makes no USERID.
+        caught.sent.clear();
+        ASSERT_TRUE(Inventory::RemoveItem(keeper->GetId(), tool));
+        EXPECT_EQ(g_itemEvents, std::vector<std::wstring>{L"303 avatar_hat -1"}) << mode;
+        EXPECT_FALSE(Object(tool)->HasULong(USERID)) << mode;
+        ASSERT_EQ(caught.sent.size(), 1u) << mode;
+        EXPECT_EQ(caught.sent[0].object, keeper->GetId());
+        g_itemEvents.clear();
 
         // The avatar: the item takes its user, the quests hear of it, both are sent.
         caught.sent.clear();
