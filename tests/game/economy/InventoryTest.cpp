@@ -513,6 +513,20 @@ TEST_F(InventoryTest, AnOccupiedSlotIsFreedAndBaseAttachmentsComeBack)
     EXPECT_EQ(InSlot("body"), 0u);
 }
 
+TEST_F(InventoryTest, AnItemWornByAnotherTargetOfTheOwnerMovesOver)
+{
+    GameObjectPtr mount = MakeInventoryObject(L"avatar", L"user");
+    mount->AddStringList("slotlist", {"head", "body"});
+    mount->AddStringList("attachmentcastreference", {"avatar"});
+    const std::uint32_t hat = Held(L"avatar_hat");
+    ASSERT_TRUE(Inventory::EquipItem(avatar->GetId(), hat, mount->GetId(), true, false, true));
+    EXPECT_TRUE(Inventory::IsItemEquipped(avatar->GetId(), hat, mount->GetId()));
+    ASSERT_TRUE(Inventory::EquipItem(avatar->GetId(), hat, 0, true, false, true));
+    EXPECT_EQ(InSlot("head"), hat);
+    EXPECT_FALSE(Inventory::IsItemEquipped(avatar->GetId(), hat, mount->GetId()));
+    EXPECT_EQ(OBJECTSUBORDINATOR()->FindChildInSlot(mount->GetId(), "head"), 0u);
+}
+
 TEST_F(InventoryTest, ReplacementsComeAndGoWithTheirItemAndCyclesStop)
 {
     LogLines log(folder.ProgramPath() + L"\\log\\");
