@@ -19,14 +19,40 @@
 
 namespace
 {
-// What one outermost call has equipped and taken off so far. Replacements and base attachments
-// call back into equipping, so data in which a type replaces itself, or two types replace each
-// other, would otherwise recurse without end: each item is put on and taken off at most once per
-// outermost call.
+// The items one outermost call is putting on and taking off at the moment. Replacements and base
+// attachments call back into equipping, so data in which a type replaces itself, or two types
+// replace each other, would otherwise recurse without end: an item is not put on (taken off)
+// again while it is still being put on (taken off) further up. An item that merely comes round
+// twice, as a base attachment named by two freed slots, is no cycle and goes through both times.
 struct InventoryEquipVisits
 {
     std::set<std::uint32_t> equipped;
     std::set<std::uint32_t> unequipped;
+};
+
+// Holds the item in one of the sets for the length of its own call.
+class InventoryVisitScope
+{
+public:
+    InventoryVisitScope(std::set<std::uint32_t>& visiting, std::uint32_t item)
+        : m_visiting(visiting), m_item(item), m_entered(visiting.insert(item).second)
+    {
+    }
+    ~InventoryVisitScope()
+    {
+        if (m_entered)
+        {
+            m_visiting.erase(m_item);
+        }
+    }
+    InventoryVisitScope(const InventoryVisitScope&) = delete;
+    InventoryVisitScope& operator=(const InventoryVisitScope&) = delete;
+    bool Entered() const { return m_entered; }
+
+private:
+    std::set<std::uint32_t>& m_visiting;
+    std::uint32_t m_item;
+    bool m_entered;
 };
 
 bool EquipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool equipReplacements, bool activate,
@@ -128,7 +154,8 @@ bool EquipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t target
         return false;
     }
     const GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(item);
-    if (!visits.equipped.insert(item).second)
+    const InventoryVisitScope visiting(visits.equipped, item);
+    if (!visiting.Entered())
     {
         InventoryLogReplacementCycle(*object);
         return false;
@@ -187,7 +214,8 @@ bool UnequipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t targ
         return false;
     }
     const GameObjectPtr object = manager->ObjectOrNull(item);
-    if (object && !visits.unequipped.insert(item).second)
+    const InventoryVisitScope visiting(visits.unequipped, item);
+    if (object && !visiting.Entered())
     {
         InventoryLogReplacementCycle(*object);
         return false;

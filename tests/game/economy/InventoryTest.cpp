@@ -96,6 +96,7 @@ const ItemShape kItemShapes[] = {
     {L"avatar_shirt", {"body"}, {}},
     {L"avatar_jacket", {"body"}, {}},
     {L"avatar_overall", {"head", "body"}, {}},
+    {L"avatar_suit", {"head", "body"}, {}},
     {L"avatar_coat", {"body"}, {"user\\avatar_hood", "user\\nothing"}},
     {L"avatar_hood", {"head"}, {}},
     {L"avatar_cap", {"head"}, {}},
@@ -313,6 +314,14 @@ TEST_F(InventoryTest, AvatarsMarkTheirItemsAndEveryOwnerIsSynchronised)
         ASSERT_EQ(caught.sent.size(), 1u) << mode;
         EXPECT_EQ(caught.sent[0].object, keeper->GetId());
         EXPECT_EQ(caught.sent[0].changes, list);
+        // Taking it out is counted for every owner, and still makes no USERID.
+        caught.sent.clear();
+        ASSERT_TRUE(Inventory::RemoveItem(keeper->GetId(), tool));
+        EXPECT_EQ(g_itemEvents, std::vector<std::wstring>{L"303 avatar_hat -1"}) << mode;
+        EXPECT_FALSE(Object(tool)->HasULong(USERID)) << mode;
+        ASSERT_EQ(caught.sent.size(), 1u) << mode;
+        EXPECT_EQ(caught.sent[0].object, keeper->GetId());
+        g_itemEvents.clear();
 
         // The avatar: the item takes its user, the quests hear of it, both are sent.
         caught.sent.clear();
@@ -504,6 +513,20 @@ TEST_F(InventoryTest, AnOccupiedSlotIsFreedAndBaseAttachmentsComeBack)
     EXPECT_EQ(InSlot("body"), 0u);
 }
 
+TEST_F(InventoryTest, AnItemWornByAnotherTargetOfTheOwnerMovesOver)
+{
+    GameObjectPtr mount = MakeInventoryObject(L"avatar", L"user");
+    mount->AddStringList("slotlist", {"head", "body"});
+    mount->AddStringList("attachmentcastreference", {"avatar"});
+    const std::uint32_t hat = Held(L"avatar_hat");
+    ASSERT_TRUE(Inventory::EquipItem(avatar->GetId(), hat, mount->GetId(), true, false, true));
+    EXPECT_TRUE(Inventory::IsItemEquipped(avatar->GetId(), hat, mount->GetId()));
+    ASSERT_TRUE(Inventory::EquipItem(avatar->GetId(), hat, 0, true, false, true));
+    EXPECT_EQ(InSlot("head"), hat);
+    EXPECT_FALSE(Inventory::IsItemEquipped(avatar->GetId(), hat, mount->GetId()));
+    EXPECT_EQ(OBJECTSUBORDINATOR()->FindChildInSlot(mount->GetId(), "head"), 0u);
+}
+
 TEST_F(InventoryTest, ReplacementsComeAndGoWithTheirItemAndCyclesStop)
 {
     LogLines log(folder.ProgramPath() + L"\\log\\");
@@ -552,6 +575,25 @@ TEST_F(InventoryTest, ReplacementsComeAndGoWithTheirItemAndCyclesStop)
     EXPECT_EQ(log.Console(L"item [avatar_ping,user] comes back"), 1);
     EXPECT_TRUE(Inventory::UnequipItem(avatar->GetId(), ping, 0, true, 0, false));
     EXPECT_FALSE(On(pong)) << "its partner comes off with it";
+}
+
+TEST_F(InventoryTest, ABaseAttachmentNamedByTwoFreedSlotsIsNoCycle)
+{
+    LogLines log(folder.ProgramPath() + L"\\log\\");
+    avatar->AddWStringList("defaultbaseattachmentlist", {L"user\\avatar_overall"});
+    const std::uint32_t overall = Held(L"avatar_overall");
+    const std::uint32_t suit = Held(L"avatar_suit");
+    ASSERT_TRUE(Inventory::EquipItem(avatar->GetId(), suit, 0, true, false, true));
+    // Both freed slots name the overall: it is put on for the head and found on already for the
+    // body. Coming round twice in one call is not a replacement cycle.
+    g_itemEvents.clear();
+    ASSERT_TRUE(Inventory::UnequipItem(avatar->GetId(), suit, 0, true, 0, false));
+    EXPECT_EQ(InSlot("head"), overall);
+    EXPECT_EQ(InSlot("body"), overall);
+    EXPECT_TRUE(Active(overall));
+    EXPECT_EQ(log.Console(L"cycle"), 0);
+    EXPECT_EQ(g_itemEvents,
+              (std::vector<std::wstring>{L"301 avatar_overall", L"301 avatar_overall", L"302 avatar_suit"}));
 }
 
 TEST_F(InventoryTest, VanishedItemsArePurgedQuietly)
