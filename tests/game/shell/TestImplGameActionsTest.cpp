@@ -29,7 +29,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -297,6 +300,54 @@ TEST_F(GameActions, UndoAndRedoReplayTheLastStepAndLetTheKeyGoOn)
     EXPECT_FALSE(actions.Redo(ctrlY));
     EXPECT_TRUE(GAMEOBJECTMANAGER()->ObjectOrNull(41));
     undo->Clear();
+}
+
+TEST_F(GameActions, TheBundledTextsHoldWhatTheActionsShow)
+{
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    const std::filesystem::path file =
+        std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "text" / "en.txt.utf8";
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    folder.WriteUtf16("text/en.txt", std::wstring(text.begin(), text.end()));
+    LanguageImpl* language = LANGUAGE();
+    ASSERT_TRUE(language->SetLanguage(L"en", {folder.ProgramPath() + L"\\text"}, false));
+
+    const struct
+    {
+        const wchar_t* folder;
+        const wchar_t* label;
+    } labels[] = {
+        {L"messagebox", L"captiontomainmenu"},
+        {L"messagebox", L"texttomainmenu"},
+        {L"messagebox", L"captiontoairport"},
+        {L"messagebox", L"texttoairport"},
+        {L"mainmenu", L"captionexitgame"},
+        {L"mainmenu", L"textquit"},
+        {L"global", L"loadgame"},
+        {L"global", L"loadlocation"},
+        {L"global", L"info"},
+        {L"error", L"warning"},
+        {L"texteditdialog", L"captionitemname"},
+        {L"texteditdialog", L"textitemname"},
+        {L"ugcsystem", L"acceptagreements"},
+        {L"ugcsystem", L"notloggedin"},
+        {L"ugcsystem", L"notallowed"},
+        {L"ugcsystem", L"timeout"},
+        {L"ugcsystem", L"emptyfolder"},
+        {L"ugcsystem", L"limitexceeded"},
+        {L"ugcsystem", L"error"},
+        {L"ugcsystem", L"targetexists"},
+        {L"message", L"performancewarning"},
+    };
+    for (const auto& entry : labels)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(entry.folder) + L"/" + entry.label));
+        ASSERT_TRUE(language->SelectFolder(entry.folder));
+        EXPECT_TRUE(language->HasText(entry.label));
+        EXPECT_FALSE(language->GetText(entry.label).textual.empty());
+    }
 }
 
 TEST_F(GameActions, ContentResultsShowTheirLabels)
