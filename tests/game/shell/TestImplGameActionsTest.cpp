@@ -18,6 +18,7 @@
 #include "base/time/AITime.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/location/CUndoSystemImpl.h"
+#include "game/screens/DialogSystem.h"
 #include "game/screens/GuiFrontend.h"
 #include "game/services/ScreenshotHandler.h"
 #include "game/services/UGCSystem.h"
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,7 +68,24 @@ class SlowFramesApplication : public MinimalApplication
 public:
     void SetSlowFrames(std::uint32_t frames) { m_clampedFrames = frames; }
     bool IsEditorDialogOpen() override { return editorDialogOpen; }
+    std::wstring SaveGame(bool quiet) override
+    {
+        saves.push_back(quiet);
+        return {};
+    }
     bool editorDialogOpen = false;
+    std::vector<bool> saves;
+};
+
+// An editor dialog that counts its per-tick updates.
+class CountingDialog : public EditorDialog
+{
+public:
+    explicit CountingDialog(int& updates) : m_updates(updates) {}
+    void Update() override { ++m_updates; }
+
+private:
+    int& m_updates;
 };
 
 class GameActions : public QuestFixture
@@ -348,6 +367,35 @@ TEST_F(GameActions, TheBundledTextsHoldWhatTheActionsShow)
         EXPECT_TRUE(language->HasText(entry.label));
         EXPECT_FALSE(language->GetText(entry.label).textual.empty());
     }
+}
+
+TEST_F(GameActions, OnlyTheAnimationDialogAnimatesEveryTick)
+{
+    int updates = 0;
+    DialogSystem* dialogs = DIALOGSYSTEM();
+    EXPECT_FALSE(actions.SetUserAnimation(EventData{}));
+    ASSERT_TRUE(dialogs->OpenDialog(4, std::make_unique<CountingDialog>(updates)));
+    actions.SetUserAnimation(EventData{});
+    EXPECT_EQ(updates, 0) << "another slot's dialog";
+    dialogs->CloseDialog(4);
+    ASSERT_TRUE(dialogs->OpenDialog(DialogSystem::kAnimationDialogSlot, std::make_unique<CountingDialog>(updates)));
+    EXPECT_FALSE(actions.SetUserAnimation(EventData{}));
+    actions.SetUserAnimation(EventData{});
+    EXPECT_EQ(updates, 2);
+    dialogs->CloseDialog(DialogSystem::kAnimationDialogSlot);
+}
+
+TEST_F(GameActions, QuickSaveIsQuietAndBothQuickKeysStopThere)
+{
+    EnterState("ingame");
+    EXPECT_TRUE(actions.SaveSav(KeyEvent(114)));
+    EXPECT_EQ(application.saves, std::vector<bool>{true});
+    // Without developer mode F2 is the main menu's load dialog, even in the park; with nothing
+    // picked the park stays.
+    const std::string requested = application.GetRequestedStateName();
+    EXPECT_TRUE(actions.LoadSav(KeyEvent(113)));
+    EXPECT_EQ(application.GetRequestedStateName(), requested);
+    EXPECT_EQ(application.GetCurrentStateName(), "ingame");
 }
 
 TEST_F(GameActions, ContentResultsShowTheirLabels)
