@@ -82,6 +82,8 @@ public:
     bool SetUserAnimation(const EventData& event);
     bool OnUpdate(const EventData& event);
     bool DoPerformanceCheck(const EventData& event);
+    // Every 25 ticks in every mode; it only works while the debug view is on.
+    bool UpdateDebugGraphics(const EventData& event);
 
     // Node and texture-layer attachments without a parent (PARENTID 0) that no object lists as
     // its child, limb, layer or inventory entry are left over from a broken save: each is logged

@@ -29,12 +29,11 @@ constexpr TestImplRow KeyRow(const char* name, TestImpl::Action action, std::int
     return {name, action, type, key, modifier, 0, priority, false};
 }
 
-// The debug view's cell markers (every 25 ticks, priority 1) join this table with the developer
-// switches that draw them.
-const std::array<TestImplRow, 46> kTestImplRows{{
+const std::array<TestImplRow, 47> kTestImplRows{{
     TimerRow("AnimateFocus", &TestImpl::AnimateFocus, 1, 0),
     TimerRow("OnUpdate", &TestImpl::OnUpdate, 1, 2),
     TimerRow("SetUserAnimation", &TestImpl::SetUserAnimation, 1, 0),
+    TimerRow("UpdateDebugGraphics", &TestImpl::UpdateDebugGraphics, 25, 1),
     TimerRow("UpdateMouseCursor", &TestImpl::UpdateMouseCursor, 25, 1),
     TimerRow("DoPerformanceCheck", &TestImpl::DoPerformanceCheck, 50, 0, true),
     TimerRow("OnMouseMove", &TestImpl::OnMouseMove, 4, 0),

@@ -285,3 +285,10 @@ bool TestImpl::DoPerformanceCheck(const EventData&)
     }
     return false;
 }
+
+bool TestImpl::UpdateDebugGraphics(const EventData&)
+{
+    // The cell markers are drawn only in the debug view, and nothing turns the debug view on
+    // before the developer switches bring their F5 key and the markers with it.
+    return false;
+}

@@ -23,6 +23,7 @@
 #include "game/services/IUGCInterface.h"
 #include "game/services/UGCSystem.h"
 #include "game/shell/Game.h"
+#include "game/shell/TestImpl.h"
 #include "platform/steam/SteamApi.h"
 
 #include "ScopedEnv.h"
@@ -194,6 +195,21 @@ TEST_F(GameStart, SystemsStartInOrderAndTheFirstFailureEndsTheStart)
     EXPECT_EQ(flags.front(), AVATAR);
     EXPECT_EQ(flags[1], KEYREGISTRY()->GetKeyId("way"));
     EXPECT_EQ(flags.back(), GATE);
+
+    // The input-action table is registered right after the dialog system, before the user
+    // manager, and removed at the shutdown.
+    const auto at = [&](const wchar_t* text)
+    {
+        return std::find_if(console.begin(), console.end(),
+                            [text](const std::wstring& line) { return line.find(text) != std::wstring::npos; }) -
+               console.begin();
+    };
+    EXPECT_EQ(CountConsole(L"Init Test."), 1);
+    EXPECT_LT(at(L"Init Dialogsystem."), at(L"Init Test."));
+    EXPECT_LT(at(L"Init Test."), at(L"Init Usermanager."));
+    EXPECT_TRUE((TEST)()->IsInitialized());
+    game.ShutdownGame();
+    EXPECT_FALSE((TEST)()->IsInitialized());
 }
 
 TEST_F(GameStart, StartStateByMode)

@@ -32,12 +32,12 @@ constexpr std::int32_t T = evtTimer;
 constexpr std::int32_t P = evtKeyPress;
 constexpr std::int32_t R = evtKeyRelease;
 
-// The table of the park's bindings, row by row; the debug view's cell markers (every 25 ticks,
-// priority 1, after SetUserAnimation) come with the developer switches.
+// The table of the park's bindings, row by row.
 const std::vector<ExpectedActionRow> kExpectedActionRows = {
     {"AnimateFocus", T, 0, 0, 1, 0},
     {"OnUpdate", T, 0, 0, 1, 2},
     {"SetUserAnimation", T, 0, 0, 1, 0},
+    {"UpdateDebugGraphics", T, 0, 0, 25, 1},
     {"UpdateMouseCursor", T, 0, 0, 25, 1},
     {"DoPerformanceCheck", T, 0, 0, 50, 0, true},
     {"OnMouseMove", T, 0, 0, 4, 0},

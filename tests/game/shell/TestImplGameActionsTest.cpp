@@ -1,5 +1,6 @@
 // The game actions every player has: Escape by state with its yes/no questions, the pause key,
-// the GUI and indications switches, and the content system's result box.
+// the GUI and indications switches, screenshots, undo and redo, the performance warning, the
+// editor's nudging and the content system's result box.
 #include "MinimalApplication.h"
 #include "NoticeScreenSupport.h"
 #include "QuestFixture.h"
@@ -16,7 +17,10 @@
 #include "base/gui/manager/LoadBar.h"
 #include "base/time/AITime.h"
 #include "game/build/BuildSystemImpl.h"
+#include "game/location/CUndoSystemImpl.h"
+#include "game/screens/DialogSystem.h"
 #include "game/screens/GuiFrontend.h"
+#include "game/services/ScreenshotHandler.h"
 #include "game/services/UGCSystem.h"
 #include "game/shell/TestImpl.h"
 #include "platform/steam/SteamApi.h"
@@ -25,7 +29,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,7 +68,24 @@ class SlowFramesApplication : public MinimalApplication
 public:
     void SetSlowFrames(std::uint32_t frames) { m_clampedFrames = frames; }
     bool IsEditorDialogOpen() override { return editorDialogOpen; }
+    std::wstring SaveGame(bool quiet) override
+    {
+        saves.push_back(quiet);
+        return {};
+    }
     bool editorDialogOpen = false;
+    std::vector<bool> saves;
+};
+
+// An editor dialog that counts its per-tick updates.
+class CountingDialog : public EditorDialog
+{
+public:
+    explicit CountingDialog(int& updates) : m_updates(updates) {}
+    void Update() override { ++m_updates; }
+
+private:
+    int& m_updates;
 };
 
 class GameActions : public QuestFixture
@@ -231,6 +257,147 @@ TEST_F(GameActions, PerformanceWarningAfterMoreThanTenSlowFrames)
     ResetNoticeScreen();
 }
 
+TEST_F(GameActions, PerformanceWarningWaitsForOtherNoticesAndGoesWhenFramesRecover)
+{
+    PrepareNoticeScreen();
+    GuiNotice* notice = GUINOTICE();
+    application.SetSlowFrames(11);
+    EXPECT_FALSE(actions.DoPerformanceCheck(EventData{}));
+    ASSERT_TRUE(notice->IsShowing("performancewarning"));
+    actions.DoPerformanceCheck(EventData{});
+    EXPECT_EQ(notice->GetRequested().size(), 1u) << "not queued again while it shows";
+    application.SetSlowFrames(10);
+    EXPECT_FALSE(actions.DoPerformanceCheck(EventData{}));
+    EXPECT_FALSE(notice->IsShowing(std::string())) << "hidden once ten or fewer frames were slow";
+
+    // Another notice on screen: no warning joins it, and recovering frames leave it alone.
+    notice->Add(GuiNoticeEntry{"othernotice"});
+    ASSERT_TRUE(notice->IsShowing("othernotice"));
+    application.SetSlowFrames(11);
+    actions.DoPerformanceCheck(EventData{});
+    application.SetSlowFrames(0);
+    actions.DoPerformanceCheck(EventData{});
+    EXPECT_EQ(TakeNoticeNames(), std::vector<std::string>{"othernotice"});
+    ResetNoticeScreen();
+}
+
+TEST_F(GameActions, ScreenshotKeyRequestsAPictureThatTheTickSteps)
+{
+    ScreenshotHandler* shots = SCREENSHOTHANDLER();
+    shots->requested = false;
+    actions.TakeScreenShot(KeyEvent(112));
+    EXPECT_TRUE(shots->requested);
+    EXPECT_FALSE(shots->levelShot);
+    EXPECT_EQ(shots->GetPreviewStepsLeft(), ScreenshotHandler::kPreviewSteps);
+    EXPECT_FALSE(actions.OnUpdate(EventData{}));
+    EXPECT_EQ(shots->GetPreviewStepsLeft(), 0u) << "every tick steps the screenshot handler";
+    shots->requested = false;
+}
+
+TEST_F(GameActions, UndoAndRedoReplayTheLastStepAndLetTheKeyGoOn)
+{
+    CUndoSystemImpl* undo = UNDOSYSTEM();
+    undo->Clear();
+    GameObjectPtr placed;
+    GAMEOBJECTMANAGER()->CreateObject(placed, L"bench", L"test", 41);
+    ASSERT_TRUE(undo->BeginStep());
+    ASSERT_TRUE(undo->RecordCreatedObject(placed, false, false));
+    ASSERT_TRUE(undo->EndStep());
+    placed = nullptr;
+
+    EventData ctrlZ = KeyEvent(90);
+    ctrlZ.modifier = 17;
+    EXPECT_FALSE(actions.Undo(ctrlZ));
+    EXPECT_FALSE(GAMEOBJECTMANAGER()->ObjectOrNull(41)) << "the placed object is taken back";
+    EXPECT_EQ(undo->GetRedoCount(), 1u);
+    EventData ctrlY = KeyEvent(89);
+    ctrlY.modifier = 17;
+    EXPECT_FALSE(actions.Redo(ctrlY));
+    EXPECT_TRUE(GAMEOBJECTMANAGER()->ObjectOrNull(41)) << "and placed again";
+    EXPECT_EQ(undo->GetUndoCount(), 1u);
+    // Nothing left to redo: the key does nothing.
+    EXPECT_FALSE(actions.Redo(ctrlY));
+    EXPECT_TRUE(GAMEOBJECTMANAGER()->ObjectOrNull(41));
+    undo->Clear();
+}
+
+TEST_F(GameActions, TheBundledTextsHoldWhatTheActionsShow)
+{
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    const std::filesystem::path file =
+        std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "text" / "en.txt.utf8";
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    folder.WriteUtf16("text/en.txt", std::wstring(text.begin(), text.end()));
+    LanguageImpl* language = LANGUAGE();
+    ASSERT_TRUE(language->SetLanguage(L"en", {folder.ProgramPath() + L"\\text"}, false));
+
+    const struct
+    {
+        const wchar_t* folder;
+        const wchar_t* label;
+    } labels[] = {
+        {L"messagebox", L"captiontomainmenu"},
+        {L"messagebox", L"texttomainmenu"},
+        {L"messagebox", L"captiontoairport"},
+        {L"messagebox", L"texttoairport"},
+        {L"mainmenu", L"captionexitgame"},
+        {L"mainmenu", L"textquit"},
+        {L"global", L"loadgame"},
+        {L"global", L"loadlocation"},
+        {L"global", L"info"},
+        {L"error", L"warning"},
+        {L"texteditdialog", L"captionitemname"},
+        {L"texteditdialog", L"textitemname"},
+        {L"ugcsystem", L"acceptagreements"},
+        {L"ugcsystem", L"notloggedin"},
+        {L"ugcsystem", L"notallowed"},
+        {L"ugcsystem", L"timeout"},
+        {L"ugcsystem", L"emptyfolder"},
+        {L"ugcsystem", L"limitexceeded"},
+        {L"ugcsystem", L"error"},
+        {L"ugcsystem", L"targetexists"},
+        {L"message", L"performancewarning"},
+    };
+    for (const auto& entry : labels)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(entry.folder) + L"/" + entry.label));
+        ASSERT_TRUE(language->SelectFolder(entry.folder));
+        EXPECT_TRUE(language->HasText(entry.label));
+        EXPECT_FALSE(language->GetText(entry.label).textual.empty());
+    }
+}
+
+TEST_F(GameActions, OnlyTheAnimationDialogAnimatesEveryTick)
+{
+    int updates = 0;
+    DialogSystem* dialogs = DIALOGSYSTEM();
+    EXPECT_FALSE(actions.SetUserAnimation(EventData{}));
+    ASSERT_TRUE(dialogs->OpenDialog(4, std::make_unique<CountingDialog>(updates)));
+    actions.SetUserAnimation(EventData{});
+    EXPECT_EQ(updates, 0) << "another slot's dialog";
+    dialogs->CloseDialog(4);
+    ASSERT_TRUE(dialogs->OpenDialog(DialogSystem::kAnimationDialogSlot, std::make_unique<CountingDialog>(updates)));
+    EXPECT_FALSE(actions.SetUserAnimation(EventData{}));
+    actions.SetUserAnimation(EventData{});
+    EXPECT_EQ(updates, 2);
+    dialogs->CloseDialog(DialogSystem::kAnimationDialogSlot);
+}
+
+TEST_F(GameActions, QuickSaveIsQuietAndBothQuickKeysStopThere)
+{
+    EnterState("ingame");
+    EXPECT_TRUE(actions.SaveSav(KeyEvent(114)));
+    EXPECT_EQ(application.saves, std::vector<bool>{true});
+    // Without developer mode F2 is the main menu's load dialog, even in the park; with nothing
+    // picked the park stays.
+    const std::string requested = application.GetRequestedStateName();
+    EXPECT_TRUE(actions.LoadSav(KeyEvent(113)));
+    EXPECT_EQ(application.GetRequestedStateName(), requested);
+    EXPECT_EQ(application.GetCurrentStateName(), "ingame");
+}
+
 TEST_F(GameActions, ContentResultsShowTheirLabels)
 {
     struct Case
@@ -391,7 +558,8 @@ TEST_F(GameActions, NumericPadNudgesTheFocusedObjectWhileAnEditorDialogIsOpen)
 {
     GameObjectPtr object;
     GAMEOBJECTMANAGER()->CreateObject(object, L"piece", L"test", 5);
-    object->EmplaceVariable<VariableMap::Vec3>(TRANSLATION).first->value = Vec3f{0.0f, 0.0f, 10.0f};
+    // Inside the ground, away from its edges, so every move is allowed.
+    object->EmplaceVariable<VariableMap::Vec3>(TRANSLATION).first->value = Vec3f{500.0f, 500.0f, 10.0f};
     object->EmplaceVariable<VariableMap::Vec3>(ROTATION).first->value = Vec3f{0.0f, 0.0f, 1.0f};
     FOCUSSYSTEM()->AddFocusObject(5, CFocusSystemImpl::kMainList, 0);
     BuildSystemImpl* build = BUILDSYSTEM();
@@ -402,12 +570,26 @@ TEST_F(GameActions, NumericPadNudgesTheFocusedObjectWhileAnEditorDialogIsOpen)
     {
         std::int32_t key;
         bool shift;
-        float dz;    // height change of the focused object and the build object's offset
-        float dturn; // turn of the focused object
+        float dz;        // height change of the focused object and the build object's offset
+        float dturn;     // turn of the focused object
+        float fx = 0.0f; // move along the object's own x and y axes
+        float fy = 0.0f;
     };
     const Case cases[] = {
-        {104, false, 1.0f, 0.0f},  {104, true, 10.0f, 0.0f}, {96, false, -1.0f, 0.0f}, {96, true, -10.0f, 0.0f},
-        {97, false, 0.0f, -0.01f}, {99, false, 0.0f, 0.01f}, {97, true, 0.0f, -0.02f}, {99, true, 0.0f, 0.02f},
+        {104, false, 1.0f, 0.0f},
+        {104, true, 10.0f, 0.0f},
+        {96, false, -1.0f, 0.0f},
+        {96, true, -10.0f, 0.0f},
+        {97, false, 0.0f, -0.01f},
+        {99, false, 0.0f, 0.01f},
+        {97, true, 0.0f, -0.02f},
+        {99, true, 0.0f, 0.02f},
+        {101, false, 0.0f, 0.0f, 1.0f, 0.0f},
+        {98, false, 0.0f, 0.0f, -1.0f, 0.0f},
+        {100, false, 0.0f, 0.0f, 0.0f, -1.0f},
+        {102, false, 0.0f, 0.0f, 0.0f, 1.0f},
+        {101, true, 0.0f, 0.0f, 10.0f, 0.0f},
+        {100, true, 0.0f, 0.0f, 0.0f, -10.0f},
     };
     float time = 0.0f;
     auto press = [&](std::int32_t type, std::int32_t key)
@@ -421,6 +603,8 @@ TEST_F(GameActions, NumericPadNudgesTheFocusedObjectWhileAnEditorDialogIsOpen)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.key) + (c.shift ? " with Shift" : ""));
+        const float x = object->Vec3At(TRANSLATION)->x;
+        const float y = object->Vec3At(TRANSLATION)->y;
         const float z = object->Vec3At(TRANSLATION)->z;
         const float turn = object->Vec3At(ROTATION)->z;
         const float offset = build->heightOffset;
@@ -432,6 +616,9 @@ TEST_F(GameActions, NumericPadNudgesTheFocusedObjectWhileAnEditorDialogIsOpen)
         press(evtKeyPress, c.key);
         actions.OnUpdate(EventData{});
         EXPECT_FLOAT_EQ(object->Vec3At(TRANSLATION)->z, z + c.dz);
+        // The move is in the object's own frame, turned by its heading.
+        EXPECT_NEAR(object->Vec3At(TRANSLATION)->x, x + std::cos(turn) * c.fx - std::sin(turn) * c.fy, 1e-4f);
+        EXPECT_NEAR(object->Vec3At(TRANSLATION)->y, y - std::sin(turn) * c.fx - std::cos(turn) * c.fy, 1e-4f);
         EXPECT_FLOAT_EQ(build->heightOffset, offset + c.dz);
         EXPECT_NEAR(object->Vec3At(ROTATION)->z, turn + c.dturn, 1e-5f);
         application.editorDialogOpen = false;
