@@ -500,6 +500,12 @@ TEST_F(PointerActions, RotationFollowsTheMouseOrTheRotateKey)
 
     build->rotateAbsolute = false;
     build->rotationAngle = 1.0f;
+    // Before the game's start a mouse move turns nothing.
+    game->gameInitialized = false;
+    input.RotateBuildObject(MouseAt(100, 100));
+    input.RotateBuildObject(MouseAt(150, 100));
+    game->gameInitialized = true;
+    EXPECT_FLOAT_EQ(build->rotationAngle, 1.0f) << "not started";
     input.RotateBuildObject(MouseAt(100, 100));
     EXPECT_FLOAT_EQ(build->rotationAngle, 1.0f) << "the first move takes the reference only";
     input.RotateBuildObject(MouseAt(110, 97));
