@@ -81,6 +81,12 @@ bool TestImpl::OnMouseMove(const EventData& event)
     {
         return false;
     }
+    if (m_leftButtonHeld && !EVENTSYSTEM()->IsKeyDown(kKeyMouseLeft, true))
+    {
+        // The window lost the focus while the button was down: its release will not be
+        // delivered, so the press ends here or the preview would hang until the next click.
+        m_leftButtonHeld = false;
+    }
     GraphicSystemImpl* graphic = GRAPHICSYSTEM();
     BuildSystemImpl* build = BUILDSYSTEM();
     NiPoint3 snapped = graphic->mouseWorldPosition;

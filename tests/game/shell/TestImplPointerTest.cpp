@@ -421,10 +421,17 @@ TEST_F(PointerActions, PreviewFollowsThePointerOnlyWhileTheButtonIsUp)
     EXPECT_FLOAT_EQ(GRAPHICSYSTEM()->mouseWorldPositionGrid.y, kGround.y + 400.0f);
 
     const Vec3f before = *bench->Vec3At(TRANSLATION);
+    Deliver(LeftPress(), 1.05f);
     input.OnMouseLPress(LeftPress());
     GRAPHICSYSTEM()->mouseWorldPosition = NiPoint3(kGround.x - 900.0f, kGround.y, 0.0f);
     input.OnMouseMove(Timer(1.1f));
     EXPECT_FLOAT_EQ(bench->Vec3At(TRANSLATION)->x, before.x);
+    // The window lost the focus while the button was down: the release never comes, and the
+    // preview follows again rather than waiting for the next click to place it where it hung.
+    EVENTSYSTEM()->ClearHeldKeys();
+    input.OnMouseMove(Timer(1.15f));
+    EXPECT_FALSE(input.IsLeftButtonHeld());
+    EXPECT_NEAR(bench->Vec3At(TRANSLATION)->x, kGround.x - 900.0f, 60.0f);
     // Off the ground nothing follows.
     input.OnMouseLRelease(LeftPress());
     HoldBench();
