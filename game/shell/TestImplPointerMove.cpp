@@ -46,11 +46,11 @@ bool IsDragExcludedTool(const std::wstring& tool)
 float GripOffset(std::uint32_t buildObjectId)
 {
     const GameObjectPtr obj = GAMEOBJECTMANAGER()->ObjectOrNull(buildObjectId);
-    if (!obj || !obj->HasFloatByName("gripheight"))
+    if (!obj || !obj->HasFloat(GRIPHEIGHT))
     {
         return 0.0f;
     }
-    return -*obj->FloatAtByName("gripheight");
+    return -*obj->FloatAt(GRIPHEIGHT);
 }
 
 void MoveFocusedInfluenceArea(const NiPoint3& point)

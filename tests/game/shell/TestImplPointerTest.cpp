@@ -444,6 +444,41 @@ TEST_F(PointerActions, PreviewFollowsThePointerOnlyWhileTheButtonIsUp)
     EXPECT_FLOAT_EQ(next->Vec3At(TRANSLATION)->x, resting.x);
 }
 
+// An object held by a grip hangs at its grip height: the pointer's ground point is picked again
+// with that offset (no camera in the test, so that pick finds no ground and the preview stays);
+// a grip height of 0 keeps the plain ground point.
+TEST_F(PointerActions, GripHeightPicksTheGroundPointAgain)
+{
+    const struct
+    {
+        const char* what;
+        bool grip;
+        float height;
+        const wchar_t* tool;
+        bool follows;
+    } cases[] = {
+        {"no grip", false, 0.0f, L"", true},
+        {"a grip of 0", true, 0.0f, L"", true},
+        {"a grip", true, 50.0f, L"", false},
+    };
+    float x = kGround.x;
+    for (const auto& c : cases)
+    {
+        const GameObjectPtr bench = GAMEOBJECTMANAGER()->ObjectOrNull(HoldBench());
+        ASSERT_TRUE(bench) << c.what;
+        if (c.grip)
+        {
+            bench->EmplaceVariable<VariableMap::Float>(GRIPHEIGHT).first->value = c.height;
+        }
+        build->toolName = c.tool;
+        x += 800.0f;
+        GRAPHICSYSTEM()->mouseWorldPosition = NiPoint3(x, kGround.y, 0.0f);
+        input.OnMouseMove(Timer(1.0f));
+        EXPECT_EQ(std::fabs(bench->Vec3At(TRANSLATION)->x - x) < 60.0f, c.follows) << c.what;
+        build->StopTool();
+    }
+}
+
 // The release by state: a rotation of an object in hand ends (it stays in hand); otherwise a
 // held object goes down; a tool places unless it rotated or built continuously.
 TEST_F(PointerActions, ReleasePlacesDropsOrOnlyEndsTheMouseAction)
