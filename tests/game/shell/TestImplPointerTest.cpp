@@ -479,6 +479,36 @@ TEST_F(PointerActions, GripHeightPicksTheGroundPointAgain)
     }
 }
 
+// Moving the focused object's influence area: it follows the ground point, its staff member
+// forgets the old scan centre, and the next press only ends the move.
+TEST_F(PointerActions, InfluenceAreaFollowsThePointerUntilTheNextPress)
+{
+    const GameObjectPtr hut = Make(L"hut", L"test", kGround);
+    hut->EmplaceVariable<VariableMap::Vec3>(INFLUENCEOFFSET).first->value = Vec3f{0.0f, 0.0f, 0.0f};
+    hut->EmplaceVariable<VariableMap::Vec3>(MAXINFLUENCEOFFSET).first->value = Vec3f{5000.0f, 5000.0f, 0.0f};
+    hut->EmplaceVariable<VariableMap::Float>(INFLUENCERADIUS).first->value = 400.0f;
+    const GameObjectPtr keeper = Make(L"keeper", L"test", kGround);
+    Flag(keeper, STAFF);
+    keeper->EmplaceVariable<VariableMap::Int>(OBJECTSCANCENTER).first->value = 77;
+    Link(hut, keeper);
+    FOCUSSYSTEM()->AddFocusObject(hut->GetId(), CFocusSystemImpl::kMainList, 0);
+    ASSERT_EQ(FOCUSSYSTEM()->GetFirstFocusObject(), hut->GetId());
+
+    build->dragMode = 2;
+    GRAPHICSYSTEM()->mouseWorldPosition = NiPoint3(kGround.x + 1000.0f, kGround.y, 0.0f);
+    input.OnMouseMove(Timer(1.0f));
+    EXPECT_GT(hut->Vec3At(INFLUENCEOFFSET)->x, 100.0f);
+    EXPECT_EQ(*keeper->IntAt(OBJECTSCANCENTER), -1);
+    EXPECT_EQ(build->dragMode, 2);
+
+    underMouse = keeper->GetId();
+    input.OnMouseLPress(LeftPress());
+    EXPECT_EQ(build->dragMode, 0);
+    EXPECT_EQ(picks, 0) << "the press only ends the move";
+    input.OnMouseLRelease(LeftPress());
+    FOCUSSYSTEM()->ClearFocus();
+}
+
 // The release by state: a rotation of an object in hand ends (it stays in hand); otherwise a
 // held object goes down; a tool places unless it rotated or built continuously.
 TEST_F(PointerActions, ReleasePlacesDropsOrOnlyEndsTheMouseAction)
