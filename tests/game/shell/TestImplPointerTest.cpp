@@ -322,6 +322,30 @@ TEST_F(PointerActions, PressWithAToolStartsStrokesOrWaits)
     EXPECT_EQ(picks, 0);
 }
 
+// The terrain stroke of the plateau tool: a pointer move marks the stroke as moved and keeps
+// the new position; staying on the same pixel does not.
+TEST_F(PointerActions, TerrainStrokeNotesThePointerMoves)
+{
+    build->buildFolder = L"guidance";
+    build->toolName = L"terraformtool";
+    TERRAIN()->m_Brush.m_Kind = TerraformToolKind::kPlateauLevel;
+    Deliver(MouseAt(40, 50), 1.0f);
+    input.OnMouseLPress(LeftPress());
+    ASSERT_EQ(build->dragMode, 4);
+    TerraformSystem* terraform = TERRAFORMSYSTEM();
+    terraform->m_MouseMoved = false;
+    input.OnMouseMove(Timer(1.02f));
+    EXPECT_FALSE(terraform->m_MouseMoved) << "the same pixel";
+    Deliver(MouseAt(44, 50), 1.04f);
+    input.OnMouseMove(Timer(1.04f));
+    EXPECT_TRUE(terraform->m_MouseMoved);
+    EXPECT_EQ(terraform->m_MouseX, 44);
+    input.OnMouseLRelease(LeftPress());
+    EXPECT_EQ(build->dragMode, 0);
+    build->toolName.clear();
+    build->buildFolder.clear();
+}
+
 struct DragCase
 {
     const char* what;
