@@ -12,6 +12,7 @@
 #include "BundledWayTool.h"
 #include "TempFolder.h"
 
+#include "base/Application/BaseApplication.h"
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/GameObject/GameObject.h"
@@ -32,6 +33,7 @@
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/CSnapSystemImpl.h"
+#include "game/economy/UserManager.h"
 #include "game/location/TerraformSystem.h"
 #include "game/objects/AppGameObject.h"
 #include "game/screens/DialogSystem.h"
@@ -713,6 +715,50 @@ TEST_F(PointerActions, DeleteRemovesTheFocusedObject)
     game->gameInitialized = true;
     input.Delete(EventData{});
     EXPECT_EQ(CountBenches(), 0u);
+}
+
+// A double click opens the panel of an animal of the player's own, of any animal in a network
+// client, and of nothing else.
+TEST_F(PointerActions, DoubleClickTakesOnlyTheOwnAnimal)
+{
+    const GameObjectPtr own = Make(L"goat", L"test", kGround);
+    Flag(own, ANIMAL);
+    const GameObjectPtr other = Make(L"goat", L"test", kGround);
+    Flag(other, ANIMAL);
+    const GameObjectPtr bench = Make(L"parkbench", L"decoration", kGround);
+    const GameObjectPtr user = Make(L"user", L"test", kGround);
+    user->EmplaceVariable<VariableMap::ULongList>(USERACTORLIST).first->value = {own->GetId(), bench->GetId()};
+    const std::uint32_t savedUser = USERMANAGER()->GetCurrentUserId();
+    USERMANAGER()->SetCurrentUserId(user->GetId());
+    // The program's entry makes the game the application of the mode word.
+    BaseApplication* savedApplication = GetBaseApplication();
+    SetBaseApplication(game.get());
+    const std::uint32_t savedMode = game->GetAppModeFlags();
+    const struct
+    {
+        const char* what;
+        std::uint32_t picked;
+        std::uint32_t mode;
+        bool taken;
+    } cases[] = {
+        {"the player's animal", own->GetId(), kAppModeLocal, true},
+        {"another player's animal", other->GetId(), kAppModeLocal, false},
+        {"another player's animal in a client", other->GetId(), kAppModeClient, true},
+        {"an owned object that is no animal", bench->GetId(), kAppModeLocal, false},
+        {"nothing", 0, kAppModeClient, false},
+        {"a vanished object", 987654, kAppModeClient, false},
+    };
+    for (const auto& c : cases)
+    {
+        game->SetAppModeFlags(c.mode);
+        underMouse = c.picked;
+        EventData click = LeftPress();
+        click.type = evtDoubleClick;
+        EXPECT_EQ(input.OnMouseDoubleClick(click), c.taken) << c.what;
+    }
+    game->SetAppModeFlags(savedMode);
+    SetBaseApplication(savedApplication);
+    USERMANAGER()->SetCurrentUserId(savedUser);
 }
 
 class AnyDialog : public EditorDialog
