@@ -21,6 +21,7 @@
 #include "base/GameObject/MultiSelection.h"
 #include "base/GameObject/ObjectInfluence.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/cursor/CursorSystemImpl.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
@@ -657,6 +658,14 @@ TEST_F(PointerActions, CursorFollowsTheMouseAction)
     input.UpdateMouseCursor(Timer(0.0f));
     EXPECT_EQ(CURSORSYSTEM()->currentId, -1);
     gui::GUIMANAGER()->mouseOverGui = false;
+    // A camera turned by the mouse keeps its own cursor.
+    const GameObjectPtr camera = Make(L"camera", L"test", kGround);
+    Flag(camera, ROTATEMODE);
+    const std::uint32_t savedMaster = CAMERASYSTEM()->m_MasterId;
+    CAMERASYSTEM()->SetMaster(camera->GetId());
+    input.UpdateMouseCursor(Timer(0.0f));
+    EXPECT_EQ(CURSORSYSTEM()->currentId, -1);
+    CAMERASYSTEM()->SetMaster(savedMaster);
     build->movedObjectId = 0;
 }
 
