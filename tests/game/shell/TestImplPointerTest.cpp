@@ -545,9 +545,20 @@ TEST_F(PointerActions, ReleasePlacesDropsOrOnlyEndsTheMouseAction)
     EXPECT_EQ(CountBenches(), 0u);
 
     HoldBench();
+    // A release whose press never reached the park (a click on a GUI window, or the click that
+    // only brought the hidden GUI back) places nothing.
+    input.OnMouseLRelease(LeftPress());
+    EXPECT_EQ(CountBenches(), 0u) << "a press the GUI took";
+    gui::GUIMANAGER()->guiEnabled = false;
+    input.OnMouseLPress(LeftPress());
+    ASSERT_TRUE(gui::GUIMANAGER()->guiEnabled);
+    input.OnMouseLRelease(LeftPress());
+    EXPECT_EQ(CountBenches(), 0u) << "the click that showed the GUI";
+
     for (std::int32_t state : {1, 3})
     {
         build->dragMode = state;
+        input.OnMouseLPress(LeftPress());
         input.OnMouseLRelease(LeftPress());
         EXPECT_EQ(build->dragMode, 0);
         EXPECT_EQ(CountBenches(), 0u) << state;
@@ -559,9 +570,13 @@ TEST_F(PointerActions, ReleasePlacesDropsOrOnlyEndsTheMouseAction)
 
     const GameObjectPtr held = Make(L"parkbench", L"decoration", NiPoint3(3400.0f, 3400.0f, 0.0f));
     build->movedObjectId = held->GetId();
+    input.OnMouseLRelease(LeftPress());
+    EXPECT_EQ(build->movedObjectId, held->GetId()) << "no press, nothing put down";
     build->dragMode = 1;
+    input.OnMouseLPress(LeftPress());
     input.OnMouseLRelease(LeftPress());
     EXPECT_EQ(build->movedObjectId, held->GetId()) << "the rotation ends, the object stays in hand";
+    input.OnMouseLPress(LeftPress());
     input.OnMouseLRelease(LeftPress());
     EXPECT_EQ(build->movedObjectId, 0u) << "put down";
 }
