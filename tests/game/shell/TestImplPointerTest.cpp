@@ -789,6 +789,27 @@ class AnyDialog : public EditorDialog
 {
 };
 
+// Ctrl+click in the editor commands the focused actor: it picks once, never holds the button
+// and, with no interaction to start, is not consumed; with a tool in hand it is no command.
+TEST_F(PointerActions, CtrlClickInTheEditorCommandsTheFocusedActor)
+{
+    ASSERT_TRUE(DIALOGSYSTEM()->OpenDialog(0, std::make_unique<AnyDialog>()));
+    const GameObjectPtr keeper = Make(L"keeper", L"test", kGround);
+    Flag(keeper, ACTOR);
+    FOCUSSYSTEM()->AddFocusObject(keeper->GetId(), CFocusSystemImpl::kMainList, 0);
+    underMouse = 0;
+    EXPECT_FALSE(input.OnMouseLPress(LeftPress(0x11)));
+    EXPECT_EQ(picks, 1);
+    EXPECT_FALSE(input.IsLeftButtonHeld());
+
+    HoldBench();
+    EXPECT_FALSE(input.OnMouseLPress(LeftPress(0x11)));
+    EXPECT_EQ(picks, 1) << "a tool in hand: no command";
+    build->StopTool();
+    FOCUSSYSTEM()->ClearFocus();
+    DIALOGSYSTEM()->CloseDialog(0);
+}
+
 // With an editor dialog open Ctrl+click toggles an object in the multiple selection and a right
 // press clears it; a Ctrl+click on nothing is taken all the same.
 TEST_F(PointerActions, EditorMultiSelectionTogglesAndClears)
