@@ -122,6 +122,9 @@ private:
     };
     DragTracker m_drag;
     RotationTracker m_rotation;
+    // A left press passed the first checks of OnMouseLPress (the Ctrl command's too): only then
+    // does the release place, drop or end anything.
+    bool m_pressReached = false;
     // --- end of the pointer and build state -----------------------------------------------------
 
     // Moves the focused object and the build object by (dx, dy, dz) (editor nudging).

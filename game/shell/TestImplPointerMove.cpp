@@ -46,11 +46,11 @@ bool IsDragExcludedTool(const std::wstring& tool)
 float GripOffset(std::uint32_t buildObjectId)
 {
     const GameObjectPtr obj = GAMEOBJECTMANAGER()->ObjectOrNull(buildObjectId);
-    if (!obj || !obj->HasFloatByName("gripheight"))
+    if (!obj || !obj->HasFloat(GRIPHEIGHT))
     {
         return 0.0f;
     }
-    return -*obj->FloatAtByName("gripheight");
+    return -*obj->FloatAt(GRIPHEIGHT);
 }
 
 void MoveFocusedInfluenceArea(const NiPoint3& point)
@@ -80,6 +80,12 @@ bool TestImpl::OnMouseMove(const EventData& event)
     if (!testimplpointer::IsGameReady())
     {
         return false;
+    }
+    if (m_leftButtonHeld && !EVENTSYSTEM()->IsKeyDown(kKeyMouseLeft, true))
+    {
+        // The window lost the focus while the button was down: its release will not be
+        // delivered, so the press ends here or the preview would hang until the next click.
+        m_leftButtonHeld = false;
     }
     GraphicSystemImpl* graphic = GRAPHICSYSTEM();
     BuildSystemImpl* build = BUILDSYSTEM();

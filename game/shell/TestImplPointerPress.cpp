@@ -112,6 +112,7 @@ bool TestImpl::OnMouseLPress(const EventData& event)
         EnableGui(event);
         return false;
     }
+    m_pressReached = true;
     if (event.modifier == kPressControlModifier)
     {
         return ActorCommand(event);
@@ -195,7 +196,11 @@ bool TestImpl::OnMouseLRelease(const EventData&)
     m_leftButtonHeld = false;
     ClearDragTracker();
     m_rotation.referenceTaken = false;
-    if (!testimplpointer::IsGameReady())
+    const bool pressReached = m_pressReached;
+    m_pressReached = false;
+    // A release whose press the GUI took (or that only brought the hidden GUI back) would place
+    // or drop what is in hand under a window.
+    if (!testimplpointer::IsGameReady() || !pressReached)
     {
         return false;
     }

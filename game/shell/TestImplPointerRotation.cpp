@@ -31,6 +31,10 @@ void UnpackMousePosition(std::int32_t value, std::int32_t& x, std::int32_t& y)
 
 bool TestImpl::RotateBuildObject(const EventData& event)
 {
+    if (!testimplpointer::IsGameReady())
+    {
+        return false;
+    }
     BuildSystemImpl* build = BUILDSYSTEM();
     if (build->dragMode != 1)
     {

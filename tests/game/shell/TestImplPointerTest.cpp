@@ -12,6 +12,7 @@
 #include "BundledWayTool.h"
 #include "TempFolder.h"
 
+#include "base/Application/BaseApplication.h"
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/GameObject/GameObject.h"
@@ -20,6 +21,7 @@
 #include "base/GameObject/MultiSelection.h"
 #include "base/GameObject/ObjectInfluence.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/cursor/CursorSystemImpl.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
@@ -32,6 +34,7 @@
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/CSnapSystemImpl.h"
+#include "game/economy/UserManager.h"
 #include "game/location/TerraformSystem.h"
 #include "game/objects/AppGameObject.h"
 #include "game/screens/DialogSystem.h"
@@ -322,6 +325,30 @@ TEST_F(PointerActions, PressWithAToolStartsStrokesOrWaits)
     EXPECT_EQ(picks, 0);
 }
 
+// The terrain stroke of the plateau tool: a pointer move marks the stroke as moved and keeps
+// the new position; staying on the same pixel does not.
+TEST_F(PointerActions, TerrainStrokeNotesThePointerMoves)
+{
+    build->buildFolder = L"guidance";
+    build->toolName = L"terraformtool";
+    TERRAIN()->m_Brush.m_Kind = TerraformToolKind::kPlateauLevel;
+    Deliver(MouseAt(40, 50), 1.0f);
+    input.OnMouseLPress(LeftPress());
+    ASSERT_EQ(build->dragMode, 4);
+    TerraformSystem* terraform = TERRAFORMSYSTEM();
+    terraform->m_MouseMoved = false;
+    input.OnMouseMove(Timer(1.02f));
+    EXPECT_FALSE(terraform->m_MouseMoved) << "the same pixel";
+    Deliver(MouseAt(44, 50), 1.04f);
+    input.OnMouseMove(Timer(1.04f));
+    EXPECT_TRUE(terraform->m_MouseMoved);
+    EXPECT_EQ(terraform->m_MouseX, 44);
+    input.OnMouseLRelease(LeftPress());
+    EXPECT_EQ(build->dragMode, 0);
+    build->toolName.clear();
+    build->buildFolder.clear();
+}
+
 struct DragCase
 {
     const char* what;
@@ -421,10 +448,17 @@ TEST_F(PointerActions, PreviewFollowsThePointerOnlyWhileTheButtonIsUp)
     EXPECT_FLOAT_EQ(GRAPHICSYSTEM()->mouseWorldPositionGrid.y, kGround.y + 400.0f);
 
     const Vec3f before = *bench->Vec3At(TRANSLATION);
+    Deliver(LeftPress(), 1.05f);
     input.OnMouseLPress(LeftPress());
     GRAPHICSYSTEM()->mouseWorldPosition = NiPoint3(kGround.x - 900.0f, kGround.y, 0.0f);
     input.OnMouseMove(Timer(1.1f));
     EXPECT_FLOAT_EQ(bench->Vec3At(TRANSLATION)->x, before.x);
+    // The window lost the focus while the button was down: the release never comes, and the
+    // preview follows again rather than waiting for the next click to place it where it hung.
+    EVENTSYSTEM()->ClearHeldKeys();
+    input.OnMouseMove(Timer(1.15f));
+    EXPECT_FALSE(input.IsLeftButtonHeld());
+    EXPECT_NEAR(bench->Vec3At(TRANSLATION)->x, kGround.x - 900.0f, 60.0f);
     // Off the ground nothing follows.
     input.OnMouseLRelease(LeftPress());
     HoldBench();
@@ -437,6 +471,71 @@ TEST_F(PointerActions, PreviewFollowsThePointerOnlyWhileTheButtonIsUp)
     EXPECT_FLOAT_EQ(next->Vec3At(TRANSLATION)->x, resting.x);
 }
 
+// An object held by a grip hangs at its grip height: the pointer's ground point is picked again
+// with that offset (no camera in the test, so that pick finds no ground and the preview stays);
+// a grip height of 0 keeps the plain ground point.
+TEST_F(PointerActions, GripHeightPicksTheGroundPointAgain)
+{
+    const struct
+    {
+        const char* what;
+        bool grip;
+        float height;
+        const wchar_t* tool;
+        bool follows;
+    } cases[] = {
+        {"no grip", false, 0.0f, L"", true},
+        {"a grip of 0", true, 0.0f, L"", true},
+        {"a grip", true, 50.0f, L"", false},
+    };
+    float x = kGround.x;
+    for (const auto& c : cases)
+    {
+        const GameObjectPtr bench = GAMEOBJECTMANAGER()->ObjectOrNull(HoldBench());
+        ASSERT_TRUE(bench) << c.what;
+        if (c.grip)
+        {
+            bench->EmplaceVariable<VariableMap::Float>(GRIPHEIGHT).first->value = c.height;
+        }
+        build->toolName = c.tool;
+        x += 800.0f;
+        GRAPHICSYSTEM()->mouseWorldPosition = NiPoint3(x, kGround.y, 0.0f);
+        input.OnMouseMove(Timer(1.0f));
+        EXPECT_EQ(std::fabs(bench->Vec3At(TRANSLATION)->x - x) < 60.0f, c.follows) << c.what;
+        build->StopTool();
+    }
+}
+
+// Moving the focused object's influence area: it follows the ground point, its staff member
+// forgets the old scan centre, and the next press only ends the move.
+TEST_F(PointerActions, InfluenceAreaFollowsThePointerUntilTheNextPress)
+{
+    const GameObjectPtr hut = Make(L"hut", L"test", kGround);
+    hut->EmplaceVariable<VariableMap::Vec3>(INFLUENCEOFFSET).first->value = Vec3f{0.0f, 0.0f, 0.0f};
+    hut->EmplaceVariable<VariableMap::Vec3>(MAXINFLUENCEOFFSET).first->value = Vec3f{5000.0f, 5000.0f, 0.0f};
+    hut->EmplaceVariable<VariableMap::Float>(INFLUENCERADIUS).first->value = 400.0f;
+    const GameObjectPtr keeper = Make(L"keeper", L"test", kGround);
+    Flag(keeper, STAFF);
+    keeper->EmplaceVariable<VariableMap::Int>(OBJECTSCANCENTER).first->value = 77;
+    Link(hut, keeper);
+    FOCUSSYSTEM()->AddFocusObject(hut->GetId(), CFocusSystemImpl::kMainList, 0);
+    ASSERT_EQ(FOCUSSYSTEM()->GetFirstFocusObject(), hut->GetId());
+
+    build->dragMode = 2;
+    GRAPHICSYSTEM()->mouseWorldPosition = NiPoint3(kGround.x + 1000.0f, kGround.y, 0.0f);
+    input.OnMouseMove(Timer(1.0f));
+    EXPECT_GT(hut->Vec3At(INFLUENCEOFFSET)->x, 100.0f);
+    EXPECT_EQ(*keeper->IntAt(OBJECTSCANCENTER), -1);
+    EXPECT_EQ(build->dragMode, 2);
+
+    underMouse = keeper->GetId();
+    input.OnMouseLPress(LeftPress());
+    EXPECT_EQ(build->dragMode, 0);
+    EXPECT_EQ(picks, 0) << "the press only ends the move";
+    input.OnMouseLRelease(LeftPress());
+    FOCUSSYSTEM()->ClearFocus();
+}
+
 // The release by state: a rotation of an object in hand ends (it stays in hand); otherwise a
 // held object goes down; a tool places unless it rotated or built continuously.
 TEST_F(PointerActions, ReleasePlacesDropsOrOnlyEndsTheMouseAction)
@@ -446,9 +545,20 @@ TEST_F(PointerActions, ReleasePlacesDropsOrOnlyEndsTheMouseAction)
     EXPECT_EQ(CountBenches(), 0u);
 
     HoldBench();
+    // A release whose press never reached the park (a click on a GUI window, or the click that
+    // only brought the hidden GUI back) places nothing.
+    input.OnMouseLRelease(LeftPress());
+    EXPECT_EQ(CountBenches(), 0u) << "a press the GUI took";
+    gui::GUIMANAGER()->guiEnabled = false;
+    input.OnMouseLPress(LeftPress());
+    ASSERT_TRUE(gui::GUIMANAGER()->guiEnabled);
+    input.OnMouseLRelease(LeftPress());
+    EXPECT_EQ(CountBenches(), 0u) << "the click that showed the GUI";
+
     for (std::int32_t state : {1, 3})
     {
         build->dragMode = state;
+        input.OnMouseLPress(LeftPress());
         input.OnMouseLRelease(LeftPress());
         EXPECT_EQ(build->dragMode, 0);
         EXPECT_EQ(CountBenches(), 0u) << state;
@@ -460,9 +570,13 @@ TEST_F(PointerActions, ReleasePlacesDropsOrOnlyEndsTheMouseAction)
 
     const GameObjectPtr held = Make(L"parkbench", L"decoration", NiPoint3(3400.0f, 3400.0f, 0.0f));
     build->movedObjectId = held->GetId();
+    input.OnMouseLRelease(LeftPress());
+    EXPECT_EQ(build->movedObjectId, held->GetId()) << "no press, nothing put down";
     build->dragMode = 1;
+    input.OnMouseLPress(LeftPress());
     input.OnMouseLRelease(LeftPress());
     EXPECT_EQ(build->movedObjectId, held->GetId()) << "the rotation ends, the object stays in hand";
+    input.OnMouseLPress(LeftPress());
     input.OnMouseLRelease(LeftPress());
     EXPECT_EQ(build->movedObjectId, 0u) << "put down";
 }
@@ -500,6 +614,12 @@ TEST_F(PointerActions, RotationFollowsTheMouseOrTheRotateKey)
 
     build->rotateAbsolute = false;
     build->rotationAngle = 1.0f;
+    // Before the game's start a mouse move turns nothing.
+    game->gameInitialized = false;
+    input.RotateBuildObject(MouseAt(100, 100));
+    input.RotateBuildObject(MouseAt(150, 100));
+    game->gameInitialized = true;
+    EXPECT_FLOAT_EQ(build->rotationAngle, 1.0f) << "not started";
     input.RotateBuildObject(MouseAt(100, 100));
     EXPECT_FLOAT_EQ(build->rotationAngle, 1.0f) << "the first move takes the reference only";
     input.RotateBuildObject(MouseAt(110, 97));
@@ -553,6 +673,14 @@ TEST_F(PointerActions, CursorFollowsTheMouseAction)
     input.UpdateMouseCursor(Timer(0.0f));
     EXPECT_EQ(CURSORSYSTEM()->currentId, -1);
     gui::GUIMANAGER()->mouseOverGui = false;
+    // A camera turned by the mouse keeps its own cursor.
+    const GameObjectPtr camera = Make(L"camera", L"test", kGround);
+    Flag(camera, ROTATEMODE);
+    const std::uint32_t savedMaster = CAMERASYSTEM()->m_MasterId;
+    CAMERASYSTEM()->SetMaster(camera->GetId());
+    input.UpdateMouseCursor(Timer(0.0f));
+    EXPECT_EQ(CURSORSYSTEM()->currentId, -1);
+    CAMERASYSTEM()->SetMaster(savedMaster);
     build->movedObjectId = 0;
 }
 
@@ -613,9 +741,74 @@ TEST_F(PointerActions, DeleteRemovesTheFocusedObject)
     EXPECT_EQ(CountBenches(), 0u);
 }
 
+// A double click opens the panel of an animal of the player's own, of any animal in a network
+// client, and of nothing else.
+TEST_F(PointerActions, DoubleClickTakesOnlyTheOwnAnimal)
+{
+    const GameObjectPtr own = Make(L"goat", L"test", kGround);
+    Flag(own, ANIMAL);
+    const GameObjectPtr other = Make(L"goat", L"test", kGround);
+    Flag(other, ANIMAL);
+    const GameObjectPtr bench = Make(L"parkbench", L"decoration", kGround);
+    const GameObjectPtr user = Make(L"user", L"test", kGround);
+    user->EmplaceVariable<VariableMap::ULongList>(USERACTORLIST).first->value = {own->GetId(), bench->GetId()};
+    const std::uint32_t savedUser = USERMANAGER()->GetCurrentUserId();
+    USERMANAGER()->SetCurrentUserId(user->GetId());
+    // The program's entry makes the game the application of the mode word.
+    BaseApplication* savedApplication = GetBaseApplication();
+    SetBaseApplication(game.get());
+    const std::uint32_t savedMode = game->GetAppModeFlags();
+    const struct
+    {
+        const char* what;
+        std::uint32_t picked;
+        std::uint32_t mode;
+        bool taken;
+    } cases[] = {
+        {"the player's animal", own->GetId(), kAppModeLocal, true},
+        {"another player's animal", other->GetId(), kAppModeLocal, false},
+        {"another player's animal in a client", other->GetId(), kAppModeClient, true},
+        {"an owned object that is no animal", bench->GetId(), kAppModeLocal, false},
+        {"nothing", 0, kAppModeClient, false},
+        {"a vanished object", 987654, kAppModeClient, false},
+    };
+    for (const auto& c : cases)
+    {
+        game->SetAppModeFlags(c.mode);
+        underMouse = c.picked;
+        EventData click = LeftPress();
+        click.type = evtDoubleClick;
+        EXPECT_EQ(input.OnMouseDoubleClick(click), c.taken) << c.what;
+    }
+    game->SetAppModeFlags(savedMode);
+    SetBaseApplication(savedApplication);
+    USERMANAGER()->SetCurrentUserId(savedUser);
+}
+
 class AnyDialog : public EditorDialog
 {
 };
+
+// Ctrl+click in the editor commands the focused actor: it picks once, never holds the button
+// and, with no interaction to start, is not consumed; with a tool in hand it is no command.
+TEST_F(PointerActions, CtrlClickInTheEditorCommandsTheFocusedActor)
+{
+    ASSERT_TRUE(DIALOGSYSTEM()->OpenDialog(0, std::make_unique<AnyDialog>()));
+    const GameObjectPtr keeper = Make(L"keeper", L"test", kGround);
+    Flag(keeper, ACTOR);
+    FOCUSSYSTEM()->AddFocusObject(keeper->GetId(), CFocusSystemImpl::kMainList, 0);
+    underMouse = 0;
+    EXPECT_FALSE(input.OnMouseLPress(LeftPress(0x11)));
+    EXPECT_EQ(picks, 1);
+    EXPECT_FALSE(input.IsLeftButtonHeld());
+
+    HoldBench();
+    EXPECT_FALSE(input.OnMouseLPress(LeftPress(0x11)));
+    EXPECT_EQ(picks, 1) << "a tool in hand: no command";
+    build->StopTool();
+    FOCUSSYSTEM()->ClearFocus();
+    DIALOGSYSTEM()->CloseDialog(0);
+}
 
 // With an editor dialog open Ctrl+click toggles an object in the multiple selection and a right
 // press clears it; a Ctrl+click on nothing is taken all the same.
