@@ -54,7 +54,7 @@ bool AddItem(std::uint32_t owner, std::uint32_t item, bool /*refreshScreen*/)
         return false;
     }
     std::vector<std::uint32_t>& items = *holder->ULongListAt(INVENTORYLIST);
-    const bool unique = object->TestBool(UNIQUE);
+    const bool unique = object->HasBool(UNIQUE) && object->TestBool(UNIQUE);
     for (const std::uint32_t id : items)
     {
         if (id == item)

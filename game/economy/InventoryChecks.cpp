@@ -44,6 +44,16 @@ bool CanEquipOn(std::uint32_t target, std::uint32_t item)
     return true;
 }
 
+namespace
+{
+// Most item types leave their flags out: asked first, a missing one is false without a
+// missing-variable line and without entering the default into the type.
+bool InventoryTypeFlag(const char* key, const DataObjectRef& type)
+{
+    return Config::Has<VariableMap::Bool>(key, type) && Config::GetBool(key, type, nullptr, false);
+}
+} // namespace
+
 bool CanUseItem(std::uint32_t owner, const std::wstring& name, const std::wstring& folder, bool full)
 {
     const GameObjectPtr holder = GAMEOBJECTMANAGER()->ObjectOrNull(owner);
@@ -52,7 +62,7 @@ bool CanUseItem(std::uint32_t owner, const std::wstring& name, const std::wstrin
         return false;
     }
     const DataObjectRef type(name, folder);
-    if (Config::GetBool("unique", type, nullptr, false) && FindItem(owner, name, folder) != 0)
+    if (InventoryTypeFlag("unique", type) && FindItem(owner, name, folder) != 0)
     {
         return false;
     }
@@ -60,12 +70,13 @@ bool CanUseItem(std::uint32_t owner, const std::wstring& name, const std::wstrin
     {
         return true;
     }
-    if (Config::GetBool("clothes", type, nullptr, false) && holder->TestBool(AVATAR) && holder->GetFolder() != folder)
+    if (InventoryTypeFlag("clothes", type) && holder->TestBool(AVATAR) && holder->GetFolder() != folder)
     {
         return false;
     }
-    bool hasLevel = false;
-    const std::uint32_t minLevel = Config::GetULong("minlevel", type, &hasLevel, 0);
+    // Asked first, so an item type without a level is not given one (and no missing-variable line).
+    const bool hasLevel = Config::Has<VariableMap::ULong>("minlevel", type);
+    const std::uint32_t minLevel = hasLevel ? Config::GetULong("minlevel", type, nullptr, 0) : 0;
     const std::uint32_t* level = FindValue<VariableMap::ULong>(*holder, QUESTLEVEL);
     return !(hasLevel && level && *level < minLevel);
 }
