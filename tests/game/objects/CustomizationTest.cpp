@@ -124,6 +124,7 @@ protected:
     static GameObjectPtr MakeAvatarOwning(const GameObjectPtr& actor)
     {
         GameObjectPtr avatar = Make(L"plainhorse");
+        avatar->AddBool("animalowner", true);
         avatar->AddULongList("useractorlist", {actor ? actor->GetId() : 0u});
         USERMANAGER()->SetAvatarId(avatar->GetId());
         return avatar;
