@@ -28,7 +28,7 @@ bool UserManager::GetActiveActor(GameObjectPtr& out, bool onlyLinked) const
         return false;
     }
     GameObjectPtr found;
-    for (std::uint32_t id : GetUserActorIds(m_avatarId))
+    for (std::uint32_t id : GetUserActorIds(avatar->GetId()))
     {
         GameObjectPtr actor;
         if (!objects->GetObject(id, actor) || !actor->TestBool(ACTOR) || !actor->TestBool(ACTIVE))

@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         UserFileFixture::SetUp();
+        // As the game starts: the avatar is found by its flag.
+        GAMEOBJECTMANAGER()->AddIndexFlag(AVATAR);
         ASSERT_TRUE(USERMANAGER()->CreateUser(L"Bob"));
         ASSERT_TRUE(USERMANAGER()->GetAvatar(avatar));
     }
@@ -127,4 +129,16 @@ TEST_F(OwnedActors, TheActiveActorIsTheLinkedOneOrTheOnlyActiveOne)
         users->GetActiveActor(active, c.onlyLinked);
         EXPECT_EQ(active ? active->GetId() : 0u, c.expected);
     }
+
+    // An avatar known only by its flag walks its own list too.
+    *first->BoolAt(ACTIVE) = false;
+    *second->BoolAt(ACTIVE) = true;
+    avatar->ULongListAt(LINKEDOBJECTS)->clear();
+    users->SetAvatarId(0);
+    GameObjectPtr flagged;
+    ASSERT_TRUE(users->GetAvatar(flagged));
+    ASSERT_EQ(flagged->GetId(), avatar->GetId());
+    GameObjectPtr active;
+    users->GetActiveActor(active, false);
+    EXPECT_EQ(active ? active->GetId() : 0u, second->GetId());
 }
