@@ -178,7 +178,8 @@ public:
     bool ReadUserFile(std::uint32_t stampId, const std::wstring& path);
     // Whether the animation of the object (its code when saved) is kept in a user file.
     bool KeepsAnimationOnSave(std::int32_t code, std::uint32_t id) const;
-    // Carries the user into a state of the same location: false without a user of this run.
+    // Carries the avatar and its actors into the location entered; without an avatar, false
+    // unless a user of this run is in play.
     bool EnterLocation();
     // The avatar's name and clothing as the front end shows them between reads.
     void StoreUserObjects(const GameObjectPtr& avatar);

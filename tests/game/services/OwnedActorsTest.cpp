@@ -142,3 +142,25 @@ TEST_F(OwnedActors, TheActiveActorIsTheLinkedOneOrTheOnlyActiveOne)
     users->GetActiveActor(active, false);
     EXPECT_EQ(active ? active->GetId() : 0u, second->GetId());
 }
+
+TEST_F(OwnedActors, EnteringALocationCarriesTheAvatarAndItsActorsWhoeverIsTheCurrentUser)
+{
+    UserManager* users = USERMANAGER();
+    const GameObjectPtr horse = Make(L"horse", L"animal");
+    ASSERT_TRUE(users->AddActor(avatar->GetId(), horse->GetId(), true));
+    // A network client has an avatar but no user of its own; a profile that failed to read has
+    // no avatar at all.
+    for (const std::uint32_t current : {users->GetCurrentUserId(), 0u})
+    {
+        SCOPED_TRACE(current);
+        users->SetCurrentUserId(current);
+        for (const GameObjectPtr& moving : {avatar, horse})
+        {
+            // Made when the type has none.
+            *moving->BoolAt(APPLOCATIONCHANGE) = true;
+        }
+        EXPECT_TRUE(users->EnterLocation());
+        EXPECT_FALSE(avatar->TestBool(APPLOCATIONCHANGE));
+        EXPECT_FALSE(horse->TestBool(APPLOCATIONCHANGE));
+    }
+}
