@@ -6,6 +6,7 @@
 #include "base/Application/Application.h"
 #include "base/Application/BaseApplication.h"
 #include "base/Application/LocationState.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -573,9 +574,11 @@ bool UserManager::KeepsAnimationOnSave(std::int32_t code, std::uint32_t id) cons
     {
         return true;
     }
-    if (object->TestBool(AVATAR))
+    // The code given is the one saved, not whatever the object plays by now.
+    constexpr std::int32_t kFirstUnclassedCode = 700;
+    if (object->TestBool(AVATAR) && code < kFirstUnclassedCode && AnimCodes::IsMountedClass(code))
     {
-        return code < 700 && EconomyIsMountedAnimation(object);
+        return true;
     }
     if (object->TestBool(ANIMAL))
     {

@@ -3,6 +3,7 @@
 // damaged files that are refused without touching anything else.
 #include "UserFileFixture.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -457,4 +458,39 @@ TEST_F(UserFileContent, ADefaultFileWithQuestsIsRefusedAfterItsObjects)
     GameObjectPtr read;
     ASSERT_TRUE(users->GetAvatar(read) && read) << "the objects read stay";
     EXPECT_EQ(*read->ULongAt(USERID), 1u) << "stamped with the id given";
+}
+
+TEST_F(UserFileContent, TheAnimationKeptOnSaveFollowsTheCodeGiven)
+{
+    MakeProfile();
+    UserManager* users = USERMANAGER();
+    const std::int32_t stand = 0;
+    const std::int32_t ride = 411;
+    ASSERT_TRUE(AnimCodes::IsMountedClass(ride));
+    ASSERT_FALSE(AnimCodes::IsMountedClass(stand));
+    const GameObjectPtr horse = actors[0];
+    const struct
+    {
+        const char* what;
+        GameObjectPtr object;
+        std::int32_t playing;
+        std::int32_t code;
+        bool changing;
+        bool kept;
+    } cases[] = {
+        {"an avatar saved riding, whatever it plays now", avatar, stand, ride, false, true},
+        {"an avatar saved standing, though it rides now", avatar, ride, stand, false, false},
+        {"narcotized", horse, stand, 221, true, true},
+        {"driven while narcotized", horse, stand, 490, true, true},
+        {"an animal staying where it is", horse, stand, stand, false, true},
+        {"an animal changing location", horse, stand, stand, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        *c.object->AnimCodeAt(ANIMATION) = c.playing;
+        *c.object->BoolAt(APPLOCATIONCHANGE) = c.changing;
+        EXPECT_EQ(users->KeepsAnimationOnSave(c.code, c.object->GetId()), c.kept);
+    }
+    EXPECT_FALSE(users->KeepsAnimationOnSave(221, 999999)) << "no such object";
 }
