@@ -83,7 +83,7 @@ public:
     // that is an active actor (none when two are). Empty without an avatar.
     bool GetActiveActor(GameObjectPtr& out, bool onlyLinked) const;
     // The object's USERACTORLIST when its ANIMALOWNER is set, else an empty list.
-    std::vector<std::uint32_t> GetUserActorIds(std::uint32_t objectId) const;
+    std::vector<std::uint32_t> GetUserActorList(std::uint32_t objectId) const;
 
     // ---- the location quests (UserManagerLocationQuests.cpp) ----
     // The user's quests that are assigned to a location, written into the node "quests" of a
@@ -109,7 +109,7 @@ public:
     bool TryGetUserString(std::wstring& out, const std::string& key) const;
     // The current user's own folder (the saved games, the editor levels): TryGetUserString of
     // kUserNameKey.
-    bool GetUserFolder(std::wstring& out) const;
+    bool GetCurrentUserFolder(std::wstring& out) const;
     // ---- end of the user's folders ----
     // Owned actors (UserManagerOwnership.cpp) ----------------------------------------------
     // The current user's id (0 while no user is chosen); creation gives it to the new avatar.

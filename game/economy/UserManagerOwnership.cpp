@@ -138,7 +138,7 @@ std::int32_t UserManager::CountOwnedActors(std::uint32_t owner, const std::wstri
     {
         return -1;
     }
-    const std::vector<std::uint32_t> actors = GetUserActorIds(owner);
+    const std::vector<std::uint32_t> actors = GetUserActorList(owner);
     std::int32_t count = 0;
     if (name.empty() && folder.empty() && key == -1)
     {

@@ -130,7 +130,7 @@ bool UserManager::WriteUserFile(const std::wstring& name)
     std::vector<std::uint32_t> order{avatar->GetId()};
     std::unordered_map<std::uint32_t, std::uint32_t> globalIds{{avatar->GetId(), 1}};
     std::vector<std::uint32_t> actorGlobalIds;
-    const std::vector<std::uint32_t> actors = GetUserActorIds(avatar->GetId());
+    const std::vector<std::uint32_t> actors = GetUserActorList(avatar->GetId());
     for (std::size_t i = 0; i < actors.size(); ++i)
     {
         order.push_back(actors[i]);
@@ -499,7 +499,7 @@ void UserManager::ResolveUserObjectIds(const GameObjectPtr& avatar,
         owned = TranslateUserFileIds(owned, newIds);
     }
     std::vector<GameObjectPtr> listed;
-    for (const std::uint32_t id : GetUserActorIds(avatar->GetId()))
+    for (const std::uint32_t id : GetUserActorList(avatar->GetId()))
     {
         if (GameObjectPtr actor = objects->ObjectOrNull(id))
         {
@@ -532,7 +532,7 @@ void UserManager::ResolveUserObjectIds(const GameObjectPtr& avatar,
     }
     // Items worn by owned actors go back onto them.
     const std::vector<std::uint32_t> items = Inventory::GetItems(avatar->GetId());
-    for (const std::uint32_t actorId : GetUserActorIds(avatar->GetId()))
+    for (const std::uint32_t actorId : GetUserActorList(avatar->GetId()))
     {
         const GameObjectPtr actor = objects->ObjectOrNull(actorId);
         if (!actor || !actor->TestBool(ACTIVE))

@@ -319,7 +319,7 @@ bool UserManager::EnterLocation()
     GameObjectPtr linked;
     GetActiveActor(linked, true);
     GameObjectManager* objects = GAMEOBJECTMANAGER();
-    for (const std::uint32_t id : GetUserActorIds(avatar->GetId()))
+    for (const std::uint32_t id : GetUserActorList(avatar->GetId()))
     {
         const GameObjectPtr actor = objects->ObjectOrNull(id);
         if (!actor || !actor->TestBool(ACTOR))

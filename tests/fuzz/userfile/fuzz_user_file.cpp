@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GameObjectPtr avatar;
     if (users->GetAvatar(avatar) && avatar)
     {
-        for (const std::uint32_t id : users->GetUserActorIds(avatar->GetId()))
+        for (const std::uint32_t id : users->GetUserActorList(avatar->GetId()))
         {
             CheckUserFile(GAMEOBJECTMANAGER()->ObjectOrNull(id) != nullptr);
         }

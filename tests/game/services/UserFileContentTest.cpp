@@ -155,7 +155,7 @@ protected:
         {
             AppGameObject::DestroyObjectRecursive(id, nullptr, nullptr, false, false, false);
         }
-        for (const std::uint32_t id : users->GetUserActorIds(users->GetAvatarId()))
+        for (const std::uint32_t id : users->GetUserActorList(users->GetAvatarId()))
         {
             AppGameObject::DestroyObjectRecursive(id, nullptr, nullptr, false, false, false);
         }
@@ -253,7 +253,7 @@ TEST_F(UserFileContent, AProfileComesBackWithNewIdsTiedAsBefore)
     ASSERT_TRUE(users->GetAvatar(avatar));
     EXPECT_NE(avatar->GetId(), oldAvatar);
     EXPECT_EQ(*avatar->WStringAt(OBJECTNAME), L"Bob");
-    const std::vector<std::uint32_t> owned = users->GetUserActorIds(avatar->GetId());
+    const std::vector<std::uint32_t> owned = users->GetUserActorList(avatar->GetId());
     ASSERT_EQ(owned.size(), 3u);
     for (const std::uint32_t id : owned)
     {
