@@ -131,6 +131,10 @@ public:
     // bool variable of that key is set; -1 for an owner that owns nothing or when none matches.
     std::int32_t CountOwnedActors(std::uint32_t owner, const std::wstring& name, const std::wstring& folder,
                                   std::int32_t key) const;
+    // Tells the clients of a location service that the object's owner (USERID) or owned actors
+    // (USERACTORLIST) changed; a network client or location service then clears those changed
+    // flags. Offline nothing happens and the flags stay.
+    void SyncUserObject(const GameObjectPtr& object);
     // The achievement ids the current user has unlocked (what the quests unlock); a new user
     // starts with none.
     bool IsAchievementUnlocked(std::uint16_t id) const { return m_unlockedAchievements.contains(id); }

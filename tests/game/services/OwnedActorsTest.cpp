@@ -2,6 +2,9 @@
 // actor.
 #include "UserFileFixture.h"
 
+#include "MinimalApplication.h"
+
+#include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -162,5 +165,37 @@ TEST_F(OwnedActors, EnteringALocationCarriesTheAvatarAndItsActorsWhoeverIsTheCur
         EXPECT_TRUE(users->EnterLocation());
         EXPECT_FALSE(avatar->TestBool(APPLOCATIONCHANGE));
         EXPECT_FALSE(horse->TestBool(APPLOCATIONCHANGE));
+    }
+}
+
+TEST_F(OwnedActors, OnlyANetworkedGameClearsTheOwnershipFlagsItSynchronises)
+{
+    UserManager* users = USERMANAGER();
+    const struct
+    {
+        const char* what;
+        std::uint32_t mode;
+        bool flagsStay;
+    } cases[] = {{"offline", kAppModeLocal, true},
+                 {"location service", kAppModeLocationService, false},
+                 {"network client", kAppModeClient, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const GameObjectPtr horse = Make(L"horse", L"animal");
+        ASSERT_TRUE(users->AddActor(avatar->GetId(), horse->GetId(), true));
+        avatar->SetULongListChanged(USERACTORLIST);
+        horse->SetULongChanged(USERID);
+        {
+            MinimalApplication application;
+            SetBaseApplication(&application);
+            application.SetAppModeFlags(c.mode);
+            users->SyncUserObject(avatar);
+            users->SyncUserObject(horse);
+            users->SyncUserObject(GameObjectPtr());
+            SetBaseApplication(nullptr);
+        }
+        EXPECT_EQ(avatar->IsULongListChanged(USERACTORLIST), c.flagsStay);
+        EXPECT_EQ(horse->IsULongChanged(USERID), c.flagsStay);
     }
 }
