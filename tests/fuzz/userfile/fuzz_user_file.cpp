@@ -31,6 +31,8 @@ std::unique_ptr<testsupport::UserProfileWorld> g_userWorld;
 
 void EndUserFileFuzz()
 {
+    // Before the tables the world filled are destroyed at exit, not after them.
+    g_userWorld.reset();
     std::error_code ignored;
     std::filesystem::remove_all(g_userFileFolder, ignored);
 }
