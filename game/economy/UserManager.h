@@ -83,7 +83,7 @@ public:
     // that is an active actor (none when two are). Empty without an avatar.
     bool GetActiveActor(GameObjectPtr& out, bool onlyLinked) const;
     // The object's USERACTORLIST when its ANIMALOWNER is set, else an empty list.
-    std::vector<std::uint32_t> GetUserActorIds(std::uint32_t objectId) const;
+    std::vector<std::uint32_t> GetUserActorList(std::uint32_t objectId) const;
 
     // ---- the location quests (UserManagerLocationQuests.cpp) ----
     // The user's quests that are assigned to a location, written into the node "quests" of a
@@ -109,7 +109,7 @@ public:
     bool TryGetUserString(std::wstring& out, const std::string& key) const;
     // The current user's own folder (the saved games, the editor levels): TryGetUserString of
     // kUserNameKey.
-    bool GetUserFolder(std::wstring& out) const;
+    bool GetCurrentUserFolder(std::wstring& out) const;
     // ---- end of the user's folders ----
     // Owned actors (UserManagerOwnership.cpp) ----------------------------------------------
     // The current user's id (0 while no user is chosen); creation gives it to the new avatar.
@@ -131,6 +131,10 @@ public:
     // bool variable of that key is set; -1 for an owner that owns nothing or when none matches.
     std::int32_t CountOwnedActors(std::uint32_t owner, const std::wstring& name, const std::wstring& folder,
                                   std::int32_t key) const;
+    // Tells the clients of a location service that the object's owner (USERID) or owned actors
+    // (USERACTORLIST) changed; a network client or location service then clears those changed
+    // flags. Offline nothing happens and the flags stay.
+    void SyncUserObject(const GameObjectPtr& object);
     // The achievement ids the current user has unlocked (what the quests unlock); a new user
     // starts with none.
     bool IsAchievementUnlocked(std::uint16_t id) const { return m_unlockedAchievements.contains(id); }
@@ -178,7 +182,8 @@ public:
     bool ReadUserFile(std::uint32_t stampId, const std::wstring& path);
     // Whether the animation of the object (its code when saved) is kept in a user file.
     bool KeepsAnimationOnSave(std::int32_t code, std::uint32_t id) const;
-    // Carries the user into a state of the same location: false without a user of this run.
+    // Carries the avatar and its actors into the location entered; without an avatar, false
+    // unless a user of this run is in play.
     bool EnterLocation();
     // The avatar's name and clothing as the front end shows them between reads.
     void StoreUserObjects(const GameObjectPtr& avatar);

@@ -28,7 +28,7 @@ bool UserManager::GetActiveActor(GameObjectPtr& out, bool onlyLinked) const
         return false;
     }
     GameObjectPtr found;
-    for (std::uint32_t id : GetUserActorIds(m_avatarId))
+    for (std::uint32_t id : GetUserActorList(avatar->GetId()))
     {
         GameObjectPtr actor;
         if (!objects->GetObject(id, actor) || !actor->TestBool(ACTOR) || !actor->TestBool(ACTIVE))
@@ -46,7 +46,7 @@ bool UserManager::GetActiveActor(GameObjectPtr& out, bool onlyLinked) const
     return static_cast<bool>(out);
 }
 
-std::vector<std::uint32_t> UserManager::GetUserActorIds(std::uint32_t objectId) const
+std::vector<std::uint32_t> UserManager::GetUserActorList(std::uint32_t objectId) const
 {
     GameObjectPtr object;
     if (!GAMEOBJECTMANAGER()->GetObject(objectId, object) || !object->TestBool(ANIMALOWNER))

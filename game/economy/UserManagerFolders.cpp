@@ -29,7 +29,7 @@ bool UserManager::TryGetUserString(std::wstring& out, const std::string& key) co
     return true;
 }
 
-bool UserManager::GetUserFolder(std::wstring& out) const
+bool UserManager::GetCurrentUserFolder(std::wstring& out) const
 {
     return TryGetUserString(out, kUserNameKey);
 }

@@ -7,6 +7,9 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectSubordinator.h"
+#include "base/Network/GameObjectDataType.h"
+#include "base/Network/LocationServiceLocationManager.h"
+#include "base/Network/NetMessages/ClientObjectMessages.h"
 #include "base/utils/LogFormat.h"
 #include "game/economy/Inventory.h"
 #include "game/economy/UserManager.h"
@@ -66,6 +69,48 @@ void UserManager::RemoveActor(std::uint32_t owner, std::uint32_t actor)
     for (const std::uint32_t item : Inventory::GetEquippedItems(owner, actor))
     {
         Inventory::RemoveItem(owner, item);
+    }
+    SyncUserObject(object);
+    SyncUserObject(owned);
+}
+
+void UserManager::SyncUserObject(const GameObjectPtr& object)
+{
+    const bool client = HasAppModeFlag(kAppModeClient);
+    const bool service = HasAppModeFlag(kAppModeLocationService) && !client;
+    if (!object || (!client && !service))
+    {
+        return;
+    }
+    const bool hasUser = object->HasVariable<VariableMap::ULong>(USERID);
+    const bool hasActors = object->HasULongList(USERACTORLIST);
+    if (service)
+    {
+        LocationServiceLocationManager* locations = LOCATIONSERVICELOCATIONMANAGER();
+        ClientUpdateLocationObject message(object->GetId(), locations->GetConnectionId());
+        bool any = false;
+        if (hasUser && object->IsULongChanged(USERID))
+        {
+            message.AddEntry(kDataULong, USERID);
+            any = true;
+        }
+        if (hasActors && object->IsULongListChanged(USERACTORLIST))
+        {
+            message.AddEntry(kDataULongList, USERACTORLIST);
+            any = true;
+        }
+        if (any)
+        {
+            locations->SendToClients(message, true, nullptr);
+        }
+    }
+    if (hasUser)
+    {
+        object->FetchULongChanged(USERID);
+    }
+    if (hasActors)
+    {
+        object->FetchULongListChanged(USERACTORLIST);
     }
 }
 
@@ -127,6 +172,8 @@ bool UserManager::AddActor(std::uint32_t owner, std::uint32_t actor, bool showIn
     {
         Inventory::AddItem(owner, descendant);
     }
+    SyncUserObject(object);
+    SyncUserObject(owned);
     return true;
 }
 
@@ -138,7 +185,7 @@ std::int32_t UserManager::CountOwnedActors(std::uint32_t owner, const std::wstri
     {
         return -1;
     }
-    const std::vector<std::uint32_t> actors = GetUserActorIds(owner);
+    const std::vector<std::uint32_t> actors = GetUserActorList(owner);
     std::int32_t count = 0;
     if (name.empty() && folder.empty() && key == -1)
     {

@@ -6,6 +6,7 @@
 #include "base/Application/Application.h"
 #include "base/Application/BaseApplication.h"
 #include "base/Application/LocationState.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -129,7 +130,7 @@ bool UserManager::WriteUserFile(const std::wstring& name)
     std::vector<std::uint32_t> order{avatar->GetId()};
     std::unordered_map<std::uint32_t, std::uint32_t> globalIds{{avatar->GetId(), 1}};
     std::vector<std::uint32_t> actorGlobalIds;
-    const std::vector<std::uint32_t> actors = GetUserActorIds(avatar->GetId());
+    const std::vector<std::uint32_t> actors = GetUserActorList(avatar->GetId());
     for (std::size_t i = 0; i < actors.size(); ++i)
     {
         order.push_back(actors[i]);
@@ -498,7 +499,7 @@ void UserManager::ResolveUserObjectIds(const GameObjectPtr& avatar,
         owned = TranslateUserFileIds(owned, newIds);
     }
     std::vector<GameObjectPtr> listed;
-    for (const std::uint32_t id : GetUserActorIds(avatar->GetId()))
+    for (const std::uint32_t id : GetUserActorList(avatar->GetId()))
     {
         if (GameObjectPtr actor = objects->ObjectOrNull(id))
         {
@@ -531,7 +532,7 @@ void UserManager::ResolveUserObjectIds(const GameObjectPtr& avatar,
     }
     // Items worn by owned actors go back onto them.
     const std::vector<std::uint32_t> items = Inventory::GetItems(avatar->GetId());
-    for (const std::uint32_t actorId : GetUserActorIds(avatar->GetId()))
+    for (const std::uint32_t actorId : GetUserActorList(avatar->GetId()))
     {
         const GameObjectPtr actor = objects->ObjectOrNull(actorId);
         if (!actor || !actor->TestBool(ACTIVE))
@@ -573,9 +574,11 @@ bool UserManager::KeepsAnimationOnSave(std::int32_t code, std::uint32_t id) cons
     {
         return true;
     }
-    if (object->TestBool(AVATAR))
+    // The code given is the one saved, not whatever the object plays by now.
+    constexpr std::int32_t kFirstUnclassedCode = 700;
+    if (object->TestBool(AVATAR) && code < kFirstUnclassedCode && AnimCodes::IsMountedClass(code))
     {
-        return code < 700 && EconomyIsMountedAnimation(object);
+        return true;
     }
     if (object->TestBool(ANIMAL))
     {

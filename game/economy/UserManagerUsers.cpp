@@ -299,14 +299,12 @@ bool UserManager::SaveCurrentUser()
 
 bool UserManager::EnterLocation()
 {
-    if (m_currentUserId == 0 || m_trustedUserId != m_currentUserId)
-    {
-        return false;
-    }
+    // Nothing is written here, so any avatar is carried along (a network client's has no user
+    // of this run); without one the answer says whether a user of this run is in play.
     GameObjectPtr avatar;
     if (!GetAvatar(avatar) || !avatar)
     {
-        return true;
+        return m_currentUserId != 0 && m_trustedUserId == m_currentUserId;
     }
     UseUserEntrance(avatar, true);
     if (bool* change = FindValue<VariableMap::Bool>(*avatar, APPLOCATIONCHANGE))
@@ -321,7 +319,7 @@ bool UserManager::EnterLocation()
     GameObjectPtr linked;
     GetActiveActor(linked, true);
     GameObjectManager* objects = GAMEOBJECTMANAGER();
-    for (const std::uint32_t id : GetUserActorIds(avatar->GetId()))
+    for (const std::uint32_t id : GetUserActorList(avatar->GetId()))
     {
         const GameObjectPtr actor = objects->ObjectOrNull(id);
         if (!actor || !actor->TestBool(ACTOR))

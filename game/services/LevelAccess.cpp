@@ -437,7 +437,7 @@ bool LevelAccess::ResetLevelProgress(Entry& entry, const std::wstring& levelName
 std::wstring LevelAccess::GetSaveGamePath(const std::wstring& levelName)
 {
     std::wstring folder;
-    if (!SingletonExists<UserManager>() || !USERMANAGER()->GetUserFolder(folder))
+    if (!SingletonExists<UserManager>() || !USERMANAGER()->GetCurrentUserFolder(folder))
     {
         return std::wstring();
     }

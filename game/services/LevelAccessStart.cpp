@@ -41,7 +41,7 @@ int LevelAccess::StartLevel(const LevelSettingsRecord& settings, const std::wstr
     std::wstring title;
     GetFileTitle(title, levelName, true);
     std::wstring userFolder;
-    if (SingletonExists<UserManager>() && USERMANAGER()->GetUserFolder(userFolder) && !FolderExists(userFolder))
+    if (SingletonExists<UserManager>() && USERMANAGER()->GetCurrentUserFolder(userFolder) && !FolderExists(userFolder))
     {
         if (CreateFolderPath(userFolder))
         {

@@ -122,7 +122,7 @@ void LoadSaveImpl::Shutdown()
 std::wstring GetUserLevelFolder()
 {
     std::wstring folder;
-    if (!USERMANAGER()->GetUserFolder(folder))
+    if (!USERMANAGER()->GetCurrentUserFolder(folder))
     {
         return std::wstring();
     }

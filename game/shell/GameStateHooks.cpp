@@ -29,7 +29,7 @@ bool IsRidingState(const std::string& name)
 void TellActorsTheTarget(const UserManager& users, const GameObjectPtr& avatar, const GameObjectPtr& actor,
                          const std::string& to, const LocationState* target)
 {
-    std::vector<std::uint32_t> ids = users.GetUserActorIds(avatar->GetId());
+    std::vector<std::uint32_t> ids = users.GetUserActorList(avatar->GetId());
     ids.push_back(avatar->GetId());
     for (const std::uint32_t id : ids)
     {

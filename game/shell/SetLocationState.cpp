@@ -56,7 +56,7 @@ void NoteLastLocation(const std::string& current, const LocationState* currentSt
     const bool keepActor = current != "stabling" && current != "training";
     GameObjectPtr activeActor;
     users->GetActiveActor(activeActor, keepActor);
-    std::vector<std::uint32_t> ids = users->GetUserActorIds(avatar->GetId());
+    std::vector<std::uint32_t> ids = users->GetUserActorList(avatar->GetId());
     ids.push_back(avatar->GetId());
     for (std::uint32_t id : ids)
     {

@@ -31,6 +31,8 @@ std::unique_ptr<testsupport::UserProfileWorld> g_userWorld;
 
 void EndUserFileFuzz()
 {
+    // Before the tables the world filled are destroyed at exit, not after them.
+    g_userWorld.reset();
     std::error_code ignored;
     std::filesystem::remove_all(g_userFileFolder, ignored);
 }
@@ -68,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GameObjectPtr avatar;
     if (users->GetAvatar(avatar) && avatar)
     {
-        for (const std::uint32_t id : users->GetUserActorIds(avatar->GetId()))
+        for (const std::uint32_t id : users->GetUserActorList(avatar->GetId()))
         {
             CheckUserFile(GAMEOBJECTMANAGER()->ObjectOrNull(id) != nullptr);
         }

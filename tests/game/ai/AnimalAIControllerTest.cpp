@@ -818,6 +818,7 @@ TEST_F(AnimalAIControllerTest, FoodFromThePlayersHandIsEatenAndTheAnimalBecomesT
         GameObjectPtr animal = Animal(base, 5, "horse", {{kEatNeed, 0.1f}});
         GameObjectPtr avatar = Actor(base + 1, 2);
         avatar->AddBool("avatar", true);
+        avatar->AddBool("animalowner", true);
         *avatar->BoolAt(ACTIVE) = true;
         avatar->AddFloat(NeedName("offer", kEatNeed).c_str(), 1.0f);
         *avatar->AnimCodeAt(TARGETANIM) = kFeeding;

@@ -327,6 +327,7 @@ TEST_F(GameActorControllerTest, CareIndicator)
     application->AddState(&stabling);
     application->AddState(&mainmenu);
     GameObjectPtr avatar = MakeObject(900);
+    avatar->AddBool("animalowner", true);
     avatar->AddULongList("useractorlist", {});
     USERMANAGER()->SetAvatarId(900);
 

@@ -284,7 +284,9 @@ TEST_F(AppGameObjectDestroyTest, DependantsGoAlongAndIdsThatNameNothingAreIgnore
     const GameObjectPtr owner = Piece(0);
     owner->AddBool("animalowner", true);
     owner->AddBool("inventory", true);
+    owner->AddBool("actor", true);
     const GameObjectPtr actor = Piece(0);
+    actor->AddBool("actor", true);
     const GameObjectPtr item = Piece(0);
     const GameObjectPtr child = Piece(0);
     owner->AddULongList("useractorlist", {actor->GetId()});
@@ -292,6 +294,7 @@ TEST_F(AppGameObjectDestroyTest, DependantsGoAlongAndIdsThatNameNothingAreIgnore
     owner->AddULongList("inventorylist", {item->GetId()});
     // The avatar carries the owner as an item, and owns it as an actor.
     const GameObjectPtr avatar = Piece(0);
+    avatar->AddBool("animalowner", true);
     avatar->AddULongList("useractorlist", {owner->GetId()});
     avatar->AddULongList("inventorylist", {owner->GetId()});
     USERMANAGER()->SetAvatarId(avatar->GetId());

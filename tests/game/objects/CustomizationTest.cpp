@@ -127,6 +127,7 @@ protected:
     static GameObjectPtr MakeAvatarOwning(const GameObjectPtr& actor)
     {
         GameObjectPtr avatar = Make(L"rider");
+        avatar->AddBool("animalowner", true);
         avatar->AddULongList("useractorlist", {actor ? actor->GetId() : 0u});
         avatar->AddULongList("inventorylist", {});
         USERMANAGER()->SetAvatarId(avatar->GetId());

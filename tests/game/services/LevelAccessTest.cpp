@@ -265,12 +265,12 @@ TEST_F(LevelAccessTest, AResetActsOnlyOnTheSavedBitAndDeletesTheSavedGameAndItsP
 TEST_F(LevelAccessTest, TheUsersFolderHoldsTheSavedGamesAndTheEditorLevels)
 {
     std::wstring own;
-    EXPECT_FALSE(USERMANAGER()->GetUserFolder(own)) << "no user yet";
+    EXPECT_FALSE(USERMANAGER()->GetCurrentUserFolder(own)) << "no user yet";
     EXPECT_TRUE(LevelAccess::GetLevelEditorFolder().empty());
     EXPECT_TRUE(LevelAccess::GetSaveGamePath(L"m1.loc").empty());
 
     MakeUser();
-    ASSERT_TRUE(USERMANAGER()->GetUserFolder(own));
+    ASSERT_TRUE(USERMANAGER()->GetCurrentUserFolder(own));
     EXPECT_EQ(own, UserFolder());
     EXPECT_EQ(LevelAccess::GetLevelEditorFolder(), own + L"\\leveleditor\\level");
     EXPECT_EQ(LevelAccess::GetSaveGamePath(L"levels\\Mission_1.loc"), own + L"\\mission_1.sav");

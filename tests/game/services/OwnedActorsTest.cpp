@@ -2,6 +2,9 @@
 // actor.
 #include "UserFileFixture.h"
 
+#include "MinimalApplication.h"
+
+#include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -18,6 +21,8 @@ protected:
     void SetUp() override
     {
         UserFileFixture::SetUp();
+        // As the game starts: the avatar is found by its flag.
+        GAMEOBJECTMANAGER()->AddIndexFlag(AVATAR);
         ASSERT_TRUE(USERMANAGER()->CreateUser(L"Bob"));
         ASSERT_TRUE(USERMANAGER()->GetAvatar(avatar));
     }
@@ -126,5 +131,71 @@ TEST_F(OwnedActors, TheActiveActorIsTheLinkedOneOrTheOnlyActiveOne)
         GameObjectPtr active;
         users->GetActiveActor(active, c.onlyLinked);
         EXPECT_EQ(active ? active->GetId() : 0u, c.expected);
+    }
+
+    // An avatar known only by its flag walks its own list too.
+    *first->BoolAt(ACTIVE) = false;
+    *second->BoolAt(ACTIVE) = true;
+    avatar->ULongListAt(LINKEDOBJECTS)->clear();
+    users->SetAvatarId(0);
+    GameObjectPtr flagged;
+    ASSERT_TRUE(users->GetAvatar(flagged));
+    ASSERT_EQ(flagged->GetId(), avatar->GetId());
+    GameObjectPtr active;
+    users->GetActiveActor(active, false);
+    EXPECT_EQ(active ? active->GetId() : 0u, second->GetId());
+}
+
+TEST_F(OwnedActors, EnteringALocationCarriesTheAvatarAndItsActorsWhoeverIsTheCurrentUser)
+{
+    UserManager* users = USERMANAGER();
+    const GameObjectPtr horse = Make(L"horse", L"animal");
+    ASSERT_TRUE(users->AddActor(avatar->GetId(), horse->GetId(), true));
+    // A network client has an avatar but no user of its own; a profile that failed to read has
+    // no avatar at all.
+    for (const std::uint32_t current : {users->GetCurrentUserId(), 0u})
+    {
+        SCOPED_TRACE(current);
+        users->SetCurrentUserId(current);
+        for (const GameObjectPtr& moving : {avatar, horse})
+        {
+            // Made when the type has none.
+            *moving->BoolAt(APPLOCATIONCHANGE) = true;
+        }
+        EXPECT_TRUE(users->EnterLocation());
+        EXPECT_FALSE(avatar->TestBool(APPLOCATIONCHANGE));
+        EXPECT_FALSE(horse->TestBool(APPLOCATIONCHANGE));
+    }
+}
+
+TEST_F(OwnedActors, OnlyANetworkedGameClearsTheOwnershipFlagsItSynchronises)
+{
+    UserManager* users = USERMANAGER();
+    const struct
+    {
+        const char* what;
+        std::uint32_t mode;
+        bool flagsStay;
+    } cases[] = {{"offline", kAppModeLocal, true},
+                 {"location service", kAppModeLocationService, false},
+                 {"network client", kAppModeClient, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const GameObjectPtr horse = Make(L"horse", L"animal");
+        ASSERT_TRUE(users->AddActor(avatar->GetId(), horse->GetId(), true));
+        avatar->SetULongListChanged(USERACTORLIST);
+        horse->SetULongChanged(USERID);
+        {
+            MinimalApplication application;
+            SetBaseApplication(&application);
+            application.SetAppModeFlags(c.mode);
+            users->SyncUserObject(avatar);
+            users->SyncUserObject(horse);
+            users->SyncUserObject(GameObjectPtr());
+            SetBaseApplication(nullptr);
+        }
+        EXPECT_EQ(avatar->IsULongListChanged(USERACTORLIST), c.flagsStay);
+        EXPECT_EQ(horse->IsULongChanged(USERID), c.flagsStay);
     }
 }

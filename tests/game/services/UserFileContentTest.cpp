@@ -3,6 +3,7 @@
 // damaged files that are refused without touching anything else.
 #include "UserFileFixture.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -154,7 +155,7 @@ protected:
         {
             AppGameObject::DestroyObjectRecursive(id, nullptr, nullptr, false, false, false);
         }
-        for (const std::uint32_t id : users->GetUserActorIds(users->GetAvatarId()))
+        for (const std::uint32_t id : users->GetUserActorList(users->GetAvatarId()))
         {
             AppGameObject::DestroyObjectRecursive(id, nullptr, nullptr, false, false, false);
         }
@@ -252,7 +253,7 @@ TEST_F(UserFileContent, AProfileComesBackWithNewIdsTiedAsBefore)
     ASSERT_TRUE(users->GetAvatar(avatar));
     EXPECT_NE(avatar->GetId(), oldAvatar);
     EXPECT_EQ(*avatar->WStringAt(OBJECTNAME), L"Bob");
-    const std::vector<std::uint32_t> owned = users->GetUserActorIds(avatar->GetId());
+    const std::vector<std::uint32_t> owned = users->GetUserActorList(avatar->GetId());
     ASSERT_EQ(owned.size(), 3u);
     for (const std::uint32_t id : owned)
     {
@@ -457,4 +458,39 @@ TEST_F(UserFileContent, ADefaultFileWithQuestsIsRefusedAfterItsObjects)
     GameObjectPtr read;
     ASSERT_TRUE(users->GetAvatar(read) && read) << "the objects read stay";
     EXPECT_EQ(*read->ULongAt(USERID), 1u) << "stamped with the id given";
+}
+
+TEST_F(UserFileContent, TheAnimationKeptOnSaveFollowsTheCodeGiven)
+{
+    MakeProfile();
+    UserManager* users = USERMANAGER();
+    const std::int32_t stand = 0;
+    const std::int32_t ride = 411;
+    ASSERT_TRUE(AnimCodes::IsMountedClass(ride));
+    ASSERT_FALSE(AnimCodes::IsMountedClass(stand));
+    const GameObjectPtr horse = actors[0];
+    const struct
+    {
+        const char* what;
+        GameObjectPtr object;
+        std::int32_t playing;
+        std::int32_t code;
+        bool changing;
+        bool kept;
+    } cases[] = {
+        {"an avatar saved riding, whatever it plays now", avatar, stand, ride, false, true},
+        {"an avatar saved standing, though it rides now", avatar, ride, stand, false, false},
+        {"narcotized", horse, stand, 221, true, true},
+        {"driven while narcotized", horse, stand, 490, true, true},
+        {"an animal staying where it is", horse, stand, stand, false, true},
+        {"an animal changing location", horse, stand, stand, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        *c.object->AnimCodeAt(ANIMATION) = c.playing;
+        *c.object->BoolAt(APPLOCATIONCHANGE) = c.changing;
+        EXPECT_EQ(users->KeepsAnimationOnSave(c.code, c.object->GetId()), c.kept);
+    }
+    EXPECT_FALSE(users->KeepsAnimationOnSave(221, 999999)) << "no such object";
 }
