@@ -8,6 +8,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
+#include "base/data/DataImpl.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/manager/LoadBar.h"
@@ -46,6 +47,12 @@ protected:
         {
             return;
         }
+        // The user manager reads its settings object from the data store of the staged run folder.
+        DataImpl* store = DATA();
+        store->SetProgramFolder(RunFolder(""));
+        store->AddObjectFolder(L"init");
+        store->AddTypeFolder(L"init");
+        ASSERT_TRUE(store->Init());
         application->SetDataFolders({RunFolder("init")}, {RunFolder("levels")});
         g_levelRequests = &requests;
         ScreensHooks screens;
@@ -79,6 +86,7 @@ protected:
         DeleteSingleton<LevelSettings>();
         DeleteSingleton<UserManager>();
         DeleteSingleton<GameObjectManager>();
+        DeleteSingleton<DataImpl>();
         ScreenHarness::TearDown();
     }
 
