@@ -239,7 +239,9 @@ bool UserManager::LoadLastUser()
         DestroyScreenAvatar();
     }
     const std::wstring path = UserFilePath(m_currentUserId);
-    if (path.empty() || !ReadUserFile(0, path))
+    // The file's objects carry the user they belong to: a file that names none (the staged
+    // default profile taken as a user's own) would otherwise put its avatar into the park's save.
+    if (path.empty() || !ReadUserFile(m_currentUserId, path))
     {
         // Kept from being written: the next save would replace the player's profile.
         LogConsoleFormat(LOGSOURCE(), L"User file # cannot be read; it is left as it is", path);

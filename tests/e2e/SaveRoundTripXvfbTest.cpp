@@ -287,6 +287,12 @@ void RunRoundTripInsideDisplay()
             ADD_FAILURE() << "leaf " << i << ": " << after[i].path << " stands where " << before[i].path << " stood";
             ++reported;
         }
+        else if (before[i].path == "terrain/maxid.ul")
+        {
+            // The user's objects (the avatar) are made anew with new ids whenever the park is
+            // entered, and they are never saved with it: the counter only moves on.
+            EXPECT_GE(std::stoul(after[i].value), std::stoul(before[i].value));
+        }
         else if (after[i].value != before[i].value && !kRunningTimeLeaves.count(before[i].path) &&
                  !IsObjectClockLeaf(before[i].path))
         {

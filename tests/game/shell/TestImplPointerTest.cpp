@@ -751,6 +751,8 @@ TEST_F(PointerActions, DoubleClickTakesOnlyTheOwnAnimal)
     Flag(other, ANIMAL);
     const GameObjectPtr bench = Make(L"parkbench", L"decoration", kGround);
     const GameObjectPtr user = Make(L"user", L"test", kGround);
+    // Only an animal owner owns actors.
+    Flag(user, ANIMALOWNER);
     user->EmplaceVariable<VariableMap::ULongList>(USERACTORLIST).first->value = {own->GetId(), bench->GetId()};
     const std::uint32_t savedUser = USERMANAGER()->GetCurrentUserId();
     USERMANAGER()->SetCurrentUserId(user->GetId());
