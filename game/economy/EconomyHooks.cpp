@@ -4,23 +4,6 @@
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
 
-namespace
-{
-using EconomyCreateEntry = void (*)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);
-
-// An empty entry makes nothing: false, out untouched.
-bool CreateThroughEconomyHook(EconomyCreateEntry create, GameObjectPtr& out, const std::wstring& name,
-                              const std::wstring& folder)
-{
-    if (!create)
-    {
-        return false;
-    }
-    create(out, name, folder);
-    return static_cast<bool>(out);
-}
-} // namespace
-
 bool HasUnlimitedCreditLine()
 {
     return EconomyHooks::Ask(&EconomyHooks::hasUnlimitedCreditLine, false);
@@ -72,7 +55,13 @@ void DeactivateEconomyObject(const GameObjectPtr& object)
 
 bool EconomyCreateItem(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
 {
-    return CreateThroughEconomyHook(EconomyHooks::Get().createItem, out, name, folder);
+    const auto create = EconomyHooks::Get().createItem;
+    if (!create)
+    {
+        return false;
+    }
+    create(out, name, folder);
+    return static_cast<bool>(out);
 }
 
 bool EconomyIsDead(const GameObjectPtr& object)
@@ -111,17 +100,17 @@ bool EconomyCreateAvatar(GameObjectPtr& out, const std::wstring& name, const std
 
 void UseUserEntrance(const GameObjectPtr& actor, bool usePortal)
 {
-    if (const auto use = EconomyHooks::Get().useEntrance; use && actor)
+    if (actor)
     {
-        use(actor, usePortal);
+        EconomyHooks::Tell(&EconomyHooks::useEntrance, actor, usePortal);
     }
 }
 
 void ClearUserObjectLinks(const GameObjectPtr& object)
 {
-    if (const auto clear = EconomyHooks::Get().clearObjectLinks; clear && object)
+    if (object)
     {
-        clear(object);
+        EconomyHooks::Tell(&EconomyHooks::clearObjectLinks, object);
     }
 }
 
@@ -142,16 +131,10 @@ bool LoadUserAccessTables()
 
 void DeleteUserLevelFiles(std::uint32_t userId)
 {
-    if (const auto remove = EconomyHooks::Get().deleteUserLevelFiles)
-    {
-        remove(userId);
-    }
+    EconomyHooks::Tell(&EconomyHooks::deleteUserLevelFiles, userId);
 }
 
 void EconomyAddPlayerMessage(const std::wstring& label)
 {
-    if (const auto add = EconomyHooks::Get().addPlayerMessage)
-    {
-        add(label);
-    }
+    EconomyHooks::Tell(&EconomyHooks::addPlayerMessage, label);
 }
