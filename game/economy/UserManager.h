@@ -187,8 +187,6 @@ public:
     bool EnterLocation();
     // The avatar's name and clothing as the front end shows them between reads.
     void StoreUserObjects(const GameObjectPtr& avatar);
-    // Whether the user holds a quest of that name.
-    bool HasQuest(const std::wstring& name) const;
     // The id of the user of exactly that name (case counts); out untouched when there is none.
     bool FindUserId(const std::wstring& name, std::uint32_t& id) const;
     // Takes the user out of the table and deletes its saved games and its file; false for an id

@@ -388,12 +388,6 @@ void UserManager::CaptureAvatarData()
     }
 }
 
-bool UserManager::HasQuest(const std::wstring& name) const
-{
-    QuestHandle quest;
-    return FindQuest(name, quest);
-}
-
 bool UserManager::FindUserId(const std::wstring& name, std::uint32_t& id) const
 {
     for (const auto& [userId, userName] : m_users)

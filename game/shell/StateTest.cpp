@@ -8,6 +8,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
 #include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/GuiScreenRegistry.h"
@@ -79,7 +80,7 @@ void StartParkLevelQuest()
 {
     UserManager* users = USERMANAGER();
     const std::wstring quest = L"parklevel" + std::to_wstring(STATISTIC()->m_ParkLevel);
-    if (users->HasQuest(quest) || users->HasQuest(quest + L"_1"))
+    if (users->HasQuestNamed(ToNarrow(quest)) || users->HasQuestNamed(ToNarrow(quest + L"_1")))
     {
         return;
     }
