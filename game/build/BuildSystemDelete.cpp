@@ -1,6 +1,7 @@
 // Removing (selling) placed objects: the focused ones with the delete key or the sell command, and
 // the object-set editor's selection.
 #include "base/Application/BaseApplication.h"
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -40,6 +41,9 @@ bool DeleteRunsAsClient()
 class BuildAreaVerdicts
 {
 public:
+    // wholeRails: the removal of many objects, see IsRailChainInside.
+    explicit BuildAreaVerdicts(bool wholeRails) : m_wholeRails(wholeRails) {}
+
     bool IsOutside(const GameObjectPtr& obj)
     {
         if (!SingletonExists<CCellPartitionSystemImpl>())
@@ -54,8 +58,69 @@ public:
         return at->second;
     }
 
+    // Whether every piece of the rail's chain lies inside. With whole rails, a removal of many
+    // pieces first asks whether every rail piece joined to this one in any way lies inside: the
+    // chain is part of that, and a removal never brings a piece in, so the answer holds for the
+    // rest of the removal and each piece needs no walk of its own.
+    bool IsRailChainInside(const GameObjectPtr& obj)
+    {
+        if (m_wholeRails)
+        {
+            const auto known = m_railInside.find(obj->GetId());
+            const bool inside = known != m_railInside.end() ? known->second : CheckJoinedRail(obj);
+            if (inside)
+            {
+                return true;
+            }
+        }
+        GameObjectManager* manager = GAMEOBJECTMANAGER();
+        for (const std::uint32_t id : CollectRailChain(obj))
+        {
+            const GameObjectPtr piece = manager->ObjectOrNull(id);
+            if (piece && IsOutside(piece))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
 private:
+    bool CheckJoinedRail(const GameObjectPtr& obj)
+    {
+        GameObjectManager* manager = GAMEOBJECTMANAGER();
+        std::vector<std::uint32_t> joined{obj->GetId()};
+        std::unordered_map<std::uint32_t, bool> seen{{obj->GetId(), true}};
+        bool inside = !IsOutside(obj);
+        for (std::size_t next = 0; next < joined.size(); ++next)
+        {
+            const GameObjectPtr piece = manager->ObjectOrNull(joined[next]);
+            const std::vector<std::uint32_t>* links =
+                piece ? FindValue<VariableMap::ULongList>(*piece, LINKEDOBJECTS) : nullptr;
+            if (!links)
+            {
+                continue;
+            }
+            for (const std::uint32_t id : *links)
+            {
+                const GameObjectPtr linked = manager->ObjectOrNull(id);
+                if (linked && linked->TestBool(JAMBLESSRAIL) && seen.try_emplace(id, true).second)
+                {
+                    joined.push_back(id);
+                    inside = inside && !IsOutside(linked);
+                }
+            }
+        }
+        for (const std::uint32_t id : joined)
+        {
+            m_railInside[id] = inside;
+        }
+        return inside;
+    }
+
+    bool m_wholeRails;
     std::unordered_map<std::uint32_t, bool> m_outside;
+    std::unordered_map<std::uint32_t, bool> m_railInside;
 };
 
 bool CanRemoveWithVerdicts(const GameObjectPtr& obj, BuildAreaVerdicts& verdicts)
@@ -76,19 +141,7 @@ bool CanRemoveWithVerdicts(const GameObjectPtr& obj, BuildAreaVerdicts& verdicts
     {
         return false;
     }
-    if (obj->TestBool(JAMBLESSRAIL))
-    {
-        GameObjectManager* manager = GAMEOBJECTMANAGER();
-        for (const std::uint32_t id : CollectRailChain(obj))
-        {
-            const GameObjectPtr piece = manager->ObjectOrNull(id);
-            if (piece && verdicts.IsOutside(piece))
-            {
-                return false;
-            }
-        }
-    }
-    return true;
+    return !obj->TestBool(JAMBLESSRAIL) || verdicts.IsRailChainInside(obj);
 }
 
 // A client asks the location service to remove the object; there is no transport, so the message
@@ -120,7 +173,7 @@ void SellAndRemove(std::uint32_t id)
 
 bool CanRemoveObject(const GameObjectPtr& obj)
 {
-    BuildAreaVerdicts verdicts;
+    BuildAreaVerdicts verdicts(false);
     return CanRemoveWithVerdicts(obj, verdicts);
 }
 
@@ -132,7 +185,7 @@ void BuildSystemImpl::DeleteFocusedObjects()
     focus->CollectFocusObjects(ids);
     const bool client = DeleteRunsAsClient();
     GameObjectManager* manager = GAMEOBJECTMANAGER();
-    BuildAreaVerdicts verdicts;
+    BuildAreaVerdicts verdicts(true);
     // The piece to select afterwards (a neighbour of a removed fence or rail piece, the rail's
     // other neighbour second), and the rail neighbours whose ends turn straight again.
     std::uint32_t reselect = 0;
@@ -225,7 +278,7 @@ void BuildSystemImpl::DeleteSelectedObjects()
     const std::set<std::uint32_t> ids = GetMultiSelection();
     const bool client = DeleteRunsAsClient();
     GameObjectManager* manager = GAMEOBJECTMANAGER();
-    BuildAreaVerdicts verdicts;
+    BuildAreaVerdicts verdicts(true);
     for (const std::uint32_t id : ids)
     {
         const GameObjectPtr obj = manager->ObjectOrNull(id);

@@ -141,6 +141,17 @@ protected:
         return line;
     }
 
+    // The pieces stand in a row from x, 100 apart.
+    static void Stand(const std::vector<GameObjectPtr>& pieces, float x)
+    {
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+        {
+            Put<VariableMap::Vec3>(pieces[i], "translation", Vec3f(x + 100.0f * static_cast<float>(i), 600.0f, 0.0f));
+            Put<VariableMap::Vec3>(pieces[i], "dimension", Vec3f(10.0f, 10.0f, 10.0f));
+            Put<VariableMap::Vec3>(pieces[i], "rotation", Vec3f());
+        }
+    }
+
     static void Focus(const std::vector<GameObjectPtr>& objects)
     {
         FOCUSSYSTEM()->ClearFocus();
@@ -378,12 +389,7 @@ TEST_F(PlacedObjectsTest, CanRemoveObjectByKindPlaceAndEditor)
     }
     // A rail is removable only when its whole chain stands inside.
     std::vector<GameObjectPtr> line = RailLine(3);
-    for (std::size_t i = 0; i < line.size(); ++i)
-    {
-        Put<VariableMap::Vec3>(line[i], "translation", Vec3f(600.0f + 100.0f * static_cast<float>(i), 600.0f, 0.0f));
-        Put<VariableMap::Vec3>(line[i], "dimension", Vec3f(10.0f, 10.0f, 10.0f));
-        Put<VariableMap::Vec3>(line[i], "rotation", Vec3f());
-    }
+    Stand(line, 600.0f);
     EXPECT_TRUE(CanRemoveObject(line[0]));
     line[2]->Vec3At(TRANSLATION)->x = 5000.0f;
     EXPECT_FALSE(CanRemoveObject(line[0]));
@@ -520,6 +526,28 @@ TEST_F(PlacedObjectsTest, FocusedObjectsGoInOneUndoStepAndSelectedOnesEachInThei
     EXPECT_TRUE(Exists(cart));
     EXPECT_EQ(g_placedCalls.undoBegun, 3);
     EXPECT_EQ(g_placedCalls.undoEnded, 3);
+}
+
+TEST_F(PlacedObjectsTest, RailPiecesWhoseChainReachesOutsideStay)
+{
+    CELLPARTITIONSYSTEM();
+    // Two rails: one wholly inside, one whose last piece lies beyond the terrain; a building
+    // parts the second rail's first piece from the rest, so its chain stays inside.
+    const std::vector<GameObjectPtr> inside = RailLine(3);
+    Stand(inside, 200.0f);
+    const std::vector<GameObjectPtr> reaching = RailLine(4);
+    Stand(reaching, 1500.0f);
+    LinkObjectPtrs(reaching[1], Piece("building"));
+    std::vector<GameObjectPtr> all = inside;
+    all.insert(all.end(), reaching.begin(), reaching.end());
+    Focus(all);
+    BUILDSYSTEM()->DeleteFocusedObjects();
+    EXPECT_FALSE(Exists(inside[0]));
+    EXPECT_FALSE(Exists(inside[2]));
+    EXPECT_FALSE(Exists(reaching[0]));
+    EXPECT_TRUE(Exists(reaching[1]));
+    EXPECT_TRUE(Exists(reaching[2]));
+    EXPECT_TRUE(Exists(reaching[3]));
 }
 
 TEST_F(PlacedObjectsTest, ARemovedVisitorLowersTheEntrancesTarget)
