@@ -4,9 +4,9 @@
 #include "MinimalApplication.h"
 
 #include "base/Application/BaseApplication.h"
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/GameObject/FindValue.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/MultiSelection.h"
@@ -28,8 +28,8 @@
 #include "game/screens/SelectGameObject.h"
 
 #include <climits>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,8 +63,7 @@ protected:
         BuildHooks hooks;
         hooks.flattenUnderObject = [](const GameObjectPtr& o) { g_placedCalls.flattened.push_back(o->GetId()); };
         hooks.lockGroundUnderObject = [](const GameObjectPtr& o) { g_placedCalls.locked.push_back(o->GetId()); };
-        hooks.unlockGroundUnderObject = [](const GameObjectPtr& o)
-        { g_placedCalls.unlocked.push_back(o->GetId()); };
+        hooks.unlockGroundUnderObject = [](const GameObjectPtr& o) { g_placedCalls.unlocked.push_back(o->GetId()); };
         hooks.beginUndoStep = []
         {
             ++g_placedCalls.undoBegun;
