@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <climits>
+#include <set>
 #include <vector>
 
 namespace
@@ -85,20 +86,16 @@ public:
         {
             GameObjectPtr piece;
             manager->CreateObject(piece, L"rail_f", L"test", 0);
-            for (const char* list : {"linkedobjects"})
+            if (!FindValue<VariableMap::ULongList>(*piece, LINKEDOBJECTS))
             {
-                if (!FindValue<VariableMap::ULongList>(*piece, LINKEDOBJECTS))
-                {
-                    piece->AddVariable<VariableMap::ULongList>(list, {});
-                }
+                piece->AddVariable<VariableMap::ULongList>("linkedobjects", {});
             }
             if (!FindValue<VariableMap::BoolList>(*piece, LINKEDDIRECTIONS))
             {
                 piece->AddVariable<VariableMap::BoolList>("linkeddirections", {});
             }
-            COLLISIONSYSTEM()->SetObjectTranslation(
-                piece, NiPoint3(50.0f + static_cast<float>(i % 50) * 14.0f, 50.0f + static_cast<float>(i / 50) * 30.0f,
-                                0.0f));
+            COLLISIONSYSTEM()->SetObjectTranslation(piece, NiPoint3(50.0f + static_cast<float>(i % 50) * 14.0f,
+                                                                    50.0f + static_cast<float>(i / 50) * 30.0f, 0.0f));
             COLLISIONSYSTEM()->AddGameObject(piece);
             if (!rail.empty())
             {
