@@ -641,3 +641,33 @@ TEST_F(PlacedObjectsTest, InfluenceSizesStepByTheCellOntoTheMiddleOfACell)
     build->ResizeInfluenceArea(true);
     EXPECT_FLOAT_EQ(GetInfluenceRadius(warden), 250.0f);
 }
+
+TEST_F(PlacedObjectsTest, AddingFromAnObjectBuildsItsEntryAtItsFrontOrWhereItStands)
+{
+    BuildSystemImpl* build = BUILDSYSTEM();
+    PointAt(NiPoint3(100.0f, 100.0f, 0.0f));
+    const struct
+    {
+        bool rail;
+        float x;
+    } cases[] = {{true, 500.0f}, {false, 300.0f}};
+    for (const auto& c : cases)
+    {
+        const GameObjectPtr bench = Make(L"bench", L"test", NiPoint3(300.0f, 300.0f, 0.0f));
+        Put<VariableMap::Vec3>(bench, "fronttranslation", Vec3f(500.0f, 300.0f, 0.0f));
+        const std::size_t before = GAMEOBJECTMANAGER()->GetObjectCount();
+        EXPECT_TRUE(c.rail ? build->AddRailFromObject(bench) : build->AddFenceFromObject(bench));
+        // The entry is current, its build object stands at the point and a copy was placed there.
+        EXPECT_EQ(build->buildFolder, L"test");
+        const GameObjectPtr preview = Object(build->buildObjectId);
+        ASSERT_TRUE(preview);
+        EXPECT_FLOAT_EQ(preview->Vec3At(TRANSLATION)->x, c.x) << c.rail;
+        EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), before + 2) << c.rail;
+        build->StopTool();
+    }
+    // Nothing to build from: the tool is stopped.
+    build->SetTool(L"test");
+    EXPECT_FALSE(build->AddRailFromObject(GameObjectPtr()));
+    EXPECT_FALSE(build->AddFenceFromObject(GameObjectPtr()));
+    EXPECT_TRUE(build->buildFolder.empty());
+}
