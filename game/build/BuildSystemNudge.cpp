@@ -26,6 +26,20 @@ float NudgeCameraHeading()
     const GameObjectPtr camera = GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_MasterId);
     return camera ? BuildSystemImpl::GetRotationZ(camera) : 0.0f;
 }
+
+// A nudged object that stood fixed goes back into the world; a loose one only brings its
+// children along.
+void PutBackAfterNudge(BuildSystemImpl& build, const GameObjectPtr& obj, bool fixed)
+{
+    if (fixed)
+    {
+        build.AddToWorld(obj->GetId());
+    }
+    else
+    {
+        OBJECTSUBORDINATOR()->UpdateChildTransforms(obj);
+    }
+}
 } // namespace
 
 bool BuildSystemImpl::RotateFocusedObject(float delta)
@@ -52,14 +66,7 @@ bool BuildSystemImpl::RotateFocusedObject(float delta)
     {
         collision->SetObjectRotation(obj, old);
     }
-    if (fixed)
-    {
-        AddToWorld(id);
-    }
-    else
-    {
-        OBJECTSUBORDINATOR()->UpdateChildTransforms(obj);
-    }
+    PutBackAfterNudge(*this, obj, fixed);
     return true;
 }
 
@@ -91,14 +98,7 @@ bool BuildSystemImpl::MoveObject(std::uint32_t id, float dx, float dy, float dz,
     {
         collision->SetObjectTranslation(obj, old);
     }
-    if (fixed)
-    {
-        AddToWorld(id);
-    }
-    else
-    {
-        OBJECTSUBORDINATOR()->UpdateChildTransforms(obj);
-    }
+    PutBackAfterNudge(*this, obj, fixed);
     return true;
 }
 
