@@ -4,7 +4,6 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/time/AITime.h"
@@ -34,10 +33,6 @@ constexpr std::int32_t kAnimalNoLowHerd = -1000;
 constexpr std::int32_t kAnimalNoHighHerd = 1000;
 constexpr std::int32_t kAnimalHerdMargin = 2;
 constexpr float kAnimalCrowdedRating = 0.95f;
-constexpr float kAnimalNoLowTemperature = -1000.0f;
-constexpr float kAnimalNoHighTemperature = 1000.0f;
-constexpr float kAnimalTemperatureMargin = 10.0f;
-constexpr float kAnimalColdMargin = 5.0f;
 constexpr float kAnimalNoLowHillyness = -1000.0f;
 constexpr float kAnimalNoHighHillyness = 1000.0f;
 constexpr float kAnimalFreeSpaceReach = 1000.0f;
@@ -321,16 +316,13 @@ void AnimalEnvironmentController::UpdateTemperature(const GameObjectPtr& object)
     {
         *lowFlag = false;
     }
-    const float temperature = AIWEATHERSYSTEM()->m_Temperature;
+    float value = 1.0f;
+    bool cold = false;
     // Without a reading no animal is too cold or too warm.
-    if (std::isnan(temperature))
+    if (!RateWeatherTemperature(animal, value, cold))
     {
         return;
     }
-    const float low = AnimalValueOr<VariableMap::Float>(animal, MINTEMPERATURE, kAnimalNoLowTemperature);
-    const float high = AnimalValueOr<VariableMap::Float>(animal, MAXTEMPERATURE, kAnimalNoHighTemperature);
-    float value = RangeSatisfaction(temperature, kAnimalTemperatureMargin, low, high);
-    const bool cold = temperature <= low + kAnimalColdMargin;
     if (lowFlag)
     {
         *lowFlag = cold;

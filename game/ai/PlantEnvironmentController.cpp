@@ -4,7 +4,6 @@
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AIWeatherSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/LogFormat.h"
 #include "game/ai/AppAIHooks.h"
@@ -21,10 +20,6 @@ constexpr std::int32_t kPlantNoLowHardness = -1000;
 constexpr std::int32_t kPlantNoHighHardness = 1000;
 constexpr std::int32_t kPlantHardnessMargin = 10;
 constexpr std::int32_t kPlantSoftMargin = 5;
-constexpr float kPlantNoLowTemperature = -1000.0f;
-constexpr float kPlantNoHighTemperature = 1000.0f;
-constexpr float kPlantTemperatureMargin = 10.0f;
-constexpr float kPlantColdMargin = 5.0f;
 constexpr float kPlantNoLowDepth = -100000.0f;
 constexpr float kPlantNoHighDepth = 100000.0f;
 
@@ -120,16 +115,13 @@ void PlantEnvironmentController::UpdateTemperature(const GameObjectPtr& object)
     {
         *lowFlag = false;
     }
-    const float temperature = AIWEATHERSYSTEM()->m_Temperature;
+    float value = 1.0f;
+    bool cold = false;
     // Without a reading no plant is too cold or too warm.
-    if (std::isnan(temperature))
+    if (!RateWeatherTemperature(plant, value, cold))
     {
         return;
     }
-    const float low = PlantValueOr<VariableMap::Float>(plant, MINTEMPERATURE, kPlantNoLowTemperature);
-    const float high = PlantValueOr<VariableMap::Float>(plant, MAXTEMPERATURE, kPlantNoHighTemperature);
-    float value = RangeSatisfaction(temperature, kPlantTemperatureMargin, low, high);
-    const bool cold = temperature <= low + kPlantColdMargin;
     if (lowFlag)
     {
         *lowFlag = cold;

@@ -4,13 +4,22 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/AIWeatherSystemImpl.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
+#include "game/ai/RangeSatisfaction.h"
 
 #include <cmath>
 
 namespace
 {
+// Without their own bounds plants, animals and visitors bear every temperature the weather makes.
+constexpr float kNoLowTemperature = -1000.0f;
+constexpr float kNoHighTemperature = 1000.0f;
+constexpr float kTemperatureMargin = 10.0f;
+// This close above its lowest temperature an object is cold: it wants warmth, not shade.
+constexpr float kColdMargin = 5.0f;
+
 bool SourceCoversGroundCell(GameObject& source, std::int32_t column, std::int32_t row, const IAPGrid2D& map,
                             float inverseSize)
 {
@@ -32,6 +41,24 @@ bool SourceCoversGroundCell(GameObject& source, std::int32_t column, std::int32_
     return column >= left && column <= right && row >= bottom && row <= top;
 }
 } // namespace
+
+bool RateWeatherTemperature(GameObject& object, float& rating, bool& cold)
+{
+    rating = 1.0f;
+    cold = false;
+    const float temperature = AIWEATHERSYSTEM()->m_Temperature;
+    if (std::isnan(temperature))
+    {
+        return false;
+    }
+    const float* minimum = FindValue<VariableMap::Float>(object, MINTEMPERATURE);
+    const float* maximum = FindValue<VariableMap::Float>(object, MAXTEMPERATURE);
+    const float low = minimum ? *minimum : kNoLowTemperature;
+    const float high = maximum ? *maximum : kNoHighTemperature;
+    rating = RangeSatisfaction(temperature, kTemperatureMargin, low, high);
+    cold = temperature <= low + kColdMargin;
+    return true;
+}
 
 bool IsGroundCellOnGrid(std::int32_t cell)
 {

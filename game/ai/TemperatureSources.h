@@ -1,7 +1,14 @@
 #pragma once
-// What the environment controllers share about a terrain cell's temperature: the snow on it and
-// whether an open heat radiator or cooling unit reaches it.
+// What the environment controllers share about temperature: how the weather suits an object, the
+// snow on a terrain cell and whether an open heat radiator or cooling unit reaches it.
 #include <cstdint>
+
+class GameObject;
+
+// The AI weather's temperature rated against the object's MINTEMPERATURE and MAXTEMPERATURE (-1000
+// and 1000 without its own) with a margin of 10, and whether the object is cold: at most 5 above
+// its minimum. False, with the rating 1 and not cold, while the temperature is no number.
+bool RateWeatherTemperature(GameObject& object, float& rating, bool& cold);
 
 // Whether the cell lies on the terrain's ground grid.
 bool IsGroundCellOnGrid(std::int32_t cell);

@@ -5,7 +5,6 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AIWeatherSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/LogFormat.h"
 #include "game/ai/AppAIHooks.h"
@@ -24,12 +23,6 @@ namespace
 {
 // Upper end of the band of decoration, plants, animal world and cleanness: no park has too much.
 constexpr float kVisitorBandTop = 1000.0f;
-// Without its own limits a visitor bears any temperature the weather makes.
-constexpr float kVisitorNoLowTemperature = -1000.0f;
-constexpr float kVisitorNoHighTemperature = 1000.0f;
-constexpr float kVisitorTemperatureRamp = 10.0f;
-// A visitor this close above its lowest temperature is cold: it looks for warmth, not shade.
-constexpr float kVisitorColdMargin = 5.0f;
 constexpr float kVisitorCleannessRamp = 0.2f;
 
 // The survey figures a visitor's ratings need, in the order the ratings take them: each from the
@@ -294,8 +287,9 @@ void VisitorEnvironmentController::UpdateTemperature(GameObject& visitor)
     {
         *lowTemperature = false;
     }
-    const float temperature = AIWEATHERSYSTEM()->m_Temperature;
-    if (std::isnan(temperature))
+    float value = 1.0f;
+    bool cold = false;
+    if (!RateWeatherTemperature(visitor, value, cold))
     {
         // Without a reading nobody is too cold or too warm.
         if (!m_reportedTemperature)
@@ -306,12 +300,6 @@ void VisitorEnvironmentController::UpdateTemperature(GameObject& visitor)
         return;
     }
     m_reportedTemperature = false;
-    const float* minimum = FindValue<VariableMap::Float>(visitor, MINTEMPERATURE);
-    const float* maximum = FindValue<VariableMap::Float>(visitor, MAXTEMPERATURE);
-    const float low = minimum ? *minimum : kVisitorNoLowTemperature;
-    const float high = maximum ? *maximum : kVisitorNoHighTemperature;
-    float value = RangeSatisfaction(temperature, kVisitorTemperatureRamp, low, high);
-    const bool cold = temperature <= low + kVisitorColdMargin;
     if (lowTemperature)
     {
         *lowTemperature = cold;
