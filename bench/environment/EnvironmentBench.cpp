@@ -77,6 +77,8 @@ public:
         animals.ReadSettings();
         plants.SetName("plantenvironment");
         plants.ReadBaseSettings();
+        schedule.SetName("plantenvironment");
+        schedule.ReadBaseSettings();
         PlaceAnimals();
         PlacePlants();
     }
@@ -92,6 +94,8 @@ public:
 
     AnimalEnvironmentController animals;
     PlantEnvironmentController plants;
+    // The anchor: the controller base's own walk over the same plants, updating nothing.
+    AIController schedule;
 
 private:
     GameObjectPtr Make(const char* flag, float x, float y)
@@ -188,6 +192,7 @@ private:
             plant->AddString("disease", "");
             CELLPARTITIONSYSTEM()->AddObject(plant);
             plants.AddGameObject(plant->GetId());
+            schedule.AddGameObject(plant->GetId());
         }
     }
 
@@ -223,6 +228,13 @@ void BM_PlantEnvironmentStep5000(benchmark::State& state)
     RunEnvironmentSteps(state, Park().plants);
 }
 BENCHMARK(BM_PlantEnvironmentStep5000)->Unit(benchmark::kMicrosecond);
+
+// What the step costs before any rating: the walk over the 5,000 plants and a call for each.
+void BM_ScheduleOnlyStep5000(benchmark::State& state)
+{
+    RunEnvironmentSteps(state, Park().schedule);
+}
+BENCHMARK(BM_ScheduleOnlyStep5000)->Unit(benchmark::kMicrosecond);
 
 // One rating of a value against a range, over values that change each call.
 void BM_RangeSatisfaction(benchmark::State& state)
