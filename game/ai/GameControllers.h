@@ -4,6 +4,9 @@
 // attach to it. Their behaviour comes with the systems they serve (aircraft, boats, decay,
 // doors, rails, plants, visitors' and staff members' surroundings, ...).
 #include "base/ai/AIController.h"
+#include "game/ai/AnimalEnvironmentController.h"
+#include "game/ai/PlantEnvironmentController.h"
+#include "game/ai/StaffEnvironmentController.h"
 #include "game/ai/VisitorEnvironmentController.h"
 #include "game/ai/VisitorHomeController.h"
 
@@ -11,9 +14,6 @@ class AircraftController : public AIController
 {
 };
 class AircraftHomeController : public AIController
-{
-};
-class AnimalEnvironmentController : public AIController
 {
 };
 class BoatHomeController : public AIController
@@ -52,9 +52,6 @@ class MountedEntertainerController : public AIController
 class ShitEmitterController : public AIController
 {
 };
-class StaffEnvironmentController : public AIController
-{
-};
 class StaffHomeController : public AIController
 {
 };
@@ -86,9 +83,6 @@ class RailTriggerAnimController : public AIController
 {
 };
 class PlantDecayController : public AIController
-{
-};
-class PlantEnvironmentController : public AIController
 {
 };
 class DecayMorphStateController : public AIController

@@ -5,13 +5,12 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/ai/AIWeatherSystemImpl.h"
-#include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/LogFormat.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/EnvironmentSurvey.h"
-#include "game/ai/NeedBand.h"
+#include "game/ai/RangeSatisfaction.h"
+#include "game/ai/TemperatureSources.h"
 #include "game/ai/VisitorAIController.h"
 #include "game/economy/Inventory.h"
 
@@ -24,12 +23,6 @@ namespace
 {
 // Upper end of the band of decoration, plants, animal world and cleanness: no park has too much.
 constexpr float kVisitorBandTop = 1000.0f;
-// Without its own limits a visitor bears any temperature the weather makes.
-constexpr float kVisitorNoLowTemperature = -1000.0f;
-constexpr float kVisitorNoHighTemperature = 1000.0f;
-constexpr float kVisitorTemperatureRamp = 10.0f;
-// A visitor this close above its lowest temperature is cold: it looks for warmth, not shade.
-constexpr float kVisitorColdMargin = 5.0f;
 constexpr float kVisitorCleannessRamp = 0.2f;
 
 // The survey figures a visitor's ratings need, in the order the ratings take them: each from the
@@ -113,30 +106,7 @@ void RateVisitorAttraction(GameObject& visitor, KeyId rating, KeyId minimum, flo
     {
         v = std::min(weight * figures.value[figure], kVisitorBandTop);
     }
-    *value = NeedBand(v, *low, kVisitorBandTop, 2.0f * *low);
-}
-
-// Whether the ground cell lies within the square of half-side INFLUENCERADIUS around an open
-// source's TRANSLATION, both taken to grid coordinates (bounds included).
-bool SourceCoversVisitorCell(GameObject& source, std::int32_t column, std::int32_t row, const IAPGrid2D& map,
-                             float inverseSize)
-{
-    const bool* open = FindValue<VariableMap::Bool>(source, OPEN);
-    const float* radius = FindValue<VariableMap::Float>(source, INFLUENCERADIUS);
-    const Vec3f* at = FindValue<VariableMap::Vec3>(source, TRANSLATION);
-    if (!open || !*open || !radius || !at || !std::isfinite(*radius))
-    {
-        return false;
-    }
-    std::int32_t left = 0;
-    std::int32_t bottom = 0;
-    std::int32_t right = 0;
-    std::int32_t top = 0;
-    // Floor rather than truncation toward 0: a square reaching past the terrain's left or lower
-    // edge must not count the first column or row as covered.
-    map.ToGridCoords(left, bottom, (at->x - *radius) * inverseSize, (at->y - *radius) * inverseSize, true);
-    map.ToGridCoords(right, top, (at->x + *radius) * inverseSize, (at->y + *radius) * inverseSize, true);
-    return column >= left && column <= right && row >= bottom && row <= top;
+    *value = RangeSatisfaction(v, 2.0f * *low, *low, kVisitorBandTop);
 }
 
 void ReadVisitorEnvironmentSetting(const char* name, float& value, float fallback, bool expected,
@@ -257,7 +227,7 @@ void VisitorEnvironmentController::UpdateAnimalWorld(GameObject& visitor, bool s
     const float value = surveyed ? std::min(m_settings.weightAnimalWorld * sum, 1.0f) : 1.0f;
     const float* minimum = FindValue<VariableMap::Float>(visitor, MINANIMALWORLD);
     const float low = minimum ? *minimum : 1.0f;
-    *rating = NeedBand(value, low, kVisitorBandTop, 2.0f * low);
+    *rating = RangeSatisfaction(value, 2.0f * low, low, kVisitorBandTop);
 }
 
 void VisitorEnvironmentController::UpdateAnimalDiversity(GameObject& visitor, float progress) const
@@ -301,7 +271,7 @@ void VisitorEnvironmentController::UpdateCleanness(GameObject& visitor, bool sur
         return;
     }
     const float v = surveyed ? std::max(1.0f - m_settings.weightCleanness * dirt, 0.0f) : 0.0f;
-    *rating = NeedBand(v, *low, kVisitorBandTop, kVisitorCleannessRamp);
+    *rating = RangeSatisfaction(v, kVisitorCleannessRamp, *low, kVisitorBandTop);
 }
 
 void VisitorEnvironmentController::UpdateTemperature(GameObject& visitor)
@@ -317,8 +287,9 @@ void VisitorEnvironmentController::UpdateTemperature(GameObject& visitor)
     {
         *lowTemperature = false;
     }
-    const float temperature = AIWEATHERSYSTEM()->m_Temperature;
-    if (std::isnan(temperature))
+    float value = 1.0f;
+    bool cold = false;
+    if (!RateWeatherTemperature(visitor, value, cold))
     {
         // Without a reading nobody is too cold or too warm.
         if (!m_reportedTemperature)
@@ -329,12 +300,6 @@ void VisitorEnvironmentController::UpdateTemperature(GameObject& visitor)
         return;
     }
     m_reportedTemperature = false;
-    const float* minimum = FindValue<VariableMap::Float>(visitor, MINTEMPERATURE);
-    const float* maximum = FindValue<VariableMap::Float>(visitor, MAXTEMPERATURE);
-    const float low = minimum ? *minimum : kVisitorNoLowTemperature;
-    const float high = maximum ? *maximum : kVisitorNoHighTemperature;
-    float value = NeedBand(temperature, low, high, kVisitorTemperatureRamp);
-    const bool cold = temperature <= low + kVisitorColdMargin;
     if (lowTemperature)
     {
         *lowTemperature = cold;
@@ -348,15 +313,10 @@ void VisitorEnvironmentController::UpdateTemperature(GameObject& visitor)
     TerrainImpl* terrain = TERRAIN();
     const std::int32_t* cellValue = FindValue<VariableMap::Int>(visitor, CELL);
     const std::int32_t cell = cellValue ? *cellValue : -1;
-    Grid<SurfaceData>& surfaces = terrain->GetGroundGrid().Surfaces();
-    const bool validCell = cell >= 0 && surfaces.Contains(cell);
     if (!cold)
     {
         // The snow on the ground cools a visitor that is too warm.
-        if (validCell)
-        {
-            value = std::min(value + surfaces[cell].snow, 1.0f);
-        }
+        value = std::min(value + GroundCellSnow(cell), 1.0f);
         // And so does wading: the deeper against its height, the more.
         const Vec3f* at = FindValue<VariableMap::Vec3>(visitor, TRANSLATION);
         const Vec3f* size = FindValue<VariableMap::Vec3>(visitor, DIMENSION);
@@ -369,22 +329,9 @@ void VisitorEnvironmentController::UpdateTemperature(GameObject& visitor)
             }
         }
     }
-    if (value < 1.0f && validCell)
+    if (value < 1.0f && IsGroundCellTempered(cell, cold))
     {
-        const IAPGrid2D& map = terrain->GetIndexMap();
-        const std::int32_t column = cell % map.m_Width;
-        const std::int32_t row = cell / map.m_Width;
-        const float inverseSize = terrain->GetInvTerrainSize();
-        GameObjectManager* objects = GAMEOBJECTMANAGER();
-        for (std::uint32_t id : CELLPARTITIONSYSTEM()->GetInfluenceGroup(cold ? HEATRADIATOR : COOLINGUNIT))
-        {
-            GameObjectPtr source = objects->ObjectOrNull(id);
-            if (source && SourceCoversVisitorCell(*source, column, row, map, inverseSize))
-            {
-                value = 1.0f;
-                break;
-            }
-        }
+        value = 1.0f;
     }
     if (value < 1.0f && Inventory::FindItemWithFlag(visitor.GetId(), cold ? WARMING : COOLING) != 0)
     {

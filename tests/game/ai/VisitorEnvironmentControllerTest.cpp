@@ -5,6 +5,7 @@
 // answers fixed figures and records what it was asked.
 #include "FixtureTerrain.h"
 #include "HubFixture.h"
+#include "TemperatureSourceMaker.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -129,18 +130,7 @@ protected:
     // A heater or cooler at (x, y) with that influence radius, filed by the cell partition.
     GameObjectPtr Source(const char* kind, float x, float y, float radius, bool open)
     {
-        GameObjectPtr source;
-        GAMEOBJECTMANAGER()->CreateObject(source, L"source", L"test", m_nextId++);
-        source->AddBool(kind, true);
-        source->AddBool("open", open);
-        source->AddFloat("maxinfluenceradius", 1000.0f);
-        source->AddFloat("influenceradius", radius);
-        source->AddVec3("translation", Vec3f(x, y, 0.0f));
-        source->AddVec3("dimension", Vec3f(10.0f, 10.0f, 10.0f));
-        source->AddVec3("rotation", Vec3f(0.0f, 0.0f, 0.0f));
-        source->AddInt("cell", -1);
-        EXPECT_TRUE(CELLPARTITIONSYSTEM()->AddObject(source));
-        return source;
+        return PlaceTemperatureSource(m_nextId++, kind, x, y, radius, open);
     }
     // An item with the flag in the visitor's inventory.
     void GiveItem(GameObject& visitor, const char* flag)
