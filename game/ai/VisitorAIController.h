@@ -1,12 +1,55 @@
 #pragma once
-// The visitors' actor controller. So far the queries about one visitor that other systems ask;
-// the visitor's states and behaviour come with the visitor AI.
+// The visitors' actor controller ("visitorai"). One object serves every visitor; each visitor's
+// state lives in its own variables. A visitor decides what to do next from its needs, its hand
+// item, threats, its satisfaction, the park's ways and the way cells it walked lately, and writes
+// navigation requests; the navigation calls back when a move is blocked or runs into something.
+//
+// Files: the settings, the update, the states and the reactions to blocks and collisions in
+// VisitorAIController.cpp; the needs and the actions at interactors in VisitorNeeds.cpp and
+// VisitorActions.cpp; flight, rest, riots, wandering and the ways in VisitorFlight.cpp and
+// VisitorWays.cpp.
 #include "base/GameObject/GameObjectPtr.h"
+#include "base/GameObject/VariableTypes.h"
 #include "game/ai/GameActorController.h"
+
+#include <cstdint>
 
 class VisitorAIController : public GameActorController
 {
 public:
+    // The visitor states beyond the actor's own.
+    static constexpr std::int32_t kStateBackToDecide = 7;
+    static constexpr std::int32_t kStateReachStructure = 10;
+    static constexpr std::int32_t kStateLeaveStructure = 11;
+    // The path-query budget of one decision and of one walking update.
+    static constexpr std::int32_t kQueryBudget = 4;
+    // The bounds of "randomwayturnangle", in degrees.
+    static constexpr float kMaxRandomWayTurnAngle = 90.0f;
+
+    VisitorAIController() = default;
+    ~VisitorAIController() override = default;
+
+    // --- Settings ---
+
+    // "usescale" (1.0: how fast a visitor uses up what it consumes), "acceptedsatisfaction" (0.0:
+    // the satisfaction a visitor accepts before it leaves) and "randomwayturnangle" (0.0 degrees,
+    // kept within +-90 although no behaviour turns by it: settings files name it). A missing key
+    // is added with its default; a value that is not a number keeps the default. Always true.
+    bool ReadActorSettings() override;
+    float GetUseScale() const { return m_useScale; }
+    float GetAcceptedSatisfaction() const { return m_acceptedSatisfaction; }
+    float GetRandomWayTurnAngle() const { return m_randomWayTurnAngle; }
+
+    // --- Lifecycle ---
+
+    // False for a null visitor; else the actor's attach.
+    bool AttachObject(const GameObjectPtr& object) override;
+    // VISITTIME advances by the update interval, then the actor's update (indicator and state
+    // machine) — the time also for a network client's or a replay's visitors.
+    void UpdateObject(const GameObjectPtr& object) override;
+
+    // --- Queries other systems ask ---
+
     // How much of its longest stay the visitor has spent: VISITTIME against MAXDURATIONVISIT game
     // days, 0 to 1; 0 without MAXDURATIONVISIT or for a stay of no ticks.
     static float VisitProgressMax(const GameObjectPtr& visitor);
@@ -16,4 +59,24 @@ public:
     // A visitor that has just come into the park sets off: standing, held on the ground, and its
     // state machine heading for its first state of the visit.
     static void StartVisitor(const GameObjectPtr& visitor);
+
+    // The sections below are filled by the files they name; keep each one's declarations inside
+    // its own section.
+
+    // --- Needs and actions (VisitorNeeds.cpp, VisitorActions.cpp) ---
+
+    // End of the needs and actions.
+    // The flight, rest, riot and way operations follow; the state handlers call both sections
+    // through these members.
+
+    // --- Flight, rest, riots and the ways (VisitorFlight.cpp, VisitorWays.cpp) ---
+
+    // End of the flight, rest, riots and ways.
+    // What follows belongs to the settings, the update and the states
+    // (VisitorAIController.cpp).
+
+private:
+    float m_useScale = 1.0f;
+    float m_acceptedSatisfaction = 0.0f;
+    float m_randomWayTurnAngle = 0.0f;
 };
