@@ -13,13 +13,44 @@
 #include <cstdint>
 #include <vector>
 
+// The visitor controller whose need questions a test may script: while `scripted` is set,
+// CanSatisfyNeed and GetBestNeedForInteractor answer `animation` with `amount` for any interactor.
+class ScriptedVisitorAIController : public VisitorAIController
+{
+public:
+    AnimCode CanSatisfyNeed(const GameObjectPtr& object, const GameObjectPtr& interactor, NeedCode need,
+                            float& value) override
+    {
+        if (!scripted)
+        {
+            return VisitorAIController::CanSatisfyNeed(object, interactor, need, value);
+        }
+        value = amount;
+        return animation;
+    }
+    AnimCode GetBestNeedForInteractor(const GameObjectPtr& object, const GameObjectPtr& interactor,
+                                      float& urgency) override
+    {
+        if (!scripted)
+        {
+            return VisitorAIController::GetBestNeedForInteractor(object, interactor, urgency);
+        }
+        urgency = amount;
+        return animation;
+    }
+
+    bool scripted = false;
+    AnimCode animation = 0;
+    float amount = 0.0f;
+};
+
 class VisitorWaysFixture : public WayCellsFixture
 {
 protected:
     void SetUp() override
     {
         WayCellsFixture::SetUp();
-        visitors = new VisitorAIController;
+        visitors = new ScriptedVisitorAIController;
         AISYSTEM()->RegisterController("visitorai", visitors, 0);
     }
 
@@ -52,5 +83,5 @@ protected:
         IdList(visitor, "listescape", ids, ratings, 0);
     }
 
-    VisitorAIController* visitors = nullptr;
+    ScriptedVisitorAIController* visitors = nullptr;
 };
