@@ -143,8 +143,8 @@ TEST_F(ChooseWayDirectionTest, ABlockedMoveAheadAimsHalfwayToTheWay)
     const PathPosition next = PlaceOf(east);
     const float x = static_cast<float>(middle.x) + 0.5f;
     const float y = static_cast<float>(middle.y) + 45.5f;
-    const float wayHeading = HeadingAngle(NiPoint3(static_cast<float>(next.x), static_cast<float>(next.y), 0.0f),
-                                          NiPoint3(x, y, 0.0f));
+    const float wayHeading =
+        HeadingAngle(NiPoint3(static_cast<float>(next.x), static_cast<float>(next.y), 0.0f), NiPoint3(x, y, 0.0f));
     std::vector<float> free;
     std::vector<float> blocked;
     for (const bool post : {false, true})
